@@ -1,0 +1,106 @@
+// CObject and CRuntimeClass: run-time class information for the object model. Each class
+// names its class, its stored schema, its declared base (which the archive format and kind
+// tests follow; it may differ from the C++ base) and, when it can be made by name, a factory.
+// Classes with a factory register themselves by name at start-up.
+#pragma once
+
+#include <cstdint>
+
+class CArchive;
+class CObject;
+
+/// Or'ed into a class's schema: the reader is handed the stored schema instead of refusing
+/// a schema other than its own.
+inline constexpr unsigned int VERSIONABLE_SCHEMA = 0x80000000u;
+/// Schema of classes that cannot be stored.
+inline constexpr unsigned int NON_SERIAL_SCHEMA = 0xFFFFu;
+
+struct CRuntimeClass
+{
+    const char* m_lpszClassName;
+    int m_nObjectSize;
+    unsigned int m_wSchema;
+    CObject* (*m_pfnCreateObject)();
+    const CRuntimeClass* m_pBaseClass;
+
+    /// A new object of this class, or null when the class has no factory.
+    CObject* CreateObject() const;
+    bool IsDerivedFrom(const CRuntimeClass* base) const;
+    /// The schema written with the class (the versionable flag removed).
+    unsigned int GetStoredSchema() const { return m_wSchema & ~VERSIONABLE_SCHEMA; }
+    bool IsVersionable() const { return (m_wSchema & VERSIONABLE_SCHEMA) != 0; }
+    bool IsSerializable() const { return GetStoredSchema() != NON_SERIAL_SCHEMA; }
+
+    /// A registered class (one with a factory) by name; null when unknown.
+    static const CRuntimeClass* FromName(const char* className);
+    /// Adds a class to the by-name registry; the static initialiser of the class macros
+    /// calls it. A second class of the same name replaces the first.
+    static void Register(const CRuntimeClass* cls);
+};
+
+class CObject
+{
+public:
+    static const CRuntimeClass classCObject;
+    static const CRuntimeClass* GetThisClass() { return &classCObject; }
+
+    virtual ~CObject() = default;
+    virtual const CRuntimeClass* GetRuntimeClass() const;
+    virtual void Serialize(CArchive& ar);
+
+    bool IsKindOf(const CRuntimeClass* cls) const;
+    bool IsSerializable() const { return GetRuntimeClass()->IsSerializable(); }
+
+protected:
+    CObject() = default;
+    CObject(const CObject&) = default;
+    CObject& operator=(const CObject&) = default;
+};
+
+/// Registers a class at static initialisation.
+struct CClassInit
+{
+    explicit CClassInit(const CRuntimeClass* cls) { CRuntimeClass::Register(cls); }
+};
+
+#define RUNTIME_CLASS(cls) (&cls::class##cls)
+
+#define DECLARE_DYNAMIC(cls)                                                                       \
+public:                                                                                            \
+    static const CRuntimeClass class##cls;                                                         \
+    static const CRuntimeClass* GetThisClass() { return &class##cls; }                             \
+    const CRuntimeClass* GetRuntimeClass() const override;
+
+#define DECLARE_DYNCREATE(cls)                                                                     \
+    DECLARE_DYNAMIC(cls)                                                                           \
+    static CObject* CreateObject();
+
+#define DECLARE_SERIAL(cls) DECLARE_DYNCREATE(cls)
+
+#define SORVIK_IMPLEMENT_CLASS(cls, base, schema, create)                                          \
+    const CRuntimeClass cls::class##cls = {#cls, static_cast<int>(sizeof(cls)), schema, create,    \
+                                           RUNTIME_CLASS(base)};                                   \
+    const CRuntimeClass* cls::GetRuntimeClass() const { return RUNTIME_CLASS(cls); }
+
+#define IMPLEMENT_DYNAMIC(cls, base) SORVIK_IMPLEMENT_CLASS(cls, base, NON_SERIAL_SCHEMA, nullptr)
+
+#define IMPLEMENT_DYNCREATE(cls, base)                                                             \
+    CObject* cls::CreateObject() { return new cls; }                                               \
+    SORVIK_IMPLEMENT_CLASS(cls, base, NON_SERIAL_SCHEMA, cls::CreateObject)                        \
+    static const CClassInit sorvikInit##cls(RUNTIME_CLASS(cls));
+
+#define IMPLEMENT_SERIAL(cls, base, schema)                                                        \
+    CObject* cls::CreateObject() { return new cls; }                                               \
+    SORVIK_IMPLEMENT_CLASS(cls, base, schema, cls::CreateObject)                                   \
+    static const CClassInit sorvikInit##cls(RUNTIME_CLASS(cls));
+
+/// `obj` as a `T*` when its run-time class is T or derived from it; null otherwise.
+template <class T> T* DynamicDowncast(CObject* obj)
+{
+    return (obj && obj->IsKindOf(T::GetThisClass())) ? static_cast<T*>(obj) : nullptr;
+}
+template <class T> const T* DynamicDowncast(const CObject* obj)
+{
+    return (obj && obj->IsKindOf(T::GetThisClass())) ? static_cast<const T*>(obj) : nullptr;
+}
+#define DYNAMIC_DOWNCAST(cls, obj) DynamicDowncast<cls>(obj)
