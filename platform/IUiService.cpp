@@ -1,0 +1,59 @@
+// Registration of the user-interface service and its headless default.
+#include "platform/IUiService.h"
+
+#include <cstdio>
+
+namespace
+{
+class CHeadlessUiService : public IUiService
+{
+public:
+    int MessageBox(const CString& text, const CString& caption, unsigned int type) override
+    {
+        std::fprintf(stderr, "[%s] %s\n", caption.GetString(), text.GetString());
+        return DefaultMessageBoxAnswer(type);
+    }
+};
+
+CHeadlessUiService g_headless;
+IUiService* g_service = nullptr;
+CString g_appTitle = "Sorvik";
+} // namespace
+
+void SetUiService(IUiService* service)
+{
+    g_service = service;
+}
+
+IUiService& GetUiService()
+{
+    return g_service ? *g_service : g_headless;
+}
+
+int DefaultMessageBoxAnswer(unsigned int type)
+{
+    static const int buttons[][3] = {
+        {IDOK, IDOK, IDOK},            {IDOK, IDCANCEL, IDCANCEL},   {IDABORT, IDRETRY, IDIGNORE},
+        {IDYES, IDNO, IDCANCEL},       {IDYES, IDNO, IDNO},          {IDRETRY, IDCANCEL, IDCANCEL},
+    };
+    const unsigned int kind = type & MB_TYPEMASK;
+    const unsigned int def = (type & MB_DEFMASK) >> 8;
+    if (kind >= std::size(buttons) || def > 2)
+        return IDOK;
+    return buttons[kind][def];
+}
+
+void SetAppTitle(const CString& title)
+{
+    g_appTitle = title;
+}
+
+const CString& GetAppTitle()
+{
+    return g_appTitle;
+}
+
+int AfxMessageBox(const CString& text, unsigned int type)
+{
+    return GetUiService().MessageBox(text, g_appTitle, type);
+}
