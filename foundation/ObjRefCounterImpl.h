@@ -1,0 +1,56 @@
+// ObjRefCounterImpl: adds an intrusive reference count to a base class (CObject, DefBaseClass
+// or a counted interface). A new object counts 0; the holder that gives back the last
+// reference deletes it through its virtual destructor.
+#pragma once
+
+#include "foundation/DefCounterTraits.h"
+
+#include <cassert>
+#include <type_traits>
+
+/// Counted object over `Base`; the count is its only member, right after Base's part.
+///
+/// AddRef and Release are the same two operations for every base: over an interface derived
+/// from IObjRefCounter they implement its virtual slots; over CObject or DefBaseClass they are
+/// plain inline members, so adding and giving back a reference is a bare increment or
+/// decrement and only the deletion at zero is a virtual call.
+template <class Base, class Traits = DefCounterTraits> class ObjRefCounterImpl : public Base
+{
+public:
+    using CountType = typename Traits::CountType;
+
+    using Base::Base;
+    ObjRefCounterImpl() = default;
+    /// A copy is a new object: it starts without references, whatever the original had.
+    ObjRefCounterImpl(const ObjRefCounterImpl& other) : Base(other) {}
+    /// Assignment copies the values of Base and keeps this object's own count.
+    ObjRefCounterImpl& operator=(const ObjRefCounterImpl& other)
+    {
+        Base::operator=(other);
+        return *this;
+    }
+
+    /// Adds a reference; returns the new count.
+    int AddRef() { return IncrementRefCount(); }
+
+    /// Gives a reference back; at zero deletes the object and returns 0.
+    int Release()
+    {
+        static_assert(std::has_virtual_destructor_v<Base>,
+                      "a counted object is deleted through its base's virtual destructor");
+        assert(m_nRefCount > 0 && "reference given back that was never added");
+        const CountType count = Traits::Decrement(m_nRefCount);
+        if (count == 0)
+            delete this;
+        return count;
+    }
+
+    CountType GetRefCount() const { return m_nRefCount; }
+
+protected:
+    /// The one add-reference body of every counted class.
+    int IncrementRefCount() { return Traits::Increment(m_nRefCount); }
+
+private:
+    CountType m_nRefCount = 0;
+};
