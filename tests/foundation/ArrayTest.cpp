@@ -37,7 +37,8 @@ TEST(ArrayTest, AddGrowsByTheGrowthRule)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.adds);
-        const Array<int> a = [&] {
+        const Array<int> a = [&]
+        {
             Array<int> r;
             for (int i = 0; i < c.adds; ++i)
                 EXPECT_EQ(r.Add(i * 3), i * 3);
@@ -60,9 +61,9 @@ TEST(ArrayTest, EnsureCapacityAppliesTheGrowthRule)
         int ensure;
         int capacity;
     } cases[] = {
-        {16, 100, 100}, // needs more than twice: exactly the need
-        {16, 20, 32},   // twice the capacity
-        {16, 16, 16},   // enough already
+        {16, 100, 100},             // needs more than twice: exactly the need
+        {16, 20, 32},               // twice the capacity
+        {16, 16, 16},               // enough already
         {16, -1, 16},   {0, 5, 16}, // the first allocation holds at least 16
         {0, 0, 0},
     };
@@ -107,7 +108,7 @@ TEST(ArrayTest, InsertAtClampsTheIndex)
         int index;
         std::vector<int> want;
     } cases[] = {
-        {-5, {9, 0, 1, 2}}, {0, {9, 0, 1, 2}}, {1, {0, 9, 1, 2}},
+        {-5, {9, 0, 1, 2}}, {0, {9, 0, 1, 2}},  {1, {0, 9, 1, 2}},
         {3, {0, 1, 2, 9}},  {99, {0, 1, 2, 9}},
     };
     for (const Case& c : cases)
@@ -231,9 +232,9 @@ TEST(ArrayTest, RemoveAtClipsToTheElementsPresent)
         int n;
         std::vector<int> want;
     } cases[] = {
-        {0, 1, {1, 2, 3, 4}}, {2, 2, {0, 1, 4}}, {4, 1, {0, 1, 2, 3}}, {3, 99, {0, 1, 2}},
-        {5, 1, {0, 1, 2, 3, 4}}, {-2, 3, {1, 2, 3, 4}}, {1, 0, {0, 1, 2, 3, 4}},
-        {1, -3, {0, 1, 2, 3, 4}},
+        {0, 1, {1, 2, 3, 4}},    {2, 2, {0, 1, 4}},        {4, 1, {0, 1, 2, 3}},
+        {3, 99, {0, 1, 2}},      {5, 1, {0, 1, 2, 3, 4}},  {-2, 3, {1, 2, 3, 4}},
+        {1, 0, {0, 1, 2, 3, 4}}, {1, -3, {0, 1, 2, 3, 4}},
     };
     for (const Case& c : cases)
     {

@@ -64,8 +64,7 @@ TEST(ObjRefCounterImplTest, CountsAndDeletesAtZero)
     } cases[] = {
         {"CObject", [] { return AddTwiceReleaseTwice(new CCountedObj); }},
         {"DefBaseClass", [] { return AddTwiceReleaseTwice(new CountedPlain); }},
-        {"interface",
-         [] { return AddTwiceReleaseTwice<IObjRefCounter>(new ValueImpl(2.5)); }},
+        {"interface", [] { return AddTwiceReleaseTwice<IObjRefCounter>(new ValueImpl(2.5)); }},
     };
     for (const Case& c : cases)
     {
