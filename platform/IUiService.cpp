@@ -1,6 +1,8 @@
 // Registration of the user-interface service and its headless default.
 #include "platform/IUiService.h"
 
+#include "platform/CStringTable.h"
+
 #include <cstdio>
 
 namespace
@@ -20,9 +22,11 @@ IUiService* g_service = nullptr;
 CString g_appTitle = "Sorvik";
 } // namespace
 
-void SetUiService(IUiService* service)
+IUiService* SetUiService(IUiService* service)
 {
+    IUiService* const previous = g_service;
     g_service = service;
+    return previous;
 }
 
 IUiService& GetUiService()
@@ -56,4 +60,15 @@ const CString& GetAppTitle()
 int AfxMessageBox(const CString& text, unsigned int type)
 {
     return GetUiService().MessageBox(text, g_appTitle, type);
+}
+
+int AfxMessageBox(unsigned int id, unsigned int type)
+{
+    CString text;
+    if (!LoadResString(id, text))
+    {
+        std::fprintf(stderr, "string %u is missing from the string table\n", id);
+        text = FormatString("Message %u", id);
+    }
+    return AfxMessageBox(text, type);
 }

@@ -1,7 +1,8 @@
 // IUiService: the few user-interface services that code below the window layer needs
-// (message boxes). The toolkit layer registers its implementation at start-up; tests
-// register scripted answers. With none registered, boxes are written to standard error and
-// answered with their default button, so batch runs never block.
+// (message boxes, by text or by string-table id). The toolkit layer registers its
+// implementation at start-up; tests register scripted answers. With none registered, boxes
+// are written to standard error and answered with their default button, so batch runs never
+// block.
 #pragma once
 
 #include "platform/CString.h"
@@ -40,9 +41,23 @@ public:
     virtual int MessageBox(const CString& text, const CString& caption, unsigned int type) = 0;
 };
 
-/// Registers the service (non-owning); null restores the headless default.
-void SetUiService(IUiService* service);
+/// Registers the service (non-owning); null restores the headless default. Returns the
+/// service registered before (null for the default).
+IUiService* SetUiService(IUiService* service);
 IUiService& GetUiService();
+
+/// Registers a service for the lifetime of this object and then puts back the one before.
+class CUiServiceRegistration
+{
+public:
+    explicit CUiServiceRegistration(IUiService& service) : m_previous(SetUiService(&service)) {}
+    ~CUiServiceRegistration() { SetUiService(m_previous); }
+    CUiServiceRegistration(const CUiServiceRegistration&) = delete;
+    CUiServiceRegistration& operator=(const CUiServiceRegistration&) = delete;
+
+private:
+    IUiService* m_previous;
+};
 
 /// The answer a box of this type gives when nobody can click: its default button.
 int DefaultMessageBoxAnswer(unsigned int type);
@@ -53,3 +68,6 @@ const CString& GetAppTitle();
 
 /// A message box with the application's title as caption.
 int AfxMessageBox(const CString& text, unsigned int type = MB_OK);
+/// A message box whose text is string `id` of the current string table. An id missing from
+/// the table still shows a box, naming the id, rather than an empty one.
+int AfxMessageBox(unsigned int id, unsigned int type = MB_OK);

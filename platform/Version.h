@@ -2,6 +2,8 @@
 // It is compiled in; the modeller, the viewer and our stand-in programs all carry it.
 #pragma once
 
+#include "platform/CString.h"
+
 #include <cstdint>
 
 inline constexpr std::uint32_t MakePackedVersion(unsigned major, unsigned minor, unsigned build)
@@ -11,3 +13,6 @@ inline constexpr std::uint32_t MakePackedVersion(unsigned major, unsigned minor,
 
 /// 21.00.0100
 inline constexpr std::uint32_t kProgramVersion = MakePackedVersion(21, 0, 100);
+
+/// "%d.%02d.%04d" of major, minor and build: 21.00.0100.
+CString FormatPackedVersion(std::uint32_t packed);
