@@ -72,6 +72,8 @@ std::shared_ptr<const CStringTable> DefaultTable()
 CStringTable CStringTable::Parse(std::string_view text, std::string_view origin)
 {
     CStringTable table;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") // a byte-order mark some editors add
+        text.remove_prefix(3);
     int lineNumber = 0;
     while (!text.empty())
     {

@@ -23,7 +23,7 @@ private:
 
 TEST(CStringTableTest, ReadsEntriesWithEscapes)
 {
-    const CStringTable table = CStringTable::Parse("# comment\n"
+    const CStringTable table = CStringTable::Parse("\xEF\xBB\xBF# comment\n"
                                                    "\n"
                                                    "1\tplain text\n"
                                                    "2\t\t\taligned  with  spaces \r\n"
