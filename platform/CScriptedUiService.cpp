@@ -1,8 +1,7 @@
 // The scripted user-interface service of the tests.
 #include "platform/CScriptedUiService.h"
 
-int CScriptedUiService::MessageBox(const CString& text, const CString& caption,
-                                   unsigned int type)
+int CScriptedUiService::MessageBox(const CString& text, const CString& caption, unsigned int type)
 {
     int answer = DefaultMessageBoxAnswer(type);
     if (!m_answers.empty())

@@ -53,8 +53,8 @@ private:
                 std::string pattern = (std::filesystem::temp_directory_path() / "locXXXXXX");
                 if (!mkdtemp(pattern.data()))
                     return;
-                const std::string command = "localedef -i de_DE -f UTF-8 '" + pattern +
-                                            "/de_DE.UTF-8' >/dev/null 2>&1";
+                const std::string command =
+                    "localedef -i de_DE -f UTF-8 '" + pattern + "/de_DE.UTF-8' >/dev/null 2>&1";
                 if (std::system(command.c_str()) == 0)
                 {
                     setenv("LOCPATH", pattern.c_str(), 1);

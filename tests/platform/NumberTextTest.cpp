@@ -81,12 +81,8 @@ const TIntCase<int> kIntCases[] = {
 };
 
 const TIntCase<unsigned int> kUnsignedCases[] = {
-    {"4294967295", 4294967295u},
-    {" +7 ", 7u},
-    {"4294967296", std::nullopt},
-    {"-1", std::nullopt},
-    {"-0", std::nullopt},
-    {"7.", std::nullopt},
+    {"4294967295", 4294967295u}, {" +7 ", 7u},         {"4294967296", std::nullopt},
+    {"-1", std::nullopt},        {"-0", std::nullopt}, {"7.", std::nullopt},
 };
 
 void CheckAllParse()
@@ -139,8 +135,9 @@ TEST(NumberTextTest, FormatsShortestTextThatReadsBack)
         double value;
         const char* text;
     } cases[] = {
-        {0.1, "0.1"},      {100.0, "100"},   {1e20, "1e+20"},    {-2.5, "-2.5"},
-        {1e-7, "1e-07"},   {1.0 / 3.0, "0.3333333333333333"},  {5e-324, "5e-324"},
+        {0.1, "0.1"},       {100.0, "100"},  {1e20, "1e+20"},
+        {-2.5, "-2.5"},     {1e-7, "1e-07"}, {1.0 / 3.0, "0.3333333333333333"},
+        {5e-324, "5e-324"},
     };
     for (const auto& c : cases)
     {
