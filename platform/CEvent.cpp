@@ -1,16 +1,16 @@
 // Event over a mutex, a flag and a condition variable.
 #include "platform/CEvent.h"
 
-CEvent::CEvent(bool initiallySet, bool manualReset) : m_set(initiallySet), m_manualReset(manualReset)
+CEvent::CEvent(bool initiallySet, bool manualReset)
+    : m_set(initiallySet), m_manualReset(manualReset)
 {
 }
 
 void CEvent::Set()
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_set = true;
-    }
+    // Notified under the lock: a released waiter may destroy the event as soon as it runs.
+    const std::lock_guard lock(m_mutex);
+    m_set = true;
     if (m_manualReset)
         m_changed.notify_all();
     else

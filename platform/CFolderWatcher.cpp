@@ -23,7 +23,9 @@ CString ErrorText(int error)
 }
 } // namespace
 
-CFolderWatcher::CFolderWatcher() : m_wake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+CFolderWatcher::CFolderWatcher() : m_wake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{
+}
 
 CFolderWatcher::~CFolderWatcher()
 {
@@ -95,7 +97,7 @@ bool CFolderWatcher::DrainChanges()
         for (ssize_t offset = 0; offset + static_cast<ssize_t>(sizeof(inotify_event)) <= got;)
         {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
-            if (event->mask & IN_IGNORED)
+            if (event->mask & (IN_IGNORED | IN_DELETE_SELF))
                 watchEnded = true;
             offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         }
@@ -146,8 +148,8 @@ void CFolderWatcher::Stop()
     {
         const std::lock_guard lock(m_mutex);
         m_stopped = true;
+        m_stopChanged.notify_all();
     }
-    m_stopChanged.notify_all();
     if (m_wake >= 0)
     {
         const uint64_t one = 1;

@@ -278,24 +278,26 @@ bool CProcess::Start(const TProcessStart& start)
     std::string program = start.program.str();
     if (program.empty())
         return Fail("No program given");
+    const auto cannotStart = [&](int error)
+    {
+        return Fail(
+            FormatString("Cannot start \"%s\": %s", program.c_str(), ErrorText(error).GetString()));
+    };
     if (program[0] != '/')
     {
         // The child changes its folder before exec, so a relative path is fixed here.
         char folder[PATH_MAX];
         if (!getcwd(folder, sizeof folder))
-            return Fail(FormatString("Cannot start \"%s\": %s", program.c_str(),
-                                     ErrorText(errno).GetString()));
+            return cannotStart(errno);
         program = std::string(folder) + "/" + program;
     }
     struct stat info = {};
     if (stat(program.c_str(), &info) != 0)
-        return Fail(FormatString("Cannot start \"%s\": %s", program.c_str(),
-                                 ErrorText(errno).GetString()));
+        return cannotStart(errno);
     if (!S_ISREG(info.st_mode))
         return Fail(FormatString("Cannot start \"%s\": not a program file", program.c_str()));
     if (access(program.c_str(), X_OK) != 0)
-        return Fail(FormatString("Cannot start \"%s\": %s", program.c_str(),
-                                 ErrorText(errno).GetString()));
+        return cannotStart(errno);
 
     for (const auto& [name, value] : start.environment)
         if (name.IsEmpty() || name.Find('=') >= 0)
@@ -360,17 +362,14 @@ bool CProcess::Start(const TProcessStart& start)
 
     int gate[2], report[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gate) != 0)
-        return Fail(FormatString("Cannot start \"%s\": %s", program.c_str(),
-                                 ErrorText(errno).GetString()));
+        return cannotStart(errno);
     CFd gateChild(AboveStandard(gate[0])), gateParent(AboveStandard(gate[1]));
     if (pipe2(report, O_CLOEXEC) != 0)
-        return Fail(FormatString("Cannot start \"%s\": %s", program.c_str(),
-                                 ErrorText(errno).GetString()));
+        return cannotStart(errno);
     CFd reportParent(AboveStandard(report[0])), reportChild(AboveStandard(report[1]));
     if (gateChild.Get() < 0 || gateParent.Get() < 0 || reportParent.Get() < 0 ||
         reportChild.Get() < 0)
-        return Fail(FormatString("Cannot start \"%s\": %s", program.c_str(),
-                                 ErrorText(errno).GetString()));
+        return cannotStart(errno);
 
     const std::string folder = start.workingFolder.str();
     TChildSetup setup{
@@ -386,7 +385,8 @@ bool CProcess::Start(const TProcessStart& start)
         {},
         0,
     };
-    for (const int fd : {input.Get(), output.Get(), error.Get(), gateChild.Get(), reportChild.Get()})
+    for (const int fd :
+         {input.Get(), output.Get(), error.Get(), gateChild.Get(), reportChild.Get()})
         if (fd >= 0)
             setup.keep[setup.keepCount++] = fd;
     std::sort(setup.keep, setup.keep + setup.keepCount);
@@ -408,8 +408,7 @@ bool CProcess::Start(const TProcessStart& start)
     output.Close();
     error.Close();
     if (pid < 0)
-        return Fail(FormatString("Cannot start \"%s\": %s", program.c_str(),
-                                 ErrorText(forkError).GetString()));
+        return cannotStart(forkError);
 
     auto child = std::make_shared<TChild>();
     child->pid = pid;
@@ -445,7 +444,8 @@ bool CProcess::Resume()
         if (m_child->reaped)
             return Fail("The process has ended");
         if (m_child->stopped && kill(m_child->pid, SIGCONT) != 0)
-            return Fail(FormatString("Cannot resume the process: %s", ErrorText(errno).GetString()));
+            return Fail(
+                FormatString("Cannot resume the process: %s", ErrorText(errno).GetString()));
         m_child->stopped = false;
         return true;
     }
@@ -482,8 +482,8 @@ bool CProcess::Resume()
     switch (report.stage)
     {
     case kStageFolder:
-        return Fail(FormatString("Cannot change to the folder of the process: %s",
-                                 reason.GetString()));
+        return Fail(
+            FormatString("Cannot change to the folder of the process: %s", reason.GetString()));
     case kStageRedirect:
         return Fail(FormatString("Cannot redirect the standard handles of the process: %s",
                                  reason.GetString()));

@@ -59,6 +59,9 @@ struct CSharedCounter::TBlock
 {
     uint32_t magic;
     uint32_t size; // bytes of counters after the header
+    // The objects that have the block open. Kept apart from the first counter, which its
+    // users may correct, so that the block is removed only when nobody has it any more.
+    int32_t attached;
     pthread_mutex_t mutex;
 };
 
@@ -83,8 +86,8 @@ bool CSharedCounter::Open(const CString& baseName, int size)
     m_error.Empty();
     if (size < 4 || size > kMaxSize || size % 4 != 0)
     {
-        m_error = FormatString("Invalid size %d of the shared block \"%s\"", size,
-                               baseName.GetString());
+        m_error =
+            FormatString("Invalid size %d of the shared block \"%s\"", size, baseName.GetString());
         return false;
     }
     if (baseName.IsEmpty() || baseName.Find('/') >= 0)
@@ -125,8 +128,8 @@ bool CSharedCounter::Open(const CString& baseName, int size)
         if (info.st_uid != geteuid())
         {
             close(fd);
-            m_error = FormatString("The shared block \"%s\" belongs to another user",
-                                   name.GetString());
+            m_error =
+                FormatString("The shared block \"%s\" belongs to another user", name.GetString());
             return false;
         }
         if (info.st_size == 0 && ftruncate(fd, static_cast<off_t>(mappedSize)) != 0)
@@ -138,8 +141,8 @@ bool CSharedCounter::Open(const CString& baseName, int size)
         else if (info.st_size != 0 && static_cast<size_t>(info.st_size) != mappedSize)
         {
             close(fd);
-            m_error = FormatString("The shared block \"%s\" exists with another size",
-                                   name.GetString());
+            m_error =
+                FormatString("The shared block \"%s\" exists with another size", name.GetString());
             return false;
         }
         void* mapped = mmap(nullptr, mappedSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
@@ -166,6 +169,7 @@ bool CSharedCounter::Open(const CString& baseName, int size)
                 return fail("set up", result);
             }
             block->size = static_cast<uint32_t>(size);
+            block->attached = 0;
             std::memset(block + 1, 0, static_cast<size_t>(size));
             block->magic = kMagic;
         }
@@ -183,11 +187,12 @@ bool CSharedCounter::Open(const CString& baseName, int size)
                                    name.GetString());
             return false;
         }
+        m_block->attached += 1;
         Values()[0] += 1;
         return true;
     }
-    m_error = FormatString("Cannot open the shared block \"%s\": it keeps going away",
-                           name.GetString());
+    m_error =
+        FormatString("Cannot open the shared block \"%s\": it keeps going away", name.GetString());
     return false;
 }
 
@@ -203,7 +208,8 @@ void CSharedCounter::Close()
             if (lock.IsLocked())
             {
                 Values()[0] -= 1;
-                last = Values()[0] <= 0;
+                m_block->attached -= 1;
+                last = m_block->attached <= 0;
             }
         }
         struct stat info = {};

@@ -22,8 +22,8 @@ public:
     /// it with all counters 0 when no process has it, and adds 1 to the first counter. False
     /// (GetError tells why) when the block cannot be had, also when it exists with another size.
     [[nodiscard]] bool Open(const CString& baseName, int size);
-    /// Takes 1 from the first counter and lets the block go; the last process to close it
-    /// removes it. Harmless when not open.
+    /// Takes 1 from the first counter and lets the block go; the last one to close it removes
+    /// it (whatever the first counter says). Harmless when not open.
     void Close();
     bool IsOpen() const { return m_block != nullptr; }
     const CString& GetError() const { return m_error; }
