@@ -1,0 +1,638 @@
+// The archive format: buffering, values, strings, counts, and class and object tags.
+#include "platform/CArchive.h"
+
+#include "platform/CFile.h"
+#include "platform/Cp1252.h"
+
+#include <limits>
+
+namespace
+{
+// Tags of the object map. A 16-bit tag is the null tag, an object index, a class index with
+// the class bit, or the new-class tag; past the 16-bit range a 32-bit tag follows 0x7FFF, with
+// the class bit moved to its top.
+constexpr std::uint16_t kNullTag = 0;
+constexpr std::uint16_t kNewClassTag = 0xFFFF;
+constexpr std::uint16_t kClassTag = 0x8000;
+constexpr std::uint32_t kBigClassTag = 0x80000000u;
+constexpr std::uint16_t kBigObjectTag = 0x7FFF;
+constexpr std::uint32_t kMaxMapCount = 0x3FFFFFFEu;
+// Longest class name the format reads.
+constexpr std::uint16_t kMaxClassName = 63;
+constexpr unsigned int kNoSchema = 0xFFFFFFFFu;
+
+/// UTF-8 text for little-endian UTF-16 code units; unpaired surrogates become U+FFFD.
+std::string Utf16ToUtf8(const std::vector<unsigned char>& bytes)
+{
+    std::string out;
+    const size_t n = bytes.size() / 2;
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+    {
+        const char32_t u = bytes[2 * i] | (bytes[2 * i + 1] << 8);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n)
+        {
+            const char32_t v = bytes[2 * i + 2] | (bytes[2 * i + 3] << 8);
+            if (v >= 0xDC00 && v <= 0xDFFF)
+            {
+                AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00));
+                ++i;
+                continue;
+            }
+        }
+        AppendUtf8(out, u);
+    }
+    return out;
+}
+} // namespace
+
+CArchive::CArchive(CFile* file, unsigned int mode, int bufferSize)
+    : m_pFile(file), m_nMode(mode), m_buffer(static_cast<size_t>(std::max(bufferSize, 128)))
+{
+    if (m_pFile)
+        m_strFileName = m_pFile->GetFilePath();
+}
+
+CArchive::~CArchive()
+{
+    Abort();
+}
+
+void CArchive::Flush()
+{
+    if (!m_pFile)
+        return;
+    if (IsLoading())
+    {
+        // Hand the bytes read ahead back to the file.
+        if (Buffered() != 0)
+            m_pFile->Seek(-static_cast<std::int64_t>(Buffered()), 1 /* current */);
+        m_nBufCur = m_nBufMax = 0;
+    }
+    else
+    {
+        if (m_nBufCur != 0)
+            m_pFile->Write(m_buffer.data(), static_cast<unsigned int>(m_nBufCur));
+        m_nBufCur = 0;
+    }
+}
+
+void CArchive::Close()
+{
+    Flush();
+    m_pFile = nullptr;
+}
+
+void CArchive::Abort()
+{
+    m_pFile = nullptr;
+    m_nBufCur = m_nBufMax = 0;
+}
+
+unsigned int CArchive::GetObjectSchema()
+{
+    const unsigned int schema = m_nObjectSchema;
+    m_nObjectSchema = kNoSchema;
+    return schema;
+}
+
+void CArchive::ThrowException(int cause) const
+{
+    throw CArchiveException(cause, m_strFileName);
+}
+
+void CArchive::CheckStoring() const
+{
+    if (!IsStoring())
+        ThrowException(CArchiveException::readOnly);
+    if (!m_pFile)
+        ThrowException(CArchiveException::genericException);
+}
+
+void CArchive::CheckLoading() const
+{
+    if (!IsLoading())
+        ThrowException(CArchiveException::writeOnly);
+    if (!m_pFile)
+        ThrowException(CArchiveException::genericException);
+}
+
+// ---- Bytes ----
+
+void CArchive::PutBytes(const void* data, std::size_t count)
+{
+    CheckStoring();
+    const auto* p = static_cast<const unsigned char*>(data);
+    if (count <= m_buffer.size() - m_nBufCur)
+    {
+        std::memcpy(m_buffer.data() + m_nBufCur, p, count);
+        m_nBufCur += count;
+        return;
+    }
+    Flush();
+    if (count >= m_buffer.size())
+    {
+        while (count > 0)
+        {
+            const auto chunk = static_cast<unsigned int>(
+                std::min<std::size_t>(count, std::numeric_limits<unsigned int>::max()));
+            m_pFile->Write(p, chunk);
+            p += chunk;
+            count -= chunk;
+        }
+        return;
+    }
+    std::memcpy(m_buffer.data(), p, count);
+    m_nBufCur = count;
+}
+
+void CArchive::Write(const void* buffer, unsigned int count)
+{
+    PutBytes(buffer, count);
+}
+
+void CArchive::FillBuffer(std::size_t count)
+{
+    if (Buffered() >= count)
+        return;
+    // Keep the unread bytes, then read as much as fits.
+    const std::size_t left = Buffered();
+    std::memmove(m_buffer.data(), m_buffer.data() + m_nBufCur, left);
+    m_nBufCur = 0;
+    m_nBufMax = left;
+    while (m_nBufMax < count)
+    {
+        const auto want = static_cast<unsigned int>(m_buffer.size() - m_nBufMax);
+        const unsigned int got = m_pFile->Read(m_buffer.data() + m_nBufMax, want);
+        m_nBufMax += got;
+        if (got == 0)
+            break;
+    }
+}
+
+unsigned int CArchive::Read(void* buffer, unsigned int count)
+{
+    CheckLoading();
+    auto* p = static_cast<unsigned char*>(buffer);
+    const std::size_t first = std::min<std::size_t>(count, Buffered());
+    std::memcpy(p, m_buffer.data() + m_nBufCur, first);
+    m_nBufCur += first;
+    std::size_t done = first;
+    std::size_t rest = count - first;
+    if (rest >= m_buffer.size())
+    {
+        // Large reads go straight to the caller's memory.
+        while (rest > 0)
+        {
+            const unsigned int got = m_pFile->Read(p + done, static_cast<unsigned int>(rest));
+            if (got == 0)
+                break;
+            done += got;
+            rest -= got;
+        }
+    }
+    else if (rest > 0)
+    {
+        FillBuffer(rest);
+        const std::size_t n = std::min(rest, Buffered());
+        std::memcpy(p + done, m_buffer.data() + m_nBufCur, n);
+        m_nBufCur += n;
+        done += n;
+    }
+    return static_cast<unsigned int>(done);
+}
+
+void CArchive::GetBytes(void* data, std::size_t count)
+{
+    CheckLoading();
+    if (count <= Buffered())
+    {
+        std::memcpy(data, m_buffer.data() + m_nBufCur, count);
+        m_nBufCur += count;
+        return;
+    }
+    auto* p = static_cast<unsigned char*>(data);
+    while (count > 0)
+    {
+        const auto chunk = static_cast<unsigned int>(
+            std::min<std::size_t>(count, std::numeric_limits<unsigned int>::max()));
+        const unsigned int got = Read(p, chunk);
+        if (got != chunk)
+            ThrowException(CArchiveException::endOfFile);
+        p += chunk;
+        count -= chunk;
+    }
+}
+
+bool CArchive::PeekByte(unsigned char& byte)
+{
+    FillBuffer(1);
+    if (Buffered() == 0)
+        return false;
+    byte = m_buffer[m_nBufCur];
+    return true;
+}
+
+std::uint64_t CArchive::GetRemainingLength()
+{
+    CheckLoading();
+    const std::uint64_t length = m_pFile->GetLength();
+    const std::uint64_t position = m_pFile->GetPosition();
+    return Buffered() + (length > position ? length - position : 0);
+}
+
+void CArchive::CheckRemaining(std::uint64_t count, std::uint64_t itemSize)
+{
+    CheckLoading();
+    if (itemSize != 0 && count > std::numeric_limits<std::uint64_t>::max() / itemSize)
+        ThrowException(CArchiveException::endOfFile);
+    const std::uint64_t bytes = count * itemSize;
+    if (bytes > Buffered() && bytes > GetRemainingLength())
+        ThrowException(CArchiveException::endOfFile);
+}
+
+// ---- Values and counts ----
+
+CArchive& CArchive::operator<<(bool value)
+{
+    return PutValue(static_cast<std::uint8_t>(value ? 1 : 0));
+}
+
+CArchive& CArchive::operator>>(bool& value)
+{
+    std::uint8_t byte = 0;
+    GetValue(byte);
+    value = byte != 0;
+    return *this;
+}
+
+void CArchive::WriteCount(std::uint64_t count)
+{
+    if (count < 0xFFFF)
+    {
+        *this << static_cast<std::uint16_t>(count);
+        return;
+    }
+    *this << static_cast<std::uint16_t>(0xFFFF);
+    if (count < 0xFFFFFFFFu)
+    {
+        *this << static_cast<std::uint32_t>(count);
+        return;
+    }
+    *this << static_cast<std::uint32_t>(0xFFFFFFFFu) << static_cast<std::uint64_t>(count);
+}
+
+std::uint64_t CArchive::ReadCount()
+{
+    std::uint16_t word = 0;
+    *this >> word;
+    if (word != 0xFFFF)
+        return word;
+    std::uint32_t dword = 0;
+    *this >> dword;
+    if (dword != 0xFFFFFFFFu)
+        return dword;
+    std::uint64_t qword = 0;
+    *this >> qword;
+    return qword;
+}
+
+// ---- Strings ----
+
+void CArchive::WriteCString(const CString& text)
+{
+    CheckStoring();
+    const std::string bytes = Cp1252FromUtf8(text.str());
+    const std::uint64_t length = bytes.size();
+    if (length < 0xFF)
+    {
+        *this << static_cast<std::uint8_t>(length);
+    }
+    else if (length < 0xFFFE)
+    {
+        *this << static_cast<std::uint8_t>(0xFF) << static_cast<std::uint16_t>(length);
+    }
+    else
+    {
+        // 0xFFFE as a 16-bit length would read as the wide-string marker.
+        *this << static_cast<std::uint8_t>(0xFF) << static_cast<std::uint16_t>(0xFFFF)
+              << static_cast<std::uint32_t>(length);
+    }
+    PutBytes(bytes.data(), bytes.size());
+}
+
+std::uint64_t CArchive::ReadStringLength(bool& wide)
+{
+    wide = false;
+    std::uint8_t byte = 0;
+    *this >> byte;
+    if (byte < 0xFF)
+        return byte;
+    std::uint16_t word = 0;
+    *this >> word;
+    if (word == 0xFFFE)
+    {
+        // Marker of a string of 16-bit characters; its length prefix follows.
+        wide = true;
+        *this >> byte;
+        if (byte < 0xFF)
+            return byte;
+        *this >> word;
+    }
+    if (word < 0xFFFF)
+        return word;
+    std::uint32_t dword = 0;
+    *this >> dword;
+    if (dword < 0xFFFFFFFFu)
+        return dword;
+    std::uint64_t qword = 0;
+    *this >> qword;
+    return qword;
+}
+
+void CArchive::ReadCString(CString& text)
+{
+    CheckLoading();
+    bool wide = false;
+    const std::uint64_t length = ReadStringLength(wide);
+    const std::uint64_t charSize = wide ? 2 : 1;
+    CheckRemaining(length, charSize);
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(length * charSize));
+    GetBytes(bytes.data(), bytes.size());
+    if (wide)
+        text = CString(Utf16ToUtf8(bytes));
+    else
+        text = CString(Cp1252ToUtf8(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+}
+
+CArchive& CArchive::operator<<(const char* text)
+{
+    WriteCString(CString(text));
+    return *this;
+}
+
+void CArchive::WriteString(const char* text)
+{
+    CheckStoring();
+    if (!text)
+        return;
+    const std::string bytes = Cp1252FromUtf8(text);
+    PutBytes(bytes.data(), bytes.size());
+}
+
+bool CArchive::ReadString(CString& line)
+{
+    CheckLoading();
+    std::string bytes;
+    bool any = false;
+    unsigned char c = 0;
+    while (PeekByte(c))
+    {
+        ++m_nBufCur;
+        any = true;
+        if (c == '\n')
+            break;
+        if (c == '\r')
+        {
+            if (PeekByte(c) && c == '\n')
+                ++m_nBufCur;
+            break;
+        }
+        bytes += static_cast<char>(c);
+    }
+    line = CString(Cp1252ToUtf8(bytes));
+    return any;
+}
+
+CArchive& operator<<(CArchive& ar, const CString& text)
+{
+    ar.WriteCString(text);
+    return ar;
+}
+
+CArchive& operator>>(CArchive& ar, CString& text)
+{
+    ar.ReadCString(text);
+    return ar;
+}
+
+// ---- Classes and objects ----
+
+void CArchive::NextMapIndex()
+{
+    if (m_nMapCount >= kMaxMapCount)
+        ThrowException(CArchiveException::badIndex);
+    ++m_nMapCount;
+}
+
+void CArchive::MapObject(const CObject* object)
+{
+    if (!m_bMapReady)
+    {
+        m_bMapReady = true;
+        m_nMapCount = 1;
+        if (IsStoring())
+            m_storeMap[nullptr] = kNullTag;
+        else
+            m_loadArray.assign(1, LoadEntry{});
+    }
+    if (!object)
+        return;
+    const std::uint32_t index = m_nMapCount;
+    NextMapIndex();
+    if (IsStoring())
+    {
+        m_storeMap[object] = index;
+    }
+    else
+    {
+        LoadEntry entry;
+        entry.object = const_cast<CObject*>(object);
+        m_loadArray.push_back(entry);
+    }
+}
+
+void CArchive::WriteClass(const CRuntimeClass* cls)
+{
+    CheckStoring();
+    if (!cls || !cls->IsSerializable())
+        ThrowException(CArchiveException::badClass);
+    MapObject(nullptr);
+    const auto it = m_storeMap.find(cls);
+    if (it != m_storeMap.end())
+    {
+        const std::uint32_t index = it->second;
+        if (index < kBigObjectTag)
+            *this << static_cast<std::uint16_t>(kClassTag | index);
+        else
+            *this << kBigObjectTag << (kBigClassTag | index);
+        return;
+    }
+    const std::size_t nameLength = std::strlen(cls->m_lpszClassName);
+    if (nameLength > kMaxClassName)
+        ThrowException(CArchiveException::badClass);
+    *this << kNewClassTag << static_cast<std::uint16_t>(cls->GetStoredSchema())
+          << static_cast<std::uint16_t>(nameLength);
+    PutBytes(cls->m_lpszClassName, nameLength);
+    const std::uint32_t index = m_nMapCount;
+    NextMapIndex();
+    m_storeMap[cls] = index;
+}
+
+void CArchive::WriteObject(const CObject* object)
+{
+    CheckStoring();
+    MapObject(nullptr);
+    if (!object)
+    {
+        *this << kNullTag;
+        return;
+    }
+    const auto it = m_storeMap.find(object);
+    if (it != m_storeMap.end())
+    {
+        const std::uint32_t index = it->second;
+        if (index < kBigObjectTag)
+            *this << static_cast<std::uint16_t>(index);
+        else
+            *this << kBigObjectTag << index;
+        return;
+    }
+    WriteClass(object->GetRuntimeClass());
+    const std::uint32_t index = m_nMapCount;
+    NextMapIndex();
+    m_storeMap[object] = index;
+    const_cast<CObject*>(object)->Serialize(*this);
+}
+
+const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* requested, unsigned int* schema,
+                                         std::uint32_t* objectTag)
+{
+    CheckLoading();
+    MapObject(nullptr);
+
+    std::uint16_t wordTag = 0;
+    std::uint32_t tag = 0;
+    *this >> wordTag;
+    if (wordTag == kBigObjectTag)
+        *this >> tag;
+    else
+        tag = (static_cast<std::uint32_t>(wordTag & kClassTag) << 16) | (wordTag & ~kClassTag);
+
+    if (!(tag & kBigClassTag))
+    {
+        // An object reference, not a class.
+        if (!objectTag)
+            ThrowException(CArchiveException::badIndex);
+        *objectTag = tag;
+        return nullptr;
+    }
+
+    const CRuntimeClass* cls = nullptr;
+    unsigned int loadedSchema = 0;
+    if (wordTag == kNewClassTag)
+    {
+        std::uint16_t storedSchema = 0;
+        std::uint16_t nameLength = 0;
+        *this >> storedSchema >> nameLength;
+        if (nameLength > kMaxClassName)
+            ThrowException(CArchiveException::badClass);
+        char name[kMaxClassName + 1] = {};
+        GetBytes(name, nameLength);
+        if (std::strlen(name) != nameLength)
+            ThrowException(CArchiveException::badClass);
+        cls = CRuntimeClass::FromName(name);
+        if (!cls || !cls->IsSerializable())
+            ThrowException(CArchiveException::badClass);
+        loadedSchema = storedSchema;
+        if (cls->GetStoredSchema() != loadedSchema)
+        {
+            if (!cls->IsVersionable())
+                ThrowException(CArchiveException::badSchema);
+            m_schemaMap[cls] = loadedSchema;
+        }
+        NextMapIndex();
+        LoadEntry entry;
+        entry.cls = cls;
+        m_loadArray.push_back(entry);
+    }
+    else
+    {
+        const std::uint32_t index = tag & ~kBigClassTag;
+        if (index == 0 || index >= m_loadArray.size() || !m_loadArray[index].cls)
+            ThrowException(CArchiveException::badIndex);
+        cls = m_loadArray[index].cls;
+        const auto it = m_schemaMap.find(cls);
+        loadedSchema = it != m_schemaMap.end() ? it->second : cls->GetStoredSchema();
+    }
+
+    if (requested && !cls->IsDerivedFrom(requested))
+        ThrowException(CArchiveException::badClass);
+
+    if (schema)
+        *schema = loadedSchema;
+    else
+        m_nObjectSchema = loadedSchema;
+    if (objectTag)
+        *objectTag = tag;
+    return cls;
+}
+
+CObject* CArchive::ReadObject(const CRuntimeClass* requested)
+{
+    CheckLoading();
+    unsigned int schema = 0;
+    std::uint32_t tag = 0;
+    const CRuntimeClass* cls = ReadClass(requested, &schema, &tag);
+    if (!cls)
+    {
+        if (tag >= m_loadArray.size() || (tag != 0 && !m_loadArray[tag].object))
+            ThrowException(CArchiveException::badIndex);
+        CObject* object = m_loadArray[tag].object;
+        if (object && requested && !object->IsKindOf(requested))
+            ThrowException(CArchiveException::badClass);
+        return object;
+    }
+
+    CObject* object = cls->CreateObject();
+    if (!object)
+        ThrowException(CArchiveException::badClass);
+    // Entered before its data is read, so that the data can refer back to it.
+    NextMapIndex();
+    LoadEntry entry;
+    entry.object = object;
+    m_loadArray.push_back(entry);
+
+    const unsigned int savedSchema = m_nObjectSchema;
+    m_nObjectSchema = schema;
+    try
+    {
+        object->Serialize(*this);
+    }
+    catch (...)
+    {
+        m_nObjectSchema = savedSchema;
+        throw;
+    }
+    m_nObjectSchema = savedSchema;
+    return object;
+}
+
+CArchive& operator<<(CArchive& ar, const CObject* object)
+{
+    ar.WriteObject(object);
+    return ar;
+}
+
+CArchive& operator>>(CArchive& ar, CObject*& object)
+{
+    object = ar.ReadObject(nullptr);
+    return ar;
+}
+
+CArchive& operator>>(CArchive& ar, const CObject*& object)
+{
+    object = ar.ReadObject(nullptr);
+    return ar;
+}

@@ -1,0 +1,223 @@
+// CArchive: reads and writes the framework's binary archive format byte for byte over a CFile:
+// little-endian values, 8-bit (Windows-1252) strings with their length prefixes, counts, and
+// objects written with their class (name and schema the first time, an index afterwards) in
+// one index map shared by classes and objects, so that an object stored twice is read back as
+// one. Errors throw CArchiveException with the cause and the file's path.
+#pragma once
+
+#include "platform/CArchiveException.h"
+#include "platform/CObject.h"
+#include "platform/CString.h"
+
+#include <algorithm>
+#include <bit>
+#include <concepts>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+class CDocument;
+class CFile;
+
+class CArchive
+{
+public:
+    enum Mode : unsigned int
+    {
+        store = 0,
+        load = 1,
+        /// Leaves the archive's buffer alone on destruction (it is dropped in any case).
+        bNoFlushOnDelete = 2,
+    };
+
+    /// An archive over an open file; `bufferSize` bytes are buffered in either direction.
+    CArchive(CFile* file, unsigned int mode, int bufferSize = 4096);
+    /// Drops the archive without writing what is still buffered: a storing archive must be
+    /// closed (or flushed) explicitly, so that an exception never leaves half an object behind
+    /// in the file.
+    ~CArchive();
+    CArchive(const CArchive&) = delete;
+    CArchive& operator=(const CArchive&) = delete;
+
+    bool IsLoading() const { return (m_nMode & load) != 0; }
+    bool IsStoring() const { return (m_nMode & load) == 0; }
+    /// The file, null once the archive is closed.
+    CFile* GetFile() const { return m_pFile; }
+
+    /// Writes the buffer to the file (storing), or puts the file back to the first byte not yet
+    /// used (loading).
+    void Flush();
+    /// Flushes and detaches from the file (the file stays open).
+    void Close();
+    /// Detaches from the file, dropping what is buffered.
+    void Abort();
+
+    /// Schema of the object being loaded, as the archive read it. Handed out once: a second
+    /// call gives all ones (0xFFFFFFFF), as does a call outside ReadObject.
+    unsigned int GetObjectSchema();
+    void SetObjectSchema(unsigned int schema) { m_nObjectSchema = schema; }
+
+    // Raw bytes
+    /// Reads up to `count` bytes; fewer only at the end of the data.
+    unsigned int Read(void* buffer, unsigned int count);
+    void Write(const void* buffer, unsigned int count);
+
+    /// Bytes left to load (buffered and in the file); UINT64_MAX when unknown.
+    std::uint64_t GetRemainingLength();
+    /// Throws endOfFile unless `count` items of `itemSize` bytes can still be loaded: readers
+    /// call it before they allocate for a stored count.
+    void CheckRemaining(std::uint64_t count, std::uint64_t itemSize = 1);
+
+    // Counts: 16 bits; 0xFFFF then 32 bits; 0xFFFF, 0xFFFFFFFF then 64 bits.
+    void WriteCount(std::uint64_t count);
+    std::uint64_t ReadCount();
+
+    // Text lines of 8-bit characters (Windows-1252 in the file, UTF-8 in memory).
+    /// Writes the text as it stands, without a line end.
+    void WriteString(const char* text);
+    /// The next line without its end ("\n", "\r\n" or "\r"); false at the end of the data.
+    bool ReadString(CString& line);
+
+    // Objects and classes
+    /// Writes null, a reference to an object already written, or the object's class and data.
+    void WriteObject(const CObject* object);
+    /// Reads what WriteObject wrote: null, the object already read under that index, or a new
+    /// object of the stored class. With a requested class, an object of another kind raises
+    /// badClass. The new object is the caller's.
+    CObject* ReadObject(const CRuntimeClass* requested);
+    /// Writes the class tag: name and schema the first time, the class's index afterwards.
+    void WriteClass(const CRuntimeClass* cls);
+    /// Reads a class tag, checking it against the requested class (badClass) and the schema
+    /// rules (badSchema). The schema goes to `schema`, or when that is null into the object
+    /// schema. When `objectTag` is given the tag may also be an object reference: the result
+    /// is then null and the reference's index is in `objectTag`; otherwise such a tag raises
+    /// badIndex.
+    const CRuntimeClass* ReadClass(const CRuntimeClass* requested = nullptr,
+                                   unsigned int* schema = nullptr,
+                                   std::uint32_t* objectTag = nullptr);
+    /// Enters an object in the index map as if it had been written or read, so that later
+    /// references to it are written as (or read back to) that index. Null only prepares the
+    /// map. Entries on the storing side may be placeholders that are never dereferenced.
+    void MapObject(const CObject* object);
+
+    // Values, little-endian. `long` is 64 bits here, unlike the framework's LONG: fields that
+    // the format keeps as 32 bits are written as std::int32_t / std::uint32_t.
+    CArchive& operator<<(bool value);
+    CArchive& operator<<(char value) { return PutValue(value); }
+    CArchive& operator<<(signed char value) { return PutValue(value); }
+    CArchive& operator<<(unsigned char value) { return PutValue(value); }
+    CArchive& operator<<(short value) { return PutValue(value); }
+    CArchive& operator<<(unsigned short value) { return PutValue(value); }
+    CArchive& operator<<(int value) { return PutValue(value); }
+    CArchive& operator<<(unsigned int value) { return PutValue(value); }
+    CArchive& operator<<(long value) { return PutValue(value); }
+    CArchive& operator<<(unsigned long value) { return PutValue(value); }
+    CArchive& operator<<(long long value) { return PutValue(value); }
+    CArchive& operator<<(unsigned long long value) { return PutValue(value); }
+    CArchive& operator<<(float value) { return PutValue(value); }
+    CArchive& operator<<(double value) { return PutValue(value); }
+    /// Writes the text as a string with a length prefix, like a CString.
+    CArchive& operator<<(const char* text);
+
+    CArchive& operator>>(bool& value);
+    CArchive& operator>>(char& value) { return GetValue(value); }
+    CArchive& operator>>(signed char& value) { return GetValue(value); }
+    CArchive& operator>>(unsigned char& value) { return GetValue(value); }
+    CArchive& operator>>(short& value) { return GetValue(value); }
+    CArchive& operator>>(unsigned short& value) { return GetValue(value); }
+    CArchive& operator>>(int& value) { return GetValue(value); }
+    CArchive& operator>>(unsigned int& value) { return GetValue(value); }
+    CArchive& operator>>(long& value) { return GetValue(value); }
+    CArchive& operator>>(unsigned long& value) { return GetValue(value); }
+    CArchive& operator>>(long long& value) { return GetValue(value); }
+    CArchive& operator>>(unsigned long long& value) { return GetValue(value); }
+    CArchive& operator>>(float& value) { return GetValue(value); }
+    CArchive& operator>>(double& value) { return GetValue(value); }
+
+    /// Writes a string: its length prefix and its Windows-1252 bytes.
+    void WriteCString(const CString& text);
+    /// Reads a string of 8-bit or (marked) 16-bit characters.
+    void ReadCString(CString& text);
+
+    /// Throws the archive exception of that cause with this archive's file path.
+    [[noreturn]] void ThrowException(int cause) const;
+
+    /// The document being loaded or stored, for objects that need it; set by the caller.
+    CDocument* m_pDocument = nullptr;
+    /// Path of the archive's file, carried by its exceptions.
+    CString m_strFileName;
+
+private:
+    /// An entry of the loading side's index map.
+    struct LoadEntry
+    {
+        const CRuntimeClass* cls = nullptr;
+        CObject* object = nullptr;
+    };
+
+    template <class T> CArchive& PutValue(T value)
+    {
+        static_assert(std::is_arithmetic_v<T>);
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &value, sizeof(T));
+        if constexpr (std::endian::native == std::endian::big)
+            std::reverse(bytes, bytes + sizeof(T));
+        PutBytes(bytes, sizeof(T));
+        return *this;
+    }
+    template <class T> CArchive& GetValue(T& value)
+    {
+        static_assert(std::is_arithmetic_v<T>);
+        unsigned char bytes[sizeof(T)];
+        GetBytes(bytes, sizeof(T));
+        if constexpr (std::endian::native == std::endian::big)
+            std::reverse(bytes, bytes + sizeof(T));
+        std::memcpy(&value, bytes, sizeof(T));
+        return *this;
+    }
+
+    void CheckStoring() const;
+    void CheckLoading() const;
+    void PutBytes(const void* data, std::size_t count);
+    /// Exactly `count` bytes, or endOfFile.
+    void GetBytes(void* data, std::size_t count);
+    /// Makes at least `count` bytes available in the buffer (fewer only at the end).
+    void FillBuffer(std::size_t count);
+    std::size_t Buffered() const { return m_nBufMax - m_nBufCur; }
+    /// The next byte without taking it; false at the end of the data.
+    bool PeekByte(unsigned char& byte);
+    std::uint64_t ReadStringLength(bool& wide);
+    void NextMapIndex();
+
+    CFile* m_pFile;
+    unsigned int m_nMode;
+    std::vector<unsigned char> m_buffer;
+    std::size_t m_nBufCur = 0; // next byte to read or write
+    std::size_t m_nBufMax = 0; // end of the loaded bytes
+    unsigned int m_nObjectSchema = 0xFFFFFFFFu;
+
+    std::uint32_t m_nMapCount = 1; // next index (0 is the null tag)
+    bool m_bMapReady = false;
+    std::unordered_map<const void*, std::uint32_t> m_storeMap;
+    std::vector<LoadEntry> m_loadArray;
+    /// Stored schemas of versionable classes that differ from the class's own.
+    std::unordered_map<const CRuntimeClass*, unsigned int> m_schemaMap;
+};
+
+CArchive& operator<<(CArchive& ar, const CString& text);
+CArchive& operator>>(CArchive& ar, CString& text);
+CArchive& operator<<(CArchive& ar, const CObject* object);
+CArchive& operator>>(CArchive& ar, CObject*& object);
+CArchive& operator>>(CArchive& ar, const CObject*& object);
+
+/// Reads an object pointer of a class with run-time class information: the stored object must
+/// be of that class or derived from it (badClass otherwise).
+template <class T>
+    requires std::derived_from<T, CObject> && (!std::same_as<std::remove_cv_t<T>, CObject>)
+CArchive& operator>>(CArchive& ar, T*& object)
+{
+    object = static_cast<T*>(ar.ReadObject(T::GetThisClass()));
+    return ar;
+}

@@ -1,0 +1,16 @@
+// Conversion between our UTF-8 text and the 8-bit Windows-1252 bytes that archives and the
+// older text formats keep. Characters Windows-1252 cannot hold, and malformed UTF-8, become "?".
+// The five bytes the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) are read as the
+// C1 control characters of the same number and written back to those bytes, as Windows itself
+// converts them, so any byte string survives a round trip through UTF-8 unchanged.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+/// Windows-1252 bytes for UTF-8 text.
+std::string Cp1252FromUtf8(std::string_view utf8);
+/// UTF-8 text for Windows-1252 bytes.
+std::string Cp1252ToUtf8(std::string_view bytes);
+/// Appends the UTF-8 form of a code point (U+FFFD for surrogates and values past U+10FFFF).
+void AppendUtf8(std::string& out, char32_t codePoint);
