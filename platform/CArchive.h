@@ -215,8 +215,8 @@ CArchive& operator>>(CArchive& ar, const CObject*& object);
 /// Reads an object pointer of a class with run-time class information: the stored object must
 /// be of that class or derived from it (badClass otherwise).
 template <class T>
-    requires std::derived_from<T, CObject> && (!std::same_as<std::remove_cv_t<T>, CObject>)
-CArchive& operator>>(CArchive& ar, T*& object)
+requires std::derived_from<T, CObject> &&(!std::same_as<std::remove_cv_t<T>, CObject>)CArchive&
+operator>>(CArchive& ar, T*& object)
 {
     object = static_cast<T*>(ar.ReadObject(T::GetThisClass()));
     return ar;

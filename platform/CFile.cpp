@@ -70,7 +70,9 @@ bool CFile::Open(const char* fileName, unsigned int openFlags, CFileException* e
     else
     {
         // A folder opens for reading on Linux; it is not a file for us.
-        struct stat st{};
+        struct stat st
+        {
+        };
         if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
         {
             ::close(fd);
@@ -149,7 +151,9 @@ std::uint64_t CFile::Seek(std::int64_t offset, unsigned int from)
 std::uint64_t CFile::GetLength() const
 {
     CheckOpen();
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::fstat(m_hFile, &st) != 0)
         ThrowErrno(errno);
     return static_cast<std::uint64_t>(st.st_size);

@@ -11,7 +11,9 @@
 
 IMPLEMENT_DYNAMIC(CMemFile, CFile)
 
-CMemFile::CMemFile(unsigned int growBytes) : m_nGrowBytes(growBytes) {}
+CMemFile::CMemFile(unsigned int growBytes) : m_nGrowBytes(growBytes)
+{
+}
 
 CMemFile::CMemFile(std::uint8_t* buffer, unsigned int bufferSize, unsigned int growBytes)
 {
@@ -124,8 +126,7 @@ std::uint8_t* CMemFile::Realloc(std::uint8_t* block, std::size_t bytes)
     return static_cast<std::uint8_t*>(std::realloc(block, bytes));
 }
 
-std::uint8_t* CMemFile::Memcpy(std::uint8_t* target, const std::uint8_t* source,
-                               std::size_t bytes)
+std::uint8_t* CMemFile::Memcpy(std::uint8_t* target, const std::uint8_t* source, std::size_t bytes)
 {
     return static_cast<std::uint8_t*>(std::memcpy(target, source, bytes));
 }

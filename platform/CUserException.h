@@ -7,7 +7,5 @@
 class CUserException : public CException
 {
 public:
-    CUserException() : CException("The command was cancelled or its error was already reported.")
-    {
-    }
+    CUserException() : CException("The command was cancelled or its error was already reported.") {}
 };

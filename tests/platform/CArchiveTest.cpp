@@ -1,0 +1,745 @@
+// CArchive: the stored bytes of values, strings, counts, class tags and object references are
+// checked against hand-built sequences; loading checks the same bytes, the schema and class
+// rules, damaged input and the file path carried by every error.
+#include "platform/CArchive.h"
+
+#include "platform/CArchiveException.h"
+#include "platform/CFile.h"
+#include "platform/CMemFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <set>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+using Bytes = std::vector<std::uint8_t>;
+
+/// Every test object alive, so that the fixture frees what a failed load left behind.
+std::set<CObject*>& LiveObjects()
+{
+    static std::set<CObject*> live;
+    return live;
+}
+
+class CArcItem : public CObject
+{
+    DECLARE_SERIAL(CArcItem)
+
+public:
+    CArcItem() { LiveObjects().insert(this); }
+    explicit CArcItem(std::int32_t value) : CArcItem() { m_value = value; }
+    ~CArcItem() override { LiveObjects().erase(this); }
+
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+        {
+            ar << m_value;
+        }
+        else
+        {
+            m_schema = ar.GetObjectSchema();
+            m_schemaAgain = ar.GetObjectSchema();
+            ar >> m_value;
+        }
+    }
+
+    std::int32_t m_value = 0;
+    unsigned int m_schema = 0;
+    unsigned int m_schemaAgain = 0;
+};
+IMPLEMENT_SERIAL(CArcItem, CObject, 1)
+
+// Versionable: older schemas are handed to Serialize instead of being refused.
+class CArcNode : public CObject
+{
+    DECLARE_SERIAL(CArcNode)
+
+public:
+    CArcNode() { LiveObjects().insert(this); }
+    ~CArcNode() override { LiveObjects().erase(this); }
+
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+        {
+            ar << m_pItem << m_pOther;
+        }
+        else
+        {
+            m_schema = ar.GetObjectSchema();
+            ar >> m_pItem >> m_pOther;
+        }
+    }
+
+    CArcItem* m_pItem = nullptr;
+    CObject* m_pOther = nullptr;
+    unsigned int m_schema = 0;
+};
+IMPLEMENT_SERIAL(CArcNode, CObject, VERSIONABLE_SCHEMA | 2)
+
+class CArcTransient : public CObject
+{
+    DECLARE_DYNAMIC(CArcTransient)
+};
+IMPLEMENT_DYNAMIC(CArcTransient, CObject)
+
+// Made by name, but not storable.
+class CArcScratch : public CObject
+{
+    DECLARE_DYNCREATE(CArcScratch)
+};
+IMPLEMENT_DYNCREATE(CArcScratch, CObject)
+
+const char* const kPath = "/data/Board.hcc";
+
+Bytes Cat(std::initializer_list<Bytes> parts)
+{
+    Bytes out;
+    for (const Bytes& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+Bytes Ascii(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+Bytes Repeat(std::size_t count, std::uint8_t byte)
+{
+    return Bytes(count, byte);
+}
+
+/// New-class tag of CArcItem (schema 1) followed by an item's value.
+Bytes NewItem(std::uint8_t value)
+{
+    return Cat({{0xFF, 0xFF, 0x01, 0x00, 0x08, 0x00}, Ascii("CArcItem"), {value, 0, 0, 0}});
+}
+
+Bytes Store(const std::function<void(CArchive&)>& write)
+{
+    CMemFile file(64);
+    CArchive ar(&file, CArchive::store, 128);
+    write(ar);
+    ar.Close();
+    const std::uint8_t* p = file.GetBufferPtr();
+    return p ? Bytes(p, p + file.GetLength()) : Bytes();
+}
+
+void Load(const Bytes& bytes, const std::function<void(CArchive&)>& read)
+{
+    Bytes copy = bytes;
+    CMemFile file(copy.data(), static_cast<unsigned int>(copy.size()));
+    file.SetFilePath(kPath);
+    CArchive ar(&file, CArchive::load, 128);
+    read(ar);
+}
+
+const CObject* Placeholder(std::uintptr_t n)
+{
+    return reinterpret_cast<const CObject*>(n);
+}
+
+class CArchiveTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        while (!LiveObjects().empty())
+            delete *LiveObjects().begin();
+    }
+};
+} // namespace
+
+TEST_F(CArchiveTest, ValuesAreLittleEndian)
+{
+    const Bytes got = Store(
+        [](CArchive& ar)
+        {
+            ar << true << false << 'A' << static_cast<std::int8_t>(-2)
+               << static_cast<std::uint8_t>(0xAB) << static_cast<std::int16_t>(-2)
+               << static_cast<std::uint16_t>(0x1234) << static_cast<std::int32_t>(-2)
+               << static_cast<std::uint32_t>(0x12345678) << static_cast<std::int64_t>(-2)
+               << static_cast<std::uint64_t>(0x0102030405060708) << 1.0f << -2.5;
+        });
+    const Bytes want = {0x01, 0x00, 0x41, 0xFE, 0xAB, 0xFE, 0xFF, 0x34, 0x12, 0xFE, 0xFF, 0xFF,
+                        0xFF, 0x78, 0x56, 0x34, 0x12, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                        0xFF, 0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01, 0x00, 0x00, 0x80,
+                        0x3F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x04, 0xC0};
+    EXPECT_EQ(got, want);
+
+    Load(want,
+         [](CArchive& ar)
+         {
+             bool t = false, f = true;
+             char c = 0;
+             std::int8_t i8 = 0;
+             std::uint8_t u8 = 0;
+             std::int16_t i16 = 0;
+             std::uint16_t u16 = 0;
+             std::int32_t i32 = 0;
+             std::uint32_t u32 = 0;
+             std::int64_t i64 = 0;
+             std::uint64_t u64 = 0;
+             float fl = 0;
+             double d = 0;
+             ar >> t >> f >> c >> i8 >> u8 >> i16 >> u16 >> i32 >> u32 >> i64 >> u64 >> fl >> d;
+             EXPECT_TRUE(t);
+             EXPECT_FALSE(f);
+             EXPECT_EQ(c, 'A');
+             EXPECT_EQ(i8, -2);
+             EXPECT_EQ(u8, 0xAB);
+             EXPECT_EQ(i16, -2);
+             EXPECT_EQ(u16, 0x1234);
+             EXPECT_EQ(i32, -2);
+             EXPECT_EQ(u32, 0x12345678u);
+             EXPECT_EQ(i64, -2);
+             EXPECT_EQ(u64, 0x0102030405060708u);
+             EXPECT_EQ(fl, 1.0f);
+             EXPECT_EQ(d, -2.5);
+         });
+}
+
+TEST_F(CArchiveTest, StringLengthPrefixes)
+{
+    const struct
+    {
+        std::size_t length;
+        Bytes prefix;
+    } cases[] = {
+        {0, {0x00}},
+        {254, {0xFE}},
+        {255, {0xFF, 0xFF, 0x00}},
+        {0xFFFD, {0xFF, 0xFD, 0xFF}},
+        // 0xFFFE as a 16-bit length would be the wide-string marker.
+        {0xFFFE, {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}},
+        {70000, {0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.length);
+        const CString text(std::string(c.length, 'x'));
+        const Bytes got = Store([&](CArchive& ar) { ar << text; });
+        EXPECT_EQ(got, Cat({c.prefix, Repeat(c.length, 'x')}));
+        Load(got,
+             [&](CArchive& ar)
+             {
+                 CString back("old");
+                 ar >> back;
+                 EXPECT_EQ(back, text);
+             });
+    }
+}
+
+TEST_F(CArchiveTest, StringsAreWindows1252InTheFile)
+{
+    const struct
+    {
+        const char* text;
+        Bytes stored;
+        const char* loaded;
+    } cases[] = {
+        {"Air(20°C)",
+         Cat({{0x09},
+              Ascii("Air(20\xB0"
+                    "C)")}),
+         "Air(20°C)"},
+        {"5 €", {0x03, '5', ' ', 0x80}, "5 €"},
+        {"µΩ", {0x02, 0xB5, '?'}, "µ?"}, // Omega has no Windows-1252 byte
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        const Bytes got = Store([&](CArchive& ar) { ar << CString(c.text); });
+        EXPECT_EQ(got, c.stored);
+        Load(got,
+             [&](CArchive& ar)
+             {
+                 CString back;
+                 ar >> back;
+                 EXPECT_EQ(back, c.loaded);
+             });
+    }
+    // A plain C string is written as a string too, not as a pointer turned into a bool.
+    EXPECT_EQ(Store([](CArchive& ar) { ar << "ab"; }), (Bytes{0x02, 'a', 'b'}));
+}
+
+TEST_F(CArchiveTest, LoadsWideStrings)
+{
+    const struct
+    {
+        Bytes stored;
+        const char* text;
+    } cases[] = {
+        {{0xFF, 0xFE, 0xFF, 0x00}, ""},
+        {{0xFF, 0xFE, 0xFF, 0x03, 'A', 0x00, 0xB0, 0x00, 0xAC, 0x20}, "A°€"},
+        {{0xFF, 0xFE, 0xFF, 0x02, 0x3D, 0xD8, 0x00, 0xDE}, "\xF0\x9F\x98\x80"}, // a pair
+        {{0xFF, 0xFE, 0xFF, 0x01, 0x00, 0xD8}, "\xEF\xBF\xBD"},                 // lone surrogate
+        {Cat({{0xFF, 0xFE, 0xFF, 0xFF, 0x00, 0x01}, Repeat(512, 0)}), nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        Load(c.stored,
+             [&](CArchive& ar)
+             {
+                 CString back;
+                 ar >> back;
+                 if (c.text)
+                     EXPECT_EQ(back, c.text);
+                 else
+                     EXPECT_EQ(back, CString(std::string(256, '\0')));
+                 EXPECT_EQ(ar.GetRemainingLength(), 0u);
+             });
+    }
+}
+
+TEST_F(CArchiveTest, Counts)
+{
+    const struct
+    {
+        std::uint64_t count;
+        Bytes stored;
+    } cases[] = {
+        {0, {0x00, 0x00}},
+        {0xFFFE, {0xFE, 0xFF}},
+        {0xFFFF, {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00}},
+        {0x12345678, {0xFF, 0xFF, 0x78, 0x56, 0x34, 0x12}},
+        {0xFFFFFFFF,
+         {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.count);
+        const Bytes got = Store([&](CArchive& ar) { ar.WriteCount(c.count); });
+        EXPECT_EQ(got, c.stored);
+        Load(got, [&](CArchive& ar) { EXPECT_EQ(ar.ReadCount(), c.count); });
+    }
+}
+
+TEST_F(CArchiveTest, ObjectTagsNewClassKnownClassBackReferenceAndNull)
+{
+    CArcItem a(5);
+    CArcItem b(6);
+    const Bytes got = Store([&](CArchive& ar) { ar << &a << &b << &a << (CObject*)nullptr; });
+    // Index 1: the class, 2: a, 3: b.
+    const Bytes want =
+        Cat({NewItem(5), {0x01, 0x80, 0x06, 0x00, 0x00, 0x00}, {0x02, 0x00}, {0x00, 0x00}});
+    EXPECT_EQ(got, want);
+
+    Load(want,
+         [](CArchive& ar)
+         {
+             CArcItem* first = nullptr;
+             CArcItem* second = nullptr;
+             CArcItem* again = nullptr;
+             CArcItem dummy;
+             CObject* none = &dummy;
+             ar >> first >> second >> again >> none;
+             ASSERT_NE(first, nullptr);
+             ASSERT_NE(second, nullptr);
+             EXPECT_EQ(first->m_value, 5);
+             EXPECT_EQ(second->m_value, 6);
+             EXPECT_EQ(again, first);
+             EXPECT_EQ(none, nullptr);
+             // The schema is handed out once per object.
+             EXPECT_EQ(first->m_schema, 1u);
+             EXPECT_EQ(first->m_schemaAgain, 0xFFFFFFFFu);
+             EXPECT_EQ(second->m_schema, 1u);
+         });
+}
+
+TEST_F(CArchiveTest, NestedObjectsReferToTheirOwner)
+{
+    CArcItem item(7);
+    CArcNode node;
+    node.m_pItem = &item;
+    node.m_pOther = &node;
+    const Bytes got = Store([&](CArchive& ar) { ar << &node; });
+    // The versionable flag is not part of the stored schema.
+    const Bytes want =
+        Cat({{0xFF, 0xFF, 0x02, 0x00, 0x08, 0x00}, Ascii("CArcNode"), NewItem(7), {0x02, 0x00}});
+    EXPECT_EQ(got, want);
+
+    Load(want,
+         [](CArchive& ar)
+         {
+             CArcNode* back = nullptr;
+             ar >> back;
+             ASSERT_NE(back, nullptr);
+             EXPECT_EQ(back->m_pOther, back);
+             ASSERT_NE(back->m_pItem, nullptr);
+             EXPECT_EQ(back->m_pItem->m_value, 7);
+             EXPECT_EQ(back->m_schema, 2u);
+         });
+}
+
+TEST_F(CArchiveTest, VersionableClassGetsTheStoredSchema)
+{
+    // A node of schema 1 holding nothing: older files load with their schema handed over,
+    // for the first object and for later objects of the same class.
+    const Bytes stored = Cat({{0xFF, 0xFF, 0x01, 0x00, 0x08, 0x00},
+                              Ascii("CArcNode"),
+                              {0x00, 0x00, 0x00, 0x00},
+                              {0x01, 0x80, 0x00, 0x00, 0x00, 0x00}});
+    Load(stored,
+         [](CArchive& ar)
+         {
+             CArcNode* first = nullptr;
+             CArcNode* second = nullptr;
+             ar >> first >> second;
+             EXPECT_EQ(first->m_schema, 1u);
+             EXPECT_EQ(second->m_schema, 1u);
+             EXPECT_NE(first, second);
+         });
+}
+
+TEST_F(CArchiveTest, BigTagsPastTheSixteenBitRange)
+{
+    // After `placeholders` map entries the class gets index placeholders + 1 and the first item
+    // the next one; indexes from 0x7FFF on take the 32-bit forms.
+    const struct
+    {
+        std::uint32_t placeholders;
+        Bytes classTag;
+        Bytes backReference;
+    } cases[] = {
+        {0x7FFC, {0xFD, 0xFF}, {0xFE, 0x7F}},
+        {0x7FFD, {0xFE, 0xFF}, {0xFF, 0x7F, 0xFF, 0x7F, 0x00, 0x00}},
+        {0x7FFE, {0xFF, 0x7F, 0xFF, 0x7F, 0x00, 0x80}, {0xFF, 0x7F, 0x00, 0x80, 0x00, 0x00}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.placeholders);
+        CArcItem a(1);
+        CArcItem b(2);
+        const Bytes got = Store(
+            [&](CArchive& ar)
+            {
+                for (std::uint32_t i = 1; i <= c.placeholders; ++i)
+                    ar.MapObject(Placeholder(i));
+                ar << &a << &b << &a;
+            });
+        const Bytes want = Cat({NewItem(1), c.classTag, {0x02, 0x00, 0x00, 0x00}, c.backReference});
+        EXPECT_EQ(got, want);
+
+        Load(want,
+             [&](CArchive& ar)
+             {
+                 for (std::uint32_t i = 1; i <= c.placeholders; ++i)
+                     ar.MapObject(Placeholder(i));
+                 CArcItem* first = nullptr;
+                 CArcItem* second = nullptr;
+                 CArcItem* again = nullptr;
+                 ar >> first >> second >> again;
+                 EXPECT_EQ(first->m_value, 1);
+                 EXPECT_EQ(second->m_value, 2);
+                 EXPECT_EQ(again, first);
+             });
+    }
+}
+
+TEST_F(CArchiveTest, ClassTagsAlone)
+{
+    const Bytes got = Store(
+        [](CArchive& ar)
+        {
+            ar.WriteClass(RUNTIME_CLASS(CArcItem));
+            ar.WriteClass(RUNTIME_CLASS(CArcItem));
+        });
+    const Bytes want = Cat({{0xFF, 0xFF, 0x01, 0x00, 0x08, 0x00}, Ascii("CArcItem"), {0x01, 0x80}});
+    EXPECT_EQ(got, want);
+
+    Load(Cat({want, {0x00, 0x00}}),
+         [](CArchive& ar)
+         {
+             unsigned int schema = 0;
+             EXPECT_EQ(ar.ReadClass(RUNTIME_CLASS(CObject), &schema), RUNTIME_CLASS(CArcItem));
+             EXPECT_EQ(schema, 1u);
+             // Without a schema out-parameter the schema becomes the object schema.
+             EXPECT_EQ(ar.ReadClass(RUNTIME_CLASS(CArcItem)), RUNTIME_CLASS(CArcItem));
+             EXPECT_EQ(ar.GetObjectSchema(), 1u);
+             EXPECT_EQ(ar.GetObjectSchema(), 0xFFFFFFFFu);
+             // An object tag is handed back when asked for.
+             std::uint32_t tag = 99;
+             EXPECT_EQ(ar.ReadClass(nullptr, nullptr, &tag), nullptr);
+             EXPECT_EQ(tag, 0u);
+         });
+}
+
+TEST_F(CArchiveTest, TextLines)
+{
+    const Bytes got = Store(
+        [](CArchive& ar)
+        {
+            ar.WriteString("20°C\n");
+            ar.WriteString("b\r\nc\rd\n\nlast");
+        });
+    EXPECT_EQ(got, Cat({{'2', '0', 0xB0, 'C', '\n'}, Ascii("b\r\nc\rd\n\nlast")}));
+    Load(got,
+         [](CArchive& ar)
+         {
+             std::vector<std::string> lines;
+             CString line;
+             while (ar.ReadString(line))
+                 lines.push_back(line.str());
+             EXPECT_EQ(lines, (std::vector<std::string>{"20°C", "b", "c", "d", "", "last"}));
+             EXPECT_TRUE(line.IsEmpty());
+         });
+}
+
+TEST_F(CArchiveTest, LoadErrorsCarryCauseAndPath)
+{
+    const Bytes oneItem = NewItem(3);
+    const struct
+    {
+        const char* name;
+        Bytes stored;
+        std::function<void(CArchive&)> read;
+        int cause;
+    } cases[] = {
+        {"unknown class", Cat({{0xFF, 0xFF, 0x01, 0x00, 0x0C, 0x00}, Ascii("CNoSuchClass")}),
+         [](CArchive& ar) { ar.ReadObject(nullptr); }, CArchiveException::badClass},
+        {"class name too long", Cat({{0xFF, 0xFF, 0x01, 0x00, 0x40, 0x00}, Repeat(64, 'C')}),
+         [](CArchive& ar) { ar.ReadObject(nullptr); }, CArchiveException::badClass},
+        {"class that cannot be stored",
+         Cat({{0xFF, 0xFF, 0xFF, 0xFF, 0x0B, 0x00}, Ascii("CArcScratch")}),
+         [](CArchive& ar) { ar.ReadObject(nullptr); }, CArchiveException::badClass},
+        {"object of another kind", oneItem,
+         [](CArchive& ar) { ar.ReadObject(RUNTIME_CLASS(CArcNode)); }, CArchiveException::badClass},
+        {"reference to an object of another kind", Cat({oneItem, {0x02, 0x00}}),
+         [](CArchive& ar)
+         {
+             ar.ReadObject(nullptr);
+             ar.ReadObject(RUNTIME_CLASS(CArcNode));
+         },
+         CArchiveException::badClass},
+        {"newer schema", Cat({{0xFF, 0xFF, 0x02, 0x00, 0x08, 0x00}, Ascii("CArcItem")}),
+         [](CArchive& ar) { ar.ReadObject(nullptr); }, CArchiveException::badSchema},
+        {"older schema of a fixed class",
+         Cat({{0xFF, 0xFF, 0x00, 0x00, 0x08, 0x00}, Ascii("CArcItem")}),
+         [](CArchive& ar) { ar.ReadObject(nullptr); }, CArchiveException::badSchema},
+        {"object index not yet read",
+         {0x05, 0x00},
+         [](CArchive& ar) { ar.ReadObject(nullptr); },
+         CArchiveException::badIndex},
+        {"class index not yet read",
+         {0x05, 0x80},
+         [](CArchive& ar) { ar.ReadObject(nullptr); },
+         CArchiveException::badIndex},
+        {"class index 0",
+         {0x00, 0x80},
+         [](CArchive& ar) { ar.ReadObject(nullptr); },
+         CArchiveException::badIndex},
+        {"class index naming an object", Cat({oneItem, {0x02, 0x80}}),
+         [](CArchive& ar)
+         {
+             ar.ReadObject(nullptr);
+             ar.ReadObject(nullptr);
+         },
+         CArchiveException::badIndex},
+        {"object index naming a class", Cat({oneItem, {0x01, 0x00}}),
+         [](CArchive& ar)
+         {
+             ar.ReadObject(nullptr);
+             ar.ReadObject(nullptr);
+         },
+         CArchiveException::badIndex},
+        {"big object index not yet read",
+         {0xFF, 0x7F, 0x00, 0x80, 0x00, 0x00},
+         [](CArchive& ar) { ar.ReadObject(nullptr); },
+         CArchiveException::badIndex},
+        {"object tag where a class is expected",
+         {0x00, 0x00},
+         [](CArchive& ar) { ar.ReadClass(nullptr); },
+         CArchiveException::badIndex},
+        {"truncated class name", Cat({{0xFF, 0xFF, 0x01, 0x00, 0x08, 0x00}, Ascii("CArc")}),
+         [](CArchive& ar) { ar.ReadObject(nullptr); }, CArchiveException::endOfFile},
+        {"truncated object data",
+         Cat({{0xFF, 0xFF, 0x01, 0x00, 0x08, 0x00}, Ascii("CArcItem"), {0x01, 0x02}}),
+         [](CArchive& ar) { ar.ReadObject(nullptr); }, CArchiveException::endOfFile},
+        {"empty",
+         {},
+         [](CArchive& ar)
+         {
+             std::int32_t v = 0;
+             ar >> v;
+         },
+         CArchiveException::endOfFile},
+        {"string longer than the data",
+         {0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00, 'a', 'b'},
+         [](CArchive& ar)
+         {
+             CString s;
+             ar >> s;
+         },
+         CArchiveException::endOfFile},
+        // A damaged 64-bit length must be refused before anything is allocated for it.
+        {"string of a huge length",
+         {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xF0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+         [](CArchive& ar)
+         {
+             CString s;
+             ar >> s;
+         },
+         CArchiveException::endOfFile},
+        {"wide string of a huge length",
+         {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+          0xFF, 0x7F},
+         [](CArchive& ar)
+         {
+             CString s;
+             ar >> s;
+         },
+         CArchiveException::endOfFile},
+        {"count beyond the data",
+         {0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00},
+         [](CArchive& ar) { ar.CheckRemaining(ar.ReadCount(), 8); },
+         CArchiveException::endOfFile},
+        {"writing while loading", {}, [](CArchive& ar) { ar << 1; }, CArchiveException::readOnly},
+        {"writing an object while loading",
+         {},
+         [](CArchive& ar) { ar.WriteObject(nullptr); },
+         CArchiveException::readOnly},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        try
+        {
+            Load(c.stored, c.read);
+            ADD_FAILURE() << "no exception";
+        }
+        catch (const CArchiveException& e)
+        {
+            EXPECT_EQ(e.m_cause, c.cause);
+            EXPECT_EQ(e.m_strFileName, kPath);
+            EXPECT_NE(std::string(e.what()).find(kPath), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(CArchiveTest, StoreErrors)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(CArchive&)> act;
+        int cause;
+    } cases[] = {
+        {"reading while storing",
+         [](CArchive& ar)
+         {
+             int v = 0;
+             ar >> v;
+         },
+         CArchiveException::writeOnly},
+        {"reading an object while storing", [](CArchive& ar) { ar.ReadObject(nullptr); },
+         CArchiveException::writeOnly},
+        {"reading a line while storing",
+         [](CArchive& ar)
+         {
+             CString line;
+             ar.ReadString(line);
+         },
+         CArchiveException::writeOnly},
+        {"object whose class cannot be stored",
+         [](CArchive& ar)
+         {
+             CArcTransient transient;
+             ar << &transient;
+         },
+         CArchiveException::badClass},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CMemFile file;
+        file.SetFilePath(kPath);
+        CArchive ar(&file, CArchive::store);
+        try
+        {
+            c.act(ar);
+            ADD_FAILURE() << "no exception";
+        }
+        catch (const CArchiveException& e)
+        {
+            EXPECT_EQ(e.m_cause, c.cause);
+            EXPECT_EQ(e.m_strFileName, kPath);
+        }
+    }
+}
+
+TEST_F(CArchiveTest, OverARealFile)
+{
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("carchive-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "Model.hcc").string();
+    const CString longText(std::string(70000, 'q'));
+    {
+        CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store, 128); // small buffer: many refills
+        ar.Write("Sorvik Project File ", 20);
+        for (std::int32_t i = 0; i < 1000; ++i)
+            ar << i;
+        ar << longText << 1.5;
+        ar.Close();
+        // Nothing written after Close is lost or added: the file holds exactly the data.
+        EXPECT_EQ(file.GetLength(), 20u + 4000u + 7u + 70000u + 8u);
+    }
+    {
+        CFile file(path.c_str(), CFile::modeRead);
+        {
+            // A loading archive closed early hands the bytes it read ahead back to the file.
+            CArchive ar(&file, CArchive::load);
+            char magic[20];
+            EXPECT_EQ(ar.Read(magic, 20), 20u);
+            EXPECT_EQ(std::string(magic, 20), "Sorvik Project File ");
+            ar.Close();
+            EXPECT_EQ(file.GetPosition(), 20u);
+        }
+        CArchive ar(&file, CArchive::load, 128);
+        for (std::int32_t i = 0; i < 1000; ++i)
+        {
+            std::int32_t v = -1;
+            ar >> v;
+            ASSERT_EQ(v, i);
+        }
+        CString text;
+        double d = 0;
+        ar >> text >> d;
+        EXPECT_EQ(text, longText);
+        EXPECT_EQ(d, 1.5);
+        try
+        {
+            ar >> d;
+            ADD_FAILURE() << "no exception";
+        }
+        catch (const CArchiveException& e)
+        {
+            EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+            EXPECT_EQ(e.m_strFileName, CString(path));
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(CArchiveTest, StoringArchiveDroppedWithoutCloseWritesNothing)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar << 1 << 2;
+    }
+    EXPECT_EQ(file.GetLength(), 0u);
+}

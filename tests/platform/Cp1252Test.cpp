@@ -1,0 +1,74 @@
+// Windows-1252 conversion: the code page's table, characters it lacks, malformed UTF-8, and
+// byte strings that must survive a round trip through UTF-8.
+#include "platform/Cp1252.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(Cp1252Test, ToUtf8FollowsTheTable)
+{
+    const struct
+    {
+        std::string bytes;
+        const char* utf8;
+    } cases[] = {
+        {"Air(20\xB0"
+         "C)",
+         "Air(20°C)"},
+        {"\x80", "€"},
+        {"\x85\x8A\x99\x9F", "…Š™Ÿ"},
+        {"\xA0\xB5\xFF", "\xC2\xA0µÿ"},
+        // Bytes the code page leaves undefined read as the C1 controls of the same number.
+        {"\x81\x8D\x8F\x90\x9D", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},
+        {std::string("a\0b", 3), nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(Cp1252ToUtf8(c.bytes), c.utf8 ? std::string(c.utf8) : c.bytes);
+    }
+}
+
+TEST(Cp1252Test, FromUtf8ReplacesWhatTheCodePageLacks)
+{
+    const struct
+    {
+        const char* utf8;
+        const char* bytes;
+    } cases[] = {
+        {"Air(20°C)", "Air(20\xB0"
+                      "C)"},
+        {"€ “x” — ™", "\x80 \x93x\x94 \x97 \x99"},
+        {"Ω ≤ 😀", "? ? ?"},
+        {"\xC2\x80", "?"},    // U+0080: its byte means the euro sign
+        {"\xC2\x81", "\x81"}, // the undefined bytes come back
+        // Malformed UTF-8: one "?" per broken sequence, the rest kept.
+        {"a\xFF"
+         "b",
+         "a?b"},
+        {"a\xE2\x82", "a?"},
+        {"\xE2\x82"
+         "b",
+         "?b"},
+        {"\xC0\xAF", "??"},           // overlong form
+        {"\xED\xA0\x80", "???"},      // encoded surrogate
+        {"\xF4\x90\x80\x80", "????"}, // past U+10FFFF
+        {"\x80x", "?x"},              // stray continuation byte
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.utf8);
+        EXPECT_EQ(Cp1252FromUtf8(c.utf8), c.bytes);
+    }
+}
+
+TEST(Cp1252Test, EveryByteSurvivesARoundTrip)
+{
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
+    const std::string utf8 = Cp1252ToUtf8(all);
+    EXPECT_EQ(Cp1252FromUtf8(utf8), all);
+    EXPECT_EQ(Cp1252ToUtf8(Cp1252FromUtf8(utf8)), utf8);
+}
