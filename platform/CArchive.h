@@ -35,8 +35,8 @@ public:
     /// An archive over an open file; `bufferSize` bytes are buffered in either direction.
     CArchive(CFile* file, unsigned int mode, int bufferSize = 4096);
     /// Drops the archive without writing what is still buffered: a storing archive must be
-    /// closed (or flushed) explicitly, so that an exception never leaves half an object behind
-    /// in the file.
+    /// closed (or flushed) explicitly. An archive abandoned by an exception thus adds nothing
+    /// more to its file, which the caller discards (files are written under a temporary name).
     ~CArchive();
     CArchive(const CArchive&) = delete;
     CArchive& operator=(const CArchive&) = delete;
@@ -55,7 +55,7 @@ public:
     void Abort();
 
     /// Schema of the object being loaded, as the archive read it. Handed out once: a second
-    /// call gives all ones (0xFFFFFFFF), as does a call outside ReadObject.
+    /// call gives all ones (0xFFFFFFFF), as does a call before any schema was read.
     unsigned int GetObjectSchema();
     void SetObjectSchema(unsigned int schema) { m_nObjectSchema = schema; }
 
@@ -78,7 +78,7 @@ public:
     /// Writes the text as it stands, without a line end.
     void WriteString(const char* text);
     /// The next line without its end ("\n", "\r\n" or "\r"); false at the end of the data.
-    bool ReadString(CString& line);
+    [[nodiscard]] bool ReadString(CString& line);
 
     // Objects and classes
     /// Writes null, a reference to an object already written, or the object's class and data.

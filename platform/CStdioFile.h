@@ -22,7 +22,7 @@ public:
 
     /// The next line without its line end; false at the end of the file (an empty line
     /// before the end gives true and an empty string).
-    bool ReadString(CString& line);
+    [[nodiscard]] bool ReadString(CString& line);
     /// Writes the text as it stands; line ends are the caller's.
     void WriteString(const char* text);
 

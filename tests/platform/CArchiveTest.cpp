@@ -649,7 +649,7 @@ TEST_F(CArchiveTest, StoreErrors)
          [](CArchive& ar)
          {
              CString line;
-             ar.ReadString(line);
+             static_cast<void>(ar.ReadString(line));
          },
          CArchiveException::writeOnly},
         {"object whose class cannot be stored",

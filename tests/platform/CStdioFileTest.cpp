@@ -104,7 +104,7 @@ TEST_F(CStdioFileTest, MissingFileAndClosedFile)
     CString line;
     try
     {
-        file.ReadString(line);
+        static_cast<void>(file.ReadString(line));
         ADD_FAILURE() << "no exception";
     }
     catch (const CFileException& e)
