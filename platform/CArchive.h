@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -211,13 +210,3 @@ CArchive& operator>>(CArchive& ar, CString& text);
 CArchive& operator<<(CArchive& ar, const CObject* object);
 CArchive& operator>>(CArchive& ar, CObject*& object);
 CArchive& operator>>(CArchive& ar, const CObject*& object);
-
-/// Reads an object pointer of a class with run-time class information: the stored object must
-/// be of that class or derived from it (badClass otherwise).
-template <class T>
-requires std::derived_from<T, CObject> &&(!std::same_as<std::remove_cv_t<T>, CObject>)CArchive&
-operator>>(CArchive& ar, T*& object)
-{
-    object = static_cast<T*>(ar.ReadObject(T::GetThisClass()));
-    return ar;
-}

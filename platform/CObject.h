@@ -4,6 +4,7 @@
 // Classes with a factory register themselves by name at start-up.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 
 class CArchive;
@@ -75,7 +76,17 @@ public:                                                                         
     DECLARE_DYNAMIC(cls)                                                                           \
     static CObject* CreateObject();
 
-#define DECLARE_SERIAL(cls) DECLARE_DYNCREATE(cls)
+// A serial class also gets `ar >> pointer` for pointers to itself (defined once CArchive is
+// complete, in the code that uses it): the stored object must be of the class or derived.
+#define DECLARE_SERIAL(cls)                                                                        \
+    DECLARE_DYNCREATE(cls)                                                                         \
+    template <class TArchive>                                                                      \
+    requires std::same_as<TArchive, CArchive>                                                      \
+    friend TArchive& operator>>(TArchive& ar, cls*& object)                                        \
+    {                                                                                              \
+        object = static_cast<cls*>(ar.ReadObject(RUNTIME_CLASS(cls)));                             \
+        return ar;                                                                                 \
+    }
 
 #define SORVIK_IMPLEMENT_CLASS(cls, base, schema, create)                                          \
     const CRuntimeClass cls::class##cls = {#cls, static_cast<int>(sizeof(cls)), schema, create,    \
