@@ -1,13 +1,12 @@
-// Reader of the built-in material table. Numbers go through std::from_chars, which ignores the
-// process locale, so a toolkit that switches to a decimal-comma locale cannot change a value.
+// Reader of the built-in material table. Numbers go through the platform's locale-free parser,
+// so a toolkit that switches to a decimal-comma locale cannot change a value.
 #include "model/BuiltInMaterialRows.h"
 
 #include "platform/CResourceStore.h"
+#include "platform/NumberText.h"
 
-#include <charconv>
-#include <cmath>
 #include <iterator>
-#include <system_error>
+#include <optional>
 
 namespace
 {
@@ -51,12 +50,10 @@ public:
     {
         if (field == kNotSetToken)
             return kMaterialValueNotSet;
-        double value = 0.0;
-        const char* const end = field.data() + field.size();
-        const auto [ptr, ec] = std::from_chars(field.data(), end, value);
-        if (field.empty() || ec != std::errc() || ptr != end || !std::isfinite(value))
+        const std::optional<double> value = ParseDouble(field);
+        if (!value)
             Fail(ColumnText(column) + " \"" + std::string(field) + "\" is not a number");
-        return value;
+        return *value;
     }
 
     int ReadFlag(std::string_view field, int column) const

@@ -74,11 +74,12 @@ private:
 };
 
 /// Reads the table text: one material per line, tab-separated columns kind, name, then the
-/// kind's values ("-" for a value not set; numbers in the C locale; a solid ends with its
-/// category text). Empty lines and lines starting with '#' are skipped; a trailing carriage
-/// return is ignored. Throws CMaterialTableException naming `source` and the 1-based line of
-/// the first line with an unknown kind, a wrong column count, an empty name, a text that is not
-/// a finite number, a monatomic flag other than 0 or 1, or an unknown category.
+/// kind's values ("-" for a value not set; numbers in the C locale, blanks around them
+/// allowed; a solid ends with its category text). Empty lines and lines starting with '#' are
+/// skipped; a trailing carriage return is ignored. Throws CMaterialTableException naming
+/// `source` and the 1-based line of the first line with an unknown kind, a wrong column count,
+/// an empty name, a text that is not a finite number, a monatomic flag other than 0 or 1, or an
+/// unknown category.
 std::vector<TBuiltInMaterialRow>
 ParseBuiltInMaterialRows(std::string_view text, std::string_view source = "materials table");
 

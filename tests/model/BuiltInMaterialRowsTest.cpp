@@ -719,7 +719,7 @@ TEST_F(BuiltInMaterialRowsTest, DamagedLineIsNamedByNumber)
     const struct
     {
         const char* line;
-        const char* reason; ///< a piece of the expected message
+        const char* reason; ///< text the message must contain
     } cases[] = {
         {"surface\tPaint\t0.9", "has 4 tab-separated columns, this one has 3"},
         {"surface\tPaint\t0.9\t0.25\t1", "this one has 5"},
@@ -728,7 +728,7 @@ TEST_F(BuiltInMaterialRowsTest, DamagedLineIsNamedByNumber)
         {"surface\t\t0.9\t0.25", "name is empty"},
         {"surface\tPaint\t0,9\t0.25", "column 3 \"0,9\" is not a number"},
         {"surface\tPaint\t0.9\t", "column 4 \"\" is not a number"},
-        {"surface\tPaint\t 0.9\t0.25", "not a number"},
+        {"surface\tPaint\t0x1p3\t0.25", "not a number"},
         {"surface\tPaint\t0.9x\t0.25", "not a number"},
         {"surface\tPaint\tnan\t0.25", "not a number"},
         {"surface\tPaint\tinf\t0.25", "not a number"},
