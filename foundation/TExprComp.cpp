@@ -4,6 +4,8 @@
 // behind it.
 #include "foundation/TExprComp.h"
 
+#include "platform/NumberText.h"
+
 #include "platform/CLocaleScope.h"
 
 #include <algorithm>
@@ -44,16 +46,6 @@ bool IsNameChar(char c)
     return IsNameStart(c) || IsDigit(c);
 }
 
-int HexDigitValue(char c)
-{
-    if (IsDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 /// Characters that may directly follow a number.
 bool MayFollowNumber(char c)

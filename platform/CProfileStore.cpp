@@ -8,6 +8,7 @@
 
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
+#include "platform/NumberText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -121,16 +122,6 @@ std::string ErrnoText(int error)
     return std::strerror(error);
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 std::string ToHex(const TBytes& bytes)
 {
@@ -152,8 +143,8 @@ bool FromHex(const std::string& hex, TBytes& bytes)
     bytes.resize(hex.size() / 2);
     for (size_t i = 0; i < bytes.size(); ++i)
     {
-        const int high = HexDigit(hex[2 * i]);
-        const int low = HexDigit(hex[2 * i + 1]);
+        const int high = HexDigitValue(hex[2 * i]);
+        const int low = HexDigitValue(hex[2 * i + 1]);
         if (high < 0 || low < 0)
             return false;
         bytes[i] = static_cast<std::uint8_t>(high << 4 | low);

@@ -133,3 +133,14 @@ CString FormatDouble(double value)
         return CString();
     return CString(std::string_view(buffer, static_cast<size_t>(end - buffer)));
 }
+
+int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}

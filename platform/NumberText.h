@@ -25,3 +25,6 @@ std::optional<unsigned int> ParseUnsigned(std::string_view text);
 /// Non-finite values give "nan", "inf" and "-inf", which ParseDouble refuses.
 /// For fixed formats use CString::Format or FormatString, which also ignore the locale.
 CString FormatDouble(double value);
+
+/// The value of one hexadecimal digit (either case); -1 for any other character.
+int HexDigitValue(char c);
