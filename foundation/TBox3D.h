@@ -6,6 +6,9 @@
 #include "foundation/TPoint3D.h"
 
 #include <cfloat>
+#include <cstdint>
+
+class TBoxPieceList;
 
 class TBox3D
 {
@@ -78,4 +81,16 @@ public:
     /// True when apart; otherwise false when some face of one box lies within t of a parallel
     /// face of the other.
     bool IsApartOrUnaligned(const TBox3D& b, double t) const;
+
+    // Cutting by a cutter box; pieces are appended to the given lists (defined with
+    // TBoxPieceList). The box itself is left as it is.
+    /// Cuts this box (flags `flags`) into the slabs outside the cutter, appended to `outside`,
+    /// and the part inside it, appended to `inside`. Returns the number of outside pieces; 0,
+    /// with nothing appended, when the box lies within the cutter enlarged by t.
+    int Subtract(std::uint32_t flags, const TBox3D& cutter, TBoxPieceList& outside,
+                 TBoxPieceList& inside, double t, bool force) const;
+    /// Appends the parts of this box outside the cutter; returns their number.
+    int CutOut(const TBox3D& cutter, TBoxPieceList& out, double t, bool force) const;
+    /// Splits this box at a flat cutter that it touches; returns the number of pieces.
+    int SplitAtPlate(const TBox3D& cutter, TBoxPieceList& out, double t) const;
 };
