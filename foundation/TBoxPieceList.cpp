@@ -3,6 +3,7 @@
 // nothing of pieces or lists.
 #include "foundation/TBoxPieceList.h"
 
+#include <algorithm>
 #include <utility>
 
 TBoxPieceList::TBoxPieceList(TBoxPieceList&& other) noexcept
@@ -95,7 +96,9 @@ double TBoxPieceList::GetVolume() const
 //
 // A cut takes slabs off the remainder R of a box, one side of one axis at a time, at the
 // cutter's own faces. The cutter enlarged by t only decides whether a slab is thick enough to
-// be cut off: a slab of t or less stays part of R.
+// be cut off: a slab of t or less stays part of R. A cutter may lie up to t beyond the box
+// and still count as meeting it; its face is then outside R, and the cut is made at R's own
+// face instead, so that no piece reaches beyond the box and R never turns inside out.
 
 namespace
 {
@@ -106,10 +109,11 @@ bool CutLowSide(TBox3D& r, const TBox3D& cutter, const TBox3D& e, int k, std::ui
 {
     if (!(e.min[k] > r.min[k]))
         return false;
+    const double at = std::min(cutter.min[k], r.max[k]);
     TBox3D slab = r;
-    slab.max[k] = cutter.min[k];
+    slab.max[k] = at;
     out.Add(slab, flags);
-    r.min[k] = cutter.min[k];
+    r.min[k] = at;
     return true;
 }
 
@@ -119,10 +123,11 @@ bool CutHighSide(TBox3D& r, const TBox3D& cutter, const TBox3D& e, int k, std::u
 {
     if (!(r.max[k] > e.max[k]))
         return false;
+    const double at = std::max(cutter.max[k], r.min[k]);
     TBox3D slab = r;
-    slab.min[k] = cutter.max[k];
+    slab.min[k] = at;
     out.Add(slab, flags);
-    r.max[k] = cutter.max[k];
+    r.max[k] = at;
     return true;
 }
 
