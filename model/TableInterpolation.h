@@ -1,6 +1,6 @@
 // TableInterpolation: one- and two-dimensional lookups in the loss-coefficient tables of vents
-// and planar porous resistances. Linear between stored points, exact at stored arguments, 0
-// next to a stored 0 (a blank in the published tables), and a miss outside the table.
+// and planar porous resistances: linear between stored points, exact at stored arguments, 0
+// next to a stored 0, and a miss outside the table's ranges.
 #pragma once
 
 #include <cstddef>
