@@ -1,0 +1,462 @@
+// CHeadlessHost: windows without a display, scripted answers and user-action helpers.
+#include "platform/window/CHeadlessHost.h"
+
+#include "platform/window/CDialog.h"
+#include "platform/window/CDialogTemplate.h"
+#include "platform/window/CHeadlessPeer.h"
+
+#include <algorithm>
+
+namespace
+{
+// Dialog units to pixels for the nominal 8-point dialog font.
+int DluX(int x)
+{
+    return x * 3 / 2;
+}
+int DluY(int y)
+{
+    return y * 13 / 8;
+}
+
+void MakeControls(CHeadlessHost& host, CWndPeer& parent,
+                  const std::vector<CControlTemplate>& controls, int originX, int originY,
+                  int cellWidth, bool horizontalLine)
+{
+    for (const CControlTemplate& c : controls)
+    {
+        auto peer = std::make_unique<CHeadlessPeer>(host, c.kind, c.id, c.style, &parent);
+        const int w = c.size.cx > 0 ? c.size.cx : cellWidth * c.columnSpan - 4;
+        const int h = c.size.cy > 0 ? c.size.cy : 14 * c.rowSpan;
+        const int x = horizontalLine ? originX + c.column * (cellWidth + 4)
+                                     : originX + c.column * cellWidth;
+        const int y = originY + c.row * 16;
+        peer->SetRect(CRect(DluX(x), DluY(y), DluX(x + w), DluY(y + h)));
+        peer->SetText(c.text);
+        CWndPeer* made = parent.AdoptChild(std::move(peer));
+        if (c.kind == EWndKind::GroupBox)
+            MakeControls(host, *made, c.children, 4, 10, cellWidth, false);
+    }
+}
+} // namespace
+
+CHeadlessHost::CHeadlessHost() = default;
+
+CHeadlessHost::~CHeadlessHost()
+{
+    Uninstall();
+}
+
+void CHeadlessHost::Install()
+{
+    SetWindowHost(this);
+    SetUiService(this);
+}
+
+void CHeadlessHost::Uninstall()
+{
+    if (&GetWindowHost() == this)
+        SetWindowHost(nullptr);
+    if (&GetUiService() == this)
+        SetUiService(nullptr);
+}
+
+void CHeadlessHost::OnModal(std::function<void(CDialog&)> script)
+{
+    m_modalScripts.push_back(std::move(script));
+}
+
+void CHeadlessHost::OnFileDialog(std::function<bool(CFileDialogRequest&)> answer)
+{
+    m_fileAnswers.push_back(std::move(answer));
+}
+
+void CHeadlessHost::OnColorDialog(std::function<bool(CColorDialogRequest&)> answer)
+{
+    m_colorAnswers.push_back(std::move(answer));
+}
+
+void CHeadlessHost::OnFolderDialog(std::function<bool(CFolderDialogRequest&)> answer)
+{
+    m_folderAnswers.push_back(std::move(answer));
+}
+
+void CHeadlessHost::OnPopupMenu(std::function<UINT(const std::vector<CMenuItemInfo>&)> answer)
+{
+    m_menuAnswers.push_back(std::move(answer));
+}
+
+void CHeadlessHost::AnswerMessageBox(int answer)
+{
+    m_boxAnswers.push_back(answer);
+}
+
+// ---- Time and queued calls ---------------------------------------------------------------
+
+void CHeadlessHost::AdvanceTime(UINT milliseconds)
+{
+    const unsigned long long end = m_clock + milliseconds;
+    for (;;)
+    {
+        auto next = std::min_element(m_timers.begin(), m_timers.end(),
+                                     [](const auto& a, const auto& b)
+                                     { return a.second.due < b.second.due; });
+        if (next == m_timers.end() || next->second.due > end)
+            break;
+        m_clock = next->second.due;
+        const auto key = next->first;
+        next->second.due += std::max(next->second.elapse, 1u);
+        if (CWndPeer* peer = CWndPeer::FromHandle(key.first))
+            peer->SendToWnd(WM_TIMER, key.second, 0);
+        else
+            m_timers.erase(key);
+    }
+    m_clock = end;
+}
+
+void CHeadlessHost::RunPending()
+{
+    for (;;)
+    {
+        std::function<void()> call;
+        {
+            const std::lock_guard lock(m_queueMutex);
+            if (m_queue.empty())
+                return;
+            call = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        call();
+    }
+}
+
+void CHeadlessHost::CallAfter(std::function<void()> fn)
+{
+    const std::lock_guard lock(m_queueMutex);
+    m_queue.push_back(std::move(fn));
+}
+
+void CHeadlessHost::SetTimer(CWndPeer& wnd, UINT_PTR id, UINT elapse)
+{
+    m_timers[{wnd.GetHandle(), id}] = CTimer{elapse, m_clock + std::max(elapse, 1u)};
+}
+
+bool CHeadlessHost::KillTimer(CWndPeer& wnd, UINT_PTR id)
+{
+    return m_timers.erase({wnd.GetHandle(), id}) > 0;
+}
+
+void CHeadlessHost::KillTimers(CWndPeer& wnd)
+{
+    std::erase_if(m_timers, [&](const auto& t) { return t.first.first == wnd.GetHandle(); });
+}
+
+// ---- Windows -----------------------------------------------------------------------------
+
+std::unique_ptr<CWndPeer> CHeadlessHost::CreateDialogWindow(const CDialogTemplate& tpl,
+                                                            CWndPeer* parent, bool child)
+{
+    DWORD style = tpl.m_style & ~WS_VISIBLE;
+    if (child)
+        style = (style & ~(WS_POPUP | WS_CAPTION | WS_SYSMENU)) | WS_CHILD;
+    auto dialog = std::make_unique<CHeadlessPeer>(*this, EWndKind::Dialog, tpl.m_id, style,
+                                                  child ? parent : nullptr);
+    dialog->SetText(tpl.m_caption);
+    const int width = tpl.m_size.cx > 0 ? tpl.m_size.cx : 200;
+    const int height = tpl.m_size.cy > 0 ? tpl.m_size.cy : 120;
+    dialog->SetRect(CRect(0, 0, DluX(width), DluY(height)));
+    const int columns = std::max(tpl.m_grid.columns, 1);
+    const int cell = std::max((width - 14) / columns, 20);
+    MakeControls(*this, *dialog, tpl.m_controls, 7, 7, cell, false);
+    int rows = 0;
+    for (const CControlTemplate& c : tpl.m_controls)
+        rows = std::max(rows, c.row + c.rowSpan);
+    if (tpl.m_buttonSide == CDialogTemplate::EButtonSide::Bottom)
+        MakeControls(*this, *dialog, tpl.m_buttons, 7, 7 + rows * 16 + 8, 50, true);
+    else
+    {
+        std::vector<CControlTemplate> column = tpl.m_buttons;
+        for (CControlTemplate& b : column)
+        {
+            b.row = b.column;
+            b.column = 0;
+        }
+        MakeControls(*this, *dialog, column, width - 57, 7, 50, false);
+    }
+    return dialog;
+}
+
+int CHeadlessHost::RunModalLoop(CWndPeer& dialog)
+{
+    m_modal.push_back(CModal{&dialog, false, IDCANCEL});
+    const HWND handle = dialog.GetHandle();
+    auto ended = [&]
+    {
+        for (const CModal& m : m_modal)
+        {
+            if (m.dialog == &dialog)
+                return m.ended;
+        }
+        return true;
+    };
+    RunPending();
+    if (!ended() && !m_modalScripts.empty())
+    {
+        auto script = std::move(m_modalScripts.front());
+        m_modalScripts.pop_front();
+        if (auto* dlg = dynamic_cast<CDialog*>(dialog.GetWnd()))
+            script(*dlg);
+        if (IsWindow(handle))
+            RunPending();
+    }
+    int result = IDCANCEL;
+    for (auto it = m_modal.begin(); it != m_modal.end(); ++it)
+    {
+        if (it->dialog == &dialog)
+        {
+            result = it->ended ? it->result : IDCANCEL;
+            m_modal.erase(it);
+            break;
+        }
+    }
+    return result;
+}
+
+void CHeadlessHost::EndModalLoop(CWndPeer& dialog, int result)
+{
+    for (CModal& m : m_modal)
+    {
+        if (m.dialog == &dialog)
+        {
+            m.ended = true;
+            m.result = result;
+        }
+    }
+}
+
+void CHeadlessHost::PlaceOver(CWndPeer& child, CWndPeer& placeholder)
+{
+    CRect rect = placeholder.GetRect();
+    for (CWndPeer* p = placeholder.GetParent(); p && p != child.GetParent(); p = p->GetParent())
+        rect.OffsetRect(p->GetRect().left, p->GetRect().top);
+    child.SetRect(rect);
+    placeholder.Show(false);
+}
+
+void CHeadlessHost::AttachTabPage(CWndPeer& tab, int index, CWndPeer& page)
+{
+    (void)index;
+    CRect rect = tab.GetRect();
+    rect.top += 20;
+    page.SetRect(rect);
+}
+
+CWndPeer* CHeadlessHost::GetFocus()
+{
+    return CWndPeer::FromHandle(m_focus);
+}
+
+// ---- Common dialogs, menus, message boxes ----------------------------------------------
+
+bool CHeadlessHost::RunFileDialog(CFileDialogRequest& request)
+{
+    if (m_fileAnswers.empty())
+        return false;
+    auto answer = std::move(m_fileAnswers.front());
+    m_fileAnswers.pop_front();
+    return answer(request);
+}
+
+bool CHeadlessHost::RunColorDialog(CColorDialogRequest& request)
+{
+    if (m_colorAnswers.empty())
+        return false;
+    auto answer = std::move(m_colorAnswers.front());
+    m_colorAnswers.pop_front();
+    return answer(request);
+}
+
+bool CHeadlessHost::RunFolderDialog(CFolderDialogRequest& request)
+{
+    if (m_folderAnswers.empty())
+        return false;
+    auto answer = std::move(m_folderAnswers.front());
+    m_folderAnswers.pop_front();
+    return answer(request);
+}
+
+UINT CHeadlessHost::TrackPopupMenu(const std::vector<CMenuItemInfo>& items, CPoint screen,
+                                   CWndPeer* owner)
+{
+    (void)screen;
+    (void)owner;
+    if (m_menuAnswers.empty())
+        return 0;
+    auto answer = std::move(m_menuAnswers.front());
+    m_menuAnswers.pop_front();
+    const UINT id = answer(items);
+    // Only an enabled item of the menu can be chosen.
+    std::function<bool(const std::vector<CMenuItemInfo>&)> offered =
+        [&](const std::vector<CMenuItemInfo>& list)
+    {
+        return std::any_of(list.begin(), list.end(), [&](const CMenuItemInfo& item)
+                           { return item.popup ? !item.grayed && offered(item.subItems)
+                                               : !item.separator && !item.grayed && item.id == id; });
+    };
+    return id != 0 && offered(items) ? id : 0;
+}
+
+int CHeadlessHost::MessageBox(const CString& text, const CString& caption, UINT type)
+{
+    m_boxes.push_back(CMessageBoxRecord{text, caption, type});
+    if (m_boxAnswers.empty())
+        return DefaultMessageBoxAnswer(type);
+    const int answer = m_boxAnswers.front();
+    m_boxAnswers.pop_front();
+    return answer;
+}
+
+// ---- User actions ------------------------------------------------------------------------
+
+namespace
+{
+CWndPeer* Item(CWnd& dialog, int id)
+{
+    CWndPeer* peer = dialog.GetPeer();
+    return peer ? peer->FindChild(id) : nullptr;
+}
+
+bool Usable(const CWndPeer* peer)
+{
+    return peer && peer->IsEnabled() && peer->IsVisible();
+}
+} // namespace
+
+bool CHeadlessHost::Click(CWnd& dialog, int id)
+{
+    CWndPeer* peer = Item(dialog, id);
+    if (!Usable(peer))
+        return false;
+    peer->UserClick();
+    return true;
+}
+
+bool CHeadlessHost::Type(CWnd& dialog, int id, const CString& text)
+{
+    CWndPeer* peer = Item(dialog, id);
+    if (!Usable(peer))
+        return false;
+    if (peer->GetKind() == EWndKind::Edit)
+    {
+        if (peer->GetStyle() & ES_READONLY)
+            return false;
+        peer->SetText(text);
+        peer->NotifyCommand(EN_CHANGE);
+        return true;
+    }
+    if (peer->GetKind() == EWndKind::ComboBox && (peer->GetStyle() & 0x3) != CBS_DROPDOWNLIST)
+    {
+        peer->SetCurSel(-1);
+        peer->SetText(text);
+        peer->NotifyCommand(CBN_EDITCHANGE);
+        return true;
+    }
+    return false;
+}
+
+bool CHeadlessHost::Select(CWnd& dialog, int id, int index)
+{
+    CWndPeer* peer = Item(dialog, id);
+    if (!Usable(peer) || !peer->IsRow(index))
+        return false;
+    return peer->UserSelectRow(index);
+}
+
+bool CHeadlessHost::ClickItem(CWnd& dialog, int id, int index, bool doubleClick)
+{
+    CWndPeer* peer = Item(dialog, id);
+    if (!Usable(peer) || !peer->IsRow(index))
+        return false;
+    const HWND handle = peer->GetHandle();
+    peer->UserSelectRow(index);
+    if (!IsWindow(handle))
+        return true;
+    if (peer->GetKind() == EWndKind::ListView)
+    {
+        NMITEMACTIVATE info;
+        info.iItem = index;
+        peer->NotifyParent(info.hdr, doubleClick ? NM_DBLCLK : NM_CLICK);
+    }
+    else if (doubleClick && peer->GetKind() == EWndKind::ListBox)
+        peer->NotifyCommand(LBN_DBLCLK);
+    else if (doubleClick && peer->GetKind() == EWndKind::ComboBox)
+        peer->NotifyCommand(CBN_DBLCLK);
+    return true;
+}
+
+bool CHeadlessHost::SelectNode(CWnd& dialog, int id, HTREEITEM item)
+{
+    CWndPeer* peer = Item(dialog, id);
+    auto* node = reinterpret_cast<CTreeNode*>(item);
+    if (!Usable(peer) || !peer->IsNode(node))
+        return false;
+    return peer->ChangeSelectedNode(node, 1);
+}
+
+bool CHeadlessHost::ExpandNode(CWnd& dialog, int id, HTREEITEM item, bool expand)
+{
+    CWndPeer* peer = Item(dialog, id);
+    auto* node = reinterpret_cast<CTreeNode*>(item);
+    if (!Usable(peer) || !peer->IsNode(node))
+        return false;
+    peer->UserExpandNode(node, expand);
+    return true;
+}
+
+bool CHeadlessHost::Spin(CWnd& dialog, int id, int delta)
+{
+    CWndPeer* peer = Item(dialog, id);
+    if (!Usable(peer) || peer->GetKind() != EWndKind::Spin)
+        return false;
+    peer->UserSpin(delta);
+    return true;
+}
+
+bool CHeadlessHost::Slide(CWnd& dialog, int id, int pos)
+{
+    CWndPeer* peer = Item(dialog, id);
+    if (!Usable(peer) || peer->GetKind() != EWndKind::Slider)
+        return false;
+    int low = 0;
+    int high = 0;
+    peer->GetRange(low, high);
+    peer->UserSlide(std::clamp(pos, std::min(low, high), std::max(low, high)));
+    return true;
+}
+
+bool CHeadlessHost::Focus(CWnd& dialog, int id)
+{
+    CWndPeer* peer = Item(dialog, id);
+    if (!Usable(peer))
+        return false;
+    const HWND target = peer->GetHandle();
+    if (CWnd* old = CWnd::GetFocus(); old && old->m_hWnd != target)
+    {
+        CWndPeer* oldPeer = old->GetPeer();
+        if (oldPeer->GetKind() == EWndKind::Edit)
+            oldPeer->NotifyCommand(EN_KILLFOCUS);
+    }
+    if (CWndPeer* again = CWndPeer::FromHandle(target))
+    {
+        again->SetFocus();
+        if (again->GetKind() == EWndKind::Edit)
+            again->NotifyCommand(EN_SETFOCUS);
+    }
+    return true;
+}
+
+void CHeadlessHost::MouseDown(CWnd& wnd, CPoint point)
+{
+    wnd.SendMessage(WM_LBUTTONDOWN, 0,
+                    MAKELPARAM(static_cast<UINT>(point.x), static_cast<UINT>(point.y)));
+}

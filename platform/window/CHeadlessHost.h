@@ -1,0 +1,125 @@
+// CHeadlessHost: the back end without a display. Windows and controls exist and hold their
+// values, messages are dispatched, timers run on a clock the caller advances, queued calls
+// run when the caller pumps, and modal dialogs, common dialogs, menus and message boxes are
+// answered by scripts (or by their default: Cancel, nothing chosen, the default button).
+// Tests drive dialogs by control id through the user-action helpers.
+#pragma once
+
+#include "platform/IUiService.h"
+#include "platform/window/IWindowHost.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+
+class CDialog;
+class CWnd;
+
+class CHeadlessHost : public IWindowHost, public IUiService
+{
+public:
+    CHeadlessHost();
+    ~CHeadlessHost() override;
+
+    /// Registers this host as the window host and the user-interface service.
+    void Install();
+    void Uninstall();
+
+    // ---- Scripts -------------------------------------------------------------------------
+    /// The next modal dialog runs this while it is open; a dialog still open afterwards ends
+    /// with IDCANCEL. Without a script a modal dialog ends with IDCANCEL at once.
+    void OnModal(std::function<void(CDialog&)> script);
+    void OnFileDialog(std::function<bool(CFileDialogRequest&)> answer);
+    void OnColorDialog(std::function<bool(CColorDialogRequest&)> answer);
+    void OnFolderDialog(std::function<bool(CFolderDialogRequest&)> answer);
+    void OnPopupMenu(std::function<UINT(const std::vector<CMenuItemInfo>&)> answer);
+    /// The answer of the next message box.
+    void AnswerMessageBox(int answer);
+
+    struct CMessageBoxRecord
+    {
+        CString text;
+        CString caption;
+        UINT type = 0;
+    };
+    const std::vector<CMessageBoxRecord>& GetMessageBoxes() const { return m_boxes; }
+    void ClearMessageBoxes() { m_boxes.clear(); }
+    /// How many modal loops are running now.
+    int GetModalDepth() const { return static_cast<int>(m_modal.size()); }
+
+    // ---- Time and queued calls -----------------------------------------------------------
+    /// Moves the clock on and fires the timers that fall due, in time order.
+    void AdvanceTime(UINT milliseconds);
+    /// Runs the queued calls (posted messages included) until none is left.
+    void RunPending();
+
+    // ---- User actions by control id -----------------------------------------------------
+    /// Clicks a button, check box or radio button (nothing when it is disabled or hidden).
+    static bool Click(CWnd& dialog, int id);
+    /// Types a text into an edit (EN_CHANGE) or a combo box's edit (CBN_EDITCHANGE).
+    static bool Type(CWnd& dialog, int id, const CString& text);
+    /// Picks a row of a list box, combo box, tab or list view as the user would.
+    static bool Select(CWnd& dialog, int id, int index);
+    /// Clicks a list view row (select, then NM_CLICK) or double-clicks it (NM_DBLCLK; a list
+    /// box gets LBN_DBLCLK).
+    static bool ClickItem(CWnd& dialog, int id, int index, bool doubleClick = false);
+    static bool SelectNode(CWnd& dialog, int id, HTREEITEM item);
+    static bool ExpandNode(CWnd& dialog, int id, HTREEITEM item, bool expand);
+    static bool Spin(CWnd& dialog, int id, int delta);
+    static bool Slide(CWnd& dialog, int id, int pos);
+    /// Moves the focus to a control, with the focus notifications of edits.
+    static bool Focus(CWnd& dialog, int id);
+    /// Presses the left mouse button at a point of a window's client area.
+    static void MouseDown(CWnd& wnd, CPoint point);
+
+    // ---- IWindowHost ---------------------------------------------------------------------
+    std::unique_ptr<CWndPeer> CreateDialogWindow(const CDialogTemplate& tpl, CWndPeer* parent,
+                                                 bool child) override;
+    int RunModalLoop(CWndPeer& dialog) override;
+    void EndModalLoop(CWndPeer& dialog, int result) override;
+    void PlaceOver(CWndPeer& child, CWndPeer& placeholder) override;
+    void AttachTabPage(CWndPeer& tab, int index, CWndPeer& page) override;
+    CWndPeer* GetFocus() override;
+    void SetTimer(CWndPeer& wnd, UINT_PTR id, UINT elapse) override;
+    bool KillTimer(CWndPeer& wnd, UINT_PTR id) override;
+    void KillTimers(CWndPeer& wnd) override;
+    void CallAfter(std::function<void()> fn) override;
+    bool RunFileDialog(CFileDialogRequest& request) override;
+    bool RunColorDialog(CColorDialogRequest& request) override;
+    bool RunFolderDialog(CFolderDialogRequest& request) override;
+    UINT TrackPopupMenu(const std::vector<CMenuItemInfo>& items, CPoint screen,
+                        CWndPeer* owner) override;
+
+    // ---- IUiService ----------------------------------------------------------------------
+    int MessageBox(const CString& text, const CString& caption, UINT type) override;
+
+    /// The window that has the focus (set by the peers).
+    HWND m_focus = nullptr;
+
+private:
+    struct CTimer
+    {
+        UINT elapse = 0;
+        unsigned long long due = 0;
+    };
+    struct CModal
+    {
+        CWndPeer* dialog = nullptr;
+        bool ended = false;
+        int result = IDCANCEL;
+    };
+
+    unsigned long long m_clock = 0;
+    std::map<std::pair<HWND, UINT_PTR>, CTimer> m_timers;
+    std::mutex m_queueMutex;
+    std::deque<std::function<void()>> m_queue;
+    std::vector<CModal> m_modal;
+    std::deque<std::function<void(CDialog&)>> m_modalScripts;
+    std::deque<std::function<bool(CFileDialogRequest&)>> m_fileAnswers;
+    std::deque<std::function<bool(CColorDialogRequest&)>> m_colorAnswers;
+    std::deque<std::function<bool(CFolderDialogRequest&)>> m_folderAnswers;
+    std::deque<std::function<UINT(const std::vector<CMenuItemInfo>&)>> m_menuAnswers;
+    std::deque<int> m_boxAnswers;
+    std::vector<CMessageBoxRecord> m_boxes;
+};

@@ -1,0 +1,69 @@
+// CListCtrl: a list view; the code uses it in report style with columns, item data, images,
+// selection states and sorting by a compare function.
+#pragma once
+
+#include "platform/window/CWnd.h"
+
+class CImageList;
+
+inline constexpr int LVSIL_NORMAL = 0;
+inline constexpr int LVSIL_SMALL = 1;
+inline constexpr int LVSIL_STATE = 2;
+inline constexpr DWORD LVS_EX_GRIDLINES = 0x0001;
+inline constexpr DWORD LVS_EX_CHECKBOXES = 0x0004;
+inline constexpr DWORD LVS_EX_FULLROWSELECT = 0x0020;
+
+/// Compares the item data of two items: negative, zero or positive.
+using PFNLVCOMPARE = int (*)(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+
+class CListCtrl : public CWnd
+{
+    DECLARE_DYNAMIC(CListCtrl)
+
+public:
+    int InsertColumn(int nCol, const CString& heading, int nFormat = LVCFMT_LEFT, int nWidth = -1,
+                     int nSubItem = -1);
+    BOOL DeleteColumn(int nCol);
+    int GetColumnCount() const;
+    int GetColumnWidth(int nCol) const;
+    BOOL SetColumnWidth(int nCol, int cx);
+
+    /// Inserts at nItem (or in sorted place with LVS_SORTASCENDING / LVS_SORTDESCENDING);
+    /// returns the index, -1 on failure.
+    int InsertItem(int nItem, const CString& text, int nImage = -1);
+    BOOL DeleteItem(int nItem);
+    BOOL DeleteAllItems();
+    int GetItemCount() const;
+    BOOL SetItemText(int nItem, int nSubItem, const CString& text);
+    CString GetItemText(int nItem, int nSubItem) const;
+    BOOL SetItemData(int nItem, DWORD_PTR data);
+    DWORD_PTR GetItemData(int nItem) const;
+    /// Sets the fields named in nMask (LVIF_TEXT, LVIF_IMAGE, LVIF_STATE, LVIF_PARAM).
+    BOOL SetItem(int nItem, int nSubItem, UINT nMask, const char* text, int nImage, UINT nState,
+                 UINT nStateMask, LPARAM lParam);
+    int GetItemImage(int nItem) const;
+    UINT GetItemState(int nItem, UINT nMask) const;
+    /// Sets state bits of one item, or of all items with nItem -1; sends LVN_ITEMCHANGED for
+    /// each item whose state changed.
+    BOOL SetItemState(int nItem, UINT nState, UINT nMask);
+    /// The next item after nItem (-1: from the first) that has the LVNI_ flags; -1 when none.
+    int GetNextItem(int nItem, int nFlags) const;
+    UINT GetSelectedCount() const;
+    /// The selected item of a single-selection list, or -1 (not a framework call).
+    int GetSelectionMark() const;
+    BOOL EnsureVisible(int nItem, BOOL bPartialOK);
+    int GetTopIndex() const;
+
+    /// Sorts the items by their item data with the compare function; stable.
+    BOOL SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData);
+    /// Sorts by item index (the function receives the indexes before the sort); stable.
+    BOOL SortItemsEx(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData);
+    /// Shows the sort arrow on one column header (-1: none).
+    void SetSortIndicator(int nCol, BOOL bAscending);
+
+    /// Returns the previous list; the list is not owned and must outlive the control.
+    CImageList* SetImageList(CImageList* pImageList, int nImageListType);
+    CImageList* GetImageList(int nImageListType) const;
+    DWORD SetExtendedStyle(DWORD dwNewStyle);
+    DWORD GetExtendedStyle() const;
+};

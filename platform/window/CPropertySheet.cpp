@@ -1,0 +1,275 @@
+// CPropertySheet: the frame template, page activation and the OK / Apply / Cancel protocol.
+#include "platform/window/CPropertySheet.h"
+
+#include "platform/window/CPropertyPage.h"
+#include "platform/window/CTabCtrl.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CPropertySheet, CDialog)
+
+BEGIN_MESSAGE_MAP(CPropertySheet, CDialog)
+    ON_COMMAND(ID_APPLY_NOW, OnApplyNow)
+    ON_NOTIFY(TCN_SELCHANGING, AFX_IDC_TAB_CONTROL, OnTabChanging)
+    ON_NOTIFY(TCN_SELCHANGE, AFX_IDC_TAB_CONTROL, OnTabChanged)
+END_MESSAGE_MAP()
+
+CPropertySheet::CPropertySheet(const CString& caption, CWnd* pParentWnd, UINT iSelectPage)
+    : CDialog(0, pParentWnd), m_strCaption(caption), m_nStartPage(iSelectPage)
+{
+}
+
+void CPropertySheet::AddPage(CPropertyPage* pPage)
+{
+    if (!pPage || GetPageIndex(pPage) >= 0)
+        return;
+    pPage->m_pSheet = this;
+    m_pages.push_back(pPage);
+    if (!m_hWnd)
+        return;
+    // A page added to an open sheet gets its window and tab at once.
+    auto* tab = static_cast<CTabCtrl*>(GetDlgItem(AFX_IDC_TAB_CONTROL));
+    if (pPage->Create(pPage->GetTemplateId(), this))
+    {
+        const int index = tab->InsertItem(GetPageCount() - 1, pPage->GetCaption());
+        tab->AttachPage(index, pPage);
+        if (index != m_nActive)
+            pPage->ShowWindow(SW_HIDE);
+    }
+}
+
+void CPropertySheet::RemovePage(int nPage)
+{
+    if (nPage < 0 || nPage >= GetPageCount())
+        return;
+    CPropertyPage* page = m_pages[static_cast<size_t>(nPage)];
+    if (m_hWnd)
+    {
+        if (nPage == m_nActive)
+        {
+            m_nActive = -1;
+            if (GetPageCount() > 1)
+                ActivatePage(nPage == 0 ? 1 : nPage - 1);
+        }
+        if (auto* tab = static_cast<CTabCtrl*>(GetDlgItem(AFX_IDC_TAB_CONTROL)))
+            tab->DeleteItem(nPage);
+        page->DestroyWindow();
+    }
+    page->m_pSheet = nullptr;
+    m_pages.erase(m_pages.begin() + nPage);
+    if (m_nActive > nPage)
+        --m_nActive;
+}
+
+CPropertyPage* CPropertySheet::GetPage(int nPage) const
+{
+    return nPage >= 0 && nPage < GetPageCount() ? m_pages[static_cast<size_t>(nPage)] : nullptr;
+}
+
+int CPropertySheet::GetPageIndex(const CPropertyPage* pPage) const
+{
+    auto it = std::find(m_pages.begin(), m_pages.end(), pPage);
+    return it == m_pages.end() ? -1 : static_cast<int>(it - m_pages.begin());
+}
+
+CPropertyPage* CPropertySheet::GetActivePage() const
+{
+    if (m_hWnd)
+        return GetPage(m_nActive);
+    return GetPage(static_cast<int>(m_nStartPage));
+}
+
+int CPropertySheet::GetActiveIndex() const
+{
+    return m_hWnd ? m_nActive : static_cast<int>(m_nStartPage);
+}
+
+const CDialogTemplate* CPropertySheet::GetDialogTemplate()
+{
+    m_frame = CDialogTemplate();
+    m_frame.m_id = 0;
+    m_frame.m_caption = m_strCaption;
+    m_frame.m_style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    m_frame.m_grid.growColumns = {0};
+    m_frame.m_grid.growRows = {0};
+    CControlTemplate tab;
+    tab.id = AFX_IDC_TAB_CONTROL;
+    tab.kind = EWndKind::Tab;
+    tab.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+    tab.fillWidth = tab.fillHeight = true;
+    m_frame.m_controls.push_back(tab);
+    if (!m_bModeless)
+    {
+        struct
+        {
+            int id;
+            const char* text;
+            bool show;
+        } const buttons[] = {
+            {IDOK, "OK", true},
+            {IDCANCEL, "Cancel", true},
+            {ID_APPLY_NOW, "&Apply", !(m_psh.dwFlags & PSH_NOAPPLYNOW)},
+            {IDHELP, "Help", (m_psh.dwFlags & PSH_HASHELP) != 0},
+        };
+        int column = 0;
+        for (const auto& b : buttons)
+        {
+            CControlTemplate button;
+            button.id = b.id;
+            button.kind = EWndKind::Button;
+            button.text = b.text;
+            button.style = WS_CHILD | WS_TABSTOP | (b.show ? WS_VISIBLE : 0) |
+                           (b.id == IDOK ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+            button.column = column++;
+            m_frame.m_buttons.push_back(button);
+        }
+    }
+    return &m_frame;
+}
+
+BOOL CPropertySheet::CreateSheet(CWnd* pParentWnd)
+{
+    m_bModeless = true;
+    const CDialogTemplate* tpl = GetDialogTemplate();
+    m_frame.m_style |= WS_VISIBLE;
+    return CreateIndirect(*tpl, pParentWnd);
+}
+
+BOOL CPropertySheet::OnInitDialog()
+{
+    auto* tab = static_cast<CTabCtrl*>(GetDlgItem(AFX_IDC_TAB_CONTROL));
+    for (int i = 0; i < GetPageCount(); ++i)
+    {
+        CPropertyPage* page = m_pages[static_cast<size_t>(i)];
+        page->m_bFirstSetActive = true;
+        if (!page->Create(page->GetTemplateId(), this))
+            continue;
+        tab->InsertItem(i, page->GetCaption());
+        tab->AttachPage(i, page);
+        page->ShowWindow(SW_HIDE);
+    }
+    if (CWnd* apply = GetDlgItem(ID_APPLY_NOW))
+        apply->EnableWindow(FALSE);
+    m_nActive = -1;
+    if (GetPageCount() > 0)
+        ActivatePage(std::min(static_cast<int>(m_nStartPage), GetPageCount() - 1));
+    Relayout();
+    return TRUE;
+}
+
+void CPropertySheet::ActivatePage(int nPage)
+{
+    CPropertyPage* page = GetPage(nPage);
+    if (!page || !page->m_hWnd)
+        return;
+    if (CPropertyPage* old = GetPage(m_nActive); old && old != page)
+        old->ShowWindow(SW_HIDE);
+    m_nActive = nPage;
+    if (auto* tab = static_cast<CTabCtrl*>(GetDlgItem(AFX_IDC_TAB_CONTROL)))
+        tab->SetCurSel(nPage);
+    page->ShowWindow(SW_SHOW);
+    page->OnSetActive();
+}
+
+BOOL CPropertySheet::SetActivePage(int nPage)
+{
+    if (nPage < 0 || nPage >= GetPageCount())
+        return FALSE;
+    if (!m_hWnd)
+    {
+        m_nStartPage = static_cast<UINT>(nPage);
+        return TRUE;
+    }
+    if (nPage == m_nActive)
+        return TRUE;
+    if (CPropertyPage* current = GetPage(m_nActive); current && !current->OnKillActive())
+        return FALSE;
+    ActivatePage(nPage);
+    return TRUE;
+}
+
+void CPropertySheet::OnTabChanging(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    (void)pNMHDR;
+    CPropertyPage* current = GetPage(m_nActive);
+    *pResult = current && !current->OnKillActive() ? TRUE : FALSE;
+}
+
+void CPropertySheet::OnTabChanged(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    (void)pNMHDR;
+    *pResult = 0;
+    auto* tab = static_cast<CTabCtrl*>(GetDlgItem(AFX_IDC_TAB_CONTROL));
+    if (tab)
+        ActivatePage(tab->GetCurSel());
+}
+
+BOOL CPropertySheet::Apply()
+{
+    if (CPropertyPage* current = GetPage(m_nActive); current && !current->OnKillActive())
+        return FALSE;
+    for (CPropertyPage* page : m_pages)
+    {
+        if (page->m_hWnd && !page->m_bFirstSetActive && !page->OnApply())
+        {
+            SetActivePage(page);
+            return FALSE;
+        }
+    }
+    UpdateApplyButton();
+    return TRUE;
+}
+
+void CPropertySheet::OnOK()
+{
+    if (Apply())
+        EndDialog(IDOK);
+}
+
+void CPropertySheet::OnApplyNow()
+{
+    Apply();
+}
+
+void CPropertySheet::OnCancel()
+{
+    for (CPropertyPage* page : m_pages)
+    {
+        if (page->m_hWnd && !page->OnQueryCancel())
+            return;
+    }
+    for (CPropertyPage* page : m_pages)
+    {
+        if (page->m_hWnd && !page->m_bFirstSetActive)
+            page->OnReset();
+    }
+    EndDialog(IDCANCEL);
+}
+
+void CPropertySheet::UpdateApplyButton()
+{
+    CWnd* apply = GetDlgItem(ID_APPLY_NOW);
+    if (!apply)
+        return;
+    const bool modified = std::any_of(m_pages.begin(), m_pages.end(),
+                                      [](const CPropertyPage* p) { return p->IsModified(); });
+    apply->EnableWindow(modified ? TRUE : FALSE);
+}
+
+BOOL CPropertySheet::PressButton(int nButton)
+{
+    switch (nButton)
+    {
+    case PSBTN_OK:
+        SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED));
+        return TRUE;
+    case PSBTN_CANCEL:
+        SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED));
+        return TRUE;
+    case PSBTN_APPLYNOW:
+        SendMessage(WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED));
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}

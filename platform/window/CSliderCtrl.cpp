@@ -1,0 +1,56 @@
+// CSliderCtrl: range and position through the peer.
+#include "platform/window/CSliderCtrl.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CSliderCtrl, CWnd)
+
+void CSliderCtrl::SetRange(int nMin, int nMax, BOOL bRedraw)
+{
+    (void)bRedraw;
+    CWndPeer* peer = GetPeer();
+    if (!peer)
+        return;
+    peer->SetRange(nMin, nMax);
+    peer->SetPos(std::clamp(peer->GetPos(), std::min(nMin, nMax), std::max(nMin, nMax)));
+}
+
+void CSliderCtrl::GetRange(int& nMin, int& nMax) const
+{
+    nMin = nMax = 0;
+    if (CWndPeer* peer = GetPeer())
+        peer->GetRange(nMin, nMax);
+}
+
+int CSliderCtrl::GetRangeMin() const
+{
+    int low = 0;
+    int high = 0;
+    GetRange(low, high);
+    return low;
+}
+
+int CSliderCtrl::GetRangeMax() const
+{
+    int low = 0;
+    int high = 0;
+    GetRange(low, high);
+    return high;
+}
+
+void CSliderCtrl::SetPos(int nPos)
+{
+    CWndPeer* peer = GetPeer();
+    if (!peer)
+        return;
+    int low = 0;
+    int high = 0;
+    peer->GetRange(low, high);
+    peer->SetPos(std::clamp(nPos, std::min(low, high), std::max(low, high)));
+}
+
+int CSliderCtrl::GetPos() const
+{
+    CWndPeer* peer = GetPeer();
+    return peer ? peer->GetPos() : 0;
+}

@@ -1,0 +1,18 @@
+// CSliderCtrl: a track bar with a position inside a range.
+#pragma once
+
+#include "platform/window/CWnd.h"
+
+class CSliderCtrl : public CWnd
+{
+    DECLARE_DYNAMIC(CSliderCtrl)
+
+public:
+    void SetRange(int nMin, int nMax, BOOL bRedraw = FALSE);
+    void GetRange(int& nMin, int& nMax) const;
+    int GetRangeMin() const;
+    int GetRangeMax() const;
+    /// Sets the position, kept inside the range.
+    void SetPos(int nPos);
+    int GetPos() const;
+};

@@ -1,0 +1,292 @@
+// CTreeCtrl over the peer's node tree.
+#include "platform/window/CTreeCtrl.h"
+
+#include "platform/window/CImageList.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)
+
+namespace
+{
+HTREEITEM Handle(const CTreeNode* node)
+{
+    return reinterpret_cast<HTREEITEM>(const_cast<CTreeNode*>(node));
+}
+
+int CountNodes(const CTreeNode& node)
+{
+    int count = 0;
+    for (const auto& child : node.children)
+        count += 1 + CountNodes(*child);
+    return count;
+}
+} // namespace
+
+CTreeNode* CTreeCtrl::Node(HTREEITEM hItem) const
+{
+    CWndPeer* peer = GetPeer();
+    auto* node = reinterpret_cast<CTreeNode*>(hItem);
+    if (!peer || !hItem || hItem == TVI_ROOT || node == &peer->GetTreeRoot())
+        return nullptr;
+    return peer->IsNode(node) ? node : nullptr;
+}
+
+CTreeNode* CTreeCtrl::ParentNode(HTREEITEM hParent) const
+{
+    CWndPeer* peer = GetPeer();
+    if (!peer)
+        return nullptr;
+    if (!hParent || hParent == TVI_ROOT)
+        return &peer->GetTreeRoot();
+    return Node(hParent);
+}
+
+HTREEITEM CTreeCtrl::InsertItem(const CString& text, HTREEITEM hParent, HTREEITEM hInsertAfter)
+{
+    return InsertItem(text, 0, 0, hParent, hInsertAfter);
+}
+
+HTREEITEM CTreeCtrl::InsertItem(const CString& text, int nImage, int nSelectedImage,
+                                HTREEITEM hParent, HTREEITEM hInsertAfter)
+{
+    CWndPeer* peer = GetPeer();
+    CTreeNode* parent = ParentNode(hParent);
+    if (!peer || !parent)
+        return nullptr;
+    return Handle(peer->InsertNode(parent, hInsertAfter, text, nImage, nSelectedImage));
+}
+
+BOOL CTreeCtrl::DeleteItem(HTREEITEM hItem)
+{
+    CWndPeer* peer = GetPeer();
+    if (!peer)
+        return FALSE;
+    if (hItem == TVI_ROOT)
+        return DeleteAllItems();
+    CTreeNode* node = Node(hItem);
+    if (!node)
+        return FALSE;
+    peer->DeleteNode(node);
+    return TRUE;
+}
+
+BOOL CTreeCtrl::DeleteAllItems()
+{
+    CWndPeer* peer = GetPeer();
+    if (!peer)
+        return FALSE;
+    peer->DeleteNode(&peer->GetTreeRoot());
+    return TRUE;
+}
+
+UINT CTreeCtrl::GetCount() const
+{
+    CWndPeer* peer = GetPeer();
+    return peer ? static_cast<UINT>(CountNodes(peer->GetTreeRoot())) : 0;
+}
+
+HTREEITEM CTreeCtrl::GetRootItem() const
+{
+    CWndPeer* peer = GetPeer();
+    if (!peer || peer->GetTreeRoot().children.empty())
+        return nullptr;
+    return Handle(peer->GetTreeRoot().children.front().get());
+}
+
+HTREEITEM CTreeCtrl::GetChildItem(HTREEITEM hItem) const
+{
+    const CTreeNode* node = ParentNode(hItem);
+    return node && !node->children.empty() ? Handle(node->children.front().get()) : nullptr;
+}
+
+HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM hItem) const
+{
+    const CTreeNode* node = Node(hItem);
+    if (!node)
+        return nullptr;
+    const auto& siblings = node->parent->children;
+    for (size_t i = 0; i + 1 < siblings.size(); ++i)
+    {
+        if (siblings[i].get() == node)
+            return Handle(siblings[i + 1].get());
+    }
+    return nullptr;
+}
+
+HTREEITEM CTreeCtrl::GetPrevSiblingItem(HTREEITEM hItem) const
+{
+    const CTreeNode* node = Node(hItem);
+    if (!node)
+        return nullptr;
+    const auto& siblings = node->parent->children;
+    for (size_t i = 1; i < siblings.size(); ++i)
+    {
+        if (siblings[i].get() == node)
+            return Handle(siblings[i - 1].get());
+    }
+    return nullptr;
+}
+
+HTREEITEM CTreeCtrl::GetParentItem(HTREEITEM hItem) const
+{
+    const CTreeNode* node = Node(hItem);
+    CWndPeer* peer = GetPeer();
+    if (!node || node->parent == &peer->GetTreeRoot())
+        return nullptr;
+    return Handle(node->parent);
+}
+
+HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM hItem, UINT nCode) const
+{
+    switch (nCode)
+    {
+    case TVGN_ROOT:
+        return GetRootItem();
+    case TVGN_NEXT:
+        return GetNextSiblingItem(hItem);
+    case TVGN_PREVIOUS:
+        return GetPrevSiblingItem(hItem);
+    case TVGN_PARENT:
+        return GetParentItem(hItem);
+    case TVGN_CHILD:
+        return GetChildItem(hItem);
+    case TVGN_CARET:
+        return GetSelectedItem();
+    default:
+        return nullptr;
+    }
+}
+
+BOOL CTreeCtrl::ItemHasChildren(HTREEITEM hItem) const
+{
+    const CTreeNode* node = Node(hItem);
+    return node && !node->children.empty() ? TRUE : FALSE;
+}
+
+CString CTreeCtrl::GetItemText(HTREEITEM hItem) const
+{
+    const CTreeNode* node = Node(hItem);
+    return node ? node->text : CString();
+}
+
+BOOL CTreeCtrl::SetItemText(HTREEITEM hItem, const CString& text)
+{
+    CTreeNode* node = Node(hItem);
+    if (!node)
+        return FALSE;
+    node->text = text;
+    GetPeer()->NodeChanged(node);
+    return TRUE;
+}
+
+BOOL CTreeCtrl::GetItemImage(HTREEITEM hItem, int& nImage, int& nSelectedImage) const
+{
+    const CTreeNode* node = Node(hItem);
+    if (!node)
+        return FALSE;
+    nImage = node->image;
+    nSelectedImage = node->selectedImage;
+    return TRUE;
+}
+
+BOOL CTreeCtrl::SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage)
+{
+    CTreeNode* node = Node(hItem);
+    if (!node)
+        return FALSE;
+    node->image = nImage;
+    node->selectedImage = nSelectedImage;
+    GetPeer()->NodeChanged(node);
+    return TRUE;
+}
+
+DWORD_PTR CTreeCtrl::GetItemData(HTREEITEM hItem) const
+{
+    const CTreeNode* node = Node(hItem);
+    return node ? static_cast<DWORD_PTR>(node->data) : 0;
+}
+
+BOOL CTreeCtrl::SetItemData(HTREEITEM hItem, DWORD_PTR data)
+{
+    CTreeNode* node = Node(hItem);
+    if (!node)
+        return FALSE;
+    node->data = static_cast<LPARAM>(data);
+    return TRUE;
+}
+
+UINT CTreeCtrl::GetItemState(HTREEITEM hItem, UINT nStateMask) const
+{
+    const CTreeNode* node = Node(hItem);
+    if (!node)
+        return 0;
+    UINT state = 0;
+    if (node->expanded)
+        state |= TVIS_EXPANDED;
+    if (GetPeer()->GetSelectedNode() == node)
+        state |= TVIS_SELECTED;
+    return state & nStateMask;
+}
+
+HTREEITEM CTreeCtrl::GetSelectedItem() const
+{
+    CWndPeer* peer = GetPeer();
+    return peer ? Handle(peer->GetSelectedNode()) : nullptr;
+}
+
+BOOL CTreeCtrl::SelectItem(HTREEITEM hItem)
+{
+    CWndPeer* peer = GetPeer();
+    CTreeNode* node = Node(hItem);
+    if (!peer || (hItem && !node))
+        return FALSE;
+    return peer->ChangeSelectedNode(node, TVC_UNKNOWN) ? TRUE : FALSE;
+}
+
+BOOL CTreeCtrl::Expand(HTREEITEM hItem, UINT nCode)
+{
+    CTreeNode* node = Node(hItem);
+    if (!node)
+        return FALSE;
+    const bool expand = nCode == TVE_TOGGLE ? !node->expanded : nCode == TVE_EXPAND;
+    GetPeer()->ExpandNode(node, expand);
+    return TRUE;
+}
+
+BOOL CTreeCtrl::EnsureVisible(HTREEITEM hItem)
+{
+    CTreeNode* node = Node(hItem);
+    if (!node)
+        return FALSE;
+    for (CTreeNode* p = node->parent; p && p->parent; p = p->parent)
+        GetPeer()->ExpandNode(p, true);
+    return TRUE;
+}
+
+BOOL CTreeCtrl::SortChildren(HTREEITEM hItem)
+{
+    CTreeNode* node = ParentNode(hItem);
+    if (!node)
+        return FALSE;
+    std::stable_sort(node->children.begin(), node->children.end(), [](const auto& a, const auto& b)
+                     { return a->text.CompareNoCase(b->text) < 0; });
+    GetPeer()->NodeChanged(node);
+    return TRUE;
+}
+
+CImageList* CTreeCtrl::SetImageList(CImageList* pImageList, int nImageListType)
+{
+    CWndPeer* peer = GetPeer();
+    if (!peer)
+        return nullptr;
+    CImageList* old = peer->GetImageList(nImageListType);
+    peer->SetImageList(pImageList, nImageListType);
+    return old;
+}
+
+CImageList* CTreeCtrl::GetImageList(int nImageListType) const
+{
+    CWndPeer* peer = GetPeer();
+    return peer ? peer->GetImageList(nImageListType) : nullptr;
+}

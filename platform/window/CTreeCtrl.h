@@ -1,0 +1,63 @@
+// CTreeCtrl: a tree view of labelled items with images, item data, expansion and one
+// selected item. An HTREEITEM names a node of the peer's tree and is checked before use.
+#pragma once
+
+#include "platform/window/CWnd.h"
+
+class CImageList;
+
+inline constexpr int TVSIL_NORMAL = 0;
+inline constexpr int TVSIL_STATE = 2;
+inline constexpr UINT TVIS_SELECTED = 0x0002;
+inline constexpr UINT TVIS_EXPANDED = 0x0020;
+inline constexpr UINT TVC_UNKNOWN = 0x0000;
+inline constexpr UINT TVC_BYMOUSE = 0x0001;
+
+class CTreeCtrl : public CWnd
+{
+    DECLARE_DYNAMIC(CTreeCtrl)
+
+public:
+    HTREEITEM InsertItem(const CString& text, HTREEITEM hParent = TVI_ROOT,
+                         HTREEITEM hInsertAfter = TVI_LAST);
+    HTREEITEM InsertItem(const CString& text, int nImage, int nSelectedImage,
+                         HTREEITEM hParent = TVI_ROOT, HTREEITEM hInsertAfter = TVI_LAST);
+    BOOL DeleteItem(HTREEITEM hItem);
+    BOOL DeleteAllItems();
+    UINT GetCount() const;
+
+    HTREEITEM GetRootItem() const;
+    HTREEITEM GetChildItem(HTREEITEM hItem) const;
+    HTREEITEM GetNextSiblingItem(HTREEITEM hItem) const;
+    HTREEITEM GetPrevSiblingItem(HTREEITEM hItem) const;
+    HTREEITEM GetParentItem(HTREEITEM hItem) const;
+    /// TVGN_ROOT, TVGN_NEXT, TVGN_PREVIOUS, TVGN_PARENT, TVGN_CHILD or TVGN_CARET.
+    HTREEITEM GetNextItem(HTREEITEM hItem, UINT nCode) const;
+    BOOL ItemHasChildren(HTREEITEM hItem) const;
+
+    CString GetItemText(HTREEITEM hItem) const;
+    BOOL SetItemText(HTREEITEM hItem, const CString& text);
+    BOOL GetItemImage(HTREEITEM hItem, int& nImage, int& nSelectedImage) const;
+    BOOL SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage);
+    DWORD_PTR GetItemData(HTREEITEM hItem) const;
+    BOOL SetItemData(HTREEITEM hItem, DWORD_PTR data);
+    /// TVIS_SELECTED and TVIS_EXPANDED under the mask.
+    UINT GetItemState(HTREEITEM hItem, UINT nStateMask) const;
+
+    HTREEITEM GetSelectedItem() const;
+    /// Selects the item (null: none) with TVN_SELCHANGING and TVN_SELCHANGED, as the control
+    /// does; FALSE when the parent refused.
+    BOOL SelectItem(HTREEITEM hItem);
+    /// TVE_EXPAND, TVE_COLLAPSE or TVE_TOGGLE; sends no notification.
+    BOOL Expand(HTREEITEM hItem, UINT nCode);
+    BOOL EnsureVisible(HTREEITEM hItem);
+    /// Sorts the children of the item (TVI_ROOT: the top level) by label, ignoring case.
+    BOOL SortChildren(HTREEITEM hItem);
+
+    CImageList* SetImageList(CImageList* pImageList, int nImageListType);
+    CImageList* GetImageList(int nImageListType) const;
+
+private:
+    CTreeNode* Node(HTREEITEM hItem) const;
+    CTreeNode* ParentNode(HTREEITEM hParent) const;
+};

@@ -1,0 +1,675 @@
+// CWnd: state forwarding to the peer, message dispatch, destruction and the dialog-item
+// helpers.
+#include "platform/window/CWnd.h"
+
+#include "platform/window/CDataExchange.h"
+#include "platform/window/CUserException.h"
+#include "platform/window/IWindowHost.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
+
+CWnd::CWnd() = default;
+
+CWnd::~CWnd()
+{
+    if (m_pOwnedPeer)
+    {
+        CWnd::DestroyWindow();
+        return;
+    }
+    if (CWndPeer* peer = GetPeer(); peer && peer->GetSubclass() == this)
+        peer->SetSubclass(nullptr);
+}
+
+CWnd* CWnd::FromHandle(HWND hWnd)
+{
+    CWndPeer* peer = CWndPeer::FromHandle(hWnd);
+    return peer ? peer->GetWnd() : nullptr;
+}
+
+void CWnd::AttachOwnedPeer(std::unique_ptr<CWndPeer> peer)
+{
+    m_pOwnedPeer = std::move(peer);
+    m_pOwnedPeer->SetSubclass(this);
+    m_hWnd = m_pOwnedPeer->GetHandle();
+}
+
+BOOL CWnd::SubclassWindow(HWND hWnd)
+{
+    CWndPeer* peer = CWndPeer::FromHandle(hWnd);
+    if (!peer || m_hWnd || (peer->GetSubclass() && peer->GetSubclass() != this))
+        return FALSE;
+    peer->SetSubclass(this);
+    m_hWnd = hWnd;
+    PreSubclassWindow();
+    return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
+{
+    if (!pParent || !pParent->GetPeer())
+        return FALSE;
+    CWndPeer* child = pParent->GetPeer()->FindChild(static_cast<int>(nID));
+    return child ? SubclassWindow(child->GetHandle()) : FALSE;
+}
+
+HWND CWnd::UnsubclassWindow()
+{
+    CWndPeer* peer = GetPeer();
+    if (!peer || m_pOwnedPeer)
+        return nullptr;
+    if (peer->GetSubclass() == this)
+        peer->SetSubclass(nullptr);
+    HWND old = m_hWnd;
+    m_hWnd = nullptr;
+    return old;
+}
+
+void CWnd::DestroyChildren(CWndPeer& peer)
+{
+    const std::vector<CWndPeer*> children = peer.GetChildren();
+    for (CWndPeer* child : children)
+    {
+        if (!IsWindow(child->GetHandle()))
+            continue;
+        if (child->GetKind() == EWndKind::Dialog)
+        {
+            if (CWnd* owner = child->GetSubclass())
+                owner->DestroyWindow();
+            continue;
+        }
+        DestroyChildren(*child);
+        GetWindowHost().KillTimers(*child);
+        child->SendToWnd(WM_DESTROY);
+        if (CWnd* sub = child->GetSubclass())
+        {
+            child->SetSubclass(nullptr);
+            sub->m_hWnd = nullptr;
+            sub->PostNcDestroy();
+        }
+    }
+}
+
+BOOL CWnd::DestroyWindow()
+{
+    CWndPeer* peer = GetPeer();
+    if (!peer)
+        return FALSE;
+    const HWND self = m_hWnd;
+    SendMessage(WM_DESTROY);
+    if (!IsWindow(self))
+        return TRUE;
+    DestroyChildren(*peer);
+    GetWindowHost().KillTimers(*peer);
+    peer->DestroyNative();
+    if (m_pOwnedPeer)
+        m_pOwnedPeer.reset();
+    else if (peer->GetParent())
+        peer->GetParent()->DestroyOwnedChild(peer);
+    m_hWnd = nullptr;
+    PostNcDestroy();
+    return TRUE;
+}
+
+// ---- Family --------------------------------------------------------------------------------
+
+CWnd* CWnd::GetParent() const
+{
+    CWndPeer* peer = GetPeer();
+    if (!peer)
+        return nullptr;
+    CWndPeer* parent = peer->GetParent();
+    while (parent && parent->GetKind() == EWndKind::GroupBox)
+        parent = parent->GetParent();
+    return parent ? parent->GetWnd() : nullptr;
+}
+
+CWnd* CWnd::GetDlgItem(int nID) const
+{
+    CWndPeer* peer = GetPeer();
+    CWndPeer* child = peer ? peer->FindChild(nID) : nullptr;
+    return child ? child->GetWnd() : nullptr;
+}
+
+int CWnd::GetDlgCtrlID() const
+{
+    CWndPeer* peer = GetPeer();
+    return peer ? peer->GetId() : 0;
+}
+
+BOOL CWnd::IsChild(const CWnd* pWnd) const
+{
+    CWndPeer* peer = pWnd ? pWnd->GetPeer() : nullptr;
+    CWndPeer* self = GetPeer();
+    if (!peer || !self)
+        return FALSE;
+    for (CWndPeer* p = peer->GetParent(); p; p = p->GetParent())
+    {
+        if (p == self)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+std::vector<HWND> CWnd::GetControls() const
+{
+    std::vector<HWND> handles;
+    if (CWndPeer* peer = GetPeer())
+    {
+        std::vector<CWndPeer*> controls;
+        peer->CollectControls(controls);
+        for (CWndPeer* c : controls)
+            handles.push_back(c->GetHandle());
+    }
+    return handles;
+}
+
+// ---- Text and state ----------------------------------------------------------------------
+
+void CWnd::SetWindowText(const CString& text)
+{
+    CWndPeer* peer = GetPeer();
+    if (!peer)
+        return;
+    peer->SetText(text);
+    // An edit tells its parent of every change, also of one made by the program.
+    if (peer->GetKind() == EWndKind::Edit)
+        peer->NotifyCommand(EN_CHANGE);
+}
+
+void CWnd::GetWindowText(CString& text) const
+{
+    CWndPeer* peer = GetPeer();
+    text = peer ? peer->GetText() : CString();
+}
+
+CString CWnd::GetWindowText() const
+{
+    CString text;
+    GetWindowText(text);
+    return text;
+}
+
+int CWnd::GetWindowTextLength() const
+{
+    return GetWindowText().GetLength();
+}
+
+void CWnd::SetDlgItemText(int nID, const CString& text)
+{
+    if (CWnd* item = GetDlgItem(nID))
+        item->SetWindowText(text);
+}
+
+int CWnd::GetDlgItemText(int nID, CString& text) const
+{
+    CWnd* item = GetDlgItem(nID);
+    text = item ? item->GetWindowText() : CString();
+    return text.GetLength();
+}
+
+CString CWnd::GetDlgItemText(int nID) const
+{
+    CString text;
+    GetDlgItemText(nID, text);
+    return text;
+}
+
+void CWnd::SetDlgItemInt(int nID, UINT value, BOOL bSigned)
+{
+    SetDlgItemText(nID, bSigned ? FormatString("%d", static_cast<int>(value))
+                                : FormatString("%u", value));
+}
+
+UINT CWnd::GetDlgItemInt(int nID, BOOL* pTrans, BOOL bSigned) const
+{
+    if (pTrans)
+        *pTrans = FALSE;
+    CWnd* item = GetDlgItem(nID);
+    if (!item)
+        return 0;
+    CString text = item->GetWindowText();
+    text.Trim();
+    const char* begin = text.GetString();
+    if (*begin == '\0' || (!bSigned && *begin == '-') || *begin == '+')
+        return 0;
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(begin, &end, 10);
+    if (*end != '\0' || errno == ERANGE)
+        return 0;
+    if (bSigned ? (value < INT32_MIN || value > INT32_MAX) : (value < 0 || value > UINT32_MAX))
+        return 0;
+    if (pTrans)
+        *pTrans = TRUE;
+    return static_cast<UINT>(value);
+}
+
+void CWnd::CheckDlgButton(int nID, UINT nCheck)
+{
+    if (CWnd* item = GetDlgItem(nID))
+        item->SendMessage(BM_SETCHECK, nCheck, 0);
+}
+
+UINT CWnd::IsDlgButtonChecked(int nID) const
+{
+    CWnd* item = GetDlgItem(nID);
+    return item ? static_cast<UINT>(item->SendMessage(BM_GETCHECK, 0, 0)) : 0;
+}
+
+void CWnd::CheckRadioButton(int nFirst, int nLast, int nCheck)
+{
+    for (int id = nFirst; id <= nLast; ++id)
+        CheckDlgButton(id, id == nCheck ? BST_CHECKED : BST_UNCHECKED);
+}
+
+int CWnd::GetCheckedRadioButton(int nFirst, int nLast) const
+{
+    for (int id = nFirst; id <= nLast; ++id)
+    {
+        if (IsDlgButtonChecked(id))
+            return id;
+    }
+    return 0;
+}
+
+BOOL CWnd::EnableWindow(BOOL bEnable)
+{
+    CWndPeer* peer = GetPeer();
+    if (!peer)
+        return FALSE;
+    const bool wasEnabled = peer->IsEnabled();
+    if (wasEnabled != (bEnable != FALSE))
+    {
+        peer->Enable(bEnable != FALSE);
+        SendMessage(WM_ENABLE, bEnable ? TRUE : FALSE, 0);
+    }
+    return wasEnabled ? FALSE : TRUE;
+}
+
+BOOL CWnd::IsWindowEnabled() const
+{
+    CWndPeer* peer = GetPeer();
+    return peer && peer->IsEnabled() ? TRUE : FALSE;
+}
+
+BOOL CWnd::ShowWindow(int nCmdShow)
+{
+    CWndPeer* peer = GetPeer();
+    if (!peer)
+        return FALSE;
+    const bool wasVisible = peer->IsVisible();
+    const bool show = nCmdShow != SW_HIDE;
+    if (wasVisible != show)
+    {
+        peer->Show(show);
+        SendMessage(WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+    }
+    return wasVisible ? TRUE : FALSE;
+}
+
+BOOL CWnd::IsWindowVisible() const
+{
+    for (CWndPeer* peer = GetPeer(); peer; peer = peer->GetParent())
+    {
+        if (!peer->IsVisible())
+            return FALSE;
+    }
+    return GetPeer() ? TRUE : FALSE;
+}
+
+CWnd* CWnd::SetFocus()
+{
+    CWnd* previous = GetFocus();
+    if (CWndPeer* peer = GetPeer())
+        peer->SetFocus();
+    return previous;
+}
+
+CWnd* CWnd::GetFocus()
+{
+    CWndPeer* peer = GetWindowHost().GetFocus();
+    return peer ? peer->GetWnd() : nullptr;
+}
+
+void CWnd::GotoDlgCtrl(CWnd* pCtrl)
+{
+    if (!pCtrl)
+        return;
+    pCtrl->SetFocus();
+    if (CWndPeer* peer = pCtrl->GetPeer(); peer && peer->GetKind() == EWndKind::Edit)
+        peer->SetSel(0, -1);
+}
+
+DWORD CWnd::GetStyle() const
+{
+    CWndPeer* peer = GetPeer();
+    if (!peer)
+        return 0;
+    DWORD style = peer->GetStyle() & ~(WS_VISIBLE | WS_DISABLED);
+    if (peer->IsVisible())
+        style |= WS_VISIBLE;
+    if (!peer->IsEnabled())
+        style |= WS_DISABLED;
+    return style;
+}
+
+BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags)
+{
+    (void)nFlags;
+    CWndPeer* peer = GetPeer();
+    if (!peer)
+        return FALSE;
+    const DWORD old = peer->GetStyle();
+    const DWORD style = (old & ~dwRemove) | dwAdd;
+    if (style == old)
+        return FALSE;
+    peer->SetStyle(style);
+    return TRUE;
+}
+
+// ---- Geometry ------------------------------------------------------------------------------
+
+void CWnd::GetWindowRect(CRect* rect) const
+{
+    CWndPeer* peer = GetPeer();
+    if (!peer || !rect)
+        return;
+    *rect = peer->GetRect();
+    if (CWndPeer* parent = peer->GetParent())
+    {
+        while (parent->GetKind() == EWndKind::GroupBox && parent->GetParent())
+            parent = parent->GetParent();
+        const CPoint origin = parent->ClientToScreen(CPoint());
+        rect->OffsetRect(origin.x, origin.y);
+    }
+}
+
+void CWnd::GetClientRect(CRect* rect) const
+{
+    CWndPeer* peer = GetPeer();
+    if (peer && rect)
+        *rect = CRect(CPoint(), peer->GetClientSize());
+}
+
+void CWnd::ClientToScreen(CPoint* point) const
+{
+    if (CWndPeer* peer = GetPeer(); peer && point)
+        *point = peer->ClientToScreen(*point);
+}
+
+void CWnd::ClientToScreen(CRect* rect) const
+{
+    if (CWndPeer* peer = GetPeer(); peer && rect)
+    {
+        const CPoint origin = peer->ClientToScreen(CPoint());
+        rect->OffsetRect(origin.x, origin.y);
+    }
+}
+
+void CWnd::ScreenToClient(CPoint* point) const
+{
+    if (CWndPeer* peer = GetPeer(); peer && point)
+    {
+        const CPoint origin = peer->ClientToScreen(CPoint());
+        point->Offset(-origin.x, -origin.y);
+    }
+}
+
+void CWnd::ScreenToClient(CRect* rect) const
+{
+    if (CWndPeer* peer = GetPeer(); peer && rect)
+    {
+        const CPoint origin = peer->ClientToScreen(CPoint());
+        rect->OffsetRect(-origin.x, -origin.y);
+    }
+}
+
+void CWnd::MoveWindow(const CRect& rect, BOOL bRepaint)
+{
+    (void)bRepaint;
+    if (CWndPeer* peer = GetPeer())
+        peer->SetRect(rect);
+}
+
+void CWnd::MoveWindow(int x, int y, int width, int height, BOOL bRepaint)
+{
+    MoveWindow(CRect(x, y, x + width, y + height), bRepaint);
+}
+
+BOOL CWnd::SetWindowPos(const CWnd* pInsertAfter, int x, int y, int cx, int cy, UINT nFlags)
+{
+    (void)pInsertAfter;
+    CWndPeer* peer = GetPeer();
+    if (!peer)
+        return FALSE;
+    CRect rect = peer->GetRect();
+    if (!(nFlags & SWP_NOMOVE))
+        rect = CRect(CPoint(x, y), rect.Size());
+    if (!(nFlags & SWP_NOSIZE))
+        rect = CRect(rect.TopLeft(), CSize(cx, cy));
+    if (!(nFlags & SWP_NOMOVE) || !(nFlags & SWP_NOSIZE))
+        peer->SetRect(rect);
+    if (nFlags & SWP_SHOWWINDOW)
+        ShowWindow(SW_SHOW);
+    if (nFlags & SWP_HIDEWINDOW)
+        ShowWindow(SW_HIDE);
+    return TRUE;
+}
+
+void CWnd::Invalidate(BOOL bErase)
+{
+    (void)bErase;
+    if (CWndPeer* peer = GetPeer())
+        peer->Invalidate();
+}
+
+void CWnd::SetRedraw(BOOL bRedraw)
+{
+    if (CWndPeer* peer = GetPeer())
+        peer->SetRedraw(bRedraw != FALSE);
+}
+
+// ---- Messages ------------------------------------------------------------------------------
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return WindowProc(message, wParam, lParam);
+}
+
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const HWND target = m_hWnd;
+    if (!target)
+        return FALSE;
+    GetWindowHost().CallAfter(
+        [target, message, wParam, lParam]
+        {
+            if (CWnd* wnd = CWnd::FromHandle(target))
+                wnd->SendMessage(message, wParam, lParam);
+        });
+    return TRUE;
+}
+
+LRESULT CWnd::SendDlgItemMessage(int nID, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CWnd* item = GetDlgItem(nID);
+    return item ? item->SendMessage(message, wParam, lParam) : 0;
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = 0;
+    if (!OnWndMsg(message, wParam, lParam, &result))
+        result = DefWindowProc(message, wParam, lParam);
+    return result;
+}
+
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (message == WM_COMMAND)
+    {
+        const BOOL handled = OnCommand(wParam, lParam);
+        *pResult = handled;
+        return handled;
+    }
+    if (message == WM_NOTIFY)
+        return OnNotify(wParam, lParam, pResult);
+    return DispatchToMap(message, wParam, lParam, pResult);
+}
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT id = LOWORD(wParam);
+    int code = HIWORD(wParam);
+    // Menus and accelerators (no control) send code 0 or 1: both are plain commands.
+    if (lParam == 0 && (code == 0 || code == 1))
+        code = CN_COMMAND;
+    return OnCmdMsg(id, code, nullptr, nullptr);
+}
+
+BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    (void)wParam;
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (!header)
+        return FALSE;
+    LRESULT local = 0;
+    AFX_NOTIFY notify;
+    notify.pResult = pResult ? pResult : &local;
+    notify.pNMHDR = header;
+    return OnCmdMsg(static_cast<UINT>(header->idFrom), MAKELONG(header->code, WM_NOTIFY), &notify,
+                    nullptr);
+}
+
+void CWnd::OnClose()
+{
+    DefWindowProc(WM_CLOSE, 0, 0);
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CWndPeer* peer = GetPeer();
+    if (!peer)
+        return 0;
+    switch (message)
+    {
+    case WM_SETTEXT:
+        SetWindowText(lParam ? CString(reinterpret_cast<const char*>(lParam)) : CString());
+        return TRUE;
+    case WM_GETTEXTLENGTH:
+        return peer->GetText().GetLength();
+    case WM_SETREDRAW:
+        peer->SetRedraw(wParam != 0);
+        return 0;
+    case WM_CLOSE:
+        // A dialog treats its close box as Cancel; other windows go away.
+        if (peer->GetKind() == EWndKind::Dialog)
+            SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        else
+            DestroyWindow();
+        return 0;
+    case BM_GETCHECK:
+        return peer->GetCheck();
+    case BM_SETCHECK:
+        peer->SetCheck(static_cast<int>(wParam));
+        return 0;
+    case BM_CLICK:
+        if (peer->IsEnabled())
+        {
+            if (peer->GetKind() == EWndKind::CheckBox)
+                peer->SetCheck(peer->GetCheck() == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
+            peer->NotifyCommand(BN_CLICKED);
+        }
+        return 0;
+    case EM_SETSEL:
+        peer->SetSel(static_cast<int>(wParam), static_cast<int>(lParam));
+        return 0;
+    case LB_GETCURSEL:
+    case CB_GETCURSEL:
+        return peer->GetCurSel();
+    case LB_SETCURSEL:
+    case CB_SETCURSEL:
+        peer->SetCurSel(static_cast<int>(wParam));
+        if (message == CB_SETCURSEL)
+            peer->SetText(peer->GetRowText(static_cast<int>(wParam)));
+        return peer->GetCurSel();
+    case LB_GETCOUNT:
+    case CB_GETCOUNT:
+        return peer->GetRowCount();
+    case TBM_GETPOS:
+        return peer->GetPos();
+    case TBM_SETPOS:
+        peer->SetPos(static_cast<int>(lParam));
+        return 0;
+    case PBM_SETPOS:
+    {
+        const int old = peer->GetPos();
+        peer->SetPos(static_cast<int>(wParam));
+        return old;
+    }
+    default:
+        return 0;
+    }
+}
+
+// ---- Timers, message boxes, data exchange ----------------------------------------------
+
+UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void* unused)
+{
+    (void)unused;
+    CWndPeer* peer = GetPeer();
+    if (!peer)
+        return 0;
+    GetWindowHost().SetTimer(*peer, nIDEvent, nElapse);
+    return nIDEvent;
+}
+
+BOOL CWnd::KillTimer(UINT_PTR nIDEvent)
+{
+    CWndPeer* peer = GetPeer();
+    return peer && GetWindowHost().KillTimer(*peer, nIDEvent) ? TRUE : FALSE;
+}
+
+int CWnd::MessageBox(const CString& text, const CString& caption, UINT nType)
+{
+    return GetUiService().MessageBox(text, caption.IsEmpty() ? GetAppTitle() : caption, nType);
+}
+
+BOOL CWnd::UpdateData(BOOL bSaveAndValidate)
+{
+    CDataExchange dx(this, bSaveAndValidate);
+    try
+    {
+        DoDataExchange(&dx);
+    }
+    catch (const CUserException&)
+    {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CWnd::UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHandler)
+{
+    CWndPeer* peer = GetPeer();
+    if (!peer || !pTarget)
+        return;
+    std::vector<CWndPeer*> controls;
+    peer->CollectControls(controls);
+    for (CWndPeer* control : controls)
+    {
+        const EWndKind kind = control->GetKind();
+        if (control->GetId() <= 0 ||
+            (kind != EWndKind::Button && kind != EWndKind::CheckBox &&
+             kind != EWndKind::RadioButton))
+            continue;
+        CCmdUI ui;
+        ui.m_nID = static_cast<UINT>(control->GetId());
+        ui.m_pOther = control->GetWnd();
+        ui.DoUpdate(pTarget, bDisableIfNoHandler && kind == EWndKind::Button);
+    }
+}

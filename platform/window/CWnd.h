@@ -1,0 +1,184 @@
+// CWnd: a window or control as the code sees it, addressed by handle or by control id. It
+// forwards state to its back-end peer and dispatches messages through its message map:
+// WM_COMMAND and WM_NOTIFY go through OnCmdMsg (so command routing can be chained), other
+// messages to the map's On... entries, and the rest to a default procedure that gives the
+// standard control messages their usual meaning.
+#pragma once
+
+#include "platform/CString.h"
+#include "platform/IUiService.h"
+#include "platform/window/CCmdTarget.h"
+#include "platform/window/CWndPeer.h"
+
+#include <memory>
+
+class CDataExchange;
+
+class CWnd : public CCmdTarget
+{
+    DECLARE_DYNAMIC(CWnd)
+    friend class CWndPeer;
+
+public:
+    CWnd();
+    ~CWnd() override;
+
+    HWND m_hWnd = nullptr;
+
+    HWND GetSafeHwnd() const { return m_hWnd; }
+    /// The object of a live window handle; null otherwise.
+    static CWnd* FromHandle(HWND hWnd);
+    /// The peer of this window, or null when it has none (not created or destroyed).
+    CWndPeer* GetPeer() const { return CWndPeer::FromHandle(m_hWnd); }
+
+    // ---- Binding and destruction --------------------------------------------------------
+    /// Makes this object receive the messages of an existing window (a dialog control).
+    BOOL SubclassWindow(HWND hWnd);
+    BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
+    HWND UnsubclassWindow();
+    /// Destroys the window and its children; PostNcDestroy runs last.
+    virtual BOOL DestroyWindow();
+
+    // ---- Family --------------------------------------------------------------------------
+    CWnd* GetParent() const;
+    CWnd* GetDlgItem(int nID) const;
+    int GetDlgCtrlID() const;
+    BOOL IsChild(const CWnd* pWnd) const;
+    /// Handles of the controls in template order (not child dialogs).
+    std::vector<HWND> GetControls() const;
+
+    // ---- Text and state -------------------------------------------------------------------
+    void SetWindowText(const CString& text);
+    void GetWindowText(CString& text) const;
+    CString GetWindowText() const;
+    int GetWindowTextLength() const;
+    void SetDlgItemText(int nID, const CString& text);
+    int GetDlgItemText(int nID, CString& text) const;
+    CString GetDlgItemText(int nID) const;
+    void SetDlgItemInt(int nID, UINT value, BOOL bSigned = TRUE);
+    /// The item's text as an integer; *pTrans tells whether it was one.
+    UINT GetDlgItemInt(int nID, BOOL* pTrans = nullptr, BOOL bSigned = TRUE) const;
+    void CheckDlgButton(int nID, UINT nCheck);
+    UINT IsDlgButtonChecked(int nID) const;
+    /// Checks nCheck and unchecks the other buttons of the id range.
+    void CheckRadioButton(int nFirst, int nLast, int nCheck);
+    /// The checked button of the range, 0 when none.
+    int GetCheckedRadioButton(int nFirst, int nLast) const;
+
+    /// Returns whether the window was disabled before.
+    BOOL EnableWindow(BOOL bEnable = TRUE);
+    BOOL IsWindowEnabled() const;
+    /// Returns whether the window was visible before.
+    BOOL ShowWindow(int nCmdShow);
+    BOOL IsWindowVisible() const;
+    CWnd* SetFocus();
+    static CWnd* GetFocus();
+    void GotoDlgCtrl(CWnd* pCtrl);
+
+    DWORD GetStyle() const;
+    BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
+
+    // ---- Geometry (pixels) ----------------------------------------------------------------
+    void GetWindowRect(CRect* rect) const;
+    void GetClientRect(CRect* rect) const;
+    void ClientToScreen(CPoint* point) const;
+    void ClientToScreen(CRect* rect) const;
+    void ScreenToClient(CPoint* point) const;
+    void ScreenToClient(CRect* rect) const;
+    void MoveWindow(const CRect& rect, BOOL bRepaint = TRUE);
+    void MoveWindow(int x, int y, int width, int height, BOOL bRepaint = TRUE);
+    BOOL SetWindowPos(const CWnd* pInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
+    void Invalidate(BOOL bErase = TRUE);
+    void UpdateWindow() {}
+    void SetRedraw(BOOL bRedraw = TRUE);
+
+    // ---- Messages ------------------------------------------------------------------------
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    /// Queues the message for the user-interface thread; callable from any thread. A message
+    /// for a window destroyed meanwhile is dropped.
+    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    LRESULT SendDlgItemMessage(int nID, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
+    /// Starts a timer that sends WM_TIMER with the id every nElapse milliseconds.
+    UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, void* unused = nullptr);
+    BOOL KillTimer(UINT_PTR nIDEvent);
+
+    int MessageBox(const CString& text, const CString& caption = CString(), UINT nType = MB_OK);
+
+    // ---- Data exchange and command UI ----------------------------------------------------
+    /// Loads (FALSE) or saves and validates (TRUE) the fields; FALSE when a field failed.
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+    /// Asks the target for the state of every push button's command and applies it.
+    void UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHandler);
+
+    /// The message procedure: the map first, then the default procedure.
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+protected:
+    virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual void DoDataExchange(CDataExchange* pDX) { (void)pDX; }
+    virtual void PreSubclassWindow() {}
+    /// Called after the window is gone; objects that own themselves delete themselves here.
+    virtual void PostNcDestroy() {}
+
+    /// Takes ownership of a peer this object created (dialogs) and binds to it.
+    void AttachOwnedPeer(std::unique_ptr<CWndPeer> peer);
+
+    // Defaults of the handlers the map macros name.
+    void OnEnable(BOOL bEnable) { (void)bEnable; }
+    void OnTimer(UINT_PTR nIDEvent) { (void)nIDEvent; }
+    void OnPaint() {}
+    void OnDestroy() {}
+    void OnClose();
+    void OnSize(UINT nType, int cx, int cy)
+    {
+        (void)nType;
+        (void)cx;
+        (void)cy;
+    }
+    void OnLButtonDown(UINT nFlags, CPoint point)
+    {
+        (void)nFlags;
+        (void)point;
+    }
+    void OnLButtonUp(UINT nFlags, CPoint point)
+    {
+        (void)nFlags;
+        (void)point;
+    }
+    void OnLButtonDblClk(UINT nFlags, CPoint point)
+    {
+        (void)nFlags;
+        (void)point;
+    }
+    void OnRButtonDown(UINT nFlags, CPoint point)
+    {
+        (void)nFlags;
+        (void)point;
+    }
+    void OnMouseMove(UINT nFlags, CPoint point)
+    {
+        (void)nFlags;
+        (void)point;
+    }
+    void OnHScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar)
+    {
+        (void)nSBCode;
+        (void)nPos;
+        (void)pScrollBar;
+    }
+    void OnVScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar)
+    {
+        (void)nSBCode;
+        (void)nPos;
+        (void)pScrollBar;
+    }
+
+private:
+    void DestroyChildren(CWndPeer& peer);
+
+    std::unique_ptr<CWndPeer> m_pOwnedPeer;
+};

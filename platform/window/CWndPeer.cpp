@@ -1,0 +1,695 @@
+// The shared part of back-end windows: handle registry, children, notifications, and the
+// row, column and node collections of the item controls.
+#include "platform/window/CWndPeer.h"
+
+#include "platform/window/CButton.h"
+#include "platform/window/CComboBox.h"
+#include "platform/window/CDialog.h"
+#include "platform/window/CEdit.h"
+#include "platform/window/CListBox.h"
+#include "platform/window/CListCtrl.h"
+#include "platform/window/CProgressCtrl.h"
+#include "platform/window/CSliderCtrl.h"
+#include "platform/window/CSpinButtonCtrl.h"
+#include "platform/window/CStatic.h"
+#include "platform/window/CTabCtrl.h"
+#include "platform/window/CTreeCtrl.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace
+{
+std::unordered_set<const CWndPeer*>& LivePeers()
+{
+    static std::unordered_set<const CWndPeer*> peers;
+    return peers;
+}
+
+std::unique_ptr<CWnd> MakeDefaultObject(EWndKind kind)
+{
+    switch (kind)
+    {
+    case EWndKind::Static:
+    case EWndKind::Frame:
+        return std::make_unique<CStatic>();
+    case EWndKind::Edit:
+        return std::make_unique<CEdit>();
+    case EWndKind::Button:
+    case EWndKind::CheckBox:
+    case EWndKind::RadioButton:
+    case EWndKind::GroupBox:
+        return std::make_unique<CButton>();
+    case EWndKind::ComboBox:
+        return std::make_unique<CComboBox>();
+    case EWndKind::ListBox:
+        return std::make_unique<CListBox>();
+    case EWndKind::ListView:
+        return std::make_unique<CListCtrl>();
+    case EWndKind::TreeView:
+        return std::make_unique<CTreeCtrl>();
+    case EWndKind::Tab:
+        return std::make_unique<CTabCtrl>();
+    case EWndKind::Spin:
+        return std::make_unique<CSpinButtonCtrl>();
+    case EWndKind::Slider:
+        return std::make_unique<CSliderCtrl>();
+    case EWndKind::Progress:
+        return std::make_unique<CProgressCtrl>();
+    case EWndKind::Dialog:
+    case EWndKind::Custom:
+        break;
+    }
+    return std::make_unique<CWnd>();
+}
+
+bool IsMultiSelect(const CWndPeer& peer)
+{
+    if (peer.GetKind() == EWndKind::ListBox)
+        return (peer.GetStyle() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
+    if (peer.GetKind() == EWndKind::ListView)
+        return (peer.GetStyle() & LVS_SINGLESEL) == 0;
+    return false;
+}
+} // namespace
+
+BOOL IsWindow(HWND hWnd)
+{
+    return CWndPeer::FromHandle(hWnd) != nullptr;
+}
+
+CWndPeer::CWndPeer(EWndKind kind, int id, DWORD style, CWndPeer* parent)
+    : m_kind(kind), m_id(id), m_style(style), m_parent(parent)
+{
+    LivePeers().insert(this);
+    if (m_parent)
+        m_parent->m_children.push_back(this);
+}
+
+CWndPeer::~CWndPeer()
+{
+    LivePeers().erase(this);
+    // Owned controls go first, while the parent link they unhook from still exists.
+    while (!m_ownedChildren.empty())
+        m_ownedChildren.pop_back();
+    if (m_parent)
+        std::erase(m_parent->m_children, this);
+    if (m_pDefaultWnd)
+        m_pDefaultWnd->m_hWnd = nullptr;
+    if (m_pSubclass)
+        m_pSubclass->m_hWnd = nullptr;
+}
+
+CWndPeer* CWndPeer::FromHandle(HWND hWnd)
+{
+    auto* peer = reinterpret_cast<CWndPeer*>(hWnd);
+    return LivePeers().count(peer) ? peer : nullptr;
+}
+
+void CWndPeer::SetStyle(DWORD style)
+{
+    const DWORD old = m_style;
+    m_style = style;
+    if (old != style)
+        OnStyleChanged(old);
+}
+
+CWnd* CWndPeer::GetWnd()
+{
+    if (m_pSubclass)
+        return m_pSubclass;
+    if (!m_pDefaultWnd)
+    {
+        m_pDefaultWnd = MakeDefaultObject(m_kind);
+        m_pDefaultWnd->m_hWnd = GetHandle();
+    }
+    return m_pDefaultWnd.get();
+}
+
+CWndPeer* CWndPeer::FindChild(int id) const
+{
+    for (CWndPeer* child : m_children)
+    {
+        if (child->m_id == id && child->m_kind != EWndKind::Dialog)
+            return child;
+    }
+    for (CWndPeer* child : m_children)
+    {
+        if (child->m_kind == EWndKind::GroupBox)
+        {
+            if (CWndPeer* found = child->FindChild(id))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+CWndPeer* CWndPeer::AdoptChild(std::unique_ptr<CWndPeer> child)
+{
+    m_ownedChildren.push_back(std::move(child));
+    return m_ownedChildren.back().get();
+}
+
+bool CWndPeer::DestroyOwnedChild(CWndPeer* child)
+{
+    auto it = std::find_if(m_ownedChildren.begin(), m_ownedChildren.end(),
+                           [&](const auto& owned) { return owned.get() == child; });
+    if (it == m_ownedChildren.end())
+        return false;
+    m_ownedChildren.erase(it);
+    return true;
+}
+
+void CWndPeer::CollectControls(std::vector<CWndPeer*>& out) const
+{
+    for (CWndPeer* child : m_children)
+    {
+        if (child->m_kind == EWndKind::Dialog)
+            continue;
+        out.push_back(child);
+        child->CollectControls(out);
+    }
+}
+
+namespace
+{
+/// The window that receives a control's notifications: group boxes only frame controls.
+CWndPeer* NotifyTarget(CWndPeer* parent)
+{
+    while (parent && parent->GetKind() == EWndKind::GroupBox)
+        parent = parent->GetParent();
+    return parent;
+}
+} // namespace
+
+void CWndPeer::NotifyCommand(UINT code)
+{
+    CWndPeer* target = NotifyTarget(m_parent);
+    if (!target)
+        return;
+    target->GetWnd()->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<UINT>(m_id), code),
+                                  reinterpret_cast<LPARAM>(GetHandle()));
+}
+
+LRESULT CWndPeer::NotifyParent(NMHDR& header, UINT code)
+{
+    header.hwndFrom = GetHandle();
+    header.idFrom = static_cast<UINT_PTR>(static_cast<UINT>(m_id));
+    header.code = code;
+    CWndPeer* target = NotifyTarget(m_parent);
+    if (!target)
+        return 0;
+    return target->GetWnd()->SendMessage(WM_NOTIFY, static_cast<WPARAM>(m_id),
+                                         reinterpret_cast<LPARAM>(&header));
+}
+
+LRESULT CWndPeer::SendToWnd(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return GetWnd()->SendMessage(message, wParam, lParam);
+}
+
+// ---- Rows ------------------------------------------------------------------------------
+
+int CWndPeer::InsertRow(int index, const CString& text)
+{
+    if (index < 0 || index > GetRowCount())
+        index = GetRowCount();
+    CListRow row;
+    row.texts.push_back(text);
+    m_rows.insert(m_rows.begin() + index, std::move(row));
+    OnRowInserted(index);
+    return index;
+}
+
+bool CWndPeer::DeleteRow(int index)
+{
+    if (!IsRow(index))
+        return false;
+    m_rows.erase(m_rows.begin() + index);
+    OnRowDeleted(index);
+    return true;
+}
+
+void CWndPeer::DeleteAllRows()
+{
+    m_rows.clear();
+    m_topIndex = 0;
+    OnRowsReset();
+}
+
+CString CWndPeer::GetRowText(int index, int column) const
+{
+    if (!IsRow(index) || column < 0)
+        return CString();
+    const CListRow& row = m_rows[static_cast<size_t>(index)];
+    return static_cast<size_t>(column) < row.texts.size() ? row.texts[static_cast<size_t>(column)]
+                                                          : CString();
+}
+
+bool CWndPeer::SetRowText(int index, int column, const CString& text)
+{
+    if (!IsRow(index) || column < 0)
+        return false;
+    CListRow& row = m_rows[static_cast<size_t>(index)];
+    if (row.texts.size() <= static_cast<size_t>(column))
+        row.texts.resize(static_cast<size_t>(column) + 1);
+    row.texts[static_cast<size_t>(column)] = text;
+    OnRowChanged(index);
+    return true;
+}
+
+bool CWndPeer::SetRowData(int index, DWORD_PTR data)
+{
+    if (!IsRow(index))
+        return false;
+    m_rows[static_cast<size_t>(index)].data = data;
+    return true;
+}
+
+bool CWndPeer::SetRowImage(int index, int image)
+{
+    if (!IsRow(index))
+        return false;
+    m_rows[static_cast<size_t>(index)].image = image;
+    OnRowChanged(index);
+    return true;
+}
+
+bool CWndPeer::SetRowState(int index, UINT state, UINT mask)
+{
+    if (!IsRow(index))
+        return false;
+    CListRow& row = m_rows[static_cast<size_t>(index)];
+    const UINT old = row.state;
+    row.state = (old & ~mask) | (state & mask);
+    if (row.state == old)
+        return true;
+    if (!IsMultiSelect(*this) && (row.state & LVIS_SELECTED) && !(old & LVIS_SELECTED))
+    {
+        for (int i = 0; i < GetRowCount(); ++i)
+        {
+            if (i != index && (m_rows[static_cast<size_t>(i)].state & LVIS_SELECTED))
+                SetRowState(i, 0, LVIS_SELECTED);
+        }
+    }
+    if ((row.state & LVIS_FOCUSED) && !(old & LVIS_FOCUSED))
+    {
+        for (int i = 0; i < GetRowCount(); ++i)
+        {
+            if (i != index && (m_rows[static_cast<size_t>(i)].state & LVIS_FOCUSED))
+                SetRowState(i, 0, LVIS_FOCUSED);
+        }
+    }
+    OnSelectionChanged();
+    if (m_kind == EWndKind::ListView)
+    {
+        NMLISTVIEW info;
+        info.iItem = index;
+        info.uNewState = m_rows[static_cast<size_t>(index)].state;
+        info.uOldState = old;
+        info.uChanged = LVIF_STATE;
+        info.lParam = static_cast<LPARAM>(m_rows[static_cast<size_t>(index)].data);
+        NotifyParent(info.hdr, LVN_ITEMCHANGED);
+    }
+    return true;
+}
+
+void CWndPeer::ReorderRows(const std::vector<int>& order)
+{
+    if (order.size() != m_rows.size())
+        return;
+    std::vector<CListRow> rows;
+    rows.reserve(m_rows.size());
+    for (int from : order)
+        rows.push_back(std::move(m_rows.at(static_cast<size_t>(from))));
+    m_rows = std::move(rows);
+    OnRowsReset();
+}
+
+int CWndPeer::FindRow(int start, const CString& text, bool exact) const
+{
+    const int count = GetRowCount();
+    if (count == 0)
+        return -1;
+    if (start < -1 || start >= count)
+        start = -1;
+    for (int n = 1; n <= count; ++n)
+    {
+        const int i = (start + n) % count;
+        const CString row = GetRowText(i);
+        const bool match = exact ? row.CompareNoCase(text) == 0
+                                 : row.Left(text.GetLength()).CompareNoCase(text) == 0;
+        if (match)
+            return i;
+    }
+    return -1;
+}
+
+int CWndPeer::SortedIndexFor(const CString& text) const
+{
+    int index = 0;
+    while (index < GetRowCount() && GetRowText(index).CompareNoCase(text) <= 0)
+        ++index;
+    return index;
+}
+
+int CWndPeer::GetCurSel() const
+{
+    for (int i = 0; i < GetRowCount(); ++i)
+    {
+        if (m_rows[static_cast<size_t>(i)].state & LVIS_SELECTED)
+            return i;
+    }
+    return -1;
+}
+
+bool CWndPeer::SetCurSel(int index)
+{
+    if (index != -1 && !IsRow(index))
+        index = -1;
+    bool changed = false;
+    for (int i = 0; i < GetRowCount(); ++i)
+    {
+        CListRow& row = m_rows[static_cast<size_t>(i)];
+        const UINT want = i == index ? (row.state | LVIS_SELECTED) : (row.state & ~LVIS_SELECTED);
+        changed = changed || want != row.state;
+        row.state = want;
+    }
+    if (changed)
+        OnSelectionChanged();
+    return index != -1;
+}
+
+// ---- Columns ---------------------------------------------------------------------------
+
+int CWndPeer::InsertColumn(int index, const CListColumn& column)
+{
+    if (index < 0 || index > GetColumnCount())
+        index = GetColumnCount();
+    m_columns.insert(m_columns.begin() + index, column);
+    for (CListRow& row : m_rows)
+    {
+        if (index > 0 && row.texts.size() > static_cast<size_t>(index))
+            row.texts.insert(row.texts.begin() + index, CString());
+    }
+    OnColumnsChanged();
+    return index;
+}
+
+bool CWndPeer::DeleteColumn(int index)
+{
+    if (index < 0 || index >= GetColumnCount())
+        return false;
+    m_columns.erase(m_columns.begin() + index);
+    for (CListRow& row : m_rows)
+    {
+        if (row.texts.size() > static_cast<size_t>(index))
+            row.texts.erase(row.texts.begin() + index);
+    }
+    OnColumnsChanged();
+    return true;
+}
+
+bool CWndPeer::SetColumnWidth(int index, int width)
+{
+    if (index < 0 || index >= GetColumnCount())
+        return false;
+    m_columns[static_cast<size_t>(index)].width = width;
+    OnColumnsChanged();
+    return true;
+}
+
+void CWndPeer::SetImageList(CImageList* images, int which)
+{
+    if (which < 0 || which > 2)
+        return;
+    m_imageLists[which] = images;
+    OnImageListChanged(which);
+}
+
+CImageList* CWndPeer::GetImageList(int which) const
+{
+    return which >= 0 && which <= 2 ? m_imageLists[which] : nullptr;
+}
+
+// ---- Tree nodes ------------------------------------------------------------------------
+
+CTreeNode* CWndPeer::InsertNode(CTreeNode* parent, HTREEITEM after, const CString& text,
+                                int image, int selectedImage)
+{
+    if (!parent)
+        parent = &m_treeRoot;
+    auto node = std::make_unique<CTreeNode>();
+    node->text = text;
+    node->image = image;
+    node->selectedImage = selectedImage;
+    node->parent = parent;
+    auto& siblings = parent->children;
+    auto where = siblings.end();
+    if (after == TVI_FIRST)
+        where = siblings.begin();
+    else if (after == TVI_SORT)
+        where = std::find_if(siblings.begin(), siblings.end(),
+                             [&](const auto& s) { return text.CompareNoCase(s->text) < 0; });
+    else if (after && after != TVI_LAST)
+    {
+        auto* sibling = reinterpret_cast<CTreeNode*>(after);
+        auto it = std::find_if(siblings.begin(), siblings.end(),
+                               [&](const auto& s) { return s.get() == sibling; });
+        if (it != siblings.end())
+            where = it + 1;
+    }
+    CTreeNode* added = siblings.insert(where, std::move(node))->get();
+    OnNodeInserted(added);
+    return added;
+}
+
+bool CWndPeer::IsNode(const CTreeNode* node) const
+{
+    if (!node)
+        return false;
+    while (node->parent)
+        node = node->parent;
+    return node == &m_treeRoot;
+}
+
+void CWndPeer::ForgetSelection(CTreeNode* node)
+{
+    for (const CTreeNode* s = m_selectedNode; s; s = s->parent)
+    {
+        if (s == node)
+        {
+            m_selectedNode = nullptr;
+            return;
+        }
+    }
+}
+
+void CWndPeer::DeleteNode(CTreeNode* node)
+{
+    if (!node)
+        node = &m_treeRoot;
+    OnNodeDeleting(node);
+    ForgetSelection(node);
+    if (node == &m_treeRoot)
+    {
+        m_treeRoot.children.clear();
+        return;
+    }
+    auto& siblings = node->parent->children;
+    std::erase_if(siblings, [&](const auto& s) { return s.get() == node; });
+}
+
+void CWndPeer::SelectNode(CTreeNode* node)
+{
+    m_selectedNode = node;
+    OnNodeSelected(node);
+}
+
+bool CWndPeer::ChangeSelectedNode(CTreeNode* node, UINT action)
+{
+    if (node == m_selectedNode)
+        return true;
+    NMTREEVIEW info;
+    info.action = action;
+    info.itemOld.hItem = reinterpret_cast<HTREEITEM>(m_selectedNode);
+    info.itemOld.lParam = m_selectedNode ? m_selectedNode->data : 0;
+    info.itemNew.hItem = reinterpret_cast<HTREEITEM>(node);
+    info.itemNew.lParam = node ? node->data : 0;
+    if (NotifyParent(info.hdr, TVN_SELCHANGING) != 0)
+    {
+        OnNodeSelected(m_selectedNode);
+        return false;
+    }
+    SelectNode(node);
+    NotifyParent(info.hdr, TVN_SELCHANGED);
+    return true;
+}
+
+void CWndPeer::ExpandNode(CTreeNode* node, bool expand)
+{
+    if (!node || node->expanded == expand)
+        return;
+    node->expanded = expand;
+    OnNodeExpanded(node);
+}
+
+bool CWndPeer::UserSelectRow(int index, bool additive)
+{
+    switch (m_kind)
+    {
+    case EWndKind::Tab:
+    {
+        if (index == GetCurSel() || !IsRow(index))
+            return true;
+        NMHDR header;
+        if (NotifyParent(header, TCN_SELCHANGING) != 0)
+        {
+            OnSelectionChanged();
+            return false;
+        }
+        SetCurSel(index);
+        NotifyParent(header, TCN_SELCHANGE);
+        return true;
+    }
+    case EWndKind::ListView:
+    {
+        if (!IsRow(index))
+            return true;
+        if (additive && IsMultiSelect(*this))
+        {
+            const bool on = (GetRow(index).state & LVIS_SELECTED) == 0;
+            SetRowState(index, (on ? LVIS_SELECTED : 0) | LVIS_FOCUSED,
+                        LVIS_SELECTED | LVIS_FOCUSED);
+            return true;
+        }
+        for (int i = 0; i < GetRowCount(); ++i)
+        {
+            if (i != index)
+                SetRowState(i, 0, LVIS_SELECTED);
+        }
+        SetRowState(index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        return true;
+    }
+    case EWndKind::ListBox:
+        if (IsMultiSelect(*this) && IsRow(index))
+        {
+            const bool on = additive ? (GetRow(index).state & LVIS_SELECTED) == 0 : true;
+            if (!additive)
+                SetCurSel(-1);
+            SetRowState(index, on ? LVIS_SELECTED : 0, LVIS_SELECTED);
+            NotifyCommand(LBN_SELCHANGE);
+            return true;
+        }
+        if (index == GetCurSel())
+            return true;
+        SetCurSel(index);
+        NotifyCommand(LBN_SELCHANGE);
+        return true;
+    case EWndKind::ComboBox:
+        if (!IsRow(index) || index == GetCurSel())
+            return true;
+        SetCurSel(index);
+        SetText(GetRowText(index));
+        NotifyCommand(CBN_SELCHANGE);
+        return true;
+    default:
+        return true;
+    }
+}
+
+void CWndPeer::UserExpandNode(CTreeNode* node, bool expand)
+{
+    if (!IsNode(node) || node->expanded == expand)
+        return;
+    node->expanded = expand;
+    NMTREEVIEW info;
+    info.action = expand ? TVE_EXPAND : TVE_COLLAPSE;
+    info.itemNew.hItem = reinterpret_cast<HTREEITEM>(node);
+    info.itemNew.lParam = node->data;
+    NotifyParent(info.hdr, TVN_ITEMEXPANDED);
+}
+
+void CWndPeer::UserClick()
+{
+    if (!IsEnabled())
+        return;
+    const DWORD type = m_style & BS_TYPEMASK;
+    if (m_kind == EWndKind::CheckBox && (type == BS_AUTOCHECKBOX || type == BS_AUTO3STATE))
+    {
+        const int states = type == BS_AUTO3STATE ? 3 : 2;
+        SetCheck((GetCheck() + 1) % states);
+    }
+    else if (m_kind == EWndKind::RadioButton && type == BS_AUTORADIOBUTTON)
+    {
+        for (CWndPeer* other : GetRadioGroup())
+            other->SetCheck(other == this ? BST_CHECKED : BST_UNCHECKED);
+    }
+    NotifyCommand(BN_CLICKED);
+}
+
+std::vector<CWndPeer*> CWndPeer::GetRadioGroup()
+{
+    std::vector<CWndPeer*> group;
+    if (!m_parent)
+        return group;
+    const auto& siblings = m_parent->m_children;
+    auto self = std::find(siblings.begin(), siblings.end(), this);
+    if (self == siblings.end())
+        return group;
+    auto first = self;
+    while (first != siblings.begin() && !((*first)->m_style & WS_GROUP))
+        --first;
+    for (auto it = first; it != siblings.end(); ++it)
+    {
+        if (it != first && ((*it)->m_style & WS_GROUP))
+            break;
+        if ((*it)->m_kind == EWndKind::RadioButton)
+            group.push_back(*it);
+    }
+    return group;
+}
+
+void CWndPeer::UserSpin(int delta)
+{
+    int low = 0;
+    int high = 0;
+    GetRange(low, high);
+    const int pos = GetPos();
+    NMUPDOWN info;
+    info.iPos = pos;
+    info.iDelta = low <= high ? delta : -delta;
+    if (NotifyParent(info.hdr, UDN_DELTAPOS) != 0)
+        return;
+    const int lo = std::min(low, high);
+    const int hi = std::max(low, high);
+    int next = pos + info.iDelta;
+    if (next > hi)
+        next = (m_style & UDS_WRAP) ? lo : hi;
+    else if (next < lo)
+        next = (m_style & UDS_WRAP) ? hi : lo;
+    SetPos(next);
+    if ((m_style & UDS_SETBUDDYINT) && GetBuddy())
+        GetBuddy()->GetWnd()->SetWindowText(FormatString("%d", next));
+    if (CWndPeer* target = NotifyTarget(m_parent))
+    {
+        const UINT message = (m_style & UDS_HORZ) ? WM_HSCROLL : WM_VSCROLL;
+        target->GetWnd()->SendMessage(message, MAKEWPARAM(SB_THUMBPOSITION, static_cast<UINT>(next)),
+                                      reinterpret_cast<LPARAM>(GetHandle()));
+    }
+}
+
+void CWndPeer::UserSlide(int pos)
+{
+    SetPos(pos);
+    CWndPeer* target = NotifyTarget(m_parent);
+    if (!target)
+        return;
+    const HWND self = GetHandle();
+    const UINT message = (m_style & TBS_VERT) ? WM_VSCROLL : WM_HSCROLL;
+    target->GetWnd()->SendMessage(message, MAKEWPARAM(SB_THUMBTRACK, static_cast<UINT>(pos)),
+                                  reinterpret_cast<LPARAM>(self));
+    if (CWndPeer* again = NotifyTarget(FromHandle(self) ? m_parent : nullptr))
+        again->GetWnd()->SendMessage(message, MAKEWPARAM(SB_ENDSCROLL, 0),
+                                     reinterpret_cast<LPARAM>(self));
+}

@@ -1,0 +1,275 @@
+// CWndPeer: the back end's side of one window or control. The layer's CWnd objects talk to
+// peers only; the headless host and the wxWidgets back end derive their peers from it. Simple
+// values (text, check, position, focus) live in the back end; item collections (list rows,
+// columns, tree nodes) live here, so both back ends share their rules, and the back end only
+// mirrors them through the On... hooks.
+#pragma once
+
+#include "platform/CString.h"
+#include "platform/window/WindowMessages.h"
+
+#include <memory>
+#include <vector>
+
+class CImageList;
+class CWnd;
+
+/// The kinds of windows a template or the layer creates.
+enum class EWndKind
+{
+    Dialog,
+    Static,
+    Frame,
+    GroupBox,
+    Edit,
+    Button,
+    CheckBox,
+    RadioButton,
+    ComboBox,
+    ListBox,
+    ListView,
+    TreeView,
+    Tab,
+    Spin,
+    Slider,
+    Progress,
+    Custom,
+};
+
+/// One row of a list box, combo box, tab control or list view.
+struct CListRow
+{
+    std::vector<CString> texts;
+    DWORD_PTR data = 0;
+    int image = -1;
+    UINT state = 0;
+};
+
+struct CListColumn
+{
+    CString text;
+    int format = LVCFMT_LEFT;
+    int width = 0;
+};
+
+/// One node of a tree view; its address is the item's HTREEITEM.
+struct CTreeNode
+{
+    CString text;
+    int image = 0;
+    int selectedImage = 0;
+    LPARAM data = 0;
+    bool expanded = false;
+    CTreeNode* parent = nullptr;
+    std::vector<std::unique_ptr<CTreeNode>> children;
+};
+
+class CWndPeer
+{
+public:
+    CWndPeer(EWndKind kind, int id, DWORD style, CWndPeer* parent);
+    virtual ~CWndPeer();
+    CWndPeer(const CWndPeer&) = delete;
+    CWndPeer& operator=(const CWndPeer&) = delete;
+
+    EWndKind GetKind() const { return m_kind; }
+    int GetId() const { return m_id; }
+    DWORD GetStyle() const { return m_style; }
+    /// Changes the style bits and lets the back end follow them.
+    void SetStyle(DWORD style);
+    CWndPeer* GetParent() const { return m_parent; }
+    HWND GetHandle() const { return reinterpret_cast<HWND>(const_cast<CWndPeer*>(this)); }
+    /// The live peer of a handle; null for a destroyed or unknown handle.
+    static CWndPeer* FromHandle(HWND hWnd);
+
+    /// The object that receives this window's messages: the one that subclassed it, else a
+    /// plain object of the control's class made on first use.
+    CWnd* GetWnd();
+    CWnd* GetSubclass() const { return m_pSubclass; }
+    void SetSubclass(CWnd* wnd) { m_pSubclass = wnd; }
+
+    // ---- Children ------------------------------------------------------------------------
+    /// Child windows in creation (template) order, including child dialogs.
+    const std::vector<CWndPeer*>& GetChildren() const { return m_children; }
+    /// The child with this id, searched depth first through group boxes; null when none.
+    CWndPeer* FindChild(int id) const;
+    /// Takes ownership of a control made by the back end for this window.
+    CWndPeer* AdoptChild(std::unique_ptr<CWndPeer> child);
+    /// Destroys a control this window owns; false when it owns no such control.
+    bool DestroyOwnedChild(CWndPeer* child);
+    /// Every control below this window, depth first, in template order (not child dialogs).
+    void CollectControls(std::vector<CWndPeer*>& out) const;
+
+    // ---- Notifications to the layer -------------------------------------------------------
+    /// Sends WM_COMMAND with this control's id and the code to the parent window.
+    void NotifyCommand(UINT code);
+    /// Fills the header and sends WM_NOTIFY to the parent; returns the handler's result.
+    LRESULT NotifyParent(NMHDR& header, UINT code);
+    /// Sends a message to this window's own object.
+    LRESULT SendToWnd(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
+    // ---- Window state (back end) ---------------------------------------------------------
+    virtual void DestroyNative() {}
+    virtual CString GetText() const = 0;
+    virtual void SetText(const CString& text) = 0;
+    virtual void Enable(bool enable) = 0;
+    virtual bool IsEnabled() const = 0;
+    virtual void Show(bool show) = 0;
+    virtual bool IsVisible() const = 0;
+    virtual void SetFocus() = 0;
+    virtual bool HasFocus() const = 0;
+    /// Position in the parent's client area (a top-level window: on the screen).
+    virtual CRect GetRect() const = 0;
+    virtual void SetRect(const CRect& rect) = 0;
+    virtual CSize GetClientSize() const = 0;
+    virtual CPoint ClientToScreen(CPoint point) const = 0;
+    virtual void Invalidate() {}
+    virtual void SetRedraw(bool redraw) { (void)redraw; }
+    virtual void OnStyleChanged(DWORD oldStyle) { (void)oldStyle; }
+
+    // Edits.
+    virtual void SetSel(int start, int end) = 0;
+    virtual void GetSel(int& start, int& end) const = 0;
+    virtual void SetLimitText(int limit) { m_limitText = limit; }
+    int GetLimitText() const { return m_limitText; }
+
+    // Buttons, check boxes and radio buttons.
+    virtual int GetCheck() const = 0;
+    virtual void SetCheck(int check) = 0;
+
+    /// Extended styles (list views).
+    DWORD GetExStyle() const { return m_exStyle; }
+    void SetExStyle(DWORD style) { m_exStyle = style; }
+
+    // Spin buttons, sliders and progress bars.
+    virtual void SetRange(int low, int high) = 0;
+    virtual void GetRange(int& low, int& high) const = 0;
+    virtual void SetPos(int pos) = 0;
+    virtual int GetPos() const = 0;
+
+    // ---- Rows of list boxes, combo boxes, tabs and list views ----------------------------
+    int GetRowCount() const { return static_cast<int>(m_rows.size()); }
+    bool IsRow(int index) const { return index >= 0 && index < GetRowCount(); }
+    const CListRow& GetRow(int index) const { return m_rows.at(static_cast<size_t>(index)); }
+    /// Inserts at index (-1 or past the end: appends); returns the index.
+    int InsertRow(int index, const CString& text);
+    bool DeleteRow(int index);
+    void DeleteAllRows();
+    CString GetRowText(int index, int column = 0) const;
+    bool SetRowText(int index, int column, const CString& text);
+    bool SetRowData(int index, DWORD_PTR data);
+    bool SetRowImage(int index, int image);
+    /// Sets the state bits under the mask; returns false for a bad index.
+    bool SetRowState(int index, UINT state, UINT mask);
+    /// Puts the rows in the given order (new position i takes old row order[i]).
+    void ReorderRows(const std::vector<int>& order);
+    /// The row after `start` (-1: from the top, wrapping round) whose text begins with the text
+    /// (exact: equals it), ignoring case; -1 when none.
+    int FindRow(int start, const CString& text, bool exact) const;
+    /// Where a sorted list puts a new text: after the rows that sort before or equal to it.
+    int SortedIndexFor(const CString& text) const;
+    /// The single selection: the first selected row, or -1.
+    int GetCurSel() const;
+    /// Selects one row (or none with -1), clearing the others; false for a bad index.
+    bool SetCurSel(int index);
+    virtual int GetTopIndex() const { return m_topIndex; }
+    virtual void SetTopIndex(int index) { m_topIndex = index; }
+    virtual void EnsureVisible(int index) { (void)index; }
+
+    // Columns of list views.
+    int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
+    const CListColumn& GetColumn(int index) const { return m_columns.at(static_cast<size_t>(index)); }
+    int InsertColumn(int index, const CListColumn& column);
+    bool DeleteColumn(int index);
+    bool SetColumnWidth(int index, int width);
+    virtual void ShowSortIndicator(int column, bool ascending)
+    {
+        (void)column;
+        (void)ascending;
+    }
+
+    // Image lists of list and tree views (not owned); which: 0 normal, 1 small, 2 state.
+    void SetImageList(CImageList* images, int which);
+    CImageList* GetImageList(int which) const;
+
+    // ---- Nodes of tree views -------------------------------------------------------------
+    CTreeNode& GetTreeRoot() { return m_treeRoot; }
+    const CTreeNode& GetTreeRoot() const { return m_treeRoot; }
+    /// Inserts under parent (the root for null) after the sibling `after` (null: last;
+    /// TVI_FIRST / TVI_LAST / TVI_SORT accepted).
+    CTreeNode* InsertNode(CTreeNode* parent, HTREEITEM after, const CString& text, int image,
+                          int selectedImage);
+    void DeleteNode(CTreeNode* node);
+    void NodeChanged(CTreeNode* node) { OnNodeChanged(node); }
+    /// True when the node belongs to this tree (handles from elsewhere are refused).
+    bool IsNode(const CTreeNode* node) const;
+    CTreeNode* GetSelectedNode() const { return m_selectedNode; }
+    /// Selects a node (or none) and shows it; reports nothing.
+    void SelectNode(CTreeNode* node);
+    void ExpandNode(CTreeNode* node, bool expand);
+
+    /// Selects a node and sends TVN_SELCHANGING (which may refuse) and TVN_SELCHANGED, as a
+    /// tree does for the user and for the program alike; false when refused.
+    bool ChangeSelectedNode(CTreeNode* node, UINT action);
+
+    /// Back ends call these when the user changed the selection or expansion; they update
+    /// the model and send the notifications the control sends. False when the parent refused
+    /// the change (a tab whose page will not let go); the back end then shows the old state.
+    bool UserSelectRow(int index, bool additive = false);
+    void UserExpandNode(CTreeNode* node, bool expand);
+    /// The spin button's buddy window (by handle, so a destroyed buddy is noticed).
+    CWndPeer* GetBuddy() const { return FromHandle(m_buddy); }
+    void SetBuddy(CWndPeer* buddy) { m_buddy = buddy ? buddy->GetHandle() : nullptr; }
+    /// The user pressed a spin arrow (delta +1 up, -1 down): UDN_DELTAPOS may refuse; the
+    /// position moves within the range (wrapping with UDS_WRAP), the buddy shows it with
+    /// UDS_SETBUDDYINT, and the parent gets WM_VSCROLL (WM_HSCROLL with UDS_HORZ).
+    void UserSpin(int delta);
+    /// The user moved a slider to pos: the parent gets WM_HSCROLL (WM_VSCROLL when vertical)
+    /// with SB_THUMBTRACK, then SB_ENDSCROLL.
+    void UserSlide(int pos);
+    /// A click on a button: check boxes toggle, radio buttons check themselves and clear
+    /// the others of their group; then BN_CLICKED goes to the parent.
+    void UserClick();
+    /// The radio buttons of this button's group: from the nearest WS_GROUP control at or
+    /// before it to the next WS_GROUP control, in template order.
+    std::vector<CWndPeer*> GetRadioGroup();
+
+protected:
+    // Hooks through which a back end mirrors the collections.
+    virtual void OnRowsReset() {}
+    virtual void OnRowInserted(int index) { (void)index; }
+    virtual void OnRowDeleted(int index) { (void)index; }
+    virtual void OnRowChanged(int index) { (void)index; }
+    virtual void OnSelectionChanged() {}
+    virtual void OnColumnsChanged() {}
+    virtual void OnImageListChanged(int which) { (void)which; }
+    virtual void OnNodeInserted(CTreeNode* node) { (void)node; }
+    virtual void OnNodeDeleting(CTreeNode* node) { (void)node; }
+    virtual void OnNodeChanged(CTreeNode* node) { (void)node; }
+    virtual void OnNodeSelected(CTreeNode* node) { (void)node; }
+    virtual void OnNodeExpanded(CTreeNode* node) { (void)node; }
+
+private:
+    void ForgetSelection(CTreeNode* node);
+
+    EWndKind m_kind;
+    int m_id;
+    DWORD m_style;
+    CWndPeer* m_parent;
+    CWnd* m_pSubclass = nullptr;
+    std::unique_ptr<CWnd> m_pDefaultWnd;
+    std::vector<CWndPeer*> m_children;
+    std::vector<std::unique_ptr<CWndPeer>> m_ownedChildren;
+    int m_limitText = 0;
+    DWORD m_exStyle = 0;
+    HWND m_buddy = nullptr;
+    std::vector<CListRow> m_rows;
+    std::vector<CListColumn> m_columns;
+    int m_topIndex = 0;
+    CImageList* m_imageLists[3] = {nullptr, nullptr, nullptr};
+    CTreeNode m_treeRoot;
+    CTreeNode* m_selectedNode = nullptr;
+};
+
+/// True while the handle names a live window.
+BOOL IsWindow(HWND hWnd);

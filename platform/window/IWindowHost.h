@@ -1,0 +1,110 @@
+// IWindowHost: the back end behind the window layer. It makes dialog windows from templates,
+// runs modal loops, timers and queued calls, and shows the common dialogs and pop-up menus.
+// The programs register the wxWidgets host at start-up; without one, the headless host
+// serves, so dialog logic runs in tests and batch runs without a display.
+#pragma once
+
+#include "platform/CString.h"
+#include "platform/window/CWndPeer.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CDialogTemplate;
+
+/// What a file dialog is asked and what it answers.
+struct CFileDialogRequest
+{
+    bool open = true;
+    CString title;
+    CString initialFolder;
+    CString fileName;
+    /// Pairs of description and patterns ("*.hcc;*.bak").
+    std::vector<std::pair<CString, CString>> filters;
+    /// 0-based index of the filter shown first.
+    int filterIndex = 0;
+    bool mustExist = false;
+    bool overwritePrompt = false;
+    bool multiSelect = false;
+    CWndPeer* owner = nullptr;
+    // Answers.
+    std::vector<CString> paths;
+    int chosenFilter = 0;
+};
+
+struct CColorDialogRequest
+{
+    COLORREF color = 0;
+    /// Sixteen custom colours, read and written back.
+    COLORREF customColors[16] = {};
+    bool fullOpen = false;
+    CWndPeer* owner = nullptr;
+};
+
+struct CFolderDialogRequest
+{
+    CString title;
+    CString initialFolder;
+    CWndPeer* owner = nullptr;
+    CString folder;
+};
+
+/// One item of a pop-up menu; a separator has id 0 and no text.
+struct CMenuItemInfo
+{
+    UINT id = 0;
+    CString text;
+    bool separator = false;
+    bool checked = false;
+    bool grayed = false;
+    /// Items of a sub-menu.
+    std::vector<CMenuItemInfo> subItems;
+    bool popup = false;
+};
+
+class IWindowHost
+{
+public:
+    virtual ~IWindowHost() = default;
+
+    /// Makes the window of a dialog with the template's controls, hidden. A child dialog
+    /// (panel, property page) lives inside parent.
+    virtual std::unique_ptr<CWndPeer> CreateDialogWindow(const CDialogTemplate& tpl,
+                                                         CWndPeer* parent, bool child) = 0;
+    /// Runs the dialog modally until EndModalLoop; returns the value given there.
+    virtual int RunModalLoop(CWndPeer& dialog) = 0;
+    virtual void EndModalLoop(CWndPeer& dialog, int result) = 0;
+    /// Puts a child dialog where the placeholder control is, and hides the placeholder.
+    virtual void PlaceOver(CWndPeer& child, CWndPeer& placeholder) = 0;
+    /// Makes a tab control show the child window as the page of one tab.
+    virtual void AttachTabPage(CWndPeer& tab, int index, CWndPeer& page) = 0;
+    /// Recomputes the layout of a dialog after its controls changed size or visibility.
+    virtual void Relayout(CWndPeer& dialog) { (void)dialog; }
+
+    /// The window that has the keyboard focus, or null.
+    virtual CWndPeer* GetFocus() = 0;
+
+    virtual void SetTimer(CWndPeer& wnd, UINT_PTR id, UINT elapse) = 0;
+    virtual bool KillTimer(CWndPeer& wnd, UINT_PTR id) = 0;
+    /// Drops every timer of a window that is being destroyed.
+    virtual void KillTimers(CWndPeer& wnd) = 0;
+
+    /// Runs fn later on the user-interface thread; callable from any thread.
+    virtual void CallAfter(std::function<void()> fn) = 0;
+
+    /// True and the answers filled when the user chose; false when cancelled.
+    virtual bool RunFileDialog(CFileDialogRequest& request) = 0;
+    virtual bool RunColorDialog(CColorDialogRequest& request) = 0;
+    virtual bool RunFolderDialog(CFolderDialogRequest& request) = 0;
+    /// Shows a pop-up menu at a screen point and returns the chosen id, 0 when dismissed.
+    virtual UINT TrackPopupMenu(const std::vector<CMenuItemInfo>& items, CPoint screen,
+                                CWndPeer* owner) = 0;
+};
+
+/// Registers the host (non-owning); null restores the built-in headless host.
+void SetWindowHost(IWindowHost* host);
+IWindowHost& GetWindowHost();
+
+/// Runs fn on the user-interface thread, later; callable from worker threads.
+void AfxCallOnUiThread(std::function<void()> fn);
