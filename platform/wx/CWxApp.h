@@ -1,0 +1,39 @@
+// CWxApp: the one wxApp of a program. It owns the program's application object, registers
+// the wx window host and message boxes at start-up, runs InitInstance and ExitInstance, and
+// hands idle time to the application's OnIdle.
+#pragma once
+
+#include "platform/window/CWinApp.h"
+
+#include <wx/app.h>
+
+#include <memory>
+
+class CWxHost;
+class CWxUiService;
+
+class CWxApp : public wxApp
+{
+public:
+    explicit CWxApp(std::unique_ptr<CWinApp> app);
+    ~CWxApp() override;
+
+    bool OnInit() override;
+    int OnExit() override;
+    CWinApp& GetApplication() { return *m_app; }
+    /// The exit code ExitInstance gave.
+    int GetExitCode() const { return m_exitCode; }
+
+private:
+    void OnIdleEvent(wxIdleEvent& event);
+
+    std::unique_ptr<CWinApp> m_app;
+    std::unique_ptr<CWxHost> m_host;
+    std::unique_ptr<CWxUiService> m_ui;
+    LONG m_idleCount = 0;
+    int m_exitCode = 0;
+};
+
+/// Runs a program on wx: makes the wx application around the application object, runs the
+/// event loop while windows are open, and returns the exit code.
+int RunWxApplication(int argc, char** argv, std::unique_ptr<CWinApp> app);

@@ -1,0 +1,343 @@
+// CWxDialogBuilder: widgets and sizers from templates.
+#include "platform/wx/CWxDialogBuilder.h"
+
+#include "platform/wx/CWxHost.h"
+#include "platform/wx/CWxPeer.h"
+
+#include "platform/window/CDialogTemplate.h"
+
+#include <algorithm>
+
+namespace
+{
+wxString ToWx(const CString& text)
+{
+    return wxString::FromUTF8(text.GetString());
+}
+
+class CBuild
+{
+public:
+    CBuild(CWxHost& host, wxWindow* dialog) : m_host(host), m_dialog(dialog) {}
+
+    /// The size a template asks for, in pixels (a 0 stays free).
+    wxSize Pixels(CSize dlu) const
+    {
+        const wxSize s = m_dialog->ConvertDialogToPixels(wxSize(dlu.cx, dlu.cy));
+        return wxSize(dlu.cx > 0 ? s.x : -1, dlu.cy > 0 ? s.y : -1);
+    }
+
+    wxWindow* MakeWidget(const CControlTemplate& c, wxWindow* parent)
+    {
+        const wxWindowID id = c.id == IDC_STATIC ? wxID_ANY : c.id;
+        const DWORD s = c.style;
+        const wxString text = ToWx(c.text);
+        switch (c.kind)
+        {
+        case EWndKind::Static:
+        {
+            long style = wxST_NO_AUTORESIZE;
+            if ((s & SS_TYPEMASK) == SS_RIGHT)
+                style |= wxALIGN_RIGHT;
+            else if ((s & SS_TYPEMASK) == SS_CENTER)
+                style |= wxALIGN_CENTRE_HORIZONTAL;
+            // The generic static gets mouse clicks, which a GTK label does not.
+            auto* label = new wxGenericStaticText(parent, id, text, wxDefaultPosition,
+                                                  wxDefaultSize, style);
+            label->SetMinSize(label->GetBestSize());
+            return label;
+        }
+        case EWndKind::Frame:
+        case EWndKind::Custom:
+            return new wxPanel(parent, id, wxDefaultPosition, wxDefaultSize,
+                               c.kind == EWndKind::Frame ? wxBORDER_THEME : wxBORDER_NONE);
+        case EWndKind::Edit:
+        {
+            long style = 0;
+            if (s & ES_MULTILINE)
+                style |= wxTE_MULTILINE;
+            if (s & ES_PASSWORD)
+                style |= wxTE_PASSWORD;
+            if (s & ES_READONLY)
+                style |= wxTE_READONLY;
+            if (s & ES_RIGHT)
+                style |= wxTE_RIGHT;
+            else if (s & ES_CENTER)
+                style |= wxTE_CENTRE;
+            return new wxTextCtrl(parent, id, text, wxDefaultPosition, wxDefaultSize, style);
+        }
+        case EWndKind::Button:
+        {
+            auto* button = new wxButton(parent, id, text);
+            if ((s & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+                button->SetDefault();
+            return button;
+        }
+        case EWndKind::CheckBox:
+        {
+            const DWORD type = s & BS_TYPEMASK;
+            const long style = (type == BS_3STATE || type == BS_AUTO3STATE)
+                                   ? wxCHK_3STATE | wxCHK_ALLOW_3RD_STATE_FOR_USER
+                                   : wxCHK_2STATE;
+            return new wxCheckBox(parent, id, text, wxDefaultPosition, wxDefaultSize, style);
+        }
+        case EWndKind::RadioButton:
+        {
+            long style = (s & WS_GROUP) ? wxRB_GROUP : 0;
+            if ((s & BS_TYPEMASK) == BS_RADIOBUTTON)
+                style = wxRB_SINGLE;
+            return new wxRadioButton(parent, id, text, wxDefaultPosition, wxDefaultSize, style);
+        }
+        case EWndKind::ComboBox:
+            if ((s & 0x3) == CBS_DROPDOWNLIST)
+                return new wxChoice(parent, id);
+            return new wxComboBox(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                                  nullptr, (s & 0x3) == CBS_SIMPLE ? wxCB_SIMPLE : wxCB_DROPDOWN);
+        case EWndKind::ListBox:
+        {
+            long style = wxLB_SINGLE;
+            if (s & LBS_MULTIPLESEL)
+                style = wxLB_MULTIPLE;
+            else if (s & LBS_EXTENDEDSEL)
+                style = wxLB_EXTENDED;
+            return new wxListBox(parent, id, wxDefaultPosition, wxDefaultSize, 0, nullptr, style);
+        }
+        case EWndKind::ListView:
+        {
+            long style = wxLC_REPORT;
+            switch (s & LVS_TYPEMASK)
+            {
+            case LVS_ICON:
+                style = wxLC_ICON;
+                break;
+            case LVS_SMALLICON:
+                style = wxLC_SMALL_ICON;
+                break;
+            case LVS_LIST:
+                style = wxLC_LIST;
+                break;
+            default:
+                break;
+            }
+            if (s & LVS_SINGLESEL)
+                style |= wxLC_SINGLE_SEL;
+            if (s & LVS_NOCOLUMNHEADER)
+                style |= wxLC_NO_HEADER;
+            if (s & LVS_EDITLABELS)
+                style |= wxLC_EDIT_LABELS;
+            return new wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize,
+                                  style | wxBORDER_THEME);
+        }
+        case EWndKind::TreeView:
+        {
+            long style = wxTR_HIDE_ROOT | wxTR_SINGLE | wxBORDER_THEME;
+            style |= (s & TVS_HASBUTTONS) ? wxTR_HAS_BUTTONS : wxTR_NO_BUTTONS;
+            if (s & TVS_LINESATROOT)
+                style |= wxTR_LINES_AT_ROOT;
+            if (!(s & TVS_HASLINES))
+                style |= wxTR_NO_LINES;
+            if (s & TVS_EDITLABELS)
+                style |= wxTR_EDIT_LABELS;
+            auto* tree = new wxTreeCtrl(parent, id, wxDefaultPosition, wxDefaultSize, style);
+            tree->AddRoot(wxEmptyString);
+            return tree;
+        }
+        case EWndKind::Tab:
+            return new wxNotebook(parent, id);
+        case EWndKind::Spin:
+        {
+            long style = (s & UDS_HORZ) ? wxSP_HORIZONTAL : wxSP_VERTICAL;
+            if (s & UDS_WRAP)
+                style |= wxSP_WRAP;
+            if (s & UDS_ARROWKEYS)
+                style |= wxSP_ARROW_KEYS;
+            auto* spin = new wxSpinButton(parent, id, wxDefaultPosition, wxDefaultSize, style);
+            spin->SetRange(0, 100);
+            return spin;
+        }
+        case EWndKind::Slider:
+            return new wxSlider(parent, id, 0, 0, 100, wxDefaultPosition, wxDefaultSize,
+                                (s & TBS_VERT) ? wxSL_VERTICAL : wxSL_HORIZONTAL);
+        case EWndKind::Progress:
+            return new wxGauge(parent, id, 100, wxDefaultPosition, wxDefaultSize,
+                               (s & PBS_VERTICAL) ? wxGA_VERTICAL : wxGA_HORIZONTAL);
+        case EWndKind::GroupBox:
+        case EWndKind::Dialog:
+            break;
+        }
+        return new wxPanel(parent, id);
+    }
+
+    /// Makes one control (with its peer) and returns what goes into the sizer.
+    wxSizerItem* Add(const CControlTemplate& c, wxWindow* parent, CWndPeer& parentPeer,
+                     wxGridBagSizer* grid)
+    {
+        wxSizer* groupSizer = nullptr;
+        wxWindow* widget = nullptr;
+        if (c.kind == EWndKind::GroupBox)
+        {
+            auto* box = new wxStaticBoxSizer(wxVERTICAL, parent, ToWx(c.text));
+            widget = box->GetStaticBox();
+            groupSizer = box;
+        }
+        else
+            widget = MakeWidget(c, parent);
+        wxSize min = Pixels(c.size);
+        const bool big = c.kind == EWndKind::ListBox || c.kind == EWndKind::ListView ||
+                         c.kind == EWndKind::TreeView;
+        if (big)
+        {
+            const wxSize fallback = Pixels(CSize(100, 60));
+            min = wxSize(min.x > 0 ? min.x : fallback.x, min.y > 0 ? min.y : fallback.y);
+        }
+        if (min != wxDefaultSize)
+            widget->SetMinSize(min);
+        auto peer = std::make_unique<CWxPeer>(m_host, c.kind, c.id, c.style, &parentPeer, widget);
+        CWndPeer* made = parentPeer.AdoptChild(std::move(peer));
+        if (groupSizer)
+        {
+            auto* inner = new wxGridBagSizer(Pixels(CSize(0, 3)).y, Pixels(CSize(4, 0)).x);
+            for (const CControlTemplate& child : c.children)
+                Add(child, widget, *made, inner);
+            Grow(inner, c.grid, c.children);
+            groupSizer->Add(inner, 1, wxEXPAND | wxALL, Pixels(CSize(3, 0)).x);
+        }
+        if (!(c.style & WS_VISIBLE))
+            widget->Hide();
+        if (c.style & WS_DISABLED)
+            widget->Disable();
+        int flags = wxRESERVE_SPACE_EVEN_IF_HIDDEN;
+        if (c.fillWidth || c.fillHeight)
+            flags |= wxEXPAND;
+        else
+        {
+            flags |= wxALIGN_CENTER_VERTICAL;
+            if (c.kind == EWndKind::Static && (c.style & SS_TYPEMASK) == SS_RIGHT)
+                flags |= wxALIGN_RIGHT;
+        }
+        if (!grid)
+            return nullptr;
+        const wxGBPosition at(c.row, c.column);
+        const wxGBSpan span(c.rowSpan, c.columnSpan);
+        if (groupSizer)
+            return grid->Add(groupSizer, at, span, flags);
+        return grid->Add(widget, at, span, flags);
+    }
+
+    static void Grow(wxGridBagSizer* grid, const CGridLayout& layout,
+                     const std::vector<CControlTemplate>& controls)
+    {
+        int rows = 0;
+        int columns = 0;
+        for (const CControlTemplate& c : controls)
+        {
+            rows = std::max(rows, c.row + c.rowSpan);
+            columns = std::max(columns, c.column + c.columnSpan);
+        }
+        for (int column : layout.growColumns)
+        {
+            if (column >= 0 && column < columns)
+                grid->AddGrowableCol(static_cast<size_t>(column), 1);
+        }
+        for (int row : layout.growRows)
+        {
+            if (row >= 0 && row < rows)
+                grid->AddGrowableRow(static_cast<size_t>(row), 1);
+        }
+    }
+
+    void AddButtons(const CDialogTemplate& tpl, wxWindow* parent, CWndPeer& dialogPeer,
+                    wxSizer* line)
+    {
+        std::vector<const CControlTemplate*> buttons;
+        for (const CControlTemplate& b : tpl.m_buttons)
+            buttons.push_back(&b);
+        std::stable_sort(buttons.begin(), buttons.end(),
+                         [](const auto* a, const auto* b) { return a->column < b->column; });
+        const bool row = tpl.m_buttonSide == CDialogTemplate::EButtonSide::Bottom;
+        if (row)
+            line->AddStretchSpacer();
+        const int gap = Pixels(CSize(4, 0)).x;
+        for (const CControlTemplate* b : buttons)
+        {
+            wxWindow* widget = MakeWidget(*b, parent);
+            widget->SetMinSize(wxSize(Pixels(CSize(b->size.cx > 0 ? b->size.cx : 50, 0)).x, -1));
+            dialogPeer.AdoptChild(
+                std::make_unique<CWxPeer>(m_host, b->kind, b->id, b->style, &dialogPeer, widget));
+            if (!(b->style & WS_VISIBLE))
+                widget->Hide();
+            if (b->style & WS_DISABLED)
+                widget->Disable();
+            line->Add(widget, 0,
+                      wxRESERVE_SPACE_EVEN_IF_HIDDEN | (row ? wxLEFT : wxBOTTOM | wxEXPAND), gap);
+        }
+    }
+
+private:
+    CWxHost& m_host;
+    wxWindow* m_dialog;
+};
+} // namespace
+
+std::unique_ptr<CWndPeer> CWxDialogBuilder::Build(const CDialogTemplate& tpl, CWndPeer* parent,
+                                                  bool child)
+{
+    wxWindow* parentWindow = parent ? CWxHost::WindowOf(parent) : nullptr;
+    if (child && !parentWindow)
+        return nullptr;
+    wxWindow* window = nullptr;
+    DWORD style = tpl.m_style & ~WS_VISIBLE;
+    if (child)
+    {
+        window = new wxPanel(parentWindow, wxID_ANY);
+        window->Hide();
+        style = (style & ~(WS_POPUP | WS_CAPTION | WS_SYSMENU)) | WS_CHILD;
+    }
+    else
+    {
+        long wxStyle = wxDEFAULT_DIALOG_STYLE;
+        if (tpl.m_style & WS_THICKFRAME)
+            wxStyle |= wxRESIZE_BORDER;
+        window = new wxDialog(parentWindow ? wxGetTopLevelParent(parentWindow) : nullptr,
+                              wxID_ANY, ToWx(tpl.m_caption), wxDefaultPosition, wxDefaultSize,
+                              wxStyle);
+    }
+    auto dialog = std::make_unique<CWxPeer>(m_host, EWndKind::Dialog, tpl.m_id, style,
+                                            child ? parent : nullptr, window);
+    CBuild build(m_host, window);
+    auto* grid = new wxGridBagSizer(build.Pixels(CSize(0, 3)).y, build.Pixels(CSize(4, 0)).x);
+    for (const CControlTemplate& c : tpl.m_controls)
+        build.Add(c, window, *dialog, grid);
+    CBuild::Grow(grid, tpl.m_grid, tpl.m_controls);
+    const int margin = child ? 0 : build.Pixels(CSize(7, 0)).x;
+    wxSizer* top = nullptr;
+    if (tpl.m_buttonSide == CDialogTemplate::EButtonSide::Right && !tpl.m_buttons.empty())
+    {
+        top = new wxBoxSizer(wxHORIZONTAL);
+        top->Add(grid, 1, wxEXPAND | wxALL, margin);
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        build.AddButtons(tpl, window, *dialog, column);
+        top->Add(column, 0, wxTOP | wxRIGHT | wxBOTTOM, margin);
+    }
+    else
+    {
+        top = new wxBoxSizer(wxVERTICAL);
+        top->Add(grid, 1, wxEXPAND | wxALL, margin);
+        if (!tpl.m_buttons.empty())
+        {
+            auto* line = new wxBoxSizer(wxHORIZONTAL);
+            build.AddButtons(tpl, window, *dialog, line);
+            top->Add(line, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, margin);
+        }
+    }
+    window->SetSizerAndFit(top);
+    const wxSize wanted = build.Pixels(tpl.m_size);
+    if (!child && (wanted.x > 0 || wanted.y > 0))
+    {
+        const wxSize now = window->GetClientSize();
+        window->SetClientSize(std::max(now.x, wanted.x), std::max(now.y, wanted.y));
+    }
+    if (!child && (tpl.m_style & DS_CENTER))
+        window->CentreOnParent();
+    return dialog;
+}

@@ -1,0 +1,312 @@
+// CWxHost: dialogs, modal loops, timers, queued calls, common dialogs and menus on wx.
+#include "platform/wx/CWxHost.h"
+
+#include "platform/wx/CWxDialogBuilder.h"
+#include "platform/wx/CWxPeer.h"
+
+#include "platform/IUiService.h"
+
+namespace
+{
+wxString ToWx(const CString& text)
+{
+    return wxString::FromUTF8(text.GetString());
+}
+
+CString FromWx(const wxString& text)
+{
+    return CString(std::string(text.utf8_str()));
+}
+
+/// A window timer: sends WM_TIMER while its window lives.
+class CWxTimer : public wxTimer
+{
+public:
+    CWxTimer(HWND window, UINT_PTR id) : m_window(window), m_id(id) {}
+    void Notify() override
+    {
+        if (CWndPeer* peer = CWndPeer::FromHandle(m_window))
+            peer->SendToWnd(WM_TIMER, m_id, 0);
+    }
+
+private:
+    HWND m_window;
+    UINT_PTR m_id;
+};
+
+void FillMenu(wxMenu& menu, const std::vector<CMenuItemInfo>& items)
+{
+    for (const CMenuItemInfo& item : items)
+    {
+        if (item.separator)
+        {
+            menu.AppendSeparator();
+            continue;
+        }
+        if (item.popup)
+        {
+            auto* sub = new wxMenu;
+            FillMenu(*sub, item.subItems);
+            wxMenuItem* added = menu.AppendSubMenu(sub, ToWx(item.text));
+            added->Enable(!item.grayed);
+            continue;
+        }
+        wxMenuItem* added = menu.Append(static_cast<int>(item.id), ToWx(item.text), wxEmptyString,
+                                        item.checked ? wxITEM_CHECK : wxITEM_NORMAL);
+        if (item.checked)
+            added->Check(true);
+        added->Enable(!item.grayed);
+    }
+}
+
+void StopLater(std::unique_ptr<wxTimer> timer)
+{
+    timer->Stop();
+    // The timer may be the one whose Notify is running now.
+    wxTimer* loose = timer.release();
+    if (wxTheApp)
+        wxTheApp->CallAfter([loose] { delete loose; });
+    else
+        delete loose;
+}
+} // namespace
+
+CWxHost::CWxHost() = default;
+
+CWxHost::~CWxHost()
+{
+    for (auto& [key, timer] : m_timers)
+        timer->Stop();
+}
+
+void CWxHost::Register(wxWindow* window, HWND handle)
+{
+    m_windows[window] = handle;
+}
+
+void CWxHost::Unregister(wxWindow* window)
+{
+    m_windows.erase(window);
+}
+
+wxWindow* CWxHost::WindowOf(CWndPeer* peer)
+{
+    auto* wx = dynamic_cast<CWxPeer*>(peer);
+    return wx ? wx->GetWindow() : nullptr;
+}
+
+wxWindow* CWxHost::OwnerOf(CWndPeer* peer)
+{
+    wxWindow* window = WindowOf(peer);
+    if (window)
+        return wxGetTopLevelParent(window);
+    return wxGetActiveWindow();
+}
+
+std::unique_ptr<CWndPeer> CWxHost::CreateDialogWindow(const CDialogTemplate& tpl,
+                                                      CWndPeer* parent, bool child)
+{
+    return CWxDialogBuilder(*this).Build(tpl, parent, child);
+}
+
+int CWxHost::RunModalLoop(CWndPeer& dialog)
+{
+    auto* window = dynamic_cast<wxDialog*>(WindowOf(&dialog));
+    if (!window)
+        return IDCANCEL;
+    return window->ShowModal();
+}
+
+void CWxHost::EndModalLoop(CWndPeer& dialog, int result)
+{
+    auto* window = dynamic_cast<wxDialog*>(WindowOf(&dialog));
+    if (window && window->IsModal())
+        window->EndModal(result);
+}
+
+void CWxHost::PlaceOver(CWndPeer& child, CWndPeer& placeholder)
+{
+    wxWindow* panel = WindowOf(&child);
+    wxWindow* place = WindowOf(&placeholder);
+    if (!panel || !place)
+        return;
+    if (panel->GetParent() != place->GetParent())
+        panel->Reparent(place->GetParent());
+    wxSizer* sizer = place->GetContainingSizer();
+    if (sizer && sizer->Replace(place, panel, true))
+        place->Hide();
+    else
+    {
+        panel->SetSize(place->GetRect());
+        place->Hide();
+    }
+    Relayout(child);
+}
+
+void CWxHost::AttachTabPage(CWndPeer& tab, int index, CWndPeer& page)
+{
+    auto* book = dynamic_cast<CWxPeer*>(&tab);
+    if (book)
+        book->AttachPage(index, WindowOf(&page));
+    Relayout(tab);
+}
+
+void CWxHost::Relayout(CWndPeer& dialog)
+{
+    wxWindow* window = WindowOf(&dialog);
+    if (!window)
+        return;
+    wxWindow* top = wxGetTopLevelParent(window);
+    if (top && top->GetSizer())
+    {
+        top->GetSizer()->SetSizeHints(top);
+        top->Layout();
+    }
+}
+
+CWndPeer* CWxHost::GetFocus()
+{
+    for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+    {
+        auto it = m_windows.find(w);
+        if (it != m_windows.end())
+            return CWndPeer::FromHandle(it->second);
+    }
+    return nullptr;
+}
+
+void CWxHost::SetTimer(CWndPeer& wnd, UINT_PTR id, UINT elapse)
+{
+    const auto key = std::make_pair(wnd.GetHandle(), id);
+    if (auto it = m_timers.find(key); it != m_timers.end())
+    {
+        StopLater(std::move(it->second));
+        m_timers.erase(it);
+    }
+    auto timer = std::make_unique<CWxTimer>(wnd.GetHandle(), id);
+    timer->Start(static_cast<int>(std::max(elapse, 1u)));
+    m_timers[key] = std::move(timer);
+}
+
+bool CWxHost::KillTimer(CWndPeer& wnd, UINT_PTR id)
+{
+    auto it = m_timers.find({wnd.GetHandle(), id});
+    if (it == m_timers.end())
+        return false;
+    StopLater(std::move(it->second));
+    m_timers.erase(it);
+    return true;
+}
+
+void CWxHost::KillTimers(CWndPeer& wnd)
+{
+    for (auto it = m_timers.begin(); it != m_timers.end();)
+    {
+        if (it->first.first == wnd.GetHandle())
+        {
+            StopLater(std::move(it->second));
+            it = m_timers.erase(it);
+        }
+        else
+            ++it;
+    }
+}
+
+void CWxHost::CallAfter(std::function<void()> fn)
+{
+    if (wxTheApp)
+        wxTheApp->CallAfter(std::move(fn));
+}
+
+bool CWxHost::RunFileDialog(CFileDialogRequest& request)
+{
+    wxString wildcard;
+    for (const auto& [description, patterns] : request.filters)
+    {
+        if (!wildcard.empty())
+            wildcard += "|";
+        wildcard += ToWx(description) + "|" + ToWx(patterns);
+    }
+    if (wildcard.empty())
+        wildcard = wxFileSelectorDefaultWildcardStr;
+    long style = request.open ? wxFD_OPEN : wxFD_SAVE;
+    if (request.mustExist)
+        style |= wxFD_FILE_MUST_EXIST;
+    if (request.overwritePrompt)
+        style |= wxFD_OVERWRITE_PROMPT;
+    if (request.multiSelect)
+        style |= wxFD_MULTIPLE;
+    const wxString title = request.title.IsEmpty() ? wxString(request.open ? "Open" : "Save As")
+                                                   : ToWx(request.title);
+    wxFileDialog dialog(OwnerOf(request.owner), title, ToWx(request.initialFolder),
+                        ToWx(request.fileName), wildcard, style);
+    if (!request.filters.empty())
+        dialog.SetFilterIndex(
+            std::clamp(request.filterIndex, 0, static_cast<int>(request.filters.size()) - 1));
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    wxArrayString paths;
+    if (request.multiSelect)
+        dialog.GetPaths(paths);
+    else
+        paths.Add(dialog.GetPath());
+    for (const wxString& p : paths)
+        request.paths.push_back(FromWx(p));
+    request.chosenFilter = dialog.GetFilterIndex();
+    return !request.paths.empty();
+}
+
+bool CWxHost::RunColorDialog(CColorDialogRequest& request)
+{
+    wxColourData data;
+    data.SetChooseFull(request.fullOpen);
+    data.SetColour(wxColour(GetRValue(request.color), GetGValue(request.color),
+                            GetBValue(request.color)));
+    for (int i = 0; i < 16; ++i)
+    {
+        const COLORREF c = request.customColors[i];
+        data.SetCustomColour(i, wxColour(GetRValue(c), GetGValue(c), GetBValue(c)));
+    }
+    wxColourDialog dialog(OwnerOf(request.owner), &data);
+    const bool chosen = dialog.ShowModal() == wxID_OK;
+    const wxColourData& result = dialog.GetColourData();
+    for (int i = 0; i < 16; ++i)
+    {
+        const wxColour c = result.GetCustomColour(i);
+        if (c.IsOk())
+            request.customColors[i] = RGB(c.Red(), c.Green(), c.Blue());
+    }
+    if (chosen)
+    {
+        const wxColour c = result.GetColour();
+        request.color = RGB(c.Red(), c.Green(), c.Blue());
+    }
+    return chosen;
+}
+
+bool CWxHost::RunFolderDialog(CFolderDialogRequest& request)
+{
+    const wxString title =
+        request.title.IsEmpty() ? wxString("Choose a folder") : ToWx(request.title);
+    wxDirDialog dialog(OwnerOf(request.owner), title, ToWx(request.initialFolder),
+                       wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    request.folder = FromWx(dialog.GetPath());
+    return true;
+}
+
+UINT CWxHost::TrackPopupMenu(const std::vector<CMenuItemInfo>& items, CPoint screen,
+                             CWndPeer* owner)
+{
+    wxWindow* window = WindowOf(owner);
+    if (!window)
+        window = wxGetActiveWindow();
+    if (!window)
+        return 0;
+    wxMenu menu;
+    FillMenu(menu, items);
+    const wxPoint at = window->ScreenToClient(wxPoint(screen.x, screen.y));
+    const int id = window->GetPopupMenuSelectionFromUser(menu, at);
+    return id == wxID_NONE || id < 0 ? 0 : static_cast<UINT>(id);
+}

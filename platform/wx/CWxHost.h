@@ -1,0 +1,50 @@
+// CWxHost: the wxWidgets (GTK 3) back end of the window layer. It makes dialogs through the
+// template builder, runs their modal loops, timers and queued calls through the toolkit's
+// event loop, and shows the toolkit's file, colour and folder dialogs and pop-up menus.
+#pragma once
+
+#include "platform/window/IWindowHost.h"
+
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+class wxTimer;
+class wxWindow;
+
+class CWxHost : public IWindowHost
+{
+public:
+    CWxHost();
+    ~CWxHost() override;
+
+    std::unique_ptr<CWndPeer> CreateDialogWindow(const CDialogTemplate& tpl, CWndPeer* parent,
+                                                 bool child) override;
+    int RunModalLoop(CWndPeer& dialog) override;
+    void EndModalLoop(CWndPeer& dialog, int result) override;
+    void PlaceOver(CWndPeer& child, CWndPeer& placeholder) override;
+    void AttachTabPage(CWndPeer& tab, int index, CWndPeer& page) override;
+    void Relayout(CWndPeer& dialog) override;
+    CWndPeer* GetFocus() override;
+    void SetTimer(CWndPeer& wnd, UINT_PTR id, UINT elapse) override;
+    bool KillTimer(CWndPeer& wnd, UINT_PTR id) override;
+    void KillTimers(CWndPeer& wnd) override;
+    void CallAfter(std::function<void()> fn) override;
+    bool RunFileDialog(CFileDialogRequest& request) override;
+    bool RunColorDialog(CColorDialogRequest& request) override;
+    bool RunFolderDialog(CFolderDialogRequest& request) override;
+    UINT TrackPopupMenu(const std::vector<CMenuItemInfo>& items, CPoint screen,
+                        CWndPeer* owner) override;
+
+    /// Peers announce their widgets, so a widget (the focus) leads back to its window.
+    void Register(wxWindow* window, HWND handle);
+    void Unregister(wxWindow* window);
+    /// The widget of a window, or null.
+    static wxWindow* WindowOf(CWndPeer* peer);
+    /// The top-level widget to own a dialog shown for this window (or the active one).
+    static wxWindow* OwnerOf(CWndPeer* peer);
+
+private:
+    std::unordered_map<wxWindow*, HWND> m_windows;
+    std::map<std::pair<HWND, UINT_PTR>, std::unique_ptr<wxTimer>> m_timers;
+};
