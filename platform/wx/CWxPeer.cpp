@@ -91,6 +91,7 @@ CWxPeer::CWxPeer(CWxHost& host, EWndKind kind, int id, DWORD style, CWndPeer* pa
 
 CWxPeer::~CWxPeer()
 {
+    m_alive.reset();
     if (m_window)
     {
         m_host.Unregister(m_window);
@@ -126,10 +127,27 @@ void CWxPeer::DestroyNative()
 void CWxPeer::BindEvents()
 {
     m_window->Bind(wxEVT_DESTROY, &CWxPeer::Forget, this);
+    // The widgets outlive their peers (a dialog's widgets go when the event loop is idle);
+    // a handler whose peer is gone passes its event on.
+    const std::weak_ptr<int> alive = m_alive;
+    auto On = [this, alive](const auto& type, auto fn)
+    {
+        using Event = typename std::decay_t<decltype(type)>::EventClass;
+        m_window->Bind(type,
+                       [alive, fn](Event& e) mutable
+                       {
+                           if (alive.expired())
+                           {
+                               e.Skip();
+                               return;
+                           }
+                           fn(e);
+                       });
+    };
     const HWND self = GetHandle();
     if (GetKind() != EWndKind::Dialog)
     {
-        m_window->Bind(
+        On(
             wxEVT_LEFT_DOWN,
             [this, self](wxMouseEvent& e)
             {
@@ -140,13 +158,12 @@ void CWxPeer::BindEvents()
                 if (IsWindow(self) && GetKind() == EWndKind::Static &&
                     (GetStyle() & SS_NOTIFY))
                     NotifyCommand(STN_CLICKED);
-            },
-            wxID_ANY, wxID_ANY, this);
+            });
     }
     switch (GetKind())
     {
     case EWndKind::Dialog:
-        m_window->Bind(
+        On(
             wxEVT_CLOSE_WINDOW,
             [this](wxCloseEvent& e)
             {
@@ -157,9 +174,8 @@ void CWxPeer::BindEvents()
                 }
                 e.Veto();
                 SendToWnd(WM_CLOSE);
-            },
-            wxID_ANY, wxID_ANY, this);
-        m_window->Bind(
+            });
+        On(
             wxEVT_CHAR_HOOK,
             [this](wxKeyEvent& e)
             {
@@ -169,42 +185,37 @@ void CWxPeer::BindEvents()
                     return;
                 }
                 e.Skip();
-            },
-            wxID_ANY, wxID_ANY, this);
+            });
         break;
     case EWndKind::Edit:
-        m_window->Bind(
+        On(
             wxEVT_TEXT,
             [this](wxCommandEvent&)
             {
                 if (!m_pushing)
                     NotifyCommand(EN_CHANGE);
-            },
-            wxID_ANY, wxID_ANY, this);
-        m_window->Bind(
+            });
+        On(
             wxEVT_SET_FOCUS,
             [this](wxFocusEvent& e)
             {
                 e.Skip();
                 NotifyCommand(EN_SETFOCUS);
-            },
-            wxID_ANY, wxID_ANY, this);
-        m_window->Bind(
+            });
+        On(
             wxEVT_KILL_FOCUS,
             [this](wxFocusEvent& e)
             {
                 e.Skip();
                 NotifyCommand(EN_KILLFOCUS);
-            },
-            wxID_ANY, wxID_ANY, this);
+            });
         break;
     case EWndKind::Button:
-        m_window->Bind(
-            wxEVT_BUTTON, [this](wxCommandEvent&) { NotifyCommand(BN_CLICKED); }, wxID_ANY,
-            wxID_ANY, this);
+        On(
+            wxEVT_BUTTON, [this](wxCommandEvent&) { NotifyCommand(BN_CLICKED); });
         break;
     case EWndKind::CheckBox:
-        m_window->Bind(
+        On(
             wxEVT_CHECKBOX,
             [this](wxCommandEvent&)
             {
@@ -216,16 +227,14 @@ void CWxPeer::BindEvents()
                     box->SetValue(!box->GetValue());
                 }
                 NotifyCommand(BN_CLICKED);
-            },
-            wxID_ANY, wxID_ANY, this);
+            });
         break;
     case EWndKind::RadioButton:
-        m_window->Bind(
-            wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { NotifyCommand(BN_CLICKED); }, wxID_ANY,
-            wxID_ANY, this);
+        On(
+            wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { NotifyCommand(BN_CLICKED); });
         break;
     case EWndKind::ComboBox:
-        m_window->Bind(
+        On(
             (GetStyle() & 0x3) == CBS_DROPDOWNLIST ? wxEVT_CHOICE : wxEVT_COMBOBOX,
             [this](wxCommandEvent& e)
             {
@@ -237,11 +246,10 @@ void CWxPeer::BindEvents()
                     SetCurSel(index);
                     NotifyCommand(CBN_SELCHANGE);
                 }
-            },
-            wxID_ANY, wxID_ANY, this);
+            });
         if ((GetStyle() & 0x3) != CBS_DROPDOWNLIST)
         {
-            m_window->Bind(
+            On(
                 wxEVT_TEXT,
                 [this](wxCommandEvent&)
                 {
@@ -249,12 +257,11 @@ void CWxPeer::BindEvents()
                         return;
                     CWndPeer::SetCurSel(-1);
                     NotifyCommand(CBN_EDITCHANGE);
-                },
-                wxID_ANY, wxID_ANY, this);
+                });
         }
         break;
     case EWndKind::ListBox:
-        m_window->Bind(
+        On(
             wxEVT_LISTBOX,
             [this](wxCommandEvent&)
             {
@@ -271,11 +278,9 @@ void CWxPeer::BindEvents()
                     return;
                 }
                 UserSelectRow(list->GetSelection());
-            },
-            wxID_ANY, wxID_ANY, this);
-        m_window->Bind(
-            wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { NotifyCommand(LBN_DBLCLK); },
-            wxID_ANY, wxID_ANY, this);
+            });
+        On(
+            wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { NotifyCommand(LBN_DBLCLK); });
         break;
     case EWndKind::ListView:
     {
@@ -295,39 +300,36 @@ void CWxPeer::BindEvents()
                 state |= LVIS_FOCUSED;
             SetRowState(static_cast<int>(item), state, LVIS_SELECTED | LVIS_FOCUSED);
         };
-        m_window->Bind(wxEVT_LIST_ITEM_SELECTED, sync, wxID_ANY, wxID_ANY, this);
-        m_window->Bind(wxEVT_LIST_ITEM_DESELECTED, sync, wxID_ANY, wxID_ANY, this);
-        m_window->Bind(wxEVT_LIST_ITEM_FOCUSED, sync, wxID_ANY, wxID_ANY, this);
-        m_window->Bind(
+        On(wxEVT_LIST_ITEM_SELECTED, sync);
+        On(wxEVT_LIST_ITEM_DESELECTED, sync);
+        On(wxEVT_LIST_ITEM_FOCUSED, sync);
+        On(
             wxEVT_LIST_ITEM_ACTIVATED,
             [this](wxListEvent& e)
             {
                 NMITEMACTIVATE info;
                 info.iItem = static_cast<int>(e.GetIndex());
                 NotifyParent(info.hdr, NM_DBLCLK);
-            },
-            wxID_ANY, wxID_ANY, this);
-        m_window->Bind(
+            });
+        On(
             wxEVT_LIST_ITEM_RIGHT_CLICK,
             [this](wxListEvent& e)
             {
                 NMITEMACTIVATE info;
                 info.iItem = static_cast<int>(e.GetIndex());
                 NotifyParent(info.hdr, NM_RCLICK);
-            },
-            wxID_ANY, wxID_ANY, this);
-        m_window->Bind(
+            });
+        On(
             wxEVT_LIST_COL_CLICK,
             [this](wxListEvent& e)
             {
                 NMLISTVIEW info;
                 info.iSubItem = e.GetColumn();
                 NotifyParent(info.hdr, LVN_COLUMNCLICK);
-            },
-            wxID_ANY, wxID_ANY, this);
+            });
         // A click is reported once the list has taken it (selection first, as the control
         // does).
-        m_window->Bind(
+        On(
             wxEVT_LEFT_UP,
             [this](wxMouseEvent& e)
             {
@@ -346,12 +348,11 @@ void CWxPeer::BindEvents()
                         info.ptAction = CPoint(at.x, at.y);
                         NotifyParent(info.hdr, NM_CLICK);
                     });
-            },
-            wxID_ANY, wxID_ANY, this);
+            });
         break;
     }
     case EWndKind::TreeView:
-        m_window->Bind(
+        On(
             wxEVT_TREE_SEL_CHANGING,
             [this](wxTreeEvent& e)
             {
@@ -367,25 +368,22 @@ void CWxPeer::BindEvents()
                         if (IsWindow(self) && IsNode(node))
                             ChangeSelectedNode(node, 1);
                     });
-            },
-            wxID_ANY, wxID_ANY, this);
-        m_window->Bind(
+            });
+        On(
             wxEVT_TREE_ITEM_EXPANDED,
             [this](wxTreeEvent& e)
             {
                 if (!m_pushing)
                     UserExpandNode(NodeOf(e.GetItem()), true);
-            },
-            wxID_ANY, wxID_ANY, this);
-        m_window->Bind(
+            });
+        On(
             wxEVT_TREE_ITEM_COLLAPSED,
             [this](wxTreeEvent& e)
             {
                 if (!m_pushing)
                     UserExpandNode(NodeOf(e.GetItem()), false);
-            },
-            wxID_ANY, wxID_ANY, this);
-        m_window->Bind(
+            });
+        On(
             wxEVT_TREE_BEGIN_LABEL_EDIT,
             [this](wxTreeEvent& e)
             {
@@ -395,9 +393,8 @@ void CWxPeer::BindEvents()
                 info.item.lParam = node ? node->data : 0;
                 if (!node || NotifyParent(info.hdr, TVN_BEGINLABELEDIT) != 0)
                     e.Veto();
-            },
-            wxID_ANY, wxID_ANY, this);
-        m_window->Bind(
+            });
+        On(
             wxEVT_TREE_END_LABEL_EDIT,
             [this](wxTreeEvent& e)
             {
@@ -412,11 +409,10 @@ void CWxPeer::BindEvents()
                     node->text = CString(label);
                 else
                     e.Veto();
-            },
-            wxID_ANY, wxID_ANY, this);
+            });
         break;
     case EWndKind::Tab:
-        m_window->Bind(
+        On(
             wxEVT_NOTEBOOK_PAGE_CHANGING,
             [this](wxBookCtrlEvent& e)
             {
@@ -431,8 +427,7 @@ void CWxPeer::BindEvents()
                         if (IsWindow(self))
                             UserSelectRow(index);
                     });
-            },
-            wxID_ANY, wxID_ANY, this);
+            });
         break;
     case EWndKind::Spin:
     {
@@ -443,21 +438,20 @@ void CWxPeer::BindEvents()
             UserSpin(delta);
             (void)self;
         };
-        m_window->Bind(
-            wxEVT_SPIN_UP, [spin](wxSpinEvent& e) { spin(e, 1); }, wxID_ANY, wxID_ANY, this);
-        m_window->Bind(
-            wxEVT_SPIN_DOWN, [spin](wxSpinEvent& e) { spin(e, -1); }, wxID_ANY, wxID_ANY, this);
+        On(
+            wxEVT_SPIN_UP, [spin](wxSpinEvent& e) { spin(e, 1); });
+        On(
+            wxEVT_SPIN_DOWN, [spin](wxSpinEvent& e) { spin(e, -1); });
         break;
     }
     case EWndKind::Slider:
-        m_window->Bind(
+        On(
             wxEVT_SLIDER,
             [this](wxCommandEvent&)
             {
                 if (!m_pushing)
                     UserSlide(static_cast<wxSlider*>(m_window)->GetValue());
-            },
-            wxID_ANY, wxID_ANY, this);
+            });
         break;
     default:
         break;

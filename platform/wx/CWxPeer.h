@@ -8,6 +8,7 @@
 #include <wx/event.h>
 #include <wx/treebase.h>
 
+#include <memory>
 #include <unordered_map>
 
 class CWxHost;
@@ -90,4 +91,5 @@ private:
     int m_high = 100;
     std::unordered_map<const CTreeNode*, wxTreeItemId> m_nodes;
     std::vector<wxWindow*> m_tabPages;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

@@ -1,0 +1,191 @@
+// The sample dialog on the wxWidgets back end under a real (virtual) display: built from its
+// template with sizers, fields exchanged both ways, a bad number refused with the field
+// focused, and a modal run ended from a queued call.
+#include "CSampleDlg.h"
+
+#include "platform/wx/CWxApp.h"
+#include "platform/wx/CWxHost.h"
+#include "platform/wx/CWxPeer.h"
+
+#include "platform/window/CComboBox.h"
+#include "platform/window/CDialogTemplate.h"
+#include "platform/window/CListCtrl.h"
+#include "platform/window/CTreeCtrl.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/listctrl.h>
+#include <wx/spinbutt.h>
+#include <wx/treectrl.h>
+#include <wx/wx.h>
+
+namespace
+{
+/// Answers message boxes without showing them, so a failing field does not block the test.
+class CSilentUi : public IUiService
+{
+public:
+    int MessageBox(const CString& text, const CString&, unsigned int type) override
+    {
+        m_texts.push_back(text);
+        return DefaultMessageBoxAnswer(type);
+    }
+    std::vector<CString> m_texts;
+};
+
+class CWxHostGuiTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "platform_wx_gui_tests";
+        static char* argv[] = {name, nullptr};
+        wxApp::SetInstance(new CWxApp(std::make_unique<CWinApp>("Window test")));
+        ASSERT_TRUE(wxEntryStart(argc, argv));
+        ASSERT_TRUE(wxTheApp->CallOnInit());
+    }
+    static void TearDownTestSuite()
+    {
+        wxTheApp->OnExit();
+        wxEntryCleanup();
+    }
+    void SetUp() override
+    {
+        RegisterSampleTemplate();
+        SetUiService(&m_ui);
+    }
+    void TearDown() override { SetUiService(nullptr); }
+
+    static wxWindow* Widget(CWnd& dlg, int id)
+    {
+        return CWxHost::WindowOf(dlg.GetDlgItem(id)->GetPeer());
+    }
+
+    CSilentUi m_ui;
+};
+
+TEST_F(CWxHostGuiTest, BuildsTheSampleWithRealWidgets)
+{
+    CSampleDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_SAMPLE));
+    ASSERT_TRUE(dynamic_cast<CWxHost*>(&GetWindowHost()));
+    EXPECT_TRUE(dynamic_cast<wxTextCtrl*>(Widget(dlg, IDC_NAME)));
+    EXPECT_TRUE(dynamic_cast<wxChoice*>(Widget(dlg, IDC_MATERIAL)));
+    EXPECT_TRUE(dynamic_cast<wxListBox*>(Widget(dlg, IDC_KINDS)));
+    EXPECT_TRUE(dynamic_cast<wxRadioButton*>(Widget(dlg, IDC_TRANSIENT)));
+    EXPECT_TRUE(dynamic_cast<wxSpinButton*>(Widget(dlg, IDC_COUNT_SPIN)));
+    auto* top = dynamic_cast<wxDialog*>(CWxHost::WindowOf(dlg.GetPeer()));
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->GetTitle(), "Sample Settings");
+    // Sizers placed the name field to the right of its label, the list below both.
+    const wxRect name = Widget(dlg, IDC_NAME)->GetRect();
+    const wxRect kinds = Widget(dlg, IDC_KINDS)->GetRect();
+    EXPECT_GT(name.width, 0);
+    EXPECT_GT(kinds.y, name.y + name.height);
+    dlg.DestroyWindow();
+}
+
+TEST_F(CWxHostGuiTest, ExchangesValuesBothWays)
+{
+    CSampleDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_SAMPLE));
+    auto* name = static_cast<wxTextCtrl*>(Widget(dlg, IDC_NAME));
+    EXPECT_EQ(name->GetValue(), "Board");
+    EXPECT_EQ(static_cast<wxChoice*>(Widget(dlg, IDC_MATERIAL))->GetSelection(), 2);
+    EXPECT_TRUE(static_cast<wxRadioButton*>(Widget(dlg, IDC_TRANSIENT))->GetValue());
+
+    name->SetValue("Lid");
+    static_cast<wxTextCtrl*>(Widget(dlg, IDC_COUNT))->SetValue("17");
+    auto* material = static_cast<wxChoice*>(Widget(dlg, IDC_MATERIAL));
+    material->SetSelection(0);
+    wxCommandEvent chosen(wxEVT_CHOICE, material->GetId());
+    chosen.SetEventObject(material);
+    chosen.SetInt(0);
+    material->GetEventHandler()->ProcessEvent(chosen);
+    // A user's choice in the list comes through the list's own event.
+    auto* kinds = static_cast<wxListBox*>(Widget(dlg, IDC_KINDS));
+    kinds->SetSelection(1);
+    wxCommandEvent picked(wxEVT_LISTBOX, kinds->GetId());
+    picked.SetEventObject(kinds);
+    picked.SetInt(1);
+    kinds->GetEventHandler()->ProcessEvent(picked);
+    ASSERT_TRUE(dlg.UpdateData(TRUE));
+    EXPECT_EQ(dlg.m_name, "Lid");
+    EXPECT_EQ(dlg.m_count, 17);
+    EXPECT_EQ(dlg.m_material, 0);
+    EXPECT_EQ(dlg.m_kind, 1);
+    EXPECT_GE(dlg.m_nameChanges, 2);
+
+    dlg.m_width = 3.5;
+    dlg.UpdateData(FALSE);
+    EXPECT_EQ(static_cast<wxTextCtrl*>(Widget(dlg, IDC_WIDTH))->GetValue(), "3.5");
+    dlg.DestroyWindow();
+}
+
+TEST_F(CWxHostGuiTest, BadNumberFailsAndFocusesTheField)
+{
+    CSampleDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_SAMPLE));
+    dlg.ShowWindow(SW_SHOW);
+    static_cast<wxTextCtrl*>(Widget(dlg, IDC_WIDTH))->SetValue("abc");
+    EXPECT_FALSE(dlg.UpdateData(TRUE));
+    ASSERT_EQ(m_ui.m_texts.size(), 1u);
+    EXPECT_EQ(m_ui.m_texts[0], "Please enter a number.");
+    long from = 0;
+    long to = 0;
+    static_cast<wxTextCtrl*>(Widget(dlg, IDC_WIDTH))->GetSelection(&from, &to);
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, 3);
+    dlg.DestroyWindow();
+}
+
+TEST_F(CWxHostGuiTest, ModalDialogEndsFromAQueuedCall)
+{
+    CSampleDlg dlg;
+    AfxCallOnUiThread(
+        [&dlg]
+        {
+            dlg.SetDlgItemText(IDC_NAME, "Queued");
+            dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED));
+        });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_name, "Queued");
+}
+
+TEST_F(CWxHostGuiTest, ListAndTreeMirrorTheLayersItems)
+{
+    CDialogTemplate tpl = CDialogTemplate::Parse(
+        R"({"id": 9002, "grid": {"columns": 2}, "controls": [
+              {"id": 10, "kind": "listview", "style": ["report", "singlesel"]},
+              {"id": 11, "kind": "treeview"}]})",
+        "inline");
+    CDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(tpl));
+    auto* list = static_cast<CListCtrl*>(dlg.GetDlgItem(10));
+    list->InsertColumn(0, "Name");
+    list->InsertColumn(1, "Value");
+    list->InsertItem(0, "b");
+    list->SetItemText(0, 1, "2");
+    list->InsertItem(0, "a");
+    list->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    auto* native = static_cast<wxListCtrl*>(Widget(dlg, 10));
+    ASSERT_EQ(native->GetItemCount(), 2);
+    EXPECT_EQ(native->GetItemText(0), "a");
+    EXPECT_EQ(native->GetItemText(1, 1), "2");
+    EXPECT_EQ(native->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 1);
+
+    auto* tree = static_cast<CTreeCtrl*>(dlg.GetDlgItem(11));
+    HTREEITEM root = tree->InsertItem("Model");
+    HTREEITEM child = tree->InsertItem("Fan", root);
+    tree->SelectItem(child);
+    auto* nativeTree = static_cast<wxTreeCtrl*>(Widget(dlg, 11));
+    EXPECT_EQ(nativeTree->GetCount(), 2u);
+    ASSERT_TRUE(nativeTree->GetSelection().IsOk());
+    EXPECT_EQ(nativeTree->GetItemText(nativeTree->GetSelection()), "Fan");
+    tree->DeleteItem(root);
+    EXPECT_EQ(nativeTree->GetCount(), 0u);
+    EXPECT_EQ(tree->GetSelectedItem(), nullptr);
+    dlg.DestroyWindow();
+}
+} // namespace
