@@ -16,6 +16,7 @@
 #include "platform/window/CTreeCtrl.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <unordered_set>
 
 namespace
@@ -655,7 +656,17 @@ void CWndPeer::UserSpin(int delta)
     int low = 0;
     int high = 0;
     GetRange(low, high);
-    const int pos = GetPos();
+    int pos = GetPos();
+    // A buddy that shows the position holds the truth: the user may have typed in it.
+    if ((m_style & UDS_SETBUDDYINT) && GetBuddy())
+    {
+        CString text = GetBuddy()->GetText();
+        text.Trim();
+        char* end = nullptr;
+        const long typed = std::strtol(text.GetString(), &end, 10);
+        if (!text.IsEmpty() && *end == '\0')
+            pos = static_cast<int>(typed);
+    }
     NMUPDOWN info;
     info.iPos = pos;
     info.iDelta = low <= high ? delta : -delta;

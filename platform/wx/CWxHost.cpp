@@ -89,6 +89,12 @@ void CWxHost::Unregister(wxWindow* window)
     m_windows.erase(window);
 }
 
+CWndPeer* CWxHost::PeerOf(wxWindow* window) const
+{
+    auto it = m_windows.find(window);
+    return it == m_windows.end() ? nullptr : CWndPeer::FromHandle(it->second);
+}
+
 wxWindow* CWxHost::WindowOf(CWndPeer* peer)
 {
     auto* wx = dynamic_cast<CWxPeer*>(peer);

@@ -39,6 +39,8 @@ public:
     /// Peers announce their widgets, so a widget (the focus) leads back to its window.
     void Register(wxWindow* window, HWND handle);
     void Unregister(wxWindow* window);
+    /// The peer of a widget, or null.
+    CWndPeer* PeerOf(wxWindow* window) const;
     /// The widget of a window, or null.
     static wxWindow* WindowOf(CWndPeer* peer);
     /// The top-level widget to own a dialog shown for this window (or the active one).

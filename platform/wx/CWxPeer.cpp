@@ -117,6 +117,19 @@ void CWxPeer::DestroyNative()
     m_host.Unregister(window);
     window->Unbind(wxEVT_DESTROY, &CWxPeer::Forget, this);
     m_window = nullptr;
+    // A page of a tab control leaves the book first, which would otherwise delete it again;
+    // an empty page keeps the tab.
+    if (auto* book = dynamic_cast<wxBookCtrlBase*>(window->GetParent()))
+    {
+        const int index = book->FindPage(window);
+        if (index != wxNOT_FOUND)
+        {
+            const wxString text = book->GetPageText(static_cast<size_t>(index));
+            const bool selected = book->GetSelection() == index;
+            book->RemovePage(static_cast<size_t>(index));
+            book->InsertPage(static_cast<size_t>(index), new wxPanel(book), text, selected);
+        }
+    }
     window->Hide();
     // Top-level windows go when the event loop is idle; children at once.
     window->Destroy();
@@ -535,7 +548,15 @@ bool CWxPeer::IsEnabled() const
 
 void CWxPeer::Show(bool show)
 {
-    if (!m_window || m_window->IsShown() == show)
+    if (!m_window)
+        return;
+    // A book shows its pages itself (and drops the tab of a hidden one): only remember.
+    if (dynamic_cast<wxBookCtrlBase*>(m_window->GetParent()))
+    {
+        m_pageShown = show;
+        return;
+    }
+    if (m_window->IsShown() == show)
         return;
     m_window->Show(show);
     if (GetParent() && m_window->GetParent())
@@ -544,6 +565,8 @@ void CWxPeer::Show(bool show)
 
 bool CWxPeer::IsVisible() const
 {
+    if (m_window && dynamic_cast<wxBookCtrlBase*>(m_window->GetParent()))
+        return m_pageShown;
     return m_window && m_window->IsShown();
 }
 
@@ -793,9 +816,7 @@ void CWxPeer::InsertNativeRow(int index)
     case EWndKind::Tab:
     {
         auto* book = static_cast<wxNotebook*>(m_window);
-        wxWindow* page = new wxPanel(book);
-        m_tabPages.insert(m_tabPages.begin() + index, page);
-        book->InsertPage(static_cast<size_t>(index), page, text, false);
+        book->InsertPage(static_cast<size_t>(index), new wxPanel(book), text, false);
         break;
     }
     default:
@@ -821,7 +842,6 @@ void CWxPeer::OnRowsReset()
         break;
     case EWndKind::Tab:
         static_cast<wxNotebook*>(m_window)->DeleteAllPages();
-        m_tabPages.clear();
         break;
     default:
         return;
@@ -857,7 +877,6 @@ void CWxPeer::OnRowDeleted(int index)
         break;
     case EWndKind::Tab:
         static_cast<wxNotebook*>(m_window)->DeletePage(static_cast<size_t>(index));
-        m_tabPages.erase(m_tabPages.begin() + index);
         break;
     default:
         break;
@@ -993,12 +1012,16 @@ void CWxPeer::AttachPage(int index, wxWindow* page)
     const CPushGuard guard(m_pushing);
     page->Reparent(book);
     const size_t at = static_cast<size_t>(index);
-    wxWindow* old = m_tabPages[at];
+    wxWindow* old = book->GetPage(at);
+    if (old == page)
+        return;
     book->RemovePage(at);
+    const bool shown = page->IsShown();
+    page->Show();
     book->InsertPage(at, page, ToWx(GetRowText(index)), index == GetCurSel());
-    m_tabPages[at] = page;
-    if (old && old != page)
-        old->Destroy();
+    if (auto* pagePeer = dynamic_cast<CWxPeer*>(m_host.PeerOf(page)))
+        pagePeer->m_pageShown = shown;
+    old->Destroy();
 }
 
 // ---- Nodes ---------------------------------------------------------------------------------

@@ -90,6 +90,7 @@ private:
     int m_low = 0;
     int m_high = 100;
     std::unordered_map<const CTreeNode*, wxTreeItemId> m_nodes;
-    std::vector<wxWindow*> m_tabPages;
+    /// Visibility of a page inside a book, which the book itself does not change.
+    bool m_pageShown = true;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
