@@ -1,0 +1,89 @@
+// Dialog templates: placement in the grid, styles by name, clear errors for bad templates,
+// and finding compiled-in templates by id.
+#include "platform/window/CDialogTemplate.h"
+
+#include "platform/CResourceStore.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+TEST(CDialogTemplateTest, PlacesControlsInReadingOrderAroundFixedCells)
+{
+    const CDialogTemplate tpl = CDialogTemplate::Parse(
+        R"({"id": 5, "caption": "T", "size": [100, 50], "grid": {"columns": 2},
+            "controls": [
+              {"kind": "static", "text": "A"},
+              {"id": 11, "kind": "edit", "at": [1, 0], "span": [1, 2]},
+              {"id": 12, "kind": "check", "text": "C"},
+              {"id": 13, "kind": "listbox", "style": ["sort", "multiplesel"], "hidden": true}]})",
+        "flow");
+    ASSERT_EQ(tpl.m_controls.size(), 4u);
+    const auto& c = tpl.m_controls;
+    EXPECT_EQ(std::make_pair(c[0].row, c[0].column), std::make_pair(0, 0));
+    EXPECT_EQ(std::make_pair(c[2].row, c[2].column), std::make_pair(0, 1));
+    EXPECT_EQ(std::make_pair(c[3].row, c[3].column), std::make_pair(2, 0)) << "row 1 is taken";
+    EXPECT_EQ(c[1].columnSpan, 2);
+    EXPECT_EQ(c[2].style & BS_TYPEMASK, BS_AUTOCHECKBOX);
+    EXPECT_TRUE(c[3].style & LBS_SORT);
+    EXPECT_TRUE(c[3].style & LBS_MULTIPLESEL);
+    EXPECT_FALSE(c[3].style & WS_VISIBLE);
+    EXPECT_TRUE(c[1].style & WS_VISIBLE);
+    EXPECT_EQ(tpl.m_size, CSize(100, 50));
+}
+
+TEST(CDialogTemplateTest, BadTemplatesSayWhatIsWrong)
+{
+    struct Case
+    {
+        const char* json;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"id": 1, "controls": [)", "JSON"},
+        {R"({"caption": "x"})", "no \"id\""},
+        {R"({"id": 70000})", "1 to 65535"},
+        {R"({"id": 1, "controls": [{"kind": "knob"}]})", "unknown kind \"knob\""},
+        {R"({"id": 1, "controls": [{"kind": "edit", "style": ["sort"]}]})",
+         "unknown style \"sort\""},
+        {R"({"id": 1, "controls": [{"kind": "edit", "at": [0, 1]}]})", "outside the grid"},
+        {R"({"id": 1, "grid": {"columns": 2}, "controls": [{"kind": "edit", "at": [0, 1],
+            "span": [1, 2]}]})",
+         "past the last column"},
+        {R"({"id": 1, "controls": [{"kind": "edit", "at": [0, 0]},
+            {"kind": "edit", "at": [0, 0]}]})",
+         "taken twice"},
+        {R"({"id": 1, "controls": [{"id": 5, "kind": "edit"}, {"id": 5, "kind": "edit"}]})",
+         "id 5 is used twice"},
+        {R"({"id": 1, "controls": [{"kind": "edit", "controls": []}]})", "only a group"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.json);
+        try
+        {
+            CDialogTemplate::Parse(c.json, "bad.json");
+            ADD_FAILURE() << "no error";
+        }
+        catch (const CTemplateError& e)
+        {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("bad.json"), std::string::npos) << message;
+            EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+        }
+    }
+}
+
+TEST(CDialogTemplateTest, FindsCompiledInTemplatesByTheIdInTheirName)
+{
+    CResourceStore::Add("dialogs/4243-probe.json", R"({"id": 4243, "caption": "Probe"})");
+    CResourceStore::Add("dialogs/42430-other.json", R"({"id": 42430})");
+    CResourceStore::Add("dialogs/4244-wrong.json", R"({"id": 4245})");
+    const CDialogTemplate* tpl = CDialogTemplate::Find(4243);
+    ASSERT_NE(tpl, nullptr);
+    EXPECT_EQ(tpl->m_caption, "Probe");
+    EXPECT_EQ(CDialogTemplate::Find(4243), tpl) << "read once";
+    EXPECT_EQ(CDialogTemplate::Find(424), nullptr);
+    EXPECT_THROW(CDialogTemplate::Find(4244), CTemplateError);
+}
+} // namespace
