@@ -461,17 +461,21 @@ CTreeNode* CWndPeer::InsertNode(CTreeNode* parent, HTREEITEM after, const CStrin
             where = it + 1;
     }
     CTreeNode* added = siblings.insert(where, std::move(node))->get();
+    m_liveNodes.insert(added);
     OnNodeInserted(added);
     return added;
 }
 
 bool CWndPeer::IsNode(const CTreeNode* node) const
 {
-    if (!node)
-        return false;
-    while (node->parent)
-        node = node->parent;
-    return node == &m_treeRoot;
+    return node && (node == &m_treeRoot || m_liveNodes.count(node) > 0);
+}
+
+void CWndPeer::ForgetNodes(const CTreeNode* node)
+{
+    m_liveNodes.erase(node);
+    for (const auto& child : node->children)
+        ForgetNodes(child.get());
 }
 
 void CWndPeer::ForgetSelection(CTreeNode* node)
@@ -494,9 +498,11 @@ void CWndPeer::DeleteNode(CTreeNode* node)
     ForgetSelection(node);
     if (node == &m_treeRoot)
     {
+        m_liveNodes.clear();
         m_treeRoot.children.clear();
         return;
     }
+    ForgetNodes(node);
     auto& siblings = node->parent->children;
     std::erase_if(siblings, [&](const auto& s) { return s.get() == node; });
 }

@@ -9,6 +9,7 @@
 #include "platform/window/WindowMessages.h"
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class CImageList;
@@ -251,6 +252,7 @@ protected:
 
 private:
     void ForgetSelection(CTreeNode* node);
+    void ForgetNodes(const CTreeNode* node);
 
     EWndKind m_kind;
     int m_id;
@@ -268,6 +270,8 @@ private:
     int m_topIndex = 0;
     CImageList* m_imageLists[3] = {nullptr, nullptr, nullptr};
     CTreeNode m_treeRoot;
+    /// Nodes that exist: a handle is checked here before it is followed.
+    std::unordered_set<const CTreeNode*> m_liveNodes;
     CTreeNode* m_selectedNode = nullptr;
 };
 

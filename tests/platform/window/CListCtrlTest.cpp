@@ -1,0 +1,148 @@
+// Item controls on the headless host: list view sorting and change notifications, tree
+// selection that the parent may refuse, list boxes in sorted order.
+#include "platform/window/CDialog.h"
+#include "platform/window/CDialogTemplate.h"
+#include "platform/window/CHeadlessHost.h"
+#include "platform/window/CListBox.h"
+#include "platform/window/CListCtrl.h"
+#include "platform/window/CTreeCtrl.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+class CListsDlg : public CDialog
+{
+public:
+    std::vector<int> m_changed;
+    std::vector<CString> m_clicks;
+    bool m_refuseTree = false;
+    int m_treeChanges = 0;
+
+    CListsDlg() { m_bChildWindow = false; }
+
+protected:
+    void OnItemChanged(NMHDR* header, LRESULT*)
+    {
+        auto* info = reinterpret_cast<NMLISTVIEW*>(header);
+        if ((info->uNewState ^ info->uOldState) & LVIS_SELECTED)
+            m_changed.push_back(info->uNewState & LVIS_SELECTED ? info->iItem : -1 - info->iItem);
+    }
+    void OnClick(NMHDR* header, LRESULT*)
+    {
+        m_clicks.push_back(FormatString("%d", reinterpret_cast<NMITEMACTIVATE*>(header)->iItem));
+    }
+    void OnTreeChanging(NMHDR*, LRESULT* result) { *result = m_refuseTree ? TRUE : FALSE; }
+    void OnTreeChanged(NMHDR*, LRESULT*) { ++m_treeChanges; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CListsDlg, CDialog)
+    ON_NOTIFY(LVN_ITEMCHANGED, 10, OnItemChanged)
+    ON_NOTIFY(NM_CLICK, 10, OnClick)
+    ON_NOTIFY(TVN_SELCHANGING, 11, OnTreeChanging)
+    ON_NOTIFY(TVN_SELCHANGED, 11, OnTreeChanged)
+END_MESSAGE_MAP()
+
+int CompareData(LPARAM a, LPARAM b, LPARAM descending)
+{
+    const int order = a < b ? -1 : a > b ? 1 : 0;
+    return descending ? -order : order;
+}
+
+class CListCtrlTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_host.Install();
+        const CDialogTemplate tpl = CDialogTemplate::Parse(
+            R"({"id": 9300, "grid": {"columns": 3}, "controls": [
+                  {"id": 10, "kind": "listview", "style": ["report", "singlesel"]},
+                  {"id": 11, "kind": "treeview"},
+                  {"id": 12, "kind": "listbox", "style": ["sort"]}]})",
+            "lists");
+        ASSERT_TRUE(m_dlg.CreateIndirect(tpl));
+        m_list = static_cast<CListCtrl*>(m_dlg.GetDlgItem(10));
+        m_tree = static_cast<CTreeCtrl*>(m_dlg.GetDlgItem(11));
+    }
+    void TearDown() override { m_dlg.DestroyWindow(); }
+
+    CHeadlessHost m_host;
+    CListsDlg m_dlg;
+    CListCtrl* m_list = nullptr;
+    CTreeCtrl* m_tree = nullptr;
+};
+
+TEST_F(CListCtrlTest, SortsByItemDataAndKeepsSubItems)
+{
+    m_list->InsertColumn(0, "Name");
+    m_list->InsertColumn(1, "Value");
+    const char* names[] = {"c", "a", "b"};
+    const int data[] = {3, 1, 2};
+    for (int i = 0; i < 3; ++i)
+    {
+        m_list->InsertItem(i, names[i]);
+        m_list->SetItemText(i, 1, FormatString("v%d", data[i]));
+        m_list->SetItemData(i, static_cast<DWORD_PTR>(data[i]));
+    }
+    m_list->SortItems(CompareData, 0);
+    EXPECT_EQ(m_list->GetItemText(0, 0), "a");
+    EXPECT_EQ(m_list->GetItemText(2, 1), "v3");
+    m_list->SortItems(CompareData, 1);
+    EXPECT_EQ(m_list->GetItemText(0, 0), "c");
+    EXPECT_EQ(m_list->GetItemData(0), 3u);
+}
+
+TEST_F(CListCtrlTest, SingleSelectionReportsEveryStateChange)
+{
+    m_list->InsertColumn(0, "Name");
+    for (int i = 0; i < 3; ++i)
+        m_list->InsertItem(i, FormatString("row %d", i));
+    m_list->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    CHeadlessHost::ClickItem(m_dlg, 10, 2);
+    EXPECT_EQ(m_dlg.m_changed, (std::vector<int>{0, -1, 2}));
+    EXPECT_EQ(m_dlg.m_clicks, (std::vector<CString>{"2"}));
+    EXPECT_EQ(m_list->GetNextItem(-1, LVNI_SELECTED), 2);
+    EXPECT_EQ(m_list->GetSelectedCount(), 1u);
+    m_list->DeleteAllItems();
+    EXPECT_EQ(m_list->GetNextItem(-1, LVNI_SELECTED), -1);
+}
+
+TEST_F(CListCtrlTest, TreeSelectionCanBeRefusedAndDiesWithItsItem)
+{
+    HTREEITEM root = m_tree->InsertItem("Model");
+    HTREEITEM fan = m_tree->InsertItem("Fan", root);
+    HTREEITEM block = m_tree->InsertItem("Block", root, TVI_FIRST);
+    EXPECT_EQ(m_tree->GetChildItem(root), block);
+    EXPECT_EQ(m_tree->GetNextSiblingItem(block), fan);
+    EXPECT_TRUE(m_tree->SelectItem(fan));
+    m_dlg.m_refuseTree = true;
+    EXPECT_FALSE(CHeadlessHost::SelectNode(m_dlg, 11, block));
+    EXPECT_EQ(m_tree->GetSelectedItem(), fan);
+    EXPECT_EQ(m_dlg.m_treeChanges, 1);
+    m_tree->DeleteItem(root);
+    EXPECT_EQ(m_tree->GetSelectedItem(), nullptr);
+    EXPECT_EQ(m_tree->GetCount(), 0u);
+    EXPECT_FALSE(m_tree->SetItemText(fan, "gone")) << "a deleted item's handle is refused";
+}
+
+TEST_F(CListCtrlTest, SortedListBoxPlacesNewTextsIgnoringCase)
+{
+    auto* list = static_cast<CListBox*>(m_dlg.GetDlgItem(12));
+    for (const char* text : {"beta", "Alpha", "gamma", "alpha"})
+        list->AddString(text);
+    std::vector<CString> rows;
+    for (int i = 0; i < list->GetCount(); ++i)
+    {
+        CString text;
+        list->GetText(i, text);
+        rows.push_back(text);
+    }
+    EXPECT_EQ(rows, (std::vector<CString>{"Alpha", "alpha", "beta", "gamma"}));
+    EXPECT_EQ(list->FindStringExact(-1, "GAMMA"), 3);
+    EXPECT_EQ(list->FindString(1, "al"), 0) << "the search wraps round";
+}
+} // namespace
