@@ -90,7 +90,10 @@ protected:                                                                      
     const CMessageMap* GetMessageMap() const override;
 
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                     \
-    const CMessageMap* theClass::GetMessageMap() const { return GetThisMessageMap(); }             \
+    const CMessageMap* theClass::GetMessageMap() const                                             \
+    {                                                                                              \
+        return GetThisMessageMap();                                                                \
+    }                                                                                              \
     const CMessageMap* theClass::GetThisMessageMap()                                               \
     {                                                                                              \
         using ThisClass = theClass;                                                                \
@@ -98,7 +101,9 @@ protected:                                                                      
         static const CMessageMapEntry entries[] = {
 
 #define END_MESSAGE_MAP()                                                                          \
-    {0, 0, 0, 0, nullptr}                                                                          \
+    {                                                                                              \
+        0, 0, 0, 0, nullptr                                                                        \
+    }                                                                                              \
     }                                                                                              \
     ;                                                                                              \
     static const CMessageMap map = {&TheBaseClass::GetThisMessageMap, entries};                    \
@@ -116,7 +121,8 @@ protected:                                                                      
      }},
 
 // Commands (menu items, buttons, accelerators).
-#define ON_COMMAND(id, fn) SORVIK_MAP_ENTRY(WM_COMMAND, CN_COMMAND, id, id, self->fn(); return TRUE;)
+#define ON_COMMAND(id, fn)                                                                         \
+    SORVIK_MAP_ENTRY(WM_COMMAND, CN_COMMAND, id, id, self->fn(); return TRUE;)
 /// fn(UINT id) returns BOOL; FALSE lets the command go on to the next target.
 #define ON_COMMAND_EX(id, fn)                                                                      \
     SORVIK_MAP_ENTRY(WM_COMMAND, CN_COMMAND, id, id, return self->fn(args.id);)
@@ -131,7 +137,8 @@ protected:                                                                      
                      return !ui->m_bContinueRouting;)
 
 // Control notifications carried by WM_COMMAND.
-#define ON_CONTROL(code, id, fn) SORVIK_MAP_ENTRY(WM_COMMAND, code, id, id, self->fn(); return TRUE;)
+#define ON_CONTROL(code, id, fn)                                                                   \
+    SORVIK_MAP_ENTRY(WM_COMMAND, code, id, id, self->fn(); return TRUE;)
 #define ON_CONTROL_RANGE(code, first, last, fn)                                                    \
     SORVIK_MAP_ENTRY(WM_COMMAND, code, first, last, self->fn(args.id); return TRUE;)
 #define ON_BN_CLICKED(id, fn) ON_CONTROL(BN_CLICKED, id, fn)
@@ -170,16 +177,16 @@ protected:                                                                      
 #define ON_WM_DESTROY() SORVIK_MAP_ENTRY(WM_DESTROY, 0, 0, 0, self->OnDestroy(); return TRUE;)
 #define ON_WM_CLOSE() SORVIK_MAP_ENTRY(WM_CLOSE, 0, 0, 0, self->OnClose(); return TRUE;)
 #define ON_WM_SIZE()                                                                               \
-    SORVIK_MAP_ENTRY(WM_SIZE, 0, 0, 0,                                                             \
-                     self->OnSize(static_cast<UINT>(args.wParam), LOWORD(args.lParam),             \
-                                  HIWORD(args.lParam));                                            \
-                     return TRUE;)
+    SORVIK_MAP_ENTRY(                                                                              \
+        WM_SIZE, 0, 0, 0,                                                                          \
+        self->OnSize(static_cast<UINT>(args.wParam), LOWORD(args.lParam), HIWORD(args.lParam));    \
+        return TRUE;)
 #define SORVIK_MOUSE_ENTRY(message, fn)                                                            \
-    SORVIK_MAP_ENTRY(message, 0, 0, 0,                                                             \
-                     self->fn(static_cast<UINT>(args.wParam),                                      \
-                              CPoint(static_cast<short>(LOWORD(args.lParam)),                      \
-                                     static_cast<short>(HIWORD(args.lParam))));                    \
-                     return TRUE;)
+    SORVIK_MAP_ENTRY(                                                                              \
+        message, 0, 0, 0,                                                                          \
+        self->fn(static_cast<UINT>(args.wParam), CPoint(static_cast<short>(LOWORD(args.lParam)),   \
+                                                        static_cast<short>(HIWORD(args.lParam)))); \
+        return TRUE;)
 #define ON_WM_LBUTTONDOWN() SORVIK_MOUSE_ENTRY(WM_LBUTTONDOWN, OnLButtonDown)
 #define ON_WM_LBUTTONUP() SORVIK_MOUSE_ENTRY(WM_LBUTTONUP, OnLButtonUp)
 #define ON_WM_LBUTTONDBLCLK() SORVIK_MOUSE_ENTRY(WM_LBUTTONDBLCLK, OnLButtonDblClk)

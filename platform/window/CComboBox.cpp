@@ -61,8 +61,7 @@ int CComboBox::GetLBTextLen(int nIndex) const
 DWORD_PTR CComboBox::GetItemData(int nIndex) const
 {
     CWndPeer* peer = GetPeer();
-    return peer && peer->IsRow(nIndex) ? peer->GetRow(nIndex).data
-                                       : static_cast<DWORD_PTR>(CB_ERR);
+    return peer && peer->IsRow(nIndex) ? peer->GetRow(nIndex).data : static_cast<DWORD_PTR>(CB_ERR);
 }
 
 int CComboBox::SetItemData(int nIndex, DWORD_PTR data)

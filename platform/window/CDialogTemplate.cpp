@@ -113,14 +113,17 @@ const std::map<std::string, CStyleName, std::less<>>& KindStyles(EWndKind kind)
         {"nocolumnheader", {"", LVS_NOCOLUMNHEADER, 0}},
     };
     static const Map trees = {
-        {"hasbuttons", {"", TVS_HASBUTTONS, 0}},   {"haslines", {"", TVS_HASLINES, 0}},
-        {"linesatroot", {"", TVS_LINESATROOT, 0}}, {"editlabels", {"", TVS_EDITLABELS, 0}},
+        {"hasbuttons", {"", TVS_HASBUTTONS, 0}},       {"haslines", {"", TVS_HASLINES, 0}},
+        {"linesatroot", {"", TVS_LINESATROOT, 0}},     {"editlabels", {"", TVS_EDITLABELS, 0}},
         {"showselalways", {"", TVS_SHOWSELALWAYS, 0}},
     };
     static const Map spins = {
-        {"wrap", {"", UDS_WRAP, 0}},           {"setbuddyint", {"", UDS_SETBUDDYINT, 0}},
-        {"alignright", {"", UDS_ALIGNRIGHT, 0}}, {"autobuddy", {"", UDS_AUTOBUDDY, 0}},
-        {"arrowkeys", {"", UDS_ARROWKEYS, 0}},  {"horz", {"", UDS_HORZ, 0}},
+        {"wrap", {"", UDS_WRAP, 0}},
+        {"setbuddyint", {"", UDS_SETBUDDYINT, 0}},
+        {"alignright", {"", UDS_ALIGNRIGHT, 0}},
+        {"autobuddy", {"", UDS_AUTOBUDDY, 0}},
+        {"arrowkeys", {"", UDS_ARROWKEYS, 0}},
+        {"horz", {"", UDS_HORZ, 0}},
     };
     static const Map sliders = {{"vert", {"", TBS_VERT, 0}}};
     static const Map progress = {{"vertical", {"", PBS_VERTICAL, 0}}};
@@ -282,8 +285,7 @@ public:
             }
             if (control.row < 0 || control.column < 0 || control.row > 255 ||
                 control.column >= grid.columns)
-                Fail(at, "place outside the grid of " + std::to_string(grid.columns) +
-                             " columns");
+                Fail(at, "place outside the grid of " + std::to_string(grid.columns) + " columns");
             if (control.column + control.columnSpan > grid.columns)
                 Fail(at, "span reaches past the last column");
             for (int r = 0; r < control.rowSpan; ++r)
@@ -343,20 +345,18 @@ public:
                 Fail(at, "size out of range");
             control.size = CSize(w, h);
         }
-        const bool stretchy = control.kind == EWndKind::Edit ||
-                              control.kind == EWndKind::ComboBox ||
-                              control.kind == EWndKind::ListBox ||
-                              control.kind == EWndKind::ListView ||
-                              control.kind == EWndKind::TreeView ||
-                              control.kind == EWndKind::Tab || control.kind == EWndKind::GroupBox ||
-                              control.kind == EWndKind::Slider ||
-                              control.kind == EWndKind::Progress ||
-                              control.kind == EWndKind::Frame || control.kind == EWndKind::Custom;
+        const bool stretchy =
+            control.kind == EWndKind::Edit || control.kind == EWndKind::ComboBox ||
+            control.kind == EWndKind::ListBox || control.kind == EWndKind::ListView ||
+            control.kind == EWndKind::TreeView || control.kind == EWndKind::Tab ||
+            control.kind == EWndKind::GroupBox || control.kind == EWndKind::Slider ||
+            control.kind == EWndKind::Progress || control.kind == EWndKind::Frame ||
+            control.kind == EWndKind::Custom;
         control.fillWidth = stretchy;
         control.fillHeight = control.kind == EWndKind::ListBox ||
                              control.kind == EWndKind::ListView ||
-                             control.kind == EWndKind::TreeView ||
-                             control.kind == EWndKind::Tab || control.kind == EWndKind::GroupBox ||
+                             control.kind == EWndKind::TreeView || control.kind == EWndKind::Tab ||
+                             control.kind == EWndKind::GroupBox ||
                              control.kind == EWndKind::Frame || control.kind == EWndKind::Custom ||
                              (control.style & ES_MULTILINE && control.kind == EWndKind::Edit);
         if (c.contains("fill"))

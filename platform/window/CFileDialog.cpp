@@ -10,8 +10,8 @@
 
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, const char* lpszDefExt, const char* lpszFileName,
                          DWORD dwFlags, const char* lpszFilter, CWnd* pParentWnd)
-    : m_bOpenFileDialog(bOpenFileDialog), m_strDefExt(lpszDefExt),
-      m_strFileName(lpszFileName), m_strFilter(lpszFilter), m_pParentWnd(pParentWnd)
+    : m_bOpenFileDialog(bOpenFileDialog), m_strDefExt(lpszDefExt), m_strFileName(lpszFileName),
+      m_strFilter(lpszFilter), m_pParentWnd(pParentWnd)
 {
     m_ofn.Flags = dwFlags;
 }
@@ -84,8 +84,8 @@ int CFileDialog::DoModal()
             if (path != chosen && request.overwritePrompt &&
                 std::filesystem::exists(std::filesystem::path(path.str())))
             {
-                const CString question =
-                    FormatString("%s already exists.\nDo you want to replace it?", path.GetString());
+                const CString question = FormatString(
+                    "%s already exists.\nDo you want to replace it?", path.GetString());
                 if (AfxMessageBox(question, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
                 {
                     askAgain = true;

@@ -28,8 +28,8 @@ void MakeControls(CHeadlessHost& host, CWndPeer& parent,
         auto peer = std::make_unique<CHeadlessPeer>(host, c.kind, c.id, c.style, &parent);
         const int w = c.size.cx > 0 ? c.size.cx : cellWidth * c.columnSpan - 4;
         const int h = c.size.cy > 0 ? c.size.cy : 14 * c.rowSpan;
-        const int x = horizontalLine ? originX + c.column * (cellWidth + 4)
-                                     : originX + c.column * cellWidth;
+        const int x =
+            horizontalLine ? originX + c.column * (cellWidth + 4) : originX + c.column * cellWidth;
         const int y = originY + c.row * 16;
         peer->SetRect(CRect(DluX(x), DluY(y), DluX(x + w), DluY(y + h)));
         peer->SetText(c.text);
@@ -299,9 +299,12 @@ UINT CHeadlessHost::TrackPopupMenu(const std::vector<CMenuItemInfo>& items, CPoi
     std::function<bool(const std::vector<CMenuItemInfo>&)> offered =
         [&](const std::vector<CMenuItemInfo>& list)
     {
-        return std::any_of(list.begin(), list.end(), [&](const CMenuItemInfo& item)
-                           { return item.popup ? !item.grayed && offered(item.subItems)
-                                               : !item.separator && !item.grayed && item.id == id; });
+        return std::any_of(list.begin(), list.end(),
+                           [&](const CMenuItemInfo& item)
+                           {
+                               return item.popup ? !item.grayed && offered(item.subItems)
+                                                 : !item.separator && !item.grayed && item.id == id;
+                           });
     };
     return id != 0 && offered(items) ? id : 0;
 }

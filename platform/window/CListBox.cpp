@@ -58,8 +58,7 @@ int CListBox::GetTextLen(int nIndex) const
 DWORD_PTR CListBox::GetItemData(int nIndex) const
 {
     CWndPeer* peer = GetPeer();
-    return peer && peer->IsRow(nIndex) ? peer->GetRow(nIndex).data
-                                       : static_cast<DWORD_PTR>(LB_ERR);
+    return peer && peer->IsRow(nIndex) ? peer->GetRow(nIndex).data : static_cast<DWORD_PTR>(LB_ERR);
 }
 
 int CListBox::SetItemData(int nIndex, DWORD_PTR data)

@@ -8,8 +8,7 @@
 
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
 
-int CListCtrl::InsertColumn(int nCol, const CString& heading, int nFormat, int nWidth,
-                            int nSubItem)
+int CListCtrl::InsertColumn(int nCol, const CString& heading, int nFormat, int nWidth, int nSubItem)
 {
     (void)nSubItem;
     CWndPeer* peer = GetPeer();
@@ -232,7 +231,8 @@ BOOL CListCtrl::SortItemsEx(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData)
         return FALSE;
     std::vector<int> order(static_cast<size_t>(peer->GetRowCount()));
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b)
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b)
                      { return pfnCompare(a, b, static_cast<LPARAM>(dwData)) < 0; });
     peer->ReorderRows(order);
     return TRUE;

@@ -269,7 +269,8 @@ BOOL CTreeCtrl::SortChildren(HTREEITEM hItem)
     CTreeNode* node = ParentNode(hItem);
     if (!node)
         return FALSE;
-    std::stable_sort(node->children.begin(), node->children.end(), [](const auto& a, const auto& b)
+    std::stable_sort(node->children.begin(), node->children.end(),
+                     [](const auto& a, const auto& b)
                      { return a->text.CompareNoCase(b->text) < 0; });
     GetPeer()->NodeChanged(node);
     return TRUE;

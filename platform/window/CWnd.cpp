@@ -663,9 +663,8 @@ void CWnd::UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHandler)
     for (CWndPeer* control : controls)
     {
         const EWndKind kind = control->GetKind();
-        if (control->GetId() <= 0 ||
-            (kind != EWndKind::Button && kind != EWndKind::CheckBox &&
-             kind != EWndKind::RadioButton))
+        if (control->GetId() <= 0 || (kind != EWndKind::Button && kind != EWndKind::CheckBox &&
+                                      kind != EWndKind::RadioButton))
             continue;
         CCmdUI ui;
         ui.m_nID = static_cast<UINT>(control->GetId());

@@ -435,8 +435,8 @@ CImageList* CWndPeer::GetImageList(int which) const
 
 // ---- Tree nodes ------------------------------------------------------------------------
 
-CTreeNode* CWndPeer::InsertNode(CTreeNode* parent, HTREEITEM after, const CString& text,
-                                int image, int selectedImage)
+CTreeNode* CWndPeer::InsertNode(CTreeNode* parent, HTREEITEM after, const CString& text, int image,
+                                int selectedImage)
 {
     if (!parent)
         parent = &m_treeRoot;
@@ -691,7 +691,8 @@ void CWndPeer::UserSpin(int delta)
     if (CWndPeer* target = NotifyTarget(m_parent))
     {
         const UINT message = (m_style & UDS_HORZ) ? WM_HSCROLL : WM_VSCROLL;
-        target->GetWnd()->SendMessage(message, MAKEWPARAM(SB_THUMBPOSITION, static_cast<UINT>(next)),
+        target->GetWnd()->SendMessage(message,
+                                      MAKEWPARAM(SB_THUMBPOSITION, static_cast<UINT>(next)),
                                       reinterpret_cast<LPARAM>(GetHandle()));
     }
 }

@@ -179,7 +179,10 @@ public:
 
     // Columns of list views.
     int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
-    const CListColumn& GetColumn(int index) const { return m_columns.at(static_cast<size_t>(index)); }
+    const CListColumn& GetColumn(int index) const
+    {
+        return m_columns.at(static_cast<size_t>(index));
+    }
     int InsertColumn(int index, const CListColumn& column);
     bool DeleteColumn(int index);
     bool SetColumnWidth(int index, int width);

@@ -42,8 +42,8 @@ public:
             else if ((s & SS_TYPEMASK) == SS_CENTER)
                 style |= wxALIGN_CENTRE_HORIZONTAL;
             // The generic static gets mouse clicks, which a GTK label does not.
-            auto* label = new wxGenericStaticText(parent, id, text, wxDefaultPosition,
-                                                  wxDefaultSize, style);
+            auto* label =
+                new wxGenericStaticText(parent, id, text, wxDefaultPosition, wxDefaultSize, style);
             label->SetMinSize(label->GetBestSize());
             return label;
         }
@@ -298,9 +298,8 @@ std::unique_ptr<CWndPeer> CWxDialogBuilder::Build(const CDialogTemplate& tpl, CW
         long wxStyle = wxDEFAULT_DIALOG_STYLE;
         if (tpl.m_style & WS_THICKFRAME)
             wxStyle |= wxRESIZE_BORDER;
-        window = new wxDialog(parentWindow ? wxGetTopLevelParent(parentWindow) : nullptr,
-                              wxID_ANY, ToWx(tpl.m_caption), wxDefaultPosition, wxDefaultSize,
-                              wxStyle);
+        window = new wxDialog(parentWindow ? wxGetTopLevelParent(parentWindow) : nullptr, wxID_ANY,
+                              ToWx(tpl.m_caption), wxDefaultPosition, wxDefaultSize, wxStyle);
     }
     auto dialog = std::make_unique<CWxPeer>(m_host, EWndKind::Dialog, tpl.m_id, style,
                                             child ? parent : nullptr, window);

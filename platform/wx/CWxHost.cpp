@@ -109,8 +109,8 @@ wxWindow* CWxHost::OwnerOf(CWndPeer* peer)
     return wxGetActiveWindow();
 }
 
-std::unique_ptr<CWndPeer> CWxHost::CreateDialogWindow(const CDialogTemplate& tpl,
-                                                      CWndPeer* parent, bool child)
+std::unique_ptr<CWndPeer> CWxHost::CreateDialogWindow(const CDialogTemplate& tpl, CWndPeer* parent,
+                                                      bool child)
 {
     return CWxDialogBuilder(*this).Build(tpl, parent, child);
 }
@@ -242,8 +242,8 @@ bool CWxHost::RunFileDialog(CFileDialogRequest& request)
         style |= wxFD_OVERWRITE_PROMPT;
     if (request.multiSelect)
         style |= wxFD_MULTIPLE;
-    const wxString title = request.title.IsEmpty() ? wxString(request.open ? "Open" : "Save As")
-                                                   : ToWx(request.title);
+    const wxString title =
+        request.title.IsEmpty() ? wxString(request.open ? "Open" : "Save As") : ToWx(request.title);
     wxFileDialog dialog(OwnerOf(request.owner), title, ToWx(request.initialFolder),
                         ToWx(request.fileName), wildcard, style);
     if (!request.filters.empty())
@@ -266,8 +266,8 @@ bool CWxHost::RunColorDialog(CColorDialogRequest& request)
 {
     wxColourData data;
     data.SetChooseFull(request.fullOpen);
-    data.SetColour(wxColour(GetRValue(request.color), GetGValue(request.color),
-                            GetBValue(request.color)));
+    data.SetColour(
+        wxColour(GetRValue(request.color), GetGValue(request.color), GetBValue(request.color)));
     for (int i = 0; i < 16; ++i)
     {
         const COLORREF c = request.customColors[i];

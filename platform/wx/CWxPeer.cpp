@@ -40,9 +40,9 @@ wxImageList* MakeImageList(const CImageList& images)
         if (!entry.resource.IsEmpty())
         {
             if (auto data = CResourceStore::Find(entry.resource.str()))
-                bitmap = wxBitmapBundle::FromSVG(std::string(*data).c_str(),
-                                                 wxSize(size.cx, size.cy))
-                             .GetBitmap(wxSize(size.cx, size.cy));
+                bitmap =
+                    wxBitmapBundle::FromSVG(std::string(*data).c_str(), wxSize(size.cx, size.cy))
+                        .GetBitmap(wxSize(size.cx, size.cy));
         }
         else
         {
@@ -160,140 +160,126 @@ void CWxPeer::BindEvents()
     const HWND self = GetHandle();
     if (GetKind() != EWndKind::Dialog)
     {
-        On(
-            wxEVT_LEFT_DOWN,
-            [this, self](wxMouseEvent& e)
-            {
-                e.Skip();
-                const LPARAM where = MAKELPARAM(static_cast<UINT>(e.GetX()),
-                                                static_cast<UINT>(e.GetY()));
-                SendToWnd(WM_LBUTTONDOWN, 0, where);
-                if (IsWindow(self) && GetKind() == EWndKind::Static &&
-                    (GetStyle() & SS_NOTIFY))
-                    NotifyCommand(STN_CLICKED);
-            });
+        On(wxEVT_LEFT_DOWN,
+           [this, self](wxMouseEvent& e)
+           {
+               e.Skip();
+               const LPARAM where =
+                   MAKELPARAM(static_cast<UINT>(e.GetX()), static_cast<UINT>(e.GetY()));
+               SendToWnd(WM_LBUTTONDOWN, 0, where);
+               if (IsWindow(self) && GetKind() == EWndKind::Static && (GetStyle() & SS_NOTIFY))
+                   NotifyCommand(STN_CLICKED);
+           });
     }
     switch (GetKind())
     {
     case EWndKind::Dialog:
-        On(
-            wxEVT_CLOSE_WINDOW,
-            [this](wxCloseEvent& e)
-            {
-                if (!e.CanVeto())
-                {
-                    e.Skip();
-                    return;
-                }
-                e.Veto();
-                SendToWnd(WM_CLOSE);
-            });
-        On(
-            wxEVT_CHAR_HOOK,
-            [this](wxKeyEvent& e)
-            {
-                if (e.GetKeyCode() == WXK_ESCAPE && !GetParent())
-                {
-                    SendToWnd(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-                    return;
-                }
-                e.Skip();
-            });
+        On(wxEVT_CLOSE_WINDOW,
+           [this](wxCloseEvent& e)
+           {
+               if (!e.CanVeto())
+               {
+                   e.Skip();
+                   return;
+               }
+               e.Veto();
+               SendToWnd(WM_CLOSE);
+           });
+        On(wxEVT_CHAR_HOOK,
+           [this](wxKeyEvent& e)
+           {
+               if (e.GetKeyCode() == WXK_ESCAPE && !GetParent())
+               {
+                   SendToWnd(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                   return;
+               }
+               e.Skip();
+           });
         break;
     case EWndKind::Edit:
-        On(
-            wxEVT_TEXT,
-            [this](wxCommandEvent&)
-            {
-                if (!m_pushing)
-                    NotifyCommand(EN_CHANGE);
-            });
-        On(
-            wxEVT_SET_FOCUS,
-            [this](wxFocusEvent& e)
-            {
-                e.Skip();
-                NotifyCommand(EN_SETFOCUS);
-            });
-        On(
-            wxEVT_KILL_FOCUS,
-            [this](wxFocusEvent& e)
-            {
-                e.Skip();
-                NotifyCommand(EN_KILLFOCUS);
-            });
+        On(wxEVT_TEXT,
+           [this](wxCommandEvent&)
+           {
+               if (!m_pushing)
+                   NotifyCommand(EN_CHANGE);
+           });
+        On(wxEVT_SET_FOCUS,
+           [this](wxFocusEvent& e)
+           {
+               e.Skip();
+               NotifyCommand(EN_SETFOCUS);
+           });
+        On(wxEVT_KILL_FOCUS,
+           [this](wxFocusEvent& e)
+           {
+               e.Skip();
+               NotifyCommand(EN_KILLFOCUS);
+           });
         break;
     case EWndKind::Button:
-        On(
-            wxEVT_BUTTON, [this](wxCommandEvent&) { NotifyCommand(BN_CLICKED); });
+        On(wxEVT_BUTTON, [this](wxCommandEvent&) { NotifyCommand(BN_CLICKED); });
         break;
     case EWndKind::CheckBox:
-        On(
-            wxEVT_CHECKBOX,
-            [this](wxCommandEvent&)
-            {
-                const DWORD type = GetStyle() & BS_TYPEMASK;
-                // A manual check box only reports the click; its owner sets the state.
-                if (type == BS_CHECKBOX || type == BS_3STATE)
-                {
-                    auto* box = static_cast<wxCheckBox*>(m_window);
-                    box->SetValue(!box->GetValue());
-                }
-                NotifyCommand(BN_CLICKED);
-            });
+        On(wxEVT_CHECKBOX,
+           [this](wxCommandEvent&)
+           {
+               const DWORD type = GetStyle() & BS_TYPEMASK;
+               // A manual check box only reports the click; its owner sets the state.
+               if (type == BS_CHECKBOX || type == BS_3STATE)
+               {
+                   auto* box = static_cast<wxCheckBox*>(m_window);
+                   box->SetValue(!box->GetValue());
+               }
+               NotifyCommand(BN_CLICKED);
+           });
         break;
     case EWndKind::RadioButton:
-        On(
-            wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { NotifyCommand(BN_CLICKED); });
+        On(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { NotifyCommand(BN_CLICKED); });
         break;
     case EWndKind::ComboBox:
-        On(
-            (GetStyle() & 0x3) == CBS_DROPDOWNLIST ? wxEVT_CHOICE : wxEVT_COMBOBOX,
-            [this](wxCommandEvent& e)
-            {
-                if (m_pushing)
-                    return;
-                const int index = e.GetSelection();
-                if (IsRow(index) && index != GetCurSel())
-                {
-                    SetCurSel(index);
-                    NotifyCommand(CBN_SELCHANGE);
-                }
-            });
+        On((GetStyle() & 0x3) == CBS_DROPDOWNLIST ? wxEVT_CHOICE : wxEVT_COMBOBOX,
+           [this](wxCommandEvent& e)
+           {
+               if (m_pushing)
+                   return;
+               const int index = e.GetSelection();
+               if (IsRow(index) && index != GetCurSel())
+               {
+                   SetCurSel(index);
+                   NotifyCommand(CBN_SELCHANGE);
+               }
+           });
         if ((GetStyle() & 0x3) != CBS_DROPDOWNLIST)
         {
-            On(
-                wxEVT_TEXT,
-                [this](wxCommandEvent&)
-                {
-                    if (m_pushing || GetText() == GetRowText(GetCurSel()))
-                        return;
-                    CWndPeer::SetCurSel(-1);
-                    NotifyCommand(CBN_EDITCHANGE);
-                });
+            On(wxEVT_TEXT,
+               [this](wxCommandEvent&)
+               {
+                   if (m_pushing || GetText() == GetRowText(GetCurSel()))
+                       return;
+                   CWndPeer::SetCurSel(-1);
+                   NotifyCommand(CBN_EDITCHANGE);
+               });
         }
         break;
     case EWndKind::ListBox:
-        On(
-            wxEVT_LISTBOX,
-            [this](wxCommandEvent&)
-            {
-                if (m_pushing)
-                    return;
-                auto* list = static_cast<wxListBox*>(m_window);
-                if (GetStyle() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))
-                {
-                    const HWND self = GetHandle();
-                    for (int i = 0; i < GetRowCount() && IsWindow(self); ++i)
-                        SetRowState(i, list->IsSelected(i) ? LVIS_SELECTED : 0, LVIS_SELECTED);
-                    if (IsWindow(self))
-                        NotifyCommand(LBN_SELCHANGE);
-                    return;
-                }
-                UserSelectRow(list->GetSelection());
-            });
-        On(
-            wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { NotifyCommand(LBN_DBLCLK); });
+        On(wxEVT_LISTBOX,
+           [this](wxCommandEvent&)
+           {
+               if (m_pushing)
+                   return;
+               auto* list = static_cast<wxListBox*>(m_window);
+               if (GetStyle() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))
+               {
+                   const HWND self = GetHandle();
+                   for (int i = 0; i < GetRowCount() && IsWindow(self); ++i)
+                       SetRowState(i, list->IsSelected(i) ? LVIS_SELECTED : 0, LVIS_SELECTED);
+                   if (IsWindow(self))
+                       NotifyCommand(LBN_SELCHANGE);
+                   return;
+               }
+               UserSelectRow(list->GetSelection());
+           });
+        On(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { NotifyCommand(LBN_DBLCLK); });
         break;
     case EWndKind::ListView:
     {
@@ -305,7 +291,8 @@ void CWxPeer::BindEvents()
             const long item = e.GetIndex();
             if (!IsRow(static_cast<int>(item)))
                 return;
-            const int native = list->GetItemState(item, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+            const int native =
+                list->GetItemState(item, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
             UINT state = 0;
             if (native & wxLIST_STATE_SELECTED)
                 state |= LVIS_SELECTED;
@@ -316,131 +303,121 @@ void CWxPeer::BindEvents()
         On(wxEVT_LIST_ITEM_SELECTED, sync);
         On(wxEVT_LIST_ITEM_DESELECTED, sync);
         On(wxEVT_LIST_ITEM_FOCUSED, sync);
-        On(
-            wxEVT_LIST_ITEM_ACTIVATED,
-            [this](wxListEvent& e)
-            {
-                NMITEMACTIVATE info;
-                info.iItem = static_cast<int>(e.GetIndex());
-                NotifyParent(info.hdr, NM_DBLCLK);
-            });
-        On(
-            wxEVT_LIST_ITEM_RIGHT_CLICK,
-            [this](wxListEvent& e)
-            {
-                NMITEMACTIVATE info;
-                info.iItem = static_cast<int>(e.GetIndex());
-                NotifyParent(info.hdr, NM_RCLICK);
-            });
-        On(
-            wxEVT_LIST_COL_CLICK,
-            [this](wxListEvent& e)
-            {
-                NMLISTVIEW info;
-                info.iSubItem = e.GetColumn();
-                NotifyParent(info.hdr, LVN_COLUMNCLICK);
-            });
+        On(wxEVT_LIST_ITEM_ACTIVATED,
+           [this](wxListEvent& e)
+           {
+               NMITEMACTIVATE info;
+               info.iItem = static_cast<int>(e.GetIndex());
+               NotifyParent(info.hdr, NM_DBLCLK);
+           });
+        On(wxEVT_LIST_ITEM_RIGHT_CLICK,
+           [this](wxListEvent& e)
+           {
+               NMITEMACTIVATE info;
+               info.iItem = static_cast<int>(e.GetIndex());
+               NotifyParent(info.hdr, NM_RCLICK);
+           });
+        On(wxEVT_LIST_COL_CLICK,
+           [this](wxListEvent& e)
+           {
+               NMLISTVIEW info;
+               info.iSubItem = e.GetColumn();
+               NotifyParent(info.hdr, LVN_COLUMNCLICK);
+           });
         // A click is reported once the list has taken it (selection first, as the control
         // does).
-        On(
-            wxEVT_LEFT_UP,
-            [this](wxMouseEvent& e)
-            {
-                e.Skip();
-                const HWND self = GetHandle();
-                const wxPoint at = e.GetPosition();
-                CallAfter(
-                    [this, self, at]
-                    {
-                        if (!IsWindow(self) || !m_window)
-                            return;
-                        int flags = 0;
-                        NMITEMACTIVATE info;
-                        info.iItem =
-                            static_cast<int>(static_cast<wxListCtrl*>(m_window)->HitTest(at, flags));
-                        info.ptAction = CPoint(at.x, at.y);
-                        NotifyParent(info.hdr, NM_CLICK);
-                    });
-            });
+        On(wxEVT_LEFT_UP,
+           [this](wxMouseEvent& e)
+           {
+               e.Skip();
+               const HWND self = GetHandle();
+               const wxPoint at = e.GetPosition();
+               CallAfter(
+                   [this, self, at]
+                   {
+                       if (!IsWindow(self) || !m_window)
+                           return;
+                       int flags = 0;
+                       NMITEMACTIVATE info;
+                       info.iItem =
+                           static_cast<int>(static_cast<wxListCtrl*>(m_window)->HitTest(at, flags));
+                       info.ptAction = CPoint(at.x, at.y);
+                       NotifyParent(info.hdr, NM_CLICK);
+                   });
+           });
         break;
     }
     case EWndKind::TreeView:
-        On(
-            wxEVT_TREE_SEL_CHANGING,
-            [this](wxTreeEvent& e)
-            {
-                if (m_pushing)
-                    return;
-                CTreeNode* node = NodeOf(e.GetItem());
-                e.Veto();
-                const HWND self = GetHandle();
-                // The layer decides (its parent may refuse) and then selects the item.
-                CallAfter(
-                    [this, self, node]
-                    {
-                        if (IsWindow(self) && IsNode(node))
-                            ChangeSelectedNode(node, 1);
-                    });
-            });
-        On(
-            wxEVT_TREE_ITEM_EXPANDED,
-            [this](wxTreeEvent& e)
-            {
-                if (!m_pushing)
-                    UserExpandNode(NodeOf(e.GetItem()), true);
-            });
-        On(
-            wxEVT_TREE_ITEM_COLLAPSED,
-            [this](wxTreeEvent& e)
-            {
-                if (!m_pushing)
-                    UserExpandNode(NodeOf(e.GetItem()), false);
-            });
-        On(
-            wxEVT_TREE_BEGIN_LABEL_EDIT,
-            [this](wxTreeEvent& e)
-            {
-                CTreeNode* node = NodeOf(e.GetItem());
-                NMTVDISPINFO info;
-                info.item.hItem = reinterpret_cast<HTREEITEM>(node);
-                info.item.lParam = node ? node->data : 0;
-                if (!node || NotifyParent(info.hdr, TVN_BEGINLABELEDIT) != 0)
-                    e.Veto();
-            });
-        On(
-            wxEVT_TREE_END_LABEL_EDIT,
-            [this](wxTreeEvent& e)
-            {
-                CTreeNode* node = NodeOf(e.GetItem());
-                const std::string label(e.GetLabel().utf8_str());
-                NMTVDISPINFO info;
-                info.item.hItem = reinterpret_cast<HTREEITEM>(node);
-                info.item.lParam = node ? node->data : 0;
-                info.item.pszText = e.IsEditCancelled() ? nullptr : label.c_str();
-                const LRESULT accept = node ? NotifyParent(info.hdr, TVN_ENDLABELEDIT) : 0;
-                if (accept && node && !e.IsEditCancelled())
-                    node->text = CString(label);
-                else
-                    e.Veto();
-            });
+        On(wxEVT_TREE_SEL_CHANGING,
+           [this](wxTreeEvent& e)
+           {
+               if (m_pushing)
+                   return;
+               CTreeNode* node = NodeOf(e.GetItem());
+               e.Veto();
+               const HWND self = GetHandle();
+               // The layer decides (its parent may refuse) and then selects the item.
+               CallAfter(
+                   [this, self, node]
+                   {
+                       if (IsWindow(self) && IsNode(node))
+                           ChangeSelectedNode(node, 1);
+                   });
+           });
+        On(wxEVT_TREE_ITEM_EXPANDED,
+           [this](wxTreeEvent& e)
+           {
+               if (!m_pushing)
+                   UserExpandNode(NodeOf(e.GetItem()), true);
+           });
+        On(wxEVT_TREE_ITEM_COLLAPSED,
+           [this](wxTreeEvent& e)
+           {
+               if (!m_pushing)
+                   UserExpandNode(NodeOf(e.GetItem()), false);
+           });
+        On(wxEVT_TREE_BEGIN_LABEL_EDIT,
+           [this](wxTreeEvent& e)
+           {
+               CTreeNode* node = NodeOf(e.GetItem());
+               NMTVDISPINFO info;
+               info.item.hItem = reinterpret_cast<HTREEITEM>(node);
+               info.item.lParam = node ? node->data : 0;
+               if (!node || NotifyParent(info.hdr, TVN_BEGINLABELEDIT) != 0)
+                   e.Veto();
+           });
+        On(wxEVT_TREE_END_LABEL_EDIT,
+           [this](wxTreeEvent& e)
+           {
+               CTreeNode* node = NodeOf(e.GetItem());
+               const std::string label(e.GetLabel().utf8_str());
+               NMTVDISPINFO info;
+               info.item.hItem = reinterpret_cast<HTREEITEM>(node);
+               info.item.lParam = node ? node->data : 0;
+               info.item.pszText = e.IsEditCancelled() ? nullptr : label.c_str();
+               const LRESULT accept = node ? NotifyParent(info.hdr, TVN_ENDLABELEDIT) : 0;
+               if (accept && node && !e.IsEditCancelled())
+                   node->text = CString(label);
+               else
+                   e.Veto();
+           });
         break;
     case EWndKind::Tab:
-        On(
-            wxEVT_NOTEBOOK_PAGE_CHANGING,
-            [this](wxBookCtrlEvent& e)
-            {
-                if (m_pushing)
-                    return;
-                const int index = e.GetSelection();
-                e.Veto();
-                const HWND self = GetHandle();
-                CallAfter(
-                    [this, self, index]
-                    {
-                        if (IsWindow(self))
-                            UserSelectRow(index);
-                    });
-            });
+        On(wxEVT_NOTEBOOK_PAGE_CHANGING,
+           [this](wxBookCtrlEvent& e)
+           {
+               if (m_pushing)
+                   return;
+               const int index = e.GetSelection();
+               e.Veto();
+               const HWND self = GetHandle();
+               CallAfter(
+                   [this, self, index]
+                   {
+                       if (IsWindow(self))
+                           UserSelectRow(index);
+                   });
+           });
         break;
     case EWndKind::Spin:
     {
@@ -451,20 +428,17 @@ void CWxPeer::BindEvents()
             UserSpin(delta);
             (void)self;
         };
-        On(
-            wxEVT_SPIN_UP, [spin](wxSpinEvent& e) { spin(e, 1); });
-        On(
-            wxEVT_SPIN_DOWN, [spin](wxSpinEvent& e) { spin(e, -1); });
+        On(wxEVT_SPIN_UP, [spin](wxSpinEvent& e) { spin(e, 1); });
+        On(wxEVT_SPIN_DOWN, [spin](wxSpinEvent& e) { spin(e, -1); });
         break;
     }
     case EWndKind::Slider:
-        On(
-            wxEVT_SLIDER,
-            [this](wxCommandEvent&)
-            {
-                if (!m_pushing)
-                    UserSlide(static_cast<wxSlider*>(m_window)->GetValue());
-            });
+        On(wxEVT_SLIDER,
+           [this](wxCommandEvent&)
+           {
+               if (!m_pushing)
+                   UserSlide(static_cast<wxSlider*>(m_window)->GetValue());
+           });
         break;
     default:
         break;
@@ -988,8 +962,9 @@ void CWxPeer::OnImageListChanged(int which)
     const CImageList* images = GetImageList(which);
     if (auto* view = dynamic_cast<wxListCtrl*>(m_window))
     {
-        const int type = which == 0 ? wxIMAGE_LIST_NORMAL
-                                    : which == 1 ? wxIMAGE_LIST_SMALL : wxIMAGE_LIST_STATE;
+        const int type = which == 0   ? wxIMAGE_LIST_NORMAL
+                         : which == 1 ? wxIMAGE_LIST_SMALL
+                                      : wxIMAGE_LIST_STATE;
         view->AssignImageList(images ? MakeImageList(*images) : nullptr, type);
         // A report list draws the small images; the code often sets only one list.
         if (which == 0 && (GetStyle() & LVS_TYPEMASK) == LVS_REPORT && !GetImageList(1))
@@ -1051,9 +1026,8 @@ void CWxPeer::InsertNativeNode(CTreeNode* node)
     size_t position = 0;
     while (position < siblings.size() && siblings[position].get() != node)
         ++position;
-    const wxTreeItemId id =
-        tree->InsertItem(parent, position, ToWx(node->text), node->image, node->selectedImage,
-                         new CNodeData(node));
+    const wxTreeItemId id = tree->InsertItem(parent, position, ToWx(node->text), node->image,
+                                             node->selectedImage, new CNodeData(node));
     m_nodes[node] = id;
     for (const auto& child : node->children)
         InsertNativeNode(child.get());

@@ -18,8 +18,7 @@ class wxWindow;
 class CWxPeer : public CWndPeer, public wxEvtHandler
 {
 public:
-    CWxPeer(CWxHost& host, EWndKind kind, int id, DWORD style, CWndPeer* parent,
-            wxWindow* window);
+    CWxPeer(CWxHost& host, EWndKind kind, int id, DWORD style, CWndPeer* parent, wxWindow* window);
     ~CWxPeer() override;
 
     wxWindow* GetWindow() const { return m_window; }

@@ -25,8 +25,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CBaseTarget, CCmdTarget)
-    ON_COMMAND(57603, OnSave)
-    ON_COMMAND(57601, OnOpen)
+ON_COMMAND(57603, OnSave)
+ON_COMMAND(57601, OnOpen)
 END_MESSAGE_MAP()
 
 class CDerivedTarget : public CBaseTarget
@@ -53,10 +53,10 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CDerivedTarget, CBaseTarget)
-    ON_COMMAND(57603, OnSaveHere)
-    ON_COMMAND_RANGE(100, 110, OnRange)
-    ON_UPDATE_COMMAND_UI(57603, OnUpdateSave)
-    ON_NOTIFY(NM_CLICK, 300, OnItemClick)
+ON_COMMAND(57603, OnSaveHere)
+ON_COMMAND_RANGE(100, 110, OnRange)
+ON_UPDATE_COMMAND_UI(57603, OnUpdateSave)
+ON_NOTIFY(NM_CLICK, 300, OnItemClick)
 END_MESSAGE_MAP()
 
 /// Records whether it was asked to enable, touching no window.
@@ -163,7 +163,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CUnitsTarget, CCmdTarget)
-    ON_COMMAND(ID_UNITS, OnUnits)
+ON_COMMAND(ID_UNITS, OnUnits)
 END_MESSAGE_MAP()
 
 TEST(CCmdTargetTest, ExtraTargetSeesTheCommandBeforeTheDialogsMap)

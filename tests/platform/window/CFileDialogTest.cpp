@@ -38,8 +38,9 @@ protected:
     void SetUp() override
     {
         m_host.Install();
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("filedialog-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        m_folder =
+            std::filesystem::temp_directory_path() /
+            ("filedialog-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
         std::filesystem::create_directories(m_folder);
         std::ofstream(m_folder / "old.hcc") << "x";
     }

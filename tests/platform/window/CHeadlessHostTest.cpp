@@ -36,8 +36,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CTickDlg, CSampleDlg)
-    ON_WM_TIMER()
-    ON_MESSAGE(WM_PROGRESS, OnProgress)
+ON_WM_TIMER()
+ON_MESSAGE(WM_PROGRESS, OnProgress)
 END_MESSAGE_MAP()
 
 class CHeadlessHostTest : public ::testing::Test

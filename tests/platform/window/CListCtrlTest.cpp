@@ -1,10 +1,10 @@
 // Item controls on the headless host: list view sorting and change notifications, tree
 // selection that the parent may refuse, list boxes in sorted order.
+#include "platform/window/CListCtrl.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/CDialogTemplate.h"
 #include "platform/window/CHeadlessHost.h"
 #include "platform/window/CListBox.h"
-#include "platform/window/CListCtrl.h"
 #include "platform/window/CTreeCtrl.h"
 
 #include <gtest/gtest.h>
@@ -40,10 +40,10 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CListsDlg, CDialog)
-    ON_NOTIFY(LVN_ITEMCHANGED, 10, OnItemChanged)
-    ON_NOTIFY(NM_CLICK, 10, OnClick)
-    ON_NOTIFY(TVN_SELCHANGING, 11, OnTreeChanging)
-    ON_NOTIFY(TVN_SELCHANGED, 11, OnTreeChanged)
+ON_NOTIFY(LVN_ITEMCHANGED, 10, OnItemChanged)
+ON_NOTIFY(NM_CLICK, 10, OnClick)
+ON_NOTIFY(TVN_SELCHANGING, 11, OnTreeChanging)
+ON_NOTIFY(TVN_SELCHANGED, 11, OnTreeChanged)
 END_MESSAGE_MAP()
 
 int CompareData(LPARAM a, LPARAM b, LPARAM descending)

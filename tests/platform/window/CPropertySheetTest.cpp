@@ -1,9 +1,9 @@
 // Property sheets on the headless host: pages become active in turn, a page whose fields do
 // not validate refuses to let go, and OK and Apply reach every page that was shown.
+#include "platform/window/CPropertySheet.h"
 #include "platform/window/CDialogTemplate.h"
 #include "platform/window/CHeadlessHost.h"
 #include "platform/window/CPropertyPage.h"
-#include "platform/window/CPropertySheet.h"
 #include "platform/window/DDX.h"
 
 #include <gtest/gtest.h>

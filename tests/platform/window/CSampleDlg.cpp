@@ -11,9 +11,9 @@
 #include <stdexcept>
 
 BEGIN_MESSAGE_MAP(CSampleDlg, CDialogEx)
-    ON_COMMAND(ID_UNITS, OnUnits)
-    ON_EN_CHANGE(IDC_NAME, OnNameChange)
-    ON_BN_CLICKED(IDC_ENABLED, OnEnabledClicked)
+ON_COMMAND(ID_UNITS, OnUnits)
+ON_EN_CHANGE(IDC_NAME, OnNameChange)
+ON_BN_CLICKED(IDC_ENABLED, OnEnabledClicked)
 END_MESSAGE_MAP()
 
 void RegisterSampleTemplate()
