@@ -1,7 +1,7 @@
 // CDataExchange: control preparation and the failure protocol.
 #include "platform/window/CDataExchange.h"
 
-#include "platform/window/CUserException.h"
+#include "platform/CUserException.h"
 #include "platform/window/CWnd.h"
 
 #include <stdexcept>
@@ -45,5 +45,5 @@ void CDataExchange::Fail()
             }
         }
     }
-    AfxThrowUserException();
+    throw CUserException();
 }

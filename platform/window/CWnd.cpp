@@ -2,8 +2,8 @@
 // helpers.
 #include "platform/window/CWnd.h"
 
+#include "platform/CUserException.h"
 #include "platform/window/CDataExchange.h"
-#include "platform/window/CUserException.h"
 #include "platform/window/IWindowHost.h"
 
 #include <cerrno>
