@@ -1,8 +1,12 @@
 // CTransform: composition algebra of placements, matrices, quarter turns and the JSON form.
 #include "foundation/CTransform.h"
 
+#include "foundation/ArchiveValues.h"
+#include "foundation/JsonHelpers.h"
 #include "foundation/TBox3D.h"
 #include "foundation/TMatrix3x3.h"
+
+#include "platform/CArchive.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,41 +23,6 @@ void RequireValid(const TAxesOrientation& orientation, const char* what)
     if (!orientation.IsValid())
         throw std::invalid_argument(std::string(what) +
                                     ": the axes are no signed permutation of x, y and z");
-}
-
-const nlohmann::json* FindMember(const nlohmann::json& value, const char* name)
-{
-    if (!value.is_object())
-        return nullptr;
-    const auto it = value.find(name);
-    return it == value.end() ? nullptr : &*it;
-}
-
-// Only an integer number is taken, as its low 32 bits; anything else keeps out.
-bool ReadInt(const nlohmann::json& value, const char* name, std::int32_t& out)
-{
-    const nlohmann::json* member = FindMember(value, name);
-    if (member == nullptr || !member->is_number_integer())
-        return false;
-    const std::uint64_t bits = member->is_number_unsigned()
-                                   ? member->get<std::uint64_t>()
-                                   : static_cast<std::uint64_t>(member->get<std::int64_t>());
-    out = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
-    return true;
-}
-
-// The first three elements of an array, each only when it is a floating-point number.
-void ReadDoubles3(const nlohmann::json& value, const char* name, TPoint3D& out)
-{
-    const nlohmann::json* member = FindMember(value, name);
-    if (member == nullptr || !member->is_array())
-        return;
-    for (std::size_t k = 0; k < 3 && k < member->size(); ++k)
-    {
-        const nlohmann::json& element = (*member)[k];
-        if (element.is_number_float())
-            out[static_cast<int>(k)] = element.get<double>();
-    }
 }
 
 constexpr const char* kAxisKeys[3][2] = {
@@ -247,12 +216,12 @@ bool CTransform::FromJson(const nlohmann::json& value)
 {
     TPoint3D translation = m_translation;
     TAxesOrientation orientation = m_orientation;
-    ReadDoubles3(value, "Trans", translation);
+    JsonGetDoubles3(value, "Trans", translation);
     bool read = false;
     for (int i = 0; i < 3; ++i)
     {
-        read = ReadInt(value, kAxisKeys[i][0], orientation.entry[i].axis);
-        read = ReadInt(value, kAxisKeys[i][1], orientation.entry[i].sign);
+        read = JsonGetInt(value, kAxisKeys[i][0], orientation.entry[i].axis);
+        read = JsonGetInt(value, kAxisKeys[i][1], orientation.entry[i].sign);
     }
     RequireValid(orientation, "placement read from JSON");
     m_translation = translation;
@@ -262,12 +231,31 @@ bool CTransform::FromJson(const nlohmann::json& value)
 
 void CTransform::ToJson(nlohmann::json& value) const
 {
-    value["Trans"] = nlohmann::json::array({m_translation.x, m_translation.y, m_translation.z});
+    JsonSetDoubles3(value, "Trans", m_translation);
     for (int i = 0; i < 3; ++i)
     {
         value[kAxisKeys[i][0]] = m_orientation.entry[i].axis;
         value[kAxisKeys[i][1]] = m_orientation.entry[i].sign;
     }
+}
+
+void WriteTransform(CArchive& ar, const CTransform& placement)
+{
+    WritePoint3D(ar, placement.GetTranslation());
+    ar << placement.GetOrientation().ToArchiveWord();
+}
+
+void ReadTransform(CArchive& ar, CTransform& placement)
+{
+    TPoint3D translation;
+    ReadPoint3D(ar, translation);
+    std::uint16_t word = 0;
+    ar >> word;
+    TAxesOrientation orientation;
+    // Six axis bits that are no permutation can only come from a damaged file.
+    if (!TAxesOrientation::FromArchiveWord(word, orientation))
+        ar.ThrowException(CArchiveException::genericException);
+    placement = CTransform(translation, orientation);
 }
 
 CString FormatAxisDirection(const CTransform& placement, int k, bool upper)

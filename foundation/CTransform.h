@@ -3,6 +3,7 @@
 // exactly. Also its JSON form, the OpenGL matrix and the quarter-turn helpers of the views.
 #pragma once
 
+#include "foundation/IJsonSerializer.h"
 #include "foundation/TAxesOrientation.h"
 #include "foundation/TPoint3D.h"
 
@@ -10,18 +11,25 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+class CArchive;
 class TBox3D;
 struct TMatrix3x3;
 
 /// A local point p lies at R(p) + t in the parent. Composition A ∘ B applies B first.
-class CTransform
+class CTransform : public IJsonSerializer
 {
 public:
     CTransform() = default;
+    CTransform(const CTransform&) = default;
+    CTransform& operator=(const CTransform&) = default;
+    ~CTransform() = default;
     /// Throws std::invalid_argument when the orientation is no signed permutation.
     CTransform(const TPoint3D& translation, const TAxesOrientation& orientation);
 
-    bool operator==(const CTransform& other) const = default;
+    bool operator==(const CTransform& other) const
+    {
+        return m_translation == other.m_translation && m_orientation == other.m_orientation;
+    }
 
     const TPoint3D& GetTranslation() const { return m_translation; }
     void SetTranslation(const TPoint3D& translation) { m_translation = translation; }
@@ -77,14 +85,20 @@ public:
     /// another type keep their value. Returns whether "RotZ_S" was read. Throws
     /// std::invalid_argument, changing nothing, when the result would not be a valid
     /// orientation.
-    bool FromJson(const nlohmann::json& value);
+    bool FromJson(const nlohmann::json& value) override;
     /// Writes "Trans" and "RotX_I", "RotX_S", "RotY_I", "RotY_S", "RotZ_I", "RotZ_S".
-    void ToJson(nlohmann::json& value) const;
+    void ToJson(nlohmann::json& value) const override;
 
 private:
     TPoint3D m_translation;
     TAxesOrientation m_orientation;
 };
+
+/// The archive form: the translation as three doubles, then the orientation's 16-bit word.
+void WriteTransform(CArchive& ar, const CTransform& placement);
+/// Reads the archive form; a word whose axes are no permutation throws CArchiveException
+/// (genericException) and leaves the placement unchanged.
+void ReadTransform(CArchive& ar, CTransform& placement);
 
 /// Two characters naming where local axis k points in the parent: '+' or '-', then the
 /// parent axis letter, upper or lower case ("+Y", "-x").

@@ -1,7 +1,7 @@
 // CObject and CRuntimeClass: run-time class information for the object model. Each class
 // names its class, its stored schema, its declared base (which the archive format and kind
 // tests follow; it may differ from the C++ base) and, when it can be made by name, a factory.
-// Classes with a factory register themselves by name at start-up.
+// Classes with a factory, and abstract serial classes, register themselves by name at start-up.
 #pragma once
 
 #include <concepts>
@@ -32,7 +32,8 @@ struct CRuntimeClass
     bool IsVersionable() const { return (m_wSchema & VERSIONABLE_SCHEMA) != 0; }
     bool IsSerializable() const { return GetStoredSchema() != NON_SERIAL_SCHEMA; }
 
-    /// A registered class (one with a factory) by name; null when unknown.
+    /// A registered class (one with a factory, or an abstract serial class) by name; null
+    /// when unknown.
     static const CRuntimeClass* FromName(const char* className);
     /// Adds a class to the by-name registry; the static initialiser of the class macros
     /// calls it. A second class of the same name replaces the first.
@@ -78,8 +79,7 @@ public:                                                                         
 
 // A serial class also gets `ar >> pointer` for pointers to itself (defined once CArchive is
 // complete, in the code that uses it): the stored object must be of the class or derived.
-#define DECLARE_SERIAL(cls)                                                                        \
-    DECLARE_DYNCREATE(cls)                                                                         \
+#define SORVIK_DECLARE_READ_OPERATOR(cls)                                                          \
     template <class TArchive>                                                                      \
     requires std::same_as<TArchive, CArchive>                                                      \
     friend TArchive& operator>>(TArchive& ar, cls*& object)                                        \
@@ -87,6 +87,16 @@ public:                                                                         
         object = static_cast<cls*>(ar.ReadObject(RUNTIME_CLASS(cls)));                             \
         return ar;                                                                                 \
     }
+
+#define DECLARE_SERIAL(cls)                                                                        \
+    DECLARE_DYNCREATE(cls)                                                                         \
+    SORVIK_DECLARE_READ_OPERATOR(cls)
+
+// An abstract serial class is stored as the base part of the classes derived from it: it has
+// a schema and readers of its class tag find it by name, but it is never made by name.
+#define DECLARE_SERIAL_ABSTRACT(cls)                                                               \
+    DECLARE_DYNAMIC(cls)                                                                           \
+    SORVIK_DECLARE_READ_OPERATOR(cls)
 
 #define SORVIK_IMPLEMENT_CLASS(cls, base, schema, create)                                          \
     const CRuntimeClass cls::class##cls = {#cls, static_cast<int>(sizeof(cls)), schema, create,    \
@@ -103,6 +113,10 @@ public:                                                                         
 #define IMPLEMENT_SERIAL(cls, base, schema)                                                        \
     CObject* cls::CreateObject() { return new cls; }                                               \
     SORVIK_IMPLEMENT_CLASS(cls, base, schema, cls::CreateObject)                                   \
+    static const CClassInit sorvikInit##cls(RUNTIME_CLASS(cls));
+
+#define IMPLEMENT_SERIAL_ABSTRACT(cls, base, schema)                                               \
+    SORVIK_IMPLEMENT_CLASS(cls, base, schema, nullptr)                                             \
     static const CClassInit sorvikInit##cls(RUNTIME_CLASS(cls));
 
 /// `obj` as a `T*` when its run-time class is T or derived from it; null otherwise.

@@ -1,0 +1,28 @@
+// Archive forms of the small geometry values and of bytes, as every Serialize of the model
+// writes them: little-endian doubles, points as their coordinates, boxes as minimum then
+// maximum corner. Writing to a loading archive or reading from a storing one throws the
+// archive's exception.
+#pragma once
+
+class CArchive;
+class TBox2D;
+class TBox3D;
+struct TPoint2D;
+struct TPoint3D;
+
+/// Two doubles x, y.
+void WritePoint2D(CArchive& ar, const TPoint2D& p);
+void ReadPoint2D(CArchive& ar, TPoint2D& p);
+/// Three doubles x, y, z.
+void WritePoint3D(CArchive& ar, const TPoint3D& p);
+void ReadPoint3D(CArchive& ar, TPoint3D& p);
+/// The minimum corner, then the maximum corner (4 doubles); an empty box keeps its ±DBL_MAX.
+void WriteBox2D(CArchive& ar, const TBox2D& box);
+void ReadBox2D(CArchive& ar, TBox2D& box);
+/// The minimum corner, then the maximum corner (6 doubles).
+void WriteBox3D(CArchive& ar, const TBox3D& box);
+void ReadBox3D(CArchive& ar, TBox3D& box);
+/// One byte: the low 8 bits of the value.
+void WriteIntAsByte(CArchive& ar, int value);
+/// One byte, sign-extended (-128..127).
+void ReadByteAsInt(CArchive& ar, int& value);

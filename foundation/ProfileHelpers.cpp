@@ -1,0 +1,167 @@
+// Binary values, serialised objects and window placements in the profile store.
+#include "foundation/ProfileHelpers.h"
+
+#include "platform/CArchive.h"
+#include "platform/CMemFile.h"
+#include "platform/CObject.h"
+#include "platform/CProfileStore.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <limits>
+
+namespace
+{
+/// Archive buffer of the object blobs and growth step of the memory file they are written to.
+constexpr int kArchiveBuffer = 4096;
+constexpr unsigned int kBlobGrowBytes = 256;
+constexpr unsigned int kPlacementLength = 44;
+
+/// The next integer of a placement text, after blanks; the text may go on after it.
+bool ParseNextInt(const char*& cursor, const char* end, int& value)
+{
+    while (cursor != end && std::isspace(static_cast<unsigned char>(*cursor)))
+        ++cursor;
+    const char* first = cursor;
+    // from_chars takes a minus sign but not a plus sign.
+    if (first != end && *first == '+')
+    {
+        ++first;
+        if (first != end && *first == '-')
+            return false;
+    }
+    const auto [next, error] = std::from_chars(first, end, value);
+    if (error != std::errc())
+        return false;
+    cursor = next;
+    return true;
+}
+} // namespace
+
+bool GetProfileBinaryTo(const CProfileStore& profile, const char* section, const char* entry,
+                        std::span<std::uint8_t> buffer)
+{
+    std::vector<std::uint8_t> data;
+    if (!profile.GetProfileBinary(section, entry, data) || data.size() > buffer.size())
+        return false;
+    std::copy(data.begin(), data.end(), buffer.begin());
+    return true;
+}
+
+bool GetProfileBlob(const CProfileStore& profile, const char* section, const char* entry,
+                    TProfileBlob& blob)
+{
+    return profile.GetProfileBinary(section, entry, blob.bytes);
+}
+
+void FreeProfileBlob(TProfileBlob& blob)
+{
+    std::vector<std::uint8_t>().swap(blob.bytes);
+}
+
+bool ReadObjectFromBlob(const TProfileBlob& blob, CObject*& object)
+{
+    object = nullptr;
+    try
+    {
+        if (blob.GetSize() > std::numeric_limits<unsigned int>::max())
+            return false;
+        // An attached buffer stays the blob's (the file never frees it), and loading only
+        // reads it.
+        CMemFile file(const_cast<std::uint8_t*>(blob.GetFirst()),
+                      static_cast<unsigned int>(blob.GetSize()));
+        CArchive ar(&file, CArchive::load, kArchiveBuffer);
+        object = ar.ReadObject(nullptr);
+        return true;
+    }
+    catch (...)
+    {
+        object = nullptr;
+        return false;
+    }
+}
+
+TProfileBlob WriteObjectToBlob(const CObject* object)
+{
+    TProfileBlob blob;
+    try
+    {
+        CMemFile file(kBlobGrowBytes);
+        CArchive ar(&file, CArchive::store, kArchiveBuffer);
+        ar.WriteObject(object);
+        ar.Close();
+        const auto length = static_cast<std::size_t>(file.GetLength());
+        const std::uint8_t* bytes = file.GetBufferPtr();
+        blob.bytes.assign(bytes, bytes + length);
+    }
+    catch (...)
+    {
+        FreeProfileBlob(blob);
+    }
+    return blob;
+}
+
+CObject* GetProfileObject(const CProfileStore& profile, const char* section, const char* entry,
+                          const CRuntimeClass* requiredClass)
+{
+    TProfileBlob blob;
+    if (!GetProfileBlob(profile, section, entry, blob))
+        return nullptr;
+    CObject* object = nullptr;
+    if (!ReadObjectFromBlob(blob, object))
+        return nullptr;
+    if (object && requiredClass && !object->IsKindOf(requiredClass))
+    {
+        // Just made and handed to nobody: no holder owns it yet.
+        delete object;
+        return nullptr;
+    }
+    return object;
+}
+
+bool WriteProfileObject(CProfileStore& profile, const char* section, const char* entry,
+                        const CObject* object)
+{
+    const TProfileBlob blob = WriteObjectToBlob(object);
+    if (blob.IsEmpty())
+        return false;
+    return profile.WriteProfileBinary(section, entry, blob.bytes);
+}
+
+bool GetProfileWindowPlacement(const CProfileStore& profile, const char* section, const char* entry,
+                               WINDOWPLACEMENT& placement)
+{
+    const CString text = profile.GetProfileString(section, entry, "");
+    const char* cursor = text.GetString();
+    const char* const end = cursor + text.GetLength();
+    int values[11] = {};
+    for (int& value : values)
+    {
+        if (!ParseNextInt(cursor, end, value))
+        {
+            placement = WINDOWPLACEMENT();
+            return false;
+        }
+    }
+    placement.length = static_cast<unsigned int>(values[0]);
+    placement.flags = static_cast<unsigned int>(values[1]);
+    placement.showCmd = static_cast<unsigned int>(values[2]);
+    placement.ptMaxPosition = {values[3], values[4]};
+    placement.ptMinPosition = {values[5], values[6]};
+    placement.rcNormalPosition = {values[7], values[8], values[9], values[10]};
+    return true;
+}
+
+bool WriteProfileWindowPlacement(CProfileStore& profile, const char* section, const char* entry,
+                                 const WINDOWPLACEMENT& placement)
+{
+    const CString text = FormatString(
+        "%d %d %d %d %d %d %d %d %d %d %d",
+        placement.length == kPlacementLength ? static_cast<int>(kPlacementLength) : 0,
+        static_cast<int>(placement.flags), static_cast<int>(placement.showCmd),
+        placement.ptMaxPosition.x, placement.ptMaxPosition.y, placement.ptMinPosition.x,
+        placement.ptMinPosition.y, placement.rcNormalPosition.left, placement.rcNormalPosition.top,
+        placement.rcNormalPosition.right, placement.rcNormalPosition.bottom);
+    return profile.WriteProfileString(section, entry, text);
+}

@@ -1,0 +1,93 @@
+// Settings kept in the program's profile store beyond strings and integers: binary values
+// copied into a caller's buffer or taken as owned blobs, objects serialised in the archive
+// format (class tag and data), and window placements as a text of eleven integers.
+#pragma once
+
+#include "platform/CString.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class CObject;
+class CProfileStore;
+struct CRuntimeClass;
+
+/// The bytes of a binary profile value or of a serialised object, owned; empty when there is
+/// none.
+struct TProfileBlob
+{
+    std::vector<std::uint8_t> bytes;
+
+    bool IsEmpty() const { return bytes.empty(); }
+    const std::uint8_t* GetFirst() const { return bytes.data(); }
+    std::size_t GetSize() const { return bytes.size(); }
+};
+
+/// A window's placement, with the fields of the platform's structure.
+struct WINDOWPLACEMENT
+{
+    struct TPoint
+    {
+        int x = 0;
+        int y = 0;
+        bool operator==(const TPoint&) const = default;
+    };
+    struct TRect
+    {
+        int left = 0;
+        int top = 0;
+        int right = 0;
+        int bottom = 0;
+        bool operator==(const TRect&) const = default;
+    };
+
+    /// The structure's size in the platform's form: 44 in a filled-in placement.
+    unsigned int length = 0;
+    unsigned int flags = 0;
+    unsigned int showCmd = 0;
+    TPoint ptMinPosition;
+    TPoint ptMaxPosition;
+    TRect rcNormalPosition;
+
+    bool operator==(const WINDOWPLACEMENT&) const = default;
+};
+
+/// Copies a binary value to the start of `buffer`. False, with the buffer untouched, when the
+/// value is absent or longer than the buffer.
+bool GetProfileBinaryTo(const CProfileStore& profile, const char* section, const char* entry,
+                        std::span<std::uint8_t> buffer);
+
+/// The binary value as a blob; false (the blob emptied) when it is absent.
+bool GetProfileBlob(const CProfileStore& profile, const char* section, const char* entry,
+                    TProfileBlob& blob);
+/// Gives the blob's memory back; the blob is empty afterwards.
+void FreeProfileBlob(TProfileBlob& blob);
+
+/// Reads one object of any registered class from the blob (class tag and data, as
+/// WriteObjectToBlob writes them). The object is new and the caller's; it may be null when a
+/// null object was stored. Any error while reading gives false with a null object.
+[[nodiscard]] bool ReadObjectFromBlob(const TProfileBlob& blob, CObject*& object);
+/// The object in the archive format (class tag and data; a null object as the null tag).
+/// Any error while writing gives the empty blob; a written object is never empty.
+TProfileBlob WriteObjectToBlob(const CObject* object);
+
+/// The object stored under the entry; null when the value is absent or unreadable, or, with
+/// `requiredClass` given, when the stored object is of another class (it is deleted then).
+/// The object is new and the caller's.
+[[nodiscard]] CObject* GetProfileObject(const CProfileStore& profile, const char* section,
+                                        const char* entry, const CRuntimeClass* requiredClass);
+/// Stores the object as a binary value. When it cannot be serialised the stored value is left
+/// as it was and the result is false; false also when the store could not be written.
+[[nodiscard]] bool WriteProfileObject(CProfileStore& profile, const char* section,
+                                      const char* entry, const CObject* object);
+
+/// Reads the placement text: length, flags, showCmd, ptMaxPosition x and y, ptMinPosition x
+/// and y, rcNormalPosition left, top, right and bottom. Unless all eleven integers are there,
+/// the placement becomes all zeros and the result is false.
+bool GetProfileWindowPlacement(const CProfileStore& profile, const char* section, const char* entry,
+                               WINDOWPLACEMENT& placement);
+/// Writes the placement text (the length as 44 when it is 44, else as 0).
+[[nodiscard]] bool WriteProfileWindowPlacement(CProfileStore& profile, const char* section,
+                                               const char* entry, const WINDOWPLACEMENT& placement);

@@ -1,0 +1,48 @@
+// IModelDocument: what the model objects need of the project document that holds them. The
+// document (a higher layer) implements it; model code reaches the active document through
+// GetActiveSorvikDoc and treats a missing one as "no document": it does nothing, or answers
+// false or an empty result.
+#pragma once
+
+#include <cstdint>
+
+class CNodeObj;
+class CObject;
+class CPackageObj;
+
+/// Update hint sent by a node that is being destroyed, so that views and selections let go.
+inline constexpr std::uint64_t kHintNodeDeleted = 0x800000000ull;
+
+class IModelDocument
+{
+public:
+    /// The model root; null while the document has none.
+    virtual CPackageObj* GetModelRoot() const = 0;
+    /// 1 when the node is the model root or below it, 2 the components-tree root or below it,
+    /// 3 the open objects library's content root or below it; 0 otherwise (also for null).
+    virtual int GetNodeTree(const CNodeObj* node) const = 0;
+    /// Set while a new document is being set up (added nodes then keep their identifiers).
+    virtual bool IsSettingUp() const = 0;
+    /// Whether the document's room settings make it a data-centre room model.
+    virtual bool IsRoomModel() const = 0;
+    /// Length below which the enclosure's clipping treats a coordinate as 0.
+    virtual double GetLengthTolerance() const = 0;
+    /// The project's minimum object size; false when the document has no project settings.
+    virtual bool GetMinObjectSize(double& size) const = 0;
+
+    /// Sends the hint bits to the document's listeners, or, while an update batch is open,
+    /// gathers them until the batch closes.
+    virtual void NotifyUpdate(CObject* sender, std::uint64_t hint, CNodeObj* node) = 0;
+    /// Opens a level of gathered hints.
+    virtual void BeginUpdateBatch() = 0;
+    /// Closes a level; with `notify` the gathered bits are sent when the last level closes.
+    virtual void EndUpdateBatch(bool notify) = 0;
+    /// Sets or clears the disabled flag over the node's subtree and notifies.
+    virtual void SetNodeDisabled(CNodeObj* node, bool disable) = 0;
+
+protected:
+    IModelDocument() = default;
+    IModelDocument(const IModelDocument&) = default;
+    IModelDocument& operator=(const IModelDocument&) = default;
+    ~IModelDocument() = default;
+};
