@@ -1,12 +1,16 @@
 // CTransform: exact composition and inversion over all 48 axis orientations (translations
 // are binary fractions, so every sum is exact), quarter turns, the OpenGL and rotation
-// matrices, boxes, signed axis numbers, axis labels, the JSON form and free rotations.
+// matrices, boxes, signed axis numbers, axis labels, the JSON and archive forms and free
+// rotations.
 #include "foundation/CTransform.h"
 
 #include "AllOrientations.h"
+#include "ArchiveTestBytes.h"
 
 #include "foundation/TBox3D.h"
 #include "foundation/TMatrix3x3.h"
+
+#include "platform/CArchiveException.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -481,4 +485,51 @@ TEST(CTransformTest, ComposeAxisAngleRotations)
             EXPECT_TRUE(TPoint3D::IsNear(got, want, 1e-14));
         }
     }
+}
+
+TEST(CTransformTest, ArchiveFormIsTranslationThenOrientationWord)
+{
+    const CTransform halfTurnZ({1.5, -2.0, 0.25}, {{{0, -1}, {1, -1}, {2, 1}}});
+    const Bytes bytes = StoreBytes(
+        [&](CArchive& ar)
+        {
+            WriteTransform(ar, CTransform());
+            WriteTransform(ar, halfTurnZ);
+        });
+    const Bytes expected = Concat({DoubleBytes(0),
+                                   DoubleBytes(0),
+                                   DoubleBytes(0),
+                                   {0x12, 0x00},
+                                   DoubleBytes(1.5),
+                                   DoubleBytes(-2.0),
+                                   DoubleBytes(0.25),
+                                   {0x52, 0x04}});
+    EXPECT_EQ(bytes, expected);
+
+    for (const CTransform& placement : AllPlacements())
+    {
+        CTransform read;
+        LoadBytes(StoreBytes([&](CArchive& ar) { WriteTransform(ar, placement); }),
+                  [&](CArchive& ar) { ReadTransform(ar, read); });
+        ASSERT_EQ(read, placement);
+    }
+}
+
+TEST(CTransformTest, DamagedOrientationWordIsAnArchiveError)
+{
+    const CTransform start({1, 2, 3}, {});
+    CTransform placement = start;
+    // Local axis x along all three parent axes.
+    const Bytes bytes = Concat({DoubleBytes(5), DoubleBytes(5), DoubleBytes(5), {0x00, 0x00}});
+    try
+    {
+        LoadBytes(bytes, [&](CArchive& ar) { ReadTransform(ar, placement); });
+        FAIL() << "a damaged orientation was read";
+    }
+    catch (const CArchiveException& e)
+    {
+        EXPECT_EQ(e.m_cause, CArchiveException::genericException);
+        EXPECT_EQ(e.m_strFileName, "test.bin");
+    }
+    EXPECT_EQ(placement, start);
 }
