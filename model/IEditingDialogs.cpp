@@ -8,7 +8,7 @@ namespace
 class CHeadlessEditingDialogs : public IEditingDialogs
 {
 public:
-    int RunNotesDialog(CNodeNotes&, CWnd*) override { return -1; }
+    int RunNotesDialog(CNodeNotes*, CWnd*) override { return -1; }
     // Nobody can be asked for another name: a conflict is cancelled, which changes nothing.
     int ResolveName(const INameChecker& checker, const char* name, CString&, CWnd*) override
     {

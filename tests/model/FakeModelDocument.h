@@ -1,0 +1,53 @@
+// A project document for model tests: answers from plain members and records notifications.
+#pragma once
+
+#include "model/IModelDocument.h"
+
+#include <vector>
+
+class CFakeModelDocument : public IModelDocument
+{
+public:
+    struct TUpdate
+    {
+        CObject* sender;
+        std::uint64_t hint;
+        CNodeObj* node;
+    };
+
+    CPackageObj* GetModelRoot() const override { return m_pModelRoot; }
+    int GetNodeTree(const CNodeObj*) const override { return m_nNodeTree; }
+    bool IsSettingUp() const override { return m_bSettingUp; }
+    bool IsRoomModel() const override { return m_bRoomModel; }
+    double GetLengthTolerance() const override { return m_lengthTolerance; }
+    bool GetMinObjectSize(double& size) const override
+    {
+        if (!m_bHasProjectSettings)
+            return false;
+        size = m_minObjectSize;
+        return true;
+    }
+    void NotifyUpdate(CObject* sender, std::uint64_t hint, CNodeObj* node) override
+    {
+        m_updates.push_back({sender, hint, node});
+    }
+    void BeginUpdateBatch() override { ++m_nBatchDepth; }
+    void EndUpdateBatch(bool) override { --m_nBatchDepth; }
+    void SetNodeDisabled(CNodeObj* node, bool disable) override
+    {
+        m_pDisabledNode = node;
+        m_bDisabled = disable;
+    }
+
+    CPackageObj* m_pModelRoot = nullptr;
+    int m_nNodeTree = 0;
+    bool m_bSettingUp = false;
+    bool m_bRoomModel = false;
+    double m_lengthTolerance = 1e-9;
+    bool m_bHasProjectSettings = true;
+    double m_minObjectSize = 1e-6;
+    std::vector<TUpdate> m_updates;
+    int m_nBatchDepth = 0;
+    CNodeObj* m_pDisabledNode = nullptr;
+    bool m_bDisabled = false;
+};
