@@ -2,7 +2,9 @@
 // table out point by point.
 #include "foundation/CPieceLinearFunc.h"
 
+#include "foundation/ArchiveSchema.h"
 #include "foundation/IPointArrayWriter.h"
+#include "foundation/JsonHelpers.h"
 
 #include "platform/CArchive.h"
 #include "platform/CArchiveException.h"
@@ -21,52 +23,6 @@ IMPLEMENT_SERIAL(CPieceLinearFunc, CObject, VERSIONABLE_SCHEMA | 0)
 
 namespace
 {
-// ---- Local stand-ins for the library's shared archive-schema and JSON reading helpers. ----
-// They follow the same rules; replace them by the shared ones once those are available.
-
-/// The schema of the object being loaded (handed out once by the archive); a schema above
-/// `highest`, compared as a signed number, raises badSchema. All ones (no schema known, as
-/// when Serialize is called directly) passes.
-unsigned int CheckSchemaLocal(CArchive& ar, int highest)
-{
-    const unsigned int schema = ar.GetObjectSchema();
-    if (static_cast<int>(schema) > highest)
-        ar.ThrowException(CArchiveException::badSchema);
-    return schema;
-}
-
-/// The member `name` of an object value; null when the value is no object or lacks it.
-const nlohmann::json* FindMemberLocal(const nlohmann::json& value, const char* name)
-{
-    if (!value.is_object())
-        return nullptr;
-    const auto it = value.find(name);
-    return it == value.end() ? nullptr : &*it;
-}
-
-/// Only an integer number (signed or unsigned) is taken, as its low 32 bits.
-bool JsonGetIntLocal(const nlohmann::json& value, const char* name, int& out)
-{
-    const nlohmann::json* member = FindMemberLocal(value, name);
-    if (member == nullptr || !member->is_number_integer())
-        return false;
-    const std::uint64_t bits = member->is_number_unsigned()
-                                   ? member->get<std::uint64_t>()
-                                   : static_cast<std::uint64_t>(member->get<std::int64_t>());
-    out = static_cast<int>(static_cast<std::uint32_t>(bits));
-    return true;
-}
-
-/// Only a floating-point number is taken; an integer number is not.
-bool JsonElementDoubleLocal(const nlohmann::json& element, double& out)
-{
-    if (!element.is_number_float())
-        return false;
-    out = element.get<double>();
-    return true;
-}
-// ---- End of the local stand-ins. ----
-
 /// Index of the first point whose key no later point's key beats, or -1 for an empty table.
 /// A NaN key loses to every number, so one damaged point does not hide the real extreme.
 template <class Key, class Better>
@@ -119,7 +75,7 @@ void CPieceLinearFunc::Serialize(CArchive& ar)
         return;
     }
 
-    CheckSchemaLocal(ar, 0);
+    CheckArchiveSchema(ar, 0);
     std::int32_t count = 0;
     ar >> count;
     // A damaged count must neither allocate without bound nor read past the data.
@@ -143,12 +99,14 @@ CPieceLinearFunc* CPieceLinearFunc::Clone() const
     return new CPieceLinearFunc(*this, 1.0, 1.0);
 }
 
-void CPieceLinearFunc::FromJson(const nlohmann::json& value)
+bool CPieceLinearFunc::FromJson(const nlohmann::json& value)
 {
-    const nlohmann::json* arguments = FindMemberLocal(value, "Argument");
-    const nlohmann::json* values = FindMemberLocal(value, "Value");
-    if (arguments == nullptr || values == nullptr || !arguments->is_array() || !values->is_array())
-        return;
+    // find() on a value that is no object finds nothing.
+    const auto arguments = value.find("Argument");
+    const auto values = value.find("Value");
+    if (arguments == value.end() || values == value.end() || !arguments->is_array() ||
+        !values->is_array())
+        return false;
 
     const std::size_t available = std::min(arguments->size(), values->size());
     if (available > static_cast<std::size_t>(std::numeric_limits<int>::max()))
@@ -158,16 +116,17 @@ void CPieceLinearFunc::FromJson(const nlohmann::json& value)
     Array<TPoint> points;
     // "Size" is only a capacity hint; it is trusted no further than the points present.
     int size = 0;
-    if (JsonGetIntLocal(value, "Size", size))
+    if (JsonGetInt(value, "Size", size))
         points.Reserve(std::min(size, count));
     for (int i = 0; i < count; ++i)
     {
         TPoint p{};
-        JsonElementDoubleLocal((*arguments)[i], p.argument);
-        JsonElementDoubleLocal((*values)[i], p.value);
+        JsonGetDouble((*arguments)[i], nullptr, p.argument);
+        JsonGetDouble((*values)[i], nullptr, p.value);
         points.Add(p);
     }
     m_points = std::move(points);
+    return true;
 }
 
 void CPieceLinearFunc::ToJson(nlohmann::json& value) const

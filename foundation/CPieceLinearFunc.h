@@ -4,6 +4,7 @@
 #pragma once
 
 #include "foundation/Array.h"
+#include "foundation/IJsonSerializer.h"
 #include "foundation/ObjRefCounterImpl.h"
 
 #include "platform/CObject.h"
@@ -14,7 +15,7 @@ class IPointArrayWriter;
 
 /// The points are kept in the order the editors or the reader left them; nothing here
 /// evaluates the function between its points.
-class CPieceLinearFunc : public ObjRefCounterImpl<CObject, DefCounterTraits>
+class CPieceLinearFunc : public ObjRefCounterImpl<CObject, DefCounterTraits>, public IJsonSerializer
 {
     DECLARE_SERIAL(CPieceLinearFunc)
 
@@ -51,9 +52,9 @@ public:
     // JSON form: "Size" (integer), "Argument" and "Value" (arrays of numbers), in table order.
     /// When "Argument" and "Value" are both arrays, the table becomes the first
     /// min(their lengths) points, point i taking element i of each; an element that is not a
-    /// floating-point number reads as 0. Otherwise the table is kept.
-    void FromJson(const nlohmann::json& value);
-    void ToJson(nlohmann::json& value) const;
+    /// floating-point number reads as 0. Otherwise the table is kept and the result is false.
+    bool FromJson(const nlohmann::json& value) override;
+    void ToJson(nlohmann::json& value) const override;
 
     int GetCount() const { return m_points.GetCount(); }
     const Array<TPoint>& GetPoints() const { return m_points; }

@@ -2,16 +2,15 @@
 // built-in one, the archive and project-file forms, and the table's place in the profile.
 #include "foundation/CUnitsTable.h"
 
+#include "foundation/ProfileHelpers.h"
+
 #include "platform/CArchive.h"
 #include "platform/CArchiveException.h"
-#include "platform/CMemFile.h"
 #include "platform/CProfileStore.h"
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <iterator>
-#include <limits>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -554,47 +553,14 @@ void CUnitsTable::SerializeSelection(CArchive& ar)
 std::unique_ptr<CUnitsTable> GetProfileUnitsTable(const CProfileStore& store, const char* section,
                                                   const char* entry)
 {
-    std::vector<std::uint8_t> bytes;
-    if (!store.GetProfileBinary(section, entry, bytes) ||
-        bytes.size() > std::numeric_limits<unsigned int>::max())
-        return nullptr;
-    try
-    {
-        CMemFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
-        CArchive ar(&file, CArchive::load);
-        // The tag is checked before the table is made, so a value of another class creates
-        // nothing.
-        ar.ReadClass(RUNTIME_CLASS(CUnitsTable));
-        auto table = std::make_unique<CUnitsTable>();
-        ar.MapObject(table.get());
-        table->Serialize(ar);
-        return table;
-    }
-    catch (const std::exception&)
-    {
-        // Archive and file errors, and memory, all make the value count as absent.
-        return nullptr;
-    }
+    return std::unique_ptr<CUnitsTable>(static_cast<CUnitsTable*>(
+        GetProfileObject(store, section, entry, RUNTIME_CLASS(CUnitsTable))));
 }
 
 bool WriteProfileUnitsTable(CProfileStore& store, const char* section, const char* entry,
                             const CUnitsTable& table)
 {
-    std::vector<std::uint8_t> bytes;
-    try
-    {
-        CMemFile file(256);
-        CArchive ar(&file, CArchive::store);
-        ar.WriteObject(&table);
-        ar.Close();
-        const std::uint8_t* data = file.GetBufferPtr();
-        bytes.assign(data, data + file.GetLength());
-    }
-    catch (const std::exception&)
-    {
-        return false;
-    }
-    return store.WriteProfileBinary(section, entry, bytes);
+    return WriteProfileObject(store, section, entry, &table);
 }
 
 bool LoadUnitsTable(const CProfileStore& store, bool withOldEntry,
