@@ -10,9 +10,12 @@ class CHeadlessEditingDialogs : public IEditingDialogs
 public:
     int RunNotesDialog(CNodeNotes*, CWnd*) override { return -1; }
     // Nobody can be asked for another name: a conflict is cancelled, which changes nothing.
-    int ResolveName(const INameChecker& checker, const char* name, CString&, CWnd*) override
+    int ResolveName(const INameChecker& checker, const char* name, CString& newName, CWnd*) override
     {
-        return checker.IsUnique(name) ? 1 : 0;
+        if (!checker.IsUnique(name))
+            return 0;
+        newName = name;
+        return 1;
     }
 };
 

@@ -15,8 +15,9 @@ public:
     /// Runs the notes dialog modally on the notes, which it edits in place; the dialog's result,
     /// -1 when it could not be run. Headless: -1.
     virtual int RunNotesDialog(CNodeNotes* notes, CWnd* parent) = 0;
-    /// 1 when the checker finds the name unique; otherwise asks the user for another name and
-    /// answers 2 with it in `newName`, or 0 when the user cancels. Headless: 1 or 0, never asking.
+    /// 1 with the name in `newName` when the checker finds it unique; otherwise asks the user
+    /// for another name and answers 2 with it in `newName`, or 0 when the user cancels.
+    /// Headless: 1 or 0, never asking.
     virtual int ResolveName(const INameChecker& checker, const char* name, CString& newName,
                             CWnd* parent) = 0;
 

@@ -39,13 +39,14 @@ TEST(IEditingDialogsTest, HeadlessDefaultNeverAsks)
     {
         const char* name;
         int result;
-    } cases[] = {{"Heater", 1}, {"Block", 0}, {"Fan", 0}};
+        const char* newName;
+    } cases[] = {{"Heater", 1, "Heater"}, {"Block", 0, "untouched"}, {"Fan", 0, "untouched"}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
         CString newName = "untouched";
         EXPECT_EQ(GetEditingDialogs().ResolveName(checker, c.name, newName, nullptr), c.result);
-        EXPECT_EQ(newName, "untouched");
+        EXPECT_EQ(newName, c.newName);
     }
     EXPECT_EQ(GetEditingDialogs().RunNotesDialog(nullptr, nullptr), -1);
 }
