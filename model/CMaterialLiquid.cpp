@@ -1,0 +1,108 @@
+// The liquid material: values by index, distance, archive form of both schemas.
+#include "model/CMaterialLiquid.h"
+
+#include "model/MaterialProperties.h"
+
+#include "platform/CArchive.h"
+
+IMPLEMENT_SERIAL(CMaterialLiquid, CMaterialObj, VERSIONABLE_SCHEMA | 1)
+
+namespace
+{
+
+constexpr unsigned int kSchema = 1;
+
+} // namespace
+
+void CMaterialLiquid::Init(const CString& name, double conductivity, double density,
+                           double heatCapacity, double viscosity, double expansion)
+{
+    SetName(name);
+    m_conductivity = conductivity;
+    m_density = density;
+    m_heatCapacity = heatCapacity;
+    m_viscosity = viscosity;
+    m_expansion = expansion;
+}
+
+void CMaterialLiquid::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+    {
+        CMaterialObj::Serialize(ar);
+        ar << m_conductivity << m_density << m_heatCapacity << m_viscosity << m_expansion;
+    }
+    else
+    {
+        // All ones (a direct Serialize call, no schema known) reads the current form.
+        const int schema = static_cast<int>(CheckMaterialSchema(ar, kSchema));
+        CMaterialObj::Serialize(ar);
+        ar >> m_conductivity >> m_density >> m_heatCapacity;
+        if (schema >= 1 || schema < 0)
+        {
+            ar >> m_viscosity >> m_expansion;
+        }
+        else
+        {
+            m_viscosity = kMaterialValueNotSet;
+            m_expansion = kMaterialValueNotSet;
+        }
+    }
+}
+
+std::unique_ptr<CMaterialObj> CMaterialLiquid::Clone() const
+{
+    return std::unique_ptr<CMaterialObj>(new CMaterialLiquid(*this));
+}
+
+template <class Self>
+auto CMaterialLiquid::FindValue(Self& self, int index) -> decltype(&self.m_density)
+{
+    switch (index)
+    {
+    case kMatPropConductivity:
+    case kMatPropConductivityX:
+    case kMatPropConductivityY:
+    case kMatPropConductivityZ:
+        return &self.m_conductivity;
+    case kMatPropDensity:
+        return &self.m_density;
+    case kMatPropHeatCapacity:
+        return &self.m_heatCapacity;
+    case kMatPropDynamicViscosity:
+        return &self.m_viscosity;
+    case kMatPropExpansionCoefficient:
+        return &self.m_expansion;
+    default:
+        return nullptr;
+    }
+}
+
+bool CMaterialLiquid::GetProperty(int index, VARIANT* value) const
+{
+    const double* member = FindValue(*this, index);
+    if (!member)
+        return CMaterialObj::GetProperty(index, value);
+    return SetVariantDouble(value, *member);
+}
+
+bool CMaterialLiquid::SetProperty(int index, const VARIANT& value)
+{
+    double* member = FindValue(*this, index);
+    if (!member)
+        return CMaterialObj::SetProperty(index, value);
+    *member = VariantToDouble(value);
+    return true;
+}
+
+double CMaterialLiquid::GetDistance(const CMaterialObj* other, unsigned int flags) const
+{
+    static constexpr TDistanceTerm kTerms[] = {
+        {kMatPropConductivity, 0x01},         {kMatPropDensity, 0x02},
+        {kMatPropHeatCapacity, 0x04},         {kMatPropDynamicViscosity, 0x08},
+        {kMatPropExpansionCoefficient, 0x10},
+    };
+    if (!IsComparable(other))
+        return kNoDistance;
+    return SumOfSquares(*other, kTerms, flags);
+}

@@ -1,0 +1,102 @@
+// The material base: name, archive form, VARIANT defaults and the distance helpers that the
+// kinds share.
+#include "model/CMaterialObj.h"
+
+#include "model/MaterialProperties.h"
+
+#include "foundation/CUnitsTable.h"
+
+#include "platform/CArchive.h"
+#include "platform/CArchiveException.h"
+
+IMPLEMENT_SERIAL(CMaterialObj, CObject, 0)
+
+void CMaterialObj::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+        ar << m_strName;
+    else
+        ar >> m_strName;
+}
+
+std::unique_ptr<CMaterialObj> CMaterialObj::Clone() const
+{
+    return std::unique_ptr<CMaterialObj>(new CMaterialObj(*this));
+}
+
+bool CMaterialObj::GetProperty(int /*index*/, VARIANT* value) const
+{
+    VariantClear(value);
+    return false;
+}
+
+bool CMaterialObj::SetProperty(int /*index*/, const VARIANT& /*value*/)
+{
+    return false;
+}
+
+double CMaterialObj::GetDistance(const CMaterialObj* /*other*/, unsigned int /*flags*/) const
+{
+    // A bare material has no values, so no distance can be formed: were it 0, a search for the
+    // closest material would name it for every probe.
+    return kNoDistance;
+}
+
+bool CMaterialObj::GetBoolProperty(int index, int* value) const
+{
+    VARIANT v;
+    if (!GetProperty(index, &v) || v.vt != VT_BOOL)
+        return false;
+    *value = v.boolVal != VARIANT_FALSE ? 1 : 0;
+    return true;
+}
+
+bool CMaterialObj::GetDoubleProperty(int index, double* value, const CUnitsTable* units) const
+{
+    VARIANT v;
+    if (!GetProperty(index, &v) || v.vt != VT_R8)
+        return false;
+    if (units)
+    {
+        // Values are shown as they are, with the quantity's offset, except the melting range:
+        // a width in kelvin is shown as that many degrees, not as a temperature.
+        const bool isDelta = index == kMatPropMeltingRange;
+        *value = units->ToDisplay(MaterialPropertyUnitKind(index), v.dblVal, isDelta);
+    }
+    else
+    {
+        *value = v.dblVal;
+    }
+    return true;
+}
+
+bool CMaterialObj::IsComparable(const CMaterialObj* other) const
+{
+    return other && other->IsKindOf(GetRuntimeClass());
+}
+
+double CMaterialObj::SumOfSquares(const CMaterialObj& other, std::span<const TDistanceTerm> terms,
+                                  unsigned int flags) const
+{
+    double sum = 0.0;
+    for (const TDistanceTerm& term : terms)
+    {
+        if (flags & term.excludeBit)
+            continue;
+        VARIANT mine;
+        VARIANT theirs;
+        if (!GetProperty(term.index, &mine) || !other.GetProperty(term.index, &theirs))
+            return kNoDistance;
+        const double difference = VariantToDouble(mine) - VariantToDouble(theirs);
+        sum += difference * difference;
+    }
+    return sum;
+}
+
+unsigned int CMaterialObj::CheckMaterialSchema(CArchive& ar, unsigned int highest)
+{
+    const unsigned int schema = ar.GetObjectSchema();
+    if (static_cast<int>(schema) > static_cast<int>(highest))
+        ar.ThrowException(CArchiveException::badSchema);
+    return schema;
+}
