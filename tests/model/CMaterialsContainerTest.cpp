@@ -200,7 +200,7 @@ TEST_F(CMaterialsContainerTest, FindClosestFindsNothingComparable)
     auto* liquid = new CMaterialLiquid;
     liquid->Init("liquid", 3, 1000, 500, 0.001, 0.0001);
     container.Add(liquid);
-    container.Add(new CMaterialObj); // a bare material has no values to compare
+    container.Add(new CMaterialObj);  // a bare material has no values to compare
     auto* unset = new CMaterialSolid; // nothing set: comparable only when nothing is compared
     container.Add(unset);
     EXPECT_EQ(container.FindClosest(nullptr, 0, &distance), nullptr);
