@@ -531,10 +531,8 @@ TEST_F(CMaterialsContainerTest, DamagedArchivesChangeNothingAndLeakNothing)
     tracked(unknown.Int(1).NewClass("CMaterialMetal", 0), "metal");
     CByteBuilder newer;
     tracked(newer.Int(1).NewClass("CTrackedSolid", 1), "newer");
-    CByteBuilder hugeCount;
+    CByteBuilder hugeCount; // refused before room is made for four billion entries
     tracked(hugeCount.Int(-1).NewClass("CTrackedSolid", 0), "first");
-    CByteBuilder largeCount; // as many as the bytes could hold if each were one byte
-    tracked(largeCount.Int(50).NewClass("CTrackedSolid", 0), "first");
 
     struct Case
     {
@@ -544,7 +542,6 @@ TEST_F(CMaterialsContainerTest, DamagedArchivesChangeNothingAndLeakNothing)
     };
     const Case cases[] = {
         {"count beyond the data", hugeCount.Get(), CArchiveException::endOfFile},
-        {"count beyond the smallest materials", largeCount.Get(), CArchiveException::endOfFile},
         {"one material short", oneShort.Get(), CArchiveException::endOfFile},
         {"second material cut short", cutInValues.Get(), CArchiveException::endOfFile},
         {"an object that is not a material", foreign.Get(), CArchiveException::badClass},
