@@ -3,6 +3,8 @@
 
 #include "model/MaterialProperties.h"
 
+#include "foundation/ArchiveSchema.h"
+
 #include "platform/CArchive.h"
 
 #include <cstdint>
@@ -38,7 +40,7 @@ void CMaterialGas::Serialize(CArchive& ar)
     }
     else
     {
-        CheckMaterialSchema(ar, kSchema);
+        CheckArchiveSchema(ar, kSchema);
         CMaterialObj::Serialize(ar);
         std::int32_t monatomic = 0;
         ar >> m_molecularMass >> m_heatCapacity >> monatomic >> m_collisionDiameter >> m_energy;

@@ -3,6 +3,8 @@
 
 #include "model/MaterialProperties.h"
 
+#include "foundation/ArchiveSchema.h"
+
 #include "platform/CArchive.h"
 
 IMPLEMENT_SERIAL(CMaterialLiquid, CMaterialObj, VERSIONABLE_SCHEMA | 1)
@@ -35,7 +37,7 @@ void CMaterialLiquid::Serialize(CArchive& ar)
     else
     {
         // All ones (a direct Serialize call, no schema known) reads the current form.
-        const int schema = static_cast<int>(CheckMaterialSchema(ar, kSchema));
+        const int schema = static_cast<int>(CheckArchiveSchema(ar, kSchema));
         CMaterialObj::Serialize(ar);
         ar >> m_conductivity >> m_density >> m_heatCapacity;
         if (schema >= 1 || schema < 0)

@@ -7,7 +7,6 @@
 #include "foundation/CUnitsTable.h"
 
 #include "platform/CArchive.h"
-#include "platform/CArchiveException.h"
 
 IMPLEMENT_SERIAL(CMaterialObj, CObject, 0)
 
@@ -91,12 +90,4 @@ double CMaterialObj::SumOfSquares(const CMaterialObj& other, std::span<const TDi
         sum += difference * difference;
     }
     return sum;
-}
-
-unsigned int CMaterialObj::CheckMaterialSchema(CArchive& ar, unsigned int highest)
-{
-    const unsigned int schema = ar.GetObjectSchema();
-    if (static_cast<int>(schema) > static_cast<int>(highest))
-        ar.ThrowException(CArchiveException::badSchema);
-    return schema;
 }

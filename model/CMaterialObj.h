@@ -70,11 +70,6 @@ protected:
     double SumOfSquares(const CMaterialObj& other, std::span<const TDistanceTerm> terms,
                         unsigned int flags) const;
 
-    /// The schema of the material being loaded; refuses (badSchema) one newer than `highest`.
-    /// All ones (the material is read by a direct Serialize call) passes.
-    // TODO: replace with the shared archive-schema check once it is part of the build.
-    static unsigned int CheckMaterialSchema(CArchive& ar, unsigned int highest);
-
 private:
     CString m_strName;
 };

@@ -3,6 +3,8 @@
 
 #include "model/MaterialProperties.h"
 
+#include "foundation/ArchiveSchema.h"
+
 #include "platform/CArchive.h"
 
 IMPLEMENT_SERIAL(CMaterialPCM, CMaterialObj, VERSIONABLE_SCHEMA | 0)
@@ -37,7 +39,7 @@ void CMaterialPCM::Serialize(CArchive& ar)
     }
     else
     {
-        CheckMaterialSchema(ar, kSchema);
+        CheckArchiveSchema(ar, kSchema);
         CMaterialObj::Serialize(ar);
         ar >> m_conductivity >> m_density >> m_heatCapacity >> m_latentHeat >>
             m_meltingTemperature >> m_meltingRange;

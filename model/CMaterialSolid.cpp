@@ -3,6 +3,8 @@
 
 #include "model/MaterialProperties.h"
 
+#include "foundation/ArchiveSchema.h"
+
 #include "platform/CArchive.h"
 
 IMPLEMENT_SERIAL(CMaterialSolid, CMaterialObj, VERSIONABLE_SCHEMA | 0)
@@ -36,7 +38,7 @@ void CMaterialSolid::Serialize(CArchive& ar)
     }
     else
     {
-        CheckMaterialSchema(ar, kSchema);
+        CheckArchiveSchema(ar, kSchema);
         CMaterialObj::Serialize(ar);
         ar >> m_conductivityX >> m_conductivityY >> m_conductivityZ >> m_density >> m_heatCapacity;
     }

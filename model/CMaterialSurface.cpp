@@ -3,6 +3,8 @@
 
 #include "model/MaterialProperties.h"
 
+#include "foundation/ArchiveSchema.h"
+
 #include "platform/CArchive.h"
 
 IMPLEMENT_SERIAL(CMaterialSurface, CMaterialObj, VERSIONABLE_SCHEMA | 0)
@@ -30,7 +32,7 @@ void CMaterialSurface::Serialize(CArchive& ar)
     }
     else
     {
-        CheckMaterialSchema(ar, kSchema);
+        CheckArchiveSchema(ar, kSchema);
         CMaterialObj::Serialize(ar);
         ar >> m_emissivity >> m_absorptivity;
     }

@@ -9,6 +9,8 @@
 #include "model/CMaterialSolid.h"
 #include "model/CMaterialSurface.h"
 
+#include "foundation/ArchiveSchema.h"
+
 #include "platform/CArchive.h"
 #include "platform/CArchiveException.h"
 
@@ -27,22 +29,13 @@ using MaterialList = std::vector<std::unique_ptr<CMaterialObj>>;
 /// and the two doubles of a surface (16).
 constexpr std::uint64_t kSmallestStoredMaterial = 2 + 1 + 2 * sizeof(double);
 
-/// Puts the archive's object schema back when the scope ends.
-class TObjectSchemaScope
+/// The archive's object schema, left in place (the archive hands it out only once).
+unsigned int PeekObjectSchema(CArchive& ar)
 {
-public:
-    explicit TObjectSchemaScope(CArchive& ar) : m_ar(ar), m_schema(ar.GetObjectSchema())
-    {
-        m_ar.SetObjectSchema(m_schema);
-    }
-    ~TObjectSchemaScope() { m_ar.SetObjectSchema(m_schema); }
-    TObjectSchemaScope(const TObjectSchemaScope&) = delete;
-    TObjectSchemaScope& operator=(const TObjectSchemaScope&) = delete;
-
-private:
-    CArchive& m_ar;
-    unsigned int m_schema;
-};
+    const unsigned int schema = ar.GetObjectSchema();
+    ar.SetObjectSchema(schema);
+    return schema;
+}
 
 /// Reads one material written as an object with its class. Unlike the archive's general
 /// object reader it refuses a null entry and a second reference to an object read before
@@ -63,7 +56,7 @@ std::unique_ptr<CMaterialObj> ReadMaterial(CArchive& ar)
     std::unique_ptr<CMaterialObj> result(material);
 
     ar.MapObject(material);
-    const TObjectSchemaScope restore(ar);
+    const RestoreArchiveSchema restore(ar, PeekObjectSchema(ar));
     ar.SetObjectSchema(schema);
     material->Serialize(ar);
     return result;
