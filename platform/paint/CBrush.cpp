@@ -1,0 +1,64 @@
+// CBrush: creation and the stock brushes.
+#include "platform/paint/CBrush.h"
+
+CBrush::CBrush(COLORREF color) : CBrush()
+{
+    CreateSolidBrush(color);
+}
+
+BOOL CBrush::CreateSolidBrush(COLORREF color)
+{
+    LOGBRUSH logBrush;
+    logBrush.lbColor = color;
+    return CreateBrushIndirect(&logBrush);
+}
+
+BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* logBrush)
+{
+    if (!CanChange() || !logBrush || (logBrush->lbStyle != BS_SOLID && logBrush->lbStyle != BS_NULL))
+        return FALSE;
+    m_logBrush = *logBrush;
+    SetCreated(true);
+    return TRUE;
+}
+
+BOOL CBrush::CreateStockObject(int index)
+{
+    switch (index)
+    {
+    case WHITE_BRUSH:
+        return CreateSolidBrush(RGB(255, 255, 255));
+    case LTGRAY_BRUSH:
+        return CreateSolidBrush(RGB(192, 192, 192));
+    case GRAY_BRUSH:
+        return CreateSolidBrush(RGB(128, 128, 128));
+    case DKGRAY_BRUSH:
+        return CreateSolidBrush(RGB(64, 64, 64));
+    case BLACK_BRUSH:
+        return CreateSolidBrush(RGB(0, 0, 0));
+    case NULL_BRUSH:
+    {
+        LOGBRUSH logBrush;
+        logBrush.lbStyle = BS_NULL;
+        return CreateBrushIndirect(&logBrush);
+    }
+    default:
+        return FALSE;
+    }
+}
+
+BOOL CBrush::GetLogBrush(LOGBRUSH* logBrush) const
+{
+    if (!GetSafeHandle() || !logBrush)
+        return FALSE;
+    *logBrush = m_logBrush;
+    return TRUE;
+}
+
+BOOL CBrush::DeleteObject()
+{
+    if (!CGdiObject::DeleteObject())
+        return FALSE;
+    m_logBrush = LOGBRUSH();
+    return TRUE;
+}
