@@ -79,8 +79,8 @@ BOOL CBitmap::CreateDIBSection(const BITMAPINFO* info, void** bits)
     if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biWidth < 1 || header.biHeight == 0 ||
         header.biPlanes != 1 || !ValidBitCount(bitCount) || header.biCompression != BI_RGB)
         return FALSE;
-    const long long height = header.biHeight < 0 ? -static_cast<long long>(header.biHeight)
-                                                 : header.biHeight;
+    const long long height =
+        header.biHeight < 0 ? -static_cast<long long>(header.biHeight) : header.biHeight;
     if (height > 0x7FFFFFFF)
         return FALSE;
     const DWORD tableSize = bitCount <= 8 ? (DWORD{1} << bitCount) : 0;
@@ -91,8 +91,8 @@ BOOL CBitmap::CreateDIBSection(const BITMAPINFO* info, void** bits)
     if (bitCount <= 8)
     {
         const DWORD used = header.biClrUsed ? header.biClrUsed : tableSize;
-        const auto* table = reinterpret_cast<const RGBQUAD*>(
-            reinterpret_cast<const BYTE*>(info) + header.biSize);
+        const auto* table =
+            reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const BYTE*>(info) + header.biSize);
         std::copy(table, table + used, m_colors.begin());
     }
     if (bits)
@@ -152,8 +152,7 @@ std::uint32_t CBitmap::ReadPixel(const BYTE* row, int x) const
     {
         const unsigned v = row[2 * x] | (row[2 * x + 1] << 8);
         const auto expand = [](unsigned c) { return (c << 3) | (c >> 2); };
-        return (expand((v >> 10) & 0x1F) << 16) | (expand((v >> 5) & 0x1F) << 8) |
-               expand(v & 0x1F);
+        return (expand((v >> 10) & 0x1F) << 16) | (expand((v >> 5) & 0x1F) << 8) | expand(v & 0x1F);
     }
     case 24:
         return (static_cast<std::uint32_t>(row[3 * x + 2]) << 16) |
@@ -171,8 +170,10 @@ BYTE CBitmap::NearestIndex(std::uint32_t rgb) const
     for (size_t i = 0; i < m_colors.size(); ++i)
     {
         const std::uint32_t entry = QuadToRgb(m_colors[i]);
-        const long dr = static_cast<long>((entry >> 16) & 0xFF) - static_cast<long>((rgb >> 16) & 0xFF);
-        const long dg = static_cast<long>((entry >> 8) & 0xFF) - static_cast<long>((rgb >> 8) & 0xFF);
+        const long dr =
+            static_cast<long>((entry >> 16) & 0xFF) - static_cast<long>((rgb >> 16) & 0xFF);
+        const long dg =
+            static_cast<long>((entry >> 8) & 0xFF) - static_cast<long>((rgb >> 8) & 0xFF);
         const long db = static_cast<long>(entry & 0xFF) - static_cast<long>(rgb & 0xFF);
         const long distance = dr * dr + dg * dg + db * db;
         if (bestDistance < 0 || distance < bestDistance)
@@ -193,8 +194,8 @@ void CBitmap::WritePixel(BYTE* row, int x, std::uint32_t rgb)
     case 1:
     {
         const BYTE mask = static_cast<BYTE>(0x80 >> (x & 7));
-        row[x >> 3] = static_cast<BYTE>(NearestIndex(rgb) ? (row[x >> 3] | mask)
-                                                          : (row[x >> 3] & ~mask));
+        row[x >> 3] =
+            static_cast<BYTE>(NearestIndex(rgb) ? (row[x >> 3] | mask) : (row[x >> 3] & ~mask));
         break;
     }
     case 4:
@@ -210,8 +211,8 @@ void CBitmap::WritePixel(BYTE* row, int x, std::uint32_t rgb)
         break;
     case 16:
     {
-        const unsigned v = (((rgb >> 19) & 0x1F) << 10) | (((rgb >> 11) & 0x1F) << 5) |
-                           ((rgb >> 3) & 0x1F);
+        const unsigned v =
+            (((rgb >> 19) & 0x1F) << 10) | (((rgb >> 11) & 0x1F) << 5) | ((rgb >> 3) & 0x1F);
         row[2 * x] = static_cast<BYTE>(v & 0xFF);
         row[2 * x + 1] = static_cast<BYTE>(v >> 8);
         break;

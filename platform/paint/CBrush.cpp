@@ -15,7 +15,8 @@ BOOL CBrush::CreateSolidBrush(COLORREF color)
 
 BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* logBrush)
 {
-    if (!CanChange() || !logBrush || (logBrush->lbStyle != BS_SOLID && logBrush->lbStyle != BS_NULL))
+    if (!CanChange() || !logBrush ||
+        (logBrush->lbStyle != BS_SOLID && logBrush->lbStyle != BS_NULL))
         return FALSE;
     m_logBrush = *logBrush;
     SetCreated(true);

@@ -119,8 +119,8 @@ void SetSourceColor(cairo_t* cr, COLORREF color)
 /// Face names of the other platform's standard dialog fonts mean the desktop's sans face.
 const char* FamilyOf(const LOGFONT& font)
 {
-    static constexpr const char* kSansAliases[] = {"",           "MS Shell Dlg", "MS Shell Dlg 2",
-                                                   "MS Sans Serif", "System",     "Segoe UI"};
+    static constexpr const char* kSansAliases[] = {
+        "", "MS Shell Dlg", "MS Shell Dlg 2", "MS Sans Serif", "System", "Segoe UI"};
     for (const char* alias : kSansAliases)
         if (std::strcmp(font.lfFaceName, alias) == 0)
             return "Sans";
@@ -336,7 +336,10 @@ struct CDC::Impl
                       state.viewportOrg.y - state.windowOrg.y);
     }
     CPoint ToDevice(CPoint p) const { return p + CSize(Offset().x, Offset().y); }
-    CRect ToDevice(const CRect& r) const { return CRect(ToDevice(r.TopLeft()), ToDevice(r.BottomRight())); }
+    CRect ToDevice(const CRect& r) const
+    {
+        return CRect(ToDevice(r.TopLeft()), ToDevice(r.BottomRight()));
+    }
     CPoint ToLogical(CPoint p) const { return p - CSize(Offset().x, Offset().y); }
 
     bool IsVisible(CPoint device) const
@@ -361,10 +364,9 @@ struct CDC::Impl
     void SelectFont(cairo_t* cr, double emSize) const
     {
         const LOGFONT& font = state.font;
-        cairo_select_font_face(cr, FamilyOf(font),
-                               font.lfItalic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-                               font.lfWeight >= FW_SEMIBOLD ? CAIRO_FONT_WEIGHT_BOLD
-                                                            : CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_select_font_face(
+            cr, FamilyOf(font), font.lfItalic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+            font.lfWeight >= FW_SEMIBOLD ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
         cairo_set_font_options(cr, fontOptions);
         cairo_set_font_size(cr, emSize);
     }
@@ -390,12 +392,11 @@ struct CDC::Impl
         metrics.ascent = static_cast<int>(std::ceil(extents.ascent - 1e-6));
         metrics.descent = static_cast<int>(std::ceil(extents.descent - 1e-6));
         metrics.height = metrics.ascent + metrics.descent;
-        metrics.externalLeading =
-            std::max(0, static_cast<int>(std::lround(extents.height - extents.ascent - extents.descent)));
+        metrics.externalLeading = std::max(
+            0, static_cast<int>(std::lround(extents.height - extents.ascent - extents.descent)));
         metrics.lineThickness = std::max(1, static_cast<int>(std::lround(metrics.emSize / 14)));
-        metrics.underlineOffset =
-            std::clamp(static_cast<int>(std::lround(metrics.emSize / 10)), 1,
-                       std::max(1, metrics.descent - metrics.lineThickness));
+        metrics.underlineOffset = std::clamp(static_cast<int>(std::lround(metrics.emSize / 10)), 1,
+                                             std::max(1, metrics.descent - metrics.lineThickness));
         return metrics;
     }
 
@@ -545,7 +546,9 @@ CDC::Impl::Canvas::~Canvas()
     cairo_surface_destroy(m_surface);
 }
 
-CDC::CDC() : m_impl(std::make_unique<Impl>()) {}
+CDC::CDC() : m_impl(std::make_unique<Impl>())
+{
+}
 
 CDC::~CDC() = default;
 
@@ -960,7 +963,8 @@ BOOL CDC::Ellipse(const CRect& ellipse)
     const double ry = rect.Height() / 2.0 - inset;
     if (rx <= 0 || ry <= 0)
         return TRUE;
-    const auto path = [&] {
+    const auto path = [&]
+    {
         cairo_save(cr);
         cairo_translate(cr, rect.left + rect.Width() / 2.0, rect.top + rect.Height() / 2.0);
         cairo_scale(cr, rx, ry);
@@ -1090,7 +1094,8 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSource, 
     // A copy of the source's picture, so copying within one bitmap reads it unchanged.
     const int sourceWidth = std::min(bitmap->GetWidth(), kMaxSurfaceSide);
     const int sourceHeight = std::min(bitmap->GetHeight(), kMaxSurfaceSide);
-    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sourceWidth, sourceHeight);
+    cairo_surface_t* copy =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, sourceWidth, sourceHeight);
     if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS)
     {
         cairo_surface_destroy(copy);
@@ -1166,9 +1171,8 @@ int CDC::DrawText(const char* text, int count, CRect* rect, UINT format)
     else
         prefixed = TextLayout::StripPrefixes(Text(text, count));
     const FontMetrics metrics = m_impl->Metrics();
-    const TextLayout::MeasureFn measure = [&](std::string_view piece) {
-        return m_impl->TextWidth(std::string(piece), metrics);
-    };
+    const TextLayout::MeasureFn measure = [&](std::string_view piece)
+    { return m_impl->TextWidth(std::string(piece), metrics); };
     const int boxWidth = rect->Width();
     struct LaidOut
     {

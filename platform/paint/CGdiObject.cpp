@@ -61,7 +61,8 @@ BOOL CGdiObject::DeleteObject()
 
 CGdiObject* CGdiObject::GetStock(int index)
 {
-    static const StockTable table = [] {
+    static const StockTable table = []
+    {
         StockTable made;
         for (int i = 0; i <= DEFAULT_GUI_FONT; ++i)
             if (CGdiObject* object = made.Get(i))

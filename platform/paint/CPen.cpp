@@ -21,8 +21,7 @@ BOOL CPen::CreatePenIndirect(const LOGPEN* logPen)
 {
     if (!logPen)
         return FALSE;
-    return CreatePen(static_cast<int>(logPen->lopnStyle), logPen->lopnWidth.x,
-                     logPen->lopnColor);
+    return CreatePen(static_cast<int>(logPen->lopnStyle), logPen->lopnWidth.x, logPen->lopnColor);
 }
 
 BOOL CPen::CreateStockObject(int index)

@@ -61,7 +61,8 @@ void WrapParagraph(std::string_view text, int start, int width, const MeasureFn&
             while (end < text.size() && text[end] == ' ')
                 ++end;
         }
-        lines.push_back({std::string(text.substr(pos, lineEnd - pos)), start + static_cast<int>(pos)});
+        lines.push_back(
+            {std::string(text.substr(pos, lineEnd - pos)), start + static_cast<int>(pos)});
         if (end >= text.size())
             return;
         pos = end;
@@ -108,9 +109,8 @@ int Ellipsize(std::string& line, int width, bool atWords, const MeasureFn& measu
     if (measure(line) <= width)
         return length;
     static constexpr std::string_view kDots = "...";
-    const auto fits = [&](int keep) {
-        return measure(line.substr(0, static_cast<size_t>(keep)) + std::string(kDots)) <= width;
-    };
+    const auto fits = [&](int keep)
+    { return measure(line.substr(0, static_cast<size_t>(keep)) + std::string(kDots)) <= width; };
     int keep = length;
     if (atWords)
     {

@@ -64,8 +64,8 @@ TEST(CDCTest, LinesLeaveOutTheirEndPointInEveryDirection)
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << "(" << c.from.x << "," << c.from.y << ") to ("
-                                        << c.to.x << "," << c.to.y << ")");
+        SCOPED_TRACE(testing::Message() << "(" << c.from.x << "," << c.from.y << ") to (" << c.to.x
+                                        << "," << c.to.y << ")");
         PaintTestCanvas canvas(8, 8);
         canvas.dc().MoveTo(c.from);
         canvas.dc().LineTo(c.to);
@@ -295,7 +295,8 @@ TEST(CDCTest, SelectionAnswersThePreviousToolAndRefusesUncreatedOnes)
     ASSERT_TRUE(font.CreateFontIndirect(&logFont));
     EXPECT_EQ(dc.SelectObject(&font), CGdiObject::GetStock(SYSTEM_FONT));
     EXPECT_EQ(dc.SelectStockObject(DEFAULT_GUI_FONT), &font);
-    EXPECT_EQ(dc.SelectObject(static_cast<CGdiObject*>(&font)), CGdiObject::GetStock(DEFAULT_GUI_FONT));
+    EXPECT_EQ(dc.SelectObject(static_cast<CGdiObject*>(&font)),
+              CGdiObject::GetStock(DEFAULT_GUI_FONT));
     // A context that is not a memory context takes no bitmap.
     CBitmap bitmap;
     ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, 4, 4));
@@ -504,7 +505,8 @@ TEST(CDCTest, PrefixUnderlinesItsLetter)
     const CRect marked = canvas.InkBox();
     // The underline reaches below the letters, under the first letter only.
     EXPECT_GT(marked.bottom, plain.bottom) << canvas.Dump();
-    const int underlineWidth = canvas.Count(kBlack, CRect(0, marked.bottom - 1, 100, marked.bottom));
+    const int underlineWidth =
+        canvas.Count(kBlack, CRect(0, marked.bottom - 1, 100, marked.bottom));
     EXPECT_GT(underlineWidth, 0);
     EXPECT_LE(underlineWidth, dc.GetTextExtent("F").cx);
 }
@@ -587,7 +589,8 @@ TEST(CDCTest, BitmapsOfOtherBitCountsAreDrawnThroughACopy)
         SCOPED_TRACE(testing::Message() << c.bitCount << " bits, height " << c.height);
         std::vector<BYTE> block(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
         auto* info = reinterpret_cast<BITMAPINFO*>(block.data());
-        info->bmiHeader = {40, 12, c.height, 1, static_cast<WORD>(c.bitCount), BI_RGB, 0, 0, 0, 0, 0};
+        info->bmiHeader = {40, 12, c.height, 1, static_cast<WORD>(c.bitCount), BI_RGB, 0,
+                           0,  0,  0,        0};
         auto* table = reinterpret_cast<RGBQUAD*>(block.data() + 40);
         table[1] = {0, 0, 255, 0}; // red
         CBitmap bitmap;
@@ -640,9 +643,8 @@ TEST(CDCTest, PaintingOnALentContextLeavesItsStateAsItWas)
     cairo_surface_flush(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
-    const auto pixel = [&](int px, int py) {
-        return *reinterpret_cast<const std::uint32_t*>(data + py * stride + px * 4) & 0xFFFFFF;
-    };
+    const auto pixel = [&](int px, int py)
+    { return *reinterpret_cast<const std::uint32_t*>(data + py * stride + px * 4) & 0xFFFFFF; };
     EXPECT_EQ(pixel(5, 0), 0xFF0000u);
     EXPECT_EQ(pixel(14, 9), 0xFF0000u);
     EXPECT_EQ(pixel(15, 9), 0xFFFFFFu);

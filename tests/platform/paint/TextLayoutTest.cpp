@@ -27,8 +27,8 @@ TEST(TextLayoutTest, PrefixMarks)
         const char* shown;
         std::vector<int> underlined;
     } cases[] = {
-        {"&File", "File", {0}},     {"Save &As", "Save As", {5}}, {"A && B", "A & B", {}},
-        {"end&", "end", {}},        {"&&&x", "&x", {1}},          {"&a&b", "ab", {0, 1}},
+        {"&File", "File", {0}}, {"Save &As", "Save As", {5}}, {"A && B", "A & B", {}},
+        {"end&", "end", {}},    {"&&&x", "&x", {1}},          {"&a&b", "ab", {0, 1}},
         {"", "", {}},
     };
     for (const Case& c : cases)
@@ -65,7 +65,8 @@ TEST(TextLayoutTest, BreakingLines)
         SCOPED_TRACE(testing::Message() << c.text << " / " << c.width);
         std::vector<std::string> lines;
         std::vector<int> starts;
-        for (const TextLayout::Line& line : TextLayout::BreakLines(c.text, c.format, c.width, TenPerByte))
+        for (const TextLayout::Line& line :
+             TextLayout::BreakLines(c.text, c.format, c.width, TenPerByte))
         {
             lines.push_back(line.text);
             starts.push_back(line.start);

@@ -1,0 +1,50 @@
+// TDIBSection: making and freeing the header block and the bitmap of a section.
+#include "foundation/TDIBSection.h"
+
+#include "platform/paint/CBitmap.h"
+
+#include <new>
+
+TDIBSection::TDIBSection() = default;
+
+TDIBSection::~TDIBSection()
+{
+    TDIBSection::Destroy();
+}
+
+bool TDIBSection::CreateOnDC(CDC* /*dc*/, int width, int height, int bitCount, int colourCount)
+{
+    Destroy();
+    const size_t blockSize = TWinDIBInfo::HeaderBlockSize(bitCount, colourCount);
+    if (blockSize == 0)
+        return false;
+    m_headerBlock.reset(new (std::nothrow) BYTE[blockSize]());
+    auto* header = reinterpret_cast<BITMAPINFO*>(m_headerBlock.get());
+    if (!header || !m_info.SetHeader(header, width, height, bitCount, colourCount, nullptr))
+    {
+        Destroy();
+        return false;
+    }
+    m_bitmap = std::make_unique<CBitmap>();
+    void* bits = nullptr;
+    if (!m_bitmap->CreateDIBSection(header, &bits))
+    {
+        Destroy();
+        return false;
+    }
+    m_info.bits = bits;
+    return true;
+}
+
+bool TDIBSection::Create(int width, int height, int bitCount, int colourCount)
+{
+    return CreateOnDC(nullptr, width, height, bitCount, colourCount);
+}
+
+bool TDIBSection::Destroy()
+{
+    m_bitmap.reset();
+    m_headerBlock.reset();
+    m_info = TWinDIBInfo();
+    return true;
+}

@@ -1,0 +1,63 @@
+// GetMouseKeyFlags: the mouse-message flags of what the registered source reports held, and
+// nothing held without a source.
+#include "foundation/MouseKeyFlags.h"
+
+#include "foundation/IMouseKeyState.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class FixedState : public IMouseKeyState
+{
+public:
+    TState state;
+    TState GetState() const override { return state; }
+};
+
+/// Registers a source for one test and removes it again.
+class MouseKeyFlagsTest : public testing::Test
+{
+protected:
+    void SetUp() override { SetMouseKeyState(&m_source); }
+    void TearDown() override { SetMouseKeyState(nullptr); }
+    FixedState m_source;
+};
+
+} // namespace
+
+TEST_F(MouseKeyFlagsTest, NothingIsHeldWithoutASource)
+{
+    m_source.state.control = true;
+    SetMouseKeyState(nullptr);
+    EXPECT_EQ(GetMouseKeyFlags(), 0u);
+}
+
+TEST_F(MouseKeyFlagsTest, EachButtonAndKeyHasItsFlag)
+{
+    struct Case
+    {
+        bool IMouseKeyState::TState::*member;
+        UINT flag;
+    } cases[] = {
+        {&IMouseKeyState::TState::leftButton, 1},    {&IMouseKeyState::TState::rightButton, 2},
+        {&IMouseKeyState::TState::shift, 4},         {&IMouseKeyState::TState::control, 8},
+        {&IMouseKeyState::TState::middleButton, 16},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.flag);
+        m_source.state = {};
+        m_source.state.*c.member = true;
+        EXPECT_EQ(GetMouseKeyFlags(), c.flag);
+    }
+}
+
+TEST_F(MouseKeyFlagsTest, ControlWithRightButtonGivesTen)
+{
+    m_source.state.control = true;
+    m_source.state.rightButton = true;
+    EXPECT_EQ(GetMouseKeyFlags(), 10u);
+    EXPECT_EQ(GetMouseKeyFlags(), MK_CONTROL | MK_RBUTTON);
+}
