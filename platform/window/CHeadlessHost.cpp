@@ -309,6 +309,20 @@ UINT CHeadlessHost::TrackPopupMenu(const std::vector<CMenuItemInfo>& items, CPoi
     return id != 0 && offered(items) ? id : 0;
 }
 
+bool CHeadlessHost::SetClipboardText(const CString& text)
+{
+    m_clipboard = text;
+    return true;
+}
+
+bool CHeadlessHost::GetClipboardText(CString& text)
+{
+    if (!m_clipboard)
+        return false;
+    text = *m_clipboard;
+    return true;
+}
+
 int CHeadlessHost::MessageBox(const CString& text, const CString& caption, UINT type)
 {
     m_boxes.push_back(CMessageBoxRecord{text, caption, type});

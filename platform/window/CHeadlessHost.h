@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 
 class CDialog;
 class CWnd;
@@ -90,6 +91,10 @@ public:
     bool RunFolderDialog(CFolderDialogRequest& request) override;
     UINT TrackPopupMenu(const std::vector<CMenuItemInfo>& items, CPoint screen,
                         CWndPeer* owner) override;
+    /// The clipboard is this host's own: text set here is read back here only.
+    bool SetClipboardText(const CString& text) override;
+    bool GetClipboardText(CString& text) override;
+    bool IsClipboardTextAvailable() override { return m_clipboard.has_value(); }
 
     // ---- IUiService ----------------------------------------------------------------------
     int MessageBox(const CString& text, const CString& caption, UINT type) override;
@@ -122,4 +127,5 @@ private:
     std::deque<std::function<UINT(const std::vector<CMenuItemInfo>&)>> m_menuAnswers;
     std::deque<int> m_boxAnswers;
     std::vector<CMessageBoxRecord> m_boxes;
+    std::optional<CString> m_clipboard;
 };

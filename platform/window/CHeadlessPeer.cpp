@@ -1,9 +1,12 @@
-// CHeadlessPeer: plain values.
+// CHeadlessPeer: plain values, and the nominal layout of list and tree view rows.
 #include "platform/window/CHeadlessPeer.h"
 
 #include "platform/window/CHeadlessHost.h"
+#include "platform/window/CImageList.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 CHeadlessPeer::CHeadlessPeer(CHeadlessHost& host, EWndKind kind, int id, DWORD style,
                              CWndPeer* parent)
@@ -78,4 +81,123 @@ void CHeadlessPeer::GetRange(int& low, int& high) const
 {
     low = m_low;
     high = m_high;
+}
+
+// ---- Nominal layout of list and tree views -----------------------------------------------
+
+namespace
+{
+int ImageHeight(const CImageList* images)
+{
+    return images ? images->GetImageSize().cy : 0;
+}
+
+int ImageWidth(const CImageList* images)
+{
+    return images ? images->GetImageSize().cx : 0;
+}
+
+/// The shown nodes (roots, and the children of expanded nodes) with their depths, in order.
+void CollectShownNodes(const CTreeNode& parent, int depth,
+                       std::vector<std::pair<CTreeNode*, int>>& out)
+{
+    for (const auto& child : parent.children)
+    {
+        out.emplace_back(child.get(), depth);
+        if (child->expanded)
+            CollectShownNodes(*child, depth + 1, out);
+    }
+}
+} // namespace
+
+int CHeadlessPeer::ListRowHeight() const
+{
+    return std::max(kListRowHeight, ImageHeight(GetImageList(1)) + 2);
+}
+
+int CHeadlessPeer::ListHeaderHeight() const
+{
+    return (GetStyle() & LVS_NOCOLUMNHEADER) ? 0 : kListHeaderHeight;
+}
+
+bool CHeadlessPeer::GetRowRect(int index, CRect& rect) const
+{
+    if (GetKind() != EWndKind::ListView || !IsRow(index))
+        return false;
+    int width = 0;
+    for (int c = 0; c < GetColumnCount(); ++c)
+        width += GetColumn(c).width;
+    if (GetColumnCount() == 0)
+        width = GetClientSize().cx;
+    const int top = ListHeaderHeight() + (index - GetTopIndex()) * ListRowHeight();
+    rect = CRect(0, top, width, top + ListRowHeight());
+    return true;
+}
+
+int CHeadlessPeer::GetCountPerPage() const
+{
+    if (GetKind() != EWndKind::ListView)
+        return 0;
+    return std::max(0, (GetClientSize().cy - ListHeaderHeight()) / ListRowHeight());
+}
+
+CTreeNode* CHeadlessPeer::HitTestNode(CPoint point, UINT& flags) const
+{
+    const CSize client = GetClientSize();
+    flags = 0;
+    if (point.x < 0)
+        flags |= TVHT_TOLEFT;
+    else if (point.x >= client.cx)
+        flags |= TVHT_TORIGHT;
+    if (point.y < 0)
+        flags |= TVHT_ABOVE;
+    else if (point.y >= client.cy)
+        flags |= TVHT_BELOW;
+    if (flags != 0 || GetKind() != EWndKind::TreeView)
+    {
+        flags = flags ? flags : TVHT_NOWHERE;
+        return nullptr;
+    }
+    const CImageList* images = GetImageList(0);
+    const CImageList* states = GetImageList(2);
+    const int rowHeight =
+        std::max({kTreeRowHeight, ImageHeight(images), ImageHeight(states)});
+    std::vector<std::pair<CTreeNode*, int>> shown;
+    CollectShownNodes(GetTreeRoot(), 0, shown);
+    const size_t row = static_cast<size_t>(point.y / rowHeight);
+    if (row >= shown.size())
+    {
+        flags = TVHT_NOWHERE;
+        return nullptr;
+    }
+    CTreeNode* node = shown[row].first;
+    const int levels = shown[row].second + ((GetStyle() & TVS_LINESATROOT) ? 1 : 0);
+    int x = levels * kTreeIndent;
+    if (point.x < x)
+    {
+        const bool onButton = (GetStyle() & TVS_HASBUTTONS) && !node->children.empty() &&
+                              point.x >= x - kTreeIndent;
+        flags = onButton ? TVHT_ONITEMBUTTON : TVHT_ONITEMINDENT;
+        return node;
+    }
+    const struct
+    {
+        int width;
+        UINT flag;
+    } parts[] = {
+        {ImageWidth(states), TVHT_ONITEMSTATEICON},
+        {ImageWidth(images), TVHT_ONITEMICON},
+        {kTreeCharWidth * (node->text.GetLength() + 1), TVHT_ONITEMLABEL},
+    };
+    for (const auto& part : parts)
+    {
+        x += part.width;
+        if (point.x < x)
+        {
+            flags = part.flag;
+            return node;
+        }
+    }
+    flags = TVHT_ONITEMRIGHT;
+    return node;
 }

@@ -1,4 +1,6 @@
-// CHeadlessPeer: a window of the headless host; it keeps every value a control shows.
+// CHeadlessPeer: a window of the headless host; it keeps every value a control shows. List
+// and tree views lay their rows out on a fixed nominal grid, so hit tests and item rectangles
+// give the same answers on every machine.
 #pragma once
 
 #include "platform/window/CWndPeer.h"
@@ -32,11 +34,32 @@ public:
     void SetPos(int pos) override { m_pos = pos; }
     int GetPos() const override { return m_pos; }
 
+    /// List view rows (in every view style): kListRowHeight pixels high, or the small
+    /// images' height and 2 when more, below a header of kListHeaderHeight (none with
+    /// LVS_NOCOLUMNHEADER), from the top index down, as wide as the columns together.
+    bool GetRowRect(int index, CRect& rect) const override;
+    int GetCountPerPage() const override;
+    /// Tree rows: the shown nodes from the top, each as high as the tallest image (at least
+    /// kTreeRowHeight). A node of depth d starts kTreeIndent * d pixels in (one indent more
+    /// with TVS_LINESATROOT), the last indent being its button when it has children; then
+    /// come the state image (when the tree has a state image list), the image (when it has a
+    /// normal one) and the label, kTreeCharWidth pixels a byte plus kTreeCharWidth.
+    CTreeNode* HitTestNode(CPoint point, UINT& flags) const override;
+
+    static constexpr int kListRowHeight = 18;
+    static constexpr int kListHeaderHeight = 20;
+    static constexpr int kTreeRowHeight = 16;
+    static constexpr int kTreeIndent = 19;
+    static constexpr int kTreeCharWidth = 6;
+
     /// Whether the window is in its redraw-off state (WM_SETREDRAW FALSE).
     bool IsRedrawOff() const { return m_redrawOff; }
     void SetRedraw(bool redraw) override { m_redrawOff = !redraw; }
 
 private:
+    int ListRowHeight() const;
+    int ListHeaderHeight() const;
+
     CHeadlessHost& m_host;
     CString m_text;
     bool m_enabled;

@@ -206,6 +206,20 @@ int CListCtrl::GetTopIndex() const
     return peer ? peer->GetTopIndex() : 0;
 }
 
+BOOL CListCtrl::GetItemRect(int nItem, CRect* lpRect, UINT nCode) const
+{
+    CWndPeer* peer = GetPeer();
+    if (!peer || !lpRect || nCode != LVIR_BOUNDS)
+        return FALSE;
+    return peer->GetRowRect(nItem, *lpRect) ? TRUE : FALSE;
+}
+
+int CListCtrl::GetCountPerPage() const
+{
+    CWndPeer* peer = GetPeer();
+    return peer ? peer->GetCountPerPage() : 0;
+}
+
 BOOL CListCtrl::SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData)
 {
     CWndPeer* peer = GetPeer();

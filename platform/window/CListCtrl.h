@@ -53,6 +53,10 @@ public:
     int GetSelectionMark() const;
     BOOL EnsureVisible(int nItem, BOOL bPartialOK);
     int GetTopIndex() const;
+    /// The item's rectangle in client coordinates; only LVIR_BOUNDS (the whole row) is known.
+    BOOL GetItemRect(int nItem, CRect* lpRect, UINT nCode) const;
+    /// How many whole items the view shows at once.
+    int GetCountPerPage() const;
 
     /// Sorts the items by their item data with the compare function; stable.
     BOOL SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData);

@@ -276,6 +276,16 @@ BOOL CTreeCtrl::SortChildren(HTREEITEM hItem)
     return TRUE;
 }
 
+HTREEITEM CTreeCtrl::HitTest(CPoint pt, UINT* pFlags) const
+{
+    CWndPeer* peer = GetPeer();
+    UINT flags = TVHT_NOWHERE;
+    const CTreeNode* node = peer ? peer->HitTestNode(pt, flags) : nullptr;
+    if (pFlags)
+        *pFlags = flags;
+    return node ? Handle(node) : nullptr;
+}
+
 CImageList* CTreeCtrl::SetImageList(CImageList* pImageList, int nImageListType)
 {
     CWndPeer* peer = GetPeer();

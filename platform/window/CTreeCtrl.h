@@ -53,6 +53,9 @@ public:
     BOOL EnsureVisible(HTREEITEM hItem);
     /// Sorts the children of the item (TVI_ROOT: the top level) by label, ignoring case.
     BOOL SortChildren(HTREEITEM hItem);
+    /// The item at a client point, null when none; *pFlags gets the TVHT_ bits of where the
+    /// point lies.
+    HTREEITEM HitTest(CPoint pt, UINT* pFlags = nullptr) const;
 
     CImageList* SetImageList(CImageList* pImageList, int nImageListType);
     CImageList* GetImageList(int nImageListType) const;

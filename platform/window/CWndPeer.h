@@ -176,6 +176,15 @@ public:
     virtual int GetTopIndex() const { return m_topIndex; }
     virtual void SetTopIndex(int index) { m_topIndex = index; }
     virtual void EnsureVisible(int index) { (void)index; }
+    /// The bounds of a list view row in client coordinates; false for a row not laid out.
+    virtual bool GetRowRect(int index, CRect& rect) const
+    {
+        (void)index;
+        (void)rect;
+        return false;
+    }
+    /// How many whole rows a list view shows at once.
+    virtual int GetCountPerPage() const { return 0; }
 
     // Columns of list views.
     int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
@@ -211,6 +220,14 @@ public:
     /// Selects a node (or none) and shows it; reports nothing.
     void SelectNode(CTreeNode* node);
     void ExpandNode(CTreeNode* node, bool expand);
+    /// The node at a point of the client area, with where on it the point lies (TVHT_ bits);
+    /// null when the point is on no node.
+    virtual CTreeNode* HitTestNode(CPoint point, UINT& flags) const
+    {
+        (void)point;
+        flags = TVHT_NOWHERE;
+        return nullptr;
+    }
 
     /// Selects a node and sends TVN_SELCHANGING (which may refuse) and TVN_SELCHANGED, as a
     /// tree does for the user and for the program alike; false when refused.

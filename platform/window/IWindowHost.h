@@ -1,5 +1,6 @@
 // IWindowHost: the back end behind the window layer. It makes dialog windows from templates,
-// runs modal loops, timers and queued calls, and shows the common dialogs and pop-up menus.
+// runs modal loops, timers and queued calls, shows the common dialogs and pop-up menus, and
+// keeps the clipboard's text.
 // The programs register the wxWidgets host at start-up; without one, the headless host
 // serves, so dialog logic runs in tests and batch runs without a display.
 #pragma once
@@ -100,6 +101,13 @@ public:
     /// Shows a pop-up menu at a screen point and returns the chosen id, 0 when dismissed.
     virtual UINT TrackPopupMenu(const std::vector<CMenuItemInfo>& items, CPoint screen,
                                 CWndPeer* owner) = 0;
+
+    /// Replaces whatever the clipboard holds with the text; false when the clipboard could
+    /// not be opened.
+    virtual bool SetClipboardText(const CString& text) = 0;
+    /// True and the clipboard's text when it holds text; false when it holds none.
+    virtual bool GetClipboardText(CString& text) = 0;
+    virtual bool IsClipboardTextAvailable() = 0;
 };
 
 /// Registers the host (non-owning); null restores the built-in headless host.

@@ -1,10 +1,13 @@
-// CWxHost: dialogs, modal loops, timers, queued calls, common dialogs and menus on wx.
+// CWxHost: dialogs, modal loops, timers, queued calls, common dialogs, menus and the clipboard
+// on wx.
 #include "platform/wx/CWxHost.h"
 
 #include "platform/wx/CWxDialogBuilder.h"
 #include "platform/wx/CWxPeer.h"
 
 #include "platform/IUiService.h"
+
+#include <wx/clipbrd.h>
 
 namespace
 {
@@ -315,4 +318,31 @@ UINT CWxHost::TrackPopupMenu(const std::vector<CMenuItemInfo>& items, CPoint scr
     const wxPoint at = window->ScreenToClient(wxPoint(screen.x, screen.y));
     const int id = window->GetPopupMenuSelectionFromUser(menu, at);
     return id == wxID_NONE || id < 0 ? 0 : static_cast<UINT>(id);
+}
+
+bool CWxHost::SetClipboardText(const CString& text)
+{
+    wxClipboardLocker locker;
+    if (!locker)
+        return false;
+    // The clipboard takes the data object over.
+    return wxTheClipboard->SetData(new wxTextDataObject(ToWx(text)));
+}
+
+bool CWxHost::GetClipboardText(CString& text)
+{
+    wxClipboardLocker locker;
+    if (!locker || !wxTheClipboard->IsSupported(wxDF_UNICODETEXT))
+        return false;
+    wxTextDataObject data;
+    if (!wxTheClipboard->GetData(data))
+        return false;
+    text = FromWx(data.GetText());
+    return true;
+}
+
+bool CWxHost::IsClipboardTextAvailable()
+{
+    wxClipboardLocker locker;
+    return !!locker && wxTheClipboard->IsSupported(wxDF_UNICODETEXT);
 }

@@ -1,6 +1,7 @@
 // CWxHost: the wxWidgets (GTK 3) back end of the window layer. It makes dialogs through the
 // template builder, runs their modal loops, timers and queued calls through the toolkit's
-// event loop, and shows the toolkit's file, colour and folder dialogs and pop-up menus.
+// event loop, shows the toolkit's file, colour and folder dialogs and pop-up menus, and puts
+// text on the system clipboard.
 #pragma once
 
 #include "platform/window/IWindowHost.h"
@@ -35,6 +36,9 @@ public:
     bool RunFolderDialog(CFolderDialogRequest& request) override;
     UINT TrackPopupMenu(const std::vector<CMenuItemInfo>& items, CPoint screen,
                         CWndPeer* owner) override;
+    bool SetClipboardText(const CString& text) override;
+    bool GetClipboardText(CString& text) override;
+    bool IsClipboardTextAvailable() override;
 
     /// Peers announce their widgets, so a widget (the focus) leads back to its window.
     void Register(wxWindow* window, HWND handle);

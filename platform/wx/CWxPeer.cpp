@@ -999,6 +999,59 @@ void CWxPeer::AttachPage(int index, wxWindow* page)
     old->Destroy();
 }
 
+// ---- Geometry of list and tree views ------------------------------------------------------
+
+bool CWxPeer::GetRowRect(int index, CRect& rect) const
+{
+    auto* view = dynamic_cast<wxListCtrl*>(m_window);
+    wxRect r;
+    if (!view || !IsRow(index) || !view->GetItemRect(index, r, wxLIST_RECT_BOUNDS))
+        return false;
+    rect = CRect(r.x, r.y, r.x + r.width, r.y + r.height);
+    return true;
+}
+
+int CWxPeer::GetCountPerPage() const
+{
+    auto* view = dynamic_cast<wxListCtrl*>(m_window);
+    return view ? view->GetCountPerPage() : 0;
+}
+
+CTreeNode* CWxPeer::HitTestNode(CPoint point, UINT& flags) const
+{
+    flags = TVHT_NOWHERE;
+    auto* tree = dynamic_cast<wxTreeCtrl*>(m_window);
+    if (!tree)
+        return nullptr;
+    int found = 0;
+    const wxTreeItemId id = tree->HitTest(wxPoint(point.x, point.y), found);
+    static const struct
+    {
+        int wx;
+        UINT flag;
+    } kFlags[] = {
+        {wxTREE_HITTEST_ABOVE, TVHT_ABOVE},
+        {wxTREE_HITTEST_BELOW, TVHT_BELOW},
+        {wxTREE_HITTEST_NOWHERE, TVHT_NOWHERE},
+        {wxTREE_HITTEST_ONITEMBUTTON, TVHT_ONITEMBUTTON},
+        {wxTREE_HITTEST_ONITEMICON, TVHT_ONITEMICON},
+        {wxTREE_HITTEST_ONITEMINDENT, TVHT_ONITEMINDENT},
+        {wxTREE_HITTEST_ONITEMLABEL, TVHT_ONITEMLABEL},
+        {wxTREE_HITTEST_ONITEMRIGHT, TVHT_ONITEMRIGHT},
+        {wxTREE_HITTEST_ONITEMSTATEICON, TVHT_ONITEMSTATEICON},
+        {wxTREE_HITTEST_TOLEFT, TVHT_TOLEFT},
+        {wxTREE_HITTEST_TORIGHT, TVHT_TORIGHT},
+    };
+    UINT mapped = 0;
+    for (const auto& f : kFlags)
+    {
+        if (found & f.wx)
+            mapped |= f.flag;
+    }
+    flags = mapped ? mapped : TVHT_NOWHERE;
+    return NodeOf(id);
+}
+
 // ---- Nodes ---------------------------------------------------------------------------------
 
 CTreeNode* CWxPeer::NodeOf(const wxTreeItemId& id) const

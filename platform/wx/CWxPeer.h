@@ -54,6 +54,9 @@ public:
     void SetTopIndex(int index) override;
     void EnsureVisible(int index) override;
     void ShowSortIndicator(int column, bool ascending) override;
+    bool GetRowRect(int index, CRect& rect) const override;
+    int GetCountPerPage() const override;
+    CTreeNode* HitTestNode(CPoint point, UINT& flags) const override;
 
     /// Puts a page window into a tab control at a tab.
     void AttachPage(int index, wxWindow* page);
