@@ -1,0 +1,253 @@
+// File and folder helpers over the POSIX calls. Folder trees are deleted through folder
+// descriptors (openat, unlinkat), so no path is ever built and no link is ever followed.
+#include "foundation/FileUtils.h"
+
+#include "foundation/PathUtils.h"
+
+#include "platform/CString.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+bool Status(const char* path, struct stat& st)
+{
+    return path && *path && ::stat(path, &st) == 0;
+}
+
+/// Closes a descriptor when it goes out of scope.
+class CFdGuard
+{
+public:
+    explicit CFdGuard(int fd) : m_fd(fd) {}
+    ~CFdGuard()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    CFdGuard(const CFdGuard&) = delete;
+    CFdGuard& operator=(const CFdGuard&) = delete;
+    int Get() const { return m_fd; }
+    /// Closes now; false when closing reported an error (a failed delayed write).
+    bool Close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+/// The names in a folder other than "." and "..". The stream is closed before the entries
+/// are deleted, so a tree costs one open descriptor a level.
+bool ReadNames(int folder, std::vector<std::string>& names)
+{
+    const int copy = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0)
+        return false;
+    DIR* dir = ::fdopendir(copy);
+    if (!dir)
+    {
+        ::close(copy);
+        return false;
+    }
+    bool ok = true;
+    for (;;)
+    {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry)
+        {
+            ok = errno == 0;
+            break;
+        }
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    return ok;
+}
+
+/// Deletes everything inside an open folder.
+bool DeleteContents(int folder)
+{
+    std::vector<std::string> names;
+    if (!ReadNames(folder, names))
+        return false;
+    for (const std::string& name : names)
+    {
+        struct stat st;
+        if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return false;
+        if (!S_ISDIR(st.st_mode))
+        {
+            // Files, and links of any kind, which go as links.
+            if (::unlinkat(folder, name.c_str(), 0) != 0)
+                return false;
+            continue;
+        }
+        CFdGuard child(
+            ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (child.Get() < 0 || !DeleteContents(child.Get()))
+            return false;
+        child.Close();
+        if (::unlinkat(folder, name.c_str(), AT_REMOVEDIR) != 0)
+            return false;
+    }
+    return true;
+}
+
+/// Writes all bytes, through short writes and interruptions.
+bool WriteAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0)
+    {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+/// Moves a regular file to another file system: a copy under a temporary name beside the
+/// target takes the target's name only when it is complete; then the source goes.
+bool CopyAcross(const char* source, const char* target, mode_t mode)
+{
+    CFdGuard in(::open(source, O_RDONLY | O_CLOEXEC));
+    if (in.Get() < 0)
+        return false;
+    std::string temporary = std::string(target) + ".XXXXXX";
+    CFdGuard out(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (out.Get() < 0)
+        return false;
+    bool ok = true;
+    std::vector<char> block(1 << 16);
+    for (;;)
+    {
+        const ssize_t got = ::read(in.Get(), block.data(), block.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+        {
+            ok = got == 0;
+            break;
+        }
+        if (!WriteAll(out.Get(), block.data(), static_cast<std::size_t>(got)))
+        {
+            ok = false;
+            break;
+        }
+    }
+    ok = ok && ::fchmod(out.Get(), mode & 07777) == 0 && ::fsync(out.Get()) == 0;
+    ok = out.Close() && ok;
+    if (!ok || ::rename(temporary.c_str(), target) != 0)
+    {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return ::unlink(source) == 0;
+}
+} // namespace
+
+bool FileExists(const char* path)
+{
+    struct stat st;
+    return Status(path, st) && !S_ISDIR(st.st_mode);
+}
+
+bool IsFolder(const char* path)
+{
+    struct stat st;
+    return Status(path, st) && S_ISDIR(st.st_mode);
+}
+
+bool IsWritableFile(const char* path)
+{
+    struct stat st;
+    return Status(path, st) && S_ISREG(st.st_mode) &&
+           (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(path, W_OK) == 0;
+}
+
+std::int64_t GetFileSize64(const char* path)
+{
+    struct stat st;
+    return Status(path, st) ? static_cast<std::int64_t>(st.st_size) : 0;
+}
+
+bool GetFreeDiskSpaceKB(const char* path, std::uint64_t& kb)
+{
+    CString root;
+    if (!path || !GetPathRoot(path, root))
+        return false;
+    // Folders of one tree may sit on different file systems: ask for the nearest folder on
+    // the path that exists, the root at the latest.
+    std::string probe(path);
+    for (;;)
+    {
+        struct statvfs st;
+        if (::statvfs(probe.c_str(), &st) == 0)
+        {
+            kb = (static_cast<std::uint64_t>(st.f_bavail) * st.f_frsize) >> 10;
+            return true;
+        }
+        while (probe.size() > 1 && IsPathSeparator(probe.back()))
+            probe.pop_back();
+        const std::size_t separator = probe.find_last_of("/\\");
+        if (separator == std::string::npos || probe.size() <= 1)
+            break;
+        probe.resize(separator + 1);
+    }
+    struct statvfs st;
+    if (::statvfs(root.GetString(), &st) != 0)
+        return false;
+    kb = (static_cast<std::uint64_t>(st.f_bavail) * st.f_frsize) >> 10;
+    return true;
+}
+
+bool DeleteFolderTree(const char* path)
+{
+    if (!path)
+        return false;
+    // A trailing separator would make the last link be followed.
+    std::string folder(path);
+    while (!folder.empty() && folder.back() == '/')
+        folder.pop_back();
+    if (folder.empty())
+        return false;
+    CFdGuard fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (fd.Get() < 0 || !DeleteContents(fd.Get()))
+        return false;
+    fd.Close();
+    return ::rmdir(folder.c_str()) == 0;
+}
+
+bool MoveFileReplacing(const char* source, const char* target)
+{
+    if (!source || !target)
+        return false;
+    struct stat st = {};
+    const bool known = ::lstat(source, &st) == 0;
+    if (!known && errno == ENOENT)
+        return true;
+    if (::rename(source, target) == 0)
+        return true;
+    return errno == EXDEV && known && S_ISREG(st.st_mode) && CopyAcross(source, target, st.st_mode);
+}
