@@ -254,8 +254,8 @@ bool ComposePath(const TPathElement* first, const TPathElement* end, char*& pos,
         }
         const std::size_t before = std::strlen(c.before);
         const std::size_t after = std::strlen(c.after);
-        // The element goes in whole or not at all.
-        if (before + c.length + after > static_cast<std::size_t>(bufferEnd - pos))
+        // The element goes in whole, with room left for the NUL, or not at all.
+        if (before + c.length + after >= static_cast<std::size_t>(bufferEnd - pos))
         {
             fits = false;
             break;
@@ -294,17 +294,20 @@ bool MakeAbsolutePath(const char* path, const char* base, char* buffer, std::siz
         case PATH_DOT:
             break;
         case PATH_DOTDOT:
-            if (!result.IsEmpty() && result.GetLast().kind == PATH_FOLDER)
+        {
+            // Above a root (a network path's share included) there is nothing: the root
+            // stays. Above a relative base the ".." is still needed.
+            const bool atShare = result.GetCount() == 2 && result[0].kind == PATH_SERVER &&
+                                 result[1].kind == PATH_FOLDER;
+            const EPathElementKind last = result.IsEmpty() ? PATH_DOTDOT : result.GetLast().kind;
+            if (atShare || last == PATH_SERVER || last == PATH_DRIVE_ROOT || last == PATH_ROOT)
+                break;
+            if (last == PATH_FOLDER)
                 result.RemoveLast();
-            // Above a root there is nothing: the root stays. Above a relative base the
-            // ".." is still needed.
-            else if (result.IsEmpty() || !IsAnchor(result.GetLast().kind) ||
-                     result.GetLast().kind == PATH_DRIVE)
-            {
-                if (!result.Append(kDotDot))
-                    return false;
-            }
+            else if (!result.Append(kDotDot))
+                return false;
             break;
+        }
         default:
             if (!result.Append(element))
                 return false;

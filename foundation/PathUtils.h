@@ -41,8 +41,8 @@ int GetUncPrefixLength(const char* path);
 [[nodiscard]] bool ParsePath(const char* path, IPathElementProcessor& processor);
 
 /// Writes the composed forms of the elements [first, end) at pos, then a NUL; pos ends on
-/// that NUL. False, stopping before the element that would not fit (the text so far is
-/// terminated when there is room), when an element or the NUL would pass bufferEnd.
+/// that NUL. False when an element and the NUL after it would not fit before bufferEnd: the
+/// text stops, terminated, before that element.
 [[nodiscard]] bool ComposePath(const TPathElement* first, const TPathElement* end, char*& pos,
                                char* bufferEnd);
 
