@@ -160,8 +160,7 @@ CTreeNode* CHeadlessPeer::HitTestNode(CPoint point, UINT& flags) const
     }
     const CImageList* images = GetImageList(0);
     const CImageList* states = GetImageList(2);
-    const int rowHeight =
-        std::max({kTreeRowHeight, ImageHeight(images), ImageHeight(states)});
+    const int rowHeight = std::max({kTreeRowHeight, ImageHeight(images), ImageHeight(states)});
     std::vector<std::pair<CTreeNode*, int>> shown;
     CollectShownNodes(GetTreeRoot(), 0, shown);
     const size_t row = static_cast<size_t>(point.y / rowHeight);
@@ -175,8 +174,8 @@ CTreeNode* CHeadlessPeer::HitTestNode(CPoint point, UINT& flags) const
     int x = levels * kTreeIndent;
     if (point.x < x)
     {
-        const bool onButton = (GetStyle() & TVS_HASBUTTONS) && !node->children.empty() &&
-                              point.x >= x - kTreeIndent;
+        const bool onButton =
+            (GetStyle() & TVS_HASBUTTONS) && !node->children.empty() && point.x >= x - kTreeIndent;
         flags = onButton ? TVHT_ONITEMBUTTON : TVHT_ONITEMINDENT;
         return node;
     }

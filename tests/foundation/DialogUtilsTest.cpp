@@ -106,8 +106,8 @@ TEST_F(DialogUtilsTest, EnableByMaskTakesTheStateModulo32)
         bool name, note, lock, kind;
     };
     const Case cases[] = {
-        {0, true, false, true, false},  {1, false, true, true, false},
-        {33, false, true, true, false}, {-31, false, true, true, false},
+        {0, true, false, true, false},   {1, false, true, true, false},
+        {33, false, true, true, false},  {-31, false, true, true, false},
         {2, false, false, false, false}, {31, false, false, false, true},
         {-1, false, false, false, true},
     };

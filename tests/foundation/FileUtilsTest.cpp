@@ -104,8 +104,8 @@ TEST_F(FileUtilsTest, FileSizeBeyondFourGigabytes)
 
 TEST_F(FileUtilsTest, FreeDiskSpaceIsCountedIn64Bits)
 {
-    static_assert(std::is_same_v<decltype(&GetFreeDiskSpaceKB), bool (*)(const char*,
-                                                                         std::uint64_t&)>);
+    static_assert(
+        std::is_same_v<decltype(&GetFreeDiskSpaceKB), bool (*)(const char*, std::uint64_t&)>);
     struct statvfs st;
     ASSERT_EQ(::statvfs(m_temp.Path().c_str(), &st), 0);
     const std::uint64_t expected = (std::uint64_t{st.f_bavail} * st.f_frsize) >> 10;

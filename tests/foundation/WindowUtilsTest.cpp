@@ -155,16 +155,25 @@ TEST_F(WindowUtilsTest, ListViewHitTestChecksTheShownPage)
         int item;
     };
     const Case cases[] = {
-        {0, {15, 40}, 0},   {0, {15, 57}, 0},  {0, {15, 58}, 1},  {0, {189, 60}, 1},
-        {0, {190, 60}, -1}, {0, {9, 60}, -1},  {0, {15, 39}, -1}, {0, {15, 111}, 3},
+        {0, {15, 40}, 0},
+        {0, {15, 57}, 0},
+        {0, {15, 58}, 1},
+        {0, {189, 60}, 1},
+        {0, {190, 60}, -1},
+        {0, {9, 60}, -1},
+        {0, {15, 39}, -1},
+        {0, {15, 111}, 3},
         // Row 4 lies below the page.
-        {0, {15, 112}, -1}, {2, {15, 40}, 2},  {2, {15, 111}, 5}, {5, {15, 40}, 5},
+        {0, {15, 112}, -1},
+        {2, {15, 40}, 2},
+        {2, {15, 111}, 5},
+        {5, {15, 40}, 5},
         {5, {15, 58}, -1},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << "top " << c.top << " at " << c.screen.x << ","
-                                        << c.screen.y);
+        SCOPED_TRACE(testing::Message()
+                     << "top " << c.top << " at " << c.screen.x << "," << c.screen.y);
         view.GetPeer()->SetTopIndex(c.top);
         EXPECT_EQ(ListViewHitTest(view.GetSafeHwnd(), c.screen), c.item);
     }
@@ -348,7 +357,7 @@ TEST_F(TreeUtilsTest, ProbeAnswersForItsItemAndFlagOnly)
     };
     // A's icon spans x 19..34 on row 0; B is the second row while A is collapsed.
     const Case cases[] = {
-        {19, 0, true, false, false}, {34, 15, true, false, false}, {18, 0, false, false, false},
+        {19, 0, true, false, false},  {34, 15, true, false, false}, {18, 0, false, false, false},
         {35, 0, false, false, false}, {19, 16, false, true, false}, {19, 48, false, false, false},
     };
     for (const Case& c : cases)
