@@ -227,8 +227,7 @@ double Orient3D(const TPoint3D& a, const TPoint3D& b, const TPoint3D& c, const T
     const double cdxady = cdx * ady, cdyadx = cdy * adx;
     const double adxbdy = adx * bdy, adybdx = ady * bdx;
 
-    const double det =
-        adz * (bdxcdy - bdycdx) + bdz * (cdxady - cdyadx) + cdz * (adxbdy - adybdx);
+    const double det = adz * (bdxcdy - bdycdx) + bdz * (cdxady - cdyadx) + cdz * (adxbdy - adybdx);
     const double permanent = (std::fabs(bdxcdy) + std::fabs(bdycdx)) * std::fabs(adz) +
                              (std::fabs(cdxady) + std::fabs(cdyadx)) * std::fabs(bdz) +
                              (std::fabs(adxbdy) + std::fabs(adybdx)) * std::fabs(cdz);

@@ -20,8 +20,8 @@ TMeshFace::TMeshFace(TMeshEdge* e0, TMeshEdge* e1, TMeshEdge* e2) : m_edges{e0, 
         m_corners[0] = e0->GetEnd0();
         m_corners[1] = e0->GetEnd1();
     }
-    for (TMeshVertex* candidate : {e1 ? e1->GetEnd0() : nullptr, e1 ? e1->GetEnd1() : nullptr,
-                                   e2 ? e2->GetEnd0() : nullptr})
+    for (TMeshVertex* candidate :
+         {e1 ? e1->GetEnd0() : nullptr, e1 ? e1->GetEnd1() : nullptr, e2 ? e2->GetEnd0() : nullptr})
     {
         if (candidate && candidate != m_corners[0] && candidate != m_corners[1])
         {

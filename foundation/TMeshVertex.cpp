@@ -26,9 +26,13 @@ int CompareSign(double a, double b)
 }
 } // namespace
 
-TMeshVertex::TMeshVertex() : TMeshVertex(TPoint3D{}) {}
+TMeshVertex::TMeshVertex() : TMeshVertex(TPoint3D{})
+{
+}
 
-TMeshVertex::TMeshVertex(double x, double y, double z) : TMeshVertex(TPoint3D{x, y, z}) {}
+TMeshVertex::TMeshVertex(double x, double y, double z) : TMeshVertex(TPoint3D{x, y, z})
+{
+}
 
 TMeshVertex::TMeshVertex(const TPoint3D& p)
     : TMeshVertex(p, g_nextSerial.fetch_add(1, std::memory_order_relaxed))

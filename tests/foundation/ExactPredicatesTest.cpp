@@ -36,7 +36,8 @@ public:
             mantissa >>= 1;
             ++bits;
         }
-        r.m_limbs = {static_cast<std::uint32_t>(mantissa), static_cast<std::uint32_t>(mantissa >> 32)};
+        r.m_limbs = {static_cast<std::uint32_t>(mantissa),
+                     static_cast<std::uint32_t>(mantissa >> 32)};
         r.ShiftLeft(bits);
         r.m_negative = x < 0;
         r.Trim();

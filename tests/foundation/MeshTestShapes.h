@@ -63,8 +63,9 @@ struct MeshShape
     /// The surface of a box; `flip` picks the other diagonal on every face.
     void BoxSurface(const TPoint3D& lo, const TPoint3D& hi, bool flip)
     {
-        const auto corner = [&](int i)
-        { return TPoint3D{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z}; };
+        const auto corner = [&](int i) {
+            return TPoint3D{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
+        };
         const int faces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
                                  {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
         for (const auto& f : faces)
@@ -144,8 +145,8 @@ struct MeshShape
         for (const auto& t : triangles)
         {
             const TPoint3D &a = points[t[0]], &b = points[t[1]], &c = points[t[2]];
-            for (const TPoint3D& p : {a, (a + b) * 0.5, (b + c) * 0.5, (c + a) * 0.5,
-                                      (a + b + c * 2.0) * 0.25})
+            for (const TPoint3D& p :
+                 {a, (a + b) * 0.5, (b + c) * 0.5, (c + a) * 0.5, (a + b + c * 2.0) * 0.25})
                 out.push_back(p);
         }
         return out;

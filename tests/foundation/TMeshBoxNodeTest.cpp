@@ -140,7 +140,8 @@ TEST(TMeshBoxNodeTest, CandidatesAreTheReachableLeavesInChildOrder)
                 expected.push_back(&leaf->GetBox());
         }
         std::vector<const TMeshBox*> found;
-        for (auto cell = CollectCandidates(built.tree.get(), &v); cell; cell = std::move(cell->next))
+        for (auto cell = CollectCandidates(built.tree.get(), &v); cell;
+             cell = std::move(cell->next))
             found.push_back(cell->record);
         EXPECT_EQ(found, expected);
     }
@@ -166,12 +167,12 @@ TEST(TMeshBoxNodeTest, CubePointsInsideOutsideAndOnTheSurface)
         TPoint3D p;
         bool inside;
     } cases[] = {
-        {{0.5, 0.5, 0.5}, true},   {{0.25, 0.75, 0.5}, true},  {{1.5, 0.5, 0.5}, false},
-        {{-0.5, 0.5, 0.5}, false}, {{0.5, 0.5, -1}, false},    {{0.5, 0.5, 0}, true},
-        {{0.5, 0.5, 1}, false},    {{0, 0.5, 0.5}, true},      {{1, 0.5, 0.5}, false},
-        {{0.5, 0, 0.5}, true},     {{0.5, 1, 0.5}, false},     {{0, 0, 0.5}, true},
-        {{0.5, 1, 1}, false},      {{0, 0, 0}, true},          {{1, 1, 1}, false},
-        {{0, 0, 1}, false},        {{0.5, 0.5, 0.5}, true},    {{0.5, 0, 0}, true},
+        {{0.5, 0.5, 0.5}, true},   {{0.25, 0.75, 0.5}, true}, {{1.5, 0.5, 0.5}, false},
+        {{-0.5, 0.5, 0.5}, false}, {{0.5, 0.5, -1}, false},   {{0.5, 0.5, 0}, true},
+        {{0.5, 0.5, 1}, false},    {{0, 0.5, 0.5}, true},     {{1, 0.5, 0.5}, false},
+        {{0.5, 0, 0.5}, true},     {{0.5, 1, 0.5}, false},    {{0, 0, 0.5}, true},
+        {{0.5, 1, 1}, false},      {{0, 0, 0}, true},         {{1, 1, 1}, false},
+        {{0, 0, 1}, false},        {{0.5, 0.5, 0.5}, true},   {{0.5, 0, 0}, true},
     };
     for (const auto& c : cases)
     {
@@ -233,9 +234,9 @@ TEST(TMeshBoxNodeTest, PointsThatAreNoNumbersAreOutsideAndAMissingPointIsNotInsi
     const BuiltMesh cube(UnitCube());
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (const TPoint3D& p : {TPoint3D{nan, 0.5, 0.5}, TPoint3D{0.5, nan, 0.5},
-                              TPoint3D{0.5, 0.5, nan}, TPoint3D{-inf, 0.5, 0.5},
-                              TPoint3D{0.5, inf, 0.5}})
+    for (const TPoint3D& p :
+         {TPoint3D{nan, 0.5, 0.5}, TPoint3D{0.5, nan, 0.5}, TPoint3D{0.5, 0.5, nan},
+          TPoint3D{-inf, 0.5, 0.5}, TPoint3D{0.5, inf, 0.5}})
     {
         SCOPED_TRACE(Text(p));
         EXPECT_FALSE(cube.Inside(p));
@@ -304,8 +305,10 @@ TEST(TMeshBoxNodeTest, DumpListsEveryNodeIndentedByDepth)
         text += buffer;
     std::fclose(file);
 
-    EXPECT_EQ(text, "1 -        0.000        4.000        0.000        1.000        0.000        1.000\n"
-                    "  2 -        0.000        2.000        0.000        1.000        0.000        1.000\n"
-                    "  2 -        2.000        4.000        0.000        1.000        0.000        1.000\n"
-                    "    3 -        2.500        3.125        0.000        1.000        0.000        1.000\n");
+    EXPECT_EQ(
+        text,
+        "1 -        0.000        4.000        0.000        1.000        0.000        1.000\n"
+        "  2 -        0.000        2.000        0.000        1.000        0.000        1.000\n"
+        "  2 -        2.000        4.000        0.000        1.000        0.000        1.000\n"
+        "    3 -        2.500        3.125        0.000        1.000        0.000        1.000\n");
 }

@@ -53,8 +53,8 @@ TEST(TMeshBoxTest, RayReachesBoxesAheadInXAndAcrossTheirFaces)
         TPoint3D p;
         bool reachable;
     } cases[] = {
-        {{-5, 0.5, 0.5}, true}, {{0.5, 0.5, 0.5}, true}, {{1, 0.5, 0.5}, true},
-        {{1.5, 0.5, 0.5}, false}, {{-5, 0, 0}, true},    {{-5, 1, 1}, true},
+        {{-5, 0.5, 0.5}, true},   {{0.5, 0.5, 0.5}, true}, {{1, 0.5, 0.5}, true},
+        {{1.5, 0.5, 0.5}, false}, {{-5, 0, 0}, true},      {{-5, 1, 1}, true},
         {{-5, -0.5, 0.5}, false}, {{-5, 1.5, 0.5}, false}, {{-5, 0.5, -0.5}, false},
         {{-5, 0.5, 1.5}, false},  {{nan, 0.5, 0.5}, true},
     };

@@ -31,11 +31,11 @@ TEST(TMeshFaceTest, CornersComeFromTheFirstEdgeAndTheFirstOtherEnd)
         TMeshEdge* e2;
         TMeshVertex* corners[3];
     } cases[] = {
-        {ab, bc, ca, {a, b, c}},  // e1.end1
-        {ba, ac, bc, {b, a, c}},  // e1.end0 is a corner, e1.end1 is not
-        {ab, ba, ac, {a, b, c}},  // e1 has both corners, e2.end0 too: e2.end1
-        {ab, ba, ba, {a, b, a}},  // nothing else: e2.end1 even though it repeats a corner
-        {ca, ab, bc, {c, a, b}},  // e1.end1
+        {ab, bc, ca, {a, b, c}}, // e1.end1
+        {ba, ac, bc, {b, a, c}}, // e1.end0 is a corner, e1.end1 is not
+        {ab, ba, ac, {a, b, c}}, // e1 has both corners, e2.end0 too: e2.end1
+        {ab, ba, ba, {a, b, a}}, // nothing else: e2.end1 even though it repeats a corner
+        {ca, ab, bc, {c, a, b}}, // e1.end1
     };
     for (const auto& k : cases)
     {
@@ -99,8 +99,8 @@ TEST(TMeshFaceTest, SegmentsThroughTheTriangleAndPastIt)
         const TMeshVertex* q;
         bool crosses;
     } cases[] = {
-        {&below, &above, true},  {&above, &below, true},   {&below, &aside, true},
-        {&beside, &aside, false}, {&near, &above, false},  {&below, &near, true},
+        {&below, &above, true},   {&above, &below, true},   {&below, &aside, true},
+        {&beside, &aside, false}, {&near, &above, false},   {&below, &near, true},
         {&below, nullptr, false}, {nullptr, &above, false}, {&below, &below, false},
     };
     for (const auto& k : cases)
@@ -123,7 +123,7 @@ TEST(TMeshFaceTest, ASegmentThroughSharedEdgesAndCornersOfCoplanarTrianglesCross
     for (const bool endsFirst : {true, false})
     {
         SCOPED_TRACE(endsFirst ? "ends made first" : "ends made last");
-        const TPoint3D spots[] = {{1, 1, 0},    {0.5, 0.5, 0}, {1.5, 0.5, 0},
+        const TPoint3D spots[] = {{1, 1, 0},     {0.5, 0.5, 0}, {1.5, 0.5, 0},
                                   {0.5, 1.5, 0}, {1, 0.25, 0},  {1.75, 1, 0}};
         std::vector<std::unique_ptr<TMeshVertex>> ends;
         const auto makeEnds = [&]

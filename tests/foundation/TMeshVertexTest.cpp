@@ -151,8 +151,8 @@ TEST(TMeshVertexTest, PerturbedOrientationMatchesTheExpandedPerturbedDeterminant
     {
         std::vector<std::unique_ptr<TMeshVertex>> pool;
         for (int i = 0; i < 12; ++i)
-            pool.push_back(std::make_unique<TMeshVertex>(coordinate(rng), coordinate(rng),
-                                                         coordinate(rng)));
+            pool.push_back(
+                std::make_unique<TMeshVertex>(coordinate(rng), coordinate(rng), coordinate(rng)));
         std::shuffle(pool.begin(), pool.end(), rng);
         for (int trial = 0; trial < 500; ++trial)
         {

@@ -97,7 +97,9 @@ TEST(TTriMeshTest, DestroyingTheSetFreesEverySharedVertexAndEdgeOnce)
     for (const MeshShape& shape : {UnitCube(), TwoCubesSharingAFace(true), DegenerateBox()})
     {
         SCOPED_TRACE(shape.name);
-        { BuiltMesh warmUp(shape, 3); }
+        {
+            BuiltMesh warmUp(shape, 3);
+        }
         const std::size_t before = AllocatedBytes();
         {
             BuiltMesh built(shape, 3);
