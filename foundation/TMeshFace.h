@@ -33,10 +33,11 @@ public:
     TBox3D GetBox() const;
 
     /// Whether the segment from p to q crosses the triangle, decided with the perturbed
-    /// orientation test, so that a segment through an edge or a corner crosses exactly one of
-    /// the triangles that meet there (when p and q are not corners of the mesh). False when a
-    /// vertex is missing and for a triangle with a repeated corner, which has no area under
-    /// any perturbation.
+    /// orientation test: every test sees one consistently moved configuration, so a segment
+    /// through an edge or a corner crosses the triangles that meet there as often as a slightly
+    /// moved segment would (once where the surface is crossed, where p and q are not corners of
+    /// the mesh). False when a vertex is missing and for a triangle with a repeated corner,
+    /// which has no area under any perturbation.
     bool IsCrossedBy(const TMeshVertex* p, const TMeshVertex* q) const;
 
 private:
