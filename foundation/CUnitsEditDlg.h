@@ -1,6 +1,5 @@
-// CUnitsEditDlg: edits the list of units of one quantity (name, scale and offset of each) in
-// place. Choosing a unit in the list selects it for the quantity at once; Add, Remove and
-// Update change the list; Cancel puts back the quantity exactly as it was when the dialog
+// CUnitsEditDlg: edits one quantity's units (name, scale, offset) in place; a unit chosen in the
+// list is selected at once. Cancel puts the quantity back exactly as it was when the dialog
 // opened, its selected unit included.
 #pragma once
 

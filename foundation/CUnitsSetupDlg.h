@@ -1,8 +1,6 @@
-// CUnitsSetupDlg: lists every quantity of the units table with its selected display unit. From
-// it the user picks another unit of a quantity (the selection dialog) or edits a quantity's
-// units (the edit dialog); Default selects every quantity's first unit. The table is edited in
-// place: OK keeps every change, Cancel puts back the units selected when the dialog opened
-// (unit lists confirmed in the edit dialog stay).
+// CUnitsSetupDlg: every quantity of the units table with its selected display unit; from it the
+// user picks a unit, edits a quantity's units or selects every first unit. The table is edited
+// in place; Cancel puts back the selections of the opening (confirmed unit lists stay).
 #pragma once
 
 #include "platform/window/CDialog.h"

@@ -5,6 +5,7 @@
 
 #include "foundation/CUnitsTable.h"
 #include "foundation/UnitsDialogIds.h"
+#include "platform/CStringTable.h"
 #include "platform/window/CHeadlessHost.h"
 #include "platform/window/CListBox.h"
 #include "platform/window/CListCtrl.h"
@@ -108,6 +109,19 @@ TEST_F(CUnitsSetupDlgTest, ColumnsShareTheListWidthThreeFifthsToTwoLessTenEach)
     EXPECT_EQ(first.format, LVCFMT_LEFT);
     EXPECT_EQ(second.format, LVCFMT_LEFT);
     dlg.DestroyWindow();
+}
+
+TEST_F(CUnitsSetupDlgTest, BothProgramsHaveTheDialogsTexts)
+{
+    for (const char* program : {"sorvik", "quenvale"})
+    {
+        SCOPED_TRACE(program);
+        const CStringTable table = CStringTable::ForProgram(program);
+        EXPECT_EQ(table.LoadString(IDS_UNITS_COLUMN_VARIABLES), "Variables");
+        EXPECT_EQ(table.LoadString(IDS_UNITS_COLUMN_UNITS), "Units");
+        EXPECT_FALSE(table.LoadString(IDS_UNITS_BAD_SCALE).IsEmpty());
+        EXPECT_FALSE(table.LoadString(IDS_UNITS_BAD_OFFSET).IsEmpty());
+    }
 }
 
 TEST_F(CUnitsSetupDlgTest, AClickOnARowSelectsAndFocusesIt)
