@@ -161,6 +161,16 @@ double CPieceLinearFunc::GetMinArgument() const
     return i < 0 ? 0.0 : m_points[i].argument;
 }
 
+void CPieceLinearFunc::TransformValues(double factor, double offset)
+{
+    if (factor != 1.0)
+        for (TPoint& p : m_points)
+            p.value *= factor;
+    if (offset != 0.0)
+        for (TPoint& p : m_points)
+            p.value += offset;
+}
+
 void CPieceLinearFunc::WritePoints(IPointArrayWriter& writer) const
 {
     const int count = m_points.GetCount();

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <utility>
+
 class IPointArrayWriter;
 
 /// The points are kept in the order the editors or the reader left them; nothing here
@@ -38,6 +40,8 @@ public:
     /// A copy of the source's points, its capacity exactly their number. Values are
     /// multiplied by `valueScale` and arguments by `argumentScale` where those are not 1.
     CPieceLinearFunc(const CPieceLinearFunc& source, double valueScale, double argumentScale);
+    /// A table of exactly these points, in their order (a table read from an older form).
+    explicit CPieceLinearFunc(Array<TPoint> points) : m_points(std::move(points)) {}
     CPieceLinearFunc(const CPieceLinearFunc&) = delete;
     CPieceLinearFunc& operator=(const CPieceLinearFunc&) = delete;
     ~CPieceLinearFunc() override = default;
@@ -64,6 +68,10 @@ public:
     double GetMaxValue() const;
     double GetMinValue() const;
     double GetMinArgument() const;
+
+    /// Every value is multiplied by `factor` unless it is 1, then `offset` is added unless
+    /// it is 0; in place, arguments unchanged.
+    void TransformValues(double factor, double offset);
 
     /// BeginPoints(count), then WritePoint(i, argument, value) for each point in table order.
     void WritePoints(IPointArrayWriter& writer) const;

@@ -29,6 +29,8 @@ public:
     virtual double GetLengthTolerance() const = 0;
     /// The project's minimum object size; false when the document has no project settings.
     virtual bool GetMinObjectSize(double& size) const = 0;
+    /// Whether the solver settings select a transient (time-dependent) run.
+    virtual bool IsTransient() const = 0;
 
     /// Sends the hint bits to the document's listeners, or, while an update batch is open,
     /// gathers them until the batch closes.

@@ -17,6 +17,7 @@ public:
     bool IsRoomModel() const override { return false; }
     double GetLengthTolerance() const override { return 0.0; }
     bool GetMinObjectSize(double&) const override { return false; }
+    bool IsTransient() const override { return false; }
     void NotifyUpdate(CObject*, std::uint64_t, CNodeObj*) override {}
     void BeginUpdateBatch() override {}
     void EndUpdateBatch(bool) override {}

@@ -27,6 +27,7 @@ public:
         size = m_minObjectSize;
         return true;
     }
+    bool IsTransient() const override { return m_bTransient; }
     void NotifyUpdate(CObject* sender, std::uint64_t hint, CNodeObj* node) override
     {
         m_updates.push_back({sender, hint, node});
@@ -46,6 +47,7 @@ public:
     double m_lengthTolerance = 1e-9;
     bool m_bHasProjectSettings = true;
     double m_minObjectSize = 1e-6;
+    bool m_bTransient = false;
     std::vector<TUpdate> m_updates;
     int m_nBatchDepth = 0;
     CNodeObj* m_pDisabledNode = nullptr;
