@@ -34,7 +34,7 @@ CDependentPropImpl::CDependentPropImpl(const CDependentPropImpl& other)
       m_bDependent(other.m_bDependent)
 {
     if (other.m_func)
-        m_func.Attach(other.m_func->Clone());
+        m_func.Assign(other.m_func->Clone());
 }
 
 CDependentPropImpl& CDependentPropImpl::operator=(const CDependentPropImpl& other)
@@ -111,7 +111,7 @@ void CDependentPropImpl::AssignScaled(const IDependentPropConst& other, double v
     }
     else
     {
-        m_func.Attach(new CPieceLinearFunc(*source, valueFactor, argumentFactor));
+        m_func.Assign(new CPieceLinearFunc(*source, valueFactor, argumentFactor));
     }
 }
 
@@ -164,7 +164,7 @@ void CDependentPropImpl::Assign(const CDependentPropImpl& source)
         return;
     ObjRefHolder<CPieceLinearFunc> func;
     if (source.m_func)
-        func.Attach(source.m_func->Clone());
+        func.Assign(source.m_func->Clone());
     m_bDependent = source.m_bDependent;
     m_independentValue = source.m_independentValue;
     m_func = std::move(func);
@@ -229,7 +229,7 @@ ObjRefHolder<CPieceLinearFunc> ReadDependenceFuncObject(CArchive& ar)
     auto* read = static_cast<CPieceLinearFunc*>(ar.ReadObject(RUNTIME_CLASS(CPieceLinearFunc)));
     ObjRefHolder<CPieceLinearFunc> func;
     if (read && read->GetRefCount() > 0)
-        func.Attach(read->Clone());
+        func.Assign(read->Clone());
     else
         func.Assign(read);
     return func;

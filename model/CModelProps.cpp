@@ -222,8 +222,7 @@ bool CModelProps::GetMinimumSize(double& /*x*/, double& /*y*/, double& /*z*/) co
     return false;
 }
 
-void CModelProps::ApplySize(const TPoint3D& /*size*/, CCompObj* /*component*/,
-                            CCompGeom* /*shape*/)
+void CModelProps::ApplySize(const TPoint3D& /*size*/, CCompObj* /*component*/, CCompGeom* /*shape*/)
 {
 }
 
@@ -247,8 +246,8 @@ bool CModelProps::IsEqual(const CModelProps& other) const
                [](P p, TObjRef<IDependentPropConst>& r) { return p.GetAmbientTemperatureProp(r); },
                SameDependent) &&
            EqualWhereOffered<IScalarPropConst>(
-               *this, other,
-               [](P p, TObjRef<IScalarPropConst>& r) { return p.GetDensityProp(r); }, SameScalar) &&
+               *this, other, [](P p, TObjRef<IScalarPropConst>& r) { return p.GetDensityProp(r); },
+               SameScalar) &&
            EqualWhereOffered<ISurfacePropConst>(
                *this, other,
                [](P p, TObjRef<ISurfacePropConst>& r) { return p.GetEmissivityProp(r); },
@@ -272,8 +271,7 @@ bool CModelProps::IsEqual(const CModelProps& other) const
                { return SameConductivity(*this, other); }) &&
            EqualWhereOffered<IScalarPropConst>(
                *this, other,
-               [](P p, TObjRef<IScalarPropConst>& r) { return p.GetThicknessProp(r); },
-               SameScalar);
+               [](P p, TObjRef<IScalarPropConst>& r) { return p.GetThicknessProp(r); }, SameScalar);
 }
 
 CString CModelProps::GetDescription() const

@@ -102,8 +102,8 @@ public:
                              IModelDocument* document);
     /// The set to use for one solver piece covering `fraction` of the component, turned by
     /// `placement`. The base hands out this same set and answers false.
-    virtual bool CloneTransformed(CCompObj* component, const CTransform& placement,
-                                  double fraction, ObjRefHolder<CModelProps>& clone);
+    virtual bool CloneTransformed(CCompObj* component, const CTransform& placement, double fraction,
+                                  ObjRefHolder<CModelProps>& clone);
     /// The heat source that carries the set's power.
     virtual bool GetHeatSourceProps(ObjRefHolder<CProps_HSx>& heatSource);
     /// The set's lines of the solver input; the element and the grid may be null.
@@ -113,12 +113,11 @@ public:
     virtual int GetMaxTableSize() const;
     virtual bool HasPropertiesDialog() const;
     /// The kind's dialog, modal; true on OK.
-    virtual bool EditPropertiesDialog(CCompObj* component, IModelDocument* document,
-                                      CWnd* parent);
+    virtual bool EditPropertiesDialog(CCompObj* component, IModelDocument* document, CWnd* parent);
     /// As EditPropertiesDialog, for kinds that offer to distribute their power among the
     /// selected components: the choice comes back in `distributePower` (0 unless offered).
-    virtual bool EditPropertiesDialogAt(CCompObj* component, IModelDocument* document,
-                                        CWnd* parent, int& distributePower);
+    virtual bool EditPropertiesDialogAt(CCompObj* component, IModelDocument* document, CWnd* parent,
+                                        int& distributePower);
     /// The kind's dialog, modeless; null when it cannot be created.
     virtual CWnd* CreatePropertiesDialog(CCompObj* component, IModelDocument* document,
                                          CWnd* parent);

@@ -268,7 +268,7 @@ bool CProps_HSx::CloneTransformed(CCompObj* /*component*/, const CTransform& /*p
                                   double fraction, ObjRefHolder<CModelProps>& clone)
 {
     ObjRefHolder<CModelProps> copy;
-    copy.Attach(Clone());
+    copy.Assign(Clone());
     auto* heatSource = static_cast<CProps_HSx*>(copy.Get());
     heatSource->m_power.AssignScaled(m_power, fraction, 1.0);
     // The bound probe nodes stay as copied.
@@ -288,8 +288,7 @@ bool CProps_HSx::HasPropertiesDialog() const
     return true;
 }
 
-bool CProps_HSx::EditPropertiesDialog(CCompObj* component, IModelDocument* document,
-                                      CWnd* parent)
+bool CProps_HSx::EditPropertiesDialog(CCompObj* component, IModelDocument* document, CWnd* parent)
 {
     return GetPropsDialogs().RunPropsDialog(*this, component, document, parent, nullptr);
 }
@@ -307,8 +306,7 @@ bool CProps_HSx::IsEqual(const CModelProps& other) const
     const CProps_HSx* source = DynamicDowncast<CProps_HSx>(&other);
     return source && m_powerVsTemperature.IsEqual(source->m_powerVsTemperature) &&
            m_power.IsEqual(source->m_power) && m_nMode == source->m_nMode &&
-           m_current == source->m_current &&
-           m_nCurrentDirection == source->m_nCurrentDirection &&
+           m_current == source->m_current && m_nCurrentDirection == source->m_nCurrentDirection &&
            m_resistivity == source->m_resistivity &&
            m_temperatureCoefficient == source->m_temperatureCoefficient &&
            m_referenceTemperature == source->m_referenceTemperature &&

@@ -67,8 +67,7 @@ public:
                           ObjRefHolder<CModelProps>& clone) override;
     int GetMaxTableSize() const override;
     bool HasPropertiesDialog() const override;
-    bool EditPropertiesDialog(CCompObj* component, IModelDocument* document,
-                              CWnd* parent) override;
+    bool EditPropertiesDialog(CCompObj* component, IModelDocument* document, CWnd* parent) override;
     CWnd* CreatePropertiesDialog(CCompObj* component, IModelDocument* document,
                                  CWnd* parent) override;
     bool IsEqual(const CModelProps& other) const override;

@@ -10,9 +10,7 @@ class IReportWriter;
 class CReportTableWriter : public IPointArrayWriter
 {
 public:
-    CReportTableWriter(IReportWriter& writer, double factor) : m_writer(writer), m_factor(factor)
-    {
-    }
+    CReportTableWriter(IReportWriter& writer, double factor) : m_writer(writer), m_factor(factor) {}
 
     /// The report table needs no count ahead of its rows.
     void BeginPoints(int /*count*/) override {}

@@ -36,7 +36,8 @@ IPropsDialogs& GetPropsDialogs();
 class CPropsDialogsRegistration
 {
 public:
-    explicit CPropsDialogsRegistration(IPropsDialogs& dialogs) : m_previous(SetPropsDialogs(&dialogs))
+    explicit CPropsDialogsRegistration(IPropsDialogs& dialogs)
+        : m_previous(SetPropsDialogs(&dialogs))
     {
     }
     ~CPropsDialogsRegistration() { SetPropsDialogs(m_previous); }

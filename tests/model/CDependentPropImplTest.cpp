@@ -136,13 +136,31 @@ TEST(CDependentPropImplTest, AssignScaled)
         Points points;
         bool hasTable;
     } cases[] = {
-        {"doubled", MakeValue(5.0, {{1, 10}, {2, 20}}), 2.0, 1.0, true, 10.0,
-         {{1, 20}, {2, 40}}, true},
-        {"arguments scaled", MakeValue(5.0, {{1, 10}, {2, 20}}), 1.0, 10.0, true, 5.0,
-         {{10, 10}, {20, 20}}, true},
+        {"doubled",
+         MakeValue(5.0, {{1, 10}, {2, 20}}),
+         2.0,
+         1.0,
+         true,
+         10.0,
+         {{1, 20}, {2, 40}},
+         true},
+        {"arguments scaled",
+         MakeValue(5.0, {{1, 10}, {2, 20}}),
+         1.0,
+         10.0,
+         true,
+         5.0,
+         {{10, 10}, {20, 20}},
+         true},
         {"zero share", MakeValue(5.0, {{1, 10}, {2, 20}}), 0.0, 1.0, false, 0.0, {}, false},
-        {"stored table not in force", MakeValue(5.0, {{1, 10}}, false), 0.5, 1.0, false, 2.5,
-         {{1, 5}}, true},
+        {"stored table not in force",
+         MakeValue(5.0, {{1, 10}}, false),
+         0.5,
+         1.0,
+         false,
+         2.5,
+         {{1, 5}},
+         true},
         {"constant", MakeValue(5.0), 3.0, 1.0, false, 15.0, {}, false},
     };
     for (const auto& c : cases)
@@ -277,7 +295,10 @@ TEST(CDependentPropImplTest, ArchiveBytes)
         Cat({Byte(1), Dbl(2.5), NewClass("CPieceLinearFunc", 0), PointBytes({{0, 1}, {10, 3}})});
     const Bytes constant = Cat({Byte(0), Dbl(-1.25), Null()});
 
-    EXPECT_EQ(Store([](CArchive& ar) { WriteDependentProp(ar, MakeValue(2.5, {{0, 1}, {10, 3}})); }),
+    EXPECT_EQ(Store(
+                  [](CArchive& ar) {
+                      WriteDependentProp(ar, MakeValue(2.5, {{0, 1}, {10, 3}}));
+                  }),
               withTable);
     EXPECT_EQ(Store([](CArchive& ar) { WriteDependentProp(ar, MakeValue(-1.25)); }), constant);
 
@@ -305,11 +326,10 @@ TEST(CDependentPropImplTest, StoredFlagWithoutTableIsClearedOnLoad)
         {"flag, null table", Cat({Byte(1), Dbl(3.0), Null()}), false, -1},
         {"flag, empty table", Cat({Byte(1), Dbl(3.0), NewClass("CPieceLinearFunc", 0), Int(0)}),
          false, 0},
-        {"flag, table", Cat({Byte(1), Dbl(3.0), NewClass("CPieceLinearFunc", 0), PointBytes({{1, 2}})}),
-         true, 1},
-        {"any non-zero flag byte", Cat({Byte(7), Dbl(3.0), NewClass("CPieceLinearFunc", 0),
-                                        PointBytes({{1, 2}})}),
-         true, 1},
+        {"flag, table",
+         Cat({Byte(1), Dbl(3.0), NewClass("CPieceLinearFunc", 0), PointBytes({{1, 2}})}), true, 1},
+        {"any non-zero flag byte",
+         Cat({Byte(7), Dbl(3.0), NewClass("CPieceLinearFunc", 0), PointBytes({{1, 2}})}), true, 1},
     };
     for (const auto& c : cases)
     {
@@ -334,8 +354,8 @@ TEST(CDependentPropImplTest, DamagedArchivesLeaveTheValue)
         {"another class as the table", Cat({Byte(1), Dbl(3.0), NewClass("CProps_HSx", 5)}),
          CArchiveException::badClass},
         {"cut in the constant", Cat({Byte(1), Bytes(4, 0)}), CArchiveException::endOfFile},
-        {"cut in the table", Cat({Byte(1), Dbl(3.0), NewClass("CPieceLinearFunc", 0), Int(2),
-                                  Dbl(1.0)}),
+        {"cut in the table",
+         Cat({Byte(1), Dbl(3.0), NewClass("CPieceLinearFunc", 0), Int(2), Dbl(1.0)}),
          CArchiveException::endOfFile},
     };
     for (const auto& c : cases)
@@ -344,7 +364,8 @@ TEST(CDependentPropImplTest, DamagedArchivesLeaveTheValue)
         CDependentPropImpl value = MakeValue(6.0, {{1, 1}});
         try
         {
-            Load(c.bytes, [&](CArchive& ar) { ReadDependentProp(ar, value); }, false);
+            Load(
+                c.bytes, [&](CArchive& ar) { ReadDependentProp(ar, value); }, false);
             ADD_FAILURE() << "no exception";
         }
         catch (const CArchiveException& e)
@@ -363,10 +384,12 @@ TEST(CDependentPropImplTest, TableStoredTwiceIsReadAsTwoTables)
                              PointBytes({{0, 5}}), Byte(1), Dbl(1.0), Word(2)});
     CDependentPropImpl first;
     CDependentPropImpl second;
-    Load(bytes, [&](CArchive& ar) {
-        ReadDependentProp(ar, first);
-        ReadDependentProp(ar, second);
-    });
+    Load(bytes,
+         [&](CArchive& ar)
+         {
+             ReadDependentProp(ar, first);
+             ReadDependentProp(ar, second);
+         });
     ASSERT_NE(second.GetFunc(), nullptr);
     EXPECT_NE(first.GetFunc(), second.GetFunc());
     EXPECT_EQ(second.GetFunc()->GetRefCount(), 1);
@@ -415,7 +438,8 @@ TEST(CDependentPropImplTest, EarliestForms)
         CDependentPropImpl value(8.0);
         try
         {
-            Load(c.bytes, [&](CArchive& ar) { ReadLegacyTableProp(ar, value); }, false);
+            Load(
+                c.bytes, [&](CArchive& ar) { ReadLegacyTableProp(ar, value); }, false);
             ADD_FAILURE() << "no exception";
         }
         catch (const CArchiveException& e)
@@ -430,7 +454,8 @@ TEST(CDependentPropImplTest, JsonForm)
 {
     nlohmann::json constant;
     MakeValue(1.5).ToJson(constant);
-    EXPECT_EQ(constant, nlohmann::json::parse(R"({"IsDependent": false, "IndependentValue": 1.5})"));
+    EXPECT_EQ(constant,
+              nlohmann::json::parse(R"({"IsDependent": false, "IndependentValue": 1.5})"));
 
     nlohmann::json table;
     MakeValue(2.0, {{0.0, 1.0}, {10.0, 3.0}}).ToJson(table);
@@ -528,9 +553,15 @@ TEST(CDependentPropImplTest, ReportRowOrTable)
     } cases[] = {
         {"constant", MakeValue(5.0), false, 0.0, {"Property 161", "Double 5"}},
         {"forced", MakeValue(5.0, {{0, 1}}), true, 2.0, {"Property 161", "Double 5"}},
-        {"table", MakeValue(5.0, {{0, 1}, {10, 2}}), false, 0.0,
+        {"table",
+         MakeValue(5.0, {{0, 1}, {10, 2}}),
+         false,
+         0.0,
          {"Table 432", "Double 0", "Double 1", "Row", "Double 10", "Double 2", "Row", "EndTable"}},
-        {"table with factor", MakeValue(5.0, {{0, 1}}), false, 0.5,
+        {"table with factor",
+         MakeValue(5.0, {{0, 1}}),
+         false,
+         0.5,
          {"Table 432", "Double 0", "Double 1", "Double 0.5", "Row", "EndTable"}},
     };
     for (const auto& c : cases)

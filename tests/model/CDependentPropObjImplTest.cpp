@@ -143,15 +143,15 @@ TEST_F(CDependentPropObjImplTest, OldestFormLeavesNamesPending)
         Bytes bytes;
         bool dependent;
     } cases[] = {
-        {"dependent", Cat({Byte(1), Dbl(5.0), NewClass("CPieceLinearFunc", 0),
-                           PointBytes({{0, 1}}), Text("Group/P1"), Text("Group/P2"),
-                           Dbl(290.0), Int(0)}),
+        {"dependent",
+         Cat({Byte(1), Dbl(5.0), NewClass("CPieceLinearFunc", 0), PointBytes({{0, 1}}),
+              Text("Group/P1"), Text("Group/P2"), Dbl(290.0), Int(0)}),
          true},
-        {"independent", Cat({Byte(0), Dbl(5.0), Null(), Text("Group/P1"), Text("Group/P2"),
-                             Dbl(290.0), Int(0)}),
+        {"independent",
+         Cat({Byte(0), Dbl(5.0), Null(), Text("Group/P1"), Text("Group/P2"), Dbl(290.0), Int(0)}),
          false},
-        {"dependent without a table", Cat({Byte(1), Dbl(5.0), Null(), Text("Group/P1"),
-                                           Text("Group/P2"), Dbl(290.0), Int(0)}),
+        {"dependent without a table",
+         Cat({Byte(1), Dbl(5.0), Null(), Text("Group/P1"), Text("Group/P2"), Dbl(290.0), Int(0)}),
          false},
     };
     for (const auto& c : cases)
@@ -172,9 +172,9 @@ TEST_F(CDependentPropObjImplTest, OldestFormLeavesNamesPending)
 TEST_F(CDependentPropObjImplTest, ResolvingPendingNames)
 {
     CDependentPropObjImpl value;
-    Load(Cat({Byte(0), Dbl(5.0), Null(), Text("Group/P1"), Text("Group/Missing"), Dbl(0.0),
-              Int(0)}),
-         [&](CArchive& ar) { ReadDependentPropObj(ar, value); });
+    Load(
+        Cat({Byte(0), Dbl(5.0), Null(), Text("Group/P1"), Text("Group/Missing"), Dbl(0.0), Int(0)}),
+        [&](CArchive& ar) { ReadDependentPropObj(ar, value); });
     value.ResolveBoundNodeNames(*m_pModelRoot);
     EXPECT_EQ(value.GetBoundNode(0), m_pProbe1);
     EXPECT_EQ(value.GetBoundNode(1), nullptr);
@@ -202,15 +202,15 @@ TEST_F(CDependentPropObjImplTest, DamagedOrNewerArchives)
         Bytes bytes;
         int cause;
     } cases[] = {
-        {"newer version", Cat({Byte(3), Byte(0), Dbl(1.0), Null(), Null(), Null(), Dbl(0.0),
-                               Int(0)}),
+        {"newer version",
+         Cat({Byte(3), Byte(0), Dbl(1.0), Null(), Null(), Null(), Dbl(0.0), Int(0)}),
          CArchiveException::badSchema},
         {"a table where a node belongs",
-         Cat({Byte(2), Byte(0), Dbl(1.0), Null(), NewClass("CPieceLinearFunc", 0), Int(0),
-              Null(), Dbl(0.0), Int(0)}),
+         Cat({Byte(2), Byte(0), Dbl(1.0), Null(), NewClass("CPieceLinearFunc", 0), Int(0), Null(),
+              Dbl(0.0), Int(0)}),
          CArchiveException::badClass},
-        {"cut before the argument mode", Cat({Byte(2), Byte(0), Dbl(1.0), Null(), Null(), Null(),
-                                              Dbl(0.0)}),
+        {"cut before the argument mode",
+         Cat({Byte(2), Byte(0), Dbl(1.0), Null(), Null(), Null(), Dbl(0.0)}),
          CArchiveException::endOfFile},
     };
     for (const auto& c : cases)
@@ -219,7 +219,8 @@ TEST_F(CDependentPropObjImplTest, DamagedOrNewerArchives)
         CDependentPropObjImpl value = MakeBound();
         try
         {
-            Load(c.bytes, [&](CArchive& ar) { ReadDependentPropObj(ar, value); }, false);
+            Load(
+                c.bytes, [&](CArchive& ar) { ReadDependentPropObj(ar, value); }, false);
             ADD_FAILURE() << "no exception";
         }
         catch (const CArchiveException& e)

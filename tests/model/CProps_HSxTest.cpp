@@ -180,8 +180,8 @@ TEST_F(CProps_HSxTest, SetParamValueWritesBothPowersAndKeepsTheMode)
     CProps_HS3 hs = MakeTabulated(HEAT_SOURCE_TEMPERATURE);
     EXPECT_TRUE(hs.SetParamValue(7, 10.0));
     EXPECT_EQ(hs.GetMode(), HEAT_SOURCE_TEMPERATURE);
-    for (const CDependentPropImpl* power : {&hs.GetTimePower(),
-                                            static_cast<CDependentPropImpl*>(&hs.GetTemperaturePower())})
+    for (const CDependentPropImpl* power :
+         {&hs.GetTimePower(), static_cast<CDependentPropImpl*>(&hs.GetTemperaturePower())})
     {
         EXPECT_EQ(power->GetIndependentValue(), 10.0);
         EXPECT_FALSE(power->IsDependent());
@@ -423,8 +423,8 @@ Bytes NewestHs3Bytes()
                 Byte(2), Byte(1), Dbl(1.5), OldClass(5), PointBytes({{300, 1}, {400, 2}}), Null(),
                 Null(), Dbl(0.0), Int(0),
                 // current, direction, the Joule doubles, mode
-                Dbl(2.5), Int(1), Dbl(1.68e-8), Dbl(0.003862), Dbl(293.15), Dbl(100.0),
-                Dbl(1350.0), Int(HEAT_SOURCE_TIME)});
+                Dbl(2.5), Int(1), Dbl(1.68e-8), Dbl(0.003862), Dbl(293.15), Dbl(100.0), Dbl(1350.0),
+                Int(HEAT_SOURCE_TIME)});
 }
 
 TEST_F(CProps_HSxTest, ArchiveBytesOfTheNewestForm)
@@ -470,18 +470,20 @@ void ExpectHeatSource(const CProps_HSx& hs, const THeatSourceExpectation& e)
 // Every older form of a plain heat source, and the mode each one settles on.
 TEST_F(CProps_HSxTest, OlderForms)
 {
-    const Bytes timePower = Cat({Byte(1), Dbl(7.0), NewClass("CPieceLinearFunc", 0),
-                                 PointBytes({{0, 1}, {10, 2}})});
-    const auto tempPower = [](bool dependent) {
-        return dependent ? Cat({Byte(2), Byte(1), Dbl(3.0), OldClass(4), PointBytes({{300, 9}}),
-                                Null(), Null(), Dbl(0.0), Int(0)})
-                         : Cat({Byte(2), Byte(0), Dbl(3.0), Null(), Null(), Null(), Dbl(0.0),
-                                Int(0)});
+    const Bytes timePower =
+        Cat({Byte(1), Dbl(7.0), NewClass("CPieceLinearFunc", 0), PointBytes({{0, 1}, {10, 2}})});
+    const auto tempPower = [](bool dependent)
+    {
+        return dependent
+                   ? Cat({Byte(2), Byte(1), Dbl(3.0), OldClass(4), PointBytes({{300, 9}}), Null(),
+                          Null(), Dbl(0.0), Int(0)})
+                   : Cat({Byte(2), Byte(0), Dbl(3.0), Null(), Null(), Null(), Dbl(0.0), Int(0)});
     };
-    const Bytes joule = Cat({Dbl(4.0), Int(2), Dbl(2e-8), Dbl(0.004), Dbl(300.0), Dbl(100.0),
-                             Dbl(1350.0)});
+    const Bytes joule =
+        Cat({Dbl(4.0), Int(2), Dbl(2e-8), Dbl(0.004), Dbl(300.0), Dbl(100.0), Dbl(1350.0)});
     const Bytes head = Cat({NewClass("CModelProps", 0)});
-    const auto tagged = [&](std::uint16_t schema, std::initializer_list<Bytes> rest) {
+    const auto tagged = [&](std::uint16_t schema, std::initializer_list<Bytes> rest)
+    {
         Bytes bytes = Cat({NewClass("CProps_HSx", schema), head});
         for (const Bytes& part : rest)
             bytes.insert(bytes.end(), part.begin(), part.end());
@@ -495,25 +497,35 @@ TEST_F(CProps_HSxTest, OlderForms)
         Bytes bytes;
         THeatSourceExpectation expected;
     } cases[] = {
-        {"schema 0: one double", Cat({NewClass("CProps_HSx", 0), Dbl(7.0)}),
+        {"schema 0: one double",
+         Cat({NewClass("CProps_HSx", 0), Dbl(7.0)}),
          {7.0, false, 7.0, false, HEAT_SOURCE_CONSTANT, 0.0, 0, kDefaultRes}},
-        {"schema 1: time power only", tagged(1, {timePower}),
+        {"schema 1: time power only",
+         tagged(1, {timePower}),
          {7.0, true, 7.0, false, HEAT_SOURCE_CONSTANT, 0.0, 0, kDefaultRes}},
-        {"schema 2: temperature table", tagged(2, {timePower, tempPower(true)}),
+        {"schema 2: temperature table",
+         tagged(2, {timePower, tempPower(true)}),
          {7.0, true, 3.0, true, HEAT_SOURCE_TEMPERATURE, 0.0, 0, kDefaultRes}},
-        {"schema 2: no temperature table", tagged(2, {timePower, tempPower(false)}),
+        {"schema 2: no temperature table",
+         tagged(2, {timePower, tempPower(false)}),
          {7.0, true, 3.0, false, HEAT_SOURCE_CONSTANT, 0.0, 0, kDefaultRes}},
-        {"schema 3: time flag", tagged(3, {timePower, tempPower(true), Byte(1)}),
+        {"schema 3: time flag",
+         tagged(3, {timePower, tempPower(true), Byte(1)}),
          {7.0, true, 3.0, true, HEAT_SOURCE_TIME, 0.0, 0, kDefaultRes}},
-        {"schema 3: no time flag", tagged(3, {timePower, tempPower(true), Byte(0)}),
+        {"schema 3: no time flag",
+         tagged(3, {timePower, tempPower(true), Byte(0)}),
          {7.0, true, 3.0, true, HEAT_SOURCE_TEMPERATURE, 0.0, 0, kDefaultRes}},
-        {"schema 4: Joule flag wins", tagged(4, {timePower, tempPower(true), Byte(1), Int(1), joule}),
+        {"schema 4: Joule flag wins",
+         tagged(4, {timePower, tempPower(true), Byte(1), Int(1), joule}),
          {7.0, true, 3.0, true, HEAT_SOURCE_JOULE, 4.0, 2, 2e-8}},
-        {"schema 4: time flag", tagged(4, {timePower, tempPower(false), Byte(1), Int(0), joule}),
+        {"schema 4: time flag",
+         tagged(4, {timePower, tempPower(false), Byte(1), Int(0), joule}),
          {7.0, true, 3.0, false, HEAT_SOURCE_TIME, 4.0, 2, 2e-8}},
-        {"schema 4: no flags", tagged(4, {timePower, tempPower(false), Byte(0), Int(0), joule}),
+        {"schema 4: no flags",
+         tagged(4, {timePower, tempPower(false), Byte(0), Int(0), joule}),
          {7.0, true, 3.0, false, HEAT_SOURCE_CONSTANT, 4.0, 2, 2e-8}},
-        {"schema 5: stored mode", tagged(5, {timePower, tempPower(true), joule, Int(HEAT_SOURCE_JOULE)}),
+        {"schema 5: stored mode",
+         tagged(5, {timePower, tempPower(true), joule, Int(HEAT_SOURCE_JOULE)}),
          {7.0, true, 3.0, true, HEAT_SOURCE_JOULE, 4.0, 2, 2e-8}},
     };
     for (const auto& c : cases)
@@ -536,7 +548,9 @@ TEST_F(CProps_HSxTest, KindWrapperForms)
         const CRuntimeClass* cls;
         THeatSourceExpectation expected;
     } cases[] = {
-        {"HS2 schema 0", Cat({NewClass("CProps_HS2", 0), Dbl(3.0)}), RUNTIME_CLASS(CProps_HS2),
+        {"HS2 schema 0",
+         Cat({NewClass("CProps_HS2", 0), Dbl(3.0)}),
+         RUNTIME_CLASS(CProps_HS2),
          {3.0, false, 3.0, false, HEAT_SOURCE_CONSTANT, 0.0, 0, CProps_HSx::kDefaultResistivity}},
         {"HS3 schema 1 over heat source schema 1",
          Cat({NewClass("CProps_HS3", 1), NewClass("CProps_HSx", 1), NewClass("CModelProps", 0),
@@ -566,14 +580,15 @@ TEST_F(CProps_HSxTest, DamagedOrNewerArchives)
         Bytes bytes;
         int cause;
     } cases[] = {
-        {"heat source schema 6", Cat({NewClass("CProps_HSx", 6), NewClass("CModelProps", 0),
-                                      constantBody}),
+        {"heat source schema 6",
+         Cat({NewClass("CProps_HSx", 6), NewClass("CModelProps", 0), constantBody}),
          CArchiveException::badSchema},
-        {"HS2 schema 2", Cat({NewClass("CProps_HS2", 2), NewClass("CProps_HSx", 5),
-                              NewClass("CModelProps", 0), constantBody}),
+        {"HS2 schema 2",
+         Cat({NewClass("CProps_HS2", 2), NewClass("CProps_HSx", 5), NewClass("CModelProps", 0),
+              constantBody}),
          CArchiveException::badSchema},
-        {"heat source over another base", Cat({NewClass("CProps_HSx", 5),
-                                               NewClass("CPieceLinearFunc", 0), constantBody}),
+        {"heat source over another base",
+         Cat({NewClass("CProps_HSx", 5), NewClass("CPieceLinearFunc", 0), constantBody}),
          CArchiveException::badClass},
         {"HS2 over the base instead of the heat source",
          Cat({NewClass("CProps_HS2", 1), NewClass("CModelProps", 0), constantBody}),
@@ -582,8 +597,7 @@ TEST_F(CProps_HSxTest, DamagedOrNewerArchives)
          Cat({NewClass("CProps_HS2", 1), NewClass("CProps_HS3", 1), NewClass("CProps_HSx", 5),
               NewClass("CModelProps", 0), constantBody}),
          CArchiveException::badClass},
-        {"a set of no heat source", Cat({NewClass("CModelProps", 0)}),
-         CArchiveException::badClass},
+        {"a set of no heat source", Cat({NewClass("CModelProps", 0)}), CArchiveException::badClass},
         {"cut short", Cat({NewClass("CProps_HSx", 5), NewClass("CModelProps", 0), Byte(0)}),
          CArchiveException::endOfFile},
     };
@@ -593,7 +607,8 @@ TEST_F(CProps_HSxTest, DamagedOrNewerArchives)
         ObjRefHolder<CProps_HSx> read;
         try
         {
-            Load(c.bytes, [&](CArchive& ar) { ReadHeatSourceProps(ar, read); }, false);
+            Load(
+                c.bytes, [&](CArchive& ar) { ReadHeatSourceProps(ar, read); }, false);
             ADD_FAILURE() << "no exception";
         }
         catch (const CArchiveException& e)
@@ -622,22 +637,40 @@ TEST_F(CProps_HSxTest, ReportRows)
         int argumentMode;
         Calls calls;
     } cases[] = {
-        {"constant", HEAT_SOURCE_CONSTANT, ERun::Transient, 0,
+        {"constant",
+         HEAT_SOURCE_CONSTANT,
+         ERun::Transient,
+         0,
          {"Property 234", "Enum 0", "Property 161", "Double 1.5"}},
-        {"time, transient", HEAT_SOURCE_TIME, ERun::Transient, 0,
+        {"time, transient",
+         HEAT_SOURCE_TIME,
+         ERun::Transient,
+         0,
          {"Property 234", "Enum 1", "Table 432", "Double 0", "Double 4", "Row", "Double 10",
           "Double 8", "Row", "EndTable"}},
-        {"time, steady", HEAT_SOURCE_TIME, ERun::Steady, 0,
+        {"time, steady",
+         HEAT_SOURCE_TIME,
+         ERun::Steady,
+         0,
          {"Property 234", "Enum 0", "Property 161", "Double 1.5"}},
-        {"temperature, two probes", HEAT_SOURCE_TEMPERATURE, ERun::Steady, 0,
+        {"temperature, two probes",
+         HEAT_SOURCE_TEMPERATURE,
+         ERun::Steady,
+         0,
          {"Property 234", "Enum 2", "Property 235", "Enum 0", "Property 237", "Text Board/T1",
           "Property 236", "Enum 0", "Property 237", "Text T2", "Table 436", "DiffDouble 300",
           "DiffDouble 1", "Row", "DiffDouble 400", "DiffDouble 2", "Row", "EndTable"}},
-        {"temperature, probe and constant", HEAT_SOURCE_TEMPERATURE, ERun::Steady, 1,
+        {"temperature, probe and constant",
+         HEAT_SOURCE_TEMPERATURE,
+         ERun::Steady,
+         1,
          {"Property 234", "Enum 2", "Property 235", "Enum 0", "Property 237", "Text Board/T1",
           "Property 236", "Enum 1", "Property 172", "Double 290", "Table 436", "DiffDouble 300",
           "DiffDouble 1", "Row", "DiffDouble 400", "DiffDouble 2", "Row", "EndTable"}},
-        {"Joule heating", HEAT_SOURCE_JOULE, ERun::Steady, 0,
+        {"Joule heating",
+         HEAT_SOURCE_JOULE,
+         ERun::Steady,
+         0,
          {"Property 234", "Enum 3", "Property 247", "Double 2.5"}},
     };
     for (const auto& c : cases)

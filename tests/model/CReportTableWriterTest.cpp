@@ -17,8 +17,8 @@ TEST(CReportTableWriterTest, RowsWithAndWithoutFactor)
         Calls calls;
     } cases[] = {
         {0.0, {"Double 2", "Double 10", "Row", "Double 4", "Double 30", "Row"}},
-        {0.1, {"Double 2", "Double 10", "Double 1", "Row", "Double 4", "Double 30", "Double 3",
-               "Row"}},
+        {0.1,
+         {"Double 2", "Double 10", "Double 1", "Row", "Double 4", "Double 30", "Double 3", "Row"}},
     };
     for (const auto& c : cases)
     {

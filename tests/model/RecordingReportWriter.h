@@ -49,5 +49,8 @@ public:
     bool m_bDifference = false;
 
 private:
-    void Add(const char* what, int id) { m_calls.push_back(std::string(what) + " " + std::to_string(id)); }
+    void Add(const char* what, int id)
+    {
+        m_calls.push_back(std::string(what) + " " + std::to_string(id));
+    }
 };
