@@ -175,7 +175,8 @@ unsigned int CArchive::Read(void* buffer, unsigned int count)
     CheckLoading();
     auto* p = static_cast<unsigned char*>(buffer);
     const std::size_t first = std::min<std::size_t>(count, Buffered());
-    std::memcpy(p, m_buffer.data() + m_nBufCur, first);
+    if (first > 0)
+        std::memcpy(p, m_buffer.data() + m_nBufCur, first);
     m_nBufCur += first;
     std::size_t done = first;
     std::size_t rest = count - first;
@@ -205,6 +206,8 @@ unsigned int CArchive::Read(void* buffer, unsigned int count)
 void CArchive::GetBytes(void* data, std::size_t count)
 {
     CheckLoading();
+    if (count == 0)
+        return; // an empty string reads no bytes and may pass a null buffer
     if (count <= Buffered())
     {
         std::memcpy(data, m_buffer.data() + m_nBufCur, count);
