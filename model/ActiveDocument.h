@@ -25,6 +25,10 @@ IActiveDocumentSource* SetActiveDocumentSource(IActiveDocumentSource* source);
 /// The active project document; null when there is none or no source is registered.
 IModelDocument* GetActiveSorvikDoc();
 
+/// The smallest allowed object dimension: the active project's minimum object size, 1e-6
+/// without a document or project settings.
+double GetMinObjectSize();
+
 /// Registers a source for the lifetime of this object and then puts back the one before.
 class CActiveDocumentSourceRegistration
 {

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
+class CGroupObj;
 class CNodeObj;
 class CObject;
-class CPackageObj;
 
 /// Update hint sent by a node that is being destroyed, so that views and selections let go.
 inline constexpr std::uint64_t kHintNodeDeleted = 0x800000000ull;
@@ -16,8 +16,9 @@ inline constexpr std::uint64_t kHintNodeDeleted = 0x800000000ull;
 class IModelDocument
 {
 public:
-    /// The model root; null while the document has none.
-    virtual CPackageObj* GetModelRoot() const = 0;
+    /// The model root (the package); null while the document has none. A document may answer
+    /// with the package's own class.
+    virtual CGroupObj* GetModelRoot() const = 0;
     /// 1 when the node is the model root or below it, 2 the components-tree root or below it,
     /// 3 the open objects library's content root or below it; 0 otherwise (also for null).
     virtual int GetNodeTree(const CNodeObj* node) const = 0;

@@ -35,6 +35,22 @@ void WriteJsonTypedObject(nlohmann::json& target, const char* name, const TDecla
         target = std::move(member);
 }
 
+/// As WriteJsonTypedObject, but "Type" names the object's own run-time class, so that a reader
+/// makes the same class again (a group's children, which may be components or groups).
+template <class TObject>
+void WriteJsonRuntimeTypedObject(nlohmann::json& target, const char* name, const TObject* object)
+{
+    if (!object)
+        return;
+    nlohmann::json member = nlohmann::json::object();
+    member["Type"] = object->GetRuntimeClass()->m_lpszClassName;
+    static_cast<const IJsonSerializer*>(object)->ToJson(member);
+    if (name)
+        target[name] = std::move(member);
+    else
+        target = std::move(member);
+}
+
 /// The class that a typed JSON object names: null unless `member` is a JSON object whose
 /// "Type" is a string naming a registered class, derived from `declared`, that can be made.
 const CRuntimeClass* GetJsonTypedClass(const nlohmann::json& member, const CRuntimeClass* declared);

@@ -2,10 +2,15 @@
 // RUNTIME_CLASS(...) when it is added to the model library.
 #include "model/ModelClasses.h"
 
+#include "model/CContainerObj.h"
+#include "model/CGroupObj.h"
 #include "model/CModelProps.h"
+#include "model/CNodeNotes.h"
+#include "model/CNodeObj.h"
 #include "model/CProps_HS2.h"
 #include "model/CProps_HS3.h"
 #include "model/CProps_HSx.h"
+#include "model/CSmBoundaryData.h"
 
 #include "platform/CObject.h"
 
@@ -13,8 +18,14 @@
 
 namespace
 {
-// Property sets.
-const std::array<const CRuntimeClass*, 4> kStorableClasses = {
+const std::array<const CRuntimeClass*, 9> kStorableClasses = {
+    // Tree nodes and the data they carry.
+    RUNTIME_CLASS(CNodeObj),
+    RUNTIME_CLASS(CNodeNotes),
+    RUNTIME_CLASS(CGroupObj),
+    RUNTIME_CLASS(CContainerObj),
+    RUNTIME_CLASS(CSmBoundaryData),
+    // Property sets.
     RUNTIME_CLASS(CModelProps),
     RUNTIME_CLASS(CProps_HSx),
     RUNTIME_CLASS(CProps_HS2),

@@ -11,7 +11,7 @@ namespace
 class CDocument : public IModelDocument
 {
 public:
-    CPackageObj* GetModelRoot() const override { return nullptr; }
+    CGroupObj* GetModelRoot() const override { return nullptr; }
     int GetNodeTree(const CNodeObj*) const override { return 0; }
     bool IsSettingUp() const override { return false; }
     bool IsRoomModel() const override { return false; }

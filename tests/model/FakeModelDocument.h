@@ -15,7 +15,7 @@ public:
         CNodeObj* node;
     };
 
-    CPackageObj* GetModelRoot() const override { return m_pModelRoot; }
+    CGroupObj* GetModelRoot() const override { return m_pModelRoot; }
     int GetNodeTree(const CNodeObj*) const override { return m_nNodeTree; }
     bool IsSettingUp() const override { return m_bSettingUp; }
     bool IsRoomModel() const override { return m_bRoomModel; }
@@ -40,7 +40,7 @@ public:
         m_bDisabled = disable;
     }
 
-    CPackageObj* m_pModelRoot = nullptr;
+    CGroupObj* m_pModelRoot = nullptr;
     int m_nNodeTree = 0;
     bool m_bSettingUp = false;
     bool m_bRoomModel = false;
