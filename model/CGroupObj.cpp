@@ -160,9 +160,9 @@ void CGroupObj::GetBoundingBox(TBox3D& box, const CTransform& transform) const
 void CGroupObj::GetVisibleBoundingBox(TBox3D& box, const CTransform& transform) const
 {
     box.SetEmpty();
-    if (HasFlags(NODE_DISABLED))
-        return;
-    if (!UnionChildVisibleBoxes(0, GetChildCount(), box, transform))
+    if (!HasFlags(NODE_DISABLED))
+        UnionChildVisibleBoxes(0, GetChildCount(), box, transform);
+    if (box.IsEmpty())
         box.SetZero();
 }
 

@@ -37,8 +37,8 @@ public:
     /// The union of the children's boxes (disabled components and empty groups left out); the
     /// grid's box when that is empty; else the single point at the group's origin.
     void GetBoundingBox(TBox3D& box, const CTransform& transform) const override;
-    /// Empty for a disabled group; otherwise the union of the children's visible boxes, the
-    /// grid's box when that is empty, else all zeros.
+    /// The union of the children's visible boxes (none for a disabled group), the grid's box
+    /// when that is empty, else all zeros.
     void GetVisibleBoundingBox(TBox3D& box, const CTransform& transform) const override;
     /// The sum of the children's masses.
     double GetMass() const override;

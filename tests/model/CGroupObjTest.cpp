@@ -237,14 +237,18 @@ TEST(CGroupObjTest, BoxesOverTheSubtree)
     EXPECT_TRUE(box == TBox3D({10, 0, -2.5}, {12, 5.5, 3}));
     EXPECT_EQ(root->GetMass(), 6 + 2 * 0.125);
 
-    // A disabled group has no visible box; its parent's visible box leaves it out. The empty
-    // group's visible box is all zeros wherever it lies, and the visible union takes it in.
+    // A disabled group's visible box is all zeros, as is an empty group's wherever it lies;
+    // the visible union takes those zeros in.
     auto* inner = root->FindChildByName("Inner")->AsGroupObj();
     inner->ModifyFlags(NODE_DISABLED, 0);
-    inner->GetVisibleBoundingBox(box, CTransform());
-    EXPECT_TRUE(box.IsEmpty());
+    inner->GetVisibleBoundingBox(box, at);
+    EXPECT_TRUE(box == TBox3D({0, 0, 0}, {0, 0, 0}));
+    root->RemoveChildAt(2);
     root->GetVisibleBoundingBox(box, at);
     EXPECT_TRUE(box == TBox3D({0, 0, 0}, {12, 2, 3}));
+    root->GetChild(0)->ModifyFlags(NODE_DISABLED, 0);
+    root->GetVisibleBoundingBox(box, at);
+    EXPECT_TRUE(box == TBox3D({0, 0, 0}, {0, 0, 0})) << "every child disabled";
 }
 
 TEST(CGroupObjTest, UnionOverAChildRange)

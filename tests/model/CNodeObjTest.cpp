@@ -397,6 +397,16 @@ TEST(CNodeObjTest, ReadsEverySchema)
     }
 }
 
+TEST(CNodeObjTest, SchemaOneKeepsItsNotesObject)
+{
+    const Bytes bytes = Concat({NewClass(1, "CNodeObj"), Text("Fan"), Int32(0),
+                                PlacementBytes(0, 0, 0, kIdentityWord), NewClass(0, "CNodeNotes")});
+    const ObjRefHolder<CNodeObj> node = LoadObject<CNodeObj>(bytes);
+    ASSERT_NE(node->GetNotes(), nullptr);
+    EXPECT_TRUE(node->GetGuid() == GUID());
+    EXPECT_TRUE(node->GetLabel().IsEmpty());
+}
+
 TEST(CNodeObjTest, NotesComeBackFromTheArchiveEmpty)
 {
     const ObjRefHolder<CNodeObj> node = MakeNamedNode("Noted");

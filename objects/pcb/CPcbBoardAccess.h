@@ -1,0 +1,11 @@
+// CPcbBoardAccess: the PCB library's answer to the model's question for a PCB object's board
+// group. The program registers one at start-up (SetPcbBoardAccess).
+#pragma once
+
+#include "model/IPcbBoardAccess.h"
+
+class CPcbBoardAccess : public IPcbBoardAccess
+{
+public:
+    CNodeObj* GetBoardGroup(CNewPcbObj* pcbObject) const override;
+};

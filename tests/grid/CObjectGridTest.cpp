@@ -1,0 +1,291 @@
+// Object grids and the groups that carry them: the first size from the model root, the size
+// rules, the group's size, image, kind and box through its grid, copies, and the archive and
+// JSON forms (by hand-built bytes, round trips and damaged input).
+#include "grid/CObjectGrid.h"
+
+#include "grid/CObjectGridAxis.h"
+#include "grid/CObjectGridFactory.h"
+
+#include "tests/model/ModelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace
+{
+using nlohmann::json;
+
+/// A model root that measures 2 x 0.3 x 1.
+class CSizedRoot : public CGroupObj
+{
+public:
+    TPoint3D GetSize() const override { return {2, -0.3, 1}; }
+};
+
+class CObjectGridTest : public ::testing::Test
+{
+protected:
+    CObjectGridFactory m_factory;
+    CObjectGridFactoryRegistration m_registration{m_factory};
+};
+
+TEST_F(CObjectGridTest, FirstSizeIsATenthOfTheModelRoot)
+{
+    const CObjectGrid alone(nullptr, GRID_ZONE);
+    EXPECT_TRUE(alone.GetGridSize() == TPoint3D({0.05, 0.05, 0.05}));
+    EXPECT_TRUE(alone.GetGridBox() == TBox3D({0, 0, 0}, {0, 0, 0}));
+
+    CActiveFakeDocument document;
+    const CObjectGrid noRoot(nullptr, GRID_ZONE);
+    EXPECT_TRUE(noRoot.GetGridSize() == TPoint3D({0.05, 0.05, 0.05}));
+
+    const ObjRefHolder<CGroupObj> root(new CSizedRoot);
+    document.m_pModelRoot = root.Get();
+    const CObjectGrid grid(nullptr, GRID_ZONE_HTC);
+    EXPECT_DOUBLE_EQ(grid.GetGridSize().x, 0.03);
+    EXPECT_TRUE(grid.GetGridSize().x == grid.GetGridSize().z);
+    EXPECT_EQ(grid.GetZoneKind(), GRID_ZONE_HTC);
+}
+
+TEST_F(CObjectGridTest, SizeIsAtLeastTheMinimumObjectSize)
+{
+    CActiveFakeDocument document;
+    document.m_minObjectSize = 1e-3;
+    CObjectGrid grid(nullptr, GRID_ZONE);
+    grid.SetGridSize({0.5, 1e-4, -1});
+    EXPECT_TRUE(grid.GetGridSize() == TPoint3D({0.5, 1e-3, 1e-3}));
+    EXPECT_TRUE(grid.IsGridSizeValid({1e-3, 1, 1}));
+    EXPECT_FALSE(grid.IsGridSizeValid({1, 9e-4, 1}));
+
+    document.m_bHasProjectSettings = false; // then the built-in minimum
+    EXPECT_TRUE(grid.IsGridSizeValid({1e-6, 1, 1}));
+}
+
+TEST_F(CObjectGridTest, GroupAnswersThroughItsGrid)
+{
+    const ObjRefHolder<CGroupObj> zone(MakeNode<CGroupObj>("Zone"));
+    IObjectGrid* grid = CreateObjectGrid(zone.Get(), GRID_ZONE);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetOwner(), zone.Get());
+    EXPECT_EQ(CreateObjectGrid(zone.Get(), GRID_ZONE), nullptr) << "one grid per group";
+    EXPECT_TRUE(ContainsObjectGrid(zone.Get()));
+
+    zone->SetSize({1, 2, 3});
+    EXPECT_TRUE(zone->GetSize() == TPoint3D({1, 2, 3}));
+    EXPECT_TRUE(zone->IsSizeValid({1, 1, 1}));
+    EXPECT_EQ(zone->GetImageIndex(), 34);
+    EXPECT_EQ(zone->GetKindNameId(), 1511);
+
+    // An empty zone's box runs from its origin to its size.
+    CTransform at;
+    at.SetTranslation({10, 0, 0});
+    at.RotateQuarterTurns(2, 1);
+    TBox3D box;
+    zone->GetBoundingBox(box, at);
+    EXPECT_TRUE(box == TBox3D({8, 0, 0}, {10, 1, 3}));
+    zone->GetVisibleBoundingBox(box, at);
+    EXPECT_TRUE(box == TBox3D({8, 0, 0}, {10, 1, 3}));
+
+    const ObjRefHolder<CGroupObj> htc(new CGroupObj);
+    CreateObjectGrid(htc.Get(), GRID_ZONE_HTC);
+    EXPECT_EQ(htc->GetImageIndex(), 45);
+    EXPECT_EQ(htc->GetKindNameId(), 1512);
+
+    const ObjRefHolder<CGroupObj> outer(new CGroupObj);
+    outer->AddChild(new CGroupObj);
+    EXPECT_FALSE(ContainsObjectGrid(outer.Get()));
+    outer->GetChild(0)->AsGroupObj()->SetObjectGrid(
+        std::unique_ptr<IObjectGrid>(m_factory.CreateObjectGrid(nullptr, GRID_ZONE)));
+    EXPECT_TRUE(ContainsObjectGrid(outer.Get()));
+    EXPECT_EQ(outer->GetChild(0)->AsGroupObj()->GetObjectGrid()->GetOwner(), outer->GetChild(0));
+}
+
+TEST(CObjectGridNoFactoryTest, GroupsHaveNoGridWithoutTheFactory)
+{
+    const ObjRefHolder<CGroupObj> group(new CGroupObj);
+    EXPECT_EQ(CreateObjectGrid(group.Get(), GRID_ZONE), nullptr);
+}
+
+/// A zone with size (1, 2, 3), lines on x and z, bounds set and the HTC kind.
+ObjRefHolder<CGroupObj> MakeZone()
+{
+    ObjRefHolder<CGroupObj> zone(MakeNode<CGroupObj>("Zone"));
+    auto* grid = static_cast<CObjectGrid*>(CreateObjectGrid(zone.Get(), GRID_ZONE_HTC));
+    grid->SetGridSize({1, 2, 3});
+    grid->GetAxis(0).AddLine(0.25);
+    grid->GetAxis(0).AddLine(0.75);
+    grid->GetAxis(2).AddLine(-1.5);
+    grid->SetBounds(TBox3D({-1, -2, -3}, {4, 5, 6}));
+    zone->AddChild(MakeNode<CNodeObj>("Inside"));
+    return zone;
+}
+
+const CObjectGrid& GridOf(const CNodeObj* node)
+{
+    return static_cast<const CObjectGrid&>(node->AsGroupObj()->GetObjectGrid()->GetObject());
+}
+
+TEST_F(CObjectGridTest, CopiedGroupGetsItsOwnGridWithoutBounds)
+{
+    const ObjRefHolder<CGroupObj> zone = MakeZone();
+    const ObjRefHolder<CNodeObj> copy(zone->Clone());
+    const CObjectGrid& grid = GridOf(copy.Get());
+    EXPECT_NE(&grid, &GridOf(zone.Get()));
+    EXPECT_EQ(grid.GetOwner(), copy.Get());
+    EXPECT_TRUE(grid.GetGridSize() == TPoint3D({1, 2, 3}));
+    EXPECT_EQ(grid.GetZoneKind(), GRID_ZONE_HTC);
+    EXPECT_EQ(grid.GetAxis(0).GetLines(), std::vector<double>({0.25, 0.75}));
+    EXPECT_EQ(grid.GetAxis(1).GetLineCount(), 0);
+    EXPECT_EQ(grid.GetAxis(2).GetLines(), std::vector<double>({-1.5}));
+    EXPECT_TRUE(grid.GetGridBox() == TBox3D({0, 0, 0}, {0, 0, 0}));
+    ExpectSameTree(zone.Get(), copy.Get());
+}
+
+TEST_F(CObjectGridTest, ArchiveRoundTripKeepsLinesSizeAndBounds)
+{
+    const ObjRefHolder<CGroupObj> zone = MakeZone();
+    const ObjRefHolder<CGroupObj> read = LoadObject<CGroupObj>(StoreObject(zone.Get()));
+    ExpectSameTree(zone.Get(), read.Get());
+    const CObjectGrid& grid = GridOf(read.Get());
+    EXPECT_EQ(grid.GetOwner(), read.Get());
+    EXPECT_TRUE(grid.GetGridSize() == TPoint3D({1, 2, 3}));
+    EXPECT_TRUE(grid.GetGridBox() == TBox3D({-1, -2, -3}, {4, 5, 6}));
+    EXPECT_EQ(grid.GetAxis(0).GetLines(), std::vector<double>({0.25, 0.75}));
+    EXPECT_EQ(grid.GetAxis(2).GetLines(), std::vector<double>({-1.5}));
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(grid.GetAxis(i).GetOwner(), &grid);
+        EXPECT_EQ(grid.GetAxis(i).GetAxisIndex(), i);
+    }
+}
+
+Bytes Points(std::initializer_list<double> values)
+{
+    Bytes bytes;
+    for (const double value : values)
+        bytes = Concat({bytes, DoubleBytes(value)});
+    return bytes;
+}
+
+/// A group "Z" without children whose grid has size (1, 2, 3), bounds 0..1 and one x line at
+/// 0.5, then what follows the axes. Object indexes: 1 CGroupObj, 2 the group, 3 CNodeObj,
+/// 4 CObjectGrid, 5 the grid, 6 CObjectGridAxis, 7 the x axis, 8 CObjectGridNode, 9 the line,
+/// 10 the y axis, 11 the z axis.
+Bytes HandBuiltZone(const Bytes& yAxis)
+{
+    return Concat({NewClass(2, "CGroupObj"),
+                   NewClass(3, "CNodeObj"),
+                   Text("Z"),
+                   Int32(0x30),
+                   PlacementBytes(0, 0, 0, kIdentityWord),
+                   Word(0),
+                   Bytes(16, 0),
+                   Text(""),
+                   Int32(0),
+                   NewClass(0, "CObjectGrid"),
+                   Word(2),
+                   Points({0, 0, 0, 1, 1, 1}),
+                   NewClass(0, "CObjectGridAxis"),
+                   Int32(0),
+                   Word(5),
+                   Int32(1),
+                   NewClass(0, "CObjectGridNode"),
+                   Points({0.5}),
+                   Word(7),
+                   yAxis,
+                   Word(0x8006),
+                   Int32(2),
+                   Word(5),
+                   Int32(0),
+                   Word(0),
+                   Points({1, 2, 3})});
+}
+
+TEST_F(CObjectGridTest, StoresTheHandBuiltForm)
+{
+    const ObjRefHolder<CGroupObj> zone(MakeNode<CGroupObj>("Z"));
+    auto* grid = static_cast<CObjectGrid*>(CreateObjectGrid(zone.Get(), GRID_ZONE));
+    grid->SetGridSize({1, 2, 3});
+    grid->SetBounds(TBox3D({0, 0, 0}, {1, 1, 1}));
+    grid->GetAxis(0).AddLine(0.5);
+    const Bytes yAxis = Concat({Word(0x8006), Int32(1), Word(5), Int32(0)});
+    EXPECT_EQ(StoreObject(zone.Get()), HandBuiltZone(yAxis));
+}
+
+TEST_F(CObjectGridTest, RefusesAxesAndLinesThatBelongElsewhere)
+{
+    const struct
+    {
+        const char* what;
+        Bytes yAxis;
+        int cause;
+    } cases[] = {
+        {"the x axis again", Word(7), CArchiveException::badIndex},
+        {"an axis index out of range", Concat({Word(0x8006), Int32(5)}),
+         CArchiveException::genericException},
+        {"an axis in the wrong place", Concat({Word(0x8006), Int32(2), Word(5), Int32(0)}),
+         CArchiveException::badIndex},
+        {"a negative line count", Concat({Word(0x8006), Int32(1), Word(5), Int32(-1)}),
+         CArchiveException::genericException},
+        {"the x axis's line", Concat({Word(0x8006), Int32(1), Word(5), Int32(1), Word(9)}),
+         CArchiveException::badIndex},
+        {"a null line", Concat({Word(0x8006), Int32(1), Word(5), Int32(1), Word(0)}),
+         CArchiveException::badIndex},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(LoadFailureCause<CGroupObj>(HandBuiltZone(c.yAxis)), c.cause);
+    }
+}
+
+TEST_F(CObjectGridTest, RefusesAGridHeldByAnotherGroup)
+{
+    // Outer has a child zone whose grid is object 6; Outer's own grid refers back to it.
+    const ObjRefHolder<CGroupObj> outer(MakeNode<CGroupObj>("Outer"));
+    const ObjRefHolder<CGroupObj> zone(MakeNode<CGroupObj>("Zone"));
+    CreateObjectGrid(zone.Get(), GRID_ZONE);
+    outer->AddChild(zone.Get());
+    Bytes bytes = StoreObject(outer.Get());
+    // The stored form ends with Outer's null grid tag: put the zone's grid there instead.
+    ASSERT_EQ(bytes.back(), 0);
+    ASSERT_EQ(bytes[bytes.size() - 2], 0);
+    bytes.resize(bytes.size() - 2);
+    const Bytes reference = Word(6);
+    bytes.insert(bytes.end(), reference.begin(), reference.end());
+    EXPECT_EQ(LoadFailureCause<CGroupObj>(bytes), CArchiveException::badIndex);
+}
+
+TEST_F(CObjectGridTest, JsonFormAndBack)
+{
+    const ObjRefHolder<CGroupObj> zone = MakeZone();
+    json value = json::object();
+    zone->ToJson(value);
+    const json& grid = value["pGrid"];
+    EXPECT_EQ(grid["Type"], "CObjectGrid");
+    EXPECT_EQ(grid["GridBoundsMin"], json({-1.0, -2.0, -3.0}));
+    EXPECT_EQ(grid["GridBoundsMax"], json({4.0, 5.0, 6.0}));
+    EXPECT_EQ(grid["GridSize"], json({1.0, 2.0, 3.0}));
+    for (const char* axis : {"AxesX", "AxesY", "AxesZ"})
+        EXPECT_EQ(grid[axis], json({{"Type", "CObjectGridAxis"}})) << axis;
+    EXPECT_FALSE(grid.contains("pGridGenSettings"));
+
+    CGroupObj read;
+    read.FromJson(json::parse(value.dump()));
+    ExpectSameTree(zone.Get(), &read);
+    ASSERT_NE(read.GetObjectGrid(), nullptr);
+    EXPECT_EQ(read.GetObjectGrid()->GetOwner(), &read);
+    EXPECT_TRUE(read.GetSize() == TPoint3D({1, 2, 3}));
+    EXPECT_TRUE(read.GetObjectGrid()->GetGridBox() == TBox3D({-1, -2, -3}, {4, 5, 6}));
+
+    // Mistyped elements keep their values; a grid of another type is not taken.
+    CObjectGrid kept(nullptr, GRID_ZONE);
+    kept.SetGridSize({1, 1, 1});
+    kept.FromJson({{"GridSize", {2, "x", 3.5}}});
+    EXPECT_TRUE(kept.GetGridSize() == TPoint3D({1, 1, 3.5}));
+    CGroupObj noGrid;
+    noGrid.FromJson({{"pGrid", {{"Type", "CNodeObj"}}}});
+    EXPECT_EQ(noGrid.GetObjectGrid(), nullptr);
+}
+} // namespace
