@@ -4,6 +4,15 @@
 #include "objects/pcb/CNewPcbBoardGrp.h"
 #include "objects/pcb/CNewPcbObj.h"
 
+namespace
+{
+// A program registers this access at start-up; through this reference it also keeps the PCB
+// classes and their registration by name, which JSON reading relies on, even where no code of
+// its own makes a PCB object.
+[[gnu::used]] const CRuntimeClass* const g_keepPcbClasses[] = {RUNTIME_CLASS(CNewPcbObj),
+                                                               RUNTIME_CLASS(CNewPcbBoardGrp)};
+} // namespace
+
 CNodeObj* CPcbBoardAccess::GetBoardGroup(CNewPcbObj* pcbObject) const
 {
     return pcbObject ? pcbObject->GetBoardGroup() : nullptr;
