@@ -43,7 +43,7 @@ protected:
         m_resolver.m_pTop = m_top.Get();
         m_resolver.m_pModelRoot = m_pModelRoot;
         // Only compared with null by the code under test, never followed.
-        m_document.m_pModelRoot = reinterpret_cast<CPackageObj*>(m_pModelRoot);
+        m_document.m_pModelRoot = reinterpret_cast<CGroupObj*>(m_pModelRoot);
     }
 
     /// A temperature-dependent value bound to the two probes.
