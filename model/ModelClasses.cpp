@@ -11,6 +11,9 @@
 #include "model/CProps_HS3.h"
 #include "model/CProps_HSx.h"
 #include "model/CSmBoundaryData.h"
+#include "model/CVisualProps.h"
+#include "model/CVisualPropsFaced.h"
+#include "model/CVisualPropsSolid.h"
 
 #include "platform/CObject.h"
 
@@ -18,7 +21,7 @@
 
 namespace
 {
-const std::array<const CRuntimeClass*, 9> kStorableClasses = {
+const std::array<const CRuntimeClass*, 12> kStorableClasses = {
     // Tree nodes and the data they carry.
     RUNTIME_CLASS(CNodeObj),
     RUNTIME_CLASS(CNodeNotes),
@@ -30,6 +33,10 @@ const std::array<const CRuntimeClass*, 9> kStorableClasses = {
     RUNTIME_CLASS(CProps_HSx),
     RUNTIME_CLASS(CProps_HS2),
     RUNTIME_CLASS(CProps_HS3),
+    // Looks.
+    RUNTIME_CLASS(CVisualProps),
+    RUNTIME_CLASS(CVisualPropsSolid),
+    RUNTIME_CLASS(CVisualPropsFaced),
 };
 } // namespace
 

@@ -1,0 +1,48 @@
+// IColorLookupTable: the application's colours by colour id (view colours from the user's
+// preferences, the colours of the component kinds). The application registers its table at
+// start-up; without one, as in batch runs and tests, a headless table answers with the colours
+// of a fresh profile where model code needs them.
+#pragma once
+
+#include "platform/paint/GdiTypes.h"
+
+/// The colour id of new objects' looks (a colour of the user's preferences).
+inline constexpr int kColorIdNewObject = 15;
+/// The colour a fresh profile gives new objects: light grey.
+inline constexpr COLORREF kDefaultNewObjectColor = RGB(192, 192, 192);
+
+class IColorLookupTable
+{
+public:
+    /// The colour (0x00BBGGRR) of a colour id; 0 for an id the table does not know.
+    virtual COLORREF GetColor(int colorId) const = 0;
+
+protected:
+    IColorLookupTable() = default;
+    IColorLookupTable(const IColorLookupTable&) = default;
+    IColorLookupTable& operator=(const IColorLookupTable&) = default;
+    ~IColorLookupTable() = default;
+};
+
+/// Registers the application's table (non-owning); null restores the headless table. Returns
+/// the table registered before (null for the headless one).
+const IColorLookupTable* SetColorLookupTable(const IColorLookupTable* table);
+/// The registered table, or the headless one: kDefaultNewObjectColor for kColorIdNewObject,
+/// 0 for every other id.
+const IColorLookupTable& GetColorLookupTable();
+
+/// Registers a table for the lifetime of this object and then puts back the one before.
+class CColorLookupTableRegistration
+{
+public:
+    explicit CColorLookupTableRegistration(const IColorLookupTable& table)
+        : m_previous(SetColorLookupTable(&table))
+    {
+    }
+    ~CColorLookupTableRegistration() { SetColorLookupTable(m_previous); }
+    CColorLookupTableRegistration(const CColorLookupTableRegistration&) = delete;
+    CColorLookupTableRegistration& operator=(const CColorLookupTableRegistration&) = delete;
+
+private:
+    const IColorLookupTable* m_previous;
+};
