@@ -6,6 +6,7 @@
 #include "FakeModelDocument.h"
 #include "LookTestHelpers.h"
 
+#include "model/CNodeObj.h"
 #include "model/CVisualPropsFaced.h"
 #include "model/CVisualPropsSolid.h"
 #include "model/IColorLookupTable.h"
@@ -168,7 +169,8 @@ protected:
     CFakeModelDocument m_document;
     CRecordingEditor m_editor{m_document};
     CVisualPropsEditorRegistration m_registration{m_editor};
-    CNodeObj* const m_node = reinterpret_cast<CNodeObj*>(0x1000);
+    CNodeObj m_nodeObj;
+    CNodeObj* const m_node = &m_nodeObj;
 };
 
 TEST_F(CVisualPropsDialogTest, ChosenColourIsTakenAndTheDocumentTold)
