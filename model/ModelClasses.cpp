@@ -2,7 +2,20 @@
 // RUNTIME_CLASS(...) when it is added to the model library.
 #include "model/ModelClasses.h"
 
+#include "model/CCompGeom.h"
 #include "model/CContainerObj.h"
+#include "model/CGeom_Arbitrary.h"
+#include "model/CGeom_Baffle.h"
+#include "model/CGeom_Box.h"
+#include "model/CGeom_Cap.h"
+#include "model/CGeom_Cylinder.h"
+#include "model/CGeom_Disk.h"
+#include "model/CGeom_IBlock.h"
+#include "model/CGeom_Point.h"
+#include "model/CGeom_Prism.h"
+#include "model/CGeom_Pyramid.h"
+#include "model/CGeom_Rect.h"
+#include "model/CGeom_Tetrahedron.h"
 #include "model/CGroupObj.h"
 #include "model/CModelProps.h"
 #include "model/CNodeNotes.h"
@@ -21,7 +34,7 @@
 
 namespace
 {
-const std::array<const CRuntimeClass*, 12> kStorableClasses = {
+const std::array<const CRuntimeClass*, 25> kStorableClasses = {
     // Tree nodes and the data they carry.
     RUNTIME_CLASS(CNodeObj),
     RUNTIME_CLASS(CNodeNotes),
@@ -37,6 +50,20 @@ const std::array<const CRuntimeClass*, 12> kStorableClasses = {
     RUNTIME_CLASS(CVisualProps),
     RUNTIME_CLASS(CVisualPropsSolid),
     RUNTIME_CLASS(CVisualPropsFaced),
+    // Shapes.
+    RUNTIME_CLASS(CCompGeom),
+    RUNTIME_CLASS(CGeom_Rect),
+    RUNTIME_CLASS(CGeom_Box),
+    RUNTIME_CLASS(CGeom_Baffle),
+    RUNTIME_CLASS(CGeom_Cylinder),
+    RUNTIME_CLASS(CGeom_Prism),
+    RUNTIME_CLASS(CGeom_Tetrahedron),
+    RUNTIME_CLASS(CGeom_Pyramid),
+    RUNTIME_CLASS(CGeom_Cap),
+    RUNTIME_CLASS(CGeom_Point),
+    RUNTIME_CLASS(CGeom_Disk),
+    RUNTIME_CLASS(CGeom_IBlock),
+    RUNTIME_CLASS(CGeom_Arbitrary),
 };
 } // namespace
 
