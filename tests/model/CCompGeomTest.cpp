@@ -254,6 +254,32 @@ TEST(CCompGeomTest, SizeParametersByKind)
     }
 }
 
+TEST(CCompGeomTest, SizeValidityAtTheSmallestObjectSize)
+{
+    // Flat kinds take sides down to the smallest object size; the sloped kinds need x above
+    // it and take y and z down to 0.
+    const struct
+    {
+        int code;
+        TPoint3D size;
+        bool valid;
+    } cases[] = {
+        {GEOM_RECT, {1e-6, 1e-6, -1}, true},     {GEOM_RECT, {1, 0.9e-6, 0}, false},
+        {GEOM_DISK, {1e-6, 1e-6, -1}, true},     {GEOM_DISK, {0.9e-6, 1, 0}, false},
+        {GEOM_PRISM, {1.1e-6, 0, 0}, true},      {GEOM_PRISM, {1e-6, 1, 1}, false},
+        {GEOM_PRISM, {1, -1e-9, 1}, false},      {GEOM_TETRAHEDRON, {1.1e-6, 0, 0}, true},
+        {GEOM_TETRAHEDRON, {1e-6, 1, 1}, false}, {GEOM_TETRAHEDRON, {1, 1, -1e-9}, false},
+        {GEOM_PYRAMID, {1.1e-6, 0, 0}, true},    {GEOM_PYRAMID, {1e-6, 1, 1}, false},
+        {GEOM_PYRAMID, {1, -1e-9, 1}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << c.code << " " << c.size.x << " " << c.size.y << " " << c.size.z);
+        EXPECT_EQ(MakeGeom(c.code, {1, 1, 1})->IsSizeValid(c.size), c.valid);
+    }
+}
+
 TEST(CCompGeomTest, MeasuresOnATableOfCases)
 {
     const struct
