@@ -5,6 +5,7 @@
 #include "model/CCompGeom.h"
 
 #include "model/ActiveDocument.h"
+#include "model/CDependentPropImpl.h"
 #include "model/CGeom_Arbitrary.h"
 #include "model/CGeom_Baffle.h"
 #include "model/CGeom_Box.h"
@@ -225,6 +226,10 @@ TEST(CCompGeomTest, SizeParametersByKind)
             SCOPED_TRACE(type);
             const bool supported = type >= PARAM_SIZE_X && type < PARAM_SIZE_X + c.count;
             EXPECT_EQ(geom->IsParamSupported(type), supported);
+            // Sizes are plain values, never dependent ones.
+            CDependentPropImpl dependent(1.0);
+            EXPECT_FALSE(geom->GetParamDependent(type, dependent));
+            EXPECT_FALSE(geom->SetParamDependent(type, dependent));
             double value = -1.0;
             EXPECT_EQ(geom->GetParamValue(type, value), supported);
             if (!supported)
