@@ -1,6 +1,6 @@
-// IMouseKeyState: how the window layer tells lower code which mouse buttons and modifier
-// keys are held right now. Registered at start-up (SetMouseKeyState); without one, nothing
-// is held, as in batch runs and tests.
+// IMouseKeyState: a source that tells lower code which mouse buttons and modifier keys are
+// held right now, in place of the window host's own answer (SetMouseKeyState); tests register
+// one to hold buttons without a display.
 #pragma once
 
 class IMouseKeyState

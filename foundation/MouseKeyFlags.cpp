@@ -2,6 +2,7 @@
 #include "foundation/MouseKeyFlags.h"
 
 #include "foundation/IMouseKeyState.h"
+#include "platform/window/IWindowHost.h"
 
 namespace
 {
@@ -18,8 +19,9 @@ void SetMouseKeyState(IMouseKeyState* state)
 
 UINT GetMouseKeyFlags()
 {
+    // The window layer's back end knows what the toolkit sees (nothing, without a display).
     if (!g_state)
-        return 0;
+        return GetWindowHost().GetMouseKeyFlags();
     const IMouseKeyState::TState state = g_state->GetState();
     UINT flags = 0;
     if (state.leftButton)

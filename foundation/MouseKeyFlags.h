@@ -3,17 +3,12 @@
 // timers of the tree and list windows).
 #pragma once
 
-#include "platform/paint/GdiTypes.h"
+#include "platform/window/WindowMessages.h"
 
 class IMouseKeyState;
 
-inline constexpr UINT MK_LBUTTON = 0x0001;
-inline constexpr UINT MK_RBUTTON = 0x0002;
-inline constexpr UINT MK_SHIFT = 0x0004;
-inline constexpr UINT MK_CONTROL = 0x0008;
-inline constexpr UINT MK_MBUTTON = 0x0010;
-
 /// Makes `state` (not owned; null for none) the source GetMouseKeyFlags asks.
 void SetMouseKeyState(IMouseKeyState* state);
-/// MK_ flags of what is held now; 0 without a registered source.
+/// MK_ flags of what is held now: as the registered source reports it, or without one as the
+/// window host does (the toolkit's mouse state; nothing on the headless host).
 UINT GetMouseKeyFlags();

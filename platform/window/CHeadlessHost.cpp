@@ -5,6 +5,8 @@
 #include "platform/window/CDialogTemplate.h"
 #include "platform/window/CHeadlessPeer.h"
 
+#include "platform/paint/CDC.h"
+
 #include <algorithm>
 
 namespace
@@ -288,8 +290,7 @@ bool CHeadlessHost::RunFolderDialog(CFolderDialogRequest& request)
 UINT CHeadlessHost::TrackPopupMenu(const std::vector<CMenuItemInfo>& items, CPoint screen,
                                    CWndPeer* owner)
 {
-    (void)screen;
-    (void)owner;
+    m_menus.push_back(CPopupMenuRecord{items, screen, owner ? owner->GetHandle() : nullptr});
     if (m_menuAnswers.empty())
         return 0;
     auto answer = std::move(m_menuAnswers.front());
@@ -472,8 +473,67 @@ bool CHeadlessHost::Focus(CWnd& dialog, int id)
     return true;
 }
 
-void CHeadlessHost::MouseDown(CWnd& wnd, CPoint point)
+namespace
 {
-    wnd.SendMessage(WM_LBUTTONDOWN, 0,
+bool SendMouse(CWnd& wnd, UINT message, CPoint point, UINT keys)
+{
+    CWndPeer* peer = wnd.GetPeer();
+    if (!Usable(peer))
+        return false;
+    wnd.SendMessage(message, keys,
                     MAKELPARAM(static_cast<UINT>(point.x), static_cast<UINT>(point.y)));
+    return true;
+}
+} // namespace
+
+bool CHeadlessHost::MouseDown(CWnd& wnd, CPoint point, UINT keys)
+{
+    const HWND handle = wnd.m_hWnd;
+    if (!SendMouse(wnd, WM_LBUTTONDOWN, point, keys | MK_LBUTTON))
+        return false;
+    CWndPeer* peer = CWndPeer::FromHandle(handle);
+    if (peer && peer->GetKind() == EWndKind::Static && (peer->GetStyle() & SS_NOTIFY))
+        peer->NotifyCommand(STN_CLICKED);
+    return true;
+}
+
+bool CHeadlessHost::MouseUp(CWnd& wnd, CPoint point, UINT keys)
+{
+    return SendMouse(wnd, WM_LBUTTONUP, point, keys & ~MK_LBUTTON);
+}
+
+bool CHeadlessHost::MouseMove(CWnd& wnd, CPoint point, UINT keys)
+{
+    return SendMouse(wnd, WM_MOUSEMOVE, point, keys);
+}
+
+// ---- Painting ------------------------------------------------------------------------------
+
+bool CHeadlessHost::RenderWindow(CWnd& wnd, CBitmap& bitmap, COLORREF background)
+{
+    auto* peer = dynamic_cast<CHeadlessPeer*>(wnd.GetPeer());
+    if (!peer)
+        return false;
+    const CSize size = peer->GetClientSize();
+    if (!bitmap.CreateCompatibleBitmap(nullptr, std::max(size.cx, 0), std::max(size.cy, 0)))
+        return false;
+    {
+        CDC erase;
+        erase.CreateCompatibleDC(nullptr);
+        erase.SelectObject(&bitmap);
+        erase.FillSolidRect(CRect(CPoint(), size), background);
+    }
+    const HWND handle = peer->GetHandle();
+    peer->SetPaintTarget(&bitmap);
+    peer->SendToWnd(WM_PAINT);
+    // The handler may have destroyed its own window.
+    if (IsWindow(handle))
+        peer->SetPaintTarget(nullptr);
+    return true;
+}
+
+bool CHeadlessHost::IsInvalidated(CWnd& wnd)
+{
+    auto* peer = dynamic_cast<CHeadlessPeer*>(wnd.GetPeer());
+    return peer && peer->IsInvalidated();
 }

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 
+class CBitmap;
 class CDialog;
 class CWnd;
 
@@ -46,6 +47,16 @@ public:
     };
     const std::vector<CMessageBoxRecord>& GetMessageBoxes() const { return m_boxes; }
     void ClearMessageBoxes() { m_boxes.clear(); }
+
+    /// A pop-up menu that was shown: its items, where (screen coordinates) and for whom.
+    struct CPopupMenuRecord
+    {
+        std::vector<CMenuItemInfo> items;
+        CPoint screen;
+        HWND owner = nullptr;
+    };
+    const std::vector<CPopupMenuRecord>& GetPopupMenus() const { return m_menus; }
+    void ClearPopupMenus() { m_menus.clear(); }
     /// How many modal loops are running now.
     int GetModalDepth() const { return static_cast<int>(m_modal.size()); }
 
@@ -71,8 +82,25 @@ public:
     static bool Slide(CWnd& dialog, int id, int pos);
     /// Moves the focus to a control, with the focus notifications of edits.
     static bool Focus(CWnd& dialog, int id);
-    /// Presses the left mouse button at a point of a window's client area.
-    static void MouseDown(CWnd& wnd, CPoint point);
+    /// The left mouse button goes down at a point of a window's client area: WM_LBUTTONDOWN
+    /// with MK_LBUTTON and `keys` (MK_SHIFT, MK_CONTROL); a static with SS_NOTIFY then tells
+    /// its parent (STN_CLICKED). A disabled or hidden window gets nothing (false).
+    static bool MouseDown(CWnd& wnd, CPoint point, UINT keys = 0);
+    /// The left button comes up (WM_LBUTTONUP, without MK_LBUTTON).
+    static bool MouseUp(CWnd& wnd, CPoint point, UINT keys = 0);
+    /// The mouse moves over the window with `keys` held (WM_MOUSEMOVE).
+    static bool MouseMove(CWnd& wnd, CPoint point, UINT keys = 0);
+
+    // ---- Painting ------------------------------------------------------------------------
+    /// Paints a window as a screen would show it: `bitmap` becomes a picture of the window's
+    /// client size, filled with `background` (what lies behind the window), on which the
+    /// window's WM_PAINT then draws. False when the window is not one of this host's.
+    static bool RenderWindow(CWnd& wnd, CBitmap& bitmap, COLORREF background);
+    /// Whether the window asked to be painted again since it was last rendered.
+    static bool IsInvalidated(CWnd& wnd);
+
+    /// The mouse buttons and keys that GetMouseKeyFlags reports as held.
+    void SetMouseKeyFlags(UINT flags) { m_mouseKeys = flags; }
 
     // ---- IWindowHost ---------------------------------------------------------------------
     std::unique_ptr<CWndPeer> CreateDialogWindow(const CDialogTemplate& tpl, CWndPeer* parent,
@@ -95,6 +123,7 @@ public:
     bool SetClipboardText(const CString& text) override;
     bool GetClipboardText(CString& text) override;
     bool IsClipboardTextAvailable() override { return m_clipboard.has_value(); }
+    UINT GetMouseKeyFlags() override { return m_mouseKeys; }
 
     // ---- IUiService ----------------------------------------------------------------------
     int MessageBox(const CString& text, const CString& caption, UINT type) override;
@@ -128,4 +157,6 @@ private:
     std::deque<int> m_boxAnswers;
     std::vector<CMessageBoxRecord> m_boxes;
     std::optional<CString> m_clipboard;
+    std::vector<CPopupMenuRecord> m_menus;
+    UINT m_mouseKeys = 0;
 };

@@ -4,6 +4,8 @@
 #include "platform/window/CHeadlessHost.h"
 #include "platform/window/CImageList.h"
 
+#include "platform/paint/CDC.h"
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -199,4 +201,20 @@ CTreeNode* CHeadlessPeer::HitTestNode(CPoint point, UINT& flags) const
     }
     flags = TVHT_ONITEMRIGHT;
     return node;
+}
+
+void CHeadlessPeer::SetPaintTarget(CBitmap* bitmap)
+{
+    m_paintTarget = bitmap;
+    if (bitmap)
+        m_invalid = false;
+}
+
+bool CHeadlessPeer::AttachPaintSurface(CDC& dc)
+{
+    if (!m_paintTarget)
+        return false;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(m_paintTarget);
+    return true;
 }

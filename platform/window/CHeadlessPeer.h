@@ -5,6 +5,7 @@
 
 #include "platform/window/CWndPeer.h"
 
+class CBitmap;
 class CHeadlessHost;
 
 class CHeadlessPeer : public CWndPeer
@@ -56,6 +57,14 @@ public:
     bool IsRedrawOff() const { return m_redrawOff; }
     void SetRedraw(bool redraw) override { m_redrawOff = !redraw; }
 
+    /// Nothing is on a screen: an invalidated window stays so until the host renders it.
+    void Invalidate() override { m_invalid = true; }
+    /// Whether the window asked to be painted again since it was last rendered.
+    bool IsInvalidated() const { return m_invalid; }
+    /// While the host renders the window, its WM_PAINT draws into this bitmap.
+    void SetPaintTarget(CBitmap* bitmap);
+    bool AttachPaintSurface(CDC& dc) override;
+
 private:
     int ListRowHeight() const;
     int ListHeaderHeight() const;
@@ -65,6 +74,8 @@ private:
     bool m_enabled;
     bool m_visible;
     bool m_redrawOff = false;
+    bool m_invalid = false;
+    CBitmap* m_paintTarget = nullptr;
     CRect m_rect;
     int m_check = 0;
     int m_low = 0;

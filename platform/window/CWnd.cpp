@@ -467,6 +467,29 @@ void CWnd::Invalidate(BOOL bErase)
         peer->Invalidate();
 }
 
+void CWnd::UpdateWindow()
+{
+    if (CWndPeer* peer = GetPeer())
+        peer->Update();
+}
+
+CFont* CWnd::GetFont() const
+{
+    CWndPeer* peer = GetPeer();
+    return peer ? &peer->GetFont() : nullptr;
+}
+
+void CWnd::SetFont(CFont* pFont, BOOL bRedraw)
+{
+    CWndPeer* peer = GetPeer();
+    LOGFONT font;
+    if (!peer || !pFont || !pFont->GetLogFont(&font))
+        return;
+    peer->SetFont(font);
+    if (bRedraw)
+        peer->Invalidate();
+}
+
 void CWnd::SetRedraw(BOOL bRedraw)
 {
     if (CWndPeer* peer = GetPeer())

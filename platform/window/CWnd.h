@@ -88,9 +88,18 @@ public:
     void MoveWindow(const CRect& rect, BOOL bRepaint = TRUE);
     void MoveWindow(int x, int y, int width, int height, BOOL bRepaint = TRUE);
     BOOL SetWindowPos(const CWnd* pInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
+    /// Asks for the whole client area to be painted again (WM_PAINT comes later).
     void Invalidate(BOOL bErase = TRUE);
-    void UpdateWindow() {}
+    /// Paints what was invalidated now.
+    void UpdateWindow();
     void SetRedraw(BOOL bRedraw = TRUE);
+
+    // ---- Font ----------------------------------------------------------------------------
+    /// The font the window shows its text in: the one set with SetFont, else the dialog font;
+    /// null without a window. The object belongs to the window.
+    CFont* GetFont() const;
+    /// Gives the window a copy of the font's description (a font not created is ignored).
+    void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
 
     // ---- Messages ------------------------------------------------------------------------
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);

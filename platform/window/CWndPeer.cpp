@@ -209,6 +209,41 @@ LRESULT CWndPeer::SendToWnd(UINT message, WPARAM wParam, LPARAM lParam)
     return GetWnd()->SendMessage(message, wParam, lParam);
 }
 
+// ---- Fonts -----------------------------------------------------------------------------
+
+LOGFONT CWndPeer::GetDefaultFont()
+{
+    LOGFONT font;
+    if (m_parent)
+        m_parent->GetFont().GetLogFont(&font);
+    else
+    {
+        CFont dialogFont;
+        dialogFont.CreatePointFont(80, "MS Shell Dlg");
+        dialogFont.GetLogFont(&font);
+    }
+    return font;
+}
+
+CFont& CWndPeer::GetFont()
+{
+    if (!m_font)
+    {
+        const LOGFONT font = GetDefaultFont();
+        m_font = std::make_unique<CFont>();
+        m_font->CreateFontIndirect(&font);
+    }
+    return *m_font;
+}
+
+void CWndPeer::SetFont(const LOGFONT& font)
+{
+    if (!m_font)
+        m_font = std::make_unique<CFont>();
+    m_font->CreateFontIndirect(&font);
+    OnFontChanged();
+}
+
 // ---- Rows ------------------------------------------------------------------------------
 
 int CWndPeer::InsertRow(int index, const CString& text)

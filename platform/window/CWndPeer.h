@@ -6,12 +6,14 @@
 #pragma once
 
 #include "platform/CString.h"
+#include "platform/paint/CFont.h"
 #include "platform/window/WindowMessages.h"
 
 #include <memory>
 #include <unordered_set>
 #include <vector>
 
+class CDC;
 class CImageList;
 class CWnd;
 
@@ -124,9 +126,26 @@ public:
     virtual void SetRect(const CRect& rect) = 0;
     virtual CSize GetClientSize() const = 0;
     virtual CPoint ClientToScreen(CPoint point) const = 0;
+    /// Asks for the whole window to be painted again.
     virtual void Invalidate() {}
+    /// Paints what was invalidated now, instead of when the back end gets round to it.
+    virtual void Update() {}
     virtual void SetRedraw(bool redraw) { (void)redraw; }
     virtual void OnStyleChanged(DWORD oldStyle) { (void)oldStyle; }
+
+    // ---- Painting and fonts ------------------------------------------------------------
+    /// Points the device context at what this window is being painted on, with the client
+    /// rectangle as its bounds; false when the window is not being painted (WM_PAINT is not
+    /// running for it), since a window is drawn on only then.
+    virtual bool AttachPaintSurface(CDC& dc)
+    {
+        (void)dc;
+        return false;
+    }
+    /// The window's font: the one set for it, else the one it started with (its dialog's).
+    CFont& GetFont();
+    /// Gives the window a font of its own (a copy of the description).
+    void SetFont(const LOGFONT& font);
 
     // Edits.
     virtual void SetSel(int start, int end) = 0;
@@ -256,6 +275,13 @@ public:
     std::vector<CWndPeer*> GetRadioGroup();
 
 protected:
+    /// The font of a window that was given none: its parent's, and at the top the dialog
+    /// font of the layer (8 points, the standard dialog face). Back ends answer the font
+    /// their widget shows.
+    virtual LOGFONT GetDefaultFont();
+    /// The window's font was set: the back end shows its text in it.
+    virtual void OnFontChanged() {}
+
     // Hooks through which a back end mirrors the collections.
     virtual void OnRowsReset() {}
     virtual void OnRowInserted(int index) { (void)index; }
@@ -293,6 +319,8 @@ private:
     /// Nodes that exist: a handle is checked here before it is followed.
     std::unordered_set<const CTreeNode*> m_liveNodes;
     CTreeNode* m_selectedNode = nullptr;
+    /// Made on first use from the default font, or set.
+    std::unique_ptr<CFont> m_font;
 };
 
 /// True while the handle names a live window.

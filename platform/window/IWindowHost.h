@@ -108,6 +108,9 @@ public:
     /// True and the clipboard's text when it holds text; false when it holds none.
     virtual bool GetClipboardText(CString& text) = 0;
     virtual bool IsClipboardTextAvailable() = 0;
+
+    /// The mouse buttons and modifier keys held now, as MK_ flags.
+    virtual UINT GetMouseKeyFlags() { return 0; }
 };
 
 /// Registers the host (non-owning); null restores the built-in headless host.

@@ -346,3 +346,24 @@ bool CWxHost::IsClipboardTextAvailable()
     wxClipboardLocker locker;
     return !!locker && wxTheClipboard->IsSupported(wxDF_UNICODETEXT);
 }
+
+UINT CWxHost::GetMouseKeyFlags()
+{
+    return MouseKeyFlagsOf(wxGetMouseState());
+}
+
+UINT CWxHost::MouseKeyFlagsOf(const wxMouseState& state)
+{
+    UINT flags = 0;
+    if (state.LeftIsDown())
+        flags |= MK_LBUTTON;
+    if (state.RightIsDown())
+        flags |= MK_RBUTTON;
+    if (state.MiddleIsDown())
+        flags |= MK_MBUTTON;
+    if (state.ShiftDown())
+        flags |= MK_SHIFT;
+    if (state.ControlDown())
+        flags |= MK_CONTROL;
+    return flags;
+}

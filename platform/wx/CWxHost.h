@@ -10,6 +10,7 @@
 #include <memory>
 #include <unordered_map>
 
+class wxMouseState;
 class wxTimer;
 class wxWindow;
 
@@ -39,6 +40,10 @@ public:
     bool SetClipboardText(const CString& text) override;
     bool GetClipboardText(CString& text) override;
     bool IsClipboardTextAvailable() override;
+    /// The toolkit's mouse state now.
+    UINT GetMouseKeyFlags() override;
+    /// MK_ flags of a toolkit mouse state (an event's or the current one).
+    static UINT MouseKeyFlagsOf(const wxMouseState& state);
 
     /// Peers announce their widgets, so a widget (the focus) leads back to its window.
     void Register(wxWindow* window, HWND handle);

@@ -4,10 +4,14 @@
 #include "platform/wx/CWxHost.h"
 
 #include "platform/CResourceStore.h"
+#include "platform/paint/CDC.h"
 #include "platform/window/CImageList.h"
 #include "platform/window/CWnd.h"
 
+#include <wx/graphics.h>
+
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -158,19 +162,28 @@ void CWxPeer::BindEvents()
                        });
     };
     const HWND self = GetHandle();
-    if (GetKind() != EWndKind::Dialog)
+    // Mouse messages carry client coordinates and the MK_ flags as they are after the event
+    // (a button that went down is held, one that came up is not).
+    auto mouse = [this](UINT message, UINT pressed, UINT released)
     {
-        On(wxEVT_LEFT_DOWN,
-           [this, self](wxMouseEvent& e)
-           {
-               e.Skip();
-               const LPARAM where =
-                   MAKELPARAM(static_cast<UINT>(e.GetX()), static_cast<UINT>(e.GetY()));
-               SendToWnd(WM_LBUTTONDOWN, 0, where);
-               if (IsWindow(self) && GetKind() == EWndKind::Static && (GetStyle() & SS_NOTIFY))
-                   NotifyCommand(STN_CLICKED);
-           });
-    }
+        return [this, message, pressed, released](wxMouseEvent& e)
+        {
+            e.Skip();
+            const UINT flags = (CWxHost::MouseKeyFlagsOf(e) | pressed) & ~released;
+            SendToWnd(message, flags,
+                      MAKELPARAM(static_cast<UINT>(e.GetX()), static_cast<UINT>(e.GetY())));
+        };
+    };
+    On(wxEVT_LEFT_DOWN,
+       [this, self, down = mouse(WM_LBUTTONDOWN, MK_LBUTTON, 0)](wxMouseEvent& e) mutable
+       {
+           down(e);
+           if (IsWindow(self) && GetKind() == EWndKind::Static && (GetStyle() & SS_NOTIFY))
+               NotifyCommand(STN_CLICKED);
+       });
+    On(wxEVT_LEFT_UP, mouse(WM_LBUTTONUP, 0, MK_LBUTTON));
+    On(wxEVT_MOTION, mouse(WM_MOUSEMOVE, 0, 0));
+    On(wxEVT_PAINT, [this](wxPaintEvent& e) { OnPaintEvent(e); });
     switch (GetKind())
     {
     case EWndKind::Dialog:
@@ -592,6 +605,76 @@ void CWxPeer::Invalidate()
         m_window->Refresh();
 }
 
+void CWxPeer::Update()
+{
+    if (m_window)
+        m_window->Update();
+}
+
+void CWxPeer::OnPaintEvent(wxPaintEvent& event)
+{
+    // Windows of the layer that paint themselves replace the widget's own painting; the rest
+    // are left to the toolkit.
+    CWnd* wnd = GetWnd();
+    if (!m_window || !wnd->FindMessageEntry(WM_PAINT, 0, 0))
+    {
+        event.Skip();
+        return;
+    }
+    wxPaintDC dc(m_window);
+    wxGraphicsContext* graphics = dc.GetGraphicsContext();
+    auto* context = graphics ? static_cast<cairo_t*>(graphics->GetNativeContext()) : nullptr;
+    if (!context)
+        return;
+    const std::weak_ptr<int> alive = m_alive;
+    m_paintContext = context;
+    SendToWnd(WM_PAINT);
+    if (!alive.expired())
+        m_paintContext = nullptr;
+}
+
+bool CWxPeer::AttachPaintSurface(CDC& dc)
+{
+    if (!m_paintContext)
+        return false;
+    return dc.AttachContext(m_paintContext, CRect(CPoint(), GetClientSize())) != FALSE;
+}
+
+LOGFONT CWxPeer::GetDefaultFont()
+{
+    const wxFont font = m_window ? m_window->GetFont() : wxNullFont;
+    if (!font.IsOk())
+        return CWndPeer::GetDefaultFont();
+    LOGFONT logFont;
+    // The painter draws at 96 pixels per inch, as the toolkit's fonts are laid out here.
+    logFont.lfHeight = -static_cast<LONG>(std::lround(font.GetFractionalPointSize() * 96 / 72));
+    logFont.lfWeight = font.GetNumericWeight();
+    logFont.lfItalic = font.GetStyle() != wxFONTSTYLE_NORMAL;
+    logFont.lfUnderline = font.GetUnderlined();
+    logFont.lfStrikeOut = font.GetStrikethrough();
+    const std::string face(font.GetFaceName().utf8_str());
+    face.copy(logFont.lfFaceName, LF_FACESIZE - 1);
+    return logFont;
+}
+
+void CWxPeer::OnFontChanged()
+{
+    LOGFONT logFont;
+    if (!m_window || !GetFont().GetLogFont(&logFont))
+        return;
+    // Pixel heights back to points; a positive (cell) height counts as the character height.
+    const double points = std::abs(logFont.lfHeight) * 72.0 / 96;
+    wxFontInfo info(points > 0 ? points : wxNORMAL_FONT->GetFractionalPointSize());
+    info.FaceName(wxString::FromUTF8(logFont.lfFaceName))
+        .Weight(logFont.lfWeight > 0 ? logFont.lfWeight : wxFONTWEIGHT_NORMAL)
+        .Italic(logFont.lfItalic != 0)
+        .Underlined(logFont.lfUnderline != 0)
+        .Strikethrough(logFont.lfStrikeOut != 0);
+    m_window->SetFont(wxFont(info));
+    m_window->InvalidateBestSize();
+    m_window->Refresh();
+}
+
 void CWxPeer::SetRedraw(bool redraw)
 {
     if (!m_window)
@@ -614,6 +697,17 @@ void CWxPeer::OnStyleChanged(DWORD oldStyle)
         return;
     if (GetKind() == EWndKind::Edit && ((oldStyle ^ GetStyle()) & ES_READONLY))
         static_cast<wxTextCtrl*>(m_window)->SetEditable(!(GetStyle() & ES_READONLY));
+    if (GetKind() == EWndKind::Static && ((oldStyle ^ GetStyle()) & SS_TYPEMASK))
+    {
+        long style = m_window->GetWindowStyleFlag() & ~(wxALIGN_RIGHT | wxALIGN_CENTRE_HORIZONTAL);
+        const DWORD type = GetStyle() & SS_TYPEMASK;
+        if (type == SS_RIGHT)
+            style |= wxALIGN_RIGHT;
+        else if (type == SS_CENTER)
+            style |= wxALIGN_CENTRE_HORIZONTAL;
+        m_window->SetWindowStyleFlag(style);
+        m_window->Refresh();
+    }
 }
 
 void CWxPeer::SetSel(int start, int end)

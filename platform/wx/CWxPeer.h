@@ -11,8 +11,11 @@
 #include <memory>
 #include <unordered_map>
 
+typedef struct _cairo cairo_t;
+
 class CWxHost;
 class wxImageList;
+class wxPaintEvent;
 class wxWindow;
 
 class CWxPeer : public CWndPeer, public wxEvtHandler
@@ -39,6 +42,8 @@ public:
     CSize GetClientSize() const override;
     CPoint ClientToScreen(CPoint point) const override;
     void Invalidate() override;
+    void Update() override;
+    bool AttachPaintSurface(CDC& dc) override;
     void SetRedraw(bool redraw) override;
     void OnStyleChanged(DWORD oldStyle) override;
     void SetSel(int start, int end) override;
@@ -62,6 +67,8 @@ public:
     void AttachPage(int index, wxWindow* page);
 
 protected:
+    LOGFONT GetDefaultFont() override;
+    void OnFontChanged() override;
     void OnRowsReset() override;
     void OnRowInserted(int index) override;
     void OnRowDeleted(int index) override;
@@ -77,6 +84,7 @@ protected:
 
 private:
     void BindEvents();
+    void OnPaintEvent(wxPaintEvent& event);
     void InsertNativeRow(int index);
     void FillListRow(int index);
     void InsertNativeNode(CTreeNode* node);
@@ -94,5 +102,7 @@ private:
     std::unordered_map<const CTreeNode*, wxTreeItemId> m_nodes;
     /// Visibility of a page inside a book, which the book itself does not change.
     bool m_pageShown = true;
+    /// The toolkit's Cairo context while the window's WM_PAINT runs.
+    cairo_t* m_paintContext = nullptr;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

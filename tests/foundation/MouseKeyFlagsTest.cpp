@@ -1,8 +1,9 @@
 // GetMouseKeyFlags: the mouse-message flags of what the registered source reports held, and
-// nothing held without a source.
+// the window host's answer without a source.
 #include "foundation/MouseKeyFlags.h"
 
 #include "foundation/IMouseKeyState.h"
+#include "platform/window/CHeadlessHost.h"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +28,18 @@ protected:
 
 } // namespace
 
-TEST_F(MouseKeyFlagsTest, NothingIsHeldWithoutASource)
+TEST_F(MouseKeyFlagsTest, WithoutASourceTheWindowHostAnswers)
 {
     m_source.state.control = true;
     SetMouseKeyState(nullptr);
-    EXPECT_EQ(GetMouseKeyFlags(), 0u);
+    EXPECT_EQ(GetMouseKeyFlags(), 0u) << "the headless host holds nothing";
+
+    CHeadlessHost host;
+    host.Install();
+    host.SetMouseKeyFlags(MK_SHIFT | MK_LBUTTON);
+    EXPECT_EQ(GetMouseKeyFlags(), MK_SHIFT | MK_LBUTTON);
+    SetMouseKeyState(&m_source);
+    EXPECT_EQ(GetMouseKeyFlags(), MK_CONTROL) << "a registered source comes first";
 }
 
 TEST_F(MouseKeyFlagsTest, EachButtonAndKeyHasItsFlag)
