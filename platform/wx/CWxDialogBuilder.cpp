@@ -4,6 +4,7 @@
 #include "platform/wx/CWxHost.h"
 #include "platform/wx/CWxPeer.h"
 
+#include "platform/paint/SysColor.h"
 #include "platform/window/CDialogTemplate.h"
 
 #include <algorithm>
@@ -300,6 +301,10 @@ std::unique_ptr<CWndPeer> CWxDialogBuilder::Build(const CDialogTemplate& tpl, CW
             wxStyle |= wxRESIZE_BORDER;
         window = new wxDialog(parentWindow ? wxGetTopLevelParent(parentWindow) : nullptr, wxID_ANY,
                               ToWx(tpl.m_caption), wxDefaultPosition, wxDefaultSize, wxStyle);
+        // Controls that paint themselves fill with the painter's dialog colour: the dialog
+        // shows the same one (its children show it through; a notebook's pages keep theirs).
+        const COLORREF face = GetSysColor(COLOR_BTNFACE);
+        window->SetOwnBackgroundColour(wxColour(GetRValue(face), GetGValue(face), GetBValue(face)));
     }
     auto dialog = std::make_unique<CWxPeer>(m_host, EWndKind::Dialog, tpl.m_id, style,
                                             child ? parent : nullptr, window);
