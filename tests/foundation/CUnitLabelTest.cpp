@@ -233,8 +233,14 @@ TEST_F(CUnitLabelTest, UnitIsShownAfterUpdateAndFollowsTheQuantity)
     ASSERT_TRUE(fresh.Bind(&dlg, IDC_FIELD, kLength, &m_table, nullptr));
     EXPECT_EQ(fresh.GetUnitName(), "") << "not before UpdateUnit";
     EXPECT_TRUE(fresh.GetStyle() & SS_NOTIFY);
+    CBitmap picture;
+    CHeadlessHost::RenderWindow(fresh, picture, kBehind);
     fresh.UpdateUnit();
     EXPECT_EQ(fresh.GetUnitName(), "mm");
+    EXPECT_TRUE(CHeadlessHost::IsInvalidated(fresh)) << "the new unit is painted";
+    CHeadlessHost::RenderWindow(fresh, picture, kBehind);
+    fresh.SetFormat("Gap %s");
+    EXPECT_TRUE(CHeadlessHost::IsInvalidated(fresh)) << "so is a new format";
     fresh.SetQuantity(kTemperature);
     EXPECT_EQ(fresh.GetQuantity(), kTemperature);
     EXPECT_EQ(fresh.GetUnitName(), "K");
