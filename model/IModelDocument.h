@@ -32,6 +32,9 @@ public:
     virtual bool GetMinObjectSize(double& size) const = 0;
     /// Whether the solver settings select a transient (time-dependent) run.
     virtual bool IsTransient() const = 0;
+    /// The ambient temperature of the document's global settings (K); false, leaving
+    /// `temperature` alone, when the document has no global settings.
+    virtual bool GetAmbientTemperature(double& temperature) const = 0;
 
     /// Sends the hint bits to the document's listeners, or, while an update batch is open,
     /// gathers them until the batch closes.

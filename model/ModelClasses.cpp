@@ -20,9 +20,14 @@
 #include "model/CModelProps.h"
 #include "model/CNodeNotes.h"
 #include "model/CNodeObj.h"
+#include "model/CProps_CLP.h"
+#include "model/CProps_FSR.h"
 #include "model/CProps_HS2.h"
 #include "model/CProps_HS3.h"
 #include "model/CProps_HSx.h"
+#include "model/CProps_PLT.h"
+#include "model/CProps_RGN.h"
+#include "model/CProps_SBL.h"
 #include "model/CSmBoundaryData.h"
 #include "model/CVisualProps.h"
 #include "model/CVisualPropsFaced.h"
@@ -34,7 +39,7 @@
 
 namespace
 {
-const std::array<const CRuntimeClass*, 25> kStorableClasses = {
+const std::array<const CRuntimeClass*, 30> kStorableClasses = {
     // Tree nodes and the data they carry.
     RUNTIME_CLASS(CNodeObj),
     RUNTIME_CLASS(CNodeNotes),
@@ -46,6 +51,11 @@ const std::array<const CRuntimeClass*, 25> kStorableClasses = {
     RUNTIME_CLASS(CProps_HSx),
     RUNTIME_CLASS(CProps_HS2),
     RUNTIME_CLASS(CProps_HS3),
+    RUNTIME_CLASS(CProps_SBL),
+    RUNTIME_CLASS(CProps_PLT),
+    RUNTIME_CLASS(CProps_FSR),
+    RUNTIME_CLASS(CProps_CLP),
+    RUNTIME_CLASS(CProps_RGN),
     // Looks.
     RUNTIME_CLASS(CVisualProps),
     RUNTIME_CLASS(CVisualPropsSolid),

@@ -1,0 +1,385 @@
+// CProps_PLT: the plate's defaults, accessors, copies for solver pieces (with its sides
+// exchanged when it is turned over), equality, description and its archive forms old and new.
+#include "model/CProps_PLT.h"
+
+#include "model/CProps_HS2.h"
+#include "model/CScalarPropImpl.h"
+#include "model/CSurfacePropImpl.h"
+#include "model/DefaultDocSettings.h"
+#include "model/IPropsDialogs.h"
+#include "model/MaterialNameLookup.h"
+#include "model/PropsKindTable.h"
+
+#include "foundation/CTransform.h"
+
+#include "platform/CArchive.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+IMPLEMENT_SERIAL(CProps_PLT, CModelProps, VERSIONABLE_SCHEMA | CProps_PLT::kSchema)
+
+namespace
+{
+/// Solar absorptivity taken when older forms lack it.
+constexpr double kLegacySolarAbsorptivity = 0.9;
+
+std::int32_t ReadInt(CArchive& ar)
+{
+    std::int32_t value = 0;
+    ar >> value;
+    return value;
+}
+} // namespace
+
+CProps_PLT::CProps_PLT() : m_heatSource(new CProps_HS2)
+{
+    SetDefaults(nullptr);
+}
+
+CProps_PLT::CProps_PLT(const CProps_PLT& other)
+    : CModelProps(other), m_values(other.m_values), m_heatSource(new CProps_HS2)
+{
+    m_heatSource->CopyFrom(*other.m_heatSource);
+}
+
+void CProps_PLT::SetConductivity(double x, double y, double z)
+{
+    m_values.conductivity[0] = x;
+    m_values.conductivity[1] = y;
+    m_values.conductivity[2] = z;
+}
+
+void CProps_PLT::Serialize(CArchive& ar)
+{
+    if (ar.IsLoading())
+    {
+        Load(ar);
+        return;
+    }
+    const TValues& v = m_values;
+    SerializePropsBasePart(ar, kSchema, RUNTIME_CLASS(CModelProps),
+                           [&] { CModelProps::Serialize(ar); });
+    ar << v.thickness << static_cast<std::int32_t>(v.type);
+    WriteDependentProp(ar, v.fixedTemperature);
+    ar << v.conductivity[0] << v.conductivity[1] << v.conductivity[2];
+    ar << v.coolantTemperature << v.coolingResistance << v.coolantFlowRate;
+    ar << v.emissivityPlus << v.emissivityMinus;
+    ar << v.roughnessPlus << v.roughnessMinus;
+    ar << static_cast<std::int32_t>(v.emissivityEnabled);
+    ar << v.solarAbsorptivity;
+    ar.WriteObject(m_heatSource.Get());
+}
+
+// Each older schema lacks some fields of the newer ones; the values read go into a copy that
+// replaces the plate's values only once the whole form was read.
+void CProps_PLT::Load(CArchive& ar)
+{
+    const unsigned int schema = std::min(CheckArchiveSchema(ar, kSchema), kSchema);
+    // Schemas 0 and 1 carry no base-class tag.
+    SerializePropsBasePart(ar, schema >= 2 ? schema : 0, RUNTIME_CLASS(CModelProps),
+                           [&] { CModelProps::Serialize(ar); });
+
+    TValues v = m_values;
+    CLegacyHeatSourcePower legacyPower;
+    ObjRefHolder<CProps_HSx> storedHeatSource;
+
+    ar >> v.thickness;
+    v.type = ReadInt(ar);
+    if (schema <= 1)
+        ReadPlainDependentProp(ar, v.fixedTemperature);
+    else
+        ReadDependentProp(ar, v.fixedTemperature);
+    ar >> v.conductivity[0] >> v.conductivity[1] >> v.conductivity[2];
+    // The in-plane conductivities are one value.
+    v.conductivity[1] = v.conductivity[0];
+    if (schema <= 6)
+        legacyPower.ReadPower(ar, schema <= 1);
+    v.coolantTemperature = kDefaultCoolantTemperature;
+    v.coolingResistance = kDefaultCoolingResistance;
+    if (schema >= 3)
+        ar >> v.coolantTemperature >> v.coolingResistance;
+    v.coolantFlowRate = kDefaultCoolantFlowRate;
+    if (schema >= 5)
+        ar >> v.coolantFlowRate;
+    ar >> v.emissivityPlus >> v.emissivityMinus;
+    ar >> v.roughnessPlus >> v.roughnessMinus;
+    v.emissivityEnabled = schema >= 1 ? ReadInt(ar) : 1;
+    v.solarAbsorptivity = kLegacySolarAbsorptivity;
+    if (schema >= 4)
+        ar >> v.solarAbsorptivity;
+    if (schema == 6)
+        legacyPower.ReadPowerVsTemperature(ar);
+    if (schema >= 7)
+        ReadEmbeddedHeatSource(ar, storedHeatSource);
+
+    m_values = v;
+    if (schema <= 6)
+        legacyPower.ApplyTo(*m_heatSource);
+    else if (storedHeatSource) // a missing one leaves the plate its own
+        m_heatSource = std::move(storedHeatSource);
+}
+
+CModelProps* CProps_PLT::Clone() const
+{
+    return new CProps_PLT(*this);
+}
+
+void CProps_PLT::CopyFrom(const CModelProps& other)
+{
+    const CProps_PLT* source = DynamicDowncast<CProps_PLT>(&other);
+    if (!source || source == this)
+        return;
+    m_values = source->m_values;
+    m_heatSource->CopyFrom(*source->m_heatSource);
+}
+
+void CProps_PLT::SetDefaults(IModelDocument* document)
+{
+    const TDefaultDocSettings defaults = GetCurrentDefaultDocSettings();
+    TValues v;
+    v.conductivity[0] = v.conductivity[1] = v.conductivity[2] = defaults.solidConductivity;
+    v.emissivityPlus = v.emissivityMinus = defaults.emissivity;
+    v.solarAbsorptivity = defaults.solarAbsorptivity;
+    m_values = v;
+    m_heatSource->SetDefaults(document);
+}
+
+int CProps_PLT::GetTypeCode() const
+{
+    return PROPS_PLT;
+}
+
+bool CProps_PLT::GetHeatPowerProp(TObjRef<IDependentProp>& prop)
+{
+    if (m_values.type != SOLID_CONDUCTING)
+    {
+        prop.Clear();
+        return false;
+    }
+    return m_heatSource->GetHeatPowerProp(prop);
+}
+
+bool CProps_PLT::GetHeatPowerProp(TObjRef<IDependentPropConst>& prop) const
+{
+    if (m_values.type != SOLID_CONDUCTING)
+    {
+        prop.Clear();
+        return false;
+    }
+    return static_cast<const CProps_HSx&>(*m_heatSource).GetHeatPowerProp(prop);
+}
+
+bool CProps_PLT::GetThicknessProp(TObjRef<IScalarProp>& prop)
+{
+    prop = new CScalarPropImpl(&m_values.thickness);
+    return true;
+}
+
+bool CProps_PLT::GetThicknessProp(TObjRef<IScalarPropConst>& prop) const
+{
+    prop = new CScalarPropConstImpl(&m_values.thickness);
+    return true;
+}
+
+bool CProps_PLT::GetEmissivityProp(TObjRef<ISurfaceProp>& prop)
+{
+    if (!m_values.emissivityEnabled)
+    {
+        prop.Clear();
+        return false;
+    }
+    prop = new CSurfacePropImpl(&m_values.emissivityMinus, &m_values.emissivityPlus);
+    return true;
+}
+
+bool CProps_PLT::GetEmissivityProp(TObjRef<ISurfacePropConst>& prop) const
+{
+    if (!m_values.emissivityEnabled)
+    {
+        prop.Clear();
+        return false;
+    }
+    prop = new CSurfacePropConstImpl(&m_values.emissivityMinus, &m_values.emissivityPlus);
+    return true;
+}
+
+bool CProps_PLT::GetConductivityProp(TObjRef<IScalarProp>& prop, bool smallest)
+{
+    const int axis = SelectConductivityComponent(m_values.conductivity, smallest);
+    prop = new CScalarPropImpl(&m_values.conductivity[std::max(axis, 0)]);
+    return axis >= 0;
+}
+
+bool CProps_PLT::GetConductivityProp(TObjRef<IScalarPropConst>& prop, bool smallest) const
+{
+    const int axis = SelectConductivityComponent(m_values.conductivity, smallest);
+    prop = new CScalarPropConstImpl(&m_values.conductivity[std::max(axis, 0)]);
+    return axis >= 0;
+}
+
+bool CProps_PLT::IsConductivityZero() const
+{
+    return m_values.conductivity[2] == 0.0;
+}
+
+bool CProps_PLT::IsConducting() const
+{
+    return true;
+}
+
+void CProps_PLT::DisableEmissivity()
+{
+    m_values.emissivityEnabled = 0;
+}
+
+bool CProps_PLT::GetSolarAbsorptivityProp(TObjRef<IScalarProp>& prop)
+{
+    prop = new CScalarPropImpl(&m_values.solarAbsorptivity);
+    return true;
+}
+
+bool CProps_PLT::GetSolarAbsorptivityProp(TObjRef<IScalarPropConst>& prop) const
+{
+    prop = new CScalarPropConstImpl(&m_values.solarAbsorptivity);
+    return true;
+}
+
+bool CProps_PLT::CloneTransformed(CCompObj* component, const CTransform& placement, double fraction,
+                                  ObjRefHolder<CModelProps>& clone)
+{
+    ObjRefHolder<CProps_PLT> copy(new CProps_PLT(*this));
+    const double* k = m_values.conductivity;
+    TPoint3D turned;
+    placement.GetOrientation().Apply(TPoint3D{k[0], k[1], k[2]}, turned);
+    copy->SetConductivity(std::fabs(turned.x), std::fabs(turned.y), std::fabs(turned.z));
+
+    ObjRefHolder<CModelProps> piece;
+    m_heatSource->CloneTransformed(component, placement, fraction, piece);
+    // Only a heat source of its own replaces the copy's (never this plate's own object).
+    CProps_HSx* heatSource = DynamicDowncast<CProps_HSx>(piece.Get());
+    if (heatSource && heatSource != m_heatSource.Get())
+        copy->m_heatSource.Assign(heatSource);
+
+    // The plate's normal (local z) pointing against its global axis turns the plate over.
+    const int normalAxis = placement.GetLocalAxis(2);
+    if (placement.GetOrientation().entry[normalAxis].sign < 0)
+    {
+        TValues& v = copy->m_values;
+        std::swap(v.roughnessPlus, v.roughnessMinus);
+        std::swap(v.emissivityPlus, v.emissivityMinus);
+    }
+
+    clone = ObjRefHolder<CModelProps>(copy.Get());
+    return true;
+}
+
+bool CProps_PLT::GetHeatSourceProps(ObjRefHolder<CProps_HSx>& heatSource)
+{
+    if (m_values.type != SOLID_CONDUCTING)
+    {
+        heatSource.Clear();
+        return false;
+    }
+    heatSource.Assign(m_heatSource.Get());
+    return true;
+}
+
+int CProps_PLT::GetMaxTableSize() const
+{
+    return std::max(m_heatSource->GetMaxTableSize(),
+                    GetDependentPropTableSize(m_values.fixedTemperature));
+}
+
+bool CProps_PLT::HasPropertiesDialog() const
+{
+    return true;
+}
+
+bool CProps_PLT::EditPropertiesDialog(CCompObj* component, IModelDocument* document, CWnd* parent)
+{
+    return GetPropsDialogs().RunPropsDialog(*this, component, document, parent, nullptr);
+}
+
+bool CProps_PLT::EditPropertiesDialogAt(CCompObj* component, IModelDocument* document, CWnd* parent,
+                                        int& distributePower)
+{
+    int state = distributePower;
+    if (GetPropsDialogs().RunPropsDialog(*this, component, document, parent, &state))
+    {
+        distributePower = state;
+        return true;
+    }
+    distributePower = 0;
+    return false;
+}
+
+CWnd* CProps_PLT::CreatePropertiesDialog(CCompObj* component, IModelDocument* document,
+                                         CWnd* parent)
+{
+    return GetPropsDialogs().CreatePropsDialog(*this, component, document, parent);
+}
+
+// The base compares the solar absorptivity, the emissivities while radiation is on, the power
+// while conducting, the three conductivities and the thickness. The fixed temperature and the
+// radiation switch with both emissivities are compared too: without them plates held at
+// different temperatures would count as equal, and a plate with radiation off as equal to one
+// with it on but not the other way.
+bool CProps_PLT::IsEqual(const CModelProps& other) const
+{
+    if (!CModelProps::IsEqual(other))
+        return false;
+    const CProps_PLT* source = DynamicDowncast<CProps_PLT>(&other);
+    if (!source)
+        return false;
+    const TValues& a = m_values;
+    const TValues& b = source->m_values;
+    return a.coolantTemperature == b.coolantTemperature && a.roughnessPlus == b.roughnessPlus &&
+           a.roughnessMinus == b.roughnessMinus && a.coolingResistance == b.coolingResistance &&
+           a.coolantFlowRate == b.coolantFlowRate && a.type == b.type &&
+           m_heatSource->IsEqual(*source->m_heatSource) &&
+           a.fixedTemperature.IsEqual(b.fixedTemperature) &&
+           a.emissivityEnabled == b.emissivityEnabled && a.emissivityPlus == b.emissivityPlus &&
+           a.emissivityMinus == b.emissivityMinus;
+}
+
+CString CProps_PLT::GetDescription() const
+{
+    if (m_values.type != SOLID_CONDUCTING)
+        return CString();
+    const double* k = m_values.conductivity;
+    return FindSolidName(k[0], k[1], k[2], 0.0, 0.0);
+}
+
+bool CProps_PLT::IsParamSupported(int type) const
+{
+    if (type == CProps_HSx::kParamPower)
+        return true;
+    return IsConductivityParamSupported(m_values.conductivity, type);
+}
+
+bool CProps_PLT::GetParamDependent(int type, CDependentPropImpl& value) const
+{
+    return type == CProps_HSx::kParamPower && m_heatSource->GetParamDependent(type, value);
+}
+
+bool CProps_PLT::GetParamValue(int type, double& value) const
+{
+    if (type == CProps_HSx::kParamPower)
+        return m_heatSource->GetParamValue(type, value);
+    return GetConductivityParam(m_values.conductivity, type, value);
+}
+
+bool CProps_PLT::SetParamDependent(int type, const CDependentPropImpl& value)
+{
+    return type == CProps_HSx::kParamPower && m_heatSource->SetParamDependent(type, value);
+}
+
+bool CProps_PLT::SetParamValue(int type, double value)
+{
+    if (type == CProps_HSx::kParamPower)
+        return m_heatSource->SetParamValue(type, value);
+    return SetConductivityParam(m_values.conductivity, type, value);
+}

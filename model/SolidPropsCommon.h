@@ -1,0 +1,73 @@
+// What the solid block and the plate share: their three types, the choice of the conductivity
+// component that stands for the body, the conductivity parameters (types 10 to 12) and the
+// heat-source power as older archive forms kept it beside the body's own values.
+#pragma once
+
+#include "model/CDependentPropImpl.h"
+#include "model/CDependentPropObjImpl.h"
+
+#include "foundation/ObjRefHolder.h"
+
+#include <cstdint>
+
+class CArchive;
+class CProps_HSx;
+
+/// How a solid block or plate takes part in the heat transfer.
+enum ESolidType : int
+{
+    /// Held at its fixed temperature.
+    SOLID_FIXED_TEMPERATURE = 0,
+    /// Conducts heat; conductivities, density, specific heat and the heat source are in force.
+    SOLID_CONDUCTING = 1,
+    /// Cooled by a liquid through a lumped resistance.
+    SOLID_COLD_PLATE = 2,
+};
+
+/// Parameter types of the conductivity components along x, y and z.
+inline constexpr int kParamConductivityX = 10;
+inline constexpr int kParamConductivityY = 11;
+inline constexpr int kParamConductivityZ = 12;
+
+/// The component (0 to 2) that stands for the body's conductivity: the largest, or with
+/// `smallest` the smallest that is not 0. Later components win ties. -1 when none qualifies
+/// (the smallest of all-zero components, or NaN components).
+int SelectConductivityComponent(const double (&conductivity)[3], bool smallest);
+
+/// x is always offered; y and z only while the three components are not all equal (otherwise
+/// setting x sets all three).
+bool IsConductivityParamSupported(const double (&conductivity)[3], int type);
+/// The component of a conductivity parameter type; false for other types.
+bool GetConductivityParam(const double (&conductivity)[3], int type, double& value);
+/// Sets a component: a negative or NaN value is refused (false, nothing changes). Setting x
+/// while the three are equal sets all three.
+bool SetConductivityParam(double (&conductivity)[3], int type, double value);
+
+/// Reads a heat source stored as an object inside a block or plate (see ReadHeatSourceProps).
+/// One that something else already holds (an object stored twice in a damaged file) comes back
+/// as a copy, so that no two sets share a heat source.
+void ReadEmbeddedHeatSource(CArchive& ar, ObjRefHolder<CProps_HSx>& heatSource);
+
+/// The power of an embedded heat source as block and plate forms kept it before the heat source
+/// was stored as an object of its own: a time power, and in some forms a temperature power
+/// with a time flag. Read in stream order, then given to the heat source.
+class CLegacyHeatSourcePower
+{
+public:
+    /// The time power: one double in the earliest forms, else a dependent value.
+    void ReadPower(CArchive& ar, bool plainDouble);
+    /// The temperature power (an object-bound dependent value) and the time flag byte.
+    void ReadPowerVsTemperature(CArchive& ar);
+
+    /// Gives both powers to the heat source and settles its mode: with a stored temperature
+    /// power, time when the flag is set, else temperature when that power follows a table,
+    /// else constant; without one, the temperature power takes the time power's constant and
+    /// the mode is time when the time power follows a table, else constant.
+    void ApplyTo(CProps_HSx& heatSource) const;
+
+private:
+    CDependentPropImpl m_power;
+    CDependentPropObjImpl m_powerVsTemperature;
+    bool m_bHasPowerVsTemperature = false;
+    std::uint8_t m_timeFlag = 0;
+};
