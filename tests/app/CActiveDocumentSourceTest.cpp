@@ -18,6 +18,7 @@ public:
     double GetLengthTolerance() const override { return 0.0; }
     bool GetMinObjectSize(double&) const override { return false; }
     bool IsTransient() const override { return false; }
+    bool GetAmbientTemperature(double&) const override { return false; }
     void NotifyUpdate(CObject*, std::uint64_t, CNodeObj*) override {}
     void BeginUpdateBatch() override {}
     void EndUpdateBatch(bool) override {}

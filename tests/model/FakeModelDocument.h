@@ -28,6 +28,13 @@ public:
         return true;
     }
     bool IsTransient() const override { return m_bTransient; }
+    bool GetAmbientTemperature(double& temperature) const override
+    {
+        if (!m_bHasGlobalSettings)
+            return false;
+        temperature = m_ambientTemperature;
+        return true;
+    }
     void NotifyUpdate(CObject* sender, std::uint64_t hint, CNodeObj* node) override
     {
         m_updates.push_back({sender, hint, node});
@@ -48,6 +55,8 @@ public:
     bool m_bHasProjectSettings = true;
     double m_minObjectSize = 1e-6;
     bool m_bTransient = false;
+    bool m_bHasGlobalSettings = true;
+    double m_ambientTemperature = 293.15;
     std::vector<TUpdate> m_updates;
     int m_nBatchDepth = 0;
     CNodeObj* m_pDisabledNode = nullptr;
