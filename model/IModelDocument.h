@@ -45,6 +45,9 @@ public:
     virtual void EndUpdateBatch(bool notify) = 0;
     /// Sets or clears the disabled flag over the node's subtree and notifies.
     virtual void SetNodeDisabled(CNodeObj* node, bool disable) = 0;
+    /// What a click on the node selects: its outermost ancestor group that is a closed
+    /// assembly (collapsed, without NODE_DROP_INSIDE), else the node itself.
+    virtual CNodeObj* GetSelectableAncestor(CNodeObj* node) const = 0;
 
 protected:
     IModelDocument() = default;

@@ -17,6 +17,8 @@
 #include "model/CGeom_Rect.h"
 #include "model/CGeom_Tetrahedron.h"
 #include "model/CGroupObj.h"
+#include "model/CMateAnchor.h"
+#include "model/CMateObj.h"
 #include "model/CModelProps.h"
 #include "model/CNodeNotes.h"
 #include "model/CNodeObj.h"
@@ -39,13 +41,16 @@
 
 namespace
 {
-const std::array<const CRuntimeClass*, 30> kStorableClasses = {
+const std::array<const CRuntimeClass*, 32> kStorableClasses = {
     // Tree nodes and the data they carry.
     RUNTIME_CLASS(CNodeObj),
     RUNTIME_CLASS(CNodeNotes),
     RUNTIME_CLASS(CGroupObj),
     RUNTIME_CLASS(CContainerObj),
     RUNTIME_CLASS(CSmBoundaryData),
+    // Mates between faces of nodes.
+    RUNTIME_CLASS(CMateObj),
+    RUNTIME_CLASS(CMateAnchor),
     // Property sets.
     RUNTIME_CLASS(CModelProps),
     RUNTIME_CLASS(CProps_HSx),

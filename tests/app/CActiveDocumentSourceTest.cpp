@@ -23,6 +23,7 @@ public:
     void BeginUpdateBatch() override {}
     void EndUpdateBatch(bool) override {}
     void SetNodeDisabled(CNodeObj*, bool) override {}
+    CNodeObj* GetSelectableAncestor(CNodeObj* node) const override { return node; }
 };
 
 TEST(CActiveDocumentSourceTest, ActiveDocumentByWindowAndOverride)

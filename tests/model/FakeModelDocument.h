@@ -46,6 +46,7 @@ public:
         m_pDisabledNode = node;
         m_bDisabled = disable;
     }
+    CNodeObj* GetSelectableAncestor(CNodeObj* node) const override { return node; }
 
     CGroupObj* m_pModelRoot = nullptr;
     int m_nNodeTree = 0;
