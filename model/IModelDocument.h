@@ -9,6 +9,7 @@
 class CGroupObj;
 class CNodeObj;
 class CObject;
+class IGlobalSettings;
 
 /// Update hint sent by a node that is being destroyed, so that views and selections let go.
 inline constexpr std::uint64_t kHintNodeDeleted = 0x800000000ull;
@@ -35,6 +36,8 @@ public:
     /// The ambient temperature of the document's global settings (K); false, leaving
     /// `temperature` alone, when the document has no global settings.
     virtual bool GetAmbientTemperature(double& temperature) const = 0;
+    /// The global physics settings; null while the document has none.
+    virtual const IGlobalSettings* GetGlobalSettings() const = 0;
 
     /// Sends the hint bits to the document's listeners, or, while an update batch is open,
     /// gathers them until the batch closes.

@@ -19,6 +19,7 @@ public:
     bool GetMinObjectSize(double&) const override { return false; }
     bool IsTransient() const override { return false; }
     bool GetAmbientTemperature(double&) const override { return false; }
+    const IGlobalSettings* GetGlobalSettings() const override { return nullptr; }
     void NotifyUpdate(CObject*, std::uint64_t, CNodeObj*) override {}
     void BeginUpdateBatch() override {}
     void EndUpdateBatch(bool) override {}

@@ -1,9 +1,21 @@
 // A project document for model tests: answers from plain members and records notifications.
 #pragma once
 
+#include "model/IGlobalSettings.h"
 #include "model/IModelDocument.h"
 
 #include <vector>
+
+/// Global settings with plain members.
+class CFakeGlobalSettings : public IGlobalSettings
+{
+public:
+    double GetTemperature() const override { return m_temperature; }
+    double GetFluidConductivity() const override { return m_fluidConductivity; }
+
+    double m_temperature = 293.15;
+    double m_fluidConductivity = 0.025;
+};
 
 class CFakeModelDocument : public IModelDocument
 {
@@ -35,6 +47,10 @@ public:
         temperature = m_ambientTemperature;
         return true;
     }
+    const IGlobalSettings* GetGlobalSettings() const override
+    {
+        return m_bHasGlobalSettings ? &m_globalSettings : nullptr;
+    }
     void NotifyUpdate(CObject* sender, std::uint64_t hint, CNodeObj* node) override
     {
         m_updates.push_back({sender, hint, node});
@@ -58,6 +74,7 @@ public:
     bool m_bTransient = false;
     bool m_bHasGlobalSettings = true;
     double m_ambientTemperature = 293.15;
+    CFakeGlobalSettings m_globalSettings;
     std::vector<TUpdate> m_updates;
     int m_nBatchDepth = 0;
     CNodeObj* m_pDisabledNode = nullptr;

@@ -1,0 +1,20 @@
+// IGlobalSettings: the global physics settings of a project document as model objects read
+// them: the ambient temperature and the conductivity of the document's fluid medium. The
+// document's settings object implements it; a document may have none.
+#pragma once
+
+class IGlobalSettings
+{
+public:
+    /// Ambient temperature, K.
+    virtual double GetTemperature() const = 0;
+    /// Thermal conductivity of the document's medium (gas, liquid, water or vacuum) at the
+    /// ambient temperature, W/(m·K).
+    virtual double GetFluidConductivity() const = 0;
+
+protected:
+    IGlobalSettings() = default;
+    IGlobalSettings(const IGlobalSettings&) = default;
+    IGlobalSettings& operator=(const IGlobalSettings&) = default;
+    ~IGlobalSettings() = default;
+};

@@ -1,0 +1,119 @@
+// Support for the tests of the property-set kinds: application default settings with chosen
+// values, property dialogs that record what they were asked to open, tables made from point
+// lists, and reading a stored set back from hand-built archive bytes.
+#pragma once
+
+#include "model/CModelProps.h"
+#include "model/IDefaultDocSettings.h"
+#include "model/IPropsDialogs.h"
+
+#include "PropsArchiveBytes.h"
+
+#include "foundation/CPieceLinearFunc.h"
+#include "foundation/ObjRefHolder.h"
+
+#include "platform/CArchive.h"
+#include "platform/CArchiveException.h"
+
+#include <utility>
+#include <vector>
+
+namespace kind_test
+{
+using TPoint = CPieceLinearFunc::TPoint;
+using Points = std::vector<TPoint>;
+
+inline ObjRefHolder<CPieceLinearFunc> MakeFunc(const Points& points)
+{
+    Array<TPoint> array;
+    for (const TPoint& p : points)
+        array.Add(p);
+    return ObjRefHolder<CPieceLinearFunc>(new CPieceLinearFunc(std::move(array)));
+}
+
+inline Points PointsOf(const CPieceLinearFunc* func)
+{
+    return func ? Points(func->GetPoints().begin(), func->GetPoints().end()) : Points();
+}
+
+/// Application defaults that differ from every built-in value.
+class CFakeDefaultDocSettings : public IDefaultDocSettings
+{
+public:
+    double GetAmbientTemperature() const override { return 300.0; }
+    double GetGaugePressure() const override { return 10.0; }
+    double GetSolidConductivity() const override { return m_solidConductivity; }
+    double GetDensity() const override { return 8900.0; }
+    double GetHeatCapacity() const override { return 385.0; }
+    double GetEmissivity() const override { return m_emissivity; }
+    double GetSolarAbsorptivity() const override { return m_solarAbsorptivity; }
+
+    double m_solidConductivity = 390.0;
+    double m_emissivity = 0.8;
+    double m_solarAbsorptivity = 0.7;
+};
+
+/// Records the set and document of the last dialog request and answers as told.
+class CRecordingPropsDialogs : public IPropsDialogs
+{
+public:
+    bool RunPropsDialog(CModelProps& props, CCompObj*, IModelDocument* document, CWnd*,
+                        int* distributePower) override
+    {
+        m_pProps = &props;
+        m_pDocument = document;
+        m_bPowerPanel = distributePower != nullptr;
+        return true;
+    }
+    CWnd* CreatePropsDialog(CModelProps& props, CCompObj*, IModelDocument*, CWnd*) override
+    {
+        m_pProps = &props;
+        return m_pWindow;
+    }
+
+    CModelProps* m_pProps = nullptr;
+    IModelDocument* m_pDocument = nullptr;
+    bool m_bPowerPanel = true;
+    CWnd* m_pWindow = reinterpret_cast<CWnd*>(&m_pWindow);
+};
+
+/// The set stored as an object in `bytes`, read as class T; every byte must be taken.
+template <class T> ObjRefHolder<T> ReadProps(const props_bytes::Bytes& bytes)
+{
+    ObjRefHolder<T> read;
+    props_bytes::Load(bytes, [&](CArchive& ar)
+                      { read.Assign(static_cast<T*>(ar.ReadObject(T::GetThisClass()))); });
+    return read;
+}
+
+/// The bytes of the set stored as an object.
+inline props_bytes::Bytes StoreProps(const CModelProps& props)
+{
+    return props_bytes::Store([&](CArchive& ar) { ar.WriteObject(&props); });
+}
+
+/// The archive exception cause of reading `bytes` as class T; -1 when none is raised.
+template <class T> int ReadFailure(const props_bytes::Bytes& bytes)
+{
+    try
+    {
+        ObjRefHolder<T> read;
+        props_bytes::Load(
+            bytes,
+            [&](CArchive& ar) { read.Assign(static_cast<T*>(ar.ReadObject(T::GetThisClass()))); },
+            false);
+    }
+    catch (const CArchiveException& e)
+    {
+        return e.m_cause;
+    }
+    return -1;
+}
+
+/// A dependent value as stored: the flag byte, the constant and no table.
+inline props_bytes::Bytes ConstantDependent(double value)
+{
+    using namespace props_bytes;
+    return Cat({Byte(0), Dbl(value), Null()});
+}
+} // namespace kind_test
