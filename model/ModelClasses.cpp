@@ -23,13 +23,20 @@
 #include "model/CNodeNotes.h"
 #include "model/CNodeObj.h"
 #include "model/CProps_CLP.h"
+#include "model/CProps_CPL.h"
+#include "model/CProps_CTR.h"
 #include "model/CProps_FSR.h"
+#include "model/CProps_HPP.h"
 #include "model/CProps_HS2.h"
 #include "model/CProps_HS3.h"
 #include "model/CProps_HSx.h"
+#include "model/CProps_PCM.h"
 #include "model/CProps_PLT.h"
+#include "model/CProps_RES.h"
 #include "model/CProps_RGN.h"
+#include "model/CProps_RNT.h"
 #include "model/CProps_SBL.h"
+#include "model/CProps_TEC.h"
 #include "model/CSmBoundaryData.h"
 #include "model/CVisualProps.h"
 #include "model/CVisualPropsFaced.h"
@@ -41,7 +48,7 @@
 
 namespace
 {
-const std::array<const CRuntimeClass*, 32> kStorableClasses = {
+const std::array<const CRuntimeClass*, 39> kStorableClasses = {
     // Tree nodes and the data they carry.
     RUNTIME_CLASS(CNodeObj),
     RUNTIME_CLASS(CNodeNotes),
@@ -61,6 +68,13 @@ const std::array<const CRuntimeClass*, 32> kStorableClasses = {
     RUNTIME_CLASS(CProps_FSR),
     RUNTIME_CLASS(CProps_CLP),
     RUNTIME_CLASS(CProps_RGN),
+    RUNTIME_CLASS(CProps_PCM),
+    RUNTIME_CLASS(CProps_HPP),
+    RUNTIME_CLASS(CProps_CPL),
+    RUNTIME_CLASS(CProps_CTR),
+    RUNTIME_CLASS(CProps_RES),
+    RUNTIME_CLASS(CProps_TEC),
+    RUNTIME_CLASS(CProps_RNT),
     // Looks.
     RUNTIME_CLASS(CVisualProps),
     RUNTIME_CLASS(CVisualPropsSolid),
