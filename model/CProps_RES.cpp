@@ -171,10 +171,12 @@ void CProps_RES::Serialize(CArchive& ar)
         std::int32_t extraFlag = 0;
         ar >> extraFlag >> extraCode;
     }
-    // The set's heat source is always a volume heat source: one stored as another kind is
-    // taken over by value (so that copies, which make a volume heat source, stay equal), and
-    // a set stored without one gets a new one, so that it always has its power.
-    if (!heatSource || heatSource->GetRuntimeClass() != RUNTIME_CLASS(CProps_HS3))
+    // The set's heat source is always a volume heat source of its own: one stored as another
+    // kind is taken over by value (so that copies, which make a volume heat source, stay
+    // equal), as is one that the file shares with another object; a set stored without one
+    // gets a new one, so that it always has its power.
+    if (!heatSource || heatSource->GetRuntimeClass() != RUNTIME_CLASS(CProps_HS3) ||
+        heatSource->GetRefCount() > 1)
     {
         ObjRefHolder<CProps_HSx> volume(new CProps_HS3);
         if (heatSource)

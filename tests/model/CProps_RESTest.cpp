@@ -421,6 +421,28 @@ TEST(CProps_RESTest, StoredHeatSourceOfAnotherKindOrNone)
     EXPECT_TRUE(clone->IsEqual(*planar));
 }
 
+TEST(CProps_RESTest, HeatSourceSharedInTheFileIsNotShared)
+{
+    // A second resistor whose heat source refers back to the first one's (object index 5).
+    const Bytes second = Cat({OldClass(1), OldClass(3), Int(3), Dbl(2.0), Dbl(4.0), Dbl(6.0),
+                              MiddleFields(), Int(4), Dbl(400.0), Word(5), Int(0), Int(99)});
+    ObjRefHolder<CProps_RES> first;
+    ObjRefHolder<CProps_RES> other;
+    Load(Cat({NewestBytes(), second}),
+         [&](CArchive& ar)
+         {
+             first.Assign(static_cast<CProps_RES*>(ar.ReadObject(RUNTIME_CLASS(CProps_RES))));
+             other.Assign(static_cast<CProps_RES*>(ar.ReadObject(RUNTIME_CLASS(CProps_RES))));
+         });
+    ASSERT_TRUE(first && other);
+    EXPECT_NE(&first->GetHeatSource(), &other->GetHeatSource());
+    EXPECT_EQ(first->GetHeatSource().GetRefCount(), 1);
+    EXPECT_EQ(other->GetHeatSource().GetRefCount(), 1);
+    EXPECT_TRUE(other->GetHeatSource().IsEqual(first->GetHeatSource()));
+    other->SetParamValue(7, 1.0);
+    EXPECT_EQ(first->GetHeatSource().GetTimePower().GetIndependentValue(), 9.0);
+}
+
 TEST(CProps_RESTest, DamagedOrNewerArchives)
 {
     const Bytes fields =
