@@ -12,29 +12,29 @@
 #include <string>
 #include <vector>
 
-int TraverseNodeTree(const NodeTraversalSpec& spec, CNodeObj* start)
+int TraverseNodeTree(const NodeTraversalSetup& setup, CNodeObj* start)
 {
-    return TraverseNodeTreeFrom(spec, start, CTransform());
+    return TraverseNodeTreeFrom(setup, start, CTransform());
 }
 
-int TraverseNodeTreeFrom(const NodeTraversalSpec& spec, CNodeObj* start,
+int TraverseNodeTreeFrom(const NodeTraversalSetup& setup, CNodeObj* start,
                          const CTransform& transform)
 {
-    if (!spec.processor || !start)
+    if (!setup.processor || !start)
         return 1;
     NodeTraversal record;
     record.transform = transform;
     record.node = start;
     record.root = start;
-    return TraverseNodeTreeStep(spec, record);
+    return TraverseNodeTreeStep(setup, record);
 }
 
-int TraverseNodeTreeStep(const NodeTraversalSpec& spec, const NodeTraversal& record)
+int TraverseNodeTreeStep(const NodeTraversalSetup& setup, const NodeTraversal& record)
 {
     const CGroupObj* group = record.node->AsGroupObj();
     if (!group)
-        return spec.processor->Process(record);
-    if (spec.visitGroups && spec.processor->Process(record) == 0)
+        return setup.processor->Process(record);
+    if (setup.visitGroups && setup.processor->Process(record) == 0)
         return 0;
     for (int i = 0; i < group->GetChildCount(); ++i)
     {
@@ -48,7 +48,7 @@ int TraverseNodeTreeStep(const NodeTraversalSpec& spec, const NodeTraversal& rec
         childRecord.flagsAnd = record.flagsAnd & group->GetFlags();
         childRecord.root = record.root;
         childRecord.parent = &record;
-        const int result = TraverseNodeTreeStep(spec, childRecord);
+        const int result = TraverseNodeTreeStep(setup, childRecord);
         if (result == 0)
             return 0;
     }

@@ -19,7 +19,7 @@ struct CRuntimeClass;
 
 /// What a walk is asked to do: the visitor, and whether groups reach it (otherwise only nodes
 /// that are not groups do).
-struct NodeTraversalSpec
+struct NodeTraversalSetup
 {
     INodeProcessor* processor = nullptr;
     bool visitGroups = false;
@@ -28,12 +28,12 @@ struct NodeTraversalSpec
 /// Walks the tree below `start`, depth first in child order; with visitGroups a group is
 /// visited before its children. The start record has the identity placement. A visitor's zero
 /// stops the whole walk; the result is 0 then, 1 otherwise (also without a visitor or start).
-int TraverseNodeTree(const NodeTraversalSpec& spec, CNodeObj* start);
+int TraverseNodeTree(const NodeTraversalSetup& setup, CNodeObj* start);
 /// The same with `transform` as the start record's placement.
-int TraverseNodeTreeFrom(const NodeTraversalSpec& spec, CNodeObj* start,
+int TraverseNodeTreeFrom(const NodeTraversalSetup& setup, CNodeObj* start,
                          const CTransform& transform);
 /// One step of the walk on a record (the record's node and everything below it).
-int TraverseNodeTreeStep(const NodeTraversalSpec& spec, const NodeTraversal& record);
+int TraverseNodeTreeStep(const NodeTraversalSetup& setup, const NodeTraversal& record);
 
 /// ModifyFlags(set, clear) on the node and every node below it, depth first. When the change
 /// touches NODE_DISABLED the room's floor and ceiling keep their flags (their children are
