@@ -3,6 +3,7 @@
 #include "model/ModelClasses.h"
 
 #include "model/CCompGeom.h"
+#include "model/CCompObj.h"
 #include "model/CContainerObj.h"
 #include "model/CGeom_Arbitrary.h"
 #include "model/CGeom_Baffle.h"
@@ -48,11 +49,12 @@
 
 namespace
 {
-const std::array<const CRuntimeClass*, 39> kStorableClasses = {
+const std::array<const CRuntimeClass*, 40> kStorableClasses = {
     // Tree nodes and the data they carry.
     RUNTIME_CLASS(CNodeObj),
     RUNTIME_CLASS(CNodeNotes),
     RUNTIME_CLASS(CGroupObj),
+    RUNTIME_CLASS(CCompObj),
     RUNTIME_CLASS(CContainerObj),
     RUNTIME_CLASS(CSmBoundaryData),
     // Mates between faces of nodes.
