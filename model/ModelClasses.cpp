@@ -24,6 +24,13 @@
 #include "model/CNodeNotes.h"
 #include "model/CNodeObj.h"
 #include "model/CProps_CLP.h"
+#include "model/CProps_ECY.h"
+#include "model/CProps_EFN.h"
+#include "model/CProps_EOP.h"
+#include "model/CProps_ESW.h"
+#include "model/CProps_EVT.h"
+#include "model/CProps_EWP.h"
+#include "model/CProps_FANx.h"
 #include "model/CProps_CPL.h"
 #include "model/CProps_CTR.h"
 #include "model/CProps_FSR.h"
@@ -33,6 +40,8 @@
 #include "model/CProps_HSx.h"
 #include "model/CProps_PCM.h"
 #include "model/CProps_PLT.h"
+#include "model/CProps_PPR.h"
+#include "model/CProps_PVR.h"
 #include "model/CProps_RES.h"
 #include "model/CProps_RGN.h"
 #include "model/CProps_RNT.h"
@@ -49,7 +58,7 @@
 
 namespace
 {
-const std::array<const CRuntimeClass*, 40> kStorableClasses = {
+const std::array<const CRuntimeClass*, 49> kStorableClasses = {
     // Tree nodes and the data they carry.
     RUNTIME_CLASS(CNodeObj),
     RUNTIME_CLASS(CNodeNotes),
@@ -70,6 +79,15 @@ const std::array<const CRuntimeClass*, 40> kStorableClasses = {
     RUNTIME_CLASS(CProps_FSR),
     RUNTIME_CLASS(CProps_CLP),
     RUNTIME_CLASS(CProps_RGN),
+    RUNTIME_CLASS(CProps_PPR),
+    RUNTIME_CLASS(CProps_PVR),
+    RUNTIME_CLASS(CProps_EVT),
+    RUNTIME_CLASS(CProps_EWP),
+    RUNTIME_CLASS(CProps_EOP),
+    RUNTIME_CLASS(CProps_ESW),
+    RUNTIME_CLASS(CProps_ECY),
+    RUNTIME_CLASS(CProps_FANx),
+    RUNTIME_CLASS(CProps_EFN),
     RUNTIME_CLASS(CProps_PCM),
     RUNTIME_CLASS(CProps_HPP),
     RUNTIME_CLASS(CProps_CPL),

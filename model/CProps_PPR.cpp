@@ -1,0 +1,353 @@
+// CProps_PPR: the planar porous resistance's accessors, copies, equality, archive forms old
+// and new, and its open-area ratio and loss coefficients.
+#include "model/CProps_PPR.h"
+
+#include "model/CProps_HS2.h"
+#include "model/CScalarPropImpl.h"
+#include "model/CSurfacePropImpl.h"
+#include "model/EmbeddedHeatSource.h"
+#include "model/IDocSettingsSource.h"
+#include "model/IPropsDialogs.h"
+#include "model/PropsArchiveFields.h"
+#include "model/PropsKindTable.h"
+
+#include <algorithm>
+
+IMPLEMENT_SERIAL(CProps_PPR, CModelProps, VERSIONABLE_SCHEMA | CProps_PPR::kSchema)
+
+CProps_PPR::CProps_PPR() : m_heatSource(new CProps_HS2)
+{
+}
+
+CProps_PPR::CProps_PPR(const CProps_PPR& other) : CModelProps(other), m_values(other.m_values)
+{
+    ObjRefHolder<CModelProps> copy(other.m_heatSource->Clone());
+    m_heatSource.Assign(static_cast<CProps_HSx*>(copy.Get()));
+}
+
+void CProps_PPR::Serialize(CArchive& ar)
+{
+    if (ar.IsLoading())
+    {
+        // A direct call knows no stored schema: it reads the newest form.
+        const unsigned int schema = std::min(CheckArchiveSchema(ar, kSchema), kSchema);
+        // Read into a copy, so that a damaged file leaves this set as it was.
+        CProps_PPR staged(*this);
+        staged.Load(ar, schema);
+        m_values = staged.m_values;
+        m_heatSource = staged.m_heatSource;
+        return;
+    }
+
+    const TValues& v = m_values;
+    SerializePropsBasePart(ar, kSchema, RUNTIME_CLASS(CModelProps),
+                           [&] { CModelProps::Serialize(ar); });
+    WriteDoubles(ar, {v.thickness, v.conductivity, v.emissivity, v.inertialResistance,
+                      v.permeability, v.legacyOpenRatio});
+    WriteInt32s(ar, {v.emissivityEnabled, v.filter, v.type});
+    WriteDoubles(ar, {v.expertOpenRatio, v.reVelocity, v.holeDiameter, v.plateOpenRatio});
+    WriteInt32(ar, v.customInput);
+    WriteDependentProp(ar, v.customFlowRate);
+    WriteDoubles(ar, {v.customVelocity, v.customPressureDrop, v.customOpenRatio});
+    WriteInt32(ar, v.libFilter);
+    WriteDoubles(ar, {v.auxValue, v.slatThickness, v.slatPitch, v.libVelocity, v.libPressureDrop,
+                      v.libOpenRatio, v.solarAbsorptivity, v.slatAngle});
+    ar.WriteObject(m_heatSource.Get());
+}
+
+// Schemas 0 to 2 carry no base tag; up to 8 the heat source's power sits among the first
+// doubles; up to 3 the resistance was given by coefficients only.
+void CProps_PPR::Load(CArchive& ar, unsigned int schema)
+{
+    TValues& v = m_values;
+    CProps_HSx& heatSource = *m_heatSource;
+    SerializePropsBasePart(ar, schema <= 2 ? 0 : schema, RUNTIME_CLASS(CModelProps),
+                           [&] { CModelProps::Serialize(ar); });
+
+    ReadDoubles(ar, {&v.thickness, &v.conductivity});
+    if (schema <= 2)
+        ReadPlainDependentProp(ar, heatSource.GetTimePower());
+    else if (schema <= 8)
+        ReadDependentProp(ar, heatSource.GetTimePower());
+    ReadDoubles(ar, {&v.emissivity, &v.inertialResistance, &v.permeability, &v.legacyOpenRatio});
+    v.emissivityEnabled = 1;
+    if (schema >= 1)
+        ReadInt32(ar, v.emissivityEnabled);
+    v.filter = 1;
+    if (schema >= 2)
+        ReadInt32(ar, v.filter);
+
+    if (schema <= 3)
+    {
+        v.type = RESISTANCE_COEFFICIENTS;
+        v.expertOpenRatio = v.legacyOpenRatio;
+        v.solarAbsorptivity = 0.9;
+        v.slatAngle = 0.0;
+        SettleEmbeddedPowerWithoutPair(heatSource);
+        return;
+    }
+
+    ReadInt32(ar, v.type);
+    ReadDoubles(ar, {&v.expertOpenRatio, &v.reVelocity, &v.holeDiameter, &v.plateOpenRatio});
+    if (schema >= 6)
+    {
+        ReadInt32(ar, v.customInput);
+        ReadDependentProp(ar, v.customFlowRate);
+    }
+    else
+    {
+        v.customInput = 1;
+    }
+    ReadDoubles(ar, {&v.customVelocity, &v.customPressureDrop, &v.customOpenRatio});
+    ReadInt32(ar, v.libFilter);
+    ReadDoubles(ar, {&v.auxValue, &v.slatThickness, &v.slatPitch, &v.libVelocity,
+                     &v.libPressureDrop, &v.libOpenRatio});
+    v.solarAbsorptivity = 0.9;
+    if (schema >= 5)
+        ar >> v.solarAbsorptivity;
+    v.slatAngle = 0.0;
+    if (schema >= 8)
+        ar >> v.slatAngle;
+
+    if (schema == 7 || schema == 8)
+        ReadEmbeddedPowerPair(ar, heatSource);
+    else
+        SettleEmbeddedPowerWithoutPair(heatSource);
+    if (schema >= 9)
+        ReadEmbeddedHeatSource(ar, m_heatSource);
+}
+
+CModelProps* CProps_PPR::Clone() const
+{
+    return new CProps_PPR(*this);
+}
+
+void CProps_PPR::CopyFrom(const CModelProps& other)
+{
+    const CProps_PPR* source = DynamicDowncast<CProps_PPR>(&other);
+    if (!source || source == this)
+        return;
+    m_values = source->m_values;
+    m_heatSource->CopyFrom(*source->m_heatSource);
+}
+
+void CProps_PPR::SetDefaults(IModelDocument* document)
+{
+    m_values = TValues();
+    m_heatSource->SetDefaults(document);
+}
+
+int CProps_PPR::GetTypeCode() const
+{
+    return PROPS_PPR;
+}
+
+bool CProps_PPR::GetHeatPowerProp(TObjRef<IDependentProp>& prop)
+{
+    return m_heatSource->GetHeatPowerProp(prop);
+}
+
+bool CProps_PPR::GetHeatPowerProp(TObjRef<IDependentPropConst>& prop) const
+{
+    return static_cast<const CProps_HSx&>(*m_heatSource).GetHeatPowerProp(prop);
+}
+
+bool CProps_PPR::GetThicknessProp(TObjRef<IScalarProp>& prop)
+{
+    prop = new CScalarPropImpl(&m_values.thickness);
+    return true;
+}
+
+bool CProps_PPR::GetThicknessProp(TObjRef<IScalarPropConst>& prop) const
+{
+    prop = new CScalarPropConstImpl(&m_values.thickness);
+    return true;
+}
+
+bool CProps_PPR::GetEmissivityProp(TObjRef<ISurfaceProp>& prop)
+{
+    prop.Clear();
+    if (!m_values.emissivityEnabled)
+        return false;
+    prop = new CSurfacePropImpl(&m_values.emissivity, &m_values.emissivity);
+    return true;
+}
+
+bool CProps_PPR::GetEmissivityProp(TObjRef<ISurfacePropConst>& prop) const
+{
+    prop.Clear();
+    if (!m_values.emissivityEnabled)
+        return false;
+    prop = new CSurfacePropConstImpl(&m_values.emissivity, &m_values.emissivity);
+    return true;
+}
+
+bool CProps_PPR::GetConductivityProp(TObjRef<IScalarProp>& prop, bool /*smallest*/)
+{
+    prop = new CScalarPropImpl(&m_values.conductivity);
+    return true;
+}
+
+bool CProps_PPR::GetConductivityProp(TObjRef<IScalarPropConst>& prop, bool /*smallest*/) const
+{
+    prop = new CScalarPropConstImpl(&m_values.conductivity);
+    return true;
+}
+
+bool CProps_PPR::IsConducting() const
+{
+    return true;
+}
+
+void CProps_PPR::DisableEmissivity()
+{
+    m_values.emissivityEnabled = 0;
+}
+
+bool CProps_PPR::GetSolarAbsorptivityProp(TObjRef<IScalarProp>& prop)
+{
+    prop = new CScalarPropImpl(&m_values.solarAbsorptivity);
+    return true;
+}
+
+bool CProps_PPR::GetSolarAbsorptivityProp(TObjRef<IScalarPropConst>& prop) const
+{
+    prop = new CScalarPropConstImpl(&m_values.solarAbsorptivity);
+    return true;
+}
+
+bool CProps_PPR::CloneTransformed(CCompObj* component, const CTransform& placement, double fraction,
+                                  ObjRefHolder<CModelProps>& clone)
+{
+    if (fraction == 1.0)
+    {
+        clone.Assign(this);
+        return false;
+    }
+    ObjRefHolder<CModelProps> copy(Clone());
+    auto* piece = static_cast<CProps_PPR*>(copy.Get());
+    ObjRefHolder<CModelProps> heatSource;
+    m_heatSource->CloneTransformed(component, placement, fraction, heatSource);
+    piece->m_heatSource.Assign(static_cast<CProps_HSx*>(heatSource.Get()));
+    clone = std::move(copy);
+    return true;
+}
+
+bool CProps_PPR::GetHeatSourceProps(ObjRefHolder<CProps_HSx>& heatSource)
+{
+    heatSource = m_heatSource;
+    return true;
+}
+
+int CProps_PPR::GetMaxTableSize() const
+{
+    int size = m_heatSource->GetMaxTableSize();
+    if (m_values.type == RESISTANCE_CUSTOM_FILTER)
+        size = std::max(size, GetDependentPropTableSize(m_values.customFlowRate));
+    return size;
+}
+
+bool CProps_PPR::HasPropertiesDialog() const
+{
+    return true;
+}
+
+bool CProps_PPR::EditPropertiesDialog(CCompObj* component, IModelDocument* document, CWnd* parent)
+{
+    return GetPropsDialogs().RunPropsDialog(*this, component, document, parent, nullptr);
+}
+
+CWnd* CProps_PPR::CreatePropertiesDialog(CCompObj* component, IModelDocument* document,
+                                         CWnd* parent)
+{
+    return GetPropsDialogs().CreatePropsDialog(*this, component, document, parent);
+}
+
+// The conductivity, the slat angle and the failed-fan mark take no part.
+bool CProps_PPR::IsEqual(const CModelProps& other) const
+{
+    if (!CModelProps::IsEqual(other))
+        return false;
+    const CProps_PPR* source = DynamicDowncast<CProps_PPR>(&other);
+    if (!source)
+        return false;
+    const TValues& a = m_values;
+    const TValues& b = source->m_values;
+    return a.type == b.type && a.filter == b.filter && a.customInput == b.customInput &&
+           a.customFlowRate.IsEqual(b.customFlowRate) && a.customVelocity == b.customVelocity &&
+           a.auxValue == b.auxValue && a.libVelocity == b.libVelocity &&
+           a.reVelocity == b.reVelocity && a.holeDiameter == b.holeDiameter &&
+           a.libFilter == b.libFilter && a.inertialResistance == b.inertialResistance &&
+           a.permeability == b.permeability && a.legacyOpenRatio == b.legacyOpenRatio &&
+           a.customOpenRatio == b.customOpenRatio && a.expertOpenRatio == b.expertOpenRatio &&
+           a.libOpenRatio == b.libOpenRatio && a.plateOpenRatio == b.plateOpenRatio &&
+           a.customPressureDrop == b.customPressureDrop && a.libPressureDrop == b.libPressureDrop &&
+           a.slatPitch == b.slatPitch && a.slatThickness == b.slatThickness &&
+           m_heatSource->IsEqual(*source->m_heatSource);
+}
+
+bool CProps_PPR::IsParamSupported(int type) const
+{
+    return type == CProps_HSx::kParamPower && m_heatSource->IsParamSupported(type);
+}
+
+bool CProps_PPR::GetParamDependent(int type, CDependentPropImpl& value) const
+{
+    return type == CProps_HSx::kParamPower && m_heatSource->GetParamDependent(type, value);
+}
+
+bool CProps_PPR::GetParamValue(int type, double& value) const
+{
+    return type == CProps_HSx::kParamPower && m_heatSource->GetParamValue(type, value);
+}
+
+bool CProps_PPR::SetParamDependent(int type, const CDependentPropImpl& value)
+{
+    return type == CProps_HSx::kParamPower && m_heatSource->SetParamDependent(type, value);
+}
+
+bool CProps_PPR::SetParamValue(int type, double value)
+{
+    return type == CProps_HSx::kParamPower && m_heatSource->SetParamValue(type, value);
+}
+
+bool CProps_PPR::GetOpenAreaRatio(const IModelDocument* document, double& ratio) const
+{
+    if (m_values.type != RESISTANCE_GRILLE || !document)
+        return false;
+    const std::optional<double> computed =
+        ComputeGrilleOpenAreaRatio(m_values.slatPitch, m_values.slatThickness);
+    if (!computed)
+        return false;
+    ratio = *computed;
+    return true;
+}
+
+bool CProps_PPR::GetPlateLossCoefficient(const IModelDocument* document, double& coefficient) const
+{
+    TDocGlobalSettings settings;
+    if (m_values.type != RESISTANCE_PERFORATED_PLATE || !GetDocGlobalSettings(document, settings))
+        return false;
+    const TPerforatedPlate plate{m_values.holeDiameter, m_values.reVelocity,
+                                 m_values.plateOpenRatio, m_values.thickness};
+    const std::optional<double> computed =
+        ComputePlateLossCoefficient(plate, settings.kinematicViscosity);
+    if (!computed)
+        return false;
+    coefficient = *computed;
+    return true;
+}
+
+bool CProps_PPR::GetGrilleLossCoefficient(const IModelDocument* document, double componentWidth,
+                                          double& coefficient) const
+{
+    if (m_values.type != RESISTANCE_GRILLE || !document)
+        return false;
+    const TGrille grille{m_values.slatPitch, m_values.slatThickness, m_values.slatAngle,
+                         m_values.thickness, componentWidth};
+    const std::optional<double> computed = ComputeGrilleLossCoefficient(grille);
+    if (!computed)
+        return false;
+    coefficient = *computed;
+    return true;
+}
