@@ -111,9 +111,9 @@ void CProps_PPR::Load(CArchive& ar, unsigned int schema)
 
     if (schema == 7 || schema == 8)
         ReadEmbeddedPowerPair(ar, heatSource);
-    else
+    else if (schema <= 6)
         SettleEmbeddedPowerWithoutPair(heatSource);
-    if (schema >= 9)
+    else
         ReadEmbeddedHeatSource(ar, m_heatSource);
 }
 
