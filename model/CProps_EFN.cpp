@@ -7,7 +7,7 @@
 #include "model/CProps_EVT.h"
 #include "model/CScalarPropImpl.h"
 #include "model/IComponentSizeQuery.h"
-#include "model/IDocSettingsSource.h"
+#include "model/IModelDocument.h"
 #include "model/OutsideAir.h"
 #include "model/PropsArchiveFields.h"
 #include "model/PropsKindTable.h"
@@ -195,10 +195,11 @@ bool CProps_EFN::SetParamValue(int type, double value)
 
 double CProps_EFN::GetDensityRatio() const
 {
-    TDocGlobalSettings settings;
-    if (!GetDocGlobalSettings(GetActiveSorvikDoc(), settings))
+    const IModelDocument* document = GetActiveSorvikDoc();
+    double pressure = 0.0;
+    if (!document || !document->GetReferencePressure(pressure))
         return 1.0;
-    return ComputeDensityRatio(settings.pressure, m_ambientTemperature.GetIndependentValue());
+    return ComputeDensityRatio(pressure, m_ambientTemperature.GetIndependentValue());
 }
 
 CProps_EVT* CProps_EFN::MakeFailedFanVent(const TPoint3D& componentSize) const

@@ -4,22 +4,16 @@
 
 #include "model/CScalarPropImpl.h"
 #include "model/CSurfacePropImpl.h"
-#include "model/IDocSettingsSource.h"
 #include "model/IModelDocument.h"
 #include "model/IPropsDialogs.h"
 #include "model/OutsideAir.h"
 #include "model/PropsArchiveFields.h"
 #include "model/PropsKindTable.h"
+#include "model/SolidPropsCommon.h"
 
 #include <algorithm>
 
 IMPLEMENT_SERIAL(CProps_EVT, CModelProps, VERSIONABLE_SCHEMA | CProps_EVT::kSchema)
-
-namespace
-{
-constexpr int kParamConductivityX = 10;
-constexpr int kParamConductivityZ = 12;
-} // namespace
 
 CProps_EVT::CProps_EVT()
 {
@@ -342,13 +336,13 @@ bool CProps_EVT::GetOpenAreaRatioInForce(const IModelDocument* document, double&
 
 bool CProps_EVT::GetPlateLossCoefficient(const IModelDocument* document, double& coefficient) const
 {
-    TDocGlobalSettings settings;
-    if (m_values.type != RESISTANCE_PERFORATED_PLATE || !GetDocGlobalSettings(document, settings))
+    double viscosity = 0.0;
+    if (m_values.type != RESISTANCE_PERFORATED_PLATE || !document ||
+        !document->GetKinematicViscosity(viscosity))
         return false;
     const TPerforatedPlate plate{m_values.holeDiameter, m_values.reVelocity,
                                  m_values.plateOpenRatio, m_values.thickness};
-    const std::optional<double> computed =
-        ComputePlateLossCoefficient(plate, settings.kinematicViscosity);
+    const std::optional<double> computed = ComputePlateLossCoefficient(plate, viscosity);
     if (!computed)
         return false;
     coefficient = *computed;

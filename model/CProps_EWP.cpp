@@ -5,7 +5,8 @@
 #include "model/ActiveDocument.h"
 #include "model/CScalarPropImpl.h"
 #include "model/CSurfacePropImpl.h"
-#include "model/IDocSettingsSource.h"
+#include "model/DefaultDocSettings.h"
+#include "model/IModelDocument.h"
 #include "model/IPropsDialogs.h"
 #include "model/PropsArchiveFields.h"
 #include "model/PropsKindTable.h"
@@ -118,11 +119,11 @@ void CProps_EWP::SetDefaults(IModelDocument* document)
 {
     TValues defaults;
     defaults.ambientTemperature = m_values.ambientTemperature;
-    TDocGlobalSettings settings;
+    double temperature = 0.0;
     TDefaultDocSettings appDefaults;
-    if (GetDocGlobalSettings(document, settings))
-        defaults.ambientTemperature.Assign(CDependentPropImpl(settings.temperature));
-    else if (GetAppDefaultDocSettings(appDefaults))
+    if (document && document->GetAmbientTemperature(temperature))
+        defaults.ambientTemperature.Assign(CDependentPropImpl(temperature));
+    else if (GetDefaultDocSettings(appDefaults))
         defaults.ambientTemperature.Assign(CDependentPropImpl(appDefaults.ambientTemperature));
     m_values = defaults;
 }
@@ -335,7 +336,8 @@ void CProps_EWP::ApplyAmbientTemperature() const
 {
     if (m_values.type != TYPE_HEAT_TRANSFER || !m_values.useDocumentAmbient)
         return;
-    TDocGlobalSettings settings;
-    if (GetDocGlobalSettings(GetActiveSorvikDoc(), settings))
-        m_values.ambientTemperature.SetIndependentValue(settings.temperature);
+    const IModelDocument* document = GetActiveSorvikDoc();
+    double temperature = 0.0;
+    if (document && document->GetAmbientTemperature(temperature))
+        m_values.ambientTemperature.SetIndependentValue(temperature);
 }

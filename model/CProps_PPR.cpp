@@ -5,15 +5,28 @@
 #include "model/CProps_HS2.h"
 #include "model/CScalarPropImpl.h"
 #include "model/CSurfacePropImpl.h"
-#include "model/EmbeddedHeatSource.h"
-#include "model/IDocSettingsSource.h"
+#include "model/IModelDocument.h"
 #include "model/IPropsDialogs.h"
 #include "model/PropsArchiveFields.h"
 #include "model/PropsKindTable.h"
+#include "model/SolidPropsCommon.h"
 
 #include <algorithm>
 
 IMPLEMENT_SERIAL(CProps_PPR, CModelProps, VERSIONABLE_SCHEMA | CProps_PPR::kSchema)
+
+namespace
+{
+/// The heat source stored as an object replaces `heatSource`; a null one (a damaged file)
+/// leaves it, so that the set never loses its heat source.
+void ReadOwnHeatSource(CArchive& ar, ObjRefHolder<CProps_HSx>& heatSource)
+{
+    ObjRefHolder<CProps_HSx> read;
+    ReadEmbeddedHeatSource(ar, read);
+    if (read)
+        heatSource = std::move(read);
+}
+} // namespace
 
 CProps_PPR::CProps_PPR() : m_heatSource(new CProps_HS2)
 {
@@ -60,15 +73,13 @@ void CProps_PPR::Serialize(CArchive& ar)
 void CProps_PPR::Load(CArchive& ar, unsigned int schema)
 {
     TValues& v = m_values;
-    CProps_HSx& heatSource = *m_heatSource;
+    CLegacyHeatSourcePower legacyPower;
     SerializePropsBasePart(ar, schema <= 2 ? 0 : schema, RUNTIME_CLASS(CModelProps),
                            [&] { CModelProps::Serialize(ar); });
 
     ReadDoubles(ar, {&v.thickness, &v.conductivity});
-    if (schema <= 2)
-        ReadPlainDependentProp(ar, heatSource.GetTimePower());
-    else if (schema <= 8)
-        ReadDependentProp(ar, heatSource.GetTimePower());
+    if (schema <= 8)
+        legacyPower.ReadPower(ar, schema <= 2);
     ReadDoubles(ar, {&v.emissivity, &v.inertialResistance, &v.permeability, &v.legacyOpenRatio});
     v.emissivityEnabled = 1;
     if (schema >= 1)
@@ -83,7 +94,7 @@ void CProps_PPR::Load(CArchive& ar, unsigned int schema)
         v.expertOpenRatio = v.legacyOpenRatio;
         v.solarAbsorptivity = 0.9;
         v.slatAngle = 0.0;
-        SettleEmbeddedPowerWithoutPair(heatSource);
+        legacyPower.ApplyTo(*m_heatSource);
         return;
     }
 
@@ -109,12 +120,14 @@ void CProps_PPR::Load(CArchive& ar, unsigned int schema)
     if (schema >= 8)
         ar >> v.slatAngle;
 
-    if (schema == 7 || schema == 8)
-        ReadEmbeddedPowerPair(ar, heatSource);
-    else if (schema <= 6)
-        SettleEmbeddedPowerWithoutPair(heatSource);
-    else
-        ReadEmbeddedHeatSource(ar, m_heatSource);
+    if (schema >= 9)
+    {
+        ReadOwnHeatSource(ar, m_heatSource);
+        return;
+    }
+    if (schema >= 7)
+        legacyPower.ReadPowerVsTemperature(ar);
+    legacyPower.ApplyTo(*m_heatSource);
 }
 
 CModelProps* CProps_PPR::Clone() const
@@ -325,13 +338,13 @@ bool CProps_PPR::GetOpenAreaRatio(const IModelDocument* document, double& ratio)
 
 bool CProps_PPR::GetPlateLossCoefficient(const IModelDocument* document, double& coefficient) const
 {
-    TDocGlobalSettings settings;
-    if (m_values.type != RESISTANCE_PERFORATED_PLATE || !GetDocGlobalSettings(document, settings))
+    double viscosity = 0.0;
+    if (m_values.type != RESISTANCE_PERFORATED_PLATE || !document ||
+        !document->GetKinematicViscosity(viscosity))
         return false;
     const TPerforatedPlate plate{m_values.holeDiameter, m_values.reVelocity,
                                  m_values.plateOpenRatio, m_values.thickness};
-    const std::optional<double> computed =
-        ComputePlateLossCoefficient(plate, settings.kinematicViscosity);
+    const std::optional<double> computed = ComputePlateLossCoefficient(plate, viscosity);
     if (!computed)
         return false;
     coefficient = *computed;

@@ -5,11 +5,12 @@
 #include "model/CProps_HS3.h"
 #include "model/CScalarPropImpl.h"
 #include "model/CSurfacePropImpl.h"
-#include "model/EmbeddedHeatSource.h"
-#include "model/IDocSettingsSource.h"
+#include "model/DefaultDocSettings.h"
+#include "model/IModelDocument.h"
 #include "model/IPropsDialogs.h"
 #include "model/PropsArchiveFields.h"
 #include "model/PropsKindTable.h"
+#include "model/SolidPropsCommon.h"
 
 #include "foundation/CTransform.h"
 
@@ -17,6 +18,19 @@
 #include <cmath>
 
 IMPLEMENT_SERIAL(CProps_PVR, CModelProps, VERSIONABLE_SCHEMA | CProps_PVR::kSchema)
+
+namespace
+{
+/// The heat source stored as an object replaces `heatSource`; a null one (a damaged file)
+/// leaves it, so that the set never loses its heat source.
+void ReadOwnHeatSource(CArchive& ar, ObjRefHolder<CProps_HSx>& heatSource)
+{
+    ObjRefHolder<CProps_HSx> read;
+    ReadEmbeddedHeatSource(ar, read);
+    if (read)
+        heatSource = std::move(read);
+}
+} // namespace
 
 CProps_PVR::CProps_PVR() : m_heatSource(new CProps_HS3)
 {
@@ -72,7 +86,7 @@ void CProps_PVR::Serialize(CArchive& ar)
 void CProps_PVR::Load(CArchive& ar, unsigned int schema)
 {
     TValues& v = m_values;
-    CProps_HSx& heatSource = *m_heatSource;
+    CLegacyHeatSourcePower legacyPower;
     SerializePropsBasePart(ar, schema <= 1 ? 0 : schema, RUNTIME_CLASS(CModelProps),
                            [&] { CModelProps::Serialize(ar); });
 
@@ -82,10 +96,8 @@ void CProps_PVR::Load(CArchive& ar, unsigned int schema)
     else
         ReadDependentProp(ar, v.fixedTemperature);
     ReadDoubles(ar, {&v.conductivity[0], &v.conductivity[1], &v.conductivity[2]});
-    if (schema <= 1)
-        ReadPlainDependentProp(ar, heatSource.GetTimePower());
-    else if (schema <= 8)
-        ReadDependentProp(ar, heatSource.GetTimePower());
+    if (schema <= 8)
+        legacyPower.ReadPower(ar, schema <= 1);
     if (schema >= 2)
         ar >> v.initialTemperature;
     if (schema <= 9)
@@ -147,12 +159,14 @@ void CProps_PVR::Load(CArchive& ar, unsigned int schema)
     if (schema >= 6)
         ar >> v.solarAbsorptivity;
 
+    if (schema >= 9)
+    {
+        ReadOwnHeatSource(ar, m_heatSource);
+        return;
+    }
     if (schema == 8)
-        ReadEmbeddedPowerPair(ar, heatSource);
-    else if (schema <= 7)
-        SettleEmbeddedPowerWithoutPair(heatSource);
-    else
-        ReadEmbeddedHeatSource(ar, m_heatSource);
+        legacyPower.ReadPowerVsTemperature(ar);
+    legacyPower.ApplyTo(*m_heatSource);
 }
 
 CModelProps* CProps_PVR::Clone() const
@@ -171,8 +185,7 @@ void CProps_PVR::CopyFrom(const CModelProps& other)
 
 void CProps_PVR::SetDefaults(IModelDocument* document)
 {
-    TDefaultDocSettings defaults;
-    (void)GetAppDefaultDocSettings(defaults); // the built-in values without the application's
+    const TDefaultDocSettings defaults = GetCurrentDefaultDocSettings();
     m_values = TValues();
     m_values.density.SetIndependentValue(defaults.density);
     m_values.heatCapacity.SetIndependentValue(defaults.specificHeat);
@@ -184,9 +197,8 @@ void CProps_PVR::SetDefaults(IModelDocument* document)
 
 void CProps_PVR::ApplyDocumentSettings(IModelDocument* document)
 {
-    TDocGlobalSettings settings;
-    if (GetDocGlobalSettings(document, settings))
-        m_values.initialTemperature = settings.temperature;
+    if (document)
+        document->GetAmbientTemperature(m_values.initialTemperature);
 }
 
 int CProps_PVR::GetTypeCode() const

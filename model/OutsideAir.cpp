@@ -3,13 +3,14 @@
 
 #include "model/ActiveDocument.h"
 #include "model/CDependentPropImpl.h"
-#include "model/IDocSettingsSource.h"
+#include "model/DefaultDocSettings.h"
+#include "model/IModelDocument.h"
 
 void SetOutsideAirDefaults(CDependentPropImpl& gaugePressure,
                            CDependentPropImpl& ambientTemperature, EMissingAirDefaults missing)
 {
     TDefaultDocSettings defaults;
-    if (GetAppDefaultDocSettings(defaults))
+    if (GetDefaultDocSettings(defaults))
     {
         gaugePressure.Assign(CDependentPropImpl(defaults.gaugePressure));
         ambientTemperature.Assign(CDependentPropImpl(defaults.ambientTemperature));
@@ -21,9 +22,10 @@ void SetOutsideAirDefaults(CDependentPropImpl& gaugePressure,
 
 bool GetAbsoluteOutsidePressure(const CDependentPropImpl& gaugePressure, double& pressure)
 {
-    TDocGlobalSettings settings;
-    if (!GetDocGlobalSettings(GetActiveSorvikDoc(), settings))
+    const IModelDocument* document = GetActiveSorvikDoc();
+    double reference = 0.0;
+    if (!document || !document->GetReferencePressure(reference))
         return false;
-    pressure = gaugePressure.GetIndependentValue() + settings.pressure;
+    pressure = gaugePressure.GetIndependentValue() + reference;
     return true;
 }

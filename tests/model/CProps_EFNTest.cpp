@@ -7,7 +7,7 @@
 #include "model/IComponentSizeQuery.h"
 #include "model/PropsKindTable.h"
 
-#include "FakeDocSettingsSource.h"
+#include "FakeDefaultDocSettings.h"
 #include "FakeDocumentSource.h"
 #include "FakeModelDocument.h"
 #include "PropsArchiveBytes.h"
@@ -54,15 +54,11 @@ CCompObj* SomeComponent()
 class CProps_EFNTest : public ::testing::Test
 {
 protected:
-    CProps_EFNTest()
-    {
-        m_settings.m_pDocument = &m_document;
-        m_settings.m_global.pressure = 80000.0;
-    }
+    CProps_EFNTest() { m_document.m_referencePressure = 80000.0; }
 
     CFakeModelDocument m_document;
-    CFakeDocSettingsSource m_settings;
-    CDocSettingsSourceRegistration m_registration{m_settings};
+    CFakeDefaultDocSettings m_settings;
+    CDefaultDocSettingsRegistration m_registration{m_settings};
     CFakeDocumentSource m_active;
     CActiveDocumentSourceRegistration m_activeRegistration{m_active};
 };

@@ -4,7 +4,7 @@
 
 #include "model/PropsKindTable.h"
 
-#include "FakeDocSettingsSource.h"
+#include "FakeDefaultDocSettings.h"
 #include "FakeDocumentSource.h"
 #include "FakeModelDocument.h"
 #include "PropsArchiveBytes.h"
@@ -29,8 +29,8 @@ class CProps_EOPTest : public ::testing::Test
 {
 protected:
     CFakeModelDocument m_document;
-    CFakeDocSettingsSource m_settings;
-    CDocSettingsSourceRegistration m_registration{m_settings};
+    CFakeDefaultDocSettings m_settings;
+    CDefaultDocSettingsRegistration m_registration{m_settings};
     CFakeDocumentSource m_active;
     CActiveDocumentSourceRegistration m_activeRegistration{m_active};
 };
@@ -67,7 +67,6 @@ TEST_F(CProps_EOPTest, ParametersCopiesAndEquality)
 {
     CProps_EOP open;
     open.Values().gaugePressure.SetIndependentValue(-20.0);
-    m_settings.m_pDocument = &m_document;
     m_active.m_pDocument = &m_document;
     double value = 0.0;
     ASSERT_TRUE(open.GetParamValue(71, value));

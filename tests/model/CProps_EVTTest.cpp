@@ -6,7 +6,7 @@
 
 #include "model/PropsKindTable.h"
 
-#include "FakeDocSettingsSource.h"
+#include "FakeDefaultDocSettings.h"
 #include "FakeDocumentSource.h"
 #include "FakeModelDocument.h"
 #include "LossCoefficientCases.h"
@@ -36,14 +36,13 @@ class CProps_EVTTest : public ::testing::Test
 protected:
     CProps_EVTTest()
     {
-        m_settings.m_pDocument = &m_document;
-        m_settings.m_global.kinematicViscosity = loss_cases::kViscosity;
-        m_settings.m_global.pressure = 100000.0;
+        m_document.m_kinematicViscosity = loss_cases::kViscosity;
+        m_document.m_referencePressure = 100000.0;
     }
 
     CFakeModelDocument m_document;
-    CFakeDocSettingsSource m_settings;
-    CDocSettingsSourceRegistration m_registration{m_settings};
+    CFakeDefaultDocSettings m_settings;
+    CDefaultDocSettingsRegistration m_registration{m_settings};
     CFakeDocumentSource m_active;
     CActiveDocumentSourceRegistration m_activeRegistration{m_active};
 };
@@ -149,7 +148,7 @@ TEST_F(CProps_EVTTest, CoefficientsRefused)
     vent.Values().type = RESISTANCE_PERFORATED_PLATE;
     double coefficient = nan;
     EXPECT_FALSE(vent.GetPlateLossCoefficient(nullptr, coefficient));
-    m_settings.m_global.kinematicViscosity = 0.0;
+    m_document.m_kinematicViscosity = 0.0;
     EXPECT_FALSE(vent.GetPlateLossCoefficient(&m_document, coefficient)) << "viscosity 0";
     EXPECT_TRUE(std::isnan(coefficient));
 }

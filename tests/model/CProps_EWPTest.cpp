@@ -5,7 +5,7 @@
 
 #include "model/PropsKindTable.h"
 
-#include "FakeDocSettingsSource.h"
+#include "FakeDefaultDocSettings.h"
 #include "FakeDocumentSource.h"
 #include "FakeModelDocument.h"
 #include "PropsArchiveBytes.h"
@@ -40,15 +40,11 @@ ObjRefHolder<CModelProps> ReadSet(const Bytes& bytes)
 class CProps_EWPTest : public ::testing::Test
 {
 protected:
-    CProps_EWPTest()
-    {
-        m_settings.m_pDocument = &m_document;
-        m_settings.m_global.temperature = 303.0;
-    }
+    CProps_EWPTest() { m_document.m_ambientTemperature = 303.0; }
 
     CFakeModelDocument m_document;
-    CFakeDocSettingsSource m_settings;
-    CDocSettingsSourceRegistration m_registration{m_settings};
+    CFakeDefaultDocSettings m_settings;
+    CDefaultDocSettingsRegistration m_registration{m_settings};
     CFakeDocumentSource m_active;
     CActiveDocumentSourceRegistration m_activeRegistration{m_active};
 };
@@ -72,6 +68,7 @@ TEST_F(CProps_EWPTest, OutsideTemperatureDefaults)
     patch.SetDefaults(nullptr);
     EXPECT_EQ(patch.Values().ambientTemperature.GetIndependentValue(), 285.0);
     CFakeModelDocument unset;
+    unset.m_bHasGlobalSettings = false;
     patch.SetDefaults(&unset);
     EXPECT_EQ(patch.Values().ambientTemperature.GetIndependentValue(), 285.0);
 }
@@ -94,7 +91,7 @@ TEST_F(CProps_EWPTest, OutsideTemperatureFollowsTheDocument)
 
     patch.Values().useDocumentAmbient = 0;
     patch.Values().ambientTemperature.SetIndependentValue(240.0);
-    m_settings.m_global.temperature = 310.0;
+    m_document.m_ambientTemperature = 310.0;
     patch.ApplyAmbientTemperature();
     EXPECT_EQ(patch.Values().ambientTemperature.GetIndependentValue(), 240.0);
     patch.Values().useDocumentAmbient = 1;

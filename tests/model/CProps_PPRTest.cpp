@@ -6,7 +6,7 @@
 #include "model/CProps_HS2.h"
 #include "model/PropsKindTable.h"
 
-#include "FakeDocSettingsSource.h"
+#include "FakeDefaultDocSettings.h"
 #include "FakeModelDocument.h"
 #include "LossCoefficientCases.h"
 #include "PropsArchiveBytes.h"
@@ -46,15 +46,11 @@ Bytes ConstantHeatSourceFields(double power)
 class CProps_PPRTest : public ::testing::Test
 {
 protected:
-    CProps_PPRTest()
-    {
-        m_settings.m_pDocument = &m_document;
-        m_settings.m_global.kinematicViscosity = loss_cases::kViscosity;
-    }
+    CProps_PPRTest() { m_document.m_kinematicViscosity = loss_cases::kViscosity; }
 
     CFakeModelDocument m_document;
-    CFakeDocSettingsSource m_settings;
-    CDocSettingsSourceRegistration m_registration{m_settings};
+    CFakeDefaultDocSettings m_settings;
+    CDefaultDocSettingsRegistration m_registration{m_settings};
 };
 
 TEST_F(CProps_PPRTest, Defaults)
@@ -116,7 +112,8 @@ TEST_F(CProps_PPRTest, LossCoefficientsMatchTheTables)
 // Each refusal leaves the caller's value alone, so the solver input writes its fallback.
 TEST_F(CProps_PPRTest, CoefficientsRefused)
 {
-    CFakeModelDocument unsetDocument; // has no global settings
+    CFakeModelDocument unsetDocument;
+    unsetDocument.m_bHasGlobalSettings = false;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct
     {

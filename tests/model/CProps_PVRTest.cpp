@@ -6,7 +6,7 @@
 #include "model/CProps_HS3.h"
 #include "model/PropsKindTable.h"
 
-#include "FakeDocSettingsSource.h"
+#include "FakeDefaultDocSettings.h"
 #include "FakeModelDocument.h"
 #include "PropsArchiveBytes.h"
 
@@ -41,8 +41,8 @@ class CProps_PVRTest : public ::testing::Test
 {
 protected:
     CFakeModelDocument m_document;
-    CFakeDocSettingsSource m_settings;
-    CDocSettingsSourceRegistration m_registration{m_settings};
+    CFakeDefaultDocSettings m_settings;
+    CDefaultDocSettingsRegistration m_registration{m_settings};
 };
 
 TEST_F(CProps_PVRTest, DefaultsFollowTheApplication)
@@ -74,10 +74,12 @@ TEST_F(CProps_PVRTest, DefaultsFollowTheApplication)
 TEST_F(CProps_PVRTest, InitialTemperatureFromTheDocument)
 {
     CProps_PVR pvr;
+    pvr.Values().initialTemperature = 250.0;
+    m_document.m_bHasGlobalSettings = false;
     pvr.ApplyDocumentSettings(&m_document);
-    EXPECT_EQ(pvr.Values().initialTemperature, 293.15) << "the document has no settings";
-    m_settings.m_pDocument = &m_document;
-    m_settings.m_global.temperature = 310.0;
+    EXPECT_EQ(pvr.Values().initialTemperature, 250.0) << "the document has no settings";
+    m_document.m_bHasGlobalSettings = true;
+    m_document.m_ambientTemperature = 310.0;
     pvr.ApplyDocumentSettings(&m_document);
     EXPECT_EQ(pvr.Values().initialTemperature, 310.0);
     TObjRef<IScalarPropConst> temperature;
