@@ -7,6 +7,7 @@
 #include "model/CProps_EVT.h"
 #include "model/CScalarPropImpl.h"
 #include "model/IComponentSizeQuery.h"
+#include "model/IGlobalSettings.h"
 #include "model/IModelDocument.h"
 #include "model/OutsideAir.h"
 #include "model/PropsArchiveFields.h"
@@ -196,10 +197,10 @@ bool CProps_EFN::SetParamValue(int type, double value)
 double CProps_EFN::GetDensityRatio() const
 {
     const IModelDocument* document = GetActiveSorvikDoc();
-    double pressure = 0.0;
-    if (!document || !document->GetReferencePressure(pressure))
+    const IGlobalSettings* settings = document ? document->GetGlobalSettings() : nullptr;
+    if (!settings)
         return 1.0;
-    return ComputeDensityRatio(pressure, m_ambientTemperature.GetIndependentValue());
+    return ComputeDensityRatio(settings->GetPressure(), m_ambientTemperature.GetIndependentValue());
 }
 
 CProps_EVT* CProps_EFN::MakeFailedFanVent(const TPoint3D& componentSize) const

@@ -4,6 +4,7 @@
 
 #include "model/CScalarPropImpl.h"
 #include "model/CSurfacePropImpl.h"
+#include "model/IGlobalSettings.h"
 #include "model/IModelDocument.h"
 #include "model/IPropsDialogs.h"
 #include "model/OutsideAir.h"
@@ -336,13 +337,13 @@ bool CProps_EVT::GetOpenAreaRatioInForce(const IModelDocument* document, double&
 
 bool CProps_EVT::GetPlateLossCoefficient(const IModelDocument* document, double& coefficient) const
 {
-    double viscosity = 0.0;
-    if (m_values.type != RESISTANCE_PERFORATED_PLATE || !document ||
-        !document->GetKinematicViscosity(viscosity))
+    const IGlobalSettings* settings = document ? document->GetGlobalSettings() : nullptr;
+    if (m_values.type != RESISTANCE_PERFORATED_PLATE || !settings)
         return false;
     const TPerforatedPlate plate{m_values.holeDiameter, m_values.reVelocity,
                                  m_values.plateOpenRatio, m_values.thickness};
-    const std::optional<double> computed = ComputePlateLossCoefficient(plate, viscosity);
+    const std::optional<double> computed =
+        ComputePlateLossCoefficient(plate, settings->GetKinematicViscosity());
     if (!computed)
         return false;
     coefficient = *computed;

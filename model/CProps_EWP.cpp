@@ -5,7 +5,7 @@
 #include "model/ActiveDocument.h"
 #include "model/CScalarPropImpl.h"
 #include "model/CSurfacePropImpl.h"
-#include "model/DefaultDocSettings.h"
+#include "model/IDefaultDocSettings.h"
 #include "model/IModelDocument.h"
 #include "model/IPropsDialogs.h"
 #include "model/PropsArchiveFields.h"
@@ -120,11 +120,11 @@ void CProps_EWP::SetDefaults(IModelDocument* document)
     TValues defaults;
     defaults.ambientTemperature = m_values.ambientTemperature;
     double temperature = 0.0;
-    TDefaultDocSettings appDefaults;
     if (document && document->GetAmbientTemperature(temperature))
         defaults.ambientTemperature.Assign(CDependentPropImpl(temperature));
-    else if (GetDefaultDocSettings(appDefaults))
-        defaults.ambientTemperature.Assign(CDependentPropImpl(appDefaults.ambientTemperature));
+    else if (const IDefaultDocSettings* appDefaults = GetDefaultDocSettings())
+        defaults.ambientTemperature.Assign(
+            CDependentPropImpl(appDefaults->GetAmbientTemperature()));
     m_values = defaults;
 }
 

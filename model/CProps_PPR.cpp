@@ -5,6 +5,7 @@
 #include "model/CProps_HS2.h"
 #include "model/CScalarPropImpl.h"
 #include "model/CSurfacePropImpl.h"
+#include "model/IGlobalSettings.h"
 #include "model/IModelDocument.h"
 #include "model/IPropsDialogs.h"
 #include "model/PropsArchiveFields.h"
@@ -338,13 +339,13 @@ bool CProps_PPR::GetOpenAreaRatio(const IModelDocument* document, double& ratio)
 
 bool CProps_PPR::GetPlateLossCoefficient(const IModelDocument* document, double& coefficient) const
 {
-    double viscosity = 0.0;
-    if (m_values.type != RESISTANCE_PERFORATED_PLATE || !document ||
-        !document->GetKinematicViscosity(viscosity))
+    const IGlobalSettings* settings = document ? document->GetGlobalSettings() : nullptr;
+    if (m_values.type != RESISTANCE_PERFORATED_PLATE || !settings)
         return false;
     const TPerforatedPlate plate{m_values.holeDiameter, m_values.reVelocity,
                                  m_values.plateOpenRatio, m_values.thickness};
-    const std::optional<double> computed = ComputePlateLossCoefficient(plate, viscosity);
+    const std::optional<double> computed =
+        ComputePlateLossCoefficient(plate, settings->GetKinematicViscosity());
     if (!computed)
         return false;
     coefficient = *computed;

@@ -5,7 +5,7 @@
 #include "model/CProps_HS3.h"
 #include "model/CScalarPropImpl.h"
 #include "model/CSurfacePropImpl.h"
-#include "model/DefaultDocSettings.h"
+#include "model/IDefaultDocSettings.h"
 #include "model/IModelDocument.h"
 #include "model/IPropsDialogs.h"
 #include "model/PropsArchiveFields.h"
@@ -185,12 +185,12 @@ void CProps_PVR::CopyFrom(const CModelProps& other)
 
 void CProps_PVR::SetDefaults(IModelDocument* document)
 {
-    const TDefaultDocSettings defaults = GetCurrentDefaultDocSettings();
+    const IDefaultDocSettings& defaults = GetDefaultDocSettingsOrBuiltIn();
     m_values = TValues();
-    m_values.density.SetIndependentValue(defaults.density);
-    m_values.heatCapacity.SetIndependentValue(defaults.specificHeat);
-    m_values.emissivity = defaults.emissivity;
-    m_values.solarAbsorptivity = defaults.solarAbsorptivity;
+    m_values.density.SetIndependentValue(defaults.GetDensity());
+    m_values.heatCapacity.SetIndependentValue(defaults.GetHeatCapacity());
+    m_values.emissivity = defaults.GetEmissivity();
+    m_values.solarAbsorptivity = defaults.GetSolarAbsorptivity();
     m_values.initialTemperature = m_values.fixedTemperature.GetIndependentValue();
     m_heatSource->SetDefaults(document);
 }

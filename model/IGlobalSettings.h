@@ -1,6 +1,7 @@
 // IGlobalSettings: the global physics settings of a project document as model objects read
-// them: the ambient temperature and the conductivity of the document's fluid medium. The
-// document's settings object implements it; a document may have none.
+// them: the ambient temperature and pressure and the conductivity and kinematic viscosity of the
+// document's fluid medium. The document's settings object implements it; a document may have
+// none.
 #pragma once
 
 class IGlobalSettings
@@ -11,6 +12,10 @@ public:
     /// Thermal conductivity of the document's medium (gas, liquid, water or vacuum) at the
     /// ambient temperature, W/(m·K).
     virtual double GetFluidConductivity() const = 0;
+    /// Reference (ambient) pressure, Pa: gauge pressures are relative to it.
+    virtual double GetPressure() const = 0;
+    /// Kinematic viscosity of the document's medium at the ambient conditions, m²/s.
+    virtual double GetKinematicViscosity() const = 0;
 
 protected:
     IGlobalSettings() = default;

@@ -3,17 +3,17 @@
 
 #include "model/ActiveDocument.h"
 #include "model/CDependentPropImpl.h"
-#include "model/DefaultDocSettings.h"
+#include "model/IDefaultDocSettings.h"
+#include "model/IGlobalSettings.h"
 #include "model/IModelDocument.h"
 
 void SetOutsideAirDefaults(CDependentPropImpl& gaugePressure,
                            CDependentPropImpl& ambientTemperature, EMissingAirDefaults missing)
 {
-    TDefaultDocSettings defaults;
-    if (GetDefaultDocSettings(defaults))
+    if (const IDefaultDocSettings* defaults = GetDefaultDocSettings())
     {
-        gaugePressure.Assign(CDependentPropImpl(defaults.gaugePressure));
-        ambientTemperature.Assign(CDependentPropImpl(defaults.ambientTemperature));
+        gaugePressure.Assign(CDependentPropImpl(defaults->GetGaugePressure()));
+        ambientTemperature.Assign(CDependentPropImpl(defaults->GetAmbientTemperature()));
         return;
     }
     if (missing == EMissingAirDefaults::ZeroGaugePressure)
@@ -23,9 +23,9 @@ void SetOutsideAirDefaults(CDependentPropImpl& gaugePressure,
 bool GetAbsoluteOutsidePressure(const CDependentPropImpl& gaugePressure, double& pressure)
 {
     const IModelDocument* document = GetActiveSorvikDoc();
-    double reference = 0.0;
-    if (!document || !document->GetReferencePressure(reference))
+    const IGlobalSettings* settings = document ? document->GetGlobalSettings() : nullptr;
+    if (!settings)
         return false;
-    pressure = gaugePressure.GetIndependentValue() + reference;
+    pressure = gaugePressure.GetIndependentValue() + settings->GetPressure();
     return true;
 }

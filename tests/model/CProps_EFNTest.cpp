@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cmath>
 #include <limits>
 
@@ -54,11 +56,12 @@ CCompObj* SomeComponent()
 class CProps_EFNTest : public ::testing::Test
 {
 protected:
-    CProps_EFNTest() { m_document.m_referencePressure = 80000.0; }
+    CProps_EFNTest() { m_document.m_globalSettings.m_pressure = 80000.0; }
 
     CFakeModelDocument m_document;
-    CFakeDefaultDocSettings m_settings;
-    CDefaultDocSettingsRegistration m_registration{m_settings};
+    CDocDefaultsFake m_settings;
+    /// Set while the application has its settings.
+    std::optional<CDefaultDocSettingsRegistration> m_registration;
     CFakeDocumentSource m_active;
     CActiveDocumentSourceRegistration m_activeRegistration{m_active};
 };
@@ -80,9 +83,9 @@ TEST_F(CProps_EFNTest, DefaultsAndAccessors)
     EXPECT_EQ(fan.GetAmbientTemperature().GetIndependentValue(), 300.0);
     EXPECT_EQ(fan.GetExtraCode(), 0);
     EXPECT_EQ(fan.Values().angularVelocity, 0.0);
-    m_settings.m_bHasDefaults = true;
-    m_settings.m_defaults.gaugePressure = 5.0;
-    m_settings.m_defaults.ambientTemperature = 288.0;
+    m_registration.emplace(m_settings);
+    m_settings.m_gaugePressure = 5.0;
+    m_settings.m_ambientTemperature = 288.0;
     fan.SetDefaults(nullptr);
     EXPECT_EQ(fan.GetGaugePressure().GetIndependentValue(), 5.0);
     EXPECT_EQ(fan.GetAmbientTemperature().GetIndependentValue(), 288.0);

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace
 {
 using namespace props_bytes;
@@ -29,8 +31,9 @@ class CProps_EOPTest : public ::testing::Test
 {
 protected:
     CFakeModelDocument m_document;
-    CFakeDefaultDocSettings m_settings;
-    CDefaultDocSettingsRegistration m_registration{m_settings};
+    CDocDefaultsFake m_settings;
+    /// Set while the application has its settings.
+    std::optional<CDefaultDocSettingsRegistration> m_registration;
     CFakeDocumentSource m_active;
     CActiveDocumentSourceRegistration m_activeRegistration{m_active};
 };
@@ -54,9 +57,9 @@ TEST_F(CProps_EOPTest, DefaultsAndAccessors)
     double transmittance = 0.0;
     EXPECT_FALSE(PropsInterceptsRadiation(&open, transmittance));
 
-    m_settings.m_bHasDefaults = true;
-    m_settings.m_defaults.gaugePressure = -3.0;
-    m_settings.m_defaults.ambientTemperature = 275.0;
+    m_registration.emplace(m_settings);
+    m_settings.m_gaugePressure = -3.0;
+    m_settings.m_ambientTemperature = 275.0;
     open.SetDefaults(nullptr);
     EXPECT_EQ(open.Values().gaugePressure.GetIndependentValue(), -3.0);
     EXPECT_EQ(open.Values().ambientTemperature.GetIndependentValue(), 275.0);

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cmath>
 #include <limits>
 
@@ -36,13 +38,14 @@ class CProps_EVTTest : public ::testing::Test
 protected:
     CProps_EVTTest()
     {
-        m_document.m_kinematicViscosity = loss_cases::kViscosity;
-        m_document.m_referencePressure = 100000.0;
+        m_document.m_globalSettings.m_kinematicViscosity = loss_cases::kViscosity;
+        m_document.m_globalSettings.m_pressure = 100000.0;
     }
 
     CFakeModelDocument m_document;
-    CFakeDefaultDocSettings m_settings;
-    CDefaultDocSettingsRegistration m_registration{m_settings};
+    CDocDefaultsFake m_settings;
+    /// Set while the application has its settings.
+    std::optional<CDefaultDocSettingsRegistration> m_registration;
     CFakeDocumentSource m_active;
     CActiveDocumentSourceRegistration m_activeRegistration{m_active};
 };
@@ -69,9 +72,9 @@ TEST_F(CProps_EVTTest, DefaultsByDocument)
     EXPECT_EQ(vent.Values().gaugePressure.GetIndependentValue(), 0.0);
     EXPECT_EQ(vent.Values().ambientTemperature.GetIndependentValue(), 300.0);
 
-    m_settings.m_bHasDefaults = true;
-    m_settings.m_defaults.gaugePressure = 12.0;
-    m_settings.m_defaults.ambientTemperature = 280.0;
+    m_registration.emplace(m_settings);
+    m_settings.m_gaugePressure = 12.0;
+    m_settings.m_ambientTemperature = 280.0;
     const ObjRefHolder<CModelProps> made(CreateModelProps(PROPS_EVT));
     const auto& madeVent = static_cast<const CProps_EVT&>(*made);
     EXPECT_EQ(madeVent.Values().gaugePressure.GetIndependentValue(), 12.0);
@@ -148,7 +151,7 @@ TEST_F(CProps_EVTTest, CoefficientsRefused)
     vent.Values().type = RESISTANCE_PERFORATED_PLATE;
     double coefficient = nan;
     EXPECT_FALSE(vent.GetPlateLossCoefficient(nullptr, coefficient));
-    m_document.m_kinematicViscosity = 0.0;
+    m_document.m_globalSettings.m_kinematicViscosity = 0.0;
     EXPECT_FALSE(vent.GetPlateLossCoefficient(&m_document, coefficient)) << "viscosity 0";
     EXPECT_TRUE(std::isnan(coefficient));
 }

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace
 {
 using namespace props_bytes;
@@ -43,8 +45,9 @@ protected:
     CProps_EWPTest() { m_document.m_ambientTemperature = 303.0; }
 
     CFakeModelDocument m_document;
-    CFakeDefaultDocSettings m_settings;
-    CDefaultDocSettingsRegistration m_registration{m_settings};
+    CDocDefaultsFake m_settings;
+    /// Set while the application has its settings.
+    std::optional<CDefaultDocSettingsRegistration> m_registration;
     CFakeDocumentSource m_active;
     CActiveDocumentSourceRegistration m_activeRegistration{m_active};
 };
@@ -63,8 +66,8 @@ TEST_F(CProps_EWPTest, OutsideTemperatureDefaults)
         << "no document, no application defaults: kept";
     patch.SetDefaults(&m_document);
     EXPECT_EQ(patch.Values().ambientTemperature.GetIndependentValue(), 303.0);
-    m_settings.m_bHasDefaults = true;
-    m_settings.m_defaults.ambientTemperature = 285.0;
+    m_registration.emplace(m_settings);
+    m_settings.m_ambientTemperature = 285.0;
     patch.SetDefaults(nullptr);
     EXPECT_EQ(patch.Values().ambientTemperature.GetIndependentValue(), 285.0);
     CFakeModelDocument unset;

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -46,11 +48,12 @@ Bytes ConstantHeatSourceFields(double power)
 class CProps_PPRTest : public ::testing::Test
 {
 protected:
-    CProps_PPRTest() { m_document.m_kinematicViscosity = loss_cases::kViscosity; }
+    CProps_PPRTest() { m_document.m_globalSettings.m_kinematicViscosity = loss_cases::kViscosity; }
 
     CFakeModelDocument m_document;
-    CFakeDefaultDocSettings m_settings;
-    CDefaultDocSettingsRegistration m_registration{m_settings};
+    CDocDefaultsFake m_settings;
+    /// Set while the application has its settings.
+    std::optional<CDefaultDocSettingsRegistration> m_registration;
 };
 
 TEST_F(CProps_PPRTest, Defaults)

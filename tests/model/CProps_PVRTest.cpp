@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <limits>
 
 namespace
@@ -41,8 +43,9 @@ class CProps_PVRTest : public ::testing::Test
 {
 protected:
     CFakeModelDocument m_document;
-    CFakeDefaultDocSettings m_settings;
-    CDefaultDocSettingsRegistration m_registration{m_settings};
+    CDocDefaultsFake m_settings;
+    /// Set while the application has its settings.
+    std::optional<CDefaultDocSettingsRegistration> m_registration;
 };
 
 TEST_F(CProps_PVRTest, DefaultsFollowTheApplication)
@@ -58,11 +61,11 @@ TEST_F(CProps_PVRTest, DefaultsFollowTheApplication)
         EXPECT_EQ(v.initialTemperature, 293.15);
         EXPECT_EQ(builtIn.GetHeatSource().GetRuntimeClass(), RUNTIME_CLASS(CProps_HS3));
     }
-    m_settings.m_bHasDefaults = true;
-    m_settings.m_defaults.density = 1000.0;
-    m_settings.m_defaults.specificHeat = 4000.0;
-    m_settings.m_defaults.emissivity = 0.5;
-    m_settings.m_defaults.solarAbsorptivity = 0.4;
+    m_registration.emplace(m_settings);
+    m_settings.m_density = 1000.0;
+    m_settings.m_heatCapacity = 4000.0;
+    m_settings.m_emissivity = 0.5;
+    m_settings.m_solarAbsorptivity = 0.4;
     const ObjRefHolder<CModelProps> made(CreateModelProps(PROPS_PVR));
     const auto& pvr = static_cast<const CProps_PVR&>(*made);
     EXPECT_EQ(pvr.Values().density.GetIndependentValue(), 1000.0);

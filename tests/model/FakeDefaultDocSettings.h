@@ -1,20 +1,26 @@
-// The application's default document settings for model tests: present or missing as the test
-// sets them.
+// The application's default document settings for model tests, with values the test chooses;
+// a test registers them (CDefaultDocSettingsRegistration) where the application would have
+// its settings, and leaves them unregistered where it would have none.
 #pragma once
 
-#include "model/DefaultDocSettings.h"
+#include "model/IDefaultDocSettings.h"
 
-class CFakeDefaultDocSettings : public IDefaultDocSettingsSource
+class CDocDefaultsFake : public IDefaultDocSettings
 {
 public:
-    bool GetDefaultDocSettings(TDefaultDocSettings& settings) const override
-    {
-        if (!m_bHasDefaults)
-            return false;
-        settings = m_defaults;
-        return true;
-    }
+    double GetAmbientTemperature() const override { return m_ambientTemperature; }
+    double GetGaugePressure() const override { return m_gaugePressure; }
+    double GetSolidConductivity() const override { return m_solidConductivity; }
+    double GetDensity() const override { return m_density; }
+    double GetHeatCapacity() const override { return m_heatCapacity; }
+    double GetEmissivity() const override { return m_emissivity; }
+    double GetSolarAbsorptivity() const override { return m_solarAbsorptivity; }
 
-    bool m_bHasDefaults = false;
-    TDefaultDocSettings m_defaults;
+    double m_ambientTemperature = CBuiltInDocSettings::kAmbientTemperature;
+    double m_gaugePressure = CBuiltInDocSettings::kGaugePressure;
+    double m_solidConductivity = CBuiltInDocSettings::kSolidConductivity;
+    double m_density = CBuiltInDocSettings::kDensity;
+    double m_heatCapacity = CBuiltInDocSettings::kHeatCapacity;
+    double m_emissivity = CBuiltInDocSettings::kEmissivity;
+    double m_solarAbsorptivity = CBuiltInDocSettings::kSolarAbsorptivity;
 };

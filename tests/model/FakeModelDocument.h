@@ -12,9 +12,13 @@ class CFakeGlobalSettings : public IGlobalSettings
 public:
     double GetTemperature() const override { return m_temperature; }
     double GetFluidConductivity() const override { return m_fluidConductivity; }
+    double GetPressure() const override { return m_pressure; }
+    double GetKinematicViscosity() const override { return m_kinematicViscosity; }
 
     double m_temperature = 293.15;
     double m_fluidConductivity = 0.025;
+    double m_pressure = 101325.0;
+    double m_kinematicViscosity = 1.5e-5;
 };
 
 class CFakeModelDocument : public IModelDocument
