@@ -3,8 +3,7 @@
 
 IMPLEMENT_DYNAMIC(CPropDlgBase, CDialogEx)
 
-CPropDlgBase::CPropDlgBase(UINT nIDTemplate, CWnd* pParentWnd)
-    : CDialogEx(nIDTemplate, pParentWnd)
+CPropDlgBase::CPropDlgBase(UINT nIDTemplate, CWnd* pParentWnd) : CDialogEx(nIDTemplate, pParentWnd)
 {
 }
 

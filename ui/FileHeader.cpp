@@ -5,6 +5,7 @@
 #include "platform/CArchive.h"
 #include "platform/CStringTable.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -94,7 +95,7 @@ bool WriteFileHeader(CArchive& ar, const char* fileType, const char* versionText
 {
     char type[kFileTypeTextSize] = {};
     if (fileType)
-        std::strncpy(type, fileType, kFileTypeTextSize);
+        std::memcpy(type, fileType, std::min<std::size_t>(std::strlen(fileType), sizeof type));
     ar.Write(type, kFileTypeTextSize);
 
     // The field is zero-filled, so that no stray bytes follow a short version text.

@@ -24,8 +24,7 @@ CNumberFormat ParseNumberFormat(const char* format)
     const std::size_t at = text.find('%');
     if (at == std::string::npos || text.compare(at, 2, "%d") != 0 ||
         text.find('%', at + 2) != std::string::npos)
-        throw std::invalid_argument("The number format \"" + text +
-                                    "\" must be text with one %d.");
+        throw std::invalid_argument("The number format \"" + text + "\" must be text with one %d.");
     return {text.substr(0, at), text.substr(at + 2)};
 }
 
@@ -119,8 +118,7 @@ bool MakeUniqueName(const INameChecker& checker, const char* name, CString& outN
     for (int tries = 0; tries < kMaxUniqueNameTries && number < INT_MAX; ++tries)
     {
         ++number;
-        const std::string candidate =
-            base + prefix + std::to_string(number) + format.suffix + tail;
+        const std::string candidate = base + prefix + std::to_string(number) + format.suffix + tail;
         if (checker.IsUnique(candidate.c_str()))
         {
             outName = CString(candidate);
