@@ -18,6 +18,11 @@ inline constexpr std::uint32_t kLastVersionWithoutVersionsText = 0x07000023u;
 /// The longest versions text a reader skips before it gives the header up.
 inline constexpr unsigned int kMaxVersionsTextSize = 256;
 
+/// File names of the companions whose versions the header records, in the program's folder.
+inline constexpr const char* kKesselLibraryFile = "Kessel.so";
+inline constexpr const char* kViewerProgramFile = "quenvale";
+inline constexpr const char* kSolverProgramFile = "Solver";
+
 /// Writes the header: the first 20 bytes of `fileType` (zero bytes after a shorter text), at
 /// most 10 characters of `versionText` in a 12-byte field filled up with zero bytes, and the
 /// versions text (MakeCompanionVersionsText) without a terminator. Always true.
@@ -37,8 +42,3 @@ bool WriteFileHeader(CArchive& ar, const char* fileType, const char* versionText
 /// (empty when they have none), all looked up in `folder`, or beside the running program when
 /// `folder` is null.
 CString MakeCompanionVersionsText(const char* folder = nullptr);
-
-/// File names of the companions whose versions the header records, in the program's folder.
-inline constexpr const char* kKesselLibraryFile = "Kessel.so";
-inline constexpr const char* kViewerProgramFile = "quenvale";
-inline constexpr const char* kSolverProgramFile = "Solver";
