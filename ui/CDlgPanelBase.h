@@ -4,9 +4,10 @@
 // paint themselves on a panel (unit labels) ask it which of the two it shows.
 #pragma once
 
+#include "foundation/IPanelBackground.h"
 #include "platform/window/CDialogEx.h"
 
-class CDlgPanelBase : public CDialogEx
+class CDlgPanelBase : public CDialogEx, public IPanelBackground
 {
     DECLARE_DYNAMIC(CDlgPanelBase)
 
@@ -20,9 +21,7 @@ public:
     /// 16 bits of `nIDTemplate`.
     [[nodiscard]] BOOL CreatePanel(UINT nIDTemplate, CWnd* pHost);
 
-    /// True when the panel paints in the system window colour (COLOR_WINDOW) rather than the
-    /// dialog face colour.
-    bool HasWindowBackground() const { return m_bWindowBackground; }
+    bool HasWindowBackground() const override { return m_bWindowBackground; }
 
 protected:
     /// Sets the window colour as background when the panel uses it. The fields are not loaded

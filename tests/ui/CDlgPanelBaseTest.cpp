@@ -1,8 +1,11 @@
 // Embedded panels on the headless host: made as children of their host from the low 16 bits
-// of the template id, with the window colour as background only when made for it, and their
-// fields left for the host to load.
+// of the template id, with the window colour as background only when made for it (unit labels
+// on them follow), and their fields left for the host to load.
 #include "ui/CDlgPanelBase.h"
 
+#include "foundation/CUnitLabel.h"
+#include "foundation/CUnitsTable.h"
+#include "platform/paint/CBitmap.h"
 #include "platform/paint/SysColor.h"
 #include "platform/window/CDialogTemplate.h"
 #include "platform/window/CHeadlessHost.h"
@@ -15,6 +18,8 @@ namespace
 constexpr UINT kHostTemplate = 64201;
 constexpr UINT kPanelTemplate = 64202;
 constexpr int kValueEdit = 1101;
+constexpr int kUnitLabel = 1103;
+constexpr int kLength = 9;
 
 void RegisterTemplates()
 {
@@ -22,7 +27,9 @@ void RegisterTemplates()
         R"({"id": 64201, "caption": "Host", "controls": [{"id": 1102, "kind": "edit"}]})", "host"));
     // A popup template: the panel is a child whatever its template says.
     CDialogTemplate::Register(CDialogTemplate::Parse(
-        R"({"id": 64202, "controls": [{"id": 1101, "kind": "edit", "text": "template"}]})",
+        R"({"id": 64202, "controls": [
+              {"id": 1101, "kind": "edit", "text": "template"},
+              {"id": 1103, "kind": "static", "text": "Length (%s):", "size": [90, 10]}]})",
         "panel"));
 }
 
@@ -74,6 +81,27 @@ TEST_F(CDlgPanelBaseTest, BackgroundFollowsTheWindowBackgroundFlag)
     EXPECT_FALSE(classic.HasWindowBackground());
     ASSERT_TRUE(classic.CreatePanel(kPanelTemplate, &m_hostDlg));
     EXPECT_FALSE(classic.HasBackgroundColor()) << "keeps the dialog colour";
+}
+
+TEST_F(CDlgPanelBaseTest, UnitLabelsPaintInThePanelsColour)
+{
+    CUnitsTable table;
+    table.SetDefaults();
+    for (const bool windowBackground : {true, false})
+    {
+        SCOPED_TRACE(windowBackground);
+        CTestPanel panel(windowBackground);
+        ASSERT_TRUE(panel.CreatePanel(kPanelTemplate, &m_hostDlg));
+        CUnitLabel label;
+        ASSERT_TRUE(label.Bind(&panel, kUnitLabel, kLength, &table, nullptr));
+        label.UpdateUnit();
+        CBitmap picture;
+        ASSERT_TRUE(CHeadlessHost::RenderWindow(label, picture, RGB(255, 0, 255)));
+        // The label's right end is background only.
+        EXPECT_EQ(picture.GetPixelColor(picture.GetWidth() - 1, 0),
+                  GetSysColor(windowBackground ? COLOR_WINDOW : COLOR_BTNFACE));
+        panel.DestroyWindow();
+    }
 }
 
 TEST_F(CDlgPanelBaseTest, HostLoadsTheFields)
