@@ -24,7 +24,8 @@ inline constexpr const char* kViewerProgramFile = "quenvale";
 inline constexpr const char* kSolverProgramFile = "Solver";
 
 /// Writes the header: the first 20 bytes of `fileType` (zero bytes after a shorter text), at
-/// most 10 characters of `versionText` in a 12-byte field filled up with zero bytes, and the
+/// most 10 characters of `versionText` followed by the byte 0x1A in a 12-byte field filled up
+/// with zero bytes, and the
 /// versions text (MakeCompanionVersionsText) without a terminator. Always true.
 bool WriteFileHeader(CArchive& ar, const char* fileType, const char* versionText);
 

@@ -1,7 +1,7 @@
 // The versioned file header against hand-built bytes: what is written, where a reader stops
 // for old and new versions, refused type texts and version fields, damaged versions texts,
 // and the companions' versions text with and without the companions.
-#include "ui/FileHeader.h"
+#include "foundation/FileHeader.h"
 
 #include "foundation/ModuleVersion.h"
 #include "platform/CArchive.h"
@@ -34,7 +34,7 @@ Bytes ToBytes(const std::string& text)
 /// The 12-byte version field as a writer of `text` leaves it.
 std::string Field(const std::string& text)
 {
-    std::string field = text.substr(0, 10);
+    std::string field = text.substr(0, 10) + '\x1A';
     field.resize(12, '\0');
     return field;
 }
@@ -84,7 +84,7 @@ TEST(FileHeaderTest, WritesTypeVersionFieldAndVersionsText)
 {
     const Bytes written = Store(kLibraryType, " 7.02.0010");
     const Bytes expected =
-        Header(kLibraryType, std::string(" 7.02.0010\0\0", 12), MakeCompanionVersionsText().str());
+        Header(kLibraryType, std::string(" 7.02.0010\x1A\0", 12), MakeCompanionVersionsText().str());
     EXPECT_EQ(written, expected);
     // The versions text has no terminator and ends with its bracket.
     EXPECT_EQ(written.back(), ')');
@@ -96,7 +96,7 @@ TEST(FileHeaderTest, WriterCutsAndPadsItsFixedFields)
     // zero bytes and a long one cut to twenty.
     const Bytes longVersion = Store(kProjectType, "21.00.0100 and more");
     EXPECT_EQ(std::string(longVersion.begin() + 20, longVersion.begin() + 32),
-              std::string("21.00.0100\0\0", 12));
+              std::string("21.00.0100\x1A\0", 12));
     const Bytes shortType = Store("Short", "5.55.0500");
     EXPECT_EQ(std::string(shortType.begin(), shortType.begin() + 32),
               std::string("Short") + std::string(15, '\0') + Field("5.55.0500"));

@@ -1,5 +1,5 @@
 // Writing and reading the versioned file header.
-#include "ui/FileHeader.h"
+#include "foundation/FileHeader.h"
 
 #include "foundation/ModuleVersion.h"
 #include "platform/CArchive.h"
@@ -98,9 +98,10 @@ bool WriteFileHeader(CArchive& ar, const char* fileType, const char* versionText
         std::memcpy(type, fileType, std::min<std::size_t>(std::strlen(fileType), sizeof type));
     ar.Write(type, kFileTypeTextSize);
 
-    // The field is zero-filled, so that no stray bytes follow a short version text.
+    // At most ten characters, the end-of-text byte 0x1A and a zero byte; the rest of the field
+    // is zero-filled, so that no stray bytes follow a short version text.
     char field[kFileVersionFieldSize] = {};
-    std::snprintf(field, sizeof field, "%.10s", versionText ? versionText : "");
+    std::snprintf(field, sizeof field, "%.10s\x1A", versionText ? versionText : "");
     ar.Write(field, kFileVersionFieldSize);
 
     ar.WriteString(MakeCompanionVersionsText());
