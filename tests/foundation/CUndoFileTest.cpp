@@ -1,7 +1,7 @@
 // CUndoFile: records appended one after the other, truncation that forgets records without
 // shortening the file (also for negative counts), reset, reading a record back after the file
 // was read elsewhere, and offsets that are not limited to 32 bits.
-#include "document/CUndoFile.h"
+#include "foundation/CUndoFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Undo history files.
-#include "document/CUndoFile.h"
+#include "foundation/CUndoFile.h"
 
 #include <algorithm>
 

@@ -1,0 +1,61 @@
+// CMaterialsLib: the materials library (".sml"), a container of material records the user
+// keeps beside the built-in database; and its manager.
+#pragma once
+
+#include "model/CSorvikLib.h"
+#include "model/CSorvikLibUi.h"
+
+#include <memory>
+
+class CMaterialsContainer;
+
+/// Materials library command ids.
+inline constexpr UINT ID_MATLIB_NEW = 33500;
+inline constexpr UINT ID_MATLIB_OPEN = 33501;
+inline constexpr UINT ID_MATLIB_SAVE = 33502;
+inline constexpr UINT ID_MATLIB_SAVE_AS = 33503;
+
+class CMaterialsLib : public CSorvikLib
+{
+    DECLARE_DYNAMIC(CMaterialsLib)
+
+public:
+    explicit CMaterialsLib(ILibraryHost* host);
+    ~CMaterialsLib() override;
+
+    void DeleteContent() override;
+    void CreateContent() override;
+    bool HasContent() const override { return m_content != nullptr; }
+    void Serialize(CArchive& ar) override;
+
+    CMaterialsContainer* GetContent() const { return m_content.get(); }
+
+    class CUiManager;
+
+private:
+    std::unique_ptr<CMaterialsContainer> m_content;
+};
+
+/// The manager of the materials library.
+class CMaterialsLib::CUiManager : public CSorvikLibUi
+{
+public:
+    explicit CUiManager(ILibraryHost& host) : CSorvikLibUi(host, TLibraryKind::materials) {}
+
+    CMaterialsLib* GetMaterialsLib() const { return static_cast<CMaterialsLib*>(GetLibrary()); }
+
+    CString& GetLibraryPath() override;
+    CSorvikLib* CreateLibrary() override;
+    unsigned int GetTextId(int index) const override;
+    void OnLibraryChanged() override;
+    void OnLibrarySaved() override;
+
+    void OnNew() { New(); }
+    void OnOpen() { Open(); }
+    void OnSave() { (void)Save(); }
+    void OnSaveAs() { (void)SaveAs(); }
+    void OnUpdateSave(CCmdUI* ui);
+    void OnUpdateSaveAs(CCmdUI* ui);
+
+    DECLARE_MESSAGE_MAP()
+};
