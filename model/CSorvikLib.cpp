@@ -2,7 +2,7 @@
 #include "model/CSorvikLib.h"
 
 #include "model/ILibraryHost.h"
-#include "model/LibraryFileHeader.h"
+#include "foundation/FileHeader.h"
 
 #include "foundation/FileUtils.h"
 #include "foundation/ModuleVersion.h"
@@ -129,12 +129,12 @@ void CSorvikLib::Serialize(CArchive& ar)
     {
         const CString version =
             m_pHost ? m_pHost->GetVersionText() : FormatVersionField(kProgramVersion);
-        WriteLibraryFileHeader(ar, kLibraryFileType, version, MakeLibraryVersionsText());
+        WriteFileHeader(ar, kLibraryFileType, version);
     }
     else
     {
         std::uint32_t version = 0;
-        if (!ReadLibraryFileHeader(ar, kLibraryFileType, version))
+        if (!ReadFileHeader(ar, kLibraryFileType, &version))
             ar.ThrowException(CArchiveException::genericException);
         m_nFileVersion = version;
     }

@@ -11,6 +11,9 @@
 class CArchive;
 class ILibraryHost;
 
+/// The file-type text every library file begins with.
+inline constexpr const char* kLibraryFileType = "Sorvik Library File ";
+
 class CSorvikLib : public CObject
 {
     DECLARE_DYNAMIC(CSorvikLib)

@@ -8,7 +8,7 @@
 #include "model/CMaterialSolid.h"
 #include "model/CMaterialsContainer.h"
 #include "model/CMaterialsLib.h"
-#include "model/LibraryFileHeader.h"
+#include "foundation/FileHeader.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +87,7 @@ TEST_F(CMaterialsLibTest, WritesTheHeaderAndTheContainer)
     const std::string path = m_host.PathOf("empty.sml");
     ASSERT_TRUE(m_lib.Save(path.c_str()));
     const Bytes expected = Concat({Chars("Sorvik Library File "), VersionField("21.00.0100"),
-                                   Chars(MakeLibraryVersionsText()), kEmptyContainer});
+                                   Chars(MakeCompanionVersionsText()), kEmptyContainer});
     EXPECT_EQ(ReadFileBytes(path), expected);
 }
 

@@ -4,6 +4,7 @@
 
 #include "tests/foundation/ArchiveTestBytes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -32,7 +33,9 @@ inline Bytes Chars(const char* text)
 inline Bytes VersionField(const char* text)
 {
     Bytes field(12, 0);
-    std::memcpy(field.data(), text, std::strlen(text));
+    const std::size_t length = std::min<std::size_t>(std::strlen(text), 10);
+    std::memcpy(field.data(), text, length);
+    field[length] = 0x1A;
     return field;
 }
 
