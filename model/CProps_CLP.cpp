@@ -2,7 +2,7 @@
 #include "model/CProps_CLP.h"
 
 #include "model/CScalarPropImpl.h"
-#include "model/DefaultDocSettings.h"
+#include "model/IDefaultDocSettings.h"
 #include "model/IPropsDialogs.h"
 #include "model/PropsKindTable.h"
 #include "model/SolidPropsCommon.h"
@@ -73,9 +73,9 @@ void CProps_CLP::CopyFrom(const CModelProps& other)
 
 void CProps_CLP::SetDefaults(IModelDocument* /*document*/)
 {
-    const TDefaultDocSettings defaults = GetCurrentDefaultDocSettings();
-    m_density = defaults.density;
-    m_heatCapacity = defaults.specificHeat;
+    const IDefaultDocSettings& defaults = GetDefaultDocSettingsOrBuiltIn();
+    m_density = defaults.GetDensity();
+    m_heatCapacity = defaults.GetHeatCapacity();
     m_conductivity = kDefaultConductivity;
     m_flowRate = kDefaultFlowRate;
     m_inletTemperature = kDefaultTemperature;

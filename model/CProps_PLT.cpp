@@ -5,7 +5,7 @@
 #include "model/CProps_HS2.h"
 #include "model/CScalarPropImpl.h"
 #include "model/CSurfacePropImpl.h"
-#include "model/DefaultDocSettings.h"
+#include "model/IDefaultDocSettings.h"
 #include "model/IPropsDialogs.h"
 #include "model/MaterialNameLookup.h"
 #include "model/PropsKindTable.h"
@@ -138,11 +138,11 @@ void CProps_PLT::CopyFrom(const CModelProps& other)
 
 void CProps_PLT::SetDefaults(IModelDocument* document)
 {
-    const TDefaultDocSettings defaults = GetCurrentDefaultDocSettings();
+    const IDefaultDocSettings& defaults = GetDefaultDocSettingsOrBuiltIn();
     TValues v;
-    v.conductivity[0] = v.conductivity[1] = v.conductivity[2] = defaults.solidConductivity;
-    v.emissivityPlus = v.emissivityMinus = defaults.emissivity;
-    v.solarAbsorptivity = defaults.solarAbsorptivity;
+    v.conductivity[0] = v.conductivity[1] = v.conductivity[2] = defaults.GetSolidConductivity();
+    v.emissivityPlus = v.emissivityMinus = defaults.GetEmissivity();
+    v.solarAbsorptivity = defaults.GetSolarAbsorptivity();
     m_values = v;
     m_heatSource->SetDefaults(document);
 }

@@ -5,7 +5,7 @@
 #include "model/CProps_HS3.h"
 #include "model/CScalarPropImpl.h"
 #include "model/CSurfacePropImpl.h"
-#include "model/DefaultDocSettings.h"
+#include "model/IDefaultDocSettings.h"
 #include "model/IModelDocument.h"
 #include "model/IPropsDialogs.h"
 #include "model/MaterialNameLookup.h"
@@ -182,15 +182,15 @@ void CProps_SBL::CopyFrom(const CModelProps& other)
 
 void CProps_SBL::SetDefaults(IModelDocument* document)
 {
-    const TDefaultDocSettings defaults = GetCurrentDefaultDocSettings();
+    const IDefaultDocSettings& defaults = GetDefaultDocSettingsOrBuiltIn();
     TValues v;
-    v.conductivity[0] = v.conductivity[1] = v.conductivity[2] = defaults.solidConductivity;
-    v.conductivityTable = CDependentPropImpl(defaults.solidConductivity);
+    v.conductivity[0] = v.conductivity[1] = v.conductivity[2] = defaults.GetSolidConductivity();
+    v.conductivityTable = CDependentPropImpl(defaults.GetSolidConductivity());
     v.initialTemperature = v.fixedTemperature.GetIndependentValue();
-    v.density = CDependentPropImpl(defaults.density);
-    v.heatCapacity = CDependentPropImpl(defaults.specificHeat);
-    v.emissivity = defaults.emissivity;
-    v.solarAbsorptivity = defaults.solarAbsorptivity;
+    v.density = CDependentPropImpl(defaults.GetDensity());
+    v.heatCapacity = CDependentPropImpl(defaults.GetHeatCapacity());
+    v.emissivity = defaults.GetEmissivity();
+    v.solarAbsorptivity = defaults.GetSolarAbsorptivity();
     m_values = v;
     m_heatSource->SetDefaults(document);
 }

@@ -4,12 +4,13 @@
 // false or an empty result.
 #pragma once
 
+#include "model/IGlobalSettings.h"
+
 #include <cstdint>
 
 class CGroupObj;
 class CNodeObj;
 class CObject;
-class IGlobalSettings;
 
 /// Update hint sent by a node that is being destroyed, so that views and selections let go.
 inline constexpr std::uint64_t kHintNodeDeleted = 0x800000000ull;
@@ -33,11 +34,18 @@ public:
     virtual bool GetMinObjectSize(double& size) const = 0;
     /// Whether the solver settings select a transient (time-dependent) run.
     virtual bool IsTransient() const = 0;
-    /// The ambient temperature of the document's global settings (K); false, leaving
-    /// `temperature` alone, when the document has no global settings.
-    virtual bool GetAmbientTemperature(double& temperature) const = 0;
     /// The global physics settings; null while the document has none.
     virtual const IGlobalSettings* GetGlobalSettings() const = 0;
+    /// The ambient temperature of the document's global settings (K); false, leaving
+    /// `temperature` alone, when the document has no global settings.
+    bool GetAmbientTemperature(double& temperature) const
+    {
+        const IGlobalSettings* settings = GetGlobalSettings();
+        if (!settings)
+            return false;
+        temperature = settings->GetTemperature();
+        return true;
+    }
 
     /// Sends the hint bits to the document's listeners, or, while an update batch is open,
     /// gathers them until the batch closes.

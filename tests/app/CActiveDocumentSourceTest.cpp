@@ -18,7 +18,6 @@ public:
     double GetLengthTolerance() const override { return 0.0; }
     bool GetMinObjectSize(double&) const override { return false; }
     bool IsTransient() const override { return false; }
-    bool GetAmbientTemperature(double&) const override { return false; }
     const IGlobalSettings* GetGlobalSettings() const override { return nullptr; }
     void NotifyUpdate(CObject*, std::uint64_t, CNodeObj*) override {}
     void BeginUpdateBatch() override {}

@@ -3,7 +3,7 @@
 // (hand-built bytes).
 #include "model/CProps_CLP.h"
 
-#include "model/DefaultDocSettings.h"
+#include "FakeDefaultDocSettings.h"
 #include "model/PropsKindTable.h"
 
 #include "FakePropsDialogs.h"
@@ -40,16 +40,9 @@ TEST(CProps_CLPTest, Defaults)
     EXPECT_TRUE(pipe->HasPropertiesDialog());
     EXPECT_EQ(pipe->GetMaxTableSize(), 1);
 
-    class CDefaults : public IDefaultDocSettingsSource
-    {
-    public:
-        bool GetDefaultDocSettings(TDefaultDocSettings& settings) const override
-        {
-            settings.density = 998.0;
-            settings.specificHeat = 4180.0;
-            return true;
-        }
-    } defaults;
+    CDocDefaultsFake defaults;
+    defaults.m_density = 998.0;
+    defaults.m_heatCapacity = 4180.0;
     const CDefaultDocSettingsRegistration registration(defaults);
     CProps_CLP custom;
     EXPECT_EQ(custom.GetDensity(), 998.0);

@@ -42,7 +42,7 @@ ObjRefHolder<CModelProps> ReadSet(const Bytes& bytes)
 class CProps_EWPTest : public ::testing::Test
 {
 protected:
-    CProps_EWPTest() { m_document.m_ambientTemperature = 303.0; }
+    CProps_EWPTest() { m_document.m_globalSettings.m_temperature = 303.0; }
 
     CFakeModelDocument m_document;
     CDocDefaultsFake m_settings;
@@ -94,7 +94,7 @@ TEST_F(CProps_EWPTest, OutsideTemperatureFollowsTheDocument)
 
     patch.Values().useDocumentAmbient = 0;
     patch.Values().ambientTemperature.SetIndependentValue(240.0);
-    m_document.m_ambientTemperature = 310.0;
+    m_document.m_globalSettings.m_temperature = 310.0;
     patch.ApplyAmbientTemperature();
     EXPECT_EQ(patch.Values().ambientTemperature.GetIndependentValue(), 240.0);
     patch.Values().useDocumentAmbient = 1;

@@ -5,7 +5,7 @@
 
 #include "model/CProps_HS2.h"
 #include "model/CProps_HS3.h"
-#include "model/DefaultDocSettings.h"
+#include "FakeDefaultDocSettings.h"
 #include "model/PropsKindTable.h"
 
 #include "FakeModelDocument.h"
@@ -66,21 +66,12 @@ TEST(CProps_PLTTest, Defaults)
     EXPECT_EQ(plate->GetMaxTableSize(), 1);
 }
 
-class CFakeDefaults : public IDefaultDocSettingsSource
-{
-public:
-    bool GetDefaultDocSettings(TDefaultDocSettings& settings) const override
-    {
-        settings.solidConductivity = 3.0;
-        settings.emissivity = 0.2;
-        settings.solarAbsorptivity = 0.3;
-        return true;
-    }
-};
-
 TEST(CProps_PLTTest, DefaultsFollowTheApplicationSettings)
 {
-    CFakeDefaults defaults;
+    CDocDefaultsFake defaults;
+    defaults.m_solidConductivity = 3.0;
+    defaults.m_emissivity = 0.2;
+    defaults.m_solarAbsorptivity = 0.3;
     const CDefaultDocSettingsRegistration registration(defaults);
     CProps_PLT plate;
     EXPECT_EQ(plate.GetConductivity(2), 3.0);

@@ -82,7 +82,7 @@ TEST_F(CProps_PVRTest, InitialTemperatureFromTheDocument)
     pvr.ApplyDocumentSettings(&m_document);
     EXPECT_EQ(pvr.Values().initialTemperature, 250.0) << "the document has no settings";
     m_document.m_bHasGlobalSettings = true;
-    m_document.m_ambientTemperature = 310.0;
+    m_document.m_globalSettings.m_temperature = 310.0;
     pvr.ApplyDocumentSettings(&m_document);
     EXPECT_EQ(pvr.Values().initialTemperature, 310.0);
     TObjRef<IScalarPropConst> temperature;

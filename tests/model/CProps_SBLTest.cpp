@@ -6,7 +6,7 @@
 
 #include "model/CProps_HS2.h"
 #include "model/CProps_HS3.h"
-#include "model/DefaultDocSettings.h"
+#include "FakeDefaultDocSettings.h"
 #include "model/PropsKindTable.h"
 
 #include "FakeDocumentSource.h"
@@ -52,18 +52,6 @@ ObjRefHolder<CProps_SBL> NewBlock()
     return ObjRefHolder<CProps_SBL>(static_cast<CProps_SBL*>(CreateModelProps(PROPS_SBL)));
 }
 
-class CFakeDefaults : public IDefaultDocSettingsSource
-{
-public:
-    bool GetDefaultDocSettings(TDefaultDocSettings& settings) const override
-    {
-        settings = m_settings;
-        return true;
-    }
-
-    TDefaultDocSettings m_settings;
-};
-
 TEST(CProps_SBLTest, Defaults)
 {
     const ObjRefHolder<CProps_SBL> block = NewBlock();
@@ -103,12 +91,12 @@ TEST(CProps_SBLTest, Defaults)
 
 TEST(CProps_SBLTest, DefaultsFollowTheApplicationSettingsWhenTheyRun)
 {
-    CFakeDefaults defaults;
-    defaults.m_settings.solidConductivity = 12.0;
-    defaults.m_settings.density = 1000.0;
-    defaults.m_settings.specificHeat = 500.0;
-    defaults.m_settings.emissivity = 0.5;
-    defaults.m_settings.solarAbsorptivity = 0.25;
+    CDocDefaultsFake defaults;
+    defaults.m_solidConductivity = 12.0;
+    defaults.m_density = 1000.0;
+    defaults.m_heatCapacity = 500.0;
+    defaults.m_emissivity = 0.5;
+    defaults.m_solarAbsorptivity = 0.25;
     const CDefaultDocSettingsRegistration registration(defaults);
 
     const ObjRefHolder<CProps_SBL> block = NewBlock();
@@ -120,7 +108,7 @@ TEST(CProps_SBLTest, DefaultsFollowTheApplicationSettingsWhenTheyRun)
     EXPECT_EQ(block->GetSolarAbsorptivity(), 0.25);
 
     // SetDefaults reads them again, and resets everything else, the heat source included.
-    defaults.m_settings.density = 2000.0;
+    defaults.m_density = 2000.0;
     block->SetType(SOLID_COLD_PLATE);
     block->SetResistorType(4);
     block->SetExtraCode(1);
@@ -139,13 +127,13 @@ TEST(CProps_SBLTest, DefaultsFollowTheApplicationSettingsWhenTheyRun)
 TEST(CProps_SBLTest, InitialTemperatureFromTheDocument)
 {
     CFakeModelDocument document;
-    document.m_ambientTemperature = 310.0;
+    document.m_globalSettings.m_temperature = 310.0;
     CProps_SBL block;
     block.ApplyDocumentSettings(&document);
     EXPECT_EQ(block.GetInitialTemperature(), 310.0);
 
     document.m_bHasGlobalSettings = false;
-    document.m_ambientTemperature = 320.0;
+    document.m_globalSettings.m_temperature = 320.0;
     block.ApplyDocumentSettings(&document);
     EXPECT_EQ(block.GetInitialTemperature(), 310.0) << "no global settings: unchanged";
     block.ApplyDocumentSettings(nullptr);

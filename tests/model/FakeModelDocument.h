@@ -44,13 +44,6 @@ public:
         return true;
     }
     bool IsTransient() const override { return m_bTransient; }
-    bool GetAmbientTemperature(double& temperature) const override
-    {
-        if (!m_bHasGlobalSettings)
-            return false;
-        temperature = m_ambientTemperature;
-        return true;
-    }
     const IGlobalSettings* GetGlobalSettings() const override
     {
         return m_bHasGlobalSettings ? &m_globalSettings : nullptr;
@@ -77,7 +70,6 @@ public:
     double m_minObjectSize = 1e-6;
     bool m_bTransient = false;
     bool m_bHasGlobalSettings = true;
-    double m_ambientTemperature = 293.15;
     CFakeGlobalSettings m_globalSettings;
     std::vector<TUpdate> m_updates;
     int m_nBatchDepth = 0;
