@@ -16,19 +16,6 @@
 
 IMPLEMENT_SERIAL(CProps_PPR, CModelProps, VERSIONABLE_SCHEMA | CProps_PPR::kSchema)
 
-namespace
-{
-/// The heat source stored as an object replaces `heatSource`; a null one (a damaged file)
-/// leaves it, so that the set never loses its heat source.
-void ReadOwnHeatSource(CArchive& ar, ObjRefHolder<CProps_HSx>& heatSource)
-{
-    ObjRefHolder<CProps_HSx> read;
-    ReadEmbeddedHeatSource(ar, read);
-    if (read)
-        heatSource = std::move(read);
-}
-} // namespace
-
 CProps_PPR::CProps_PPR() : m_heatSource(new CProps_HS2)
 {
 }
@@ -123,7 +110,7 @@ void CProps_PPR::Load(CArchive& ar, unsigned int schema)
 
     if (schema >= 9)
     {
-        ReadOwnHeatSource(ar, m_heatSource);
+        ReadEmbeddedHeatSource(ar, m_heatSource);
         return;
     }
     if (schema >= 7)

@@ -19,19 +19,6 @@
 
 IMPLEMENT_SERIAL(CProps_PVR, CModelProps, VERSIONABLE_SCHEMA | CProps_PVR::kSchema)
 
-namespace
-{
-/// The heat source stored as an object replaces `heatSource`; a null one (a damaged file)
-/// leaves it, so that the set never loses its heat source.
-void ReadOwnHeatSource(CArchive& ar, ObjRefHolder<CProps_HSx>& heatSource)
-{
-    ObjRefHolder<CProps_HSx> read;
-    ReadEmbeddedHeatSource(ar, read);
-    if (read)
-        heatSource = std::move(read);
-}
-} // namespace
-
 CProps_PVR::CProps_PVR() : m_heatSource(new CProps_HS3)
 {
     SetDefaults(nullptr);
@@ -161,7 +148,7 @@ void CProps_PVR::Load(CArchive& ar, unsigned int schema)
 
     if (schema >= 9)
     {
-        ReadOwnHeatSource(ar, m_heatSource);
+        ReadEmbeddedHeatSource(ar, m_heatSource);
         return;
     }
     if (schema == 8)

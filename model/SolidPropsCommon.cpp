@@ -85,9 +85,13 @@ bool SetConductivityParam(double (&conductivity)[3], int type, double value)
 
 void ReadEmbeddedHeatSource(CArchive& ar, ObjRefHolder<CProps_HSx>& heatSource)
 {
-    ReadHeatSourceProps(ar, heatSource);
-    if (heatSource && heatSource->GetRefCount() > 1)
-        heatSource.Assign(static_cast<CProps_HSx*>(heatSource->Clone()));
+    ObjRefHolder<CProps_HSx> read;
+    ReadHeatSourceProps(ar, read);
+    if (!read)
+        return;
+    if (read->GetRefCount() > 1)
+        read.Assign(static_cast<CProps_HSx*>(read->Clone()));
+    heatSource = std::move(read);
 }
 
 void CLegacyHeatSourcePower::ReadPower(CArchive& ar, bool plainDouble)

@@ -43,9 +43,10 @@ bool GetConductivityParam(const double (&conductivity)[3], int type, double& val
 /// while the three are equal sets all three.
 bool SetConductivityParam(double (&conductivity)[3], int type, double value);
 
-/// Reads a heat source stored as an object inside a block or plate (see ReadHeatSourceProps).
-/// One that something else already holds (an object stored twice in a damaged file) comes back
-/// as a copy, so that no two sets share a heat source.
+/// Reads a heat source stored as an object inside a set (see ReadHeatSourceProps) into
+/// `heatSource`. A stored null (a damaged file) leaves `heatSource` as it was, so that a set never
+/// loses its heat source. One that something else already holds (an object stored twice in a
+/// damaged file) comes back as a copy, so that no two sets share a heat source.
 void ReadEmbeddedHeatSource(CArchive& ar, ObjRefHolder<CProps_HSx>& heatSource);
 
 /// The power of an embedded heat source as block and plate forms kept it before the heat source

@@ -6,6 +6,11 @@
 
 #include "PropsArchiveBytes.h"
 
+#include "foundation/ObjRefHolder.h"
+
+#include "platform/CArchive.h"
+#include "platform/CMemFile.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -140,6 +145,46 @@ TEST(SolidPropsCommonTest, LegacyHeatSourcePower)
         EXPECT_EQ(hs.GetTemperaturePower().GetIndependentValue(), c.temperatureConstant);
         EXPECT_EQ(hs.GetTemperaturePower().IsDependent(), c.temperatureDependent);
         EXPECT_EQ(hs.GetCurrent(), 2.0) << "the Joule values are not part of the old form";
+    }
+}
+TEST(SolidPropsCommonTest, EmbeddedHeatSourceReadKeepsTheOwnOneForANullAndCopiesAShared)
+{
+    // A null where the heat source belongs (a damaged file) must not leave the set without one.
+    {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            ar.WriteObject(nullptr);
+            ar.Close();
+        }
+        file.SeekToBegin();
+        CArchive ar(&file, CArchive::load);
+        ObjRefHolder<CProps_HSx> heatSource(new CProps_HS3);
+        const CProps_HSx* own = heatSource.Get();
+        ReadEmbeddedHeatSource(ar, heatSource);
+        EXPECT_EQ(heatSource.Get(), own);
+    }
+    // The same object stored twice comes back as two heat sources.
+    {
+        CMemFile file;
+        {
+            ObjRefHolder<CProps_HSx> stored(new CProps_HS3);
+            stored->SetPower(4.0);
+            CArchive ar(&file, CArchive::store);
+            ar.WriteObject(stored.Get());
+            ar.WriteObject(stored.Get());
+            ar.Close();
+        }
+        file.SeekToBegin();
+        CArchive ar(&file, CArchive::load);
+        ObjRefHolder<CProps_HSx> first(new CProps_HS3);
+        ObjRefHolder<CProps_HSx> second(new CProps_HS3);
+        ReadEmbeddedHeatSource(ar, first);
+        ReadEmbeddedHeatSource(ar, second);
+        ASSERT_TRUE(first && second);
+        EXPECT_NE(first.Get(), second.Get());
+        EXPECT_TRUE(first->IsEqual(*second));
+        EXPECT_EQ(second->GetRefCount(), 1);
     }
 }
 } // namespace
