@@ -10,6 +10,8 @@
 #include "platform/wx/CWxApp.h"
 #include "platform/wx/CWxHost.h"
 
+#include "tests/platform/wx/WxTestApp.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/wx.h>
@@ -122,12 +124,7 @@ class CUnitLabelGuiTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "foundation_gui_tests";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new CWxApp(std::make_unique<CWinApp>("Unit label test")));
-        ASSERT_TRUE(wxEntryStart(argc, argv));
-        ASSERT_TRUE(wxTheApp->CallOnInit());
+        ASSERT_TRUE(StartWxForTests());
         CDialogTemplate::Register(CDialogTemplate::Parse(
             R"({"id": 9300, "caption": "Unit label", "grid": {"columns": 2},
                 "controls": [
@@ -137,17 +134,15 @@ protected:
                   {"id": 1, "kind": "button", "text": "OK", "style": ["default"]}]}})",
             "unit label"));
     }
-    static void TearDownTestSuite()
-    {
-        wxTheApp->OnExit();
-        wxEntryCleanup();
-    }
     void SetUp() override
     {
+        m_pPreviousHost = &GetWindowHost();
         SetWindowHost(&m_host);
         m_table.SetDefaults();
     }
-    void TearDown() override { SetWindowHost(nullptr); }
+    // The toolkit's own host goes back for the suites that run after this one.
+    void TearDown() override { SetWindowHost(m_pPreviousHost); }
+    IWindowHost* m_pPreviousHost = nullptr;
 
     CScriptedMenuHost m_host;
     CUnitsTable m_table;
@@ -171,13 +166,17 @@ TEST_F(CUnitLabelGuiTest, ShowsTheUnitAndSwitchesItThroughTheMenu)
     // Should the display never paint, the dialog still ends and the checks below fail.
     wxTimer guard;
     guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { dlg.EndDialog(IDCANCEL); });
-    dlg.m_label.m_afterPaint = [&]
-    {
+    // A paint is finished in the program before the display server has drawn it, so from the
+    // first paint on the screen is read again until it shows what the step waits for (or the
+    // guard ends the dialog).
+    wxTimer poll;
+    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         if (step == EStep::Shown)
         {
-            step = EStep::Switched;
             widget = CWxHost::WindowOf(dlg.m_label.GetPeer());
             before = BlueColumns(widget);
+            if (before.first > before.second)
+                return;
             menuBelowUnit =
                 widget->ClientToScreen(wxPoint(before.first, widget->GetClientSize().y));
             // The user clicks the unit name.
@@ -186,18 +185,29 @@ TEST_F(CUnitLabelGuiTest, ShowsTheUnitAndSwitchesItThroughTheMenu)
             down.SetPosition(wxPoint(unit.left + 1, unit.top + 2));
             down.SetEventObject(widget);
             paintsAtSwitch = dlg.m_label.m_paints;
+            step = EStep::Switched;
             widget->GetEventHandler()->ProcessEvent(down);
         }
         else if (step == EStep::Switched && dlg.m_label.m_paints > paintsAtSwitch)
         {
-            step = EStep::Done;
             after = BlueColumns(widget);
+            if (after.first > after.second ||
+                after.second - after.first == before.second - before.first)
+                return;
+            step = EStep::Done;
+            poll.Stop();
             dlg.EndDialog(IDOK);
         }
+    });
+    dlg.m_label.m_afterPaint = [&]
+    {
+        if (!poll.IsRunning() && step != EStep::Done)
+            poll.Start(20);
     };
     guard.StartOnce(30000);
     EXPECT_EQ(dlg.DoModal(), IDOK);
     guard.Stop();
+    poll.Stop();
     ASSERT_TRUE(dlg.m_bound);
     ASSERT_EQ(step, EStep::Done);
 

@@ -9,6 +9,8 @@
 #include "platform/wx/CWxApp.h"
 #include "platform/wx/CWxHost.h"
 
+#include "tests/platform/wx/WxTestApp.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/listctrl.h>
@@ -35,24 +37,16 @@ class CUnitsSetupDlgGuiTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "foundation_gui_tests";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new CWxApp(std::make_unique<CWinApp>("Units test")));
-        ASSERT_TRUE(wxEntryStart(argc, argv));
-        ASSERT_TRUE(wxTheApp->CallOnInit());
-    }
-    static void TearDownTestSuite()
-    {
-        wxTheApp->OnExit();
-        wxEntryCleanup();
+        ASSERT_TRUE(StartWxForTests());
     }
     void SetUp() override
     {
-        SetUiService(&m_ui);
+        m_pPreviousUi = SetUiService(&m_ui);
         m_table.SetDefaults();
     }
-    void TearDown() override { SetUiService(nullptr); }
+    // The toolkit's own service goes back for the suites that run after this one.
+    void TearDown() override { SetUiService(m_pPreviousUi); }
+    IUiService* m_pPreviousUi = nullptr;
 
     static wxWindow* Widget(CWnd& dlg, int id)
     {

@@ -13,6 +13,8 @@
 #include "platform/window/CListCtrl.h"
 #include "platform/window/CTreeCtrl.h"
 
+#include "tests/platform/wx/WxTestApp.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/listctrl.h>
@@ -27,17 +29,7 @@ class WindowUtilsGuiTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "foundation_gui_tests";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new CWxApp(std::make_unique<CWinApp>("Utilities test")));
-        ASSERT_TRUE(wxEntryStart(argc, argv));
-        ASSERT_TRUE(wxTheApp->CallOnInit());
-    }
-    static void TearDownTestSuite()
-    {
-        wxTheApp->OnExit();
-        wxEntryCleanup();
+        ASSERT_TRUE(StartWxForTests());
     }
     void SetUp() override
     {

@@ -12,6 +12,8 @@
 #include "platform/window/CListCtrl.h"
 #include "platform/window/CTreeCtrl.h"
 
+#include "tests/platform/wx/WxTestApp.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/listctrl.h>
@@ -38,24 +40,16 @@ class CWxHostGuiTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "platform_wx_gui_tests";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new CWxApp(std::make_unique<CWinApp>("Window test")));
-        ASSERT_TRUE(wxEntryStart(argc, argv));
-        ASSERT_TRUE(wxTheApp->CallOnInit());
-    }
-    static void TearDownTestSuite()
-    {
-        wxTheApp->OnExit();
-        wxEntryCleanup();
+        ASSERT_TRUE(StartWxForTests());
     }
     void SetUp() override
     {
         RegisterSampleTemplate();
-        SetUiService(&m_ui);
+        m_pPreviousUi = SetUiService(&m_ui);
     }
-    void TearDown() override { SetUiService(nullptr); }
+    // The toolkit's own service goes back for the suites that run after this one.
+    void TearDown() override { SetUiService(m_pPreviousUi); }
+    IUiService* m_pPreviousUi = nullptr;
 
     static wxWindow* Widget(CWnd& dlg, int id)
     {
