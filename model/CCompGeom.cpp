@@ -17,6 +17,7 @@
 #include "model/CGeom_Tetrahedron.h"
 
 #include "foundation/ArchiveSchema.h"
+#include "foundation/ArchiveValues.h"
 #include "foundation/CShapeMesh.h"
 #include "foundation/CTransform.h"
 #include "foundation/TBox3D.h"
@@ -115,6 +116,22 @@ void CCompGeom::SerializeBaseTag(CArchive& ar)
         StoreBasePart(ar, RUNTIME_CLASS(CCompGeom), [&] { CCompGeom::Serialize(ar); });
     else
         LoadBasePart(ar, RUNTIME_CLASS(CCompGeom), [&] { CCompGeom::Serialize(ar); });
+}
+
+void CCompGeom::SerializeSizeOnly(CArchive& ar, TPoint3D& size, unsigned int currentSchema,
+                                  unsigned int firstTaggedSchema)
+{
+    if (ar.IsStoring())
+    {
+        SerializeBaseTag(ar);
+        WritePoint3D(ar, size);
+        return;
+    }
+    if (LoadSchema(ar, currentSchema) >= firstTaggedSchema)
+        SerializeBaseTag(ar);
+    TPoint3D read;
+    ReadPoint3D(ar, read);
+    size = read;
 }
 
 TBox3D& CCompGeom::GetPlacedBox(TBox3D& box, const CTransform& placement, const TPoint3D& lo,

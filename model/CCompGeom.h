@@ -101,6 +101,11 @@ protected:
     /// Stores or loads the CCompGeom class tag and the (empty) base part. Loading a tag of
     /// another class fails with CArchiveException::badClass.
     void SerializeBaseTag(CArchive& ar);
+    /// Stores or loads the form of a shape that keeps only its size: the base tag (read from
+    /// schema `firstTaggedSchema` on) and the three sizes. `size` changes only once all of it
+    /// has been read.
+    void SerializeSizeOnly(CArchive& ar, TPoint3D& size, unsigned int currentSchema,
+                           unsigned int firstTaggedSchema);
 
     /// The box of two local corners under the placement.
     static TBox3D& GetPlacedBox(TBox3D& box, const CTransform& placement, const TPoint3D& lo,

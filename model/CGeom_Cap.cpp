@@ -3,11 +3,8 @@
 
 #include "model/ActiveDocument.h"
 
-#include "foundation/ArchiveValues.h"
 #include "foundation/CShapeMesh.h"
 #include "foundation/TBox3D.h"
-
-#include "platform/CArchive.h"
 
 #include <algorithm>
 #include <array>
@@ -27,17 +24,7 @@ constexpr int kIntervals = 1000;
 
 void CGeom_Cap::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring())
-    {
-        SerializeBaseTag(ar);
-        WritePoint3D(ar, m_size);
-        return;
-    }
-    LoadSchema(ar, 0);
-    SerializeBaseTag(ar);
-    TPoint3D size;
-    ReadPoint3D(ar, size);
-    m_size = size;
+    SerializeSizeOnly(ar, m_size, 0, 0);
 }
 
 double CGeom_Cap::GetSurfaceArea() const

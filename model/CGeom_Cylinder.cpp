@@ -2,11 +2,8 @@
 // arbitrary shape) and archive form.
 #include "model/CGeom_Cylinder.h"
 
-#include "foundation/ArchiveValues.h"
 #include "foundation/CShapeMesh.h"
 #include "foundation/TBox3D.h"
-
-#include "platform/CArchive.h"
 
 #include <algorithm>
 #include <array>
@@ -22,18 +19,7 @@ constexpr unsigned int kSchema = 1;
 
 void CGeom_Cylinder::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring())
-    {
-        SerializeBaseTag(ar);
-        WritePoint3D(ar, m_size);
-        return;
-    }
-    const unsigned int schema = LoadSchema(ar, kSchema);
-    if (schema >= 1)
-        SerializeBaseTag(ar);
-    TPoint3D size;
-    ReadPoint3D(ar, size);
-    m_size = size;
+    SerializeSizeOnly(ar, m_size, kSchema, 1);
 }
 
 double CGeom_Cylinder::GetSurfaceArea() const

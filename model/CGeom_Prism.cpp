@@ -3,11 +3,8 @@
 
 #include "model/ActiveDocument.h"
 
-#include "foundation/ArchiveValues.h"
 #include "foundation/CShapeMesh.h"
 #include "foundation/TBox3D.h"
-
-#include "platform/CArchive.h"
 
 #include <cmath>
 
@@ -15,17 +12,7 @@ IMPLEMENT_SERIAL(CGeom_Prism, CCompGeom, VERSIONABLE_SCHEMA | 0)
 
 void CGeom_Prism::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring())
-    {
-        SerializeBaseTag(ar);
-        WritePoint3D(ar, m_size);
-        return;
-    }
-    LoadSchema(ar, 0);
-    SerializeBaseTag(ar);
-    TPoint3D size;
-    ReadPoint3D(ar, size);
-    m_size = size;
+    SerializeSizeOnly(ar, m_size, 0, 0);
 }
 
 double CGeom_Prism::GetSurfaceArea() const
