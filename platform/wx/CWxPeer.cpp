@@ -70,6 +70,19 @@ wxImageList* MakeImageList(const CImageList& images)
     return list;
 }
 
+/// The child of a report list that shows its rows: the lowest one, below the header. A list
+/// without children shows its rows itself.
+wxWindow* ListRowsWindow(wxWindow* list)
+{
+    wxWindow* rows = list;
+    for (wxWindow* child : list->GetChildren())
+    {
+        if (rows == list || child->GetPosition().y > rows->GetPosition().y)
+            rows = child;
+    }
+    return rows;
+}
+
 class CPushGuard
 {
 public:
@@ -344,9 +357,14 @@ void CWxPeer::BindEvents()
            {
                e.Skip();
                const HWND self = GetHandle();
+               // The list hands on the clicks of the window that shows its rows, in that
+               // window's coordinates: its hit test takes them so, while the parent is told
+               // the point in the list's own coordinates, the header included.
                const wxPoint at = e.GetPosition();
+               wxWindow* rows = ListRowsWindow(m_window);
+               const wxPoint inList = m_window->ScreenToClient(rows->ClientToScreen(at));
                CallAfter(
-                   [this, self, at]
+                   [this, self, at, inList]
                    {
                        if (!IsWindow(self) || !m_window)
                            return;
@@ -354,7 +372,7 @@ void CWxPeer::BindEvents()
                        NMITEMACTIVATE info;
                        info.iItem =
                            static_cast<int>(static_cast<wxListCtrl*>(m_window)->HitTest(at, flags));
-                       info.ptAction = CPoint(at.x, at.y);
+                       info.ptAction = CPoint(inList.x, inList.y);
                        NotifyParent(info.hdr, NM_CLICK);
                    });
            });
