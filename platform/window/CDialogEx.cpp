@@ -7,6 +7,21 @@ void CDialogEx::SetBackgroundColor(COLORREF color, BOOL bRepaint)
 {
     m_backgroundColor = color;
     m_hasBackground = true;
-    if (bRepaint)
-        Invalidate();
+    if (CWndPeer* peer = GetPeer())
+    {
+        peer->SetBackgroundColor(color);
+        if (bRepaint)
+            Invalidate();
+    }
+}
+
+BOOL CDialogEx::OnInitDialog()
+{
+    // A colour set before the window existed is given to it now.
+    if (m_hasBackground)
+    {
+        if (CWndPeer* peer = GetPeer())
+            peer->SetBackgroundColor(m_backgroundColor);
+    }
+    return CDialog::OnInitDialog();
 }

@@ -13,7 +13,9 @@ public:
         : CDialog(nIDTemplate, pParentWnd)
     {
     }
+    /// The colour the dialog's background is filled with, from now on and when it is created.
     void SetBackgroundColor(COLORREF color, BOOL bRepaint = TRUE);
+    BOOL OnInitDialog() override;
     COLORREF GetBackgroundColor() const { return m_backgroundColor; }
     bool HasBackgroundColor() const { return m_hasBackground; }
 

@@ -131,6 +131,18 @@ public:
     /// Paints what was invalidated now, instead of when the back end gets round to it.
     virtual void Update() {}
     virtual void SetRedraw(bool redraw) { (void)redraw; }
+    /// Fills the window's background (and shows through its children) with `color`.
+    virtual void SetBackgroundColor(COLORREF color)
+    {
+        m_backgroundColor = color;
+        m_hasBackgroundColor = true;
+    }
+    /// The colour SetBackgroundColor gave; false while the window has the system's.
+    bool GetBackgroundColor(COLORREF& color) const
+    {
+        color = m_backgroundColor;
+        return m_hasBackgroundColor;
+    }
     virtual void OnStyleChanged(DWORD oldStyle) { (void)oldStyle; }
 
     // ---- Painting and fonts ------------------------------------------------------------
@@ -297,6 +309,8 @@ protected:
     virtual void OnNodeExpanded(CTreeNode* node) { (void)node; }
 
 private:
+    COLORREF m_backgroundColor = 0;
+    bool m_hasBackgroundColor = false;
     void ForgetSelection(CTreeNode* node);
     void ForgetNodes(const CTreeNode* node);
 

@@ -617,6 +617,15 @@ CPoint CWxPeer::ClientToScreen(CPoint point) const
     return CPoint(p.x, p.y);
 }
 
+void CWxPeer::SetBackgroundColor(COLORREF color)
+{
+    CWndPeer::SetBackgroundColor(color);
+    if (!m_window)
+        return;
+    m_window->SetOwnBackgroundColour(wxColour(GetRValue(color), GetGValue(color), GetBValue(color)));
+    m_window->Refresh();
+}
+
 void CWxPeer::Invalidate()
 {
     if (m_window)

@@ -42,6 +42,7 @@ public:
     CSize GetClientSize() const override;
     CPoint ClientToScreen(CPoint point) const override;
     void Invalidate() override;
+    void SetBackgroundColor(COLORREF color) override;
     void Update() override;
     bool AttachPaintSurface(CDC& dc) override;
     void SetRedraw(bool redraw) override;

@@ -80,6 +80,19 @@ TEST_F(CWxHostGuiTest, BuildsTheSampleWithRealWidgets)
     dlg.DestroyWindow();
 }
 
+TEST_F(CWxHostGuiTest, BackgroundColourReachesTheDialogBeforeAndAfterCreation)
+{
+    CSampleDlg dlg;
+    dlg.SetBackgroundColor(RGB(10, 20, 30));
+    ASSERT_TRUE(dlg.Create(IDD_SAMPLE));
+    wxWindow* top = CWxHost::WindowOf(dlg.GetPeer());
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->GetBackgroundColour(), wxColour(10, 20, 30));
+    dlg.SetBackgroundColor(RGB(200, 100, 50));
+    EXPECT_EQ(top->GetBackgroundColour(), wxColour(200, 100, 50));
+    dlg.DestroyWindow();
+}
+
 TEST_F(CWxHostGuiTest, ExchangesValuesBothWays)
 {
     CSampleDlg dlg;
