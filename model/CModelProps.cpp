@@ -16,16 +16,18 @@ namespace
 /// String id of the text "Unknown".
 constexpr unsigned int kUnknownTextId = 1023;
 
-/// Equal when this set does not offer the accessor; otherwise the other set must offer it too
-/// and `same` must hold for the two values.
+/// Equal when neither set offers the accessor; when one does, the other must offer it too and
+/// `same` must hold for the two values. (Offering is part of the value: a set whose radiation was
+/// switched off differs from one where it is on, whichever of the two is asked.)
 template <class I, class Get, class Same>
 bool EqualWhereOffered(const CModelProps& a, const CModelProps& b, Get get, Same same)
 {
     TObjRef<I> mine;
-    if (!get(a, mine))
-        return true;
     TObjRef<I> theirs;
-    return get(b, theirs) && same(*mine, *theirs);
+    const bool offered = get(a, mine);
+    if (get(b, theirs) != offered)
+        return false;
+    return !offered || same(*mine, *theirs);
 }
 
 bool SameScalar(const IScalarPropConst& a, const IScalarPropConst& b)

@@ -270,13 +270,13 @@ TEST_F(CProps_EVTTest, CopiesAndEquality)
         {"conductivity (base)", [](CProps_EVT& p) { p.Values().conductivity = 1.0; }, false},
         {"solar absorptivity (base)", [](CProps_EVT& p) { p.Values().solarAbsorptivity = 0.1; },
          false},
-        {"solar absorptivity while switched off",
+        {"solar radiation switched off",
          [](CProps_EVT& p)
          {
              p.Values().solarEnabled = 0;
              p.Values().solarAbsorptivity = 0.1;
          },
-         true},
+         false},
     };
     for (const auto& c : cases)
     {
@@ -284,7 +284,15 @@ TEST_F(CProps_EVTTest, CopiesAndEquality)
         CProps_EVT changed;
         c.change(changed);
         EXPECT_EQ(changed.IsEqual(base), c.equal);
+        EXPECT_EQ(base.IsEqual(changed), c.equal);
     }
+    // With solar radiation off on both, the absorptivity they no longer offer is not looked at.
+    CProps_EVT dark;
+    dark.Values().solarEnabled = 0;
+    CProps_EVT darkChanged = dark;
+    darkChanged.Values().solarAbsorptivity = 0.1;
+    EXPECT_TRUE(dark.IsEqual(darkChanged));
+    EXPECT_TRUE(darkChanged.IsEqual(dark));
 }
 
 CProps_EVT MakeChanged()

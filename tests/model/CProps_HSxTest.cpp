@@ -400,7 +400,7 @@ TEST_F(CProps_HSxTest, Equality)
     }
     EXPECT_FALSE(CProps_HS3().IsEqual(CProps_HS2())) << "another kind";
     EXPECT_FALSE(CProps_HSx().IsEqual(CModelProps()));
-    EXPECT_TRUE(CModelProps().IsEqual(CProps_HSx())) << "the base compares only what it offers";
+    EXPECT_FALSE(CModelProps().IsEqual(CProps_HSx())) << "a value offered by one set only differs";
 }
 
 TEST_F(CProps_HSxTest, MaxTableSize)

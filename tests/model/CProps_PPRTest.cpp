@@ -261,12 +261,15 @@ TEST_F(CProps_PPRTest, Equality)
         }
     }
 
-    // Only the values this set offers are compared: without radiation it looks at no
-    // emissivity, while the other way round the missing one makes a difference.
+    // A set without radiation differs from one with it, whichever is asked; two without it do
+    // not look at the emissivity they no longer offer.
     CProps_PPR dark;
     dark.DisableEmissivity();
-    EXPECT_TRUE(dark.IsEqual(base));
+    EXPECT_FALSE(dark.IsEqual(base));
     EXPECT_FALSE(base.IsEqual(dark));
+    CProps_PPR otherDark;
+    otherDark.DisableEmissivity();
+    EXPECT_TRUE(dark.IsEqual(otherDark));
 }
 
 TEST_F(CProps_PPRTest, PowerParameterGoesToTheHeatSource)
