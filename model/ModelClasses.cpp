@@ -47,6 +47,7 @@
 #include "model/CProps_RNT.h"
 #include "model/CProps_SBL.h"
 #include "model/CProps_TEC.h"
+#include "model/CProps_THV.h"
 #include "model/CSmBoundaryData.h"
 #include "model/CVisualProps.h"
 #include "model/CVisualPropsFaced.h"
@@ -58,7 +59,7 @@
 
 namespace
 {
-const std::array<const CRuntimeClass*, 49> kStorableClasses = {
+const std::array<const CRuntimeClass*, 50> kStorableClasses = {
     // Tree nodes and the data they carry.
     RUNTIME_CLASS(CNodeObj),
     RUNTIME_CLASS(CNodeNotes),
@@ -95,6 +96,7 @@ const std::array<const CRuntimeClass*, 49> kStorableClasses = {
     RUNTIME_CLASS(CProps_RES),
     RUNTIME_CLASS(CProps_TEC),
     RUNTIME_CLASS(CProps_RNT),
+    RUNTIME_CLASS(CProps_THV),
     // Looks.
     RUNTIME_CLASS(CVisualProps),
     RUNTIME_CLASS(CVisualPropsSolid),
