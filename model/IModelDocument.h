@@ -28,6 +28,9 @@ public:
     virtual bool IsSettingUp() const = 0;
     /// Whether the document's room settings make it a data-centre room model.
     virtual bool IsRoomModel() const = 0;
+    /// Removes and makes again the floor and ceiling of the room model (after the model's size
+    /// changed).
+    virtual void CreateRoomFloorAndCeiling() = 0;
     /// Length below which the enclosure's clipping treats a coordinate as 0.
     virtual double GetLengthTolerance() const = 0;
     /// The project's minimum object size; false when the document has no project settings.

@@ -5,6 +5,8 @@
 #include "model/CCompGeom.h"
 #include "model/CCompObj.h"
 #include "model/CContainerObj.h"
+#include "model/CESideObj.h"
+#include "model/CEnclosureObj.h"
 #include "model/CGeom_Arbitrary.h"
 #include "model/CGeom_Baffle.h"
 #include "model/CGeom_Box.h"
@@ -18,11 +20,13 @@
 #include "model/CGeom_Rect.h"
 #include "model/CGeom_Tetrahedron.h"
 #include "model/CGroupObj.h"
+#include "model/CInteriorObj.h"
 #include "model/CMateAnchor.h"
 #include "model/CMateObj.h"
 #include "model/CModelProps.h"
 #include "model/CNodeNotes.h"
 #include "model/CNodeObj.h"
+#include "model/CPackageObj.h"
 #include "model/CProps_CLP.h"
 #include "model/CProps_CPL.h"
 #include "model/CProps_CTR.h"
@@ -59,7 +63,7 @@
 
 namespace
 {
-const std::array<const CRuntimeClass*, 50> kStorableClasses = {
+const std::array<const CRuntimeClass*, 54> kStorableClasses = {
     // Tree nodes and the data they carry.
     RUNTIME_CLASS(CNodeObj),
     RUNTIME_CLASS(CNodeNotes),
@@ -67,6 +71,11 @@ const std::array<const CRuntimeClass*, 50> kStorableClasses = {
     RUNTIME_CLASS(CCompObj),
     RUNTIME_CLASS(CContainerObj),
     RUNTIME_CLASS(CSmBoundaryData),
+    // The model root and its fixed parts.
+    RUNTIME_CLASS(CPackageObj),
+    RUNTIME_CLASS(CEnclosureObj),
+    RUNTIME_CLASS(CESideObj),
+    RUNTIME_CLASS(CInteriorObj),
     // Mates between faces of nodes.
     RUNTIME_CLASS(CMateObj),
     RUNTIME_CLASS(CMateAnchor),

@@ -15,6 +15,7 @@ public:
     int GetNodeTree(const CNodeObj*) const override { return 0; }
     bool IsSettingUp() const override { return false; }
     bool IsRoomModel() const override { return false; }
+    void CreateRoomFloorAndCeiling() override {}
     double GetLengthTolerance() const override { return 0.0; }
     bool GetMinObjectSize(double&) const override { return false; }
     bool IsTransient() const override { return false; }

@@ -35,6 +35,7 @@ public:
     int GetNodeTree(const CNodeObj*) const override { return m_nNodeTree; }
     bool IsSettingUp() const override { return m_bSettingUp; }
     bool IsRoomModel() const override { return m_bRoomModel; }
+    void CreateRoomFloorAndCeiling() override { ++m_nRoomRebuilds; }
     double GetLengthTolerance() const override { return m_lengthTolerance; }
     bool GetMinObjectSize(double& size) const override
     {
@@ -65,6 +66,7 @@ public:
     int m_nNodeTree = 0;
     bool m_bSettingUp = false;
     bool m_bRoomModel = false;
+    int m_nRoomRebuilds = 0;
     double m_lengthTolerance = 1e-9;
     bool m_bHasProjectSettings = true;
     double m_minObjectSize = 1e-6;
