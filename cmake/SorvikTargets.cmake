@@ -39,7 +39,10 @@ function(sorvik_tests name)
     if(gui)
         add_executable(${name}_gui_tests ${gui})
         target_link_libraries(${name}_gui_tests PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
+        # All GUI tests share the one virtual display (and its pointer): one at a time, so no
+        # other test's window lies over the one being clicked or read.
         gtest_discover_tests(${name}_gui_tests DISCOVERY_MODE PRE_TEST
-            PROPERTIES LABELS "gui;${name}" ENVIRONMENT "SORVIK_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}")
+            PROPERTIES LABELS "gui;${name}" RESOURCE_LOCK display
+                       ENVIRONMENT "SORVIK_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}")
     endif()
 endfunction()

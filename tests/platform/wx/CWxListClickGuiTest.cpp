@@ -19,6 +19,18 @@
 
 namespace
 {
+/// Lets the toolkit and the display work until `done` holds, for at most ten seconds.
+template <class Done>
+bool RunUntil(Done done)
+{
+    for (int i = 0; i < 1000 && !done(); ++i)
+    {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    return done();
+}
+
 class CClickDlg : public CDialog
 {
 public:
@@ -56,8 +68,10 @@ TEST(CWxListClickGuiTest, ClickReportsTheRowUnderThePointer)
     view->InsertColumn(0, "Name", LVCFMT_LEFT, 100);
     for (int i = 0; i < 10; ++i)
         view->InsertItem(i, FormatString("row %d", i));
-    for (int i = 0; i < 20; ++i)
-        wxYield();
+    auto* native = dynamic_cast<wxListCtrl*>(CWxHost::WindowOf(view->GetPeer()));
+    ASSERT_TRUE(native);
+    ASSERT_TRUE(RunUntil([&] { return native->IsShownOnScreen(); }));
+    wxYield();
 
     for (const int item : {0, 2})
     {
@@ -70,9 +84,9 @@ TEST(CWxListClickGuiTest, ClickReportsTheRowUnderThePointer)
         view->ClientToScreen(&screen);
         wxUIActionSimulator mouse;
         mouse.MouseMove(screen.x, screen.y);
+        RunUntil([&] { return wxGetMousePosition() == wxPoint(screen.x, screen.y); });
         mouse.MouseClick();
-        for (int i = 0; i < 200 && dlg.m_clicks.empty(); ++i)
-            wxYield();
+        RunUntil([&] { return !dlg.m_clicks.empty(); });
         ASSERT_EQ(dlg.m_clicks.size(), 1u);
         EXPECT_EQ(dlg.m_clicks[0].item, item);
         EXPECT_EQ(dlg.m_clicks[0].at, inside);
