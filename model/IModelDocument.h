@@ -6,6 +6,8 @@
 
 #include "model/IGlobalSettings.h"
 
+#include "platform/CString.h"
+
 #include <cstdint>
 
 class CGroupObj;
@@ -49,6 +51,12 @@ public:
         temperature = settings->GetTemperature();
         return true;
     }
+    /// The text that heads the file name of a new submodel; may be empty.
+    virtual CString GetSubmodelNameText() const = 0;
+    /// `name` made unique among the file names of the submodels in the model: the first free
+    /// "-%d" number goes between the name and its extension. True when `unique` holds the
+    /// result (`name` itself when it is unique already).
+    virtual bool MakeUniqueSubmodelFileName(const CString& name, CString& unique) const = 0;
 
     /// Sends the hint bits to the document's listeners, or, while an update batch is open,
     /// gathers them until the batch closes.

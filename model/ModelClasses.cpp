@@ -29,6 +29,7 @@
 #include "model/CPackageObj.h"
 #include "model/CProps_CLP.h"
 #include "model/CProps_CPL.h"
+#include "model/CProps_CUT.h"
 #include "model/CProps_CTR.h"
 #include "model/CProps_ECY.h"
 #include "model/CProps_EFN.h"
@@ -36,12 +37,16 @@
 #include "model/CProps_ESW.h"
 #include "model/CProps_EVT.h"
 #include "model/CProps_EWP.h"
+#include "model/CProps_FAN.h"
 #include "model/CProps_FANx.h"
 #include "model/CProps_FSR.h"
+#include "model/CProps_GAU.h"
 #include "model/CProps_HPP.h"
 #include "model/CProps_HS2.h"
 #include "model/CProps_HS3.h"
 #include "model/CProps_HSx.h"
+#include "model/CProps_MPO.h"
+#include "model/CProps_NUL.h"
 #include "model/CProps_PCM.h"
 #include "model/CProps_PLT.h"
 #include "model/CProps_PPR.h"
@@ -50,6 +55,7 @@
 #include "model/CProps_RGN.h"
 #include "model/CProps_RNT.h"
 #include "model/CProps_SBL.h"
+#include "model/CProps_SMO.h"
 #include "model/CProps_TEC.h"
 #include "model/CProps_THV.h"
 #include "model/CSmBoundaryData.h"
@@ -63,7 +69,7 @@
 
 namespace
 {
-const std::array<const CRuntimeClass*, 54> kStorableClasses = {
+const std::array<const CRuntimeClass*, 60> kStorableClasses = {
     // Tree nodes and the data they carry.
     RUNTIME_CLASS(CNodeObj),
     RUNTIME_CLASS(CNodeNotes),
@@ -106,6 +112,12 @@ const std::array<const CRuntimeClass*, 54> kStorableClasses = {
     RUNTIME_CLASS(CProps_TEC),
     RUNTIME_CLASS(CProps_RNT),
     RUNTIME_CLASS(CProps_THV),
+    RUNTIME_CLASS(CProps_FAN),
+    RUNTIME_CLASS(CProps_CUT),
+    RUNTIME_CLASS(CProps_GAU),
+    RUNTIME_CLASS(CProps_NUL),
+    RUNTIME_CLASS(CProps_MPO),
+    RUNTIME_CLASS(CProps_SMO),
     // Looks.
     RUNTIME_CLASS(CVisualProps),
     RUNTIME_CLASS(CVisualPropsSolid),

@@ -49,6 +49,37 @@ public:
     {
         return m_bHasGlobalSettings ? &m_globalSettings : nullptr;
     }
+    CString GetSubmodelNameText() const override { return m_submodelNameText; }
+    /// Numbers the name like the document: "-1", "-2", ... before the extension, until it is
+    /// none of `m_submodelFileNames`.
+    bool MakeUniqueSubmodelFileName(const CString& name, CString& unique) const override
+    {
+        const auto taken = [this](const CString& candidate)
+        {
+            for (const CString& used : m_submodelFileNames)
+                if (used == candidate)
+                    return true;
+            return false;
+        };
+        if (!taken(name))
+        {
+            unique = name;
+            return true;
+        }
+        const int dot = name.ReverseFind('.');
+        const CString stem = dot < 0 ? name : name.Left(dot);
+        const CString tail = dot < 0 ? CString() : name.Mid(dot);
+        for (int number = 1;; ++number)
+        {
+            CString candidate;
+            candidate.Format("%s-%d%s", stem.GetString(), number, tail.GetString());
+            if (!taken(candidate))
+            {
+                unique = candidate;
+                return true;
+            }
+        }
+    }
     void NotifyUpdate(CObject* sender, std::uint64_t hint, CNodeObj* node) override
     {
         m_updates.push_back({sender, hint, node});
@@ -73,6 +104,9 @@ public:
     bool m_bTransient = false;
     bool m_bHasGlobalSettings = true;
     CFakeGlobalSettings m_globalSettings;
+    CString m_submodelNameText;
+    /// File names of the submodels already in the model.
+    std::vector<CString> m_submodelFileNames;
     std::vector<TUpdate> m_updates;
     int m_nBatchDepth = 0;
     CNodeObj* m_pDisabledNode = nullptr;
