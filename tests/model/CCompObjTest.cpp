@@ -168,9 +168,16 @@ TEST(CCompObj, CreateComponentBuildsShapeKindAndLook)
 
 TEST(CCompObj, CreateComponentRefusesKindsWithoutPropertySet)
 {
-    // The fan's set is not in this program yet; codes outside the table never are.
-    for (const int code : {static_cast<int>(PROPS_FAN), -1, static_cast<int>(kPropsKindCount)})
+    // Codes outside the table never have a set, nor kinds whose set is not in this program.
+    for (const int code : {-1, static_cast<int>(kPropsKindCount)})
     {
+        SCOPED_TRACE(code);
+        EXPECT_FALSE(CreateComponent(code, GEOM_BOX));
+    }
+    for (int code = 0; code < static_cast<int>(kPropsKindCount); ++code)
+    {
+        if (CRuntimeClass::FromName(CString("CProps_") + GetPropsKind(code)->code))
+            continue;
         SCOPED_TRACE(code);
         EXPECT_FALSE(CreateComponent(code, GEOM_BOX));
     }
