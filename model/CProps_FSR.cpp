@@ -5,6 +5,7 @@
 #include "model/CScalarPropImpl.h"
 #include "model/CSurfacePropImpl.h"
 #include "model/IPropsDialogs.h"
+#include "model/PropsArchiveFields.h"
 #include "model/PropsKindTable.h"
 
 #include "foundation/CTransform.h"
@@ -22,13 +23,6 @@ namespace
 {
 /// Bytes of one stored identifier: a 32-bit, two 16-bit and eight 8-bit fields.
 constexpr std::uint64_t kStoredGuidSize = 16;
-
-std::int32_t ReadInt(CArchive& ar)
-{
-    std::int32_t value = 0;
-    ar >> value;
-    return value;
-}
 
 void WriteGuid(CArchive& ar, const GUID& id)
 {
@@ -94,11 +88,11 @@ void CProps_FSR::Load(CArchive& ar)
     ar >> v.flowDirection.x >> v.flowDirection.y >> v.flowDirection.z;
     ReadDependentProp(ar, v.ambientTemperature);
     ar >> v.turbulence >> v.turbulenceModel1 >> v.emissivity;
-    v.emissivityEnabled = ReadInt(ar);
+    v.emissivityEnabled = ReadInt32(ar);
     v.legacyLoad = 0;
     if (schema >= 1)
     {
-        v.massFlowInput = ReadInt(ar);
+        v.massFlowInput = ReadInt32(ar);
         ar >> v.massFlowRate;
         if (schema == 1 && v.massFlowInput == 0)
             v.legacyLoad = 1;
@@ -123,7 +117,7 @@ void CProps_FSR::Load(CArchive& ar)
     {
         ar >> v.returnAirTemperature >> v.supplyAirTemperature >> v.slope >>
             v.thermostatTemperature;
-        const std::int32_t count = ReadInt(ar);
+        const std::int32_t count = ReadInt32(ar);
         if (count < 0)
             ar.ThrowException(CArchiveException::genericException);
         ar.CheckRemaining(static_cast<std::uint64_t>(count), kStoredGuidSize);
@@ -132,7 +126,7 @@ void CProps_FSR::Load(CArchive& ar)
     }
     if (schema >= 5)
     {
-        v.sink = ReadInt(ar);
+        v.sink = ReadInt32(ar);
     }
     else
     {
@@ -174,24 +168,14 @@ bool CProps_FSR::IsFlowSource() const
 
 bool CProps_FSR::GetEmissivityProp(TObjRef<ISurfaceProp>& prop)
 {
-    if (!m_values.emissivityEnabled)
-    {
-        prop.Clear();
-        return false;
-    }
-    prop = new CSurfacePropImpl(&m_values.emissivity, &m_values.emissivity);
-    return true;
+    return MakeSwitchedSurfaceProp(m_values.emissivityEnabled != 0, &m_values.emissivity,
+                                   &m_values.emissivity, prop);
 }
 
 bool CProps_FSR::GetEmissivityProp(TObjRef<ISurfacePropConst>& prop) const
 {
-    if (!m_values.emissivityEnabled)
-    {
-        prop.Clear();
-        return false;
-    }
-    prop = new CSurfacePropConstImpl(&m_values.emissivity, &m_values.emissivity);
-    return true;
+    return MakeSwitchedSurfaceProp(m_values.emissivityEnabled != 0, &m_values.emissivity,
+                                   &m_values.emissivity, prop);
 }
 
 bool CProps_FSR::GetAmbientTemperatureProp(TObjRef<IDependentProp>& prop)

@@ -153,15 +153,12 @@ int CProps_PCM::GetTypeCode() const
 
 bool CProps_PCM::GetEmissivityProp(TObjRef<ISurfaceProp>& prop)
 {
-    prop = IsEmissivityEnabled() ? new CSurfacePropImpl(&m_emissivity, &m_emissivity) : nullptr;
-    return IsEmissivityEnabled();
+    return MakeSwitchedSurfaceProp(IsEmissivityEnabled(), &m_emissivity, &m_emissivity, prop);
 }
 
 bool CProps_PCM::GetEmissivityProp(TObjRef<ISurfacePropConst>& prop) const
 {
-    prop =
-        IsEmissivityEnabled() ? new CSurfacePropConstImpl(&m_emissivity, &m_emissivity) : nullptr;
-    return IsEmissivityEnabled();
+    return MakeSwitchedSurfaceProp(IsEmissivityEnabled(), &m_emissivity, &m_emissivity, prop);
 }
 
 bool CProps_PCM::GetTemperatureProp(TObjRef<IScalarProp>& prop)

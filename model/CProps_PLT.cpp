@@ -8,6 +8,7 @@
 #include "model/IDefaultDocSettings.h"
 #include "model/IPropsDialogs.h"
 #include "model/MaterialNameLookup.h"
+#include "model/PropsArchiveFields.h"
 #include "model/PropsKindTable.h"
 
 #include "foundation/CTransform.h"
@@ -25,13 +26,6 @@ namespace
 {
 /// Solar absorptivity taken when older forms lack it.
 constexpr double kLegacySolarAbsorptivity = 0.9;
-
-std::int32_t ReadInt(CArchive& ar)
-{
-    std::int32_t value = 0;
-    ar >> value;
-    return value;
-}
 } // namespace
 
 CProps_PLT::CProps_PLT() : m_heatSource(new CProps_HS2)
@@ -87,7 +81,7 @@ void CProps_PLT::Load(CArchive& ar)
     ObjRefHolder<CProps_HSx> storedHeatSource;
 
     ar >> v.thickness;
-    v.type = ReadInt(ar);
+    v.type = ReadInt32(ar);
     if (schema <= 1)
         ReadPlainDependentProp(ar, v.fixedTemperature);
     else
@@ -106,7 +100,7 @@ void CProps_PLT::Load(CArchive& ar)
         ar >> v.coolantFlowRate;
     ar >> v.emissivityPlus >> v.emissivityMinus;
     ar >> v.roughnessPlus >> v.roughnessMinus;
-    v.emissivityEnabled = schema >= 1 ? ReadInt(ar) : 1;
+    v.emissivityEnabled = schema >= 1 ? ReadInt32(ar) : 1;
     v.solarAbsorptivity = kLegacySolarAbsorptivity;
     if (schema >= 4)
         ar >> v.solarAbsorptivity;
@@ -154,22 +148,12 @@ int CProps_PLT::GetTypeCode() const
 
 bool CProps_PLT::GetHeatPowerProp(TObjRef<IDependentProp>& prop)
 {
-    if (m_values.type != SOLID_CONDUCTING)
-    {
-        prop.Clear();
-        return false;
-    }
-    return m_heatSource->GetHeatPowerProp(prop);
+    return GetHeatPowerPropWhile(m_values.type == SOLID_CONDUCTING, *m_heatSource, prop);
 }
 
 bool CProps_PLT::GetHeatPowerProp(TObjRef<IDependentPropConst>& prop) const
 {
-    if (m_values.type != SOLID_CONDUCTING)
-    {
-        prop.Clear();
-        return false;
-    }
-    return static_cast<const CProps_HSx&>(*m_heatSource).GetHeatPowerProp(prop);
+    return GetHeatPowerPropWhile(m_values.type == SOLID_CONDUCTING, *m_heatSource, prop);
 }
 
 bool CProps_PLT::GetThicknessProp(TObjRef<IScalarProp>& prop)
@@ -186,38 +170,24 @@ bool CProps_PLT::GetThicknessProp(TObjRef<IScalarPropConst>& prop) const
 
 bool CProps_PLT::GetEmissivityProp(TObjRef<ISurfaceProp>& prop)
 {
-    if (!m_values.emissivityEnabled)
-    {
-        prop.Clear();
-        return false;
-    }
-    prop = new CSurfacePropImpl(&m_values.emissivityMinus, &m_values.emissivityPlus);
-    return true;
+    return MakeSwitchedSurfaceProp(m_values.emissivityEnabled != 0, &m_values.emissivityMinus,
+                                   &m_values.emissivityPlus, prop);
 }
 
 bool CProps_PLT::GetEmissivityProp(TObjRef<ISurfacePropConst>& prop) const
 {
-    if (!m_values.emissivityEnabled)
-    {
-        prop.Clear();
-        return false;
-    }
-    prop = new CSurfacePropConstImpl(&m_values.emissivityMinus, &m_values.emissivityPlus);
-    return true;
+    return MakeSwitchedSurfaceProp(m_values.emissivityEnabled != 0, &m_values.emissivityMinus,
+                                   &m_values.emissivityPlus, prop);
 }
 
 bool CProps_PLT::GetConductivityProp(TObjRef<IScalarProp>& prop, bool smallest)
 {
-    const int axis = SelectConductivityComponent(m_values.conductivity, smallest);
-    prop = new CScalarPropImpl(&m_values.conductivity[std::max(axis, 0)]);
-    return axis >= 0;
+    return GetSelectedConductivityProp(m_values.conductivity, smallest, prop);
 }
 
 bool CProps_PLT::GetConductivityProp(TObjRef<IScalarPropConst>& prop, bool smallest) const
 {
-    const int axis = SelectConductivityComponent(m_values.conductivity, smallest);
-    prop = new CScalarPropConstImpl(&m_values.conductivity[std::max(axis, 0)]);
-    return axis >= 0;
+    return GetSelectedConductivityProp(m_values.conductivity, smallest, prop);
 }
 
 bool CProps_PLT::IsConductivityZero() const
@@ -251,17 +221,8 @@ bool CProps_PLT::CloneTransformed(CCompObj* component, const CTransform& placeme
                                   ObjRefHolder<CModelProps>& clone)
 {
     ObjRefHolder<CProps_PLT> copy(new CProps_PLT(*this));
-    const double* k = m_values.conductivity;
-    TPoint3D turned;
-    placement.GetOrientation().Apply(TPoint3D{k[0], k[1], k[2]}, turned);
-    copy->SetConductivity(std::fabs(turned.x), std::fabs(turned.y), std::fabs(turned.z));
-
-    ObjRefHolder<CModelProps> piece;
-    m_heatSource->CloneTransformed(component, placement, fraction, piece);
-    // Only a heat source of its own replaces the copy's (never this plate's own object).
-    CProps_HSx* heatSource = DynamicDowncast<CProps_HSx>(piece.Get());
-    if (heatSource && heatSource != m_heatSource.Get())
-        copy->m_heatSource.Assign(heatSource);
+    TurnConductivity(placement, copy->m_values.conductivity);
+    TakeHeatSourcePiece(*m_heatSource, component, placement, fraction, copy->m_heatSource);
 
     // The plate's normal (local z) pointing against its global axis turns the plate over.
     const int normalAxis = placement.GetLocalAxis(2);
@@ -278,13 +239,7 @@ bool CProps_PLT::CloneTransformed(CCompObj* component, const CTransform& placeme
 
 bool CProps_PLT::GetHeatSourceProps(ObjRefHolder<CProps_HSx>& heatSource)
 {
-    if (m_values.type != SOLID_CONDUCTING)
-    {
-        heatSource.Clear();
-        return false;
-    }
-    heatSource.Assign(m_heatSource.Get());
-    return true;
+    return ShareHeatSourceWhile(m_values.type == SOLID_CONDUCTING, m_heatSource, heatSource);
 }
 
 int CProps_PLT::GetMaxTableSize() const
@@ -355,31 +310,25 @@ CString CProps_PLT::GetDescription() const
 
 bool CProps_PLT::IsParamSupported(int type) const
 {
-    if (type == CProps_HSx::kParamPower)
-        return true;
-    return IsConductivityParamSupported(m_values.conductivity, type);
+    return IsSolidParamSupported(m_values.conductivity, type);
 }
 
 bool CProps_PLT::GetParamDependent(int type, CDependentPropImpl& value) const
 {
-    return type == CProps_HSx::kParamPower && m_heatSource->GetParamDependent(type, value);
+    return GetPowerParamDependent(*m_heatSource, type, value);
 }
 
 bool CProps_PLT::GetParamValue(int type, double& value) const
 {
-    if (type == CProps_HSx::kParamPower)
-        return m_heatSource->GetParamValue(type, value);
-    return GetConductivityParam(m_values.conductivity, type, value);
+    return GetSolidParamValue(*m_heatSource, m_values.conductivity, type, value);
 }
 
 bool CProps_PLT::SetParamDependent(int type, const CDependentPropImpl& value)
 {
-    return type == CProps_HSx::kParamPower && m_heatSource->SetParamDependent(type, value);
+    return SetPowerParamDependent(*m_heatSource, type, value);
 }
 
 bool CProps_PLT::SetParamValue(int type, double value)
 {
-    if (type == CProps_HSx::kParamPower)
-        return m_heatSource->SetParamValue(type, value);
-    return SetConductivityParam(m_values.conductivity, type, value);
+    return SetSolidParamValue(*m_heatSource, m_values.conductivity, type, value);
 }

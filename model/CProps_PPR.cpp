@@ -167,20 +167,14 @@ bool CProps_PPR::GetThicknessProp(TObjRef<IScalarPropConst>& prop) const
 
 bool CProps_PPR::GetEmissivityProp(TObjRef<ISurfaceProp>& prop)
 {
-    prop.Clear();
-    if (!m_values.emissivityEnabled)
-        return false;
-    prop = new CSurfacePropImpl(&m_values.emissivity, &m_values.emissivity);
-    return true;
+    return MakeSwitchedSurfaceProp(m_values.emissivityEnabled != 0, &m_values.emissivity,
+                                   &m_values.emissivity, prop);
 }
 
 bool CProps_PPR::GetEmissivityProp(TObjRef<ISurfacePropConst>& prop) const
 {
-    prop.Clear();
-    if (!m_values.emissivityEnabled)
-        return false;
-    prop = new CSurfacePropConstImpl(&m_values.emissivity, &m_values.emissivity);
-    return true;
+    return MakeSwitchedSurfaceProp(m_values.emissivityEnabled != 0, &m_values.emissivity,
+                                   &m_values.emissivity, prop);
 }
 
 bool CProps_PPR::GetConductivityProp(TObjRef<IScalarProp>& prop, bool /*smallest*/)
@@ -289,27 +283,27 @@ bool CProps_PPR::IsEqual(const CModelProps& other) const
 
 bool CProps_PPR::IsParamSupported(int type) const
 {
-    return type == CProps_HSx::kParamPower && m_heatSource->IsParamSupported(type);
+    return IsPowerParamSupported(*m_heatSource, type);
 }
 
 bool CProps_PPR::GetParamDependent(int type, CDependentPropImpl& value) const
 {
-    return type == CProps_HSx::kParamPower && m_heatSource->GetParamDependent(type, value);
+    return GetPowerParamDependent(*m_heatSource, type, value);
 }
 
 bool CProps_PPR::GetParamValue(int type, double& value) const
 {
-    return type == CProps_HSx::kParamPower && m_heatSource->GetParamValue(type, value);
+    return GetPowerParamValue(*m_heatSource, type, value);
 }
 
 bool CProps_PPR::SetParamDependent(int type, const CDependentPropImpl& value)
 {
-    return type == CProps_HSx::kParamPower && m_heatSource->SetParamDependent(type, value);
+    return SetPowerParamDependent(*m_heatSource, type, value);
 }
 
 bool CProps_PPR::SetParamValue(int type, double value)
 {
-    return type == CProps_HSx::kParamPower && m_heatSource->SetParamValue(type, value);
+    return SetPowerParamValue(*m_heatSource, type, value);
 }
 
 bool CProps_PPR::GetOpenAreaRatio(const IModelDocument* document, double& ratio) const

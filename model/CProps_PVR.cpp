@@ -195,40 +195,24 @@ int CProps_PVR::GetTypeCode() const
 
 bool CProps_PVR::GetHeatPowerProp(TObjRef<IDependentProp>& prop)
 {
-    if (m_values.thermalType != THERMAL_CONDUCTING)
-    {
-        prop.Clear();
-        return false;
-    }
-    return m_heatSource->GetHeatPowerProp(prop);
+    return GetHeatPowerPropWhile(m_values.thermalType == THERMAL_CONDUCTING, *m_heatSource, prop);
 }
 
 bool CProps_PVR::GetHeatPowerProp(TObjRef<IDependentPropConst>& prop) const
 {
-    if (m_values.thermalType != THERMAL_CONDUCTING)
-    {
-        prop.Clear();
-        return false;
-    }
-    return static_cast<const CProps_HSx&>(*m_heatSource).GetHeatPowerProp(prop);
+    return GetHeatPowerPropWhile(m_values.thermalType == THERMAL_CONDUCTING, *m_heatSource, prop);
 }
 
 bool CProps_PVR::GetEmissivityProp(TObjRef<ISurfaceProp>& prop)
 {
-    prop.Clear();
-    if (!m_values.emissivityEnabled)
-        return false;
-    prop = new CSurfacePropImpl(&m_values.emissivity, &m_values.emissivity);
-    return true;
+    return MakeSwitchedSurfaceProp(m_values.emissivityEnabled != 0, &m_values.emissivity,
+                                   &m_values.emissivity, prop);
 }
 
 bool CProps_PVR::GetEmissivityProp(TObjRef<ISurfacePropConst>& prop) const
 {
-    prop.Clear();
-    if (!m_values.emissivityEnabled)
-        return false;
-    prop = new CSurfacePropConstImpl(&m_values.emissivity, &m_values.emissivity);
-    return true;
+    return MakeSwitchedSurfaceProp(m_values.emissivityEnabled != 0, &m_values.emissivity,
+                                   &m_values.emissivity, prop);
 }
 
 bool CProps_PVR::GetTemperatureProp(TObjRef<IScalarProp>& prop)
@@ -314,12 +298,7 @@ bool CProps_PVR::CloneTransformed(CCompObj* component, const CTransform& placeme
 {
     ObjRefHolder<CModelProps> copy(Clone());
     auto* piece = static_cast<CProps_PVR*>(copy.Get());
-    double* k = piece->m_values.conductivity;
-    TPoint3D turned;
-    placement.GetOrientation().Apply(TPoint3D{k[0], k[1], k[2]}, turned);
-    k[0] = std::fabs(turned.x);
-    k[1] = std::fabs(turned.y);
-    k[2] = std::fabs(turned.z);
+    TurnConductivity(placement, piece->m_values.conductivity);
     ObjRefHolder<CModelProps> heatSource;
     m_heatSource->CloneTransformed(component, placement, fraction, heatSource);
     piece->m_heatSource.Assign(static_cast<CProps_HSx*>(heatSource.Get()));
@@ -329,13 +308,8 @@ bool CProps_PVR::CloneTransformed(CCompObj* component, const CTransform& placeme
 
 bool CProps_PVR::GetHeatSourceProps(ObjRefHolder<CProps_HSx>& heatSource)
 {
-    if (m_values.thermalType != THERMAL_CONDUCTING)
-    {
-        heatSource.Clear();
-        return false;
-    }
-    heatSource = m_heatSource;
-    return true;
+    return ShareHeatSourceWhile(m_values.thermalType == THERMAL_CONDUCTING, m_heatSource,
+                                heatSource);
 }
 
 int CProps_PVR::GetMaxTableSize() const
@@ -396,25 +370,25 @@ bool CProps_PVR::IsEqual(const CModelProps& other) const
 
 bool CProps_PVR::IsParamSupported(int type) const
 {
-    return type == CProps_HSx::kParamPower && m_heatSource->IsParamSupported(type);
+    return IsPowerParamSupported(*m_heatSource, type);
 }
 
 bool CProps_PVR::GetParamDependent(int type, CDependentPropImpl& value) const
 {
-    return type == CProps_HSx::kParamPower && m_heatSource->GetParamDependent(type, value);
+    return GetPowerParamDependent(*m_heatSource, type, value);
 }
 
 bool CProps_PVR::GetParamValue(int type, double& value) const
 {
-    return type == CProps_HSx::kParamPower && m_heatSource->GetParamValue(type, value);
+    return GetPowerParamValue(*m_heatSource, type, value);
 }
 
 bool CProps_PVR::SetParamDependent(int type, const CDependentPropImpl& value)
 {
-    return type == CProps_HSx::kParamPower && m_heatSource->SetParamDependent(type, value);
+    return SetPowerParamDependent(*m_heatSource, type, value);
 }
 
 bool CProps_PVR::SetParamValue(int type, double value)
 {
-    return type == CProps_HSx::kParamPower && m_heatSource->SetParamValue(type, value);
+    return SetPowerParamValue(*m_heatSource, type, value);
 }

@@ -3,6 +3,7 @@
 #include "model/CProps_RGN.h"
 
 #include "model/IPropsDialogs.h"
+#include "model/PropsArchiveFields.h"
 #include "model/PropsKindTable.h"
 
 #include "foundation/CPieceLinearFunc.h"
@@ -23,13 +24,6 @@ const std::array<double, 51> CProps_RGN::kWaterDensity = {
 
 namespace
 {
-std::int32_t ReadInt(CArchive& ar)
-{
-    std::int32_t value = 0;
-    ar >> value;
-    return value;
-}
-
 ObjRefHolder<CPieceLinearFunc> MakeWaterDensityTable()
 {
     Array<CPieceLinearFunc::TPoint> points;
@@ -80,11 +74,11 @@ void CProps_RGN::Load(CArchive& ar)
     ar >> v.conductivity;
     ReadDependentProp(ar, v.density);
     ar >> v.heatCapacity;
-    v.fluidType = schema >= 1 ? ReadInt(ar) : defaults.fluidType;
+    v.fluidType = schema >= 1 ? ReadInt32(ar) : defaults.fluidType;
     if (schema >= 2)
     {
         ar >> v.molecularMass >> v.gasHeatCapacity >> v.characteristicEnergy >> v.collisionDiameter;
-        v.monatomic = ReadInt(ar);
+        v.monatomic = ReadInt32(ar);
         ar >> v.relativeHumidity;
     }
     else

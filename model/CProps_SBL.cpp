@@ -9,6 +9,7 @@
 #include "model/IModelDocument.h"
 #include "model/IPropsDialogs.h"
 #include "model/MaterialNameLookup.h"
+#include "model/PropsArchiveFields.h"
 #include "model/PropsKindTable.h"
 
 #include "foundation/CTransform.h"
@@ -25,13 +26,6 @@ namespace
 {
 /// Values taken when older forms lack them.
 constexpr double kLegacySolarAbsorptivity = 0.9;
-
-std::int32_t ReadInt(CArchive& ar)
-{
-    std::int32_t value = 0;
-    ar >> value;
-    return value;
-}
 } // namespace
 
 CProps_SBL::CProps_SBL() : m_heatSource(new CProps_HS3)
@@ -93,7 +87,7 @@ void CProps_SBL::Load(CArchive& ar)
     CLegacyHeatSourcePower legacyPower;
     ObjRefHolder<CProps_HSx> storedHeatSource;
 
-    v.type = ReadInt(ar);
+    v.type = ReadInt32(ar);
     if (schema <= 1)
         ReadPlainDependentProp(ar, v.fixedTemperature);
     else
@@ -122,7 +116,7 @@ void CProps_SBL::Load(CArchive& ar)
     if (schema >= 8)
         ar >> v.coolantFlowRate;
     ar >> v.emissivity;
-    v.emissivityEnabled = schema >= 1 ? ReadInt(ar) : 1;
+    v.emissivityEnabled = schema >= 1 ? ReadInt32(ar) : 1;
     if (schema >= 4)
         ReadDependentProp(ar, v.conductivityTable);
     else
@@ -131,8 +125,8 @@ void CProps_SBL::Load(CArchive& ar)
     v.resistorOrientation = 0;
     if (schema >= 5)
     {
-        v.resistorType = ReadInt(ar);
-        v.resistorOrientation = ReadInt(ar);
+        v.resistorType = ReadInt32(ar);
+        v.resistorOrientation = ReadInt32(ar);
     }
     v.resistanceJB = 0.0;
     v.resistanceJC = 0.0;
@@ -154,8 +148,8 @@ void CProps_SBL::Load(CArchive& ar)
     v.extraCode = kDefaultExtraCode;
     if (schema >= 13)
     {
-        ReadInt(ar); // the stored extra flag is never kept
-        v.extraCode = ReadInt(ar);
+        ReadInt32(ar); // the stored extra flag is never kept
+        v.extraCode = ReadInt32(ar);
     }
     v.extraFlag = 0;
 
@@ -208,44 +202,24 @@ int CProps_SBL::GetTypeCode() const
 
 bool CProps_SBL::GetHeatPowerProp(TObjRef<IDependentProp>& prop)
 {
-    if (m_values.type != SOLID_CONDUCTING)
-    {
-        prop.Clear();
-        return false;
-    }
-    return m_heatSource->GetHeatPowerProp(prop);
+    return GetHeatPowerPropWhile(m_values.type == SOLID_CONDUCTING, *m_heatSource, prop);
 }
 
 bool CProps_SBL::GetHeatPowerProp(TObjRef<IDependentPropConst>& prop) const
 {
-    if (m_values.type != SOLID_CONDUCTING)
-    {
-        prop.Clear();
-        return false;
-    }
-    return static_cast<const CProps_HSx&>(*m_heatSource).GetHeatPowerProp(prop);
+    return GetHeatPowerPropWhile(m_values.type == SOLID_CONDUCTING, *m_heatSource, prop);
 }
 
 bool CProps_SBL::GetEmissivityProp(TObjRef<ISurfaceProp>& prop)
 {
-    if (!m_values.emissivityEnabled)
-    {
-        prop.Clear();
-        return false;
-    }
-    prop = new CSurfacePropImpl(&m_values.emissivity, &m_values.emissivity);
-    return true;
+    return MakeSwitchedSurfaceProp(m_values.emissivityEnabled != 0, &m_values.emissivity,
+                                   &m_values.emissivity, prop);
 }
 
 bool CProps_SBL::GetEmissivityProp(TObjRef<ISurfacePropConst>& prop) const
 {
-    if (!m_values.emissivityEnabled)
-    {
-        prop.Clear();
-        return false;
-    }
-    prop = new CSurfacePropConstImpl(&m_values.emissivity, &m_values.emissivity);
-    return true;
+    return MakeSwitchedSurfaceProp(m_values.emissivityEnabled != 0, &m_values.emissivity,
+                                   &m_values.emissivity, prop);
 }
 
 bool CProps_SBL::GetTemperatureProp(TObjRef<IScalarProp>& prop)
@@ -262,16 +236,12 @@ bool CProps_SBL::GetTemperatureProp(TObjRef<IScalarPropConst>& prop) const
 
 bool CProps_SBL::GetConductivityProp(TObjRef<IScalarProp>& prop, bool smallest)
 {
-    const int axis = SelectConductivityComponent(m_values.conductivity, smallest);
-    prop = new CScalarPropImpl(&m_values.conductivity[std::max(axis, 0)]);
-    return axis >= 0;
+    return GetSelectedConductivityProp(m_values.conductivity, smallest, prop);
 }
 
 bool CProps_SBL::GetConductivityProp(TObjRef<IScalarPropConst>& prop, bool smallest) const
 {
-    const int axis = SelectConductivityComponent(m_values.conductivity, smallest);
-    prop = new CScalarPropConstImpl(&m_values.conductivity[std::max(axis, 0)]);
-    return axis >= 0;
+    return GetSelectedConductivityProp(m_values.conductivity, smallest, prop);
 }
 
 bool CProps_SBL::IsConductivityZero() const
@@ -316,17 +286,8 @@ bool CProps_SBL::CloneTransformed(CCompObj* component, const CTransform& placeme
                                   ObjRefHolder<CModelProps>& clone)
 {
     ObjRefHolder<CProps_SBL> copy(new CProps_SBL(*this));
-    const double* k = m_values.conductivity;
-    TPoint3D turned;
-    placement.GetOrientation().Apply(TPoint3D{k[0], k[1], k[2]}, turned);
-    copy->SetConductivity(std::fabs(turned.x), std::fabs(turned.y), std::fabs(turned.z));
-
-    ObjRefHolder<CModelProps> piece;
-    m_heatSource->CloneTransformed(component, placement, fraction, piece);
-    // Only a heat source of its own replaces the copy's (never this block's own object).
-    CProps_HSx* heatSource = DynamicDowncast<CProps_HSx>(piece.Get());
-    if (heatSource && heatSource != m_heatSource.Get())
-        copy->m_heatSource.Assign(heatSource);
+    TurnConductivity(placement, copy->m_values.conductivity);
+    TakeHeatSourcePiece(*m_heatSource, component, placement, fraction, copy->m_heatSource);
 
     clone = ObjRefHolder<CModelProps>(copy.Get());
     return true;
@@ -334,13 +295,7 @@ bool CProps_SBL::CloneTransformed(CCompObj* component, const CTransform& placeme
 
 bool CProps_SBL::GetHeatSourceProps(ObjRefHolder<CProps_HSx>& heatSource)
 {
-    if (m_values.type != SOLID_CONDUCTING)
-    {
-        heatSource.Clear();
-        return false;
-    }
-    heatSource.Assign(m_heatSource.Get());
-    return true;
+    return ShareHeatSourceWhile(m_values.type == SOLID_CONDUCTING, m_heatSource, heatSource);
 }
 
 int CProps_SBL::GetMaxTableSize() const
@@ -421,33 +376,27 @@ CString CProps_SBL::GetDescription() const
 
 bool CProps_SBL::IsParamSupported(int type) const
 {
-    if (type == CProps_HSx::kParamPower)
-        return true;
-    return IsConductivityParamSupported(m_values.conductivity, type);
+    return IsSolidParamSupported(m_values.conductivity, type);
 }
 
 bool CProps_SBL::GetParamDependent(int type, CDependentPropImpl& value) const
 {
-    return type == CProps_HSx::kParamPower && m_heatSource->GetParamDependent(type, value);
+    return GetPowerParamDependent(*m_heatSource, type, value);
 }
 
 bool CProps_SBL::GetParamValue(int type, double& value) const
 {
-    if (type == CProps_HSx::kParamPower)
-        return m_heatSource->GetParamValue(type, value);
-    return GetConductivityParam(m_values.conductivity, type, value);
+    return GetSolidParamValue(*m_heatSource, m_values.conductivity, type, value);
 }
 
 bool CProps_SBL::SetParamDependent(int type, const CDependentPropImpl& value)
 {
-    return type == CProps_HSx::kParamPower && m_heatSource->SetParamDependent(type, value);
+    return SetPowerParamDependent(*m_heatSource, type, value);
 }
 
 bool CProps_SBL::SetParamValue(int type, double value)
 {
-    if (type == CProps_HSx::kParamPower)
-        return m_heatSource->SetParamValue(type, value);
-    return SetConductivityParam(m_values.conductivity, type, value);
+    return SetSolidParamValue(*m_heatSource, m_values.conductivity, type, value);
 }
 
 void CProps_SBL::SetCylinderPreset()

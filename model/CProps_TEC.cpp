@@ -205,15 +205,12 @@ int CProps_TEC::GetTypeCode() const
 
 bool CProps_TEC::GetEmissivityProp(TObjRef<ISurfaceProp>& prop)
 {
-    prop = IsEmissivityEnabled() ? new CSurfacePropImpl(&m_emissivity, &m_emissivity) : nullptr;
-    return IsEmissivityEnabled();
+    return MakeSwitchedSurfaceProp(IsEmissivityEnabled(), &m_emissivity, &m_emissivity, prop);
 }
 
 bool CProps_TEC::GetEmissivityProp(TObjRef<ISurfacePropConst>& prop) const
 {
-    prop =
-        IsEmissivityEnabled() ? new CSurfacePropConstImpl(&m_emissivity, &m_emissivity) : nullptr;
-    return IsEmissivityEnabled();
+    return MakeSwitchedSurfaceProp(IsEmissivityEnabled(), &m_emissivity, &m_emissivity, prop);
 }
 
 bool CProps_TEC::GetConductivityProp(TObjRef<IScalarProp>& prop, bool /*smallest*/)

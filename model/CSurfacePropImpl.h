@@ -7,6 +7,7 @@
 #include "model/ISurfaceProp.h"
 
 #include "foundation/ObjRefCounterImpl.h"
+#include "foundation/TObjRef.h"
 
 class CSurfacePropImpl : public ObjRefCounterImpl<ISurfaceProp>
 {
@@ -39,3 +40,29 @@ public:
 private:
     const double* m_pSides[2];
 };
+
+/// An accessor on the two sides while `enabled` (a set's radiation switch), none otherwise;
+/// answers `enabled`.
+inline bool MakeSwitchedSurfaceProp(bool enabled, double* side0, double* side1,
+                                    TObjRef<ISurfaceProp>& prop)
+{
+    if (!enabled)
+    {
+        prop.Clear();
+        return false;
+    }
+    prop = new CSurfacePropImpl(side0, side1);
+    return true;
+}
+
+inline bool MakeSwitchedSurfaceProp(bool enabled, const double* side0, const double* side1,
+                                    TObjRef<ISurfacePropConst>& prop)
+{
+    if (!enabled)
+    {
+        prop.Clear();
+        return false;
+    }
+    prop = new CSurfacePropConstImpl(side0, side1);
+    return true;
+}

@@ -20,6 +20,14 @@ inline void ReadInt32(CArchive& ar, int& value)
     value = stored;
 }
 
+/// One 32-bit integer, for fields read in an expression or passed over.
+inline std::int32_t ReadInt32(CArchive& ar)
+{
+    std::int32_t stored = 0;
+    ar >> stored;
+    return stored;
+}
+
 inline void WriteInt32s(CArchive& ar, std::initializer_list<int> values)
 {
     for (const int value : values)
