@@ -4,7 +4,6 @@
 
 #include "model/CScalarPropImpl.h"
 #include "model/CSurfacePropImpl.h"
-#include "model/IGlobalSettings.h"
 #include "model/IModelDocument.h"
 #include "model/IPropsDialogs.h"
 #include "model/OutsideAir.h"
@@ -250,17 +249,8 @@ bool CProps_EVT::IsEqual(const CModelProps& other) const
         return false;
     const TValues& a = m_values;
     const TValues& b = source->m_values;
-    return a.type == b.type && a.customInput == b.customInput &&
-           a.customFlowRate.IsEqual(b.customFlowRate) && a.customVelocity == b.customVelocity &&
-           a.auxValue == b.auxValue && a.libVelocity == b.libVelocity &&
-           a.reVelocity == b.reVelocity && a.holeDiameter == b.holeDiameter &&
-           a.libFilter == b.libFilter && a.inertialResistance == b.inertialResistance &&
-           a.permeability == b.permeability && a.legacyOpenRatio == b.legacyOpenRatio &&
-           a.customOpenRatio == b.customOpenRatio && a.expertOpenRatio == b.expertOpenRatio &&
-           a.libOpenRatio == b.libOpenRatio && a.plateOpenRatio == b.plateOpenRatio &&
-           a.customPressureDrop == b.customPressureDrop && a.libPressureDrop == b.libPressureDrop &&
-           a.slatPitch == b.slatPitch && a.slatThickness == b.slatThickness &&
-           a.turbulence == b.turbulence && a.turbulenceModel1 == b.turbulenceModel1;
+    return a.IsResistanceEqual(b) && a.turbulence == b.turbulence &&
+           a.turbulenceModel1 == b.turbulenceModel1;
 }
 
 bool CProps_EVT::InterceptsSolarRadiation(double& transmittance) const
@@ -301,14 +291,7 @@ bool CProps_EVT::SetParamValue(int type, double value)
 
 bool CProps_EVT::GetOpenAreaRatio(const IModelDocument* document, double& ratio) const
 {
-    if (m_values.type != RESISTANCE_GRILLE || !document)
-        return false;
-    const std::optional<double> computed =
-        ComputeGrilleOpenAreaRatio(m_values.slatPitch, m_values.slatThickness);
-    if (!computed)
-        return false;
-    ratio = *computed;
-    return true;
+    return m_values.GetOpenAreaRatio(document, ratio);
 }
 
 bool CProps_EVT::GetOpenAreaRatioInForce(const IModelDocument* document, double& ratio) const
@@ -337,29 +320,11 @@ bool CProps_EVT::GetOpenAreaRatioInForce(const IModelDocument* document, double&
 
 bool CProps_EVT::GetPlateLossCoefficient(const IModelDocument* document, double& coefficient) const
 {
-    const IGlobalSettings* settings = document ? document->GetGlobalSettings() : nullptr;
-    if (m_values.type != RESISTANCE_PERFORATED_PLATE || !settings)
-        return false;
-    const TPerforatedPlate plate{m_values.holeDiameter, m_values.reVelocity,
-                                 m_values.plateOpenRatio, m_values.thickness};
-    const std::optional<double> computed =
-        ComputePlateLossCoefficient(plate, settings->GetKinematicViscosity());
-    if (!computed)
-        return false;
-    coefficient = *computed;
-    return true;
+    return m_values.GetPlateLossCoefficient(document, coefficient);
 }
 
 bool CProps_EVT::GetGrilleLossCoefficient(const IModelDocument* document, double componentWidth,
                                           double& coefficient) const
 {
-    if (m_values.type != RESISTANCE_GRILLE || !document)
-        return false;
-    const TGrille grille{m_values.slatPitch, m_values.slatThickness, m_values.slatAngle,
-                         m_values.thickness, componentWidth};
-    const std::optional<double> computed = ComputeGrilleLossCoefficient(grille);
-    if (!computed)
-        return false;
-    coefficient = *computed;
-    return true;
+    return m_values.GetGrilleLossCoefficient(document, componentWidth, coefficient);
 }

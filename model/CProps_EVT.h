@@ -6,7 +6,7 @@
 
 #include "model/CDependentPropImpl.h"
 #include "model/CModelProps.h"
-#include "model/PorousLossCoefficients.h"
+#include "model/TPlanarResistanceValues.h"
 
 class CProps_EVT : public CModelProps
 {
@@ -22,11 +22,8 @@ public:
 
     /// Every value with its default (the outside air's from the application's defaults, set
     /// by SetDefaults).
-    struct TValues
+    struct TValues : TPlanarResistanceValues
     {
-        /// EPlanarResistanceType.
-        int type = RESISTANCE_LIBRARY_FILTER;
-        double thickness = 0.001;
         double conductivity = 0.26;
         /// Outside pressure relative to the document's reference pressure.
         CDependentPropImpl gaugePressure{0.0};
@@ -37,40 +34,10 @@ public:
         double turbulence = 1.5e-4;
         /// Turbulence level while the document's turbulence model is 1.
         double turbulenceModel1 = 0.01;
-        /// Open-area ratio of the coefficients as files before the resistance types kept it.
-        double legacyOpenRatio = 0.5;
         double emissivity = 0.9;
         double solarAbsorptivity = 0.9;
         /// Share of the sunlight that passes the vent.
         double solarTransmittance = 0.0;
-        // Coefficients.
-        double inertialResistance = 1500.0;
-        double permeability = 1e20;
-        double expertOpenRatio = 0.5;
-        // Perforated plate.
-        double reVelocity = 2.0;
-        double holeDiameter = 0.001;
-        double plateOpenRatio = 0.5;
-        // Library filter.
-        double libVelocity = 1.524;
-        double libPressureDrop = 29.890668;
-        double libOpenRatio = 0.18;
-        int libFilter = 0;
-        // Custom filter: 0 the flow rate (a curve over the pressure drop when dependent) is
-        // given, 1 the approach velocity and pressure drop.
-        int customInput = 0;
-        CDependentPropImpl customFlowRate{0.02};
-        double customVelocity = 2.0;
-        double customPressureDrop = 1.0;
-        double customOpenRatio = 0.5;
-        /// Stored, copied and compared, of no effect.
-        double auxValue = 2.0;
-        // Grille.
-        double slatThickness = 0.002;
-        double slatPitch = 0.01;
-        double slatAngle = 0.0;
-        /// Set on the vent made for a failed enclosure fan; never stored.
-        int failedFan = 0;
         /// The vent shades from the sun and offers its solar absorptivity.
         int solarEnabled = 1;
     };

@@ -261,14 +261,7 @@ bool CProps_PLT::EditPropertiesDialog(CCompObj* component, IModelDocument* docum
 bool CProps_PLT::EditPropertiesDialogAt(CCompObj* component, IModelDocument* document, CWnd* parent,
                                         int& distributePower)
 {
-    int state = distributePower;
-    if (GetPropsDialogs().RunPropsDialog(*this, component, document, parent, &state))
-    {
-        distributePower = state;
-        return true;
-    }
-    distributePower = 0;
-    return false;
+    return RunPropsDialogWithPowerPanel(*this, component, document, parent, distributePower);
 }
 
 CWnd* CProps_PLT::CreatePropertiesDialog(CCompObj* component, IModelDocument* document,

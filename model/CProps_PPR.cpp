@@ -5,7 +5,6 @@
 #include "model/CProps_HS2.h"
 #include "model/CScalarPropImpl.h"
 #include "model/CSurfacePropImpl.h"
-#include "model/IGlobalSettings.h"
 #include "model/IModelDocument.h"
 #include "model/IPropsDialogs.h"
 #include "model/PropsArchiveFields.h"
@@ -268,16 +267,7 @@ bool CProps_PPR::IsEqual(const CModelProps& other) const
         return false;
     const TValues& a = m_values;
     const TValues& b = source->m_values;
-    return a.type == b.type && a.filter == b.filter && a.customInput == b.customInput &&
-           a.customFlowRate.IsEqual(b.customFlowRate) && a.customVelocity == b.customVelocity &&
-           a.auxValue == b.auxValue && a.libVelocity == b.libVelocity &&
-           a.reVelocity == b.reVelocity && a.holeDiameter == b.holeDiameter &&
-           a.libFilter == b.libFilter && a.inertialResistance == b.inertialResistance &&
-           a.permeability == b.permeability && a.legacyOpenRatio == b.legacyOpenRatio &&
-           a.customOpenRatio == b.customOpenRatio && a.expertOpenRatio == b.expertOpenRatio &&
-           a.libOpenRatio == b.libOpenRatio && a.plateOpenRatio == b.plateOpenRatio &&
-           a.customPressureDrop == b.customPressureDrop && a.libPressureDrop == b.libPressureDrop &&
-           a.slatPitch == b.slatPitch && a.slatThickness == b.slatThickness &&
+    return a.IsResistanceEqual(b) && a.filter == b.filter &&
            m_heatSource->IsEqual(*source->m_heatSource);
 }
 
@@ -308,41 +298,16 @@ bool CProps_PPR::SetParamValue(int type, double value)
 
 bool CProps_PPR::GetOpenAreaRatio(const IModelDocument* document, double& ratio) const
 {
-    if (m_values.type != RESISTANCE_GRILLE || !document)
-        return false;
-    const std::optional<double> computed =
-        ComputeGrilleOpenAreaRatio(m_values.slatPitch, m_values.slatThickness);
-    if (!computed)
-        return false;
-    ratio = *computed;
-    return true;
+    return m_values.GetOpenAreaRatio(document, ratio);
 }
 
 bool CProps_PPR::GetPlateLossCoefficient(const IModelDocument* document, double& coefficient) const
 {
-    const IGlobalSettings* settings = document ? document->GetGlobalSettings() : nullptr;
-    if (m_values.type != RESISTANCE_PERFORATED_PLATE || !settings)
-        return false;
-    const TPerforatedPlate plate{m_values.holeDiameter, m_values.reVelocity,
-                                 m_values.plateOpenRatio, m_values.thickness};
-    const std::optional<double> computed =
-        ComputePlateLossCoefficient(plate, settings->GetKinematicViscosity());
-    if (!computed)
-        return false;
-    coefficient = *computed;
-    return true;
+    return m_values.GetPlateLossCoefficient(document, coefficient);
 }
 
 bool CProps_PPR::GetGrilleLossCoefficient(const IModelDocument* document, double componentWidth,
                                           double& coefficient) const
 {
-    if (m_values.type != RESISTANCE_GRILLE || !document)
-        return false;
-    const TGrille grille{m_values.slatPitch, m_values.slatThickness, m_values.slatAngle,
-                         m_values.thickness, componentWidth};
-    const std::optional<double> computed = ComputeGrilleLossCoefficient(grille);
-    if (!computed)
-        return false;
-    coefficient = *computed;
-    return true;
+    return m_values.GetGrilleLossCoefficient(document, componentWidth, coefficient);
 }

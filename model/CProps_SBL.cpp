@@ -320,14 +320,7 @@ bool CProps_SBL::EditPropertiesDialog(CCompObj* component, IModelDocument* docum
 bool CProps_SBL::EditPropertiesDialogAt(CCompObj* component, IModelDocument* document, CWnd* parent,
                                         int& distributePower)
 {
-    int state = distributePower;
-    if (GetPropsDialogs().RunPropsDialog(*this, component, document, parent, &state))
-    {
-        distributePower = state;
-        return true;
-    }
-    distributePower = 0;
-    return false;
+    return RunPropsDialogWithPowerPanel(*this, component, document, parent, distributePower);
 }
 
 CWnd* CProps_SBL::CreatePropertiesDialog(CCompObj* component, IModelDocument* document,

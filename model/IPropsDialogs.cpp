@@ -31,3 +31,16 @@ IPropsDialogs& GetPropsDialogs()
 {
     return g_dialogs ? *g_dialogs : g_headless;
 }
+
+bool RunPropsDialogWithPowerPanel(CModelProps& props, CCompObj* component, IModelDocument* document,
+                                  CWnd* parent, int& distributePower)
+{
+    int state = distributePower;
+    if (GetPropsDialogs().RunPropsDialog(props, component, document, parent, &state))
+    {
+        distributePower = state;
+        return true;
+    }
+    distributePower = 0;
+    return false;
+}

@@ -32,6 +32,12 @@ protected:
 IPropsDialogs* SetPropsDialogs(IPropsDialogs* dialogs);
 IPropsDialogs& GetPropsDialogs();
 
+/// Runs the set's dialog with its power panel through the registered dialogs: the check box
+/// starts from `distributePower` and its state comes back on OK; on Cancel `distributePower`
+/// becomes 0.
+bool RunPropsDialogWithPowerPanel(CModelProps& props, CCompObj* component, IModelDocument* document,
+                                  CWnd* parent, int& distributePower);
+
 /// Registers dialogs for the lifetime of this object and then puts back the ones before.
 class CPropsDialogsRegistration
 {
