@@ -41,14 +41,8 @@ void CProps_EVT::Serialize(CArchive& ar)
     WriteDependentProp(ar, v.ambientTemperature);
     WriteDoubles(ar, {v.turbulence, v.turbulenceModel1, v.inertialResistance, v.permeability,
                       v.legacyOpenRatio, v.emissivity});
-    WriteInt32(ar, v.type);
-    WriteDoubles(ar, {v.expertOpenRatio, v.reVelocity, v.holeDiameter, v.plateOpenRatio});
-    WriteInt32(ar, v.customInput);
-    WriteDependentProp(ar, v.customFlowRate);
-    WriteDoubles(ar, {v.customVelocity, v.customPressureDrop, v.customOpenRatio});
-    WriteInt32(ar, v.libFilter);
-    WriteDoubles(ar, {v.auxValue, v.slatThickness, v.slatPitch, v.libVelocity, v.libPressureDrop,
-                      v.libOpenRatio, v.solarAbsorptivity});
+    v.WriteResistanceFields(ar);
+    ar << v.solarAbsorptivity;
     WriteInt32(ar, v.extraCode);
     ar << v.slatAngle;
     WriteInt32(ar, v.solarEnabled);
@@ -79,27 +73,12 @@ void CProps_EVT::Load(CArchive& ar, unsigned int schema)
     v.solarTransmittance = 0.0;
     if (schema <= 1)
     {
-        v.type = RESISTANCE_COEFFICIENTS;
-        v.expertOpenRatio = v.legacyOpenRatio;
+        v.SetCoefficientsOnly();
         v.solarAbsorptivity = 0.9;
         return;
     }
 
-    ReadInt32(ar, v.type);
-    ReadDoubles(ar, {&v.expertOpenRatio, &v.reVelocity, &v.holeDiameter, &v.plateOpenRatio});
-    if (schema >= 4)
-    {
-        ReadInt32(ar, v.customInput);
-        ReadDependentProp(ar, v.customFlowRate);
-    }
-    else
-    {
-        v.customInput = 1;
-    }
-    ReadDoubles(ar, {&v.customVelocity, &v.customPressureDrop, &v.customOpenRatio});
-    ReadInt32(ar, v.libFilter);
-    ReadDoubles(ar, {&v.auxValue, &v.slatThickness, &v.slatPitch, &v.libVelocity,
-                     &v.libPressureDrop, &v.libOpenRatio});
+    v.ReadResistanceFields(ar, schema >= 4);
     v.solarAbsorptivity = 0.9;
     if (schema >= 3)
         ar >> v.solarAbsorptivity;

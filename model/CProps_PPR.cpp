@@ -44,14 +44,9 @@ void CProps_PPR::Serialize(CArchive& ar)
                            [&] { CModelProps::Serialize(ar); });
     WriteDoubles(ar, {v.thickness, v.conductivity, v.emissivity, v.inertialResistance,
                       v.permeability, v.legacyOpenRatio});
-    WriteInt32s(ar, {v.emissivityEnabled, v.filter, v.type});
-    WriteDoubles(ar, {v.expertOpenRatio, v.reVelocity, v.holeDiameter, v.plateOpenRatio});
-    WriteInt32(ar, v.customInput);
-    WriteDependentProp(ar, v.customFlowRate);
-    WriteDoubles(ar, {v.customVelocity, v.customPressureDrop, v.customOpenRatio});
-    WriteInt32(ar, v.libFilter);
-    WriteDoubles(ar, {v.auxValue, v.slatThickness, v.slatPitch, v.libVelocity, v.libPressureDrop,
-                      v.libOpenRatio, v.solarAbsorptivity, v.slatAngle});
+    WriteInt32s(ar, {v.emissivityEnabled, v.filter});
+    v.WriteResistanceFields(ar);
+    WriteDoubles(ar, {v.solarAbsorptivity, v.slatAngle});
     ar.WriteObject(m_heatSource.Get());
 }
 
@@ -77,29 +72,14 @@ void CProps_PPR::Load(CArchive& ar, unsigned int schema)
 
     if (schema <= 3)
     {
-        v.type = RESISTANCE_COEFFICIENTS;
-        v.expertOpenRatio = v.legacyOpenRatio;
+        v.SetCoefficientsOnly();
         v.solarAbsorptivity = 0.9;
         v.slatAngle = 0.0;
         legacyPower.ApplyTo(*m_heatSource);
         return;
     }
 
-    ReadInt32(ar, v.type);
-    ReadDoubles(ar, {&v.expertOpenRatio, &v.reVelocity, &v.holeDiameter, &v.plateOpenRatio});
-    if (schema >= 6)
-    {
-        ReadInt32(ar, v.customInput);
-        ReadDependentProp(ar, v.customFlowRate);
-    }
-    else
-    {
-        v.customInput = 1;
-    }
-    ReadDoubles(ar, {&v.customVelocity, &v.customPressureDrop, &v.customOpenRatio});
-    ReadInt32(ar, v.libFilter);
-    ReadDoubles(ar, {&v.auxValue, &v.slatThickness, &v.slatPitch, &v.libVelocity,
-                     &v.libPressureDrop, &v.libOpenRatio});
+    v.ReadResistanceFields(ar, schema >= 6);
     v.solarAbsorptivity = 0.9;
     if (schema >= 5)
         ar >> v.solarAbsorptivity;

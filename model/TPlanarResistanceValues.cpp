@@ -1,11 +1,49 @@
-// TPlanarResistanceValues: the comparison of two planar resistances and the open-area ratio
-// and loss coefficients of a perforated plate or a grille from the values.
+// TPlanarResistanceValues: the stored run of resistance fields, the comparison of two planar
+// resistances and the open-area ratio and loss coefficients of a perforated plate or a grille.
 #include "model/TPlanarResistanceValues.h"
 
 #include "model/IGlobalSettings.h"
 #include "model/IModelDocument.h"
+#include "model/PropsArchiveFields.h"
 
 #include <optional>
+
+void TPlanarResistanceValues::WriteResistanceFields(CArchive& ar) const
+{
+    WriteInt32(ar, type);
+    WriteDoubles(ar, {expertOpenRatio, reVelocity, holeDiameter, plateOpenRatio});
+    WriteInt32(ar, customInput);
+    WriteDependentProp(ar, customFlowRate);
+    WriteDoubles(ar, {customVelocity, customPressureDrop, customOpenRatio});
+    WriteInt32(ar, libFilter);
+    WriteDoubles(ar,
+                 {auxValue, slatThickness, slatPitch, libVelocity, libPressureDrop, libOpenRatio});
+}
+
+void TPlanarResistanceValues::ReadResistanceFields(CArchive& ar, bool withCustomFlowRate)
+{
+    ReadInt32(ar, type);
+    ReadDoubles(ar, {&expertOpenRatio, &reVelocity, &holeDiameter, &plateOpenRatio});
+    if (withCustomFlowRate)
+    {
+        ReadInt32(ar, customInput);
+        ReadDependentProp(ar, customFlowRate);
+    }
+    else
+    {
+        customInput = 1;
+    }
+    ReadDoubles(ar, {&customVelocity, &customPressureDrop, &customOpenRatio});
+    ReadInt32(ar, libFilter);
+    ReadDoubles(
+        ar, {&auxValue, &slatThickness, &slatPitch, &libVelocity, &libPressureDrop, &libOpenRatio});
+}
+
+void TPlanarResistanceValues::SetCoefficientsOnly()
+{
+    type = RESISTANCE_COEFFICIENTS;
+    expertOpenRatio = legacyOpenRatio;
+}
 
 bool TPlanarResistanceValues::IsResistanceEqual(const TPlanarResistanceValues& other) const
 {

@@ -1,11 +1,13 @@
 // TPlanarResistanceValues: the values by which a planar resistance (planar porous resistance,
 // enclosure vent) resists the flow, with their defaults, the comparison both sets make of them,
-// and the open-area ratio and loss coefficients they give a perforated plate or a grille.
+// the run of fields both store alike, and the open-area ratio and loss coefficients they give a
+// perforated plate or a grille.
 #pragma once
 
 #include "model/CDependentPropImpl.h"
 #include "model/PorousLossCoefficients.h"
 
+class CArchive;
 class IModelDocument;
 
 struct TPlanarResistanceValues
@@ -43,6 +45,16 @@ struct TPlanarResistanceValues
     double slatAngle = 0.0;
     /// Set on the resistance made for a failed fan; never stored.
     int failedFan = 0;
+
+    /// The stored run from the type to the library filter's open-area ratio, which both sets
+    /// keep in the same order (the fields around it differ).
+    void WriteResistanceFields(CArchive& ar) const;
+    /// Reads that run. Forms before the custom flow rate (`withCustomFlowRate` false) knew only
+    /// the custom velocity and pressure drop, which they are taken to give.
+    void ReadResistanceFields(CArchive& ar, bool withCustomFlowRate);
+    /// What a form from before the resistance types means: the coefficients, open to the
+    /// ratio stored beside them.
+    void SetCoefficientsOnly();
 
     /// The values that make two resistances equal: all but the thickness, the slat angle and
     /// the failed-fan mark. Values are compared exactly.
