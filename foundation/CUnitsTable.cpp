@@ -274,6 +274,26 @@ std::unique_ptr<TQuantityDef> MakeBuiltInQuantity(const TBuiltInQuantity& row)
     return quantity;
 }
 
+/// What both stored forms start with: the table's version and stamp and the count of items.
+struct TStoredHead
+{
+    std::int32_t version = 0;
+    std::int32_t stamp = 0;
+    std::int32_t count = 0;
+};
+
+/// Reads the head and checks that the archive can hold its count of items of at least
+/// `minItemSize` bytes before anything is made for them.
+TStoredHead ReadStoredHead(CArchive& ar, std::uint64_t minItemSize)
+{
+    TStoredHead head;
+    ar >> head.version >> head.stamp >> head.count;
+    if (head.count < 0)
+        ar.ThrowException(CArchiveException::genericException);
+    ar.CheckRemaining(static_cast<std::uint64_t>(head.count), minItemSize);
+    return head;
+}
+
 bool Matches(const TUnitDef& unit, const TBuiltInUnit& builtIn)
 {
     return std::fabs(unit.GetFactor() - builtIn.factor) <= kMergeTolerance &&
@@ -301,6 +321,22 @@ void CUnitsTable::DeleteQuantities(Array<TQuantityDef*>& quantities, int first)
     quantities.RemoveAt(first, quantities.GetCount() - first);
 }
 
+void CUnitsTable::TakeQuantities(Array<TQuantityDef*>& built)
+{
+    try
+    {
+        m_quantities.Reserve(1 + built.GetCount());
+    }
+    catch (...)
+    {
+        DeleteQuantities(built, 0);
+        throw;
+    }
+    DeleteQuantities(m_quantities, 1);
+    for (TQuantityDef* quantity : built)
+        m_quantities.Add(quantity);
+}
+
 bool CUnitsTable::IsCurrentVersion() const
 {
     return m_version == kCurrentVersion && m_stamp == kCurrentStamp;
@@ -324,16 +360,13 @@ void CUnitsTable::SetDefaults()
         builtIn.Reserve(kBuiltInQuantityCount);
         for (const TBuiltInQuantity& row : kBuiltInQuantities)
             builtIn.Add(MakeBuiltInQuantity(row).release());
-        m_quantities.Reserve(1 + kBuiltInQuantityCount);
     }
     catch (...)
     {
         DeleteQuantities(builtIn, 0);
         throw;
     }
-    DeleteQuantities(m_quantities, 1);
-    for (TQuantityDef* quantity : builtIn)
-        m_quantities.Add(quantity);
+    TakeQuantities(builtIn);
     m_version = kCurrentVersion;
     m_stamp = kCurrentStamp;
 }
@@ -475,37 +508,28 @@ void CUnitsTable::Serialize(CArchive& ar)
         return;
     }
 
-    std::int32_t version = 0;
-    std::int32_t stamp = 0;
-    std::int32_t count = 0;
-    ar >> version >> stamp >> count;
-    if (count < 0)
-        ar.ThrowException(CArchiveException::genericException);
-    ar.CheckRemaining(static_cast<std::uint64_t>(count), TQuantityDef::kMinStoredSize);
+    const TStoredHead head = ReadStoredHead(ar, TQuantityDef::kMinStoredSize);
 
     Array<TQuantityDef*> loaded;
     try
     {
-        for (std::int32_t i = 0; i < count; ++i)
+        for (std::int32_t i = 0; i < head.count; ++i)
         {
             auto quantity = std::make_unique<TQuantityDef>();
             quantity->Read(ar);
             loaded.Add(quantity.get());
             quantity.release();
         }
-        m_quantities.Reserve(1 + loaded.GetCount());
     }
     catch (...)
     {
         DeleteQuantities(loaded, 0);
         throw;
     }
-    DeleteQuantities(m_quantities, 1);
-    for (TQuantityDef* quantity : loaded)
-        m_quantities.Add(quantity);
-    m_version = version;
-    m_stamp = stamp;
-    MergeDefaults(count);
+    TakeQuantities(loaded);
+    m_version = head.version;
+    m_stamp = head.stamp;
+    MergeDefaults(head.count);
 }
 
 void CUnitsTable::SerializeSelection(CArchive& ar)
@@ -524,18 +548,12 @@ void CUnitsTable::SerializeSelection(CArchive& ar)
         return;
     }
 
-    std::int32_t version = 0;
-    std::int32_t stamp = 0;
-    std::int32_t count = 0;
-    ar >> version >> stamp >> count;
-    if (count < 0)
-        ar.ThrowException(CArchiveException::genericException);
-    ar.CheckRemaining(static_cast<std::uint64_t>(count), TUnitDef::kMinStoredSize);
-    for (std::int32_t i = 0; i < count; ++i)
+    const TStoredHead head = ReadStoredHead(ar, TUnitDef::kMinStoredSize);
+    for (std::int32_t i = 0; i < head.count; ++i)
     {
         auto unit = std::make_unique<TUnitDef>();
         // A unit whose scale is refused is dropped like one of another table version.
-        if (!unit->Read(ar) || i >= GetQuantityCount() || version != m_version)
+        if (!unit->Read(ar) || i >= GetQuantityCount() || head.version != m_version)
             continue;
         TQuantityDef& quantity = *m_quantities[i + 1];
         const int found = quantity.FindUnit(unit->GetName());

@@ -107,6 +107,9 @@ private:
     const TUnitDef* GetUnitOrSelected(int q, int unit) const;
     /// Deletes every quantity from item `first` on.
     static void DeleteQuantities(Array<TQuantityDef*>& quantities, int first);
+    /// Replaces every quantity but "Dimensionless" by `built`, taking them over. When room for
+    /// them cannot be had, `built` is deleted and the table is left as it was.
+    void TakeQuantities(Array<TQuantityDef*>& built);
 
     std::int32_t m_version = 0;
     std::int32_t m_stamp = 0;
