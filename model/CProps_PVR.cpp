@@ -299,9 +299,8 @@ bool CProps_PVR::CloneTransformed(CCompObj* component, const CTransform& placeme
     ObjRefHolder<CModelProps> copy(Clone());
     auto* piece = static_cast<CProps_PVR*>(copy.Get());
     TurnConductivity(placement, piece->m_values.conductivity);
-    ObjRefHolder<CModelProps> heatSource;
-    m_heatSource->CloneTransformed(component, placement, fraction, heatSource);
-    piece->m_heatSource.Assign(static_cast<CProps_HSx*>(heatSource.Get()));
+    // The copy keeps its own heat source should the piece come back empty or shared.
+    TakeHeatSourcePiece(*m_heatSource, component, placement, fraction, piece->m_heatSource);
     clone = std::move(copy);
     return true;
 }
