@@ -207,16 +207,8 @@ bool CProps_FANx::IsEqual(const CModelProps& other) const
             return false;
     if (a.densityCorrection != b.densityCorrection || a.failed != b.failed)
         return false;
-    // The value this set's specification puts in force, compared in both sets.
-    const auto inForce = [](const CProps_FANx& fan, int spec) -> const CDependentPropImpl&
-    {
-        if (spec == FLOW_SPEC_TEMPERATURE)
-            return fan.m_values.flowRateVsTemperature;
-        if (spec >= FLOW_SPEC_TIME)
-            return fan.m_values.flowRateVsTime;
-        return fan.m_values.flowRate;
-    };
-    if (!inForce(*this, a.flowSpec).IsEqual(inForce(*source, a.flowSpec)))
+    // The flow value this set's choice puts in force, compared in both sets.
+    if (!FlowValueOf(a, a.flowSpec).IsEqual(FlowValueOf(b, a.flowSpec)))
         return false;
     if (a.flowInput != b.flowInput || a.velocity != b.velocity ||
         a.angularVelocity != b.angularVelocity || a.slipFactor != b.slipFactor ||
@@ -294,11 +286,16 @@ int CProps_FANx::GetFlowSign() const
 
 const CDependentPropImpl& CProps_FANx::GetFlowValueInForce() const
 {
-    if (m_values.flowSpec == FLOW_SPEC_TEMPERATURE)
-        return m_values.flowRateVsTemperature;
-    if (m_values.flowSpec >= FLOW_SPEC_TIME)
-        return m_values.flowRateVsTime;
-    return m_values.flowRate;
+    return FlowValueOf(m_values, m_values.flowSpec);
+}
+
+const CDependentPropImpl& CProps_FANx::FlowValueOf(const TValues& values, int flowSpec)
+{
+    if (flowSpec == FLOW_SPEC_TEMPERATURE)
+        return values.flowRateVsTemperature;
+    if (flowSpec >= FLOW_SPEC_TIME)
+        return values.flowRateVsTime;
+    return values.flowRate;
 }
 
 double CProps_FANx::ComputeDensityRatio(double pressure, double temperature)

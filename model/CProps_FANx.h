@@ -30,7 +30,7 @@ public:
     /// How the flow is given.
     enum EFlowInput : int
     {
-        /// A flow rate; the flow specification tells which value is in force.
+        /// A flow rate; the flow choice (flowSpec) tells which value is in force.
         FLOW_INPUT_RATE = 0,
         /// The velocity magnitude.
         FLOW_INPUT_VELOCITY = 1,
@@ -100,7 +100,7 @@ public:
     CWnd* CreatePropertiesDialog(CCompObj* component, IModelDocument* document,
                                  CWnd* parent) override;
     /// The base comparison, then the gauges, the switches, the flow value in force and the
-    /// fan's numbers; the flow specification itself is not compared.
+    /// fan's numbers; the flow choice itself is not compared.
     bool IsEqual(const CModelProps& other) const override;
 
     // Parameters 8 (flow rate), 9 (angular velocity) and 62 (velocity magnitude).
@@ -113,7 +113,7 @@ public:
     /// -1, 0 or +1: the direction the fan drives the air along its flow direction.
     virtual int GetFlowSign() const;
 
-    /// The flow rate in force under the flow specification.
+    /// The flow rate in force under the set's flow choice (flowSpec).
     const CDependentPropImpl& GetFlowValueInForce() const;
 
     TValues& Values() { return m_values; }
@@ -131,6 +131,8 @@ protected:
 
 private:
     void Load(CArchive& ar, unsigned int schema);
+    /// The flow value that `flowSpec` puts in force among `values`.
+    static const CDependentPropImpl& FlowValueOf(const TValues& values, int flowSpec);
 
     TValues m_values;
 };

@@ -328,7 +328,7 @@ TEST_F(CProps_FANTest, ArchiveForms)
 
     const Bytes curve = Cat(
         {Byte(1), Dbl(0.01), NewClass("CPieceLinearFunc", 0), PointBytes({{0, 0.05}, {50, 0}})});
-    // The fan part of schema 7, which has no flow specification of its own.
+    // The fan part of schema 7, which has no flow choice of its own.
     const auto fanPart7 = [](const Bytes& flowRate)
     {
         return Cat({NewClass("CProps_FANx", 7), NewClass("CModelProps", 0), Dbl(0.0), Dbl(0.0005),

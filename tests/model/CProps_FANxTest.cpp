@@ -132,7 +132,7 @@ TEST(CProps_FANx, EqualityComparesTheFlowValueInForce)
         void (*change)(CProps_EFN&);
         bool equal;
     } cases[] = {
-        {"flow specification itself", [](CProps_EFN& f) { f.Values().flowSpec = 3; }, true},
+        {"flow choice itself", [](CProps_EFN& f) { f.Values().flowSpec = 3; }, true},
         {"flow by time, not in force", [](CProps_EFN& f) { f.Values().flowRateVsTime.SetValue(1); },
          true},
         {"flow by time, in force",
@@ -281,7 +281,7 @@ TEST(CProps_FANx, OlderFormsOfTheFanPart)
         {"schema 6: up to the solar absorptivity",
          fan(6, {curve, down, Int(0), Int(0), Dbl(0), Int(1), Dbl(6.0), Dbl(0.4)}),
          {true, 1, 0, 0, 1, 6.0, 0.4, 0}},
-        {"schema 7: gauges, specification from the curve",
+        {"schema 7: gauges, flow choice from the curve",
          fan(7,
              {curve, down, Int(0), Int(0), Dbl(0), Int(1), Dbl(6.0), Dbl(0.4), Int(1), Text("G")}),
          {true, 1, 0, 0, 1, 6.0, 0.4, 1}},
