@@ -57,10 +57,14 @@ void CUnitsSetupDlg::SelectRow(int row)
     m_list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 }
 
+TQuantityDef* CUnitsSetupDlg::GetRowQuantity(int row) const
+{
+    return row >= 0 ? m_table.GetQuantity(static_cast<int>(m_list.GetItemData(row))) : nullptr;
+}
+
 void CUnitsSetupDlg::ShowUnit(int row)
 {
-    const auto q = static_cast<int>(m_list.GetItemData(row));
-    const TQuantityDef* quantity = m_table.GetQuantity(q);
+    const TQuantityDef* quantity = GetRowQuantity(row);
     const TUnitDef* unit = quantity ? quantity->GetSelectedUnit() : nullptr;
     m_list.SetItemText(row, 1, unit ? unit->GetName() : CString());
 }
@@ -115,8 +119,7 @@ void CUnitsSetupDlg::OnListDblClk(NMHDR* pNMHDR, LRESULT* pResult)
 void CUnitsSetupDlg::OnSelect()
 {
     const int row = GetSelectedRow();
-    TQuantityDef* quantity =
-        row >= 0 ? m_table.GetQuantity(static_cast<int>(m_list.GetItemData(row))) : nullptr;
+    TQuantityDef* quantity = GetRowQuantity(row);
     if (!quantity)
         return;
     CUnitSelectionDlg dlg(*quantity, this);
@@ -127,8 +130,7 @@ void CUnitsSetupDlg::OnSelect()
 void CUnitsSetupDlg::OnEdit()
 {
     const int row = GetSelectedRow();
-    TQuantityDef* quantity =
-        row >= 0 ? m_table.GetQuantity(static_cast<int>(m_list.GetItemData(row))) : nullptr;
+    TQuantityDef* quantity = GetRowQuantity(row);
     if (!quantity)
         return;
     CUnitsEditDlg dlg(*quantity, this);

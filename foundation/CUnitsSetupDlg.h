@@ -9,6 +9,7 @@
 #include <vector>
 
 class CUnitsTable;
+class TQuantityDef;
 
 class CUnitsSetupDlg : public CDialog
 {
@@ -34,6 +35,8 @@ private:
     void FillList();
     /// The list's selected row, or -1.
     int GetSelectedRow() const;
+    /// The quantity a row lists; null for -1.
+    TQuantityDef* GetRowQuantity(int row) const;
     /// Selects and focuses one row.
     void SelectRow(int row);
     /// Shows the selected unit of the row's quantity in the unit column.
