@@ -109,6 +109,16 @@ bool DeleteContents(int folder)
     return true;
 }
 
+/// The space free to this process on the file system holding an existing path, in KB.
+bool FreeSpaceKB(const char* path, std::uint64_t& kb)
+{
+    struct statvfs st;
+    if (::statvfs(path, &st) != 0)
+        return false;
+    kb = (static_cast<std::uint64_t>(st.f_bavail) * st.f_frsize) >> 10;
+    return true;
+}
+
 /// Writes all bytes, through short writes and interruptions.
 bool WriteAll(int fd, const char* data, std::size_t size)
 {
@@ -202,12 +212,8 @@ bool GetFreeDiskSpaceKB(const char* path, std::uint64_t& kb)
     std::string probe(path);
     for (;;)
     {
-        struct statvfs st;
-        if (::statvfs(probe.c_str(), &st) == 0)
-        {
-            kb = (static_cast<std::uint64_t>(st.f_bavail) * st.f_frsize) >> 10;
+        if (FreeSpaceKB(probe.c_str(), kb))
             return true;
-        }
         while (probe.size() > 1 && IsPathSeparator(probe.back()))
             probe.pop_back();
         const std::size_t separator = probe.find_last_of("/\\");
@@ -215,11 +221,7 @@ bool GetFreeDiskSpaceKB(const char* path, std::uint64_t& kb)
             break;
         probe.resize(separator + 1);
     }
-    struct statvfs st;
-    if (::statvfs(root.GetString(), &st) != 0)
-        return false;
-    kb = (static_cast<std::uint64_t>(st.f_bavail) * st.f_frsize) >> 10;
-    return true;
+    return FreeSpaceKB(root.GetString(), kb);
 }
 
 bool DeleteFolderTree(const char* path)
