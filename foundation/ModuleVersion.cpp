@@ -62,8 +62,8 @@ std::map<std::string, VS_FIXEDFILEINFO>& Modules()
 
 std::uint32_t PackFileVersion(const VS_FIXEDFILEINFO& info)
 {
-    return ((info.dwFileVersionMS >> 16) & 0xFFu) << 24 | (info.dwFileVersionMS & 0xFFu) << 16 |
-           (info.dwFileVersionLS & 0xFFFFu);
+    return MakePackedVersion(info.dwFileVersionMS >> 16, info.dwFileVersionMS & 0xFFFFu,
+                             info.dwFileVersionLS & 0xFFFFu);
 }
 
 void RegisterModuleVersion(const char* moduleName, unsigned int major, unsigned int minor,
@@ -98,20 +98,12 @@ std::uint32_t GetFileVersion(const char* path, VS_FIXEDFILEINFO* info)
 
 CString FormatVersionField(std::uint32_t packed)
 {
-    if (packed == kNoVersion)
-        return " 0.00.0000";
-    CString text =
-        FormatString("%2.2d.%2.2d.%4.4d", static_cast<int>(packed >> 24),
-                     static_cast<int>((packed >> 16) & 0xFFu), static_cast<int>(packed & 0xFFFFu));
-    if (text[0] == '0')
-        text.SetAt(0, ' ');
-    return text;
+    const CString text = FormatVersion(packed);
+    // The field is as wide for a one-digit major version as for a two-digit one.
+    return text[1] == '.' ? " " + text : text;
 }
 
 CString FormatVersion(std::uint32_t packed)
 {
-    CString text = FormatVersionField(packed);
-    if (!text.IsEmpty() && text[0] == ' ')
-        text.Delete(0);
-    return text;
+    return FormatPackedVersion(packed == kNoVersion ? 0 : packed);
 }
