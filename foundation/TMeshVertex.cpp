@@ -72,7 +72,7 @@ double TMeshVertex::DistanceTo(const TMeshVertex& other) const
 double TMeshVertex::DistanceSquaredTo(const TMeshVertex& other) const
 {
     const TPoint3D d = other.m_point - m_point;
-    return d.x * d.x + d.y * d.y + d.z * d.z;
+    return DotProduct(d, d);
 }
 
 bool IsNearVertex(const TMeshVertex* a, const TMeshVertex* b, double t)
