@@ -4,8 +4,9 @@
 
 #include "foundation/ObjRefHolder.h"
 
+#include "PieceLinearFuncTestTables.h"
+
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <climits>
 #include <cmath>
@@ -23,19 +24,6 @@ using CByValue = CPieceLinearFunc::CEditorSortByValue;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-ObjRefHolder<CPieceLinearFunc> Make(std::initializer_list<TPoint> points)
-{
-    ObjRefHolder<CPieceLinearFunc> func(new CPieceLinearFunc);
-    nlohmann::json j = {{"Argument", nlohmann::json::array()}, {"Value", nlohmann::json::array()}};
-    for (const TPoint& p : points)
-    {
-        j["Argument"].push_back(p.argument);
-        j["Value"].push_back(p.value);
-    }
-    func->FromJson(j);
-    return func;
-}
-
 Points PointsOf(const CPieceLinearFunc::CEditor& editor)
 {
     Points out;
@@ -48,7 +36,7 @@ Points PointsOf(const CPieceLinearFunc::CEditor& editor)
 template <class TEditor> ObjRefHolder<TEditor> Bind(std::initializer_list<TPoint> points)
 {
     ObjRefHolder<TEditor> editor(new TEditor);
-    editor->SetFunc(Make(points).Get());
+    editor->SetFunc(MakePieceLinearFunc(points).Get());
     return editor;
 }
 } // namespace
@@ -161,8 +149,8 @@ TEST(CPieceLinearFuncEditor, SetArgumentDoesNotSort)
 
 TEST(CPieceLinearFuncEditor, HoldsOneReferenceToItsFunction)
 {
-    const auto first = Make({{2, 0}, {1, 0}});
-    const auto second = Make({{3, 0}});
+    const auto first = MakePieceLinearFunc({{2, 0}, {1, 0}});
+    const auto second = MakePieceLinearFunc({{3, 0}});
     {
         const ObjRefHolder<CByArgument> editor(new CByArgument);
         editor->SetFunc(first.Get());
@@ -178,7 +166,7 @@ TEST(CPieceLinearFuncEditor, HoldsOneReferenceToItsFunction)
 
     // The editor may keep the last reference: the function lives as long as it does.
     const ObjRefHolder<CByValue> editor(new CByValue);
-    editor->SetFunc(Make({{1, 1}}).Get());
+    editor->SetFunc(MakePieceLinearFunc({{1, 1}}).Get());
     ASSERT_EQ(editor->GetFunc()->GetRefCount(), 1);
     EXPECT_EQ(editor->GetCount(), 1);
 }
@@ -191,7 +179,7 @@ TEST(CPieceLinearFuncEditor, UnboundEditorChangesNothing)
     EXPECT_EQ(editor->InsertPoint({1, 1}), -1);
     editor->RemovePoints(0, 3);
     editor->Sort();
-    editor->SetFunc(Make({{1, 1}}).Get());
+    editor->SetFunc(MakePieceLinearFunc({{1, 1}}).Get());
     editor->SetFunc(nullptr);
     EXPECT_EQ(editor->GetFunc(), nullptr);
     EXPECT_EQ(editor->GetCount(), 0);

@@ -5,6 +5,8 @@
 #include "foundation/IPointArrayWriter.h"
 #include "foundation/ObjRefHolder.h"
 
+#include "PieceLinearFuncTestTables.h"
+
 #include "platform/CArchive.h"
 #include "platform/CArchiveException.h"
 #include "platform/CMemFile.h"
@@ -35,19 +37,6 @@ class CPlfOther : public CObject
     DECLARE_SERIAL(CPlfOther)
 };
 IMPLEMENT_SERIAL(CPlfOther, CObject, 0)
-
-ObjRefHolder<CPieceLinearFunc> Make(std::initializer_list<TPoint> points)
-{
-    ObjRefHolder<CPieceLinearFunc> func(new CPieceLinearFunc);
-    nlohmann::json j = {{"Argument", nlohmann::json::array()}, {"Value", nlohmann::json::array()}};
-    for (const TPoint& p : points)
-    {
-        j["Argument"].push_back(p.argument);
-        j["Value"].push_back(p.value);
-    }
-    func->FromJson(j);
-    return func;
-}
 
 Points PointsOf(const CPieceLinearFunc& func)
 {
@@ -129,7 +118,7 @@ public:
 
 TEST(CPieceLinearFunc, ScaledCopyMultipliesValuesAndArguments)
 {
-    const auto source = Make({{20, 5}, {100, 7}});
+    const auto source = MakePieceLinearFunc({{20, 5}, {100, 7}});
     const ObjRefHolder<CPieceLinearFunc> copy(new CPieceLinearFunc(*source, 2.0, 0.5));
     EXPECT_EQ(PointsOf(*copy), (Points{{10, 10}, {50, 14}}));
     EXPECT_EQ(copy->GetPoints().GetCapacity(), 2);
@@ -138,7 +127,7 @@ TEST(CPieceLinearFunc, ScaledCopyMultipliesValuesAndArguments)
 
 TEST(CPieceLinearFunc, CloneIsAnUnreferencedIndependentCopy)
 {
-    const auto source = Make({{1, 2}, {3, 4}, {5, 6}});
+    const auto source = MakePieceLinearFunc({{1, 2}, {3, 4}, {5, 6}});
     const ObjRefHolder<CPieceLinearFunc> clone(source->Clone());
     EXPECT_EQ(clone->GetRefCount(), 1); // only the holder above
     EXPECT_EQ(clone->GetRuntimeClass(), RUNTIME_CLASS(CPieceLinearFunc));
@@ -165,36 +154,36 @@ TEST(CPieceLinearFunc, Extremes)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const auto func = Make(c.points);
+        const auto func = MakePieceLinearFunc(c.points);
         EXPECT_EQ(func->GetMaxValue(), c.maxValue);
         EXPECT_EQ(func->GetMinValue(), c.minValue);
         EXPECT_EQ(func->GetMinArgument(), c.minArgument);
     }
 
     // Among equal extremes the first point counts: -0 and +0 compare equal but differ in sign.
-    EXPECT_TRUE(std::signbit(Make({{-0.0, -0.0}, {0.0, 0.0}})->GetMinValue()));
-    EXPECT_FALSE(std::signbit(Make({{0.0, 0.0}, {-0.0, -0.0}})->GetMaxValue()));
-    EXPECT_TRUE(std::signbit(Make({{-0.0, 1}, {0.0, 1}})->GetMinArgument()));
-    EXPECT_TRUE(std::isnan(Make({{kNaN, kNaN}})->GetMaxValue()));
+    EXPECT_TRUE(std::signbit(MakePieceLinearFunc({{-0.0, -0.0}, {0.0, 0.0}})->GetMinValue()));
+    EXPECT_FALSE(std::signbit(MakePieceLinearFunc({{0.0, 0.0}, {-0.0, -0.0}})->GetMaxValue()));
+    EXPECT_TRUE(std::signbit(MakePieceLinearFunc({{-0.0, 1}, {0.0, 1}})->GetMinArgument()));
+    EXPECT_TRUE(std::isnan(MakePieceLinearFunc({{kNaN, kNaN}})->GetMaxValue()));
 }
 
 TEST(CPieceLinearFunc, WritePointsInTableOrder)
 {
     CRecordingWriter writer;
-    Make({{3, 30}, {1, 10}})->WritePoints(writer);
+    MakePieceLinearFunc({{3, 30}, {1, 10}})->WritePoints(writer);
     EXPECT_EQ(writer.calls, (std::vector<std::string>{"begin 2", "0 3.000000 30.000000",
                                                       "1 1.000000 10.000000"}));
 
     CRecordingWriter empty;
-    Make({})->WritePoints(empty);
+    MakePieceLinearFunc({})->WritePoints(empty);
     EXPECT_EQ(empty.calls, (std::vector<std::string>{"begin 0"}));
 }
 
 TEST(CPieceLinearFunc, ArchiveBytes)
 {
-    const auto func = Make({{1, 2.5}, {-2, 0.5}});
+    const auto func = MakePieceLinearFunc({{1, 2.5}, {-2, 0.5}});
     EXPECT_EQ(Store([&](CArchive& ar) { func->Serialize(ar); }), kTwoPoints);
-    EXPECT_EQ(Store([&](CArchive& ar) { Make({})->Serialize(ar); }), (Bytes{0, 0, 0, 0}));
+    EXPECT_EQ(Store([&](CArchive& ar) { MakePieceLinearFunc({})->Serialize(ar); }), (Bytes{0, 0, 0, 0}));
     // Stored inside another object: class tag with schema 0, then the same fields.
     EXPECT_EQ(Store([&](CArchive& ar) { ar.WriteObject(func.Get()); }),
               Cat({NewClassTag(0), kTwoPoints}));
@@ -261,7 +250,7 @@ TEST(CPieceLinearFunc, BadArchivesRaiseAndKeepTheTable)
 
     // Loaded directly into a function that holds points: a damaged table leaves them as they
     // were; a good one replaces them.
-    const auto func = Make({{7, 8}});
+    const auto func = MakePieceLinearFunc({{7, 8}});
     for (const Bytes& damaged :
          {Bytes{0xFF, 0xFF, 0xFF, 0xFF}, Bytes{3, 0, 0, 0}, Cat({{2, 0, 0, 0}, kOne, kOne, kOne})})
     {
@@ -276,14 +265,14 @@ TEST(CPieceLinearFunc, BadArchivesRaiseAndKeepTheTable)
 TEST(CPieceLinearFunc, JsonForm)
 {
     nlohmann::json j;
-    Make({})->ToJson(j);
+    MakePieceLinearFunc({})->ToJson(j);
     EXPECT_EQ(j, nlohmann::json::parse(R"({"Size":0,"Argument":[],"Value":[]})"));
-    const auto readBack = Make({{1, 1}});
+    const auto readBack = MakePieceLinearFunc({{1, 1}});
     readBack->FromJson(j);
     EXPECT_EQ(readBack->GetCount(), 0);
 
     // Through text and back, exactly, whole numbers included (they stay floating-point).
-    const auto func = Make({{0.1, 5.0}, {-1e-300, 1.0 / 3.0}, {273.15, -0.0}, {1e300, 2}});
+    const auto func = MakePieceLinearFunc({{0.1, 5.0}, {-1e-300, 1.0 / 3.0}, {273.15, -0.0}, {1e300, 2}});
     nlohmann::json written;
     func->ToJson(written);
     EXPECT_EQ(written["Size"], 4);
@@ -317,7 +306,7 @@ TEST(CPieceLinearFunc, JsonReadingRules)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const auto func = Make({{9, 9}});
+        const auto func = MakePieceLinearFunc({{9, 9}});
         func->FromJson(nlohmann::json::parse(c.json));
         EXPECT_EQ(PointsOf(*func), c.expected);
     }
