@@ -1,4 +1,4 @@
-// Archive forms of points, boxes and bytes.
+// Archive forms of points, boxes and bytes, and the check of stored counts.
 #include "foundation/ArchiveValues.h"
 
 #include "foundation/TBox2D.h"
@@ -7,6 +7,7 @@
 #include "foundation/TPoint3D.h"
 
 #include "platform/CArchive.h"
+#include "platform/CArchiveException.h"
 
 void WritePoint2D(CArchive& ar, const TPoint2D& p)
 {
@@ -72,4 +73,11 @@ void ReadByteAsInt(CArchive& ar, int& value)
     signed char byte = 0;
     ar >> byte;
     value = byte;
+}
+
+void CheckStoredCount(CArchive& ar, std::int32_t count, std::uint64_t minItemSize)
+{
+    if (count < 0)
+        ar.ThrowException(CArchiveException::genericException);
+    ar.CheckRemaining(static_cast<std::uint64_t>(count), minItemSize);
 }

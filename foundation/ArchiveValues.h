@@ -1,8 +1,10 @@
 // Archive forms of the small geometry values and of bytes, as every Serialize of the model
 // writes them: little-endian doubles, points as their coordinates, boxes as minimum then
-// maximum corner. Writing to a loading archive or reading from a storing one throws the
-// archive's exception.
+// maximum corner; and the check of a stored count. Writing to a loading archive or reading
+// from a storing one throws the archive's exception.
 #pragma once
+
+#include <cstdint>
 
 class CArchive;
 class TBox2D;
@@ -26,3 +28,8 @@ void ReadBox3D(CArchive& ar, TBox3D& box);
 void WriteIntAsByte(CArchive& ar, int value);
 /// One byte, sign-extended (-128..127).
 void ReadByteAsInt(CArchive& ar, int& value);
+
+/// Refuses a count read from the archive before anything is made for it: a negative count
+/// throws CArchiveException::genericException, one whose items of at least `minItemSize` bytes
+/// the data left cannot hold throws endOfFile.
+void CheckStoredCount(CArchive& ar, std::int32_t count, std::uint64_t minItemSize);

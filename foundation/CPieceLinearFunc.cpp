@@ -3,11 +3,11 @@
 #include "foundation/CPieceLinearFunc.h"
 
 #include "foundation/ArchiveSchema.h"
+#include "foundation/ArchiveValues.h"
 #include "foundation/IPointArrayWriter.h"
 #include "foundation/JsonHelpers.h"
 
 #include "platform/CArchive.h"
-#include "platform/CArchiveException.h"
 
 #include <nlohmann/json.hpp>
 
@@ -79,9 +79,7 @@ void CPieceLinearFunc::Serialize(CArchive& ar)
     std::int32_t count = 0;
     ar >> count;
     // A damaged count must neither allocate without bound nor read past the data.
-    if (count < 0)
-        ar.ThrowException(CArchiveException::genericException);
-    ar.CheckRemaining(static_cast<std::uint64_t>(count), 2 * sizeof(double));
+    CheckStoredCount(ar, count, 2 * sizeof(double));
     // Read into a table of our own, so that a failure part-way keeps the current points.
     Array<TPoint> points;
     points.Reserve(count);

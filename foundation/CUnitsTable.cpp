@@ -2,10 +2,10 @@
 // built-in one, the archive and project-file forms, and the table's place in the profile.
 #include "foundation/CUnitsTable.h"
 
+#include "foundation/ArchiveValues.h"
 #include "foundation/ProfileHelpers.h"
 
 #include "platform/CArchive.h"
-#include "platform/CArchiveException.h"
 #include "platform/CProfileStore.h"
 
 #include <algorithm>
@@ -288,9 +288,7 @@ TStoredHead ReadStoredHead(CArchive& ar, std::uint64_t minItemSize)
 {
     TStoredHead head;
     ar >> head.version >> head.stamp >> head.count;
-    if (head.count < 0)
-        ar.ThrowException(CArchiveException::genericException);
-    ar.CheckRemaining(static_cast<std::uint64_t>(head.count), minItemSize);
+    CheckStoredCount(ar, head.count, minItemSize);
     return head;
 }
 

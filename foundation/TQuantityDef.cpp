@@ -1,6 +1,8 @@
 // TQuantityDef: the owned unit list, its selection rules and the quantity's archive form.
 #include "foundation/TQuantityDef.h"
 
+#include "foundation/ArchiveValues.h"
+
 #include "platform/CArchive.h"
 
 #include <cstdint>
@@ -106,9 +108,7 @@ void TQuantityDef::Read(CArchive& ar)
     std::int32_t selected = 0;
     std::int32_t count = 0;
     ar >> name >> selected >> count;
-    if (count < 0)
-        ar.ThrowException(CArchiveException::genericException);
-    ar.CheckRemaining(static_cast<std::uint64_t>(count), TUnitDef::kMinStoredSize);
+    CheckStoredCount(ar, count, TUnitDef::kMinStoredSize);
 
     Array<TUnitDef*> units;
     int kept = 0;
