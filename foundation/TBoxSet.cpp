@@ -109,7 +109,7 @@ bool TBoxSet::Contacts(const TBoxSet& other, double t) const
         return false;
     for (const TBoxPiece& q : other.m_pieces)
     {
-        if (!HasPieces() || !m_bounds.Contacts(q.box, t))
+        if (!m_bounds.Contacts(q.box, t))
             continue;
         for (const TBoxPiece& p : m_pieces)
         {
