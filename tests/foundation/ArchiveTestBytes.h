@@ -24,14 +24,16 @@ template <class Fn> Bytes StoreBytes(Fn&& write)
     return Bytes(data, data + file.GetLength());
 }
 
-/// Runs `read` on an archive loading `bytes`; the archive reports the file "test.bin".
-template <class Fn> void LoadBytes(const Bytes& bytes, Fn&& read)
+/// Runs `read` on an archive loading `bytes`; the archive reports the file "test.bin". Returns
+/// the number of bytes it left unread.
+template <class Fn> std::uint64_t LoadBytes(const Bytes& bytes, Fn&& read)
 {
     Bytes copy = bytes;
     CMemFile file(copy.data(), static_cast<unsigned int>(copy.size()));
     CArchive ar(&file, CArchive::load);
     ar.m_strFileName = "test.bin";
     read(ar);
+    return ar.GetRemainingLength();
 }
 
 /// Little-endian bytes of a double.

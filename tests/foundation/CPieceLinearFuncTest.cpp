@@ -5,11 +5,11 @@
 #include "foundation/IPointArrayWriter.h"
 #include "foundation/ObjRefHolder.h"
 
+#include "ArchiveTestBytes.h"
 #include "PieceLinearFuncTestTables.h"
 
 #include "platform/CArchive.h"
 #include "platform/CArchiveException.h"
-#include "platform/CMemFile.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -26,7 +26,6 @@
 namespace
 {
 using TPoint = CPieceLinearFunc::TPoint;
-using Bytes = std::vector<std::uint8_t>;
 using Points = std::vector<TPoint>;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -43,42 +42,16 @@ Points PointsOf(const CPieceLinearFunc& func)
     return Points(func.GetPoints().begin(), func.GetPoints().end());
 }
 
-Bytes Cat(std::initializer_list<Bytes> parts)
-{
-    Bytes out;
-    for (const Bytes& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
 Bytes Ascii(const std::string& text)
 {
     return Bytes(text.begin(), text.end());
-}
-
-Bytes Store(const std::function<void(CArchive&)>& write)
-{
-    CMemFile file(64);
-    CArchive ar(&file, CArchive::store, 128);
-    write(ar);
-    ar.Close();
-    const std::uint8_t* p = file.GetBufferPtr();
-    return p ? Bytes(p, p + file.GetLength()) : Bytes();
-}
-
-void Load(const Bytes& bytes, const std::function<void(CArchive&)>& read)
-{
-    Bytes copy = bytes;
-    CMemFile file(copy.data(), static_cast<unsigned int>(copy.size()));
-    CArchive ar(&file, CArchive::load, 128);
-    read(ar);
 }
 
 int LoadCause(const Bytes& bytes, const std::function<void(CArchive&)>& read)
 {
     try
     {
-        Load(bytes, read);
+        LoadBytes(bytes, read);
     }
     catch (const CArchiveException& e)
     {
@@ -94,12 +67,12 @@ const Bytes kMinusTwo = {0, 0, 0, 0, 0, 0, 0x00, 0xC0}; // -2.0
 const Bytes kHalf = {0, 0, 0, 0, 0, 0, 0xE0, 0x3F};     // 0.5
 
 /// Table (1, 2.5), (-2, 0.5) in its archive form.
-const Bytes kTwoPoints = Cat({{2, 0, 0, 0}, kOne, kTwoHalf, kMinusTwo, kHalf});
+const Bytes kTwoPoints = Concat({{2, 0, 0, 0}, kOne, kTwoHalf, kMinusTwo, kHalf});
 
 /// The class tag written before the first function of an archive, with a given schema.
 Bytes NewClassTag(std::uint8_t schema)
 {
-    return Cat({{0xFF, 0xFF, schema, 0x00, 0x10, 0x00}, Ascii("CPieceLinearFunc")});
+    return Concat({{0xFF, 0xFF, schema, 0x00, 0x10, 0x00}, Ascii("CPieceLinearFunc")});
 }
 
 class CRecordingWriter : public IPointArrayWriter
@@ -182,43 +155,44 @@ TEST(CPieceLinearFunc, WritePointsInTableOrder)
 TEST(CPieceLinearFunc, ArchiveBytes)
 {
     const auto func = MakePieceLinearFunc({{1, 2.5}, {-2, 0.5}});
-    EXPECT_EQ(Store([&](CArchive& ar) { func->Serialize(ar); }), kTwoPoints);
-    EXPECT_EQ(Store([&](CArchive& ar) { MakePieceLinearFunc({})->Serialize(ar); }), (Bytes{0, 0, 0, 0}));
+    EXPECT_EQ(StoreBytes([&](CArchive& ar) { func->Serialize(ar); }), kTwoPoints);
+    EXPECT_EQ(StoreBytes([&](CArchive& ar) { MakePieceLinearFunc({})->Serialize(ar); }),
+              (Bytes{0, 0, 0, 0}));
     // Stored inside another object: class tag with schema 0, then the same fields.
-    EXPECT_EQ(Store([&](CArchive& ar) { ar.WriteObject(func.Get()); }),
-              Cat({NewClassTag(0), kTwoPoints}));
+    EXPECT_EQ(StoreBytes([&](CArchive& ar) { ar.WriteObject(func.Get()); }),
+              Concat({NewClassTag(0), kTwoPoints}));
 }
 
 TEST(CPieceLinearFunc, ReadObjectByClass)
 {
-    Load(Cat({NewClassTag(0), kTwoPoints}),
-         [](CArchive& ar)
-         {
-             CPieceLinearFunc* read = nullptr;
-             ar >> read;
-             const ObjRefHolder<CPieceLinearFunc> held(read);
-             ASSERT_NE(read, nullptr);
-             EXPECT_EQ(PointsOf(*read), (Points{{1, 2.5}, {-2, 0.5}}));
-             EXPECT_EQ(read->GetPoints().GetCapacity(), 2);
-             EXPECT_EQ(read->GetRefCount(), 1);
-         });
+    LoadBytes(Concat({NewClassTag(0), kTwoPoints}),
+              [](CArchive& ar)
+              {
+                  CPieceLinearFunc* read = nullptr;
+                  ar >> read;
+                  const ObjRefHolder<CPieceLinearFunc> held(read);
+                  ASSERT_NE(read, nullptr);
+                  EXPECT_EQ(PointsOf(*read), (Points{{1, 2.5}, {-2, 0.5}}));
+                  EXPECT_EQ(read->GetPoints().GetCapacity(), 2);
+                  EXPECT_EQ(read->GetRefCount(), 1);
+              });
 
-    const Bytes empty = Cat({NewClassTag(0), {0, 0, 0, 0}});
-    Load(empty,
-         [](CArchive& ar)
-         {
-             CPieceLinearFunc* read = nullptr;
-             ar >> read;
-             const ObjRefHolder<CPieceLinearFunc> held(read);
-             ASSERT_NE(read, nullptr);
-             EXPECT_EQ(read->GetCount(), 0);
-         });
+    const Bytes empty = Concat({NewClassTag(0), {0, 0, 0, 0}});
+    LoadBytes(empty,
+              [](CArchive& ar)
+              {
+                  CPieceLinearFunc* read = nullptr;
+                  ar >> read;
+                  const ObjRefHolder<CPieceLinearFunc> held(read);
+                  ASSERT_NE(read, nullptr);
+                  EXPECT_EQ(read->GetCount(), 0);
+              });
 }
 
 TEST(CPieceLinearFunc, BadArchivesRaiseAndKeepTheTable)
 {
     CPlfOther stranger;
-    const Bytes other = Store([&](CArchive& ar) { ar.WriteObject(&stranger); });
+    const Bytes other = StoreBytes([&](CArchive& ar) { ar.WriteObject(&stranger); });
     struct Case
     {
         const char* name;
@@ -227,12 +201,12 @@ TEST(CPieceLinearFunc, BadArchivesRaiseAndKeepTheTable)
     };
     const Case cases[] = {
         {"other class stored", other, CArchiveException::badClass},
-        {"newer schema", Cat({NewClassTag(1), kTwoPoints}), CArchiveException::badSchema},
-        {"negative count", Cat({NewClassTag(0), {0xFF, 0xFF, 0xFF, 0xFF}}),
+        {"newer schema", Concat({NewClassTag(1), kTwoPoints}), CArchiveException::badSchema},
+        {"negative count", Concat({NewClassTag(0), {0xFF, 0xFF, 0xFF, 0xFF}}),
          CArchiveException::genericException},
-        {"count beyond the data", Cat({NewClassTag(0), {0xFF, 0xFF, 0xFF, 0x7F}, kOne, kOne}),
+        {"count beyond the data", Concat({NewClassTag(0), {0xFF, 0xFF, 0xFF, 0x7F}, kOne, kOne}),
          CArchiveException::endOfFile},
-        {"cut inside a point", Cat({NewClassTag(0), {2, 0, 0, 0}, kOne, kOne, kOne}),
+        {"cut inside a point", Concat({NewClassTag(0), {2, 0, 0, 0}, kOne, kOne, kOne}),
          CArchiveException::endOfFile},
     };
     for (const Case& c : cases)
@@ -251,14 +225,14 @@ TEST(CPieceLinearFunc, BadArchivesRaiseAndKeepTheTable)
     // Loaded directly into a function that holds points: a damaged table leaves them as they
     // were; a good one replaces them.
     const auto func = MakePieceLinearFunc({{7, 8}});
-    for (const Bytes& damaged :
-         {Bytes{0xFF, 0xFF, 0xFF, 0xFF}, Bytes{3, 0, 0, 0}, Cat({{2, 0, 0, 0}, kOne, kOne, kOne})})
+    for (const Bytes& damaged : {Bytes{0xFF, 0xFF, 0xFF, 0xFF}, Bytes{3, 0, 0, 0},
+                                 Concat({{2, 0, 0, 0}, kOne, kOne, kOne})})
     {
         EXPECT_NE(LoadCause(damaged, [&](CArchive& ar) { func->Serialize(ar); }),
                   CArchiveException::none);
         EXPECT_EQ(PointsOf(*func), (Points{{7, 8}}));
     }
-    Load(kTwoPoints, [&](CArchive& ar) { func->Serialize(ar); });
+    LoadBytes(kTwoPoints, [&](CArchive& ar) { func->Serialize(ar); });
     EXPECT_EQ(PointsOf(*func), (Points{{1, 2.5}, {-2, 0.5}}));
 }
 
@@ -272,7 +246,8 @@ TEST(CPieceLinearFunc, JsonForm)
     EXPECT_EQ(readBack->GetCount(), 0);
 
     // Through text and back, exactly, whole numbers included (they stay floating-point).
-    const auto func = MakePieceLinearFunc({{0.1, 5.0}, {-1e-300, 1.0 / 3.0}, {273.15, -0.0}, {1e300, 2}});
+    const auto func =
+        MakePieceLinearFunc({{0.1, 5.0}, {-1e-300, 1.0 / 3.0}, {273.15, -0.0}, {1e300, 2}});
     nlohmann::json written;
     func->ToJson(written);
     EXPECT_EQ(written["Size"], 4);

@@ -8,6 +8,8 @@
 #include "platform/CMemFile.h"
 #include "platform/CStringTable.h"
 
+#include "ArchiveTestBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -21,8 +23,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-using Bytes = std::vector<std::uint8_t>;
-
 constexpr const char* kLibraryType = "Sorvik Library File ";
 constexpr const char* kProjectType = "Sorvik Project File ";
 
@@ -46,12 +46,7 @@ Bytes Header(const std::string& type, const std::string& field, const std::strin
 
 Bytes Store(const char* type, const char* version)
 {
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    EXPECT_TRUE(WriteFileHeader(ar, type, version));
-    ar.Close();
-    const std::uint8_t* data = file.GetBufferPtr();
-    return Bytes(data, data + file.GetLength());
+    return StoreBytes([&](CArchive& ar) { EXPECT_TRUE(WriteFileHeader(ar, type, version)); });
 }
 
 /// What ReadFileHeader made of the bytes, and the bytes the archive had left after it.
@@ -62,16 +57,18 @@ struct CReadResult
     std::string rest;
 };
 
-CReadResult Read(Bytes bytes, const char* type, std::uint32_t startVersion = 0xDEADBEEFu)
+CReadResult Read(const Bytes& bytes, const char* type, std::uint32_t startVersion = 0xDEADBEEFu)
 {
-    CMemFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
-    CArchive ar(&file, CArchive::load);
     CReadResult result;
     result.version = startVersion;
-    result.ok = ReadFileHeader(ar, type, &result.version);
-    char c = 0;
-    while (ar.Read(&c, 1) == 1)
-        result.rest += c;
+    LoadBytes(bytes,
+              [&](CArchive& ar)
+              {
+                  result.ok = ReadFileHeader(ar, type, &result.version);
+                  char c = 0;
+                  while (ar.Read(&c, 1) == 1)
+                      result.rest += c;
+              });
     return result;
 }
 

@@ -9,8 +9,8 @@
 
 #include <initializer_list>
 
-inline ObjRefHolder<CPieceLinearFunc> MakePieceLinearFunc(
-    std::initializer_list<CPieceLinearFunc::TPoint> points)
+inline ObjRefHolder<CPieceLinearFunc>
+MakePieceLinearFunc(std::initializer_list<CPieceLinearFunc::TPoint> points)
 {
     ObjRefHolder<CPieceLinearFunc> func(new CPieceLinearFunc);
     nlohmann::json j = {{"Argument", nlohmann::json::array()}, {"Value", nlohmann::json::array()}};

@@ -1,17 +1,11 @@
 // Helpers of the units tests: hand-built archive bytes (little-endian integers and doubles,
-// strings with their one-byte length) and running a store or a load over a memory file.
+// strings with their one-byte length); storing and loading come with the archive helpers.
 #pragma once
 
-#include "platform/CArchive.h"
-#include "platform/CMemFile.h"
+#include "ArchiveTestBytes.h"
 
 #include <cstdint>
-#include <cstring>
-#include <functional>
 #include <string>
-#include <vector>
-
-using Bytes = std::vector<std::uint8_t>;
 
 /// Builds the bytes an archive holds, value by value.
 class CByteBuilder
@@ -43,24 +37,3 @@ public:
 private:
     Bytes m_bytes;
 };
-
-/// The bytes that `write` stores.
-inline Bytes StoreBytes(const std::function<void(CArchive&)>& write)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    write(ar);
-    ar.Close();
-    const std::uint8_t* data = file.GetBufferPtr();
-    return Bytes(data, data + file.GetLength());
-}
-
-/// Runs `read` over an archive loading `bytes`; returns the bytes it left unread.
-inline std::uint64_t LoadBytes(const Bytes& bytes, const std::function<void(CArchive&)>& read)
-{
-    Bytes copy = bytes;
-    CMemFile file(copy.data(), static_cast<unsigned int>(copy.size()));
-    CArchive ar(&file, CArchive::load);
-    read(ar);
-    return ar.GetRemainingLength();
-}
