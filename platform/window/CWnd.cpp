@@ -3,11 +3,11 @@
 #include "platform/window/CWnd.h"
 
 #include "platform/CUserException.h"
+#include "platform/NumberText.h"
 #include "platform/window/CDataExchange.h"
 #include "platform/window/IWindowHost.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <optional>
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
@@ -233,19 +233,19 @@ UINT CWnd::GetDlgItemInt(int nID, BOOL* pTrans, BOOL bSigned) const
         return 0;
     CString text = item->GetWindowText();
     text.Trim();
-    const char* begin = text.GetString();
-    if (*begin == '\0' || (!bSigned && *begin == '-') || *begin == '+')
+    // An explicit plus sign is not taken as part of the number.
+    if (text.Left(1) == "+")
         return 0;
-    char* end = nullptr;
-    errno = 0;
-    const long long value = std::strtoll(begin, &end, 10);
-    if (*end != '\0' || errno == ERANGE)
-        return 0;
-    if (bSigned ? (value < INT32_MIN || value > INT32_MAX) : (value < 0 || value > UINT32_MAX))
+    std::optional<UINT> value;
+    if (!bSigned)
+        value = ParseUnsigned(text);
+    else if (const std::optional<int> signedValue = ParseInt(text))
+        value = static_cast<UINT>(*signedValue);
+    if (!value)
         return 0;
     if (pTrans)
         *pTrans = TRUE;
-    return static_cast<UINT>(value);
+    return *value;
 }
 
 void CWnd::CheckDlgButton(int nID, UINT nCheck)
