@@ -24,10 +24,7 @@ int CProgressCtrl::SetPos(int nPos)
     if (!peer)
         return 0;
     const int old = peer->GetPos();
-    int low = 0;
-    int high = 0;
-    peer->GetRange(low, high);
-    peer->SetPos(std::clamp(nPos, std::min(low, high), std::max(low, high)));
+    peer->SetPos(peer->ClampToRange(nPos));
     return old;
 }
 

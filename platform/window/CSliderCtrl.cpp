@@ -1,8 +1,6 @@
 // CSliderCtrl: range and position through the peer.
 #include "platform/window/CSliderCtrl.h"
 
-#include <algorithm>
-
 IMPLEMENT_DYNAMIC(CSliderCtrl, CWnd)
 
 void CSliderCtrl::SetRange(int nMin, int nMax, BOOL bRedraw)
@@ -12,7 +10,7 @@ void CSliderCtrl::SetRange(int nMin, int nMax, BOOL bRedraw)
     if (!peer)
         return;
     peer->SetRange(nMin, nMax);
-    peer->SetPos(std::clamp(peer->GetPos(), std::min(nMin, nMax), std::max(nMin, nMax)));
+    peer->SetPos(peer->ClampToRange(peer->GetPos()));
 }
 
 void CSliderCtrl::GetRange(int& nMin, int& nMax) const
@@ -40,13 +38,8 @@ int CSliderCtrl::GetRangeMax() const
 
 void CSliderCtrl::SetPos(int nPos)
 {
-    CWndPeer* peer = GetPeer();
-    if (!peer)
-        return;
-    int low = 0;
-    int high = 0;
-    peer->GetRange(low, high);
-    peer->SetPos(std::clamp(nPos, std::min(low, high), std::max(low, high)));
+    if (CWndPeer* peer = GetPeer())
+        peer->SetPos(peer->ClampToRange(nPos));
 }
 
 int CSliderCtrl::GetPos() const

@@ -1,8 +1,7 @@
 // CSpinButtonCtrl: range, position and buddy through the peer.
 #include "platform/window/CSpinButtonCtrl.h"
 
-#include <algorithm>
-#include <cstdlib>
+#include <optional>
 
 IMPLEMENT_DYNAMIC(CSpinButtonCtrl, CWnd)
 
@@ -25,13 +24,9 @@ int CSpinButtonCtrl::SetPos32(int nPos)
     if (!peer)
         return 0;
     const int old = peer->GetPos();
-    int low = 0;
-    int high = 0;
-    peer->GetRange(low, high);
-    nPos = std::clamp(nPos, std::min(low, high), std::max(low, high));
+    nPos = peer->ClampToRange(nPos);
     peer->SetPos(nPos);
-    if ((peer->GetStyle() & UDS_SETBUDDYINT) && peer->GetBuddy())
-        peer->GetBuddy()->GetWnd()->SetWindowText(FormatString("%d", nPos));
+    peer->SetBuddyInt(nPos);
     return old;
 }
 
@@ -46,20 +41,13 @@ int CSpinButtonCtrl::GetPos32(BOOL* pError) const
             *pError = TRUE;
         return 0;
     }
-    CWndPeer* buddy = peer->GetBuddy();
-    if (!(peer->GetStyle() & UDS_SETBUDDYINT) || !buddy)
+    if (!peer->HasBuddyInt())
         return peer->GetPos();
-    CString text = buddy->GetText();
-    text.Trim();
-    char* end = nullptr;
-    const long value = std::strtol(text.GetString(), &end, 10);
-    if (text.IsEmpty() || *end != '\0')
-    {
-        if (pError)
-            *pError = TRUE;
-        return peer->GetPos();
-    }
-    return static_cast<int>(value);
+    if (const std::optional<int> typed = peer->GetBuddyInt())
+        return *typed;
+    if (pError)
+        *pError = TRUE;
+    return peer->GetPos();
 }
 
 CWnd* CSpinButtonCtrl::SetBuddy(CWnd* pWndBuddy)

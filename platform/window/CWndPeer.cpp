@@ -2,6 +2,7 @@
 // row, column and node collections of the item controls.
 #include "platform/window/CWndPeer.h"
 
+#include "platform/NumberText.h"
 #include "platform/window/CButton.h"
 #include "platform/window/CComboBox.h"
 #include "platform/window/CDialog.h"
@@ -16,7 +17,6 @@
 #include "platform/window/CTreeCtrl.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <unordered_set>
 
 namespace
@@ -692,22 +692,34 @@ std::vector<CWndPeer*> CWndPeer::GetRadioGroup()
     return group;
 }
 
+int CWndPeer::ClampToRange(int pos) const
+{
+    int low = 0;
+    int high = 0;
+    GetRange(low, high);
+    return std::clamp(pos, std::min(low, high), std::max(low, high));
+}
+
+std::optional<int> CWndPeer::GetBuddyInt() const
+{
+    if (!HasBuddyInt())
+        return std::nullopt;
+    return ParseInt(GetBuddy()->GetText());
+}
+
+void CWndPeer::SetBuddyInt(int pos)
+{
+    if (HasBuddyInt())
+        GetBuddy()->GetWnd()->SetWindowText(FormatString("%d", pos));
+}
+
 void CWndPeer::UserSpin(int delta)
 {
     int low = 0;
     int high = 0;
     GetRange(low, high);
-    int pos = GetPos();
     // A buddy that shows the position holds the truth: the user may have typed in it.
-    if ((m_style & UDS_SETBUDDYINT) && GetBuddy())
-    {
-        CString text = GetBuddy()->GetText();
-        text.Trim();
-        char* end = nullptr;
-        const long typed = std::strtol(text.GetString(), &end, 10);
-        if (!text.IsEmpty() && *end == '\0')
-            pos = static_cast<int>(typed);
-    }
+    const int pos = GetBuddyInt().value_or(GetPos());
     NMUPDOWN info;
     info.iPos = pos;
     info.iDelta = low <= high ? delta : -delta;
@@ -721,8 +733,7 @@ void CWndPeer::UserSpin(int delta)
     else if (next < lo)
         next = (m_style & UDS_WRAP) ? hi : lo;
     SetPos(next);
-    if ((m_style & UDS_SETBUDDYINT) && GetBuddy())
-        GetBuddy()->GetWnd()->SetWindowText(FormatString("%d", next));
+    SetBuddyInt(next);
     if (CWndPeer* target = NotifyTarget(m_parent))
     {
         const UINT message = (m_style & UDS_HORZ) ? WM_HSCROLL : WM_VSCROLL;

@@ -10,6 +10,7 @@
 #include "platform/window/WindowMessages.h"
 
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -178,6 +179,8 @@ public:
     virtual void GetRange(int& low, int& high) const = 0;
     virtual void SetPos(int pos) = 0;
     virtual int GetPos() const = 0;
+    /// pos held within the range, whichever way round its ends were given.
+    int ClampToRange(int pos) const;
 
     // ---- Rows of list boxes, combo boxes, tabs and list views ----------------------------
     int GetRowCount() const { return static_cast<int>(m_rows.size()); }
@@ -272,6 +275,13 @@ public:
     /// The spin button's buddy window (by handle, so a destroyed buddy is noticed).
     CWndPeer* GetBuddy() const { return FromHandle(m_buddy); }
     void SetBuddy(CWndPeer* buddy) { m_buddy = buddy ? buddy->GetHandle() : nullptr; }
+    /// True for a spin button with UDS_SETBUDDYINT and a live buddy that shows its position.
+    bool HasBuddyInt() const { return (m_style & UDS_SETBUDDYINT) && GetBuddy(); }
+    /// The integer the buddy shows (the user may have typed it); none without such a buddy
+    /// or when its text is not an integer that fits an int.
+    std::optional<int> GetBuddyInt() const;
+    /// Shows pos in the buddy when there is one that shows the position.
+    void SetBuddyInt(int pos);
     /// The user pressed a spin arrow (delta +1 up, -1 down): UDN_DELTAPOS may refuse; the
     /// position moves within the range (wrapping with UDS_WRAP), the buddy shows it with
     /// UDS_SETBUDDYINT, and the parent gets WM_VSCROLL (WM_HSCROLL with UDS_HORZ).
