@@ -119,6 +119,11 @@ std::optional<int> ParseInt(std::string_view text)
     return ParseInteger<int>(text, true);
 }
 
+std::optional<long long> ParseLongLong(std::string_view text)
+{
+    return ParseInteger<long long>(text, true);
+}
+
 std::optional<unsigned int> ParseUnsigned(std::string_view text)
 {
     return ParseInteger<unsigned int>(text, false);

@@ -17,6 +17,9 @@ std::optional<double> ParseDouble(std::string_view text);
 /// A decimal integer with optional sign that fits an int; no fraction, no exponent.
 std::optional<int> ParseInt(std::string_view text);
 
+/// A decimal integer with optional sign that fits a long long; no fraction, no exponent.
+std::optional<long long> ParseLongLong(std::string_view text);
+
 /// A decimal integer with optional plus sign that fits an unsigned int; a minus sign fails
 /// rather than wrapping round as strtoul does.
 std::optional<unsigned int> ParseUnsigned(std::string_view text);

@@ -4,16 +4,16 @@
 
 #include "platform/CLocaleScope.h"
 #include "platform/IUiService.h"
+#include "platform/NumberText.h"
 #include "platform/window/CButton.h"
 #include "platform/window/CComboBox.h"
 #include "platform/window/CListBox.h"
 #include "platform/window/CSliderCtrl.h"
 #include "platform/window/CWnd.h"
 
-#include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -47,12 +47,11 @@ template <class T> void ExchangeInteger(CDataExchange* pDX, int nIDC, T& value, 
         control->SetWindowText(FormatString("%lld", static_cast<long long>(value)));
         return;
     }
-    long long parsed = 0;
-    if (!ParseDdxInt(control->GetWindowText(), parsed) ||
-        parsed < static_cast<long long>(std::numeric_limits<T>::min()) ||
-        parsed > static_cast<long long>(std::numeric_limits<T>::max()))
+    const std::optional<long long> parsed = ParseLongLong(control->GetWindowText());
+    if (!parsed || *parsed < static_cast<long long>(std::numeric_limits<T>::min()) ||
+        *parsed > static_cast<long long>(std::numeric_limits<T>::max()))
         FailWith(pDX, message);
-    value = static_cast<T>(parsed);
+    value = static_cast<T>(*parsed);
 }
 
 template <class T> void ExchangeReal(CDataExchange* pDX, int nIDC, T& value, int digits)
@@ -74,27 +73,6 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 } // namespace
-
-bool ParseDdxInt(const CString& text, long long& value)
-{
-    const char* p = text.GetString();
-    while (IsBlank(*p))
-        ++p;
-    const char* digits = (*p == '-' || *p == '+') ? p + 1 : p;
-    if (*digits < '0' || *digits > '9')
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    const long long parsed = std::strtoll(p, &end, 10);
-    if (errno == ERANGE)
-        return false;
-    while (IsBlank(*end))
-        ++end;
-    if (*end != '\0')
-        return false;
-    value = parsed;
-    return true;
-}
 
 bool ParseDdxDouble(const CString& text, double& value)
 {

@@ -41,7 +41,7 @@ void DDV_MinMaxLong(CDataExchange* pDX, long value, long minVal, long maxVal);
 void DDV_MinMaxDouble(CDataExchange* pDX, const double& value, double minVal, double maxVal);
 void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars);
 
-/// Reads a whole text as an integer (blanks around it allowed); false when it is not one.
-bool ParseDdxInt(const CString& text, long long& value);
-/// Reads a whole text as a number in the C locale (blanks around it allowed).
+/// Reads a whole text as a number in the C locale (blanks around it allowed). Like the C
+/// library it takes "inf", "nan" and values beyond double; fields that need a finite number
+/// check for one themselves.
 bool ParseDdxDouble(const CString& text, double& value);

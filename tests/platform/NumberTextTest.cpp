@@ -85,6 +85,15 @@ const TIntCase<unsigned int> kUnsignedCases[] = {
     {"-1", std::nullopt},        {"-0", std::nullopt}, {"7.", std::nullopt},
 };
 
+const TIntCase<long long> kLongLongCases[] = {
+    {"9223372036854775807", std::numeric_limits<long long>::max()},
+    {" -9223372036854775808 ", std::numeric_limits<long long>::min()},
+    {"9223372036854775808", std::nullopt},
+    {"4294967296", 4294967296LL},
+    {"+-4", std::nullopt},
+    {"1e3", std::nullopt},
+};
+
 void CheckAllParse()
 {
     for (const auto& c : kDoubleCases)
@@ -101,6 +110,11 @@ void CheckAllParse()
     {
         SCOPED_TRACE(std::string("unsigned \"") + c.text + "\"");
         EXPECT_EQ(ParseUnsigned(c.text), c.expected);
+    }
+    for (const auto& c : kLongLongCases)
+    {
+        SCOPED_TRACE(std::string("long long \"") + c.text + "\"");
+        EXPECT_EQ(ParseLongLong(c.text), c.expected);
     }
 }
 } // namespace
