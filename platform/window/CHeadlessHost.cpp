@@ -8,9 +8,20 @@
 #include "platform/paint/CDC.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace
 {
+/// Takes the next scripted answer off its queue; none when the script has run out.
+template <class T> std::optional<T> TakeFront(std::deque<T>& queue)
+{
+    if (queue.empty())
+        return std::nullopt;
+    std::optional<T> front(std::move(queue.front()));
+    queue.pop_front();
+    return front;
+}
+
 // Dialog units to pixels for the nominal 8-point dialog font.
 int DluX(int x)
 {
@@ -262,40 +273,30 @@ CWndPeer* CHeadlessHost::GetFocus()
 
 bool CHeadlessHost::RunFileDialog(CFileDialogRequest& request)
 {
-    if (m_fileAnswers.empty())
-        return false;
-    auto answer = std::move(m_fileAnswers.front());
-    m_fileAnswers.pop_front();
-    return answer(request);
+    const auto answer = TakeFront(m_fileAnswers);
+    return answer && (*answer)(request);
 }
 
 bool CHeadlessHost::RunColorDialog(CColorDialogRequest& request)
 {
-    if (m_colorAnswers.empty())
-        return false;
-    auto answer = std::move(m_colorAnswers.front());
-    m_colorAnswers.pop_front();
-    return answer(request);
+    const auto answer = TakeFront(m_colorAnswers);
+    return answer && (*answer)(request);
 }
 
 bool CHeadlessHost::RunFolderDialog(CFolderDialogRequest& request)
 {
-    if (m_folderAnswers.empty())
-        return false;
-    auto answer = std::move(m_folderAnswers.front());
-    m_folderAnswers.pop_front();
-    return answer(request);
+    const auto answer = TakeFront(m_folderAnswers);
+    return answer && (*answer)(request);
 }
 
 UINT CHeadlessHost::TrackPopupMenu(const std::vector<CMenuItemInfo>& items, CPoint screen,
                                    CWndPeer* owner)
 {
     m_menus.push_back(CPopupMenuRecord{items, screen, owner ? owner->GetHandle() : nullptr});
-    if (m_menuAnswers.empty())
+    const auto answer = TakeFront(m_menuAnswers);
+    if (!answer)
         return 0;
-    auto answer = std::move(m_menuAnswers.front());
-    m_menuAnswers.pop_front();
-    const UINT id = answer(items);
+    const UINT id = (*answer)(items);
     // Only an enabled item of the menu can be chosen.
     std::function<bool(const std::vector<CMenuItemInfo>&)> offered =
         [&](const std::vector<CMenuItemInfo>& list)
@@ -327,11 +328,7 @@ bool CHeadlessHost::GetClipboardText(CString& text)
 int CHeadlessHost::MessageBox(const CString& text, const CString& caption, UINT type)
 {
     m_boxes.push_back(CMessageBoxRecord{text, caption, type});
-    if (m_boxAnswers.empty())
-        return DefaultMessageBoxAnswer(type);
-    const int answer = m_boxAnswers.front();
-    m_boxAnswers.pop_front();
-    return answer;
+    return TakeFront(m_boxAnswers).value_or(DefaultMessageBoxAnswer(type));
 }
 
 // ---- User actions ------------------------------------------------------------------------
