@@ -8,6 +8,18 @@
 
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
 
+namespace
+{
+/// Puts the rows in a stable order given by comparing their present indices.
+template <class Less> void SortRows(CWndPeer& peer, Less less)
+{
+    std::vector<int> order(static_cast<size_t>(peer.GetRowCount()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), less);
+    peer.ReorderRows(order);
+}
+} // namespace
+
 int CListCtrl::InsertColumn(int nCol, const CString& heading, int nFormat, int nWidth, int nSubItem)
 {
     (void)nSubItem;
@@ -225,16 +237,13 @@ BOOL CListCtrl::SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData)
     CWndPeer* peer = GetPeer();
     if (!peer || !pfnCompare)
         return FALSE;
-    std::vector<int> order(static_cast<size_t>(peer->GetRowCount()));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b)
-                     {
-                         return pfnCompare(static_cast<LPARAM>(peer->GetRow(a).data),
-                                           static_cast<LPARAM>(peer->GetRow(b).data),
-                                           static_cast<LPARAM>(dwData)) < 0;
-                     });
-    peer->ReorderRows(order);
+    SortRows(*peer,
+             [&](int a, int b)
+             {
+                 return pfnCompare(static_cast<LPARAM>(peer->GetRow(a).data),
+                                   static_cast<LPARAM>(peer->GetRow(b).data),
+                                   static_cast<LPARAM>(dwData)) < 0;
+             });
     return TRUE;
 }
 
@@ -243,12 +252,8 @@ BOOL CListCtrl::SortItemsEx(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData)
     CWndPeer* peer = GetPeer();
     if (!peer || !pfnCompare)
         return FALSE;
-    std::vector<int> order(static_cast<size_t>(peer->GetRowCount()));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b)
-                     { return pfnCompare(a, b, static_cast<LPARAM>(dwData)) < 0; });
-    peer->ReorderRows(order);
+    SortRows(*peer,
+             [&](int a, int b) { return pfnCompare(a, b, static_cast<LPARAM>(dwData)) < 0; });
     return TRUE;
 }
 
