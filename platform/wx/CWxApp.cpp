@@ -3,6 +3,7 @@
 
 #include "platform/wx/CWxHost.h"
 #include "platform/wx/CWxUiService.h"
+#include "platform/wx/WxText.h"
 
 #include "platform/CLocaleScope.h"
 #include "platform/IUiService.h"
@@ -33,7 +34,7 @@ bool CWxApp::OnInit()
     SetUiService(m_ui.get());
     if (!m_app->m_pszAppName.IsEmpty())
     {
-        SetAppName(wxString::FromUTF8(m_app->m_pszAppName.GetString()));
+        SetAppName(ToWx(m_app->m_pszAppName));
         SetAppTitle(m_app->m_pszAppName);
     }
     return m_app->InitInstance() != FALSE;

@@ -3,6 +3,7 @@
 
 #include "platform/wx/CWxHost.h"
 #include "platform/wx/CWxPeer.h"
+#include "platform/wx/WxText.h"
 
 #include "platform/paint/SysColor.h"
 #include "platform/window/CDialogTemplate.h"
@@ -11,11 +12,6 @@
 
 namespace
 {
-wxString ToWx(const CString& text)
-{
-    return wxString::FromUTF8(text.GetString());
-}
-
 class CBuild
 {
 public:

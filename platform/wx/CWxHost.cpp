@@ -4,6 +4,7 @@
 
 #include "platform/wx/CWxDialogBuilder.h"
 #include "platform/wx/CWxPeer.h"
+#include "platform/wx/WxText.h"
 
 #include "platform/IUiService.h"
 
@@ -11,16 +12,6 @@
 
 namespace
 {
-wxString ToWx(const CString& text)
-{
-    return wxString::FromUTF8(text.GetString());
-}
-
-CString FromWx(const wxString& text)
-{
-    return CString(std::string(text.utf8_str()));
-}
-
 /// A window timer: sends WM_TIMER while its window lives.
 class CWxTimer : public wxTimer
 {

@@ -2,6 +2,7 @@
 #include "platform/wx/CWxPeer.h"
 
 #include "platform/wx/CWxHost.h"
+#include "platform/wx/WxText.h"
 
 #include "platform/CResourceStore.h"
 #include "platform/paint/CDC.h"
@@ -15,16 +16,6 @@
 
 namespace
 {
-wxString ToWx(const CString& text)
-{
-    return wxString::FromUTF8(text.GetString());
-}
-
-CString FromWx(const wxString& text)
-{
-    return CString(std::string(text.utf8_str()));
-}
-
 /// A tree item's link back to its node.
 class CNodeData : public wxTreeItemData
 {

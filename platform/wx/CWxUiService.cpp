@@ -1,6 +1,8 @@
 // CWxUiService: the framework's button sets and icons on wxMessageDialog.
 #include "platform/wx/CWxUiService.h"
 
+#include "platform/wx/WxText.h"
+
 int CWxUiService::MessageBox(const CString& text, const CString& caption, unsigned int type)
 {
     if (!wxTheApp)
@@ -42,8 +44,7 @@ int CWxUiService::MessageBox(const CString& text, const CString& caption, unsign
     default:
         break;
     }
-    wxMessageDialog box(wxGetActiveWindow(), wxString::FromUTF8(text.GetString()),
-                        wxString::FromUTF8(caption.GetString()), style);
+    wxMessageDialog box(wxGetActiveWindow(), ToWx(text), ToWx(caption), style);
     if (kind == MB_RETRYCANCEL)
         box.SetYesNoLabels("&Retry", "Cancel");
     else if (kind == MB_ABORTRETRYIGNORE)
