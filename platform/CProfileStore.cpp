@@ -122,7 +122,6 @@ std::string ErrnoText(int error)
     return std::strerror(error);
 }
 
-
 std::string ToHex(const TBytes& bytes)
 {
     static const char digits[] = "0123456789abcdef";
