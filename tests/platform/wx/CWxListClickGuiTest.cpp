@@ -19,11 +19,11 @@
 
 namespace
 {
-/// Lets the toolkit and the display work until `done` holds, for at most ten seconds.
+/// Lets the toolkit and the display work until `done` holds, for at most `seconds`.
 template <class Done>
-bool RunUntil(Done done)
+bool RunUntil(Done done, int seconds = 10)
 {
-    for (int i = 0; i < 1000 && !done(); ++i)
+    for (int i = 0; i < seconds * 100 && !done(); ++i)
     {
         wxYield();
         wxMilliSleep(10);
@@ -82,11 +82,16 @@ TEST(CWxListClickGuiTest, ClickReportsTheRowUnderThePointer)
         const CPoint inside(bounds.left + 5, (bounds.top + bounds.bottom) / 2);
         CPoint screen = inside;
         view->ClientToScreen(&screen);
+        // A click the display delivers before the window takes input is lost, not queued:
+        // the click is made again, a few times at most, until the list reports one.
         wxUIActionSimulator mouse;
-        mouse.MouseMove(screen.x, screen.y);
-        RunUntil([&] { return wxGetMousePosition() == wxPoint(screen.x, screen.y); });
-        mouse.MouseClick();
-        RunUntil([&] { return !dlg.m_clicks.empty(); });
+        for (int attempt = 0; attempt < 3 && dlg.m_clicks.empty(); ++attempt)
+        {
+            mouse.MouseMove(screen.x, screen.y);
+            RunUntil([&] { return wxGetMousePosition() == wxPoint(screen.x, screen.y); });
+            mouse.MouseClick();
+            RunUntil([&] { return !dlg.m_clicks.empty(); }, 4);
+        }
         ASSERT_EQ(dlg.m_clicks.size(), 1u);
         EXPECT_EQ(dlg.m_clicks[0].item, item);
         EXPECT_EQ(dlg.m_clicks[0].at, inside);
