@@ -72,13 +72,3 @@ void CMaterialsLib::CUiManager::OnLibrarySaved()
 {
     m_host.UpdateAll(kHintMaterialsLibChanged);
 }
-
-void CMaterialsLib::CUiManager::OnUpdateSave(CCmdUI* ui)
-{
-    ui->Enable(GetLibrary() && GetLibrary()->IsModified());
-}
-
-void CMaterialsLib::CUiManager::OnUpdateSaveAs(CCmdUI* ui)
-{
-    ui->Enable(GetLibrary() != nullptr);
-}

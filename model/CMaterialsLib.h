@@ -54,8 +54,6 @@ public:
     void OnOpen() { Open(); }
     void OnSave() { (void)Save(); }
     void OnSaveAs() { (void)SaveAs(); }
-    void OnUpdateSave(CCmdUI* ui);
-    void OnUpdateSaveAs(CCmdUI* ui);
 
     DECLARE_MESSAGE_MAP()
 };

@@ -382,21 +382,6 @@ void CObjLib::CUiManager::OnSynchronize()
     (void)m_host.OfferToSynchronization(-1);
 }
 
-void CObjLib::CUiManager::OnUpdateClose(CCmdUI* ui)
-{
-    ui->Enable(GetLibrary() != nullptr);
-}
-
-void CObjLib::CUiManager::OnUpdateSave(CCmdUI* ui)
-{
-    ui->Enable(GetLibrary() && GetLibrary()->IsModified());
-}
-
-void CObjLib::CUiManager::OnUpdateSaveAs(CCmdUI* ui)
-{
-    ui->Enable(GetLibrary() != nullptr);
-}
-
 void CObjLib::CUiManager::OnUpdateSynchronize(CCmdUI* ui)
 {
     ui->Enable(GetLibrary() && m_host.CanSynchronize());

@@ -109,9 +109,6 @@ public:
     void OnSave();
     void OnSaveAs();
     void OnSynchronize();
-    void OnUpdateClose(CCmdUI* ui);
-    void OnUpdateSave(CCmdUI* ui);
-    void OnUpdateSaveAs(CCmdUI* ui);
     void OnUpdateSynchronize(CCmdUI* ui);
 
     DECLARE_MESSAGE_MAP()

@@ -90,18 +90,3 @@ void CPcbLib::CUiManager::OnLibraryClosing()
 {
     m_host.UpdateAll(kHintPcbLibClosing);
 }
-
-void CPcbLib::CUiManager::OnUpdateClose(CCmdUI* ui)
-{
-    ui->Enable(GetLibrary() != nullptr);
-}
-
-void CPcbLib::CUiManager::OnUpdateSave(CCmdUI* ui)
-{
-    ui->Enable(GetLibrary() && GetLibrary()->IsModified());
-}
-
-void CPcbLib::CUiManager::OnUpdateSaveAs(CCmdUI* ui)
-{
-    ui->Enable(GetLibrary() != nullptr);
-}

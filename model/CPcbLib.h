@@ -60,9 +60,6 @@ public:
     void OnClose() { (void)Close(); }
     void OnSave() { (void)Save(); }
     void OnSaveAs() { (void)SaveAs(); }
-    void OnUpdateClose(CCmdUI* ui);
-    void OnUpdateSave(CCmdUI* ui);
-    void OnUpdateSaveAs(CCmdUI* ui);
 
     DECLARE_MESSAGE_MAP()
 };

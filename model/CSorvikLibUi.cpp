@@ -179,3 +179,18 @@ void CSorvikLibUi::ReopenLastLibrary()
     ShowText(kTextOpenFailed, MB_OK | MB_ICONERROR);
     path.Empty();
 }
+
+void CSorvikLibUi::OnUpdateClose(CCmdUI* ui)
+{
+    ui->Enable(GetLibrary() != nullptr);
+}
+
+void CSorvikLibUi::OnUpdateSave(CCmdUI* ui)
+{
+    ui->Enable(GetLibrary() && GetLibrary()->IsModified());
+}
+
+void CSorvikLibUi::OnUpdateSaveAs(CCmdUI* ui)
+{
+    ui->Enable(GetLibrary() != nullptr);
+}

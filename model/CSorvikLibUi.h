@@ -74,6 +74,13 @@ public:
     /// forgets the path.
     void ReopenLastLibrary();
 
+    // Enabling of the commands every manager takes.
+    /// Close and Save As: while there is a library.
+    void OnUpdateClose(CCmdUI* ui);
+    void OnUpdateSaveAs(CCmdUI* ui);
+    /// Save: while the library has unsaved changes.
+    void OnUpdateSave(CCmdUI* ui);
+
 protected:
     /// Shows text `index` in a message box.
     void ShowText(int index, unsigned int type = 0);
