@@ -53,16 +53,20 @@ bool CSorvikLibUi::PromptFileName(bool open, CString& path)
     return true;
 }
 
+bool CSorvikLibUi::CloseBeforeReplacing()
+{
+    if (!m_library)
+        return true;
+    m_bReentrant = true;
+    const bool closed = Close();
+    m_bReentrant = false;
+    return closed;
+}
+
 void CSorvikLibUi::New()
 {
-    if (m_library)
-    {
-        m_bReentrant = true;
-        const bool closed = Close();
-        m_bReentrant = false;
-        if (!closed)
-            return;
-    }
+    if (!CloseBeforeReplacing())
+        return;
     m_library.reset(CreateLibrary());
     m_library->New();
     GetLibraryPath().Empty();
@@ -74,14 +78,8 @@ void CSorvikLibUi::Open()
     CString path;
     if (!PromptFileName(true, path))
         return;
-    if (m_library)
-    {
-        m_bReentrant = true;
-        const bool closed = Close();
-        m_bReentrant = false;
-        if (!closed)
-            return;
-    }
+    if (!CloseBeforeReplacing())
+        return;
     std::unique_ptr<CSorvikLib> library(CreateLibrary());
     if (library->Open(path))
     {

@@ -88,6 +88,10 @@ protected:
     ILibraryHost& m_host;
 
 private:
+    /// Closes the current library (if any) without making a new one in its place. False when
+    /// it stays open because the user asked to save it and saving did not succeed.
+    bool CloseBeforeReplacing();
+
     TLibraryKind m_kind;
     std::unique_ptr<CSorvikLib> m_library;
     /// Set while New or Open close the old library, so that Close makes no new one.
