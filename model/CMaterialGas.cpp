@@ -53,19 +53,18 @@ std::unique_ptr<CMaterialObj> CMaterialGas::Clone() const
     return std::unique_ptr<CMaterialObj>(new CMaterialGas(*this));
 }
 
-template <class Self>
-auto CMaterialGas::FindValue(Self& self, int index) -> decltype(&self.m_molecularMass)
+const double* CMaterialGas::FindDoubleValue(int index) const
 {
     switch (index)
     {
     case kMatPropMolecularMass:
-        return &self.m_molecularMass;
+        return &m_molecularMass;
     case kMatPropHeatCapacity:
-        return &self.m_heatCapacity;
+        return &m_heatCapacity;
     case kMatPropCollisionDiameter:
-        return &self.m_collisionDiameter;
+        return &m_collisionDiameter;
     case kMatPropCharacteristicEnergy:
-        return &self.m_energy;
+        return &m_energy;
     default:
         return nullptr;
     }
@@ -75,10 +74,7 @@ bool CMaterialGas::GetProperty(int index, VARIANT* value) const
 {
     if (index == kMatPropMonatomic)
         return SetVariantBoolFromInt(value, m_nMonatomic);
-    const double* member = FindValue(*this, index);
-    if (!member)
-        return CMaterialObj::GetProperty(index, value);
-    return SetVariantDouble(value, *member);
+    return CMaterialObj::GetProperty(index, value);
 }
 
 bool CMaterialGas::SetProperty(int index, const VARIANT& value)
@@ -88,11 +84,7 @@ bool CMaterialGas::SetProperty(int index, const VARIANT& value)
         m_nMonatomic = VariantToBoolInt(value);
         return true;
     }
-    double* member = FindValue(*this, index);
-    if (!member)
-        return CMaterialObj::SetProperty(index, value);
-    *member = VariantToDouble(value);
-    return true;
+    return CMaterialObj::SetProperty(index, value);
 }
 
 double CMaterialGas::GetDistance(const CMaterialObj* other, unsigned int flags) const

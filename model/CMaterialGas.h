@@ -30,8 +30,7 @@ public:
 
 private:
     /// The member holding the double property at `index`; null for other indices.
-    template <class Self>
-    static auto FindValue(Self& self, int index) -> decltype(&self.m_molecularMass);
+    const double* FindDoubleValue(int index) const override;
 
     double m_molecularMass = kMaterialValueNotSet;
     double m_heatCapacity = kMaterialValueNotSet;

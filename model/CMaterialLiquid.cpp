@@ -57,8 +57,7 @@ std::unique_ptr<CMaterialObj> CMaterialLiquid::Clone() const
     return std::unique_ptr<CMaterialObj>(new CMaterialLiquid(*this));
 }
 
-template <class Self>
-auto CMaterialLiquid::FindValue(Self& self, int index) -> decltype(&self.m_density)
+const double* CMaterialLiquid::FindDoubleValue(int index) const
 {
     switch (index)
     {
@@ -66,35 +65,18 @@ auto CMaterialLiquid::FindValue(Self& self, int index) -> decltype(&self.m_densi
     case kMatPropConductivityX:
     case kMatPropConductivityY:
     case kMatPropConductivityZ:
-        return &self.m_conductivity;
+        return &m_conductivity;
     case kMatPropDensity:
-        return &self.m_density;
+        return &m_density;
     case kMatPropHeatCapacity:
-        return &self.m_heatCapacity;
+        return &m_heatCapacity;
     case kMatPropDynamicViscosity:
-        return &self.m_viscosity;
+        return &m_viscosity;
     case kMatPropExpansionCoefficient:
-        return &self.m_expansion;
+        return &m_expansion;
     default:
         return nullptr;
     }
-}
-
-bool CMaterialLiquid::GetProperty(int index, VARIANT* value) const
-{
-    const double* member = FindValue(*this, index);
-    if (!member)
-        return CMaterialObj::GetProperty(index, value);
-    return SetVariantDouble(value, *member);
-}
-
-bool CMaterialLiquid::SetProperty(int index, const VARIANT& value)
-{
-    double* member = FindValue(*this, index);
-    if (!member)
-        return CMaterialObj::SetProperty(index, value);
-    *member = VariantToDouble(value);
-    return true;
 }
 
 double CMaterialLiquid::GetDistance(const CMaterialObj* other, unsigned int flags) const

@@ -20,15 +20,13 @@ public:
     void Serialize(CArchive& ar) override;
     [[nodiscard]] std::unique_ptr<CMaterialObj> Clone() const override;
     /// The one conductivity answers index 1 and, as for a solid, 2 to 4.
-    bool GetProperty(int index, VARIANT* value) const override;
-    bool SetProperty(int index, const VARIANT& value) override;
     /// Compares conductivity (bit 0x01), density (0x02), heat capacity (0x04), dynamic
     /// viscosity (0x08) and expansion coefficient (0x10).
     double GetDistance(const CMaterialObj* other, unsigned int flags) const override;
 
 private:
     /// The member holding the double property at `index`; null for other indices.
-    template <class Self> static auto FindValue(Self& self, int index) -> decltype(&self.m_density);
+    const double* FindDoubleValue(int index) const override;
 
     double m_conductivity = kMaterialValueNotSet;
     double m_density = kMaterialValueNotSet;

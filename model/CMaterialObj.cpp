@@ -8,6 +8,8 @@
 
 #include "platform/CArchive.h"
 
+#include <utility>
+
 IMPLEMENT_SERIAL(CMaterialObj, CObject, 0)
 
 void CMaterialObj::Serialize(CArchive& ar)
@@ -23,15 +25,31 @@ std::unique_ptr<CMaterialObj> CMaterialObj::Clone() const
     return std::unique_ptr<CMaterialObj>(new CMaterialObj(*this));
 }
 
-bool CMaterialObj::GetProperty(int /*index*/, VARIANT* value) const
+bool CMaterialObj::GetProperty(int index, VARIANT* value) const
 {
+    if (const double* member = FindDoubleValue(index))
+        return SetVariantDouble(value, *member);
     VariantClear(value);
     return false;
 }
 
-bool CMaterialObj::SetProperty(int /*index*/, const VARIANT& /*value*/)
+bool CMaterialObj::SetProperty(int index, const VARIANT& value)
 {
-    return false;
+    double* member = FindMutableDoubleValue(index);
+    if (!member)
+        return false;
+    *member = VariantToDouble(value);
+    return true;
+}
+
+const double* CMaterialObj::FindDoubleValue(int /*index*/) const
+{
+    return nullptr;
+}
+
+double* CMaterialObj::FindMutableDoubleValue(int index)
+{
+    return const_cast<double*>(std::as_const(*this).FindDoubleValue(index));
 }
 
 double CMaterialObj::GetDistance(const CMaterialObj* /*other*/, unsigned int /*flags*/) const

@@ -64,6 +64,11 @@ protected:
         unsigned int excludeBit;
     };
 
+    /// The stored double behind property `index`; null when the kind keeps none under it.
+    /// GetProperty and SetProperty hand such values out and store them.
+    virtual const double* FindDoubleValue(int index) const;
+    double* FindMutableDoubleValue(int index);
+
     /// The class test of GetDistance: `other` exists and is of this material's class.
     bool IsComparable(const CMaterialObj* other) const;
     /// The sum of GetDistance over `terms`, in their order; `other` must be comparable.

@@ -51,43 +51,25 @@ std::unique_ptr<CMaterialObj> CMaterialPCM::Clone() const
     return std::unique_ptr<CMaterialObj>(new CMaterialPCM(*this));
 }
 
-template <class Self>
-auto CMaterialPCM::FindValue(Self& self, int index) -> decltype(&self.m_density)
+const double* CMaterialPCM::FindDoubleValue(int index) const
 {
     switch (index)
     {
     case kMatPropConductivity:
-        return &self.m_conductivity;
+        return &m_conductivity;
     case kMatPropDensity:
-        return &self.m_density;
+        return &m_density;
     case kMatPropHeatCapacity:
-        return &self.m_heatCapacity;
+        return &m_heatCapacity;
     case kMatPropLatentHeat:
-        return &self.m_latentHeat;
+        return &m_latentHeat;
     case kMatPropMeltingTemperature:
-        return &self.m_meltingTemperature;
+        return &m_meltingTemperature;
     case kMatPropMeltingRange:
-        return &self.m_meltingRange;
+        return &m_meltingRange;
     default:
         return nullptr;
     }
-}
-
-bool CMaterialPCM::GetProperty(int index, VARIANT* value) const
-{
-    const double* member = FindValue(*this, index);
-    if (!member)
-        return CMaterialObj::GetProperty(index, value);
-    return SetVariantDouble(value, *member);
-}
-
-bool CMaterialPCM::SetProperty(int index, const VARIANT& value)
-{
-    double* member = FindValue(*this, index);
-    if (!member)
-        return CMaterialObj::SetProperty(index, value);
-    *member = VariantToDouble(value);
-    return true;
 }
 
 double CMaterialPCM::GetDistance(const CMaterialObj* other, unsigned int flags) const

@@ -18,15 +18,13 @@ public:
     /// Six doubles after the name.
     void Serialize(CArchive& ar) override;
     [[nodiscard]] std::unique_ptr<CMaterialObj> Clone() const override;
-    bool GetProperty(int index, VARIANT* value) const override;
-    bool SetProperty(int index, const VARIANT& value) override;
     /// Compares conductivity (bit 0x01), density (0x02), heat capacity (0x04), latent heat
     /// (0x10), melting temperature (0x04, like the heat capacity) and melting range (0x08).
     double GetDistance(const CMaterialObj* other, unsigned int flags) const override;
 
 private:
     /// The member holding the double property at `index`; null for other indices.
-    template <class Self> static auto FindValue(Self& self, int index) -> decltype(&self.m_density);
+    const double* FindDoubleValue(int index) const override;
 
     double m_conductivity = kMaterialValueNotSet;
     double m_density = kMaterialValueNotSet;

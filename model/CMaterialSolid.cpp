@@ -51,41 +51,23 @@ std::unique_ptr<CMaterialObj> CMaterialSolid::Clone() const
     return copy;
 }
 
-template <class Self>
-auto CMaterialSolid::FindValue(Self& self, int index) -> decltype(&self.m_density)
+const double* CMaterialSolid::FindDoubleValue(int index) const
 {
     switch (index)
     {
     case kMatPropConductivityX:
-        return &self.m_conductivityX;
+        return &m_conductivityX;
     case kMatPropConductivityY:
-        return &self.m_conductivityY;
+        return &m_conductivityY;
     case kMatPropConductivityZ:
-        return &self.m_conductivityZ;
+        return &m_conductivityZ;
     case kMatPropDensity:
-        return &self.m_density;
+        return &m_density;
     case kMatPropHeatCapacity:
-        return &self.m_heatCapacity;
+        return &m_heatCapacity;
     default:
         return nullptr;
     }
-}
-
-bool CMaterialSolid::GetProperty(int index, VARIANT* value) const
-{
-    const double* member = FindValue(*this, index);
-    if (!member)
-        return CMaterialObj::GetProperty(index, value);
-    return SetVariantDouble(value, *member);
-}
-
-bool CMaterialSolid::SetProperty(int index, const VARIANT& value)
-{
-    double* member = FindValue(*this, index);
-    if (!member)
-        return CMaterialObj::SetProperty(index, value);
-    *member = VariantToDouble(value);
-    return true;
 }
 
 double CMaterialSolid::GetDistance(const CMaterialObj* other, unsigned int flags) const

@@ -23,15 +23,13 @@ public:
     void Serialize(CArchive& ar) override;
     /// A copy of the name and the values; the copy's category is "Others".
     [[nodiscard]] std::unique_ptr<CMaterialObj> Clone() const override;
-    bool GetProperty(int index, VARIANT* value) const override;
-    bool SetProperty(int index, const VARIANT& value) override;
     /// Compares conductivity X (bit 0x01), Y (0x02), Z (0x04), density (0x08) and heat
     /// capacity (0x10).
     double GetDistance(const CMaterialObj* other, unsigned int flags) const override;
 
 private:
     /// The member holding the double property at `index`; null for other indices.
-    template <class Self> static auto FindValue(Self& self, int index) -> decltype(&self.m_density);
+    const double* FindDoubleValue(int index) const override;
 
     double m_conductivityX = kMaterialValueNotSet;
     double m_conductivityY = kMaterialValueNotSet;

@@ -43,35 +43,17 @@ std::unique_ptr<CMaterialObj> CMaterialSurface::Clone() const
     return std::unique_ptr<CMaterialObj>(new CMaterialSurface(*this));
 }
 
-template <class Self>
-auto CMaterialSurface::FindValue(Self& self, int index) -> decltype(&self.m_emissivity)
+const double* CMaterialSurface::FindDoubleValue(int index) const
 {
     switch (index)
     {
     case kMatPropEmissivity:
-        return &self.m_emissivity;
+        return &m_emissivity;
     case kMatPropSolarAbsorptivity:
-        return &self.m_absorptivity;
+        return &m_absorptivity;
     default:
         return nullptr;
     }
-}
-
-bool CMaterialSurface::GetProperty(int index, VARIANT* value) const
-{
-    const double* member = FindValue(*this, index);
-    if (!member)
-        return CMaterialObj::GetProperty(index, value);
-    return SetVariantDouble(value, *member);
-}
-
-bool CMaterialSurface::SetProperty(int index, const VARIANT& value)
-{
-    double* member = FindValue(*this, index);
-    if (!member)
-        return CMaterialObj::SetProperty(index, value);
-    *member = VariantToDouble(value);
-    return true;
 }
 
 double CMaterialSurface::GetDistance(const CMaterialObj* other, unsigned int flags) const

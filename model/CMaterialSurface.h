@@ -17,15 +17,12 @@ public:
     /// Two doubles after the name.
     void Serialize(CArchive& ar) override;
     [[nodiscard]] std::unique_ptr<CMaterialObj> Clone() const override;
-    bool GetProperty(int index, VARIANT* value) const override;
-    bool SetProperty(int index, const VARIANT& value) override;
     /// Compares emissivity (bit 0x20) and solar absorptivity (0x40).
     double GetDistance(const CMaterialObj* other, unsigned int flags) const override;
 
 private:
     /// The member holding the double property at `index`; null for other indices.
-    template <class Self>
-    static auto FindValue(Self& self, int index) -> decltype(&self.m_emissivity);
+    const double* FindDoubleValue(int index) const override;
 
     double m_emissivity = kMaterialValueNotSet;
     double m_absorptivity = kMaterialValueNotSet;
