@@ -173,8 +173,7 @@ void SerializePropsBasePart(CArchive& ar, unsigned int schema, const CRuntimeCla
 {
     if (ar.IsStoring())
     {
-        ar.WriteClass(baseClass);
-        std::forward<Fn>(serializeBase)();
+        StoreBasePart(ar, baseClass, std::forward<Fn>(serializeBase));
         return;
     }
     if (schema == 0)
