@@ -5,6 +5,7 @@
 #pragma once
 
 #include "model/CModelProps.h"
+#include "model/PropsKindTable.h"
 
 #include "foundation/ObjRefHolder.h"
 
@@ -17,7 +18,8 @@ class CSidePropsSets
 public:
     static constexpr int kKindCount = 6;
     /// The side kinds in the order the sets are kept and stored.
-    static constexpr std::array<int, kKindCount> kKinds = {7, 8, 9, 10, 11, 19};
+    static constexpr std::array<int, kKindCount> kKinds = {PROPS_EWP, PROPS_EVT, PROPS_EFN,
+                                                           PROPS_EOP, PROPS_ESW, PROPS_ECY};
 
     /// No sets yet (Init makes them).
     CSidePropsSets() = default;
