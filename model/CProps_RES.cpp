@@ -20,6 +20,7 @@
 #include "model/IModelDocument.h"
 #include "model/IPropsDialogs.h"
 #include "model/PropsKindTable.h"
+#include "model/SolidPropsCommon.h"
 
 #include "foundation/TPoint3D.h"
 
@@ -34,32 +35,6 @@ IMPLEMENT_SERIAL(CProps_RES, CModelProps, VERSIONABLE_SCHEMA | CProps_RES::kSche
 
 namespace
 {
-/// The heat source of a set stored before the set held one as an object: the power read from
-/// the set's own fields, and for schemas 7 and 8 also the temperature power and the time flag.
-ObjRefHolder<CProps_HSx> MakeStoredHeatSource(const CDependentPropImpl& power,
-                                              const CDependentPropObjImpl* powerVsTemperature,
-                                              bool timeFlag)
-{
-    ObjRefHolder<CProps_HSx> heatSource(new CProps_HS3);
-    heatSource->GetTimePower().Assign(power);
-    if (powerVsTemperature)
-    {
-        heatSource->GetTemperaturePower().AssignWithNames(*powerVsTemperature);
-        if (timeFlag)
-            heatSource->SetMode(HEAT_SOURCE_TIME);
-        else if (powerVsTemperature->IsDependent())
-            heatSource->SetMode(HEAT_SOURCE_TEMPERATURE);
-        else
-            heatSource->SetMode(HEAT_SOURCE_CONSTANT);
-    }
-    else
-    {
-        heatSource->GetTemperaturePower().SetIndependentValue(power.GetIndependentValue());
-        heatSource->SetMode(power.IsDependent() ? HEAT_SOURCE_TIME : HEAT_SOURCE_CONSTANT);
-    }
-    return heatSource;
-}
-
 /// A resistance that comes out infinite or undefined (a body that does not conduct, or of no
 /// cross-section) stands for no path.
 double ResistanceOrNoPath(double resistance)
@@ -120,7 +95,6 @@ void CProps_RES::Serialize(CArchive& ar)
     // Read into locals first, so that a damaged file leaves the set as it was.
     std::int32_t modelType = 0;
     double bodyConductivity = 0.0;
-    CDependentPropImpl power;
     double resistanceJC = 0.0;
     double resistanceJB = 0.0;
     double emissivity = kOldFileEmissivity;
@@ -130,15 +104,14 @@ void CProps_RES::Serialize(CArchive& ar)
     double solarAbsorptivity = kOldFileSolarAbsorptivity;
     double resistanceJS = 0.0;
     std::int32_t networkType = 0;
-    CDependentPropObjImpl powerVsTemperature;
-    std::uint8_t timeFlag = 0;
+    CLegacyHeatSourcePower legacyPower;
     double maxTemperature = kDefaultMaxTemperature;
     ObjRefHolder<CProps_HSx> heatSource;
     std::int32_t extraCode = kDefaultExtraCode;
 
     ar >> modelType >> bodyConductivity;
     if (schema <= 8)
-        ReadDependentProp(ar, power);
+        legacyPower.ReadPower(ar, false);
     ar >> resistanceJC >> resistanceJB;
     if (schema >= 1)
         ar >> emissivity;
@@ -155,17 +128,18 @@ void CProps_RES::Serialize(CArchive& ar)
     else
         networkType = modelType;
     if (schema == 7 || schema == 8)
-    {
-        ReadDependentPropObj(ar, powerVsTemperature);
-        ar >> timeFlag;
-    }
+        legacyPower.ReadPowerVsTemperature(ar);
     if (schema >= 8)
         ar >> maxTemperature;
     if (schema >= 9)
+    {
         ReadHeatSourceProps(ar, heatSource);
+    }
     else
-        heatSource =
-            MakeStoredHeatSource(power, schema >= 7 ? &powerVsTemperature : nullptr, timeFlag != 0);
+    {
+        heatSource.Assign(new CProps_HS3);
+        legacyPower.ApplyTo(*heatSource);
+    }
     if (schema >= 10)
     {
         std::int32_t extraFlag = 0;
@@ -372,7 +346,7 @@ bool CProps_RES::IsParamSupported(int type) const
 
 bool CProps_RES::GetParamDependent(int type, CDependentPropImpl& value) const
 {
-    return type == CProps_HSx::kParamPower && m_heatSource->GetParamDependent(type, value);
+    return GetPowerParamDependent(*m_heatSource, type, value);
 }
 
 bool CProps_RES::GetParamValue(int type, double& value) const
@@ -394,7 +368,7 @@ bool CProps_RES::GetParamValue(int type, double& value) const
 
 bool CProps_RES::SetParamDependent(int type, const CDependentPropImpl& value)
 {
-    return type == CProps_HSx::kParamPower && m_heatSource->SetParamDependent(type, value);
+    return SetPowerParamDependent(*m_heatSource, type, value);
 }
 
 bool CProps_RES::SetParamValue(int type, double value)

@@ -96,8 +96,8 @@ void TakeHeatSourcePiece(CProps_HSx& heatSource, CCompObj* component, const CTra
 /// damaged file) comes back as a copy, so that no two sets share a heat source.
 void ReadEmbeddedHeatSource(CArchive& ar, ObjRefHolder<CProps_HSx>& heatSource);
 
-/// The power of an embedded heat source as block and plate forms kept it before the heat source
-/// was stored as an object of its own: a time power, and in some forms a temperature power
+/// The power of an embedded heat source as block, plate and resistor forms kept it before the heat
+/// source was stored as an object of its own: a time power, and in some forms a temperature power
 /// with a time flag. Read in stream order, then given to the heat source.
 class CLegacyHeatSourcePower
 {
