@@ -3,6 +3,7 @@
 // stored flag without a table), JSON, extremes, report rows and solver tables.
 #include "model/CDependentPropImpl.h"
 
+#include "FuncPoints.h"
 #include "PropsArchiveBytes.h"
 #include "RecordingReportWriter.h"
 
@@ -23,23 +24,12 @@
 namespace
 {
 using namespace props_bytes;
-using TPoint = CPieceLinearFunc::TPoint;
-using Points = std::vector<TPoint>;
+using func_points::MakeFunc;
+using func_points::Points;
+using func_points::PointsOf;
+using func_points::TPoint;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-ObjRefHolder<CPieceLinearFunc> MakeFunc(const Points& points)
-{
-    Array<TPoint> array;
-    for (const TPoint& p : points)
-        array.Add(p);
-    return ObjRefHolder<CPieceLinearFunc>(new CPieceLinearFunc(std::move(array)));
-}
-
-Points PointsOf(const CPieceLinearFunc* func)
-{
-    return func ? Points(func->GetPoints().begin(), func->GetPoints().end()) : Points();
-}
 
 /// A value with its constant and, when given points, that table in force.
 CDependentPropImpl MakeValue(double constant, const Points& points = {}, bool dependent = true)

@@ -7,6 +7,7 @@
 #include "FakeDocumentSource.h"
 #include "FakeModelDocument.h"
 #include "FakeProbeNodes.h"
+#include "FuncPoints.h"
 #include "PropsArchiveBytes.h"
 
 #include "platform/CArchiveException.h"
@@ -20,14 +21,7 @@
 namespace
 {
 using namespace props_bytes;
-
-ObjRefHolder<CPieceLinearFunc> MakeFunc(std::initializer_list<CPieceLinearFunc::TPoint> points)
-{
-    Array<CPieceLinearFunc::TPoint> array;
-    for (const CPieceLinearFunc::TPoint& p : points)
-        array.Add(p);
-    return ObjRefHolder<CPieceLinearFunc>(new CPieceLinearFunc(std::move(array)));
-}
+using func_points::MakeFunc;
 
 /// A tree: top > model root > group > probes P1 and P2, and a node beside the model root.
 class CDependentPropObjImplTest : public ::testing::Test

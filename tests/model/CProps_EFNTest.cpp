@@ -10,6 +10,7 @@
 #include "FakeDefaultDocSettings.h"
 #include "FakeDocumentSource.h"
 #include "FakeModelDocument.h"
+#include "FuncPoints.h"
 #include "PropsArchiveBytes.h"
 
 #include "foundation/CTransform.h"
@@ -26,15 +27,8 @@
 namespace
 {
 using namespace props_bytes;
-using TPoint = CPieceLinearFunc::TPoint;
-
-ObjRefHolder<CPieceLinearFunc> MakeFunc(std::initializer_list<TPoint> points)
-{
-    Array<TPoint> array;
-    for (const TPoint& p : points)
-        array.Add(p);
-    return ObjRefHolder<CPieceLinearFunc>(new CPieceLinearFunc(std::move(array)));
-}
+using func_points::MakeFunc;
+using func_points::TPoint;
 
 /// Every component is 0.08 × 0.08 × 0.02; a stand-in pointer names one.
 class CFixedSizeQuery : public IComponentSizeQuery

@@ -8,6 +8,7 @@
 #include "FakeDefaultDocSettings.h"
 #include "FakeDocumentSource.h"
 #include "FakeModelDocument.h"
+#include "FuncPoints.h"
 #include "PropsArchiveBytes.h"
 
 #include "foundation/CTransform.h"
@@ -21,15 +22,8 @@
 namespace
 {
 using namespace props_bytes;
-using TPoint = CPieceLinearFunc::TPoint;
-
-ObjRefHolder<CPieceLinearFunc> MakeFunc(std::initializer_list<TPoint> points)
-{
-    Array<TPoint> array;
-    for (const TPoint& p : points)
-        array.Add(p);
-    return ObjRefHolder<CPieceLinearFunc>(new CPieceLinearFunc(std::move(array)));
-}
+using func_points::MakeFunc;
+using func_points::TPoint;
 
 ObjRefHolder<CModelProps> ReadSet(const Bytes& bytes)
 {

@@ -5,6 +5,7 @@
 
 #include "model/CProps_EFN.h"
 
+#include "FuncPoints.h"
 #include "PropsArchiveBytes.h"
 
 #include "platform/CArchiveException.h"
@@ -16,15 +17,8 @@
 namespace
 {
 using namespace props_bytes;
-using TPoint = CPieceLinearFunc::TPoint;
-
-ObjRefHolder<CPieceLinearFunc> MakeFunc(std::initializer_list<TPoint> points)
-{
-    Array<TPoint> array;
-    for (const TPoint& p : points)
-        array.Add(p);
-    return ObjRefHolder<CPieceLinearFunc>(new CPieceLinearFunc(std::move(array)));
-}
+using func_points::MakeFunc;
+using func_points::TPoint;
 
 CProps_EFN ReadFan(const Bytes& bytes)
 {

@@ -12,6 +12,7 @@
 #include "FakeDocumentSource.h"
 #include "FakeModelDocument.h"
 #include "FakeProbeNodes.h"
+#include "FuncPoints.h"
 #include "PropsArchiveBytes.h"
 #include "RecordingReportWriter.h"
 
@@ -28,21 +29,10 @@
 namespace
 {
 using namespace props_bytes;
-using TPoint = CPieceLinearFunc::TPoint;
-using Points = std::vector<TPoint>;
-
-ObjRefHolder<CPieceLinearFunc> MakeFunc(const Points& points)
-{
-    Array<TPoint> array;
-    for (const TPoint& p : points)
-        array.Add(p);
-    return ObjRefHolder<CPieceLinearFunc>(new CPieceLinearFunc(std::move(array)));
-}
-
-Points PointsOf(const CPieceLinearFunc* func)
-{
-    return func ? Points(func->GetPoints().begin(), func->GetPoints().end()) : Points();
-}
+using func_points::MakeFunc;
+using func_points::Points;
+using func_points::PointsOf;
+using func_points::TPoint;
 
 enum class ERun
 {

@@ -5,11 +5,12 @@
 
 #include "model/CProps_HS2.h"
 #include "model/CProps_HS3.h"
-#include "FakeDefaultDocSettings.h"
 #include "model/PropsKindTable.h"
 
+#include "FakeDefaultDocSettings.h"
 #include "FakeModelDocument.h"
 #include "FakePropsDialogs.h"
+#include "FuncPoints.h"
 #include "PropsArchiveBytes.h"
 
 #include "foundation/CTransform.h"
@@ -25,18 +26,11 @@
 namespace
 {
 using namespace props_bytes;
-using TPoint = CPieceLinearFunc::TPoint;
-using Points = std::vector<TPoint>;
+using func_points::MakeFunc;
+using func_points::Points;
+using func_points::TPoint;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-ObjRefHolder<CPieceLinearFunc> MakeFunc(const Points& points)
-{
-    Array<TPoint> array;
-    for (const TPoint& p : points)
-        array.Add(p);
-    return ObjRefHolder<CPieceLinearFunc>(new CPieceLinearFunc(std::move(array)));
-}
 
 TEST(CProps_PLTTest, Defaults)
 {

@@ -8,6 +8,7 @@
 
 #include "FakeDefaultDocSettings.h"
 #include "FakeModelDocument.h"
+#include "FuncPoints.h"
 #include "LossCoefficientCases.h"
 #include "PropsArchiveBytes.h"
 
@@ -26,15 +27,8 @@
 namespace
 {
 using namespace props_bytes;
-using TPoint = CPieceLinearFunc::TPoint;
-
-ObjRefHolder<CPieceLinearFunc> MakeFunc(std::initializer_list<TPoint> points)
-{
-    Array<TPoint> array;
-    for (const TPoint& p : points)
-        array.Add(p);
-    return ObjRefHolder<CPieceLinearFunc>(new CPieceLinearFunc(std::move(array)));
-}
+using func_points::MakeFunc;
+using func_points::TPoint;
 
 /// The fields of a heat source of constant power `power` (the form of schema 5).
 Bytes ConstantHeatSourceFields(double power)

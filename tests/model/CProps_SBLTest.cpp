@@ -6,12 +6,13 @@
 
 #include "model/CProps_HS2.h"
 #include "model/CProps_HS3.h"
-#include "FakeDefaultDocSettings.h"
 #include "model/PropsKindTable.h"
 
+#include "FakeDefaultDocSettings.h"
 #include "FakeDocumentSource.h"
 #include "FakeModelDocument.h"
 #include "FakePropsDialogs.h"
+#include "FuncPoints.h"
 #include "PropsArchiveBytes.h"
 
 #include "foundation/CTransform.h"
@@ -29,23 +30,12 @@
 namespace
 {
 using namespace props_bytes;
-using TPoint = CPieceLinearFunc::TPoint;
-using Points = std::vector<TPoint>;
+using func_points::MakeFunc;
+using func_points::Points;
+using func_points::PointsOf;
+using func_points::TPoint;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-ObjRefHolder<CPieceLinearFunc> MakeFunc(const Points& points)
-{
-    Array<TPoint> array;
-    for (const TPoint& p : points)
-        array.Add(p);
-    return ObjRefHolder<CPieceLinearFunc>(new CPieceLinearFunc(std::move(array)));
-}
-
-Points PointsOf(const CPieceLinearFunc* func)
-{
-    return func ? Points(func->GetPoints().begin(), func->GetPoints().end()) : Points();
-}
 
 ObjRefHolder<CProps_SBL> NewBlock()
 {

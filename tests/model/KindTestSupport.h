@@ -7,6 +7,7 @@
 #include "model/IDefaultDocSettings.h"
 #include "model/IPropsDialogs.h"
 
+#include "FuncPoints.h"
 #include "PropsArchiveBytes.h"
 
 #include "foundation/CPieceLinearFunc.h"
@@ -20,21 +21,10 @@
 
 namespace kind_test
 {
-using TPoint = CPieceLinearFunc::TPoint;
-using Points = std::vector<TPoint>;
-
-inline ObjRefHolder<CPieceLinearFunc> MakeFunc(const Points& points)
-{
-    Array<TPoint> array;
-    for (const TPoint& p : points)
-        array.Add(p);
-    return ObjRefHolder<CPieceLinearFunc>(new CPieceLinearFunc(std::move(array)));
-}
-
-inline Points PointsOf(const CPieceLinearFunc* func)
-{
-    return func ? Points(func->GetPoints().begin(), func->GetPoints().end()) : Points();
-}
+using func_points::MakeFunc;
+using func_points::Points;
+using func_points::PointsOf;
+using func_points::TPoint;
 
 /// Application defaults that differ from every built-in value.
 class CFakeDefaultDocSettings : public IDefaultDocSettings
