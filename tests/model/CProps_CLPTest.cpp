@@ -177,7 +177,7 @@ TEST(CProps_CLPTest, PropertyDialogs)
 {
     CProps_CLP pipe;
     EXPECT_EQ(pipe.CreatePropertiesDialog(nullptr, nullptr, nullptr), nullptr) << "headless";
-    CFakeSolidPropsDialogs dialogs;
+    CFakePropsDialogs dialogs;
     const CPropsDialogsRegistration registration(dialogs);
     EXPECT_TRUE(pipe.EditPropertiesDialog(nullptr, nullptr, nullptr));
     EXPECT_EQ(dialogs.m_pProps, &pipe);

@@ -394,7 +394,7 @@ TEST(CProps_FSRTest, PropertyDialogs)
 {
     CProps_FSR source;
     EXPECT_FALSE(source.EditPropertiesDialog(nullptr, nullptr, nullptr)) << "headless";
-    CFakeSolidPropsDialogs dialogs;
+    CFakePropsDialogs dialogs;
     const CPropsDialogsRegistration registration(dialogs);
     EXPECT_TRUE(source.EditPropertiesDialog(nullptr, nullptr, nullptr));
     EXPECT_EQ(dialogs.m_pProps, &source);

@@ -12,6 +12,7 @@
 #include "FakeDocumentSource.h"
 #include "FakeModelDocument.h"
 #include "FakeProbeNodes.h"
+#include "FakePropsDialogs.h"
 #include "FuncPoints.h"
 #include "PropsArchiveBytes.h"
 #include "RecordingReportWriter.h"
@@ -679,29 +680,6 @@ TEST_F(CProps_HSxTest, ReportRows)
         EXPECT_FALSE(writer.IsDifference()) << "the difference flag is cleared again";
     }
 }
-
-class CFakePropsDialogs : public IPropsDialogs
-{
-public:
-    bool RunPropsDialog(CModelProps& props, CCompObj*, IModelDocument* document, CWnd*,
-                        int* distributePower) override
-    {
-        m_pProps = &props;
-        m_pDocument = document;
-        m_bPowerPanel = distributePower != nullptr;
-        return true;
-    }
-    CWnd* CreatePropsDialog(CModelProps& props, CCompObj*, IModelDocument*, CWnd*) override
-    {
-        m_pProps = &props;
-        return m_pWindow;
-    }
-
-    CModelProps* m_pProps = nullptr;
-    IModelDocument* m_pDocument = nullptr;
-    bool m_bPowerPanel = true;
-    CWnd* m_pWindow = reinterpret_cast<CWnd*>(&m_pWindow);
-};
 
 TEST_F(CProps_HSxTest, PropertyDialogs)
 {

@@ -6,6 +6,7 @@
 #include "model/PropsKindTable.h"
 
 #include "FakeModelDocument.h"
+#include "FakePropsDialogs.h"
 #include "KindTestSupport.h"
 
 #include "foundation/CTransform.h"
@@ -218,7 +219,7 @@ TEST(CProps_PCMTest, PropertyDialogs)
     CProps_PCM pcm;
     CFakeModelDocument document;
     EXPECT_FALSE(pcm.EditPropertiesDialog(nullptr, &document, nullptr)) << "headless";
-    CRecordingPropsDialogs dialogs;
+    CFakePropsDialogs dialogs;
     const CPropsDialogsRegistration registration(dialogs);
     int distribute = 1;
     EXPECT_TRUE(pcm.EditPropertiesDialogAt(nullptr, &document, nullptr, distribute));

@@ -492,7 +492,7 @@ TEST(CProps_PLTTest, PropertyDialogs)
 {
     CFakeModelDocument document;
     CProps_PLT plate;
-    CFakeSolidPropsDialogs dialogs;
+    CFakePropsDialogs dialogs;
     const CPropsDialogsRegistration registration(dialogs);
     dialogs.m_nPanelStateOut = 1;
     int distribute = 0;

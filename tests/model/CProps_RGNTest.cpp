@@ -254,7 +254,7 @@ TEST(CProps_RGNTest, MaxTableSizeAndDialogs)
     region.GetDensity().ReplaceDependenceFunc(nullptr);
     EXPECT_EQ(region.GetMaxTableSize(), 1);
 
-    CFakeSolidPropsDialogs dialogs;
+    CFakePropsDialogs dialogs;
     const CPropsDialogsRegistration registration(dialogs);
     EXPECT_TRUE(region.EditPropertiesDialog(nullptr, nullptr, nullptr));
     EXPECT_EQ(dialogs.m_pProps, &region);

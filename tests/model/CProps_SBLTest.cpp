@@ -794,7 +794,7 @@ TEST(CProps_SBLTest, PropertyDialogs)
     EXPECT_EQ(distribute, 0);
     EXPECT_EQ(block.CreatePropertiesDialog(nullptr, &document, nullptr), nullptr);
 
-    CFakeSolidPropsDialogs dialogs;
+    CFakePropsDialogs dialogs;
     const CPropsDialogsRegistration registration(dialogs);
     EXPECT_TRUE(block.EditPropertiesDialog(nullptr, &document, nullptr));
     EXPECT_FALSE(dialogs.m_bPowerPanel);

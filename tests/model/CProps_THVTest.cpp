@@ -15,6 +15,7 @@
 #include "objects/pcb/CNewPcbObj.h"
 #include "objects/pcb/CPcbBoardAccess.h"
 
+#include "FakePropsDialogs.h"
 #include "KindTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -482,7 +483,7 @@ TEST(CProps_THVTest, Parameters)
 
 TEST(CProps_THVTest, Dialogs)
 {
-    CRecordingPropsDialogs dialogs;
+    CFakePropsDialogs dialogs;
     const CPropsDialogsRegistration registration(dialogs);
     CProps_THV via;
     EXPECT_FALSE(via.EditPropertiesDialog(nullptr, nullptr, nullptr));

@@ -4,7 +4,7 @@
 
 #include "model/IPropsDialogs.h"
 
-class CFakeSolidPropsDialogs : public IPropsDialogs
+class CFakePropsDialogs : public IPropsDialogs
 {
 public:
     bool RunPropsDialog(CModelProps& props, CCompObj*, IModelDocument* document, CWnd*,

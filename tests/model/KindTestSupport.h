@@ -1,11 +1,10 @@
 // Support for the tests of the property-set kinds: application default settings with chosen
-// values, property dialogs that record what they were asked to open, tables made from point
-// lists, and reading a stored set back from hand-built archive bytes.
+// values, tables made from point lists, and reading a stored set back from hand-built
+// archive bytes.
 #pragma once
 
 #include "model/CModelProps.h"
 #include "model/IDefaultDocSettings.h"
-#include "model/IPropsDialogs.h"
 
 #include "FuncPoints.h"
 #include "PropsArchiveBytes.h"
@@ -41,30 +40,6 @@ public:
     double m_solidConductivity = 390.0;
     double m_emissivity = 0.8;
     double m_solarAbsorptivity = 0.7;
-};
-
-/// Records the set and document of the last dialog request and answers as told.
-class CRecordingPropsDialogs : public IPropsDialogs
-{
-public:
-    bool RunPropsDialog(CModelProps& props, CCompObj*, IModelDocument* document, CWnd*,
-                        int* distributePower) override
-    {
-        m_pProps = &props;
-        m_pDocument = document;
-        m_bPowerPanel = distributePower != nullptr;
-        return true;
-    }
-    CWnd* CreatePropsDialog(CModelProps& props, CCompObj*, IModelDocument*, CWnd*) override
-    {
-        m_pProps = &props;
-        return m_pWindow;
-    }
-
-    CModelProps* m_pProps = nullptr;
-    IModelDocument* m_pDocument = nullptr;
-    bool m_bPowerPanel = true;
-    CWnd* m_pWindow = reinterpret_cast<CWnd*>(&m_pWindow);
 };
 
 /// The set stored as an object in `bytes`, read as class T; every byte must be taken.
