@@ -1,11 +1,11 @@
-// Support for the tests of the property-set kinds: application default settings with chosen
-// values, tables made from point lists, and reading a stored set back from hand-built
+// Support for the tests of the property-set kinds: application default settings that differ from
+// the built-in ones, tables made from point lists, and reading a stored set back from hand-built
 // archive bytes.
 #pragma once
 
 #include "model/CModelProps.h"
-#include "model/IDefaultDocSettings.h"
 
+#include "FakeDefaultDocSettings.h"
 #include "FuncPoints.h"
 #include "PropsArchiveBytes.h"
 
@@ -26,20 +26,19 @@ using func_points::PointsOf;
 using func_points::TPoint;
 
 /// Application defaults that differ from every built-in value.
-class CFakeDefaultDocSettings : public IDefaultDocSettings
+class CFakeDefaultDocSettings : public CDocDefaultsFake
 {
 public:
-    double GetAmbientTemperature() const override { return 300.0; }
-    double GetGaugePressure() const override { return 10.0; }
-    double GetSolidConductivity() const override { return m_solidConductivity; }
-    double GetDensity() const override { return 8900.0; }
-    double GetHeatCapacity() const override { return 385.0; }
-    double GetEmissivity() const override { return m_emissivity; }
-    double GetSolarAbsorptivity() const override { return m_solarAbsorptivity; }
-
-    double m_solidConductivity = 390.0;
-    double m_emissivity = 0.8;
-    double m_solarAbsorptivity = 0.7;
+    CFakeDefaultDocSettings()
+    {
+        m_ambientTemperature = 300.0;
+        m_gaugePressure = 10.0;
+        m_solidConductivity = 390.0;
+        m_density = 8900.0;
+        m_heatCapacity = 385.0;
+        m_emissivity = 0.8;
+        m_solarAbsorptivity = 0.7;
+    }
 };
 
 /// The set stored as an object in `bytes`, read as class T; every byte must be taken.
