@@ -10,6 +10,7 @@
 #include "FakeDefaultDocSettings.h"
 #include "FakeDocumentSource.h"
 #include "FakeModelDocument.h"
+#include "FanPartBytes.h"
 #include "FuncPoints.h"
 #include "PropsArchiveBytes.h"
 
@@ -245,36 +246,7 @@ TEST_F(CProps_EFNTest, FailedFanBecomesAVent)
 }
 TEST_F(CProps_EFNTest, ArchiveFormsOfItsOwnFields)
 {
-    const Bytes fanPart = Cat({NewClass("CProps_FANx", 8),
-                               NewClass("CModelProps", 0),
-                               Dbl(0.0),
-                               Dbl(0.0005),
-                               Dbl(0.03),
-                               Byte(0),
-                               Dbl(0.01),
-                               Null(),
-                               Dbl(0),
-                               Dbl(0),
-                               Dbl(1),
-                               Int(0),
-                               Int(0),
-                               Dbl(0),
-                               Int(0),
-                               Dbl(5.0),
-                               Dbl(0.9),
-                               Int(0),
-                               Int(0),
-                               Byte(2),
-                               Byte(0),
-                               Dbl(0.0),
-                               Null(),
-                               Null(),
-                               Null(),
-                               Dbl(0.0),
-                               Int(0),
-                               Byte(0),
-                               Dbl(0.0),
-                               Null()});
+    const Bytes fanPart = FanPart8(Cat({Byte(0), Dbl(0.01), Null()}));
     const Bytes air = Cat({Byte(0), Dbl(-4.0), Null(), Byte(0), Dbl(301.0), Null()});
     const auto cls = [](std::uint16_t schema) { return NewClass("CProps_EFN", schema); };
     const struct

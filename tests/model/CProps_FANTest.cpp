@@ -13,6 +13,7 @@
 
 #include "FakeDocumentSource.h"
 #include "FakeModelDocument.h"
+#include "FanPartBytes.h"
 #include "KindTestSupport.h"
 
 #include "foundation/CTransform.h"
@@ -56,39 +57,6 @@ protected:
     CFakeDocumentSource m_active;
     CActiveDocumentSourceRegistration m_activeRegistration{m_active};
 };
-
-/// The fan part of schema 8 with its defaults, except for the given flow rate bytes.
-Bytes FanPart8(const Bytes& flowRate)
-{
-    return Cat({NewClass("CProps_FANx", 8),
-                NewClass("CModelProps", 0),
-                Dbl(0.0),
-                Dbl(0.0005),
-                Dbl(0.03),
-                flowRate,
-                Dbl(0),
-                Dbl(0),
-                Dbl(1),
-                Int(0),
-                Int(0),
-                Dbl(0),
-                Int(0),
-                Dbl(5.0),
-                Dbl(0.9),
-                Int(0),
-                Int(0),
-                Byte(2),
-                Byte(0),
-                Dbl(0.0),
-                Null(),
-                Null(),
-                Null(),
-                Dbl(0.0),
-                Int(0),
-                Byte(0),
-                Dbl(0.0),
-                Null()});
-}
 
 TEST_F(CProps_FANTest, PowerIsOfferedWhileTheFanWorks)
 {
