@@ -4,6 +4,7 @@
 #include "model/CProps_CLP.h"
 
 #include "FakeDefaultDocSettings.h"
+#include "KindTestSupport.h"
 #include "model/PropsKindTable.h"
 
 #include "FakePropsDialogs.h"
@@ -19,6 +20,7 @@
 
 namespace
 {
+using kind_test::ReadFailure;
 using namespace props_bytes;
 
 TEST(CProps_CLPTest, Defaults)
@@ -160,16 +162,7 @@ TEST(CProps_CLPTest, ArchiveForms)
     for (const auto& c : errors)
     {
         SCOPED_TRACE(c.name);
-        try
-        {
-            Load(
-                c.bytes, [&](CArchive& ar) { ar.ReadObject(RUNTIME_CLASS(CProps_CLP)); }, false);
-            ADD_FAILURE() << "no exception";
-        }
-        catch (const CArchiveException& e)
-        {
-            EXPECT_EQ(e.m_cause, c.cause);
-        }
+        EXPECT_EQ(ReadFailure<CProps_CLP>(c.bytes), c.cause);
     }
 }
 

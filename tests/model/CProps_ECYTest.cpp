@@ -4,6 +4,7 @@
 
 #include "model/PropsKindTable.h"
 
+#include "KindTestSupport.h"
 #include "PropsArchiveBytes.h"
 
 #include "platform/CArchiveException.h"
@@ -12,6 +13,7 @@
 
 namespace
 {
+using kind_test::ReadFailure;
 using namespace props_bytes;
 
 TEST(CProps_ECY, ConstantsAndArchiveForm)
@@ -46,16 +48,7 @@ TEST(CProps_ECY, ConstantsAndArchiveForm)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        try
-        {
-            Load(
-                c.bytes, [&](CArchive& ar) { ar.ReadObject(RUNTIME_CLASS(CModelProps)); }, false);
-            ADD_FAILURE() << "no exception";
-        }
-        catch (const CArchiveException& e)
-        {
-            EXPECT_EQ(e.m_cause, c.cause);
-        }
+        EXPECT_EQ(ReadFailure<CModelProps>(c.bytes), c.cause);
     }
 }
 } // namespace

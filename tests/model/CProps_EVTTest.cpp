@@ -9,6 +9,7 @@
 #include "FakeDefaultDocSettings.h"
 #include "FakeDocumentSource.h"
 #include "FakeModelDocument.h"
+#include "KindTestSupport.h"
 #include "LossCoefficientCases.h"
 #include "PropsArchiveBytes.h"
 
@@ -23,6 +24,7 @@
 
 namespace
 {
+using kind_test::ReadFailure;
 using namespace props_bytes;
 
 ObjRefHolder<CModelProps> ReadSet(const Bytes& bytes)
@@ -489,16 +491,7 @@ TEST_F(CProps_EVTTest, DamagedOrNewerArchives)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        try
-        {
-            Load(
-                c.bytes, [&](CArchive& ar) { ar.ReadObject(RUNTIME_CLASS(CModelProps)); }, false);
-            ADD_FAILURE() << "no exception";
-        }
-        catch (const CArchiveException& e)
-        {
-            EXPECT_EQ(e.m_cause, c.cause);
-        }
+        EXPECT_EQ(ReadFailure<CModelProps>(c.bytes), c.cause);
     }
 }
 } // namespace

@@ -9,6 +9,7 @@
 #include "FakeDocumentSource.h"
 #include "FakeModelDocument.h"
 #include "FuncPoints.h"
+#include "KindTestSupport.h"
 #include "PropsArchiveBytes.h"
 
 #include "foundation/CTransform.h"
@@ -21,6 +22,7 @@
 
 namespace
 {
+using kind_test::ReadFailure;
 using namespace props_bytes;
 using func_points::MakeFunc;
 using func_points::TPoint;
@@ -376,16 +378,7 @@ TEST_F(CProps_EWPTest, OlderArchiveForms)
         EXPECT_EQ(v.radiationToAmbient, 0);
     }
 
-    try
-    {
-        Load(
-            Cat({NewClass("CProps_EWP", 8), tag}),
-            [&](CArchive& ar) { ar.ReadObject(RUNTIME_CLASS(CModelProps)); }, false);
-        ADD_FAILURE() << "no exception";
-    }
-    catch (const CArchiveException& e)
-    {
-        EXPECT_EQ(e.m_cause, CArchiveException::badSchema);
-    }
+    EXPECT_EQ(ReadFailure<CModelProps>(Cat({NewClass("CProps_EWP", 8), tag})),
+              CArchiveException::badSchema);
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include "model/CProps_EFN.h"
 
 #include "FuncPoints.h"
+#include "KindTestSupport.h"
 #include "PropsArchiveBytes.h"
 
 #include "platform/CArchiveException.h"
@@ -16,6 +17,7 @@
 
 namespace
 {
+using kind_test::ReadFailure;
 using namespace props_bytes;
 using func_points::MakeFunc;
 using func_points::TPoint;
@@ -392,16 +394,7 @@ TEST(CProps_FANx, DamagedOrNewerArchives)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        try
-        {
-            Load(
-                c.bytes, [&](CArchive& ar) { ar.ReadObject(RUNTIME_CLASS(CModelProps)); }, false);
-            ADD_FAILURE() << "no exception";
-        }
-        catch (const CArchiveException& e)
-        {
-            EXPECT_EQ(e.m_cause, c.cause);
-        }
+        EXPECT_EQ(ReadFailure<CModelProps>(c.bytes), c.cause);
     }
 }
 } // namespace

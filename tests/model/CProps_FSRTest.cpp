@@ -7,6 +7,7 @@
 #include "model/PropsKindTable.h"
 
 #include "FakePropsDialogs.h"
+#include "KindTestSupport.h"
 #include "PropsArchiveBytes.h"
 
 #include "foundation/CTransform.h"
@@ -22,6 +23,7 @@
 
 namespace
 {
+using kind_test::ReadFailure;
 using namespace props_bytes;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -377,16 +379,7 @@ TEST(CProps_FSRTest, DamagedOrNewerArchives)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        try
-        {
-            Load(
-                c.bytes, [&](CArchive& ar) { ar.ReadObject(RUNTIME_CLASS(CProps_FSR)); }, false);
-            ADD_FAILURE() << "no exception";
-        }
-        catch (const CArchiveException& e)
-        {
-            EXPECT_EQ(e.m_cause, c.cause);
-        }
+        EXPECT_EQ(ReadFailure<CProps_FSR>(c.bytes), c.cause);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "FakeModelDocument.h"
 #include "FakePropsDialogs.h"
 #include "FuncPoints.h"
+#include "KindTestSupport.h"
 #include "PropsArchiveBytes.h"
 
 #include "foundation/CTransform.h"
@@ -25,6 +26,7 @@
 
 namespace
 {
+using kind_test::ReadFailure;
 using namespace props_bytes;
 using func_points::MakeFunc;
 using func_points::Points;
@@ -475,16 +477,7 @@ TEST(CProps_PLTTest, DamagedOrNewerArchives)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        try
-        {
-            Load(
-                c.bytes, [&](CArchive& ar) { ar.ReadObject(RUNTIME_CLASS(CProps_PLT)); }, false);
-            ADD_FAILURE() << "no exception";
-        }
-        catch (const CArchiveException& e)
-        {
-            EXPECT_EQ(e.m_cause, c.cause);
-        }
+        EXPECT_EQ(ReadFailure<CProps_PLT>(c.bytes), c.cause);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "FakeDefaultDocSettings.h"
 #include "FakeModelDocument.h"
 #include "FuncPoints.h"
+#include "KindTestSupport.h"
 #include "LossCoefficientCases.h"
 #include "PropsArchiveBytes.h"
 
@@ -26,6 +27,7 @@
 
 namespace
 {
+using kind_test::ReadFailure;
 using namespace props_bytes;
 using func_points::MakeFunc;
 using func_points::TPoint;
@@ -520,16 +522,7 @@ TEST_F(CProps_PPRTest, DamagedOrNewerArchives)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        try
-        {
-            Load(
-                c.bytes, [&](CArchive& ar) { ar.ReadObject(RUNTIME_CLASS(CModelProps)); }, false);
-            ADD_FAILURE() << "no exception";
-        }
-        catch (const CArchiveException& e)
-        {
-            EXPECT_EQ(e.m_cause, c.cause);
-        }
+        EXPECT_EQ(ReadFailure<CModelProps>(c.bytes), c.cause);
     }
 
     // A direct read that fails leaves the set as it was.

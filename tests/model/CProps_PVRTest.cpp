@@ -8,6 +8,7 @@
 
 #include "FakeDefaultDocSettings.h"
 #include "FakeModelDocument.h"
+#include "KindTestSupport.h"
 #include "PropsArchiveBytes.h"
 
 #include "foundation/CTransform.h"
@@ -22,6 +23,7 @@
 
 namespace
 {
+using kind_test::ReadFailure;
 using namespace props_bytes;
 
 Bytes ConstantHeatSourceFields(double power)
@@ -448,16 +450,7 @@ TEST_F(CProps_PVRTest, DamagedOrNewerArchives)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        try
-        {
-            Load(
-                c.bytes, [&](CArchive& ar) { ar.ReadObject(RUNTIME_CLASS(CModelProps)); }, false);
-            ADD_FAILURE() << "no exception";
-        }
-        catch (const CArchiveException& e)
-        {
-            EXPECT_EQ(e.m_cause, c.cause);
-        }
+        EXPECT_EQ(ReadFailure<CModelProps>(c.bytes), c.cause);
     }
 }
 } // namespace

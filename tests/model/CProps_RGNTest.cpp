@@ -5,6 +5,7 @@
 #include "model/PropsKindTable.h"
 
 #include "FakePropsDialogs.h"
+#include "KindTestSupport.h"
 #include "PropsArchiveBytes.h"
 
 #include "platform/CArchiveException.h"
@@ -17,6 +18,7 @@
 
 namespace
 {
+using kind_test::ReadFailure;
 using namespace props_bytes;
 
 /// The value of a table between its points (linear), as the solver reads it.
@@ -235,16 +237,7 @@ TEST(CProps_RGNTest, NewestFormBytesAndErrors)
     for (const auto& c : errors)
     {
         SCOPED_TRACE(c.name);
-        try
-        {
-            Load(
-                c.bytes, [&](CArchive& ar) { ar.ReadObject(RUNTIME_CLASS(CProps_RGN)); }, false);
-            ADD_FAILURE() << "no exception";
-        }
-        catch (const CArchiveException& e)
-        {
-            EXPECT_EQ(e.m_cause, c.cause);
-        }
+        EXPECT_EQ(ReadFailure<CProps_RGN>(c.bytes), c.cause);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "FakeModelDocument.h"
 #include "FakePropsDialogs.h"
 #include "FuncPoints.h"
+#include "KindTestSupport.h"
 #include "PropsArchiveBytes.h"
 
 #include "foundation/CTransform.h"
@@ -29,6 +30,7 @@
 
 namespace
 {
+using kind_test::ReadFailure;
 using namespace props_bytes;
 using func_points::MakeFunc;
 using func_points::Points;
@@ -758,16 +760,7 @@ TEST(CProps_SBLTest, DamagedOrNewerArchives)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        try
-        {
-            Load(
-                c.bytes, [&](CArchive& ar) { ar.ReadObject(RUNTIME_CLASS(CProps_SBL)); }, false);
-            ADD_FAILURE() << "no exception";
-        }
-        catch (const CArchiveException& e)
-        {
-            EXPECT_EQ(e.m_cause, c.cause);
-        }
+        EXPECT_EQ(ReadFailure<CProps_SBL>(c.bytes), c.cause);
     }
 
     // A form cut short leaves a block read into directly as it was.
