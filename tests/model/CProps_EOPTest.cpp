@@ -7,6 +7,7 @@
 #include "FakeDefaultDocSettings.h"
 #include "FakeDocumentSource.h"
 #include "FakeModelDocument.h"
+#include "KindTestSupport.h"
 #include "PropsArchiveBytes.h"
 
 #include "platform/CArchiveException.h"
@@ -17,15 +18,8 @@
 
 namespace
 {
+using kind_test::ReadProps;
 using namespace props_bytes;
-
-ObjRefHolder<CModelProps> ReadSet(const Bytes& bytes)
-{
-    ObjRefHolder<CModelProps> read;
-    Load(bytes, [&](CArchive& ar)
-         { read.Assign(static_cast<CModelProps*>(ar.ReadObject(RUNTIME_CLASS(CModelProps)))); });
-    return read;
-}
 
 class CProps_EOPTest : public ::testing::Test
 {
@@ -150,7 +144,7 @@ TEST_F(CProps_EOPTest, ArchiveForms)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const ObjRefHolder<CModelProps> read = ReadSet(c.bytes);
+        const ObjRefHolder<CModelProps> read = ReadProps<CModelProps>(c.bytes);
         ASSERT_TRUE(read);
         const CProps_EOP::TValues& r = static_cast<const CProps_EOP&>(*read).Values();
         EXPECT_EQ(r.gaugePressure.GetIndependentValue(), 5.0);

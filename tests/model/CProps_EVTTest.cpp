@@ -25,15 +25,8 @@
 namespace
 {
 using kind_test::ReadFailure;
+using kind_test::ReadProps;
 using namespace props_bytes;
-
-ObjRefHolder<CModelProps> ReadSet(const Bytes& bytes)
-{
-    ObjRefHolder<CModelProps> read;
-    Load(bytes, [&](CArchive& ar)
-         { read.Assign(static_cast<CModelProps*>(ar.ReadObject(RUNTIME_CLASS(CModelProps)))); });
-    return read;
-}
 
 class CProps_EVTTest : public ::testing::Test
 {
@@ -384,7 +377,7 @@ TEST_F(CProps_EVTTest, NewestArchiveForm)
 {
     const CProps_EVT vent = MakeChanged();
     EXPECT_EQ(Store([&](CArchive& ar) { ar.WriteObject(&vent); }), NewestBytes());
-    const ObjRefHolder<CModelProps> read = ReadSet(NewestBytes());
+    const ObjRefHolder<CModelProps> read = ReadProps<CModelProps>(NewestBytes());
     ASSERT_TRUE(read);
     const auto& loaded = static_cast<const CProps_EVT&>(*read);
     EXPECT_TRUE(loaded.IsEqual(vent));
@@ -455,7 +448,7 @@ TEST_F(CProps_EVTTest, OlderArchiveForms)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const ObjRefHolder<CModelProps> read = ReadSet(c.bytes);
+        const ObjRefHolder<CModelProps> read = ReadProps<CModelProps>(c.bytes);
         ASSERT_TRUE(read);
         const CProps_EVT::TValues& v = static_cast<const CProps_EVT&>(*read).Values();
         EXPECT_EQ(v.thickness, 0.004);

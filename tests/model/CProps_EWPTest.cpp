@@ -23,17 +23,10 @@
 namespace
 {
 using kind_test::ReadFailure;
+using kind_test::ReadProps;
 using namespace props_bytes;
 using func_points::MakeFunc;
 using func_points::TPoint;
-
-ObjRefHolder<CModelProps> ReadSet(const Bytes& bytes)
-{
-    ObjRefHolder<CModelProps> read;
-    Load(bytes, [&](CArchive& ar)
-         { read.Assign(static_cast<CModelProps*>(ar.ReadObject(RUNTIME_CLASS(CModelProps)))); });
-    return read;
-}
 
 class CProps_EWPTest : public ::testing::Test
 {
@@ -299,7 +292,7 @@ TEST_F(CProps_EWPTest, NewestArchiveForm)
     v.radiationToAmbient = 1;
     EXPECT_EQ(Store([&](CArchive& ar) { ar.WriteObject(&patch); }), NewestBytes());
 
-    const ObjRefHolder<CModelProps> read = ReadSet(NewestBytes());
+    const ObjRefHolder<CModelProps> read = ReadProps<CModelProps>(NewestBytes());
     ASSERT_TRUE(read);
     const CProps_EWP::TValues& r = static_cast<const CProps_EWP&>(*read).Values();
     EXPECT_EQ(r.type, CProps_EWP::TYPE_HEAT_FLUX);
@@ -360,7 +353,7 @@ TEST_F(CProps_EWPTest, OlderArchiveForms)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const ObjRefHolder<CModelProps> read = ReadSet(c.bytes);
+        const ObjRefHolder<CModelProps> read = ReadProps<CModelProps>(c.bytes);
         ASSERT_TRUE(read);
         const CProps_EWP::TValues& v = static_cast<const CProps_EWP&>(*read).Values();
         EXPECT_EQ(v.type, CProps_EWP::TYPE_HEAT_TRANSFER);

@@ -18,15 +18,14 @@
 namespace
 {
 using kind_test::ReadFailure;
+using kind_test::ReadProps;
 using namespace props_bytes;
 using func_points::MakeFunc;
 using func_points::TPoint;
 
 CProps_EFN ReadFan(const Bytes& bytes)
 {
-    ObjRefHolder<CModelProps> read;
-    Load(bytes, [&](CArchive& ar)
-         { read.Assign(static_cast<CModelProps*>(ar.ReadObject(RUNTIME_CLASS(CModelProps)))); });
+    const ObjRefHolder<CModelProps> read = ReadProps<CModelProps>(bytes);
     EXPECT_TRUE(read);
     EXPECT_EQ(read->GetRuntimeClass(), RUNTIME_CLASS(CProps_EFN));
     return static_cast<const CProps_EFN&>(*read);

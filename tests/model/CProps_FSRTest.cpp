@@ -24,6 +24,7 @@
 namespace
 {
 using kind_test::ReadFailure;
+using kind_test::ReadProps;
 using namespace props_bytes;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -260,14 +261,6 @@ Bytes SourceBytes(unsigned int schema, double legacy, int input, double rate,
                 SourceFields(schema, legacy, input, rate, inlets, sink)});
 }
 
-ObjRefHolder<CProps_FSR> ReadSource(const Bytes& bytes)
-{
-    ObjRefHolder<CProps_FSR> source;
-    Load(bytes, [&](CArchive& ar)
-         { source.Assign(static_cast<CProps_FSR*>(ar.ReadObject(RUNTIME_CLASS(CProps_FSR)))); });
-    return source;
-}
-
 TEST(CProps_FSRTest, EveryStoredSchemaAndTheSignRule)
 {
     const struct
@@ -299,7 +292,7 @@ TEST(CProps_FSRTest, EveryStoredSchemaAndTheSignRule)
     {
         SCOPED_TRACE(c.name);
         const ObjRefHolder<CProps_FSR> source =
-            ReadSource(SourceBytes(c.schema, c.legacy, c.input, c.rate));
+            ReadProps<CProps_FSR>(SourceBytes(c.schema, c.legacy, c.input, c.rate));
         ASSERT_TRUE(source);
         EXPECT_EQ(source->GetMassFlowInput(), c.expectedInput);
         EXPECT_EQ(source->GetMassFlowRate(), c.expectedRate);
@@ -331,7 +324,7 @@ TEST(CProps_FSRTest, NewestFormBytes)
     const Bytes expected = SourceBytes(5, 0.0, 1, 0.002, inlets, FLOW_SINK);
     EXPECT_EQ(Store([&](CArchive& ar) { ar.WriteObject(&source); }), expected);
 
-    const ObjRefHolder<CProps_FSR> read = ReadSource(expected);
+    const ObjRefHolder<CProps_FSR> read = ReadProps<CProps_FSR>(expected);
     ASSERT_TRUE(read);
     EXPECT_TRUE(read->IsEqual(source));
     ASSERT_EQ(read->GetInlets().GetCount(), 2);

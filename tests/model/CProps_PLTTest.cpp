@@ -27,6 +27,7 @@
 namespace
 {
 using kind_test::ReadFailure;
+using kind_test::ReadProps;
 using namespace props_bytes;
 using func_points::MakeFunc;
 using func_points::Points;
@@ -345,14 +346,6 @@ Bytes PlateBytes(unsigned int schema)
                 schema >= 2 ? NewClass("CModelProps", 0) : Bytes(), PlateFields(schema)});
 }
 
-ObjRefHolder<CProps_PLT> ReadPlate(const Bytes& bytes)
-{
-    ObjRefHolder<CProps_PLT> plate;
-    Load(bytes, [&](CArchive& ar)
-         { plate.Assign(static_cast<CProps_PLT*>(ar.ReadObject(RUNTIME_CLASS(CProps_PLT)))); });
-    return plate;
-}
-
 TEST(CProps_PLTTest, EveryStoredSchema)
 {
     const struct
@@ -378,7 +371,7 @@ TEST(CProps_PLTTest, EveryStoredSchema)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(::testing::Message() << "schema " << c.schema);
-        const ObjRefHolder<CProps_PLT> plate = ReadPlate(PlateBytes(c.schema));
+        const ObjRefHolder<CProps_PLT> plate = ReadProps<CProps_PLT>(PlateBytes(c.schema));
         ASSERT_TRUE(plate);
         EXPECT_EQ(plate->GetThickness(), 0.002);
         EXPECT_EQ(plate->GetType(), SOLID_CONDUCTING);
@@ -451,7 +444,7 @@ TEST(CProps_PLTTest, NewestFormBytes)
                                 Int(HEAT_SOURCE_CONSTANT)});
     EXPECT_EQ(Store([&](CArchive& ar) { ar.WriteObject(&plate); }), expected);
 
-    const ObjRefHolder<CProps_PLT> read = ReadPlate(expected);
+    const ObjRefHolder<CProps_PLT> read = ReadProps<CProps_PLT>(expected);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->GetConductivity(1), 4.0);
     plate.SetConductivity(1, 4.0);

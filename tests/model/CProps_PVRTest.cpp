@@ -24,6 +24,7 @@
 namespace
 {
 using kind_test::ReadFailure;
+using kind_test::ReadProps;
 using namespace props_bytes;
 
 Bytes ConstantHeatSourceFields(double power)
@@ -31,14 +32,6 @@ Bytes ConstantHeatSourceFields(double power)
     return Cat({Byte(0), Dbl(power), Null(), Byte(2), Byte(0), Dbl(power), Null(), Null(), Null(),
                 Dbl(0.0), Int(0), Dbl(0.0), Int(0), Dbl(1.68e-8), Dbl(0.003862), Dbl(293.15),
                 Dbl(100.0), Dbl(1350.0), Int(HEAT_SOURCE_CONSTANT)});
-}
-
-ObjRefHolder<CModelProps> ReadSet(const Bytes& bytes)
-{
-    ObjRefHolder<CModelProps> read;
-    Load(bytes, [&](CArchive& ar)
-         { read.Assign(static_cast<CModelProps*>(ar.ReadObject(RUNTIME_CLASS(CModelProps)))); });
-    return read;
 }
 
 class CProps_PVRTest : public ::testing::Test
@@ -300,7 +293,7 @@ TEST_F(CProps_PVRTest, NewestArchiveForm)
 {
     const CProps_PVR pvr = MakeChanged();
     EXPECT_EQ(Store([&](CArchive& ar) { ar.WriteObject(&pvr); }), NewestBytes());
-    const ObjRefHolder<CModelProps> read = ReadSet(NewestBytes());
+    const ObjRefHolder<CModelProps> read = ReadProps<CModelProps>(NewestBytes());
     ASSERT_TRUE(read);
     const auto& loaded = static_cast<const CProps_PVR&>(*read);
     EXPECT_TRUE(loaded.IsEqual(pvr));
@@ -410,7 +403,7 @@ TEST_F(CProps_PVRTest, OlderArchiveForms)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const ObjRefHolder<CModelProps> read = ReadSet(c.bytes);
+        const ObjRefHolder<CModelProps> read = ReadProps<CModelProps>(c.bytes);
         ASSERT_TRUE(read);
         const auto& pvr = static_cast<const CProps_PVR&>(*read);
         const CProps_PVR::TValues& v = pvr.Values();

@@ -19,6 +19,7 @@
 namespace
 {
 using kind_test::ReadFailure;
+using kind_test::ReadProps;
 using namespace props_bytes;
 
 /// The value of a table between its points (linear), as the solver reads it.
@@ -165,22 +166,14 @@ Bytes RegionFields(unsigned int schema)
     return bytes;
 }
 
-ObjRefHolder<CProps_RGN> ReadRegion(const Bytes& bytes)
-{
-    ObjRefHolder<CProps_RGN> region;
-    Load(bytes, [&](CArchive& ar)
-         { region.Assign(static_cast<CProps_RGN*>(ar.ReadObject(RUNTIME_CLASS(CProps_RGN)))); });
-    return region;
-}
-
 TEST(CProps_RGNTest, EveryStoredSchema)
 {
     for (unsigned int schema = 0; schema <= 3; ++schema)
     {
         SCOPED_TRACE(::testing::Message() << "schema " << schema);
         const ObjRefHolder<CProps_RGN> region =
-            ReadRegion(Cat({NewClass("CProps_RGN", static_cast<std::uint16_t>(schema)),
-                            NewClass("CModelProps", 0), RegionFields(schema)}));
+            ReadProps<CProps_RGN>(Cat({NewClass("CProps_RGN", static_cast<std::uint16_t>(schema)),
+                                       NewClass("CModelProps", 0), RegionFields(schema)}));
         ASSERT_TRUE(region);
         EXPECT_EQ(region->GetDynamicViscosity().GetIndependentValue(), 1e-3);
         EXPECT_EQ(region->GetConductivity(), 0.5);
@@ -217,7 +210,7 @@ TEST(CProps_RGNTest, NewestFormBytesAndErrors)
     const Bytes newest =
         Cat({NewClass("CProps_RGN", 3), NewClass("CModelProps", 0), RegionFields(3)});
     EXPECT_EQ(Store([&](CArchive& ar) { ar.WriteObject(&region); }), newest);
-    const ObjRefHolder<CProps_RGN> read = ReadRegion(newest);
+    const ObjRefHolder<CProps_RGN> read = ReadProps<CProps_RGN>(newest);
     ASSERT_TRUE(read);
     EXPECT_TRUE(read->IsEqual(region));
 

@@ -31,6 +31,7 @@
 namespace
 {
 using kind_test::ReadFailure;
+using kind_test::ReadProps;
 using namespace props_bytes;
 using func_points::MakeFunc;
 using func_points::Points;
@@ -570,14 +571,6 @@ Bytes CutShort(const Bytes& bytes, std::size_t missing)
     return Bytes(bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(missing));
 }
 
-ObjRefHolder<CProps_SBL> ReadBlock(const Bytes& bytes)
-{
-    ObjRefHolder<CProps_SBL> block;
-    Load(bytes, [&](CArchive& ar)
-         { block.Assign(static_cast<CProps_SBL*>(ar.ReadObject(RUNTIME_CLASS(CProps_SBL)))); });
-    return block;
-}
-
 TEST(CProps_SBLTest, EveryStoredSchema)
 {
     const struct
@@ -618,7 +611,7 @@ TEST(CProps_SBLTest, EveryStoredSchema)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(::testing::Message() << "schema " << c.schema);
-        const ObjRefHolder<CProps_SBL> block = ReadBlock(BlockBytes(c.schema));
+        const ObjRefHolder<CProps_SBL> block = ReadProps<CProps_SBL>(BlockBytes(c.schema));
         ASSERT_TRUE(block);
         EXPECT_EQ(block->GetType(), SOLID_CONDUCTING);
         EXPECT_EQ(block->GetFixedTemperature().GetIndependentValue(), 300.0);
@@ -676,7 +669,7 @@ TEST(CProps_SBLTest, NewestFormBytes)
              Int(1), Int(42)});
     EXPECT_EQ(Store([&](CArchive& ar) { ar.WriteObject(&block); }), expected);
 
-    const ObjRefHolder<CProps_SBL> read = ReadBlock(expected);
+    const ObjRefHolder<CProps_SBL> read = ReadProps<CProps_SBL>(expected);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->GetExtraFlag(), 0);
     block.SetExtraFlag(0);
@@ -691,7 +684,8 @@ TEST(CProps_SBLTest, StoredHeatSourcesOfAnyClassAndNeverShared)
     for (const char* cls : {"CProps_HSx", "CProps_HS2"})
     {
         SCOPED_TRACE(cls);
-        const ObjRefHolder<CProps_SBL> block = ReadBlock(BlockBytes(12, HeatSourceBytes(cls, 9)));
+        const ObjRefHolder<CProps_SBL> block =
+            ReadProps<CProps_SBL>(BlockBytes(12, HeatSourceBytes(cls, 9)));
         ASSERT_TRUE(block);
         EXPECT_STREQ(block->GetHeatSource().GetRuntimeClass()->m_lpszClassName, cls);
         EXPECT_EQ(block->GetHeatSource().GetTimePower().GetIndependentValue(), 9.0);
@@ -715,7 +709,8 @@ TEST(CProps_SBLTest, StoredHeatSourcesOfAnyClassAndNeverShared)
     EXPECT_TRUE(second->GetHeatSource().IsEqual(first->GetHeatSource()));
 
     // The null object leaves a block the heat source it has.
-    const ObjRefHolder<CProps_SBL> withoutHeatSource = ReadBlock(BlockBytes(14, Null()));
+    const ObjRefHolder<CProps_SBL> withoutHeatSource =
+        ReadProps<CProps_SBL>(BlockBytes(14, Null()));
     ASSERT_TRUE(withoutHeatSource);
     EXPECT_TRUE(withoutHeatSource->GetHeatSource().IsEqual(CProps_HS3()));
 }
