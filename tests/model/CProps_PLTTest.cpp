@@ -26,6 +26,7 @@
 
 namespace
 {
+using kind_test::ConstantHeatSourceFields;
 using kind_test::ReadFailure;
 using kind_test::ReadProps;
 using namespace props_bytes;
@@ -315,28 +316,8 @@ Bytes PlateFields(unsigned int schema)
     if (schema == 6)
         add({Byte(2), Byte(0), Dbl(8.0), Null(), Null(), Null(), Dbl(0.0), Int(0), Byte(0)});
     if (schema >= 7)
-        add({NewClass("CProps_HS2", 1),
-             NewClass("CProps_HSx", 5),
-             OldClass(3),
-             Byte(0),
-             Dbl(5.0),
-             Null(),
-             Byte(2),
-             Byte(0),
-             Dbl(5.0),
-             Null(),
-             Null(),
-             Null(),
-             Dbl(0.0),
-             Int(0),
-             Dbl(0.0),
-             Int(0),
-             Dbl(1.68e-8),
-             Dbl(0.003862),
-             Dbl(293.15),
-             Dbl(100.0),
-             Dbl(1350.0),
-             Int(HEAT_SOURCE_CONSTANT)});
+        add({NewClass("CProps_HS2", 1), NewClass("CProps_HSx", 5), OldClass(3),
+             ConstantHeatSourceFields(5.0)});
     return bytes;
 }
 
@@ -423,25 +404,7 @@ TEST(CProps_PLTTest, NewestFormBytes)
                                 NewClass("CProps_HS2", 1),
                                 NewClass("CProps_HSx", 5),
                                 OldClass(3),
-                                Byte(0),
-                                Dbl(2.0),
-                                Null(),
-                                Byte(2),
-                                Byte(0),
-                                Dbl(2.0),
-                                Null(),
-                                Null(),
-                                Null(),
-                                Dbl(0.0),
-                                Int(0),
-                                Dbl(0.0),
-                                Int(0),
-                                Dbl(1.68e-8),
-                                Dbl(0.003862),
-                                Dbl(293.15),
-                                Dbl(100.0),
-                                Dbl(1350.0),
-                                Int(HEAT_SOURCE_CONSTANT)});
+                                ConstantHeatSourceFields(2.0)});
     EXPECT_EQ(Store([&](CArchive& ar) { ar.WriteObject(&plate); }), expected);
 
     const ObjRefHolder<CProps_PLT> read = ReadProps<CProps_PLT>(expected);

@@ -27,19 +27,11 @@
 
 namespace
 {
+using kind_test::ConstantHeatSourceFields;
 using kind_test::ReadFailure;
 using namespace props_bytes;
 using func_points::MakeFunc;
 using func_points::TPoint;
-
-/// The fields of a heat source of constant power `power` (the form of schema 5).
-Bytes ConstantHeatSourceFields(double power)
-{
-    return Cat({Byte(0), Dbl(power), Null(),                                            // time
-                Byte(2), Byte(0), Dbl(power), Null(), Null(), Null(), Dbl(0.0), Int(0), // temp.
-                Dbl(0.0), Int(0), Dbl(1.68e-8), Dbl(0.003862), Dbl(293.15), Dbl(100.0), Dbl(1350.0),
-                Int(HEAT_SOURCE_CONSTANT)});
-}
 
 class CProps_PPRTest : public ::testing::Test
 {

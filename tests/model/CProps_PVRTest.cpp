@@ -23,16 +23,10 @@
 
 namespace
 {
+using kind_test::ConstantHeatSourceFields;
 using kind_test::ReadFailure;
 using kind_test::ReadProps;
 using namespace props_bytes;
-
-Bytes ConstantHeatSourceFields(double power)
-{
-    return Cat({Byte(0), Dbl(power), Null(), Byte(2), Byte(0), Dbl(power), Null(), Null(), Null(),
-                Dbl(0.0), Int(0), Dbl(0.0), Int(0), Dbl(1.68e-8), Dbl(0.003862), Dbl(293.15),
-                Dbl(100.0), Dbl(1350.0), Int(HEAT_SOURCE_CONSTANT)});
-}
 
 class CProps_PVRTest : public ::testing::Test
 {

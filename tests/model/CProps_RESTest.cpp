@@ -232,26 +232,8 @@ TEST(CProps_RESTest, ConductingBodyBecomesANetwork)
 /// The stored heat source of schemas 9 and 10: a volume heat source of constant power.
 Bytes StoredHeatSource(double power, std::uint16_t modelPropsIndex)
 {
-    return Cat({NewClass("CProps_HS3", 1),
-                NewClass("CProps_HSx", 5),
-                OldClass(modelPropsIndex),
-                ConstantDependent(power),
-                Byte(2),
-                Byte(0),
-                Dbl(power),
-                Null(),
-                Null(),
-                Null(),
-                Dbl(0.0),
-                Int(0),
-                Dbl(0.0),
-                Int(0),
-                Dbl(1.68e-8),
-                Dbl(0.003862),
-                Dbl(293.15),
-                Dbl(100.0),
-                Dbl(1350.0),
-                Int(HEAT_SOURCE_CONSTANT)});
+    return Cat({NewClass("CProps_HS3", 1), NewClass("CProps_HSx", 5), OldClass(modelPropsIndex),
+                ConstantHeatSourceFields(power)});
 }
 
 Bytes Head(std::uint16_t schema, const char* base = "CModelProps")

@@ -30,6 +30,7 @@
 
 namespace
 {
+using kind_test::ConstantHeatSourceFields;
 using kind_test::ReadFailure;
 using kind_test::ReadProps;
 using namespace props_bytes;
@@ -499,10 +500,7 @@ TEST(CProps_SBLTest, Description)
 /// class being class 3 of the archive.
 Bytes HeatSourceBytes(const char* cls = "CProps_HS3", double power = 5.0)
 {
-    const Bytes body =
-        Cat({Byte(0), Dbl(power), Null(), Byte(2), Byte(0), Dbl(power), Null(), Null(), Null(),
-             Dbl(0.0), Int(0), Dbl(0.0), Int(0), Dbl(1.68e-8), Dbl(0.003862), Dbl(293.15),
-             Dbl(100.0), Dbl(1350.0), Int(HEAT_SOURCE_CONSTANT)});
+    const Bytes body = ConstantHeatSourceFields(power);
     if (std::string(cls) == "CProps_HSx")
         return Cat({NewClass("CProps_HSx", 5), OldClass(3), body});
     return Cat({NewClass(cls, 1), NewClass("CProps_HSx", 5), OldClass(3), body});
@@ -661,10 +659,8 @@ TEST(CProps_SBLTest, NewestFormBytes)
              // resistor values, maximum temperature
              Int(3), Int(-2), Dbl(0.5), Dbl(0.6), Dbl(0.4), Dbl(0.8), Dbl(400.0),
              // the heat source as an object
-             NewClass("CProps_HS3", 1), NewClass("CProps_HSx", 5), OldClass(3), Byte(0), Dbl(5.0),
-             Null(), Byte(2), Byte(0), Dbl(5.0), Null(), Null(), Null(), Dbl(0.0), Int(0), Dbl(0.0),
-             Int(0), Dbl(1.68e-8), Dbl(0.003862), Dbl(293.15), Dbl(100.0), Dbl(1350.0),
-             Int(HEAT_SOURCE_CONSTANT),
+             NewClass("CProps_HS3", 1), NewClass("CProps_HSx", 5), OldClass(3),
+             ConstantHeatSourceFields(5.0),
              // extra flag and code
              Int(1), Int(42)});
     EXPECT_EQ(Store([&](CArchive& ar) { ar.WriteObject(&block); }), expected);

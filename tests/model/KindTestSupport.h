@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/CModelProps.h"
+#include "model/CProps_HSx.h"
 
 #include "FakeDefaultDocSettings.h"
 #include "FuncPoints.h"
@@ -79,5 +80,16 @@ inline props_bytes::Bytes ConstantDependent(double value)
 {
     using namespace props_bytes;
     return Cat({Byte(0), Dbl(value), Null()});
+}
+
+/// The fields of a heat source of constant power as its newest form stores them after its class
+/// tags: the time power, the temperature power bound to no probe, no current, the Joule heating
+/// defaults and the constant mode.
+inline props_bytes::Bytes ConstantHeatSourceFields(double power)
+{
+    using namespace props_bytes;
+    return Cat({ConstantDependent(power), Byte(2), Byte(0), Dbl(power), Null(), Null(), Null(),
+                Dbl(0.0), Int(0), Dbl(0.0), Int(0), Dbl(1.68e-8), Dbl(0.003862), Dbl(293.15),
+                Dbl(100.0), Dbl(1350.0), Int(HEAT_SOURCE_CONSTANT)});
 }
 } // namespace kind_test
