@@ -62,12 +62,6 @@ bool SameConductivity(const CModelProps& a, const CModelProps& b)
     }
     return true;
 }
-
-bool HasKindFlag(const CModelProps& props, unsigned int flag)
-{
-    const TPropsKind* kind = GetPropsKind(props.GetTypeCode());
-    return kind && (kind->flags & flag) != 0;
-}
 } // namespace
 
 CModelProps::CModelProps(const CModelProps& other)
@@ -283,7 +277,7 @@ CString CModelProps::GetDescription() const
 
 bool CModelProps::InterceptsSolarRadiation(double& /*transmittance*/) const
 {
-    return HasKindFlag(*this, PROPS_KIND_INTERCEPTS_SOLAR);
+    return HasKindFlag(GetTypeCode(), PROPS_KIND_INTERCEPTS_SOLAR);
 }
 
 bool CModelProps::IsObjFuncSupported(int /*index*/) const
@@ -319,12 +313,12 @@ CModelProps* CreateModelProps(int typeCode)
 
 bool IsApproximatedKind(const CModelProps& props)
 {
-    return HasKindFlag(props, PROPS_KIND_APPROXIMATED);
+    return HasKindFlag(props.GetTypeCode(), PROPS_KIND_APPROXIMATED);
 }
 
 bool IsCellRangeKind(const CModelProps& props)
 {
-    return HasKindFlag(props, PROPS_KIND_CELL_RANGE);
+    return HasKindFlag(props.GetTypeCode(), PROPS_KIND_CELL_RANGE);
 }
 
 const char* GetSolverKeyword(const CModelProps& props)

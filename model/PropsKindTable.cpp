@@ -47,12 +47,6 @@ constexpr std::array<TPropsKind, kPropsKindCount> kKinds = {{
     {"CPL", "CPL", 1785, I | V | A | E | R, 237},
     {"PCM", "PCM", 1829, I | V | A | E | R, 238},
 }};
-
-bool HasFlag(int typeCode, unsigned int flag)
-{
-    const TPropsKind* kind = GetPropsKind(typeCode);
-    return kind && (kind->flags & flag) != 0;
-}
 } // namespace
 
 const TPropsKind* GetPropsKind(int typeCode)
@@ -62,29 +56,35 @@ const TPropsKind* GetPropsKind(int typeCode)
     return &kKinds[static_cast<std::size_t>(typeCode)];
 }
 
+bool HasKindFlag(int typeCode, unsigned int flag)
+{
+    const TPropsKind* kind = GetPropsKind(typeCode);
+    return kind && (kind->flags & flag) != 0;
+}
+
 bool IsEnclosureSideKind(int typeCode)
 {
-    return HasFlag(typeCode, PROPS_KIND_SIDE);
+    return HasKindFlag(typeCode, PROPS_KIND_SIDE);
 }
 
 bool IsInteriorKind(int typeCode)
 {
-    return HasFlag(typeCode, PROPS_KIND_INTERIOR);
+    return HasKindFlag(typeCode, PROPS_KIND_INTERIOR);
 }
 
 bool IsPlanarKind(int typeCode)
 {
-    return HasFlag(typeCode, PROPS_KIND_PLANAR);
+    return HasKindFlag(typeCode, PROPS_KIND_PLANAR);
 }
 
 bool IsVolumeKind(int typeCode)
 {
-    return HasFlag(typeCode, PROPS_KIND_VOLUME);
+    return HasKindFlag(typeCode, PROPS_KIND_VOLUME);
 }
 
 bool GetKindElementFlag(int typeCode)
 {
-    return HasFlag(typeCode, PROPS_KIND_ELEMENT);
+    return HasKindFlag(typeCode, PROPS_KIND_ELEMENT);
 }
 
 CString LoadKindName(int typeCode)

@@ -81,6 +81,8 @@ struct TPropsKind
 const TPropsKind* GetPropsKind(int typeCode);
 
 // The readers below answer false, 0 or an empty text for a code without a row.
+/// Whether the kind's flags hold the EPropsKindFlag bit `flag`.
+bool HasKindFlag(int typeCode, unsigned int flag);
 bool IsEnclosureSideKind(int typeCode);
 bool IsInteriorKind(int typeCode);
 bool IsPlanarKind(int typeCode);
