@@ -4,6 +4,7 @@
 
 #include "model/CProps_HSx.h"
 #include "model/PropsKindTable.h"
+#include "model/SolidPropsCommon.h"
 
 #include "platform/CStringTable.h"
 
@@ -51,7 +52,7 @@ bool SameSurface(const ISurfacePropConst& a, const ISurfacePropConst& b)
 bool SameConductivity(const CModelProps& a, const CModelProps& b)
 {
     // The components are compared through the parameters, as the kinds define them.
-    for (int type = 10; type <= 12; ++type)
+    for (int type = kParamConductivityX; type <= kParamConductivityZ; ++type)
     {
         double mine = 0.0;
         double theirs = 0.0;
