@@ -1,12 +1,23 @@
 # Helpers that turn a source folder into its static library and a test folder into its
-# test programs. Sources are picked up from the folder itself (not its subfolders), so adding
-# a file needs no edit here; each folder's CMakeLists.txt names the libraries it may use.
+# test programs. Sources are picked up from the folder itself and the concept subfolders it
+# names with FOLDERS (other subfolders are libraries of their own), so adding a file needs no
+# edit here; each folder's CMakeLists.txt names the libraries it may use.
 
-# sorvik_library(<target> [PUBLIC libs...] [PRIVATE libs...])
+# Sets <var> to the files matching <pattern> in the current folder and in each of <folders>.
+function(sorvik_glob var pattern folders)
+    set(found)
+    foreach(dir "." ${folders})
+        file(GLOB some CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${pattern})
+        list(APPEND found ${some})
+    endforeach()
+    set(${var} ${found} PARENT_SCOPE)
+endfunction()
+
+# sorvik_library(<target> [FOLDERS subfolders...] [PUBLIC libs...] [PRIVATE libs...])
 function(sorvik_library target)
-    cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-    file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    cmake_parse_arguments(ARG "" "" "FOLDERS;PUBLIC;PRIVATE" ${ARGN})
+    sorvik_glob(sources "*.cpp" "${ARG_FOLDERS}")
+    sorvik_glob(headers "*.h" "${ARG_FOLDERS}")
     if(NOT sources)
         # A folder that has no compiled sources yet still serves as a link target.
         add_library(${target} INTERFACE)
@@ -19,13 +30,14 @@ function(sorvik_library target)
     target_link_libraries(${target} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
 endfunction()
 
-# sorvik_tests(<name> LIBS libs...)
-# Every *Test.cpp of the folder goes into <name>_tests; files ending in GuiTest.cpp go into
-# <name>_gui_tests, labelled "gui" (they need a display: the test command runs under xvfb-run).
+# sorvik_tests(<name> [FOLDERS subfolders...] LIBS libs...)
+# Every *Test.cpp of the folder (and of its FOLDERS) goes into <name>_tests; files ending in
+# GuiTest.cpp go into <name>_gui_tests, labelled "gui" (they need a display: the test command
+# runs under xvfb-run).
 function(sorvik_tests name)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-    file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-    file(GLOB gui CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*GuiTest.cpp)
+    cmake_parse_arguments(ARG "" "" "FOLDERS;LIBS" ${ARGN})
+    sorvik_glob(all "*.cpp" "${ARG_FOLDERS}")
+    sorvik_glob(gui "*GuiTest.cpp" "${ARG_FOLDERS}")
     set(plain ${all})
     if(gui)
         list(REMOVE_ITEM plain ${gui})
