@@ -5,7 +5,7 @@
 #pragma once
 
 #include "model/CObjBase.h"
-#include "model/IParamProperty.h"
+#include "model/props/IParamProperty.h"
 #include "model/TRefPoint.h"
 
 #include "foundation/TPoint3D.h"

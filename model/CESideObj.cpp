@@ -5,11 +5,11 @@
 #include "model/CCompObj.h"
 #include "model/CEnclosureObj.h"
 #include "model/CInteriorObj.h"
-#include "model/CModelProps.h"
+#include "model/props/CModelProps.h"
 #include "model/IReportItemFilter.h"
 #include "model/ModelArchive.h"
 #include "model/NodeTree.h"
-#include "model/PropsKindTable.h"
+#include "model/props/PropsKindTable.h"
 
 #include "platform/CStringTable.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "model/CGroupObj.h"
-#include "model/CSidePropsSets.h"
+#include "model/props/CSidePropsSets.h"
 
 class CModelProps;
 

@@ -7,8 +7,8 @@
 #include "model/CObjBase.h"
 #include "model/IConstraint.h"
 #include "model/IObjFunc.h"
-#include "model/IParamProperty.h"
-#include "model/ISelectedPropery.h"
+#include "model/props/IParamProperty.h"
+#include "model/props/ISelectedPropery.h"
 #include "model/NodeFlags.h"
 
 #include "foundation/CTransform.h"

@@ -5,7 +5,7 @@
 #include "model/CCompGeom.h"
 
 #include "model/ActiveDocument.h"
-#include "model/CDependentPropImpl.h"
+#include "model/props/CDependentPropImpl.h"
 #include "model/CGeom_Arbitrary.h"
 #include "model/CGeom_Baffle.h"
 #include "model/CGeom_Box.h"

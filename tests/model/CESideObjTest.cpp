@@ -9,11 +9,11 @@
 #include "model/CEnclosureObj.h"
 #include "model/CGeom_Rect.h"
 #include "model/CPackageObj.h"
-#include "model/CProps_ECY.h"
-#include "model/CProps_ESW.h"
-#include "model/CProps_EVT.h"
-#include "model/CProps_EWP.h"
-#include "model/PropsKindTable.h"
+#include "model/props/CProps_ECY.h"
+#include "model/props/CProps_ESW.h"
+#include "model/props/CProps_EVT.h"
+#include "model/props/CProps_EWP.h"
+#include "model/props/PropsKindTable.h"
 
 #include "platform/CArchiveException.h"
 

@@ -8,7 +8,7 @@
 #include "model/CCompObj.h"
 #include "model/CESideObj.h"
 #include "model/CSmBoundaryData.h"
-#include "model/PropsKindTable.h"
+#include "model/props/PropsKindTable.h"
 
 #include "platform/CArchiveException.h"
 

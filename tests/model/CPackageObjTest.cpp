@@ -10,10 +10,10 @@
 #include "model/CESideObj.h"
 #include "model/CEnclosureObj.h"
 #include "model/CInteriorObj.h"
-#include "model/CProps_EVT.h"
+#include "model/props/CProps_EVT.h"
 #include "model/CSmBoundaryData.h"
 #include "model/IEnclosureDialogs.h"
-#include "model/PropsKindTable.h"
+#include "model/props/PropsKindTable.h"
 
 #include "platform/CArchiveException.h"
 #include "platform/IUiService.h"

@@ -3,7 +3,7 @@
 #include "model/KindPairRules.h"
 
 #include "model/CCompGeom.h"
-#include "model/PropsKindTable.h"
+#include "model/props/PropsKindTable.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // archive bytes.
 #pragma once
 
-#include "model/CModelProps.h"
-#include "model/CProps_HSx.h"
+#include "model/props/CModelProps.h"
+#include "model/props/CProps_HSx.h"
 
 #include "FakeDefaultDocSettings.h"
 #include "FuncPoints.h"

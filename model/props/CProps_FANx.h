@@ -1,0 +1,138 @@
+// CProps_FANx: the common part of the fan kinds (the fan inside the model and the enclosure
+// fan): how the flow is given (a flow rate or fan curve, a rate controlled by probe
+// temperatures or following time, a velocity, or the solver's restart file), its direction,
+// swirl, turbulence, failure, density correction and the gauges that report on it. No
+// component holds a bare one; its class exists for the tag that the kinds store.
+#pragma once
+
+#include "model/props/CDependentPropImpl.h"
+#include "model/props/CDependentPropObjImpl.h"
+#include "model/props/CModelProps.h"
+
+#include "foundation/Array.h"
+#include "foundation/TPoint3D.h"
+
+#include "platform/CString.h"
+
+class CProps_FANx : public CModelProps
+{
+    DECLARE_SERIAL_ABSTRACT(CProps_FANx)
+
+public:
+    /// The newest archive form of the fan part.
+    static constexpr unsigned int kSchema = 8;
+
+    // Parameter types of the fans.
+    static constexpr int kParamFlowRate = 8;
+    static constexpr int kParamAngularVelocity = 9;
+    static constexpr int kParamVelocity = 62;
+
+    /// How the flow is given.
+    enum EFlowInput : int
+    {
+        /// A flow rate; the flow choice (flowSpec) tells which value is in force.
+        FLOW_INPUT_RATE = 0,
+        /// The velocity magnitude.
+        FLOW_INPUT_VELOCITY = 1,
+        /// The value of the solver's restart file.
+        FLOW_INPUT_RESTART = 2,
+    };
+
+    /// Which flow rate is in force while the flow rate is given.
+    enum EFlowSpec : int
+    {
+        /// The flow rate, independent.
+        FLOW_SPEC_CONSTANT = 0,
+        /// The flow rate's table: the fan curve of flow rate over pressure drop.
+        FLOW_SPEC_CURVE = 1,
+        /// The flow rate over the temperature at the bound probes.
+        FLOW_SPEC_TEMPERATURE = 2,
+        /// The flow rate over time.
+        FLOW_SPEC_TIME = 3,
+    };
+
+    /// The fan values with their defaults.
+    struct TValues
+    {
+        /// Swirl of the fan about its axis, rad/s.
+        double angularVelocity = 0.0;
+        /// Unit vector in the component's local axes.
+        TPoint3D flowDirection{0.0, 0.0, 1.0};
+        /// EFlowSpec.
+        int flowSpec = FLOW_SPEC_CONSTANT;
+        CDependentPropImpl flowRate{0.0};
+        CDependentPropObjImpl flowRateVsTemperature{0.0};
+        CDependentPropImpl flowRateVsTime{0.0};
+        /// Turbulence level, unless the document's turbulence model is 1.
+        double turbulence = 0.0005;
+        /// Turbulence level while the document's turbulence model is 1.
+        double turbulenceModel1 = 0.03;
+        /// The fan is turned off or failed.
+        int failed = 0;
+        /// Velocity magnitude (flow input 1).
+        double velocity = 0.0;
+        /// EFlowInput.
+        int flowInput = FLOW_INPUT_RATE;
+        /// The fan curve's pressures are scaled by the density ratio for the solver.
+        int densityCorrection = 0;
+        /// Percent of the angular velocity that the solver gets as swirl.
+        double slipFactor = 5.0;
+        double solarAbsorptivity = 0.9;
+        /// Names of the gauges reporting on the fan, relative to its parent group.
+        Array<CString> gauges;
+    };
+
+    CProps_FANx() = default;
+    CProps_FANx(const CProps_FANx& other);
+    ~CProps_FANx() override = default;
+
+    /// Archive form of the fan part, schema 8 (every older form is read too). Loading reads
+    /// straight into this set: the kinds read their whole form into a copy first.
+    void Serialize(CArchive& ar) override;
+    /// Every fan value, from any fan kind.
+    void CopyFrom(const CModelProps& other) override;
+    void SetDefaults(IModelDocument* document) override;
+    bool GetSolarAbsorptivityProp(TObjRef<IScalarProp>& prop) override;
+    bool GetSolarAbsorptivityProp(TObjRef<IScalarPropConst>& prop) const override;
+    int GetMaxTableSize() const override;
+    bool HasPropertiesDialog() const override;
+    bool EditPropertiesDialog(CCompObj* component, IModelDocument* document, CWnd* parent) override;
+    CWnd* CreatePropertiesDialog(CCompObj* component, IModelDocument* document,
+                                 CWnd* parent) override;
+    /// The base comparison, then the gauges, the switches, the flow value in force and the
+    /// fan's numbers; the flow choice itself is not compared.
+    bool IsEqual(const CModelProps& other) const override;
+
+    // Parameters 8 (flow rate), 9 (angular velocity) and 62 (velocity magnitude).
+    bool IsParamSupported(int type) const override;
+    bool GetParamValue(int type, double& value) const override;
+    bool SetParamValue(int type, double value) override;
+
+    /// Air density at the operating point over that at 101325 Pa and 293.15 K; 1 here.
+    virtual double GetDensityRatio() const;
+    /// -1, 0 or +1: the direction the fan drives the air along its flow direction.
+    virtual int GetFlowSign() const;
+
+    /// The flow rate in force under the set's flow choice (flowSpec).
+    const CDependentPropImpl& GetFlowValueInForce() const;
+
+    TValues& Values() { return m_values; }
+    const TValues& Values() const { return m_values; }
+
+protected:
+    /// (P / 101325) × (293.15 / T); 1 when the ratio cannot be formed (no finite positive
+    /// pressure and temperature).
+    static double ComputeDensityRatio(double pressure, double temperature);
+    /// The copy a solver piece gets: the swirl's sign and the flow direction turned by the
+    /// placement, the flow rate's arguments (pressure drops) scaled by `argumentFactor` and
+    /// its values by `valueFactor`.
+    void TransformFanPart(const CProps_FANx& source, const CTransform& placement,
+                          double valueFactor, double argumentFactor);
+
+private:
+    void Load(CArchive& ar, unsigned int schema);
+    /// The flow value that `flowSpec` puts in force among `values`.
+    static const CDependentPropImpl& FlowValueOf(const TValues& values, int flowSpec);
+
+    TValues m_values;
+};

@@ -1,0 +1,327 @@
+// CProps_PLT: the plate's defaults, accessors, copies for solver pieces (with its sides
+// exchanged when it is turned over), equality, description and its archive forms old and new.
+#include "model/props/CProps_PLT.h"
+
+#include "model/props/CProps_HS2.h"
+#include "model/props/CScalarPropImpl.h"
+#include "model/props/CSurfacePropImpl.h"
+#include "model/IDefaultDocSettings.h"
+#include "model/IPropsDialogs.h"
+#include "model/MaterialNameLookup.h"
+#include "model/props/PropsArchiveFields.h"
+#include "model/props/PropsKindTable.h"
+
+#include "foundation/CTransform.h"
+
+#include "platform/CArchive.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+IMPLEMENT_SERIAL(CProps_PLT, CModelProps, VERSIONABLE_SCHEMA | CProps_PLT::kSchema)
+
+namespace
+{
+/// Solar absorptivity taken when older forms lack it.
+constexpr double kLegacySolarAbsorptivity = 0.9;
+} // namespace
+
+CProps_PLT::CProps_PLT() : m_heatSource(new CProps_HS2)
+{
+    SetDefaults(nullptr);
+}
+
+CProps_PLT::CProps_PLT(const CProps_PLT& other)
+    : CModelProps(other), m_values(other.m_values), m_heatSource(new CProps_HS2)
+{
+    m_heatSource->CopyFrom(*other.m_heatSource);
+}
+
+void CProps_PLT::SetConductivity(double x, double y, double z)
+{
+    m_values.conductivity[0] = x;
+    m_values.conductivity[1] = y;
+    m_values.conductivity[2] = z;
+}
+
+void CProps_PLT::Serialize(CArchive& ar)
+{
+    if (ar.IsLoading())
+    {
+        Load(ar);
+        return;
+    }
+    const TValues& v = m_values;
+    SerializePropsBasePart(ar, kSchema, RUNTIME_CLASS(CModelProps),
+                           [&] { CModelProps::Serialize(ar); });
+    ar << v.thickness << static_cast<std::int32_t>(v.type);
+    WriteDependentProp(ar, v.fixedTemperature);
+    ar << v.conductivity[0] << v.conductivity[1] << v.conductivity[2];
+    ar << v.coolantTemperature << v.coolingResistance << v.coolantFlowRate;
+    ar << v.emissivityPlus << v.emissivityMinus;
+    ar << v.roughnessPlus << v.roughnessMinus;
+    ar << static_cast<std::int32_t>(v.emissivityEnabled);
+    ar << v.solarAbsorptivity;
+    ar.WriteObject(m_heatSource.Get());
+}
+
+// Each older schema lacks some fields of the newer ones; the values read go into a copy that
+// replaces the plate's values only once the whole form was read.
+void CProps_PLT::Load(CArchive& ar)
+{
+    const unsigned int schema = std::min(CheckArchiveSchema(ar, kSchema), kSchema);
+    // Schemas 0 and 1 carry no base-class tag.
+    SerializePropsBasePart(ar, schema >= 2 ? schema : 0, RUNTIME_CLASS(CModelProps),
+                           [&] { CModelProps::Serialize(ar); });
+
+    TValues v = m_values;
+    CLegacyHeatSourcePower legacyPower;
+    ObjRefHolder<CProps_HSx> storedHeatSource;
+
+    ar >> v.thickness;
+    v.type = ReadInt32(ar);
+    if (schema <= 1)
+        ReadPlainDependentProp(ar, v.fixedTemperature);
+    else
+        ReadDependentProp(ar, v.fixedTemperature);
+    ar >> v.conductivity[0] >> v.conductivity[1] >> v.conductivity[2];
+    // The in-plane conductivities are one value.
+    v.conductivity[1] = v.conductivity[0];
+    if (schema <= 6)
+        legacyPower.ReadPower(ar, schema <= 1);
+    v.coolantTemperature = kDefaultCoolantTemperature;
+    v.coolingResistance = kDefaultCoolingResistance;
+    if (schema >= 3)
+        ar >> v.coolantTemperature >> v.coolingResistance;
+    v.coolantFlowRate = kDefaultCoolantFlowRate;
+    if (schema >= 5)
+        ar >> v.coolantFlowRate;
+    ar >> v.emissivityPlus >> v.emissivityMinus;
+    ar >> v.roughnessPlus >> v.roughnessMinus;
+    v.emissivityEnabled = schema >= 1 ? ReadInt32(ar) : 1;
+    v.solarAbsorptivity = kLegacySolarAbsorptivity;
+    if (schema >= 4)
+        ar >> v.solarAbsorptivity;
+    if (schema == 6)
+        legacyPower.ReadPowerVsTemperature(ar);
+    if (schema >= 7)
+        ReadEmbeddedHeatSource(ar, storedHeatSource);
+
+    m_values = v;
+    if (schema <= 6)
+        legacyPower.ApplyTo(*m_heatSource);
+    else if (storedHeatSource) // a missing one leaves the plate its own
+        m_heatSource = std::move(storedHeatSource);
+}
+
+CModelProps* CProps_PLT::Clone() const
+{
+    return new CProps_PLT(*this);
+}
+
+void CProps_PLT::CopyFrom(const CModelProps& other)
+{
+    const CProps_PLT* source = DynamicDowncast<CProps_PLT>(&other);
+    if (!source || source == this)
+        return;
+    m_values = source->m_values;
+    m_heatSource->CopyFrom(*source->m_heatSource);
+}
+
+void CProps_PLT::SetDefaults(IModelDocument* document)
+{
+    const IDefaultDocSettings& defaults = GetDefaultDocSettingsOrBuiltIn();
+    TValues v;
+    v.conductivity[0] = v.conductivity[1] = v.conductivity[2] = defaults.GetSolidConductivity();
+    v.emissivityPlus = v.emissivityMinus = defaults.GetEmissivity();
+    v.solarAbsorptivity = defaults.GetSolarAbsorptivity();
+    m_values = v;
+    m_heatSource->SetDefaults(document);
+}
+
+int CProps_PLT::GetTypeCode() const
+{
+    return PROPS_PLT;
+}
+
+bool CProps_PLT::GetHeatPowerProp(TObjRef<IDependentProp>& prop)
+{
+    return GetHeatPowerPropWhile(m_values.type == SOLID_CONDUCTING, *m_heatSource, prop);
+}
+
+bool CProps_PLT::GetHeatPowerProp(TObjRef<IDependentPropConst>& prop) const
+{
+    return GetHeatPowerPropWhile(m_values.type == SOLID_CONDUCTING, *m_heatSource, prop);
+}
+
+bool CProps_PLT::GetThicknessProp(TObjRef<IScalarProp>& prop)
+{
+    prop = new CScalarPropImpl(&m_values.thickness);
+    return true;
+}
+
+bool CProps_PLT::GetThicknessProp(TObjRef<IScalarPropConst>& prop) const
+{
+    prop = new CScalarPropConstImpl(&m_values.thickness);
+    return true;
+}
+
+bool CProps_PLT::GetEmissivityProp(TObjRef<ISurfaceProp>& prop)
+{
+    return MakeSwitchedSurfaceProp(m_values.emissivityEnabled != 0, &m_values.emissivityMinus,
+                                   &m_values.emissivityPlus, prop);
+}
+
+bool CProps_PLT::GetEmissivityProp(TObjRef<ISurfacePropConst>& prop) const
+{
+    return MakeSwitchedSurfaceProp(m_values.emissivityEnabled != 0, &m_values.emissivityMinus,
+                                   &m_values.emissivityPlus, prop);
+}
+
+bool CProps_PLT::GetConductivityProp(TObjRef<IScalarProp>& prop, bool smallest)
+{
+    return GetSelectedConductivityProp(m_values.conductivity, smallest, prop);
+}
+
+bool CProps_PLT::GetConductivityProp(TObjRef<IScalarPropConst>& prop, bool smallest) const
+{
+    return GetSelectedConductivityProp(m_values.conductivity, smallest, prop);
+}
+
+bool CProps_PLT::IsConductivityZero() const
+{
+    return m_values.conductivity[2] == 0.0;
+}
+
+bool CProps_PLT::IsConducting() const
+{
+    return true;
+}
+
+void CProps_PLT::DisableEmissivity()
+{
+    m_values.emissivityEnabled = 0;
+}
+
+bool CProps_PLT::GetSolarAbsorptivityProp(TObjRef<IScalarProp>& prop)
+{
+    prop = new CScalarPropImpl(&m_values.solarAbsorptivity);
+    return true;
+}
+
+bool CProps_PLT::GetSolarAbsorptivityProp(TObjRef<IScalarPropConst>& prop) const
+{
+    prop = new CScalarPropConstImpl(&m_values.solarAbsorptivity);
+    return true;
+}
+
+bool CProps_PLT::CloneTransformed(CCompObj* component, const CTransform& placement, double fraction,
+                                  ObjRefHolder<CModelProps>& clone)
+{
+    ObjRefHolder<CProps_PLT> copy(new CProps_PLT(*this));
+    TurnConductivity(placement, copy->m_values.conductivity);
+    TakeHeatSourcePiece(*m_heatSource, component, placement, fraction, copy->m_heatSource);
+
+    // The plate's normal (local z) pointing against its global axis turns the plate over.
+    const int normalAxis = placement.GetLocalAxis(2);
+    if (placement.GetOrientation().entry[normalAxis].sign < 0)
+    {
+        TValues& v = copy->m_values;
+        std::swap(v.roughnessPlus, v.roughnessMinus);
+        std::swap(v.emissivityPlus, v.emissivityMinus);
+    }
+
+    clone = ObjRefHolder<CModelProps>(copy.Get());
+    return true;
+}
+
+bool CProps_PLT::GetHeatSourceProps(ObjRefHolder<CProps_HSx>& heatSource)
+{
+    return ShareHeatSourceWhile(m_values.type == SOLID_CONDUCTING, m_heatSource, heatSource);
+}
+
+int CProps_PLT::GetMaxTableSize() const
+{
+    return std::max(m_heatSource->GetMaxTableSize(),
+                    GetDependentPropTableSize(m_values.fixedTemperature));
+}
+
+bool CProps_PLT::HasPropertiesDialog() const
+{
+    return true;
+}
+
+bool CProps_PLT::EditPropertiesDialog(CCompObj* component, IModelDocument* document, CWnd* parent)
+{
+    return GetPropsDialogs().RunPropsDialog(*this, component, document, parent, nullptr);
+}
+
+bool CProps_PLT::EditPropertiesDialogAt(CCompObj* component, IModelDocument* document, CWnd* parent,
+                                        int& distributePower)
+{
+    return RunPropsDialogWithPowerPanel(*this, component, document, parent, distributePower);
+}
+
+CWnd* CProps_PLT::CreatePropertiesDialog(CCompObj* component, IModelDocument* document,
+                                         CWnd* parent)
+{
+    return GetPropsDialogs().CreatePropsDialog(*this, component, document, parent);
+}
+
+// The base compares the solar absorptivity, the emissivities while radiation is on, the power
+// while conducting, the three conductivities and the thickness. The fixed temperature and the
+// radiation switch with both emissivities are compared too: without them plates held at
+// different temperatures would count as equal, and a plate with radiation off as equal to one
+// with it on but not the other way.
+bool CProps_PLT::IsEqual(const CModelProps& other) const
+{
+    if (!CModelProps::IsEqual(other))
+        return false;
+    const CProps_PLT* source = DynamicDowncast<CProps_PLT>(&other);
+    if (!source)
+        return false;
+    const TValues& a = m_values;
+    const TValues& b = source->m_values;
+    return a.coolantTemperature == b.coolantTemperature && a.roughnessPlus == b.roughnessPlus &&
+           a.roughnessMinus == b.roughnessMinus && a.coolingResistance == b.coolingResistance &&
+           a.coolantFlowRate == b.coolantFlowRate && a.type == b.type &&
+           m_heatSource->IsEqual(*source->m_heatSource) &&
+           a.fixedTemperature.IsEqual(b.fixedTemperature) &&
+           a.emissivityEnabled == b.emissivityEnabled && a.emissivityPlus == b.emissivityPlus &&
+           a.emissivityMinus == b.emissivityMinus;
+}
+
+CString CProps_PLT::GetDescription() const
+{
+    if (m_values.type != SOLID_CONDUCTING)
+        return CString();
+    const double* k = m_values.conductivity;
+    return FindSolidName(k[0], k[1], k[2], 0.0, 0.0);
+}
+
+bool CProps_PLT::IsParamSupported(int type) const
+{
+    return IsSolidParamSupported(m_values.conductivity, type);
+}
+
+bool CProps_PLT::GetParamDependent(int type, CDependentPropImpl& value) const
+{
+    return GetPowerParamDependent(*m_heatSource, type, value);
+}
+
+bool CProps_PLT::GetParamValue(int type, double& value) const
+{
+    return GetSolidParamValue(*m_heatSource, m_values.conductivity, type, value);
+}
+
+bool CProps_PLT::SetParamDependent(int type, const CDependentPropImpl& value)
+{
+    return SetPowerParamDependent(*m_heatSource, type, value);
+}
+
+bool CProps_PLT::SetParamValue(int type, double value)
+{
+    return SetSolidParamValue(*m_heatSource, m_values.conductivity, type, value);
+}

@@ -1,0 +1,400 @@
+// CProps_SBL: the solid block's defaults, accessors, conduction rules, copies for solver
+// pieces, equality, description and its archive forms old and new.
+#include "model/props/CProps_SBL.h"
+
+#include "model/props/CProps_HS3.h"
+#include "model/props/CScalarPropImpl.h"
+#include "model/props/CSurfacePropImpl.h"
+#include "model/IDefaultDocSettings.h"
+#include "model/IModelDocument.h"
+#include "model/IPropsDialogs.h"
+#include "model/MaterialNameLookup.h"
+#include "model/props/PropsArchiveFields.h"
+#include "model/props/PropsKindTable.h"
+
+#include "foundation/CTransform.h"
+
+#include "platform/CArchive.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+IMPLEMENT_SERIAL(CProps_SBL, CModelProps, VERSIONABLE_SCHEMA | CProps_SBL::kSchema)
+
+namespace
+{
+/// Values taken when older forms lack them.
+constexpr double kLegacySolarAbsorptivity = 0.9;
+} // namespace
+
+CProps_SBL::CProps_SBL() : m_heatSource(new CProps_HS3)
+{
+    SetDefaults(nullptr);
+}
+
+CProps_SBL::CProps_SBL(const CProps_SBL& other)
+    : CModelProps(other), m_values(other.m_values), m_heatSource(new CProps_HS3)
+{
+    m_heatSource->CopyFrom(*other.m_heatSource);
+}
+
+void CProps_SBL::SetConductivity(double x, double y, double z)
+{
+    m_values.conductivity[0] = x;
+    m_values.conductivity[1] = y;
+    m_values.conductivity[2] = z;
+}
+
+void CProps_SBL::Serialize(CArchive& ar)
+{
+    if (ar.IsLoading())
+    {
+        Load(ar);
+        return;
+    }
+    const TValues& v = m_values;
+    SerializePropsBasePart(ar, kSchema, RUNTIME_CLASS(CModelProps),
+                           [&] { CModelProps::Serialize(ar); });
+    ar << static_cast<std::int32_t>(v.type);
+    WriteDependentProp(ar, v.fixedTemperature);
+    ar << v.conductivity[0] << v.conductivity[1] << v.conductivity[2];
+    ar << v.initialTemperature;
+    WriteDependentProp(ar, v.density);
+    WriteDependentProp(ar, v.heatCapacity);
+    ar << v.coolantTemperature << v.coolingResistance << v.coolantFlowRate;
+    ar << v.emissivity << static_cast<std::int32_t>(v.emissivityEnabled);
+    WriteDependentProp(ar, v.conductivityTable);
+    ar << static_cast<std::int32_t>(v.resistorType)
+       << static_cast<std::int32_t>(v.resistorOrientation);
+    ar << v.resistanceJB << v.resistanceJC << v.solarAbsorptivity << v.resistanceJS;
+    ar << v.maxTemperature;
+    ar.WriteObject(m_heatSource.Get());
+    ar << static_cast<std::int32_t>(v.extraFlag) << static_cast<std::int32_t>(v.extraCode);
+}
+
+// Each older schema lacks some fields of the newer ones; the values read go into a copy that
+// replaces the block's values only once the whole form was read, so a damaged file leaves the
+// block as it was.
+void CProps_SBL::Load(CArchive& ar)
+{
+    const unsigned int schema = std::min(CheckArchiveSchema(ar, kSchema), kSchema);
+    // Schemas 0 and 1 carry no base-class tag.
+    SerializePropsBasePart(ar, schema >= 2 ? schema : 0, RUNTIME_CLASS(CModelProps),
+                           [&] { CModelProps::Serialize(ar); });
+
+    TValues v = m_values;
+    CLegacyHeatSourcePower legacyPower;
+    ObjRefHolder<CProps_HSx> storedHeatSource;
+
+    v.type = ReadInt32(ar);
+    if (schema <= 1)
+        ReadPlainDependentProp(ar, v.fixedTemperature);
+    else
+        ReadDependentProp(ar, v.fixedTemperature);
+    ar >> v.conductivity[0] >> v.conductivity[1] >> v.conductivity[2];
+    if (schema <= 11)
+        legacyPower.ReadPower(ar, schema <= 1);
+    // Schemas 0 and 1 keep the initial temperature the block had.
+    if (schema >= 2)
+        ar >> v.initialTemperature;
+    if (schema >= 14)
+    {
+        ReadDependentProp(ar, v.density);
+        ReadDependentProp(ar, v.heatCapacity);
+    }
+    else
+    {
+        ReadPlainDependentProp(ar, v.density);
+        ReadPlainDependentProp(ar, v.heatCapacity);
+    }
+    v.coolantTemperature = kDefaultCoolantTemperature;
+    v.coolingResistance = kDefaultCoolingResistance;
+    if (schema >= 3)
+        ar >> v.coolantTemperature >> v.coolingResistance;
+    v.coolantFlowRate = kDefaultCoolantFlowRate;
+    if (schema >= 8)
+        ar >> v.coolantFlowRate;
+    ar >> v.emissivity;
+    v.emissivityEnabled = schema >= 1 ? ReadInt32(ar) : 1;
+    if (schema >= 4)
+        ReadDependentProp(ar, v.conductivityTable);
+    else
+        v.conductivityTable = CDependentPropImpl(v.conductivity[0]);
+    v.resistorType = kNoResistor;
+    v.resistorOrientation = 0;
+    if (schema >= 5)
+    {
+        v.resistorType = ReadInt32(ar);
+        v.resistorOrientation = ReadInt32(ar);
+    }
+    v.resistanceJB = 0.0;
+    v.resistanceJC = 0.0;
+    if (schema >= 6)
+        ar >> v.resistanceJB >> v.resistanceJC;
+    v.solarAbsorptivity = kLegacySolarAbsorptivity;
+    if (schema >= 7)
+        ar >> v.solarAbsorptivity;
+    v.resistanceJS = 0.0;
+    if (schema >= 9)
+        ar >> v.resistanceJS;
+    if (schema == 10 || schema == 11)
+        legacyPower.ReadPowerVsTemperature(ar);
+    v.maxTemperature = kDefaultMaxTemperature;
+    if (schema >= 11)
+        ar >> v.maxTemperature;
+    if (schema >= 12)
+        ReadEmbeddedHeatSource(ar, storedHeatSource);
+    v.extraCode = kDefaultExtraCode;
+    if (schema >= 13)
+    {
+        ReadInt32(ar); // the stored extra flag is never kept
+        v.extraCode = ReadInt32(ar);
+    }
+    v.extraFlag = 0;
+
+    m_values = v;
+    if (schema <= 11)
+        legacyPower.ApplyTo(*m_heatSource);
+    else if (storedHeatSource) // a missing one leaves the block its own
+        m_heatSource = std::move(storedHeatSource);
+}
+
+CModelProps* CProps_SBL::Clone() const
+{
+    return new CProps_SBL(*this);
+}
+
+void CProps_SBL::CopyFrom(const CModelProps& other)
+{
+    const CProps_SBL* source = DynamicDowncast<CProps_SBL>(&other);
+    if (!source || source == this)
+        return;
+    m_values = source->m_values;
+    m_heatSource->CopyFrom(*source->m_heatSource);
+}
+
+void CProps_SBL::SetDefaults(IModelDocument* document)
+{
+    const IDefaultDocSettings& defaults = GetDefaultDocSettingsOrBuiltIn();
+    TValues v;
+    v.conductivity[0] = v.conductivity[1] = v.conductivity[2] = defaults.GetSolidConductivity();
+    v.conductivityTable = CDependentPropImpl(defaults.GetSolidConductivity());
+    v.initialTemperature = v.fixedTemperature.GetIndependentValue();
+    v.density = CDependentPropImpl(defaults.GetDensity());
+    v.heatCapacity = CDependentPropImpl(defaults.GetHeatCapacity());
+    v.emissivity = defaults.GetEmissivity();
+    v.solarAbsorptivity = defaults.GetSolarAbsorptivity();
+    m_values = v;
+    m_heatSource->SetDefaults(document);
+}
+
+void CProps_SBL::ApplyDocumentSettings(IModelDocument* document)
+{
+    if (document)
+        document->GetAmbientTemperature(m_values.initialTemperature);
+}
+
+int CProps_SBL::GetTypeCode() const
+{
+    return PROPS_SBL;
+}
+
+bool CProps_SBL::GetHeatPowerProp(TObjRef<IDependentProp>& prop)
+{
+    return GetHeatPowerPropWhile(m_values.type == SOLID_CONDUCTING, *m_heatSource, prop);
+}
+
+bool CProps_SBL::GetHeatPowerProp(TObjRef<IDependentPropConst>& prop) const
+{
+    return GetHeatPowerPropWhile(m_values.type == SOLID_CONDUCTING, *m_heatSource, prop);
+}
+
+bool CProps_SBL::GetEmissivityProp(TObjRef<ISurfaceProp>& prop)
+{
+    return MakeSwitchedSurfaceProp(m_values.emissivityEnabled != 0, &m_values.emissivity,
+                                   &m_values.emissivity, prop);
+}
+
+bool CProps_SBL::GetEmissivityProp(TObjRef<ISurfacePropConst>& prop) const
+{
+    return MakeSwitchedSurfaceProp(m_values.emissivityEnabled != 0, &m_values.emissivity,
+                                   &m_values.emissivity, prop);
+}
+
+bool CProps_SBL::GetTemperatureProp(TObjRef<IScalarProp>& prop)
+{
+    prop = new CScalarPropImpl(&m_values.initialTemperature);
+    return true;
+}
+
+bool CProps_SBL::GetTemperatureProp(TObjRef<IScalarPropConst>& prop) const
+{
+    prop = new CScalarPropConstImpl(&m_values.initialTemperature);
+    return true;
+}
+
+bool CProps_SBL::GetConductivityProp(TObjRef<IScalarProp>& prop, bool smallest)
+{
+    return GetSelectedConductivityProp(m_values.conductivity, smallest, prop);
+}
+
+bool CProps_SBL::GetConductivityProp(TObjRef<IScalarPropConst>& prop, bool smallest) const
+{
+    return GetSelectedConductivityProp(m_values.conductivity, smallest, prop);
+}
+
+bool CProps_SBL::IsConductivityZero() const
+{
+    const double* k = m_values.conductivity;
+    return k[0] == 0.0 && k[1] == 0.0 && k[2] == 0.0;
+}
+
+bool CProps_SBL::IsConducting() const
+{
+    switch (m_values.type)
+    {
+    case SOLID_FIXED_TEMPERATURE:
+        return false;
+    case SOLID_CONDUCTING:
+        // A NaN component counts as not 0.
+        return !IsConductivityZero() || m_values.conductivityTable.IsDependent();
+    default:
+        return true;
+    }
+}
+
+void CProps_SBL::DisableEmissivity()
+{
+    if (IsConducting())
+        m_values.emissivityEnabled = 0;
+}
+
+bool CProps_SBL::GetSolarAbsorptivityProp(TObjRef<IScalarProp>& prop)
+{
+    prop = new CScalarPropImpl(&m_values.solarAbsorptivity);
+    return true;
+}
+
+bool CProps_SBL::GetSolarAbsorptivityProp(TObjRef<IScalarPropConst>& prop) const
+{
+    prop = new CScalarPropConstImpl(&m_values.solarAbsorptivity);
+    return true;
+}
+
+bool CProps_SBL::CloneTransformed(CCompObj* component, const CTransform& placement, double fraction,
+                                  ObjRefHolder<CModelProps>& clone)
+{
+    ObjRefHolder<CProps_SBL> copy(new CProps_SBL(*this));
+    TurnConductivity(placement, copy->m_values.conductivity);
+    TakeHeatSourcePiece(*m_heatSource, component, placement, fraction, copy->m_heatSource);
+
+    clone = ObjRefHolder<CModelProps>(copy.Get());
+    return true;
+}
+
+bool CProps_SBL::GetHeatSourceProps(ObjRefHolder<CProps_HSx>& heatSource)
+{
+    return ShareHeatSourceWhile(m_values.type == SOLID_CONDUCTING, m_heatSource, heatSource);
+}
+
+int CProps_SBL::GetMaxTableSize() const
+{
+    return std::max({m_heatSource->GetMaxTableSize(),
+                     GetDependentPropTableSize(m_values.fixedTemperature),
+                     GetDependentPropTableSize(m_values.conductivityTable),
+                     GetDependentPropTableSize(m_values.density),
+                     GetDependentPropTableSize(m_values.heatCapacity)});
+}
+
+bool CProps_SBL::HasPropertiesDialog() const
+{
+    return true;
+}
+
+bool CProps_SBL::EditPropertiesDialog(CCompObj* component, IModelDocument* document, CWnd* parent)
+{
+    return GetPropsDialogs().RunPropsDialog(*this, component, document, parent, nullptr);
+}
+
+bool CProps_SBL::EditPropertiesDialogAt(CCompObj* component, IModelDocument* document, CWnd* parent,
+                                        int& distributePower)
+{
+    return RunPropsDialogWithPowerPanel(*this, component, document, parent, distributePower);
+}
+
+CWnd* CProps_SBL::CreatePropertiesDialog(CCompObj* component, IModelDocument* document,
+                                         CWnd* parent)
+{
+    return GetPropsDialogs().CreatePropsDialog(*this, component, document, parent);
+}
+
+// The base compares the solar absorptivity, the emissivity while radiation is on, the initial
+// temperature, the power while conducting and the three conductivities. Beyond the block's own
+// values, the fixed temperature, density, specific heat and the radiation switch with its
+// emissivity are compared too: without them two blocks of different materials would count as
+// equal, and a block with radiation off as equal to one with it on but not the other way.
+bool CProps_SBL::IsEqual(const CModelProps& other) const
+{
+    if (!CModelProps::IsEqual(other))
+        return false;
+    const CProps_SBL* source = DynamicDowncast<CProps_SBL>(&other);
+    if (!source)
+        return false;
+    const TValues& a = m_values;
+    const TValues& b = source->m_values;
+    return a.conductivityTable.IsEqual(b.conductivityTable) &&
+           a.coolantTemperature == b.coolantTemperature &&
+           a.coolingResistance == b.coolingResistance && a.coolantFlowRate == b.coolantFlowRate &&
+           a.type == b.type && a.resistorType == b.resistorType &&
+           a.resistorOrientation == b.resistorOrientation && a.resistanceJB == b.resistanceJB &&
+           a.resistanceJC == b.resistanceJC && a.solarAbsorptivity == b.solarAbsorptivity &&
+           a.resistanceJS == b.resistanceJS && a.maxTemperature == b.maxTemperature &&
+           m_heatSource->IsEqual(*source->m_heatSource) && a.extraFlag == b.extraFlag &&
+           a.extraCode == b.extraCode && a.fixedTemperature.IsEqual(b.fixedTemperature) &&
+           a.density.IsEqual(b.density) && a.heatCapacity.IsEqual(b.heatCapacity) &&
+           a.emissivityEnabled == b.emissivityEnabled && a.emissivity == b.emissivity;
+}
+
+CString CProps_SBL::GetDescription() const
+{
+    const TValues& v = m_values;
+    double k[3] = {v.conductivity[0], v.conductivity[1], v.conductivity[2]};
+    if (v.conductivityTable.IsDependent())
+        k[0] = k[1] = k[2] = GetDependentPropMax(v.conductivityTable, false);
+    const CString name = FindSolidName(k[0], k[1], k[2], GetDependentPropMax(v.density, false),
+                                       GetDependentPropMax(v.heatCapacity, false));
+    return name.IsEmpty() ? CModelProps::GetDescription() : name;
+}
+
+bool CProps_SBL::IsParamSupported(int type) const
+{
+    return IsSolidParamSupported(m_values.conductivity, type);
+}
+
+bool CProps_SBL::GetParamDependent(int type, CDependentPropImpl& value) const
+{
+    return GetPowerParamDependent(*m_heatSource, type, value);
+}
+
+bool CProps_SBL::GetParamValue(int type, double& value) const
+{
+    return GetSolidParamValue(*m_heatSource, m_values.conductivity, type, value);
+}
+
+bool CProps_SBL::SetParamDependent(int type, const CDependentPropImpl& value)
+{
+    return SetPowerParamDependent(*m_heatSource, type, value);
+}
+
+bool CProps_SBL::SetParamValue(int type, double value)
+{
+    return SetSolidParamValue(*m_heatSource, m_values.conductivity, type, value);
+}
+
+void CProps_SBL::SetCylinderPreset()
+{
+    SetConductivity(2.0, 2.0, 2.0);
+    m_values.density = CDependentPropImpl(1900.0);
+    m_values.heatCapacity = CDependentPropImpl(2500.0);
+}

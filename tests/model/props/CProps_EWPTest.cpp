@@ -1,0 +1,377 @@
+// CProps_EWP: defaults from the document or the application, the outside temperature that
+// follows the document, the accessors by type, parameters, copies for solver pieces, and the
+// archive forms of every schema (hand-built bytes).
+#include "model/props/CProps_EWP.h"
+
+#include "model/props/PropsKindTable.h"
+
+#include "tests/model/FakeDefaultDocSettings.h"
+#include "tests/model/FakeDocumentSource.h"
+#include "tests/model/FakeModelDocument.h"
+#include "tests/model/FuncPoints.h"
+#include "tests/model/KindTestSupport.h"
+#include "tests/model/PropsArchiveBytes.h"
+
+#include "foundation/CTransform.h"
+
+#include "platform/CArchiveException.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace
+{
+using kind_test::ReadFailure;
+using kind_test::ReadProps;
+using namespace props_bytes;
+using func_points::MakeFunc;
+using func_points::TPoint;
+
+class CProps_EWPTest : public ::testing::Test
+{
+protected:
+    CProps_EWPTest() { m_document.m_globalSettings.m_temperature = 303.0; }
+
+    CFakeModelDocument m_document;
+    CDocDefaultsFake m_settings;
+    /// Set while the application has its settings.
+    std::optional<CDefaultDocSettingsRegistration> m_registration;
+    CFakeDocumentSource m_active;
+    CActiveDocumentSourceRegistration m_activeRegistration{m_active};
+};
+
+TEST_F(CProps_EWPTest, OutsideTemperatureDefaults)
+{
+    CProps_EWP patch;
+    EXPECT_EQ(patch.GetTypeCode(), PROPS_EWP);
+    EXPECT_EQ(patch.Values().type, CProps_EWP::TYPE_HEAT_TRANSFER);
+    EXPECT_EQ(patch.Values().htc.GetIndependentValue(), 4.0);
+    EXPECT_EQ(patch.Values().ambientTemperature.GetIndependentValue(), 293.15);
+
+    patch.Values().ambientTemperature.SetIndependentValue(250.0);
+    patch.SetDefaults(nullptr);
+    EXPECT_EQ(patch.Values().ambientTemperature.GetIndependentValue(), 250.0)
+        << "no document, no application defaults: kept";
+    patch.SetDefaults(&m_document);
+    EXPECT_EQ(patch.Values().ambientTemperature.GetIndependentValue(), 303.0);
+    m_registration.emplace(m_settings);
+    m_settings.m_ambientTemperature = 285.0;
+    patch.SetDefaults(nullptr);
+    EXPECT_EQ(patch.Values().ambientTemperature.GetIndependentValue(), 285.0);
+    CFakeModelDocument unset;
+    unset.m_bHasGlobalSettings = false;
+    patch.SetDefaults(&unset);
+    EXPECT_EQ(patch.Values().ambientTemperature.GetIndependentValue(), 285.0);
+}
+
+TEST_F(CProps_EWPTest, OutsideTemperatureFollowsTheDocument)
+{
+    CProps_EWP patch;
+    patch.Values().ambientTemperature.SetValue(260.0);
+    patch.Values().ambientTemperature.SetDependenceFunc(MakeFunc({{0, 250}, {10, 270}}).Get());
+    TObjRef<IDependentPropConst> temperature;
+
+    // No active document: the stored value as it is.
+    ASSERT_TRUE(static_cast<const CProps_EWP&>(patch).GetAmbientTemperatureProp(temperature));
+    EXPECT_TRUE(temperature->IsDependent());
+
+    m_active.m_pDocument = &m_document;
+    ASSERT_TRUE(static_cast<const CProps_EWP&>(patch).GetAmbientTemperatureProp(temperature));
+    EXPECT_FALSE(temperature->IsDependent()) << "the document's temperature, even over a table";
+    EXPECT_EQ(temperature->GetIndependentValue(), 303.0);
+
+    patch.Values().useDocumentAmbient = 0;
+    patch.Values().ambientTemperature.SetIndependentValue(240.0);
+    m_document.m_globalSettings.m_temperature = 310.0;
+    patch.ApplyAmbientTemperature();
+    EXPECT_EQ(patch.Values().ambientTemperature.GetIndependentValue(), 240.0);
+    patch.Values().useDocumentAmbient = 1;
+    patch.ApplyAmbientTemperature();
+    EXPECT_EQ(patch.Values().ambientTemperature.GetIndependentValue(), 310.0);
+
+    const struct
+    {
+        int type;
+        bool offered;
+        const CDependentPropImpl* value;
+    } cases[] = {
+        {CProps_EWP::TYPE_FIXED_TEMPERATURE, true, &patch.Values().temperature},
+        {CProps_EWP::TYPE_HEAT_FLUX, false, nullptr},
+        {CProps_EWP::TYPE_HEAT_TRANSFER, true, &patch.Values().ambientTemperature},
+        {CProps_EWP::TYPE_HEAT_POWER, false, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        patch.Values().type = c.type;
+        TObjRef<IDependentProp> prop;
+        EXPECT_EQ(patch.GetAmbientTemperatureProp(prop), c.offered);
+        EXPECT_EQ(prop.Get(), static_cast<const IDependentProp*>(c.value));
+    }
+}
+
+TEST_F(CProps_EWPTest, AccessorsByType)
+{
+    CProps_EWP patch;
+    const struct
+    {
+        int type;
+        int solarEnabled;
+        bool power;
+        bool solar;
+    } cases[] = {
+        {CProps_EWP::TYPE_FIXED_TEMPERATURE, 1, false, false},
+        {CProps_EWP::TYPE_HEAT_FLUX, 1, false, true},
+        {CProps_EWP::TYPE_HEAT_TRANSFER, 1, false, true},
+        {CProps_EWP::TYPE_HEAT_POWER, 1, true, true},
+        {CProps_EWP::TYPE_HEAT_POWER, 0, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.type << " solar " << c.solarEnabled);
+        patch.Values().type = c.type;
+        patch.Values().solarEnabled = c.solarEnabled;
+        EXPECT_EQ(HasHeatPowerProp(patch), c.power);
+        TObjRef<IScalarPropConst> solar;
+        EXPECT_EQ(static_cast<const CProps_EWP&>(patch).GetSolarAbsorptivityProp(solar), c.solar);
+        double transmittance = 0.5;
+        EXPECT_EQ(PropsInterceptsRadiation(&patch, transmittance), c.solarEnabled != 0);
+        EXPECT_EQ(transmittance, 0.5);
+        EXPECT_TRUE(HasEmissivityProp(patch));
+    }
+}
+
+TEST_F(CProps_EWPTest, Parameters)
+{
+    const struct
+    {
+        int type;
+        int useDocumentAmbient;
+        int offered; // the one parameter offered, 0 for none
+        int alsoOffered;
+    } cases[] = {
+        {CProps_EWP::TYPE_FIXED_TEMPERATURE, 1, 73, 0}, {CProps_EWP::TYPE_HEAT_FLUX, 1, 74, 0},
+        {CProps_EWP::TYPE_HEAT_TRANSFER, 1, 76, 0},     {CProps_EWP::TYPE_HEAT_TRANSFER, 0, 76, 72},
+        {CProps_EWP::TYPE_HEAT_POWER, 1, 75, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.type << " follows " << c.useDocumentAmbient);
+        CProps_EWP patch;
+        patch.Values().type = c.type;
+        patch.Values().useDocumentAmbient = c.useDocumentAmbient;
+        for (int type = 70; type <= 77; ++type)
+            EXPECT_EQ(patch.IsParamSupported(type), type == c.offered || type == c.alsoOffered)
+                << type;
+        // Reading and writing work whatever the type.
+        for (int type = 72; type <= 76; ++type)
+        {
+            double value = 0.0;
+            EXPECT_TRUE(patch.SetParamValue(type, 100.0 + type));
+            EXPECT_TRUE(patch.GetParamValue(type, value));
+            EXPECT_EQ(value, 100.0 + type);
+        }
+        EXPECT_EQ(patch.Values().temperature.GetIndependentValue(), 173.0);
+        EXPECT_EQ(patch.Values().heatFlux.GetIndependentValue(), 174.0);
+        EXPECT_EQ(patch.Values().power.GetIndependentValue(), 175.0);
+        EXPECT_EQ(patch.Values().htc.GetIndependentValue(), 176.0);
+        EXPECT_EQ(patch.Values().htcVsTime.GetIndependentValue(), 4.0);
+    }
+
+    CProps_EWP patch;
+    CDependentPropImpl tabulated(2.0);
+    tabulated.SetDependenceFunc(MakeFunc({{0, 1}, {5, 3}}).Get());
+    EXPECT_TRUE(patch.SetParamDependent(75, tabulated));
+    EXPECT_TRUE(patch.Values().power.IsEqual(tabulated));
+    CDependentPropImpl read;
+    EXPECT_TRUE(patch.GetParamDependent(75, read));
+    EXPECT_TRUE(read.IsEqual(tabulated));
+    EXPECT_FALSE(patch.SetParamDependent(73, tabulated));
+    EXPECT_FALSE(patch.GetParamDependent(73, read));
+    EXPECT_FALSE(patch.SetParamValue(71, 1.0));
+}
+
+TEST_F(CProps_EWPTest, PiecesShareOrSplitThePower)
+{
+    // Counted, since a piece may take a reference to it.
+    const ObjRefHolder<CProps_EWP> held(new CProps_EWP);
+    CProps_EWP& patch = *held;
+    patch.Values().type = CProps_EWP::TYPE_HEAT_POWER;
+    patch.Values().power.SetIndependentValue(10.0);
+    ObjRefHolder<CModelProps> piece;
+    ASSERT_TRUE(patch.CloneTransformed(nullptr, CTransform(), 0.25, piece));
+    ASSERT_NE(piece.Get(), &patch);
+    EXPECT_EQ(static_cast<const CProps_EWP&>(*piece).Values().power.GetIndependentValue(), 2.5);
+
+    const struct
+    {
+        const char* name;
+        int type;
+        double power;
+        double fraction;
+    } shared[] = {
+        {"whole component", CProps_EWP::TYPE_HEAT_POWER, 10.0, 1.0},
+        {"no power", CProps_EWP::TYPE_HEAT_POWER, 0.0, 0.25},
+        {"another type", CProps_EWP::TYPE_HEAT_FLUX, 10.0, 0.25},
+    };
+    for (const auto& c : shared)
+    {
+        SCOPED_TRACE(c.name);
+        patch.Values().type = c.type;
+        patch.Values().power.SetIndependentValue(c.power);
+        EXPECT_FALSE(patch.CloneTransformed(nullptr, CTransform(), c.fraction, piece));
+        EXPECT_EQ(piece.Get(), &patch);
+    }
+}
+
+TEST_F(CProps_EWPTest, CopiesAndTables)
+{
+    CProps_EWP patch;
+    patch.Values().type = CProps_EWP::TYPE_FIXED_TEMPERATURE;
+    patch.Values().radiationToAmbient = 1;
+    patch.Values().htcVsTime.SetDependenceFunc(MakeFunc({{0, 1}, {1, 2}, {2, 3}, {3, 4}}).Get());
+    const ObjRefHolder<CModelProps> clone(patch.Clone());
+    const auto& copy = static_cast<const CProps_EWP&>(*clone);
+    EXPECT_EQ(copy.Values().radiationToAmbient, 1);
+    EXPECT_TRUE(copy.IsEqual(patch));
+    EXPECT_EQ(copy.GetMaxTableSize(), 4);
+    CProps_EWP target;
+    target.CopyFrom(patch);
+    EXPECT_EQ(target.Values().type, CProps_EWP::TYPE_FIXED_TEMPERATURE);
+    EXPECT_EQ(target.GetMaxTableSize(), 4);
+}
+
+Bytes NewestBytes()
+{
+    return Cat({NewClass("CProps_EWP", 7),
+                NewClass("CModelProps", 0),
+                Int(1),
+                Byte(0),
+                Dbl(300.0),
+                Null(),
+                Byte(0),
+                Dbl(50.0),
+                Null(),
+                Byte(0),
+                Dbl(8.0),
+                Null(),
+                Byte(0),
+                Dbl(290.0),
+                Null(),
+                Dbl(0.7),
+                Dbl(0.4),
+                Int(0),
+                Int(0),
+                Int(1),
+                Byte(0),
+                Dbl(6.0),
+                Null(),
+                Byte(0),
+                Dbl(7.0),
+                Null(),
+                Int(1)});
+}
+
+TEST_F(CProps_EWPTest, NewestArchiveForm)
+{
+    CProps_EWP patch;
+    CProps_EWP::TValues& v = patch.Values();
+    v.type = CProps_EWP::TYPE_HEAT_FLUX;
+    v.temperature.SetIndependentValue(300.0);
+    v.heatFlux.SetIndependentValue(50.0);
+    v.power.SetIndependentValue(8.0);
+    v.ambientTemperature.SetIndependentValue(290.0);
+    v.emissivity = 0.7;
+    v.solarAbsorptivity = 0.4;
+    v.useDocumentAmbient = 0;
+    v.solarEnabled = 0;
+    v.htcDependence = 1;
+    v.htc.SetIndependentValue(6.0);
+    v.htcVsTime.SetIndependentValue(7.0);
+    v.radiationToAmbient = 1;
+    EXPECT_EQ(Store([&](CArchive& ar) { ar.WriteObject(&patch); }), NewestBytes());
+
+    const ObjRefHolder<CModelProps> read = ReadProps<CModelProps>(NewestBytes());
+    ASSERT_TRUE(read);
+    const CProps_EWP::TValues& r = static_cast<const CProps_EWP&>(*read).Values();
+    EXPECT_EQ(r.type, CProps_EWP::TYPE_HEAT_FLUX);
+    EXPECT_EQ(r.heatFlux.GetIndependentValue(), 50.0);
+    EXPECT_EQ(r.ambientTemperature.GetIndependentValue(), 290.0);
+    EXPECT_EQ(r.solarAbsorptivity, 0.4);
+    EXPECT_EQ(r.solarEnabled, 0);
+    EXPECT_EQ(r.htcDependence, 1);
+    EXPECT_EQ(r.htc.GetIndependentValue(), 6.0);
+    EXPECT_EQ(r.htcVsTime.GetIndependentValue(), 7.0);
+    EXPECT_EQ(r.radiationToAmbient, 1);
+}
+
+TEST_F(CProps_EWPTest, OlderArchiveForms)
+{
+    const Bytes tag = NewClass("CModelProps", 0);
+    const auto cls = [](std::uint16_t schema) { return NewClass("CProps_EWP", schema); };
+    const Bytes values = Cat({Byte(0), Dbl(300.0), Null(), Byte(0), Dbl(50.0), Null(), Byte(0),
+                              Dbl(8.0), Null(), Byte(0), Dbl(290.0), Null()});
+    struct TExpect
+    {
+        double power;
+        double htc;
+        double htcVsTime;
+        double solarAbsorptivity;
+        int useDocumentAmbient;
+        int solarEnabled;
+    };
+    const struct
+    {
+        const char* name;
+        Bytes bytes;
+        TExpect e;
+    } cases[] = {
+        {"schema 0: plain doubles, one coefficient",
+         Cat({cls(0), Int(2), Dbl(300.0), Dbl(50.0), Dbl(9.0), Dbl(290.0), Dbl(0.7)}),
+         {0.0, 9.0, 9.0, 0.9, 0, 1}},
+        {"schema 1: with power",
+         Cat({cls(1), Int(2), Dbl(300.0), Dbl(50.0), Dbl(9.0), Dbl(290.0), Dbl(8.0), Dbl(0.7)}),
+         {8.0, 9.0, 9.0, 0.9, 0, 1}},
+        {"schema 2: tag, dependent values",
+         Cat({cls(2), tag, Int(2), values, Dbl(9.0), Dbl(0.7)}),
+         {8.0, 9.0, 9.0, 0.9, 0, 1}},
+        {"schema 3: solar absorptivity",
+         Cat({cls(3), tag, Int(2), values, Dbl(9.0), Dbl(0.7), Dbl(0.4)}),
+         {8.0, 9.0, 9.0, 0.4, 0, 1}},
+        {"schema 4: following the document",
+         Cat({cls(4), tag, Int(2), values, Dbl(9.0), Dbl(0.7), Dbl(0.4), Int(1)}),
+         {8.0, 9.0, 9.0, 0.4, 1, 1}},
+        {"schema 5: solar switch",
+         Cat({cls(5), tag, Int(2), values, Dbl(9.0), Dbl(0.7), Dbl(0.4), Int(1), Int(0)}),
+         {8.0, 9.0, 9.0, 0.4, 1, 0}},
+        {"schema 6: two coefficients",
+         Cat({cls(6), tag, Int(2), values, Dbl(0.7), Dbl(0.4), Int(1), Int(0), Int(0), Byte(0),
+              Dbl(6.0), Null(), Byte(0), Dbl(7.0), Null()}),
+         {8.0, 6.0, 7.0, 0.4, 1, 0}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const ObjRefHolder<CModelProps> read = ReadProps<CModelProps>(c.bytes);
+        ASSERT_TRUE(read);
+        const CProps_EWP::TValues& v = static_cast<const CProps_EWP&>(*read).Values();
+        EXPECT_EQ(v.type, CProps_EWP::TYPE_HEAT_TRANSFER);
+        EXPECT_EQ(v.temperature.GetIndependentValue(), 300.0);
+        EXPECT_EQ(v.heatFlux.GetIndependentValue(), 50.0);
+        EXPECT_EQ(v.ambientTemperature.GetIndependentValue(), 290.0);
+        EXPECT_EQ(v.emissivity, 0.7);
+        EXPECT_EQ(v.power.GetIndependentValue(), c.e.power);
+        EXPECT_EQ(v.htc.GetIndependentValue(), c.e.htc);
+        EXPECT_EQ(v.htcVsTime.GetIndependentValue(), c.e.htcVsTime);
+        EXPECT_EQ(v.htcDependence, 0);
+        EXPECT_EQ(v.solarAbsorptivity, c.e.solarAbsorptivity);
+        EXPECT_EQ(v.useDocumentAmbient, c.e.useDocumentAmbient);
+        EXPECT_EQ(v.solarEnabled, c.e.solarEnabled);
+        EXPECT_EQ(v.radiationToAmbient, 0);
+    }
+
+    EXPECT_EQ(ReadFailure<CModelProps>(Cat({NewClass("CProps_EWP", 8), tag})),
+              CArchiveException::badSchema);
+}
+} // namespace
