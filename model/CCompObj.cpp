@@ -4,7 +4,7 @@
 #include "model/CCompObj.h"
 
 #include "model/ActiveDocument.h"
-#include "model/CCompGeom.h"
+#include "model/shapes/CCompGeom.h"
 #include "model/CGroupObj.h"
 #include "model/props/CModelProps.h"
 #include "model/CVisualProps.h"

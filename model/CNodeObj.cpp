@@ -13,7 +13,7 @@
 #include "model/JsonTypedObject.h"
 #include "model/ModelArchive.h"
 #include "model/NodeTree.h"
-#include "model/TRefPoint.h"
+#include "model/shapes/TRefPoint.h"
 
 #include "foundation/JsonHelpers.h"
 

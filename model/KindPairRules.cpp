@@ -2,7 +2,7 @@
 // later kinds that cut it.
 #include "model/KindPairRules.h"
 
-#include "model/CCompGeom.h"
+#include "model/shapes/CCompGeom.h"
 #include "model/props/PropsKindTable.h"
 
 #include <array>

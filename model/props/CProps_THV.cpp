@@ -3,7 +3,7 @@
 #include "model/props/CProps_THV.h"
 
 #include "model/ActiveDocument.h"
-#include "model/CCompGeom.h"
+#include "model/shapes/CCompGeom.h"
 #include "model/CCompObj.h"
 #include "model/CGroupObj.h"
 #include "model/props/CScalarPropImpl.h"

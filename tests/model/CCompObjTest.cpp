@@ -3,8 +3,8 @@
 // archive and JSON forms with the conversion of older looks.
 #include "model/CCompObj.h"
 
-#include "model/CCompGeom.h"
-#include "model/CGeom_Box.h"
+#include "model/shapes/CCompGeom.h"
+#include "model/shapes/CGeom_Box.h"
 #include "model/CGroupObj.h"
 #include "model/props/CModelProps.h"
 #include "model/props/CProps_HS2.h"

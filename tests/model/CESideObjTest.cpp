@@ -7,7 +7,7 @@
 
 #include "model/CCompObj.h"
 #include "model/CEnclosureObj.h"
-#include "model/CGeom_Rect.h"
+#include "model/shapes/CGeom_Rect.h"
 #include "model/CPackageObj.h"
 #include "model/props/CProps_ECY.h"
 #include "model/props/CProps_ESW.h"

@@ -9,7 +9,7 @@
 #include "model/IEditingDialogs.h"
 #include "model/IReportItemFilter.h"
 #include "model/IStudyConstraintTable.h"
-#include "model/TRefPoint.h"
+#include "model/shapes/TRefPoint.h"
 
 #include "foundation/JsonHelpers.h"
 

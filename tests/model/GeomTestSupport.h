@@ -3,7 +3,7 @@
 // raises.
 #pragma once
 
-#include "model/CCompGeom.h"
+#include "model/shapes/CCompGeom.h"
 
 #include "MaterialArchiveBytes.h"
 

@@ -2,7 +2,7 @@
 // table by earlier and later kind, and the one pair that is split at its contacts.
 #include "model/KindPairRules.h"
 
-#include "model/CCompGeom.h"
+#include "model/shapes/CCompGeom.h"
 #include "model/props/PropsKindTable.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 
 #include "model/ActiveDocument.h"
 #include "model/CCompObj.h"
-#include "model/CGeom_Box.h"
+#include "model/shapes/CGeom_Box.h"
 #include "model/CGroupObj.h"
 #include "model/props/PropsKindTable.h"
 #include "model/props/ThermalViaEffectiveProps.h"
