@@ -7,13 +7,13 @@
 #include "model/shapes/CCompGeom.h"
 #include "model/CGroupObj.h"
 #include "model/props/CModelProps.h"
-#include "model/CVisualProps.h"
+#include "model/looks/CVisualProps.h"
 #include "model/IModelDocument.h"
 #include "model/props/IScalarProp.h"
 #include "model/ModelArchive.h"
 #include "model/NodeTree.h"
 #include "model/props/PropsKindTable.h"
-#include "model/VisualPropsFactory.h"
+#include "model/looks/VisualPropsFactory.h"
 
 #include "foundation/TObjRef.h"
 

@@ -59,9 +59,9 @@
 #include "model/props/CProps_TEC.h"
 #include "model/props/CProps_THV.h"
 #include "model/CSmBoundaryData.h"
-#include "model/CVisualProps.h"
-#include "model/CVisualPropsFaced.h"
-#include "model/CVisualPropsSolid.h"
+#include "model/looks/CVisualProps.h"
+#include "model/looks/CVisualPropsFaced.h"
+#include "model/looks/CVisualPropsSolid.h"
 
 #include "platform/CObject.h"
 

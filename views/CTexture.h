@@ -3,7 +3,7 @@
 // joined by slashes. For now it is its name only; the image comes with the library.
 #pragma once
 
-#include "model/ITexture.h"
+#include "model/looks/ITexture.h"
 
 #include "foundation/ObjRefCounterImpl.h"
 

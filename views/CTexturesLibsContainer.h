@@ -6,7 +6,7 @@
 
 #include "views/CTexture.h"
 
-#include "model/ITextureLookup.h"
+#include "model/looks/ITextureLookup.h"
 
 class CTexturesLibsContainer : public ITextureLookup
 {

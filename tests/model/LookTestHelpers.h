@@ -5,9 +5,9 @@
 
 #include "MaterialArchiveBytes.h"
 
-#include "model/CVisualProps.h"
-#include "model/ITexture.h"
-#include "model/ITextureLookup.h"
+#include "model/looks/CVisualProps.h"
+#include "model/looks/ITexture.h"
+#include "model/looks/ITextureLookup.h"
 
 #include "foundation/ObjRefCounterImpl.h"
 #include "foundation/ObjRefHolder.h"

@@ -2,8 +2,8 @@
 // finds nothing, and looks read from a file keep their texture names and write them back.
 #include "views/CTexturesLibsContainer.h"
 
-#include "model/CVisualPropsSolid.h"
-#include "model/ITextureLookup.h"
+#include "model/looks/CVisualPropsSolid.h"
+#include "model/looks/ITextureLookup.h"
 
 #include "foundation/ObjRefHolder.h"
 

@@ -1,6 +1,6 @@
 // The look with separately painted faces: splitting and merging the faces, and the archive and
 // JSON forms of the face records.
-#include "model/CVisualPropsFaced.h"
+#include "model/looks/CVisualPropsFaced.h"
 
 #include "foundation/JsonHelpers.h"
 

@@ -1,5 +1,5 @@
 // Registration of the look editor and its headless default.
-#include "model/IVisualPropsEditor.h"
+#include "model/looks/IVisualPropsEditor.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 // paints single faces and merges them back when all six agree.
 #pragma once
 
-#include "model/CVisualPropsSolid.h"
+#include "model/looks/CVisualPropsSolid.h"
 
 #include <array>
 

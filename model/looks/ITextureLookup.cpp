@@ -1,5 +1,5 @@
 // Registration of the texture lookup and its headless default.
-#include "model/ITextureLookup.h"
+#include "model/looks/ITextureLookup.h"
 
 namespace
 {

@@ -2,11 +2,11 @@
 // every kind of look, the archive form with textures stored by full name, a texture that the
 // library no longer has (its name kept and written back, the colour painted meanwhile), and the
 // JSON form.
-#include "model/CVisualPropsSolid.h"
+#include "model/looks/CVisualPropsSolid.h"
 
-#include "LookTestHelpers.h"
+#include "tests/model/LookTestHelpers.h"
 
-#include "model/CVisualPropsFaced.h"
+#include "model/looks/CVisualPropsFaced.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,9 +1,9 @@
 // The textured look, the texture reference with its missing-name keeping, and their archive
 // and JSON forms.
-#include "model/CVisualPropsSolid.h"
+#include "model/looks/CVisualPropsSolid.h"
 
-#include "model/ITextureLookup.h"
-#include "model/IVisualPropsEditor.h"
+#include "model/looks/ITextureLookup.h"
+#include "model/looks/IVisualPropsEditor.h"
 
 #include "foundation/JsonHelpers.h"
 

@@ -1,16 +1,16 @@
 // The plain look: its colour from the application's table, copies, the queries renderers ask,
 // its archive form against hand-built bytes, the colour dialog with what the document is told,
 // and its JSON form.
-#include "model/CVisualProps.h"
+#include "model/looks/CVisualProps.h"
 
-#include "FakeModelDocument.h"
-#include "LookTestHelpers.h"
+#include "tests/model/FakeModelDocument.h"
+#include "tests/model/LookTestHelpers.h"
 
 #include "model/CNodeObj.h"
-#include "model/CVisualPropsFaced.h"
-#include "model/CVisualPropsSolid.h"
-#include "model/IColorLookupTable.h"
-#include "model/IVisualPropsEditor.h"
+#include "model/looks/CVisualPropsFaced.h"
+#include "model/looks/CVisualPropsSolid.h"
+#include "model/looks/IColorLookupTable.h"
+#include "model/looks/IVisualPropsEditor.h"
 
 #include "platform/IUiService.h"
 #include "platform/window/CHeadlessHost.h"

@@ -1,5 +1,5 @@
 // Registration of the application's colour table and its headless default.
-#include "model/IColorLookupTable.h"
+#include "model/looks/IColorLookupTable.h"
 
 namespace
 {

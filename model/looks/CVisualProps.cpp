@@ -1,11 +1,11 @@
 // The plain look: one colour, its archive and JSON forms and the colour dialog.
-#include "model/CVisualProps.h"
+#include "model/looks/CVisualProps.h"
 
-#include "model/CVisualPropsFaced.h"
-#include "model/CVisualPropsSolid.h"
-#include "model/IColorLookupTable.h"
+#include "model/looks/CVisualPropsFaced.h"
+#include "model/looks/CVisualPropsSolid.h"
+#include "model/looks/IColorLookupTable.h"
 #include "model/IModelDocument.h"
-#include "model/IVisualPropsEditor.h"
+#include "model/looks/IVisualPropsEditor.h"
 
 #include "foundation/JsonHelpers.h"
 

@@ -1,10 +1,10 @@
 // The choice of a new component's look.
-#include "model/VisualPropsFactory.h"
+#include "model/looks/VisualPropsFactory.h"
 
-#include "model/CVisualProps.h"
-#include "model/CVisualPropsFaced.h"
-#include "model/CVisualPropsSolid.h"
-#include "model/IColorLookupTable.h"
+#include "model/looks/CVisualProps.h"
+#include "model/looks/CVisualPropsFaced.h"
+#include "model/looks/CVisualPropsSolid.h"
+#include "model/looks/IColorLookupTable.h"
 
 namespace
 {

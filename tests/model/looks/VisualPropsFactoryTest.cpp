@@ -1,14 +1,14 @@
 // The look of a new component: its class by shape and property kind, its colour from the
 // application's table, and what it takes from a template look (as when an old file's look is
 // converted to the class its component calls for).
-#include "model/VisualPropsFactory.h"
+#include "model/looks/VisualPropsFactory.h"
 
-#include "LookTestHelpers.h"
+#include "tests/model/LookTestHelpers.h"
 
-#include "model/CVisualProps.h"
-#include "model/CVisualPropsFaced.h"
-#include "model/CVisualPropsSolid.h"
-#include "model/IColorLookupTable.h"
+#include "model/looks/CVisualProps.h"
+#include "model/looks/CVisualPropsFaced.h"
+#include "model/looks/CVisualPropsSolid.h"
+#include "model/looks/IColorLookupTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The look with separately painted faces: painting single faces, merging them back, the
 // references every face holds, copies, the archive form of the face records against hand-built
 // bytes, missing face textures, and the JSON form.
-#include "model/CVisualPropsFaced.h"
+#include "model/looks/CVisualPropsFaced.h"
 
-#include "LookTestHelpers.h"
+#include "tests/model/LookTestHelpers.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
