@@ -1,7 +1,7 @@
 // The materials library and its manager.
 #include "model/CMaterialsLib.h"
 
-#include "model/CMaterialsContainer.h"
+#include "model/materials/CMaterialsContainer.h"
 
 #include "platform/CArchive.h"
 #include "platform/window/CCmdUI.h"

@@ -7,7 +7,7 @@
 #include "model/props/CSurfacePropImpl.h"
 #include "model/IDefaultDocSettings.h"
 #include "model/IPropsDialogs.h"
-#include "model/MaterialNameLookup.h"
+#include "model/materials/MaterialNameLookup.h"
 #include "model/props/PropsArchiveFields.h"
 #include "model/props/PropsKindTable.h"
 

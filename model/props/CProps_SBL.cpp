@@ -8,7 +8,7 @@
 #include "model/IDefaultDocSettings.h"
 #include "model/IModelDocument.h"
 #include "model/IPropsDialogs.h"
-#include "model/MaterialNameLookup.h"
+#include "model/materials/MaterialNameLookup.h"
 #include "model/props/PropsArchiveFields.h"
 #include "model/props/PropsKindTable.h"
 

@@ -5,8 +5,8 @@
 #include "LibraryTestSupport.h"
 #include "ModelTestSupport.h"
 
-#include "model/CMaterialSolid.h"
-#include "model/CMaterialsContainer.h"
+#include "model/materials/CMaterialSolid.h"
+#include "model/materials/CMaterialsContainer.h"
 #include "model/CMaterialsLib.h"
 #include "foundation/FileHeader.h"
 

@@ -8,8 +8,8 @@
 #include "ModelTestSupport.h"
 
 #include "model/CContainerObj.h"
-#include "model/CMaterialSolid.h"
-#include "model/CMaterialsContainer.h"
+#include "model/materials/CMaterialSolid.h"
+#include "model/materials/CMaterialsContainer.h"
 #include "model/CMaterialsLib.h"
 #include "model/CObjLib.h"
 #include "model/CPcbLib.h"

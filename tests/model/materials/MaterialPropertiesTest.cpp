@@ -1,6 +1,6 @@
 // Material property indices: the units quantity of each, and the conversions between stored
 // values with their not-set markers and VARIANTs.
-#include "model/MaterialProperties.h"
+#include "model/materials/MaterialProperties.h"
 
 #include <gtest/gtest.h>
 

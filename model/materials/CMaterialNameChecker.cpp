@@ -1,8 +1,8 @@
 // Name checks of materials: the common rule for well-formed names and uniqueness within a
 // container.
-#include "model/CMaterialNameChecker.h"
+#include "model/materials/CMaterialNameChecker.h"
 
-#include "model/CMaterialsContainer.h"
+#include "model/materials/CMaterialsContainer.h"
 
 #include <cstring>
 

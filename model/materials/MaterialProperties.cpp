@@ -1,5 +1,5 @@
 // Units quantities of the material properties and the VARIANT conversions of stored values.
-#include "model/MaterialProperties.h"
+#include "model/materials/MaterialProperties.h"
 
 namespace
 {

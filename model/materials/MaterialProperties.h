@@ -3,7 +3,7 @@
 // stored values (with their not-set markers) and VARIANTs.
 #pragma once
 
-#include "model/BuiltInMaterialRows.h"
+#include "model/materials/BuiltInMaterialRows.h"
 
 #include "platform/Variant.h"
 

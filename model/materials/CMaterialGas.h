@@ -2,8 +2,8 @@
 // capacity, whether it is monatomic, collision diameter and characteristic energy/K.
 #pragma once
 
-#include "model/BuiltInMaterialRows.h"
-#include "model/CMaterialObj.h"
+#include "model/materials/BuiltInMaterialRows.h"
+#include "model/materials/CMaterialObj.h"
 
 class CMaterialGas : public CMaterialObj
 {

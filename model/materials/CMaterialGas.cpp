@@ -1,7 +1,7 @@
 // The gas material: values and the monatomic flag by index, distance, archive form.
-#include "model/CMaterialGas.h"
+#include "model/materials/CMaterialGas.h"
 
-#include "model/MaterialProperties.h"
+#include "model/materials/MaterialProperties.h"
 
 #include "foundation/ArchiveSchema.h"
 

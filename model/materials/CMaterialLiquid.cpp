@@ -1,7 +1,7 @@
 // The liquid material: values by index, distance, archive form of both schemas.
-#include "model/CMaterialLiquid.h"
+#include "model/materials/CMaterialLiquid.h"
 
-#include "model/MaterialProperties.h"
+#include "model/materials/MaterialProperties.h"
 
 #include "foundation/ArchiveSchema.h"
 

@@ -3,7 +3,7 @@
 // Names need not be unique.
 #pragma once
 
-#include "model/CMaterialObj.h"
+#include "model/materials/CMaterialObj.h"
 
 #include "foundation/Array.h"
 

@@ -2,8 +2,8 @@
 // and the temperature and range over which it melts.
 #pragma once
 
-#include "model/BuiltInMaterialRows.h"
-#include "model/CMaterialObj.h"
+#include "model/materials/BuiltInMaterialRows.h"
+#include "model/materials/CMaterialObj.h"
 
 class CMaterialPCM : public CMaterialObj
 {

@@ -1,8 +1,8 @@
 // Closest known material names over the registered or default built-in database.
-#include "model/MaterialNameLookup.h"
+#include "model/materials/MaterialNameLookup.h"
 
-#include "model/CMaterialSolid.h"
-#include "model/CMaterialsContainer.h"
+#include "model/materials/CMaterialSolid.h"
+#include "model/materials/CMaterialsContainer.h"
 
 namespace
 {

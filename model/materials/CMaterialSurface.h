@@ -2,8 +2,8 @@
 // absorptivity (both dimensionless, 0 to 1).
 #pragma once
 
-#include "model/BuiltInMaterialRows.h"
-#include "model/CMaterialObj.h"
+#include "model/materials/BuiltInMaterialRows.h"
+#include "model/materials/CMaterialObj.h"
 
 class CMaterialSurface : public CMaterialObj
 {

@@ -3,8 +3,8 @@
 // not keep it.
 #pragma once
 
-#include "model/BuiltInMaterialRows.h"
-#include "model/CMaterialObj.h"
+#include "model/materials/BuiltInMaterialRows.h"
+#include "model/materials/CMaterialObj.h"
 
 class CMaterialSolid : public CMaterialObj
 {

@@ -2,8 +2,8 @@
 // expansion coefficient. Files of the first form hold only the first three values.
 #pragma once
 
-#include "model/BuiltInMaterialRows.h"
-#include "model/CMaterialObj.h"
+#include "model/materials/BuiltInMaterialRows.h"
+#include "model/materials/CMaterialObj.h"
 
 class CMaterialLiquid : public CMaterialObj
 {

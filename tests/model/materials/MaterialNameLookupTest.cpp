@@ -1,9 +1,9 @@
 // Names of the closest known solid: the registered database or the built-in one loaded on
 // first use, the match distance, and values of 0 left out of the comparison.
-#include "model/MaterialNameLookup.h"
+#include "model/materials/MaterialNameLookup.h"
 
-#include "model/CMaterialSolid.h"
-#include "model/CMaterialsContainer.h"
+#include "model/materials/CMaterialSolid.h"
+#include "model/materials/CMaterialsContainer.h"
 
 #include <gtest/gtest.h>
 

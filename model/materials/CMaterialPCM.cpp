@@ -1,7 +1,7 @@
 // The phase-change material: values by index, distance, archive form.
-#include "model/CMaterialPCM.h"
+#include "model/materials/CMaterialPCM.h"
 
-#include "model/MaterialProperties.h"
+#include "model/materials/MaterialProperties.h"
 
 #include "foundation/ArchiveSchema.h"
 

@@ -1,7 +1,7 @@
 // The surface material: values by index, distance, archive form.
-#include "model/CMaterialSurface.h"
+#include "model/materials/CMaterialSurface.h"
 
-#include "model/MaterialProperties.h"
+#include "model/materials/MaterialProperties.h"
 
 #include "foundation/ArchiveSchema.h"
 

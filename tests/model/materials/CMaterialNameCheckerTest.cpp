@@ -1,9 +1,9 @@
 // The material name check: the common rule for well-formed names, and uniqueness within a
 // container with the renamed material left out.
-#include "model/CMaterialNameChecker.h"
+#include "model/materials/CMaterialNameChecker.h"
 
-#include "model/CMaterialSolid.h"
-#include "model/CMaterialsContainer.h"
+#include "model/materials/CMaterialSolid.h"
+#include "model/materials/CMaterialsContainer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The built-in material table: every material of each kind in its order, the solid category
 // runs, rows whose values are fixed, physically sensible values everywhere else, and the
 // reader's refusal of damaged lines with the line named.
-#include "model/BuiltInMaterialRows.h"
+#include "model/materials/BuiltInMaterialRows.h"
 
 #include <gtest/gtest.h>
 

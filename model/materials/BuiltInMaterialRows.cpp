@@ -1,6 +1,6 @@
 // Reader of the built-in material table. Numbers go through the platform's locale-free parser,
 // so a toolkit that switches to a decimal-comma locale cannot change a value.
-#include "model/BuiltInMaterialRows.h"
+#include "model/materials/BuiltInMaterialRows.h"
 
 #include "platform/CResourceStore.h"
 #include "platform/NumberText.h"

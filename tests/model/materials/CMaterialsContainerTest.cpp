@@ -2,16 +2,16 @@
 // to an anchor, the closest-material search over hand-made lists and the built-in database,
 // and the archive form against hand-built bytes, including damaged archives that must leave
 // the content as it was and free every half-read material.
-#include "model/CMaterialsContainer.h"
+#include "model/materials/CMaterialsContainer.h"
 
-#include "model/CMaterialGas.h"
-#include "model/CMaterialLiquid.h"
-#include "model/CMaterialPCM.h"
-#include "model/CMaterialSolid.h"
-#include "model/CMaterialSurface.h"
-#include "model/MaterialProperties.h"
+#include "model/materials/CMaterialGas.h"
+#include "model/materials/CMaterialLiquid.h"
+#include "model/materials/CMaterialPCM.h"
+#include "model/materials/CMaterialSolid.h"
+#include "model/materials/CMaterialSurface.h"
+#include "model/materials/MaterialProperties.h"
 
-#include "MaterialArchiveBytes.h"
+#include "tests/model/MaterialArchiveBytes.h"
 #include "platform/CArchiveException.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The material base: name, archive form, VARIANT defaults and the distance helpers that the
 // kinds share.
-#include "model/CMaterialObj.h"
+#include "model/materials/CMaterialObj.h"
 
-#include "model/MaterialProperties.h"
+#include "model/materials/MaterialProperties.h"
 
 #include "foundation/CUnitsTable.h"
 

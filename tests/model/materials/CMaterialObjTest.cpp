@@ -2,16 +2,16 @@
 // and writing them (not-set values, wrong types, the monatomic flag), reading through a units
 // table, distances with their exclusion bits, clones, and the archive form of each kind
 // against hand-built bytes.
-#include "model/CMaterialObj.h"
+#include "model/materials/CMaterialObj.h"
 
-#include "model/CMaterialGas.h"
-#include "model/CMaterialLiquid.h"
-#include "model/CMaterialPCM.h"
-#include "model/CMaterialSolid.h"
-#include "model/CMaterialSurface.h"
-#include "model/MaterialProperties.h"
+#include "model/materials/CMaterialGas.h"
+#include "model/materials/CMaterialLiquid.h"
+#include "model/materials/CMaterialPCM.h"
+#include "model/materials/CMaterialSolid.h"
+#include "model/materials/CMaterialSurface.h"
+#include "model/materials/MaterialProperties.h"
 
-#include "MaterialArchiveBytes.h"
+#include "tests/model/MaterialArchiveBytes.h"
 #include "foundation/CUnitsTable.h"
 #include "platform/CArchiveException.h"
 

@@ -1,13 +1,13 @@
 // The material list: ownership, ordered insertion, the closest-material search, the built-in
 // database and the archive form.
-#include "model/CMaterialsContainer.h"
+#include "model/materials/CMaterialsContainer.h"
 
-#include "model/BuiltInMaterialRows.h"
-#include "model/CMaterialGas.h"
-#include "model/CMaterialLiquid.h"
-#include "model/CMaterialPCM.h"
-#include "model/CMaterialSolid.h"
-#include "model/CMaterialSurface.h"
+#include "model/materials/BuiltInMaterialRows.h"
+#include "model/materials/CMaterialGas.h"
+#include "model/materials/CMaterialLiquid.h"
+#include "model/materials/CMaterialPCM.h"
+#include "model/materials/CMaterialSolid.h"
+#include "model/materials/CMaterialSurface.h"
 
 #include "foundation/ArchiveSchema.h"
 

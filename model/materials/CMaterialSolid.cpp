@@ -1,7 +1,7 @@
 // The solid material: values by index, distance, archive form.
-#include "model/CMaterialSolid.h"
+#include "model/materials/CMaterialSolid.h"
 
-#include "model/MaterialProperties.h"
+#include "model/materials/MaterialProperties.h"
 
 #include "foundation/ArchiveSchema.h"
 
