@@ -4,7 +4,7 @@
 
 #include "model/CGroupObj.h"
 #include "model/CNodeObj.h"
-#include "model/ILibraryHost.h"
+#include "model/library/ILibraryHost.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // when the library changed.
 #pragma once
 
-#include "model/ILibraryHost.h"
+#include "model/library/ILibraryHost.h"
 
 #include "platform/CString.h"
 #include "platform/window/CCmdTarget.h"

@@ -1,5 +1,5 @@
 // The PCB components library and its manager.
-#include "model/CPcbLib.h"
+#include "model/library/CPcbLib.h"
 
 #include "platform/CArchive.h"
 #include "platform/window/CCmdUI.h"

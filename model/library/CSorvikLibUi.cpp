@@ -1,7 +1,7 @@
 // The library managers' shared commands.
-#include "model/CSorvikLibUi.h"
+#include "model/library/CSorvikLibUi.h"
 
-#include "model/CSorvikLib.h"
+#include "model/library/CSorvikLib.h"
 
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"

@@ -1,5 +1,5 @@
 // The objects library: its file, its undo history and its manager.
-#include "model/CObjLib.h"
+#include "model/library/CObjLib.h"
 
 #include "model/CContainerObj.h"
 #include "model/CNodeObj.h"

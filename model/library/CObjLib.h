@@ -4,8 +4,8 @@
 // first offered to the synchronisation dialog.
 #pragma once
 
-#include "model/CSorvikLib.h"
-#include "model/CSorvikLibUi.h"
+#include "model/library/CSorvikLib.h"
+#include "model/library/CSorvikLibUi.h"
 
 #include "foundation/CUndoFile.h"
 #include "foundation/ObjRefHolder.h"

@@ -1,5 +1,5 @@
 // The materials library and its manager.
-#include "model/CMaterialsLib.h"
+#include "model/library/CMaterialsLib.h"
 
 #include "model/materials/CMaterialsContainer.h"
 

@@ -2,13 +2,13 @@
 // marked modified), saving through a temporary file that keeps the old file on failure, and
 // the undo history over its two files (the two-file rotation, undo and redo, the selection
 // kept in snapshots).
-#include "FakeLibraryHost.h"
-#include "LibraryTestSupport.h"
-#include "ModelTestSupport.h"
+#include "tests/model/FakeLibraryHost.h"
+#include "tests/model/LibraryTestSupport.h"
+#include "tests/model/ModelTestSupport.h"
 
 #include "model/CContainerObj.h"
 #include "model/CGroupObj.h"
-#include "model/CObjLib.h"
+#include "model/library/CObjLib.h"
 #include "model/NodeTree.h"
 
 #include "platform/CArchive.h"

@@ -3,8 +3,8 @@
 // program without the PCB library cannot create or open one. And its manager.
 #pragma once
 
-#include "model/CSorvikLib.h"
-#include "model/CSorvikLibUi.h"
+#include "model/library/CSorvikLib.h"
+#include "model/library/CSorvikLibUi.h"
 
 #include <memory>
 

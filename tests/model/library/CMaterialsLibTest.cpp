@@ -1,13 +1,13 @@
 // CMaterialsLib: the library file against hand-built bytes (header versions with and without
 // the versions text, damaged headers, content of another class), the bytes it writes, and a
 // round trip of materials.
-#include "FakeLibraryHost.h"
-#include "LibraryTestSupport.h"
-#include "ModelTestSupport.h"
+#include "tests/model/FakeLibraryHost.h"
+#include "tests/model/LibraryTestSupport.h"
+#include "tests/model/ModelTestSupport.h"
 
 #include "model/materials/CMaterialSolid.h"
 #include "model/materials/CMaterialsContainer.h"
-#include "model/CMaterialsLib.h"
+#include "model/library/CMaterialsLib.h"
 #include "foundation/FileHeader.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Reading and writing library files.
-#include "model/CSorvikLib.h"
+#include "model/library/CSorvikLib.h"
 
-#include "model/ILibraryHost.h"
+#include "model/library/ILibraryHost.h"
 #include "foundation/FileHeader.h"
 
 #include "foundation/FileUtils.h"

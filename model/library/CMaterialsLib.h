@@ -2,8 +2,8 @@
 // keeps beside the built-in database; and its manager.
 #pragma once
 
-#include "model/CSorvikLib.h"
-#include "model/CSorvikLibUi.h"
+#include "model/library/CSorvikLib.h"
+#include "model/library/CSorvikLibUi.h"
 
 #include <memory>
 

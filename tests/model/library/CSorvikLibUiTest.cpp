@@ -3,16 +3,16 @@
 // library whose save did not succeed; the application's close question; reopening at start;
 // the commands and their enabled states through command routing; the objects commands offered
 // to the synchronisation dialog first.
-#include "FakeLibraryHost.h"
-#include "LibraryTestSupport.h"
-#include "ModelTestSupport.h"
+#include "tests/model/FakeLibraryHost.h"
+#include "tests/model/LibraryTestSupport.h"
+#include "tests/model/ModelTestSupport.h"
 
 #include "model/CContainerObj.h"
 #include "model/materials/CMaterialSolid.h"
 #include "model/materials/CMaterialsContainer.h"
-#include "model/CMaterialsLib.h"
-#include "model/CObjLib.h"
-#include "model/CPcbLib.h"
+#include "model/library/CMaterialsLib.h"
+#include "model/library/CObjLib.h"
+#include "model/library/CPcbLib.h"
 
 #include "objects/pcb/CPcbCompsContainer.h"
 
