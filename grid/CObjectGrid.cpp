@@ -5,7 +5,7 @@
 #include "grid/CObjectGridAxis.h"
 
 #include "model/ActiveDocument.h"
-#include "model/CGroupObj.h"
+#include "model/tree/CGroupObj.h"
 #include "model/IModelDocument.h"
 #include "model/JsonTypedObject.h"
 

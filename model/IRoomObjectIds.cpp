@@ -1,7 +1,7 @@
 // Registration of the room identifiers and the test of a node against them.
 #include "model/IRoomObjectIds.h"
 
-#include "model/CNodeObj.h"
+#include "model/tree/CNodeObj.h"
 
 namespace
 {

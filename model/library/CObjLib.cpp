@@ -1,9 +1,9 @@
 // The objects library: its file, its undo history and its manager.
 #include "model/library/CObjLib.h"
 
-#include "model/CContainerObj.h"
-#include "model/CNodeObj.h"
-#include "model/NodeTree.h"
+#include "model/tree/CContainerObj.h"
+#include "model/tree/CNodeObj.h"
+#include "model/tree/NodeTree.h"
 
 #include "platform/CArchive.h"
 #include "platform/CStringTable.h"

@@ -3,7 +3,7 @@
 #include "model/props/CDependentPropObjImpl.h"
 
 #include "model/ActiveDocument.h"
-#include "model/IBoundNodeResolver.h"
+#include "model/tree/IBoundNodeResolver.h"
 #include "model/IModelDocument.h"
 
 #include "platform/CArchive.h"

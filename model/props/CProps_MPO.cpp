@@ -2,11 +2,11 @@
 // among the curves the other probes of the model use.
 #include "model/props/CProps_MPO.h"
 
-#include "model/CCompObj.h"
-#include "model/CGroupObj.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CGroupObj.h"
 #include "model/IModelDocument.h"
 #include "model/IPropsDialogs.h"
-#include "model/NodeTree.h"
+#include "model/tree/NodeTree.h"
 #include "model/props/PropsArchiveFields.h"
 #include "model/props/PropsKindTable.h"
 

@@ -1,7 +1,7 @@
 // CProps_NUL: the empty kind's power and archive forms.
 #include "model/props/CProps_NUL.h"
 
-#include "model/CNodeObj.h"
+#include "model/tree/CNodeObj.h"
 #include "model/props/PropsKindTable.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 
 #include "model/ActiveDocument.h"
 #include "model/shapes/CCompGeom.h"
-#include "model/CCompObj.h"
-#include "model/CGroupObj.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CGroupObj.h"
 #include "model/props/CScalarPropImpl.h"
 #include "model/IPcbBoardAccess.h"
 #include "model/IPropsDialogs.h"

@@ -3,7 +3,7 @@
 // held yet: it is a group and nothing more.
 #pragma once
 
-#include "model/CGroupObj.h"
+#include "model/tree/CGroupObj.h"
 
 class CNewPcbBoardGrp : public CGroupObj
 {

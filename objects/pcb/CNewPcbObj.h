@@ -3,7 +3,7 @@
 // its board group and nothing more.
 #pragma once
 
-#include "model/CGroupObj.h"
+#include "model/tree/CGroupObj.h"
 
 class CNewPcbBoardGrp;
 

@@ -4,7 +4,7 @@
 
 #include "ModelTestSupport.h"
 
-#include "model/CGroupObj.h"
+#include "model/tree/CGroupObj.h"
 #include "model/IObjectGrid.h"
 #include "model/IReportItemFilter.h"
 

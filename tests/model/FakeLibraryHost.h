@@ -2,8 +2,8 @@
 // keeps the remembered paths and the undo settings, and has its own temporary folder.
 #pragma once
 
-#include "model/CGroupObj.h"
-#include "model/CNodeObj.h"
+#include "model/tree/CGroupObj.h"
+#include "model/tree/CNodeObj.h"
 #include "model/library/ILibraryHost.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "model/CObjBase.h"
-#include "model/IBoundNodeResolver.h"
+#include "model/tree/IBoundNodeResolver.h"
 #include "model/IModelDocument.h"
 
 #include "foundation/ObjRefHolder.h"

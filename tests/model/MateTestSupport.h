@@ -5,9 +5,9 @@
 
 #include "ModelTestSupport.h"
 
-#include "model/CGroupObj.h"
-#include "model/CMateObj.h"
-#include "model/NodeFlags.h"
+#include "model/tree/CGroupObj.h"
+#include "model/tree/CMateObj.h"
+#include "model/tree/NodeFlags.h"
 
 /// The active document of a model: nodes at or below the model root are in tree 1; a click
 /// selects the outermost closed assembly (collapsed, objects not dropped inside) around a node.

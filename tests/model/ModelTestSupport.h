@@ -6,9 +6,9 @@
 #include "FakeModelDocument.h"
 
 #include "model/ActiveDocument.h"
-#include "model/CGroupObj.h"
-#include "model/CNodeNotes.h"
-#include "model/CNodeObj.h"
+#include "model/tree/CGroupObj.h"
+#include "model/tree/CNodeNotes.h"
+#include "model/tree/CNodeObj.h"
 
 #include "foundation/ObjRefHolder.h"
 

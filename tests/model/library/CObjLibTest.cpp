@@ -6,10 +6,10 @@
 #include "tests/model/LibraryTestSupport.h"
 #include "tests/model/ModelTestSupport.h"
 
-#include "model/CContainerObj.h"
-#include "model/CGroupObj.h"
+#include "model/tree/CContainerObj.h"
+#include "model/tree/CGroupObj.h"
 #include "model/library/CObjLib.h"
-#include "model/NodeTree.h"
+#include "model/tree/NodeTree.h"
 
 #include "platform/CArchive.h"
 

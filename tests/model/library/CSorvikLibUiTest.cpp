@@ -7,7 +7,7 @@
 #include "tests/model/LibraryTestSupport.h"
 #include "tests/model/ModelTestSupport.h"
 
-#include "model/CContainerObj.h"
+#include "model/tree/CContainerObj.h"
 #include "model/materials/CMaterialSolid.h"
 #include "model/materials/CMaterialsContainer.h"
 #include "model/library/CMaterialsLib.h"

@@ -6,7 +6,7 @@
 #include "tests/model/FakeModelDocument.h"
 #include "tests/model/LookTestHelpers.h"
 
-#include "model/CNodeObj.h"
+#include "model/tree/CNodeObj.h"
 #include "model/looks/CVisualPropsFaced.h"
 #include "model/looks/CVisualPropsSolid.h"
 #include "model/looks/IColorLookupTable.h"

@@ -2,8 +2,8 @@
 // use, its equality (the probe index aside), copies and archive form.
 #include "model/props/CProps_MPO.h"
 
-#include "model/CCompObj.h"
-#include "model/CGroupObj.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CGroupObj.h"
 #include "model/props/PropsKindTable.h"
 
 #include "tests/model/FakeModelDocument.h"

@@ -2,7 +2,7 @@
 // and its archive forms, the oldest of which store a node that is read and dropped.
 #include "model/props/CProps_NUL.h"
 
-#include "model/CNodeObj.h"
+#include "model/tree/CNodeObj.h"
 #include "model/props/PropsKindTable.h"
 
 #include "tests/model/KindTestSupport.h"

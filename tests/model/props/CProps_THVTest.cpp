@@ -5,9 +5,9 @@
 #include "model/props/CProps_THV.h"
 
 #include "model/ActiveDocument.h"
-#include "model/CCompObj.h"
+#include "model/tree/CCompObj.h"
 #include "model/shapes/CGeom_Box.h"
-#include "model/CGroupObj.h"
+#include "model/tree/CGroupObj.h"
 #include "model/props/PropsKindTable.h"
 #include "model/props/ThermalViaEffectiveProps.h"
 

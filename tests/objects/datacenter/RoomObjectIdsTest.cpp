@@ -3,7 +3,7 @@
 #include "objects/datacenter/RoomObjectIds.h"
 
 #include "model/GuidValues.h"
-#include "model/NodeTree.h"
+#include "model/tree/NodeTree.h"
 
 #include "tests/model/ModelTestSupport.h"
 

@@ -5,7 +5,7 @@
 #include "objects/pcb/CNewPcbBoardGrp.h"
 #include "objects/pcb/CPcbBoardAccess.h"
 
-#include "model/NodeTree.h"
+#include "model/tree/NodeTree.h"
 
 #include "tests/model/ModelTestSupport.h"
 

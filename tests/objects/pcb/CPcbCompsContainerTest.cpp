@@ -2,7 +2,7 @@
 // and the references it holds.
 #include "objects/pcb/CPcbCompsContainer.h"
 
-#include "model/CNodeObj.h"
+#include "model/tree/CNodeObj.h"
 
 #include "foundation/ObjRefHolder.h"
 
