@@ -10,6 +10,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 
 class CFileException;
 
@@ -54,3 +56,9 @@ private:
     Array<std::uint64_t> m_offsets;
     std::uint64_t m_nEnd = 0;
 };
+
+// Histories of large models pass 4 GB: the offsets handed out must not wrap round there.
+static_assert(
+    std::is_same_v<decltype(std::declval<const CUndoFile&>().GetStart(0)), std::uint64_t>);
+static_assert(std::is_same_v<decltype(std::declval<const CUndoFile&>().GetEnd()), std::uint64_t>);
+static_assert(std::is_same_v<decltype(std::declval<CUndoFile&>().SeekToRecord(0)), std::uint64_t>);

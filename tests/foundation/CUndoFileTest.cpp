@@ -1,6 +1,6 @@
 // CUndoFile: records appended one after the other, truncation that forgets records without
-// shortening the file (also for negative counts), reset, reading a record back after the file
-// was read elsewhere, and offsets that are not limited to 32 bits.
+// shortening the file (also for negative counts), reset, and reading a record back after the file
+// was read elsewhere. That offsets are not limited to 32 bits is checked beside the class.
 #include "foundation/CUndoFile.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -117,14 +116,5 @@ TEST_F(CUndoFileTest, OpeningEmptiesAnExistingFile)
     ASSERT_TRUE(m_undo.Open(m_path.c_str()));
     EXPECT_EQ(m_undo.GetCount(), 0);
     EXPECT_EQ(fs::file_size(m_path), 0u);
-}
-
-TEST_F(CUndoFileTest, OffsetsAreNotLimitedTo32Bits)
-{
-    // Histories of large models pass 4 GB; the offsets must not wrap round there.
-    static_assert(std::is_same_v<decltype(m_undo.GetStart(0)), std::uint64_t>);
-    static_assert(std::is_same_v<decltype(m_undo.GetEnd()), std::uint64_t>);
-    static_assert(std::is_same_v<decltype(m_undo.SeekToRecord(0)), std::uint64_t>);
-    SUCCEED();
 }
 } // namespace

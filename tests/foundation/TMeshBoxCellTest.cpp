@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace
@@ -34,15 +36,38 @@ TEST(TMeshBoxCellTest, ChainsAreJoinedAfterTheLastCell)
     EXPECT_EQ(Records(head.get()), (std::vector<const TMeshBox*>{&r[0], &r[1], &r[2]}));
 }
 
+TEST(TMeshBoxCellTest, FreeingACellFreesOnlyTheCellsAfterIt)
+{
+    const TMeshBox r[5];
+    std::unique_ptr<TMeshBoxCell> head;
+    for (const TMeshBox& record : r)
+        TMeshBoxCell::AppendChain(head, std::make_unique<TMeshBoxCell>(&record));
+    ASSERT_EQ(Records(head.get()).size(), 5u);
+
+    // Cut after the second cell: the cells before the cut stay linked and in order.
+    head->next->next.reset();
+    EXPECT_EQ(Records(head.get()), (std::vector<const TMeshBox*>{&r[0], &r[1]}));
+    TMeshBoxCell::AppendChain(head, std::make_unique<TMeshBoxCell>(&r[4]));
+    EXPECT_EQ(Records(head.get()), (std::vector<const TMeshBox*>{&r[0], &r[1], &r[4]}));
+}
+
 TEST(TMeshBoxCellTest, LongChainsAreFreedWithoutRecursion)
 {
-    const TMeshBox record;
-    auto head = std::make_unique<TMeshBoxCell>(&record);
-    TMeshBoxCell* last = head.get();
-    for (int i = 0; i < 1000000; ++i)
-    {
-        last->next = std::make_unique<TMeshBoxCell>(&record);
-        last = last->next.get();
-    }
-    head.reset();
+    // A million cells freed recursively would overflow the stack. The chain is built and freed
+    // in a child process, so such a fault fails this test instead of ending the test program.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const TMeshBox record;
+            auto head = std::make_unique<TMeshBoxCell>(&record);
+            TMeshBoxCell* last = head.get();
+            for (int i = 0; i < 1000000; ++i)
+            {
+                last->next = std::make_unique<TMeshBoxCell>(&record);
+                last = last->next.get();
+            }
+            head.reset();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
