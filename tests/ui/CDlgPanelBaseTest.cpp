@@ -3,7 +3,7 @@
 // on them follow), and their fields left for the host to load.
 #include "ui/CDlgPanelBase.h"
 
-#include "foundation/CUnitLabel.h"
+#include "foundation/dialogs/CUnitLabel.h"
 #include "foundation/CUnitsTable.h"
 #include "platform/paint/CBitmap.h"
 #include "platform/paint/SysColor.h"

@@ -1,9 +1,9 @@
 // Control helpers on the headless host: entries by item data in plain and sorted boxes,
 // redraw switching, list view hit tests against the host's nominal row layout, item states,
 // tree walks and the edges of tree icons found by bisection.
-#include "foundation/WindowUtils.h"
+#include "foundation/dialogs/WindowUtils.h"
 
-#include "foundation/CTreeItemProbe.h"
+#include "foundation/dialogs/CTreeItemProbe.h"
 
 #include "platform/window/CComboBox.h"
 #include "platform/window/CDialog.h"

@@ -5,7 +5,7 @@
 // such a change.
 #pragma once
 
-#include "foundation/IUnitLabelListener.h"
+#include "foundation/dialogs/IUnitLabelListener.h"
 #include "platform/CString.h"
 #include "platform/paint/CFont.h"
 #include "platform/window/CWnd.h"

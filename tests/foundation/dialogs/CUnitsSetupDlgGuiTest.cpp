@@ -1,10 +1,10 @@
 // The units dialogs on the wxWidgets back end under a virtual display: the set-up list and
 // the edit dialog built from their templates with real widgets, the list's columns sized from
 // the list's real width, and a zero scale refused on the real fields.
-#include "foundation/CUnitsEditDlg.h"
-#include "foundation/CUnitsSetupDlg.h"
+#include "foundation/dialogs/CUnitsEditDlg.h"
+#include "foundation/dialogs/CUnitsSetupDlg.h"
 #include "foundation/CUnitsTable.h"
-#include "foundation/UnitsDialogIds.h"
+#include "foundation/dialogs/UnitsDialogIds.h"
 
 #include "platform/wx/CWxApp.h"
 #include "platform/wx/CWxHost.h"

@@ -1,8 +1,9 @@
 // CUnitSelectionDlg: lists the units of a quantity and selects the one the user picks.
-#include "foundation/CUnitSelectionDlg.h"
+#include "foundation/dialogs/CUnitSelectionDlg.h"
+
+#include "foundation/dialogs/UnitsDialogIds.h"
 
 #include "foundation/TQuantityDef.h"
-#include "foundation/UnitsDialogIds.h"
 #include "platform/window/DDX.h"
 
 BEGIN_MESSAGE_MAP(CUnitSelectionDlg, CDialog)

@@ -1,9 +1,9 @@
 // The unit selection dialog on the headless host: the list it shows, and which choice OK,
 // a double click and Cancel leave in the quantity.
-#include "foundation/CUnitSelectionDlg.h"
+#include "foundation/dialogs/CUnitSelectionDlg.h"
 
 #include "foundation/CUnitsTable.h"
-#include "foundation/UnitsDialogIds.h"
+#include "foundation/dialogs/UnitsDialogIds.h"
 #include "platform/window/CHeadlessHost.h"
 #include "platform/window/CListBox.h"
 

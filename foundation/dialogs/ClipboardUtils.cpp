@@ -1,5 +1,5 @@
 // Clipboard text over the window host.
-#include "foundation/ClipboardUtils.h"
+#include "foundation/dialogs/ClipboardUtils.h"
 
 #include "platform/CString.h"
 #include "platform/window/IWindowHost.h"

@@ -1,11 +1,12 @@
 // CUnitsEditDlg: the unit list of one quantity, its fields and their validation, and the
 // backup that Cancel restores.
-#include "foundation/CUnitsEditDlg.h"
+#include "foundation/dialogs/CUnitsEditDlg.h"
+
+#include "foundation/dialogs/UnitsDialogIds.h"
 
 #include "foundation/ResMsg.h"
 #include "foundation/TQuantityDef.h"
 #include "foundation/TUnitDef.h"
-#include "foundation/UnitsDialogIds.h"
 #include "platform/window/DDX.h"
 
 #include <cmath>

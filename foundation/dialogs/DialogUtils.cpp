@@ -1,5 +1,5 @@
 // Dialog item helpers over the window layer.
-#include "foundation/DialogUtils.h"
+#include "foundation/dialogs/DialogUtils.h"
 
 #include "foundation/FileUtils.h"
 

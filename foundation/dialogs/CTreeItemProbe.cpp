@@ -1,5 +1,5 @@
 // CTreeItemProbe: one hit test of the tree view per question.
-#include "foundation/CTreeItemProbe.h"
+#include "foundation/dialogs/CTreeItemProbe.h"
 
 #include "platform/window/CTreeCtrl.h"
 

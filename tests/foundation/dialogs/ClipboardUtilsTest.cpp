@@ -1,6 +1,6 @@
 // Clipboard text through the headless host: the round trip, the sizes GetClipboardText asks
 // for, and texts given with a length.
-#include "foundation/ClipboardUtils.h"
+#include "foundation/dialogs/ClipboardUtils.h"
 
 #include "platform/window/CHeadlessHost.h"
 

@@ -1,5 +1,5 @@
 // CUnitLabel: binding, measuring, painting, the unit menu, and the registry of listeners.
-#include "foundation/CUnitLabel.h"
+#include "foundation/dialogs/CUnitLabel.h"
 
 #include "foundation/CUnitsTable.h"
 #include "foundation/IPanelBackground.h"

@@ -1,7 +1,7 @@
 // Unit labels on the headless host: the format split, clicks on the unit name and its menu,
 // the notifications a unit change sends to the registered listeners, the registry's counts,
 // and what the label paints (checked on the host's picture of it).
-#include "foundation/CUnitLabel.h"
+#include "foundation/dialogs/CUnitLabel.h"
 
 #include "foundation/CUnitsTable.h"
 #include "foundation/IPanelBackground.h"

@@ -1,7 +1,7 @@
 // GetMouseKeyFlags over the registered state source.
-#include "foundation/MouseKeyFlags.h"
+#include "foundation/dialogs/MouseKeyFlags.h"
 
-#include "foundation/IMouseKeyState.h"
+#include "foundation/dialogs/IMouseKeyState.h"
 #include "platform/window/IWindowHost.h"
 
 namespace

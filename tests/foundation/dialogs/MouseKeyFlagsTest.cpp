@@ -1,8 +1,8 @@
 // GetMouseKeyFlags: the mouse-message flags of what the registered source reports held, and
 // the window host's answer without a source.
-#include "foundation/MouseKeyFlags.h"
+#include "foundation/dialogs/MouseKeyFlags.h"
 
-#include "foundation/IMouseKeyState.h"
+#include "foundation/dialogs/IMouseKeyState.h"
 #include "platform/window/CHeadlessHost.h"
 
 #include <gtest/gtest.h>

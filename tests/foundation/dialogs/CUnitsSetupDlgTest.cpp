@@ -1,10 +1,10 @@
 // The units set-up dialog on the headless host: the sorted list of quantities with their
 // units and its column widths, row clicks, Select and Edit through the nested dialogs (a
 // double click acting as Select), Default, and what OK and Cancel leave in the table.
-#include "foundation/CUnitsSetupDlg.h"
+#include "foundation/dialogs/CUnitsSetupDlg.h"
 
 #include "foundation/CUnitsTable.h"
-#include "foundation/UnitsDialogIds.h"
+#include "foundation/dialogs/UnitsDialogIds.h"
 #include "platform/CStringTable.h"
 #include "platform/window/CHeadlessHost.h"
 #include "platform/window/CListBox.h"

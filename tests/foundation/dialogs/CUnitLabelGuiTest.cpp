@@ -2,7 +2,7 @@
 // unit in blue on the screen, a click on it reaches the label through the widget's mouse event,
 // the chosen unit is announced and shown after the repaint. The menu's answer is scripted
 // (a toolkit pop-up menu can only be driven by timed key presses).
-#include "foundation/CUnitLabel.h"
+#include "foundation/dialogs/CUnitLabel.h"
 
 #include "foundation/CUnitsTable.h"
 #include "platform/window/CDialog.h"

@@ -1,7 +1,7 @@
 // Dialog item helpers on the headless host: groups of items enabled, cleared and shown,
 // masks by state bit, focus and placement, radio groups by index with other windows between,
 // and the file-exists check of data exchange in both directions.
-#include "foundation/DialogUtils.h"
+#include "foundation/dialogs/DialogUtils.h"
 
 #include "platform/CStringTable.h"
 #include "platform/window/CComboBox.h"

@@ -1,11 +1,12 @@
 // CUnitsSetupDlg: the list of quantities and their units, the commands that change them, and
 // the selections that Cancel restores.
-#include "foundation/CUnitsSetupDlg.h"
+#include "foundation/dialogs/CUnitsSetupDlg.h"
 
-#include "foundation/CUnitSelectionDlg.h"
-#include "foundation/CUnitsEditDlg.h"
+#include "foundation/dialogs/CUnitSelectionDlg.h"
+#include "foundation/dialogs/CUnitsEditDlg.h"
+#include "foundation/dialogs/UnitsDialogIds.h"
+
 #include "foundation/CUnitsTable.h"
-#include "foundation/UnitsDialogIds.h"
 #include "platform/CStringTable.h"
 #include "platform/window/DDX.h"
 

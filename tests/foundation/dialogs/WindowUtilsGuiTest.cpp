@@ -1,8 +1,8 @@
 // Control and clipboard helpers on the wxWidgets back end under a (virtual) display: text
 // through the system clipboard, list view hit tests against the toolkit's own row layout,
 // and tree icon edges found through the toolkit's hit test.
-#include "foundation/ClipboardUtils.h"
-#include "foundation/WindowUtils.h"
+#include "foundation/dialogs/ClipboardUtils.h"
+#include "foundation/dialogs/WindowUtils.h"
 
 #include "platform/wx/CWxApp.h"
 #include "platform/wx/CWxHost.h"

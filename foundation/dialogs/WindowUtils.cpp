@@ -1,7 +1,7 @@
 // Combo box, list box, list view and tree view helpers over the window layer's controls.
-#include "foundation/WindowUtils.h"
+#include "foundation/dialogs/WindowUtils.h"
 
-#include "foundation/CTreeItemProbe.h"
+#include "foundation/dialogs/CTreeItemProbe.h"
 
 #include "platform/window/CComboBox.h"
 #include "platform/window/CImageList.h"

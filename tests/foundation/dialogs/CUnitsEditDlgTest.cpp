@@ -1,10 +1,10 @@
 // The units edit dialog on the headless host: what it shows, selection changes that select
 // the unit at once, Add, Remove and Update, the first unit that stays, refused scales and
 // offsets, and Cancel putting the quantity back exactly.
-#include "foundation/CUnitsEditDlg.h"
+#include "foundation/dialogs/CUnitsEditDlg.h"
 
 #include "foundation/CUnitsTable.h"
-#include "foundation/UnitsDialogIds.h"
+#include "foundation/dialogs/UnitsDialogIds.h"
 #include "platform/window/CHeadlessHost.h"
 #include "platform/window/CListBox.h"
 
