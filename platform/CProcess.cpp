@@ -17,6 +17,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 extern char** environ;
@@ -197,6 +198,217 @@ void CloseOthers(const TChildSetup& setup)
     Report(setup.report, kStageExec, errno);
 }
 
+// ---- Steps of a start, each before the fork ------------------------------------------------
+
+CString CannotStart(const std::string& program, int error)
+{
+    return FormatString("Cannot start \"%s\": %s", program.c_str(), ErrorText(error).GetString());
+}
+
+// Sets `program` to the absolute path of the program file and answers why it cannot be
+// started (empty when it can). The child changes its folder before exec, so a relative path
+// is fixed here.
+CString ResolveProgram(const CString& given, std::string& program)
+{
+    program = given.str();
+    if (program.empty())
+        return "No program given";
+    if (program[0] != '/')
+    {
+        char folder[PATH_MAX];
+        if (!getcwd(folder, sizeof folder))
+            return CannotStart(program, errno);
+        program = std::string(folder) + "/" + program;
+    }
+    struct stat info = {};
+    if (stat(program.c_str(), &info) != 0)
+        return CannotStart(program, errno);
+    if (!S_ISREG(info.st_mode))
+        return FormatString("Cannot start \"%s\": not a program file", program.c_str());
+    if (access(program.c_str(), X_OK) != 0)
+        return CannotStart(program, errno);
+    return CString();
+}
+
+CString CheckEnvironmentNames(const std::vector<std::pair<CString, CString>>& environment)
+{
+    for (const auto& [name, value] : environment)
+        if (name.IsEmpty() || name.Find('=') >= 0)
+            return FormatString("Invalid environment variable name \"%s\"", name.GetString());
+    return CString();
+}
+
+// The files that become the child's standard handles; -1 where it inherits the caller's.
+struct TStandardFiles
+{
+    CFd input, output, error;
+};
+
+// Opens the files the start names (answers why one cannot be opened; empty when all are).
+CString OpenStandardFiles(const TProcessStart& start, TStandardFiles& files)
+{
+    if (!start.inputFile.IsEmpty())
+    {
+        files.input.Reset(OpenFile(start.inputFile, O_RDONLY));
+        if (files.input.Get() < 0)
+            return FormatString("Cannot open the input file \"%s\": %s",
+                                start.inputFile.GetString(), ErrorText(errno).GetString());
+    }
+    if (!start.outputFile.IsEmpty())
+    {
+        const int mode = start.appendOutput ? O_APPEND : O_TRUNC;
+        files.output.Reset(OpenFile(start.outputFile, O_WRONLY | O_CREAT | mode));
+        if (files.output.Get() < 0)
+            return FormatString("Cannot open the output file \"%s\": %s",
+                                start.outputFile.GetString(), ErrorText(errno).GetString());
+    }
+    if (!start.errorToOutput && !start.errorFile.IsEmpty())
+    {
+        files.error.Reset(OpenFile(start.errorFile, O_WRONLY | O_CREAT | O_TRUNC));
+        if (files.error.Get() < 0)
+            return FormatString("Cannot open the error file \"%s\": %s",
+                                start.errorFile.GetString(), ErrorText(errno).GetString());
+    }
+    return CString();
+}
+
+// The caller's environment with the start's variables set: a variable the start names is
+// replaced, and of a name given twice the last value counts.
+std::vector<std::string> BuildEnvironment(const std::vector<std::pair<CString, CString>>& overrides)
+{
+    std::vector<std::string> environment;
+    for (char** entry = environ; entry && *entry; ++entry)
+    {
+        const std::string_view text(*entry);
+        const std::string_view name = text.substr(0, text.find('='));
+        bool replaced = false;
+        for (const auto& [overrideName, value] : overrides)
+            replaced = replaced || name == overrideName.str();
+        if (!replaced)
+            environment.emplace_back(text);
+    }
+    for (size_t i = 0; i < overrides.size(); ++i)
+    {
+        bool later = false;
+        for (size_t j = i + 1; j < overrides.size(); ++j)
+            later = later || overrides[j].first == overrides[i].first;
+        if (!later)
+            environment.push_back(overrides[i].first.str() + "=" + overrides[i].second.str());
+    }
+    return environment;
+}
+
+// Arguments and environment as the C arrays exec wants. The arrays point into the strings
+// held here, so the object neither copies nor moves.
+class CExecArrays
+{
+public:
+    explicit CExecArrays(const TProcessStart& start)
+        : m_arguments{start.program.str()}, m_environment(BuildEnvironment(start.environment))
+    {
+        for (const CString& argument : start.arguments)
+            m_arguments.push_back(argument.str());
+        for (std::string& argument : m_arguments)
+            m_argv.push_back(argument.data());
+        m_argv.push_back(nullptr);
+        for (std::string& variable : m_environment)
+            m_envp.push_back(variable.data());
+        m_envp.push_back(nullptr);
+    }
+    CExecArrays(const CExecArrays&) = delete;
+    CExecArrays& operator=(const CExecArrays&) = delete;
+
+    char* const* Argv() const { return m_argv.data(); }
+    char* const* Envp() const { return m_envp.data(); }
+
+private:
+    std::vector<std::string> m_arguments;
+    std::vector<std::string> m_environment;
+    std::vector<char*> m_argv;
+    std::vector<char*> m_envp;
+};
+
+// The two channels between the caller and a held child: the gate socket that lets it go on,
+// and the close-on-exec pipe on which it reports a failure to run the program.
+struct TChannels
+{
+    CFd gateChild, gateParent, reportParent, reportChild;
+};
+
+// Opens both channels; 0, or the error number of the failure.
+int OpenChannels(TChannels& channels)
+{
+    int gate[2], report[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gate) != 0)
+        return errno;
+    channels.gateChild.Reset(AboveStandard(gate[0]));
+    channels.gateParent.Reset(AboveStandard(gate[1]));
+    if (pipe2(report, O_CLOEXEC) != 0)
+        return errno;
+    channels.reportParent.Reset(AboveStandard(report[0]));
+    channels.reportChild.Reset(AboveStandard(report[1]));
+    if (channels.gateChild.Get() < 0 || channels.gateParent.Get() < 0 ||
+        channels.reportParent.Get() < 0 || channels.reportChild.Get() < 0)
+        return errno;
+    return 0;
+}
+
+TChildSetup MakeChildSetup(const std::string& program, const CExecArrays& exec,
+                           const std::string& folder, bool errorToOutput,
+                           const TStandardFiles& files, const TChannels& channels)
+{
+    TChildSetup setup{
+        program.c_str(),
+        exec.Argv(),
+        exec.Envp(),
+        folder.empty() ? nullptr : folder.c_str(),
+        files.input.Get(),
+        files.output.Get(),
+        errorToOutput ? files.output.Get() : files.error.Get(),
+        channels.gateChild.Get(),
+        channels.reportChild.Get(),
+        {},
+        0,
+    };
+    for (const int fd : {files.input.Get(), files.output.Get(), files.error.Get(),
+                         channels.gateChild.Get(), channels.reportChild.Get()})
+        if (fd >= 0)
+            setup.keep[setup.keepCount++] = fd;
+    std::sort(setup.keep, setup.keep + setup.keepCount);
+    return setup;
+}
+
+// Forks the child, which runs RunChild; the pid, or -1 with the error in `forkError`.
+pid_t ForkChild(const TChildSetup& setup, int& forkError)
+{
+    // No handler of ours may run in the child before it has reset them all.
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
+    const pid_t pid = fork();
+    if (pid == 0)
+        RunChild(setup);
+    forkError = errno;
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return pid;
+}
+
+// What a child's report of a failed run tells the caller.
+CString ReportText(const TChildReport& report)
+{
+    const CString reason = ErrorText(report.error);
+    switch (report.stage)
+    {
+    case kStageFolder:
+        return FormatString("Cannot change to the folder of the process: %s", reason.GetString());
+    case kStageRedirect:
+        return FormatString("Cannot redirect the standard handles of the process: %s",
+                            reason.GetString());
+    default:
+        return FormatString("Cannot run the program: %s", reason.GetString());
+    }
+}
+
 } // namespace
 
 // Waits for the end without collecting, then collects under the lock: while the lock is held
@@ -275,141 +487,45 @@ bool CProcess::Start(const TProcessStart& start)
     m_error.Empty();
 
     // The program first, so that a missing program leaves the output files alone.
-    std::string program = start.program.str();
-    if (program.empty())
-        return Fail("No program given");
-    const auto cannotStart = [&](int error)
-    {
-        return Fail(
-            FormatString("Cannot start \"%s\": %s", program.c_str(), ErrorText(error).GetString()));
-    };
-    if (program[0] != '/')
-    {
-        // The child changes its folder before exec, so a relative path is fixed here.
-        char folder[PATH_MAX];
-        if (!getcwd(folder, sizeof folder))
-            return cannotStart(errno);
-        program = std::string(folder) + "/" + program;
-    }
-    struct stat info = {};
-    if (stat(program.c_str(), &info) != 0)
-        return cannotStart(errno);
-    if (!S_ISREG(info.st_mode))
-        return Fail(FormatString("Cannot start \"%s\": not a program file", program.c_str()));
-    if (access(program.c_str(), X_OK) != 0)
-        return cannotStart(errno);
-
-    for (const auto& [name, value] : start.environment)
-        if (name.IsEmpty() || name.Find('=') >= 0)
-            return Fail(FormatString("Invalid environment variable name \"%s\"", name.GetString()));
-
-    CFd input, output, error;
-    if (!start.inputFile.IsEmpty())
-    {
-        input.Reset(OpenFile(start.inputFile, O_RDONLY));
-        if (input.Get() < 0)
-            return Fail(FormatString("Cannot open the input file \"%s\": %s",
-                                     start.inputFile.GetString(), ErrorText(errno).GetString()));
-    }
-    if (!start.outputFile.IsEmpty())
-    {
-        const int mode = start.appendOutput ? O_APPEND : O_TRUNC;
-        output.Reset(OpenFile(start.outputFile, O_WRONLY | O_CREAT | mode));
-        if (output.Get() < 0)
-            return Fail(FormatString("Cannot open the output file \"%s\": %s",
-                                     start.outputFile.GetString(), ErrorText(errno).GetString()));
-    }
-    if (!start.errorToOutput && !start.errorFile.IsEmpty())
-    {
-        error.Reset(OpenFile(start.errorFile, O_WRONLY | O_CREAT | O_TRUNC));
-        if (error.Get() < 0)
-            return Fail(FormatString("Cannot open the error file \"%s\": %s",
-                                     start.errorFile.GetString(), ErrorText(errno).GetString()));
-    }
-
-    // Arguments and environment as the C arrays exec wants.
-    std::vector<std::string> arguments{start.program.str()};
-    for (const CString& argument : start.arguments)
-        arguments.push_back(argument.str());
-    std::vector<std::string> environment;
-    for (char** entry = environ; entry && *entry; ++entry)
-    {
-        const std::string_view text(*entry);
-        const std::string_view name = text.substr(0, text.find('='));
-        bool replaced = false;
-        for (const auto& [overrideName, value] : start.environment)
-            replaced = replaced || name == overrideName.str();
-        if (!replaced)
-            environment.emplace_back(text);
-    }
-    for (size_t i = 0; i < start.environment.size(); ++i)
-    {
-        // A name given twice: the last value counts.
-        bool later = false;
-        for (size_t j = i + 1; j < start.environment.size(); ++j)
-            later = later || start.environment[j].first == start.environment[i].first;
-        if (!later)
-            environment.push_back(start.environment[i].first.str() + "=" +
-                                  start.environment[i].second.str());
-    }
-    std::vector<char*> argv, envp;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    for (std::string& variable : environment)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
-
-    int gate[2], report[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gate) != 0)
-        return cannotStart(errno);
-    CFd gateChild(AboveStandard(gate[0])), gateParent(AboveStandard(gate[1]));
-    if (pipe2(report, O_CLOEXEC) != 0)
-        return cannotStart(errno);
-    CFd reportParent(AboveStandard(report[0])), reportChild(AboveStandard(report[1]));
-    if (gateChild.Get() < 0 || gateParent.Get() < 0 || reportParent.Get() < 0 ||
-        reportChild.Get() < 0)
-        return cannotStart(errno);
+    std::string program;
+    if (CString problem = ResolveProgram(start.program, program); !problem.IsEmpty())
+        return Fail(problem);
+    if (CString problem = CheckEnvironmentNames(start.environment); !problem.IsEmpty())
+        return Fail(problem);
+    TStandardFiles files;
+    if (CString problem = OpenStandardFiles(start, files); !problem.IsEmpty())
+        return Fail(problem);
+    const CExecArrays exec(start);
+    TChannels channels;
+    if (const int failure = OpenChannels(channels); failure != 0)
+        return Fail(CannotStart(program, failure));
 
     const std::string folder = start.workingFolder.str();
-    TChildSetup setup{
-        program.c_str(),
-        argv.data(),
-        envp.data(),
-        folder.empty() ? nullptr : folder.c_str(),
-        input.Get(),
-        output.Get(),
-        start.errorToOutput ? output.Get() : error.Get(),
-        gateChild.Get(),
-        reportChild.Get(),
-        {},
-        0,
-    };
-    for (const int fd :
-         {input.Get(), output.Get(), error.Get(), gateChild.Get(), reportChild.Get()})
-        if (fd >= 0)
-            setup.keep[setup.keepCount++] = fd;
-    std::sort(setup.keep, setup.keep + setup.keepCount);
-
-    // No handler of ours may run in the child before it has reset them all.
-    sigset_t all, previous;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &previous);
-    const pid_t pid = fork();
-    if (pid == 0)
-        RunChild(setup);
-    const int forkError = errno;
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    const TChildSetup setup =
+        MakeChildSetup(program, exec, folder, start.errorToOutput, files, channels);
+    int forkError = 0;
+    const pid_t pid = ForkChild(setup, forkError);
     // The child's ends: the report pipe must have no writer left here, or its end of file
     // would never come.
-    gateChild.Close();
-    reportChild.Close();
-    input.Close();
-    output.Close();
-    error.Close();
+    channels.gateChild.Close();
+    channels.reportChild.Close();
+    files.input.Close();
+    files.output.Close();
+    files.error.Close();
     if (pid < 0)
-        return cannotStart(forkError);
+        return Fail(CannotStart(program, forkError));
 
+    if (!StartReaper(pid, program))
+        return false;
+    m_gate = channels.gateParent.Release();
+    m_execStatus = channels.reportParent.Release();
+    if (!start.suspended)
+        return Resume();
+    return true;
+}
+
+bool CProcess::StartReaper(pid_t pid, const std::string& program)
+{
     auto child = std::make_shared<TChild>();
     child->pid = pid;
     try
@@ -426,10 +542,6 @@ bool CProcess::Start(const TProcessStart& start)
         return Fail(FormatString("Cannot start \"%s\": %s", program.c_str(), failure.what()));
     }
     m_child = std::move(child);
-    m_gate = gateParent.Release();
-    m_execStatus = reportParent.Release();
-    if (!start.suspended)
-        return Resume();
     return true;
 }
 
@@ -478,18 +590,7 @@ bool CProcess::Resume()
         return true;
 
     static_cast<void>(Wait(INFINITE)); // the child ends right after its report
-    const CString reason = ErrorText(report.error);
-    switch (report.stage)
-    {
-    case kStageFolder:
-        return Fail(
-            FormatString("Cannot change to the folder of the process: %s", reason.GetString()));
-    case kStageRedirect:
-        return Fail(FormatString("Cannot redirect the standard handles of the process: %s",
-                                 reason.GetString()));
-    default:
-        return Fail(FormatString("Cannot run the program: %s", reason.GetString()));
-    }
+    return Fail(ReportText(report));
 }
 
 bool CProcess::Suspend()

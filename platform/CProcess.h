@@ -10,6 +10,7 @@
 #include <sys/types.h>
 
 #include <memory>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -88,6 +89,8 @@ private:
 
     static void Reap(const std::shared_ptr<TChild>& child);
     bool Fail(const CString& error);
+    /// Starts the thread that collects process `pid`; on failure ends the process.
+    bool StartReaper(pid_t pid, const std::string& program);
     void Release();
     void CloseGate();
 
