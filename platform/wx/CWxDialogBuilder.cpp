@@ -189,7 +189,7 @@ public:
         }
         if (min != wxDefaultSize)
             widget->SetMinSize(min);
-        auto peer = std::make_unique<CWxPeer>(m_host, c.kind, c.id, c.style, &parentPeer, widget);
+        auto peer = CWxPeer::Create(m_host, c.kind, c.id, c.style, &parentPeer, widget);
         CWndPeer* made = parentPeer.AdoptChild(std::move(peer));
         if (groupSizer)
         {
@@ -260,7 +260,7 @@ public:
             wxWindow* widget = MakeWidget(*b, parent);
             widget->SetMinSize(wxSize(Pixels(CSize(b->size.cx > 0 ? b->size.cx : 50, 0)).x, -1));
             dialogPeer.AdoptChild(
-                std::make_unique<CWxPeer>(m_host, b->kind, b->id, b->style, &dialogPeer, widget));
+                CWxPeer::Create(m_host, b->kind, b->id, b->style, &dialogPeer, widget));
             if (!(b->style & WS_VISIBLE))
                 widget->Hide();
             if (b->style & WS_DISABLED)
@@ -302,8 +302,8 @@ std::unique_ptr<CWndPeer> CWxDialogBuilder::Build(const CDialogTemplate& tpl, CW
         const COLORREF face = GetSysColor(COLOR_BTNFACE);
         window->SetOwnBackgroundColour(wxColour(GetRValue(face), GetGValue(face), GetBValue(face)));
     }
-    auto dialog = std::make_unique<CWxPeer>(m_host, EWndKind::Dialog, tpl.m_id, style,
-                                            child ? parent : nullptr, window);
+    auto dialog = CWxPeer::Create(m_host, EWndKind::Dialog, tpl.m_id, style,
+                                  child ? parent : nullptr, window);
     CBuild build(m_host, window);
     auto* grid = new wxGridBagSizer(build.Pixels(CSize(0, 3)).y, build.Pixels(CSize(4, 0)).x);
     for (const CControlTemplate& c : tpl.m_controls)

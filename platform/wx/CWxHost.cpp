@@ -3,6 +3,7 @@
 #include "platform/wx/CWxHost.h"
 
 #include "platform/wx/CWxDialogBuilder.h"
+#include "platform/wx/CWxListPeer.h"
 #include "platform/wx/CWxPeer.h"
 #include "platform/wx/WxText.h"
 
@@ -145,7 +146,7 @@ void CWxHost::PlaceOver(CWndPeer& child, CWndPeer& placeholder)
 
 void CWxHost::AttachTabPage(CWndPeer& tab, int index, CWndPeer& page)
 {
-    auto* book = dynamic_cast<CWxPeer*>(&tab);
+    auto* book = dynamic_cast<CWxListPeer*>(&tab);
     if (book)
         book->AttachPage(index, WindowOf(&page));
     Relayout(tab);

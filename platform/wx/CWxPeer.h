@@ -1,32 +1,40 @@
-// CWxPeer: a window of the wxWidgets back end. One class serves every control kind: it owns
-// no widget (the dialog's widget tree does) but binds the widget's events, mirrors the
-// layer's rows, columns and nodes into it, and reports what the user does to the layer.
+// CWxPeer: a window of the wxWidgets back end. It owns no widget (the dialog's widget tree
+// does) but binds the widget's events and reports what the user does to the layer. This base
+// serves the plain kinds (static texts, frames, group boxes, custom windows); each family of
+// controls (dialogs, edits, buttons, lists, trees, ranges) has a class of its own that mirrors
+// its state into the widget and binds its events. Create makes the one a kind needs.
 #pragma once
 
 #include "platform/window/CWndPeer.h"
 
 #include <wx/event.h>
-#include <wx/treebase.h>
+#include <wx/window.h>
 
 #include <memory>
-#include <unordered_map>
+#include <type_traits>
 
 typedef struct _cairo cairo_t;
 
+class CImageList;
 class CWxHost;
 class wxImageList;
 class wxPaintEvent;
-class wxWindow;
 
 class CWxPeer : public CWndPeer, public wxEvtHandler
 {
 public:
+    /// The peer of the kind's family over `window`, with its events bound.
+    static std::unique_ptr<CWxPeer> Create(CWxHost& host, EWndKind kind, int id, DWORD style,
+                                           CWndPeer* parent, wxWindow* window);
+
     CWxPeer(CWxHost& host, EWndKind kind, int id, DWORD style, CWndPeer* parent, wxWindow* window);
     ~CWxPeer() override;
 
     wxWindow* GetWindow() const { return m_window; }
     /// The window children are made in (a group box's box, a dialog's own window).
     wxWindow* GetContainer() const { return m_window; }
+    /// Remembers whether the layer shows this page of a book, which the book does not change.
+    void SetPageShown(bool shown) { m_pageShown = shown; }
 
     void DestroyNative() override;
     CString GetText() const override;
@@ -47,60 +55,74 @@ public:
     bool AttachPaintSurface(CDC& dc) override;
     void SetRedraw(bool redraw) override;
     void OnStyleChanged(DWORD oldStyle) override;
+    // The text entries of edits and combo boxes.
     void SetSel(int start, int end) override;
     void GetSel(int& start, int& end) const override;
     void SetLimitText(int limit) override;
+    // What the layer asks of a window that is no button or range control.
     int GetCheck() const override;
     void SetCheck(int check) override;
     void SetRange(int low, int high) override;
     void GetRange(int& low, int& high) const override;
     void SetPos(int pos) override;
     int GetPos() const override;
-    int GetTopIndex() const override;
-    void SetTopIndex(int index) override;
-    void EnsureVisible(int index) override;
-    void ShowSortIndicator(int column, bool ascending) override;
-    bool GetRowRect(int index, CRect& rect) const override;
-    int GetCountPerPage() const override;
-    CTreeNode* HitTestNode(CPoint point, UINT& flags) const override;
-
-    /// Puts a page window into a tab control at a tab.
-    void AttachPage(int index, wxWindow* page);
 
 protected:
+    /// Counts the back end's own changes of the widget while it lives.
+    class CPushGuard
+    {
+    public:
+        explicit CPushGuard(int& counter) : m_counter(counter) { ++m_counter; }
+        ~CPushGuard() { --m_counter; }
+        CPushGuard(const CPushGuard&) = delete;
+        CPushGuard& operator=(const CPushGuard&) = delete;
+
+    private:
+        int& m_counter;
+    };
+
     LOGFONT GetDefaultFont() override;
     void OnFontChanged() override;
-    void OnRowsReset() override;
-    void OnRowInserted(int index) override;
-    void OnRowDeleted(int index) override;
-    void OnRowChanged(int index) override;
-    void OnSelectionChanged() override;
-    void OnColumnsChanged() override;
-    void OnImageListChanged(int which) override;
-    void OnNodeInserted(CTreeNode* node) override;
-    void OnNodeDeleting(CTreeNode* node) override;
-    void OnNodeChanged(CTreeNode* node) override;
-    void OnNodeSelected(CTreeNode* node) override;
-    void OnNodeExpanded(CTreeNode* node) override;
 
-private:
-    void BindEvents();
-    void OnPaintEvent(wxPaintEvent& event);
-    void InsertNativeRow(int index);
-    void FillListRow(int index);
-    void InsertNativeNode(CTreeNode* node);
-    void ForgetNodes(CTreeNode* node);
-    CTreeNode* NodeOf(const wxTreeItemId& id) const;
-    void Forget(wxWindowDestroyEvent& event);
+    /// Binds the events of the family's kinds; the base binds those every window shares.
+    virtual void BindKindEvents() {}
+
+    /// Binds `fn` to an event of the widget. The widgets outlive their peers (a dialog's
+    /// widgets go when the event loop is idle); a handler whose peer is gone passes its event
+    /// on.
+    template <class EventTag, class Fn> void On(const EventTag& type, Fn fn)
+    {
+        using Event = typename std::decay_t<EventTag>::EventClass;
+        const std::weak_ptr<int> alive = m_alive;
+        m_window->Bind(type,
+                       [alive, fn](Event& e) mutable
+                       {
+                           if (alive.expired())
+                           {
+                               e.Skip();
+                               return;
+                           }
+                           fn(e);
+                       });
+    }
+
+    static wxImageList* MakeImageList(const CImageList& images);
 
     CWxHost& m_host;
     wxWindow* m_window;
     /// Set while the back end itself changes the widget, so its events are not the user's.
     int m_pushing = 0;
-    int m_frozen = 0;
+    /// The range the layer gave (every kind keeps it; range controls also show it).
     int m_low = 0;
     int m_high = 100;
-    std::unordered_map<const CTreeNode*, wxTreeItemId> m_nodes;
+
+private:
+    void BindEvents();
+    void BindCommonEvents();
+    void OnPaintEvent(wxPaintEvent& event);
+    void Forget(wxWindowDestroyEvent& event);
+
+    int m_frozen = 0;
     /// Visibility of a page inside a book, which the book itself does not change.
     bool m_pageShown = true;
     /// The toolkit's Cairo context while the window's WM_PAINT runs.

@@ -1,0 +1,73 @@
+// CWxButtonPeer: check states of check boxes and radio buttons, and clicks of every button.
+#include "platform/wx/CWxButtonPeer.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
+
+int CWxButtonPeer::GetCheck() const
+{
+    if (auto* box = dynamic_cast<wxCheckBox*>(m_window))
+    {
+        switch (box->Get3StateValue())
+        {
+        case wxCHK_CHECKED:
+            return BST_CHECKED;
+        case wxCHK_UNDETERMINED:
+            return BST_INDETERMINATE;
+        default:
+            return BST_UNCHECKED;
+        }
+    }
+    if (auto* radio = dynamic_cast<wxRadioButton*>(m_window))
+        return radio->GetValue() ? BST_CHECKED : BST_UNCHECKED;
+    return BST_UNCHECKED;
+}
+
+void CWxButtonPeer::SetCheck(int check)
+{
+    const CPushGuard guard(m_pushing);
+    if (auto* box = dynamic_cast<wxCheckBox*>(m_window))
+    {
+        if (check == BST_INDETERMINATE && box->Is3State())
+            box->Set3StateValue(wxCHK_UNDETERMINED);
+        else
+            box->SetValue(check != BST_UNCHECKED);
+    }
+    else if (auto* radio = dynamic_cast<wxRadioButton*>(m_window))
+        radio->SetValue(check != BST_UNCHECKED);
+}
+
+void CWxButtonPeer::BindKindEvents()
+{
+    switch (GetKind())
+    {
+    case EWndKind::Button:
+        On(wxEVT_BUTTON, [this](wxCommandEvent&) { NotifyCommand(BN_CLICKED); });
+        break;
+    case EWndKind::CheckBox:
+        BindCheckBoxEvents();
+        break;
+    case EWndKind::RadioButton:
+        On(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { NotifyCommand(BN_CLICKED); });
+        break;
+    default:
+        break;
+    }
+}
+
+void CWxButtonPeer::BindCheckBoxEvents()
+{
+    On(wxEVT_CHECKBOX,
+       [this](wxCommandEvent&)
+       {
+           const DWORD type = GetStyle() & BS_TYPEMASK;
+           // A manual check box only reports the click; its owner sets the state.
+           if (type == BS_CHECKBOX || type == BS_3STATE)
+           {
+               auto* box = static_cast<wxCheckBox*>(m_window);
+               box->SetValue(!box->GetValue());
+           }
+           NotifyCommand(BN_CLICKED);
+       });
+}

@@ -1,0 +1,499 @@
+// CWxListPeer: rows, columns, selection and images of combo boxes, list boxes, report lists
+// and tab controls, and the user's choices in them.
+#include "platform/wx/CWxListPeer.h"
+
+#include "platform/wx/CWxHost.h"
+#include "platform/wx/WxText.h"
+
+#include "platform/window/CImageList.h"
+
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/imaglist.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+
+namespace
+{
+/// The child of a report list that shows its rows: the lowest one, below the header. A list
+/// without children shows its rows itself.
+wxWindow* ListRowsWindow(wxWindow* list)
+{
+    wxWindow* rows = list;
+    for (wxWindow* child : list->GetChildren())
+    {
+        if (rows == list || child->GetPosition().y > rows->GetPosition().y)
+            rows = child;
+    }
+    return rows;
+}
+
+} // namespace
+
+CString CWxListPeer::GetText() const
+{
+    if (!m_window || GetKind() != EWndKind::ComboBox)
+        return CWxPeer::GetText();
+    if (auto* combo = dynamic_cast<wxComboBox*>(m_window))
+        return FromWx(combo->GetValue());
+    return GetRowText(GetCurSel());
+}
+
+void CWxListPeer::SetText(const CString& text)
+{
+    // Only a combo box's edit takes a text; the rows are the other controls' texts.
+    if (!m_window)
+        return;
+    const CPushGuard guard(m_pushing);
+    if (GetKind() != EWndKind::ComboBox)
+        return;
+    if (auto* combo = dynamic_cast<wxComboBox*>(m_window))
+        combo->ChangeValue(ToWx(text));
+}
+
+int CWxListPeer::GetTopIndex() const
+{
+    if (auto* list = dynamic_cast<wxListBox*>(m_window))
+        return list->GetTopItem();
+    if (auto* view = dynamic_cast<wxListCtrl*>(m_window))
+        return static_cast<int>(view->GetTopItem());
+    return CWndPeer::GetTopIndex();
+}
+
+void CWxListPeer::SetTopIndex(int index)
+{
+    CWndPeer::SetTopIndex(index);
+    if (auto* list = dynamic_cast<wxListBox*>(m_window); list && IsRow(index))
+        list->SetFirstItem(index);
+}
+
+void CWxListPeer::EnsureVisible(int index)
+{
+    if (auto* view = dynamic_cast<wxListCtrl*>(m_window); view && IsRow(index))
+        view->EnsureVisible(index);
+    else if (auto* list = dynamic_cast<wxListBox*>(m_window); list && IsRow(index))
+        list->EnsureVisible(index);
+}
+
+void CWxListPeer::ShowSortIndicator(int column, bool ascending)
+{
+    if (auto* view = dynamic_cast<wxListCtrl*>(m_window))
+    {
+        if (column < 0)
+            view->RemoveSortIndicator();
+        else
+            view->ShowSortIndicator(column, ascending);
+    }
+}
+
+// ---- Rows ----------------------------------------------------------------------------------
+
+void CWxListPeer::FillListRow(int index)
+{
+    auto* view = static_cast<wxListCtrl*>(m_window);
+    const CListRow& row = GetRow(index);
+    for (int c = 0; c < GetColumnCount(); ++c)
+        view->SetItem(index, c, ToWx(GetRowText(index, c)), c == 0 ? row.image : -1);
+}
+
+void CWxListPeer::InsertNativeRow(int index)
+{
+    const wxString text = ToWx(GetRowText(index));
+    switch (GetKind())
+    {
+    case EWndKind::ListBox:
+        static_cast<wxListBox*>(m_window)->Insert(text, static_cast<unsigned>(index));
+        break;
+    case EWndKind::ComboBox:
+        static_cast<wxItemContainer*>(dynamic_cast<wxItemContainer*>(m_window))
+            ->Insert(text, static_cast<unsigned>(index));
+        break;
+    case EWndKind::ListView:
+        static_cast<wxListCtrl*>(m_window)->InsertItem(index, text, GetRow(index).image);
+        FillListRow(index);
+        break;
+    case EWndKind::Tab:
+    {
+        auto* book = static_cast<wxNotebook*>(m_window);
+        book->InsertPage(static_cast<size_t>(index), new wxPanel(book), text, false);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CWxListPeer::OnRowsReset()
+{
+    if (!m_window)
+        return;
+    const CPushGuard guard(m_pushing);
+    switch (GetKind())
+    {
+    case EWndKind::ListBox:
+        static_cast<wxListBox*>(m_window)->Clear();
+        break;
+    case EWndKind::ComboBox:
+        dynamic_cast<wxItemContainer*>(m_window)->Clear();
+        break;
+    case EWndKind::ListView:
+        static_cast<wxListCtrl*>(m_window)->DeleteAllItems();
+        break;
+    case EWndKind::Tab:
+        static_cast<wxNotebook*>(m_window)->DeleteAllPages();
+        break;
+    default:
+        return;
+    }
+    for (int i = 0; i < GetRowCount(); ++i)
+        InsertNativeRow(i);
+    OnSelectionChanged();
+}
+
+void CWxListPeer::OnRowInserted(int index)
+{
+    if (!m_window)
+        return;
+    const CPushGuard guard(m_pushing);
+    InsertNativeRow(index);
+}
+
+void CWxListPeer::OnRowDeleted(int index)
+{
+    if (!m_window)
+        return;
+    const CPushGuard guard(m_pushing);
+    switch (GetKind())
+    {
+    case EWndKind::ListBox:
+        static_cast<wxListBox*>(m_window)->Delete(static_cast<unsigned>(index));
+        break;
+    case EWndKind::ComboBox:
+        dynamic_cast<wxItemContainer*>(m_window)->Delete(static_cast<unsigned>(index));
+        break;
+    case EWndKind::ListView:
+        static_cast<wxListCtrl*>(m_window)->DeleteItem(index);
+        break;
+    case EWndKind::Tab:
+        static_cast<wxNotebook*>(m_window)->DeletePage(static_cast<size_t>(index));
+        break;
+    default:
+        break;
+    }
+}
+
+void CWxListPeer::OnRowChanged(int index)
+{
+    if (!m_window)
+        return;
+    const CPushGuard guard(m_pushing);
+    const wxString text = ToWx(GetRowText(index));
+    switch (GetKind())
+    {
+    case EWndKind::ListBox:
+        static_cast<wxListBox*>(m_window)->SetString(static_cast<unsigned>(index), text);
+        break;
+    case EWndKind::ComboBox:
+        dynamic_cast<wxItemContainer*>(m_window)->SetString(static_cast<unsigned>(index), text);
+        break;
+    case EWndKind::ListView:
+        FillListRow(index);
+        break;
+    case EWndKind::Tab:
+        static_cast<wxNotebook*>(m_window)->SetPageText(static_cast<size_t>(index), text);
+        break;
+    default:
+        break;
+    }
+}
+
+void CWxListPeer::OnSelectionChanged()
+{
+    if (!m_window)
+        return;
+    const CPushGuard guard(m_pushing);
+    switch (GetKind())
+    {
+    case EWndKind::ListBox:
+    {
+        auto* list = static_cast<wxListBox*>(m_window);
+        if (GetStyle() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))
+        {
+            for (int i = 0; i < GetRowCount(); ++i)
+            {
+                const bool on = (GetRow(i).state & LVIS_SELECTED) != 0;
+                if (list->IsSelected(i) != on)
+                    list->SetSelection(i, on);
+            }
+        }
+        else
+            list->SetSelection(GetCurSel() >= 0 ? GetCurSel() : wxNOT_FOUND);
+        break;
+    }
+    case EWndKind::ComboBox:
+        if (auto* choice = dynamic_cast<wxChoice*>(m_window))
+            choice->SetSelection(GetCurSel() >= 0 ? GetCurSel() : wxNOT_FOUND);
+        else if (auto* combo = dynamic_cast<wxComboBox*>(m_window); combo && GetCurSel() >= 0)
+            combo->SetSelection(GetCurSel());
+        break;
+    case EWndKind::ListView:
+    {
+        auto* view = static_cast<wxListCtrl*>(m_window);
+        for (int i = 0; i < GetRowCount(); ++i)
+        {
+            int want = 0;
+            if (GetRow(i).state & LVIS_SELECTED)
+                want |= wxLIST_STATE_SELECTED;
+            if (GetRow(i).state & LVIS_FOCUSED)
+                want |= wxLIST_STATE_FOCUSED;
+            const int mask = wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED;
+            if (view->GetItemState(i, mask) != want)
+                view->SetItemState(i, want, mask);
+        }
+        break;
+    }
+    case EWndKind::Tab:
+        if (GetCurSel() >= 0)
+            static_cast<wxNotebook*>(m_window)->ChangeSelection(static_cast<size_t>(GetCurSel()));
+        break;
+    default:
+        break;
+    }
+}
+
+void CWxListPeer::OnColumnsChanged()
+{
+    auto* view = dynamic_cast<wxListCtrl*>(m_window);
+    if (!view)
+        return;
+    const CPushGuard guard(m_pushing);
+    view->DeleteAllColumns();
+    for (int c = 0; c < GetColumnCount(); ++c)
+    {
+        const CListColumn& column = GetColumn(c);
+        const wxListColumnFormat format = column.format == LVCFMT_RIGHT    ? wxLIST_FORMAT_RIGHT
+                                          : column.format == LVCFMT_CENTER ? wxLIST_FORMAT_CENTRE
+                                                                           : wxLIST_FORMAT_LEFT;
+        view->InsertColumn(c, ToWx(column.text), format, column.width);
+    }
+    view->DeleteAllItems();
+    for (int i = 0; i < GetRowCount(); ++i)
+        InsertNativeRow(i);
+    OnSelectionChanged();
+}
+
+void CWxListPeer::OnImageListChanged(int which)
+{
+    const CImageList* images = GetImageList(which);
+    if (auto* view = dynamic_cast<wxListCtrl*>(m_window))
+    {
+        const int type = which == 0   ? wxIMAGE_LIST_NORMAL
+                         : which == 1 ? wxIMAGE_LIST_SMALL
+                                      : wxIMAGE_LIST_STATE;
+        view->AssignImageList(images ? MakeImageList(*images) : nullptr, type);
+        // A report list draws the small images; the code often sets only one list.
+        if (which == 0 && (GetStyle() & LVS_TYPEMASK) == LVS_REPORT && !GetImageList(1))
+            view->SetImageList(view->GetImageList(wxIMAGE_LIST_NORMAL), wxIMAGE_LIST_SMALL);
+    }
+}
+
+void CWxListPeer::AttachPage(int index, wxWindow* page)
+{
+    auto* book = dynamic_cast<wxNotebook*>(m_window);
+    if (!book || !IsRow(index) || !page)
+        return;
+    const CPushGuard guard(m_pushing);
+    page->Reparent(book);
+    const size_t at = static_cast<size_t>(index);
+    wxWindow* old = book->GetPage(at);
+    if (old == page)
+        return;
+    book->RemovePage(at);
+    const bool shown = page->IsShown();
+    page->Show();
+    book->InsertPage(at, page, ToWx(GetRowText(index)), index == GetCurSel());
+    if (auto* pagePeer = dynamic_cast<CWxPeer*>(m_host.PeerOf(page)))
+        pagePeer->SetPageShown(shown);
+    old->Destroy();
+}
+
+// ---- Geometry of report lists ---------------------------------------------------------------
+
+bool CWxListPeer::GetRowRect(int index, CRect& rect) const
+{
+    auto* view = dynamic_cast<wxListCtrl*>(m_window);
+    wxRect r;
+    if (!view || !IsRow(index) || !view->GetItemRect(index, r, wxLIST_RECT_BOUNDS))
+        return false;
+    rect = CRect(r.x, r.y, r.x + r.width, r.y + r.height);
+    return true;
+}
+
+int CWxListPeer::GetCountPerPage() const
+{
+    auto* view = dynamic_cast<wxListCtrl*>(m_window);
+    return view ? view->GetCountPerPage() : 0;
+}
+
+// ---- Events ----------------------------------------------------------------------------------
+
+void CWxListPeer::BindKindEvents()
+{
+    switch (GetKind())
+    {
+    case EWndKind::ComboBox:
+        BindComboBoxEvents();
+        break;
+    case EWndKind::ListBox:
+        BindListBoxEvents();
+        break;
+    case EWndKind::ListView:
+        BindListViewEvents();
+        break;
+    case EWndKind::Tab:
+        BindTabEvents();
+        break;
+    default:
+        break;
+    }
+}
+
+void CWxListPeer::BindComboBoxEvents()
+{
+    On((GetStyle() & 0x3) == CBS_DROPDOWNLIST ? wxEVT_CHOICE : wxEVT_COMBOBOX,
+       [this](wxCommandEvent& e)
+       {
+           if (m_pushing)
+               return;
+           const int index = e.GetSelection();
+           if (IsRow(index) && index != GetCurSel())
+           {
+               SetCurSel(index);
+               NotifyCommand(CBN_SELCHANGE);
+           }
+       });
+    if ((GetStyle() & 0x3) != CBS_DROPDOWNLIST)
+    {
+        On(wxEVT_TEXT,
+           [this](wxCommandEvent&)
+           {
+               if (m_pushing || GetText() == GetRowText(GetCurSel()))
+                   return;
+               CWndPeer::SetCurSel(-1);
+               NotifyCommand(CBN_EDITCHANGE);
+           });
+    }
+}
+
+void CWxListPeer::BindListBoxEvents()
+{
+    On(wxEVT_LISTBOX,
+       [this](wxCommandEvent&)
+       {
+           if (m_pushing)
+               return;
+           auto* list = static_cast<wxListBox*>(m_window);
+           if (GetStyle() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))
+           {
+               const HWND self = GetHandle();
+               for (int i = 0; i < GetRowCount() && IsWindow(self); ++i)
+                   SetRowState(i, list->IsSelected(i) ? LVIS_SELECTED : 0, LVIS_SELECTED);
+               if (IsWindow(self))
+                   NotifyCommand(LBN_SELCHANGE);
+               return;
+           }
+           UserSelectRow(list->GetSelection());
+       });
+    On(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { NotifyCommand(LBN_DBLCLK); });
+}
+
+void CWxListPeer::BindListViewEvents()
+{
+    auto sync = [this](wxListEvent& e)
+    {
+        if (m_pushing)
+            return;
+        auto* list = static_cast<wxListCtrl*>(m_window);
+        const long item = e.GetIndex();
+        if (!IsRow(static_cast<int>(item)))
+            return;
+        const int native = list->GetItemState(item, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        UINT state = 0;
+        if (native & wxLIST_STATE_SELECTED)
+            state |= LVIS_SELECTED;
+        if (native & wxLIST_STATE_FOCUSED)
+            state |= LVIS_FOCUSED;
+        SetRowState(static_cast<int>(item), state, LVIS_SELECTED | LVIS_FOCUSED);
+    };
+    On(wxEVT_LIST_ITEM_SELECTED, sync);
+    On(wxEVT_LIST_ITEM_DESELECTED, sync);
+    On(wxEVT_LIST_ITEM_FOCUSED, sync);
+    On(wxEVT_LIST_ITEM_ACTIVATED,
+       [this](wxListEvent& e)
+       {
+           NMITEMACTIVATE info;
+           info.iItem = static_cast<int>(e.GetIndex());
+           NotifyParent(info.hdr, NM_DBLCLK);
+       });
+    On(wxEVT_LIST_ITEM_RIGHT_CLICK,
+       [this](wxListEvent& e)
+       {
+           NMITEMACTIVATE info;
+           info.iItem = static_cast<int>(e.GetIndex());
+           NotifyParent(info.hdr, NM_RCLICK);
+       });
+    On(wxEVT_LIST_COL_CLICK,
+       [this](wxListEvent& e)
+       {
+           NMLISTVIEW info;
+           info.iSubItem = e.GetColumn();
+           NotifyParent(info.hdr, LVN_COLUMNCLICK);
+       });
+    // A click is reported once the list has taken it (selection first, as the control
+    // does).
+    On(wxEVT_LEFT_UP,
+       [this](wxMouseEvent& e)
+       {
+           e.Skip();
+           const HWND self = GetHandle();
+           // The list hands on the clicks of the window that shows its rows, in that
+           // window's coordinates: its hit test takes them so, while the parent is told
+           // the point in the list's own coordinates, the header included.
+           const wxPoint at = e.GetPosition();
+           wxWindow* rows = ListRowsWindow(m_window);
+           const wxPoint inList = m_window->ScreenToClient(rows->ClientToScreen(at));
+           CallAfter(
+               [this, self, at, inList]
+               {
+                   if (!IsWindow(self) || !m_window)
+                       return;
+                   int flags = 0;
+                   NMITEMACTIVATE info;
+                   info.iItem =
+                       static_cast<int>(static_cast<wxListCtrl*>(m_window)->HitTest(at, flags));
+                   info.ptAction = CPoint(inList.x, inList.y);
+                   NotifyParent(info.hdr, NM_CLICK);
+               });
+       });
+}
+
+void CWxListPeer::BindTabEvents()
+{
+    On(wxEVT_NOTEBOOK_PAGE_CHANGING,
+       [this](wxBookCtrlEvent& e)
+       {
+           if (m_pushing)
+               return;
+           const int index = e.GetSelection();
+           e.Veto();
+           const HWND self = GetHandle();
+           CallAfter(
+               [this, self, index]
+               {
+                   if (IsWindow(self))
+                       UserSelectRow(index);
+               });
+       });
+}

@@ -1,0 +1,42 @@
+// CWxListPeer: the controls made of rows on the wxWidgets back end: combo boxes, list boxes,
+// report lists and tab controls. It mirrors the layer's rows, columns, selection and images
+// into the widget and reports the user's choices, clicks and page changes to the layer.
+#pragma once
+
+#include "platform/wx/CWxPeer.h"
+
+class CWxListPeer : public CWxPeer
+{
+public:
+    using CWxPeer::CWxPeer;
+
+    CString GetText() const override;
+    void SetText(const CString& text) override;
+    int GetTopIndex() const override;
+    void SetTopIndex(int index) override;
+    void EnsureVisible(int index) override;
+    void ShowSortIndicator(int column, bool ascending) override;
+    bool GetRowRect(int index, CRect& rect) const override;
+    int GetCountPerPage() const override;
+
+    /// Puts a page window into a tab control at a tab.
+    void AttachPage(int index, wxWindow* page);
+
+protected:
+    void OnRowsReset() override;
+    void OnRowInserted(int index) override;
+    void OnRowDeleted(int index) override;
+    void OnRowChanged(int index) override;
+    void OnSelectionChanged() override;
+    void OnColumnsChanged() override;
+    void OnImageListChanged(int which) override;
+    void BindKindEvents() override;
+
+private:
+    void BindComboBoxEvents();
+    void BindListBoxEvents();
+    void BindListViewEvents();
+    void BindTabEvents();
+    void InsertNativeRow(int index);
+    void FillListRow(int index);
+};

@@ -1,0 +1,38 @@
+// CWxTreePeer: a tree view on the wxWidgets back end. It mirrors the layer's nodes into the
+// widget (each item keeps a link back to its node) and reports selection, expansion and label
+// edits to the layer, which decides on them.
+#pragma once
+
+#include "platform/wx/CWxPeer.h"
+
+#include <wx/treebase.h>
+
+#include <unordered_map>
+
+class CWxTreePeer : public CWxPeer
+{
+public:
+    using CWxPeer::CWxPeer;
+
+    void SetText(const CString& text) override;
+    CTreeNode* HitTestNode(CPoint point, UINT& flags) const override;
+
+protected:
+    void OnImageListChanged(int which) override;
+    void OnNodeInserted(CTreeNode* node) override;
+    void OnNodeDeleting(CTreeNode* node) override;
+    void OnNodeChanged(CTreeNode* node) override;
+    void OnNodeSelected(CTreeNode* node) override;
+    void OnNodeExpanded(CTreeNode* node) override;
+    void BindKindEvents() override;
+
+private:
+    void BindSelectionEvents();
+    void BindExpansionEvents();
+    void BindLabelEditEvents();
+    void InsertNativeNode(CTreeNode* node);
+    void ForgetNodes(CTreeNode* node);
+    CTreeNode* NodeOf(const wxTreeItemId& id) const;
+
+    std::unordered_map<const CTreeNode*, wxTreeItemId> m_nodes;
+};
