@@ -11,24 +11,50 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/apptrait.h>
+#include <wx/evtloop.h>
 #include <wx/listctrl.h>
 #include <wx/uiaction.h>
 #include <wx/wx.h>
 
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace
 {
-/// Lets the toolkit and the display work until `done` holds, for at most `seconds`.
+/// Waits for `done` while the toolkit dispatches its events: each round blocks until an event
+/// arrives (or a short timeout passes), so nothing sleeps. False when `seconds` pass first.
 template <class Done>
-bool RunUntil(Done done, int seconds = 10)
+bool WaitFor(Done done, int seconds = 30)
 {
-    for (int i = 0; i < seconds * 100 && !done(); ++i)
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    std::unique_ptr<wxEventLoopBase> own;
+    std::optional<wxEventLoopActivator> activate;
+    if (!loop)
     {
-        wxYield();
-        wxMilliSleep(10);
+        own.reset(wxTheApp->GetTraits()->CreateEventLoop());
+        activate.emplace(own.get());
+        loop = own.get();
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+    {
+        loop->DispatchTimeout(100);
+        wxTheApp->ProcessPendingEvents();
     }
     return done();
+}
+
+/// Binds `handler` to mouse motion over `window` and every window inside it (the report list
+/// draws its rows in a window of its own).
+void BindMotion(wxWindow* window, const std::function<void(wxMouseEvent&)>& handler)
+{
+    window->Bind(wxEVT_MOTION, handler);
+    for (wxWindow* child : window->GetChildren())
+        BindMotion(child, handler);
 }
 
 class CClickDlg : public CDialog
@@ -57,6 +83,8 @@ END_MESSAGE_MAP()
 TEST(CWxListClickGuiTest, ClickReportsTheRowUnderThePointer)
 {
     ASSERT_TRUE(StartWxForTests());
+    // Declared before the dialog: its windows report motion here until they are destroyed.
+    int motions = 0;
     CClickDlg dlg;
     const CDialogTemplate tpl = CDialogTemplate::Parse(
         R"({"id": 9610, "grid": {"columns": 1}, "controls": [
@@ -70,7 +98,13 @@ TEST(CWxListClickGuiTest, ClickReportsTheRowUnderThePointer)
         view->InsertItem(i, FormatString("row %d", i));
     auto* native = dynamic_cast<wxListCtrl*>(CWxHost::WindowOf(view->GetPeer()));
     ASSERT_TRUE(native);
-    ASSERT_TRUE(RunUntil([&] { return native->IsShownOnScreen(); }));
+    ASSERT_TRUE(WaitFor([&] { return native->IsShownOnScreen(); }));
+    BindMotion(native,
+               [&](wxMouseEvent& event)
+               {
+                   ++motions;
+                   event.Skip();
+               });
     wxYield();
 
     for (const int item : {0, 2})
@@ -82,16 +116,19 @@ TEST(CWxListClickGuiTest, ClickReportsTheRowUnderThePointer)
         const CPoint inside(bounds.left + 5, (bounds.top + bounds.bottom) / 2);
         CPoint screen = inside;
         view->ClientToScreen(&screen);
-        // A click the display delivers before the window takes input is lost, not queued:
-        // the click is made again, a few times at most, until the list reports one.
+        // A click the display delivers before the window takes input is lost, not queued: the
+        // pointer is moved first (through a neighbouring point, so it moves even where it
+        // already was), and the click is made once the list has seen the pointer arrive.
+        motions = 0;
         wxUIActionSimulator mouse;
-        for (int attempt = 0; attempt < 3 && dlg.m_clicks.empty(); ++attempt)
-        {
-            mouse.MouseMove(screen.x, screen.y);
-            RunUntil([&] { return wxGetMousePosition() == wxPoint(screen.x, screen.y); });
-            mouse.MouseClick();
-            RunUntil([&] { return !dlg.m_clicks.empty(); }, 4);
-        }
+        mouse.MouseMove(screen.x + 1, screen.y);
+        mouse.MouseMove(screen.x, screen.y);
+        ASSERT_TRUE(WaitFor(
+            [&] { return motions > 0 && wxGetMousePosition() == wxPoint(screen.x, screen.y); }));
+        mouse.MouseClick();
+        ASSERT_TRUE(WaitFor([&] { return !dlg.m_clicks.empty(); }));
+        // A second report of the one click would show in the count.
+        wxYield();
         ASSERT_EQ(dlg.m_clicks.size(), 1u);
         EXPECT_EQ(dlg.m_clicks[0].item, item);
         EXPECT_EQ(dlg.m_clicks[0].at, inside);
