@@ -1,0 +1,166 @@
+// The peers of the wxWidgets back end: each control kind gets the peer of its family, and the
+// state the layer sets (texts, limits, styles, checks, ranges and positions) reaches the widget
+// and reads back as the layer expects.
+#include "platform/wx/CWxButtonPeer.h"
+#include "platform/wx/CWxDialogPeer.h"
+#include "platform/wx/CWxEditPeer.h"
+#include "platform/wx/CWxHost.h"
+#include "platform/wx/CWxListPeer.h"
+#include "platform/wx/CWxPeer.h"
+#include "platform/wx/CWxRangePeer.h"
+#include "platform/wx/CWxTreePeer.h"
+
+#include "platform/window/CDialog.h"
+#include "platform/window/CDialogTemplate.h"
+
+#include "tests/platform/wx/WxTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/gauge.h>
+#include <wx/notebook.h>
+#include <wx/spinbutt.h>
+#include <wx/textctrl.h>
+#include <wx/toplevel.h>
+
+#include <typeindex>
+#include <typeinfo>
+
+namespace
+{
+const char* const kAllKinds = R"({"id": 9620, "caption": "Kinds", "grid": {"columns": 4},
+    "controls": [
+      {"id": 20, "kind": "static", "text": "Label"},
+      {"id": 21, "kind": "frame"},
+      {"id": 22, "kind": "edit"},
+      {"id": 23, "kind": "button", "text": "Push"},
+      {"id": 24, "kind": "check", "text": "Check"},
+      {"id": 25, "kind": "radio", "text": "Radio"},
+      {"id": 26, "kind": "combo", "items": ["a", "b"]},
+      {"id": 27, "kind": "combo", "style": ["dropdown"], "items": ["a", "b"]},
+      {"id": 28, "kind": "listbox", "items": ["a"]},
+      {"id": 29, "kind": "listview", "style": ["report"]},
+      {"id": 30, "kind": "treeview"},
+      {"id": 31, "kind": "tab"},
+      {"id": 32, "kind": "spin"},
+      {"id": 33, "kind": "slider"},
+      {"id": 34, "kind": "progress"},
+      {"id": 35, "kind": "custom"}]})";
+
+class CWxPeerGuiTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dlg.CreateIndirect(CDialogTemplate::Parse(kAllKinds, "kinds")));
+    }
+    void TearDown() override { m_dlg.DestroyWindow(); }
+
+    CWndPeer& Peer(int id) { return *m_dlg.GetDlgItem(id)->GetPeer(); }
+    template <class Widget> Widget* Native(int id)
+    {
+        return dynamic_cast<Widget*>(CWxHost::WindowOf(&Peer(id)));
+    }
+
+    CDialog m_dlg;
+};
+
+TEST_F(CWxPeerGuiTest, EachKindGetsThePeerOfItsFamily)
+{
+    const struct
+    {
+        int id;
+        std::type_index family;
+    } cases[] = {
+        {20, typeid(CWxPeer)},       {21, typeid(CWxPeer)},       {22, typeid(CWxEditPeer)},
+        {23, typeid(CWxButtonPeer)}, {24, typeid(CWxButtonPeer)}, {25, typeid(CWxButtonPeer)},
+        {26, typeid(CWxListPeer)},   {27, typeid(CWxListPeer)},   {28, typeid(CWxListPeer)},
+        {29, typeid(CWxListPeer)},   {30, typeid(CWxTreePeer)},   {31, typeid(CWxListPeer)},
+        {32, typeid(CWxRangePeer)},  {33, typeid(CWxRangePeer)},  {34, typeid(CWxRangePeer)},
+        {35, typeid(CWxPeer)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        CWndPeer& peer = Peer(c.id);
+        EXPECT_EQ(std::type_index(typeid(peer)), c.family);
+    }
+    CWndPeer* dialog = m_dlg.GetPeer();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(std::type_index(typeid(*dialog)), std::type_index(typeid(CWxDialogPeer)));
+}
+
+TEST_F(CWxPeerGuiTest, TextsReachTheirWidgets)
+{
+    m_dlg.GetPeer()->SetText("Renamed");
+    EXPECT_EQ(dynamic_cast<wxTopLevelWindow*>(CWxHost::WindowOf(m_dlg.GetPeer()))->GetTitle(),
+              "Renamed");
+    EXPECT_EQ(m_dlg.GetPeer()->GetText(), "Renamed");
+
+    Peer(20).SetText("Other label");
+    EXPECT_EQ(Peer(20).GetText(), "Other label");
+
+    // An edit cuts a text to its limit; a read-only style stops the user's typing.
+    Peer(22).SetLimitText(3);
+    Peer(22).SetText("abcdef");
+    EXPECT_EQ(Native<wxTextCtrl>(22)->GetValue(), "abc");
+    EXPECT_EQ(Peer(22).GetText(), "abc");
+    Peer(22).SetStyle(Peer(22).GetStyle() | ES_READONLY);
+    EXPECT_FALSE(Native<wxTextCtrl>(22)->IsEditable());
+    Peer(22).SetStyle(Peer(22).GetStyle() & ~ES_READONLY);
+    EXPECT_TRUE(Native<wxTextCtrl>(22)->IsEditable());
+
+    // A drop-down list shows its selected row; a drop-down combo has an edit of its own.
+    ASSERT_TRUE(Peer(26).SetCurSel(1));
+    EXPECT_EQ(Peer(26).GetText(), "b");
+    Peer(27).SetText("typed");
+    EXPECT_EQ(Native<wxComboBox>(27)->GetValue(), "typed");
+    EXPECT_EQ(Peer(27).GetText(), "typed");
+
+    // Rows are the texts of lists and tabs; a text set on them changes nothing.
+    Peer(31).InsertRow(-1, "Page");
+    Peer(31).SetText("ignored");
+    ASSERT_EQ(Native<wxNotebook>(31)->GetPageCount(), 1u);
+    EXPECT_EQ(Native<wxNotebook>(31)->GetPageText(0), "Page");
+}
+
+TEST_F(CWxPeerGuiTest, ChecksRangesAndPositionsReachTheirWidgets)
+{
+    Peer(24).SetCheck(BST_CHECKED);
+    EXPECT_TRUE(Native<wxCheckBox>(24)->GetValue());
+    EXPECT_EQ(Peer(24).GetCheck(), BST_CHECKED);
+    // A window that is no button has no check.
+    Peer(20).SetCheck(BST_CHECKED);
+    EXPECT_EQ(Peer(20).GetCheck(), BST_UNCHECKED);
+
+    // A new spin button's range runs from 100 down to 0, as the control's does.
+    int low = 0, high = 0;
+    Peer(32).GetRange(low, high);
+    EXPECT_EQ(low, 100);
+    EXPECT_EQ(high, 0);
+    Peer(32).SetRange(10, 0);
+    Peer(32).SetPos(7);
+    EXPECT_EQ(Native<wxSpinButton>(32)->GetMin(), 0);
+    EXPECT_EQ(Native<wxSpinButton>(32)->GetMax(), 10);
+    EXPECT_EQ(Native<wxSpinButton>(32)->GetValue(), 7);
+    EXPECT_EQ(Peer(32).GetPos(), 7);
+
+    // A progress bar counts from the low end of its range.
+    Peer(34).SetRange(10, 20);
+    Peer(34).SetPos(15);
+    EXPECT_EQ(Native<wxGauge>(34)->GetValue(), 5);
+    EXPECT_EQ(Peer(34).GetPos(), 15);
+    Peer(34).SetPos(99);
+    EXPECT_EQ(Peer(34).GetPos(), 20);
+
+    // Other windows keep a range they are given but have no position.
+    Peer(20).SetRange(3, 4);
+    Peer(20).GetRange(low, high);
+    EXPECT_EQ(low, 3);
+    EXPECT_EQ(high, 4);
+    EXPECT_EQ(Peer(20).GetPos(), 0);
+}
+} // namespace
