@@ -46,8 +46,11 @@ inline Bytes Dbl(double value)
 /// A short string: one length byte, then the characters.
 inline Bytes Text(const char* text)
 {
-    Bytes bytes{static_cast<std::uint8_t>(std::strlen(text))};
-    bytes.insert(bytes.end(), text, text + std::strlen(text));
+    const std::size_t length = std::strlen(text);
+    Bytes bytes(1 + length);
+    bytes[0] = static_cast<std::uint8_t>(length);
+    if (length)
+        std::memcpy(bytes.data() + 1, text, length);
     return bytes;
 }
 

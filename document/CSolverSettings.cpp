@@ -1,0 +1,562 @@
+// The solver control settings: defaults, the archive form of every schema, and the result
+// file paths.
+#include "document/CSolverSettings.h"
+
+#include "document/ISettingsDocument.h"
+#include "document/NewDocDefaults.h"
+
+#include "foundation/ArchiveSchema.h"
+#include "foundation/ArchiveValues.h"
+
+#include "platform/CArchive.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+IMPLEMENT_SERIAL(CSolverSettings, CObject, VERSIONABLE_SCHEMA | CSolverSettings::kSchema)
+
+namespace
+{
+constexpr int kPlotVarDefaults[8] = {1, 1, 0, 0, 1, 0, 0, 0};
+
+int DefaultSaveFrequency(int temporalMode)
+{
+    return temporalMode == 1 ? 10 : 100;
+}
+
+int DefaultFilesToKeep(int temporalMode)
+{
+    return temporalMode == 1 ? 3 : 1;
+}
+
+int ReadInt(CArchive& ar)
+{
+    int value = 0;
+    ar >> value;
+    return value;
+}
+
+double ReadDouble(CArchive& ar)
+{
+    double value = 0.0;
+    ar >> value;
+    return value;
+}
+
+template <class T> void WriteArray(CArchive& ar, const Array<T>& items)
+{
+    ar << static_cast<std::int32_t>(items.GetCount());
+    for (const T& item : items)
+        ar << item;
+}
+
+/// A 32-bit count, checked against the data left before anything is made for it, then the
+/// items.
+template <class T> void ReadArray(CArchive& ar, Array<T>& items)
+{
+    std::int32_t count = 0;
+    ar >> count;
+    CheckStoredCount(ar, count, sizeof(T));
+    Array<T> read;
+    read.Reserve(count);
+    for (std::int32_t i = 0; i < count; ++i)
+    {
+        T item{};
+        ar >> item;
+        read.Add(item);
+    }
+    items = std::move(read);
+}
+
+template <class T> bool SameArray(const Array<T>& a, const Array<T>& b)
+{
+    return a.GetCount() == b.GetCount() && std::equal(a.begin(), a.end(), b.begin());
+}
+
+template <class T, std::size_t N> bool SameItems(const T (&a)[N], const T (&b)[N])
+{
+    return std::equal(a, a + N, b);
+}
+
+void RemoveOutside(Array<int>& planes, int count)
+{
+    Array<int> kept;
+    for (int index : planes)
+    {
+        if (index > 0 && index <= count)
+            kept.Add(index);
+    }
+    planes = std::move(kept);
+}
+
+/// The first file, in name order, that lies in the folder of `pattern` and whose name is the
+/// pattern's name with its one "*" standing for any text; empty when there is none.
+std::string FindFirstMatch(const std::string& pattern)
+{
+    std::size_t slash = pattern.find_last_of("/\\");
+    const std::string folder = slash == std::string::npos ? std::string(".") :
+                                                            pattern.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+    const std::size_t star = name.find('*');
+    if (star == std::string::npos)
+        return {};
+    const std::string head = name.substr(0, star);
+    const std::string tail = name.substr(star + 1);
+    std::vector<std::string> matches;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error))
+    {
+        const std::string candidate = it->path().filename().string();
+        if (candidate.size() >= head.size() + tail.size() &&
+            candidate.compare(0, head.size(), head) == 0 &&
+            candidate.compare(candidate.size() - tail.size(), tail.size(), tail) == 0 &&
+            it->is_regular_file(error))
+        {
+            matches.push_back(candidate);
+        }
+    }
+    if (matches.empty())
+        return {};
+    std::sort(matches.begin(), matches.end());
+    return slash == std::string::npos ? matches.front() : folder + matches.front();
+}
+} // namespace
+
+CSolverSettings::CSolverSettings(ISettingsDocument* document) : m_pDocument(document)
+{
+    SetDefaults();
+}
+
+void CSolverSettings::SetDefaults()
+{
+    const int profileMode = GetNewDocDefaults().temporalBehavior;
+    nTemporalMode = profileMode == 0 || profileMode == 1 ? profileMode : 0;
+    nConvectionMode = 0;
+    nStopCriterion = 0;
+    fStopPrecision = 0.001;
+    fStopMaxTemperature = 373.15;
+    depTimeStep.SetLoaded(false, 0.01, nullptr);
+    nMaxIterations = 500;
+    fConvergPrec = 0.001;
+    fTimeInterval = 1.0;
+    bResetTimeHistory = 0;
+    nCheckMethod = 0;
+    bSecondOrder = 0;
+    bProject = 1;
+    std::memset(reserved, 0, sizeof(reserved));
+    fBMult = 1.0;
+    fVScale = 0.0;
+    fFanUrelax = 0.2;
+    // The rule every load applies: a new project saved and opened again keeps its task file.
+    fIntIterPrec = 10.0 * fConvergPrec;
+    fHeatSrcUrelax = 0.9;
+    bLocalTimeStepping = 1;
+    fCourantNumber = -1.0;
+    bAutoHeatScale = 1;
+    nHeatOption = 1;
+    fHeatBlockIterMult = 1.0;
+    fHeatPrec = fConvergPrec;
+    fRefTempForHTC = -1.0;
+    nCpuCores = 0;
+    OutputTimes.RemoveAll();
+    bSaveListing = 0;
+    strListingFile = ".lst";
+    std::fill(std::begin(ListCellVars), std::end(ListCellVars), 1);
+    std::fill(std::begin(ListFaceVars), std::end(ListFaceVars), 0);
+    nOutputUnits = 0;
+    nListingType = 1;
+    ListPlanesX.RemoveAll();
+    ListPlanesY.RemoveAll();
+    ListPlanesZ.RemoveAll();
+    bSavePlot = 1;
+    strPlotFile = ".plt";
+    std::copy(std::begin(kPlotVarDefaults), std::end(kPlotVarDefaults), PlotVars);
+    bSaveRestart = 1;
+    strFieldFile = ".fld";
+    bAutoSaveFrequency = 1;
+    bAutoFilesToKeep = 1;
+    nSaveFrequency = DefaultSaveFrequency(nTemporalMode);
+    nFilesToKeep = DefaultFilesToKeep(nTemporalMode);
+    bRestartRun = 0;
+    strRestartFile = ".fld";
+    bDoublePrecision = 0;
+    fGridZoneRatio = 8.0;
+    SetAmgDefaults(0);
+    bRefineImportedTriangles = 1;
+    bTimeSingleFile = 1;
+    nADIIterations = 1;
+    fADIPrecision = 10.0 * fConvergPrec;
+    bAdvOpenBC = 0;
+}
+
+void CSolverSettings::SetAmgDefaults(int first)
+{
+    static constexpr double kTolerance[3] = {0.0001, 0.001, 0.001};
+    static constexpr double kMaxRowSum[3] = {0.9, 0.45, 0.9};
+    static constexpr int kCoarsenType[3] = {6, 8, 6};
+    static constexpr int kInterpType[3] = {0, 10, 0};
+    static constexpr int kAggNumLevels[3] = {0, 1, 0};
+    TAmgParams& a = AmgParams;
+    for (int k = std::max(first, 0); k < TAmgParams::kEquations; ++k)
+    {
+        a.nUseAmg[k] = 0;
+        a.nUseAsPreconditioner[k] = 0;
+        a.fTolerance[k] = kTolerance[k];
+        a.nMaxIterations[k] = 10;
+        a.nMaxLevels[k] = 25;
+        a.nMaxCoarseSize[k] = 9;
+        a.fStrongThreshold[k] = 0.25;
+        a.fMaxRowSum[k] = kMaxRowSum[k];
+        a.nCoarsenType[k] = kCoarsenType[k];
+        a.nCycleType[k] = 0;
+        a.nNumSweeps[k] = 1;
+        a.nRelaxType[k] = 3;
+        a.nCoarseRelaxType[k] = 10;
+        a.nInterpType[k] = kInterpType[k];
+        a.nAggNumLevels[k] = kAggNumLevels[k];
+        a.nAggInterpType[k] = 3;
+        a.nAggNumPaths[k] = 1;
+    }
+}
+
+void CSolverSettings::UpdateAutoFileSettings()
+{
+    if (bAutoSaveFrequency)
+        nSaveFrequency = DefaultSaveFrequency(nTemporalMode);
+    if (bAutoFilesToKeep)
+        nFilesToKeep = DefaultFilesToKeep(nTemporalMode);
+}
+
+void CSolverSettings::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+    {
+        Store(ar);
+        return;
+    }
+    // Read into a copy, so that a damaged archive leaves these settings as they were.
+    CSolverSettings loaded(*this);
+    loaded.Load(ar);
+    *this = loaded;
+}
+
+void CSolverSettings::Store(CArchive& ar) const
+{
+    ar << nTemporalMode << nMaxIterations << fConvergPrec << fTimeInterval;
+    WriteDependentProp(ar, depTimeStep);
+
+    ar << nCheckMethod << bSecondOrder << bProject;
+    ar.Write(reserved, sizeof(reserved));
+    ar << fBMult << fVScale << fFanUrelax << fIntIterPrec;
+
+    ar << bLocalTimeStepping << fCourantNumber << bAutoHeatScale << nHeatOption
+       << fHeatBlockIterMult << fHeatPrec << fRefTempForHTC << nCpuCores;
+
+    WriteArray(ar, OutputTimes);
+
+    ar << bSaveListing;
+    ar.WriteCString(strListingFile);
+    for (int value : ListCellVars)
+        ar << value;
+    for (int value : ListFaceVars)
+        ar << value;
+    ar << nOutputUnits << nListingType;
+    WriteArray(ar, ListPlanesX);
+    WriteArray(ar, ListPlanesY);
+    WriteArray(ar, ListPlanesZ);
+
+    ar << bSavePlot;
+    ar.WriteCString(strPlotFile);
+    for (int value : PlotVars)
+        ar << value;
+
+    ar << bSaveRestart;
+    ar.WriteCString(strFieldFile);
+    ar << nSaveFrequency << bRestartRun;
+    ar.WriteCString(strRestartFile);
+
+    ar << bDoublePrecision << fHeatSrcUrelax << nConvectionMode << fGridZoneRatio;
+
+    const TAmgParams& a = AmgParams;
+    for (int k = 0; k < TAmgParams::kEquations; ++k)
+    {
+        ar << a.nUseAmg[k] << a.nUseAsPreconditioner[k] << a.fTolerance[k] << a.nMaxIterations[k]
+           << a.nMaxLevels[k] << a.nMaxCoarseSize[k] << a.fStrongThreshold[k] << a.fMaxRowSum[k]
+           << a.nCoarsenType[k] << a.nCycleType[k] << a.nNumSweeps[k] << a.nRelaxType[k]
+           << a.nInterpType[k] << a.nAggNumLevels[k] << a.nAggInterpType[k] << a.nAggNumPaths[k];
+    }
+
+    ar << bRefineImportedTriangles << nADIIterations << fADIPrecision << bTimeSingleFile;
+
+    for (int value : a.nCoarseRelaxType)
+        ar << value;
+
+    ar << bAutoSaveFrequency << nFilesToKeep << bAutoFilesToKeep;
+
+    ar << bResetTimeHistory << nStopCriterion << fStopPrecision << fStopMaxTemperature
+       << bAdvOpenBC;
+}
+
+void CSolverSettings::Load(CArchive& ar)
+{
+    m_pDocument = GetArchiveSettingsDocument(ar);
+    // The all-ones of a direct call passes the check and is read as the current schema.
+    const unsigned int schema = std::min(CheckArchiveSchema(ar, kSchema), kSchema);
+
+    // 1: run and time stepping.
+    ar >> nTemporalMode >> nMaxIterations >> fConvergPrec;
+    if (schema >= 2)
+    {
+        ar >> fTimeInterval;
+        if (schema >= 12)
+            ReadDependentProp(ar, depTimeStep);
+        else
+            ReadPlainDependentProp(ar, depTimeStep);
+    }
+    else
+    {
+        // The first forms stored the number of steps instead of the interval.
+        const int steps = ReadInt(ar);
+        const double step = ReadDouble(ar);
+        depTimeStep.SetLoaded(false, step, nullptr);
+        fTimeInterval = step * steps;
+    }
+
+    // 2: iteration control.
+    ar >> nCheckMethod >> bSecondOrder >> bProject;
+    if (ar.Read(reserved, sizeof(reserved)) != sizeof(reserved))
+        ar.ThrowException(CArchiveException::endOfFile);
+    ar >> fBMult >> fVScale >> fFanUrelax >> fIntIterPrec;
+
+    // 3: relaxation and heat.
+    ar >> bLocalTimeStepping;
+    if (schema == 0)
+        fCourantNumber = ReadInt(ar);
+    else
+        ar >> fCourantNumber;
+    ar >> bAutoHeatScale >> nHeatOption >> fHeatBlockIterMult >> fHeatPrec;
+    fRefTempForHTC = schema >= 4 ? ReadDouble(ar) : -1.0;
+    nCpuCores = schema >= 5 ? ReadInt(ar) : 0;
+
+    // 4: output times.
+    if (schema >= 4)
+        ReadArray(ar, OutputTimes);
+    else
+        OutputTimes.RemoveAll();
+
+    // 5: listing file.
+    ar >> bSaveListing;
+    ar.ReadCString(strListingFile);
+    for (int& value : ListCellVars)
+        ar >> value;
+    for (int& value : ListFaceVars)
+        ar >> value;
+    ar >> nOutputUnits >> nListingType;
+    ReadArray(ar, ListPlanesX);
+    ReadArray(ar, ListPlanesY);
+    ReadArray(ar, ListPlanesZ);
+
+    // 6: plot file.
+    ar >> bSavePlot;
+    ar.ReadCString(strPlotFile);
+    const int plotVars = schema <= 1 ? 6 : 8;
+    for (int k = 0; k < 8; ++k)
+        PlotVars[k] = k < plotVars ? ReadInt(ar) : 0;
+    if (schema <= 2)
+        ReadInt(ar);
+
+    // 7: restart file.
+    ar >> bSaveRestart;
+    ar.ReadCString(strFieldFile);
+    ar >> nSaveFrequency >> bRestartRun;
+    ar.ReadCString(strRestartFile);
+
+    // 8: number format and grid.
+    bDoublePrecision = 0;
+    if (schema >= 6)
+        ar >> bDoublePrecision;
+    fHeatSrcUrelax = schema >= 7 ? ReadDouble(ar) : 0.1;
+    nConvectionMode = schema >= 8 ? ReadInt(ar) : 0;
+    fGridZoneRatio = schema >= 9 ? ReadDouble(ar) : 8.0;
+    if (schema < 11)
+        bProject = 1;
+    if (schema == 11 || schema == 12)
+    {
+        std::uint8_t dropped = 0;
+        ar >> dropped;
+    }
+
+    // 9: multigrid parameters.
+    const int amgRead = schema >= 17 ? 3 : schema >= 14 ? 2 : 0;
+    TAmgParams& a = AmgParams;
+    for (int k = 0; k < amgRead; ++k)
+    {
+        ar >> a.nUseAmg[k] >> a.nUseAsPreconditioner[k] >> a.fTolerance[k] >>
+            a.nMaxIterations[k] >> a.nMaxLevels[k] >> a.nMaxCoarseSize[k] >>
+            a.fStrongThreshold[k] >> a.fMaxRowSum[k] >> a.nCoarsenType[k] >> a.nCycleType[k] >>
+            a.nNumSweeps[k] >> a.nRelaxType[k] >> a.nInterpType[k] >> a.nAggNumLevels[k] >>
+            a.nAggInterpType[k] >> a.nAggNumPaths[k];
+    }
+    if (amgRead < 3)
+        SetAmgDefaults(amgRead);
+
+    // 10: imported triangles and momentum iterations.
+    bRefineImportedTriangles = schema >= 16 ? ReadInt(ar) : 1;
+    if (schema >= 18)
+    {
+        ar >> nADIIterations >> fADIPrecision;
+    }
+    else
+    {
+        // The same rule as for a new project.
+        nADIIterations = 1;
+        fADIPrecision = 10.0 * fConvergPrec;
+    }
+    bTimeSingleFile = schema >= 19 ? ReadInt(ar) : 1;
+
+    // 11: coarse relaxation, kept apart from the records of group 9.
+    for (int k = 0; k < TAmgParams::kEquations; ++k)
+        a.nCoarseRelaxType[k] = schema >= 20 ? ReadInt(ar) : 10;
+
+    // 12: automatic file settings.
+    if (schema >= 21)
+    {
+        ar >> bAutoSaveFrequency >> nFilesToKeep >> bAutoFilesToKeep;
+    }
+    else
+    {
+        bAutoFilesToKeep = 1;
+        bAutoSaveFrequency = nSaveFrequency == DefaultSaveFrequency(nTemporalMode) ? 1 : 0;
+    }
+    UpdateAutoFileSettings();
+
+    // 13: time history, stop criterion, open boundaries.
+    bResetTimeHistory = schema >= 23 ? ReadInt(ar) : 0;
+    if (schema >= 24)
+    {
+        ar >> nStopCriterion >> fStopPrecision >> fStopMaxTemperature;
+    }
+    else
+    {
+        nStopCriterion = 0;
+        fStopPrecision = 0.001;
+        fStopMaxTemperature = 373.15;
+    }
+    bAdvOpenBC = schema >= 25 ? ReadInt(ar) : 0;
+
+    // Values the program no longer lets the user set.
+    fHeatPrec = fConvergPrec;
+    nCheckMethod = 0;
+    bSecondOrder = 0;
+    bAutoHeatScale = 1;
+    fHeatBlockIterMult = 1.0;
+    fIntIterPrec = 10.0 * fConvergPrec;
+}
+
+CString CSolverSettings::CompletePath(const CString& name) const
+{
+    return m_pDocument ? m_pDocument->CompleteProjectPath(name) : name;
+}
+
+CString CSolverSettings::ShortPath(const char* path) const
+{
+    const CString full(path ? path : "");
+    return m_pDocument ? m_pDocument->GetProjectPathTail(full) : full;
+}
+
+void CSolverSettings::GetListingFilePath(CString& path) const
+{
+    path = CompletePath(strListingFile);
+}
+
+void CSolverSettings::GetFieldFilePath(CString& path) const
+{
+    path = CompletePath(strFieldFile);
+}
+
+void CSolverSettings::GetRestartFilePath(CString& path) const
+{
+    path = CompletePath(strRestartFile);
+}
+
+void CSolverSettings::GetPlotFilePath(CString& path) const
+{
+    path = CompletePath(strPlotFile);
+    if (nTemporalMode != 1 || bTimeSingleFile != 0 || path.GetLength() < 4)
+        return;
+    // One file per output time: "name_<time>_sec.ext".
+    const std::string full = path.str();
+    const std::string pattern =
+        full.substr(0, full.size() - 4) + "_*_sec" + full.substr(full.size() - 4);
+    const std::size_t star = pattern.find('*');
+    const std::size_t lastSeparator = pattern.find_last_of("/\\");
+    if (lastSeparator != std::string::npos && lastSeparator > star)
+        return;
+    const std::string match = FindFirstMatch(pattern);
+    // The match lies in the folder the plot path names, which need not be the project's.
+    if (!match.empty())
+        path = CString(match.c_str());
+}
+
+void CSolverSettings::SetListingFile(const char* path)
+{
+    strListingFile = ShortPath(path);
+}
+
+void CSolverSettings::SetPlotFile(const char* path)
+{
+    strPlotFile = ShortPath(path);
+}
+
+void CSolverSettings::SetFieldFile(const char* path)
+{
+    strFieldFile = ShortPath(path);
+}
+
+void CSolverSettings::SetRestartFile(const char* path)
+{
+    strRestartFile = ShortPath(path);
+}
+
+void CSolverSettings::ClampListPlanes(int nx, int ny, int nz)
+{
+    RemoveOutside(ListPlanesX, nx);
+    RemoveOutside(ListPlanesY, ny);
+    RemoveOutside(ListPlanesZ, nz);
+}
+
+bool CSolverSettings::IsEqual(const CSolverSettings& o) const
+{
+    return nTemporalMode == o.nTemporalMode && nConvectionMode == o.nConvectionMode &&
+           nStopCriterion == o.nStopCriterion && fStopPrecision == o.fStopPrecision &&
+           fStopMaxTemperature == o.fStopMaxTemperature && depTimeStep.IsEqual(o.depTimeStep) &&
+           nMaxIterations == o.nMaxIterations && fConvergPrec == o.fConvergPrec &&
+           fTimeInterval == o.fTimeInterval && bResetTimeHistory == o.bResetTimeHistory &&
+           nCheckMethod == o.nCheckMethod && bSecondOrder == o.bSecondOrder &&
+           bProject == o.bProject && SameItems(reserved, o.reserved) && fBMult == o.fBMult &&
+           fVScale == o.fVScale && fFanUrelax == o.fFanUrelax && fIntIterPrec == o.fIntIterPrec &&
+           fHeatSrcUrelax == o.fHeatSrcUrelax && bLocalTimeStepping == o.bLocalTimeStepping &&
+           fCourantNumber == o.fCourantNumber && bAutoHeatScale == o.bAutoHeatScale &&
+           nHeatOption == o.nHeatOption && fHeatBlockIterMult == o.fHeatBlockIterMult &&
+           fHeatPrec == o.fHeatPrec && fRefTempForHTC == o.fRefTempForHTC &&
+           nCpuCores == o.nCpuCores && SameArray(OutputTimes, o.OutputTimes) &&
+           bSaveListing == o.bSaveListing && strListingFile == o.strListingFile &&
+           SameItems(ListCellVars, o.ListCellVars) && SameItems(ListFaceVars, o.ListFaceVars) &&
+           nOutputUnits == o.nOutputUnits && nListingType == o.nListingType &&
+           SameArray(ListPlanesX, o.ListPlanesX) && SameArray(ListPlanesY, o.ListPlanesY) &&
+           SameArray(ListPlanesZ, o.ListPlanesZ) && bSavePlot == o.bSavePlot &&
+           strPlotFile == o.strPlotFile && SameItems(PlotVars, o.PlotVars) &&
+           bSaveRestart == o.bSaveRestart && strFieldFile == o.strFieldFile &&
+           nSaveFrequency == o.nSaveFrequency && bAutoSaveFrequency == o.bAutoSaveFrequency &&
+           nFilesToKeep == o.nFilesToKeep && bAutoFilesToKeep == o.bAutoFilesToKeep &&
+           bRestartRun == o.bRestartRun && strRestartFile == o.strRestartFile &&
+           bDoublePrecision == o.bDoublePrecision && fGridZoneRatio == o.fGridZoneRatio &&
+           AmgParams == o.AmgParams && bRefineImportedTriangles == o.bRefineImportedTriangles &&
+           bTimeSingleFile == o.bTimeSingleFile && nADIIterations == o.nADIIterations &&
+           fADIPrecision == o.fADIPrecision && bAdvOpenBC == o.bAdvOpenBC;
+}
