@@ -2,14 +2,18 @@
 // derived fluid properties, humid air, the standard atmosphere and the solar direction.
 #include "document/CGlobalSettings.h"
 
+#include "document/IMaterialNames.h"
 #include "document/ISettingsDocument.h"
 #include "document/NewDocDefaults.h"
+
+#include "model/IReportWriter.h"
 
 #include "foundation/JsonHelpers.h"
 #include "foundation/TBox3D.h"
 #include "foundation/TMatrix3x3.h"
 
 #include "platform/CArchive.h"
+#include "platform/CStringTable.h"
 
 #include <nlohmann/json.hpp>
 
@@ -32,6 +36,8 @@ constexpr double kFallbackPressure = 101325.0;
 constexpr double kFallbackMolecularMass = 28.96;
 
 constexpr double kLiquidDensityDefault = 1000.0;
+
+constexpr unsigned int kUnknownMaterial = 1023;
 
 /// Densities of water, kg/m³, at 273.15 K to 373.15 K in steps of 2 K.
 constexpr double kWaterDensities[51] = {
@@ -693,4 +699,144 @@ bool CGlobalSettings::IsEqual(const CGlobalSettings& o) const
            bSolarEnabled == o.bSolarEnabled && SolarAlpha == o.SolarAlpha &&
            SolarBeta == o.SolarBeta && fSolarHeatFlux == o.fSolarHeatFlux &&
            fNVector0 == o.fNVector0 && fNVector1 == o.fNVector1 && fNVector2 == o.fNVector2;
+}
+
+void CGlobalSettings::WriteReport(IReportWriter* writer, const ISettingsDocument* document,
+                                  int kind) const
+{
+    if (!writer)
+        return;
+    IReportWriter& w = *writer;
+    if (kind == -1 || kind == 0)
+    {
+        w.BeginSection(15);
+        w.BeginProperty(166);
+        w.WriteDouble(fTemperature);
+        w.BeginProperty(165);
+        w.WriteDouble(fPressure);
+        if (bSpecifyAltitude)
+        {
+            w.BeginProperty(261);
+            w.WriteDouble(fAltitude);
+        }
+        w.BeginProperty(128);
+        w.WriteVector(fGVector0, fGVector1, fGVector2, false);
+        w.EndSection();
+    }
+    if (kind == -1 || kind == 1)
+    {
+        w.BeginSection(32);
+        CString name;
+        const IMaterialNames* names = GetMaterialNames();
+        if (nMediumType == kGas || nMediumType == kLiquid)
+        {
+            if (names && nMediumType == kGas)
+                name = names->FindGasName(Gas_fMolecularMass, Gas_fHeatCapacity, Gas_bMonoatomic,
+                                          Gas_fCollisionDiam, Gas_fCharEnergyK);
+            else if (names)
+                name = names->FindLiquidName(GetDependentPropMax(depLiq_fConductiity, false),
+                                             GetDependentPropMax(depLiq_fDensity, false),
+                                             GetDependentPropMax(depLiq_fDynViscosity, false),
+                                             Liq_fHeatCapacity);
+            if (name.IsEmpty())
+                name = LoadResString(kUnknownMaterial);
+            name = ", " + name;
+        }
+        w.BeginProperty(150);
+        w.WriteEnum(nMediumType, name.IsEmpty() ? nullptr : name.GetString());
+        if (nMediumType == kGas)
+        {
+            w.BeginProperty(151);
+            w.WriteDouble(Gas_fMolecularMass);
+            w.BeginProperty(130);
+            w.WriteDouble(Gas_fHeatCapacity);
+            w.BeginProperty(106);
+            w.WriteDouble(Gas_fCharEnergyK);
+            w.BeginProperty(107);
+            w.WriteDouble(Gas_fCollisionDiam);
+            w.BeginProperty(152);
+            w.WriteBool(Gas_bMonoatomic != 0);
+            w.BeginProperty(167);
+            w.WriteDouble(Gas_fRelHumidity);
+        }
+        else if (nMediumType == kLiquid)
+        {
+            depLiq_fDynViscosity.WriteReport(w, 114, 440, false, 0.0);
+            depLiq_fConductiity.WriteReport(w, 174, 439, false, 0.0);
+            depLiq_fDensity.WriteReport(w, 113, 441, false, 0.0);
+            w.BeginProperty(130);
+            w.WriteDouble(Liq_fHeatCapacity);
+        }
+        w.EndSection();
+    }
+    if (kind == -1 || kind == 2)
+    {
+        w.BeginSection(24);
+        w.BeginProperty(119);
+        w.WriteBool(bEnableFlow != 0);
+        if (bEnableFlow)
+        {
+            w.BeginProperty(126);
+            w.WriteEnum(nFlowMode, nullptr);
+            if (nFlowMode == 1)
+            {
+                w.BeginProperty(181);
+                w.WriteEnum(nTurbModel, nullptr);
+                w.BeginProperty(162);
+                w.WriteDouble(fPrandtlNum);
+                switch (nTurbModel)
+                {
+                case 0:
+                    w.BeginProperty(179);
+                    w.WriteDouble(fTurbulence);
+                    w.BeginProperty(110);
+                    w.WriteDouble(fConstantC);
+                    break;
+                case 1:
+                    w.BeginProperty(180);
+                    w.WriteDouble(fTurbulenceDM);
+                    break;
+                case 2:
+                case 3:
+                    w.BeginProperty(179);
+                    w.WriteDouble(fTurbulence);
+                    w.BeginProperty(182);
+                    w.WriteDouble(fUrelaxFactor);
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+        w.EndSection();
+    }
+    if (kind == -1 || kind == 3)
+    {
+        w.BeginSection(31);
+        w.BeginProperty(120);
+        w.WriteBool(bEnableHeatTransfer != 0);
+        if (bEnableHeatTransfer)
+        {
+            w.BeginProperty(121);
+            w.WriteBool(bEnableRadiation != 0);
+            if (bEnableRadiation)
+            {
+                w.BeginProperty(164);
+                w.WriteEnum(nRadiationModel, nullptr);
+                if (nRadiationModel == 1)
+                {
+                    const double scale = document ? document->GetModelScale() : 0.0;
+                    w.BeginProperty(148);
+                    w.WriteDouble(scale * fIRelMaxPatchSize);
+                    w.BeginProperty(147);
+                    w.WriteDouble(scale * fERelMaxPatchSize);
+                    w.BeginProperty(223);
+                    w.WriteDouble(100.0 * fMinRadsrfRelSize);
+                }
+            }
+            w.BeginProperty(122);
+            w.WriteBool(bSolarEnabled != 0);
+        }
+        w.EndSection();
+    }
 }

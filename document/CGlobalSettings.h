@@ -17,6 +17,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+class IReportWriter;
 class ISettingsDocument;
 
 class CGlobalSettings : public CObject, public IJsonSerializer, public IGlobalSettings
@@ -81,6 +82,10 @@ public:
     /// zero vector when solar load is off or the directions do not define a horizon.
     void ComputeSolarVector();
     void GetSolarVector(TPoint3D& vector) const { vector = m_solarVector; }
+
+    /// Writes the report sections: kind -1 all four, 0 environment, 1 fluid, 2 flow, 3 heat
+    /// transfer. The patch sizes use the model scale of `document`; nothing without a writer.
+    void WriteReport(IReportWriter* writer, const ISettingsDocument* document, int kind) const;
 
     /// Humid air at pressure `p`, temperature `t` and relative humidity `rh` (percent):
     /// dynamic viscosity, conductivity and density.

@@ -5,6 +5,8 @@
 #include "document/ISettingsDocument.h"
 #include "document/NewDocDefaults.h"
 
+#include "model/IReportWriter.h"
+
 #include "foundation/ArchiveSchema.h"
 #include "foundation/ArchiveValues.h"
 
@@ -124,6 +126,35 @@ std::string FindFirstMatch(const std::string& pattern)
         return {};
     std::sort(matches.begin(), matches.end());
     return slash == std::string::npos ? matches.front() : folder + matches.front();
+}
+/// The path as the report shows it: every backslash doubled.
+CString DoubledBackslashes(const CString& path)
+{
+    std::string text;
+    for (char c : path.str())
+    {
+        text += c;
+        if (c == '\\')
+            text += c;
+    }
+    return CString(text.c_str());
+}
+
+void WriteBoolRow(IReportWriter& w, int id, int value)
+{
+    w.BeginProperty(id);
+    w.WriteBool(value != 0);
+}
+
+void WritePlanesTable(IReportWriter& w, int id, const Array<int>& planes)
+{
+    w.BeginTable(id);
+    for (int index : planes)
+    {
+        w.WriteInt(index);
+        w.NextRow();
+    }
+    w.EndTable();
 }
 } // namespace
 
@@ -559,4 +590,143 @@ bool CSolverSettings::IsEqual(const CSolverSettings& o) const
            AmgParams == o.AmgParams && bRefineImportedTriangles == o.bRefineImportedTriangles &&
            bTimeSingleFile == o.bTimeSingleFile && nADIIterations == o.nADIIterations &&
            fADIPrecision == o.fADIPrecision && bAdvOpenBC == o.bAdvOpenBC;
+}
+
+void CSolverSettings::WriteReport(IReportWriter* writer, const ISettingsDocument* document,
+                                  int kind) const
+{
+    if (!writer || !document)
+        return;
+    IReportWriter& w = *writer;
+    const bool all = kind == -1;
+    if (all || kind == 0)
+    {
+        if (!IsTransient())
+        {
+            w.BeginSection(37);
+            w.BeginProperty(173);
+            w.WriteEnum(nTemporalMode, nullptr);
+            w.BeginProperty(191);
+            w.WriteInt(nMaxIterations);
+            w.BeginProperty(192);
+            w.WriteDouble(fConvergPrec);
+            WriteBoolRow(w, 204, fCourantNumber == -1.0);
+            if (fCourantNumber != -1.0)
+            {
+                w.BeginProperty(205);
+                w.WriteDouble(fCourantNumber);
+            }
+            WriteBoolRow(w, 203, bLocalTimeStepping);
+            w.BeginProperty(199);
+            w.WriteDouble(fFanUrelax);
+            w.BeginProperty(220);
+            w.WriteDouble(fHeatSrcUrelax);
+            w.BeginProperty(208);
+            w.WriteEnum(nConvectionMode, nullptr);
+            w.EndSection();
+        }
+        else
+        {
+            w.BeginSection(38);
+            w.BeginProperty(173);
+            w.WriteEnum(nTemporalMode, nullptr);
+            w.BeginProperty(193);
+            w.WriteDouble(fTimeInterval);
+            depTimeStep.WriteReport(w, 194, 443, false, 0.0);
+            w.BeginTable(448);
+            for (double time : OutputTimes)
+            {
+                w.WriteDouble(time);
+                w.NextRow();
+            }
+            w.EndTable();
+            w.EndSection();
+        }
+    }
+    if (all || kind == 1)
+    {
+        w.BeginSection(39);
+        w.BeginProperty(348);
+        w.WriteEnum(AmgParams.nUseAmg[0], nullptr);
+        w.BeginProperty(349);
+        w.WriteEnum(AmgParams.nUseAmg[1], nullptr);
+        w.BeginProperty(219);
+        w.WriteEnum(bDoublePrecision, nullptr);
+        w.BeginProperty(350);
+        if (nCpuCores == 0)
+            w.WriteString("All");
+        else
+            w.WriteInt(nCpuCores);
+        w.EndSection();
+        w.BeginSection(68);
+        w.BeginProperty(351);
+        w.WriteInt(nADIIterations);
+        w.BeginProperty(352);
+        w.WriteDouble(fADIPrecision);
+        w.EndSection();
+    }
+    if (all || kind == 2)
+    {
+        w.BeginSection(69);
+        WriteBoolRow(w, 355, bSaveListing);
+        if (bSaveListing)
+        {
+            w.BeginSection(70);
+            for (int k = 0; k < 7; ++k)
+                WriteBoolRow(w, 356 + k, ListCellVars[k]);
+            w.EndSection();
+            w.BeginSection(71);
+            WriteBoolRow(w, 357, ListFaceVars[0]);
+            WriteBoolRow(w, 365, ListFaceVars[1]);
+            WriteBoolRow(w, 364, ListFaceVars[2]);
+            w.EndSection();
+            w.BeginProperty(366);
+            w.WriteEnum(nOutputUnits, nullptr);
+            w.BeginProperty(367);
+            w.WriteEnum(nListingType, nullptr);
+            WritePlanesTable(w, 449, ListPlanesX);
+            WritePlanesTable(w, 450, ListPlanesY);
+            WritePlanesTable(w, 451, ListPlanesZ);
+        }
+        w.EndSection();
+    }
+    if (all || kind == 4)
+    {
+        w.BeginSection(43);
+        WriteBoolRow(w, 215, bSaveRestart);
+        if (bSaveRestart)
+        {
+            CString path;
+            GetFieldFilePath(path);
+            w.BeginProperty(216);
+            w.WriteString(DoubledBackslashes(path));
+            w.BeginProperty(217);
+            w.WriteInt(nSaveFrequency);
+            w.BeginProperty(368);
+            w.WriteInt(nFilesToKeep);
+        }
+        w.EndSection();
+    }
+    if (all || kind == 3)
+    {
+        w.BeginSection(72);
+        WriteBoolRow(w, 369, bSavePlot);
+        if (bSavePlot)
+        {
+            CString path;
+            GetPlotFilePath(path);
+            w.BeginProperty(370);
+            w.WriteString(DoubledBackslashes(path));
+            // P, T, Vt, k, V, then h before q, then y+.
+            w.BeginSection(73);
+            static constexpr int kRows[8][2] = {{356, 0}, {357, 1}, {358, 2}, {359, 3},
+                                                {371, 4}, {365, 6}, {372, 5}, {364, 7}};
+            for (const auto& row : kRows)
+                WriteBoolRow(w, row[0], PlotVars[row[1]]);
+            w.EndSection();
+            WriteBoolRow(w, 373, bRefineImportedTriangles);
+            WriteBoolRow(w, 374, bTimeSingleFile);
+        }
+        w.EndSection();
+    }
 }

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+class IReportWriter;
 class ISettingsDocument;
 
 /// Linear-solver parameters of the pressure (0), temperature (1) and third (2) equation; each
@@ -90,6 +91,10 @@ public:
 
     /// Drops from the listed planes every index that is not within 1..count of its axis.
     void ClampListPlanes(int nx, int ny, int nz);
+
+    /// Writes the report sections: kind -1 all; 0 run parameters; 1 solver selection; 2
+    /// listing file; 3 plot file; 4 restart file. Nothing without a writer or a document.
+    void WriteReport(IReportWriter* writer, const ISettingsDocument* document, int kind) const;
 
     bool IsEqual(const CSolverSettings& other) const;
 

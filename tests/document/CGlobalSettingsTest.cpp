@@ -2,8 +2,10 @@
 // older schemas against hand-built bytes, the JSON form and the derived physics.
 #include "document/CGlobalSettings.h"
 
+#include "ReportRecorder.h"
 #include "SettingsTestSupport.h"
 
+#include "document/IMaterialNames.h"
 #include "document/NewDocDefaults.h"
 
 #include "platform/CArchiveException.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -695,4 +698,127 @@ TEST_F(CGlobalSettingsTest, LengthScaleFromTheModel)
     orphan.fLengthScale = 7.0;
     orphan.UpdateLengthScale();
     EXPECT_EQ(orphan.fLengthScale, 7.0);
+}
+
+namespace
+{
+class CFakeMaterialNames : public IMaterialNames
+{
+public:
+    CString FindGasName(double molecularMass, double, int, double, double) const override
+    {
+        return molecularMass == 28.96 ? "Air" : "";
+    }
+    CString FindLiquidName(double conductivity, double density, double viscosity,
+                           double heatCapacity) const override
+    {
+        m_liquid = {conductivity, density, viscosity, heatCapacity};
+        return "Water";
+    }
+    mutable std::vector<double> m_liquid;
+};
+
+std::vector<std::string> Report(const CGlobalSettings& s, int kind,
+                                const ISettingsDocument* document = nullptr)
+{
+    CReportRecorder recorder;
+    s.WriteReport(&recorder, document, kind);
+    return recorder.m_lines;
+}
+} // namespace
+
+TEST_F(CGlobalSettingsTest, ReportOfEnvironmentAndFluid)
+{
+    CGlobalSettings s(nullptr);
+    EXPECT_EQ(Report(s, 0), (std::vector<std::string>{
+                                "Section 15", "Property 166", "Double 293.15", "Property 165",
+                                "Double 101325", "Property 128", "Vector 0 -9.81 0",
+                                "EndSection"}));
+    s.bSpecifyAltitude = 1;
+    s.fAltitude = 500.0;
+    EXPECT_EQ(Report(s, 0)[5], "Property 261");
+
+    const std::vector<std::string> gasRows = {
+        "Property 151", "Double 28.96", "Property 130", "Double 1007", "Property 106",
+        "Double 78.6",  "Property 107", "Double 3.711", "Property 152", "Bool 0",
+        "Property 167", "Double 0",     "EndSection"};
+    std::vector<std::string> unknown = {"Section 32", "Property 150", "Enum 0, Unknown"};
+    unknown.insert(unknown.end(), gasRows.begin(), gasRows.end());
+    EXPECT_EQ(Report(s, 1), unknown);
+
+    CFakeMaterialNames names;
+    const CMaterialNamesRegistration registration(names);
+    EXPECT_EQ(Report(s, 1)[2], "Enum 0, Air");
+
+    s.nMediumType = CGlobalSettings::kLiquid;
+    const std::vector<std::string> liquid = Report(s, 1);
+    EXPECT_EQ(liquid[2], "Enum 1, Water");
+    // The largest values of the dependent properties: the density table's largest is 1000.
+    EXPECT_EQ(names.m_liquid, (std::vector<double>{0.606, 1000.0, 0.000959, 4181.0}));
+    EXPECT_EQ(liquid[3], "Property 114");
+    EXPECT_EQ(liquid[5], "Property 174");
+    EXPECT_EQ(liquid[7], "Table 441");
+    EXPECT_EQ(liquid[liquid.size() - 3], "Property 130");
+
+    s.nMediumType = CGlobalSettings::kWater;
+    EXPECT_EQ(Report(s, 1), (std::vector<std::string>{"Section 32", "Property 150", "Enum 2",
+                                                        "EndSection"}));
+}
+
+TEST_F(CGlobalSettingsTest, ReportOfFlowByTurbulenceModel)
+{
+    const struct
+    {
+        int enable, mode, model;
+        std::vector<std::string> tail;
+    } cases[] = {
+        {0, 1, 5, {}},
+        {1, 0, 5, {"Property 126", "Enum 0"}},
+        {1, 1, 0,
+         {"Property 126", "Enum 1", "Property 181", "Enum 0", "Property 162", "Double 0.9",
+          "Property 179", "Double 0.00015", "Property 110", "Double 0.18"}},
+        {1, 1, 1,
+         {"Property 126", "Enum 1", "Property 181", "Enum 1", "Property 162", "Double 0.9",
+          "Property 180", "Double 0.01"}},
+        {1, 1, 3,
+         {"Property 126", "Enum 1", "Property 181", "Enum 3", "Property 162", "Double 0.9",
+          "Property 179", "Double 0.00015", "Property 182", "Double 0.3"}},
+        {1, 1, 5,
+         {"Property 126", "Enum 1", "Property 181", "Enum 5", "Property 162", "Double 0.9"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.enable << c.mode << c.model);
+        CGlobalSettings s(nullptr);
+        s.bEnableFlow = c.enable;
+        s.nFlowMode = c.mode;
+        s.nTurbModel = c.model;
+        std::vector<std::string> expected = {"Section 24", "Property 119",
+                                             c.enable ? "Bool 1" : "Bool 0"};
+        expected.insert(expected.end(), c.tail.begin(), c.tail.end());
+        expected.push_back("EndSection");
+        EXPECT_EQ(Report(s, 2), expected);
+    }
+}
+
+TEST_F(CGlobalSettingsTest, ReportOfHeatTransfer)
+{
+    CFakeSettingsDocument document;
+    document.m_modelScale = 2.0;
+    CGlobalSettings s(nullptr);
+    s.nRadiationModel = 1;
+    s.bSolarEnabled = 1;
+    EXPECT_EQ(Report(s, 3, &document),
+              (std::vector<std::string>{"Section 31", "Property 120", "Bool 1", "Property 121",
+                                        "Bool 1", "Property 164", "Enum 1", "Property 148",
+                                        "Double 0.2", "Property 147", "Double 0.6",
+                                        "Property 223", "Double 1", "Property 122", "Bool 1",
+                                        "EndSection"}));
+    s.bEnableHeatTransfer = 0;
+    EXPECT_EQ(Report(s, 3, &document),
+              (std::vector<std::string>{"Section 31", "Property 120", "Bool 0", "EndSection"}));
+    const std::vector<std::string> all = Report(s, -1, &document);
+    EXPECT_EQ(all.front(), "Section 15");
+    EXPECT_EQ(std::count(all.begin(), all.end(), "EndSection"), 4);
+    s.WriteReport(nullptr, &document, -1);
 }

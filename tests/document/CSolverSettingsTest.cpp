@@ -3,6 +3,7 @@
 // file paths.
 #include "document/CSolverSettings.h"
 
+#include "ReportRecorder.h"
 #include "SettingsTestSupport.h"
 
 #include "document/NewDocDefaults.h"
@@ -600,4 +601,86 @@ TEST_F(CSolverSettingsTest, TheOwnerComesFromTheArchivesDocument)
     const auto loaded =
         LoadObject<CSolverSettings>(WithTag(25, DistinctBody()), document.AsArchiveDocument());
     EXPECT_EQ(loaded->GetDocument(), &document);
+}
+
+namespace
+{
+std::vector<std::string> Report(const CSolverSettings& s, int kind,
+                                const ISettingsDocument* document)
+{
+    CReportRecorder recorder;
+    s.WriteReport(&recorder, document, kind);
+    return recorder.m_lines;
+}
+} // namespace
+
+TEST_F(CSolverSettingsTest, ReportOfTheRunParameters)
+{
+    CFakeSettingsDocument document;
+    CSolverSettings s(&document);
+    EXPECT_EQ(Report(s, 0, &document),
+              (std::vector<std::string>{"Section 37", "Property 173", "Enum 0", "Property 191",
+                                        "Int 500", "Property 192", "Double 0.001",
+                                        "Property 204", "Bool 1", "Property 203", "Bool 1",
+                                        "Property 199", "Double 0.2", "Property 220",
+                                        "Double 0.9", "Property 208", "Enum 0", "EndSection"}));
+    s.fCourantNumber = 2.0;
+    const std::vector<std::string> courant = Report(s, 0, &document);
+    EXPECT_EQ(courant[8], "Bool 0");
+    EXPECT_EQ(courant[9], "Property 205");
+
+    s.nTemporalMode = 1;
+    s.OutputTimes.Add(5.0);
+    EXPECT_EQ(Report(s, 0, &document),
+              (std::vector<std::string>{"Section 38", "Property 173", "Enum 1", "Property 193",
+                                        "Double 1", "Property 194", "Double 0.01", "Table 448",
+                                        "Double 5", "Row", "EndTable", "EndSection"}));
+    EXPECT_TRUE(Report(s, -1, nullptr).empty());
+}
+
+TEST_F(CSolverSettingsTest, ReportOfSolverSelectionAndFiles)
+{
+    CFakeSettingsDocument document;
+    document.m_folder = "C:\\p\\";
+    CSolverSettings s(&document);
+    s.nCpuCores = 4;
+    EXPECT_EQ(Report(s, 1, &document),
+              (std::vector<std::string>{"Section 39", "Property 348", "Enum 0", "Property 349",
+                                        "Enum 0", "Property 219", "Enum 0", "Property 350",
+                                        "Int 4", "EndSection", "Section 68", "Property 351",
+                                        "Int 1", "Property 352", "Double 0.01", "EndSection"}));
+    s.nCpuCores = 0;
+    EXPECT_EQ(Report(s, 1, &document)[8], "Text All");
+
+    EXPECT_EQ(Report(s, 2, &document),
+              (std::vector<std::string>{"Section 69", "Property 355", "Bool 0", "EndSection"}));
+    s.bSaveListing = 1;
+    s.ListPlanesY.Add(4);
+    const std::vector<std::string> listing = Report(s, 2, &document);
+    EXPECT_EQ(listing[3], "Section 70");
+    EXPECT_EQ(listing[4], "Property 356");
+    EXPECT_EQ(listing[16], "Property 362");
+    EXPECT_EQ(listing[18], "EndSection");
+    EXPECT_EQ(listing[19], "Section 71");
+    EXPECT_EQ(std::vector<std::string>(listing.end() - 9, listing.end()),
+              (std::vector<std::string>{"Table 449", "EndTable", "Table 450", "Int 4", "Row",
+                                        "EndTable", "Table 451", "EndTable", "EndSection"}));
+
+    EXPECT_EQ(Report(s, 4, &document),
+              (std::vector<std::string>{"Section 43", "Property 215", "Bool 1", "Property 216",
+                                        "Text C:\\\\p\\\\model.fld", "Property 217",
+                                        "Int 100", "Property 368", "Int 1", "EndSection"}));
+
+    const std::vector<std::string> plot = Report(s, 3, &document);
+    EXPECT_EQ(std::vector<std::string>(plot.begin(), plot.begin() + 5),
+              (std::vector<std::string>{"Section 72", "Property 369", "Bool 1", "Property 370",
+                                        "Text C:\\\\p\\\\model.plt"}));
+    EXPECT_EQ(plot[5], "Section 73");
+    // h (365) comes before q (372) in the report.
+    EXPECT_EQ(plot[16], "Property 365");
+    EXPECT_EQ(plot[17], "Bool 0");
+    EXPECT_EQ(plot[18], "Property 372");
+    EXPECT_EQ(std::vector<std::string>(plot.end() - 5, plot.end()),
+              (std::vector<std::string>{"Property 373", "Bool 1", "Property 374", "Bool 1",
+                                        "EndSection"}));
 }
