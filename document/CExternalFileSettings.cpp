@@ -42,7 +42,8 @@ CString CExternalFileSettings::GetFullPath() const
     }
     std::vector<char> buffer(static_cast<std::size_t>(project.GetLength()) +
                              static_cast<std::size_t>(m_strFileName.GetLength()) + 260);
-    if (!MakeAbsolutePath(m_strFileName.GetString(), project.GetString(), buffer.data(), buffer.size()))
+    if (!MakeAbsolutePath(m_strFileName.GetString(), project.GetString(), buffer.data(),
+                          buffer.size()))
         return CString();
     return CString(buffer.data());
 }

@@ -13,10 +13,7 @@ class CExternalFileSettings : public CObject
     DECLARE_DYNAMIC(CExternalFileSettings)
 
 public:
-    explicit CExternalFileSettings(ISettingsDocument* document = nullptr)
-        : m_pDocument(document)
-    {
-    }
+    explicit CExternalFileSettings(ISettingsDocument* document = nullptr) : m_pDocument(document) {}
 
     ISettingsDocument* GetDocument() const { return m_pDocument; }
     void SetDocument(ISettingsDocument* document) { m_pDocument = document; }

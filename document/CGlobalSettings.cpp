@@ -79,8 +79,7 @@ double CollisionIntegral(double t)
     if (t > 5.5)
         return 1.157 * std::pow(t, -0.1472);
     const double x = std::log(t);
-    return ((((0.010213004 * x - 0.052694092) * x + 0.02679945) * x + 0.28896971) * x -
-            0.7949629) *
+    return ((((0.010213004 * x - 0.052694092) * x + 0.02679945) * x + 0.28896971) * x - 0.7949629) *
                x +
            1.5883268;
 }
@@ -682,23 +681,22 @@ bool CGlobalSettings::IsEqual(const CGlobalSettings& o) const
            depLiq_fDynViscosity.IsEqual(o.depLiq_fDynViscosity) &&
            depLiq_fDensity.IsEqual(o.depLiq_fDensity) &&
            depLiq_fConductiity.IsEqual(o.depLiq_fConductiity) && fGVector0 == o.fGVector0 &&
-           fGVector1 == o.fGVector1 && fGVector2 == o.fGVector2 &&
-           fTemperature == o.fTemperature && fPressure == o.fPressure &&
-           fLengthScale == o.fLengthScale && bAutoLengthScale == o.bAutoLengthScale &&
-           bEnableHeatTransfer == o.bEnableHeatTransfer &&
+           fGVector1 == o.fGVector1 && fGVector2 == o.fGVector2 && fTemperature == o.fTemperature &&
+           fPressure == o.fPressure && fLengthScale == o.fLengthScale &&
+           bAutoLengthScale == o.bAutoLengthScale && bEnableHeatTransfer == o.bEnableHeatTransfer &&
            bEnableRadiation == o.bEnableRadiation && nRadiationModel == o.nRadiationModel &&
            fIRelMaxPatchSize == o.fIRelMaxPatchSize && fERelMaxPatchSize == o.fERelMaxPatchSize &&
-           fRadUrelax == o.fRadUrelax && bEnableFlow == o.bEnableFlow &&
-           nFlowMode == o.nFlowMode && nTurbModel == o.nTurbModel &&
-           fPrandtlNum == o.fPrandtlNum && fTurbulence == o.fTurbulence &&
-           fTurbulenceDM == o.fTurbulenceDM && fConstantC == o.fConstantC &&
-           fUrelaxFactor == o.fUrelaxFactor && fIntIterTol == o.fIntIterTol &&
-           fTimeScaleSA == o.fTimeScaleSA && bTurbCoarseGrid == o.bTurbCoarseGrid &&
-           bUseSecundov == o.bUseSecundov && fMinRadsrfRelSize == o.fMinRadsrfRelSize &&
-           bSpecifyAltitude == o.bSpecifyAltitude && fAltitude == o.fAltitude &&
-           bSolarEnabled == o.bSolarEnabled && SolarAlpha == o.SolarAlpha &&
-           SolarBeta == o.SolarBeta && fSolarHeatFlux == o.fSolarHeatFlux &&
-           fNVector0 == o.fNVector0 && fNVector1 == o.fNVector1 && fNVector2 == o.fNVector2;
+           fRadUrelax == o.fRadUrelax && bEnableFlow == o.bEnableFlow && nFlowMode == o.nFlowMode &&
+           nTurbModel == o.nTurbModel && fPrandtlNum == o.fPrandtlNum &&
+           fTurbulence == o.fTurbulence && fTurbulenceDM == o.fTurbulenceDM &&
+           fConstantC == o.fConstantC && fUrelaxFactor == o.fUrelaxFactor &&
+           fIntIterTol == o.fIntIterTol && fTimeScaleSA == o.fTimeScaleSA &&
+           bTurbCoarseGrid == o.bTurbCoarseGrid && bUseSecundov == o.bUseSecundov &&
+           fMinRadsrfRelSize == o.fMinRadsrfRelSize && bSpecifyAltitude == o.bSpecifyAltitude &&
+           fAltitude == o.fAltitude && bSolarEnabled == o.bSolarEnabled &&
+           SolarAlpha == o.SolarAlpha && SolarBeta == o.SolarBeta &&
+           fSolarHeatFlux == o.fSolarHeatFlux && fNVector0 == o.fNVector0 &&
+           fNVector1 == o.fNVector1 && fNVector2 == o.fNVector2;
 }
 
 void CGlobalSettings::WriteReport(IReportWriter* writer, const ISettingsDocument* document,

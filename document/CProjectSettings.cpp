@@ -45,8 +45,9 @@ CProjectSettings::CProjectSettings(ISettingsDocument* document)
 }
 
 CProjectSettings::CProjectSettings(const CProjectSettings& other)
-    : CObject(other), m_fSnapRadius(other.m_fSnapRadius),
-      m_fSnapStep{other.m_fSnapStep[0], other.m_fSnapStep[1], other.m_fSnapStep[2]},
+    : CObject(other),
+      m_fSnapRadius(other.m_fSnapRadius), m_fSnapStep{other.m_fSnapStep[0], other.m_fSnapStep[1],
+                                                      other.m_fSnapStep[2]},
       m_nSnapDecimals(other.m_nSnapDecimals), m_fSnapFraction(other.m_fSnapFraction),
       m_fCloseThreshold(other.m_fCloseThreshold), m_fCloseFloor(other.m_fCloseFloor),
       m_nMinSizeDigits(other.m_nMinSizeDigits), m_fMinObjectSize(other.m_fMinObjectSize),
@@ -159,8 +160,8 @@ void CProjectSettings::Serialize(CArchive& ar)
 
     if (schema >= 3)
     {
-        std::unique_ptr<CReportFileSettings> report(static_cast<CReportFileSettings*>(
-            ar.ReadObject(RUNTIME_CLASS(CReportFileSettings))));
+        std::unique_ptr<CReportFileSettings> report(
+            static_cast<CReportFileSettings*>(ar.ReadObject(RUNTIME_CLASS(CReportFileSettings))));
         // A file without report settings gets new ones: the project always has them.
         if (!report)
             report = std::make_unique<CReportFileSettings>();

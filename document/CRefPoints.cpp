@@ -122,8 +122,7 @@ void CRefPoints::MoveMeasureEnd(const TPoint3D& offset)
     CTransform placement;
     if (!m_pDocument->GetTransformInShownRoot(m_pEndObject, placement))
         return;
-    placement.SetTranslation(placement.GetTranslation() + offset -
-                             (m_measureEnd - m_measureStart));
+    placement.SetTranslation(placement.GetTranslation() + offset - (m_measureEnd - m_measureStart));
     if (m_pDocument->GetCurrentObject() != m_pEndObject)
         m_pDocument->SetCurrentObject(m_pEndObject);
     m_pDocument->SetCurrentObjectPlacement(placement);

@@ -100,8 +100,8 @@ void RemoveOutside(Array<int>& planes, int count)
 std::string FindFirstMatch(const std::string& pattern)
 {
     std::size_t slash = pattern.find_last_of("/\\");
-    const std::string folder = slash == std::string::npos ? std::string(".") :
-                                                            pattern.substr(0, slash + 1);
+    const std::string folder =
+        slash == std::string::npos ? std::string(".") : pattern.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
     const std::size_t star = name.find('*');
     if (star == std::string::npos)
@@ -427,11 +427,10 @@ void CSolverSettings::Load(CArchive& ar)
     TAmgParams& a = AmgParams;
     for (int k = 0; k < amgRead; ++k)
     {
-        ar >> a.nUseAmg[k] >> a.nUseAsPreconditioner[k] >> a.fTolerance[k] >>
-            a.nMaxIterations[k] >> a.nMaxLevels[k] >> a.nMaxCoarseSize[k] >>
-            a.fStrongThreshold[k] >> a.fMaxRowSum[k] >> a.nCoarsenType[k] >> a.nCycleType[k] >>
-            a.nNumSweeps[k] >> a.nRelaxType[k] >> a.nInterpType[k] >> a.nAggNumLevels[k] >>
-            a.nAggInterpType[k] >> a.nAggNumPaths[k];
+        ar >> a.nUseAmg[k] >> a.nUseAsPreconditioner[k] >> a.fTolerance[k] >> a.nMaxIterations[k] >>
+            a.nMaxLevels[k] >> a.nMaxCoarseSize[k] >> a.fStrongThreshold[k] >> a.fMaxRowSum[k] >>
+            a.nCoarsenType[k] >> a.nCycleType[k] >> a.nNumSweeps[k] >> a.nRelaxType[k] >>
+            a.nInterpType[k] >> a.nAggNumLevels[k] >> a.nAggInterpType[k] >> a.nAggNumPaths[k];
     }
     if (amgRead < 3)
         SetAmgDefaults(amgRead);

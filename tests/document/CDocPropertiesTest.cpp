@@ -31,8 +31,10 @@ TEST(CDocPropertiesTest, StoresTheFiveStringsInOrder)
 
 TEST(CDocPropertiesTest, AnotherSchemaOrAShortArchiveIsRefused)
 {
-    EXPECT_EQ(LoadFailureCause<CDocProperties>(Concat({NewClass("CDocProperties", 1), Bytes(5, 0)})),
-              CArchiveException::badSchema);
-    EXPECT_EQ(LoadFailureCause<CDocProperties>(Concat({NewClass("CDocProperties", 0), Bytes(4, 0)})),
-              CArchiveException::endOfFile);
+    EXPECT_EQ(
+        LoadFailureCause<CDocProperties>(Concat({NewClass("CDocProperties", 1), Bytes(5, 0)})),
+        CArchiveException::badSchema);
+    EXPECT_EQ(
+        LoadFailureCause<CDocProperties>(Concat({NewClass("CDocProperties", 0), Bytes(4, 0)})),
+        CArchiveException::endOfFile);
 }

@@ -87,43 +87,54 @@ CGlobalSettings MakeDistinct()
 /// coarse-grid flag.
 Bytes DistinctBody(int coarseGrid = 0)
 {
-    return Concat({
-        Int(1), Dbl(30.5), Dbl(1010.5), Dbl(80.5), Dbl(3.5), Int(1), Dbl(45.5), Dbl(0.0011),
-        Dbl(0.61), Dbl(998.5), Dbl(4100.5), Dbl(0.0003),         // 1 fluid
-        Dbl(0.5), Dbl(-9.5), Dbl(0.25), Dbl(300.5), Dbl(99000.5), // 2 environment
-        Int(0), Int(0), Int(1), Dbl(0.15), Dbl(0.35), Dbl(0.75),  // 3 heat transfer
-        Int(0), Int(0), Int(1), Dbl(0.85), Dbl(0.0002), Dbl(0.02), Dbl(0.2), Dbl(0.4), // 4
-        Dbl(0.02), Int(1), Dbl(1500.5),                           // 5 altitude
-        PlainProp(false, 0.0012), PlainProp(false, 997.5),        // 6 liquid
-        Int(1), Dbl(0.5), Dbl(0.25), Dbl(900.5), Dbl(0.0), Dbl(0.0), Dbl(1.0), // 7 solar
-        Int(coarseGrid), Int(1), Dbl(0.7), Dbl(0.6),              // 8 turbulence extras
-        PlainProp(false, 0.62),                                   // 9 conductivity
-        Dbl(2.5), Int(0),                                         // 10 length scale
-    });
+    const Bytes fluid =
+        Concat({Int(1), Dbl(30.5), Dbl(1010.5), Dbl(80.5), Dbl(3.5), Int(1), Dbl(45.5), Dbl(0.0011),
+                Dbl(0.61), Dbl(998.5), Dbl(4100.5), Dbl(0.0003)});
+    const Bytes environment = Concat({Dbl(0.5), Dbl(-9.5), Dbl(0.25), Dbl(300.5), Dbl(99000.5)});
+    const Bytes heat = Concat({Int(0), Int(0), Int(1), Dbl(0.15), Dbl(0.35), Dbl(0.75)});
+    const Bytes flow =
+        Concat({Int(0), Int(0), Int(1), Dbl(0.85), Dbl(0.0002), Dbl(0.02), Dbl(0.2), Dbl(0.4)});
+    const Bytes altitude = Concat({Dbl(0.02), Int(1), Dbl(1500.5)});
+    const Bytes liquid = Concat({PlainProp(false, 0.0012), PlainProp(false, 997.5)});
+    const Bytes solar =
+        Concat({Int(1), Dbl(0.5), Dbl(0.25), Dbl(900.5), Dbl(0.0), Dbl(0.0), Dbl(1.0)});
+    const Bytes turbulence = Concat({Int(coarseGrid), Int(1), Dbl(0.7), Dbl(0.6)});
+    const Bytes conductivity = PlainProp(false, 0.62);
+    const Bytes lengthScale = Concat({Dbl(2.5), Int(0)});
+    return Concat({fluid, environment, heat, flow, altitude, liquid, solar, turbulence,
+                   conductivity, lengthScale});
+}
+
+Bytes Ints2(int a, int b)
+{
+    return Concat({Int(a), Int(b)});
 }
 
 /// Schema 0: the oldest fluid group and no optional group.
 Bytes Schema0Body(int turbModel)
 {
-    return Concat({
-        Int(0), Dbl(29.0), Dbl(0.001), Dbl(0.6), Dbl(1005.0), Dbl(990.0), Dbl(0.0002),
-        Dbl(0.0), Dbl(-9.81), Dbl(0.0), Dbl(295.0), Dbl(100000.0), // environment
-        Int(1), Int(1),                                            // heat transfer, radiation
-        Int(1), Int(turbModel), Dbl(0.9), Dbl(0.0001), Dbl(0.01), Dbl(0.18), Dbl(0.7),
-    });
+    const Bytes fluid =
+        Concat({Int(0), Dbl(29.0), Dbl(0.001), Dbl(0.6), Dbl(1005.0), Dbl(990.0), Dbl(0.0002)});
+    const Bytes environment = Concat({Dbl(0.0), Dbl(-9.81), Dbl(0.0), Dbl(295.0), Dbl(100000.0)});
+    // Heat transfer and radiation switches, then flow mode and turbulence.
+    const Bytes switches = Ints2(1, 1);
+    const Bytes flow =
+        Concat({Int(1), Int(turbModel), Dbl(0.9), Dbl(0.0001), Dbl(0.01), Dbl(0.18), Dbl(0.7)});
+    return Concat({fluid, environment, switches, flow});
 }
 
 /// Schema 3: a full fluid group without humidity, radiation details and flow switch, nothing
 /// from schema 4 on.
 Bytes Schema3Body(int turbModel)
 {
-    return Concat({
-        Int(0), Dbl(28.0), Dbl(1000.0), Dbl(70.0), Dbl(3.6), Int(0), Dbl(0.001), Dbl(0.6),
-        Dbl(990.0), Dbl(4000.0), Dbl(0.0002),                       // fluid
-        Dbl(0.0), Dbl(-9.81), Dbl(0.0), Dbl(295.0), Dbl(100000.0), // environment
-        Int(1), Int(1), Int(1), Dbl(0.2), Dbl(0.4), Dbl(0.8), Int(0), // radiation, flow
-        Int(1), Int(turbModel), Dbl(0.9), Dbl(0.0001), Dbl(0.01), Dbl(0.18), Dbl(0.7),
-    });
+    const Bytes fluid = Concat({Int(0), Dbl(28.0), Dbl(1000.0), Dbl(70.0), Dbl(3.6), Int(0),
+                                Dbl(0.001), Dbl(0.6), Dbl(990.0), Dbl(4000.0), Dbl(0.0002)});
+    const Bytes environment = Concat({Dbl(0.0), Dbl(-9.81), Dbl(0.0), Dbl(295.0), Dbl(100000.0)});
+    // Heat transfer, radiation, its model and patch sizes, relaxation and the flow switch.
+    const Bytes radiation = Concat({Int(1), Int(1), Int(1), Dbl(0.2), Dbl(0.4), Dbl(0.8), Int(0)});
+    const Bytes flow =
+        Concat({Int(1), Int(turbModel), Dbl(0.9), Dbl(0.0001), Dbl(0.01), Dbl(0.18), Dbl(0.7)});
+    return Concat({fluid, environment, radiation, flow});
 }
 
 CPieceLinearFunc* MakeTable(std::initializer_list<CPieceLinearFunc::TPoint> points)
@@ -156,58 +167,56 @@ TEST_F(CGlobalSettingsTest, NewSettingsHaveTheFactoryDefaults)
         const char* name;
         double actual;
         double expected;
-    } cases[] = {
-        {"nMediumType", double(s.nMediumType), 0},
-        {"Gas_fMolecularMass", s.Gas_fMolecularMass, 28.96},
-        {"Gas_fHeatCapacity", s.Gas_fHeatCapacity, 1007.0},
-        {"Gas_fCharEnergyK", s.Gas_fCharEnergyK, 78.6},
-        {"Gas_fCollisionDiam", s.Gas_fCollisionDiam, 3.711},
-        {"Gas_bMonoatomic", double(s.Gas_bMonoatomic), 0},
-        {"Gas_fRelHumidity", s.Gas_fRelHumidity, 0},
-        {"Liq_fDynViscosity", s.Liq_fDynViscosity, 0.000959},
-        {"Liq_fConductivity", s.Liq_fConductivity, 0.606},
-        {"Liq_fDensity", s.Liq_fDensity, 1000.0},
-        {"Liq_fHeatCapacity", s.Liq_fHeatCapacity, 4181.0},
-        {"Liq_fBeta", s.Liq_fBeta, 0.0002275},
-        {"depLiq_fDynViscosity", s.depLiq_fDynViscosity.GetIndependentValue(), 0.000959},
-        {"depLiq_fDensity", s.depLiq_fDensity.GetIndependentValue(), 1000.0},
-        {"depLiq_fConductiity", s.depLiq_fConductiity.GetIndependentValue(), 0.606},
-        {"fGVector0", s.fGVector0, 0},
-        {"fGVector1", s.fGVector1, -9.81},
-        {"fGVector2", s.fGVector2, 0},
-        {"fTemperature", s.fTemperature, 293.15},
-        {"fPressure", s.fPressure, 101325.0},
-        {"fLengthScale", s.fLengthScale, 1.0},
-        {"bAutoLengthScale", double(s.bAutoLengthScale), 1},
-        {"bEnableHeatTransfer", double(s.bEnableHeatTransfer), 1},
-        {"bEnableRadiation", double(s.bEnableRadiation), 1},
-        {"nRadiationModel", double(s.nRadiationModel), 0},
-        {"fIRelMaxPatchSize", s.fIRelMaxPatchSize, 0.1},
-        {"fERelMaxPatchSize", s.fERelMaxPatchSize, 0.3},
-        {"fRadUrelax", s.fRadUrelax, 1.0},
-        {"bEnableFlow", double(s.bEnableFlow), 1},
-        {"nFlowMode", double(s.nFlowMode), 1},
-        {"nTurbModel", double(s.nTurbModel), 5},
-        {"fPrandtlNum", s.fPrandtlNum, 0.9},
-        {"fTurbulence", s.fTurbulence, 0.00015},
-        {"fTurbulenceDM", s.fTurbulenceDM, 0.01},
-        {"fConstantC", s.fConstantC, 0.18},
-        {"fUrelaxFactor", s.fUrelaxFactor, 0.3},
-        {"fIntIterTol", s.fIntIterTol, 1.0},
-        {"fTimeScaleSA", s.fTimeScaleSA, 1.0},
-        {"bTurbCoarseGrid", double(s.bTurbCoarseGrid), 0},
-        {"bUseSecundov", double(s.bUseSecundov), 0},
-        {"fMinRadsrfRelSize", s.fMinRadsrfRelSize, 0.01},
-        {"bSpecifyAltitude", double(s.bSpecifyAltitude), 0},
-        {"fAltitude", s.fAltitude, 0},
-        {"bSolarEnabled", double(s.bSolarEnabled), 0},
-        {"SolarAlpha", s.SolarAlpha, kQuarterPi},
-        {"SolarBeta", s.SolarBeta, 0},
-        {"fSolarHeatFlux", s.fSolarHeatFlux, 1100.0},
-        {"fNVector0", s.fNVector0, -1},
-        {"fNVector1", s.fNVector1, 0},
-        {"fNVector2", s.fNVector2, 0},
-    };
+    } cases[] = {{"nMediumType", double(s.nMediumType), 0},
+                 {"Gas_fMolecularMass", s.Gas_fMolecularMass, 28.96},
+                 {"Gas_fHeatCapacity", s.Gas_fHeatCapacity, 1007.0},
+                 {"Gas_fCharEnergyK", s.Gas_fCharEnergyK, 78.6},
+                 {"Gas_fCollisionDiam", s.Gas_fCollisionDiam, 3.711},
+                 {"Gas_bMonoatomic", double(s.Gas_bMonoatomic), 0},
+                 {"Gas_fRelHumidity", s.Gas_fRelHumidity, 0},
+                 {"Liq_fDynViscosity", s.Liq_fDynViscosity, 0.000959},
+                 {"Liq_fConductivity", s.Liq_fConductivity, 0.606},
+                 {"Liq_fDensity", s.Liq_fDensity, 1000.0},
+                 {"Liq_fHeatCapacity", s.Liq_fHeatCapacity, 4181.0},
+                 {"Liq_fBeta", s.Liq_fBeta, 0.0002275},
+                 {"depLiq_fDynViscosity", s.depLiq_fDynViscosity.GetIndependentValue(), 0.000959},
+                 {"depLiq_fDensity", s.depLiq_fDensity.GetIndependentValue(), 1000.0},
+                 {"depLiq_fConductiity", s.depLiq_fConductiity.GetIndependentValue(), 0.606},
+                 {"fGVector0", s.fGVector0, 0},
+                 {"fGVector1", s.fGVector1, -9.81},
+                 {"fGVector2", s.fGVector2, 0},
+                 {"fTemperature", s.fTemperature, 293.15},
+                 {"fPressure", s.fPressure, 101325.0},
+                 {"fLengthScale", s.fLengthScale, 1.0},
+                 {"bAutoLengthScale", double(s.bAutoLengthScale), 1},
+                 {"bEnableHeatTransfer", double(s.bEnableHeatTransfer), 1},
+                 {"bEnableRadiation", double(s.bEnableRadiation), 1},
+                 {"nRadiationModel", double(s.nRadiationModel), 0},
+                 {"fIRelMaxPatchSize", s.fIRelMaxPatchSize, 0.1},
+                 {"fERelMaxPatchSize", s.fERelMaxPatchSize, 0.3},
+                 {"fRadUrelax", s.fRadUrelax, 1.0},
+                 {"bEnableFlow", double(s.bEnableFlow), 1},
+                 {"nFlowMode", double(s.nFlowMode), 1},
+                 {"nTurbModel", double(s.nTurbModel), 5},
+                 {"fPrandtlNum", s.fPrandtlNum, 0.9},
+                 {"fTurbulence", s.fTurbulence, 0.00015},
+                 {"fTurbulenceDM", s.fTurbulenceDM, 0.01},
+                 {"fConstantC", s.fConstantC, 0.18},
+                 {"fUrelaxFactor", s.fUrelaxFactor, 0.3},
+                 {"fIntIterTol", s.fIntIterTol, 1.0},
+                 {"fTimeScaleSA", s.fTimeScaleSA, 1.0},
+                 {"bTurbCoarseGrid", double(s.bTurbCoarseGrid), 0},
+                 {"bUseSecundov", double(s.bUseSecundov), 0},
+                 {"fMinRadsrfRelSize", s.fMinRadsrfRelSize, 0.01},
+                 {"bSpecifyAltitude", double(s.bSpecifyAltitude), 0},
+                 {"fAltitude", s.fAltitude, 0},
+                 {"bSolarEnabled", double(s.bSolarEnabled), 0},
+                 {"SolarAlpha", s.SolarAlpha, kQuarterPi},
+                 {"SolarBeta", s.SolarBeta, 0},
+                 {"fSolarHeatFlux", s.fSolarHeatFlux, 1100.0},
+                 {"fNVector0", s.fNVector0, -1},
+                 {"fNVector1", s.fNVector1, 0},
+                 {"fNVector2", s.fNVector2, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(c.actual, c.expected) << c.name;
     EXPECT_FALSE(s.depLiq_fDynViscosity.IsDependent());
@@ -237,9 +246,7 @@ TEST_F(CGlobalSettingsTest, ProfileSetsConditionsFlowAndRadiation)
     {
         int flow, radiation;
         int enableFlow, flowMode, enableRadiation, radiationModel;
-    } cases[] = {
-        {0, 0, 0, 1, 0, 0}, {1, 1, 1, 0, 1, 0}, {2, 2, 1, 1, 1, 1}, {7, -1, 1, 1, 1, 0},
-    };
+    } cases[] = {{0, 0, 0, 1, 0, 0}, {1, 1, 1, 0, 1, 0}, {2, 2, 1, 1, 1, 1}, {7, -1, 1, 1, 1, 0}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "flow " << c.flow << " radiation " << c.radiation);
@@ -335,10 +342,10 @@ TEST_F(CGlobalSettingsTest, ReadsTheOldestSchema)
 TEST_F(CGlobalSettingsTest, FlowSwitchOfTheEarlySchemas)
 {
     // Schema 1: no switch, flow on. Schema 2: the switch follows the radiation switch.
-    const Bytes fluid = Concat({Int(0), Dbl(28.0), Dbl(1000.0), Dbl(70.0), Dbl(3.6), Int(0),
-                                Dbl(0.001), Dbl(0.6), Dbl(990.0), Dbl(4000.0), Dbl(0.0002),
-                                Dbl(0.0), Dbl(-9.81), Dbl(0.0), Dbl(295.0), Dbl(100000.0),
-                                Int(1), Int(0)});
+    const Bytes fluid =
+        Concat({Int(0), Dbl(28.0), Dbl(1000.0), Dbl(70.0), Dbl(3.6), Int(0), Dbl(0.001), Dbl(0.6),
+                Dbl(990.0), Dbl(4000.0), Dbl(0.0002), Dbl(0.0), Dbl(-9.81), Dbl(0.0), Dbl(295.0),
+                Dbl(100000.0), Int(1), Int(0)});
     const Bytes turbulence =
         Concat({Int(0), Int(5), Dbl(0.9), Dbl(0.0001), Dbl(0.01), Dbl(0.18), Dbl(0.5)});
     const auto one = LoadObject<CGlobalSettings>(WithTag(1, Concat({fluid, turbulence})));
@@ -396,8 +403,8 @@ TEST_F(CGlobalSettingsTest, TheOwnerComesFromTheArchivesDocument)
 {
     CFakeSettingsDocument document;
     const CSettingsDocumentLookupRegistration lookup(&CFakeSettingsDocument::Lookup);
-    const auto loaded = LoadObject<CGlobalSettings>(WithTag(16, DistinctBody()),
-                                                    document.AsArchiveDocument());
+    const auto loaded =
+        LoadObject<CGlobalSettings>(WithTag(16, DistinctBody()), document.AsArchiveDocument());
     EXPECT_EQ(loaded->GetDocument(), &document);
     EXPECT_EQ(LoadObject<CGlobalSettings>(WithTag(16, DistinctBody()))->GetDocument(), nullptr);
 }
@@ -428,18 +435,54 @@ TEST_F(CGlobalSettingsTest, JsonCarriesEveryKeyedMember)
     std::vector<std::string> keys;
     for (const auto& item : json.items())
         keys.push_back(item.key());
-    const std::vector<std::string> expected = {
-        "Gas_bMonoatomic", "Gas_fCharEnergyK", "Gas_fCollisionDiam", "Gas_fHeatCapacity",
-        "Gas_fMolecularMass", "Gas_fRelHumidity", "Liq_fBeta", "Liq_fConductivity",
-        "Liq_fDensity", "Liq_fDynViscosity", "Liq_fHeatCapacity", "SolarAlpha", "SolarBeta",
-        "bEnableFlow", "bEnableHeatTransfer", "bEnableRadiation", "bSolarEnabled",
-        "bSpecifyAltitude", "bTurbCoarseGrid", "bUseSecundov", "depLiq_fConductiity",
-        "depLiq_fDensity", "depLiq_fDynViscosity", "fAltitude", "fConstantC",
-        "fERelMaxPatchSize", "fGVector0", "fGVector1", "fGVector2", "fIRelMaxPatchSize",
-        "fIntIterTol", "fMinRadsrfRelSize", "fNVector0", "fNVector1", "fNVector2",
-        "fPrandtlNum", "fPressure", "fRadUrelax", "fSolarHeatFlux", "fTemperature",
-        "fTimeScaleSA", "fTurbulence", "fTurbulenceDM", "fUrelaxFactor", "nFlowMode",
-        "nMediumType", "nRadiationModel", "nTurbModel"};
+    const std::vector<std::string> expected = {"Gas_bMonoatomic",
+                                               "Gas_fCharEnergyK",
+                                               "Gas_fCollisionDiam",
+                                               "Gas_fHeatCapacity",
+                                               "Gas_fMolecularMass",
+                                               "Gas_fRelHumidity",
+                                               "Liq_fBeta",
+                                               "Liq_fConductivity",
+                                               "Liq_fDensity",
+                                               "Liq_fDynViscosity",
+                                               "Liq_fHeatCapacity",
+                                               "SolarAlpha",
+                                               "SolarBeta",
+                                               "bEnableFlow",
+                                               "bEnableHeatTransfer",
+                                               "bEnableRadiation",
+                                               "bSolarEnabled",
+                                               "bSpecifyAltitude",
+                                               "bTurbCoarseGrid",
+                                               "bUseSecundov",
+                                               "depLiq_fConductiity",
+                                               "depLiq_fDensity",
+                                               "depLiq_fDynViscosity",
+                                               "fAltitude",
+                                               "fConstantC",
+                                               "fERelMaxPatchSize",
+                                               "fGVector0",
+                                               "fGVector1",
+                                               "fGVector2",
+                                               "fIRelMaxPatchSize",
+                                               "fIntIterTol",
+                                               "fMinRadsrfRelSize",
+                                               "fNVector0",
+                                               "fNVector1",
+                                               "fNVector2",
+                                               "fPrandtlNum",
+                                               "fPressure",
+                                               "fRadUrelax",
+                                               "fSolarHeatFlux",
+                                               "fTemperature",
+                                               "fTimeScaleSA",
+                                               "fTurbulence",
+                                               "fTurbulenceDM",
+                                               "fUrelaxFactor",
+                                               "nFlowMode",
+                                               "nMediumType",
+                                               "nRadiationModel",
+                                               "nTurbModel"};
     EXPECT_EQ(keys, expected);
     EXPECT_TRUE(json["nMediumType"].is_number_integer());
     EXPECT_TRUE(json["bSolarEnabled"].is_number_integer());
@@ -459,8 +502,8 @@ TEST_F(CGlobalSettingsTest, JsonCarriesEveryKeyedMember)
 TEST_F(CGlobalSettingsTest, JsonReadKeepsMissingAndMistypedMembers)
 {
     CGlobalSettings s(nullptr);
-    const nlohmann::json json = {{"fTemperature", 300.0}, {"fPressure", 5}, {"nFlowMode", 0.0},
-                                 {"nTurbModel", 2}};
+    const nlohmann::json json = {
+        {"fTemperature", 300.0}, {"fPressure", 5}, {"nFlowMode", 0.0}, {"nTurbModel", 2}};
     s.FromJson(json);
     EXPECT_EQ(s.fTemperature, 300.0);
     EXPECT_EQ(s.fPressure, 101325.0);
@@ -480,16 +523,15 @@ TEST_F(CGlobalSettingsTest, FluidPropertiesFollowTheirFormulas)
     const double t = 300.0, p = 101325.0, m = 28.96;
     const double gasDensity = p * m / t / 8314.34;
     const double water = t - 273.0;
-    const Case cases[] = {
-        {0, t, gasDensity, 1.717e-5 * std::pow(t / 273.0, 0.683) / gasDensity,
-         0.0244 * std::pow(t / 273.0, 0.82)},
-        {1, t, 999.87, 0.000959 / 999.87, 0.606},
-        {2, t, 995.7 / (water * 4.83e-4 + 0.984),
-         1.78e-6 / (1 + 0.0337 * water + 2.21e-4 * water * water), 0.553 * (1 + 0.003 * water)},
-        {3, t, 1.0, 1.0, 0.001},
-        {4, t, 1.0, 1.0, 0.0},
-        {-1, t, 1.0, 1.0, 0.0},
-    };
+    const Case cases[] = {{0, t, gasDensity, 1.717e-5 * std::pow(t / 273.0, 0.683) / gasDensity,
+                           0.0244 * std::pow(t / 273.0, 0.82)},
+                          {1, t, 999.87, 0.000959 / 999.87, 0.606},
+                          {2, t, 995.7 / (water * 4.83e-4 + 0.984),
+                           1.78e-6 / (1 + 0.0337 * water + 2.21e-4 * water * water),
+                           0.553 * (1 + 0.003 * water)},
+                          {3, t, 1.0, 1.0, 0.001},
+                          {4, t, 1.0, 1.0, 0.0},
+                          {-1, t, 1.0, 1.0, 0.0}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.medium);
@@ -528,13 +570,14 @@ TEST_F(CGlobalSettingsTest, ZeroOrNonFiniteInputsGiveFiniteProperties)
             {
                 CGlobalSettings s(nullptr);
                 s.nMediumType = medium;
-                (which == 0 ? s.fTemperature : which == 1 ? s.fPressure : s.Gas_fMolecularMass) =
-                    value;
+                (which == 0   ? s.fTemperature
+                 : which == 1 ? s.fPressure
+                              : s.Gas_fMolecularMass) = value;
                 EXPECT_TRUE(std::isfinite(s.GetFluidDensity()));
                 EXPECT_TRUE(std::isfinite(s.GetKinematicViscosity()));
                 EXPECT_TRUE(std::isfinite(s.GetFluidConductivity()));
-                const auto air = CGlobalSettings::ComputeHumidAir(s.fPressure, s.fTemperature,
-                                                                  value);
+                const auto air =
+                    CGlobalSettings::ComputeHumidAir(s.fPressure, s.fTemperature, value);
                 EXPECT_TRUE(std::isfinite(air.viscosity));
                 EXPECT_TRUE(std::isfinite(air.conductivity));
                 EXPECT_TRUE(std::isfinite(air.density));
@@ -557,16 +600,14 @@ TEST_F(CGlobalSettingsTest, PressureFromAltitude)
     const struct
     {
         double altitude, expected;
-    } cases[] = {
-        {0.0, 101325.0},
-        {11000.0, 101325.0 * std::pow((288.15 - 0.006499 * 11000.0) / 288.15, 5.256616)},
-        {20000.0, 22632.8 * std::exp(-0.0001576812 * 9000.0)},
-        {25000.0, 22632.8 * std::exp(-0.0001576812 * 14000.0)},
-        {30000.0, 12345.0},
-        {-500.0, 101325.0 * std::pow((288.15 + 0.006499 * 500.0) / 288.15, 5.256616)},
-        {-1e300, 12345.0},
-        {NAN, 12345.0},
-    };
+    } cases[] = {{0.0, 101325.0},
+                 {11000.0, 101325.0 * std::pow((288.15 - 0.006499 * 11000.0) / 288.15, 5.256616)},
+                 {20000.0, 22632.8 * std::exp(-0.0001576812 * 9000.0)},
+                 {25000.0, 22632.8 * std::exp(-0.0001576812 * 14000.0)},
+                 {30000.0, 12345.0},
+                 {-500.0, 101325.0 * std::pow((288.15 + 0.006499 * 500.0) / 288.15, 5.256616)},
+                 {-1e300, 12345.0},
+                 {NAN, 12345.0}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.altitude);
@@ -638,8 +679,7 @@ TEST_F(CGlobalSettingsTest, SolarDirection)
         {"off", 0, {0, -9.81, 0}, {-1, 0, 0}, kQuarterPi, 0, {0, 0, 0}},
         {"north along gravity", 1, {0, -9.81, 0}, {0, 2, 0}, kQuarterPi, 0, {0, 0, 0}},
         {"no gravity", 1, {0, 0, 0}, {-1, 0, 0}, kQuarterPi, 0, {0, 0, 0}},
-        {"no north", 1, {0, -9.81, 0}, {0, 0, 0}, kQuarterPi, 0, {0, 0, 0}},
-    };
+        {"no north", 1, {0, -9.81, 0}, {0, 0, 0}, kQuarterPi, 0, {0, 0, 0}}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -675,13 +715,11 @@ TEST_F(CGlobalSettingsTest, LengthScaleFromTheModel)
         int fans;
         bool interior;
         double expected;
-    } cases[] = {
-        {"manual", 0, true, 0, true, 7.0},
-        {"no preprocessed data", 1, false, 0, true, 2.0},
-        {"fans", 1, true, 2, true, 2.0},
-        {"interior without fans", 1, true, 0, true, 1.5},
-        {"no interior", 1, true, 0, false, 2.0},
-    };
+    } cases[] = {{"manual", 0, true, 0, true, 7.0},
+                 {"no preprocessed data", 1, false, 0, true, 2.0},
+                 {"fans", 1, true, 2, true, 2.0},
+                 {"interior without fans", 1, true, 0, true, 1.5},
+                 {"no interior", 1, true, 0, false, 2.0}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -730,16 +768,16 @@ std::vector<std::string> Report(const CGlobalSettings& s, int kind,
 TEST_F(CGlobalSettingsTest, ReportOfEnvironmentAndFluid)
 {
     CGlobalSettings s(nullptr);
-    EXPECT_EQ(Report(s, 0), (std::vector<std::string>{
-                                "Section 15", "Property 166", "Double 293.15", "Property 165",
-                                "Double 101325", "Property 128", "Vector 0 -9.81 0",
-                                "EndSection"}));
+    EXPECT_EQ(Report(s, 0),
+              (std::vector<std::string>{"Section 15", "Property 166", "Double 293.15",
+                                        "Property 165", "Double 101325", "Property 128",
+                                        "Vector 0 -9.81 0", "EndSection"}));
     s.bSpecifyAltitude = 1;
     s.fAltitude = 500.0;
     EXPECT_EQ(Report(s, 0)[5], "Property 261");
 
     const std::vector<std::string> gasRows = {
-        "Property 151", "Double 28.96", "Property 130", "Double 1007", "Property 106",
+        "Property 151", "Double 28.96", "Property 130", "Double 1007",  "Property 106",
         "Double 78.6",  "Property 107", "Double 3.711", "Property 152", "Bool 0",
         "Property 167", "Double 0",     "EndSection"};
     std::vector<std::string> unknown = {"Section 32", "Property 150", "Enum 0, Unknown"};
@@ -761,8 +799,8 @@ TEST_F(CGlobalSettingsTest, ReportOfEnvironmentAndFluid)
     EXPECT_EQ(liquid[liquid.size() - 3], "Property 130");
 
     s.nMediumType = CGlobalSettings::kWater;
-    EXPECT_EQ(Report(s, 1), (std::vector<std::string>{"Section 32", "Property 150", "Enum 2",
-                                                        "EndSection"}));
+    EXPECT_EQ(Report(s, 1),
+              (std::vector<std::string>{"Section 32", "Property 150", "Enum 2", "EndSection"}));
 }
 
 TEST_F(CGlobalSettingsTest, ReportOfFlowByTurbulenceModel)
@@ -774,18 +812,25 @@ TEST_F(CGlobalSettingsTest, ReportOfFlowByTurbulenceModel)
     } cases[] = {
         {0, 1, 5, {}},
         {1, 0, 5, {"Property 126", "Enum 0"}},
-        {1, 1, 0,
+        {1,
+         1,
+         0,
          {"Property 126", "Enum 1", "Property 181", "Enum 0", "Property 162", "Double 0.9",
           "Property 179", "Double 0.00015", "Property 110", "Double 0.18"}},
-        {1, 1, 1,
+        {1,
+         1,
+         1,
          {"Property 126", "Enum 1", "Property 181", "Enum 1", "Property 162", "Double 0.9",
           "Property 180", "Double 0.01"}},
-        {1, 1, 3,
+        {1,
+         1,
+         3,
          {"Property 126", "Enum 1", "Property 181", "Enum 3", "Property 162", "Double 0.9",
           "Property 179", "Double 0.00015", "Property 182", "Double 0.3"}},
-        {1, 1, 5,
-         {"Property 126", "Enum 1", "Property 181", "Enum 5", "Property 162", "Double 0.9"}},
-    };
+        {1,
+         1,
+         5,
+         {"Property 126", "Enum 1", "Property 181", "Enum 5", "Property 162", "Double 0.9"}}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.enable << c.mode << c.model);
@@ -811,9 +856,8 @@ TEST_F(CGlobalSettingsTest, ReportOfHeatTransfer)
     EXPECT_EQ(Report(s, 3, &document),
               (std::vector<std::string>{"Section 31", "Property 120", "Bool 1", "Property 121",
                                         "Bool 1", "Property 164", "Enum 1", "Property 148",
-                                        "Double 0.2", "Property 147", "Double 0.6",
-                                        "Property 223", "Double 1", "Property 122", "Bool 1",
-                                        "EndSection"}));
+                                        "Double 0.2", "Property 147", "Double 0.6", "Property 223",
+                                        "Double 1", "Property 122", "Bool 1", "EndSection"}));
     s.bEnableHeatTransfer = 0;
     EXPECT_EQ(Report(s, 3, &document),
               (std::vector<std::string>{"Section 31", "Property 120", "Bool 0", "EndSection"}));

@@ -17,8 +17,8 @@ namespace
 {
 Bytes ReportBytes(int kind, std::initializer_list<const char*> items)
 {
-    Bytes bytes = Concat({NewClass("CReportFileSettings", 1), Text("rep.htm"), Int(kind),
-                          Int(7), Int(0), Int(static_cast<int>(items.size()))});
+    Bytes bytes = Concat({NewClass("CReportFileSettings", 1), Text("rep.htm"), Int(kind), Int(7),
+                          Int(0), Int(static_cast<int>(items.size()))});
     for (const char* item : items)
         bytes = Concat({bytes, Text(item)});
     return bytes;
@@ -38,8 +38,7 @@ Bytes Schema(std::uint16_t schema, const Bytes& body)
 /// The form of schemas 4 and later up to the minimum size.
 Bytes Schema4Body(double minSize)
 {
-    return Concat({Head(6, 8), Int(5), Dbl(0.002), Dbl(2e-7), ReportBytes(1, {"A"}),
-                   Dbl(minSize)});
+    return Concat({Head(6, 8), Int(5), Dbl(0.002), Dbl(2e-7), ReportBytes(1, {"A"}), Dbl(minSize)});
 }
 } // namespace
 
@@ -107,9 +106,8 @@ TEST(CProjectSettingsTest, StoresTheNewestFormByteForByteAndReadsItBack)
     s.GetReportSettings()->m_selectedItems = {"A"};
     s.m_fMinObjectSize = 1e-6;
     s.m_bMinSizeIsDefault = false;
-    const Bytes expected = Concat({NewClass("CProjectSettings", 7), Head(6, 8), Int(3),
-                                   Dbl(0.002), Dbl(2e-7), ReportBytes(0, {"A"}), Dbl(1e-6),
-                                   Byte(0)});
+    const Bytes expected = Concat({NewClass("CProjectSettings", 7), Head(6, 8), Int(3), Dbl(0.002),
+                                   Dbl(2e-7), ReportBytes(0, {"A"}), Dbl(1e-6), Byte(0)});
     EXPECT_EQ(StoreObject(&s), expected);
 
     const auto loaded = LoadObject<CProjectSettings>(expected);
@@ -143,9 +141,9 @@ TEST(CProjectSettingsTest, ReadsTheOldestSchema)
 TEST(CProjectSettingsTest, SchemasInBetween)
 {
     // Schema 1: the two dropped ints, decimals (forced to 3) and threshold, no floor.
-    const auto one = LoadObject<CProjectSettings>(Schema(
-        1, Concat({Int(6), Int(7), Int(0), Int(0), Dbl(0.02), Dbl(0.005), Dbl(0.006), Dbl(0.007),
-                   Int(5), Dbl(0.003)})));
+    const auto one = LoadObject<CProjectSettings>(
+        Schema(1, Concat({Int(6), Int(7), Int(0), Int(0), Dbl(0.02), Dbl(0.005), Dbl(0.006),
+                          Dbl(0.007), Int(5), Dbl(0.003)})));
     EXPECT_EQ(one->m_nSnapDecimals, 3);
     EXPECT_EQ(one->m_fCloseThreshold, 0.003);
     EXPECT_EQ(one->m_fCloseFloor, 1e-7);
@@ -162,8 +160,8 @@ TEST(CProjectSettingsTest, SchemasInBetween)
     EXPECT_EQ(three->GetReportSettings()->m_strFileName, "rep.htm");
     EXPECT_EQ(three->m_fMinObjectSize, 1e-6);
     // Schema 6: the is-default byte and one dropped double at the end.
-    const auto six = LoadObject<CProjectSettings>(
-        Schema(6, Concat({Schema4Body(1e-6), Byte(0), Dbl(42.0)})));
+    const auto six =
+        LoadObject<CProjectSettings>(Schema(6, Concat({Schema4Body(1e-6), Byte(0), Dbl(42.0)})));
     EXPECT_FALSE(six->m_bMinSizeIsDefault);
 }
 
@@ -187,8 +185,8 @@ TEST(CProjectSettingsTest, Schema4DecidesWhetherTheSizeIsTheDefault)
 
 TEST(CProjectSettingsTest, DamagedArchivesAreRefused)
 {
-    Bytes cut = Concat({NewClass("CProjectSettings", 7), Head(6, 8), Int(3), Dbl(0.002),
-                        Dbl(2e-7), ReportBytes(0, {"A"}), Dbl(1e-6)});
+    Bytes cut = Concat({NewClass("CProjectSettings", 7), Head(6, 8), Int(3), Dbl(0.002), Dbl(2e-7),
+                        ReportBytes(0, {"A"}), Dbl(1e-6)});
     EXPECT_EQ(LoadFailureCause<CProjectSettings>(cut), CArchiveException::endOfFile);
     // A selected-items count beyond the data.
     const Bytes huge = Concat({NewClass("CProjectSettings", 7), Head(6, 8), Int(3), Dbl(0.002),
@@ -229,8 +227,8 @@ TEST(CReportFileSettingsTest, ItemsAndExtensions)
 
 TEST(CReportFileSettingsTest, Schema0HasNoItemList)
 {
-    const auto report = LoadObject<CReportFileSettings>(Concat(
-        {NewClass("CReportFileSettings", 0), Text("a.xml"), Int(1), Int(3), Int(0)}));
+    const auto report = LoadObject<CReportFileSettings>(
+        Concat({NewClass("CReportFileSettings", 0), Text("a.xml"), Int(1), Int(3), Int(0)}));
     EXPECT_EQ(report->m_strFileName, "a.xml");
     EXPECT_EQ(report->m_nReportKind, 0);
     EXPECT_EQ(report->m_nReportContents, 3);
@@ -261,10 +259,10 @@ TEST(CProjectSettingsTest, TheOwnerReachesTheReportSettings)
     for (std::uint16_t schema : {2, 7})
     {
         SCOPED_TRACE(schema);
-        const Bytes body = schema == 2 ? Concat({Head(6, 7), Int(3), Dbl(0.003), Dbl(3e-7)}) :
-                                         Concat({Schema4Body(1e-6), Byte(1)});
-        const auto s = LoadObject<CProjectSettings>(Schema(schema, body),
-                                                    document.AsArchiveDocument());
+        const Bytes body = schema == 2 ? Concat({Head(6, 7), Int(3), Dbl(0.003), Dbl(3e-7)})
+                                       : Concat({Schema4Body(1e-6), Byte(1)});
+        const auto s =
+            LoadObject<CProjectSettings>(Schema(schema, body), document.AsArchiveDocument());
         EXPECT_EQ(s->GetDocument(), &document);
         EXPECT_EQ(s->GetReportSettings()->GetDocument(), &document);
     }

@@ -83,8 +83,8 @@ TEST(CRefPointsTest, MeasureStateRoundTripsWithItsNode)
 
     // Unbound: the null tag between the flag and the index.
     CRefPoints free;
-    const Bytes expected = Concat({Dbl(0), Dbl(0), Dbl(0), Dbl(0), Dbl(0), Dbl(0), Int(1), Null(),
-                                   Int(-1)});
+    const Bytes expected =
+        Concat({Dbl(0), Dbl(0), Dbl(0), Dbl(0), Dbl(0), Dbl(0), Int(1), Null(), Int(-1)});
     EXPECT_EQ(StoreBytes([&](CArchive& ar) { free.StoreMeasureState(ar); }), expected);
 }
 

@@ -136,38 +136,39 @@ Bytes AmgRecord(int k)
 /// The newest form of MakeDistinct, field by field.
 Bytes DistinctBody()
 {
-    return Concat({
-        Ints({1, 321}), Dbl(0.002), Dbl(60.5), PlainProp(false, 0.25),           // 1
-        Ints({0, 0, 0}), Bytes(kReserved, kReserved + 8), Dbl(1.5), Dbl(2.5),   // 2
-        Dbl(0.35), Dbl(0.02),                                                   //
-        Int(0), Dbl(4.5), Ints({1, 7}), Dbl(1.0), Dbl(0.002), Dbl(300.5), Int(6), // 3
-        Int(2), Dbl(10.0), Dbl(20.5),                                           // 4
-        Int(1), Text("run.lst"), Ints({0, 1, 0, 1, 0, 1, 0, 1, 0, 1}), Ints({1, 0}), // 5
-        IntArray({3}), IntArray({}), IntArray({1, 9}),                          //
-        Int(0), Text("/q/out.plt"), Ints({1, 0, 1, 0, 1, 0, 1, 0}),             // 6
-        Int(0), Text("f.fld"), Ints({55, 1}), Text("old.fld"),                  // 7
-        Byte(1), Dbl(0.8), Int(1), Dbl(6.5),                                    // 8
-        AmgRecord(0), AmgRecord(1), AmgRecord(2),                               // 9
-        Ints({0, 3}), Dbl(0.05), Int(0),                                        // 10
-        Ints({90, 91, 92}),                                                     // 11
-        Ints({0, 4, 0}),                                                        // 12
-        Ints({1, 1}), Dbl(0.004), Dbl(350.5), Int(1),                           // 13
-    });
+    const Bytes run = Concat({Ints({1, 321}), Dbl(0.002), Dbl(60.5), PlainProp(false, 0.25)});
+    const Bytes iterations = Concat({Ints({0, 0, 0}), Bytes(kReserved, kReserved + 8), Dbl(1.5),
+                                     Dbl(2.5), Dbl(0.35), Dbl(0.02)});
+    const Bytes heat =
+        Concat({Int(0), Dbl(4.5), Ints({1, 7}), Dbl(1.0), Dbl(0.002), Dbl(300.5), Int(6)});
+    const Bytes times = Concat({Int(2), Dbl(10.0), Dbl(20.5)});
+    const Bytes listing = Concat({Int(1), Text("run.lst"), Ints({0, 1, 0, 1, 0, 1, 0, 1, 0, 1}),
+                                  Ints({1, 0}), IntArray({3}), IntArray({}), IntArray({1, 9})});
+    const Bytes plot = Concat({Int(0), Text("/q/out.plt"), Ints({1, 0, 1, 0, 1, 0, 1, 0})});
+    const Bytes restart = Concat({Int(0), Text("f.fld"), Ints({55, 1}), Text("old.fld")});
+    const Bytes format = Concat({Byte(1), Dbl(0.8), Int(1), Dbl(6.5)});
+    const Bytes amg = Concat({AmgRecord(0), AmgRecord(1), AmgRecord(2)});
+    const Bytes momentum = Concat({Ints({0, 3}), Dbl(0.05), Int(0)});
+    const Bytes coarseRelax = Ints({90, 91, 92});
+    const Bytes autoFiles = Ints({0, 4, 0});
+    const Bytes stop = Concat({Ints({1, 1}), Dbl(0.004), Dbl(350.5), Int(1)});
+    return Concat({run, iterations, heat, times, listing, plot, restart, format, amg, momentum,
+                   coarseRelax, autoFiles, stop});
 }
 
 /// The oldest form: steps and step instead of interval and step, the Courant number as an
 /// int, six plot variables and the int after them, nothing from group 8 on.
 Bytes Schema0Body(int temporalMode, int saveFrequency)
 {
-    return Concat({
-        Ints({temporalMode, 200}), Dbl(0.005), Int(20), Dbl(0.5),           // 1
-        Ints({3, 1, 0}), Bytes(8, 0), Dbl(1.0), Dbl(0.0), Dbl(0.2), Dbl(9.0), // 2
-        Ints({1, 2, 0, 1}), Dbl(3.0), Dbl(4.0),                             // 3
-        Int(0), Text(".lst"), Ints({1, 1, 1, 1, 1, 1, 0, 1, 0, 0}), Ints({0, 1}), // 5
-        IntArray({2}), IntArray({}), IntArray({}),                          //
-        Int(1), Text(".plt"), Ints({1, 1, 1, 1, 1, 1}), Int(99),            // 6
-        Int(1), Text(".fld"), Ints({saveFrequency, 0}), Text(".fld"),       // 7
-    });
+    const Bytes run = Concat({Ints({temporalMode, 200}), Dbl(0.005), Int(20), Dbl(0.5)});
+    const Bytes iterations =
+        Concat({Ints({3, 1, 0}), Bytes(8, 0), Dbl(1.0), Dbl(0.0), Dbl(0.2), Dbl(9.0)});
+    const Bytes heat = Concat({Ints({1, 2, 0, 1}), Dbl(3.0), Dbl(4.0)});
+    const Bytes listing = Concat({Int(0), Text(".lst"), Ints({1, 1, 1, 1, 1, 1, 0, 1, 0, 0}),
+                                  Ints({0, 1}), IntArray({2}), IntArray({}), IntArray({})});
+    const Bytes plot = Concat({Int(1), Text(".plt"), Ints({1, 1, 1, 1, 1, 1}), Int(99)});
+    const Bytes restart = Concat({Int(1), Text(".fld"), Ints({saveFrequency, 0}), Text(".fld")});
+    return Concat({run, iterations, heat, listing, plot, restart});
 }
 
 Bytes WithTag(std::uint16_t schema, const Bytes& body)
@@ -249,22 +250,20 @@ TEST_F(CSolverSettingsTest, NewSettingsHaveTheDefaults)
         const char* name;
         const int* values;
         int expected[3];
-    } intFields[] = {
-        {"use AMG", s.AmgParams.nUseAmg, {0, 0, 0}},
-        {"preconditioner", s.AmgParams.nUseAsPreconditioner, {0, 0, 0}},
-        {"max iterations", s.AmgParams.nMaxIterations, {10, 10, 10}},
-        {"max levels", s.AmgParams.nMaxLevels, {25, 25, 25}},
-        {"max coarse size", s.AmgParams.nMaxCoarseSize, {9, 9, 9}},
-        {"coarsen type", s.AmgParams.nCoarsenType, {6, 8, 6}},
-        {"cycle type", s.AmgParams.nCycleType, {0, 0, 0}},
-        {"num sweeps", s.AmgParams.nNumSweeps, {1, 1, 1}},
-        {"relax type", s.AmgParams.nRelaxType, {3, 3, 3}},
-        {"coarse relax type", s.AmgParams.nCoarseRelaxType, {10, 10, 10}},
-        {"interp type", s.AmgParams.nInterpType, {0, 10, 0}},
-        {"agg num levels", s.AmgParams.nAggNumLevels, {0, 1, 0}},
-        {"agg interp type", s.AmgParams.nAggInterpType, {3, 3, 3}},
-        {"agg num paths", s.AmgParams.nAggNumPaths, {1, 1, 1}},
-    };
+    } intFields[] = {{"use AMG", s.AmgParams.nUseAmg, {0, 0, 0}},
+                     {"preconditioner", s.AmgParams.nUseAsPreconditioner, {0, 0, 0}},
+                     {"max iterations", s.AmgParams.nMaxIterations, {10, 10, 10}},
+                     {"max levels", s.AmgParams.nMaxLevels, {25, 25, 25}},
+                     {"max coarse size", s.AmgParams.nMaxCoarseSize, {9, 9, 9}},
+                     {"coarsen type", s.AmgParams.nCoarsenType, {6, 8, 6}},
+                     {"cycle type", s.AmgParams.nCycleType, {0, 0, 0}},
+                     {"num sweeps", s.AmgParams.nNumSweeps, {1, 1, 1}},
+                     {"relax type", s.AmgParams.nRelaxType, {3, 3, 3}},
+                     {"coarse relax type", s.AmgParams.nCoarseRelaxType, {10, 10, 10}},
+                     {"interp type", s.AmgParams.nInterpType, {0, 10, 0}},
+                     {"agg num levels", s.AmgParams.nAggNumLevels, {0, 1, 0}},
+                     {"agg interp type", s.AmgParams.nAggInterpType, {3, 3, 3}},
+                     {"agg num paths", s.AmgParams.nAggNumPaths, {1, 1, 1}}};
     for (const auto& field : intFields)
         for (int k = 0; k < 3; ++k)
             EXPECT_EQ(field.values[k], field.expected[k]) << field.name << " " << k;
@@ -411,8 +410,7 @@ TEST_F(CSolverSettingsTest, OldFilesFollowTheAutomaticSaveFrequencyWhenTheyHadTh
     const struct
     {
         int mode, stored, automatic, frequency, keep;
-    } cases[] = {
-        {0, 100, 1, 100, 1}, {0, 50, 0, 50, 1}, {1, 10, 1, 10, 3}, {1, 100, 0, 100, 3}};
+    } cases[] = {{0, 100, 1, 100, 1}, {0, 50, 0, 50, 1}, {1, 10, 1, 10, 3}, {1, 100, 0, 100, 3}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.stored);
@@ -426,20 +424,18 @@ TEST_F(CSolverSettingsTest, OldFilesFollowTheAutomaticSaveFrequencyWhenTheyHadTh
 TEST_F(CSolverSettingsTest, SchemasInBetweenReadTheirGroups)
 {
     // Schema 20: everything up to the coarse relaxation types, nothing of groups 12 and 13.
-    const Bytes schema20 = Concat({
-        Ints({0, 321}), Dbl(0.002), Dbl(60.5), PlainProp(false, 0.25),
-        Ints({0, 0, 1}), Bytes(8, 0), Dbl(1.5), Dbl(2.5), Dbl(0.35), Dbl(0.02),
-        Int(0), Dbl(4.5), Ints({1, 7}), Dbl(1.0), Dbl(0.002), Dbl(300.5), Int(6),
-        Int(0),
-        Int(1), Text(".lst"), Ints({1, 1, 1, 1, 1, 1, 1, 0, 0, 0}), Ints({0, 1}),
-        IntArray({}), IntArray({}), IntArray({}),
-        Int(1), Text(".plt"), Ints({1, 1, 0, 0, 1, 0, 0, 0}),
-        Int(1), Text(".fld"), Ints({50, 0}), Text(".fld"),
-        Byte(0), Dbl(0.9), Int(0), Dbl(8.0),
-        AmgRecord(0), AmgRecord(1), AmgRecord(2),
-        Ints({1, 2}), Dbl(0.03), Int(1),
-        Ints({4, 5, 6}),
-    });
+    const Bytes head =
+        Concat({Ints({0, 321}), Dbl(0.002), Dbl(60.5), PlainProp(false, 0.25), Ints({0, 0, 1}),
+                Bytes(8, 0), Dbl(1.5), Dbl(2.5), Dbl(0.35), Dbl(0.02)});
+    const Bytes heat =
+        Concat({Int(0), Dbl(4.5), Ints({1, 7}), Dbl(1.0), Dbl(0.002), Dbl(300.5), Int(6), Int(0)});
+    const Bytes files =
+        Concat({Int(1), Text(".lst"), Ints({1, 1, 1, 1, 1, 1, 1, 0, 0, 0}), Ints({0, 1}),
+                IntArray({}), IntArray({}), IntArray({}), Int(1), Text(".plt"),
+                Ints({1, 1, 0, 0, 1, 0, 0, 0}), Int(1), Text(".fld"), Ints({50, 0}), Text(".fld")});
+    const Bytes schema20 =
+        Concat({head, heat, files, Byte(0), Dbl(0.9), Int(0), Dbl(8.0), AmgRecord(0), AmgRecord(1),
+                AmgRecord(2), Ints({1, 2}), Dbl(0.03), Int(1), Ints({4, 5, 6})});
     const auto s = LoadObject<CSolverSettings>(WithTag(20, schema20));
     EXPECT_EQ(s->bAutoSaveFrequency, 0);
     EXPECT_EQ(s->nSaveFrequency, 50);
@@ -452,17 +448,17 @@ TEST_F(CSolverSettingsTest, SchemasInBetweenReadTheirGroups)
     EXPECT_EQ(s->bProject, 1);
 
     // Schema 12: a plain time step, the dropped byte after group 8, no multigrid records.
-    const Bytes schema12 = Concat({
-        Ints({1, 321}), Dbl(0.002), Dbl(60.5), PlainProp(true, 0.25),
-        Ints({0, 0, 0}), Bytes(8, 0), Dbl(1.5), Dbl(2.5), Dbl(0.35), Dbl(0.02),
-        Int(0), Dbl(4.5), Ints({1, 7}), Dbl(1.0), Dbl(0.002), Dbl(300.5), Int(6),
-        Int(1), Dbl(5.0),
-        Int(1), Text(".lst"), Ints({1, 1, 1, 1, 1, 1, 1, 0, 0, 0}), Ints({0, 1}),
-        IntArray({}), IntArray({}), IntArray({}),
-        Int(1), Text(".plt"), Ints({1, 1, 0, 0, 1, 0, 0, 0}),
-        Int(1), Text(".fld"), Ints({10, 0}), Text(".fld"),
-        Byte(1), Dbl(0.9), Int(1), Dbl(7.0), Byte(0xAB),
-    });
+    const Bytes head12 =
+        Concat({Ints({1, 321}), Dbl(0.002), Dbl(60.5), PlainProp(true, 0.25), Ints({0, 0, 0}),
+                Bytes(8, 0), Dbl(1.5), Dbl(2.5), Dbl(0.35), Dbl(0.02)});
+    const Bytes heat12 = Concat({Int(0), Dbl(4.5), Ints({1, 7}), Dbl(1.0), Dbl(0.002), Dbl(300.5),
+                                 Int(6), Int(1), Dbl(5.0)});
+    const Bytes files12 =
+        Concat({Int(1), Text(".lst"), Ints({1, 1, 1, 1, 1, 1, 1, 0, 0, 0}), Ints({0, 1}),
+                IntArray({}), IntArray({}), IntArray({}), Int(1), Text(".plt"),
+                Ints({1, 1, 0, 0, 1, 0, 0, 0}), Int(1), Text(".fld"), Ints({10, 0}), Text(".fld")});
+    const Bytes schema12 =
+        Concat({head12, heat12, files12, Byte(1), Dbl(0.9), Int(1), Dbl(7.0), Byte(0xAB)});
     const auto t = LoadObject<CSolverSettings>(WithTag(12, schema12));
     EXPECT_EQ(t->bProject, 0);
     EXPECT_EQ(t->depTimeStep.GetIndependentValue(), 0.25);
@@ -620,10 +616,10 @@ TEST_F(CSolverSettingsTest, ReportOfTheRunParameters)
     CSolverSettings s(&document);
     EXPECT_EQ(Report(s, 0, &document),
               (std::vector<std::string>{"Section 37", "Property 173", "Enum 0", "Property 191",
-                                        "Int 500", "Property 192", "Double 0.001",
-                                        "Property 204", "Bool 1", "Property 203", "Bool 1",
-                                        "Property 199", "Double 0.2", "Property 220",
-                                        "Double 0.9", "Property 208", "Enum 0", "EndSection"}));
+                                        "Int 500", "Property 192", "Double 0.001", "Property 204",
+                                        "Bool 1", "Property 203", "Bool 1", "Property 199",
+                                        "Double 0.2", "Property 220", "Double 0.9", "Property 208",
+                                        "Enum 0", "EndSection"}));
     s.fCourantNumber = 2.0;
     const std::vector<std::string> courant = Report(s, 0, &document);
     EXPECT_EQ(courant[8], "Bool 0");
@@ -646,9 +642,9 @@ TEST_F(CSolverSettingsTest, ReportOfSolverSelectionAndFiles)
     s.nCpuCores = 4;
     EXPECT_EQ(Report(s, 1, &document),
               (std::vector<std::string>{"Section 39", "Property 348", "Enum 0", "Property 349",
-                                        "Enum 0", "Property 219", "Enum 0", "Property 350",
-                                        "Int 4", "EndSection", "Section 68", "Property 351",
-                                        "Int 1", "Property 352", "Double 0.01", "EndSection"}));
+                                        "Enum 0", "Property 219", "Enum 0", "Property 350", "Int 4",
+                                        "EndSection", "Section 68", "Property 351", "Int 1",
+                                        "Property 352", "Double 0.01", "EndSection"}));
     s.nCpuCores = 0;
     EXPECT_EQ(Report(s, 1, &document)[8], "Text All");
 
@@ -668,8 +664,8 @@ TEST_F(CSolverSettingsTest, ReportOfSolverSelectionAndFiles)
 
     EXPECT_EQ(Report(s, 4, &document),
               (std::vector<std::string>{"Section 43", "Property 215", "Bool 1", "Property 216",
-                                        "Text C:\\\\p\\\\model.fld", "Property 217",
-                                        "Int 100", "Property 368", "Int 1", "EndSection"}));
+                                        "Text C:\\\\p\\\\model.fld", "Property 217", "Int 100",
+                                        "Property 368", "Int 1", "EndSection"}));
 
     const std::vector<std::string> plot = Report(s, 3, &document);
     EXPECT_EQ(std::vector<std::string>(plot.begin(), plot.begin() + 5),

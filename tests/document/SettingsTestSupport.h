@@ -4,8 +4,8 @@
 
 #include "document/ISettingsDocument.h"
 
-#include "foundation/TBox3D.h"
 #include "foundation/CTransform.h"
+#include "foundation/TBox3D.h"
 
 #include "platform/CArchive.h"
 #include "platform/CArchiveException.h"
@@ -80,17 +80,16 @@ inline Bytes StoreObject(const CObject* object)
 
 /// ReadObject of the class over the bytes, which must all be taken; the archive carries
 /// `document` as its document.
-template <class T>
-std::unique_ptr<T> LoadObject(const Bytes& bytes, CDocument* document = nullptr)
+template <class T> std::unique_ptr<T> LoadObject(const Bytes& bytes, CDocument* document = nullptr)
 {
     std::unique_ptr<T> result;
-    const std::uint64_t left = LoadBytes(bytes,
-                                         [&](CArchive& ar)
-                                         {
-                                             ar.m_pDocument = document;
-                                             result.reset(static_cast<T*>(
-                                                 ar.ReadObject(T::GetThisClass())));
-                                         });
+    const std::uint64_t left =
+        LoadBytes(bytes,
+                  [&](CArchive& ar)
+                  {
+                      ar.m_pDocument = document;
+                      result.reset(static_cast<T*>(ar.ReadObject(T::GetThisClass())));
+                  });
     if (left != 0)
         throw CArchiveException(CArchiveException::genericException, "bytes left over");
     return result;
@@ -183,8 +182,7 @@ inline CString CFakeSettingsDocument::GetProjectPathTail(const CString& path) co
     if (path.GetLength() > base.GetLength() && path.Left(base.GetLength()) == base &&
         path[base.GetLength()] == '.')
         return path.Mid(base.GetLength());
-    if (path.Left(m_folder.GetLength()) == m_folder &&
-        path.Mid(m_folder.GetLength()).Find('/') < 0)
+    if (path.Left(m_folder.GetLength()) == m_folder && path.Mid(m_folder.GetLength()).Find('/') < 0)
         return path.Mid(m_folder.GetLength());
     return path;
 }
