@@ -267,3 +267,12 @@ TEST(CProjectSettingsTest, TheOwnerReachesTheReportSettings)
         EXPECT_EQ(s->GetReportSettings()->GetDocument(), &document);
     }
 }
+
+TEST(CProjectSettingsTest, AFileWithoutReportSettingsGetsNewOnes)
+{
+    const auto s = LoadObject<CProjectSettings>(
+        Schema(7, Concat({Head(6, 7), Int(3), Dbl(0.003), Dbl(3e-7), Null(), Dbl(1e-6), Byte(1)})));
+    ASSERT_NE(s->GetReportSettings(), nullptr);
+    EXPECT_EQ(s->GetReportSettings()->m_nReportContents, 55);
+    EXPECT_TRUE(s->m_bMinSizeIsDefault);
+}
