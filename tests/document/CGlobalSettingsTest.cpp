@@ -8,6 +8,8 @@
 #include "document/IMaterialNames.h"
 #include "document/NewDocDefaults.h"
 
+#include "model/JsonTypedObject.h"
+
 #include "platform/CArchiveException.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -865,4 +868,25 @@ TEST_F(CGlobalSettingsTest, ReportOfHeatTransfer)
     EXPECT_EQ(all.front(), "Section 15");
     EXPECT_EQ(std::count(all.begin(), all.end(), "EndSection"), 4);
     s.WriteReport(nullptr, &document, -1);
+}
+
+TEST_F(CGlobalSettingsTest, TypedJsonFormAndModelInterface)
+{
+    // The document's JSON form names the class and makes it again by that name.
+    const CGlobalSettings s = MakeDistinct();
+    nlohmann::json document = nlohmann::json::object();
+    WriteJsonTypedObject<CGlobalSettings>(document, "GlobalSettings", &s);
+    EXPECT_EQ(document["GlobalSettings"]["Type"], "CGlobalSettings");
+    const std::unique_ptr<CGlobalSettings> read(
+        CreateJsonTypedObject<CGlobalSettings>(document, "GlobalSettings"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->fSolarHeatFlux, 900.5);
+    EXPECT_EQ(read->nMediumType, 1);
+
+    // Model objects read the settings through their interface.
+    const IGlobalSettings& model = s;
+    EXPECT_EQ(model.GetTemperature(), 300.5);
+    EXPECT_EQ(model.GetPressure(), 99000.5);
+    EXPECT_EQ(model.GetFluidConductivity(), s.GetFluidConductivity());
+    EXPECT_EQ(model.GetKinematicViscosity(), s.GetKinematicViscosity());
 }
