@@ -1,7 +1,7 @@
 // The object-grid factory of the grid library.
 #include "grid/CObjectGridFactory.h"
 
-#include "grid/CObjectGrid.h"
+#include "grid/lines/CObjectGrid.h"
 
 IObjectGrid* CObjectGridFactory::CreateObjectGrid(CGroupObj* owner, int kind) const
 {

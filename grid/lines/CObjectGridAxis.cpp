@@ -1,8 +1,8 @@
 // The line list of an object-grid axis and its archive form.
-#include "grid/CObjectGridAxis.h"
+#include "grid/lines/CObjectGridAxis.h"
 
-#include "grid/CObjectGrid.h"
-#include "grid/CObjectGridNode.h"
+#include "grid/lines/CObjectGrid.h"
+#include "grid/lines/CObjectGridNode.h"
 
 #include "platform/CArchive.h"
 

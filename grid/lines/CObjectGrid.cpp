@@ -1,8 +1,8 @@
 // Object grids: size rules, copies, and the archive and JSON forms, with the checks that keep
 // a damaged archive from giving one axis to two grids.
-#include "grid/CObjectGrid.h"
+#include "grid/lines/CObjectGrid.h"
 
-#include "grid/CObjectGridAxis.h"
+#include "grid/lines/CObjectGridAxis.h"
 
 #include "model/ActiveDocument.h"
 #include "model/tree/CGroupObj.h"

@@ -1,7 +1,7 @@
 // A grid line of an object grid.
-#include "grid/CObjectGridNode.h"
+#include "grid/lines/CObjectGridNode.h"
 
-#include "grid/CObjectGridAxis.h"
+#include "grid/lines/CObjectGridAxis.h"
 
 #include "platform/CArchive.h"
 

@@ -1,9 +1,9 @@
 // Object grids and the groups that carry them: the first size from the model root, the size
 // rules, the group's size, image, kind and box through its grid, copies, and the archive and
 // JSON forms (by hand-built bytes, round trips and damaged input).
-#include "grid/CObjectGrid.h"
+#include "grid/lines/CObjectGrid.h"
 
-#include "grid/CObjectGridAxis.h"
+#include "grid/lines/CObjectGridAxis.h"
 #include "grid/CObjectGridFactory.h"
 
 #include "tests/model/ModelTestSupport.h"
