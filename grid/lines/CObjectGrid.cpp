@@ -1,15 +1,19 @@
-// Object grids: size rules, copies, and the archive and JSON forms, with the checks that keep
-// a damaged archive from giving one axis to two grids.
+// Object grids: size rules, copies, the stored lines of solver grids and old files, and the
+// archive and JSON forms, with the checks that keep a damaged archive from giving one axis or
+// one settings record to two grids.
 #include "grid/lines/CObjectGrid.h"
 
+#include "grid/lines/CGridNodesArray.h"
+#include "grid/lines/CGridPersistentData.h"
 #include "grid/lines/CObjectGridAxis.h"
 
 #include "model/ActiveDocument.h"
-#include "model/tree/CGroupObj.h"
 #include "model/IModelDocument.h"
 #include "model/JsonTypedObject.h"
+#include "model/tree/CGroupObj.h"
 
 #include "foundation/ArchiveValues.h"
+#include "foundation/CTransform.h"
 #include "foundation/JsonHelpers.h"
 
 #include "platform/CArchive.h"
@@ -42,7 +46,8 @@ CObjectGrid::CObjectGrid() : CObjectGrid(nullptr, GRID_ZONE)
 {
 }
 
-CObjectGrid::CObjectGrid(CGroupObj* owner, int kind) : m_pOwner(owner), m_nZoneKind(kind)
+CObjectGrid::CObjectGrid(CGroupObj* owner, int kind)
+    : m_pOwner(owner), m_settings(new CGridGenSettings(kind == GRID_ZONE_HTC))
 {
     for (int i = 0; i < 3; ++i)
         m_axes[i] = std::make_unique<CObjectGridAxis>(this, i);
@@ -64,10 +69,14 @@ bool CObjectGrid::IsGridSizeValid(const TPoint3D& size) const
     return std::min({size.x, size.y, size.z}) >= GetMinObjectSize();
 }
 
+int CObjectGrid::GetZoneKind() const
+{
+    return m_settings && m_settings->GrdType == 1 ? GRID_ZONE_HTC : GRID_ZONE;
+}
+
 void CObjectGrid::CopyFrom(const IObjectGrid& other)
 {
     m_gridSize = other.GetGridSize();
-    m_nZoneKind = other.GetZoneKind();
     const auto* grid = DynamicDowncast<CObjectGrid>(&other.GetObject());
     if (!grid || grid == this)
         return;
@@ -76,6 +85,61 @@ void CObjectGrid::CopyFrom(const IObjectGrid& other)
         m_axes[i]->RemoveAllLines();
         for (const double line : grid->m_axes[i]->GetLines())
             m_axes[i]->AddLine(line);
+    }
+    // A copy's own recalculation flag and aspect-ratio default stay as they are.
+    CGridGenSettings& settings = *m_settings;
+    const int isDefaultMaxAspectRatio = settings.IsDefaultMaxAspectRatio;
+    const int minGCSRecalc = settings.MinGCSRecalc;
+    settings = *grid->m_settings;
+    settings.IsDefaultMaxAspectRatio = isDefaultMaxAspectRatio;
+    settings.MinGCSRecalc = minGCSRecalc;
+}
+
+void CObjectGrid::ApplyPersistentData(CGridPersistentData& data)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        m_axes[i]->RemoveAllLines();
+        for (const double line : data.GetNodes(i).GetCoordinates())
+            m_axes[i]->AddLine(line);
+    }
+    const CGridGenSettings& stored = data.GetSettings();
+    CGridGenSettings& settings = *m_settings;
+    settings.AutomaticGrid = stored.AutomaticGrid;
+    settings.MaxStretchRatio = stored.MaxStretchRatio;
+    settings.IsDefaultMaxStretchRatio = stored.IsDefaultMaxStretchRatio;
+    settings.MaxAspectRatio = stored.MaxAspectRatio;
+    settings.MinCellsInChannels = stored.MinCellsInChannels;
+    settings.MinCellsInSolids = stored.MinCellsInSolids;
+    settings.NodesDistrib = stored.NodesDistrib;
+    settings.ATolerance = stored.ATolerance;
+    settings.ETolerance = stored.ETolerance;
+    settings.PreserveChannels = stored.PreserveChannels;
+}
+
+void CObjectGrid::StoreSolverGridLines(bool manual, const CTransform& placement,
+                                       const CGridNodesArray* const (&solverAxes)[3])
+{
+    const TAxesOrientation& orientation = placement.GetOrientation();
+    const TPoint3D& origin = placement.GetTranslation();
+    for (int k = 0; k < 3; ++k)
+    {
+        // The local axis that lies along solver (world) axis k.
+        CObjectGridAxis& axis = *m_axes[orientation.entry[k].axis];
+        axis.RemoveAllLines();
+        if (!manual || !solverAxes[k])
+            continue;
+        const CGridNodesArray& lines = *solverAxes[k];
+        for (int i = 0; i < lines.GetCount(); ++i)
+        {
+            if (lines.GetAt(i).GetKind() != GRID_NODE_EDITABLE)
+                continue;
+            TPoint3D world;
+            world[k] = lines.GetCoordinate(i);
+            TPoint3D local;
+            orientation.ApplyInverse(world - origin, local);
+            axis.AddLine(local[axis.GetAxisIndex()]);
+        }
     }
 }
 
@@ -90,6 +154,10 @@ bool CObjectGrid::FromJson(const nlohmann::json& value)
     JsonGetDoubles3(value, "GridBoundsMin", m_boundsMin);
     JsonGetDoubles3(value, "GridBoundsMax", m_boundsMax);
     JsonGetDoubles3(value, "GridSize", m_gridSize);
+    // The settings are read into a new record that replaces the grid's own only when it is
+    // there and names its class: a grid without them keeps what it has.
+    if (auto* settings = CreateJsonTypedObject<CGridGenSettings>(value, "pGridGenSettings"))
+        m_settings.Assign(settings);
     return true;
 }
 
@@ -99,6 +167,7 @@ void CObjectGrid::ToJson(nlohmann::json& value) const
     JsonSetDoubles3(value, "GridBoundsMax", m_boundsMax);
     for (int i = 0; i < 3; ++i)
         WriteJsonRuntimeTypedObject(value, kAxisKeys[i], m_axes[i].get());
+    WriteJsonTypedObject(value, "pGridGenSettings", m_settings.Get());
     JsonSetDoubles3(value, "GridSize", m_gridSize);
 }
 
@@ -111,7 +180,7 @@ void CObjectGrid::Serialize(CArchive& ar)
         WritePoint3D(ar, m_boundsMax);
         for (const auto& axis : m_axes)
             ar.WriteObject(axis.get());
-        ar.WriteObject(nullptr); // the grid generation settings
+        ar.WriteObject(m_settings.Get());
         WritePoint3D(ar, m_gridSize);
         return;
     }
@@ -129,8 +198,11 @@ void CObjectGrid::Serialize(CArchive& ar)
             ar.ThrowException(CArchiveException::badIndex);
         m_axes[i].reset(axis);
     }
-    // Settings are not held yet; a stored settings object cannot be taken over.
-    if (ar.ReadObject(nullptr))
-        ar.ThrowException(CArchiveException::badClass);
+    auto* settings = static_cast<CGridGenSettings*>(ar.ReadObject(RUNTIME_CLASS(CGridGenSettings)));
+    // A record held already belongs to another grid: two grids would share their settings.
+    if (settings && settings->GetRefCount() > 0 && settings != m_settings.Get())
+        ar.ThrowException(CArchiveException::badIndex);
+    if (settings)
+        m_settings.Assign(settings);
     ReadPoint3D(ar, m_gridSize);
 }

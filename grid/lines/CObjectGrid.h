@@ -1,21 +1,25 @@
 // CObjectGrid: the local grid of a group that is a grid zone, and of the model root: the
-// zone's size (which is the group's size), its kind, the user's grid lines along its three
-// axes in the zone object's own frame, and the zone's box from the last preprocessing. The
-// solver grid of the zone is built from it and stores its editable lines back into it.
-//
-// The grid generation settings are not held yet: the zone kind, which belongs to them, is kept
-// in the grid itself and is therefore not stored in the archive or JSON forms.
+// zone's size (which is the group's size), its grid generation settings (which hold its zone
+// kind), the user's grid lines along its three axes in the zone object's own frame, and the
+// zone's box from the last preprocessing. The solver grid of the zone is built from it and
+// stores its editable lines back into it.
 #pragma once
+
+#include "grid/lines/CGridGenSettings.h"
 
 #include "model/IObjectGrid.h"
 
+#include "foundation/ObjRefHolder.h"
 #include "foundation/TPoint3D.h"
 
 #include "platform/CObject.h"
 
 #include <memory>
 
+class CGridNodesArray;
+class CGridPersistentData;
 class CObjectGridAxis;
+class CTransform;
 
 class CObjectGrid : public CObject, public IObjectGrid
 {
@@ -24,8 +28,9 @@ class CObjectGrid : public CObject, public IObjectGrid
 public:
     /// A grid without an owner, for reading.
     CObjectGrid();
-    /// A grid of the zone kind for the group. Its size is one tenth of the smallest extent of
-    /// the active document's model root, 0.05 without one; the bounds are zero.
+    /// A grid of the zone kind for the group (settings of an "HTC Grid Zone" for
+    /// GRID_ZONE_HTC). Its size is one tenth of the smallest extent of the active document's
+    /// model root, 0.05 without one; the bounds are zero.
     CObjectGrid(CGroupObj* owner, int kind);
     ~CObjectGrid() override;
     CObjectGrid(const CObjectGrid&) = delete;
@@ -39,11 +44,14 @@ public:
     TPoint3D GetGridSize() const override { return m_gridSize; }
     void SetGridSize(const TPoint3D& size) override;
     bool IsGridSizeValid(const TPoint3D& size) const override;
-    /// The lines of the three axes (new nodes), the size and the zone kind; not the bounds.
+    /// The lines of the three axes (new nodes), the size and the settings but for
+    /// IsDefaultMaxAspectRatio and MinGCSRecalc, which keep their values; not the bounds.
     void CopyFrom(const IObjectGrid& other) override;
 
-    bool HasZoneSettings() const override { return true; }
-    int GetZoneKind() const override { return m_nZoneKind; }
+    bool HasZoneSettings() const override { return static_cast<bool>(m_settings); }
+    /// The settings' GrdType.
+    int GetZoneKind() const override;
+    CGridGenSettings& GetSettings() const { return *m_settings; }
     TBox3D GetGridBox() const override { return TBox3D(m_boundsMin, m_boundsMax); }
     /// The zone's box, set by the preprocessing of the model.
     void SetBounds(const TBox3D& box);
@@ -51,13 +59,25 @@ public:
     /// Axis 0..2 (x, y, z of the zone object's frame).
     CObjectGridAxis& GetAxis(int index) const { return *m_axes[index]; }
 
+    /// The stored grid of an old project file: each axis's lines become its stored
+    /// coordinates, and the settings take the stored ones but IsDefaultMaxAspectRatio,
+    /// MinGCSRecalc, GenType and GrdType. Missing parts count as defaults and empty lists.
+    void ApplyPersistentData(CGridPersistentData& data);
+    /// Keeps the editable lines of a solver grid placed by `placement` (local to world):
+    /// each axis of this grid gets the lines of the solver axis its own axis lies along, in
+    /// the zone object's frame. A grid that is not `manual` keeps no lines.
+    void StoreSolverGridLines(bool manual, const CTransform& placement,
+                              const CGridNodesArray* const (&solverAxes)[3]);
+
     /// "GridBoundsMin", "GridBoundsMax", "AxesX", "AxesY", "AxesZ" (the axes by their type
-    /// alone) and "GridSize". Reading takes the bounds and the size.
+    /// alone), "pGridGenSettings" and "GridSize". Reading takes the bounds, the size and the
+    /// settings.
     bool FromJson(const nlohmann::json& value) override;
     void ToJson(nlohmann::json& value) const override;
 
     /// The owner (an object reference), the bounds (6 doubles), the three axes, the settings
-    /// (none yet: the null object) and the size (3 doubles). The stored schema is not asked.
+    /// and the size (3 doubles). The stored schema is not asked. A grid stored without
+    /// settings keeps its own.
     void Serialize(CArchive& ar) override;
 
 private:
@@ -66,6 +86,6 @@ private:
     std::unique_ptr<CObjectGridAxis> m_axes[3];
     TPoint3D m_boundsMin;
     TPoint3D m_boundsMax;
+    ObjRefHolder<CGridGenSettings> m_settings;
     TPoint3D m_gridSize;
-    int m_nZoneKind = GRID_ZONE;
 };

@@ -1,10 +1,14 @@
 // Object grids and the groups that carry them: the first size from the model root, the size
-// rules, the group's size, image, kind and box through its grid, copies, and the archive and
-// JSON forms (by hand-built bytes, round trips and damaged input).
+// rules, the group's size, image, kind and box through its grid, copies, the settings they
+// carry, the lines they keep of solver grids and old files, and the archive and JSON forms
+// (by hand-built bytes, round trips and damaged input).
 #include "grid/lines/CObjectGrid.h"
 
-#include "grid/lines/CObjectGridAxis.h"
 #include "grid/CObjectGridFactory.h"
+#include "grid/lines/CAnchorGridNode.h"
+#include "grid/lines/CGridNodesArray.h"
+#include "grid/lines/CGridPersistentData.h"
+#include "grid/lines/CObjectGridAxis.h"
 
 #include "tests/model/ModelTestSupport.h"
 
@@ -168,11 +172,21 @@ Bytes Points(std::initializer_list<double> values)
     return bytes;
 }
 
+/// The stored form of default grid generation settings (schema 11, everything isotropic).
+Bytes DefaultSettingsBytes()
+{
+    return Concat({NewClass(11, "CGridGenSettings"), Int32(1), Int32(1), Int32(1), Points({100}),
+                   Int32(1), Points({1e-6}), Int32(1), Int32(1), Points({1.2, 20, 0.5, 500}),
+                   Int32(1), Int32(1), Int32(0), Int32(1), Points({5}), Int32(1), Int32(1),
+                   Points({0.001})});
+}
+
 /// A group "Z" without children whose grid has size (1, 2, 3), bounds 0..1 and one x line at
-/// 0.5, then what follows the axes. Object indexes: 1 CGroupObj, 2 the group, 3 CNodeObj,
-/// 4 CObjectGrid, 5 the grid, 6 CObjectGridAxis, 7 the x axis, 8 CObjectGridNode, 9 the line,
-/// 10 the y axis, 11 the z axis.
-Bytes HandBuiltZone(const Bytes& yAxis)
+/// 0.5, the given y axis, the z axis, and the settings (by default the null object, as grids
+/// were once stored). Object indexes: 1 CGroupObj, 2 the group, 3 CNodeObj, 4 CObjectGrid,
+/// 5 the grid, 6 CObjectGridAxis, 7 the x axis, 8 CObjectGridNode, 9 the line, 10 the y axis,
+/// 11 the z axis.
+Bytes HandBuiltZone(const Bytes& yAxis, const Bytes& settings = Word(0))
 {
     return Concat({NewClass(2, "CGroupObj"),
                    NewClass(3, "CNodeObj"),
@@ -198,7 +212,7 @@ Bytes HandBuiltZone(const Bytes& yAxis)
                    Int32(2),
                    Word(5),
                    Int32(0),
-                   Word(0),
+                   settings,
                    Points({1, 2, 3})});
 }
 
@@ -210,7 +224,18 @@ TEST_F(CObjectGridTest, StoresTheHandBuiltForm)
     grid->SetBounds(TBox3D({0, 0, 0}, {1, 1, 1}));
     grid->GetAxis(0).AddLine(0.5);
     const Bytes yAxis = Concat({Word(0x8006), Int32(1), Word(5), Int32(0)});
-    EXPECT_EQ(StoreObject(zone.Get()), HandBuiltZone(yAxis));
+    EXPECT_EQ(StoreObject(zone.Get()), HandBuiltZone(yAxis, DefaultSettingsBytes()));
+
+    // Read back, and from the form without settings, which keeps a grid's own defaults.
+    for (const bool withSettings : {true, false})
+    {
+        const ObjRefHolder<CGroupObj> read = LoadObject<CGroupObj>(
+            HandBuiltZone(yAxis, withSettings ? DefaultSettingsBytes() : Word(0)));
+        const CObjectGrid& grid = GridOf(read.Get());
+        EXPECT_TRUE(grid.GetSettings().HasSameValues(CGridGenSettings()));
+        EXPECT_EQ(grid.GetAxis(0).GetLines(), std::vector<double>({0.5}));
+        EXPECT_TRUE(grid.GetGridSize() == TPoint3D({1, 2, 3}));
+    }
 }
 
 TEST_F(CObjectGridTest, RefusesAxesAndLinesThatBelongElsewhere)
@@ -269,7 +294,8 @@ TEST_F(CObjectGridTest, JsonFormAndBack)
     EXPECT_EQ(grid["GridSize"], json({1.0, 2.0, 3.0}));
     for (const char* axis : {"AxesX", "AxesY", "AxesZ"})
         EXPECT_EQ(grid[axis], json({{"Type", "CObjectGridAxis"}})) << axis;
-    EXPECT_FALSE(grid.contains("pGridGenSettings"));
+    EXPECT_EQ(grid["pGridGenSettings"]["Type"], "CGridGenSettings");
+    EXPECT_EQ(grid["pGridGenSettings"]["GrdType"], 1);
 
     CGroupObj read;
     read.FromJson(json::parse(value.dump()));
@@ -278,6 +304,8 @@ TEST_F(CObjectGridTest, JsonFormAndBack)
     EXPECT_EQ(read.GetObjectGrid()->GetOwner(), &read);
     EXPECT_TRUE(read.GetSize() == TPoint3D({1, 2, 3}));
     EXPECT_TRUE(read.GetObjectGrid()->GetGridBox() == TBox3D({-1, -2, -3}, {4, 5, 6}));
+    EXPECT_EQ(read.GetObjectGrid()->GetZoneKind(), GRID_ZONE_HTC) << "JSON keeps the kind";
+    EXPECT_TRUE(GridOf(&read).GetSettings().HasSameValues(GridOf(zone.Get()).GetSettings()));
 
     // Mistyped elements keep their values; a grid of another type is not taken.
     CObjectGrid kept(nullptr, GRID_ZONE);
@@ -287,5 +315,152 @@ TEST_F(CObjectGridTest, JsonFormAndBack)
     CGroupObj noGrid;
     noGrid.FromJson({{"pGrid", {{"Type", "CNodeObj"}}}});
     EXPECT_EQ(noGrid.GetObjectGrid(), nullptr);
+}
+
+TEST_F(CObjectGridTest, SettingsTravelWithTheGrid)
+{
+    const ObjRefHolder<CGroupObj> zone = MakeZone();
+    CGridGenSettings& settings = GridOf(zone.Get()).GetSettings();
+    EXPECT_EQ(settings.GrdType, 1);
+    settings.MaxStretchRatio = 3.5;
+    settings.NodesDistrib.Isotropic = 0;
+    settings.NodesDistrib.Data[2].CellSize = 44;
+    settings.MinGCSRecalc = 0;
+    settings.IsDefaultMaxAspectRatio = 0;
+
+    // A copy takes all but the recalculation flag and the aspect-ratio default.
+    const ObjRefHolder<CNodeObj> copy(zone->Clone());
+    CGridGenSettings expected;
+    expected = settings;
+    expected.MinGCSRecalc = 1;
+    expected.IsDefaultMaxAspectRatio = 1;
+    EXPECT_TRUE(GridOf(copy.Get()).GetSettings().HasSameValues(expected));
+    EXPECT_NE(&GridOf(copy.Get()).GetSettings(), &settings);
+
+    // The archive keeps every field but the zone kind, which comes back a plain zone.
+    const ObjRefHolder<CGroupObj> read = LoadObject<CGroupObj>(StoreObject(zone.Get()));
+    expected = settings;
+    expected.GrdType = 0;
+    EXPECT_TRUE(GridOf(read.Get()).GetSettings().HasSameValues(expected));
+    EXPECT_EQ(read->GetObjectGrid()->GetZoneKind(), GRID_ZONE);
+}
+
+TEST_F(CObjectGridTest, RefusesSettingsHeldByAnotherGrid)
+{
+    // Outer holds a zone whose grid is object 6 and whose settings are object 12 (5 and 11
+    // their classes, 7 the axis class, 8 to 10 the axes). Outer's own grid, stored where its
+    // null grid tag was, refers to the zone's settings.
+    const ObjRefHolder<CGroupObj> outer(MakeNode<CGroupObj>("Outer"));
+    const ObjRefHolder<CGroupObj> zone(MakeNode<CGroupObj>("Zone"));
+    CreateObjectGrid(zone.Get(), GRID_ZONE);
+    outer->AddChild(zone.Get());
+    Bytes bytes = StoreObject(outer.Get());
+    ASSERT_EQ(bytes.back(), 0);
+    ASSERT_EQ(bytes[bytes.size() - 2], 0);
+    bytes.resize(bytes.size() - 2);
+    Bytes ownGrid = Concat({Word(0x8005), Word(2), Points({0, 0, 0, 1, 1, 1})});
+    for (int axis = 0; axis < 3; ++axis)
+        ownGrid = Concat({ownGrid, Word(0x8007), Int32(axis), Word(13), Int32(0)});
+    const auto withSettings = [&](const Bytes& settings) {
+        return Concat({bytes, ownGrid, settings, Points({1, 1, 1})});
+    };
+
+    const ObjRefHolder<CGroupObj> fine = LoadObject<CGroupObj>(withSettings(Word(0)));
+    ASSERT_NE(fine->GetObjectGrid(), nullptr) << "the form itself reads";
+    EXPECT_EQ(LoadFailureCause<CGroupObj>(withSettings(Word(12))), CArchiveException::badIndex);
+}
+
+TEST_F(CObjectGridTest, StoresTheEditableLinesOfItsSolverGridInItsOwnFrame)
+{
+    // The zone lies rotated a quarter turn about z: its local x along world y, its local y
+    // along world -x, and placed at (10, 20, 0).
+    CTransform placement;
+    TAxesOrientation orientation;
+    orientation.entry[0] = {1, -1};
+    orientation.entry[1] = {0, 1};
+    placement.SetOrientation(orientation);
+    placement.SetTranslation({10, 20, 0});
+
+    CGridNodesArray x(nullptr, 0), y(nullptr, 1), z(nullptr, 2);
+    x.InsertAt(0, std::make_unique<CEditableGridNode>(5));
+    x.InsertAt(1, std::make_unique<CFixedGridNode>(6));
+    y.InsertAt(0, std::make_unique<CEditableGridNode>(21));
+    y.InsertAt(1, std::make_unique<CAnchorGridNode>(22));
+    y.InsertAt(2, std::make_unique<CEditableGridNode>(23));
+    z.InsertAt(0, std::make_unique<CEditableGridNode>(-1));
+    const CGridNodesArray* const axes[3] = {&x, &y, &z};
+
+    CObjectGrid grid(nullptr, GRID_ZONE);
+    grid.GetAxis(0).AddLine(99);
+    grid.StoreSolverGridLines(true, placement, axes);
+    EXPECT_EQ(grid.GetAxis(0).GetLines(), std::vector<double>({1, 3})) << "from world y";
+    EXPECT_EQ(grid.GetAxis(1).GetLines(), std::vector<double>({5})) << "from world x";
+    EXPECT_EQ(grid.GetAxis(2).GetLines(), std::vector<double>({-1}));
+
+    // An automatic grid keeps no lines.
+    grid.StoreSolverGridLines(false, placement, axes);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(grid.GetAxis(i).GetLineCount(), 0) << i;
+}
+
+TEST_F(CObjectGridTest, AppliesTheStoredGridOfAnOldFile)
+{
+    CObjectGrid grid(nullptr, GRID_ZONE_HTC);
+    grid.GetAxis(1).AddLine(42);
+    CGridGenSettings& own = grid.GetSettings();
+    own.MinGCSRecalc = 0;
+    own.IsDefaultMaxAspectRatio = 0;
+    own.GenType = 2;
+
+    CGridPersistentData data;
+    data.SetFromLines({0.5, 1.5}, {}, {2});
+    CGridGenSettings& stored = data.GetSettings();
+    stored.MaxStretchRatio = 3;
+    stored.IsDefaultMaxStretchRatio = 0;
+    stored.MaxAspectRatio = 40;
+    stored.MinCellsInChannels = 2;
+    stored.MinCellsInSolids = 3;
+    stored.NodesDistrib.Isotropic = 0;
+    stored.NodesDistrib.Data[1].CellSize = 33;
+    stored.ATolerance = {{1e-5, 2e-5, 3e-5}, 0};
+    stored.ETolerance = {{0.01, 0.01, 0.01}, 1};
+    stored.PreserveChannels = 0;
+    stored.MinGCSRecalc = 1;
+    stored.IsDefaultMaxAspectRatio = 1;
+    stored.GenType = 0;
+    grid.ApplyPersistentData(data);
+
+    EXPECT_EQ(grid.GetAxis(0).GetLines(), std::vector<double>({0.5, 1.5}));
+    EXPECT_EQ(grid.GetAxis(1).GetLineCount(), 0);
+    EXPECT_EQ(grid.GetAxis(2).GetLines(), std::vector<double>({2}));
+    CGridGenSettings expected;
+    expected = stored;
+    expected.MinGCSRecalc = 0;
+    expected.IsDefaultMaxAspectRatio = 0;
+    expected.GenType = 2;
+    expected.GrdType = 1;
+    EXPECT_TRUE(grid.GetSettings().HasSameValues(expected));
+    EXPECT_EQ(expected.AutomaticGrid, 0);
+
+    // A record without settings or lines applies defaults and empty lists.
+    CGridPersistentData empty;
+    grid.ApplyPersistentData(empty);
+    EXPECT_EQ(grid.GetAxis(0).GetLineCount(), 0);
+    EXPECT_EQ(grid.GetSettings().AutomaticGrid, 1);
+    EXPECT_EQ(grid.GetSettings().MaxAspectRatio, 100);
+
+    // Through the model root, which gets a grid when it has none.
+    const ObjRefHolder<CGroupObj> root(new CGroupObj);
+    EXPECT_TRUE(ApplyGridPersistentData(*root, data));
+    ASSERT_NE(root->GetObjectGrid(), nullptr);
+    EXPECT_EQ(GridOf(root.Get()).GetAxis(0).GetLines(), std::vector<double>({0.5, 1.5}));
+    EXPECT_EQ(GridOf(root.Get()).GetSettings().AutomaticGrid, 0);
+}
+
+TEST(CObjectGridNoFactoryTest, OldGridNeedsTheGridLibrary)
+{
+    const ObjRefHolder<CGroupObj> root(new CGroupObj);
+    CGridPersistentData data;
+    EXPECT_FALSE(ApplyGridPersistentData(*root, data));
 }
 } // namespace
