@@ -75,8 +75,10 @@ bool TMeshFace::IsCrossedBy(const TMeshVertex* p, const TMeshVertex* q) const
         std::swap(h, l);
         std::swap(dq, dp);
     }
-    return dq >= 0 && dp <= 0 && Orient3DPerturbed(a, h, c, l) >= 0 &&
-           Orient3DPerturbed(a, b, h, l) >= 0 && Orient3DPerturbed(b, c, h, l) >= 0;
+    // Every test is +1 or -1 for finite points that are not corners of the triangle; a 0
+    // (a coordinate that is no number, or p or q a corner) decides nothing and crosses nothing.
+    return dq > 0 && dp < 0 && Orient3DPerturbed(a, h, c, l) > 0 &&
+           Orient3DPerturbed(a, b, h, l) > 0 && Orient3DPerturbed(b, c, h, l) > 0;
 }
 
 void TMeshFace::ForgetEdge(const TMeshEdge* edge)

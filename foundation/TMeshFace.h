@@ -37,7 +37,9 @@ public:
     /// through an edge or a corner crosses the triangles that meet there as often as a slightly
     /// moved segment would (once where the surface is crossed, where p and q are not corners of
     /// the mesh). False when a vertex is missing and for a triangle with a repeated corner,
-    /// which has no area under any perturbation.
+    /// which has no area under any perturbation; false too when p or q is a corner of the
+    /// triangle or a coordinate is not a finite number, where the perturbed tests decide
+    /// nothing.
     bool IsCrossedBy(const TMeshVertex* p, const TMeshVertex* q) const;
 
 private:

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 TEST(TMeshFaceTest, CornersComeFromTheFirstEdgeAndTheFirstOtherEnd)
@@ -112,6 +113,32 @@ TEST(TMeshFaceTest, SegmentsThroughTheTriangleAndPastIt)
     set.AddFace(repeated);
     ASSERT_EQ(repeated->GetCorner(2), a);
     EXPECT_FALSE(repeated->IsCrossedBy(&below, &above));
+}
+
+TEST(TMeshFaceTest, NoNumberAndASegmentFromACornerCrossNothing)
+{
+    // Where a coordinate is no number the orientation tests give 0; the segment along x
+    // passes the edge ab on its inner side, which alone used to make it a crossing.
+    TTriMesh set;
+    auto* a = new TMeshVertex(3, 0.1, 0.9);
+    auto* b = new TMeshVertex(3, 0.9, 0.9);
+    auto* c = new TMeshVertex(std::numeric_limits<double>::quiet_NaN(), 0.5, 0.1);
+    auto* face = new TMeshFace(new TMeshEdge(a, b), new TMeshEdge(b, c), new TMeshEdge(c, a));
+    set.AddFace(face);
+    const TMeshVertex p(0, 0.5, 0.5), q(4, 0.5, 0.5);
+    EXPECT_FALSE(face->IsCrossedBy(&p, &q));
+    EXPECT_FALSE(face->IsCrossedBy(&q, &p));
+
+    // A segment that starts at a corner of the triangle: no perturbation parts the two.
+    auto* d = new TMeshVertex(0, 0, 0);
+    auto* e = new TMeshVertex(1, 0, 0);
+    auto* f = new TMeshVertex(0, 1, 0);
+    auto* flat = new TMeshFace(new TMeshEdge(d, e), new TMeshEdge(e, f), new TMeshEdge(f, d));
+    set.AddFace(flat);
+    const TMeshVertex above(0, 0, 1), below(0.25, 0.25, -1);
+    EXPECT_FALSE(flat->IsCrossedBy(d, &above));
+    EXPECT_FALSE(flat->IsCrossedBy(&below, d));
+    EXPECT_TRUE(flat->IsCrossedBy(&below, &above));
 }
 
 TEST(TMeshFaceTest, ASegmentThroughSharedEdgesAndCornersOfCoplanarTrianglesCrossesOne)
