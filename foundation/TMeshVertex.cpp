@@ -24,6 +24,75 @@ int CompareSign(double a, double b)
 {
     return (a > b) - (a < b);
 }
+
+/// The sign of the perturbed determinant where the plain one is exactly 0.
+int PerturbedSignOfTie(const TRankedPoint& a, const TRankedPoint& b, const TRankedPoint& c,
+                       const TRankedPoint& d)
+{
+    // Sort by serial number, counting exchanges: the determinant of the sorted rows is the
+    // original one times the permutation's sign.
+    const TRankedPoint* q[4] = {&a, &b, &c, &d};
+    int sign = 1;
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        for (int i = 0; i < 3 - pass; ++i)
+        {
+            if (q[i]->serial > q[i + 1]->serial)
+            {
+                std::swap(q[i], q[i + 1]);
+                sign = -sign;
+            }
+        }
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        if (q[i]->serial == q[i + 1]->serial)
+            return 0;
+    }
+
+    // The perturbed determinant is a polynomial in the perturbation; its terms are taken from
+    // the largest down (q0.z, q0.y, q0.x, then products with q1.z, ...), each coefficient being
+    // a signed minor of the unperturbed rows. The first that does not vanish decides.
+    const TPoint3D& p0 = q[0]->point;
+    const TPoint3D& p1 = q[1]->point;
+    const TPoint3D& p2 = q[2]->point;
+    const TPoint3D& p3 = q[3]->point;
+    const auto xy = [](const TPoint3D& u, const TPoint3D& v, const TPoint3D& w)
+    { return Orient2D(u.x, u.y, v.x, v.y, w.x, w.y); };
+    const auto xz = [](const TPoint3D& u, const TPoint3D& v, const TPoint3D& w)
+    { return Orient2D(u.x, u.z, v.x, v.z, w.x, w.z); };
+    const auto yz = [](const TPoint3D& u, const TPoint3D& v, const TPoint3D& w)
+    { return Orient2D(u.y, u.z, v.y, v.z, w.y, w.z); };
+
+    int term = SignOf(xy(p1, p2, p3));
+    if (term == 0)
+        term = -SignOf(xz(p1, p2, p3));
+    if (term == 0)
+        term = SignOf(yz(p1, p2, p3));
+    if (term == 0)
+        term = -SignOf(xy(p0, p2, p3));
+    if (term == 0)
+        term = CompareSign(p2.x, p3.x);
+    if (term == 0)
+        term = -CompareSign(p2.y, p3.y);
+    if (term == 0)
+        term = SignOf(xz(p0, p2, p3));
+    if (term == 0)
+        term = CompareSign(p2.z, p3.z);
+    if (term == 0)
+        term = -SignOf(yz(p0, p2, p3));
+    if (term == 0)
+        term = SignOf(xy(p0, p1, p3));
+    if (term == 0)
+        term = -CompareSign(p1.x, p3.x);
+    if (term == 0)
+        term = CompareSign(p1.y, p3.y);
+    if (term == 0)
+        term = CompareSign(p0.x, p3.x);
+    if (term == 0)
+        term = 1;
+    return sign * term;
+}
 } // namespace
 
 TMeshVertex::TMeshVertex() : TMeshVertex(TPoint3D{})
@@ -96,68 +165,17 @@ int Orient3DPerturbed(const TMeshVertex* a, const TMeshVertex* b, const TMeshVer
     const double det = Orient3D(a->GetPoint(), b->GetPoint(), c->GetPoint(), d->GetPoint());
     if (det != 0.0)
         return std::isnan(det) ? 0 : SignOf(det);
+    // Only the tie needs the serial numbers beside the points.
+    return PerturbedSignOfTie(
+        TRankedPoint{a->GetPoint(), a->GetSerial()}, TRankedPoint{b->GetPoint(), b->GetSerial()},
+        TRankedPoint{c->GetPoint(), c->GetSerial()}, TRankedPoint{d->GetPoint(), d->GetSerial()});
+}
 
-    // Sort by serial number, counting exchanges: the determinant of the sorted rows is the
-    // original one times the permutation's sign.
-    const TMeshVertex* q[4] = {a, b, c, d};
-    int sign = 1;
-    for (int pass = 0; pass < 3; ++pass)
-    {
-        for (int i = 0; i < 3 - pass; ++i)
-        {
-            if (q[i]->GetSerial() > q[i + 1]->GetSerial())
-            {
-                std::swap(q[i], q[i + 1]);
-                sign = -sign;
-            }
-        }
-    }
-    for (int i = 0; i < 3; ++i)
-    {
-        if (q[i]->GetSerial() == q[i + 1]->GetSerial())
-            return 0;
-    }
-
-    // The perturbed determinant is a polynomial in the perturbation; its terms are taken from
-    // the largest down (q0.z, q0.y, q0.x, then products with q1.z, ...), each coefficient being
-    // a signed minor of the unperturbed rows. The first that does not vanish decides.
-    const TPoint3D& p0 = q[0]->GetPoint();
-    const TPoint3D& p1 = q[1]->GetPoint();
-    const TPoint3D& p2 = q[2]->GetPoint();
-    const TPoint3D& p3 = q[3]->GetPoint();
-    const auto xy = [](const TPoint3D& u, const TPoint3D& v, const TPoint3D& w)
-    { return Orient2D(u.x, u.y, v.x, v.y, w.x, w.y); };
-    const auto xz = [](const TPoint3D& u, const TPoint3D& v, const TPoint3D& w)
-    { return Orient2D(u.x, u.z, v.x, v.z, w.x, w.z); };
-    const auto yz = [](const TPoint3D& u, const TPoint3D& v, const TPoint3D& w)
-    { return Orient2D(u.y, u.z, v.y, v.z, w.y, w.z); };
-
-    int term = SignOf(xy(p1, p2, p3));
-    if (term == 0)
-        term = -SignOf(xz(p1, p2, p3));
-    if (term == 0)
-        term = SignOf(yz(p1, p2, p3));
-    if (term == 0)
-        term = -SignOf(xy(p0, p2, p3));
-    if (term == 0)
-        term = CompareSign(p2.x, p3.x);
-    if (term == 0)
-        term = -CompareSign(p2.y, p3.y);
-    if (term == 0)
-        term = SignOf(xz(p0, p2, p3));
-    if (term == 0)
-        term = CompareSign(p2.z, p3.z);
-    if (term == 0)
-        term = -SignOf(yz(p0, p2, p3));
-    if (term == 0)
-        term = SignOf(xy(p0, p1, p3));
-    if (term == 0)
-        term = -CompareSign(p1.x, p3.x);
-    if (term == 0)
-        term = CompareSign(p1.y, p3.y);
-    if (term == 0)
-        term = CompareSign(p0.x, p3.x);
-    if (term == 0)
-        term = 1;
-    return sign * term;
+int Orient3DPerturbed(const TRankedPoint& a, const TRankedPoint& b, const TRankedPoint& c,
+                      const TRankedPoint& d)
+{
+    const double det = Orient3D(a.point, b.point, c.point, d.point);
+    if (det != 0.0)
+        return std::isnan(det) ? 0 : SignOf(det);
+    return PerturbedSignOfTie(a, b, c, d);
 }

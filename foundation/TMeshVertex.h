@@ -68,3 +68,16 @@ double Orient3DOfVertices(const TMeshVertex* d, const TMeshVertex* a, const TMes
 /// perturbation separates a point from itself), or for a non-finite coordinate.
 int Orient3DPerturbed(const TMeshVertex* a, const TMeshVertex* b, const TMeshVertex* c,
                       const TMeshVertex* d);
+
+/// A copy of a vertex's point and serial number, for structures that keep the corners of
+/// their triangles next to each other instead of reaching them through the vertices.
+struct TRankedPoint
+{
+    TPoint3D point;
+    std::uint64_t serial = 0;
+};
+
+/// Orient3DPerturbed of four ranked points, the same sign the vertices they copy give; 0 when
+/// two of them share a serial number or for a non-finite coordinate.
+int Orient3DPerturbed(const TRankedPoint& a, const TRankedPoint& b, const TRankedPoint& c,
+                      const TRankedPoint& d);

@@ -166,6 +166,13 @@ TEST(TMeshVertexTest, PerturbedOrientationMatchesTheExpandedPerturbedDeterminant
             ASSERT_NE(expected, 0);
             ASSERT_EQ(Orient3DPerturbed(v[0], v[1], v[2], v[3]), expected)
                 << "round " << round << ", trial " << trial;
+            // Copies of the vertices rank as the vertices do.
+            const auto ranked = [](const TMeshVertex* u) {
+                return TRankedPoint{u->GetPoint(), u->GetSerial()};
+            };
+            ASSERT_EQ(Orient3DPerturbed(ranked(v[0]), ranked(v[1]), ranked(v[2]), ranked(v[3])),
+                      expected)
+                << "round " << round << ", trial " << trial;
         }
     }
 }
