@@ -124,15 +124,29 @@ bool PointInMesh(const TMeshBoxNode* root, const TMeshVertex* p, bool invert)
     const TMeshVertex query(point, 0);
     const TMeshVertex far(TPoint3D{farX, point.y, point.z}, 1);
 
-    int crossings = 0;
-    for (std::unique_ptr<TMeshBoxCell> cell = CollectCandidates(root, &query); cell;
-         cell = std::move(cell->next))
+    // The candidates of CollectCandidates, visited where they are found instead of chained:
+    // only their number of crossings counts, not their order. The stack is this thread's
+    // and keeps its room from query to query, so a query allocates nothing once it has grown.
+    thread_local std::vector<const TMeshBoxNode*> pending;
+    pending.assign(1, root);
+    bool inside = false;
+    while (!pending.empty())
     {
-        const TMeshFace* face = cell->record ? cell->record->face : nullptr;
-        if (face && face->IsCrossedBy(&query, &far))
-            ++crossings;
+        const TMeshBoxNode* current = pending.back();
+        pending.pop_back();
+        if (!current->GetBox().IsReachableFrom(query))
+            continue;
+        if (!current->GetFirstChild())
+        {
+            const TMeshFace* face = current->GetBox().face;
+            inside ^= face && face->IsCrossedBy(&query, &far);
+            continue;
+        }
+        for (const TMeshBoxNode* child = current->GetFirstChild(); child;
+             child = child->GetNextSibling())
+            pending.push_back(child);
     }
-    return (crossings % 2 == 1) != invert;
+    return inside != invert;
 }
 
 void DumpBoxTree(std::FILE* file, const TMeshBoxNode* node)

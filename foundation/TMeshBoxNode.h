@@ -59,6 +59,8 @@ std::unique_ptr<TMeshBoxCell> CollectCandidates(const TMeshBoxNode* node, const 
 /// by an infinitely small step along +z, then +y, then +x: on an axis-aligned box, the faces
 /// at the minimum belong to the body and those at the maximum do not, so bodies that share a
 /// face never both claim its points. A point with a non-finite coordinate lies outside.
+/// Allocates nothing once this thread's search stack has grown to the tree's size; for many
+/// queries on one mesh, TMeshBoxTree gives the same answers faster.
 bool PointInMesh(const TMeshBoxNode* root, const TMeshVertex* p, bool invert);
 
 /// Diagnostic listing of a tree, one line per node in depth-first order, indented two spaces
