@@ -6,13 +6,17 @@
 
 #include "foundation/TAxesOrientation.h"
 #include "foundation/TMeshBoxNode.h"
+#include "foundation/TMeshBoxTree.h"
 #include "foundation/TMeshEdge.h"
 #include "foundation/TMeshFace.h"
 #include "foundation/TMeshVertex.h"
 #include "foundation/TTriMesh.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -212,6 +216,7 @@ public:
             mesh.AddFace(new TMeshFace(e[0], e[1], e[2]));
         }
         tree = mesh.BuildBoxTree();
+        flat = std::make_unique<TMeshBoxTree>(mesh);
     }
 
     bool Inside(const TPoint3D& p, bool invert = false) const
@@ -220,17 +225,53 @@ public:
         return PointInMesh(tree.get(), &v, invert);
     }
 
+    /// The inside test of one of the two trees, as a function of the point and `invert`.
+    using Answers = std::function<bool(const TPoint3D&, bool)>;
+    Answers PointInMeshAnswers() const
+    {
+        return [this](const TPoint3D& p, bool invert) { return Inside(p, invert); };
+    }
+    Answers FlatTreeAnswers() const
+    {
+        return [this](const TPoint3D& p, bool invert) { return flat->Contains(p, invert); };
+    }
+
     static TMeshEdge* Edge(TMeshVertex* a, TMeshVertex* b)
     {
         TMeshEdge* edge = a->FindEdgeTo(b);
         return edge ? edge : new TMeshEdge(a, b);
     }
 
-    // The set owns the mesh; the tree goes first, as it points at the faces.
+    // The set owns the mesh; the tree goes first, as it points at the faces. The flat tree
+    // holds copies.
     TTriMesh mesh;
     std::unique_ptr<TMeshBoxNode> tree;
+    std::unique_ptr<TMeshBoxTree> flat;
     std::vector<TMeshVertex*> vertices;
 };
+
+inline std::string Text(const TPoint3D& p)
+{
+    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) +
+           ")";
+}
+
+/// Counts (and reports the first few of) the test points that `inside` decides wrongly, with
+/// and without `invert`.
+inline int CountWrongAnswers(const MeshShape& shape, const BuiltMesh::Answers& inside)
+{
+    int wrong = 0;
+    for (const TPoint3D& p : shape.TestPoints())
+    {
+        const bool expected = shape.Contains(p);
+        if (inside(p, false) != expected || inside(p, true) == expected)
+        {
+            if (++wrong <= 5)
+                ADD_FAILURE() << Text(p) << " should be " << (expected ? "inside" : "outside");
+        }
+    }
+    return wrong;
+}
 
 inline MeshShape UnitCube()
 {

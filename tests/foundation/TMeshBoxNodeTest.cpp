@@ -41,28 +41,6 @@ void Leaves(const TMeshBoxNode& node, std::vector<const TMeshBoxNode*>& out)
     for (const TMeshBoxNode* child : Children(node))
         Leaves(*child, out);
 }
-
-std::string Text(const TPoint3D& p)
-{
-    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) +
-           ")";
-}
-
-/// Counts (and reports the first few of) the test points the mesh decides wrongly.
-int CountWrongAnswers(const MeshShape& shape, const BuiltMesh& built)
-{
-    int wrong = 0;
-    for (const TPoint3D& p : shape.TestPoints())
-    {
-        const bool expected = shape.Contains(p);
-        if (built.Inside(p) != expected || built.Inside(p, true) == expected)
-        {
-            if (++wrong <= 5)
-                ADD_FAILURE() << Text(p) << " should be " << (expected ? "inside" : "outside");
-        }
-    }
-    return wrong;
-}
 } // namespace
 
 TEST(TMeshBoxNodeTest, AttachedChildrenComeFirstAndGoWithTheirParent)
@@ -193,7 +171,7 @@ TEST(TMeshBoxNodeTest, EveryTestShapeInEveryOrientationAndVertexOrder)
             const MeshShape shape = base.Transformed(orientations[i], shift);
             SCOPED_TRACE(base.name + ", orientation " + Describe(orientations[i]));
             const BuiltMesh built(shape, static_cast<unsigned>(i));
-            EXPECT_EQ(CountWrongAnswers(shape, built), 0);
+            EXPECT_EQ(CountWrongAnswers(shape, built.PointInMeshAnswers()), 0);
         }
     }
 }
@@ -215,7 +193,7 @@ TEST(TMeshBoxNodeTest, FarPointLiesBeyondBoxesEndingAtOrBelowZero)
         shape.solids = {{{b.x0, 0, 0}, {b.x1, side, side}}};
         shape.step = side / 4;
         const BuiltMesh built(shape);
-        EXPECT_EQ(CountWrongAnswers(shape, built), 0);
+        EXPECT_EQ(CountWrongAnswers(shape, built.PointInMeshAnswers()), 0);
     }
 }
 
