@@ -160,8 +160,8 @@ TMeshBoxTree::TMeshBoxTree(const TTriMesh& mesh)
     {
         const TCorners& t = corners[item.index];
         m_corners.push_back(t);
-        m_shadows.push_back(
-            {t.a.point.y, t.a.point.z, t.b.point.y, t.b.point.z, t.c.point.y, t.c.point.z});
+        m_shadows.push_back({t.a.point.y, t.a.point.z, t.b.point.y, t.b.point.z, t.c.point.y,
+                             t.c.point.z, t.a.point.x, t.b.point.x, t.c.point.x});
     }
 }
 
@@ -193,6 +193,7 @@ bool TMeshBoxTree::IsCrossed(std::uint32_t triangle, const TRankedPoint& p,
     if (cb != 0 && ((ac != 0 && cb != ac) || (ba != 0 && cb != ba)))
         return false;
 
+    // The full corners, with their serial numbers, are read only where a test gives 0.
     const TCorners& t = m_corners[triangle];
     if (ac == 0)
         ac = Orient3DPerturbed(t.a, p, t.c, far);
@@ -204,8 +205,13 @@ bool TMeshBoxTree::IsCrossed(std::uint32_t triangle, const TRankedPoint& p,
         return false;
     // The ray passes inside the triangle's shadow, on the side `ac` tells: it crosses the
     // triangle when p lies on one side of its plane and f on the other, in that sense.
-    return Orient3DPerturbed(t.a, t.b, t.c, far) == ac &&
-           Orient3DPerturbed(t.a, t.b, t.c, p) == -ac;
+    const TPoint3D a{s.ax, s.ay, s.az}, b{s.bx, s.by, s.bz}, c{s.cx, s.cy, s.cz};
+    const auto side = [&](const TRankedPoint& q)
+    {
+        const double det = Orient3D(a, b, c, q.point);
+        return det != 0.0 ? SignOf(det) : Orient3DPerturbed(t.a, t.b, t.c, q);
+    };
+    return side(far) == ac && side(p) == -ac;
 }
 
 bool TMeshBoxTree::Contains(const TPoint3D& p, bool invert) const

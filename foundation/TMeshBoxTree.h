@@ -48,7 +48,7 @@ public:
     static constexpr int kMedianDepth = 64;
     static constexpr int kMaxDepth = kMedianDepth + 34;
     /// Most triangles a leaf holds.
-    static constexpr int kLeafSize = 2;
+    static constexpr int kLeafSize = 4;
 
 private:
     /// The parts of a box that a ray in +x can miss (the minimum x never stops it), rounded
@@ -68,11 +68,12 @@ private:
     {
         TNode child[2];
     };
-    /// The y and z coordinates of the corners a, b, c, the only ones the ray's edge tests
-    /// read; kept apart from the full corners so that a rejected triangle costs little.
+    /// The corners a, b, c without their serial numbers, which only the perturbed tests of
+    /// degenerate cases read; the edge tests read only y and z.
     struct TShadow
     {
         double ay, az, by, bz, cy, cz;
+        double ax, bx, cx;
     };
     struct TCorners
     {

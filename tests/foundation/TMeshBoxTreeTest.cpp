@@ -225,6 +225,33 @@ TEST(TMeshBoxTreeTest, NoFacesOrOnlyFacesThatCrossNothingContainNothing)
     }
 }
 
+TEST(TMeshBoxTreeTest, TreesOfOneToAFewFacesCountEveryCrossing)
+{
+    // Open surfaces of 1 to 9 parallel triangles at x = 0, 1, ...: a ray from before all of
+    // them crosses each one, so the answer flips with every face; the root is a leaf up to
+    // kLeafSize faces.
+    for (int count = 1; count <= 9; ++count)
+    {
+        SCOPED_TRACE(std::to_string(count) + " faces");
+        MeshShape shape;
+        for (int i = 0; i < count; ++i)
+            shape.Triangle({double(i), 0, 0}, {double(i), 2, 0}, {double(i), 0, 2});
+        const BuiltMesh built(shape);
+        EXPECT_EQ(built.flat->GetTriangleCount(), count);
+        for (int i = 0; i <= count; ++i)
+        {
+            for (const TPoint3D& p : {TPoint3D{i - 0.5, 0.5, 0.5}, TPoint3D{i - 0.5, 1.5, 1.5},
+                                      TPoint3D{i - 1.0, 0.5, 0.5}, TPoint3D{i - 1.0, 1, 1}})
+            {
+                SCOPED_TRACE(Text(p));
+                EXPECT_EQ(built.flat->Contains(p), built.Inside(p));
+            }
+            // Inside the triangles' shadow, count - i faces lie ahead.
+            EXPECT_EQ(built.flat->Contains({i - 0.5, 0.5, 0.5}), (count - i) % 2 == 1);
+        }
+    }
+}
+
 TEST(TMeshBoxTreeTest, AFaceAtNoNumberChangesNoAnswer)
 {
     // A stray triangle beyond the cube with one coordinate that is no number, across the rays
