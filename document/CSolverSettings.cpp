@@ -25,6 +25,72 @@ namespace
 {
 constexpr int kPlotVarDefaults[8] = {1, 1, 0, 0, 1, 0, 0, 0};
 
+// The plane lists share one count line and the cell and face variables one flag line.
+constexpr TSolverInputKey kTaskFileKeys[] = {
+    {"nTemporalMode", {"Steady"}},
+    {"nConvectionMode", {"ConvectionMode"}},
+    {"nStopCriterion", {"StopCriterion"}},
+    {"fStopPrecision", {"StopAtPrecision"}},
+    {"fStopMaxTemperature", {"StopAtMaxTemperature"}},
+    {"depTimeStep", {"TStep.numPoints", "TStep.Time", "TStep.TimeStep"}},
+    {"nMaxIterations", {"MIter"}},
+    {"fConvergPrec", {"ConvergPrec"}},
+    {"fTimeInterval", {"TimeInterval"}},
+    {"bResetTimeHistory", {"ResetTimeHist"}},
+    {"nCheckMethod", {"CheckMethod"}},
+    {"bSecondOrder", {"Second"}},
+    {"bProject", {"Project"}},
+    {"fBMult", {"B_mult"}},
+    {"fVScale", {"V_scale"}},
+    {"fFanUrelax", {"A_dpdt"}},
+    {"fIntIterPrec", {"IntIterPrec"}},
+    {"fHeatSrcUrelax", {"Damper HSRC"}},
+    {"bLocalTimeStepping", {"TauLocal"}},
+    {"fCourantNumber", {"CurNum_0", "CurNum_1"}},
+    {"bAutoHeatScale", {"Auto_HT_Scale"}},
+    {"fHeatBlockIterMult", {"MIterHeatBlk", "Time_mult"}},
+    {"fHeatPrec", {"Prec_heat"}},
+    {"fRefTempForHTC", {"T_ref_for_HTC"}},
+    {"OutputTimes", {"NumOutTimes"}},
+    {"bSaveListing", {"PrintFields"}},
+    {"ListCellVars", {"ListVars"}},
+    {"ListFaceVars", {"ListVars"}},
+    {"nOutputUnits", {"SIunits"}},
+    {"ListPlanesX", {"NumListSpecs"}},
+    {"ListPlanesY", {"NumListSpecs"}},
+    {"ListPlanesZ", {"NumListSpecs"}},
+    {"bSavePlot", {"PreGraphics"}},
+    {"PlotVars", {"PlotVars"}},
+    {"bSaveRestart", {"WriteFields"}},
+    {"nSaveFrequency", {"SaveFrqn"}},
+    {"nFilesToKeep", {"FilesKeep"}},
+    {"bRestartRun", {"ReadFields"}},
+    {"bTimeSingleFile", {"TimeSingleFile"}},
+    {"nADIIterations", {"NIterADI"}},
+    {"fADIPrecision", {"PrecADI"}},
+    {"bAdvOpenBC", {"AdvOpenBC"}},
+};
+
+constexpr TSolverInputKey kAmgFileKeys[] = {
+    {"nUseAmg", {"Use AMG"}},
+    {"nUseAsPreconditioner", {"Use As Preconditioner"}},
+    {"fTolerance", {"Tolerance"}},
+    {"nMaxIterations", {"Max Iters"}},
+    {"nMaxLevels", {"Max Levels"}},
+    {"nMaxCoarseSize", {"Max Coarse Size"}},
+    {"fStrongThreshold", {"Strong Threshold"}},
+    {"fMaxRowSum", {"Max Row Sum"}},
+    {"nCoarsenType", {"Coarsen Type"}},
+    {"nCycleType", {"Cycle Type"}},
+    {"nNumSweeps", {"Num Sweeps"}},
+    {"nRelaxType", {"Relax Type"}},
+    {"nCoarseRelaxType", {"Coarse Relax Type"}},
+    {"nInterpType", {"Interp Type"}},
+    {"nAggNumLevels", {"Agg Num Levels"}},
+    {"nAggInterpType", {"Agg Interp Type"}},
+    {"nAggNumPaths", {"Agg Num Paths"}},
+};
+
 int DefaultSaveFrequency(int temporalMode)
 {
     return temporalMode == 1 ? 10 : 100;
@@ -589,6 +655,16 @@ bool CSolverSettings::IsEqual(const CSolverSettings& o) const
            AmgParams == o.AmgParams && bRefineImportedTriangles == o.bRefineImportedTriangles &&
            bTimeSingleFile == o.bTimeSingleFile && nADIIterations == o.nADIIterations &&
            fADIPrecision == o.fADIPrecision && bAdvOpenBC == o.bAdvOpenBC;
+}
+
+std::span<const TSolverInputKey> CSolverSettings::GetTaskFileKeys()
+{
+    return kTaskFileKeys;
+}
+
+std::span<const TSolverInputKey> CSolverSettings::GetAmgFileKeys()
+{
+    return kAmgFileKeys;
 }
 
 void CSolverSettings::WriteReport(IReportWriter* writer, const ISettingsDocument* document,

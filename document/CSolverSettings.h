@@ -13,6 +13,7 @@
 #include "platform/CString.h"
 
 #include <cstdint>
+#include <span>
 
 class IReportWriter;
 class ISettingsDocument;
@@ -42,6 +43,14 @@ struct TAmgParams
     int nAggNumPaths[kEquations];
 
     bool operator==(const TAmgParams& other) const = default;
+};
+
+/// A member as the solver's input files name it: the member and the keys (up to three, the
+/// rest null) of the lines that carry its value.
+struct TSolverInputKey
+{
+    const char* member;
+    const char* keys[3];
 };
 
 class CSolverSettings : public CObject
@@ -97,6 +106,14 @@ public:
     void WriteReport(IReportWriter* writer, const ISettingsDocument* document, int kind) const;
 
     bool IsEqual(const CSolverSettings& other) const;
+
+    /// The task-file keys of the members the task file carries, in member order; members
+    /// without a line (file names, automatic flags, carried values) are not listed. The task
+    /// writer decides each line's value and place.
+    static std::span<const TSolverInputKey> GetTaskFileKeys();
+    /// The "amg.in" key of each multigrid field, in the order of the fields and of the lines
+    /// of each equation's block.
+    static std::span<const TSolverInputKey> GetAmgFileKeys();
 
     int nTemporalMode;
     int nConvectionMode;

@@ -15,6 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 using namespace settings_bytes;
 
@@ -573,6 +577,83 @@ TEST_F(CSolverSettingsTest, ClampListPlanes)
     EXPECT_EQ(s.ListPlanesX[2], 5);
     EXPECT_EQ(s.ListPlanesY.GetCount(), 2);
     EXPECT_EQ(s.ListPlanesZ.GetCount(), 0);
+}
+
+TEST_F(CSolverSettingsTest, InputFileKeysOfTheMembers)
+{
+    // Every line of the task file whose value comes from these settings, as the writer names
+    // them: each must belong to a member, and no member may name a line the writer lacks.
+    const std::set<std::string> taskLines = {"SIunits",         "ReadFields",
+                                             "WriteFields",     "PrintFields",
+                                             "PreGraphics",     "MIter",
+                                             "ConvectionMode",  "Auto_HT_Scale",
+                                             "MIterHeatBlk",    "Time_mult",
+                                             "SaveFrqn",        "FilesKeep",
+                                             "CheckMethod",     "ConvergPrec",
+                                             "IntIterPrec",     "Prec_heat",
+                                             "NIterADI",        "PrecADI",
+                                             "Steady",          "ResetTimeHist",
+                                             "StopCriterion",   "StopAtMaxTemperature",
+                                             "StopAtPrecision", "TimeInterval",
+                                             "TStep.numPoints", "TStep.Time",
+                                             "TStep.TimeStep",  "CurNum_0",
+                                             "CurNum_1",        "TauLocal",
+                                             "Second",          "AdvOpenBC",
+                                             "Project",         "A_dpdt",
+                                             "B_mult",          "V_scale",
+                                             "T_ref_for_HTC",   "Damper HSRC",
+                                             "PlotVars",        "ListVars",
+                                             "NumListSpecs",    "TimeSingleFile",
+                                             "NumOutTimes"};
+    std::set<std::string> keys;
+    std::set<std::string> members;
+    std::map<std::string, std::vector<std::string>> byMember;
+    for (const TSolverInputKey& entry : CSolverSettings::GetTaskFileKeys())
+    {
+        SCOPED_TRACE(entry.member);
+        EXPECT_TRUE(members.insert(entry.member).second) << "listed twice";
+        ASSERT_NE(entry.keys[0], nullptr);
+        for (const char* key : entry.keys)
+        {
+            if (!key)
+                break;
+            keys.insert(key);
+            byMember[entry.member].push_back(key);
+        }
+    }
+    EXPECT_EQ(keys, taskLines);
+    // The members written under more than one key.
+    EXPECT_EQ(byMember["depTimeStep"],
+              (std::vector<std::string>{"TStep.numPoints", "TStep.Time", "TStep.TimeStep"}));
+    EXPECT_EQ(byMember["fCourantNumber"], (std::vector<std::string>{"CurNum_0", "CurNum_1"}));
+    EXPECT_EQ(byMember["fHeatBlockIterMult"],
+              (std::vector<std::string>{"MIterHeatBlk", "Time_mult"}));
+    // Members the task file does not carry.
+    for (const char* member : {"nHeatOption", "strListingFile", "strPlotFile", "strFieldFile",
+                               "strRestartFile", "bAutoSaveFrequency", "bAutoFilesToKeep",
+                               "bDoublePrecision", "fGridZoneRatio", "bRefineImportedTriangles"})
+        EXPECT_EQ(members.count(member), 0u) << member;
+
+    // "amg.in": one key per multigrid field, in the order of each equation's block.
+    const std::vector<std::string> amgLines = {"Use AMG",           "Use As Preconditioner",
+                                               "Tolerance",         "Max Iters",
+                                               "Max Levels",        "Max Coarse Size",
+                                               "Strong Threshold",  "Max Row Sum",
+                                               "Coarsen Type",      "Cycle Type",
+                                               "Num Sweeps",        "Relax Type",
+                                               "Coarse Relax Type", "Interp Type",
+                                               "Agg Num Levels",    "Agg Interp Type",
+                                               "Agg Num Paths"};
+    std::vector<std::string> amgKeys;
+    for (const TSolverInputKey& entry : CSolverSettings::GetAmgFileKeys())
+    {
+        EXPECT_EQ(entry.keys[1], nullptr) << entry.member;
+        amgKeys.push_back(entry.keys[0]);
+    }
+    EXPECT_EQ(amgKeys, amgLines);
+    // The coarse relaxation type has its line inside the block, though its archive group is
+    // apart from the records.
+    EXPECT_STREQ(CSolverSettings::GetAmgFileKeys()[12].member, "nCoarseRelaxType");
 }
 
 TEST_F(CSolverSettingsTest, SetAmgDefaultsFromAnEquationOn)
