@@ -535,7 +535,8 @@ double CGlobalSettings::PressureFromAltitude()
         p = 101325.0 * std::pow((288.15 - 0.006499 * h) / 288.15, 5.256616);
     else if (h <= 25000.0)
         p = 22632.8 * std::exp(-0.0001576812 * (h - 11000.0));
-    // Far below sea level the first formula has no real value; the pressure stays then.
+    // An altitude that is not a number, or so far below sea level that the power overflows,
+    // leaves the pressure as it was.
     if (std::isfinite(p))
         fPressure = p;
     return fPressure;
@@ -667,7 +668,11 @@ void CGlobalSettings::ComputeSolarVector()
     }
     TMatrix3x3 inverse = r;
     inverse.Invert();
-    m_solarVector = apply(inverse, v);
+    const TPoint3D sun = apply(inverse, v);
+    // A damaged gravity, north or angle gives no direction rather than NaN in the solver's
+    // input.
+    if (std::isfinite(sun.x) && std::isfinite(sun.y) && std::isfinite(sun.z))
+        m_solarVector = sun;
 }
 
 bool CGlobalSettings::IsEqual(const CGlobalSettings& o) const

@@ -682,7 +682,12 @@ TEST_F(CGlobalSettingsTest, SolarDirection)
         {"off", 0, {0, -9.81, 0}, {-1, 0, 0}, kQuarterPi, 0, {0, 0, 0}},
         {"north along gravity", 1, {0, -9.81, 0}, {0, 2, 0}, kQuarterPi, 0, {0, 0, 0}},
         {"no gravity", 1, {0, 0, 0}, {-1, 0, 0}, kQuarterPi, 0, {0, 0, 0}},
-        {"no north", 1, {0, -9.81, 0}, {0, 0, 0}, kQuarterPi, 0, {0, 0, 0}}};
+        {"no north", 1, {0, -9.81, 0}, {0, 0, 0}, kQuarterPi, 0, {0, 0, 0}},
+        // Values that are not numbers give no direction, never NaN.
+        {"gravity not a number", 1, {0, NAN, 0}, {-1, 0, 0}, kQuarterPi, 0, {0, 0, 0}},
+        {"north infinite", 1, {0, -9.81, 0}, {-INFINITY, 0, 0}, kQuarterPi, 0, {0, 0, 0}},
+        {"elevation not a number", 1, {0, -9.81, 0}, {-1, 0, 0}, NAN, 0, {0, 0, 0}},
+        {"azimuth infinite", 1, {0, -9.81, 0}, {-1, 0, 0}, kQuarterPi, INFINITY, {0, 0, 0}}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
