@@ -65,10 +65,11 @@ bool GetByte(const nlohmann::json& element, std::uint8_t& out)
 }
 } // namespace
 
-nlohmann::json JsonGetMember(const nlohmann::json& value, const char* name)
+const nlohmann::json& JsonGetMember(const nlohmann::json& value, const char* name)
 {
+    static const nlohmann::json null;
     const nlohmann::json* member = FindMember(value, name);
-    return member ? *member : nlohmann::json();
+    return member ? *member : null;
 }
 
 bool JsonGetInt(const nlohmann::json& value, const char* name, int& out)

@@ -15,9 +15,11 @@
 
 class IJsonSerializer;
 
-/// A copy of the member `name` of an object; with a null name a copy of the value itself; a
-/// null value when the value is not an object or has no such member.
-nlohmann::json JsonGetMember(const nlohmann::json& value, const char* name);
+/// The member `name` of an object; with a null name the value itself; a null value when the
+/// value is not an object or has no such member. A reference into `value` (or to a shared null
+/// value), never a copy: readers of nested groups would otherwise copy each subtree once for
+/// every level above it.
+const nlohmann::json& JsonGetMember(const nlohmann::json& value, const char* name);
 
 // Readers. `name` null reads the value itself; a missing member counts as null. Each returns
 // whether it took the member; when it did not, the target is unchanged.

@@ -277,7 +277,7 @@ bool CVisualPropsFaced::FromJson(const nlohmann::json& value)
     }
     // Faces that the JSON leaves out take the uniform look instead of stale records.
     SplitFaces();
-    const nlohmann::json faces = JsonGetMember(value, "Faces");
+    const nlohmann::json& faces = JsonGetMember(value, "Faces");
     if (faces.is_array())
     {
         for (std::size_t i = 0; i < faces.size() && i < m_faces.size(); ++i)

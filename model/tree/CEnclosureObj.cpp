@@ -239,7 +239,7 @@ void CEnclosureObj::SetBoundaryData(CSmBoundaryData* data)
 bool CEnclosureObj::FromJson(const nlohmann::json& value)
 {
     JsonGetDoubles3(value, "Size", m_size);
-    const nlohmann::json sides = JsonGetMember(value, "Sides");
+    const nlohmann::json& sides = JsonGetMember(value, "Sides");
     if (!sides.is_array())
         return true;
     // A side read from its element takes the place of the side it stands for; an element that

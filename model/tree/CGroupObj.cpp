@@ -398,7 +398,7 @@ bool CGroupObj::FromJson(const nlohmann::json& value)
     RemoveAllChildren();
     int size = 0;
     JsonGetInt(value, "ObjectsSize", size);
-    const nlohmann::json objects = JsonGetMember(value, "Objects");
+    const nlohmann::json& objects = JsonGetMember(value, "Objects");
     if (objects.is_array() && size > 0)
     {
         // The stated size only limits what is read; the storage follows the elements present.
@@ -412,7 +412,7 @@ bool CGroupObj::FromJson(const nlohmann::json& value)
     }
     if (const IObjectGridFactory* factory = GetObjectGridFactory())
     {
-        const nlohmann::json member = JsonGetMember(value, "pGrid");
+        const nlohmann::json& member = JsonGetMember(value, "pGrid");
         if (const CRuntimeClass* cls = GetJsonTypedClass(member, factory->GetObjectGridClass()))
         {
             std::unique_ptr<CObject> object(cls->CreateObject());

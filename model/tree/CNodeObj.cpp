@@ -254,7 +254,7 @@ bool CNodeObj::FromJson(const nlohmann::json& value)
         m_nFlags = static_cast<std::uint32_t>(flags);
     JsonGetString(value, "Label", m_strLabel);
     JsonGetGuid(value, "ID", m_guid);
-    const nlohmann::json pos = JsonGetMember(value, "Pos");
+    const nlohmann::json& pos = JsonGetMember(value, "Pos");
     if (pos.is_object())
     {
         // A placement whose axes are no permutation is skipped like any mistyped member.
