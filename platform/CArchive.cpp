@@ -5,6 +5,7 @@
 #include "platform/Cp1252.h"
 
 #include <limits>
+#include <string_view>
 
 namespace
 {
@@ -20,6 +21,15 @@ constexpr std::uint32_t kMaxMapCount = 0x3FFFFFFEu;
 // Longest class name the format reads.
 constexpr std::uint16_t kMaxClassName = 63;
 constexpr unsigned int kNoSchema = 0xFFFFFFFFu;
+
+/// Whether every byte is below 0x80, where Windows-1252 and UTF-8 agree.
+bool IsAscii(std::string_view bytes)
+{
+    unsigned char any = 0;
+    for (const char c : bytes)
+        any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
 
 /// UTF-8 text for little-endian UTF-16 code units; unpaired surrogates become U+FFFD.
 std::string Utf16ToUtf8(const std::vector<unsigned char>& bytes)
@@ -51,6 +61,8 @@ CArchive::CArchive(CFile* file, unsigned int mode, int bufferSize)
 {
     if (m_pFile)
         m_strFileName = m_pFile->GetFilePath();
+    if (m_pFile && IsStoring())
+        m_nPutEnd = m_buffer.size();
 }
 
 CArchive::~CArchive()
@@ -81,12 +93,14 @@ void CArchive::Close()
 {
     Flush();
     m_pFile = nullptr;
+    m_nPutEnd = 0;
 }
 
 void CArchive::Abort()
 {
     m_pFile = nullptr;
     m_nBufCur = m_nBufMax = 0;
+    m_nPutEnd = 0;
 }
 
 unsigned int CArchive::GetObjectSchema()
@@ -305,7 +319,12 @@ std::uint64_t CArchive::ReadCount()
 void CArchive::WriteCString(const CString& text)
 {
     CheckStoring();
-    const std::string bytes = Cp1252FromUtf8(text.str());
+    // ASCII text reads the same in both encodings: it is written as it stands, without a
+    // converted copy (nearly every name in a model is ASCII).
+    const std::string& utf8 = text.str();
+    const bool ascii = IsAscii(utf8);
+    const std::string converted = ascii ? std::string() : Cp1252FromUtf8(utf8);
+    const std::string& bytes = ascii ? utf8 : converted;
     const std::uint64_t length = bytes.size();
     if (length < 0xFF)
     {
@@ -360,13 +379,20 @@ void CArchive::ReadCString(CString& text)
     const std::uint64_t length = ReadStringLength(wide);
     const std::uint64_t charSize = wide ? 2 : 1;
     CheckRemaining(length, charSize);
+    if (!wide)
+    {
+        // Read straight into the text; only bytes outside ASCII need converting.
+        std::string bytes(static_cast<std::size_t>(length), '\0');
+        GetBytes(bytes.data(), bytes.size());
+        if (IsAscii(bytes))
+            text.str() = std::move(bytes);
+        else
+            text = CString(Cp1252ToUtf8(bytes));
+        return;
+    }
     std::vector<unsigned char> bytes(static_cast<std::size_t>(length * charSize));
     GetBytes(bytes.data(), bytes.size());
-    if (wide)
-        text = CString(Utf16ToUtf8(bytes));
-    else
-        text = CString(Cp1252ToUtf8(
-            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+    text = CString(Utf16ToUtf8(bytes));
 }
 
 CArchive& CArchive::operator<<(const char* text)
@@ -436,7 +462,7 @@ void CArchive::MapObject(const CObject* object)
         m_bMapReady = true;
         m_nMapCount = 1;
         if (IsStoring())
-            m_storeMap[nullptr] = kNullTag;
+            m_storeMap.Set(nullptr, kNullTag);
         else
             m_loadArray.assign(1, LoadEntry{});
     }
@@ -446,7 +472,7 @@ void CArchive::MapObject(const CObject* object)
     NextMapIndex();
     if (IsStoring())
     {
-        m_storeMap[object] = index;
+        m_storeMap.Set(object, index);
     }
     else
     {
@@ -462,10 +488,9 @@ void CArchive::WriteClass(const CRuntimeClass* cls)
     if (!cls || !cls->IsSerializable())
         ThrowException(CArchiveException::badClass);
     MapObject(nullptr);
-    const auto it = m_storeMap.find(cls);
-    if (it != m_storeMap.end())
+    if (const std::uint32_t* known = m_storeMap.Find(cls))
     {
-        const std::uint32_t index = it->second;
+        const std::uint32_t index = *known;
         if (index < kBigObjectTag)
             *this << static_cast<std::uint16_t>(kClassTag | index);
         else
@@ -480,7 +505,7 @@ void CArchive::WriteClass(const CRuntimeClass* cls)
     PutBytes(cls->m_lpszClassName, nameLength);
     const std::uint32_t index = m_nMapCount;
     NextMapIndex();
-    m_storeMap[cls] = index;
+    m_storeMap.Set(cls, index);
 }
 
 void CArchive::WriteObject(const CObject* object)
@@ -492,10 +517,9 @@ void CArchive::WriteObject(const CObject* object)
         *this << kNullTag;
         return;
     }
-    const auto it = m_storeMap.find(object);
-    if (it != m_storeMap.end())
+    if (const std::uint32_t* known = m_storeMap.Find(object))
     {
-        const std::uint32_t index = it->second;
+        const std::uint32_t index = *known;
         if (index < kBigObjectTag)
             *this << static_cast<std::uint16_t>(index);
         else
@@ -505,7 +529,7 @@ void CArchive::WriteObject(const CObject* object)
     WriteClass(object->GetRuntimeClass());
     const std::uint32_t index = m_nMapCount;
     NextMapIndex();
-    m_storeMap[object] = index;
+    m_storeMap.Set(object, index);
     const_cast<CObject*>(object)->Serialize(*this);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/CArchiveException.h"
 #include "platform/CObject.h"
 #include "platform/CString.h"
+#include "platform/TPointerIndexMap.h"
 
 #include <algorithm>
 #include <bit>
@@ -156,9 +157,20 @@ private:
         CObject* object = nullptr;
     };
 
+    // Values are written and read inline while they fit the buffer: a model stores millions
+    // of them, and a call per value costs more than the copy.
     template <class T> CArchive& PutValue(T value)
     {
         static_assert(std::is_arithmetic_v<T>);
+        if constexpr (std::endian::native == std::endian::little)
+        {
+            if (m_nBufCur + sizeof(T) <= m_nPutEnd)
+            {
+                std::memcpy(m_buffer.data() + m_nBufCur, &value, sizeof(T));
+                m_nBufCur += sizeof(T);
+                return *this;
+            }
+        }
         unsigned char bytes[sizeof(T)];
         std::memcpy(bytes, &value, sizeof(T));
         if constexpr (std::endian::native == std::endian::big)
@@ -169,6 +181,16 @@ private:
     template <class T> CArchive& GetValue(T& value)
     {
         static_assert(std::is_arithmetic_v<T>);
+        if constexpr (std::endian::native == std::endian::little)
+        {
+            // Loaded bytes exist only while loading: a storing or closed archive has none.
+            if (m_nBufCur + sizeof(T) <= m_nBufMax)
+            {
+                std::memcpy(&value, m_buffer.data() + m_nBufCur, sizeof(T));
+                m_nBufCur += sizeof(T);
+                return *this;
+            }
+        }
         unsigned char bytes[sizeof(T)];
         GetBytes(bytes, sizeof(T));
         if constexpr (std::endian::native == std::endian::big)
@@ -195,11 +217,12 @@ private:
     std::vector<unsigned char> m_buffer;
     std::size_t m_nBufCur = 0; // next byte to read or write
     std::size_t m_nBufMax = 0; // end of the loaded bytes
+    std::size_t m_nPutEnd = 0; // end of the writable buffer: 0 unless storing over a file
     unsigned int m_nObjectSchema = 0xFFFFFFFFu;
 
     std::uint32_t m_nMapCount = 1; // next index (0 is the null tag)
     bool m_bMapReady = false;
-    std::unordered_map<const void*, std::uint32_t> m_storeMap;
+    TPointerIndexMap m_storeMap;
     std::vector<LoadEntry> m_loadArray;
     /// Stored schemas of versionable classes that differ from the class's own.
     std::unordered_map<const CRuntimeClass*, unsigned int> m_schemaMap;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -207,6 +208,52 @@ TEST_F(CArchiveTest, ValuesAreLittleEndian)
              EXPECT_EQ(u64, 0x0102030405060708u);
              EXPECT_EQ(fl, 1.0f);
              EXPECT_EQ(d, -2.5);
+         });
+}
+
+TEST_F(CArchiveTest, ValuesAcrossTheBufferEnd)
+{
+    // Values of 1, 2, 4 and 8 bytes in turn, over several buffers of 128 bytes: every value
+    // size meets the end of the buffer at every offset, in both directions.
+    constexpr int kRounds = 60;
+    Bytes want;
+    const auto append = [&](std::uint64_t value, int size)
+    {
+        for (int k = 0; k < size; ++k)
+            want.push_back(static_cast<std::uint8_t>(value >> (8 * k)));
+    };
+    for (int i = 0; i < kRounds; ++i)
+    {
+        append(static_cast<std::uint8_t>(i), 1);
+        append(static_cast<std::uint16_t>(0x1234 + i), 2);
+        append(static_cast<std::uint32_t>(0x89ABCDEF - i), 4);
+        append(std::bit_cast<std::uint64_t>(i * 0.5), 8);
+    }
+    const Bytes got = Store(
+        [](CArchive& ar)
+        {
+            for (int i = 0; i < kRounds; ++i)
+                ar << static_cast<std::uint8_t>(i) << static_cast<std::uint16_t>(0x1234 + i)
+                   << static_cast<std::uint32_t>(0x89ABCDEF - i) << i * 0.5;
+        });
+    EXPECT_EQ(got, want);
+    Load(want,
+         [](CArchive& ar)
+         {
+             for (int i = 0; i < kRounds; ++i)
+             {
+                 std::uint8_t a = 0;
+                 std::uint16_t b = 0;
+                 std::uint32_t c = 0;
+                 double d = 0;
+                 ar >> a >> b >> c >> d;
+                 ASSERT_EQ(a, static_cast<std::uint8_t>(i));
+                 ASSERT_EQ(b, static_cast<std::uint16_t>(0x1234 + i));
+                 ASSERT_EQ(c, static_cast<std::uint32_t>(0x89ABCDEF - i));
+                 ASSERT_EQ(d, i * 0.5);
+             }
+             std::uint8_t past = 0;
+             EXPECT_THROW(ar >> past, CArchiveException);
          });
 }
 
@@ -659,6 +706,30 @@ TEST_F(CArchiveTest, StoreErrors)
              ar << &transient;
          },
          CArchiveException::badClass},
+        // Values are written inline while they fit the buffer: a closed or aborted archive
+        // must still refuse them.
+        {"writing after closing",
+         [](CArchive& ar)
+         {
+             ar.Close();
+             ar << 1.0;
+         },
+         CArchiveException::genericException},
+        {"writing after aborting",
+         [](CArchive& ar)
+         {
+             ar.Abort();
+             ar << static_cast<std::uint8_t>(1);
+         },
+         CArchiveException::genericException},
+        {"reading after closing",
+         [](CArchive& ar)
+         {
+             ar.Close();
+             int v = 0;
+             ar >> v;
+         },
+         CArchiveException::writeOnly},
     };
     for (const auto& c : cases)
     {
