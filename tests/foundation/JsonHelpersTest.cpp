@@ -93,6 +93,18 @@ TEST(JsonHelpersTest, NullNameReadsTheValueItself)
     EXPECT_EQ(JsonGetMember(object, "a"), json(1));
 }
 
+TEST(JsonHelpersTest, MemberIsTheStoredValueNotACopy)
+{
+    // Readers of nested groups take each level's members this way: a copy would copy the
+    // whole subtree below once per level.
+    const json object = {{"Objects", json::array({{{"Type", "CGroupObj"}}})}};
+    EXPECT_EQ(&JsonGetMember(object, "Objects"), &object["Objects"]);
+    EXPECT_EQ(&JsonGetMember(object, nullptr), &object);
+    // Missing members all read as the one shared null value.
+    EXPECT_EQ(&JsonGetMember(object, "none"), &JsonGetMember(json(3), "x"));
+    EXPECT_TRUE(JsonGetMember(object, "none").is_null());
+}
+
 TEST(JsonHelpersTest, BooleanIntoAByteFlag)
 {
     std::uint8_t flag = 7;
