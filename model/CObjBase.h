@@ -18,6 +18,8 @@ class CObjBase : public ObjRefCounterImpl<CObject, DefCounterTraits>
 
 public:
     int GetObjectId() const { return m_nObjectId; }
+    /// Gives the object a fresh id (NewObjectId): data cached under the old id is stale.
+    void RenewObjectId() { m_nObjectId = NewObjectId(); }
 
 protected:
     /// A new object: count 0 and a fresh id.

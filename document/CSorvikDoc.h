@@ -1,0 +1,270 @@
+// CSorvikDoc: the one project document of the modeller. It owns the two object trees (the
+// model under its package root and the loose components under the components root), the
+// settings objects, the history and the mates, carries the file life cycle (new, open, save,
+// close, the automatic save and the backup kept at the first save after opening) and is the
+// hub of change notification: every edit ends in update hints that reach the document's own
+// listeners and then the application's.
+#pragma once
+
+#include "document/CUpdateListenerList.h"
+#include "document/ISettingsDocument.h"
+#include "document/IUpdateListener.h"
+
+#include "model/IModelDocument.h"
+
+#include "foundation/ObjRefHolder.h"
+
+#include "platform/CString.h"
+#include "platform/window/CDocument.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CContainerObj;
+class CDocHistory;
+class CDocProperties;
+class CGlobalSettings;
+class CMateAnchor;
+class CNodeObj;
+class CPackageObj;
+class CProjectSettings;
+class CRefPoints;
+class CSolverSettings;
+class CUnitsTable;
+class IMonitorDataPart;
+class IPreprocModelData;
+class IRoomSettingsPart;
+
+/// The type text of project files.
+inline constexpr const char* kProjectFileType = "Sorvik Project File ";
+/// The document-format version of the body this program writes (20.0.0).
+inline constexpr std::uint32_t kProjectBodyVersion = 0x14000000u;
+
+// Update hint bits the document itself reacts to or sends.
+inline constexpr std::uint64_t kHintProjectLoaded = 0x40;
+inline constexpr std::uint64_t kHintTreeChanged = 0x400;
+inline constexpr std::uint64_t kHintGeometryChanged = 0x800;
+inline constexpr std::uint64_t kHintMoving = 0x2000;
+inline constexpr std::uint64_t kHintCurrentObject = 0x8000;
+inline constexpr std::uint64_t kHintLibraryClosing = 0x400000;
+
+class CSorvikDoc : public CDocument,
+                   public IUpdateListener,
+                   public IIdleListener,
+                   public ISettingsDocument,
+                   public IModelDocument
+{
+    DECLARE_DYNCREATE(CSorvikDoc)
+
+public:
+    /// Open batch levels at most.
+    static constexpr int kMaxHintLevels = 64;
+    /// Default automatic-save interval, seconds.
+    static constexpr unsigned int kDefaultAutoSaveSeconds = 600;
+    /// The save command.
+    static constexpr unsigned int kSaveCommandId = 57603;
+
+    CSorvikDoc();
+    ~CSorvikDoc() override;
+
+    // ---- The application's ring of listeners --------------------------------------------
+    /// Registers the application's listener (non-owning), which hears every notice after the
+    /// document's own listeners; null removes it. Returns the one before.
+    static IUpdateListener* SetApplicationListener(IUpdateListener* listener);
+
+    // ---- Change notification --------------------------------------------------------------
+    void NotifyUpdate(CObject* sender, std::uint64_t hint, CNodeObj* node) override;
+    void BeginUpdateBatch() override;
+    void EndUpdateBatch(bool notify) override;
+    int GetOpenBatchLevels() const { return m_nHintTop; }
+    bool AddListener(IUpdateListener* listener) { return m_listeners.Add(listener); }
+    bool RemoveListener(IUpdateListener* listener) { return m_listeners.Remove(listener); }
+    void OnUpdate(CObject* sender, std::uint64_t hint, CNodeObj* node) override;
+
+    // ---- Framework operations -------------------------------------------------------------
+    void SetPathName(const char* path, BOOL addToRecentFiles = TRUE) override;
+    BOOL IsModified() override { return m_bModified; }
+    void SetModifiedFlag(BOOL modified = TRUE) override { m_bModified = modified; }
+    void DeleteContents() override;
+    BOOL OnNewDocument() override;
+    BOOL OnOpenDocument(const char* path) override;
+    BOOL OnSaveDocument(const char* path) override;
+    void OnDocumentEvent(DocumentEvent event) override;
+    void ReportSaveLoadException(const char* path, const std::exception* error,
+                                 BOOL saving) override;
+    void Serialize(CArchive& ar) override;
+
+    /// Sets up a new, untitled project with its defaults.
+    void InitNewDocument();
+    /// The defaults of a new project (also used by the reader of old files).
+    void CreateDefaults();
+    /// Brings objects saved by older versions up to date and marks the project loaded.
+    void AfterLoad();
+    /// Forgets both trees' preprocessed data, so that each is built again on its next use.
+    void RebuildPreprocData();
+
+    /// Reads or writes a project file outside open and save: no path, title or modified-flag
+    /// change. 0 when the file cannot be opened or any error occurs.
+    [[nodiscard]] int ReadFromFile(const char* path);
+    [[nodiscard]] int WriteToFile(const char* path);
+    /// Reads the mates of a body (count, then the mate objects) and appends them.
+    void LoadMates(CArchive& ar);
+
+    /// The backup name of a project path: the path less its extension, ".Backup", the
+    /// extension ("a.hcc" gives "a.Backup.hcc").
+    static CString MakeBackupPath(const CString& path);
+
+    // ---- Automatic save -------------------------------------------------------------------
+    /// The idle pass: the automatic save's check, then the flags of the shown subtree.
+    void OnIdle() override;
+    void SetAutoSave(bool enabled, unsigned int intervalSeconds);
+    /// Whether the save command is enabled now.
+    bool IsSaveEnabled() const;
+
+    // ---- State ----------------------------------------------------------------------------
+    CPackageObj* GetPackageRoot() const { return m_pPackageRoot.Get(); }
+    CContainerObj* GetComponentsRoot() const { return m_pComponentsRoot.Get(); }
+    CNodeObj* GetShownRoot() const { return m_pShownRoot; }
+    CNodeObj* GetShownComponent() const { return m_pShownComponent; }
+    CNodeObj* GetSelectionAnchor() const { return m_pSelectionAnchor; }
+    void SetSelectionAnchor(CNodeObj* node) { m_pSelectionAnchor = node; }
+    int GetMode() const { return m_nMode; }
+    std::uint32_t GetFileVersion() const { return m_nFileVersion; }
+    std::uint32_t GetDocVersion() const { return m_nDocVersion; }
+    bool IsInitialized() const { return m_bInitialized != 0; }
+    bool IsBackupPending() const { return m_bBackupPending != 0; }
+    bool IsObjectEditOpen() const { return m_bObjectEditOpen != 0; }
+    void SetObjectEditOpen(bool open) { m_bObjectEditOpen = open ? 1 : 0; }
+    bool IsManipulating() const { return m_bManipulating; }
+    void SetManipulating(bool active) { m_bManipulating = active; }
+    /// Set while the object trees are deleted or replaced.
+    void SetReplacingTrees(bool replacing) { m_bReplacingTrees = replacing ? 1 : 0; }
+    const CString& GetFolder() const { return m_strFolder; }
+    std::uint32_t GetLastSaveTick() const { return m_nLastSaveTick; }
+    std::uint32_t GetShownFlagsAny() const { return m_nShownFlagsAny; }
+    std::uint32_t GetShownFlagsAll() const { return m_nShownFlagsAll; }
+
+    CGlobalSettings* GetGlobalSettingsObject() const { return m_pGlobalSettings.get(); }
+    CProjectSettings* GetProjectSettings() const { return m_pProjectSettings.get(); }
+    CSolverSettings* GetSolverSettings() const { return m_pSolverSettings.get(); }
+    CDocProperties* GetDocProperties() const { return m_pProperties.get(); }
+    CRefPoints* GetRefPoints() const { return m_pRefPoints.get(); }
+    CDocHistory* GetHistory() const { return m_pHistory.get(); }
+    CObject* GetRoomSettings() const { return m_pRoomSettings.get(); }
+    CObject* GetModelErrors() const { return m_pModelErrors.get(); }
+    CObject* GetMonitorData() const { return m_pMonitorData.get(); }
+    CObject* GetPcbComps() const { return m_pPcbComps.get(); }
+    CObject* GetParametersLib() const { return m_pParameters.get(); }
+    CObject* GetOptCenter() const { return m_pOptCenter.get(); }
+    CObject* GetParamCenter() const { return m_pParamCenter.get(); }
+    int GetMateCount() const { return static_cast<int>(m_mates.size()); }
+    CMateAnchor* GetMate(int index) const;
+    IPreprocModelData* GetPackagePreproc() const { return m_pPackagePreproc.get(); }
+    IPreprocModelData* GetComponentsPreproc() const { return m_pComponentsPreproc.get(); }
+
+    /// The units whose selection a project stores; the document's own default table until the
+    /// application gives its table (non-owning).
+    void SetUnitsTable(CUnitsTable* table);
+    CUnitsTable& GetUnitsTable() const;
+    /// The private temporary folder of the program (the thumbnail's picture is drawn there).
+    void SetTempFolder(const CString& folder) { m_strTempFolder = folder; }
+
+    /// Draws the main project view into a picture file; false without a project view.
+    virtual bool WriteViewPicture(const CString& path);
+
+    // ---- ISettingsDocument ----------------------------------------------------------------
+    double GetLargestModelDimension() const override;
+    bool GetActiveFanCount(int& count) const override;
+    bool GetInteriorBox(TBox3D& box) const override;
+    double GetModelScale() const override;
+    CString CompleteProjectPath(const CString& name) const override;
+    CString GetProjectPathTail(const CString& path) const override;
+    bool GetTransformInShownRoot(const CNodeObj* node, CTransform& transform) const override;
+    CNodeObj* GetCurrentObject() const override { return m_pCurrentObject; }
+    void SetCurrentObject(CNodeObj* node) override;
+    void SetCurrentObjectPlacement(const CTransform& placement) override;
+
+    // ---- IModelDocument -------------------------------------------------------------------
+    CGroupObj* GetModelRoot() const override;
+    int GetNodeTree(const CNodeObj* node) const override;
+    bool IsSettingUp() const override { return m_bCreatingNew != 0; }
+    bool IsRoomModel() const override;
+    void CreateRoomFloorAndCeiling() override {}
+    double GetLengthTolerance() const override;
+    bool GetMinObjectSize(double& size) const override;
+    bool IsTransient() const override;
+    const IGlobalSettings* GetGlobalSettings() const override;
+    CString GetSubmodelNameText() const override { return CString(); }
+    bool MakeUniqueSubmodelFileName(const CString& name, CString& unique) const override;
+    void SetNodeDisabled(CNodeObj* node, bool disable) override;
+    CNodeObj* GetSelectableAncestor(CNodeObj* node) const override;
+
+protected:
+    /// The millisecond tick count (wraps after 49.7 days).
+    virtual std::uint32_t GetTickCount() const;
+    /// Posts the save command to the main window; false when there is no enabled one.
+    virtual bool PostSaveCommand();
+    /// Shows a message (none while the batch queue runs its projects).
+    virtual void ShowMessage(const CString& text);
+    void SetLastSaveTick(std::uint32_t tick) { m_nLastSaveTick = tick; }
+
+private:
+    void ClearContents();
+    void SerializeHeader(CArchive& ar);
+    void StoreBody(CArchive& ar);
+    void LoadBody(CArchive& ar);
+    void WriteThumbnail(CArchive& ar);
+    /// The node or null when it belongs to neither tree (a damaged file's stray node).
+    CNodeObj* KeepTreeNode(CNodeObj* node) const;
+    void RecomputeShownRoot();
+    IRoomSettingsPart* GetRoomPart() const;
+    IMonitorDataPart* GetMonitorPart() const;
+
+    CString m_strFolder;
+    CString m_strTempFolder;
+    CUpdateListenerList m_listeners;
+    int m_nHintTop = 0;
+    std::array<std::uint32_t, kMaxHintLevels> m_hintStack = {};
+    int m_nMode = 0;
+    int m_bInitialized = 0;
+    int m_bObjectEditOpen = 0;
+    std::unique_ptr<CObject> m_pPcbComps;
+    ObjRefHolder<CContainerObj> m_pComponentsRoot;
+    std::unique_ptr<CObject> m_pParameters;
+    std::unique_ptr<CObject> m_pOptCenter;
+    std::unique_ptr<CObject> m_pParamCenter;
+    ObjRefHolder<CPackageObj> m_pPackageRoot;
+    std::unique_ptr<IPreprocModelData> m_pPackagePreproc;
+    CNodeObj* m_pShownRoot = nullptr;
+    std::unique_ptr<IPreprocModelData> m_pComponentsPreproc;
+    std::uint32_t m_nShownFlagsAny = 0;
+    std::uint32_t m_nShownFlagsAll = 0;
+    CNodeObj* m_pSelectionAnchor = nullptr;
+    CNodeObj* m_pCurrentObject = nullptr;
+    int m_nCurrentTree = 0;
+    CNodeObj* m_pShownComponent = nullptr;
+    std::unique_ptr<CGlobalSettings> m_pGlobalSettings;
+    std::unique_ptr<CProjectSettings> m_pProjectSettings;
+    std::unique_ptr<CSolverSettings> m_pSolverSettings;
+    std::unique_ptr<CObject> m_pModelErrors;
+    std::unique_ptr<CDocProperties> m_pProperties;
+    std::unique_ptr<CObject> m_pRoomSettings;
+    std::unique_ptr<CDocHistory> m_pHistory;
+    std::unique_ptr<CObject> m_pMonitorData;
+    std::unique_ptr<CRefPoints> m_pRefPoints;
+    bool m_bManipulating = false;
+    std::uint32_t m_nFileVersion;
+    std::uint32_t m_nDocVersion;
+    int m_bBackupPending = 0;
+    std::uint32_t m_nLastSaveTick = 0;
+    int m_bReplacingTrees = 0;
+    int m_bCreatingNew = 0;
+    std::vector<ObjRefHolder<CMateAnchor>> m_mates;
+    ObjRefHolder<CMateAnchor> m_pMateAnchor;
+    bool m_bAutoSave = true;
+    unsigned int m_nAutoSaveSeconds = kDefaultAutoSaveSeconds;
+    CUnitsTable* m_pUnits = nullptr;
+    std::unique_ptr<CUnitsTable> m_pOwnUnits;
+};

@@ -1,0 +1,67 @@
+// What the project document needs of the parts of a project that higher layers own (the room
+// settings of the data-centre objects, the convergence-monitor data of the solver runs, the
+// preprocessed model of the model check). The document makes those parts by class name
+// through the archive's dynamic creation, as a file read makes them, and reaches them through
+// these small interfaces; a program without the layer that owns a part has no such part.
+#pragma once
+
+#include <memory>
+
+class CNodeObj;
+class CObject;
+class ISettingsDocument;
+
+/// The data-centre room settings of a project.
+class IRoomSettingsPart
+{
+public:
+    /// Binds the settings to the document that owns them.
+    virtual void SetOwnerDocument(ISettingsDocument* document) = 0;
+    /// A project is a room model when it has a raised floor or a drop ceiling.
+    virtual bool IsRoomModel() const = 0;
+    /// Clears the first enabling flag (the raised floor): files of old versions carried it set
+    /// without meaning a room.
+    virtual void ClearRaisedFloor() = 0;
+
+protected:
+    IRoomSettingsPart() = default;
+    IRoomSettingsPart(const IRoomSettingsPart&) = default;
+    IRoomSettingsPart& operator=(const IRoomSettingsPart&) = default;
+    ~IRoomSettingsPart() = default;
+};
+
+/// The convergence-monitor data of a project.
+class IMonitorDataPart
+{
+public:
+    /// Forgets every run's history (a reopened project shows none).
+    virtual void Reset() = 0;
+
+protected:
+    IMonitorDataPart() = default;
+    IMonitorDataPart(const IMonitorDataPart&) = default;
+    IMonitorDataPart& operator=(const IMonitorDataPart&) = default;
+    ~IMonitorDataPart() = default;
+};
+
+/// The preprocessed data of one object tree, rebuilt from its tree on its next use.
+class IPreprocModelData
+{
+public:
+    virtual ~IPreprocModelData() = default;
+    /// With null: forget the tree, so that the data is built again when next asked for.
+    virtual void Rebuild(CNodeObj* root) = 0;
+
+protected:
+    IPreprocModelData() = default;
+    IPreprocModelData(const IPreprocModelData&) = default;
+    IPreprocModelData& operator=(const IPreprocModelData&) = default;
+};
+
+/// Makes the preprocessed data of a tree (registered by the model check).
+using PreprocModelDataFactory = std::unique_ptr<IPreprocModelData> (*)();
+
+/// Registers the factory; null removes it. Returns the one before.
+PreprocModelDataFactory SetPreprocModelDataFactory(PreprocModelDataFactory factory);
+/// The registered factory; null while there is none.
+PreprocModelDataFactory GetPreprocModelDataFactory();
