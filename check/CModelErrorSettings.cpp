@@ -1,0 +1,96 @@
+// The check categories' defaults and the settings' stored form with its older schemas.
+#include "check/CModelErrorSettings.h"
+
+#include "foundation/ArchiveSchema.h"
+
+#include "platform/CArchive.h"
+#include "platform/CArchiveException.h"
+
+#include <cstdint>
+
+IMPLEMENT_SERIAL(CModelErrorSettings, CObject, 3 | VERSIONABLE_SCHEMA)
+
+namespace
+{
+constexpr unsigned int kErrorSettingsSchema = 3;
+
+constexpr CModelErrorSettings::TCategory kDefaultCategories[] = {
+    {4, 0, 1, 0},    {8, 1, 1, 0},    {16, 1, 1, 0},   {32, 1, 1, 1},
+    {64, 1, 1, 1},   {128, 1, 1, 1},  {256, 1, 1, 1},  {512, 1, 1, 1},
+    {1024, 1, 1, 1}, {2048, 0, 1, 1}, {4096, 1, 1, 0},
+};
+constexpr CModelErrorSettings::TCategory kPropertiesConflicts = {2048, 0, 1, 1};
+constexpr CModelErrorSettings::TCategory kMates = {4096, 1, 1, 0};
+} // namespace
+
+void CModelErrorSettings::ResetDefaults()
+{
+    fFanVelocityLimit = 50.0;
+    fConductivityLimit = 1000.0;
+    fThirdLimit = 20.0;
+    fFourthLimit = 5.0;
+    bAutoUpdate = 1;
+    m_categories.assign(std::begin(kDefaultCategories), std::end(kDefaultCategories));
+}
+
+const CModelErrorSettings::TCategory* CModelErrorSettings::FindCategory(int bit) const
+{
+    for (const TCategory& row : m_categories)
+        if (row.bit == bit)
+            return &row;
+    return nullptr;
+}
+
+void CModelErrorSettings::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+    {
+        ar << fFanVelocityLimit << fConductivityLimit << fThirdLimit << fFourthLimit;
+        ar << static_cast<std::int32_t>(m_categories.size());
+        for (const TCategory& row : m_categories)
+            ar << static_cast<std::int32_t>(row.bit) << static_cast<std::int32_t>(row.canSwitch)
+               << static_cast<std::int32_t>(row.isOn)
+               << static_cast<std::int32_t>(row.warnBeforeRun);
+        ar << static_cast<std::int32_t>(bAutoUpdate);
+        return;
+    }
+
+    const unsigned int schema = CheckArchiveSchema(ar, kErrorSettingsSchema);
+    ar >> fFanVelocityLimit >> fConductivityLimit >> fThirdLimit >> fFourthLimit;
+    std::int32_t count = 0;
+    ar >> count;
+    if (count < 0)
+        ar.ThrowException(CArchiveException::genericException);
+    // Four int32 per row, checked before anything is read for them.
+    ar.CheckRemaining(static_cast<std::uint64_t>(count), 16);
+    m_categories.clear();
+    for (std::int32_t i = 0; i < count; ++i)
+    {
+        std::int32_t values[4] = {};
+        ar >> values[0] >> values[1] >> values[2] >> values[3];
+        if (i < kMaxCategories)
+            m_categories.push_back({values[0], values[1], values[2], values[3]});
+    }
+    switch (schema)
+    {
+    case 0:
+        m_categories.push_back(kPropertiesConflicts);
+        m_categories.push_back(kMates);
+        bAutoUpdate = 1;
+        break;
+    case 1:
+        m_categories.push_back(kMates);
+        bAutoUpdate = 1;
+        break;
+    case 2:
+        bAutoUpdate = 1;
+        break;
+    default:
+    {
+        std::int32_t autoUpdate = 1;
+        ar >> autoUpdate;
+        bAutoUpdate = autoUpdate;
+        break;
+    }
+    }
+}

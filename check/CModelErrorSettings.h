@@ -1,0 +1,54 @@
+// CModelErrorSettings: what the model check keeps for a project: the two thresholds of the
+// property checks (and two further stored values), the "Automatic Update" switch of the Model
+// Check window and the table of check categories (which exist, which the user may switch off,
+// which are on, which count as warnings before a run). The findings themselves are made by
+// each check run and never stored.
+#pragma once
+
+#include "platform/CObject.h"
+
+#include <array>
+#include <vector>
+
+class CArchive;
+
+class CModelErrorSettings : public CObject
+{
+    DECLARE_SERIAL(CModelErrorSettings)
+
+public:
+    /// One row of the category table.
+    struct TCategory
+    {
+        int bit = 0;
+        int canSwitch = 0;
+        int isOn = 0;
+        int warnBeforeRun = 0;
+        bool operator==(const TCategory&) const = default;
+    };
+    /// Rows kept of a stored table; further rows are read and dropped.
+    static constexpr int kMaxCategories = 11;
+
+    CModelErrorSettings() { ResetDefaults(); }
+
+    /// Thresholds 50 m/s and 1000 W/m K (and 20, 5), automatic update on, the eleven
+    /// categories of this program.
+    void ResetDefaults();
+    void Serialize(CArchive& ar) override;
+
+    const std::vector<TCategory>& GetCategories() const { return m_categories; }
+    /// The row of a category bit; null when the table has none.
+    const TCategory* FindCategory(int bit) const;
+
+    /// m/s: fans at or above it get a warning.
+    double fFanVelocityLimit = 50.0;
+    /// W/m K: conductivities at or above it get a warning.
+    double fConductivityLimit = 1000.0;
+    /// Stored with the others; no check reads them.
+    double fThirdLimit = 20.0;
+    double fFourthLimit = 5.0;
+    int bAutoUpdate = 1;
+
+private:
+    std::vector<TCategory> m_categories;
+};
