@@ -1,0 +1,310 @@
+// The project file with every part of a project present (room settings, model-check settings,
+// monitor data, PCB component types) and bodies of older versions: each read threshold takes
+// exactly the fields its version wrote.
+#include "document/CSorvikDoc.h"
+
+#include "document/CDocHistory.h"
+#include "document/CDocProperties.h"
+#include "document/CGlobalSettings.h"
+#include "document/CProjectSettings.h"
+#include "document/CRefPoints.h"
+#include "document/CSolverSettings.h"
+#include "document/DocumentParts.h"
+
+#include "check/CModelErrorSettings.h"
+#include "objects/datacenter/CRoomSettings.h"
+#include "objects/pcb/CPcbCompsContainer.h"
+#include "solver/CIterationLogBase.h"
+#include "solver/CMonitorData.h"
+
+#include "model/tree/CContainerObj.h"
+#include "model/tree/CPackageObj.h"
+
+#include "foundation/CUnitsTable.h"
+#include "foundation/ModuleVersion.h"
+
+#include "platform/CArchive.h"
+#include "platform/CFile.h"
+#include "platform/Version.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// The parts' classes must be in the program for the document to make them by name.
+const CRuntimeClass* const kPartClasses[] = {
+    RUNTIME_CLASS(CRoomSettings), RUNTIME_CLASS(CModelErrorSettings),
+    RUNTIME_CLASS(CMonitorData), RUNTIME_CLASS(CPcbCompsContainer),
+    RUNTIME_CLASS(CIterationLogSteady)};
+
+class QuietDoc : public CSorvikDoc
+{
+public:
+    std::vector<CString> messages;
+    void ShowMessage(const CString& text) override { messages.push_back(text); }
+    void ReportSaveLoadException(const char*, const std::exception*, BOOL) override {}
+};
+
+class CountingPreproc : public IPreprocModelData
+{
+public:
+    static inline int resets = 0;
+    void Rebuild(CNodeObj* root) override
+    {
+        if (!root)
+            ++resets;
+    }
+};
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+constexpr std::uint32_t V(unsigned major, unsigned minor, unsigned build)
+{
+    return MakePackedVersion(major, minor, build);
+}
+
+class CSorvikDocFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const CRuntimeClass* cls : kPartClasses)
+            ASSERT_NE(CRuntimeClass::FromName(cls->m_lpszClassName), nullptr);
+        m_folder = fs::temp_directory_path() / ("sorvik-docfile-" + std::to_string(::getpid()));
+        fs::create_directories(m_folder);
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+    std::string PathOf(const char* name) const { return (m_folder / name).string(); }
+
+    /// A file of header version `file` and body version `body` holding the objects of
+    /// `source`, with the fields the body's version wrote.
+    void WriteOldFile(const std::string& path, CSorvikDoc& source, std::uint32_t file,
+                      std::uint32_t body)
+    {
+        CFile out;
+        ASSERT_TRUE(out.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite));
+        CArchive ar(&out, CArchive::store);
+        ar.Write("Sorvik Project File ", 20);
+        char field[32] = {};
+        std::snprintf(field, sizeof field, "%2.2u.%2.2u.%4.4u\x1A", file >> 24,
+                      (file >> 16) & 0xFF, file & 0xFFFF);
+        ar.Write(field, 12);
+        if (file > V(7, 0, 35))
+            ar.WriteString("(Kesl 0.00.0000, Quenvale , Solver )");
+        if (file >= V(5, 70, 3))
+        {
+            ar << std::int32_t(3);
+            ar.Write("PCX", 3);
+            for (const char* text : {"a", "b", "c", "d"})
+                ar << text;
+        }
+        if (file > V(4, 0, 99))
+            ar << body;
+        if (body >= V(3, 20, 43))
+            ar.WriteObject(source.GetPcbComps());
+        ar.WriteObject(source.GetComponentsRoot());
+        ar.WriteObject(source.GetPackageRoot());
+        if (body < V(3, 51, 70))
+            ar.WriteObject(nullptr); // early grid data
+        ar.WriteObject(source.GetGlobalSettingsObject());
+        ar.WriteObject(source.GetProjectSettings());
+        ar.WriteObject(source.GetSolverSettings());
+        if (body >= V(3, 51, 70) && body <= V(4, 50, 179))
+        {
+            ar.WriteObject(nullptr); // intermediate grid data
+            ar.WriteObject(nullptr);
+        }
+        ar << std::int32_t(0);
+        ar.WriteObject(source.GetShownRoot());
+        ar.WriteObject(nullptr);
+        ar.WriteObject(source.GetCurrentObject());
+        if (body >= V(3, 1, 40))
+            ar.WriteObject(source.GetRefPoints());
+        ar.WriteObject(source.GetHistory());
+        source.GetUnitsTable().SerializeSelection(ar);
+        ar.WriteObject(source.GetMonitorData());
+        ar.WriteObject(source.GetDocProperties());
+        if (body >= V(9, 5, 0))
+            ar.WriteObject(source.GetRoomSettings());
+        if (body >= V(5, 0, 400))
+            ar.WriteObject(source.GetModelErrors());
+        if (body > V(5, 10, 449))
+        {
+            ar.WriteObject(nullptr);
+            ar.WriteObject(nullptr);
+        }
+        if (body > V(7, 0, 16))
+            ar.WriteObject(nullptr);
+        if (body > V(5, 76, 199))
+        {
+            ar << std::uint8_t(0) << std::uint8_t(0);
+            if (body >= V(16, 3, 0))
+                ar << std::int32_t(0);
+        }
+        ar.Close();
+    }
+
+    fs::path m_folder;
+};
+
+TEST_F(CSorvikDocFileTest, EveryPartRoundTripsByteForByte)
+{
+    const std::string first = PathOf("parts1.hcc");
+    const std::string second = PathOf("parts2.hcc");
+    {
+        QuietDoc doc;
+        ASSERT_TRUE(doc.NewDocument());
+        ASSERT_NE(doc.GetRoomSettings(), nullptr);
+        ASSERT_NE(doc.GetModelErrors(), nullptr);
+        ASSERT_NE(doc.GetMonitorData(), nullptr);
+        auto* room = dynamic_cast<CRoomSettings*>(doc.GetRoomSettings());
+        room->DropCeiling = 1;
+        room->CeilingHeight = 3.0;
+        auto* monitor = dynamic_cast<CMonitorData*>(doc.GetMonitorData());
+        auto log = std::make_unique<CIterationLogSteady>();
+        log->records.push_back({});
+        monitor->AppendLog(std::move(log));
+        monitor->AddProbes({}, {});
+        ASSERT_TRUE(doc.DoSave(first.c_str()));
+    }
+    QuietDoc doc;
+    ASSERT_TRUE(doc.OpenDocumentFile(first.c_str()));
+    EXPECT_TRUE(doc.messages.empty());
+    EXPECT_NE(doc.GetPcbComps(), nullptr);
+    const auto* room = dynamic_cast<CRoomSettings*>(doc.GetRoomSettings());
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->CeilingHeight, 3.0);
+    EXPECT_TRUE(doc.IsRoomModel());
+    EXPECT_EQ(room->GetDocument(), static_cast<ISettingsDocument*>(&doc));
+    // The history of the runs does not survive the load.
+    const auto* monitor = dynamic_cast<CMonitorData*>(doc.GetMonitorData());
+    ASSERT_NE(monitor, nullptr);
+    EXPECT_EQ(monitor->GetLogCount(), 0);
+    ASSERT_TRUE(doc.DoSave(second.c_str()));
+    QuietDoc again;
+    ASSERT_TRUE(again.OpenDocumentFile(second.c_str()));
+    const std::string third = PathOf("parts3.hcc");
+    ASSERT_TRUE(again.DoSave(third.c_str()));
+    EXPECT_EQ(ReadAll(second), ReadAll(third));
+}
+
+TEST_F(CSorvikDocFileTest, OlderBodiesReadTheFieldsOfTheirVersion)
+{
+    QuietDoc source;
+    ASSERT_TRUE(source.NewDocument());
+    dynamic_cast<CRoomSettings*>(source.GetRoomSettings())->DropCeiling = 1;
+    dynamic_cast<CModelErrorSettings*>(source.GetModelErrors())->fFanVelocityLimit = 77.0;
+    struct Case
+    {
+        std::uint32_t file;
+        std::uint32_t body;
+        bool hasRoom;
+        bool hasErrors;
+    };
+    const Case cases[] = {
+        {V(21, 0, 100), V(20, 0, 0), true, true},  {V(16, 3, 0), V(16, 3, 0), true, true},
+        {V(16, 2, 0), V(16, 2, 0), true, true},    {V(9, 5, 0), V(9, 5, 0), true, true},
+        {V(9, 4, 99), V(9, 4, 99), false, true},   {V(7, 0, 36), V(7, 0, 17), false, true},
+        {V(7, 0, 35), V(7, 0, 16), false, true},   {V(5, 76, 200), V(5, 76, 200), false, true},
+        {V(5, 76, 199), V(5, 76, 199), false, true}, {V(5, 70, 3), V(5, 10, 450), false, true},
+        {V(5, 70, 2), V(5, 10, 449), false, true}, {V(5, 0, 400), V(5, 0, 400), false, true},
+        {V(5, 0, 399), V(5, 0, 399), false, false}, {V(4, 50, 179), V(4, 50, 179), false, false},
+        {V(4, 50, 180), V(3, 51, 70), false, false}, {V(4, 1, 0), V(3, 51, 69), false, false},
+        {V(4, 0, 99), V(4, 0, 99), false, false},  {V(3, 20, 43), V(3, 20, 43), false, false},
+        {V(3, 20, 42), V(3, 20, 42), false, false}, {V(3, 1, 39), V(3, 1, 39), false, false},
+    };
+    const std::string path = PathOf("old.hcc");
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(FormatVersion(test.body).str());
+        // A header of 4.0.99 or below carries no body version: the header's stands for it.
+        const std::uint32_t body = test.file > V(4, 0, 99) ? test.body : test.file;
+        WriteOldFile(path, source, test.file, body);
+        QuietDoc doc;
+        ASSERT_TRUE(doc.OpenDocumentFile(path.c_str()));
+        EXPECT_EQ(doc.GetFileVersion(), test.file);
+        EXPECT_EQ(doc.GetDocVersion(), body);
+        ASSERT_NE(doc.GetPackageRoot(), nullptr);
+        ASSERT_NE(doc.GetRefPoints(), nullptr);
+        ASSERT_NE(doc.GetRoomSettings(), nullptr);
+        ASSERT_NE(doc.GetModelErrors(), nullptr);
+        EXPECT_EQ(doc.IsRoomModel(), test.hasRoom);
+        EXPECT_EQ(dynamic_cast<CModelErrorSettings*>(doc.GetModelErrors())->fFanVelocityLimit,
+                  test.hasErrors ? 77.0 : 50.0);
+        // Bodies before the PCB component types get an empty one; later ones keep what
+        // they stored (nothing here, as the source never needed one).
+        EXPECT_EQ(doc.GetPcbComps() != nullptr, body < V(3, 20, 43));
+        EXPECT_TRUE(doc.messages.empty());
+    }
+}
+
+TEST_F(CSorvikDocFileTest, RaisedFloorOfOldProjectFilesIsCleared)
+{
+    QuietDoc source;
+    ASSERT_TRUE(source.NewDocument());
+    dynamic_cast<CRoomSettings*>(source.GetRoomSettings())->RaisedFloor = 1;
+    struct Case
+    {
+        const char* name;
+        std::uint32_t file;
+        bool cleared;
+    };
+    for (const Case& test : {Case{"old.hcc", V(16, 9, 0), true}, Case{"new.hcc", V(16, 10, 0),
+                                                                      false},
+                             Case{"old.bin", V(16, 9, 0), false}})
+    {
+        SCOPED_TRACE(test.name);
+        const std::string path = PathOf(test.name);
+        WriteOldFile(path, source, test.file, test.file);
+        QuietDoc doc;
+        ASSERT_EQ(doc.ReadFromFile(path.c_str()), 1);
+        EXPECT_EQ(dynamic_cast<CRoomSettings*>(doc.GetRoomSettings())->RaisedFloor,
+                  test.cleared ? 0 : 1);
+    }
+}
+
+TEST_F(CSorvikDocFileTest, ProjectsOfVersionTwoAndOlderAreRefused)
+{
+    QuietDoc source;
+    ASSERT_TRUE(source.NewDocument());
+    const std::string path = PathOf("ancient.hcc");
+    WriteOldFile(path, source, V(2, 99, 0), V(2, 99, 0));
+    QuietDoc doc;
+    EXPECT_FALSE(doc.OpenDocumentFile(path.c_str()));
+    EXPECT_EQ(doc.GetPackageRoot(), nullptr);
+}
+
+TEST_F(CSorvikDocFileTest, LoadsAndNewProjectsResetThePreprocessedData)
+{
+    const PreprocModelDataFactory before = SetPreprocModelDataFactory(
+        []() -> std::unique_ptr<IPreprocModelData> { return std::make_unique<CountingPreproc>(); });
+    {
+        QuietDoc doc;
+        ASSERT_NE(doc.GetPackagePreproc(), nullptr);
+        ASSERT_NE(doc.GetComponentsPreproc(), nullptr);
+        CountingPreproc::resets = 0;
+        ASSERT_TRUE(doc.NewDocument());
+        // Both trees when the contents go and again by the after-load steps.
+        EXPECT_EQ(CountingPreproc::resets, 4);
+        const std::string path = PathOf("p.hcc");
+        ASSERT_TRUE(doc.DoSave(path.c_str()));
+        CountingPreproc::resets = 0;
+        ASSERT_TRUE(doc.OpenDocumentFile(path.c_str()));
+        EXPECT_EQ(CountingPreproc::resets, 4);
+    }
+    SetPreprocModelDataFactory(before);
+}
+} // namespace
