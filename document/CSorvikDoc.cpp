@@ -5,6 +5,7 @@
 #include "document/CDocHistory.h"
 #include "document/CDocProperties.h"
 #include "document/CGlobalSettings.h"
+#include "document/CGrpObjUpdater.h"
 #include "document/CImpObjUpdater.h"
 #include "document/CProjectSettings.h"
 #include "document/CRefPoints.h"
@@ -858,6 +859,18 @@ void CSorvikDoc::AfterLoad()
         updater.Run();
     }
     BeginUpdateBatch();
+    // Every load, whatever the version: group origins sit on their contents.
+    for (CNodeObj* root : {static_cast<CNodeObj*>(m_pComponentsRoot.Get()),
+                           static_cast<CNodeObj*>(m_pPackageRoot.Get())})
+    {
+        if (!root)
+            continue;
+        CGrpObjUpdater groups;
+        NodeTraversalSetup setup;
+        setup.processor = &groups;
+        setup.visitGroups = true;
+        TraverseNodeTree(setup, root);
+    }
     m_bBackupPending = 1;
     m_bInitialized = 1;
     m_bObjectEditOpen = 0;

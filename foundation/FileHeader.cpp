@@ -127,9 +127,11 @@ bool ReadFileHeader(CArchive& ar, const char* fileType, std::uint32_t* version)
         return false;
     if (major < 0 || minor < 0 || build < 0)
         return false;
+    // Packed as every version word is: minor to 8 bits, build to 16, so that no field spills
+    // into its neighbour.
     const std::uint32_t packed = static_cast<std::uint32_t>(major) << 24 |
-                                 static_cast<std::uint32_t>(minor) << 16 |
-                                 static_cast<std::uint32_t>(build);
+                                 (static_cast<std::uint32_t>(minor) & 0xFFu) << 16 |
+                                 (static_cast<std::uint32_t>(build) & 0xFFFFu);
 
     if (packed > kLastVersionWithoutVersionsText)
     {

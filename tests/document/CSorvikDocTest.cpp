@@ -6,7 +6,10 @@
 #include "document/CDocHistory.h"
 #include "document/CDocProperties.h"
 
+#include "model/tree/CCompObj.h"
 #include "model/tree/CContainerObj.h"
+#include "model/tree/CGroupObj.h"
+#include "model/tree/NodeFlags.h"
 #include "model/tree/CPackageObj.h"
 
 #include "foundation/FileHeader.h"
@@ -300,6 +303,41 @@ TEST_F(CSorvikDocTest, FirstSaveAfterOpeningKeepsTheOldFileAsBackup)
     EXPECT_NE(ReadAll(path), original);
 }
 
+TEST_F(CSorvikDocTest, ThumbnailIsTheDrawnPictureOrNothing)
+{
+    class PictureDoc : public TestDoc
+    {
+    public:
+        std::string picture;
+        bool draws = true;
+        bool WriteViewPicture(const CString& path) override
+        {
+            if (!draws)
+                return true; // claims a picture but leaves no file
+            picture = path.str();
+            WriteAll(picture, FileBytes{'P', 'C', 'X', '!'});
+            return true;
+        }
+    };
+    const std::string path = PathOf("thumb.hcc");
+    PictureDoc doc;
+    doc.SetTempFolder(m_folder.string().c_str());
+    ASSERT_TRUE(doc.NewDocument());
+    ASSERT_TRUE(doc.DoSave(path.c_str()));
+    EXPECT_EQ(doc.picture, PathOf("~temp-bitmap.dat"));
+    EXPECT_FALSE(fs::exists(doc.picture)); // the drawing is deleted after use
+    const FileBytes bytes = ReadAll(path);
+    const std::size_t header = 32 + MakeCompanionVersionsText().GetLength();
+    EXPECT_EQ(std::string(bytes.data() + header, 8), std::string("\x04\0\0\0PCX!", 8));
+    // The thumbnail is skipped on reading.
+    TestDoc reader;
+    EXPECT_TRUE(reader.OpenDocumentFile(path.c_str()));
+
+    doc.draws = false;
+    ASSERT_TRUE(doc.DoSave(path.c_str()));
+    EXPECT_EQ(std::string(ReadAll(path).data() + header, 4), std::string(4, '\0'));
+}
+
 TEST_F(CSorvikDocTest, BackupNames)
 {
     EXPECT_EQ(CSorvikDoc::MakeBackupPath("/p/a.hcc"), "/p/a.Backup.hcc");
@@ -392,6 +430,34 @@ TEST_F(CSorvikDocTest, OpeningTakesTheStoredLetterCase)
     doc.SetPathName(PathOf("mixed.HCC").c_str());
     EXPECT_EQ(doc.GetTitle(), "Mixed");
     EXPECT_EQ(doc.GetPathName(), CString(path));
+}
+
+TEST_F(CSorvikDocTest, AfterLoadPutsGroupOriginsOnTheirContents)
+{
+    TestDoc doc;
+    ASSERT_TRUE(doc.NewDocument());
+    ObjRefHolder<CGroupObj> group(new CGroupObj);
+    group->GetTransform().SetTranslation(TPoint3D{10.0, 0.0, 0.0});
+    ObjRefHolder<CCompObj> block = CreateComponent(0, 1);
+    ASSERT_TRUE(block);
+    block->SetSize(TPoint3D{1.0, 1.0, 1.0});
+    block->GetTransform().SetTranslation(TPoint3D{2.0, 3.0, 4.0});
+    group->AddChild(block.Get());
+    ObjRefHolder<CGroupObj> locked(new CGroupObj);
+    ObjRefHolder<CCompObj> other = CreateComponent(0, 1);
+    other->GetTransform().SetTranslation(TPoint3D{5.0, 5.0, 5.0});
+    locked->AddChild(other.Get());
+    locked->ModifyFlags(NODE_POS_LOCKED, 0);
+    doc.GetComponentsRoot()->AddChild(group.Get());
+    doc.GetComponentsRoot()->AddChild(locked.Get());
+
+    doc.AfterLoad();
+    EXPECT_EQ(group->GetTransform().GetTranslation(), (TPoint3D{12.0, 3.0, 4.0}));
+    EXPECT_EQ(block->GetTransform().GetTranslation(), (TPoint3D{0.0, 0.0, 0.0}));
+    EXPECT_EQ(other->GetTransform().GetTranslation(), (TPoint3D{5.0, 5.0, 5.0}));
+    // A second pass finds nothing to move: files stay stable across saves.
+    doc.AfterLoad();
+    EXPECT_EQ(group->GetTransform().GetTranslation(), (TPoint3D{12.0, 3.0, 4.0}));
 }
 
 // ---- Update hints ---------------------------------------------------------------------------
