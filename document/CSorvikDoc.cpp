@@ -513,6 +513,18 @@ int CSorvikDoc::ReadFromFile(const char* path)
     CFile file;
     if (!path || !file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
         return 0;
+    // Emptying the contents empties folder and title too; a read outside open keeps them.
+    const CString title = m_strTitle;
+    const CString folder = m_strFolder;
+    const CString pathName = m_strPathName;
+    const BOOL modified = m_bModified;
+    const auto restoreNames = [&]
+    {
+        m_strTitle = title;
+        m_strFolder = folder;
+        m_strPathName = pathName;
+        m_bModified = modified;
+    };
     try
     {
         if (file.GetLength() == 0)
@@ -523,10 +535,14 @@ int CSorvikDoc::ReadFromFile(const char* path)
         DeleteContents();
         Serialize(ar);
         ar.Close();
+        restoreNames();
         return 1;
     }
     catch (const std::exception&)
     {
+        // No half-read project stays behind.
+        DeleteContents();
+        restoreNames();
         return 0;
     }
 }
@@ -766,6 +782,9 @@ void CSorvikDoc::LoadBody(CArchive& ar)
     const ObjRefHolder<CNodeObj> current(
         static_cast<CNodeObj*>(ar.ReadObject(RUNTIME_CLASS(CNodeObj))));
 
+    if (!m_pComponentsRoot || !m_pPackageRoot || !m_pGlobalSettings || !m_pProjectSettings ||
+        !m_pSolverSettings)
+        ar.ThrowException(CArchiveException::genericException);
     if (v >= V(3, 1, 40))
         m_pRefPoints = ReadOwned<CRefPoints>(ar);
     else
@@ -774,6 +793,9 @@ void CSorvikDoc::LoadBody(CArchive& ar)
     GetUnitsTable().SerializeSelection(ar);
     m_pMonitorData = ReadPart(ar, "CMonitorData");
     m_pProperties = ReadOwned<CDocProperties>(ar);
+    // Every body holds these; a null in their place is a damaged file, not an empty project.
+    if (!m_pRefPoints || !m_pHistory || !m_pProperties)
+        ar.ThrowException(CArchiveException::genericException);
     if (v >= V(9, 5, 0))
         m_pRoomSettings = ReadPart(ar, "CRoomSettings");
     else

@@ -411,10 +411,23 @@ TEST_F(CSorvikDocTest, ReadAndWriteFileLeavePathAndFlagsAlone)
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.GetTitle(), "Untitled");
     TestDoc other;
+    ASSERT_TRUE(other.NewDocument());
+    other.SetModifiedFlag(TRUE);
+    const int before = other.GetPackageRoot()->GetObjectId();
     EXPECT_EQ(other.ReadFromFile(path.c_str()), 1);
-    EXPECT_EQ(other.GetTitle(), "");
-    EXPECT_NE(other.GetPackageRoot(), nullptr);
+    EXPECT_EQ(other.GetTitle(), "Untitled");
+    EXPECT_TRUE(other.IsModified());
+    ASSERT_NE(other.GetPackageRoot(), nullptr);
+    EXPECT_NE(other.GetPackageRoot()->GetObjectId(), before);
     EXPECT_EQ(other.ReadFromFile(PathOf("none.hcc").c_str()), 0);
+    // A damaged file leaves no half-read project behind.
+    FileBytes cut = ReadAll(path);
+    cut.resize(cut.size() / 2);
+    WriteAll(PathOf("cut.hcc"), cut);
+    EXPECT_EQ(other.ReadFromFile(PathOf("cut.hcc").c_str()), 0);
+    EXPECT_EQ(other.GetPackageRoot(), nullptr);
+    EXPECT_EQ(other.GetGlobalSettingsObject(), nullptr);
+    EXPECT_EQ(other.GetTitle(), "Untitled");
     EXPECT_EQ(doc.WriteToFile((m_folder / "no" / "such.hcc").string().c_str()), 0);
 }
 
