@@ -2,8 +2,10 @@
 // and the project file (header, thumbnail, property strings, body and after-load steps).
 #include "document/CSorvikDoc.h"
 
+#include "document/CCutoutUpdater.h"
 #include "document/CDocHistory.h"
 #include "document/CDocProperties.h"
+#include "document/CFSRTransformer.h"
 #include "document/CGlobalSettings.h"
 #include "document/CGrpObjUpdater.h"
 #include "document/CImpObjUpdater.h"
@@ -868,10 +870,28 @@ void CSorvikDoc::LoadBody(CArchive& ar)
         monitor->Reset();
 }
 
+void CSorvikDoc::RunOverTrees(INodeProcessor& processor, bool visitGroups)
+{
+    NodeTraversalSetup setup;
+    setup.processor = &processor;
+    setup.visitGroups = visitGroups;
+    if (m_pComponentsRoot)
+        TraverseNodeTree(setup, m_pComponentsRoot.Get());
+    if (m_pPackageRoot)
+        TraverseNodeTree(setup, m_pPackageRoot.Get());
+}
+
 void CSorvikDoc::AfterLoad()
 {
     const std::uint32_t v = m_nDocVersion;
     RebuildPreprocData();
+    // The updaters of the kinds this program holds; those of PCB boards, pin-fin heat sinks,
+    // racks and imported-body steps join when their objects do.
+    if (v <= V(5, 76, 477))
+    {
+        CFSRTransformer sources(m_pGlobalSettings.get());
+        RunOverTrees(sources, false);
+    }
     if (v < V(13, 1, 0) && m_pPackageRoot)
     {
         CImpObjUpdater updater;
@@ -880,19 +900,15 @@ void CSorvikDoc::AfterLoad()
         TraverseNodeTree(setup, m_pPackageRoot.Get());
         updater.Run();
     }
+    if (v < V(16, 10, 0))
+    {
+        CCutoutUpdater cutouts;
+        RunOverTrees(cutouts, false);
+    }
     BeginUpdateBatch();
     // Every load, whatever the version: group origins sit on their contents.
-    for (CNodeObj* root : {static_cast<CNodeObj*>(m_pComponentsRoot.Get()),
-                           static_cast<CNodeObj*>(m_pPackageRoot.Get())})
-    {
-        if (!root)
-            continue;
-        CGrpObjUpdater groups;
-        NodeTraversalSetup setup;
-        setup.processor = &groups;
-        setup.visitGroups = true;
-        TraverseNodeTree(setup, root);
-    }
+    CGrpObjUpdater groups;
+    RunOverTrees(groups, true);
     m_bBackupPending = 1;
     m_bInitialized = 1;
     m_bObjectEditOpen = 0;

@@ -34,6 +34,7 @@ class CRefPoints;
 class CSolverSettings;
 class CUnitsTable;
 class IMonitorDataPart;
+class INodeProcessor;
 class IPreprocModelData;
 class IRoomSettingsPart;
 
@@ -212,6 +213,8 @@ protected:
 
 private:
     void ClearContents();
+    /// Walks the components tree, then the package tree.
+    void RunOverTrees(INodeProcessor& processor, bool visitGroups);
     void SerializeHeader(CArchive& ar);
     void StoreBody(CArchive& ar);
     void LoadBody(CArchive& ar);

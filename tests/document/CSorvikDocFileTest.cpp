@@ -17,6 +17,8 @@
 #include "solver/CIterationLogBase.h"
 #include "solver/CMonitorData.h"
 
+#include "model/shapes/CCompGeom.h"
+#include "model/tree/CCompObj.h"
 #include "model/tree/CContainerObj.h"
 #include "model/tree/CPackageObj.h"
 
@@ -273,6 +275,26 @@ TEST_F(CSorvikDocFileTest, RaisedFloorOfOldProjectFilesIsCleared)
         ASSERT_EQ(doc.ReadFromFile(path.c_str()), 1);
         EXPECT_EQ(dynamic_cast<CRoomSettings*>(doc.GetRoomSettings())->RaisedFloor,
                   test.cleared ? 0 : 1);
+    }
+}
+
+TEST_F(CSorvikDocFileTest, CutoutsOfBodiesBeforeSixteenTenGetTheCutoutShape)
+{
+    QuietDoc source;
+    ASSERT_TRUE(source.NewDocument());
+    ObjRefHolder<CCompObj> cutout = CreateComponent(12, GEOM_BOX);
+    source.GetComponentsRoot()->AddChild(cutout.Get());
+    for (const std::uint32_t body : {V(16, 9, 0), V(16, 10, 0)})
+    {
+        const std::string path = PathOf("cut.hcc");
+        WriteOldFile(path, source, body, body);
+        QuietDoc doc;
+        ASSERT_TRUE(doc.OpenDocumentFile(path.c_str()));
+        ASSERT_EQ(doc.GetComponentsRoot()->GetChildCount(), 1);
+        const auto* read = doc.GetComponentsRoot()->GetChild(0)->AsCompObj();
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->GetGeometry()->GetGeomCode(),
+                  body < V(16, 10, 0) ? GEOM_CUTOUT_BOX : GEOM_BOX);
     }
 }
 
