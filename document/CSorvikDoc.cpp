@@ -33,7 +33,6 @@
 #include "platform/CArchive.h"
 #include "platform/CArchiveException.h"
 #include "platform/CFile.h"
-#include "platform/CFileException.h"
 #include "platform/CStringTable.h"
 #include "platform/CUserException.h"
 #include "platform/IUiService.h"
@@ -256,29 +255,31 @@ void CSorvikDoc::EndUpdateBatch(bool notify)
     }
 }
 
-void CSorvikDoc::OnUpdate(CObject* sender, std::uint64_t hint, CNodeObj* node)
+void CSorvikDoc::OnUpdate(const void* sender, std::uint64_t hint, CObject* object)
 {
     if ((hint & kHintsStalePreproc) && m_pShownRoot)
         m_pShownRoot->RenewObjectId();
     // The objects library's closing brings the views back to the model; the library's views
     // are not part of this document yet.
-    if ((hint & kHintNodeDestroyed) && node)
+    if ((hint & kHintNodeDestroyed) && object)
     {
-        if (node == m_pSelectionAnchor)
+        // Compared as objects, by address only: the node may be half destroyed already.
+        const auto is = [object](CNodeObj* node) { return node && node == object; };
+        if (is(m_pSelectionAnchor))
         {
             m_pSelectionAnchor = nullptr;
-            if (!m_bReplacingTrees && m_pCurrentObject != node)
+            if (!m_bReplacingTrees && !is(m_pCurrentObject))
                 m_pSelectionAnchor = m_pCurrentObject;
         }
         // Neither may point at a node that is gone.
-        if (node == m_pCurrentObject)
+        if (is(m_pCurrentObject))
             m_pCurrentObject = nullptr;
-        if (node == m_pShownComponent)
+        if (is(m_pShownComponent))
             m_pShownComponent = nullptr;
-        if (node == m_pShownRoot)
+        if (is(m_pShownRoot))
             m_pShownRoot = nullptr;
     }
-    m_listeners.NotifyAll(sender, hint, node);
+    m_listeners.NotifyAll(sender, hint, object);
 }
 
 // ---- Contents -------------------------------------------------------------------------------

@@ -6,12 +6,12 @@
 // listeners and then the application's.
 #pragma once
 
-#include "document/CUpdateListenerList.h"
 #include "document/ISettingsDocument.h"
-#include "document/IUpdateListener.h"
 
 #include "model/IModelDocument.h"
 
+#include "foundation/CUpdateListenerList.h"
+#include "foundation/IUpdateListener.h"
 #include "foundation/ObjRefHolder.h"
 
 #include "platform/CString.h"
@@ -82,7 +82,8 @@ public:
     int GetOpenBatchLevels() const { return m_nHintTop; }
     bool AddListener(IUpdateListener* listener) { return m_listeners.Add(listener); }
     bool RemoveListener(IUpdateListener* listener) { return m_listeners.Remove(listener); }
-    void OnUpdate(CObject* sender, std::uint64_t hint, CNodeObj* node) override;
+    /// The document's own reaction, then its listeners.
+    void OnUpdate(const void* sender, std::uint64_t hint, CObject* object) override;
 
     // ---- Framework operations -------------------------------------------------------------
     void SetPathName(const char* path, BOOL addToRecentFiles = TRUE) override;
@@ -227,7 +228,7 @@ private:
 
     CString m_strFolder;
     CString m_strTempFolder;
-    CUpdateListenerList m_listeners;
+    CUpdateListenerList<IUpdateListener> m_listeners;
     int m_nHintTop = 0;
     std::array<std::uint32_t, kMaxHintLevels> m_hintStack = {};
     int m_nMode = 0;

@@ -87,7 +87,7 @@ class RecordingListener : public IUpdateListener
 {
 public:
     std::vector<std::uint64_t> hints;
-    void OnUpdate(CObject*, std::uint64_t hint, CNodeObj*) override { hints.push_back(hint); }
+    void OnUpdate(const void*, std::uint64_t hint, CObject*) override { hints.push_back(hint); }
 };
 
 FileBytes ReadAll(const fs::path& path)
@@ -571,7 +571,7 @@ TEST_F(CSorvikDocTest, ApplicationListenerHearsAfterTheDocumentsOwn)
     {
         std::vector<int>* order;
         int id;
-        void OnUpdate(CObject*, std::uint64_t, CNodeObj*) override { order->push_back(id); }
+        void OnUpdate(const void*, std::uint64_t, CObject*) override { order->push_back(id); }
     };
     Ordered own;
     own.order = &order;
