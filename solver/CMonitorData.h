@@ -4,6 +4,8 @@
 // reopened project shows no history.
 #pragma once
 
+#include "solver/CIterationLogBase.h"
+
 #include "document/DocumentParts.h"
 
 #include "foundation/ObjRefHolder.h"
@@ -17,7 +19,6 @@
 
 class CArchive;
 class CCompObj;
-class CIterationLogBase;
 class CNodeObj;
 
 class CMonitorData : public CObject, public IMonitorDataPart
