@@ -543,6 +543,13 @@ TEST_F(CSorvikDocTest, NodeDestroyedNoticeBypassesAnOpenBatch)
     doc.NotifyUpdate(nullptr, kHintNodeDeleted, anchor);
     doc.SetReplacingTrees(false);
     EXPECT_EQ(doc.GetSelectionAnchor(), nullptr);
+
+    // No pointer of the document outlives the node it names.
+    CNodeObj* current = doc.GetCurrentObject();
+    ASSERT_EQ(current, doc.GetShownRoot());
+    doc.NotifyUpdate(nullptr, kHintNodeDeleted, current);
+    EXPECT_EQ(doc.GetCurrentObject(), nullptr);
+    EXPECT_EQ(doc.GetShownRoot(), nullptr);
     doc.RemoveListener(&listener);
 }
 
