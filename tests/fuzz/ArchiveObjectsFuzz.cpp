@@ -1,0 +1,39 @@
+// Fuzz target: one object of any storable class read from an archive, as a model or project
+// file's objects are read (the class tag, then the object's data, its children and references
+// through the archive's object map).
+#include "tests/fuzz/FuzzSupport.h"
+
+#include "model/ModelClasses.h"
+
+#include "objects/pcb/CPcbCompsContainer.h"
+
+#include "foundation/CPieceLinearFunc.h"
+#include "foundation/CUnitsTable.h"
+
+#include <exception>
+
+// Naming the classes keeps them linked in (the model's list names every storable model class).
+extern const CRuntimeClass* const kFuzzLinkedClasses[] = {
+    RUNTIME_CLASS(CUnitsTable), RUNTIME_CLASS(CPieceLinearFunc), RUNTIME_CLASS(CPcbCompsContainer)};
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const bool linked = !GetStorableModelClasses().empty();
+    if (!linked || fuzz::IsTooLarge(size))
+        return 0;
+    fuzz::CInputFile file(data, size);
+    CObject* object = nullptr;
+    try
+    {
+        CArchive ar(&file, CArchive::load);
+        ar.m_strFileName = "fuzz.hcc";
+        object = ar.ReadObject(nullptr);
+    }
+    catch (const std::exception&)
+    {
+        // Refused with the archive's (or the reader's) own error: what a caller reports.
+        return 0;
+    }
+    fuzz::DisposeObject(object);
+    return 0;
+}

@@ -1,0 +1,277 @@
+// Writes the seed inputs of the fuzz corpora with the program's own writers: a component tree,
+// a component of every property kind, every storable class as made, the libraries, boundary
+// data, the units table, expressions, a profile file and file headers. Run it after a writer
+// changed: fuzz_seeds <tests/fuzz/corpus>. Files of the same name are replaced; inputs kept
+// for found faults are left alone.
+#include "model/JsonTypedObject.h"
+#include "model/ModelClasses.h"
+#include "model/library/CMaterialsLib.h"
+#include "model/library/CObjLib.h"
+#include "model/library/CPcbLib.h"
+#include "model/materials/CMaterialSolid.h"
+#include "model/materials/CMaterialsContainer.h"
+#include "model/props/CModelProps.h"
+#include "model/props/PropsKindTable.h"
+#include "model/shapes/CCompGeom.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CContainerObj.h"
+#include "model/tree/CGroupObj.h"
+#include "model/tree/CSmBoundaryData.h"
+
+#include "objects/pcb/CPcbCompsContainer.h"
+
+#include "foundation/CUnitsTable.h"
+#include "foundation/FileHeader.h"
+#include "foundation/IJsonSerializer.h"
+#include "foundation/ObjRefHolder.h"
+#include "foundation/ProfileHelpers.h"
+
+#include "platform/CArchive.h"
+#include "platform/CMemFile.h"
+#include "platform/CProfileStore.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+// Naming the PCB content class keeps it linked in, as the programs do.
+extern const CRuntimeClass* const kFuzzLinkedClasses[] = {RUNTIME_CLASS(CPcbCompsContainer)};
+
+namespace
+{
+using Bytes = std::vector<std::uint8_t>;
+namespace fs = std::filesystem;
+
+fs::path g_corpus;
+int g_written = 0;
+
+void Put(const char* target, const std::string& name, const Bytes& bytes)
+{
+    const fs::path folder = g_corpus / target;
+    fs::create_directories(folder);
+    std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    ++g_written;
+}
+
+void PutText(const char* target, const std::string& name, const std::string& text)
+{
+    Put(target, name, Bytes(text.begin(), text.end()));
+}
+
+/// What `write` stores into an archive; empty when it throws (the seed is skipped).
+Bytes Store(const std::function<void(CArchive&)>& write)
+{
+    try
+    {
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        write(ar);
+        ar.Close();
+        const std::uint8_t* first = file.GetBufferPtr();
+        return Bytes(first, first + file.GetLength());
+    }
+    catch (const std::exception& e)
+    {
+        std::fprintf(stderr, "skipped: %s\n", e.what());
+        return {};
+    }
+}
+
+void PutObject(const std::string& name, const CObject* object)
+{
+    const Bytes bytes = Store([&](CArchive& ar) { ar.WriteObject(object); });
+    if (!bytes.empty())
+        Put("archive_objects", name, bytes);
+    if (const auto* serializer = dynamic_cast<const IJsonSerializer*>(object))
+    {
+        nlohmann::json value = nlohmann::json::object();
+        value["Type"] = object->GetRuntimeClass()->m_lpszClassName;
+        try
+        {
+            serializer->ToJson(value);
+            PutText("model_json", name + ".json", value.dump());
+        }
+        catch (const std::exception& e)
+        {
+            std::fprintf(stderr, "skipped JSON of %s: %s\n", name.c_str(), e.what());
+        }
+    }
+}
+
+ObjRefHolder<CGroupObj> MakeTree()
+{
+    ObjRefHolder<CGroupObj> root(new CGroupObj);
+    root->SetName("Board");
+    ObjRefHolder<CGroupObj> inner(new CGroupObj);
+    inner->SetName("Parts");
+    for (const int kind : {PROPS_HS3, PROPS_PLT, PROPS_FAN})
+    {
+        ObjRefHolder<CCompObj> component = CreateComponent(kind, GEOM_BOX);
+        if (component)
+            inner->AddChild(component.Get());
+    }
+    root->AddChild(inner.Get());
+    ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, GEOM_CYLINDER);
+    if (block)
+        root->AddChild(block.Get());
+    return root;
+}
+
+void WriteModelSeeds()
+{
+    PutObject("tree", MakeTree().Get());
+    // A component of each kind, on the shapes in turn; the property sets need no seed of
+    // their own then.
+    for (int kind = 0; kind < 29; ++kind)
+    {
+        const ObjRefHolder<CCompObj> component = CreateComponent(kind, 1 + kind % 12);
+        if (component)
+            PutObject("component_" + std::to_string(kind), component.Get());
+    }
+    for (const CRuntimeClass* cls : GetStorableModelClasses())
+    {
+        if (cls->IsDerivedFrom(RUNTIME_CLASS(CModelProps)))
+            continue;
+        CObject* object = cls->CreateObject();
+        if (!object)
+            continue;
+        PutObject(std::string("class_") + cls->m_lpszClassName, object);
+        using Counted = ObjRefCounterImpl<CObject, DefCounterTraits>;
+        if (auto* counted = dynamic_cast<Counted*>(object))
+            ObjRefHolder<Counted> release(counted);
+        else
+            delete object;
+    }
+}
+
+void PutLibrary(const std::string& name, std::uint8_t kind, CSorvikLib& library)
+{
+    Bytes bytes = Store([&](CArchive& ar) { library.Serialize(ar); });
+    if (bytes.empty())
+        return;
+    bytes.insert(bytes.begin(), kind);
+    Put("library", name, bytes);
+}
+
+void WriteLibrarySeeds()
+{
+    CObjLib objects(nullptr);
+    objects.New();
+    ObjRefHolder<CCompObj> component = CreateComponent(PROPS_HS3, GEOM_BOX);
+    objects.GetContent()->AddChild(component.Get());
+    PutLibrary("objects", 0, objects);
+
+    CMaterialsLib materials(nullptr);
+    materials.New();
+    auto* solid = new CMaterialSolid;
+    solid->SetName("Copper");
+    materials.GetContent()->Add(solid);
+    PutLibrary("materials", 1, materials);
+
+    CPcbLib pcb(nullptr);
+    pcb.New();
+    PutLibrary("pcb", 2, pcb);
+
+    PutObject("class_CPcbCompsContainer", pcb.GetContent());
+}
+
+void WriteBoundarySeeds()
+{
+    const ObjRefHolder<CSmBoundaryData> boundary(new CSmBoundaryData);
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        for (int i = 0; i < 3; ++i)
+            boundary->GetCoordinates(axis).Add(0.001f * static_cast<float>(i + axis));
+    }
+    for (std::uint8_t b : {0x53, 0x42, 0x00, 0x7F, 0xFF})
+        boundary->GetData().Add(b);
+    Put("boundary_data", "small", Store([&](CArchive& ar) { boundary->Serialize(ar); }));
+}
+
+void WriteUnitsSeeds()
+{
+    CUnitsTable table;
+    table.SetDefaults();
+    Put("units_table", "defaults", WriteObjectToBlob(&table).bytes);
+    Put("units_table", "selection", Store([&](CArchive& ar) { table.SerializeSelection(ar); }));
+}
+
+void WriteExpressionSeeds()
+{
+    const char* const texts[] = {
+        "1+2*3", "-(x+y)^2/z", "2*pi*sin(deg*30)", "sqrt(abs(-4))+exp(1)-log(e)",
+        "max(1,2)", "1.5e-3*x", "((((1))))", "atan2(y,x)", "y^0.5", "1/0",
+    };
+    int n = 0;
+    for (const char* text : texts)
+        PutText("expression", "expr_" + std::to_string(n++), text);
+}
+
+void WriteProfileSeeds()
+{
+    const fs::path folder = fs::temp_directory_path() / "sorvik-fuzz-seeds-profile";
+    fs::remove_all(folder);
+    {
+        CProfileStore store(kUnitsTableProgram, CProfileStore::EAccess::ReadWrite, folder);
+        bool ok = store.WriteProfileString("Settings", "Last File", "/home/user/board.hcc");
+        ok = store.WriteProfileInt("Settings", "Grid", 4) && ok;
+        const std::uint8_t bytes[] = {1, 2, 3, 0xFF};
+        ok = store.WriteProfileBinary("Settings", "Placement", bytes) && ok;
+        if (ok)
+        {
+            std::ifstream in(store.GetFilePath(), std::ios::binary);
+            PutText("profile", "settings.json",
+                    std::string(std::istreambuf_iterator<char>(in), {}));
+        }
+        CUnitsTable table;
+        table.SetDefaults();
+        if (SaveUnitsTable(store, table))
+        {
+            std::ifstream in(store.GetFilePath(), std::ios::binary);
+            PutText("profile", "units.json", std::string(std::istreambuf_iterator<char>(in), {}));
+        }
+    }
+    fs::remove_all(folder);
+}
+
+void WriteHeaderSeeds()
+{
+    Put("file_header", "current", Store([](CArchive& ar) {
+            (void)WriteFileHeader(ar, kLibraryFileType, "21.00.0100");
+            ar << std::int32_t(7);
+        }));
+    Put("file_header", "before_versions_text", Store([](CArchive& ar) {
+            (void)WriteFileHeader(ar, kLibraryFileType, " 7.00.0035");
+        }));
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: fuzz_seeds <corpus folder>\n");
+        return 2;
+    }
+    g_corpus = argv[1];
+    WriteModelSeeds();
+    WriteLibrarySeeds();
+    WriteBoundarySeeds();
+    WriteUnitsSeeds();
+    WriteExpressionSeeds();
+    WriteProfileSeeds();
+    WriteHeaderSeeds();
+    std::printf("%d seeds written\n", g_written);
+    return 0;
+}

@@ -1,0 +1,53 @@
+// What the fuzz targets share: the one entry point every target defines, the archive over
+// the input bytes, and the disposal of an object a reader handed out.
+#pragma once
+
+#include "foundation/ObjRefCounterImpl.h"
+#include "foundation/ObjRefHolder.h"
+
+#include "platform/CArchive.h"
+#include "platform/CMemFile.h"
+#include "platform/CObject.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+/// libFuzzer's entry point; the replay driver calls the same function for each corpus file.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace fuzz
+{
+/// The input as a file to load from: the bytes stay the input's (an attached buffer is only
+/// read by a loading archive).
+class CInputFile : public CMemFile
+{
+public:
+    CInputFile(const std::uint8_t* data, std::size_t size)
+        : CMemFile(const_cast<std::uint8_t*>(data), static_cast<unsigned int>(size))
+    {
+    }
+};
+
+/// Inputs beyond this are skipped: the memory file takes a 32-bit length.
+inline bool IsTooLarge(std::size_t size)
+{
+    return size > std::numeric_limits<unsigned int>::max() / 2;
+}
+
+/// Gives back an object a reader made and handed to the caller: a counted object through a
+/// holder (deleted at the last reference, kept while a reference it holds to itself, through
+/// its own children, keeps it), any other object directly.
+inline void DisposeObject(CObject* object)
+{
+    if (!object)
+        return;
+    using Counted = ObjRefCounterImpl<CObject, DefCounterTraits>;
+    if (auto* counted = dynamic_cast<Counted*>(object))
+    {
+        ObjRefHolder<Counted> holder(counted);
+        return;
+    }
+    delete object;
+}
+} // namespace fuzz
