@@ -43,16 +43,16 @@ CTransform SidePlacement(int k, const TPoint3D& size)
     case 1:
         placement.RotateQuarterTurns(1, 3);
         if (k == 1)
-            placement.Translate(TPoint3D(0.0, 0.0, -size.x));
+            placement.Translate(TPoint3D{0.0, 0.0, -size.x});
         break;
     case 2:
     case 3:
         placement.RotateQuarterTurns(0, 1);
         if (k == 3)
-            placement.Translate(TPoint3D(0.0, 0.0, -size.y));
+            placement.Translate(TPoint3D{0.0, 0.0, -size.y});
         break;
     case 5:
-        placement.Translate(TPoint3D(0.0, 0.0, size.z));
+        placement.Translate(TPoint3D{0.0, 0.0, size.z});
         break;
     default:
         break;
