@@ -15,7 +15,10 @@
 #include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CContainerObj.h"
+#include "model/tree/CEnclosureObj.h"
 #include "model/tree/CGroupObj.h"
+#include "model/tree/CInteriorObj.h"
+#include "model/tree/CPackageObj.h"
 #include "model/tree/CSmBoundaryData.h"
 
 #include "objects/pcb/CPcbCompsContainer.h"
@@ -131,6 +134,11 @@ ObjRefHolder<CGroupObj> MakeTree()
 void WriteModelSeeds()
 {
     PutObject("tree", MakeTree().Get());
+    // A whole model: the root with its enclosure and interior, the tree inside.
+    const ObjRefHolder<CPackageObj> model(new CPackageObj);
+    model->Build(TPoint3D{0.3, 0.2, 0.1});
+    model->GetInterior()->AddChild(MakeTree().Get());
+    PutObject("model", model.Get());
     // A component of each kind, on the shapes in turn; the property sets need no seed of
     // their own then.
     for (int kind = 0; kind < 29; ++kind)
@@ -141,7 +149,10 @@ void WriteModelSeeds()
     }
     for (const CRuntimeClass* cls : GetStorableModelClasses())
     {
-        if (cls->IsDerivedFrom(RUNTIME_CLASS(CModelProps)))
+        // The property sets come with the components; a root or an enclosure as made has no
+        // parts yet (the model seed has them).
+        if (cls->IsDerivedFrom(RUNTIME_CLASS(CModelProps)) || cls == RUNTIME_CLASS(CPackageObj) ||
+            cls == RUNTIME_CLASS(CEnclosureObj))
             continue;
         CObject* object = cls->CreateObject();
         if (!object)
