@@ -8,21 +8,52 @@
 #include <cassert>
 #include <type_traits>
 
+class CObject;
+
+template <class Base, class Traits> class ObjRefCounterImpl;
+
+/// What a counted object adds to its base beyond the count. Over CObject it answers the
+/// loading archive's lifetime hooks (see CObject) with the object's own count, so that every
+/// counted CObject follows the archive's rule; over any other base it adds nothing.
+template <class Base, class Traits, bool = std::is_base_of_v<CObject, Base>>
+class ObjRefCounterBase : public Base
+{
+public:
+    using Base::Base;
+};
+
+template <class Base, class Traits> class ObjRefCounterBase<Base, Traits, true> : public Base
+{
+public:
+    using Base::Base;
+
+    bool IsRefCounted() const override { return true; }
+    void AddArchiveReference() override { Counted().AddRef(); }
+    void ReleaseArchiveReference() override { Counted().Release(); }
+
+private:
+    ObjRefCounterImpl<Base, Traits>& Counted()
+    {
+        return static_cast<ObjRefCounterImpl<Base, Traits>&>(*this);
+    }
+};
+
 /// Counted object over `Base`; the count is its only member, right after Base's part.
 ///
 /// AddRef and Release are the same two operations for every base: over an interface derived
 /// from IObjRefCounter they implement its virtual slots; over CObject or DefBaseClass they are
 /// plain inline members, so adding and giving back a reference is a bare increment or
 /// decrement and only the deletion at zero is a virtual call.
-template <class Base, class Traits = DefCounterTraits> class ObjRefCounterImpl : public Base
+template <class Base, class Traits = DefCounterTraits>
+class ObjRefCounterImpl : public ObjRefCounterBase<Base, Traits>
 {
 public:
     using CountType = typename Traits::CountType;
 
-    using Base::Base;
+    using ObjRefCounterBase<Base, Traits>::ObjRefCounterBase;
     ObjRefCounterImpl() = default;
     /// A copy is a new object: it starts without references, whatever the original had.
-    ObjRefCounterImpl(const ObjRefCounterImpl& other) : Base(other) {}
+    ObjRefCounterImpl(const ObjRefCounterImpl& other) : ObjRefCounterBase<Base, Traits>(other) {}
     /// Assignment copies the values of Base and keeps this object's own count.
     ObjRefCounterImpl& operator=(const ObjRefCounterImpl& other)
     {

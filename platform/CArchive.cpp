@@ -94,6 +94,7 @@ void CArchive::Close()
     Flush();
     m_pFile = nullptr;
     m_nPutEnd = 0;
+    ReleaseLoadedObjects();
 }
 
 void CArchive::Abort()
@@ -101,6 +102,22 @@ void CArchive::Abort()
     m_pFile = nullptr;
     m_nBufCur = m_nBufMax = 0;
     m_nPutEnd = 0;
+    ReleaseLoadedObjects();
+}
+
+void CArchive::ReleaseLoadedObjects() noexcept
+{
+    if (!IsLoading())
+        return;
+    // Taken out of the map first: a destructor run by a release finds no entry of it here.
+    std::vector<LoadEntry> entries;
+    entries.swap(m_loadArray);
+    m_bMapReady = false;
+    // Last read first, as the objects were made: an object read inside another is then given
+    // back while the outer one, which normally holds it too, still lives.
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        if (it->held)
+            it->object->ReleaseArchiveReference();
 }
 
 unsigned int CArchive::GetObjectSchema()
@@ -614,7 +631,8 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested)
     const CRuntimeClass* cls = ReadClass(requested, &schema, &tag);
     if (!cls)
     {
-        if (tag >= m_loadArray.size() || (tag != 0 && !m_loadArray[tag].object))
+        if (tag >= m_loadArray.size() ||
+            (tag != 0 && (!m_loadArray[tag].object || m_loadArray[tag].failed)))
             ThrowException(CArchiveException::badIndex);
         CObject* object = m_loadArray[tag].object;
         if (object && requested && !object->IsKindOf(requested))
@@ -622,26 +640,60 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested)
         return object;
     }
 
+    // Each level of objects read inside one another costs stack in the readers between.
+    if (m_nLoadDepth >= kMaxObjectDepth)
+        ThrowException(CArchiveException::genericException);
+
     CObject* object = cls->CreateObject();
     if (!object)
         ThrowException(CArchiveException::badClass);
-    // Entered before its data is read, so that the data can refer back to it.
-    NextMapIndex();
+    // Entered before its data is read, so that the data can refer back to it. A counted
+    // object is held from here on, so that whatever its readers (or those of objects read
+    // after it) give back, the map never points at a freed object.
+    const std::size_t index = m_loadArray.size();
     LoadEntry entry;
     entry.object = object;
-    m_loadArray.push_back(entry);
+    entry.held = object->IsRefCounted();
+    try
+    {
+        NextMapIndex();
+        m_loadArray.push_back(entry);
+    }
+    catch (...)
+    {
+        delete object; // not yet seen by anyone, counted or not
+        throw;
+    }
+    if (entry.held)
+        object->AddArchiveReference();
 
     const unsigned int savedSchema = m_nObjectSchema;
     m_nObjectSchema = schema;
+    ++m_nLoadDepth;
     try
     {
         object->Serialize(*this);
     }
     catch (...)
     {
+        --m_nLoadDepth;
         m_nObjectSchema = savedSchema;
+        // The half-read object goes: the archive's reference frees a counted one when the
+        // archive ends (unless something read meanwhile holds it too); a plain one, which no
+        // caller has yet, is deleted now.
+        if (index < m_loadArray.size() && m_loadArray[index].object == object)
+        {
+            LoadEntry& failed = m_loadArray[index];
+            failed.failed = true;
+            if (!failed.held)
+            {
+                failed.object = nullptr;
+                delete object;
+            }
+        }
         throw;
     }
+    --m_nLoadDepth;
     m_nObjectSchema = savedSchema;
     return object;
 }

@@ -49,9 +49,10 @@ public:
     /// Writes the buffer to the file (storing), or puts the file back to the first byte not yet
     /// used (loading).
     void Flush();
-    /// Flushes and detaches from the file (the file stays open).
+    /// Flushes and detaches from the file (the file stays open). A loading archive gives back
+    /// its references to the counted objects it read.
     void Close();
-    /// Detaches from the file, dropping what is buffered.
+    /// Detaches from the file, dropping what is buffered; as Close for the objects read.
     void Abort();
 
     /// Schema of the object being loaded, as the archive read it. Handed out once: a second
@@ -85,8 +86,17 @@ public:
     void WriteObject(const CObject* object);
     /// Reads what WriteObject wrote: null, the object already read under that index, or a new
     /// object of the stored class. With a requested class, an object of another kind raises
-    /// badClass. The new object is the caller's.
+    /// badClass before any of its data is read. A plain new object is the caller's; a
+    /// reference-counted one is held by the archive until it is closed or destroyed (see
+    /// CObject's lifetime hooks), so a caller that keeps it takes its own reference before
+    /// that. When the object's data cannot be read the archive frees it (a plain object at
+    /// once, a counted one with the archive's reference), and later references to it in the
+    /// file raise badIndex. Objects nested deeper than kMaxObjectDepth raise genericException.
     CObject* ReadObject(const CRuntimeClass* requested);
+    /// Deepest nesting of objects read inside one another that ReadObject accepts. Deeper
+    /// files are damaged or crafted: each level costs stack, and the limit keeps the reader
+    /// well inside a thread's default stack.
+    static constexpr unsigned int kMaxObjectDepth = 2000;
     /// Writes the class tag: name and schema the first time, the class's index afterwards.
     void WriteClass(const CRuntimeClass* cls);
     /// Reads a class tag, checking it against the requested class (badClass) and the schema
@@ -99,7 +109,8 @@ public:
                                    std::uint32_t* objectTag = nullptr);
     /// Enters an object in the index map as if it had been written or read, so that later
     /// references to it are written as (or read back to) that index. Null only prepares the
-    /// map. Entries on the storing side may be placeholders that are never dereferenced.
+    /// map. Entries on the storing side may be placeholders that are never dereferenced. A
+    /// loading archive takes no reference on an object entered here: it stays its caller's.
     void MapObject(const CObject* object);
 
     // Values, little-endian. `long` is 64 bits here, unlike the framework's LONG: fields that
@@ -155,6 +166,10 @@ private:
     {
         const CRuntimeClass* cls = nullptr;
         CObject* object = nullptr;
+        /// The archive holds a reference on the object (a counted object it made).
+        bool held = false;
+        /// The object's data could not be read: the file may not refer to it again.
+        bool failed = false;
     };
 
     // Values are written and read inline while they fit the buffer: a model stores millions
@@ -211,6 +226,9 @@ private:
     bool PeekByte(unsigned char& byte);
     std::uint64_t ReadStringLength(bool& wide);
     void NextMapIndex();
+    /// Gives back the references the loading side's map holds, last read first, and empties
+    /// the map.
+    void ReleaseLoadedObjects() noexcept;
 
     CFile* m_pFile;
     unsigned int m_nMode;
@@ -224,6 +242,8 @@ private:
     bool m_bMapReady = false;
     TPointerIndexMap m_storeMap;
     std::vector<LoadEntry> m_loadArray;
+    /// Objects being read inside one another (ReadObject calls in progress).
+    unsigned int m_nLoadDepth = 0;
     /// Stored schemas of versionable classes that differ from the class's own.
     std::unordered_map<const CRuntimeClass*, unsigned int> m_schemaMap;
 };

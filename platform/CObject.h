@@ -53,6 +53,22 @@ public:
     bool IsKindOf(const CRuntimeClass* cls) const;
     bool IsSerializable() const { return GetRuntimeClass()->IsSerializable(); }
 
+    // Lifetime hooks of a loading archive. The archive cannot name the reference-counted
+    // classes of the layers above it, so it asks each object it makes. A counted object (the
+    // counted base overrides all three) is kept alive by one reference of the archive for as
+    // long as the archive can hand it out again, through a later reference in the file; the
+    // archive gives that reference back when it is closed or destroyed, which also frees an
+    // object nobody took because its file was damaged. A plain object keeps these defaults: it
+    // is the caller's once ReadObject returned it, and the archive deletes it when its data
+    // cannot be read.
+
+    /// True for an object whose lifetime a reference count governs.
+    virtual bool IsRefCounted() const { return false; }
+    /// Adds the loading archive's reference (counted objects only).
+    virtual void AddArchiveReference() {}
+    /// Gives the loading archive's reference back; the last reference deletes the object.
+    virtual void ReleaseArchiveReference() {}
+
 protected:
     CObject() = default;
     CObject(const CObject&) = default;

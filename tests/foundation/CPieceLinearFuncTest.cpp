@@ -165,17 +165,22 @@ TEST(CPieceLinearFunc, ArchiveBytes)
 
 TEST(CPieceLinearFunc, ReadObjectByClass)
 {
+    ObjRefHolder<CPieceLinearFunc> held;
     LoadBytes(Concat({NewClassTag(0), kTwoPoints}),
-              [](CArchive& ar)
+              [&](CArchive& ar)
               {
                   CPieceLinearFunc* read = nullptr;
                   ar >> read;
-                  const ObjRefHolder<CPieceLinearFunc> held(read);
+                  held.Assign(read);
                   ASSERT_NE(read, nullptr);
                   EXPECT_EQ(PointsOf(*read), (Points{{1, 2.5}, {-2, 0.5}}));
                   EXPECT_EQ(read->GetPoints().GetCapacity(), 2);
-                  EXPECT_EQ(read->GetRefCount(), 1);
+                  // The loading archive holds it too while it can hand it out again.
+                  EXPECT_EQ(read->GetRefCount(), 2);
               });
+    // Once the archive is gone the holder's reference is the only one.
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->GetRefCount(), 1);
 
     const Bytes empty = Concat({NewClassTag(0), {0, 0, 0, 0}});
     LoadBytes(empty,

@@ -101,6 +101,120 @@ class CArcScratch : public CObject
 };
 IMPLEMENT_DYNCREATE(CArcScratch, CObject)
 
+/// The value a test object refuses: its data reads as damaged after the value was taken.
+constexpr std::int32_t kRefusedValue = -1;
+
+void SerializeValue(CArchive& ar, std::int32_t& value)
+{
+    if (ar.IsStoring())
+    {
+        ar << value;
+        return;
+    }
+    ar >> value;
+    if (value == kRefusedValue)
+        ar.ThrowException(CArchiveException::genericException);
+}
+
+// Counted as the model's objects are (a new object counts 0; the last Release deletes it),
+// through CObject's lifetime hooks, which the archive uses on every object it makes.
+class CArcCounted : public CObject
+{
+    DECLARE_SERIAL(CArcCounted)
+
+public:
+    CArcCounted() { LiveObjects().insert(this); }
+    ~CArcCounted() override { LiveObjects().erase(this); }
+
+    void AddRef() { ++m_nRefs; }
+    void Release()
+    {
+        if (--m_nRefs == 0)
+            delete this;
+    }
+    bool IsRefCounted() const override { return true; }
+    void AddArchiveReference() override { AddRef(); }
+    void ReleaseArchiveReference() override { Release(); }
+
+    void Serialize(CArchive& ar) override { SerializeValue(ar, m_value); }
+
+    int m_nRefs = 0;
+    std::int32_t m_value = 0;
+};
+IMPLEMENT_SERIAL(CArcCounted, CObject, 1)
+
+// The same data, not counted: the object is its reader's once ReadObject returned it.
+class CArcPlain : public CObject
+{
+    DECLARE_SERIAL(CArcPlain)
+
+public:
+    CArcPlain() { LiveObjects().insert(this); }
+    ~CArcPlain() override { LiveObjects().erase(this); }
+
+    void Serialize(CArchive& ar) override { SerializeValue(ar, m_value); }
+
+    std::int32_t m_value = 0;
+};
+IMPLEMENT_SERIAL(CArcPlain, CObject, 1)
+
+// Reads two counted objects the way value readers do: the first into a copy that is dropped
+// at once (its reference given back), the second kept. A file that refers to the first
+// object again gives the second read the same, still living, object.
+class CArcDropper : public CObject
+{
+    DECLARE_SERIAL(CArcDropper)
+
+public:
+    CArcDropper() { LiveObjects().insert(this); }
+    ~CArcDropper() override
+    {
+        LiveObjects().erase(this);
+        if (m_pKept)
+            m_pKept->Release();
+    }
+
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            return;
+        auto* dropped = static_cast<CArcCounted*>(ar.ReadObject(RUNTIME_CLASS(CArcCounted)));
+        dropped->AddRef();
+        dropped->Release();
+        m_pKept = static_cast<CArcCounted*>(ar.ReadObject(RUNTIME_CLASS(CArcCounted)));
+        m_pKept->AddRef();
+    }
+
+    CArcCounted* m_pKept = nullptr;
+};
+IMPLEMENT_SERIAL(CArcDropper, CObject, 1)
+
+// Reads an object whose data may be damaged, goes on after the error, then reads a second
+// object (a reference back to the first in the tests).
+class CArcTolerant : public CObject
+{
+    DECLARE_SERIAL(CArcTolerant)
+
+public:
+    CArcTolerant() { LiveObjects().insert(this); }
+    ~CArcTolerant() override { LiveObjects().erase(this); }
+
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            return;
+        try
+        {
+            ar.ReadObject(nullptr);
+        }
+        catch (const CArchiveException&)
+        {
+        }
+        ar.ReadObject(nullptr);
+    }
+};
+IMPLEMENT_SERIAL(CArcTolerant, CObject, 1)
+
 const char* const kPath = "/data/Board.hcc";
 
 Bytes Cat(std::initializer_list<Bytes> parts)
@@ -125,6 +239,21 @@ Bytes Repeat(std::size_t count, std::uint8_t byte)
 Bytes NewItem(std::uint8_t value)
 {
     return Cat({{0xFF, 0xFF, 0x01, 0x00, 0x08, 0x00}, Ascii("CArcItem"), {value, 0, 0, 0}});
+}
+
+/// New-class tag of schema 1 for a class name of up to 254 characters.
+Bytes NewClass(const std::string& name)
+{
+    return Cat({{0xFF, 0xFF, 0x01, 0x00, static_cast<std::uint8_t>(name.size()), 0x00},
+                Ascii(name)});
+}
+
+/// A 32-bit value as stored.
+Bytes Int32(std::int32_t value)
+{
+    const auto u = static_cast<std::uint32_t>(value);
+    return {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
+            static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 24)};
 }
 
 Bytes Store(const std::function<void(CArchive&)>& write)
@@ -813,4 +942,176 @@ TEST_F(CArchiveTest, StoringArchiveDroppedWithoutCloseWritesNothing)
         ar << 1 << 2;
     }
     EXPECT_EQ(file.GetLength(), 0u);
+}
+
+TEST_F(CArchiveTest, CountedObjectsLiveWhileTheArchiveCanHandThemOut)
+{
+    // Index 1: CArcDropper, 2: the dropper, 3: CArcCounted, 4: the counted object; then a
+    // reference back to it.
+    const Bytes stored =
+        Cat({NewClass("CArcDropper"), NewClass("CArcCounted"), Int32(7), {0x04, 0x00}});
+    CArcDropper* dropper = nullptr;
+    Load(stored,
+         [&](CArchive& ar)
+         {
+             dropper = static_cast<CArcDropper*>(ar.ReadObject(RUNTIME_CLASS(CArcDropper)));
+             ASSERT_NE(dropper, nullptr);
+             ASSERT_NE(dropper->m_pKept, nullptr);
+             // Given back by its first reader, yet alive: the archive still holds it.
+             ASSERT_EQ(LiveObjects().count(dropper->m_pKept), 1u);
+             EXPECT_EQ(dropper->m_pKept->m_value, 7);
+             EXPECT_EQ(dropper->m_pKept->m_nRefs, 2);
+         });
+    // The archive's reference is given back when it ends; the keeper's stays.
+    ASSERT_EQ(LiveObjects().count(dropper->m_pKept), 1u);
+    EXPECT_EQ(dropper->m_pKept->m_nRefs, 1);
+    delete dropper;
+    EXPECT_TRUE(LiveObjects().empty());
+}
+
+TEST_F(CArchiveTest, CountedObjectsNobodyTookGoWithTheArchive)
+{
+    const Bytes stored = Cat({NewClass("CArcCounted"), Int32(5)});
+    const struct
+    {
+        const char* name;
+        bool close;
+    } cases[] = {{"archive closed", true}, {"archive destroyed", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CArcCounted* taken = nullptr;
+        Load(stored,
+             [&](CArchive& ar)
+             {
+                 ASSERT_NE(ar.ReadObject(nullptr), nullptr);
+                 ASSERT_EQ(LiveObjects().size(), 1u);
+                 if (c.close)
+                 {
+                     ar.Close();
+                     EXPECT_TRUE(LiveObjects().empty());
+                 }
+             });
+        EXPECT_TRUE(LiveObjects().empty());
+        // A caller that takes its own reference before the archive ends keeps the object.
+        Load(stored,
+             [&](CArchive& ar)
+             {
+                 taken = static_cast<CArcCounted*>(ar.ReadObject(nullptr));
+                 taken->AddRef();
+                 if (c.close)
+                     ar.Close();
+             });
+        ASSERT_EQ(LiveObjects().count(taken), 1u);
+        EXPECT_EQ(taken->m_value, 5);
+        EXPECT_EQ(taken->m_nRefs, 1);
+        taken->Release();
+        EXPECT_TRUE(LiveObjects().empty());
+    }
+}
+
+TEST_F(CArchiveTest, DamagedObjectsAreFreed)
+{
+    // Counted and plain objects whose data is cut short or refused, alone and inside a node
+    // (a plain object the archive made for the reader's pointer members).
+    const Bytes nodeTag = {0xFF, 0xFF, 0x02, 0x00, 0x08, 0x00};
+    const struct
+    {
+        const char* name;
+        Bytes stored;
+        int cause;
+    } cases[] = {
+        {"counted, cut short", Cat({NewClass("CArcCounted"), {0x01, 0x02}}),
+         CArchiveException::endOfFile},
+        {"plain, cut short", Cat({NewClass("CArcPlain"), {0x01}}), CArchiveException::endOfFile},
+        {"counted, refused", Cat({NewClass("CArcCounted"), Int32(kRefusedValue)}),
+         CArchiveException::genericException},
+        {"plain, refused", Cat({NewClass("CArcPlain"), Int32(kRefusedValue)}),
+         CArchiveException::genericException},
+        {"node around a damaged counted object",
+         Cat({nodeTag, Ascii("CArcNode"), {0x00, 0x00}, NewClass("CArcCounted"), {0x01}}),
+         CArchiveException::endOfFile},
+        {"node around a refused plain object",
+         Cat({nodeTag, Ascii("CArcNode"), {0x00, 0x00}, NewClass("CArcPlain"),
+              Int32(kRefusedValue)}),
+         CArchiveException::genericException},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        try
+        {
+            Load(c.stored, [](CArchive& ar) { ar.ReadObject(nullptr); });
+            ADD_FAILURE() << "no exception";
+        }
+        catch (const CArchiveException& e)
+        {
+            EXPECT_EQ(e.m_cause, c.cause);
+            EXPECT_EQ(e.m_strFileName, kPath);
+        }
+        EXPECT_TRUE(LiveObjects().empty()) << LiveObjects().size() << " objects left";
+        // What a failure left must not be freed again by the fixture.
+        LiveObjects().clear();
+    }
+}
+
+TEST_F(CArchiveTest, ReferenceToAnObjectWhoseDataFailedIsRefused)
+{
+    // Index 1: CArcTolerant, 2: the tolerant object, 3: the damaged object's class, 4: the
+    // damaged object; the tolerant reader goes on after its error and meets a reference to 4.
+    for (const char* cls : {"CArcCounted", "CArcPlain"})
+    {
+        SCOPED_TRACE(cls);
+        const Bytes stored =
+            Cat({NewClass("CArcTolerant"), NewClass(cls), Int32(kRefusedValue), {0x04, 0x00}});
+        try
+        {
+            Load(stored, [](CArchive& ar) { ar.ReadObject(nullptr); });
+            ADD_FAILURE() << "no exception";
+        }
+        catch (const CArchiveException& e)
+        {
+            EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+            EXPECT_EQ(e.m_strFileName, kPath);
+        }
+        EXPECT_TRUE(LiveObjects().empty()) << LiveObjects().size() << " objects left";
+        LiveObjects().clear();
+    }
+}
+
+TEST_F(CArchiveTest, NestingDeeperThanTheLimitIsRefused)
+{
+    // A chain of nodes, each holding no item and the next node as its other object: the
+    // first with its new-class tag, the others by class index 1; the last holds nothing.
+    const auto chain = [](unsigned int depth)
+    {
+        Bytes out = Cat({{0xFF, 0xFF, 0x02, 0x00, 0x08, 0x00}, Ascii("CArcNode"), {0x00, 0x00}});
+        for (unsigned int i = 1; i < depth; ++i)
+            out.insert(out.end(), {0x01, 0x80, 0x00, 0x00});
+        out.insert(out.end(), {0x00, 0x00});
+        return out;
+    };
+    Load(chain(CArchive::kMaxObjectDepth),
+         [](CArchive& ar)
+         {
+             const CObject* node = ar.ReadObject(nullptr);
+             unsigned int depth = 0;
+             for (; node; node = static_cast<const CArcNode*>(node)->m_pOther)
+                 ++depth;
+             EXPECT_EQ(depth, CArchive::kMaxObjectDepth);
+         });
+    TearDown();
+
+    try
+    {
+        Load(chain(CArchive::kMaxObjectDepth + 1), [](CArchive& ar) { ar.ReadObject(nullptr); });
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const CArchiveException& e)
+    {
+        EXPECT_EQ(e.m_cause, CArchiveException::genericException);
+        EXPECT_EQ(e.m_strFileName, kPath);
+    }
+    // Every level whose data failed was freed on the way out.
+    EXPECT_TRUE(LiveObjects().empty()) << LiveObjects().size() << " objects left";
 }

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -565,6 +566,53 @@ TEST(CCompObj, OlderSchemasConvertTheLook)
     // Schema 5 keeps the stored look as it is.
     const ObjRefHolder<CCompObj> current = LoadObject<CCompObj>(OldComponentBytes(5, &storedLook));
     EXPECT_STREQ(ClassOf(current->GetVisualProps()), "CVisualProps");
+}
+
+TEST(CCompObj, ComponentsSharingOneLookInASchemaFourFile)
+{
+    // Our writer stores the look once and the second component refers back to it. A file of
+    // schema 4 has the same bytes but converts each look read; the conversion drops the stored
+    // look, which the second component's reference must still find alive.
+    const ObjRefHolder<CGroupObj> group(MakeNode<CGroupObj>("G"));
+    const ObjRefHolder<CVisualProps> shared(new CVisualProps);
+    shared->SetColor(0x0A0B0C);
+    for (const char* name : {"A", "B"})
+    {
+        const ObjRefHolder<CCompObj> box = CreateComponent(PROPS_HS3, GEOM_BOX);
+        box->SetName(name);
+        box->SetVisualProps(shared.Get());
+        group->AddChild(box.Get());
+    }
+    Bytes stored = StoreObject(group.Get());
+    const Bytes tag = NewClass(5, "CCompObj");
+    const auto at = std::search(stored.begin(), stored.end(), tag.begin(), tag.end());
+    ASSERT_NE(at, stored.end());
+    EXPECT_EQ(std::search(at + 1, stored.end(), tag.begin(), tag.end()), stored.end());
+    at[2] = 4;
+
+    for (const bool schemaFour : {false, true})
+    {
+        SCOPED_TRACE(schemaFour ? "schema 4" : "schema 5");
+        const ObjRefHolder<CGroupObj> loaded =
+            LoadObject<CGroupObj>(schemaFour ? stored : StoreObject(group.Get()));
+        ASSERT_TRUE(loaded);
+        ASSERT_EQ(loaded->GetChildCount(), 2);
+        const CVisualProps* looks[2] = {};
+        for (int i = 0; i < 2; ++i)
+        {
+            const CCompObj* component = loaded->GetChild(i)->AsCompObj();
+            ASSERT_NE(component, nullptr);
+            looks[i] = component->GetVisualProps();
+            ASSERT_NE(looks[i], nullptr);
+            EXPECT_EQ(looks[i]->GetColor(), 0x0A0B0Cu);
+            // Schema 4 turns the plain look into the faced one a box calls for, one each.
+            EXPECT_STREQ(ClassOf(looks[i]), schemaFour ? "CVisualPropsFaced" : "CVisualProps");
+        }
+        if (schemaFour)
+            EXPECT_NE(looks[0], looks[1]);
+        else
+            EXPECT_EQ(looks[0], looks[1]) << "a look the file shares stays shared";
+    }
 }
 
 TEST(CCompObj, DamagedRecordsFail)

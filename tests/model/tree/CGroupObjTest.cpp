@@ -10,6 +10,8 @@
 #include "model/JsonTypedObject.h"
 #include "model/ModelArchive.h"
 
+#include "foundation/JsonText.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -438,7 +440,70 @@ TEST(CGroupObjTest, RefusesAChildThatIsAnOuterGroup)
     EXPECT_EQ(LoadFailureCause<CGroupObj>(bytes), CArchiveException::badIndex);
 }
 
+/// Groups nested `depth` deep (the root is the first), each holding the next.
+ObjRefHolder<CGroupObj> MakeNestedGroups(unsigned int depth)
+{
+    ObjRefHolder<CGroupObj> root(MakeNode<CGroupObj>("Level"));
+    CGroupObj* group = root.Get();
+    for (unsigned int i = 1; i < depth; ++i)
+    {
+        auto* inner = MakeNode<CGroupObj>("Level");
+        group->AddChild(inner);
+        group = inner;
+    }
+    return root;
+}
+
+/// How deep groups nest below and including `group`.
+unsigned int NestingOf(const CGroupObj* group)
+{
+    unsigned int depth = 0;
+    for (; group; group = group->GetChildCount() ? group->GetChild(0)->AsGroupObj() : nullptr)
+        ++depth;
+    return depth;
+}
+
+TEST(CGroupObjTest, NestingBeyondTheArchiveLimitIsRefused)
+{
+    // Written by our own writer: as deep as the archive allows loads whole; one level more is
+    // refused with the archive's error instead of running the reader out of stack.
+    const ObjRefHolder<CGroupObj> loaded =
+        LoadObject<CGroupObj>(StoreObject(MakeNestedGroups(CArchive::kMaxObjectDepth).Get()));
+    EXPECT_EQ(NestingOf(loaded.Get()), CArchive::kMaxObjectDepth);
+
+    const Bytes deeper = StoreObject(MakeNestedGroups(CArchive::kMaxObjectDepth + 1).Get());
+    try
+    {
+        LoadObject<CGroupObj>(deeper);
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const CArchiveException& e)
+    {
+        EXPECT_EQ(e.m_cause, CArchiveException::genericException);
+        EXPECT_EQ(e.m_strFileName, "test.bin");
+    }
+}
+
 // ---- JSON form ----
+
+TEST(CGroupObjTest, JsonNestingBeyondTheParseLimitIsRefused)
+{
+    // Each group takes two levels of JSON (its object and its list of children), plus its
+    // identifier's object and array at the innermost level. The text is refused before the
+    // readers, which walk it recursively, see it.
+    const unsigned int readable = (kMaxJsonDepth - 2) / 2;
+    for (const unsigned int depth : {readable, readable + 1})
+    {
+        SCOPED_TRACE(depth);
+        json value = json::object();
+        MakeNestedGroups(depth)->ToJson(value);
+        const std::string text = value.dump();
+        if (depth == readable)
+            EXPECT_EQ(ParseJsonText(text), value);
+        else
+            EXPECT_THROW(ParseJsonText(text), json::parse_error);
+    }
+}
 
 TEST(CGroupObjTest, JsonRoundTripKeepsEveryChildsClass)
 {
