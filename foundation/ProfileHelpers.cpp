@@ -60,7 +60,8 @@ void FreeProfileBlob(TProfileBlob& blob)
     std::vector<std::uint8_t>().swap(blob.bytes);
 }
 
-bool ReadObjectFromBlob(const TProfileBlob& blob, CObject*& object)
+bool ReadObjectFromBlob(const TProfileBlob& blob, CObject*& object,
+                        const CRuntimeClass* requested)
 {
     object = nullptr;
     try
@@ -72,7 +73,12 @@ bool ReadObjectFromBlob(const TProfileBlob& blob, CObject*& object)
         CMemFile file(const_cast<std::uint8_t*>(blob.GetFirst()),
                       static_cast<unsigned int>(blob.GetSize()));
         CArchive ar(&file, CArchive::load, kArchiveBuffer);
-        object = ar.ReadObject(nullptr);
+        object = ar.ReadObject(requested);
+        if (object && object->IsRefCounted())
+        {
+            object = nullptr;
+            return false;
+        }
         return true;
     }
     catch (...)
@@ -109,14 +115,10 @@ CObject* GetProfileObject(const CProfileStore& profile, const char* section, con
     if (!GetProfileBlob(profile, section, entry, blob))
         return nullptr;
     CObject* object = nullptr;
-    if (!ReadObjectFromBlob(blob, object))
+    // The class is checked on the stored class tag: a value of another class never reaches
+    // its reader.
+    if (!ReadObjectFromBlob(blob, object, requiredClass))
         return nullptr;
-    if (object && requiredClass && !object->IsKindOf(requiredClass))
-    {
-        // Just made and handed to nobody: no holder owns it yet.
-        delete object;
-        return nullptr;
-    }
     return object;
 }
 

@@ -65,17 +65,21 @@ bool GetProfileBlob(const CProfileStore& profile, const char* section, const cha
 /// Gives the blob's memory back; the blob is empty afterwards.
 void FreeProfileBlob(TProfileBlob& blob);
 
-/// Reads one object of any registered class from the blob (class tag and data, as
-/// WriteObjectToBlob writes them). The object is new and the caller's; it may be null when a
-/// null object was stored. Any error while reading gives false with a null object.
-[[nodiscard]] bool ReadObjectFromBlob(const TProfileBlob& blob, CObject*& object);
+/// Reads one object from the blob (class tag and data, as WriteObjectToBlob writes them): of
+/// `requested` or a class derived from it, or with null of any registered class. A stored
+/// object of another class is refused by its class tag, before its reader runs. The object is
+/// new and the caller's; it may be null when a null object was stored. Any error while
+/// reading gives false with a null object, as does a reference-counted object: the archive
+/// it was read through frees it when the read ends, so it cannot be handed out bare.
+[[nodiscard]] bool ReadObjectFromBlob(const TProfileBlob& blob, CObject*& object,
+                                      const CRuntimeClass* requested = nullptr);
 /// The object in the archive format (class tag and data; a null object as the null tag).
 /// Any error while writing gives the empty blob; a written object is never empty.
 TProfileBlob WriteObjectToBlob(const CObject* object);
 
 /// The object stored under the entry; null when the value is absent or unreadable, or, with
-/// `requiredClass` given, when the stored object is of another class (it is deleted then).
-/// The object is new and the caller's.
+/// `requiredClass` given, when the stored object is of another class (refused by its class
+/// tag, so no other class's reader runs). The object is new and the caller's.
 [[nodiscard]] CObject* GetProfileObject(const CProfileStore& profile, const char* section,
                                         const char* entry, const CRuntimeClass* requiredClass);
 /// Stores the object as a binary value. When it cannot be serialised the stored value is left

@@ -300,10 +300,19 @@ public:
     {
         std::int32_t value = 5;
         if (ar.IsStoring())
+        {
             ar << value;
+        }
         else
+        {
+            ++s_nLoads;
             ar >> value;
+        }
     }
+
+    /// How often a stored object of this class was read: a reader of the units table must
+    /// refuse it by its class tag, before its data.
+    static inline int s_nLoads = 0;
 };
 IMPLEMENT_SERIAL(CNotUnitsTable, CObject, 0)
 
@@ -980,7 +989,9 @@ TEST_F(CUnitsTableProfileTest, ModellerFallsBackToTheOlderEntry)
             Put("DataNew", *c.dataNew);
         else
             ASSERT_TRUE(store.DeleteEntry("Units Table", "DataNew"));
+        const int loadsBefore = CNotUnitsTable::s_nLoads;
         EXPECT_EQ(GetProfileUnitsTable(store, "Units Table", "DataNew"), nullptr);
+        EXPECT_EQ(CNotUnitsTable::s_nLoads, loadsBefore) << "another class's reader ran";
 
         std::unique_ptr<CUnitsTable> loaded;
         EXPECT_TRUE(LoadUnitsTable(store, true, loaded));

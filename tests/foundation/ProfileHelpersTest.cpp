@@ -72,6 +72,27 @@ public:
 };
 IMPLEMENT_SERIAL(CProfCut, CObject, 1)
 
+/// Reference-counted as the model's objects are, through CObject's lifetime hooks.
+class CProfCounted : public CObject
+{
+    DECLARE_SERIAL(CProfCounted)
+
+public:
+    CProfCounted() { ++g_liveItems; }
+    ~CProfCounted() override { --g_liveItems; }
+
+    bool IsRefCounted() const override { return true; }
+    void AddArchiveReference() override { ++m_nRefs; }
+    void ReleaseArchiveReference() override
+    {
+        if (--m_nRefs == 0)
+            delete this;
+    }
+
+    int m_nRefs = 0;
+};
+IMPLEMENT_SERIAL(CProfCounted, CObject, 1)
+
 class ProfileHelpersTest : public ::testing::Test
 {
 protected:
@@ -187,6 +208,19 @@ TEST_F(ProfileHelpersTest, UnreadableBlobsGiveFalse)
         EXPECT_FALSE(ReadObjectFromBlob(TProfileBlob{c.bytes}, read));
         EXPECT_EQ(read, nullptr);
     }
+}
+
+TEST_F(ProfileHelpersTest, CountedObjectIsNotHandedOutBare)
+{
+    // The archive it was read through frees it when the read ends: it is refused, and freed.
+    const CProfCounted stored;
+    const TProfileBlob blob = WriteObjectToBlob(&stored);
+    ASSERT_FALSE(blob.IsEmpty());
+    const int liveBefore = g_liveItems;
+    CObject* read = reinterpret_cast<CObject*>(1);
+    EXPECT_FALSE(ReadObjectFromBlob(blob, read));
+    EXPECT_EQ(read, nullptr);
+    EXPECT_EQ(g_liveItems, liveBefore);
 }
 
 TEST_F(ProfileHelpersTest, ProfileObjectRoundTripAndClassCheck)
