@@ -117,7 +117,9 @@ TEST(CModelPropsTest, BaseOffersNoAccessor)
     EXPECT_FALSE(props.GetConductivityProp(scalar, true));
     EXPECT_FALSE(scalar);
 
-    TObjRef<IDependentProp> dependent(new CDependentPropImpl);
+    // Uncounted (its owner's member): the reference never deletes it.
+    CDependentPropImpl dependentValue;
+    TObjRef<IDependentProp> dependent(&dependentValue);
     EXPECT_FALSE(props.GetHeatPowerProp(dependent));
     EXPECT_FALSE(props.GetExtraDependentProp(dependent));
     EXPECT_FALSE(props.GetAmbientTemperatureProp(dependent));
