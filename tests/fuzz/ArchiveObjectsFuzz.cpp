@@ -22,18 +22,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!linked || fuzz::IsTooLarge(size))
         return 0;
     fuzz::CInputFile file(data, size);
-    CObject* object = nullptr;
+    // Declared before the archive: it takes its reference while the archive still holds one.
+    fuzz::CTakenObject taken;
     try
     {
         CArchive ar(&file, CArchive::load);
         ar.m_strFileName = "fuzz.hcc";
-        object = ar.ReadObject(nullptr);
+        taken.Take(ar.ReadObject(nullptr));
     }
     catch (const std::exception&)
     {
         // Refused with the archive's (or the reader's) own error: what a caller reports.
         return 0;
     }
-    fuzz::DisposeObject(object);
     return 0;
 }

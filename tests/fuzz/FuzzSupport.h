@@ -50,4 +50,35 @@ inline void DisposeObject(CObject* object)
     }
     delete object;
 }
+
+/// Takes what an archive's reader handed out while the archive is still open: a counted object
+/// gets its own reference then (the archive gives back its one when it closes), any other object
+/// is owned here. The object goes when this does.
+class CTakenObject
+{
+public:
+    CTakenObject() = default;
+    CTakenObject(const CTakenObject&) = delete;
+    CTakenObject& operator=(const CTakenObject&) = delete;
+    ~CTakenObject()
+    {
+        if (m_counted)
+            m_counted->Release();
+        else
+            delete m_object;
+    }
+
+    void Take(CObject* object)
+    {
+        m_counted = dynamic_cast<Counted*>(object);
+        if (m_counted)
+            m_counted->AddRef();
+        m_object = object;
+    }
+
+private:
+    using Counted = ObjRefCounterImpl<CObject, DefCounterTraits>;
+    CObject* m_object = nullptr;
+    Counted* m_counted = nullptr;
+};
 } // namespace fuzz
