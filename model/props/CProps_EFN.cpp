@@ -6,12 +6,12 @@
 #include "model/props/CFixedSurfacePropImpl.h"
 #include "model/props/CProps_EVT.h"
 #include "model/props/CScalarPropImpl.h"
-#include "model/IComponentSizeQuery.h"
 #include "model/IGlobalSettings.h"
 #include "model/IModelDocument.h"
 #include "model/props/OutsideAir.h"
 #include "model/props/PropsArchiveFields.h"
 #include "model/props/PropsKindTable.h"
+#include "model/tree/CCompObj.h"
 
 #include <algorithm>
 #include <cmath>
@@ -140,13 +140,14 @@ bool CProps_EFN::CloneTransformed(CCompObj* component, const CTransform& placeme
 {
     if (Values().failed)
     {
-        TPoint3D size;
-        if (!GetComponentSize(component, size))
+        // The plate takes the component's size, which its shape holds: a component still
+        // being built has no shape and so no size yet.
+        if (!component || !component->GetGeometry())
         {
             clone.Assign(this);
             return false;
         }
-        clone.Assign(MakeFailedFanVent(size));
+        clone.Assign(MakeFailedFanVent(component->GetSize()));
         return true;
     }
     ObjRefHolder<CModelProps> copy(Clone());

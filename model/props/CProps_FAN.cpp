@@ -5,11 +5,11 @@
 #include "model/ActiveDocument.h"
 #include "model/props/CProps_HS2.h"
 #include "model/props/CProps_PPR.h"
-#include "model/IComponentSizeQuery.h"
 #include "model/IGlobalSettings.h"
 #include "model/IModelDocument.h"
 #include "model/props/PorousLossCoefficients.h"
 #include "model/props/PropsKindTable.h"
+#include "model/tree/CCompObj.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,13 +99,14 @@ bool CProps_FAN::CloneTransformed(CCompObj* component, const CTransform& placeme
 {
     if (Values().failed)
     {
-        TPoint3D size;
-        if (!GetComponentSize(component, size))
+        // The plate takes the component's size, which its shape holds: a component still
+        // being built has no shape and so no size yet.
+        if (!component || !component->GetGeometry())
         {
             clone.Assign(this);
             return false;
         }
-        clone.Assign(MakeFailedFanPlate(size));
+        clone.Assign(MakeFailedFanPlate(component->GetSize()));
         return true;
     }
     ObjRefHolder<CModelProps> copy(Clone());

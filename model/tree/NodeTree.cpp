@@ -4,9 +4,9 @@
 
 #include "model/tree/CGroupObj.h"
 #include "model/tree/CNodeObj.h"
+#include "model/tree/RoomObjectIds.h"
 #include "model/GuidValues.h"
 #include "model/IPcbBoardAccess.h"
-#include "model/IRoomObjectIds.h"
 
 #include <cfloat>
 #include <string>

@@ -4,8 +4,9 @@
 #include "model/props/CProps_EFN.h"
 
 #include "model/props/CProps_EVT.h"
-#include "model/IComponentSizeQuery.h"
 #include "model/props/PropsKindTable.h"
+#include "model/shapes/CGeom_Box.h"
+#include "model/tree/CCompObj.h"
 
 #include "tests/model/FakeDefaultDocSettings.h"
 #include "tests/model/FakeDocumentSource.h"
@@ -31,21 +32,15 @@ using namespace props_bytes;
 using func_points::MakeFunc;
 using func_points::TPoint;
 
-/// Every component is 0.08 × 0.08 × 0.02; a stand-in pointer names one.
-class CFixedSizeQuery : public IComponentSizeQuery
+/// A component of 0.08 × 0.08 × 0.02, as the program builds it: a box shape, nothing
+/// registered for its size.
+ObjRefHolder<CCompObj> MakeFanComponent()
 {
-public:
-    bool GetComponentSize(const CCompObj&, TPoint3D& size) const override
-    {
-        size = TPoint3D{0.08, 0.08, 0.02};
-        return true;
-    }
-};
-
-CCompObj* SomeComponent()
-{
-    static int stand_in = 0;
-    return reinterpret_cast<CCompObj*>(&stand_in);
+    ObjRefHolder<CCompObj> component(new CCompObj);
+    const ObjRefHolder<CGeom_Box> box(new CGeom_Box);
+    box->SetSize(TPoint3D(0.08, 0.08, 0.02));
+    component->SetGeometry(box.Get());
+    return component;
 }
 
 class CProps_EFNTest : public ::testing::Test
@@ -220,13 +215,17 @@ TEST_F(CProps_EFNTest, FailedFanBecomesAVent)
     fan.GetAmbientTemperature().SetDependenceFunc(MakeFunc({{0, 290}, {60, 300}}).Get());
 
     ObjRefHolder<CModelProps> piece;
-    EXPECT_FALSE(fan.CloneTransformed(SomeComponent(), CTransform(), 1.0, piece))
-        << "no size known";
-    EXPECT_EQ(piece.Get(), &fan);
+    const ObjRefHolder<CCompObj> unshaped(new CCompObj);
+    for (CCompObj* component : {static_cast<CCompObj*>(nullptr), unshaped.Get()})
+    {
+        SCOPED_TRACE(component ? "component without a shape" : "no component");
+        EXPECT_FALSE(fan.CloneTransformed(component, CTransform(), 1.0, piece))
+            << "no size known";
+        EXPECT_EQ(piece.Get(), &fan);
+    }
 
-    CFixedSizeQuery sizes;
-    CComponentSizeQueryRegistration registration(sizes);
-    ASSERT_TRUE(fan.CloneTransformed(SomeComponent(), CTransform(), 1.0, piece));
+    const ObjRefHolder<CCompObj> component = MakeFanComponent();
+    ASSERT_TRUE(fan.CloneTransformed(component.Get(), CTransform(), 1.0, piece));
     ASSERT_EQ(piece->GetTypeCode(), PROPS_EVT);
     EXPECT_EQ(piece->GetRefCount(), 1);
     const CProps_EVT::TValues& v = static_cast<const CProps_EVT&>(*piece).Values();

@@ -7,9 +7,10 @@
 #include "model/props/CProps_EFN.h"
 #include "model/props/CProps_HS2.h"
 #include "model/props/CProps_PPR.h"
-#include "model/IComponentSizeQuery.h"
 #include "model/props/PorousLossCoefficients.h"
 #include "model/props/PropsKindTable.h"
+#include "model/shapes/CGeom_Box.h"
+#include "model/tree/CCompObj.h"
 
 #include "tests/model/FakeDocumentSource.h"
 #include "tests/model/FakeModelDocument.h"
@@ -27,21 +28,15 @@ namespace
 using namespace props_bytes;
 using namespace kind_test;
 
-/// Every component is 0.08 × 0.08 × 0.02; a stand-in pointer names one.
-class CFixedSizeQuery : public IComponentSizeQuery
+/// A component of 0.08 × 0.08 × 0.02, as the program builds it: a box shape, nothing
+/// registered for its size.
+ObjRefHolder<CCompObj> MakeFanComponent()
 {
-public:
-    bool GetComponentSize(const CCompObj&, TPoint3D& size) const override
-    {
-        size = TPoint3D{0.08, 0.08, 0.02};
-        return true;
-    }
-};
-
-CCompObj* SomeComponent()
-{
-    static int stand_in = 0;
-    return reinterpret_cast<CCompObj*>(&stand_in);
+    ObjRefHolder<CCompObj> component(new CCompObj);
+    const ObjRefHolder<CGeom_Box> box(new CGeom_Box);
+    box->SetSize(TPoint3D(0.08, 0.08, 0.02));
+    component->SetGeometry(box.Get());
+    return component;
 }
 
 class CProps_FANTest : public ::testing::Test
@@ -232,13 +227,17 @@ TEST_F(CProps_FANTest, FailedFanBecomesAPerforatedPlate)
     fan.GetPower().SetIndependentValue(5.0);
 
     ObjRefHolder<CModelProps> piece;
-    EXPECT_FALSE(fan.CloneTransformed(SomeComponent(), CTransform(), 1.0, piece))
-        << "no size known";
-    EXPECT_EQ(piece.Get(), &fan);
+    const ObjRefHolder<CCompObj> unshaped(new CCompObj);
+    for (CCompObj* component : {static_cast<CCompObj*>(nullptr), unshaped.Get()})
+    {
+        SCOPED_TRACE(component ? "component without a shape" : "no component");
+        EXPECT_FALSE(fan.CloneTransformed(component, CTransform(), 1.0, piece))
+            << "no size known";
+        EXPECT_EQ(piece.Get(), &fan);
+    }
 
-    CFixedSizeQuery sizes;
-    CComponentSizeQueryRegistration registration(sizes);
-    ASSERT_TRUE(fan.CloneTransformed(SomeComponent(), CTransform(), 0.5, piece));
+    const ObjRefHolder<CCompObj> component = MakeFanComponent();
+    ASSERT_TRUE(fan.CloneTransformed(component.Get(), CTransform(), 0.5, piece));
     ASSERT_EQ(piece->GetTypeCode(), PROPS_PPR);
     EXPECT_EQ(piece->GetRefCount(), 1);
     const CProps_PPR::TValues& v = static_cast<const CProps_PPR&>(*piece).Values();

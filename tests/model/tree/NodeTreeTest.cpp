@@ -4,9 +4,9 @@
 // the box offset that keeps a face in place.
 #include "model/tree/NodeTree.h"
 
-#include "tests/model/ModelTestSupport.h"
+#include "model/tree/RoomObjectIds.h"
 
-#include "model/IRoomObjectIds.h"
+#include "tests/model/ModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -318,13 +318,6 @@ TEST_F(NodeTreeTest, FreshIdentifiersPassOverPlainNodesAndGroups)
     EXPECT_TRUE(m_a->GetGuid() == MakeGuid(2));
 }
 
-class CTestRoomIds : public IRoomObjectIds
-{
-public:
-    GUID GetRoomFloorId() const override { return MakeGuid(100); }
-    GUID GetRoomCeilingId() const override { return MakeGuid(200); }
-};
-
 /// Room { Floor { Tile }, Ceiling, Rack }.
 class NodeTreeRoomTest : public ::testing::Test
 {
@@ -333,19 +326,17 @@ protected:
     {
         m_room.Assign(MakeNode<CGroupObj>("Room"));
         m_floor = MakeNode<CGroupObj>("Floor");
-        m_floor->SetGuid(MakeGuid(100));
+        m_floor->SetGuid(kRoomFloorId);
         m_room->AddChild(m_floor);
         m_tile = MakeNode<CNodeObj>("Tile");
         m_floor->AddChild(m_tile);
         m_ceiling = MakeNode<CNodeObj>("Ceiling");
-        m_ceiling->SetGuid(MakeGuid(200));
+        m_ceiling->SetGuid(kRoomCeilingId);
         m_room->AddChild(m_ceiling);
         m_rack = MakeNode<CNodeObj>("Rack");
         m_room->AddChild(m_rack);
     }
 
-    CTestRoomIds m_ids;
-    CRoomObjectIdsRegistration m_registration{m_ids};
     ObjRefHolder<CGroupObj> m_room;
     CGroupObj* m_floor = nullptr;
     CNodeObj* m_tile = nullptr;
@@ -400,7 +391,7 @@ TEST_F(NodeTreeRoomTest, SummaryCountsFloorAndCeilingAsEnabled)
     EXPECT_EQ(flagsAnd, 0x7FFFFu);
 }
 
-TEST(NodeTreeRoomlessTest, WithoutRoomIdentifiersEveryNodeChanges)
+TEST(NodeTreeRoomlessTest, OtherIdentifiersChangeLikeAnyNode)
 {
     const ObjRefHolder<CGroupObj> room(MakeNode<CGroupObj>("Room"));
     auto* floor = MakeNode<CNodeObj>("Floor");

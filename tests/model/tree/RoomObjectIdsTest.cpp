@@ -1,6 +1,6 @@
 // The room's fixed floor and ceiling identifiers: their bytes as a node stores them, and the
-// flag operations over a room that recognise them once registered.
-#include "objects/datacenter/RoomObjectIds.h"
+// flag operations over a room that recognise them with nothing registered.
+#include "model/tree/RoomObjectIds.h"
 
 #include "model/GuidValues.h"
 #include "model/tree/NodeTree.h"
@@ -18,10 +18,10 @@ TEST(RoomObjectIdsTest, BytesAsStoredInTheNode)
         GUID id;
         Bytes stored;
     } cases[] = {
-        {GetRoomFloorId(),
+        {kRoomFloorId,
          {0xcd, 0x70, 0x73, 0xe5, 0xbe, 0x4d, 0x27, 0x45, 0x9c, 0x6d, 0xe4, 0x9e, 0x20, 0x3b, 0x09,
           0x96}},
-        {GetRoomCeilingId(),
+        {kRoomCeilingId,
          {0x3e, 0x74, 0xa4, 0x77, 0x5b, 0x5f, 0xee, 0x42, 0x8a, 0x6a, 0xc3, 0x48, 0x6e, 0x9e, 0x8b,
           0x6b}},
     };
@@ -29,16 +29,14 @@ TEST(RoomObjectIdsTest, BytesAsStoredInTheNode)
         EXPECT_EQ(StoreBytes([&](CArchive& ar) { WriteGuid(ar, c.id); }), c.stored);
 }
 
-TEST(RoomObjectIdsTest, FlagOperationsRecogniseTheRegisteredIdentifiers)
+TEST(RoomObjectIdsTest, FlagOperationsRecogniseTheIdentifiers)
 {
-    CRoomObjectIds ids;
-    const CRoomObjectIdsRegistration registration(ids);
     const ObjRefHolder<CGroupObj> interior(MakeNode<CGroupObj>("Interior"));
     auto* floor = MakeNode<CNodeObj>("Floor");
-    floor->SetGuid(GetRoomFloorId());
+    floor->SetGuid(kRoomFloorId);
     interior->AddChild(floor);
     auto* ceiling = MakeNode<CNodeObj>("Ceiling");
-    ceiling->SetGuid(GetRoomCeilingId());
+    ceiling->SetGuid(kRoomCeilingId);
     interior->AddChild(ceiling);
     auto* rack = MakeNode<CNodeObj>("Rack");
     interior->AddChild(rack);
