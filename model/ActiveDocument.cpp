@@ -1,23 +1,26 @@
-// Registration of the active-document source.
+// The active document through the registered source, and the source that knows none.
 #include "model/ActiveDocument.h"
 
 #include "model/IModelDocument.h"
 
 namespace
 {
-IActiveDocumentSource* g_source = nullptr;
+class CNoDocumentSource : public IActiveDocumentSource
+{
+public:
+    IModelDocument* GetActiveDocument() const override { return nullptr; }
+};
 } // namespace
 
-IActiveDocumentSource* SetActiveDocumentSource(IActiveDocumentSource* source)
+template <> IActiveDocumentSource& TRegistry<IActiveDocumentSource>::Headless()
 {
-    IActiveDocumentSource* const previous = g_source;
-    g_source = source;
-    return previous;
+    static CNoDocumentSource source;
+    return source;
 }
 
 IModelDocument* GetActiveSorvikDoc()
 {
-    return g_source ? g_source->GetActiveDocument() : nullptr;
+    return TRegistry<IActiveDocumentSource>::Get().GetActiveDocument();
 }
 
 double GetMinObjectSize()

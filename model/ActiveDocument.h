@@ -3,6 +3,8 @@
 // tests and in programs that have model objects but no documents.
 #pragma once
 
+#include "platform/TRegistry.h"
+
 class IModelDocument;
 
 /// Knows the active document (implemented by the application).
@@ -19,8 +21,8 @@ protected:
     ~IActiveDocumentSource() = default;
 };
 
-/// Registers the source (non-owning); null removes it. Returns the source registered before.
-IActiveDocumentSource* SetActiveDocumentSource(IActiveDocumentSource* source);
+/// Headless: a source that knows no document.
+template <> IActiveDocumentSource& TRegistry<IActiveDocumentSource>::Headless();
 
 /// The active project document; null when there is none or no source is registered.
 IModelDocument* GetActiveSorvikDoc();
@@ -28,19 +30,3 @@ IModelDocument* GetActiveSorvikDoc();
 /// The smallest allowed object dimension: the active project's minimum object size, 1e-6
 /// without a document or project settings.
 double GetMinObjectSize();
-
-/// Registers a source for the lifetime of this object and then puts back the one before.
-class CActiveDocumentSourceRegistration
-{
-public:
-    explicit CActiveDocumentSourceRegistration(IActiveDocumentSource& source)
-        : m_previous(SetActiveDocumentSource(&source))
-    {
-    }
-    ~CActiveDocumentSourceRegistration() { SetActiveDocumentSource(m_previous); }
-    CActiveDocumentSourceRegistration(const CActiveDocumentSourceRegistration&) = delete;
-    CActiveDocumentSourceRegistration& operator=(const CActiveDocumentSourceRegistration&) = delete;
-
-private:
-    IActiveDocumentSource* m_previous;
-};

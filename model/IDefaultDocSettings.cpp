@@ -1,25 +1,8 @@
-// Registration of the application's default document settings.
+// The built-in document settings as the headless default of the application's settings.
 #include "model/IDefaultDocSettings.h"
 
-namespace
-{
-const IDefaultDocSettings* g_settings = nullptr;
-} // namespace
-
-const IDefaultDocSettings* SetDefaultDocSettings(const IDefaultDocSettings* settings)
-{
-    const IDefaultDocSettings* const previous = g_settings;
-    g_settings = settings;
-    return previous;
-}
-
-const IDefaultDocSettings* GetDefaultDocSettings()
-{
-    return g_settings;
-}
-
-const IDefaultDocSettings& GetDefaultDocSettingsOrBuiltIn()
+template <> const IDefaultDocSettings& TRegistry<const IDefaultDocSettings>::Headless()
 {
     static const CBuiltInDocSettings builtIn;
-    return g_settings ? *g_settings : builtIn;
+    return builtIn;
 }

@@ -4,6 +4,8 @@
 // built-in values stand.
 #pragma once
 
+#include "platform/TRegistry.h"
+
 class IDefaultDocSettings
 {
 public:
@@ -48,26 +50,6 @@ public:
     double GetSolarAbsorptivity() const override { return kSolarAbsorptivity; }
 };
 
-/// Registers the application's settings (non-owning); null removes them. Returns the
-/// settings registered before.
-const IDefaultDocSettings* SetDefaultDocSettings(const IDefaultDocSettings* settings);
-/// The application's settings; null while it has none.
-const IDefaultDocSettings* GetDefaultDocSettings();
-/// The application's settings, or the built-in values while it has none.
-const IDefaultDocSettings& GetDefaultDocSettingsOrBuiltIn();
-
-/// Registers settings for the lifetime of this object and then puts back the ones before.
-class CDefaultDocSettingsRegistration
-{
-public:
-    explicit CDefaultDocSettingsRegistration(const IDefaultDocSettings& settings)
-        : m_previous(SetDefaultDocSettings(&settings))
-    {
-    }
-    ~CDefaultDocSettingsRegistration() { SetDefaultDocSettings(m_previous); }
-    CDefaultDocSettingsRegistration(const CDefaultDocSettingsRegistration&) = delete;
-    CDefaultDocSettingsRegistration& operator=(const CDefaultDocSettingsRegistration&) = delete;
-
-private:
-    const IDefaultDocSettings* m_previous;
-};
+/// Headless: the built-in values. Callers that take nothing while the application has no
+/// settings ask IsRegistered first.
+template <> const IDefaultDocSettings& TRegistry<const IDefaultDocSettings>::Headless();

@@ -1,4 +1,4 @@
-// Registration of the editing dialogs and their headless default.
+// The headless default of the editing dialogs.
 #include "model/IEditingDialogs.h"
 
 #include "model/INameChecker.h"
@@ -18,19 +18,10 @@ public:
         return 1;
     }
 };
-
-CHeadlessEditingDialogs g_headless;
-IEditingDialogs* g_dialogs = nullptr;
 } // namespace
 
-IEditingDialogs* SetEditingDialogs(IEditingDialogs* dialogs)
+template <> IEditingDialogs& TRegistry<IEditingDialogs>::Headless()
 {
-    IEditingDialogs* const previous = g_dialogs;
-    g_dialogs = dialogs;
-    return previous;
-}
-
-IEditingDialogs& GetEditingDialogs()
-{
-    return g_dialogs ? *g_dialogs : g_headless;
+    static CHeadlessEditingDialogs dialogs;
+    return dialogs;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/CString.h"
+#include "platform/TRegistry.h"
 
 class CNodeNotes;
 class CWnd;
@@ -28,23 +29,5 @@ protected:
     ~IEditingDialogs() = default;
 };
 
-/// Registers the dialogs (non-owning); null restores the headless default. Returns the
-/// dialogs registered before (null for the default).
-IEditingDialogs* SetEditingDialogs(IEditingDialogs* dialogs);
-IEditingDialogs& GetEditingDialogs();
-
-/// Registers dialogs for the lifetime of this object and then puts back the ones before.
-class CEditingDialogsRegistration
-{
-public:
-    explicit CEditingDialogsRegistration(IEditingDialogs& dialogs)
-        : m_previous(SetEditingDialogs(&dialogs))
-    {
-    }
-    ~CEditingDialogsRegistration() { SetEditingDialogs(m_previous); }
-    CEditingDialogsRegistration(const CEditingDialogsRegistration&) = delete;
-    CEditingDialogsRegistration& operator=(const CEditingDialogsRegistration&) = delete;
-
-private:
-    IEditingDialogs* m_previous;
-};
+/// Headless: answers without asking, as each member says.
+template <> IEditingDialogs& TRegistry<IEditingDialogs>::Headless();

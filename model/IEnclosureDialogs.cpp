@@ -1,4 +1,4 @@
-// Registration of the enclosure properties dialog and its headless default.
+// The headless default of the enclosure properties dialog.
 #include "model/IEnclosureDialogs.h"
 
 namespace
@@ -9,19 +9,10 @@ public:
     CDialog* NewEnclosureDialog(IModelDocument&, CWnd*) override { return nullptr; }
     bool CreateModeless(CDialog&) override { return false; }
 };
-
-CHeadlessEnclosureDialogs g_headless;
-IEnclosureDialogs* g_dialogs = nullptr;
 } // namespace
 
-IEnclosureDialogs* SetEnclosureDialogs(IEnclosureDialogs* dialogs)
+template <> IEnclosureDialogs& TRegistry<IEnclosureDialogs>::Headless()
 {
-    IEnclosureDialogs* const previous = g_dialogs;
-    g_dialogs = dialogs;
-    return previous;
-}
-
-IEnclosureDialogs& GetEnclosureDialogs()
-{
-    return g_dialogs ? *g_dialogs : g_headless;
+    static CHeadlessEnclosureDialogs dialogs;
+    return dialogs;
 }

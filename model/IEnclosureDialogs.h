@@ -3,6 +3,8 @@
 // and tests, no dialog is made.
 #pragma once
 
+#include "platform/TRegistry.h"
+
 class CDialog;
 class CWnd;
 class IModelDocument;
@@ -24,23 +26,5 @@ protected:
     ~IEnclosureDialogs() = default;
 };
 
-/// Registers the dialogs (non-owning); null restores the headless default. Returns the
-/// dialogs registered before (null for the default).
-IEnclosureDialogs* SetEnclosureDialogs(IEnclosureDialogs* dialogs);
-IEnclosureDialogs& GetEnclosureDialogs();
-
-/// Registers dialogs for the lifetime of this object and then puts back the ones before.
-class CEnclosureDialogsRegistration
-{
-public:
-    explicit CEnclosureDialogsRegistration(IEnclosureDialogs& dialogs)
-        : m_previous(SetEnclosureDialogs(&dialogs))
-    {
-    }
-    ~CEnclosureDialogsRegistration() { SetEnclosureDialogs(m_previous); }
-    CEnclosureDialogsRegistration(const CEnclosureDialogsRegistration&) = delete;
-    CEnclosureDialogsRegistration& operator=(const CEnclosureDialogsRegistration&) = delete;
-
-private:
-    IEnclosureDialogs* m_previous;
-};
+/// Headless: makes no dialog.
+template <> IEnclosureDialogs& TRegistry<IEnclosureDialogs>::Headless();

@@ -1,19 +1,19 @@
-// Registration of the object-grid factory.
+// The headless default of the object-grid factory, which makes no grids.
 #include "model/IObjectGrid.h"
 
 namespace
 {
-IObjectGridFactory* g_factory = nullptr;
+class CNoGridFactory : public IObjectGridFactory
+{
+public:
+    IObjectGrid* CreateObjectGrid(CGroupObj*, int) const override { return nullptr; }
+    const CRuntimeClass* GetObjectGridClass() const override { return nullptr; }
+    IObjectGrid* AsObjectGrid(CObject*) const override { return nullptr; }
+};
 } // namespace
 
-IObjectGridFactory* SetObjectGridFactory(IObjectGridFactory* factory)
+template <> IObjectGridFactory& TRegistry<IObjectGridFactory>::Headless()
 {
-    IObjectGridFactory* const previous = g_factory;
-    g_factory = factory;
-    return previous;
-}
-
-IObjectGridFactory* GetObjectGridFactory()
-{
-    return g_factory;
+    static CNoGridFactory factory;
+    return factory;
 }

@@ -8,6 +8,8 @@
 #include "foundation/TBox3D.h"
 #include "foundation/TPoint3D.h"
 
+#include "platform/TRegistry.h"
+
 class CGroupObj;
 class CObject;
 struct CRuntimeClass;
@@ -71,23 +73,6 @@ protected:
     ~IObjectGridFactory() = default;
 };
 
-/// Registers the factory (non-owning); null removes it. Returns the factory registered before.
-IObjectGridFactory* SetObjectGridFactory(IObjectGridFactory* factory);
-/// The registered factory; null when none is (groups then cannot have grids).
-IObjectGridFactory* GetObjectGridFactory();
-
-/// Registers a factory for the lifetime of this object and then puts back the one before.
-class CObjectGridFactoryRegistration
-{
-public:
-    explicit CObjectGridFactoryRegistration(IObjectGridFactory& factory)
-        : m_previous(SetObjectGridFactory(&factory))
-    {
-    }
-    ~CObjectGridFactoryRegistration() { SetObjectGridFactory(m_previous); }
-    CObjectGridFactoryRegistration(const CObjectGridFactoryRegistration&) = delete;
-    CObjectGridFactoryRegistration& operator=(const CObjectGridFactoryRegistration&) = delete;
-
-private:
-    IObjectGridFactory* m_previous;
-};
+/// Headless: makes no grid, names no class and knows no object as a grid, so groups have no
+/// grids until the grid library registers its factory.
+template <> IObjectGridFactory& TRegistry<IObjectGridFactory>::Headless();

@@ -1,19 +1,17 @@
-// Registration of the PCB board access.
+// The headless default of the PCB board access, which finds no board.
 #include "model/IPcbBoardAccess.h"
 
 namespace
 {
-IPcbBoardAccess* g_access = nullptr;
+class CNoBoardAccess : public IPcbBoardAccess
+{
+public:
+    CNodeObj* GetBoardGroup(CNewPcbObj*) const override { return nullptr; }
+};
 } // namespace
 
-IPcbBoardAccess* SetPcbBoardAccess(IPcbBoardAccess* access)
+template <> IPcbBoardAccess& TRegistry<IPcbBoardAccess>::Headless()
 {
-    IPcbBoardAccess* const previous = g_access;
-    g_access = access;
-    return previous;
-}
-
-IPcbBoardAccess* GetPcbBoardAccess()
-{
-    return g_access;
+    static CNoBoardAccess access;
+    return access;
 }

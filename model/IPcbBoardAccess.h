@@ -3,6 +3,8 @@
 // it; a PCB object exists only where that library is linked.
 #pragma once
 
+#include "platform/TRegistry.h"
+
 class CNewPcbObj;
 class CNodeObj;
 
@@ -19,23 +21,5 @@ protected:
     ~IPcbBoardAccess() = default;
 };
 
-/// Registers the access (non-owning); null removes it. Returns the one registered before.
-IPcbBoardAccess* SetPcbBoardAccess(IPcbBoardAccess* access);
-/// The registered access; null when none is.
-IPcbBoardAccess* GetPcbBoardAccess();
-
-/// Registers an access for the lifetime of this object and then puts back the one before.
-class CPcbBoardAccessRegistration
-{
-public:
-    explicit CPcbBoardAccessRegistration(IPcbBoardAccess& access)
-        : m_previous(SetPcbBoardAccess(&access))
-    {
-    }
-    ~CPcbBoardAccessRegistration() { SetPcbBoardAccess(m_previous); }
-    CPcbBoardAccessRegistration(const CPcbBoardAccessRegistration&) = delete;
-    CPcbBoardAccessRegistration& operator=(const CPcbBoardAccessRegistration&) = delete;
-
-private:
-    IPcbBoardAccess* m_previous;
-};
+/// Headless: no PCB object has a board group.
+template <> IPcbBoardAccess& TRegistry<IPcbBoardAccess>::Headless();

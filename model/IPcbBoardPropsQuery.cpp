@@ -1,19 +1,17 @@
-// Registration of the query for the board values under a thermal-via patch.
+// The headless default of the board-values query, which knows no board.
 #include "model/IPcbBoardPropsQuery.h"
 
 namespace
 {
-IPcbBoardPropsQuery* g_query = nullptr;
+class CNoBoardPropsQuery : public IPcbBoardPropsQuery
+{
+public:
+    bool GetBoardProps(const CNodeObj&, TPcbBoardProps&) const override { return false; }
+};
 } // namespace
 
-IPcbBoardPropsQuery* SetPcbBoardPropsQuery(IPcbBoardPropsQuery* query)
+template <> IPcbBoardPropsQuery& TRegistry<IPcbBoardPropsQuery>::Headless()
 {
-    IPcbBoardPropsQuery* const previous = g_query;
-    g_query = query;
-    return previous;
-}
-
-IPcbBoardPropsQuery* GetPcbBoardPropsQuery()
-{
-    return g_query;
+    static CNoBoardPropsQuery query;
+    return query;
 }

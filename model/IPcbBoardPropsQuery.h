@@ -3,6 +3,8 @@
 // their answer; without one a patch is computed as if it stood on no board.
 #pragma once
 
+#include "platform/TRegistry.h"
+
 class CNodeObj;
 
 /// The board's own values where a via patch sits.
@@ -32,23 +34,5 @@ protected:
     ~IPcbBoardPropsQuery() = default;
 };
 
-/// Registers the query (non-owning); null removes it. Returns the one registered before.
-IPcbBoardPropsQuery* SetPcbBoardPropsQuery(IPcbBoardPropsQuery* query);
-/// The registered query; null when none is.
-IPcbBoardPropsQuery* GetPcbBoardPropsQuery();
-
-/// Registers a query for the lifetime of this object and then puts back the one before.
-class CPcbBoardPropsQueryRegistration
-{
-public:
-    explicit CPcbBoardPropsQueryRegistration(IPcbBoardPropsQuery& query)
-        : m_previous(SetPcbBoardPropsQuery(&query))
-    {
-    }
-    ~CPcbBoardPropsQueryRegistration() { SetPcbBoardPropsQuery(m_previous); }
-    CPcbBoardPropsQueryRegistration(const CPcbBoardPropsQueryRegistration&) = delete;
-    CPcbBoardPropsQueryRegistration& operator=(const CPcbBoardPropsQueryRegistration&) = delete;
-
-private:
-    IPcbBoardPropsQuery* m_previous;
-};
+/// Headless: tells no board's values.
+template <> IPcbBoardPropsQuery& TRegistry<IPcbBoardPropsQuery>::Headless();

@@ -1,4 +1,4 @@
-// Registration of the property dialogs and their headless default.
+// The headless default of the property dialogs, and the run with the power panel.
 #include "model/IPropsDialogs.h"
 
 namespace
@@ -15,28 +15,19 @@ public:
         return nullptr;
     }
 };
-
-CHeadlessPropsDialogs g_headless;
-IPropsDialogs* g_dialogs = nullptr;
 } // namespace
 
-IPropsDialogs* SetPropsDialogs(IPropsDialogs* dialogs)
+template <> IPropsDialogs& TRegistry<IPropsDialogs>::Headless()
 {
-    IPropsDialogs* const previous = g_dialogs;
-    g_dialogs = dialogs;
-    return previous;
-}
-
-IPropsDialogs& GetPropsDialogs()
-{
-    return g_dialogs ? *g_dialogs : g_headless;
+    static CHeadlessPropsDialogs dialogs;
+    return dialogs;
 }
 
 bool RunPropsDialogWithPowerPanel(CModelProps& props, CCompObj* component, IModelDocument* document,
                                   CWnd* parent, int& distributePower)
 {
     int state = distributePower;
-    if (GetPropsDialogs().RunPropsDialog(props, component, document, parent, &state))
+    if (TRegistry<IPropsDialogs>::Get().RunPropsDialog(props, component, document, parent, &state))
     {
         distributePower = state;
         return true;

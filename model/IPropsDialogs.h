@@ -3,6 +3,8 @@
 // set's kind; without one, as in batch runs and tests, no dialog opens.
 #pragma once
 
+#include "platform/TRegistry.h"
+
 class CCompObj;
 class CModelProps;
 class CWnd;
@@ -27,29 +29,11 @@ protected:
     ~IPropsDialogs() = default;
 };
 
-/// Registers the dialogs (non-owning); null restores the headless default. Returns the
-/// dialogs registered before (null for the default).
-IPropsDialogs* SetPropsDialogs(IPropsDialogs* dialogs);
-IPropsDialogs& GetPropsDialogs();
+/// Headless: no dialog opens.
+template <> IPropsDialogs& TRegistry<IPropsDialogs>::Headless();
 
 /// Runs the set's dialog with its power panel through the registered dialogs: the check box
 /// starts from `distributePower` and its state comes back on OK; on Cancel `distributePower`
 /// becomes 0.
 bool RunPropsDialogWithPowerPanel(CModelProps& props, CCompObj* component, IModelDocument* document,
                                   CWnd* parent, int& distributePower);
-
-/// Registers dialogs for the lifetime of this object and then puts back the ones before.
-class CPropsDialogsRegistration
-{
-public:
-    explicit CPropsDialogsRegistration(IPropsDialogs& dialogs)
-        : m_previous(SetPropsDialogs(&dialogs))
-    {
-    }
-    ~CPropsDialogsRegistration() { SetPropsDialogs(m_previous); }
-    CPropsDialogsRegistration(const CPropsDialogsRegistration&) = delete;
-    CPropsDialogsRegistration& operator=(const CPropsDialogsRegistration&) = delete;
-
-private:
-    IPropsDialogs* m_previous;
-};

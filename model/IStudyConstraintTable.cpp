@@ -1,19 +1,23 @@
-// Registration of the design studies' constraint table.
+// The constraint types every node supports, by the registered table; the headless table
+// supports none.
 #include "model/IStudyConstraintTable.h"
 
 namespace
 {
-IStudyConstraintTable* g_table = nullptr;
+class CNoConstraintTable : public IStudyConstraintTable
+{
+public:
+    bool IsSupportedByEveryNode(int) const override { return false; }
+};
 } // namespace
 
-IStudyConstraintTable* SetStudyConstraintTable(IStudyConstraintTable* table)
+template <> IStudyConstraintTable& TRegistry<IStudyConstraintTable>::Headless()
 {
-    IStudyConstraintTable* const previous = g_table;
-    g_table = table;
-    return previous;
+    static CNoConstraintTable table;
+    return table;
 }
 
 bool IsConstraintSupportedByEveryNode(int type)
 {
-    return type != -1 && g_table && g_table->IsSupportedByEveryNode(type);
+    return type != -1 && TRegistry<IStudyConstraintTable>::Get().IsSupportedByEveryNode(type);
 }

@@ -4,6 +4,8 @@
 // The studies layer registers the table; without it no type is supported by every node.
 #pragma once
 
+#include "platform/TRegistry.h"
+
 class IStudyConstraintTable
 {
 public:
@@ -17,8 +19,8 @@ protected:
     ~IStudyConstraintTable() = default;
 };
 
-/// Registers the table (non-owning); null removes it. Returns the table registered before.
-IStudyConstraintTable* SetStudyConstraintTable(IStudyConstraintTable* table);
+/// Headless: no type is supported by every node.
+template <> IStudyConstraintTable& TRegistry<IStudyConstraintTable>::Headless();
 
 /// Whether every node supports the constraint type: the registered table's flag; false for -1
 /// and while no table is registered.

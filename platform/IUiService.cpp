@@ -1,4 +1,4 @@
-// Registration of the user-interface service and its headless default.
+// The user-interface service's headless default, and the message boxes over the service.
 #include "platform/IUiService.h"
 
 #include "platform/CStringTable.h"
@@ -17,21 +17,13 @@ public:
     }
 };
 
-CHeadlessUiService g_headless;
-IUiService* g_service = nullptr;
 CString g_appTitle = "Sorvik";
 } // namespace
 
-IUiService* SetUiService(IUiService* service)
+template <> IUiService& TRegistry<IUiService>::Headless()
 {
-    IUiService* const previous = g_service;
-    g_service = service;
-    return previous;
-}
-
-IUiService& GetUiService()
-{
-    return g_service ? *g_service : g_headless;
+    static CHeadlessUiService service;
+    return service;
 }
 
 int DefaultMessageBoxAnswer(unsigned int type)
@@ -59,7 +51,7 @@ const CString& GetAppTitle()
 
 int AfxMessageBox(const CString& text, unsigned int type)
 {
-    return GetUiService().MessageBox(text, g_appTitle, type);
+    return TRegistry<IUiService>::Get().MessageBox(text, g_appTitle, type);
 }
 
 int AfxMessageBox(unsigned int id, unsigned int type)

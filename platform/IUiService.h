@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/CString.h"
+#include "platform/TRegistry.h"
 
 // Message box buttons, icons and default-button flags, and the answers.
 inline constexpr unsigned int MB_OK = 0x0;
@@ -41,23 +42,8 @@ public:
     virtual int MessageBox(const CString& text, const CString& caption, unsigned int type) = 0;
 };
 
-/// Registers the service (non-owning); null restores the headless default. Returns the
-/// service registered before (null for the default).
-IUiService* SetUiService(IUiService* service);
-IUiService& GetUiService();
-
-/// Registers a service for the lifetime of this object and then puts back the one before.
-class CUiServiceRegistration
-{
-public:
-    explicit CUiServiceRegistration(IUiService& service) : m_previous(SetUiService(&service)) {}
-    ~CUiServiceRegistration() { SetUiService(m_previous); }
-    CUiServiceRegistration(const CUiServiceRegistration&) = delete;
-    CUiServiceRegistration& operator=(const CUiServiceRegistration&) = delete;
-
-private:
-    IUiService* m_previous;
-};
+/// Headless: writes the box to standard error and answers with its default button.
+template <> IUiService& TRegistry<IUiService>::Headless();
 
 /// The answer a box of this type gives when nobody can click: its default button.
 int DefaultMessageBoxAnswer(unsigned int type);

@@ -13,20 +13,20 @@ bool CopyTextToClipboard(const char* text, int length)
         return false;
     const char* from = text ? text : "";
     if (length == -1)
-        return GetWindowHost().SetClipboardText(CString(from));
-    return GetWindowHost().SetClipboardText(
+        return TRegistry<IWindowHost>::Get().SetClipboardText(CString(from));
+    return TRegistry<IWindowHost>::Get().SetClipboardText(
         CString(std::string(from, static_cast<size_t>(length))));
 }
 
 bool IsClipboardTextAvailable()
 {
-    return GetWindowHost().IsClipboardTextAvailable();
+    return TRegistry<IWindowHost>::Get().IsClipboardTextAvailable();
 }
 
 int GetClipboardText(char* buffer, int size)
 {
     CString text;
-    if (!GetWindowHost().GetClipboardText(text))
+    if (!TRegistry<IWindowHost>::Get().GetClipboardText(text))
         return 0;
     // The block holds the text and its terminator; a text too long to count in an int
     // cannot be handed out at all.

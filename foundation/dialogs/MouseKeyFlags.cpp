@@ -1,4 +1,5 @@
-// GetMouseKeyFlags over the registered state source.
+// GetMouseKeyFlags over the registered state source, whose headless default asks the window
+// host.
 #include "foundation/dialogs/MouseKeyFlags.h"
 
 #include "foundation/dialogs/IMouseKeyState.h"
@@ -6,23 +7,33 @@
 
 namespace
 {
-
-// Set and read on the user-interface thread only.
-IMouseKeyState* g_state = nullptr;
-
+// The window layer's back end knows what the toolkit sees (nothing, without a display).
+class CWindowHostMouseKeyState : public IMouseKeyState
+{
+public:
+    TState GetState() const override
+    {
+        const UINT flags = TRegistry<IWindowHost>::Get().GetMouseKeyFlags();
+        TState state;
+        state.leftButton = (flags & MK_LBUTTON) != 0;
+        state.rightButton = (flags & MK_RBUTTON) != 0;
+        state.middleButton = (flags & MK_MBUTTON) != 0;
+        state.shift = (flags & MK_SHIFT) != 0;
+        state.control = (flags & MK_CONTROL) != 0;
+        return state;
+    }
+};
 } // namespace
 
-void SetMouseKeyState(IMouseKeyState* state)
+template <> IMouseKeyState& TRegistry<IMouseKeyState>::Headless()
 {
-    g_state = state;
+    static CWindowHostMouseKeyState state;
+    return state;
 }
 
 UINT GetMouseKeyFlags()
 {
-    // The window layer's back end knows what the toolkit sees (nothing, without a display).
-    if (!g_state)
-        return GetWindowHost().GetMouseKeyFlags();
-    const IMouseKeyState::TState state = g_state->GetState();
+    const IMouseKeyState::TState state = TRegistry<IMouseKeyState>::Get().GetState();
     UINT flags = 0;
     if (state.leftButton)
         flags |= MK_LBUTTON;

@@ -5,10 +5,6 @@
 
 #include "platform/window/WindowMessages.h"
 
-class IMouseKeyState;
-
-/// Makes `state` (not owned; null for none) the source GetMouseKeyFlags asks.
-void SetMouseKeyState(IMouseKeyState* state);
-/// MK_ flags of what is held now: as the registered source reports it, or without one as the
-/// window host does (the toolkit's mouse state; nothing on the headless host).
+/// MK_ flags of what is held now: as the registered IMouseKeyState reports it, or without one
+/// as the window host does (the toolkit's mouse state; nothing on the headless host).
 UINT GetMouseKeyFlags();

@@ -101,7 +101,7 @@ bool CVisualProps::EditDialog(IModelDocument* document, CWnd* parent, CNodeObj* 
     m_color = dialog.GetColor();
     if (document)
     {
-        IVisualPropsEditor& editor = GetVisualPropsEditor();
+        IVisualPropsEditor& editor = TRegistry<IVisualPropsEditor>::Get();
         editor.InvalidateNodeDisplay(*document, node);
         document->NotifyUpdate(nullptr, kHintVisualProps, nullptr);
         editor.ApplyVisualPropsToSelection(*document, node);

@@ -34,7 +34,7 @@ void TTextureRef::Set(ITexture* texture)
 
 void TTextureRef::Resolve(const CString& fullName)
 {
-    ITexture* const texture = GetTextureLookup().FindTexture(fullName);
+    ITexture* const texture = TRegistry<ITextureLookup>::Get().FindTexture(fullName);
     Set(texture);
     if (!texture)
         m_strMissingName = fullName;
@@ -146,7 +146,7 @@ void CVisualPropsSolid::SetColor(COLORREF color)
 
 bool CVisualPropsSolid::EditDialog(IModelDocument* document, CWnd* parent, CNodeObj* node)
 {
-    return GetVisualPropsEditor().RunVisualPropsDialog(*this, document, parent, node);
+    return TRegistry<IVisualPropsEditor>::Get().RunVisualPropsDialog(*this, document, parent, node);
 }
 
 bool CVisualPropsSolid::IsTextured() const

@@ -1,4 +1,4 @@
-// Registration of the application's colour table and its headless default.
+// The headless default of the application's colour table.
 #include "model/looks/IColorLookupTable.h"
 
 namespace
@@ -11,19 +11,10 @@ public:
         return colorId == kColorIdNewObject ? kDefaultNewObjectColor : 0;
     }
 };
-
-const CHeadlessColorLookupTable g_headless;
-const IColorLookupTable* g_table = nullptr;
 } // namespace
 
-const IColorLookupTable* SetColorLookupTable(const IColorLookupTable* table)
+template <> const IColorLookupTable& TRegistry<const IColorLookupTable>::Headless()
 {
-    const IColorLookupTable* const previous = g_table;
-    g_table = table;
-    return previous;
-}
-
-const IColorLookupTable& GetColorLookupTable()
-{
-    return g_table ? *g_table : g_headless;
+    static const CHeadlessColorLookupTable table;
+    return table;
 }

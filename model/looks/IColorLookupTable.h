@@ -4,6 +4,7 @@
 // of a fresh profile where model code needs them.
 #pragma once
 
+#include "platform/TRegistry.h"
 #include "platform/paint/GdiTypes.h"
 
 /// The colour id of new objects' looks (a colour of the user's preferences).
@@ -24,25 +25,5 @@ protected:
     ~IColorLookupTable() = default;
 };
 
-/// Registers the application's table (non-owning); null restores the headless table. Returns
-/// the table registered before (null for the headless one).
-const IColorLookupTable* SetColorLookupTable(const IColorLookupTable* table);
-/// The registered table, or the headless one: kDefaultNewObjectColor for kColorIdNewObject,
-/// 0 for every other id.
-const IColorLookupTable& GetColorLookupTable();
-
-/// Registers a table for the lifetime of this object and then puts back the one before.
-class CColorLookupTableRegistration
-{
-public:
-    explicit CColorLookupTableRegistration(const IColorLookupTable& table)
-        : m_previous(SetColorLookupTable(&table))
-    {
-    }
-    ~CColorLookupTableRegistration() { SetColorLookupTable(m_previous); }
-    CColorLookupTableRegistration(const CColorLookupTableRegistration&) = delete;
-    CColorLookupTableRegistration& operator=(const CColorLookupTableRegistration&) = delete;
-
-private:
-    const IColorLookupTable* m_previous;
-};
+/// Headless: kDefaultNewObjectColor for kColorIdNewObject, 0 for every other id.
+template <> const IColorLookupTable& TRegistry<const IColorLookupTable>::Headless();

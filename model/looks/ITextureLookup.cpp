@@ -1,4 +1,4 @@
-// Registration of the texture lookup and its headless default.
+// The headless default of the texture lookup.
 #include "model/looks/ITextureLookup.h"
 
 namespace
@@ -8,19 +8,10 @@ class CHeadlessTextureLookup : public ITextureLookup
 public:
     ITexture* FindTexture(const CString&) override { return nullptr; }
 };
-
-CHeadlessTextureLookup g_headless;
-ITextureLookup* g_lookup = nullptr;
 } // namespace
 
-ITextureLookup* SetTextureLookup(ITextureLookup* lookup)
+template <> ITextureLookup& TRegistry<ITextureLookup>::Headless()
 {
-    ITextureLookup* const previous = g_lookup;
-    g_lookup = lookup;
-    return previous;
-}
-
-ITextureLookup& GetTextureLookup()
-{
-    return g_lookup ? *g_lookup : g_headless;
+    static CHeadlessTextureLookup lookup;
+    return lookup;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/CString.h"
+#include "platform/TRegistry.h"
 
 class ITexture;
 
@@ -21,24 +22,5 @@ protected:
     ~ITextureLookup() = default;
 };
 
-/// Registers the lookup (non-owning); null restores the headless one. Returns the lookup
-/// registered before (null for the headless one).
-ITextureLookup* SetTextureLookup(ITextureLookup* lookup);
-/// The registered lookup, or the headless one, which finds nothing.
-ITextureLookup& GetTextureLookup();
-
-/// Registers a lookup for the lifetime of this object and then puts back the one before.
-class CTextureLookupRegistration
-{
-public:
-    explicit CTextureLookupRegistration(ITextureLookup& lookup)
-        : m_previous(SetTextureLookup(&lookup))
-    {
-    }
-    ~CTextureLookupRegistration() { SetTextureLookup(m_previous); }
-    CTextureLookupRegistration(const CTextureLookupRegistration&) = delete;
-    CTextureLookupRegistration& operator=(const CTextureLookupRegistration&) = delete;
-
-private:
-    ITextureLookup* m_previous;
-};
+/// Headless: finds nothing.
+template <> ITextureLookup& TRegistry<ITextureLookup>::Headless();

@@ -1,4 +1,4 @@
-// Registration of the look editor and its headless default.
+// The headless default of the look editor.
 #include "model/looks/IVisualPropsEditor.h"
 
 namespace
@@ -13,19 +13,10 @@ public:
     bool InvalidateNodeDisplay(IModelDocument&, CNodeObj*) override { return false; }
     void ApplyVisualPropsToSelection(IModelDocument&, CNodeObj*) override {}
 };
-
-CHeadlessVisualPropsEditor g_headless;
-IVisualPropsEditor* g_editor = nullptr;
 } // namespace
 
-IVisualPropsEditor* SetVisualPropsEditor(IVisualPropsEditor* editor)
+template <> IVisualPropsEditor& TRegistry<IVisualPropsEditor>::Headless()
 {
-    IVisualPropsEditor* const previous = g_editor;
-    g_editor = editor;
-    return previous;
-}
-
-IVisualPropsEditor& GetVisualPropsEditor()
-{
-    return g_editor ? *g_editor : g_headless;
+    static CHeadlessVisualPropsEditor editor;
+    return editor;
 }

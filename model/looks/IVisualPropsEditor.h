@@ -5,6 +5,8 @@
 // hint.
 #pragma once
 
+#include "platform/TRegistry.h"
+
 #include <cstdint>
 
 class CNodeObj;
@@ -35,23 +37,5 @@ protected:
     ~IVisualPropsEditor() = default;
 };
 
-/// Registers the editor (non-owning); null restores the headless one. Returns the editor
-/// registered before (null for the headless one).
-IVisualPropsEditor* SetVisualPropsEditor(IVisualPropsEditor* editor);
-IVisualPropsEditor& GetVisualPropsEditor();
-
-/// Registers an editor for the lifetime of this object and then puts back the one before.
-class CVisualPropsEditorRegistration
-{
-public:
-    explicit CVisualPropsEditorRegistration(IVisualPropsEditor& editor)
-        : m_previous(SetVisualPropsEditor(&editor))
-    {
-    }
-    ~CVisualPropsEditorRegistration() { SetVisualPropsEditor(m_previous); }
-    CVisualPropsEditorRegistration(const CVisualPropsEditorRegistration&) = delete;
-    CVisualPropsEditorRegistration& operator=(const CVisualPropsEditorRegistration&) = delete;
-
-private:
-    IVisualPropsEditor* m_previous;
-};
+/// Headless: answers as each member says.
+template <> IVisualPropsEditor& TRegistry<IVisualPropsEditor>::Headless();

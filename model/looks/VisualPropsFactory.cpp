@@ -38,7 +38,7 @@ ELookKind LookKindOf(int geometryCode, int propsCode)
 
 CVisualProps* CreateVisualProps(int geometryCode, int propsCode, const CVisualProps* templateLook)
 {
-    const IColorLookupTable& colors = GetColorLookupTable();
+    const IColorLookupTable& colors = TRegistry<const IColorLookupTable>::Get();
     CVisualProps* look = nullptr;
     switch (LookKindOf(geometryCode, propsCode))
     {

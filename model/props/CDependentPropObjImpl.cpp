@@ -95,7 +95,7 @@ bool CDependentPropObjImpl::AreBoundNodesValid() const
     const IModelDocument* document = GetActiveSorvikDoc();
     if (!document || !document->GetModelRoot())
         return false;
-    const IBoundNodeResolver& resolver = GetBoundNodeResolver();
+    const IBoundNodeResolver& resolver = TRegistry<IBoundNodeResolver>::Get();
     const int checked = m_nArgumentMode == kBothNodes ? 2 : 1;
     for (int i = 0; i < checked; ++i)
         if (m_boundNodes[i] && !resolver.IsInModel(*document, *m_boundNodes[i]))
@@ -107,7 +107,7 @@ void CDependentPropObjImpl::ResolveBoundNodeNames(CObjBase& root)
 {
     if (!m_bNamesPending)
         return;
-    const IBoundNodeResolver& resolver = GetBoundNodeResolver();
+    const IBoundNodeResolver& resolver = TRegistry<IBoundNodeResolver>::Get();
     for (int i = 0; i < 2; ++i)
         if (!m_boundNodeNames[i].IsEmpty())
             m_boundNodes[i].Assign(resolver.FindNodeByPath(root, m_boundNodeNames[i]));
@@ -147,7 +147,7 @@ void ReadDependentPropObj(CArchive& ar, CDependentPropObjImpl& value)
     }
     else
     {
-        const CRuntimeClass* nodeClass = GetBoundNodeResolver().GetNodeClass();
+        const CRuntimeClass* nodeClass = TRegistry<IBoundNodeResolver>::Get().GetNodeClass();
         for (ObjRefHolder<CObjBase>& node : nodes)
         {
             CObject* object = ar.ReadObject(nodeClass);
@@ -180,6 +180,6 @@ CString GetDependentPropNodePath(const CDependentPropObjImpl& value, int index)
     const CObjBase* node = value.GetBoundNode(index);
     const IModelDocument* document = GetActiveSorvikDoc();
     if (node && document)
-        GetBoundNodeResolver().GetPathFromTopNode(*document, *node, path);
+        TRegistry<IBoundNodeResolver>::Get().GetPathFromTopNode(*document, *node, path);
     return path;
 }

@@ -73,7 +73,7 @@ void CProps_CLP::CopyFrom(const CModelProps& other)
 
 void CProps_CLP::SetDefaults(IModelDocument* /*document*/)
 {
-    const IDefaultDocSettings& defaults = GetDefaultDocSettingsOrBuiltIn();
+    const IDefaultDocSettings& defaults = TRegistry<const IDefaultDocSettings>::Get();
     m_density = defaults.GetDensity();
     m_heatCapacity = defaults.GetHeatCapacity();
     m_conductivity = kDefaultConductivity;
@@ -132,13 +132,14 @@ bool CProps_CLP::HasPropertiesDialog() const
 
 bool CProps_CLP::EditPropertiesDialog(CCompObj* component, IModelDocument* document, CWnd* parent)
 {
-    return GetPropsDialogs().RunPropsDialog(*this, component, document, parent, nullptr);
+    return TRegistry<IPropsDialogs>::Get().RunPropsDialog(*this, component, document, parent,
+                                                          nullptr);
 }
 
 CWnd* CProps_CLP::CreatePropertiesDialog(CCompObj* component, IModelDocument* document,
                                          CWnd* parent)
 {
-    return GetPropsDialogs().CreatePropsDialog(*this, component, document, parent);
+    return TRegistry<IPropsDialogs>::Get().CreatePropsDialog(*this, component, document, parent);
 }
 
 bool CProps_CLP::IsEqual(const CModelProps& other) const

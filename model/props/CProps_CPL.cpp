@@ -80,13 +80,14 @@ bool CProps_CPL::HasPropertiesDialog() const
 
 bool CProps_CPL::EditPropertiesDialog(CCompObj* component, IModelDocument* document, CWnd* parent)
 {
-    return GetPropsDialogs().RunPropsDialog(*this, component, document, parent, nullptr);
+    return TRegistry<IPropsDialogs>::Get().RunPropsDialog(*this, component, document, parent,
+                                                          nullptr);
 }
 
 CWnd* CProps_CPL::CreatePropertiesDialog(CCompObj* component, IModelDocument* document,
                                          CWnd* parent)
 {
-    return GetPropsDialogs().CreatePropsDialog(*this, component, document, parent);
+    return TRegistry<IPropsDialogs>::Get().CreatePropsDialog(*this, component, document, parent);
 }
 
 bool CProps_CPL::IsEqual(const CModelProps& other) const

@@ -93,7 +93,7 @@ void CProps_CTR::CopyFrom(const CModelProps& other)
 
 void CProps_CTR::SetDefaults(IModelDocument* /*document*/)
 {
-    const double conductivity = GetDefaultDocSettingsOrBuiltIn().GetSolidConductivity();
+    const double conductivity = TRegistry<const IDefaultDocSettings>::Get().GetSolidConductivity();
     m_nContactType = CONTACT_LEADS;
     m_thickness = kDefaultThickness;
     m_leadConductivity = conductivity;
@@ -160,13 +160,14 @@ bool CProps_CTR::HasPropertiesDialog() const
 
 bool CProps_CTR::EditPropertiesDialog(CCompObj* component, IModelDocument* document, CWnd* parent)
 {
-    return GetPropsDialogs().RunPropsDialog(*this, component, document, parent, nullptr);
+    return TRegistry<IPropsDialogs>::Get().RunPropsDialog(*this, component, document, parent,
+                                                          nullptr);
 }
 
 CWnd* CProps_CTR::CreatePropertiesDialog(CCompObj* component, IModelDocument* document,
                                          CWnd* parent)
 {
-    return GetPropsDialogs().CreatePropsDialog(*this, component, document, parent);
+    return TRegistry<IPropsDialogs>::Get().CreatePropsDialog(*this, component, document, parent);
 }
 
 bool CProps_CTR::IsEqual(const CModelProps& other) const

@@ -135,13 +135,14 @@ bool CProps_EOP::HasPropertiesDialog() const
 
 bool CProps_EOP::EditPropertiesDialog(CCompObj* component, IModelDocument* document, CWnd* parent)
 {
-    return GetPropsDialogs().RunPropsDialog(*this, component, document, parent, nullptr);
+    return TRegistry<IPropsDialogs>::Get().RunPropsDialog(*this, component, document, parent,
+                                                          nullptr);
 }
 
 CWnd* CProps_EOP::CreatePropertiesDialog(CCompObj* component, IModelDocument* document,
                                          CWnd* parent)
 {
-    return GetPropsDialogs().CreatePropsDialog(*this, component, document, parent);
+    return TRegistry<IPropsDialogs>::Get().CreatePropsDialog(*this, component, document, parent);
 }
 
 // The gauge pressure, the emissivity member and the stored word take no part.

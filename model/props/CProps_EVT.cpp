@@ -208,13 +208,14 @@ bool CProps_EVT::HasPropertiesDialog() const
 
 bool CProps_EVT::EditPropertiesDialog(CCompObj* component, IModelDocument* document, CWnd* parent)
 {
-    return GetPropsDialogs().RunPropsDialog(*this, component, document, parent, nullptr);
+    return TRegistry<IPropsDialogs>::Get().RunPropsDialog(*this, component, document, parent,
+                                                          nullptr);
 }
 
 CWnd* CProps_EVT::CreatePropertiesDialog(CCompObj* component, IModelDocument* document,
                                          CWnd* parent)
 {
-    return GetPropsDialogs().CreatePropsDialog(*this, component, document, parent);
+    return TRegistry<IPropsDialogs>::Get().CreatePropsDialog(*this, component, document, parent);
 }
 
 // The gauge pressure, slat angle, solar switch and transmittance, the stored word and the

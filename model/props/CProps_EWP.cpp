@@ -122,9 +122,9 @@ void CProps_EWP::SetDefaults(IModelDocument* document)
     double temperature = 0.0;
     if (document && document->GetAmbientTemperature(temperature))
         defaults.ambientTemperature.Assign(CDependentPropImpl(temperature));
-    else if (const IDefaultDocSettings* appDefaults = GetDefaultDocSettings())
-        defaults.ambientTemperature.Assign(
-            CDependentPropImpl(appDefaults->GetAmbientTemperature()));
+    else if (TRegistry<const IDefaultDocSettings>::IsRegistered())
+        defaults.ambientTemperature.Assign(CDependentPropImpl(
+            TRegistry<const IDefaultDocSettings>::Get().GetAmbientTemperature()));
     m_values = defaults;
 }
 
@@ -246,13 +246,14 @@ bool CProps_EWP::HasPropertiesDialog() const
 
 bool CProps_EWP::EditPropertiesDialog(CCompObj* component, IModelDocument* document, CWnd* parent)
 {
-    return GetPropsDialogs().RunPropsDialog(*this, component, document, parent, nullptr);
+    return TRegistry<IPropsDialogs>::Get().RunPropsDialog(*this, component, document, parent,
+                                                          nullptr);
 }
 
 CWnd* CProps_EWP::CreatePropertiesDialog(CCompObj* component, IModelDocument* document,
                                          CWnd* parent)
 {
-    return GetPropsDialogs().CreatePropsDialog(*this, component, document, parent);
+    return TRegistry<IPropsDialogs>::Get().CreatePropsDialog(*this, component, document, parent);
 }
 
 bool CProps_EWP::InterceptsSolarRadiation(double& /*transmittance*/) const

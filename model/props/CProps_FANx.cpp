@@ -182,13 +182,14 @@ bool CProps_FANx::HasPropertiesDialog() const
 
 bool CProps_FANx::EditPropertiesDialog(CCompObj* component, IModelDocument* document, CWnd* parent)
 {
-    return GetPropsDialogs().RunPropsDialog(*this, component, document, parent, nullptr);
+    return TRegistry<IPropsDialogs>::Get().RunPropsDialog(*this, component, document, parent,
+                                                          nullptr);
 }
 
 CWnd* CProps_FANx::CreatePropertiesDialog(CCompObj* component, IModelDocument* document,
                                           CWnd* parent)
 {
-    return GetPropsDialogs().CreatePropsDialog(*this, component, document, parent);
+    return TRegistry<IPropsDialogs>::Get().CreatePropsDialog(*this, component, document, parent);
 }
 
 bool CProps_FANx::IsEqual(const CModelProps& other) const

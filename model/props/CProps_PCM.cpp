@@ -123,7 +123,7 @@ void CProps_PCM::CopyFrom(const CModelProps& other)
 
 void CProps_PCM::SetDefaults(IModelDocument* /*document*/)
 {
-    const IDefaultDocSettings& defaults = GetDefaultDocSettingsOrBuiltIn();
+    const IDefaultDocSettings& defaults = TRegistry<const IDefaultDocSettings>::Get();
     m_conductivity.SetIndependentValue(defaults.GetSolidConductivity());
     m_conductivity.SetDependenceFunc(MakeDefaultConductivityTable().Get());
     m_initialTemperature = kDefaultInitialTemperature;
@@ -216,13 +216,14 @@ bool CProps_PCM::HasPropertiesDialog() const
 
 bool CProps_PCM::EditPropertiesDialog(CCompObj* component, IModelDocument* document, CWnd* parent)
 {
-    return GetPropsDialogs().RunPropsDialog(*this, component, document, parent, nullptr);
+    return TRegistry<IPropsDialogs>::Get().RunPropsDialog(*this, component, document, parent,
+                                                          nullptr);
 }
 
 CWnd* CProps_PCM::CreatePropertiesDialog(CCompObj* component, IModelDocument* document,
                                          CWnd* parent)
 {
-    return GetPropsDialogs().CreatePropsDialog(*this, component, document, parent);
+    return TRegistry<IPropsDialogs>::Get().CreatePropsDialog(*this, component, document, parent);
 }
 
 bool CProps_PCM::IsEqual(const CModelProps& other) const

@@ -132,7 +132,7 @@ void CProps_PLT::CopyFrom(const CModelProps& other)
 
 void CProps_PLT::SetDefaults(IModelDocument* document)
 {
-    const IDefaultDocSettings& defaults = GetDefaultDocSettingsOrBuiltIn();
+    const IDefaultDocSettings& defaults = TRegistry<const IDefaultDocSettings>::Get();
     TValues v;
     v.conductivity[0] = v.conductivity[1] = v.conductivity[2] = defaults.GetSolidConductivity();
     v.emissivityPlus = v.emissivityMinus = defaults.GetEmissivity();
@@ -255,7 +255,8 @@ bool CProps_PLT::HasPropertiesDialog() const
 
 bool CProps_PLT::EditPropertiesDialog(CCompObj* component, IModelDocument* document, CWnd* parent)
 {
-    return GetPropsDialogs().RunPropsDialog(*this, component, document, parent, nullptr);
+    return TRegistry<IPropsDialogs>::Get().RunPropsDialog(*this, component, document, parent,
+                                                          nullptr);
 }
 
 bool CProps_PLT::EditPropertiesDialogAt(CCompObj* component, IModelDocument* document, CWnd* parent,
@@ -267,7 +268,7 @@ bool CProps_PLT::EditPropertiesDialogAt(CCompObj* component, IModelDocument* doc
 CWnd* CProps_PLT::CreatePropertiesDialog(CCompObj* component, IModelDocument* document,
                                          CWnd* parent)
 {
-    return GetPropsDialogs().CreatePropsDialog(*this, component, document, parent);
+    return TRegistry<IPropsDialogs>::Get().CreatePropsDialog(*this, component, document, parent);
 }
 
 // The base compares the solar absorptivity, the emissivities while radiation is on, the power

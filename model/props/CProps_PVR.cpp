@@ -172,7 +172,7 @@ void CProps_PVR::CopyFrom(const CModelProps& other)
 
 void CProps_PVR::SetDefaults(IModelDocument* document)
 {
-    const IDefaultDocSettings& defaults = GetDefaultDocSettingsOrBuiltIn();
+    const IDefaultDocSettings& defaults = TRegistry<const IDefaultDocSettings>::Get();
     m_values = TValues();
     m_values.density.SetIndependentValue(defaults.GetDensity());
     m_values.heatCapacity.SetIndependentValue(defaults.GetHeatCapacity());
@@ -330,13 +330,14 @@ bool CProps_PVR::HasPropertiesDialog() const
 
 bool CProps_PVR::EditPropertiesDialog(CCompObj* component, IModelDocument* document, CWnd* parent)
 {
-    return GetPropsDialogs().RunPropsDialog(*this, component, document, parent, nullptr);
+    return TRegistry<IPropsDialogs>::Get().RunPropsDialog(*this, component, document, parent,
+                                                          nullptr);
 }
 
 CWnd* CProps_PVR::CreatePropertiesDialog(CCompObj* component, IModelDocument* document,
                                          CWnd* parent)
 {
-    return GetPropsDialogs().CreatePropsDialog(*this, component, document, parent);
+    return TRegistry<IPropsDialogs>::Get().CreatePropsDialog(*this, component, document, parent);
 }
 
 // The three conductivity components, density, specific heat, emissivity switch and the flow

@@ -227,7 +227,7 @@ void CProps_RES::CopyFrom(const CModelProps& other)
 
 void CProps_RES::SetDefaults(IModelDocument* document)
 {
-    const IDefaultDocSettings& defaults = GetDefaultDocSettingsOrBuiltIn();
+    const IDefaultDocSettings& defaults = TRegistry<const IDefaultDocSettings>::Get();
     m_nModelType = RESISTOR_MODEL_NETWORK;
     m_nNetworkType = kDefaultNetworkType;
     m_bodyConductivity = kDefaultBodyConductivity;
@@ -311,13 +311,14 @@ bool CProps_RES::HasPropertiesDialog() const
 
 bool CProps_RES::EditPropertiesDialog(CCompObj* component, IModelDocument* document, CWnd* parent)
 {
-    return GetPropsDialogs().RunPropsDialog(*this, component, document, parent, nullptr);
+    return TRegistry<IPropsDialogs>::Get().RunPropsDialog(*this, component, document, parent,
+                                                          nullptr);
 }
 
 CWnd* CProps_RES::CreatePropertiesDialog(CCompObj* component, IModelDocument* document,
                                          CWnd* parent)
 {
-    return GetPropsDialogs().CreatePropsDialog(*this, component, document, parent);
+    return TRegistry<IPropsDialogs>::Get().CreatePropsDialog(*this, component, document, parent);
 }
 
 bool CProps_RES::IsEqual(const CModelProps& other) const

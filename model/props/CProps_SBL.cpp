@@ -176,7 +176,7 @@ void CProps_SBL::CopyFrom(const CModelProps& other)
 
 void CProps_SBL::SetDefaults(IModelDocument* document)
 {
-    const IDefaultDocSettings& defaults = GetDefaultDocSettingsOrBuiltIn();
+    const IDefaultDocSettings& defaults = TRegistry<const IDefaultDocSettings>::Get();
     TValues v;
     v.conductivity[0] = v.conductivity[1] = v.conductivity[2] = defaults.GetSolidConductivity();
     v.conductivityTable = CDependentPropImpl(defaults.GetSolidConductivity());
@@ -314,7 +314,8 @@ bool CProps_SBL::HasPropertiesDialog() const
 
 bool CProps_SBL::EditPropertiesDialog(CCompObj* component, IModelDocument* document, CWnd* parent)
 {
-    return GetPropsDialogs().RunPropsDialog(*this, component, document, parent, nullptr);
+    return TRegistry<IPropsDialogs>::Get().RunPropsDialog(*this, component, document, parent,
+                                                          nullptr);
 }
 
 bool CProps_SBL::EditPropertiesDialogAt(CCompObj* component, IModelDocument* document, CWnd* parent,
@@ -326,7 +327,7 @@ bool CProps_SBL::EditPropertiesDialogAt(CCompObj* component, IModelDocument* doc
 CWnd* CProps_SBL::CreatePropertiesDialog(CCompObj* component, IModelDocument* document,
                                          CWnd* parent)
 {
-    return GetPropsDialogs().CreatePropsDialog(*this, component, document, parent);
+    return TRegistry<IPropsDialogs>::Get().CreatePropsDialog(*this, component, document, parent);
 }
 
 // The base compares the solar absorptivity, the emissivity while radiation is on, the initial

@@ -177,7 +177,7 @@ void CProps_TEC::CopyFrom(const CModelProps& other)
 
 void CProps_TEC::SetDefaults(IModelDocument* /*document*/)
 {
-    const IDefaultDocSettings& defaults = GetDefaultDocSettingsOrBuiltIn();
+    const IDefaultDocSettings& defaults = TRegistry<const IDefaultDocSettings>::Get();
     m_nType = TEC_DRIVE_COLD_SIDE_TEMPERATURE;
     m_nCouplesCount = kDefaultCouplesCount;
     m_maxCurrent = kDefaultMaxCurrent;
@@ -286,13 +286,14 @@ bool CProps_TEC::HasPropertiesDialog() const
 
 bool CProps_TEC::EditPropertiesDialog(CCompObj* component, IModelDocument* document, CWnd* parent)
 {
-    return GetPropsDialogs().RunPropsDialog(*this, component, document, parent, nullptr);
+    return TRegistry<IPropsDialogs>::Get().RunPropsDialog(*this, component, document, parent,
+                                                          nullptr);
 }
 
 CWnd* CProps_TEC::CreatePropertiesDialog(CCompObj* component, IModelDocument* document,
                                          CWnd* parent)
 {
-    return GetPropsDialogs().CreatePropsDialog(*this, component, document, parent);
+    return TRegistry<IPropsDialogs>::Get().CreatePropsDialog(*this, component, document, parent);
 }
 
 bool CProps_TEC::IsEqual(const CModelProps& other) const

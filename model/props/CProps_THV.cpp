@@ -203,13 +203,14 @@ bool CProps_THV::HasPropertiesDialog() const
 CWnd* CProps_THV::CreatePropertiesDialog(CCompObj* component, IModelDocument* document,
                                          CWnd* parent)
 {
-    return GetPropsDialogs().CreatePropsDialog(*this, component, document, parent);
+    return TRegistry<IPropsDialogs>::Get().CreatePropsDialog(*this, component, document, parent);
 }
 
 bool CProps_THV::EditPropertiesDialogWith(CCompObj* component, IModelDocument* document,
                                           CWnd* parent, int value)
 {
-    return GetPropsDialogs().RunPropsDialog(*this, component, document, parent, &value);
+    return TRegistry<IPropsDialogs>::Get().RunPropsDialog(*this, component, document, parent,
+                                                          &value);
 }
 
 bool CProps_THV::ControlsSize() const
@@ -249,8 +250,8 @@ void CProps_THV::ApplySize(const TPoint3D& size, CCompObj* component, CCompGeom*
 
     if (CNewPcbObj* pcb = FindPcbAncestor(component))
     {
-        const IPcbBoardAccess* access = GetPcbBoardAccess();
-        ComputeEffectiveProps(applied.x, applied.y, access ? access->GetBoardGroup(pcb) : nullptr);
+        ComputeEffectiveProps(applied.x, applied.y,
+                              TRegistry<IPcbBoardAccess>::Get().GetBoardGroup(pcb));
     }
 }
 
@@ -308,8 +309,7 @@ void CProps_THV::ApplyMaterialRows()
 void CProps_THV::ComputeEffectiveProps(double width, double length, const CNodeObj* boardGroup)
 {
     TPcbBoardProps board;
-    const IPcbBoardPropsQuery* query = GetPcbBoardPropsQuery();
-    if (boardGroup && query && query->GetBoardProps(*boardGroup, board))
+    if (boardGroup && TRegistry<IPcbBoardPropsQuery>::Get().GetBoardProps(*boardGroup, board))
     {
         ComputeEffectiveProps(width, length, board);
         return;

@@ -10,10 +10,12 @@
 void SetOutsideAirDefaults(CDependentPropImpl& gaugePressure,
                            CDependentPropImpl& ambientTemperature, EMissingAirDefaults missing)
 {
-    if (const IDefaultDocSettings* defaults = GetDefaultDocSettings())
+    // Without the application's settings the sets keep their own values, not the built-in ones.
+    if (TRegistry<const IDefaultDocSettings>::IsRegistered())
     {
-        gaugePressure.Assign(CDependentPropImpl(defaults->GetGaugePressure()));
-        ambientTemperature.Assign(CDependentPropImpl(defaults->GetAmbientTemperature()));
+        const IDefaultDocSettings& defaults = TRegistry<const IDefaultDocSettings>::Get();
+        gaugePressure.Assign(CDependentPropImpl(defaults.GetGaugePressure()));
+        ambientTemperature.Assign(CDependentPropImpl(defaults.GetAmbientTemperature()));
         return;
     }
     if (missing == EMissingAirDefaults::ZeroGaugePressure)

@@ -110,9 +110,10 @@ CGroupObj::CGroupObj(const CGroupObj& other) : CNodeObj(other), m_nFixedCount(ot
         AppendChild(child->Clone());
     if (other.m_pGrid)
     {
-        if (const IObjectGridFactory* factory = GetObjectGridFactory())
+        std::unique_ptr<IObjectGrid> grid(
+            TRegistry<IObjectGridFactory>::Get().CreateObjectGrid(this, GRID_ZONE));
+        if (grid)
         {
-            std::unique_ptr<IObjectGrid> grid(factory->CreateObjectGrid(this, GRID_ZONE));
             grid->CopyFrom(*other.m_pGrid);
             SetObjectGrid(std::move(grid));
         }
@@ -410,7 +411,9 @@ bool CGroupObj::FromJson(const nlohmann::json& value)
                 AppendChild(child);
         }
     }
-    if (const IObjectGridFactory* factory = GetObjectGridFactory())
+    // Without the grid library no class is known and a stored grid is skipped.
+    const IObjectGridFactory* const factory = &TRegistry<IObjectGridFactory>::Get();
+    if (factory->GetObjectGridClass())
     {
         const nlohmann::json& member = JsonGetMember(value, "pGrid");
         if (const CRuntimeClass* cls = GetJsonTypedClass(member, factory->GetObjectGridClass()))
@@ -490,11 +493,11 @@ void CGroupObj::Serialize(CArchive& ar)
 
     if (schema < 2)
         return;
-    const IObjectGridFactory* factory = GetObjectGridFactory();
-    CObject* object = ar.ReadObject(factory ? factory->GetObjectGridClass() : nullptr);
+    const IObjectGridFactory& factory = TRegistry<IObjectGridFactory>::Get();
+    CObject* object = ar.ReadObject(factory.GetObjectGridClass());
     if (!object)
         return;
-    IObjectGrid* grid = factory ? factory->AsObjectGrid(object) : nullptr;
+    IObjectGrid* grid = factory.AsObjectGrid(object);
     if (!grid)
         ar.ThrowException(CArchiveException::badClass);
     // A grid that another group already owns, read back by reference.
@@ -514,10 +517,13 @@ void InsertChild(CGroupObj* group, int index, CNodeObj* node, bool freshIds)
 
 IObjectGrid* CreateObjectGrid(CGroupObj* group, int kind)
 {
-    const IObjectGridFactory* factory = GetObjectGridFactory();
-    if (!group || group->GetObjectGrid() || !factory)
+    if (!group || group->GetObjectGrid())
         return nullptr;
-    group->SetObjectGrid(std::unique_ptr<IObjectGrid>(factory->CreateObjectGrid(group, kind)));
+    std::unique_ptr<IObjectGrid> grid(
+        TRegistry<IObjectGridFactory>::Get().CreateObjectGrid(group, kind));
+    if (!grid)
+        return nullptr;
+    group->SetObjectGrid(std::move(grid));
     return group->GetObjectGrid();
 }
 

@@ -43,7 +43,8 @@ bool EnsureUniqueNameInGroup(const CGroupObj* target, CNodeObj* node, CWnd* pare
         return false;
     const CNodeNameChecker checker(target, node);
     CString newName;
-    switch (GetEditingDialogs().ResolveName(checker, node->GetName(), newName, parent))
+    switch (
+        TRegistry<IEditingDialogs>::Get().ResolveName(checker, node->GetName(), newName, parent))
     {
     case 1:
         return true;

@@ -112,7 +112,7 @@ bool CNodeObj::EditNotes(CWnd* parent)
 {
     if (!m_notes)
         m_notes.Assign(new CNodeNotes);
-    const int result = GetEditingDialogs().RunNotesDialog(m_notes.Get(), parent);
+    const int result = TRegistry<IEditingDialogs>::Get().RunNotesDialog(m_notes.Get(), parent);
     if (m_notes->GetText().IsEmpty())
         m_notes.Clear();
     return result != -1;

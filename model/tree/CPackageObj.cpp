@@ -106,7 +106,7 @@ int CPackageObj::EditProperties(IModelDocument* document, CWnd* parent)
         return 0;
     }
     const std::unique_ptr<CDialog> dialog(
-        GetEnclosureDialogs().NewEnclosureDialog(*document, parent));
+        TRegistry<IEnclosureDialogs>::Get().NewEnclosureDialog(*document, parent));
     if (!dialog)
         return 0;
     m_pOpenDialog = dialog.get();
@@ -119,8 +119,9 @@ CDialog* CPackageObj::CreatePropertiesDialog(IModelDocument* document, CWnd* par
 {
     if (!document || document->GetModelRoot() != this || m_pOpenDialog)
         return nullptr;
-    std::unique_ptr<CDialog> dialog(GetEnclosureDialogs().NewEnclosureDialog(*document, parent));
-    if (!dialog || !GetEnclosureDialogs().CreateModeless(*dialog))
+    std::unique_ptr<CDialog> dialog(
+        TRegistry<IEnclosureDialogs>::Get().NewEnclosureDialog(*document, parent));
+    if (!dialog || !TRegistry<IEnclosureDialogs>::Get().CreateModeless(*dialog))
         return nullptr;
     return dialog.release();
 }

@@ -1,4 +1,4 @@
-// Registration of the bound-node resolver and its default, which knows no tree.
+// The headless default of the bound-node resolver, which knows no tree.
 #include "model/tree/IBoundNodeResolver.h"
 
 #include "model/CObjBase.h"
@@ -16,19 +16,10 @@ public:
     }
     bool IsInModel(const IModelDocument&, const CObjBase&) const override { return false; }
 };
-
-CNoTreeResolver g_noTree;
-IBoundNodeResolver* g_resolver = nullptr;
 } // namespace
 
-IBoundNodeResolver* SetBoundNodeResolver(IBoundNodeResolver* resolver)
+template <> IBoundNodeResolver& TRegistry<IBoundNodeResolver>::Headless()
 {
-    IBoundNodeResolver* const previous = g_resolver;
-    g_resolver = resolver;
-    return previous;
-}
-
-IBoundNodeResolver& GetBoundNodeResolver()
-{
-    return g_resolver ? *g_resolver : g_noTree;
+    static CNoTreeResolver resolver;
+    return resolver;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/CString.h"
+#include "platform/TRegistry.h"
 
 class CObjBase;
 class IModelDocument;
@@ -32,23 +33,5 @@ protected:
     ~IBoundNodeResolver() = default;
 };
 
-/// Registers the resolver (non-owning); null restores the default. Returns the one before
-/// (null for the default).
-IBoundNodeResolver* SetBoundNodeResolver(IBoundNodeResolver* resolver);
-IBoundNodeResolver& GetBoundNodeResolver();
-
-/// Registers a resolver for the lifetime of this object and then puts back the one before.
-class CBoundNodeResolverRegistration
-{
-public:
-    explicit CBoundNodeResolverRegistration(IBoundNodeResolver& resolver)
-        : m_previous(SetBoundNodeResolver(&resolver))
-    {
-    }
-    ~CBoundNodeResolverRegistration() { SetBoundNodeResolver(m_previous); }
-    CBoundNodeResolverRegistration(const CBoundNodeResolverRegistration&) = delete;
-    CBoundNodeResolverRegistration& operator=(const CBoundNodeResolverRegistration&) = delete;
-
-private:
-    IBoundNodeResolver* m_previous;
-};
+/// Headless: knows no tree (nodes of class CObjBase, none found, no paths, none in a model).
+template <> IBoundNodeResolver& TRegistry<IBoundNodeResolver>::Headless();

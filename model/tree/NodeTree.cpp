@@ -117,10 +117,9 @@ void AssignFreshGuid(CNodeObj* node)
 {
     node->SetGuid(CreateNewGuid());
     CNewPcbObj* pcb = node->AsNewPcbObj();
-    const IPcbBoardAccess* access = GetPcbBoardAccess();
-    if (!pcb || !access)
+    if (!pcb)
         return;
-    if (CNodeObj* board = access->GetBoardGroup(pcb))
+    if (CNodeObj* board = TRegistry<IPcbBoardAccess>::Get().GetBoardGroup(pcb))
         board->SetGuid(node->GetGuid());
 }
 } // namespace

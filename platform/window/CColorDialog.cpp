@@ -34,7 +34,7 @@ int CColorDialog::DoModal()
         std::copy(m_cc.lpCustColors, m_cc.lpCustColors + 16, request.customColors);
     request.fullOpen = (m_cc.Flags & CC_FULLOPEN) != 0;
     request.owner = m_pParentWnd ? m_pParentWnd->GetPeer() : nullptr;
-    const bool chosen = GetWindowHost().RunColorDialog(request);
+    const bool chosen = TRegistry<IWindowHost>::Get().RunColorDialog(request);
     if (m_cc.lpCustColors)
     {
         for (int i = 0; i < 16; ++i)

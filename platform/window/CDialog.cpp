@@ -68,7 +68,8 @@ BOOL CDialog::CreateFromTemplate(const CDialogTemplate& tpl, CWnd* pParentWnd)
     CWndPeer* parentPeer = parent ? parent->GetPeer() : nullptr;
     if (child && !parentPeer)
         return FALSE;
-    std::unique_ptr<CWndPeer> peer = GetWindowHost().CreateDialogWindow(tpl, parentPeer, child);
+    std::unique_ptr<CWndPeer> peer =
+        TRegistry<IWindowHost>::Get().CreateDialogWindow(tpl, parentPeer, child);
     if (!peer)
         return FALSE;
     AttachOwnedPeer(std::move(peer));
@@ -143,7 +144,7 @@ INT_PTR CDialog::DoModal()
     if (!m_bModalEnded && GetPeer())
     {
         m_bInModalLoop = true;
-        const int result = GetWindowHost().RunModalLoop(*GetPeer());
+        const int result = TRegistry<IWindowHost>::Get().RunModalLoop(*GetPeer());
         m_bInModalLoop = false;
         if (!m_bModalEnded)
             m_nModalResult = result;
@@ -160,7 +161,7 @@ void CDialog::EndDialog(int nResult)
     {
         m_bModalEnded = true;
         if (m_bInModalLoop && GetPeer())
-            GetWindowHost().EndModalLoop(*GetPeer(), nResult);
+            TRegistry<IWindowHost>::Get().EndModalLoop(*GetPeer(), nResult);
         return;
     }
     ShowWindow(SW_HIDE);
@@ -189,12 +190,12 @@ BOOL CDialog::MoveOntoControl(CWnd* pHost, int nPlaceholderID)
     CWnd* placeholder = pHost ? pHost->GetDlgItem(nPlaceholderID) : nullptr;
     if (!placeholder || !GetPeer())
         return FALSE;
-    GetWindowHost().PlaceOver(*GetPeer(), *placeholder->GetPeer());
+    TRegistry<IWindowHost>::Get().PlaceOver(*GetPeer(), *placeholder->GetPeer());
     return TRUE;
 }
 
 void CDialog::Relayout()
 {
     if (CWndPeer* peer = GetPeer())
-        GetWindowHost().Relayout(*peer);
+        TRegistry<IWindowHost>::Get().Relayout(*peer);
 }

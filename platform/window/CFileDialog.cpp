@@ -69,7 +69,7 @@ int CFileDialog::DoModal()
     for (;;)
     {
         request.paths.clear();
-        if (!GetWindowHost().RunFileDialog(request) || request.paths.empty())
+        if (!TRegistry<IWindowHost>::Get().RunFileDialog(request) || request.paths.empty())
             return IDCANCEL;
         std::vector<CString> paths;
         bool askAgain = false;

@@ -17,7 +17,7 @@ int CFolderPickerDialog::DoModal()
     request.title = m_strTitle;
     request.initialFolder = m_strFolder;
     request.owner = m_pParentWnd ? m_pParentWnd->GetPeer() : nullptr;
-    if (!GetWindowHost().RunFolderDialog(request) || request.folder.IsEmpty())
+    if (!TRegistry<IWindowHost>::Get().RunFolderDialog(request) || request.folder.IsEmpty())
         return IDCANCEL;
     m_strFolder = request.folder;
     return IDOK;

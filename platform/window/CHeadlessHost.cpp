@@ -62,16 +62,16 @@ CHeadlessHost::~CHeadlessHost()
 
 void CHeadlessHost::Install()
 {
-    SetWindowHost(this);
-    SetUiService(this);
+    TRegistry<IWindowHost>::Set(this);
+    TRegistry<IUiService>::Set(this);
 }
 
 void CHeadlessHost::Uninstall()
 {
-    if (&GetWindowHost() == this)
-        SetWindowHost(nullptr);
-    if (&GetUiService() == this)
-        SetUiService(nullptr);
+    if (&TRegistry<IWindowHost>::Get() == this)
+        TRegistry<IWindowHost>::Set(nullptr);
+    if (&TRegistry<IUiService>::Get() == this)
+        TRegistry<IUiService>::Set(nullptr);
 }
 
 void CHeadlessHost::OnModal(std::function<void(CDialog&)> script)

@@ -90,8 +90,8 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd)
     if (!m_created || m_items.empty())
         return FALSE;
     const HWND owner = pWnd ? pWnd->m_hWnd : nullptr;
-    const UINT id =
-        GetWindowHost().TrackPopupMenu(m_items, CPoint(x, y), pWnd ? pWnd->GetPeer() : nullptr);
+    const UINT id = TRegistry<IWindowHost>::Get().TrackPopupMenu(m_items, CPoint(x, y),
+                                                                 pWnd ? pWnd->GetPeer() : nullptr);
     if (nFlags & TPM_RETURNCMD)
         return static_cast<BOOL>(id);
     if (id != 0)

@@ -72,6 +72,6 @@ BOOL CTabCtrl::AttachPage(int nItem, CWnd* pPage)
     CWndPeer* page = pPage ? pPage->GetPeer() : nullptr;
     if (!peer || !page || !peer->IsRow(nItem))
         return FALSE;
-    GetWindowHost().AttachTabPage(*peer, nItem, *page);
+    TRegistry<IWindowHost>::Get().AttachTabPage(*peer, nItem, *page);
     return TRUE;
 }

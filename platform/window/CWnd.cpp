@@ -82,7 +82,7 @@ void CWnd::DestroyChildren(CWndPeer& peer)
             continue;
         }
         DestroyChildren(*child);
-        GetWindowHost().KillTimers(*child);
+        TRegistry<IWindowHost>::Get().KillTimers(*child);
         child->SendToWnd(WM_DESTROY);
         if (CWnd* sub = child->GetSubclass())
         {
@@ -103,7 +103,7 @@ BOOL CWnd::DestroyWindow()
     if (!IsWindow(self))
         return TRUE;
     DestroyChildren(*peer);
-    GetWindowHost().KillTimers(*peer);
+    TRegistry<IWindowHost>::Get().KillTimers(*peer);
     peer->DestroyNative();
     if (m_pOwnedPeer)
         m_pOwnedPeer.reset();
@@ -331,7 +331,7 @@ CWnd* CWnd::SetFocus()
 
 CWnd* CWnd::GetFocus()
 {
-    CWndPeer* peer = GetWindowHost().GetFocus();
+    CWndPeer* peer = TRegistry<IWindowHost>::Get().GetFocus();
     return peer ? peer->GetWnd() : nullptr;
 }
 
@@ -508,7 +508,7 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
     const HWND target = m_hWnd;
     if (!target)
         return FALSE;
-    GetWindowHost().CallAfter(
+    TRegistry<IWindowHost>::Get().CallAfter(
         [target, message, wParam, lParam]
         {
             if (CWnd* wnd = CWnd::FromHandle(target))
@@ -647,19 +647,20 @@ UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void* unused)
     CWndPeer* peer = GetPeer();
     if (!peer)
         return 0;
-    GetWindowHost().SetTimer(*peer, nIDEvent, nElapse);
+    TRegistry<IWindowHost>::Get().SetTimer(*peer, nIDEvent, nElapse);
     return nIDEvent;
 }
 
 BOOL CWnd::KillTimer(UINT_PTR nIDEvent)
 {
     CWndPeer* peer = GetPeer();
-    return peer && GetWindowHost().KillTimer(*peer, nIDEvent) ? TRUE : FALSE;
+    return peer && TRegistry<IWindowHost>::Get().KillTimer(*peer, nIDEvent) ? TRUE : FALSE;
 }
 
 int CWnd::MessageBox(const CString& text, const CString& caption, UINT nType)
 {
-    return GetUiService().MessageBox(text, caption.IsEmpty() ? GetAppTitle() : caption, nType);
+    return TRegistry<IUiService>::Get().MessageBox(
+        text, caption.IsEmpty() ? GetAppTitle() : caption, nType);
 }
 
 BOOL CWnd::UpdateData(BOOL bSaveAndValidate)

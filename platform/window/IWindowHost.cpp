@@ -1,33 +1,16 @@
-// Registration of the window host, with the headless host as default.
+// The built-in headless host as the window host's default, and calls onto the user-interface
+// thread through the registered host.
 #include "platform/window/IWindowHost.h"
 
 #include "platform/window/CHeadlessHost.h"
 
-#include <atomic>
-
-namespace
-{
-std::atomic<IWindowHost*> g_host{nullptr};
-
-IWindowHost& DefaultHost()
+template <> IWindowHost& TRegistry<IWindowHost>::Headless()
 {
     static CHeadlessHost host;
     return host;
 }
-} // namespace
-
-void SetWindowHost(IWindowHost* host)
-{
-    g_host.store(host);
-}
-
-IWindowHost& GetWindowHost()
-{
-    IWindowHost* host = g_host.load();
-    return host ? *host : DefaultHost();
-}
 
 void AfxCallOnUiThread(std::function<void()> fn)
 {
-    GetWindowHost().CallAfter(std::move(fn));
+    TRegistry<IWindowHost>::Get().CallAfter(std::move(fn));
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/CString.h"
+#include "platform/TRegistry.h"
 #include "platform/window/CWndPeer.h"
 
 #include <functional>
@@ -113,9 +114,8 @@ public:
     virtual UINT GetMouseKeyFlags() { return 0; }
 };
 
-/// Registers the host (non-owning); null restores the built-in headless host.
-void SetWindowHost(IWindowHost* host);
-IWindowHost& GetWindowHost();
+/// Headless: the built-in headless host.
+template <> IWindowHost& TRegistry<IWindowHost>::Headless();
 
 /// Runs fn on the user-interface thread, later; callable from worker threads.
 void AfxCallOnUiThread(std::function<void()> fn);

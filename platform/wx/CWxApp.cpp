@@ -22,16 +22,16 @@ CWxApp::CWxApp(std::unique_ptr<CWinApp> app)
 
 CWxApp::~CWxApp()
 {
-    if (&GetWindowHost() == m_host.get())
-        SetWindowHost(nullptr);
-    if (&GetUiService() == m_ui.get())
-        SetUiService(nullptr);
+    if (&TRegistry<IWindowHost>::Get() == m_host.get())
+        TRegistry<IWindowHost>::Set(nullptr);
+    if (&TRegistry<IUiService>::Get() == m_ui.get())
+        TRegistry<IUiService>::Set(nullptr);
 }
 
 bool CWxApp::OnInit()
 {
-    SetWindowHost(m_host.get());
-    SetUiService(m_ui.get());
+    TRegistry<IWindowHost>::Set(m_host.get());
+    TRegistry<IUiService>::Set(m_ui.get());
     if (!m_app->m_pszAppName.IsEmpty())
     {
         SetAppName(ToWx(m_app->m_pszAppName));
@@ -44,8 +44,8 @@ int CWxApp::OnExit()
 {
     m_exitCode = m_app->ExitInstance();
     g_exitCode = m_exitCode;
-    SetWindowHost(nullptr);
-    SetUiService(nullptr);
+    TRegistry<IWindowHost>::Set(nullptr);
+    TRegistry<IUiService>::Set(nullptr);
     return wxApp::OnExit();
 }
 

@@ -74,7 +74,7 @@ TEST(CActiveDocumentSourceTest, RegisteredItIsTheModelsActiveDocument)
     CDocument current;
     CActiveDocumentSource source;
     source.SetCurrentDocument(&current);
-    const CActiveDocumentSourceRegistration registration(source);
+    const TScopedRegistration<IActiveDocumentSource> registration(source);
     EXPECT_EQ(GetActiveSorvikDoc(), &current);
     source.SetCurrentDocument(nullptr);
     EXPECT_EQ(GetActiveSorvikDoc(), nullptr);

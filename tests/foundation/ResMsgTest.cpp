@@ -31,7 +31,7 @@ protected:
     std::shared_ptr<const CStringTable> m_previousTable;
     CString m_previousTitle;
     CScriptedUiService m_ui;
-    CUiServiceRegistration m_registration{m_ui};
+    TScopedRegistration<IUiService> m_registration{m_ui};
 };
 
 TEST_F(ResMsgTest, EachKindShowsItsButtonsAndReportsItsAnswer)

@@ -26,10 +26,10 @@ TEST(ActiveDocumentTest, SourceRegisteredForAScope)
     CFixedSource outerSource(&outer);
     CFixedSource innerSource(&inner);
     {
-        const CActiveDocumentSourceRegistration first(outerSource);
+        const TScopedRegistration<IActiveDocumentSource> first(outerSource);
         EXPECT_EQ(GetActiveSorvikDoc(), &outer);
         {
-            const CActiveDocumentSourceRegistration second(innerSource);
+            const TScopedRegistration<IActiveDocumentSource> second(innerSource);
             EXPECT_EQ(GetActiveSorvikDoc(), &inner);
         }
         EXPECT_EQ(GetActiveSorvikDoc(), &outer);
@@ -37,7 +37,7 @@ TEST(ActiveDocumentTest, SourceRegisteredForAScope)
     EXPECT_EQ(GetActiveSorvikDoc(), nullptr);
 
     CFixedSource noDocument(nullptr);
-    const CActiveDocumentSourceRegistration registration(noDocument);
+    const TScopedRegistration<IActiveDocumentSource> registration(noDocument);
     EXPECT_EQ(GetActiveSorvikDoc(), nullptr);
 }
 } // namespace

@@ -1,6 +1,6 @@
 // The application's default document settings for model tests, with values the test chooses;
-// a test registers them (CDefaultDocSettingsRegistration) where the application would have
-// its settings, and leaves them unregistered where it would have none.
+// a test registers them (TScopedRegistration<const IDefaultDocSettings>) where the application
+// would have its settings, and leaves them unregistered where it would have none.
 #pragma once
 
 #include "model/IDefaultDocSettings.h"

@@ -10,8 +10,8 @@ namespace
 {
 TEST(IDefaultDocSettingsTest, BuiltInValuesUntilSettingsAreRegistered)
 {
-    EXPECT_EQ(GetDefaultDocSettings(), nullptr);
-    const IDefaultDocSettings& builtIn = GetDefaultDocSettingsOrBuiltIn();
+    EXPECT_FALSE(TRegistry<const IDefaultDocSettings>::IsRegistered());
+    const IDefaultDocSettings& builtIn = TRegistry<const IDefaultDocSettings>::Get();
     EXPECT_EQ(builtIn.GetAmbientTemperature(), 293.15);
     EXPECT_EQ(builtIn.GetGaugePressure(), 0.0);
     EXPECT_EQ(builtIn.GetSolidConductivity(), 167.473);
@@ -23,15 +23,16 @@ TEST(IDefaultDocSettingsTest, BuiltInValuesUntilSettingsAreRegistered)
     kind_test::CFakeDefaultDocSettings outer;
     kind_test::CFakeDefaultDocSettings inner;
     {
-        const CDefaultDocSettingsRegistration first(outer);
-        EXPECT_EQ(GetDefaultDocSettings(), &outer);
+        const TScopedRegistration<const IDefaultDocSettings> first(outer);
+        EXPECT_TRUE(TRegistry<const IDefaultDocSettings>::IsRegistered());
+        EXPECT_EQ(&TRegistry<const IDefaultDocSettings>::Get(), &outer);
         {
-            const CDefaultDocSettingsRegistration second(inner);
-            EXPECT_EQ(&GetDefaultDocSettingsOrBuiltIn(), &inner);
+            const TScopedRegistration<const IDefaultDocSettings> second(inner);
+            EXPECT_EQ(&TRegistry<const IDefaultDocSettings>::Get(), &inner);
         }
-        EXPECT_EQ(&GetDefaultDocSettingsOrBuiltIn(), &outer);
+        EXPECT_EQ(&TRegistry<const IDefaultDocSettings>::Get(), &outer);
     }
-    EXPECT_EQ(GetDefaultDocSettings(), nullptr);
-    EXPECT_EQ(&GetDefaultDocSettingsOrBuiltIn(), &builtIn);
+    EXPECT_FALSE(TRegistry<const IDefaultDocSettings>::IsRegistered());
+    EXPECT_EQ(&TRegistry<const IDefaultDocSettings>::Get(), &builtIn);
 }
 } // namespace

@@ -45,10 +45,11 @@ TEST(IEditingDialogsTest, HeadlessDefaultNeverAsks)
     {
         SCOPED_TRACE(c.name);
         CString newName = "untouched";
-        EXPECT_EQ(GetEditingDialogs().ResolveName(checker, c.name, newName, nullptr), c.result);
+        EXPECT_EQ(TRegistry<IEditingDialogs>::Get().ResolveName(checker, c.name, newName, nullptr),
+                  c.result);
         EXPECT_EQ(newName, c.newName);
     }
-    EXPECT_EQ(GetEditingDialogs().RunNotesDialog(nullptr, nullptr), -1);
+    EXPECT_EQ(TRegistry<IEditingDialogs>::Get().RunNotesDialog(nullptr, nullptr), -1);
 }
 
 TEST(IEditingDialogsTest, RegisteredDialogsAnswerForTheirScope)
@@ -57,11 +58,12 @@ TEST(IEditingDialogsTest, RegisteredDialogsAnswerForTheirScope)
     CAnsweringDialogs dialogs;
     CString newName;
     {
-        const CEditingDialogsRegistration registration(dialogs);
-        EXPECT_EQ(&GetEditingDialogs(), &dialogs);
-        EXPECT_EQ(GetEditingDialogs().ResolveName(checker, "Block", newName, nullptr), 2);
+        const TScopedRegistration<IEditingDialogs> registration(dialogs);
+        EXPECT_EQ(&TRegistry<IEditingDialogs>::Get(), &dialogs);
+        EXPECT_EQ(TRegistry<IEditingDialogs>::Get().ResolveName(checker, "Block", newName, nullptr),
+                  2);
         EXPECT_EQ(newName, "Block 2");
     }
-    EXPECT_NE(&GetEditingDialogs(), &dialogs);
+    EXPECT_NE(&TRegistry<IEditingDialogs>::Get(), &dialogs);
 }
 } // namespace

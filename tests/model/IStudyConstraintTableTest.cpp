@@ -14,11 +14,11 @@ public:
 
 TEST(IStudyConstraintTableTest, AnswersFromTheRegisteredTable)
 {
-    ASSERT_EQ(SetStudyConstraintTable(nullptr), nullptr);
+    ASSERT_EQ(TRegistry<IStudyConstraintTable>::Set(nullptr), nullptr);
     EXPECT_FALSE(IsConstraintSupportedByEveryNode(2));
 
     CEvenTypesTable table;
-    SetStudyConstraintTable(&table);
+    TRegistry<IStudyConstraintTable>::Set(&table);
     const struct
     {
         int type;
@@ -29,7 +29,7 @@ TEST(IStudyConstraintTableTest, AnswersFromTheRegisteredTable)
         SCOPED_TRACE(c.type);
         EXPECT_EQ(IsConstraintSupportedByEveryNode(c.type), c.supported);
     }
-    EXPECT_EQ(SetStudyConstraintTable(nullptr), &table);
+    EXPECT_EQ(TRegistry<IStudyConstraintTable>::Set(nullptr), &table);
     EXPECT_FALSE(IsConstraintSupportedByEveryNode(0));
 }
 } // namespace

@@ -71,7 +71,7 @@ public:
 
 private:
     std::map<std::string, TObjRef<ITexture>> m_textures;
-    CTextureLookupRegistration m_registration;
+    TScopedRegistration<ITextureLookup> m_registration;
 };
 
 /// The bytes of the look written as an object (class tag, then its fields).

@@ -38,7 +38,7 @@ private:
     };
 
     CSource m_source{this};
-    CActiveDocumentSourceRegistration m_registration{m_source};
+    TScopedRegistration<IActiveDocumentSource> m_registration{m_source};
 };
 
 /// A node with a size that answers the box from its origin to its size, as a shape does: what

@@ -104,7 +104,7 @@ protected:
 
     fs::path m_config;
     CScriptedUiService m_ui;
-    CUiServiceRegistration m_registration{m_ui};
+    TScopedRegistration<IUiService> m_registration{m_ui};
 };
 
 TEST_F(CProfileStoreTest, ValuesKeepTheirKindThroughTheFile)

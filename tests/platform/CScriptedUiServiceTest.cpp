@@ -10,7 +10,7 @@
 TEST(CScriptedUiServiceTest, AnswersFromScriptThenWithDefaultButton)
 {
     CScriptedUiService ui{IDNO, IDCANCEL};
-    const CUiServiceRegistration registration(ui);
+    const TScopedRegistration<IUiService> registration(ui);
     EXPECT_EQ(AfxMessageBox("Save changes?", MB_YESNOCANCEL | MB_ICONQUESTION), IDNO);
     EXPECT_EQ(AfxMessageBox("Really?", MB_OKCANCEL), IDCANCEL);
     EXPECT_EQ(ui.GetPendingAnswerCount(), 0u);
@@ -39,14 +39,14 @@ TEST(CScriptedUiServiceTest, RegistrationsNestAndRestore)
     CScriptedUiService outer;
     CScriptedUiService inner;
     {
-        const CUiServiceRegistration first(outer);
+        const TScopedRegistration<IUiService> first(outer);
         {
-            const CUiServiceRegistration second(inner);
+            const TScopedRegistration<IUiService> second(inner);
             AfxMessageBox("to inner");
         }
         AfxMessageBox("to outer");
     }
-    EXPECT_NE(&GetUiService(), static_cast<IUiService*>(&outer));
+    EXPECT_NE(&TRegistry<IUiService>::Get(), static_cast<IUiService*>(&outer));
     ASSERT_EQ(inner.GetBoxes().size(), 1u);
     EXPECT_EQ(inner.GetBoxes()[0].text, "to inner");
     ASSERT_EQ(outer.GetBoxes().size(), 1u);
@@ -59,7 +59,7 @@ TEST(CScriptedUiServiceTest, BoxByIdTakesTextFromCurrentStringTable)
     SetCurrentStringTable(CStringTable::Parse("60010\tDelete the object?\n", "test"));
     CScriptedUiService ui{IDYES};
     {
-        const CUiServiceRegistration registration(ui);
+        const TScopedRegistration<IUiService> registration(ui);
         EXPECT_EQ(AfxMessageBox(60010u, MB_YESNO | MB_ICONQUESTION), IDYES);
         EXPECT_EQ(AfxMessageBox(60011u), IDOK);
     }

@@ -35,10 +35,10 @@ TEST(CConstraintFuncTableTest, RowsById)
 TEST(CConstraintFuncTableTest, RegisteredForTheModel)
 {
     CConstraintFuncTable table;
-    IStudyConstraintTable* const previous = SetStudyConstraintTable(&table);
+    IStudyConstraintTable* const previous = TRegistry<IStudyConstraintTable>::Set(&table);
     EXPECT_FALSE(IsConstraintSupportedByEveryNode(-1));
     EXPECT_FALSE(IsConstraintSupportedByEveryNode(0));
     EXPECT_TRUE(IsConstraintSupportedByEveryNode(2));
-    SetStudyConstraintTable(previous);
+    TRegistry<IStudyConstraintTable>::Set(previous);
 }
 } // namespace

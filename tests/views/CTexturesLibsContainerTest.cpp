@@ -33,8 +33,8 @@ TEST(CTexturesLibsContainer, WithoutLibrariesLooksKeepTheirTextureNames)
     CTexturesLibsContainer container;
     EXPECT_EQ(container.FindTexture("Standard/Metals/Steel"), nullptr);
 
-    const CTextureLookupRegistration registration(container);
-    EXPECT_EQ(&GetTextureLookup(), &container);
+    const TScopedRegistration<ITextureLookup> registration(container);
+    EXPECT_EQ(&TRegistry<ITextureLookup>::Get(), &container);
 
     const TObjRef<ITexture> steel(new CTexture("Standard", {"Metals"}, "Steel"));
     CVisualPropsSolid look;

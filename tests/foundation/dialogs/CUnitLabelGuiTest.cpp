@@ -136,12 +136,12 @@ protected:
     }
     void SetUp() override
     {
-        m_pPreviousHost = &GetWindowHost();
-        SetWindowHost(&m_host);
+        m_pPreviousHost = &TRegistry<IWindowHost>::Get();
+        TRegistry<IWindowHost>::Set(&m_host);
         m_table.SetDefaults();
     }
     // The toolkit's own host goes back for the suites that run after this one.
-    void TearDown() override { SetWindowHost(m_pPreviousHost); }
+    void TearDown() override { TRegistry<IWindowHost>::Set(m_pPreviousHost); }
     IWindowHost* m_pPreviousHost = nullptr;
 
     CScriptedMenuHost m_host;

@@ -41,11 +41,11 @@ protected:
     }
     void SetUp() override
     {
-        m_pPreviousUi = SetUiService(&m_ui);
+        m_pPreviousUi = TRegistry<IUiService>::Set(&m_ui);
         m_table.SetDefaults();
     }
     // The toolkit's own service goes back for the suites that run after this one.
-    void TearDown() override { SetUiService(m_pPreviousUi); }
+    void TearDown() override { TRegistry<IUiService>::Set(m_pPreviousUi); }
     IUiService* m_pPreviousUi = nullptr;
 
     static wxWindow* Widget(CWnd& dlg, int id)
@@ -61,7 +61,7 @@ TEST_F(CUnitsSetupDlgGuiTest, BuildsTheQuantityListWithRealWidgets)
 {
     CUnitsSetupDlg dlg(m_table);
     ASSERT_TRUE(dlg.Create(IDD_UNITS_SETUP));
-    ASSERT_TRUE(dynamic_cast<CWxHost*>(&GetWindowHost()));
+    ASSERT_TRUE(dynamic_cast<CWxHost*>(&TRegistry<IWindowHost>::Get()));
     auto* top = dynamic_cast<wxDialog*>(CWxHost::WindowOf(dlg.GetPeer()));
     ASSERT_TRUE(top);
     EXPECT_EQ(top->GetTitle(), "Units Setup");

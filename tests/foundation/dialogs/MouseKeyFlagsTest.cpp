@@ -21,8 +21,8 @@ public:
 class MouseKeyFlagsTest : public testing::Test
 {
 protected:
-    void SetUp() override { SetMouseKeyState(&m_source); }
-    void TearDown() override { SetMouseKeyState(nullptr); }
+    void SetUp() override { TRegistry<IMouseKeyState>::Set(&m_source); }
+    void TearDown() override { TRegistry<IMouseKeyState>::Set(nullptr); }
     FixedState m_source;
 };
 
@@ -31,14 +31,14 @@ protected:
 TEST_F(MouseKeyFlagsTest, WithoutASourceTheWindowHostAnswers)
 {
     m_source.state.control = true;
-    SetMouseKeyState(nullptr);
+    TRegistry<IMouseKeyState>::Set(nullptr);
     EXPECT_EQ(GetMouseKeyFlags(), 0u) << "the headless host holds nothing";
 
     CHeadlessHost host;
     host.Install();
     host.SetMouseKeyFlags(MK_SHIFT | MK_LBUTTON);
     EXPECT_EQ(GetMouseKeyFlags(), MK_SHIFT | MK_LBUTTON);
-    SetMouseKeyState(&m_source);
+    TRegistry<IMouseKeyState>::Set(&m_source);
     EXPECT_EQ(GetMouseKeyFlags(), MK_CONTROL) << "a registered source comes first";
 }
 

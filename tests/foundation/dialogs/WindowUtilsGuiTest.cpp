@@ -33,7 +33,7 @@ protected:
     }
     void SetUp() override
     {
-        ASSERT_TRUE(dynamic_cast<CWxHost*>(&GetWindowHost()));
+        ASSERT_TRUE(dynamic_cast<CWxHost*>(&TRegistry<IWindowHost>::Get()));
         const CDialogTemplate tpl = CDialogTemplate::Parse(
             R"({"id": 9600, "grid": {"columns": 2}, "controls": [
                   {"id": 13, "kind": "listview", "style": ["report"], "size": [160, 90]},

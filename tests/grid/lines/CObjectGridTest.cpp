@@ -31,7 +31,7 @@ class CObjectGridTest : public ::testing::Test
 {
 protected:
     CObjectGridFactory m_factory;
-    CObjectGridFactoryRegistration m_registration{m_factory};
+    TScopedRegistration<IObjectGridFactory> m_registration{m_factory};
 };
 
 TEST_F(CObjectGridTest, FirstSizeIsATenthOfTheModelRoot)

@@ -59,7 +59,8 @@ TEST(CVisualProps, NewLooksTakeTheNewObjectColourAndReadersStartBlack)
         EXPECT_EQ(look->AsPerFace(), nullptr);
         EXPECT_EQ(ObjRefHolder<CVisualProps>(c.makeForReading())->GetColor(), 0u);
         // The headless table gives a fresh profile's light grey.
-        EXPECT_EQ(ObjRefHolder<CVisualProps>(c.make(GetColorLookupTable()))->GetColor(),
+        EXPECT_EQ(ObjRefHolder<CVisualProps>(c.make(TRegistry<const IColorLookupTable>::Get()))
+                      ->GetColor(),
                   kDefaultNewObjectColor);
     }
 }
@@ -168,7 +169,7 @@ protected:
     CHeadlessHost m_host;
     CFakeModelDocument m_document;
     CRecordingEditor m_editor{m_document};
-    CVisualPropsEditorRegistration m_registration{m_editor};
+    TScopedRegistration<IVisualPropsEditor> m_registration{m_editor};
     CNodeObj m_nodeObj;
     CNodeObj* const m_node = &m_nodeObj;
 };

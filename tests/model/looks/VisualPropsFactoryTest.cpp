@@ -54,7 +54,7 @@ TEST(VisualPropsFactory, ColourComesFromTheRegisteredTable)
 {
     const CTealTable table;
     {
-        const CColorLookupTableRegistration registration(table);
+        const TScopedRegistration<const IColorLookupTable> registration(table);
         for (const int geometry : {0, 3, 9})
         {
             const ObjRefHolder<CVisualProps> look(CreateVisualProps(geometry, 1, nullptr));

@@ -58,10 +58,10 @@ protected:
     CFakeProbeNode* m_pProbe2;
     CFakeProbeNode* m_pOutside;
     CFakeNodeResolver m_resolver;
-    CBoundNodeResolverRegistration m_resolverRegistration{m_resolver};
+    TScopedRegistration<IBoundNodeResolver> m_resolverRegistration{m_resolver};
     CFakeModelDocument m_document;
     CFakeDocumentSource m_source;
-    CActiveDocumentSourceRegistration m_sourceRegistration{m_source};
+    TScopedRegistration<IActiveDocumentSource> m_sourceRegistration{m_source};
 };
 
 TEST_F(CDependentPropObjImplTest, ConstructedWithConstantAsConstC)

@@ -45,7 +45,7 @@ TEST(CProps_CLPTest, Defaults)
     CDocDefaultsFake defaults;
     defaults.m_density = 998.0;
     defaults.m_heatCapacity = 4180.0;
-    const CDefaultDocSettingsRegistration registration(defaults);
+    const TScopedRegistration<const IDefaultDocSettings> registration(defaults);
     CProps_CLP custom;
     EXPECT_EQ(custom.GetDensity(), 998.0);
     EXPECT_EQ(custom.GetHeatCapacity(), 4180.0);
@@ -171,7 +171,7 @@ TEST(CProps_CLPTest, PropertyDialogs)
     CProps_CLP pipe;
     EXPECT_EQ(pipe.CreatePropertiesDialog(nullptr, nullptr, nullptr), nullptr) << "headless";
     CFakePropsDialogs dialogs;
-    const CPropsDialogsRegistration registration(dialogs);
+    const TScopedRegistration<IPropsDialogs> registration(dialogs);
     EXPECT_TRUE(pipe.EditPropertiesDialog(nullptr, nullptr, nullptr));
     EXPECT_EQ(dialogs.m_pProps, &pipe);
     EXPECT_EQ(pipe.CreatePropertiesDialog(nullptr, nullptr, nullptr), dialogs.m_pWindow);

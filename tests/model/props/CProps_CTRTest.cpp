@@ -44,7 +44,7 @@ TEST(CProps_CTRTest, Defaults)
     EXPECT_TRUE(HasThicknessProp(*contact));
 
     CFakeDefaultDocSettings settings;
-    const CDefaultDocSettingsRegistration registration(settings);
+    const TScopedRegistration<const IDefaultDocSettings> registration(settings);
     CProps_CTR fromSettings;
     EXPECT_EQ(fromSettings.GetLeadConductivity(), 390.0);
     EXPECT_EQ(fromSettings.GetInterfaceConductivity(), 390.0);

@@ -40,9 +40,9 @@ protected:
     CFakeModelDocument m_document;
     CDocDefaultsFake m_settings;
     /// Set while the application has its settings.
-    std::optional<CDefaultDocSettingsRegistration> m_registration;
+    std::optional<TScopedRegistration<const IDefaultDocSettings>> m_registration;
     CFakeDocumentSource m_active;
-    CActiveDocumentSourceRegistration m_activeRegistration{m_active};
+    TScopedRegistration<IActiveDocumentSource> m_activeRegistration{m_active};
 };
 
 TEST_F(CProps_EVTTest, DefaultsByDocument)

@@ -50,7 +50,7 @@ protected:
 
     CFakeModelDocument m_document;
     CFakeDocumentSource m_active;
-    CActiveDocumentSourceRegistration m_activeRegistration{m_active};
+    TScopedRegistration<IActiveDocumentSource> m_activeRegistration{m_active};
 };
 
 TEST_F(CProps_FANTest, PowerIsOfferedWhileTheFanWorks)

@@ -381,7 +381,7 @@ TEST(CProps_FSRTest, PropertyDialogs)
     CProps_FSR source;
     EXPECT_FALSE(source.EditPropertiesDialog(nullptr, nullptr, nullptr)) << "headless";
     CFakePropsDialogs dialogs;
-    const CPropsDialogsRegistration registration(dialogs);
+    const TScopedRegistration<IPropsDialogs> registration(dialogs);
     EXPECT_TRUE(source.EditPropertiesDialog(nullptr, nullptr, nullptr));
     EXPECT_EQ(dialogs.m_pProps, &source);
     int distribute = 1;

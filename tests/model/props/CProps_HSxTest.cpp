@@ -66,7 +66,7 @@ protected:
 
     CFakeModelDocument m_document;
     CFakeDocumentSource m_source;
-    CActiveDocumentSourceRegistration m_registration{m_source};
+    TScopedRegistration<IActiveDocumentSource> m_registration{m_source};
 };
 
 TEST_F(CProps_HSxTest, Defaults)
@@ -617,7 +617,7 @@ TEST_F(CProps_HSxTest, ReportRows)
     CFakeProbeNode* probe2 = top->AddChild("T2");
     CFakeNodeResolver resolver;
     resolver.m_pTop = top.Get();
-    const CBoundNodeResolverRegistration registration(resolver);
+    const TScopedRegistration<IBoundNodeResolver> registration(resolver);
 
     using Calls = std::vector<std::string>;
     const struct
@@ -689,7 +689,7 @@ TEST_F(CProps_HSxTest, PropertyDialogs)
     EXPECT_EQ(hs.CreatePropertiesDialog(nullptr, &m_document, nullptr), nullptr);
 
     CFakePropsDialogs dialogs;
-    const CPropsDialogsRegistration registration(dialogs);
+    const TScopedRegistration<IPropsDialogs> registration(dialogs);
     EXPECT_TRUE(hs.EditPropertiesDialogAt(nullptr, &m_document, nullptr, distribute));
     EXPECT_EQ(distribute, 0);
     EXPECT_EQ(dialogs.m_pProps, &hs);

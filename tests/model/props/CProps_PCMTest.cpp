@@ -49,7 +49,7 @@ TEST(CProps_PCMTest, Defaults)
 
     // The application's values at the moment the defaults are taken.
     CFakeDefaultDocSettings settings;
-    const CDefaultDocSettingsRegistration registration(settings);
+    const TScopedRegistration<const IDefaultDocSettings> registration(settings);
     CProps_PCM changed;
     EXPECT_EQ(changed.GetConductivity().GetIndependentValue(), 390.0);
     EXPECT_EQ(changed.GetEmissivity(), 0.8);
@@ -220,7 +220,7 @@ TEST(CProps_PCMTest, PropertyDialogs)
     CFakeModelDocument document;
     EXPECT_FALSE(pcm.EditPropertiesDialog(nullptr, &document, nullptr)) << "headless";
     CFakePropsDialogs dialogs;
-    const CPropsDialogsRegistration registration(dialogs);
+    const TScopedRegistration<IPropsDialogs> registration(dialogs);
     int distribute = 1;
     EXPECT_TRUE(pcm.EditPropertiesDialogAt(nullptr, &document, nullptr, distribute));
     EXPECT_EQ(distribute, 0);

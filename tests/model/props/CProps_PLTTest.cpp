@@ -70,7 +70,7 @@ TEST(CProps_PLTTest, DefaultsFollowTheApplicationSettings)
     defaults.m_solidConductivity = 3.0;
     defaults.m_emissivity = 0.2;
     defaults.m_solarAbsorptivity = 0.3;
-    const CDefaultDocSettingsRegistration registration(defaults);
+    const TScopedRegistration<const IDefaultDocSettings> registration(defaults);
     CProps_PLT plate;
     EXPECT_EQ(plate.GetConductivity(2), 3.0);
     EXPECT_EQ(plate.GetEmissivityPlus(), 0.2);
@@ -442,7 +442,7 @@ TEST(CProps_PLTTest, PropertyDialogs)
     CFakeModelDocument document;
     CProps_PLT plate;
     CFakePropsDialogs dialogs;
-    const CPropsDialogsRegistration registration(dialogs);
+    const TScopedRegistration<IPropsDialogs> registration(dialogs);
     dialogs.m_nPanelStateOut = 1;
     int distribute = 0;
     EXPECT_TRUE(plate.EditPropertiesDialogAt(nullptr, &document, nullptr, distribute));

@@ -34,7 +34,7 @@ protected:
     CFakeModelDocument m_document;
     CDocDefaultsFake m_settings;
     /// Set while the application has its settings.
-    std::optional<CDefaultDocSettingsRegistration> m_registration;
+    std::optional<TScopedRegistration<const IDefaultDocSettings>> m_registration;
 };
 
 TEST_F(CProps_PVRTest, DefaultsFollowTheApplication)

@@ -48,7 +48,7 @@ TEST(CProps_RESTest, Defaults)
     EXPECT_EQ(resistor->GetMaxTableSize(), 1);
 
     CFakeDefaultDocSettings settings;
-    const CDefaultDocSettingsRegistration registration(settings);
+    const TScopedRegistration<const IDefaultDocSettings> registration(settings);
     resistor->SetResistanceJS(3.0);
     resistor->SetParamValue(7, 12.0);
     resistor->SetDefaults(nullptr);

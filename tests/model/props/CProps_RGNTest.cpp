@@ -241,7 +241,7 @@ TEST(CProps_RGNTest, MaxTableSizeAndDialogs)
     EXPECT_EQ(region.GetMaxTableSize(), 1);
 
     CFakePropsDialogs dialogs;
-    const CPropsDialogsRegistration registration(dialogs);
+    const TScopedRegistration<IPropsDialogs> registration(dialogs);
     EXPECT_TRUE(region.EditPropertiesDialog(nullptr, nullptr, nullptr));
     EXPECT_EQ(dialogs.m_pProps, &region);
     EXPECT_EQ(region.CreatePropertiesDialog(nullptr, nullptr, nullptr), dialogs.m_pWindow);

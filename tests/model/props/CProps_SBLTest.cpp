@@ -91,7 +91,7 @@ TEST(CProps_SBLTest, DefaultsFollowTheApplicationSettingsWhenTheyRun)
     defaults.m_heatCapacity = 500.0;
     defaults.m_emissivity = 0.5;
     defaults.m_solarAbsorptivity = 0.25;
-    const CDefaultDocSettingsRegistration registration(defaults);
+    const TScopedRegistration<const IDefaultDocSettings> registration(defaults);
 
     const ObjRefHolder<CProps_SBL> block = NewBlock();
     EXPECT_EQ(block->GetConductivity(1), 12.0);
@@ -779,7 +779,7 @@ TEST(CProps_SBLTest, PropertyDialogs)
     EXPECT_EQ(block.CreatePropertiesDialog(nullptr, &document, nullptr), nullptr);
 
     CFakePropsDialogs dialogs;
-    const CPropsDialogsRegistration registration(dialogs);
+    const TScopedRegistration<IPropsDialogs> registration(dialogs);
     EXPECT_TRUE(block.EditPropertiesDialog(nullptr, &document, nullptr));
     EXPECT_FALSE(dialogs.m_bPowerPanel);
     EXPECT_EQ(dialogs.m_pDocument, &document);

@@ -71,7 +71,7 @@ TEST(CProps_TECTest, Defaults)
     EXPECT_EQ(PointsOf(cooler->GetResistivity().GetFunc())[2].value, 9.2e-6);
 
     CFakeDefaultDocSettings settings;
-    const CDefaultDocSettingsRegistration registration(settings);
+    const TScopedRegistration<const IDefaultDocSettings> registration(settings);
     CProps_TEC fromSettings;
     EXPECT_EQ(fromSettings.GetEmissivity(), 0.8);
     EXPECT_EQ(fromSettings.GetSolarAbsorptivity(), 0.7);

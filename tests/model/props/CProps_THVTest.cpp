@@ -319,7 +319,7 @@ TEST(CProps_THVTest, BoardValuesFromTheBoardGroup)
     ExpectEffective(via, plating);
 
     CFakeBoardPropsQuery query;
-    const CPcbBoardPropsQueryRegistration registration(query);
+    const TScopedRegistration<IPcbBoardPropsQuery> registration(query);
     via.ComputeEffectiveProps(0.012, 0.012, boardGroup.Get());
     EXPECT_EQ(query.m_pAsked, boardGroup.Get());
     ExpectEffective(via, onFr4);
@@ -373,9 +373,9 @@ TEST(CProps_THVTest, MinimumSizeAndApplySize)
 TEST(CProps_THVTest, NewSizeInsidePcbRecomputes)
 {
     CPcbBoardAccess access;
-    const CPcbBoardAccessRegistration accessRegistration(access);
+    const TScopedRegistration<IPcbBoardAccess> accessRegistration(access);
     CFakeBoardPropsQuery query;
-    const CPcbBoardPropsQueryRegistration queryRegistration(query);
+    const TScopedRegistration<IPcbBoardPropsQuery> queryRegistration(query);
 
     // The component sits in a group inside the PCB object, beside the board group.
     const ObjRefHolder<CNewPcbObj> pcb(new CNewPcbObj);
@@ -484,7 +484,7 @@ TEST(CProps_THVTest, Parameters)
 TEST(CProps_THVTest, Dialogs)
 {
     CFakePropsDialogs dialogs;
-    const CPropsDialogsRegistration registration(dialogs);
+    const TScopedRegistration<IPropsDialogs> registration(dialogs);
     CProps_THV via;
     EXPECT_FALSE(via.EditPropertiesDialog(nullptr, nullptr, nullptr));
     EXPECT_EQ(dialogs.m_pProps, nullptr) << "the modal dialog needs the int of the other call";

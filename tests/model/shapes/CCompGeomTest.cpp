@@ -154,7 +154,7 @@ TEST(CCompGeomTest, SizeChecksFollowTheActiveProject)
     CFakeModelDocument document;
     document.m_minObjectSize = 2e-4;
     CFixedSource source(&document);
-    const CActiveDocumentSourceRegistration registration(source);
+    const TScopedRegistration<IActiveDocumentSource> registration(source);
     EXPECT_FALSE(box->IsSizeValid({1e-4, 1, 1}));
     EXPECT_TRUE(box->SetParamValue(PARAM_SIZE_X, 1e-5));
     double value = 0.0;

@@ -85,7 +85,7 @@ TEST(CNodeNameCheckerTest, NameConflictWhenEnteringAGroup)
         SCOPED_TRACE(c.name);
         CRenamingDialogs dialogs;
         dialogs.m_bCancel = c.cancel;
-        const CEditingDialogsRegistration registration(dialogs);
+        const TScopedRegistration<IEditingDialogs> registration(dialogs);
         const ObjRefHolder<CNodeObj> node(MakeNode<CNodeObj>(c.name));
         EXPECT_EQ(EnsureUniqueNameInGroup(group.Get(), node.Get(), nullptr), c.result);
         EXPECT_EQ(node->GetName(), c.after);

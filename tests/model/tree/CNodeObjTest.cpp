@@ -254,7 +254,7 @@ TEST(CNodeObjTest, NotesDialogCreatesAndDropsNotes)
         CNotesDialogs dialogs;
         dialogs.m_result = c.result;
         dialogs.m_text = c.text;
-        const CEditingDialogsRegistration registration(dialogs);
+        const TScopedRegistration<IEditingDialogs> registration(dialogs);
         CNodeObj node;
         if (c.hadNotes)
         {
@@ -304,11 +304,11 @@ TEST(CNodeObjTest, DesignStudyAnswers)
     CNodeObj node;
     EXPECT_FALSE(node.IsConstraintSupported(3)) << "no table registered";
     CEveryTypeTable table;
-    SetStudyConstraintTable(&table);
+    TRegistry<IStudyConstraintTable>::Set(&table);
     EXPECT_TRUE(node.IsConstraintSupported(3));
     EXPECT_FALSE(node.IsConstraintSupported(0));
     EXPECT_FALSE(node.IsConstraintSupported(-1));
-    SetStudyConstraintTable(nullptr);
+    TRegistry<IStudyConstraintTable>::Set(nullptr);
     double value = 0.0;
     EXPECT_FALSE(node.GetConstraintValue(0, value));
 

@@ -45,7 +45,7 @@ TPoint3D SideOrigin(const CPackageObj& package, int k)
 TEST(CPackageObjTest, BuildMakesTheEnclosureSixSidesAndTheInterior)
 {
     CTestGridFactory grids;
-    const CObjectGridFactoryRegistration registration(grids);
+    const TScopedRegistration<IObjectGridFactory> registration(grids);
     const ObjRefHolder<CPackageObj> package = NewModel({0.3, 0.2, 0.1});
 
     EXPECT_EQ(package->GetName(), "Package");
@@ -202,7 +202,7 @@ Bytes HandBuiltPackage(std::uint16_t schema, bool swapped = false)
 TEST(CPackageObjTest, OlderSchemasGetANewObjectGrid)
 {
     CTestGridFactory grids;
-    const CObjectGridFactoryRegistration registration(grids);
+    const TScopedRegistration<IObjectGridFactory> registration(grids);
     for (std::uint16_t schema = 1; schema <= 2; ++schema)
     {
         SCOPED_TRACE(schema);
@@ -400,7 +400,7 @@ public:
 TEST(CPackageObjTest, EnclosureDialogRunsForTheDocumentsRootOnly)
 {
     CFakeEnclosureDialogs dialogs;
-    const CEnclosureDialogsRegistration registration(dialogs);
+    const TScopedRegistration<IEnclosureDialogs> registration(dialogs);
     CFakeModelDocument document;
     const ObjRefHolder<CPackageObj> package = NewModel({1.0, 1.0, 1.0});
     EXPECT_TRUE(package->HasPropertiesDialog());

@@ -19,7 +19,7 @@ class CNewPcbObjTest : public ::testing::Test
 {
 protected:
     CPcbBoardAccess m_access;
-    CPcbBoardAccessRegistration m_registration{m_access};
+    TScopedRegistration<IPcbBoardAccess> m_registration{m_access};
 };
 
 TEST_F(CNewPcbObjTest, BoardGroupIsTheFirstChild)

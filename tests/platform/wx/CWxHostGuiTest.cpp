@@ -45,10 +45,10 @@ protected:
     void SetUp() override
     {
         RegisterSampleTemplate();
-        m_pPreviousUi = SetUiService(&m_ui);
+        m_pPreviousUi = TRegistry<IUiService>::Set(&m_ui);
     }
     // The toolkit's own service goes back for the suites that run after this one.
-    void TearDown() override { SetUiService(m_pPreviousUi); }
+    void TearDown() override { TRegistry<IUiService>::Set(m_pPreviousUi); }
     IUiService* m_pPreviousUi = nullptr;
 
     static wxWindow* Widget(CWnd& dlg, int id)
@@ -63,7 +63,7 @@ TEST_F(CWxHostGuiTest, BuildsTheSampleWithRealWidgets)
 {
     CSampleDlg dlg;
     ASSERT_TRUE(dlg.Create(IDD_SAMPLE));
-    ASSERT_TRUE(dynamic_cast<CWxHost*>(&GetWindowHost()));
+    ASSERT_TRUE(dynamic_cast<CWxHost*>(&TRegistry<IWindowHost>::Get()));
     EXPECT_TRUE(dynamic_cast<wxTextCtrl*>(Widget(dlg, IDC_NAME)));
     EXPECT_TRUE(dynamic_cast<wxChoice*>(Widget(dlg, IDC_MATERIAL)));
     EXPECT_TRUE(dynamic_cast<wxListBox*>(Widget(dlg, IDC_KINDS)));
