@@ -19,22 +19,22 @@ TEST(CDocPropertiesTest, StoresTheFiveStringsInOrder)
     properties.m_strAuthor = "Author";
     properties.m_strCompany = "Company";
     properties.m_strComments = std::string(300, 'c').c_str();
-    const Bytes comments = Concat({Byte(0xFF), Word(300), Bytes(300, 'c')});
-    const Bytes expected = Concat({NewClass("CDocProperties", 0), Text("Title"), Text("Subject"),
+    const Bytes comments = Cat({Byte(0xFF), Word(300), Bytes(300, 'c')});
+    const Bytes expected = Cat({NewClass("CDocProperties", 0), Text("Title"), Text("Subject"),
                                    Text("Author"), Text("Company"), comments});
     EXPECT_EQ(StoreObject(&properties), expected);
     EXPECT_TRUE(*LoadObject<CDocProperties>(expected) == properties);
 
     const CDocProperties empty;
-    EXPECT_EQ(StoreObject(&empty), Concat({NewClass("CDocProperties", 0), Bytes(5, 0)}));
+    EXPECT_EQ(StoreObject(&empty), Cat({NewClass("CDocProperties", 0), Bytes(5, 0)}));
 }
 
 TEST(CDocPropertiesTest, AnotherSchemaOrAShortArchiveIsRefused)
 {
     EXPECT_EQ(
-        LoadFailureCause<CDocProperties>(Concat({NewClass("CDocProperties", 1), Bytes(5, 0)})),
+        ReadFailure<CDocProperties>(Cat({NewClass("CDocProperties", 1), Bytes(5, 0)})),
         CArchiveException::badSchema);
     EXPECT_EQ(
-        LoadFailureCause<CDocProperties>(Concat({NewClass("CDocProperties", 0), Bytes(4, 0)})),
+        ReadFailure<CDocProperties>(Cat({NewClass("CDocProperties", 0), Bytes(4, 0)})),
         CArchiveException::endOfFile);
 }

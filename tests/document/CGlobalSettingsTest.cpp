@@ -91,53 +91,53 @@ CGlobalSettings MakeDistinct()
 Bytes DistinctBody(int coarseGrid = 0)
 {
     const Bytes fluid =
-        Concat({Int(1), Dbl(30.5), Dbl(1010.5), Dbl(80.5), Dbl(3.5), Int(1), Dbl(45.5), Dbl(0.0011),
+        Cat({Int(1), Dbl(30.5), Dbl(1010.5), Dbl(80.5), Dbl(3.5), Int(1), Dbl(45.5), Dbl(0.0011),
                 Dbl(0.61), Dbl(998.5), Dbl(4100.5), Dbl(0.0003)});
-    const Bytes environment = Concat({Dbl(0.5), Dbl(-9.5), Dbl(0.25), Dbl(300.5), Dbl(99000.5)});
-    const Bytes heat = Concat({Int(0), Int(0), Int(1), Dbl(0.15), Dbl(0.35), Dbl(0.75)});
+    const Bytes environment = Cat({Dbl(0.5), Dbl(-9.5), Dbl(0.25), Dbl(300.5), Dbl(99000.5)});
+    const Bytes heat = Cat({Int(0), Int(0), Int(1), Dbl(0.15), Dbl(0.35), Dbl(0.75)});
     const Bytes flow =
-        Concat({Int(0), Int(0), Int(1), Dbl(0.85), Dbl(0.0002), Dbl(0.02), Dbl(0.2), Dbl(0.4)});
-    const Bytes altitude = Concat({Dbl(0.02), Int(1), Dbl(1500.5)});
-    const Bytes liquid = Concat({PlainProp(false, 0.0012), PlainProp(false, 997.5)});
+        Cat({Int(0), Int(0), Int(1), Dbl(0.85), Dbl(0.0002), Dbl(0.02), Dbl(0.2), Dbl(0.4)});
+    const Bytes altitude = Cat({Dbl(0.02), Int(1), Dbl(1500.5)});
+    const Bytes liquid = Cat({PlainProp(false, 0.0012), PlainProp(false, 997.5)});
     const Bytes solar =
-        Concat({Int(1), Dbl(0.5), Dbl(0.25), Dbl(900.5), Dbl(0.0), Dbl(0.0), Dbl(1.0)});
-    const Bytes turbulence = Concat({Int(coarseGrid), Int(1), Dbl(0.7), Dbl(0.6)});
+        Cat({Int(1), Dbl(0.5), Dbl(0.25), Dbl(900.5), Dbl(0.0), Dbl(0.0), Dbl(1.0)});
+    const Bytes turbulence = Cat({Int(coarseGrid), Int(1), Dbl(0.7), Dbl(0.6)});
     const Bytes conductivity = PlainProp(false, 0.62);
-    const Bytes lengthScale = Concat({Dbl(2.5), Int(0)});
-    return Concat({fluid, environment, heat, flow, altitude, liquid, solar, turbulence,
+    const Bytes lengthScale = Cat({Dbl(2.5), Int(0)});
+    return Cat({fluid, environment, heat, flow, altitude, liquid, solar, turbulence,
                    conductivity, lengthScale});
 }
 
 Bytes Ints2(int a, int b)
 {
-    return Concat({Int(a), Int(b)});
+    return Cat({Int(a), Int(b)});
 }
 
 /// Schema 0: the oldest fluid group and no optional group.
 Bytes Schema0Body(int turbModel)
 {
     const Bytes fluid =
-        Concat({Int(0), Dbl(29.0), Dbl(0.001), Dbl(0.6), Dbl(1005.0), Dbl(990.0), Dbl(0.0002)});
-    const Bytes environment = Concat({Dbl(0.0), Dbl(-9.81), Dbl(0.0), Dbl(295.0), Dbl(100000.0)});
+        Cat({Int(0), Dbl(29.0), Dbl(0.001), Dbl(0.6), Dbl(1005.0), Dbl(990.0), Dbl(0.0002)});
+    const Bytes environment = Cat({Dbl(0.0), Dbl(-9.81), Dbl(0.0), Dbl(295.0), Dbl(100000.0)});
     // Heat transfer and radiation switches, then flow mode and turbulence.
     const Bytes switches = Ints2(1, 1);
     const Bytes flow =
-        Concat({Int(1), Int(turbModel), Dbl(0.9), Dbl(0.0001), Dbl(0.01), Dbl(0.18), Dbl(0.7)});
-    return Concat({fluid, environment, switches, flow});
+        Cat({Int(1), Int(turbModel), Dbl(0.9), Dbl(0.0001), Dbl(0.01), Dbl(0.18), Dbl(0.7)});
+    return Cat({fluid, environment, switches, flow});
 }
 
 /// Schema 3: a full fluid group without humidity, radiation details and flow switch, nothing
 /// from schema 4 on.
 Bytes Schema3Body(int turbModel)
 {
-    const Bytes fluid = Concat({Int(0), Dbl(28.0), Dbl(1000.0), Dbl(70.0), Dbl(3.6), Int(0),
+    const Bytes fluid = Cat({Int(0), Dbl(28.0), Dbl(1000.0), Dbl(70.0), Dbl(3.6), Int(0),
                                 Dbl(0.001), Dbl(0.6), Dbl(990.0), Dbl(4000.0), Dbl(0.0002)});
-    const Bytes environment = Concat({Dbl(0.0), Dbl(-9.81), Dbl(0.0), Dbl(295.0), Dbl(100000.0)});
+    const Bytes environment = Cat({Dbl(0.0), Dbl(-9.81), Dbl(0.0), Dbl(295.0), Dbl(100000.0)});
     // Heat transfer, radiation, its model and patch sizes, relaxation and the flow switch.
-    const Bytes radiation = Concat({Int(1), Int(1), Int(1), Dbl(0.2), Dbl(0.4), Dbl(0.8), Int(0)});
+    const Bytes radiation = Cat({Int(1), Int(1), Int(1), Dbl(0.2), Dbl(0.4), Dbl(0.8), Int(0)});
     const Bytes flow =
-        Concat({Int(1), Int(turbModel), Dbl(0.9), Dbl(0.0001), Dbl(0.01), Dbl(0.18), Dbl(0.7)});
-    return Concat({fluid, environment, radiation, flow});
+        Cat({Int(1), Int(turbModel), Dbl(0.9), Dbl(0.0001), Dbl(0.01), Dbl(0.18), Dbl(0.7)});
+    return Cat({fluid, environment, radiation, flow});
 }
 
 CPieceLinearFunc* MakeTable(std::initializer_list<CPieceLinearFunc::TPoint> points)
@@ -150,7 +150,7 @@ CPieceLinearFunc* MakeTable(std::initializer_list<CPieceLinearFunc::TPoint> poin
 
 Bytes WithTag(std::uint16_t schema, const Bytes& body)
 {
-    return Concat({NewClass("CGlobalSettings", schema), body});
+    return Cat({NewClass("CGlobalSettings", schema), body});
 }
 
 class CGlobalSettingsTest : public ::testing::Test
@@ -346,16 +346,16 @@ TEST_F(CGlobalSettingsTest, FlowSwitchOfTheEarlySchemas)
 {
     // Schema 1: no switch, flow on. Schema 2: the switch follows the radiation switch.
     const Bytes fluid =
-        Concat({Int(0), Dbl(28.0), Dbl(1000.0), Dbl(70.0), Dbl(3.6), Int(0), Dbl(0.001), Dbl(0.6),
+        Cat({Int(0), Dbl(28.0), Dbl(1000.0), Dbl(70.0), Dbl(3.6), Int(0), Dbl(0.001), Dbl(0.6),
                 Dbl(990.0), Dbl(4000.0), Dbl(0.0002), Dbl(0.0), Dbl(-9.81), Dbl(0.0), Dbl(295.0),
                 Dbl(100000.0), Int(1), Int(0)});
     const Bytes turbulence =
-        Concat({Int(0), Int(5), Dbl(0.9), Dbl(0.0001), Dbl(0.01), Dbl(0.18), Dbl(0.5)});
-    const auto one = LoadObject<CGlobalSettings>(WithTag(1, Concat({fluid, turbulence})));
+        Cat({Int(0), Int(5), Dbl(0.9), Dbl(0.0001), Dbl(0.01), Dbl(0.18), Dbl(0.5)});
+    const auto one = LoadObject<CGlobalSettings>(WithTag(1, Cat({fluid, turbulence})));
     EXPECT_EQ(one->bEnableFlow, 1);
     EXPECT_EQ(one->Gas_fHeatCapacity, 1000.0);
     EXPECT_EQ(one->Liq_fHeatCapacity, 4000.0);
-    const auto two = LoadObject<CGlobalSettings>(WithTag(2, Concat({fluid, Int(0), turbulence})));
+    const auto two = LoadObject<CGlobalSettings>(WithTag(2, Cat({fluid, Int(0), turbulence})));
     EXPECT_EQ(two->bEnableFlow, 0);
     EXPECT_EQ(two->nFlowMode, 0);
 }
@@ -416,7 +416,7 @@ TEST_F(CGlobalSettingsTest, ADamagedArchiveLeavesTheSettingsAsTheyWere)
 {
     Bytes body = DistinctBody();
     body.resize(body.size() - 3);
-    EXPECT_EQ(LoadFailureCause<CGlobalSettings>(WithTag(16, body)), CArchiveException::endOfFile);
+    EXPECT_EQ(ReadFailure<CGlobalSettings>(WithTag(16, body)), CArchiveException::endOfFile);
 
     CGlobalSettings s(nullptr);
     const CGlobalSettings before(nullptr);

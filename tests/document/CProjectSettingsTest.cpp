@@ -17,28 +17,28 @@ namespace
 {
 Bytes ReportBytes(int kind, std::initializer_list<const char*> items)
 {
-    Bytes bytes = Concat({NewClass("CReportFileSettings", 1), Text("rep.htm"), Int(kind), Int(7),
+    Bytes bytes = Cat({NewClass("CReportFileSettings", 1), Text("rep.htm"), Int(kind), Int(7),
                           Int(0), Int(static_cast<int>(items.size()))});
     for (const char* item : items)
-        bytes = Concat({bytes, Text(item)});
+        bytes = Cat({bytes, Text(item)});
     return bytes;
 }
 
 /// Digits, digits B, radius, steps, then what the schema adds.
 Bytes Head(int digits, int digitsB)
 {
-    return Concat({Int(digits), Int(digitsB), Dbl(0.02), Dbl(0.005), Dbl(0.006), Dbl(0.007)});
+    return Cat({Int(digits), Int(digitsB), Dbl(0.02), Dbl(0.005), Dbl(0.006), Dbl(0.007)});
 }
 
 Bytes Schema(std::uint16_t schema, const Bytes& body)
 {
-    return Concat({NewClass("CProjectSettings", schema), body});
+    return Cat({NewClass("CProjectSettings", schema), body});
 }
 
 /// The form of schemas 4 and later up to the minimum size.
 Bytes Schema4Body(double minSize)
 {
-    return Concat({Head(6, 8), Int(5), Dbl(0.002), Dbl(2e-7), ReportBytes(1, {"A"}), Dbl(minSize)});
+    return Cat({Head(6, 8), Int(5), Dbl(0.002), Dbl(2e-7), ReportBytes(1, {"A"}), Dbl(minSize)});
 }
 } // namespace
 
@@ -106,7 +106,7 @@ TEST(CProjectSettingsTest, StoresTheNewestFormByteForByteAndReadsItBack)
     s.GetReportSettings()->m_selectedItems = {"A"};
     s.m_fMinObjectSize = 1e-6;
     s.m_bMinSizeIsDefault = false;
-    const Bytes expected = Concat({NewClass("CProjectSettings", 7), Head(6, 8), Int(3), Dbl(0.002),
+    const Bytes expected = Cat({NewClass("CProjectSettings", 7), Head(6, 8), Int(3), Dbl(0.002),
                                    Dbl(2e-7), ReportBytes(0, {"A"}), Dbl(1e-6), Byte(0)});
     EXPECT_EQ(StoreObject(&s), expected);
 
@@ -116,7 +116,7 @@ TEST(CProjectSettingsTest, StoresTheNewestFormByteForByteAndReadsItBack)
     s.m_fValueB = loaded->m_fValueB;
     EXPECT_TRUE(loaded->IsEqual(s));
     // A newer schema is read like the newest.
-    EXPECT_TRUE(LoadObject<CProjectSettings>(Concat({NewClass("CProjectSettings", 9),
+    EXPECT_TRUE(LoadObject<CProjectSettings>(Cat({NewClass("CProjectSettings", 9),
                                                      Bytes(expected.begin() + 22, expected.end())}))
                     ->IsEqual(s));
 }
@@ -124,7 +124,7 @@ TEST(CProjectSettingsTest, StoresTheNewestFormByteForByteAndReadsItBack)
 TEST(CProjectSettingsTest, ReadsTheOldestSchema)
 {
     const auto s = LoadObject<CProjectSettings>(
-        Schema(0, Concat({Int(6), Int(7), Int(11), Int(12), Dbl(0.02), Dbl(0.005), Dbl(0.006),
+        Schema(0, Cat({Int(6), Int(7), Int(11), Int(12), Dbl(0.02), Dbl(0.005), Dbl(0.006),
                           Dbl(0.007), Dbl(99.0)})));
     EXPECT_EQ(s->m_fSnapRadius, 0.02);
     EXPECT_EQ(s->m_fSnapStep[2], 0.007);
@@ -142,26 +142,26 @@ TEST(CProjectSettingsTest, SchemasInBetween)
 {
     // Schema 1: the two dropped ints, decimals (forced to 3) and threshold, no floor.
     const auto one = LoadObject<CProjectSettings>(
-        Schema(1, Concat({Int(6), Int(7), Int(0), Int(0), Dbl(0.02), Dbl(0.005), Dbl(0.006),
+        Schema(1, Cat({Int(6), Int(7), Int(0), Int(0), Dbl(0.02), Dbl(0.005), Dbl(0.006),
                           Dbl(0.007), Int(5), Dbl(0.003)})));
     EXPECT_EQ(one->m_nSnapDecimals, 3);
     EXPECT_EQ(one->m_fCloseThreshold, 0.003);
     EXPECT_EQ(one->m_fCloseFloor, 1e-7);
     // Schema 2: the floor, still no report settings.
     const auto two = LoadObject<CProjectSettings>(
-        Schema(2, Concat({Head(6, 7), Int(3), Dbl(0.003), Dbl(3e-7)})));
+        Schema(2, Cat({Head(6, 7), Int(3), Dbl(0.003), Dbl(3e-7)})));
     EXPECT_EQ(two->m_fCloseFloor, 3e-7);
     EXPECT_EQ(two->GetReportSettings()->m_nReportContents, 55);
     // Schema 3: the report settings, stored as XML, come back as HTML.
     const auto three = LoadObject<CProjectSettings>(
-        Schema(3, Concat({Head(6, 7), Int(3), Dbl(0.003), Dbl(3e-7), ReportBytes(1, {"A"})})));
+        Schema(3, Cat({Head(6, 7), Int(3), Dbl(0.003), Dbl(3e-7), ReportBytes(1, {"A"})})));
     EXPECT_EQ(three->GetReportSettings()->m_nReportKind, 0);
     EXPECT_EQ(three->GetReportSettings()->m_nReportContents, 7);
     EXPECT_EQ(three->GetReportSettings()->m_strFileName, "rep.htm");
     EXPECT_EQ(three->m_fMinObjectSize, 1e-6);
     // Schema 6: the is-default byte and one dropped double at the end.
     const auto six =
-        LoadObject<CProjectSettings>(Schema(6, Concat({Schema4Body(1e-6), Byte(0), Dbl(42.0)})));
+        LoadObject<CProjectSettings>(Schema(6, Cat({Schema4Body(1e-6), Byte(0), Dbl(42.0)})));
     EXPECT_FALSE(six->m_bMinSizeIsDefault);
 }
 
@@ -185,14 +185,14 @@ TEST(CProjectSettingsTest, Schema4DecidesWhetherTheSizeIsTheDefault)
 
 TEST(CProjectSettingsTest, DamagedArchivesAreRefused)
 {
-    Bytes cut = Concat({NewClass("CProjectSettings", 7), Head(6, 8), Int(3), Dbl(0.002), Dbl(2e-7),
+    Bytes cut = Cat({NewClass("CProjectSettings", 7), Head(6, 8), Int(3), Dbl(0.002), Dbl(2e-7),
                         ReportBytes(0, {"A"}), Dbl(1e-6)});
-    EXPECT_EQ(LoadFailureCause<CProjectSettings>(cut), CArchiveException::endOfFile);
+    EXPECT_EQ(ReadFailure<CProjectSettings>(cut), CArchiveException::endOfFile);
     // A selected-items count beyond the data.
-    const Bytes huge = Concat({NewClass("CProjectSettings", 7), Head(6, 8), Int(3), Dbl(0.002),
+    const Bytes huge = Cat({NewClass("CProjectSettings", 7), Head(6, 8), Int(3), Dbl(0.002),
                                Dbl(2e-7), NewClass("CReportFileSettings", 1), Text(""), Int(0),
                                Int(55), Int(1), Int(1000000)});
-    EXPECT_EQ(LoadFailureCause<CProjectSettings>(huge), CArchiveException::endOfFile);
+    EXPECT_EQ(ReadFailure<CProjectSettings>(huge), CArchiveException::endOfFile);
 }
 
 TEST(CReportFileSettingsTest, ItemsAndExtensions)
@@ -228,7 +228,7 @@ TEST(CReportFileSettingsTest, ItemsAndExtensions)
 TEST(CReportFileSettingsTest, Schema0HasNoItemList)
 {
     const auto report = LoadObject<CReportFileSettings>(
-        Concat({NewClass("CReportFileSettings", 0), Text("a.xml"), Int(1), Int(3), Int(0)}));
+        Cat({NewClass("CReportFileSettings", 0), Text("a.xml"), Int(1), Int(3), Int(0)}));
     EXPECT_EQ(report->m_strFileName, "a.xml");
     EXPECT_EQ(report->m_nReportKind, 0);
     EXPECT_EQ(report->m_nReportContents, 3);
@@ -259,8 +259,8 @@ TEST(CProjectSettingsTest, TheOwnerReachesTheReportSettings)
     for (std::uint16_t schema : {2, 7})
     {
         SCOPED_TRACE(schema);
-        const Bytes body = schema == 2 ? Concat({Head(6, 7), Int(3), Dbl(0.003), Dbl(3e-7)})
-                                       : Concat({Schema4Body(1e-6), Byte(1)});
+        const Bytes body = schema == 2 ? Cat({Head(6, 7), Int(3), Dbl(0.003), Dbl(3e-7)})
+                                       : Cat({Schema4Body(1e-6), Byte(1)});
         const auto s =
             LoadObject<CProjectSettings>(Schema(schema, body), document.AsArchiveDocument());
         EXPECT_EQ(s->GetDocument(), &document);
@@ -271,7 +271,7 @@ TEST(CProjectSettingsTest, TheOwnerReachesTheReportSettings)
 TEST(CProjectSettingsTest, AFileWithoutReportSettingsGetsNewOnes)
 {
     const auto s = LoadObject<CProjectSettings>(
-        Schema(7, Concat({Head(6, 7), Int(3), Dbl(0.003), Dbl(3e-7), Null(), Dbl(1e-6), Byte(1)})));
+        Schema(7, Cat({Head(6, 7), Int(3), Dbl(0.003), Dbl(3e-7), Null(), Dbl(1e-6), Byte(1)})));
     ASSERT_NE(s->GetReportSettings(), nullptr);
     EXPECT_EQ(s->GetReportSettings()->m_nReportContents, 55);
     EXPECT_TRUE(s->m_bMinSizeIsDefault);

@@ -34,7 +34,7 @@ TEST(CRefPointsTest, StoresTheReferencePointOnly)
     CRefPoints points;
     points.m_refPoint = TPoint3D(1.5, -2, 3);
     points.m_measureEnd = TPoint3D(9, 9, 9);
-    const Bytes expected = Concat({NewClass("CRefPoints", 0), Dbl(1.5), Dbl(-2), Dbl(3)});
+    const Bytes expected = Cat({NewClass("CRefPoints", 0), Dbl(1.5), Dbl(-2), Dbl(3)});
     EXPECT_EQ(StoreObject(&points), expected);
     const auto loaded = LoadObject<CRefPoints>(expected);
     EXPECT_EQ(loaded->m_refPoint, TPoint3D(1.5, -2, 3));
@@ -43,10 +43,10 @@ TEST(CRefPointsTest, StoresTheReferencePointOnly)
     EXPECT_EQ(loaded->m_pEndObject, nullptr);
     EXPECT_EQ(loaded->m_nEndIndex, -1);
 
-    EXPECT_EQ(LoadFailureCause<CRefPoints>(
-                  Concat({NewClass("CRefPoints", 1), Dbl(1.5), Dbl(-2), Dbl(3)})),
+    EXPECT_EQ(ReadFailure<CRefPoints>(
+                  Cat({NewClass("CRefPoints", 1), Dbl(1.5), Dbl(-2), Dbl(3)})),
               CArchiveException::badSchema);
-    EXPECT_EQ(LoadFailureCause<CRefPoints>(Concat({NewClass("CRefPoints", 0), Dbl(1.5)})),
+    EXPECT_EQ(ReadFailure<CRefPoints>(Cat({NewClass("CRefPoints", 0), Dbl(1.5)})),
               CArchiveException::endOfFile);
 }
 
@@ -84,7 +84,7 @@ TEST(CRefPointsTest, MeasureStateRoundTripsWithItsNode)
     // Unbound: the null tag between the flag and the index.
     CRefPoints free;
     const Bytes expected =
-        Concat({Dbl(0), Dbl(0), Dbl(0), Dbl(0), Dbl(0), Dbl(0), Int(1), Null(), Int(-1)});
+        Cat({Dbl(0), Dbl(0), Dbl(0), Dbl(0), Dbl(0), Dbl(0), Int(1), Null(), Int(-1)});
     EXPECT_EQ(StoreBytes([&](CArchive& ar) { free.StoreMeasureState(ar); }), expected);
 }
 

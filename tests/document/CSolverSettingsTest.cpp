@@ -37,7 +37,7 @@ Bytes Ints(std::initializer_list<int> values)
 
 Bytes IntArray(std::initializer_list<int> values)
 {
-    return Concat({Int(static_cast<int>(values.size())), Ints(values)});
+    return Cat({Int(static_cast<int>(values.size())), Ints(values)});
 }
 
 const std::uint8_t kReserved[8] = {1, 2, 3, 4, 5, 6, 7, 8};
@@ -132,7 +132,7 @@ CSolverSettings MakeDistinct()
 
 Bytes AmgRecord(int k)
 {
-    return Concat({Int(1), Int(k), Dbl(0.01 * (k + 1)), Ints({20 + k, 30 + k, 40 + k}),
+    return Cat({Int(1), Int(k), Dbl(0.01 * (k + 1)), Ints({20 + k, 30 + k, 40 + k}),
                    Dbl(0.5 + k), Dbl(0.75 + k),
                    Ints({50 + k, 60 + k, 70 + k, 80 + k, 100 + k, 110 + k, 120 + k, 130 + k})});
 }
@@ -140,23 +140,23 @@ Bytes AmgRecord(int k)
 /// The newest form of MakeDistinct, field by field.
 Bytes DistinctBody()
 {
-    const Bytes run = Concat({Ints({1, 321}), Dbl(0.002), Dbl(60.5), PlainProp(false, 0.25)});
-    const Bytes iterations = Concat({Ints({0, 0, 0}), Bytes(kReserved, kReserved + 8), Dbl(1.5),
+    const Bytes run = Cat({Ints({1, 321}), Dbl(0.002), Dbl(60.5), PlainProp(false, 0.25)});
+    const Bytes iterations = Cat({Ints({0, 0, 0}), Bytes(kReserved, kReserved + 8), Dbl(1.5),
                                      Dbl(2.5), Dbl(0.35), Dbl(0.02)});
     const Bytes heat =
-        Concat({Int(0), Dbl(4.5), Ints({1, 7}), Dbl(1.0), Dbl(0.002), Dbl(300.5), Int(6)});
-    const Bytes times = Concat({Int(2), Dbl(10.0), Dbl(20.5)});
-    const Bytes listing = Concat({Int(1), Text("run.lst"), Ints({0, 1, 0, 1, 0, 1, 0, 1, 0, 1}),
+        Cat({Int(0), Dbl(4.5), Ints({1, 7}), Dbl(1.0), Dbl(0.002), Dbl(300.5), Int(6)});
+    const Bytes times = Cat({Int(2), Dbl(10.0), Dbl(20.5)});
+    const Bytes listing = Cat({Int(1), Text("run.lst"), Ints({0, 1, 0, 1, 0, 1, 0, 1, 0, 1}),
                                   Ints({1, 0}), IntArray({3}), IntArray({}), IntArray({1, 9})});
-    const Bytes plot = Concat({Int(0), Text("/q/out.plt"), Ints({1, 0, 1, 0, 1, 0, 1, 0})});
-    const Bytes restart = Concat({Int(0), Text("f.fld"), Ints({55, 1}), Text("old.fld")});
-    const Bytes format = Concat({Byte(1), Dbl(0.8), Int(1), Dbl(6.5)});
-    const Bytes amg = Concat({AmgRecord(0), AmgRecord(1), AmgRecord(2)});
-    const Bytes momentum = Concat({Ints({0, 3}), Dbl(0.05), Int(0)});
+    const Bytes plot = Cat({Int(0), Text("/q/out.plt"), Ints({1, 0, 1, 0, 1, 0, 1, 0})});
+    const Bytes restart = Cat({Int(0), Text("f.fld"), Ints({55, 1}), Text("old.fld")});
+    const Bytes format = Cat({Byte(1), Dbl(0.8), Int(1), Dbl(6.5)});
+    const Bytes amg = Cat({AmgRecord(0), AmgRecord(1), AmgRecord(2)});
+    const Bytes momentum = Cat({Ints({0, 3}), Dbl(0.05), Int(0)});
     const Bytes coarseRelax = Ints({90, 91, 92});
     const Bytes autoFiles = Ints({0, 4, 0});
-    const Bytes stop = Concat({Ints({1, 1}), Dbl(0.004), Dbl(350.5), Int(1)});
-    return Concat({run, iterations, heat, times, listing, plot, restart, format, amg, momentum,
+    const Bytes stop = Cat({Ints({1, 1}), Dbl(0.004), Dbl(350.5), Int(1)});
+    return Cat({run, iterations, heat, times, listing, plot, restart, format, amg, momentum,
                    coarseRelax, autoFiles, stop});
 }
 
@@ -164,20 +164,20 @@ Bytes DistinctBody()
 /// int, six plot variables and the int after them, nothing from group 8 on.
 Bytes Schema0Body(int temporalMode, int saveFrequency)
 {
-    const Bytes run = Concat({Ints({temporalMode, 200}), Dbl(0.005), Int(20), Dbl(0.5)});
+    const Bytes run = Cat({Ints({temporalMode, 200}), Dbl(0.005), Int(20), Dbl(0.5)});
     const Bytes iterations =
-        Concat({Ints({3, 1, 0}), Bytes(8, 0), Dbl(1.0), Dbl(0.0), Dbl(0.2), Dbl(9.0)});
-    const Bytes heat = Concat({Ints({1, 2, 0, 1}), Dbl(3.0), Dbl(4.0)});
-    const Bytes listing = Concat({Int(0), Text(".lst"), Ints({1, 1, 1, 1, 1, 1, 0, 1, 0, 0}),
+        Cat({Ints({3, 1, 0}), Bytes(8, 0), Dbl(1.0), Dbl(0.0), Dbl(0.2), Dbl(9.0)});
+    const Bytes heat = Cat({Ints({1, 2, 0, 1}), Dbl(3.0), Dbl(4.0)});
+    const Bytes listing = Cat({Int(0), Text(".lst"), Ints({1, 1, 1, 1, 1, 1, 0, 1, 0, 0}),
                                   Ints({0, 1}), IntArray({2}), IntArray({}), IntArray({})});
-    const Bytes plot = Concat({Int(1), Text(".plt"), Ints({1, 1, 1, 1, 1, 1}), Int(99)});
-    const Bytes restart = Concat({Int(1), Text(".fld"), Ints({saveFrequency, 0}), Text(".fld")});
-    return Concat({run, iterations, heat, listing, plot, restart});
+    const Bytes plot = Cat({Int(1), Text(".plt"), Ints({1, 1, 1, 1, 1, 1}), Int(99)});
+    const Bytes restart = Cat({Int(1), Text(".fld"), Ints({saveFrequency, 0}), Text(".fld")});
+    return Cat({run, iterations, heat, listing, plot, restart});
 }
 
 Bytes WithTag(std::uint16_t schema, const Bytes& body)
 {
-    return Concat({NewClass("CSolverSettings", schema), body});
+    return Cat({NewClass("CSolverSettings", schema), body});
 }
 
 class CSolverSettingsTest : public ::testing::Test
@@ -429,16 +429,16 @@ TEST_F(CSolverSettingsTest, SchemasInBetweenReadTheirGroups)
 {
     // Schema 20: everything up to the coarse relaxation types, nothing of groups 12 and 13.
     const Bytes head =
-        Concat({Ints({0, 321}), Dbl(0.002), Dbl(60.5), PlainProp(false, 0.25), Ints({0, 0, 1}),
+        Cat({Ints({0, 321}), Dbl(0.002), Dbl(60.5), PlainProp(false, 0.25), Ints({0, 0, 1}),
                 Bytes(8, 0), Dbl(1.5), Dbl(2.5), Dbl(0.35), Dbl(0.02)});
     const Bytes heat =
-        Concat({Int(0), Dbl(4.5), Ints({1, 7}), Dbl(1.0), Dbl(0.002), Dbl(300.5), Int(6), Int(0)});
+        Cat({Int(0), Dbl(4.5), Ints({1, 7}), Dbl(1.0), Dbl(0.002), Dbl(300.5), Int(6), Int(0)});
     const Bytes files =
-        Concat({Int(1), Text(".lst"), Ints({1, 1, 1, 1, 1, 1, 1, 0, 0, 0}), Ints({0, 1}),
+        Cat({Int(1), Text(".lst"), Ints({1, 1, 1, 1, 1, 1, 1, 0, 0, 0}), Ints({0, 1}),
                 IntArray({}), IntArray({}), IntArray({}), Int(1), Text(".plt"),
                 Ints({1, 1, 0, 0, 1, 0, 0, 0}), Int(1), Text(".fld"), Ints({50, 0}), Text(".fld")});
     const Bytes schema20 =
-        Concat({head, heat, files, Byte(0), Dbl(0.9), Int(0), Dbl(8.0), AmgRecord(0), AmgRecord(1),
+        Cat({head, heat, files, Byte(0), Dbl(0.9), Int(0), Dbl(8.0), AmgRecord(0), AmgRecord(1),
                 AmgRecord(2), Ints({1, 2}), Dbl(0.03), Int(1), Ints({4, 5, 6})});
     const auto s = LoadObject<CSolverSettings>(WithTag(20, schema20));
     EXPECT_EQ(s->bAutoSaveFrequency, 0);
@@ -453,16 +453,16 @@ TEST_F(CSolverSettingsTest, SchemasInBetweenReadTheirGroups)
 
     // Schema 12: a plain time step, the dropped byte after group 8, no multigrid records.
     const Bytes head12 =
-        Concat({Ints({1, 321}), Dbl(0.002), Dbl(60.5), PlainProp(true, 0.25), Ints({0, 0, 0}),
+        Cat({Ints({1, 321}), Dbl(0.002), Dbl(60.5), PlainProp(true, 0.25), Ints({0, 0, 0}),
                 Bytes(8, 0), Dbl(1.5), Dbl(2.5), Dbl(0.35), Dbl(0.02)});
-    const Bytes heat12 = Concat({Int(0), Dbl(4.5), Ints({1, 7}), Dbl(1.0), Dbl(0.002), Dbl(300.5),
+    const Bytes heat12 = Cat({Int(0), Dbl(4.5), Ints({1, 7}), Dbl(1.0), Dbl(0.002), Dbl(300.5),
                                  Int(6), Int(1), Dbl(5.0)});
     const Bytes files12 =
-        Concat({Int(1), Text(".lst"), Ints({1, 1, 1, 1, 1, 1, 1, 0, 0, 0}), Ints({0, 1}),
+        Cat({Int(1), Text(".lst"), Ints({1, 1, 1, 1, 1, 1, 1, 0, 0, 0}), Ints({0, 1}),
                 IntArray({}), IntArray({}), IntArray({}), Int(1), Text(".plt"),
                 Ints({1, 1, 0, 0, 1, 0, 0, 0}), Int(1), Text(".fld"), Ints({10, 0}), Text(".fld")});
     const Bytes schema12 =
-        Concat({head12, heat12, files12, Byte(1), Dbl(0.9), Int(1), Dbl(7.0), Byte(0xAB)});
+        Cat({head12, heat12, files12, Byte(1), Dbl(0.9), Int(1), Dbl(7.0), Byte(0xAB)});
     const auto t = LoadObject<CSolverSettings>(WithTag(12, schema12));
     EXPECT_EQ(t->bProject, 0);
     EXPECT_EQ(t->depTimeStep.GetIndependentValue(), 0.25);
@@ -475,11 +475,11 @@ TEST_F(CSolverSettingsTest, SchemasInBetweenReadTheirGroups)
 
 TEST_F(CSolverSettingsTest, ANewerSchemaIsRefused)
 {
-    EXPECT_EQ(LoadFailureCause<CSolverSettings>(WithTag(26, DistinctBody())),
+    EXPECT_EQ(ReadFailure<CSolverSettings>(WithTag(26, DistinctBody())),
               CArchiveException::badSchema);
     Bytes cut = DistinctBody();
     cut.resize(cut.size() - 1);
-    EXPECT_EQ(LoadFailureCause<CSolverSettings>(WithTag(25, cut)), CArchiveException::endOfFile);
+    EXPECT_EQ(ReadFailure<CSolverSettings>(WithTag(25, cut)), CArchiveException::endOfFile);
 }
 
 TEST_F(CSolverSettingsTest, AHugeStoredCountIsRefusedBeforeAnythingIsMade)
@@ -490,10 +490,10 @@ TEST_F(CSolverSettingsTest, AHugeStoredCountIsRefusedBeforeAnythingIsMade)
     ASSERT_EQ(body[at], 2);
     const Bytes huge = Int(0x7FFFFFFF);
     std::copy(huge.begin(), huge.end(), body.begin() + at);
-    EXPECT_EQ(LoadFailureCause<CSolverSettings>(WithTag(25, body)), CArchiveException::endOfFile);
+    EXPECT_EQ(ReadFailure<CSolverSettings>(WithTag(25, body)), CArchiveException::endOfFile);
     const Bytes negative = Int(-1);
     std::copy(negative.begin(), negative.end(), body.begin() + at);
-    EXPECT_EQ(LoadFailureCause<CSolverSettings>(WithTag(25, body)),
+    EXPECT_EQ(ReadFailure<CSolverSettings>(WithTag(25, body)),
               CArchiveException::genericException);
 }
 

@@ -11,7 +11,7 @@
 #include "platform/CArchiveException.h"
 #include "platform/CString.h"
 
-#include "tests/foundation/ArchiveTestBytes.h"
+#include "tests/platform/ArchiveBytes.h"
 
 #include <cstdint>
 #include <cstring>
@@ -20,56 +20,20 @@
 
 namespace settings_bytes
 {
-inline Bytes Byte(std::uint8_t value)
-{
-    return {value};
-}
-
-inline Bytes Word(std::uint16_t value)
-{
-    return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8)};
-}
-
-inline Bytes Int(std::int32_t value)
-{
-    Bytes bytes(4);
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i));
-    return bytes;
-}
-
-inline Bytes Dbl(double value)
-{
-    return DoubleBytes(value);
-}
-
-/// A short string: one length byte, then the characters.
-inline Bytes Text(const char* text)
-{
-    const std::size_t length = std::strlen(text);
-    Bytes bytes(1 + length);
-    bytes[0] = static_cast<std::uint8_t>(length);
-    if (length)
-        std::memcpy(bytes.data() + 1, text, length);
-    return bytes;
-}
-
-/// The tag of a class met for the first time: 0xFFFF, the schema, the name's length, the name.
-inline Bytes NewClass(const char* name, std::uint16_t schema)
-{
-    return Concat({Word(0xFFFF), Word(schema), Word(static_cast<std::uint16_t>(std::strlen(name))),
-                   Bytes(name, name + std::strlen(name))});
-}
-
-inline Bytes Null()
-{
-    return Word(0);
-}
+using ::Byte;
+using ::Bytes;
+using ::Cat;
+using ::Dbl;
+using ::Int;
+using ::NewClass;
+using ::Null;
+using ::Text;
+using ::Word;
 
 /// A dependent value without a table: flag byte, constant, null tag.
 inline Bytes PlainProp(bool dependent, double value)
 {
-    return Concat({Byte(dependent ? 1 : 0), Dbl(value), Null()});
+    return Cat({Byte(dependent ? 1 : 0), Dbl(value), Null()});
 }
 
 /// The bytes of WriteObject(object).
@@ -95,18 +59,11 @@ template <class T> std::unique_ptr<T> LoadObject(const Bytes& bytes, CDocument* 
     return result;
 }
 
-/// The cause of the archive exception reading the bytes raises; -1 when none.
-template <class T> int LoadFailureCause(const Bytes& bytes)
+/// The cause of the archive exception reading the bytes raises; CArchiveException::none when
+/// none is raised.
+template <class T> int ReadFailure(const Bytes& bytes)
 {
-    try
-    {
-        LoadObject<T>(bytes);
-    }
-    catch (const CArchiveException& e)
-    {
-        return e.m_cause;
-    }
-    return -1;
+    return ArchiveFailure([&] { LoadObject<T>(bytes); });
 }
 } // namespace settings_bytes
 

@@ -3,7 +3,7 @@
 // base part (also on errors), and the class tag written alone. Bytes are built by hand.
 #include "foundation/ArchiveSchema.h"
 
-#include "ArchiveTestBytes.h"
+#include "tests/platform/ArchiveBytes.h"
 
 #include "platform/CArchiveException.h"
 
@@ -16,27 +16,6 @@
 
 namespace
 {
-Bytes Word(std::uint16_t value)
-{
-    return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8)};
-}
-
-Bytes Int(std::int32_t value)
-{
-    Bytes bytes(4);
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i));
-    return bytes;
-}
-
-/// A new-class tag: 0xFFFF, the schema, the name's length and the name.
-Bytes NewClass(std::uint16_t schema, const char* name)
-{
-    const Bytes text(name, name + std::strlen(name));
-    return Concat(
-        {Word(0xFFFF), Word(schema), Word(static_cast<std::uint16_t>(text.size())), text});
-}
-
 class CSchemaBase : public CObject
 {
     DECLARE_SERIAL(CSchemaBase)
@@ -102,16 +81,7 @@ std::unique_ptr<CObject> LoadObject(const Bytes& bytes)
 
 int CauseOf(const std::function<void()>& action)
 {
-    try
-    {
-        action();
-    }
-    catch (const CArchiveException& e)
-    {
-        EXPECT_EQ(e.m_strFileName, "test.bin");
-        return e.m_cause;
-    }
-    return CArchiveException::none;
+    return ArchiveFailure(action, kTestArchiveName);
 }
 
 TEST(ArchiveSchemaTest, CheckAcceptsKnownSchemasAndRaisesForNewerOnes)
@@ -171,15 +141,15 @@ TEST(ArchiveSchemaTest, StoresTheBasePartUnderItsOwnClassTag)
             ar.WriteObject(&second);
         });
     // Indexes: 1 class CSchemaDerived, 2 first, 3 class CSchemaBase, 4 second.
-    const Bytes expected = Concat({NewClass(2, "CSchemaDerived"), NewClass(1, "CSchemaBase"),
-                                   Int(7), Int(8), Word(0x8001), Word(0x8003), Int(9), Int(10)});
+    const Bytes expected = Cat({NewClass("CSchemaDerived", 2), NewClass("CSchemaBase", 1), Int(7),
+                                Int(8), Word(0x8001), Word(0x8003), Int(9), Int(10)});
     EXPECT_EQ(bytes, expected);
 }
 
 TEST(ArchiveSchemaTest, LoadsTheBasePartUnderTheSchemaOfItsTag)
 {
     const std::unique_ptr<CObject> object = LoadObject(
-        Concat({NewClass(2, "CSchemaDerived"), NewClass(0, "CSchemaBase"), Int(5), Int(6)}));
+        Cat({NewClass("CSchemaDerived", 2), NewClass("CSchemaBase", 0), Int(5), Int(6)}));
     const auto* derived = DynamicDowncast<CSchemaDerived>(object.get());
     ASSERT_NE(derived, nullptr);
     EXPECT_EQ(derived->m_ownSchema, 2u);
@@ -197,13 +167,13 @@ TEST(ArchiveSchemaTest, LoadErrorsOfTheBasePart)
         int cause;
     } cases[] = {
         {"base tag of an unrelated class",
-         Concat({NewClass(2, "CSchemaDerived"), NewClass(1, "CSchemaOther"), Int(5), Int(6)}),
+         Cat({NewClass("CSchemaDerived", 2), NewClass("CSchemaOther", 1), Int(5), Int(6)}),
          CArchiveException::badClass},
         {"derived schema newer than known",
-         Concat({NewClass(3, "CSchemaDerived"), NewClass(1, "CSchemaBase"), Int(5), Int(6)}),
+         Cat({NewClass("CSchemaDerived", 3), NewClass("CSchemaBase", 1), Int(5), Int(6)}),
          CArchiveException::badSchema},
         {"base schema newer than known",
-         Concat({NewClass(2, "CSchemaDerived"), NewClass(2, "CSchemaBase"), Int(5), Int(6)}),
+         Cat({NewClass("CSchemaDerived", 2), NewClass("CSchemaBase", 2), Int(5), Int(6)}),
          CArchiveException::badSchema},
     };
     for (const auto& c : cases)
@@ -215,8 +185,8 @@ TEST(ArchiveSchemaTest, LoadErrorsOfTheBasePart)
 
 TEST(ArchiveSchemaTest, BasePartPutsTheObjectSchemaBackAlsoOnErrors)
 {
-    const Bytes baseTag = NewClass(0, "CSchemaBase");
-    LoadBytes(Concat({baseTag, baseTag}),
+    const Bytes baseTag = NewClass("CSchemaBase", 0);
+    LoadBytes(Cat({baseTag, baseTag}),
               [&](CArchive& ar)
               {
                   ar.SetObjectSchema(7);
@@ -247,8 +217,8 @@ TEST(ArchiveSchemaTest, ClassTagAloneAdvancesTheObjectNumbering)
         });
     // Indexes: 1 class CSchemaOther, 2 placeholder, 3 placeholder, 4 class CSchemaBase,
     // 5 the object, to which the second write refers.
-    const Bytes expected = Concat(
-        {NewClass(1, "CSchemaOther"), Word(0x8001), NewClass(1, "CSchemaBase"), Int(0), Word(5)});
+    const Bytes expected = Cat(
+        {NewClass("CSchemaOther", 1), Word(0x8001), NewClass("CSchemaBase", 1), Int(0), Word(5)});
     EXPECT_EQ(bytes, expected);
 }
 

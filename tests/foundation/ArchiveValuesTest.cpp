@@ -2,9 +2,9 @@
 // sign extension of bytes, and the errors of an archive used in the wrong direction.
 #include "foundation/ArchiveValues.h"
 
-#include "ArchiveTestBytes.h"
 #include "foundation/TBox2D.h"
 #include "foundation/TBox3D.h"
+#include "tests/platform/ArchiveBytes.h"
 
 #include "platform/CArchiveException.h"
 
@@ -30,20 +30,20 @@ TEST(ArchiveValuesTest, WritesLittleEndianCoordinatesAndBytes)
          [](CArchive& ar) {
              WritePoint2D(ar, {1.5, -2.0});
          },
-         Concat({DoubleBytes(1.5), DoubleBytes(-2.0)})},
+         Cat({Dbl(1.5), Dbl(-2.0)})},
         {"point 3D",
          [](CArchive& ar) {
              WritePoint3D(ar, {1.0, 2.0, 3.0});
          },
-         Concat({DoubleBytes(1.0), DoubleBytes(2.0), DoubleBytes(3.0)})},
+         Cat({Dbl(1.0), Dbl(2.0), Dbl(3.0)})},
         {"box 2D minimum then maximum",
          [](CArchive& ar) {
              WriteBox2D(ar, TBox2D({1, 2}, {3, 4}));
          },
-         Concat({DoubleBytes(1), DoubleBytes(2), DoubleBytes(3), DoubleBytes(4)})},
+         Cat({Dbl(1), Dbl(2), Dbl(3), Dbl(4)})},
         {"empty box 3D keeps its extremes", [](CArchive& ar) { WriteBox3D(ar, TBox3D()); },
-         Concat({DoubleBytes(DBL_MAX), DoubleBytes(DBL_MAX), DoubleBytes(DBL_MAX),
-                 DoubleBytes(-DBL_MAX), DoubleBytes(-DBL_MAX), DoubleBytes(-DBL_MAX)})},
+         Cat({Dbl(DBL_MAX), Dbl(DBL_MAX), Dbl(DBL_MAX), Dbl(-DBL_MAX), Dbl(-DBL_MAX),
+              Dbl(-DBL_MAX)})},
         {"byte from 127", [](CArchive& ar) { WriteIntAsByte(ar, 127); }, {0x7F}},
         {"byte from -1", [](CArchive& ar) { WriteIntAsByte(ar, -1); }, {0xFF}},
         {"byte keeps the low 8 bits of 0x1234",
@@ -114,8 +114,7 @@ TEST(ArchiveValuesTest, ShortDataLeavesTheTargetUnchanged)
 {
     TBox3D box({1, 2, 3}, {4, 5, 6});
     const TBox3D before = box;
-    const Bytes fiveDoubles =
-        Concat({DoubleBytes(7), DoubleBytes(7), DoubleBytes(7), DoubleBytes(7), DoubleBytes(7)});
+    const Bytes fiveDoubles = Cat({Dbl(7), Dbl(7), Dbl(7), Dbl(7), Dbl(7)});
     try
     {
         LoadBytes(fiveDoubles, [&](CArchive& ar) { ReadBox3D(ar, box); });

@@ -5,8 +5,8 @@
 #include "foundation/IPointArrayWriter.h"
 #include "foundation/ObjRefHolder.h"
 
-#include "ArchiveTestBytes.h"
 #include "PieceLinearFuncTestTables.h"
+#include "tests/platform/ArchiveBytes.h"
 
 #include "platform/CArchive.h"
 #include "platform/CArchiveException.h"
@@ -49,15 +49,7 @@ Bytes Ascii(const std::string& text)
 
 int LoadCause(const Bytes& bytes, const std::function<void(CArchive&)>& read)
 {
-    try
-    {
-        LoadBytes(bytes, read);
-    }
-    catch (const CArchiveException& e)
-    {
-        return e.m_cause;
-    }
-    return CArchiveException::none;
+    return ArchiveFailure([&] { LoadBytes(bytes, read); });
 }
 
 // Little-endian bytes of the doubles used below.
@@ -67,12 +59,12 @@ const Bytes kMinusTwo = {0, 0, 0, 0, 0, 0, 0x00, 0xC0}; // -2.0
 const Bytes kHalf = {0, 0, 0, 0, 0, 0, 0xE0, 0x3F};     // 0.5
 
 /// Table (1, 2.5), (-2, 0.5) in its archive form.
-const Bytes kTwoPoints = Concat({{2, 0, 0, 0}, kOne, kTwoHalf, kMinusTwo, kHalf});
+const Bytes kTwoPoints = Cat({{2, 0, 0, 0}, kOne, kTwoHalf, kMinusTwo, kHalf});
 
 /// The class tag written before the first function of an archive, with a given schema.
 Bytes NewClassTag(std::uint8_t schema)
 {
-    return Concat({{0xFF, 0xFF, schema, 0x00, 0x10, 0x00}, Ascii("CPieceLinearFunc")});
+    return Cat({{0xFF, 0xFF, schema, 0x00, 0x10, 0x00}, Ascii("CPieceLinearFunc")});
 }
 
 class CRecordingWriter : public IPointArrayWriter
@@ -160,13 +152,13 @@ TEST(CPieceLinearFunc, ArchiveBytes)
               (Bytes{0, 0, 0, 0}));
     // Stored inside another object: class tag with schema 0, then the same fields.
     EXPECT_EQ(StoreBytes([&](CArchive& ar) { ar.WriteObject(func.Get()); }),
-              Concat({NewClassTag(0), kTwoPoints}));
+              Cat({NewClassTag(0), kTwoPoints}));
 }
 
 TEST(CPieceLinearFunc, ReadObjectByClass)
 {
     ObjRefHolder<CPieceLinearFunc> held;
-    LoadBytes(Concat({NewClassTag(0), kTwoPoints}),
+    LoadBytes(Cat({NewClassTag(0), kTwoPoints}),
               [&](CArchive& ar)
               {
                   CPieceLinearFunc* read = nullptr;
@@ -182,7 +174,7 @@ TEST(CPieceLinearFunc, ReadObjectByClass)
     ASSERT_TRUE(held);
     EXPECT_EQ(held->GetRefCount(), 1);
 
-    const Bytes empty = Concat({NewClassTag(0), {0, 0, 0, 0}});
+    const Bytes empty = Cat({NewClassTag(0), {0, 0, 0, 0}});
     LoadBytes(empty,
               [](CArchive& ar)
               {
@@ -206,12 +198,12 @@ TEST(CPieceLinearFunc, BadArchivesRaiseAndKeepTheTable)
     };
     const Case cases[] = {
         {"other class stored", other, CArchiveException::badClass},
-        {"newer schema", Concat({NewClassTag(1), kTwoPoints}), CArchiveException::badSchema},
-        {"negative count", Concat({NewClassTag(0), {0xFF, 0xFF, 0xFF, 0xFF}}),
+        {"newer schema", Cat({NewClassTag(1), kTwoPoints}), CArchiveException::badSchema},
+        {"negative count", Cat({NewClassTag(0), {0xFF, 0xFF, 0xFF, 0xFF}}),
          CArchiveException::genericException},
-        {"count beyond the data", Concat({NewClassTag(0), {0xFF, 0xFF, 0xFF, 0x7F}, kOne, kOne}),
+        {"count beyond the data", Cat({NewClassTag(0), {0xFF, 0xFF, 0xFF, 0x7F}, kOne, kOne}),
          CArchiveException::endOfFile},
-        {"cut inside a point", Concat({NewClassTag(0), {2, 0, 0, 0}, kOne, kOne, kOne}),
+        {"cut inside a point", Cat({NewClassTag(0), {2, 0, 0, 0}, kOne, kOne, kOne}),
          CArchiveException::endOfFile},
     };
     for (const Case& c : cases)
@@ -230,8 +222,8 @@ TEST(CPieceLinearFunc, BadArchivesRaiseAndKeepTheTable)
     // Loaded directly into a function that holds points: a damaged table leaves them as they
     // were; a good one replaces them.
     const auto func = MakePieceLinearFunc({{7, 8}});
-    for (const Bytes& damaged : {Bytes{0xFF, 0xFF, 0xFF, 0xFF}, Bytes{3, 0, 0, 0},
-                                 Concat({{2, 0, 0, 0}, kOne, kOne, kOne})})
+    for (const Bytes& damaged :
+         {Bytes{0xFF, 0xFF, 0xFF, 0xFF}, Bytes{3, 0, 0, 0}, Cat({{2, 0, 0, 0}, kOne, kOne, kOne})})
     {
         EXPECT_NE(LoadCause(damaged, [&](CArchive& ar) { func->Serialize(ar); }),
                   CArchiveException::none);

@@ -5,7 +5,7 @@
 #include "foundation/CTransform.h"
 
 #include "AllOrientations.h"
-#include "ArchiveTestBytes.h"
+#include "tests/platform/ArchiveBytes.h"
 
 #include "foundation/TBox3D.h"
 #include "foundation/TMatrix3x3.h"
@@ -496,14 +496,8 @@ TEST(CTransformTest, ArchiveFormIsTranslationThenOrientationWord)
             WriteTransform(ar, CTransform());
             WriteTransform(ar, halfTurnZ);
         });
-    const Bytes expected = Concat({DoubleBytes(0),
-                                   DoubleBytes(0),
-                                   DoubleBytes(0),
-                                   {0x12, 0x00},
-                                   DoubleBytes(1.5),
-                                   DoubleBytes(-2.0),
-                                   DoubleBytes(0.25),
-                                   {0x52, 0x04}});
+    const Bytes expected =
+        Cat({Dbl(0), Dbl(0), Dbl(0), {0x12, 0x00}, Dbl(1.5), Dbl(-2.0), Dbl(0.25), {0x52, 0x04}});
     EXPECT_EQ(bytes, expected);
 
     for (const CTransform& placement : AllPlacements())
@@ -520,7 +514,7 @@ TEST(CTransformTest, DamagedOrientationWordIsAnArchiveError)
     const CTransform start({1, 2, 3}, {});
     CTransform placement = start;
     // Local axis x along all three parent axes.
-    const Bytes bytes = Concat({DoubleBytes(5), DoubleBytes(5), DoubleBytes(5), {0x00, 0x00}});
+    const Bytes bytes = Cat({Dbl(5), Dbl(5), Dbl(5), {0x00, 0x00}});
     try
     {
         LoadBytes(bytes, [&](CArchive& ar) { ReadTransform(ar, placement); });

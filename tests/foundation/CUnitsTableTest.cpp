@@ -281,7 +281,7 @@ void WriteBuiltIn(CByteBuilder& bytes, int count)
         const TExpectedQuantity& row = kExpected[q];
         bytes.String(row.name).Int(0).Int(static_cast<std::int32_t>(row.units.size()));
         for (const TExpectedUnit& unit : row.units)
-            bytes.Unit(unit.name, "", Number(unit.factor), Number(unit.offset));
+            bytes.Append(UnitBytes(unit.name, "", Number(unit.factor), Number(unit.offset)));
     }
 }
 
@@ -655,13 +655,14 @@ TEST_F(CUnitsTableTest, MergeAddsMissingBuiltInUnitsByScale)
                 WriteBuiltIn(b, kLength);
                 b.String("Length").Int(1).Int(static_cast<std::int32_t>(c.stored.size()));
                 for (const auto& [name, factor] : c.stored)
-                    b.Unit(name, "", factor, 0.0);
+                    b.Append(UnitBytes(name, "", factor, 0.0));
                 for (int q = kLength + 1; q < 35; ++q)
                 {
                     const TExpectedQuantity& row = kExpected[q];
                     b.String(row.name).Int(0).Int(static_cast<std::int32_t>(row.units.size()));
                     for (const TExpectedUnit& unit : row.units)
-                        b.Unit(unit.name, "", Number(unit.factor), Number(unit.offset));
+                        b.Append(
+                            UnitBytes(unit.name, "", Number(unit.factor), Number(unit.offset)));
                 }
             });
         CUnitsTable read;
@@ -679,7 +680,8 @@ TEST_F(CUnitsTableTest, MergeRestoresCloseBuiltInUnitsTogether)
                                     [&](CByteBuilder& b)
                                     {
                                         WriteBuiltIn(b, kVolume);
-                                        b.String("Volume").Int(0).Int(1).Unit("m^3", "", 1.0, 0.0);
+                                        b.String("Volume").Int(0).Int(1).Append(
+                                            UnitBytes("m^3", "", 1.0, 0.0));
                                     });
     CUnitsTable read;
     Load(read, bytes);
@@ -712,7 +714,10 @@ TEST_F(CUnitsTableTest, QuantitiesBeyondTheBuiltInOnesStayAsStored)
                     [&](CByteBuilder& b)
                     {
                         WriteBuiltIn(b, 35);
-                        b.String("Luminance").Int(0).Int(1).Unit("cd/m^2", "x", 1.0, 0.0);
+                        b.String("Luminance")
+                            .Int(0)
+                            .Int(1)
+                            .Append(UnitBytes("cd/m^2", "x", 1.0, 0.0));
                     });
     CUnitsTable read;
     Load(read, bytes);
@@ -730,10 +735,13 @@ TEST_F(CUnitsTableTest, StoredUnitsWithRefusedScalesNeverLoad)
                                     {
                                         WriteBuiltIn(b, kLength);
                                         b.String("Length").Int(2).Int(4);
-                                        b.Unit("zero", "", 0.0, 0.0).Unit("mm", "", 0.001, 0.0);
-                                        b.Unit("in", "", 0.0254, 0.0).Unit("nan", "", nan, 0.0);
+                                        b.Append(UnitBytes("zero", "", 0.0, 0.0))
+                                            .Append(UnitBytes("mm", "", 0.001, 0.0));
+                                        b.Append(UnitBytes("in", "", 0.0254, 0.0))
+                                            .Append(UnitBytes("nan", "", nan, 0.0));
                                         b.String("Mass").Int(0).Int(2);
-                                        b.Unit("kg", "", 1.0, 0.0).Unit("far", "", 1.0, inf);
+                                        b.Append(UnitBytes("kg", "", 1.0, 0.0))
+                                            .Append(UnitBytes("far", "", 1.0, inf));
                                     });
     CUnitsTable read;
     Load(read, bytes);
@@ -793,7 +801,7 @@ TEST_F(CUnitsTableTest, SelectionArchiveForm)
     for (const TExpectedQuantity& row : kExpected)
     {
         const TExpectedUnit& unit = row.units[row.index == kTemperature ? 1 : 0];
-        expected.Unit(unit.name, "", Number(unit.factor), Number(unit.offset));
+        expected.Append(UnitBytes(unit.name, "", Number(unit.factor), Number(unit.offset)));
     }
     EXPECT_EQ(bytes, expected.Get());
 
@@ -809,9 +817,10 @@ TEST_F(CUnitsTableTest, LoadedSelectionBringsUnitsAlong)
         5, 0, 3,
         [](CByteBuilder& b)
         {
-            b.Unit("ft/sec^2", "", 0.3048, 0.0); // known by name: selected, scale not compared
-            b.Unit("mrad", "note", 0.001, 0.0);  // unknown: appended and selected
-            b.Unit("rpm", "", 0.0, 0.0);         // refused scale: dropped
+            b.Append(UnitBytes("ft/sec^2", "", 0.3048,
+                               0.0)); // known by name: selected, scale not compared
+            b.Append(UnitBytes("mrad", "note", 0.001, 0.0)); // unknown: appended and selected
+            b.Append(UnitBytes("rpm", "", 0.0, 0.0));        // refused scale: dropped
         });
     ASSERT_TRUE(m_table->GetQuantity(2)->SetSelectedIndex(1));
     EXPECT_EQ(LoadBytes(bytes, [&](CArchive& ar) { m_table->SerializeSelection(ar); }), 0u);
@@ -834,7 +843,7 @@ TEST_F(CUnitsTableTest, SelectionOfAnotherVersionOrBeyondTheTableIsDropped)
                            [count](CByteBuilder& b)
                            {
                                for (int i = 0; i < count; ++i)
-                                   b.Unit("new", "", 2.0, 0.0);
+                                   b.Append(UnitBytes("new", "", 2.0, 0.0));
                            });
     };
     for (const Bytes& bytes : {oneUnitEach(4, 3), oneUnitEach(6, 3)})

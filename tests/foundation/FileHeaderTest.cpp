@@ -8,7 +8,7 @@
 #include "platform/CMemFile.h"
 #include "platform/CStringTable.h"
 
-#include "ArchiveTestBytes.h"
+#include "tests/platform/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 

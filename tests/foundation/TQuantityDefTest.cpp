@@ -133,9 +133,9 @@ TEST(TQuantityDefTest, ArchiveFormAgainstBytes)
                                .String("Q")
                                .Int(1)
                                .Int(3)
-                               .Unit("a", "", 1.0, 0.0)
-                               .Unit("b", "", 2.0, 0.0)
-                               .Unit("c", "", 3.0, 0.0)
+                               .Append(UnitBytes("a", "", 1.0, 0.0))
+                               .Append(UnitBytes("b", "", 2.0, 0.0))
+                               .Append(UnitBytes("c", "", 3.0, 0.0))
                                .Get();
     EXPECT_EQ(StoreBytes([&](CArchive& ar) { quantity->Write(ar); }), expected);
 
@@ -173,7 +173,7 @@ TEST(TQuantityDefTest, StoredUnitsWithRefusedScalesAreLeftOut)
         bytes.String("Q").Int(c.storedSelection).Int(static_cast<int>(c.factors.size()));
         char name = 'a';
         for (const double factor : c.factors)
-            bytes.Unit(std::string(1, name++), "", factor, 0.0);
+            bytes.Append(UnitBytes(std::string(1, name++), "", factor, 0.0));
         TQuantityDef read;
         EXPECT_EQ(LoadBytes(bytes.Get(), [&](CArchive& ar) { read.Read(ar); }), 0u);
         EXPECT_EQ(Names(read), c.names);
@@ -197,8 +197,12 @@ TEST(TQuantityDefTest, BadUnitCountsRaiseAndLeaveTheQuantityAlone)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.count);
-        const Bytes bytes =
-            CByteBuilder().String("Q").Int(0).Int(c.count).Unit("a", "", 1.0, 0.0).Get();
+        const Bytes bytes = CByteBuilder()
+                                .String("Q")
+                                .Int(0)
+                                .Int(c.count)
+                                .Append(UnitBytes("a", "", 1.0, 0.0))
+                                .Get();
         auto quantity = ThreeUnits(2);
         try
         {

@@ -105,9 +105,9 @@ TEST(TUnitDefTest, ArchiveFormIsNameTextFactorOffset)
                          "C",
                          &text, 1.0, 273.15));
     const Bytes expected = CByteBuilder()
-                               .Unit("\xB0"
-                                     "C",
-                                     "\xB5m", 1.0, 273.15)
+                               .Append(UnitBytes("\xB0"
+                                                 "C",
+                                                 "\xB5m", 1.0, 273.15))
                                .Get();
     EXPECT_EQ(StoreBytes([&](CArchive& ar) { unit.Write(ar); }), expected);
 
@@ -127,7 +127,7 @@ TEST(TUnitDefTest, StoredUnitWithRefusedScaleIsConsumedButNotTaken)
     for (const double factor : {0.0, kInf, kNaN})
     {
         SCOPED_TRACE(factor);
-        const Bytes bytes = CByteBuilder().Unit("bad", "", factor, 0.0).Int(7).Get();
+        const Bytes bytes = CByteBuilder().Append(UnitBytes("bad", "", factor, 0.0)).Int(7).Get();
         TUnitDef unit = MakeUnit("kept", 2.0, 0.0);
         bool ok = true;
         std::int32_t next = 0;
@@ -146,7 +146,7 @@ TEST(TUnitDefTest, StoredUnitWithRefusedScaleIsConsumedButNotTaken)
 
 TEST(TUnitDefTest, TruncatedUnitRaisesEndOfFile)
 {
-    Bytes bytes = CByteBuilder().Unit("mm", "", 0.001, 0.0).Get();
+    Bytes bytes = CByteBuilder().Append(UnitBytes("mm", "", 0.001, 0.0)).Get();
     bytes.pop_back();
     TUnitDef unit;
     try

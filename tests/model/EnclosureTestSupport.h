@@ -16,20 +16,20 @@
 /// The node part of schema 0 (name, flags, placement), as groups of schema 0 store it.
 inline Bytes OldNodePart(const char* name, std::uint32_t flags)
 {
-    return Concat({Text(name), Int32(static_cast<std::int32_t>(flags)),
-                   PlacementBytes(0, 0, 0, kIdentityWord)});
+    return Cat({Text(name), Int(static_cast<std::int32_t>(flags)),
+                PlacementBytes(0, 0, 0, kIdentityWord)});
 }
 
 /// The node part of schema 3 without notes, identifier or label.
 inline Bytes NodePart(const char* name, std::uint32_t flags)
 {
-    return Concat({OldNodePart(name, flags), Word(0), Bytes(16, 0), Text("")});
+    return Cat({OldNodePart(name, flags), Word(0), Bytes(16, 0), Text("")});
 }
 
 /// A side of schema 0 without children or sets, after its class tag.
 inline Bytes OldSideBody(const char* name)
 {
-    return Concat({OldNodePart(name, 0x77E0), Int32(0), Int32(0)});
+    return Cat({OldNodePart(name, 0x77E0), Int(0), Int(0)});
 }
 
 /// An enclosure of schema 0 with six empty sides of schema 0 and the size, its class tag
@@ -42,14 +42,14 @@ inline Bytes OldEnclosure(std::uint16_t firstIndex, const TPoint3D& size, int si
     // Indexes: the enclosure's class, the enclosure, the side class, then each side.
     const std::uint16_t sideClass = static_cast<std::uint16_t>(firstIndex + 2);
     Bytes bytes =
-        Concat({NewClass(0, "CEnclosureObj"), OldNodePart("Enclosure", 0x7FC0), Int32(sideCount)});
+        Cat({NewClass("CEnclosureObj", 0), OldNodePart("Enclosure", 0x7FC0), Int(sideCount)});
     for (int k = 0; k < sideCount; ++k)
     {
-        const Bytes tag = k == 0 ? NewClass(0, "CESideObj")
+        const Bytes tag = k == 0 ? NewClass("CESideObj", 0)
                                  : Word(static_cast<std::uint16_t>(0x8000 | sideClass));
-        bytes = Concat({bytes, tag, OldSideBody(names[k])});
+        bytes = Cat({bytes, tag, OldSideBody(names[k])});
     }
-    return Concat({bytes, DoubleBytes(size.x), DoubleBytes(size.y), DoubleBytes(size.z)});
+    return Cat({bytes, Dbl(size.x), Dbl(size.y), Dbl(size.z)});
 }
 
 /// A report that includes exactly the paths given.

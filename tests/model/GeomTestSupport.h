@@ -6,6 +6,7 @@
 #include "model/shapes/CCompGeom.h"
 
 #include "MaterialArchiveBytes.h"
+#include "ObjectArchiveBytes.h"
 
 #include "foundation/CShapeMesh.h"
 #include "foundation/CTransform.h"
@@ -49,23 +50,10 @@ inline Bytes StoreGeom(const CCompGeom& geom)
 inline GeomRef LoadGeom(const Bytes& bytes)
 {
     GeomRef geom;
-    LoadBytes(bytes, [&](CArchive& ar)
-              { geom.Assign(static_cast<CCompGeom*>(ar.ReadObject(RUNTIME_CLASS(CCompGeom)))); });
+    LoadMaterialBytes(
+        bytes, [&](CArchive& ar)
+        { geom.Assign(static_cast<CCompGeom*>(ar.ReadObject(RUNTIME_CLASS(CCompGeom)))); });
     return geom;
-}
-
-/// The cause of the archive exception that loading `bytes` raises; 0 when none is raised.
-inline int LoadGeomFailure(const Bytes& bytes)
-{
-    try
-    {
-        LoadGeom(bytes);
-    }
-    catch (const CArchiveException& e)
-    {
-        return e.m_cause;
-    }
-    return 0;
 }
 
 /// The start of a shape record: the kind's new-class tag with `schema`, then, when

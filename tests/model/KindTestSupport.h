@@ -8,6 +8,7 @@
 
 #include "FakeDefaultDocSettings.h"
 #include "FuncPoints.h"
+#include "ObjectArchiveBytes.h"
 #include "PropsArchiveBytes.h"
 
 #include "foundation/CPieceLinearFunc.h"
@@ -55,24 +56,6 @@ template <class T> ObjRefHolder<T> ReadProps(const props_bytes::Bytes& bytes)
 inline props_bytes::Bytes StoreProps(const CModelProps& props)
 {
     return props_bytes::Store([&](CArchive& ar) { ar.WriteObject(&props); });
-}
-
-/// The archive exception cause of reading `bytes` as class T; -1 when none is raised.
-template <class T> int ReadFailure(const props_bytes::Bytes& bytes)
-{
-    try
-    {
-        ObjRefHolder<T> read;
-        props_bytes::Load(
-            bytes,
-            [&](CArchive& ar) { read.Assign(static_cast<T*>(ar.ReadObject(T::GetThisClass()))); },
-            false);
-    }
-    catch (const CArchiveException& e)
-    {
-        return e.m_cause;
-    }
-    return -1;
 }
 
 /// A dependent value as stored: the flag byte, the constant and no table.

@@ -2,7 +2,7 @@
 // file header.
 #pragma once
 
-#include "tests/foundation/ArchiveTestBytes.h"
+#include "tests/platform/ArchiveBytes.h"
 
 #include <algorithm>
 #include <cstring>

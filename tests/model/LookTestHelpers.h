@@ -4,6 +4,7 @@
 #pragma once
 
 #include "MaterialArchiveBytes.h"
+#include "ObjectArchiveBytes.h"
 
 #include "model/looks/CVisualProps.h"
 #include "model/looks/ITexture.h"
@@ -84,23 +85,9 @@ inline Bytes StoreLook(const CVisualProps& look)
 inline ObjRefHolder<CVisualProps> LoadLook(const Bytes& bytes)
 {
     ObjRefHolder<CVisualProps> look;
-    const std::uint64_t left = LoadBytes(
+    const std::uint64_t left = LoadMaterialBytes(
         bytes, [&look](CArchive& ar)
         { look.Assign(static_cast<CVisualProps*>(ar.ReadObject(RUNTIME_CLASS(CVisualProps)))); });
     EXPECT_EQ(left, 0u) << "bytes left unread";
     return look;
-}
-
-/// The cause of the archive exception that loading the bytes as a look raises; none when none.
-inline int LoadLookFailure(const Bytes& bytes)
-{
-    try
-    {
-        LoadLook(bytes);
-    }
-    catch (const CArchiveException& e)
-    {
-        return e.m_cause;
-    }
-    return CArchiveException::none;
 }

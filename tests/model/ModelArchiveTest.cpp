@@ -11,6 +11,8 @@
 #include "platform/CArchiveException.h"
 #include "platform/CMemFile.h"
 
+#include "tests/platform/ArchiveBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -20,7 +22,6 @@
 
 namespace
 {
-using Bytes = std::vector<std::uint8_t>;
 
 int g_liveParts = 0;
 
@@ -108,43 +109,6 @@ class CTestUnrelated : public CObjBase
 };
 IMPLEMENT_SERIAL(CTestUnrelated, CObjBase, VERSIONABLE_SCHEMA | 1)
 
-Bytes Word(std::uint16_t value)
-{
-    return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8)};
-}
-
-Bytes Int(std::int32_t value)
-{
-    Bytes bytes(4);
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i));
-    return bytes;
-}
-
-Bytes Text(const char* text)
-{
-    Bytes bytes{static_cast<std::uint8_t>(std::strlen(text))};
-    bytes.insert(bytes.end(), text, text + std::strlen(text));
-    return bytes;
-}
-
-Bytes NewClass(std::uint16_t schema, const char* name)
-{
-    Bytes bytes = Word(0xFFFF);
-    for (const Bytes& part : {Word(schema), Word(static_cast<std::uint16_t>(std::strlen(name)))})
-        bytes.insert(bytes.end(), part.begin(), part.end());
-    bytes.insert(bytes.end(), name, name + std::strlen(name));
-    return bytes;
-}
-
-Bytes Concat(std::initializer_list<Bytes> parts)
-{
-    Bytes all;
-    for (const Bytes& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 Bytes Store(const CObject* object)
 {
     CMemFile file;
@@ -228,8 +192,8 @@ TEST_F(ModelArchiveTest, StoredBytesOfAPartAndItsChild)
     root->m_child->m_name = "C";
     root->m_child->m_value = 8;
     // Indexes: 1 class CTestPart, 2 root, 3 class CTestElement, 4 child.
-    const Bytes expected = Concat({
-        NewClass(2, "CTestPart"), NewClass(1, "CTestElement"), Text("R"), Int(7), Word(0x8001),
+    const Bytes expected = Cat({
+        NewClass("CTestPart", 2), NewClass("CTestElement", 1), Text("R"), Int(7), Word(0x8001),
         Word(0x8003), Text("C"), Int(8),
         Word(0),      // the child's child: none
         Word(0x0002), // the child's owner: the root, already written
@@ -248,10 +212,9 @@ TEST_F(ModelArchiveTest, OlderSchemasReadWhatTheyHold)
         unsigned int baseSchema;
     } cases[] = {
         {"schema 0: the base part without its tag",
-         Concat({NewClass(0, "CTestPart"), Text("Old"), Int(4)}), 0, 0},
+         Cat({NewClass("CTestPart", 0), Text("Old"), Int(4)}), 0, 0},
         {"schema 1: base tag, no child",
-         Concat({NewClass(1, "CTestPart"), NewClass(0, "CTestElement"), Text("Old"), Int(4)}), 1,
-         0},
+         Cat({NewClass("CTestPart", 1), NewClass("CTestElement", 0), Text("Old"), Int(4)}), 1, 0},
     };
     for (const auto& c : cases)
     {
@@ -275,20 +238,20 @@ TEST_F(ModelArchiveTest, DamagedOrNewerFilesRaiseArchiveErrors)
         int cause;
     } cases[] = {
         {"base tag of an unrelated class",
-         Concat({NewClass(2, "CTestPart"), NewClass(1, "CTestUnrelated"), Text("X"), Int(1),
-                 Word(0), Word(0)}),
+         Cat({NewClass("CTestPart", 2), NewClass("CTestUnrelated", 1), Text("X"), Int(1), Word(0),
+              Word(0)}),
          CArchiveException::badClass},
         {"newer schema of the part",
-         Concat({NewClass(3, "CTestPart"), NewClass(1, "CTestElement"), Text("X"), Int(1), Word(0),
-                 Word(0)}),
+         Cat({NewClass("CTestPart", 3), NewClass("CTestElement", 1), Text("X"), Int(1), Word(0),
+              Word(0)}),
          CArchiveException::badSchema},
         {"newer schema of the base",
-         Concat({NewClass(2, "CTestPart"), NewClass(2, "CTestElement"), Text("X"), Int(1), Word(0),
-                 Word(0)}),
+         Cat({NewClass("CTestPart", 2), NewClass("CTestElement", 2), Text("X"), Int(1), Word(0),
+              Word(0)}),
          CArchiveException::badSchema},
-        {"the abstract base stored as an object", Concat({NewClass(1, "CTestElement"), Text("X")}),
+        {"the abstract base stored as an object", Cat({NewClass("CTestElement", 1), Text("X")}),
          CArchiveException::badClass},
-        {"an object of another class where a part is expected", NewClass(1, "CTestUnrelated"),
+        {"an object of another class where a part is expected", NewClass("CTestUnrelated", 1),
          CArchiveException::badClass},
     };
     for (const auto& c : cases)

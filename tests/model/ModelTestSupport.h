@@ -15,7 +15,8 @@
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
 
-#include "tests/foundation/ArchiveTestBytes.h"
+#include "tests/model/ObjectArchiveBytes.h"
+#include "tests/platform/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -75,71 +76,10 @@ template <class T> T* MakeNode(const char* name, const TPoint3D& translation = T
     return node;
 }
 
-/// The bytes of WriteObject(object).
-inline Bytes StoreObject(const CObject* object)
-{
-    return StoreBytes([&](CArchive& ar) { ar.WriteObject(object); });
-}
-
-/// ReadObject(requested) over the bytes; the object read is held by the result. Archive
-/// exceptions pass to the caller.
-template <class T> ObjRefHolder<T> LoadObject(const Bytes& bytes)
-{
-    ObjRefHolder<T> result;
-    LoadBytes(bytes, [&](CArchive& ar)
-              { result = ObjRefHolder<T>(static_cast<T*>(ar.ReadObject(T::GetThisClass()))); });
-    return result;
-}
-
-/// The cause of the archive exception that reading the bytes raises; -1 when none is raised.
-template <class T> int LoadFailureCause(const Bytes& bytes)
-{
-    try
-    {
-        LoadObject<T>(bytes);
-    }
-    catch (const CArchiveException& e)
-    {
-        return e.m_cause;
-    }
-    return -1;
-}
-
-inline Bytes Word(std::uint16_t value)
-{
-    return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8)};
-}
-
-inline Bytes Int32(std::int32_t value)
-{
-    Bytes bytes(4);
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i));
-    return bytes;
-}
-
-/// A string with its one-byte length prefix.
-inline Bytes Text(const char* text)
-{
-    const std::size_t length = std::strlen(text);
-    Bytes bytes(1 + length);
-    bytes[0] = static_cast<std::uint8_t>(length);
-    if (length)
-        std::memcpy(bytes.data() + 1, text, length);
-    return bytes;
-}
-
-/// The tag of a class met for the first time: 0xFFFF, schema, name length, name.
-inline Bytes NewClass(std::uint16_t schema, const char* name)
-{
-    return Concat({Word(0xFFFF), Word(schema), Word(static_cast<std::uint16_t>(std::strlen(name))),
-                   Bytes(name, name + std::strlen(name))});
-}
-
 /// The placement's archive form: translation, then the orientation word.
 inline Bytes PlacementBytes(double x, double y, double z, std::uint16_t orientation)
 {
-    return Concat({DoubleBytes(x), DoubleBytes(y), DoubleBytes(z), Word(orientation)});
+    return Cat({Dbl(x), Dbl(y), Dbl(z), Word(orientation)});
 }
 
 /// The identity orientation's word: entry 0 axis 0, entry 1 axis 1, entry 2 axis 2.

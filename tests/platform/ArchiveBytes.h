@@ -9,6 +9,8 @@
 #include "platform/CArchiveException.h"
 #include "platform/CMemFile.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -58,10 +60,13 @@ inline Bytes Cat(std::initializer_list<Bytes> parts)
 }
 
 /// A string as the archive writes one of fewer than 255 bytes: one length byte, then the bytes.
-inline Bytes Text(const std::string& text)
+inline Bytes Text(const char* text)
 {
-    Bytes bytes{static_cast<std::uint8_t>(text.size())};
-    bytes.insert(bytes.end(), text.begin(), text.end());
+    const std::size_t length = std::strlen(text);
+    Bytes bytes(1 + length);
+    bytes[0] = static_cast<std::uint8_t>(length);
+    if (length)
+        std::memcpy(bytes.data() + 1, text, length);
     return bytes;
 }
 
@@ -98,7 +103,11 @@ public:
         return *this;
     }
     /// A string of fewer than 255 bytes: its length byte and its bytes as given.
-    CByteBuilder& String(const std::string& bytes) { return Append(Text(bytes)); }
+    CByteBuilder& String(const std::string& bytes)
+    {
+        m_bytes.push_back(static_cast<std::uint8_t>(bytes.size()));
+        return Raw(bytes.data(), bytes.size());
+    }
     CByteBuilder& NewClass(const std::string& name, std::uint16_t schema)
     {
         return Append(::NewClass(name, schema));
@@ -147,8 +156,8 @@ std::uint64_t LoadBytes(const Bytes& bytes, Fn&& read, const char* path = nullpt
 }
 
 /// The cause of the archive exception that `action` raises; CArchiveException::none when it
-/// raises none.
-template <class Fn> int ArchiveFailure(Fn&& action)
+/// raises none. With `fileName`, the exception must name that file.
+template <class Fn> int ArchiveFailure(Fn&& action, const char* fileName = nullptr)
 {
     try
     {
@@ -156,6 +165,10 @@ template <class Fn> int ArchiveFailure(Fn&& action)
     }
     catch (const CArchiveException& e)
     {
+        if (fileName)
+        {
+            EXPECT_EQ(e.m_strFileName, fileName);
+        }
         return e.m_cause;
     }
     return CArchiveException::none;

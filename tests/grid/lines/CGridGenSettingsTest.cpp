@@ -19,7 +19,7 @@ Bytes Doubles(std::initializer_list<double> values)
 {
     Bytes bytes;
     for (const double value : values)
-        bytes = Concat({bytes, DoubleBytes(value)});
+        bytes = Cat({bytes, Dbl(value)});
     return bytes;
 }
 
@@ -60,10 +60,10 @@ ObjRefHolder<CGridGenSettings> Unusual(bool isotropic)
 /// The schema-11 bytes of Unusual(false), after the class tag.
 Bytes UnusualAnisotropicBody()
 {
-    return Concat({Int32(0), Int32(3), Int32(4), Doubles({50.5}), Int32(0),
-                   Doubles({2e-6, 3e-6, 4e-6}), Int32(0), Int32(0), Distrib(1.5, 30, 0.25, 400),
-                   Distrib(1.1, 40, 0.3, 300), Distrib(1.3, 50, 0.1, 200), Int32(0), Int32(2),
-                   Int32(1), Int32(0), Doubles({7.5}), Int32(0), Int32(0),
+    return Cat({Int(0), Int(3), Int(4), Doubles({50.5}), Int(0),
+                   Doubles({2e-6, 3e-6, 4e-6}), Int(0), Int(0), Distrib(1.5, 30, 0.25, 400),
+                   Distrib(1.1, 40, 0.3, 300), Distrib(1.3, 50, 0.1, 200), Int(0), Int(2),
+                   Int(1), Int(0), Doubles({7.5}), Int(0), Int(0),
                    Doubles({0.002, 0.003, 0.004})});
 }
 
@@ -131,14 +131,14 @@ TEST(CGridGenSettingsTest, DefaultsAndGenerationTypes)
 
 TEST(CGridGenSettingsTest, StoresSchema11ByHandBuiltBytes)
 {
-    const Bytes anisotropic = Concat({NewClass(11, "CGridGenSettings"), UnusualAnisotropicBody()});
+    const Bytes anisotropic = Cat({NewClass("CGridGenSettings", 11), UnusualAnisotropicBody()});
     EXPECT_EQ(StoreObject(Unusual(false).Get()), anisotropic);
 
     // Isotropic records: the three leading ints and the double, then exactly 16 numbers.
-    const Bytes isotropic = Concat(
-        {NewClass(11, "CGridGenSettings"), Int32(0), Int32(3), Int32(4), Doubles({50.5}), Int32(1),
-         Doubles({2e-6}), Int32(0), Int32(1), Distrib(1.5, 30, 0.25, 400), Int32(0), Int32(2),
-         Int32(1), Int32(0), Doubles({7.5}), Int32(0), Int32(1), Doubles({0.002})});
+    const Bytes isotropic = Cat(
+        {NewClass("CGridGenSettings", 11), Int(0), Int(3), Int(4), Doubles({50.5}), Int(1),
+         Doubles({2e-6}), Int(0), Int(1), Distrib(1.5, 30, 0.25, 400), Int(0), Int(2),
+         Int(1), Int(0), Doubles({7.5}), Int(0), Int(1), Doubles({0.002})});
     EXPECT_EQ(StoreObject(Unusual(true).Get()), isotropic);
 
     // Both read back identically, except that the zone kind comes back 0.
@@ -157,32 +157,32 @@ Bytes OldSchemaBytes(int schema)
     if (schema <= 1)
     {
         Bytes bytes =
-            Concat({NewClass(static_cast<std::uint16_t>(schema), "CGridGenSettings"), Int32(0)});
+            Cat({NewClass("CGridGenSettings", static_cast<std::uint16_t>(schema)), Int(0)});
         const double records[3][4] = {
             {1.5, 30, 0.25, 400}, {1.1, 40, 0.3, 300}, {1.3, 50, 0.1, 200}};
         for (const auto& r : records)
-            bytes = Concat(
+            bytes = Cat(
                 {bytes, Doubles({r[0], r[1], r[2]}), schema == 1 ? Doubles({r[3]}) : Bytes()});
         return bytes;
     }
-    Bytes bytes = Concat(
-        {NewClass(static_cast<std::uint16_t>(schema), "CGridGenSettings"), Int32(0), Int32(3),
-         Int32(4), Doubles({50.5}), Int32(0), Doubles({2e-6, 3e-6, 4e-6}), Int32(0), Int32(0),
+    Bytes bytes = Cat(
+        {NewClass("CGridGenSettings", static_cast<std::uint16_t>(schema)), Int(0), Int(3),
+         Int(4), Doubles({50.5}), Int(0), Doubles({2e-6, 3e-6, 4e-6}), Int(0), Int(0),
          Distrib(1.5, 30, 0.25, 400), Distrib(1.1, 40, 0.3, 300), Distrib(1.3, 50, 0.1, 200)});
     if (schema >= 3 && schema <= 6)
-        bytes = Concat({bytes, Doubles({99.0})});
+        bytes = Cat({bytes, Doubles({99.0})});
     if (schema >= 4)
-        bytes = Concat({bytes, Int32(0)});
+        bytes = Cat({bytes, Int(0)});
     if (schema >= 5)
-        bytes = Concat({bytes, Int32(2)});
+        bytes = Cat({bytes, Int(2)});
     if (schema >= 6)
-        bytes = Concat({bytes, Int32(1)});
+        bytes = Cat({bytes, Int(1)});
     if (schema >= 8)
-        bytes = Concat({bytes, Int32(0), Doubles({7.5})});
+        bytes = Cat({bytes, Int(0), Doubles({7.5})});
     if (schema >= 9)
-        bytes = Concat({bytes, Int32(0)});
+        bytes = Cat({bytes, Int(0)});
     if (schema >= 10)
-        bytes = Concat({bytes, Int32(0), Doubles({0.002, 0.003, 0.004})});
+        bytes = Cat({bytes, Int(0), Doubles({0.002, 0.003, 0.004})});
     return bytes;
 }
 
@@ -192,7 +192,7 @@ TEST(CGridGenSettingsTest, ReadsEverySchema)
     {
         SCOPED_TRACE(schema);
         const Bytes bytes =
-            schema == 12 ? Concat({NewClass(12, "CGridGenSettings"), UnusualAnisotropicBody()})
+            schema == 12 ? Cat({NewClass("CGridGenSettings", 12), UnusualAnisotropicBody()})
                          : OldSchemaBytes(schema);
         ObjRefHolder<CGridGenSettings> expected = Unusual(false);
         expected->GrdType = 0;
@@ -230,10 +230,10 @@ TEST(CGridGenSettingsTest, ReadsEverySchema)
 TEST(CGridGenSettingsTest, ReadingRepairsToleranceAndCellSize)
 {
     // Anisotropic tolerance: 1e-9 is raised to 1e-8, 0 stands for the default 1e-6.
-    Bytes bytes = Concat({NewClass(11, "CGridGenSettings"), Int32(1), Int32(1), Int32(1),
-                          Doubles({100}), Int32(0), Doubles({1e-9, 0.0, 5e-6}), Int32(1), Int32(1),
-                          Distrib(1.2, 0.0, 0.5, 7), Int32(1), Int32(1), Int32(0), Int32(1),
-                          Doubles({5}), Int32(1), Int32(1), Doubles({0.001})});
+    Bytes bytes = Cat({NewClass("CGridGenSettings", 11), Int(1), Int(1), Int(1),
+                          Doubles({100}), Int(0), Doubles({1e-9, 0.0, 5e-6}), Int(1), Int(1),
+                          Distrib(1.2, 0.0, 0.5, 7), Int(1), Int(1), Int(0), Int(1),
+                          Doubles({5}), Int(1), Int(1), Doubles({0.001})});
     ObjRefHolder<CGridGenSettings> read = LoadSettings(bytes);
     EXPECT_EQ(read->ATolerance.Data[0], 1e-8);
     EXPECT_EQ(read->ATolerance.Data[1], 1e-6);
@@ -245,8 +245,8 @@ TEST(CGridGenSettingsTest, ReadingRepairsToleranceAndCellSize)
     EXPECT_EQ(read->NodesDistrib.Isotropic, 1);
 
     // An isotropic zero tolerance: all three become 1e-6, no longer marked isotropic.
-    bytes = Concat({NewClass(2, "CGridGenSettings"), Int32(1), Int32(1), Int32(1), Doubles({100}),
-                    Int32(1), Doubles({0.0}), Int32(1), Int32(0), Distrib(1.2, 30, 0.5, 7),
+    bytes = Cat({NewClass("CGridGenSettings", 2), Int(1), Int(1), Int(1), Doubles({100}),
+                    Int(1), Doubles({0.0}), Int(1), Int(0), Distrib(1.2, 30, 0.5, 7),
                     Distrib(1.2, 1.0, 0.5, 7), Distrib(1.2, 2.0, 0.5, 7)});
     read = LoadSettings(bytes);
     EXPECT_EQ(read->ATolerance.Isotropic, 0);
@@ -259,7 +259,7 @@ TEST(CGridGenSettingsTest, ReadingRepairsToleranceAndCellSize)
 
     // A short record raises the archive's error.
     bytes.resize(bytes.size() - 3);
-    EXPECT_EQ(LoadFailureCause<CGridGenSettings>(bytes), CArchiveException::endOfFile);
+    EXPECT_EQ(ReadFailure<CGridGenSettings>(bytes), CArchiveException::endOfFile);
 }
 
 TEST(CGridGenSettingsTest, JsonFormAndBack)
@@ -313,12 +313,12 @@ TEST(CGridGenSettingsTest, JsonFormAndBack)
 TEST(CGridInsSettingsTest, ArchiveFormOfBothSchemas)
 {
     const CGridInsSettings settings(GRID_INS_FROM_HIGH, 5, 1.25);
-    const Bytes body = Concat({Int32(2), Int32(5), Doubles({1.25})});
-    EXPECT_EQ(StoreObject(&settings), Concat({NewClass(1, "CGridInsSettings"), body}));
+    const Bytes body = Cat({Int(2), Int(5), Doubles({1.25})});
+    EXPECT_EQ(StoreObject(&settings), Cat({NewClass("CGridInsSettings", 1), body}));
     for (const std::uint16_t schema : {0, 1})
     {
         const ObjRefHolder<CGridInsSettings> read =
-            LoadObject<CGridInsSettings>(Concat({NewClass(schema, "CGridInsSettings"), body}));
+            LoadObject<CGridInsSettings>(Cat({NewClass("CGridInsSettings", schema), body}));
         EXPECT_EQ(read->m_nMode, GRID_INS_FROM_HIGH);
         EXPECT_EQ(read->m_nCount, 5);
         EXPECT_EQ(read->m_ratio, 1.25);

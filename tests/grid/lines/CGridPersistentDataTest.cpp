@@ -12,31 +12,31 @@ Bytes Doubles(std::initializer_list<double> values)
 {
     Bytes bytes;
     for (const double value : values)
-        bytes = Concat({bytes, DoubleBytes(value)});
+        bytes = Cat({bytes, Dbl(value)});
     return bytes;
 }
 
 /// Default settings of schema 11 with the automatic flag given (isotropic throughout).
 Bytes SettingsBody(int automatic)
 {
-    return Concat({Int32(automatic), Int32(1), Int32(1), Doubles({100}), Int32(1), Doubles({1e-6}),
-                   Int32(1), Int32(1), Doubles({1.2, 20, 0.5, 500}), Int32(1), Int32(1), Int32(0),
-                   Int32(1), Doubles({5}), Int32(1), Int32(1), Doubles({0.001})});
+    return Cat({Int(automatic), Int(1), Int(1), Doubles({100}), Int(1), Doubles({1e-6}),
+                   Int(1), Int(1), Doubles({1.2, 20, 0.5, 500}), Int(1), Int(1), Int(0),
+                   Int(1), Doubles({5}), Int(1), Int(1), Doubles({0.001})});
 }
 
 TEST(CGridPersistentNodesTest, BothSchemas)
 {
     const CGridPersistentNodes nodes({0.5, -2});
     const Bytes current =
-        Concat({NewClass(1, "CGridPersistentNodes"), Int32(2), Doubles({0.5, -2})});
+        Cat({NewClass("CGridPersistentNodes", 1), Int(2), Doubles({0.5, -2})});
     EXPECT_EQ(StoreObject(&nodes), current);
     EXPECT_EQ(LoadObject<CGridPersistentNodes>(current)->GetCoordinates(),
               std::vector<double>({0.5, -2}));
 
     // Schema 0: a leading byte, then coordinate and kind; only the user's lines (kind 2).
     const Bytes oldest =
-        Concat({NewClass(0, "CGridPersistentNodes"), Bytes{7}, Int32(4), Doubles({1}), Int32(1),
-                Doubles({2}), Int32(2), Doubles({3}), Int32(4), Doubles({4}), Int32(2)});
+        Cat({NewClass("CGridPersistentNodes", 0), Bytes{7}, Int(4), Doubles({1}), Int(1),
+                Doubles({2}), Int(2), Doubles({3}), Int(4), Doubles({4}), Int(2)});
     EXPECT_EQ(LoadObject<CGridPersistentNodes>(oldest)->GetCoordinates(),
               std::vector<double>({2, 4}));
 
@@ -46,18 +46,18 @@ TEST(CGridPersistentNodesTest, BothSchemas)
         Bytes bytes;
         int cause;
     } damaged[] = {
-        {"a negative count", Concat({NewClass(1, "CGridPersistentNodes"), Int32(-1)}),
+        {"a negative count", Cat({NewClass("CGridPersistentNodes", 1), Int(-1)}),
          CArchiveException::genericException},
         {"more lines than bytes",
-         Concat({NewClass(1, "CGridPersistentNodes"), Int32(1000000), Doubles({1})}),
+         Cat({NewClass("CGridPersistentNodes", 1), Int(1000000), Doubles({1})}),
          CArchiveException::endOfFile},
-        {"a schema from the future", Concat({NewClass(2, "CGridPersistentNodes"), Int32(0)}),
+        {"a schema from the future", Cat({NewClass("CGridPersistentNodes", 2), Int(0)}),
          CArchiveException::badSchema},
     };
     for (const auto& d : damaged)
     {
         SCOPED_TRACE(d.what);
-        EXPECT_EQ(LoadFailureCause<CGridPersistentNodes>(d.bytes), d.cause);
+        EXPECT_EQ(ReadFailure<CGridPersistentNodes>(d.bytes), d.cause);
     }
 }
 
@@ -84,9 +84,9 @@ TEST(CGridPersistentDataTest, Schema2ByHandBuiltBytes)
     // Classes and objects: 1 the record's class, 2 the record, 3 the settings' class, 4 the
     // settings, 5 the lists' class, 6 to 8 the lists.
     const Bytes bytes =
-        Concat({NewClass(2, "CGridPersistentData"), NewClass(11, "CGridGenSettings"),
-                SettingsBody(0), NewClass(1, "CGridPersistentNodes"), Int32(1), Doubles({1}),
-                Word(0x8005), Int32(0), Word(0x8005), Int32(2), Doubles({2, 3})});
+        Cat({NewClass("CGridPersistentData", 2), NewClass("CGridGenSettings", 11),
+                SettingsBody(0), NewClass("CGridPersistentNodes", 1), Int(1), Doubles({1}),
+                Word(0x8005), Int(0), Word(0x8005), Int(2), Doubles({2, 3})});
     EXPECT_EQ(StoreObject(&data), bytes);
     const ObjRefHolder<CGridPersistentData> read = LoadObject<CGridPersistentData>(bytes);
     EXPECT_TRUE(read->GetSettings().HasSameValues(data.GetSettings()));
@@ -110,11 +110,11 @@ TEST(CGridPersistentDataTest, Schema1TakesTheAutomaticFlagStoredApart)
         SCOPED_TRACE(automatic);
         // Lists (class 3, objects 4 to 6), a selected line, the flag, the settings (class 7,
         // object 8) stored as a manual grid, and the insertion settings (class 9, object 10).
-        const Bytes bytes = Concat(
-            {NewClass(1, "CGridPersistentData"), NewClass(1, "CGridPersistentNodes"), Int32(1),
-             Doubles({0.25}), Word(0x8003), Int32(0), Word(0x8003), Int32(0), Bytes{1}, Int32(17),
-             Int32(automatic), NewClass(11, "CGridGenSettings"), SettingsBody(0),
-             NewClass(1, "CGridInsSettings"), Int32(1), Int32(3), Doubles({1.5})});
+        const Bytes bytes = Cat(
+            {NewClass("CGridPersistentData", 1), NewClass("CGridPersistentNodes", 1), Int(1),
+             Doubles({0.25}), Word(0x8003), Int(0), Word(0x8003), Int(0), Bytes{1}, Int(17),
+             Int(automatic), NewClass("CGridGenSettings", 11), SettingsBody(0),
+             NewClass("CGridInsSettings", 1), Int(1), Int(3), Doubles({1.5})});
         const ObjRefHolder<CGridPersistentData> read = LoadObject<CGridPersistentData>(bytes);
         EXPECT_EQ(read->GetSettings().AutomaticGrid, automatic);
         EXPECT_EQ(read->GetNodes(0).GetCoordinates(), std::vector<double>({0.25}));
@@ -127,31 +127,31 @@ TEST(CGridPersistentDataTest, Schema0HoldsBothSettingsInPlace)
     // Lists of schema 0, the flag, the generation settings of schema 0 without a class tag
     // (isotropic flag and three axis records of three doubles), a selected line, and the
     // insertion settings in place.
-    const Bytes bytes = Concat({NewClass(0, "CGridPersistentData"),
-                                NewClass(0, "CGridPersistentNodes"),
+    const Bytes bytes = Cat({NewClass("CGridPersistentData", 0),
+                                NewClass("CGridPersistentNodes", 0),
                                 Bytes{0},
-                                Int32(2),
+                                Int(2),
                                 Doubles({1}),
-                                Int32(2),
+                                Int(2),
                                 Doubles({2}),
-                                Int32(1),
+                                Int(1),
                                 Word(0x8003),
                                 Bytes{0},
-                                Int32(0),
+                                Int(0),
                                 Word(0x8003),
                                 Bytes{0},
-                                Int32(1),
+                                Int(1),
                                 Doubles({3}),
-                                Int32(2),
-                                Int32(1),
-                                Int32(0),
+                                Int(2),
+                                Int(1),
+                                Int(0),
                                 Doubles({1.4, 30, 0.5}),
                                 Doubles({1.3, 40, 0.5}),
                                 Doubles({1.2, 0.5, 0.5}),
                                 Bytes{2},
-                                Int32(5),
-                                Int32(0),
-                                Int32(1),
+                                Int(5),
+                                Int(0),
+                                Int(1),
                                 Doubles({1.0})});
     const ObjRefHolder<CGridPersistentData> read = LoadObject<CGridPersistentData>(bytes);
     const CGridGenSettings& settings = read->GetSettings();
@@ -168,7 +168,7 @@ TEST(CGridPersistentDataTest, Schema0HoldsBothSettingsInPlace)
 
     Bytes shortened = bytes;
     shortened.resize(shortened.size() - 4);
-    EXPECT_EQ(LoadFailureCause<CGridPersistentData>(shortened), CArchiveException::endOfFile);
+    EXPECT_EQ(ReadFailure<CGridPersistentData>(shortened), CArchiveException::endOfFile);
 }
 
 TEST(CGridPersistentDataTest, WhereProjectFilesHoldIt)

@@ -168,16 +168,16 @@ Bytes Points(std::initializer_list<double> values)
 {
     Bytes bytes;
     for (const double value : values)
-        bytes = Concat({bytes, DoubleBytes(value)});
+        bytes = Cat({bytes, Dbl(value)});
     return bytes;
 }
 
 /// The stored form of default grid generation settings (schema 11, everything isotropic).
 Bytes DefaultSettingsBytes()
 {
-    return Concat({NewClass(11, "CGridGenSettings"), Int32(1), Int32(1), Int32(1), Points({100}),
-                   Int32(1), Points({1e-6}), Int32(1), Int32(1), Points({1.2, 20, 0.5, 500}),
-                   Int32(1), Int32(1), Int32(0), Int32(1), Points({5}), Int32(1), Int32(1),
+    return Cat({NewClass("CGridGenSettings", 11), Int(1), Int(1), Int(1), Points({100}),
+                   Int(1), Points({1e-6}), Int(1), Int(1), Points({1.2, 20, 0.5, 500}),
+                   Int(1), Int(1), Int(0), Int(1), Points({5}), Int(1), Int(1),
                    Points({0.001})});
 }
 
@@ -188,30 +188,30 @@ Bytes DefaultSettingsBytes()
 /// 11 the z axis.
 Bytes HandBuiltZone(const Bytes& yAxis, const Bytes& settings = Word(0))
 {
-    return Concat({NewClass(2, "CGroupObj"),
-                   NewClass(3, "CNodeObj"),
+    return Cat({NewClass("CGroupObj", 2),
+                   NewClass("CNodeObj", 3),
                    Text("Z"),
-                   Int32(0x30),
+                   Int(0x30),
                    PlacementBytes(0, 0, 0, kIdentityWord),
                    Word(0),
                    Bytes(16, 0),
                    Text(""),
-                   Int32(0),
-                   NewClass(0, "CObjectGrid"),
+                   Int(0),
+                   NewClass("CObjectGrid", 0),
                    Word(2),
                    Points({0, 0, 0, 1, 1, 1}),
-                   NewClass(0, "CObjectGridAxis"),
-                   Int32(0),
+                   NewClass("CObjectGridAxis", 0),
+                   Int(0),
                    Word(5),
-                   Int32(1),
-                   NewClass(0, "CObjectGridNode"),
+                   Int(1),
+                   NewClass("CObjectGridNode", 0),
                    Points({0.5}),
                    Word(7),
                    yAxis,
                    Word(0x8006),
-                   Int32(2),
+                   Int(2),
                    Word(5),
-                   Int32(0),
+                   Int(0),
                    settings,
                    Points({1, 2, 3})});
 }
@@ -223,7 +223,7 @@ TEST_F(CObjectGridTest, StoresTheHandBuiltForm)
     grid->SetGridSize({1, 2, 3});
     grid->SetBounds(TBox3D({0, 0, 0}, {1, 1, 1}));
     grid->GetAxis(0).AddLine(0.5);
-    const Bytes yAxis = Concat({Word(0x8006), Int32(1), Word(5), Int32(0)});
+    const Bytes yAxis = Cat({Word(0x8006), Int(1), Word(5), Int(0)});
     EXPECT_EQ(StoreObject(zone.Get()), HandBuiltZone(yAxis, DefaultSettingsBytes()));
 
     // Read back, and from the form without settings, which keeps a grid's own defaults.
@@ -247,21 +247,21 @@ TEST_F(CObjectGridTest, RefusesAxesAndLinesThatBelongElsewhere)
         int cause;
     } cases[] = {
         {"the x axis again", Word(7), CArchiveException::badIndex},
-        {"an axis index out of range", Concat({Word(0x8006), Int32(5)}),
+        {"an axis index out of range", Cat({Word(0x8006), Int(5)}),
          CArchiveException::genericException},
-        {"an axis in the wrong place", Concat({Word(0x8006), Int32(2), Word(5), Int32(0)}),
+        {"an axis in the wrong place", Cat({Word(0x8006), Int(2), Word(5), Int(0)}),
          CArchiveException::badIndex},
-        {"a negative line count", Concat({Word(0x8006), Int32(1), Word(5), Int32(-1)}),
+        {"a negative line count", Cat({Word(0x8006), Int(1), Word(5), Int(-1)}),
          CArchiveException::genericException},
-        {"the x axis's line", Concat({Word(0x8006), Int32(1), Word(5), Int32(1), Word(9)}),
+        {"the x axis's line", Cat({Word(0x8006), Int(1), Word(5), Int(1), Word(9)}),
          CArchiveException::badIndex},
-        {"a null line", Concat({Word(0x8006), Int32(1), Word(5), Int32(1), Word(0)}),
+        {"a null line", Cat({Word(0x8006), Int(1), Word(5), Int(1), Word(0)}),
          CArchiveException::badIndex},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(LoadFailureCause<CGroupObj>(HandBuiltZone(c.yAxis)), c.cause);
+        EXPECT_EQ(ReadFailure<CGroupObj>(HandBuiltZone(c.yAxis)), c.cause);
     }
 }
 
@@ -279,7 +279,7 @@ TEST_F(CObjectGridTest, RefusesAGridHeldByAnotherGroup)
     bytes.resize(bytes.size() - 2);
     const Bytes reference = Word(6);
     bytes.insert(bytes.end(), reference.begin(), reference.end());
-    EXPECT_EQ(LoadFailureCause<CGroupObj>(bytes), CArchiveException::badIndex);
+    EXPECT_EQ(ReadFailure<CGroupObj>(bytes), CArchiveException::badIndex);
 }
 
 TEST_F(CObjectGridTest, JsonFormAndBack)
@@ -358,16 +358,16 @@ TEST_F(CObjectGridTest, RefusesSettingsHeldByAnotherGrid)
     ASSERT_EQ(bytes.back(), 0);
     ASSERT_EQ(bytes[bytes.size() - 2], 0);
     bytes.resize(bytes.size() - 2);
-    Bytes ownGrid = Concat({Word(0x8005), Word(2), Points({0, 0, 0, 1, 1, 1})});
+    Bytes ownGrid = Cat({Word(0x8005), Word(2), Points({0, 0, 0, 1, 1, 1})});
     for (int axis = 0; axis < 3; ++axis)
-        ownGrid = Concat({ownGrid, Word(0x8007), Int32(axis), Word(13), Int32(0)});
+        ownGrid = Cat({ownGrid, Word(0x8007), Int(axis), Word(13), Int(0)});
     const auto withSettings = [&](const Bytes& settings) {
-        return Concat({bytes, ownGrid, settings, Points({1, 1, 1})});
+        return Cat({bytes, ownGrid, settings, Points({1, 1, 1})});
     };
 
     const ObjRefHolder<CGroupObj> fine = LoadObject<CGroupObj>(withSettings(Word(0)));
     ASSERT_NE(fine->GetObjectGrid(), nullptr) << "the form itself reads";
-    EXPECT_EQ(LoadFailureCause<CGroupObj>(withSettings(Word(12))), CArchiveException::badIndex);
+    EXPECT_EQ(ReadFailure<CGroupObj>(withSettings(Word(12))), CArchiveException::badIndex);
 }
 
 TEST_F(CObjectGridTest, StoresTheEditableLinesOfItsSolverGridInItsOwnFrame)

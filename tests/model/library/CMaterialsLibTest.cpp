@@ -24,7 +24,7 @@ protected:
     CMaterialsLib m_lib{&m_host};
 };
 
-const Bytes kEmptyContainer = Concat({NewClass(0, "CMaterialsContainer"), Int32(0)});
+const Bytes kEmptyContainer = Cat({NewClass("CMaterialsContainer", 0), Int(0)});
 
 TEST_F(CMaterialsLibTest, ReadsHandBuiltFiles)
 {
@@ -37,29 +37,29 @@ TEST_F(CMaterialsLibTest, ReadsHandBuiltFiles)
     };
     const Bytes type = Chars("Sorvik Library File ");
     const Case cases[] = {
-        {"7.00.0035 has no versions text",
-         Concat({type, VersionField(" 7.00.0035"), kEmptyContainer}), true, 0x07000023u},
+        {"7.00.0035 has no versions text", Cat({type, VersionField(" 7.00.0035"), kEmptyContainer}),
+         true, 0x07000023u},
         {"7.00.0036 skips the versions text",
-         Concat({type, VersionField(" 7.00.0036"), Chars("(Kesl 1.00.0000, Quenvale , Solver )"),
-                 kEmptyContainer}),
+         Cat({type, VersionField(" 7.00.0036"), Chars("(Kesl 1.00.0000, Quenvale , Solver )"),
+              kEmptyContainer}),
          true, 0x07000024u},
         {"21.00.0100 as this program writes it",
-         Concat({type, VersionField("21.00.0100"), Chars("(Kesl 0.00.0000, Quenvale , Solver )"),
-                 kEmptyContainer}),
+         Cat({type, VersionField("21.00.0100"), Chars("(Kesl 0.00.0000, Quenvale , Solver )"),
+              kEmptyContainer}),
          true, 0x15000064u},
         {"7.00.0035 does not skip a text",
-         Concat({type, VersionField(" 7.00.0035"), Chars("(Kesl )"), kEmptyContainer}), false, 0},
+         Cat({type, VersionField(" 7.00.0035"), Chars("(Kesl )"), kEmptyContainer}), false, 0},
         {"another file type",
-         Concat({Chars("Sorvik Project File "), VersionField(" 7.00.0035"), kEmptyContainer}),
-         false, 0},
-        {"no version", Concat({type, VersionField("version"), kEmptyContainer}), false, 0},
+         Cat({Chars("Sorvik Project File "), VersionField(" 7.00.0035"), kEmptyContainer}), false,
+         0},
+        {"no version", Cat({type, VersionField("version"), kEmptyContainer}), false, 0},
         {"versions text without its end",
-         Concat({type, VersionField("21.00.0100"), Chars("(Kesl 0.00.0000"), kEmptyContainer}),
-         false, 0},
-        {"header only", Concat({type, VersionField(" 7.00.0035")}), false, 0},
+         Cat({type, VersionField("21.00.0100"), Chars("(Kesl 0.00.0000"), kEmptyContainer}), false,
+         0},
+        {"header only", Cat({type, VersionField(" 7.00.0035")}), false, 0},
         {"short header", Chars("Sorvik Lib"), false, 0},
         {"content of another class",
-         Concat({type, VersionField(" 7.00.0035"), NewClass(1, "CNodeNotes"), Text("")}), false, 0},
+         Cat({type, VersionField(" 7.00.0035"), NewClass("CNodeNotes", 1), Text("")}), false, 0},
     };
     const std::string path = m_host.PathOf("case.sml");
     for (const Case& c : cases)
@@ -86,8 +86,8 @@ TEST_F(CMaterialsLibTest, WritesTheHeaderAndTheContainer)
     m_lib.New();
     const std::string path = m_host.PathOf("empty.sml");
     ASSERT_TRUE(m_lib.Save(path.c_str()));
-    const Bytes expected = Concat({Chars("Sorvik Library File "), VersionField("21.00.0100"),
-                                   Chars(MakeCompanionVersionsText()), kEmptyContainer});
+    const Bytes expected = Cat({Chars("Sorvik Library File "), VersionField("21.00.0100"),
+                                Chars(MakeCompanionVersionsText()), kEmptyContainer});
     EXPECT_EQ(ReadFileBytes(path), expected);
 }
 

@@ -127,7 +127,7 @@ TEST_F(CObjLibTest, FilesBeforeVersionSevenAreMarkedModified)
     {
         SCOPED_TRACE(c.version);
         WriteFileBytes(path,
-                       Concat({Chars("Sorvik Library File "), VersionField(c.version), content}));
+                       Cat({Chars("Sorvik Library File "), VersionField(c.version), content}));
         CObjLib reopened(&m_host);
         ASSERT_TRUE(reopened.Open(path.c_str()));
         EXPECT_EQ(reopened.IsModified(), c.modified);

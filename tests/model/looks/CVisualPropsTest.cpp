@@ -124,7 +124,7 @@ TEST(CVisualProps, DamagedArchivesAreRefused)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(LoadLookFailure(c.bytes), c.cause);
+        EXPECT_EQ(ReadFailure<CVisualProps>(c.bytes), c.cause);
     }
 }
 

@@ -40,7 +40,7 @@ VARIANT Double(double value)
     return v;
 }
 
-VARIANT Int(std::int32_t value)
+VARIANT IntVariant(std::int32_t value)
 {
     VARIANT v;
     v.vt = VT_I4;
@@ -154,7 +154,7 @@ TEST(CMaterialObj, WrongVariantTypeStoresNotSet)
     EXPECT_TRUE(solid.SetProperty(kMatPropConductivityX, Double(5.0)));
     EXPECT_EQ(Read(solid, kMatPropConductivityX), 5.0);
     // Any type but a double is accepted, and clears the value.
-    EXPECT_TRUE(solid.SetProperty(kMatPropConductivityX, Int(5)));
+    EXPECT_TRUE(solid.SetProperty(kMatPropConductivityX, IntVariant(5)));
     EXPECT_FALSE(Read(solid, kMatPropConductivityX));
 
     CMaterialGas gas;
@@ -507,29 +507,20 @@ namespace
 std::unique_ptr<CMaterialObj> LoadMaterial(const Bytes& bytes)
 {
     std::unique_ptr<CMaterialObj> material;
-    const std::uint64_t left = LoadBytes(bytes,
-                                         [&material](CArchive& ar)
-                                         {
-                                             CMaterialObj* read = nullptr;
-                                             ar >> read;
-                                             material.reset(read);
-                                         });
+    const std::uint64_t left = LoadMaterialBytes(bytes,
+                                                 [&material](CArchive& ar)
+                                                 {
+                                                     CMaterialObj* read = nullptr;
+                                                     ar >> read;
+                                                     material.reset(read);
+                                                 });
     EXPECT_EQ(left, 0u);
     return material;
 }
 
 int LoadError(const Bytes& bytes)
 {
-    try
-    {
-        LoadMaterial(bytes);
-    }
-    catch (const CArchiveException& e)
-    {
-        EXPECT_EQ(e.m_strFileName, kMaterialArchivePath);
-        return e.m_cause;
-    }
-    return CArchiveException::none;
+    return ArchiveFailure([&] { LoadMaterial(bytes); }, kMaterialArchivePath);
 }
 
 } // namespace
@@ -610,7 +601,7 @@ TEST(CMaterialObj, DegreeSignTravelsAsOneByte)
     EXPECT_TRUE(std::equal(name.begin(), name.end(), bytes.begin()));
 
     CMaterialSolid back;
-    LoadBytes(bytes, [&back](CArchive& ar) { back.Serialize(ar); });
+    LoadMaterialBytes(bytes, [&back](CArchive& ar) { back.Serialize(ar); });
     EXPECT_EQ(back.GetName(), "Air(20°C)");
     EXPECT_EQ(back.GetDistance(&air, 0), 0.0);
 }
@@ -648,12 +639,12 @@ TEST(CMaterialObj, LiquidOfFirstSchemaHasNoViscosityNorExpansion)
     EXPECT_EQ(loaded->GetDistance(&water, 0x18), 0.0);
 
     // Loaded into a liquid that had them, the old form clears them too.
-    LoadBytes(CByteBuilder().String("Water").Doubles({0.6, 998, 4182}).Get(),
-              [&water](CArchive& ar)
-              {
-                  ar.SetObjectSchema(0);
-                  water.Serialize(ar);
-              });
+    LoadMaterialBytes(CByteBuilder().String("Water").Doubles({0.6, 998, 4182}).Get(),
+                      [&water](CArchive& ar)
+                      {
+                          ar.SetObjectSchema(0);
+                          water.Serialize(ar);
+                      });
     EXPECT_FALSE(Read(water, kMatPropDynamicViscosity));
     EXPECT_FALSE(Read(water, kMatPropExpansionCoefficient));
 }
@@ -715,13 +706,13 @@ TEST(CMaterialObj, NewerSchemasAreRefused)
             };
             if (schema == c.newest || schema == 0xFFFFFFFFu) // all ones: no schema known
             {
-                EXPECT_NO_THROW(LoadBytes(data, load));
+                EXPECT_NO_THROW(LoadMaterialBytes(data, load));
                 EXPECT_EQ(material->GetName(), "x");
                 continue;
             }
             try
             {
-                LoadBytes(data, load);
+                LoadMaterialBytes(data, load);
                 ADD_FAILURE() << "loaded";
             }
             catch (const CArchiveException& e)

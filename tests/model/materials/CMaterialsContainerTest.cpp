@@ -391,7 +391,7 @@ int LoadInto(CMaterialsContainer& container, const Bytes& bytes)
     try
     {
         const std::uint64_t left =
-            LoadBytes(bytes, [&container](CArchive& ar) { container.Serialize(ar); });
+            LoadMaterialBytes(bytes, [&container](CArchive& ar) { container.Serialize(ar); });
         EXPECT_EQ(left, 0u);
     }
     catch (const CArchiveException& e)
@@ -435,7 +435,7 @@ TEST_F(CMaterialsContainerTest, ArchiveFormWithClassBackReference)
     EXPECT_EQ(StoreBytes([&container](CArchive& ar) { ar << &container; }), bytes);
 
     CMaterialsContainer* loaded = nullptr;
-    LoadBytes(bytes, [&loaded](CArchive& ar) { ar >> loaded; });
+    LoadMaterialBytes(bytes, [&loaded](CArchive& ar) { ar >> loaded; });
     ASSERT_NE(loaded, nullptr);
     const std::unique_ptr<CMaterialsContainer> owner(loaded);
     ASSERT_EQ(NamesOf(*loaded), (Names{"Copper", "Mercury (300K°)", "FR4"}));

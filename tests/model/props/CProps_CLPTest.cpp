@@ -20,7 +20,6 @@
 
 namespace
 {
-using kind_test::ReadFailure;
 using namespace props_bytes;
 
 TEST(CProps_CLPTest, Defaults)

@@ -13,7 +13,6 @@
 
 namespace
 {
-using kind_test::ReadFailure;
 using namespace props_bytes;
 
 TEST(CProps_ECY, ConstantsAndArchiveForm)

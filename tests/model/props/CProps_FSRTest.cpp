@@ -23,7 +23,6 @@
 
 namespace
 {
-using kind_test::ReadFailure;
 using kind_test::ReadProps;
 using namespace props_bytes;
 

@@ -28,7 +28,6 @@
 namespace
 {
 using kind_test::ConstantHeatSourceFields;
-using kind_test::ReadFailure;
 using namespace props_bytes;
 using func_points::MakeFunc;
 using func_points::TPoint;

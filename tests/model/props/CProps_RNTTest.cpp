@@ -204,7 +204,7 @@ TEST(CProps_RNTTest, DamagedOrNewerArchives)
     EXPECT_EQ(ReadFailure<CProps_RNT>(withCount(-1)), CArchiveException::genericException);
     EXPECT_EQ(ReadFailure<CProps_RNT>(withCount(0x7FFFFFFF)), CArchiveException::endOfFile);
     EXPECT_EQ(ReadFailure<CProps_RNT>(withCount(2)), CArchiveException::endOfFile);
-    EXPECT_EQ(ReadFailure<CProps_RNT>(withCount(1)), -1);
+    EXPECT_EQ(ReadFailure<CProps_RNT>(withCount(1)), CArchiveException::none);
 
     // A direct load that fails leaves the set as it was.
     CProps_RNT network;

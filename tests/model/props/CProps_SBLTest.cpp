@@ -31,7 +31,6 @@
 namespace
 {
 using kind_test::ConstantHeatSourceFields;
-using kind_test::ReadFailure;
 using kind_test::ReadProps;
 using namespace props_bytes;
 using func_points::MakeFunc;

@@ -667,7 +667,7 @@ TEST(CCompGeomTest, ArchiveRoundTripsOfEveryKind)
             for (const GeomRef& geom : kinds)
                 ar.WriteObject(geom.Get());
         });
-    const std::uint64_t left = LoadBytes(
+    const std::uint64_t left = LoadMaterialBytes(
         all,
         [&](CArchive& ar)
         {
@@ -718,7 +718,7 @@ TEST(CCompGeomTest, DamagedRecordsFail)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(LoadGeomFailure(c.bytes), c.cause);
+        EXPECT_EQ(ReadFailure<CCompGeom>(c.bytes), c.cause);
     }
 }
 } // namespace

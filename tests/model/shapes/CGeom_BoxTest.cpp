@@ -102,7 +102,7 @@ TEST(CGeom_BoxTest, DamagedRecords)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(LoadGeomFailure(c.bytes), c.cause);
+        EXPECT_EQ(ReadFailure<CCompGeom>(c.bytes), c.cause);
     }
 }
 } // namespace

@@ -82,7 +82,7 @@ TEST(CGeom_IBlockTest, Record)
     const GeomRef loaded = LoadGeom(bytes);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(static_cast<CGeom_IBlock*>(loaded.Get())->GetThickness(), 1.0);
-    EXPECT_EQ(LoadGeomFailure(GeomRecord("CGeom_IBlock", 0, true).Doubles({2, 3, 5}).Get()),
+    EXPECT_EQ(ReadFailure<CCompGeom>(GeomRecord("CGeom_IBlock", 0, true).Doubles({2, 3, 5}).Get()),
               CArchiveException::endOfFile);
 }
 } // namespace

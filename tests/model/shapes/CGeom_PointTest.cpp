@@ -59,16 +59,16 @@ TEST(CGeom_PointTest, LoadingLeavesTheObjectSchemaAlone)
     // Unlike the other kinds the point never asks for its schema: the schema handed to it is
     // still there after its fields are read.
     const Bytes body = CByteBuilder().NewClass("CCompGeom", 1).Doubles({1, 2, 3}).Get();
-    LoadBytes(body,
-              [](CArchive& ar)
-              {
-                  CGeom_Point point;
-                  ar.SetObjectSchema(0);
-                  point.Serialize(ar);
-                  EXPECT_EQ(ar.GetObjectSchema(), 0u);
-                  EXPECT_EQ(point.GetStoredPoint(), TPoint3D({1, 2, 3}));
-              });
-    EXPECT_EQ(LoadGeomFailure(GeomRecord("CGeom_Point", 0, false).Doubles({1, 2, 3}).Get()),
+    LoadMaterialBytes(body,
+                      [](CArchive& ar)
+                      {
+                          CGeom_Point point;
+                          ar.SetObjectSchema(0);
+                          point.Serialize(ar);
+                          EXPECT_EQ(ar.GetObjectSchema(), 0u);
+                          EXPECT_EQ(point.GetStoredPoint(), TPoint3D({1, 2, 3}));
+                      });
+    EXPECT_EQ(ReadFailure<CCompGeom>(GeomRecord("CGeom_Point", 0, false).Doubles({1, 2, 3}).Get()),
               CArchiveException::badIndex);
 }
 } // namespace

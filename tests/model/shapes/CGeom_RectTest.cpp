@@ -28,7 +28,7 @@ TEST(CGeom_RectTest, OlderRecords)
     {
         SCOPED_TRACE(c.what);
         GeomRef rect;
-        const std::uint64_t left = LoadBytes(
+        const std::uint64_t left = LoadMaterialBytes(
             c.bytes, [&](CArchive& ar)
             { rect.Assign(static_cast<CCompGeom*>(ar.ReadObject(RUNTIME_CLASS(CCompGeom)))); });
         EXPECT_EQ(left, 0u);
@@ -37,7 +37,7 @@ TEST(CGeom_RectTest, OlderRecords)
         rect->GetSize(size);
         EXPECT_EQ(size, TPoint3D({0.25, 4, 0}));
     }
-    EXPECT_EQ(LoadGeomFailure(GeomRecord("CGeom_Rect", 0, false).Doubles({0.25, 4}).Get()),
+    EXPECT_EQ(ReadFailure<CCompGeom>(GeomRecord("CGeom_Rect", 0, false).Doubles({0.25, 4}).Get()),
               CArchiveException::endOfFile);
 }
 } // namespace

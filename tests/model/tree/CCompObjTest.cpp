@@ -102,8 +102,8 @@ const char* ClassOf(const CObject* object)
 /// The first bytes of a stored component: its tag, the node tag and the node part.
 Bytes HeaderBytes(std::uint16_t schema, const char* name, std::int32_t flags)
 {
-    return Concat({NewClass(schema, "CCompObj"), NewClass(3, "CNodeObj"), Text(name), Int32(flags),
-                   PlacementBytes(0, 0, 0, kIdentityWord), Word(0), Bytes(16, 0), Text("")});
+    return Cat({NewClass("CCompObj", schema), NewClass("CNodeObj", 3), Text(name), Int(flags),
+                PlacementBytes(0, 0, 0, kIdentityWord), Word(0), Bytes(16, 0), Text("")});
 }
 
 /// A stored component of an older schema: node part (tagged from schema 2 on, the first form
@@ -112,16 +112,16 @@ Bytes OldComponentBytes(std::uint16_t schema, const CVisualProps* look)
 {
     ObjRefHolder<CGeom_Box> box(new CGeom_Box);
     box->SetSize(TPoint3D(1, 2, 3));
-    Bytes bytes = NewClass(schema, "CCompObj");
+    Bytes bytes = NewClass("CCompObj", schema);
     const Bytes placement = PlacementBytes(0.5, 0, 0, kIdentityWord);
     if (schema >= 2)
-        bytes = Concat({bytes, NewClass(3, "CNodeObj"), Text("Old"), Int32(0), placement, Word(0),
-                        Bytes(16, 0), Text("L")});
+        bytes = Cat({bytes, NewClass("CNodeObj", 3), Text("Old"), Int(0), placement, Word(0),
+                     Bytes(16, 0), Text("L")});
     else
-        bytes = Concat({bytes, Text("Old"), Int32(0), placement});
-    bytes = Concat({bytes, StoreObject(box.Get()), Word(0)});
+        bytes = Cat({bytes, Text("Old"), Int(0), placement});
+    bytes = Cat({bytes, StoreObject(box.Get()), Word(0)});
     if (schema >= 1)
-        bytes = Concat({bytes, StoreObject(look)});
+        bytes = Cat({bytes, StoreObject(look)});
     return bytes;
 }
 } // namespace
@@ -477,8 +477,7 @@ TEST(CCompObj, StoresHeaderOfSchemaFive)
     component->SetFlags(0x20);
     component->SetSize(TPoint3D(1, 2, 3));
     const Bytes stored = StoreObject(component.Get());
-    const Bytes expected =
-        Concat({HeaderBytes(5, "C", 0x20), StoreObject(component->GetGeometry())});
+    const Bytes expected = Cat({HeaderBytes(5, "C", 0x20), StoreObject(component->GetGeometry())});
     ASSERT_GE(stored.size(), expected.size());
     EXPECT_EQ(Bytes(stored.begin(), stored.begin() + expected.size()), expected);
 }
@@ -618,16 +617,15 @@ TEST(CCompObj, ComponentsSharingOneLookInASchemaFourFile)
 TEST(CCompObj, DamagedRecordsFail)
 {
     CVisualProps look;
-    EXPECT_EQ(LoadFailureCause<CCompObj>(OldComponentBytes(6, &look)),
-              CArchiveException::badSchema);
+    EXPECT_EQ(ReadFailure<CCompObj>(OldComponentBytes(6, &look)), CArchiveException::badSchema);
 
     // The node part of a tagged record must be a plain node's.
-    Bytes wrongBase = Concat({NewClass(5, "CCompObj"), NewClass(2, "CGroupObj")});
-    EXPECT_EQ(LoadFailureCause<CCompObj>(wrongBase), CArchiveException::badClass);
+    Bytes wrongBase = Cat({NewClass("CCompObj", 5), NewClass("CGroupObj", 2)});
+    EXPECT_EQ(ReadFailure<CCompObj>(wrongBase), CArchiveException::badClass);
 
     // Cut short after the node part.
     const Bytes header = HeaderBytes(5, "C", 0);
-    EXPECT_NE(LoadFailureCause<CCompObj>(header), -1);
+    EXPECT_NE(ReadFailure<CCompObj>(header), CArchiveException::none);
 }
 
 TEST(CCompObj, JsonKeepsComponentsInGroups)

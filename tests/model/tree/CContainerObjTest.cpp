@@ -43,9 +43,9 @@ TEST(CContainerObjTest, StoresTheGroupPartUnderItsTag)
 {
     const ObjRefHolder<CContainerObj> container(MakeNode<CContainerObj>("C"));
     const Bytes expected =
-        Concat({NewClass(1, "CContainerObj"), NewClass(2, "CGroupObj"), NewClass(3, "CNodeObj"),
-                Text("C"), Int32(0x37E0), PlacementBytes(0, 0, 0, kIdentityWord), Word(0),
-                Bytes(16, 0), Text(""), Int32(0), Word(0)});
+        Cat({NewClass("CContainerObj", 1), NewClass("CGroupObj", 2), NewClass("CNodeObj", 3),
+             Text("C"), Int(0x37E0), PlacementBytes(0, 0, 0, kIdentityWord), Word(0), Bytes(16, 0),
+             Text(""), Int(0), Word(0)});
     EXPECT_EQ(StoreObject(container.Get()), expected);
 }
 
@@ -53,15 +53,14 @@ TEST(CContainerObjTest, ReadsSchemaZeroWithoutTags)
 {
     // Schema 0 of the container reads the group part under schema 0, which reads the node
     // part without a tag either.
-    const Bytes bytes = Concat({NewClass(0, "CContainerObj"), Text("Old"), Int32(0x37E0),
-                                PlacementBytes(0, 0, 0, kIdentityWord), Int32(0)});
+    const Bytes bytes = Cat({NewClass("CContainerObj", 0), Text("Old"), Int(0x37E0),
+                             PlacementBytes(0, 0, 0, kIdentityWord), Int(0)});
     const ObjRefHolder<CContainerObj> read = LoadObject<CContainerObj>(bytes);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->GetName(), "Old");
     EXPECT_EQ(read->GetChildCount(), 0);
 
-    const Bytes wrongBase =
-        Concat({NewClass(1, "CContainerObj"), NewClass(3, "CNodeObj"), Text("X")});
-    EXPECT_EQ(LoadFailureCause<CContainerObj>(wrongBase), CArchiveException::badClass);
+    const Bytes wrongBase = Cat({NewClass("CContainerObj", 1), NewClass("CNodeObj", 3), Text("X")});
+    EXPECT_EQ(ReadFailure<CContainerObj>(wrongBase), CArchiveException::badClass);
 }
 } // namespace

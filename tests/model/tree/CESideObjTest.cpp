@@ -164,16 +164,16 @@ TEST(CESideObjTest, StoreAndReloadKeepTheSetsAndTheirSharing)
 /// sets as files before the cyclic kind stored them: the symmetry set, then four nulls.
 Bytes HandBuiltSide(std::uint16_t schema, std::int32_t setCount = 5)
 {
-    const Bytes symmetry = Concat({NewClass(1, "CProps_ESW"), NewClass(0, "CModelProps")});
-    Bytes bytes = NewClass(schema, "CESideObj");
+    const Bytes symmetry = Cat({NewClass("CProps_ESW", 1), NewClass("CModelProps", 0)});
+    Bytes bytes = NewClass("CESideObj", schema);
     if (schema == 0)
-        bytes = Concat({bytes, OldNodePart("Z min", 0x77E0), Int32(0)});
+        bytes = Cat({bytes, OldNodePart("Z min", 0x77E0), Int(0)});
     else
-        bytes = Concat({bytes, NewClass(2, "CGroupObj"), NewClass(3, "CNodeObj"),
-                        NodePart("Z min", 0x77E0), Int32(0), Word(0)});
-    bytes = Concat({bytes, Int32(setCount)});
+        bytes = Cat({bytes, NewClass("CGroupObj", 2), NewClass("CNodeObj", 3),
+                     NodePart("Z min", 0x77E0), Int(0), Word(0)});
+    bytes = Cat({bytes, Int(setCount)});
     if (setCount == 5)
-        bytes = Concat({bytes, symmetry, Word(0), Word(0), Word(0), Word(0)});
+        bytes = Cat({bytes, symmetry, Word(0), Word(0), Word(0), Word(0)});
     return bytes;
 }
 
@@ -207,12 +207,12 @@ TEST(CESideObjTest, RefusesDamagedSetCountsAndNewerSchemas)
         {"seven sets", HandBuiltSide(1, 7), CArchiveException::genericException},
         {"a huge count", HandBuiltSide(1, 0x7FFFFFFF), CArchiveException::genericException},
         {"negative count", HandBuiltSide(1, -1), CArchiveException::genericException},
-        {"newer schema", NewClass(3, "CESideObj"), CArchiveException::badSchema},
+        {"newer schema", NewClass("CESideObj", 3), CArchiveException::badSchema},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(LoadFailureCause<CESideObj>(c.bytes), c.cause);
+        EXPECT_EQ(ReadFailure<CESideObj>(c.bytes), c.cause);
     }
 }
 

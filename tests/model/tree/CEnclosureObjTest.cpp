@@ -215,11 +215,11 @@ TEST(CEnclosureObjTest, RefusesNewerSchemasAndRootsWithoutSixSides)
 {
     const Bytes five = OldEnclosure(1, {1.0, 1.0, 1.0}, 5);
     // A plain node as the sixth child: the count becomes 6 and the node goes before the size.
-    const Bytes nodeChild = Concat({NewClass(0, "CNodeObj"), OldNodePart("Odd", 0)});
+    const Bytes nodeChild = Cat({NewClass("CNodeObj", 0), OldNodePart("Odd", 0)});
     Bytes withNode(five.begin(), five.end() - 24);
-    withNode = Concat({withNode, nodeChild, DoubleBytes(1.0), DoubleBytes(1.0), DoubleBytes(1.0)});
+    withNode = Cat({withNode, nodeChild, Dbl(1.0), Dbl(1.0), Dbl(1.0)});
     const std::size_t countAt =
-        NewClass(0, "CEnclosureObj").size() + OldNodePart("Enclosure", 0x7FC0).size();
+        NewClass("CEnclosureObj", 0).size() + OldNodePart("Enclosure", 0x7FC0).size();
     withNode[countAt] = 6;
 
     const struct
@@ -228,14 +228,14 @@ TEST(CEnclosureObjTest, RefusesNewerSchemasAndRootsWithoutSixSides)
         Bytes bytes;
         int cause;
     } cases[] = {
-        {"schema 2", NewClass(2, "CEnclosureObj"), CArchiveException::badSchema},
+        {"schema 2", NewClass("CEnclosureObj", 2), CArchiveException::badSchema},
         {"five sides", five, CArchiveException::badClass},
         {"a node in a side's place", withNode, CArchiveException::badClass},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(LoadFailureCause<CEnclosureObj>(c.bytes), c.cause);
+        EXPECT_EQ(ReadFailure<CEnclosureObj>(c.bytes), c.cause);
     }
 }
 

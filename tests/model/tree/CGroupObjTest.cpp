@@ -345,22 +345,21 @@ TEST(CGroupObjTest, ArchiveRoundTrip)
 /// 2, the null grid.
 Bytes HandBuiltGroup(std::uint16_t schema)
 {
-    const Bytes nodePart = Concat({Text("G"), Int32(0x30), PlacementBytes(0, 0, 0, kIdentityWord)});
+    const Bytes nodePart = Cat({Text("G"), Int(0x30), PlacementBytes(0, 0, 0, kIdentityWord)});
     // Object indexes: 1 CGroupObj class, 2 the group, 3 CNodeObj class (with schema 1 and up).
-    Bytes bytes = NewClass(schema, "CGroupObj");
+    Bytes bytes = NewClass("CGroupObj", schema);
     if (schema >= 1)
-        bytes = Concat({bytes, NewClass(0, "CNodeObj"), nodePart});
+        bytes = Cat({bytes, NewClass("CNodeObj", 0), nodePart});
     else
-        bytes = Concat({bytes, nodePart});
+        bytes = Cat({bytes, nodePart});
     // The CNodeObj class is new at child A for schema 0 and known (index 3) otherwise.
-    const Bytes tagA = schema >= 1 ? Word(0x8003) : NewClass(0, "CNodeObj");
-    const Bytes childA =
-        Concat({tagA, Text("A"), Int32(1), PlacementBytes(1, 0, 0, kIdentityWord)});
+    const Bytes tagA = schema >= 1 ? Word(0x8003) : NewClass("CNodeObj", 0);
+    const Bytes childA = Cat({tagA, Text("A"), Int(1), PlacementBytes(1, 0, 0, kIdentityWord)});
     const Bytes childB =
-        Concat({Word(0x8003), Text("B"), Int32(2), PlacementBytes(2, 0, 0, kIdentityWord)});
-    bytes = Concat({bytes, Int32(2), childA, childB});
+        Cat({Word(0x8003), Text("B"), Int(2), PlacementBytes(2, 0, 0, kIdentityWord)});
+    bytes = Cat({bytes, Int(2), childA, childB});
     if (schema >= 2)
-        bytes = Concat({bytes, Word(0)});
+        bytes = Cat({bytes, Word(0)});
     return bytes;
 }
 
@@ -389,41 +388,40 @@ TEST(CGroupObjTest, StoresTheHandBuiltForm)
     b->SetFlags(2);
     group->AddChild(b);
     // The node parts carry schema 3 fields: no notes, zero identifier, empty label.
-    const Bytes tail = Concat({Word(0), Bytes(16, 0), Text("")});
+    const Bytes tail = Cat({Word(0), Bytes(16, 0), Text("")});
     const Bytes expected =
-        Concat({NewClass(2, "CGroupObj"), NewClass(3, "CNodeObj"), Text("G"), Int32(0x30),
-                PlacementBytes(0, 0, 0, kIdentityWord), tail, Int32(2), Word(0x8003), Text("A"),
-                Int32(1), PlacementBytes(1, 0, 0, kIdentityWord), tail, Word(0x8003), Text("B"),
-                Int32(2), PlacementBytes(2, 0, 0, kIdentityWord), tail, Word(0)});
+        Cat({NewClass("CGroupObj", 2), NewClass("CNodeObj", 3), Text("G"), Int(0x30),
+             PlacementBytes(0, 0, 0, kIdentityWord), tail, Int(2), Word(0x8003), Text("A"), Int(1),
+             PlacementBytes(1, 0, 0, kIdentityWord), tail, Word(0x8003), Text("B"), Int(2),
+             PlacementBytes(2, 0, 0, kIdentityWord), tail, Word(0)});
     EXPECT_EQ(StoreObject(group.Get()), expected);
 }
 
 TEST(CGroupObjTest, RefusesDamagedArchives)
 {
     const Bytes head =
-        Concat({NewClass(2, "CGroupObj"), NewClass(3, "CNodeObj"), Text("G"), Int32(0x30),
-                PlacementBytes(0, 0, 0, kIdentityWord), Word(0), Bytes(16, 0), Text("")});
+        Cat({NewClass("CGroupObj", 2), NewClass("CNodeObj", 3), Text("G"), Int(0x30),
+             PlacementBytes(0, 0, 0, kIdentityWord), Word(0), Bytes(16, 0), Text("")});
     const struct
     {
         const char* what;
         Bytes bytes;
         int cause;
     } cases[] = {
-        {"negative count", Concat({head, Int32(-1)}), CArchiveException::genericException},
-        {"count beyond the data", Concat({head, Int32(0x7FFFFFFF), Word(0)}),
+        {"negative count", Cat({head, Int(-1)}), CArchiveException::genericException},
+        {"count beyond the data", Cat({head, Int(0x7FFFFFFF), Word(0)}),
          CArchiveException::endOfFile},
         // Index 2 is the group itself: a child that is its own parent.
-        {"child is the group", Concat({head, Int32(1), Word(2), Word(0)}),
-         CArchiveException::badIndex},
+        {"child is the group", Cat({head, Int(1), Word(2), Word(0)}), CArchiveException::badIndex},
         {"base tag of another class",
-         Concat({NewClass(2, "CGroupObj"), NewClass(1, "CSmBoundaryData")}),
+         Cat({NewClass("CGroupObj", 2), NewClass("CSmBoundaryData", 1)}),
          CArchiveException::badClass},
-        {"newer schema", Concat({NewClass(3, "CGroupObj")}), CArchiveException::badSchema},
+        {"newer schema", Cat({NewClass("CGroupObj", 3)}), CArchiveException::badSchema},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(LoadFailureCause<CGroupObj>(c.bytes), c.cause);
+        EXPECT_EQ(ReadFailure<CGroupObj>(c.bytes), c.cause);
     }
 }
 
@@ -431,13 +429,13 @@ TEST(CGroupObjTest, RefusesAChildThatIsAnOuterGroup)
 {
     // Root > Inner, whose child refers back to Root (object index 2): a cycle.
     const Bytes nodeTail =
-        Concat({PlacementBytes(0, 0, 0, kIdentityWord), Word(0), Bytes(16, 0), Text("")});
-    const Bytes bytes = Concat({NewClass(2, "CGroupObj"), NewClass(3, "CNodeObj"), Text("Root"),
-                                Int32(0x30), nodeTail, Int32(1),
-                                // Inner: known class CGroupObj (index 1), its base tag (index 3)
-                                Word(0x8001), Word(0x8003), Text("Inner"), Int32(0x30), nodeTail,
-                                Int32(1), Word(2), Word(0), Word(0)});
-    EXPECT_EQ(LoadFailureCause<CGroupObj>(bytes), CArchiveException::badIndex);
+        Cat({PlacementBytes(0, 0, 0, kIdentityWord), Word(0), Bytes(16, 0), Text("")});
+    const Bytes bytes = Cat({NewClass("CGroupObj", 2), NewClass("CNodeObj", 3), Text("Root"),
+                             Int(0x30), nodeTail, Int(1),
+                             // Inner: known class CGroupObj (index 1), its base tag (index 3)
+                             Word(0x8001), Word(0x8003), Text("Inner"), Int(0x30), nodeTail, Int(1),
+                             Word(2), Word(0), Word(0)});
+    EXPECT_EQ(ReadFailure<CGroupObj>(bytes), CArchiveException::badIndex);
 }
 
 /// Groups nested `depth` deep (the root is the first), each holding the next.

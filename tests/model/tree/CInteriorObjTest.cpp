@@ -49,8 +49,8 @@ TEST(CInteriorObjTest, StoresOnlyTheGroupPart)
     const ObjRefHolder<CInteriorObj> interior(MakeNode<CInteriorObj>("Interior"));
     interior->SetSize({1.0, 1.0, 1.0});
     const Bytes expected =
-        Concat({NewClass(1, "CInteriorObj"), NewClass(2, "CGroupObj"), NewClass(3, "CNodeObj"),
-                NodePart("Interior", 0x77E0), Int32(0), Word(0)});
+        Cat({NewClass("CInteriorObj", 1), NewClass("CGroupObj", 2), NewClass("CNodeObj", 3),
+             NodePart("Interior", 0x77E0), Int(0), Word(0)});
     EXPECT_EQ(StoreObject(interior.Get()), expected);
 
     const ObjRefHolder<CInteriorObj> read = LoadObject<CInteriorObj>(expected);
@@ -61,15 +61,14 @@ TEST(CInteriorObjTest, StoresOnlyTheGroupPart)
 
 TEST(CInteriorObjTest, ReadsSchemaZeroAndRefusesNewerOnes)
 {
-    const Bytes old = Concat({NewClass(0, "CInteriorObj"), OldNodePart("Old", 0x77E0), Int32(1),
-                              NewClass(0, "CNodeObj"), OldNodePart("Part", 0)});
+    const Bytes old = Cat({NewClass("CInteriorObj", 0), OldNodePart("Old", 0x77E0), Int(1),
+                           NewClass("CNodeObj", 0), OldNodePart("Part", 0)});
     const ObjRefHolder<CInteriorObj> read = LoadObject<CInteriorObj>(old);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->GetName(), "Old");
     ASSERT_EQ(read->GetChildCount(), 1);
     EXPECT_EQ(read->GetChild(0)->GetName(), "Part");
-    EXPECT_EQ(LoadFailureCause<CInteriorObj>(NewClass(2, "CInteriorObj")),
-              CArchiveException::badSchema);
+    EXPECT_EQ(ReadFailure<CInteriorObj>(NewClass("CInteriorObj", 2)), CArchiveException::badSchema);
 }
 
 TEST(CInteriorObjTest, ClipsThroughTheModelRootsEnclosure)

@@ -147,8 +147,8 @@ TEST(CMateAnchorTest, IsValidWithTheDocumentsModel)
 /// label.
 Bytes PlainNodeBytes(const char* name, double x)
 {
-    return Concat({Text(name), Int32(0), PlacementBytes(x, 0, 0, kIdentityWord), Word(0),
-                   Bytes(16, 0), Text("")});
+    return Cat({Text(name), Int(0), PlacementBytes(x, 0, 0, kIdentityWord), Word(0), Bytes(16, 0),
+                Text("")});
 }
 
 /// An anchor by hand on node A (+x face at 1), with one member on node B (-x face at 0).
@@ -160,15 +160,15 @@ Bytes HandBuiltAnchor(std::uint16_t schema)
     const std::uint16_t mateClass = tagged ? 0x8003 : 0;
     const std::uint16_t nodeClass = tagged ? 0x8004 : 0x8003;
     const Bytes movedA = tagged ? Word(0) : Bytes();
-    Bytes bytes = NewClass(schema, "CMateAnchor");
+    Bytes bytes = NewClass("CMateAnchor", schema);
     if (tagged)
-        bytes = Concat({bytes, NewClass(1, "CMateObj")});
-    bytes = Concat({bytes, NewClass(3, "CNodeObj"), PlainNodeBytes("A", 0.0), Int32(0), Int32(1),
-                    DoubleBytes(1.0), movedA, Int32(1)});
+        bytes = Cat({bytes, NewClass("CMateObj", 1)});
+    bytes = Cat({bytes, NewClass("CNodeObj", 3), PlainNodeBytes("A", 0.0), Int(0), Int(1), Dbl(1.0),
+                 movedA, Int(1)});
     // The member's class is new here for schema 0.
-    const Bytes memberTag = tagged ? Word(mateClass) : NewClass(1, "CMateObj");
-    return Concat({bytes, memberTag, Word(nodeClass), PlainNodeBytes("B", 1.0), Int32(0), Int32(-1),
-                   DoubleBytes(0.0), Word(0)});
+    const Bytes memberTag = tagged ? Word(mateClass) : NewClass("CMateObj", 1);
+    return Cat({bytes, memberTag, Word(nodeClass), PlainNodeBytes("B", 1.0), Int(0), Int(-1),
+                Dbl(0.0), Word(0)});
 }
 
 TEST(CMateAnchorTest, StoresAndReadsTheHandBuiltForm)
@@ -202,9 +202,8 @@ TEST(CMateAnchorTest, StoresAndReadsTheHandBuiltForm)
 
 TEST(CMateAnchorTest, NullMembersAreLeftOut)
 {
-    const Bytes bytes =
-        Concat({NewClass(1, "CMateAnchor"), NewClass(1, "CMateObj"), Word(0), Int32(-1), Int32(0),
-                DoubleBytes(0.0), Word(0), Int32(2), Word(0), Word(0)});
+    const Bytes bytes = Cat({NewClass("CMateAnchor", 1), NewClass("CMateObj", 1), Word(0), Int(-1),
+                             Int(0), Dbl(0.0), Word(0), Int(2), Word(0), Word(0)});
     const ObjRefHolder<CMateAnchor> read = LoadObject<CMateAnchor>(bytes);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->GetMateCount(), 0);
@@ -212,8 +211,8 @@ TEST(CMateAnchorTest, NullMembersAreLeftOut)
 
 TEST(CMateAnchorTest, RefusesDamagedArchives)
 {
-    const Bytes emptyFace = Concat({Word(0), Int32(-1), Int32(0), DoubleBytes(0.0), Word(0)});
-    const Bytes head = Concat({NewClass(1, "CMateAnchor"), NewClass(1, "CMateObj"), emptyFace});
+    const Bytes emptyFace = Cat({Word(0), Int(-1), Int(0), Dbl(0.0), Word(0)});
+    const Bytes head = Cat({NewClass("CMateAnchor", 1), NewClass("CMateObj", 1), emptyFace});
     const struct
     {
         const char* what;
@@ -221,27 +220,26 @@ TEST(CMateAnchorTest, RefusesDamagedArchives)
         int cause;
     } cases[] = {
         {"base tag of an anchor",
-         Concat({NewClass(1, "CMateAnchor"), Word(0x8001), emptyFace, Int32(0)}),
+         Cat({NewClass("CMateAnchor", 1), Word(0x8001), emptyFace, Int(0)}),
          CArchiveException::badClass},
-        {"base tag of a node", Concat({NewClass(1, "CMateAnchor"), NewClass(3, "CNodeObj")}),
+        {"base tag of a node", Cat({NewClass("CMateAnchor", 1), NewClass("CNodeObj", 3)}),
          CArchiveException::badClass},
         // Index 2 is the anchor being read.
-        {"member is the anchor itself", Concat({head, Int32(1), Word(2)}),
-         CArchiveException::badClass},
+        {"member is the anchor itself", Cat({head, Int(1), Word(2)}), CArchiveException::badClass},
         {"member is another anchor",
-         Concat({head, Int32(1), Word(0x8001), Word(0x8003), emptyFace, Int32(0)}),
+         Cat({head, Int(1), Word(0x8001), Word(0x8003), emptyFace, Int(0)}),
          CArchiveException::badClass},
-        {"member of another class", Concat({head, Int32(1), NewClass(3, "CNodeObj")}),
+        {"member of another class", Cat({head, Int(1), NewClass("CNodeObj", 3)}),
          CArchiveException::badClass},
-        {"negative count", Concat({head, Int32(-1)}), CArchiveException::genericException},
-        {"count beyond the data", Concat({head, Int32(0x7FFFFFFF), Word(0)}),
+        {"negative count", Cat({head, Int(-1)}), CArchiveException::genericException},
+        {"count beyond the data", Cat({head, Int(0x7FFFFFFF), Word(0)}),
          CArchiveException::endOfFile},
-        {"newer schema", NewClass(2, "CMateAnchor"), CArchiveException::badSchema},
+        {"newer schema", NewClass("CMateAnchor", 2), CArchiveException::badSchema},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(LoadFailureCause<CMateAnchor>(c.bytes), c.cause);
+        EXPECT_EQ(ReadFailure<CMateAnchor>(c.bytes), c.cause);
     }
 }
 

@@ -196,16 +196,16 @@ TEST(CMateObjTest, WithADocumentValidWhileInTheDocumentsTrees)
 /// The node part of a plain node: name, flags, placement, no notes, zero identifier, no label.
 Bytes PlainNodeBytes(const char* name, double x)
 {
-    return Concat({Text(name), Int32(0), PlacementBytes(x, 0, 0, kIdentityWord), Word(0),
-                   Bytes(16, 0), Text("")});
+    return Cat({Text(name), Int(0), PlacementBytes(x, 0, 0, kIdentityWord), Word(0), Bytes(16, 0),
+                Text("")});
 }
 
 TEST(CMateObjTest, StoresAndReadsTheHandBuiltForm)
 {
     // Object indexes: 1 CMateObj class, 2 the mate, 3 CNodeObj class, 4 the node.
     const Bytes expected =
-        Concat({NewClass(1, "CMateObj"), NewClass(3, "CNodeObj"), PlainNodeBytes("N", 2.0),
-                Int32(2), Int32(-1), DoubleBytes(0.75), Word(0x0004)});
+        Cat({NewClass("CMateObj", 1), NewClass("CNodeObj", 3), PlainNodeBytes("N", 2.0), Int(2),
+             Int(-1), Dbl(0.75), Word(0x0004)});
     const ObjRefHolder<CNodeObj> node(MakeNode<CNodeObj>("N", {2, 0, 0}));
     const ObjRefHolder<CMateObj> mate(MakeMate(node.Get(), 2, -1, 0.75));
     mate->SetMoved(node.Get());
@@ -225,8 +225,8 @@ TEST(CMateObjTest, StoresAndReadsTheHandBuiltForm)
 
 TEST(CMateObjTest, SchemaZeroHasNoMovedObject)
 {
-    const Bytes bytes = Concat({NewClass(0, "CMateObj"), NewClass(3, "CNodeObj"),
-                                PlainNodeBytes("N", 0.0), Int32(0), Int32(1), DoubleBytes(1.5)});
+    const Bytes bytes = Cat({NewClass("CMateObj", 0), NewClass("CNodeObj", 3),
+                             PlainNodeBytes("N", 0.0), Int(0), Int(1), Dbl(1.5)});
     const ObjRefHolder<CMateObj> read = LoadObject<CMateObj>(bytes);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->GetNode()->GetName(), "N");
@@ -240,8 +240,7 @@ TEST(CMateObjTest, ANewMateRoundTrips)
 {
     const ObjRefHolder<CMateObj> mate(new CMateObj);
     const Bytes bytes = StoreObject(mate.Get());
-    EXPECT_EQ(bytes, Concat({NewClass(1, "CMateObj"), Word(0), Int32(-1), Int32(0),
-                             DoubleBytes(0.0), Word(0)}));
+    EXPECT_EQ(bytes, Cat({NewClass("CMateObj", 1), Word(0), Int(-1), Int(0), Dbl(0.0), Word(0)}));
     const ObjRefHolder<CMateObj> read = LoadObject<CMateObj>(bytes);
     EXPECT_EQ(read->GetNode(), nullptr);
     EXPECT_EQ(read->GetAxis(), -1);
@@ -249,9 +248,9 @@ TEST(CMateObjTest, ANewMateRoundTrips)
 
 TEST(CMateObjTest, RefusesDamagedArchives)
 {
-    const Bytes head = NewClass(1, "CMateObj");
+    const Bytes head = NewClass("CMateObj", 1);
     const auto face = [](int axis, int side, double coordinate) {
-        return Concat({Int32(axis), Int32(side), DoubleBytes(coordinate)});
+        return Cat({Int(axis), Int(side), Dbl(coordinate)});
     };
     const struct
     {
@@ -259,28 +258,28 @@ TEST(CMateObjTest, RefusesDamagedArchives)
         Bytes bytes;
         int cause;
     } cases[] = {
-        {"axis beyond z", Concat({head, Word(0), face(3, 1, 0.0), Word(0)}),
+        {"axis beyond z", Cat({head, Word(0), face(3, 1, 0.0), Word(0)}),
          CArchiveException::genericException},
-        {"axis below -1", Concat({head, Word(0), face(-2, 1, 0.0), Word(0)}),
+        {"axis below -1", Cat({head, Word(0), face(-2, 1, 0.0), Word(0)}),
          CArchiveException::genericException},
-        {"side 2", Concat({head, Word(0), face(0, 2, 0.0), Word(0)}),
+        {"side 2", Cat({head, Word(0), face(0, 2, 0.0), Word(0)}),
          CArchiveException::genericException},
         {"coordinate not a number",
-         Concat({head, Word(0), face(0, 1, std::numeric_limits<double>::quiet_NaN()), Word(0)}),
+         Cat({head, Word(0), face(0, 1, std::numeric_limits<double>::quiet_NaN()), Word(0)}),
          CArchiveException::genericException},
         {"coordinate infinite",
-         Concat({head, Word(0), face(0, 1, std::numeric_limits<double>::infinity()), Word(0)}),
+         Cat({head, Word(0), face(0, 1, std::numeric_limits<double>::infinity()), Word(0)}),
          CArchiveException::genericException},
         // The node slot refers back to the mate itself (index 2), which is no node.
-        {"node of another class", Concat({head, Word(2), face(0, 1, 0.0), Word(0)}),
+        {"node of another class", Cat({head, Word(2), face(0, 1, 0.0), Word(0)}),
          CArchiveException::badClass},
-        {"cut short", Concat({head, Word(0), Int32(0)}), CArchiveException::endOfFile},
-        {"newer schema", NewClass(2, "CMateObj"), CArchiveException::badSchema},
+        {"cut short", Cat({head, Word(0), Int(0)}), CArchiveException::endOfFile},
+        {"newer schema", NewClass("CMateObj", 2), CArchiveException::badSchema},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(LoadFailureCause<CMateObj>(c.bytes), c.cause);
+        EXPECT_EQ(ReadFailure<CMateObj>(c.bytes), c.cause);
     }
 }
 } // namespace

@@ -13,13 +13,12 @@ TEST(CNodeNotesTest, ArchiveFormIsTheClassAlone)
 {
     const ObjRefHolder<CNodeNotes> notes(new CNodeNotes);
     notes->SetText("lost in archives");
-    EXPECT_EQ(StoreObject(notes.Get()), NewClass(0, "CNodeNotes"));
-    const ObjRefHolder<CNodeNotes> read = LoadObject<CNodeNotes>(NewClass(0, "CNodeNotes"));
+    EXPECT_EQ(StoreObject(notes.Get()), NewClass("CNodeNotes", 0));
+    const ObjRefHolder<CNodeNotes> read = LoadObject<CNodeNotes>(NewClass("CNodeNotes", 0));
     ASSERT_TRUE(read);
     EXPECT_TRUE(read->GetText().IsEmpty());
     // Not versionable: another schema is refused.
-    EXPECT_EQ(LoadFailureCause<CNodeNotes>(NewClass(1, "CNodeNotes")),
-              CArchiveException::badSchema);
+    EXPECT_EQ(ReadFailure<CNodeNotes>(NewClass("CNodeNotes", 1)), CArchiveException::badSchema);
 }
 
 TEST(CNodeNotesTest, JsonText)

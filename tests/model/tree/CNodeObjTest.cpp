@@ -356,18 +356,18 @@ TEST(CNodeObjTest, BoxCornersByIndexBits)
 /// the identity orientation, no notes, identifier MakeGuid(1), label "F1".
 Bytes HandBuiltNode(std::uint16_t schema)
 {
-    Bytes bytes = Concat({NewClass(schema, "CNodeObj"), Text("Fan"), Int32(0x41),
-                          PlacementBytes(1, 2, 3, kIdentityWord)});
+    Bytes bytes = Cat({NewClass("CNodeObj", schema), Text("Fan"), Int(0x41),
+                       PlacementBytes(1, 2, 3, kIdentityWord)});
     if (schema >= 1)
-        bytes = Concat({bytes, Word(0)}); // the null tag: no notes
+        bytes = Cat({bytes, Word(0)}); // the null tag: no notes
     if (schema >= 2)
     {
         const GUID guid = MakeGuid(1);
-        bytes = Concat({bytes, Int32(static_cast<std::int32_t>(guid.Data1)), Word(guid.Data2),
-                        Word(guid.Data3), Bytes(guid.Data4, guid.Data4 + 8)});
+        bytes = Cat({bytes, Int(static_cast<std::int32_t>(guid.Data1)), Word(guid.Data2),
+                     Word(guid.Data3), Bytes(guid.Data4, guid.Data4 + 8)});
     }
     if (schema >= 3)
-        bytes = Concat({bytes, Text("F1")});
+        bytes = Cat({bytes, Text("F1")});
     return bytes;
 }
 
@@ -399,8 +399,8 @@ TEST(CNodeObjTest, ReadsEverySchema)
 
 TEST(CNodeObjTest, SchemaOneKeepsItsNotesObject)
 {
-    const Bytes bytes = Concat({NewClass(1, "CNodeObj"), Text("Fan"), Int32(0),
-                                PlacementBytes(0, 0, 0, kIdentityWord), NewClass(0, "CNodeNotes")});
+    const Bytes bytes = Cat({NewClass("CNodeObj", 1), Text("Fan"), Int(0),
+                             PlacementBytes(0, 0, 0, kIdentityWord), NewClass("CNodeNotes", 0)});
     const ObjRefHolder<CNodeObj> node = LoadObject<CNodeObj>(bytes);
     ASSERT_NE(node->GetNotes(), nullptr);
     EXPECT_TRUE(node->GetGuid() == GUID());
@@ -414,7 +414,7 @@ TEST(CNodeObjTest, NotesComeBackFromTheArchiveEmpty)
     node->GetNotes()->SetText("not stored");
     const Bytes bytes = StoreObject(node.Get());
     // The notes are their class tag alone (schema 0, not versionable).
-    const Bytes notesTag = NewClass(0, "CNodeNotes");
+    const Bytes notesTag = NewClass("CNodeNotes", 0);
     EXPECT_NE(std::search(bytes.begin(), bytes.end(), notesTag.begin(), notesTag.end()),
               bytes.end());
 
@@ -427,15 +427,15 @@ TEST(CNodeObjTest, RefusesNewerSchemaAndBadOrientation)
 {
     Bytes newer = HandBuiltNode(3);
     newer[2] = 4;
-    EXPECT_EQ(LoadFailureCause<CNodeObj>(newer), CArchiveException::badSchema);
+    EXPECT_EQ(ReadFailure<CNodeObj>(newer), CArchiveException::badSchema);
 
     const Bytes badOrientation =
-        Concat({NewClass(0, "CNodeObj"), Text("Fan"), Int32(0), PlacementBytes(0, 0, 0, 0x0000)});
-    EXPECT_EQ(LoadFailureCause<CNodeObj>(badOrientation), CArchiveException::genericException);
+        Cat({NewClass("CNodeObj", 0), Text("Fan"), Int(0), PlacementBytes(0, 0, 0, 0x0000)});
+    EXPECT_EQ(ReadFailure<CNodeObj>(badOrientation), CArchiveException::genericException);
 
     Bytes truncated = HandBuiltNode(3);
     truncated.resize(truncated.size() - 3);
-    EXPECT_EQ(LoadFailureCause<CNodeObj>(truncated), CArchiveException::endOfFile);
+    EXPECT_EQ(ReadFailure<CNodeObj>(truncated), CArchiveException::endOfFile);
 }
 
 // ---- JSON form ----

@@ -192,11 +192,11 @@ Bytes HandBuiltPackage(std::uint16_t schema, bool swapped = false)
     // Indexes: 1 package class, 2 package, 3 group class, 4 node class, then the enclosure's
     // eight from 5; the interior's class follows at 13 (or comes first when swapped).
     const Bytes interior =
-        Concat({NewClass(0, "CInteriorObj"), OldNodePart("Interior", 0x77E0), Int32(0)});
+        Cat({NewClass("CInteriorObj", 0), OldNodePart("Interior", 0x77E0), Int(0)});
     const Bytes enclosure = OldEnclosure(swapped ? 7 : 5, {0.3, 0.2, 0.1});
-    return Concat({NewClass(schema, "CPackageObj"), NewClass(2, "CGroupObj"),
-                   NewClass(3, "CNodeObj"), NodePart("Package", 0x7FC0), Int32(2),
-                   swapped ? interior : enclosure, swapped ? enclosure : interior, Word(0)});
+    return Cat({NewClass("CPackageObj", schema), NewClass("CGroupObj", 2), NewClass("CNodeObj", 3),
+                NodePart("Package", 0x7FC0), Int(2), swapped ? interior : enclosure,
+                swapped ? enclosure : interior, Word(0)});
 }
 
 TEST(CPackageObjTest, OlderSchemasGetANewObjectGrid)
@@ -220,19 +220,17 @@ TEST(CPackageObjTest, OlderSchemasGetANewObjectGrid)
 
 TEST(CPackageObjTest, ReadsSchemaZeroAndRefusesDamagedRoots)
 {
-    const Bytes old = Concat({NewClass(0, "CPackageObj"), OldNodePart("Old", 0x7FC0), Int32(2),
-                              OldEnclosure(3, {1.0, 1.0, 1.0}), NewClass(0, "CInteriorObj"),
-                              OldNodePart("Interior", 0x77E0), Int32(0)});
+    const Bytes old = Cat({NewClass("CPackageObj", 0), OldNodePart("Old", 0x7FC0), Int(2),
+                           OldEnclosure(3, {1.0, 1.0, 1.0}), NewClass("CInteriorObj", 0),
+                           OldNodePart("Interior", 0x77E0), Int(0)});
     const ObjRefHolder<CPackageObj> read = LoadObject<CPackageObj>(old);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->GetName(), "Old");
     EXPECT_NE(read->GetEnclosure(), nullptr);
     EXPECT_NE(read->GetInterior(), nullptr);
 
-    EXPECT_EQ(LoadFailureCause<CPackageObj>(HandBuiltPackage(2, true)),
-              CArchiveException::badClass);
-    EXPECT_EQ(LoadFailureCause<CPackageObj>(NewClass(3, "CPackageObj")),
-              CArchiveException::badSchema);
+    EXPECT_EQ(ReadFailure<CPackageObj>(HandBuiltPackage(2, true)), CArchiveException::badClass);
+    EXPECT_EQ(ReadFailure<CPackageObj>(NewClass("CPackageObj", 3)), CArchiveException::badSchema);
 }
 
 TEST(CPackageObjTest, JsonFormFindsItsPartsAgain)

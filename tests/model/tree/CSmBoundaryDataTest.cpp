@@ -21,21 +21,20 @@ namespace
 {
 Bytes FloatBytes(float value)
 {
-    return Int32(std::bit_cast<std::int32_t>(value));
+    return Int(std::bit_cast<std::int32_t>(value));
 }
 
 Bytes FloatBits(std::uint32_t bits)
 {
-    return Int32(static_cast<std::int32_t>(bits));
+    return Int(static_cast<std::int32_t>(bits));
 }
 
 /// x {0, 0.5}, y {0, 0.25, 0.5}, z {0, 1}, block {7, 8, 9}: the form by hand.
 Bytes HandBuiltForm(std::uint32_t version = 2)
 {
-    return Concat({Bytes{'S', 'B', 'D', 'B'}, Int32(static_cast<std::int32_t>(version)), Int32(2),
-                   FloatBytes(0), FloatBytes(0.5f), Int32(3), FloatBytes(0), FloatBytes(0.25f),
-                   FloatBytes(0.5f), Int32(2), FloatBytes(0), FloatBytes(1), Int32(3),
-                   Bytes{7, 8, 9}});
+    return Cat({Bytes{'S', 'B', 'D', 'B'}, Int(static_cast<std::int32_t>(version)), Int(2),
+                FloatBytes(0), FloatBytes(0.5f), Int(3), FloatBytes(0), FloatBytes(0.25f),
+                FloatBytes(0.5f), Int(2), FloatBytes(0), FloatBytes(1), Int(3), Bytes{7, 8, 9}});
 }
 
 void Fill(CSmBoundaryData& data)
@@ -63,15 +62,7 @@ void LoadForm(const Bytes& bytes, CSmBoundaryData& data)
 
 int LoadFormCause(const Bytes& bytes, CSmBoundaryData& data)
 {
-    try
-    {
-        LoadForm(bytes, data);
-    }
-    catch (const CArchiveException& e)
-    {
-        return e.m_cause;
-    }
-    return -1;
+    return ArchiveFailure([&] { LoadForm(bytes, data); });
 }
 
 TEST(CSmBoundaryDataTest, WritesTheHandBuiltForm)
@@ -132,14 +123,14 @@ TEST(CSmBoundaryDataTest, RoundTripIsBitForBit)
 
     // The same bytes by hand for one of the patterns.
     const Bytes nanAt =
-        Concat({Int32(6), FloatBits(patterns[0]), FloatBits(patterns[1]), FloatBits(patterns[2])});
+        Cat({Int(6), FloatBits(patterns[0]), FloatBits(patterns[1]), FloatBits(patterns[2])});
     EXPECT_NE(std::search(bytes.begin(), bytes.end(), nanAt.begin(), nanAt.end()), bytes.end());
 }
 
 TEST(CSmBoundaryDataTest, RefusesDamagedForms)
 {
-    const Bytes head = Concat({Bytes{'S', 'B', 'D', 'B'}, Int32(2)});
-    const Bytes goodAxis = Concat({Int32(1), FloatBytes(1)});
+    const Bytes head = Cat({Bytes{'S', 'B', 'D', 'B'}, Int(2)});
+    const Bytes goodAxis = Cat({Int(1), FloatBytes(1)});
     const struct
     {
         const char* what;
@@ -148,15 +139,15 @@ TEST(CSmBoundaryDataTest, RefusesDamagedForms)
     } cases[] = {
         {"version 3", HandBuiltForm(3), CArchiveException::badSchema},
         {"version above 2 as unsigned", HandBuiltForm(0xFFFFFFFFu), CArchiveException::badSchema},
-        {"magic", Concat({Bytes{'S', 'B', 'D', 'C'}, Int32(2)}), CArchiveException::badSchema},
-        {"zero x count", Concat({head, Int32(0)}), CArchiveException::badSchema},
-        {"negative y count", Concat({head, goodAxis, Int32(-1)}), CArchiveException::badSchema},
-        {"z count beyond the data", Concat({head, goodAxis, goodAxis, Int32(3), FloatBytes(0)}),
+        {"magic", Cat({Bytes{'S', 'B', 'D', 'C'}, Int(2)}), CArchiveException::badSchema},
+        {"zero x count", Cat({head, Int(0)}), CArchiveException::badSchema},
+        {"negative y count", Cat({head, goodAxis, Int(-1)}), CArchiveException::badSchema},
+        {"z count beyond the data", Cat({head, goodAxis, goodAxis, Int(3), FloatBytes(0)}),
          CArchiveException::badSchema},
-        {"huge count", Concat({head, Int32(0x7FFFFFFF)}), CArchiveException::badSchema},
-        {"negative block count", Concat({head, goodAxis, goodAxis, goodAxis, Int32(-5)}),
+        {"huge count", Cat({head, Int(0x7FFFFFFF)}), CArchiveException::badSchema},
+        {"negative block count", Cat({head, goodAxis, goodAxis, goodAxis, Int(-5)}),
          CArchiveException::badSchema},
-        {"block beyond the data", Concat({head, goodAxis, goodAxis, goodAxis, Int32(4), Bytes{1}}),
+        {"block beyond the data", Cat({head, goodAxis, goodAxis, goodAxis, Int(4), Bytes{1}}),
          CArchiveException::badSchema},
         {"cut short", Bytes{'S', 'B'}, CArchiveException::endOfFile},
     };
@@ -194,11 +185,10 @@ TEST(CSmBoundaryDataTest, ClassTaggedInsideAnArchive)
     const ObjRefHolder<CSmBoundaryData> data(new CSmBoundaryData);
     Fill(*data);
     const Bytes bytes = StoreObject(data.Get());
-    EXPECT_EQ(bytes, Concat({NewClass(0, "CSmBoundaryData"), HandBuiltForm()}));
+    EXPECT_EQ(bytes, Cat({NewClass("CSmBoundaryData", 0), HandBuiltForm()}));
     const ObjRefHolder<CSmBoundaryData> read = LoadObject<CSmBoundaryData>(bytes);
     EXPECT_EQ(read->GetCoordinates(2).GetCount(), 2);
-    EXPECT_EQ(LoadFailureCause<CSmBoundaryData>(
-                  Concat({NewClass(1, "CSmBoundaryData"), HandBuiltForm()})),
+    EXPECT_EQ(ReadFailure<CSmBoundaryData>(Cat({NewClass("CSmBoundaryData", 1), HandBuiltForm()})),
               CArchiveException::badSchema);
 }
 
@@ -206,7 +196,7 @@ TEST(CSmBoundaryDataTest, ReadByteArrayAppends)
 {
     Array<std::uint8_t> bytes;
     bytes.Add(1);
-    LoadBytes(Concat({Int32(2), Bytes{5, 6}}), [&](CArchive& ar) { ReadByteArray(ar, bytes); });
+    LoadBytes(Cat({Int(2), Bytes{5, 6}}), [&](CArchive& ar) { ReadByteArray(ar, bytes); });
     ASSERT_EQ(bytes.GetCount(), 3);
     EXPECT_EQ(bytes[2], 6);
 }

@@ -19,7 +19,7 @@ TEST(NodeClipboardTest, TreeAndTextComeBack)
     group->AddChild(child);
 
     const Bytes block = WriteNodeToClipboard(group.Get(), "from the model");
-    const Bytes expected = Concat({StoreObject(group.Get()), Text("from the model")});
+    const Bytes expected = Cat({StoreObject(group.Get()), Text("from the model")});
     EXPECT_EQ(block, expected);
 
     ObjRefHolder<CNodeObj> node;
@@ -45,9 +45,9 @@ TEST(NodeClipboardTest, InvalidBlocksGiveNothing)
         {"empty", {}},
         {"garbage", {0x12, 0x34, 0x56}},
         {"truncated text", truncated},
-        {"unknown class", Concat({NewClass(0, "CNoSuchNode"), Text("x")})},
-        {"an object that is no node", Concat({NewClass(0, "CNodeNotes"), Text("x")})},
-        {"no node at all", Concat({Word(0), Text("text")})},
+        {"unknown class", Cat({NewClass("CNoSuchNode", 0), Text("x")})},
+        {"an object that is no node", Cat({NewClass("CNodeNotes", 0), Text("x")})},
+        {"no node at all", Cat({Word(0), Text("text")})},
     };
     for (const auto& c : cases)
     {

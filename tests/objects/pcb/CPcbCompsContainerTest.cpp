@@ -8,7 +8,7 @@
 
 #include "platform/CArchive.h"
 
-#include "tests/foundation/ArchiveTestBytes.h"
+#include "tests/platform/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -18,25 +18,6 @@
 
 namespace
 {
-Bytes Word(std::uint16_t value)
-{
-    return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8)};
-}
-
-Bytes Int32(std::int32_t value)
-{
-    Bytes bytes(4);
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i));
-    return bytes;
-}
-
-Bytes NewClass(std::uint16_t schema, const char* name)
-{
-    return Concat({Word(0xFFFF), Word(schema), Word(static_cast<std::uint16_t>(std::strlen(name))),
-                   Bytes(name, name + std::strlen(name))});
-}
-
 std::unique_ptr<CPcbCompsContainer> Load(const Bytes& bytes)
 {
     std::unique_ptr<CPcbCompsContainer> result;
@@ -52,7 +33,7 @@ std::unique_ptr<CPcbCompsContainer> Load(const Bytes& bytes)
 TEST(CPcbCompsContainerTest, EmptyContainerBytes)
 {
     CPcbCompsContainer container;
-    const Bytes expected = Concat({NewClass(1, "CPcbCompsContainer"), Int32(0)});
+    const Bytes expected = Cat({NewClass("CPcbCompsContainer", 1), Int(0)});
     EXPECT_EQ(StoreBytes([&](CArchive& ar) { ar.WriteObject(&container); }), expected);
     ASSERT_NE(Load(expected), nullptr);
     EXPECT_EQ(Load(expected)->GetCount(), 0);
@@ -85,11 +66,10 @@ TEST(CPcbCompsContainerTest, DamagedInputIsRefused)
         Bytes bytes;
     };
     const Case cases[] = {
-        {"negative count", Concat({NewClass(1, "CPcbCompsContainer"), Int32(-1)})},
-        {"count beyond the data", Concat({NewClass(1, "CPcbCompsContainer"), Int32(1000000)})},
-        {"element that is not a counted object",
-         Concat({NewClass(1, "CPcbCompsContainer"), Int32(1), NewClass(1, "CPcbCompsContainer"),
-                 Int32(0)})},
+        {"negative count", Cat({NewClass("CPcbCompsContainer", 1), Int(-1)})},
+        {"count beyond the data", Cat({NewClass("CPcbCompsContainer", 1), Int(1000000)})},
+        {"element that is not a counted object", Cat({NewClass("CPcbCompsContainer", 1), Int(1),
+                                                      NewClass("CPcbCompsContainer", 1), Int(0)})},
     };
     for (const Case& c : cases)
     {
