@@ -15,14 +15,14 @@ Bytes Rows(const std::vector<Row>& rows)
 {
     Bytes bytes = Int(static_cast<std::int32_t>(rows.size()));
     for (const Row& row : rows)
-        bytes = Concat({bytes, Int(row.bit), Int(row.canSwitch), Int(row.isOn),
+        bytes = Cat({bytes, Int(row.bit), Int(row.canSwitch), Int(row.isOn),
                         Int(row.warnBeforeRun)});
     return bytes;
 }
 
 Bytes Limits()
 {
-    return Concat({Dbl(60.0), Dbl(900.0), Dbl(20.0), Dbl(5.0)});
+    return Cat({Dbl(60.0), Dbl(900.0), Dbl(20.0), Dbl(5.0)});
 }
 
 TEST(CModelErrorSettingsTest, DefaultsAndStoredForm)
@@ -38,7 +38,7 @@ TEST(CModelErrorSettingsTest, DefaultsAndStoredForm)
     settings.fConductivityLimit = 900.0;
     settings.bAutoUpdate = 0;
     const Bytes stored = StoreObject(&settings);
-    EXPECT_EQ(stored, Concat({NewClass("CModelErrorSettings", 3), Limits(),
+    EXPECT_EQ(stored, Cat({NewClass("CModelErrorSettings", 3), Limits(),
                               Rows(settings.GetCategories()), Int(0)}));
     const auto back = LoadObject<CModelErrorSettings>(stored);
     EXPECT_EQ(back->GetCategories(), settings.GetCategories());
@@ -63,7 +63,7 @@ TEST(CModelErrorSettingsTest, OlderSchemasGainTheirMissingRows)
     {
         SCOPED_TRACE(test.schema);
         const auto settings = LoadObject<CModelErrorSettings>(
-            Concat({NewClass("CModelErrorSettings", test.schema), Limits(), Rows(test.stored)}));
+            Cat({NewClass("CModelErrorSettings", test.schema), Limits(), Rows(test.stored)}));
         ASSERT_EQ(settings->GetCategories().size(), 11u);
         EXPECT_EQ(settings->GetCategories()[5], (Row{128, 1, test.schema <= 1 ? 0 : 1, 1}));
         EXPECT_EQ(settings->GetCategories()[9], (Row{2048, 0, 1, 1}));
@@ -78,17 +78,17 @@ TEST(CModelErrorSettingsTest, LongTablesKeepElevenRowsAndBadCountsFail)
     thirteen.push_back({8192, 1, 1, 1});
     thirteen.push_back({16384, 1, 1, 1});
     const auto settings = LoadObject<CModelErrorSettings>(
-        Concat({NewClass("CModelErrorSettings", 3), Limits(), Rows(thirteen), Int(1)}));
+        Cat({NewClass("CModelErrorSettings", 3), Limits(), Rows(thirteen), Int(1)}));
     EXPECT_EQ(settings->GetCategories().size(), 11u);
     EXPECT_EQ(settings->FindCategory(8192), nullptr);
 
-    const Bytes head = Concat({NewClass("CModelErrorSettings", 3), Limits()});
-    EXPECT_EQ(LoadFailureCause<CModelErrorSettings>(Concat({head, Int(-1)})),
+    const Bytes head = Cat({NewClass("CModelErrorSettings", 3), Limits()});
+    EXPECT_EQ(ReadFailure<CModelErrorSettings>(Cat({head, Int(-1)})),
               CArchiveException::genericException);
-    EXPECT_EQ(LoadFailureCause<CModelErrorSettings>(Concat({head, Int(0x7FFFFFFF)})),
+    EXPECT_EQ(ReadFailure<CModelErrorSettings>(Cat({head, Int(0x7FFFFFFF)})),
               CArchiveException::endOfFile);
-    EXPECT_EQ(LoadFailureCause<CModelErrorSettings>(
-                  Concat({NewClass("CModelErrorSettings", 4), Limits(), Rows({}), Int(1)})),
+    EXPECT_EQ(ReadFailure<CModelErrorSettings>(
+                  Cat({NewClass("CModelErrorSettings", 4), Limits(), Rows({}), Int(1)})),
               CArchiveException::badSchema);
 }
 } // namespace

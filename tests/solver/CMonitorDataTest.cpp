@@ -55,7 +55,7 @@ TEST(CMonitorDataTest, SteadyLogStoredForm)
     record.zVelocity = 5e-3;
     log.records.push_back(record);
     log.progress = 0.25;
-    const Bytes expected = Concat(
+    const Bytes expected = Cat(
         {NewClass("CIterationLogSteady", 3), NewClass("CIterationLogBase", 0), Byte(1), Byte(0),
          Int(200), Dbl(0.01), Int(1), Int(7), Dbl(1.5), Int(2), Float(1.0f), Float(2.0f),
          Dbl(1e-3), Dbl(2e-3), Dbl(3e-3), Dbl(4e-3), Dbl(5e-3), Dbl(0.25)});
@@ -71,7 +71,7 @@ TEST(CMonitorDataTest, SteadyLogStoredForm)
 TEST(CMonitorDataTest, SchemaZeroHoldsOneLogOfTheStoredKind)
 {
     const Bytes steady =
-        Concat({NewClass("CMonitorData", 0), Int(0), Int(300), Dbl(0.002), Int(1), Int(1),
+        Cat({NewClass("CMonitorData", 0), Int(0), Int(300), Dbl(0.002), Int(1), Int(1),
                 Dbl(0.5), Int(4), Dbl(1.0), Dbl(2.0), Dbl(3.0), Dbl(4.0), Dbl(5.0)});
     const auto data = LoadObject<CMonitorData>(steady);
     ASSERT_EQ(data->GetLogCount(), 1);
@@ -86,7 +86,7 @@ TEST(CMonitorDataTest, SchemaZeroHoldsOneLogOfTheStoredKind)
     EXPECT_EQ(log->records[0].pressure, 1.0);
     EXPECT_EQ(log->records[0].temperature, 5.0);
 
-    const Bytes transient = Concat({NewClass("CMonitorData", 0), Int(1), Dbl(10.0), Dbl(0.0),
+    const Bytes transient = Cat({NewClass("CMonitorData", 0), Int(1), Dbl(10.0), Dbl(0.0),
                                     Int(2), Dbl(0.1), Dbl(1.0), Dbl(0.2), Dbl(2.0)});
     const auto timed = LoadObject<CMonitorData>(transient);
     const auto* steps = dynamic_cast<CIterationLogTransient*>(timed->GetLog(0));
@@ -95,9 +95,9 @@ TEST(CMonitorDataTest, SchemaZeroHoldsOneLogOfTheStoredKind)
     EXPECT_EQ(steps->records[1].iteration, 2);
     EXPECT_EQ(steps->records[1].time, 2.0);
 
-    EXPECT_EQ(LoadFailureCause<CMonitorData>(Concat({NewClass("CMonitorData", 0), Int(2)})),
+    EXPECT_EQ(ReadFailure<CMonitorData>(Cat({NewClass("CMonitorData", 0), Int(2)})),
               CArchiveException::genericException);
-    EXPECT_EQ(LoadFailureCause<CMonitorData>(Concat({NewClass("CMonitorData", 6), Int(0)})),
+    EXPECT_EQ(ReadFailure<CMonitorData>(Cat({NewClass("CMonitorData", 6), Int(0)})),
               CArchiveException::badSchema);
 }
 
@@ -129,9 +129,9 @@ TEST(CMonitorDataTest, ListsThatDisagreeAreRefused)
     Bytes bytes = StoreObject(&data);
     // The empty monitor ends with the per-log count list: claim one log's three probes.
     bytes.resize(bytes.size() - 4);
-    const Bytes damaged = Concat({bytes, Int(1), Int(3)});
-    EXPECT_EQ(LoadFailureCause<CMonitorData>(damaged), CArchiveException::genericException);
-    const Bytes huge = Concat({bytes, Int(0x7FFFFFFF)});
-    EXPECT_EQ(LoadFailureCause<CMonitorData>(huge), CArchiveException::endOfFile);
+    const Bytes damaged = Cat({bytes, Int(1), Int(3)});
+    EXPECT_EQ(ReadFailure<CMonitorData>(damaged), CArchiveException::genericException);
+    const Bytes huge = Cat({bytes, Int(0x7FFFFFFF)});
+    EXPECT_EQ(ReadFailure<CMonitorData>(huge), CArchiveException::endOfFile);
 }
 } // namespace

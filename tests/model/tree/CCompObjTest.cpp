@@ -583,7 +583,7 @@ TEST(CCompObj, ComponentsSharingOneLookInASchemaFourFile)
         group->AddChild(box.Get());
     }
     Bytes stored = StoreObject(group.Get());
-    const Bytes tag = NewClass(5, "CCompObj");
+    const Bytes tag = NewClass("CCompObj", 5);
     const auto at = std::search(stored.begin(), stored.end(), tag.begin(), tag.end());
     ASSERT_NE(at, stored.end());
     EXPECT_EQ(std::search(at + 1, stored.end(), tag.begin(), tag.end()), stored.end());

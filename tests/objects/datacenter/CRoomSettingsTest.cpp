@@ -12,10 +12,10 @@ using namespace settings_bytes;
 
 Bytes RoomBytes(std::uint16_t schema, bool withLeakages)
 {
-    Bytes bytes = Concat({NewClass("CRoomSettings", schema), Dbl(0.3), Dbl(0.5), Int(1), Dbl(2.0),
+    Bytes bytes = Cat({NewClass("CRoomSettings", schema), Dbl(0.3), Dbl(0.5), Int(1), Dbl(2.0),
                           Int(0), Int(1)});
     if (withLeakages)
-        bytes = Concat({bytes, Dbl(1.5), Dbl(0.25)});
+        bytes = Cat({bytes, Dbl(1.5), Dbl(0.25)});
     return bytes;
 }
 
@@ -54,10 +54,10 @@ TEST(CRoomSettingsTest, ReadsBothSchemas)
         EXPECT_EQ(room->FloorLeakage, test.floorLeakage);
         EXPECT_EQ(room->CeilingLeakage, test.ceilingLeakage);
     }
-    EXPECT_EQ(LoadFailureCause<CRoomSettings>(RoomBytes(2, true)), CArchiveException::badSchema);
+    EXPECT_EQ(ReadFailure<CRoomSettings>(RoomBytes(2, true)), CArchiveException::badSchema);
     Bytes cut = RoomBytes(1, true);
     cut.resize(cut.size() - 3);
-    EXPECT_EQ(LoadFailureCause<CRoomSettings>(cut), CArchiveException::endOfFile);
+    EXPECT_EQ(ReadFailure<CRoomSettings>(cut), CArchiveException::endOfFile);
 }
 
 TEST(CRoomSettingsTest, DefaultsAndRoomModel)
