@@ -15,6 +15,7 @@
 #include "document/DocumentParts.h"
 
 #include "model/CObjBase.h"
+#include "model/JsonTypedObject.h"
 #include "model/tree/CContainerObj.h"
 #include "model/tree/CMateAnchor.h"
 #include "model/tree/CNodeObj.h"
@@ -39,6 +40,8 @@
 #include "platform/Version.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/CWnd.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -581,6 +584,75 @@ int CSorvikDoc::WriteToFile(const char* path)
         return 0;
     }
     return 1;
+}
+
+// ---- JSON form ------------------------------------------------------------------------------
+
+void CSorvikDoc::ToJson(nlohmann::json& value) const
+{
+    WriteJsonRuntimeTypedObject(value, "GlobalSettings", m_pGlobalSettings.get());
+    WriteJsonRuntimeTypedObject(value, "Package", m_pPackageRoot.Get());
+}
+
+bool CSorvikDoc::FromJson(const nlohmann::json& value)
+{
+    std::unique_ptr<CGlobalSettings> settings;
+    ObjRefHolder<CPackageObj> package;
+    try
+    {
+        // Both are read in full before either replaces anything, so that a value the JSON
+        // library refuses half-way leaves the document as it was.
+        settings.reset(CreateJsonTypedObject<CGlobalSettings>(value, "GlobalSettings"));
+        package.Assign(CreateJsonTypedObject<CPackageObj>(value, "Package"));
+    }
+    catch (const nlohmann::json::exception&)
+    {
+        return false;
+    }
+    // Every user of the model reaches it through the enclosure and the interior: a root read
+    // without them is no model and would leave the document without one.
+    if (package && (!package->GetEnclosure() || !package->GetInterior()))
+        package.Clear();
+    if (!settings && !package)
+        return false;
+
+    BeginUpdateBatch();
+    if (settings)
+    {
+        settings->SetDocument(this);
+        m_pGlobalSettings = std::move(settings);
+    }
+    if (package)
+    {
+        // Nothing may point into the tree that goes.
+        const bool currentInModel = GetNodeTree(m_pCurrentObject) == 1;
+        const bool anchorInModel = GetNodeTree(m_pSelectionAnchor) == 1;
+        const bool shownInModel = GetNodeTree(m_pShownRoot) == 1;
+        if (m_pPackagePreproc)
+            m_pPackagePreproc->Rebuild(nullptr);
+        m_bReplacingTrees = 1;
+        if (currentInModel)
+            m_pCurrentObject = nullptr;
+        if (anchorInModel)
+            m_pSelectionAnchor = nullptr;
+        if (shownInModel)
+            m_pShownRoot = nullptr;
+        m_pPackageRoot = std::move(package);
+        m_bReplacingTrees = 0;
+        if (currentInModel)
+        {
+            m_pCurrentObject = m_pPackageRoot.Get();
+            m_nCurrentTree = 1;
+            ModifyFlagsTree(m_pCurrentObject, NODE_IN_CURRENT, 0);
+        }
+        if (!m_pSelectionAnchor)
+            m_pSelectionAnchor = m_pCurrentObject;
+        if (!m_pShownRoot)
+            RecomputeShownRoot();
+        NotifyUpdate(nullptr, kHintTreeChanged | kHintGeometryChanged, nullptr);
+    }
+    EndUpdateBatch(true);
+    return true;
 }
 
 // ---- The project file -----------------------------------------------------------------------

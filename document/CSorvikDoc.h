@@ -11,6 +11,7 @@
 #include "model/IModelDocument.h"
 
 #include "foundation/CUpdateListenerList.h"
+#include "foundation/IJsonSerializer.h"
 #include "foundation/IUpdateListener.h"
 #include "foundation/ObjRefHolder.h"
 
@@ -54,6 +55,7 @@ inline constexpr std::uint64_t kHintLibraryClosing = 0x400000;
 class CSorvikDoc : public CDocument,
                    public IUpdateListener,
                    public IIdleListener,
+                   public IJsonSerializer,
                    public ISettingsDocument,
                    public IModelDocument
 {
@@ -113,6 +115,15 @@ public:
     [[nodiscard]] int WriteToFile(const char* path);
     /// Reads the mates of a body (count, then the mate objects) and appends them.
     void LoadMates(CArchive& ar);
+
+    // ---- JSON form: the global settings and the model tree only ---------------------------
+    /// Replaces the global settings and the model root with those the JSON object names by
+    /// "Type" under "GlobalSettings" and "Package"; a member that is missing, untyped or of
+    /// an unknown class, and a model root without its enclosure and interior, leave the
+    /// document's object as it is. True when anything was replaced.
+    bool FromJson(const nlohmann::json& value) override;
+    /// Writes "GlobalSettings" and "Package", each with "Type" and the object's own members.
+    void ToJson(nlohmann::json& value) const override;
 
     /// The backup name of a project path: the path less its extension, ".Backup", the
     /// extension ("a.hcc" gives "a.Backup.hcc").
