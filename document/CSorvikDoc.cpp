@@ -13,6 +13,7 @@
 #include "document/CRefPoints.h"
 #include "document/CSolverSettings.h"
 #include "document/DocumentParts.h"
+#include "document/OldProjectFile.h"
 
 #include "model/CObjBase.h"
 #include "model/JsonTypedObject.h"
@@ -724,10 +725,16 @@ void CSorvikDoc::SerializeHeader(CArchive& ar)
     }
 
     std::uint32_t version = 0;
-    // Files without this header are older project files, whose reader is not part of this
-    // program: they are refused as unreadable.
     if (!ReadFileHeader(ar, kProjectFileType, &version))
-        ar.ThrowException(CArchiveException::genericException);
+    {
+        // Perhaps a file of the oldest generation: its own header from the first byte.
+        ar.Flush();
+        if (!ar.GetFile())
+            ar.ThrowException(CArchiveException::genericException);
+        ar.GetFile()->SeekToBegin();
+        if (!IsOldProjectHeader(ar, version))
+            ar.ThrowException(CArchiveException::genericException);
+    }
     m_nFileVersion = version;
     m_nDocVersion = version;
     if (version >= V(5, 70, 3))
@@ -808,7 +815,10 @@ void CSorvikDoc::LoadMates(CArchive& ar)
 void CSorvikDoc::LoadBody(CArchive& ar)
 {
     if ((m_nFileVersion >> 24) <= 2)
-        ar.ThrowException(CArchiveException::genericException);
+    {
+        LoadOldProject(*this, ar, m_nFileVersion);
+        return;
+    }
     if (m_nFileVersion > V(4, 0, 99))
     {
         std::uint32_t version = 0;
