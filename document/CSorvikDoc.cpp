@@ -13,6 +13,7 @@
 #include "document/CRefPoints.h"
 #include "document/CSolverSettings.h"
 #include "document/DocumentParts.h"
+#include "document/IViewStates.h"
 #include "document/OldProjectFile.h"
 
 #include "model/CObjBase.h"
@@ -40,6 +41,7 @@
 #include "platform/IUiService.h"
 #include "platform/Version.h"
 #include "platform/window/CWinApp.h"
+#include "platform/window/CFileDialog.h"
 #include "platform/window/CWnd.h"
 
 #include <nlohmann/json.hpp>
@@ -63,6 +65,13 @@ constexpr unsigned int kNewerVersionId = 573;
 constexpr const char* kNewerVersionText =
     "The project file was created with newer Pre-processor version %d.%02d.%04d.\nPlease "
     "upgrade your product installation and retry.";
+constexpr unsigned int kConfigSaveErrorId = 1799;
+constexpr const char* kConfigSaveError = "Error saving configuration file!";
+constexpr unsigned int kConfigLoadErrorId = 1800;
+constexpr const char* kConfigLoadError = "Error loading configuration file!";
+constexpr unsigned int kConfigFilterId = 1801;
+constexpr const char* kConfigFilter = "Sorvik Configuration Files (*.scf)|*.scf|";
+constexpr const char* kViewStateClass = "CViewUndoState";
 constexpr const char* kMissingFileText = "The file '%s' does not exist.";
 constexpr const char* kThumbnailFile = "~temp-bitmap.dat";
 constexpr const char* kProjectExtension = ".hcc";
@@ -208,6 +217,11 @@ std::uint32_t CSorvikDoc::GetTickCount() const
 void CSorvikDoc::ShowMessage(const CString& text)
 {
     AfxMessageBox(text, MB_OK | MB_ICONWARNING);
+}
+
+void CSorvikDoc::ShowError(const CString& text)
+{
+    AfxMessageBox(text, MB_OK | MB_ICONERROR);
 }
 
 // ---- Change notification --------------------------------------------------------------------
@@ -463,7 +477,16 @@ BOOL CSorvikDoc::OnOpenDocument(const char* path)
         ShowMessage(text);
         return FALSE;
     }
+    // The cameras of the project being replaced stay beside it; an untitled one has no place.
+    if (m_strTitle != ResText(kUntitledId, kUntitled))
+        (void)SaveConfigFile(true);
     return CDocument::OnOpenDocument(path);
+}
+
+void CSorvikDoc::OnCloseDocument()
+{
+    (void)SaveConfigFile(true);
+    CDocument::OnCloseDocument();
 }
 
 void CSorvikDoc::OnDocumentEvent(DocumentEvent event)
@@ -473,6 +496,134 @@ void CSorvikDoc::OnDocumentEvent(DocumentEvent event)
         return;
     SetModifiedFlag(FALSE);
     AfterLoad();
+    (void)OpenConfigFile(true);
+}
+
+// ---- Configuration files --------------------------------------------------------------------
+
+CString CSorvikDoc::MakeConfigFileName(const CString& projectPath, bool automatic)
+{
+    std::string name = projectPath.str();
+    // Only the file name's extension goes: a dot in a folder name is part of the folder.
+    const std::size_t separator = LastSeparator(name);
+    const std::size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && (separator == std::string::npos || dot > separator))
+        name.erase(dot);
+    if (automatic)
+        name += ".autosave";
+    return CString(name + ".scf");
+}
+
+bool CSorvikDoc::ChooseConfigFile(bool saving, CString& name)
+{
+    const CString filter = ResText(kConfigFilterId, kConfigFilter);
+    CFileDialog dialog(saving ? FALSE : TRUE, "scf", name.str().c_str(),
+                       OFN_HIDEREADONLY | (saving ? OFN_OVERWRITEPROMPT : 0),
+                       filter.str().c_str());
+    if (dialog.DoModal() != IDOK)
+        return false;
+    name = dialog.GetPathName();
+    return true;
+}
+
+bool CSorvikDoc::GetConfigFileName(CString& name, bool saving, bool automatic)
+{
+    const bool hasPath = !m_strPathName.IsEmpty();
+    name = hasPath ? MakeConfigFileName(m_strPathName, automatic) : CString();
+    if (automatic)
+        return hasPath;
+    CString chosen = name;
+    if (!ChooseConfigFile(saving, chosen) || chosen.IsEmpty())
+        return false;
+    name = chosen;
+    return hasPath;
+}
+
+bool CSorvikDoc::SaveConfigFile(bool automatic)
+{
+    CString name;
+    if (!GetConfigFileName(name, true, automatic))
+        return false;
+    ViewStateList states;
+    if (IViewStates* views = GetViewStates())
+        views->SaveViewStates(*this, states);
+    if (states.size() > static_cast<std::size_t>(kConfigStateCount))
+        states.resize(kConfigStateCount);
+    while (states.size() < static_cast<std::size_t>(kConfigStateCount))
+        states.push_back(CreatePart(kViewStateClass));
+    // Written beside the file and renamed over it, so that a failure keeps the file there.
+    const std::string temporary = name.str() + ".~write";
+    bool written = false;
+    try
+    {
+        for (const auto& state : states)
+        {
+            if (!state)
+                throw std::runtime_error("no view state");
+        }
+        CFile file;
+        if (file.Open(temporary.c_str(),
+                      CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive))
+        {
+            CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
+            for (const auto& state : states)
+                ar.WriteObject(state.get());
+            ar.Close();
+            file.Flush();
+            file.Close();
+            written = MoveFileReplacing(temporary.c_str(), name.str().c_str());
+        }
+    }
+    catch (const std::exception&)
+    {
+        written = false;
+    }
+    if (!written)
+    {
+        std::remove(temporary.c_str());
+        ShowError(ResText(kConfigSaveErrorId, kConfigSaveError));
+    }
+    return written;
+}
+
+bool CSorvikDoc::OpenConfigFile(bool automatic)
+{
+    CString name;
+    if (!GetConfigFileName(name, false, automatic))
+        return false;
+    if (!FileExists(name.str().c_str()))
+        return true;
+    ViewStateList states;
+    bool complete = false;
+    CFile file;
+    if (file.Open(name.str().c_str(), CFile::modeRead | CFile::shareDenyWrite))
+    {
+        try
+        {
+            const CRuntimeClass* cls = CRuntimeClass::FromName(kViewStateClass);
+            if (!cls)
+                throw std::runtime_error("no view state class");
+            CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete);
+            for (int i = 0; i < kConfigStateCount; ++i)
+            {
+                std::unique_ptr<CObject> state(ar.ReadObject(cls));
+                if (!state)
+                    ar.ThrowException(CArchiveException::genericException);
+                states.push_back(std::move(state));
+            }
+            ar.Close();
+            complete = true;
+        }
+        catch (const std::exception&)
+        {
+            complete = false;
+        }
+    }
+    if (!complete)
+        ShowError(ResText(kConfigLoadErrorId, kConfigLoadError));
+    if (IViewStates* views = GetViewStates(); views && !states.empty())
+        views->RestoreViewStates(*this, states);
+    return complete;
 }
 
 CString CSorvikDoc::MakeBackupPath(const CString& path)

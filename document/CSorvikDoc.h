@@ -129,6 +129,25 @@ public:
     /// extension ("a.hcc" gives "a.Backup.hcc").
     static CString MakeBackupPath(const CString& path);
 
+    // ---- Configuration files (the panels' cameras) -----------------------------------------
+    /// The number of view states a configuration file holds.
+    static constexpr int kConfigStateCount = 8;
+    /// The configuration-file name of a project path: everything from the last "." of its
+    /// last path element removed, then ".autosave" for the automatic copy, then ".scf".
+    static CString MakeConfigFileName(const CString& projectPath, bool automatic);
+    /// The name for the document's path. For the File menu (not automatic) the user then
+    /// chooses in a file dialog, the name offered first. False for an empty document path,
+    /// and when the dialog is cancelled or gives an empty path.
+    bool GetConfigFileName(CString& name, bool saving, bool automatic);
+    /// Writes the eight panel states. False, with the error shown, when the file cannot be
+    /// written; the file that was there stays as it was.
+    bool SaveConfigFile(bool automatic);
+    /// Reads the eight panel states and applies them; nothing happens when there is no such
+    /// file. False, with the error shown, when it cannot be read; the states read before the
+    /// error are applied.
+    bool OpenConfigFile(bool automatic);
+    void OnCloseDocument() override;
+
     // ---- Automatic save -------------------------------------------------------------------
     /// The idle pass: the automatic save's check, then the flags of the shown subtree.
     void OnIdle() override;
@@ -221,6 +240,10 @@ protected:
     virtual bool PostSaveCommand();
     /// Shows a message (none while the batch queue runs its projects).
     virtual void ShowMessage(const CString& text);
+    /// Shows an error with the error icon.
+    virtual void ShowError(const CString& text);
+    /// The file dialog of the configuration-file commands; false on Cancel.
+    virtual bool ChooseConfigFile(bool saving, CString& name);
     void SetLastSaveTick(std::uint32_t tick) { m_nLastSaveTick = tick; }
 
 private:
