@@ -404,9 +404,11 @@ public:
         return {SiAt(kLength, bytes, offset), SiAt(kLength, bytes, offset + 4),
                 SiAt(kLength, bytes, offset + 8)};
     }
-    /// Gauge pressures are kept relative to the reference pressure.
-    double GaugeAt(const unsigned char* bytes, std::size_t offset) const
+    /// Gauge pressures are kept relative to the reference pressure. The set is marked as
+    /// made relative, so that the update of older projects does not subtract it again.
+    double GaugeAt(CModelProps& props, const unsigned char* bytes, std::size_t offset) const
     {
+        props.SetPropsFlags(props.GetPropsFlags() | CModelProps::kGaugePressureRelative);
         return SiAt(kPressure, bytes, offset) - m_referencePressure;
     }
 
@@ -575,7 +577,7 @@ private:
             v.turbulence = PlainAt(r, 36);
             v.emissivity = PlainAt(r, 48);
             v.turbulenceModel1 = SiAt(kViscosityKinematic, r, 40);
-            v.gaugePressure.SetIndependentValue(GaugeAt(r, 28));
+            v.gaugePressure.SetIndependentValue(GaugeAt(*opening, r, 28));
             v.ambientTemperature.SetIndependentValue(SiAt(kTemperature, r, 4));
             break;
         }
@@ -704,7 +706,7 @@ private:
             auto& v = static_cast<CProps_EVT&>(*props).Values();
             v.thickness = thickness;
             v.conductivity = SiAt(kConductivity, p, 0);
-            v.gaugePressure.SetIndependentValue(GaugeAt(p, 4));
+            v.gaugePressure.SetIndependentValue(GaugeAt(*props, p, 4));
             v.type = RESISTANCE_COEFFICIENTS;
             v.inertialResistance = SiAt(kInertialResistance, p, 8);
             v.permeability = SiAt(kPermeability, p, 12);
@@ -718,14 +720,14 @@ private:
         case PROPS_EFN:
         {
             auto& s = static_cast<CProps_EFN&>(*props);
-            s.GetGaugePressure().SetIndependentValue(GaugeAt(p, 0));
+            s.GetGaugePressure().SetIndependentValue(GaugeAt(*props, p, 0));
             s.GetAmbientTemperature().SetIndependentValue(SiAt(kTemperature, p, 4));
             break;
         }
         case PROPS_EOP:
         {
             auto& v = static_cast<CProps_EOP&>(*props).Values();
-            v.gaugePressure.SetIndependentValue(GaugeAt(p, 0));
+            v.gaugePressure.SetIndependentValue(GaugeAt(*props, p, 0));
             v.ambientTemperature.SetIndependentValue(SiAt(kTemperature, p, 4));
             v.turbulence = PlainAt(p, 8);
             v.turbulenceModel1 = SiAt(kViscosityKinematic, p, 12);

@@ -340,6 +340,8 @@ TEST_F(OldProjectFileTest, EveryVersionLoadsWithItsRecordSizes)
         const auto* opening = dynamic_cast<const CProps_EOP*>(top->FindSideProps(PROPS_EOP));
         EXPECT_NEAR(opening->Values().gaugePressure.GetIndependentValue(),
                     Si(doc, kQPressure, 101425.0) - Si(doc, kQPressure, 101325.0), 1e-6);
+        // Marked, so that no later update makes it relative a second time.
+        EXPECT_NE(opening->GetPropsFlags() & CModelProps::kGaugePressureRelative, 0);
         EXPECT_EQ(package->GetEnclosure()->GetSide(0)->GetSideKind(), PROPS_EWP);
     }
 }
