@@ -40,8 +40,8 @@
 #include "platform/CUserException.h"
 #include "platform/IUiService.h"
 #include "platform/Version.h"
-#include "platform/window/CWinApp.h"
 #include "platform/window/CFileDialog.h"
+#include "platform/window/CWinApp.h"
 #include "platform/window/CWnd.h"
 
 #include <nlohmann/json.hpp>
@@ -518,8 +518,7 @@ bool CSorvikDoc::ChooseConfigFile(bool saving, CString& name)
 {
     const CString filter = ResText(kConfigFilterId, kConfigFilter);
     CFileDialog dialog(saving ? FALSE : TRUE, "scf", name.str().c_str(),
-                       OFN_HIDEREADONLY | (saving ? OFN_OVERWRITEPROMPT : 0),
-                       filter.str().c_str());
+                       OFN_HIDEREADONLY | (saving ? OFN_OVERWRITEPROMPT : 0), filter.str().c_str());
     if (dialog.DoModal() != IDOK)
         return false;
     name = dialog.GetPathName();

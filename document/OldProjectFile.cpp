@@ -23,8 +23,8 @@
 #include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CContainerObj.h"
-#include "model/tree/CEnclosureObj.h"
 #include "model/tree/CESideObj.h"
+#include "model/tree/CEnclosureObj.h"
 #include "model/tree/CGroupObj.h"
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
@@ -310,7 +310,7 @@ public:
             ReadExact(side.data(), side.size());
         Skip(12 + 12 + 4);
         static constexpr std::size_t kGlobalSizes[kOldVersionCount] = {332, 348, 348, 352,
-                                                                        352, 352, 356, 360};
+                                                                       352, 352, 356, 360};
         unsigned char* g = model.global.data();
         ReadExact(g, kGlobalSizes[m_index]);
         if (m_index == 0)
@@ -610,13 +610,27 @@ private:
         int kind = -1;
         switch (type)
         {
-        case 1: kind = PROPS_SBL; break;
-        case 2: kind = PROPS_PLT; break;
-        case 3: kind = PROPS_PPR; break;
-        case 4: kind = PROPS_PVR; break;
-        case 5: kind = PROPS_EVT; break;
-        case 6: kind = variant ? PROPS_EFN : PROPS_FAN; break;
-        case 7: kind = variant ? PROPS_EOP : PROPS_CUT; break;
+        case 1:
+            kind = PROPS_SBL;
+            break;
+        case 2:
+            kind = PROPS_PLT;
+            break;
+        case 3:
+            kind = PROPS_PPR;
+            break;
+        case 4:
+            kind = PROPS_PVR;
+            break;
+        case 5:
+            kind = PROPS_EVT;
+            break;
+        case 6:
+            kind = variant ? PROPS_EFN : PROPS_FAN;
+            break;
+        case 7:
+            kind = variant ? PROPS_EOP : PROPS_CUT;
+            break;
         case 8:
             if (variant)
                 kind = PROPS_EWP;
@@ -782,10 +796,10 @@ private:
         const TPoint3D local = inverse.TransformPoint(box.GetSize());
         size = {std::fabs(local.x), std::fabs(local.y), std::fabs(local.z)};
         TBox3D turned;
-        CTransform(TPoint3D{}, placement.GetOrientation()).TransformBox(TBox3D({0, 0, 0}, size),
-                                                                         turned);
-        placement.SetTranslation({box.min.x - turned.min.x, box.min.y - turned.min.y,
-                                  box.min.z - turned.min.z});
+        CTransform(TPoint3D{}, placement.GetOrientation())
+            .TransformBox(TBox3D({0, 0, 0}, size), turned);
+        placement.SetTranslation(
+            {box.min.x - turned.min.x, box.min.y - turned.min.y, box.min.z - turned.min.z});
     }
 
     /// The component of a property record, placed in its parent's frame; empty for a record
@@ -799,8 +813,8 @@ private:
         // Codes that are no signed permutation leave the component unturned.
         (void)placement.SetFromSignedAxes(FloatAt(h, 144), FloatAt(h, 148), FloatAt(h, 152));
         // The box [origin, origin + size] turned: the turned origin is one of its corners.
-        placement.SetTranslation(CTransform(TPoint3D{}, placement.GetOrientation())
-                                     .TransformPoint(origin));
+        placement.SetTranslation(
+            CTransform(TPoint3D{}, placement.GetOrientation()).TransformPoint(origin));
         ObjRefHolder<CModelProps> props = MakeProps(record, size, placement);
         if (!props)
             return {};

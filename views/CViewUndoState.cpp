@@ -68,10 +68,10 @@ void LoadBox(CArchive& ar, double (&box)[4])
 } // namespace
 
 CViewUndoState::CViewUndoState()
-    : m_nViewKind(-1), m_dZoomFactor(1.0), m_fullBox{-1.0, -1.0, 1.0, 1.0},
-      m_zoomBox{-1.0, -1.0, 1.0, 1.0}, m_bZoomMatrix(0), m_scroll3D{0.0, 0.0},
-      m_lookAt{0.0, 0.0, 0.0}, m_dModelSize(2.0), m_scroll2D{0.0, 0.0}, m_dZoom2D(1.0),
-      m_pan2D{0.0, 0.0}
+    : m_nViewKind(-1),
+      m_dZoomFactor(1.0), m_fullBox{-1.0, -1.0, 1.0, 1.0}, m_zoomBox{-1.0, -1.0, 1.0, 1.0},
+      m_bZoomMatrix(0), m_scroll3D{0.0, 0.0}, m_lookAt{0.0, 0.0, 0.0},
+      m_dModelSize(2.0), m_scroll2D{0.0, 0.0}, m_dZoom2D(1.0), m_pan2D{0.0, 0.0}
 {
     SetIdentity(m_zoomMatrix);
     SetIdentity(m_rotation);

@@ -107,8 +107,8 @@ void BuildEveryKind(CSorvikDoc& doc)
                 component->GetProps()->SetParamValue(type, 1.25 + 0.5 * type);
         }
         // The group's members start at its origin, where a load's after-load steps put it.
-        const TPoint3D at = made < 2 ? TPoint3D{0.01 * made, 0.0, 0.0}
-                                     : TPoint3D{0.01 * code, 0.02, 0.03};
+        const TPoint3D at =
+            made < 2 ? TPoint3D{0.01 * made, 0.0, 0.0} : TPoint3D{0.01 * code, 0.02, 0.03};
         CTransform placement;
         placement.SetTranslation(at);
         component->SetTransform(placement);
@@ -221,10 +221,12 @@ TEST_F(CSorvikDocJsonTest, UnusableMembersKeepTheDocumentsObjects)
         {"not an object", nlohmann::json::array()},
         {"members not objects", {{"GlobalSettings", 1}, {"Package", "CPackageObj"}}},
         {"no Type", {{"GlobalSettings", {{"fTemperature", 250.0}}}}},
-        {"unknown class", {{"GlobalSettings", {{"Type", "CNoSuchSettings"}}},
-                           {"Package", {{"Type", "CNoSuchRoot"}}}}},
-        {"class of another kind", {{"GlobalSettings", {{"Type", "CPackageObj"}}},
-                                   {"Package", {{"Type", "CGlobalSettings"}}}}},
+        {"unknown class",
+         {{"GlobalSettings", {{"Type", "CNoSuchSettings"}}},
+          {"Package", {{"Type", "CNoSuchRoot"}}}}},
+        {"class of another kind",
+         {{"GlobalSettings", {{"Type", "CPackageObj"}}},
+          {"Package", {{"Type", "CGlobalSettings"}}}}},
         {"root without enclosure", {{"Package", noEnclosure}}},
     };
     for (const Case& test : cases)

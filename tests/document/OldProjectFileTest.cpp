@@ -14,8 +14,8 @@
 #include "model/props/PropsKindTable.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CContainerObj.h"
-#include "model/tree/CEnclosureObj.h"
 #include "model/tree/CESideObj.h"
+#include "model/tree/CEnclosureObj.h"
 #include "model/tree/CGroupObj.h"
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
@@ -149,8 +149,8 @@ constexpr std::size_t kSolidPayload[8] = {36, 36, 36, 36, 48, 48, 48, 48};
 Bytes OldFile(int index, const std::vector<OldObject>& objects, float timeStep = 0.0f)
 {
     Record header(80);
-    const std::string text = std::string("ZUZ Version ") +
-                             (index == 0 ? "0.878" : "1.00" + std::to_string(index));
+    const std::string text =
+        std::string("ZUZ Version ") + (index == 0 ? "0.878" : "1.00" + std::to_string(index));
     header.Text(0, text);
     Bytes out = header.bytes;
     // The enclosure: 2 x 1 x 0.5.
@@ -211,8 +211,7 @@ std::vector<OldObject> StandardObjects(int index)
           PropsRecord(1, "Second", {0.1, 0, 0}, {0.1, 0.1, 0.1}, solid)}},
         {"Loose", {}, {PropsRecord(1, "Loose", {0, 0, 0}, {0.1, 0.1, 0.1}, solid)}, 0, 0},
         {"Floor", {}, {PropsRecord(8, "Floor", {0.5, 0.5, 0}, {0.2, 0.2, 0}, source)}, 1, 1},
-        {"Astray", {}, {PropsRecord(8, "Astray", {0.5, 0.5, 0.2}, {0.2, 0.2, 0.1}, source)}, 1,
-         1},
+        {"Astray", {}, {PropsRecord(8, "Astray", {0.5, 0.5, 0.2}, {0.2, 0.2, 0.1}, source)}, 1, 1},
     };
 }
 
