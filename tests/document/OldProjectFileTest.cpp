@@ -473,4 +473,20 @@ TEST_F(OldProjectFileTest, TimeStepAndGroupPlacementAreTaken)
     const TPoint3D origin = turned->GetTransform().TransformPoint({0, 0, 0});
     EXPECT_NEAR(axis.y - origin.y, -1.0, 1e-12);
 }
+
+TEST_F(OldProjectFileTest, ConvertedProjectSavesAndOpensAsACurrentFile)
+{
+    const std::string path = Write(OldFile(7, StandardObjects(7)));
+    QuietDoc doc;
+    ASSERT_TRUE(doc.OpenDocumentFile(path.c_str()));
+    const std::string saved = (m_folder / "converted.hcc").string();
+    ASSERT_TRUE(doc.DoSave(saved.c_str()));
+    QuietDoc again;
+    ASSERT_TRUE(again.OpenDocumentFile(saved.c_str()));
+    EXPECT_EQ(again.GetFileVersion(), kProgramVersion);
+    EXPECT_EQ(again.GetPackageRoot()->GetInterior()->GetChildCount(),
+              doc.GetPackageRoot()->GetInterior()->GetChildCount());
+    EXPECT_EQ(again.GetComponentsRoot()->GetChildCount(), 1);
+    EXPECT_EQ(again.GetSolverSettings()->nMaxIterations, 321);
+}
 } // namespace
