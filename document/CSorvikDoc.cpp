@@ -585,6 +585,24 @@ bool CSorvikDoc::SaveConfigFile(bool automatic)
     return written;
 }
 
+void CSorvikDoc::ReadConfigStates(CArchive& ar, ViewStateList& states)
+{
+    const CRuntimeClass* cls = CRuntimeClass::FromName(kViewStateClass);
+    // Without the views in the program no state can be made.
+    if (!cls)
+        ar.ThrowException(CArchiveException::badClass);
+    for (int i = 0; i < kConfigStateCount; ++i)
+    {
+        CObject* const state = ar.ReadObject(cls);
+        // A null or a second reference to a state already read is no panel of its own (the
+        // list would own one object twice).
+        if (!state || std::any_of(states.begin(), states.end(),
+                                  [state](const auto& read) { return read.get() == state; }))
+            ar.ThrowException(CArchiveException::genericException);
+        states.emplace_back(state);
+    }
+}
+
 bool CSorvikDoc::OpenConfigFile(bool automatic)
 {
     CString name;
@@ -599,17 +617,8 @@ bool CSorvikDoc::OpenConfigFile(bool automatic)
     {
         try
         {
-            const CRuntimeClass* cls = CRuntimeClass::FromName(kViewStateClass);
-            if (!cls)
-                throw std::runtime_error("no view state class");
             CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete);
-            for (int i = 0; i < kConfigStateCount; ++i)
-            {
-                std::unique_ptr<CObject> state(ar.ReadObject(cls));
-                if (!state)
-                    ar.ThrowException(CArchiveException::genericException);
-                states.push_back(std::move(state));
-            }
+            ReadConfigStates(ar, states);
             ar.Close();
             complete = true;
         }

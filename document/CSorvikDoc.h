@@ -7,6 +7,7 @@
 #pragma once
 
 #include "document/ISettingsDocument.h"
+#include "document/IViewStates.h"
 
 #include "model/IModelDocument.h"
 
@@ -146,6 +147,9 @@ public:
     /// file. False, with the error shown, when it cannot be read; the states read before the
     /// error are applied.
     bool OpenConfigFile(bool automatic);
+    /// Reads the eight states of a configuration file into `states`; throws the archive's
+    /// error when the file ends early or holds anything else, keeping the states read before.
+    static void ReadConfigStates(CArchive& ar, ViewStateList& states);
     void OnCloseDocument() override;
 
     // ---- Automatic save -------------------------------------------------------------------

@@ -227,6 +227,32 @@ TEST_F(CSorvikDocConfigTest, ShortFileGivesTheErrorAndAppliesWhatWasRead)
     EXPECT_EQ(m_panels.restored[0], (std::vector<int>{1, 2, 3}));
 }
 
+TEST_F(CSorvikDocConfigTest, StateNamedTwiceIsRefused)
+{
+    const std::string project = PathOf("twice.hcc");
+    ConfigDoc doc;
+    ASSERT_TRUE(doc.NewDocument());
+    ASSERT_TRUE(doc.DoSave(project.c_str()));
+    m_panels.kinds = {1, 2};
+    ASSERT_TRUE(doc.SaveConfigFile(true));
+    // The first state whole, then the tag that refers back to it (object index 2, after its
+    // class at index 1).
+    const std::string name = PathOf("twice.autosave.scf");
+    std::ifstream in(name, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::size_t first = 6 + 14 + 4 + 16 * 8 + 8 + 8 * 8 + 4 + 16 * 8 + 2 * 8 + 3 * 8 + 8 +
+                              2 * 8 + 8 + 2 * 8;
+    ASSERT_GT(bytes.size(), first);
+    bytes.resize(first);
+    bytes += std::string("\x02\x00", 2);
+    std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
+    EXPECT_FALSE(doc.OpenConfigFile(true));
+    ASSERT_EQ(doc.errors.size(), 1u);
+    ASSERT_EQ(m_panels.restored.size(), 1u);
+    EXPECT_EQ(m_panels.restored[0], (std::vector<int>{1}));
+}
+
 TEST_F(CSorvikDocConfigTest, FailedSaveKeepsTheFileAndShowsTheError)
 {
     const std::string project = PathOf("keep.hcc");
