@@ -23,14 +23,14 @@ constexpr const char* kDefaultName = "Comp-1";
 
 CDocHistory::CDocHistory()
 {
-    Reset(TPoint3D(1.0, 1.0, 1.0));
+    Reset(TPoint3D{1.0, 1.0, 1.0});
 }
 
 CDocHistory::~CDocHistory() = default;
 
 void CDocHistory::Reset(const TPoint3D& enclosureSize)
 {
-    const TPoint3D tenth(enclosureSize.x / 10.0, enclosureSize.y / 10.0, enclosureSize.z / 10.0);
+    const TPoint3D tenth{enclosureSize.x / 10.0, enclosureSize.y / 10.0, enclosureSize.z / 10.0};
     m_sideSize = tenth;
     m_interiorSize = tenth;
     m_componentsSize = tenth;

@@ -600,15 +600,15 @@ void CGlobalSettings::ComputeSolarVector()
     m_solarVector = TPoint3D();
     if (!bSolarEnabled)
         return;
-    TPoint3D g(fGVector0, fGVector1, fGVector2);
-    TPoint3D n(fNVector0, fNVector1, fNVector2);
+    TPoint3D g{fGVector0, fGVector1, fGVector2};
+    TPoint3D n{fNVector0, fNVector1, fNVector2};
     const double gLength = std::sqrt(g.x * g.x + g.y * g.y + g.z * g.z);
     const double nLength = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
     if (gLength <= 1e-15 || nLength <= 1e-15)
         return;
     g = g * (1.0 / gLength);
     n = n * (1.0 / nLength);
-    const TPoint3D cross(g.y * n.z - g.z * n.y, g.z * n.x - g.x * n.z, g.x * n.y - g.y * n.x);
+    const TPoint3D cross{g.y * n.z - g.z * n.y, g.z * n.x - g.x * n.z, g.x * n.y - g.y * n.x};
     if (cross.x == 0.0 && cross.y == 0.0 && cross.z == 0.0)
         return;
 
@@ -648,23 +648,23 @@ void CGlobalSettings::ComputeSolarVector()
     }
     const auto apply = [](const TMatrix3x3& m, const TPoint3D& p)
     {
-        return TPoint3D(m.m[0][0] * p.x + m.m[0][1] * p.y + m.m[0][2] * p.z,
+        return TPoint3D{m.m[0][0] * p.x + m.m[0][1] * p.y + m.m[0][2] * p.z,
                         m.m[1][0] * p.x + m.m[1][1] * p.y + m.m[1][2] * p.z,
-                        m.m[2][0] * p.x + m.m[2][1] * p.y + m.m[2][2] * p.z);
+                        m.m[2][0] * p.x + m.m[2][1] * p.y + m.m[2][2] * p.z};
     };
     const TPoint3D h = apply(r, north);
 
     TPoint3D v;
     if (SolarAlpha == kHalfPi)
     {
-        v = TPoint3D(0.0, 0.0, -1.0);
+        v = TPoint3D{0.0, 0.0, -1.0};
     }
     else
     {
         const double hLength = std::sqrt(h.x * h.x + h.y * h.y + h.z * h.z);
-        v = TPoint3D(std::cos(SolarBeta) * h.x - std::sin(SolarBeta) * h.y,
+        v = TPoint3D{std::cos(SolarBeta) * h.x - std::sin(SolarBeta) * h.y,
                      std::sin(SolarBeta) * h.x + std::cos(SolarBeta) * h.y,
-                     -hLength * std::tan(SolarAlpha));
+                     -hLength * std::tan(SolarAlpha)};
     }
     TMatrix3x3 inverse = r;
     inverse.Invert();
