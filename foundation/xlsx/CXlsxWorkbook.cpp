@@ -716,6 +716,9 @@ CXlsxWorkbook CXlsxWorkbook::FromZipBytes(std::string_view bytes)
 {
     if (bytes.size() > kMaxFileBytes)
         throw CXlsxException("the file is too large");
+    // libzip takes no bytes at all for an empty archive.
+    if (bytes.empty())
+        throw CXlsxException("the file is empty, not a zip archive");
     const ZipReader zip(bytes);
 
     // The workbook part is named by the package relationships; the usual name otherwise.
