@@ -138,8 +138,7 @@ std::string MakePowerCsv(const std::vector<TPowerObject>& objects, const CString
     return text;
 }
 
-bool WritePowerFile(const CString& path, const std::vector<TPowerObject>& objects,
-                    CString& message)
+bool WritePowerFile(const CString& path, const std::vector<TPowerObject>& objects, CString& message)
 {
     std::string bytes;
     std::string cause;
@@ -154,8 +153,8 @@ bool WritePowerFile(const CString& path, const std::vector<TPowerObject>& object
     }
     if (cause.empty() && WriteFileReplacing(path.str(), bytes, cause))
         return true;
-    message = FormatString("The file '%s' could not be written (%s).", path.GetString(),
-                           cause.c_str());
+    message =
+        FormatString("The file '%s' could not be written (%s).", path.GetString(), cause.c_str());
     return false;
 }
 

@@ -20,7 +20,8 @@
 namespace
 {
 constexpr const char* kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-constexpr const char* kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr const char* kRelNs =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 constexpr const char* kPkgRelNs = "http://schemas.openxmlformats.org/package/2006/relationships";
 
 // ---- Text escaping of the format: XML 1.0 cannot carry most control characters, so the
@@ -44,7 +45,8 @@ std::string EscapeText(std::string_view text)
     for (std::size_t i = 0; i < text.size(); ++i)
     {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F || LooksLikeEscape(text, i))
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F ||
+            LooksLikeEscape(text, i))
         {
             char buffer[8];
             std::snprintf(buffer, sizeof buffer, "_x%04X_", c);
@@ -130,9 +132,8 @@ public:
         const zip_int64_t got = zip_fread(file, data.data(), data.size());
         // One byte more must give the end: a part longer than its directory says is damaged.
         char extra = 0;
-        const zip_int64_t more = got == static_cast<zip_int64_t>(data.size())
-                                     ? zip_fread(file, &extra, 1)
-                                     : 0;
+        const zip_int64_t more =
+            got == static_cast<zip_int64_t>(data.size()) ? zip_fread(file, &extra, 1) : 0;
         const bool good = got == static_cast<zip_int64_t>(data.size()) && more == 0;
         zip_fclose(file);
         if (!good)
@@ -214,8 +215,8 @@ std::string ItemText(const pugi::xml_node& item)
     std::string text;
     if (const pugi::xml_node t = Child(item, "t"))
         text += t.text().get();
-    ForChildren(item, "r", [&](const pugi::xml_node& run)
-                { text += Child(run, "t").text().get(); });
+    ForChildren(item, "r",
+                [&](const pugi::xml_node& run) { text += Child(run, "t").text().get(); });
     return UnescapeText(text);
 }
 
@@ -302,7 +303,8 @@ TXlsxCell ReadCell(const pugi::xml_node& c, const std::vector<std::string>& stri
     {
         const std::optional<unsigned> index = ParseUnsigned(value);
         if (!index || *index >= strings.size())
-            throw CXlsxException("the cell " + where + " refers to a shared string that is missing");
+            throw CXlsxException("the cell " + where +
+                                 " refers to a shared string that is missing");
         cell.kind = TXlsxCell::EKind::Text;
         cell.text = strings[*index];
     }
@@ -349,21 +351,21 @@ void ReadWorksheet(const ZipReader& zip, const std::string& name,
     const pugi::xml_node sheetData = Child(Child(document, "worksheet"), "sheetData");
     // Row and cell places may be left out; they then follow the one before.
     std::uint32_t row = 0;
-    ForChildren(
-        sheetData, "row",
-        [&](const pugi::xml_node& rowNode)
-        {
-            if (const pugi::xml_attribute r = Attribute(rowNode, "r"))
-            {
-                const std::optional<unsigned> number = ParseUnsigned(r.value());
-                if (!number || *number == 0 || *number > TCellRef::kMaxRow)
-                    throw CXlsxException("a row of '" + name + "' has a bad number");
-                row = *number;
-            }
-            else if (++row > TCellRef::kMaxRow)
-                throw CXlsxException("'" + name + "' has too many rows");
-            std::uint32_t column = 0;
-            ForChildren(rowNode, "c",
+    ForChildren(sheetData, "row",
+                [&](const pugi::xml_node& rowNode)
+                {
+                    if (const pugi::xml_attribute r = Attribute(rowNode, "r"))
+                    {
+                        const std::optional<unsigned> number = ParseUnsigned(r.value());
+                        if (!number || *number == 0 || *number > TCellRef::kMaxRow)
+                            throw CXlsxException("a row of '" + name + "' has a bad number");
+                        row = *number;
+                    }
+                    else if (++row > TCellRef::kMaxRow)
+                        throw CXlsxException("'" + name + "' has too many rows");
+                    std::uint32_t column = 0;
+                    ForChildren(
+                        rowNode, "c",
                         [&](const pugi::xml_node& c)
                         {
                             TCellRef place{row, column + 1};
@@ -382,7 +384,7 @@ void ReadWorksheet(const ZipReader& zip, const std::string& name,
                                 throw CXlsxException("the workbook has too many cells");
                             sheet.SetCell(place, ReadCell(c, strings, place.ToString()));
                         });
-        });
+                });
 }
 
 // ---- Writing
@@ -560,8 +562,7 @@ std::string ContentTypesXml(std::size_t sheetCount)
 {
     pugi::xml_document document = NewXml();
     pugi::xml_node root = document.append_child("Types");
-    root.append_attribute("xmlns") =
-        "http://schemas.openxmlformats.org/package/2006/content-types";
+    root.append_attribute("xmlns") = "http://schemas.openxmlformats.org/package/2006/content-types";
     auto addDefault = [&](const char* extension, const char* type)
     {
         pugi::xml_node node = root.append_child("Default");

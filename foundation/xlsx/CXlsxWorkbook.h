@@ -18,7 +18,7 @@ public:
     /// Limits the reader holds damaged or hostile files to before it allocates.
     static constexpr std::size_t kMaxFileBytes = 256u << 20;
     static constexpr std::size_t kMaxPartBytes = 128u << 20;
-    static constexpr std::size_t kMaxCells = 20'000'000;
+    static constexpr std::size_t kMaxCells = 5'000'000;
     static constexpr std::size_t kMaxWorksheets = 4096;
 
     /// Appends an empty worksheet; references to earlier ones stay valid.

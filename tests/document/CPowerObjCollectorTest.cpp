@@ -153,7 +153,7 @@ TEST_F(CPowerObjCollectorTest, RowsMatchTheFirstPathContainingTheNameWithoutCase
     EXPECT_EQ(entries[0].object->GetName(), "Chip");
     ASSERT_NE(entries[1].object, nullptr);
     EXPECT_EQ(entries[1].object->GetName(), "Block"); // the first in walk order
-    EXPECT_EQ(entries[2].object, nullptr);           // an empty name names nothing
+    EXPECT_EQ(entries[2].object, nullptr);            // an empty name names nothing
     EXPECT_EQ(entries[3].object, nullptr);
     ASSERT_NE(entries[4].object, nullptr);
     EXPECT_EQ(entries[4].object->GetName(), "Resistor");

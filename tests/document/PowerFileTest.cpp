@@ -116,9 +116,9 @@ TEST(PowerFileTest, FurtherTablesTakeEveryThirdColumnAndEmptyTablesTheirConstant
 {
     CDependentPropImpl noPoints(2.0);
     noPoints.SetDependent(true); // refused without a table: the constant is in force
-    const CXlsxWorkbook book = MakePowerWorkbook({Object("/A", Table({{1, 2}})),
-                                                  Object("/B", noPoints),
-                                                  Object("/C", Table({{3, 4}, {5, 6}}))});
+    const CXlsxWorkbook book =
+        MakePowerWorkbook({Object("/A", Table({{1, 2}})), Object("/B", noPoints),
+                           Object("/C", Table({{3, 4}, {5, 6}}))});
     const CXlsxWorksheet& sheet = book.GetWorksheet(0);
     EXPECT_EQ(At(sheet, "B1").formula, "D1");
     EXPECT_EQ(At(sheet, "B2").number, 2.0);
@@ -137,8 +137,7 @@ TEST(PowerFileTest, ExportedWorkbookImportsTheSinglePrecisionPowers)
     const std::vector<TPowerObject> objects = {
         Object("/Block", CDependentPropImpl(1.1)),
         Object("/Boards/Chip", Table({{20.1, 0.3}, {80, 1.7}})),
-        Object("/Big", CDependentPropImpl(123456789.0)),
-        Object("/Tiny", CDependentPropImpl(1e-9))};
+        Object("/Big", CDependentPropImpl(123456789.0)), Object("/Tiny", CDependentPropImpl(1e-9))};
     CString message;
     ASSERT_TRUE(WritePowerFile(path, objects, message)) << message.GetString();
 
@@ -153,8 +152,8 @@ TEST(PowerFileTest, ExportedWorkbookImportsTheSinglePrecisionPowers)
     EXPECT_EQ(entries[1].name, "/Boards/Chip");
     EXPECT_TRUE(entries[1].value.IsDependent());
     EXPECT_EQ(entries[1].text, "Table 1");
-    const std::vector<CPieceLinearFunc::TPoint> expected = {
-        {double(20.1f), double(0.3f)}, {80, double(1.7f)}};
+    const std::vector<CPieceLinearFunc::TPoint> expected = {{double(20.1f), double(0.3f)},
+                                                            {80, double(1.7f)}};
     EXPECT_EQ(Points(entries[1].value), expected);
     EXPECT_EQ(entries[2].value.GetIndependentValue(), 123456789.0); // an integer stays exact
     EXPECT_EQ(entries[3].value.GetIndependentValue(), double(1e-9f));
@@ -284,13 +283,15 @@ TEST(PowerFileTest, TableReadingStopsAtTheFirstRowWithoutTwoNumbers)
     sheet.SetNumber({4, 8}, 2);
     sheet.SetNumber({5, 7}, 3);
     sheet.SetFormula({5, 8}, "1+3", "");
-    sheet.SetCell({5, 8}, [] {
-        TXlsxCell cell;
-        cell.kind = TXlsxCell::EKind::Number;
-        cell.number = 4;
-        cell.formula = "1+3";
-        return cell;
-    }());
+    sheet.SetCell({5, 8},
+                  []
+                  {
+                      TXlsxCell cell;
+                      cell.kind = TXlsxCell::EKind::Number;
+                      cell.number = 4;
+                      cell.formula = "1+3";
+                      return cell;
+                  }());
     sheet.SetNumber({6, 7}, 5);
     sheet.SetNumber({7, 7}, 7);
     sheet.SetNumber({7, 8}, 8);
@@ -330,9 +331,10 @@ TEST(PowerFileTest, ReadsAHandMadeTextTable)
     // The title line, the over-long line and the line without separator are left out.
     EXPECT_EQ(result.skippedLines, 3);
     ASSERT_EQ(entries.size(), 4u);
-    const std::tuple<const char*, double, const char*> expected[] = {
-        {"/Block", 5.0, "5"}, {"/chip", 2.5, "2,5"}, {"/Board", 3.25, "3.25"},
-        {"/Last", 1e-3, "1e-3"}};
+    const std::tuple<const char*, double, const char*> expected[] = {{"/Block", 5.0, "5"},
+                                                                     {"/chip", 2.5, "2,5"},
+                                                                     {"/Board", 3.25, "3.25"},
+                                                                     {"/Last", 1e-3, "1e-3"}};
     for (std::size_t i = 0; i < entries.size(); ++i)
     {
         SCOPED_TRACE(i);
@@ -354,13 +356,10 @@ TEST(PowerFileTest, TextTableLinesWithTheirSeparators)
         double value;
     };
     const Case cases[] = {
-        {";", "/a/b;5\n", 1, "/a/b", 5.0},
-        {",", "/a/b,1.5e+00", 1, "/a/b", 1.5},
+        {";", "/a/b;5\n", 1, "/a/b", 5.0}, {",", "/a/b,1.5e+00", 1, "/a/b", 1.5},
         {",", "/a/b,1,5\n", 0, "", 0.0}, // a decimal comma is no number where commas separate
-        {";", "/a,b;2\n", 1, "/a,b", 2.0},
-        {";;", "/x;;4\n", 1, "/x", 4.0},
-        {",", "/x,\n", 0, "", 0.0},
-        {",", "/x, 6 \r\n", 1, "/x", 6.0},
+        {";", "/a,b;2\n", 1, "/a,b", 2.0}, {";;", "/x;;4\n", 1, "/x", 4.0},
+        {",", "/x,\n", 0, "", 0.0},        {",", "/x, 6 \r\n", 1, "/x", 6.0},
         {",", "\n\n\n", 0, "", 0.0},
     };
     for (const Case& c : cases)
@@ -385,9 +384,10 @@ TEST(PowerFileTest, TextTableRoundTripKeepsSevenDigits)
     TempFolder folder;
     const CString path = (folder / "p.csv").c_str();
     CString message;
-    ASSERT_TRUE(WritePowerFile(path, {Object("/A", CDependentPropImpl(0.125)),
-                                      Object("/B", CDependentPropImpl(1234567.0))},
-                               message));
+    ASSERT_TRUE(WritePowerFile(
+        path,
+        {Object("/A", CDependentPropImpl(0.125)), Object("/B", CDependentPropImpl(1234567.0))},
+        message));
     std::vector<TPowerEntry> entries;
     ASSERT_TRUE(ReadPowerFile(path, entries).ok);
     ASSERT_EQ(entries.size(), 2u);
@@ -443,7 +443,8 @@ TEST(PowerFileTest, DamagedFilesReportTheErrorAndKeepTheListSoFar)
         {folder / "text.xlsx", "Error loading XLSX file '" + (folder / "text.xlsx") + "'."},
         {folder / "missing.xlsx", "Error loading XLSX file '" + (folder / "missing.xlsx") + "'."},
         {folder / "missing.csv", "Error loading CSV file '" + (folder / "missing.csv") + "'."},
-        {folder.Path().string() + "/.csv", "Error loading CSV file '" + folder.Path().string() + "/.csv'."},
+        {folder.Path().string() + "/.csv",
+         "Error loading CSV file '" + folder.Path().string() + "/.csv'."},
     };
     std::filesystem::create_directory(folder.Path() / ".csv");
     for (const auto& [path, message] : cases)
@@ -463,8 +464,8 @@ TEST(PowerFileTest, DamagedFilesReportTheErrorAndKeepTheListSoFar)
 TEST(PowerFileTest, CsvPathsByTheirLastFourCharacters)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"p.csv", true}, {"P.CSV", true}, {".csv", true},  {"p.cs", false},
-        {"p.csv.xlsx", false}, {"csv", false}, {"p.xlsx", false}, {"", false}};
+        {"p.csv", true},       {"P.CSV", true}, {".csv", true},    {"p.cs", false},
+        {"p.csv.xlsx", false}, {"csv", false},  {"p.xlsx", false}, {"", false}};
     for (const auto& [path, csv] : cases)
     {
         SCOPED_TRACE(path);
@@ -491,7 +492,9 @@ TEST(PowerFileTest, ExportedWorkbookOpensInASpreadsheetReader)
             "for c in ['A1','B1','A2','B2','A3','B3','D1','D2','E2','D5','E5']:\n"
             "    out.write('%s=%s\\n'%(c,ws[c].value))\n";
         WriteTextFile(folder / "read.py", script);
-        ASSERT_EQ(std::system(("python3 " + (folder / "read.py") + " " + path + " " + output).c_str()), 0);
+        ASSERT_EQ(
+            std::system(("python3 " + (folder / "read.py") + " " + path + " " + output).c_str()),
+            0);
         EXPECT_EQ(ReadTextFile(output), "Sheet1\nA1=/Block\nB1=1.5\nA2=/Boards/Chip\nB2==D1\n"
                                         "A3=/Fan Tray\nB3=-3.25\nD1=Table 1\nD2=20\nE2=0.5\n"
                                         "D5=80\nE5=1.25\n");

@@ -79,7 +79,10 @@ TEST(CXlsxWorkbookTest, EveryKindOfCellComesBackFromAFile)
         {{2, 3}, Cell(K::Text, 0, "tab\tand\nline")},
         {{2, 4}, Cell(K::Text, 0, "bell\x01 and \x1F")},
         {{2, 5}, Cell(K::Text, 0, "literal _x0041_ stays")},
-        {{2, 6}, Cell(K::Text, 0, "\xC3\xBC" "ber <&> \"'")},
+        {{2, 6},
+         Cell(K::Text, 0,
+              "\xC3\xBC"
+              "ber <&> \"'")},
         {{2, 7}, Cell(K::Text, 0, "plain")},
         {{3, 1}, Cell(K::Text, 0, "Table 1", "D1")},
         {{3, 2}, Cell(K::Number, 3, "", "1+2")},
@@ -157,12 +160,12 @@ TEST(CXlsxWorkbookTest, ReadsWorkbooksWrittenByOtherPrograms)
     const std::string workbook =
         R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:rel="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
         R"(<sheets><sheet name="Powers" sheetId="7" rel:id="rIdS"/></sheets></workbook>)";
-    const CXlsxWorkbook book = CXlsxWorkbook::FromZipBytes(
-        ZipBytes({{"_rels/.rels", kPackageRels},
-                  {"xl/workbook.xml", workbook},
-                  {"xl/_rels/workbook.xml.rels", rels},
-                  {"xl/data/first.xml", sheet},
-                  {"xl/texts.xml", strings}}));
+    const CXlsxWorkbook book =
+        CXlsxWorkbook::FromZipBytes(ZipBytes({{"_rels/.rels", kPackageRels},
+                                              {"xl/workbook.xml", workbook},
+                                              {"xl/_rels/workbook.xml.rels", rels},
+                                              {"xl/data/first.xml", sheet},
+                                              {"xl/texts.xml", strings}}));
 
     ASSERT_EQ(book.GetWorksheetCount(), 1u);
     const CXlsxWorksheet& read = book.GetWorksheet(0);
@@ -201,8 +204,8 @@ TEST(CXlsxWorkbookTest, DamagedFilesFailWithACause)
          "is missing"},
         {"malformed worksheet", HandMade("<row r=\"1\"><c r=\"A1\"><v>1</v></row>"),
          "not well-formed"},
-        {"shared string beyond the table", HandMade(R"(<row r="1"><c r="A1" t="s"><v>1</v></c></row>)"),
-         "shared string"},
+        {"shared string beyond the table",
+         HandMade(R"(<row r="1"><c r="A1" t="s"><v>1</v></c></row>)"), "shared string"},
         {"negative shared string", HandMade(R"(<row r="1"><c r="A1" t="s"><v>-1</v></c></row>)"),
          "shared string"},
         {"decimal comma", HandMade(R"(<row r="1"><c r="A1"><v>1,5</v></c></row>)"), "no number"},

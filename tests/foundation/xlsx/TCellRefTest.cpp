@@ -17,15 +17,23 @@ struct ParseCase
 TEST(TCellRefTest, ParsesPlacesWithinTheWorksheetLimits)
 {
     const ParseCase cases[] = {
-        {"A1", true, 1, 1},          {"D1", true, 1, 4},
-        {"d1", true, 1, 4},          {"$D$1", true, 1, 4},
-        {"$G12", true, 12, 7},       {"AB300", true, 300, 28},
+        {"A1", true, 1, 1},
+        {"D1", true, 1, 4},
+        {"d1", true, 1, 4},
+        {"$D$1", true, 1, 4},
+        {"$G12", true, 12, 7},
+        {"AB300", true, 300, 28},
         {"XFD1048576", true, 1048576, 16384},
-        {"XFE1", false, 0, 0},       {"A1048577", false, 0, 0},
-        {"A0", false, 0, 0},         {"1A", false, 0, 0},
-        {"", false, 0, 0},           {"A", false, 0, 0},
-        {"A1B", false, 0, 0},        {"A-1", false, 0, 0},
-        {"$$A1", false, 0, 0},       {"AAAAAAAAAAAAAAAAAAAAAA1", false, 0, 0},
+        {"XFE1", false, 0, 0},
+        {"A1048577", false, 0, 0},
+        {"A0", false, 0, 0},
+        {"1A", false, 0, 0},
+        {"", false, 0, 0},
+        {"A", false, 0, 0},
+        {"A1B", false, 0, 0},
+        {"A-1", false, 0, 0},
+        {"$$A1", false, 0, 0},
+        {"AAAAAAAAAAAAAAAAAAAAAA1", false, 0, 0},
         {"A99999999999999999999", false, 0, 0},
     };
     for (const ParseCase& c : cases)
@@ -43,9 +51,9 @@ TEST(TCellRefTest, ParsesPlacesWithinTheWorksheetLimits)
 
 TEST(TCellRefTest, ColumnNamesAtTheLetterBoundaries)
 {
-    const std::pair<std::uint32_t, const char*> cases[] = {
-        {1, "A"}, {26, "Z"}, {27, "AA"}, {52, "AZ"}, {53, "BA"}, {702, "ZZ"}, {703, "AAA"},
-        {16384, "XFD"}};
+    const std::pair<std::uint32_t, const char*> cases[] = {{1, "A"},     {26, "Z"},     {27, "AA"},
+                                                           {52, "AZ"},   {53, "BA"},    {702, "ZZ"},
+                                                           {703, "AAA"}, {16384, "XFD"}};
     for (const auto& [column, name] : cases)
     {
         SCOPED_TRACE(name);
