@@ -3,6 +3,8 @@
 // data, the units table, expressions, a profile file and file headers. Run it after a writer
 // changed: fuzz_seeds <tests/fuzz/corpus>. Files of the same name are replaced; inputs kept
 // for found faults are left alone.
+#include "document/PowerFile.h"
+
 #include "model/JsonTypedObject.h"
 #include "model/ModelClasses.h"
 #include "model/library/CMaterialsLib.h"
@@ -28,6 +30,7 @@
 #include "foundation/IJsonSerializer.h"
 #include "foundation/ObjRefHolder.h"
 #include "foundation/ProfileHelpers.h"
+#include "foundation/xlsx/CXlsxWorkbook.h"
 
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
@@ -266,6 +269,24 @@ void WriteHeaderSeeds()
             (void)WriteFileHeader(ar, kLibraryFileType, " 7.00.0035");
         }));
 }
+
+void WritePowerSeeds()
+{
+    Array<CPieceLinearFunc::TPoint> points;
+    points.Add({20, 0.5});
+    points.Add({80, 1.25});
+    const ObjRefHolder<CPieceLinearFunc> func(new CPieceLinearFunc(std::move(points)));
+    std::vector<TPowerObject> objects(3);
+    objects[0].path = "/Block";
+    objects[0].power.SetIndependentValue(1.5);
+    objects[1].path = "/Boards/Chip";
+    objects[1].power.SetDependenceFunc(func.Get());
+    objects[2].path = "/Fan Tray";
+    objects[2].power.SetIndependentValue(-3.25);
+    PutText("power_file", "workbook", MakePowerWorkbook(objects).ToZipBytes());
+    PutText("power_file", "text_comma", MakePowerCsv(objects, ","));
+    PutText("power_file", "text_semicolon", MakePowerCsv(objects, ";"));
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -283,6 +304,7 @@ int main(int argc, char** argv)
     WriteExpressionSeeds();
     WriteProfileSeeds();
     WriteHeaderSeeds();
+    WritePowerSeeds();
     std::printf("%d seeds written\n", g_written);
     return 0;
 }
