@@ -8,6 +8,7 @@
 #include "platform/paint/CDC.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 
 namespace
@@ -145,8 +146,18 @@ void CHeadlessHost::RunPending()
 
 void CHeadlessHost::CallAfter(std::function<void()> fn)
 {
-    const std::lock_guard lock(m_queueMutex);
-    m_queue.push_back(std::move(fn));
+    {
+        const std::lock_guard lock(m_queueMutex);
+        m_queue.push_back(std::move(fn));
+    }
+    m_queueChanged.notify_all();
+}
+
+bool CHeadlessHost::WaitForPending(int timeoutMs)
+{
+    std::unique_lock lock(m_queueMutex);
+    return m_queueChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                   [this] { return !m_queue.empty(); });
 }
 
 void CHeadlessHost::SetTimer(CWndPeer& wnd, UINT_PTR id, UINT elapse)

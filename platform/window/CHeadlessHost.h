@@ -8,6 +8,7 @@
 #include "platform/IUiService.h"
 #include "platform/window/IWindowHost.h"
 
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
@@ -65,6 +66,9 @@ public:
     void AdvanceTime(UINT milliseconds);
     /// Runs the queued calls (posted messages included) until none is left.
     void RunPending();
+    /// Waits until a call is queued (by any thread) or the time-out passes; true when one is.
+    /// Lets a test pump for a worker thread's reports without sleeping.
+    bool WaitForPending(int timeoutMs);
 
     // ---- User actions by control id -----------------------------------------------------
     /// Clicks a button, check box or radio button (nothing when it is disabled or hidden).
@@ -147,6 +151,7 @@ private:
     unsigned long long m_clock = 0;
     std::map<std::pair<HWND, UINT_PTR>, CTimer> m_timers;
     std::mutex m_queueMutex;
+    std::condition_variable m_queueChanged;
     std::deque<std::function<void()>> m_queue;
     std::vector<CModal> m_modal;
     std::deque<std::function<void(CDialog&)>> m_modalScripts;
