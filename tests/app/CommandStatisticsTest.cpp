@@ -44,7 +44,9 @@ TEST(CommandStatisticsTest, TableRowsKeepTheirPlaces)
     for (const TCommandStatRow& row : table)
     {
         if (row.id != kNoCommand)
+        {
             EXPECT_TRUE(ids.insert(row.id).second) << row.text;
+        }
     }
     EXPECT_EQ(ids.size(), 206u);
     EXPECT_EQ(ID_INSERT_GRIDBLOCK_TYPE2, 33009u);
