@@ -43,6 +43,9 @@ public:
     CString GetFolderPath() const;
     /// All chosen paths (several with OFN_ALLOWMULTISELECT).
     const std::vector<CString>& GetPathNames() const { return m_paths; }
+    /// The name the dialog shows in its file-name field when it opens.
+    const CString& GetInitialFileName() const { return m_strFileName; }
+    void SetInitialFileName(const CString& name) { m_strFileName = name; }
 
     /// Splits a filter string into (description, patterns) pairs; empty pieces end it.
     static std::vector<std::pair<CString, CString>> ParseFilter(const char* filter);
