@@ -136,9 +136,20 @@ CAppProfile Changed()
     return p;
 }
 
-void ExpectSameValues(const CAppProfile& a, const CAppProfile& b)
+/// The block without the time of the last update check, which two profiles made with their
+/// defaults a moment apart may differ in.
+TMiscSettings WithoutCheckTime(TMiscSettings misc)
 {
-    EXPECT_EQ(a.m_misc, b.m_misc);
+    misc.tLastUpdateCheck = 0;
+    return misc;
+}
+
+void ExpectSameValues(const CAppProfile& a, const CAppProfile& b, bool sameCheckTime = true)
+{
+    if (sameCheckTime)
+        EXPECT_EQ(a.m_misc, b.m_misc);
+    else
+        EXPECT_EQ(WithoutCheckTime(a.m_misc), WithoutCheckTime(b.m_misc));
     EXPECT_EQ(a.m_viewColors, b.m_viewColors);
     EXPECT_EQ(a.m_monitorColors, b.m_monitorColors);
     EXPECT_EQ(a.m_customColors, b.m_customColors);
@@ -251,7 +262,7 @@ TEST_F(CAppProfileTest, EveryValueSurvivesAStoreAndReload)
 
 TEST_F(CAppProfileTest, MissingValuesKeepTheDefaults)
 {
-    ExpectSameValues(Reloaded(), CAppProfile());
+    ExpectSameValues(Reloaded(), CAppProfile(), false);
 }
 
 TEST_F(CAppProfileTest, DamagedOrShortValuesFallBack)
@@ -289,7 +300,10 @@ TEST_F(CAppProfileTest, DamagedOrShortValuesFallBack)
              EXPECT_EQ(p.m_viewColors[0], RGB(1, 2, 3));
              EXPECT_EQ(p.m_viewColors[1], defaults.m_viewColors[1]);
          }},
-        {"-Miscellaneous", {}, [&](const CAppProfile& p) { EXPECT_EQ(p.m_misc, defaults.m_misc); }},
+        {"-Miscellaneous",
+         {},
+         [&](const CAppProfile& p)
+         { EXPECT_EQ(WithoutCheckTime(p.m_misc), WithoutCheckTime(defaults.m_misc)); }},
         // An enclosure size that is no size.
         {"-LastEnclosureSize", Bytes(24, 0xFF),
          [&](const CAppProfile& p) {
