@@ -41,6 +41,23 @@ TEST(ProfileArraysTest, StringArrayBytesUseTheArchiveLengthPrefix)
     EXPECT_EQ(back, lengths);
 }
 
+TEST(ProfileArraysTest, TextOutsideWindows1252KeepsItsCharacters)
+{
+    // "é" fits the 8-bit form; a Cyrillic and a non-BMP name take the marked 16-bit form.
+    const std::vector<CString> names = {"/home/ren\xC3\xA9/lib", "/home/\xD0\xB8\xD0\xB2/a",
+                                        "\xF0\x9F\x98\x80"};
+    const Bytes bytes = EncodeStringArray(names);
+    const Bytes expected = {
+        3,    0,    0,    0,                                                                // count
+        14,   '/',  'h',  'o',  'm', 'e', '/', 'r', 'e',  'n',  0xE9, '/', 'l',  'i',  'b', // 8-bit
+        0xFF, 0xFE, 0xFF, 10,   '/', 0,   'h', 0,   'o',  0,    'm',  0,   'e',  0,    '/',  0,
+        0x38, 0x04, 0x32, 0x04, '/', 0,   'a', 0,   0xFF, 0xFE, 0xFF, 2,   0x3D, 0xD8, 0x00, 0xDE};
+    EXPECT_EQ(bytes, expected);
+    std::vector<CString> back;
+    EXPECT_TRUE(DecodeStringArray(bytes, back));
+    EXPECT_EQ(back, names);
+}
+
 TEST(ProfileArraysTest, DecodingKeepsWhatWasReadBeforeAFault)
 {
     const struct
