@@ -57,6 +57,29 @@ TEST_F(CFileDialogExtBufTest, TitleFilterAndDefaultExtension)
     EXPECT_FALSE(seen.multiSelect);
 }
 
+TEST_F(CFileDialogExtBufTest, MustExistAndOverwritePromptReachTheDialog)
+{
+    std::vector<CFileDialogRequest> seen;
+    for (int i = 0; i < 2; ++i)
+    {
+        m_host.OnFileDialog(
+            [&](CFileDialogRequest& r)
+            {
+                seen.push_back(r);
+                return false;
+            });
+    }
+    CString path;
+    EXPECT_FALSE(PromptFileName(TRUE, kTitle, kFilter, OFN_FILEMUSTEXIST, "csv", nullptr, path));
+    EXPECT_FALSE(
+        PromptFileName(FALSE, kTitle, kFilter, OFN_OVERWRITEPROMPT, "csv", nullptr, path));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].open);
+    EXPECT_TRUE(seen[0].mustExist);
+    EXPECT_FALSE(seen[1].open);
+    EXPECT_TRUE(seen[1].overwritePrompt);
+}
+
 TEST_F(CFileDialogExtBufTest, CancelReturnsFalseAndEmptiesTheName)
 {
     CString path = "/old";
