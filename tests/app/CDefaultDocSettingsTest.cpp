@@ -4,7 +4,7 @@
 
 #include "foundation/ProfileHelpers.h"
 
-#include "tests/foundation/ArchiveTestBytes.h"
+#include "tests/platform/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -68,10 +68,10 @@ TEST(CDefaultDocSettingsTest, StoredOrderByteForByte)
 {
     CDefaultDocSettings s = Distinct();
     const Bytes bytes = StoreBytes([&](CArchive& ar) { s.Serialize(ar); });
-    const Bytes expected = Concat(
-        {DoubleBytes(2), DoubleBytes(4), DoubleBytes(1), DoubleBytes(3), IntBytes(5), IntBytes(6),
-         IntBytes(7), DoubleBytes(8), DoubleBytes(9), DoubleBytes(10), DoubleBytes(11),
-         DoubleBytes(12), DoubleBytes(13), DoubleBytes(14), DoubleBytes(15)});
+    const Bytes expected = Cat(
+        {Dbl(2), Dbl(4), Dbl(1), Dbl(3), IntBytes(5), IntBytes(6),
+         IntBytes(7), Dbl(8), Dbl(9), Dbl(10), Dbl(11),
+         Dbl(12), Dbl(13), Dbl(14), Dbl(15)});
     EXPECT_EQ(bytes, expected);
     CDefaultDocSettings back;
     EXPECT_EQ(LoadBytes(bytes, [&](CArchive& ar) { back.Serialize(ar); }), 0u);
@@ -102,10 +102,10 @@ TEST(CDefaultDocSettingsTest, ObjectRoundTripAndNewerSchema)
 
 TEST(CDefaultDocSettingsTest, RawFormOfThirteenWords)
 {
-    const Bytes raw = Concat({DoubleBytes(1), DoubleBytes(2), DoubleBytes(3), DoubleBytes(4),
-                              IntBytes(0), IntBytes(2), IntBytes(1), IntBytes(-1), DoubleBytes(8),
-                              DoubleBytes(9), DoubleBytes(10), DoubleBytes(11), DoubleBytes(12),
-                              DoubleBytes(13), DoubleBytes(14)});
+    const Bytes raw = Cat({Dbl(1), Dbl(2), Dbl(3), Dbl(4),
+                              IntBytes(0), IntBytes(2), IntBytes(1), IntBytes(-1), Dbl(8),
+                              Dbl(9), Dbl(10), Dbl(11), Dbl(12),
+                              Dbl(13), Dbl(14)});
     ASSERT_EQ(raw.size(), CDefaultDocSettings::kRawSize);
     CDefaultDocSettings s;
     s.m_fMinAllowedTemperature = 222;

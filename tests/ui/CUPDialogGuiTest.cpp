@@ -72,7 +72,7 @@ bool RunUntilStopped(const CUPDialogBlock& block)
 TEST(CUPDialogGuiTest, CancelledWorkerEndsBeforeTheDialogReturns)
 {
     ASSERT_TRUE(StartWxForTests());
-    ASSERT_TRUE(dynamic_cast<CWxHost*>(&GetWindowHost()));
+    ASSERT_TRUE(dynamic_cast<CWxHost*>(&TRegistry<IWindowHost>::Get()));
     CWork work;
     CCancellingDialog dlg(work, RunUntilStopped);
     EXPECT_EQ(dlg.DoModal(), UPD_TERMINATED);
