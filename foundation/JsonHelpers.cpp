@@ -3,6 +3,8 @@
 
 #include "foundation/IJsonSerializer.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 
 namespace

@@ -9,7 +9,7 @@
 
 #include "platform/CString.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 

@@ -1,11 +1,36 @@
 // Typed JSON objects: writing a fixed-class member, finding the class a typed member names.
 #include "model/JsonTypedObject.h"
 
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <utility>
+
 void WriteJsonObject(nlohmann::json& target, const char* name, const IJsonSerializer& object)
 {
     nlohmann::json member = nlohmann::json::object();
     object.ToJson(member);
     target[name] = std::move(member);
+}
+
+void WriteJsonClassObject(nlohmann::json& target, const char* name, const char* className,
+                          const IJsonSerializer& object)
+{
+    nlohmann::json member = nlohmann::json::object();
+    member["Type"] = className;
+    object.ToJson(member);
+    if (name)
+        target[name] = std::move(member);
+    else
+        target = std::move(member);
+}
+
+const nlohmann::json* FindJsonMember(const nlohmann::json& value, const char* name)
+{
+    if (!value.is_object())
+        return nullptr;
+    const auto it = value.find(name);
+    return it == value.end() ? nullptr : &*it;
 }
 
 const CRuntimeClass* GetJsonTypedClass(const nlohmann::json& member, const CRuntimeClass* declared)

@@ -8,14 +8,22 @@
 
 #include "platform/CObject.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <memory>
-#include <utility>
 
 /// The object's members in a new JSON object stored under `name` (for members whose class is
 /// fixed).
 void WriteJsonObject(nlohmann::json& target, const char* name, const IJsonSerializer& object);
+
+/// A new JSON object with "Type" set to `className` and the object's own members, stored under
+/// `name`, or, with a null name, as `target` itself. The templates below call it, so that the
+/// JSON work stays out of this header.
+void WriteJsonClassObject(nlohmann::json& target, const char* name, const char* className,
+                          const IJsonSerializer& object);
+
+/// The member `name` of a JSON object; null when `value` is not an object or has no such member.
+const nlohmann::json* FindJsonMember(const nlohmann::json& value, const char* name);
 
 /// Nothing for a null object. Otherwise a new JSON object with "Type" set to the name of
 /// `TDeclared` (the member's declared class, not the object's run-time class) and the object's
@@ -24,15 +32,9 @@ void WriteJsonObject(nlohmann::json& target, const char* name, const IJsonSerial
 template <class TDeclared>
 void WriteJsonTypedObject(nlohmann::json& target, const char* name, const TDeclared* object)
 {
-    if (!object)
-        return;
-    nlohmann::json member = nlohmann::json::object();
-    member["Type"] = TDeclared::GetThisClass()->m_lpszClassName;
-    static_cast<const IJsonSerializer*>(object)->ToJson(member);
-    if (name)
-        target[name] = std::move(member);
-    else
-        target = std::move(member);
+    if (object)
+        WriteJsonClassObject(target, name, TDeclared::GetThisClass()->m_lpszClassName,
+                             *static_cast<const IJsonSerializer*>(object));
 }
 
 /// As WriteJsonTypedObject, but "Type" names the object's own run-time class, so that a reader
@@ -40,15 +42,9 @@ void WriteJsonTypedObject(nlohmann::json& target, const char* name, const TDecla
 template <class TObject>
 void WriteJsonRuntimeTypedObject(nlohmann::json& target, const char* name, const TObject* object)
 {
-    if (!object)
-        return;
-    nlohmann::json member = nlohmann::json::object();
-    member["Type"] = object->GetRuntimeClass()->m_lpszClassName;
-    static_cast<const IJsonSerializer*>(object)->ToJson(member);
-    if (name)
-        target[name] = std::move(member);
-    else
-        target = std::move(member);
+    if (object)
+        WriteJsonClassObject(target, name, object->GetRuntimeClass()->m_lpszClassName,
+                             *static_cast<const IJsonSerializer*>(object));
 }
 
 /// The class that a typed JSON object names: null unless `member` is a JSON object whose
@@ -75,8 +71,6 @@ template <class TDeclared> TDeclared* CreateJsonTypedObject(const nlohmann::json
 template <class TDeclared>
 TDeclared* CreateJsonTypedObject(const nlohmann::json& value, const char* name)
 {
-    if (!value.is_object())
-        return nullptr;
-    const auto it = value.find(name);
-    return it == value.end() ? nullptr : CreateJsonTypedObject<TDeclared>(*it);
+    const nlohmann::json* member = FindJsonMember(value, name);
+    return member ? CreateJsonTypedObject<TDeclared>(*member) : nullptr;
 }

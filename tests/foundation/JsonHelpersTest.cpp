@@ -7,6 +7,7 @@
 #include "foundation/IJsonSerializer.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <optional>
 #include <string>

@@ -9,6 +9,7 @@
 #include "foundation/ObjRefHolder.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace
 {
