@@ -3,6 +3,15 @@
 # names with FOLDERS (other subfolders are libraries of their own), so adding a file needs no
 # edit here; each folder's CMakeLists.txt names the libraries it may use.
 
+option(SORVIK_HEADER_CHECK "Compile every header on its own as part of the build" ON)
+option(SORVIK_TEST_PCH "Precompile the test framework and JSON headers for the test programs" ON)
+# Test code is compiled for debugging rather than speed: its optimisation costs far more build
+# time than it saves in test run time. The libraries under test keep the build type's flags.
+set(SORVIK_TEST_COMPILE_OPTIONS -Og CACHE STRING "Extra compile options of the test programs")
+
+# Every header check of the build, so that one target builds them all.
+add_custom_target(sorvik_header_check)
+
 # Sets <var> to the files matching <pattern> in the current folder and in each of <folders>.
 function(sorvik_glob var pattern folders)
     set(found)
@@ -28,6 +37,65 @@ function(sorvik_library target)
     add_library(${target} STATIC ${sources} ${headers})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+    sorvik_header_check(${target} "${headers}" ${target})
+endfunction()
+
+# sorvik_header_check(<target> <headers> <libs...>)
+# Headers must compile on their own: each header gets a generated source that includes it
+# twice (the second time proves its #pragma once), compiled with the usage requirements of
+# <libs> in the object library <target>_header_check. It is part of the normal build, and costs
+# about one parse per header: no optimisation, no debug information, no precompiled header
+# (which would hide a missing include).
+function(sorvik_header_check target headers)
+    if(NOT SORVIK_HEADER_CHECK OR NOT headers)
+        return()
+    endif()
+    set(sources)
+    foreach(header ${headers})
+        file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${header})
+        string(MAKE_C_IDENTIFIER "${name}" id)
+        set(source ${CMAKE_CURRENT_BINARY_DIR}/header_check/${id}.cpp)
+        # Written only when it changes, so a new configure rebuilds nothing.
+        file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${name}\"\n#include \"${name}\"\n")
+        list(APPEND sources ${source})
+    endforeach()
+    add_library(${target}_header_check OBJECT ${sources})
+    target_link_libraries(${target}_header_check PRIVATE ${ARGN})
+    target_compile_options(${target}_header_check PRIVATE -O0 -g0)
+    set_target_properties(${target}_header_check PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
+    add_dependencies(sorvik_header_check ${target}_header_check)
+endfunction()
+
+# The test programs' precompiled header: the test framework, which every test source parses.
+# It is built once and reused by every test program whose compile flags match (all but those
+# that see the toolkit's headers, whose flags change the system headers' meaning; they build
+# their own). Only what nearly every source includes belongs here: g++ reads the whole
+# precompiled header into each compile, and that costs about as much per megabyte as parsing.
+# Measured with g++ 12: gtest alone (about 100 MB) saves a second per test source; adding
+# json.hpp and gmock (160 MB) makes every source slower than with no precompiled header.
+if(SORVIK_TEST_PCH)
+    set(sorvik_test_pch_headers <gtest/gtest.h>)
+    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/sorvik_test_pch.cpp CONTENT "\n")
+    add_library(sorvik_test_pch OBJECT ${PROJECT_BINARY_DIR}/sorvik_test_pch.cpp)
+    target_link_libraries(sorvik_test_pch PRIVATE GTest::gtest GTest::gmock
+        nlohmann_json::nlohmann_json)
+    target_compile_options(sorvik_test_pch PRIVATE ${SORVIK_TEST_COMPILE_OPTIONS})
+    target_precompile_headers(sorvik_test_pch PRIVATE ${sorvik_test_pch_headers})
+endif()
+
+# Sets up the compile options and the precompiled header of one test program; <own_pch> true
+# builds a precompiled header of its own.
+function(sorvik_test_flags target own_pch)
+    target_compile_options(${target} PRIVATE ${SORVIK_TEST_COMPILE_OPTIONS})
+    target_link_libraries(${target} PRIVATE nlohmann_json::nlohmann_json)
+    if(NOT SORVIK_TEST_PCH)
+        return()
+    endif()
+    if(own_pch)
+        target_precompile_headers(${target} PRIVATE ${sorvik_test_pch_headers})
+    else()
+        target_precompile_headers(${target} REUSE_FROM sorvik_test_pch)
+    endif()
 endfunction()
 
 # sorvik_tests(<name> [FOLDERS subfolders...] LIBS libs...)
@@ -37,6 +105,8 @@ endfunction()
 function(sorvik_tests name)
     cmake_parse_arguments(ARG "" "" "FOLDERS;LIBS" ${ARGN})
     sorvik_glob(all "*.cpp" "${ARG_FOLDERS}")
+    sorvik_glob(headers "*.h" "${ARG_FOLDERS}")
+    sorvik_header_check(${name}_tests "${headers}" ${ARG_LIBS} GTest::gtest GTest::gmock)
     sorvik_glob(gui "*GuiTest.cpp" "${ARG_FOLDERS}")
     set(plain ${all})
     if(gui)
@@ -45,12 +115,14 @@ function(sorvik_tests name)
     if(plain)
         add_executable(${name}_tests ${plain})
         target_link_libraries(${name}_tests PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
+        sorvik_test_flags(${name}_tests OFF)
         gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
             PROPERTIES LABELS ${name} ENVIRONMENT "SORVIK_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}")
     endif()
     if(gui)
         add_executable(${name}_gui_tests ${gui})
         target_link_libraries(${name}_gui_tests PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
+        sorvik_test_flags(${name}_gui_tests ON)
         # All GUI tests share the one virtual display (and its pointer): one at a time, so no
         # other test's window lies over the one being clicked or read.
         gtest_discover_tests(${name}_gui_tests DISCOVERY_MODE PRE_TEST
