@@ -4,6 +4,7 @@
 #include "platform/CFile.h"
 #include "platform/Cp1252.h"
 
+#include <atomic>
 #include <limits>
 #include <string_view>
 
@@ -21,6 +22,31 @@ constexpr std::uint32_t kMaxMapCount = 0x3FFFFFFEu;
 // Longest class name the format reads.
 constexpr std::uint16_t kMaxClassName = 63;
 constexpr unsigned int kNoSchema = 0xFFFFFFFFu;
+
+// An object's archive stamp: the storing archive's serial above the index the object was
+// written under. Indexes stay below kMaxMapCount, which fits the low 30 bits.
+constexpr unsigned int kStampIndexBits = 30;
+constexpr std::uint64_t kStampIndexMask = (std::uint64_t(1) << kStampIndexBits) - 1;
+static_assert(kMaxMapCount <= kStampIndexMask);
+// Past this serial, archives no longer use stamps: a serial that came round again could take
+// an old stamp for its own.
+constexpr std::uint64_t kMaxStoreSerial = (std::uint64_t(1) << (64 - kStampIndexBits)) - 1;
+/// The serial of the storing archive made last, over all threads.
+std::atomic<std::uint64_t> g_lastStoreSerial{0};
+/// The number handed to the class written first last.
+std::atomic<std::uint32_t> g_lastClassNumber{0};
+
+/// The class's number, handed out when first asked for.
+std::uint32_t ClassNumberOf(const CRuntimeClass& cls)
+{
+    std::atomic_ref<std::uint32_t> number(cls.m_nClassNumber);
+    std::uint32_t known = number.load(std::memory_order_relaxed);
+    if (known != 0)
+        return known;
+    const std::uint32_t mine = g_lastClassNumber.fetch_add(1) + 1;
+    // Another thread may have numbered the class meanwhile: its number stands.
+    return number.compare_exchange_strong(known, mine) ? mine : known;
+}
 
 /// Whether every byte is below 0x80, where Windows-1252 and UTF-8 agree.
 bool IsAscii(std::string_view bytes)
@@ -63,6 +89,11 @@ CArchive::CArchive(CFile* file, unsigned int mode, int bufferSize)
         m_strFileName = m_pFile->GetFilePath();
     if (m_pFile && IsStoring())
         m_nPutEnd = m_buffer.size();
+    if (IsStoring())
+    {
+        const std::uint64_t serial = g_lastStoreSerial.fetch_add(1) + 1;
+        m_nStoreSerial = serial <= kMaxStoreSerial ? serial : 0;
+    }
 }
 
 CArchive::~CArchive()
@@ -499,15 +530,75 @@ void CArchive::MapObject(const CObject* object)
     }
 }
 
+const std::uint32_t* CArchive::FindStored(const CObject* object)
+{
+    // Entries of MapObject come first, as they would in a map of everything.
+    if (m_nStoreSerial == 0 || m_storeMap.GetCount() > 1)
+    {
+        if (const std::uint32_t* known = m_storeMap.Find(object))
+            return known;
+        if (m_nStoreSerial == 0)
+            return nullptr;
+    }
+    const std::uint64_t stamp =
+        std::atomic_ref<std::uint64_t>(object->m_nArchiveStamp).load(std::memory_order_acquire);
+    if ((stamp >> kStampIndexBits) == m_nStoreSerial)
+    {
+        m_nFound = static_cast<std::uint32_t>(stamp & kStampIndexMask);
+        return &m_nFound;
+    }
+    // Another archive's stamp. Unless a storing archive was made after this one, no archive
+    // can have replaced a stamp of ours (an older one stops stamping once it sees this one):
+    // the object is new to this archive. Otherwise the stamp may have replaced ours.
+    if (g_lastStoreSerial.load() != m_nStoreSerial)
+    {
+        KeepStoredInMap();
+        return m_storeMap.Find(object);
+    }
+    m_nSeenStamp = stamp;
+    return nullptr;
+}
+
+void CArchive::EnterStored(const CObject* object, std::uint32_t index)
+{
+    if (m_nStoreSerial != 0)
+    {
+        // Stamped only over the stamp FindStored saw: if another archive stamped the object
+        // since, the stamps are shared and this archive goes back to its map.
+        std::uint64_t expected = m_nSeenStamp;
+        const std::uint64_t stamp = (m_nStoreSerial << kStampIndexBits) | index;
+        if (std::atomic_ref<std::uint64_t>(object->m_nArchiveStamp)
+                .compare_exchange_strong(expected, stamp, std::memory_order_acq_rel,
+                                         std::memory_order_relaxed))
+        {
+            m_stamped.emplace_back(object, index);
+            return;
+        }
+        KeepStoredInMap();
+    }
+    m_storeMap.Set(object, index);
+}
+
+void CArchive::KeepStoredInMap()
+{
+    for (const auto& [object, index] : m_stamped)
+        if (!m_storeMap.Find(object))
+            m_storeMap.Set(object, index);
+    m_stamped.clear();
+    m_stamped.shrink_to_fit();
+    m_nStoreSerial = 0;
+}
+
 void CArchive::WriteClass(const CRuntimeClass* cls)
 {
     CheckStoring();
     if (!cls || !cls->IsSerializable())
         ThrowException(CArchiveException::badClass);
     MapObject(nullptr);
-    if (const std::uint32_t* known = m_storeMap.Find(cls))
+    const std::uint32_t number = ClassNumberOf(*cls);
+    if (number < m_classIndexes.size() && m_classIndexes[number] != 0)
     {
-        const std::uint32_t index = *known;
+        const std::uint32_t index = m_classIndexes[number];
         if (index < kBigObjectTag)
             *this << static_cast<std::uint16_t>(kClassTag | index);
         else
@@ -522,7 +613,9 @@ void CArchive::WriteClass(const CRuntimeClass* cls)
     PutBytes(cls->m_lpszClassName, nameLength);
     const std::uint32_t index = m_nMapCount;
     NextMapIndex();
-    m_storeMap.Set(cls, index);
+    if (number >= m_classIndexes.size())
+        m_classIndexes.resize(std::max<std::size_t>(number + 1, 2 * m_classIndexes.size()), 0);
+    m_classIndexes[number] = index;
 }
 
 void CArchive::WriteObject(const CObject* object)
@@ -534,7 +627,7 @@ void CArchive::WriteObject(const CObject* object)
         *this << kNullTag;
         return;
     }
-    if (const std::uint32_t* known = m_storeMap.Find(object))
+    if (const std::uint32_t* known = FindStored(object))
     {
         const std::uint32_t index = *known;
         if (index < kBigObjectTag)
@@ -546,7 +639,7 @@ void CArchive::WriteObject(const CObject* object)
     WriteClass(object->GetRuntimeClass());
     const std::uint32_t index = m_nMapCount;
     NextMapIndex();
-    m_storeMap.Set(object, index);
+    EnterStored(object, index);
     const_cast<CObject*>(object)->Serialize(*this);
 }
 

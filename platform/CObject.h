@@ -23,6 +23,10 @@ struct CRuntimeClass
     unsigned int m_wSchema;
     CObject* (*m_pfnCreateObject)();
     const CRuntimeClass* m_pBaseClass;
+    /// A small number of the class's own, given by the first storing archive that writes the
+    /// class (0 until then): archives keep their class indexes in an array indexed by it.
+    /// Shared by every archive of every thread, hence set once and atomically.
+    mutable std::uint32_t m_nClassNumber = 0;
 
     /// A new object of this class, or null when the class has no factory.
     CObject* CreateObject() const;
@@ -71,8 +75,19 @@ public:
 
 protected:
     CObject() = default;
-    CObject(const CObject&) = default;
-    CObject& operator=(const CObject&) = default;
+    // The archive stamp belongs to the object itself: a copy, or an object assigned to, has
+    // been stored by no archive.
+    CObject(const CObject&) noexcept {}
+    CObject& operator=(const CObject&) noexcept { return *this; }
+
+private:
+    friend class CArchive;
+    /// Which storing archive wrote the object and under which index, so that writing it again
+    /// needs no look-up in a map (a model holds hundreds of thousands of objects). Written by
+    /// CArchive only, atomically; 0 when no archive has stored the object. One storing archive
+    /// at a time owns it: an archive that finds another archive's stamp, or that has seen a
+    /// later storing archive start, no longer trusts stamps and keeps its own map.
+    alignas(8) mutable std::uint64_t m_nArchiveStamp = 0;
 };
 
 /// Registers a class at static initialisation.

@@ -534,6 +534,84 @@ TEST_F(CArchiveTest, ObjectTagsNewClassKnownClassBackReferenceAndNull)
          });
 }
 
+// Each object remembers the storing archive that wrote it and its index there, so that a second
+// reference costs no look-up. Other storing archives at work meanwhile (one made inside a
+// Serialize, say), and copies of stored objects, must change no byte.
+TEST_F(CArchiveTest, OtherArchivesAndCopiesChangeNoReference)
+{
+    /// A storing archive over its own memory file, kept open across the steps of a case.
+    struct Open
+    {
+        CMemFile file{64};
+        CArchive ar{&file, CArchive::store, 128};
+        Bytes Close()
+        {
+            ar.Close();
+            const std::uint8_t* p = file.GetBufferPtr();
+            return Bytes(p, p + file.GetLength());
+        }
+    };
+    CArcItem a(5);
+    CArcItem b(6);
+    // Index 1: the class, 2: the first item, 3: the second.
+    const auto twoItems = [](std::uint8_t first, std::uint8_t second)
+    { return Cat({NewItem(first), {0x01, 0x80, second, 0x00, 0x00, 0x00}}); };
+    const Bytes refs23 = {0x02, 0x00, 0x03, 0x00};
+
+    {
+        SCOPED_TRACE("a newer archive stores the same objects while the older one is open");
+        Open older;
+        older.ar << &a << &b;
+        Open newer;
+        newer.ar << &b << &a << &b;
+        older.ar << &a << &b;
+        EXPECT_EQ(older.Close(), Cat({twoItems(5, 6), refs23}));
+        EXPECT_EQ(newer.Close(), Cat({twoItems(6, 5), {0x02, 0x00}}));
+    }
+    {
+        SCOPED_TRACE("two archives take turns");
+        Open first;
+        Open second;
+        first.ar << &a;
+        second.ar << &b;
+        second.ar << &a;
+        first.ar << &b << &a;
+        second.ar << &b << &a;
+        first.ar << &b;
+        EXPECT_EQ(first.Close(), Cat({twoItems(5, 6), {0x02, 0x00, 0x03, 0x00}}));
+        EXPECT_EQ(second.Close(), Cat({twoItems(6, 5), refs23}));
+    }
+    {
+        SCOPED_TRACE("an archive made and closed while another is open");
+        CArcNode node;
+        node.m_pItem = &a;
+        node.m_pOther = &b;
+        Open outer;
+        outer.ar << &a;
+        EXPECT_EQ(Store([&](CArchive& inner) { inner << &node << &a; }),
+                  Cat({{0xFF, 0xFF, 0x02, 0x00, 0x08, 0x00}, Ascii("CArcNode"), NewItem(5),
+                       {0x03, 0x80, 0x06, 0x00, 0x00, 0x00}, {0x04, 0x00}}));
+        outer.ar << &b << &a << &b;
+        EXPECT_EQ(outer.Close(), Cat({twoItems(5, 6), {0x02, 0x00, 0x03, 0x00}}));
+    }
+    {
+        SCOPED_TRACE("a copy is an object of its own, and assignment keeps the target's index");
+        Open one;
+        one.ar << &a << &b;
+        CArcItem copy(a);
+        b = a;
+        one.ar << &copy << &b << &a << &copy;
+        EXPECT_EQ(one.Close(), Cat({twoItems(5, 6), {0x01, 0x80, 0x05, 0x00, 0x00, 0x00},
+                                    {0x03, 0x00, 0x02, 0x00, 0x04, 0x00}}));
+        b.m_value = 6;
+    }
+    {
+        SCOPED_TRACE("a later archive writes everything again");
+        EXPECT_EQ(Store([&](CArchive& ar) { ar << &a << &b << &a << &b; }),
+                  Cat({twoItems(5, 6), refs23}));
+    }
+}
+
 TEST_F(CArchiveTest, NestedObjectsReferToTheirOwner)
 {
     CArcItem item(7);
