@@ -25,14 +25,22 @@ constexpr unsigned int kNoSchema = 0xFFFFFFFFu;
 
 // An object's archive stamp: the storing archive's serial above the index the object was
 // written under. Indexes stay below kMaxMapCount, which fits the low 30 bits.
+//
+// Only one storing archive at a time stamps objects: the one made while no other storing
+// archive was alive, in any thread. Archives made while it lives (one made inside a Serialize,
+// another thread's) keep every object in their map instead. So no stamp is ever overwritten
+// while its archive may still look at it, and an archive reads no stamp that another is
+// writing; the count of live storing archives orders one stamping archive after the last.
 constexpr unsigned int kStampIndexBits = 30;
 constexpr std::uint64_t kStampIndexMask = (std::uint64_t(1) << kStampIndexBits) - 1;
 static_assert(kMaxMapCount <= kStampIndexMask);
-// Past this serial, archives no longer use stamps: a serial that came round again could take
-// an old stamp for its own.
+// Past this serial, archives no longer stamp: a serial that came round again could take an
+// old stamp for its own.
 constexpr std::uint64_t kMaxStoreSerial = (std::uint64_t(1) << (64 - kStampIndexBits)) - 1;
-/// The serial of the storing archive made last, over all threads.
-std::atomic<std::uint64_t> g_lastStoreSerial{0};
+/// Storing archives alive (made and neither closed nor aborted).
+std::atomic<std::uint32_t> g_liveStoring{0};
+/// The serial of the stamping archive made last.
+std::uint64_t g_lastStoreSerial = 0;
 /// The number handed to the class written first last.
 std::atomic<std::uint32_t> g_lastClassNumber{0};
 
@@ -91,9 +99,20 @@ CArchive::CArchive(CFile* file, unsigned int mode, int bufferSize)
         m_nPutEnd = m_buffer.size();
     if (IsStoring())
     {
-        const std::uint64_t serial = g_lastStoreSerial.fetch_add(1) + 1;
-        m_nStoreSerial = serial <= kMaxStoreSerial ? serial : 0;
+        m_bCountedStoring = true;
+        // Only the count's first holder touches the last serial.
+        if (g_liveStoring.fetch_add(1) == 0 && g_lastStoreSerial < kMaxStoreSerial)
+            m_nStoreSerial = ++g_lastStoreSerial;
     }
+}
+
+void CArchive::EndStamps() noexcept
+{
+    if (!m_bCountedStoring)
+        return;
+    m_bCountedStoring = false;
+    m_nStoreSerial = 0;
+    g_liveStoring.fetch_sub(1);
 }
 
 CArchive::~CArchive()
@@ -126,6 +145,7 @@ void CArchive::Close()
     m_pFile = nullptr;
     m_nPutEnd = 0;
     ReleaseLoadedObjects();
+    EndStamps();
 }
 
 void CArchive::Abort()
@@ -134,6 +154,7 @@ void CArchive::Abort()
     m_nBufCur = m_nBufMax = 0;
     m_nPutEnd = 0;
     ReleaseLoadedObjects();
+    EndStamps();
 }
 
 void CArchive::ReleaseLoadedObjects() noexcept
@@ -540,53 +561,19 @@ const std::uint32_t* CArchive::FindStored(const CObject* object)
         if (m_nStoreSerial == 0)
             return nullptr;
     }
-    const std::uint64_t stamp =
-        std::atomic_ref<std::uint64_t>(object->m_nArchiveStamp).load(std::memory_order_acquire);
-    if ((stamp >> kStampIndexBits) == m_nStoreSerial)
-    {
-        m_nFound = static_cast<std::uint32_t>(stamp & kStampIndexMask);
-        return &m_nFound;
-    }
-    // Another archive's stamp. Unless a storing archive was made after this one, no archive
-    // can have replaced a stamp of ours (an older one stops stamping once it sees this one):
-    // the object is new to this archive. Otherwise the stamp may have replaced ours.
-    if (g_lastStoreSerial.load() != m_nStoreSerial)
-    {
-        KeepStoredInMap();
-        return m_storeMap.Find(object);
-    }
-    m_nSeenStamp = stamp;
-    return nullptr;
+    const std::uint64_t stamp = object->m_nArchiveStamp;
+    if ((stamp >> kStampIndexBits) != m_nStoreSerial)
+        return nullptr;
+    m_nFound = static_cast<std::uint32_t>(stamp & kStampIndexMask);
+    return &m_nFound;
 }
 
 void CArchive::EnterStored(const CObject* object, std::uint32_t index)
 {
     if (m_nStoreSerial != 0)
-    {
-        // Stamped only over the stamp FindStored saw: if another archive stamped the object
-        // since, the stamps are shared and this archive goes back to its map.
-        std::uint64_t expected = m_nSeenStamp;
-        const std::uint64_t stamp = (m_nStoreSerial << kStampIndexBits) | index;
-        if (std::atomic_ref<std::uint64_t>(object->m_nArchiveStamp)
-                .compare_exchange_strong(expected, stamp, std::memory_order_acq_rel,
-                                         std::memory_order_relaxed))
-        {
-            m_stamped.emplace_back(object, index);
-            return;
-        }
-        KeepStoredInMap();
-    }
-    m_storeMap.Set(object, index);
-}
-
-void CArchive::KeepStoredInMap()
-{
-    for (const auto& [object, index] : m_stamped)
-        if (!m_storeMap.Find(object))
-            m_storeMap.Set(object, index);
-    m_stamped.clear();
-    m_stamped.shrink_to_fit();
-    m_nStoreSerial = 0;
+        object->m_nArchiveStamp = (m_nStoreSerial << kStampIndexBits) | index;
+    else
+        m_storeMap.Set(object, index);
 }
 
 void CArchive::WriteClass(const CRuntimeClass* cls)
@@ -594,7 +581,7 @@ void CArchive::WriteClass(const CRuntimeClass* cls)
     CheckStoring();
     if (!cls || !cls->IsSerializable())
         ThrowException(CArchiveException::badClass);
-    MapObject(nullptr);
+    PrepareMap();
     const std::uint32_t number = ClassNumberOf(*cls);
     if (number < m_classIndexes.size() && m_classIndexes[number] != 0)
     {
@@ -621,7 +608,7 @@ void CArchive::WriteClass(const CRuntimeClass* cls)
 void CArchive::WriteObject(const CObject* object)
 {
     CheckStoring();
-    MapObject(nullptr);
+    PrepareMap();
     if (!object)
     {
         *this << kNullTag;

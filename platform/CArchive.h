@@ -16,7 +16,6 @@
 #include <cstring>
 #include <type_traits>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 class CDocument;
@@ -230,12 +229,18 @@ private:
     /// Gives back the references the loading side's map holds, last read first, and empties
     /// the map.
     void ReleaseLoadedObjects() noexcept;
+    /// Prepares the map on first use; inline, as every object and class tag asks.
+    void PrepareMap()
+    {
+        if (!m_bMapReady)
+            MapObject(nullptr);
+    }
     /// The index under which this storing archive wrote `object`, or null when it has not.
     const std::uint32_t* FindStored(const CObject* object);
     /// Enters an object just written under `index`.
     void EnterStored(const CObject* object, std::uint32_t index);
-    /// Stops trusting the objects' stamps: from now on every object written is in the map.
-    void KeepStoredInMap();
+    /// Gives up stamping objects (the archive is done), letting the next archive stamp.
+    void EndStamps() noexcept;
 
     CFile* m_pFile;
     unsigned int m_nMode;
@@ -247,18 +252,15 @@ private:
 
     std::uint32_t m_nMapCount = 1; // next index (0 is the null tag)
     bool m_bMapReady = false;
-    /// Storing: objects entered through MapObject, and every object once stamps are no longer
-    /// trusted (see CObject's stamp).
+    /// Storing: objects entered through MapObject, and every object written when the archive
+    /// does not stamp objects (see CObject's stamp).
     TPointerIndexMap m_storeMap;
-    /// Storing: this archive's serial in the objects' stamps; 0 when stamps are not used.
+    /// Storing: this archive's serial in the objects' stamps; 0 when it does not stamp them.
     std::uint64_t m_nStoreSerial = 0;
-    /// Storing: the objects this archive stamped, with their indexes, so that they can move
-    /// into the map when stamps stop being trusted.
-    std::vector<std::pair<const CObject*, std::uint32_t>> m_stamped;
+    /// Storing: this archive counts among the storing archives alive (see EndStamps).
+    bool m_bCountedStoring = false;
     /// Storing: the index of each class written, by the class's number (0: not yet written).
     std::vector<std::uint32_t> m_classIndexes;
-    /// Storing: the stamp FindStored last read from an object it did not find.
-    std::uint64_t m_nSeenStamp = 0;
     /// Storing: the index FindStored last found in a stamp.
     std::uint32_t m_nFound = 0;
     std::vector<LoadEntry> m_loadArray;

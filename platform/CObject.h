@@ -83,11 +83,10 @@ protected:
 private:
     friend class CArchive;
     /// Which storing archive wrote the object and under which index, so that writing it again
-    /// needs no look-up in a map (a model holds hundreds of thousands of objects). Written by
-    /// CArchive only, atomically; 0 when no archive has stored the object. One storing archive
-    /// at a time owns it: an archive that finds another archive's stamp, or that has seen a
-    /// later storing archive start, no longer trusts stamps and keeps its own map.
-    alignas(8) mutable std::uint64_t m_nArchiveStamp = 0;
+    /// needs no look-up in a map (a model holds hundreds of thousands of objects); 0 when no
+    /// archive has stored the object. Only CArchive uses it, and only one storing archive at a
+    /// time, process-wide, stamps objects: the others keep a map (see CArchive.cpp).
+    mutable std::uint64_t m_nArchiveStamp = 0;
 };
 
 /// Registers a class at static initialisation.

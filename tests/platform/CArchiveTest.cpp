@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <initializer_list>
 #include <set>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -604,6 +606,23 @@ TEST_F(CArchiveTest, OtherArchivesAndCopiesChangeNoReference)
         EXPECT_EQ(one.Close(), Cat({twoItems(5, 6), {0x01, 0x80, 0x05, 0x00, 0x00, 0x00},
                                     {0x03, 0x00, 0x02, 0x00, 0x04, 0x00}}));
         b.m_value = 6;
+    }
+    {
+        SCOPED_TRACE("threads storing the same objects at once");
+        std::atomic<int> wrong{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back(
+                [&]
+                {
+                    for (int i = 0; i < 200; ++i)
+                        if (Store([&](CArchive& ar) { ar << &a << &b << &a << &b; }) !=
+                            Cat({twoItems(5, 6), refs23}))
+                            ++wrong;
+                });
+        for (std::thread& thread : threads)
+            thread.join();
+        EXPECT_EQ(wrong.load(), 0);
     }
     {
         SCOPED_TRACE("a later archive writes everything again");
