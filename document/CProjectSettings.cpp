@@ -161,7 +161,7 @@ void CProjectSettings::Serialize(CArchive& ar)
     if (schema >= 3)
     {
         std::unique_ptr<CReportFileSettings> report(
-            static_cast<CReportFileSettings*>(ar.ReadObject(RUNTIME_CLASS(CReportFileSettings))));
+            static_cast<CReportFileSettings*>(ar.ReadOwnedObject(RUNTIME_CLASS(CReportFileSettings))));
         // A file without report settings gets new ones: the project always has them.
         if (!report)
             report = std::make_unique<CReportFileSettings>();

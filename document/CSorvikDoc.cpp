@@ -139,7 +139,7 @@ void ReadAndDrop(CArchive& ar, const char* className)
 
 template <class T> std::unique_ptr<T> ReadOwned(CArchive& ar)
 {
-    return std::unique_ptr<T>(static_cast<T*>(ar.ReadObject(T::GetThisClass())));
+    return std::unique_ptr<T>(static_cast<T*>(ar.ReadOwnedObject(T::GetThisClass())));
 }
 
 /// The upper-case text contains ".HCC".

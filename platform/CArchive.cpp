@@ -705,7 +705,25 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* requested, unsigne
 
 CObject* CArchive::ReadObject(const CRuntimeClass* requested)
 {
+    bool isNew = false;
+    return ReadObject(requested, isNew);
+}
+
+CObject* CArchive::ReadOwnedObject(const CRuntimeClass* requested)
+{
+    bool isNew = false;
+    CObject* object = ReadObject(requested, isNew);
+    // A reference back to an object read before would give it a second owner: only a damaged
+    // or crafted file stores one where the reader owns what it reads.
+    if (object && !isNew)
+        ThrowException(CArchiveException::badIndex);
+    return object;
+}
+
+CObject* CArchive::ReadObject(const CRuntimeClass* requested, bool& isNew)
+{
     CheckLoading();
+    isNew = false;
     unsigned int schema = 0;
     std::uint32_t tag = 0;
     const CRuntimeClass* cls = ReadClass(requested, &schema, &tag);
@@ -775,6 +793,7 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested)
     }
     --m_nLoadDepth;
     m_nObjectSchema = savedSchema;
+    isNew = true;
     return object;
 }
 

@@ -93,6 +93,10 @@ public:
     /// once, a counted one with the archive's reference), and later references to it in the
     /// file raise badIndex. Objects nested deeper than kMaxObjectDepth raise genericException.
     CObject* ReadObject(const CRuntimeClass* requested);
+    /// ReadObject for a reader that owns what it reads (a plain object kept in a unique_ptr):
+    /// a reference back to an object read before raises badIndex, so that nothing gets two
+    /// owners. Null stays null.
+    CObject* ReadOwnedObject(const CRuntimeClass* requested);
     /// Deepest nesting of objects read inside one another that ReadObject accepts. Deeper
     /// files are damaged or crafted: each level costs stack, and the limit keeps the reader
     /// well inside a thread's default stack.
@@ -161,6 +165,10 @@ public:
     CString m_strFileName;
 
 private:
+    /// ReadObject that also tells whether the object was made by this call (false for a
+    /// reference back to one read before, and for null).
+    CObject* ReadObject(const CRuntimeClass* requested, bool& isNew);
+
     /// An entry of the loading side's index map.
     struct LoadEntry
     {

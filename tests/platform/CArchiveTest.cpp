@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -1212,3 +1213,49 @@ TEST_F(CArchiveTest, NestingDeeperThanTheLimitIsRefused)
     // Every level whose data failed was freed on the way out.
     EXPECT_TRUE(LiveObjects().empty()) << LiveObjects().size() << " objects left";
 }
+
+namespace
+{
+// A reader that owns what it reads must never be handed an object a second time: a file that
+// refers back to an owned object (crafted or damaged) would otherwise free it twice.
+TEST_F(CArchiveTest, OwnedReadsRefuseAReferenceBack)
+{
+    CArcPlain plain;
+    plain.m_value = 7;
+    const Bytes twice = Store(
+        [&](CArchive& ar)
+        {
+            ar.WriteObject(&plain);
+            ar.WriteObject(&plain);
+            ar.WriteObject(nullptr);
+        });
+    int cause = CArchiveException::none;
+    Load(twice,
+         [&](CArchive& ar)
+         {
+             std::unique_ptr<CObject> first(ar.ReadOwnedObject(RUNTIME_CLASS(CArcPlain)));
+             ASSERT_NE(first, nullptr);
+             EXPECT_EQ(static_cast<CArcPlain*>(first.get())->m_value, 7);
+             try
+             {
+                 std::unique_ptr<CObject> again(ar.ReadOwnedObject(RUNTIME_CLASS(CArcPlain)));
+             }
+             catch (const CArchiveException& e)
+             {
+                 cause = e.m_cause;
+             }
+         });
+    EXPECT_EQ(cause, CArchiveException::badIndex);
+    // Only the stored original is left: the owned copy went once, with its owner.
+    EXPECT_EQ(LiveObjects().size(), 1u);
+
+    // Null stays null, and a plain ReadObject still hands the same object out again.
+    Load(twice,
+         [&](CArchive& ar)
+         {
+             std::unique_ptr<CObject> first(ar.ReadObject(RUNTIME_CLASS(CArcPlain)));
+             EXPECT_EQ(ar.ReadObject(RUNTIME_CLASS(CArcPlain)), first.get());
+             EXPECT_EQ(ar.ReadOwnedObject(RUNTIME_CLASS(CArcPlain)), nullptr);
+         });
+}
+} // namespace
