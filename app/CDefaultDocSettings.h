@@ -38,6 +38,11 @@ public:
     /// temperature keeps its value. False, nothing changed, unless exactly kRawSize bytes.
     bool ReadRawForm(std::span<const std::uint8_t> bytes);
 
+    double GetReferenceTemperature() const override { return m_fReferenceTemperature; }
+    double GetReferencePressure() const override { return m_fReferencePressure; }
+    int GetFlowRegime() const override { return m_nFlow; }
+    int GetRadiationModel() const override { return m_nRadiationModel; }
+    int GetTemporalBehavior() const override { return m_nTemporalBehavior; }
     double GetAmbientTemperature() const override { return m_fAmbientTemperature; }
     double GetGaugePressure() const override { return m_fGaugePressure; }
     double GetSolidConductivity() const override { return m_fConductivity; }

@@ -4,8 +4,8 @@
 
 #include "document/IMaterialNames.h"
 #include "document/ISettingsDocument.h"
-#include "document/NewDocDefaults.h"
 
+#include "model/IDefaultDocSettings.h"
 #include "model/IReportWriter.h"
 
 #include "foundation/JsonHelpers.h"
@@ -143,7 +143,7 @@ CGlobalSettings::CGlobalSettings(ISettingsDocument* document) : m_pDocument(docu
 
 void CGlobalSettings::SetDefaults()
 {
-    const TNewDocDefaults& profile = GetNewDocDefaults();
+    const IDefaultDocSettings& profile = TRegistry<const IDefaultDocSettings>::Get();
     nMediumType = kGas;
     Gas_fMolecularMass = 28.96;
     Gas_fHeatCapacity = 1007.0;
@@ -167,18 +167,18 @@ void CGlobalSettings::SetDefaults()
     fGVector0 = 0.0;
     fGVector1 = -9.81;
     fGVector2 = 0.0;
-    fTemperature = profile.referenceTemperature;
-    fPressure = profile.referencePressure;
+    fTemperature = profile.GetReferenceTemperature();
+    fPressure = profile.GetReferencePressure();
     fLengthScale = 1.0;
     bAutoLengthScale = 1;
     bEnableHeatTransfer = 1;
-    bEnableRadiation = profile.radiationModel == 0 ? 0 : 1;
-    nRadiationModel = profile.radiationModel == 2 ? 1 : 0;
+    bEnableRadiation = profile.GetRadiationModel() == 0 ? 0 : 1;
+    nRadiationModel = profile.GetRadiationModel() == 2 ? 1 : 0;
     fIRelMaxPatchSize = 0.1;
     fERelMaxPatchSize = 0.3;
     fRadUrelax = 1.0;
-    bEnableFlow = profile.flowRegime == 0 ? 0 : 1;
-    nFlowMode = profile.flowRegime == 1 ? 0 : 1;
+    bEnableFlow = profile.GetFlowRegime() == 0 ? 0 : 1;
+    nFlowMode = profile.GetFlowRegime() == 1 ? 0 : 1;
     nTurbModel = 5;
     fPrandtlNum = 0.9;
     fTurbulence = 0.00015;
@@ -730,14 +730,14 @@ void CGlobalSettings::WriteReport(IReportWriter* writer, const ISettingsDocument
     {
         w.BeginSection(32);
         CString name;
-        const IMaterialNames* names = GetMaterialNames();
+        const IMaterialNames& names = TRegistry<const IMaterialNames>::Get();
         if (nMediumType == kGas || nMediumType == kLiquid)
         {
-            if (names && nMediumType == kGas)
-                name = names->FindGasName(Gas_fMolecularMass, Gas_fHeatCapacity, Gas_bMonoatomic,
+            if (nMediumType == kGas)
+                name = names.FindGasName(Gas_fMolecularMass, Gas_fHeatCapacity, Gas_bMonoatomic,
                                           Gas_fCollisionDiam, Gas_fCharEnergyK);
-            else if (names)
-                name = names->FindLiquidName(GetDependentPropMax(depLiq_fConductiity, false),
+            else
+                name = names.FindLiquidName(GetDependentPropMax(depLiq_fConductiity, false),
                                              GetDependentPropMax(depLiq_fDensity, false),
                                              GetDependentPropMax(depLiq_fDynViscosity, false),
                                              Liq_fHeatCapacity);

@@ -23,18 +23,18 @@ CString Percent(const CString& format, int percent)
 
 int CImpObjUpdater::Process(const NodeTraversal& record)
 {
-    const IImportedBodies* bodies = GetImportedBodies();
+    const IImportedBodies& bodies = TRegistry<IImportedBodies>::Get();
     CNodeObj* node = record.node;
-    if (bodies && node && (node->GetFlags() & kNodeDisabled) == 0 && bodies->IsImportedBody(*node))
+    if (node && (node->GetFlags() & kNodeDisabled) == 0 && bodies.IsImportedBody(*node))
         m_bodies.push_back(node);
     return 1;
 }
 
 void CImpObjUpdater::Run()
 {
-    IImportedBodies* bodies = GetImportedBodies();
-    if (m_bodies.empty() || !bodies)
+    if (m_bodies.empty())
         return;
+    IImportedBodies& bodies = TRegistry<IImportedBodies>::Get();
     const CString message = LoadResString(kUpdatingImportedGeometry);
     RunWithProgress("Please Wait..",
                     [&](IProgressReporter& progress)
@@ -44,7 +44,7 @@ void CImpObjUpdater::Run()
                         progress.ReportProgress(Percent(message, 0), 0);
                         for (int i = 0; i < count; ++i)
                         {
-                            bodies->Regenerate(*m_bodies[static_cast<std::size_t>(i)], i, count,
+                            bodies.Regenerate(*m_bodies[static_cast<std::size_t>(i)], i, count,
                                                progress, message);
                             const int percent = 100 * (i + 1) / count;
                             if (percent > reported)

@@ -3,8 +3,8 @@
 #include "document/CSolverSettings.h"
 
 #include "document/ISettingsDocument.h"
-#include "document/NewDocDefaults.h"
 
+#include "model/IDefaultDocSettings.h"
 #include "model/IReportWriter.h"
 
 #include "foundation/ArchiveSchema.h"
@@ -231,7 +231,7 @@ CSolverSettings::CSolverSettings(ISettingsDocument* document) : m_pDocument(docu
 
 void CSolverSettings::SetDefaults()
 {
-    const int profileMode = GetNewDocDefaults().temporalBehavior;
+    const int profileMode = TRegistry<const IDefaultDocSettings>::Get().GetTemporalBehavior();
     nTemporalMode = profileMode == 0 || profileMode == 1 ? profileMode : 0;
     nConvectionMode = 0;
     nStopCriterion = 0;

@@ -98,11 +98,6 @@ CString ResText(unsigned int id, const char* fallback)
 }
 
 /// Lets a settings object find its document through the archive.
-ISettingsDocument* SettingsDocumentOf(CDocument* document)
-{
-    return dynamic_cast<CSorvikDoc*>(document);
-}
-
 /// A new part of a class a higher layer owns; null when that layer is not in the program.
 std::unique_ptr<CObject> CreatePart(const char* className)
 {
@@ -161,7 +156,6 @@ std::size_t LastSeparator(const std::string& path)
 
 CSorvikDoc::CSorvikDoc() : m_nFileVersion(kProgramVersion), m_nDocVersion(kProgramVersion)
 {
-    SetSettingsDocumentLookup(&SettingsDocumentOf);
     if (PreprocModelDataFactory factory = GetPreprocModelDataFactory())
     {
         m_pComponentsPreproc = factory();

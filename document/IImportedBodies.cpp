@@ -1,19 +1,18 @@
-// Registration of the imported-body objects' services.
+// The headless default of the imported-body objects' services.
 #include "document/IImportedBodies.h"
 
 namespace
 {
-IImportedBodies* g_bodies = nullptr;
+class CNoImportedBodies : public IImportedBodies
+{
+public:
+    bool IsImportedBody(const CNodeObj&) const override { return false; }
+    void Regenerate(CNodeObj&, int, int, IProgressReporter&, const CString&) override {}
+};
 } // namespace
 
-IImportedBodies* SetImportedBodies(IImportedBodies* bodies)
+template <> IImportedBodies& TRegistry<IImportedBodies>::Headless()
 {
-    IImportedBodies* const previous = g_bodies;
-    g_bodies = bodies;
-    return previous;
-}
-
-IImportedBodies* GetImportedBodies()
-{
-    return g_bodies;
+    static CNoImportedBodies none;
+    return none;
 }

@@ -1,9 +1,10 @@
 // IImportedBodies: what the document needs of the imported-body objects (the parametric
 // objects made from imported geometry): to recognise one and to regenerate it. The parametric
-// objects register it; without them no node is an imported body.
+// objects register it; headless, no node is an imported body.
 #pragma once
 
 #include "platform/CString.h"
+#include "platform/TRegistry.h"
 
 class CNodeObj;
 class IProgressReporter;
@@ -24,24 +25,5 @@ protected:
     ~IImportedBodies() = default;
 };
 
-/// Registers the implementation (non-owning); null removes it. Returns the one before.
-IImportedBodies* SetImportedBodies(IImportedBodies* bodies);
-/// The registered implementation; null while there is none.
-IImportedBodies* GetImportedBodies();
-
-/// Registers an implementation for the lifetime of this object and then puts back the one
-/// before.
-class CImportedBodiesRegistration
-{
-public:
-    explicit CImportedBodiesRegistration(IImportedBodies& bodies)
-        : m_previous(SetImportedBodies(&bodies))
-    {
-    }
-    ~CImportedBodiesRegistration() { SetImportedBodies(m_previous); }
-    CImportedBodiesRegistration(const CImportedBodiesRegistration&) = delete;
-    CImportedBodiesRegistration& operator=(const CImportedBodiesRegistration&) = delete;
-
-private:
-    IImportedBodies* m_previous;
-};
+/// Headless: no node is an imported body, and regenerating does nothing.
+template <> IImportedBodies& TRegistry<IImportedBodies>::Headless();

@@ -1,19 +1,18 @@
-// Registration of the material-name lookup.
+// The headless default of the material-name lookup.
 #include "document/IMaterialNames.h"
 
 namespace
 {
-const IMaterialNames* g_names = nullptr;
+class CNoMaterialNames : public IMaterialNames
+{
+public:
+    CString FindGasName(double, double, int, double, double) const override { return {}; }
+    CString FindLiquidName(double, double, double, double) const override { return {}; }
+};
 } // namespace
 
-const IMaterialNames* SetMaterialNames(const IMaterialNames* names)
+template <> const IMaterialNames& TRegistry<const IMaterialNames>::Headless()
 {
-    const IMaterialNames* const previous = g_names;
-    g_names = names;
-    return previous;
-}
-
-const IMaterialNames* GetMaterialNames()
-{
-    return g_names;
+    static const CNoMaterialNames none;
+    return none;
 }

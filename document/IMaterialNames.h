@@ -1,9 +1,10 @@
 // IMaterialNames: the names of the known materials closest to a fluid's values, which the
 // project report prints beside the fluid. The application registers its lookup over the
-// materials libraries; without it no name is found.
+// materials libraries; headless, no name is found.
 #pragma once
 
 #include "platform/CString.h"
+#include "platform/TRegistry.h"
 
 class IMaterialNames
 {
@@ -23,23 +24,5 @@ protected:
     ~IMaterialNames() = default;
 };
 
-/// Registers the lookup (non-owning); null removes it. Returns the one before.
-const IMaterialNames* SetMaterialNames(const IMaterialNames* names);
-/// The registered lookup; null while there is none.
-const IMaterialNames* GetMaterialNames();
-
-/// Registers a lookup for the lifetime of this object and then puts back the one before.
-class CMaterialNamesRegistration
-{
-public:
-    explicit CMaterialNamesRegistration(const IMaterialNames& names)
-        : m_previous(SetMaterialNames(&names))
-    {
-    }
-    ~CMaterialNamesRegistration() { SetMaterialNames(m_previous); }
-    CMaterialNamesRegistration(const CMaterialNamesRegistration&) = delete;
-    CMaterialNamesRegistration& operator=(const CMaterialNamesRegistration&) = delete;
-
-private:
-    const IMaterialNames* m_previous;
-};
+/// Headless: no material is close to anything.
+template <> const IMaterialNames& TRegistry<const IMaterialNames>::Headless();

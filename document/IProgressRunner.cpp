@@ -1,38 +1,35 @@
-// Registration of the progress dialog, and the headless run without it.
+// The headless progress runner: the work runs at once and nothing is shown.
 #include "document/IProgressRunner.h"
 
 namespace
 {
-IProgressRunner* g_runner = nullptr;
-
 class CSilentProgress : public IProgressReporter
 {
 public:
     void ReportProgress(const CString&, int) override {}
     bool IsStopRequested() const override { return false; }
 };
+
+class CImmediateRunner : public IProgressRunner
+{
+public:
+    void Run(const CString&,
+             const std::function<void(IProgressReporter& progress)>& worker) override
+    {
+        CSilentProgress silent;
+        worker(silent);
+    }
+};
 } // namespace
 
-IProgressRunner* SetProgressRunner(IProgressRunner* runner)
+template <> IProgressRunner& TRegistry<IProgressRunner>::Headless()
 {
-    IProgressRunner* const previous = g_runner;
-    g_runner = runner;
-    return previous;
-}
-
-IProgressRunner* GetProgressRunner()
-{
-    return g_runner;
+    static CImmediateRunner immediate;
+    return immediate;
 }
 
 void RunWithProgress(const CString& title,
                      const std::function<void(IProgressReporter& progress)>& worker)
 {
-    if (g_runner)
-    {
-        g_runner->Run(title, worker);
-        return;
-    }
-    CSilentProgress silent;
-    worker(silent);
+    TRegistry<IProgressRunner>::Get().Run(title, worker);
 }

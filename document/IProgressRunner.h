@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/CString.h"
+#include "platform/TRegistry.h"
 
 #include <functional>
 
@@ -37,28 +38,10 @@ protected:
     ~IProgressRunner() = default;
 };
 
-/// Registers the runner (non-owning); null removes it. Returns the runner registered before.
-IProgressRunner* SetProgressRunner(IProgressRunner* runner);
-/// The registered runner; null while there is none.
-IProgressRunner* GetProgressRunner();
+/// Headless: the worker runs at once on the calling thread with a reporter that shows nothing
+/// and never asks to stop.
+template <> IProgressRunner& TRegistry<IProgressRunner>::Headless();
 
-/// Runs the worker through the registered runner, or at once with a reporter that shows
-/// nothing and never asks to stop.
+/// Runs the worker through the registered runner, or at once without one.
 void RunWithProgress(const CString& title,
                      const std::function<void(IProgressReporter& progress)>& worker);
-
-/// Registers a runner for the lifetime of this object and then puts back the one before.
-class CProgressRunnerRegistration
-{
-public:
-    explicit CProgressRunnerRegistration(IProgressRunner& runner)
-        : m_previous(SetProgressRunner(&runner))
-    {
-    }
-    ~CProgressRunnerRegistration() { SetProgressRunner(m_previous); }
-    CProgressRunnerRegistration(const CProgressRunnerRegistration&) = delete;
-    CProgressRunnerRegistration& operator=(const CProgressRunnerRegistration&) = delete;
-
-private:
-    IProgressRunner* m_previous;
-};

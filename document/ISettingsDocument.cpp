@@ -1,21 +1,10 @@
-// Registration of the lookup from an archive's document to the settings' owner.
+// The owner of settings being loaded, found from the archive's document.
 #include "document/ISettingsDocument.h"
 
 #include "platform/CArchive.h"
-
-namespace
-{
-SettingsDocumentLookup g_lookup = nullptr;
-} // namespace
-
-SettingsDocumentLookup SetSettingsDocumentLookup(SettingsDocumentLookup lookup)
-{
-    const SettingsDocumentLookup previous = g_lookup;
-    g_lookup = lookup;
-    return previous;
-}
+#include "platform/window/CDocument.h"
 
 ISettingsDocument* GetArchiveSettingsDocument(const CArchive& ar)
 {
-    return g_lookup && ar.m_pDocument ? g_lookup(ar.m_pDocument) : nullptr;
+    return dynamic_cast<ISettingsDocument*>(ar.m_pDocument);
 }

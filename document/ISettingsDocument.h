@@ -1,8 +1,8 @@
 // ISettingsDocument: what the settings objects of a project need of the document that owns
 // them (the model's size, the preprocessed model, the project's path and the current object).
 // The project document implements it. Settings loaded from an archive find their owner through
-// the archive's document pointer and the lookup the document registers; without one (tests,
-// tools that read settings alone) they have no owner and the operations that need it do nothing.
+// the archive's document pointer; without one (tools that read settings alone) they have no
+// owner and the operations that need it do nothing.
 #pragma once
 
 #include "platform/CString.h"
@@ -49,30 +49,6 @@ protected:
     ~ISettingsDocument() = default;
 };
 
-/// Turns the document an archive carries into its settings side (registered by the document
-/// layer, which knows the document's class).
-using SettingsDocumentLookup = ISettingsDocument* (*)(CDocument* document);
-
-/// Registers the lookup; null removes it. Returns the lookup registered before.
-SettingsDocumentLookup SetSettingsDocumentLookup(SettingsDocumentLookup lookup);
-
-/// The owner of settings being loaded: the archive's document through the registered lookup;
-/// null without a document or a lookup.
+/// The owner of settings being loaded: the archive's document when it is a settings document;
+/// null without one.
 ISettingsDocument* GetArchiveSettingsDocument(const CArchive& ar);
-
-/// Registers a lookup for the lifetime of this object and then puts back the one before.
-class CSettingsDocumentLookupRegistration
-{
-public:
-    explicit CSettingsDocumentLookupRegistration(SettingsDocumentLookup lookup)
-        : m_previous(SetSettingsDocumentLookup(lookup))
-    {
-    }
-    ~CSettingsDocumentLookupRegistration() { SetSettingsDocumentLookup(m_previous); }
-    CSettingsDocumentLookupRegistration(const CSettingsDocumentLookupRegistration&) = delete;
-    CSettingsDocumentLookupRegistration&
-    operator=(const CSettingsDocumentLookupRegistration&) = delete;
-
-private:
-    SettingsDocumentLookup m_previous;
-};

@@ -1,4 +1,4 @@
-// Registration of the user's number conventions and the environment's default.
+// The user's number conventions: the registered answer, or the environment's locale.
 #include "document/IUserNumberFormat.h"
 
 #include <langinfo.h>
@@ -6,8 +6,6 @@
 
 namespace
 {
-const IUserNumberFormat* g_format = nullptr;
-
 char EnvironmentDecimalSeparator()
 {
     // A locale object of its own: the process's locale stays as it is (the C locale for
@@ -20,18 +18,23 @@ char EnvironmentDecimalSeparator()
     freelocale(user);
     return separator;
 }
+
+class CEnvironmentNumberFormat : public IUserNumberFormat
+{
+public:
+    char GetDecimalSeparator() const override { return EnvironmentDecimalSeparator(); }
+};
 } // namespace
 
-const IUserNumberFormat* SetUserNumberFormat(const IUserNumberFormat* format)
+template <> const IUserNumberFormat& TRegistry<const IUserNumberFormat>::Headless()
 {
-    const IUserNumberFormat* const previous = g_format;
-    g_format = format;
-    return previous;
+    static const CEnvironmentNumberFormat environment;
+    return environment;
 }
 
 char GetUserDecimalSeparator()
 {
-    return g_format ? g_format->GetDecimalSeparator() : EnvironmentDecimalSeparator();
+    return TRegistry<const IUserNumberFormat>::Get().GetDecimalSeparator();
 }
 
 CString GetUserListSeparator()

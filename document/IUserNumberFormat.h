@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/CString.h"
+#include "platform/TRegistry.h"
 
 class IUserNumberFormat
 {
@@ -19,27 +20,12 @@ protected:
     ~IUserNumberFormat() = default;
 };
 
-/// Registers the query (non-owning); null removes it. Returns the one before.
-const IUserNumberFormat* SetUserNumberFormat(const IUserNumberFormat* format);
-/// The registered query's answer; without one, the decimal separator of the locale that the
-/// environment (LC_ALL, LC_NUMERIC, LANG) names, '.' when that cannot be found.
+/// Headless: the decimal separator of the locale that the environment (LC_ALL, LC_NUMERIC,
+/// LANG) names, '.' when that cannot be found.
+template <> const IUserNumberFormat& TRegistry<const IUserNumberFormat>::Headless();
+
+/// The registered query's answer, or the environment's.
 char GetUserDecimalSeparator();
 /// The separator between the values of a line in the user's text tables: ";" where the
 /// decimal separator is a comma, "," elsewhere.
 CString GetUserListSeparator();
-
-/// Registers a query for the lifetime of this object and then puts back the one before.
-class CUserNumberFormatRegistration
-{
-public:
-    explicit CUserNumberFormatRegistration(const IUserNumberFormat& format)
-        : m_previous(SetUserNumberFormat(&format))
-    {
-    }
-    ~CUserNumberFormatRegistration() { SetUserNumberFormat(m_previous); }
-    CUserNumberFormatRegistration(const CUserNumberFormatRegistration&) = delete;
-    CUserNumberFormatRegistration& operator=(const CUserNumberFormatRegistration&) = delete;
-
-private:
-    const IUserNumberFormat* m_previous;
-};

@@ -10,6 +10,16 @@ class IDefaultDocSettings
 {
 public:
     /// K.
+    virtual double GetReferenceTemperature() const = 0;
+    /// Pa.
+    virtual double GetReferencePressure() const = 0;
+    /// 0 no flow, 1 laminar, 2 turbulent.
+    virtual int GetFlowRegime() const = 0;
+    /// 0 none, 1 fast, 2 advanced.
+    virtual int GetRadiationModel() const = 0;
+    /// 0 steady, 1 transient.
+    virtual int GetTemporalBehavior() const = 0;
+    /// K.
     virtual double GetAmbientTemperature() const = 0;
     /// Pa.
     virtual double GetGaugePressure() const = 0;
@@ -33,6 +43,11 @@ protected:
 class CBuiltInDocSettings : public IDefaultDocSettings
 {
 public:
+    static constexpr double kReferenceTemperature = 293.15;
+    static constexpr double kReferencePressure = 101325.0;
+    static constexpr int kFlowRegime = 2;
+    static constexpr int kRadiationModel = 1;
+    static constexpr int kTemporalBehavior = 0;
     static constexpr double kAmbientTemperature = 293.15;
     static constexpr double kGaugePressure = 0.0;
     static constexpr double kSolidConductivity = 167.473;
@@ -41,6 +56,11 @@ public:
     static constexpr double kEmissivity = 0.9;
     static constexpr double kSolarAbsorptivity = 0.9;
 
+    double GetReferenceTemperature() const override { return kReferenceTemperature; }
+    double GetReferencePressure() const override { return kReferencePressure; }
+    int GetFlowRegime() const override { return kFlowRegime; }
+    int GetRadiationModel() const override { return kRadiationModel; }
+    int GetTemporalBehavior() const override { return kTemporalBehavior; }
     double GetAmbientTemperature() const override { return kAmbientTemperature; }
     double GetGaugePressure() const override { return kGaugePressure; }
     double GetSolidConductivity() const override { return kSolidConductivity; }

@@ -6,7 +6,7 @@
 #include "SettingsTestSupport.h"
 
 #include "document/IMaterialNames.h"
-#include "document/NewDocDefaults.h"
+#include "tests/model/FakeDefaultDocSettings.h"
 
 #include "model/JsonTypedObject.h"
 
@@ -157,8 +157,8 @@ class CGlobalSettingsTest : public ::testing::Test
 {
 protected:
     // Factory profile whatever another test registered.
-    TNewDocDefaults m_factory;
-    CNewDocDefaultsRegistration m_registration{m_factory};
+    CDocDefaultsFake m_factory;
+    TScopedRegistration<const IDefaultDocSettings> m_registration{m_factory};
 };
 } // namespace
 
@@ -253,12 +253,12 @@ TEST_F(CGlobalSettingsTest, ProfileSetsConditionsFlowAndRadiation)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "flow " << c.flow << " radiation " << c.radiation);
-        TNewDocDefaults profile;
-        profile.referenceTemperature = 310.0;
-        profile.referencePressure = 90000.0;
-        profile.flowRegime = c.flow;
-        profile.radiationModel = c.radiation;
-        const CNewDocDefaultsRegistration registration(profile);
+        CDocDefaultsFake profile;
+        profile.m_referenceTemperature = 310.0;
+        profile.m_referencePressure = 90000.0;
+        profile.m_flowRegime = c.flow;
+        profile.m_radiationModel = c.radiation;
+        const TScopedRegistration<const IDefaultDocSettings> registration(profile);
         const CGlobalSettings s(nullptr);
         EXPECT_EQ(s.fTemperature, 310.0);
         EXPECT_EQ(s.fPressure, 90000.0);
@@ -405,7 +405,6 @@ TEST_F(CGlobalSettingsTest, CoarseGridOptionIsOffAfterEveryLoad)
 TEST_F(CGlobalSettingsTest, TheOwnerComesFromTheArchivesDocument)
 {
     CFakeSettingsDocument document;
-    const CSettingsDocumentLookupRegistration lookup(&CFakeSettingsDocument::Lookup);
     const auto loaded =
         LoadObject<CGlobalSettings>(WithTag(16, DistinctBody()), document.AsArchiveDocument());
     EXPECT_EQ(loaded->GetDocument(), &document);
@@ -793,7 +792,7 @@ TEST_F(CGlobalSettingsTest, ReportOfEnvironmentAndFluid)
     EXPECT_EQ(Report(s, 1), unknown);
 
     CFakeMaterialNames names;
-    const CMaterialNamesRegistration registration(names);
+    const TScopedRegistration<const IMaterialNames> registration(names);
     EXPECT_EQ(Report(s, 1)[2], "Enum 0, Air");
 
     s.nMediumType = CGlobalSettings::kLiquid;

@@ -104,8 +104,8 @@ protected:
 
 TEST_F(CImpObjUpdaterTest, RegeneratesTheEnabledBodiesAndReportsTheirShare)
 {
-    const CImportedBodiesRegistration bodies(m_fake);
-    const CProgressRunnerRegistration runner(m_runner);
+    const TScopedRegistration<IImportedBodies> bodies(m_fake);
+    const TScopedRegistration<IProgressRunner> runner(m_runner);
     CImpObjUpdater updater;
     Collect(updater);
     EXPECT_EQ(updater.GetBodies(), m_bodies);
@@ -132,8 +132,8 @@ TEST_F(CImpObjUpdaterTest, RegeneratesTheEnabledBodiesAndReportsTheirShare)
 
 TEST_F(CImpObjUpdaterTest, StopsWhenAsked)
 {
-    const CImportedBodiesRegistration bodies(m_fake);
-    const CProgressRunnerRegistration runner(m_runner);
+    const TScopedRegistration<IImportedBodies> bodies(m_fake);
+    const TScopedRegistration<IProgressRunner> runner(m_runner);
     m_runner.m_stopAfter = 2;
     CImpObjUpdater updater;
     Collect(updater);
@@ -145,7 +145,7 @@ TEST_F(CImpObjUpdaterTest, StopsWhenAsked)
 
 TEST_F(CImpObjUpdaterTest, WithoutADialogTheWorkRunsAtOnce)
 {
-    const CImportedBodiesRegistration bodies(m_fake);
+    const TScopedRegistration<IImportedBodies> bodies(m_fake);
     CImpObjUpdater updater;
     Collect(updater);
     updater.Run();
@@ -154,7 +154,7 @@ TEST_F(CImpObjUpdaterTest, WithoutADialogTheWorkRunsAtOnce)
 
 TEST_F(CImpObjUpdaterTest, WithoutImportedBodiesNothingIsCollected)
 {
-    const CProgressRunnerRegistration runner(m_runner);
+    const TScopedRegistration<IProgressRunner> runner(m_runner);
     CImpObjUpdater updater;
     Collect(updater);
     EXPECT_TRUE(updater.GetBodies().empty());

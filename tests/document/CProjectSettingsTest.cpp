@@ -255,7 +255,6 @@ TEST(CReportFileSettingsTest, FullPathBesideTheProject)
 TEST(CProjectSettingsTest, TheOwnerReachesTheReportSettings)
 {
     CFakeSettingsDocument document;
-    const CSettingsDocumentLookupRegistration lookup(&CFakeSettingsDocument::Lookup);
     for (std::uint16_t schema : {2, 7})
     {
         SCOPED_TRACE(schema);

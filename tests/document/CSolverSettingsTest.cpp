@@ -6,7 +6,7 @@
 #include "ReportRecorder.h"
 #include "SettingsTestSupport.h"
 
-#include "document/NewDocDefaults.h"
+#include "tests/model/FakeDefaultDocSettings.h"
 
 #include "platform/CArchiveException.h"
 
@@ -183,8 +183,8 @@ Bytes WithTag(std::uint16_t schema, const Bytes& body)
 class CSolverSettingsTest : public ::testing::Test
 {
 protected:
-    TNewDocDefaults m_factory;
-    CNewDocDefaultsRegistration m_registration{m_factory};
+    CDocDefaultsFake m_factory;
+    TScopedRegistration<const IDefaultDocSettings> m_registration{m_factory};
 };
 } // namespace
 
@@ -290,9 +290,9 @@ TEST_F(CSolverSettingsTest, TemporalModeComesFromTheProfile)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.profile);
-        TNewDocDefaults profile;
-        profile.temporalBehavior = c.profile;
-        const CNewDocDefaultsRegistration registration(profile);
+        CDocDefaultsFake profile;
+        profile.m_temporalBehavior = c.profile;
+        const TScopedRegistration<const IDefaultDocSettings> registration(profile);
         const CSolverSettings s(nullptr);
         EXPECT_EQ(s.nTemporalMode, c.mode);
         EXPECT_EQ(s.nSaveFrequency, c.saveFrequency);
@@ -329,9 +329,9 @@ TEST_F(CSolverSettingsTest, ANewProjectKeepsItsValuesThroughSaveAndReopen)
     for (int mode = 0; mode <= 1; ++mode)
     {
         SCOPED_TRACE(mode);
-        TNewDocDefaults profile;
-        profile.temporalBehavior = mode;
-        const CNewDocDefaultsRegistration registration(profile);
+        CDocDefaultsFake profile;
+        profile.m_temporalBehavior = mode;
+        const TScopedRegistration<const IDefaultDocSettings> registration(profile);
         const CSolverSettings s(nullptr);
         EXPECT_DOUBLE_EQ(s.fIntIterPrec, 10.0 * s.fConvergPrec);
         const auto reopened = LoadObject<CSolverSettings>(StoreObject(&s));
@@ -674,7 +674,6 @@ TEST_F(CSolverSettingsTest, SetAmgDefaultsFromAnEquationOn)
 TEST_F(CSolverSettingsTest, TheOwnerComesFromTheArchivesDocument)
 {
     CFakeSettingsDocument document;
-    const CSettingsDocumentLookupRegistration lookup(&CFakeSettingsDocument::Lookup);
     const auto loaded =
         LoadObject<CSolverSettings>(WithTag(25, DistinctBody()), document.AsArchiveDocument());
     EXPECT_EQ(loaded->GetDocument(), &document);

@@ -305,7 +305,7 @@ TEST(PowerFileTest, TextTableSeparatorFollowsTheUserDecimalSeparator)
     const std::vector<TPowerObject> objects = ThreeObjects();
     {
         const CFixedDecimalSeparator comma(',');
-        const CUserNumberFormatRegistration registration(comma);
+        const TScopedRegistration<const IUserNumberFormat> registration(comma);
         EXPECT_EQ(GetUserListSeparator(), ";");
         TempFolder folder;
         CString message;
@@ -316,7 +316,7 @@ TEST(PowerFileTest, TextTableSeparatorFollowsTheUserDecimalSeparator)
                                                   "/Fan Tray;-3.250000e+00\n");
     }
     const CFixedDecimalSeparator point('.');
-    const CUserNumberFormatRegistration registration(point);
+    const TScopedRegistration<const IUserNumberFormat> registration(point);
     EXPECT_EQ(MakePowerCsv(objects, GetUserListSeparator()),
               "/Block,1.500000e+00\n/Boards/Chip,7.000000e+00\n/Fan Tray,-3.250000e+00\n");
 }
@@ -324,7 +324,7 @@ TEST(PowerFileTest, TextTableSeparatorFollowsTheUserDecimalSeparator)
 TEST(PowerFileTest, ReadsAHandMadeTextTable)
 {
     const CFixedDecimalSeparator comma(',');
-    const CUserNumberFormatRegistration registration(comma);
+    const TScopedRegistration<const IUserNumberFormat> registration(comma);
     std::vector<TPowerEntry> entries;
     const TPowerReadResult result = ReadPowerFile(TestData("semicolon.csv").c_str(), entries);
     ASSERT_TRUE(result.ok);
@@ -380,7 +380,7 @@ TEST(PowerFileTest, TextTableLinesWithTheirSeparators)
 TEST(PowerFileTest, TextTableRoundTripKeepsSevenDigits)
 {
     const CFixedDecimalSeparator point('.');
-    const CUserNumberFormatRegistration registration(point);
+    const TScopedRegistration<const IUserNumberFormat> registration(point);
     TempFolder folder;
     const CString path = (folder / "p.csv").c_str();
     CString message;

@@ -10,6 +10,7 @@
 #include "platform/CArchive.h"
 #include "platform/CArchiveException.h"
 #include "platform/CString.h"
+#include "platform/window/CDocument.h"
 
 #include "tests/platform/ArchiveBytes.h"
 
@@ -68,7 +69,7 @@ template <class T> int ReadFailure(const Bytes& bytes)
 } // namespace settings_bytes
 
 /// A document for the settings, answering from plain members and recording placement edits.
-class CFakeSettingsDocument : public ISettingsDocument
+class CFakeSettingsDocument : public CDocument, public ISettingsDocument
 {
 public:
     double GetLargestModelDimension() const override { return m_largestDimension; }
@@ -99,12 +100,8 @@ public:
         m_placementEdits.push_back(placement);
     }
 
-    /// This fake as the archive's document: the lookup below turns it back.
-    CDocument* AsArchiveDocument() { return reinterpret_cast<CDocument*>(this); }
-    static ISettingsDocument* Lookup(CDocument* document)
-    {
-        return reinterpret_cast<CFakeSettingsDocument*>(document);
-    }
+    /// This fake as the archive's document.
+    CDocument* AsArchiveDocument() { return this; }
 
     double m_largestDimension = 1.0;
     bool m_bHasPreproc = false;

@@ -8,6 +8,11 @@
 class CDocDefaultsFake : public IDefaultDocSettings
 {
 public:
+    double GetReferenceTemperature() const override { return m_referenceTemperature; }
+    double GetReferencePressure() const override { return m_referencePressure; }
+    int GetFlowRegime() const override { return m_flowRegime; }
+    int GetRadiationModel() const override { return m_radiationModel; }
+    int GetTemporalBehavior() const override { return m_temporalBehavior; }
     double GetAmbientTemperature() const override { return m_ambientTemperature; }
     double GetGaugePressure() const override { return m_gaugePressure; }
     double GetSolidConductivity() const override { return m_solidConductivity; }
@@ -16,6 +21,11 @@ public:
     double GetEmissivity() const override { return m_emissivity; }
     double GetSolarAbsorptivity() const override { return m_solarAbsorptivity; }
 
+    double m_referenceTemperature = CBuiltInDocSettings::kReferenceTemperature;
+    double m_referencePressure = CBuiltInDocSettings::kReferencePressure;
+    int m_flowRegime = CBuiltInDocSettings::kFlowRegime;
+    int m_radiationModel = CBuiltInDocSettings::kRadiationModel;
+    int m_temporalBehavior = CBuiltInDocSettings::kTemporalBehavior;
     double m_ambientTemperature = CBuiltInDocSettings::kAmbientTemperature;
     double m_gaugePressure = CBuiltInDocSettings::kGaugePressure;
     double m_solidConductivity = CBuiltInDocSettings::kSolidConductivity;
