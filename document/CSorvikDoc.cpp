@@ -156,11 +156,9 @@ std::size_t LastSeparator(const std::string& path)
 
 CSorvikDoc::CSorvikDoc() : m_nFileVersion(kProgramVersion), m_nDocVersion(kProgramVersion)
 {
-    if (PreprocModelDataFactory factory = GetPreprocModelDataFactory())
-    {
-        m_pComponentsPreproc = factory();
-        m_pPackagePreproc = factory();
-    }
+    const IPreprocModelDataFactory& preproc = TRegistry<const IPreprocModelDataFactory>::Get();
+    m_pComponentsPreproc = preproc.Create();
+    m_pPackagePreproc = preproc.Create();
     m_nLastSaveTick = GetTickCount();
     m_pMateAnchor.Assign(new CMateAnchor);
 }

@@ -1,19 +1,17 @@
-// The registered factory of preprocessed data.
+// The headless factory of preprocessed data: a program without the model check makes none.
 #include "document/DocumentParts.h"
-
-#include <utility>
 
 namespace
 {
-PreprocModelDataFactory g_preprocFactory = nullptr;
+class CNoPreprocModelData : public IPreprocModelDataFactory
+{
+public:
+    std::unique_ptr<IPreprocModelData> Create() const override { return nullptr; }
+};
 } // namespace
 
-PreprocModelDataFactory SetPreprocModelDataFactory(PreprocModelDataFactory factory)
+template <> const IPreprocModelDataFactory& TRegistry<const IPreprocModelDataFactory>::Headless()
 {
-    return std::exchange(g_preprocFactory, factory);
-}
-
-PreprocModelDataFactory GetPreprocModelDataFactory()
-{
-    return g_preprocFactory;
+    static const CNoPreprocModelData none;
+    return none;
 }

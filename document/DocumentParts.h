@@ -5,6 +5,8 @@
 // these small interfaces; a program without the layer that owns a part has no such part.
 #pragma once
 
+#include "platform/TRegistry.h"
+
 #include <memory>
 
 class CNodeObj;
@@ -59,9 +61,18 @@ protected:
 };
 
 /// Makes the preprocessed data of a tree (registered by the model check).
-using PreprocModelDataFactory = std::unique_ptr<IPreprocModelData> (*)();
+class IPreprocModelDataFactory
+{
+public:
+    /// New data for one tree; null when the program has no model check.
+    virtual std::unique_ptr<IPreprocModelData> Create() const = 0;
 
-/// Registers the factory; null removes it. Returns the one before.
-PreprocModelDataFactory SetPreprocModelDataFactory(PreprocModelDataFactory factory);
-/// The registered factory; null while there is none.
-PreprocModelDataFactory GetPreprocModelDataFactory();
+protected:
+    IPreprocModelDataFactory() = default;
+    IPreprocModelDataFactory(const IPreprocModelDataFactory&) = default;
+    IPreprocModelDataFactory& operator=(const IPreprocModelDataFactory&) = default;
+    ~IPreprocModelDataFactory() = default;
+};
+
+/// Headless: no preprocessed data is made.
+template <> const IPreprocModelDataFactory& TRegistry<const IPreprocModelDataFactory>::Headless();

@@ -311,8 +311,14 @@ TEST_F(CSorvikDocFileTest, ProjectsOfVersionTwoAndOlderAreRefused)
 
 TEST_F(CSorvikDocFileTest, LoadsAndNewProjectsResetThePreprocessedData)
 {
-    const PreprocModelDataFactory before = SetPreprocModelDataFactory(
-        []() -> std::unique_ptr<IPreprocModelData> { return std::make_unique<CountingPreproc>(); });
+    struct CCountingFactory : IPreprocModelDataFactory
+    {
+        std::unique_ptr<IPreprocModelData> Create() const override
+        {
+            return std::make_unique<CountingPreproc>();
+        }
+    } factory;
+    const TScopedRegistration<const IPreprocModelDataFactory> registration(factory);
     {
         QuietDoc doc;
         ASSERT_NE(doc.GetPackagePreproc(), nullptr);
@@ -327,6 +333,5 @@ TEST_F(CSorvikDocFileTest, LoadsAndNewProjectsResetThePreprocessedData)
         ASSERT_TRUE(doc.OpenDocumentFile(path.c_str()));
         EXPECT_EQ(CountingPreproc::resets, 4);
     }
-    SetPreprocModelDataFactory(before);
 }
 } // namespace
