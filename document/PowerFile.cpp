@@ -6,7 +6,7 @@
 
 #include "model/tree/CNodeObj.h"
 
-#include "foundation/FileReplace.h"
+#include "platform/CFileReplacement.h"
 #include "foundation/xlsx/CXlsxException.h"
 #include "foundation/xlsx/CXlsxWorkbook.h"
 #include "foundation/xlsx/CXlsxWorksheet.h"

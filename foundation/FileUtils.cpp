@@ -4,6 +4,7 @@
 
 #include "foundation/PathUtils.h"
 
+#include "platform/CFileReplacement.h"
 #include "platform/CString.h"
 
 #include <dirent.h>
@@ -119,24 +120,6 @@ bool FreeSpaceKB(const char* path, std::uint64_t& kb)
     return true;
 }
 
-/// Writes all bytes, through short writes and interruptions.
-bool WriteAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0)
-    {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 /// Moves a regular file to another file system: a copy under a temporary name beside the
 /// target takes the target's name only when it is complete; then the source goes.
 bool CopyAcross(const char* source, const char* target, mode_t mode)
@@ -144,35 +127,25 @@ bool CopyAcross(const char* source, const char* target, mode_t mode)
     CFdGuard in(::open(source, O_RDONLY | O_CLOEXEC));
     if (in.Get() < 0)
         return false;
-    std::string temporary = std::string(target) + ".XXXXXX";
-    CFdGuard out(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (out.Get() < 0)
+    CFileReplacement copy(target);
+    if (!copy.IsOpen())
         return false;
-    bool ok = true;
     std::vector<char> block(1 << 16);
     for (;;)
     {
         const ssize_t got = ::read(in.Get(), block.data(), block.size());
         if (got < 0 && errno == EINTR)
             continue;
-        if (got <= 0)
-        {
-            ok = got == 0;
+        if (got < 0)
+            return false;
+        if (got == 0)
             break;
-        }
-        if (!WriteAll(out.Get(), block.data(), static_cast<std::size_t>(got)))
-        {
-            ok = false;
-            break;
-        }
+        if (!copy.Write(std::string_view(block.data(), static_cast<std::size_t>(got))))
+            return false;
     }
-    ok = ok && ::fchmod(out.Get(), mode & 07777) == 0 && ::fsync(out.Get()) == 0;
-    ok = out.Close() && ok;
-    if (!ok || ::rename(temporary.c_str(), target) != 0)
-    {
-        ::unlink(temporary.c_str());
+    // The moved file keeps the source's permissions, not the target's.
+    if (::fchmod(copy.GetDescriptor(), mode & 07777) != 0 || !copy.Commit())
         return false;
-    }
     return ::unlink(source) == 0;
 }
 } // namespace

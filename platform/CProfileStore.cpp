@@ -6,6 +6,8 @@
 // and {"Binary": "<lowercase hex>"} for a binary value.
 #include "platform/CProfileStore.h"
 
+#include "platform/CFileReplacement.h"
+
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
 #include "platform/NumberText.h"
@@ -294,45 +296,30 @@ TLoaded LoadFile(const std::filesystem::path& path)
     return loaded;
 }
 
-bool WriteAll(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size())
-    {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 /// Writes `bytes` to a temporary file beside `path`, flushes it and renames it over `path`.
 /// On failure the old file stays as it was, no temporary file remains, and errno tells why.
-bool ReplaceFile(const std::filesystem::path& path, int folderFd, const std::string& bytes,
-                 TFileId& written)
+bool ReplaceFile(const std::filesystem::path& path, const std::string& bytes, TFileId& written)
 {
-    std::string tempName = path.string() + ".tmp-XXXXXX";
-    CFd fd(::mkostemp(tempName.data(), O_CLOEXEC));
-    if (!fd.IsOpen())
-        return false;
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(path, ec);
     struct stat st = {};
-    const bool ok = WriteAll(fd.Get(), bytes) && ::fsync(fd.Get()) == 0 &&
-                    ::fstat(fd.Get(), &st) == 0 && fd.Close() == 0 &&
-                    ::rename(tempName.c_str(), path.c_str()) == 0;
-    if (!ok)
+    int error = 0;
     {
-        const int error = errno;
-        fd.Close();
-        ::unlink(tempName.c_str());
+        CFileReplacement file(path.string());
+        // A new profile is the user's own; a replaced one keeps the permissions it was given.
+        const bool ok = file.IsOpen() &&
+                        (existed || ::fchmod(file.GetDescriptor(), 0600) == 0) &&
+                        file.Write(bytes) && ::fstat(file.GetDescriptor(), &st) == 0 &&
+                        file.Commit();
+        if (!ok)
+            error = file.GetErrorCode() != 0 ? file.GetErrorCode() : errno;
+    }
+    if (error != 0)
+    {
         errno = error;
         return false;
     }
     written = TFileId::Of(st);
-    // The rename itself must reach the disk too; a failure here no longer risks the file.
-    ::fsync(folderFd);
     return true;
 }
 
@@ -507,7 +494,7 @@ private:
         if (changed == m_sections)
             return true;
         TFileId written;
-        if (!ReplaceFile(m_path, folder.Get(), ToJsonText(changed), written))
+        if (!ReplaceFile(m_path, ToJsonText(changed), written))
             return WriteFailed(ErrnoText(errno));
         m_sections = std::move(changed);
         m_loadedId = written;

@@ -5,11 +5,10 @@
 
 #include "platform/CArchive.h"
 #include "platform/CFile.h"
+#include "platform/CFileReplacement.h"
 
-#include <cstdio>
 #include <exception>
 #include <string>
-#include <unistd.h>
 
 IMPLEMENT_SERIAL(CSmBoundaryData, CObjBase, VERSIONABLE_SCHEMA | kSmBoundaryDataSchema)
 
@@ -70,33 +69,26 @@ bool CSmBoundaryData::SaveToFile(const char* path) const
 {
     if (!path)
         return true;
-    std::string temporary = std::string(path) + ".XXXXXX";
-    const int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0)
+    CFileReplacement replacement(path);
+    if (!replacement.IsOpen())
         return false;
-    close(descriptor);
     try
     {
-        CFile file(temporary.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary |
-                                          CFile::shareExclusive);
+        CFile file(replacement.GetTemporaryPath().c_str(), CFile::modeCreate | CFile::modeWrite |
+                                                              CFile::typeBinary |
+                                                              CFile::shareExclusive);
         CArchive ar(&file, CArchive::store, 4096);
         ar.m_strFileName = path;
         const_cast<CSmBoundaryData*>(this)->Serialize(ar);
         ar.Close();
         file.Flush();
         file.Close();
-        if (std::rename(temporary.c_str(), path) != 0)
-        {
-            std::remove(temporary.c_str());
-            return false;
-        }
-        return true;
     }
     catch (const std::exception&)
     {
-        std::remove(temporary.c_str());
         return false;
     }
+    return replacement.Commit();
 }
 
 void CSmBoundaryData::Serialize(CArchive& ar)

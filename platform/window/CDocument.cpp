@@ -4,43 +4,17 @@
 #include "platform/CArchive.h"
 #include "platform/CFile.h"
 #include "platform/CFileException.h"
+#include "platform/CFileReplacement.h"
 #include "platform/CUserException.h"
 #include "platform/IUiService.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 
 namespace
 {
 constexpr int kArchiveBufferSize = 4096;
-
-/// A new, empty file beside the target with the target's permissions (or the default ones);
-/// empty when the folder takes no new file.
-std::string MakeTemporaryBeside(const char* target)
-{
-    std::string pattern = std::string(target) + ".~tmpXXXXXX";
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0)
-        return std::string();
-    struct stat existing = {};
-    mode_t mode = 0;
-    if (stat(target, &existing) == 0)
-        mode = existing.st_mode & 07777;
-    else
-    {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    (void)fchmod(fd, mode);
-    close(fd);
-    return pattern;
-}
 
 /// The last element of a path; "/" and "\" both separate.
 CString FileNameOf(const char* path)
@@ -120,18 +94,19 @@ BOOL CDocument::OnSaveDocument(const char* path)
 {
     if (!path || !*path)
         return FALSE;
-    const std::string temporary = MakeTemporaryBeside(path);
-    if (temporary.empty())
+    CFileReplacement replacement(path);
+    if (!replacement.IsOpen())
     {
-        const CFileException error(CFileException::accessDenied, -1, path);
+        const CFileException error(CFileException::accessDenied, replacement.GetErrorCode(), path);
         ReportSaveLoadException(path, &error, TRUE);
         return FALSE;
     }
     try
     {
-        std::unique_ptr<CFile> file = OpenSaveFile(temporary.c_str());
+        const char* temporary = replacement.GetTemporaryPath().c_str();
+        std::unique_ptr<CFile> file = OpenSaveFile(temporary);
         if (!file)
-            throw CFileException(CFileException::accessDenied, -1, temporary.c_str());
+            throw CFileException(CFileException::accessDenied, -1, temporary);
         CArchive ar(file.get(), CArchive::store | CArchive::bNoFlushOnDelete, kArchiveBufferSize);
         ar.m_pDocument = this;
         // The content is named after the file it is written to, not after the temporary one.
@@ -143,19 +118,16 @@ BOOL CDocument::OnSaveDocument(const char* path)
     }
     catch (const CUserException&)
     {
-        std::remove(temporary.c_str());
         return FALSE;
     }
     catch (const std::exception& caught)
     {
-        std::remove(temporary.c_str());
         ReportSaveLoadException(path, &caught, TRUE);
         return FALSE;
     }
-    if (std::rename(temporary.c_str(), path) != 0)
+    if (!replacement.Commit())
     {
-        std::remove(temporary.c_str());
-        const CFileException error(CFileException::accessDenied, errno, path);
+        const CFileException error(CFileException::accessDenied, replacement.GetErrorCode(), path);
         ReportSaveLoadException(path, &error, TRUE);
         return FALSE;
     }
