@@ -735,12 +735,12 @@ void CGlobalSettings::WriteReport(IReportWriter* writer, const ISettingsDocument
         {
             if (nMediumType == kGas)
                 name = names.FindGasName(Gas_fMolecularMass, Gas_fHeatCapacity, Gas_bMonoatomic,
-                                          Gas_fCollisionDiam, Gas_fCharEnergyK);
+                                         Gas_fCollisionDiam, Gas_fCharEnergyK);
             else
                 name = names.FindLiquidName(GetDependentPropMax(depLiq_fConductiity, false),
-                                             GetDependentPropMax(depLiq_fDensity, false),
-                                             GetDependentPropMax(depLiq_fDynViscosity, false),
-                                             Liq_fHeatCapacity);
+                                            GetDependentPropMax(depLiq_fDensity, false),
+                                            GetDependentPropMax(depLiq_fDynViscosity, false),
+                                            Liq_fHeatCapacity);
             if (name.IsEmpty())
                 name = LoadResString(kUnknownMaterial);
             name = ", " + name;

@@ -45,7 +45,7 @@ void CImpObjUpdater::Run()
                         for (int i = 0; i < count; ++i)
                         {
                             bodies.Regenerate(*m_bodies[static_cast<std::size_t>(i)], i, count,
-                                               progress, message);
+                                              progress, message);
                             const int percent = 100 * (i + 1) / count;
                             if (percent > reported)
                             {

@@ -6,12 +6,12 @@
 
 #include "model/tree/CNodeObj.h"
 
-#include "platform/CFileReplacement.h"
 #include "foundation/xlsx/CXlsxException.h"
 #include "foundation/xlsx/CXlsxWorkbook.h"
 #include "foundation/xlsx/CXlsxWorksheet.h"
 #include "foundation/xlsx/TCellRef.h"
 
+#include "platform/CFileReplacement.h"
 #include "platform/NumberText.h"
 
 #include <cfloat>

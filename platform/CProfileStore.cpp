@@ -307,8 +307,7 @@ bool ReplaceFile(const std::filesystem::path& path, const std::string& bytes, TF
     {
         CFileReplacement file(path.string());
         // A new profile is the user's own; a replaced one keeps the permissions it was given.
-        const bool ok = file.IsOpen() &&
-                        (existed || ::fchmod(file.GetDescriptor(), 0600) == 0) &&
+        const bool ok = file.IsOpen() && (existed || ::fchmod(file.GetDescriptor(), 0600) == 0) &&
                         file.Write(bytes) && ::fstat(file.GetDescriptor(), &st) == 0 &&
                         file.Commit();
         if (!ok)

@@ -75,8 +75,8 @@ bool CSmBoundaryData::SaveToFile(const char* path) const
     try
     {
         CFile file(replacement.GetTemporaryPath().c_str(), CFile::modeCreate | CFile::modeWrite |
-                                                              CFile::typeBinary |
-                                                              CFile::shareExclusive);
+                                                               CFile::typeBinary |
+                                                               CFile::shareExclusive);
         CArchive ar(&file, CArchive::store, 4096);
         ar.m_strFileName = path;
         const_cast<CSmBoundaryData*>(this)->Serialize(ar);

@@ -140,8 +140,7 @@ void CDocument::OnCloseDocument()
     DeleteContents();
 }
 
-void CDocument::ReportSaveLoadException(const char* path, const std::exception* error,
-                                        BOOL saving)
+void CDocument::ReportSaveLoadException(const char* path, const std::exception* error, BOOL saving)
 {
     CString text;
     text.Format(saving ? "Failed to save document '%s'." : "Failed to open document '%s'.",

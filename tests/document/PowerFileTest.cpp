@@ -473,8 +473,8 @@ TEST(PowerFileTest, CsvPathsByTheirLastFourCharacters)
     }
 }
 
-// A real spreadsheet reader sees the names, numbers, formula and table: python3 with
-// openpyxl, else LibreOffice converting to text. Neither is installed by the build.
+// A real spreadsheet reader sees the names, numbers, formula and table: the system's python3
+// with openpyxl (installed with the build's packages), else LibreOffice converting to text.
 TEST(PowerFileTest, ExportedWorkbookOpensInASpreadsheetReader)
 {
     TempFolder folder;
@@ -482,7 +482,14 @@ TEST(PowerFileTest, ExportedWorkbookOpensInASpreadsheetReader)
     CString message;
     ASSERT_TRUE(WritePowerFile(path.c_str(), ThreeObjects(), message));
     const std::string output = folder / "seen.txt";
-    if (std::system("python3 -c 'import openpyxl' >/dev/null 2>&1") == 0)
+    // The system's interpreter first: a python3 earlier on the path may lack the module.
+    std::string python;
+    for (const char* candidate : {"/usr/bin/python3", "python3"})
+        if (python.empty() &&
+            std::system(
+                (std::string(candidate) + " -c 'import openpyxl' >/dev/null 2>&1").c_str()) == 0)
+            python = candidate;
+    if (!python.empty())
     {
         const std::string script =
             "import openpyxl,sys\n"
@@ -493,7 +500,7 @@ TEST(PowerFileTest, ExportedWorkbookOpensInASpreadsheetReader)
             "    out.write('%s=%s\\n'%(c,ws[c].value))\n";
         WriteTextFile(folder / "read.py", script);
         ASSERT_EQ(
-            std::system(("python3 " + (folder / "read.py") + " " + path + " " + output).c_str()),
+            std::system((python + " " + (folder / "read.py") + " " + path + " " + output).c_str()),
             0);
         EXPECT_EQ(ReadTextFile(output), "Sheet1\nA1=/Block\nB1=1.5\nA2=/Boards/Chip\nB2==D1\n"
                                         "A3=/Fan Tray\nB3=-3.25\nD1=Table 1\nD2=20\nE2=0.5\n"
