@@ -197,3 +197,6 @@ inline constexpr UINT ID_FILE_IMPORT_ICP = 33080;
 inline constexpr UINT ID_FILE_IMPORT_PWL = 33086;
 inline constexpr UINT ID_FILE_EXPORT_PWL = 33087;
 inline constexpr UINT ID_INSERT_FAN_BAF = 33089;
+inline constexpr UINT ID_TOOLS_PCBCOMPLIB = 32883;
+inline constexpr UINT ID_TOOLS_DCLIB = 33041;
+inline constexpr UINT ID_SOLVER_SELECT_SERVER = 32952;

@@ -1,0 +1,571 @@
+// CAppObj: start-up and shut-down in their fixed order, the idle pass, the message-box rule,
+// change notification and the application's own commands.
+//
+// Start-up steps that stand for services this system does not have are kept in their place
+// as what Linux offers: the toolkit initialises its controls, drawing and themes itself; there
+// is no component-object security, no shell registration and no dynamic-data exchange to set
+// up; the STEP exchange is linked in rather than loaded; and the IDF model loader is never a
+// registered component here, so its class id stays unknown.
+#include "app/CAppObj.h"
+
+#include "app/AppColors.h"
+#include "app/AppFonts.h"
+#include "app/CStartupServices.h"
+#include "app/CommandIds.h"
+#include "app/IAppDialogs.h"
+#include "app/ILibraryManager.h"
+#include "app/MessageBoxPolicy.h"
+#include "app/ProcessSnapshot.h"
+#include "app/VersionText.h"
+
+#include "document/CSorvikDoc.h"
+
+#include "foundation/CUnitsTable.h"
+#include "foundation/dialogs/CUnitsSetupDlg.h"
+
+#include "platform/CProcess.h"
+#include "platform/CProfileStore.h"
+#include "platform/CStringTable.h"
+#include "platform/IUiService.h"
+#include "platform/Version.h"
+#include "platform/window/CColorDialog.h"
+#include "platform/window/CFileDialog.h"
+#include "platform/window/CMenu.h"
+#include "platform/window/CWnd.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace
+{
+// Update hints the application sends.
+constexpr std::uint64_t kHintUnits = 0x2;
+constexpr std::uint64_t kHintTextureImported = 1ull << 34;
+constexpr std::uint64_t kHintTexturesRemoved = 1ull << 32;
+constexpr std::uint64_t kHintTexturesChanged = 1ull << 33;
+
+constexpr UINT kSolverStatusIds[CAppObj::kSolverStatusTexts] = {
+    1029, 1030, 1423, 1427, 1434, 1424, 1425, 1426, 1435, 1736};
+
+// The profile's options by their place in the miscellaneous settings.
+enum EOption
+{
+    kConfirmDelete,
+    kConfirmDisable,
+    kConfirmMoveSize,
+};
+} // namespace
+
+// The application dialog that an application command opens; -1 for commands with no dialog.
+int CAppObj::DialogOfCommand(UINT id)
+{
+    switch (id)
+    {
+    case ID_APP_ABOUT:
+        return static_cast<int>(EAppDialog::About);
+    case ID_HELP_TIP:
+        return static_cast<int>(EAppDialog::TipOfTheDay);
+    case ID_TOOLS_FINDOBJECT:
+        return static_cast<int>(EAppDialog::FindObject);
+    case ID_TOOLS_MATERIALS:
+        return static_cast<int>(EAppDialog::Materials);
+    case ID_TOOLS_CHIPS:
+        return static_cast<int>(EAppDialog::IcPackages);
+    case ID_TOOLS_DCLIB:
+        return static_cast<int>(EAppDialog::DataCentreLibrary);
+    case ID_TOOLS_PCBCOMPLIB:
+        return static_cast<int>(EAppDialog::PcbComponentsLibrary);
+    case ID_APP_PREFERENCES:
+        return static_cast<int>(EAppDialog::Preferences);
+    case ID_PAINT_SELECT_TEXTURE:
+        return static_cast<int>(EAppDialog::TexturesManager);
+    case ID_VIEW_PARAMETRIZATION:
+        return static_cast<int>(EAppDialog::Parametrization);
+    case ID_SOLVER_SELECT_SERVER:
+        return static_cast<int>(EAppDialog::SelectServer);
+    default:
+        return -1;
+    }
+}
+
+CAppObj* GetAppObj()
+{
+    return dynamic_cast<CAppObj*>(AfxGetApp());
+}
+
+BEGIN_MESSAGE_MAP(CAppObj, CWinApp)
+ON_COMMAND(ID_FILE_NEW, OnFileNew)
+ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
+ON_COMMAND_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 15, OnOpenRecentFile)
+ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+ON_COMMAND(ID_CHECK_UPDATE, OnCheckForUpdates)
+ON_COMMAND(ID_SUPPORT, OnSupport)
+ON_COMMAND(ID_HELP_TIP, OnHelpTip)
+ON_COMMAND(ID_TOOLS_FINDOBJECT, OnFindObject)
+ON_COMMAND(ID_TOOLS_MATERIALS, OnMaterials)
+ON_COMMAND(ID_TOOLS_CHIPS, OnIcPackages)
+ON_COMMAND(ID_TOOLS_DCLIB, OnDataCentreLibrary)
+ON_COMMAND(ID_TOOLS_PCBCOMPLIB, OnPcbComponentsLibrary)
+ON_COMMAND(ID_APP_PREFERENCES, OnPreferences)
+ON_COMMAND(ID_UNITS_SETUP, OnUnitsSetup)
+ON_COMMAND(ID_TOOLS_MARDUNE, OnStartMardune)
+ON_COMMAND(ID_PAINT_SELECT_COLOR, OnSelectColor)
+ON_COMMAND(ID_PAINT_SELECT_TEXTURE, OnSelectTexture)
+ON_COMMAND(ID_VIEW_SHOWANCHORLINES, OnShowAnchorLines)
+ON_COMMAND(ID_VIEW_SHOWSNAPGRID, OnShowSnapGrid)
+ON_COMMAND(ID_VIEW_SNAPTOANCHORLINES, OnSnapToAnchorLines)
+ON_COMMAND(ID_VIEW_SNAPTOGRID, OnSnapToGrid)
+ON_COMMAND(ID_VIEW_OPTCENTER, OnOptCenter)
+ON_COMMAND(ID_VIEW_PARAMETRIZATION, OnParametrization)
+ON_COMMAND(ID_SOLVER_SELECT_SERVER, OnSelectServer)
+ON_UPDATE_COMMAND_UI(ID_FILE_NEW, OnUpdateFileCommand)
+ON_UPDATE_COMMAND_UI(ID_FILE_OPEN, OnUpdateFileCommand)
+ON_UPDATE_COMMAND_UI_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 15, OnUpdateFileCommand)
+ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_SETUP, OnUpdateMissingService)
+ON_UPDATE_COMMAND_UI(ID_CHECK_UPDATE, OnUpdateMissingService)
+ON_UPDATE_COMMAND_UI(ID_SUPPORT, OnUpdateAlwaysEnabled)
+ON_UPDATE_COMMAND_UI(ID_UNITS_SETUP, OnUpdateAlwaysEnabled)
+ON_UPDATE_COMMAND_UI(ID_PAINT_SELECT_COLOR, OnUpdateAlwaysEnabled)
+ON_UPDATE_COMMAND_UI(ID_APP_ABOUT, OnUpdateDialogCommand)
+ON_UPDATE_COMMAND_UI(ID_HELP_TIP, OnUpdateDialogCommand)
+ON_UPDATE_COMMAND_UI(ID_TOOLS_FINDOBJECT, OnUpdateDialogCommand)
+ON_UPDATE_COMMAND_UI(ID_TOOLS_MATERIALS, OnUpdateDialogCommand)
+ON_UPDATE_COMMAND_UI(ID_TOOLS_CHIPS, OnUpdateDialogCommand)
+ON_UPDATE_COMMAND_UI(ID_TOOLS_DCLIB, OnUpdateDialogCommand)
+ON_UPDATE_COMMAND_UI(ID_TOOLS_PCBCOMPLIB, OnUpdateDialogCommand)
+ON_UPDATE_COMMAND_UI(ID_APP_PREFERENCES, OnUpdateDialogCommand)
+ON_UPDATE_COMMAND_UI(ID_PAINT_SELECT_TEXTURE, OnUpdateDialogCommand)
+ON_UPDATE_COMMAND_UI(ID_VIEW_PARAMETRIZATION, OnUpdateDialogCommand)
+ON_UPDATE_COMMAND_UI(ID_SOLVER_SELECT_SERVER, OnUpdateDialogCommand)
+ON_UPDATE_COMMAND_UI(ID_TOOLS_MARDUNE, OnUpdateStartMardune)
+ON_UPDATE_COMMAND_UI(ID_VIEW_SHOWANCHORLINES, OnUpdateViewFlag)
+ON_UPDATE_COMMAND_UI(ID_VIEW_SHOWSNAPGRID, OnUpdateViewFlag)
+ON_UPDATE_COMMAND_UI(ID_VIEW_SNAPTOANCHORLINES, OnUpdateViewFlag)
+ON_UPDATE_COMMAND_UI(ID_VIEW_SNAPTOGRID, OnUpdateViewFlag)
+ON_UPDATE_COMMAND_UI(ID_VIEW_OPTCENTER, OnUpdateOptCenter)
+END_MESSAGE_MAP()
+
+CAppObj::CAppObj(TAppObjOptions options)
+    : CWinApp("Sorvik"), m_options(std::move(options)),
+      m_instanceCounter(m_options.sharedBlockName, kSorvikSharedBlockSize)
+{
+}
+
+CAppObj::~CAppObj()
+{
+    m_bShuttingDown = true;
+    m_pServices.reset();
+    SetCurrentDocument(nullptr);
+    m_pRunDocument = nullptr;
+    m_pDocument.reset();
+    m_pTextures.reset();
+    m_pChipsManager.reset();
+    m_pDCManager.reset();
+    m_pUnitsTable.reset();
+    m_pProfileStore.reset();
+    m_bShuttingDown = false;
+    // Only the folder start-up made, never anything else.
+    m_tempFolder.Remove();
+    if (m_bCounted)
+        m_instanceCounter.CountEnd();
+}
+
+CProfileStore& CAppObj::GetProfileStore()
+{
+    if (!m_pProfileStore)
+        m_pProfileStore =
+            std::make_unique<CProfileStore>(m_pszAppName.GetString(),
+                                            CProfileStore::EAccess::ReadWrite,
+                                            m_options.configFolder);
+    return *m_pProfileStore;
+}
+
+BOOL CAppObj::InitInstance()
+{
+    // Steps 1 to 6 (compatibility test, crash reports, common controls, drawing start-up,
+    // the framework's managers and tooltips) belong to the toolkit or to their own parts.
+
+    // 7. Instance counting. A block that cannot be had leaves the count alone: the program
+    // still runs, only the count of copies is unknown.
+    const std::optional<int> running = m_options.countRunningCopies
+                                           ? m_options.countRunningCopies()
+                                           : CountProcessesNamed(GetOwnExecutableName());
+    m_bCounted = m_instanceCounter.CountStart(running);
+    if (!m_bCounted)
+        std::fprintf(stderr, "%s\n", m_instanceCounter.GetError().GetString());
+
+    // 9. Private temporary folder; without one the solver runs have nowhere to go, but the
+    // program can still edit projects.
+    if (!m_tempFolder.Create(m_options.tempParent))
+        std::fprintf(stderr, "Cannot make a private temporary folder in %s\n",
+                     (m_options.tempParent.IsEmpty() ? CPrivateTempFolder::GetSystemTempFolder()
+                                                     : m_options.tempParent)
+                         .GetString());
+
+    // 10. Own version.
+    m_nOwnVersion = kProgramVersion;
+    m_strOwnVersion = FormatVersionField(m_nOwnVersion);
+
+    // 11, 12. Component start-up and control containers: nothing to do here.
+
+    // 13. Fonts.
+    m_fonts = MakeAppFonts();
+    m_bFontsMade = true;
+
+    // 14. Settings and units.
+    try
+    {
+        m_profile.LoadSettings(GetProfileStore(), m_nOwnVersion);
+        LoadUnitsTable(GetProfileStore(), true, m_pUnitsTable);
+    }
+    catch (const std::exception& error)
+    {
+        std::fprintf(stderr, "The settings could not be read: %s\n", error.what());
+    }
+    if (!m_pUnitsTable)
+        m_pUnitsTable = std::make_unique<CUnitsTable>();
+
+    // 15. Textures container (it holds no libraries yet).
+    m_pTextures = std::make_unique<CTexturesLibsContainer>();
+
+    // 18. The IC packages and data-centre managers, when the program has them.
+    if (m_pChipsManager)
+        m_pChipsManager->ReopenLibraries();
+    if (m_pDCManager)
+        m_pDCManager->ReopenLibraries();
+
+    // Every seam's implementation, before anything can call through one.
+    m_pServices = std::make_unique<CStartupServices>(CStartupServices::TInputs{
+        m_activeDocument, *this, m_profile.m_defaults, *m_pTextures, m_documentRing});
+
+    // 21. Command-file mode.
+    for (std::size_t i = 0; i < m_options.arguments.size(); ++i)
+    {
+        const CString& arg = m_options.arguments[i];
+        if (arg == "/c" || arg == "-c")
+        {
+            m_bCommandFileMode = true;
+            std::fprintf(stderr, "Command files cannot be run by this version\n");
+            return FALSE;
+        }
+    }
+
+    // 23. The user's documents folder becomes the current one.
+    if (m_options.changeToDocumentsFolder)
+        ChangeToDocumentsFolder();
+
+    // 24, 25, 27. The one project document, new, and the main window around it.
+    m_pDocument = std::make_unique<CSorvikDoc>();
+    if (!m_pDocument->NewDocument())
+        return FALSE;
+    SetCurrentDocument(m_pDocument.get());
+    if (m_options.createMainWindow && !m_options.createMainWindow(*this))
+        return FALSE;
+
+    // 28. After the main window.
+    if (m_profile.m_misc.bShowTipOfTheDay && TRegistry<IAppDialogs>::Get().HasDialog(EAppDialog::TipOfTheDay))
+        TRegistry<IAppDialogs>::Get().RunModal(EAppDialog::TipOfTheDay, m_pDocument.get(),
+                                               GetUiMainWnd());
+    LoadSolverStatusTexts();
+    m_b64Bit = TRUE;
+    // The toolkit always draws with the desktop's theme.
+    m_bNoVisualTheme = FALSE;
+    return TRUE;
+}
+
+void CAppObj::ChangeToDocumentsFolder()
+{
+    std::filesystem::path folder;
+    if (const char* xdg = std::getenv("XDG_DOCUMENTS_DIR"); xdg && *xdg)
+        folder = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        folder = std::filesystem::path(home) / "Documents";
+    std::error_code error;
+    if (!folder.empty() && std::filesystem::is_directory(folder, error))
+        std::filesystem::current_path(folder, error);
+}
+
+void CAppObj::LoadSolverStatusTexts()
+{
+    for (int i = 0; i < kSolverStatusTexts; ++i)
+        m_solverStatusTexts[static_cast<std::size_t>(i)] = LoadResString(kSolverStatusIds[i]);
+}
+
+const CString& CAppObj::GetSolverStatusText(int index) const
+{
+    static const CString empty;
+    return index >= 0 && index < kSolverStatusTexts
+               ? m_solverStatusTexts[static_cast<std::size_t>(index)]
+               : empty;
+}
+
+BOOL CAppObj::OnIdle(LONG lCount)
+{
+    // The hover information of the project views comes with the views.
+    m_idleListeners.NotifyIdle();
+    return CWinApp::OnIdle(lCount);
+}
+
+int CAppObj::ExitInstance()
+{
+    if (m_bCounted)
+    {
+        m_instanceCounter.CountEnd();
+        m_bCounted = false;
+    }
+    try
+    {
+        if (!m_profile.SaveSettings(GetProfileStore(), m_nOwnVersion, CString()))
+            std::fprintf(stderr, "The settings could not be saved\n");
+    }
+    catch (const std::exception& error)
+    {
+        std::fprintf(stderr, "The settings could not be saved: %s\n", error.what());
+    }
+    SaveUnitsTable();
+    m_bFontsMade = false;
+    m_pServices.reset();
+    return CWinApp::ExitInstance();
+}
+
+void CAppObj::SaveUnitsTable()
+{
+    if (!m_pUnitsTable)
+        return;
+    try
+    {
+        if (!::SaveUnitsTable(GetProfileStore(), *m_pUnitsTable))
+            std::fprintf(stderr, "The units could not be saved\n");
+    }
+    catch (const std::exception& error)
+    {
+        std::fprintf(stderr, "The units could not be saved: %s\n", error.what());
+    }
+}
+
+BOOL CAppObj::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    // The library command targets come after the application's own table once they exist.
+    return CWinApp::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+int CAppObj::DoMessageBox(const CString& text, UINT type)
+{
+    if (m_bCommandFileMode)
+        return 0;
+    return TRegistry<IUiService>::Get().MessageBox(text, m_pszAppName, ApplyMessageBoxIcon(type));
+}
+
+int CAppObj::DoMessageBox(UINT stringId, UINT type)
+{
+    CString text;
+    if (!LoadResString(stringId, text))
+        text = FormatString("(string %u)", stringId);
+    return DoMessageBox(text, type);
+}
+
+// ---- Change notification -------------------------------------------------------------------
+
+void CAppObj::UpdateAll(const void* sender, std::uint64_t hint, CObject* object)
+{
+    if (!m_bShuttingDown && m_pCurrentDocument)
+        m_pCurrentDocument->OnUpdate(sender, hint, object);
+    BroadcastUpdate(sender, hint, object);
+}
+
+void CAppObj::BroadcastUpdate(const void* sender, std::uint64_t hint, CObject* object)
+{
+    if (hint & kHintProjectLoaded)
+        m_pRunDocument = nullptr;
+    m_updateListeners.NotifyAll(sender, hint, object);
+}
+
+void CAppObj::OnUnitsChanged()
+{
+    if (!m_bShuttingDown && m_pCurrentDocument)
+        m_pCurrentDocument->OnUpdate(nullptr, kHintUnits, nullptr);
+    BroadcastUpdate(nullptr, kHintUnits, nullptr);
+    SaveUnitsTable();
+}
+
+BOOL CAppObj::RunUnitsSetup(CWnd* parent)
+{
+    if (!m_pUnitsTable)
+        return FALSE;
+    CUnitsSetupDlg dialog(*m_pUnitsTable, parent);
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    OnUnitsChanged();
+    return TRUE;
+}
+
+// ---- Documents ---------------------------------------------------------------------------
+
+void CAppObj::SetCurrentDocument(CSorvikDoc* document)
+{
+    m_pCurrentDocument = document;
+    m_activeDocument.SetCurrentDocument(document);
+}
+
+BOOL CAppObj::CanCloseAll(BOOL closingProgram)
+{
+    // The library command targets are asked first once they exist.
+    if (m_pChipsManager && !m_pChipsManager->SaveAllOnExit())
+        return FALSE;
+    if (m_pDCManager && !m_pDCManager->SaveAllOnExit())
+        return FALSE;
+    if (IsSolverRunning())
+    {
+        if (DoMessageBox(closingProgram ? 707u : 973u, MB_OKCANCEL) != IDOK)
+            return FALSE;
+        RequestSolverStop();
+    }
+    return TRUE;
+}
+
+// ---- Confirmations -----------------------------------------------------------------------
+
+BOOL CAppObj::Confirm(int option, UINT stringId)
+{
+    int enabled = 0;
+    switch (option)
+    {
+    case kConfirmDelete:
+        enabled = m_profile.m_misc.bConfirmDelete;
+        break;
+    case kConfirmDisable:
+        enabled = m_profile.m_misc.bConfirmDisable;
+        break;
+    default:
+        enabled = m_profile.m_misc.bConfirmMoveSize;
+        break;
+    }
+    if (!enabled)
+        return TRUE;
+    return DoMessageBox(stringId, MB_YESNO) == IDYES;
+}
+
+BOOL CAppObj::ConfirmDeleteObject()
+{
+    return Confirm(kConfirmDelete, 700);
+}
+
+BOOL CAppObj::ConfirmDeleteSelected()
+{
+    return Confirm(kConfirmDelete, 1523);
+}
+
+BOOL CAppObj::ConfirmDisableSelected()
+{
+    return Confirm(kConfirmDisable, 1525);
+}
+
+BOOL CAppObj::ConfirmChangeObject()
+{
+    return Confirm(kConfirmMoveSize, 702);
+}
+
+// ---- Type menus ----------------------------------------------------------------------------
+
+UINT CAppObj::TrackTypeMenu(ETypeMenu menuKind, int currentIndex, int mode, CWnd* button)
+{
+    CMenu menu;
+    if (!menu.CreatePopupMenu())
+        return 0;
+    for (const TTypeMenuItem& item : GetTypeMenuItems(menuKind, currentIndex, mode))
+        menu.AppendMenu(MF_STRING | (item.checked ? MF_CHECKED : MF_UNCHECKED) |
+                            (item.enabled ? MF_ENABLED : MF_GRAYED),
+                        item.id, item.text);
+    CRect rect;
+    if (button)
+        button->GetWindowRect(&rect);
+    const UINT chosen = static_cast<UINT>(menu.TrackPopupMenu(
+        TPM_LEFTALIGN | TPM_RETURNCMD | TPM_NONOTIFY, rect.left, rect.bottom, button));
+    return GetTypeMenuResult(menuKind, currentIndex, chosen);
+}
+
+UINT CAppObj::TrackPowerTypeMenu(int currentIndex, int runMode, CWnd* button)
+{
+    return TrackTypeMenu(ETypeMenu::Power, currentIndex, runMode, button);
+}
+
+UINT CAppObj::TrackFlowRateTypeMenu(int currentIndex, int mode, CWnd* button)
+{
+    return TrackTypeMenu(ETypeMenu::FlowRate, currentIndex, mode, button);
+}
+
+UINT CAppObj::TrackHtcTypeMenu(int currentIndex, int runMode, CWnd* button)
+{
+    return TrackTypeMenu(ETypeMenu::Htc, currentIndex, runMode, button);
+}
+
+void CAppObj::ReleaseOptCenterDlg()
+{
+    m_bOptCenterOpen = false;
+    if (m_pCurrentDocument)
+        m_pCurrentDocument->SetObjectEditOpen(false);
+}
+
+// ---- Lookups -------------------------------------------------------------------------------
+
+COLORREF CAppObj::GetColor(int kind) const
+{
+    return GetAppColor(m_profile, kind);
+}
+
+const TFontSpec* CAppObj::GetFont(int kind) const
+{
+    if (!m_bFontsMade || kind < 1 || kind > static_cast<int>(m_fonts.size()))
+        return nullptr;
+    return &m_fonts[static_cast<std::size_t>(kind - 1)];
+}
+
+const CString& CAppObj::GetVersionInfoText()
+{
+    // The solver and the viewer carry no version of their own apart from the program's.
+    if (m_strVersionInfo.IsEmpty())
+        m_strVersionInfo =
+            LoadResString(1035) + FormatPackedVersion(m_nOwnVersion ? m_nOwnVersion : kProgramVersion) + "\r\n";
+    return m_strVersionInfo;
+}
+
+BOOL CAppObj::GetIdfLoaderClsid(void* clsid) const
+{
+    (void)clsid;
+    return FALSE;
+}
+
+void CAppObj::SetLibraryManagers(std::unique_ptr<ILibraryManager> chips,
+                                 std::unique_ptr<ILibraryManager> dataCentre)
+{
+    m_pChipsManager = std::move(chips);
+    m_pDCManager = std::move(dataCentre);
+}
+
+// ---- Textures ------------------------------------------------------------------------------
+
+void CAppObj::OnTextureImported()
+{
+    UpdateAll(nullptr, kHintTextureImported, nullptr);
+}
+
+void CAppObj::OnTexturesRemoved()
+{
+    UpdateAll(nullptr, kHintTexturesRemoved, nullptr);
+}
+
+void CAppObj::OnTexturesChanged()
+{
+    UpdateAll(nullptr, kHintTexturesChanged, nullptr);
+    if (m_pCurrentDocument)
+        m_pCurrentDocument->SetModifiedFlag(TRUE);
+}
+
+void CAppObj::OnTexturePropertiesChanged()
+{
+    UpdateAll(nullptr, kHintTexturesChanged, nullptr);
+}

@@ -1,0 +1,278 @@
+// CAppObj: the modeller's application object. It starts and ends the program (the private
+// temporary folder, the instance count, the profile and units, the seams' registrations, the
+// project document and the main window), owns the process-wide services (colours, fonts,
+// textures, listener lists, the program log) and handles the commands no window handles.
+#pragma once
+
+#include "app/CActiveDocumentSource.h"
+#include "app/CAppProfile.h"
+#include "app/CInstanceCounter.h"
+#include "app/CPrivateTempFolder.h"
+#include "app/CSessionLog.h"
+#include "app/IFontLookupTable.h"
+#include "app/TypeMenus.h"
+
+#include "views/CTexturesLibsContainer.h"
+#include "views/ITexturesLibsContainerListener.h"
+
+#include "model/looks/IColorLookupTable.h"
+
+#include "foundation/CUpdateListenerList.h"
+#include "foundation/IUpdateListener.h"
+
+#include "platform/window/CWinApp.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CAppObj;
+class CProcess;
+class CProfileStore;
+class CSorvikDoc;
+class CStartupServices;
+class CUnitsTable;
+class ILibraryManager;
+
+/// What start-up takes from outside; the defaults are those of the real program, tests
+/// replace them.
+struct TAppObjOptions
+{
+    /// The shared block counting the running copies.
+    CString sharedBlockName = kSorvikSharedBlockName;
+    /// Where the private temporary folder is made; empty for the system's temporary folder.
+    CString tempParent;
+    /// Below which the profile lives; empty for the user's configuration folder.
+    std::filesystem::path configFolder;
+    /// Whether start-up makes the user's documents folder the current one.
+    bool changeToDocumentsFolder = true;
+    /// The number of running processes of this program file; empty for the system's list.
+    std::function<std::optional<int>()> countRunningCopies;
+    /// Makes the main window; FALSE ends the start. Empty: no main window (headless).
+    std::function<BOOL(CAppObj&)> createMainWindow;
+    /// The command line after the program name.
+    std::vector<CString> arguments;
+};
+
+class CAppObj : public CWinApp,
+                public IFontLookupTable,
+                public IColorLookupTable,
+                public ITexturesLibsContainerListener
+{
+public:
+    /// The private folder's solver status texts, in the order the run code reads them.
+    static constexpr int kSolverStatusTexts = 10;
+
+    explicit CAppObj(TAppObjOptions options = {});
+    ~CAppObj() override;
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    BOOL InitInstance() override;
+    BOOL OnIdle(LONG lCount) override;
+    int ExitInstance() override;
+    /// Shows a box through the platform's user-interface service with the application's icon
+    /// rule; 0 without showing anything in command-file mode.
+    virtual int DoMessageBox(const CString& text, UINT type);
+    int DoMessageBox(UINT stringId, UINT type);
+
+    // ---- Change notification ---------------------------------------------------------------
+    /// The current document first (unless shutting down), then every update listener.
+    void UpdateAll(const void* sender, std::uint64_t hint, CObject* object);
+    /// Hint 0x40 (a project created, loaded or replaced) forgets the document of the solver
+    /// run; then every registered update listener, in registration order.
+    virtual void BroadcastUpdate(const void* sender, std::uint64_t hint, CObject* object);
+    /// The units changed: hint 2 to all, and the units table saved.
+    void OnUnitsChanged();
+    /// Runs the units set-up dialog; TRUE when the user confirmed a change.
+    BOOL RunUnitsSetup(CWnd* parent);
+    bool AddUpdateListener(IUpdateListener* listener) { return m_updateListeners.Add(listener); }
+    bool RemoveUpdateListener(IUpdateListener* listener)
+    {
+        return m_updateListeners.Remove(listener);
+    }
+    bool AddIdleListener(IIdleListener* listener) { return m_idleListeners.Add(listener); }
+    bool RemoveIdleListener(IIdleListener* listener) { return m_idleListeners.Remove(listener); }
+
+    // ---- Documents ---------------------------------------------------------------------------
+    void SetCurrentDocument(CSorvikDoc* document);
+    CSorvikDoc* GetCurrentDocument() const { return m_pCurrentDocument; }
+    /// The project document start-up made; null before.
+    CSorvikDoc* GetDocument() const { return m_pDocument.get(); }
+    /// Asked before a project replaces the current one and before the program closes.
+    BOOL CanCloseAll(BOOL closingProgram);
+    /// The document whose solver run the application follows; null when none.
+    CSorvikDoc* GetRunDocument() const { return m_pRunDocument; }
+    void SetRunDocument(CSorvikDoc* document) { m_pRunDocument = document; }
+    /// Whether a local solver runs, and the request to stop it; the run code overrides.
+    virtual BOOL IsSolverRunning() const { return FALSE; }
+    virtual void RequestSolverStop() {}
+
+    // ---- Confirmations governed by the profile (TRUE: go on) ------------------------------
+    BOOL ConfirmDeleteObject();
+    BOOL ConfirmDeleteSelected();
+    BOOL ConfirmDisableSelected();
+    BOOL ConfirmChangeObject();
+
+    // ---- Type menus of the property dialogs --------------------------------------------------
+    /// Show the menu under the button and return the chosen command, 0 for no change.
+    UINT TrackPowerTypeMenu(int currentIndex, int runMode, CWnd* button);
+    UINT TrackFlowRateTypeMenu(int currentIndex, int mode, CWnd* button);
+    UINT TrackHtcTypeMenu(int currentIndex, int runMode, CWnd* button);
+
+    // ---- The optimiser dialog -----------------------------------------------------------------
+    bool IsOptCenterOpen() const { return m_bOptCenterOpen; }
+    /// The optimiser dialog closed: the current document is free again.
+    void ReleaseOptCenterDlg();
+
+    // ---- Lookups -----------------------------------------------------------------------------
+    COLORREF GetColor(int kind) const override;
+    const TFontSpec* GetFont(int kind) const override;
+
+    // ---- Textures container notifications (forwarded as update hints) ------------------------
+    void OnTextureImported() override;
+    void OnTexturesRemoved() override;
+    void OnTexturesChanged() override;
+    void OnTexturePropertiesChanged() override;
+
+    // ---- Program log ---------------------------------------------------------------------------
+    void AppendSessionLog(const CString& text) { m_sessionLog.Append(text); }
+    /// Appends the log held in memory to the log file; on failure it stays in memory.
+    bool FlushSessionLog() { return m_sessionLog.Flush(m_strLogFilePath); }
+    void SetLogFilePath(const CString& path) { m_strLogFilePath = path; }
+    const CSessionLog& GetSessionLog() const { return m_sessionLog; }
+
+    // ---- State -----------------------------------------------------------------------------------
+    CAppProfile& GetProfile() { return m_profile; }
+    CUnitsTable* GetUnitsTable() const { return m_pUnitsTable.get(); }
+    const CInstanceCounter& GetInstanceCounter() const { return m_instanceCounter; }
+    CInstanceCounter& GetInstanceCounter() { return m_instanceCounter; }
+    /// The private temporary folder with a trailing '/'; empty when none could be made.
+    const CString& GetTempFolder() const { return m_tempFolder.GetPath(); }
+    std::uint32_t GetOwnVersion() const { return m_nOwnVersion; }
+    const CString& GetOwnVersionText() const { return m_strOwnVersion; }
+    /// "Pre-processor version:\t<version>\r\n", built once.
+    const CString& GetVersionInfoText();
+    const CString& GetSolverStatusText(int index) const;
+    bool IsCommandFileMode() const { return m_bCommandFileMode; }
+    bool IsShuttingDown() const { return m_bShuttingDown; }
+    BOOL IsNoVisualTheme() const { return m_bNoVisualTheme; }
+    /// Never found on this system: the IDF model loader is not a registered component here.
+    BOOL GetIdfLoaderClsid(void* clsid) const;
+    CTexturesLibsContainer* GetTexturesContainer() const { return m_pTextures.get(); }
+    /// Null in command-file mode, else the main window.
+    CWnd* GetUiMainWnd() const { return m_bCommandFileMode ? nullptr : m_pMainWnd; }
+    /// Whether start-up has registered the seams (between InitInstance and ExitInstance).
+    bool AreServicesRegistered() const { return m_pServices != nullptr; }
+    /// The IC packages and data-centre library managers; null until those libraries exist.
+    void SetLibraryManagers(std::unique_ptr<ILibraryManager> chips,
+                            std::unique_ptr<ILibraryManager> dataCentre);
+
+    /// Counts one use of a command for the usage statistics.
+    void CountCommandUse(UINT id) { m_profile.CountCommandUse(static_cast<int>(id)); }
+
+protected:
+    // Command handlers and their update rules.
+    void OnFileNew();
+    void OnFileOpen();
+    void OnUpdateFileCommand(CCmdUI* pCmdUI);
+    void OnOpenRecentFile(UINT id);
+    void OnFilePrintSetup();
+    void OnAppAbout();
+    void OnCheckForUpdates();
+    void OnSupport();
+    void OnHelpTip();
+    void OnFindObject();
+    void OnMaterials();
+    void OnIcPackages();
+    void OnDataCentreLibrary();
+    void OnPcbComponentsLibrary();
+    void OnPreferences();
+    void OnUnitsSetup();
+    void OnStartMardune();
+    void OnUpdateStartMardune(CCmdUI* pCmdUI);
+    void OnSelectColor();
+    void OnSelectTexture();
+    void OnShowAnchorLines();
+    void OnShowSnapGrid();
+    void OnSnapToAnchorLines();
+    void OnSnapToGrid();
+    void OnUpdateViewFlag(CCmdUI* pCmdUI);
+    void OnOptCenter();
+    void OnUpdateOptCenter(CCmdUI* pCmdUI);
+    void OnParametrization();
+    void OnSelectServer();
+    void OnUpdateDialogCommand(CCmdUI* pCmdUI);
+    void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
+    /// Commands whose service this program does not have yet: disabled.
+    void OnUpdateMissingService(CCmdUI* pCmdUI);
+
+    /// The application dialog (EAppDialog) a command opens; -1 for none.
+    static int DialogOfCommand(UINT id);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // The application's own ring of the document's notices.
+    class CDocumentRing : public IUpdateListener
+    {
+    public:
+        explicit CDocumentRing(CAppObj& app) : m_app(app) {}
+        void OnUpdate(const void* sender, std::uint64_t hints, CObject* object) override
+        {
+            m_app.BroadcastUpdate(sender, hints, object);
+        }
+
+    private:
+        CAppObj& m_app;
+    };
+
+    BOOL Confirm(int option, UINT stringId);
+    UINT TrackTypeMenu(ETypeMenu menu, int currentIndex, int mode, CWnd* button);
+    CProfileStore& GetProfileStore();
+    void SaveUnitsTable();
+    /// Runs a modal application dialog when it exists; IDCANCEL otherwise.
+    int RunAppDialog(UINT commandId);
+    void ChangeToDocumentsFolder();
+    void LoadSolverStatusTexts();
+
+    TAppObjOptions m_options;
+    CAppProfile m_profile;
+    std::unique_ptr<CProfileStore> m_pProfileStore;
+    std::unique_ptr<CUnitsTable> m_pUnitsTable;
+    std::unique_ptr<CTexturesLibsContainer> m_pTextures;
+    std::unique_ptr<ILibraryManager> m_pChipsManager;
+    std::unique_ptr<ILibraryManager> m_pDCManager;
+    std::array<TFontSpec, 6> m_fonts;
+    bool m_bFontsMade = false;
+    CUpdateListenerList<IUpdateListener> m_updateListeners;
+    CUpdateListenerList<IIdleListener> m_idleListeners;
+    CDocumentRing m_documentRing{*this};
+    CActiveDocumentSource m_activeDocument;
+    std::unique_ptr<CSorvikDoc> m_pDocument;
+    CSorvikDoc* m_pCurrentDocument = nullptr;
+    CSorvikDoc* m_pRunDocument = nullptr;
+    CInstanceCounter m_instanceCounter;
+    CPrivateTempFolder m_tempFolder;
+    std::uint32_t m_nOwnVersion = 0;
+    CString m_strOwnVersion;
+    CString m_strVersionInfo;
+    std::array<CString, kSolverStatusTexts> m_solverStatusTexts;
+    CSessionLog m_sessionLog;
+    CString m_strLogFilePath;
+    CString m_strMardunePath;
+    std::unique_ptr<CProcess> m_pMardune;
+    bool m_bOptCenterOpen = false;
+    bool m_bCommandFileMode = false;
+    bool m_bShuttingDown = false;
+    bool m_bCounted = false;
+    BOOL m_b64Bit = FALSE;
+    BOOL m_bNoVisualTheme = FALSE;
+    std::unique_ptr<CStartupServices> m_pServices;
+};
+
+/// The modeller's application object, or null when the running program has another (tests).
+CAppObj* GetAppObj();

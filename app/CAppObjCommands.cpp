@@ -1,0 +1,303 @@
+// CAppObj: the handlers of the application's own commands and their update rules. Every
+// handler counts its command's use first, except the two library toolbar buttons and the
+// server list. A command whose dialog or service this program does not have yet is disabled.
+#include "app/CAppObj.h"
+
+#include "app/CommandIds.h"
+#include "app/IAppDialogs.h"
+
+#include "document/CSorvikDoc.h"
+
+#include "platform/CProcess.h"
+#include "platform/CStringTable.h"
+#include "platform/IUiService.h"
+#include "platform/window/CColorDialog.h"
+#include "platform/window/CFileDialog.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr std::uint64_t kHintViewSettings = 0x1;
+constexpr UINT kOpenFilterId = 563;
+constexpr UINT kSupportTextId = 1739;
+constexpr UINT kMarduneFailedId = 467;
+constexpr int kNewComponentsColor = 15;
+// How many colours the recently used paintings remember.
+constexpr std::size_t kMaxRecentColors = 16;
+
+int& ViewFlag(CAppProfile& profile, UINT id)
+{
+    switch (id)
+    {
+    case ID_VIEW_SHOWANCHORLINES:
+        return profile.m_misc.bShowAnchorLines;
+    case ID_VIEW_SHOWSNAPGRID:
+        return profile.m_misc.bShowSnapGrid;
+    case ID_VIEW_SNAPTOANCHORLINES:
+        return profile.m_misc.bSnapToAnchorLines;
+    default:
+        return profile.m_misc.bSnapToGrid;
+    }
+}
+} // namespace
+
+int CAppObj::RunAppDialog(UINT commandId)
+{
+    const int dialog = DialogOfCommand(commandId);
+    IAppDialogs& dialogs = TRegistry<IAppDialogs>::Get();
+    if (dialog < 0 || !dialogs.HasDialog(static_cast<EAppDialog>(dialog)))
+        return IDCANCEL;
+    return dialogs.RunModal(static_cast<EAppDialog>(dialog), m_pCurrentDocument, GetUiMainWnd());
+}
+
+// ---- File ------------------------------------------------------------------------------------
+
+void CAppObj::OnFileNew()
+{
+    CountCommandUse(ID_FILE_NEW);
+    if (!m_pCurrentDocument || m_pCurrentDocument->IsObjectEditOpen() || !CanCloseAll(FALSE) ||
+        !m_pCurrentDocument->SaveModified())
+        return;
+    m_pCurrentDocument->NewDocument();
+}
+
+void CAppObj::OnFileOpen()
+{
+    CountCommandUse(ID_FILE_OPEN);
+    if (!m_pCurrentDocument || m_pCurrentDocument->IsObjectEditOpen())
+        return;
+    const CString filter = LoadResString(kOpenFilterId);
+    CFileDialog dialog(TRUE, ".hcc", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                       filter.GetString(), GetUiMainWnd());
+    if (dialog.DoModal() != IDOK || !CanCloseAll(FALSE) || !m_pCurrentDocument->SaveModified())
+        return;
+    // The document reports a file it cannot read itself and keeps the project it had.
+    m_pCurrentDocument->OpenDocumentFile(dialog.GetPathName().GetString());
+}
+
+void CAppObj::OnUpdateFileCommand(CCmdUI* pCmdUI)
+{
+    // The recent-file list comes with the main frame; until then its items have nothing to open.
+    const bool recent = pCmdUI->m_nID >= ID_FILE_MRU_FILE1 && pCmdUI->m_nID <= ID_FILE_MRU_FILE1 + 15;
+    pCmdUI->Enable(!recent && m_pCurrentDocument && !m_pCurrentDocument->IsObjectEditOpen());
+}
+
+void CAppObj::OnOpenRecentFile(UINT id)
+{
+    (void)id;
+    // All sixteen entries count as the first.
+    CountCommandUse(ID_FILE_MRU_FILE1);
+}
+
+void CAppObj::OnFilePrintSetup()
+{
+    CountCommandUse(ID_FILE_PRINT_SETUP);
+}
+
+// ---- Help --------------------------------------------------------------------------------------
+
+void CAppObj::OnAppAbout()
+{
+    CountCommandUse(ID_APP_ABOUT);
+    RunAppDialog(ID_APP_ABOUT);
+}
+
+void CAppObj::OnCheckForUpdates()
+{
+    CountCommandUse(ID_CHECK_UPDATE);
+}
+
+void CAppObj::OnSupport()
+{
+    CountCommandUse(ID_SUPPORT);
+    const CString title = m_pCurrentDocument ? m_pCurrentDocument->GetTitle() : CString();
+    CString text = LoadResString(kSupportTextId);
+    text.Replace("%s", title.GetString());
+    DoMessageBox(text, MB_OK | MB_ICONINFORMATION);
+}
+
+void CAppObj::OnHelpTip()
+{
+    CountCommandUse(ID_HELP_TIP);
+    RunAppDialog(ID_HELP_TIP);
+}
+
+// ---- Tools and libraries -----------------------------------------------------------------------
+
+void CAppObj::OnFindObject()
+{
+    CountCommandUse(ID_TOOLS_FINDOBJECT);
+    RunAppDialog(ID_TOOLS_FINDOBJECT);
+}
+
+void CAppObj::OnMaterials()
+{
+    CountCommandUse(ID_TOOLS_MATERIALS);
+    RunAppDialog(ID_TOOLS_MATERIALS);
+}
+
+void CAppObj::OnIcPackages()
+{
+    CountCommandUse(ID_TOOLS_CHIPS);
+    RunAppDialog(ID_TOOLS_CHIPS);
+}
+
+void CAppObj::OnDataCentreLibrary()
+{
+    RunAppDialog(ID_TOOLS_DCLIB);
+}
+
+void CAppObj::OnPcbComponentsLibrary()
+{
+    RunAppDialog(ID_TOOLS_PCBCOMPLIB);
+}
+
+void CAppObj::OnPreferences()
+{
+    CountCommandUse(ID_APP_PREFERENCES);
+    if (RunAppDialog(ID_APP_PREFERENCES) == IDOK)
+        UpdateAll(nullptr, kHintViewSettings, nullptr);
+}
+
+void CAppObj::OnUnitsSetup()
+{
+    CountCommandUse(ID_UNITS_SETUP);
+    RunUnitsSetup(GetUiMainWnd());
+}
+
+void CAppObj::OnStartMardune()
+{
+    CountCommandUse(ID_TOOLS_MARDUNE);
+    if (m_strMardunePath.IsEmpty())
+        return;
+    TProcessStart start;
+    start.program = m_strMardunePath;
+    m_pMardune = std::make_unique<CProcess>();
+    if (!m_pMardune->Start(start))
+    {
+        m_pMardune.reset();
+        DoMessageBox(kMarduneFailedId, MB_OK | MB_ICONERROR);
+    }
+}
+
+void CAppObj::OnUpdateStartMardune(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!m_strMardunePath.IsEmpty());
+}
+
+// ---- Paint bar -----------------------------------------------------------------------------------
+
+void CAppObj::OnSelectColor()
+{
+    CountCommandUse(ID_PAINT_SELECT_COLOR);
+    CColorDialog dialog(GetColor(kNewComponentsColor), CC_FULLOPEN | CC_ANYCOLOR | CC_RGBINIT,
+                        GetUiMainWnd());
+    dialog.m_cc.lpCustColors = m_profile.m_customColors.data();
+    if (dialog.DoModal() != IDOK)
+        return;
+    // The recently used colours, newest first, each once.
+    std::vector<int>& colors = m_profile.m_lastPaintingColors;
+    const int color = static_cast<int>(dialog.GetColor());
+    colors.erase(std::remove(colors.begin(), colors.end(), color), colors.end());
+    colors.insert(colors.begin(), color);
+    if (colors.size() > kMaxRecentColors)
+        colors.resize(kMaxRecentColors);
+}
+
+void CAppObj::OnSelectTexture()
+{
+    CountCommandUse(ID_PAINT_SELECT_TEXTURE);
+    RunAppDialog(ID_PAINT_SELECT_TEXTURE);
+}
+
+// ---- View options kept in the profile ------------------------------------------------------------
+
+void CAppObj::OnShowAnchorLines()
+{
+    CountCommandUse(ID_VIEW_SHOWANCHORLINES);
+    int& flag = ViewFlag(m_profile, ID_VIEW_SHOWANCHORLINES);
+    flag = !flag;
+    UpdateAll(nullptr, kHintViewSettings, nullptr);
+}
+
+void CAppObj::OnShowSnapGrid()
+{
+    CountCommandUse(ID_VIEW_SHOWSNAPGRID);
+    int& flag = ViewFlag(m_profile, ID_VIEW_SHOWSNAPGRID);
+    flag = !flag;
+    UpdateAll(nullptr, kHintViewSettings, nullptr);
+}
+
+void CAppObj::OnSnapToAnchorLines()
+{
+    CountCommandUse(ID_VIEW_SNAPTOANCHORLINES);
+    int& flag = ViewFlag(m_profile, ID_VIEW_SNAPTOANCHORLINES);
+    flag = !flag;
+}
+
+void CAppObj::OnSnapToGrid()
+{
+    CountCommandUse(ID_VIEW_SNAPTOGRID);
+    int& flag = ViewFlag(m_profile, ID_VIEW_SNAPTOGRID);
+    flag = !flag;
+}
+
+void CAppObj::OnUpdateViewFlag(CCmdUI* pCmdUI)
+{
+    // Without a project the options have nothing to act on: disabled and unchecked.
+    const bool document = m_pCurrentDocument != nullptr;
+    pCmdUI->Enable(document);
+    pCmdUI->SetCheck(document && ViewFlag(m_profile, pCmdUI->m_nID) ? 1 : 0);
+}
+
+// ---- Solver tools --------------------------------------------------------------------------------
+
+void CAppObj::OnOptCenter()
+{
+    CountCommandUse(ID_VIEW_OPTCENTER);
+    if (!m_pCurrentDocument || m_bOptCenterOpen)
+        return;
+    m_pCurrentDocument->SetObjectEditOpen(true);
+    if (TRegistry<IAppDialogs>::Get().OpenOptCenter(*m_pCurrentDocument, GetUiMainWnd()))
+        m_bOptCenterOpen = true;
+    else
+        // No optimiser window: nothing will ever end the edit, so the document is freed now.
+        m_pCurrentDocument->SetObjectEditOpen(false);
+}
+
+void CAppObj::OnUpdateOptCenter(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!m_bOptCenterOpen && m_pCurrentDocument &&
+                   TRegistry<IAppDialogs>::Get().HasDialog(EAppDialog::OptCenter));
+}
+
+void CAppObj::OnParametrization()
+{
+    CountCommandUse(ID_VIEW_PARAMETRIZATION);
+    RunAppDialog(ID_VIEW_PARAMETRIZATION);
+}
+
+void CAppObj::OnSelectServer()
+{
+    RunAppDialog(ID_SOLVER_SELECT_SERVER);
+}
+
+// ---- Shared update rules ---------------------------------------------------------------------------
+
+void CAppObj::OnUpdateDialogCommand(CCmdUI* pCmdUI)
+{
+    const int dialog = DialogOfCommand(pCmdUI->m_nID);
+    pCmdUI->Enable(dialog >= 0 &&
+                   TRegistry<IAppDialogs>::Get().HasDialog(static_cast<EAppDialog>(dialog)));
+}
+
+void CAppObj::OnUpdateAlwaysEnabled(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
+}
+
+void CAppObj::OnUpdateMissingService(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(FALSE);
+}

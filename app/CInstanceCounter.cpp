@@ -1,0 +1,26 @@
+// Counting the program's copies at start and end.
+#include "app/CInstanceCounter.h"
+
+int CInstanceCounter::CorrectedCount(int counted, std::optional<int> runningCopies)
+{
+    if (runningCopies && *runningCopies != 0 && *runningCopies != counted)
+        return *runningCopies;
+    return counted;
+}
+
+bool CInstanceCounter::CountStart(std::optional<int> runningCopies)
+{
+    // Opening adds this copy to the first counter; the correction follows under the lock. A lock
+    // abandoned by a copy that died holding it is taken over by the shared counter.
+    if (!m_counter.Open(m_blockName, m_size))
+        return false;
+    CSharedCounter::CLock lock(m_counter);
+    if (lock.IsLocked())
+        lock.Set(0, CorrectedCount(lock.Get(0), runningCopies));
+    return true;
+}
+
+void CInstanceCounter::CountEnd()
+{
+    m_counter.Close();
+}

@@ -1,0 +1,52 @@
+// CStartupServices: the one place where the modeller registers its implementations of the
+// seams through which lower folders reach higher ones (the active document, the colours, the
+// textures, the defaults of new documents, object grids, PCB boards, study constraints and the
+// application's ring of update listeners). Made by the application object at start-up; its
+// end puts back what stood before, in reverse order.
+//
+// Seams registered elsewhere: the window host and message boxes (the toolkit back end, as it
+// starts). Seams with no implementation yet keep their headless defaults: the visual-props,
+// editing, property and enclosure dialogs, the bound-node resolver and the PCB board values.
+#pragma once
+
+#include "grid/CObjectGridFactory.h"
+#include "objects/pcb/CPcbBoardAccess.h"
+#include "studies/CConstraintFuncTable.h"
+
+#include <functional>
+#include <vector>
+
+class IActiveDocumentSource;
+class IColorLookupTable;
+class IDefaultDocSettings;
+class ITextureLookup;
+class IUpdateListener;
+
+class CStartupServices
+{
+public:
+    /// The application's own implementations, lent for the registration's lifetime.
+    struct TInputs
+    {
+        IActiveDocumentSource& activeDocument;
+        const IColorLookupTable& colors;
+        const IDefaultDocSettings& newDocumentDefaults;
+        ITextureLookup& textures;
+        /// Hears every document notice after the document's own listeners.
+        IUpdateListener& applicationListener;
+    };
+
+    explicit CStartupServices(const TInputs& inputs);
+    ~CStartupServices();
+    CStartupServices(const CStartupServices&) = delete;
+    CStartupServices& operator=(const CStartupServices&) = delete;
+
+private:
+    template <class Interface> void Register(Interface& instance);
+
+    CObjectGridFactory m_gridFactory;
+    CPcbBoardAccess m_pcbBoardAccess;
+    CConstraintFuncTable m_constraintTable;
+    /// Puts back the registrations before ours, newest first.
+    std::vector<std::function<void()>> m_restore;
+};
