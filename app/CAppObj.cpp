@@ -16,11 +16,11 @@
 #include "app/ILibraryManager.h"
 #include "app/MessageBoxPolicy.h"
 #include "app/ProcessSnapshot.h"
-#include "app/VersionText.h"
 
 #include "document/CSorvikDoc.h"
 
 #include "foundation/CUnitsTable.h"
+#include "foundation/ModuleVersion.h"
 #include "foundation/dialogs/CUnitsSetupDlg.h"
 
 #include "platform/CProcess.h"
@@ -57,6 +57,14 @@ enum EOption
     kConfirmDisable,
     kConfirmMoveSize,
 };
+
+// The folder of the running program file; the current folder when the system does not say.
+std::filesystem::path GetProgramFolder()
+{
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path(".") : self.parent_path();
+}
 } // namespace
 
 // The application dialog that an application command opens; -1 for commands with no dialog.
@@ -207,7 +215,9 @@ BOOL CAppObj::InitInstance()
                          .GetString());
 
     // 10. Own version.
-    m_nOwnVersion = kProgramVersion;
+    m_nOwnVersion = GetModuleVersion(nullptr);
+    if (m_nOwnVersion == kNoVersion)
+        m_nOwnVersion = MakePackedVersion(2, 35, 167);
     m_strOwnVersion = FormatVersionField(m_nOwnVersion);
 
     // 11, 12. Component start-up and control containers: nothing to do here.
@@ -355,7 +365,8 @@ BOOL CAppObj::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pH
 
 int CAppObj::DoMessageBox(const CString& text, UINT type)
 {
-    if (m_bCommandFileMode)
+    // Nobody to ask in command-file mode, nor without a user interface: 0 is neither OK nor Yes.
+    if (m_bCommandFileMode || !TRegistry<IUiService>::IsRegistered())
         return 0;
     return TRegistry<IUiService>::Get().MessageBox(text, m_pszAppName, ApplyMessageBoxIcon(type));
 }
@@ -526,10 +537,18 @@ const TFontSpec* CAppObj::GetFont(int kind) const
 
 const CString& CAppObj::GetVersionInfoText()
 {
-    // The solver and the viewer carry no version of their own apart from the program's.
-    if (m_strVersionInfo.IsEmpty())
-        m_strVersionInfo =
-            LoadResString(1035) + FormatPackedVersion(m_nOwnVersion ? m_nOwnVersion : kProgramVersion) + "\r\n";
+    if (!m_strVersionInfo.IsEmpty())
+        return m_strVersionInfo;
+    const std::uint32_t own = m_nOwnVersion ? m_nOwnVersion : GetModuleVersion(nullptr);
+    m_strVersionInfo = LoadResString(1035) + FormatVersion(own) + "\r\n";
+    // The companion programs beside this one, when they are there.
+    const std::filesystem::path folder = GetProgramFolder();
+    const std::uint32_t solver = GetFileVersion((folder / "Solver").c_str());
+    if (solver != kNoVersion)
+        m_strVersionInfo += LoadResString(1036) + FormatVersion(solver) + "\r\n";
+    const std::uint32_t viewer = GetFileVersion((folder / "quenvale").c_str());
+    if (viewer != kNoVersion)
+        m_strVersionInfo += LoadResString(1037) + FormatVersion(viewer) + "\r\n";
     return m_strVersionInfo;
 }
 

@@ -1,0 +1,133 @@
+// The main window's menu and its routing to the application object.
+#include "CWxMainFrame.h"
+
+#include "app/CAppObj.h"
+#include "app/CommandIds.h"
+
+#include "platform/wx/WxText.h"
+
+#include "platform/window/CCmdUI.h"
+
+#include <wx/menu.h>
+
+namespace
+{
+// Records what the update handlers say, for a menu item.
+class CMenuItemCmdUI : public CCmdUI
+{
+public:
+    void Enable(BOOL bOn) override
+    {
+        m_enabled = bOn != FALSE;
+        m_bEnableChanged = TRUE;
+    }
+    void SetCheck(int nCheck) override { m_check = nCheck; }
+
+    bool m_enabled = true;
+    int m_check = -1;
+};
+
+struct TMenuItem
+{
+    UINT id; // 0 for a separator
+    const char* text;
+    bool checkable;
+};
+
+wxMenu* MakeMenu(std::initializer_list<TMenuItem> items)
+{
+    auto* menu = new wxMenu;
+    for (const TMenuItem& item : items)
+    {
+        if (item.id == 0)
+            menu->AppendSeparator();
+        else if (item.checkable)
+            menu->AppendCheckItem(static_cast<int>(item.id), item.text);
+        else
+            menu->Append(static_cast<int>(item.id), item.text);
+    }
+    return menu;
+}
+} // namespace
+
+wxMenuBar* BuildMainMenuBar()
+{
+    auto* bar = new wxMenuBar;
+    bar->Append(MakeMenu({{ID_FILE_NEW, "&New\tCtrl+N", false},
+                          {ID_FILE_OPEN, "&Open...\tCtrl+O", false},
+                          {0, "", false},
+                          {ID_FILE_PRINT_SETUP, "Print Set&up...", false},
+                          {0, "", false},
+                          {ID_APP_EXIT, "E&xit", false}}),
+                "&File");
+    bar->Append(MakeMenu({{ID_TOOLS_FINDOBJECT, "&Find Object...", false}}), "&Edit");
+    bar->Append(MakeMenu({{ID_VIEW_SHOWANCHORLINES, "Show &Anchor Lines", true},
+                          {ID_VIEW_SHOWSNAPGRID, "Show Snap &Grid", true},
+                          {ID_VIEW_SNAPTOANCHORLINES, "Snap To Anchor &Lines", true},
+                          {ID_VIEW_SNAPTOGRID, "&Snap To Grid", true}}),
+                "&View");
+    bar->Append(MakeMenu({{ID_TOOLS_MATERIALS, "&Materials...", false},
+                          {ID_TOOLS_CHIPS, "&IC Packages...", false},
+                          {0, "", false},
+                          {ID_APP_PREFERENCES, "&Options...", false},
+                          {ID_UNITS_SETUP, "&Units Setup...", false},
+                          {ID_TOOLS_MARDUNE, "Start Mar&dune", false}}),
+                "&Tools");
+    bar->Append(MakeMenu({{ID_VIEW_OPTCENTER, "&Tunewell...", false},
+                          {ID_VIEW_PARAMETRIZATION, "&Parameterization...", false}}),
+                "&Solver");
+    bar->Append(MakeMenu({{ID_HELP_TIP, "&Tip of the Day...", false},
+                          {ID_CHECK_UPDATE, "&Check for Updates...", false},
+                          {ID_SUPPORT, "&Support...", false},
+                          {0, "", false},
+                          {ID_APP_ABOUT, "&About Sorvik...", false}}),
+                "&Help");
+    return bar;
+}
+
+CWxMainFrame::CWxMainFrame(CAppObj& app)
+    : wxFrame(nullptr, wxID_ANY, ToWx(app.m_pszAppName), wxDefaultPosition, wxSize(1000, 700)),
+      m_app(app)
+{
+    SetMenuBar(BuildMainMenuBar());
+    CreateStatusBar();
+    SetStatusText("Ready");
+    Bind(wxEVT_MENU, &CWxMainFrame::OnMenu, this);
+    Bind(wxEVT_UPDATE_UI, &CWxMainFrame::OnUpdateMenu, this);
+    Bind(wxEVT_CLOSE_WINDOW, &CWxMainFrame::OnCloseWindow, this);
+}
+
+void CWxMainFrame::OnMenu(wxCommandEvent& event)
+{
+    const UINT id = static_cast<UINT>(event.GetId());
+    if (id == ID_APP_EXIT)
+    {
+        Close();
+        return;
+    }
+    if (!m_app.OnCmdMsg(id, CN_COMMAND, nullptr, nullptr))
+        event.Skip();
+}
+
+void CWxMainFrame::OnUpdateMenu(wxUpdateUIEvent& event)
+{
+    const UINT id = static_cast<UINT>(event.GetId());
+    if (id == ID_APP_EXIT)
+        return;
+    CMenuItemCmdUI ui;
+    ui.m_nID = id;
+    ui.DoUpdate(&m_app, TRUE);
+    event.Enable(ui.m_enabled);
+    if (ui.m_check >= 0 && event.IsCheckable())
+        event.Check(ui.m_check != 0);
+}
+
+void CWxMainFrame::OnCloseWindow(wxCloseEvent& event)
+{
+    if (event.CanVeto() && !m_app.CanCloseAll(TRUE))
+    {
+        event.Veto();
+        return;
+    }
+    Destroy();
+}
