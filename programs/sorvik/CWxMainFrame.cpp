@@ -34,49 +34,54 @@ struct TMenuItem
     bool checkable;
 };
 
-wxMenu* MakeMenu(std::initializer_list<TMenuItem> items)
+wxMenu* MakeMenu(std::vector<UINT>& commands, std::initializer_list<TMenuItem> items)
 {
     auto* menu = new wxMenu;
     for (const TMenuItem& item : items)
     {
         if (item.id == 0)
             menu->AppendSeparator();
-        else if (item.checkable)
-            menu->AppendCheckItem(static_cast<int>(item.id), item.text);
         else
-            menu->Append(static_cast<int>(item.id), item.text);
+        {
+            const int wxId = kFirstMenuItemId + static_cast<int>(commands.size());
+            commands.push_back(item.id);
+            if (item.checkable)
+                menu->AppendCheckItem(wxId, item.text);
+            else
+                menu->Append(wxId, item.text);
+        }
     }
     return menu;
 }
 } // namespace
 
-wxMenuBar* BuildMainMenuBar()
+wxMenuBar* BuildMainMenuBar(std::vector<UINT>& commands)
 {
     auto* bar = new wxMenuBar;
-    bar->Append(MakeMenu({{ID_FILE_NEW, "&New\tCtrl+N", false},
+    bar->Append(MakeMenu(commands, {{ID_FILE_NEW, "&New\tCtrl+N", false},
                           {ID_FILE_OPEN, "&Open...\tCtrl+O", false},
                           {0, "", false},
                           {ID_FILE_PRINT_SETUP, "Print Set&up...", false},
                           {0, "", false},
                           {ID_APP_EXIT, "E&xit", false}}),
                 "&File");
-    bar->Append(MakeMenu({{ID_TOOLS_FINDOBJECT, "&Find Object...", false}}), "&Edit");
-    bar->Append(MakeMenu({{ID_VIEW_SHOWANCHORLINES, "Show &Anchor Lines", true},
+    bar->Append(MakeMenu(commands, {{ID_TOOLS_FINDOBJECT, "&Find Object...", false}}), "&Edit");
+    bar->Append(MakeMenu(commands, {{ID_VIEW_SHOWANCHORLINES, "Show &Anchor Lines", true},
                           {ID_VIEW_SHOWSNAPGRID, "Show Snap &Grid", true},
                           {ID_VIEW_SNAPTOANCHORLINES, "Snap To Anchor &Lines", true},
                           {ID_VIEW_SNAPTOGRID, "&Snap To Grid", true}}),
                 "&View");
-    bar->Append(MakeMenu({{ID_TOOLS_MATERIALS, "&Materials...", false},
+    bar->Append(MakeMenu(commands, {{ID_TOOLS_MATERIALS, "&Materials...", false},
                           {ID_TOOLS_CHIPS, "&IC Packages...", false},
                           {0, "", false},
                           {ID_APP_PREFERENCES, "&Options...", false},
                           {ID_UNITS_SETUP, "&Units Setup...", false},
                           {ID_TOOLS_MARDUNE, "Start Mar&dune", false}}),
                 "&Tools");
-    bar->Append(MakeMenu({{ID_VIEW_OPTCENTER, "&Tunewell...", false},
+    bar->Append(MakeMenu(commands, {{ID_VIEW_OPTCENTER, "&Tunewell...", false},
                           {ID_VIEW_PARAMETRIZATION, "&Parameterization...", false}}),
                 "&Solver");
-    bar->Append(MakeMenu({{ID_HELP_TIP, "&Tip of the Day...", false},
+    bar->Append(MakeMenu(commands, {{ID_HELP_TIP, "&Tip of the Day...", false},
                           {ID_CHECK_UPDATE, "&Check for Updates...", false},
                           {ID_SUPPORT, "&Support...", false},
                           {0, "", false},
@@ -89,7 +94,7 @@ CWxMainFrame::CWxMainFrame(CAppObj& app)
     : wxFrame(nullptr, wxID_ANY, ToWx(app.m_pszAppName), wxDefaultPosition, wxSize(1000, 700)),
       m_app(app)
 {
-    SetMenuBar(BuildMainMenuBar());
+    SetMenuBar(BuildMainMenuBar(m_commands));
     CreateStatusBar();
     SetStatusText("Ready");
     Bind(wxEVT_MENU, &CWxMainFrame::OnMenu, this);
@@ -97,9 +102,22 @@ CWxMainFrame::CWxMainFrame(CAppObj& app)
     Bind(wxEVT_CLOSE_WINDOW, &CWxMainFrame::OnCloseWindow, this);
 }
 
+UINT CWxMainFrame::CommandOf(int wxId) const
+{
+    const int index = wxId - kFirstMenuItemId;
+    return index >= 0 && index < static_cast<int>(m_commands.size())
+               ? m_commands[static_cast<std::size_t>(index)]
+               : 0;
+}
+
 void CWxMainFrame::OnMenu(wxCommandEvent& event)
 {
-    const UINT id = static_cast<UINT>(event.GetId());
+    const UINT id = CommandOf(event.GetId());
+    if (id == 0)
+    {
+        event.Skip();
+        return;
+    }
     if (id == ID_APP_EXIT)
     {
         Close();
@@ -111,8 +129,8 @@ void CWxMainFrame::OnMenu(wxCommandEvent& event)
 
 void CWxMainFrame::OnUpdateMenu(wxUpdateUIEvent& event)
 {
-    const UINT id = static_cast<UINT>(event.GetId());
-    if (id == ID_APP_EXIT)
+    const UINT id = CommandOf(event.GetId());
+    if (id == 0 || id == ID_APP_EXIT)
         return;
     CMenuItemCmdUI ui;
     ui.m_nID = id;

@@ -10,6 +10,7 @@
 #include <wx/app.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -19,6 +20,14 @@ int main(int argc, char** argv)
     {
         std::printf("Sorvik %s\n", FormatPackedVersion(kProgramVersion).GetString());
         return 0;
+    }
+    // Without a display the toolkit cannot start and would stop the program with a trap.
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!display || !*display) && (!wayland || !*wayland))
+    {
+        std::fprintf(stderr, "Sorvik needs a display: neither DISPLAY nor WAYLAND_DISPLAY is set\n");
+        return 1;
     }
     TAppObjOptions options;
     for (int i = 1; i < argc; ++i)

@@ -1,0 +1,63 @@
+// What the application object's tests share: start-up options that keep every test apart
+// (its own shared block, temporary parent and profile folder, no change of the current
+// folder), and a command-state probe.
+#pragma once
+
+#include "app/CAppObj.h"
+
+#include "platform/window/CCmdUI.h"
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+/// Records what update handlers say about one command.
+class CProbeCmdUI : public CCmdUI
+{
+public:
+    void Enable(BOOL bOn) override
+    {
+        m_enabled = bOn != FALSE;
+        m_bEnableChanged = TRUE;
+    }
+    void SetCheck(int nCheck) override { m_check = nCheck; }
+
+    bool m_enabled = true;
+    int m_check = -1;
+};
+
+/// The state of command `id` as the application's routing gives it.
+inline CProbeCmdUI ProbeCommand(CAppObj& app, UINT id)
+{
+    CProbeCmdUI ui;
+    ui.m_nID = id;
+    ui.DoUpdate(&app, TRUE);
+    return ui;
+}
+
+/// A folder of the test's own below the system's temporary folder, made empty.
+inline std::filesystem::path MakeTestFolder(const std::string& what)
+{
+    static std::atomic<int> serial{0};
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        (what + "-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+/// Options for a headless start inside `folder`.
+inline TAppObjOptions TestAppOptions(const std::filesystem::path& folder)
+{
+    TAppObjOptions options;
+    options.sharedBlockName = FormatString("SorvikAppTest-%d-%s", static_cast<int>(getpid()),
+                                           folder.filename().c_str());
+    options.tempParent = folder.c_str();
+    options.configFolder = folder / "config";
+    options.changeToDocumentsFolder = false;
+    options.countRunningCopies = [] { return std::optional<int>(); };
+    return options;
+}

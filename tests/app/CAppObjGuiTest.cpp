@@ -1,0 +1,99 @@
+// The program's main window under a (virtual) display: the application starts with it, the
+// menu shows the application's commands with their states, and it closes cleanly. With
+// SORVIK_SCREENSHOT set, the window is saved to that PNG file for a look.
+#include "AppTestSupport.h"
+
+#include "CWxMainFrame.h"
+
+#include "app/CommandIds.h"
+
+#include "tests/platform/wx/WxTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dcscreen.h>
+#include <wx/dcmemory.h>
+#include <wx/wx.h>
+
+#include <cstdlib>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+void Pump()
+{
+    for (int i = 0; i < 20; ++i)
+    {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+    }
+}
+
+TEST(CAppObjGuiTest, MainWindowShowsTheMenu)
+{
+    ASSERT_TRUE(StartWxForTests());
+    const fs::path folder = MakeTestFolder("app-gui");
+    {
+        TAppObjOptions options = TestAppOptions(folder);
+        CWxMainFrame* frame = nullptr;
+        options.createMainWindow = [&frame](CAppObj& app)
+        {
+            frame = new CWxMainFrame(app);
+            frame->Show();
+            return TRUE;
+        };
+        CAppObj app(options);
+        ASSERT_TRUE(app.InitInstance());
+        ASSERT_NE(frame, nullptr);
+        Pump();
+        EXPECT_TRUE(frame->IsShown());
+        EXPECT_EQ(frame->GetTitle(), "Sorvik");
+        wxMenuBar* bar = frame->GetMenuBar();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_EQ(bar->GetMenuCount(), 6u);
+        EXPECT_EQ(bar->GetMenuLabelText(0), "File");
+        EXPECT_EQ(bar->GetMenuLabelText(5), "Help");
+
+        // Item states come from the application's update rules.
+        const int findAbout = bar->FindMenuItem("Help", "About Sorvik...");
+        const int findUnits = bar->FindMenuItem("Tools", "Units Setup...");
+        const int findSnap = bar->FindMenuItem("View", "Snap To Grid");
+        ASSERT_NE(findAbout, wxNOT_FOUND);
+        ASSERT_NE(findUnits, wxNOT_FOUND);
+        ASSERT_NE(findSnap, wxNOT_FOUND);
+        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        bar->UpdateMenus();
+        EXPECT_FALSE(bar->IsEnabled(findAbout)); // no About box yet
+        EXPECT_TRUE(bar->IsEnabled(findUnits));
+        const bool snap = app.GetProfile().m_misc.bSnapToGrid != 0;
+        EXPECT_EQ(bar->IsChecked(findSnap), snap);
+
+        // A menu command reaches the application.
+        wxCommandEvent command(wxEVT_MENU, findSnap);
+        command.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(command);
+        EXPECT_EQ(app.GetProfile().m_misc.bSnapToGrid != 0, !snap);
+
+        if (const char* shot = std::getenv("SORVIK_SCREENSHOT"); shot && *shot)
+        {
+            frame->Raise();
+            Pump();
+            // The whole window with its menu bar, as the screen shows it.
+            wxScreenDC screen;
+            const wxRect rect = frame->GetScreenRect();
+            wxBitmap bitmap(rect.GetSize());
+            wxMemoryDC memory(bitmap);
+            memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(),
+                        rect.GetY());
+            memory.SelectObject(wxNullBitmap);
+            EXPECT_TRUE(bitmap.SaveFile(shot, wxBITMAP_TYPE_PNG));
+        }
+
+        EXPECT_TRUE(frame->Close());
+        Pump();
+        EXPECT_EQ(app.ExitInstance(), 0);
+    }
+    fs::remove_all(folder);
+}
+} // namespace
