@@ -19,6 +19,8 @@
 
 #include "document/CSorvikDoc.h"
 
+#include "model/materials/CMaterialsContainer.h"
+
 #include "foundation/CUnitsTable.h"
 #include "foundation/ModuleVersion.h"
 #include "foundation/dialogs/CUnitsSetupDlg.h"
@@ -159,6 +161,7 @@ END_MESSAGE_MAP()
 
 CAppObj::CAppObj(TAppObjOptions options)
     : CWinApp("Sorvik"), m_options(std::move(options)),
+      m_pMaterials(CreateBuiltInMaterials()),
       m_instanceCounter(m_options.sharedBlockName, kSorvikSharedBlockSize)
 {
 }
@@ -171,6 +174,7 @@ CAppObj::~CAppObj()
     m_pRunDocument = nullptr;
     m_pDocument.reset();
     m_pTextures.reset();
+    m_pMaterials.reset();
     m_pChipsManager.reset();
     m_pDCManager.reset();
     m_pUnitsTable.reset();
@@ -250,7 +254,8 @@ BOOL CAppObj::InitInstance()
 
     // Every seam's implementation, before anything can call through one.
     m_pServices = std::make_unique<CStartupServices>(CStartupServices::TInputs{
-        m_activeDocument, *this, m_profile.m_defaults, *m_pTextures, m_documentRing});
+        m_activeDocument, *this, m_profile.m_defaults, *m_pTextures, *m_pMaterials,
+        m_documentRing});
 
     // 21. Command-file mode.
     for (std::size_t i = 0; i < m_options.arguments.size(); ++i)

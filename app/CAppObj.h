@@ -31,6 +31,7 @@
 #include <vector>
 
 class CAppObj;
+class CMaterialsContainer;
 class CProcess;
 class CProfileStore;
 class CSorvikDoc;
@@ -163,6 +164,8 @@ public:
     /// Never found on this system: the IDF model loader is not a registered component here.
     BOOL GetIdfLoaderClsid(void* clsid) const;
     CTexturesLibsContainer* GetTexturesContainer() const { return m_pTextures.get(); }
+    /// The built-in material database, filled when the application is made.
+    const CMaterialsContainer& GetBuiltInMaterials() const { return *m_pMaterials; }
     /// Null in command-file mode, else the main window.
     CWnd* GetUiMainWnd() const { return m_bCommandFileMode ? nullptr : m_pMainWnd; }
     /// Whether start-up has registered the seams (between InitInstance and ExitInstance).
@@ -243,6 +246,7 @@ private:
     CAppProfile m_profile;
     std::unique_ptr<CProfileStore> m_pProfileStore;
     std::unique_ptr<CUnitsTable> m_pUnitsTable;
+    std::unique_ptr<CMaterialsContainer> m_pMaterials;
     std::unique_ptr<CTexturesLibsContainer> m_pTextures;
     std::unique_ptr<ILibraryManager> m_pChipsManager;
     std::unique_ptr<ILibraryManager> m_pDCManager;

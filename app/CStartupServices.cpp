@@ -10,6 +10,7 @@
 #include "model/IStudyConstraintTable.h"
 #include "model/looks/IColorLookupTable.h"
 #include "model/looks/ITextureLookup.h"
+#include "model/materials/MaterialNameLookup.h"
 
 #include "platform/TRegistry.h"
 
@@ -20,11 +21,16 @@ template <class Interface> void CStartupServices::Register(Interface& instance)
 }
 
 CStartupServices::CStartupServices(const TInputs& inputs)
+    : m_materialNames(inputs.builtInMaterials)
 {
     Register<IActiveDocumentSource>(inputs.activeDocument);
     Register<const IColorLookupTable>(inputs.colors);
     Register<const IDefaultDocSettings>(inputs.newDocumentDefaults);
     Register<ITextureLookup>(inputs.textures);
+    Register<const IMaterialNames>(m_materialNames);
+    const CMaterialsContainer* const previousMaterials =
+        SetBuiltInMaterials(&inputs.builtInMaterials);
+    m_restore.push_back([previousMaterials] { SetBuiltInMaterials(previousMaterials); });
     Register<IObjectGridFactory>(m_gridFactory);
     Register<IPcbBoardAccess>(m_pcbBoardAccess);
     Register<IStudyConstraintTable>(m_constraintTable);

@@ -1,13 +1,18 @@
 // CStartupServices: the one place where the modeller registers its implementations of the
 // seams through which lower folders reach higher ones (the active document, the colours, the
-// textures, the defaults of new documents, object grids, PCB boards, study constraints and the
-// application's ring of update listeners). Made by the application object at start-up; its
+// textures, the defaults of new documents, the built-in materials and the names of known
+// fluids, object grids, PCB boards, study constraints and the application's ring of update
+// listeners). Made by the application object at start-up; its
 // end puts back what stood before, in reverse order.
 //
 // Seams registered elsewhere: the window host and message boxes (the toolkit back end, as it
 // starts). Seams with no implementation yet keep their headless defaults: the visual-props,
-// editing, property and enclosure dialogs, the bound-node resolver and the PCB board values.
+// editing, property and enclosure dialogs, the bound-node resolver, the PCB board values, the
+// imported bodies, the progress runner, the preprocessed-data factory and the user's number
+// format (whose default asks the environment's locale, as the program should).
 #pragma once
+
+#include "app/CAppMaterialNames.h"
 
 #include "grid/CObjectGridFactory.h"
 #include "objects/pcb/CPcbBoardAccess.h"
@@ -16,6 +21,7 @@
 #include <functional>
 #include <vector>
 
+class CMaterialsContainer;
 class IActiveDocumentSource;
 class IColorLookupTable;
 class IDefaultDocSettings;
@@ -32,6 +38,7 @@ public:
         const IColorLookupTable& colors;
         const IDefaultDocSettings& newDocumentDefaults;
         ITextureLookup& textures;
+        const CMaterialsContainer& builtInMaterials;
         /// Hears every document notice after the document's own listeners.
         IUpdateListener& applicationListener;
     };
@@ -44,6 +51,7 @@ public:
 private:
     template <class Interface> void Register(Interface& instance);
 
+    CAppMaterialNames m_materialNames;
     CObjectGridFactory m_gridFactory;
     CPcbBoardAccess m_pcbBoardAccess;
     CConstraintFuncTable m_constraintTable;

@@ -8,6 +8,7 @@
 #include "app/IAppDialogs.h"
 
 #include "document/CSorvikDoc.h"
+#include "document/IMaterialNames.h"
 
 #include "model/ActiveDocument.h"
 #include "model/IDefaultDocSettings.h"
@@ -16,6 +17,7 @@
 #include "model/IStudyConstraintTable.h"
 #include "model/looks/IColorLookupTable.h"
 #include "model/looks/ITextureLookup.h"
+#include "model/materials/MaterialNameLookup.h"
 
 #include "platform/CScriptedUiService.h"
 
@@ -119,6 +121,10 @@ TEST_F(CAppObjTest, StartsAndShutsDownHeadless)
     EXPECT_EQ(&TRegistry<ITextureLookup>::Get(),
               static_cast<ITextureLookup*>(m_app->GetTexturesContainer()));
     EXPECT_TRUE(TRegistry<IObjectGridFactory>::IsRegistered());
+    EXPECT_TRUE(TRegistry<const IMaterialNames>::IsRegistered());
+    EXPECT_EQ(&GetBuiltInMaterials(), &m_app->GetBuiltInMaterials());
+    EXPECT_EQ(TRegistry<const IMaterialNames>::Get().FindGasName(28.96, 1007, 0, 3.711, 78.6),
+              "Air");
     EXPECT_TRUE(TRegistry<IPcbBoardAccess>::IsRegistered());
     EXPECT_TRUE(TRegistry<IStudyConstraintTable>::IsRegistered());
     IUpdateListener* const ring = CSorvikDoc::SetApplicationListener(nullptr);
@@ -132,6 +138,8 @@ TEST_F(CAppObjTest, StartsAndShutsDownHeadless)
     EXPECT_FALSE(TRegistry<const IColorLookupTable>::IsRegistered());
     EXPECT_FALSE(TRegistry<ITextureLookup>::IsRegistered());
     EXPECT_FALSE(TRegistry<IObjectGridFactory>::IsRegistered());
+    EXPECT_FALSE(TRegistry<const IMaterialNames>::IsRegistered());
+    EXPECT_NE(&GetBuiltInMaterials(), &m_app->GetBuiltInMaterials());
     EXPECT_EQ(CSorvikDoc::SetApplicationListener(nullptr), nullptr);
     // The profile was written where the options said.
     EXPECT_TRUE(fs::exists(m_folder / "config"));
