@@ -29,8 +29,7 @@ CString CAppMaterialNames::FindGasName(double molecularMass, double heatCapacity
                                        double collisionDiameter, double charEnergy) const
 {
     CMaterialGas probe;
-    probe.Init(CString(), molecularMass, heatCapacity, monoatomic, collisionDiameter,
-               charEnergy);
+    probe.Init(CString(), molecularMass, heatCapacity, monoatomic, collisionDiameter, charEnergy);
     return FindMaterialName(probe, 0);
 }
 

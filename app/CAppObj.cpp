@@ -23,6 +23,7 @@
 
 #include "foundation/CUnitsTable.h"
 #include "foundation/ModuleVersion.h"
+#include "foundation/dialogs/CUnitLabel.h"
 #include "foundation/dialogs/CUnitsSetupDlg.h"
 
 #include "platform/CProcess.h"
@@ -49,8 +50,8 @@ constexpr std::uint64_t kHintTextureImported = 1ull << 34;
 constexpr std::uint64_t kHintTexturesRemoved = 1ull << 32;
 constexpr std::uint64_t kHintTexturesChanged = 1ull << 33;
 
-constexpr UINT kSolverStatusIds[CAppObj::kSolverStatusTexts] = {
-    1029, 1030, 1423, 1427, 1434, 1424, 1425, 1426, 1435, 1736};
+constexpr UINT kSolverStatusIds[CAppObj::kSolverStatusTexts] = {1029, 1030, 1423, 1427, 1434,
+                                                                1424, 1425, 1426, 1435, 1736};
 
 // The profile's options by their place in the miscellaneous settings.
 enum EOption
@@ -107,61 +108,60 @@ CAppObj* GetAppObj()
 }
 
 BEGIN_MESSAGE_MAP(CAppObj, CWinApp)
-ON_COMMAND(ID_FILE_NEW, OnFileNew)
-ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
-ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
-ON_COMMAND_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 15, OnOpenRecentFile)
-ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
-ON_COMMAND(ID_CHECK_UPDATE, OnCheckForUpdates)
-ON_COMMAND(ID_SUPPORT, OnSupport)
-ON_COMMAND(ID_HELP_TIP, OnHelpTip)
-ON_COMMAND(ID_TOOLS_FINDOBJECT, OnFindObject)
-ON_COMMAND(ID_TOOLS_MATERIALS, OnMaterials)
-ON_COMMAND(ID_TOOLS_CHIPS, OnIcPackages)
-ON_COMMAND(ID_TOOLS_DCLIB, OnDataCentreLibrary)
-ON_COMMAND(ID_TOOLS_PCBCOMPLIB, OnPcbComponentsLibrary)
-ON_COMMAND(ID_APP_PREFERENCES, OnPreferences)
-ON_COMMAND(ID_UNITS_SETUP, OnUnitsSetup)
-ON_COMMAND(ID_TOOLS_MARDUNE, OnStartMardune)
-ON_COMMAND(ID_PAINT_SELECT_COLOR, OnSelectColor)
-ON_COMMAND(ID_PAINT_SELECT_TEXTURE, OnSelectTexture)
-ON_COMMAND(ID_VIEW_SHOWANCHORLINES, OnShowAnchorLines)
-ON_COMMAND(ID_VIEW_SHOWSNAPGRID, OnShowSnapGrid)
-ON_COMMAND(ID_VIEW_SNAPTOANCHORLINES, OnSnapToAnchorLines)
-ON_COMMAND(ID_VIEW_SNAPTOGRID, OnSnapToGrid)
-ON_COMMAND(ID_VIEW_OPTCENTER, OnOptCenter)
-ON_COMMAND(ID_VIEW_PARAMETRIZATION, OnParametrization)
-ON_COMMAND(ID_SOLVER_SELECT_SERVER, OnSelectServer)
-ON_UPDATE_COMMAND_UI(ID_FILE_NEW, OnUpdateFileCommand)
-ON_UPDATE_COMMAND_UI(ID_FILE_OPEN, OnUpdateFileCommand)
-ON_UPDATE_COMMAND_UI_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 15, OnUpdateFileCommand)
-ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_SETUP, OnUpdateMissingService)
-ON_UPDATE_COMMAND_UI(ID_CHECK_UPDATE, OnUpdateMissingService)
-ON_UPDATE_COMMAND_UI(ID_SUPPORT, OnUpdateAlwaysEnabled)
-ON_UPDATE_COMMAND_UI(ID_UNITS_SETUP, OnUpdateAlwaysEnabled)
-ON_UPDATE_COMMAND_UI(ID_PAINT_SELECT_COLOR, OnUpdateAlwaysEnabled)
-ON_UPDATE_COMMAND_UI(ID_APP_ABOUT, OnUpdateDialogCommand)
-ON_UPDATE_COMMAND_UI(ID_HELP_TIP, OnUpdateDialogCommand)
-ON_UPDATE_COMMAND_UI(ID_TOOLS_FINDOBJECT, OnUpdateDialogCommand)
-ON_UPDATE_COMMAND_UI(ID_TOOLS_MATERIALS, OnUpdateDialogCommand)
-ON_UPDATE_COMMAND_UI(ID_TOOLS_CHIPS, OnUpdateDialogCommand)
-ON_UPDATE_COMMAND_UI(ID_TOOLS_DCLIB, OnUpdateDialogCommand)
-ON_UPDATE_COMMAND_UI(ID_TOOLS_PCBCOMPLIB, OnUpdateDialogCommand)
-ON_UPDATE_COMMAND_UI(ID_APP_PREFERENCES, OnUpdateDialogCommand)
-ON_UPDATE_COMMAND_UI(ID_PAINT_SELECT_TEXTURE, OnUpdateDialogCommand)
-ON_UPDATE_COMMAND_UI(ID_VIEW_PARAMETRIZATION, OnUpdateDialogCommand)
-ON_UPDATE_COMMAND_UI(ID_SOLVER_SELECT_SERVER, OnUpdateDialogCommand)
-ON_UPDATE_COMMAND_UI(ID_TOOLS_MARDUNE, OnUpdateStartMardune)
-ON_UPDATE_COMMAND_UI(ID_VIEW_SHOWANCHORLINES, OnUpdateViewFlag)
-ON_UPDATE_COMMAND_UI(ID_VIEW_SHOWSNAPGRID, OnUpdateViewFlag)
-ON_UPDATE_COMMAND_UI(ID_VIEW_SNAPTOANCHORLINES, OnUpdateViewFlag)
-ON_UPDATE_COMMAND_UI(ID_VIEW_SNAPTOGRID, OnUpdateViewFlag)
-ON_UPDATE_COMMAND_UI(ID_VIEW_OPTCENTER, OnUpdateOptCenter)
+    ON_COMMAND(ID_FILE_NEW, OnFileNew)
+    ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+    ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
+    ON_COMMAND_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 15, OnOpenRecentFile)
+    ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+    ON_COMMAND(ID_CHECK_UPDATE, OnCheckForUpdates)
+    ON_COMMAND(ID_SUPPORT, OnSupport)
+    ON_COMMAND(ID_HELP_TIP, OnHelpTip)
+    ON_COMMAND(ID_TOOLS_FINDOBJECT, OnFindObject)
+    ON_COMMAND(ID_TOOLS_MATERIALS, OnMaterials)
+    ON_COMMAND(ID_TOOLS_CHIPS, OnIcPackages)
+    ON_COMMAND(ID_TOOLS_DCLIB, OnDataCentreLibrary)
+    ON_COMMAND(ID_TOOLS_PCBCOMPLIB, OnPcbComponentsLibrary)
+    ON_COMMAND(ID_APP_PREFERENCES, OnPreferences)
+    ON_COMMAND(ID_UNITS_SETUP, OnUnitsSetup)
+    ON_COMMAND(ID_TOOLS_MARDUNE, OnStartMardune)
+    ON_COMMAND(ID_PAINT_SELECT_COLOR, OnSelectColor)
+    ON_COMMAND(ID_PAINT_SELECT_TEXTURE, OnSelectTexture)
+    ON_COMMAND(ID_VIEW_SHOWANCHORLINES, OnShowAnchorLines)
+    ON_COMMAND(ID_VIEW_SHOWSNAPGRID, OnShowSnapGrid)
+    ON_COMMAND(ID_VIEW_SNAPTOANCHORLINES, OnSnapToAnchorLines)
+    ON_COMMAND(ID_VIEW_SNAPTOGRID, OnSnapToGrid)
+    ON_COMMAND(ID_VIEW_OPTCENTER, OnOptCenter)
+    ON_COMMAND(ID_VIEW_PARAMETRIZATION, OnParametrization)
+    ON_COMMAND(ID_SOLVER_SELECT_SERVER, OnSelectServer)
+    ON_UPDATE_COMMAND_UI(ID_FILE_NEW, OnUpdateFileCommand)
+    ON_UPDATE_COMMAND_UI(ID_FILE_OPEN, OnUpdateFileCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 15, OnUpdateFileCommand)
+    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_SETUP, OnUpdateMissingService)
+    ON_UPDATE_COMMAND_UI(ID_CHECK_UPDATE, OnUpdateMissingService)
+    ON_UPDATE_COMMAND_UI(ID_SUPPORT, OnUpdateAlwaysEnabled)
+    ON_UPDATE_COMMAND_UI(ID_UNITS_SETUP, OnUpdateAlwaysEnabled)
+    ON_UPDATE_COMMAND_UI(ID_PAINT_SELECT_COLOR, OnUpdateAlwaysEnabled)
+    ON_UPDATE_COMMAND_UI(ID_APP_ABOUT, OnUpdateDialogCommand)
+    ON_UPDATE_COMMAND_UI(ID_HELP_TIP, OnUpdateDialogCommand)
+    ON_UPDATE_COMMAND_UI(ID_TOOLS_FINDOBJECT, OnUpdateDialogCommand)
+    ON_UPDATE_COMMAND_UI(ID_TOOLS_MATERIALS, OnUpdateDialogCommand)
+    ON_UPDATE_COMMAND_UI(ID_TOOLS_CHIPS, OnUpdateDialogCommand)
+    ON_UPDATE_COMMAND_UI(ID_TOOLS_DCLIB, OnUpdateDialogCommand)
+    ON_UPDATE_COMMAND_UI(ID_TOOLS_PCBCOMPLIB, OnUpdateDialogCommand)
+    ON_UPDATE_COMMAND_UI(ID_APP_PREFERENCES, OnUpdateDialogCommand)
+    ON_UPDATE_COMMAND_UI(ID_PAINT_SELECT_TEXTURE, OnUpdateDialogCommand)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_PARAMETRIZATION, OnUpdateDialogCommand)
+    ON_UPDATE_COMMAND_UI(ID_SOLVER_SELECT_SERVER, OnUpdateDialogCommand)
+    ON_UPDATE_COMMAND_UI(ID_TOOLS_MARDUNE, OnUpdateStartMardune)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_SHOWANCHORLINES, OnUpdateViewFlag)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_SHOWSNAPGRID, OnUpdateViewFlag)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_SNAPTOANCHORLINES, OnUpdateViewFlag)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_SNAPTOGRID, OnUpdateViewFlag)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_OPTCENTER, OnUpdateOptCenter)
 END_MESSAGE_MAP()
 
 CAppObj::CAppObj(TAppObjOptions options)
-    : CWinApp("Sorvik"), m_options(std::move(options)),
-      m_pMaterials(CreateBuiltInMaterials()),
+    : CWinApp("Sorvik"), m_options(std::move(options)), m_pMaterials(CreateBuiltInMaterials()),
       m_instanceCounter(m_options.sharedBlockName, kSorvikSharedBlockSize)
 {
 }
@@ -189,10 +189,8 @@ CAppObj::~CAppObj()
 CProfileStore& CAppObj::GetProfileStore()
 {
     if (!m_pProfileStore)
-        m_pProfileStore =
-            std::make_unique<CProfileStore>(m_pszAppName.GetString(),
-                                            CProfileStore::EAccess::ReadWrite,
-                                            m_options.configFolder);
+        m_pProfileStore = std::make_unique<CProfileStore>(
+            m_pszAppName.GetString(), CProfileStore::EAccess::ReadWrite, m_options.configFolder);
     return *m_pProfileStore;
 }
 
@@ -253,9 +251,9 @@ BOOL CAppObj::InitInstance()
         m_pDCManager->ReopenLibraries();
 
     // Every seam's implementation, before anything can call through one.
-    m_pServices = std::make_unique<CStartupServices>(CStartupServices::TInputs{
-        m_activeDocument, *this, m_profile.m_defaults, *m_pTextures, *m_pMaterials,
-        m_documentRing});
+    m_pServices = std::make_unique<CStartupServices>(
+        CStartupServices::TInputs{m_activeDocument, *this, m_profile.m_defaults, *m_pTextures,
+                                  *m_pMaterials, m_documentRing});
 
     // 21. Command-file mode.
     for (std::size_t i = 0; i < m_options.arguments.size(); ++i)
@@ -282,7 +280,8 @@ BOOL CAppObj::InitInstance()
         return FALSE;
 
     // 28. After the main window.
-    if (m_profile.m_misc.bShowTipOfTheDay && TRegistry<IAppDialogs>::Get().HasDialog(EAppDialog::TipOfTheDay))
+    if (m_profile.m_misc.bShowTipOfTheDay &&
+        TRegistry<IAppDialogs>::Get().HasDialog(EAppDialog::TipOfTheDay))
         TRegistry<IAppDialogs>::Get().RunModal(EAppDialog::TipOfTheDay, m_pDocument.get(),
                                                GetUiMainWnd());
     LoadSolverStatusTexts();
@@ -412,10 +411,12 @@ BOOL CAppObj::RunUnitsSetup(CWnd* parent)
 {
     if (!m_pUnitsTable)
         return FALSE;
+    NotifyUnitsChanging();
     CUnitsSetupDlg dialog(*m_pUnitsTable, parent);
     if (dialog.DoModal() != IDOK)
         return FALSE;
     OnUnitsChanged();
+    NotifyUnitsChanged();
     return TRUE;
 }
 

@@ -146,7 +146,8 @@ public:
     void SetLogFilePath(const CString& path) { m_strLogFilePath = path; }
     const CSessionLog& GetSessionLog() const { return m_sessionLog; }
 
-    // ---- State -----------------------------------------------------------------------------------
+    // ---- State
+    // -----------------------------------------------------------------------------------
     CAppProfile& GetProfile() { return m_profile; }
     CUnitsTable* GetUnitsTable() const { return m_pUnitsTable.get(); }
     const CInstanceCounter& GetInstanceCounter() const { return m_instanceCounter; }

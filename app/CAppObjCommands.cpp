@@ -79,7 +79,8 @@ void CAppObj::OnFileOpen()
 void CAppObj::OnUpdateFileCommand(CCmdUI* pCmdUI)
 {
     // The recent-file list comes with the main frame; until then its items have nothing to open.
-    const bool recent = pCmdUI->m_nID >= ID_FILE_MRU_FILE1 && pCmdUI->m_nID <= ID_FILE_MRU_FILE1 + 15;
+    const bool recent =
+        pCmdUI->m_nID >= ID_FILE_MRU_FILE1 && pCmdUI->m_nID <= ID_FILE_MRU_FILE1 + 15;
     pCmdUI->Enable(!recent && m_pCurrentDocument && !m_pCurrentDocument->IsObjectEditOpen());
 }
 
@@ -186,7 +187,8 @@ void CAppObj::OnUpdateStartMardune(CCmdUI* pCmdUI)
     pCmdUI->Enable(!m_strMardunePath.IsEmpty());
 }
 
-// ---- Paint bar -----------------------------------------------------------------------------------
+// ---- Paint bar
+// -----------------------------------------------------------------------------------
 
 void CAppObj::OnSelectColor()
 {
@@ -211,7 +213,8 @@ void CAppObj::OnSelectTexture()
     RunAppDialog(ID_PAINT_SELECT_TEXTURE);
 }
 
-// ---- View options kept in the profile ------------------------------------------------------------
+// ---- View options kept in the profile
+// ------------------------------------------------------------
 
 void CAppObj::OnShowAnchorLines()
 {
@@ -251,7 +254,8 @@ void CAppObj::OnUpdateViewFlag(CCmdUI* pCmdUI)
     pCmdUI->SetCheck(document && ViewFlag(m_profile, pCmdUI->m_nID) ? 1 : 0);
 }
 
-// ---- Solver tools --------------------------------------------------------------------------------
+// ---- Solver tools
+// --------------------------------------------------------------------------------
 
 void CAppObj::OnOptCenter()
 {
@@ -283,7 +287,8 @@ void CAppObj::OnSelectServer()
     RunAppDialog(ID_SOLVER_SELECT_SERVER);
 }
 
-// ---- Shared update rules ---------------------------------------------------------------------------
+// ---- Shared update rules
+// ---------------------------------------------------------------------------
 
 void CAppObj::OnUpdateDialogCommand(CCmdUI* pCmdUI)
 {

@@ -20,8 +20,7 @@ template <class Interface> void CStartupServices::Register(Interface& instance)
     m_restore.push_back([previous] { TRegistry<Interface>::Set(previous); });
 }
 
-CStartupServices::CStartupServices(const TInputs& inputs)
-    : m_materialNames(inputs.builtInMaterials)
+CStartupServices::CStartupServices(const TInputs& inputs) : m_materialNames(inputs.builtInMaterials)
 {
     Register<IActiveDocumentSource>(inputs.activeDocument);
     Register<const IColorLookupTable>(inputs.colors);
@@ -34,7 +33,8 @@ CStartupServices::CStartupServices(const TInputs& inputs)
     Register<IObjectGridFactory>(m_gridFactory);
     Register<IPcbBoardAccess>(m_pcbBoardAccess);
     Register<IStudyConstraintTable>(m_constraintTable);
-    IUpdateListener* const previous = CSorvikDoc::SetApplicationListener(&inputs.applicationListener);
+    IUpdateListener* const previous =
+        CSorvikDoc::SetApplicationListener(&inputs.applicationListener);
     m_restore.push_back([previous] { CSorvikDoc::SetApplicationListener(previous); });
 }
 

@@ -59,33 +59,33 @@ wxMenuBar* BuildMainMenuBar(std::vector<UINT>& commands)
 {
     auto* bar = new wxMenuBar;
     bar->Append(MakeMenu(commands, {{ID_FILE_NEW, "&New\tCtrl+N", false},
-                          {ID_FILE_OPEN, "&Open...\tCtrl+O", false},
-                          {0, "", false},
-                          {ID_FILE_PRINT_SETUP, "Print Set&up...", false},
-                          {0, "", false},
-                          {ID_APP_EXIT, "E&xit", false}}),
+                                    {ID_FILE_OPEN, "&Open...\tCtrl+O", false},
+                                    {0, "", false},
+                                    {ID_FILE_PRINT_SETUP, "Print Set&up...", false},
+                                    {0, "", false},
+                                    {ID_APP_EXIT, "E&xit", false}}),
                 "&File");
     bar->Append(MakeMenu(commands, {{ID_TOOLS_FINDOBJECT, "&Find Object...", false}}), "&Edit");
     bar->Append(MakeMenu(commands, {{ID_VIEW_SHOWANCHORLINES, "Show &Anchor Lines", true},
-                          {ID_VIEW_SHOWSNAPGRID, "Show Snap &Grid", true},
-                          {ID_VIEW_SNAPTOANCHORLINES, "Snap To Anchor &Lines", true},
-                          {ID_VIEW_SNAPTOGRID, "&Snap To Grid", true}}),
+                                    {ID_VIEW_SHOWSNAPGRID, "Show Snap &Grid", true},
+                                    {ID_VIEW_SNAPTOANCHORLINES, "Snap To Anchor &Lines", true},
+                                    {ID_VIEW_SNAPTOGRID, "&Snap To Grid", true}}),
                 "&View");
     bar->Append(MakeMenu(commands, {{ID_TOOLS_MATERIALS, "&Materials...", false},
-                          {ID_TOOLS_CHIPS, "&IC Packages...", false},
-                          {0, "", false},
-                          {ID_APP_PREFERENCES, "&Options...", false},
-                          {ID_UNITS_SETUP, "&Units Setup...", false},
-                          {ID_TOOLS_MARDUNE, "Start Mar&dune", false}}),
+                                    {ID_TOOLS_CHIPS, "&IC Packages...", false},
+                                    {0, "", false},
+                                    {ID_APP_PREFERENCES, "&Options...", false},
+                                    {ID_UNITS_SETUP, "&Units Setup...", false},
+                                    {ID_TOOLS_MARDUNE, "Start Mar&dune", false}}),
                 "&Tools");
     bar->Append(MakeMenu(commands, {{ID_VIEW_OPTCENTER, "&Tunewell...", false},
-                          {ID_VIEW_PARAMETRIZATION, "&Parameterization...", false}}),
+                                    {ID_VIEW_PARAMETRIZATION, "&Parameterization...", false}}),
                 "&Solver");
     bar->Append(MakeMenu(commands, {{ID_HELP_TIP, "&Tip of the Day...", false},
-                          {ID_CHECK_UPDATE, "&Check for Updates...", false},
-                          {ID_SUPPORT, "&Support...", false},
-                          {0, "", false},
-                          {ID_APP_ABOUT, "&About Sorvik...", false}}),
+                                    {ID_CHECK_UPDATE, "&Check for Updates...", false},
+                                    {ID_SUPPORT, "&Support...", false},
+                                    {0, "", false},
+                                    {ID_APP_ABOUT, "&About Sorvik...", false}}),
                 "&Help");
     return bar;
 }

@@ -8,11 +8,38 @@
 #include "platform/wx/CWxApp.h"
 
 #include <wx/app.h>
+#include <wx/timer.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+namespace
+{
+// A request to end (a log-out, kill) closes the program as the user would, without asking:
+// the instance count goes down and the private temporary folder goes away. The signal only
+// sets the flag; the main window looks at it from the event loop.
+volatile std::sig_atomic_t g_terminateRequested = 0;
+
+extern "C" void OnTerminateSignal(int)
+{
+    g_terminateRequested = 1;
+}
+
+void WatchTerminateRequest(wxFrame* frame)
+{
+    auto* timer = new wxTimer(frame);
+    frame->Bind(wxEVT_TIMER,
+                [frame](wxTimerEvent&)
+                {
+                    if (g_terminateRequested)
+                        frame->Close(true);
+                });
+    timer->Start(250);
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -26,9 +53,13 @@ int main(int argc, char** argv)
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!display || !*display) && (!wayland || !*wayland))
     {
-        std::fprintf(stderr, "Sorvik needs a display: neither DISPLAY nor WAYLAND_DISPLAY is set\n");
+        std::fprintf(stderr,
+                     "Sorvik needs a display: neither DISPLAY nor WAYLAND_DISPLAY is set\n");
         return 1;
     }
+    std::signal(SIGTERM, &OnTerminateSignal);
+    std::signal(SIGINT, &OnTerminateSignal);
+    std::signal(SIGHUP, &OnTerminateSignal);
     TAppObjOptions options;
     for (int i = 1; i < argc; ++i)
         options.arguments.emplace_back(argv[i]);
@@ -36,6 +67,7 @@ int main(int argc, char** argv)
     {
         auto* frame = new CWxMainFrame(app);
         wxTheApp->SetTopWindow(frame);
+        WatchTerminateRequest(frame);
         frame->Show();
         return TRUE;
     };

@@ -53,8 +53,8 @@ inline std::filesystem::path MakeTestFolder(const std::string& what)
 inline TAppObjOptions TestAppOptions(const std::filesystem::path& folder)
 {
     TAppObjOptions options;
-    options.sharedBlockName = FormatString("SorvikAppTest-%d-%s", static_cast<int>(getpid()),
-                                           folder.filename().c_str());
+    options.sharedBlockName =
+        FormatString("SorvikAppTest-%d-%s", static_cast<int>(getpid()), folder.filename().c_str());
     options.tempParent = folder.c_str();
     options.configFolder = folder / "config";
     options.changeToDocumentsFolder = false;

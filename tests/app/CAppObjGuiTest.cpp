@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/dcscreen.h>
 #include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/wx.h>
 
 #include <cstdlib>
@@ -84,8 +84,7 @@ TEST(CAppObjGuiTest, MainWindowShowsTheMenu)
             const wxRect rect = frame->GetScreenRect();
             wxBitmap bitmap(rect.GetSize());
             wxMemoryDC memory(bitmap);
-            memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(),
-                        rect.GetY());
+            memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(), rect.GetY());
             memory.SelectObject(wxNullBitmap);
             EXPECT_TRUE(bitmap.SaveFile(shot, wxBITMAP_TYPE_PNG));
         }

@@ -332,10 +332,9 @@ TEST_F(CAppObjTest, TextureNoticesBecomeHints)
     EXPECT_FALSE(m_app->GetDocument()->IsModified());
     m_app->OnTexturesChanged();
     EXPECT_TRUE(m_app->GetDocument()->IsModified());
-    EXPECT_EQ(journal, (std::vector<std::string>{"l:" + std::to_string(1ull << 34),
-                                                 "l:" + std::to_string(1ull << 32),
-                                                 "l:" + std::to_string(1ull << 33),
-                                                 "l:" + std::to_string(1ull << 33)}));
+    EXPECT_EQ(journal, (std::vector<std::string>{
+                           "l:" + std::to_string(1ull << 34), "l:" + std::to_string(1ull << 32),
+                           "l:" + std::to_string(1ull << 33), "l:" + std::to_string(1ull << 33)}));
     m_app->RemoveUpdateListener(&listener);
     m_app->ExitInstance();
 }
@@ -404,8 +403,8 @@ TEST_F(CAppObjTest, UpdateRulesWithoutDocumentDisableAndUncheck)
         EXPECT_FALSE(ui.m_enabled);
         EXPECT_EQ(ui.m_check, 0);
     }
-    for (UINT id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 15,
-                    ID_VIEW_OPTCENTER})
+    for (UINT id :
+         {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 15, ID_VIEW_OPTCENTER})
     {
         SCOPED_TRACE(id);
         EXPECT_FALSE(ProbeCommand(*m_app, id).m_enabled);

@@ -39,11 +39,11 @@ TEST_F(ProcessSnapshotTest, CountsProcessesOfTheSameFileName)
 {
     AddProcess("101", "/opt/sorvik/bin/sorvik");
     AddProcess("102", "/home/user/build/sorvik");
-    AddProcess("103", "/opt/sorvik/bin/Sorvik");            // another name: case counts
-    AddProcess("104", "/opt/sorvik/bin/sorvik (deleted)");  // replaced since it started
+    AddProcess("103", "/opt/sorvik/bin/Sorvik");           // another name: case counts
+    AddProcess("104", "/opt/sorvik/bin/sorvik (deleted)"); // replaced since it started
     AddProcess("105", "/opt/sorvik/bin/sorvik-old");
-    AddProcess("106", "");                                  // unreadable: no link
-    AddProcess("self", "/opt/sorvik/bin/sorvik");           // not a process entry
+    AddProcess("106", "");                        // unreadable: no link
+    AddProcess("self", "/opt/sorvik/bin/sorvik"); // not a process entry
     std::ofstream(m_root / "107") << "a file, not a folder";
     const std::optional<int> count = CountProcessesNamed("sorvik", m_root.c_str());
     ASSERT_TRUE(count.has_value());
