@@ -196,10 +196,10 @@ CProfileStore& CAppObj::GetProfileStore()
 
 BOOL CAppObj::InitInstance()
 {
-    // Steps 1 to 6 (compatibility test, crash reports, common controls, drawing start-up,
-    // the framework's managers and tooltips) belong to the toolkit or to their own parts.
+    // The compatibility test and the crash reports have their own start-up; controls, drawing,
+    // tooltips and themes are the toolkit's.
 
-    // 7. Instance counting. A block that cannot be had leaves the count alone: the program
+    // Instance counting. A block that cannot be had leaves the count alone: the program
     // still runs, only the count of copies is unknown.
     const std::optional<int> running = m_options.countRunningCopies
                                            ? m_options.countRunningCopies()
@@ -208,7 +208,7 @@ BOOL CAppObj::InitInstance()
     if (!m_bCounted)
         std::fprintf(stderr, "%s\n", m_instanceCounter.GetError().GetString());
 
-    // 9. Private temporary folder; without one the solver runs have nowhere to go, but the
+    // Private temporary folder; without one the solver runs have nowhere to go, but the
     // program can still edit projects.
     if (!m_tempFolder.Create(m_options.tempParent))
         std::fprintf(stderr, "Cannot make a private temporary folder in %s\n",
@@ -216,19 +216,17 @@ BOOL CAppObj::InitInstance()
                                                      : m_options.tempParent)
                          .GetString());
 
-    // 10. Own version.
+    // Own version.
     m_nOwnVersion = GetModuleVersion(nullptr);
     if (m_nOwnVersion == kNoVersion)
         m_nOwnVersion = MakePackedVersion(2, 35, 167);
     m_strOwnVersion = FormatVersionField(m_nOwnVersion);
 
-    // 11, 12. Component start-up and control containers: nothing to do here.
-
-    // 13. Fonts.
+    // Fonts.
     m_fonts = MakeAppFonts();
     m_bFontsMade = true;
 
-    // 14. Settings and units.
+    // Settings and units.
     try
     {
         m_profile.LoadSettings(GetProfileStore(), m_nOwnVersion);
@@ -241,10 +239,10 @@ BOOL CAppObj::InitInstance()
     if (!m_pUnitsTable)
         m_pUnitsTable = std::make_unique<CUnitsTable>();
 
-    // 15. Textures container (it holds no libraries yet).
+    // Textures container (it holds no libraries yet).
     m_pTextures = std::make_unique<CTexturesLibsContainer>();
 
-    // 18. The IC packages and data-centre managers, when the program has them.
+    // The IC packages and data-centre managers, when the program has them.
     if (m_pChipsManager)
         m_pChipsManager->ReopenLibraries();
     if (m_pDCManager)
@@ -255,7 +253,7 @@ BOOL CAppObj::InitInstance()
         CStartupServices::TInputs{m_activeDocument, *this, m_profile.m_defaults, *m_pTextures,
                                   *m_pMaterials, m_documentRing});
 
-    // 21. Command-file mode.
+    // Command-file mode.
     for (std::size_t i = 0; i < m_options.arguments.size(); ++i)
     {
         const CString& arg = m_options.arguments[i];
@@ -267,11 +265,11 @@ BOOL CAppObj::InitInstance()
         }
     }
 
-    // 23. The user's documents folder becomes the current one.
+    // The user's documents folder becomes the current one.
     if (m_options.changeToDocumentsFolder)
         ChangeToDocumentsFolder();
 
-    // 24, 25, 27. The one project document, new, and the main window around it.
+    // The one project document, new, and the main window around it.
     m_pDocument = std::make_unique<CSorvikDoc>();
     if (!m_pDocument->NewDocument())
         return FALSE;
@@ -279,7 +277,7 @@ BOOL CAppObj::InitInstance()
     if (m_options.createMainWindow && !m_options.createMainWindow(*this))
         return FALSE;
 
-    // 28. After the main window.
+    // After the main window.
     if (m_profile.m_misc.bShowTipOfTheDay &&
         TRegistry<IAppDialogs>::Get().HasDialog(EAppDialog::TipOfTheDay))
         TRegistry<IAppDialogs>::Get().RunModal(EAppDialog::TipOfTheDay, m_pDocument.get(),
