@@ -1,0 +1,115 @@
+// CAppObj on the headless window host: the type menus pop up through the window layer with
+// their items' states and give 0 for the current item; the colour command keeps the chosen
+// colour at the head of the recent colours; the units set-up tells everyone on OK only.
+#include "AppTestSupport.h"
+
+#include "app/CommandIds.h"
+
+#include "platform/window/CDialog.h"
+#include "platform/window/CHeadlessHost.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+class CUnitsRecorder : public IUpdateListener
+{
+public:
+    void OnUpdate(const void*, std::uint64_t hints, CObject*) override { m_hints.push_back(hints); }
+    std::vector<std::uint64_t> m_hints;
+};
+
+class CAppObjHostTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_host.Install();
+        m_folder = MakeTestFolder("app-host");
+        m_app = std::make_unique<CAppObj>(TestAppOptions(m_folder));
+        ASSERT_TRUE(m_app->InitInstance());
+    }
+    void TearDown() override
+    {
+        m_app->ExitInstance();
+        m_app.reset();
+        m_host.Uninstall();
+        fs::remove_all(m_folder);
+    }
+
+    // Answers the next pop-up with the item at `position`, or 0 for none.
+    void ChooseItem(int position)
+    {
+        m_host.OnPopupMenu(
+            [position](const std::vector<CMenuItemInfo>& items) -> UINT
+            {
+                return position >= 0 && position < static_cast<int>(items.size())
+                           ? items[static_cast<std::size_t>(position)].id
+                           : 0;
+            });
+    }
+
+    CHeadlessHost m_host;
+    fs::path m_folder;
+    std::unique_ptr<CAppObj> m_app;
+};
+
+TEST_F(CAppObjHostTest, TypeMenusPopUpWithTheirRules)
+{
+    ChooseItem(1);
+    EXPECT_EQ(m_app->TrackPowerTypeMenu(0, 0, nullptr), 33035u);
+    ChooseItem(1);
+    EXPECT_EQ(m_app->TrackPowerTypeMenu(1, 0, nullptr), 0u); // the current item: no change
+    ChooseItem(-1);
+    EXPECT_EQ(m_app->TrackHtcTypeMenu(0, 1, nullptr), 0u); // dismissed
+    ChooseItem(0);
+    EXPECT_EQ(m_app->TrackFlowRateTypeMenu(2, 2, nullptr), 33075u);
+
+    const auto& menus = m_host.GetPopupMenus();
+    ASSERT_EQ(menus.size(), 4u);
+    const std::vector<CMenuItemInfo>& flow = menus[3].items;
+    ASSERT_EQ(flow.size(), 4u);
+    EXPECT_FALSE(flow[0].grayed);
+    EXPECT_TRUE(flow[1].grayed); // dP Curve
+    EXPECT_FALSE(flow[2].grayed);
+    EXPECT_TRUE(flow[3].grayed); // Transient
+    EXPECT_TRUE(flow[2].checked);
+    EXPECT_FALSE(flow[0].checked);
+    EXPECT_EQ(flow[1].text, "dP Curve");
+}
+
+TEST_F(CAppObjHostTest, SelectColorRemembersTheChoiceFirst)
+{
+    std::vector<int>& recent = m_app->GetProfile().m_lastPaintingColors;
+    recent = {7, 5};
+    m_host.OnColorDialog(
+        [](CColorDialogRequest& request)
+        {
+            request.color = 5;
+            return true;
+        });
+    EXPECT_TRUE(m_app->OnCmdMsg(ID_PAINT_SELECT_COLOR, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(recent, (std::vector<int>{5, 7}));
+    // Cancelled: nothing changes.
+    m_host.OnColorDialog([](CColorDialogRequest&) { return false; });
+    EXPECT_TRUE(m_app->OnCmdMsg(ID_PAINT_SELECT_COLOR, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(recent, (std::vector<int>{5, 7}));
+}
+
+TEST_F(CAppObjHostTest, UnitsSetupAnnouncesOnlyConfirmedChanges)
+{
+    CUnitsRecorder listener;
+    m_app->AddUpdateListener(&listener);
+    m_host.OnModal([](CDialog& dialog) { dialog.EndDialog(IDCANCEL); });
+    EXPECT_FALSE(m_app->RunUnitsSetup(nullptr));
+    EXPECT_TRUE(listener.m_hints.empty());
+    m_host.OnModal([](CDialog& dialog) { dialog.EndDialog(IDOK); });
+    EXPECT_TRUE(m_app->RunUnitsSetup(nullptr));
+    EXPECT_EQ(listener.m_hints, std::vector<std::uint64_t>{2});
+    m_app->RemoveUpdateListener(&listener);
+}
+} // namespace
