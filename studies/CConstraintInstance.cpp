@@ -1,0 +1,30 @@
+// The constraint row's stored form.
+#include "studies/CConstraintInstance.h"
+
+#include "studies/StudyArchive.h"
+
+#include "model/tree/CNodeObj.h"
+
+#include "platform/CArchive.h"
+
+#include <cstdint>
+
+IMPLEMENT_SERIAL(CConstraintInstance, CObject, VERSIONABLE_SCHEMA | 0)
+
+void CConstraintInstance::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+    {
+        ar.WriteObject(object);
+        ar << static_cast<std::int32_t>(function) << static_cast<std::int32_t>(kind) << limit;
+        return;
+    }
+    study_archive::ReadSchema(ar, 0);
+    *this = CConstraintInstance();
+    object = study_archive::ReadNodeRef(ar);
+    std::int32_t storedFunction = -1;
+    std::int32_t storedKind = 0;
+    ar >> storedFunction >> storedKind >> limit;
+    function = storedFunction;
+    kind = storedKind;
+}

@@ -1,0 +1,33 @@
+// The parameter row's stored form.
+#include "studies/COptCaseInstance.h"
+
+#include "studies/StudyArchive.h"
+
+#include "model/tree/CNodeObj.h"
+
+#include "platform/CArchive.h"
+
+#include <cstdint>
+
+IMPLEMENT_SERIAL(COptCaseInstance, CObject, VERSIONABLE_SCHEMA | 0)
+
+void COptCaseInstance::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+    {
+        ar.WriteObject(m_pObject);
+        ar << static_cast<std::int32_t>(m_nProperty);
+        ar.WriteObject(m_pParameter.Get());
+        return;
+    }
+    study_archive::ReadSchema(ar, 0);
+    m_pObject = nullptr;
+    m_nProperty = -1;
+    m_pParameter.Clear();
+
+    m_pObject = study_archive::ReadNodeRef(ar);
+    std::int32_t property = -1;
+    ar >> property;
+    m_nProperty = property;
+    m_pParameter.Assign(static_cast<CCmdParameter*>(ar.ReadObject(RUNTIME_CLASS(CCmdParameter))));
+}

@@ -1,0 +1,44 @@
+// Shared pieces of the design studies' stored forms.
+#include "studies/StudyArchive.h"
+
+#include "model/IModelDocument.h"
+#include "model/tree/CNodeObj.h"
+
+#include "platform/window/CDocument.h"
+
+namespace study_archive
+{
+unsigned int ReadSchema(CArchive& ar, unsigned int newest)
+{
+    const unsigned int schema = ar.GetObjectSchema();
+    if (schema > newest)
+        ar.ThrowException(CArchiveException::badSchema);
+    return schema;
+}
+
+std::int32_t ReadListCount(CArchive& ar)
+{
+    return ReadValueCount(ar, 2);
+}
+
+std::int32_t ReadValueCount(CArchive& ar, std::uint64_t itemSize)
+{
+    std::int32_t count = 0;
+    ar >> count;
+    if (count < 0)
+        ar.ThrowException(CArchiveException::genericException);
+    ar.CheckRemaining(static_cast<std::uint64_t>(count), itemSize);
+    return count;
+}
+
+CNodeObj* ReadNodeRef(CArchive& ar)
+{
+    auto* node = static_cast<CNodeObj*>(ar.ReadObject(RUNTIME_CLASS(CNodeObj)));
+    if (!node)
+        return nullptr;
+    if (const auto* document = dynamic_cast<const IModelDocument*>(ar.m_pDocument))
+        if (document->GetNodeTree(node) == 0)
+            return nullptr;
+    return node;
+}
+} // namespace study_archive
