@@ -320,8 +320,8 @@ void CSorvikDoc::ClearContents()
     m_pRefPoints.reset();
     m_pModelErrors.reset();
     m_pParameters.reset();
-    m_pOptCenter.reset();
-    m_pParamCenter.reset();
+    SetStudyPart(m_pOptCenter, nullptr);
+    SetStudyPart(m_pParamCenter, nullptr);
 
     m_strFolder.Empty();
     m_strTitle.Empty();
@@ -336,6 +336,31 @@ void CSorvikDoc::ClearContents()
 
     EndUpdateBatch(true);
     m_nHintTop = 0;
+}
+
+CObject* CSorvikDoc::GetOptCenter()
+{
+    if (!m_pOptCenter)
+        SetStudyPart(m_pOptCenter, CreatePart("COptCenter"));
+    return m_pOptCenter.get();
+}
+
+CObject* CSorvikDoc::GetParametrizationCenter()
+{
+    if (!m_pParamCenter)
+        SetStudyPart(m_pParamCenter, CreatePart("CParametrizationCenter"));
+    return m_pParamCenter.get();
+}
+
+void CSorvikDoc::SetStudyPart(std::unique_ptr<CObject>& slot, std::unique_ptr<CObject> part)
+{
+    // The engines drop the rows of deleted nodes: each must hear of it while it lives, and
+    // never after it is gone.
+    if (auto* listener = dynamic_cast<IUpdateListener*>(slot.get()))
+        m_listeners.Remove(listener);
+    slot = std::move(part);
+    if (auto* listener = dynamic_cast<IUpdateListener*>(slot.get()))
+        m_listeners.Add(listener);
 }
 
 void CSorvikDoc::DeleteContents()
@@ -1049,10 +1074,10 @@ void CSorvikDoc::LoadBody(CArchive& ar)
     if (v > V(5, 10, 449))
     {
         m_pParameters = ReadPart(ar, "CCmdParametersLib");
-        m_pOptCenter = ReadPart(ar, "COptCenter");
+        SetStudyPart(m_pOptCenter, ReadPart(ar, "COptCenter"));
     }
     if (v > V(7, 0, 16))
-        m_pParamCenter = ReadPart(ar, "CParametrizationCenter");
+        SetStudyPart(m_pParamCenter, ReadPart(ar, "CParametrizationCenter"));
     if (v > V(5, 76, 199))
     {
         std::uint8_t ignored[2];

@@ -193,8 +193,12 @@ public:
     CObject* GetMonitorData() const { return m_pMonitorData.get(); }
     CObject* GetPcbComps() const { return m_pPcbComps.get(); }
     CObject* GetParametersLib() const { return m_pParameters.get(); }
-    CObject* GetOptCenter() const { return m_pOptCenter.get(); }
-    CObject* GetParamCenter() const { return m_pParamCenter.get(); }
+    /// The optimiser study (a COptCenter of the studies' layer), made on first request and
+    /// owned by the document; null when that layer is not in the program.
+    CObject* GetOptCenter();
+    /// The parametric study (a CParametrizationCenter), made on first request like the
+    /// optimiser study.
+    CObject* GetParametrizationCenter();
     int GetMateCount() const { return static_cast<int>(m_mates.size()); }
     CMateAnchor* GetMate(int index) const;
     IPreprocModelData* GetPackagePreproc() const { return m_pPackagePreproc.get(); }
@@ -263,6 +267,9 @@ private:
     void RecomputeShownRoot();
     IRoomSettingsPart* GetRoomPart() const;
     IMonitorDataPart* GetMonitorPart() const;
+    /// Puts a study engine in its slot: the engine that leaves stops hearing of changes, the
+    /// one that comes (a listener) hears of them from now on.
+    void SetStudyPart(std::unique_ptr<CObject>& slot, std::unique_ptr<CObject> part);
 
     CString m_strFolder;
     CString m_strTempFolder;
