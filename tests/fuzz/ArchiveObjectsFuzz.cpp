@@ -5,6 +5,8 @@
 
 #include "model/ModelClasses.h"
 
+#include "studies/StudyClasses.h"
+
 #include "objects/pcb/CPcbCompsContainer.h"
 
 #include "foundation/CPieceLinearFunc.h"
@@ -12,13 +14,15 @@
 
 #include <exception>
 
-// Naming the classes keeps them linked in (the model's list names every storable model class).
+// Naming the classes keeps them linked in (the model's and the studies' lists name every
+// storable class of theirs).
 extern const CRuntimeClass* const kFuzzLinkedClasses[] = {
     RUNTIME_CLASS(CUnitsTable), RUNTIME_CLASS(CPieceLinearFunc), RUNTIME_CLASS(CPcbCompsContainer)};
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool linked = !GetStorableModelClasses().empty();
+    static const bool linked =
+        !GetStorableModelClasses().empty() && !GetStorableStudyClasses().empty();
     if (!linked || fuzz::IsTooLarge(size))
         return 0;
     fuzz::CInputFile file(data, size);

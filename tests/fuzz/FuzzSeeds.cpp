@@ -23,6 +23,9 @@
 #include "model/tree/CPackageObj.h"
 #include "model/tree/CSmBoundaryData.h"
 
+#include "studies/COptCenter.h"
+#include "studies/CParametrizationCenter.h"
+
 #include "objects/pcb/CPcbCompsContainer.h"
 
 #include "foundation/CUnitsTable.h"
@@ -289,6 +292,41 @@ void WritePowerSeeds()
 }
 } // namespace
 
+/// The study engines with a row of each kind and a case, their rows naming one node.
+void WriteStudySeeds()
+{
+    ObjRefHolder<CGroupObj> node(new CGroupObj);
+    node->SetName("Board");
+    ObjRefHolder<CCmdParameter> parameter(new CCmdParameter);
+    parameter->name = "width";
+    parameter->values = {0.01, 0.02};
+
+    COptCenter opt;
+    COptCaseInstance* row = opt.InsertCaseDefinition(-1, nullptr);
+    row->SetObject(node.Get());
+    row->SetProperty(1);
+    row->SetParameter(parameter.Get());
+    opt.InsertObjFunc(-1, nullptr)->object = node.Get();
+    opt.InsertConstraint(-1, nullptr)->object = node.Get();
+    auto item = std::make_unique<COptCenterCase>();
+    for (int i = 0; i < 2; ++i)
+        item->parts.push_back(std::make_unique<COptCenterCasePart>());
+    item->functions.push_back(std::make_unique<COptCenterFuncPart>());
+    item->constraints.push_back(std::make_unique<COptCenterConstraintPart>());
+    item->SetDefaultName(0);
+    opt.AddCase(std::move(item));
+    // The fuzz target reads one object: the node goes inside the first row.
+    PutObject("class_COptCenter_rows", &opt);
+
+    CParametrizationCenter param;
+    COptCaseInstance* paramRow = param.InsertRow(-1, nullptr);
+    paramRow->SetObject(node.Get());
+    paramRow->GetParameter()->values = {1.0, 2.0, 3.0};
+    param.BuildCases("seed");
+    param.GetColumnWidths() = {1440, 720};
+    PutObject("class_CParametrizationCenter_rows", &param);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -305,6 +343,7 @@ int main(int argc, char** argv)
     WriteProfileSeeds();
     WriteHeaderSeeds();
     WritePowerSeeds();
+    WriteStudySeeds();
     std::printf("%d seeds written\n", g_written);
     return 0;
 }
