@@ -28,3 +28,15 @@ void CConstraintInstance::Serialize(CArchive& ar)
     function = storedFunction;
     kind = storedKind;
 }
+
+bool CConstraintInstance::IsValid(CString& message) const
+{
+    message.Empty();
+    if (!object)
+        message = "Object not selected";
+    else if (function == -1)
+        message = "Constraint not selected";
+    else if (!object->IsConstraintSupported(function))
+        message = "Specified Object and Constraint Function incompatible";
+    return message.IsEmpty();
+}

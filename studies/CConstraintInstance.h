@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/CObject.h"
+#include "platform/CString.h"
 
 class CArchive;
 class CNodeObj;
@@ -16,6 +17,8 @@ public:
 
     /// Object, function (int32), kind (int32), limit (double).
     void Serialize(CArchive& ar) override;
+    /// Whether the row can be used; otherwise `message` says why (emptied when usable).
+    [[nodiscard]] bool IsValid(CString& message) const;
 
     /// Not counted: the study drops the row when the node goes.
     CNodeObj* object = nullptr;

@@ -31,3 +31,15 @@ void CObjFuncInstance::Serialize(CArchive& ar)
         sense = value;
     }
 }
+
+bool CObjFuncInstance::IsValid(CString& message) const
+{
+    message.Empty();
+    if (!object)
+        message = "Object not selected";
+    else if (function == -1)
+        message = "Objective Function not selected";
+    else if (!object->IsObjFuncSupported(function))
+        message = "Specified Object and Objective Function incompatible";
+    return message.IsEmpty();
+}

@@ -3,6 +3,7 @@
 // nodes and parameters referred to through the archive's object map.
 #include "studies/COptCenterCase.h"
 
+#include "studies/CConstraintFuncTable.h"
 #include "studies/CConstraintInstance.h"
 #include "studies/CObjFuncInstance.h"
 #include "studies/COptCaseInstance.h"
@@ -13,6 +14,8 @@
 
 #include "model/tree/CNodeObj.h"
 #include "model/tree/CPackageObj.h"
+
+#include "platform/TRegistry.h"
 
 #include "tests/document/SettingsTestSupport.h"
 
@@ -276,5 +279,45 @@ TEST(COptCenterCaseTest, NodesOutsideTheDocumentsTreesAreNotKept)
     // The stray node went with the archive; the part does not point at it.
     EXPECT_EQ(part->object, nullptr);
     EXPECT_EQ(part->property, 3);
+}
+TEST(COptCenterCaseTest, RowValidityMessages)
+{
+    CConstraintFuncTable table;
+    IStudyConstraintTable* const previous = TRegistry<IStudyConstraintTable>::Set(&table);
+    ObjRefHolder<CNodeObj> node(new CNodeObj);
+    struct Case
+    {
+        bool withObject;
+        int function;
+        const char* objFuncMessage;
+        const char* constraintMessage;
+    };
+    // A plain node has the first seven objective functions and the constraints the solver
+    // evaluates everywhere (not the total mass, id 0).
+    const Case cases[] = {
+        {false, 2, "Object not selected", "Object not selected"},
+        {true, -1, "Objective Function not selected", "Constraint not selected"},
+        {true, 0, "", "Specified Object and Constraint Function incompatible"},
+        {true, 2, "", ""},
+        {true, 9, "Specified Object and Objective Function incompatible",
+         "Specified Object and Constraint Function incompatible"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.withObject << " " << c.function);
+        CObjFuncInstance function;
+        function.object = c.withObject ? node.Get() : nullptr;
+        function.function = c.function;
+        CString message = "old";
+        EXPECT_EQ(function.IsValid(message), *c.objFuncMessage == 0);
+        EXPECT_EQ(message, c.objFuncMessage);
+        CConstraintInstance constraint;
+        constraint.object = function.object;
+        constraint.function = c.function;
+        message = "old";
+        EXPECT_EQ(constraint.IsValid(message), *c.constraintMessage == 0);
+        EXPECT_EQ(message, c.constraintMessage);
+    }
+    TRegistry<IStudyConstraintTable>::Set(previous);
 }
 } // namespace
