@@ -193,4 +193,28 @@ TEST_F(StudiesInProjectTest, ProjectsWithoutEnginesKeepNullInTheirPlace)
     ASSERT_TRUE(doc.DoSave(third.c_str()));
     EXPECT_GT(ReadAll(third).size(), ReadAll(second).size());
 }
+TEST_F(StudiesInProjectTest, DamagedStudyCountRefusesTheFile)
+{
+    const std::string path = PathOf("damaged.hcc");
+    {
+        QuietDoc doc;
+        ASSERT_TRUE(doc.NewDocument());
+        FillStudies(doc);
+        ASSERT_TRUE(doc.DoSave(path.c_str()));
+    }
+    std::string bytes = ReadAll(path);
+    // The optimiser's class name is followed by the count of its case definitions.
+    const std::size_t at = bytes.find("COptCenter\x01");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at + 10, 4, "\xff\xff\xff\x7f");
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    QuietDoc doc;
+    EXPECT_FALSE(doc.OpenDocumentFile(path.c_str()));
+    // Asked for afterwards, the engine is a new, empty one.
+    ASSERT_NE(OptOf(doc), nullptr);
+    EXPECT_EQ(OptOf(doc)->GetCaseDefinitionCount(), 0);
+}
 } // namespace
