@@ -16,6 +16,7 @@
 #include "app/ILibraryManager.h"
 #include "app/MessageBoxPolicy.h"
 #include "app/ProcessSnapshot.h"
+#include "app/ProgramClasses.h"
 
 #include "document/CSorvikDoc.h"
 
@@ -41,6 +42,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+
+// Project files name the classes of the higher folders; the program must contain them.
+[[gnu::used]] const auto g_keepProgramClasses = &GetProgramPartClasses;
 
 namespace
 {

@@ -1,0 +1,40 @@
+// The storable classes of the higher folders, named so that the program keeps them.
+#include "app/ProgramClasses.h"
+
+#include "check/CModelErrorSettings.h"
+#include "grid/lines/CGridInsSettings.h"
+#include "grid/lines/CGridPersistentData.h"
+#include "grid/lines/CGridPersistentNodes.h"
+#include "grid/lines/CObjectGrid.h"
+#include "grid/lines/CObjectGridAxis.h"
+#include "grid/lines/CObjectGridNode.h"
+#include "objects/datacenter/CRoomSettings.h"
+#include "objects/pcb/CPcbCompsContainer.h"
+#include "solver/CIterationLogBase.h"
+#include "solver/CMonitorData.h"
+#include "studies/StudyClasses.h"
+#include "views/CViewUndoState.h"
+
+#include "platform/CObject.h"
+
+#include <vector>
+
+std::span<const CRuntimeClass* const> GetProgramPartClasses()
+{
+    static const std::vector<const CRuntimeClass*> classes = []
+    {
+        std::vector<const CRuntimeClass*> all = {
+            RUNTIME_CLASS(CModelErrorSettings),    RUNTIME_CLASS(CRoomSettings),
+            RUNTIME_CLASS(CMonitorData),           RUNTIME_CLASS(CIterationLogSteady),
+            RUNTIME_CLASS(CIterationLogTransient), RUNTIME_CLASS(CViewUndoState),
+            RUNTIME_CLASS(CPcbCompsContainer),     RUNTIME_CLASS(CObjectGrid),
+            RUNTIME_CLASS(CObjectGridAxis),        RUNTIME_CLASS(CObjectGridNode),
+            RUNTIME_CLASS(CGridInsSettings),       RUNTIME_CLASS(CGridPersistentData),
+            RUNTIME_CLASS(CGridPersistentNodes),
+        };
+        const std::span<const CRuntimeClass* const> studies = GetStorableStudyClasses();
+        all.insert(all.end(), studies.begin(), studies.end());
+        return all;
+    }();
+    return classes;
+}
