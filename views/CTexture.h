@@ -20,6 +20,10 @@ public:
     CTexture& operator=(const CTexture&) = delete;
 
     const CString& GetName() const { return m_strName; }
+    /// Whether the texture stands for one whose library or folder is gone: its users keep it
+    /// and its full name until the library returns.
+    bool IsMissing() const { return m_bMissing; }
+    void MarkMissing() { m_bMissing = true; }
     /// "library/folder/.../name".
     void GetFullName(CString& fullName) const override;
 
@@ -31,4 +35,5 @@ private:
     CString m_strLibrary;
     std::vector<CString> m_folders;
     CString m_strName;
+    bool m_bMissing = false;
 };

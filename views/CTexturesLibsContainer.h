@@ -8,10 +8,16 @@
 
 #include "model/looks/ITextureLookup.h"
 
+class ITexturesLibsContainerListener;
+
 class CTexturesLibsContainer : public ITextureLookup
 {
 public:
-    CTexturesLibsContainer() = default;
+    /// `listener` (not owned, may be null) hears when textures in use come, go or change.
+    explicit CTexturesLibsContainer(ITexturesLibsContainerListener* listener = nullptr)
+        : m_pListener(listener)
+    {
+    }
     CTexturesLibsContainer(const CTexturesLibsContainer&) = delete;
     CTexturesLibsContainer& operator=(const CTexturesLibsContainer&) = delete;
     ~CTexturesLibsContainer() = default;
@@ -19,4 +25,15 @@ public:
     /// The texture with that full name, lent to the caller; null when no open library has it
     /// (always, while there are no libraries).
     CTexture* FindTexture(const CString& fullName) override;
+    /// The same lookup in the open libraries only, never a stand-in for a missing texture.
+    CTexture* FindLibraryTexture(const CString& fullName);
+
+    /// Asks for every modified library, in order, whether to save it; false at the first
+    /// refusal. True while there are no libraries.
+    [[nodiscard]] bool AskSaveAll();
+
+    ITexturesLibsContainerListener* GetListener() const { return m_pListener; }
+
+private:
+    ITexturesLibsContainerListener* m_pListener;
 };
