@@ -18,8 +18,13 @@
 #include "app/ProcessSnapshot.h"
 #include "app/ProgramClasses.h"
 
+#include "views/CMruPainting.h"
+
 #include "document/CSorvikDoc.h"
 
+#include "model/library/CMaterialsLib.h"
+#include "model/library/CObjLib.h"
+#include "model/library/CPcbLib.h"
 #include "model/materials/CMaterialsContainer.h"
 
 #include "foundation/CUnitsTable.h"
@@ -165,9 +170,16 @@ BEGIN_MESSAGE_MAP(CAppObj, CWinApp)
 END_MESSAGE_MAP()
 
 CAppObj::CAppObj(TAppObjOptions options)
-    : CWinApp("Sorvik"), m_options(std::move(options)), m_pMaterials(CreateBuiltInMaterials()),
+    : CWinApp("Sorvik"), m_options(std::move(options)),
+      m_pObjLibUi(std::make_unique<CObjLib::CUiManager>(m_libraryHost)),
+      m_pPcbLibUi(std::make_unique<CPcbLib::CUiManager>(m_libraryHost)),
+      m_pMaterialsLibUi(std::make_unique<CMaterialsLib::CUiManager>(m_libraryHost)),
+      m_pMaterials(CreateBuiltInMaterials()),
+      m_materialNames(*m_pMaterials, m_pMaterialsLibUi.get()),
       m_instanceCounter(m_options.sharedBlockName, kSorvikSharedBlockSize)
 {
+    // It registers itself as an update listener.
+    m_pMruPainting = std::make_unique<CMruPainting>(m_paintingHost);
 }
 
 CAppObj::~CAppObj()
@@ -177,6 +189,12 @@ CAppObj::~CAppObj()
     SetCurrentDocument(nullptr);
     m_pRunDocument = nullptr;
     m_pDocument.reset();
+    // The library command targets first, with their libraries; then the paintings, which
+    // hold textures of the container.
+    m_pObjLibUi.reset();
+    m_pPcbLibUi.reset();
+    m_pMaterialsLibUi.reset();
+    m_pMruPainting.reset();
     m_pTextures.reset();
     m_pMaterials.reset();
     m_pChipsManager.reset();
@@ -233,6 +251,8 @@ BOOL CAppObj::InitInstance()
     // Settings and units.
     try
     {
+        // The recent files are read whatever program version wrote the profile.
+        m_recentFiles.Load(GetProfileStore());
         m_profile.LoadSettings(GetProfileStore(), m_nOwnVersion);
         LoadUnitsTable(GetProfileStore(), true, m_pUnitsTable);
     }
@@ -243,8 +263,13 @@ BOOL CAppObj::InitInstance()
     if (!m_pUnitsTable)
         m_pUnitsTable = std::make_unique<CUnitsTable>();
 
-    // Textures container (it holds no libraries yet).
-    m_pTextures = std::make_unique<CTexturesLibsContainer>();
+    // Textures container, telling the application when textures in use change (it holds no
+    // libraries yet); then the recently used paintings, whose textures come from it.
+    m_pTextures = std::make_unique<CTexturesLibsContainer>(this);
+    m_pMruPainting->Load();
+
+    // The user libraries of the last run.
+    ReopenLibraries();
 
     // The IC packages and data-centre managers, when the program has them.
     if (m_pChipsManager)
@@ -255,7 +280,7 @@ BOOL CAppObj::InitInstance()
     // Every seam's implementation, before anything can call through one.
     m_pServices = std::make_unique<CStartupServices>(
         CStartupServices::TInputs{m_activeDocument, *this, m_profile.m_defaults, *m_pTextures,
-                                  *m_pMaterials, m_documentRing});
+                                  *m_pMaterials, m_materialNames, m_documentRing});
 
     // Command-file mode.
     for (std::size_t i = 0; i < m_options.arguments.size(); ++i)
@@ -335,7 +360,8 @@ int CAppObj::ExitInstance()
     }
     try
     {
-        if (!m_profile.SaveSettings(GetProfileStore(), m_nOwnVersion, CString()))
+        if (!m_profile.SaveSettings(GetProfileStore(), m_nOwnVersion, CString()) ||
+            !m_recentFiles.Save(GetProfileStore()))
             std::fprintf(stderr, "The settings could not be saved\n");
     }
     catch (const std::exception& error)
@@ -365,8 +391,15 @@ void CAppObj::SaveUnitsTable()
 
 BOOL CAppObj::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
-    // The library command targets come after the application's own table once they exist.
-    return CWinApp::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    if (CWinApp::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    // Then the library command targets, in this order; the first that takes it ends the search.
+    for (CSorvikLibUi* target : {m_pObjLibUi.get(), m_pPcbLibUi.get(), m_pMaterialsLibUi.get()})
+    {
+        if (target && target->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+            return TRUE;
+    }
+    return FALSE;
 }
 
 int CAppObj::DoMessageBox(const CString& text, UINT type)
@@ -432,10 +465,17 @@ void CAppObj::SetCurrentDocument(CSorvikDoc* document)
 
 BOOL CAppObj::CanCloseAll(BOOL closingProgram)
 {
-    // The library command targets are asked first once they exist.
+    // A refusal stops at once: nothing after it is asked or changed.
+    for (CSorvikLibUi* target : {m_pObjLibUi.get(), m_pPcbLibUi.get(), m_pMaterialsLibUi.get()})
+    {
+        if (target && !target->QueryClose())
+            return FALSE;
+    }
     if (m_pChipsManager && !m_pChipsManager->SaveAllOnExit())
         return FALSE;
     if (m_pDCManager && !m_pDCManager->SaveAllOnExit())
+        return FALSE;
+    if (closingProgram && m_pTextures && !m_pTextures->AskSaveAll())
         return FALSE;
     if (IsSolverRunning())
     {
@@ -595,4 +635,126 @@ void CAppObj::OnTexturesChanged()
 void CAppObj::OnTexturePropertiesChanged()
 {
     UpdateAll(nullptr, kHintTexturesChanged, nullptr);
+}
+
+// ---- User libraries ------------------------------------------------------------------------
+
+void CAppObj::ReopenLibraries()
+{
+    for (CSorvikLibUi* target : {m_pObjLibUi.get(), m_pPcbLibUi.get(), m_pMaterialsLibUi.get()})
+        target->ReopenLastLibrary();
+    // Objects and materials are always at hand; PCB components only when the user has some.
+    for (CSorvikLibUi* target : {m_pObjLibUi.get(), m_pMaterialsLibUi.get()})
+    {
+        if (!target->GetLibrary())
+            target->New();
+    }
+}
+
+CObjLib* CAppObj::GetObjLib() const
+{
+    return m_pObjLibUi ? static_cast<CObjLib*>(m_pObjLibUi->GetLibrary()) : nullptr;
+}
+
+CPcbLib* CAppObj::GetPcbLib() const
+{
+    return m_pPcbLibUi ? static_cast<CPcbLib*>(m_pPcbLibUi->GetLibrary()) : nullptr;
+}
+
+CMaterialsLib* CAppObj::GetMaterialsLib() const
+{
+    return m_pMaterialsLibUi ? static_cast<CMaterialsLib*>(m_pMaterialsLibUi->GetLibrary())
+                             : nullptr;
+}
+
+// ---- Material names ------------------------------------------------------------------------
+
+CString CAppObj::FindMaterialName(const CMaterialObj& material, unsigned int flags) const
+{
+    return m_materialNames.FindMaterialName(material, flags);
+}
+
+CString CAppObj::FindGasName(double molecularMass, double heatCapacity, int monoatomic,
+                             double collisionDiameter, double charEnergy) const
+{
+    return m_materialNames.FindGasName(molecularMass, heatCapacity, monoatomic, collisionDiameter,
+                                       charEnergy);
+}
+
+CString CAppObj::FindLiquidName(double conductivity, double density, double heatCapacity,
+                                double viscosity, double expansion) const
+{
+    return m_materialNames.FindLiquidName(conductivity, density, heatCapacity, viscosity,
+                                          expansion);
+}
+
+CString CAppObj::FindSolidName(double conductivityX, double conductivityY, double conductivityZ,
+                               double density, double heatCapacity) const
+{
+    return m_materialNames.FindSolidName(conductivityX, conductivityY, conductivityZ, density,
+                                         heatCapacity);
+}
+
+// ---- Menus and frames ----------------------------------------------------------------------
+
+void CAppObj::SetSubMenu(int position, CMenu* menu)
+{
+    if (position >= 0 && position < kSubMenus)
+        m_subMenus[static_cast<std::size_t>(position)] = menu;
+}
+
+int CAppObj::MenuIndexOfSubMenu(int position)
+{
+    // Sub-menu position -> the profile's remembered-choice index.
+    static constexpr struct
+    {
+        int position;
+        int menu;
+    } kMenus[] = {{9, 0}, {3, 1}, {4, 2}, {5, 3}, {7, 4}, {6, 5}, {11, 6}, {12, 7}, {14, 8}};
+    for (const auto& entry : kMenus)
+    {
+        if (entry.position == position)
+            return entry.menu;
+    }
+    return -1;
+}
+
+void CAppObj::CheckLastMenuChoice(CMenu* menu)
+{
+    if (!menu)
+        return;
+    int index = -1;
+    for (int position = 0; position < kSubMenus && index < 0; ++position)
+    {
+        if (m_subMenus[static_cast<std::size_t>(position)] == menu)
+            index = MenuIndexOfSubMenu(position);
+    }
+    if (index < 0)
+        return;
+    const int command = m_profile.GetLastMenuChoice(index);
+    if (command <= 0)
+        return;
+    const UINT count = menu->GetMenuItemCount();
+    for (UINT position = 0; position < count; ++position)
+        menu->CheckMenuItem(position, MF_BYPOSITION | MF_UNCHECKED);
+    menu->CheckMenuItem(static_cast<UINT>(command), MF_BYCOMMAND | MF_CHECKED);
+}
+
+CWnd* CAppObj::GetFocusFrameWnd() const
+{
+    if (m_pSecondWnd)
+    {
+        for (const CWnd* window = CWnd::GetFocus(); window; window = window->GetParent())
+        {
+            if (window == m_pSecondWnd)
+                return m_pSecondWnd;
+        }
+    }
+    // Also when the focus lies in no frame at all: callers expect a frame.
+    return m_pMainWnd;
+}
+
+CTexture* CAppObj::CPaintingHost::FindLibraryTexture(const CString& fullName)
+{
+    return m_app.m_pTextures ? m_app.m_pTextures->FindLibraryTexture(fullName) : nullptr;
 }

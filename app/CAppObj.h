@@ -5,14 +5,19 @@
 #pragma once
 
 #include "app/CActiveDocumentSource.h"
+#include "app/CAppLibraryHost.h"
+#include "app/CAppMaterialNames.h"
 #include "app/CAppProfile.h"
+#include "app/CCTDocManager.h"
 #include "app/CInstanceCounter.h"
 #include "app/CPrivateTempFolder.h"
+#include "app/CRecentFileList.h"
 #include "app/CSessionLog.h"
 #include "app/IFontLookupTable.h"
 #include "app/TypeMenus.h"
 
 #include "views/CTexturesLibsContainer.h"
+#include "views/IMruPaintingHost.h"
 #include "views/ITexturesLibsContainerListener.h"
 
 #include "model/looks/IColorLookupTable.h"
@@ -31,10 +36,17 @@
 #include <vector>
 
 class CAppObj;
+class CMaterialObj;
 class CMaterialsContainer;
+class CMaterialsLib;
+class CMenu;
+class CMruPainting;
+class CObjLib;
+class CPcbLib;
 class CProcess;
 class CProfileStore;
 class CSorvikDoc;
+class CSorvikLibUi;
 class CStartupServices;
 class CUnitsTable;
 class ILibraryManager;
@@ -112,6 +124,31 @@ public:
     virtual BOOL IsSolverRunning() const { return FALSE; }
     virtual void RequestSolverStop() {}
 
+    // ---- User libraries ---------------------------------------------------------------------
+    /// The library open in the objects, PCB components or materials command target; null
+    /// when none.
+    CObjLib* GetObjLib() const;
+    CPcbLib* GetPcbLib() const;
+    CMaterialsLib* GetMaterialsLib() const;
+    /// The three command targets, which take the library commands the application's own
+    /// table does not.
+    CSorvikLibUi& GetObjLibUi() const { return *m_pObjLibUi; }
+    CSorvikLibUi& GetPcbLibUi() const { return *m_pPcbLibUi; }
+    CSorvikLibUi& GetMaterialsLibUi() const { return *m_pMaterialsLibUi; }
+
+    // ---- Material names ---------------------------------------------------------------------
+    /// The closest material of the built-in database or the open materials library, by the
+    /// comparison flags, when nearer than 0.1; empty otherwise. The built-in one wins a tie.
+    CString FindMaterialName(const CMaterialObj& material, unsigned int flags) const;
+    CString FindGasName(double molecularMass, double heatCapacity, int monoatomic,
+                        double collisionDiameter, double charEnergy) const;
+    /// Each of the last four values that is 0 is left out of the comparison.
+    CString FindLiquidName(double conductivity, double density, double heatCapacity,
+                           double viscosity, double expansion) const;
+    /// A density or heat capacity of 0 is left out of the comparison.
+    CString FindSolidName(double conductivityX, double conductivityY, double conductivityZ,
+                          double density, double heatCapacity) const;
+
     // ---- Confirmations governed by the profile (TRUE: go on) ------------------------------
     BOOL ConfirmDeleteObject();
     BOOL ConfirmDeleteSelected();
@@ -123,6 +160,17 @@ public:
     UINT TrackPowerTypeMenu(int currentIndex, int runMode, CWnd* button);
     UINT TrackFlowRateTypeMenu(int currentIndex, int mode, CWnd* button);
     UINT TrackHtcTypeMenu(int currentIndex, int runMode, CWnd* button);
+
+    // ---- Drop-down menus with a remembered choice ---------------------------------------------
+    /// The pop-up menu resource's sub-menus are built with the main frame, which hands each
+    /// to the application by its position (0 to 16); null forgets it.
+    static constexpr int kSubMenus = 17;
+    void SetSubMenu(int position, CMenu* menu);
+    /// The remembered-choice index (0 to 8) of a sub-menu position; -1 for one without.
+    static int MenuIndexOfSubMenu(int position);
+    /// When `menu` is a sub-menu whose last choice the profile remembers: every item is
+    /// unchecked and the remembered command checked. Called as a drop-down menu opens.
+    void CheckLastMenuChoice(CMenu* menu);
 
     // ---- The optimiser dialog -----------------------------------------------------------------
     bool IsOptCenterOpen() const { return m_bOptCenterOpen; }
@@ -169,6 +217,16 @@ public:
     const CMaterialsContainer& GetBuiltInMaterials() const { return *m_pMaterials; }
     /// Null in command-file mode, else the main window.
     CWnd* GetUiMainWnd() const { return m_bCommandFileMode ? nullptr : m_pMainWnd; }
+    /// The frame the focus lies in: the second main window while the focus is inside it,
+    /// else the main window (null when there is none).
+    CWnd* GetFocusFrameWnd() const;
+    /// The second main window, null while there is none.
+    CWnd* GetSecondWindow() const { return m_pSecondWnd; }
+    void SetSecondWindow(CWnd* window) { m_pSecondWnd = window; }
+    CCTDocManager& GetDocManager() { return m_docManager; }
+    CRecentFileList& GetRecentFileList() { return m_recentFiles; }
+    /// The recently used paintings.
+    CMruPainting& GetMruPainting() const { return *m_pMruPainting; }
     /// Whether start-up has registered the seams (between InitInstance and ExitInstance).
     bool AreServicesRegistered() const { return m_pServices != nullptr; }
     /// The IC packages and data-centre library managers; null until those libraries exist.
@@ -234,6 +292,39 @@ private:
         CAppObj& m_app;
     };
 
+    // The recently used paintings' way to the profile, the textures and the listeners.
+    class CPaintingHost : public IMruPaintingHost
+    {
+    public:
+        explicit CPaintingHost(CAppObj& app) : m_app(app) {}
+        std::vector<CString>& GetPaintingTextures() override
+        {
+            return m_app.m_profile.m_lastPaintingTextures;
+        }
+        std::vector<int>& GetPaintingColors() override
+        {
+            return m_app.m_profile.m_lastPaintingColors;
+        }
+        CTexture* FindLibraryTexture(const CString& fullName) override;
+        void UpdateAll(std::uint64_t hint) override { m_app.UpdateAll(nullptr, hint, nullptr); }
+        bool AddUpdateListener(IUpdateListener* listener) override
+        {
+            return m_app.AddUpdateListener(listener);
+        }
+        bool RemoveUpdateListener(IUpdateListener* listener) override
+        {
+            return m_app.RemoveUpdateListener(listener);
+        }
+
+    private:
+        CAppObj& m_app;
+    };
+
+    /// Each library command target reopens its last library; then the objects and the
+    /// materials targets get a new empty library when they have none.
+    void ReopenLibraries();
+    /// Opens a project in place of the current one (asking first); TRUE when it opened.
+    BOOL OpenProject(const CString& path);
     BOOL Confirm(int option, UINT stringId);
     UINT TrackTypeMenu(ETypeMenu menu, int currentIndex, int mode, CWnd* button);
     CProfileStore& GetProfileStore();
@@ -247,8 +338,20 @@ private:
     CAppProfile m_profile;
     std::unique_ptr<CProfileStore> m_pProfileStore;
     std::unique_ptr<CUnitsTable> m_pUnitsTable;
+    CAppLibraryHost m_libraryHost{*this};
+    // The objects, PCB components and materials library command targets, in routing order.
+    std::unique_ptr<CSorvikLibUi> m_pObjLibUi;
+    std::unique_ptr<CSorvikLibUi> m_pPcbLibUi;
+    std::unique_ptr<CSorvikLibUi> m_pMaterialsLibUi;
     std::unique_ptr<CMaterialsContainer> m_pMaterials;
+    CAppMaterialNames m_materialNames;
     std::unique_ptr<CTexturesLibsContainer> m_pTextures;
+    CPaintingHost m_paintingHost{*this};
+    std::unique_ptr<CMruPainting> m_pMruPainting;
+    std::array<CMenu*, kSubMenus> m_subMenus{};
+    CRecentFileList m_recentFiles;
+    CCTDocManager m_docManager;
+    CWnd* m_pSecondWnd = nullptr;
     std::unique_ptr<ILibraryManager> m_pChipsManager;
     std::unique_ptr<ILibraryManager> m_pDCManager;
     std::array<TFontSpec, 6> m_fonts;

@@ -6,6 +6,8 @@
 #include "app/CommandIds.h"
 #include "app/IAppDialogs.h"
 
+#include "views/CMruPainting.h"
+
 #include "document/CSorvikDoc.h"
 
 #include "platform/CProcess.h"
@@ -14,17 +16,17 @@
 #include "platform/window/CColorDialog.h"
 #include "platform/window/CFileDialog.h"
 
-#include <algorithm>
-
 namespace
 {
 constexpr std::uint64_t kHintViewSettings = 0x1;
-constexpr UINT kOpenFilterId = 563;
 constexpr UINT kSupportTextId = 1739;
 constexpr UINT kMarduneFailedId = 467;
 constexpr int kNewComponentsColor = 15;
-// How many colours the recently used paintings remember.
-constexpr std::size_t kMaxRecentColors = 16;
+
+bool IsRecentFileCommand(UINT id)
+{
+    return id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_FILE1 + 15;
+}
 
 int& ViewFlag(CAppProfile& profile, UINT id)
 {
@@ -67,28 +69,49 @@ void CAppObj::OnFileOpen()
     CountCommandUse(ID_FILE_OPEN);
     if (!m_pCurrentDocument || m_pCurrentDocument->IsObjectEditOpen())
         return;
-    const CString filter = LoadResString(kOpenFilterId);
-    CFileDialog dialog(TRUE, ".hcc", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
-                       filter.GetString(), GetUiMainWnd());
-    if (dialog.DoModal() != IDOK || !CanCloseAll(FALSE) || !m_pCurrentDocument->SaveModified())
+    CString path;
+    if (!m_docManager.DoPromptFileName(path, 0, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, TRUE))
         return;
+    OpenProject(path);
+}
+
+BOOL CAppObj::OpenProject(const CString& path)
+{
+    if (!CanCloseAll(FALSE) || !m_pCurrentDocument->SaveModified())
+        return FALSE;
     // The document reports a file it cannot read itself and keeps the project it had.
-    m_pCurrentDocument->OpenDocumentFile(dialog.GetPathName().GetString());
+    if (!m_pCurrentDocument->OpenDocumentFile(path.GetString()))
+        return FALSE;
+    m_recentFiles.Add(path);
+    return TRUE;
 }
 
 void CAppObj::OnUpdateFileCommand(CCmdUI* pCmdUI)
 {
-    // The recent-file list comes with the main frame; until then its items have nothing to open.
-    const bool recent =
-        pCmdUI->m_nID >= ID_FILE_MRU_FILE1 && pCmdUI->m_nID <= ID_FILE_MRU_FILE1 + 15;
-    pCmdUI->Enable(!recent && m_pCurrentDocument && !m_pCurrentDocument->IsObjectEditOpen());
+    const bool free = m_pCurrentDocument && !m_pCurrentDocument->IsObjectEditOpen();
+    // A recent-file item without a file has nothing to open.
+    const bool recent = IsRecentFileCommand(pCmdUI->m_nID);
+    pCmdUI->Enable(free &&
+                   (!recent || !m_recentFiles.Get(static_cast<int>(pCmdUI->m_nID -
+                                                                   ID_FILE_MRU_FILE1))
+                                    .IsEmpty()));
 }
 
 void CAppObj::OnOpenRecentFile(UINT id)
 {
-    (void)id;
     // All sixteen entries count as the first.
     CountCommandUse(ID_FILE_MRU_FILE1);
+    const int index = static_cast<int>(id - ID_FILE_MRU_FILE1);
+    const CString path = m_recentFiles.Get(index);
+    if (path.IsEmpty() || !m_pCurrentDocument || m_pCurrentDocument->IsObjectEditOpen())
+        return;
+    if (!CanCloseAll(FALSE) || !m_pCurrentDocument->SaveModified())
+        return;
+    // A file that cannot be opened (gone, damaged) leaves the list; the document has said why.
+    if (m_pCurrentDocument->OpenDocumentFile(path.GetString()))
+        m_recentFiles.Add(path);
+    else
+        m_recentFiles.Remove(index);
 }
 
 void CAppObj::OnFilePrintSetup()
@@ -198,13 +221,7 @@ void CAppObj::OnSelectColor()
     dialog.m_cc.lpCustColors = m_profile.m_customColors.data();
     if (dialog.DoModal() != IDOK)
         return;
-    // The recently used colours, newest first, each once.
-    std::vector<int>& colors = m_profile.m_lastPaintingColors;
-    const int color = static_cast<int>(dialog.GetColor());
-    colors.erase(std::remove(colors.begin(), colors.end(), color), colors.end());
-    colors.insert(colors.begin(), color);
-    if (colors.size() > kMaxRecentColors)
-        colors.resize(kMaxRecentColors);
+    m_pMruPainting->AddColor(dialog.GetColor());
 }
 
 void CAppObj::OnSelectTexture()

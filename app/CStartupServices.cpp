@@ -2,6 +2,7 @@
 #include "app/CStartupServices.h"
 
 #include "document/CSorvikDoc.h"
+#include "document/IMaterialNames.h"
 
 #include "model/ActiveDocument.h"
 #include "model/IDefaultDocSettings.h"
@@ -20,13 +21,13 @@ template <class Interface> void CStartupServices::Register(Interface& instance)
     m_restore.push_back([previous] { TRegistry<Interface>::Set(previous); });
 }
 
-CStartupServices::CStartupServices(const TInputs& inputs) : m_materialNames(inputs.builtInMaterials)
+CStartupServices::CStartupServices(const TInputs& inputs)
 {
     Register<IActiveDocumentSource>(inputs.activeDocument);
     Register<const IColorLookupTable>(inputs.colors);
     Register<const IDefaultDocSettings>(inputs.newDocumentDefaults);
     Register<ITextureLookup>(inputs.textures);
-    Register<const IMaterialNames>(m_materialNames);
+    Register<const IMaterialNames>(inputs.materialNames);
     const CMaterialsContainer* const previousMaterials =
         SetBuiltInMaterials(&inputs.builtInMaterials);
     m_restore.push_back([previousMaterials] { SetBuiltInMaterials(previousMaterials); });

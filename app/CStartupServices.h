@@ -12,8 +12,6 @@
 // format (whose default asks the environment's locale, as the program should).
 #pragma once
 
-#include "app/CAppMaterialNames.h"
-
 #include "grid/CObjectGridFactory.h"
 #include "objects/pcb/CPcbBoardAccess.h"
 #include "studies/CConstraintFuncTable.h"
@@ -25,6 +23,7 @@ class CMaterialsContainer;
 class IActiveDocumentSource;
 class IColorLookupTable;
 class IDefaultDocSettings;
+class IMaterialNames;
 class ITextureLookup;
 class IUpdateListener;
 
@@ -39,6 +38,8 @@ public:
         const IDefaultDocSettings& newDocumentDefaults;
         ITextureLookup& textures;
         const CMaterialsContainer& builtInMaterials;
+        /// The names of known fluids, over the built-in database and the materials library.
+        const IMaterialNames& materialNames;
         /// Hears every document notice after the document's own listeners.
         IUpdateListener& applicationListener;
     };
@@ -51,7 +52,6 @@ public:
 private:
     template <class Interface> void Register(Interface& instance);
 
-    CAppMaterialNames m_materialNames;
     CObjectGridFactory m_gridFactory;
     CPcbBoardAccess m_pcbBoardAccess;
     CConstraintFuncTable m_constraintTable;

@@ -1,9 +1,11 @@
 // CAppObj on the headless window host: the type menus pop up through the window layer with
-// their items' states and give 0 for the current item; the colour command keeps the chosen
-// colour at the head of the recent colours; the units set-up tells everyone on OK only.
+// their items' states and give 0 for the current item; the colour command puts the chosen
+// colour at the head of the recently used paintings; the units set-up tells everyone on OK only.
 #include "AppTestSupport.h"
 
 #include "app/CommandIds.h"
+
+#include "views/CMruPainting.h"
 
 #include "platform/window/CDialog.h"
 #include "platform/window/CHeadlessHost.h"
@@ -86,6 +88,10 @@ TEST_F(CAppObjHostTest, SelectColorRemembersTheChoiceFirst)
 {
     std::vector<int>& recent = m_app->GetProfile().m_lastPaintingColors;
     recent = {7, 5};
+    // The paintings are read from the profile's two parallel lists at start-up; colour entries
+    // have empty texture names.
+    m_app->GetProfile().m_lastPaintingTextures = {CString(), CString()};
+    m_app->GetMruPainting().Load();
     m_host.OnColorDialog(
         [](CColorDialogRequest& request)
         {

@@ -1,0 +1,90 @@
+// The user libraries' view of the application and of its current document.
+#include "app/CAppLibraryHost.h"
+
+#include "app/CAppObj.h"
+
+#include "document/CSorvikDoc.h"
+
+#include "model/tree/CGroupObj.h"
+
+void CAppLibraryHost::UpdateAll(std::uint64_t hint)
+{
+    m_app.UpdateAll(nullptr, hint, nullptr);
+}
+
+CString& CAppLibraryHost::GetLibraryPath(TLibraryKind kind)
+{
+    CAppProfile& profile = m_app.GetProfile();
+    switch (kind)
+    {
+    case TLibraryKind::objects:
+        return profile.m_strObjectsLibrary;
+    case TLibraryKind::pcbComponents:
+        return profile.m_strPcbComponentsLibrary;
+    default:
+        return profile.m_strMaterialsLibrary;
+    }
+}
+
+bool CAppLibraryHost::IsUndoEnabled() const
+{
+    return GetMaxUndoLevels() > 0;
+}
+
+int CAppLibraryHost::GetMaxUndoLevels() const
+{
+    return m_app.GetProfile().m_misc.nUndoDepth;
+}
+
+CString CAppLibraryHost::GetTempFolder() const
+{
+    return m_app.GetTempFolder();
+}
+
+CString CAppLibraryHost::GetVersionText() const
+{
+    return m_app.GetOwnVersionText();
+}
+
+CNodeObj* CAppLibraryHost::GetSelectionNode(int index) const
+{
+    const CSorvikDoc* const document = m_app.GetCurrentDocument();
+    if (!document)
+        return nullptr;
+    switch (index)
+    {
+    case kSelCurrentObject:
+        return document->GetCurrentObject();
+    case kSelWorkingRoot:
+        return document->GetShownRoot();
+    default:
+        return nullptr;
+    }
+}
+
+int CAppLibraryHost::GetNodeTree(const CNodeObj* node) const
+{
+    const CSorvikDoc* const document = m_app.GetCurrentDocument();
+    return document && node ? document->GetNodeTree(node) : 0;
+}
+
+void CAppLibraryHost::RestoreSelection(const TLibSelectionRef* refs)
+{
+    // A current object that the restored library no longer has falls back to the model root,
+    // never to a node that was deleted with the old content.
+    if (CSorvikDoc* const document = m_app.GetCurrentDocument())
+    {
+        CNodeObj* const current = refs[kSelCurrentObject].node;
+        if (current)
+            document->SetCurrentObject(current);
+        else if (refs[kSelCurrentObject].treeCode == kNodeTreeObjLib)
+            document->SetCurrentObject(document->GetModelRoot());
+    }
+    UpdateAll(kHintObjLibRestored);
+}
+
+void CAppLibraryHost::SelectModelRoot()
+{
+    if (CSorvikDoc* const document = m_app.GetCurrentDocument())
+        document->SetCurrentObject(document->GetModelRoot());
+}

@@ -1,0 +1,38 @@
+// CAppLibraryHost: the application's side of the user libraries (objects, PCB components,
+// materials): their remembered paths in the profile, the undo settings, the private temporary
+// folder, the version written into library files, the change notices, and the current
+// document's selection that the objects library's undo keeps.
+#pragma once
+
+#include "model/library/ILibraryHost.h"
+
+class CAppObj;
+
+class CAppLibraryHost : public ILibraryHost
+{
+public:
+    explicit CAppLibraryHost(CAppObj& app) : m_app(app) {}
+
+    void UpdateAll(std::uint64_t hint) override;
+    CString& GetLibraryPath(TLibraryKind kind) override;
+    /// The project's undo settings hold for the objects library too.
+    bool IsUndoEnabled() const override;
+    int GetMaxUndoLevels() const override;
+    CString GetTempFolder() const override;
+    CString GetVersionText() const override;
+
+    CNodeObj* GetSelectionNode(int index) const override;
+    int GetNodeTree(const CNodeObj* node) const override;
+    void RestoreSelection(const TLibSelectionRef* refs) override;
+
+    /// The document has no objects-library mode yet: never in it.
+    bool IsObjectsLibraryMode() const override { return false; }
+    void SelectModelRoot() override;
+
+    /// No synchronisation dialog exists yet: every command runs at once, nothing to pair.
+    bool OfferToSynchronization(int /*mode*/) override { return false; }
+    bool CanSynchronize() override { return false; }
+
+private:
+    CAppObj& m_app;
+};
