@@ -1,0 +1,286 @@
+// CAppObj's smaller services on the headless window host: the remembered choice checked when a
+// drop-down menu opens, the frame the focus lies in, the project file prompt, the recent-file
+// list and its commands, and the recently used paintings read at start-up.
+#include "AppTestSupport.h"
+
+#include "app/CRecentFileList.h"
+#include "app/CommandIds.h"
+
+#include "views/CMruPainting.h"
+
+#include "document/CSorvikDoc.h"
+
+#include "platform/CProfileStore.h"
+#include "platform/CStringTable.h"
+#include "platform/window/CDialog.h"
+#include "platform/window/CDialogTemplate.h"
+#include "platform/window/CHeadlessHost.h"
+#include "platform/window/CMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+class CAppObjServicesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetCurrentStringTable("sorvik");
+        m_host.Install();
+        m_folder = MakeTestFolder("app-services");
+        m_app = std::make_unique<CAppObj>(TestAppOptions(m_folder));
+        ASSERT_TRUE(m_app->InitInstance());
+    }
+    void TearDown() override
+    {
+        m_app->ExitInstance();
+        m_app.reset();
+        m_host.Uninstall();
+        fs::remove_all(m_folder);
+    }
+    std::string PathOf(const char* name) const { return (m_folder / name).string(); }
+
+    CHeadlessHost m_host;
+    fs::path m_folder;
+    std::unique_ptr<CAppObj> m_app;
+};
+
+TEST_F(CAppObjServicesTest, CheckLastMenuChoiceByMenuPosition)
+{
+    // Sub-menu position -> remembered-choice index; -1 for the menus without one.
+    const int expected[CAppObj::kSubMenus] = {-1, -1, -1, 1, 2, 3, 5, 4, -1, 0, -1, 6, 7, -1, 8, -1, -1};
+    for (int position = 0; position < CAppObj::kSubMenus; ++position)
+    {
+        SCOPED_TRACE(position);
+        EXPECT_EQ(CAppObj::MenuIndexOfSubMenu(position), expected[position]);
+    }
+    EXPECT_EQ(CAppObj::MenuIndexOfSubMenu(-1), -1);
+    EXPECT_EQ(CAppObj::MenuIndexOfSubMenu(17), -1);
+
+    // The fan menu (position 5, index 3) remembers Crossflow Fan; its first item was checked.
+    const auto makeFanMenu = [](CMenu& menu)
+    {
+        menu.CreatePopupMenu();
+        menu.AppendMenu(MF_STRING | MF_CHECKED, 32828, "Axial Fan");
+        menu.AppendMenu(MF_STRING, 32829, "Flow Source");
+        menu.AppendMenu(MF_STRING, 32993, "Crossflow Fan");
+    };
+    const auto checked = [](const CMenu& menu)
+    {
+        std::vector<bool> states;
+        for (const CMenuItemInfo& item : menu.GetItems())
+            states.push_back(item.checked);
+        return states;
+    };
+    m_app->GetProfile().SetLastMenuChoice(3, 32993);
+    CMenu fans;
+    makeFanMenu(fans);
+    m_app->SetSubMenu(5, &fans);
+    m_app->CheckLastMenuChoice(&fans);
+    EXPECT_EQ(checked(fans), (std::vector<bool>{false, false, true}));
+
+    // The same menu at a position without a remembered choice, or not handed in: untouched.
+    CMenu other;
+    makeFanMenu(other);
+    m_app->SetSubMenu(8, &other);
+    m_app->CheckLastMenuChoice(&other);
+    CMenu stranger;
+    makeFanMenu(stranger);
+    m_app->CheckLastMenuChoice(&stranger);
+    m_app->CheckLastMenuChoice(nullptr);
+    EXPECT_EQ(checked(other), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(checked(stranger), (std::vector<bool>{true, false, false}));
+    m_app->SetSubMenu(5, nullptr);
+    m_app->SetSubMenu(8, nullptr);
+}
+
+TEST_F(CAppObjServicesTest, FocusFrameIsTheSecondWindowOnlyWhileTheFocusIsInside)
+{
+    const CDialogTemplate tpl = CDialogTemplate::Parse(
+        R"({"id": 9200, "controls": [{"id": 10, "kind": "edit"}]})", "focus test");
+    CDialog mainWindow;
+    CDialog secondWindow;
+    ASSERT_TRUE(mainWindow.CreateIndirect(tpl));
+    ASSERT_TRUE(secondWindow.CreateIndirect(tpl));
+
+    // No main window yet (headless start).
+    EXPECT_EQ(m_app->GetFocusFrameWnd(), nullptr);
+    m_app->m_pMainWnd = &mainWindow;
+    EXPECT_EQ(m_app->GetFocusFrameWnd(), &mainWindow);
+
+    secondWindow.GetDlgItem(10)->SetFocus();
+    // Without a second window registered the focus decides nothing.
+    EXPECT_EQ(m_app->GetFocusFrameWnd(), &mainWindow);
+    m_app->SetSecondWindow(&secondWindow);
+    EXPECT_EQ(m_app->GetFocusFrameWnd(), &secondWindow);
+    mainWindow.GetDlgItem(10)->SetFocus();
+    EXPECT_EQ(m_app->GetFocusFrameWnd(), &mainWindow);
+
+    m_app->SetSecondWindow(nullptr);
+    m_app->m_pMainWnd = nullptr;
+    mainWindow.DestroyWindow();
+    secondWindow.DestroyWindow();
+}
+
+TEST_F(CAppObjServicesTest, ProjectPromptUsesTheProjectFiltersAndExtension)
+{
+    const struct
+    {
+        BOOL open;
+        std::vector<CString> patterns;
+    } cases[] = {
+        {TRUE, {"*.hcc;*.hccs", "*.hcb;*.hcbs", "*.hcd;*.hcds", "*.*"}},
+        {FALSE, {"*.hcc", "*.*"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.open);
+        CFileDialogRequest seen;
+        m_host.OnFileDialog(
+            [this, &seen](CFileDialogRequest& request)
+            {
+                seen = request;
+                request.paths = {CString(PathOf("model").c_str())};
+                return true;
+            });
+        CString name = "start";
+        EXPECT_TRUE(m_app->GetDocManager().DoPromptFileName(name, 0, 0, c.open));
+        EXPECT_EQ(seen.open, c.open != FALSE);
+        EXPECT_EQ(seen.fileName, "start");
+        std::vector<CString> patterns;
+        for (const auto& filter : seen.filters)
+            patterns.push_back(filter.second);
+        EXPECT_EQ(patterns, c.patterns);
+        // A name typed without extension gets the project extension.
+        EXPECT_EQ(name, CString(PathOf("model.hcc").c_str()));
+
+        m_host.OnFileDialog([](CFileDialogRequest&) { return false; });
+        CString kept = "kept";
+        EXPECT_FALSE(m_app->GetDocManager().DoPromptFileName(kept, 0, 0, c.open));
+        EXPECT_EQ(kept, "kept");
+    }
+}
+
+TEST(CRecentFileList, NewestFirstEachOnceAtMostItsCapacity)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<const char*> added;
+        int removed; // index removed afterwards, -1 none
+        std::vector<CString> expected;
+    } cases[] = {
+        {"newest first", {"a", "b", "c"}, -1, {"c", "b", "a"}},
+        {"a repeat moves up", {"a", "b", "c", "a"}, -1, {"a", "c", "b"}},
+        {"letter case counts", {"a", "A"}, -1, {"A", "a"}},
+        {"empty paths are not listed", {"a", "", "b"}, -1, {"b", "a"}},
+        {"the oldest falls off",
+         {"1", "2", "3", "4", "5", "6", "7", "8", "9"},
+         -1,
+         {"9", "8", "7", "6", "5", "4", "3", "2"}},
+        {"remove keeps the others' order", {"a", "b", "c"}, 1, {"c", "a"}},
+        {"remove outside does nothing", {"a", "b"}, 2, {"b", "a"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CRecentFileList list;
+        for (const char* path : c.added)
+            list.Add(path);
+        list.Remove(c.removed);
+        std::vector<CString> paths;
+        for (int i = 0; i < list.GetCount(); ++i)
+            paths.push_back(list.Get(i));
+        EXPECT_EQ(paths, c.expected);
+        EXPECT_EQ(list.Get(list.GetCount()), "");
+        EXPECT_EQ(list.Get(-1), "");
+    }
+}
+
+TEST(CRecentFileList, StoredInTheProfilesRecentFileSection)
+{
+    const fs::path folder = MakeTestFolder("recent-files");
+    {
+        CProfileStore store("Sorvik", CProfileStore::EAccess::ReadWrite, folder);
+        ASSERT_TRUE(store.WriteProfileString("Recent File List", "File1", "/p/one.hcc"));
+        ASSERT_TRUE(store.WriteProfileString("Recent File List", "File2", ""));
+        ASSERT_TRUE(store.WriteProfileString("Recent File List", "File3", "/p/two.hcc"));
+        ASSERT_TRUE(store.WriteProfileString("Recent File List", "File4", "/p/one.hcc"));
+        ASSERT_TRUE(store.WriteProfileString("Recent File List", "File8", "/p/three.hcc"));
+        ASSERT_TRUE(store.WriteProfileString("Recent File List", "File9", "/p/beyond.hcc"));
+        CRecentFileList list;
+        list.Load(store);
+        ASSERT_EQ(list.GetCount(), 3);
+        EXPECT_EQ(list.Get(0), "/p/one.hcc");
+        EXPECT_EQ(list.Get(1), "/p/two.hcc");
+        EXPECT_EQ(list.Get(2), "/p/three.hcc");
+
+        list.Remove(0);
+        ASSERT_TRUE(list.Save(store));
+    }
+    CProfileStore again("Sorvik", CProfileStore::EAccess::ReadWrite, folder);
+    EXPECT_EQ(again.GetProfileString("Recent File List", "File1"), "/p/two.hcc");
+    EXPECT_EQ(again.GetProfileString("Recent File List", "File2"), "/p/three.hcc");
+    // No slot keeps an older entry.
+    for (const char* entry : {"File3", "File4", "File8"})
+        EXPECT_EQ(again.GetProfileString("Recent File List", entry, "stale"), "") << entry;
+    fs::remove_all(folder);
+}
+
+TEST_F(CAppObjServicesTest, RecentFileCommandsOpenThroughTheDocument)
+{
+    const auto enabled = [this](UINT id) { return ProbeCommand(*m_app, id).m_enabled; };
+    CRecentFileList& recent = m_app->GetRecentFileList();
+    // A project file to open, and one that is gone.
+    const CString project = PathOf("saved.hcc").c_str();
+    ASSERT_TRUE(m_app->GetDocument()->DoSave(project.GetString()));
+    recent = CRecentFileList();
+    recent.Add(PathOf("gone.hcc").c_str());
+    recent.Add(project);
+
+    EXPECT_TRUE(enabled(ID_FILE_MRU_FILE1));
+    EXPECT_TRUE(enabled(ID_FILE_MRU_FILE1 + 1));
+    EXPECT_FALSE(enabled(ID_FILE_MRU_FILE1 + 2)); // an empty slot
+    EXPECT_FALSE(enabled(ID_FILE_MRU_FILE1 + 15));
+    m_app->GetDocument()->SetObjectEditOpen(true);
+    EXPECT_FALSE(enabled(ID_FILE_MRU_FILE1)); // busy
+    EXPECT_TRUE(m_app->OnCmdMsg(ID_FILE_MRU_FILE1, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(recent.GetCount(), 2);
+    m_app->GetDocument()->SetObjectEditOpen(false);
+
+    // The file that is gone is reported by the document and leaves the list.
+    m_app->GetDocument()->SetModifiedFlag(FALSE);
+    EXPECT_TRUE(m_app->OnCmdMsg(ID_FILE_MRU_FILE1 + 1, CN_COMMAND, nullptr, nullptr));
+    ASSERT_EQ(recent.GetCount(), 1);
+    EXPECT_EQ(recent.Get(0), project);
+
+    // The project opens and stays first.
+    EXPECT_TRUE(m_app->OnCmdMsg(ID_FILE_MRU_FILE1, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(CString(m_app->GetDocument()->GetPathName()), project);
+    EXPECT_EQ(recent.GetCount(), 1);
+}
+
+TEST_F(CAppObjServicesTest, RecentFilesAndPaintingsComeBackAtTheNextStart)
+{
+    m_app->GetRecentFileList().Add("/p/one.hcc");
+    m_app->GetMruPainting().AddColor(0x123456);
+    m_app->GetMruPainting().AddColor(0x654321);
+    m_app->ExitInstance();
+    m_app.reset();
+
+    m_app = std::make_unique<CAppObj>(TestAppOptions(m_folder));
+    ASSERT_TRUE(m_app->InitInstance());
+    EXPECT_EQ(m_app->GetRecentFileList().Get(0), "/p/one.hcc");
+    const CMruPainting& paintings = m_app->GetMruPainting();
+    ASSERT_EQ(paintings.GetCount(), 2);
+    EXPECT_EQ(paintings.GetColor(0), 0x654321u);
+    EXPECT_EQ(paintings.GetColor(1), 0x123456u);
+}
+} // namespace
