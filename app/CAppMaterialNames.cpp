@@ -62,9 +62,8 @@ CString CAppMaterialNames::FindLiquidName(double conductivity, double density, d
     return FindLiquidName(conductivity, density, heatCapacity, viscosity, 0.0);
 }
 
-CString CAppMaterialNames::FindLiquidName(double conductivity, double density,
-                                          double heatCapacity, double viscosity,
-                                          double expansion) const
+CString CAppMaterialNames::FindLiquidName(double conductivity, double density, double heatCapacity,
+                                          double viscosity, double expansion) const
 {
     CMaterialLiquid probe;
     probe.Init(CString(), conductivity, density, heatCapacity, viscosity, expansion);

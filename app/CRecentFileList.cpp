@@ -22,7 +22,8 @@ bool CRecentFileList::Save(CProfileStore& store) const
 {
     bool ok = true;
     for (int i = 1; i <= m_nCapacity; ++i)
-        ok = store.WriteProfileString(kSection, FormatString(kEntryStem, i).GetString(), Get(i - 1)) &&
+        ok = store.WriteProfileString(kSection, FormatString(kEntryStem, i).GetString(),
+                                      Get(i - 1)) &&
              ok;
     return ok;
 }

@@ -106,8 +106,12 @@ void CMruPainting::OnUpdate(const void* /*sender*/, std::uint64_t hints, CObject
         return;
     const auto missing = [](const TEntry& entry)
     { return entry.isTexture && entry.texture && entry.texture->IsMissing(); };
+    const std::size_t before = m_entries.size();
     m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), missing), m_entries.end());
-    Save();
+    // Saved only when an entry left: an unchanged list would only send every window a second,
+    // nested notice ahead of the one being delivered.
+    if (m_entries.size() != before)
+        Save();
 }
 
 void CMruPainting::Save()

@@ -202,7 +202,11 @@ TEST_F(CAppObjLibrariesTest, CanCloseAllAsksTheLibrariesInOrderAndStopsAtARefusa
          FALSE,
          {objects, pcb, materials},
          0},
-        {"cancel at the solver", {IDNO, IDNO, IDNO, IDCANCEL}, FALSE, {objects, pcb, materials, solver}, 0},
+        {"cancel at the solver",
+         {IDNO, IDNO, IDNO, IDCANCEL},
+         FALSE,
+         {objects, pcb, materials, solver},
+         0},
     };
     for (const auto& c : cases)
     {
@@ -292,8 +296,9 @@ TEST_F(CAppObjLibrariesTest, MaterialNamesOverTheDatabaseAndTheMaterialsLibrary)
     library.Add(liquid);
     EXPECT_EQ(m_app->FindLiquidName(0.4321, 1111.0, 2222.0, 0.00333, 0.0004), "Library coolant");
     // The seam has four values: the expansion coefficient counts as left out.
-    EXPECT_EQ(TRegistry<const IMaterialNames>::Get().FindLiquidName(0.4321, 1111.0, 0.00333, 2222.0),
-              "Library coolant");
+    EXPECT_EQ(
+        TRegistry<const IMaterialNames>::Get().FindLiquidName(0.4321, 1111.0, 0.00333, 2222.0),
+        "Library coolant");
     EXPECT_EQ(m_app->FindGasName(28.96, 1007, 0, 3.711, 78.6), "Air");
     // Without an open materials library only the database answers.
     EXPECT_TRUE(m_app->OnCmdMsg(ID_MATLIB_NEW, CN_COMMAND, nullptr, nullptr));

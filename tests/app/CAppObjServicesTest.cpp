@@ -55,7 +55,8 @@ protected:
 TEST_F(CAppObjServicesTest, CheckLastMenuChoiceByMenuPosition)
 {
     // Sub-menu position -> remembered-choice index; -1 for the menus without one.
-    const int expected[CAppObj::kSubMenus] = {-1, -1, -1, 1, 2, 3, 5, 4, -1, 0, -1, 6, 7, -1, 8, -1, -1};
+    const int expected[CAppObj::kSubMenus] = {-1, -1, -1, 1, 2,  3, 5,  4, -1,
+                                              0,  -1, 6,  7, -1, 8, -1, -1};
     for (int position = 0; position < CAppObj::kSubMenus; ++position)
     {
         SCOPED_TRACE(position);

@@ -136,7 +136,8 @@ TEST(CMruPainting, EveryChangeSavesBothListsAndTellsTheWindows)
     list.AddTexture(host.Texture("Oak"));
     EXPECT_EQ(host.names, (std::vector<CString>{"Standard/Set/Oak", ""}));
     EXPECT_EQ(host.colors, (std::vector<int>{0, 0x0000FF}));
-    EXPECT_EQ(host.hints, (std::vector<std::uint64_t>{kHintPaintingsChanged, kHintPaintingsChanged}));
+    EXPECT_EQ(host.hints,
+              (std::vector<std::uint64_t>{kHintPaintingsChanged, kHintPaintingsChanged}));
 
     // What changes nothing saves nothing and sends nothing.
     host.hints.clear();
@@ -187,7 +188,10 @@ TEST(CMruPainting, TexturesThatGoMissingLeaveTheList)
     EXPECT_TRUE(host.listeners.Contains(list.get()));
     Apply(*list, host, {"tSteel", "c3", "tOak"});
 
-    // Other notices leave the list alone.
+    // Other notices leave the list alone; so does a loss that touches none of its textures.
+    host.hints.clear();
+    host.UpdateAll(kHintTexturesLost);
+    EXPECT_EQ(host.hints, (std::vector<std::uint64_t>{kHintTexturesLost}));
     host.Texture("Steel")->MarkMissing();
     host.hints.clear();
     list->OnUpdate(nullptr, kHintPaintingsChanged | 0x40, nullptr);
