@@ -88,13 +88,14 @@ BOOL CAppObj::OpenProject(const CString& path)
 
 void CAppObj::OnUpdateFileCommand(CCmdUI* pCmdUI)
 {
-    const bool free = m_pCurrentDocument && !m_pCurrentDocument->IsObjectEditOpen();
+    bool enable = m_pCurrentDocument && !m_pCurrentDocument->IsObjectEditOpen();
     // A recent-file item without a file has nothing to open.
-    const bool recent = IsRecentFileCommand(pCmdUI->m_nID);
-    pCmdUI->Enable(free &&
-                   (!recent || !m_recentFiles.Get(static_cast<int>(pCmdUI->m_nID -
-                                                                   ID_FILE_MRU_FILE1))
-                                    .IsEmpty()));
+    if (IsRecentFileCommand(pCmdUI->m_nID))
+    {
+        const int index = static_cast<int>(pCmdUI->m_nID - ID_FILE_MRU_FILE1);
+        enable = enable && !m_recentFiles.Get(index).IsEmpty();
+    }
+    pCmdUI->Enable(enable);
 }
 
 void CAppObj::OnOpenRecentFile(UINT id)
