@@ -57,7 +57,11 @@ CObjLib::CObjLib(ILibraryHost* host) : CSorvikLib(host)
 {
     if (!host)
         return;
+    // Without a private folder the files would land in the current folder (the user's
+    // documents) and stay there: no undo history then.
     const CString folder = host->GetTempFolder();
+    if (folder.IsEmpty())
+        return;
     for (int i = 0; i < 2; ++i)
     {
         const CString path = folder + kObjLibUndoFileNames[i];

@@ -88,6 +88,26 @@ TEST_F(CAppObjLibrariesTest, StartWithoutRememberedLibrariesMakesObjectsAndMater
     EXPECT_TRUE(m_host.GetMessageBoxes().empty());
 }
 
+TEST_F(CAppObjLibrariesTest, WithoutPrivateFolderTheObjectsLibraryLeavesNoFilesBehind)
+{
+    // The undo files of the objects library belong in the private folder; without one they
+    // must not land in the current folder.
+    const fs::path previous = fs::current_path();
+    fs::current_path(m_folder);
+    TAppObjOptions options = TestAppOptions(m_folder);
+    options.tempParent = (m_folder / "missing").c_str();
+    m_app = std::make_unique<CAppObj>(options);
+    ASSERT_TRUE(m_app->InitInstance());
+    EXPECT_TRUE(m_app->GetTempFolder().IsEmpty());
+    ASSERT_NE(m_app->GetObjLib(), nullptr);
+    m_app->GetObjLib()->BeginUndoStep();
+    m_app->GetObjLib()->EndUndoStep(true);
+    EXPECT_FALSE(m_app->GetObjLib()->Undo(true));
+    fs::current_path(previous);
+    for (const char* name : kObjLibUndoFileNames)
+        EXPECT_FALSE(fs::exists(m_folder / name)) << name;
+}
+
 TEST_F(CAppObjLibrariesTest, StartReopensTheLastLibrariesOrForgetsThem)
 {
     Start();
