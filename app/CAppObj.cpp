@@ -41,6 +41,7 @@
 #include "platform/window/CFileDialog.h"
 #include "platform/window/CMenu.h"
 #include "platform/window/CWnd.h"
+#include "platform/window/IWindowHost.h"
 
 #include <unistd.h>
 
@@ -306,7 +307,11 @@ BOOL CAppObj::InitInstance()
     if (m_options.createMainWindow && !m_options.createMainWindow(*this))
         return FALSE;
 
-    // After the main window.
+    // After the main window: the last used project opens once the event loop runs, as if
+    // the user chose the first recent file (nothing happens when the list is empty).
+    if (m_profile.m_misc.bOpenLastProject)
+        TRegistry<IWindowHost>::Get().CallAfter(
+            [this] { OnCmdMsg(ID_FILE_MRU_FILE1, CN_COMMAND, nullptr, nullptr); });
     if (m_profile.m_misc.bShowTipOfTheDay &&
         TRegistry<IAppDialogs>::Get().HasDialog(EAppDialog::TipOfTheDay))
         TRegistry<IAppDialogs>::Get().RunModal(EAppDialog::TipOfTheDay, m_pDocument.get(),

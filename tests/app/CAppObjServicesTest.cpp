@@ -268,6 +268,33 @@ TEST_F(CAppObjServicesTest, RecentFileCommandsOpenThroughTheDocument)
     EXPECT_EQ(recent.GetCount(), 1);
 }
 
+TEST_F(CAppObjServicesTest, OpenLastUsedProjectOpensTheFirstRecentFileOnceRunning)
+{
+    const CString project = PathOf("last.hcc").c_str();
+    ASSERT_TRUE(m_app->GetDocument()->DoSave(project.GetString()));
+    m_app->GetRecentFileList().Add(project);
+    m_app->GetProfile().m_misc.bOpenLastProject = 1;
+    m_app->ExitInstance();
+    m_app.reset();
+
+    m_app = std::make_unique<CAppObj>(TestAppOptions(m_folder));
+    ASSERT_TRUE(m_app->InitInstance());
+    // Posted, not run during start-up.
+    EXPECT_NE(CString(m_app->GetDocument()->GetPathName()), project);
+    m_host.RunPending();
+    EXPECT_EQ(CString(m_app->GetDocument()->GetPathName()), project);
+
+    // With an empty list the posted command does nothing.
+    m_app->GetRecentFileList() = CRecentFileList();
+    m_app->ExitInstance();
+    m_app.reset();
+    m_app = std::make_unique<CAppObj>(TestAppOptions(m_folder));
+    ASSERT_TRUE(m_app->InitInstance());
+    m_host.RunPending();
+    EXPECT_NE(CString(m_app->GetDocument()->GetPathName()), project);
+    EXPECT_TRUE(m_host.GetMessageBoxes().empty());
+}
+
 TEST_F(CAppObjServicesTest, RecentFilesAndPaintingsComeBackAtTheNextStart)
 {
     m_app->GetRecentFileList().Add("/p/one.hcc");
