@@ -349,6 +349,12 @@ const CString& CAppObj::GetSolverStatusText(int index) const
                : empty;
 }
 
+void CAppObj::AddToRecentFileList(const char* path)
+{
+    if (path && *path)
+        m_recentFiles.Add(path);
+}
+
 BOOL CAppObj::OnIdle(LONG lCount)
 {
     // The hover information of the project views comes with the views.

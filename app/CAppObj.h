@@ -86,6 +86,8 @@ public:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL InitInstance() override;
     BOOL OnIdle(LONG lCount) override;
+    /// Opened and saved projects go to the head of the recent files.
+    void AddToRecentFileList(const char* path) override;
     int ExitInstance() override;
     /// Shows a box through the platform's user-interface service with the application's icon
     /// rule; 0 without showing anything in command-file mode.

@@ -80,10 +80,8 @@ BOOL CAppObj::OpenProject(const CString& path)
     if (!CanCloseAll(FALSE) || !m_pCurrentDocument->SaveModified())
         return FALSE;
     // The document reports a file it cannot read itself and keeps the project it had.
-    if (!m_pCurrentDocument->OpenDocumentFile(path.GetString()))
-        return FALSE;
-    m_recentFiles.Add(path);
-    return TRUE;
+    // An opened file joins the recent files through the document's path.
+    return m_pCurrentDocument->OpenDocumentFile(path.GetString());
 }
 
 void CAppObj::OnUpdateFileCommand(CCmdUI* pCmdUI)
@@ -109,9 +107,7 @@ void CAppObj::OnOpenRecentFile(UINT id)
     if (!CanCloseAll(FALSE) || !m_pCurrentDocument->SaveModified())
         return;
     // A file that cannot be opened (gone, damaged) leaves the list; the document has said why.
-    if (m_pCurrentDocument->OpenDocumentFile(path.GetString()))
-        m_recentFiles.Add(path);
-    else
+    if (!m_pCurrentDocument->OpenDocumentFile(path.GetString()))
         m_recentFiles.Remove(index);
 }
 

@@ -451,7 +451,6 @@ void CSorvikDoc::InitNewDocument()
 
 void CSorvikDoc::SetPathName(const char* path, BOOL addToRecentFiles)
 {
-    (void)addToRecentFiles;
     std::string text = path ? path : "";
     const std::size_t separator = LastSeparator(text);
     m_strFolder = separator == std::string::npos ? CString() : CString(text.substr(0, separator + 1));
@@ -477,6 +476,8 @@ void CSorvikDoc::SetPathName(const char* path, BOOL addToRecentFiles)
     const std::string title = dot == std::string::npos ? name : name.substr(0, dot);
     SetTitle(CString(title));
     m_strPathName = m_strFolder + CString(name);
+    if (addToRecentFiles)
+        AddPathToRecentFiles();
 }
 
 BOOL CSorvikDoc::OnNewDocument()

@@ -7,6 +7,7 @@
 #include "platform/CFileReplacement.h"
 #include "platform/CUserException.h"
 #include "platform/IUiService.h"
+#include "platform/window/CWinApp.h"
 
 #include <string>
 
@@ -27,9 +28,16 @@ CString FileNameOf(const char* path)
 
 void CDocument::SetPathName(const char* path, BOOL addToRecentFiles)
 {
-    (void)addToRecentFiles;
     m_strPathName = path ? path : "";
     SetTitle(FileNameOf(path));
+    if (addToRecentFiles)
+        AddPathToRecentFiles();
+}
+
+void CDocument::AddPathToRecentFiles() const
+{
+    if (CWinApp* app = AfxGetApp(); app && !m_strPathName.IsEmpty())
+        app->AddToRecentFileList(m_strPathName.GetString());
 }
 
 void CDocument::Serialize(CArchive& ar)

@@ -37,6 +37,8 @@ public:
     const CString& GetPathName() const { return m_strPathName; }
     /// Takes the path and, as the title, its file name.
     virtual void SetPathName(const char* path, BOOL addToRecentFiles = TRUE);
+    /// Offers the document's path to the application's recent files.
+    void AddPathToRecentFiles() const;
 
     virtual BOOL IsModified() { return m_bModified; }
     virtual void SetModifiedFlag(BOOL modified = TRUE) { m_bModified = modified; }

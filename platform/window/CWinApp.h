@@ -29,6 +29,10 @@ public:
 
     CWnd* GetMainWnd() const { return m_pMainWnd; }
 
+    /// A document file was opened or saved under this path: it goes to the head of the
+    /// program's recent files (a program without that list ignores it).
+    virtual void AddToRecentFileList(const char* path) { (void)path; }
+
     CWnd* m_pMainWnd = nullptr;
     CString m_pszAppName;
 };

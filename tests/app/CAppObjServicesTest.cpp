@@ -268,6 +268,25 @@ TEST_F(CAppObjServicesTest, RecentFileCommandsOpenThroughTheDocument)
     EXPECT_EQ(recent.GetCount(), 1);
 }
 
+TEST_F(CAppObjServicesTest, SavedAndOpenedProjectsJoinTheRecentFiles)
+{
+    CRecentFileList& recent = m_app->GetRecentFileList();
+    recent = CRecentFileList();
+    // A new project is not a file yet.
+    ASSERT_TRUE(m_app->GetDocument()->NewDocument());
+    EXPECT_EQ(recent.GetCount(), 0);
+    const CString first = PathOf("first.hcc").c_str();
+    const CString second = PathOf("second.hcc").c_str();
+    ASSERT_TRUE(m_app->GetDocument()->DoSave(first.GetString()));
+    ASSERT_TRUE(m_app->GetDocument()->DoSave(second.GetString()));
+    ASSERT_EQ(recent.GetCount(), 2);
+    EXPECT_EQ(recent.Get(0), second);
+    ASSERT_TRUE(m_app->GetDocument()->OpenDocumentFile(first.GetString()));
+    ASSERT_EQ(recent.GetCount(), 2);
+    EXPECT_EQ(recent.Get(0), first);
+    EXPECT_EQ(recent.Get(1), second);
+}
+
 TEST_F(CAppObjServicesTest, OpenLastUsedProjectOpensTheFirstRecentFileOnceRunning)
 {
     const CString project = PathOf("last.hcc").c_str();
