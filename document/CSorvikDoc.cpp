@@ -2,15 +2,20 @@
 // and the project file (header, thumbnail, property strings, body and after-load steps).
 #include "document/CSorvikDoc.h"
 
+#include "document/CAmbientUpdater.h"
 #include "document/CCutoutUpdater.h"
 #include "document/CDocHistory.h"
 #include "document/CDocProperties.h"
 #include "document/CFSRTransformer.h"
+#include "document/CFanUpdater.h"
 #include "document/CGlobalSettings.h"
 #include "document/CGrpObjUpdater.h"
+#include "document/CHSRCUpdater.h"
 #include "document/CImpObjUpdater.h"
 #include "document/CProjectSettings.h"
+#include "document/CRMUpdater.h"
 #include "document/CRefPoints.h"
+#include "document/CSolidBlockUpdater.h"
 #include "document/CSolverSettings.h"
 #include "document/DocumentParts.h"
 #include "document/IViewStates.h"
@@ -1146,11 +1151,17 @@ void CSorvikDoc::AfterLoad()
     const std::uint32_t v = m_nDocVersion;
     RebuildPreprocData();
     // The updaters of the kinds this program holds; those of PCB boards, pin-fin heat sinks,
-    // racks and imported-body steps join when their objects do.
+    // racks and imported-body steps join when their objects do, as do the resistor models of
+    // IC packages and the fans of hub-and-shroud and cross-flow layouts.
     if (v <= V(5, 76, 477))
     {
         CFSRTransformer sources(m_pGlobalSettings.get());
         RunOverTrees(sources, false);
+    }
+    if (v < V(11, 4, 0) && m_pPackageRoot)
+    {
+        CHSRCUpdater heatSources(*m_pPackageRoot);
+        RunOverTrees(heatSources, false);
     }
     if (v < V(13, 1, 0) && m_pPackageRoot)
     {
@@ -1159,6 +1170,28 @@ void CSorvikDoc::AfterLoad()
         setup.processor = &updater;
         TraverseNodeTree(setup, m_pPackageRoot.Get());
         updater.Run();
+    }
+    if (v < V(13, 6, 0))
+    {
+        CRMUpdater resistors;
+        RunOverTrees(resistors, false);
+    }
+    // Without global settings there is no reference pressure to take away.
+    if (v < V(14, 1, 0) && m_pGlobalSettings)
+    {
+        CAmbientUpdater pressures(m_pGlobalSettings->GetPressure());
+        RunOverTrees(pressures, false);
+        pressures.UpdateEnclosureSides(m_pPackageRoot.Get());
+    }
+    if (v < V(14, 2, 0))
+    {
+        CFanUpdater fans;
+        RunOverTrees(fans, false);
+    }
+    if (v < V(16, 1, 0))
+    {
+        CSolidBlockUpdater blocks;
+        RunOverTrees(blocks, false);
     }
     if (v < V(16, 10, 0))
     {
