@@ -1,0 +1,74 @@
+// Bound probe nodes are found by path below a root and named from the document's model root;
+// paths of the oldest files (no leading slash, backslashes) name the same nodes.
+#include "model/tree/CNodeTreeResolver.h"
+
+#include "model/tree/CCompObj.h"
+#include "model/tree/CGroupObj.h"
+
+#include "tests/model/FakeModelDocument.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class CNodeTreeResolverTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_root->SetName("Package");
+        m_group->SetName("Board");
+        m_probe = CreateComponent(0, 1);
+        m_probe->SetName("Chip");
+        m_group->AddChild(m_probe.Get());
+        m_root->AddChild(m_group.Get());
+        m_document.m_pModelRoot = m_root.Get();
+    }
+
+    CNodeTreeResolver m_resolver;
+    CFakeModelDocument m_document;
+    ObjRefHolder<CGroupObj> m_root{new CGroupObj};
+    ObjRefHolder<CGroupObj> m_group{new CGroupObj};
+    ObjRefHolder<CCompObj> m_probe;
+};
+
+TEST_F(CNodeTreeResolverTest, FindsNodesByEveryStoredPathForm)
+{
+    const struct
+    {
+        const char* path;
+        bool found;
+    } cases[] = {
+        {"/Board/Chip", true},  {"Board/Chip", true},    {"\\Board\\Chip", true},
+        {"Board\\Chip", true},  {"/Board/Other", false}, {"/Chip", false},
+        {"Board//Chip", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(m_resolver.FindNodeByPath(*m_root, c.path), c.found ? m_probe.Get() : nullptr);
+    }
+    EXPECT_EQ(m_resolver.FindNodeByPath(*m_group, "Chip"), m_probe.Get());
+}
+
+TEST_F(CNodeTreeResolverTest, NamesAndPlacesOnlyNodesOfTheModel)
+{
+    CString path = "untouched";
+    EXPECT_TRUE(m_resolver.GetPathFromTopNode(m_document, *m_probe, path));
+    EXPECT_EQ(path, "/Board/Chip");
+    EXPECT_EQ(m_resolver.FindNodeByPath(*m_root, path), m_probe.Get());
+    EXPECT_TRUE(m_resolver.IsInModel(m_document, *m_probe));
+    EXPECT_TRUE(m_resolver.IsInModel(m_document, *m_root));
+
+    ObjRefHolder<CCompObj> outside = CreateComponent(0, 1);
+    path = "untouched";
+    EXPECT_FALSE(m_resolver.GetPathFromTopNode(m_document, *outside, path));
+    EXPECT_EQ(path, "untouched");
+    EXPECT_FALSE(m_resolver.IsInModel(m_document, *outside));
+
+    m_document.m_pModelRoot = nullptr;
+    EXPECT_FALSE(m_resolver.GetPathFromTopNode(m_document, *m_probe, path));
+    EXPECT_FALSE(m_resolver.IsInModel(m_document, *m_probe));
+    EXPECT_EQ(m_resolver.GetNodeClass(), RUNTIME_CLASS(CNodeObj));
+}
+} // namespace
