@@ -17,9 +17,17 @@
 #include "solver/CIterationLogBase.h"
 #include "solver/CMonitorData.h"
 
+#include "model/props/CProps_CPL.h"
+#include "model/props/CProps_EVT.h"
+#include "model/props/CProps_FANx.h"
+#include "model/props/CProps_RES.h"
+#include "model/props/CProps_SBL.h"
+#include "model/props/PropsKindTable.h"
 #include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CContainerObj.h"
+#include "model/tree/CESideObj.h"
+#include "model/tree/CEnclosureObj.h"
 #include "model/tree/CPackageObj.h"
 
 #include "foundation/CUnitsTable.h"
@@ -31,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -295,6 +304,94 @@ TEST_F(CSorvikDocFileTest, CutoutsOfBodiesBeforeSixteenTenGetTheCutoutShape)
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(read->GetGeometry()->GetGeomCode(),
                   body < V(16, 10, 0) ? GEOM_CUTOUT_BOX : GEOM_BOX);
+    }
+}
+
+TEST_F(CSorvikDocFileTest, ModelUpdatersRunForBodiesBelowTheirVersions)
+{
+    QuietDoc source;
+    ASSERT_TRUE(source.NewDocument());
+    const double reference = source.GetGlobalSettingsObject()->fPressure;
+    CContainerObj* components = source.GetComponentsRoot();
+
+    ObjRefHolder<CCompObj> resistor = CreateComponent(PROPS_RES, GEOM_BOX);
+    resistor->GetGeometry()->SetSize({0.02, 0.01, 0.002});
+    auto& body = dynamic_cast<CProps_RES&>(*resistor->GetProps());
+    body.SetModelType(RESISTOR_MODEL_BODY);
+    body.SetBodyConductivity(2.0);
+    ObjRefHolder<CCompObj> vent = CreateComponent(PROPS_EVT, GEOM_RECT);
+    dynamic_cast<CProps_EVT&>(*vent->GetProps())
+        .Values()
+        .gaugePressure.SetIndependentValue(reference + 50.0);
+    ObjRefHolder<CCompObj> fan = CreateComponent(PROPS_FAN, GEOM_RECT);
+    auto& fanSet = dynamic_cast<CProps_FANx&>(*fan->GetProps());
+    fanSet.Values().flowDirection = TPoint3D{std::sqrt(0.75), 0.0, 0.5};
+    fanSet.Values().flowRate.SetIndependentValue(0.04);
+    // Both fans hold one set, which the file keeps shared.
+    ObjRefHolder<CCompObj> twin = CreateComponentWithProps(&fanSet, GEOM_RECT, false);
+    ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, GEOM_BOX);
+    dynamic_cast<CProps_SBL&>(*block->GetProps()).SetType(SOLID_COLD_PLATE);
+    for (CCompObj* component : {resistor.Get(), vent.Get(), fan.Get(), twin.Get(), block.Get()})
+        components->AddChild(component);
+    CESideObj* side = source.GetPackageRoot()->GetEnclosure()->GetSide(1);
+    dynamic_cast<CProps_EVT&>(*side->FindSideProps(PROPS_EVT))
+        .Values()
+        .gaugePressure.SetIndependentValue(reference + 50.0);
+
+    const struct
+    {
+        const char* name;
+        std::uint32_t body;
+        bool resistor, pressures, fans, blocks;
+    } cases[] = {
+        {"below 13.6", V(13, 6, 0) - 1, true, true, true, true},
+        {"at 13.6", V(13, 6, 0), false, true, true, true},
+        {"below 14.1", V(14, 1, 0) - 1, false, true, true, true},
+        {"at 14.1", V(14, 1, 0), false, false, true, true},
+        {"below 14.2", V(14, 2, 0) - 1, false, false, true, true},
+        {"at 14.2", V(14, 2, 0), false, false, false, true},
+        {"below 16.1", V(16, 1, 0) - 1, false, false, false, true},
+        {"at 16.1", V(16, 1, 0), false, false, false, false},
+        // Written by this program: none of them runs.
+        {"current", 0, false, false, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = PathOf("updaters.hcc");
+        if (c.body)
+            WriteOldFile(path, source, c.body, c.body);
+        else
+            ASSERT_EQ(source.WriteToFile(path.c_str()), 1);
+        QuietDoc doc;
+        ASSERT_TRUE(doc.OpenDocumentFile(path.c_str()));
+        ASSERT_EQ(doc.GetComponentsRoot()->GetChildCount(), 5);
+        auto propsAt = [&](int index)
+        { return doc.GetComponentsRoot()->GetChild(index)->AsCompObj()->GetProps(); };
+
+        const auto& readResistor = dynamic_cast<const CProps_RES&>(*propsAt(0));
+        EXPECT_EQ(readResistor.GetModelType(),
+                  c.resistor ? RESISTOR_MODEL_NETWORK : RESISTOR_MODEL_BODY);
+        EXPECT_DOUBLE_EQ(readResistor.GetResistanceJB(), c.resistor ? 2.5 : 5.0);
+
+        const double gauge = c.pressures ? 50.0 : reference + 50.0;
+        EXPECT_EQ(dynamic_cast<const CProps_EVT&>(*propsAt(1))
+                      .Values()
+                      .gaugePressure.GetIndependentValue(),
+                  gauge);
+        const CESideObj* readSide = doc.GetPackageRoot()->GetEnclosure()->GetSide(1);
+        EXPECT_EQ(dynamic_cast<const CProps_EVT&>(*readSide->FindSideProps(PROPS_EVT))
+                      .Values()
+                      .gaugePressure.GetIndependentValue(),
+                  gauge);
+
+        for (const int index : {2, 3})
+            EXPECT_EQ(dynamic_cast<const CProps_FANx&>(*propsAt(index))
+                          .Values()
+                          .flowRate.GetIndependentValue(),
+                      c.fans ? 0.02 : 0.04);
+
+        EXPECT_EQ(propsAt(4)->GetTypeCode(), c.blocks ? PROPS_CPL : PROPS_SBL);
     }
 }
 
