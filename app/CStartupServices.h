@@ -1,18 +1,19 @@
 // CStartupServices: the one place where the modeller registers its implementations of the
 // seams through which lower folders reach higher ones (the active document, the colours, the
 // textures, the defaults of new documents, the built-in materials and the names of known
-// fluids, object grids, PCB boards, study constraints and the application's ring of update
-// listeners). Made by the application object at start-up; its
-// end puts back what stood before, in reverse order.
+// fluids, object grids, PCB boards, study constraints, the model tree's bound-node resolver
+// and the application's ring of update listeners). Made by the application object at
+// start-up; its end puts back what stood before, in reverse order.
 //
 // Seams registered elsewhere: the window host and message boxes (the toolkit back end, as it
 // starts). Seams with no implementation yet keep their headless defaults: the visual-props,
-// editing, property and enclosure dialogs, the bound-node resolver, the PCB board values, the
-// imported bodies, the progress runner, the preprocessed-data factory and the user's number
-// format (whose default asks the environment's locale, as the program should).
+// editing, property and enclosure dialogs, the PCB board values, the imported bodies, the
+// progress runner, the preprocessed-data factory and the user's number format (whose default
+// asks the environment's locale, as the program should).
 #pragma once
 
 #include "grid/CObjectGridFactory.h"
+#include "model/tree/CNodeTreeResolver.h"
 #include "objects/pcb/CPcbBoardAccess.h"
 #include "studies/CConstraintFuncTable.h"
 
@@ -55,6 +56,7 @@ private:
     CObjectGridFactory m_gridFactory;
     CPcbBoardAccess m_pcbBoardAccess;
     CConstraintFuncTable m_constraintTable;
+    CNodeTreeResolver m_nodeResolver;
     /// Puts back the registrations before ours, newest first.
     std::vector<std::function<void()>> m_restore;
 };
