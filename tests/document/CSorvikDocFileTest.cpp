@@ -20,6 +20,7 @@
 #include "model/props/CProps_CPL.h"
 #include "model/props/CProps_EVT.h"
 #include "model/props/CProps_FANx.h"
+#include "model/props/CProps_HSx.h"
 #include "model/props/CProps_RES.h"
 #include "model/props/CProps_SBL.h"
 #include "model/props/PropsKindTable.h"
@@ -28,19 +29,24 @@
 #include "model/tree/CContainerObj.h"
 #include "model/tree/CESideObj.h"
 #include "model/tree/CEnclosureObj.h"
+#include "model/tree/CInteriorObj.h"
+#include "model/tree/CNodeTreeResolver.h"
 #include "model/tree/CPackageObj.h"
+#include "model/tree/NodeTree.h"
 
 #include "foundation/CUnitsTable.h"
 #include "foundation/ModuleVersion.h"
 
 #include "platform/CArchive.h"
 #include "platform/CFile.h"
+#include "platform/TRegistry.h"
 #include "platform/Version.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -392,6 +398,59 @@ TEST_F(CSorvikDocFileTest, ModelUpdatersRunForBodiesBelowTheirVersions)
                       c.fans ? 0.02 : 0.04);
 
         EXPECT_EQ(propsAt(4)->GetTypeCode(), c.blocks ? PROPS_CPL : PROPS_SBL);
+    }
+}
+
+TEST_F(CSorvikDocFileTest, HeatPowersBoundByNameFindTheirProbesBelowElevenFour)
+{
+    CNodeTreeResolver resolver;
+    TScopedRegistration<IBoundNodeResolver> registration(resolver);
+    QuietDoc source;
+    ASSERT_TRUE(source.NewDocument());
+    ObjRefHolder<CCompObj> probe = CreateComponent(PROPS_SBL, GEOM_BOX);
+    probe->SetName("Chip");
+    source.GetPackageRoot()->GetInterior()->AddChild(probe.Get());
+    const CString path = GetNodePath(probe.Get(), source.GetPackageRoot(), false);
+    ObjRefHolder<CCompObj> heater = CreateComponent(PROPS_HS3, GEOM_BOX);
+    // A constant no other value of the file has, to find the power's bytes by.
+    constexpr double kMarker = 12345.678;
+    dynamic_cast<CProps_HSx&>(*heater->GetProps()).GetTemperaturePower().SetValue(kMarker);
+    source.GetComponentsRoot()->AddChild(heater.Get());
+
+    // The oldest files named the bound probes: the power's current form (form byte, flag,
+    // constant, no table, two null nodes) becomes the oldest (flag, constant, no table, two
+    // names).
+    std::string current("\x02\x00", 2);
+    std::string oldest("\x00", 1);
+    char constant[8];
+    std::memcpy(constant, &kMarker, sizeof constant);
+    current.append(constant, 8).append(6, '\0');
+    oldest.append(constant, 8).append(2, '\0');
+    oldest += char(path.GetLength());
+    oldest += path.str();
+    oldest += char(0);
+    for (const std::uint32_t body : {V(11, 4, 0) - 1, V(11, 4, 0)})
+    {
+        SCOPED_TRACE(body);
+        const std::string file = PathOf("bound.hcc");
+        WriteOldFile(file, source, body, body);
+        std::string bytes = ReadAll(file);
+        const std::size_t at = bytes.find(current);
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_EQ(bytes.find(current, at + 1), std::string::npos);
+        bytes.replace(at, current.size(), oldest);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+
+        QuietDoc doc;
+        ASSERT_TRUE(doc.OpenDocumentFile(file.c_str()));
+        const auto& read = dynamic_cast<const CProps_HSx&>(
+            *doc.GetComponentsRoot()->GetChild(0)->AsCompObj()->GetProps());
+        ASSERT_TRUE(read.GetTemperaturePower().AreNamesPending());
+        EXPECT_EQ(read.GetTemperaturePower().GetBoundNodeName(0), path);
+        CNodeObj* found = FindNodeByPath(doc.GetPackageRoot(), path);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(read.GetTemperaturePower().GetBoundNode(0), body < V(11, 4, 0) ? found : nullptr);
+        EXPECT_EQ(read.GetTemperaturePower().GetBoundNode(1), nullptr);
     }
 }
 
