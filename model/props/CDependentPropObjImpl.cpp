@@ -98,7 +98,7 @@ bool CDependentPropObjImpl::AreBoundNodesValid() const
     const IBoundNodeResolver& resolver = TRegistry<IBoundNodeResolver>::Get();
     const int checked = m_nArgumentMode == kBothNodes ? 2 : 1;
     for (int i = 0; i < checked; ++i)
-        if (m_boundNodes[i] && !resolver.IsInModel(*document, *m_boundNodes[i]))
+        if (m_boundNodes[i] && !resolver.IsInModel(*document, *m_boundNodes[i].Get()))
             return false;
     return true;
 }
@@ -140,7 +140,7 @@ void ReadDependentPropObj(CArchive& ar, CDependentPropObjImpl& value)
     const ObjRefHolder<CPieceLinearFunc> func = ReadDependenceFuncObject(ar);
 
     CString names[2];
-    ObjRefHolder<CObjBase> nodes[2];
+    CNodeLink nodes[2];
     if (oldest)
     {
         ar >> names[0] >> names[1];
@@ -148,7 +148,7 @@ void ReadDependentPropObj(CArchive& ar, CDependentPropObjImpl& value)
     else
     {
         const CRuntimeClass* nodeClass = TRegistry<IBoundNodeResolver>::Get().GetNodeClass();
-        for (ObjRefHolder<CObjBase>& node : nodes)
+        for (CNodeLink& node : nodes)
         {
             CObject* object = ar.ReadObject(nodeClass);
             auto* objBase = DynamicDowncast<CObjBase>(object);

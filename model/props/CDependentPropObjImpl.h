@@ -2,10 +2,11 @@
 // nodes of the model: two bound nodes (T1 and T2), or node 0 together with the constant constC
 // for T2. Files of the oldest forms name the nodes by path; those names are resolved against
 // the model once it is loaded. Node bindings are held as counted references to model objects
-// and have no JSON form.
+// (node links, which a discarded tree drops) and have no JSON form.
 #pragma once
 
 #include "model/props/CDependentPropImpl.h"
+#include "model/CNodeLink.h"
 #include "model/CObjBase.h"
 
 #include "platform/CString.h"
@@ -62,7 +63,7 @@ private:
 
     CString m_boundNodeNames[2];
     bool m_bNamesPending = false;
-    ObjRefHolder<CObjBase> m_boundNodes[2];
+    CNodeLink m_boundNodes[2];
     double m_constC;
     int m_nArgumentMode = kBothNodes;
 };

@@ -30,9 +30,11 @@ void CProps_NUL::Serialize(CArchive& ar)
                            [&] { CModelProps::Serialize(ar); });
     if (schema == 1)
     {
-        ObjRefHolder<CNodeObj> node(ReadNodeObj(ar));
+        // Held at once: a node made by this read is the archive's and this set's only.
+        CNodeLink node;
+        node.Assign(ReadNodeObj(ar));
         if (node)
-            m_legacyNode = std::move(node);
+            m_legacyNode = node;
     }
     // Read into a copy, so that a damaged file leaves the power as it was.
     CDependentPropImpl power(0.0);

@@ -4,6 +4,7 @@
 
 #include "model/props/CDependentPropImpl.h"
 #include "model/props/CModelProps.h"
+#include "model/CNodeLink.h"
 
 class CNodeObj;
 
@@ -40,6 +41,7 @@ private:
     CDependentPropImpl m_power{0.0};
     // The node that files of schema 1 store after the tag has no use any more, but a later
     // part of the same file may refer to it again: the set keeps it alive so that such a
-    // reference never finds a deleted object.
-    ObjRefHolder<CNodeObj> m_legacyNode;
+    // reference never finds a deleted object. A link, since the node may be the set's own
+    // component or one around it.
+    CNodeLink m_legacyNode;
 };

@@ -31,6 +31,17 @@ void CMateObj::Reset()
     m_coordinate = 0.0;
 }
 
+CNodeObj* CMateObj::GetNode() const
+{
+    // Only nodes are ever linked: Set and the reader take nothing else.
+    return static_cast<CNodeObj*>(m_node.Get());
+}
+
+CNodeObj* CMateObj::GetMoved() const
+{
+    return static_cast<CNodeObj*>(m_moved.Get());
+}
+
 void CMateObj::ReleaseNodes()
 {
     m_node.Clear();
@@ -44,7 +55,7 @@ bool CMateObj::IsValid()
 
 bool CMateObj::IsFaceInModel() const
 {
-    const CNodeObj* node = m_node.Get();
+    const CNodeObj* node = GetNode();
     if (!node)
         return false;
     if (const IModelDocument* document = GetActiveSorvikDoc())
@@ -55,7 +66,7 @@ bool CMateObj::IsFaceInModel() const
     const CNodeObj* top = node->GetRoot();
     if (!top)
         top = node;
-    const int ownReferences = (top == node ? 1 : 0) + (top == m_moved.Get() ? 1 : 0);
+    const int ownReferences = (top == node ? 1 : 0) + (top == GetMoved() ? 1 : 0);
     return static_cast<long long>(top->GetRefCount()) > ownReferences;
 }
 
@@ -81,7 +92,7 @@ bool CMateObj::HasFace() const
 
 void CMateObj::GetFacePlane(TMateFace& face, bool stored) const
 {
-    face.node = m_node.Get();
+    face.node = GetNode();
     if (!face.node)
         return;
     face.axis = m_nAxis;

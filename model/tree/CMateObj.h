@@ -4,6 +4,7 @@
 // an assembly or generated object around the node. TMateFace is such a face as a plane.
 #pragma once
 
+#include "model/CNodeLink.h"
 #include "model/CObjBase.h"
 
 #include "foundation/ObjRefHolder.h"
@@ -50,9 +51,9 @@ public:
     /// (the node's own frame when it has no parent).
     void GetFacePlane(TMateFace& face, bool stored) const;
 
-    CNodeObj* GetNode() const { return m_node.Get(); }
+    CNodeObj* GetNode() const;
     /// The object that moves in the node's place; null when the node itself moves.
-    CNodeObj* GetMoved() const { return m_moved.Get(); }
+    CNodeObj* GetMoved() const;
     /// Holds another moved object (null: the node moves itself).
     void SetMoved(CNodeObj* moved);
     int GetAxis() const { return m_nAxis; }
@@ -73,8 +74,10 @@ protected:
     void ReleaseNodes();
 
 private:
-    ObjRefHolder<CNodeObj> m_node;
-    ObjRefHolder<CNodeObj> m_moved;
+    // Links, not plain references: the node and the moved object lie in the tree that may
+    // hold this mate.
+    CNodeLink m_node;
+    CNodeLink m_moved;
     int m_nAxis = -1;
     int m_nSide = 0;
     double m_coordinate = 0.0;
