@@ -30,6 +30,7 @@
 #include "model/tree/CSmBoundaryData.h"
 #include "model/tree/NodeFlags.h"
 #include "model/tree/NodeTree.h"
+#include "model/tree/TreeLinks.h"
 
 #include "foundation/CTransform.h"
 #include "foundation/CUnitsTable.h"
@@ -57,6 +58,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 IMPLEMENT_DYNCREATE(CSorvikDoc, CDocument)
 
@@ -310,8 +312,10 @@ void CSorvikDoc::ClearContents()
     m_bManipulating = false;
 
     m_bReplacingTrees = 1;
-    m_pPackageRoot.Clear();
-    m_pComponentsRoot.Clear();
+    // Values in the trees may refer to the trees' own nodes (a power bound to its component's
+    // temperature): those links go first, or the trees would keep themselves alive.
+    ReleaseNodeTree(m_pPackageRoot);
+    ReleaseNodeTree(m_pComponentsRoot);
     m_bReplacingTrees = 0;
 
     m_pPcbComps.reset();
@@ -820,7 +824,8 @@ bool CSorvikDoc::FromJson(const nlohmann::json& value)
             m_pSelectionAnchor = nullptr;
         if (shownInModel)
             m_pShownRoot = nullptr;
-        m_pPackageRoot = std::move(package);
+        ObjRefHolder<CPackageObj> replaced = std::exchange(m_pPackageRoot, std::move(package));
+        ReleaseNodeTree(replaced);
         m_bReplacingTrees = 0;
         if (currentInModel)
         {

@@ -11,6 +11,7 @@
 #include "model/IModelDocument.h"
 #include "model/props/IScalarProp.h"
 #include "model/ModelArchive.h"
+#include "model/tree/TreeLinks.h"
 #include "model/tree/NodeTree.h"
 #include "model/props/PropsKindTable.h"
 #include "model/looks/VisualPropsFactory.h"
@@ -302,6 +303,8 @@ void CCompObj::Serialize(CArchive& ar)
         return;
     }
 
+    // Its set may be bound to the component itself.
+    const CFailedReadLinksGuard guard(*this);
     unsigned int schema = CheckArchiveSchema(ar, kCompObjSchema);
     // All ones (a direct Serialize call, no schema known) reads the current form.
     if (schema > kCompObjSchema)

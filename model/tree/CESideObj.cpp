@@ -8,6 +8,7 @@
 #include "model/props/CModelProps.h"
 #include "model/IReportItemFilter.h"
 #include "model/ModelArchive.h"
+#include "model/tree/TreeLinks.h"
 #include "model/tree/NodeTree.h"
 #include "model/props/PropsKindTable.h"
 
@@ -219,6 +220,9 @@ void CESideObj::Serialize(CArchive& ar)
         return;
     }
     m_pComponent = nullptr;
+    // The sets follow the group part: one bound to the side's component or to the side would
+    // keep them alive when they fail.
+    const CFailedReadLinksGuard guard(*this);
     m_sets.Load(ar);
     RefreshComponent();
     SetFixedCount(1);

@@ -9,6 +9,7 @@
 #include "model/IModelDocument.h"
 #include "model/JsonTypedObject.h"
 #include "model/ModelArchive.h"
+#include "model/tree/TreeLinks.h"
 
 #include "foundation/ArchiveValues.h"
 #include "foundation/JsonHelpers.h"
@@ -295,6 +296,7 @@ void CEnclosureObj::Serialize(CArchive& ar)
         ar.WriteObject(m_boundary.Get());
         return;
     }
+    const CFailedReadLinksGuard guard(*this);
     const unsigned int schema = CheckArchiveSchema(ar, kEnclosureObjSchema);
     m_sides.fill(nullptr);
     SerializeBasePart(ar, schema, RUNTIME_CLASS(CGroupObj), [&] { CGroupObj::Serialize(ar); });

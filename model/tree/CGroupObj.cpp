@@ -8,6 +8,7 @@
 #include "model/JsonTypedObject.h"
 #include "model/ModelArchive.h"
 #include "model/tree/NodeTree.h"
+#include "model/tree/TreeLinks.h"
 
 #include "foundation/JsonHelpers.h"
 
@@ -466,6 +467,8 @@ void CGroupObj::Serialize(CArchive& ar)
         return;
     }
 
+    // Values read inside the group may refer back to it or to its nodes.
+    const CFailedReadLinksGuard guard(*this);
     const unsigned int schema = CheckArchiveSchema(ar, kGroupObjSchema);
     SerializeBasePart(ar, schema, RUNTIME_CLASS(CNodeObj), [&] { CNodeObj::Serialize(ar); });
     RemoveAllChildren();

@@ -11,6 +11,7 @@
 #include "model/IEnclosureDialogs.h"
 #include "model/IModelDocument.h"
 #include "model/ModelArchive.h"
+#include "model/tree/TreeLinks.h"
 
 #include "platform/IUiService.h"
 #include "platform/window/CDialog.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 IMPLEMENT_SERIAL(CPackageObj, CGroupObj, VERSIONABLE_SCHEMA | kPackageObjSchema)
 
@@ -302,8 +304,10 @@ void CPackageObj::Serialize(CArchive& ar)
 {
     const unsigned int schema =
         ar.IsStoring() ? kPackageObjSchema : CheckArchiveSchema(ar, kPackageObjSchema);
+    std::optional<CFailedReadLinksGuard> guard;
     if (ar.IsLoading())
     {
+        guard.emplace(*this);
         m_pEnclosure = nullptr;
         m_pInterior = nullptr;
     }

@@ -7,6 +7,10 @@
 #include "document/CDocProperties.h"
 
 #include "model/tree/CCompObj.h"
+#include "model/shapes/CCompGeom.h"
+#include "model/CNodeLink.h"
+#include "model/props/CProps_HSx.h"
+#include "model/props/PropsKindTable.h"
 #include "model/tree/CContainerObj.h"
 #include "model/tree/CGroupObj.h"
 #include "model/tree/NodeFlags.h"
@@ -196,6 +200,38 @@ TEST_F(CSorvikDocTest, SaveOpenSaveGivesIdenticalFiles)
     EXPECT_EQ(std::string(a.data() + header + 4, 4), "\x03" "Ann");
     EXPECT_EQ(std::string(a.data() + header + 8, 7), std::string("\0\0\x04Rack", 7));
     EXPECT_EQ(std::string(a.data() + header + 15, 4), std::string("\0\0\0\x14", 4));
+}
+
+TEST_F(CSorvikDocTest, AComponentBoundToItselfReopensBoundAndGoesWithTheDocument)
+{
+    // A power that follows the component's own temperature: the component's set refers back to
+    // the component, a cycle that the document breaks when it lets its trees go.
+    const int baseline = CNodeLink::GetLiveLinkCount();
+    const std::string path = PathOf("bound.hcc");
+    {
+        TestDoc doc;
+        ASSERT_TRUE(doc.NewDocument());
+        ObjRefHolder<CCompObj> heat = CreateComponent(PROPS_HS3, GEOM_BOX);
+        heat->SetName("Heat");
+        DynamicDowncast<CProps_HSx>(heat->GetProps())
+            ->GetTemperaturePower()
+            .SetBoundNode(0, heat.Get());
+        doc.GetComponentsRoot()->AddChild(heat.Get());
+        ASSERT_TRUE(doc.DoSave(path.c_str()));
+    }
+    EXPECT_EQ(CNodeLink::GetLiveLinkCount(), baseline) << "the closed document kept its tree";
+    {
+        TestDoc reopened;
+        ASSERT_TRUE(reopened.OpenDocumentFile(path.c_str()));
+        CGroupObj* root = reopened.GetComponentsRoot();
+        ASSERT_EQ(root->GetChildCount(), 1);
+        CCompObj* heat = root->GetChild(0)->AsCompObj();
+        ASSERT_NE(heat, nullptr);
+        const auto* props = DynamicDowncast<CProps_HSx>(heat->GetProps());
+        ASSERT_NE(props, nullptr);
+        EXPECT_EQ(props->GetTemperaturePower().GetBoundNode(0), heat);
+    }
+    EXPECT_EQ(CNodeLink::GetLiveLinkCount(), baseline);
 }
 
 TEST_F(CSorvikDocTest, BodyVersionAboveTwentyIsRefusedWithTheHeaderVersion)

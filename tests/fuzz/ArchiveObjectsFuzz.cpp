@@ -9,6 +9,9 @@
 
 #include "objects/pcb/CPcbCompsContainer.h"
 
+#include "model/tree/CNodeObj.h"
+#include "model/tree/TreeLinks.h"
+
 #include "foundation/CPieceLinearFunc.h"
 #include "foundation/CUnitsTable.h"
 
@@ -32,7 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         CArchive ar(&file, CArchive::load);
         ar.m_strFileName = "fuzz.hcc";
-        taken.Take(ar.ReadObject(nullptr));
+        CObject* object = ar.ReadObject(nullptr);
+        taken.Take(object);
+        // The tree goes as the document lets its trees go: values in it may refer to its own
+        // nodes.
+        if (const auto* node = DynamicDowncast<CNodeObj>(object))
+            DropLinksIntoTree(*node);
     }
     catch (const std::exception&)
     {

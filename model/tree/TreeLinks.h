@@ -1,0 +1,38 @@
+// Dropping the node links into a tree that goes: a value inside a tree may refer to the tree's
+// own nodes (a component's power bound to its own temperature, a mate tying a face of an
+// assembly around it), and such a cycle of counted references would keep the tree alive after
+// its last holder let go. Whoever discards a tree, or gives up on one half read, drops them.
+#pragma once
+
+#include "foundation/ObjRefHolder.h"
+
+class CNodeObj;
+
+/// Clears every node link (bound probe nodes, mate faces, nodes kept from old files) that refers
+/// to `root` or to a node below it. Values outside the tree lose such links too: the tree is
+/// going, and a link to a node of a discarded tree binds nothing.
+void DropLinksIntoTree(const CNodeObj& root);
+
+/// Kept by a node's reader while it reads: when the read ends by an exception, the links into
+/// the half-read node and what it holds so far are dropped, since the archive's references alone
+/// would then leave the node alive through them.
+class CFailedReadLinksGuard
+{
+public:
+    explicit CFailedReadLinksGuard(const CNodeObj& node);
+    CFailedReadLinksGuard(const CFailedReadLinksGuard&) = delete;
+    CFailedReadLinksGuard& operator=(const CFailedReadLinksGuard&) = delete;
+    ~CFailedReadLinksGuard();
+
+private:
+    const CNodeObj& m_node;
+    int m_nUncaught;
+};
+
+/// Drops the links into the tree and gives back `root`'s reference.
+template <class T> void ReleaseNodeTree(ObjRefHolder<T>& root)
+{
+    if (root)
+        DropLinksIntoTree(*root);
+    root.Clear();
+}
