@@ -2,13 +2,16 @@
 #include "model/tree/IBoundNodeResolver.h"
 
 #include "model/CObjBase.h"
+#include "model/tree/CNodeObj.h"
 
 namespace
 {
 class CNoTreeResolver : public IBoundNodeResolver
 {
 public:
-    const CRuntimeClass* GetNodeClass() const override { return RUNTIME_CLASS(CObjBase); }
+    // Only tree nodes can be probed, even without the tree's lookups: any other model object
+    // (a property set bound to itself, say) would close a cycle of references on reading.
+    const CRuntimeClass* GetNodeClass() const override { return RUNTIME_CLASS(CNodeObj); }
     CObjBase* FindNodeByPath(CObjBase&, const CString&) const override { return nullptr; }
     bool GetPathFromTopNode(const IModelDocument&, const CObjBase&, CString&) const override
     {

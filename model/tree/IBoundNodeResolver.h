@@ -33,5 +33,6 @@ protected:
     ~IBoundNodeResolver() = default;
 };
 
-/// Headless: knows no tree (nodes of class CObjBase, none found, no paths, none in a model).
+/// Headless: nodes are of the tree's node class, but none is found by path, none has a path and
+/// none counts as part of a model.
 template <> IBoundNodeResolver& TRegistry<IBoundNodeResolver>::Headless();

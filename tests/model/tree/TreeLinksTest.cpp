@@ -1,7 +1,7 @@
 // Node links into trees: a tree whose values refer to its own nodes (a heat source bound to its
 // component or to a group around it, a side fan bound to its side) reads back with the links
 // intact and goes entirely once its links are dropped; a read that fails anywhere in such a tree
-// leaves nothing behind.
+// leaves nothing behind; and a bound node must be a tree node even without the tree's resolver.
 #include "model/tree/TreeLinks.h"
 
 #include "tests/model/ModelTestSupport.h"
@@ -234,6 +234,21 @@ TEST_F(TreeLinksTest, DroppingLinksIntoATreeLeavesOtherLinksAlone)
 
     ReleaseNodeTree(root);
     elsewhere.SetBoundNode(0, nullptr);
+    EXPECT_EQ(LinksLeft(), 0);
+}
+
+TEST_F(TreeLinksTest, WithoutTheTreesResolverABoundValueStillTakesOnlyNodes)
+{
+    // A heat source bound to itself (or to any object that is no tree node) is no probe; read,
+    // it would hold itself for ever.
+    ObjRefHolder<CProps_HSx> props(new CProps_HSx(1.0));
+    props->GetTemperaturePower().SetDependent(true);
+    props->GetTemperaturePower().SetBoundNode(0, props.Get());
+    const Bytes bytes = StoreObject(props.Get());
+    props->GetTemperaturePower().SetBoundNode(0, nullptr);
+    ASSERT_EQ(LinksLeft(), 0);
+
+    EXPECT_EQ(ReadFailure<CProps_HSx>(bytes), CArchiveException::badClass);
     EXPECT_EQ(LinksLeft(), 0);
 }
 } // namespace
