@@ -497,13 +497,22 @@ void CGroupObj::Serialize(CArchive& ar)
     if (schema < 2)
         return;
     const IObjectGridFactory& factory = TRegistry<IObjectGridFactory>::Get();
-    CObject* object = ar.ReadObject(factory.GetObjectGridClass());
+    const CRuntimeClass* const gridClass = factory.GetObjectGridClass();
+    // The grid is this group's alone: a reference back to an object read before is refused.
+    CObject* object = ar.ReadOwnedObject(gridClass);
     if (!object)
         return;
     IObjectGrid* grid = factory.AsObjectGrid(object);
     if (!grid)
+    {
+        // Without the grid library no class is named and the slot takes any class. What is no
+        // grid goes: a counted object with the archive's reference, a plain one here, since
+        // nothing else has it.
+        if (!object->IsRefCounted())
+            delete object;
         ar.ThrowException(CArchiveException::badClass);
-    // A grid that another group already owns, read back by reference.
+    }
+    // A grid that another group already owns.
     if (grid->GetOwner() && grid->GetOwner() != this)
         ar.ThrowException(CArchiveException::badIndex);
     SetObjectGrid(std::unique_ptr<IObjectGrid>(grid));

@@ -425,6 +425,37 @@ TEST(CGroupObjTest, RefusesDamagedArchives)
     }
 }
 
+/// A plain (uncounted) storable object that counts its instances: what a damaged file may put
+/// into a group's grid slot.
+class CPlainSlotObject : public CObject
+{
+    DECLARE_SERIAL(CPlainSlotObject)
+
+public:
+    CPlainSlotObject() { ++s_nLive; }
+    ~CPlainSlotObject() override { --s_nLive; }
+    void Serialize(CArchive&) override {}
+
+    static inline int s_nLive = 0;
+};
+IMPLEMENT_SERIAL(CPlainSlotObject, CObject, 1)
+
+TEST(CGroupObjTest, AnythingButAGridInTheGridSlotIsRefusedAndGoes)
+{
+    // Without the grid library no grid class is named, so the slot takes an object of any class.
+    const Bytes head =
+        Cat({NewClass("CGroupObj", 2), NewClass("CNodeObj", 3), Text("G"), Int(0x30),
+             PlacementBytes(0, 0, 0, kIdentityWord), Word(0), Bytes(16, 0), Text(""), Int(0)});
+    EXPECT_EQ(ReadFailure<CGroupObj>(Cat({head, NewClass("CPlainSlotObject", 1)})),
+              CArchiveException::badClass);
+    EXPECT_EQ(CPlainSlotObject::s_nLive, 0) << "the plain object in the slot had no owner";
+    // A counted object goes with the archive's reference.
+    EXPECT_EQ(ReadFailure<CGroupObj>(Cat({head, NewClass("CNodeNotes", kNodeNotesSchema)})),
+              CArchiveException::badClass);
+    // The group itself, read back into its own slot.
+    EXPECT_EQ(ReadFailure<CGroupObj>(Cat({head, Word(2)})), CArchiveException::badIndex);
+}
+
 TEST(CGroupObjTest, RefusesAChildThatIsAnOuterGroup)
 {
     // Root > Inner, whose child refers back to Root (object index 2): a cycle.
