@@ -6,6 +6,8 @@
 
 #include "foundation/ObjRefHolder.h"
 
+#include <cstddef>
+
 class CNodeObj;
 
 /// Clears every node link (bound probe nodes, mate faces, nodes kept from old files) that refers
@@ -13,9 +15,11 @@ class CNodeObj;
 /// going, and a link to a node of a discarded tree binds nothing.
 void DropLinksIntoTree(const CNodeObj& root);
 
-/// Kept by a node's reader while it reads: when the read ends by an exception, the links into
-/// the half-read node and what it holds so far are dropped, since the archive's references alone
-/// would then leave the node alive through them.
+/// Kept by a node's reader while it reads. When the read ends by an exception, the links into
+/// every node read meanwhile (this one, what it holds so far, and nodes read inside it that
+/// nothing places in the tree, such as a probe first met as a bound node) are dropped: the
+/// archive's references alone would otherwise leave them alive through those links. Guards
+/// nest; the nodes of a read that succeeds stay with the read around it.
 class CFailedReadLinksGuard
 {
 public:
@@ -25,7 +29,8 @@ public:
     ~CFailedReadLinksGuard();
 
 private:
-    const CNodeObj& m_node;
+    /// Where this read's nodes begin in the thread's list of nodes being read.
+    std::size_t m_nFirst;
     int m_nUncaught;
 };
 

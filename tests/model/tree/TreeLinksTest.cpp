@@ -179,6 +179,32 @@ TEST_F(TreeLinksTest, AReadCutAnywhereLeavesNothingBehind)
     }
 }
 
+TEST_F(TreeLinksTest, AReadCutAfterANodeOutsideTheTreeLeavesNothingBehind)
+{
+    // Heat is bound to Outside, a group in no tree whose own source is bound to it: Outside is
+    // first met, and read whole, inside Heat's value, so it lies below no node being read.
+    ObjRefHolder<CGroupObj> root(MakeNode<CGroupObj>("Root"));
+    CCompObj* heat = MakeHeatedComp("Heat");
+    root->AddChild(heat);
+    ObjRefHolder<CGroupObj> outside(MakeNode<CGroupObj>("Outside"));
+    CCompObj* inner = MakeHeatedComp("Inner");
+    outside->AddChild(inner);
+    TemperaturePowerOf(inner).SetBoundNode(0, outside.Get());
+    TemperaturePowerOf(heat).SetBoundNode(0, outside.Get());
+    const Bytes bytes = StoreObject(root.Get());
+    ReleaseNodeTree(root);
+    ReleaseNodeTree(outside);
+    ASSERT_EQ(LinksLeft(), 0);
+
+    for (std::size_t size = 1; size < bytes.size(); ++size)
+    {
+        SCOPED_TRACE(size);
+        const Bytes cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
+        EXPECT_NE(ReadFailure<CGroupObj>(cut), CArchiveException::none);
+        ASSERT_EQ(LinksLeft(), 0);
+    }
+}
+
 TEST_F(TreeLinksTest, ASideWhoseFanIsBoundToItGoesOnAFailedReadAndOnRelease)
 {
     ObjRefHolder<CESideObj> side(new CESideObj);
