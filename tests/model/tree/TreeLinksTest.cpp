@@ -1,7 +1,8 @@
 // Node links into trees: a tree whose values refer to its own nodes (a heat source bound to its
 // component or to a group around it, a side fan bound to its side) reads back with the links
 // intact and goes entirely once its links are dropped; a read that fails anywhere in such a tree
-// leaves nothing behind; and a bound node must be a tree node even without the tree's resolver.
+// leaves nothing behind (also when an old empty-kind set kept its own component); and a bound
+// node must be a tree node even without the tree's resolver.
 #include "model/tree/TreeLinks.h"
 
 #include "tests/model/ModelTestSupport.h"
@@ -12,12 +13,14 @@
 #include "model/CNodeLink.h"
 #include "model/props/CProps_EFN.h"
 #include "model/props/CProps_HSx.h"
+#include "model/props/CProps_NUL.h"
 #include "model/props/PropsKindTable.h"
 
 #include "platform/CArchiveException.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -201,6 +204,46 @@ TEST_F(TreeLinksTest, AReadCutAfterANodeOutsideTheTreeLeavesNothingBehind)
         SCOPED_TRACE(size);
         const Bytes cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
         EXPECT_NE(ReadFailure<CGroupObj>(cut), CArchiveException::none);
+        ASSERT_EQ(LinksLeft(), 0);
+    }
+}
+
+TEST_F(TreeLinksTest, AnOldEmptySetThatKeptItsOwnComponentGoesWithIt)
+{
+    // Old empty-kind sets stored a node after their tag, which the set keeps: here the set's
+    // own component (object 2, after the component's class).
+    ObjRefHolder<CCompObj> comp = CreateComponent(PROPS_NUL, GEOM_BOX);
+    ASSERT_TRUE(comp);
+    const auto* empty = DynamicDowncast<CProps_NUL>(comp->GetProps());
+    ASSERT_NE(empty, nullptr);
+    // The notes outlive the component read back only while something holds it.
+    comp->SetNotes(new CNodeNotes);
+    const Bytes tag = NewClass("CModelProps", 0);
+    const Bytes newest =
+        Cat({NewClass("CProps_NUL", 2), tag,
+             StoreBytes([&](CArchive& ar) { WriteDependentProp(ar, empty->GetPower()); })});
+    const Bytes oldest = Cat({NewClass("CProps_NUL", 1), tag, Word(2)});
+    Bytes bytes = StoreObject(comp.Get());
+    comp.Clear();
+    const auto at = std::search(bytes.begin(), bytes.end(), newest.begin(), newest.end());
+    ASSERT_NE(at, bytes.end());
+    bytes.insert(bytes.erase(at, at + static_cast<std::ptrdiff_t>(newest.size())),
+                 oldest.begin(), oldest.end());
+
+    ObjRefHolder<CCompObj> read = LoadObject<CCompObj>(bytes);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->GetRefCount(), 2) << "held by the test and by its own set";
+    const ObjRefHolder<CNodeNotes> notes(read->GetNotes());
+    ASSERT_TRUE(notes);
+    ReleaseNodeTree(read);
+    EXPECT_EQ(notes->GetRefCount(), 1) << "the component outlived its release";
+    EXPECT_EQ(LinksLeft(), 0);
+
+    for (std::size_t size = 1; size < bytes.size(); ++size)
+    {
+        SCOPED_TRACE(size);
+        const Bytes cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
+        EXPECT_NE(ReadFailure<CCompObj>(cut), CArchiveException::none);
         ASSERT_EQ(LinksLeft(), 0);
     }
 }
