@@ -157,19 +157,36 @@ void CArchive::Abort()
     EndStamps();
 }
 
+void CArchive::LoadEntries::AddBlock()
+{
+    m_blocks.push_back(std::make_unique<LoadEntry[]>(kBlockMask + 1));
+}
+
 void CArchive::ReleaseLoadedObjects() noexcept
 {
     if (!IsLoading())
         return;
     // Taken out of the map first: a destructor run by a release finds no entry of it here.
-    std::vector<LoadEntry> entries;
+    LoadEntries entries;
     entries.swap(m_loadArray);
     m_bMapReady = false;
     // Last read first, as the objects were made: an object read inside another is then given
-    // back while the outer one, which normally holds it too, still lives.
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-        if (it->held)
-            it->object->ReleaseArchiveReference();
+    // back while the outer one, which normally holds it too, still lives. The objects lie
+    // all over the heap: each is asked for a few entries ahead of its release, so that the
+    // loop does not wait on memory for every one of them.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = entries.size(); i-- > 0;)
+    {
+        if (i >= kAhead)
+        {
+            const LoadEntry& next = entries[i - kAhead];
+            if (next.held)
+                __builtin_prefetch(next.object, 1);
+        }
+        const LoadEntry& entry = entries[i];
+        if (entry.held)
+            entry.object->ReleaseArchiveReference();
+    }
 }
 
 unsigned int CArchive::GetObjectSchema()
@@ -533,7 +550,10 @@ void CArchive::MapObject(const CObject* object)
         if (IsStoring())
             m_storeMap.Set(nullptr, kNullTag);
         else
-            m_loadArray.assign(1, LoadEntry{});
+        {
+            m_loadArray.clear();
+            m_loadArray.push_back(LoadEntry{});
+        }
     }
     if (!object)
         return;
@@ -605,7 +625,7 @@ void CArchive::WriteClass(const CRuntimeClass* cls)
     m_classIndexes[number] = index;
 }
 
-void CArchive::WriteObject(const CObject* object)
+void CArchive::WriteObjectTag(const CObject* object)
 {
     CheckStoring();
     PrepareMap();
@@ -634,7 +654,7 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* requested, unsigne
                                          std::uint32_t* objectTag)
 {
     CheckLoading();
-    MapObject(nullptr);
+    PrepareMap();
 
     std::uint16_t wordTag = 0;
     std::uint32_t tag = 0;
@@ -670,15 +690,14 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* requested, unsigne
         if (!cls || !cls->IsSerializable())
             ThrowException(CArchiveException::badClass);
         loadedSchema = storedSchema;
-        if (cls->GetStoredSchema() != loadedSchema)
-        {
-            if (!cls->IsVersionable())
-                ThrowException(CArchiveException::badSchema);
-            m_schemaMap[cls] = loadedSchema;
-        }
+        if (cls->GetStoredSchema() != loadedSchema && !cls->IsVersionable())
+            ThrowException(CArchiveException::badSchema);
         NextMapIndex();
+        // The class's entry keeps the schema the file stores it with, for every later tag of
+        // the class.
         LoadEntry entry;
         entry.cls = cls;
+        entry.schema = loadedSchema;
         m_loadArray.push_back(entry);
     }
     else
@@ -686,9 +705,9 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* requested, unsigne
         const std::uint32_t index = tag & ~kBigClassTag;
         if (index == 0 || index >= m_loadArray.size() || !m_loadArray[index].cls)
             ThrowException(CArchiveException::badIndex);
-        cls = m_loadArray[index].cls;
-        const auto it = m_schemaMap.find(cls);
-        loadedSchema = it != m_schemaMap.end() ? it->second : cls->GetStoredSchema();
+        const LoadEntry& known = m_loadArray[index];
+        cls = known.cls;
+        loadedSchema = known.schema;
     }
 
     if (requested && !cls->IsDerivedFrom(requested))
@@ -742,7 +761,7 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested, bool& isNew)
     if (m_nLoadDepth >= kMaxObjectDepth)
         ThrowException(CArchiveException::genericException);
 
-    CObject* object = cls->CreateObject();
+    CObject* object = cls->CreateObjectForLoading();
     if (!object)
         ThrowException(CArchiveException::badClass);
     // Entered before its data is read, so that the data can refer back to it. A counted

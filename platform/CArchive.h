@@ -14,8 +14,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <type_traits>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CDocument;
@@ -83,7 +84,17 @@ public:
 
     // Objects and classes
     /// Writes null, a reference to an object already written, or the object's class and data.
-    void WriteObject(const CObject* object);
+    void WriteObject(const CObject* object)
+    {
+        // Null is the commonest object a model writes (empty tables, unbound nodes): its tag
+        // goes straight into the buffer once the map is ready.
+        if (!object && m_bMapReady && m_nBufCur + sizeof(std::uint16_t) <= m_nPutEnd)
+        {
+            PutValue(std::uint16_t(0));
+            return;
+        }
+        WriteObjectTag(object);
+    }
     /// Reads what WriteObject wrote: null, the object already read under that index, or a new
     /// object of the stored class. With a requested class, an object of another kind raises
     /// badClass before any of its data is read. A plain new object is the caller's; a
@@ -174,10 +185,52 @@ private:
     {
         const CRuntimeClass* cls = nullptr;
         CObject* object = nullptr;
+        /// A class's schema as stored in the file.
+        unsigned int schema = 0;
         /// The archive holds a reference on the object (a counted object it made).
         bool held = false;
         /// The object's data could not be read: the file may not refer to it again.
         bool failed = false;
+    };
+
+    /// The loading side's index map: entries in blocks of a fixed size that never move, so
+    /// that a file of a million objects neither copies its map as it grows nor asks for one
+    /// block of tens of megabytes.
+    class LoadEntries
+    {
+    public:
+        std::size_t size() const { return m_size; }
+        LoadEntry& operator[](std::size_t index)
+        {
+            return m_blocks[index >> kBlockBits][index & kBlockMask];
+        }
+        void push_back(const LoadEntry& entry)
+        {
+            if ((m_size & kBlockMask) == 0 && (m_size >> kBlockBits) == m_blocks.size())
+                AddBlock();
+            (*this)[m_size] = entry;
+            ++m_size;
+        }
+        /// Drops every entry; keeps the first block for the next use.
+        void clear()
+        {
+            if (m_blocks.size() > 1)
+                m_blocks.resize(1);
+            m_size = 0;
+        }
+        void swap(LoadEntries& other) noexcept
+        {
+            m_blocks.swap(other.m_blocks);
+            std::swap(m_size, other.m_size);
+        }
+
+    private:
+        static constexpr unsigned int kBlockBits = 10;
+        static constexpr std::size_t kBlockMask = (std::size_t(1) << kBlockBits) - 1;
+        void AddBlock();
+
+        std::vector<std::unique_ptr<LoadEntry[]>> m_blocks;
+        std::size_t m_size = 0;
     };
 
     // Values are written and read inline while they fit the buffer: a model stores millions
@@ -243,6 +296,8 @@ private:
         if (!m_bMapReady)
             MapObject(nullptr);
     }
+    /// WriteObject past its inline case.
+    void WriteObjectTag(const CObject* object);
     /// The index under which this storing archive wrote `object`, or null when it has not.
     const std::uint32_t* FindStored(const CObject* object);
     /// Enters an object just written under `index`.
@@ -271,11 +326,9 @@ private:
     std::vector<std::uint32_t> m_classIndexes;
     /// Storing: the index FindStored last found in a stamp.
     std::uint32_t m_nFound = 0;
-    std::vector<LoadEntry> m_loadArray;
+    LoadEntries m_loadArray;
     /// Objects being read inside one another (ReadObject calls in progress).
     unsigned int m_nLoadDepth = 0;
-    /// Stored schemas of versionable classes that differ from the class's own.
-    std::unordered_map<const CRuntimeClass*, unsigned int> m_schemaMap;
 };
 
 CArchive& operator<<(CArchive& ar, const CString& text);

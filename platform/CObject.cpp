@@ -41,6 +41,11 @@ CObject* CRuntimeClass::CreateObject() const
     return m_pfnCreateObject ? m_pfnCreateObject() : nullptr;
 }
 
+CObject* CRuntimeClass::CreateObjectForLoading() const
+{
+    return m_pfnCreateForLoading ? m_pfnCreateForLoading() : CreateObject();
+}
+
 bool CRuntimeClass::IsDerivedFrom(const CRuntimeClass* base) const
 {
     for (const CRuntimeClass* c = this; c; c = c->m_pBaseClass)

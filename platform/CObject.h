@@ -27,9 +27,17 @@ struct CRuntimeClass
     /// class (0 until then): archives keep their class indexes in an array indexed by it.
     /// Shared by every archive of every thread, hence set once and atomically.
     mutable std::uint32_t m_nClassNumber = 0;
+    /// Makes an object that a loading archive is about to read, when the class has a cheaper
+    /// way than its factory (see CreateObjectForLoading); null otherwise.
+    CObject* (*m_pfnCreateForLoading)() = nullptr;
 
     /// A new object of this class, or null when the class has no factory.
     CObject* CreateObject() const;
+    /// A new object whose Serialize is called next, loading: the factory's object, or one made
+    /// by the class's loading factory. That one may lack parts that the stored form always
+    /// replaces (a sub-object made only to be thrown away), provided the class's Serialize
+    /// supplies them however the reading ends, so that no one else ever sees them missing.
+    CObject* CreateObjectForLoading() const;
     bool IsDerivedFrom(const CRuntimeClass* base) const;
     /// The schema written with the class (the versionable flag removed).
     unsigned int GetStoredSchema() const { return m_wSchema & ~VERSIONABLE_SCHEMA; }
@@ -143,6 +151,17 @@ public:                                                                         
 #define IMPLEMENT_SERIAL(cls, base, schema)                                                        \
     CObject* cls::CreateObject() { return new cls; }                                               \
     SORVIK_IMPLEMENT_CLASS(cls, base, schema, cls::CreateObject)                                   \
+    static const CClassInit sorvikInit##cls(RUNTIME_CLASS(cls));
+
+// A serial class with a loading factory of its own: the class declares
+// `static CObject* CreateObjectForLoading();` (see CRuntimeClass::CreateObjectForLoading).
+#define IMPLEMENT_SERIAL_WITH_LOADING(cls, base, schema)                                           \
+    CObject* cls::CreateObject() { return new cls; }                                               \
+    const CRuntimeClass cls::class##cls = {#cls,          static_cast<int>(sizeof(cls)),           \
+                                           schema,        cls::CreateObject,                       \
+                                           RUNTIME_CLASS(base), 0,                                 \
+                                           cls::CreateObjectForLoading};                           \
+    const CRuntimeClass* cls::GetRuntimeClass() const { return RUNTIME_CLASS(cls); }               \
     static const CClassInit sorvikInit##cls(RUNTIME_CLASS(cls));
 
 #define IMPLEMENT_SERIAL_ABSTRACT(cls, base, schema)                                               \

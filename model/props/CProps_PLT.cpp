@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <utility>
 
-IMPLEMENT_SERIAL(CProps_PLT, CModelProps, VERSIONABLE_SCHEMA | CProps_PLT::kSchema)
+IMPLEMENT_SERIAL_WITH_LOADING(CProps_PLT, CModelProps, VERSIONABLE_SCHEMA | CProps_PLT::kSchema)
 
 namespace
 {
@@ -31,6 +31,24 @@ constexpr double kLegacySolarAbsorptivity = 0.9;
 CProps_PLT::CProps_PLT() : m_heatSource(new CProps_HS2)
 {
     SetDefaults(nullptr);
+}
+
+CProps_PLT::CProps_PLT(TLoadingTag)
+{
+    SetDefaults(nullptr);
+}
+
+CObject* CProps_PLT::CreateObjectForLoading()
+{
+    return new CProps_PLT(TLoadingTag{});
+}
+
+void CProps_PLT::EnsureHeatSource()
+{
+    if (m_heatSource)
+        return;
+    m_heatSource.Assign(new CProps_HS2);
+    m_heatSource->SetDefaults(nullptr);
 }
 
 CProps_PLT::CProps_PLT(const CProps_PLT& other)
@@ -50,7 +68,15 @@ void CProps_PLT::Serialize(CArchive& ar)
 {
     if (ar.IsLoading())
     {
-        Load(ar);
+        try
+        {
+            Load(ar);
+        }
+        catch (...)
+        {
+            EnsureHeatSource();
+            throw;
+        }
         return;
     }
     const TValues& v = m_values;
@@ -110,10 +136,11 @@ void CProps_PLT::Load(CArchive& ar)
         ReadEmbeddedHeatSource(ar, storedHeatSource);
 
     m_values = v;
+    if (storedHeatSource)
+        m_heatSource = std::move(storedHeatSource);
+    EnsureHeatSource(); // a missing one leaves the plate its own
     if (schema <= 6)
         legacyPower.ApplyTo(*m_heatSource);
-    else if (storedHeatSource) // a missing one leaves the plate its own
-        m_heatSource = std::move(storedHeatSource);
 }
 
 CModelProps* CProps_PLT::Clone() const
@@ -138,7 +165,8 @@ void CProps_PLT::SetDefaults(IModelDocument* document)
     v.emissivityPlus = v.emissivityMinus = defaults.GetEmissivity();
     v.solarAbsorptivity = defaults.GetSolarAbsorptivity();
     m_values = v;
-    m_heatSource->SetDefaults(document);
+    if (m_heatSource) // made for loading: the file's heat source is to come
+        m_heatSource->SetDefaults(document);
 }
 
 int CProps_PLT::GetTypeCode() const

@@ -141,6 +141,16 @@ private:
         double solarAbsorptivity = 0.0;
     };
 
+    /// Without its heat source, for a loading archive only: the stored form replaces any heat
+    /// source the block would make (see CRuntimeClass::CreateObjectForLoading).
+    struct TLoadingTag
+    {
+    };
+    explicit CProps_PLT(TLoadingTag);
+    static CObject* CreateObjectForLoading();
+    /// Gives the plate the default heat source when it has none: one made for loading whose
+    /// file stored none, or whose reading stopped before it.
+    void EnsureHeatSource();
     void Load(CArchive& ar);
 
     TValues m_values;

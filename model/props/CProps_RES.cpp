@@ -31,7 +31,7 @@
 #include <cstdint>
 #include <utility>
 
-IMPLEMENT_SERIAL(CProps_RES, CModelProps, VERSIONABLE_SCHEMA | CProps_RES::kSchema)
+IMPLEMENT_SERIAL_WITH_LOADING(CProps_RES, CModelProps, VERSIONABLE_SCHEMA | CProps_RES::kSchema)
 
 namespace
 {
@@ -46,6 +46,24 @@ double ResistanceOrNoPath(double resistance)
 CProps_RES::CProps_RES() : m_heatSource(new CProps_HS3)
 {
     SetDefaults(nullptr);
+}
+
+CProps_RES::CProps_RES(TLoadingTag)
+{
+    SetDefaults(nullptr);
+}
+
+CObject* CProps_RES::CreateObjectForLoading()
+{
+    return new CProps_RES(TLoadingTag{});
+}
+
+void CProps_RES::EnsureHeatSource()
+{
+    if (m_heatSource)
+        return;
+    m_heatSource.Assign(new CProps_HS3);
+    m_heatSource->SetDefaults(nullptr);
 }
 
 CProps_RES::CProps_RES(const CProps_RES& other) : CModelProps(other), m_heatSource(new CProps_HS3)
@@ -86,7 +104,19 @@ void CProps_RES::Serialize(CArchive& ar)
         ar << static_cast<std::int32_t>(m_nExtraFlag) << static_cast<std::int32_t>(m_nExtraCode);
         return;
     }
+    try
+    {
+        Load(ar);
+    }
+    catch (...)
+    {
+        EnsureHeatSource();
+        throw;
+    }
+}
 
+void CProps_RES::Load(CArchive& ar)
+{
     // A direct call knows no stored schema: it reads the newest form.
     const unsigned int schema = std::min(CheckArchiveSchema(ar, kSchema), kSchema);
     // Every form carries the base tag, so it is read as for a tagged schema.
@@ -242,7 +272,8 @@ void CProps_RES::SetDefaults(IModelDocument* document)
     m_maxTemperature = kDefaultMaxTemperature;
     m_nExtraFlag = 0;
     m_nExtraCode = kDefaultExtraCode;
-    m_heatSource->SetDefaults(document);
+    if (m_heatSource) // made for loading: the file's heat source is to come
+        m_heatSource->SetDefaults(document);
 }
 
 void CProps_RES::ApplyDocumentSettings(IModelDocument* document)

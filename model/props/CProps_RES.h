@@ -140,6 +140,18 @@ public:
     void SetExtraCode(int code) { m_nExtraCode = code; }
 
 private:
+    /// Without its heat source, for a loading archive only: the stored form replaces any heat
+    /// source the set would make (see CRuntimeClass::CreateObjectForLoading).
+    struct TLoadingTag
+    {
+    };
+    explicit CProps_RES(TLoadingTag);
+    static CObject* CreateObjectForLoading();
+    /// Gives the set the default heat source when it has none: one made for loading whose
+    /// reading stopped before its heat source was in place.
+    void EnsureHeatSource();
+    /// Serialize's loading part.
+    void Load(CArchive& ar);
     void CopyMembers(const CProps_RES& other);
     /// Older network forms become the resistor network.
     void MigrateNetworkForm();

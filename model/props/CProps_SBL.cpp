@@ -20,7 +20,7 @@
 #include <cmath>
 #include <cstdint>
 
-IMPLEMENT_SERIAL(CProps_SBL, CModelProps, VERSIONABLE_SCHEMA | CProps_SBL::kSchema)
+IMPLEMENT_SERIAL_WITH_LOADING(CProps_SBL, CModelProps, VERSIONABLE_SCHEMA | CProps_SBL::kSchema)
 
 namespace
 {
@@ -31,6 +31,24 @@ constexpr double kLegacySolarAbsorptivity = 0.9;
 CProps_SBL::CProps_SBL() : m_heatSource(new CProps_HS3)
 {
     SetDefaults(nullptr);
+}
+
+CProps_SBL::CProps_SBL(TLoadingTag)
+{
+    SetDefaults(nullptr);
+}
+
+CObject* CProps_SBL::CreateObjectForLoading()
+{
+    return new CProps_SBL(TLoadingTag{});
+}
+
+void CProps_SBL::EnsureHeatSource()
+{
+    if (m_heatSource)
+        return;
+    m_heatSource.Assign(new CProps_HS3);
+    m_heatSource->SetDefaults(nullptr);
 }
 
 CProps_SBL::CProps_SBL(const CProps_SBL& other)
@@ -50,7 +68,15 @@ void CProps_SBL::Serialize(CArchive& ar)
 {
     if (ar.IsLoading())
     {
-        Load(ar);
+        try
+        {
+            Load(ar);
+        }
+        catch (...)
+        {
+            EnsureHeatSource();
+            throw;
+        }
         return;
     }
     const TValues& v = m_values;
@@ -154,10 +180,11 @@ void CProps_SBL::Load(CArchive& ar)
     v.extraFlag = 0;
 
     m_values = v;
+    if (storedHeatSource)
+        m_heatSource = std::move(storedHeatSource);
+    EnsureHeatSource(); // a missing one leaves the block its own
     if (schema <= 11)
         legacyPower.ApplyTo(*m_heatSource);
-    else if (storedHeatSource) // a missing one leaves the block its own
-        m_heatSource = std::move(storedHeatSource);
 }
 
 CModelProps* CProps_SBL::Clone() const
@@ -186,7 +213,8 @@ void CProps_SBL::SetDefaults(IModelDocument* document)
     v.emissivity = defaults.GetEmissivity();
     v.solarAbsorptivity = defaults.GetSolarAbsorptivity();
     m_values = v;
-    m_heatSource->SetDefaults(document);
+    if (m_heatSource) // made for loading: the file's heat source is to come
+        m_heatSource->SetDefaults(document);
 }
 
 void CProps_SBL::ApplyDocumentSettings(IModelDocument* document)

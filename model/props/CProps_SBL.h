@@ -177,6 +177,16 @@ private:
         int extraCode = kDefaultExtraCode;
     };
 
+    /// Without its heat source, for a loading archive only: the stored form replaces any heat
+    /// source the block would make (see CRuntimeClass::CreateObjectForLoading).
+    struct TLoadingTag
+    {
+    };
+    explicit CProps_SBL(TLoadingTag);
+    static CObject* CreateObjectForLoading();
+    /// Gives the block the default heat source when it has none: one made for loading whose
+    /// file stored none, or whose reading stopped before it.
+    void EnsureHeatSource();
     void Load(CArchive& ar);
 
     TValues m_values;

@@ -218,6 +218,37 @@ public:
 };
 IMPLEMENT_SERIAL(CArcTolerant, CObject, 1)
 
+// Made by a loading factory of its own when an archive reads it: the object tells which
+// factory made it.
+class CArcLoadMade : public CObject
+{
+    DECLARE_SERIAL(CArcLoadMade)
+
+public:
+    CArcLoadMade() { LiveObjects().insert(this); }
+    ~CArcLoadMade() override { LiveObjects().erase(this); }
+
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            ar << m_value;
+        else
+            ar >> m_value;
+    }
+
+    bool m_bMadeForLoading = false;
+    std::int32_t m_value = 0;
+
+private:
+    static CObject* CreateObjectForLoading()
+    {
+        auto* object = new CArcLoadMade;
+        object->m_bMadeForLoading = true;
+        return object;
+    }
+};
+IMPLEMENT_SERIAL_WITH_LOADING(CArcLoadMade, CObject, 1)
+
 const char* const kPath = "/data/Board.hcc";
 
 Bytes Cat(std::initializer_list<Bytes> parts)
@@ -1256,6 +1287,31 @@ TEST_F(CArchiveTest, OwnedReadsRefuseAReferenceBack)
              std::unique_ptr<CObject> first(ar.ReadObject(RUNTIME_CLASS(CArcPlain)));
              EXPECT_EQ(ar.ReadObject(RUNTIME_CLASS(CArcPlain)), first.get());
              EXPECT_EQ(ar.ReadOwnedObject(RUNTIME_CLASS(CArcPlain)), nullptr);
+         });
+}
+
+TEST_F(CArchiveTest, ReadObjectMakesObjectsWithTheLoadingFactory)
+{
+    // A class without a loading factory is made by its plain one in both cases.
+    const std::unique_ptr<CObject> plain(RUNTIME_CLASS(CArcItem)->CreateObjectForLoading());
+    EXPECT_NE(DynamicDowncast<CArcItem>(plain.get()), nullptr);
+
+    const std::unique_ptr<CObject> made(RUNTIME_CLASS(CArcLoadMade)->CreateObject());
+    EXPECT_FALSE(static_cast<CArcLoadMade*>(made.get())->m_bMadeForLoading);
+
+    CArcLoadMade stored;
+    stored.m_value = 42;
+    const Bytes bytes = Store([&](CArchive& ar) { ar.WriteObject(&stored); });
+    // The factory changes how the object is made, not the bytes.
+    EXPECT_EQ(bytes, Cat({NewClass("CArcLoadMade"), Int32(42)}));
+    Load(bytes,
+         [](CArchive& ar)
+         {
+             std::unique_ptr<CObject> read(ar.ReadObject(RUNTIME_CLASS(CArcLoadMade)));
+             const auto* object = DynamicDowncast<CArcLoadMade>(read.get());
+             ASSERT_NE(object, nullptr);
+             EXPECT_TRUE(object->m_bMadeForLoading);
+             EXPECT_EQ(object->m_value, 42);
          });
 }
 } // namespace

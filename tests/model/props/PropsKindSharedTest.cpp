@@ -123,6 +123,35 @@ TEST_P(PropsKindSharedTest, EveryCutShortFormIsRefused)
     }
 }
 
+// A loading archive makes its sets with the class's loading factory, which may leave out
+// parts the stored form replaces; whatever part of the form was read, the set is whole after.
+TEST_P(PropsKindSharedTest, ASetMadeForLoadingIsWholeWhereverItsFormEnds)
+{
+    const Bytes data = StoreBytes([&](CArchive& ar) { m_props->Serialize(ar); });
+    for (std::size_t length = 0; length <= data.size(); ++length)
+    {
+        SCOPED_TRACE(length);
+        const Bytes cut(data.begin(), data.begin() + static_cast<long>(length));
+        const ObjRefHolder<CModelProps> read(static_cast<CModelProps*>(
+            m_props->GetRuntimeClass()->CreateObjectForLoading()));
+        ASSERT_NE(read.Get(), nullptr);
+        const int cause =
+            ArchiveFailure([&] { LoadBytes(cut, [&](CArchive& ar) { read->Serialize(ar); }); });
+        if (length == data.size())
+        {
+            EXPECT_EQ(cause, CArchiveException::none);
+        }
+        // Copying, comparing and storing reach every part of the set.
+        const ObjRefHolder<CModelProps> copy(read->Clone());
+        EXPECT_TRUE(copy->IsEqual(*read));
+        EXPECT_EQ(StoreObject(copy.Get()), StoreObject(read.Get()));
+        if (length == data.size())
+        {
+            EXPECT_EQ(StoreObject(read.Get()), m_stored) << "the whole form reads back as stored";
+        }
+    }
+}
+
 TEST_P(PropsKindSharedTest, CopiesAreEqualAndKindsDiffer)
 {
     const ObjRefHolder<CModelProps> clone(m_props->Clone());

@@ -2,8 +2,13 @@
 // the older form of their heat-source power with the mode each stored combination settles on.
 #include "model/props/SolidPropsCommon.h"
 
+#include "model/props/CProps_HS2.h"
 #include "model/props/CProps_HS3.h"
+#include "model/props/CProps_PLT.h"
+#include "model/props/CProps_RES.h"
+#include "model/props/CProps_SBL.h"
 
+#include "tests/model/ObjectArchiveBytes.h"
 #include "tests/model/PropsArchiveBytes.h"
 
 #include "foundation/ObjRefHolder.h"
@@ -13,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -188,3 +194,51 @@ TEST(SolidPropsCommonTest, EmbeddedHeatSourceReadKeepsTheOwnOneForANullAndCopies
     }
 }
 } // namespace
+
+// The sets with an embedded heat source are read into objects made without one: a form that
+// stores a null in its place still gives the set a default heat source of its own.
+TEST(SolidPropsCommonTest, SetReadWithANullHeatSourceGetsADefaultOne)
+{
+    struct Case
+    {
+        const char* name;
+        ObjRefHolder<CModelProps> (*make)();
+        const CRuntimeClass* heatSourceClass;
+        /// Bytes the form stores after its heat source.
+        std::size_t trailer;
+    };
+    const Case cases[] = {
+        {"block", [] { return ObjRefHolder<CModelProps>(new CProps_SBL); },
+         RUNTIME_CLASS(CProps_HS3), 8},
+        {"plate", [] { return ObjRefHolder<CModelProps>(new CProps_PLT); },
+         RUNTIME_CLASS(CProps_HS2), 0},
+        {"resistor", [] { return ObjRefHolder<CModelProps>(new CProps_RES); },
+         RUNTIME_CLASS(CProps_HS3), 8},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const ObjRefHolder<CModelProps> stored = c.make();
+        const Bytes bytes = StoreObject(stored.Get());
+        // The heat source is the one object of its class in the form: cut it out, put a null.
+        const Bytes tag = NewClass(c.heatSourceClass->m_lpszClassName,
+                                   static_cast<std::uint16_t>(c.heatSourceClass->GetStoredSchema()));
+        const auto start = std::search(bytes.begin(), bytes.end(), tag.begin(), tag.end());
+        ASSERT_NE(start, bytes.end());
+        Bytes withNull(bytes.begin(), start);
+        const Bytes null = Null();
+        withNull.insert(withNull.end(), null.begin(), null.end());
+        withNull.insert(withNull.end(), bytes.end() - static_cast<long>(c.trailer), bytes.end());
+
+        const ObjRefHolder<CModelProps> read = LoadObject<CModelProps>(withNull);
+        ASSERT_NE(read.Get(), nullptr);
+        ObjRefHolder<CProps_HSx> heatSource;
+        ASSERT_TRUE(read->GetHeatSourceProps(heatSource));
+        ASSERT_NE(heatSource.Get(), nullptr);
+        EXPECT_EQ(heatSource->GetRuntimeClass(), c.heatSourceClass);
+        EXPECT_EQ(heatSource->GetRefCount(), 2) << "the set's own, and the one asked for";
+        EXPECT_TRUE(read->IsEqual(*stored));
+        EXPECT_EQ(StoreObject(read.Get()), bytes) << "stored again with a heat source";
+    }
+}
+
