@@ -402,7 +402,7 @@ std::uint64_t CArchive::ReadCount()
 
 // ---- Strings ----
 
-void CArchive::WriteCString(const CString& text)
+void CArchive::WriteCStringSlow(const CString& text)
 {
     CheckStoring();
     // ASCII text reads the same in both encodings: it is written as it stands, without a
@@ -458,7 +458,7 @@ std::uint64_t CArchive::ReadStringLength(bool& wide)
     return qword;
 }
 
-void CArchive::ReadCString(CString& text)
+void CArchive::ReadCStringSlow(CString& text)
 {
     CheckLoading();
     bool wide = false;
@@ -518,18 +518,6 @@ bool CArchive::ReadString(CString& line)
     }
     line = CString(Cp1252ToUtf8(bytes));
     return any;
-}
-
-CArchive& operator<<(CArchive& ar, const CString& text)
-{
-    ar.WriteCString(text);
-    return ar;
-}
-
-CArchive& operator>>(CArchive& ar, CString& text)
-{
-    ar.ReadCString(text);
-    return ar;
 }
 
 // ---- Classes and objects ----
@@ -596,8 +584,10 @@ void CArchive::EnterStored(const CObject* object, std::uint32_t index)
         m_storeMap.Set(object, index);
 }
 
-void CArchive::WriteClass(const CRuntimeClass* cls)
+void CArchive::WriteClassTag(const CRuntimeClass* cls)
 {
+    static_assert(kInlineClassIndexEnd == kBigObjectTag && kInlineClassBit == kClassTag,
+                  "the inline class tag is the 16-bit one");
     CheckStoring();
     if (!cls || !cls->IsSerializable())
         ThrowException(CArchiveException::badClass);

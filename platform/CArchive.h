@@ -11,6 +11,7 @@
 #include "platform/TPointerIndexMap.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -113,7 +114,25 @@ public:
     /// well inside a thread's default stack.
     static constexpr unsigned int kMaxObjectDepth = 2000;
     /// Writes the class tag: name and schema the first time, the class's index afterwards.
-    void WriteClass(const CRuntimeClass* cls);
+    void WriteClass(const CRuntimeClass* cls)
+    {
+        // A class written before, under a 16-bit index: its tag goes straight into the buffer.
+        if (cls && m_bMapReady && m_nBufCur + sizeof(std::uint16_t) <= m_nPutEnd)
+        {
+            const std::uint32_t number =
+                std::atomic_ref<std::uint32_t>(cls->m_nClassNumber).load(std::memory_order_relaxed);
+            if (number < m_classIndexes.size())
+            {
+                const std::uint32_t index = m_classIndexes[number];
+                if (index != 0 && index < kInlineClassIndexEnd)
+                {
+                    PutValue(static_cast<std::uint16_t>(kInlineClassBit | index));
+                    return;
+                }
+            }
+        }
+        WriteClassTag(cls);
+    }
     /// Reads a class tag, checking it against the requested class (badClass) and the schema
     /// rules (badSchema). The schema goes to `schema`, or when that is null into the object
     /// schema. When `objectTag` is given the tag may also be an object reference: the result
@@ -163,9 +182,38 @@ public:
     CArchive& operator>>(double& value) { return GetValue(value); }
 
     /// Writes a string: its length prefix and its Windows-1252 bytes.
-    void WriteCString(const CString& text);
+    void WriteCString(const CString& text)
+    {
+        // A short ASCII string (nearly every name and label) reads the same in both encodings
+        // and goes straight into the buffer behind its length byte.
+        const std::string& bytes = text.str();
+        const std::size_t length = bytes.size();
+        if (length < 0xFF && m_nBufCur + 1 + length <= m_nPutEnd && IsAsciiText(bytes.data(), length))
+        {
+            m_buffer[m_nBufCur] = static_cast<unsigned char>(length);
+            std::memcpy(m_buffer.data() + m_nBufCur + 1, bytes.data(), length);
+            m_nBufCur += 1 + length;
+            return;
+        }
+        WriteCStringSlow(text);
+    }
     /// Reads a string of 8-bit or (marked) 16-bit characters.
-    void ReadCString(CString& text);
+    void ReadCString(CString& text)
+    {
+        // A short ASCII string already buffered is taken as it stands.
+        if (m_nBufCur < m_nBufMax)
+        {
+            const std::size_t length = m_buffer[m_nBufCur];
+            const char* bytes = reinterpret_cast<const char*>(m_buffer.data() + m_nBufCur + 1);
+            if (length < 0xFF && m_nBufCur + 1 + length <= m_nBufMax && IsAsciiText(bytes, length))
+            {
+                text.str().assign(bytes, length);
+                m_nBufCur += 1 + length;
+                return;
+            }
+        }
+        ReadCStringSlow(text);
+    }
 
     /// Throws the archive exception of that cause with this archive's file path.
     [[noreturn]] void ThrowException(int cause) const;
@@ -298,6 +346,21 @@ private:
     }
     /// WriteObject past its inline case.
     void WriteObjectTag(const CObject* object);
+    /// WriteClass past its inline case.
+    void WriteClassTag(const CRuntimeClass* cls);
+    void WriteCStringSlow(const CString& text);
+    void ReadCStringSlow(CString& text);
+    /// Whether every byte is below 0x80, where Windows-1252 and UTF-8 agree.
+    static bool IsAsciiText(const char* bytes, std::size_t length)
+    {
+        unsigned char any = 0;
+        for (std::size_t i = 0; i < length; ++i)
+            any |= static_cast<unsigned char>(bytes[i]);
+        return any < 0x80;
+    }
+    /// Class tags below this index are a 16-bit tag with the class bit.
+    static constexpr std::uint32_t kInlineClassIndexEnd = 0x7FFF;
+    static constexpr std::uint16_t kInlineClassBit = 0x8000;
     /// The index under which this storing archive wrote `object`, or null when it has not.
     const std::uint32_t* FindStored(const CObject* object);
     /// Enters an object just written under `index`.
@@ -331,8 +394,16 @@ private:
     unsigned int m_nLoadDepth = 0;
 };
 
-CArchive& operator<<(CArchive& ar, const CString& text);
-CArchive& operator>>(CArchive& ar, CString& text);
+inline CArchive& operator<<(CArchive& ar, const CString& text)
+{
+    ar.WriteCString(text);
+    return ar;
+}
+inline CArchive& operator>>(CArchive& ar, CString& text)
+{
+    ar.ReadCString(text);
+    return ar;
+}
 CArchive& operator<<(CArchive& ar, const CObject* object);
 CArchive& operator>>(CArchive& ar, CObject*& object);
 CArchive& operator>>(CArchive& ar, const CObject*& object);

@@ -420,6 +420,47 @@ TEST_F(CArchiveTest, ValuesAcrossTheBufferEnd)
          });
 }
 
+TEST_F(CArchiveTest, StringsAcrossTheBufferEnd)
+{
+    // Short strings of growing length, plain ASCII and with a character beyond it in turn,
+    // over several buffers of 128 bytes: a string meets the buffer's end at every offset and
+    // in every part (length byte, first byte, last byte), in both directions. The text is
+    // UTF-8 in memory and Windows-1252 in the file ("\xC3\xA9" is 0xE9 there).
+    std::vector<std::string> texts;
+    Bytes want;
+    for (int i = 0; i < 90; ++i)
+    {
+        std::string text(static_cast<std::size_t>(i % 45), static_cast<char>('a' + i % 26));
+        Bytes stored(text.begin(), text.end());
+        if (i % 3 == 2)
+        {
+            text += "\xC3\xA9";
+            stored.push_back(0xE9);
+        }
+        want.push_back(static_cast<std::uint8_t>(stored.size()));
+        want.insert(want.end(), stored.begin(), stored.end());
+        texts.push_back(text);
+    }
+    const Bytes got = Store(
+        [&](CArchive& ar)
+        {
+            for (const std::string& text : texts)
+                ar << CString(text);
+        });
+    EXPECT_EQ(got, want);
+    Load(want,
+         [&](CArchive& ar)
+         {
+             CString text("left over");
+             for (const std::string& expected : texts)
+             {
+                 ar >> text;
+                 ASSERT_EQ(text.str(), expected);
+             }
+             EXPECT_THROW(ar >> text, CArchiveException);
+         });
+}
+
 TEST_F(CArchiveTest, StringLengthPrefixes)
 {
     const struct
