@@ -157,9 +157,10 @@ void CArchive::Abort()
     EndStamps();
 }
 
-void CArchive::LoadEntries::AddBlock()
+void CArchive::LoadEntries::AddBlock(std::size_t size)
 {
-    m_blocks.push_back(std::make_unique<LoadEntry[]>(kBlockMask + 1));
+    // Every entry is written when it is added: the block's memory is left as it comes.
+    m_blocks.push_back(std::make_unique_for_overwrite<LoadEntry[]>(size));
 }
 
 void CArchive::ReleaseLoadedObjects() noexcept
@@ -553,7 +554,7 @@ void CArchive::MapObject(const CObject* object)
     }
     else
     {
-        LoadEntry entry;
+        LoadEntry entry{};
         entry.object = const_cast<CObject*>(object);
         m_loadArray.push_back(entry);
     }
@@ -685,7 +686,7 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* requested, unsigne
         NextMapIndex();
         // The class's entry keeps the schema the file stores it with, for every later tag of
         // the class.
-        LoadEntry entry;
+        LoadEntry entry{};
         entry.cls = cls;
         entry.schema = loadedSchema;
         m_loadArray.push_back(entry);
@@ -710,12 +711,6 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* requested, unsigne
     if (objectTag)
         *objectTag = tag;
     return cls;
-}
-
-CObject* CArchive::ReadObject(const CRuntimeClass* requested)
-{
-    bool isNew = false;
-    return ReadObject(requested, isNew);
 }
 
 CObject* CArchive::ReadOwnedObject(const CRuntimeClass* requested)
@@ -758,7 +753,7 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested, bool& isNew)
     // object is held from here on, so that whatever its readers (or those of objects read
     // after it) give back, the map never points at a freed object.
     const std::size_t index = m_loadArray.size();
-    LoadEntry entry;
+    LoadEntry entry{};
     entry.object = object;
     entry.held = object->IsRefCounted();
     try

@@ -104,7 +104,13 @@ public:
     /// that. When the object's data cannot be read the archive frees it (a plain object at
     /// once, a counted one with the archive's reference), and later references to it in the
     /// file raise badIndex. Objects nested deeper than kMaxObjectDepth raise genericException.
-    CObject* ReadObject(const CRuntimeClass* requested);
+    CObject* ReadObject(const CRuntimeClass* requested)
+    {
+        if (TakeNullTag())
+            return nullptr;
+        bool isNew = false;
+        return ReadObject(requested, isNew);
+    }
     /// ReadObject for a reader that owns what it reads (a plain object kept in a unique_ptr):
     /// a reference back to an object read before raises badIndex, so that nothing gets two
     /// owners. Null stays null.
@@ -228,34 +234,44 @@ private:
     /// reference back to one read before, and for null).
     CObject* ReadObject(const CRuntimeClass* requested, bool& isNew);
 
-    /// An entry of the loading side's index map.
+    /// An entry of the loading side's index map; `LoadEntry{}` is the empty entry.
     struct LoadEntry
     {
-        const CRuntimeClass* cls = nullptr;
-        CObject* object = nullptr;
+        const CRuntimeClass* cls;
+        CObject* object;
         /// A class's schema as stored in the file.
-        unsigned int schema = 0;
+        unsigned int schema;
         /// The archive holds a reference on the object (a counted object it made).
-        bool held = false;
+        bool held;
         /// The object's data could not be read: the file may not refer to it again.
-        bool failed = false;
+        bool failed;
     };
 
-    /// The loading side's index map: entries in blocks of a fixed size that never move, so
-    /// that a file of a million objects neither copies its map as it grows nor asks for one
-    /// block of tens of megabytes.
+    /// The loading side's index map: entries in blocks that never move, each twice the size
+    /// of the one before, so that a file of a million objects neither copies its map as it
+    /// grows nor asks the heap for a block every few hundred objects. Block k holds the
+    /// entries from kFirstBlock * (2^k - 1) on.
     class LoadEntries
     {
     public:
         std::size_t size() const { return m_size; }
         LoadEntry& operator[](std::size_t index)
         {
-            return m_blocks[index >> kBlockBits][index & kBlockMask];
+            // Shifted by the first block's size, an index's highest bit names its block.
+            const std::size_t shifted = index + kFirstBlock;
+            const int block = std::bit_width(shifted) - 1 - kFirstBlockBits;
+            return m_blocks[static_cast<std::size_t>(block)]
+                           [shifted - (kFirstBlock << static_cast<unsigned int>(block))];
         }
         void push_back(const LoadEntry& entry)
         {
-            if ((m_size & kBlockMask) == 0 && (m_size >> kBlockBits) == m_blocks.size())
-                AddBlock();
+            // A block starts where the shifted index is a power of two, and is that large; a
+            // map cleared keeps its first block.
+            const std::size_t shifted = m_size + kFirstBlock;
+            if ((shifted & (shifted - 1)) == 0 &&
+                static_cast<std::size_t>(std::bit_width(shifted) - 1 - kFirstBlockBits) ==
+                    m_blocks.size())
+                AddBlock(shifted);
             (*this)[m_size] = entry;
             ++m_size;
         }
@@ -273,9 +289,9 @@ private:
         }
 
     private:
-        static constexpr unsigned int kBlockBits = 10;
-        static constexpr std::size_t kBlockMask = (std::size_t(1) << kBlockBits) - 1;
-        void AddBlock();
+        static constexpr int kFirstBlockBits = 8;
+        static constexpr std::size_t kFirstBlock = std::size_t(1) << kFirstBlockBits;
+        void AddBlock(std::size_t size);
 
         std::vector<std::unique_ptr<LoadEntry[]>> m_blocks;
         std::size_t m_size = 0;
@@ -343,6 +359,16 @@ private:
     {
         if (!m_bMapReady)
             MapObject(nullptr);
+    }
+    /// Takes a null object tag that is already buffered, once the map is ready; false (and
+    /// nothing taken) otherwise. Null is the commonest object a model reads.
+    bool TakeNullTag()
+    {
+        if (!m_bMapReady || m_nBufCur + sizeof(std::uint16_t) > m_nBufMax ||
+            m_buffer[m_nBufCur] != 0 || m_buffer[m_nBufCur + 1] != 0)
+            return false;
+        m_nBufCur += sizeof(std::uint16_t);
+        return true;
     }
     /// WriteObject past its inline case.
     void WriteObjectTag(const CObject* object);

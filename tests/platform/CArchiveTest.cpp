@@ -794,6 +794,36 @@ TEST_F(CArchiveTest, BigTagsPastTheSixteenBitRange)
     }
 }
 
+TEST_F(CArchiveTest, ManyObjectsReadBackUnderTheirIndexes)
+{
+    // Thousands of objects, then a reference back to each, last first: every index of the
+    // loading map, across the places where it takes more memory, finds its own object.
+    constexpr int kCount = 5000;
+    std::vector<std::unique_ptr<CArcItem>> items;
+    for (int i = 0; i < kCount; ++i)
+        items.push_back(std::make_unique<CArcItem>(i));
+    const Bytes bytes = Store(
+        [&](CArchive& ar)
+        {
+            for (const auto& item : items)
+                ar << item.get();
+            for (auto it = items.rbegin(); it != items.rend(); ++it)
+                ar << it->get();
+        });
+    Load(bytes,
+         [&](CArchive& ar)
+         {
+             std::vector<std::unique_ptr<CObject>> read;
+             for (int i = 0; i < kCount; ++i)
+             {
+                 read.emplace_back(ar.ReadObject(RUNTIME_CLASS(CArcItem)));
+                 ASSERT_EQ(static_cast<CArcItem*>(read.back().get())->m_value, i);
+             }
+             for (int i = kCount - 1; i >= 0; --i)
+                 ASSERT_EQ(ar.ReadObject(RUNTIME_CLASS(CArcItem)), read[i].get()) << i;
+         });
+}
+
 TEST_F(CArchiveTest, ClassTagsAlone)
 {
     const Bytes got = Store(
