@@ -34,7 +34,6 @@ CStartupServices::CStartupServices(const TInputs& inputs)
     Register<IObjectGridFactory>(m_gridFactory);
     Register<IPcbBoardAccess>(m_pcbBoardAccess);
     Register<IStudyConstraintTable>(m_constraintTable);
-    Register<IBoundNodeResolver>(m_nodeResolver);
     IUpdateListener* const previous =
         CSorvikDoc::SetApplicationListener(&inputs.applicationListener);
     m_restore.push_back([previous] { CSorvikDoc::SetApplicationListener(previous); });

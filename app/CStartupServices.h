@@ -1,9 +1,9 @@
 // CStartupServices: the one place where the modeller registers its implementations of the
 // seams through which lower folders reach higher ones (the active document, the colours, the
 // textures, the defaults of new documents, the built-in materials and the names of known
-// fluids, object grids, PCB boards, study constraints, the model tree's bound-node resolver
-// and the application's ring of update listeners). Made by the application object at
-// start-up; its end puts back what stood before, in reverse order.
+// fluids, object grids, PCB boards, study constraints and the application's ring of update
+// listeners). Made by the application object at start-up; its end puts back what stood
+// before, in reverse order.
 //
 // Seams registered elsewhere: the window host and message boxes (the toolkit back end, as it
 // starts). Seams with no implementation yet keep their headless defaults: the visual-props,
@@ -13,7 +13,6 @@
 #pragma once
 
 #include "grid/CObjectGridFactory.h"
-#include "model/tree/CNodeTreeResolver.h"
 #include "objects/pcb/CPcbBoardAccess.h"
 #include "studies/CConstraintFuncTable.h"
 
@@ -56,7 +55,6 @@ private:
     CObjectGridFactory m_gridFactory;
     CPcbBoardAccess m_pcbBoardAccess;
     CConstraintFuncTable m_constraintTable;
-    CNodeTreeResolver m_nodeResolver;
     /// Puts back the registrations before ours, newest first.
     std::vector<std::function<void()>> m_restore;
 };

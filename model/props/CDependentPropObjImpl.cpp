@@ -3,8 +3,9 @@
 #include "model/props/CDependentPropObjImpl.h"
 
 #include "model/ActiveDocument.h"
-#include "model/tree/IBoundNodeResolver.h"
 #include "model/IModelDocument.h"
+#include "model/tree/CNodeObj.h"
+#include "model/tree/NodePaths.h"
 
 #include "platform/CArchive.h"
 #include "platform/CArchiveException.h"
@@ -95,10 +96,9 @@ bool CDependentPropObjImpl::AreBoundNodesValid() const
     const IModelDocument* document = GetActiveSorvikDoc();
     if (!document || !document->GetModelRoot())
         return false;
-    const IBoundNodeResolver& resolver = TRegistry<IBoundNodeResolver>::Get();
     const int checked = m_nArgumentMode == kBothNodes ? 2 : 1;
     for (int i = 0; i < checked; ++i)
-        if (m_boundNodes[i] && !resolver.IsInModel(*document, *m_boundNodes[i].Get()))
+        if (m_boundNodes[i] && !IsNodeInModel(*document, *m_boundNodes[i].Get()))
             return false;
     return true;
 }
@@ -107,10 +107,9 @@ void CDependentPropObjImpl::ResolveBoundNodeNames(CObjBase& root)
 {
     if (!m_bNamesPending)
         return;
-    const IBoundNodeResolver& resolver = TRegistry<IBoundNodeResolver>::Get();
     for (int i = 0; i < 2; ++i)
         if (!m_boundNodeNames[i].IsEmpty())
-            m_boundNodes[i].Assign(resolver.FindNodeByPath(root, m_boundNodeNames[i]));
+            m_boundNodes[i].Assign(FindBoundNodeByPath(root, m_boundNodeNames[i]));
 }
 
 void WriteDependentPropObj(CArchive& ar, const CDependentPropObjImpl& value)
@@ -147,17 +146,10 @@ void ReadDependentPropObj(CArchive& ar, CDependentPropObjImpl& value)
     }
     else
     {
-        const CRuntimeClass* nodeClass = TRegistry<IBoundNodeResolver>::Get().GetNodeClass();
+        // Only tree nodes can be probed: any other model object (a property set bound to
+        // itself, say) would close a cycle of references on reading.
         for (CNodeLink& node : nodes)
-        {
-            CObject* object = ar.ReadObject(nodeClass);
-            auto* objBase = DynamicDowncast<CObjBase>(object);
-            // The archive already refuses other classes; a node class that is no model object
-            // would be the resolver's mistake.
-            if (object && !objBase)
-                ar.ThrowException(CArchiveException::badClass);
-            node.Assign(objBase);
-        }
+            node.Assign(DynamicDowncast<CNodeObj>(ar.ReadObject(RUNTIME_CLASS(CNodeObj))));
     }
     double constC = 0.0;
     std::int32_t mode = 0;
@@ -180,6 +172,6 @@ CString GetDependentPropNodePath(const CDependentPropObjImpl& value, int index)
     const CObjBase* node = value.GetBoundNode(index);
     const IModelDocument* document = GetActiveSorvikDoc();
     if (node && document)
-        TRegistry<IBoundNodeResolver>::Get().GetPathFromTopNode(*document, *node, path);
+        GetBoundNodePath(*document, *node, path);
     return path;
 }

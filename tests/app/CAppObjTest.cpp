@@ -18,7 +18,6 @@
 #include "model/looks/IColorLookupTable.h"
 #include "model/looks/ITextureLookup.h"
 #include "model/materials/MaterialNameLookup.h"
-#include "model/tree/IBoundNodeResolver.h"
 
 #include "platform/CScriptedUiService.h"
 
@@ -128,7 +127,6 @@ TEST_F(CAppObjTest, StartsAndShutsDownHeadless)
               "Air");
     EXPECT_TRUE(TRegistry<IPcbBoardAccess>::IsRegistered());
     EXPECT_TRUE(TRegistry<IStudyConstraintTable>::IsRegistered());
-    EXPECT_TRUE(TRegistry<IBoundNodeResolver>::IsRegistered());
     IUpdateListener* const ring = CSorvikDoc::SetApplicationListener(nullptr);
     EXPECT_NE(ring, nullptr);
     CSorvikDoc::SetApplicationListener(ring);
@@ -141,7 +139,6 @@ TEST_F(CAppObjTest, StartsAndShutsDownHeadless)
     EXPECT_FALSE(TRegistry<ITextureLookup>::IsRegistered());
     EXPECT_FALSE(TRegistry<IObjectGridFactory>::IsRegistered());
     EXPECT_FALSE(TRegistry<const IMaterialNames>::IsRegistered());
-    EXPECT_FALSE(TRegistry<IBoundNodeResolver>::IsRegistered());
     EXPECT_NE(&GetBuiltInMaterials(), &m_app->GetBuiltInMaterials());
     EXPECT_EQ(CSorvikDoc::SetApplicationListener(nullptr), nullptr);
     // The profile was written where the options said.

@@ -10,9 +10,6 @@
 #include "model/props/CProps_RES.h"
 #include "model/props/CProps_SBL.h"
 #include "model/tree/CGroupObj.h"
-#include "model/tree/CNodeTreeResolver.h"
-
-#include "platform/TRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +38,6 @@ CProps_HSx& HeatSourceOf(CCompObj& component)
 
 TEST(CHSRCUpdaterTest, BoundPowersFindTheirProbesByName)
 {
-    CNodeTreeResolver resolver;
-    TScopedRegistration<IBoundNodeResolver> registration(resolver);
     ObjRefHolder<CGroupObj> root(new CGroupObj);
     ObjRefHolder<CGroupObj> board(new CGroupObj);
     board->SetName("Board");

@@ -30,7 +30,6 @@
 #include "model/tree/CESideObj.h"
 #include "model/tree/CEnclosureObj.h"
 #include "model/tree/CInteriorObj.h"
-#include "model/tree/CNodeTreeResolver.h"
 #include "model/tree/CPackageObj.h"
 #include "model/tree/NodeTree.h"
 
@@ -403,8 +402,6 @@ TEST_F(CSorvikDocFileTest, ModelUpdatersRunForBodiesBelowTheirVersions)
 
 TEST_F(CSorvikDocFileTest, HeatPowersBoundByNameFindTheirProbesBelowElevenFour)
 {
-    CNodeTreeResolver resolver;
-    TScopedRegistration<IBoundNodeResolver> registration(resolver);
     QuietDoc source;
     ASSERT_TRUE(source.NewDocument());
     ObjRefHolder<CCompObj> probe = CreateComponent(PROPS_SBL, GEOM_BOX);

@@ -1,14 +1,17 @@
 // CDependentPropObjImpl: values bound to probe nodes: the archive forms (the current one with
 // node objects shared through the archive's map, the oldest one with node paths left pending),
 // resolving those paths, equality and copies of the bindings, the validity of the bound nodes
-// in the active document and their paths from its top node.
+// in the active document and their paths from its model root, on real model trees.
 #include "model/props/CDependentPropObjImpl.h"
 
 #include "tests/model/FakeDocumentSource.h"
 #include "tests/model/FakeModelDocument.h"
-#include "tests/model/FakeProbeNodes.h"
 #include "tests/model/FuncPoints.h"
+#include "tests/model/ModelTestSupport.h"
 #include "tests/model/PropsArchiveBytes.h"
+
+#include "model/tree/CGroupObj.h"
+#include "model/tree/NodeFlags.h"
 
 #include "platform/CArchiveException.h"
 
@@ -23,21 +26,24 @@ namespace
 using namespace props_bytes;
 using func_points::MakeFunc;
 
-/// A tree: top > model root > group > probes P1 and P2, and a node beside the model root.
+/// A model tree: model root > group > probes P1 and P2 (empty groups), and a node of another
+/// tree beside it.
 class CDependentPropObjImplTest : public ::testing::Test
 {
 protected:
     CDependentPropObjImplTest()
     {
-        m_pModelRoot = m_top->AddChild("Model");
-        CFakeProbeNode* group = m_pModelRoot->AddChild("Group");
-        m_pProbe1 = group->AddChild("P1");
-        m_pProbe2 = group->AddChild("P2");
-        m_pOutside = m_top->AddChild("Components")->AddChild("Loose");
-        m_resolver.m_pTop = m_top.Get();
-        m_resolver.m_pModelRoot = m_pModelRoot;
-        // Only compared with null by the code under test, never followed.
-        m_document.m_pModelRoot = reinterpret_cast<CGroupObj*>(m_pModelRoot);
+        auto* group = MakeNode<CGroupObj>("Group");
+        m_modelRoot->AddChild(group);
+        m_pProbe1 = MakeNode<CGroupObj>("P1");
+        m_pProbe2 = MakeNode<CGroupObj>("P2");
+        group->AddChild(m_pProbe1);
+        group->AddChild(m_pProbe2);
+        auto* components = MakeNode<CGroupObj>("Components");
+        m_top->AddChild(components);
+        m_pOutside = MakeNode<CGroupObj>("Loose");
+        components->AddChild(m_pOutside);
+        m_document.m_pModelRoot = m_modelRoot.Get();
     }
 
     /// A temperature-dependent value bound to the two probes.
@@ -52,17 +58,25 @@ protected:
         return value;
     }
 
-    ObjRefHolder<CFakeProbeNode> m_top{new CFakeProbeNode("Top")};
-    CFakeProbeNode* m_pModelRoot;
-    CFakeProbeNode* m_pProbe1;
-    CFakeProbeNode* m_pProbe2;
-    CFakeProbeNode* m_pOutside;
-    CFakeNodeResolver m_resolver;
-    TScopedRegistration<IBoundNodeResolver> m_resolverRegistration{m_resolver};
+    ObjRefHolder<CGroupObj> m_modelRoot{MakeNode<CGroupObj>("Model")};
+    ObjRefHolder<CGroupObj> m_top{MakeNode<CGroupObj>("Top")};
+    CGroupObj* m_pProbe1;
+    CGroupObj* m_pProbe2;
+    CGroupObj* m_pOutside;
     CFakeModelDocument m_document;
     CFakeDocumentSource m_source;
     TScopedRegistration<IActiveDocumentSource> m_sourceRegistration{m_source};
 };
+
+/// An empty probe group as stored after its class tag: the CNodeObj part under `nodeTag` (a
+/// new class tag the first time, a reference after), no children and no grid.
+Bytes ProbeBytes(const Bytes& nodeTag, const char* name)
+{
+    // A new group starts collapsed and size-locked.
+    return Cat({nodeTag, Text(name), Int(NODE_COLLAPSED | NODE_SIZE_LOCKED),
+                PlacementBytes(0, 0, 0, kIdentityWord), Word(0), Bytes(16, 0), Text(""), Int(0),
+                Word(0)});
+}
 
 TEST_F(CDependentPropObjImplTest, ConstructedWithConstantAsConstC)
 {
@@ -92,8 +106,9 @@ TEST_F(CDependentPropObjImplTest, BindingHoldsReferences)
 TEST_F(CDependentPropObjImplTest, ArchiveBytesOfTheCurrentForm)
 {
     const Bytes bytes = Cat({Byte(2), Byte(1), Dbl(2.0), NewClass("CPieceLinearFunc", 0),
-                             PointBytes({{0, 1}, {50, 3}}), NewClass("CFakeProbeNode", 0),
-                             Text("P1"), OldClass(3), Text("P2"), Dbl(300.0), Int(1)});
+                             PointBytes({{0, 1}, {50, 3}}), NewClass("CGroupObj", 2),
+                             ProbeBytes(NewClass("CNodeObj", 3), "P1"), OldClass(3),
+                             ProbeBytes(OldClass(5), "P2"), Dbl(300.0), Int(1)});
     EXPECT_EQ(Store([&](CArchive& ar) { WriteDependentPropObj(ar, MakeBound(1)); }), bytes);
 
     CDependentPropObjImpl read;
@@ -102,11 +117,11 @@ TEST_F(CDependentPropObjImplTest, ArchiveBytesOfTheCurrentForm)
     EXPECT_EQ(read.GetIndependentValue(), 2.0);
     ASSERT_NE(read.GetFunc(), nullptr);
     EXPECT_EQ(read.GetFunc()->GetCount(), 2);
-    const auto* node0 = DynamicDowncast<CFakeProbeNode>(read.GetBoundNode(0));
-    const auto* node1 = DynamicDowncast<CFakeProbeNode>(read.GetBoundNode(1));
+    const auto* node0 = DynamicDowncast<CGroupObj>(read.GetBoundNode(0));
+    const auto* node1 = DynamicDowncast<CGroupObj>(read.GetBoundNode(1));
     ASSERT_TRUE(node0 && node1);
-    EXPECT_EQ(node0->m_name, "P1");
-    EXPECT_EQ(node1->m_name, "P2");
+    EXPECT_EQ(node0->GetName(), "P1");
+    EXPECT_EQ(node1->GetName(), "P2");
     EXPECT_EQ(node0->GetRefCount(), 1) << "the value holds the nodes it read";
     EXPECT_EQ(read.GetConstC(), 300.0);
     EXPECT_EQ(read.GetArgumentMode(), 1);
@@ -119,8 +134,8 @@ TEST_F(CDependentPropObjImplTest, NodeStoredTwiceComesBackAsOneObject)
     value.SetBoundNode(0, m_pProbe1);
     value.SetBoundNode(1, m_pProbe1);
     const Bytes bytes = Store([&](CArchive& ar) { WriteDependentPropObj(ar, value); });
-    EXPECT_EQ(bytes, Cat({Byte(2), Byte(0), Dbl(1.0), Null(), NewClass("CFakeProbeNode", 0),
-                          Text("P1"), Word(2), Dbl(1.0), Int(0)}));
+    EXPECT_EQ(bytes, Cat({Byte(2), Byte(0), Dbl(1.0), Null(), NewClass("CGroupObj", 2),
+                          ProbeBytes(NewClass("CNodeObj", 3), "P1"), Word(2), Dbl(1.0), Int(0)}));
 
     CDependentPropObjImpl read;
     Load(bytes, [&](CArchive& ar) { ReadDependentPropObj(ar, read); });
@@ -169,7 +184,7 @@ TEST_F(CDependentPropObjImplTest, ResolvingPendingNames)
     Load(
         Cat({Byte(0), Dbl(5.0), Null(), Text("Group/P1"), Text("Group/Missing"), Dbl(0.0), Int(0)}),
         [&](CArchive& ar) { ReadDependentPropObj(ar, value); });
-    value.ResolveBoundNodeNames(*m_pModelRoot);
+    value.ResolveBoundNodeNames(*m_modelRoot);
     EXPECT_EQ(value.GetBoundNode(0), m_pProbe1);
     EXPECT_EQ(value.GetBoundNode(1), nullptr);
     EXPECT_TRUE(value.AreNamesPending());
@@ -179,12 +194,12 @@ TEST_F(CDependentPropObjImplTest, ResolvingPendingNames)
     Load(Cat({Byte(0), Dbl(5.0), Null(), Text(""), Text("Group/P2"), Dbl(0.0), Int(0)}),
          [&](CArchive& ar) { ReadDependentPropObj(ar, emptyName); });
     emptyName.SetBoundNode(0, m_pOutside);
-    emptyName.ResolveBoundNodeNames(*m_pModelRoot);
+    emptyName.ResolveBoundNodeNames(*m_modelRoot);
     EXPECT_EQ(emptyName.GetBoundNode(0), m_pOutside);
     EXPECT_EQ(emptyName.GetBoundNode(1), m_pProbe2);
 
     CDependentPropObjImpl bound = MakeBound();
-    bound.ResolveBoundNodeNames(*m_pModelRoot);
+    bound.ResolveBoundNodeNames(*m_modelRoot);
     EXPECT_EQ(bound.GetBoundNode(0), m_pProbe1);
 }
 
@@ -331,18 +346,19 @@ TEST_F(CDependentPropObjImplTest, BoundNodesValidInTheActiveDocument)
     }
 }
 
-TEST_F(CDependentPropObjImplTest, NodePathsFromTheTopNode)
+TEST_F(CDependentPropObjImplTest, NodePathsFromTheModelRoot)
 {
     CDependentPropObjImpl value = MakeBound();
-    value.SetBoundNode(1, m_pOutside);
     m_source.m_pDocument = &m_document;
-    EXPECT_EQ(GetDependentPropNodePath(value, 0), "Model/Group/P1");
-    EXPECT_EQ(GetDependentPropNodePath(value, 1), "Components/Loose");
+    EXPECT_EQ(GetDependentPropNodePath(value, 0), "/Group/P1");
+    EXPECT_EQ(GetDependentPropNodePath(value, 1), "/Group/P2");
     EXPECT_EQ(GetDependentPropNodePath(value, 2), "");
+    value.SetBoundNode(1, m_pOutside);
+    EXPECT_EQ(GetDependentPropNodePath(value, 1), "") << "in another tree than the model";
 
     value.SetBoundNode(1, nullptr);
     EXPECT_EQ(GetDependentPropNodePath(value, 1), "");
-    const ObjRefHolder<CFakeProbeNode> stray(new CFakeProbeNode("Stray"));
+    const ObjRefHolder<CGroupObj> stray(MakeNode<CGroupObj>("Stray"));
     value.SetBoundNode(1, stray.Get());
     EXPECT_EQ(GetDependentPropNodePath(value, 1), "") << "not below the top node";
 

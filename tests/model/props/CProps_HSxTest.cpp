@@ -8,10 +8,10 @@
 #include "model/props/CProps_HS3.h"
 #include "model/IPropsDialogs.h"
 #include "model/props/PropsKindTable.h"
+#include "model/tree/CGroupObj.h"
 
 #include "tests/model/FakeDocumentSource.h"
 #include "tests/model/FakeModelDocument.h"
-#include "tests/model/FakeProbeNodes.h"
 #include "tests/model/FakePropsDialogs.h"
 #include "tests/model/FuncPoints.h"
 #include "tests/model/PropsArchiveBytes.h"
@@ -85,7 +85,7 @@ TEST_F(CProps_HSxTest, Defaults)
     changed.SetCurrentDirection(2);
     changed.SetResistivity(1.0);
     changed.SetTemperatureHigh(500.0);
-    changed.GetTemperaturePower().SetBoundNode(0, new CFakeProbeNode("P"));
+    changed.GetTemperaturePower().SetBoundNode(0, new CGroupObj);
     changed.SetDefaults(nullptr);
     EXPECT_TRUE(changed.IsEqual(CProps_HS3()));
     EXPECT_EQ(changed.GetTemperaturePower().GetBoundNode(0), nullptr);
@@ -240,7 +240,7 @@ TEST_F(CProps_HSxTest, MadeFromDependentValues)
 {
     CDependentPropImpl timeTable(3.0);
     timeTable.SetDependenceFunc(MakeFunc({{0, 1}, {5, 2}}).Get());
-    const ObjRefHolder<CFakeProbeNode> probe(new CFakeProbeNode("Probe"));
+    const ObjRefHolder<CGroupObj> probe(new CGroupObj);
     CDependentPropObjImpl bound(3.0);
     bound.SetDependenceFunc(MakeFunc({{300, 1}}).Get());
     bound.SetBoundNode(0, probe.Get());
@@ -297,7 +297,7 @@ TEST_F(CProps_HSxTest, MadeFromDependentValues)
 
 TEST_F(CProps_HSxTest, ScaledCopiesForSolverPieces)
 {
-    const ObjRefHolder<CFakeProbeNode> probe(new CFakeProbeNode("Probe"));
+    const ObjRefHolder<CGroupObj> probe(new CGroupObj);
     const struct
     {
         const char* name;
@@ -612,12 +612,19 @@ TEST_F(CProps_HSxTest, DamagedOrNewerArchives)
 
 TEST_F(CProps_HSxTest, ReportRows)
 {
-    const ObjRefHolder<CFakeProbeNode> top(new CFakeProbeNode("Top"));
-    CFakeProbeNode* probe1 = top->AddChild("Board")->AddChild("T1");
-    CFakeProbeNode* probe2 = top->AddChild("T2");
-    CFakeNodeResolver resolver;
-    resolver.m_pTop = top.Get();
-    const TScopedRegistration<IBoundNodeResolver> registration(resolver);
+    // The model: Top > Board > T1, and Top > T2; probes are named by their paths from Top.
+    const auto addGroup = [](CGroupObj& parent, const char* name)
+    {
+        auto* group = new CGroupObj;
+        group->SetName(name);
+        parent.AddChild(group);
+        return group;
+    };
+    const ObjRefHolder<CGroupObj> top(new CGroupObj);
+    top->SetName("Top");
+    CGroupObj* probe1 = addGroup(*addGroup(*top, "Board"), "T1");
+    CGroupObj* probe2 = addGroup(*top, "T2");
+    m_document.m_pModelRoot = top.Get();
 
     using Calls = std::vector<std::string>;
     const struct
@@ -648,14 +655,14 @@ TEST_F(CProps_HSxTest, ReportRows)
          HEAT_SOURCE_TEMPERATURE,
          ERun::Steady,
          0,
-         {"Property 234", "Enum 2", "Property 235", "Enum 0", "Property 237", "Text Board/T1",
-          "Property 236", "Enum 0", "Property 237", "Text T2", "Table 436", "DiffDouble 300",
+         {"Property 234", "Enum 2", "Property 235", "Enum 0", "Property 237", "Text /Board/T1",
+          "Property 236", "Enum 0", "Property 237", "Text /T2", "Table 436", "DiffDouble 300",
           "DiffDouble 1", "Row", "DiffDouble 400", "DiffDouble 2", "Row", "EndTable"}},
         {"temperature, probe and constant",
          HEAT_SOURCE_TEMPERATURE,
          ERun::Steady,
          1,
-         {"Property 234", "Enum 2", "Property 235", "Enum 0", "Property 237", "Text Board/T1",
+         {"Property 234", "Enum 2", "Property 235", "Enum 0", "Property 237", "Text /Board/T1",
           "Property 236", "Enum 1", "Property 172", "Double 290", "Table 436", "DiffDouble 300",
           "DiffDouble 1", "Row", "DiffDouble 400", "DiffDouble 2", "Row", "EndTable"}},
         {"Joule heating",

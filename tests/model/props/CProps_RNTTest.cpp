@@ -4,9 +4,9 @@
 #include "model/props/CProps_RNT.h"
 
 #include "model/props/PropsKindTable.h"
+#include "model/tree/CGroupObj.h"
 
 #include "tests/model/FakeModelDocument.h"
-#include "tests/model/FakeProbeNodes.h"
 #include "tests/model/KindTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -219,7 +219,8 @@ TEST(CProps_RNTTest, DamagedOrNewerArchives)
 
 TEST(CProps_RNTTest, SetGeneratedByAPackageLayout)
 {
-    const ObjRefHolder<CFakeProbeNode> junction(new CFakeProbeNode("Junction"));
+    const ObjRefHolder<CGroupObj> junction(new CGroupObj);
+    junction->SetName("Junction");
     CDependentPropImpl power(1.5);
     power.SetDependenceFunc(MakeFunc({{0, 1}, {10, 2}}).Get());
     CDependentPropObjImpl bound(1.5);

@@ -1,6 +1,6 @@
 // Bound probe nodes are found by path below a root and named from the document's model root;
 // paths of the oldest files (no leading slash, backslashes) name the same nodes.
-#include "model/tree/CNodeTreeResolver.h"
+#include "model/tree/NodePaths.h"
 
 #include "model/tree/CCompObj.h"
 #include "model/tree/CGroupObj.h"
@@ -11,7 +11,7 @@
 
 namespace
 {
-class CNodeTreeResolverTest : public ::testing::Test
+class NodePathsTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -25,14 +25,13 @@ protected:
         m_document.m_pModelRoot = m_root.Get();
     }
 
-    CNodeTreeResolver m_resolver;
     CFakeModelDocument m_document;
     ObjRefHolder<CGroupObj> m_root{new CGroupObj};
     ObjRefHolder<CGroupObj> m_group{new CGroupObj};
     ObjRefHolder<CCompObj> m_probe;
 };
 
-TEST_F(CNodeTreeResolverTest, FindsNodesByEveryStoredPathForm)
+TEST_F(NodePathsTest, FindsNodesByEveryStoredPathForm)
 {
     const struct
     {
@@ -46,29 +45,28 @@ TEST_F(CNodeTreeResolverTest, FindsNodesByEveryStoredPathForm)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(m_resolver.FindNodeByPath(*m_root, c.path), c.found ? m_probe.Get() : nullptr);
+        EXPECT_EQ(FindBoundNodeByPath(*m_root, c.path), c.found ? m_probe.Get() : nullptr);
     }
-    EXPECT_EQ(m_resolver.FindNodeByPath(*m_group, "Chip"), m_probe.Get());
+    EXPECT_EQ(FindBoundNodeByPath(*m_group, "Chip"), m_probe.Get());
 }
 
-TEST_F(CNodeTreeResolverTest, NamesAndPlacesOnlyNodesOfTheModel)
+TEST_F(NodePathsTest, NamesAndPlacesOnlyNodesOfTheModel)
 {
     CString path = "untouched";
-    EXPECT_TRUE(m_resolver.GetPathFromTopNode(m_document, *m_probe, path));
+    EXPECT_TRUE(GetBoundNodePath(m_document, *m_probe, path));
     EXPECT_EQ(path, "/Board/Chip");
-    EXPECT_EQ(m_resolver.FindNodeByPath(*m_root, path), m_probe.Get());
-    EXPECT_TRUE(m_resolver.IsInModel(m_document, *m_probe));
-    EXPECT_TRUE(m_resolver.IsInModel(m_document, *m_root));
+    EXPECT_EQ(FindBoundNodeByPath(*m_root, path), m_probe.Get());
+    EXPECT_TRUE(IsNodeInModel(m_document, *m_probe));
+    EXPECT_TRUE(IsNodeInModel(m_document, *m_root));
 
     ObjRefHolder<CCompObj> outside = CreateComponent(0, 1);
     path = "untouched";
-    EXPECT_FALSE(m_resolver.GetPathFromTopNode(m_document, *outside, path));
+    EXPECT_FALSE(GetBoundNodePath(m_document, *outside, path));
     EXPECT_EQ(path, "untouched");
-    EXPECT_FALSE(m_resolver.IsInModel(m_document, *outside));
+    EXPECT_FALSE(IsNodeInModel(m_document, *outside));
 
     m_document.m_pModelRoot = nullptr;
-    EXPECT_FALSE(m_resolver.GetPathFromTopNode(m_document, *m_probe, path));
-    EXPECT_FALSE(m_resolver.IsInModel(m_document, *m_probe));
-    EXPECT_EQ(m_resolver.GetNodeClass(), RUNTIME_CLASS(CNodeObj));
+    EXPECT_FALSE(GetBoundNodePath(m_document, *m_probe, path));
+    EXPECT_FALSE(IsNodeInModel(m_document, *m_probe));
 }
 } // namespace
