@@ -4,6 +4,8 @@
 
 #include "model/tree/CCompObj.h"
 #include "model/tree/CGroupObj.h"
+#include "model/tree/CNodeNotes.h"
+#include "model/tree/NodeFlags.h"
 
 #include "tests/model/FakeModelDocument.h"
 
@@ -68,5 +70,26 @@ TEST_F(NodePathsTest, NamesAndPlacesOnlyNodesOfTheModel)
     m_document.m_pModelRoot = nullptr;
     EXPECT_FALSE(GetBoundNodePath(m_document, *m_probe, path));
     EXPECT_FALSE(IsNodeInModel(m_document, *m_probe));
+}
+
+TEST_F(NodePathsTest, HiddenLevelsAreLeftOutOfTheName)
+{
+    m_group->ModifyFlags(NODE_PATH_HIDDEN, 0);
+    CString path;
+    EXPECT_TRUE(GetBoundNodePath(m_document, *m_probe, path));
+    EXPECT_EQ(path, "/Chip");
+    EXPECT_TRUE(IsNodeInModel(m_document, *m_probe)) << "hidden levels still hold model nodes";
+}
+
+TEST_F(NodePathsTest, ObjectsThatAreNoTreeNodes)
+{
+    // Model objects outside the tree (notes, say) neither hold nor are probe nodes.
+    const ObjRefHolder<CNodeNotes> notes(new CNodeNotes);
+    EXPECT_EQ(FindBoundNodeByPath(*notes, "/Board/Chip"), nullptr);
+    EXPECT_EQ(FindBoundNodeByPath(*notes, ""), nullptr);
+    CString path = "untouched";
+    EXPECT_FALSE(GetBoundNodePath(m_document, *notes, path));
+    EXPECT_EQ(path, "untouched");
+    EXPECT_FALSE(IsNodeInModel(m_document, *notes));
 }
 } // namespace
