@@ -81,3 +81,11 @@ void CheckStoredCount(CArchive& ar, std::int32_t count, std::uint64_t minItemSiz
         ar.ThrowException(CArchiveException::genericException);
     ar.CheckRemaining(static_cast<std::uint64_t>(count), minItemSize);
 }
+
+std::int32_t ReadStoredCount(CArchive& ar, std::uint64_t minItemSize)
+{
+    std::int32_t count = 0;
+    ar >> count;
+    CheckStoredCount(ar, count, minItemSize);
+    return count;
+}

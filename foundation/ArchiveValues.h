@@ -33,3 +33,5 @@ void ReadByteAsInt(CArchive& ar, int& value);
 /// throws CArchiveException::genericException, one whose items of at least `minItemSize` bytes
 /// the data left cannot hold throws endOfFile.
 void CheckStoredCount(CArchive& ar, std::int32_t count, std::uint64_t minItemSize);
+/// Reads a 32-bit count and checks it as CheckStoredCount does.
+std::int32_t ReadStoredCount(CArchive& ar, std::uint64_t minItemSize);

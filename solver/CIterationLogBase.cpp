@@ -3,6 +3,8 @@
 
 #include "foundation/ArchiveSchema.h"
 
+#include "foundation/ArchiveValues.h"
+
 #include "platform/CArchive.h"
 #include "platform/CArchiveException.h"
 
@@ -17,15 +19,6 @@ constexpr std::uint64_t kMinSteadyRecord = 4 + 8 + 4 + 5 * 8;
 /// The smallest stored transient record of schema 1: iteration, seconds, time.
 constexpr std::uint64_t kMinTransientRecord = 4 + 8 + 8;
 
-std::int32_t ReadCount(CArchive& ar, std::uint64_t itemSize)
-{
-    std::int32_t count = 0;
-    ar >> count;
-    if (count < 0)
-        ar.ThrowException(CArchiveException::genericException);
-    ar.CheckRemaining(static_cast<std::uint64_t>(count), itemSize);
-    return count;
-}
 } // namespace
 
 void CIterationLogBase::Serialize(CArchive& ar)
@@ -54,7 +47,7 @@ void CIterationLogBase::SerializeBasePart(CArchive& ar)
 
 void CIterationLogBase::ReadValues(CArchive& ar, std::vector<float>& values)
 {
-    const std::int32_t count = ReadCount(ar, sizeof(float));
+    const std::int32_t count = ReadStoredCount(ar, sizeof(float));
     values.resize(static_cast<std::size_t>(count));
     for (float& value : values)
         ar >> value;
@@ -100,7 +93,7 @@ void CIterationLogSteady::Serialize(CArchive& ar)
         ar >> iterations >> criterion;
     }
     maxIterations = iterations;
-    const std::int32_t count = ReadCount(ar, schema >= 2 ? kMinSteadyRecord : 4 + 8 + 5 * 8);
+    const std::int32_t count = ReadStoredCount(ar, schema >= 2 ? kMinSteadyRecord : 4 + 8 + 5 * 8);
     records.assign(static_cast<std::size_t>(count), TRecord());
     for (TRecord& record : records)
     {
@@ -146,7 +139,7 @@ void CIterationLogTransient::Serialize(CArchive& ar)
         flow = true;
         double skipped = 0.0;
         ar >> endTime >> skipped;
-        const std::int32_t count = ReadCount(ar, 16);
+        const std::int32_t count = ReadStoredCount(ar, 16);
         records.assign(static_cast<std::size_t>(count), TRecord());
         int number = 0;
         for (TRecord& record : records)
@@ -158,7 +151,7 @@ void CIterationLogTransient::Serialize(CArchive& ar)
     }
     SerializeBasePart(ar);
     ar >> endTime;
-    const std::int32_t count = ReadCount(ar, kMinTransientRecord);
+    const std::int32_t count = ReadStoredCount(ar, kMinTransientRecord);
     records.assign(static_cast<std::size_t>(count), TRecord());
     for (TRecord& record : records)
     {

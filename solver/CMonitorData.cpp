@@ -11,6 +11,8 @@
 
 #include "foundation/ArchiveSchema.h"
 
+#include "foundation/ArchiveValues.h"
+
 #include "platform/CArchive.h"
 #include "platform/CArchiveException.h"
 #include "platform/window/CDocument.h"
@@ -33,15 +35,6 @@ ObjRefHolder<CCompObj> MakePseudoProbe(const char* name)
     return probe;
 }
 
-std::int32_t ReadCount(CArchive& ar, std::uint64_t itemSize)
-{
-    std::int32_t count = 0;
-    ar >> count;
-    if (count < 0)
-        ar.ThrowException(CArchiveException::genericException);
-    ar.CheckRemaining(static_cast<std::uint64_t>(count), itemSize);
-    return count;
-}
 } // namespace
 
 CMonitorData::CMonitorData()
@@ -142,7 +135,7 @@ void CMonitorData::Serialize(CArchive& ar)
     std::uint8_t initialising = 0;
     ar >> initialising >> m_fInitFraction;
     m_bInitialising = initialising != 0;
-    const std::int32_t logCount = ReadCount(ar, 2);
+    const std::int32_t logCount = ReadStoredCount(ar, 2);
     for (std::int32_t i = 0; i < logCount; ++i)
     {
         std::unique_ptr<CIterationLogBase> log(
@@ -156,13 +149,13 @@ void CMonitorData::Serialize(CArchive& ar)
     std::vector<ObjRefHolder<CNodeObj>> held;
     if (schema >= 2)
     {
-        const std::int32_t count = ReadCount(ar, 2);
+        const std::int32_t count = ReadStoredCount(ar, 2);
         for (std::int32_t i = 0; i < count; ++i)
         {
             held.emplace_back(static_cast<CNodeObj*>(ar.ReadObject(RUNTIME_CLASS(CNodeObj))));
             m_probes.push_back(held.back().Get());
         }
-        const std::int32_t shownCount = ReadCount(ar, 1);
+        const std::int32_t shownCount = ReadStoredCount(ar, 1);
         for (std::int32_t i = 0; i < shownCount; ++i)
         {
             std::uint8_t shown = 0;
@@ -172,7 +165,7 @@ void CMonitorData::Serialize(CArchive& ar)
     }
     if (schema >= 3)
     {
-        const std::int32_t count = ReadCount(ar, 1);
+        const std::int32_t count = ReadStoredCount(ar, 1);
         for (std::int32_t i = 0; i < count; ++i)
         {
             CString name;
@@ -192,7 +185,7 @@ void CMonitorData::Serialize(CArchive& ar)
     }
     if (schema >= 5)
     {
-        const std::int32_t count = ReadCount(ar, 4);
+        const std::int32_t count = ReadStoredCount(ar, 4);
         for (std::int32_t i = 0; i < count; ++i)
         {
             std::int32_t perLog = 0;
@@ -237,7 +230,6 @@ void CMonitorData::Serialize(CArchive& ar)
         ar.ThrowException(CArchiveException::genericException);
 
     for (CNodeObj*& probe : m_probes)
-        if (probe && probe != m_minProbe.Get() && probe != m_maxProbe.Get() &&
-            !probe->GetParent())
+        if (probe && probe != m_minProbe.Get() && probe != m_maxProbe.Get() && !probe->GetParent())
             probe = nullptr;
 }

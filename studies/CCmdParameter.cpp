@@ -1,6 +1,8 @@
 // The user parameters' stored forms.
 #include "studies/CCmdParameter.h"
 
+#include "foundation/ArchiveValues.h"
+
 #include "platform/CArchive.h"
 #include "platform/CArchiveException.h"
 
@@ -12,15 +14,6 @@ IMPLEMENT_SERIAL(CCmdParametersLib, CObject, 0)
 
 namespace
 {
-std::int32_t ReadCount(CArchive& ar, std::uint64_t itemSize)
-{
-    std::int32_t count = 0;
-    ar >> count;
-    if (count < 0)
-        ar.ThrowException(CArchiveException::genericException);
-    ar.CheckRemaining(static_cast<std::uint64_t>(count), itemSize);
-    return count;
-}
 
 void WriteLinks(CArchive& ar, const std::vector<CCmdParameter*>& links)
 {
@@ -31,7 +24,7 @@ void WriteLinks(CArchive& ar, const std::vector<CCmdParameter*>& links)
 
 void ReadLinks(CArchive& ar, std::vector<CCmdParameter*>& links)
 {
-    const std::int32_t count = ReadCount(ar, 2);
+    const std::int32_t count = ReadStoredCount(ar, 2);
     links.clear();
     for (std::int32_t i = 0; i < count; ++i)
         links.push_back(static_cast<CCmdParameter*>(ar.ReadObject(RUNTIME_CLASS(CCmdParameter))));
@@ -57,7 +50,7 @@ void CCmdParameter::Serialize(CArchive& ar)
     std::int32_t storedType = -1;
     ar >> storedType;
     type = storedType;
-    const std::int32_t count = ReadCount(ar, sizeof(double));
+    const std::int32_t count = ReadStoredCount(ar, sizeof(double));
     values.assign(static_cast<std::size_t>(count), 0.0);
     for (double& value : values)
         ar >> value;
@@ -87,7 +80,7 @@ void CCmdParametersLib::Serialize(CArchive& ar)
         return;
     }
     m_parameters.clear();
-    const std::int32_t count = ReadCount(ar, 2);
+    const std::int32_t count = ReadStoredCount(ar, 2);
     for (std::int32_t i = 0; i < count; ++i)
     {
         ObjRefHolder<CCmdParameter> parameter(

@@ -1,6 +1,8 @@
 // Shared pieces of the design studies' stored forms.
 #include "studies/StudyArchive.h"
 
+#include "foundation/ArchiveValues.h"
+
 #include "model/IModelDocument.h"
 #include "model/tree/CNodeObj.h"
 
@@ -23,12 +25,7 @@ std::int32_t ReadListCount(CArchive& ar)
 
 std::int32_t ReadValueCount(CArchive& ar, std::uint64_t itemSize)
 {
-    std::int32_t count = 0;
-    ar >> count;
-    if (count < 0)
-        ar.ThrowException(CArchiveException::genericException);
-    ar.CheckRemaining(static_cast<std::uint64_t>(count), itemSize);
-    return count;
+    return ReadStoredCount(ar, itemSize);
 }
 
 CNodeObj* ReadNodeRef(CArchive& ar)
