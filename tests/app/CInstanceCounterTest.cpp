@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -119,6 +120,8 @@ TEST(CInstanceCounterTest, LockOfACopyThatDiedIsTakenOver)
     EXPECT_EQ(next.GetCount(), 2);
     next.CountEnd();
     EXPECT_EQ(first.GetCount(), 1);
+    // The dead copy stays attached, so the block outlives the test unless removed here.
+    shm_unlink(CSharedCounter::SharedName(name));
 }
 
 TEST(CInstanceCounterTest, BlockOfAnotherSizeIsRefused)
