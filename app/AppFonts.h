@@ -2,7 +2,7 @@
 // titles and the dialog font.
 #pragma once
 
-#include "app/IFontLookupTable.h"
+#include "views/IFontLookupTable.h"
 
 #include <array>
 

@@ -13,7 +13,7 @@
 #include "app/CPrivateTempFolder.h"
 #include "app/CRecentFileList.h"
 #include "app/CSessionLog.h"
-#include "app/IFontLookupTable.h"
+#include "views/IFontLookupTable.h"
 #include "app/TypeMenus.h"
 
 #include "views/CTexturesLibsContainer.h"

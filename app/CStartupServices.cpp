@@ -13,6 +13,8 @@
 #include "model/looks/ITextureLookup.h"
 #include "model/materials/MaterialNameLookup.h"
 
+#include "views/IFontLookupTable.h"
+
 #include "platform/TRegistry.h"
 
 template <class Interface> void CStartupServices::Register(Interface& instance)
@@ -25,6 +27,7 @@ CStartupServices::CStartupServices(const TInputs& inputs)
 {
     Register<IActiveDocumentSource>(inputs.activeDocument);
     Register<const IColorLookupTable>(inputs.colors);
+    Register<const IFontLookupTable>(inputs.fonts);
     Register<const IDefaultDocSettings>(inputs.newDocumentDefaults);
     Register<ITextureLookup>(inputs.textures);
     Register<const IMaterialNames>(inputs.materialNames);

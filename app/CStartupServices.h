@@ -23,6 +23,7 @@ class CMaterialsContainer;
 class IActiveDocumentSource;
 class IColorLookupTable;
 class IDefaultDocSettings;
+class IFontLookupTable;
 class IMaterialNames;
 class ITextureLookup;
 class IUpdateListener;
@@ -35,6 +36,7 @@ public:
     {
         IActiveDocumentSource& activeDocument;
         const IColorLookupTable& colors;
+        const IFontLookupTable& fonts;
         const IDefaultDocSettings& newDocumentDefaults;
         ITextureLookup& textures;
         const CMaterialsContainer& builtInMaterials;

@@ -120,6 +120,9 @@ TEST_F(CAppObjTest, StartsAndShutsDownHeadless)
               static_cast<const IDefaultDocSettings*>(&m_app->GetProfile().m_defaults));
     EXPECT_EQ(&TRegistry<ITextureLookup>::Get(),
               static_cast<ITextureLookup*>(m_app->GetTexturesContainer()));
+    EXPECT_EQ(&TRegistry<const IFontLookupTable>::Get(),
+              static_cast<const IFontLookupTable*>(m_app.get()));
+    EXPECT_NE(TRegistry<const IFontLookupTable>::Get().GetFont(1), nullptr);
     EXPECT_TRUE(TRegistry<IObjectGridFactory>::IsRegistered());
     EXPECT_TRUE(TRegistry<const IMaterialNames>::IsRegistered());
     EXPECT_EQ(&GetBuiltInMaterials(), &m_app->GetBuiltInMaterials());
@@ -136,6 +139,7 @@ TEST_F(CAppObjTest, StartsAndShutsDownHeadless)
     EXPECT_FALSE(m_app->AreServicesRegistered());
     EXPECT_FALSE(TRegistry<IActiveDocumentSource>::IsRegistered());
     EXPECT_FALSE(TRegistry<const IColorLookupTable>::IsRegistered());
+    EXPECT_FALSE(TRegistry<const IFontLookupTable>::IsRegistered());
     EXPECT_FALSE(TRegistry<ITextureLookup>::IsRegistered());
     EXPECT_FALSE(TRegistry<IObjectGridFactory>::IsRegistered());
     EXPECT_FALSE(TRegistry<const IMaterialNames>::IsRegistered());

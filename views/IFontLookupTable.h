@@ -1,8 +1,11 @@
 // IFontLookupTable: the fonts views and panels ask the application for, by kind. A font is
 // described, not created: the drawing code makes the toolkit or Cairo font from the record.
+// The application registers itself at start-up; headless, no font is known and the drawing
+// code takes its own default.
 #pragma once
 
 #include "platform/CString.h"
+#include "platform/TRegistry.h"
 
 /// A font as the drawing code needs it; sizes are logical units as the painter takes them.
 struct TFontSpec
@@ -27,3 +30,6 @@ protected:
     IFontLookupTable& operator=(const IFontLookupTable&) = default;
     ~IFontLookupTable() = default;
 };
+
+/// Headless: no font of any kind.
+template <> const IFontLookupTable& TRegistry<const IFontLookupTable>::Headless();
