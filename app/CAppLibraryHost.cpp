@@ -41,6 +41,11 @@ CString CAppLibraryHost::GetTempFolder() const
     return m_app.GetTempFolder();
 }
 
+CObjLib* CAppLibraryHost::GetOpenObjLib() const
+{
+    return m_app.GetObjLib();
+}
+
 CString CAppLibraryHost::GetVersionText() const
 {
     return m_app.GetOwnVersionText();

@@ -1,14 +1,17 @@
 // CAppLibraryHost: the application's side of the user libraries (objects, PCB components,
 // materials): their remembered paths in the profile, the undo settings, the private temporary
 // folder, the version written into library files, the change notices, and the current
-// document's selection that the objects library's undo keeps.
+// document's selection that the objects library's undo keeps. The document's undo history
+// asks it for the same undo settings and folder, and for the open objects library.
 #pragma once
+
+#include "document/IUndoHost.h"
 
 #include "model/library/ILibraryHost.h"
 
 class CAppObj;
 
-class CAppLibraryHost : public ILibraryHost
+class CAppLibraryHost : public ILibraryHost, public IUndoHost
 {
 public:
     explicit CAppLibraryHost(CAppObj& app) : m_app(app) {}
@@ -19,6 +22,7 @@ public:
     bool IsUndoEnabled() const override;
     int GetMaxUndoLevels() const override;
     CString GetTempFolder() const override;
+    CObjLib* GetOpenObjLib() const override;
     CString GetVersionText() const override;
 
     CNodeObj* GetSelectionNode(int index) const override;

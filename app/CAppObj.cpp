@@ -281,7 +281,8 @@ BOOL CAppObj::InitInstance()
     // Every seam's implementation, before anything can call through one.
     m_pServices = std::make_unique<CStartupServices>(
         CStartupServices::TInputs{m_activeDocument, *this, *this, m_profile.m_defaults,
-                                  *m_pTextures, *m_pMaterials, m_materialNames, m_documentRing});
+                                  *m_pTextures, *m_pMaterials, m_materialNames, m_documentRing,
+                                  m_libraryHost});
 
     // Command-file mode.
     for (std::size_t i = 0; i < m_options.arguments.size(); ++i)

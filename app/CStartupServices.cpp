@@ -3,6 +3,7 @@
 
 #include "document/CSorvikDoc.h"
 #include "document/IMaterialNames.h"
+#include "document/IUndoHost.h"
 
 #include "model/ActiveDocument.h"
 #include "model/IDefaultDocSettings.h"
@@ -31,6 +32,7 @@ CStartupServices::CStartupServices(const TInputs& inputs)
     Register<const IDefaultDocSettings>(inputs.newDocumentDefaults);
     Register<ITextureLookup>(inputs.textures);
     Register<const IMaterialNames>(inputs.materialNames);
+    Register<const IUndoHost>(inputs.undoHost);
     const CMaterialsContainer* const previousMaterials =
         SetBuiltInMaterials(&inputs.builtInMaterials);
     m_restore.push_back([previousMaterials] { SetBuiltInMaterials(previousMaterials); });

@@ -1,9 +1,9 @@
 // CStartupServices: the one place where the modeller registers its implementations of the
 // seams through which lower folders reach higher ones (the active document, the colours, the
 // textures, the defaults of new documents, the built-in materials and the names of known
-// fluids, object grids, PCB boards, study constraints and the application's ring of update
-// listeners). Made by the application object at start-up; its end puts back what stood
-// before, in reverse order.
+// fluids, object grids, PCB boards, study constraints, the application's ring of update
+// listeners and the host of the documents' undo histories). Made by the application object at
+// start-up; its end puts back what stood before, in reverse order.
 //
 // Seams registered elsewhere: the window host and message boxes (the toolkit back end, as it
 // starts). Seams with no implementation yet keep their headless defaults: the visual-props,
@@ -26,6 +26,7 @@ class IDefaultDocSettings;
 class IFontLookupTable;
 class IMaterialNames;
 class ITextureLookup;
+class IUndoHost;
 class IUpdateListener;
 
 class CStartupServices
@@ -44,6 +45,9 @@ public:
         const IMaterialNames& materialNames;
         /// Hears every document notice after the document's own listeners.
         IUpdateListener& applicationListener;
+        /// The undo settings, private folder and open objects library, for the documents'
+        /// undo histories.
+        const IUndoHost& undoHost;
     };
 
     explicit CStartupServices(const TInputs& inputs);

@@ -32,7 +32,9 @@
 #include "model/tree/NodeTree.h"
 #include "model/tree/TreeLinks.h"
 
+#include "foundation/CMemFileEx.h"
 #include "foundation/CTransform.h"
+#include "foundation/CUndoFilePair.h"
 #include "foundation/CUnitsTable.h"
 #include "foundation/FileHeader.h"
 #include "foundation/FileUtils.h"
@@ -104,30 +106,6 @@ CString ResText(unsigned int id, const char* fallback)
     return text;
 }
 
-/// Lets a settings object find its document through the archive.
-/// A new part of a class a higher layer owns; null when that layer is not in the program.
-std::unique_ptr<CObject> CreatePart(const char* className)
-{
-    const CRuntimeClass* cls = CRuntimeClass::FromName(className);
-    return std::unique_ptr<CObject>(cls ? cls->CreateObject() : nullptr);
-}
-
-/// Reads an object of a class that a higher layer owns. When that layer is not in the program
-/// only a null object can be right.
-std::unique_ptr<CObject> ReadPart(CArchive& ar, const char* className)
-{
-    const CRuntimeClass* cls = CRuntimeClass::FromName(className);
-    CObject* object = ar.ReadObject(cls);
-    if (object && (!cls || !object->IsKindOf(cls)))
-    {
-        // Only counted objects can come back here without the class; they go with the archive.
-        if (!object->IsKindOf(RUNTIME_CLASS(CObjBase)))
-            delete object;
-        ar.ThrowException(CArchiveException::badClass);
-    }
-    return std::unique_ptr<CObject>(object);
-}
-
 /// Reads an object that nothing of this program keeps (the grid data of old bodies) and lets
 /// it go at once.
 void ReadAndDrop(CArchive& ar, const char* className)
@@ -137,11 +115,6 @@ void ReadAndDrop(CArchive& ar, const char* className)
     {
         ObjRefHolder<CObjBase> holder(static_cast<CObjBase*>(object.release()));
     }
-}
-
-template <class T> std::unique_ptr<T> ReadOwned(CArchive& ar)
-{
-    return std::unique_ptr<T>(static_cast<T*>(ar.ReadOwnedObject(T::GetThisClass())));
 }
 
 /// The upper-case text contains ".HCC".
@@ -168,11 +141,13 @@ CSorvikDoc::CSorvikDoc() : m_nFileVersion(kProgramVersion), m_nDocVersion(kProgr
     m_pPackagePreproc = preproc.Create();
     m_nLastSaveTick = GetTickCount();
     m_pMateAnchor.Assign(new CMateAnchor);
+    OpenUndoFiles();
 }
 
 CSorvikDoc::~CSorvikDoc()
 {
     ClearContents();
+    CloseUndoFiles();
 }
 
 IUpdateListener* CSorvikDoc::SetApplicationListener(IUpdateListener* listener)
@@ -309,6 +284,7 @@ void CSorvikDoc::ClearContents()
         m_pComponentsPreproc->Rebuild(nullptr);
     if (m_pPackagePreproc)
         m_pPackagePreproc->Rebuild(nullptr);
+    ClearUndo();
     m_bManipulating = false;
 
     m_bReplacingTrees = 1;

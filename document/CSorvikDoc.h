@@ -24,16 +24,20 @@
 #include <memory>
 #include <vector>
 
+class CArchive;
+class CCmdUI;
 class CContainerObj;
 class CDocHistory;
 class CDocProperties;
 class CGlobalSettings;
 class CMateAnchor;
+class CMemFileEx;
 class CNodeObj;
 class CPackageObj;
 class CProjectSettings;
 class CRefPoints;
 class CSolverSettings;
+class CUndoFilePair;
 class CUnitsTable;
 class IMonitorDataPart;
 class INodeProcessor;
@@ -316,4 +320,65 @@ private:
     unsigned int m_nAutoSaveSeconds = kDefaultAutoSaveSeconds;
     CUnitsTable* m_pUnits = nullptr;
     std::unique_ptr<CUnitsTable> m_pOwnUnits;
+
+    // ==== Undo and redo ========================================================================
+    // Whole-document snapshots: the outermost undoable edit writes one into memory when it
+    // begins and appends it to the history when it ends with commit.
+public:
+    /// The two undo files in the private temporary folder.
+    static constexpr const char* kUndoFileNames[2] = {"~undo-0.dat", "~undo-1.dat"};
+    /// Bytes by which the snapshot's memory grows.
+    static constexpr unsigned int kUndoSnapshotGrowth = 0xA00000;
+    /// The undo and redo commands.
+    static constexpr unsigned int kUndoCommandId = 57643;
+    static constexpr unsigned int kRedoCommandId = 57644;
+    /// Sent when a record has been restored: grid, tree structure, settings and mode changed.
+    static constexpr std::uint64_t kHintUndoRestored = 0x40580;
+
+    /// Opens an undoable edit; the outermost one takes the snapshot. Pass 1 only when the edit
+    /// may move objects between the two trees (both are stored then).
+    void BeginUndoableEdit(int bothTrees = 0);
+    /// Closes an undoable edit; the outermost one appends its snapshot to the history (commit
+    /// 1) or drops it (0). Without an open edit nothing happens.
+    void EndUndoableEdit(int commit = 1);
+    /// Empties the history (the contents were deleted).
+    void ClearUndo();
+    /// Set while Undo or Redo restores a record.
+    bool IsInUndoRedo() const { return m_bInUndoRedo != 0; }
+    /// Records before the present state.
+    int GetUndoIndex() const { return m_nUndoIndex; }
+    /// Records over both undo files.
+    int GetUndoRecordCount() const;
+    /// Records in the file of older records (0) or of newer ones (1).
+    int GetUndoFileCount(int role) const;
+    /// Whether the present state still has to be stored before the first Undo steps back.
+    bool HasUndoTail() const { return m_bUndoTail != 0; }
+    /// Open undoable edits.
+    int GetUndoDepth() const { return m_nUndoDepth; }
+
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnUpdateEditUndo(CCmdUI* ui);
+    void OnUpdateEditRedo(CCmdUI* ui);
+
+private:
+    /// The profile's maximum levels; 0 when the document has no undo files.
+    int GetMaxUndoLevels() const;
+    void OpenUndoFiles();
+    void CloseUndoFiles();
+    void WriteUndoSnapshot(CArchive& ar, int bothTrees);
+    /// Whether the history can step back or forward now (not inside the objects library).
+    bool CanUndoRecord() const;
+    bool CanRedoRecord() const;
+    /// Loads record `index` back into the document.
+    void RestoreUndoRecord(int index);
+
+    std::unique_ptr<CUndoFilePair> m_pUndoFile;
+    int m_nUndoIndex = 0;
+    int m_bUndoTail = 1;
+    int m_nUndoDepth = 0;
+    std::unique_ptr<CMemFileEx> m_pUndoSnapshot;
+    int m_bInUndoRedo = 0;
+    /// The folder whose undo files this document holds (one document per folder).
+    CString m_strUndoFolder;
 };

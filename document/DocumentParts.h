@@ -5,6 +5,7 @@
 // these small interfaces; a program without the layer that owns a part has no such part.
 #pragma once
 
+#include "platform/CArchive.h"
 #include "platform/TRegistry.h"
 
 #include <memory>
@@ -12,6 +13,17 @@
 class CNodeObj;
 class CObject;
 class ISettingsDocument;
+
+/// A new part of a class a higher layer owns; null when that layer is not in the program.
+std::unique_ptr<CObject> CreatePart(const char* className);
+/// Reads an object of a class that a higher layer owns. When that layer is not in the program
+/// only a null object can be right; an object of another class is the archive's bad class.
+std::unique_ptr<CObject> ReadPart(CArchive& ar, const char* className);
+/// Reads an object of the document's own classes that the reader owns.
+template <class T> std::unique_ptr<T> ReadOwned(CArchive& ar)
+{
+    return std::unique_ptr<T>(static_cast<T*>(ar.ReadOwnedObject(T::GetThisClass())));
+}
 
 /// The data-centre room settings of a project.
 class IRoomSettingsPart

@@ -1,0 +1,381 @@
+// The document's undo history: records kept in the two undo files with their roles swapped,
+// Undo and Redo giving back exactly the states before and after an edit, nested and
+// cancelled edits, undo switched off, and the states in which Undo must not step back twice.
+#include "document/CSorvikDoc.h"
+
+#include "document/CProjectSettings.h"
+#include "document/IUndoHost.h"
+
+#include "ui/CTestEnableCmdUI.h"
+
+#include "model/tree/CGroupObj.h"
+#include "model/tree/CInteriorObj.h"
+#include "model/tree/CPackageObj.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+using FileBytes = std::vector<char>;
+
+class FakeUndoHost : public IUndoHost
+{
+public:
+    int levels = 100;
+    CString folder;
+    int GetMaxUndoLevels() const override { return levels; }
+    CString GetTempFolder() const override { return folder; }
+    CObjLib* GetOpenObjLib() const override { return nullptr; }
+};
+
+class RecordingListener : public IUpdateListener
+{
+public:
+    explicit RecordingListener(const CSorvikDoc& doc) : m_doc(doc) {}
+    std::vector<std::uint64_t> hints;
+    std::vector<bool> inUndoRedo;
+    void OnUpdate(const void*, std::uint64_t hint, CObject*) override
+    {
+        hints.push_back(hint);
+        inUndoRedo.push_back(m_doc.IsInUndoRedo());
+    }
+
+private:
+    const CSorvikDoc& m_doc;
+};
+
+FileBytes ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return FileBytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool IsEnabled(CSorvikDoc& doc, void (CSorvikDoc::*update)(CCmdUI*))
+{
+    CTestEnableCmdUI ui;
+    (doc.*update)(&ui);
+    return ui.m_bEnabled != 0;
+}
+
+class CSorvikDocUndoTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_folder = fs::temp_directory_path() /
+                   ("sorvik-undo-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        m_host.folder = CString(m_folder.string() + "/");
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    /// One committed edit: a group named "edit-<n>" joins the model's interior.
+    static void Edit(CSorvikDoc& doc, int n)
+    {
+        doc.BeginUndoableEdit(0);
+        AddGroup(doc, n);
+        doc.EndUndoableEdit(1);
+    }
+    static void AddGroup(CSorvikDoc& doc, int n)
+    {
+        auto* group = new CGroupObj;
+        group->SetName(CString("edit-" + std::to_string(n)));
+        doc.GetPackageRoot()->GetInterior()->AddChild(group);
+    }
+    static int GroupCount(const CSorvikDoc& doc)
+    {
+        return doc.GetPackageRoot()->GetInterior()->GetChildCount();
+    }
+    /// The project as its file holds it.
+    FileBytes Saved(CSorvikDoc& doc)
+    {
+        const fs::path path = m_folder / "state.hcc";
+        EXPECT_EQ(doc.WriteToFile(path.string().c_str()), 1);
+        return ReadAll(path);
+    }
+    static bool CanUndo(CSorvikDoc& doc) { return IsEnabled(doc, &CSorvikDoc::OnUpdateEditUndo); }
+    static bool CanRedo(CSorvikDoc& doc) { return IsEnabled(doc, &CSorvikDoc::OnUpdateEditRedo); }
+
+    fs::path m_folder;
+    FakeUndoHost m_host;
+    TScopedRegistration<const IUndoHost> m_registration{m_host};
+};
+
+TEST_F(CSorvikDocUndoTest, TwoLevelsKeepTheNewestRecordsAfterFiveEdits)
+{
+    m_host.levels = 2;
+    CSorvikDoc doc;
+    ASSERT_TRUE(doc.NewDocument());
+    EXPECT_TRUE(fs::exists(m_folder / "~undo-0.dat"));
+    EXPECT_TRUE(fs::exists(m_folder / "~undo-1.dat"));
+    for (int n = 1; n <= 5; ++n)
+        Edit(doc, n);
+    // The records of edits 1 and 2 went when the files swapped roles.
+    EXPECT_EQ(doc.GetUndoFileCount(0), 2);
+    EXPECT_EQ(doc.GetUndoFileCount(1), 1);
+    EXPECT_EQ(doc.GetUndoIndex(), 3);
+    EXPECT_TRUE(doc.HasUndoTail());
+
+    // Each record is the state before its edit: back through edits 5, 4 and 3, then no more.
+    for (const int groups : {4, 3, 2})
+    {
+        SCOPED_TRACE(groups);
+        ASSERT_TRUE(CanUndo(doc));
+        doc.OnEditUndo();
+        EXPECT_EQ(GroupCount(doc), groups);
+    }
+    EXPECT_FALSE(CanUndo(doc));
+    for (const int groups : {3, 4, 5})
+    {
+        SCOPED_TRACE(groups);
+        ASSERT_TRUE(CanRedo(doc));
+        doc.OnEditRedo();
+        EXPECT_EQ(GroupCount(doc), groups);
+    }
+    EXPECT_FALSE(CanRedo(doc));
+}
+
+TEST_F(CSorvikDocUndoTest, UndoAndRedoGiveBackTheStatesBeforeAndAfterAnEdit)
+{
+    CSorvikDoc doc;
+    ASSERT_TRUE(doc.NewDocument());
+    Edit(doc, 1);
+    const FileBytes before = Saved(doc);
+    doc.BeginUndoableEdit(0);
+    AddGroup(doc, 2);
+    doc.GetProjectSettings()->m_fMinObjectSize = 2e-6;
+    doc.EndUndoableEdit(1);
+    const FileBytes after = Saved(doc);
+    ASSERT_NE(before, after);
+    EXPECT_FALSE(CanRedo(doc));
+
+    // The first Undo stores the present state first, so that Redo comes back to it.
+    doc.OnEditUndo();
+    EXPECT_EQ(Saved(doc), before);
+    EXPECT_EQ(doc.GetUndoRecordCount(), 3);
+    EXPECT_EQ(doc.GetUndoIndex(), 1);
+    EXPECT_FALSE(doc.HasUndoTail());
+    EXPECT_EQ(doc.GetCurrentObject(), doc.GetPackageRoot());
+    EXPECT_EQ(doc.GetShownRoot(), doc.GetPackageRoot());
+
+    ASSERT_TRUE(CanRedo(doc));
+    doc.OnEditRedo();
+    EXPECT_EQ(Saved(doc), after);
+    EXPECT_FALSE(CanRedo(doc));
+
+    doc.OnEditUndo();
+    EXPECT_EQ(Saved(doc), before);
+    EXPECT_EQ(doc.GetUndoRecordCount(), 3);
+}
+
+TEST_F(CSorvikDocUndoTest, RestoreAnnouncesItselfOnceInsideTheUndo)
+{
+    CSorvikDoc doc;
+    ASSERT_TRUE(doc.NewDocument());
+    Edit(doc, 1);
+    RecordingListener listener(doc);
+    doc.AddListener(&listener);
+    doc.OnEditUndo();
+    doc.RemoveListener(&listener);
+    EXPECT_FALSE(doc.IsInUndoRedo());
+    EXPECT_EQ(doc.GetOpenBatchLevels(), 0);
+    ASSERT_FALSE(listener.hints.empty());
+    EXPECT_EQ(listener.hints.back(), CSorvikDoc::kHintUndoRestored);
+    EXPECT_TRUE(listener.inUndoRedo.back());
+    // The old tree's nodes go quietly inside the batch: nothing but their destruction notices
+    // comes before the one announcement.
+    for (std::size_t i = 0; i + 1 < listener.hints.size(); ++i)
+        EXPECT_NE(listener.hints[i] & 0xFFFFFFFFu, CSorvikDoc::kHintUndoRestored);
+}
+
+TEST_F(CSorvikDocUndoTest, OnlyTheOutermostEditStores)
+{
+    CSorvikDoc doc;
+    ASSERT_TRUE(doc.NewDocument());
+    const FileBytes before = Saved(doc);
+    doc.BeginUndoableEdit(0);
+    AddGroup(doc, 1);
+    doc.BeginUndoableEdit(1);
+    AddGroup(doc, 2);
+    EXPECT_EQ(doc.GetUndoDepth(), 2);
+    // An inner end without commit does not drop the outer snapshot.
+    doc.EndUndoableEdit(0);
+    EXPECT_EQ(doc.GetUndoRecordCount(), 0);
+    doc.EndUndoableEdit(1);
+    EXPECT_EQ(doc.GetUndoDepth(), 0);
+    EXPECT_EQ(doc.GetUndoRecordCount(), 1);
+    EXPECT_EQ(doc.GetUndoIndex(), 1);
+
+    doc.OnEditUndo();
+    EXPECT_EQ(Saved(doc), before);
+
+    // An end with no edit open closes nothing and stores nothing.
+    const int records = doc.GetUndoRecordCount();
+    doc.EndUndoableEdit(1);
+    EXPECT_EQ(doc.GetUndoDepth(), 0);
+    EXPECT_EQ(doc.GetUndoRecordCount(), records);
+}
+
+TEST_F(CSorvikDocUndoTest, CancelledEditLeavesTheHistoryAlone)
+{
+    CSorvikDoc doc;
+    ASSERT_TRUE(doc.NewDocument());
+    Edit(doc, 1);
+    doc.OnEditUndo();
+    ASSERT_TRUE(CanRedo(doc));
+    const int index = doc.GetUndoIndex();
+    const int records = doc.GetUndoRecordCount();
+
+    doc.BeginUndoableEdit(0);
+    doc.EndUndoableEdit(0);
+    EXPECT_EQ(doc.GetUndoIndex(), index);
+    EXPECT_EQ(doc.GetUndoRecordCount(), records);
+    EXPECT_FALSE(doc.HasUndoTail());
+    EXPECT_TRUE(CanRedo(doc));
+}
+
+TEST_F(CSorvikDocUndoTest, NoLevelsNoHistory)
+{
+    m_host.levels = 0;
+    CSorvikDoc doc;
+    ASSERT_TRUE(doc.NewDocument());
+    doc.BeginUndoableEdit(0);
+    EXPECT_EQ(doc.GetUndoDepth(), 0);
+    AddGroup(doc, 1);
+    doc.EndUndoableEdit(1);
+    EXPECT_EQ(doc.GetUndoDepth(), 0);
+    EXPECT_EQ(doc.GetUndoRecordCount(), 0);
+    EXPECT_FALSE(CanUndo(doc));
+    doc.OnEditUndo();
+    EXPECT_EQ(GroupCount(doc), 1);
+}
+
+TEST_F(CSorvikDocUndoTest, WithoutAPrivateFolderThereIsNoHistory)
+{
+    m_host.folder.Empty();
+    CSorvikDoc doc;
+    ASSERT_TRUE(doc.NewDocument());
+    Edit(doc, 1);
+    EXPECT_EQ(doc.GetUndoDepth(), 0);
+    EXPECT_EQ(doc.GetUndoRecordCount(), 0);
+    EXPECT_FALSE(CanUndo(doc));
+}
+
+TEST_F(CSorvikDocUndoTest, ANewEditAfterUndoDropsTheRedoHistory)
+{
+    CSorvikDoc doc;
+    ASSERT_TRUE(doc.NewDocument());
+    for (int n = 1; n <= 3; ++n)
+        Edit(doc, n);
+    doc.OnEditUndo();
+    doc.OnEditUndo();
+    EXPECT_EQ(GroupCount(doc), 1);
+    ASSERT_TRUE(CanRedo(doc));
+
+    Edit(doc, 4);
+    EXPECT_FALSE(CanRedo(doc));
+    EXPECT_EQ(doc.GetUndoIndex(), doc.GetUndoRecordCount());
+    EXPECT_TRUE(doc.HasUndoTail());
+    doc.OnEditRedo();
+    EXPECT_EQ(GroupCount(doc), 2);
+    doc.OnEditUndo();
+    EXPECT_EQ(GroupCount(doc), 1);
+}
+
+TEST_F(CSorvikDocUndoTest, UndoWithLevelsSwitchedOffStepsBackOnlyOnce)
+{
+    CSorvikDoc doc;
+    ASSERT_TRUE(doc.NewDocument());
+    Edit(doc, 1);
+    Edit(doc, 2);
+    // The profile's value changes; the records stay until the contents are deleted.
+    m_host.levels = 0;
+    ASSERT_TRUE(CanUndo(doc));
+    doc.OnEditUndo();
+    EXPECT_EQ(GroupCount(doc), 1);
+    EXPECT_EQ(doc.GetUndoIndex(), 1);
+    // The present state was not stored, so there is nothing to come back to.
+    EXPECT_FALSE(CanRedo(doc));
+    doc.OnEditUndo();
+    EXPECT_EQ(GroupCount(doc), 0);
+    ASSERT_TRUE(CanRedo(doc));
+    doc.OnEditRedo();
+    EXPECT_EQ(GroupCount(doc), 1);
+}
+
+TEST_F(CSorvikDocUndoTest, UndoAndRedoWaitForAnOpenEdit)
+{
+    CSorvikDoc doc;
+    ASSERT_TRUE(doc.NewDocument());
+    Edit(doc, 1);
+    Edit(doc, 2);
+    doc.OnEditUndo();
+    ASSERT_TRUE(CanUndo(doc));
+    ASSERT_TRUE(CanRedo(doc));
+
+    doc.BeginUndoableEdit(0);
+    AddGroup(doc, 3);
+    EXPECT_FALSE(CanUndo(doc));
+    EXPECT_FALSE(CanRedo(doc));
+    const int index = doc.GetUndoIndex();
+    doc.OnEditUndo();
+    doc.OnEditRedo();
+    EXPECT_EQ(doc.GetUndoIndex(), index);
+    EXPECT_EQ(GroupCount(doc), 2);
+    doc.EndUndoableEdit(1);
+    EXPECT_TRUE(CanUndo(doc));
+
+    // An open property dialog disables both as well.
+    doc.SetObjectEditOpen(true);
+    EXPECT_FALSE(CanUndo(doc));
+    doc.OnEditUndo();
+    EXPECT_EQ(GroupCount(doc), 2);
+    doc.SetObjectEditOpen(false);
+}
+
+TEST_F(CSorvikDocUndoTest, DeletingTheContentsEmptiesTheHistory)
+{
+    CSorvikDoc doc;
+    ASSERT_TRUE(doc.NewDocument());
+    Edit(doc, 1);
+    Edit(doc, 2);
+    doc.OnEditUndo();
+    doc.BeginUndoableEdit(0);
+    ASSERT_TRUE(doc.NewDocument());
+    EXPECT_EQ(doc.GetUndoRecordCount(), 0);
+    EXPECT_EQ(doc.GetUndoIndex(), 0);
+    EXPECT_EQ(doc.GetUndoDepth(), 0);
+    EXPECT_TRUE(doc.HasUndoTail());
+    EXPECT_FALSE(CanUndo(doc));
+    EXPECT_FALSE(CanRedo(doc));
+    Edit(doc, 3);
+    doc.OnEditUndo();
+    EXPECT_EQ(GroupCount(doc), 0);
+}
+
+TEST_F(CSorvikDocUndoTest, ASecondDocumentLeavesTheFirstOnesFilesAlone)
+{
+    CSorvikDoc doc;
+    ASSERT_TRUE(doc.NewDocument());
+    Edit(doc, 1);
+    {
+        CSorvikDoc runCopy;
+        ASSERT_TRUE(runCopy.NewDocument());
+        Edit(runCopy, 1);
+        EXPECT_EQ(runCopy.GetUndoRecordCount(), 0);
+    }
+    doc.OnEditUndo();
+    EXPECT_EQ(GroupCount(doc), 0);
+}
+} // namespace
