@@ -59,19 +59,7 @@ CObjLib::CObjLib(ILibraryHost* host) : CSorvikLib(host)
         return;
     // Without a private folder the files would land in the current folder (the user's
     // documents) and stay there: no undo history then.
-    const CString folder = host->GetTempFolder();
-    if (folder.IsEmpty())
-        return;
-    for (int i = 0; i < 2; ++i)
-    {
-        const CString path = folder + kObjLibUndoFileNames[i];
-        if (!m_undo[i].Open(path))
-        {
-            m_undo[0].Close();
-            m_undo[1].Close();
-            return;
-        }
-    }
+    (void)m_undo.Open(host->GetTempFolder(), kObjLibUndoFileNames);
 }
 
 CObjLib::~CObjLib()
@@ -144,12 +132,12 @@ void CObjLib::Serialize(CArchive& ar)
 
 bool CObjLib::IsUndoAvailable() const
 {
-    return GetHost() && GetHost()->IsUndoEnabled() && m_undo[0].IsOpen() && m_undo[1].IsOpen();
+    return GetHost() && GetHost()->IsUndoEnabled() && m_undo.IsOpen();
 }
 
 int CObjLib::GetSnapshotCount(int file) const
 {
-    return m_undo[file == 0 ? m_iFileA : 1 - m_iFileA].GetCount();
+    return m_undo.GetFile(file).GetCount();
 }
 
 void CObjLib::WriteSelection(CArchive& ar) const
@@ -207,28 +195,8 @@ void CObjLib::EndUndoStep(bool commit)
     if (!commit || snapshot.empty())
         return;
 
-    const int max = GetHost()->GetMaxUndoLevels();
-    CUndoFile* target = nullptr;
-    if (FileB().GetCount() > 0 && m_nPosition >= FileA().GetCount())
-    {
-        FileB().Truncate(m_nPosition - FileA().GetCount());
-        if (FileB().GetCount() >= max)
-        {
-            // The older half of the history goes: B becomes A and the old A starts over.
-            m_iFileA = 1 - m_iFileA;
-            FileB().Reset();
-            m_nPosition = FileA().GetCount();
-        }
-        target = &FileB();
-    }
-    else
-    {
-        FileB().Reset();
-        FileA().Truncate(m_nPosition);
-        target = FileA().GetCount() >= max ? &FileB() : &FileA();
-    }
-    target->Append(snapshot.data(), snapshot.size());
-    ++m_nPosition;
+    m_nPosition = m_undo.Append(m_nPosition, snapshot.data(), snapshot.size(),
+                                GetHost()->GetMaxUndoLevels());
     m_bLive = true;
 }
 
@@ -257,8 +225,7 @@ bool CObjLib::Undo(bool testOnly)
 
 bool CObjLib::Redo(bool testOnly)
 {
-    const int count = FileA().GetCount() + FileB().GetCount();
-    if (m_nPosition >= count - (m_bLive ? 0 : 1))
+    if (m_nPosition >= m_undo.GetCount() - (m_bLive ? 0 : 1))
         return false;
     if (testOnly)
         return true;
@@ -268,15 +235,12 @@ bool CObjLib::Redo(bool testOnly)
 
 bool CObjLib::RestoreSnapshot(int index)
 {
-    const int countA = FileA().GetCount();
-    CUndoFile& file = index < countA ? FileA() : FileB();
-    const int record = index < countA ? index : index - countA;
-    if (record < 0 || record >= file.GetCount())
+    CUndoFile* const file = m_undo.SeekToRecord(index);
+    if (!file)
         return false;
     try
     {
-        file.SeekToRecord(record);
-        CArchive ar(&file.GetFile(), CArchive::load, kArchiveBufferSize);
+        CArchive ar(&file->GetFile(), CArchive::load, kArchiveBufferSize);
         DeleteContent();
         const CString name = m_strName;
         Serialize(ar);

@@ -7,7 +7,7 @@
 #include "model/library/CSorvikLib.h"
 #include "model/library/CSorvikLibUi.h"
 
-#include "foundation/CUndoFile.h"
+#include "foundation/CUndoFilePair.h"
 #include "foundation/ObjRefHolder.h"
 
 #include "platform/CMemFile.h"
@@ -70,17 +70,13 @@ public:
     class CUiManager;
 
 private:
-    CUndoFile& FileA() { return m_undo[m_iFileA]; }
-    CUndoFile& FileB() { return m_undo[1 - m_iFileA]; }
     bool IsUndoAvailable() const;
     void WriteSelection(CArchive& ar) const;
     void ReadSelection(CArchive& ar);
     [[nodiscard]] bool RestoreSnapshot(int index);
 
     ObjRefHolder<CContainerObj> m_content;
-    CUndoFile m_undo[2];
-    /// Which of the two files is A (the older snapshots).
-    int m_iFileA = 0;
+    CUndoFilePair m_undo;
     int m_nPosition = 0;
     bool m_bLive = true;
     int m_nNesting = 0;
