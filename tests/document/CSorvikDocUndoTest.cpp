@@ -4,10 +4,12 @@
 #include "document/CSorvikDoc.h"
 
 #include "document/CProjectSettings.h"
+#include "document/CRefPoints.h"
 #include "document/IUndoHost.h"
 
 #include "ui/CTestEnableCmdUI.h"
 
+#include "model/tree/CContainerObj.h"
 #include "model/tree/CGroupObj.h"
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
@@ -197,6 +199,61 @@ TEST_F(CSorvikDocUndoTest, RestoreAnnouncesItselfOnceInsideTheUndo)
     // comes before the one announcement.
     for (std::size_t i = 0; i + 1 < listener.hints.size(); ++i)
         EXPECT_NE(listener.hints[i] & 0xFFFFFFFFu, CSorvikDoc::kHintUndoRestored);
+}
+
+TEST_F(CSorvikDocUndoTest, AMoveBetweenTheTreesComesBackWithBoth)
+{
+    CSorvikDoc doc;
+    ASSERT_TRUE(doc.NewDocument());
+    auto* loose = new CGroupObj;
+    loose->SetName("loose");
+    doc.GetComponentsRoot()->AddChild(loose);
+    const FileBytes before = Saved(doc);
+
+    doc.BeginUndoableEdit(1);
+    ObjRefHolder<CNodeObj> moved = doc.GetComponentsRoot()->RemoveChild(loose);
+    doc.GetPackageRoot()->GetInterior()->AddChild(moved.Get());
+    moved.Clear();
+    doc.EndUndoableEdit(1);
+    const FileBytes after = Saved(doc);
+
+    doc.OnEditUndo();
+    EXPECT_EQ(Saved(doc), before);
+    ASSERT_EQ(doc.GetComponentsRoot()->GetChildCount(), 1);
+    EXPECT_EQ(doc.GetComponentsRoot()->GetChild(0)->GetName(), "loose");
+    EXPECT_EQ(GroupCount(doc), 0);
+    doc.OnEditRedo();
+    EXPECT_EQ(Saved(doc), after);
+}
+
+TEST_F(CSorvikDocUndoTest, RestoredPointersStayInsideTheTrees)
+{
+    CSorvikDoc doc;
+    ASSERT_TRUE(doc.NewDocument());
+    Edit(doc, 1);
+    CNodeObj* const group = doc.GetPackageRoot()->GetInterior()->GetChild(0);
+    CRefPoints& measure = *doc.GetRefPoints();
+    measure.m_bKeepStart = 0;
+    measure.SetMeasureEnd(group, 2, TPoint3D{1.0, 2.0, 3.0});
+    // The current object lies in the tree this edit does not store.
+    auto* loose = new CGroupObj;
+    doc.GetComponentsRoot()->AddChild(loose);
+    doc.SetCurrentObject(loose);
+    Edit(doc, 2);
+    measure.ResetMeasure();
+
+    doc.OnEditUndo();
+    EXPECT_EQ(GroupCount(doc), 1);
+    // The measure end is bound again, to the restored node of the same place.
+    CNodeObj* const restored = doc.GetPackageRoot()->GetInterior()->GetChild(0);
+    EXPECT_EQ(doc.GetRefPoints()->m_pEndObject, restored);
+    EXPECT_EQ(doc.GetRefPoints()->m_nEndIndex, 2);
+    EXPECT_EQ(doc.GetRefPoints()->m_measureEnd.y, 2.0);
+    EXPECT_EQ(doc.GetRefPoints()->m_bKeepStart, 0);
+    // The stored copy of a node outside the restored tree is no node of the document.
+    EXPECT_EQ(doc.GetCurrentObject(), nullptr);
+    EXPECT_EQ(doc.GetShownRoot(), doc.GetPackageRoot());
+    EXPECT_EQ(doc.GetComponentsRoot()->GetChild(0), loose);
 }
 
 TEST_F(CSorvikDocUndoTest, OnlyTheOutermostEditStores)
