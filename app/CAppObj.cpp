@@ -17,6 +17,7 @@
 #include "app/MessageBoxPolicy.h"
 #include "app/ProcessSnapshot.h"
 #include "app/ProgramClasses.h"
+#include "app/UpdateCheck.h"
 
 #include "views/CMruPainting.h"
 
@@ -28,6 +29,7 @@
 #include "model/materials/CMaterialsContainer.h"
 
 #include "foundation/CUnitsTable.h"
+#include "foundation/FileHeader.h"
 #include "foundation/ModuleVersion.h"
 #include "foundation/dialogs/CUnitLabel.h"
 #include "foundation/dialogs/CUnitsSetupDlg.h"
@@ -47,6 +49,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 // Project files name the classes of the higher folders; the program must contain them.
@@ -147,7 +150,7 @@ BEGIN_MESSAGE_MAP(CAppObj, CWinApp)
     ON_UPDATE_COMMAND_UI(ID_FILE_OPEN, OnUpdateFileCommand)
     ON_UPDATE_COMMAND_UI_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 15, OnUpdateFileCommand)
     ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_SETUP, OnUpdateMissingService)
-    ON_UPDATE_COMMAND_UI(ID_CHECK_UPDATE, OnUpdateMissingService)
+    ON_UPDATE_COMMAND_UI(ID_CHECK_UPDATE, OnUpdateAlwaysEnabled)
     ON_UPDATE_COMMAND_UI(ID_SUPPORT, OnUpdateAlwaysEnabled)
     ON_UPDATE_COMMAND_UI(ID_UNITS_SETUP, OnUpdateAlwaysEnabled)
     ON_UPDATE_COMMAND_UI(ID_PAINT_SELECT_COLOR, OnUpdateAlwaysEnabled)
@@ -254,6 +257,9 @@ BOOL CAppObj::InitInstance()
     {
         // The recent files are read whatever program version wrote the profile.
         m_recentFiles.Load(GetProfileStore());
+        const std::uint32_t kessel = GetFileVersion(GetKesselLibraryPath().GetString());
+        m_profile.SetAnnouncedVersionDefault(kessel == kNoVersion ? -1
+                                                                  : static_cast<int>(kessel >> 16));
         m_profile.LoadSettings(GetProfileStore(), m_nOwnVersion);
         LoadUnitsTable(GetProfileStore(), true, m_pUnitsTable);
     }
@@ -321,6 +327,15 @@ BOOL CAppObj::InitInstance()
     m_b64Bit = TRUE;
     // The toolkit always draws with the desktop's theme.
     m_bNoVisualTheme = FALSE;
+    // The automatic update check; its time is stored first, so a check that fails is not
+    // repeated at every start.
+    const std::int64_t now = std::time(nullptr);
+    if (!m_options.updateServer.baseUrl.IsEmpty() &&
+        IsUpdateCheckDue(m_profile.m_misc.bAutoUpdateCheck, m_profile.m_misc.tLastUpdateCheck, now))
+    {
+        m_profile.m_misc.tLastUpdateCheck = now;
+        CheckForUpdates(FALSE);
+    }
     return TRUE;
 }
 
@@ -610,6 +625,16 @@ const CString& CAppObj::GetVersionInfoText()
     if (viewer != kNoVersion)
         m_strVersionInfo += LoadResString(1037) + FormatVersion(viewer) + "\r\n";
     return m_strVersionInfo;
+}
+
+void CAppObj::CheckForUpdates(BOOL forced)
+{
+    CheckProductUpdate(*this, forced, kUpdateProductMain);
+}
+
+CString CAppObj::GetKesselLibraryPath() const
+{
+    return CString((GetProgramFolder() / kKesselLibraryFile).string());
 }
 
 BOOL CAppObj::GetIdfLoaderClsid(void* clsid) const

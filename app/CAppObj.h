@@ -13,6 +13,7 @@
 #include "app/CPrivateTempFolder.h"
 #include "app/CRecentFileList.h"
 #include "app/CSessionLog.h"
+#include "app/TUpdateServer.h"
 #include "views/IFontLookupTable.h"
 #include "app/TypeMenus.h"
 
@@ -69,6 +70,8 @@ struct TAppObjOptions
     std::function<BOOL(CAppObj&)> createMainWindow;
     /// The command line after the program name.
     std::vector<CString> arguments;
+    /// Where the update check asks; an empty address leaves start-up without a check.
+    TUpdateServer updateServer;
 };
 
 class CAppObj : public CWinApp,
@@ -234,6 +237,13 @@ public:
     /// The IC packages and data-centre library managers; null until those libraries exist.
     void SetLibraryManagers(std::unique_ptr<ILibraryManager> chips,
                             std::unique_ptr<ILibraryManager> dataCentre);
+
+    // ---- Update check ------------------------------------------------------------------------
+    /// Checks the main product's version: forced by the Help command, automatic at start.
+    void CheckForUpdates(BOOL forced);
+    const TUpdateServer& GetUpdateServer() const { return m_options.updateServer; }
+    /// The Kessel library beside the program, whose version counts as the installed one.
+    CString GetKesselLibraryPath() const;
 
     /// Counts one use of a command for the usage statistics.
     void CountCommandUse(UINT id) { m_profile.CountCommandUse(static_cast<int>(id)); }

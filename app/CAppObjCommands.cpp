@@ -127,6 +127,7 @@ void CAppObj::OnAppAbout()
 void CAppObj::OnCheckForUpdates()
 {
     CountCommandUse(ID_CHECK_UPDATE);
+    CheckForUpdates(TRUE);
 }
 
 void CAppObj::OnSupport()

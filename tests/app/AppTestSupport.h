@@ -59,5 +59,7 @@ inline TAppObjOptions TestAppOptions(const std::filesystem::path& folder)
     options.configFolder = folder / "config";
     options.changeToDocumentsFolder = false;
     options.countRunningCopies = [] { return std::optional<int>(); };
+    // No update server: start-up asks nobody.
+    options.updateServer = TUpdateServer{CString(), CString()};
     return options;
 }
