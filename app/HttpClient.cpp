@@ -53,7 +53,7 @@ std::string_view TrimBlanks(std::string_view text)
     return text;
 }
 
-/// The value of a header line "Name: value" when the line has that name; empty otherwise.
+/// True, with `value` trimmed, when the header line "Name: value" has that name.
 bool HeaderValue(std::string_view line, std::string_view name, std::string_view& value)
 {
     if (!StartsWithNoCase(line, name) || line.size() <= name.size() || line[name.size()] != ':')

@@ -21,6 +21,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -432,6 +433,54 @@ TEST_F(UpdateCheckAppTest, FailedDownloadIsReportedAndNothingSaved)
     EXPECT_FALSE(asked);
     ASSERT_EQ(BoxTexts().size(), 2u);
     EXPECT_EQ(BoxTexts()[1], "The setup file could not be downloaded: The server answered 404");
+}
+
+TEST_F(UpdateCheckAppTest, CancelStopsTheDownloadAndSavesNothing)
+{
+    // The setup download hangs until the test lets it go.
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    const THttpResponse version{200, VersionText(1), "", -1};
+    m_server =
+        std::make_unique<CLoopbackHttpsServer>(*s_trusted,
+                                               [version, released](const THttpRequest& request)
+                                               {
+                                                   if (request.path == "/version")
+                                                       return version;
+                                                   released.wait();
+                                                   return THttpResponse{200, "late setup", "", -1};
+                                               });
+    struct CRelease
+    {
+        std::promise<void>& promise;
+        ~CRelease() { promise.set_value(); }
+    } const guard{release};
+    Start();
+
+    bool asked = false;
+    m_host.AnswerMessageBox(IDYES);
+    m_host.OnModal(
+        [this](CDialog& dialog)
+        {
+            auto& progress = static_cast<CUPDialog&>(dialog);
+            const auto pumpUntil = [this](const std::function<bool()>& done)
+            {
+                for (int round = 0; round < 5000 && !done(); ++round)
+                {
+                    m_host.RunPending();
+                    if (!done())
+                        m_host.WaitForPending(10);
+                }
+            };
+            pumpUntil([&] { return m_server->GetRequests().size() == 2; });
+            ASSERT_TRUE(CHeadlessHost::Click(dialog, IDCANCEL));
+            pumpUntil([&] { return progress.GetEndResult() >= 0; });
+            EXPECT_EQ(progress.GetEndResult(), UPD_TERMINATED);
+        });
+    m_host.OnFolderDialog([&](CFolderDialogRequest&) { return asked = true; });
+    HelpCheckForUpdates();
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(BoxTexts().size(), 1u);
 }
 
 TEST_F(UpdateCheckAppTest, StartUpChecksWhenDueAndStoresTheTime)
