@@ -18,6 +18,8 @@
 #include "app/ProcessSnapshot.h"
 #include "app/ProgramClasses.h"
 #include "app/UpdateCheck.h"
+#include "app/shared/CompatibilityTest.h"
+#include "app/shared/CrashReporting.h"
 
 #include "views/CMruPainting.h"
 
@@ -62,6 +64,10 @@ constexpr std::uint64_t kHintUnits = 0x2;
 constexpr std::uint64_t kHintTextureImported = 1ull << 34;
 constexpr std::uint64_t kHintTexturesRemoved = 1ull << 32;
 constexpr std::uint64_t kHintTexturesChanged = 1ull << 33;
+
+// The internal-error text shown when this system is newer than the component-data library
+// allows.
+constexpr UINT kSystemTooNewTextId = 61704;
 
 constexpr UINT kSolverStatusIds[CAppObj::kSolverStatusTexts] = {1029, 1030, 1423, 1427, 1434,
                                                                 1424, 1425, 1426, 1435, 1736};
@@ -222,8 +228,23 @@ CProfileStore& CAppObj::GetProfileStore()
 
 BOOL CAppObj::InitInstance()
 {
-    // The compatibility test and the crash reports have their own start-up; controls, drawing,
-    // tooltips and themes are the toolkit's.
+    // The compatibility test, before anything else.
+    if (CheckSystemCompatibility() != 0)
+    {
+        DoMessageBox(kSystemTooNewTextId, MB_OK);
+        return FALSE;
+    }
+
+    // Crash reports: old ones purged, the handlers installed, earlier runs' reports shown.
+    TCrashReportSetup crashSetup;
+    crashSetup.versionText = FormatPackedVersion(kProgramVersion).GetString();
+    crashSetup.dataFolder = m_options.crashDataFolder;
+    crashSetup.installHandlers = m_options.installCrashHandlers;
+    crashSetup.showMessage = [this](const std::string& text)
+    { DoMessageBox(CString(text.c_str()), MB_OK | MB_ICONERROR); };
+    InstallCrashReporting(crashSetup);
+
+    // Controls, drawing, tooltips and themes are the toolkit's.
 
     // Instance counting. A block that cannot be had leaves the count alone: the program
     // still runs, only the count of copies is unknown.
@@ -341,11 +362,7 @@ BOOL CAppObj::InitInstance()
 
 void CAppObj::ChangeToDocumentsFolder()
 {
-    std::filesystem::path folder;
-    if (const char* xdg = std::getenv("XDG_DOCUMENTS_DIR"); xdg && *xdg)
-        folder = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        folder = std::filesystem::path(home) / "Documents";
+    const std::filesystem::path folder = GetUserDocumentsFolder();
     std::error_code error;
     if (!folder.empty() && std::filesystem::is_directory(folder, error))
         std::filesystem::current_path(folder, error);
@@ -375,6 +392,8 @@ BOOL CAppObj::OnIdle(LONG lCount)
 {
     // The hover information of the project views comes with the views.
     m_idleListeners.NotifyIdle();
+    // Save As gives the project another folder without any other notice.
+    UpdateCrashReportProject();
     return CWinApp::OnIdle(lCount);
 }
 
@@ -488,6 +507,16 @@ void CAppObj::SetCurrentDocument(CSorvikDoc* document)
 {
     m_pCurrentDocument = document;
     m_activeDocument.SetCurrentDocument(document);
+    UpdateCrashReportProject();
+}
+
+void CAppObj::UpdateCrashReportProject()
+{
+    const CString path = m_pCurrentDocument ? m_pCurrentDocument->GetPathName() : CString();
+    if (path == m_strCrashProject)
+        return;
+    m_strCrashProject = path;
+    SetCrashReportProject(path.GetString());
 }
 
 BOOL CAppObj::CanCloseAll(BOOL closingProgram)

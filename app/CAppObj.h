@@ -72,6 +72,10 @@ struct TAppObjOptions
     std::vector<CString> arguments;
     /// Where the update check asks; an empty address leaves start-up without a check.
     TUpdateServer updateServer;
+    /// Below which the crash reports lie; empty for the user's data folder.
+    std::filesystem::path crashDataFolder;
+    /// Whether start-up installs the crash handlers (earlier reports are shown anyway).
+    bool installCrashHandlers = true;
 };
 
 class CAppObj : public CWinApp,
@@ -345,6 +349,8 @@ private:
     int RunAppDialog(UINT commandId);
     void ChangeToDocumentsFolder();
     void LoadSolverStatusTexts();
+    /// Tells the crash reports the current project's path when it changed.
+    void UpdateCrashReportProject();
 
     TAppObjOptions m_options;
     CAppProfile m_profile;
@@ -383,6 +389,8 @@ private:
     std::array<CString, kSolverStatusTexts> m_solverStatusTexts;
     CSessionLog m_sessionLog;
     CString m_strLogFilePath;
+    /// The project path the crash reports were last told of.
+    CString m_strCrashProject;
     CString m_strMardunePath;
     std::unique_ptr<CProcess> m_pMardune;
     bool m_bOptCenterOpen = false;

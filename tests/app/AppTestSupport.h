@@ -61,5 +61,8 @@ inline TAppObjOptions TestAppOptions(const std::filesystem::path& folder)
     options.countRunningCopies = [] { return std::optional<int>(); };
     // No update server: start-up asks nobody.
     options.updateServer = TUpdateServer{CString(), CString()};
+    // Crash reports of the test's own, and no handlers in the test program.
+    options.crashDataFolder = folder / "data";
+    options.installCrashHandlers = false;
     return options;
 }

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <fstream>
 #include <vector>
 
 namespace
@@ -505,3 +507,26 @@ TEST_F(CAppObjTest, OptimiserHoldsTheDocumentOnlyWhileOpen)
     m_app->ExitInstance();
 }
 } // namespace
+
+TEST_F(CAppObjTest, StartShowsTheReportOfAnEarlierCrash)
+{
+    // A report an earlier run left, dated today so that the purge keeps it.
+    const std::time_t now = std::time(nullptr);
+    std::tm local = {};
+    ::localtime_r(&now, &local);
+    char date[16];
+    std::strftime(date, sizeof date, "%y%m%d", &local);
+    const fs::path reports = m_folder / "data" / "Sorvik" / "reports";
+    fs::create_directories(reports);
+    const std::string stem = "Sorvik_error_report_" + std::string(date) + "-080000-1";
+    std::ofstream(reports / (stem + ".raw")) << "Sorvik crash report 1\nCopy: \nFrames: 0\n";
+
+    Start();
+    ASSERT_EQ(m_ui.GetBoxes().size(), 1u);
+    const CString& text = m_ui.GetBoxes()[0].text;
+    EXPECT_EQ(text.Find("Sorvik ran into a problem"), 0) << text.GetString();
+    EXPECT_GE(text.Find((stem + ".txt").c_str()), 0) << text.GetString();
+    EXPECT_EQ(m_ui.GetBoxes()[0].type & MB_ICONERROR, MB_ICONERROR);
+    EXPECT_TRUE(fs::exists(reports / (stem + ".txt")));
+    m_app->ExitInstance();
+}
