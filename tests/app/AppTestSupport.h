@@ -8,6 +8,7 @@
 #include "platform/window/CCmdUI.h"
 
 #include <atomic>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -35,6 +36,16 @@ inline CProbeCmdUI ProbeCommand(CAppObj& app, UINT id)
     ui.m_nID = id;
     ui.DoUpdate(&app, TRUE);
     return ui;
+}
+
+/// The local day of `when` as crash report names carry it: YYMMDD.
+inline std::string CrashReportDateText(std::time_t when)
+{
+    std::tm local = {};
+    ::localtime_r(&when, &local);
+    char date[16];
+    std::strftime(date, sizeof date, "%y%m%d", &local);
+    return date;
 }
 
 /// A folder of the test's own below the system's temporary folder, made empty.

@@ -23,7 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <fstream>
 #include <vector>
 
@@ -511,14 +510,10 @@ TEST_F(CAppObjTest, OptimiserHoldsTheDocumentOnlyWhileOpen)
 TEST_F(CAppObjTest, StartShowsTheReportOfAnEarlierCrash)
 {
     // A report an earlier run left, dated today so that the purge keeps it.
-    const std::time_t now = std::time(nullptr);
-    std::tm local = {};
-    ::localtime_r(&now, &local);
-    char date[16];
-    std::strftime(date, sizeof date, "%y%m%d", &local);
+    const std::string date = CrashReportDateText(std::time(nullptr));
     const fs::path reports = m_folder / "data" / "Sorvik" / "reports";
     fs::create_directories(reports);
-    const std::string stem = "Sorvik_error_report_" + std::string(date) + "-080000-1";
+    const std::string stem = "Sorvik_error_report_" + date + "-080000-1";
     std::ofstream(reports / (stem + ".raw")) << "Sorvik crash report 1\nCopy: \nFrames: 0\n";
 
     Start();

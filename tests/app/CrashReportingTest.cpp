@@ -171,12 +171,8 @@ TEST_F(CrashReportingTest, ProjectFolderThatCannotTakeTheCopy)
 TEST_F(CrashReportingTest, DamagedReportIsKeptAndShown)
 {
     // Dated today, so that the purge before it leaves it.
-    const std::time_t now = std::time(nullptr);
-    std::tm local = {};
-    ::localtime_r(&now, &local);
-    char date[16];
-    std::strftime(date, sizeof date, "%y%m%d", &local);
-    const std::string stem = "Sorvik_error_report_" + std::string(date) + "-120000-7";
+    const std::string stem =
+        "Sorvik_error_report_" + CrashReportDateText(std::time(nullptr)) + "-120000-7";
     std::filesystem::create_directories(ReportFolder());
     const std::string bytes = "Sorvik crash report 1\nFrames: 99999\n";
     WriteText(ReportFolder() / (stem + ".raw"), bytes);
@@ -201,12 +197,8 @@ TEST_F(CrashReportingTest, PurgeByTheDateInTheName)
     const std::time_t now = std::mktime(&noon);
     const auto dated = [now](const std::string& prefix, int daysAgo, const std::string& rest)
     {
-        const std::time_t then = now - static_cast<std::time_t>(daysAgo) * 86400;
-        std::tm local = {};
-        ::localtime_r(&then, &local);
-        char date[16];
-        std::strftime(date, sizeof date, "%y%m%d", &local);
-        return prefix + date + rest;
+        return prefix + CrashReportDateText(now - static_cast<std::time_t>(daysAgo) * 86400) +
+               rest;
     };
 
     struct TCase
