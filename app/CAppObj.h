@@ -14,12 +14,15 @@
 #include "app/CRecentFileList.h"
 #include "app/CSessionLog.h"
 #include "app/TUpdateServer.h"
+#include "app/CSupportZip.h"
 #include "views/IFontLookupTable.h"
 #include "app/TypeMenus.h"
 
 #include "views/CTexturesLibsContainer.h"
 #include "views/IMruPaintingHost.h"
 #include "views/ITexturesLibsContainerListener.h"
+
+#include "document/IProgramLog.h"
 
 #include "model/looks/IColorLookupTable.h"
 
@@ -81,7 +84,8 @@ struct TAppObjOptions
 class CAppObj : public CWinApp,
                 public IFontLookupTable,
                 public IColorLookupTable,
-                public ITexturesLibsContainerListener
+                public ITexturesLibsContainerListener,
+                public IProgramLog
 {
 public:
     /// The private folder's solver status texts, in the order the run code reads them.
@@ -197,11 +201,26 @@ public:
     void OnTexturePropertiesChanged() override;
 
     // ---- Program log ---------------------------------------------------------------------------
-    void AppendSessionLog(const CString& text) { m_sessionLog.Append(text); }
+    void AppendSessionLog(const CString& text) override { m_sessionLog.Append(text); }
     /// Appends the log held in memory to the log file; on failure it stays in memory.
     bool FlushSessionLog() { return m_sessionLog.Flush(m_strLogFilePath); }
     void SetLogFilePath(const CString& path) { m_strLogFilePath = path; }
     const CSessionLog& GetSessionLog() const { return m_sessionLog; }
+
+    // ---- Support package -----------------------------------------------------------------------
+    /// "<title>-support.zip" in the current project's folder; empty without a current document
+    /// or for an untitled one.
+    CString GetSupportZipPath() const;
+    /// Adds the file to the current project's package (CSupportZip::Add); false when the
+    /// package was not changed.
+    bool AddToSupportZip(const CString& filePath, bool numbered);
+    /// Extracts the entry named like the file from the current project's package into it.
+    CSupportZip::EExtract ExtractFromSupportZip(const CString& filePath);
+    /// Moves the log held in memory into the package's "<title>.log" (kept beside the project
+    /// when the package cannot take it, with a message), then adds "support.csi".
+    void StoreSessionLog() override;
+    void UpdateSupportPackage(const CString& filePath, bool numbered) override;
+    void DeleteStaleSupportZip(const CString& newProjectPath) override;
 
     // ---- State
     // -----------------------------------------------------------------------------------
@@ -391,6 +410,8 @@ private:
     CString m_strLogFilePath;
     /// The project path the crash reports were last told of.
     CString m_strCrashProject;
+    // The package whose failure to take the log the user was told of: told once per run.
+    CString m_strSupportZipWarned;
     CString m_strMardunePath;
     std::unique_ptr<CProcess> m_pMardune;
     bool m_bOptCenterOpen = false;

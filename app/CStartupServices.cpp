@@ -4,6 +4,7 @@
 #include "document/CSorvikDoc.h"
 #include "document/IMaterialNames.h"
 #include "document/IUndoHost.h"
+#include "document/IProgramLog.h"
 
 #include "model/ActiveDocument.h"
 #include "model/IDefaultDocSettings.h"
@@ -33,6 +34,7 @@ CStartupServices::CStartupServices(const TInputs& inputs)
     Register<ITextureLookup>(inputs.textures);
     Register<const IMaterialNames>(inputs.materialNames);
     Register<const IUndoHost>(inputs.undoHost);
+    Register<IProgramLog>(inputs.programLog);
     const CMaterialsContainer* const previousMaterials =
         SetBuiltInMaterials(&inputs.builtInMaterials);
     m_restore.push_back([previousMaterials] { SetBuiltInMaterials(previousMaterials); });

@@ -1,9 +1,9 @@
 // CStartupServices: the one place where the modeller registers its implementations of the
 // seams through which lower folders reach higher ones (the active document, the colours, the
 // textures, the defaults of new documents, the built-in materials and the names of known
-// fluids, object grids, PCB boards, study constraints, the application's ring of update
-// listeners and the host of the documents' undo histories). Made by the application object at
-// start-up; its end puts back what stood before, in reverse order.
+// fluids, the program log, object grids, PCB boards, study constraints, the application's ring
+// of update listeners and the host of the documents' undo histories). Made by the application
+// object at start-up; its end puts back what stood before, in reverse order.
 //
 // Seams registered elsewhere: the window host and message boxes (the toolkit back end, as it
 // starts). Seams with no implementation yet keep their headless defaults: the visual-props,
@@ -25,6 +25,7 @@ class IColorLookupTable;
 class IDefaultDocSettings;
 class IFontLookupTable;
 class IMaterialNames;
+class IProgramLog;
 class ITextureLookup;
 class IUndoHost;
 class IUpdateListener;
@@ -48,6 +49,8 @@ public:
         /// The undo settings, private folder and open objects library, for the documents'
         /// undo histories.
         const IUndoHost& undoHost;
+        /// The program log and the support package.
+        IProgramLog& programLog;
     };
 
     explicit CStartupServices(const TInputs& inputs);

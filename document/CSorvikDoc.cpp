@@ -18,6 +18,7 @@
 #include "document/CSolidBlockUpdater.h"
 #include "document/CSolverSettings.h"
 #include "document/DocumentParts.h"
+#include "document/IProgramLog.h"
 #include "document/IViewStates.h"
 #include "document/OldProjectFile.h"
 
@@ -489,6 +490,7 @@ BOOL CSorvikDoc::OnOpenDocument(const char* path)
 void CSorvikDoc::OnCloseDocument()
 {
     (void)SaveConfigFile(true);
+    TRegistry<IProgramLog>::Get().StoreSessionLog();
     CDocument::OnCloseDocument();
 }
 
@@ -497,6 +499,10 @@ void CSorvikDoc::OnDocumentEvent(DocumentEvent event)
     CDocument::OnDocumentEvent(event);
     if (event != onAfterOpenDocument)
         return;
+    // The folder ends with its separator already; the doubled one is the log's old form.
+    TRegistry<IProgramLog>::Get().AppendSessionLog(
+        FormatString("The document '%s/%s' was opened.", m_strFolder.GetString(),
+                     m_strTitle.GetString()));
     SetModifiedFlag(FALSE);
     AfterLoad();
     (void)OpenConfigFile(true);
@@ -666,6 +672,10 @@ BOOL CSorvikDoc::OnSaveDocument(const char* path)
         return FALSE;
     if (m_bBackupPending)
         m_bBackupPending = 0;
+    // The first save of a new project must not continue the package of an earlier project
+    // that had its name.
+    if (m_strFolder.IsEmpty() && m_strTitle.CompareNoCase(ResText(kUntitledId, kUntitled)) == 0)
+        TRegistry<IProgramLog>::Get().DeleteStaleSupportZip(path);
     return TRUE;
 }
 

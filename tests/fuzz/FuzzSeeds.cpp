@@ -3,6 +3,8 @@
 // data, the units table, expressions, a profile file and file headers. Run it after a writer
 // changed: fuzz_seeds <tests/fuzz/corpus>. Files of the same name are replaced; inputs kept
 // for found faults are left alone.
+#include "app/CSupportZip.h"
+
 #include "document/PowerFile.h"
 
 #include "model/JsonTypedObject.h"
@@ -51,6 +53,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 // Naming the PCB content class keeps it linked in, as the programs do.
 extern const CRuntimeClass* const kFuzzLinkedClasses[] = {RUNTIME_CLASS(CPcbCompsContainer)};
@@ -327,6 +331,42 @@ void WriteStudySeeds()
     PutObject("class_CParametrizationCenter_rows", &param);
 }
 
+// A support package with a log, a report and two numbered project copies, made by the
+// program's own package code; and the system files the report reads.
+void WriteSupportSeeds()
+{
+    std::string pattern = (fs::temp_directory_path() / "sorvik-seeds-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        return;
+    const fs::path folder(pattern);
+    const auto file = [&](const char* name, const std::string& text)
+    {
+        std::ofstream(folder / name, std::ios::binary) << text;
+        return CString((folder / name).c_str());
+    };
+    CSupportZip zip((folder / "Fan-support.zip").c_str());
+    const bool made =
+        zip.Add(file("Fan.log", "2024-01-02 03:04:05\tThe document '/w//Fan' was opened.\n"),
+                false) &&
+        zip.Add(file("support.csi", std::string("\x1d\x4b\x00\x7f", 4)), false) &&
+        zip.Add(file("Fan.hcc", "Sorvik Project File "), true) &&
+        zip.Add(file("Fan.hcc", "Sorvik Project File 2"), true);
+    if (made)
+    {
+        std::ifstream in(folder / "Fan-support.zip", std::ios::binary);
+        Put("support_zip", "package.zip", Bytes(std::istreambuf_iterator<char>(in), {}));
+    }
+    fs::remove_all(folder);
+
+    PutText("system_texts", "os-release",
+            "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian GNU/Linux\"\n"
+            "VERSION_ID=\"12\"\nVERSION='12 (bookworm)'\nID=debian\n# comment\n");
+    PutText("system_texts", "mounts",
+            "overlay / overlay rw,relatime 0 0\nproc /proc proc rw 0 0\n"
+            "/dev/sda1 /mnt/My\\040Disk ext4 rw 0 0\nserver:/x /net nfs4 rw 0 0\n"
+            "/dev/sr0 /media/cd iso9660 ro 0 0\n");
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -344,6 +384,7 @@ int main(int argc, char** argv)
     WriteHeaderSeeds();
     WritePowerSeeds();
     WriteStudySeeds();
+    WriteSupportSeeds();
     std::printf("%d seeds written\n", g_written);
     return 0;
 }
