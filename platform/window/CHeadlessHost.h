@@ -128,12 +128,21 @@ public:
     bool GetClipboardText(CString& text) override;
     bool IsClipboardTextAvailable() override { return m_clipboard.has_value(); }
     UINT GetMouseKeyFlags() override { return m_mouseKeys; }
+    /// Counts how often the wait cursor was shown and how deep it is shown now.
+    void BeginWaitCursor() override
+    {
+        ++m_waitCursorShown;
+        ++m_waitCursorDepth;
+    }
+    void EndWaitCursor() override { --m_waitCursorDepth; }
 
     // ---- IUiService ----------------------------------------------------------------------
     int MessageBox(const CString& text, const CString& caption, UINT type) override;
 
     /// The window that has the focus (set by the peers).
     HWND m_focus = nullptr;
+    int m_waitCursorShown = 0;
+    int m_waitCursorDepth = 0;
 
 private:
     struct CTimer

@@ -112,6 +112,10 @@ public:
 
     /// The mouse buttons and modifier keys held now, as MK_ flags.
     virtual UINT GetMouseKeyFlags() { return 0; }
+
+    /// Shows the busy (wait) cursor until the matching EndWaitCursor; calls nest.
+    virtual void BeginWaitCursor() {}
+    virtual void EndWaitCursor() {}
 };
 
 /// Headless: the built-in headless host.

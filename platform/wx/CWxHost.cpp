@@ -10,6 +10,7 @@
 #include "platform/IUiService.h"
 
 #include <wx/clipbrd.h>
+#include <wx/utils.h>
 
 namespace
 {
@@ -342,6 +343,17 @@ bool CWxHost::IsClipboardTextAvailable()
 UINT CWxHost::GetMouseKeyFlags()
 {
     return MouseKeyFlagsOf(wxGetMouseState());
+}
+
+void CWxHost::BeginWaitCursor()
+{
+    wxBeginBusyCursor();
+}
+
+void CWxHost::EndWaitCursor()
+{
+    if (wxIsBusy())
+        wxEndBusyCursor();
 }
 
 UINT CWxHost::MouseKeyFlagsOf(const wxMouseState& state)

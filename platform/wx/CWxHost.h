@@ -42,6 +42,8 @@ public:
     bool IsClipboardTextAvailable() override;
     /// The toolkit's mouse state now.
     UINT GetMouseKeyFlags() override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
     /// MK_ flags of a toolkit mouse state (an event's or the current one).
     static UINT MouseKeyFlagsOf(const wxMouseState& state);
 
