@@ -11,7 +11,6 @@
 #include "app/AppColors.h"
 #include "app/AppFonts.h"
 #include "app/CStartupServices.h"
-#include "app/CommandIds.h"
 #include "app/IAppDialogs.h"
 #include "app/ILibraryManager.h"
 #include "app/MessageBoxPolicy.h"
@@ -24,6 +23,7 @@
 #include "views/CMruPainting.h"
 
 #include "document/CSorvikDoc.h"
+#include "document/CommandIds.h"
 
 #include "model/library/CMaterialsLib.h"
 #include "model/library/CObjLib.h"
@@ -309,7 +309,7 @@ BOOL CAppObj::InitInstance()
     m_pServices = std::make_unique<CStartupServices>(
         CStartupServices::TInputs{m_activeDocument, *this, *this, m_profile.m_defaults,
                                   *m_pTextures, *m_pMaterials, m_materialNames, m_documentRing,
-                                  m_libraryHost, *this});
+                                  m_libraryHost, *this, m_documentHost});
 
     // Command-file mode.
     for (std::size_t i = 0; i < m_options.arguments.size(); ++i)

@@ -5,10 +5,12 @@
 #pragma once
 
 #include "app/CActiveDocumentSource.h"
+#include "app/CAppDocumentHost.h"
 #include "app/CAppLibraryHost.h"
 #include "app/CAppMaterialNames.h"
 #include "app/CAppProfile.h"
 #include "app/CCTDocManager.h"
+#include "app/CCommandRoute.h"
 #include "app/CInstanceCounter.h"
 #include "app/CPrivateTempFolder.h"
 #include "app/CRecentFileList.h"
@@ -270,6 +272,8 @@ public:
 
     /// Counts one use of a command for the usage statistics.
     void CountCommandUse(UINT id) { m_profile.CountCommandUse(static_cast<int>(id)); }
+    /// The road of the main window's commands through windows, document and application.
+    CCommandRoute& GetCommandRoute() { return m_commandRoute; }
 
 protected:
     // Command handlers and their update rules.
@@ -376,6 +380,8 @@ private:
     std::unique_ptr<CProfileStore> m_pProfileStore;
     std::unique_ptr<CUnitsTable> m_pUnitsTable;
     CAppLibraryHost m_libraryHost{*this};
+    CAppDocumentHost m_documentHost{*this};
+    CCommandRoute m_commandRoute{*this};
     // The objects, PCB components and materials library command targets, in routing order.
     std::unique_ptr<CSorvikLibUi> m_pObjLibUi;
     std::unique_ptr<CSorvikLibUi> m_pPcbLibUi;

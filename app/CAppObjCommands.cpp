@@ -3,12 +3,12 @@
 // server list. A command whose dialog or service this program does not have yet is disabled.
 #include "app/CAppObj.h"
 
-#include "app/CommandIds.h"
 #include "app/IAppDialogs.h"
 
 #include "views/CMruPainting.h"
 
 #include "document/CSorvikDoc.h"
+#include "document/CommandIds.h"
 
 #include "platform/CProcess.h"
 #include "platform/CStringTable.h"

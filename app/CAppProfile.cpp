@@ -1,8 +1,9 @@
 // CAppProfile: defaults, the stored forms of the user settings and the rules for reading them.
 #include "app/CAppProfile.h"
 
-#include "app/CommandIds.h"
 #include "app/CommandStatTable.h"
+
+#include "document/CommandIds.h"
 
 #include "foundation/ProfileArrays.h"
 #include "foundation/ProfileHelpers.h"

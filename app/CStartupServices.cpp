@@ -2,9 +2,10 @@
 #include "app/CStartupServices.h"
 
 #include "document/CSorvikDoc.h"
+#include "document/IDocumentHost.h"
 #include "document/IMaterialNames.h"
-#include "document/IUndoHost.h"
 #include "document/IProgramLog.h"
+#include "document/IUndoHost.h"
 
 #include "model/ActiveDocument.h"
 #include "model/IDefaultDocSettings.h"
@@ -35,6 +36,7 @@ CStartupServices::CStartupServices(const TInputs& inputs)
     Register<const IMaterialNames>(inputs.materialNames);
     Register<const IUndoHost>(inputs.undoHost);
     Register<IProgramLog>(inputs.programLog);
+    Register<IDocumentHost>(inputs.documentHost);
     const CMaterialsContainer* const previousMaterials =
         SetBuiltInMaterials(&inputs.builtInMaterials);
     m_restore.push_back([previousMaterials] { SetBuiltInMaterials(previousMaterials); });

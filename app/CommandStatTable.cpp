@@ -1,7 +1,7 @@
 // The table of counted commands.
 #include "app/CommandStatTable.h"
 
-#include "app/CommandIds.h"
+#include "document/CommandIds.h"
 
 #include <array>
 

@@ -143,6 +143,14 @@ CSorvikDoc::CSorvikDoc() : m_nFileVersion(kProgramVersion), m_nDocVersion(kProgr
     m_nLastSaveTick = GetTickCount();
     m_pMateAnchor.Assign(new CMateAnchor);
     OpenUndoFiles();
+    // The grid layer's parts, when the program has that layer.
+    m_pGrids = CreatePart("CGridAndElements");
+    std::unique_ptr<CObject> gridUi = CreatePart("CGridUi");
+    if (auto* target = dynamic_cast<CCmdTarget*>(gridUi.get()))
+    {
+        (void)gridUi.release();
+        m_pGridUi.reset(target);
+    }
 }
 
 CSorvikDoc::~CSorvikDoc()
@@ -316,6 +324,7 @@ void CSorvikDoc::ClearContents()
     m_pShownComponent = nullptr;
     m_pSelectionAnchor = nullptr;
     m_nCurrentTree = 0;
+    m_bShowGridCells = 0;
 
     while (!m_mates.empty())
         m_mates.pop_back();
@@ -386,27 +395,6 @@ void CSorvikDoc::CreateDefaults()
     m_nMode = 0;
     m_pCurrentObject = nullptr;
     RecomputeShownRoot();
-}
-
-void CSorvikDoc::RecomputeShownRoot()
-{
-    if (m_nMode == 1)
-    {
-        CNodeObj* top = m_pCurrentObject ? m_pCurrentObject : m_pShownComponent;
-        while (top && top->GetParent() && top->GetParent() != m_pComponentsRoot.Get())
-            top = top->GetParent();
-        if (top && top->GetParent() != m_pComponentsRoot.Get())
-            top = nullptr;
-        m_pShownComponent = top;
-        m_pShownRoot = (top && !top->AsPackageObj()) ? top : m_pComponentsRoot.Get();
-    }
-    else
-    {
-        m_pShownRoot = m_pPackageRoot.Get();
-        m_pShownComponent = nullptr;
-    }
-    if (!m_pSelectionAnchor)
-        m_pSelectionAnchor = m_pCurrentObject;
 }
 
 void CSorvikDoc::InitNewDocument()
@@ -1329,20 +1317,6 @@ bool CSorvikDoc::GetTransformInShownRoot(const CNodeObj* node, CTransform& trans
     return m_pShownRoot && node && GetRelativeTransform(transform, node, m_pShownRoot);
 }
 
-void CSorvikDoc::SetCurrentObject(CNodeObj* node)
-{
-    if (node == m_pCurrentObject)
-        return;
-    if (m_pCurrentObject)
-        ModifyFlagsTree(m_pCurrentObject, 0, NODE_IN_CURRENT);
-    m_pCurrentObject = node;
-    m_nCurrentTree = GetNodeTree(node);
-    if (node)
-        ModifyFlagsTree(node, NODE_IN_CURRENT, 0);
-    RecomputeShownRoot();
-    NotifyUpdate(nullptr, kHintCurrentObject, node);
-}
-
 void CSorvikDoc::SetCurrentObjectPlacement(const CTransform& placement)
 {
     if (!m_pCurrentObject)
@@ -1361,12 +1335,15 @@ CGroupObj* CSorvikDoc::GetModelRoot() const
 
 int CSorvikDoc::GetNodeTree(const CNodeObj* node) const
 {
+    const CNodeObj* const library = node ? GetObjectsLibraryRoot() : nullptr;
     for (; node; node = node->GetParent())
     {
         if (node == m_pPackageRoot.Get())
             return 1;
         if (node == m_pComponentsRoot.Get())
             return 2;
+        if (library && node == library)
+            return 3;
     }
     return 0;
 }

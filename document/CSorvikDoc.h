@@ -22,11 +22,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class CArchive;
 class CCmdUI;
 class CContainerObj;
+class CDialog;
 class CDocHistory;
 class CDocProperties;
 class CGlobalSettings;
@@ -40,6 +42,7 @@ class CSolverSettings;
 class CUndoFilePair;
 class CUnitsTable;
 class IMonitorDataPart;
+struct TDocCommand;
 class INodeProcessor;
 class IPreprocModelData;
 class IRoomSettingsPart;
@@ -56,6 +59,14 @@ inline constexpr std::uint64_t kHintGeometryChanged = 0x800;
 inline constexpr std::uint64_t kHintMoving = 0x2000;
 inline constexpr std::uint64_t kHintCurrentObject = 0x8000;
 inline constexpr std::uint64_t kHintLibraryClosing = 0x400000;
+// ==== Current object and selection: hint bits ===============================================
+inline constexpr std::uint64_t kHintAppearance = 0x1000;
+inline constexpr std::uint64_t kHintCurrentData = 0x4000;
+inline constexpr std::uint64_t kHintShownRoot = 0x10000;
+inline constexpr std::uint64_t kHintModeChanged = 0x80;
+inline constexpr std::uint64_t kHintResetViews = 0x8;
+inline constexpr std::uint64_t kHintPropertiesApplied = 0x1C00;
+// ==== End of current object and selection: hint bits ========================================
 
 class CSorvikDoc : public CDocument,
                    public IUpdateListener,
@@ -245,6 +256,74 @@ public:
     void SetNodeDisabled(CNodeObj* node, bool disable) override;
     CNodeObj* GetSelectableAncestor(CNodeObj* node) const override;
 
+    // ==== Current object, selection and document mode (CSorvikDocSelection.cpp) ===========
+    /// Makes the node (or null) current. With `refresh` the pre-edit refresh runs first and an
+    /// open edit refuses the change (unless the optimiser dialog holds it); with `switchTree`
+    /// a node of the other tree switches the mode; with `notify` the hint is sent. 1 when the
+    /// node is (now) current, 0 when refused.
+    int SetCurrentObject(CNodeObj* node, bool refresh, bool switchTree, bool notify);
+    /// The selectable ancestor of the node becomes current, always notifying.
+    int SelectNode(CNodeObj* node, bool refresh, bool switchTree);
+    /// The node at a slash-separated path of names below the shown root becomes current;
+    /// false when there is none or the change is refused.
+    bool SelectObjectByName(const CString& path);
+    /// The current object's selectable parent becomes a closed assembly and current.
+    void SelectParentGroup();
+    /// The keys of the project views: Tab and Shift+Tab step through the current object's
+    /// siblings (wrapping), Page Down opens the current group and enters its first child,
+    /// Esc clears the current object.
+    void SelectSibling(bool forward);
+    void EnterCurrentGroup();
+    void ClearCurrentObject();
+    /// The objects manager expanded (open) or collapsed a group's item.
+    void SetGroupOpen(CNodeObj* group, bool open);
+    /// Climbing from the node: the first package object, or the last node below the
+    /// project-objects root, whichever comes first; null outside that tree.
+    CNodeObj* GetTopLevelObject(CNodeObj* node) const;
+    /// The tree of the current object: 1 model, 2 project objects, 3 objects library, 0 none.
+    int GetCurrentTree() const { return m_nCurrentTree; }
+    /// Switches to mode 0 (package), 1 (components) or 2 (grid); false when refused (grid
+    /// mode with conflicts in the model).
+    bool SetDocumentMode(int mode);
+    void ToggleNodeSelection(CNodeObj* node, bool useSelectableAncestor);
+    /// Selects the listed nodes (the views' rubber band).
+    void SelectNodes(const std::vector<CNodeObj*>& nodes);
+    /// Re-establishes the selection anchor, offering `node` (or none) as the new one.
+    void UpdateSelectionAnchor(CNodeObj* node);
+    /// Clears the selection of the shown subtree and the anchor.
+    void UnselectAll();
+    /// Brings the shown tree's preprocessed data up to date before an edit; always 1.
+    int RefreshBeforeEdit();
+    /// Whether the model check finds conflicts in the model; unless silent, says so.
+    bool HasModelConflicts(bool silent);
+    /// The modeless property dialog of the current object ended, accepted or not.
+    void EndCurrentObjectEdit(int commit);
+    /// Detaches the node from its parent (with `release` dropping one reference) and clears
+    /// the references into it: bit 0x8000 when the current object went, 0x10000 when the
+    /// shown root went.
+    std::uint64_t RemoveNode(CNodeObj* node, bool release);
+    /// The open modeless property dialog of the current object; null when none.
+    CDialog* GetEditDialog() const { return m_pEditDialog; }
+    /// Marks the object whose property dialog is about to open as made for that edit, so that
+    /// cancelling the dialog takes it back.
+    void SetEditOfNewObject(bool isNew) { m_bEditOfNewObject = isNew ? 1 : 0; }
+    bool IsEditOfNewObject() const { return m_bEditOfNewObject != 0; }
+    bool IsLibraryDialogOpen() const { return m_bLibraryDialogOpen != 0; }
+    void SetLibraryDialogOpen(bool open) { m_bLibraryDialogOpen = open ? 1 : 0; }
+    bool IsShowGridCells() const { return m_bShowGridCells != 0; }
+    CNodeObj* GetLastShownTopLevel() const { return m_pShownComponent; }
+    // ==== End of current object, selection and document mode ================================
+
+    // ==== Command table and routing (CSorvikDocCommands.cpp) ================================
+    /// The document's own command table, then its grid commands.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    /// What the command's update rule says now (enabled, check state), whether its handler
+    /// exists yet or not. False for an id outside the table.
+    bool EvaluateCommandRule(UINT id, bool& enabled, int& check);
+    /// The command target of the grid commands; null while the program has none.
+    CCmdTarget* GetGridUi() const { return m_pGridUi.get(); }
+    // ==== End of command table and routing ==================================================
+
 protected:
     /// The millisecond tick count (wraps after 49.7 days).
     virtual std::uint32_t GetTickCount() const;
@@ -257,6 +336,28 @@ protected:
     /// The file dialog of the configuration-file commands; false on Cancel.
     virtual bool ChooseConfigFile(bool saving, CString& name);
     void SetLastSaveTick(std::uint32_t tick) { m_nLastSaveTick = tick; }
+
+    // ==== Command handlers (CSorvikDocCommands.cpp) =========================================
+    /// The command table names the handlers.
+    friend std::span<const TDocCommand> GetDocCommands();
+    void OnDocumentMode(UINT id);
+    void OnEditProperties(UINT id);
+    void OnSelectCurrent(UINT id);
+    void OnUnselectAll(UINT id);
+    void OnResetViews(UINT id);
+    void OnEnclosureProperties(UINT id);
+    void OnConfigFile(UINT id);
+    void OnFileSave(UINT id);
+    void OnFileSaveAs(UINT id);
+    /// A toolbar drop-down button: posts the command last chosen from its menu.
+    void OnMenuGroupButton(UINT id);
+    /// Undo and Redo by their ids.
+    void OnUndoCommand(UINT id);
+    /// The file dialog of Save As; false on Cancel.
+    virtual bool ChooseSavePath(CString& path);
+    /// The window the document's dialogs belong to.
+    virtual CWnd* GetDialogParent() const;
+    // ==== End of command handlers ===========================================================
 
 private:
     void ClearContents();
@@ -274,6 +375,16 @@ private:
     /// Puts a study engine in its slot: the engine that leaves stops hearing of changes, the
     /// one that comes (a listener) hears of them from now on.
     void SetStudyPart(std::unique_ptr<CObject>& slot, std::unique_ptr<CObject> part);
+    // ==== Current object and selection: helpers (CSorvikDocSelection.cpp) ==================
+    /// Recomputes the shown root from the mode and the current object; true when it changed.
+    bool UpdateShownRoot();
+    /// Stores the mode and does what entering or leaving it needs, without the conflict
+    /// test and without notification.
+    void SetDocumentModeQuiet(int mode);
+    /// The root of the tree whose selection the anchor follows in the current mode.
+    CNodeObj* GetSelectionTreeRoot() const;
+    CNodeObj* GetObjectsLibraryRoot() const;
+    // ==== End of current object and selection: helpers ======================================
 
     CString m_strFolder;
     CString m_strTempFolder;
@@ -381,4 +492,15 @@ private:
     int m_bInUndoRedo = 0;
     /// The folder whose undo files this document holds (one document per folder).
     CString m_strUndoFolder;
+
+    // ==== Current object, selection and commands: members ===================================
+    int m_bLibraryDialogOpen = 0;
+    CDialog* m_pEditDialog = nullptr;
+    int m_bEditOfNewObject = 0;
+    int m_bShowGridCells = 0;
+    /// The solver grids and elements, and the target of the grid commands: parts of the grid
+    /// layer, made by class name; null while the program has no such layer.
+    std::unique_ptr<CObject> m_pGrids;
+    std::unique_ptr<CCmdTarget> m_pGridUi;
+    // ==== End of current object, selection and commands: members ============================
 };

@@ -65,11 +65,48 @@ public:
     virtual ~IPreprocModelData() = default;
     /// With null: forget the tree, so that the data is built again when next asked for.
     virtual void Rebuild(CNodeObj* root) = 0;
+    /// Brings the data up to date with its tree (the pre-edit refresh).
+    virtual void Update() = 0;
+    /// Runs the model check on the data and counts the conflicts it finds.
+    virtual int CountConflicts() = 0;
 
 protected:
     IPreprocModelData() = default;
     IPreprocModelData(const IPreprocModelData&) = default;
     IPreprocModelData& operator=(const IPreprocModelData&) = default;
+};
+
+/// The solver grids and elements of a project (made by the grid layer).
+class IGridsPart
+{
+public:
+    /// Brings the grids up to date, generating their lines (entering grid mode).
+    virtual void UpdateGrids() = 0;
+    /// Lets the grid tree drop its generated lines (leaving grid mode).
+    virtual void DropGeneratedLines() = 0;
+    /// Marks a stage of the grid pipeline stale and brings it up to date again.
+    virtual void RefreshStage(unsigned int stage) = 0;
+
+protected:
+    IGridsPart() = default;
+    IGridsPart(const IGridsPart&) = default;
+    IGridsPart& operator=(const IGridsPart&) = default;
+    ~IGridsPart() = default;
+};
+
+/// An object made around another for one edit (a new objects array around the object it
+/// repeats): cancelling that edit puts the wrapped object back in its place.
+class IObjectWrapper
+{
+public:
+    /// The object the wrapper was made around; null when none.
+    virtual CNodeObj* GetWrappedObject() const = 0;
+
+protected:
+    IObjectWrapper() = default;
+    IObjectWrapper(const IObjectWrapper&) = default;
+    IObjectWrapper& operator=(const IObjectWrapper&) = default;
+    ~IObjectWrapper() = default;
 };
 
 /// Makes the preprocessed data of a tree (registered by the model check).

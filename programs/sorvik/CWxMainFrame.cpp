@@ -1,8 +1,9 @@
-// The main window's menu and its routing to the application object.
+// The main window's menu and its commands' road through the document and the application.
 #include "CWxMainFrame.h"
 
 #include "app/CAppObj.h"
-#include "app/CommandIds.h"
+
+#include "document/CommandIds.h"
 
 #include "platform/wx/WxText.h"
 
@@ -123,7 +124,7 @@ void CWxMainFrame::OnMenu(wxCommandEvent& event)
         Close();
         return;
     }
-    if (!m_app.OnCmdMsg(id, CN_COMMAND, nullptr, nullptr))
+    if (!m_app.GetCommandRoute().OnCmdMsg(id, CN_COMMAND, nullptr, nullptr))
         event.Skip();
 }
 
@@ -134,7 +135,7 @@ void CWxMainFrame::OnUpdateMenu(wxUpdateUIEvent& event)
         return;
     CMenuItemCmdUI ui;
     ui.m_nID = id;
-    ui.DoUpdate(&m_app, TRUE);
+    ui.DoUpdate(&m_app.GetCommandRoute(), TRUE);
     event.Enable(ui.m_enabled);
     if (ui.m_check >= 0 && event.IsCheckable())
         event.Check(ui.m_check != 0);

@@ -5,7 +5,7 @@
 
 #include "CWxMainFrame.h"
 
-#include "app/CommandIds.h"
+#include "document/CommandIds.h"
 
 #include "tests/platform/wx/WxTestApp.h"
 

@@ -3,9 +3,9 @@
 // colour at the head of the recently used paintings; the units set-up tells everyone on OK only.
 #include "AppTestSupport.h"
 
-#include "app/CommandIds.h"
-
 #include "views/CMruPainting.h"
+
+#include "document/CommandIds.h"
 
 #include "platform/window/CDialog.h"
 #include "platform/window/CHeadlessHost.h"

@@ -4,11 +4,11 @@
 #include "AppTestSupport.h"
 
 #include "app/CRecentFileList.h"
-#include "app/CommandIds.h"
 
 #include "views/CMruPainting.h"
 
 #include "document/CSorvikDoc.h"
+#include "document/CommandIds.h"
 
 #include "platform/CProfileStore.h"
 #include "platform/CStringTable.h"

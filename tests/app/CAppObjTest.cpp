@@ -4,10 +4,11 @@
 // application commands' counting and update rules.
 #include "AppTestSupport.h"
 
-#include "app/CommandIds.h"
 #include "app/IAppDialogs.h"
 
 #include "document/CSorvikDoc.h"
+#include "document/CommandIds.h"
+#include "document/IDocumentHost.h"
 #include "document/IMaterialNames.h"
 
 #include "model/ActiveDocument.h"
@@ -131,6 +132,7 @@ TEST_F(CAppObjTest, StartsAndShutsDownHeadless)
               "Air");
     EXPECT_TRUE(TRegistry<IPcbBoardAccess>::IsRegistered());
     EXPECT_TRUE(TRegistry<IStudyConstraintTable>::IsRegistered());
+    EXPECT_TRUE(TRegistry<IDocumentHost>::IsRegistered());
     IUpdateListener* const ring = CSorvikDoc::SetApplicationListener(nullptr);
     EXPECT_NE(ring, nullptr);
     CSorvikDoc::SetApplicationListener(ring);
@@ -144,6 +146,7 @@ TEST_F(CAppObjTest, StartsAndShutsDownHeadless)
     EXPECT_FALSE(TRegistry<ITextureLookup>::IsRegistered());
     EXPECT_FALSE(TRegistry<IObjectGridFactory>::IsRegistered());
     EXPECT_FALSE(TRegistry<const IMaterialNames>::IsRegistered());
+    EXPECT_FALSE(TRegistry<IDocumentHost>::IsRegistered());
     EXPECT_NE(&GetBuiltInMaterials(), &m_app->GetBuiltInMaterials());
     EXPECT_EQ(CSorvikDoc::SetApplicationListener(nullptr), nullptr);
     // The profile was written where the options said.

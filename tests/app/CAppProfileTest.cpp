@@ -3,8 +3,9 @@
 // values, the version rules and the remembered menu choices.
 #include "app/CAppProfile.h"
 
-#include "app/CommandIds.h"
 #include "app/CommandStatTable.h"
+
+#include "document/CommandIds.h"
 
 #include "foundation/ProfileArrays.h"
 #include "foundation/ProfileHelpers.h"

@@ -3,8 +3,9 @@
 #include "app/CommandStatistics.h"
 
 #include "app/CAppProfile.h"
-#include "app/CommandIds.h"
 #include "app/CommandStatTable.h"
+
+#include "document/CommandIds.h"
 
 #include <gtest/gtest.h>
 

@@ -79,6 +79,8 @@ public:
         if (!root)
             ++resets;
     }
+    void Update() override {}
+    int CountConflicts() override { return 0; }
 };
 
 std::string ReadAll(const std::string& path)

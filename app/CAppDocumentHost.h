@@ -1,0 +1,23 @@
+// CAppDocumentHost: the application's side of the project document's commands: the usage
+// counts in the profile, the optimiser dialog's state, the remembered choices of the drop-down
+// menus and the main window that takes posted commands.
+#pragma once
+
+#include "document/IDocumentHost.h"
+
+class CAppObj;
+
+class CAppDocumentHost : public IDocumentHost
+{
+public:
+    explicit CAppDocumentHost(CAppObj& app) : m_app(app) {}
+
+    void CountCommandUse(UINT id) override;
+    bool IsOptCenterOpen() const override;
+    int GetLastMenuChoice(int group) const override;
+    void SetLastMenuChoice(int group, int commandId) override;
+    bool PostCommand(UINT id) override;
+
+private:
+    CAppObj& m_app;
+};

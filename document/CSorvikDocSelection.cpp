@@ -1,0 +1,492 @@
+// CSorvikDoc: the current object and the tree it lies in, the shown root, the document mode,
+// the multiple selection (node flag 0x8) with its anchor, the keys of the project views, the
+// modeless property dialog of the current object and the removal of a node from its tree.
+#include "document/CSorvikDoc.h"
+
+#include "document/DocumentParts.h"
+#include "document/IDocumentHost.h"
+#include "document/IUndoHost.h"
+
+#include "model/library/CObjLib.h"
+#include "model/tree/CContainerObj.h"
+#include "model/tree/CEnclosureObj.h"
+#include "model/tree/CGroupObj.h"
+#include "model/tree/CNodeObj.h"
+#include "model/tree/CPackageObj.h"
+#include "model/tree/NodeFlags.h"
+#include "model/tree/NodeTree.h"
+
+#include "foundation/TBox3D.h"
+
+#include "platform/CStringTable.h"
+#include "platform/IUiService.h"
+#include "platform/window/CDialog.h"
+#include "platform/window/CWaitCursor.h"
+#include "platform/window/CWinApp.h"
+
+namespace
+{
+constexpr unsigned int kConflictsTextId = 1019;
+constexpr const char* kConflictsText = "This model contains conflicts.";
+constexpr unsigned int kModelCheckCommand = 32870;
+/// The grid pipeline's stage of the object grids.
+constexpr unsigned int kObjectGridStage = 4;
+
+/// The first selected node below and including `node`, in tree order.
+CNodeObj* FindFirstSelected(CNodeObj* node)
+{
+    if (!node)
+        return nullptr;
+    if (node->GetFlags() & NODE_SELECTED)
+        return node;
+    if (const CGroupObj* group = node->AsGroupObj())
+        for (int i = 0; i < group->GetChildCount(); ++i)
+            if (CNodeObj* found = FindFirstSelected(group->GetChild(i)))
+                return found;
+    return nullptr;
+}
+
+/// The selected nodes strictly below `node`, counting stops at `limit`.
+int CountSelectedBelow(const CNodeObj* node, int limit)
+{
+    int count = 0;
+    if (const CGroupObj* group = node ? node->AsGroupObj() : nullptr)
+        for (int i = 0; i < group->GetChildCount() && count < limit; ++i)
+        {
+            const CNodeObj* child = group->GetChild(i);
+            if (child->GetFlags() & NODE_SELECTED)
+                ++count;
+            count += CountSelectedBelow(child, limit - count);
+        }
+    return count;
+}
+
+/// The selected nodes of the subtree, the node itself included.
+int CountSelectedIn(const CNodeObj* node, int limit)
+{
+    if (!node)
+        return 0;
+    const int self = (node->GetFlags() & NODE_SELECTED) ? 1 : 0;
+    return self + CountSelectedBelow(node, limit - self);
+}
+
+bool IsSameOrBelow(const CNodeObj* node, const CNodeObj* ancestor)
+{
+    return node && ancestor && (node == ancestor || node->IsDescendantOf(ancestor));
+}
+
+/// The data-centre equipment (a class of a higher layer) that holds the node, or null.
+CNodeObj* FindCoolingModel(CNodeObj* node)
+{
+    const CRuntimeClass* cls = CRuntimeClass::FromName("CCoolMdl");
+    if (!cls || !node)
+        return nullptr;
+    if (node->IsKindOf(cls))
+        return node;
+    return FindAncestorOfClass(node, cls);
+}
+
+bool IsGridZone(const CNodeObj* node)
+{
+    const CGroupObj* group = node ? node->AsGroupObj() : nullptr;
+    return group && group->GetObjectGrid();
+}
+
+int IndexInParent(const CNodeObj* node)
+{
+    const CGroupObj* parent = node->GetParent();
+    for (int i = 0; parent && i < parent->GetChildCount(); ++i)
+        if (parent->GetChild(i) == node)
+            return i;
+    return -1;
+}
+} // namespace
+
+// ---- Trees and the shown root ---------------------------------------------------------------
+
+CNodeObj* CSorvikDoc::GetObjectsLibraryRoot() const
+{
+    const CObjLib* library = TRegistry<const IUndoHost>::Get().GetOpenObjLib();
+    return library ? library->GetContent() : nullptr;
+}
+
+CNodeObj* CSorvikDoc::GetTopLevelObject(CNodeObj* node) const
+{
+    for (; node; node = node->GetParent())
+    {
+        if (node->AsPackageObj())
+            return node;
+        const CGroupObj* parent = node->GetParent();
+        if (parent && parent->AsContainerObj())
+            return node;
+    }
+    return nullptr;
+}
+
+bool CSorvikDoc::UpdateShownRoot()
+{
+    CNodeObj* const before = m_pShownRoot;
+    if (m_nMode == 1)
+    {
+        if (m_pCurrentObject)
+            m_pShownComponent = GetTopLevelObject(m_pCurrentObject);
+        CNodeObj* top = m_pShownComponent;
+        m_pShownRoot = (top && !top->AsPackageObj()) ? top : m_pComponentsRoot.Get();
+    }
+    else
+    {
+        m_pShownRoot = m_pPackageRoot.Get();
+        m_pShownComponent = nullptr;
+    }
+    return m_pShownRoot != before;
+}
+
+void CSorvikDoc::RecomputeShownRoot()
+{
+    UpdateShownRoot();
+    if (!m_pSelectionAnchor)
+        m_pSelectionAnchor = m_pCurrentObject;
+}
+
+// ---- The current object ---------------------------------------------------------------------
+
+int CSorvikDoc::RefreshBeforeEdit()
+{
+    if (!m_pCurrentObject)
+        return 1;
+    TBox3D box;
+    m_pCurrentObject->GetBoundingBox(box, CTransform());
+    if (!box.IsEmpty() || IsGridZone(m_pCurrentObject))
+    {
+        IPreprocModelData* data =
+            m_nMode == 1 ? m_pComponentsPreproc.get() : m_pPackagePreproc.get();
+        if (data)
+            data->Update();
+    }
+    return 1;
+}
+
+int CSorvikDoc::SetCurrentObject(CNodeObj* node, bool refresh, bool switchTree, bool notify)
+{
+    CNodeObj* const passed = node;
+    if (node && !node->IsSelectable())
+        node = nullptr;
+    if (node == m_pCurrentObject)
+        return 1;
+    if (refresh)
+        RefreshBeforeEdit();
+    if (m_bObjectEditOpen && !TRegistry<IDocumentHost>::Get().IsOptCenterOpen())
+        return 0;
+
+    // The highlight of the object that leaves goes with it, whichever tree it lies in.
+    if (m_pCurrentObject)
+        ModifyFlagsTree(m_pCurrentObject, 0, NODE_IN_CURRENT);
+    m_pCurrentObject = node;
+    m_nCurrentTree = GetNodeTree(passed);
+
+    std::uint64_t hint = kHintCurrentObject;
+    if (switchTree)
+    {
+        int mode = m_nMode;
+        if (m_nCurrentTree == 1 && m_nMode != 0)
+            mode = 0;
+        else if ((m_nCurrentTree == 2 || m_nCurrentTree == 3) && m_nMode != 1)
+            mode = 1;
+        if (mode != m_nMode)
+        {
+            SetDocumentModeQuiet(mode);
+            hint |= kHintModeChanged;
+        }
+    }
+    if (UpdateShownRoot())
+        hint |= kHintShownRoot;
+
+    if (m_pShownRoot)
+        ModifyFlagsTree(m_pShownRoot, 0, NODE_IN_CURRENT);
+    if (m_pCurrentObject)
+        ModifyFlagsTree(m_pCurrentObject, NODE_IN_CURRENT, 0);
+
+    if (IsGridZone(m_pCurrentObject))
+        if (auto* grids = dynamic_cast<IGridsPart*>(m_pGrids.get()))
+            grids->RefreshStage(kObjectGridStage);
+
+    if (notify)
+        NotifyUpdate(nullptr, hint, m_pCurrentObject);
+    return 1;
+}
+
+void CSorvikDoc::SetCurrentObject(CNodeObj* node)
+{
+    SetCurrentObject(node, true, true, true);
+}
+
+int CSorvikDoc::SelectNode(CNodeObj* node, bool refresh, bool switchTree)
+{
+    return SetCurrentObject(GetSelectableAncestor(node), refresh, switchTree, true);
+}
+
+bool CSorvikDoc::SelectObjectByName(const CString& path)
+{
+    CNodeObj* node = m_pShownRoot ? FindNodeByPath(m_pShownRoot, path.GetString()) : nullptr;
+    return node && SetCurrentObject(node, true, true, true) && m_pCurrentObject == node;
+}
+
+void CSorvikDoc::SelectParentGroup()
+{
+    CNodeObj* parent = m_pCurrentObject ? m_pCurrentObject->GetParent() : nullptr;
+    if (!parent || !parent->IsSelectable())
+        return;
+    BeginUpdateBatch();
+    parent->ModifyFlags(NODE_COLLAPSED, 0);
+    SetCurrentObject(parent, true, true, true);
+    NotifyUpdate(nullptr, kHintCurrentData, parent);
+    EndUpdateBatch(true);
+}
+
+void CSorvikDoc::SelectSibling(bool forward)
+{
+    const CGroupObj* parent = m_pCurrentObject ? m_pCurrentObject->GetParent() : nullptr;
+    if (!parent)
+        return;
+    const int count = parent->GetChildCount();
+    const int index = IndexInParent(m_pCurrentObject);
+    if (index < 0 || count == 0)
+        return;
+    const int next = forward ? (index + 1) % count : (index + count - 1) % count;
+    SetCurrentObject(parent->GetChild(next), true, true, true);
+}
+
+void CSorvikDoc::EnterCurrentGroup()
+{
+    CGroupObj* group = m_pCurrentObject ? m_pCurrentObject->AsGroupObj() : nullptr;
+    if (!group || group->GetChildCount() == 0 || IsGridZone(group) ||
+        FindCoolingModel(group) == group)
+        return;
+    group->ModifyFlags(0, NODE_COLLAPSED);
+    SetCurrentObject(group->GetChild(0), true, true, true);
+}
+
+void CSorvikDoc::ClearCurrentObject()
+{
+    if (m_pCurrentObject)
+        SetCurrentObject(nullptr, true, true, true);
+}
+
+void CSorvikDoc::SetGroupOpen(CNodeObj* group, bool open)
+{
+    if (!group)
+        return;
+    const std::uint32_t collapsed = NODE_COLLAPSED;
+    group->ModifyFlags(open ? 0u : collapsed, open ? collapsed : 0u);
+    NotifyUpdate(nullptr, group == m_pCurrentObject ? kHintCurrentData : kHintAppearance, group);
+}
+
+// ---- The document mode ----------------------------------------------------------------------
+
+bool CSorvikDoc::HasModelConflicts(bool silent)
+{
+    if (!m_pPackagePreproc || m_pPackagePreproc->CountConflicts() <= 0)
+        return false;
+    if (!silent)
+    {
+        CString text;
+        if (!LoadResString(kConflictsTextId, text) || text.IsEmpty())
+            text = kConflictsText;
+        ShowMessage(text);
+        OnCmdMsg(kModelCheckCommand, CN_COMMAND, nullptr, nullptr);
+    }
+    return true;
+}
+
+void CSorvikDoc::SetDocumentModeQuiet(int mode)
+{
+    if (mode == m_nMode)
+        return;
+    const int before = m_nMode;
+    m_nMode = mode;
+    auto* grids = dynamic_cast<IGridsPart*>(m_pGrids.get());
+    if (mode == 2)
+    {
+        const CWaitCursor wait;
+        if (grids)
+            grids->UpdateGrids();
+    }
+    else if (before == 2 && grids)
+        grids->DropGeneratedLines();
+    // The anchor of one tree means nothing in the other.
+    m_pSelectionAnchor = nullptr;
+    UpdateSelectionAnchor(nullptr);
+}
+
+bool CSorvikDoc::SetDocumentMode(int mode)
+{
+    if (mode < 0 || mode > 2)
+        return false;
+    if (mode == 2 && m_nMode != 2 && HasModelConflicts(false))
+        return false;
+    if (mode == m_nMode)
+        return true;
+    SetDocumentModeQuiet(mode);
+    if (mode == 2)
+        m_bShowGridCells = 0;
+    const bool shownChanged = UpdateShownRoot();
+    NotifyUpdate(nullptr, shownChanged ? kHintShownRoot | kHintModeChanged : kHintModeChanged,
+                 nullptr);
+    return true;
+}
+
+// ---- Selection ------------------------------------------------------------------------------
+
+CNodeObj* CSorvikDoc::GetSelectionTreeRoot() const
+{
+    if (m_nMode == 0)
+        return m_pPackageRoot.Get();
+    if (m_nMode == 1)
+        return m_pComponentsRoot.Get();
+    return nullptr;
+}
+
+void CSorvikDoc::UpdateSelectionAnchor(CNodeObj* node)
+{
+    const int anchorTree = GetNodeTree(m_pSelectionAnchor);
+    if (m_pSelectionAnchor && (anchorTree == 1 || anchorTree == 2))
+    {
+        if (!node)
+            return;
+        if (m_nMode == 1 && node->GetParent() && CountSelectedBelow(node->GetParent(), 2) == 1)
+            m_pSelectionAnchor = node;
+        else if (m_nMode == 0 && CountSelectedIn(m_pPackageRoot.Get(), 2) == 1)
+            m_pSelectionAnchor = node;
+        return;
+    }
+    // No anchor, or one in no tree: the first selected node of the mode's tree.
+    m_pSelectionAnchor = nullptr;
+    CNodeObj* root = GetSelectionTreeRoot();
+    if (!root)
+        return;
+    std::uint32_t any = 0;
+    std::uint32_t all = 0;
+    GetFlagsTreeSummary(root, &any, &all);
+    if (any & NODE_SELECTED)
+        m_pSelectionAnchor = FindFirstSelected(root);
+}
+
+void CSorvikDoc::ToggleNodeSelection(CNodeObj* node, bool useSelectableAncestor)
+{
+    if (useSelectableAncestor)
+        node = GetSelectableAncestor(node);
+    if (!node)
+        return;
+    if (node->GetFlags() & NODE_SELECTED)
+    {
+        node->ModifyFlags(0, NODE_SELECTED);
+        if (node == m_pSelectionAnchor)
+        {
+            m_pSelectionAnchor = nullptr;
+            UpdateSelectionAnchor(nullptr);
+        }
+    }
+    else
+    {
+        node->ModifyFlags(NODE_SELECTED, 0);
+        UpdateSelectionAnchor(node);
+    }
+    NotifyUpdate(nullptr, node == m_pCurrentObject ? kHintCurrentData : kHintAppearance, node);
+}
+
+void CSorvikDoc::SelectNodes(const std::vector<CNodeObj*>& nodes)
+{
+    const CNodeObj* enclosure = m_pPackageRoot ? m_pPackageRoot->GetEnclosure() : nullptr;
+    for (CNodeObj* node : nodes)
+    {
+        if (!node || IsSameOrBelow(node, enclosure))
+            continue;
+        if (CNodeObj* equipment = FindCoolingModel(node))
+            node = equipment;
+        if (node->GetFlags() & NODE_SELECTED)
+            continue;
+        node->ModifyFlags(NODE_SELECTED, 0);
+        UpdateSelectionAnchor(node);
+    }
+    if (!nodes.empty())
+        NotifyUpdate(nullptr, kHintAppearance, nullptr);
+}
+
+void CSorvikDoc::UnselectAll()
+{
+    if (m_pShownRoot)
+        ModifyFlagsTree(m_pShownRoot, 0, NODE_SELECTED);
+    m_pSelectionAnchor = nullptr;
+    NotifyUpdate(nullptr, kHintAppearance, nullptr);
+}
+
+// ---- The property dialog of the current object ----------------------------------------------
+
+void CSorvikDoc::EndCurrentObjectEdit(int commit)
+{
+    CObjLib* const library =
+        m_nCurrentTree == 3 ? TRegistry<const IUndoHost>::Get().GetOpenObjLib() : nullptr;
+    if (commit)
+    {
+        if (library)
+            library->SetModified(true);
+        else
+            SetModifiedFlag(TRUE);
+    }
+    else if (m_bEditOfNewObject && m_pCurrentObject)
+    {
+        auto* wrapper = dynamic_cast<IObjectWrapper*>(m_pCurrentObject);
+        CNodeObj* const wrapped = wrapper ? wrapper->GetWrappedObject() : nullptr;
+        CGroupObj* const parent = m_pCurrentObject->GetParent();
+        const int index = IndexInParent(m_pCurrentObject);
+        if (wrapped && parent && index >= 0)
+        {
+            // The wrapped object takes the wrapper's place; the wrapper goes with its holder.
+            ObjRefHolder<CNodeObj> object = RemoveFromParent(wrapped);
+            ObjRefHolder<CNodeObj> gone = parent->ReplaceChild(index, object.Get());
+            m_bObjectEditOpen = 0;
+            BeginUpdateBatch();
+            SetCurrentObject(object.Get(), false, false, true);
+            NotifyUpdate(nullptr, kHintPropertiesApplied, object.Get());
+            EndUpdateBatch(true);
+        }
+        else
+        {
+            const std::uint64_t bits = RemoveNode(m_pCurrentObject, true);
+            NotifyUpdate(nullptr, bits | kHintTreeChanged, nullptr);
+        }
+    }
+    m_bObjectEditOpen = 0;
+    m_bEditOfNewObject = 0;
+    m_pEditDialog = nullptr;
+    if (library)
+        library->EndUndoStep(commit != 0);
+    else
+        EndUndoableEdit(commit);
+}
+
+std::uint64_t CSorvikDoc::RemoveNode(CNodeObj* node, bool release)
+{
+    if (!node)
+        return 0;
+    std::uint64_t bits = 0;
+    if (IsSameOrBelow(m_pCurrentObject, node))
+    {
+        m_pCurrentObject = nullptr;
+        bits |= kHintCurrentObject;
+    }
+    if (IsSameOrBelow(m_pSelectionAnchor, node))
+        m_pSelectionAnchor = nullptr;
+    if (IsSameOrBelow(m_pShownRoot, node))
+    {
+        if (m_pShownComponent == m_pShownRoot)
+            m_pShownComponent = nullptr;
+        m_pShownRoot = nullptr;
+        bits |= kHintShownRoot;
+    }
+    ObjRefHolder<CNodeObj> held = RemoveFromParent(node);
+    // Without release the parent's reference passes to the caller.
+    if (!release)
+        (void)held.Detach();
+    return bits;
+}
