@@ -238,6 +238,7 @@ public:
     CString GetProjectPathTail(const CString& path) const override;
     bool GetTransformInShownRoot(const CNodeObj* node, CTransform& transform) const override;
     CNodeObj* GetCurrentObject() const override { return m_pCurrentObject; }
+    /// Makes the node current without refresh or change of mode, notifying.
     void SetCurrentObject(CNodeObj* node) override;
     void SetCurrentObjectPlacement(const CTransform& placement) override;
 

@@ -217,7 +217,8 @@ int CSorvikDoc::SetCurrentObject(CNodeObj* node, bool refresh, bool switchTree, 
 
 void CSorvikDoc::SetCurrentObject(CNodeObj* node)
 {
-    SetCurrentObject(node, true, true, true);
+    // The settings objects and the libraries point at a node; the mode stays as it is.
+    SetCurrentObject(node, false, false, true);
 }
 
 int CSorvikDoc::SelectNode(CNodeObj* node, bool refresh, bool switchTree)
