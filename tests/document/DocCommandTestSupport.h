@@ -1,0 +1,101 @@
+// What the tests of the document's commands and selection share: an application side that
+// counts commands and remembers drop-down choices, a hint recorder, and a new document with a
+// few objects in both trees.
+#pragma once
+
+#include "document/CSorvikDoc.h"
+#include "document/IDocumentHost.h"
+#include "document/IUndoHost.h"
+
+#include "model/tree/CCompObj.h"
+#include "model/tree/CContainerObj.h"
+#include "model/tree/CGroupObj.h"
+#include "model/tree/CInteriorObj.h"
+#include "model/tree/CPackageObj.h"
+
+#include "foundation/IUpdateListener.h"
+
+#include "tests/platform/TempFolder.h"
+
+#include <map>
+#include <vector>
+
+/// Counts command uses, answers the optimiser dialog's state and keeps posted commands.
+class CFakeDocumentHost : public IDocumentHost
+{
+public:
+    void CountCommandUse(UINT id) override { ++counts[id]; }
+    bool IsOptCenterOpen() const override { return optCenterOpen; }
+    int GetLastMenuChoice(int group) const override
+    {
+        const auto it = choices.find(group);
+        return it == choices.end() ? -1 : it->second;
+    }
+    void SetLastMenuChoice(int group, int commandId) override { choices[group] = commandId; }
+    bool PostCommand(UINT id) override
+    {
+        posted.push_back(id);
+        return true;
+    }
+
+    std::map<UINT, int> counts;
+    std::map<int, int> choices;
+    std::vector<UINT> posted;
+    bool optCenterOpen = false;
+};
+
+/// An undo history in a folder of its own, no objects library.
+class CFolderUndoHost : public IUndoHost
+{
+public:
+    int GetMaxUndoLevels() const override { return 10; }
+    CString GetTempFolder() const override { return CString(folder.Path().string() + "/"); }
+    CObjLib* GetOpenObjLib() const override { return nullptr; }
+
+    TempFolder folder;
+};
+
+/// Keeps every hint the document's listeners hear.
+class CHintRecorder : public IUpdateListener
+{
+public:
+    void OnUpdate(const void*, std::uint64_t hint, CObject*) override { hints.push_back(hint); }
+    std::uint64_t Last() const { return hints.empty() ? 0 : hints.back(); }
+
+    std::vector<std::uint64_t> hints;
+};
+
+/// A document with, in the model's interior, a group "G" holding components "A" and "B" and a
+/// component "C"; in the project objects a group "P" holding component "Q".
+struct TDocWithObjects
+{
+    TDocWithObjects()
+    {
+        doc.InitNewDocument();
+        CInteriorObj* interior = doc.GetPackageRoot()->GetInterior();
+        group = Add(interior, new CGroupObj, "G");
+        a = Add(group, new CCompObj, "A");
+        b = Add(group, new CCompObj, "B");
+        c = Add(interior, new CCompObj, "C");
+        loose = Add(doc.GetComponentsRoot(), new CGroupObj, "P");
+        q = Add(static_cast<CGroupObj*>(loose), new CCompObj, "Q");
+        doc.AddListener(&recorder);
+    }
+    ~TDocWithObjects() { doc.RemoveListener(&recorder); }
+
+    template <class T> static T* Add(CGroupObj* parent, T* node, const char* name)
+    {
+        node->SetName(name);
+        parent->AddChild(node);
+        return node;
+    }
+
+    CSorvikDoc doc;
+    CHintRecorder recorder;
+    CGroupObj* group = nullptr;
+    CNodeObj* a = nullptr;
+    CNodeObj* b = nullptr;
+    CNodeObj* c = nullptr;
+    CGroupObj* loose = nullptr;
+    CNodeObj* q = nullptr;
+};
