@@ -4,7 +4,7 @@
 // run it on the headless host.
 #include "app/UpdateCheck.h"
 
-#include "app/CommandIds.h"
+#include "document/CommandIds.h"
 
 #include "ui/CUPDialog.h"
 
