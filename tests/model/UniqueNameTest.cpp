@@ -1,6 +1,6 @@
 // The unique-name rule: free names stay, trailing numbers count on in "-%d" and "%d", kept
 // tails, numbers too big to count on, refused formats, and a checker that accepts nothing.
-#include "ui/UniqueName.h"
+#include "model/UniqueName.h"
 
 #include "model/INameChecker.h"
 

@@ -1,5 +1,5 @@
 // Making a taken name unique with a counted number.
-#include "ui/UniqueName.h"
+#include "model/UniqueName.h"
 
 #include "model/INameChecker.h"
 
