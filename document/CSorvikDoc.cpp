@@ -375,6 +375,7 @@ void CSorvikDoc::CreateDefaults()
 {
     const TPoint3D enclosure{1.0, 1.0, 1.0};
     m_pHistory = std::make_unique<CDocHistory>();
+    m_pHistory->Init(this);
     m_pHistory->Reset(enclosure);
 
     m_pPackageRoot.Assign(new CPackageObj);

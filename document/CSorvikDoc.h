@@ -229,6 +229,17 @@ public:
     /// Draws the main project view into a picture file; false without a project view.
     virtual bool WriteViewPicture(const CString& path);
 
+    // ---- Drag and drop of tree nodes (document history) ------------------------------------
+    /// A drop of `node` on `target` in the objects manager: 0 refused, 1 copied, 2 moved (Ctrl
+    /// held moves across trees). With `testOnly` only the answer is given; otherwise the drop
+    /// is performed and the undoable edit that the caller opened is closed.
+    [[nodiscard]] int MoveOrCopyNode(CNodeObj* node, CNodeObj* target, bool testOnly,
+                                     bool ctrlHeld);
+    /// Whether the node may be dragged: it has a parent and lacks NODE_NO_DRAG.
+    bool CanDragNode(const CNodeObj* node) const;
+    /// The history shows its refusals through the document's messages.
+    friend class CDocHistory;
+
     // ---- ISettingsDocument ----------------------------------------------------------------
     double GetLargestModelDimension() const override;
     bool GetActiveFanCount(int& count) const override;
