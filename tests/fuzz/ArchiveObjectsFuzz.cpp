@@ -9,6 +9,8 @@
 
 #include "objects/pcb/CPcbCompsContainer.h"
 
+#include "document/CDocHistory.h"
+
 #include "model/tree/CNodeObj.h"
 #include "model/tree/TreeLinks.h"
 
@@ -18,9 +20,10 @@
 #include <exception>
 
 // Naming the classes keeps them linked in (the model's and the studies' lists name every
-// storable class of theirs).
+// storable class of theirs; the document's history is stored in project files among them).
 extern const CRuntimeClass* const kFuzzLinkedClasses[] = {
-    RUNTIME_CLASS(CUnitsTable), RUNTIME_CLASS(CPieceLinearFunc), RUNTIME_CLASS(CPcbCompsContainer)};
+    RUNTIME_CLASS(CUnitsTable), RUNTIME_CLASS(CPieceLinearFunc), RUNTIME_CLASS(CPcbCompsContainer),
+    RUNTIME_CLASS(CDocHistory)};
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -5,6 +5,7 @@
 // for found faults are left alone.
 #include "app/CSupportZip.h"
 
+#include "document/CDocHistory.h"
 #include "document/PowerFile.h"
 
 #include "model/JsonTypedObject.h"
@@ -367,6 +368,19 @@ void WriteSupportSeeds()
             "/dev/sr0 /media/cd iso9660 ro 0 0\n");
 }
 
+void WriteHistorySeeds()
+{
+    // A project's history with a block's and a fan's last-used sets.
+    CDocHistory history;
+    history.Reset(TPoint3D{0.3, 0.2, 0.1});
+    for (const int kind : {PROPS_SBL, PROPS_FAN})
+    {
+        const ObjRefHolder<CModelProps> props(CreateModelProps(kind));
+        history.SetProps(kind, props.Get());
+    }
+    PutObject("class_CDocHistory", &history);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -385,6 +399,7 @@ int main(int argc, char** argv)
     WritePowerSeeds();
     WriteStudySeeds();
     WriteSupportSeeds();
+    WriteHistorySeeds();
     std::printf("%d seeds written\n", g_written);
     return 0;
 }
