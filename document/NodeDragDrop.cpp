@@ -1,0 +1,149 @@
+// The document's side of drag and drop in the objects manager: which nodes may be dragged, and
+// the move or copy of a dropped node into the group the drop names, in the same tree or across
+// the model, the project-objects tree and the objects library.
+#include "document/CSorvikDoc.h"
+
+#include "model/tree/CCompObj.h"
+#include "model/tree/CESideObj.h"
+#include "model/tree/CGroupObj.h"
+#include "model/tree/CNodeObj.h"
+#include "model/tree/NodeFlags.h"
+#include "model/tree/NodeTree.h"
+
+#include "foundation/ObjRefHolder.h"
+
+#include "platform/CStringTable.h"
+
+namespace
+{
+constexpr int kTreeModel = 1;
+constexpr int kTreeComponents = 2;
+constexpr int kTreeLibrary = 3;
+
+constexpr unsigned int kZonesInComponentsId = 1559;
+constexpr unsigned int kZonesInLibraryId = 1560;
+
+constexpr int kRefused = 0;
+constexpr int kCopied = 1;
+constexpr int kMoved = 2;
+
+/// A group whose children are shown as one object: collapsed and not held open.
+bool IsClosedAssembly(const CNodeObj& node)
+{
+    return node.HasFlags(NODE_COLLAPSED) && !node.HasFlags(NODE_DROP_INSIDE);
+}
+
+/// Whether `index` lies in the group's movable range: after its fixed children, up to its end.
+bool IsMovableIndex(const CGroupObj& group, int index)
+{
+    return index >= group.GetFixedCount() && index <= group.GetChildCount();
+}
+
+/// The node's placement in the frame of its tree's root.
+CTransform PlacementInRoot(const CNodeObj& node)
+{
+    CTransform placement;
+    if (const CNodeObj* root = node.GetRoot())
+        (void)GetRelativeTransform(placement, &node, root);
+    return placement;
+}
+} // namespace
+
+bool CSorvikDoc::CanDragNode(const CNodeObj* node) const
+{
+    return node && node->GetParent() && !node->HasFlags(NODE_NO_DRAG);
+}
+
+int CSorvikDoc::MoveOrCopyNode(CNodeObj* node, CNodeObj* target, bool testOnly, bool ctrlHeld)
+{
+    if (!node || !target || target == node || target->IsDescendantOf(node) ||
+        target->HasFlags(NODE_NO_INSERT))
+        return kRefused;
+
+    const int from = GetNodeTree(node);
+    const int to = GetNodeTree(target);
+    const bool libraryCopy = to == kTreeLibrary && from != kTreeLibrary;
+    if (!testOnly && (to == kTreeComponents || to == kTreeLibrary) && ContainsObjectGrid(node))
+    {
+        ShowMessage(LoadResString(to == kTreeComponents ? kZonesInComponentsId
+                                                        : kZonesInLibraryId));
+        return kRefused;
+    }
+
+    CGroupObj* oldParent = node->GetParent();
+    const bool move = from == to || (ctrlHeld && from != kTreeLibrary);
+    if (move && (!oldParent || !IsMovableIndex(*oldParent, oldParent->IndexOfChild(node))))
+        return kRefused;
+
+    // A drop on a component, a board group or a closed assembly puts the node after it;
+    // a drop on any other group makes it that group's first child.
+    CGroupObj* group = target->AsGroupObj();
+    int index = 0;
+    if (!group || target->AsNewPcbBoardGrp() || IsClosedAssembly(*target))
+    {
+        group = target->GetParent();
+        if (!group)
+            return kRefused;
+        index = group->IndexOfChild(target) + 1;
+    }
+    if (!IsMovableIndex(*group, index))
+        return kRefused;
+    if (group->IsSelectable() && ContainsKindClass(node, false) != ContainsKindClass(group, false))
+        return kRefused;
+
+    if (testOnly)
+        return move ? kMoved : kCopied;
+
+    // The node keeps its place in space, unless it comes into the model from another tree or
+    // leaves its enclosure side: then it keeps its placement in its parent.
+    CTransform placement;
+    const auto* side =
+        static_cast<const CESideObj*>(FindAncestorOfClass(node, RUNTIME_CLASS(CESideObj)));
+    if ((to == kTreeModel && from != kTreeModel) || (side && side != group))
+    {
+        placement = node->GetTransform();
+    }
+    else
+    {
+        CTransform groupPlacement = PlacementInRoot(*group);
+        groupPlacement.Invert();
+        placement = PlacementInRoot(*node);
+        placement.PreMultiply(groupPlacement);
+    }
+
+    ObjRefHolder<CNodeObj> dropped;
+    if (!move || libraryCopy)
+    {
+        dropped = ObjRefHolder<CNodeObj>(node->Clone());
+    }
+    else
+    {
+        const int oldIndex = oldParent->IndexOfChild(node);
+        dropped = RemoveFromParent(node);
+        if (oldParent == group && oldIndex < index)
+            --index;
+    }
+    if (!dropped)
+        return kRefused;
+    dropped->SetTransform(placement);
+    InsertChild(group, index, dropped.Get(), to == kTreeLibrary);
+    if (libraryCopy && move)
+        (void)RemoveFromParent(node);
+
+    if (to == kTreeLibrary)
+    {
+        SetModifiedFlag(IsModified() || libraryCopy);
+        EndUndoableEdit(libraryCopy ? 1 : 0);
+    }
+    else
+    {
+        SetModifiedFlag(TRUE);
+        EndUndoableEdit(1);
+    }
+
+    BeginUpdateBatch();
+    SetCurrentObject(dropped.Get());
+    NotifyUpdate(nullptr, kHintTreeChanged, dropped.Get());
+    EndUpdateBatch(true);
+    return move ? kMoved : kCopied;
+}
