@@ -298,8 +298,7 @@ bool CDocHistory::PlaceInComponents(CNodeObj& node, bool keepTransform)
     // them to the components root, at its origin.
     CNodeObj* shown = m_pDoc->GetShownRoot();
     CGroupObj* target = shown ? shown->AsGroupObj() : nullptr;
-    if (!target || target == root || target->HasFlags(NODE_COLLAPSED) ||
-        target->AsParametricObj())
+    if (!target || target == root || target->HasFlags(NODE_COLLAPSED) || target->AsParametricObj())
     {
         m_componentsTransform.SetIdentity();
         node.SetTransform(CTransform());
@@ -554,8 +553,7 @@ void CDocHistory::RecordProps(const CNodeObj& node)
     TObjRef<IDependentProp> copyPower;
     TObjRef<IDependentPropConst> ownPower;
     if (copy->GetHeatPowerProp(copyPower) &&
-        static_cast<const CModelProps*>(props)->GetHeatPowerProp(ownPower) && copyPower &&
-        ownPower)
+        static_cast<const CModelProps*>(props)->GetHeatPowerProp(ownPower) && copyPower && ownPower)
         copyPower->AssignScaled(*ownPower, 1.0, 1.0);
     SetProps(copy->GetTypeCode(), copy.Get());
 }

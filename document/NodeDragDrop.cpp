@@ -65,8 +65,8 @@ int CSorvikDoc::MoveOrCopyNode(CNodeObj* node, CNodeObj* target, bool testOnly, 
     const bool libraryCopy = to == kTreeLibrary && from != kTreeLibrary;
     if (!testOnly && (to == kTreeComponents || to == kTreeLibrary) && ContainsObjectGrid(node))
     {
-        ShowMessage(LoadResString(to == kTreeComponents ? kZonesInComponentsId
-                                                        : kZonesInLibraryId));
+        ShowMessage(
+            LoadResString(to == kTreeComponents ? kZonesInComponentsId : kZonesInLibraryId));
         return kRefused;
     }
 

@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -70,16 +71,17 @@ Bytes NullSlots(int count)
 std::unique_ptr<CDocHistory> ReadHistory(const Bytes& bytes)
 {
     std::unique_ptr<CDocHistory> history;
-    LoadBytes(bytes, [&](CArchive& ar)
-              { history.reset(static_cast<CDocHistory*>(ar.ReadObject(RUNTIME_CLASS(CDocHistory)))); });
+    LoadBytes(
+        bytes, [&](CArchive& ar)
+        { history.reset(static_cast<CDocHistory*>(ar.ReadObject(RUNTIME_CLASS(CDocHistory)))); });
     return history;
 }
 
 TEST(CDocHistoryTest, StoresItsFieldsTheSlotCountTheSlotsAndTheRoomFlag)
 {
     // A history read from schema-2 bytes writes the same bytes back.
-    const Bytes stored = Cat({NewClass("CDocHistory", 2), HistoryFields(3, "Block-4"), Int(29),
-                              NullSlots(29), Byte(1)});
+    const Bytes stored = Cat(
+        {NewClass("CDocHistory", 2), HistoryFields(3, "Block-4"), Int(29), NullSlots(29), Byte(1)});
     const std::unique_ptr<CDocHistory> history = ReadHistory(stored);
     ASSERT_NE(history, nullptr);
     EXPECT_EQ(history->GetSide(), 3);
@@ -101,8 +103,10 @@ TEST(CDocHistoryTest, OlderSchemasLackTheRoomFlagAndSchemaZeroTheCountWithFourte
     {
         std::unique_ptr<CDocHistory> history;
         const std::uint64_t left = LoadBytes(
-            *bytes, [&](CArchive& ar)
-            { history.reset(static_cast<CDocHistory*>(ar.ReadObject(RUNTIME_CLASS(CDocHistory)))); });
+            *bytes,
+            [&](CArchive& ar) {
+                history.reset(static_cast<CDocHistory*>(ar.ReadObject(RUNTIME_CLASS(CDocHistory))));
+            });
         ASSERT_NE(history, nullptr);
         EXPECT_EQ(left, 0u);
         EXPECT_FALSE(history->GetLastWasRoomObject());
@@ -436,5 +440,29 @@ TEST_F(CDocHistoryPlacementTest, RecordedSetsKeepTheObjectsHeatPower)
     TObjRef<IDependentPropConst> kept;
     ASSERT_TRUE(static_cast<const CModelProps*>(slot)->GetHeatPowerProp(kept));
     EXPECT_EQ(kept->GetIndependentValue(), 12.5);
+}
+} // namespace
+
+namespace
+{
+TEST(CDocHistoryFileTest, AnOpenedProjectsHistoryPlacesIntoThatProject)
+{
+    HistoryDoc saved;
+    saved.InitNewDocument();
+    const ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, 1);
+    ASSERT_EQ(saved.GetHistory()->InsertNewComponent(block.Get()), 1);
+    const std::string path = testing::TempDir() + "history-owner.hcc";
+    ASSERT_EQ(saved.WriteToFile(path.c_str()), 1);
+
+    HistoryDoc opened;
+    ASSERT_EQ(opened.ReadFromFile(path.c_str()), 1);
+    std::remove(path.c_str());
+    ASSERT_NE(opened.GetHistory(), nullptr);
+    EXPECT_EQ(opened.GetHistory()->GetDocument(), &opened);
+    const ObjRefHolder<CCompObj> next = CreateComponent(PROPS_SBL, 1);
+    ASSERT_EQ(opened.GetHistory()->InsertNewComponent(next.Get()), 1);
+    EXPECT_EQ(next->GetParent(), opened.GetPackageRoot()->GetInterior());
+    EXPECT_EQ(next->GetName(), "Comp-2");
+    EXPECT_NEAR(next->GetTransform().GetTranslation().x, 0.1, 1e-12);
 }
 } // namespace
