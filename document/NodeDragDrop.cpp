@@ -3,6 +3,10 @@
 // the model, the project-objects tree and the objects library.
 #include "document/CSorvikDoc.h"
 
+#include "document/IUndoHost.h"
+
+#include "model/library/CObjLib.h"
+
 #include "model/tree/CCompObj.h"
 #include "model/tree/CESideObj.h"
 #include "model/tree/CGroupObj.h"
@@ -13,6 +17,7 @@
 #include "foundation/ObjRefHolder.h"
 
 #include "platform/CStringTable.h"
+#include "platform/TRegistry.h"
 
 namespace
 {
@@ -130,13 +135,24 @@ int CSorvikDoc::MoveOrCopyNode(CNodeObj* node, CNodeObj* target, bool testOnly, 
     if (libraryCopy && move)
         (void)RemoveFromParent(node);
 
+    // The caller opened a library step too when a library is open: a drop into the library is
+    // its edit, any other drop leaves it unchanged.
+    CObjLib* library = TRegistry<const IUndoHost>::Get().GetOpenObjLib();
     if (to == kTreeLibrary)
     {
+        if (library)
+        {
+            library->SetModified(true);
+            library->EndUndoStep(true);
+        }
         SetModifiedFlag(IsModified() || libraryCopy);
+        // Only a copy from outside changed the document's own trees.
         EndUndoableEdit(libraryCopy ? 1 : 0);
     }
     else
     {
+        if (library)
+            library->EndUndoStep(false);
         SetModifiedFlag(TRUE);
         EndUndoableEdit(1);
     }

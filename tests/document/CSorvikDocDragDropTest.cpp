@@ -3,6 +3,8 @@
 // and index, the kept world position, the closed edit, the current object and the hint.
 #include "document/CSorvikDoc.h"
 
+#include "document/IUndoHost.h"
+
 #include "grid/CObjectGridFactory.h"
 
 #include "model/props/PropsKindTable.h"
@@ -22,7 +24,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace
@@ -33,6 +39,27 @@ public:
     std::vector<CString> messages;
     void ShowMessage(const CString& text) override { messages.push_back(text); }
     void ReportSaveLoadException(const char*, const std::exception*, BOOL) override {}
+};
+
+/// Undo files in a folder of the test's own, so that committed edits become records.
+class TempUndoHost : public IUndoHost
+{
+public:
+    TempUndoHost()
+        : m_folder(std::filesystem::temp_directory_path() /
+                   ("sorvik-drop-" + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(m_folder);
+    }
+    ~TempUndoHost() { std::filesystem::remove_all(m_folder); }
+    TempUndoHost(const TempUndoHost&) = delete;
+    TempUndoHost& operator=(const TempUndoHost&) = delete;
+    int GetMaxUndoLevels() const override { return 100; }
+    CString GetTempFolder() const override { return CString(m_folder.string() + "/"); }
+    CObjLib* GetOpenObjLib() const override { return nullptr; }
+
+private:
+    std::filesystem::path m_folder;
 };
 
 class HintRecorder : public IUpdateListener
@@ -115,6 +142,8 @@ protected:
     }
 
     CObjectGridFactory grids;
+    TempUndoHost host;
+    TScopedRegistration<const IUndoHost> hostRegistration{host};
     DropDoc doc;
     HintRecorder recorder;
     CCompObj* a = nullptr;
@@ -190,8 +219,9 @@ TEST_F(CSorvikDocDragDropTest, AMoveKeepsTheWorldPositionAndClosesTheEdit)
     // G lies at (0.5, 0.5, 0.5): the block stays where it was in the model.
     EXPECT_EQ(a->GetTransform().GetTranslation(), (TPoint3D{0.1 - 0.5, -0.5, -0.5}));
 
-    EXPECT_EQ(doc.tempEdits, 0);
-    EXPECT_EQ(doc.tempCommits, 2);
+    // Each drop closed its edit with a record.
+    EXPECT_EQ(doc.GetUndoDepth(), 0);
+    EXPECT_EQ(doc.GetUndoIndex(), 2);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.GetCurrentObject(), a);
     EXPECT_TRUE(recorder.hints & kHintTreeChanged);
@@ -224,7 +254,7 @@ TEST_F(CSorvikDocDragDropTest, CopiesAcrossTreesKeepTheOriginal)
     ASSERT_EQ(o->GetChildCount(), 1);
     EXPECT_EQ(o->GetChild(0)->GetTransform().GetTranslation(), (TPoint3D{0.2, 0.3, 0.4}));
     EXPECT_EQ(c->GetParent(), doc.GetComponentsRoot());
-    EXPECT_EQ(doc.tempCommits, 2);
+    EXPECT_EQ(doc.GetUndoIndex(), 2);
 }
 
 TEST_F(CSorvikDocDragDropTest, ObjectsLeavingTheirSideKeepTheirPlacement)
@@ -246,8 +276,9 @@ TEST_F(CSorvikDocDragDropTest, GridZonesStayOutOfTheProjectObjects)
     ASSERT_EQ(doc.messages.size(), shown + 1);
     EXPECT_EQ(doc.messages.back(), LoadResString(1559));
     EXPECT_EQ(z->GetParent(), doc.GetPackageRoot()->GetInterior());
-    EXPECT_EQ(doc.tempEdits, 0);
-    EXPECT_EQ(doc.tempCommits, 1);
+    // The refused drop's edit was closed by the caller without a record.
+    EXPECT_EQ(doc.GetUndoDepth(), 0);
+    EXPECT_EQ(doc.GetUndoIndex(), 1);
 }
 
 TEST(CSorvikDocDragTest, OnlyNodesWithAParentAndWithoutTheNoDragMarkAreDragged)
