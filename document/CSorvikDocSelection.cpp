@@ -3,6 +3,7 @@
 // modeless property dialog of the current object and the removal of a node from its tree.
 #include "document/CSorvikDoc.h"
 
+#include "document/CDocHistory.h"
 #include "document/DocumentParts.h"
 #include "document/IDocumentHost.h"
 #include "document/IUndoHost.h"
@@ -464,6 +465,9 @@ void CSorvikDoc::EndCurrentObjectEdit(int commit)
         library->EndUndoStep(commit != 0);
     else
         EndUndoableEdit(commit);
+    // New objects of the kind start from the set just edited.
+    if (m_pCurrentObject && m_pHistory)
+        m_pHistory->RecordProps(*m_pCurrentObject);
 }
 
 std::uint64_t CSorvikDoc::RemoveNode(CNodeObj* node, bool release)

@@ -2,8 +2,12 @@
 // the project views, the removal of nodes and the end of a property-dialog edit.
 #include "DocCommandTestSupport.h"
 
+#include "document/CDocHistory.h"
 #include "document/DocumentParts.h"
 
+#include "model/props/CModelProps.h"
+#include "model/props/PropsKindTable.h"
+#include "model/tree/CCompObj.h"
 #include "model/tree/CEnclosureObj.h"
 #include "model/tree/NodeFlags.h"
 
@@ -283,6 +287,22 @@ TEST_F(CSorvikDocSelectionTest, EndingAnEditCommitsOrTakesTheNewObjectBack)
     doc.EndCurrentObjectEdit(0);
     EXPECT_EQ(doc.GetCurrentObject(), w.group);
     EXPECT_EQ(doc.GetPackageRoot()->GetInterior()->GetChildCount(), 1);
+}
+
+TEST_F(CSorvikDocSelectionTest, EndingAnEditRemembersTheObjectsPropertySet)
+{
+    // New objects of the kind start from the set the dialog left on the current object.
+    const ObjRefHolder<CModelProps> block(CreateModelProps(PROPS_SBL));
+    static_cast<CCompObj*>(w.c)->SetProps(block.Get());
+    ASSERT_EQ(doc.GetHistory()->GetProps(PROPS_SBL), nullptr);
+    ASSERT_EQ(doc.SetCurrentObject(w.c, true, true, true), 1);
+    doc.BeginUndoableEdit();
+    doc.SetObjectEditOpen(true);
+    doc.EndCurrentObjectEdit(1);
+    const CModelProps* remembered = doc.GetHistory()->GetProps(PROPS_SBL);
+    ASSERT_NE(remembered, nullptr);
+    EXPECT_NE(remembered, block.Get());
+    EXPECT_TRUE(remembered->IsEqual(*block));
 }
 
 namespace
