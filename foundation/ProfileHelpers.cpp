@@ -131,20 +131,30 @@ bool WriteProfileObject(CProfileStore& profile, const char* section, const char*
     return profile.WriteProfileBinary(section, entry, blob.bytes);
 }
 
+int ReadProfileInts(const CString& text, std::span<int> values)
+{
+    const char* cursor = text.GetString();
+    const char* const end = cursor + text.GetLength();
+    int read = 0;
+    for (int& value : values)
+    {
+        int parsed = 0;
+        if (!ParseNextInt(cursor, end, parsed))
+            break;
+        value = parsed;
+        ++read;
+    }
+    return read;
+}
+
 bool GetProfileWindowPlacement(const CProfileStore& profile, const char* section, const char* entry,
                                WINDOWPLACEMENT& placement)
 {
-    const CString text = profile.GetProfileString(section, entry, "");
-    const char* cursor = text.GetString();
-    const char* const end = cursor + text.GetLength();
     int values[11] = {};
-    for (int& value : values)
+    if (ReadProfileInts(profile.GetProfileString(section, entry, ""), values) != 11)
     {
-        if (!ParseNextInt(cursor, end, value))
-        {
-            placement = WINDOWPLACEMENT();
-            return false;
-        }
+        placement = WINDOWPLACEMENT();
+        return false;
     }
     placement.length = static_cast<unsigned int>(values[0]);
     placement.flags = static_cast<unsigned int>(values[1]);

@@ -87,6 +87,11 @@ TProfileBlob WriteObjectToBlob(const CObject* object);
 [[nodiscard]] bool WriteProfileObject(CProfileStore& profile, const char* section,
                                       const char* entry, const CObject* object);
 
+/// Reads up to values.size() decimal integers one after another from the text, each after
+/// optional blanks, into the front of `values`; stops at the first text that is not a number
+/// and leaves the values not read as they were. Returns how many were read.
+int ReadProfileInts(const CString& text, std::span<int> values);
+
 /// Reads the placement text: length, flags, showCmd, ptMaxPosition x and y, ptMinPosition x
 /// and y, rcNormalPosition left, top, right and bottom. Unless all eleven integers are there,
 /// the placement becomes all zeros and the result is false.

@@ -515,6 +515,29 @@ bool CHeadlessHost::MouseMove(CWnd& wnd, CPoint point, UINT keys)
     return SendMouse(wnd, WM_MOUSEMOVE, point, keys);
 }
 
+// ---- Plain child windows -------------------------------------------------------------------
+
+CWndPeer* CHeadlessHost::CreateChildWindow(CWndPeer& parent, int id, DWORD style)
+{
+    return parent.AdoptChild(
+        std::make_unique<CHeadlessPeer>(*this, EWndKind::Custom, id, style | WS_CHILD, &parent));
+}
+
+int CHeadlessHost::GetSystemMetric(int index)
+{
+    switch (index)
+    {
+    case SM_CXSCREEN:
+        return kScreenWidth;
+    case SM_CYSCREEN:
+        return kScreenHeight;
+    case SM_CYHSCROLL:
+        return kScrollBarHeight;
+    default:
+        return 0;
+    }
+}
+
 // ---- Painting ------------------------------------------------------------------------------
 
 bool CHeadlessHost::RenderWindow(CWnd& wnd, CBitmap& bitmap, COLORREF background)

@@ -95,6 +95,10 @@ public:
     /// The mouse moves over the window with `keys` held (WM_MOUSEMOVE).
     static bool MouseMove(CWnd& wnd, CPoint point, UINT keys = 0);
 
+    static constexpr int kScreenWidth = 1280;
+    static constexpr int kScreenHeight = 1024;
+    static constexpr int kScrollBarHeight = 17;
+
     // ---- Painting ------------------------------------------------------------------------
     /// Paints a window as a screen would show it: `bitmap` becomes a picture of the window's
     /// client size, filled with `background` (what lies behind the window), on which the
@@ -111,6 +115,9 @@ public:
                                                  bool child) override;
     int RunModalLoop(CWndPeer& dialog) override;
     void EndModalLoop(CWndPeer& dialog, int result) override;
+    CWndPeer* CreateChildWindow(CWndPeer& parent, int id, DWORD style) override;
+    /// A screen of kScreenWidth x kScreenHeight pixels, scroll bars kScrollBarHeight high.
+    int GetSystemMetric(int index) override;
     void PlaceOver(CWndPeer& child, CWndPeer& placeholder) override;
     void AttachTabPage(CWndPeer& tab, int index, CWndPeer& page) override;
     CWndPeer* GetFocus() override;

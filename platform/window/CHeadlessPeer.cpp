@@ -19,6 +19,15 @@ CHeadlessPeer::CHeadlessPeer(CHeadlessHost& host, EWndKind kind, int id, DWORD s
         m_low = 100, m_high = 0;
 }
 
+void CHeadlessPeer::SetRect(const CRect& rect)
+{
+    const CSize old = m_rect.Size();
+    m_rect = rect;
+    if (GetKind() == EWndKind::Custom && GetSubclass() && rect.Size() != old)
+        SendToWnd(WM_SIZE, SIZE_RESTORED,
+                  MAKELPARAM(static_cast<UINT>(rect.Width()), static_cast<UINT>(rect.Height())));
+}
+
 CHeadlessPeer::~CHeadlessPeer()
 {
     if (m_host.m_focus == GetHandle())

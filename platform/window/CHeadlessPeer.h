@@ -23,7 +23,8 @@ public:
     void SetFocus() override;
     bool HasFocus() const override;
     CRect GetRect() const override { return m_rect; }
-    void SetRect(const CRect& rect) override { m_rect = rect; }
+    /// A plain child window whose size changes gets WM_SIZE, as it would on a screen.
+    void SetRect(const CRect& rect) override;
     CSize GetClientSize() const override { return m_rect.Size(); }
     CPoint ClientToScreen(CPoint point) const override;
     void SetSel(int start, int end) override;

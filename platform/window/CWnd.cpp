@@ -37,6 +37,28 @@ void CWnd::AttachOwnedPeer(std::unique_ptr<CWndPeer> peer)
     m_hWnd = m_pOwnedPeer->GetHandle();
 }
 
+BOOL CWnd::Create(const char* lpszClassName, const char* lpszWindowName, DWORD dwStyle,
+                  const CRect& rect, CWnd* pParentWnd, UINT nID)
+{
+    (void)lpszClassName;
+    CWndPeer* parent = pParentWnd ? pParentWnd->GetPeer() : nullptr;
+    if (!parent || m_hWnd)
+        return FALSE;
+    CWndPeer* peer = TRegistry<IWindowHost>::Get().CreateChildWindow(
+        *parent, static_cast<int>(nID), dwStyle & ~WS_VISIBLE);
+    if (!peer)
+        return FALSE;
+    peer->SetSubclass(this);
+    m_hWnd = peer->GetHandle();
+    if (lpszWindowName)
+        peer->SetText(lpszWindowName);
+    // Placed before it is shown, so its first WM_SIZE comes with its size.
+    peer->SetRect(rect);
+    if (dwStyle & WS_VISIBLE)
+        peer->Show(true);
+    return TRUE;
+}
+
 BOOL CWnd::SubclassWindow(HWND hWnd)
 {
     CWndPeer* peer = CWndPeer::FromHandle(hWnd);

@@ -32,6 +32,11 @@ public:
     CWndPeer* GetPeer() const { return CWndPeer::FromHandle(m_hWnd); }
 
     // ---- Binding and destruction --------------------------------------------------------
+    /// Makes a plain child window of pParentWnd at rect (shown with WS_VISIBLE) whose
+    /// messages come to this object; the class name is not used. FALSE without a parent
+    /// window, or when this object has a window already.
+    virtual BOOL Create(const char* lpszClassName, const char* lpszWindowName, DWORD dwStyle,
+                        const CRect& rect, CWnd* pParentWnd, UINT nID);
     /// Makes this object receive the messages of an existing window (a dialog control).
     BOOL SubclassWindow(HWND hWnd);
     BOOL SubclassDlgItem(UINT nID, CWnd* pParent);

@@ -14,3 +14,8 @@ void AfxCallOnUiThread(std::function<void()> fn)
 {
     TRegistry<IWindowHost>::Get().CallAfter(std::move(fn));
 }
+
+int GetSystemMetrics(int index)
+{
+    return TRegistry<IWindowHost>::Get().GetSystemMetric(index);
+}

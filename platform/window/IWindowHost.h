@@ -77,6 +77,12 @@ public:
     /// Runs the dialog modally until EndModalLoop; returns the value given there.
     virtual int RunModalLoop(CWndPeer& dialog) = 0;
     virtual void EndModalLoop(CWndPeer& dialog, int result) = 0;
+    /// Makes a plain child window (one that paints itself and takes the mouse) inside parent,
+    /// hidden unless the style has WS_VISIBLE; the parent owns it.
+    virtual CWndPeer* CreateChildWindow(CWndPeer& parent, int id, DWORD style) = 0;
+    /// The screen's width and height and the height of a horizontal scroll bar
+    /// (SM_CXSCREEN, SM_CYSCREEN, SM_CYHSCROLL); 0 for any other index.
+    virtual int GetSystemMetric(int index) = 0;
     /// Puts a child dialog where the placeholder control is, and hides the placeholder.
     virtual void PlaceOver(CWndPeer& child, CWndPeer& placeholder) = 0;
     /// Makes a tab control show the child window as the page of one tab.
@@ -120,6 +126,9 @@ public:
 
 /// Headless: the built-in headless host.
 template <> IWindowHost& TRegistry<IWindowHost>::Headless();
+
+/// The back end's system metric (SM_CXSCREEN, SM_CYSCREEN, SM_CYHSCROLL).
+int GetSystemMetrics(int index);
 
 /// Runs fn on the user-interface thread, later; callable from worker threads.
 void AfxCallOnUiThread(std::function<void()> fn);

@@ -36,6 +36,20 @@ inline constexpr UINT WM_RBUTTONUP = 0x0205;
 inline constexpr UINT WM_USER = 0x0400;
 inline constexpr UINT WM_APP = 0x8000;
 
+// WM_SIZE's wParam for a window that was resized (not minimised or maximised).
+inline constexpr UINT SIZE_RESTORED = 0;
+
+// Virtual keys the layer's key handlers compare.
+inline constexpr UINT VK_TAB = 0x09;
+inline constexpr UINT VK_SHIFT = 0x10;
+inline constexpr UINT VK_CONTROL = 0x11;
+inline constexpr UINT VK_F6 = 0x75;
+
+// System metrics the layer answers (GetSystemMetrics).
+inline constexpr int SM_CXSCREEN = 0;
+inline constexpr int SM_CYSCREEN = 1;
+inline constexpr int SM_CYHSCROLL = 3;
+
 // Mouse-message flags (wParam of the mouse messages): the buttons and keys held.
 inline constexpr UINT MK_LBUTTON = 0x0001;
 inline constexpr UINT MK_RBUTTON = 0x0002;

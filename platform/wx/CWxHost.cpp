@@ -10,6 +10,8 @@
 #include "platform/IUiService.h"
 
 #include <wx/clipbrd.h>
+#include <wx/gdicmn.h>
+#include <wx/settings.h>
 #include <wx/utils.h>
 
 namespace
@@ -109,6 +111,40 @@ std::unique_ptr<CWndPeer> CWxHost::CreateDialogWindow(const CDialogTemplate& tpl
                                                       bool child)
 {
     return CWxDialogBuilder(*this).Build(tpl, parent, child);
+}
+
+CWndPeer* CWxHost::CreateChildWindow(CWndPeer& parent, int id, DWORD style)
+{
+    auto* parentPeer = dynamic_cast<CWxPeer*>(&parent);
+    if (!parentPeer || !parentPeer->GetContainer())
+        return nullptr;
+    // The toolkit takes window ids up to 0x7FFF only, and the layer's ids lie above that
+    // (59648): the widget gets one of its own and the peer keeps the layer's.
+    auto* window = new wxWindow(parentPeer->GetContainer(), wxID_ANY, wxDefaultPosition,
+                                wxDefaultSize, wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE);
+    if (!(style & WS_VISIBLE))
+        window->Hide();
+    return parent.AdoptChild(
+        CWxPeer::Create(*this, EWndKind::Custom, id, style | WS_CHILD, &parent, window));
+}
+
+int CWxHost::GetSystemMetric(int index)
+{
+    switch (index)
+    {
+    case SM_CXSCREEN:
+        return wxGetDisplaySize().GetWidth();
+    case SM_CYSCREEN:
+        return wxGetDisplaySize().GetHeight();
+    case SM_CYHSCROLL:
+    {
+        // GTK themes may not tell (-1): the usual height then.
+        const int height = wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y);
+        return height > 0 ? height : 17;
+    }
+    default:
+        return 0;
+    }
 }
 
 int CWxHost::RunModalLoop(CWndPeer& dialog)

@@ -24,6 +24,8 @@ public:
                                                  bool child) override;
     int RunModalLoop(CWndPeer& dialog) override;
     void EndModalLoop(CWndPeer& dialog, int result) override;
+    CWndPeer* CreateChildWindow(CWndPeer& parent, int id, DWORD style) override;
+    int GetSystemMetric(int index) override;
     void PlaceOver(CWndPeer& child, CWndPeer& placeholder) override;
     void AttachTabPage(CWndPeer& tab, int index, CWndPeer& page) override;
     void Relayout(CWndPeer& dialog) override;

@@ -154,6 +154,18 @@ void CWxPeer::BindCommonEvents()
     On(wxEVT_LEFT_UP, mouse(WM_LBUTTONUP, 0, MK_LBUTTON));
     On(wxEVT_MOTION, mouse(WM_MOUSEMOVE, 0, 0));
     On(wxEVT_PAINT, [this](wxPaintEvent& e) { OnPaintEvent(e); });
+    // Plain child windows lay out what they hold when their size changes.
+    if (GetKind() == EWndKind::Custom)
+        On(wxEVT_SIZE,
+           [this](wxSizeEvent& e)
+           {
+               e.Skip();
+               if (!m_window || !GetSubclass())
+                   return;
+               const wxSize size = m_window->GetClientSize();
+               SendToWnd(WM_SIZE, SIZE_RESTORED,
+                         MAKELPARAM(static_cast<UINT>(size.x), static_cast<UINT>(size.y)));
+           });
 }
 
 // ---- Window state --------------------------------------------------------------------------
