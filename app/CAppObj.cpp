@@ -87,6 +87,11 @@ std::filesystem::path GetProgramFolder()
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::filesystem::path(".") : self.parent_path();
 }
+/// The screen's size now: a layout written on a screen of another size keeps no positions.
+CSize ScreenSize()
+{
+    return CSize(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+}
 } // namespace
 
 // The application dialog that an application command opens; -1 for commands with no dialog.
@@ -281,6 +286,7 @@ BOOL CAppObj::InitInstance()
         const std::uint32_t kessel = GetFileVersion(GetKesselLibraryPath().GetString());
         m_profile.SetAnnouncedVersionDefault(kessel == kNoVersion ? -1
                                                                   : static_cast<int>(kessel >> 16));
+        m_layout.LoadIfCompatible(GetProfileStore(), m_nOwnVersion, ScreenSize());
         m_profile.LoadSettings(GetProfileStore(), m_nOwnVersion);
         LoadUnitsTable(GetProfileStore(), true, m_pUnitsTable);
     }
@@ -406,7 +412,9 @@ int CAppObj::ExitInstance()
     }
     try
     {
-        if (!m_profile.SaveSettings(GetProfileStore(), m_nOwnVersion, CString()) ||
+        if (!m_layout.Save(GetProfileStore(), CMainFrameLayout::kSection,
+                           CMainFrameLayout::kSection, ScreenSize()) ||
+            !m_profile.SaveSettings(GetProfileStore(), m_nOwnVersion, CString()) ||
             !m_recentFiles.Save(GetProfileStore()))
             std::fprintf(stderr, "The settings could not be saved\n");
     }

@@ -19,6 +19,7 @@
 #include "app/CSupportZip.h"
 #include "views/IFontLookupTable.h"
 #include "app/TypeMenus.h"
+#include "app/frame/CMainFrameLayout.h"
 
 #include "views/CTexturesLibsContainer.h"
 #include "views/IMruPaintingHost.h"
@@ -227,6 +228,8 @@ public:
     // ---- State
     // -----------------------------------------------------------------------------------
     CAppProfile& GetProfile() { return m_profile; }
+    /// Where the windows were and how the main window's client area was divided.
+    CMainFrameLayout& GetMainFrameLayout() { return m_layout; }
     CUnitsTable* GetUnitsTable() const { return m_pUnitsTable.get(); }
     const CInstanceCounter& GetInstanceCounter() const { return m_instanceCounter; }
     CInstanceCounter& GetInstanceCounter() { return m_instanceCounter; }
@@ -377,6 +380,7 @@ private:
 
     TAppObjOptions m_options;
     CAppProfile m_profile;
+    CMainFrameLayout m_layout;
     std::unique_ptr<CProfileStore> m_pProfileStore;
     std::unique_ptr<CUnitsTable> m_pUnitsTable;
     CAppLibraryHost m_libraryHost{*this};

@@ -1,0 +1,17 @@
+// IPanelView: what the multi-panel client window needs of the view in one of its panels: the
+// view's kind (its panel type) and its window, which the client window places, shows, hides,
+// focuses and destroys. The project views implement it; until they do, a panel shows a plain
+// window with its caption.
+#pragma once
+
+class CWnd;
+
+class IPanelView
+{
+public:
+    virtual ~IPanelView() = default;
+    /// The panel type the view shows (0..5 the 2-D sides, 6 the perspective).
+    virtual int GetViewKind() const = 0;
+    /// The view's window, a child of the client window.
+    virtual CWnd& GetPanelWnd() = 0;
+};
