@@ -266,6 +266,7 @@ inline constexpr DWORD DS_CENTER = 0x0800;
 // ShowWindow commands.
 inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOWNORMAL = 1;
+inline constexpr int SW_SHOWMAXIMIZED = 3;
 inline constexpr int SW_SHOW = 5;
 inline constexpr int SW_SHOWNA = 8;
 

@@ -1,15 +1,22 @@
 // The main window's menu and its commands' road through the document and the application.
 #include "CWxMainFrame.h"
 
+#include "CWxStatusBar.h"
+
 #include "app/CAppObj.h"
+#include "app/frame/CMainFrameLayout.h"
 
 #include "document/CommandIds.h"
 
+#include "platform/wx/CWxHost.h"
+#include "platform/wx/CWxPeer.h"
 #include "platform/wx/WxText.h"
 
 #include "platform/window/CCmdUI.h"
+#include "platform/window/IWindowHost.h"
 
 #include <wx/menu.h>
+#include <wx/utils.h>
 
 namespace
 {
@@ -67,7 +74,9 @@ wxMenuBar* BuildMainMenuBar(std::vector<UINT>& commands)
                                     {ID_APP_EXIT, "E&xit", false}}),
                 "&File");
     bar->Append(MakeMenu(commands, {{ID_TOOLS_FINDOBJECT, "&Find Object...", false}}), "&Edit");
-    bar->Append(MakeMenu(commands, {{ID_VIEW_SHOWANCHORLINES, "Show &Anchor Lines", true},
+    bar->Append(MakeMenu(commands, {{ID_VIEW_MAXIMIZE, "&Maximize View", true},
+                                    {0, "", false},
+                                    {ID_VIEW_SHOWANCHORLINES, "Show &Anchor Lines", true},
                                     {ID_VIEW_SHOWSNAPGRID, "Show Snap &Grid", true},
                                     {ID_VIEW_SNAPTOANCHORLINES, "Snap To Anchor &Lines", true},
                                     {ID_VIEW_SNAPTOGRID, "&Snap To Grid", true}}),
@@ -95,12 +104,83 @@ CWxMainFrame::CWxMainFrame(CAppObj& app)
     : wxFrame(nullptr, wxID_ANY, ToWx(app.m_pszAppName), wxDefaultPosition, wxSize(1000, 700)),
       m_app(app)
 {
+    SetMinSize(wxSize(600, 400));
     SetMenuBar(BuildMainMenuBar(m_commands));
-    CreateStatusBar();
-    SetStatusText("Ready");
+
+    // The frame's own peer lets the layer's windows live in it; the client window is its only
+    // child, which the toolkit sizes to the whole client area.
+    auto& host = dynamic_cast<CWxHost&>(TRegistry<IWindowHost>::Get());
+    m_framePeer = CWxPeer::Create(host, EWndKind::Custom, 0, WS_VISIBLE, nullptr, this);
+    m_frameWnd.SubclassWindow(m_framePeer->GetHandle());
+    m_client.CreateClient(&m_frameWnd, CMultiPanelWnd::kClientId, app.GetMainFrameLayout());
+
+    m_statusBar = new CWxStatusBar(this, m_statusLine,
+                                   [this](UINT id) { m_app.OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); });
+    SetStatusBar(m_statusBar);
+    m_statusLine.CreateBar(m_statusBar, GetSize().GetWidth());
+
     Bind(wxEVT_MENU, &CWxMainFrame::OnMenu, this);
     Bind(wxEVT_UPDATE_UI, &CWxMainFrame::OnUpdateMenu, this);
     Bind(wxEVT_CLOSE_WINDOW, &CWxMainFrame::OnCloseWindow, this);
+    Bind(wxEVT_CHAR_HOOK, &CWxMainFrame::OnCharHook, this);
+    Bind(wxEVT_SIZE, &CWxMainFrame::OnSizeFrame, this);
+    RestoreLayout();
+}
+
+CWxMainFrame::~CWxMainFrame()
+{
+    // The layer's windows go before the toolkit's widgets under them.
+    if (m_client.GetSafeHwnd())
+        m_client.DestroyWindow();
+    m_frameWnd.UnsubclassWindow();
+}
+
+void CWxMainFrame::RestoreLayout()
+{
+    const WINDOWPLACEMENT& placement = m_app.GetMainFrameLayout().m_framePlacement;
+    if (!CMainFrameLayout::IsValid(placement))
+    {
+        Maximize();
+        return;
+    }
+    const auto& r = placement.rcNormalPosition;
+    SetSize(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    if (placement.showCmd == SW_SHOWMAXIMIZED)
+        Maximize();
+}
+
+void CWxMainFrame::StoreLayout()
+{
+    CMainFrameLayout& layout = m_app.GetMainFrameLayout();
+    WINDOWPLACEMENT& placement = layout.m_framePlacement;
+    const bool maximised = IsMaximized();
+    // A maximised frame keeps the normal rectangle it had, when there is one.
+    if (!maximised || !CMainFrameLayout::IsValid(placement))
+    {
+        const wxRect r = GetRect();
+        placement.rcNormalPosition = {r.x, r.y, r.x + r.width, r.y + r.height};
+    }
+    placement.length = 44;
+    placement.flags = 0;
+    placement.showCmd = maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    placement.ptMaxPosition = {-1, -1};
+    placement.ptMinPosition = {-1, -1};
+    m_client.StoreLayout(layout);
+}
+
+void CWxMainFrame::OnCharHook(wxKeyEvent& event)
+{
+    const int code = event.GetKeyCode();
+    const UINT key = code == WXK_TAB ? VK_TAB : code == WXK_F6 ? VK_F6 : 0;
+    if (key != 0 && m_client.HandleKeyDown(key, event.ControlDown(), event.ShiftDown()))
+        return;
+    event.Skip();
+}
+
+void CWxMainFrame::OnSizeFrame(wxSizeEvent& event)
+{
+    event.Skip();
+    m_statusLine.LayoutPanes(event.GetSize().GetWidth());
 }
 
 UINT CWxMainFrame::CommandOf(int wxId) const
@@ -124,6 +204,11 @@ void CWxMainFrame::OnMenu(wxCommandEvent& event)
         Close();
         return;
     }
+    if (id == ID_VIEW_MAXIMIZE)
+    {
+        m_client.ToggleMaximised();
+        return;
+    }
     if (!m_app.GetCommandRoute().OnCmdMsg(id, CN_COMMAND, nullptr, nullptr))
         event.Skip();
 }
@@ -133,6 +218,12 @@ void CWxMainFrame::OnUpdateMenu(wxUpdateUIEvent& event)
     const UINT id = CommandOf(event.GetId());
     if (id == 0 || id == ID_APP_EXIT)
         return;
+    if (id == ID_VIEW_MAXIMIZE)
+    {
+        event.Enable(true);
+        event.Check(m_client.IsMaximised() != FALSE);
+        return;
+    }
     CMenuItemCmdUI ui;
     ui.m_nID = id;
     ui.DoUpdate(&m_app.GetCommandRoute(), TRUE);
@@ -143,6 +234,8 @@ void CWxMainFrame::OnUpdateMenu(wxUpdateUIEvent& event)
 
 void CWxMainFrame::OnCloseWindow(wxCloseEvent& event)
 {
+    // Stored first: a refused close leaves the record as the window was.
+    StoreLayout();
     if (event.CanVeto() && !m_app.CanCloseAll(TRUE))
     {
         event.Veto();

@@ -1,0 +1,103 @@
+// CWxStatusBar: the status line on a wxStatusBar.
+#include "CWxStatusBar.h"
+
+#include "app/frame/CStatusLine.h"
+
+#include "platform/wx/WxText.h"
+
+#include "platform/paint/CDC.h"
+
+#include <wx/dcclient.h>
+#include <wx/graphics.h>
+
+CWxStatusBar::CWxStatusBar(wxWindow* parent, const CStatusLine& line,
+                           std::function<void(UINT)> sendCommand)
+    : wxStatusBar(parent, wxID_ANY), m_line(line), m_sendCommand(std::move(sendCommand))
+{
+    SetFieldsCount(CStatusLine::kPanes);
+    SetMinHeight(CStatusLine::kMinHeight);
+    m_iconPane = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                              wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE);
+    m_iconPane->Bind(wxEVT_PAINT, &CWxStatusBar::OnPaintIconPane, this);
+    m_iconPane->Bind(wxEVT_LEFT_DCLICK,
+                     [this](wxMouseEvent&) { DoubleClickPane(CStatusLine::kModelCheckPane); });
+    Bind(wxEVT_LEFT_DCLICK, &CWxStatusBar::OnDoubleClick, this);
+    Bind(wxEVT_SIZE,
+         [this](wxSizeEvent& event)
+         {
+             event.Skip();
+             PlaceIconPane();
+         });
+}
+
+void CWxStatusBar::SetPaneWidths(const std::vector<int>& widths)
+{
+    if (static_cast<int>(widths.size()) != GetFieldsCount())
+        SetFieldsCount(static_cast<int>(widths.size()));
+    SetStatusWidths(static_cast<int>(widths.size()), widths.data());
+    PlaceIconPane();
+}
+
+void CWxStatusBar::SetPaneText(int pane, const CString& text)
+{
+    if (pane == CStatusLine::kModelCheckPane)
+    {
+        RefreshPane(pane);
+        return;
+    }
+    SetStatusText(ToWx(text), pane);
+    Update();
+}
+
+void CWxStatusBar::RefreshPane(int pane)
+{
+    if (pane == CStatusLine::kModelCheckPane)
+    {
+        m_iconPane->Refresh();
+        m_iconPane->Update();
+    }
+}
+
+void CWxStatusBar::PlaceIconPane()
+{
+    wxRect field;
+    if (GetFieldsCount() > CStatusLine::kModelCheckPane &&
+        GetFieldRect(CStatusLine::kModelCheckPane, field))
+        m_iconPane->SetSize(field);
+}
+
+void CWxStatusBar::OnPaintIconPane(wxPaintEvent&)
+{
+    wxPaintDC paint(m_iconPane);
+    wxGraphicsContext* graphics = paint.GetGraphicsContext();
+    auto* context = graphics ? static_cast<cairo_t*>(graphics->GetNativeContext()) : nullptr;
+    if (!context)
+        return;
+    const wxSize size = m_iconPane->GetClientSize();
+    const CRect rect(0, 0, size.x, size.y);
+    CDC dc;
+    if (!dc.AttachContext(context, rect))
+        return;
+    m_line.PaintModelCheckPane(dc, rect);
+    dc.DetachContext();
+}
+
+void CWxStatusBar::OnDoubleClick(wxMouseEvent& event)
+{
+    for (int pane = 0; pane < GetFieldsCount(); ++pane)
+    {
+        wxRect field;
+        if (GetFieldRect(pane, field) && field.Contains(event.GetPosition()))
+        {
+            DoubleClickPane(pane);
+            return;
+        }
+    }
+    event.Skip();
+}
+
+void CWxStatusBar::DoubleClickPane(int pane)
+{
+    if (const UINT command = m_line.GetPaneCommand(pane); command != 0 && m_sendCommand)
+        m_sendCommand(command);
+}
