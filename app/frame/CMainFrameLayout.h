@@ -5,6 +5,7 @@
 
 #include "foundation/ProfileHelpers.h"
 
+#include "platform/Version.h"
 #include "platform/window/WinTypes.h"
 
 #include <array>
@@ -17,7 +18,7 @@ class CMainFrameLayout
 public:
     static constexpr int kPanels = 4;
     /// The oldest profile version whose layout values are read.
-    static constexpr std::uint32_t kFirstReadableLayout = 0x4000065; // 4.00.0101
+    static constexpr std::uint32_t kFirstReadableLayout = MakePackedVersion(4, 0, 101);
     /// Section and value prefix the application keeps the layout under.
     static constexpr const char* kSection = "Layout";
 
