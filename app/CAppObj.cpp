@@ -315,7 +315,7 @@ BOOL CAppObj::InitInstance()
     m_pServices = std::make_unique<CStartupServices>(
         CStartupServices::TInputs{m_activeDocument, *this, *this, m_profile.m_defaults,
                                   *m_pTextures, *m_pMaterials, m_materialNames, m_documentRing,
-                                  m_libraryHost, *this, m_documentHost});
+                                  m_libraryHost, *this, m_documentHost, *this});
 
     // Command-file mode.
     for (std::size_t i = 0; i < m_options.arguments.size(); ++i)

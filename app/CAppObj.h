@@ -25,6 +25,8 @@
 #include "views/IMruPaintingHost.h"
 #include "views/ITexturesLibsContainerListener.h"
 
+#include "ui/IDialogServices.h"
+
 #include "document/IProgramLog.h"
 
 #include "model/looks/IColorLookupTable.h"
@@ -88,7 +90,8 @@ class CAppObj : public CWinApp,
                 public IFontLookupTable,
                 public IColorLookupTable,
                 public ITexturesLibsContainerListener,
-                public IProgramLog
+                public IProgramLog,
+                public IDialogServices
 {
 public:
     /// The private folder's solver status texts, in the order the run code reads them.
@@ -115,9 +118,9 @@ public:
     /// run; then every registered update listener, in registration order.
     virtual void BroadcastUpdate(const void* sender, std::uint64_t hint, CObject* object);
     /// The units changed: hint 2 to all, and the units table saved.
-    void OnUnitsChanged();
+    void OnUnitsChanged() override;
     /// Runs the units set-up dialog; TRUE when the user confirmed a change.
-    BOOL RunUnitsSetup(CWnd* parent);
+    BOOL RunUnitsSetup(CWnd* parent) override;
     bool AddUpdateListener(IUpdateListener* listener) { return m_updateListeners.Add(listener); }
     bool RemoveUpdateListener(IUpdateListener* listener)
     {
@@ -230,7 +233,7 @@ public:
     CAppProfile& GetProfile() { return m_profile; }
     /// Where the windows were and how the main window's client area was divided.
     CMainFrameLayout& GetMainFrameLayout() { return m_layout; }
-    CUnitsTable* GetUnitsTable() const { return m_pUnitsTable.get(); }
+    CUnitsTable* GetUnitsTable() const override { return m_pUnitsTable.get(); }
     const CInstanceCounter& GetInstanceCounter() const { return m_instanceCounter; }
     CInstanceCounter& GetInstanceCounter() { return m_instanceCounter; }
     /// The private temporary folder with a trailing '/'; empty when none could be made.

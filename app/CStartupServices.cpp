@@ -18,6 +18,8 @@
 
 #include "views/IFontLookupTable.h"
 
+#include "ui/IDialogServices.h"
+
 #include "platform/TRegistry.h"
 
 template <class Interface> void CStartupServices::Register(Interface& instance)
@@ -37,6 +39,7 @@ CStartupServices::CStartupServices(const TInputs& inputs)
     Register<const IUndoHost>(inputs.undoHost);
     Register<IProgramLog>(inputs.programLog);
     Register<IDocumentHost>(inputs.documentHost);
+    Register<IDialogServices>(inputs.dialogServices);
     const CMaterialsContainer* const previousMaterials =
         SetBuiltInMaterials(&inputs.builtInMaterials);
     m_restore.push_back([previousMaterials] { SetBuiltInMaterials(previousMaterials); });

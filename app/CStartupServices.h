@@ -2,9 +2,9 @@
 // seams through which lower folders reach higher ones (the active document, the colours, the
 // textures, the defaults of new documents, the built-in materials and the names of known
 // fluids, the program log, object grids, PCB boards, study constraints, the application's ring
-// of update listeners, the host of the documents' undo histories and the document commands'
-// way to the application). Made by the application object at start-up; its end puts back what
-// stood before, in reverse order.
+// of update listeners, the host of the documents' undo histories, the document commands' way
+// to the application and the dialog bases' services). Made by the application object at
+// start-up; its end puts back what stood before, in reverse order.
 //
 // Seams registered elsewhere: the window host and message boxes (the toolkit back end, as it
 // starts). Seams with no implementation yet keep their headless defaults: the visual-props,
@@ -24,6 +24,7 @@ class CMaterialsContainer;
 class IActiveDocumentSource;
 class IColorLookupTable;
 class IDefaultDocSettings;
+class IDialogServices;
 class IDocumentHost;
 class IFontLookupTable;
 class IMaterialNames;
@@ -55,6 +56,8 @@ public:
         IProgramLog& programLog;
         /// What the document's commands need of the application.
         IDocumentHost& documentHost;
+        /// The units table, units changes and the units set-up, for the dialog bases.
+        IDialogServices& dialogServices;
     };
 
     explicit CStartupServices(const TInputs& inputs);

@@ -20,6 +20,8 @@
 #include "model/looks/ITextureLookup.h"
 #include "model/materials/MaterialNameLookup.h"
 
+#include "ui/IDialogServices.h"
+
 #include "platform/CScriptedUiService.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +135,7 @@ TEST_F(CAppObjTest, StartsAndShutsDownHeadless)
     EXPECT_TRUE(TRegistry<IPcbBoardAccess>::IsRegistered());
     EXPECT_TRUE(TRegistry<IStudyConstraintTable>::IsRegistered());
     EXPECT_TRUE(TRegistry<IDocumentHost>::IsRegistered());
+    EXPECT_EQ(TRegistry<IDialogServices>::Get().GetUnitsTable(), m_app->GetUnitsTable());
     IUpdateListener* const ring = CSorvikDoc::SetApplicationListener(nullptr);
     EXPECT_NE(ring, nullptr);
     CSorvikDoc::SetApplicationListener(ring);
@@ -147,6 +150,7 @@ TEST_F(CAppObjTest, StartsAndShutsDownHeadless)
     EXPECT_FALSE(TRegistry<IObjectGridFactory>::IsRegistered());
     EXPECT_FALSE(TRegistry<const IMaterialNames>::IsRegistered());
     EXPECT_FALSE(TRegistry<IDocumentHost>::IsRegistered());
+    EXPECT_FALSE(TRegistry<IDialogServices>::IsRegistered());
     EXPECT_NE(&GetBuiltInMaterials(), &m_app->GetBuiltInMaterials());
     EXPECT_EQ(CSorvikDoc::SetApplicationListener(nullptr), nullptr);
     // The profile was written where the options said.

@@ -38,7 +38,7 @@ class CTestPropDlg : public CPropDlgBase
 {
 public:
     CTestPropDlg(UINT nIDTemplate, int& destroyed, CWnd* parent = nullptr)
-        : CPropDlgBase(nIDTemplate, parent), m_destroyed(destroyed)
+        : CPropDlgBase(nIDTemplate, nullptr, parent), m_destroyed(destroyed)
     {
     }
     ~CTestPropDlg() override { ++m_destroyed; }
