@@ -1,7 +1,12 @@
 // Embedded panels on the headless host: made as children of their host from the low 16 bits
 // of the template id, with the window colour as background only when made for it (unit labels
-// on them follow), and their fields left for the host to load.
+// on them follow), their fields left for the host to load and exchanged in the host's
+// exchange, the unit listener they take from their host, and unit changes while hidden.
 #include "ui/CDlgPanelBase.h"
+
+#include "ui/CPropDlgBase.h"
+#include "ui/IDialogServices.h"
+#include "ui/NumericExchange.h"
 
 #include "foundation/dialogs/CUnitLabel.h"
 #include "foundation/CUnitsTable.h"
@@ -12,6 +17,8 @@
 #include "platform/window/DDX.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace
 {
@@ -111,6 +118,119 @@ TEST_F(CDlgPanelBaseTest, HostLoadsTheFields)
     EXPECT_EQ(panel.GetDlgItemText(kValueEdit), "template") << "not loaded on creation";
     ASSERT_TRUE(panel.UpdateData(FALSE));
     EXPECT_EQ(panel.GetDlgItemText(kValueEdit), "field");
+}
+
+/// A host whose exchange takes a panel's fields with its own.
+class CHostDlg : public CPropDlgBase
+{
+public:
+    CHostDlg() : CPropDlgBase(kHostTemplate, nullptr) {}
+    CDlgPanelBase* m_pPanel = nullptr;
+    double m_hostValue = 0;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        DDX_Double(pDX, 1102, m_hostValue, false);
+        if (m_pPanel)
+            DDX_Panel(pDX, *m_pPanel);
+    }
+};
+
+/// A panel with a plain number field.
+class CNumberPanel : public CDlgPanelBase
+{
+public:
+    double m_value = 2.5;
+    int m_labelUpdates = 0;
+    void UpdateUnitLabels() override { ++m_labelUpdates; }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Double(pDX, kValueEdit, m_value, false); }
+};
+
+/// Counts the application's unit changes.
+class CCountingServices : public IDialogServices
+{
+public:
+    CUnitsTable* GetUnitsTable() const override { return nullptr; }
+    void OnUnitsChanged() override { ++m_changes; }
+    BOOL RunUnitsSetup(CWnd*) override { return FALSE; }
+    int m_changes = 0;
+};
+
+TEST_F(CDlgPanelBaseTest, PanelFieldsTravelInTheHostsExchange)
+{
+    CHostDlg host;
+    ASSERT_TRUE(host.Create(kHostTemplate));
+    CNumberPanel panel;
+    ASSERT_TRUE(panel.CreatePanel(kPanelTemplate, &host));
+    host.m_pPanel = &panel;
+
+    ASSERT_TRUE(host.UpdateData(FALSE));
+    EXPECT_EQ(panel.GetDlgItemText(kValueEdit), "2.5");
+    panel.SetDlgItemText(kValueEdit, "7");
+    ASSERT_TRUE(host.UpdateData(TRUE));
+    EXPECT_EQ(panel.m_value, 7);
+
+    // A panel field that fails fails the host's exchange, focused in the panel.
+    panel.SetDlgItemText(kValueEdit, "7 mm");
+    EXPECT_FALSE(host.UpdateData(TRUE));
+    EXPECT_EQ(panel.m_value, 7);
+    EXPECT_EQ(CWnd::GetFocus(), panel.GetDlgItem(kValueEdit));
+    ASSERT_EQ(m_host.GetMessageBoxes().size(), 1u);
+    EXPECT_EQ(m_host.GetMessageBoxes()[0].text, "Please enter a number");
+    host.DestroyWindow();
+}
+
+TEST_F(CDlgPanelBaseTest, PanelReportsUnitChangesToItsHostsListener)
+{
+    CHostDlg host;
+    ASSERT_TRUE(host.Create(kHostTemplate));
+    CTestPanel panel, nested, plain;
+    ASSERT_TRUE(panel.CreatePanel(kPanelTemplate, &host));
+    EXPECT_EQ(panel.GetHostListener(), static_cast<IUnitLabelListener*>(&host));
+    ASSERT_TRUE(nested.CreatePanel(kPanelTemplate, &panel));
+    EXPECT_EQ(nested.GetHostListener(), static_cast<IUnitLabelListener*>(&host));
+    ASSERT_TRUE(plain.CreatePanel(kPanelTemplate, &m_hostDlg));
+    EXPECT_EQ(plain.GetHostListener(), nullptr);
+    host.DestroyWindow();
+}
+
+TEST_F(CDlgPanelBaseTest, HiddenPanelSkipsItsFieldsOnAUnitChange)
+{
+    CCountingServices services;
+    TScopedRegistration<IDialogServices> registration(services);
+    CNumberPanel panel;
+    ASSERT_TRUE(panel.CreatePanel(kPanelTemplate, &m_hostDlg));
+    ASSERT_TRUE(panel.UpdateData(FALSE));
+    m_hostDlg.ShowWindow(SW_SHOW);
+
+    for (const bool shown : {true, false})
+    {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        panel.ShowWindow(shown ? SW_SHOW : SW_HIDE);
+        panel.m_value = 2.5;
+        panel.m_labelUpdates = 0;
+        services.m_changes = 0;
+        panel.SetDlgItemText(kValueEdit, "4");
+        panel.OnUnitsChanging();
+        EXPECT_EQ(panel.m_value, shown ? 4 : 2.5);
+        panel.m_value = 5;
+        panel.OnUnitsChanged();
+        EXPECT_EQ(services.m_changes, 1) << "the application hears of it either way";
+        EXPECT_EQ(panel.m_labelUpdates, shown ? 1 : 0);
+        EXPECT_EQ(panel.GetDlgItemText(kValueEdit), shown ? "5" : "4");
+    }
+}
+
+TEST_F(CDlgPanelBaseTest, CreateOverControlNeedsThePlaceholder)
+{
+    CTestPanel placed, unplaced;
+    EXPECT_TRUE(placed.CreateOverControl(kPanelTemplate, 1102, &m_hostDlg));
+    EXPECT_EQ(placed.GetParent(), &m_hostDlg);
+    EXPECT_FALSE(unplaced.CreateOverControl(kPanelTemplate, 4242, &m_hostDlg));
+    EXPECT_NE(unplaced.GetSafeHwnd(), nullptr) << "made, only not placed";
 }
 
 TEST_F(CDlgPanelBaseTest, PanelWithoutHostWindowIsNotCreated)
