@@ -1,12 +1,15 @@
 // Fuzz target: expression text as numeric fields take it: compiled with names left unbound
 // (evaluated with the standard constants and functions) and with "x", "y" and "z" bound to
-// parameters.
+// parameters; and the same text read as a field, plain or as an expression.
 #include "tests/fuzz/FuzzSupport.h"
+
+#include "ui/NumericExchange.h"
 
 #include "foundation/CSimpleFEval.h"
 #include "foundation/TExprComp.h"
 #include "foundation/TExprEval.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -40,6 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     double value = 0;
     (void)EvalFormula(chars, value);
+    // A field takes only finite values.
+    for (const bool expressions : {false, true})
+        if (ParseFieldText(chars, value, expressions) && !std::isfinite(value))
+            __builtin_trap();
+    if (ParseDouble(chars, value) && !std::isfinite(value))
+        __builtin_trap();
 
     CXyzBinder binder;
     TExprComp compiler(&binder);

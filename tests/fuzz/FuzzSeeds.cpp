@@ -238,6 +238,14 @@ void WriteExpressionSeeds()
     int n = 0;
     for (const char* text : texts)
         PutText("expression", "expr_" + std::to_string(n++), text);
+    // Texts as numeric fields meet them: overflow, blanks, hexadecimal, a decimal comma, more
+    // than the 63 characters a field reads, not a number.
+    const std::string fields[] = {
+        "1e999", " \t1.5 \t", "0x1p3", "1,5", "1" + std::string(69, '0'), "-nan",
+    };
+    n = 0;
+    for (const std::string& text : fields)
+        PutText("expression", "field_" + std::to_string(n++), text);
 }
 
 void WriteProfileSeeds()
