@@ -56,7 +56,6 @@ protected:
     /// here: the host loads them in its own data exchange.
     BOOL OnInitDialog() override;
 
-
 private:
     void SetHostListener(CWnd* pHost);
 

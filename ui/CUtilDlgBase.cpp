@@ -28,8 +28,9 @@ BOOL CUtilDlgBase::AddCmdTarget(CCmdTarget* pTarget)
     {
         // Twice the old room, at least what is needed and never below 16 entries.
         const std::int64_t doubled = 2 * static_cast<std::int64_t>(m_nTargetCapacity);
-        const auto capacity = static_cast<std::int32_t>(std::min<std::int64_t>(
-            std::max<std::int64_t>({doubled, needed, 16}), std::numeric_limits<std::int32_t>::max()));
+        const auto capacity = static_cast<std::int32_t>(
+            std::min<std::int64_t>(std::max<std::int64_t>({doubled, needed, 16}),
+                                   std::numeric_limits<std::int32_t>::max()));
         auto grown = std::make_unique<CCmdTarget*[]>(static_cast<std::size_t>(capacity));
         std::copy(m_pTargets.get(), end, grown.get());
         m_pTargets = std::move(grown);

@@ -35,7 +35,6 @@ public:
 protected:
     CUnitsTable* m_pUnitsTable = nullptr;
 
-
 private:
     /// The extra targets, not owned: items, count and capacity.
     std::unique_ptr<CCmdTarget*[]> m_pTargets;

@@ -184,8 +184,7 @@ void SetDlgItemDouble(CWnd* pDlg, int nID, double value)
     pDlg->SetDlgItemText(nID, FormatField(value));
 }
 
-void SetDlgItemUnitDouble(CWnd* pDlg, int nID, double value, const CUnitsTable* table,
-                          int quantity)
+void SetDlgItemUnitDouble(CWnd* pDlg, int nID, double value, const CUnitsTable* table, int quantity)
 {
     SetDlgItemDouble(pDlg, nID, ToDisplay(table, quantity, value));
 }
@@ -203,11 +202,11 @@ BOOL ValidateGreaterOrEqual(double value, double limit, const CUnitsTable* table
                     IDS_ENTER_GREATER_OR_EQUAL, [](double v, double l) { return v >= l; });
 }
 
-BOOL ValidateGreater(double value, double limit, const CUnitsTable* table, int quantity,
-                     CWnd* pDlg, int nID, bool limitIsDifference)
+BOOL ValidateGreater(double value, double limit, const CUnitsTable* table, int quantity, CWnd* pDlg,
+                     int nID, bool limitIsDifference)
 {
-    return Validate(value, limit, table, quantity, pDlg, nID, limitIsDifference,
-                    IDS_ENTER_GREATER, [](double v, double l) { return v > l; });
+    return Validate(value, limit, table, quantity, pDlg, nID, limitIsDifference, IDS_ENTER_GREATER,
+                    [](double v, double l) { return v > l; });
 }
 
 BOOL ValidateLessOrEqual(double value, double limit, const CUnitsTable* table, int quantity,
@@ -224,8 +223,8 @@ BOOL ValidateLess(double value, double limit, const CUnitsTable* table, int quan
                     [](double v, double l) { return v < l; });
 }
 
-void ReportLimitViolation(double limit, const CUnitsTable* table, int quantity, CWnd* pDlg,
-                          int nID, unsigned int messageId, bool limitIsDifference)
+void ReportLimitViolation(double limit, const CUnitsTable* table, int quantity, CWnd* pDlg, int nID,
+                          unsigned int messageId, bool limitIsDifference)
 {
     CString format;
     if (!LoadResString(messageId, format))
@@ -237,9 +236,9 @@ void ReportLimitViolation(double limit, const CUnitsTable* table, int quantity, 
     const CString message =
         at == std::string::npos
             ? format
-            : CString((text.substr(0, at) + FormatString("%g", shown).GetString() +
-                       text.substr(at + 2))
-                          .c_str());
+            : CString(
+                  (text.substr(0, at) + FormatString("%g", shown).GetString() + text.substr(at + 2))
+                      .c_str());
     AfxMessageBox(message, MB_OK | MB_ICONWARNING);
     FocusItem(pDlg, nID, true);
 }

@@ -59,8 +59,7 @@ void DDX_UnitDouble(CDataExchange* pDX, int nIDC, double& value, const CUnitsTab
 [[nodiscard]] BOOL GetDlgItemDouble(const CWnd* pDlg, int nID, double& value, bool expressions);
 /// As GetDlgItemDouble, the value converted from the display unit into the internal one.
 [[nodiscard]] BOOL GetDlgItemUnitDouble(const CWnd* pDlg, int nID, double& value,
-                                        const CUnitsTable* table, int quantity,
-                                        bool expressions);
+                                        const CUnitsTable* table, int quantity, bool expressions);
 void SetDlgItemDouble(CWnd* pDlg, int nID, double value);
 /// Writes the internal value in the selected unit of `quantity`.
 void SetDlgItemUnitDouble(CWnd* pDlg, int nID, double value, const CUnitsTable* table,
@@ -85,8 +84,8 @@ void PointToDisplay(TPoint3D& out, const CUnitsTable* table, int quantity, const
 /// `quantity` when a table is given (without the unit's offset for a difference), with the
 /// warning icon; then focuses the dialog's control `nID`, when it has one, and selects its
 /// text.
-void ReportLimitViolation(double limit, const CUnitsTable* table, int quantity, CWnd* pDlg,
-                          int nID, unsigned int messageId, bool limitIsDifference);
+void ReportLimitViolation(double limit, const CUnitsTable* table, int quantity, CWnd* pDlg, int nID,
+                          unsigned int messageId, bool limitIsDifference);
 
 /// Shows string `messageId` with the warning icon; then, when the dialog still exists and
 /// has control `nID`, focuses it and, when asked, selects its text.

@@ -146,7 +146,10 @@ public:
     void UpdateUnitLabels() override { ++m_labelUpdates; }
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override { DDX_Double(pDX, kValueEdit, m_value, false); }
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        DDX_Double(pDX, kValueEdit, m_value, false);
+    }
 };
 
 /// Counts the application's unit changes.

@@ -131,7 +131,7 @@ TEST_F(NumericExchangeTest, TableOfFieldTexts)
         int quantity;
         int unit;
         bool reads;
-        double internal; // when it reads
+        double internal;     // when it reads
         const char* message; // when it does not
     } cases[] = {
         {"1.5", false, kLength, kMetre, true, 1.5, nullptr},
@@ -236,10 +236,8 @@ TEST_F(NumericExchangeTest, PrecisionDecidesTheDigitsWritten)
         double value;
         const char* text;
     } cases[] = {
-        {6, 0.1 + 0.2, "0.3"},
-        {6, 1234567, "1.23457e+06"},
-        {15, 1234567, "1234567"},
-        {2, 2.0 / 3, "0.67"},
+        {6, 0.1 + 0.2, "0.3"},    {6, 1234567, "1.23457e+06"},
+        {15, 1234567, "1234567"}, {2, 2.0 / 3, "0.67"},
         {6, -0.0, "-0"},
     };
     for (const auto& c : cases)
@@ -294,10 +292,10 @@ TEST_F(NumericExchangeTest, PlainNumberRule)
         bool reads;
         double value;
     } cases[] = {
-        {"3", true, 3},         {"\t 3 \t", true, 3}, {"+.5", true, 0.5},  {"1e-3", true, 1e-3},
-        {"0x10", true, 16},     {"1,5", false, 0},      {"3 4", false, 0},   {"3x", false, 0},
-        {"", false, 0},         {" ", false, 0},        {"inf", false, 0},   {"-nan", false, 0},
-        {"1e400", false, 0},    {"-1e400", false, 0},   {"1e-400", true, 0}, {"\n3", true, 3},
+        {"3", true, 3},      {"\t 3 \t", true, 3}, {"+.5", true, 0.5},  {"1e-3", true, 1e-3},
+        {"0x10", true, 16},  {"1,5", false, 0},    {"3 4", false, 0},   {"3x", false, 0},
+        {"", false, 0},      {" ", false, 0},      {"inf", false, 0},   {"-nan", false, 0},
+        {"1e400", false, 0}, {"-1e400", false, 0}, {"1e-400", true, 0}, {"\n3", true, 3},
     };
     for (const auto& c : cases)
     {
@@ -373,8 +371,8 @@ TEST_F(NumericExchangeTest, RangeChecksShowTheLimitInTheUsersUnit)
          "Please enter a number less than or equal to 100."},
         {"absolute temperature in C", ValidateGreater, 273.15, 273.15, kTemperature, kCelsius,
          false, "Please enter a number greater than 0."},
-        {"absolute temperature in F", ValidateGreaterOrEqual, 0, 273.15, kTemperature,
-         kFahrenheit, false, "Please enter a number greater than or equal to 32."},
+        {"absolute temperature in F", ValidateGreaterOrEqual, 0, 273.15, kTemperature, kFahrenheit,
+         false, "Please enter a number greater than or equal to 32."},
         {"temperature difference in F", ValidateGreaterOrEqual, 5, 10, kTemperature, kFahrenheit,
          true, "Please enter a number greater than or equal to 18."},
         {"temperature difference in C", ValidateLess, 20, 10, kTemperature, kCelsius, true,
