@@ -6,6 +6,7 @@
 // listeners and then the application's.
 #pragma once
 
+#include "document/IObjectEditDocument.h"
 #include "document/ISettingsDocument.h"
 #include "document/IViewStates.h"
 
@@ -73,7 +74,8 @@ class CSorvikDoc : public CDocument,
                    public IIdleListener,
                    public IJsonSerializer,
                    public ISettingsDocument,
-                   public IModelDocument
+                   public IModelDocument,
+                   public IObjectEditDocument
 {
     DECLARE_DYNCREATE(CSorvikDoc)
 
@@ -309,7 +311,12 @@ public:
     /// Whether the model check finds conflicts in the model; unless silent, says so.
     bool HasModelConflicts(bool silent);
     /// The modeless property dialog of the current object ended, accepted or not.
-    void EndCurrentObjectEdit(int commit);
+    void EndCurrentObjectEdit(BOOL commit) override;
+    /// The objects edited together with the current object take its accepted settings, or
+    /// their saved state back. A property dialog edits the current object alone until several
+    /// selected objects can be edited together; then these have nothing to carry over.
+    void ApplyToSelectedObjects() override {}
+    void RevertSelectedObjects() override {}
     /// Detaches the node from its parent (with `release` dropping one reference) and clears
     /// the references into it: bit 0x8000 when the current object went, 0x10000 when the
     /// shown root went.

@@ -424,7 +424,7 @@ void CSorvikDoc::UnselectAll()
 
 // ---- The property dialog of the current object ----------------------------------------------
 
-void CSorvikDoc::EndCurrentObjectEdit(int commit)
+void CSorvikDoc::EndCurrentObjectEdit(BOOL commit)
 {
     CObjLib* const library =
         m_nCurrentTree == 3 ? TRegistry<const IUndoHost>::Get().GetOpenObjLib() : nullptr;

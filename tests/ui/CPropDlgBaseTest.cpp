@@ -8,6 +8,7 @@
 #include "ui/IDialogServices.h"
 #include "ui/NumericExchange.h"
 
+#include "document/CSorvikDoc.h"
 #include "document/IObjectEditDocument.h"
 
 #include "foundation/CUnitsTable.h"
@@ -361,6 +362,23 @@ TEST_F(CPropDlgProtocolTest, ModelessOkNotifiesThenEndsTheEditThenCloses)
     ASSERT_TRUE(CHeadlessHost::Click(*dlg, IDOK));
     EXPECT_EQ(Take(), (Log{"apply", "apply selected", "notify 7168", "end commit"}));
     EXPECT_EQ(m_destroyed, 1) << "the window went and the dialog deleted itself";
+}
+
+TEST_F(CPropDlgProtocolTest, ModelessOkEndsTheProjectDocumentsObjectEdit)
+{
+    // The project document itself takes the dialog's end: its object edit closes, committed.
+    CSorvikDoc doc;
+    doc.InitNewDocument();
+    doc.SetModifiedFlag(FALSE);
+    doc.BeginUndoableEdit();
+    doc.SetObjectEditOpen(true);
+    CLengthDlg* dlg = OpenModeless(&doc);
+    ASSERT_TRUE(CHeadlessHost::Type(*dlg, kLengthEdit, "250"));
+    ASSERT_TRUE(CHeadlessHost::Click(*dlg, IDOK));
+    EXPECT_EQ(m_destroyed, 1);
+    EXPECT_FALSE(doc.IsObjectEditOpen());
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetUndoDepth(), 0);
 }
 
 TEST_F(CPropDlgProtocolTest, ApplyKeepsTheDialogOpenAndCancelRestores)
