@@ -124,9 +124,12 @@ function(sorvik_tests name)
         target_link_libraries(${name}_gui_tests PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
         sorvik_test_flags(${name}_gui_tests ON)
         # All GUI tests share the one virtual display (and its pointer): one at a time, so no
-        # other test's window lies over the one being clicked or read.
+        # other test's window lies over the one being clicked or read. Every property value
+        # must be a single word: the discovered tests' properties are written out unquoted,
+        # so a list value (two labels) would shift every property after it, and the lock
+        # would silently be lost. GUI tests therefore carry the "gui" label alone.
         gtest_discover_tests(${name}_gui_tests DISCOVERY_MODE PRE_TEST
-            PROPERTIES LABELS "gui;${name}" RESOURCE_LOCK display
+            PROPERTIES LABELS gui RESOURCE_LOCK display
                        ENVIRONMENT "SORVIK_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}")
     endif()
 endfunction()
