@@ -3,6 +3,7 @@
 
 #include "document/CSorvikDoc.h"
 #include "document/IDocumentHost.h"
+#include "document/IManipulatorHost.h"
 #include "document/IMaterialNames.h"
 #include "document/IProgramLog.h"
 #include "document/IUndoHost.h"
@@ -46,6 +47,7 @@ CStartupServices::CStartupServices(const TInputs& inputs)
     Register<IObjectGridFactory>(m_gridFactory);
     Register<IPcbBoardAccess>(m_pcbBoardAccess);
     Register<IStudyConstraintTable>(m_constraintTable);
+    Register<IManipulatorHost>(m_manipulatorHost);
     IUpdateListener* const previous =
         CSorvikDoc::SetApplicationListener(&inputs.applicationListener);
     m_restore.push_back([previous] { CSorvikDoc::SetApplicationListener(previous); });

@@ -3,7 +3,8 @@
 // textures, the defaults of new documents, the built-in materials and the names of known
 // fluids, the program log, object grids, PCB boards, study constraints, the application's ring
 // of update listeners, the host of the documents' undo histories, the document commands' way
-// to the application and the dialog bases' services). Made by the application object at
+// to the application, the drags' snapping switches and confirmation, and the dialog bases'
+// services). Made by the application object at
 // start-up; its end puts back what stood before, in reverse order.
 //
 // Seams registered elsewhere: the window host and message boxes (the toolkit back end, as it
@@ -12,6 +13,8 @@
 // progress runner, the preprocessed-data factory and the user's number format (whose default
 // asks the environment's locale, as the program should).
 #pragma once
+
+#include "app/CAppManipulatorHost.h"
 
 #include "grid/CObjectGridFactory.h"
 #include "objects/pcb/CPcbBoardAccess.h"
@@ -71,6 +74,7 @@ private:
     CObjectGridFactory m_gridFactory;
     CPcbBoardAccess m_pcbBoardAccess;
     CConstraintFuncTable m_constraintTable;
+    CAppManipulatorHost m_manipulatorHost;
     /// Puts back the registrations before ours, newest first.
     std::vector<std::function<void()>> m_restore;
 };

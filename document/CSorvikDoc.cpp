@@ -295,6 +295,8 @@ void CSorvikDoc::ClearContents()
         m_pPackagePreproc->Rebuild(nullptr);
     ClearUndo();
     m_bManipulating = false;
+    // A drag in progress ends with the contents it was dragging.
+    m_pManipulator.reset();
 
     m_bReplacingTrees = 1;
     // Values in the trees may refer to the trees' own nodes (a power bound to its component's
@@ -1316,15 +1318,6 @@ CString CSorvikDoc::GetProjectPathTail(const CString& path) const
 bool CSorvikDoc::GetTransformInShownRoot(const CNodeObj* node, CTransform& transform) const
 {
     return m_pShownRoot && node && GetRelativeTransform(transform, node, m_pShownRoot);
-}
-
-void CSorvikDoc::SetCurrentObjectPlacement(const CTransform& placement)
-{
-    if (!m_pCurrentObject)
-        return;
-    m_pCurrentObject->SetTransform(placement);
-    SetModifiedFlag(TRUE);
-    NotifyUpdate(nullptr, 0x22000, m_pCurrentObject);
 }
 
 // ---- IModelDocument -------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 // listeners and then the application's.
 #pragma once
 
+#include "document/CDocManipulator.h"
 #include "document/IObjectEditDocument.h"
 #include "document/ISettingsDocument.h"
 #include "document/IViewStates.h"
@@ -15,6 +16,8 @@
 #include "foundation/CUpdateListenerList.h"
 #include "foundation/IJsonSerializer.h"
 #include "foundation/IUpdateListener.h"
+#include "foundation/TAxesOrientation.h"
+#include "foundation/TBox3D.h"
 #include "foundation/ObjRefHolder.h"
 
 #include "platform/CString.h"
@@ -39,11 +42,15 @@ class CNodeObj;
 class CPackageObj;
 class CProjectSettings;
 class CRefPoints;
+class CSmBoundaryData;
 class CSolverSettings;
 class CUndoFilePair;
 class CUnitsTable;
+class IGridLineEditor;
+class IGridShift;
 class IMonitorDataPart;
 struct TDocCommand;
+struct TPlacementAbilities;
 class INodeProcessor;
 class IPreprocModelData;
 class IRoomSettingsPart;
@@ -333,6 +340,64 @@ public:
     CNodeObj* GetLastShownTopLevel() const { return m_pShownComponent; }
     // ==== End of current object, selection and document mode ================================
 
+    // ==== Enclosure, numeric edits and manipulators ==========================================
+    // (CSorvikDocEnclosure.cpp, CSorvikDocEdits.cpp, CSorvikDocManipulation.cpp)
+    /// Gives the model root the new size; with a mask (three entries, x, y, z) the contents
+    /// follow the size change along the axes whose entry is not 0, and the solver grids with
+    /// them. With `test` nothing changes. Always 1.
+    int ResizeEnclosure(const TPoint3D& size, const int* axisMask, bool test);
+    /// Gives the model a sub-model boundary (its box becomes the model's box; plates on its
+    /// faces become wall patches of the enclosure) or, with null, drops it.
+    void SetEnclosureBox(CSmBoundaryData* data);
+    /// Makes the package the model root, the old one deleted.
+    void ReplaceModel(CPackageObj* package);
+
+    // Each of these returns 1 on success; a refusal shows its message and changes nothing.
+    int RenameCurrentObject(const CString& text);
+    int SetCurrentObjectSize(const TPoint3D& size);
+    int SetCurrentObjectThickness(double value);
+    /// The point is in the shown root's frame.
+    int SetCurrentObjectOrigin(const TPoint3D& point);
+    /// The box is in the shown root's frame (the size-and-move dialog).
+    int SetCurrentObjectBox(const TBox3D& box);
+    /// Turns the current object about the shown root's axis (0..2) by quarter turns.
+    int RotateCurrentObject(int axis, int quarterTurns);
+    /// Moves the current object, which lies on an enclosure side, to the side at the end (0
+    /// min, 1 max) of the axis.
+    int MoveToEnclosureSide(int axis, int side);
+    int GetPlacementAbilities(TPlacementAbilities& abilities, bool fixedAxes) const;
+    /// The orientation of a turn about axis a by b quarter turns (the rotation table).
+    static TAxesOrientation GetQuarterTurn(int axis, int quarterTurns);
+    /// After a drag: the history records the current object's position, size and name.
+    void RecordCurrentObjectInHistory();
+
+    /// A drag starts: kind 0 position, 1 (or 3 in package mode) size, 2 grid line (grid mode),
+    /// with the direction of the handle and the view's length scale. Null when the mode and
+    /// kind do not go together or the drag may not start.
+    CDocManipulator* BeginManipulation(int kind, const TPoint3D& direction, double scale);
+    /// The drag ends, committed or not; the manipulator is deleted.
+    void EndManipulation(CDocManipulator* manipulator, bool commit);
+    CDocManipulator* GetManipulator() const { return m_pManipulator.get(); }
+    /// Grid mode with the node at the path current and the grid line of the axis at the
+    /// coordinate selected (the model check's pages).
+    void ShowGridLine(int axis, double coordinate, const CString& objectPath);
+
+    /// Opens the edit of a change to the node: the objects library's undo step when the node
+    /// lies in the open library, else an undoable edit.
+    void BeginNodeEdit(const CNodeObj* node);
+    void EndNodeEdit(const CNodeObj* node, bool commit);
+    /// Marks the open objects library or the document modified, by the node's tree.
+    void SetNodeTreeModified(const CNodeObj* node);
+    /// The room's tile size (0 without room settings) and first enabling flag.
+    double GetRoomTileSize() const;
+    bool HasRaisedFloor() const;
+    /// Shifts the solver grids by the vector (nothing without the grid layer).
+    void ShiftGrids(const TPoint3D& vector);
+    /// The grid layer's parts the drags and resizes use; null without that layer.
+    virtual IGridLineEditor* GetGridLineEditor() const;
+    virtual IGridShift* GetGridShift() const;
+    // ==== End of enclosure, numeric edits and manipulators ===================================
+
     // ==== Command table and routing (CSorvikDocCommands.cpp) ================================
     /// The document's own command table, then its grid commands.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
@@ -522,4 +587,11 @@ private:
     std::unique_ptr<CObject> m_pGrids;
     std::unique_ptr<CCmdTarget> m_pGridUi;
     // ==== End of current object, selection and commands: members ============================
+
+    // ==== Enclosure, numeric edits and manipulators: members =================================
+    /// The drag in progress; at most one per document.
+    std::unique_ptr<CDocManipulator> m_pManipulator;
+    /// Shows a message of the string table (the numeric edits' refusals).
+    void ShowResMessage(unsigned int id, const char* fallback);
+    // ==== End of enclosure, numeric edits and manipulators: members ==========================
 };

@@ -36,6 +36,10 @@ public:
     /// Clears the first enabling flag (the raised floor): files of old versions carried it set
     /// without meaning a room.
     virtual void ClearRaisedFloor() = 0;
+    /// The first enabling flag: the room has a raised floor of tiles.
+    virtual bool HasRaisedFloor() const = 0;
+    /// The edge of a square floor tile, m.
+    virtual double GetTileSize() const = 0;
 
 protected:
     IRoomSettingsPart() = default;

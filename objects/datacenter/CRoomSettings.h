@@ -27,6 +27,8 @@ public:
     void SetOwnerDocument(ISettingsDocument* document) override { m_pDocument = document; }
     bool IsRoomModel() const override { return RaisedFloor != 0 || DropCeiling != 0; }
     void ClearRaisedFloor() override { RaisedFloor = 0; }
+    bool HasRaisedFloor() const override { return RaisedFloor != 0; }
+    double GetTileSize() const override { return TileSize; }
 
     /// m, height of the raised floor's top above the room bottom.
     double FloorHeight = 0.0;

@@ -1,5 +1,5 @@
 // Snapping a dragged offset to grid lines or to a grid step.
-#include "ui/Snapping.h"
+#include "foundation/Snapping.h"
 
 #include <cmath>
 

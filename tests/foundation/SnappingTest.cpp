@@ -1,6 +1,6 @@
 // Snapping a dragged offset: nearest line below the tolerance, first of equal candidates,
 // zero tolerance, and the grid-step rule that keeps the smaller correction.
-#include "ui/Snapping.h"
+#include "foundation/Snapping.h"
 
 #include <gtest/gtest.h>
 
