@@ -324,8 +324,30 @@ UINT CHeadlessHost::TrackPopupMenu(const std::vector<CMenuItemInfo>& items, CPoi
 
 bool CHeadlessHost::SetClipboardText(const CString& text)
 {
+    m_clipboardData.reset();
     m_clipboard = text;
     return true;
+}
+
+bool CHeadlessHost::SetClipboardData(const CString& format, std::span<const std::uint8_t> data)
+{
+    m_clipboard.reset();
+    m_clipboardData.emplace(format.GetString(),
+                            std::vector<std::uint8_t>(data.begin(), data.end()));
+    return true;
+}
+
+bool CHeadlessHost::GetClipboardData(const CString& format, std::vector<std::uint8_t>& data)
+{
+    if (!IsClipboardFormatAvailable(format))
+        return false;
+    data = m_clipboardData->second;
+    return true;
+}
+
+bool CHeadlessHost::IsClipboardFormatAvailable(const CString& format)
+{
+    return m_clipboardData && m_clipboardData->first == format.GetString();
 }
 
 bool CHeadlessHost::GetClipboardText(CString& text)

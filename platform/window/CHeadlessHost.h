@@ -14,6 +14,8 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <utility>
 
 class CBitmap;
 class CDialog;
@@ -130,10 +132,14 @@ public:
     bool RunFolderDialog(CFolderDialogRequest& request) override;
     UINT TrackPopupMenu(const std::vector<CMenuItemInfo>& items, CPoint screen,
                         CWndPeer* owner) override;
-    /// The clipboard is this host's own: text set here is read back here only.
+    /// The clipboard is this host's own: what is set here is read back here only. Each set
+    /// replaces everything it held, text and data alike.
     bool SetClipboardText(const CString& text) override;
     bool GetClipboardText(CString& text) override;
     bool IsClipboardTextAvailable() override { return m_clipboard.has_value(); }
+    bool SetClipboardData(const CString& format, std::span<const std::uint8_t> data) override;
+    bool GetClipboardData(const CString& format, std::vector<std::uint8_t>& data) override;
+    bool IsClipboardFormatAvailable(const CString& format) override;
     UINT GetMouseKeyFlags() override { return m_mouseKeys; }
     /// Counts how often the wait cursor was shown and how deep it is shown now.
     void BeginWaitCursor() override
@@ -178,6 +184,8 @@ private:
     std::deque<int> m_boxAnswers;
     std::vector<CMessageBoxRecord> m_boxes;
     std::optional<CString> m_clipboard;
+    /// The clipboard's data: its format's name and its bytes.
+    std::optional<std::pair<std::string, std::vector<std::uint8_t>>> m_clipboardData;
     std::vector<CPopupMenuRecord> m_menus;
     UINT m_mouseKeys = 0;
 };

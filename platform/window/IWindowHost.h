@@ -1,6 +1,6 @@
 // IWindowHost: the back end behind the window layer. It makes dialog windows from templates,
 // runs modal loops, timers and queued calls, shows the common dialogs and pop-up menus, and
-// keeps the clipboard's text.
+// keeps the clipboard's text and the data of the program's own clipboard formats.
 // The programs register the wxWidgets host at start-up; without one, the headless host
 // serves, so dialog logic runs in tests and batch runs without a display.
 #pragma once
@@ -9,8 +9,10 @@
 #include "platform/TRegistry.h"
 #include "platform/window/CWndPeer.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 class CDialogTemplate;
@@ -115,6 +117,12 @@ public:
     /// True and the clipboard's text when it holds text; false when it holds none.
     virtual bool GetClipboardText(CString& text) = 0;
     virtual bool IsClipboardTextAvailable() = 0;
+    /// Replaces whatever the clipboard holds with the bytes under the format of that name;
+    /// false when the clipboard could not be opened.
+    virtual bool SetClipboardData(const CString& format, std::span<const std::uint8_t> data) = 0;
+    /// True and the bytes when the clipboard holds data of the named format; false otherwise.
+    virtual bool GetClipboardData(const CString& format, std::vector<std::uint8_t>& data) = 0;
+    virtual bool IsClipboardFormatAvailable(const CString& format) = 0;
 
     /// The mouse buttons and modifier keys held now, as MK_ flags.
     virtual UINT GetMouseKeyFlags() { return 0; }

@@ -10,9 +10,13 @@
 #include "platform/IUiService.h"
 
 #include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/gdicmn.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
+
+#include <cstdint>
+#include <memory>
 
 namespace
 {
@@ -374,6 +378,40 @@ bool CWxHost::IsClipboardTextAvailable()
 {
     wxClipboardLocker locker;
     return !!locker && wxTheClipboard->IsSupported(wxDF_UNICODETEXT);
+}
+
+bool CWxHost::SetClipboardData(const CString& format, std::span<const std::uint8_t> data)
+{
+    wxClipboardLocker locker;
+    if (!locker)
+        return false;
+    auto object = std::make_unique<wxCustomDataObject>(wxDataFormat(ToWx(format)));
+    object->SetData(data.size(), data.data());
+    // The clipboard takes the data object over and serves it to other programs while this
+    // process keeps the clipboard.
+    return wxTheClipboard->SetData(object.release());
+}
+
+bool CWxHost::GetClipboardData(const CString& format, std::vector<std::uint8_t>& data)
+{
+    data.clear();
+    wxClipboardLocker locker;
+    const wxDataFormat id(ToWx(format));
+    if (!locker || !wxTheClipboard->IsSupported(id))
+        return false;
+    wxCustomDataObject object(id);
+    if (!wxTheClipboard->GetData(object))
+        return false;
+    const auto* bytes = static_cast<const std::uint8_t*>(object.GetData());
+    if (bytes)
+        data.assign(bytes, bytes + object.GetSize());
+    return true;
+}
+
+bool CWxHost::IsClipboardFormatAvailable(const CString& format)
+{
+    wxClipboardLocker locker;
+    return !!locker && wxTheClipboard->IsSupported(wxDataFormat(ToWx(format)));
 }
 
 UINT CWxHost::GetMouseKeyFlags()

@@ -1,7 +1,7 @@
 // CWxHost: the wxWidgets (GTK 3) back end of the window layer. It makes dialogs through the
 // template builder, runs their modal loops, timers and queued calls through the toolkit's
 // event loop, shows the toolkit's file, colour and folder dialogs and pop-up menus, and puts
-// text on the system clipboard.
+// text and the program's own formats on the system clipboard.
 #pragma once
 
 #include "platform/window/IWindowHost.h"
@@ -42,6 +42,10 @@ public:
     bool SetClipboardText(const CString& text) override;
     bool GetClipboardText(CString& text) override;
     bool IsClipboardTextAvailable() override;
+    /// Data under a format of the toolkit's own named (custom) kind.
+    bool SetClipboardData(const CString& format, std::span<const std::uint8_t> data) override;
+    bool GetClipboardData(const CString& format, std::vector<std::uint8_t>& data) override;
+    bool IsClipboardFormatAvailable(const CString& format) override;
     /// The toolkit's mouse state now.
     UINT GetMouseKeyFlags() override;
     void BeginWaitCursor() override;

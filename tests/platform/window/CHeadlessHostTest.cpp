@@ -1,12 +1,14 @@
 // The headless host: timers on an advanced clock, messages posted from worker threads,
-// pop-up menus and nested modal dialogs answered by scripts.
+// pop-up menus and nested modal dialogs answered by scripts, the clipboard's formats and data.
 #include "CSampleDlg.h"
 
 #include "platform/window/CHeadlessHost.h"
 #include "platform/window/CMenu.h"
+#include "platform/window/Clipboard.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -125,5 +127,41 @@ TEST_F(CHeadlessHostTest, NestedModalDialogsTakeTheirScriptsInOrder)
     CSampleDlg first;
     EXPECT_EQ(first.DoModal(), IDOK);
     EXPECT_EQ(inner, IDCANCEL);
+}
+} // namespace
+
+namespace
+{
+TEST(ClipboardTest, FormatsAreNumberedByNameAndEachSetReplacesTheClipboard)
+{
+    CHeadlessHost host;
+    host.Install();
+    const UINT objects = RegisterClipboardFormat("Test-Objects");
+    const UINT other = RegisterClipboardFormat("Test-Other");
+    EXPECT_GE(objects, 0xC000u);
+    EXPECT_NE(objects, other);
+    EXPECT_EQ(RegisterClipboardFormat("Test-Objects"), objects);
+    EXPECT_EQ(GetClipboardFormatName(objects), "Test-Objects");
+    EXPECT_EQ(RegisterClipboardFormat(""), 0u);
+    EXPECT_TRUE(GetClipboardFormatName(0xBFFF).IsEmpty());
+
+    const std::vector<std::uint8_t> bytes = {1, 0, 255};
+    ASSERT_TRUE(SetClipboardData(objects, bytes));
+    std::vector<std::uint8_t> read = {9};
+    EXPECT_TRUE(IsClipboardFormatAvailable(objects));
+    EXPECT_FALSE(IsClipboardFormatAvailable(other));
+    EXPECT_FALSE(GetClipboardData(other, read));
+    EXPECT_TRUE(read.empty());
+    ASSERT_TRUE(GetClipboardData(objects, read));
+    EXPECT_EQ(read, bytes);
+    EXPECT_FALSE(host.IsClipboardTextAvailable());
+    EXPECT_FALSE(SetClipboardData(0xBFFF, bytes)) << "a format never registered";
+
+    // Text put on the clipboard takes the data's place, and data the text's.
+    ASSERT_TRUE(host.SetClipboardText("text"));
+    EXPECT_FALSE(IsClipboardFormatAvailable(objects));
+    ASSERT_TRUE(SetClipboardData(objects, bytes));
+    EXPECT_FALSE(host.IsClipboardTextAvailable());
+    host.Uninstall();
 }
 } // namespace

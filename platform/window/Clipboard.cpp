@@ -1,0 +1,65 @@
+// Registered clipboard formats and the bytes kept under them, through the window host.
+#include "platform/window/Clipboard.h"
+
+#include "platform/window/IWindowHost.h"
+
+#include <mutex>
+#include <string>
+
+namespace
+{
+constexpr UINT kFirstRegisteredFormat = 0xC000;
+
+struct TFormatNames
+{
+    std::mutex mutex;
+    std::vector<std::string> names;
+};
+
+TFormatNames& FormatNames()
+{
+    static TFormatNames table;
+    return table;
+}
+} // namespace
+
+UINT RegisterClipboardFormat(const char* name)
+{
+    if (!name || !*name)
+        return 0;
+    TFormatNames& table = FormatNames();
+    const std::lock_guard lock(table.mutex);
+    for (std::size_t i = 0; i < table.names.size(); ++i)
+        if (table.names[i] == name)
+            return kFirstRegisteredFormat + static_cast<UINT>(i);
+    table.names.emplace_back(name);
+    return kFirstRegisteredFormat + static_cast<UINT>(table.names.size() - 1);
+}
+
+CString GetClipboardFormatName(UINT format)
+{
+    TFormatNames& table = FormatNames();
+    const std::lock_guard lock(table.mutex);
+    if (format < kFirstRegisteredFormat || format - kFirstRegisteredFormat >= table.names.size())
+        return CString();
+    return CString(table.names[format - kFirstRegisteredFormat].c_str());
+}
+
+bool SetClipboardData(UINT format, std::span<const std::uint8_t> data)
+{
+    const CString name = GetClipboardFormatName(format);
+    return !name.IsEmpty() && TRegistry<IWindowHost>::Get().SetClipboardData(name, data);
+}
+
+bool GetClipboardData(UINT format, std::vector<std::uint8_t>& data)
+{
+    data.clear();
+    const CString name = GetClipboardFormatName(format);
+    return !name.IsEmpty() && TRegistry<IWindowHost>::Get().GetClipboardData(name, data);
+}
+
+bool IsClipboardFormatAvailable(UINT format)
+{
+    const CString name = GetClipboardFormatName(format);
+    return !name.IsEmpty() && TRegistry<IWindowHost>::Get().IsClipboardFormatAvailable(name);
+}

@@ -1,0 +1,26 @@
+// The clipboard's data formats by name and the bytes kept under them. A format registered by
+// name gets a number of its own (from 0xC000 on, as the system's registered formats do), the
+// same number for the same name on every call; the data itself goes through the window host,
+// so that it reaches other programs on the toolkit's clipboard and stays in the process on the
+// headless host.
+#pragma once
+
+#include "platform/CString.h"
+#include "platform/window/WinTypes.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+/// The number of the format named `name`; 0 for an empty name.
+UINT RegisterClipboardFormat(const char* name);
+/// The name of a registered format; empty for a number that was never handed out.
+CString GetClipboardFormatName(UINT format);
+
+/// Replaces whatever the clipboard holds with the bytes under the format; false when the
+/// clipboard could not be opened or the format is not registered.
+bool SetClipboardData(UINT format, std::span<const std::uint8_t> data);
+/// True and the bytes when the clipboard holds data of the format; false, `data` emptied,
+/// otherwise.
+bool GetClipboardData(UINT format, std::vector<std::uint8_t>& data);
+bool IsClipboardFormatAvailable(UINT format);
