@@ -34,3 +34,13 @@ bool CAppDocumentHost::PostCommand(UINT id)
     main->PostMessage(WM_COMMAND, id, 0);
     return true;
 }
+
+BOOL CAppDocumentHost::ConfirmDeleteObject()
+{
+    return m_app.ConfirmDeleteObject();
+}
+
+UINT CAppDocumentHost::GetObjectClipboardFormat() const
+{
+    return m_app.GetObjectClipboardFormat();
+}

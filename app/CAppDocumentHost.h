@@ -1,6 +1,7 @@
 // CAppDocumentHost: the application's side of the project document's commands: the usage
 // counts in the profile, the optimiser dialog's state, the remembered choices of the drop-down
-// menus and the main window that takes posted commands.
+// menus, the main window that takes posted commands, the delete confirmation and the model
+// clipboard's format.
 #pragma once
 
 #include "document/IDocumentHost.h"
@@ -17,6 +18,8 @@ public:
     int GetLastMenuChoice(int group) const override;
     void SetLastMenuChoice(int group, int commandId) override;
     bool PostCommand(UINT id) override;
+    BOOL ConfirmDeleteObject() override;
+    UINT GetObjectClipboardFormat() const override;
 
 private:
     CAppObj& m_app;

@@ -45,6 +45,7 @@
 #include "platform/window/CFileDialog.h"
 #include "platform/window/CMenu.h"
 #include "platform/window/CWnd.h"
+#include "platform/window/Clipboard.h"
 #include "platform/window/IWindowHost.h"
 
 #include <unistd.h>
@@ -193,6 +194,7 @@ CAppObj::CAppObj(TAppObjOptions options)
       m_materialNames(*m_pMaterials, m_pMaterialsLibUi.get()),
       m_instanceCounter(m_options.sharedBlockName, kSorvikSharedBlockSize)
 {
+    m_nObjectClipboardFormat = RegisterClipboardFormat(kObjectClipboardFormat);
     // It registers itself as an update listener.
     m_pMruPainting = std::make_unique<CMruPainting>(m_paintingHost);
 }

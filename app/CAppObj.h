@@ -193,6 +193,10 @@ public:
 
     // ---- The optimiser dialog -----------------------------------------------------------------
     bool IsOptCenterOpen() const { return m_bOptCenterOpen; }
+
+    // ---- The model clipboard -------------------------------------------------------------
+    /// The number of the clipboard format of copied objects, registered at construction.
+    UINT GetObjectClipboardFormat() const { return m_nObjectClipboardFormat; }
     /// The optimiser dialog closed: the current document is free again.
     void ReleaseOptCenterDlg();
 
@@ -428,6 +432,7 @@ private:
     CString m_strMardunePath;
     std::unique_ptr<CProcess> m_pMardune;
     bool m_bOptCenterOpen = false;
+    UINT m_nObjectClipboardFormat = 0;
     bool m_bCommandFileMode = false;
     bool m_bShuttingDown = false;
     bool m_bCounted = false;

@@ -24,6 +24,7 @@
 #include "platform/window/CDocument.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -594,4 +595,32 @@ private:
     /// Shows a message of the string table (the numeric edits' refusals).
     void ShowResMessage(unsigned int id, const char* fallback);
     // ==== End of enclosure, numeric edits and manipulators: members ==========================
+
+    // ==== Clipboard (CSorvikDocClipboard.cpp) ================================================
+public:
+    /// Records larger than this are refused unread.
+    static constexpr std::size_t kMaxClipboardRecordBytes = std::size_t{1} << 30;
+    /// The text shown when the clipboard's object cannot be read.
+    static constexpr unsigned int kUnreadableClipboardId = 4120;
+    /// The node this document copied last (the source, not the copy); null when none.
+    CNodeObj* GetLastCopiedObject() const { return m_pAnnouncedNode.Get(); }
+
+protected:
+    /// Copy, Cut, Paste and Delete of the current object by their ids.
+    void OnEditCopy(UINT id);
+    void OnEditCut(UINT id);
+    void OnEditPaste(UINT id);
+    void OnEditDelete(UINT id);
+
+private:
+    /// Whether the clipboard still holds the record this document wrote at its last copy.
+    bool IsOwnClipboardRecord(std::span<const std::uint8_t> record) const;
+
+    /// Held, so that a node removed by any edit (or an undo) is never reached freed; it counts
+    /// as copied only while it lies in the model or the project objects.
+    ObjRefHolder<CNodeObj> m_pAnnouncedNode;
+    /// The size and checksum of the record written at the last copy.
+    std::size_t m_nAnnouncedSize = 0;
+    std::uint64_t m_nAnnouncedSum = 0;
+    // ==== End of clipboard ====================================================================
 };

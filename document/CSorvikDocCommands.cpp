@@ -27,6 +27,7 @@
 #include "platform/window/CDialog.h"
 #include "platform/window/CFileDialog.h"
 #include "platform/window/CWinApp.h"
+#include "platform/window/Clipboard.h"
 
 namespace
 {
@@ -185,8 +186,8 @@ bool CSorvikDoc::EvaluateCommandRule(UINT id, bool& enabled, int& check)
         enabled = free && current && !has(NODE_NO_DELETE) && !m_bLibraryDialogOpen;
         break;
     case EDocRule::paste:
-        // The model clipboard's format joins with the clipboard commands.
-        enabled = false;
+        enabled = free && IsClipboardFormatAvailable(
+                              TRegistry<IDocumentHost>::Get().GetObjectClipboardFormat());
         break;
     case EDocRule::clone:
         enabled = free && current && !has(NODE_NO_COPY) && !IsInsideParametricObject(current) &&

@@ -90,6 +90,8 @@ public:
     virtual void DropGeneratedLines() = 0;
     /// Marks a stage of the grid pipeline stale and brings it up to date again.
     virtual void RefreshStage(unsigned int stage) = 0;
+    /// Marks the whole grid pipeline stale and rebuilds it (after objects left the model).
+    virtual void RebuildAll() = 0;
 
 protected:
     IGridsPart() = default;

@@ -1,6 +1,8 @@
 // The headless default of the document's way to the application.
 #include "document/IDocumentHost.h"
 
+#include "platform/window/Clipboard.h"
+
 namespace
 {
 class CNoDocumentHost : public IDocumentHost
@@ -11,6 +13,11 @@ public:
     int GetLastMenuChoice(int) const override { return -1; }
     void SetLastMenuChoice(int, int) override {}
     bool PostCommand(UINT) override { return false; }
+    BOOL ConfirmDeleteObject() override { return TRUE; }
+    UINT GetObjectClipboardFormat() const override
+    {
+        return RegisterClipboardFormat(kObjectClipboardFormat);
+    }
 };
 } // namespace
 

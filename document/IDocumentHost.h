@@ -1,12 +1,16 @@
 // IDocumentHost: what the project document's commands need of the application above it: the
 // usage count of each command, whether the optimiser dialog is open, the remembered choices
-// of the toolbar drop-down menus and the main window that takes posted commands. The
-// application registers its implementation at start-up; headless (batch runs, tests of the
-// document alone) nothing is counted, no optimiser dialog is open and no choice is remembered.
+// of the toolbar drop-down menus, the main window that takes posted commands, the delete
+// confirmation and the model clipboard's format. The application registers its implementation
+// at start-up; headless (batch runs, tests of the document alone) nothing is counted, no
+// optimiser dialog is open, no choice is remembered and deletes go on unasked.
 #pragma once
 
 #include "platform/TRegistry.h"
 #include "platform/window/WinTypes.h"
+
+/// The name of the clipboard format that carries copied objects between program instances.
+inline constexpr const char* kObjectClipboardFormat = "Sorvik-Object-or-Component";
 
 class IDocumentHost
 {
@@ -20,6 +24,11 @@ public:
     virtual void SetLastMenuChoice(int group, int commandId) = 0;
     /// Posts a command message to the main window; false when there is no main window.
     virtual bool PostCommand(UINT id) = 0;
+    /// Asks whether the current object is to be deleted, when the user wants to be asked;
+    /// FALSE to leave it.
+    virtual BOOL ConfirmDeleteObject() = 0;
+    /// The number of the registered clipboard format kObjectClipboardFormat.
+    virtual UINT GetObjectClipboardFormat() const = 0;
 
 protected:
     IDocumentHost() = default;
@@ -28,5 +37,6 @@ protected:
     ~IDocumentHost() = default;
 };
 
-/// Headless: counts nothing, knows no optimiser dialog or choice, posts nothing.
+/// Headless: counts nothing, knows no optimiser dialog or choice, posts nothing, confirms every
+/// delete and registers the clipboard format itself.
 template <> IDocumentHost& TRegistry<IDocumentHost>::Headless();

@@ -2,6 +2,7 @@
 #include "model/tree/NodeClipboard.h"
 
 #include "model/tree/CNodeObj.h"
+#include "model/tree/TreeLinks.h"
 
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
@@ -35,11 +36,14 @@ bool ReadNodeFromClipboard(std::span<const std::uint8_t> block, ObjRefHolder<CNo
         return false;
     // The archive reads from its own copy: the block stays the clipboard's.
     std::vector<std::uint8_t> bytes(block.begin(), block.end());
+    // Outside the read: a tree read whole but followed by a damaged text goes with its links
+    // dropped, as every discarded tree goes.
+    ObjRefHolder<CNodeObj> read;
     try
     {
         CMemFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
         CArchive ar(&file, CArchive::load, kArchiveBuffer);
-        ObjRefHolder<CNodeObj> read(ReadNodeObj(ar));
+        read.Assign(ReadNodeObj(ar));
         CString readText;
         ar >> readText;
         if (!read)
@@ -52,6 +56,7 @@ bool ReadNodeFromClipboard(std::span<const std::uint8_t> block, ObjRefHolder<CNo
     {
         // The archive's exceptions and a failed allocation alike: nothing is pasted.
     }
+    ReleaseNodeTree(read);
     node.Clear();
     text.Empty();
     return false;

@@ -20,7 +20,8 @@
 #include <map>
 #include <vector>
 
-/// Counts command uses, answers the optimiser dialog's state and keeps posted commands.
+/// Counts command uses, answers the optimiser dialog's state and the delete question, and keeps
+/// posted commands.
 class CFakeDocumentHost : public IDocumentHost
 {
 public:
@@ -37,11 +38,22 @@ public:
         posted.push_back(id);
         return true;
     }
+    BOOL ConfirmDeleteObject() override
+    {
+        ++deleteQuestions;
+        return confirmDelete ? TRUE : FALSE;
+    }
+    UINT GetObjectClipboardFormat() const override
+    {
+        return TRegistry<IDocumentHost>::Headless().GetObjectClipboardFormat();
+    }
 
     std::map<UINT, int> counts;
     std::map<int, int> choices;
     std::vector<UINT> posted;
     bool optCenterOpen = false;
+    bool confirmDelete = true;
+    int deleteQuestions = 0;
 };
 
 /// An undo history in a folder of its own, no objects library.

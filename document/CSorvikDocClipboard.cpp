@@ -1,0 +1,273 @@
+// CSorvikDoc: Copy, Cut, Paste and Delete of the current object through the model clipboard.
+// The clipboard carries one subtree as an archive record (the node, then the path of the group
+// to paste into) under the program's own registered format, so that objects move between the
+// model, the project objects, the open objects library and other running instances.
+#include "document/CSorvikDoc.h"
+
+#include "document/CDocHistory.h"
+#include "document/DocumentParts.h"
+#include "document/IDocumentHost.h"
+#include "document/IUndoHost.h"
+
+#include "model/library/CObjLib.h"
+#include "model/tree/CESideObj.h"
+#include "model/tree/CGroupObj.h"
+#include "model/tree/CNodeObj.h"
+#include "model/tree/NodeClipboard.h"
+#include "model/tree/NodeFlags.h"
+#include "model/tree/NodeTree.h"
+#include "model/tree/TreeLinks.h"
+
+#include "platform/CStringTable.h"
+#include "platform/window/Clipboard.h"
+
+#include <exception>
+
+namespace
+{
+constexpr UINT kCopyId = 57634;
+constexpr UINT kDeleteId = 32788;
+constexpr int kTreeModel = 1;
+constexpr int kTreeComponents = 2;
+constexpr int kTreeLibrary = 3;
+constexpr int kModeComponents = 1;
+constexpr unsigned int kZonesInComponentsId = 1559;
+constexpr unsigned int kZonesInLibraryId = 1560;
+constexpr const char* kUnreadableClipboard =
+    "The object on the clipboard cannot be read: it is damaged or was copied by another "
+    "version of the program. Nothing was pasted.";
+
+/// FNV-1a over the record: tells the record this document wrote from any other.
+std::uint64_t RecordSum(std::span<const std::uint8_t> record)
+{
+    std::uint64_t sum = 0xcbf29ce484222325ull;
+    for (const std::uint8_t byte : record)
+        sum = (sum ^ byte) * 0x100000001b3ull;
+    return sum;
+}
+
+bool IsInsideParametricObject(const CNodeObj& node)
+{
+    for (const CNodeObj* up = node.GetParent(); up; up = up->GetParent())
+        if (up->AsParametricObj())
+            return true;
+    return false;
+}
+
+/// The identities of the pasted subtree's components and parametric objects go to the nodes
+/// in the same places of the source subtree, group children in order; a PCB object also takes
+/// its own after its children. The walk stops where the two trees no longer match.
+void CopyIdentities(const CNodeObj& from, CNodeObj& to)
+{
+    if (from.GetRuntimeClass() != to.GetRuntimeClass())
+        return;
+    if (from.AsCompObj() || from.AsParametricObj())
+    {
+        to.SetGuid(from.GetGuid());
+        return;
+    }
+    const CGroupObj* fromGroup = from.AsGroupObj();
+    CGroupObj* toGroup = to.AsGroupObj();
+    if (!fromGroup || !toGroup)
+        return;
+    for (int i = 0; i < fromGroup->GetChildCount() && i < toGroup->GetChildCount(); ++i)
+        CopyIdentities(*fromGroup->GetChild(i), *toGroup->GetChild(i));
+    if (from.AsNewPcbObj())
+        to.SetGuid(from.GetGuid());
+}
+} // namespace
+
+// ---- Copy and Cut ---------------------------------------------------------------------------
+
+void CSorvikDoc::OnEditCopy(UINT)
+{
+    CNodeObj* const current = m_pCurrentObject;
+    if (!current)
+        return;
+
+    // The clipboard object keeps the place it has in its enclosure side, or else in the shown
+    // root, whatever the groups between.
+    CNodeObj* frame = FindAncestorOfClass(current, RUNTIME_CLASS(CESideObj));
+    if (!frame)
+        frame = m_pShownRoot;
+    CTransform placement = current->GetTransform();
+    (void)GetRelativeTransform(placement, current, frame);
+
+    const ObjRefHolder<CNodeObj> clone(current->Clone());
+    if (!clone)
+        return;
+    if (IsInsideParametricObject(*current))
+    {
+        // A generated part becomes an ordinary object: none of the parametric object's
+        // restrictions stay, and a group is a closed assembly.
+        ModifyFlagsTree(clone.Get(), 0, kFixedPartFlags);
+        if (clone->AsGroupObj())
+            clone->ModifyFlags(NODE_COLLAPSED | NODE_SIZE_LOCKED, 0);
+    }
+    clone->SetTransform(placement);
+
+    std::vector<std::uint8_t> record;
+    try
+    {
+        record = WriteNodeToClipboard(clone.Get(), CString());
+    }
+    catch (const std::exception&)
+    {
+        // An object that cannot be stored is not copied; the clipboard keeps what it held.
+        return;
+    }
+
+    m_pAnnouncedNode.Assign(current);
+    m_nAnnouncedSize = record.size();
+    m_nAnnouncedSum = RecordSum(record);
+    if (!SetClipboardData(TRegistry<IDocumentHost>::Get().GetObjectClipboardFormat(), record))
+        m_pAnnouncedNode.Clear();
+}
+
+void CSorvikDoc::OnEditCut(UINT)
+{
+    // Cut has counted itself; Copy and Delete count their own uses as when chosen alone.
+    IDocumentHost& host = TRegistry<IDocumentHost>::Get();
+    host.CountCommandUse(kCopyId);
+    OnEditCopy(kCopyId);
+    host.CountCommandUse(kDeleteId);
+    OnEditDelete(kDeleteId);
+}
+
+bool CSorvikDoc::IsOwnClipboardRecord(std::span<const std::uint8_t> record) const
+{
+    return m_pAnnouncedNode && record.size() == m_nAnnouncedSize &&
+           RecordSum(record) == m_nAnnouncedSum;
+}
+
+// ---- Paste ----------------------------------------------------------------------------------
+
+void CSorvikDoc::OnEditPaste(UINT)
+{
+    std::vector<std::uint8_t> record;
+    if (!GetClipboardData(TRegistry<IDocumentHost>::Get().GetObjectClipboardFormat(), record))
+        return;
+    RefreshBeforeEdit();
+
+    // The record comes from outside the process: anything that is not a whole node of this
+    // program is refused with a word to the user, and nothing changes.
+    ObjRefHolder<CNodeObj> node;
+    CString path;
+    if (record.size() > kMaxClipboardRecordBytes || !ReadNodeFromClipboard(record, node, path))
+    {
+        CString text;
+        if (!LoadResString(kUnreadableClipboardId, text) || text.IsEmpty())
+            text = kUnreadableClipboard;
+        ShowMessage(text);
+        return;
+    }
+
+    const bool intoLibrary = GetNodeTree(m_pCurrentObject) == kTreeLibrary &&
+                             m_nMode == kModeComponents && m_pShownRoot &&
+                             GetNodeTree(m_pShownRoot) == kTreeLibrary &&
+                             m_pShownRoot->AsGroupObj() && !m_pShownRoot->HasFlags(NODE_COLLAPSED);
+    if (m_nMode == kModeComponents && ContainsObjectGrid(node.Get()))
+    {
+        ShowMessage(LoadResString(intoLibrary ? kZonesInLibraryId : kZonesInComponentsId));
+        ReleaseNodeTree(node);
+        return;
+    }
+
+    CObjLib* const library =
+        intoLibrary ? TRegistry<const IUndoHost>::Get().GetOpenObjLib() : nullptr;
+    if (library)
+        library->BeginUndoStep();
+    else
+        BeginUndoableEdit(1);
+    const auto closeEdit = [this, library](bool commit)
+    {
+        if (library)
+            library->EndUndoStep(commit);
+        else
+            EndUndoableEdit(commit ? 1 : 0);
+    };
+
+    // A library copy is an object of its own: it gets identities of its own, as a drop into
+    // the library gives them, and the source takes them over below.
+    if (intoLibrary)
+        AssignNewGuids(node.Get());
+    if (!m_pHistory || !m_pHistory->PlacePastedObject(node.Get(), path.GetString()))
+    {
+        ReleaseNodeTree(node);
+        closeEdit(false);
+        return;
+    }
+
+    if (library)
+        library->SetModified(true);
+    else
+        SetModifiedFlag(TRUE);
+    BeginUpdateBatch();
+    SetCurrentObject(node.Get(), true, true, true);
+    NotifyUpdate(nullptr, kHintPropertiesApplied, node.Get());
+    EndUpdateBatch(true);
+    closeEdit(true);
+
+    // The model's source object takes the identities of its library copy, so that the
+    // library's later synchronisation finds it. Only while the clipboard still holds this
+    // document's own record: after a copy anywhere else the source is another object.
+    CNodeObj* const source = m_pAnnouncedNode.Get();
+    const int sourceTree = GetNodeTree(source);
+    if (GetNodeTree(node.Get()) == kTreeLibrary && IsOwnClipboardRecord(record) &&
+        (sourceTree == kTreeModel || sourceTree == kTreeComponents))
+    {
+        CopyIdentities(*node, *source);
+        SetModifiedFlag(TRUE);
+    }
+}
+
+// ---- Delete ---------------------------------------------------------------------------------
+
+void CSorvikDoc::OnEditDelete(UINT)
+{
+    CNodeObj* const node = m_pCurrentObject;
+    if (!node || m_bLibraryDialogOpen || !TRegistry<IDocumentHost>::Get().ConfirmDeleteObject())
+        return;
+
+    CObjLib* const library = GetNodeTree(node) == kTreeLibrary
+                                 ? TRegistry<const IUndoHost>::Get().GetOpenObjLib()
+                                 : nullptr;
+    if (library)
+        library->BeginUndoStep();
+    else
+        BeginUndoableEdit();
+
+    // The next sibling becomes current, the previous one after the last child, the parent
+    // after its only child.
+    CNodeObj* next = nullptr;
+    if (CGroupObj* parent = node->GetParent())
+    {
+        const int count = parent->GetChildCount();
+        const int index = parent->IndexOfChild(node);
+        if (count <= 1)
+            next = parent;
+        else
+            next = parent->GetChild(index + 1 < count ? index + 1 : index - 1);
+    }
+
+    // The copied object goes with its subtree, not only when it is the deleted node itself.
+    if (m_pAnnouncedNode && (m_pAnnouncedNode == node || m_pAnnouncedNode->IsDescendantOf(node)))
+        m_pAnnouncedNode.Clear();
+    const std::uint64_t bits = RemoveNode(node, true);
+
+    if (auto* grids = dynamic_cast<IGridsPart*>(m_pGrids.get()))
+        grids->RebuildAll();
+
+    if (library)
+        library->SetModified(true);
+    else
+        SetModifiedFlag(TRUE);
+    BeginUpdateBatch();
+    SetCurrentObject(next, false, true, true);
+    NotifyUpdate(nullptr, kHintTreeChanged | bits, m_pCurrentObject);
+    EndUpdateBatch(true);
+    if (library)
+        library->EndUndoStep(true);
+    else
+        EndUndoableEdit(1);
+}
