@@ -24,6 +24,7 @@
 #include "model/tree/CGroupObj.h"
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
+#include "model/tree/NodeClipboard.h"
 #include "model/tree/CSmBoundaryData.h"
 
 #include "studies/COptCenter.h"
@@ -389,6 +390,14 @@ void WriteHistorySeeds()
     PutObject("class_CDocHistory", &history);
 }
 
+void WriteClipboardSeeds()
+{
+    // A copied subtree with the empty path a copy writes, and one naming a group to paste into.
+    const ObjRefHolder<CGroupObj> tree = MakeTree();
+    Put("node_clipboard", "copy", WriteNodeToClipboard(tree.Get(), CString()));
+    Put("node_clipboard", "with_path", WriteNodeToClipboard(tree.Get(), "/Interior/Rack"));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -408,6 +417,7 @@ int main(int argc, char** argv)
     WriteStudySeeds();
     WriteSupportSeeds();
     WriteHistorySeeds();
+    WriteClipboardSeeds();
     std::printf("%d seeds written\n", g_written);
     return 0;
 }
