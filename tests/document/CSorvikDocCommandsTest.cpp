@@ -146,6 +146,8 @@ TEST(DocCommandTableTest, AcceleratorsNameCommandsOfTheTable)
 
 TEST_F(CSorvikDocCommandsTest, EveryCommandRoutesToItsSlotAndCountsItsUse)
 {
+    // Delete and Cut are declined, so that the block stays for the next command.
+    host.confirmDelete = false;
     for (const TDocCommand& row : GetDocCommands())
     {
         SCOPED_TRACE(row.id);
