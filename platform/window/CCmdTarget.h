@@ -188,10 +188,51 @@ protected:                                                                      
                                                         static_cast<short>(HIWORD(args.lParam)))); \
         return TRUE;)
 #define ON_WM_LBUTTONDOWN() SORVIK_MOUSE_ENTRY(WM_LBUTTONDOWN, OnLButtonDown)
+#define ON_WM_RBUTTONUP() SORVIK_MOUSE_ENTRY(WM_RBUTTONUP, OnRButtonUp)
 #define ON_WM_LBUTTONUP() SORVIK_MOUSE_ENTRY(WM_LBUTTONUP, OnLButtonUp)
 #define ON_WM_LBUTTONDBLCLK() SORVIK_MOUSE_ENTRY(WM_LBUTTONDBLCLK, OnLButtonDblClk)
 #define ON_WM_RBUTTONDOWN() SORVIK_MOUSE_ENTRY(WM_RBUTTONDOWN, OnRButtonDown)
 #define ON_WM_MOUSEMOVE() SORVIK_MOUSE_ENTRY(WM_MOUSEMOVE, OnMouseMove)
+/// OnKeyDown(UINT virtual key, UINT repeat count, UINT flags); OnChar likewise with the character.
+#define ON_WM_KEYDOWN()                                                                            \
+    SORVIK_MAP_ENTRY(WM_KEYDOWN, 0, 0, 0,                                                          \
+                     self->OnKeyDown(static_cast<UINT>(args.wParam),                               \
+                                     LOWORD(static_cast<std::uintptr_t>(args.lParam)),             \
+                                     HIWORD(static_cast<std::uintptr_t>(args.lParam)));            \
+                     return TRUE;)
+#define ON_WM_CHAR()                                                                               \
+    SORVIK_MAP_ENTRY(WM_CHAR, 0, 0, 0,                                                             \
+                     self->OnChar(static_cast<UINT>(args.wParam),                                  \
+                                  LOWORD(static_cast<std::uintptr_t>(args.lParam)),                \
+                                  HIWORD(static_cast<std::uintptr_t>(args.lParam)));               \
+                     return TRUE;)
+/// OnSetFocus(CWnd* old) and OnKillFocus(CWnd* new): the other window, null when none.
+#define ON_WM_SETFOCUS()                                                                           \
+    SORVIK_MAP_ENTRY(WM_SETFOCUS, 0, 0, 0,                                                         \
+                     self->OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(args.wParam)));      \
+                     return TRUE;)
+#define ON_WM_KILLFOCUS()                                                                          \
+    SORVIK_MAP_ENTRY(WM_KILLFOCUS, 0, 0, 0,                                                        \
+                     self->OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(args.wParam)));     \
+                     return TRUE;)
+#define ON_WM_CANCELMODE()                                                                         \
+    SORVIK_MAP_ENTRY(WM_CANCELMODE, 0, 0, 0, self->OnCancelMode(); return TRUE;)
+/// UINT OnGetDlgCode(): the DLGC_ keys the window wants.
+#define ON_WM_GETDLGCODE()                                                                         \
+    SORVIK_MAP_ENTRY(WM_GETDLGCODE, 0, 0, 0, args.result = self->OnGetDlgCode(); return TRUE;)
+/// LRESULT OnNcHitTest(CPoint screen point).
+#define ON_WM_NCHITTEST()                                                                          \
+    SORVIK_MAP_ENTRY(WM_NCHITTEST, 0, 0, 0,                                                        \
+                     args.result = self->OnNcHitTest(                                              \
+                         CPoint(static_cast<short>(LOWORD(args.lParam)),                           \
+                                static_cast<short>(HIWORD(args.lParam))));                         \
+                     return TRUE;)
+/// A control's own handler of a notification it sends: BOOL fn(NMHDR*, LRESULT*); FALSE lets
+/// the parent see the notification too.
+#define ON_NOTIFY_REFLECT_EX(code, fn)                                                             \
+    SORVIK_MAP_ENTRY(WM_REFLECT_BASE + WM_NOTIFY, LOWORD(code), 0, 0,                              \
+                     AFX_NOTIFY* n = static_cast<AFX_NOTIFY*>(args.extra);                         \
+                     return self->fn(n->pNMHDR, n->pResult);)
 /// fn(UINT code, UINT pos, CWnd* control): sliders and spin buttons report here.
 #define ON_WM_HSCROLL()                                                                            \
     SORVIK_MAP_ENTRY(WM_HSCROLL, 0, 0, 0,                                                          \

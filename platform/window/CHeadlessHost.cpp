@@ -560,6 +560,34 @@ int CHeadlessHost::GetSystemMetric(int index)
     }
 }
 
+bool CHeadlessHost::RightDown(CWnd& wnd, CPoint point, UINT keys)
+{
+    return SendMouse(wnd, WM_RBUTTONDOWN, point, keys | MK_RBUTTON);
+}
+
+bool CHeadlessHost::RightUp(CWnd& wnd, CPoint point, UINT keys)
+{
+    return SendMouse(wnd, WM_RBUTTONUP, point, keys & ~MK_RBUTTON);
+}
+
+bool CHeadlessHost::KeyDown(UINT virtualKey)
+{
+    CWndPeer* peer = CWndPeer::FromHandle(m_focus);
+    if (!Usable(peer))
+        return false;
+    peer->SendToWnd(WM_KEYDOWN, virtualKey, 1);
+    return true;
+}
+
+bool CHeadlessHost::Char(UINT character)
+{
+    CWndPeer* peer = CWndPeer::FromHandle(m_focus);
+    if (!Usable(peer))
+        return false;
+    peer->SendToWnd(WM_CHAR, character, 1);
+    return true;
+}
+
 // ---- Painting ------------------------------------------------------------------------------
 
 bool CHeadlessHost::RenderWindow(CWnd& wnd, CBitmap& bitmap, COLORREF background)

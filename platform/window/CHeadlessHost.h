@@ -96,6 +96,14 @@ public:
     static bool MouseUp(CWnd& wnd, CPoint point, UINT keys = 0);
     /// The mouse moves over the window with `keys` held (WM_MOUSEMOVE).
     static bool MouseMove(CWnd& wnd, CPoint point, UINT keys = 0);
+    /// The right button goes down (WM_RBUTTONDOWN with MK_RBUTTON) or comes up.
+    static bool RightDown(CWnd& wnd, CPoint point, UINT keys = 0);
+    static bool RightUp(CWnd& wnd, CPoint point, UINT keys = 0);
+    /// A key goes down in the window that has the focus (WM_KEYDOWN with the virtual key);
+    /// Shift and Ctrl are held as the host's key flags say. False when no window has it.
+    bool KeyDown(UINT virtualKey);
+    /// A character is typed in the window that has the focus (WM_CHAR).
+    bool Char(UINT character);
 
     static constexpr int kScreenWidth = 1280;
     static constexpr int kScreenHeight = 1024;
@@ -156,6 +164,8 @@ public:
     HWND m_focus = nullptr;
     int m_waitCursorShown = 0;
     int m_waitCursorDepth = 0;
+    /// The window that captured the mouse (set by the peers).
+    HWND m_capture = nullptr;
 
 private:
     struct CTimer

@@ -32,6 +32,8 @@ CHeadlessPeer::~CHeadlessPeer()
 {
     if (m_host.m_focus == GetHandle())
         m_host.m_focus = nullptr;
+    if (m_host.m_capture == GetHandle())
+        m_host.m_capture = nullptr;
 }
 
 void CHeadlessPeer::SetText(const CString& text)
@@ -43,7 +45,27 @@ void CHeadlessPeer::SetText(const CString& text)
 
 void CHeadlessPeer::SetFocus()
 {
-    m_host.m_focus = GetHandle();
+    // As on a screen: the window losing the focus hears of it first, then the one gaining it.
+    const HWND self = GetHandle();
+    const HWND old = m_host.m_focus;
+    if (old == self)
+        return;
+    m_host.m_focus = self;
+    if (CWndPeer* oldPeer = CWndPeer::FromHandle(old))
+        oldPeer->SendToWnd(WM_KILLFOCUS, reinterpret_cast<WPARAM>(self));
+    if (IsWindow(self) && m_host.m_focus == self)
+        SendToWnd(WM_SETFOCUS, reinterpret_cast<WPARAM>(old));
+}
+
+void CHeadlessPeer::CaptureMouse()
+{
+    m_host.m_capture = GetHandle();
+}
+
+void CHeadlessPeer::ReleaseMouse()
+{
+    if (m_host.m_capture == GetHandle())
+        m_host.m_capture = nullptr;
 }
 
 bool CHeadlessPeer::HasFocus() const
@@ -152,6 +174,35 @@ int CHeadlessPeer::GetCountPerPage() const
     return std::max(0, (GetClientSize().cy - ListHeaderHeight()) / ListRowHeight());
 }
 
+int CHeadlessPeer::TreeRowHeight() const
+{
+    return std::max({kTreeRowHeight, ImageHeight(GetImageList(0)), ImageHeight(GetImageList(2))});
+}
+
+std::vector<CHeadlessPeer::CTreeRow> CHeadlessPeer::LayOutTreeRows() const
+{
+    std::vector<std::pair<CTreeNode*, int>> shown;
+    CollectShownNodes(GetTreeRoot(), 0, shown);
+    const int rowHeight = TreeRowHeight();
+    const int stateWidth = ImageWidth(GetImageList(2));
+    const int imageWidth = ImageWidth(GetImageList(0));
+    std::vector<CTreeRow> rows;
+    rows.reserve(shown.size());
+    for (size_t i = 0; i < shown.size(); ++i)
+    {
+        CTreeRow row;
+        row.node = shown[i].first;
+        row.top = (static_cast<int>(i) - m_treeTop) * rowHeight;
+        const int levels = shown[i].second + ((GetStyle() & TVS_LINESATROOT) ? 1 : 0);
+        row.indentEnd = levels * kTreeIndent - m_treeLeft;
+        row.stateEnd = row.indentEnd + stateWidth;
+        row.imageEnd = row.stateEnd + imageWidth;
+        row.labelEnd = row.imageEnd + kTreeCharWidth * (row.node->text.GetLength() + 1);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 CTreeNode* CHeadlessPeer::HitTestNode(CPoint point, UINT& flags) const
 {
     const CSize client = GetClientSize();
@@ -169,47 +220,63 @@ CTreeNode* CHeadlessPeer::HitTestNode(CPoint point, UINT& flags) const
         flags = flags ? flags : TVHT_NOWHERE;
         return nullptr;
     }
-    const CImageList* images = GetImageList(0);
-    const CImageList* states = GetImageList(2);
-    const int rowHeight = std::max({kTreeRowHeight, ImageHeight(images), ImageHeight(states)});
-    std::vector<std::pair<CTreeNode*, int>> shown;
-    CollectShownNodes(GetTreeRoot(), 0, shown);
-    const size_t row = static_cast<size_t>(point.y / rowHeight);
-    if (row >= shown.size())
+    const int rowHeight = TreeRowHeight();
+    for (const CTreeRow& row : LayOutTreeRows())
     {
-        flags = TVHT_NOWHERE;
-        return nullptr;
-    }
-    CTreeNode* node = shown[row].first;
-    const int levels = shown[row].second + ((GetStyle() & TVS_LINESATROOT) ? 1 : 0);
-    int x = levels * kTreeIndent;
-    if (point.x < x)
-    {
-        const bool onButton =
-            (GetStyle() & TVS_HASBUTTONS) && !node->children.empty() && point.x >= x - kTreeIndent;
-        flags = onButton ? TVHT_ONITEMBUTTON : TVHT_ONITEMINDENT;
+        if (point.y < row.top || point.y >= row.top + rowHeight)
+            continue;
+        CTreeNode* node = row.node;
+        if (point.x < row.indentEnd)
+        {
+            const bool onButton = (GetStyle() & TVS_HASBUTTONS) && !node->children.empty() &&
+                                  point.x >= row.indentEnd - kTreeIndent;
+            flags = onButton ? TVHT_ONITEMBUTTON : TVHT_ONITEMINDENT;
+        }
+        else if (point.x < row.stateEnd)
+            flags = TVHT_ONITEMSTATEICON;
+        else if (point.x < row.imageEnd)
+            flags = TVHT_ONITEMICON;
+        else if (point.x < row.labelEnd)
+            flags = TVHT_ONITEMLABEL;
+        else
+            flags = TVHT_ONITEMRIGHT;
         return node;
     }
-    const struct
+    flags = TVHT_NOWHERE;
+    return nullptr;
+}
+
+bool CHeadlessPeer::GetNodeRect(const CTreeNode* node, bool textOnly, CRect& rect) const
+{
+    if (GetKind() != EWndKind::TreeView)
+        return false;
+    for (const CTreeRow& row : LayOutTreeRows())
     {
-        int width;
-        UINT flag;
-    } parts[] = {
-        {ImageWidth(states), TVHT_ONITEMSTATEICON},
-        {ImageWidth(images), TVHT_ONITEMICON},
-        {kTreeCharWidth * (node->text.GetLength() + 1), TVHT_ONITEMLABEL},
-    };
-    for (const auto& part : parts)
-    {
-        x += part.width;
-        if (point.x < x)
-        {
-            flags = part.flag;
-            return node;
-        }
+        if (row.node != node)
+            continue;
+        const int bottom = row.top + TreeRowHeight();
+        rect = textOnly ? CRect(row.imageEnd, row.top, row.labelEnd, bottom)
+                        : CRect(0, row.top, GetClientSize().cx, bottom);
+        return true;
     }
-    flags = TVHT_ONITEMRIGHT;
-    return node;
+    return false;
+}
+
+void CHeadlessPeer::ScrollTree(int bar, int lines)
+{
+    const std::vector<CTreeRow> rows = LayOutTreeRows();
+    if (bar == SB_VERT)
+    {
+        const int perPage = std::max(1, GetClientSize().cy / TreeRowHeight());
+        const int last = std::max(0, static_cast<int>(rows.size()) - perPage);
+        m_treeTop = std::clamp(m_treeTop + lines, 0, last);
+        return;
+    }
+    int widest = 0;
+    for (const CTreeRow& row : rows)
+        widest = std::max(widest, row.labelEnd + m_treeLeft);
+    const int last = std::max(0, widest - GetClientSize().cx);
+    m_treeLeft = std::clamp(m_treeLeft + lines * kTreeCharWidth, 0, last);
 }
 
 void CHeadlessPeer::SetPaintTarget(CBitmap* bitmap)

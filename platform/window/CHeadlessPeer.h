@@ -5,6 +5,8 @@
 
 #include "platform/window/CWndPeer.h"
 
+#include <vector>
+
 class CBitmap;
 class CHeadlessHost;
 
@@ -47,6 +49,14 @@ public:
     /// come the state image (when the tree has a state image list), the image (when it has a
     /// normal one) and the label, kTreeCharWidth pixels a byte plus kTreeCharWidth.
     CTreeNode* HitTestNode(CPoint point, UINT& flags) const override;
+    bool GetNodeRect(const CTreeNode* node, bool textOnly, CRect& rect) const override;
+    int GetNodeHeight() const override { return TreeRowHeight(); }
+    /// Rows scroll one at a time; sideways a line is kTreeCharWidth pixels. Neither goes past
+    /// the content.
+    void ScrollTree(int bar, int lines) override;
+    int GetTreeScrollPos(int bar) const override { return bar == SB_VERT ? m_treeTop : m_treeLeft; }
+    void CaptureMouse() override;
+    void ReleaseMouse() override;
 
     static constexpr int kListRowHeight = 18;
     static constexpr int kListHeaderHeight = 20;
@@ -67,6 +77,19 @@ public:
     bool AttachPaintSurface(CDC& dc) override;
 
 private:
+    /// Where a shown tree node lies: its row's top, and the right ends of its indent, state
+    /// image, image and label.
+    struct CTreeRow
+    {
+        CTreeNode* node = nullptr;
+        int top = 0;
+        int indentEnd = 0;
+        int stateEnd = 0;
+        int imageEnd = 0;
+        int labelEnd = 0;
+    };
+    std::vector<CTreeRow> LayOutTreeRows() const;
+    int TreeRowHeight() const;
     int ListRowHeight() const;
     int ListHeaderHeight() const;
 
@@ -84,4 +107,6 @@ private:
     int m_pos = 0;
     int m_selStart = 0;
     int m_selEnd = 0;
+    int m_treeTop = 0;
+    int m_treeLeft = 0;
 };

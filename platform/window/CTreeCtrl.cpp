@@ -153,9 +153,40 @@ HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM hItem, UINT nCode) const
         return GetChildItem(hItem);
     case TVGN_CARET:
         return GetSelectedItem();
+    case TVGN_FIRSTVISIBLE:
+        return GetFirstVisibleItem();
+    case TVGN_NEXTVISIBLE:
+        return GetNextVisibleItem(hItem);
+    case TVGN_PREVIOUSVISIBLE:
+        return GetPrevVisibleItem(hItem);
     default:
         return nullptr;
     }
+}
+
+HTREEITEM CTreeCtrl::GetNextVisibleItem(HTREEITEM hItem) const
+{
+    const CTreeNode* node = Node(hItem);
+    if (!node)
+        return nullptr;
+    const std::vector<CTreeNode*> shown = GetPeer()->GetShownNodes();
+    const auto it = std::find(shown.begin(), shown.end(), node);
+    return it != shown.end() && it + 1 != shown.end() ? Handle(*(it + 1)) : nullptr;
+}
+
+HTREEITEM CTreeCtrl::GetPrevVisibleItem(HTREEITEM hItem) const
+{
+    const CTreeNode* node = Node(hItem);
+    if (!node)
+        return nullptr;
+    const std::vector<CTreeNode*> shown = GetPeer()->GetShownNodes();
+    const auto it = std::find(shown.begin(), shown.end(), node);
+    return it != shown.end() && it != shown.begin() ? Handle(*(it - 1)) : nullptr;
+}
+
+HTREEITEM CTreeCtrl::GetFirstVisibleItem() const
+{
+    return GetRootItem();
 }
 
 BOOL CTreeCtrl::ItemHasChildren(HTREEITEM hItem) const
@@ -224,9 +255,38 @@ UINT CTreeCtrl::GetItemState(HTREEITEM hItem, UINT nStateMask) const
     UINT state = 0;
     if (node->expanded)
         state |= TVIS_EXPANDED;
-    if (GetPeer()->GetSelectedNode() == node)
+    if (node->selected)
         state |= TVIS_SELECTED;
     return state & nStateMask;
+}
+
+BOOL CTreeCtrl::SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask)
+{
+    CTreeNode* node = Node(hItem);
+    if (!node)
+        return FALSE;
+    if (nStateMask & TVIS_SELECTED)
+        GetPeer()->SetNodeSelected(node, (nState & TVIS_SELECTED) != 0);
+    if (nStateMask & TVIS_EXPANDED)
+        GetPeer()->ExpandNode(node, (nState & TVIS_EXPANDED) != 0);
+    return TRUE;
+}
+
+BOOL CTreeCtrl::GetItemRect(HTREEITEM hItem, CRect* rect, BOOL bTextOnly) const
+{
+    const CTreeNode* node = Node(hItem);
+    CRect found;
+    if (!node || !GetPeer()->GetNodeRect(node, bTextOnly != FALSE, found))
+        return FALSE;
+    if (rect)
+        *rect = found;
+    return TRUE;
+}
+
+int CTreeCtrl::GetItemHeight() const
+{
+    CWndPeer* peer = GetPeer();
+    return peer ? peer->GetNodeHeight() : 0;
 }
 
 HTREEITEM CTreeCtrl::GetSelectedItem() const
@@ -242,6 +302,11 @@ BOOL CTreeCtrl::SelectItem(HTREEITEM hItem)
     if (!peer || (hItem && !node))
         return FALSE;
     return peer->ChangeSelectedNode(node, TVC_UNKNOWN) ? TRUE : FALSE;
+}
+
+BOOL CTreeCtrl::Select(HTREEITEM hItem, UINT nCode)
+{
+    return nCode == TVGN_CARET ? SelectItem(hItem) : FALSE;
 }
 
 BOOL CTreeCtrl::Expand(HTREEITEM hItem, UINT nCode)

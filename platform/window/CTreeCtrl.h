@@ -8,10 +8,12 @@ class CImageList;
 
 inline constexpr int TVSIL_NORMAL = 0;
 inline constexpr int TVSIL_STATE = 2;
+inline constexpr UINT TVIS_FOCUSED = 0x0001;
 inline constexpr UINT TVIS_SELECTED = 0x0002;
 inline constexpr UINT TVIS_EXPANDED = 0x0020;
 inline constexpr UINT TVC_UNKNOWN = 0x0000;
 inline constexpr UINT TVC_BYMOUSE = 0x0001;
+inline constexpr UINT TVC_BYKEYBOARD = 0x0002;
 
 class CTreeCtrl : public CWnd
 {
@@ -31,8 +33,15 @@ public:
     HTREEITEM GetNextSiblingItem(HTREEITEM hItem) const;
     HTREEITEM GetPrevSiblingItem(HTREEITEM hItem) const;
     HTREEITEM GetParentItem(HTREEITEM hItem) const;
-    /// TVGN_ROOT, TVGN_NEXT, TVGN_PREVIOUS, TVGN_PARENT, TVGN_CHILD or TVGN_CARET.
+    /// TVGN_ROOT, TVGN_NEXT, TVGN_PREVIOUS, TVGN_PARENT, TVGN_CHILD, TVGN_CARET,
+    /// TVGN_FIRSTVISIBLE, TVGN_NEXTVISIBLE or TVGN_PREVIOUSVISIBLE.
     HTREEITEM GetNextItem(HTREEITEM hItem, UINT nCode) const;
+    /// The shown item after (before) the item in display order: the items of expanded
+    /// branches only. Null at the end, and for an item that is not shown.
+    HTREEITEM GetNextVisibleItem(HTREEITEM hItem) const;
+    HTREEITEM GetPrevVisibleItem(HTREEITEM hItem) const;
+    /// The first item in display order (the tree's first root).
+    HTREEITEM GetFirstVisibleItem() const;
     BOOL ItemHasChildren(HTREEITEM hItem) const;
 
     CString GetItemText(HTREEITEM hItem) const;
@@ -43,11 +52,20 @@ public:
     BOOL SetItemData(HTREEITEM hItem, DWORD_PTR data);
     /// TVIS_SELECTED and TVIS_EXPANDED under the mask.
     UINT GetItemState(HTREEITEM hItem, UINT nStateMask) const;
+    /// Sets the bits under the mask: TVIS_SELECTED (the item's own bit; the caret stays) and
+    /// TVIS_EXPANDED. Sends no notification.
+    BOOL SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask);
+    /// The item's row (bTextOnly: its label) in client coordinates; FALSE when not shown.
+    BOOL GetItemRect(HTREEITEM hItem, CRect* rect, BOOL bTextOnly) const;
+    /// The height of a row in pixels.
+    int GetItemHeight() const;
 
     HTREEITEM GetSelectedItem() const;
     /// Selects the item (null: none) with TVN_SELCHANGING and TVN_SELCHANGED, as the control
     /// does; FALSE when the parent refused.
     BOOL SelectItem(HTREEITEM hItem);
+    /// TVGN_CARET: as SelectItem; other codes are not supported (FALSE).
+    BOOL Select(HTREEITEM hItem, UINT nCode);
     /// TVE_EXPAND, TVE_COLLAPSE or TVE_TOGGLE; sends no notification.
     BOOL Expand(HTREEITEM hItem, UINT nCode);
     BOOL EnsureVisible(HTREEITEM hItem);

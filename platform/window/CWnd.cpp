@@ -595,6 +595,77 @@ void CWnd::OnClose()
     DefWindowProc(WM_CLOSE, 0, 0);
 }
 
+LRESULT CWnd::Default()
+{
+    if (CWndPeer* peer = GetPeer())
+        peer->RequestDefault();
+    return 0;
+}
+
+CWnd* CWnd::SetCapture()
+{
+    CWnd* previous = GetCapture();
+    if (CWndPeer* peer = GetPeer())
+    {
+        if (previous && previous != this)
+            ReleaseCapture();
+        peer->CaptureMouse();
+        CaptureHolder() = m_hWnd;
+    }
+    return previous;
+}
+
+CWnd* CWnd::GetCapture()
+{
+    return FromHandle(CaptureHolder());
+}
+
+HWND& CWnd::CaptureHolder()
+{
+    static HWND holder = nullptr;
+    return holder;
+}
+
+BOOL ReleaseCapture()
+{
+    HWND& holder = CWnd::CaptureHolder();
+    const HWND released = holder;
+    holder = nullptr;
+    if (CWndPeer* peer = CWndPeer::FromHandle(released))
+        peer->ReleaseMouse();
+    return TRUE;
+}
+
+short GetKeyState(int nVirtKey)
+{
+    const UINT keys = TRegistry<IWindowHost>::Get().GetMouseKeyFlags();
+    UINT flag = 0;
+    switch (nVirtKey)
+    {
+    case VK_SHIFT:
+        flag = MK_SHIFT;
+        break;
+    case VK_CONTROL:
+        flag = MK_CONTROL;
+        break;
+    case VK_LBUTTON:
+        flag = MK_LBUTTON;
+        break;
+    case VK_RBUTTON:
+        flag = MK_RBUTTON;
+        break;
+    default:
+        return 0;
+    }
+    return (keys & flag) ? static_cast<short>(0x8000) : 0;
+}
+
+int CWnd::GetScrollPos(int nBar) const
+{
+    CWndPeer* peer = GetPeer();
+    return peer ? peer->GetTreeScrollPos(nBar) : 0;
+}
+
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     CWndPeer* peer = GetPeer();
@@ -602,6 +673,17 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     switch (message)
     {
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+        // A tree scrolls itself a line at a time (sliders and spin buttons send these to their
+        // parent instead).
+        if (peer->GetKind() == EWndKind::TreeView && lParam == 0 &&
+            (LOWORD(wParam) == SB_LINEUP || LOWORD(wParam) == SB_LINEDOWN))
+            peer->ScrollTree(message == WM_VSCROLL ? SB_VERT : SB_HORZ,
+                             LOWORD(wParam) == SB_LINEUP ? -1 : 1);
+        return 0;
+    case WM_NCHITTEST:
+        return HTCLIENT;
     case WM_SETTEXT:
         SetWindowText(lParam ? CString(reinterpret_cast<const char*>(lParam)) : CString());
         return TRUE;

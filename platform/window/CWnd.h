@@ -119,6 +119,16 @@ public:
 
     int MessageBox(const CString& text, const CString& caption = CString(), UINT nType = MB_OK);
 
+    // ---- Mouse capture and scrolling -----------------------------------------------------
+    /// Sends the mouse messages to this window, wherever the pointer is, until released.
+    CWnd* SetCapture();
+    /// The window that has the mouse captured, or null.
+    static CWnd* GetCapture();
+    /// A tree's scroll position: SB_VERT in rows, SB_HORZ in pixels.
+    int GetScrollPos(int nBar) const;
+    /// The handle of the window holding the capture (one for the user-interface thread).
+    static HWND& CaptureHolder();
+
     // ---- Data exchange and command UI ----------------------------------------------------
     /// Loads (FALSE) or saves and validates (TRUE) the fields; FALSE when a field failed.
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
@@ -133,6 +143,9 @@ protected:
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    /// Leaves the message being handled to the control's own handling as well (the toolkit
+    /// widget's, once the handler returns).
+    LRESULT Default();
     virtual void DoDataExchange(CDataExchange* pDX) { (void)pDX; }
     virtual void PreSubclassWindow() {}
     /// Called after the window is gone; objects that own themselves delete themselves here.
@@ -178,6 +191,34 @@ protected:
         (void)nFlags;
         (void)point;
     }
+    void OnRButtonUp(UINT nFlags, CPoint point)
+    {
+        (void)nFlags;
+        (void)point;
+    }
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+    {
+        (void)nChar;
+        (void)nRepCnt;
+        (void)nFlags;
+        Default();
+    }
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
+    {
+        (void)nChar;
+        (void)nRepCnt;
+        (void)nFlags;
+        Default();
+    }
+    void OnSetFocus(CWnd* pOldWnd) { (void)pOldWnd; }
+    void OnKillFocus(CWnd* pNewWnd) { (void)pNewWnd; }
+    void OnCancelMode() {}
+    UINT OnGetDlgCode() { return 0; }
+    LRESULT OnNcHitTest(CPoint point)
+    {
+        (void)point;
+        return HTCLIENT;
+    }
     void OnHScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar)
     {
         (void)nSBCode;
@@ -196,3 +237,8 @@ private:
 
     std::unique_ptr<CWndPeer> m_pOwnedPeer;
 };
+
+/// Gives the mouse capture back.
+BOOL ReleaseCapture();
+/// Negative while the key (VK_SHIFT, VK_CONTROL, VK_LBUTTON, VK_RBUTTON) is held down.
+short GetKeyState(int nVirtKey);

@@ -197,6 +197,23 @@ LRESULT CWndPeer::NotifyParent(NMHDR& header, UINT code)
     header.hwndFrom = GetHandle();
     header.idFrom = static_cast<UINT_PTR>(static_cast<UINT>(m_id));
     header.code = code;
+    // The control's own object sees its notification first and may keep it from the parent.
+    CWnd* self = GetWnd();
+    if (const CMessageMapEntry* entry =
+            self->FindMessageEntry(WM_REFLECT_BASE + WM_NOTIFY, LOWORD(code), 0))
+    {
+        const HWND handle = GetHandle();
+        LRESULT result = 0;
+        AFX_NOTIFY notify;
+        notify.pResult = &result;
+        notify.pNMHDR = &header;
+        CMsgArgs args;
+        args.message = WM_REFLECT_BASE + WM_NOTIFY;
+        args.code = MAKELONG(code, WM_NOTIFY);
+        args.extra = &notify;
+        if (entry->handler(self, args) || !IsWindow(handle))
+            return result;
+    }
     CWndPeer* target = NotifyTarget(m_parent);
     if (!target)
         return 0;
@@ -544,8 +561,40 @@ void CWndPeer::DeleteNode(CTreeNode* node)
 
 void CWndPeer::SelectNode(CTreeNode* node)
 {
+    if (m_selectedNode && m_selectedNode != node)
+        m_selectedNode->selected = false;
     m_selectedNode = node;
+    if (node)
+        node->selected = true;
     OnNodeSelected(node);
+}
+
+void CWndPeer::SetNodeSelected(CTreeNode* node, bool selected)
+{
+    if (!IsNode(node) || node == &m_treeRoot || node->selected == selected)
+        return;
+    node->selected = selected;
+    OnNodeStateChanged(node);
+}
+
+namespace
+{
+void CollectShown(CTreeNode& node, std::vector<CTreeNode*>& out)
+{
+    for (const auto& child : node.children)
+    {
+        out.push_back(child.get());
+        if (child->expanded)
+            CollectShown(*child, out);
+    }
+}
+} // namespace
+
+std::vector<CTreeNode*> CWndPeer::GetShownNodes() const
+{
+    std::vector<CTreeNode*> shown;
+    CollectShown(const_cast<CTreeNode&>(m_treeRoot), shown);
+    return shown;
 }
 
 bool CWndPeer::ChangeSelectedNode(CTreeNode* node, UINT action)
@@ -640,16 +689,21 @@ bool CWndPeer::UserSelectRow(int index, bool additive)
     }
 }
 
-void CWndPeer::UserExpandNode(CTreeNode* node, bool expand)
+bool CWndPeer::UserExpandNode(CTreeNode* node, bool expand)
 {
-    if (!IsNode(node) || node->expanded == expand)
-        return;
-    node->expanded = expand;
+    if (!IsNode(node) || node == &m_treeRoot || node->expanded == expand)
+        return true;
     NMTREEVIEW info;
     info.action = expand ? TVE_EXPAND : TVE_COLLAPSE;
+    info.itemNew.mask = TVIF_HANDLE | TVIF_PARAM;
     info.itemNew.hItem = reinterpret_cast<HTREEITEM>(node);
     info.itemNew.lParam = node->data;
+    const HWND self = GetHandle();
+    if (NotifyParent(info.hdr, TVN_ITEMEXPANDING) != 0 || !IsWindow(self) || !IsNode(node))
+        return false;
+    ExpandNode(node, expand);
     NotifyParent(info.hdr, TVN_ITEMEXPANDED);
+    return true;
 }
 
 void CWndPeer::UserClick()

@@ -64,6 +64,9 @@ struct CTreeNode
     int selectedImage = 0;
     LPARAM data = 0;
     bool expanded = false;
+    /// The item's selected state bit. The caret is always selected when it becomes the caret;
+    /// other items carry the bit only in trees that select several items.
+    bool selected = false;
     CTreeNode* parent = nullptr;
     std::vector<std::unique_ptr<CTreeNode>> children;
 };
@@ -90,7 +93,28 @@ public:
     /// plain object of the control's class made on first use.
     CWnd* GetWnd();
     CWnd* GetSubclass() const { return m_pSubclass; }
-    void SetSubclass(CWnd* wnd) { m_pSubclass = wnd; }
+    void SetSubclass(CWnd* wnd)
+    {
+        m_pSubclass = wnd;
+        OnSubclassed();
+    }
+
+    // ---- Default handling --------------------------------------------------------------
+    /// A handler asks for the control's own handling of the message being dispatched (the
+    /// toolkit's, after the layer's handler returns). Back ends that dispatch input clear the
+    /// request before they send and read it afterwards.
+    void RequestDefault() { m_defaultRequested = true; }
+    bool TakeDefaultRequest()
+    {
+        const bool requested = m_defaultRequested;
+        m_defaultRequested = false;
+        return requested;
+    }
+
+    // ---- Mouse capture -------------------------------------------------------------------
+    /// Sends every mouse message to this window until released, wherever the pointer is.
+    virtual void CaptureMouse() {}
+    virtual void ReleaseMouse() {}
 
     // ---- Children ------------------------------------------------------------------------
     /// Child windows in creation (template) order, including child dialogs.
@@ -251,8 +275,36 @@ public:
     /// True when the node belongs to this tree (handles from elsewhere are refused).
     bool IsNode(const CTreeNode* node) const;
     CTreeNode* GetSelectedNode() const { return m_selectedNode; }
-    /// Selects a node (or none) and shows it; reports nothing.
+    /// Makes a node (or none) the caret and shows it; reports nothing. As the control does, the
+    /// old caret loses its selected bit and the new one gets it.
     void SelectNode(CTreeNode* node);
+    /// Sets or clears a node's selected bit alone (the caret stays where it is).
+    void SetNodeSelected(CTreeNode* node, bool selected);
+    /// The shown nodes (the roots and the children of expanded nodes) in display order.
+    std::vector<CTreeNode*> GetShownNodes() const;
+    /// Where a shown node lies in the client area: its whole row, or with textOnly its label;
+    /// false for a node that is not shown.
+    virtual bool GetNodeRect(const CTreeNode* node, bool textOnly, CRect& rect) const
+    {
+        (void)node;
+        (void)textOnly;
+        (void)rect;
+        return false;
+    }
+    /// The height of one tree row in pixels.
+    virtual int GetNodeHeight() const { return 16; }
+    /// Scrolls a tree by lines (SB_VERT: rows, SB_HORZ: a few pixels); negative: up or left.
+    virtual void ScrollTree(int bar, int lines)
+    {
+        (void)bar;
+        (void)lines;
+    }
+    /// How far a tree is scrolled: SB_VERT in rows, SB_HORZ in pixels.
+    virtual int GetTreeScrollPos(int bar) const
+    {
+        (void)bar;
+        return 0;
+    }
     void ExpandNode(CTreeNode* node, bool expand);
     /// The node at a point of the client area, with where on it the point lies (TVHT_ bits);
     /// null when the point is on no node.
@@ -267,11 +319,14 @@ public:
     /// tree does for the user and for the program alike; false when refused.
     bool ChangeSelectedNode(CTreeNode* node, UINT action);
 
+    /// Expands or collapses a node as the user does: TVN_ITEMEXPANDING first (the control
+    /// itself, then the parent, may refuse with a nonzero answer), then TVN_ITEMEXPANDED.
+    /// False when refused.
     /// Back ends call these when the user changed the selection or expansion; they update
     /// the model and send the notifications the control sends. False when the parent refused
     /// the change (a tab whose page will not let go); the back end then shows the old state.
     bool UserSelectRow(int index, bool additive = false);
-    void UserExpandNode(CTreeNode* node, bool expand);
+    bool UserExpandNode(CTreeNode* node, bool expand);
     /// The spin button's buddy window (by handle, so a destroyed buddy is noticed).
     CWndPeer* GetBuddy() const { return FromHandle(m_buddy); }
     void SetBuddy(CWndPeer* buddy) { m_buddy = buddy ? buddy->GetHandle() : nullptr; }
@@ -303,6 +358,8 @@ protected:
     virtual LOGFONT GetDefaultFont();
     /// The window's font was set: the back end shows its text in it.
     virtual void OnFontChanged() {}
+    /// An object subclassed the window (or let it go): the back end may ask it what it wants.
+    virtual void OnSubclassed() {}
 
     // Hooks through which a back end mirrors the collections.
     virtual void OnRowsReset() {}
@@ -316,6 +373,8 @@ protected:
     virtual void OnNodeDeleting(CTreeNode* node) { (void)node; }
     virtual void OnNodeChanged(CTreeNode* node) { (void)node; }
     virtual void OnNodeSelected(CTreeNode* node) { (void)node; }
+    /// A node's selected bit changed on its own.
+    virtual void OnNodeStateChanged(CTreeNode* node) { (void)node; }
     virtual void OnNodeExpanded(CTreeNode* node) { (void)node; }
 
 private:
@@ -333,6 +392,7 @@ private:
     std::vector<CWndPeer*> m_children;
     std::vector<std::unique_ptr<CWndPeer>> m_ownedChildren;
     int m_limitText = 0;
+    bool m_defaultRequested = false;
     DWORD m_exStyle = 0;
     HWND m_buddy = nullptr;
     std::vector<CListRow> m_rows;

@@ -18,10 +18,16 @@ inline constexpr UINT WM_SETTEXT = 0x000C;
 inline constexpr UINT WM_GETTEXTLENGTH = 0x000E;
 inline constexpr UINT WM_PAINT = 0x000F;
 inline constexpr UINT WM_CLOSE = 0x0010;
+inline constexpr UINT WM_CANCELMODE = 0x001F;
 inline constexpr UINT WM_SHOWWINDOW = 0x0018;
 inline constexpr UINT WM_NOTIFY = 0x004E;
 inline constexpr UINT WM_CONTEXTMENU = 0x007B;
 inline constexpr UINT WM_NCDESTROY = 0x0082;
+inline constexpr UINT WM_NCHITTEST = 0x0084;
+inline constexpr UINT WM_GETDLGCODE = 0x0087;
+inline constexpr UINT WM_KEYDOWN = 0x0100;
+inline constexpr UINT WM_KEYUP = 0x0101;
+inline constexpr UINT WM_CHAR = 0x0102;
 inline constexpr UINT WM_INITDIALOG = 0x0110;
 inline constexpr UINT WM_COMMAND = 0x0111;
 inline constexpr UINT WM_TIMER = 0x0113;
@@ -33,17 +39,46 @@ inline constexpr UINT WM_LBUTTONUP = 0x0202;
 inline constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 inline constexpr UINT WM_RBUTTONDOWN = 0x0204;
 inline constexpr UINT WM_RBUTTONUP = 0x0205;
+inline constexpr UINT WM_NEXTDLGCTL = 0x0028;
 inline constexpr UINT WM_USER = 0x0400;
 inline constexpr UINT WM_APP = 0x8000;
+/// Notifications a control handles itself before its parent sees them: WM_NOTIFY + this.
+inline constexpr UINT WM_REFLECT_BASE = 0xBC00;
+
+// Virtual-key codes of WM_KEYDOWN.
+inline constexpr UINT VK_LBUTTON = 0x01;
+inline constexpr UINT VK_RBUTTON = 0x02;
+inline constexpr UINT VK_BACK = 0x08;
+inline constexpr UINT VK_TAB = 0x09;
+inline constexpr UINT VK_RETURN = 0x0D;
+inline constexpr UINT VK_SHIFT = 0x10;
+inline constexpr UINT VK_CONTROL = 0x11;
+inline constexpr UINT VK_ESCAPE = 0x1B;
+inline constexpr UINT VK_SPACE = 0x20;
+inline constexpr UINT VK_PRIOR = 0x21;
+inline constexpr UINT VK_NEXT = 0x22;
+inline constexpr UINT VK_END = 0x23;
+inline constexpr UINT VK_HOME = 0x24;
+inline constexpr UINT VK_LEFT = 0x25;
+inline constexpr UINT VK_UP = 0x26;
+inline constexpr UINT VK_RIGHT = 0x27;
+inline constexpr UINT VK_DOWN = 0x28;
+inline constexpr UINT VK_INSERT = 0x2D;
+inline constexpr UINT VK_DELETE = 0x2E;
+inline constexpr UINT VK_F2 = 0x71;
+inline constexpr UINT VK_F6 = 0x75;
+
+// Answers of WM_GETDLGCODE and WM_NCHITTEST.
+inline constexpr UINT DLGC_WANTARROWS = 0x0001;
+inline constexpr UINT DLGC_WANTTAB = 0x0002;
+inline constexpr UINT DLGC_WANTALLKEYS = 0x0004;
+inline constexpr UINT DLGC_WANTCHARS = 0x0080;
+inline constexpr LRESULT HTNOWHERE = 0;
+inline constexpr LRESULT HTCLIENT = 1;
 
 // WM_SIZE's wParam for a window that was resized (not minimised or maximised).
 inline constexpr UINT SIZE_RESTORED = 0;
 
-// Virtual keys the layer's key handlers compare.
-inline constexpr UINT VK_TAB = 0x09;
-inline constexpr UINT VK_SHIFT = 0x10;
-inline constexpr UINT VK_CONTROL = 0x11;
-inline constexpr UINT VK_F6 = 0x75;
 
 // System metrics the layer answers (GetSystemMetrics).
 inline constexpr int SM_CXSCREEN = 0;
@@ -108,16 +143,27 @@ inline constexpr UINT NM_KILLFOCUS = static_cast<UINT>(-8);
 inline constexpr UINT LVN_ITEMCHANGED = static_cast<UINT>(-101);
 inline constexpr UINT LVN_COLUMNCLICK = static_cast<UINT>(-108);
 inline constexpr UINT LVN_KEYDOWN = static_cast<UINT>(-155);
-inline constexpr UINT TVN_SELCHANGING = static_cast<UINT>(-450);
-inline constexpr UINT TVN_SELCHANGED = static_cast<UINT>(-451);
-inline constexpr UINT TVN_ITEMEXPANDED = static_cast<UINT>(-455);
-inline constexpr UINT TVN_BEGINLABELEDIT = static_cast<UINT>(-459);
-inline constexpr UINT TVN_ENDLABELEDIT = static_cast<UINT>(-460);
+// The tree's notifications carry the 8-bit-text codes, as the programs always sent them.
+inline constexpr UINT TVN_SELCHANGING = static_cast<UINT>(-401);
+inline constexpr UINT TVN_SELCHANGED = static_cast<UINT>(-402);
+inline constexpr UINT TVN_ITEMEXPANDING = static_cast<UINT>(-405);
+inline constexpr UINT TVN_ITEMEXPANDED = static_cast<UINT>(-406);
+inline constexpr UINT TVN_BEGINDRAG = static_cast<UINT>(-407);
+inline constexpr UINT TVN_BEGINRDRAG = static_cast<UINT>(-408);
+inline constexpr UINT TVN_BEGINLABELEDIT = static_cast<UINT>(-410);
+inline constexpr UINT TVN_ENDLABELEDIT = static_cast<UINT>(-411);
 inline constexpr UINT TCN_SELCHANGE = static_cast<UINT>(-551);
 inline constexpr UINT TCN_SELCHANGING = static_cast<UINT>(-552);
 inline constexpr UINT UDN_DELTAPOS = static_cast<UINT>(-722);
 
-// Scroll codes of WM_HSCROLL / WM_VSCROLL sent by sliders and spin buttons.
+// Scroll codes of WM_HSCROLL / WM_VSCROLL: lines (sent to a scrolling window) and the codes
+// sliders and spin buttons send; the scroll bars of GetScrollPos.
+inline constexpr UINT SB_LINEUP = 0;
+inline constexpr UINT SB_LINELEFT = 0;
+inline constexpr UINT SB_LINEDOWN = 1;
+inline constexpr UINT SB_LINERIGHT = 1;
+inline constexpr int SB_HORZ = 0;
+inline constexpr int SB_VERT = 1;
 inline constexpr UINT SB_THUMBPOSITION = 4;
 inline constexpr UINT SB_THUMBTRACK = 5;
 inline constexpr UINT SB_ENDSCROLL = 8;
@@ -224,15 +270,24 @@ inline constexpr DWORD TVS_HASBUTTONS = 0x0001;
 inline constexpr DWORD TVS_HASLINES = 0x0002;
 inline constexpr DWORD TVS_LINESATROOT = 0x0004;
 inline constexpr DWORD TVS_EDITLABELS = 0x0008;
+inline constexpr DWORD TVS_DISABLEDRAGDROP = 0x0010;
 inline constexpr DWORD TVS_SHOWSELALWAYS = 0x0020;
+inline constexpr DWORD TVS_CHECKBOXES = 0x0100;
 inline constexpr UINT TVE_COLLAPSE = 0x0001;
 inline constexpr UINT TVE_EXPAND = 0x0002;
 inline constexpr UINT TVE_TOGGLE = 0x0003;
+inline constexpr UINT TVE_COLLAPSERESET = 0x8000;
+inline constexpr UINT TVIF_PARAM = 0x0004;
+inline constexpr UINT TVIF_STATE = 0x0008;
+inline constexpr UINT TVIF_HANDLE = 0x0010;
 inline constexpr UINT TVGN_ROOT = 0x0000;
 inline constexpr UINT TVGN_NEXT = 0x0001;
 inline constexpr UINT TVGN_PREVIOUS = 0x0002;
 inline constexpr UINT TVGN_PARENT = 0x0003;
 inline constexpr UINT TVGN_CHILD = 0x0004;
+inline constexpr UINT TVGN_FIRSTVISIBLE = 0x0005;
+inline constexpr UINT TVGN_NEXTVISIBLE = 0x0006;
+inline constexpr UINT TVGN_PREVIOUSVISIBLE = 0x0007;
 inline constexpr UINT TVGN_CARET = 0x0009;
 // Where a tree view hit test found the point.
 inline constexpr UINT TVHT_NOWHERE = 0x0001;
@@ -329,7 +384,10 @@ inline const HTREEITEM TVI_SORT = reinterpret_cast<HTREEITEM>(static_cast<std::i
 /// The item part of tree notifications.
 struct TVITEM
 {
+    UINT mask = 0;
     HTREEITEM hItem = nullptr;
+    UINT state = 0;
+    UINT stateMask = 0;
     LPARAM lParam = 0;
     const char* pszText = nullptr;
 };
