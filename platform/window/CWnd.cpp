@@ -453,8 +453,15 @@ void CWnd::ScreenToClient(CRect* rect) const
 void CWnd::MoveWindow(const CRect& rect, BOOL bRepaint)
 {
     (void)bRepaint;
-    if (CWndPeer* peer = GetPeer())
-        peer->SetRect(rect);
+    CWndPeer* peer = GetPeer();
+    if (!peer)
+        return;
+    const CSize before = peer->GetClientSize();
+    peer->SetRect(rect);
+    // The window hears of a new size (the toolkit also reports sizes the user makes).
+    const CSize after = peer->GetClientSize();
+    if (after != before)
+        SendMessage(WM_SIZE, 0, MAKELPARAM(static_cast<UINT>(after.cx), static_cast<UINT>(after.cy)));
 }
 
 void CWnd::MoveWindow(int x, int y, int width, int height, BOOL bRepaint)
