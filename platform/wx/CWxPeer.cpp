@@ -27,6 +27,16 @@
 #include <algorithm>
 #include <cmath>
 
+namespace
+{
+/// The other window of a focus change as the focus messages carry it.
+WPARAM FocusHandle(const CWxHost& host, wxWindow* window)
+{
+    CWndPeer* peer = window ? host.PeerOf(window) : nullptr;
+    return reinterpret_cast<WPARAM>(peer ? peer->GetHandle() : nullptr);
+}
+} // namespace
+
 std::unique_ptr<CWxPeer> CWxPeer::Create(CWxHost& host, EWndKind kind, int id, DWORD style,
                                          CWndPeer* parent, wxWindow* window)
 {
@@ -152,20 +162,104 @@ void CWxPeer::BindCommonEvents()
                NotifyCommand(STN_CLICKED);
        });
     On(wxEVT_LEFT_UP, mouse(WM_LBUTTONUP, 0, MK_LBUTTON));
+    On(wxEVT_RIGHT_DOWN, mouse(WM_RBUTTONDOWN, MK_RBUTTON, 0));
+    On(wxEVT_RIGHT_UP, mouse(WM_RBUTTONUP, 0, MK_RBUTTON));
     On(wxEVT_MOTION, mouse(WM_MOUSEMOVE, 0, 0));
     On(wxEVT_PAINT, [this](wxPaintEvent& e) { OnPaintEvent(e); });
-    // Plain child windows lay out what they hold when their size changes.
-    if (GetKind() == EWndKind::Custom)
-        On(wxEVT_SIZE,
-           [this](wxSizeEvent& e)
+    On(wxEVT_KEY_DOWN,
+       [this](wxKeyEvent& e)
+       {
+           const UINT key = VirtualKeyOf(e);
+           // The layer's handler decides; without one, or when it asks for the control's own
+           // handling, the widget gets the key too.
+           if (key == 0 || !GetWnd()->FindMessageEntry(WM_KEYDOWN, 0, 0))
            {
                e.Skip();
-               if (!m_window || !GetSubclass())
-                   return;
-               const wxSize size = m_window->GetClientSize();
-               SendToWnd(WM_SIZE, SIZE_RESTORED,
-                         MAKELPARAM(static_cast<UINT>(size.x), static_cast<UINT>(size.y)));
-           });
+               return;
+           }
+           TakeDefaultRequest();
+           const HWND self = GetHandle();
+           SendToWnd(WM_KEYDOWN, key, 1);
+           if (!IsWindow(self) || TakeDefaultRequest())
+               e.Skip();
+       });
+    On(wxEVT_SET_FOCUS,
+       [this](wxFocusEvent& e)
+       {
+           e.Skip();
+           SendToWnd(WM_SETFOCUS, FocusHandle(m_host, e.GetWindow()));
+       });
+    On(wxEVT_KILL_FOCUS,
+       [this](wxFocusEvent& e)
+       {
+           e.Skip();
+           SendToWnd(WM_KILLFOCUS, FocusHandle(m_host, e.GetWindow()));
+       });
+    On(wxEVT_MOUSE_CAPTURE_LOST,
+       [this](wxMouseCaptureLostEvent&)
+       {
+           if (CWnd::CaptureHolder() == GetHandle())
+               CWnd::CaptureHolder() = nullptr;
+           SendToWnd(WM_CANCELMODE);
+       });
+    // Windows lay out what they hold when their size changes.
+    On(wxEVT_SIZE,
+       [this](wxSizeEvent& e)
+       {
+           e.Skip();
+           const CSize size = GetClientSize();
+           SendToWnd(WM_SIZE, SIZE_RESTORED,
+                     MAKELPARAM(static_cast<UINT>(size.cx), static_cast<UINT>(size.cy)));
+       });
+}
+
+UINT CWxPeer::VirtualKeyOf(const wxKeyEvent& event)
+{
+    static const struct
+    {
+        int wx;
+        UINT vk;
+    } kKeys[] = {
+        {WXK_BACK, VK_BACK},     {WXK_TAB, VK_TAB},         {WXK_RETURN, VK_RETURN},
+        {WXK_ESCAPE, VK_ESCAPE}, {WXK_SPACE, VK_SPACE},     {WXK_PAGEUP, VK_PRIOR},
+        {WXK_PAGEDOWN, VK_NEXT}, {WXK_END, VK_END},         {WXK_HOME, VK_HOME},
+        {WXK_LEFT, VK_LEFT},     {WXK_UP, VK_UP},           {WXK_RIGHT, VK_RIGHT},
+        {WXK_DOWN, VK_DOWN},     {WXK_INSERT, VK_INSERT},   {WXK_DELETE, VK_DELETE},
+        {WXK_F2, VK_F2},         {WXK_NUMPAD_ENTER, VK_RETURN},
+    };
+    const int code = event.GetKeyCode();
+    for (const auto& k : kKeys)
+    {
+        if (k.wx == code)
+            return k.vk;
+    }
+    // Letters and digits are their own virtual keys.
+    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9'))
+        return static_cast<UINT>(code);
+    return 0;
+}
+
+void CWxPeer::CaptureMouse()
+{
+    if (m_window && !m_window->HasCapture())
+        m_window->CaptureMouse();
+}
+
+void CWxPeer::ReleaseMouse()
+{
+    if (m_window && m_window->HasCapture())
+        m_window->ReleaseMouse();
+}
+
+void CWxPeer::OnSubclassed()
+{
+    // A window that wants the arrow keys (or all keys) gets them before dialog navigation.
+    CWnd* wnd = GetSubclass();
+    if (!m_window || !wnd || !wnd->FindMessageEntry(WM_GETDLGCODE, 0, 0))
+        return;
+    const LRESULT code = wnd->SendMessage(WM_GETDLGCODE);
+    if (code & (DLGC_WANTARROWS | DLGC_WANTALLKEYS))
+        m_window->SetWindowStyleFlag(m_window->GetWindowStyleFlag() | wxWANTS_CHARS);
 }
 
 // ---- Window state --------------------------------------------------------------------------

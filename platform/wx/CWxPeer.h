@@ -18,6 +18,7 @@ typedef struct _cairo cairo_t;
 class CImageList;
 class CWxHost;
 class wxImageList;
+class wxKeyEvent;
 class wxPaintEvent;
 
 class CWxPeer : public CWndPeer, public wxEvtHandler
@@ -55,6 +56,10 @@ public:
     bool AttachPaintSurface(CDC& dc) override;
     void SetRedraw(bool redraw) override;
     void OnStyleChanged(DWORD oldStyle) override;
+    void CaptureMouse() override;
+    void ReleaseMouse() override;
+    /// The virtual-key code of a key event; 0 for keys the layer does not name.
+    static UINT VirtualKeyOf(const wxKeyEvent& event);
     // The text entries of edits and combo boxes.
     void SetSel(int start, int end) override;
     void GetSel(int& start, int& end) const override;
@@ -83,6 +88,7 @@ protected:
 
     LOGFONT GetDefaultFont() override;
     void OnFontChanged() override;
+    void OnSubclassed() override;
 
     /// Binds the events of the family's kinds; the base binds those every window shares.
     virtual void BindKindEvents() {}

@@ -2,12 +2,17 @@
 // expansion and label edits handed to the layer.
 #include "platform/wx/CWxTreePeer.h"
 
+#include "platform/wx/CWxHost.h"
 #include "platform/wx/WxText.h"
 
 #include "platform/window/CImageList.h"
+#include "platform/window/CWnd.h"
 
 #include <wx/imaglist.h>
+#include <wx/scrolwin.h>
 #include <wx/treectrl.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -70,6 +75,59 @@ CTreeNode* CWxTreePeer::HitTestNode(CPoint point, UINT& flags) const
     }
     flags = mapped ? mapped : TVHT_NOWHERE;
     return NodeOf(id);
+}
+
+bool CWxTreePeer::GetNodeRect(const CTreeNode* node, bool textOnly, CRect& rect) const
+{
+    auto* tree = dynamic_cast<wxTreeCtrl*>(m_window);
+    auto it = tree ? m_nodes.find(node) : m_nodes.end();
+    wxRect r;
+    if (it == m_nodes.end() || !tree->GetBoundingRect(it->second, r, textOnly))
+        return false;
+    // A whole row spans the client width, as the layer's trees measure rows.
+    rect = textOnly ? CRect(r.x, r.y, r.x + r.width, r.y + r.height)
+                    : CRect(0, r.y, GetClientSize().cx, r.y + r.height);
+    return true;
+}
+
+int CWxTreePeer::GetNodeHeight() const
+{
+    auto* tree = dynamic_cast<wxTreeCtrl*>(m_window);
+    if (!tree)
+        return CWndPeer::GetNodeHeight();
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId first = tree->GetFirstChild(tree->GetRootItem(), cookie);
+    wxRect r;
+    if (first.IsOk() && tree->GetBoundingRect(first, r))
+        return r.height;
+    return tree->GetCharHeight() + 4;
+}
+
+void CWxTreePeer::ScrollTree(int bar, int lines)
+{
+    auto* scroll = dynamic_cast<wxScrollHelper*>(m_window);
+    if (!scroll)
+        return;
+    int unitX = 1;
+    int unitY = 1;
+    scroll->GetScrollPixelsPerUnit(&unitX, &unitY);
+    int x = 0;
+    int y = 0;
+    scroll->GetViewStart(&x, &y);
+    if (bar == SB_VERT)
+        y += lines * std::max(1, (GetNodeHeight() + std::max(unitY, 1) - 1) / std::max(unitY, 1));
+    else
+        x += lines;
+    scroll->Scroll(std::max(x, 0), std::max(y, 0));
+}
+
+int CWxTreePeer::GetTreeScrollPos(int bar) const
+{
+    auto* scroll = dynamic_cast<wxScrollHelper*>(m_window);
+    if (!scroll)
+        return 0;
+    const wxPoint origin = scroll->CalcUnscrolledPosition(wxPoint(0, 0));
+    return bar == SB_VERT ? origin.y / std::max(1, GetNodeHeight()) : origin.x;
 }
 
 // ---- Nodes ---------------------------------------------------------------------------------
@@ -177,12 +235,41 @@ void CWxTreePeer::OnNodeChanged(CTreeNode* node)
     OnNodeSelected(GetSelectedNode());
 }
 
+void CWxTreePeer::OnNodeStateChanged(CTreeNode* node)
+{
+    auto* tree = dynamic_cast<wxTreeCtrl*>(m_window);
+    auto it = tree ? m_nodes.find(node) : m_nodes.end();
+    if (it == m_nodes.end())
+        return;
+    const CPushGuard guard(m_pushing);
+    // Items selected on their own need the widget's multiple selection.
+    if (!tree->HasFlag(wxTR_MULTIPLE))
+        tree->SetWindowStyleFlag(tree->GetWindowStyleFlag() | wxTR_MULTIPLE);
+    if (tree->IsSelected(it->second) != node->selected)
+        tree->SelectItem(it->second, node->selected);
+}
+
 void CWxTreePeer::OnNodeSelected(CTreeNode* node)
 {
     auto* tree = dynamic_cast<wxTreeCtrl*>(m_window);
     if (!tree)
         return;
     const CPushGuard guard(m_pushing);
+    if (tree->HasFlag(wxTR_MULTIPLE))
+    {
+        // The caret is the focused item; every item shows its own selected bit.
+        for (const auto& [each, id] : m_nodes)
+        {
+            if (tree->IsSelected(id) != each->selected)
+                tree->SelectItem(id, each->selected);
+        }
+        auto caret = node ? m_nodes.find(node) : m_nodes.end();
+        if (caret != m_nodes.end())
+            tree->SetFocusedItem(caret->second);
+        else
+            tree->ClearFocusedItem();
+        return;
+    }
     auto it = node ? m_nodes.find(node) : m_nodes.end();
     if (it != m_nodes.end())
         tree->SelectItem(it->second);
@@ -194,7 +281,8 @@ void CWxTreePeer::OnNodeExpanded(CTreeNode* node)
 {
     auto* tree = dynamic_cast<wxTreeCtrl*>(m_window);
     auto it = tree ? m_nodes.find(node) : m_nodes.end();
-    if (it == m_nodes.end())
+    // While the widget itself expands the item, it goes on to do so.
+    if (it == m_nodes.end() || m_userExpanding)
         return;
     const CPushGuard guard(m_pushing);
     if (node->expanded)
@@ -210,6 +298,37 @@ void CWxTreePeer::BindKindEvents()
     BindSelectionEvents();
     BindExpansionEvents();
     BindLabelEditEvents();
+    BindMouseEvents();
+}
+
+void CWxTreePeer::BindMouseEvents()
+{
+    // A tree whose object handles the mouse itself (a tree of several selected items) keeps
+    // the widget out of it unless the handler asks for the widget's own handling. Bound after
+    // the shared mouse events, so these run first.
+    auto route = [this](UINT message, UINT pressed, UINT released)
+    {
+        return [this, message, pressed, released](wxMouseEvent& e)
+        {
+            if (!GetWnd()->FindMessageEntry(message, 0, 0))
+            {
+                e.Skip();
+                return;
+            }
+            const UINT flags = (CWxHost::MouseKeyFlagsOf(e) | pressed) & ~released;
+            TakeDefaultRequest();
+            const HWND self = GetHandle();
+            SendToWnd(message, flags,
+                      MAKELPARAM(static_cast<UINT>(e.GetX()), static_cast<UINT>(e.GetY())));
+            if (IsWindow(self) && TakeDefaultRequest())
+                e.Skip();
+        };
+    };
+    On(wxEVT_LEFT_DOWN, route(WM_LBUTTONDOWN, MK_LBUTTON, 0));
+    On(wxEVT_LEFT_UP, route(WM_LBUTTONUP, 0, MK_LBUTTON));
+    On(wxEVT_RIGHT_DOWN, route(WM_RBUTTONDOWN, MK_RBUTTON, 0));
+    On(wxEVT_RIGHT_UP, route(WM_RBUTTONUP, 0, MK_RBUTTON));
+    On(wxEVT_MOTION, route(WM_MOUSEMOVE, 0, 0));
 }
 
 void CWxTreePeer::BindSelectionEvents()
@@ -234,17 +353,24 @@ void CWxTreePeer::BindSelectionEvents()
 
 void CWxTreePeer::BindExpansionEvents()
 {
-    On(wxEVT_TREE_ITEM_EXPANDED,
+    // The layer asks first (TVN_ITEMEXPANDING may refuse) and keeps the state.
+    On(wxEVT_TREE_ITEM_EXPANDING,
        [this](wxTreeEvent& e)
        {
-           if (!m_pushing)
-               UserExpandNode(NodeOf(e.GetItem()), true);
+           if (m_pushing)
+               return;
+           const CPushGuard native(m_userExpanding);
+           if (!UserExpandNode(NodeOf(e.GetItem()), true))
+               e.Veto();
        });
-    On(wxEVT_TREE_ITEM_COLLAPSED,
+    On(wxEVT_TREE_ITEM_COLLAPSING,
        [this](wxTreeEvent& e)
        {
-           if (!m_pushing)
-               UserExpandNode(NodeOf(e.GetItem()), false);
+           if (m_pushing)
+               return;
+           const CPushGuard native(m_userExpanding);
+           if (!UserExpandNode(NodeOf(e.GetItem()), false))
+               e.Veto();
        });
 }
 

@@ -16,6 +16,10 @@ public:
 
     void SetText(const CString& text) override;
     CTreeNode* HitTestNode(CPoint point, UINT& flags) const override;
+    bool GetNodeRect(const CTreeNode* node, bool textOnly, CRect& rect) const override;
+    int GetNodeHeight() const override;
+    void ScrollTree(int bar, int lines) override;
+    int GetTreeScrollPos(int bar) const override;
 
 protected:
     void OnImageListChanged(int which) override;
@@ -23,6 +27,7 @@ protected:
     void OnNodeDeleting(CTreeNode* node) override;
     void OnNodeChanged(CTreeNode* node) override;
     void OnNodeSelected(CTreeNode* node) override;
+    void OnNodeStateChanged(CTreeNode* node) override;
     void OnNodeExpanded(CTreeNode* node) override;
     void BindKindEvents() override;
 
@@ -30,9 +35,12 @@ private:
     void BindSelectionEvents();
     void BindExpansionEvents();
     void BindLabelEditEvents();
+    void BindMouseEvents();
     void InsertNativeNode(CTreeNode* node);
     void ForgetNodes(CTreeNode* node);
     CTreeNode* NodeOf(const wxTreeItemId& id) const;
 
     std::unordered_map<const CTreeNode*, wxTreeItemId> m_nodes;
+    /// Set while the widget reports an expansion the user makes.
+    int m_userExpanding = 0;
 };
