@@ -1,7 +1,7 @@
 // The multi-selection tree and the graph editor on the wxWidgets back end, driven through the
-// display: a Ctrl+click beside a chosen item leaves two items selected in the widget as in the layer, and
-// a right click and Delete insert and remove a point of the graph. Each step waits for the
-// layer to see the input, never for a fixed time.
+// display: a Ctrl+click beside a chosen item leaves two items selected in the widget as in the
+// layer, and a right click and Delete insert and remove a point of the graph. Each step waits
+// for the layer to see the input, never for a fixed time.
 #include "ui/CGraphEditorWnd.h"
 #include "ui/CMultiTree.h"
 
