@@ -142,7 +142,7 @@ protected:
     wxUIActionSimulator m_input;
 };
 
-TEST_F(CWidgetsGuiTest, ClickAndCtrlClickSelectTwoItemsInTheWidget)
+TEST_F(CWidgetsGuiTest, CtrlClickBesideAChosenItemShowsBothInTheWidget)
 {
     // Each click is made once the tree has seen the pointer arrive over the item.
     wxWindow* widget = CWxHost::WindowOf(m_dlg.m_tree.GetPeer());
