@@ -1,6 +1,10 @@
 // CBrush: creation and the stock brushes.
 #include "platform/paint/CBrush.h"
 
+#include "platform/paint/CBitmap.h"
+
+#include <cstdint>
+
 CBrush::CBrush(COLORREF color) : CBrush()
 {
     CreateSolidBrush(color);
@@ -16,11 +20,27 @@ BOOL CBrush::CreateSolidBrush(COLORREF color)
 BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* logBrush)
 {
     if (!CanChange() || !logBrush ||
-        (logBrush->lbStyle != BS_SOLID && logBrush->lbStyle != BS_NULL))
+        (logBrush->lbStyle != BS_SOLID && logBrush->lbStyle != BS_NULL &&
+         logBrush->lbStyle != BS_PATTERN))
         return FALSE;
     m_logBrush = *logBrush;
     SetCreated(true);
     return TRUE;
+}
+
+BOOL CBrush::CreatePatternBrush(const CBitmap* bitmap)
+{
+    if (!bitmap || !bitmap->GetSafeHandle() || bitmap->GetWidth() < 8 || bitmap->GetHeight() < 8)
+        return FALSE;
+    std::uint64_t bits = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            if (bitmap->GetPixelColor(x, y) == RGB(255, 255, 255))
+                bits |= std::uint64_t{1} << (8 * y + 7 - x);
+    LOGBRUSH logBrush;
+    logBrush.lbStyle = BS_PATTERN;
+    logBrush.lbHatch = static_cast<std::uintptr_t>(bits);
+    return CreateBrushIndirect(&logBrush);
 }
 
 BOOL CBrush::CreateStockObject(int index)

@@ -7,13 +7,19 @@
 inline constexpr UINT BS_SOLID = 0;
 inline constexpr UINT BS_NULL = 1;
 inline constexpr UINT BS_HOLLOW = BS_NULL;
+inline constexpr UINT BS_PATTERN = 3;
+
+class CBitmap;
 
 struct LOGBRUSH
 {
     UINT lbStyle = BS_SOLID;
     COLORREF lbColor = 0;
+    /// Pattern brushes: the 8 x 8 pattern, row y in bits 8y..8y+7, the leftmost pixel in the
+    /// row's highest bit; a set bit is a white pixel of the pattern bitmap.
     std::uintptr_t lbHatch = 0;
 };
+static_assert(sizeof(std::uintptr_t) >= 8, "a pattern brush keeps its 64 bits in lbHatch");
 
 class CBrush : public CGdiObject
 {
@@ -23,7 +29,11 @@ public:
     explicit CBrush(COLORREF color);
 
     BOOL CreateSolidBrush(COLORREF color);
-    /// Solid and null brushes only; other styles are refused.
+    /// A brush repeating the top left 8 x 8 pixels of a two-colour bitmap from the device's
+    /// origin: white pixels paint in the context's background colour, the others in its text
+    /// colour. A bitmap smaller than 8 x 8 is refused.
+    BOOL CreatePatternBrush(const CBitmap* bitmap);
+    /// Solid, null and pattern brushes only; other styles are refused.
     BOOL CreateBrushIndirect(const LOGBRUSH* logBrush);
     BOOL CreateStockObject(int index);
     /// False when the brush was not created.

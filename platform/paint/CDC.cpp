@@ -104,6 +104,50 @@ int RegionKind(const std::vector<CRect>& rects)
     return rects.empty() ? NULLREGION : rects.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
+/// A Cairo image of a bitmap's pixels (up to Cairo's size limit), each stored pixel
+/// (0x00RRGGBB) turned into a premultiplied 0xAARRGGBB value by `convert`; null when Cairo
+/// cannot make the image.
+template <class Convert>
+cairo_surface_t* ImageOf(const CBitmap& bitmap, cairo_format_t format, Convert convert)
+{
+    const int width = std::min(bitmap.GetWidth(), kMaxSurfaceSide);
+    const int height = std::min(bitmap.GetHeight(), kMaxSurfaceSide);
+    cairo_surface_t* image = cairo_image_surface_create(format, width, height);
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS)
+    {
+        cairo_surface_destroy(image);
+        return nullptr;
+    }
+    unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    std::vector<std::uint32_t> row(static_cast<size_t>(bitmap.GetWidth()));
+    for (int line = 0; line < height; ++line)
+    {
+        bitmap.ReadRowRgb(line, row.data());
+        auto* out = reinterpret_cast<std::uint32_t*>(data + line * stride);
+        for (int x = 0; x < width; ++x)
+            out[x] = convert(row[static_cast<size_t>(x)]);
+    }
+    cairo_surface_mark_dirty(image);
+    return image;
+}
+
+/// The bits of a pattern brush as an image that is opaque where the bits equal `set`.
+cairo_surface_t* PatternMask(std::uint64_t bits, bool set)
+{
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+    unsigned char* data = cairo_image_surface_get_data(mask);
+    const int stride = cairo_image_surface_get_stride(mask);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+        {
+            const bool bit = (bits >> (8 * y + 7 - x)) & 1;
+            reinterpret_cast<std::uint32_t*>(data + y * stride)[x] = bit == set ? 0xFF000000 : 0;
+        }
+    cairo_surface_mark_dirty(mask);
+    return mask;
+}
+
 CRect Normalized(CRect rect)
 {
     rect.NormalizeRect();
@@ -450,6 +494,11 @@ struct CDC::Impl
         }
         cairo_fill(cr);
     }
+
+    /// Paints an 8 x 8 pattern over a rectangle in logical coordinates, repeated from the
+    /// device origin: PATCOPY in the background colour (set bits) and the text colour (clear
+    /// bits); PATAND turns the pixels under clear bits black and leaves the rest.
+    void PaintPattern(const CRect& rect, std::uintptr_t bits, DWORD rop) const;
 };
 
 CDC::Impl::Canvas::Canvas(const Impl& impl)
@@ -544,6 +593,42 @@ CDC::Impl::Canvas::~Canvas()
                 m_original.empty() ? nullptr : &m_original[static_cast<size_t>(y) * width]);
     }
     cairo_surface_destroy(m_surface);
+}
+
+void CDC::Impl::PaintPattern(const CRect& rect, std::uintptr_t bits, DWORD rop) const
+{
+    if (rect.IsRectEmpty())
+        return;
+    Canvas canvas(*this);
+    if (!canvas)
+        return;
+    cairo_t* cr = canvas.get();
+    cairo_rectangle(cr, rect.left, rect.top, rect.Width(), rect.Height());
+    cairo_clip(cr);
+    const CPoint offset = Offset();
+    const auto paintWhere = [&](bool set, COLORREF color)
+    {
+        cairo_surface_t* mask = PatternMask(static_cast<std::uint64_t>(bits), set);
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+        // The pattern starts at device (0, 0), which is (-offset) in the canvas's coordinates.
+        cairo_matrix_t matrix;
+        cairo_matrix_init_translate(&matrix, offset.x, offset.y);
+        cairo_pattern_set_matrix(pattern, &matrix);
+        SetSourceColor(cr, color);
+        cairo_mask(cr, pattern);
+        cairo_pattern_destroy(pattern);
+        cairo_surface_destroy(mask);
+    };
+    if (rop == PATCOPY)
+    {
+        paintWhere(true, state.bkColor);
+        paintWhere(false, state.textColor);
+    }
+    else
+    {
+        paintWhere(false, RGB(0, 0, 0));
+    }
 }
 
 CDC::CDC() : m_impl(std::make_unique<Impl>())
@@ -1013,8 +1098,12 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color)
 void CDC::FillRect(const CRect& rect, CBrush* brush)
 {
     LOGBRUSH logBrush;
-    if (brush && brush->GetLogBrush(&logBrush) && logBrush.lbStyle == BS_SOLID)
+    if (!brush || !brush->GetLogBrush(&logBrush))
+        return;
+    if (logBrush.lbStyle == BS_SOLID)
         FillSolidRect(rect, logBrush.lbColor);
+    else if (logBrush.lbStyle == BS_PATTERN)
+        m_impl->PaintPattern(Normalized(rect), logBrush.lbHatch, PATCOPY);
 }
 
 void CDC::FrameRect(const CRect& rectangle, CBrush* brush)
@@ -1126,6 +1215,253 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSource, 
     }
     cairo_surface_destroy(copy);
     return TRUE;
+}
+
+BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop)
+{
+    const CRect target = Normalized(CRect(x, y, x + width, y + height));
+    const LOGBRUSH& brush = m_impl->state.brush;
+    switch (rop)
+    {
+    case BLACKNESS:
+    case WHITENESS:
+        return BitBlt(x, y, width, height, nullptr, 0, 0, rop);
+    case PATCOPY:
+        if (brush.lbStyle == BS_SOLID)
+            FillSolidRect(target, brush.lbColor);
+        else if (brush.lbStyle == BS_PATTERN)
+            m_impl->PaintPattern(target, brush.lbHatch, PATCOPY);
+        return TRUE;
+    case PATAND:
+        if (brush.lbStyle != BS_PATTERN)
+            return FALSE;
+        m_impl->PaintPattern(target, brush.lbHatch, PATAND);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+BOOL CDC::TransparentBlt(int x, int y, int width, int height, CDC* source, int xSource,
+                         int ySource, int sourceWidth, int sourceHeight, UINT transparent)
+{
+    if (!source || source->m_impl->target != Impl::Target::Memory || width != sourceWidth ||
+        height != sourceHeight || width < 0 || height < 0)
+        return FALSE;
+    const CBitmap* bitmap = source->m_impl->state.bitmap;
+    if (!bitmap || !bitmap->GetBits() || width == 0 || height == 0)
+        return TRUE;
+    const std::uint32_t key = (GetRValue(transparent) << 16) | (GetGValue(transparent) << 8) |
+                              GetBValue(transparent);
+    cairo_surface_t* image =
+        ImageOf(*bitmap, CAIRO_FORMAT_ARGB32,
+                [key](std::uint32_t rgb) { return rgb == key ? 0u : 0xFF000000u | rgb; });
+    if (!image)
+        return FALSE;
+    const CPoint from = source->m_impl->ToDevice(CPoint(xSource, ySource));
+    {
+        Impl::Canvas canvas(*m_impl);
+        if (canvas)
+        {
+            cairo_t* cr = canvas.get();
+            cairo_set_source_surface(cr, image, x - from.x, y - from.y);
+            cairo_rectangle(cr, x, y, width, height);
+            cairo_fill(cr);
+        }
+    }
+    cairo_surface_destroy(image);
+    return TRUE;
+}
+
+BOOL CDC::GradientFill(const TRIVERTEX* vertices, UINT vertexCount, const GRADIENT_RECT* rects,
+                       UINT rectCount, UINT mode)
+{
+    if (!vertices || !rects || (mode != GRADIENT_FILL_RECT_H && mode != GRADIENT_FILL_RECT_V))
+        return FALSE;
+    for (UINT i = 0; i < rectCount; ++i)
+        if (rects[i].UpperLeft >= vertexCount || rects[i].LowerRight >= vertexCount)
+            return FALSE;
+    Impl::Canvas canvas(*m_impl);
+    if (!canvas)
+        return TRUE;
+    cairo_t* cr = canvas.get();
+    const bool vertical = mode == GRADIENT_FILL_RECT_V;
+    for (UINT i = 0; i < rectCount; ++i)
+    {
+        TRIVERTEX from = vertices[rects[i].UpperLeft];
+        TRIVERTEX to = vertices[rects[i].LowerRight];
+        // The colours belong to the corners: a rectangle given from its far corner runs the
+        // other way round.
+        if (vertical ? from.y > to.y : from.x > to.x)
+            std::swap(from, to);
+        const CRect rect = Normalized(CRect(from.x, from.y, to.x, to.y));
+        const int steps = vertical ? rect.Height() : rect.Width();
+        const auto channel = [steps](WORD a, WORD b, int step)
+        {
+            const long long a8 = a >> 8;
+            const long long b8 = b >> 8;
+            return steps <= 1 ? static_cast<unsigned>(a8)
+                              : static_cast<unsigned>((a8 * (steps - 1 - step) + b8 * step +
+                                                       (steps - 1) / 2) /
+                                                      (steps - 1));
+        };
+        for (int step = 0; step < steps; ++step)
+        {
+            SetSourceColor(cr, RGB(channel(from.Red, to.Red, step),
+                                   channel(from.Green, to.Green, step),
+                                   channel(from.Blue, to.Blue, step)));
+            if (vertical)
+                cairo_rectangle(cr, rect.left, rect.top + step, rect.Width(), 1);
+            else
+                cairo_rectangle(cr, rect.left + step, rect.top, 1, rect.Height());
+            cairo_fill(cr);
+        }
+    }
+    return TRUE;
+}
+
+BOOL CDC::DrawFrameControl(CRect* rect, UINT type, UINT state)
+{
+    if (!rect || type != DFC_BUTTON)
+        return FALSE;
+    const CRect box = Normalized(*rect);
+    const COLORREF highlight = GetSysColor(COLOR_3DHIGHLIGHT);
+    const COLORREF light = GetSysColor(COLOR_3DLIGHT);
+    const COLORREF shadow = GetSysColor(COLOR_3DSHADOW);
+    const COLORREF dark = GetSysColor(COLOR_3DDKSHADOW);
+    const COLORREF face = GetSysColor(COLOR_3DFACE);
+    const bool pushed = (state & DFCS_PUSHED) != 0;
+    const bool inactive = (state & DFCS_INACTIVE) != 0;
+    const bool flat = (state & DFCS_FLAT) != 0;
+    const UINT kind = state & 0xFF;
+    if (kind == DFCS_BUTTONPUSH)
+    {
+        if (flat)
+        {
+            // A one-pixel frame; the shadow line inside sits on the side away from the light
+            // when up and on the lit side when pushed.
+            Draw3dRect(box, pushed ? dark : highlight, dark);
+            CRect inner = box;
+            inner.DeflateRect(1, 1);
+            if (pushed)
+            {
+                FillSolidRect(inner.left, inner.top, inner.Width(), 1, shadow);
+                FillSolidRect(inner.left, inner.top, 1, inner.Height(), shadow);
+                FillSolidRect(CRect(inner.left + 1, inner.top + 1, inner.right, inner.bottom), face);
+            }
+            else
+            {
+                FillSolidRect(inner.left, inner.bottom - 1, inner.Width(), 1, shadow);
+                FillSolidRect(inner.right - 1, inner.top, 1, inner.Height(), shadow);
+                FillSolidRect(CRect(inner.left, inner.top, inner.right - 1, inner.bottom - 1), face);
+            }
+        }
+        else
+        {
+            CRect inner = box;
+            Draw3dRect(inner, pushed ? dark : highlight, pushed ? highlight : dark);
+            inner.DeflateRect(1, 1);
+            Draw3dRect(inner, pushed ? shadow : light, pushed ? light : shadow);
+            inner.DeflateRect(1, 1);
+            FillSolidRect(inner, face);
+        }
+        if (state & DFCS_ADJUSTRECT)
+            rect->DeflateRect(2, 2);
+        return TRUE;
+    }
+    if (kind != DFCS_BUTTONCHECK && kind != DFCS_BUTTONRADIO)
+        return FALSE;
+    const COLORREF well = inactive || pushed ? face : GetSysColor(COLOR_WINDOW);
+    const COLORREF mark = inactive ? GetSysColor(COLOR_GRAYTEXT) : GetSysColor(COLOR_WINDOWTEXT);
+    const bool checked = (state & DFCS_CHECKED) != 0;
+    SaveDC();
+    if (kind == DFCS_BUTTONCHECK)
+    {
+        CRect inner = box;
+        if (flat)
+            Draw3dRect(inner, shadow, shadow);
+        else
+        {
+            Draw3dRect(inner, shadow, highlight);
+            inner.DeflateRect(1, 1);
+            Draw3dRect(inner, dark, light);
+        }
+        inner.DeflateRect(1, 1);
+        FillSolidRect(inner, well);
+        if (checked && inner.Width() >= 5 && inner.Height() >= 5)
+        {
+            // A tick three pixels thick: down from the left third, then up to the right.
+            const int size = std::min(inner.Width(), inner.Height());
+            const int x0 = inner.left + size / 5;
+            const int bottom = inner.top + size * 3 / 4;
+            const int mid = x0 + size / 4;
+            const int x1 = inner.right - size / 5;
+            CPen pen(PS_SOLID, 1, mark);
+            SelectObject(&pen);
+            for (int t = 0; t < 3; ++t)
+            {
+                MoveTo(x0, bottom - (mid - x0) + t - 1);
+                LineTo(mid, bottom + t - 1);
+                LineTo(x1, bottom - (x1 - mid) + t - 1);
+            }
+        }
+    }
+    else
+    {
+        CPen outline(PS_SOLID, 1, flat ? shadow : dark);
+        CBrush inside(well);
+        SelectObject(&outline);
+        SelectObject(&inside);
+        Ellipse(box);
+        if (checked)
+        {
+            CRect dot = box;
+            dot.DeflateRect(box.Width() / 3, box.Height() / 3);
+            CPen none;
+            none.CreateStockObject(NULL_PEN);
+            CBrush ink(mark);
+            SelectObject(&none);
+            SelectObject(&ink);
+            Ellipse(CRect(dot.left, dot.top, dot.right + 1, dot.bottom + 1));
+        }
+    }
+    RestoreDC(-1);
+    if (state & DFCS_ADJUSTRECT)
+        rect->DeflateRect(2, 2);
+    return TRUE;
+}
+
+void CDC::DrawFocusRect(const CRect* rect)
+{
+    if (!rect)
+        return;
+    const CRect box = Normalized(*rect);
+    if (box.IsRectEmpty())
+        return;
+    Impl::Canvas canvas(*m_impl);
+    if (!canvas)
+        return;
+    cairo_t* cr = canvas.get();
+    SetSourceColor(cr, GetSysColor(COLOR_WINDOWTEXT));
+    // A checkerboard seen through the border, starting with the top left corner.
+    const auto dot = [&](int x, int y)
+    {
+        if ((x - box.left + y - box.top) % 2 == 0)
+            cairo_rectangle(cr, x, y, 1, 1);
+    };
+    for (int x = box.left; x < box.right; ++x)
+    {
+        dot(x, box.top);
+        if (box.bottom - 1 > box.top)
+            dot(x, box.bottom - 1);
+    }
+    for (int y = box.top + 1; y < box.bottom - 1; ++y)
+    {
+        dot(box.left, y);
+        if (box.right - 1 > box.left)
+            dot(box.right - 1, y);
+    }
+    cairo_fill(cr);
 }
 
 BOOL CDC::TextOut(int x, int y, const CString& text)
@@ -1303,5 +1639,52 @@ BOOL CDC::DrawState(CPoint point, CSize size, const CString& text, UINT flags, B
     CRect place = box;
     DrawText(shown.c_str(), length, &place, format);
     RestoreDC(-1);
+    return TRUE;
+}
+
+BOOL CDC::DrawState(CPoint point, CSize size, CBitmap* bitmap, UINT flags, CBrush* /*brush*/)
+{
+    if ((flags & 0xF) != DST_BITMAP || !bitmap || !bitmap->GetBits())
+        return FALSE;
+    if (size.cx == 0 && size.cy == 0)
+        size = CSize(bitmap->GetWidth(), bitmap->GetHeight());
+    const CRect box(point, size);
+    if (!(flags & DSS_DISABLED))
+    {
+        cairo_surface_t* image = ImageOf(*bitmap, CAIRO_FORMAT_RGB24,
+                                         [](std::uint32_t rgb) { return 0xFF000000u | rgb; });
+        if (!image)
+            return FALSE;
+        Impl::Canvas canvas(*m_impl);
+        if (canvas)
+        {
+            cairo_t* cr = canvas.get();
+            cairo_set_source_surface(cr, image, point.x, point.y);
+            cairo_rectangle(cr, box.left, box.top, box.Width(), box.Height());
+            cairo_fill(cr);
+        }
+        cairo_surface_destroy(image);
+        return TRUE;
+    }
+    // The two-colour picture: white is left out, anything else is ink.
+    cairo_surface_t* ink =
+        ImageOf(*bitmap, CAIRO_FORMAT_ARGB32,
+                [](std::uint32_t rgb) { return rgb == 0xFFFFFF ? 0u : 0xFF000000u; });
+    if (!ink)
+        return FALSE;
+    {
+        Impl::Canvas canvas(*m_impl);
+        if (canvas)
+        {
+            cairo_t* cr = canvas.get();
+            cairo_rectangle(cr, box.left, box.top, box.Width(), box.Height());
+            cairo_clip(cr);
+            SetSourceColor(cr, GetSysColor(COLOR_3DHILIGHT));
+            cairo_mask_surface(cr, ink, point.x + 1, point.y + 1);
+            SetSourceColor(cr, GetSysColor(COLOR_3DSHADOW));
+            cairo_mask_surface(cr, ink, point.x, point.y);
+        }
+    }
+    cairo_surface_destroy(ink);
     return TRUE;
 }

@@ -69,6 +69,40 @@ inline constexpr DWORD SRCCOPY = 0x00CC0020;
 inline constexpr DWORD PATCOPY = 0x00F00021;
 inline constexpr DWORD BLACKNESS = 0x00000042;
 inline constexpr DWORD WHITENESS = 0x00FF0062;
+/// The destination ANDed with the brush's pattern (each channel).
+inline constexpr DWORD PATAND = 0x00A000C9;
+
+// DrawState: bitmaps.
+inline constexpr UINT DST_BITMAP = 0x4;
+
+// GradientFill: corners with 16-bit colour channels, and the rectangles between them.
+struct TRIVERTEX
+{
+    LONG x = 0;
+    LONG y = 0;
+    WORD Red = 0;
+    WORD Green = 0;
+    WORD Blue = 0;
+    WORD Alpha = 0;
+};
+struct GRADIENT_RECT
+{
+    UINT UpperLeft = 0;
+    UINT LowerRight = 0;
+};
+inline constexpr UINT GRADIENT_FILL_RECT_H = 0;
+inline constexpr UINT GRADIENT_FILL_RECT_V = 1;
+
+// DrawFrameControl: the kind and state of a button frame.
+inline constexpr UINT DFC_BUTTON = 4;
+inline constexpr UINT DFCS_BUTTONCHECK = 0x0000;
+inline constexpr UINT DFCS_BUTTONRADIO = 0x0004;
+inline constexpr UINT DFCS_BUTTONPUSH = 0x0010;
+inline constexpr UINT DFCS_INACTIVE = 0x0100;
+inline constexpr UINT DFCS_PUSHED = 0x0200;
+inline constexpr UINT DFCS_CHECKED = 0x0400;
+inline constexpr UINT DFCS_ADJUSTRECT = 0x2000;
+inline constexpr UINT DFCS_FLAT = 0x4000;
 
 /// Font measures in pixels.
 struct TEXTMETRIC
@@ -200,6 +234,31 @@ public:
     /// or white; other raster operations are refused.
     BOOL BitBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource,
                 DWORD rop);
+    /// Fills with the brush (PATCOPY), black or white, or darkens the picture through the
+    /// brush (PATAND, pattern brushes only: the pixels under black pattern pixels turn black
+    /// and the others stay); other raster operations are refused.
+    BOOL PatBlt(int x, int y, int width, int height, DWORD rop);
+    /// Copies from a memory context as SRCCOPY does, except that source pixels of the
+    /// transparent colour leave the picture as it was. The two sizes must be equal (no
+    /// stretching).
+    BOOL TransparentBlt(int x, int y, int width, int height, CDC* source, int xSource,
+                        int ySource, int sourceWidth, int sourceHeight, UINT transparent);
+    /// Rectangles shaded between the colours of their two corners, row by row
+    /// (GRADIENT_FILL_RECT_V) or column by column (GRADIENT_FILL_RECT_H); the first and last
+    /// row or column take the corners' colours exactly, those between are interpolated
+    /// linearly per channel.
+    BOOL GradientFill(const TRIVERTEX* vertices, UINT vertexCount, const GRADIENT_RECT* rects,
+                      UINT rectCount, UINT mode);
+
+    // Frames of controls (the light theme of SysColor).
+    /// DFC_BUTTON only: a push button (DFCS_BUTTONPUSH: a raised 3-D frame, sunken when
+    /// pushed; DFCS_FLAT: a one-pixel frame with a shadow line inside), a check box or a
+    /// radio button filling the rectangle, with its mark when checked and greyed when
+    /// inactive. With DFCS_ADJUSTRECT the rectangle is moved in past the frame.
+    BOOL DrawFrameControl(CRect* rect, UINT type, UINT state);
+    /// The dotted focus frame: the one-pixel border inside the rectangle seen through a
+    /// checkerboard that starts at its top left corner, in the window text colour (drawn, not inverted: drawing it twice does not remove it).
+    void DrawFocusRect(const CRect* rect);
 
     // Text, in the current font and text colour; an opaque background mode fills the text
     // cells with the background colour first.
@@ -222,6 +281,11 @@ public:
     /// text colour, or DSS_DISABLED embossed in the system highlight and shadow colours.
     BOOL DrawState(CPoint point, CSize size, const CString& text, UINT flags,
                    BOOL prefixText = TRUE, int textLength = 0, CBrush* brush = nullptr);
+    /// A bitmap (DST_BITMAP) at `point`, clipped to `size` (0,0: the bitmap's size): normal it
+    /// is copied; DSS_DISABLED draws it embossed as a two-colour picture, its white pixels
+    /// left out and every other pixel in the highlight colour one pixel down and right, then in
+    /// the shadow colour on top.
+    BOOL DrawState(CPoint point, CSize size, CBitmap* bitmap, UINT flags, CBrush* brush = nullptr);
 
     struct Impl;
 

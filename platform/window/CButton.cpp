@@ -1,7 +1,15 @@
-// CButton: check state through the peer.
+// CButton: check state through the peer, and the native behaviour of owner-drawn buttons.
 #include "platform/window/CButton.h"
 
+#include "platform/window/CPaintDC.h"
+
 IMPLEMENT_DYNAMIC(CButton, CWnd)
+
+BEGIN_MESSAGE_MAP(CButton, CWnd)
+ON_WM_PAINT()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
 
 int CButton::GetCheck() const
 {
@@ -13,4 +21,46 @@ void CButton::SetCheck(int nCheck)
 {
     if (CWndPeer* peer = GetPeer())
         peer->SetCheck(nCheck);
+}
+
+void CButton::OnPaint()
+{
+    CWndPeer* peer = GetPeer();
+    if (!peer || !IsOwnerDrawn())
+        return;
+    CPaintDC dc(this);
+    DRAWITEMSTRUCT item;
+    item.CtlID = static_cast<UINT>(GetDlgCtrlID());
+    item.hwndItem = m_hWnd;
+    item.pDC = &dc;
+    item.rcItem = CRect(CPoint(), peer->GetClientSize());
+    if (m_pressed)
+        item.itemState |= ODS_SELECTED;
+    if (!peer->IsEnabled())
+        item.itemState |= ODS_DISABLED;
+    if (peer->HasFocus())
+        item.itemState |= ODS_FOCUS;
+    DrawItem(&item);
+}
+
+void CButton::OnLButtonDown(UINT /*nFlags*/, CPoint /*point*/)
+{
+    if (!IsOwnerDrawn() || !IsWindowEnabled())
+        return;
+    m_pressed = true;
+    SetFocus();
+    Invalidate();
+}
+
+void CButton::OnLButtonUp(UINT /*nFlags*/, CPoint point)
+{
+    if (!IsOwnerDrawn() || !m_pressed)
+        return;
+    m_pressed = false;
+    Invalidate();
+    CRect client;
+    GetClientRect(&client);
+    if (client.PtInRect(point))
+        if (CWndPeer* peer = GetPeer())
+            peer->NotifyCommand(BN_CLICKED);
 }

@@ -1,4 +1,7 @@
-// CButton: push button, check box, radio button or group box.
+// CButton: push button, check box, radio button or group box. An owner-drawn button
+// (BS_OWNERDRAW) behaves as the native one does: the left button pressed inside it holds it
+// down until it comes up again, which clicks it when the pointer is still inside; and each
+// paint asks DrawItem for its look.
 #pragma once
 
 #include "platform/window/CWnd.h"
@@ -11,4 +14,22 @@ public:
     int GetCheck() const;
     void SetCheck(int nCheck);
     UINT GetButtonStyle() const { return GetStyle() & BS_TYPEMASK; }
+    bool IsOwnerDrawn() const { return GetButtonStyle() == BS_OWNERDRAW; }
+
+    /// Paints an owner-drawn button; the request holds the context, client rectangle and
+    /// ODS_ state (pressed, disabled, focused).
+    virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) { (void)lpDrawItemStruct; }
+
+protected:
+    // The native handling of owner-drawn buttons; subclasses call them as their default.
+    void OnPaint();
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    /// Whether the left button went down inside and has not come up yet.
+    bool IsPressed() const { return m_pressed; }
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    bool m_pressed = false;
 };

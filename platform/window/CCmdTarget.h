@@ -141,6 +141,10 @@ protected:                                                                      
     SORVIK_MAP_ENTRY(WM_COMMAND, code, id, id, self->fn(); return TRUE;)
 #define ON_CONTROL_RANGE(code, first, last, fn)                                                    \
     SORVIK_MAP_ENTRY(WM_COMMAND, code, first, last, self->fn(args.id); return TRUE;)
+/// A notification the control sent, handed back to it by its parent: fn() returns BOOL, and
+/// FALSE lets the parent handle the notification as well.
+#define ON_CONTROL_REFLECT_EX(code, fn)                                                            \
+    SORVIK_MAP_ENTRY(WM_REFLECT_BASE + WM_COMMAND, code, 0, 0, return self->fn();)
 #define ON_BN_CLICKED(id, fn) ON_CONTROL(BN_CLICKED, id, fn)
 #define ON_BN_DOUBLECLICKED(id, fn) ON_CONTROL(BN_DOUBLECLICKED, id, fn)
 #define ON_EN_CHANGE(id, fn) ON_CONTROL(EN_CHANGE, id, fn)
@@ -206,6 +210,7 @@ protected:                                                                      
                                   LOWORD(static_cast<std::uintptr_t>(args.lParam)),                \
                                   HIWORD(static_cast<std::uintptr_t>(args.lParam)));               \
                      return TRUE;)
+#define ON_WM_MOUSELEAVE() SORVIK_MAP_ENTRY(WM_MOUSELEAVE, 0, 0, 0, self->OnMouseLeave(); return TRUE;)
 /// OnSetFocus(CWnd* old) and OnKillFocus(CWnd* new): the other window, null when none.
 #define ON_WM_SETFOCUS()                                                                           \
     SORVIK_MAP_ENTRY(WM_SETFOCUS, 0, 0, 0,                                                         \
@@ -233,6 +238,18 @@ protected:                                                                      
     SORVIK_MAP_ENTRY(WM_REFLECT_BASE + WM_NOTIFY, LOWORD(code), 0, 0,                              \
                      AFX_NOTIFY* n = static_cast<AFX_NOTIFY*>(args.extra);                         \
                      return self->fn(n->pNMHDR, n->pResult);)
+/// fn(CDC*) returns BOOL: nonzero when the background was erased.
+#define ON_WM_ERASEBKGND()                                                                         \
+    SORVIK_MAP_ENTRY(WM_ERASEBKGND, 0, 0, 0,                                                       \
+                     args.result = self->OnEraseBkgnd(reinterpret_cast<CDC*>(args.wParam));        \
+                     return TRUE;)
+/// fn(CWnd* wnd, UINT hitTest, UINT message) returns BOOL: nonzero when the cursor was set.
+#define ON_WM_SETCURSOR()                                                                          \
+    SORVIK_MAP_ENTRY(WM_SETCURSOR, 0, 0, 0,                                                        \
+                     args.result = self->OnSetCursor(                                              \
+                         CWnd::FromHandle(reinterpret_cast<HWND>(args.wParam)),                    \
+                         LOWORD(args.lParam), HIWORD(args.lParam));                                \
+                     return TRUE;)
 /// fn(UINT code, UINT pos, CWnd* control): sliders and spin buttons report here.
 #define ON_WM_HSCROLL()                                                                            \
     SORVIK_MAP_ENTRY(WM_HSCROLL, 0, 0, 0,                                                          \

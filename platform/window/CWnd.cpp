@@ -575,6 +575,15 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
+    // A control of our own class may want its notification first (a colour button that
+    // opens its chooser, then lets the dialog see the click or not).
+    if (lParam != 0)
+    {
+        CWndPeer* control = CWndPeer::FromHandle(reinterpret_cast<HWND>(lParam));
+        CWnd* subclass = control ? control->GetSubclass() : nullptr;
+        if (subclass && subclass != this && subclass->OnChildNotify(WM_COMMAND, wParam, lParam, nullptr))
+            return TRUE;
+    }
     const UINT id = LOWORD(wParam);
     int code = HIWORD(wParam);
     // Menus and accelerators (no control) send code 0 or 1: both are plain commands.
@@ -595,6 +604,24 @@ BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
     notify.pNMHDR = header;
     return OnCmdMsg(static_cast<UINT>(header->idFrom), MAKELONG(header->code, WM_NOTIFY), &notify,
                     nullptr);
+}
+
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (message != WM_COMMAND)
+        return FALSE;
+    const CMessageMapEntry* entry = FindMessageEntry(WM_REFLECT_BASE + WM_COMMAND, HIWORD(wParam), 0);
+    if (!entry)
+        return FALSE;
+    CMsgArgs args;
+    args.message = WM_REFLECT_BASE + WM_COMMAND;
+    args.code = HIWORD(wParam);
+    args.wParam = wParam;
+    args.lParam = lParam;
+    const BOOL handled = entry->handler(this, args);
+    if (pResult)
+        *pResult = args.result;
+    return handled;
 }
 
 void CWnd::OnClose()
@@ -806,4 +833,9 @@ void CWnd::UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHandler)
         ui.m_pOther = control->GetWnd();
         ui.DoUpdate(pTarget, bDisableIfNoHandler && kind == EWndKind::Button);
     }
+}
+
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* event)
+{
+    return event && event->dwFlags == TME_LEAVE && IsWindow(event->hwndTrack) ? TRUE : FALSE;
 }

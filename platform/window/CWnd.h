@@ -142,6 +142,10 @@ protected:
     virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    /// A notification this control sent, offered back to it before its parent handles it;
+    /// TRUE keeps it from the parent. By default the reflected entries of the message map
+    /// (ON_CONTROL_REFLECT_EX) answer.
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     /// Leaves the message being handled to the control's own handling as well (the toolkit
     /// widget's, once the handler returns).
@@ -219,6 +223,19 @@ protected:
         (void)point;
         return HTCLIENT;
     }
+    void OnMouseLeave() {}
+    BOOL OnEraseBkgnd(CDC* pDC)
+    {
+        (void)pDC;
+        return FALSE;
+    }
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
+    {
+        (void)pWnd;
+        (void)nHitTest;
+        (void)message;
+        return FALSE;
+    }
     void OnHScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar)
     {
         (void)nSBCode;
@@ -242,3 +259,16 @@ private:
 BOOL ReleaseCapture();
 /// Negative while the key (VK_SHIFT, VK_CONTROL, VK_LBUTTON, VK_RBUTTON) is held down.
 short GetKeyState(int nVirtKey);
+inline constexpr DWORD TME_LEAVE = 0x00000002;
+
+struct TRACKMOUSEEVENT
+{
+    DWORD cbSize = sizeof(TRACKMOUSEEVENT);
+    DWORD dwFlags = 0;
+    HWND hwndTrack = nullptr;
+    DWORD dwHoverTime = 0;
+};
+
+/// Asks for one WM_MOUSELEAVE (TME_LEAVE) when the pointer leaves the window; FALSE for other
+/// flags or a window that does not exist.
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* event);

@@ -18,8 +18,11 @@ inline constexpr UINT WM_SETTEXT = 0x000C;
 inline constexpr UINT WM_GETTEXTLENGTH = 0x000E;
 inline constexpr UINT WM_PAINT = 0x000F;
 inline constexpr UINT WM_CLOSE = 0x0010;
+inline constexpr UINT WM_ERASEBKGND = 0x0014;
 inline constexpr UINT WM_CANCELMODE = 0x001F;
 inline constexpr UINT WM_SHOWWINDOW = 0x0018;
+inline constexpr UINT WM_SETCURSOR = 0x0020;
+inline constexpr UINT WM_DRAWITEM = 0x002B;
 inline constexpr UINT WM_NOTIFY = 0x004E;
 inline constexpr UINT WM_CONTEXTMENU = 0x007B;
 inline constexpr UINT WM_NCDESTROY = 0x0082;
@@ -40,6 +43,7 @@ inline constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 inline constexpr UINT WM_RBUTTONDOWN = 0x0204;
 inline constexpr UINT WM_RBUTTONUP = 0x0205;
 inline constexpr UINT WM_NEXTDLGCTL = 0x0028;
+inline constexpr UINT WM_MOUSELEAVE = 0x02A3;
 inline constexpr UINT WM_USER = 0x0400;
 inline constexpr UINT WM_APP = 0x8000;
 /// Notifications a control handles itself before its parent sees them: WM_NOTIFY + this.
@@ -214,6 +218,8 @@ inline constexpr DWORD BS_3STATE = 0x0005;
 inline constexpr DWORD BS_AUTO3STATE = 0x0006;
 inline constexpr DWORD BS_GROUPBOX = 0x0007;
 inline constexpr DWORD BS_AUTORADIOBUTTON = 0x0009;
+/// The button paints itself in DrawItem.
+inline constexpr DWORD BS_OWNERDRAW = 0x000B;
 inline constexpr DWORD BS_TYPEMASK = 0x000F;
 
 inline constexpr int BST_UNCHECKED = 0;
@@ -338,6 +344,33 @@ inline constexpr int IDC_STATIC = -1;
 inline constexpr int IDHELP = 9;
 /// The property sheet's Apply button.
 inline constexpr int ID_APPLY_NOW = 0x3021;
+
+// Owner-drawn controls: what DrawItem is asked to paint.
+inline constexpr UINT ODT_BUTTON = 4;
+inline constexpr UINT ODA_DRAWENTIRE = 0x0001;
+inline constexpr UINT ODS_SELECTED = 0x0001;
+inline constexpr UINT ODS_DISABLED = 0x0004;
+inline constexpr UINT ODS_FOCUS = 0x0010;
+
+class CDC;
+
+/// The paint request of an owner-drawn control. The framework hands a device-context handle;
+/// here it is the context itself.
+struct DRAWITEMSTRUCT
+{
+    UINT CtlType = ODT_BUTTON;
+    UINT CtlID = 0;
+    UINT itemID = 0;
+    UINT itemAction = ODA_DRAWENTIRE;
+    /// ODS_ bits: pressed (selected), disabled, focused.
+    UINT itemState = 0;
+    HWND hwndItem = nullptr;
+    CDC* pDC = nullptr;
+    /// The control's client rectangle.
+    CRect rcItem;
+    DWORD_PTR itemData = 0;
+};
+using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
 
 /// Header of every WM_NOTIFY message.
 struct NMHDR

@@ -1,0 +1,70 @@
+// The resource-bitmap table: 32-bit pixel rows per id, guarded for the workers that build
+// pictures off the user-interface thread.
+#include "ui/ResourceBitmaps.h"
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace
+{
+
+struct StoredBitmap
+{
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+std::mutex& TableLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::map<UINT, StoredBitmap>& Table()
+{
+    static std::map<UINT, StoredBitmap> table;
+    return table;
+}
+
+} // namespace
+
+void AddResourceBitmap(UINT id, const CBitmap& bitmap)
+{
+    const std::lock_guard<std::mutex> guard(TableLock());
+    if (!bitmap.GetSafeHandle() || bitmap.GetWidth() <= 0 || bitmap.GetHeight() <= 0)
+    {
+        Table().erase(id);
+        return;
+    }
+    StoredBitmap stored;
+    stored.width = bitmap.GetWidth();
+    stored.height = bitmap.GetHeight();
+    stored.pixels.resize(static_cast<size_t>(stored.width) * stored.height);
+    for (int y = 0; y < stored.height; ++y)
+        bitmap.ReadRowRgb(y, &stored.pixels[static_cast<size_t>(y) * stored.width]);
+    Table()[id] = std::move(stored);
+}
+
+bool LoadResourceBitmap(UINT id, CBitmap& bitmap)
+{
+    const std::lock_guard<std::mutex> guard(TableLock());
+    const auto found = Table().find(id);
+    if (found == Table().end())
+        return false;
+    const StoredBitmap& stored = found->second;
+    if (!bitmap.CreateCompatibleBitmap(nullptr, stored.width, stored.height))
+        return false;
+    for (int y = 0; y < stored.height; ++y)
+        bitmap.WriteRowRgb(y, &stored.pixels[static_cast<size_t>(y) * stored.width], nullptr);
+    return true;
+}
+
+CSize GetResourceBitmapSize(UINT id)
+{
+    const std::lock_guard<std::mutex> guard(TableLock());
+    const auto found = Table().find(id);
+    return found == Table().end() ? CSize() : CSize(found->second.width, found->second.height);
+}
