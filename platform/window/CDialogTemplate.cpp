@@ -84,7 +84,8 @@ const std::map<std::string, CStyleName, std::less<>>& KindStyles(EWndKind kind)
         {"number", {"", ES_NUMBER, 0}},
         {"autohscroll", {"", ES_AUTOHSCROLL, 0}},
     };
-    static const Map buttons = {{"default", {"", BS_DEFPUSHBUTTON, BS_TYPEMASK}}};
+    static const Map buttons = {{"default", {"", BS_DEFPUSHBUTTON, BS_TYPEMASK}},
+                                {"ownerdraw", {"", BS_OWNERDRAW, BS_TYPEMASK}}};
     static const Map checks = {{"3state", {"", BS_AUTO3STATE, BS_TYPEMASK}},
                                {"manual", {"", BS_CHECKBOX, BS_TYPEMASK}}};
     static const Map radios = {{"manual", {"", BS_RADIOBUTTON, BS_TYPEMASK}}};
