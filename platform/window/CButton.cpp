@@ -6,7 +6,6 @@
 IMPLEMENT_DYNAMIC(CButton, CWnd)
 
 BEGIN_MESSAGE_MAP(CButton, CWnd)
-ON_WM_PAINT()
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
@@ -21,6 +20,16 @@ void CButton::SetCheck(int nCheck)
 {
     if (CWndPeer* peer = GetPeer())
         peer->SetCheck(nCheck);
+}
+
+LRESULT CButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PAINT && IsOwnerDrawn() && !FindMessageEntry(WM_PAINT, 0, 0))
+    {
+        OnPaint();
+        return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
 }
 
 void CButton::OnPaint()

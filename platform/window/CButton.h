@@ -1,7 +1,8 @@
 // CButton: push button, check box, radio button or group box. An owner-drawn button
 // (BS_OWNERDRAW) behaves as the native one does: the left button pressed inside it holds it
 // down until it comes up again, which clicks it when the pointer is still inside; and each
-// paint asks DrawItem for its look.
+// paint asks DrawItem for its look. In windows the template marks such a button "ownerdraw", so
+// the back end makes a plain window for it that it paints itself.
 #pragma once
 
 #include "platform/window/CWnd.h"
@@ -19,6 +20,10 @@ public:
     /// Paints an owner-drawn button; the request holds the context, client rectangle and
     /// ODS_ state (pressed, disabled, focused).
     virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) { (void)lpDrawItemStruct; }
+
+    /// Owner-drawn buttons paint through DrawItem; other buttons leave WM_PAINT to the toolkit
+    /// (no message-map entry claims it for them).
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
     // The native handling of owner-drawn buttons; subclasses call them as their default.

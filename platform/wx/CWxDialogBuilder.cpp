@@ -65,6 +65,14 @@ public:
         }
         case EWndKind::Button:
         {
+            // An owner-drawn button is a plain window that the layer paints and clicks.
+            if ((s & BS_TYPEMASK) == BS_OWNERDRAW)
+            {
+                auto* control = new wxControl(parent, id, wxDefaultPosition, wxDefaultSize,
+                                              wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE);
+                control->SetLabel(text);
+                return control;
+            }
             auto* button = new wxButton(parent, id, text);
             if ((s & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
                 button->SetDefault();

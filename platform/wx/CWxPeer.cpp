@@ -202,6 +202,14 @@ void CWxPeer::BindCommonEvents()
                CWnd::CaptureHolder() = nullptr;
            SendToWnd(WM_CANCELMODE);
        });
+    // Every time the pointer leaves, not only after a window asked: the windows that track it
+    // only clear a hover mark.
+    On(wxEVT_LEAVE_WINDOW,
+       [this](wxMouseEvent& e)
+       {
+           e.Skip();
+           SendToWnd(WM_MOUSELEAVE);
+       });
     // Windows lay out what they hold when their size changes.
     On(wxEVT_SIZE,
        [this](wxSizeEvent& e)
@@ -384,7 +392,9 @@ void CWxPeer::OnPaintEvent(wxPaintEvent& event)
     // Windows of the layer that paint themselves replace the widget's own painting; the rest
     // are left to the toolkit.
     CWnd* wnd = GetWnd();
-    if (!m_window || !wnd->FindMessageEntry(WM_PAINT, 0, 0))
+    const bool ownerDrawn =
+        GetKind() == EWndKind::Button && (GetStyle() & BS_TYPEMASK) == BS_OWNERDRAW;
+    if (!m_window || !(ownerDrawn || wnd->FindMessageEntry(WM_PAINT, 0, 0)))
     {
         event.Skip();
         return;

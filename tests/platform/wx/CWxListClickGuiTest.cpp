@@ -25,29 +25,6 @@
 
 namespace
 {
-/// Waits for `done` while the toolkit dispatches its events: each round blocks until an event
-/// arrives (or a short timeout passes), so nothing sleeps. False when `seconds` pass first.
-template <class Done>
-bool WaitFor(Done done, int seconds = 30)
-{
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    std::unique_ptr<wxEventLoopBase> own;
-    std::optional<wxEventLoopActivator> activate;
-    if (!loop)
-    {
-        own.reset(wxTheApp->GetTraits()->CreateEventLoop());
-        activate.emplace(own.get());
-        loop = own.get();
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done() && std::chrono::steady_clock::now() < deadline)
-    {
-        loop->DispatchTimeout(100);
-        wxTheApp->ProcessPendingEvents();
-    }
-    return done();
-}
-
 /// Binds `handler` to mouse motion over `window` and every window inside it (the report list
 /// draws its rows in a window of its own).
 void BindMotion(wxWindow* window, const std::function<void(wxMouseEvent&)>& handler)

@@ -6,9 +6,13 @@
 #include "platform/window/CWinApp.h"
 #include "platform/wx/CWxApp.h"
 
+#include <wx/apptrait.h>
+#include <wx/evtloop.h>
 #include <wx/wx.h>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 
 /// Starts the toolkit with an application object the first time it is called; later calls
 /// answer what the first start gave.
@@ -23,4 +27,27 @@ inline bool StartWxForTests()
         return wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
     }();
     return started;
+}
+
+/// Waits for `done` while the toolkit dispatches its events: each round blocks until an event
+/// arrives (or a short timeout passes), so nothing sleeps. False when `seconds` pass first.
+template <class Done>
+bool WaitFor(Done done, int seconds = 30)
+{
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    std::unique_ptr<wxEventLoopBase> own;
+    std::optional<wxEventLoopActivator> activate;
+    if (!loop)
+    {
+        own.reset(wxTheApp->GetTraits()->CreateEventLoop());
+        activate.emplace(own.get());
+        loop = own.get();
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+    {
+        loop->DispatchTimeout(100);
+        wxTheApp->ProcessPendingEvents();
+    }
+    return done();
 }
