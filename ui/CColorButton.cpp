@@ -49,6 +49,7 @@ BOOL CColorButton::OnClicked()
     if (dialog.DoModal() != IDOK)
         return TRUE;
     SetColor(dialog.GetColor());
+    Invalidate();
     return FALSE;
 }
 

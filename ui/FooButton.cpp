@@ -21,6 +21,7 @@ ON_WM_LBUTTONUP()
 ON_WM_MOUSEMOVE()
 ON_WM_SETFOCUS()
 ON_WM_MOUSELEAVE()
+ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
 namespace
@@ -408,6 +409,14 @@ void FooButton::OnMouseLeave()
     m_bHovered = 0;
     m_bArrowPressed = 0;
     Repaint();
+}
+
+BOOL FooButton::OnSetCursor(CWnd* /*pWnd*/, UINT /*nHitTest*/, UINT /*message*/)
+{
+    if (!m_bHyperlink)
+        return FALSE;
+    SetCursor(LoadCursor(nullptr, IDC_HAND));
+    return TRUE;
 }
 
 void EnableAndRedraw(CWnd* pWnd, BOOL bEnable)

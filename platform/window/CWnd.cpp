@@ -8,6 +8,7 @@
 #include "platform/window/IWindowHost.h"
 
 #include <optional>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
@@ -838,4 +839,27 @@ void CWnd::UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHandler)
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* event)
 {
     return event && event->dwFlags == TME_LEAVE && IsWindow(event->hwndTrack) ? TRUE : FALSE;
+}
+
+namespace
+{
+// Asked for by the handlers on the user-interface thread, read by the back end right after.
+thread_local HCURSOR t_cursor = nullptr;
+} // namespace
+
+HCURSOR LoadCursor(void* /*instance*/, int id)
+{
+    if (id != IDC_ARROW && id != IDC_HAND)
+        return nullptr;
+    return reinterpret_cast<HCURSOR>(static_cast<std::uintptr_t>(id));
+}
+
+HCURSOR SetCursor(HCURSOR cursor)
+{
+    return std::exchange(t_cursor, cursor);
+}
+
+HCURSOR GetCursor()
+{
+    return t_cursor;
 }

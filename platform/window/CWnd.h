@@ -272,3 +272,16 @@ struct TRACKMOUSEEVENT
 /// Asks for one WM_MOUSELEAVE (TME_LEAVE) when the pointer leaves the window; FALSE for other
 /// flags or a window that does not exist.
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* event);
+
+/// A mouse cursor: one of the standard shapes, by its IDC_ number.
+using HCURSOR = struct HCURSOR__*;
+inline constexpr int IDC_ARROW = 32512;
+inline constexpr int IDC_HAND = 32649;
+
+/// The standard cursor of an IDC_ number (the instance is not used); null for other numbers.
+HCURSOR LoadCursor(void* instance, int id);
+/// The cursor a WM_SETCURSOR handler asks for; answers the one asked for before. The back end
+/// shows it over the window whose handler asked.
+HCURSOR SetCursor(HCURSOR cursor);
+/// The cursor asked for last on this thread (null when none).
+HCURSOR GetCursor();

@@ -17,6 +17,7 @@
 #include "platform/window/CWnd.h"
 
 #include <wx/bmpbndl.h>
+#include <wx/cursor.h>
 #include <wx/bookctrl.h>
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
@@ -209,6 +210,22 @@ void CWxPeer::BindCommonEvents()
        {
            e.Skip();
            SendToWnd(WM_MOUSELEAVE);
+       });
+    // A window whose WM_SETCURSOR handler picks a cursor gets it; the others keep the
+    // toolkit's.
+    On(wxEVT_SET_CURSOR,
+       [this, self](wxSetCursorEvent& e)
+       {
+           ::SetCursor(nullptr);
+           const LRESULT handled =
+               SendToWnd(WM_SETCURSOR, reinterpret_cast<WPARAM>(self),
+                         MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+           const HCURSOR cursor = ::GetCursor();
+           if (handled && cursor)
+               e.SetCursor(wxCursor(cursor == LoadCursor(nullptr, IDC_HAND) ? wxCURSOR_HAND
+                                                                           : wxCURSOR_ARROW));
+           else
+               e.Skip();
        });
     // Windows lay out what they hold when their size changes.
     On(wxEVT_SIZE,

@@ -1,6 +1,6 @@
 // Owner-drawn buttons on the wxWidgets back end: the template's "ownerdraw" button becomes a
 // plain window that the button paints through DrawItem, and the toolkit's mouse, leave and
-// focus events reach the button's handlers.
+// cursor events reach the button's handlers.
 #include "ui/FooButton.h"
 
 #include "platform/window/CDialog.h"
@@ -107,5 +107,15 @@ TEST(FooButtonGuiTest, OwnerDrawnButtonPaintsItselfAndTakesTheMouse)
     wxMouseEvent leave = MouseAt(wxEVT_LEAVE_WINDOW, native, -1, -1);
     native->ProcessWindowEvent(leave);
     EXPECT_FALSE(dlg.m_foo.IsHovered());
+
+    // A hyperlink shows the hand over itself; other looks leave the cursor to the toolkit.
+    wxSetCursorEvent plain(5, 5);
+    native->ProcessWindowEvent(plain);
+    EXPECT_FALSE(plain.HasCursor());
+    dlg.m_foo.SetType(FooButton::kHyperlink);
+    wxSetCursorEvent link(5, 5);
+    native->ProcessWindowEvent(link);
+    ASSERT_TRUE(link.HasCursor());
+    EXPECT_TRUE(link.GetCursor().IsOk());
     dlg.DestroyWindow();
 }

@@ -376,3 +376,16 @@ TEST_F(FooButtonTest, DropDownMenuOpensBelowTheButtonForTheParent)
     EXPECT_EQ(m_host.GetPopupMenus()[0].owner, m_dlg.m_hWnd);
     EXPECT_EQ(m_dlg.m_foo.TrackDropDownMenu(nullptr), 0u);
 }
+
+TEST_F(FooButtonTest, HyperlinkAsksForTheHandCursor)
+{
+    FooButton& foo = m_dlg.m_foo;
+    const LPARAM where = MAKELPARAM(HTCLIENT, WM_MOUSEMOVE);
+    SetCursor(nullptr);
+    EXPECT_EQ(foo.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(foo.m_hWnd), where), 0);
+    EXPECT_EQ(GetCursor(), nullptr) << "a push button leaves the cursor alone";
+    foo.SetType(FooButton::kHyperlink);
+    EXPECT_NE(foo.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(foo.m_hWnd), where), 0);
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_HAND));
+    SetCursor(nullptr);
+}
