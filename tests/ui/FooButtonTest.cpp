@@ -389,3 +389,15 @@ TEST_F(FooButtonTest, HyperlinkAsksForTheHandCursor)
     EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_HAND));
     SetCursor(nullptr);
 }
+
+TEST_F(FooButtonTest, FocusChangesRepaint)
+{
+    m_dlg.m_default.SetFocus();
+    Render(m_dlg.m_foo);
+    EXPECT_FALSE(CHeadlessHost::IsInvalidated(m_dlg.m_foo));
+    m_dlg.m_foo.SetFocus();
+    EXPECT_TRUE(CHeadlessHost::IsInvalidated(m_dlg.m_foo)) << "gaining the focus";
+    Render(m_dlg.m_foo);
+    m_dlg.m_default.SetFocus();
+    EXPECT_TRUE(CHeadlessHost::IsInvalidated(m_dlg.m_foo)) << "losing it";
+}
