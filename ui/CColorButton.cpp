@@ -9,7 +9,7 @@
 IMPLEMENT_DYNAMIC(CColorButton, CButton)
 
 BEGIN_MESSAGE_MAP(CColorButton, CButton)
-ON_CONTROL_REFLECT_EX(BN_CLICKED, OnClicked)
+    ON_CONTROL_REFLECT_EX(BN_CLICKED, OnClicked)
 END_MESSAGE_MAP()
 
 CColorButton::CColorButton() : m_pCustomColors(GetSharedCustomColors())

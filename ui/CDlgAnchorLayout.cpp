@@ -93,8 +93,8 @@ void CDlgAnchorLayout::CaptureChild(TChild& child, const CRect& current, const C
         child.bottom = parent.bottom - current.bottom;
 }
 
-CRect CDlgAnchorLayout::AnchoredRect(const TChild& child, const CRect& current,
-                                     const CRect& parent, CPoint shift)
+CRect CDlgAnchorLayout::AnchoredRect(const TChild& child, const CRect& current, const CRect& parent,
+                                     CPoint shift)
 {
     // Only the anchored edges move with the shift: an edge kept where it is would otherwise
     // creep by the shift at every resize.
@@ -148,8 +148,7 @@ BOOL CDlgAnchorLayout::Apply()
         CWnd* wnd = child.hWnd ? CWnd::FromHandle(child.hWnd) : nullptr;
         if (!wnd || !ChildRect(child.hWnd, current))
             continue;
-        const CRect wanted =
-            AnchoredRect(child, current, client, CPoint(m_shiftX, m_shiftY));
+        const CRect wanted = AnchoredRect(child, current, client, CPoint(m_shiftX, m_shiftY));
         if (wanted == current)
             continue;
         // The window is placed in its own parent's space, which a group box may offset.

@@ -14,14 +14,14 @@
 IMPLEMENT_DYNAMIC(FooButton, CButton)
 
 BEGIN_MESSAGE_MAP(FooButton, CButton)
-ON_WM_ERASEBKGND()
-ON_WM_KILLFOCUS()
-ON_WM_LBUTTONDOWN()
-ON_WM_LBUTTONUP()
-ON_WM_MOUSEMOVE()
-ON_WM_SETFOCUS()
-ON_WM_MOUSELEAVE()
-ON_WM_SETCURSOR()
+    ON_WM_ERASEBKGND()
+    ON_WM_KILLFOCUS()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_MOUSEMOVE()
+    ON_WM_SETFOCUS()
+    ON_WM_MOUSELEAVE()
+    ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
 namespace
@@ -170,8 +170,7 @@ void FooButton::DrawFace(CDC& dc, const CRect& rect, bool pressed, bool disabled
     }
 }
 
-int FooButton::DrawBitmap(CDC& dc, const CRect& rect, bool shifted, bool disabled,
-                          int left) const
+int FooButton::DrawBitmap(CDC& dc, const CRect& rect, bool shifted, bool disabled, int left) const
 {
     CBitmap bitmap;
     if (!m_nBitmapId || !LoadResourceBitmap(m_nBitmapId, bitmap))
@@ -187,9 +186,10 @@ int FooButton::DrawBitmap(CDC& dc, const CRect& rect, bool shifted, bool disable
         // The two-colour copy: the transparent colour becomes the white that is left out.
         for (int y = 0; y < size.cy; ++y)
             for (int x = 0; x < size.cx; ++x)
-                bitmap.SetPixelColor(x, y, bitmap.GetPixelColor(x, y) == m_crTransparent
-                                               ? RGB(255, 255, 255)
-                                               : RGB(0, 0, 0));
+                bitmap.SetPixelColor(x, y,
+                                     bitmap.GetPixelColor(x, y) == m_crTransparent
+                                         ? RGB(255, 255, 255)
+                                         : RGB(0, 0, 0));
         dc.DrawState(at, size, &bitmap, DST_BITMAP | DSS_DISABLED);
     }
     else
@@ -286,8 +286,8 @@ void FooButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     const bool focused = (state & ODS_FOCUS) != 0;
     const bool mark = m_nType == kCheckBox || m_nType == kRadio;
     // Content moves with the press, except where nothing looks pressed.
-    const bool shifted = pressed && !m_bFrameless && !m_bHyperlink &&
-                         !(m_bSplit && m_bArrowPressed) && !mark;
+    const bool shifted =
+        pressed && !m_bFrameless && !m_bHyperlink && !(m_bSplit && m_bArrowPressed) && !mark;
     const int saved = dc.SaveDC();
     if (m_hWnd)
         if (CFont* font = GetFont())

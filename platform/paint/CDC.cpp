@@ -1242,8 +1242,8 @@ BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop)
     }
 }
 
-BOOL CDC::TransparentBlt(int x, int y, int width, int height, CDC* source, int xSource,
-                         int ySource, int sourceWidth, int sourceHeight, UINT transparent)
+BOOL CDC::TransparentBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource,
+                         int sourceWidth, int sourceHeight, UINT transparent)
 {
     if (!source || source->m_impl->target != Impl::Target::Memory || width != sourceWidth ||
         height != sourceHeight || width < 0 || height < 0)
@@ -1251,8 +1251,8 @@ BOOL CDC::TransparentBlt(int x, int y, int width, int height, CDC* source, int x
     const CBitmap* bitmap = source->m_impl->state.bitmap;
     if (!bitmap || !bitmap->GetBits() || width == 0 || height == 0)
         return TRUE;
-    const std::uint32_t key = (GetRValue(transparent) << 16) | (GetGValue(transparent) << 8) |
-                              GetBValue(transparent);
+    const std::uint32_t key =
+        (GetRValue(transparent) << 16) | (GetGValue(transparent) << 8) | GetBValue(transparent);
     cairo_surface_t* image =
         ImageOf(*bitmap, CAIRO_FORMAT_ARGB32,
                 [key](std::uint32_t rgb) { return rgb == key ? 0u : 0xFF000000u | rgb; });
@@ -1300,16 +1300,16 @@ BOOL CDC::GradientFill(const TRIVERTEX* vertices, UINT vertexCount, const GRADIE
         {
             const long long a8 = a >> 8;
             const long long b8 = b >> 8;
-            return steps <= 1 ? static_cast<unsigned>(a8)
-                              : static_cast<unsigned>((a8 * (steps - 1 - step) + b8 * step +
-                                                       (steps - 1) / 2) /
-                                                      (steps - 1));
+            return steps <= 1
+                       ? static_cast<unsigned>(a8)
+                       : static_cast<unsigned>(
+                             (a8 * (steps - 1 - step) + b8 * step + (steps - 1) / 2) / (steps - 1));
         };
         for (int step = 0; step < steps; ++step)
         {
-            SetSourceColor(cr, RGB(channel(from.Red, to.Red, step),
-                                   channel(from.Green, to.Green, step),
-                                   channel(from.Blue, to.Blue, step)));
+            SetSourceColor(cr,
+                           RGB(channel(from.Red, to.Red, step), channel(from.Green, to.Green, step),
+                               channel(from.Blue, to.Blue, step)));
             if (vertical)
                 cairo_rectangle(cr, rect.left, rect.top + step, rect.Width(), 1);
             else
@@ -1347,13 +1347,15 @@ BOOL CDC::DrawFrameControl(CRect* rect, UINT type, UINT state)
             {
                 FillSolidRect(inner.left, inner.top, inner.Width(), 1, shadow);
                 FillSolidRect(inner.left, inner.top, 1, inner.Height(), shadow);
-                FillSolidRect(CRect(inner.left + 1, inner.top + 1, inner.right, inner.bottom), face);
+                FillSolidRect(CRect(inner.left + 1, inner.top + 1, inner.right, inner.bottom),
+                              face);
             }
             else
             {
                 FillSolidRect(inner.left, inner.bottom - 1, inner.Width(), 1, shadow);
                 FillSolidRect(inner.right - 1, inner.top, 1, inner.Height(), shadow);
-                FillSolidRect(CRect(inner.left, inner.top, inner.right - 1, inner.bottom - 1), face);
+                FillSolidRect(CRect(inner.left, inner.top, inner.right - 1, inner.bottom - 1),
+                              face);
             }
         }
         else

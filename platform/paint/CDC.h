@@ -241,8 +241,8 @@ public:
     /// Copies from a memory context as SRCCOPY does, except that source pixels of the
     /// transparent colour leave the picture as it was. The two sizes must be equal (no
     /// stretching).
-    BOOL TransparentBlt(int x, int y, int width, int height, CDC* source, int xSource,
-                        int ySource, int sourceWidth, int sourceHeight, UINT transparent);
+    BOOL TransparentBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource,
+                        int sourceWidth, int sourceHeight, UINT transparent);
     /// Rectangles shaded between the colours of their two corners, row by row
     /// (GRADIENT_FILL_RECT_V) or column by column (GRADIENT_FILL_RECT_H); the first and last
     /// row or column take the corners' colours exactly, those between are interpolated
@@ -257,7 +257,8 @@ public:
     /// inactive. With DFCS_ADJUSTRECT the rectangle is moved in past the frame.
     BOOL DrawFrameControl(CRect* rect, UINT type, UINT state);
     /// The dotted focus frame: the one-pixel border inside the rectangle seen through a
-    /// checkerboard that starts at its top left corner, in the window text colour (drawn, not inverted: drawing it twice does not remove it).
+    /// checkerboard that starts at its top left corner, in the window text colour (drawn, not
+    /// inverted: drawing it twice does not remove it).
     void DrawFocusRect(const CRect* rect);
 
     // Text, in the current font and text colour; an opaque background mode fills the text

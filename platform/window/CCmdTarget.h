@@ -210,7 +210,8 @@ protected:                                                                      
                                   LOWORD(static_cast<std::uintptr_t>(args.lParam)),                \
                                   HIWORD(static_cast<std::uintptr_t>(args.lParam)));               \
                      return TRUE;)
-#define ON_WM_MOUSELEAVE() SORVIK_MAP_ENTRY(WM_MOUSELEAVE, 0, 0, 0, self->OnMouseLeave(); return TRUE;)
+#define ON_WM_MOUSELEAVE()                                                                         \
+    SORVIK_MAP_ENTRY(WM_MOUSELEAVE, 0, 0, 0, self->OnMouseLeave(); return TRUE;)
 /// OnSetFocus(CWnd* old) and OnKillFocus(CWnd* new): the other window, null when none.
 #define ON_WM_SETFOCUS()                                                                           \
     SORVIK_MAP_ENTRY(WM_SETFOCUS, 0, 0, 0,                                                         \
@@ -246,9 +247,9 @@ protected:                                                                      
 /// fn(CWnd* wnd, UINT hitTest, UINT message) returns BOOL: nonzero when the cursor was set.
 #define ON_WM_SETCURSOR()                                                                          \
     SORVIK_MAP_ENTRY(WM_SETCURSOR, 0, 0, 0,                                                        \
-                     args.result = self->OnSetCursor(                                              \
-                         CWnd::FromHandle(reinterpret_cast<HWND>(args.wParam)),                    \
-                         LOWORD(args.lParam), HIWORD(args.lParam));                                \
+                     args.result =                                                                 \
+                         self->OnSetCursor(CWnd::FromHandle(reinterpret_cast<HWND>(args.wParam)),  \
+                                           LOWORD(args.lParam), HIWORD(args.lParam));              \
                      return TRUE;)
 /// fn(UINT code, UINT pos, CWnd* control): sliders and spin buttons report here.
 #define ON_WM_HSCROLL()                                                                            \

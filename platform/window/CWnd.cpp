@@ -582,7 +582,8 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     {
         CWndPeer* control = CWndPeer::FromHandle(reinterpret_cast<HWND>(lParam));
         CWnd* subclass = control ? control->GetSubclass() : nullptr;
-        if (subclass && subclass != this && subclass->OnChildNotify(WM_COMMAND, wParam, lParam, nullptr))
+        if (subclass && subclass != this &&
+            subclass->OnChildNotify(WM_COMMAND, wParam, lParam, nullptr))
             return TRUE;
     }
     const UINT id = LOWORD(wParam);
@@ -611,7 +612,8 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pR
 {
     if (message != WM_COMMAND)
         return FALSE;
-    const CMessageMapEntry* entry = FindMessageEntry(WM_REFLECT_BASE + WM_COMMAND, HIWORD(wParam), 0);
+    const CMessageMapEntry* entry =
+        FindMessageEntry(WM_REFLECT_BASE + WM_COMMAND, HIWORD(wParam), 0);
     if (!entry)
         return FALSE;
     CMsgArgs args;

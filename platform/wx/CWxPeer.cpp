@@ -17,8 +17,8 @@
 #include "platform/window/CWnd.h"
 
 #include <wx/bmpbndl.h>
-#include <wx/cursor.h>
 #include <wx/bookctrl.h>
+#include <wx/cursor.h>
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
 #include <wx/imaglist.h>
@@ -217,13 +217,12 @@ void CWxPeer::BindCommonEvents()
        [this, self](wxSetCursorEvent& e)
        {
            ::SetCursor(nullptr);
-           const LRESULT handled =
-               SendToWnd(WM_SETCURSOR, reinterpret_cast<WPARAM>(self),
-                         MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+           const LRESULT handled = SendToWnd(WM_SETCURSOR, reinterpret_cast<WPARAM>(self),
+                                             MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
            const HCURSOR cursor = ::GetCursor();
            if (handled && cursor)
                e.SetCursor(wxCursor(cursor == LoadCursor(nullptr, IDC_HAND) ? wxCURSOR_HAND
-                                                                           : wxCURSOR_ARROW));
+                                                                            : wxCURSOR_ARROW));
            else
                e.Skip();
        });

@@ -42,7 +42,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CColorHostDlg, CDialog)
-ON_BN_CLICKED(IDC_COLOR, OnColorClicked)
+    ON_BN_CLICKED(IDC_COLOR, OnColorClicked)
 END_MESSAGE_MAP()
 
 class CColorButtonTest : public ::testing::Test
@@ -190,6 +190,7 @@ TEST_F(CColorButtonTest, SwatchShowsTheColourUnlessDisabled)
     ASSERT_TRUE(CHeadlessHost::RenderWindow(button, focused, kBehind));
     EXPECT_EQ(focused.GetPixelColor(0, 0), GetSysColor(COLOR_3DDKSHADOW));
     EXPECT_EQ(focused.GetPixelColor(swatch.x, swatch.y), kChosen);
-    EXPECT_GT(count(focused, GetSysColor(COLOR_WINDOWTEXT)), count(enabled, GetSysColor(COLOR_WINDOWTEXT)))
+    EXPECT_GT(count(focused, GetSysColor(COLOR_WINDOWTEXT)),
+              count(enabled, GetSysColor(COLOR_WINDOWTEXT)))
         << "the focus frame's dots";
 }

@@ -125,10 +125,9 @@ TEST_F(CDlgAnchorLayoutDialogTest, ChildrenFollowTheGrowingDialog)
 
     Grow(30, 20);
     ASSERT_TRUE(layout.Apply());
-    EXPECT_EQ(RectOf(400), CRect(edit.left, edit.top, edit.right + 30, edit.bottom))
-        << "stretches";
-    EXPECT_EQ(RectOf(401), CRect(button.left + 30, button.top + 20, button.right + 30,
-                                 button.bottom + 20))
+    EXPECT_EQ(RectOf(400), CRect(edit.left, edit.top, edit.right + 30, edit.bottom)) << "stretches";
+    EXPECT_EQ(RectOf(401),
+              CRect(button.left + 30, button.top + 20, button.right + 30, button.bottom + 20))
         << "keeps its size and its distance from the right and bottom";
     EXPECT_EQ(RectOf(402), still) << "no flags: does not move";
 }

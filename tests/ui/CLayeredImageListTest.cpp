@@ -54,8 +54,9 @@ protected:
         // left column. A fixed frame: one 8 x 8 frame transparent except its top row.
         AddStrip(kKindStrip, 3, 8, 8, KindColor, [](int, int) { return false; });
         AddStrip(kMarkStrip, 2, 4, 4, MarkColor, [](int x, int) { return x == 0; });
-        AddStrip(kFixedStrip, 1, 8, 8, [](int) { return RGB(0, 0, 250); },
-                 [](int, int y) { return y != 0; });
+        AddStrip(
+            kFixedStrip, 1, 8, 8, [](int) { return RGB(0, 0, 250); },
+            [](int, int y) { return y != 0; });
         ASSERT_TRUE(m_images.Create(12, 8, ILC_COLOR32 | ILC_MASK, 0, 4));
         // One image already in the list: the build starts after it.
         ASSERT_EQ(m_images.Add(12, 8, std::vector<std::uint32_t>(96, 0u)), 0);
@@ -136,7 +137,7 @@ TEST_F(CLayeredImageListTest, HitTestFindsTheSlotUnderThePoint)
     {
         CPoint at;
         int slot;
-    } cases[] = {{{0, 0}, 0}, {{7, 7}, 0}, {{8, 4}, 1}, {{11, 7}, 1},
+    } cases[] = {{{0, 0}, 0},  {{7, 7}, 0},   {{8, 4}, 1},   {{11, 7}, 1},
                  {{8, 3}, -1}, {{12, 7}, -1}, {{-1, 0}, -1}, {{3, 8}, -1}};
     for (const Case& c : cases)
     {
@@ -147,8 +148,9 @@ TEST_F(CLayeredImageListTest, HitTestFindsTheSlotUnderThePoint)
 
 TEST_F(CLayeredImageListTest, MoreThanFifteenStatesInOneSlot)
 {
-    AddStrip(kWideStrip, 22, 8, 8, [](int f) { return RGB(f, 2 * f, 3 * f); },
-             [](int, int) { return false; });
+    AddStrip(
+        kWideStrip, 22, 8, 8, [](int f) { return RGB(f, 2 * f, 3 * f); },
+        [](int, int) { return false; });
     const CLayeredImageList::TLayer layers[] = {
         {0, CRect(0, 0, 8, 8), kWideStrip, kKey},
         {1, CRect(8, 4, 12, 8), kMarkStrip, kKey},
@@ -201,7 +203,8 @@ TEST_F(CLayeredImageListTest, RefusedAndDegenerateTables)
     EXPECT_EQ(Pixel(1, 3, 3), 0u);
 
     // Too many combinations: 22 states in each of three slots.
-    AddStrip(kWideStrip, 22, 1, 1, [](int) { return RGB(1, 1, 1); }, [](int, int) { return false; });
+    AddStrip(
+        kWideStrip, 22, 1, 1, [](int) { return RGB(1, 1, 1); }, [](int, int) { return false; });
     const CLayeredImageList::TLayer huge[] = {
         {0, CRect(0, 0, 1, 1), kWideStrip, kKey},
         {1, CRect(1, 0, 2, 1), kWideStrip, kKey},

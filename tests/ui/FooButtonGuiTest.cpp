@@ -52,7 +52,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CFooGuiDlg, CDialog)
-ON_BN_CLICKED(IDC_FOO, OnFoo)
+    ON_BN_CLICKED(IDC_FOO, OnFoo)
 END_MESSAGE_MAP()
 
 wxMouseEvent MouseAt(wxEventType type, wxWindow* window, int x, int y)

@@ -54,7 +54,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CFooHostDlg, CDialog)
-ON_BN_CLICKED(IDC_FOO, OnFooClicked)
+    ON_BN_CLICKED(IDC_FOO, OnFooClicked)
 END_MESSAGE_MAP()
 
 class FooButtonTest : public ::testing::Test
@@ -159,8 +159,8 @@ TEST_F(FooButtonTest, ClicksToggleRadioAndCheckTypes)
         int type;
         bool afterOne, afterTwo;
     } cases[] = {
-        {FooButton::kToggle, true, false},    {FooButton::kToggleHot, true, false},
-        {FooButton::kCheckBox, true, false},  {FooButton::kRadio, true, true},
+        {FooButton::kToggle, true, false},   {FooButton::kToggleHot, true, false},
+        {FooButton::kCheckBox, true, false}, {FooButton::kRadio, true, true},
         {FooButton::kPush, false, false},
     };
     FooButton& foo = m_dlg.m_foo;
@@ -263,14 +263,30 @@ TEST_F(FooButtonTest, EachLookPaintsItsFace)
         {"push button dark bottom right", FooButton::kPush, false, false, {-1, -1}, dark},
         {"checked toggle looks pushed", FooButton::kToggle, true, false, {0, 0}, dark},
         {"gradient starts white", FooButton::kPush, false, true, {1, 1}, RGB(255, 255, 255)},
-        {"gradient ends in its colour", FooButton::kPush, false, true, {2, -3},
+        {"gradient ends in its colour",
+         FooButton::kPush,
+         false,
+         true,
+         {2, -3},
          RGB(0xC8, 0xC8, 0xD8)},
         {"hot gradient face shows unhovered", FooButton::kHot, false, true, {0, 0}, highlight},
-        {"drop-down arrow top row", FooButton::kDropDown, false, false, {-10, -8},
+        {"drop-down arrow top row",
+         FooButton::kDropDown,
+         false,
+         false,
+         {-10, -8},
          GetSysColor(COLOR_BTNTEXT)},
-        {"drop-down arrow tip", FooButton::kDropDown, false, false, {-8, -6},
+        {"drop-down arrow tip",
+         FooButton::kDropDown,
+         false,
+         false,
+         {-8, -6},
          GetSysColor(COLOR_BTNTEXT)},
-        {"drop-down arrow is a triangle", FooButton::kDropDown, false, false, {-10, -7},
+        {"drop-down arrow is a triangle",
+         FooButton::kDropDown,
+         false,
+         false,
+         {-10, -7},
          GetSysColor(COLOR_BTNFACE)},
         {"check box has no face", FooButton::kCheckBox, false, false, {-1, -1}, kBehind},
     };

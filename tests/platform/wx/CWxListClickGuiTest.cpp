@@ -11,16 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/apptrait.h>
-#include <wx/evtloop.h>
 #include <wx/listctrl.h>
 #include <wx/uiaction.h>
 #include <wx/wx.h>
 
-#include <chrono>
 #include <functional>
-#include <memory>
-#include <optional>
 #include <vector>
 
 namespace

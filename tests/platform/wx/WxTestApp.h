@@ -31,8 +31,7 @@ inline bool StartWxForTests()
 
 /// Waits for `done` while the toolkit dispatches its events: each round blocks until an event
 /// arrives (or a short timeout passes), so nothing sleeps. False when `seconds` pass first.
-template <class Done>
-bool WaitFor(Done done, int seconds = 30)
+template <class Done> bool WaitFor(Done done, int seconds = 30)
 {
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();
     std::unique_ptr<wxEventLoopBase> own;
