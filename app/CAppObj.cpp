@@ -233,6 +233,16 @@ CProfileStore& CAppObj::GetProfileStore()
     return *m_pProfileStore;
 }
 
+int CAppObj::GetProfileInt(const char* section, const char* entry, int defaultValue)
+{
+    return static_cast<int>(GetProfileStore().GetProfileInt(section, entry, defaultValue));
+}
+
+bool CAppObj::WriteProfileInt(const char* section, const char* entry, int value)
+{
+    return GetProfileStore().WriteProfileInt(section, entry, value);
+}
+
 BOOL CAppObj::InitInstance()
 {
     // The compatibility test, before anything else.

@@ -142,6 +142,15 @@ public:
     /// Whether a local solver runs, and the request to stop it; the run code overrides.
     virtual BOOL IsSolverRunning() const { return FALSE; }
     virtual void RequestSolverStop() {}
+    /// A solver run ended (the main window's message 32879 with the watcher's values); the
+    /// run code overrides.
+    virtual void OnSolverEnded(WPARAM wParam, LPARAM lParam)
+    {
+        (void)wParam;
+        (void)lParam;
+    }
+    /// Whether a batch of solver runs is in progress; the batch code overrides.
+    virtual BOOL IsBatchRunning() const { return FALSE; }
 
     // ---- User libraries ---------------------------------------------------------------------
     /// The library open in the objects, PCB components or materials command target; null
@@ -235,6 +244,9 @@ public:
     // ---- State
     // -----------------------------------------------------------------------------------
     CAppProfile& GetProfile() { return m_profile; }
+    /// A value of the program's profile store outside the settings blocks.
+    int GetProfileInt(const char* section, const char* entry, int defaultValue);
+    [[nodiscard]] bool WriteProfileInt(const char* section, const char* entry, int value);
     /// Where the windows were and how the main window's client area was divided.
     CMainFrameLayout& GetMainFrameLayout() { return m_layout; }
     CUnitsTable* GetUnitsTable() const override { return m_pUnitsTable.get(); }

@@ -18,6 +18,7 @@ public:
     void SetObjectsManager(CCmdTarget* target) { m_pObjectsManager = target; }
     void SetActiveView(CCmdTarget* target) { m_pActiveView = target; }
     void SetFrame(CCmdTarget* target) { m_pFrame = target; }
+    CCmdTarget* GetFrame() const { return m_pFrame; }
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 

@@ -23,6 +23,9 @@ enum class EAppDialog
     OptCenter,
     Parametrization,
     SelectServer,
+    /// The main frame's dialogs: the panels of the client window, the toolbars.
+    ConfigurePanels,
+    Toolbars,
 };
 
 class IAppDialogs

@@ -216,6 +216,10 @@ public:
     CObject* GetRoomSettings() const { return m_pRoomSettings.get(); }
     CObject* GetModelErrors() const { return m_pModelErrors.get(); }
     CObject* GetMonitorData() const { return m_pMonitorData.get(); }
+    /// The node copied last (the source object, not the copy); null when none. A copy in any
+    /// running modeller makes every document forget its own (not owned).
+    CNodeObj* GetLastCopiedObject() const { return m_pLastCopied; }
+    void SetLastCopiedObject(CNodeObj* node) { m_pLastCopied = node; }
     CObject* GetPcbComps() const { return m_pPcbComps.get(); }
     CObject* GetParametersLib() const { return m_pParameters.get(); }
     /// The optimiser study (a COptCenter of the studies' layer), made on first request and
@@ -502,6 +506,7 @@ private:
     std::unique_ptr<CObject> m_pRoomSettings;
     std::unique_ptr<CDocHistory> m_pHistory;
     std::unique_ptr<CObject> m_pMonitorData;
+    CNodeObj* m_pLastCopied = nullptr;
     std::unique_ptr<CRefPoints> m_pRefPoints;
     bool m_bManipulating = false;
     std::uint32_t m_nFileVersion;

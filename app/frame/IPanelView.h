@@ -14,4 +14,10 @@ public:
     virtual int GetViewKind() const = 0;
     /// The view's window, a child of the client window.
     virtual CWnd& GetPanelWnd() = 0;
+    /// The view's own undo queue of view changes (zoom, pan, rotation); a view without one
+    /// can neither go back nor forward.
+    virtual bool CanUndoView() const { return false; }
+    virtual bool CanRedoView() const { return false; }
+    virtual void UndoViewChange() {}
+    virtual void RedoViewChange() {}
 };

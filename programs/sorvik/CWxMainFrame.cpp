@@ -1,4 +1,4 @@
-// The main window's menu and its commands' road through the document and the application.
+// The main window's toolkit side: menus, accelerators, docking, status bar and placement.
 #include "CWxMainFrame.h"
 
 #include "CWxStatusBar.h"
@@ -15,13 +15,17 @@
 #include "platform/window/CCmdUI.h"
 #include "platform/window/IWindowHost.h"
 
+#include <wx/aui/auibar.h>
+#include <wx/aui/dockart.h>
+#include <wx/combobox.h>
 #include <wx/menu.h>
-#include <wx/utils.h>
+#include <wx/panel.h>
+#include <wx/textctrl.h>
 
 namespace
 {
-// Records what the update handlers say, for a menu item.
-class CMenuItemCmdUI : public CCmdUI
+// Records what the update handlers say, for a menu item or a key.
+class CItemCmdUI : public CCmdUI
 {
 public:
     void Enable(BOOL bOn) override
@@ -30,129 +34,419 @@ public:
         m_bEnableChanged = TRUE;
     }
     void SetCheck(int nCheck) override { m_check = nCheck; }
+    void SetRadio(BOOL bOn) override { m_check = bOn ? 1 : 0; }
 
     bool m_enabled = true;
     int m_check = -1;
 };
 
-struct TMenuItem
+/// The toolkit's key code of a virtual key; 0 for one the accelerators do not use.
+int WxKeyOf(unsigned int vk)
 {
-    UINT id; // 0 for a separator
-    const char* text;
-    bool checkable;
-};
-
-wxMenu* MakeMenu(std::vector<UINT>& commands, std::initializer_list<TMenuItem> items)
-{
-    auto* menu = new wxMenu;
-    for (const TMenuItem& item : items)
+    if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))
+        return static_cast<int>(vk);
+    if (vk >= kVkF1 && vk < kVkF1 + 12)
+        return WXK_F1 + static_cast<int>(vk - kVkF1);
+    switch (vk)
     {
-        if (item.id == 0)
-            menu->AppendSeparator();
-        else
-        {
-            const int wxId = kFirstMenuItemId + static_cast<int>(commands.size());
-            commands.push_back(item.id);
-            if (item.checkable)
-                menu->AppendCheckItem(wxId, item.text);
-            else
-                menu->Append(wxId, item.text);
-        }
+    case kVkBack:
+        return WXK_BACK;
+    case kVkLeft:
+        return WXK_LEFT;
+    case kVkRight:
+        return WXK_RIGHT;
+    case kVkInsert:
+        return WXK_INSERT;
+    case kVkDelete:
+        return WXK_DELETE;
+    case kVkMultiply:
+        return WXK_NUMPAD_MULTIPLY;
+    case kVkAdd:
+        return WXK_NUMPAD_ADD;
+    case kVkDivide:
+        return WXK_NUMPAD_DIVIDE;
+    default:
+        return 0;
     }
-    return menu;
+}
+
+/// The virtual key of a toolkit key code; 0 for one the frame does not look at.
+UINT VkOf(int code)
+{
+    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9'))
+        return static_cast<UINT>(code);
+    if (code >= 'a' && code <= 'z')
+        return static_cast<UINT>(code - 'a' + 'A');
+    if (code >= WXK_F1 && code <= WXK_F12)
+        return kVkF1 + static_cast<UINT>(code - WXK_F1);
+    switch (code)
+    {
+    case WXK_TAB:
+        return VK_TAB;
+    case WXK_BACK:
+        return kVkBack;
+    case WXK_LEFT:
+        return kVkLeft;
+    case WXK_RIGHT:
+        return kVkRight;
+    case WXK_INSERT:
+        return kVkInsert;
+    case WXK_DELETE:
+        return kVkDelete;
+    case WXK_NUMPAD_MULTIPLY:
+        return kVkMultiply;
+    case WXK_NUMPAD_ADD:
+        return kVkAdd;
+    case WXK_NUMPAD_DIVIDE:
+        return kVkDivide;
+    default:
+        return 0;
+    }
+}
+
+int WxModifiersOf(unsigned int modifiers)
+{
+    return ((modifiers & kAccelControl) ? wxACCEL_CTRL : 0) |
+           ((modifiers & kAccelShift) ? wxACCEL_SHIFT : 0) |
+           ((modifiers & kAccelAlt) ? wxACCEL_ALT : 0);
+}
+
+/// Whether the window takes typed text: a key without Ctrl or Alt is its, not an accelerator.
+bool TakesText(const wxWindow* window)
+{
+    if (const auto* text = dynamic_cast<const wxTextCtrl*>(window))
+        return text->IsEditable();
+    if (const auto* combo = dynamic_cast<const wxComboBox*>(window))
+        return combo->IsEditable();
+    return false;
 }
 } // namespace
 
-wxMenuBar* BuildMainMenuBar(std::vector<UINT>& commands)
-{
-    auto* bar = new wxMenuBar;
-    bar->Append(MakeMenu(commands, {{ID_FILE_NEW, "&New\tCtrl+N", false},
-                                    {ID_FILE_OPEN, "&Open...\tCtrl+O", false},
-                                    {0, "", false},
-                                    {ID_FILE_PRINT_SETUP, "Print Set&up...", false},
-                                    {0, "", false},
-                                    {ID_APP_EXIT, "E&xit", false}}),
-                "&File");
-    bar->Append(MakeMenu(commands, {{ID_TOOLS_FINDOBJECT, "&Find Object...", false}}), "&Edit");
-    bar->Append(MakeMenu(commands, {{ID_VIEW_MAXIMIZE, "&Maximize View", true},
-                                    {0, "", false},
-                                    {ID_VIEW_SHOWANCHORLINES, "Show &Anchor Lines", true},
-                                    {ID_VIEW_SHOWSNAPGRID, "Show Snap &Grid", true},
-                                    {ID_VIEW_SNAPTOANCHORLINES, "Snap To Anchor &Lines", true},
-                                    {ID_VIEW_SNAPTOGRID, "&Snap To Grid", true}}),
-                "&View");
-    bar->Append(MakeMenu(commands, {{ID_TOOLS_MATERIALS, "&Materials...", false},
-                                    {ID_TOOLS_CHIPS, "&IC Packages...", false},
-                                    {0, "", false},
-                                    {ID_APP_PREFERENCES, "&Options...", false},
-                                    {ID_UNITS_SETUP, "&Units Setup...", false},
-                                    {ID_TOOLS_MARDUNE, "Start Mar&dune", false}}),
-                "&Tools");
-    bar->Append(MakeMenu(commands, {{ID_VIEW_OPTCENTER, "&Tunewell...", false},
-                                    {ID_VIEW_PARAMETRIZATION, "&Parameterization...", false}}),
-                "&Solver");
-    bar->Append(MakeMenu(commands, {{ID_HELP_TIP, "&Tip of the Day...", false},
-                                    {ID_CHECK_UPDATE, "&Check for Updates...", false},
-                                    {ID_SUPPORT, "&Support...", false},
-                                    {0, "", false},
-                                    {ID_APP_ABOUT, "&About Sorvik...", false}}),
-                "&Help");
-    return bar;
-}
-
 CWxMainFrame::CWxMainFrame(CAppObj& app)
     : wxFrame(nullptr, wxID_ANY, ToWx(app.m_pszAppName), wxDefaultPosition, wxSize(1000, 700)),
-      m_app(app)
+      m_app(app), m_accelerators(GetFrameAccelerators()), m_frame(app)
 {
+    // The smallest size the frame may be dragged to.
     SetMinSize(wxSize(600, 400));
-    SetMenuBar(BuildMainMenuBar(m_commands));
+    m_aui.SetManagedWindow(this);
 
-    // The frame's own peer lets the layer's windows live in it; the client window is its only
-    // child, which the toolkit sizes to the whole client area.
+    // The frame's own peer lets the layer's windows live in it.
     auto& host = dynamic_cast<CWxHost&>(TRegistry<IWindowHost>::Get());
     m_framePeer = CWxPeer::Create(host, EWndKind::Custom, 0, WS_VISIBLE, nullptr, this);
-    m_frameWnd.SubclassWindow(m_framePeer->GetHandle());
-    m_client.CreateClient(&m_frameWnd, CMultiPanelWnd::kClientId, app.GetMainFrameLayout());
+    if (!m_frame.CreateFrame(m_framePeer->GetHandle(), *this))
+        return;
+    auto* clientPeer = dynamic_cast<CWxPeer*>(m_frame.GetMultiPanelWnd().GetPeer());
+    if (!clientPeer)
+        return;
+    m_aui.AddPane(clientPeer->GetWindow(), wxAuiPaneInfo().CenterPane().Name("client"));
 
-    m_statusBar = new CWxStatusBar(this, m_statusLine,
-                                   [this](UINT id) { m_app.OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); });
-    SetStatusBar(m_statusBar);
-    m_statusLine.CreateBar(m_statusBar, GetSize().GetWidth());
+    for (const TAccelerator& accel : m_accelerators)
+        AssignWxId(accel.command);
+    const std::vector<TMenuNode> menu = LoadMainMenu();
+    auto* bar = new wxMenuBar;
+    for (const TMenuNode& popup : menu)
+        bar->Append(BuildMenu(popup.items), ToWx(popup.text));
+    SetMenuBar(bar);
+    m_aui.Update();
 
     Bind(wxEVT_MENU, &CWxMainFrame::OnMenu, this);
     Bind(wxEVT_UPDATE_UI, &CWxMainFrame::OnUpdateMenu, this);
     Bind(wxEVT_CLOSE_WINDOW, &CWxMainFrame::OnCloseWindow, this);
     Bind(wxEVT_CHAR_HOOK, &CWxMainFrame::OnCharHook, this);
     Bind(wxEVT_SIZE, &CWxMainFrame::OnSizeFrame, this);
-    RestoreLayout();
+    m_frame.ActivateFrame(SW_SHOW);
+    m_created = true;
 }
 
 CWxMainFrame::~CWxMainFrame()
 {
     // The layer's windows go before the toolkit's widgets under them.
-    if (m_client.GetSafeHwnd())
-        m_client.DestroyWindow();
-    m_frameWnd.UnsubclassWindow();
+    m_frame.ReleaseFrame();
+    m_aui.UnInit();
 }
 
-void CWxMainFrame::RestoreLayout()
+int CWxMainFrame::AssignWxId(UINT command)
 {
-    const WINDOWPLACEMENT& placement = m_app.GetMainFrameLayout().m_framePlacement;
-    if (!CMainFrameLayout::IsValid(placement))
+    if (const auto it = m_wxIds.find(command); it != m_wxIds.end())
+        return it->second;
+    const int wxId = kFirstMenuItemId + static_cast<int>(m_commands.size());
+    m_commands.push_back(command);
+    m_wxIds.emplace(command, wxId);
+    return wxId;
+}
+
+int CWxMainFrame::WxIdOf(UINT command) const
+{
+    const auto it = m_wxIds.find(command);
+    return it != m_wxIds.end() ? it->second : wxID_NONE;
+}
+
+UINT CWxMainFrame::CommandOf(int wxId) const
+{
+    const int index = wxId - kFirstMenuItemId;
+    return index >= 0 && index < static_cast<int>(m_commands.size())
+               ? m_commands[static_cast<std::size_t>(index)]
+               : 0;
+}
+
+wxMenu* CWxMainFrame::BuildMenu(const std::vector<TMenuNode>& items)
+{
+    auto* menu = new wxMenu;
+    for (const TMenuNode& item : items)
     {
-        Maximize();
+        if (item.separator)
+            menu->AppendSeparator();
+        else if (item.IsPopup())
+            menu->AppendSubMenu(BuildMenu(item.items), ToWx(item.text));
+        else
+        {
+            wxString label = ToWx(item.text);
+            if (const TAccelerator* accel = FindAccelerator(m_accelerators, item.id))
+                label << '\t'
+                      << wxAcceleratorEntry(WxModifiersOf(accel->modifiers), WxKeyOf(accel->key))
+                             .ToString();
+            // Items whose state has a check mark (flags, the looks) are made checkable.
+            bool enabled = true;
+            int check = -1;
+            ProbeCommand(item.id, enabled, check);
+            const int wxId = AssignWxId(item.id);
+            if (check >= 0)
+                menu->AppendCheckItem(wxId, label);
+            else
+                menu->Append(wxId, label);
+        }
+    }
+    return menu;
+}
+
+void CWxMainFrame::ProbeCommand(UINT command, bool& enabled, int& check)
+{
+    CItemCmdUI ui;
+    ui.m_nID = command;
+    ui.DoUpdate(&m_app.GetCommandRoute(), TRUE);
+    enabled = ui.m_enabled;
+    check = ui.m_check;
+}
+
+void CWxMainFrame::RouteCommand(UINT command)
+{
+    if (command == ID_APP_EXIT)
+    {
+        Close();
         return;
     }
-    const auto& r = placement.rcNormalPosition;
-    SetSize(r.left, r.top, r.right - r.left, r.bottom - r.top);
-    if (placement.showCmd == SW_SHOWMAXIMIZED)
-        Maximize();
+    m_app.GetCommandRoute().OnCmdMsg(command, CN_COMMAND, nullptr, nullptr);
 }
 
-void CWxMainFrame::StoreLayout()
+bool CWxMainFrame::HandleAccelerator(UINT vk, bool ctrl, bool shift, bool alt)
 {
-    CMainFrameLayout& layout = m_app.GetMainFrameLayout();
-    WINDOWPLACEMENT& placement = layout.m_framePlacement;
+    const unsigned int modifiers =
+        (ctrl ? kAccelControl : 0u) | (shift ? kAccelShift : 0u) | (alt ? kAccelAlt : 0u);
+    for (const TAccelerator& accel : m_accelerators)
+    {
+        if (accel.key != vk || accel.modifiers != modifiers)
+            continue;
+        // A command that became disabled is not run, as a greyed menu item is not.
+        bool enabled = true;
+        int check = -1;
+        ProbeCommand(accel.command, enabled, check);
+        if (enabled)
+            RouteCommand(accel.command);
+        return true;
+    }
+    return false;
+}
+
+void CWxMainFrame::OnCharHook(wxKeyEvent& event)
+{
+    const UINT vk = VkOf(event.GetKeyCode());
+    const bool ctrl = event.ControlDown();
+    const bool shift = event.ShiftDown();
+    const bool alt = event.AltDown();
+    if (vk != 0)
+    {
+        if (m_frame.PreTranslateKeyDown(vk, ctrl, shift))
+            return;
+        if (vk == VK_TAB && GetMultiPanelWnd().HandleKeyDown(vk, ctrl, shift))
+            return;
+        // Plain keys typed into a text field are the field's.
+        const bool plain = !ctrl && !alt;
+        if (!(plain && TakesText(wxWindow::FindFocus())) && HandleAccelerator(vk, ctrl, shift, alt))
+            return;
+    }
+    event.Skip();
+}
+
+void CWxMainFrame::OnSizeFrame(wxSizeEvent& event)
+{
+    event.Skip();
+    m_frame.OnFrameSized(event.GetSize().GetWidth());
+}
+
+void CWxMainFrame::OnMenu(wxCommandEvent& event)
+{
+    const UINT id = CommandOf(event.GetId());
+    if (id == 0)
+    {
+        event.Skip();
+        return;
+    }
+    RouteCommand(id);
+}
+
+void CWxMainFrame::OnUpdateMenu(wxUpdateUIEvent& event)
+{
+    const UINT id = CommandOf(event.GetId());
+    if (id == 0 || id == ID_APP_EXIT)
+        return;
+    bool enabled = true;
+    int check = -1;
+    ProbeCommand(id, enabled, check);
+    event.Enable(enabled);
+    if (check >= 0 && event.IsCheckable())
+        event.Check(check != 0);
+}
+
+void CWxMainFrame::OnCloseWindow(wxCloseEvent& event)
+{
+    // A request to end the program (not the user's) closes without asking.
+    if (!event.CanVeto())
+    {
+        m_frame.StoreLayout();
+        Destroy();
+        return;
+    }
+    if (!m_frame.OnCloseRequest())
+    {
+        event.Veto();
+        return;
+    }
+    Destroy();
+}
+
+// ---- IMainFrameHost ------------------------------------------------------------------------
+
+IStatusLinePeer* CWxMainFrame::CreateStatusBar()
+{
+    m_statusBar = new CWxStatusBar(this, m_frame.GetStatusLine(), [this](UINT id)
+                                   { m_app.GetCommandRoute().OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); });
+    SetStatusBar(m_statusBar);
+    return m_statusBar;
+}
+
+bool CWxMainFrame::CreateToolBar(const TToolBarRow& row)
+{
+    auto* bar = new wxAuiToolBar(this, static_cast<int>(row.id), wxDefaultPosition, wxDefaultSize,
+                                 wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_GRIPPER);
+    bar->SetName(row.name);
+    bar->Realize();
+    m_panes[row.id] = bar;
+    return m_aui.AddPane(bar, wxAuiPaneInfo()
+                                  .ToolbarPane()
+                                  .Name(row.name)
+                                  .Caption(row.caption)
+                                  .MinSize(wxSize(48, 24))
+                                  .Top());
+}
+
+bool CWxMainFrame::CreateParametersBarSlot(UINT id, CSize minSize)
+{
+    auto* slot = new wxPanel(this, static_cast<int>(id));
+    slot->SetName("CParametersBar");
+    m_panes[id] = slot;
+    const wxSize pixels = ConvertDialogToPixels(wxSize(minSize.cx, minSize.cy));
+    return m_aui.AddPane(slot, wxAuiPaneInfo()
+                                   .Name("CParametersBar")
+                                   .Caption("Parameters")
+                                   .Right()
+                                   .Dockable(false)
+                                   .RightDockable(true)
+                                   .MinSize(wxSize(pixels.x, -1))
+                                   .BestSize(pixels));
+}
+
+void CWxMainFrame::DockPanes(std::span<const TPaneDock> docking)
+{
+    for (const TPaneDock& dock : docking)
+    {
+        const auto it = m_panes.find(dock.id);
+        if (it == m_panes.end())
+            continue; // the menu bar is the frame's own, above every pane
+        wxAuiPaneInfo& pane = m_aui.GetPane(it->second);
+        // Row 0 at the top is the menu bar's: the toolbars' rows count from it.
+        const int row = dock.side == EDockSide::Top ? dock.row - 1 : dock.row;
+        if (dock.side == EDockSide::Top)
+            pane.Top();
+        else if (dock.side == EDockSide::Bottom)
+            pane.Bottom();
+        else
+            pane.Right();
+        pane.Row(row).Position(dock.position);
+        if (dock.side != EDockSide::Right)
+            pane.Layer(1);
+    }
+    m_aui.Update();
+}
+
+wxAuiToolBar* CWxMainFrame::GetToolBar(UINT id) const
+{
+    const auto it = m_panes.find(id);
+    return it != m_panes.end() ? dynamic_cast<wxAuiToolBar*>(it->second) : nullptr;
+}
+
+bool CWxMainFrame::IsPaneVisible(UINT id) const
+{
+    if (id == CStatusLine::kBarId)
+        return m_statusBar && m_statusBar->IsShown();
+    const auto it = m_panes.find(id);
+    if (it == m_panes.end())
+        return false;
+    return const_cast<wxAuiManager&>(m_aui).GetPane(it->second).IsShown();
+}
+
+void CWxMainFrame::ShowPane(UINT id, bool show)
+{
+    if (id == CStatusLine::kBarId)
+    {
+        if (m_statusBar)
+        {
+            m_statusBar->Show(show);
+            SendSizeEvent();
+        }
+        return;
+    }
+    const auto it = m_panes.find(id);
+    if (it == m_panes.end())
+        return;
+    m_aui.GetPane(it->second).Show(show);
+    m_aui.Update();
+}
+
+void CWxMainFrame::ApplyLook(const TAppLook& look)
+{
+    // The looks differ in how docking shows its targets and how captions are shaded.
+    unsigned int flags = m_aui.GetFlags() &
+                         ~static_cast<unsigned int>(wxAUI_MGR_RECTANGLE_HINT |
+                                                    wxAUI_MGR_VENETIAN_BLINDS_HINT |
+                                                    wxAUI_MGR_TRANSPARENT_HINT);
+    flags |= look.smartDocking ? wxAUI_MGR_VENETIAN_BLINDS_HINT : wxAUI_MGR_RECTANGLE_HINT;
+    m_aui.SetFlags(flags);
+    m_aui.GetArtProvider()->SetMetric(wxAUI_DOCKART_GRADIENT_TYPE,
+                                      look.family == ELookFamily::Basic ? wxAUI_GRADIENT_NONE
+                                                                        : wxAUI_GRADIENT_VERTICAL);
+    m_aui.Update();
+    Refresh(true);
+    Update();
+}
+
+int CWxMainFrame::GetFrameWidth() const
+{
+    return GetSize().GetWidth();
+}
+
+WINDOWPLACEMENT CWxMainFrame::GetPlacement() const
+{
+    WINDOWPLACEMENT placement = m_app.GetMainFrameLayout().m_framePlacement;
     const bool maximised = IsMaximized();
     // A maximised frame keeps the normal rectangle it had, when there is one.
     if (!maximised || !CMainFrameLayout::IsValid(placement))
@@ -165,81 +459,18 @@ void CWxMainFrame::StoreLayout()
     placement.showCmd = maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
     placement.ptMaxPosition = {-1, -1};
     placement.ptMinPosition = {-1, -1};
-    m_client.StoreLayout(layout);
+    return placement;
 }
 
-void CWxMainFrame::OnCharHook(wxKeyEvent& event)
+void CWxMainFrame::SetPlacement(const WINDOWPLACEMENT& placement)
 {
-    const int code = event.GetKeyCode();
-    const UINT key = code == WXK_TAB ? VK_TAB : code == WXK_F6 ? VK_F6 : 0;
-    if (key != 0 && m_client.HandleKeyDown(key, event.ControlDown(), event.ShiftDown()))
-        return;
-    event.Skip();
+    const auto& r = placement.rcNormalPosition;
+    SetSize(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    if (placement.showCmd == SW_SHOWMAXIMIZED)
+        Maximize();
 }
 
-void CWxMainFrame::OnSizeFrame(wxSizeEvent& event)
+void CWxMainFrame::ShowMaximised()
 {
-    event.Skip();
-    m_statusLine.LayoutPanes(event.GetSize().GetWidth());
-}
-
-UINT CWxMainFrame::CommandOf(int wxId) const
-{
-    const int index = wxId - kFirstMenuItemId;
-    return index >= 0 && index < static_cast<int>(m_commands.size())
-               ? m_commands[static_cast<std::size_t>(index)]
-               : 0;
-}
-
-void CWxMainFrame::OnMenu(wxCommandEvent& event)
-{
-    const UINT id = CommandOf(event.GetId());
-    if (id == 0)
-    {
-        event.Skip();
-        return;
-    }
-    if (id == ID_APP_EXIT)
-    {
-        Close();
-        return;
-    }
-    if (id == ID_VIEW_MAXIMIZE)
-    {
-        m_client.ToggleMaximised();
-        return;
-    }
-    if (!m_app.GetCommandRoute().OnCmdMsg(id, CN_COMMAND, nullptr, nullptr))
-        event.Skip();
-}
-
-void CWxMainFrame::OnUpdateMenu(wxUpdateUIEvent& event)
-{
-    const UINT id = CommandOf(event.GetId());
-    if (id == 0 || id == ID_APP_EXIT)
-        return;
-    if (id == ID_VIEW_MAXIMIZE)
-    {
-        event.Enable(true);
-        event.Check(m_client.IsMaximised() != FALSE);
-        return;
-    }
-    CMenuItemCmdUI ui;
-    ui.m_nID = id;
-    ui.DoUpdate(&m_app.GetCommandRoute(), TRUE);
-    event.Enable(ui.m_enabled);
-    if (ui.m_check >= 0 && event.IsCheckable())
-        event.Check(ui.m_check != 0);
-}
-
-void CWxMainFrame::OnCloseWindow(wxCloseEvent& event)
-{
-    // Stored first: a refused close leaves the record as the window was.
-    StoreLayout();
-    if (event.CanVeto() && !m_app.CanCloseAll(TRUE))
-    {
-        event.Veto();
-        return;
-    }
-    Destroy();
+    Maximize();
 }

@@ -1,65 +1,97 @@
-// CWxMainFrame: the modeller's main window on wx until the full main frame exists: a frame with
-// the main menu whose commands and item states go through the application's command routing,
-// the multi-panel client window and the status line. Its placement and the client's panels
-// come from the application's layout record when it opens and go back there when it closes.
+// CWxMainFrame: the modeller's top-level window on wx. It hosts the main frame (CMainFrameWnd):
+// the menu bar built from the menu resource, the frame's keyboard accelerators, the docking
+// of the toolbar rows and the parameters bar's slot through wxAuiManager, the status bar, and
+// the window's placement. Commands from menus and keys, and the menu items' states, go through
+// the application's command routing.
 #pragma once
 
-#include "app/frame/CMultiPanelWnd.h"
-#include "app/frame/CStatusLine.h"
+#include "app/frame/CMainFrameWnd.h"
+#include "app/frame/IMainFrameHost.h"
+#include "app/frame/MainMenu.h"
 
-#include "platform/window/CWnd.h"
 #include "platform/window/WinTypes.h"
 
+#include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
 class CAppObj;
 class CWndPeer;
 class CWxStatusBar;
+class wxAuiToolBar;
+class wxMenu;
 class wxMenuBar;
 
-class CWxMainFrame : public wxFrame
+class CWxMainFrame : public wxFrame, public IMainFrameHost
 {
 public:
     explicit CWxMainFrame(CAppObj& app);
     ~CWxMainFrame() override;
 
-    CMultiPanelWnd& GetMultiPanelWnd() { return m_client; }
-    CStatusLine& GetStatusLine() { return m_statusLine; }
+    /// Whether the main frame's creation succeeded; a window that failed is to be destroyed.
+    bool IsCreated() const { return m_created; }
+    CMainFrameWnd& GetMainFrameWnd() { return m_frame; }
+    CMultiPanelWnd& GetMultiPanelWnd() { return m_frame.GetMultiPanelWnd(); }
+    CStatusLine& GetStatusLine() { return m_frame.GetStatusLine(); }
     CWxStatusBar* GetStatusBarPeer() const { return m_statusBar; }
+    /// The empty toolbar of a row (its control id), which the toolbars' buttons fill; null
+    /// for an id of no row.
+    wxAuiToolBar* GetToolBar(UINT id) const;
+    wxAuiManager& GetAuiManager() { return m_aui; }
 
-    /// The frame's placement and the client's panels into the application's layout record.
-    void StoreLayout();
+    /// The wx id a command has in the menus and accelerators; wxID_NONE when it has none.
+    int WxIdOf(UINT command) const;
+    /// The command of a wx id; 0 for an id of no command.
+    UINT CommandOf(int wxId) const;
+    /// Runs the command of a key press as the accelerator table says; true when the key was
+    /// an accelerator (its command run, or dropped while disabled).
+    bool HandleAccelerator(UINT vk, bool ctrl, bool shift, bool alt);
+    /// The placement and panels into the layout record.
+    void StoreLayout() { m_frame.StoreLayout(); }
+
+    // IMainFrameHost
+    IStatusLinePeer* CreateStatusBar() override;
+    bool CreateToolBar(const TToolBarRow& row) override;
+    bool CreateParametersBarSlot(UINT id, CSize minSize) override;
+    void DockPanes(std::span<const TPaneDock> docking) override;
+    bool IsPaneVisible(UINT id) const override;
+    void ShowPane(UINT id, bool show) override;
+    void ApplyLook(const TAppLook& look) override;
+    int GetFrameWidth() const override;
+    WINDOWPLACEMENT GetPlacement() const override;
+    void SetPlacement(const WINDOWPLACEMENT& placement) override;
+    void ShowMaximised() override;
 
 private:
-    /// The stored placement, or maximised when none is stored.
-    void RestoreLayout();
+    wxMenu* BuildMenu(const std::vector<TMenuNode>& items);
+    /// The wx id of a command, given one on first use.
+    int AssignWxId(UINT command);
+    /// The route's answer for the command: enabled, and its check mark (-1 when none).
+    void ProbeCommand(UINT command, bool& enabled, int& check);
+    void RouteCommand(UINT command);
     void OnCharHook(wxKeyEvent& event);
     void OnSizeFrame(wxSizeEvent& event);
     void OnMenu(wxCommandEvent& event);
     void OnUpdateMenu(wxUpdateUIEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
 
-    /// The command of a menu item's wx id; 0 for an id not of the menu.
-    UINT CommandOf(int wxId) const;
-
     CAppObj& m_app;
+    wxAuiManager m_aui;
     std::vector<UINT> m_commands;
-    /// The frame as the window layer sees it: the client window's parent. Declared before the
-    /// windows it holds, so it goes after them.
+    std::map<UINT, int> m_wxIds;
+    std::vector<TAccelerator> m_accelerators;
+    std::map<UINT, wxWindow*> m_panes;
+    /// The frame as the window layer sees it. Declared before the frame object, which
+    /// subclasses it, so it goes after it.
     std::unique_ptr<CWndPeer> m_framePeer;
-    CWnd m_frameWnd;
-    CMultiPanelWnd m_client;
-    CStatusLine m_statusLine;
+    CMainFrameWnd m_frame;
     CWxStatusBar* m_statusBar = nullptr;
+    bool m_created = false;
 };
 
-/// The wx id of the first menu item: the toolkit takes item ids below 0x7FFF only, and the
-/// commands' own numbers lie above, so each item gets an id of its own and `commands` lists the
-/// command of each, from this id on.
+/// The wx id of the first command: the toolkit takes ids below 0x7FFF only, and the commands'
+/// own numbers lie above, so each command gets an id of its own from this one on.
 inline constexpr int kFirstMenuItemId = 10000;
-
-/// The main menu: File, Edit, View, Tools, Solver and Help with the application's commands.
-wxMenuBar* BuildMainMenuBar(std::vector<UINT>& commands);

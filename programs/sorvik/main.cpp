@@ -66,6 +66,11 @@ int main(int argc, char** argv)
     options.createMainWindow = [](CAppObj& app)
     {
         auto* frame = new CWxMainFrame(app);
+        if (!frame->IsCreated())
+        {
+            frame->Destroy();
+            return FALSE;
+        }
         wxTheApp->SetTopWindow(frame);
         WatchTerminateRequest(frame);
         frame->Show();

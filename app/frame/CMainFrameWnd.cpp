@@ -1,0 +1,484 @@
+// The main frame's creation, layout record, commands, update pass and messages.
+#include "app/frame/CMainFrameWnd.h"
+
+#include "app/frame/IMainFrameHost.h"
+
+#include "app/CAppObj.h"
+#include "app/IAppDialogs.h"
+
+#include "document/CSorvikDoc.h"
+#include "document/CommandIds.h"
+
+#include "platform/window/CWaitCursor.h"
+#include "platform/window/RegisteredMessages.h"
+
+namespace
+{
+// Command ids of the frame's own commands that have no symbol elsewhere.
+constexpr UINT kCmdNoEffect = 32899;
+constexpr UINT kCmdPaintCombo = 32935;
+constexpr UINT kCmdCustomize = 33064;
+constexpr UINT kStatusBarCmd = 32917;
+/// The update hint that makes views show or hide their rulers and scroll bars.
+constexpr std::uint64_t kHintViewOptions = 1;
+constexpr std::uint64_t kHintProjectReplaced = 0x40;
+constexpr UINT kHelpTopicMissingText = 1226;
+
+// Virtual keys the frame looks at before the accelerators.
+constexpr UINT kKeyJ = 'J';
+constexpr UINT kKeyO = 'O';
+constexpr UINT kKeyNumPadMultiply = 0x6A;
+constexpr UINT kKeyNumPadDivide = 0x6F;
+
+/// The panel type each view-caption command gives the active panel, from 32887 up.
+int PanelTypeOfCommand(UINT id)
+{
+    switch (id)
+    {
+    case 32888:
+        return 0; // front
+    case 32893:
+        return 1; // rear
+    case 32895:
+        return 2; // top
+    case 32887:
+        return 3; // bottom
+    case 32894:
+        return 5; // right
+    case 32889:
+        return 4; // left
+    case 32892:
+        return 6; // perspective
+    default:
+        return -1;
+    }
+}
+} // namespace
+
+BEGIN_MESSAGE_MAP(CMainFrameWnd, CWnd)
+ON_WM_DESTROY()
+ON_MESSAGE(WM_SOLVER_ENDED, OnSolverEnded)
+ON_MESSAGE(CMainFrameWnd::GetCopyNoticeMessage(), OnCopyNotice)
+ON_COMMAND(ID_CONFIGURE_PANELS, OnConfigurePanels)
+ON_UPDATE_COMMAND_UI(ID_CONFIGURE_PANELS, OnUpdateConfigurePanels)
+ON_COMMAND_RANGE(32887, 32889, OnPanelType)
+ON_COMMAND_RANGE(32892, 32895, OnPanelType)
+ON_COMMAND(ID_VIEWSHORTCUTS_VIEWUNDO, OnViewUndo)
+ON_UPDATE_COMMAND_UI(ID_VIEWSHORTCUTS_VIEWUNDO, OnUpdateViewUndo)
+ON_COMMAND(ID_VIEWSHORTCUTS_VIEWREDO, OnViewRedo)
+ON_UPDATE_COMMAND_UI(ID_VIEWSHORTCUTS_VIEWREDO, OnUpdateViewRedo)
+ON_COMMAND(ID_VIEW_MAXIMIZE, OnMaximizeView)
+ON_UPDATE_COMMAND_UI(ID_VIEW_MAXIMIZE, OnUpdateMaximizeView)
+ON_COMMAND(ID_VIEW_TOOLBARS, OnToolbars)
+ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBARS, OnUpdateToolbars)
+ON_COMMAND(kCmdNoEffect, OnNoEffect)
+ON_COMMAND(ID_VIEW_OBJECTSMANAGER, OnObjectsManager)
+ON_UPDATE_COMMAND_UI(ID_VIEW_OBJECTSMANAGER, OnUpdateObjectsManager)
+ON_COMMAND(ID_VIEW_CONTROLBAR, OnControlBar)
+ON_UPDATE_COMMAND_UI(ID_VIEW_CONTROLBAR, OnUpdateControlBar)
+ON_COMMAND(kStatusBarCmd, OnStatusBar)
+ON_UPDATE_COMMAND_UI(kStatusBarCmd, OnUpdateStatusBar)
+ON_COMMAND(ID_VIEW_RULERS, OnRulers)
+ON_UPDATE_COMMAND_UI(ID_VIEW_RULERS, OnUpdateRulers)
+ON_COMMAND(ID_VIEW_SCROLLBARS, OnScrollbars)
+ON_UPDATE_COMMAND_UI(ID_VIEW_SCROLLBARS, OnUpdateScrollbars)
+ON_UPDATE_COMMAND_UI(kCmdPaintCombo, OnUpdateAlwaysEnabled)
+ON_COMMAND(kCmdCustomize, OnCustomize)
+ON_UPDATE_COMMAND_UI(kCmdCustomize, OnUpdateCustomize)
+ON_COMMAND_RANGE(kFirstLookId, kLastLookId, OnApplicationLook)
+ON_UPDATE_COMMAND_UI_RANGE(kFirstLookId, kLastLookId, OnUpdateApplicationLook)
+ON_COMMAND_RANGE(ID_HELP_FINDER, ID_HELP_FINDER, OnHelp)
+ON_COMMAND_RANGE(ID_CONTEXT_HELP, ID_DEFAULT_HELP, OnHelp)
+ON_COMMAND_RANGE(ID_NEXT_PANE, ID_PREV_PANE, OnNextPane)
+END_MESSAGE_MAP()
+
+CMainFrameWnd::CMainFrameWnd(CAppObj& app, BOOL secondWindow)
+    : m_app(app), m_layout(app.GetMainFrameLayout()), m_bSecondWindow(secondWindow)
+{
+    m_nPaintingToolBar = FindPaintingToolBar(GetToolBarTable());
+    m_nAppLook = app.GetProfileInt(kLookSection, kLookEntry, static_cast<int>(kFirstLookId));
+}
+
+CMainFrameWnd::~CMainFrameWnd()
+{
+    if (m_bListening)
+        m_app.RemoveUpdateListener(this);
+    if (m_app.GetCommandRoute().GetFrame() == this)
+        m_app.GetCommandRoute().SetFrame(nullptr);
+    if (m_app.m_pMainWnd == this)
+        m_app.m_pMainWnd = nullptr;
+}
+
+UINT CMainFrameWnd::GetCopyNoticeMessage()
+{
+    static const UINT message = RegisterWindowMessage(kCopyNoticeMessageName);
+    return message;
+}
+
+BOOL CMainFrameWnd::CreateFrame(HWND frame, IMainFrameHost& host)
+{
+    if (!m_app.m_pMainWnd)
+        m_app.m_pMainWnd = this;
+    m_bListening = m_app.AddUpdateListener(this);
+    if (!SubclassWindow(frame))
+        return FALSE;
+    m_pHost = &host;
+    if (!m_bSecondWindow)
+        m_app.GetCommandRoute().SetFrame(this);
+
+    if (!m_client.CreateClient(this, CMultiPanelWnd::kClientId, m_layout))
+        return FALSE;
+    if (!m_statusLine.CreateBar(host.CreateStatusBar(), host.GetFrameWidth()))
+        return FALSE;
+
+    if (!m_bSecondWindow)
+    {
+        for (const TToolBarRow& row : GetToolBarTable())
+            if (!host.CreateToolBar(row))
+                return FALSE;
+        if (!host.CreateParametersBarSlot(kParametersBarId, kParametersBarMinSize))
+            return FALSE;
+        const std::vector<TPaneDock> docking = MakeMainFrameDocking(true);
+        host.DockPanes(docking);
+    }
+    m_client.SetFocus();
+    SetApplicationLook(m_nAppLook);
+    return TRUE;
+}
+
+void CMainFrameWnd::ReleaseFrame()
+{
+    if (m_client.GetSafeHwnd())
+        m_client.DestroyWindow();
+    OnDestroy();
+    m_pHost = nullptr;
+    if (GetSafeHwnd())
+        UnsubclassWindow();
+}
+
+void CMainFrameWnd::OnDestroy()
+{
+    if (m_bListening)
+    {
+        m_app.RemoveUpdateListener(this);
+        m_bListening = false;
+    }
+    if (m_app.GetCommandRoute().GetFrame() == this)
+        m_app.GetCommandRoute().SetFrame(nullptr);
+    if (m_app.m_pMainWnd == this)
+        m_app.m_pMainWnd = nullptr;
+}
+
+void CMainFrameWnd::ActivateFrame(int nCmdShow)
+{
+    if (m_app.IsBatchRunning())
+        return;
+    if (nCmdShow != -1)
+        RestoreLayout();
+}
+
+void CMainFrameWnd::RestoreLayout()
+{
+    if (!m_pHost)
+        return;
+    if (CMainFrameLayout::IsValid(m_layout.m_framePlacement))
+        m_pHost->SetPlacement(m_layout.m_framePlacement);
+    else
+        m_pHost->ShowMaximised();
+    ShowObjectsManager(m_layout.m_bObjectsManagerShown);
+    ShowConvergenceWnd(m_layout.m_bMonitorShown);
+    if (!m_bSecondWindow)
+        m_pHost->ShowPane(kParametersBarId, m_layout.m_bControlBar == 1);
+}
+
+void CMainFrameWnd::StoreLayout()
+{
+    if (!m_pHost)
+        return;
+    m_layout.m_framePlacement = m_pHost->GetPlacement();
+    if (m_bSecondWindow)
+        return;
+    m_layout.m_bControlBar = m_pHost->IsPaneVisible(kParametersBarId) ? 1 : 0;
+    m_client.StoreLayout(m_layout);
+}
+
+BOOL CMainFrameWnd::OnCloseRequest()
+{
+    m_bClosing = TRUE;
+    StoreLayout();
+    if (m_bSecondWindow)
+    {
+        if (m_app.GetSecondWindow() == this)
+            m_app.SetSecondWindow(nullptr);
+        return TRUE;
+    }
+    if (m_app.CanCloseAll(TRUE))
+        return TRUE;
+    // A refused close leaves the frame as it was; the record keeps what was stored.
+    m_bClosing = FALSE;
+    return FALSE;
+}
+
+void CMainFrameWnd::OnFrameSized(int width)
+{
+    m_statusLine.LayoutPanes(width);
+    if (IPanelView* view = GetActiveProjView())
+        view->GetPanelWnd().UpdateWindow();
+}
+
+BOOL CMainFrameWnd::PreTranslateKeyDown(UINT key, bool ctrl, bool shift)
+{
+    if (!ctrl || !shift)
+        return FALSE;
+    if (key == kKeyO || key == kKeyNumPadDivide)
+    {
+        if (CSorvikDoc* document = GetActiveDocument())
+            document->OnCmdMsg(ID_EDIT_RESETORIGIN, CN_COMMAND, nullptr, nullptr);
+        return TRUE;
+    }
+    return key == kKeyJ || key == kKeyNumPadMultiply;
+}
+
+void CMainFrameWnd::SetApplicationLook(UINT id)
+{
+    CWaitCursor wait;
+    m_nAppLook = id;
+    m_app.CountCommandUse(id);
+    if (m_pHost)
+        m_pHost->ApplyLook(DescribeLook(id));
+    (void)m_app.WriteProfileInt(kLookSection, kLookEntry, static_cast<int>(id));
+}
+
+void CMainFrameWnd::ShowConvergenceWnd(BOOL bShow)
+{
+    // The monitor window comes with the solver runs; the record keeps the wish meanwhile.
+    m_layout.m_bMonitorShown = bShow ? 1 : 0;
+}
+
+void CMainFrameWnd::ShowObjectsManager(BOOL bShow)
+{
+    // The objects-manager frame comes with its own work; the record keeps the wish meanwhile.
+    m_layout.m_bObjectsManagerShown = bShow ? 1 : 0;
+}
+
+IPanelView* CMainFrameWnd::GetActivePanelView() const
+{
+    return m_client.GetSafeHwnd() ? m_client.GetPanelView(m_client.GetActivePanel()) : nullptr;
+}
+
+IPanelView* CMainFrameWnd::GetActiveProjView() const
+{
+    if (!m_client.GetSafeHwnd())
+        return nullptr;
+    for (int i = 0; i < CMultiPanelWnd::kPanels; ++i)
+        if (m_client.GetPanelType(i) == kPanelPerspective)
+            return m_client.GetPanelView(i);
+    return nullptr;
+}
+
+CSorvikDoc* CMainFrameWnd::GetActiveDocument() const
+{
+    return m_app.GetCurrentDocument();
+}
+
+void CMainFrameWnd::OnUpdate(const void* sender, std::uint64_t hints, CObject* object)
+{
+    const CSorvikDoc* document = GetActiveDocument();
+    if ((hints & kHintProjectReplaced) && (!document || !document->GetMonitorData()))
+        ShowConvergenceWnd(FALSE);
+    if (m_pParametersBar)
+        m_pParametersBar->OnUpdate(sender, hints, object);
+    if (m_client.GetSafeHwnd())
+        m_client.OnUpdate(sender, hints, object);
+}
+
+LRESULT CMainFrameWnd::OnSolverEnded(WPARAM wParam, LPARAM lParam)
+{
+    m_app.OnSolverEnded(wParam, lParam);
+    return 0;
+}
+
+LRESULT CMainFrameWnd::OnCopyNotice(WPARAM, LPARAM)
+{
+    if (CSorvikDoc* document = GetActiveDocument())
+        document->SetLastCopiedObject(nullptr);
+    return 0;
+}
+
+// ---- Commands --------------------------------------------------------------------------------
+
+void CMainFrameWnd::OnConfigurePanels()
+{
+    m_app.CountCommandUse(ID_CONFIGURE_PANELS);
+    TRegistry<IAppDialogs>::Get().RunModal(EAppDialog::ConfigurePanels, nullptr, &m_client);
+}
+
+void CMainFrameWnd::OnUpdateConfigurePanels(CCmdUI* pCmdUI)
+{
+    // A dialog this program does not have yet stays disabled rather than pretend.
+    pCmdUI->Enable(TRegistry<IAppDialogs>::Get().HasDialog(EAppDialog::ConfigurePanels));
+}
+
+void CMainFrameWnd::OnPanelType(UINT id)
+{
+    const int type = PanelTypeOfCommand(id);
+    if (type >= 0)
+        m_client.SetPanelType(m_client.GetActivePanel(), type);
+}
+
+void CMainFrameWnd::OnViewUndo()
+{
+    m_app.CountCommandUse(ID_VIEWSHORTCUTS_VIEWUNDO);
+    if (IPanelView* view = GetActivePanelView())
+        view->UndoViewChange();
+}
+
+void CMainFrameWnd::OnUpdateViewUndo(CCmdUI* pCmdUI)
+{
+    const IPanelView* view = GetActivePanelView();
+    pCmdUI->Enable(view && view->CanUndoView());
+}
+
+void CMainFrameWnd::OnViewRedo()
+{
+    m_app.CountCommandUse(ID_VIEWSHORTCUTS_VIEWREDO);
+    if (IPanelView* view = GetActivePanelView())
+        view->RedoViewChange();
+}
+
+void CMainFrameWnd::OnUpdateViewRedo(CCmdUI* pCmdUI)
+{
+    const IPanelView* view = GetActivePanelView();
+    pCmdUI->Enable(view && view->CanRedoView());
+}
+
+void CMainFrameWnd::OnMaximizeView()
+{
+    m_app.CountCommandUse(ID_VIEW_MAXIMIZE);
+    m_client.ToggleMaximised();
+}
+
+void CMainFrameWnd::OnUpdateMaximizeView(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetCheck(m_client.IsMaximised() ? 1 : 0);
+}
+
+void CMainFrameWnd::OnToolbars()
+{
+    m_app.CountCommandUse(ID_VIEW_TOOLBARS);
+    TRegistry<IAppDialogs>::Get().RunModal(EAppDialog::Toolbars, nullptr, this);
+}
+
+void CMainFrameWnd::OnUpdateToolbars(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(TRegistry<IAppDialogs>::Get().HasDialog(EAppDialog::Toolbars));
+}
+
+void CMainFrameWnd::OnNoEffect()
+{
+    m_app.CountCommandUse(kCmdNoEffect);
+}
+
+void CMainFrameWnd::OnObjectsManager()
+{
+    m_app.CountCommandUse(ID_VIEW_OBJECTSMANAGER);
+    ShowObjectsManager(m_layout.m_bObjectsManagerShown ? FALSE : TRUE);
+}
+
+void CMainFrameWnd::OnUpdateObjectsManager(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetCheck(m_layout.m_bObjectsManagerShown ? 1 : 0);
+}
+
+void CMainFrameWnd::OnControlBar()
+{
+    m_app.CountCommandUse(ID_VIEW_CONTROLBAR);
+    if (m_bSecondWindow || !m_pHost)
+        return;
+    m_pHost->ShowPane(kParametersBarId, !m_pHost->IsPaneVisible(kParametersBarId));
+}
+
+void CMainFrameWnd::OnUpdateControlBar(CCmdUI* pCmdUI)
+{
+    if (m_bSecondWindow || !m_pHost)
+        return;
+    pCmdUI->SetCheck(m_pHost->IsPaneVisible(kParametersBarId) ? 1 : 0);
+}
+
+void CMainFrameWnd::OnStatusBar()
+{
+    m_app.CountCommandUse(kStatusBarCmd);
+    if (m_pHost)
+        m_pHost->ShowPane(CStatusLine::kBarId, !m_pHost->IsPaneVisible(CStatusLine::kBarId));
+}
+
+void CMainFrameWnd::OnUpdateStatusBar(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(m_pHost && m_pHost->IsPaneVisible(CStatusLine::kBarId) ? 1 : 0);
+}
+
+void CMainFrameWnd::OnRulers()
+{
+    m_app.CountCommandUse(ID_VIEW_RULERS);
+    int& flag = m_app.GetProfile().m_misc.bShowRulers;
+    flag = flag ? 0 : 1;
+    m_app.UpdateAll(nullptr, kHintViewOptions, nullptr);
+}
+
+void CMainFrameWnd::OnUpdateRulers(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(m_app.GetProfile().m_misc.bShowRulers ? 1 : 0);
+}
+
+void CMainFrameWnd::OnScrollbars()
+{
+    m_app.CountCommandUse(ID_VIEW_SCROLLBARS);
+    int& flag = m_app.GetProfile().m_misc.bShowScrollBars;
+    flag = flag ? 0 : 1;
+    m_app.UpdateAll(nullptr, kHintViewOptions, nullptr);
+}
+
+void CMainFrameWnd::OnUpdateScrollbars(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(m_app.GetProfile().m_misc.bShowScrollBars ? 1 : 0);
+}
+
+void CMainFrameWnd::OnUpdateAlwaysEnabled(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
+}
+
+void CMainFrameWnd::OnCustomize()
+{
+    // The toolbars' customisation dialog comes with the toolbars' buttons.
+}
+
+void CMainFrameWnd::OnUpdateCustomize(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(FALSE);
+}
+
+void CMainFrameWnd::OnApplicationLook(UINT id)
+{
+    SetApplicationLook(id);
+}
+
+void CMainFrameWnd::OnUpdateApplicationLook(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetRadio(pCmdUI->m_nID == m_nAppLook);
+}
+
+void CMainFrameWnd::OnHelp(UINT id)
+{
+    m_app.CountCommandUse(id);
+    // No help viewer reads the help file on this system: neither the topic nor the contents
+    // can be shown, which the user is told as for a missing topic.
+    m_app.DoMessageBox(kHelpTopicMissingText, MB_OK);
+}
+
+void CMainFrameWnd::OnNextPane(UINT id)
+{
+    m_client.HandleKeyDown(VK_F6, true, id == ID_PREV_PANE);
+}

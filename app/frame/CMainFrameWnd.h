@@ -1,0 +1,142 @@
+// CMainFrameWnd: the modeller's main window as the code sees it: it makes the client window
+// with its four panels, the status line, the ten toolbar rows and the parameters bar's slot
+// in the toolkit's top-level window (IMainFrameHost), handles the frame's own commands, passes
+// every document update on to the parameters bar and the client window, takes the solver's
+// end-of-run message and the copy notice of other documents, and keeps its placement and
+// panels in the application's layout record. A second, reduced instance has no toolbars
+// and no parameters bar.
+#pragma once
+
+#include "app/frame/CMultiPanelWnd.h"
+#include "app/frame/CStatusLine.h"
+#include "app/frame/MainFrameDocking.h"
+
+#include "foundation/IUpdateListener.h"
+
+#include "platform/window/CWnd.h"
+
+class CAppObj;
+class CMainFrameLayout;
+class CSorvikDoc;
+class IMainFrameHost;
+
+/// Message 32879: a solver run ended (wParam, lParam from the run's watcher). The command of
+/// the same number (Start Mardune) is a WM_COMMAND and never meets it.
+inline constexpr UINT WM_SOLVER_ENDED = 32879;
+/// The registered message other documents broadcast after a copy.
+inline constexpr const char* kCopyNoticeMessageName = "COPY_SORVIK_OBJ";
+
+class CMainFrameWnd : public CWnd, public IUpdateListener
+{
+public:
+    /// The profile section and value of the application look.
+    static constexpr const char* kLookSection = "Workspace";
+    static constexpr const char* kLookEntry = "ApplicationLook";
+    /// The dialog units the parameters bar needs at least.
+    static constexpr CSize kParametersBarMinSize{90, 400};
+
+    /// Reads the application look; `secondWindow` makes the reduced instance.
+    CMainFrameWnd(CAppObj& app, BOOL secondWindow = FALSE);
+    ~CMainFrameWnd() override;
+
+    /// The window's creation on the toolkit's top-level window `frame`: the client window,
+    /// status line, toolbars, parameters bar's slot, docking and look. FALSE when a step
+    /// failed (the program then ends its start).
+    BOOL CreateFrame(HWND frame, IMainFrameHost& host);
+    /// Before the toolkit's window goes: the client window is destroyed, the frame leaves the
+    /// application's listeners and routing and lets go of the window.
+    void ReleaseFrame();
+    /// The frame's first showing: nothing during a batch run; otherwise the stored layout
+    /// unless `nCmdShow` is -1.
+    void ActivateFrame(int nCmdShow);
+    /// The stored placement (maximised when none), the objects manager, the monitor and the
+    /// parameters bar as the layout record has them.
+    void RestoreLayout();
+    /// Placement, parameters bar and panels into the layout record.
+    void StoreLayout();
+    /// The close request: stores the layout; TRUE when the window may go (the second window
+    /// always; the main one when the application agrees).
+    BOOL OnCloseRequest();
+    /// The frame was resized: the status line's panes follow.
+    void OnFrameSized(int width);
+    /// Keys seen before the accelerators; TRUE when taken: Ctrl+Shift+O (or numeric-pad /)
+    /// resets the current object's origin, Ctrl+Shift+J (or numeric-pad *) does nothing.
+    BOOL PreTranslateKeyDown(UINT key, bool ctrl, bool shift);
+
+    /// Applies a look (the look commands, creation): stored, counted, shown, written.
+    void SetApplicationLook(UINT id);
+    UINT GetApplicationLook() const { return m_nAppLook; }
+
+    void ShowConvergenceWnd(BOOL bShow);
+    void ShowObjectsManager(BOOL bShow);
+
+    /// The parameters bar's place in the update pass (not owned); null while there is none.
+    void SetParametersBar(IUpdateListener* bar) { m_pParametersBar = bar; }
+    IUpdateListener* GetParametersBar() const { return m_pParametersBar; }
+
+    CMultiPanelWnd& GetMultiPanelWnd() { return m_client; }
+    CStatusLine& GetStatusLine() { return m_statusLine; }
+    IPanelView* GetActivePanelView() const;
+    /// The first panel view of the perspective kind; null when no panel shows it.
+    IPanelView* GetActiveProjView() const;
+    /// Always the application's current document.
+    CSorvikDoc* GetActiveDocument() const;
+    BOOL IsSecondWindow() const { return m_bSecondWindow; }
+    BOOL IsClosing() const { return m_bClosing; }
+    int GetPaintingToolBarIndex() const { return m_nPaintingToolBar; }
+    IMainFrameHost* GetHost() const { return m_pHost; }
+
+    /// The number the copy notice is registered under in this process.
+    static UINT GetCopyNoticeMessage();
+
+    void OnUpdate(const void* sender, std::uint64_t hints, CObject* object) override;
+
+protected:
+    void OnDestroy();
+    LRESULT OnSolverEnded(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCopyNotice(WPARAM wParam, LPARAM lParam);
+
+    void OnConfigurePanels();
+    void OnUpdateConfigurePanels(CCmdUI* pCmdUI);
+    void OnPanelType(UINT id);
+    void OnViewUndo();
+    void OnUpdateViewUndo(CCmdUI* pCmdUI);
+    void OnViewRedo();
+    void OnUpdateViewRedo(CCmdUI* pCmdUI);
+    void OnMaximizeView();
+    void OnUpdateMaximizeView(CCmdUI* pCmdUI);
+    void OnToolbars();
+    void OnUpdateToolbars(CCmdUI* pCmdUI);
+    void OnNoEffect();
+    void OnObjectsManager();
+    void OnUpdateObjectsManager(CCmdUI* pCmdUI);
+    void OnControlBar();
+    void OnUpdateControlBar(CCmdUI* pCmdUI);
+    void OnStatusBar();
+    void OnUpdateStatusBar(CCmdUI* pCmdUI);
+    void OnRulers();
+    void OnUpdateRulers(CCmdUI* pCmdUI);
+    void OnScrollbars();
+    void OnUpdateScrollbars(CCmdUI* pCmdUI);
+    void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
+    void OnCustomize();
+    void OnUpdateCustomize(CCmdUI* pCmdUI);
+    void OnApplicationLook(UINT id);
+    void OnUpdateApplicationLook(CCmdUI* pCmdUI);
+    void OnHelp(UINT id);
+    void OnNextPane(UINT id);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CAppObj& m_app;
+    CMainFrameLayout& m_layout;
+    IMainFrameHost* m_pHost = nullptr;
+    CMultiPanelWnd m_client;
+    CStatusLine m_statusLine;
+    IUpdateListener* m_pParametersBar = nullptr;
+    BOOL m_bSecondWindow = FALSE;
+    BOOL m_bClosing = FALSE;
+    int m_nPaintingToolBar = -1;
+    UINT m_nAppLook = kFirstLookId;
+    bool m_bListening = false;
+};

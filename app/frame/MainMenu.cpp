@@ -1,0 +1,189 @@
+// The main menu's resource reader and the frame's accelerator table.
+#include "app/frame/MainMenu.h"
+
+#include "platform/CResourceStore.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <stdexcept>
+#include <string>
+
+namespace
+{
+constexpr unsigned int Key(char letter)
+{
+    return static_cast<unsigned int>(letter);
+}
+
+constexpr unsigned int Fn(int n)
+{
+    return kVkF1 + static_cast<unsigned int>(n - 1);
+}
+
+// The frame's own keys; the document's keys (editing, modes, appearance) come from its table.
+constexpr std::array<TAccelerator, 28> kFrameAccelerators = {{
+    {0, Key('B'), 32904},
+    {0, Key('C'), 32896},
+    {kAccelControl | kAccelShift, Key('E'), 32941},
+    {kAccelControl, Key('F'), 32881},
+    {kAccelControl | kAccelShift, Key('F'), 32878},
+    {kAccelControl | kAccelShift, Key('I'), 32849},
+    {0, Key('M'), 32903},
+    {kAccelControl, Key('N'), 57600},
+    {0, Key('O'), 32939},
+    {kAccelControl, Key('O'), 57601},
+    {0, Key('P'), 32931},
+    {kAccelControl, Key('P'), 57607},
+    {0, Key('R'), 32905},
+    {0, Key('S'), 32911},
+    {kAccelAlt, kVkBack, 57643},
+    {kAccelShift, kVkDelete, 57635},
+    {0, Fn(1), 57670},
+    {kAccelShift, Fn(1), 57669},
+    {0, Fn(10), 32915},
+    {kAccelControl, Fn(6), 57680},
+    {kAccelControl | kAccelShift, Fn(6), 57681},
+    {kAccelControl, kVkInsert, 57634},
+    {kAccelShift, kVkInsert, 57637},
+    {kAccelAlt, kVkLeft, 32942},
+    {kAccelAlt, kVkRight, 32943},
+    {0, Key('W'), 32902},
+    {0, Key('Z'), 32920},
+    {kAccelAlt, Key('Z'), 32899},
+}};
+
+[[noreturn]] void Fail(const char* source, const std::string& what)
+{
+    throw std::runtime_error(std::string("menu ") + source + ": " + what);
+}
+
+std::vector<TMenuNode> ReadItems(const nlohmann::json& items, const char* source, int depth)
+{
+    if (!items.is_array())
+        Fail(source, "\"items\" is not a list");
+    // Deeper nesting than any menu needs is a damaged resource, not a menu.
+    if (depth > 8)
+        Fail(source, "pop-ups nested too deep");
+    std::vector<TMenuNode> nodes;
+    for (const nlohmann::json& item : items)
+    {
+        TMenuNode node;
+        if (item.is_string() && item.get<std::string>() == "-")
+            node.separator = true;
+        else if (item.is_object() && item.contains("text") && item["text"].is_string())
+        {
+            node.text = CString(item["text"].get<std::string>());
+            if (item.contains("items"))
+                node.items = ReadItems(item["items"], source, depth + 1);
+            else if (item.contains("id") && item["id"].is_number_unsigned() &&
+                     item["id"].get<unsigned long long>() > 0 &&
+                     item["id"].get<unsigned long long>() <= 0xFFFF)
+                node.id = item["id"].get<UINT>();
+            else
+                Fail(source, "item \"" + item["text"].get<std::string>() +
+                                 "\" has neither a command id from 1 to 65535 nor items");
+        }
+        else
+            Fail(source, "an item is neither \"-\" nor an object with a text");
+        nodes.push_back(std::move(node));
+    }
+    return nodes;
+}
+
+void Collect(const std::vector<TMenuNode>& nodes, std::vector<const TMenuNode*>& out)
+{
+    for (const TMenuNode& node : nodes)
+    {
+        if (node.IsPopup())
+            Collect(node.items, out);
+        else if (!node.separator)
+            out.push_back(&node);
+    }
+}
+
+CString KeyName(unsigned int key)
+{
+    if ((key >= Key('A') && key <= Key('Z')) || (key >= Key('0') && key <= Key('9')))
+        return CString(std::string(1, static_cast<char>(key)));
+    if (key >= kVkF1 && key <= Fn(12))
+        return CString("F" + std::to_string(key - kVkF1 + 1));
+    switch (key)
+    {
+    case kVkBack:
+        return "Backspace";
+    case kVkLeft:
+        return "Left";
+    case kVkRight:
+        return "Right";
+    case kVkInsert:
+        return "Ins";
+    case kVkDelete:
+        return "Del";
+    case kVkMultiply:
+        return "Num *";
+    case kVkAdd:
+        return "Num +";
+    case kVkDivide:
+        return "Num /";
+    default:
+        return CString();
+    }
+}
+} // namespace
+
+std::vector<TMenuNode> ParseMenuResource(std::string_view text, const char* source)
+{
+    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+    if (root.is_discarded() || !root.is_object() || !root.contains("items"))
+        Fail(source, "not a menu resource");
+    std::vector<TMenuNode> menu = ReadItems(root["items"], source, 0);
+    for (const TMenuNode& node : menu)
+        if (!node.IsPopup())
+            Fail(source, "the menu bar holds an item that is no pop-up");
+    return menu;
+}
+
+std::vector<TMenuNode> LoadMainMenu()
+{
+    const char* const path = "sorvik/menus/100-main.json";
+    const auto data = CResourceStore::Find(path);
+    if (!data)
+        Fail(path, "the resource is missing");
+    return ParseMenuResource(*data, path);
+}
+
+std::vector<const TMenuNode*> ListMenuCommands(const std::vector<TMenuNode>& menu)
+{
+    std::vector<const TMenuNode*> out;
+    Collect(menu, out);
+    return out;
+}
+
+std::vector<TAccelerator> GetFrameAccelerators()
+{
+    const std::span<const TAccelerator> document = GetDocAccelerators();
+    std::vector<TAccelerator> table(document.begin(), document.end());
+    table.insert(table.end(), kFrameAccelerators.begin(), kFrameAccelerators.end());
+    return table;
+}
+
+const TAccelerator* FindAccelerator(const std::vector<TAccelerator>& table, UINT command)
+{
+    for (const TAccelerator& accel : table)
+        if (accel.command == command)
+            return &accel;
+    return nullptr;
+}
+
+CString AcceleratorText(const TAccelerator& accel)
+{
+    CString text;
+    if (accel.modifiers & kAccelControl)
+        text += "Ctrl+";
+    if (accel.modifiers & kAccelShift)
+        text += "Shift+";
+    if (accel.modifiers & kAccelAlt)
+        text += "Alt+";
+    return text + KeyName(accel.key);
+}

@@ -1,0 +1,54 @@
+// The main window's menu and keyboard accelerators as data: the menu is read from its resource
+// (texts and command ids), the accelerators are the frame's own keys joined with the document's
+// fixed ones. The toolkit's frame builds its menu bar and accelerator table from these.
+#pragma once
+
+#include "document/DocCommandTable.h"
+
+#include "platform/CString.h"
+#include "platform/window/WinTypes.h"
+
+#include <vector>
+
+/// One entry of a menu: a command item, a separator, or a pop-up with its own entries.
+struct TMenuNode
+{
+    /// The command; 0 for a separator or a pop-up.
+    UINT id = 0;
+    CString text;
+    bool separator = false;
+    std::vector<TMenuNode> items;
+
+    bool IsPopup() const { return !separator && id == 0; }
+};
+
+/// The resource id of the main menu and of its accelerator table.
+inline constexpr UINT kMainMenuId = 100;
+
+/// The pop-ups of the main menu from its resource; throws std::runtime_error when the resource
+/// is missing or not a menu.
+std::vector<TMenuNode> LoadMainMenu();
+/// A menu read from its resource text (the form above); throws std::runtime_error naming
+/// `source` when the text is not a menu.
+std::vector<TMenuNode> ParseMenuResource(std::string_view text, const char* source);
+
+/// Every command item of the menu, depth first, in menu order.
+std::vector<const TMenuNode*> ListMenuCommands(const std::vector<TMenuNode>& menu);
+
+/// The frame's 46 accelerators: the document's fixed keys first, then the frame's own.
+std::vector<TAccelerator> GetFrameAccelerators();
+/// The first accelerator of the command in that order; null when it has none.
+const TAccelerator* FindAccelerator(const std::vector<TAccelerator>& table, UINT command);
+/// The key as a menu shows it after the item's text ("Ctrl+Shift+F6", "Alt+Backspace", "Num +").
+CString AcceleratorText(const TAccelerator& accel);
+
+// Virtual-key codes of the accelerators beyond letters and digits.
+inline constexpr unsigned int kVkBack = 0x08;
+inline constexpr unsigned int kVkLeft = 0x25;
+inline constexpr unsigned int kVkRight = 0x27;
+inline constexpr unsigned int kVkInsert = 0x2D;
+inline constexpr unsigned int kVkDelete = 0x2E;
+inline constexpr unsigned int kVkMultiply = 0x6A;
+inline constexpr unsigned int kVkAdd = 0x6B;
+inline constexpr unsigned int kVkDivide = 0x6F;
+inline constexpr unsigned int kVkF1 = 0x70;
