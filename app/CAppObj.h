@@ -304,6 +304,8 @@ protected:
     void OnUpdateFileCommand(CCmdUI* pCmdUI);
     void OnOpenRecentFile(UINT id);
     void OnFilePrintSetup();
+    /// File/Exit: the main window is asked to close, as if the user closed it.
+    void OnAppExit();
     void OnAppAbout();
     void OnCheckForUpdates();
     void OnSupport();

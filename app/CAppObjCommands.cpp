@@ -15,6 +15,7 @@
 #include "platform/IUiService.h"
 #include "platform/window/CColorDialog.h"
 #include "platform/window/CFileDialog.h"
+#include "platform/window/CWnd.h"
 
 namespace
 {
@@ -315,6 +316,12 @@ void CAppObj::OnUpdateDialogCommand(CCmdUI* pCmdUI)
 void CAppObj::OnUpdateAlwaysEnabled(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(TRUE);
+}
+
+void CAppObj::OnAppExit()
+{
+    if (m_pMainWnd)
+        m_pMainWnd->SendMessage(WM_CLOSE);
 }
 
 void CAppObj::OnUpdateMissingService(CCmdUI* pCmdUI)

@@ -57,6 +57,7 @@ int PanelTypeOfCommand(UINT id)
 
 BEGIN_MESSAGE_MAP(CMainFrameWnd, CWnd)
 ON_WM_DESTROY()
+ON_WM_CLOSE()
 ON_MESSAGE(WM_SOLVER_ENDED, OnSolverEnded)
 ON_MESSAGE(CMainFrameWnd::GetCopyNoticeMessage(), OnCopyNotice)
 ON_COMMAND(ID_CONFIGURE_PANELS, OnConfigurePanels)
@@ -167,6 +168,12 @@ void CMainFrameWnd::OnDestroy()
         m_app.GetCommandRoute().SetFrame(nullptr);
     if (m_app.m_pMainWnd == this)
         m_app.m_pMainWnd = nullptr;
+}
+
+void CMainFrameWnd::OnClose()
+{
+    if (m_pHost)
+        m_pHost->RequestClose();
 }
 
 void CMainFrameWnd::ActivateFrame(int nCmdShow)

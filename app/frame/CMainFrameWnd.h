@@ -93,6 +93,8 @@ public:
 
 protected:
     void OnDestroy();
+    /// WM_CLOSE (File/Exit): the toolkit's window closes as when the user closes it.
+    void OnClose();
     LRESULT OnSolverEnded(WPARAM wParam, LPARAM lParam);
     LRESULT OnCopyNotice(WPARAM wParam, LPARAM lParam);
 

@@ -41,4 +41,6 @@ public:
     virtual WINDOWPLACEMENT GetPlacement() const = 0;
     virtual void SetPlacement(const WINDOWPLACEMENT& placement) = 0;
     virtual void ShowMaximised() = 0;
+    /// Closes the window as the user's close would (it may be refused).
+    virtual void RequestClose() = 0;
 };

@@ -230,11 +230,6 @@ void CWxMainFrame::ProbeCommand(UINT command, bool& enabled, int& check)
 
 void CWxMainFrame::RouteCommand(UINT command)
 {
-    if (command == ID_APP_EXIT)
-    {
-        Close();
-        return;
-    }
     m_app.GetCommandRoute().OnCmdMsg(command, CN_COMMAND, nullptr, nullptr);
 }
 
@@ -297,7 +292,7 @@ void CWxMainFrame::OnMenu(wxCommandEvent& event)
 void CWxMainFrame::OnUpdateMenu(wxUpdateUIEvent& event)
 {
     const UINT id = CommandOf(event.GetId());
-    if (id == 0 || id == ID_APP_EXIT)
+    if (id == 0)
         return;
     bool enabled = true;
     int check = -1;
@@ -336,7 +331,7 @@ IStatusLinePeer* CWxMainFrame::CreateStatusBar()
 
 bool CWxMainFrame::CreateToolBar(const TToolBarRow& row)
 {
-    auto* bar = new wxAuiToolBar(this, static_cast<int>(row.id), wxDefaultPosition, wxDefaultSize,
+    auto* bar = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                  wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_GRIPPER);
     bar->SetName(row.name);
     bar->Realize();
@@ -351,7 +346,7 @@ bool CWxMainFrame::CreateToolBar(const TToolBarRow& row)
 
 bool CWxMainFrame::CreateParametersBarSlot(UINT id, CSize minSize)
 {
-    auto* slot = new wxPanel(this, static_cast<int>(id));
+    auto* slot = new wxPanel(this, wxID_ANY);
     slot->SetName("CParametersBar");
     m_panes[id] = slot;
     const wxSize pixels = ConvertDialogToPixels(wxSize(minSize.cx, minSize.cy));

@@ -64,6 +64,7 @@ public:
     WINDOWPLACEMENT GetPlacement() const override;
     void SetPlacement(const WINDOWPLACEMENT& placement) override;
     void ShowMaximised() override;
+    void RequestClose() override { Close(); }
 
 private:
     wxMenu* BuildMenu(const std::vector<TMenuNode>& items);
