@@ -1,0 +1,517 @@
+// Tests of the main frame on the headless host: what it makes and docks, its look, its own
+// commands and their states, the update pass, the solver message apart from the command of the
+// same number, the copy notice, the layout record, and its menu and accelerator data.
+#include "app/frame/CMainFrameWnd.h"
+
+#include "tests/app/AppTestSupport.h"
+
+#include "app/frame/IMainFrameHost.h"
+#include "app/frame/MainMenu.h"
+
+#include "document/CSorvikDoc.h"
+#include "document/CommandIds.h"
+
+#include "model/tree/CNodeObj.h"
+
+#include "platform/CStringTable.h"
+#include "platform/window/CHeadlessHost.h"
+#include "platform/window/CHeadlessPeer.h"
+#include "platform/window/RegisteredMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <stdexcept>
+#include <tuple>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+class CNullStatusPeer : public IStatusLinePeer
+{
+public:
+    void SetPaneWidths(const std::vector<int>&) override {}
+    void SetPaneText(int, const CString&) override {}
+    void RefreshPane(int) override {}
+};
+
+// Records what the frame asks of its window.
+class CFakeFrameHost : public IMainFrameHost
+{
+public:
+    IStatusLinePeer* CreateStatusBar() override
+    {
+        m_shown.insert(CStatusLine::kBarId);
+        return &m_status;
+    }
+    bool CreateToolBar(const TToolBarRow& row) override
+    {
+        m_toolBars.push_back(row.id);
+        m_shown.insert(row.id);
+        return row.id != m_failToolBar;
+    }
+    bool CreateParametersBarSlot(UINT id, CSize minSize) override
+    {
+        m_slotId = id;
+        m_slotMinSize = minSize;
+        m_shown.insert(id);
+        return true;
+    }
+    void DockPanes(std::span<const TPaneDock> docking) override
+    {
+        m_docking.assign(docking.begin(), docking.end());
+    }
+    bool IsPaneVisible(UINT id) const override { return m_shown.count(id) != 0; }
+    void ShowPane(UINT id, bool show) override
+    {
+        if (show)
+            m_shown.insert(id);
+        else
+            m_shown.erase(id);
+    }
+    void ApplyLook(const TAppLook& look) override { m_looks.push_back(look); }
+    int GetFrameWidth() const override { return 1000; }
+    WINDOWPLACEMENT GetPlacement() const override { return m_placement; }
+    void SetPlacement(const WINDOWPLACEMENT& placement) override
+    {
+        m_placement = placement;
+        ++m_placed;
+    }
+    void ShowMaximised() override { ++m_maximised; }
+    void RequestClose() override { ++m_closeRequests; }
+
+    CNullStatusPeer m_status;
+    std::vector<UINT> m_toolBars;
+    UINT m_failToolBar = 0;
+    UINT m_slotId = 0;
+    CSize m_slotMinSize;
+    std::vector<TPaneDock> m_docking;
+    std::set<UINT> m_shown;
+    std::vector<TAppLook> m_looks;
+    WINDOWPLACEMENT m_placement;
+    int m_placed = 0;
+    int m_maximised = 0;
+    int m_closeRequests = 0;
+};
+
+class CRecordingApp : public CAppObj
+{
+public:
+    using CAppObj::CAppObj;
+    void OnSolverEnded(WPARAM wParam, LPARAM lParam) override
+    {
+        m_ended.emplace_back(wParam, lParam);
+    }
+    std::vector<std::pair<WPARAM, LPARAM>> m_ended;
+};
+
+class CUpdateRecorder : public IUpdateListener
+{
+public:
+    void OnUpdate(const void* sender, std::uint64_t hints, CObject* object) override
+    {
+        m_calls.emplace_back(sender, hints, object);
+    }
+    std::vector<std::tuple<const void*, std::uint64_t, CObject*>> m_calls;
+};
+
+class CMainFrameWndTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetCurrentStringTable("sorvik");
+        m_host.Install();
+        m_folder = MakeTestFolder("main-frame");
+        m_app = std::make_unique<CRecordingApp>(TestAppOptions(m_folder));
+        ASSERT_TRUE(m_app->InitInstance());
+    }
+    void TearDown() override
+    {
+        for (auto& frame : m_frames)
+            frame->ReleaseFrame();
+        m_frames.clear();
+        m_peers.clear();
+        m_app->ExitInstance();
+        m_app.reset();
+        m_host.Uninstall();
+        fs::remove_all(m_folder);
+    }
+    CMainFrameWnd& Make(CFakeFrameHost& host, BOOL second = FALSE)
+    {
+        m_peers.push_back(
+            std::make_unique<CHeadlessPeer>(m_host, EWndKind::Custom, 0, WS_VISIBLE, nullptr));
+        m_frames.push_back(std::make_unique<CMainFrameWnd>(*m_app, second));
+        EXPECT_TRUE(m_frames.back()->CreateFrame(m_peers.back()->GetHandle(), host));
+        return *m_frames.back();
+    }
+    BOOL Route(UINT id) { return m_app->GetCommandRoute().OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }
+    CProbeCmdUI Probe(UINT id)
+    {
+        CProbeCmdUI ui;
+        ui.m_nID = id;
+        ui.DoUpdate(&m_app->GetCommandRoute(), TRUE);
+        return ui;
+    }
+
+    CHeadlessHost m_host;
+    fs::path m_folder;
+    std::unique_ptr<CRecordingApp> m_app;
+    std::vector<std::unique_ptr<CHeadlessPeer>> m_peers;
+    std::vector<std::unique_ptr<CMainFrameWnd>> m_frames;
+};
+
+TEST_F(CMainFrameWndTest, CreationMakesTheRowsAndTheSlotAndDocksThem)
+{
+    CFakeFrameHost host;
+    CMainFrameWnd& frame = Make(host);
+    const std::vector<UINT> ids = {59392, 59429, 59428, 59427, 59424,
+                                   59426, 59425, 59431, 59430, 59432};
+    EXPECT_EQ(host.m_toolBars, ids);
+    EXPECT_EQ(frame.GetPaintingToolBarIndex(), 1);
+    EXPECT_EQ(host.m_slotId, 216u);
+    EXPECT_EQ(host.m_slotMinSize, CSize(90, 400));
+    EXPECT_EQ(host.m_docking, MakeMainFrameDocking(true));
+    EXPECT_EQ(m_app->m_pMainWnd, &frame);
+    EXPECT_EQ(m_app->GetCommandRoute().GetFrame(), &frame);
+    ASSERT_TRUE(frame.GetMultiPanelWnd().GetSafeHwnd());
+    EXPECT_EQ(frame.GetMultiPanelWnd().GetDlgCtrlID(), 59648);
+    EXPECT_EQ(frame.GetActiveProjView(), frame.GetMultiPanelWnd().GetPanelView(3));
+
+    // The second window: client and status line only; it never takes the main window's road.
+    CFakeFrameHost secondHost;
+    CMainFrameWnd& second = Make(secondHost, TRUE);
+    EXPECT_TRUE(secondHost.m_toolBars.empty());
+    EXPECT_EQ(secondHost.m_slotId, 0u);
+    EXPECT_EQ(m_app->m_pMainWnd, &frame);
+    EXPECT_EQ(m_app->GetCommandRoute().GetFrame(), &frame);
+    m_app->SetSecondWindow(&second);
+    EXPECT_TRUE(second.OnCloseRequest());
+    EXPECT_EQ(m_app->GetSecondWindow(), nullptr);
+}
+
+TEST_F(CMainFrameWndTest, AFailingToolbarFailsTheCreation)
+{
+    CFakeFrameHost host;
+    host.m_failToolBar = 59424;
+    CHeadlessPeer peer(m_host, EWndKind::Custom, 0, WS_VISIBLE, nullptr);
+    CMainFrameWnd frame(*m_app);
+    EXPECT_FALSE(frame.CreateFrame(peer.GetHandle(), host));
+    EXPECT_EQ(host.m_toolBars.size(), 5u);
+    frame.ReleaseFrame();
+    EXPECT_EQ(m_app->m_pMainWnd, nullptr);
+}
+
+TEST(MainFrameDockingTest, RowsAsTheFrameLaysThemOut)
+{
+    using S = EDockSide;
+    const std::vector<TPaneDock> expected = {
+        {kMenuBarId, S::Top, 0, 0},
+        {kToolBarMainId, S::Top, 1, 0},
+        {kToolBarPaintingId, S::Top, 1, 1},
+        {kToolBarViewId, S::Top, 2, 0},
+        {kToolBarEditId, S::Top, 2, 1},
+        {kToolBarAlignId, S::Top, 2, 2},
+        {kToolBarDataCentreId, S::Bottom, 0, 0},
+        {kToolBarComponentsId, S::Bottom, 0, 1},
+        {kToolBarParametricId, S::Bottom, 0, 2},
+        {kToolBarConstructorsId, S::Bottom, 0, 3},
+        {kToolBarPcbId, S::Bottom, 0, 4},
+        {kParametersBarId, S::Right, 0, 0},
+    };
+    EXPECT_EQ(MakeMainFrameDocking(true), expected);
+    EXPECT_EQ(MakeMainFrameDocking(false).size(), expected.size() - 1);
+}
+
+TEST(MainFrameDockingTest, LooksChooseTheirFamilyStyleAndDocking)
+{
+    struct TCase
+    {
+        UINT id;
+        ELookFamily family;
+        int style;
+        bool smart;
+    };
+    const TCase cases[] = {
+        {33053, ELookFamily::Basic, 0, false},
+        {33054, ELookFamily::OfficeXP, 0, false},
+        {33055, ELookFamily::WindowsXP, 0, false},
+        {33056, ELookFamily::Office2003, 0, true},
+        {33057, ELookFamily::VisualStudio2005, 0, true},
+        {33058, ELookFamily::VisualStudio2008, 0, true},
+        {33059, ELookFamily::Office2007, 0, true},
+        {33060, ELookFamily::Office2007, 1, true},
+        {33061, ELookFamily::Office2007, 3, true},
+        {33062, ELookFamily::Office2007, 2, true},
+        {33063, ELookFamily::Windows7, 0, true},
+        {33052, ELookFamily::Office2007, 0, true},
+        {40000, ELookFamily::Office2007, 0, true},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        const TAppLook look = DescribeLook(c.id);
+        EXPECT_EQ(look.family, c.family);
+        EXPECT_EQ(look.style, c.style);
+        EXPECT_EQ(look.smartDocking, c.smart);
+    }
+}
+
+TEST_F(CMainFrameWndTest, TheLookIsAppliedStoredAndChecked)
+{
+    CFakeFrameHost host;
+    CMainFrameWnd& frame = Make(host);
+    // A fresh profile: the first look, applied at creation.
+    ASSERT_EQ(host.m_looks.size(), 1u);
+    EXPECT_EQ(host.m_looks[0].id, 33053u);
+
+    EXPECT_TRUE(Route(33060));
+    EXPECT_EQ(frame.GetApplicationLook(), 33060u);
+    EXPECT_EQ(host.m_looks.back().style, 1);
+    EXPECT_EQ(m_app->GetProfileInt("Workspace", "ApplicationLook", 0), 33060);
+    EXPECT_EQ(m_app->GetProfile().GetCommandCount(33060), 1);
+    EXPECT_EQ(Probe(33060).m_check, 1);
+    EXPECT_EQ(Probe(33053).m_check, 0);
+
+    // The next frame starts with the stored look.
+    CMainFrameWnd next(*m_app);
+    EXPECT_EQ(next.GetApplicationLook(), 33060u);
+}
+
+TEST_F(CMainFrameWndTest, FrameCommandsChangeWhatTheirStatesShow)
+{
+    CFakeFrameHost host;
+    CMainFrameWnd& frame = Make(host);
+    CMultiPanelWnd& client = frame.GetMultiPanelWnd();
+
+    EXPECT_EQ(Probe(ID_VIEW_CONTROLBAR).m_check, 1);
+    EXPECT_TRUE(Route(ID_VIEW_CONTROLBAR));
+    EXPECT_FALSE(host.IsPaneVisible(kParametersBarId));
+    EXPECT_EQ(Probe(ID_VIEW_CONTROLBAR).m_check, 0);
+
+    EXPECT_TRUE(Route(ID_VIEW_STATUSBAR));
+    EXPECT_FALSE(host.IsPaneVisible(CStatusLine::kBarId));
+    EXPECT_EQ(Probe(ID_VIEW_STATUSBAR).m_check, 0);
+
+    EXPECT_EQ(Probe(ID_VIEW_MAXIMIZE).m_check, 0);
+    EXPECT_TRUE(Route(ID_VIEW_MAXIMIZE));
+    EXPECT_TRUE(client.IsMaximised());
+    EXPECT_EQ(Probe(ID_VIEW_MAXIMIZE).m_check, 1);
+
+    const int shown = m_app->GetMainFrameLayout().m_bObjectsManagerShown;
+    EXPECT_TRUE(Route(ID_VIEW_OBJECTSMANAGER));
+    EXPECT_EQ(m_app->GetMainFrameLayout().m_bObjectsManagerShown, shown ? 0 : 1);
+    EXPECT_EQ(Probe(ID_VIEW_OBJECTSMANAGER).m_check, shown ? 0 : 1);
+
+    // Rulers flip the profile's flag and tell every listener with hint 1.
+    CUpdateRecorder listener;
+    m_app->AddUpdateListener(&listener);
+    const int rulers = m_app->GetProfile().m_misc.bShowRulers;
+    EXPECT_TRUE(Route(ID_VIEW_RULERS));
+    EXPECT_EQ(m_app->GetProfile().m_misc.bShowRulers, rulers ? 0 : 1);
+    ASSERT_FALSE(listener.m_calls.empty());
+    EXPECT_EQ(std::get<1>(listener.m_calls.back()), 1u);
+    m_app->RemoveUpdateListener(&listener);
+
+    // The view-caption commands give the active panel its type, uncounted.
+    client.ActivatePanel(0);
+    EXPECT_TRUE(Route(32892));
+    EXPECT_EQ(client.GetPanelType(0), kPanelPerspective);
+    EXPECT_TRUE(Route(32894));
+    EXPECT_EQ(client.GetPanelType(0), 5);
+    EXPECT_EQ(m_app->GetProfile().GetCommandCount(32894), 0);
+
+    // Without a project view there is nothing to step back to; the dialogs not in this
+    // program stay disabled.
+    EXPECT_FALSE(Probe(ID_VIEWSHORTCUTS_VIEWUNDO).m_enabled);
+    EXPECT_FALSE(Probe(ID_CONFIGURE_PANELS).m_enabled);
+    EXPECT_TRUE(Probe(32935).m_enabled);
+
+    // The second window ignores View/Control Bar.
+    CFakeFrameHost secondHost;
+    CMainFrameWnd& second = Make(secondHost, TRUE);
+    EXPECT_TRUE(second.OnCmdMsg(ID_VIEW_CONTROLBAR, CN_COMMAND, nullptr, nullptr));
+    EXPECT_FALSE(secondHost.IsPaneVisible(kParametersBarId));
+}
+
+TEST_F(CMainFrameWndTest, UpdatesGoToTheParametersBarThenTheClient)
+{
+    CFakeFrameHost host;
+    CMainFrameWnd& frame = Make(host);
+    CUpdateRecorder bar;
+    frame.SetParametersBar(&bar);
+    CObject* object = m_app->GetCurrentDocument()->GetShownRoot();
+    m_app->BroadcastUpdate(&frame, 0x1C00, object);
+    ASSERT_EQ(bar.m_calls.size(), 1u);
+    EXPECT_EQ(bar.m_calls[0], std::make_tuple(static_cast<const void*>(&frame),
+                                              std::uint64_t{0x1C00}, object));
+    frame.SetParametersBar(nullptr);
+}
+
+TEST_F(CMainFrameWndTest, TheSolverMessageIsNotTheCommandOfTheSameNumber)
+{
+    CFakeFrameHost host;
+    CMainFrameWnd& frame = Make(host);
+    EXPECT_EQ(frame.SendMessage(WM_SOLVER_ENDED, 7, 9), 0);
+    ASSERT_EQ(m_app->m_ended.size(), 1u);
+    EXPECT_EQ(m_app->m_ended[0], std::make_pair(WPARAM{7}, LPARAM{9}));
+    // The message neither runs nor counts Start Mardune; the command does not end a run.
+    EXPECT_EQ(m_app->GetProfile().GetCommandCount(ID_TOOLS_MARDUNE), 0);
+    Route(ID_TOOLS_MARDUNE);
+    EXPECT_EQ(m_app->GetProfile().GetCommandCount(ID_TOOLS_MARDUNE), 1);
+    EXPECT_EQ(m_app->m_ended.size(), 1u);
+}
+
+TEST_F(CMainFrameWndTest, TheCopyNoticeMakesTheDocumentForgetItsLastCopiedObject)
+{
+    CFakeFrameHost host;
+    CMainFrameWnd& frame = Make(host);
+    CSorvikDoc* document = m_app->GetCurrentDocument();
+    ASSERT_NE(document, nullptr);
+    document->SetLastCopiedObject(document->GetShownRoot());
+    ASSERT_NE(document->GetLastCopiedObject(), nullptr);
+    EXPECT_EQ(frame.SendMessage(RegisterWindowMessage("copy_sorvik_obj")), 0);
+    EXPECT_EQ(document->GetLastCopiedObject(), nullptr);
+}
+
+TEST(RegisteredMessagesTest, ANameKeepsItsNumber)
+{
+    const UINT a = RegisterWindowMessage("SORVIK_TEST_A");
+    const UINT b = RegisterWindowMessage("SORVIK_TEST_B");
+    EXPECT_GE(a, kFirstRegisteredMessage);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(RegisterWindowMessage("sorvik_test_a"), a);
+    EXPECT_EQ(RegisterWindowMessage(""), 0u);
+    EXPECT_EQ(RegisterWindowMessage(nullptr), 0u);
+}
+
+TEST_F(CMainFrameWndTest, TheLayoutRecordGoesOutAndComesBack)
+{
+    CFakeFrameHost host;
+    CMainFrameWnd& frame = Make(host);
+    CMainFrameLayout& layout = m_app->GetMainFrameLayout();
+
+    // No stored placement: maximised.
+    layout.m_framePlacement = WINDOWPLACEMENT();
+    layout.m_bControlBar = 0;
+    frame.ActivateFrame(SW_SHOW);
+    EXPECT_EQ(host.m_maximised, 1);
+    EXPECT_FALSE(host.IsPaneVisible(kParametersBarId));
+    // -1 shows without restoring.
+    frame.ActivateFrame(-1);
+    EXPECT_EQ(host.m_maximised, 1);
+
+    host.m_placement.length = 44;
+    host.m_placement.rcNormalPosition = {10, 20, 810, 620};
+    host.ShowPane(kParametersBarId, true);
+    frame.GetMultiPanelWnd().SetLayout(2, FALSE);
+    frame.StoreLayout();
+    EXPECT_EQ(layout.m_framePlacement.rcNormalPosition.right, 810);
+    EXPECT_EQ(layout.m_bControlBar, 1);
+    EXPECT_EQ(layout.m_nLayoutId, 2);
+
+    frame.RestoreLayout();
+    EXPECT_EQ(host.m_placed, 1);
+    EXPECT_EQ(host.m_maximised, 1);
+}
+
+TEST_F(CMainFrameWndTest, KeysBeforeTheAccelerators)
+{
+    CFakeFrameHost host;
+    CMainFrameWnd& frame = Make(host);
+    struct TCase
+    {
+        UINT key;
+        bool ctrl;
+        bool shift;
+        BOOL taken;
+    };
+    const TCase cases[] = {
+        {'O', true, true, TRUE},  {0x6F, true, true, TRUE}, {'J', true, true, TRUE},
+        {0x6A, true, true, TRUE}, {'J', true, false, FALSE}, {'O', false, true, FALSE},
+        {'Z', true, true, FALSE},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(frame.PreTranslateKeyDown(c.key, c.ctrl, c.shift), c.taken);
+    }
+}
+
+TEST_F(CMainFrameWndTest, ExitAsksTheWindowToClose)
+{
+    CFakeFrameHost host;
+    Make(host);
+    EXPECT_TRUE(Probe(ID_APP_EXIT).m_enabled);
+    EXPECT_TRUE(Route(ID_APP_EXIT));
+    EXPECT_EQ(host.m_closeRequests, 1);
+}
+
+TEST(MainMenuTest, TheMenuHoldsThePopUpsAndEveryCommandOnce)
+{
+    const std::vector<TMenuNode> menu = LoadMainMenu();
+    ASSERT_EQ(menu.size(), 8u);
+    const char* const titles[] = {"&File",    "&Edit",   "&View",  "&Components",
+                                  "&Package", "&Solver", "&Tools", "&Help"};
+    for (std::size_t i = 0; i < menu.size(); ++i)
+        EXPECT_EQ(menu[i].text, titles[i]);
+    const std::vector<const TMenuNode*> commands = ListMenuCommands(menu);
+    std::set<UINT> ids;
+    for (const TMenuNode* item : commands)
+        EXPECT_TRUE(ids.insert(item->id).second) << item->id;
+    EXPECT_EQ(commands.front()->id, 57600u);
+    EXPECT_EQ(commands.back()->id, 57664u);
+    for (UINT id : {57616u, 33062u, 32951u, 33042u, 32879u, 33088u})
+        EXPECT_EQ(ids.count(id), 1u) << id;
+}
+
+TEST(MainMenuTest, ADamagedMenuResourceIsRefused)
+{
+    const char* const bad[] = {
+        "",
+        "[]",
+        R"({"items": 3})",
+        R"({"items": [{"text": "File", "id": 5}]})",
+        R"({"items": [{"text": "File", "items": [{"text": "New"}]}]})",
+        R"({"items": [{"text": "File", "items": [{"text": "New", "id": 70000}]}]})",
+        R"({"items": [{"text": "File", "items": ["+"]}]})",
+    };
+    for (const char* text : bad)
+    {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(ParseMenuResource(text, "test"), std::runtime_error);
+    }
+}
+
+TEST(MainMenuTest, TheAcceleratorsJoinTheDocumentsKeysWithTheFramesOwn)
+{
+    const std::vector<TAccelerator> table = GetFrameAccelerators();
+    ASSERT_EQ(table.size(), 46u);
+    std::set<std::pair<unsigned int, unsigned int>> keys;
+    for (const TAccelerator& accel : table)
+        EXPECT_TRUE(keys.insert({accel.modifiers, accel.key}).second) << accel.command;
+    const std::span<const TAccelerator> document = GetDocAccelerators();
+    for (std::size_t i = 0; i < document.size(); ++i)
+        EXPECT_EQ(table[i].command, document[i].command);
+
+    struct TCase
+    {
+        UINT command;
+        const char* text;
+    };
+    const TCase cases[] = {
+        {57634, "Ctrl+C"},       {57643, "Ctrl+Z"}, {32786, "Ctrl+Num +"}, {32788, "Del"},
+        {57681, "Ctrl+Shift+F6"}, {32899, "Alt+Z"}, {32904, "B"},         {32942, "Alt+Left"},
+        {57669, "Shift+F1"},     {32915, "F10"},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.command);
+        const TAccelerator* accel = FindAccelerator(table, c.command);
+        ASSERT_NE(accel, nullptr);
+        EXPECT_EQ(AcceleratorText(*accel), c.text);
+    }
+    EXPECT_EQ(FindAccelerator(table, 32833), nullptr);
+}
+} // namespace
