@@ -51,9 +51,9 @@ TEST(CAppObjGuiTest, MainWindowShowsTheMenu)
         EXPECT_EQ(frame->GetTitle(), "Sorvik");
         wxMenuBar* bar = frame->GetMenuBar();
         ASSERT_NE(bar, nullptr);
-        ASSERT_EQ(bar->GetMenuCount(), 6u);
+        ASSERT_EQ(bar->GetMenuCount(), 8u);
         EXPECT_EQ(bar->GetMenuLabelText(0), "File");
-        EXPECT_EQ(bar->GetMenuLabelText(5), "Help");
+        EXPECT_EQ(bar->GetMenuLabelText(7), "Help");
 
         // Item states come from the application's update rules.
         const int findAbout = bar->FindMenuItem("Help", "About Sorvik...");
