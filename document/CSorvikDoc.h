@@ -216,10 +216,6 @@ public:
     CObject* GetRoomSettings() const { return m_pRoomSettings.get(); }
     CObject* GetModelErrors() const { return m_pModelErrors.get(); }
     CObject* GetMonitorData() const { return m_pMonitorData.get(); }
-    /// The node copied last (the source object, not the copy); null when none. A copy in any
-    /// running modeller makes every document forget its own (not owned).
-    CNodeObj* GetLastCopiedObject() const { return m_pLastCopied; }
-    void SetLastCopiedObject(CNodeObj* node) { m_pLastCopied = node; }
     CObject* GetPcbComps() const { return m_pPcbComps.get(); }
     CObject* GetParametersLib() const { return m_pParameters.get(); }
     /// The optimiser study (a COptCenter of the studies' layer), made on first request and
@@ -506,7 +502,6 @@ private:
     std::unique_ptr<CObject> m_pRoomSettings;
     std::unique_ptr<CDocHistory> m_pHistory;
     std::unique_ptr<CObject> m_pMonitorData;
-    CNodeObj* m_pLastCopied = nullptr;
     std::unique_ptr<CRefPoints> m_pRefPoints;
     bool m_bManipulating = false;
     std::uint32_t m_nFileVersion;
@@ -609,6 +604,9 @@ public:
     static constexpr unsigned int kUnreadableClipboardId = 4120;
     /// The node this document copied last (the source, not the copy); null when none.
     CNodeObj* GetLastCopiedObject() const { return m_pAnnouncedNode.Get(); }
+    /// Another copy was made (the copy notice): the clipboard no longer holds this document's
+    /// record, so nothing pasted can take the copied object's identities.
+    void ForgetLastCopiedObject();
 
 protected:
     /// Copy, Cut, Paste and Delete of the current object by their ids.

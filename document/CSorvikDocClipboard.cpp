@@ -134,6 +134,13 @@ void CSorvikDoc::OnEditCut(UINT)
     OnEditDelete(kDeleteId);
 }
 
+void CSorvikDoc::ForgetLastCopiedObject()
+{
+    m_pAnnouncedNode.Clear();
+    m_nAnnouncedSize = 0;
+    m_nAnnouncedSum = 0;
+}
+
 bool CSorvikDoc::IsOwnClipboardRecord(std::span<const std::uint8_t> record) const
 {
     return m_pAnnouncedNode && record.size() == m_nAnnouncedSize &&

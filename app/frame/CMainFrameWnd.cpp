@@ -308,7 +308,7 @@ LRESULT CMainFrameWnd::OnSolverEnded(WPARAM wParam, LPARAM lParam)
 LRESULT CMainFrameWnd::OnCopyNotice(WPARAM, LPARAM)
 {
     if (CSorvikDoc* document = GetActiveDocument())
-        document->SetLastCopiedObject(nullptr);
+        document->ForgetLastCopiedObject();
     return 0;
 }
 

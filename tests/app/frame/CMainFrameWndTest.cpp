@@ -11,7 +11,10 @@
 #include "document/CSorvikDoc.h"
 #include "document/CommandIds.h"
 
+#include "model/tree/CCompObj.h"
+#include "model/tree/CInteriorObj.h"
 #include "model/tree/CNodeObj.h"
+#include "model/tree/CPackageObj.h"
 
 #include "platform/CStringTable.h"
 #include "platform/window/CHeadlessHost.h"
@@ -369,8 +372,13 @@ TEST_F(CMainFrameWndTest, TheCopyNoticeMakesTheDocumentForgetItsLastCopiedObject
     CMainFrameWnd& frame = Make(host);
     CSorvikDoc* document = m_app->GetCurrentDocument();
     ASSERT_NE(document, nullptr);
-    document->SetLastCopiedObject(document->GetShownRoot());
-    ASSERT_NE(document->GetLastCopiedObject(), nullptr);
+    // A block of the model is copied, so the document remembers it.
+    auto* block = new CCompObj;
+    block->SetName("Block");
+    document->GetPackageRoot()->GetInterior()->AddChild(block);
+    ASSERT_EQ(document->SetCurrentObject(block, true, true, true), 1);
+    ASSERT_TRUE(Route(ID_EDIT_COPY));
+    ASSERT_EQ(document->GetLastCopiedObject(), block);
     EXPECT_EQ(frame.SendMessage(RegisterWindowMessage("copy_sorvik_obj")), 0);
     EXPECT_EQ(document->GetLastCopiedObject(), nullptr);
 }
