@@ -409,6 +409,13 @@ public:
     CCmdTarget* GetGridUi() const { return m_pGridUi.get(); }
     // ==== End of command table and routing ==================================================
 
+    // ==== Insert commands (CSorvikDocInsert.cpp) ============================================
+    /// Appends the node to the project-objects tree in one undoable edit; with `makeCurrent`
+    /// the pre-edit refresh runs first and, in one update batch, the node becomes current and
+    /// hint 0x400 is sent. The tree takes its own reference.
+    void InsertNode(CNodeObj* node, bool makeCurrent);
+    // ==== End of insert commands ============================================================
+
 protected:
     /// The millisecond tick count (wraps after 49.7 days).
     virtual std::uint32_t GetTickCount() const;
@@ -443,6 +450,17 @@ protected:
     /// The window the document's dialogs belong to.
     virtual CWnd* GetDialogParent() const;
     // ==== End of command handlers ===========================================================
+
+    // ==== Insert command handlers (CSorvikDocInsert.cpp) ====================================
+    /// A component of the command's property kind and shape, placed by the history.
+    void OnInsertComponent(UINT id);
+    /// An empty open assembly in the project objects.
+    void OnInsertNewObject(UINT id);
+    /// A grid zone (33009: for heat-transfer coefficients) in the model's interior.
+    void OnInsertGridZone(UINT id);
+    /// A monitor probe at the centre of the current object, right after it in its parent.
+    void OnInsertMonitorProbe(UINT id);
+    // ==== End of insert command handlers ====================================================
 
 private:
     void ClearContents();

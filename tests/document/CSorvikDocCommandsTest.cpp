@@ -151,10 +151,13 @@ TEST_F(CSorvikDocCommandsTest, EveryCommandRoutesToItsSlotAndCountsItsUse)
     for (const TDocCommand& row : GetDocCommands())
     {
         SCOPED_TRACE(row.id);
-        // Each command in a fresh state: free, package mode, the block current.
+        // Each command in a fresh state: free, package mode, the block current. The block is
+        // found again: the inserts leave undo records, and Undo rebuilds the trees.
         doc.SetObjectEditOpen(false);
         ASSERT_TRUE(doc.SetDocumentMode(0));
-        ASSERT_EQ(doc.SetCurrentObject(block, false, true, true), 1);
+        CNodeObj* const current = doc.GetPackageRoot()->GetInterior()->FindChildByName("S");
+        ASSERT_NE(current, nullptr);
+        ASSERT_EQ(doc.SetCurrentObject(current, false, true, true), 1);
         host.counts.clear();
         AFX_CMDHANDLERINFO info;
         const BOOL has = doc.OnCmdMsg(row.id, CN_COMMAND, nullptr, &info);

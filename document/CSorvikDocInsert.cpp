@@ -1,0 +1,271 @@
+// CSorvikDoc: the insert commands. Each makes a new object, lets the document history place,
+// size, fill and name it, and makes it current, all in one undoable edit (and in the objects
+// library's own undo step when the current object lies in the open library).
+#include "document/CSorvikDoc.h"
+
+#include "document/CDocHistory.h"
+#include "document/CommandIds.h"
+#include "document/DocCommandTable.h"
+#include "document/IDocumentHost.h"
+#include "document/IUndoHost.h"
+
+#include "model/UniqueName.h"
+#include "model/library/CObjLib.h"
+#include "model/props/PropsKindTable.h"
+#include "model/shapes/CCompGeom.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CContainerObj.h"
+#include "model/tree/CGroupObj.h"
+#include "model/tree/CNodeNameChecker.h"
+#include "model/tree/CNodeObj.h"
+#include "model/tree/NodeFlags.h"
+#include "model/tree/NodeTree.h"
+
+#include "foundation/TBox3D.h"
+
+#include "platform/CStringTable.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace
+{
+/// A component insert: the property kind and the shape of the new component, and the
+/// drop-down menu whose remembered choice the command becomes (0 for none).
+struct TComponentInsert
+{
+    UINT command;
+    int propsCode;
+    int geometryCode;
+    int menuGroup;
+};
+
+// By ascending command. The fan group's Axial Fan (32828) is a parametric object.
+constexpr TComponentInsert kComponentInserts[] = {
+    {32822, PROPS_CLP, GEOM_BOX, 0},
+    {32823, PROPS_CUT, GEOM_CUTOUT_BOX, 0},
+    {32824, PROPS_EFN, GEOM_RECT, 0},
+    {32825, PROPS_EOP, GEOM_RECT, 0},
+    {32826, PROPS_EVT, GEOM_RECT, 0},
+    {32827, PROPS_EWP, GEOM_RECT, 0},
+    {32829, PROPS_FSR, GEOM_RECT, 3},
+    {32830, PROPS_GAU, GEOM_RECT, 0},
+    {32831, PROPS_HS2, GEOM_RECT, 0},
+    {32832, PROPS_HS3, GEOM_BOX, 0},
+    {32834, PROPS_PLT, GEOM_BAFFLE, 0},
+    {32835, PROPS_PLT, GEOM_BAFFLE, 6},
+    {32840, PROPS_PPR, GEOM_RECT, 0},
+    {32841, PROPS_PVR, GEOM_BOX, 0},
+    {32842, PROPS_SBL, GEOM_BOX, 0},
+    {32843, PROPS_SBL, GEOM_CAP, 4},
+    // The cylinder has a toolbar button of its own, outside the complex-shape menu.
+    {32844, PROPS_SBL, GEOM_CYLINDER, 0},
+    {32845, PROPS_SBL, GEOM_PRISM, 4},
+    {32846, PROPS_SBL, GEOM_PYRAMID, 4},
+    {32847, PROPS_SBL, GEOM_TETRAHEDRON, 4},
+    {32848, PROPS_SMO, GEOM_BOX, 0},
+    {32922, PROPS_MPO, GEOM_POINT, 0},
+    {32940, PROPS_CTR, GEOM_RECT, 0},
+    {32947, PROPS_TEC, GEOM_BOX, 0},
+    {32994, PROPS_RGN, GEOM_BOX, 0},
+    {33016, PROPS_SBL, GEOM_IBLOCK, 4},
+    {33047, PROPS_HPP, GEOM_BOX, 0},
+    {33068, PROPS_CPL, GEOM_BOX, 0},
+    {33079, PROPS_PCM, GEOM_BOX, 0},
+    {33089, PROPS_FAN, GEOM_BAFFLE, 0},
+};
+
+constexpr int kGridZoneMenuGroup = 5;
+constexpr unsigned int kNewObjectNameId = 676;
+constexpr const char* kNewObjectName = "Obj-1";
+constexpr const char* kProbeSuffix = " - Probe";
+constexpr const char* kNameNumberFormat = "-%d";
+/// A new object that appears with its settings: tree, geometry and appearance changed.
+constexpr std::uint64_t kHintNewObjectShown = 0x11C00;
+
+const TComponentInsert* FindComponentInsert(UINT id)
+{
+    const auto* end = std::end(kComponentInserts);
+    const auto* it =
+        std::lower_bound(std::begin(kComponentInserts), end, id,
+                         [](const TComponentInsert& row, UINT key) { return row.command < key; });
+    return it != end && it->command == id ? it : nullptr;
+}
+
+/// `name` made unique among the group's children.
+CString UniqueAmongChildren(const CGroupObj* group, const CString& name)
+{
+    const CNodeNameChecker checker(group, nullptr);
+    CString unique;
+    (void)MakeUniqueName(checker, name, unique, kNameNumberFormat, 0);
+    return unique;
+}
+
+/// Whether the command's update rule lets it run now (a command may be posted while its
+/// menu item is disabled).
+bool IsCommandEnabled(CSorvikDoc& doc, UINT id)
+{
+    bool enabled = false;
+    int check = -1;
+    return doc.EvaluateCommandRule(id, enabled, check) && enabled;
+}
+
+/// Opens the objects library's undo step when the current object lies in the open library,
+/// and always an undoable edit of the document. The library that took a step, or null.
+CObjLib* BeginInsertEdit(CSorvikDoc& doc)
+{
+    CObjLib* library =
+        doc.GetCurrentTree() == 3 ? TRegistry<const IUndoHost>::Get().GetOpenObjLib() : nullptr;
+    if (library)
+        library->BeginUndoStep();
+    doc.BeginUndoableEdit();
+    return library;
+}
+
+/// Ends what BeginInsertEdit opened. A refused object leaves nothing behind; a placed one is
+/// kept by the library's step when it landed in the library and by the document's edit
+/// otherwise, marks its tree modified, becomes current and is announced.
+void EndInsertEdit(CSorvikDoc& doc, CObjLib* library, CNodeObj* node, bool placed)
+{
+    if (!placed)
+    {
+        if (library)
+            library->EndUndoStep(false);
+        doc.EndUndoableEdit(0);
+        return;
+    }
+    const bool inLibrary = doc.GetNodeTree(node) == 3;
+    if (library)
+        library->EndUndoStep(inLibrary);
+    doc.EndUndoableEdit(inLibrary ? 0 : 1);
+    doc.BeginUpdateBatch();
+    CObjLib* const open = inLibrary ? TRegistry<const IUndoHost>::Get().GetOpenObjLib() : nullptr;
+    if (open)
+        open->SetModified(true);
+    else
+        doc.SetModifiedFlag(TRUE);
+    doc.SetCurrentObject(node, true, true, true);
+    doc.NotifyUpdate(nullptr, kHintPropertiesApplied, node);
+    doc.EndUpdateBatch(true);
+}
+} // namespace
+
+void CSorvikDoc::InsertNode(CNodeObj* node, bool makeCurrent)
+{
+    if (!node || !m_pComponentsRoot)
+        return;
+    if (makeCurrent)
+        RefreshBeforeEdit();
+    // The snapshot must hold the project objects, and the mode may change with the current
+    // object: both trees are stored unless the project objects are shown already.
+    BeginUndoableEdit(m_nMode == 1 ? 0 : 1);
+    m_pComponentsRoot->AddChild(node);
+    BeginUpdateBatch();
+    if (makeCurrent)
+    {
+        SetCurrentObject(node, false, true, true);
+        NotifyUpdate(nullptr, kHintTreeChanged, node);
+    }
+    EndUpdateBatch(true);
+    EndUndoableEdit(1);
+}
+
+void CSorvikDoc::OnInsertComponent(UINT id)
+{
+    const TComponentInsert* insert = FindComponentInsert(id);
+    if (!insert || !IsCommandEnabled(*this, id))
+        return;
+    if (insert->menuGroup)
+        TRegistry<IDocumentHost>::Get().SetLastMenuChoice(insert->menuGroup, static_cast<int>(id));
+    RefreshBeforeEdit();
+    const ObjRefHolder<CCompObj> component =
+        CreateComponent(insert->propsCode, insert->geometryCode);
+    if (!component)
+        return;
+    CObjLib* const library = BeginInsertEdit(*this);
+    const bool placed = m_pHistory && m_pHistory->InsertNewComponent(component.Get()) != 0;
+    if (placed && id == ID_INSERT_PLT)
+    {
+        // The plate is the baffle shape without thickness.
+        TPoint3D size = component->GetSize();
+        size.z = 0.0;
+        component->SetSize(size);
+    }
+    EndInsertEdit(*this, library, component.Get(), placed);
+}
+
+void CSorvikDoc::OnInsertNewObject(UINT id)
+{
+    if (!m_pComponentsRoot || !IsCommandEnabled(*this, id))
+        return;
+    RefreshBeforeEdit();
+    // A snapshot of the shown tree alone would not take back a group added to the other one.
+    BeginUndoableEdit(m_nMode == 1 ? 0 : 1);
+    CContainerObj* const root = m_pComponentsRoot.Get();
+    SetCurrentObject(root, false, false, false);
+    (void)SetDocumentMode(1);
+    const ObjRefHolder<CGroupObj> group(new CGroupObj);
+    // An open assembly: its parts can be picked on their own.
+    group->ModifyFlags(0, NODE_COLLAPSED);
+    CString base;
+    if (!LoadResString(kNewObjectNameId, base) || base.IsEmpty())
+        base = kNewObjectName;
+    group->SetName(UniqueAmongChildren(root, base));
+    group->SetTransform(CTransform());
+    root->AddChild(group.Get());
+    EndUndoableEdit(1);
+    BeginUpdateBatch();
+    SetModifiedFlag(TRUE);
+    SetCurrentObject(group.Get(), false, false, false);
+    NotifyUpdate(nullptr, kHintNewObjectShown, group.Get());
+    EndUpdateBatch(true);
+}
+
+void CSorvikDoc::OnInsertGridZone(UINT id)
+{
+    if (!m_pHistory || !IsCommandEnabled(*this, id))
+        return;
+    TRegistry<IDocumentHost>::Get().SetLastMenuChoice(kGridZoneMenuGroup, static_cast<int>(id));
+    RefreshBeforeEdit();
+    BeginUndoableEdit(m_nMode == 0 ? 0 : 1);
+    // Grid zones belong to the model: the history places them only in package mode.
+    (void)SetDocumentMode(0);
+    const ObjRefHolder<CGroupObj> zone(new CGroupObj);
+    zone->ModifyFlags(NODE_NO_INSERT, NODE_COLLAPSED | NODE_SIZE_LOCKED);
+    if (!m_pHistory->PlaceNewGridZone(zone.Get(), id == ID_INSERT_GRIDBLOCK_TYPE2))
+    {
+        EndUndoableEdit(0);
+        return;
+    }
+    EndUndoableEdit(1);
+    BeginUpdateBatch();
+    SetModifiedFlag(TRUE);
+    SetCurrentObject(zone.Get(), false, true, false);
+    NotifyUpdate(nullptr, kHintNewObjectShown, zone.Get());
+    EndUpdateBatch(true);
+}
+
+void CSorvikDoc::OnInsertMonitorProbe(UINT id)
+{
+    CNodeObj* const object = m_pCurrentObject;
+    CGroupObj* const parent = object ? object->GetParent() : nullptr;
+    if (!parent || !IsCommandEnabled(*this, id))
+        return;
+    ObjRefHolder<CCompObj> probe = CreateComponent(PROPS_MPO, GEOM_POINT);
+    if (!probe)
+        return;
+    probe->SetName(UniqueAmongChildren(parent, object->GetName() + kProbeSuffix));
+    TBox3D box;
+    object->GetBoundingBox(box, object->GetTransform());
+    CTransform placement;
+    if (!box.IsEmpty())
+        placement.SetTranslation((box.min + box.max) * 0.5);
+    probe->SetTransform(placement);
+    AssignNewGuids(probe.Get());
+
+    CObjLib* const library = BeginInsertEdit(*this);
+    InsertChild(parent, parent->IndexOfChild(object) + 1, probe.Get(), true);
+    EndInsertEdit(*this, library, probe.Get(), true);
+    // The probe's settings are asked for at once; the insert stands whatever the answer.
+    (void)probe->EditProperties(this, GetDialogParent());
+}
