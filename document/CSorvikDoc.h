@@ -14,11 +14,13 @@
 #include "model/IModelDocument.h"
 
 #include "foundation/CUpdateListenerList.h"
+#include "foundation/GUID.h"
 #include "foundation/IJsonSerializer.h"
 #include "foundation/IUpdateListener.h"
 #include "foundation/TAxesOrientation.h"
 #include "foundation/TBox3D.h"
 #include "foundation/ObjRefHolder.h"
+#include "foundation/TPoint3D.h"
 
 #include "platform/CString.h"
 #include "platform/window/CDocument.h"
@@ -415,6 +417,37 @@ public:
     /// hint 0x400 is sent. The tree takes its own reference.
     void InsertNode(CNodeObj* node, bool makeCurrent);
     // ==== End of insert commands ============================================================
+
+    // ==== Model-tree services (CSorvikDocServices.cpp) ======================================
+    /// The model's nodes that can serve as temperature probes (monitor probes, monitored solid
+    /// blocks, resistor models of a non-zero type) and, with `withGauges`, the gauges, in the
+    /// model's order; the count.
+    int CollectMonitoredObjects(std::vector<CNodeObj*>& list, bool withGauges);
+    /// The index among the probe nodes (without gauges) of the node at `path`; -1 for an empty
+    /// path, a path naming no node and a node that is no probe.
+    int GetProbeIndex(const CString& path);
+    /// Depth first from the model root, the node before its children: the first node with
+    /// that identifier, or null.
+    CNodeObj* FindNodeById(const GUID& id) const;
+    /// The model's enclosure carries sub-model boundary data.
+    bool IsSubmodel() const;
+    bool HasMonitorData() const { return m_pMonitorData != nullptr; }
+    /// Sets the modified flag of the open objects library, when one with content is open.
+    void SetLibraryModified(bool modified);
+
+    /// Automatic values of solver task keys. CurNum_0 and CurNum_1: from the grid's cell
+    /// counts and the flow axis of the active fans, at most 20.
+    double GetAutoCurNum();
+    /// T_ref_for_HTC: the global temperature less 1, and 0 when that is not positive.
+    double GetAutoHtcRefTemperature() const;
+    /// Prec_heat with automatic heat-transfer scaling: the convergence precision.
+    double GetAutoHeatPrecision() const;
+    /// The CurNum rule on its inputs: cells per axis summed over the grid blocks, the number
+    /// of active fans with their common flow axis (-1 when they point along different axes),
+    /// and the gravity vector.
+    static double ComputeAutoCurNum(const std::array<long long, 3>& cells, int activeFans,
+                                    int fanAxis, const TPoint3D& gravity);
+    // ==== End of model-tree services ========================================================
 
 protected:
     /// The millisecond tick count (wraps after 49.7 days).

@@ -8,6 +8,7 @@
 #include "platform/CArchive.h"
 #include "platform/TRegistry.h"
 
+#include <array>
 #include <memory>
 
 class CNodeObj;
@@ -73,6 +74,13 @@ public:
     virtual void Update() = 0;
     /// Runs the model check on the data and counts the conflicts it finds.
     virtual int CountConflicts() = 0;
+    /// The active fans (enabled fans, and enclosure fans with a flow) and in `commonAxis` the
+    /// axis they all blow along, -1 when they differ. Data that finds no fans answers 0.
+    virtual int GetActiveFans(int& commonAxis)
+    {
+        commonAxis = -1;
+        return 0;
+    }
 
 protected:
     IPreprocModelData() = default;
@@ -92,6 +100,8 @@ public:
     virtual void RefreshStage(unsigned int stage) = 0;
     /// Marks the whole grid pipeline stale and rebuilds it (after objects left the model).
     virtual void RebuildAll() = 0;
+    /// The grid cells along each axis, summed over all grid blocks.
+    virtual std::array<long long, 3> CountGridCells() const = 0;
 
 protected:
     IGridsPart() = default;

@@ -155,10 +155,10 @@ TEST_F(CSorvikDocInsertTest, EachComponentInsertAddsItsKindAndShapeAsOneUndoable
             side ? history.GetSideTransform() : history.GetInteriorTransform();
         const TPoint3D remembered = side ? history.GetSideSize() : history.GetInteriorSize();
         CInteriorObj* interior = d.GetPackageRoot()->GetInterior();
-        CGroupObj* parent = side ? static_cast<CGroupObj*>(
-                                       d.GetPackageRoot()->GetEnclosure()->GetSide(
-                                           history.GetSide()))
-                                 : static_cast<CGroupObj*>(interior);
+        CGroupObj* parent =
+            side ? static_cast<CGroupObj*>(
+                       d.GetPackageRoot()->GetEnclosure()->GetSide(history.GetSide()))
+                 : static_cast<CGroupObj*>(interior);
         const int childrenBefore = parent->GetChildCount();
         const int recordsBefore = d.GetUndoRecordCount();
         d.SetModifiedFlag(FALSE);
@@ -195,9 +195,9 @@ TEST_F(CSorvikDocInsertTest, EachComponentInsertAddsItsKindAndShapeAsOneUndoable
 
         d.OnEditUndo();
         CPackageObj* package = d.GetPackageRoot();
-        CGroupObj* after = side ? static_cast<CGroupObj*>(
-                                      package->GetEnclosure()->GetSide(history.GetSide()))
-                                : static_cast<CGroupObj*>(package->GetInterior());
+        CGroupObj* after =
+            side ? static_cast<CGroupObj*>(package->GetEnclosure()->GetSide(history.GetSide()))
+                 : static_cast<CGroupObj*>(package->GetInterior());
         EXPECT_EQ(after->GetChildCount(), childrenBefore);
         EXPECT_EQ(after->FindChildByName("Comp-1"), nullptr);
     }
