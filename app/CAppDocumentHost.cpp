@@ -35,12 +35,23 @@ bool CAppDocumentHost::PostCommand(UINT id)
     return true;
 }
 
-BOOL CAppDocumentHost::ConfirmDeleteObject()
-{
-    return m_app.ConfirmDeleteObject();
-}
-
 UINT CAppDocumentHost::GetObjectClipboardFormat() const
 {
     return m_app.GetObjectClipboardFormat();
+}
+
+bool CAppDocumentHost::Confirm(EDocConfirm question)
+{
+    switch (question)
+    {
+    case EDocConfirm::deleteObject:
+        return m_app.ConfirmDeleteObject() != FALSE;
+    case EDocConfirm::deleteSelected:
+        return m_app.ConfirmDeleteSelected() != FALSE;
+    case EDocConfirm::disableSelected:
+        return m_app.ConfirmDisableSelected() != FALSE;
+    case EDocConfirm::disableObject:
+        return m_app.ConfirmDisableObject() != FALSE;
+    }
+    return false;
 }

@@ -18,8 +18,8 @@ public:
     int GetLastMenuChoice(int group) const override;
     void SetLastMenuChoice(int group, int commandId) override;
     bool PostCommand(UINT id) override;
-    BOOL ConfirmDeleteObject() override;
     UINT GetObjectClipboardFormat() const override;
+    bool Confirm(EDocConfirm question) override;
 
 private:
     CAppObj& m_app;

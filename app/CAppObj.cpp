@@ -610,6 +610,11 @@ BOOL CAppObj::ConfirmDisableSelected()
     return Confirm(kConfirmDisable, 1525);
 }
 
+BOOL CAppObj::ConfirmDisableObject()
+{
+    return Confirm(kConfirmDisable, 701);
+}
+
 BOOL CAppObj::ConfirmChangeObject()
 {
     return Confirm(kConfirmMoveSize, 702);

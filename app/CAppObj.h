@@ -181,6 +181,8 @@ public:
     BOOL ConfirmDeleteObject();
     BOOL ConfirmDeleteSelected();
     BOOL ConfirmDisableSelected();
+    /// Disable of the current object: res 701 when the profile asks for it.
+    BOOL ConfirmDisableObject();
     BOOL ConfirmChangeObject();
 
     // ---- Type menus of the property dialogs --------------------------------------------------

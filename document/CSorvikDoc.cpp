@@ -1378,16 +1378,6 @@ bool CSorvikDoc::MakeUniqueSubmodelFileName(const CString& name, CString& unique
     return false;
 }
 
-void CSorvikDoc::SetNodeDisabled(CNodeObj* node, bool disable)
-{
-    if (!node)
-        return;
-    const std::uint32_t flag = NODE_DISABLED;
-    ModifyFlagsTree(node, disable ? flag : 0u, disable ? 0u : flag);
-    SetModifiedFlag(TRUE);
-    NotifyUpdate(nullptr, kHintTreeChanged, node);
-}
-
 CNodeObj* CSorvikDoc::GetSelectableAncestor(CNodeObj* node) const
 {
     CNodeObj* selectable = node;

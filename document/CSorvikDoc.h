@@ -38,6 +38,7 @@ class CContainerObj;
 class CDialog;
 class CDocHistory;
 class CDocProperties;
+class CGroupObj;
 class CGlobalSettings;
 class CMateAnchor;
 class CMemFileEx;
@@ -322,11 +323,6 @@ public:
     bool HasModelConflicts(bool silent);
     /// The modeless property dialog of the current object ended, accepted or not.
     void EndCurrentObjectEdit(BOOL commit) override;
-    /// The objects edited together with the current object take its accepted settings, or
-    /// their saved state back. A property dialog edits the current object alone until several
-    /// selected objects can be edited together; then these have nothing to carry over.
-    void ApplyToSelectedObjects() override {}
-    void RevertSelectedObjects() override {}
     /// Detaches the node from its parent (with `release` dropping one reference) and clears
     /// the references into it: bit 0x8000 when the current object went, 0x10000 when the
     /// shown root went.
@@ -400,6 +396,58 @@ public:
     virtual IGridLineEditor* GetGridLineEditor() const;
     virtual IGridShift* GetGridShift() const;
     // ==== End of enclosure, numeric edits and manipulators ===================================
+    // ==== Arrange and structure commands (CSorvikDocArrange.cpp) ============================
+    /// Moves the nodes (non-deletable ones left out and unselected) into a new group named
+    /// `name` (or "Obj-1"), placed at the corner of their common box, appended to their common
+    /// parent with a unique name and made current. Interactive: refusals are shown, and the
+    /// edit is committed with hint 0x400; otherwise the caller's enclosing edit commits.
+    /// With `open` the group is not collapsed. The group, or null when nothing was assembled.
+    CGroupObj* AssembleNodes(const std::vector<CNodeObj*>& nodes, bool interactive,
+                             const char* name, bool open);
+    /// Whether the current object may move one place towards the end of its siblings
+    /// (`increase`) or towards the front, never among a parent's generated children.
+    bool CanChangePriority(bool increase) const;
+    /// The objects an align (mode codes 0 to 5) or equispace (6, 7) command hands the active
+    /// view besides the anchor; false, with res 1441 shown, when too few of them can move.
+    bool CollectAlignNodes(int modeCode, std::vector<CNodeObj*>& nodes);
+    /// The update rule of an align or equispace command.
+    bool IsAlignEnabled(UINT id) const;
+    // ==== End of arrange and structure commands =============================================
+
+    // ==== Selection, state and appearance (CSorvikDocAppearance.cpp) ========================
+    /// Hides or shows the node's subtree in an undoable edit of its own.
+    void SetNodeHidden(CNodeObj* node, bool hide);
+    /// Set the appearance field of the node's subtree.
+    void SetCustomAppearance(CNodeObj* node);
+    void SetTypeColorAppearance(CNodeObj* node);
+    void SetWireframeAppearance(CNodeObj* node);
+    /// Every other component of the painting list in progress takes the source's look and the
+    /// custom appearance; nothing while no painting runs.
+    void ApplyVisualPropsToSelection(CNodeObj* source);
+    /// The objects the selection commands act on: the leaves of the shown subtree that are
+    /// selected or lie below a selected node, then, with `withParametric`, the selected
+    /// parametric objects of that subtree.
+    std::vector<CNodeObj*> GatherSelection(bool withParametric) const;
+    /// The objects a multi-object property dialog edits together (the first one is the object
+    /// it shows); their saved states are freed.
+    void SetSelectedEditGroup(const std::vector<CNodeObj*>& nodes);
+    /// Releases the saved states of the edit group and forgets the group.
+    void FreeSelectedStates();
+    int GetSelectedEditCount() const { return static_cast<int>(m_selectedEdit.size()); }
+    int GetSelectedSavedCount() const { return static_cast<int>(m_selectedSaved.size()); }
+    /// The first Apply or OK saves every object of the edit group; then each object after the
+    /// first takes the first one's settings. Cancel gives them their saved states back.
+    void ApplyToSelectedObjects() override;
+    void RevertSelectedObjects() override;
+    /// Moves the group's origin to the corner of its contents' box, nothing moving in the
+    /// world; false when the group has nothing to measure.
+    bool ResetGroupOrigin(CGroupObj* group);
+    /// The painting run on the given objects: their looks are edited together through the
+    /// look dialog of one of them, and a refused dialog gives every one its look back.
+    void RunPainting(const std::vector<CNodeObj*>& nodes);
+    /// The components of the painting run in progress; null when none runs.
+    static const std::vector<CNodeObj*>* GetPaintingList();
+    // ==== End of selection, state and appearance ============================================
 
     // ==== Command table and routing (CSorvikDocCommands.cpp) ================================
     /// The document's own command table, then its grid commands.
@@ -478,6 +526,27 @@ protected:
     void OnMenuGroupButton(UINT id);
     /// Undo and Redo by their ids.
     void OnUndoCommand(UINT id);
+    // ==== Arrange and structure command handlers (CSorvikDocArrange.cpp) ====================
+    void OnAssemble(UINT id);
+    void OnDisassemble(UINT id);
+    void OnConvertToComplex(UINT id);
+    void OnPriority(UINT id);
+    void OnAlign(UINT id);
+    // ==== Selection, state and appearance handlers (CSorvikDocAppearance.cpp) ===============
+    void OnDisable(UINT id);
+    void OnLockPosition(UINT id);
+    void OnHide(UINT id);
+    void OnUnhideAll(UINT id);
+    void OnEnableAll(UINT id);
+    void OnModelAppearance(UINT id);
+    void OnObjectAppearance(UINT id);
+    void OnNotes(UINT id);
+    void OnResetOrigin(UINT id);
+    void OnPainting(UINT id);
+    void OnSelectedPainting(UINT id);
+    void OnSelectedDisable(UINT id);
+    void OnSelectedDelete(UINT id);
+    // ==== End of selection, state and appearance handlers ===================================
     /// The file dialog of Save As; false on Cancel.
     virtual bool ChooseSavePath(CString& path);
     /// The window the document's dialogs belong to.
@@ -677,4 +746,10 @@ private:
     std::size_t m_nAnnouncedSize = 0;
     std::uint64_t m_nAnnouncedSum = 0;
     // ==== End of clipboard ====================================================================
+    // ==== Selection, state and appearance: members ==========================================
+    /// The objects a multi-object property dialog edits together, and their states saved at
+    /// the first Apply.
+    std::vector<ObjRefHolder<CNodeObj>> m_selectedEdit;
+    std::vector<ObjRefHolder<CNodeObj>> m_selectedSaved;
+    // ==== End of selection, state and appearance: members ===================================
 };

@@ -233,7 +233,7 @@ void CSorvikDoc::OnEditPaste(UINT)
 void CSorvikDoc::OnEditDelete(UINT)
 {
     CNodeObj* const node = m_pCurrentObject;
-    if (!node || m_bLibraryDialogOpen || !TRegistry<IDocumentHost>::Get().ConfirmDeleteObject())
+    if (!node || m_bLibraryDialogOpen || !TRegistry<IDocumentHost>::Get().Confirm(EDocConfirm::deleteObject))
         return;
 
     CObjLib* const library = GetNodeTree(node) == kTreeLibrary

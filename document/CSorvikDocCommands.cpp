@@ -211,9 +211,13 @@ bool CSorvikDoc::EvaluateCommandRule(UINT id, bool& enabled, int& check)
         enabled = free && group && !has(NODE_NO_DELETE | NODE_NO_COPY | NODE_NO_DISABLE);
         break;
     case EDocRule::priority:
+        enabled = free && CanChangePriority(id == 32797);
+        break;
     case EDocRule::align:
+        enabled = IsAlignEnabled(id);
+        break;
     case EDocRule::changeSide:
-        // Their tests belong to the arrange and PCB commands, which are not here yet.
+        // Its test belongs to the PCB commands, which are not here yet.
         enabled = false;
         break;
     case EDocRule::disable:

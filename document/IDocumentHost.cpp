@@ -13,11 +13,11 @@ public:
     int GetLastMenuChoice(int) const override { return -1; }
     void SetLastMenuChoice(int, int) override {}
     bool PostCommand(UINT) override { return false; }
-    BOOL ConfirmDeleteObject() override { return TRUE; }
     UINT GetObjectClipboardFormat() const override
     {
         return RegisterClipboardFormat(kObjectClipboardFormat);
     }
+    bool Confirm(EDocConfirm) override { return true; }
 };
 } // namespace
 

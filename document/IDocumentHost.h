@@ -1,9 +1,10 @@
 // IDocumentHost: what the project document's commands need of the application above it: the
 // usage count of each command, whether the optimiser dialog is open, the remembered choices
-// of the toolbar drop-down menus, the main window that takes posted commands, the delete
-// confirmation and the model clipboard's format. The application registers its implementation
-// at start-up; headless (batch runs, tests of the document alone) nothing is counted, no
-// optimiser dialog is open, no choice is remembered and deletes go on unasked.
+// of the toolbar drop-down menus, the main window that takes posted commands, the questions
+// asked before deleting or disabling, and the model clipboard's format. The application
+// registers its implementation at start-up; headless (batch runs, tests of the document alone)
+// nothing is counted, no optimiser dialog is open, no choice is remembered and no question is
+// asked.
 #pragma once
 
 #include "platform/TRegistry.h"
@@ -11,6 +12,18 @@
 
 /// The name of the clipboard format that carries copied objects between program instances.
 inline constexpr const char* kObjectClipboardFormat = "Sorvik-Object-or-Component";
+/// The questions a command asks before it acts, each switched off by its profile option.
+enum class EDocConfirm
+{
+    /// Delete of the current object.
+    deleteObject,
+    /// Selected Delete: res 1523.
+    deleteSelected,
+    /// Selected Disable: res 1525.
+    disableSelected,
+    /// Disable of the current object: res 701.
+    disableObject,
+};
 
 class IDocumentHost
 {
@@ -24,11 +37,10 @@ public:
     virtual void SetLastMenuChoice(int group, int commandId) = 0;
     /// Posts a command message to the main window; false when there is no main window.
     virtual bool PostCommand(UINT id) = 0;
-    /// Asks whether the current object is to be deleted, when the user wants to be asked;
-    /// FALSE to leave it.
-    virtual BOOL ConfirmDeleteObject() = 0;
     /// The number of the registered clipboard format kObjectClipboardFormat.
     virtual UINT GetObjectClipboardFormat() const = 0;
+    /// Asks the question when the user's profile wants it asked; true to go on.
+    virtual bool Confirm(EDocConfirm question) = 0;
 
 protected:
     IDocumentHost() = default;
@@ -37,6 +49,6 @@ protected:
     ~IDocumentHost() = default;
 };
 
-/// Headless: counts nothing, knows no optimiser dialog or choice, posts nothing, confirms every
-/// delete and registers the clipboard format itself.
+/// Headless: counts nothing, knows no optimiser dialog or choice, posts nothing, confirms, and
+/// registers the clipboard format itself.
 template <> IDocumentHost& TRegistry<IDocumentHost>::Headless();

@@ -172,6 +172,10 @@ TEST_F(CSorvikDocCommandsTest, EveryCommandRoutesToItsSlotAndCountsItsUse)
         }
         if (row.id == 57604 || row.id == 57603)
             continue; // the file dialog; tested in the file tests
+        // Undo would take the tree back to a record made by the commands above, releasing
+        // the block this loop makes current; routed and counted in their own test.
+        if (row.id == 57643 || row.id == 57644)
+            continue;
         EXPECT_TRUE(doc.OnCmdMsg(row.id, CN_COMMAND, nullptr, nullptr));
         EXPECT_EQ(host.counts[row.id], kNoCount.count(row.id) ? 0 : 1);
     }

@@ -38,19 +38,26 @@ public:
         posted.push_back(id);
         return true;
     }
-    BOOL ConfirmDeleteObject() override
-    {
-        ++deleteQuestions;
-        return confirmDelete ? TRUE : FALSE;
-    }
     UINT GetObjectClipboardFormat() const override
     {
         return TRegistry<IDocumentHost>::Headless().GetObjectClipboardFormat();
+    }
+    bool Confirm(EDocConfirm question) override
+    {
+        asked.push_back(question);
+        if (question == EDocConfirm::deleteObject)
+        {
+            ++deleteQuestions;
+            return confirmDelete;
+        }
+        return confirm;
     }
 
     std::map<UINT, int> counts;
     std::map<int, int> choices;
     std::vector<UINT> posted;
+    std::vector<EDocConfirm> asked;
+    bool confirm = true;
     bool optCenterOpen = false;
     bool confirmDelete = true;
     int deleteQuestions = 0;

@@ -1,0 +1,532 @@
+// CSorvikDoc: the state and look of objects: disable, lock, hide, the appearance of the whole
+// model or of one object, notes, reset origin and painting; the commands on all selected
+// objects (disable, delete, painting) with the gathering of the selection they share; and the
+// edit group of a property dialog that edits several selected objects together.
+#include "document/CSorvikDoc.h"
+
+#include "document/CImpObjUpdater.h"
+#include "document/IDocumentHost.h"
+
+#include "model/looks/CVisualProps.h"
+#include "model/shapes/CCompGeom.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CGroupObj.h"
+#include "model/tree/CNodeObj.h"
+#include "model/tree/NodeFlags.h"
+#include "model/tree/NodeTree.h"
+
+#include "foundation/TBox3D.h"
+
+#include "platform/CStringTable.h"
+
+namespace
+{
+constexpr unsigned int kNoSelectionId = 513;
+constexpr const char* kNoSelection = "Please select at least one component.";
+constexpr unsigned int kNoneDeletableId = 1524;
+constexpr const char* kNoneDeletable = "Please select at least one component which can be deleted.";
+constexpr unsigned int kNoneDisablableId = 1526;
+constexpr const char* kNoneDisablable =
+    "Please select at least one component which can be disabled";
+constexpr unsigned int kNoLookId = 535;
+constexpr const char* kNoLook = "Selected components don't have editable visual properties";
+
+constexpr std::uint32_t kAppearanceField = NODE_WIREFRAME | NODE_CUSTOM_LOOK;
+/// Selected objects removed or disabled: tree and geometry.
+constexpr std::uint64_t kHintSelectionChanged = 0xC00;
+/// Every node's state may have changed: tree and looks.
+constexpr std::uint64_t kHintStates = 0x1400;
+/// The current object's lock: its data and handles.
+constexpr std::uint64_t kHintLock = 0x6000;
+/// A group's origin moved: its handles and the parameters.
+constexpr std::uint64_t kHintOrigin = 0x22000;
+
+/// The painting list of the run in progress (one run at a time, process-wide).
+const std::vector<CNodeObj*>* g_paintingList = nullptr;
+
+CString TextOf(unsigned int id, const char* fallback)
+{
+    CString text;
+    if (!LoadResString(id, text) || text.IsEmpty())
+        text = fallback;
+    return text;
+}
+
+/// The leaves below `node` (components and empty groups) that are selected or lie below a
+/// selected node; `above` is the OR of the flags of the groups above.
+void GatherLeaves(CNodeObj* node, std::uint32_t above, std::vector<CNodeObj*>& out)
+{
+    const CGroupObj* group = node->AsGroupObj();
+    if (!group || group->GetChildCount() == 0)
+    {
+        if ((node->GetFlags() | above) & NODE_SELECTED)
+            out.push_back(node);
+        return;
+    }
+    for (int i = 0; i < group->GetChildCount(); ++i)
+        GatherLeaves(group->GetChild(i), above | group->GetFlags(), out);
+}
+
+/// The selected parametric objects of the subtree, in walk order.
+void GatherParametric(CNodeObj* node, std::vector<CNodeObj*>& out)
+{
+    if (node->AsParametricObj() && node->HasFlags(NODE_SELECTED))
+        out.push_back(node);
+    if (const CGroupObj* group = node->AsGroupObj())
+        for (int i = 0; i < group->GetChildCount(); ++i)
+            GatherParametric(group->GetChild(i), out);
+}
+
+/// The components of the subtree that may be painted.
+void GatherPaintable(CNodeObj* node, std::vector<CNodeObj*>& out)
+{
+    if (node->HasFlags(NODE_NO_PAINT | NODE_INTERNAL))
+        return;
+    if (const CGroupObj* group = node->AsGroupObj())
+    {
+        for (int i = 0; i < group->GetChildCount(); ++i)
+            GatherPaintable(group->GetChild(i), out);
+    }
+    else if (node->AsCompObj())
+        out.push_back(node);
+}
+
+void SetAppearanceTree(CNodeObj* node, std::uint32_t appearance)
+{
+    ModifyFlagsTree(node, appearance, kAppearanceField & ~appearance);
+}
+
+CVisualProps* LookOf(CNodeObj* node)
+{
+    const CCompObj* component = node ? node->AsCompObj() : nullptr;
+    return component ? component->GetVisualProps() : nullptr;
+}
+} // namespace
+
+// ---- State and appearance of nodes ----------------------------------------------------------
+
+void CSorvikDoc::SetNodeDisabled(CNodeObj* node, bool disable)
+{
+    if (!node)
+        return;
+    const std::uint32_t flag = NODE_DISABLED;
+    ModifyFlagsTree(node, disable ? flag : 0u, disable ? 0u : flag);
+    if (!disable)
+    {
+        // Imported bodies are not kept while disabled: they are built again.
+        CImpObjUpdater updater;
+        NodeTraversalSetup setup;
+        setup.processor = &updater;
+        setup.visitGroups = true;
+        TraverseNodeTree(setup, node);
+        updater.Run();
+    }
+    SetModifiedFlag(TRUE);
+    NotifyUpdate(nullptr, kHintTreeChanged, node);
+}
+
+void CSorvikDoc::SetNodeHidden(CNodeObj* node, bool hide)
+{
+    if (!node)
+        return;
+    BeginUndoableEdit();
+    const std::uint32_t flag = NODE_HIDDEN;
+    ModifyFlagsTree(node, hide ? flag : 0u, hide ? 0u : flag);
+    NotifyUpdate(nullptr, node == m_pCurrentObject ? kHintCurrentData : kHintAppearance, node);
+    EndUndoableEdit(1);
+}
+
+void CSorvikDoc::SetCustomAppearance(CNodeObj* node)
+{
+    if (!node)
+        return;
+    SetAppearanceTree(node, NODE_CUSTOM_LOOK);
+    NotifyUpdate(nullptr, node == m_pCurrentObject ? kHintCurrentData : kHintAppearance, node);
+}
+
+void CSorvikDoc::SetTypeColorAppearance(CNodeObj* node)
+{
+    if (!node)
+        return;
+    SetAppearanceTree(node, 0);
+    NotifyUpdate(nullptr, node == m_pCurrentObject ? kHintCurrentData : kHintAppearance, node);
+}
+
+void CSorvikDoc::SetWireframeAppearance(CNodeObj* node)
+{
+    if (!node)
+        return;
+    SetAppearanceTree(node, NODE_WIREFRAME);
+    NotifyUpdate(nullptr, node == m_pCurrentObject ? kHintCurrentData : kHintAppearance, node);
+}
+
+bool CSorvikDoc::ResetGroupOrigin(CGroupObj* group)
+{
+    if (!group)
+        return false;
+    TBox3D box;
+    if (!group->UnionChildBoxes(0, group->GetChildCount(), box, CTransform()))
+        return false;
+    const TPoint3D corner = box.min;
+    group->GetTransform().Translate(corner);
+    CTransform back;
+    back.SetTranslation(TPoint3D(-corner.x, -corner.y, -corner.z));
+    group->TransformChildren(0, group->GetChildCount(), back);
+    return true;
+}
+
+// ---- Commands on the current object and the shown model -------------------------------------
+
+void CSorvikDoc::OnDisable(UINT /*id*/)
+{
+    CNodeObj* const node = m_pCurrentObject;
+    if (!node || node->HasFlags(NODE_NO_DISABLE))
+        return;
+    BeginUndoableEdit();
+    const bool disabled = node->HasFlags(NODE_DISABLED);
+    if (!disabled && !TRegistry<IDocumentHost>::Get().Confirm(EDocConfirm::disableObject))
+    {
+        EndUndoableEdit(0);
+        return;
+    }
+    SetNodeDisabled(node, !disabled);
+    EndUndoableEdit(1);
+    SetModifiedFlag(TRUE);
+}
+
+void CSorvikDoc::OnLockPosition(UINT /*id*/)
+{
+    CNodeObj* const node = m_pCurrentObject;
+    if (!node || node->HasFlags(NODE_NO_DELETE))
+        return;
+    BeginUndoableEdit();
+    const bool locked = node->HasFlags(NODE_POS_LOCKED);
+    node->ModifyFlags(locked ? 0u : NODE_POS_LOCKED, locked ? NODE_POS_LOCKED : 0u);
+    // The lock is stored in the project: without this a close would not ask to save it.
+    SetModifiedFlag(TRUE);
+    NotifyUpdate(nullptr, kHintLock, node);
+    EndUndoableEdit(1);
+}
+
+void CSorvikDoc::OnHide(UINT /*id*/)
+{
+    if (!m_pCurrentObject)
+        return;
+    SetNodeHidden(m_pCurrentObject, !m_pCurrentObject->HasFlags(NODE_HIDDEN));
+    SetModifiedFlag(TRUE);
+}
+
+void CSorvikDoc::OnUnhideAll(UINT /*id*/)
+{
+    if (!m_pShownRoot)
+        return;
+    BeginUndoableEdit();
+    ModifyFlagsTree(m_pShownRoot, 0, NODE_HIDDEN);
+    NotifyUpdate(nullptr, kHintAppearance, nullptr);
+    EndUndoableEdit(1);
+    SetModifiedFlag(TRUE);
+}
+
+void CSorvikDoc::OnEnableAll(UINT /*id*/)
+{
+    if (!m_pShownRoot)
+        return;
+    BeginUndoableEdit();
+    ModifyFlagsTree(m_pShownRoot, 0, NODE_DISABLED);
+    // The enabled states are stored in the project: a close must ask to save them.
+    SetModifiedFlag(TRUE);
+    NotifyUpdate(nullptr, kHintStates, nullptr);
+    EndUndoableEdit(1);
+}
+
+void CSorvikDoc::OnModelAppearance(UINT id)
+{
+    if (!m_pShownRoot)
+        return;
+    BeginUndoableEdit();
+    if (id == 32906)
+        SetCustomAppearance(m_pShownRoot);
+    else if (id == 32907)
+        SetTypeColorAppearance(m_pShownRoot);
+    else
+        SetWireframeAppearance(m_pShownRoot);
+    EndUndoableEdit(1);
+    SetModifiedFlag(TRUE);
+}
+
+void CSorvikDoc::OnObjectAppearance(UINT id)
+{
+    if (!m_pCurrentObject)
+        return;
+    BeginUndoableEdit();
+    if (id == 32928)
+        SetCustomAppearance(m_pCurrentObject);
+    else if (id == 32927)
+        SetTypeColorAppearance(m_pCurrentObject);
+    else
+        SetWireframeAppearance(m_pCurrentObject);
+    EndUndoableEdit(1);
+    SetModifiedFlag(TRUE);
+}
+
+void CSorvikDoc::OnNotes(UINT /*id*/)
+{
+    if (m_bObjectEditOpen || !m_pCurrentObject)
+        return;
+    BeginUndoableEdit();
+    if (!m_pCurrentObject->EditNotes(GetDialogParent()))
+    {
+        EndUndoableEdit(0);
+        return;
+    }
+    // OK or Cancel alike: the dialog may have made or dropped the notes object.
+    SetModifiedFlag(TRUE);
+    EndUndoableEdit(1);
+    NotifyUpdate(nullptr, kHintAppearance, m_pCurrentObject);
+}
+
+void CSorvikDoc::OnResetOrigin(UINT /*id*/)
+{
+    CGroupObj* const group = m_pCurrentObject ? m_pCurrentObject->AsGroupObj() : nullptr;
+    if (m_bObjectEditOpen || !group || group->HasFlags(NODE_POS_LOCKED))
+        return;
+    if (!ResetGroupOrigin(group))
+        return;
+    SetModifiedFlag(TRUE);
+    NotifyUpdate(nullptr, kHintOrigin, group);
+}
+
+// ---- Selection commands ---------------------------------------------------------------------
+
+std::vector<CNodeObj*> CSorvikDoc::GatherSelection(bool withParametric) const
+{
+    std::vector<CNodeObj*> nodes;
+    if (!m_pShownRoot)
+        return nodes;
+    GatherLeaves(m_pShownRoot, 0, nodes);
+    if (withParametric)
+        GatherParametric(m_pShownRoot, nodes);
+    return nodes;
+}
+
+void CSorvikDoc::OnSelectedDisable(UINT /*id*/)
+{
+    if (!TRegistry<IDocumentHost>::Get().Confirm(EDocConfirm::disableSelected) || !m_pShownRoot)
+        return;
+    const std::vector<CNodeObj*> nodes = GatherSelection(true);
+    if (nodes.empty())
+    {
+        ShowMessage(TextOf(kNoSelectionId, kNoSelection));
+        return;
+    }
+    bool any = false;
+    for (CNodeObj* node : nodes)
+        if (!node->HasFlags(NODE_DISABLED | NODE_NO_DISABLE))
+        {
+            SetNodeDisabled(node, true);
+            any = true;
+        }
+    if (!any)
+    {
+        ShowMessage(TextOf(kNoneDisablableId, kNoneDisablable));
+        return;
+    }
+    SetModifiedFlag(TRUE);
+    NotifyUpdate(nullptr, kHintSelectionChanged, nullptr);
+}
+
+void CSorvikDoc::OnSelectedDelete(UINT /*id*/)
+{
+    if (!TRegistry<IDocumentHost>::Get().Confirm(EDocConfirm::deleteSelected) || !m_pShownRoot)
+        return;
+    // Parts come before their parametric object. Each entry is held while the loop runs: a
+    // selected parametric object inside another one is released with the outer one.
+    std::vector<ObjRefHolder<CNodeObj>> nodes;
+    for (CNodeObj* node : GatherSelection(true))
+        nodes.emplace_back(node);
+    if (nodes.empty())
+    {
+        ShowMessage(TextOf(kNoSelectionId, kNoSelection));
+        return;
+    }
+    CNodeObj* const top = m_pShownRoot->GetRoot() ? m_pShownRoot->GetRoot() : m_pShownRoot;
+    std::uint64_t bits = 0;
+    bool any = false;
+    for (const ObjRefHolder<CNodeObj>& node : nodes)
+    {
+        if (node->HasFlags(NODE_NO_DELETE) || !node->IsDescendantOf(top))
+            continue;
+        bits |= RemoveNode(node.Get(), true);
+        any = true;
+    }
+    if (!any)
+    {
+        ShowMessage(TextOf(kNoneDeletableId, kNoneDeletable));
+        return;
+    }
+    SetModifiedFlag(TRUE);
+    NotifyUpdate(nullptr, kHintSelectionChanged | bits, nullptr);
+}
+
+// ---- Painting -------------------------------------------------------------------------------
+
+const std::vector<CNodeObj*>* CSorvikDoc::GetPaintingList()
+{
+    return g_paintingList;
+}
+
+void CSorvikDoc::ApplyVisualPropsToSelection(CNodeObj* source)
+{
+    const CVisualProps* const look = LookOf(source);
+    if (!g_paintingList || !look)
+        return;
+    BeginUpdateBatch();
+    for (CNodeObj* node : *g_paintingList)
+    {
+        CVisualProps* const other = LookOf(node);
+        if (node == source || !other)
+            continue;
+        if (other != look)
+            other->CopyFrom(*look);
+        SetAppearanceTree(node, NODE_CUSTOM_LOOK);
+    }
+    NotifyUpdate(nullptr, kHintAppearance, nullptr);
+    EndUpdateBatch(true);
+}
+
+void CSorvikDoc::RunPainting(const std::vector<CNodeObj*>& nodes)
+{
+    // Only components carry a look.
+    std::vector<CNodeObj*> list;
+    for (CNodeObj* node : nodes)
+        if (LookOf(node))
+            list.push_back(node);
+    if (list.empty() || g_paintingList)
+    {
+        if (list.empty())
+            ShowMessage(TextOf(kNoLookId, kNoLook));
+        return;
+    }
+    // The look class of the run converges to the common base of the entries' classes.
+    const CRuntimeClass* lookClass = LookOf(list.front())->GetRuntimeClass();
+    for (CNodeObj* node : list)
+    {
+        const CRuntimeClass* cls = LookOf(node)->GetRuntimeClass();
+        if (lookClass->IsDerivedFrom(cls))
+            lookClass = cls;
+    }
+    CNodeObj* edited = list.front();
+    for (CNodeObj* node : list)
+    {
+        const CCompGeom* shape = node->AsCompObj()->GetGeometry();
+        if (LookOf(node)->GetRuntimeClass() == lookClass && !(shape && shape->IsPlanar()))
+        {
+            edited = node;
+            break;
+        }
+    }
+
+    struct TSaved
+    {
+        std::uint32_t appearance;
+        ObjRefHolder<CVisualProps> look;
+    };
+    std::vector<TSaved> saved;
+    for (CNodeObj* node : list)
+        saved.push_back({node->GetFlags() & kAppearanceField,
+                         ObjRefHolder<CVisualProps>(LookOf(node)->Clone())});
+
+    g_paintingList = &list;
+    BeginUndoableEdit();
+    bool accepted = false;
+    try
+    {
+        accepted = LookOf(edited)->EditDialog(this, GetDialogParent(), edited);
+    }
+    catch (...)
+    {
+        g_paintingList = nullptr;
+        EndUndoableEdit(0);
+        throw;
+    }
+    if (accepted)
+    {
+        // Parametric objects that take their colour from a painted part would follow it here;
+        // the parametric kinds join with their layouts.
+        SetModifiedFlag(TRUE);
+        EndUndoableEdit(1);
+    }
+    else
+    {
+        for (std::size_t i = 0; i < list.size(); ++i)
+        {
+            list[i]->ModifyFlags(saved[i].appearance, kAppearanceField & ~saved[i].appearance);
+            LookOf(list[i])->CopyFrom(*saved[i].look);
+        }
+        EndUndoableEdit(0);
+    }
+    g_paintingList = nullptr;
+    NotifyUpdate(nullptr, kHintAppearance, nullptr);
+}
+
+void CSorvikDoc::OnPainting(UINT /*id*/)
+{
+    if (m_bObjectEditOpen || !m_pCurrentObject)
+        return;
+    std::vector<CNodeObj*> nodes;
+    if (m_pCurrentObject->AsGroupObj())
+        GatherPaintable(m_pCurrentObject, nodes);
+    else
+        nodes.push_back(m_pCurrentObject);
+    RunPainting(nodes);
+}
+
+void CSorvikDoc::OnSelectedPainting(UINT /*id*/)
+{
+    std::vector<CNodeObj*> nodes;
+    if (m_pShownRoot)
+    {
+        GatherLeaves(m_pShownRoot, 0, nodes);
+        // A selected leaf marked unpaintable stays out; below a selected group it counts.
+        std::erase_if(nodes, [](const CNodeObj* node)
+                      { return node->HasFlags(NODE_SELECTED) && node->HasFlags(NODE_NO_PAINT); });
+    }
+    RunPainting(nodes);
+}
+
+// ---- The edit group of a multi-object property dialog ---------------------------------------
+
+void CSorvikDoc::SetSelectedEditGroup(const std::vector<CNodeObj*>& nodes)
+{
+    FreeSelectedStates();
+    for (CNodeObj* node : nodes)
+        if (node)
+            m_selectedEdit.emplace_back(node);
+}
+
+void CSorvikDoc::FreeSelectedStates()
+{
+    m_selectedSaved.clear();
+    m_selectedEdit.clear();
+}
+
+void CSorvikDoc::ApplyToSelectedObjects()
+{
+    if (m_selectedEdit.empty())
+        return;
+    if (m_selectedSaved.empty())
+        for (const ObjRefHolder<CNodeObj>& node : m_selectedEdit)
+            m_selectedSaved.emplace_back(node->Clone());
+    CNodeObj* const first = m_selectedEdit.front().Get();
+    for (std::size_t i = 1; i < m_selectedEdit.size(); ++i)
+        m_selectedEdit[i]->CopySelectedFrom(first);
+}
+
+void CSorvikDoc::RevertSelectedObjects()
+{
+    // Nothing was applied yet, so nothing was changed.
+    if (m_selectedSaved.size() != m_selectedEdit.size())
+        return;
+    for (std::size_t i = 1; i < m_selectedEdit.size(); ++i)
+        m_selectedEdit[i]->CopySelectedFrom(m_selectedSaved[i].Get());
+}
