@@ -14,42 +14,14 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/apptrait.h>
-#include <wx/evtloop.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 #include <wx/wx.h>
 
-#include <chrono>
-#include <memory>
-#include <optional>
 #include <vector>
 
 namespace
 {
-/// Dispatches the toolkit's events until `done` holds; each round blocks until an event comes
-/// or a short time-out passes. False when `seconds` pass first.
-template <class Done>
-bool WaitFor(Done done, int seconds = 30)
-{
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    std::unique_ptr<wxEventLoopBase> own;
-    std::optional<wxEventLoopActivator> activate;
-    if (!loop)
-    {
-        own.reset(wxTheApp->GetTraits()->CreateEventLoop());
-        activate.emplace(own.get());
-        loop = own.get();
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done() && std::chrono::steady_clock::now() < deadline)
-    {
-        loop->DispatchTimeout(100);
-        wxTheApp->ProcessPendingEvents();
-    }
-    return done();
-}
-
 class CWidgetsDlg : public CDialog
 {
 public:
