@@ -1,0 +1,262 @@
+// CObjectInfoPage: the refresh of the information page and its unit links.
+#include "app/frame/CObjectInfoPage.h"
+
+#include "app/CAppObj.h"
+#include "document/CGlobalSettings.h"
+#include "document/CSolverSettings.h"
+#include "document/CSorvikDoc.h"
+#include "model/props/CDependentPropImpl.h"
+#include "model/props/CModelProps.h"
+#include "model/shapes/CCompGeom.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CGroupObj.h"
+#include "model/tree/NodeFlags.h"
+#include "model/tree/NodeTree.h"
+#include "reports/CProjReportElementsInfo.h"
+#include "reports/CReportWriterRtf.h"
+
+#include "foundation/CUnitsTable.h"
+#include "foundation/TObjRef.h"
+#include "foundation/TQuantityDef.h"
+
+#include "platform/CStringTable.h"
+
+namespace
+{
+
+// Report element ids the page writes.
+constexpr int kObjectName = 153;
+constexpr int kObjectType = 157;
+constexpr int kObjectPosition = 154;
+constexpr int kObjectSize = 156;
+constexpr int kVolume = 339;
+constexpr int kTotalPower = 210;
+constexpr int kPoweredCount = 354;
+constexpr int kObjectLabel = 353;
+
+/// Totals over the enabled components below a node: heat power, components with power and
+/// volume of their shapes.
+class CInfoTotals : public INodeProcessor
+{
+public:
+    int Process(const NodeTraversal& record) override
+    {
+        const CCompObj* component = record.node ? record.node->AsCompObj() : nullptr;
+        if (!component || component->HasFlags(NODE_DISABLED))
+            return 1;
+        if (const CCompGeom* shape = component->GetGeometry())
+            m_fVolume += shape->GetVolume();
+        const CModelProps* props = component->GetProps();
+        TObjRef<IDependentPropConst> power;
+        if (props && props->GetHeatPowerProp(power) && power)
+        {
+            const double value = GetDependentPropMax(*power, true);
+            m_fPower += value;
+            if (value != 0.0)
+                ++m_nPowered;
+        }
+        return 1;
+    }
+
+    double m_fPower = 0.0;
+    double m_fVolume = 0.0;
+    int m_nPowered = 0;
+};
+
+} // namespace
+
+CObjectInfoPage::CObjectInfoPage(CAppObj& app) : m_app(app)
+{
+    m_app.AddIdleListener(this);
+    m_app.AddUpdateListener(this);
+}
+
+CObjectInfoPage::~CObjectInfoPage()
+{
+    m_app.RemoveIdleListener(this);
+    m_app.RemoveUpdateListener(this);
+}
+
+void CObjectInfoPage::OnInitialUpdate(IObjectInfoPagePeer* peer)
+{
+    m_pPeer = peer;
+    if (m_pPeer)
+        m_pPeer->SetPageText(CString());
+    OnUpdate(nullptr, kHintProjectLoaded, nullptr);
+}
+
+void CObjectInfoPage::OnUpdate(const void* /*sender*/, std::uint64_t hints, CObject* /*object*/)
+{
+    if ((hints & kRefreshHints) == 0)
+        return;
+    m_bForce = true;
+    Refresh();
+}
+
+void CObjectInfoPage::OnIdle()
+{
+    Refresh();
+}
+
+void CObjectInfoPage::ToggleDetails()
+{
+    m_bDetails = !m_bDetails;
+    m_bForce = true;
+    Refresh();
+}
+
+void CObjectInfoPage::Refresh()
+{
+    CSorvikDoc* document = m_app.GetCurrentDocument();
+    CNodeObj* node = document ? document->GetCurrentObject() : nullptr;
+    TObjectInfoRow row;
+    const bool haveRow = !node && m_pRowSource && m_pRowSource->GetCurrentInfoRow(row);
+    const void* shown = node ? static_cast<const void*>(node) : (haveRow ? row.key : nullptr);
+
+    bool changed = false;
+    if (m_bForce)
+    {
+        m_bForce = false;
+        changed = true;
+    }
+    else
+    {
+        if (shown && shown == m_pLastShown)
+            return;
+        m_pLastShown = shown;
+    }
+
+    CReportWriterRtf writer(m_bDetails);
+    CProjReportElementsInfo info;
+    CUnitsTable* units = m_app.GetUnitsTable();
+    if (writer.Begin(&info, units) && document)
+    {
+        if (node)
+        {
+            changed |= !m_bShowingNode || m_bShowingRow;
+            m_bShowingNode = true;
+            m_bShowingRow = false;
+            WriteNodeReport(writer, *document, *node, changed);
+        }
+        else if (haveRow)
+        {
+            changed |= m_bShowingNode || !m_bShowingRow;
+            m_bShowingNode = false;
+            m_bShowingRow = true;
+            WriteRowReport(writer, *document, row);
+        }
+        else
+        {
+            changed |= m_bShowingNode || m_bShowingRow;
+            m_bShowingNode = false;
+            m_bShowingRow = false;
+        }
+    }
+    writer.End();
+    if (writer.GetText() != m_text)
+    {
+        m_text = writer.GetText();
+        changed = true;
+    }
+    if (changed && m_pPeer)
+        m_pPeer->SetPageText(m_text);
+}
+
+void CObjectInfoPage::WriteNodeReport(CReportWriterRtf& writer, CSorvikDoc& document,
+                                      CNodeObj& node, bool& changed)
+{
+    CInfoTotals totals;
+    NodeTraversalSetup setup;
+    setup.processor = &totals;
+    TraverseNodeTree(setup, &node);
+    const int kindNameId = node.GetKindNameId();
+    if (kindNameId != m_nKindNameId || totals.m_fPower != m_fTotalPower ||
+        totals.m_nPowered != m_nPoweredCount || totals.m_fVolume != m_fVolume)
+        changed = true;
+    m_nKindNameId = kindNameId;
+    m_fTotalPower = totals.m_fPower;
+    m_nPoweredCount = totals.m_nPowered;
+    m_fVolume = totals.m_fVolume;
+
+    writer.BeginProperty(kObjectName);
+    writer.WriteString(node.GetName());
+    writer.BeginProperty(kObjectType);
+    writer.WriteString(kindNameId == -1 ? "" : LoadResString(kindNameId).GetString());
+
+    // The box in the coordinates of the shown tree: the parent's placement, the node's own
+    // applied by the box.
+    CTransform placement;
+    if (CGroupObj* parent = node.GetParent())
+        GetRelativeTransform(placement, parent, document.GetShownRoot());
+    TBox3D box;
+    node.GetBoundingBox(box, placement);
+    if (box.min.x <= box.max.x)
+    {
+        writer.BeginProperty(kObjectPosition);
+        writer.WriteVector(box.min.x, box.min.y, box.min.z, false);
+        writer.BeginProperty(kObjectSize);
+        writer.WriteVector(box.max.x - box.min.x, box.max.y - box.min.y, box.max.z - box.min.z,
+                           false);
+    }
+    writer.BeginProperty(kVolume);
+    writer.WriteDouble(totals.m_fVolume);
+    if (node.AsGroupObj())
+    {
+        writer.BeginProperty(kTotalPower);
+        writer.WriteDouble(totals.m_fPower);
+        writer.BeginProperty(kPoweredCount);
+        writer.WriteInt(totals.m_nPowered);
+    }
+    if (CCompObj* component = node.AsCompObj())
+        if (CModelProps* props = component->GetProps())
+        {
+            CTransform transform;
+            GetRelativeTransform(transform, &node, document.GetShownRoot());
+            props->WriteReport(writer, &transform, component, &document);
+        }
+}
+
+void CObjectInfoPage::WriteRowReport(CReportWriterRtf& writer, CSorvikDoc& document,
+                                     const TObjectInfoRow& row)
+{
+    switch (row.kind)
+    {
+    case TObjectInfoRow::kMate:
+        writer.BeginProperty(kObjectLabel);
+        writer.WriteString(row.path);
+        break;
+    case TObjectInfoRow::kGlobalSettings:
+        if (const CGlobalSettings* settings = document.GetGlobalSettingsObject())
+            settings->WriteReport(&writer, &document, row.section);
+        break;
+    case TObjectInfoRow::kSolverSettings:
+        if (const CSolverSettings* settings = document.GetSolverSettings())
+            settings->WriteReport(&writer, &document, row.section);
+        break;
+    default:
+        break;
+    }
+}
+
+bool CObjectInfoPage::OnLinkClicked(const CString& link)
+{
+    CUnitsTable* units = m_app.GetUnitsTable();
+    const CString name = CReportWriterRtf::UnitNameFromLink(link);
+    if (!units || name.IsEmpty() || !m_pPeer)
+        return false;
+    TQuantityDef* quantity = units->FindQuantityBySelectedUnit(name);
+    if (!quantity)
+        return false;
+    std::vector<CString> names;
+    for (int i = 0; i < quantity->GetUnitCount(); ++i)
+        names.push_back(quantity->GetUnit(i)->GetName());
+    const int selected = quantity->GetSelectedIndex();
+    const int chosen = m_pPeer->TrackUnitMenu(names, selected);
+    if (chosen < 0 || chosen >= quantity->GetUnitCount() || chosen == selected)
+        return false;
+    (void)quantity->SetSelectedIndex(chosen);
+    // Hint 0x2 to the document and every listener (this page too), and the choice kept in
+    // the profile, as for a unit label's menu.
+    m_app.OnUnitsChanged();
+    return true;
+}
