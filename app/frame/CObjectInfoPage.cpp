@@ -183,11 +183,10 @@ void CObjectInfoPage::WriteNodeReport(CReportWriterRtf& writer, CSorvikDoc& docu
     writer.BeginProperty(kObjectType);
     writer.WriteString(kindNameId == -1 ? "" : LoadResString(kindNameId).GetString());
 
-    // The box in the coordinates of the shown tree: the parent's placement, the node's own
-    // applied by the box.
+    // The box and the property rows in the coordinates of the shown tree. A node outside it
+    // (none is current there) keeps its own frame.
     CTransform placement;
-    if (CGroupObj* parent = node.GetParent())
-        GetRelativeTransform(placement, parent, document.GetShownRoot());
+    GetRelativeTransform(placement, &node, document.GetShownRoot());
     TBox3D box;
     node.GetBoundingBox(box, placement);
     if (box.min.x <= box.max.x)
@@ -209,11 +208,7 @@ void CObjectInfoPage::WriteNodeReport(CReportWriterRtf& writer, CSorvikDoc& docu
     }
     if (CCompObj* component = node.AsCompObj())
         if (CModelProps* props = component->GetProps())
-        {
-            CTransform transform;
-            GetRelativeTransform(transform, &node, document.GetShownRoot());
-            props->WriteReport(writer, &transform, component, &document);
-        }
+            props->WriteReport(writer, &placement, component, &document);
 }
 
 void CObjectInfoPage::WriteRowReport(CReportWriterRtf& writer, CSorvikDoc& document,

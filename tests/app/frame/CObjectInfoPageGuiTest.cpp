@@ -11,6 +11,7 @@
 #include "model/props/CModelProps.h"
 #include "model/props/IDependentProp.h"
 #include "model/props/PropsKindTable.h"
+#include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
@@ -91,7 +92,7 @@ TEST(CObjectInfoPageGuiTest, AUnitLinkClickedChangesTheUnitAndThePage)
         ASSERT_TRUE(app.InitInstance());
         CSorvikDoc* document = app.GetCurrentDocument();
         ASSERT_TRUE(document);
-        ObjRefHolder<CCompObj> chip = CreateComponent(PROPS_HS3, 0);
+        ObjRefHolder<CCompObj> chip = CreateComponent(PROPS_HS3, GEOM_BOX);
         ASSERT_TRUE(chip.Get());
         chip->SetName("Chip <U1>");
         TObjRef<IDependentProp> power;

@@ -9,9 +9,12 @@
 #include "model/props/CModelProps.h"
 #include "model/props/IDependentProp.h"
 #include "model/props/PropsKindTable.h"
+#include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
+#include "model/tree/CGroupObj.h"
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
+#include "model/tree/NodeFlags.h"
 
 #include "foundation/CUnitsTable.h"
 #include "foundation/TObjRef.h"
@@ -92,7 +95,7 @@ protected:
     /// A heat source of `power` W named `name` in the interior, made current.
     CCompObj* AddHeatSource(const char* name, double power)
     {
-        ObjRefHolder<CCompObj> component = CreateComponent(PROPS_HS3, 0);
+        ObjRefHolder<CCompObj> component = CreateComponent(PROPS_HS3, GEOM_BOX);
         EXPECT_TRUE(component.Get());
         component->SetName(name);
         TObjRef<IDependentProp> prop;
@@ -136,6 +139,51 @@ TEST_F(CObjectInfoPageTest, ShowsTheCurrentObjectsReport)
         << text;
     // A component is no group: no totals of its own.
     EXPECT_FALSE(Contains(text, "Total Power"));
+}
+
+TEST_F(CObjectInfoPageTest, PositionAndSizeInTheShownTree)
+{
+    CCompObj* chip = AddHeatSource("a", 1.0);
+    chip->SetSize(TPoint3D(0.01, 0.02, 0.03));
+    CTransform placement;
+    placement.SetTranslation(TPoint3D(0.1, 0.2, 0.3));
+    chip->SetTransform(placement);
+    m_page->OnInitialUpdate(&m_peer);
+    const std::string& text = m_peer.m_texts.back();
+    EXPECT_TRUE(Contains(text, "Object Position (<a href=\"www.mm\">mm</a>)</td><td><font "
+                               "color=\"#800000\">X:100; Y:200; Z:300</font>"))
+        << text;
+    EXPECT_TRUE(Contains(text, "Object Size (<a href=\"www.mm\">mm</a>)</td><td><font "
+                               "color=\"#800000\">X:10; Y:20; Z:30</font>"))
+        << text;
+    EXPECT_TRUE(Contains(text, "Volume (<a href=\"www.cm^3\">cm^3</a>)</td><td><font "
+                               "color=\"#800000\">6</font>"))
+        << text;
+}
+
+TEST_F(CObjectInfoPageTest, AGroupShowsTheTotalsOfItsEnabledComponents)
+{
+    ObjRefHolder<CGroupObj> group(new CGroupObj);
+    group->SetName("Board");
+    CInteriorObj* interior = Doc()->GetPackageRoot()->GetInterior();
+    for (double power : {2.0, 0.0, 3.0, 5.0})
+    {
+        CCompObj* part = AddHeatSource("part", power);
+        const ObjRefHolder<CNodeObj> keep = interior->RemoveChild(part);
+        group->AddChild(part);
+        if (power == 5.0)
+            part->ModifyFlags(NODE_DISABLED, 0);
+    }
+    interior->AddChild(group.Get());
+    Doc()->SetCurrentObject(group.Get());
+    m_page->OnInitialUpdate(&m_peer);
+    const std::string& text = m_peer.m_texts.back();
+    EXPECT_TRUE(Contains(text, "Total Power (<a href=\"www.W\">W</a>)</td><td><font "
+                               "color=\"#800000\">5</font>"))
+        << text;
+    EXPECT_TRUE(Contains(text, "Number of objects with power</td><td><font "
+                               "color=\"#800000\">2</font>"))
+        << text;
 }
 
 TEST_F(CObjectInfoPageTest, RewritesOnlyWhenSomethingChanged)
