@@ -95,6 +95,7 @@ TEST(CObjectInfoPageGuiTest, AUnitLinkClickedChangesTheUnitAndThePage)
         ObjRefHolder<CCompObj> chip = CreateComponent(PROPS_HS3, GEOM_BOX);
         ASSERT_TRUE(chip.Get());
         chip->SetName("Chip <U1>");
+        chip->SetSize(TPoint3D(0.02, 0.02, 0.002));
         TObjRef<IDependentProp> power;
         ASSERT_TRUE(chip->GetProps()->GetHeatPowerProp(power));
         power->SetIndependentValue(2500.0);
