@@ -100,6 +100,8 @@ const std::map<std::string, CStyleName, std::less<>>& KindStyles(EWndKind kind)
         {"sort", {"", LBS_SORT, 0}},
         {"multiplesel", {"", LBS_MULTIPLESEL, 0}},
         {"extendedsel", {"", LBS_EXTENDEDSEL, 0}},
+        {"ownerdrawvariable", {"", LBS_OWNERDRAWVARIABLE, 0}},
+        {"hasstrings", {"", LBS_HASSTRINGS, 0}},
     };
     static const Map listviews = {
         {"report", {"", LVS_REPORT, LVS_TYPEMASK}},

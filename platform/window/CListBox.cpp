@@ -1,6 +1,11 @@
 // CListBox over the peer's rows.
 #include "platform/window/CListBox.h"
 
+#include "platform/paint/SysColor.h"
+#include "platform/window/CPaintDC.h"
+
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
 
 int CListBox::AddString(const CString& text)
@@ -9,7 +14,9 @@ int CListBox::AddString(const CString& text)
     if (!peer)
         return LB_ERR;
     const int index = (peer->GetStyle() & LBS_SORT) ? peer->SortedIndexFor(text) : -1;
-    return peer->InsertRow(index, text);
+    const int inserted = peer->InsertRow(index, text);
+    OnItemInserted(inserted);
+    return inserted;
 }
 
 int CListBox::InsertString(int nIndex, const CString& text)
@@ -17,7 +24,9 @@ int CListBox::InsertString(int nIndex, const CString& text)
     CWndPeer* peer = GetPeer();
     if (!peer || nIndex < -1 || nIndex > peer->GetRowCount())
         return LB_ERR;
-    return peer->InsertRow(nIndex, text);
+    const int inserted = peer->InsertRow(nIndex, text);
+    OnItemInserted(inserted);
+    return inserted;
 }
 
 int CListBox::DeleteString(UINT nIndex)
@@ -25,6 +34,8 @@ int CListBox::DeleteString(UINT nIndex)
     CWndPeer* peer = GetPeer();
     if (!peer || !peer->DeleteRow(static_cast<int>(nIndex)))
         return LB_ERR;
+    if (nIndex < m_itemHeights.size())
+        m_itemHeights.erase(m_itemHeights.begin() + static_cast<std::ptrdiff_t>(nIndex));
     return peer->GetRowCount();
 }
 
@@ -32,6 +43,7 @@ void CListBox::ResetContent()
 {
     if (CWndPeer* peer = GetPeer())
         peer->DeleteAllRows();
+    m_itemHeights.clear();
 }
 
 int CListBox::GetCount() const
@@ -162,4 +174,89 @@ int CListBox::SetTopIndex(int nIndex)
         return LB_ERR;
     peer->SetTopIndex(nIndex);
     return 0;
+}
+
+// ---- Owner drawing ---------------------------------------------------------------------
+
+void CListBox::OnItemInserted(int index)
+{
+    if (index < 0 || !IsOwnerDrawn())
+        return;
+    CRect client;
+    GetClientRect(&client);
+    MEASUREITEMSTRUCT measure;
+    measure.CtlID = static_cast<UINT>(GetDlgCtrlID());
+    measure.itemID = static_cast<UINT>(index);
+    measure.itemWidth = static_cast<UINT>(std::max(client.Width(), 0));
+    measure.itemData = GetItemData(index);
+    MeasureItem(&measure);
+    const auto at = std::min(static_cast<size_t>(index), m_itemHeights.size());
+    m_itemHeights.insert(m_itemHeights.begin() + static_cast<std::ptrdiff_t>(at),
+                         static_cast<int>(measure.itemHeight));
+}
+
+int CListBox::GetItemHeight(int nIndex) const
+{
+    if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_itemHeights.size())
+        return LB_ERR;
+    return m_itemHeights[static_cast<size_t>(nIndex)];
+}
+
+int CListBox::GetItemRect(int nIndex, CRect* rect) const
+{
+    if (!rect || GetItemHeight(nIndex) == LB_ERR)
+        return LB_ERR;
+    const int top = std::max(GetTopIndex(), 0);
+    int y = 0;
+    for (int i = std::min(top, nIndex); i < std::max(top, nIndex); ++i)
+        y += m_itemHeights[static_cast<size_t>(i)];
+    if (nIndex < top)
+        y = -y;
+    CRect client;
+    GetClientRect(&client);
+    *rect = CRect(0, y, client.right, y + GetItemHeight(nIndex));
+    return 0;
+}
+
+LRESULT CListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PAINT && IsOwnerDrawn() && !FindMessageEntry(WM_PAINT, 0, 0))
+    {
+        OnPaint();
+        return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
+void CListBox::OnPaint()
+{
+    if (!GetPeer() || !IsOwnerDrawn())
+        return;
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    dc.FillSolidRect(client, GetSysColor(COLOR_WINDOW));
+    if (CFont* font = GetFont())
+        dc.SelectObject(font);
+    const bool multiple = (GetStyle() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
+    const int count = std::min(GetCount(), static_cast<int>(m_itemHeights.size()));
+    int y = 0;
+    for (int i = std::max(GetTopIndex(), 0); i < count && y < client.bottom; ++i)
+    {
+        const int height = m_itemHeights[static_cast<size_t>(i)];
+        DRAWITEMSTRUCT item;
+        item.CtlType = ODT_LISTBOX;
+        item.CtlID = static_cast<UINT>(GetDlgCtrlID());
+        item.itemID = static_cast<UINT>(i);
+        item.hwndItem = m_hWnd;
+        item.pDC = &dc;
+        item.rcItem = CRect(0, y, client.right, y + height);
+        item.itemData = GetItemData(i);
+        if (multiple ? GetSel(i) > 0 : GetCurSel() == i)
+            item.itemState |= ODS_SELECTED;
+        const int saved = dc.SaveDC();
+        DrawItem(&item);
+        dc.RestoreDC(saved);
+        y += height;
+    }
 }

@@ -1,9 +1,28 @@
 // CListBox: a list of texts with item data; single or multiple selection, optionally sorted.
+// An owner-drawn list box (LBS_OWNERDRAWVARIABLE) asks MeasureItem for each item's height when
+// the item is added and paints every shown item through DrawItem, one below the other from the
+// top index.
 #pragma once
 
 #include "platform/window/CWnd.h"
 
+#include <vector>
+
 inline constexpr int LB_ERR = -1;
+inline constexpr UINT ODT_LISTBOX = 2;
+
+/// The size request of an owner-drawn item: the control fills in the width, MeasureItem the
+/// height.
+struct MEASUREITEMSTRUCT
+{
+    UINT CtlType = ODT_LISTBOX;
+    UINT CtlID = 0;
+    UINT itemID = 0;
+    UINT itemWidth = 0;
+    UINT itemHeight = 0;
+    DWORD_PTR itemData = 0;
+};
+using LPMEASUREITEMSTRUCT = MEASUREITEMSTRUCT*;
 
 class CListBox : public CWnd
 {
@@ -37,4 +56,34 @@ public:
 
     int GetTopIndex() const;
     int SetTopIndex(int nIndex);
+
+    // Owner drawing.
+    bool IsOwnerDrawn() const { return (GetStyle() & LBS_OWNERDRAWVARIABLE) != 0; }
+    /// The height MeasureItem gave the item; LB_ERR for a bad index or a list not owner-drawn.
+    int GetItemHeight(int nIndex) const;
+    /// The item's rectangle in client coordinates, counted from the top index (items above it
+    /// lie above the client area); LB_ERR for a bad index.
+    int GetItemRect(int nIndex, CRect* rect) const;
+    /// Paints one item: the request holds the context, the item's rectangle, its data and
+    /// ODS_SELECTED when it is selected.
+    virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) { (void)lpDrawItemStruct; }
+    /// Sets itemHeight for the item (itemWidth is the client width).
+    virtual void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct)
+    {
+        (void)lpMeasureItemStruct;
+    }
+
+    /// Owner-drawn list boxes paint their items; others leave WM_PAINT to the toolkit.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+protected:
+    /// The native painting of an owner-drawn list: the window colour, then each item.
+    void OnPaint();
+
+private:
+    /// Measures a newly inserted item of an owner-drawn list.
+    void OnItemInserted(int index);
+
+    /// Heights of an owner-drawn list's items, in row order.
+    std::vector<int> m_itemHeights;
 };

@@ -230,6 +230,9 @@ inline constexpr int BST_INDETERMINATE = 2;
 inline constexpr DWORD LBS_NOTIFY = 0x0001;
 inline constexpr DWORD LBS_SORT = 0x0002;
 inline constexpr DWORD LBS_MULTIPLESEL = 0x0008;
+/// The list box's items are painted by DrawItem, each as high as MeasureItem says.
+inline constexpr DWORD LBS_OWNERDRAWVARIABLE = 0x0020;
+inline constexpr DWORD LBS_HASSTRINGS = 0x0040;
 inline constexpr DWORD LBS_EXTENDEDSEL = 0x0800;
 inline constexpr DWORD CBS_SIMPLE = 0x0001;
 inline constexpr DWORD CBS_DROPDOWN = 0x0002;
