@@ -68,10 +68,7 @@ public:
     /// ODS_SELECTED when it is selected.
     virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) { (void)lpDrawItemStruct; }
     /// Sets itemHeight for the item (itemWidth is the client width).
-    virtual void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct)
-    {
-        (void)lpMeasureItemStruct;
-    }
+    virtual void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) { (void)lpMeasureItemStruct; }
 
     /// Owner-drawn list boxes paint their items; others leave WM_PAINT to the toolkit.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

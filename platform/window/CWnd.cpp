@@ -851,7 +851,9 @@ thread_local HCURSOR t_cursor = nullptr;
 
 HCURSOR LoadCursor(void* /*instance*/, int id)
 {
-    if (id != IDC_ARROW && id != IDC_HAND)
+    const bool known =
+        id == IDC_ARROW || id == IDC_HAND || (id >= IDC_SIZENWSE && id <= IDC_SIZEALL);
+    if (!known)
         return nullptr;
     return reinterpret_cast<HCURSOR>(static_cast<std::uintptr_t>(id));
 }

@@ -277,6 +277,13 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* event);
 using HCURSOR = struct HCURSOR__*;
 inline constexpr int IDC_ARROW = 32512;
 inline constexpr int IDC_HAND = 32649;
+// The sizing cursors: diagonal (north-west/south-east, north-east/south-west), horizontal,
+// vertical and the four-way move.
+inline constexpr int IDC_SIZENWSE = 32642;
+inline constexpr int IDC_SIZENESW = 32643;
+inline constexpr int IDC_SIZEWE = 32644;
+inline constexpr int IDC_SIZENS = 32645;
+inline constexpr int IDC_SIZEALL = 32646;
 
 /// The standard cursor of an IDC_ number (the instance is not used); null for other numbers.
 HCURSOR LoadCursor(void* instance, int id);

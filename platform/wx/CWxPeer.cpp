@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -35,6 +36,21 @@ WPARAM FocusHandle(const CWxHost& host, wxWindow* window)
 {
     CWndPeer* peer = window ? host.PeerOf(window) : nullptr;
     return reinterpret_cast<WPARAM>(peer ? peer->GetHandle() : nullptr);
+}
+
+/// The toolkit's cursor for one of the layer's standard cursors.
+wxStockCursor StockCursorOf(HCURSOR cursor)
+{
+    static const std::pair<int, wxStockCursor> kCursors[] = {
+        {IDC_HAND, wxCURSOR_HAND},         {IDC_SIZENWSE, wxCURSOR_SIZENWSE},
+        {IDC_SIZENESW, wxCURSOR_SIZENESW}, {IDC_SIZEWE, wxCURSOR_SIZEWE},
+        {IDC_SIZENS, wxCURSOR_SIZENS},     {IDC_SIZEALL, wxCURSOR_SIZING}};
+    for (const auto& [id, stock] : kCursors)
+    {
+        if (cursor == LoadCursor(nullptr, id))
+            return stock;
+    }
+    return wxCURSOR_ARROW;
 }
 } // namespace
 
@@ -221,8 +237,7 @@ void CWxPeer::BindCommonEvents()
                                              MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
            const HCURSOR cursor = ::GetCursor();
            if (handled && cursor)
-               e.SetCursor(wxCursor(cursor == LoadCursor(nullptr, IDC_HAND) ? wxCURSOR_HAND
-                                                                            : wxCURSOR_ARROW));
+               e.SetCursor(wxCursor(StockCursorOf(cursor)));
            else
                e.Skip();
        });

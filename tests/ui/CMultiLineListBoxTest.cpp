@@ -134,8 +134,8 @@ TEST_F(CMultiLineListBoxTest, PaintedItemsShowTheirColours)
     // The selected item exchanges its colours: white background, red text.
     EXPECT_EQ(picture.GetPixelColor(0, second.top), RGB(255, 255, 255));
     EXPECT_EQ(picture.GetPixelColor(second.right - 1, second.bottom - 1), RGB(255, 255, 255));
-    EXPECT_TRUE(HasColorNear(picture, CRect(5, second.top, second.right, second.bottom),
-                             RGB(200, 0, 0)));
+    EXPECT_TRUE(
+        HasColorNear(picture, CRect(5, second.top, second.right, second.bottom), RGB(200, 0, 0)));
 
     // An item without a record is not drawn: the list's window colour shows.
     EXPECT_EQ(picture.GetPixelColor(m_client.right - 1, plain.top), GetSysColor(COLOR_WINDOW));

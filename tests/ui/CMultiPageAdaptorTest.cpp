@@ -255,7 +255,8 @@ TEST_F(CMultiPageAdaptorTest, SavingAllPages)
         EXPECT_EQ(dlg.m_tabs.GetCurSel(), c.tabAfter);
         if (!c.saved)
         {
-            const CWnd* failing = dlg.m_pages[static_cast<size_t>(c.tabAfter)].GetDlgItem(kPageEdit);
+            const CWnd* failing =
+                dlg.m_pages[static_cast<size_t>(c.tabAfter)].GetDlgItem(kPageEdit);
             EXPECT_EQ(CWnd::GetFocus(), failing);
         }
         else
