@@ -8,6 +8,10 @@
 
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
 
+BEGIN_MESSAGE_MAP(CListBox, CWnd)
+    ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
 int CListBox::AddString(const CString& text)
 {
     CWndPeer* peer = GetPeer();
@@ -36,6 +40,7 @@ int CListBox::DeleteString(UINT nIndex)
         return LB_ERR;
     if (nIndex < m_itemHeights.size())
         m_itemHeights.erase(m_itemHeights.begin() + static_cast<std::ptrdiff_t>(nIndex));
+    RepaintOwnerDrawn();
     return peer->GetRowCount();
 }
 
@@ -44,6 +49,7 @@ void CListBox::ResetContent()
     if (CWndPeer* peer = GetPeer())
         peer->DeleteAllRows();
     m_itemHeights.clear();
+    RepaintOwnerDrawn();
 }
 
 int CListBox::GetCount() const
@@ -111,6 +117,7 @@ int CListBox::SetCurSel(int nSelect)
     if (!peer)
         return LB_ERR;
     peer->SetCurSel(nSelect);
+    RepaintOwnerDrawn();
     return peer->IsRow(nSelect) ? nSelect : LB_ERR;
 }
 
@@ -193,6 +200,40 @@ void CListBox::OnItemInserted(int index)
     const auto at = std::min(static_cast<size_t>(index), m_itemHeights.size());
     m_itemHeights.insert(m_itemHeights.begin() + static_cast<std::ptrdiff_t>(at),
                          static_cast<int>(measure.itemHeight));
+    RepaintOwnerDrawn();
+}
+
+void CListBox::RepaintOwnerDrawn()
+{
+    // The toolkit paints its own lists; an owner-drawn one is a plain window of ours.
+    if (IsOwnerDrawn())
+        Invalidate();
+}
+
+int CListBox::ItemFromPoint(CPoint point) const
+{
+    for (int i = std::max(GetTopIndex(), 0); i < GetCount(); ++i)
+    {
+        CRect rect;
+        if (GetItemRect(i, &rect) == LB_ERR || rect.top > point.y)
+            break;
+        if (rect.PtInRect(point))
+            return i;
+    }
+    return LB_ERR;
+}
+
+void CListBox::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    // Native lists take the click themselves.
+    CWndPeer* peer = GetPeer();
+    if (!peer || !IsOwnerDrawn() || !IsWindowEnabled())
+        return;
+    SetFocus();
+    const int index = ItemFromPoint(point);
+    if (index != LB_ERR)
+        peer->UserSelectRow(index, (nFlags & MK_CONTROL) != 0);
+    RepaintOwnerDrawn();
 }
 
 int CListBox::GetItemHeight(int nIndex) const

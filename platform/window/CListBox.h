@@ -61,6 +61,8 @@ public:
     bool IsOwnerDrawn() const { return (GetStyle() & LBS_OWNERDRAWVARIABLE) != 0; }
     /// The height MeasureItem gave the item; LB_ERR for a bad index or a list not owner-drawn.
     int GetItemHeight(int nIndex) const;
+    /// The owner-drawn item under a client point, or LB_ERR.
+    int ItemFromPoint(CPoint point) const;
     /// The item's rectangle in client coordinates, counted from the top index (items above it
     /// lie above the client area); LB_ERR for a bad index.
     int GetItemRect(int nIndex, CRect* rect) const;
@@ -76,10 +78,16 @@ public:
 protected:
     /// The native painting of an owner-drawn list: the window colour, then each item.
     void OnPaint();
+    /// An owner-drawn list selects the item clicked (Ctrl toggles it in a multiple-selection
+    /// list) and tells its parent.
+    void OnLButtonDown(UINT nFlags, CPoint point);
+
+    DECLARE_MESSAGE_MAP()
 
 private:
     /// Measures a newly inserted item of an owner-drawn list.
     void OnItemInserted(int index);
+    void RepaintOwnerDrawn();
 
     /// Heights of an owner-drawn list's items, in row order.
     std::vector<int> m_itemHeights;

@@ -100,6 +100,10 @@ public:
                                   nullptr, (s & 0x3) == CBS_SIMPLE ? wxCB_SIMPLE : wxCB_DROPDOWN);
         case EWndKind::ListBox:
         {
+            // An owner-drawn list box is a plain window that the layer paints and clicks.
+            if (s & LBS_OWNERDRAWVARIABLE)
+                return new wxControl(parent, id, wxDefaultPosition, wxDefaultSize,
+                                     wxBORDER_THEME | wxFULL_REPAINT_ON_RESIZE);
             long style = wxLB_SINGLE;
             if (s & LBS_MULTIPLESEL)
                 style = wxLB_MULTIPLE;

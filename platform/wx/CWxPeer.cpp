@@ -71,8 +71,14 @@ std::unique_ptr<CWxPeer> CWxPeer::Create(CWxHost& host, EWndKind kind, int id, D
     case EWndKind::RadioButton:
         peer = std::make_unique<CWxButtonPeer>(host, kind, id, style, parent, window);
         break;
-    case EWndKind::ComboBox:
     case EWndKind::ListBox:
+        // An owner-drawn list box is a plain window: the layer keeps its rows and paints them.
+        if (style & LBS_OWNERDRAWVARIABLE)
+            peer = std::make_unique<CWxPeer>(host, kind, id, style, parent, window);
+        else
+            peer = std::make_unique<CWxListPeer>(host, kind, id, style, parent, window);
+        break;
+    case EWndKind::ComboBox:
     case EWndKind::ListView:
     case EWndKind::Tab:
         peer = std::make_unique<CWxListPeer>(host, kind, id, style, parent, window);
@@ -424,7 +430,8 @@ void CWxPeer::OnPaintEvent(wxPaintEvent& event)
     // are left to the toolkit.
     CWnd* wnd = GetWnd();
     const bool ownerDrawn =
-        GetKind() == EWndKind::Button && (GetStyle() & BS_TYPEMASK) == BS_OWNERDRAW;
+        (GetKind() == EWndKind::Button && (GetStyle() & BS_TYPEMASK) == BS_OWNERDRAW) ||
+        (GetKind() == EWndKind::ListBox && (GetStyle() & LBS_OWNERDRAWVARIABLE));
     if (!m_window || !(ownerDrawn || wnd->FindMessageEntry(WM_PAINT, 0, 0)))
     {
         event.Skip();

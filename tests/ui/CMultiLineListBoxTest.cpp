@@ -29,6 +29,7 @@ class CListDlg : public CDialog
 {
 public:
     CMultiLineListBox m_list;
+    int m_selChanges = 0;
 
     BOOL OnInitDialog() override
     {
@@ -36,7 +37,15 @@ public:
         m_list.SubclassDlgItem(kList, this);
         return TRUE;
     }
+
+protected:
+    void OnSelChange() { ++m_selChanges; }
+    DECLARE_MESSAGE_MAP()
 };
+
+BEGIN_MESSAGE_MAP(CListDlg, CDialog)
+    ON_LBN_SELCHANGE(kList, OnSelChange)
+END_MESSAGE_MAP()
 
 class CMultiLineListBoxTest : public ::testing::Test
 {
@@ -142,6 +151,30 @@ TEST_F(CMultiLineListBoxTest, PaintedItemsShowTheirColours)
     EXPECT_EQ(picture.GetPixelColor(0, last.top), kPaper);
     // Below the last item.
     EXPECT_EQ(picture.GetPixelColor(0, last.bottom + 1), GetSysColor(COLOR_WINDOW));
+}
+
+TEST_F(CMultiLineListBoxTest, ClickSelectsTheItemUnderThePointer)
+{
+    CMultiLineListBox& list = m_dlg.m_list;
+    list.AddItem("First", kInk, kPaper);
+    list.AddItem("One\ntwo\nthree", kInk, kPaper);
+    CRect second;
+    ASSERT_EQ(list.GetItemRect(1, &second), 0);
+    CBitmap picture;
+    ASSERT_TRUE(CHeadlessHost::RenderWindow(list, picture, kBehind));
+
+    // The last line of the three-line item still belongs to it.
+    ASSERT_TRUE(CHeadlessHost::MouseDown(list, CPoint(50, second.bottom - 1)));
+    EXPECT_EQ(list.GetCurSel(), 1);
+    EXPECT_EQ(m_dlg.m_selChanges, 1);
+    EXPECT_TRUE(CHeadlessHost::IsInvalidated(list)) << "the selection is painted again";
+    // Below the items nothing changes.
+    ASSERT_TRUE(CHeadlessHost::MouseDown(list, CPoint(50, second.bottom + 2)));
+    EXPECT_EQ(list.GetCurSel(), 1);
+    EXPECT_EQ(m_dlg.m_selChanges, 1);
+    ASSERT_TRUE(CHeadlessHost::MouseDown(list, CPoint(1, 1)));
+    EXPECT_EQ(list.GetCurSel(), 0);
+    EXPECT_EQ(m_dlg.m_selChanges, 2);
 }
 
 TEST_F(CMultiLineListBoxTest, DeletingAnItemDropsItsRecord)
