@@ -277,6 +277,8 @@ public:
     /// The second main window, null while there is none.
     CWnd* GetSecondWindow() const { return m_pSecondWnd; }
     void SetSecondWindow(CWnd* window) { m_pSecondWnd = window; }
+    /// The document's side of the application: remembered drop-down choices, posted commands.
+    CAppDocumentHost& GetDocumentHost() { return m_documentHost; }
     CCTDocManager& GetDocManager() { return m_docManager; }
     CRecentFileList& GetRecentFileList() { return m_recentFiles; }
     /// The recently used paintings.

@@ -134,6 +134,8 @@ BOOL CMainFrameWnd::CreateFrame(HWND frame, IMainFrameHost& host)
 
     if (!m_bSecondWindow)
     {
+        if (!m_toolBars.CreateAll())
+            return FALSE;
         for (const TToolBarRow& row : GetToolBarTable())
             if (!host.CreateToolBar(row))
                 return FALSE;

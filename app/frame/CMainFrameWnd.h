@@ -9,6 +9,7 @@
 
 #include "app/frame/CMultiPanelWnd.h"
 #include "app/frame/CStatusLine.h"
+#include "app/frame/CToolBars.h"
 #include "app/frame/MainFrameDocking.h"
 
 #include "foundation/IUpdateListener.h"
@@ -76,6 +77,8 @@ public:
 
     CMultiPanelWnd& GetMultiPanelWnd() { return m_client; }
     CStatusLine& GetStatusLine() { return m_statusLine; }
+    /// The ten toolbars (made with the frame, empty in the second window).
+    CToolBars& GetToolBars() { return m_toolBars; }
     IPanelView* GetActivePanelView() const;
     /// The first panel view of the perspective kind; null when no panel shows it.
     IPanelView* GetActiveProjView() const;
@@ -135,6 +138,7 @@ private:
     IMainFrameHost* m_pHost = nullptr;
     CMultiPanelWnd m_client;
     CStatusLine m_statusLine;
+    CToolBars m_toolBars;
     IUpdateListener* m_pParametersBar = nullptr;
     BOOL m_bSecondWindow = FALSE;
     BOOL m_bClosing = FALSE;

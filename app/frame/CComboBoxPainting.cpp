@@ -1,0 +1,61 @@
+// The painting combo box's list of recently used paintings.
+#include "app/frame/CComboBoxPainting.h"
+
+#include "app/CAppObj.h"
+#include "app/frame/ToolBarTables.h"
+
+#include "views/CMruPainting.h"
+#include "views/CTexture.h"
+
+CComboBoxPainting::CComboBoxPainting(CAppObj& app) : m_app(app)
+{
+    m_bListening = m_app.AddUpdateListener(this);
+    Fill();
+}
+
+CComboBoxPainting::~CComboBoxPainting()
+{
+    if (m_bListening)
+        m_app.RemoveUpdateListener(this);
+}
+
+void CComboBoxPainting::Fill()
+{
+    m_nCount = m_app.GetMruPainting().GetCount();
+    m_nCurSel = m_nCount > 0 ? 0 : -1;
+    if (m_refresh)
+        m_refresh();
+}
+
+CComboBoxPainting::TItem CComboBoxPainting::DescribeItem(int index) const
+{
+    TItem item;
+    const CMruPainting& paintings = m_app.GetMruPainting();
+    if (index < 0 || index >= paintings.GetCount())
+        return item;
+    item.valid = true;
+    item.isTexture = paintings.IsTexture(index);
+    if (item.isTexture)
+    {
+        if (const CTexture* texture = paintings.GetTexture(index))
+            item.textureName = texture->GetName();
+    }
+    else
+        item.color = paintings.GetColor(index);
+    return item;
+}
+
+void CComboBoxPainting::OnSelEndOk(int index)
+{
+    if (index < 0 || index >= m_app.GetMruPainting().GetCount())
+        return;
+    // The list tells every window it changed, this one included, which fills it again.
+    m_app.GetMruPainting().MoveToFront(index);
+    m_app.GetDocumentHost().PostCommand(kPaintCommand);
+}
+
+void CComboBoxPainting::OnUpdate(const void*, std::uint64_t hints, CObject*)
+{
+    if (hints & kHintPaintingsChanged)
+        Fill();
+}

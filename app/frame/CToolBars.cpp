@@ -1,0 +1,150 @@
+// The ten toolbars, their drop-down choices and the buttons' states from the update rules.
+#include "app/frame/CToolBars.h"
+
+#include "app/CAppObj.h"
+
+#include "document/DocCommandTable.h"
+
+#include "platform/window/CCmdTarget.h"
+#include "platform/window/CCmdUI.h"
+
+#include <algorithm>
+
+namespace
+{
+const TToolBarSpec& SpecOf(UINT controlId)
+{
+    // Every class below names a control id of the table.
+    return *FindToolBarSpec(controlId);
+}
+
+// Records what the update handlers say, touching no window.
+class CStateCmdUI : public CCmdUI
+{
+public:
+    void Enable(BOOL bOn) override
+    {
+        m_state.enabled = bOn != FALSE;
+        m_bEnableChanged = TRUE;
+    }
+    void SetCheck(int nCheck) override { m_state.check = nCheck; }
+    void SetRadio(BOOL bOn) override { m_state.check = bOn ? 1 : 0; }
+    void SetText(const CString&) override {}
+
+    TToolCommandState m_state;
+};
+} // namespace
+
+CToolBarMain::CToolBarMain() : CToolBarBase(SpecOf(kToolBarMainId))
+{
+}
+CToolBarPainting::CToolBarPainting() : CToolBarBase(SpecOf(kToolBarPaintingId))
+{
+}
+CToolBarView::CToolBarView() : CToolBarBase(SpecOf(kToolBarViewId))
+{
+}
+CToolBarEdit::CToolBarEdit() : CToolBarBase(SpecOf(kToolBarEditId))
+{
+}
+CToolBarComponents::CToolBarComponents() : CToolBarBase(SpecOf(kToolBarComponentsId))
+{
+}
+CToolBarParametric::CToolBarParametric() : CToolBarBase(SpecOf(kToolBarParametricId))
+{
+}
+CToolBarConstructors::CToolBarConstructors() : CToolBarBase(SpecOf(kToolBarConstructorsId))
+{
+}
+CToolBarAlign::CToolBarAlign() : CToolBarBase(SpecOf(kToolBarAlignId))
+{
+}
+CToolBarPcb::CToolBarPcb() : CToolBarBase(SpecOf(kToolBarPcbId))
+{
+}
+CToolBarDC::CToolBarDC() : CToolBarBase(SpecOf(kToolBarDataCentreId))
+{
+}
+
+void CToolBarPainting::OnReset()
+{
+    CToolBarBase::OnReset();
+    ReplaceWithComboButton(kPaintingComboCommand);
+}
+
+void CToolBarEdit::OnReset()
+{
+    CToolBarBase::OnReset();
+    ReplaceWithMenuButton(33043);
+}
+
+void CToolBarComponents::OnReset()
+{
+    CToolBarBase::OnReset();
+    ReplaceWithMenuButton(33007);
+    ReplaceWithMenuButton(33006);
+}
+
+void CToolBarParametric::OnReset()
+{
+    CToolBarBase::OnReset();
+    ReplaceWithMenuButton(32838);
+}
+
+TToolCommandState ProbeToolCommand(CCmdTarget& route, UINT command)
+{
+    CStateCmdUI ui;
+    ui.m_nID = command;
+    ui.m_state.enabled = true;
+    const BOOL updated = ui.DoUpdate(&route, TRUE);
+    AFX_CMDHANDLERINFO info;
+    ui.m_state.answered = updated || route.OnCmdMsg(command, CN_COMMAND, nullptr, &info);
+    return ui.m_state;
+}
+
+CToolBars::CToolBars()
+{
+    // In the order of the frame's rows.
+    m_toolBars.push_back(std::make_unique<CToolBarMain>());
+    m_toolBars.push_back(std::make_unique<CToolBarPainting>());
+    m_toolBars.push_back(std::make_unique<CToolBarView>());
+    m_toolBars.push_back(std::make_unique<CToolBarEdit>());
+    m_toolBars.push_back(std::make_unique<CToolBarComponents>());
+    m_toolBars.push_back(std::make_unique<CToolBarParametric>());
+    m_toolBars.push_back(std::make_unique<CToolBarConstructors>());
+    m_toolBars.push_back(std::make_unique<CToolBarAlign>());
+    m_toolBars.push_back(std::make_unique<CToolBarPcb>());
+    m_toolBars.push_back(std::make_unique<CToolBarDC>());
+}
+
+CToolBars::~CToolBars() = default;
+
+BOOL CToolBars::CreateAll()
+{
+    for (const auto& toolBar : m_toolBars)
+        if (!toolBar->Create())
+            return FALSE;
+    return TRUE;
+}
+
+CToolBarBase* CToolBars::FindToolBar(UINT controlId) const
+{
+    for (const auto& toolBar : m_toolBars)
+        if (toolBar->GetSpec().controlId == controlId)
+            return toolBar.get();
+    return nullptr;
+}
+
+bool CToolBars::ChooseDropDownItem(CAppObj& app, UINT toolBarId, UINT button, UINT item)
+{
+    const TDropDownMenu* menu = FindDropDownMenu(toolBarId, button);
+    if (!menu || std::find(menu->items.begin(), menu->items.end(), item) == menu->items.end())
+        return false;
+    // A greyed item is not chosen, as in any menu.
+    if (!ProbeToolCommand(app.GetCommandRoute(), item).enabled)
+        return false;
+    const TDocCommand* row = FindDocCommand(button);
+    if (row && row->menuGroup > 0)
+        app.GetDocumentHost().SetLastMenuChoice(row->menuGroup, static_cast<int>(item));
+    return app.GetDocumentHost().PostCommand(item);
+}
