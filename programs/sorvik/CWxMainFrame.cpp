@@ -2,6 +2,7 @@
 #include "CWxMainFrame.h"
 
 #include "CWxStatusBar.h"
+#include "CWxToolBars.h"
 
 #include "app/CAppObj.h"
 #include "app/frame/CMainFrameLayout.h"
@@ -147,6 +148,8 @@ CWxMainFrame::CWxMainFrame(CAppObj& app)
     for (const TMenuNode& popup : menu)
         bar->Append(BuildMenu(popup.items), ToWx(popup.text));
     SetMenuBar(bar);
+    if (!m_frame.IsSecondWindow())
+        m_toolBars = std::make_unique<CWxToolBars>(*this, app, m_frame.GetToolBars());
     m_aui.Update();
 
     Bind(wxEVT_MENU, &CWxMainFrame::OnMenu, this);
@@ -161,6 +164,7 @@ CWxMainFrame::CWxMainFrame(CAppObj& app)
 CWxMainFrame::~CWxMainFrame()
 {
     // The layer's windows go before the toolkit's widgets under them.
+    m_toolBars.reset();
     m_frame.ReleaseFrame();
     m_aui.UnInit();
 }

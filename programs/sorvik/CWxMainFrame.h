@@ -21,6 +21,7 @@
 class CAppObj;
 class CWndPeer;
 class CWxStatusBar;
+class CWxToolBars;
 class wxAuiToolBar;
 class wxMenu;
 class wxMenuBar;
@@ -46,6 +47,8 @@ public:
     int WxIdOf(UINT command) const;
     /// The command of a wx id; 0 for an id of no command.
     UINT CommandOf(int wxId) const;
+    /// The wx id of a command, given one on first use.
+    int AssignWxId(UINT command);
     /// Runs the command of a key press as the accelerator table says; true when the key was
     /// an accelerator (its command run, or dropped while disabled).
     bool HandleAccelerator(UINT vk, bool ctrl, bool shift, bool alt);
@@ -68,8 +71,6 @@ public:
 
 private:
     wxMenu* BuildMenu(const std::vector<TMenuNode>& items);
-    /// The wx id of a command, given one on first use.
-    int AssignWxId(UINT command);
     /// The route's answer for the command: enabled, and its check mark (-1 when none).
     void ProbeCommand(UINT command, bool& enabled, int& check);
     void RouteCommand(UINT command);
@@ -90,6 +91,8 @@ private:
     std::unique_ptr<CWndPeer> m_framePeer;
     CMainFrameWnd m_frame;
     CWxStatusBar* m_statusBar = nullptr;
+    /// The toolbars' buttons; declared after the frame object, whose toolbars they show.
+    std::unique_ptr<CWxToolBars> m_toolBars;
     bool m_created = false;
 };
 

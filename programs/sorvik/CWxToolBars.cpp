@@ -1,0 +1,223 @@
+// The toolbars on the toolkit: buttons, images, drop-down pop-ups and the painting combo box.
+#include "CWxToolBars.h"
+
+#include "CWxMainFrame.h"
+
+#include "app/CAppObj.h"
+#include "app/frame/CComboBoxPainting.h"
+#include "app/frame/CToolBars.h"
+
+#include "platform/CResourceStore.h"
+#include "platform/wx/WxText.h"
+
+#include <wx/aui/auibar.h>
+#include <wx/dc.h>
+#include <wx/menu.h>
+#include <wx/odcombo.h>
+#include <wx/settings.h>
+
+#include <map>
+#include <string>
+
+namespace
+{
+constexpr int kImageSize = 16;
+constexpr int kComboWidth = 90;
+// The selection field's 15 pixels and the frame around it.
+constexpr int kComboHeight = CComboBoxPainting::kSelectionHeight + 8;
+
+// The painting combo box: one item per recently used painting, drawn by us.
+class CWxPaintingCombo : public wxOwnerDrawnComboBox
+{
+public:
+    CWxPaintingCombo(wxWindow* parent, int id, CAppObj& app)
+        : wxOwnerDrawnComboBox(parent, id, wxEmptyString, wxDefaultPosition,
+                               wxSize(kComboWidth, kComboHeight), 0, nullptr, wxCB_READONLY),
+          m_logic(app)
+    {
+        SetPopupMaxHeight(kPaintingComboDropHeight);
+        m_logic.SetRefreshCallback([this] { Refill(); });
+        Refill();
+        Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { m_logic.OnSelEndOk(GetSelection()); });
+    }
+
+private:
+    void Refill()
+    {
+        // Items carry no text: what they show comes from the list at each drawing.
+        const int count = m_logic.GetCount();
+        while (static_cast<int>(GetCount()) > count)
+            Delete(GetCount() - 1);
+        while (static_cast<int>(GetCount()) < count)
+            Append(wxString());
+        SetSelection(m_logic.GetCurSel() >= 0 ? m_logic.GetCurSel() : wxNOT_FOUND);
+        Refresh();
+    }
+
+    void OnDrawItem(wxDC& dc, const wxRect& rect, int item, int) const override
+    {
+        const CComboBoxPainting::TItem entry = m_logic.DescribeItem(item);
+        if (!entry.valid)
+            return;
+        dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWFRAME)));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(rect);
+        const wxRect interior = wxRect(rect).Deflate(2);
+        if (entry.isTexture)
+        {
+            dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
+            dc.DrawText(ToWx(entry.textureName), interior.GetLeft(), interior.GetTop() - 1);
+            return;
+        }
+        const wxColour colour(entry.color & 0xFF, (entry.color >> 8) & 0xFF,
+                              (entry.color >> 16) & 0xFF);
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(colour));
+        dc.DrawRectangle(interior);
+    }
+
+    wxCoord OnMeasureItem(size_t) const override
+    {
+        return std::max(CComboBoxPainting::kSelectionHeight, GetCharHeight() + 4);
+    }
+
+    CComboBoxPainting m_logic;
+};
+} // namespace
+
+wxBitmapBundle LoadToolBarImage(UINT command)
+{
+    // Parsed once per command: the bars are laid out again whenever a button is shown.
+    static std::map<UINT, wxBitmapBundle> cache;
+    if (const auto it = cache.find(command); it != cache.end())
+        return it->second;
+    wxBitmapBundle bundle;
+    if (const auto data = CResourceStore::Find(ToolBarImagePath(command).GetString()))
+        bundle =
+            wxBitmapBundle::FromSVG(std::string(*data).c_str(), wxSize(kImageSize, kImageSize));
+    cache.emplace(command, bundle);
+    return bundle;
+}
+
+// One toolbar: lays out its visible buttons and opens its drop-down pop-ups.
+class CWxToolBars::CBarPeer : public IToolBarPeer
+{
+public:
+    CBarPeer(CWxMainFrame& frame, CAppObj& app, CToolBarBase& toolBar, wxAuiToolBar& bar)
+        : m_frame(frame), m_app(app), m_toolBar(toolBar), m_bar(bar)
+    {
+        m_bar.SetToolBitmapSize(wxSize(kImageSize, kImageSize));
+        // A row too short for its toolbars cuts them: the buttons cut off stay reachable.
+        m_bar.SetWindowStyleFlag(m_bar.GetWindowStyleFlag() | wxAUI_TB_OVERFLOW);
+        m_bar.Bind(wxEVT_AUITOOLBAR_TOOL_DROPDOWN, &CBarPeer::OnDropDown, this);
+        m_toolBar.SetPeer(this);
+    }
+    ~CBarPeer() override
+    {
+        m_toolBar.SetPeer(nullptr);
+        m_bar.Unbind(wxEVT_AUITOOLBAR_TOOL_DROPDOWN, &CBarPeer::OnDropDown, this);
+    }
+
+    void OnButtonsChanged() override
+    {
+        Build();
+        wxAuiManager& aui = m_frame.GetAuiManager();
+        wxAuiPaneInfo& pane = aui.GetPane(&m_bar);
+        if (pane.IsOk())
+        {
+            // The row gives each toolbar the room its buttons need, no less.
+            const wxSize size = m_bar.GetBestSize();
+            pane.BestSize(size).MinSize(size);
+            aui.Update();
+        }
+    }
+
+    void Build()
+    {
+        m_bar.Clear();
+        for (const TToolButton& button : m_toolBar.GetButtons())
+        {
+            if (button.kind == EToolButtonKind::Combo)
+            {
+                if (!m_combo)
+                    m_combo =
+                        new CWxPaintingCombo(&m_bar, m_frame.AssignWxId(button.command), m_app);
+                m_combo->Show(button.visible);
+                if (button.visible)
+                    m_bar.AddControl(m_combo, ToWx(GetToolTip(button.command)));
+                continue;
+            }
+            if (!button.visible)
+                continue;
+            if (button.IsSeparator())
+            {
+                m_bar.AddSeparator();
+                continue;
+            }
+            const int id = m_frame.AssignWxId(button.command);
+            // Commands whose state has a check mark (modes, flags) are toggle buttons.
+            const TToolCommandState state =
+                ProbeToolCommand(m_app.GetCommandRoute(), button.command);
+            const wxString tip = ToWx(GetToolTip(button.command));
+            m_bar.AddTool(id, tip, LoadToolBarImage(button.command), tip,
+                          state.check >= 0 ? wxITEM_CHECK : wxITEM_NORMAL);
+            if (button.kind == EToolButtonKind::Menu)
+                m_bar.SetToolDropDown(id, true);
+        }
+        m_bar.Realize();
+    }
+
+private:
+    void OnDropDown(wxAuiToolBarEvent& event)
+    {
+        const UINT button = m_frame.CommandOf(event.GetId());
+        const TDropDownMenu* menu = FindDropDownMenu(m_toolBar.GetControlId(), button);
+        if (!event.IsDropDownClicked() || !menu)
+        {
+            event.Skip();
+            return;
+        }
+        wxMenu popup;
+        for (const UINT item : menu->items)
+        {
+            const int id = m_frame.AssignWxId(item);
+            const TToolCommandState state = ProbeToolCommand(m_app.GetCommandRoute(), item);
+            popup.AppendCheckItem(id, ToWx(GetDropDownItemText(item)));
+            popup.Enable(id, state.enabled);
+            popup.Check(id, state.check == 1);
+        }
+        m_bar.SetToolSticky(event.GetId(), true);
+        const int chosen = m_bar.GetPopupMenuSelectionFromUser(popup);
+        m_bar.SetToolSticky(event.GetId(), false);
+        if (chosen != wxID_NONE)
+            CToolBars::ChooseDropDownItem(m_app, m_toolBar.GetControlId(), button,
+                                          m_frame.CommandOf(chosen));
+    }
+
+    CWxMainFrame& m_frame;
+    CAppObj& m_app;
+    CToolBarBase& m_toolBar;
+    wxAuiToolBar& m_bar;
+    CWxPaintingCombo* m_combo = nullptr;
+};
+
+CWxToolBars::CWxToolBars(CWxMainFrame& frame, CAppObj& app, CToolBars& toolBars)
+    : m_frame(frame), m_toolBars(toolBars)
+{
+    for (int i = 0; i < toolBars.GetCount(); ++i)
+    {
+        CToolBarBase& toolBar = toolBars.GetToolBar(i);
+        wxAuiToolBar* bar = frame.GetToolBar(toolBar.GetControlId());
+        if (!bar)
+            continue;
+        m_bars.push_back(std::make_unique<CBarPeer>(frame, app, toolBar, *bar));
+        m_bars.back()->OnButtonsChanged();
+    }
+}
+
+CWxToolBars::~CWxToolBars() = default;
+
+wxAuiToolBar* CWxToolBars::GetBar(UINT controlId) const
+{
+    return m_frame.GetToolBar(controlId);
+}

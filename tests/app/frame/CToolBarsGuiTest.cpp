@@ -1,0 +1,169 @@
+// GUI test of the toolbars on the toolkit: every visible button of the ten toolbars stands on
+// its row under its command's id, with its image, and takes the enabled and checked state the
+// command route answers; hidden buttons are absent; a click takes the route; the drop-down and
+// combo buttons are in place. A screenshot of the frame goes to /tmp.
+#include "tests/app/AppTestSupport.h"
+
+#include "CWxMainFrame.h"
+#include "CWxToolBars.h"
+
+#include "app/frame/CToolBars.h"
+
+#include "tests/platform/wx/WxTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/aui/auibar.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/wx.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+constexpr const char* kScreenshot = "/tmp/sorvik-toolbars.png";
+
+void Pump()
+{
+    for (int i = 0; i < 20; ++i)
+    {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+    }
+}
+
+/// Lets every toolbar ask the route for its buttons' states, as it does when idle.
+void UpdateBars(CWxMainFrame& frame, CToolBars& toolBars)
+{
+    for (int i = 0; i < toolBars.GetCount(); ++i)
+        if (wxAuiToolBar* bar = frame.GetToolBar(toolBars.GetToolBar(i).GetControlId()))
+        {
+            wxIdleEvent idle;
+            bar->ProcessWindowEvent(idle);
+        }
+}
+
+class CToolBarsGuiTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(StartWxForTests());
+        m_folder = MakeTestFolder("toolbars-gui");
+        TAppObjOptions options = TestAppOptions(m_folder);
+        options.createMainWindow = [this](CAppObj& app)
+        {
+            m_frame = new CWxMainFrame(app);
+            m_frame->Show();
+            return TRUE;
+        };
+        m_app = std::make_unique<CAppObj>(options);
+        ASSERT_TRUE(m_app->InitInstance());
+        ASSERT_NE(m_frame, nullptr);
+        Pump();
+    }
+    void TearDown() override
+    {
+        if (m_frame)
+        {
+            EXPECT_TRUE(m_frame->Close());
+        }
+        Pump();
+        if (m_app)
+        {
+            EXPECT_EQ(m_app->ExitInstance(), 0);
+        }
+        m_app.reset();
+        fs::remove_all(m_folder);
+    }
+
+    fs::path m_folder;
+    std::unique_ptr<CAppObj> m_app;
+    CWxMainFrame* m_frame = nullptr;
+};
+
+TEST_F(CToolBarsGuiTest, EveryButtonIsRoutedAndShowsItsUpdateAnswer)
+{
+    CToolBars& toolBars = m_frame->GetMainFrameWnd().GetToolBars();
+    CCmdTarget& route = m_app->GetCommandRoute();
+    UpdateBars(*m_frame, toolBars);
+    int checked = 0;
+    for (int i = 0; i < toolBars.GetCount(); ++i)
+    {
+        const CToolBarBase& toolBar = toolBars.GetToolBar(i);
+        SCOPED_TRACE(toolBar.GetName().GetString());
+        wxAuiToolBar* bar = m_frame->GetToolBar(toolBar.GetControlId());
+        ASSERT_NE(bar, nullptr);
+        for (const TToolButton& button : toolBar.GetButtons())
+        {
+            if (button.IsSeparator())
+                continue;
+            SCOPED_TRACE(button.command);
+            const int id = m_frame->WxIdOf(button.command);
+            if (!button.visible)
+            {
+                EXPECT_EQ(id == wxID_NONE ? nullptr : bar->FindTool(id), nullptr);
+                continue;
+            }
+            ASSERT_NE(id, wxID_NONE);
+            EXPECT_EQ(m_frame->CommandOf(id), button.command);
+            const TToolCommandState state = ProbeToolCommand(route, button.command);
+            EXPECT_TRUE(state.answered) << "no stage of the route takes the command";
+            if (button.kind == EToolButtonKind::Combo)
+            {
+                EXPECT_NE(bar->FindControl(id), nullptr);
+                continue;
+            }
+            const wxAuiToolBarItem* tool = bar->FindTool(id);
+            ASSERT_NE(tool, nullptr);
+            EXPECT_TRUE(tool->GetBitmapBundle().IsOk());
+            EXPECT_EQ(tool->HasDropDown(), button.kind == EToolButtonKind::Menu);
+            EXPECT_EQ((tool->GetState() & wxAUI_BUTTON_STATE_DISABLED) == 0, state.enabled);
+            if (state.check >= 0)
+            {
+                EXPECT_EQ(tool->GetKind(), wxITEM_CHECK);
+                EXPECT_EQ((tool->GetState() & wxAUI_BUTTON_STATE_CHECKED) != 0, state.check == 1);
+                checked += state.check == 1;
+            }
+        }
+    }
+    // The components mode and the select tool at least are on.
+    EXPECT_GE(checked, 2);
+
+    // Wide enough for the bottom row's five toolbars side by side.
+    m_frame->SetSize(1500, 760);
+    Pump();
+    m_frame->Raise();
+    Pump();
+    wxScreenDC screen;
+    const wxRect rect = m_frame->GetScreenRect();
+    wxBitmap bitmap(rect.GetSize());
+    wxMemoryDC memory(bitmap);
+    memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(), rect.GetY());
+    memory.SelectObject(wxNullBitmap);
+    EXPECT_TRUE(bitmap.SaveFile(kScreenshot, wxBITMAP_TYPE_PNG));
+}
+
+TEST_F(CToolBarsGuiTest, AClickTakesTheRouteAndAShownButtonJoinsItsRow)
+{
+    CToolBars& toolBars = m_frame->GetMainFrameWnd().GetToolBars();
+    wxAuiToolBar* bar = m_frame->GetToolBar(kToolBarMainId);
+    ASSERT_NE(bar, nullptr);
+    const int before = m_app->GetProfile().GetCommandCount(32904);
+    wxCommandEvent click(wxEVT_TOOL, m_frame->WxIdOf(32904));
+    click.SetEventObject(bar);
+    bar->ProcessWindowEvent(click);
+    EXPECT_EQ(m_app->GetProfile().GetCommandCount(32904), before + 1);
+
+    // The hidden Control Bar button shows on its row once asked for, and goes at a reset.
+    CToolBarBase* main = toolBars.GetMainToolBar();
+    ASSERT_NE(main, nullptr);
+    const std::size_t tools = bar->GetToolCount();
+    main->ShowCommandButton(32896, FALSE);
+    EXPECT_EQ(bar->GetToolCount(), tools + 1);
+    EXPECT_NE(bar->FindTool(m_frame->WxIdOf(32896)), nullptr);
+    main->OnReset();
+    EXPECT_EQ(bar->GetToolCount(), tools);
+}
+} // namespace
