@@ -205,8 +205,8 @@ TEST(CMainFrameGuiTest, MenuItemsRouteAndTheAcceleratorsAreInstalled)
             press(WXK_F6, true);
             EXPECT_EQ(client.GetActivePanel(), (before + 1) % 4);
 
-            // The toolbar rows are docked empty under their names, the parameters bar's slot
-            // at the right.
+            // The toolbar rows are docked under their names, the parameters bar's slot at the
+            // right.
             wxAuiManager& aui = frame.GetAuiManager();
             for (const char* name : {"CToolBarMain", "CToolBarPainting", "CToolBarDC"})
             {
@@ -220,7 +220,8 @@ TEST(CMainFrameGuiTest, MenuItemsRouteAndTheAcceleratorsAreInstalled)
             EXPECT_EQ(aui.GetPane("CToolBarPcb").dock_direction, wxAUI_DOCK_BOTTOM);
             EXPECT_EQ(aui.GetPane("CParametersBar").dock_direction, wxAUI_DOCK_RIGHT);
             ASSERT_NE(frame.GetToolBar(59392), nullptr);
-            EXPECT_EQ(frame.GetToolBar(59392)->GetToolCount(), 0u);
+            // The main toolbar's visible buttons and separators.
+            EXPECT_EQ(frame.GetToolBar(59392)->GetToolCount(), 22u);
 
             // View/Control Bar hides the slot through the menu's road.
             frame.ProcessCommand(frame.WxIdOf(ID_VIEW_CONTROLBAR));
