@@ -14,9 +14,9 @@ BOOL CToolBarBase::Create()
     return CreateToolBar();
 }
 
-BOOL CToolBarBase::CreateToolBar()
+BOOL CToolBarBase::CreateToolBar(UINT controlId)
 {
-    m_nControlId = m_spec.controlId;
+    m_nControlId = controlId ? controlId : m_spec.controlId;
     if (m_spec.buttons.empty())
         return FALSE;
     CString title;
@@ -251,4 +251,17 @@ void CToolBarBase::ReplaceWithComboButton(UINT command)
         m_bChanged = true;
         Changed();
     }
+}
+
+void CToolBarBase::InsertCheckButton(int index, UINT command)
+{
+    TToolButton button;
+    button.command = command;
+    // No picture of the resource's strip: the toolkit shows the command's own.
+    button.image = -1;
+    const std::size_t at = std::min(static_cast<std::size_t>(std::max(index, 0)), m_buttons.size());
+    m_buttons.insert(m_buttons.begin() + static_cast<std::ptrdiff_t>(at), button);
+    m_nButtonCount = static_cast<int>(m_buttons.size());
+    m_bChanged = true;
+    Changed();
 }

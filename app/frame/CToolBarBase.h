@@ -87,12 +87,15 @@ public:
     void SetPeer(IToolBarPeer* peer) { m_pPeer = peer; }
 
 protected:
-    /// The toolbar from its resource, titled from the string table.
-    BOOL CreateToolBar();
+    /// The toolbar from its resource, titled from the string table, under `controlId`
+    /// (0: the table's).
+    BOOL CreateToolBar(UINT controlId = 0);
     /// The button of the command becomes a drop-down menu button.
     void ReplaceWithMenuButton(UINT command);
     /// The button of the command becomes the painting combo box.
     void ReplaceWithComboButton(UINT command);
+    /// A check button for the command inserted at `index` (at the end when past it).
+    void InsertCheckButton(int index, UINT command);
     void AddRemovedCommand(UINT command);
     void AddHiddenCommand(UINT command);
 

@@ -72,6 +72,15 @@ void CToolBarPainting::OnReset()
     ReplaceWithComboButton(kPaintingComboCommand);
 }
 
+BOOL CToolBarPainting::CreatePaintingToolBar(UINT controlId, bool insertPanRotate)
+{
+    if (!CreateToolBar(controlId))
+        return FALSE;
+    if (insertPanRotate)
+        InsertCheckButton(kPanRotatePosition, 32905);
+    return TRUE;
+}
+
 void CToolBarEdit::OnReset()
 {
     CToolBarBase::OnReset();
@@ -133,6 +142,12 @@ CToolBarBase* CToolBars::FindToolBar(UINT controlId) const
         if (toolBar->GetSpec().controlId == controlId)
             return toolBar.get();
     return nullptr;
+}
+
+void CToolBars::Configure(CToolBarBase& toolBar)
+{
+    if (m_configure)
+        m_configure(toolBar);
 }
 
 bool CToolBars::ChooseDropDownItem(CAppObj& app, UINT toolBarId, UINT button, UINT item)

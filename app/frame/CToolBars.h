@@ -8,6 +8,7 @@
 
 #include "platform/window/WinTypes.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,9 +24,15 @@ public:
 class CToolBarPainting : public CToolBarBase
 {
 public:
+    /// The position at which the visual-properties dialog's toolbar gets Pan/Rotate.
+    static constexpr int kPanRotatePosition = 7;
+
     CToolBarPainting();
     /// 32935 becomes the painting combo box.
     void OnReset() override;
+    /// The toolbar of another window (the visual-properties dialog) under its own control
+    /// id; with `insertPanRotate` a check button for Pan/Rotate (32905) stands at position 7.
+    BOOL CreatePaintingToolBar(UINT controlId, bool insertPanRotate);
 };
 
 class CToolBarView : public CToolBarBase
@@ -114,6 +121,16 @@ public:
     /// The main toolbar, whose buttons the solver commands change.
     CToolBarBase* GetMainToolBar() const { return FindToolBar(kToolBarMainId); }
 
+    /// What opens the toolbar configuration dialog for one toolbar (a double click on it, or
+    /// its right-button pop-up); none until the dialog is registered.
+    void SetConfigureHandler(std::function<void(CToolBarBase&)> handler)
+    {
+        m_configure = std::move(handler);
+    }
+    bool CanConfigure() const { return static_cast<bool>(m_configure); }
+    /// Opens the configuration dialog for that toolbar only; nothing without a handler.
+    void Configure(CToolBarBase& toolBar);
+
     /// The user chose `item` from the pop-up of the drop-down button `button` of toolbar
     /// `toolBarId`: when the item belongs to that pop-up and the update rules enable it, it
     /// becomes the button's remembered choice and is posted to the main window. False when
@@ -122,4 +139,5 @@ public:
 
 private:
     std::vector<std::unique_ptr<CToolBarBase>> m_toolBars;
+    std::function<void(CToolBarBase&)> m_configure;
 };

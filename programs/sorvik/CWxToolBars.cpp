@@ -8,6 +8,7 @@
 #include "app/frame/CToolBars.h"
 
 #include "platform/CResourceStore.h"
+#include "platform/CStringTable.h"
 #include "platform/wx/WxText.h"
 
 #include <wx/aui/auibar.h>
@@ -103,19 +104,24 @@ wxBitmapBundle LoadToolBarImage(UINT command)
 class CWxToolBars::CBarPeer : public IToolBarPeer
 {
 public:
-    CBarPeer(CWxMainFrame& frame, CAppObj& app, CToolBarBase& toolBar, wxAuiToolBar& bar)
-        : m_frame(frame), m_app(app), m_toolBar(toolBar), m_bar(bar)
+    CBarPeer(CWxMainFrame& frame, CAppObj& app, CToolBars& toolBars, CToolBarBase& toolBar,
+             wxAuiToolBar& bar)
+        : m_frame(frame), m_app(app), m_toolBars(toolBars), m_toolBar(toolBar), m_bar(bar)
     {
         m_bar.SetToolBitmapSize(wxSize(kImageSize, kImageSize));
         // A row too short for its toolbars cuts them: the buttons cut off stay reachable.
         m_bar.SetWindowStyleFlag(m_bar.GetWindowStyleFlag() | wxAUI_TB_OVERFLOW);
         m_bar.Bind(wxEVT_AUITOOLBAR_TOOL_DROPDOWN, &CBarPeer::OnDropDown, this);
+        m_bar.Bind(wxEVT_LEFT_DCLICK, &CBarPeer::OnDoubleClick, this);
+        m_bar.Bind(wxEVT_RIGHT_DOWN, &CBarPeer::OnRightDown, this);
         m_toolBar.SetPeer(this);
     }
     ~CBarPeer() override
     {
         m_toolBar.SetPeer(nullptr);
         m_bar.Unbind(wxEVT_AUITOOLBAR_TOOL_DROPDOWN, &CBarPeer::OnDropDown, this);
+        m_bar.Unbind(wxEVT_LEFT_DCLICK, &CBarPeer::OnDoubleClick, this);
+        m_bar.Unbind(wxEVT_RIGHT_DOWN, &CBarPeer::OnRightDown, this);
     }
 
     void OnButtonsChanged() override
@@ -168,6 +174,24 @@ public:
     }
 
 private:
+    void OnDoubleClick(wxMouseEvent& event)
+    {
+        event.Skip();
+        m_toolBars.Configure(m_toolBar);
+    }
+
+    void OnRightDown(wxMouseEvent& event)
+    {
+        event.Skip();
+        // The pop-up's single item opens the configuration dialog, when there is one.
+        if (!m_toolBars.CanConfigure())
+            return;
+        wxMenu popup;
+        popup.Append(wxID_EDIT, ToWx(LoadResString(kAddRemoveButtonsTextId)));
+        if (m_bar.GetPopupMenuSelectionFromUser(popup) == wxID_EDIT)
+            m_toolBars.Configure(m_toolBar);
+    }
+
     void OnDropDown(wxAuiToolBarEvent& event)
     {
         const UINT button = m_frame.CommandOf(event.GetId());
@@ -196,6 +220,7 @@ private:
 
     CWxMainFrame& m_frame;
     CAppObj& m_app;
+    CToolBars& m_toolBars;
     CToolBarBase& m_toolBar;
     wxAuiToolBar& m_bar;
     CWxPaintingCombo* m_combo = nullptr;
@@ -210,7 +235,7 @@ CWxToolBars::CWxToolBars(CWxMainFrame& frame, CAppObj& app, CToolBars& toolBars)
         wxAuiToolBar* bar = frame.GetToolBar(toolBar.GetControlId());
         if (!bar)
             continue;
-        m_bars.push_back(std::make_unique<CBarPeer>(frame, app, toolBar, *bar));
+        m_bars.push_back(std::make_unique<CBarPeer>(frame, app, toolBars, toolBar, *bar));
         m_bars.back()->OnButtonsChanged();
     }
 }

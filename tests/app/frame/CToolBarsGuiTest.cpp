@@ -166,4 +166,19 @@ TEST_F(CToolBarsGuiTest, AClickTakesTheRouteAndAShownButtonJoinsItsRow)
     main->OnReset();
     EXPECT_EQ(bar->GetToolCount(), tools);
 }
+
+TEST_F(CToolBarsGuiTest, ADoubleClickConfiguresTheToolBarClicked)
+{
+    CToolBars& toolBars = m_frame->GetMainFrameWnd().GetToolBars();
+    std::vector<UINT> opened;
+    toolBars.SetConfigureHandler([&opened](CToolBarBase& toolBar)
+                                 { opened.push_back(toolBar.GetControlId()); });
+    wxAuiToolBar* bar = m_frame->GetToolBar(kToolBarPcbId);
+    ASSERT_NE(bar, nullptr);
+    wxMouseEvent click(wxEVT_LEFT_DCLICK);
+    click.SetEventObject(bar);
+    bar->ProcessWindowEvent(click);
+    EXPECT_EQ(opened, std::vector<UINT>{kToolBarPcbId});
+    toolBars.SetConfigureHandler({});
+}
 } // namespace

@@ -231,6 +231,37 @@ TEST(CToolBarsTest, DropDownAndComboButtonsTakeTheirPlacesAtEveryReset)
     EXPECT_EQ(FindDropDownMenu(kToolBarPcbId, 32838), nullptr);
 }
 
+TEST(CToolBarsTest, TheVisualPropertiesDialogsPaintingToolBarGetsPanRotate)
+{
+    CToolBarPainting painting;
+    ASSERT_TRUE(painting.CreatePaintingToolBar(59392, true));
+    EXPECT_EQ(painting.GetControlId(), 59392u);
+    EXPECT_EQ(Shown(painting), (std::vector<UINT>{32935, 32936, 32937, 0, 32929, 32930, 0, 32905,
+                                                  32931, 32933, 32934}));
+    EXPECT_EQ(painting.GetButtonCount(), 11);
+    EXPECT_EQ(painting.GetButtons()[0].kind, EToolButtonKind::Combo);
+
+    CToolBarPainting plain;
+    ASSERT_TRUE(plain.CreatePaintingToolBar(59392, false));
+    EXPECT_EQ(plain.FindCommandButton(32905), -1);
+}
+
+TEST(CToolBarsTest, ConfiguringOpensTheDialogForThatToolBarOnly)
+{
+    CToolBars toolBars;
+    ASSERT_TRUE(toolBars.CreateAll());
+    CToolBarBase* pcb = toolBars.FindToolBar(kToolBarPcbId);
+    ASSERT_NE(pcb, nullptr);
+    // Without the dialog nothing happens.
+    EXPECT_FALSE(toolBars.CanConfigure());
+    toolBars.Configure(*pcb);
+    std::vector<UINT> opened;
+    toolBars.SetConfigureHandler([&opened](CToolBarBase& toolBar)
+                                 { opened.push_back(toolBar.GetControlId()); });
+    toolBars.Configure(*pcb);
+    EXPECT_EQ(opened, std::vector<UINT>{kToolBarPcbId});
+}
+
 TEST(CToolBarsTest, EveryButtonHasItsOwnImageAndTip)
 {
     for (const TToolBarSpec& spec : GetToolBarSpecs())
