@@ -18,6 +18,8 @@
 #include <wx/dcscreen.h>
 #include <wx/wx.h>
 
+#include <algorithm>
+
 namespace
 {
 namespace fs = std::filesystem;
@@ -131,8 +133,10 @@ TEST_F(CToolBarsGuiTest, EveryButtonIsRoutedAndShowsItsUpdateAnswer)
     // The components mode and the select tool at least are on.
     EXPECT_GE(checked, 2);
 
-    // Wide enough for the bottom row's five toolbars side by side.
-    m_frame->SetSize(1500, 760);
+    // Wide enough for the bottom row's five toolbars side by side, ...
+    // ... as far as the screen allows: only what it shows can be captured.
+    const wxSize screenSize = wxGetDisplaySize();
+    m_frame->SetSize(0, 0, std::min(1500, screenSize.x), std::min(760, screenSize.y));
     Pump();
     m_frame->Raise();
     Pump();
