@@ -73,3 +73,8 @@ void CButton::OnLButtonUp(UINT /*nFlags*/, CPoint point)
         if (CWndPeer* peer = GetPeer())
             peer->NotifyCommand(BN_CLICKED);
 }
+
+BOOL CButton::Create(const CString& caption, DWORD dwStyle, const CRect& rect, CWnd* pParentWnd, UINT nID)
+{
+    return CreateControl(EWndKind::Button, caption, dwStyle, rect, pParentWnd, static_cast<int>(nID));
+}

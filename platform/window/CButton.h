@@ -12,6 +12,8 @@ class CButton : public CWnd
     DECLARE_DYNAMIC(CButton)
 
 public:
+    /// Makes the control inside pParentWnd at rect (client coordinates of the parent).
+    BOOL Create(const CString& caption, DWORD dwStyle, const CRect& rect, CWnd* pParentWnd, UINT nID);
     int GetCheck() const;
     void SetCheck(int nCheck);
     UINT GetButtonStyle() const { return GetStyle() & BS_TYPEMASK; }

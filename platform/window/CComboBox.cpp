@@ -105,3 +105,8 @@ int CComboBox::SetCurSel(int nSelect)
     peer->SetText(peer->GetRowText(nSelect));
     return peer->IsRow(nSelect) ? nSelect : CB_ERR;
 }
+
+BOOL CComboBox::Create(DWORD dwStyle, const CRect& rect, CWnd* pParentWnd, UINT nID)
+{
+    return CreateControl(EWndKind::ComboBox, CString(), dwStyle, rect, pParentWnd, static_cast<int>(nID));
+}

@@ -10,6 +10,8 @@ class CComboBox : public CWnd
     DECLARE_DYNAMIC(CComboBox)
 
 public:
+    /// Makes the control inside pParentWnd at rect (client coordinates of the parent).
+    BOOL Create(DWORD dwStyle, const CRect& rect, CWnd* pParentWnd, UINT nID);
     /// Appends, or inserts in sorted place with CBS_SORT; returns the index.
     int AddString(const CString& text);
     int InsertString(int nIndex, const CString& text);

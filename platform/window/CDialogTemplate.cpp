@@ -38,6 +38,7 @@ const CKindName g_kinds[] = {
     {"slider", EWndKind::Slider, WS_TABSTOP},
     {"progress", EWndKind::Progress, 0},
     {"custom", EWndKind::Custom, 0},
+    {"grid", EWndKind::Grid, WS_BORDER | WS_TABSTOP},
 };
 
 struct CStyleName
@@ -354,13 +355,14 @@ public:
             control.kind == EWndKind::TreeView || control.kind == EWndKind::Tab ||
             control.kind == EWndKind::GroupBox || control.kind == EWndKind::Slider ||
             control.kind == EWndKind::Progress || control.kind == EWndKind::Frame ||
-            control.kind == EWndKind::Custom;
+            control.kind == EWndKind::Custom || control.kind == EWndKind::Grid;
         control.fillWidth = stretchy;
         control.fillHeight = control.kind == EWndKind::ListBox ||
                              control.kind == EWndKind::ListView ||
                              control.kind == EWndKind::TreeView || control.kind == EWndKind::Tab ||
                              control.kind == EWndKind::GroupBox ||
                              control.kind == EWndKind::Frame || control.kind == EWndKind::Custom ||
+                             control.kind == EWndKind::Grid ||
                              (control.style & ES_MULTILINE && control.kind == EWndKind::Edit);
         if (c.contains("fill"))
         {

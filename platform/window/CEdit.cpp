@@ -54,3 +54,8 @@ BOOL CEdit::SetReadOnly(BOOL bReadOnly)
     ModifyStyle(bReadOnly ? 0 : ES_READONLY, bReadOnly ? ES_READONLY : 0);
     return TRUE;
 }
+
+BOOL CEdit::Create(DWORD dwStyle, const CRect& rect, CWnd* pParentWnd, UINT nID)
+{
+    return CreateControl(EWndKind::Edit, CString(), dwStyle, rect, pParentWnd, static_cast<int>(nID));
+}

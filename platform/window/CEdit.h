@@ -8,6 +8,8 @@ class CEdit : public CWnd
     DECLARE_DYNAMIC(CEdit)
 
 public:
+    /// Makes the control inside pParentWnd at rect (client coordinates of the parent).
+    BOOL Create(DWORD dwStyle, const CRect& rect, CWnd* pParentWnd, UINT nID);
     /// Selects characters start..end-1; end -1 selects to the end of the text.
     void SetSel(int nStartChar, int nEndChar, BOOL bNoScroll = FALSE);
     void GetSel(int& nStartChar, int& nEndChar) const;

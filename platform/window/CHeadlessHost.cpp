@@ -545,6 +545,16 @@ CWndPeer* CHeadlessHost::CreateChildWindow(CWndPeer& parent, int id, DWORD style
         std::make_unique<CHeadlessPeer>(*this, EWndKind::Custom, id, style | WS_CHILD, &parent));
 }
 
+CWndPeer* CHeadlessHost::CreateControl(CWndPeer& parent, EWndKind kind, int id, DWORD style,
+                                       const CRect& rect, const CString& text)
+{
+    CWndPeer* peer = parent.AdoptChild(
+        std::make_unique<CHeadlessPeer>(*this, kind, id, style | WS_CHILD, &parent));
+    peer->SetRect(rect);
+    peer->SetText(text);
+    return peer;
+}
+
 int CHeadlessHost::GetSystemMetric(int index)
 {
     switch (index)

@@ -119,6 +119,9 @@ public:
 
     /// The mouse buttons and keys that GetMouseKeyFlags reports as held.
     void SetMouseKeyFlags(UINT flags) { m_mouseKeys = flags; }
+    /// Where GetCursorPos reports the pointer (screen coordinates).
+    void SetCursorScreenPos(CPoint point) { m_cursor = point; }
+    CPoint GetCursorScreenPos() override { return m_cursor; }
 
     // ---- IWindowHost ---------------------------------------------------------------------
     std::unique_ptr<CWndPeer> CreateDialogWindow(const CDialogTemplate& tpl, CWndPeer* parent,
@@ -126,6 +129,8 @@ public:
     int RunModalLoop(CWndPeer& dialog) override;
     void EndModalLoop(CWndPeer& dialog, int result) override;
     CWndPeer* CreateChildWindow(CWndPeer& parent, int id, DWORD style) override;
+    CWndPeer* CreateControl(CWndPeer& parent, EWndKind kind, int id, DWORD style,
+                            const CRect& rect, const CString& text) override;
     /// A screen of kScreenWidth x kScreenHeight pixels, scroll bars kScrollBarHeight high.
     int GetSystemMetric(int index) override;
     void PlaceOver(CWndPeer& child, CWndPeer& placeholder) override;
@@ -198,4 +203,5 @@ private:
     std::optional<std::pair<std::string, std::vector<std::uint8_t>>> m_clipboardData;
     std::vector<CPopupMenuRecord> m_menus;
     UINT m_mouseKeys = 0;
+    CPoint m_cursor;
 };

@@ -153,6 +153,37 @@ int CHeadlessPeer::ListHeaderHeight() const
     return (GetStyle() & LVS_NOCOLUMNHEADER) ? 0 : kListHeaderHeight;
 }
 
+bool CHeadlessPeer::GetCellRect(int col, int row, CRect& rect) const
+{
+    if (GetKind() != EWndKind::Grid || !IsRow(row) || col < 0 || col >= GetColumnCount())
+        return false;
+    int left = kGridSideWidth;
+    for (int c = 0; c < col; ++c)
+        left += GetColumn(c).width > 0 ? GetColumn(c).width : kGridColumnWidth;
+    const int width = GetColumn(col).width > 0 ? GetColumn(col).width : kGridColumnWidth;
+    const int top = kGridHeadingHeight + row * kGridRowHeight;
+    rect = CRect(left, top, left + width, top + kGridRowHeight);
+    return true;
+}
+
+bool CHeadlessPeer::HitTestCell(CPoint point, int& col, int& row) const
+{
+    if (GetKind() != EWndKind::Grid || point.y < kGridHeadingHeight)
+        return false;
+    const int r = (point.y - kGridHeadingHeight) / kGridRowHeight;
+    for (int c = 0; c < GetColumnCount(); ++c)
+    {
+        CRect cell;
+        if (GetCellRect(c, r, cell) && cell.PtInRect(point))
+        {
+            col = c;
+            row = r;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool CHeadlessPeer::GetRowRect(int index, CRect& rect) const
 {
     if (GetKind() != EWndKind::ListView || !IsRow(index))

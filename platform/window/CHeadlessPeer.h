@@ -55,6 +55,11 @@ public:
     /// the content.
     void ScrollTree(int bar, int lines) override;
     int GetTreeScrollPos(int bar) const override { return bar == SB_VERT ? m_treeTop : m_treeLeft; }
+    /// Grid cells: a heading row kGridHeadingHeight high on top and a side heading
+    /// kGridSideWidth wide at the left, then rows kGridRowHeight high and columns as wide as
+    /// their width (kGridColumnWidth when none was given). Nothing scrolls.
+    bool GetCellRect(int col, int row, CRect& rect) const override;
+    bool HitTestCell(CPoint point, int& col, int& row) const override;
     void CaptureMouse() override;
     void ReleaseMouse() override;
 
@@ -63,6 +68,10 @@ public:
     static constexpr int kTreeRowHeight = 16;
     static constexpr int kTreeIndent = 19;
     static constexpr int kTreeCharWidth = 6;
+    static constexpr int kGridHeadingHeight = 20;
+    static constexpr int kGridSideWidth = 30;
+    static constexpr int kGridRowHeight = 20;
+    static constexpr int kGridColumnWidth = 75;
 
     /// Whether the window is in its redraw-off state (WM_SETREDRAW FALSE).
     bool IsRedrawOff() const { return m_redrawOff; }

@@ -60,6 +60,24 @@ BOOL CWnd::Create(const char* lpszClassName, const char* lpszWindowName, DWORD d
     return TRUE;
 }
 
+BOOL CWnd::CreateControl(EWndKind kind, const CString& text, DWORD dwStyle, const CRect& rect,
+                         CWnd* pParentWnd, int nID)
+{
+    CWndPeer* parent = pParentWnd ? pParentWnd->GetPeer() : nullptr;
+    if (!parent || m_hWnd)
+        return FALSE;
+    CWndPeer* peer = TRegistry<IWindowHost>::Get().CreateControl(*parent, kind, nID,
+                                                                 dwStyle & ~WS_VISIBLE, rect, text);
+    if (!peer)
+        return FALSE;
+    peer->SetSubclass(this);
+    m_hWnd = peer->GetHandle();
+    PreSubclassWindow();
+    if (dwStyle & WS_VISIBLE)
+        peer->Show(true);
+    return TRUE;
+}
+
 BOOL CWnd::SubclassWindow(HWND hWnd)
 {
     CWndPeer* peer = CWndPeer::FromHandle(hWnd);

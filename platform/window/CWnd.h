@@ -37,6 +37,11 @@ public:
     /// window, or when this object has a window already.
     virtual BOOL Create(const char* lpszClassName, const char* lpszWindowName, DWORD dwStyle,
                         const CRect& rect, CWnd* pParentWnd, UINT nID);
+    /// Makes a control of the kind inside pParentWnd at rect whose messages come to this
+    /// object (the controls' Create calls come here). FALSE without a parent window, when
+    /// this object has a window already, or when the back end cannot make the kind.
+    BOOL CreateControl(EWndKind kind, const CString& text, DWORD dwStyle, const CRect& rect,
+                       CWnd* pParentWnd, int nID);
     /// Makes this object receive the messages of an existing window (a dialog control).
     BOOL SubclassWindow(HWND hWnd);
     BOOL SubclassDlgItem(UINT nID, CWnd* pParent);

@@ -38,6 +38,9 @@ enum class EWndKind
     Slider,
     Progress,
     Custom,
+    /// A table of text cells with a current cell; its rows and columns are the list rows and
+    /// columns below (row i's texts are its cells).
+    Grid,
 };
 
 /// One row of a list box, combo box, tab control or list view.
@@ -262,6 +265,30 @@ public:
     // Image lists of list and tree views (not owned); which: 0 normal, 1 small, 2 state.
     void SetImageList(CImageList* images, int which);
     CImageList* GetImageList(int which) const;
+
+    // ---- Cells of grids (rows and columns as above) -------------------------------------
+    /// Where a cell lies in the grid's client area; false for a cell that does not exist.
+    virtual bool GetCellRect(int col, int row, CRect& rect) const
+    {
+        (void)col;
+        (void)row;
+        (void)rect;
+        return false;
+    }
+    /// The cell at a client point; false when the point is on no cell (headings, empty space).
+    virtual bool HitTestCell(CPoint point, int& col, int& row) const
+    {
+        (void)point;
+        (void)col;
+        (void)row;
+        return false;
+    }
+    /// The layer moved the current cell (-1, -1: none); the back end shows it.
+    virtual void OnCurrentCellMoved(int col, int row)
+    {
+        (void)col;
+        (void)row;
+    }
 
     // ---- Nodes of tree views -------------------------------------------------------------
     CTreeNode& GetTreeRoot() { return m_treeRoot; }

@@ -19,3 +19,11 @@ int GetSystemMetrics(int index)
 {
     return TRegistry<IWindowHost>::Get().GetSystemMetric(index);
 }
+
+BOOL GetCursorPos(CPoint* point)
+{
+    if (!point)
+        return FALSE;
+    *point = TRegistry<IWindowHost>::Get().GetCursorScreenPos();
+    return TRUE;
+}

@@ -82,6 +82,11 @@ public:
     /// Makes a plain child window (one that paints itself and takes the mouse) inside parent,
     /// hidden unless the style has WS_VISIBLE; the parent owns it.
     virtual CWndPeer* CreateChildWindow(CWndPeer& parent, int id, DWORD style) = 0;
+    /// Makes a control of a kind (edit, combo box, button, grid) inside parent at rect, in
+    /// the parent's client coordinates, hidden unless the style has WS_VISIBLE; the parent owns
+    /// it. Null for a kind the back end cannot make at run time.
+    virtual CWndPeer* CreateControl(CWndPeer& parent, EWndKind kind, int id, DWORD style,
+                                    const CRect& rect, const CString& text) = 0;
     /// The screen's width and height and the height of a horizontal scroll bar
     /// (SM_CXSCREEN, SM_CYSCREEN, SM_CYHSCROLL); 0 for any other index.
     virtual int GetSystemMetric(int index) = 0;
@@ -126,6 +131,8 @@ public:
 
     /// The mouse buttons and modifier keys held now, as MK_ flags.
     virtual UINT GetMouseKeyFlags() { return 0; }
+    /// Where the mouse pointer is now, in screen coordinates.
+    virtual CPoint GetCursorScreenPos() { return CPoint(); }
 
     /// Shows the busy (wait) cursor until the matching EndWaitCursor; calls nest.
     virtual void BeginWaitCursor() {}
@@ -137,6 +144,9 @@ template <> IWindowHost& TRegistry<IWindowHost>::Headless();
 
 /// The back end's system metric (SM_CXSCREEN, SM_CYSCREEN, SM_CYHSCROLL).
 int GetSystemMetrics(int index);
+
+/// The mouse pointer's position on the screen.
+BOOL GetCursorPos(CPoint* point);
 
 /// Runs fn on the user-interface thread, later; callable from worker threads.
 void AfxCallOnUiThread(std::function<void()> fn);

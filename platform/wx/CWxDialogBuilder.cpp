@@ -8,6 +8,8 @@
 #include "platform/paint/SysColor.h"
 #include "platform/window/CDialogTemplate.h"
 
+#include <wx/grid.h>
+
 #include <algorithm>
 
 namespace
@@ -153,6 +155,9 @@ public:
         }
         case EWndKind::Tab:
             return new wxNotebook(parent, id);
+        case EWndKind::Grid:
+            return new wxGrid(parent, id, wxDefaultPosition, wxDefaultSize,
+                              wxWANTS_CHARS | wxBORDER_THEME);
         case EWndKind::Spin:
         {
             long style = (s & UDS_HORZ) ? wxSP_HORIZONTAL : wxSP_VERTICAL;

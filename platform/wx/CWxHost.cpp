@@ -9,10 +9,14 @@
 
 #include "platform/IUiService.h"
 
+#include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/gdicmn.h>
+#include <wx/grid.h>
 #include <wx/settings.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include <cstdint>
@@ -130,6 +134,44 @@ CWndPeer* CWxHost::CreateChildWindow(CWndPeer& parent, int id, DWORD style)
         window->Hide();
     return parent.AdoptChild(
         CWxPeer::Create(*this, EWndKind::Custom, id, style | WS_CHILD, &parent, window));
+}
+
+CWndPeer* CWxHost::CreateControl(CWndPeer& parent, EWndKind kind, int id, DWORD style,
+                                 const CRect& rect, const CString& text)
+{
+    auto* parentPeer = dynamic_cast<CWxPeer*>(&parent);
+    if (!parentPeer || !parentPeer->GetContainer())
+        return nullptr;
+    wxWindow* container = parentPeer->GetContainer();
+    const wxPoint pos(rect.left, rect.top);
+    const wxSize size(rect.Width(), rect.Height());
+    wxWindow* window = nullptr;
+    // As with child windows, the widget gets an id of its own (layer ids exceed the toolkit's).
+    switch (kind)
+    {
+    case EWndKind::Edit:
+        // A single-line entry scrolls sideways by itself (ES_AUTOHSCROLL).
+        window = new wxTextCtrl(container, wxID_ANY, ToWx(text), pos, size);
+        break;
+    case EWndKind::ComboBox:
+        // A drop-down list is as high as its edit part; the rectangle's height is its list's.
+        window = new wxChoice(container, wxID_ANY, pos, wxSize(size.x, -1));
+        break;
+    case EWndKind::Button:
+        window = new wxButton(container, wxID_ANY, ToWx(text), pos, size);
+        break;
+    case EWndKind::Grid:
+        window = new wxGrid(container, wxID_ANY, pos, size, wxWANTS_CHARS | wxBORDER_THEME);
+        break;
+    default:
+        return nullptr;
+    }
+    if (!(style & WS_VISIBLE))
+        window->Hide();
+    // Laid over what lies beneath (a grid's cell), not into the container's sizer.
+    window->Raise();
+    return parent.AdoptChild(
+        CWxPeer::Create(*this, kind, id, style | WS_CHILD, &parent, window));
 }
 
 int CWxHost::GetSystemMetric(int index)
@@ -412,6 +454,12 @@ bool CWxHost::IsClipboardFormatAvailable(const CString& format)
 {
     wxClipboardLocker locker;
     return !!locker && wxTheClipboard->IsSupported(wxDataFormat(ToWx(format)));
+}
+
+CPoint CWxHost::GetCursorScreenPos()
+{
+    const wxPoint p = wxGetMousePosition();
+    return CPoint(p.x, p.y);
 }
 
 UINT CWxHost::GetMouseKeyFlags()

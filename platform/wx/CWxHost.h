@@ -25,6 +25,8 @@ public:
     int RunModalLoop(CWndPeer& dialog) override;
     void EndModalLoop(CWndPeer& dialog, int result) override;
     CWndPeer* CreateChildWindow(CWndPeer& parent, int id, DWORD style) override;
+    CWndPeer* CreateControl(CWndPeer& parent, EWndKind kind, int id, DWORD style,
+                            const CRect& rect, const CString& text) override;
     int GetSystemMetric(int index) override;
     void PlaceOver(CWndPeer& child, CWndPeer& placeholder) override;
     void AttachTabPage(CWndPeer& tab, int index, CWndPeer& page) override;
@@ -48,6 +50,7 @@ public:
     bool IsClipboardFormatAvailable(const CString& format) override;
     /// The toolkit's mouse state now.
     UINT GetMouseKeyFlags() override;
+    CPoint GetCursorScreenPos() override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     /// MK_ flags of a toolkit mouse state (an event's or the current one).

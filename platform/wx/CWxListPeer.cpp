@@ -368,11 +368,15 @@ void CWxListPeer::BindComboBoxEvents()
            if (m_pushing)
                return;
            const int index = e.GetSelection();
+           const HWND self = GetHandle();
            if (IsRow(index) && index != GetCurSel())
            {
                SetCurSel(index);
                NotifyCommand(CBN_SELCHANGE);
            }
+           // A drop-down list reports its pick when its list has closed on it.
+           if (IsWindow(self) && (GetStyle() & 0x3) == CBS_DROPDOWNLIST)
+               NotifyCommand(CBN_CLOSEUP);
        });
     if ((GetStyle() & 0x3) != CBS_DROPDOWNLIST)
     {

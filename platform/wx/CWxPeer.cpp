@@ -5,6 +5,7 @@
 #include "platform/wx/CWxButtonPeer.h"
 #include "platform/wx/CWxDialogPeer.h"
 #include "platform/wx/CWxEditPeer.h"
+#include "platform/wx/CWxGridPeer.h"
 #include "platform/wx/CWxHost.h"
 #include "platform/wx/CWxListPeer.h"
 #include "platform/wx/CWxRangePeer.h"
@@ -82,6 +83,9 @@ std::unique_ptr<CWxPeer> CWxPeer::Create(CWxHost& host, EWndKind kind, int id, D
     case EWndKind::ListView:
     case EWndKind::Tab:
         peer = std::make_unique<CWxListPeer>(host, kind, id, style, parent, window);
+        break;
+    case EWndKind::Grid:
+        peer = std::make_unique<CWxGridPeer>(host, kind, id, style, parent, window);
         break;
     case EWndKind::TreeView:
         peer = std::make_unique<CWxTreePeer>(host, kind, id, style, parent, window);

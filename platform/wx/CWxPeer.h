@@ -113,6 +113,8 @@ protected:
     }
 
     static wxImageList* MakeImageList(const CImageList& images);
+    /// Expires when the peer goes; handlers bound to other widgets than the peer's own check it.
+    std::weak_ptr<int> Alive() const { return m_alive; }
 
     CWxHost& m_host;
     wxWindow* m_window;

@@ -1,0 +1,281 @@
+// CGridCtrl: cells in the peer's rows, the current cell here, input turned into notifications.
+#include "platform/window/CGridCtrl.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CGridCtrl, CWnd)
+
+BEGIN_MESSAGE_MAP(CGridCtrl, CWnd)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_RBUTTONUP()
+    ON_WM_KEYDOWN()
+    ON_WM_CHAR()
+    ON_WM_GETDLGCODE()
+END_MESSAGE_MAP()
+
+CGridCtrl::CGridCtrl() = default;
+
+CGridCtrl::~CGridCtrl() = default;
+
+BOOL CGridCtrl::CreateGrid(DWORD dwStyle, const CRect& rect, CWnd* pParentWnd, UINT nID)
+{
+    return CreateControl(EWndKind::Grid, CString(), dwStyle, rect, pParentWnd,
+                         static_cast<int>(nID));
+}
+
+// ---- Cells ---------------------------------------------------------------------------------
+
+void CGridCtrl::SetNumberCols(int cols)
+{
+    CWndPeer* peer = GetPeer();
+    if (!peer)
+        return;
+    cols = std::max(cols, 0);
+    while (peer->GetColumnCount() > cols)
+        peer->DeleteColumn(peer->GetColumnCount() - 1);
+    while (peer->GetColumnCount() < cols)
+        peer->InsertColumn(peer->GetColumnCount(), CListColumn{});
+    if (m_currentCol >= cols)
+        GotoCell(-1, -1);
+}
+
+void CGridCtrl::SetNumberRows(int rows)
+{
+    CWndPeer* peer = GetPeer();
+    if (!peer)
+        return;
+    rows = std::max(rows, 0);
+    while (peer->GetRowCount() > rows)
+        peer->DeleteRow(peer->GetRowCount() - 1);
+    while (peer->GetRowCount() < rows)
+        peer->InsertRow(-1, CString());
+    if (m_currentRow >= rows)
+        GotoCell(-1, -1);
+}
+
+int CGridCtrl::GetNumberCols() const
+{
+    CWndPeer* peer = GetPeer();
+    return peer ? peer->GetColumnCount() : 0;
+}
+
+int CGridCtrl::GetNumberRows() const
+{
+    CWndPeer* peer = GetPeer();
+    return peer ? peer->GetRowCount() : 0;
+}
+
+BOOL CGridCtrl::SetColHeading(int col, const CString& text, int width)
+{
+    CWndPeer* peer = GetPeer();
+    if (!peer || col < 0 || col >= peer->GetColumnCount())
+        return FALSE;
+    // Columns are replaced whole, so the back end sees the heading and width together.
+    CListColumn column = peer->GetColumn(col);
+    column.text = text;
+    column.width = width;
+    peer->DeleteColumn(col);
+    peer->InsertColumn(col, column);
+    return TRUE;
+}
+
+BOOL CGridCtrl::IsCell(int col, int row) const
+{
+    return col >= 0 && row >= 0 && col < GetNumberCols() && row < GetNumberRows();
+}
+
+BOOL CGridCtrl::QuickSetText(int col, int row, const CString& text)
+{
+    if (!IsCell(col, row))
+        return FALSE;
+    return GetPeer()->SetRowText(row, col, text);
+}
+
+CString CGridCtrl::QuickGetText(int col, int row) const
+{
+    if (!IsCell(col, row))
+        return CString();
+    return GetPeer()->GetRowText(row, col);
+}
+
+BOOL CGridCtrl::GetCellRect(int col, int row, CRect* rect) const
+{
+    CWndPeer* peer = GetPeer();
+    CRect cell;
+    if (!peer || !rect || !IsCell(col, row) || !peer->GetCellRect(col, row, cell))
+        return FALSE;
+    *rect = cell;
+    return TRUE;
+}
+
+BOOL CGridCtrl::GetCellFromPoint(CPoint point, int* col, int* row) const
+{
+    CWndPeer* peer = GetPeer();
+    int c = -1;
+    int r = -1;
+    if (!peer || !peer->HitTestCell(point, c, r) || !IsCell(c, r))
+        return FALSE;
+    if (col)
+        *col = c;
+    if (row)
+        *row = r;
+    return TRUE;
+}
+
+// ---- Current cell --------------------------------------------------------------------------
+
+BOOL CGridCtrl::GotoCell(int col, int row)
+{
+    const bool none = col == -1 && row == -1;
+    if (!none && !IsCell(col, row))
+        return FALSE;
+    if (col == m_currentCol && row == m_currentRow)
+        return TRUE;
+    const CGridCellChange change{m_currentCol, col, m_currentRow, row};
+    m_currentCol = col;
+    m_currentRow = row;
+    if (CWndPeer* peer = GetPeer())
+        peer->OnCurrentCellMoved(col, row);
+    OnCellChange(change);
+    return TRUE;
+}
+
+BOOL CGridCtrl::StartEdit(UINT key)
+{
+    (void)key;
+    return FALSE;
+}
+
+// ---- Input ---------------------------------------------------------------------------------
+
+BOOL CGridCtrl::MakeClick(CPoint point, UINT button, BOOL down, UINT keys,
+                          CGridClick& click) const
+{
+    int col = -1;
+    int row = -1;
+    if (!GetCellFromPoint(point, &col, &row))
+        return FALSE;
+    click.col = col;
+    click.row = row;
+    click.button = button;
+    click.down = down;
+    click.point = point;
+    click.keys = keys & (MK_SHIFT | MK_CONTROL);
+    GetCellRect(col, row, &click.rect);
+    return TRUE;
+}
+
+void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    SetFocus();
+    CGridClick click;
+    if (!MakeClick(point, MK_LBUTTON, TRUE, nFlags, click))
+        return;
+    const HWND self = m_hWnd;
+    GotoCell(click.col, click.row);
+    if (IsWindow(self))
+        OnClick(click);
+}
+
+void CGridCtrl::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    CGridClick click;
+    if (MakeClick(point, MK_LBUTTON, FALSE, nFlags, click))
+        OnClick(click);
+}
+
+void CGridCtrl::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    CGridClick click;
+    if (MakeClick(point, MK_LBUTTON, TRUE, nFlags, click))
+        OnDoubleClick(click);
+}
+
+void CGridCtrl::OnRButtonDown(UINT nFlags, CPoint point)
+{
+    SetFocus();
+    CGridClick click;
+    if (MakeClick(point, MK_RBUTTON, TRUE, nFlags, click))
+        OnClick(click);
+}
+
+void CGridCtrl::OnRButtonUp(UINT nFlags, CPoint point)
+{
+    CGridClick click;
+    if (MakeClick(point, MK_RBUTTON, FALSE, nFlags, click))
+        OnClick(click);
+}
+
+void CGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    (void)nRepCnt;
+    (void)nFlags;
+    UINT key = nChar;
+    const HWND self = m_hWnd;
+    OnGridKeyDown(&key);
+    if (!IsWindow(self) || key == 0)
+        return;
+    // Tab never reaches the toolkit's own cell navigation: what it does is the subclass's.
+    if (key == VK_TAB || MoveByKey(key))
+        return;
+    // Other keys go on, so that the toolkit makes the character of a printable one.
+    Default();
+}
+
+void CGridCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    (void)nRepCnt;
+    (void)nFlags;
+    UINT key = nChar;
+    OnCharDown(&key);
+}
+
+UINT CGridCtrl::OnGetDlgCode()
+{
+    return DLGC_WANTARROWS | DLGC_WANTCHARS;
+}
+
+BOOL CGridCtrl::MoveByKey(UINT vcKey)
+{
+    const int cols = GetNumberCols();
+    const int rows = GetNumberRows();
+    if (cols == 0 || rows == 0)
+        return FALSE;
+    // Without a current cell every key starts at the first one.
+    int col = std::max(m_currentCol, 0);
+    int row = std::max(m_currentRow, 0);
+    switch (vcKey)
+    {
+    case VK_LEFT:
+        col = std::max(col - 1, 0);
+        break;
+    case VK_RIGHT:
+        col = std::min(col + 1, cols - 1);
+        break;
+    case VK_UP:
+        row = std::max(row - 1, 0);
+        break;
+    case VK_DOWN:
+        row = std::min(row + 1, rows - 1);
+        break;
+    case VK_HOME:
+        col = 0;
+        break;
+    case VK_END:
+        col = cols - 1;
+        break;
+    case VK_PRIOR:
+        row = 0;
+        break;
+    case VK_NEXT:
+        row = rows - 1;
+        break;
+    default:
+        return FALSE;
+    }
+    GotoCell(col, row);
+    return TRUE;
+}

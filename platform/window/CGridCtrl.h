@@ -1,0 +1,122 @@
+// CGridCtrl: a table of text cells with one current cell. The control turns the mouse and keys
+// it gets into its own notifications (click, double click, key, character, current-cell move),
+// which subclasses override; it moves the current cell on clicks and with the arrow and page
+// keys. Editing a cell in place is left to a subclass (StartEdit), which reports the end of an
+// edit through OnEditFinish before the text goes into the cell.
+#pragma once
+
+#include "platform/window/CWnd.h"
+
+/// A mouse button went down or up over a cell (or was double-clicked).
+struct CGridClick
+{
+    int col = -1;
+    int row = -1;
+    /// MK_LBUTTON or MK_RBUTTON.
+    UINT button = MK_LBUTTON;
+    /// TRUE when the button went down, FALSE when it came up.
+    BOOL down = TRUE;
+    /// The cell's rectangle and the point, in the grid's client coordinates.
+    CRect rect;
+    CPoint point;
+    /// MK_SHIFT and MK_CONTROL held with it.
+    UINT keys = 0;
+};
+
+/// The current cell moved from the old cell to the new one (-1: none).
+struct CGridCellChange
+{
+    int oldCol = -1;
+    int newCol = -1;
+    int oldRow = -1;
+    int newRow = -1;
+};
+
+class CGridCtrl : public CWnd
+{
+    DECLARE_DYNAMIC(CGridCtrl)
+
+public:
+    CGridCtrl();
+    ~CGridCtrl() override;
+
+    /// Makes the grid inside pParentWnd at rect (the parent's client coordinates).
+    BOOL CreateGrid(DWORD dwStyle, const CRect& rect, CWnd* pParentWnd, UINT nID);
+
+    // ---- Cells ---------------------------------------------------------------------------
+    /// Sets how many columns and rows there are; cells beyond keep nothing, a current cell
+    /// that no longer exists moves to none.
+    void SetNumberCols(int cols);
+    void SetNumberRows(int rows);
+    int GetNumberCols() const;
+    int GetNumberRows() const;
+    /// The heading text and width (pixels, 0: the default) of a column.
+    BOOL SetColHeading(int col, const CString& text, int width = 0);
+    /// FALSE (and nothing changes) for a cell that does not exist.
+    BOOL QuickSetText(int col, int row, const CString& text);
+    /// The cell's text; empty for a cell that does not exist.
+    CString QuickGetText(int col, int row) const;
+    BOOL IsCell(int col, int row) const;
+    /// The cell's rectangle in client coordinates; FALSE for a cell that does not exist.
+    BOOL GetCellRect(int col, int row, CRect* rect) const;
+    /// The cell under a client point; FALSE when there is none.
+    BOOL GetCellFromPoint(CPoint point, int* col, int* row) const;
+
+    // ---- Current cell --------------------------------------------------------------------
+    int GetCurrentCol() const { return m_currentCol; }
+    int GetCurrentRow() const { return m_currentRow; }
+    /// Makes the cell current and reports the move (OnCellChange) when it is another cell;
+    /// FALSE for a cell that does not exist.
+    BOOL GotoCell(int col, int row);
+
+    // ---- Editing -------------------------------------------------------------------------
+    /// Starts editing the current cell, with `key` as the first character typed (0: the
+    /// cell's text, all of it selected). The bare grid has no editor: FALSE.
+    virtual BOOL StartEdit(UINT key = 0);
+    /// Whether a cell is being edited.
+    virtual BOOL IsEditing() const { return FALSE; }
+
+protected:
+    // ---- Notifications (overridden by subclasses; the bare grid does nothing) ------------
+    virtual void OnClick(const CGridClick& click) { (void)click; }
+    virtual void OnDoubleClick(const CGridClick& click) { (void)click; }
+    /// A key went down; the handler may change it, or set it to 0 to keep the grid from
+    /// acting on it.
+    virtual void OnGridKeyDown(UINT* vcKey) { (void)vcKey; }
+    /// A character was typed; the handler may change it or set it to 0.
+    virtual void OnCharDown(UINT* vcKey) { (void)vcKey; }
+    virtual void OnCellChange(const CGridCellChange& change) { (void)change; }
+    /// An edit of the cell ends with `text` (cancelled: the cell keeps its text). TRUE lets
+    /// the edit end, and the text (unless cancelled) goes into the cell; FALSE keeps the
+    /// editor open.
+    virtual BOOL OnEditFinish(int col, int row, const CString& text, BOOL cancelled)
+    {
+        (void)col;
+        (void)row;
+        (void)text;
+        (void)cancelled;
+        return TRUE;
+    }
+
+    // The control's own handling of the input.
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+    void OnRButtonDown(UINT nFlags, CPoint point);
+    void OnRButtonUp(UINT nFlags, CPoint point);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    UINT OnGetDlgCode();
+
+    /// Moves the current cell by the navigation key (arrows, Home, End, Page Up and Down);
+    /// FALSE for any other key.
+    BOOL MoveByKey(UINT vcKey);
+    /// Builds the click data of a point; FALSE when it is on no cell.
+    BOOL MakeClick(CPoint point, UINT button, BOOL down, UINT keys, CGridClick& click) const;
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    int m_currentCol = -1;
+    int m_currentRow = -1;
+};

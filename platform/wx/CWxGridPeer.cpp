@@ -1,0 +1,204 @@
+// CWxGridPeer: cells mirrored into wxGrid; mouse and characters reported to the layer.
+#include "platform/wx/CWxGridPeer.h"
+
+#include "platform/wx/CWxHost.h"
+#include "platform/wx/WxText.h"
+
+#include <wx/grid.h>
+
+wxGrid* CWxGridPeer::Grid() const
+{
+    return static_cast<wxGrid*>(m_window);
+}
+
+wxPoint CWxGridPeer::CellAreaOrigin() const
+{
+    return Grid()->GetGridWindow()->GetPosition();
+}
+
+bool CWxGridPeer::GetCellRect(int col, int row, CRect& rect) const
+{
+    if (!m_window || !IsRow(row) || col < 0 || col >= Grid()->GetNumberCols())
+        return false;
+    const wxRect cell = Grid()->CellToRect(row, col);
+    const wxPoint topLeft = Grid()->CalcScrolledPosition(cell.GetTopLeft()) + CellAreaOrigin();
+    rect = CRect(topLeft.x, topLeft.y, topLeft.x + cell.width, topLeft.y + cell.height);
+    return true;
+}
+
+bool CWxGridPeer::HitTestCell(CPoint point, int& col, int& row) const
+{
+    if (!m_window)
+        return false;
+    const wxPoint origin = CellAreaOrigin();
+    if (point.x < origin.x || point.y < origin.y)
+        return false;
+    const wxPoint logical = Grid()->CalcUnscrolledPosition(wxPoint(point.x, point.y) - origin);
+    const wxGridCellCoords cell = Grid()->XYToCell(logical);
+    if (cell.GetRow() < 0 || cell.GetCol() < 0)
+        return false;
+    col = cell.GetCol();
+    row = cell.GetRow();
+    return true;
+}
+
+void CWxGridPeer::OnCurrentCellMoved(int col, int row)
+{
+    if (!m_window || col < 0 || row < 0)
+        return;
+    const CPushGuard guard(m_pushing);
+    Grid()->SetGridCursor(row, col);
+    Grid()->MakeCellVisible(row, col);
+}
+
+void CWxGridPeer::SetFocus()
+{
+    // The cell area takes the keys; the grid passes them on to its own handlers.
+    if (m_window)
+        Grid()->GetGridWindow()->SetFocus();
+}
+
+bool CWxGridPeer::HasFocus() const
+{
+    const wxWindow* focus = wxWindow::FindFocus();
+    return m_window && focus && (focus == m_window || focus->GetParent() == m_window);
+}
+
+void CWxGridPeer::BindKindEvents()
+{
+    wxGrid* grid = Grid();
+    grid->EnableEditing(false);
+    grid->DisableDragRowSize();
+    grid->SetRowLabelSize(30);
+    wxWindow* cells = grid->GetGridWindow();
+    const std::weak_ptr<int> alive = Alive();
+    // The layer moves the current cell itself: the widget's own handling of the buttons is
+    // not run. Points go to the layer in the grid's client coordinates.
+    auto mouse = [this, alive, cells](UINT message, UINT pressed, UINT released)
+    {
+        cells->Bind(message == WM_LBUTTONDOWN     ? wxEVT_LEFT_DOWN
+                    : message == WM_LBUTTONUP     ? wxEVT_LEFT_UP
+                    : message == WM_LBUTTONDBLCLK ? wxEVT_LEFT_DCLICK
+                    : message == WM_RBUTTONDOWN   ? wxEVT_RIGHT_DOWN
+                                                  : wxEVT_RIGHT_UP,
+                    [this, alive, cells, message, pressed, released](wxMouseEvent& e)
+                    {
+                        if (alive.expired())
+                        {
+                            e.Skip();
+                            return;
+                        }
+                        const wxPoint p = e.GetPosition() + cells->GetPosition();
+                        const UINT flags = (CWxHost::MouseKeyFlagsOf(e) | pressed) & ~released;
+                        SendToWnd(message, flags,
+                                  MAKELPARAM(static_cast<UINT>(p.x), static_cast<UINT>(p.y)));
+                    });
+    };
+    mouse(WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    mouse(WM_LBUTTONUP, 0, MK_LBUTTON);
+    mouse(WM_LBUTTONDBLCLK, MK_LBUTTON, 0);
+    mouse(WM_RBUTTONDOWN, MK_RBUTTON, 0);
+    mouse(WM_RBUTTONUP, 0, MK_RBUTTON);
+    // The cell area hands its key events to the grid; a key the layer left to the widget
+    // comes back as a character.
+    On(wxEVT_CHAR,
+       [this](wxKeyEvent& e)
+       {
+           const int ch = e.GetUnicodeKey();
+           if (ch == WXK_NONE || ch < 0x20 || ch == 0x7F)
+           {
+               e.Skip();
+               return;
+           }
+           SendToWnd(WM_CHAR, static_cast<WPARAM>(ch), 1);
+       });
+    // Focus changes of the cell area are the grid's.
+    cells->Bind(wxEVT_SET_FOCUS,
+                [this, alive](wxFocusEvent& e)
+                {
+                    e.Skip();
+                    if (!alive.expired())
+                        SendToWnd(WM_SETFOCUS);
+                });
+    cells->Bind(wxEVT_KILL_FOCUS,
+                [this, alive](wxFocusEvent& e)
+                {
+                    e.Skip();
+                    if (!alive.expired())
+                        SendToWnd(WM_KILLFOCUS);
+                });
+    grid->CreateGrid(0, 0);
+    OnColumnsChanged();
+    OnRowsReset();
+}
+
+void CWxGridPeer::ShowRow(int index)
+{
+    const CListRow& row = GetRow(index);
+    for (int c = 0; c < Grid()->GetNumberCols(); ++c)
+    {
+        const size_t i = static_cast<size_t>(c);
+        Grid()->SetCellValue(index, c, ToWx(i < row.texts.size() ? row.texts[i] : CString()));
+    }
+}
+
+void CWxGridPeer::OnRowsReset()
+{
+    if (!m_window)
+        return;
+    const CPushGuard guard(m_pushing);
+    wxGrid* grid = Grid();
+    if (grid->GetNumberRows() > 0)
+        grid->DeleteRows(0, grid->GetNumberRows());
+    if (GetRowCount() > 0)
+        grid->AppendRows(GetRowCount());
+    for (int r = 0; r < GetRowCount(); ++r)
+        ShowRow(r);
+}
+
+void CWxGridPeer::OnRowInserted(int index)
+{
+    if (!m_window)
+        return;
+    const CPushGuard guard(m_pushing);
+    Grid()->InsertRows(index, 1);
+    ShowRow(index);
+}
+
+void CWxGridPeer::OnRowDeleted(int index)
+{
+    if (!m_window)
+        return;
+    const CPushGuard guard(m_pushing);
+    Grid()->DeleteRows(index, 1);
+}
+
+void CWxGridPeer::OnRowChanged(int index)
+{
+    if (!m_window)
+        return;
+    const CPushGuard guard(m_pushing);
+    ShowRow(index);
+}
+
+void CWxGridPeer::OnColumnsChanged()
+{
+    if (!m_window)
+        return;
+    const CPushGuard guard(m_pushing);
+    wxGrid* grid = Grid();
+    const int have = grid->GetNumberCols();
+    if (have > GetColumnCount())
+        grid->DeleteCols(GetColumnCount(), have - GetColumnCount());
+    else if (have < GetColumnCount())
+        grid->AppendCols(GetColumnCount() - have);
+    for (int c = 0; c < GetColumnCount(); ++c)
+    {
+        const CListColumn& column = GetColumn(c);
+        grid->SetColLabelValue(c, ToWx(column.text));
+        if (column.width > 0)
+            grid->SetColSize(c, column.width);
+    }
+    for (int r = 0; r < GetRowCount() && r < grid->GetNumberRows(); ++r)
+        ShowRow(r);
+}
