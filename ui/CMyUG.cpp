@@ -93,6 +93,8 @@ BOOL CMyUG::StartEdit(UINT key)
     m_pEditor = editor;
     m_editCol = GetCurrentCol();
     m_editRow = GetCurrentRow();
+    // Focus first: an entry that gets the focus may select all it holds.
+    editor->SetFocus();
     if (key >= 0x20 && key != 0x7F)
     {
         const CString typed = Utf8Of(key);
@@ -104,7 +106,6 @@ BOOL CMyUG::StartEdit(UINT key)
         editor->SetWindowText(QuickGetText(m_editCol, m_editRow));
         editor->SetSel(0, -1);
     }
-    editor->SetFocus();
     return TRUE;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/window/CImageList.h"
 #include "platform/window/CWnd.h"
 
+#include <wx/app.h>
 #include <wx/bmpbndl.h>
 #include <wx/bookctrl.h>
 #include <wx/cursor.h>
@@ -153,6 +154,11 @@ void CWxPeer::DestroyNative()
         }
     }
     window->Hide();
+    if (m_deferDestruction)
+    {
+        wxTheApp->ScheduleForDestruction(window);
+        return;
+    }
     // Top-level windows go when the event loop is idle; children at once.
     window->Destroy();
 }

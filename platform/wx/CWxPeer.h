@@ -34,6 +34,9 @@ public:
     wxWindow* GetWindow() const { return m_window; }
     /// The window children are made in (a group box's box, a dialog's own window).
     wxWindow* GetContainer() const { return m_window; }
+    /// The widget is deleted when the event loop is idle, not at once: controls made at run
+    /// time (cell editors) are destroyed from inside their own key and focus events.
+    void DeferDestruction() { m_deferDestruction = true; }
     /// Remembers whether the layer shows this page of a book, which the book does not change.
     void SetPageShown(bool shown) { m_pageShown = shown; }
 
@@ -131,6 +134,7 @@ private:
     void Forget(wxWindowDestroyEvent& event);
 
     int m_frozen = 0;
+    bool m_deferDestruction = false;
     /// Visibility of a page inside a book, which the book itself does not change.
     bool m_pageShown = true;
     /// The toolkit's Cairo context while the window's WM_PAINT runs.

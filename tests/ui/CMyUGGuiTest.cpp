@@ -1,0 +1,141 @@
+// The program's grid over a real wxGrid, driven through the display: a click makes a cell
+// current, a typed character opens the in-place editor over it, and Enter commits the typed
+// text into the cell of the widget. Each step waits for the layer to see the input.
+#include "ui/CMyUG.h"
+
+#include "platform/wx/CWxHost.h"
+
+#include "platform/window/CDialog.h"
+#include "platform/window/CDialogTemplate.h"
+
+#include "tests/platform/wx/WxTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/grid.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/wx.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int IDC_GRID = 100;
+
+class CReportingGrid : public CMyUG
+{
+public:
+    std::vector<std::string> m_finished;
+
+protected:
+    BOOL OnEditFinish(int col, int row, const CString& text, BOOL cancelled) override
+    {
+        m_finished.push_back(std::to_string(col) + "," + std::to_string(row) + " " +
+                             std::string(text.GetString()) + (cancelled ? " cancelled" : ""));
+        return TRUE;
+    }
+};
+
+/// The table dialog: characters start an edit, as in the program's dialogs.
+class CTableDlg : public CDialog, public CMyUG::IUGhelper
+{
+public:
+    CReportingGrid m_grid;
+    std::vector<std::string> m_cells;
+    int m_clicks = 0;
+
+    void OnClick(const CGridClick& click) override { m_clicks += click.down ? 1 : 0; }
+    void OnDoubleClick(const CGridClick&) override { m_grid.StartEdit(); }
+    void OnKeyDown(UINT*) override {}
+    void OnCharDown(UINT* key) override { m_grid.StartEdit(*key); }
+    void OnCellChange(const CGridCellChange& c) override
+    {
+        m_cells.push_back(std::to_string(c.newCol) + "," + std::to_string(c.newRow));
+    }
+    void OnTabBackward() override {}
+    void OnTabForward() override {}
+};
+
+class CMyUGGuiTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(StartWxForTests());
+        ASSERT_TRUE(dynamic_cast<CWxHost*>(&TRegistry<IWindowHost>::Get()));
+        const CDialogTemplate tpl = CDialogTemplate::Parse(
+            R"({"id": 9410, "caption": "Table", "grid": {"columns": 1}, "controls": [
+                  {"id": 100, "kind": "grid", "size": [220, 100]},
+                  {"id": 101, "kind": "edit", "size": [60, 12]}]})",
+            "inline");
+        ASSERT_TRUE(m_dlg.CreateIndirect(tpl));
+        m_dlg.m_grid.SetHelper(&m_dlg);
+        ASSERT_TRUE(m_dlg.m_grid.SubclassDlgItem(IDC_GRID, &m_dlg));
+        m_dlg.m_grid.SetNumberCols(3);
+        m_dlg.m_grid.SetNumberRows(4);
+        m_dlg.m_grid.SetColHeading(0, "Time");
+        m_dlg.m_grid.QuickSetText(0, 0, "0");
+        m_dlg.ShowWindow(SW_SHOW);
+        wxWindow* top = CWxHost::WindowOf(m_dlg.GetPeer());
+        ASSERT_TRUE(top);
+        top->Raise();
+        ASSERT_TRUE(WaitFor([top] { return top->IsShownOnScreen(); }));
+    }
+    void TearDown() override { m_dlg.DestroyWindow(); }
+
+    wxGrid* Widget() { return dynamic_cast<wxGrid*>(CWxHost::WindowOf(m_dlg.m_grid.GetPeer())); }
+
+    CTableDlg m_dlg;
+    wxUIActionSimulator m_input;
+};
+
+TEST_F(CMyUGGuiTest, TypingIntoACellCommitsOnEnter)
+{
+    CReportingGrid& grid = m_dlg.m_grid;
+    wxGrid* widget = Widget();
+    ASSERT_TRUE(widget);
+    EXPECT_EQ(widget->GetNumberCols(), 3);
+    EXPECT_EQ(widget->GetNumberRows(), 4);
+    EXPECT_EQ(widget->GetColLabelValue(0), "Time");
+    EXPECT_EQ(widget->GetCellValue(0, 0), "0");
+
+    CRect cell;
+    ASSERT_TRUE(grid.GetCellRect(1, 2, &cell));
+    CPoint target = cell.CenterPoint();
+    grid.ClientToScreen(&target);
+    // The click is made once the cells have seen the pointer arrive.
+    wxWindow* cells = widget->GetGridWindow();
+    wxPoint seen(-1, -1);
+    cells->Bind(wxEVT_MOTION,
+                [&seen](wxMouseEvent& e)
+                {
+                    seen = e.GetPosition();
+                    e.Skip();
+                });
+    const wxPoint screen(target.x, target.y);
+    m_input.MouseMove(screen);
+    ASSERT_TRUE(WaitFor([&] { return cells->ClientToScreen(seen) == screen; }));
+    m_input.MouseClick();
+    ASSERT_TRUE(WaitFor([this] { return m_dlg.m_clicks > 0; }));
+    ASSERT_EQ(m_dlg.m_cells, std::vector<std::string>{"1,2"});
+    EXPECT_EQ(widget->GetGridCursorRow(), 2);
+    EXPECT_EQ(widget->GetGridCursorCol(), 1);
+
+    // The first character opens the editor; the rest go into it once it has the focus.
+    m_input.Char('4');
+    ASSERT_TRUE(WaitFor([&grid] { return grid.IsEditing(); }));
+    auto* editor = dynamic_cast<wxTextCtrl*>(CWxHost::WindowOf(grid.GetEditor()->GetPeer()));
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(WaitFor([editor] { return wxWindow::FindFocus() == editor; }));
+    m_input.Char('2');
+    ASSERT_TRUE(WaitFor([editor] { return editor->GetValue() == "42"; }, 5))
+        << editor->GetValue().ToStdString() << " at " << editor->GetInsertionPoint();
+    m_input.Char(WXK_RETURN);
+    ASSERT_TRUE(WaitFor([&grid] { return !grid.IsEditing(); }));
+    EXPECT_EQ(grid.m_finished, std::vector<std::string>{"1,2 42"});
+    EXPECT_EQ(grid.QuickGetText(1, 2), "42");
+    EXPECT_EQ(widget->GetCellValue(2, 1), "42") << "the widget shows the committed text";
+}
+} // namespace
