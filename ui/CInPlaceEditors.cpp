@@ -112,7 +112,8 @@ void CInPlaceTextBox::OnKillFocus(CWnd* pNewWnd)
 
 void CInPlaceTextBox::EndEdit(int reason)
 {
-    EndInPlaceEdit(*this, m_pListener, m_bAsking, [&](ICompletionListener& listener)
+    EndInPlaceEdit(*this, m_pListener, m_bAsking,
+                   [&](ICompletionListener& listener)
                    { return listener.OnEditEnd(reason, this, m_nLastKeyFlags); });
 }
 
@@ -192,15 +193,14 @@ BOOL CInPlaceComboBox::OnCloseUp()
 
 void CInPlaceComboBox::EndEdit(int reason)
 {
-    EndInPlaceEdit(*this, m_pListener, m_bAsking, [&](ICompletionListener& listener)
-                   { return listener.OnEditEnd(reason, this); });
+    EndInPlaceEdit(*this, m_pListener, m_bAsking,
+                   [&](ICompletionListener& listener) { return listener.OnEditEnd(reason, this); });
 }
 
 // ---- Dialog-call button --------------------------------------------------------------------
 
 CDialogCallButton* CDialogCallButton::CreateInCell(CWnd* pParent, const CRect& rect,
-                                                   ICompletionListener* pListener,
-                                                   CDialog* pDialog)
+                                                   ICompletionListener* pListener, CDialog* pDialog)
 {
     auto* button = new CDialogCallButton;
     button->m_pListener = pListener;
@@ -257,6 +257,6 @@ void CDialogCallButton::OnKillFocus(CWnd* pNewWnd)
 
 void CDialogCallButton::EndEdit(int reason)
 {
-    EndInPlaceEdit(*this, m_pListener, m_bAsking, [&](ICompletionListener& listener)
-                   { return listener.OnEditEnd(reason, this); });
+    EndInPlaceEdit(*this, m_pListener, m_bAsking,
+                   [&](ICompletionListener& listener) { return listener.OnEditEnd(reason, this); });
 }

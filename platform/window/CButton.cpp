@@ -74,7 +74,9 @@ void CButton::OnLButtonUp(UINT /*nFlags*/, CPoint point)
             peer->NotifyCommand(BN_CLICKED);
 }
 
-BOOL CButton::Create(const CString& caption, DWORD dwStyle, const CRect& rect, CWnd* pParentWnd, UINT nID)
+BOOL CButton::Create(const CString& caption, DWORD dwStyle, const CRect& rect, CWnd* pParentWnd,
+                     UINT nID)
 {
-    return CreateControl(EWndKind::Button, caption, dwStyle, rect, pParentWnd, static_cast<int>(nID));
+    return CreateControl(EWndKind::Button, caption, dwStyle, rect, pParentWnd,
+                         static_cast<int>(nID));
 }

@@ -13,7 +13,8 @@ class CButton : public CWnd
 
 public:
     /// Makes the control inside pParentWnd at rect (client coordinates of the parent).
-    BOOL Create(const CString& caption, DWORD dwStyle, const CRect& rect, CWnd* pParentWnd, UINT nID);
+    BOOL Create(const CString& caption, DWORD dwStyle, const CRect& rect, CWnd* pParentWnd,
+                UINT nID);
     int GetCheck() const;
     void SetCheck(int nCheck);
     UINT GetButtonStyle() const { return GetStyle() & BS_TYPEMASK; }

@@ -108,5 +108,6 @@ int CComboBox::SetCurSel(int nSelect)
 
 BOOL CComboBox::Create(DWORD dwStyle, const CRect& rect, CWnd* pParentWnd, UINT nID)
 {
-    return CreateControl(EWndKind::ComboBox, CString(), dwStyle, rect, pParentWnd, static_cast<int>(nID));
+    return CreateControl(EWndKind::ComboBox, CString(), dwStyle, rect, pParentWnd,
+                         static_cast<int>(nID));
 }

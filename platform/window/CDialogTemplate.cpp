@@ -357,13 +357,12 @@ public:
             control.kind == EWndKind::Progress || control.kind == EWndKind::Frame ||
             control.kind == EWndKind::Custom || control.kind == EWndKind::Grid;
         control.fillWidth = stretchy;
-        control.fillHeight = control.kind == EWndKind::ListBox ||
-                             control.kind == EWndKind::ListView ||
-                             control.kind == EWndKind::TreeView || control.kind == EWndKind::Tab ||
-                             control.kind == EWndKind::GroupBox ||
-                             control.kind == EWndKind::Frame || control.kind == EWndKind::Custom ||
-                             control.kind == EWndKind::Grid ||
-                             (control.style & ES_MULTILINE && control.kind == EWndKind::Edit);
+        control.fillHeight =
+            control.kind == EWndKind::ListBox || control.kind == EWndKind::ListView ||
+            control.kind == EWndKind::TreeView || control.kind == EWndKind::Tab ||
+            control.kind == EWndKind::GroupBox || control.kind == EWndKind::Frame ||
+            control.kind == EWndKind::Custom || control.kind == EWndKind::Grid ||
+            (control.style & ES_MULTILINE && control.kind == EWndKind::Edit);
         if (c.contains("fill"))
         {
             const CString fill = Text(c, "fill", at);

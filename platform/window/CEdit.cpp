@@ -57,5 +57,6 @@ BOOL CEdit::SetReadOnly(BOOL bReadOnly)
 
 BOOL CEdit::Create(DWORD dwStyle, const CRect& rect, CWnd* pParentWnd, UINT nID)
 {
-    return CreateControl(EWndKind::Edit, CString(), dwStyle, rect, pParentWnd, static_cast<int>(nID));
+    return CreateControl(EWndKind::Edit, CString(), dwStyle, rect, pParentWnd,
+                         static_cast<int>(nID));
 }

@@ -151,8 +151,7 @@ BOOL CGridCtrl::StartEdit(UINT key)
 
 // ---- Input ---------------------------------------------------------------------------------
 
-BOOL CGridCtrl::MakeClick(CPoint point, UINT button, BOOL down, UINT keys,
-                          CGridClick& click) const
+BOOL CGridCtrl::MakeClick(CPoint point, UINT button, BOOL down, UINT keys, CGridClick& click) const
 {
     int col = -1;
     int row = -1;

@@ -129,8 +129,8 @@ public:
     int RunModalLoop(CWndPeer& dialog) override;
     void EndModalLoop(CWndPeer& dialog, int result) override;
     CWndPeer* CreateChildWindow(CWndPeer& parent, int id, DWORD style) override;
-    CWndPeer* CreateControl(CWndPeer& parent, EWndKind kind, int id, DWORD style,
-                            const CRect& rect, const CString& text) override;
+    CWndPeer* CreateControl(CWndPeer& parent, EWndKind kind, int id, DWORD style, const CRect& rect,
+                            const CString& text) override;
     /// A screen of kScreenWidth x kScreenHeight pixels, scroll bars kScrollBarHeight high.
     int GetSystemMetric(int index) override;
     void PlaceOver(CWndPeer& child, CWndPeer& placeholder) override;

@@ -170,7 +170,8 @@ CWndPeer* CWxHost::CreateControl(CWndPeer& parent, EWndKind kind, int id, DWORD 
         window->Hide();
     // Laid over what lies beneath (a grid's cell), not into the container's sizer.
     window->Raise();
-    std::unique_ptr<CWxPeer> peer = CWxPeer::Create(*this, kind, id, style | WS_CHILD, &parent, window);
+    std::unique_ptr<CWxPeer> peer =
+        CWxPeer::Create(*this, kind, id, style | WS_CHILD, &parent, window);
     peer->DeferDestruction();
     return parent.AdoptChild(std::move(peer));
 }

@@ -25,8 +25,8 @@ public:
     int RunModalLoop(CWndPeer& dialog) override;
     void EndModalLoop(CWndPeer& dialog, int result) override;
     CWndPeer* CreateChildWindow(CWndPeer& parent, int id, DWORD style) override;
-    CWndPeer* CreateControl(CWndPeer& parent, EWndKind kind, int id, DWORD style,
-                            const CRect& rect, const CString& text) override;
+    CWndPeer* CreateControl(CWndPeer& parent, EWndKind kind, int id, DWORD style, const CRect& rect,
+                            const CString& text) override;
     int GetSystemMetric(int index) override;
     void PlaceOver(CWndPeer& child, CWndPeer& placeholder) override;
     void AttachTabPage(CWndPeer& tab, int index, CWndPeer& page) override;

@@ -61,8 +61,8 @@ protected:
     const CDialogTemplate* GetDialogTemplate() override { return &m_tpl; }
 
 private:
-    CDialogTemplate m_tpl = CDialogTemplate::Parse(
-        R"({"id": 9311, "grid": {"columns": 1}, "controls": []})", "inline");
+    CDialogTemplate m_tpl =
+        CDialogTemplate::Parse(R"({"id": 9311, "grid": {"columns": 1}, "controls": []})", "inline");
 };
 
 class CInPlaceEditorsTest : public ::testing::Test

@@ -84,8 +84,8 @@ public:
     }
     void OnCellChange(const CGridCellChange& c) override
     {
-        m_log.push_back("cell " + std::to_string(c.oldCol) + "," + std::to_string(c.oldRow) +
-                        ">" + std::to_string(c.newCol) + "," + std::to_string(c.newRow));
+        m_log.push_back("cell " + std::to_string(c.oldCol) + "," + std::to_string(c.oldRow) + ">" +
+                        std::to_string(c.newCol) + "," + std::to_string(c.newRow));
     }
     void OnTabBackward() override { m_log.push_back("tab back"); }
     void OnTabForward() override { m_log.push_back("tab fwd"); }
@@ -247,8 +247,11 @@ TEST_F(CMyUGTest, FocusLeavingTheEditorCommitsOnce)
 {
     CHeadlessHost::MouseDown(Grid(), At(1, 3));
     CHeadlessHost::MouseUp(Grid(), At(1, 3));
-    EXPECT_EQ(Logged([&] { Grid().SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON,
-                                              MAKELPARAM(At(1, 3).x, At(1, 3).y)); }),
+    EXPECT_EQ(Logged(
+                  [&] {
+                      Grid().SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON,
+                                         MAKELPARAM(At(1, 3).x, At(1, 3).y));
+                  }),
               (Log{"dbl 1,3"}));
     ASSERT_TRUE(Grid().IsEditing());
     Grid().GetEditor()->SetWindowText("2.5");
