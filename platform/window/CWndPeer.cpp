@@ -7,6 +7,7 @@
 #include "platform/window/CComboBox.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/CEdit.h"
+#include "platform/window/CGridCtrl.h"
 #include "platform/window/CListBox.h"
 #include "platform/window/CListCtrl.h"
 #include "platform/window/CProgressCtrl.h"
@@ -57,6 +58,8 @@ std::unique_ptr<CWnd> MakeDefaultObject(EWndKind kind)
         return std::make_unique<CSliderCtrl>();
     case EWndKind::Progress:
         return std::make_unique<CProgressCtrl>();
+    case EWndKind::Grid:
+        return std::make_unique<CGridCtrl>();
     case EWndKind::Dialog:
     case EWndKind::Custom:
         break;
