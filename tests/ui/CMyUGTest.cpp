@@ -277,6 +277,17 @@ TEST_F(CMyUGTest, ARefusedCommitKeepsTheEditorOpenUntilEsc)
     EXPECT_TRUE(Grid().StartEdit());
 }
 
+TEST_F(CMyUGTest, ClosingTheDialogDuringAnEditDropsTheEdit)
+{
+    Click(0, 0);
+    m_host.Char('9');
+    ASSERT_TRUE(Grid().IsEditing());
+    const HWND editor = Grid().GetEditor()->GetSafeHwnd();
+    EXPECT_TRUE(Logged([&] { m_dlg.DestroyWindow(); }).empty());
+    EXPECT_FALSE(IsWindow(editor));
+    EXPECT_FALSE(Grid().IsEditing());
+}
+
 TEST_F(CMyUGTest, CellsOutsideTheTableAreRefused)
 {
     EXPECT_FALSE(Grid().QuickSetText(3, 0, "x"));
