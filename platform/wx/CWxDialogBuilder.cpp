@@ -28,7 +28,9 @@ public:
 
     wxWindow* MakeWidget(const CControlTemplate& c, wxWindow* parent)
     {
-        const wxWindowID id = c.id == IDC_STATIC ? wxID_ANY : c.id;
+        // The peer keeps the control's own id; the toolkit refuses ids from 32767 on (command
+        // ids on buttons), so those widgets take one of its automatic ids.
+        const wxWindowID id = c.id == IDC_STATIC || c.id >= 32767 ? wxID_ANY : c.id;
         const DWORD s = c.style;
         const wxString text = ToWx(c.text);
         switch (c.kind)
