@@ -1,0 +1,73 @@
+// Mode-bar base: routing on to the document, Enter and Escape, the units change.
+#include "app/frame/CModeBarBase.h"
+
+#include "app/CAppObj.h"
+
+#include "document/CSorvikDoc.h"
+
+IMPLEMENT_DYNAMIC(CModeBarBase, CUtilDlgBase)
+
+CModeBarBase::CModeBarBase(UINT nIDTemplate, CAppObj& app) : CUtilDlgBase(nIDTemplate), m_app(app)
+{
+}
+
+CModeBarBase::~CModeBarBase()
+{
+    if (GetSafeHwnd())
+        DestroyWindow();
+}
+
+BOOL CModeBarBase::CreateBar(CWnd* parent)
+{
+    return Create(GetTemplateId(), parent);
+}
+
+BOOL CModeBarBase::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (CUtilDlgBase::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    return m_pDoc ? m_pDoc->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo) : FALSE;
+}
+
+void CModeBarBase::OnUpdate(const void* sender, std::uint64_t hints, CObject* object)
+{
+    (void)sender;
+    (void)hints;
+    (void)object;
+}
+
+void CModeBarBase::OnUnitsChanged()
+{
+    m_app.OnUnitsChanged();
+}
+
+void CModeBarBase::OnOK()
+{
+    if (UpdateData(TRUE))
+        ApplyData();
+}
+
+void CModeBarBase::OnCancel()
+{
+    if (CWnd* main = m_app.GetUiMainWnd(); main && main->GetSafeHwnd())
+        main->SetFocus();
+}
+
+void CModeBarBase::TakeActiveDocument()
+{
+    m_pDoc = m_app.GetCurrentDocument();
+}
+
+void CModeBarBase::EnableItems(std::initializer_list<int> ids, BOOL enable)
+{
+    for (const int id : ids)
+        if (CWnd* item = GetDlgItem(id))
+            item->EnableWindow(enable);
+}
+
+void CModeBarBase::ShowItems(std::initializer_list<int> ids, BOOL show)
+{
+    for (const int id : ids)
+        if (CWnd* item = GetDlgItem(id))
+            item->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}

@@ -1,0 +1,131 @@
+// Parameters bar: the mode bar that fits the document's mode, and the update pass to both.
+#include "app/frame/CParametersBar.h"
+
+#include "app/CAppObj.h"
+
+#include "document/CSorvikDoc.h"
+
+#include "platform/CStringTable.h"
+
+#include <algorithm>
+
+namespace
+{
+/// Project created, loaded or replaced; document mode changed.
+constexpr std::uint64_t kHintDocModeOrProject = 0xC0;
+constexpr std::uint64_t kHintDocModeChanged = 0x80;
+} // namespace
+
+IMPLEMENT_DYNAMIC(CParametersBar, CDialog)
+
+BEGIN_MESSAGE_MAP(CParametersBar, CDialog)
+    ON_WM_SETFOCUS()
+END_MESSAGE_MAP()
+
+CParametersBar::CParametersBar(CAppObj& app)
+    : CDialog(kTemplateId), m_app(app), m_gridBar(app), m_packageBar(app)
+{
+}
+
+CParametersBar::~CParametersBar()
+{
+    // The mode bars are children of the pane: they go first.
+    if (m_packageBar.GetSafeHwnd())
+        m_packageBar.DestroyWindow();
+    if (m_gridBar.GetSafeHwnd())
+        m_gridBar.DestroyWindow();
+    if (GetSafeHwnd())
+        DestroyWindow();
+}
+
+BOOL CParametersBar::CreateBar(CWnd* frame)
+{
+    m_pFrame = frame;
+    if (!Create(kTemplateId, frame))
+        return FALSE;
+    SetWindowText(LoadResString(kTitleStringId));
+    // The pane's slot decides whether it is seen; the pane itself always shows.
+    ShowWindow(SW_SHOW);
+    return TRUE;
+}
+
+BOOL CParametersBar::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    // The etched frame only marks the pane's area; the toolkit draws a sibling made first
+    // over those made after it, so the frame stays hidden behind the mode bars' place.
+    if (CWnd* frame = GetDlgItem(kFrameControl))
+        frame->ShowWindow(SW_HIDE);
+    if (m_gridBar.CreateBar(this))
+        PlaceModeBar(m_gridBar);
+    if (m_packageBar.CreateBar(this))
+        PlaceModeBar(m_packageBar);
+    m_gridBar.ShowWindow(SW_HIDE);
+    m_packageBar.ShowWindow(SW_HIDE);
+    OnUpdate(nullptr, kHintDocModeChanged, nullptr);
+    return TRUE;
+}
+
+void CParametersBar::PlaceModeBar(CModeBarBase& bar)
+{
+    CRect client;
+    GetClientRect(&client);
+    CRect rect;
+    bar.GetWindowRect(&rect);
+    const int width = rect.Width();
+    const int x = std::max(0, (client.Width() - width) / 2);
+    bar.MoveWindow(x, 0, width, rect.Height(), FALSE);
+}
+
+CModeBarBase* CParametersBar::GetShownModeBar()
+{
+    switch (m_nShownBar)
+    {
+    case kPackageBar:
+        return &m_packageBar;
+    case kGridBar:
+        return &m_gridBar;
+    default:
+        return nullptr;
+    }
+}
+
+void CParametersBar::OnUpdate(const void* sender, std::uint64_t hints, CObject* object)
+{
+    if (!GetSafeHwnd())
+        return;
+    m_packageBar.OnUpdate(sender, hints, object);
+    m_gridBar.OnUpdate(sender, hints, object);
+    if (!(hints & kHintDocModeOrProject))
+        return;
+    const CSorvikDoc* doc = m_app.GetCurrentDocument();
+    int shown = kNoBar;
+    if (doc)
+    {
+        const int mode = doc->GetMode();
+        if (mode == 0 || mode == 1)
+            shown = kPackageBar;
+        else if (mode == 2)
+            shown = kGridBar;
+        else
+            return;
+    }
+    if (shown == m_nShownBar)
+        return;
+    m_nShownBar = shown;
+    m_packageBar.ShowWindow(shown == kPackageBar ? SW_SHOW : SW_HIDE);
+    m_gridBar.ShowWindow(shown == kGridBar ? SW_SHOW : SW_HIDE);
+}
+
+void CParametersBar::OnIdleUpdate()
+{
+    if (CModeBarBase* bar = GetShownModeBar(); bar && bar->GetSafeHwnd())
+        bar->UpdateDialogControls(&m_app.GetCommandRoute(), FALSE);
+}
+
+void CParametersBar::OnSetFocus(CWnd* pOldWnd)
+{
+    (void)pOldWnd;
+    if (CModeBarBase* bar = GetShownModeBar(); bar && bar->GetSafeHwnd())
+        bar->SetFocus();
+}

@@ -1,0 +1,67 @@
+// CParametersBar: the docked pane on the right of the main frame, titled "Control Bar". It
+// hosts the package mode bar and the grid mode bar, shows the one that fits the document's
+// mode (package and components mode the package bar, grid mode the grid bar, none without a
+// document) and passes every update it gets from the frame on to both.
+#pragma once
+
+#include "app/frame/CGridModeBar.h"
+#include "app/frame/CPckgModeBar.h"
+
+#include "foundation/IUpdateListener.h"
+
+#include "platform/window/CDialog.h"
+
+class CAppObj;
+
+class CParametersBar : public CDialog, public IUpdateListener
+{
+    DECLARE_DYNAMIC(CParametersBar)
+
+public:
+    static constexpr UINT kTemplateId = 220;
+    static constexpr UINT kTitleStringId = 386;
+    static constexpr int kFrameControl = 10283;
+    /// Which mode bar is shown.
+    enum EShownBar
+    {
+        kNoBar = -1,
+        kPackageBar = 0,
+        kGridBar = 1,
+    };
+
+    explicit CParametersBar(CAppObj& app);
+    ~CParametersBar() override;
+
+    /// Makes the pane's window as a child of the frame and titles it "Control Bar"; FALSE
+    /// when it cannot be made.
+    [[nodiscard]] BOOL CreateBar(CWnd* frame);
+
+    void OnUpdate(const void* sender, std::uint64_t hints, CObject* object) override;
+    /// The idle pass: the shown mode bar's controls follow their commands' states.
+    void OnIdleUpdate();
+
+    int GetShownBar() const { return m_nShownBar; }
+    CPckgModeBar& GetPackageModeBar() { return m_packageBar; }
+    CGridModeBar& GetGridModeBar() { return m_gridBar; }
+    /// The shown mode bar; null when none is shown.
+    CModeBarBase* GetShownModeBar();
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnSetFocus(CWnd* pOldWnd);
+    /// The pane stays: Enter and Escape on its own background do nothing.
+    void OnOK() override {}
+    void OnCancel() override {}
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    /// Puts the mode bar at the top of the pane, centred across it.
+    void PlaceModeBar(CModeBarBase& bar);
+
+    CAppObj& m_app;
+    CWnd* m_pFrame = nullptr;
+    int m_nShownBar = kNoBar;
+    CGridModeBar m_gridBar;
+    CPckgModeBar m_packageBar;
+};

@@ -1,0 +1,394 @@
+// Package mode bar: the current object's name, nameplate, position, size, turns and side.
+#include "app/frame/CPckgModeBar.h"
+
+#include "app/CAppObj.h"
+
+#include "ui/NumericExchange.h"
+
+#include "document/CSorvikDoc.h"
+
+#include "model/library/CObjLib.h"
+#include "model/props/CModelProps.h"
+#include "model/shapes/CCompGeom.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CESideObj.h"
+#include "model/tree/CEnclosureObj.h"
+#include "model/tree/CGroupObj.h"
+#include "model/tree/NodeFlags.h"
+#include "model/tree/NodeTree.h"
+
+#include "foundation/CTransform.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr std::uint64_t kHintProject = 0x40;
+constexpr std::uint64_t kHintLabels = 0x42;
+constexpr std::uint64_t kHintRefill = 0xE442;
+constexpr std::uint64_t kHintMates = 0x420;
+constexpr std::uint64_t kHintMode = 0x4;
+
+constexpr int kRectShape = 0;
+constexpr int kBoxShape = 1;
+constexpr int kBaffleShape = 2;
+constexpr int kPointShape = 9;
+constexpr int kDiskShape = 10;
+constexpr int kInclinedBlockShape = 11;
+/// The tree of the open objects library (CSorvikDoc::GetCurrentTree).
+constexpr int kLibraryTree = 3;
+
+constexpr int kRotateFirst = 10296;
+constexpr int kRotateLast = 10304;
+/// The axis labels and the 180° buttons: what stays usable on an enclosure wall.
+constexpr std::initializer_list<int> kSideRotationControls = {10305, 10306, 10307,
+                                                              10296, 10299, 10302};
+constexpr std::initializer_list<int> kAllRotationControls = {
+    10305, 10298, 10296, 10297, 10306, 10301, 10299, 10300, 10307, 10304, 10302, 10303};
+/// The 90° and 270° buttons per axis.
+constexpr int kQuarterTurnPairs[3][2] = {{10298, 10297}, {10301, 10300}, {10304, 10303}};
+constexpr std::initializer_list<int> kMateControls = {11467, 11468, 11469, 11479, 11470,
+                                                      11474, 11480, 11471, 11472, 11473};
+
+int GeomCodeOf(const CNodeObj& node)
+{
+    const CCompObj* component = node.AsCompObj();
+    const CCompGeom* shape = component ? component->GetGeometry() : nullptr;
+    return shape ? shape->GetGeomCode() : -1;
+}
+
+bool IsOfClass(const CNodeObj& node, const char* className)
+{
+    const CRuntimeClass* cls = CRuntimeClass::FromName(className);
+    return cls && node.IsKindOf(cls);
+}
+
+/// The nearest ancestor that is an enclosure side, and the enclosure above it.
+CESideObj* FindSide(CNodeObj& node, CEnclosureObj*& enclosure)
+{
+    enclosure = nullptr;
+    for (CGroupObj* up = node.GetParent(); up; up = up->GetParent())
+    {
+        if (CESideObj* side = up->AsESideObj())
+        {
+            for (CGroupObj* above = side->GetParent(); above; above = above->GetParent())
+            {
+                if ((enclosure = above->AsEnclosureObj()) != nullptr)
+                    break;
+            }
+            return side;
+        }
+    }
+    return nullptr;
+}
+
+struct TPositionPair
+{
+    int edit;
+    int label;
+};
+constexpr TPositionPair kPositionPairs[3] = {
+    {CPckgModeBar::kXEdit, CPckgModeBar::kXLabel},
+    {CPckgModeBar::kYEdit, CPckgModeBar::kYLabel},
+    {CPckgModeBar::kZEdit, CPckgModeBar::kZLabel},
+};
+} // namespace
+
+IMPLEMENT_DYNAMIC(CPckgModeBar, CModeBarBase)
+
+BEGIN_MESSAGE_MAP(CPckgModeBar, CModeBarBase)
+    ON_CONTROL_RANGE(BN_CLICKED, kRotateFirst, kRotateLast, OnRotate)
+    ON_CBN_SELCHANGE(CPckgModeBar::kSideList, OnSideChanged)
+END_MESSAGE_MAP()
+
+CPckgModeBar::CPckgModeBar(CAppObj& app) : CModeBarBase(kTemplateId, app)
+{
+    m_pages[kBoxPage] = std::make_unique<CSizePage_Box>(app);
+    m_pages[kRectPage] = std::make_unique<CSizePage_Rect>(app);
+    m_pages[kRectThickPage] = std::make_unique<CSizePage_RectThick>(app);
+    m_pages[kBafflePage] = std::make_unique<CSizePage_Baffle>(app);
+    m_pages[kIBlockPage] = std::make_unique<CSizePage_IBlock>(app);
+}
+
+CPckgModeBar::~CPckgModeBar()
+{
+    // The pages are child windows: they go before the bar's window.
+    for (auto& page : m_pages)
+        page.reset();
+}
+
+CSizePageBase* CPckgModeBar::GetPage(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_pages.size()) ? m_pages[index].get() : nullptr;
+}
+
+BOOL CPckgModeBar::OnInitDialog()
+{
+    (void)m_positionLabel.Bind(this, kPositionLabel, kLengthQuantity, m_pUnitsTable, this);
+    // The pages share one place above the position fields, the size of the tallest page.
+    for (auto& page : m_pages)
+    {
+        if (page->Create(this))
+        {
+            (void)page->MoveOntoControl(this, kPageSlot);
+            page->ShowWindow(SW_HIDE);
+        }
+    }
+    (void)m_matesList.SubclassDlgItem(kMatesList, this);
+    ShowItems(kMateControls, FALSE);
+    CModeBarBase::OnInitDialog();
+    UpdateUnitLabels();
+    return TRUE;
+}
+
+void CPckgModeBar::UpdateUnitLabels()
+{
+    if (m_positionLabel.GetSafeHwnd())
+        m_positionLabel.UpdateUnit();
+    for (auto& page : m_pages)
+        if (page->GetSafeHwnd())
+            page->UpdateUnitLabels();
+}
+
+void CPckgModeBar::SelectPage(int index)
+{
+    if (index == m_nCurrentPage)
+        return;
+    m_nCurrentPage = GetPage(index) ? index : kNoPage;
+    for (int i = 0; i < static_cast<int>(m_pages.size()); ++i)
+        if (m_pages[i]->GetSafeHwnd())
+            m_pages[i]->ShowWindow(i == m_nCurrentPage ? SW_SHOW : SW_HIDE);
+}
+
+void CPckgModeBar::OnUpdate(const void* sender, std::uint64_t hints, CObject* object)
+{
+    (void)sender;
+    (void)object;
+    if (!GetSafeHwnd())
+        return;
+    // A bar made after the project was loaded has not heard the load: it takes the current
+    // document on its first update.
+    if ((hints & kHintProject) || !m_pDoc)
+        TakeActiveDocument();
+    if (hints & kHintLabels)
+        UpdateUnitLabels();
+    if (hints & kHintRefill)
+    {
+        UpdateDialogControls(&m_app.GetCommandRoute(), FALSE);
+        FillFromCurrentObject();
+    }
+    if ((hints & kHintMode) && m_pDoc)
+    {
+        // The views' mate mode is not part of this program: the mate controls stay hidden.
+        ShowItems(kMateControls, FALSE);
+    }
+    if ((hints & kHintMates) && m_pDoc)
+    {
+        m_matesList.ResetContent();
+        SetDlgItemText(kAnchorMateEdit, CString());
+    }
+}
+
+void CPckgModeBar::ClearFields()
+{
+    SetDlgItemText(kNameEdit, CString());
+    SetDlgItemText(kNameplateEdit, CString());
+    EnableItems({kNameEdit, kNameplateEdit}, FALSE);
+    SelectPage(kNoPage);
+    SendDlgItemMessage(kSideList, CB_SETCURSEL, static_cast<WPARAM>(-1));
+    EnableItems({kSideList, kSideLabel}, FALSE);
+    for (const TPositionPair& pair : kPositionPairs)
+    {
+        SetDlgItemText(pair.edit, CString());
+        EnableItems({pair.edit, pair.label}, FALSE);
+    }
+    EnableItems(kAllRotationControls, FALSE);
+    EnableItem(IDOK, FALSE);
+}
+
+int CPckgModeBar::ChoosePage(const CNodeObj& node) const
+{
+    if (const CCompObj* component = node.AsCompObj())
+    {
+        if (!component->GetGeometry())
+            return kBoxPage;
+        switch (GeomCodeOf(node))
+        {
+        case kRectShape:
+        case kBaffleShape:
+        case kDiskShape:
+        {
+            const CModelProps* props = component->GetProps();
+            return props && HasThicknessProp(*props) ? kRectThickPage : kRectPage;
+        }
+        case kPointShape:
+            return kNoPage;
+        case kInclinedBlockShape:
+            return kIBlockPage;
+        default:
+            return kBoxPage;
+        }
+    }
+    const CGroupObj* group = node.AsGroupObj();
+    if (node.AsPackageObj() || node.AsEnclosureObj() || (group && group->GetObjectGrid()) ||
+        !node.HasFlags(NODE_SIZE_LOCKED))
+        return kBoxPage;
+    return kNoPage;
+}
+
+void CPckgModeBar::FillFromCurrentObject()
+{
+    CNodeObj* node = m_pDoc ? m_pDoc->GetCurrentObject() : nullptr;
+    CTransform placement;
+    if (!node || !m_pDoc->GetTransformInShownRoot(node, placement))
+    {
+        ClearFields();
+        return;
+    }
+    const CNodeObj* root = m_pDoc->GetShownRoot();
+    CEnclosureObj* enclosure = nullptr;
+    CESideObj* side = FindSide(*node, enclosure);
+    const bool positionLocked = node->HasFlags(NODE_POS_LOCKED) || node == root;
+    const bool nameLocked = node->HasFlags(NODE_NO_RENAME);
+    const bool sizeLocked = node->HasFlags(NODE_SIZE_LOCKED);
+    int sideAxis = -1;
+    if (side)
+    {
+        CTransform sidePlacement;
+        if (m_pDoc->GetTransformInShownRoot(side, sidePlacement))
+            sideAxis = sidePlacement.GetLocalAxis(2);
+    }
+    const int shape = GeomCodeOf(*node);
+
+    SetDlgItemText(kNameEdit, node->GetName());
+    EnableItem(kNameEdit, !nameLocked);
+    SetDlgItemText(kNameplateEdit, node->GetLabel());
+    EnableItem(kNameplateEdit,
+               IsOfClass(*node, "CCoolMdl") || (!nameLocked && node->AsCompObj() &&
+                                                (shape == kRectShape || shape == kBoxShape)));
+
+    if (positionLocked)
+        EnableItems(kAllRotationControls, FALSE);
+    else if (side)
+    {
+        EnableItems(kAllRotationControls, FALSE);
+        EnableItems(kSideRotationControls, TRUE);
+        if (sideAxis >= 0)
+            EnableItems({kQuarterTurnPairs[sideAxis][0], kQuarterTurnPairs[sideAxis][1]}, TRUE);
+    }
+    else
+        EnableItems(kAllRotationControls, !(node->AsCompObj() && shape == kPointShape));
+
+    if (side && enclosure)
+    {
+        const int index = enclosure->IndexOfBranch(side);
+        SendDlgItemMessage(kSideList, CB_SETCURSEL, static_cast<WPARAM>(index));
+        EnableItem(kSideList, !positionLocked);
+        EnableItem(kSideLabel, TRUE);
+    }
+    else
+    {
+        SendDlgItemMessage(kSideList, CB_SETCURSEL, static_cast<WPARAM>(-1));
+        EnableItems({kSideList, kSideLabel}, FALSE);
+    }
+
+    const TPoint3D origin = placement.GetTranslation();
+    for (int k = 0; k < 3; ++k)
+    {
+        SetDlgItemUnitDouble(this, kPositionPairs[k].edit, origin[k], m_pUnitsTable,
+                             kLengthQuantity);
+        EnableItem(kPositionPairs[k].edit, !positionLocked && !(side && k == sideAxis));
+        EnableItem(kPositionPairs[k].label, TRUE);
+    }
+
+    const int page = ChoosePage(*node);
+    if (CSizePageBase* shown = GetPage(page); shown && shown->GetSafeHwnd())
+    {
+        shown->FillFrom(*node, placement);
+        shown->EnableEdits(!sizeLocked);
+    }
+    SelectPage(page);
+    EnableItem(IDOK, !(positionLocked && sizeLocked && nameLocked));
+}
+
+void CPckgModeBar::ApplyData()
+{
+    CSorvikDoc* doc = m_pDoc;
+    CNodeObj* node = doc ? doc->GetCurrentObject() : nullptr;
+    if (!node)
+        return;
+    const bool positionApplied = !(node->HasFlags(NODE_POS_LOCKED) || node == doc->GetShownRoot());
+    CSizePageBase* page = GetPage(m_nCurrentPage);
+    // The page tells the user itself when its fields do not read or are out of range.
+    const bool sizeApplied =
+        !node->HasFlags(NODE_SIZE_LOCKED) && page && page->UpdateData(TRUE) && page->Validate();
+    const bool nameLocked = node->HasFlags(NODE_NO_RENAME);
+    const int shape = GeomCodeOf(*node);
+    const TPoint3D presentSize = node->GetSize();
+
+    CObjLib* library = doc->GetCurrentTree() == kLibraryTree ? m_app.GetObjLib() : nullptr;
+    doc->BeginUpdateBatch();
+    if (library)
+        library->BeginUndoStep();
+    else
+        doc->BeginUndoableEdit();
+
+    if (!nameLocked)
+        (void)doc->RenameCurrentObject(GetDlgItemText(kNameEdit));
+    const CString nameplate = GetDlgItemText(kNameplateEdit);
+    if (node->GetLabel() != nameplate)
+    {
+        node->SetLabel(nameplate);
+        doc->SetNodeTreeModified(node);
+    }
+    double thickness = 0.0;
+    if (sizeApplied && page->GetThickness(thickness))
+        (void)doc->SetCurrentObjectThickness(thickness);
+    if (positionApplied)
+    {
+        TPoint3D origin;
+        bool read = true;
+        for (int k = 0; k < 3 && read; ++k)
+            read = GetDlgItemUnitDouble(this, kPositionPairs[k].edit, origin[k], m_pUnitsTable,
+                                        kLengthQuantity, true) != FALSE;
+        if (read)
+            (void)doc->SetCurrentObjectOrigin(origin);
+    }
+    if (sizeApplied)
+    {
+        TPoint3D size;
+        (void)page->GetSize(size);
+        if (shape == kBaffleShape)
+        {
+            // The page's dy is the baffle's length: it keeps the present inclination.
+            const double angle = std::atan2(presentSize[2], presentSize[1]);
+            const double length = size[1];
+            size[1] = std::cos(angle) * length;
+            size[2] = std::sin(angle) * length;
+        }
+        (void)doc->SetCurrentObjectSize(size);
+    }
+
+    if (library)
+        library->EndUndoStep(true);
+    else
+        doc->EndUndoableEdit(1);
+    doc->EndUpdateBatch(true);
+}
+
+void CPckgModeBar::OnRotate(UINT nID)
+{
+    if (!m_pDoc || !m_pDoc->GetCurrentObject())
+        return;
+    const int offset = static_cast<int>(nID) - kRotateFirst;
+    // Per axis the buttons are 180°, 270°, 90°.
+    constexpr int kTurns[3] = {2, 3, 1};
+    (void)m_pDoc->RotateCurrentObject(offset / 3, kTurns[offset % 3]);
+}
+
+void CPckgModeBar::OnSideChanged()
+{
+    const auto item = static_cast<int>(SendDlgItemMessage(kSideList, CB_GETCURSEL));
+    if (m_pDoc && item >= 0 && item < 6)
+        (void)m_pDoc->MoveToEnclosureSide(item / 2, item % 2);
+}
