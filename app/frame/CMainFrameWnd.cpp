@@ -1,6 +1,7 @@
 // The main frame's creation, layout record, commands, update pass and messages.
 #include "app/frame/CMainFrameWnd.h"
 
+#include "app/frame/CParametersBar.h"
 #include "app/frame/IMainFrameHost.h"
 
 #include "app/CAppObj.h"
@@ -141,6 +142,10 @@ BOOL CMainFrameWnd::CreateFrame(HWND frame, IMainFrameHost& host)
                 return FALSE;
         if (!host.CreateParametersBarSlot(kParametersBarId, kParametersBarMinSize))
             return FALSE;
+        m_pParametersBarWnd = std::make_unique<CParametersBar>(m_app);
+        if (!m_pParametersBarWnd->CreateBar(this))
+            return FALSE;
+        SetParametersBar(m_pParametersBarWnd.get());
         const std::vector<TPaneDock> docking = MakeMainFrameDocking(true);
         host.DockPanes(docking);
     }
@@ -151,6 +156,9 @@ BOOL CMainFrameWnd::CreateFrame(HWND frame, IMainFrameHost& host)
 
 void CMainFrameWnd::ReleaseFrame()
 {
+    if (m_pParametersBar == m_pParametersBarWnd.get())
+        m_pParametersBar = nullptr;
+    m_pParametersBarWnd.reset();
     if (m_client.GetSafeHwnd())
         m_client.DestroyWindow();
     OnDestroy();

@@ -16,8 +16,11 @@
 
 #include "platform/window/CWnd.h"
 
+#include <memory>
+
 class CAppObj;
 class CMainFrameLayout;
+class CParametersBar;
 class CSorvikDoc;
 class IMainFrameHost;
 
@@ -74,6 +77,9 @@ public:
     /// The parameters bar's place in the update pass (not owned); null while there is none.
     void SetParametersBar(IUpdateListener* bar) { m_pParametersBar = bar; }
     IUpdateListener* GetParametersBar() const { return m_pParametersBar; }
+    /// The parameters bar the frame made (null in the second window); the toolkit's window
+    /// shows it in the slot.
+    CParametersBar* GetParametersBarWnd() const { return m_pParametersBarWnd.get(); }
 
     CMultiPanelWnd& GetMultiPanelWnd() { return m_client; }
     CStatusLine& GetStatusLine() { return m_statusLine; }
@@ -140,6 +146,7 @@ private:
     CStatusLine m_statusLine;
     CToolBars m_toolBars;
     IUpdateListener* m_pParametersBar = nullptr;
+    std::unique_ptr<CParametersBar> m_pParametersBarWnd;
     BOOL m_bSecondWindow = FALSE;
     BOOL m_bClosing = FALSE;
     int m_nPaintingToolBar = -1;

@@ -6,6 +6,7 @@
 
 #include "app/CAppObj.h"
 #include "app/frame/CMainFrameLayout.h"
+#include "app/frame/CParametersBar.h"
 
 #include "document/CommandIds.h"
 
@@ -21,6 +22,7 @@
 #include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
+#include <wx/sizer.h>
 #include <wx/textctrl.h>
 
 namespace
@@ -140,6 +142,7 @@ CWxMainFrame::CWxMainFrame(CAppObj& app)
     if (!clientPeer)
         return;
     m_aui.AddPane(clientPeer->GetWindow(), wxAuiPaneInfo().CenterPane().Name("client"));
+    ShowParametersBarInSlot();
 
     for (const TAccelerator& accel : m_accelerators)
         AssignWxId(accel.command);
@@ -346,6 +349,22 @@ bool CWxMainFrame::CreateToolBar(const TToolBarRow& row)
                                   .Caption(row.caption)
                                   .MinSize(wxSize(48, 24))
                                   .Top());
+}
+
+void CWxMainFrame::ShowParametersBarInSlot()
+{
+    CParametersBar* bar = m_frame.GetParametersBarWnd();
+    auto* barPeer = bar ? dynamic_cast<CWxPeer*>(bar->GetPeer()) : nullptr;
+    const auto it = m_panes.find(kParametersBarId);
+    if (!barPeer || it == m_panes.end())
+        return;
+    // The bar belongs to the frame in the window layer; on screen it fills the docked slot.
+    wxWindow* window = barPeer->GetWindow();
+    window->Reparent(it->second);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(window, 1, wxEXPAND);
+    it->second->SetSizer(sizer);
+    m_aui.GetPane(it->second).Caption(ToWx(bar->GetWindowText()));
 }
 
 bool CWxMainFrame::CreateParametersBarSlot(UINT id, CSize minSize)

@@ -59,6 +59,8 @@ public:
     IStatusLinePeer* CreateStatusBar() override;
     bool CreateToolBar(const TToolBarRow& row) override;
     bool CreateParametersBarSlot(UINT id, CSize minSize) override;
+    /// Moves the frame's parameters bar into its docked slot and titles the slot after it.
+    void ShowParametersBarInSlot();
     void DockPanes(std::span<const TPaneDock> docking) override;
     bool IsPaneVisible(UINT id) const override;
     void ShowPane(UINT id, bool show) override;
