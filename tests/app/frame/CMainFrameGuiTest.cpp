@@ -8,8 +8,19 @@
 
 #include "app/frame/CMainFrameLayout.h"
 #include "app/frame/MainMenu.h"
+#include "app/frame/CParametersBar.h"
 
 #include "document/CommandIds.h"
+#include "document/CSorvikDoc.h"
+
+#include "model/props/PropsKindTable.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CInteriorObj.h"
+#include "model/tree/CPackageObj.h"
+
+#include "platform/wx/CWxPeer.h"
+
+#include "ui/NumericExchange.h"
 
 #include "tests/platform/wx/WxTestApp.h"
 
@@ -232,3 +243,50 @@ TEST(CMainFrameGuiTest, MenuItemsRouteAndTheAcceleratorsAreInstalled)
     fs::remove_all(folder);
 }
 } // namespace
+
+TEST(CMainFrameGuiTest, TheParametersBarShowsInItsSlotAndEditsTheCurrentObject)
+{
+    ASSERT_TRUE(StartWxForTests());
+    const fs::path folder = MakeTestFolder("parameters-bar-gui");
+    RunSession(folder,
+               [](CAppObj& app, CWxMainFrame& frame)
+               {
+                   CParametersBar* bar = frame.GetMainFrameWnd().GetParametersBarWnd();
+                   ASSERT_NE(bar, nullptr);
+                   EXPECT_EQ(frame.GetMainFrameWnd().GetParametersBar(), bar);
+                   auto* peer = dynamic_cast<CWxPeer*>(bar->GetPeer());
+                   ASSERT_NE(peer, nullptr);
+                   wxWindow* slot = peer->GetWindow()->GetParent();
+                   ASSERT_NE(slot, nullptr);
+                   EXPECT_EQ(slot->GetName(), "CParametersBar");
+                   EXPECT_TRUE(slot->IsShownOnScreen());
+
+                   CSorvikDoc* doc = app.GetCurrentDocument();
+                   ASSERT_NE(doc, nullptr);
+                   ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, 1);
+                   block->SetName("Block");
+                   block->SetSize(TPoint3D(0.2, 0.2, 0.2));
+                   doc->GetPackageRoot()->GetInterior()->AddChild(block.Get());
+                   ASSERT_EQ(doc->SetCurrentObject(block.Get(), true, true, true), 1);
+                   Pump();
+
+                   CPckgModeBar& package = bar->GetPackageModeBar();
+                   EXPECT_EQ(bar->GetShownBar(), CParametersBar::kPackageBar);
+                   EXPECT_TRUE(dynamic_cast<CWxPeer*>(package.GetPeer())
+                                   ->GetWindow()
+                                   ->IsShownOnScreen());
+                   EXPECT_EQ(package.GetDlgItemText(CPckgModeBar::kNameEdit), "Block");
+                   CSizePageBase* page = package.GetPage(package.GetCurrentPage());
+                   ASSERT_NE(page, nullptr);
+                   SetDlgItemUnitDouble(page, CSizePageBase::kDxEdit, 0.5, app.GetUnitsTable(),
+                                        CModeBarBase::kLengthQuantity);
+                   package.SendMessage(WM_COMMAND, IDOK);
+                   Pump();
+                   EXPECT_NEAR(block->GetSize()[0], 0.5, 1e-12);
+                   frame.Refresh();
+                   frame.Update();
+                   Pump();
+                   SaveScreenshot(frame, "/tmp/parameters-bar.png");
+               });
+    fs::remove_all(folder);
+}

@@ -1,0 +1,556 @@
+// The parameters bar and its mode bars on the headless host, over the application's own
+// document: the package mode bar shows and edits the current object in the user's length unit
+// as one undoable edit, refusals show their messages, the size page follows the shape, the
+// locks and the enclosure wall decide what may be edited, and the bar shown follows the
+// document's mode. The grid mode bar works through a fake grid-editing target.
+#include "app/frame/CParametersBar.h"
+
+#include "tests/app/AppTestSupport.h"
+
+#include "document/CSorvikDoc.h"
+#include "document/IGridEditing.h"
+#include "document/IGridModeSettings.h"
+
+#include "model/props/CModelProps.h"
+#include "model/props/PropsKindTable.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CESideObj.h"
+#include "model/tree/CEnclosureObj.h"
+#include "model/tree/CInteriorObj.h"
+#include "model/tree/CPackageObj.h"
+#include "model/tree/NodeFlags.h"
+
+#include "ui/NumericExchange.h"
+
+#include "foundation/CUnitsTable.h"
+#include "foundation/TQuantityDef.h"
+#include "foundation/TUnitDef.h"
+
+#include "platform/CStringTable.h"
+#include "platform/window/CDialogTemplate.h"
+#include "platform/window/CHeadlessHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+namespace fs = std::filesystem;
+using Bar = CPckgModeBar;
+using Page = CSizePageBase;
+
+constexpr UINT kHostTemplate = 64611;
+constexpr int kGeomRect = 0;
+constexpr int kGeomBox = 1;
+constexpr int kGeomBaffle = 2;
+constexpr int kGeomPoint = 9;
+constexpr int kGeomIBlock = 11;
+
+class CParametersBarTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetCurrentStringTable("sorvik");
+        m_host.Install();
+        CDialogTemplate::Register(CDialogTemplate::Parse(
+            R"({"id": 64611, "caption": "Host", "size": [120, 500], "controls": []})", "host"));
+        m_folder = MakeTestFolder("parameters-bar");
+        m_app = std::make_unique<CAppObj>(TestAppOptions(m_folder));
+        ASSERT_TRUE(m_app->InitInstance());
+        m_doc = m_app->GetCurrentDocument();
+        ASSERT_NE(m_doc, nullptr);
+        m_doc->GetPackageRoot()->SetSize(TPoint3D(1.0, 1.0, 1.0));
+        m_block = Add(CreateComponent(PROPS_SBL, kGeomBox), "Block", TPoint3D(0.1, 0.2, 0.3),
+                      TPoint3D(0.2, 0.2, 0.2));
+        ASSERT_TRUE(m_hostDlg.Create(kHostTemplate));
+        m_bar = std::make_unique<CParametersBar>(*m_app);
+        ASSERT_TRUE(m_bar->CreateBar(&m_hostDlg));
+        ASSERT_TRUE(m_app->AddUpdateListener(m_bar.get()));
+        SelectLengthUnit("mm");
+        m_app->BroadcastUpdate(nullptr, 0x40, nullptr);
+    }
+    void TearDown() override
+    {
+        SelectLengthUnit("m");
+        m_app->RemoveUpdateListener(m_bar.get());
+        m_bar.reset();
+        m_hostDlg.DestroyWindow();
+        m_app->ExitInstance();
+        m_app.reset();
+        m_host.Uninstall();
+        fs::remove_all(m_folder);
+    }
+
+    CCompObj* Add(ObjRefHolder<CCompObj> made, const char* name, const TPoint3D& origin,
+                  const TPoint3D& size, CGroupObj* parent = nullptr)
+    {
+        EXPECT_TRUE(made);
+        made->SetName(name);
+        made->SetSize(size);
+        made->GetTransform().SetTranslation(origin);
+        (parent ? parent : m_doc->GetPackageRoot()->GetInterior())->AddChild(made.Get());
+        return made.Get();
+    }
+    CNodeObj* Interior(const char* name) const
+    {
+        return m_doc->GetPackageRoot()->GetInterior()->FindChildByName(name);
+    }
+    void SelectLengthUnit(const char* name)
+    {
+        TQuantityDef* lengths = m_app->GetUnitsTable()->GetQuantity(9);
+        ASSERT_NE(lengths, nullptr);
+        for (int i = 0; i < lengths->GetUnitCount(); ++i)
+        {
+            if (lengths->GetUnit(i)->GetName() == name)
+            {
+                ASSERT_TRUE(lengths->SetSelectedIndex(i));
+                m_app->BroadcastUpdate(nullptr, 0x2, nullptr);
+                return;
+            }
+        }
+        FAIL() << "no length unit " << name;
+    }
+    void MakeCurrent(CNodeObj* node)
+    {
+        ASSERT_EQ(m_doc->SetCurrentObject(node, true, true, true), 1);
+    }
+
+    Bar& Package() { return m_bar->GetPackageModeBar(); }
+    Page& ShownPage()
+    {
+        Page* page = Package().GetPage(Package().GetCurrentPage());
+        EXPECT_NE(page, nullptr);
+        return *page;
+    }
+    CString Text(int id) { return Package().GetDlgItemText(id); }
+    bool Enabled(CWnd& wnd, int id)
+    {
+        CWnd* item = wnd.GetDlgItem(id);
+        EXPECT_NE(item, nullptr) << id;
+        return item && item->IsWindowEnabled();
+    }
+    void Type(CWnd& wnd, int id, const char* text)
+    {
+        ASSERT_TRUE(CHeadlessHost::Type(wnd, id, text)) << id;
+    }
+    static bool Shown(const CWnd& wnd) { return (wnd.GetStyle() & WS_VISIBLE) != 0; }
+    void Apply() { ASSERT_TRUE(CHeadlessHost::Click(Package(), IDOK)); }
+    std::vector<CString> Messages()
+    {
+        std::vector<CString> texts;
+        for (const auto& box : m_host.GetMessageBoxes())
+            texts.push_back(box.text);
+        m_host.ClearMessageBoxes();
+        return texts;
+    }
+
+    CHeadlessHost m_host;
+    fs::path m_folder;
+    std::unique_ptr<CAppObj> m_app;
+    CSorvikDoc* m_doc = nullptr;
+    CDialog m_hostDlg{kHostTemplate};
+    std::unique_ptr<CParametersBar> m_bar;
+    CCompObj* m_block = nullptr;
+};
+
+void ExpectPoint(const TPoint3D& actual, const TPoint3D& expected)
+{
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(actual[k], expected[k], 1e-9) << "axis " << k;
+}
+
+TEST_F(CParametersBarTest, TypedSizeAndPositionInTheUsersUnitAreOneUndoableEdit)
+{
+    MakeCurrent(m_block);
+    ASSERT_EQ(m_bar->GetShownBar(), CParametersBar::kPackageBar);
+    EXPECT_EQ(Text(Bar::kNameEdit), "Block");
+    EXPECT_EQ(Text(Bar::kXEdit), "100");
+    EXPECT_EQ(Text(Bar::kYEdit), "200");
+    EXPECT_EQ(Text(Bar::kZEdit), "300");
+    ASSERT_EQ(Package().GetCurrentPage(), Bar::kBoxPage);
+    EXPECT_EQ(ShownPage().GetDlgItemText(Page::kDxEdit), "200");
+    EXPECT_EQ(ShownPage().GetDlgItemText(Page::kDxLabel), "dx, +X =");
+    EXPECT_TRUE(Enabled(Package(), IDOK));
+
+    const int records = m_doc->GetUndoRecordCount();
+    Type(ShownPage(), Page::kDxEdit, "250");
+    Type(ShownPage(), Page::kDzEdit, "100+20");
+    Type(Package(), Bar::kXEdit, "150");
+    Type(Package(), Bar::kNameEdit, "Renamed");
+    Apply();
+    EXPECT_TRUE(Messages().empty());
+    ExpectPoint(m_block->GetSize(), TPoint3D(0.25, 0.2, 0.12));
+    ExpectPoint(m_block->GetTransform().GetTranslation(), TPoint3D(0.15, 0.2, 0.3));
+    EXPECT_EQ(m_block->GetName(), "Renamed");
+    EXPECT_EQ(m_doc->GetUndoRecordCount(), records + 1) << "one record for the whole apply";
+    EXPECT_EQ(Text(Bar::kXEdit), "150") << "the bar refills from the document";
+
+    m_doc->OnEditUndo();
+    CNodeObj* restored = Interior("Block");
+    ASSERT_NE(restored, nullptr);
+    ExpectPoint(restored->GetSize(), TPoint3D(0.2, 0.2, 0.2));
+    ExpectPoint(restored->GetTransform().GetTranslation(), TPoint3D(0.1, 0.2, 0.3));
+}
+
+TEST_F(CParametersBarTest, RefusedFieldsShowTheirMessagesAndTheRestIsApplied)
+{
+    MakeCurrent(m_block);
+    struct TCase
+    {
+        const char* dx;
+        const char* name;
+        const char* message;
+    };
+    const TCase cases[] = {
+        {"-5", "Block", "Please enter a number greater than or equal to 0."},
+        {"2 m", "Block", "Please enter a valid expression"},
+        {"200", "bad/name", "Invalid name format"},
+    };
+    double x = 100.0;
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.dx);
+        x += 10.0;
+        Type(ShownPage(), Page::kDxEdit, c.dx);
+        Type(Package(), Bar::kNameEdit, c.name);
+        Type(Package(), Bar::kXEdit, std::to_string(static_cast<int>(x)).c_str());
+        Apply();
+        EXPECT_EQ(Messages(), std::vector<CString>{c.message});
+        EXPECT_NEAR(m_block->GetSize()[0], 0.2, 1e-12) << "the size stays";
+        EXPECT_EQ(m_block->GetName(), "Block");
+        EXPECT_NEAR(m_block->GetTransform().GetTranslation()[0], x / 1000.0, 1e-12)
+            << "the position is applied in the same edit";
+    }
+
+    // A position that does not read is left out, silently.
+    Type(ShownPage(), Page::kDxEdit, "300");
+    Type(Package(), Bar::kYEdit, "abc");
+    Apply();
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_NEAR(m_block->GetSize()[0], 0.3, 1e-12);
+    EXPECT_NEAR(m_block->GetTransform().GetTranslation()[1], 0.2, 1e-12);
+}
+
+TEST_F(CParametersBarTest, TheSizePageFollowsTheShape)
+{
+    CCompObj* point =
+        Add(CreateComponent(PROPS_MPO, kGeomPoint), "Probe", TPoint3D(0.5, 0.5, 0.5), TPoint3D());
+    MakeCurrent(point);
+    EXPECT_EQ(Package().GetCurrentPage(), Bar::kNoPage);
+    for (const int id : {10298, 10296, 10297, 10301, 10299, 10300, 10304, 10302, 10303})
+        EXPECT_FALSE(Enabled(Package(), id)) << id;
+
+    CCompObj* plate = Add(CreateComponent(PROPS_PLT, kGeomRect), "Plate", TPoint3D(0.1, 0.1, 0.1),
+                          TPoint3D(0.3, 0.2, 0.0));
+    MakeCurrent(plate);
+    const bool thick = HasThicknessProp(*plate->GetProps());
+    EXPECT_EQ(Package().GetCurrentPage(), thick ? Bar::kRectThickPage : Bar::kRectPage);
+    EXPECT_TRUE(Enabled(Package(), 10298)) << "a free object turns about every axis";
+
+    CCompObj* block = Add(CreateComponent(PROPS_SBL, kGeomIBlock), "Ramp", TPoint3D(0.1, 0.1, 0.1),
+                          TPoint3D(0.2, 0.3, 0.4));
+    MakeCurrent(block);
+    EXPECT_EQ(Package().GetCurrentPage(), Bar::kIBlockPage);
+}
+
+TEST_F(CParametersBarTest, ABaffleShowsItsLengthAndKeepsItsAngle)
+{
+    CCompObj* baffle = Add(CreateComponent(PROPS_FAN, kGeomBaffle), "Baffle",
+                           TPoint3D(0.1, 0.1, 0.1), TPoint3D(0.2, 0.3, 0.4));
+    MakeCurrent(baffle);
+    ASSERT_FALSE(HasThicknessProp(*baffle->GetProps()));
+    ASSERT_EQ(Package().GetCurrentPage(), Bar::kRectPage);
+    EXPECT_EQ(ShownPage().GetDlgItemText(Page::kDyEdit), "500") << "sqrt(0.3² + 0.4²)";
+    Type(ShownPage(), Page::kDyEdit, "1000");
+    Apply();
+    EXPECT_TRUE(Messages().empty());
+    ExpectPoint(baffle->GetSize(), TPoint3D(0.2, 0.6, 0.8));
+}
+
+TEST_F(CParametersBarTest, AnInclinedBlockKeepsLengthAngleAndSidesInStep)
+{
+    CCompObj* ramp = Add(CreateComponent(PROPS_SBL, kGeomIBlock), "Ramp", TPoint3D(0.1, 0.1, 0.1),
+                         TPoint3D(0.2, 0.3, 0.4));
+    MakeCurrent(ramp);
+    ASSERT_EQ(Package().GetCurrentPage(), Bar::kIBlockPage);
+    Page& page = ShownPage();
+    double t = 0.0;
+    ASSERT_TRUE(page.GetThickness(t));
+    // An angle of 0 and a length L give dy = L and dz = t.
+    Type(page, Page::kAngleEdit, "0");
+    Type(page, Page::kLengthEdit, "250");
+    EXPECT_EQ(page.GetDlgItemText(Page::kDyEdit), "250");
+    double dz = 0.0;
+    ASSERT_TRUE(ParseDouble(page.GetDlgItemText(Page::kDzEdit), dz));
+    EXPECT_NEAR(dz / 1000.0, t, 1e-9);
+    // Typing the sides gives the slope back.
+    Type(page, Page::kDyEdit, "300");
+    EXPECT_EQ(page.GetDlgItemText(Page::kLengthEdit), "300");
+    Apply();
+    EXPECT_NEAR(ramp->GetSize()[1], 0.3, 1e-9);
+}
+
+TEST_F(CParametersBarTest, AnObjectOnAWallMovesAlongItAndChangesSides)
+{
+    CEnclosureObj* enclosure = m_doc->GetPackageRoot()->GetEnclosure();
+    ASSERT_NE(enclosure, nullptr);
+    CESideObj* xMax = enclosure->GetAxisSide(0, 1);
+    ASSERT_NE(xMax, nullptr);
+    CCompObj* vent = Add(CreateComponent(PROPS_SBL, kGeomBox), "OnWall", TPoint3D(),
+                         TPoint3D(0.1, 0.1, 0.1), xMax);
+    MakeCurrent(vent);
+    const int axis = [&]
+    {
+        CTransform placement;
+        EXPECT_TRUE(m_doc->GetTransformInShownRoot(xMax, placement));
+        return placement.GetLocalAxis(2);
+    }();
+    EXPECT_TRUE(Enabled(Package(), Bar::kSideList));
+    EXPECT_EQ(Package().SendDlgItemMessage(Bar::kSideList, CB_GETCURSEL),
+              enclosure->IndexOfBranch(xMax));
+    const int positionEdits[3] = {Bar::kXEdit, Bar::kYEdit, Bar::kZEdit};
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(Enabled(Package(), positionEdits[k]), k != axis) << k;
+    const int halfTurns[3] = {10296, 10299, 10302};
+    const int quarterTurns[3][2] = {{10298, 10297}, {10301, 10300}, {10304, 10303}};
+    for (int k = 0; k < 3; ++k)
+    {
+        EXPECT_TRUE(Enabled(Package(), halfTurns[k]));
+        EXPECT_EQ(Enabled(Package(), quarterTurns[k][0]), k == axis) << k;
+        EXPECT_EQ(Enabled(Package(), quarterTurns[k][1]), k == axis) << k;
+    }
+
+    // Choosing "Y min" moves the object to that wall.
+    ASSERT_TRUE(CHeadlessHost::Select(Package(), Bar::kSideList, 2));
+    EXPECT_EQ(m_doc->GetCurrentObject()->GetParent(), enclosure->GetAxisSide(1, 0));
+}
+
+TEST_F(CParametersBarTest, AFullyLockedObjectCannotBeApplied)
+{
+    m_block->SetFlags(NODE_POS_LOCKED | NODE_SIZE_LOCKED | NODE_NO_RENAME);
+    MakeCurrent(m_block);
+    EXPECT_FALSE(Enabled(Package(), IDOK));
+    EXPECT_FALSE(Enabled(Package(), Bar::kNameEdit));
+    EXPECT_FALSE(Enabled(Package(), Bar::kXEdit));
+    m_block->SetFlags(NODE_SIZE_LOCKED | NODE_NO_RENAME);
+    MakeCurrent(nullptr);
+    MakeCurrent(m_block);
+    EXPECT_TRUE(Enabled(Package(), IDOK));
+
+    MakeCurrent(nullptr);
+    EXPECT_EQ(Text(Bar::kNameEdit), "");
+    EXPECT_FALSE(Enabled(Package(), IDOK));
+    EXPECT_EQ(Package().GetCurrentPage(), Bar::kNoPage);
+}
+
+TEST_F(CParametersBarTest, TheShownBarFollowsTheDocumentMode)
+{
+    EXPECT_EQ(m_bar->GetShownBar(), CParametersBar::kPackageBar);
+    EXPECT_TRUE(Shown(Package()));
+    ASSERT_TRUE(m_doc->SetDocumentMode(2));
+    EXPECT_EQ(m_bar->GetShownBar(), CParametersBar::kGridBar);
+    EXPECT_TRUE(Shown(m_bar->GetGridModeBar()));
+    EXPECT_FALSE(Shown(Package()));
+    // Without a grid layer the grid controls stay disabled.
+    for (const int id : {11306, 10131, 10146, 32817, 10133})
+        EXPECT_FALSE(Enabled(m_bar->GetGridModeBar(), id)) << id;
+    ASSERT_TRUE(m_doc->SetDocumentMode(1));
+    EXPECT_EQ(m_bar->GetShownBar(), CParametersBar::kPackageBar);
+
+    // A hint without the mode bits leaves the choice alone.
+    m_app->SetCurrentDocument(nullptr);
+    m_bar->OnUpdate(nullptr, 0x8000, nullptr);
+    EXPECT_EQ(m_bar->GetShownBar(), CParametersBar::kPackageBar);
+    m_bar->OnUpdate(nullptr, 0x40, nullptr);
+    EXPECT_EQ(m_bar->GetShownBar(), CParametersBar::kNoBar);
+    EXPECT_FALSE(Shown(Package()));
+    m_app->SetCurrentDocument(m_doc);
+}
+
+/// A grid-editing target that keeps what the bar sets and records the line steps.
+class CFakeGridEditor : public IGridLineEditor, public IGridModeSettings
+{
+public:
+    bool GetSelectedGridLine(int& axis, int& index) const override
+    {
+        axis = m_axis;
+        index = m_index;
+        return m_index >= 0;
+    }
+    bool IsSelectedGridLineEditable() const override { return m_editable; }
+    double GetSelectedGridLineCoordinate() const override { return m_coordinate; }
+    bool GetGridSteps(double (&)[3]) const override { return false; }
+    bool MoveSelectedGridLine(double coordinate) override
+    {
+        m_moves.push_back(coordinate);
+        if (!m_acceptMove)
+            return false;
+        m_coordinate = coordinate;
+        return true;
+    }
+    void ApplyGridLineEdit() override {}
+    int FindGridLine(int, double) const override { return -1; }
+    void SelectGridLine(int axis, int index) override
+    {
+        m_axis = axis;
+        m_index = index;
+    }
+    bool IsAutomaticGrid() const override { return m_automatic; }
+    void SetAutomaticGrid(bool automatic) override { m_automatic = automatic; }
+    int GetAddType() const override { return m_type; }
+    void SetAddType(int type) override { m_type = type; }
+    unsigned int GetAddAmount() const override { return m_amount; }
+    void SetAddAmount(unsigned int amount) override { m_amount = amount; }
+    double GetChangeFactor() const override { return m_factor; }
+    void SetChangeFactor(double factor) override { m_factor = factor; }
+    bool GetAxisFlag(int axis) const override { return m_axes[axis]; }
+    void SetAxisFlag(int axis, bool on) override { m_axes[axis] = on; }
+    int GetGridSubMode() const override { return m_subMode; }
+    void SetGridSubMode(int mode) override { m_subMode = mode; }
+    void SelectNextGridLine() override { m_steps.push_back(+1); }
+    void SelectPreviousGridLine() override { m_steps.push_back(-1); }
+
+    int m_axis = 0;
+    int m_index = 3;
+    bool m_editable = true;
+    double m_coordinate = 0.25;
+    bool m_acceptMove = true;
+    std::vector<double> m_moves;
+    bool m_automatic = false;
+    int m_type = 1;
+    unsigned int m_amount = 4;
+    double m_factor = 1.5;
+    bool m_axes[3] = {true, false, true};
+    int m_subMode = 0;
+    std::vector<int> m_steps;
+};
+
+class CGridDoc : public CSorvikDoc
+{
+public:
+    IGridLineEditor* GetGridLineEditor() const override { return m_pEditor; }
+    IGridLineEditor* m_pEditor = nullptr;
+};
+
+class CGridModeBarTest : public CParametersBarTest
+{
+protected:
+    void SetUp() override
+    {
+        CParametersBarTest::SetUp();
+        m_gridDoc.InitNewDocument();
+        m_gridDoc.m_pEditor = &m_editor;
+        m_app->SetCurrentDocument(&m_gridDoc);
+        ASSERT_TRUE(m_gridDoc.SetDocumentMode(2));
+        m_app->BroadcastUpdate(nullptr, 0xC0, nullptr);
+        ASSERT_EQ(m_bar->GetShownBar(), CParametersBar::kGridBar);
+    }
+    void TearDown() override
+    {
+        m_app->SetCurrentDocument(m_doc);
+        CParametersBarTest::TearDown();
+    }
+    CGridModeBar& Grid() { return m_bar->GetGridModeBar(); }
+    void Refresh(std::uint64_t hints) { m_app->BroadcastUpdate(nullptr, hints, nullptr); }
+
+    CFakeGridEditor m_editor;
+    CGridDoc m_gridDoc;
+};
+
+TEST_F(CGridModeBarTest, TheSelectedLineIsShownAndMovedInTheUsersUnit)
+{
+    EXPECT_EQ(Grid().GetDlgItemText(10132), "X[3]:");
+    EXPECT_EQ(Grid().GetDlgItemText(10131), "250");
+    EXPECT_TRUE(Enabled(Grid(), 10131));
+    EXPECT_EQ(Grid().GetDlgItemText(10136), "1.5");
+    EXPECT_EQ(Grid().GetDlgItemText(10133), "4");
+    EXPECT_EQ(Grid().GetCheckedRadioButton(10138, 10140), 10139);
+    EXPECT_EQ(Grid().IsDlgButtonChecked(11010), 1u);
+    EXPECT_EQ(Grid().IsDlgButtonChecked(11011), 0u);
+
+    Type(Grid(), 10131, "300");
+    Grid().SendMessage(WM_COMMAND, IDOK);
+    EXPECT_EQ(m_editor.m_moves, std::vector<double>{0.3});
+    EXPECT_TRUE(Messages().empty());
+
+    m_editor.m_acceptMove = false;
+    Type(Grid(), 10131, "2 m");
+    Grid().SendMessage(WM_COMMAND, IDOK);
+    EXPECT_TRUE(Messages().empty()) << "a text that is not a plain number does nothing";
+    Type(Grid(), 10131, "5000");
+    Grid().SendMessage(WM_COMMAND, IDOK);
+    EXPECT_EQ(Messages(), std::vector<CString>{"Invalid grid line position specified"});
+
+    m_editor.m_index = -1;
+    Refresh(0x100000);
+    EXPECT_EQ(Grid().GetDlgItemText(10132), "");
+    EXPECT_FALSE(Enabled(Grid(), 10131));
+}
+
+TEST_F(CGridModeBarTest, SubModesAutomaticGridAndAddParameters)
+{
+    // Only the two Multiple modes enable the add parameters.
+    const std::pair<int, int> buttons[] = {{10146, 0}, {10145, 1}, {10143, 3},
+                                           {10141, 2}, {10144, 5}, {10142, 4}};
+    for (const auto& [id, mode] : buttons)
+    {
+        ASSERT_TRUE(CHeadlessHost::Click(Grid(), id)) << id;
+        EXPECT_EQ(m_editor.m_subMode, mode);
+        EXPECT_EQ(Enabled(Grid(), 10133), mode == 4 || mode == 5) << id;
+    }
+    ASSERT_TRUE(CHeadlessHost::Click(Grid(), 10140));
+    EXPECT_EQ(m_editor.m_type, 0);
+    ASSERT_TRUE(CHeadlessHost::Click(Grid(), 11011));
+    EXPECT_TRUE(m_editor.m_axes[1]);
+
+    // The amount follows typing while it has the focus; a text that is no count is ignored.
+    ASSERT_TRUE(CHeadlessHost::Focus(Grid(), 10133));
+    Type(Grid(), 10133, "12");
+    EXPECT_EQ(m_editor.m_amount, 12u);
+    Type(Grid(), 10133, "-3");
+    EXPECT_EQ(m_editor.m_amount, 12u);
+
+    // Automatic grid: back to Select, manual controls off.
+    ASSERT_TRUE(CHeadlessHost::Click(Grid(), 11306));
+    EXPECT_TRUE(m_editor.m_automatic);
+    EXPECT_EQ(m_editor.m_subMode, 0);
+    for (const int id : {10146, 10142, 32817, 11010})
+        EXPECT_FALSE(Enabled(Grid(), id)) << id;
+}
+
+TEST_F(CGridModeBarTest, TheChangeFactorIsClampedWithAMessage)
+{
+    const struct
+    {
+        const char* typed;
+        const char* shown;
+        double stored;
+        bool reported;
+    } cases[] = {{"2.5", "2", 2.0, true}, {"0.5", "1", 1.0, true}, {"1.25", "1.25", 1.25, false}};
+    ASSERT_TRUE(CHeadlessHost::Click(Grid(), 10144)) << "the add parameters are enabled";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(CHeadlessHost::Focus(Grid(), 10136));
+        Type(Grid(), 10136, c.typed);
+        ASSERT_TRUE(CHeadlessHost::Focus(Grid(), 10131));
+        EXPECT_EQ(Grid().GetDlgItemText(10136), c.shown);
+        EXPECT_DOUBLE_EQ(m_editor.m_factor, c.stored);
+        const std::vector<CString> expected =
+            c.reported ? std::vector<CString>{"Please specify change factor >= 1 and <= 2"}
+                       : std::vector<CString>{};
+        EXPECT_EQ(Messages(), expected);
+    }
+}
+
+TEST_F(CGridModeBarTest, TheLineSpinStepsByTheSignOfItsChange)
+{
+    // The control keeps its default range, which runs from 100 down to 0: its right arrow
+    // reports a negative change, which selects the next line; the left arrow the previous.
+    ASSERT_TRUE(CHeadlessHost::Spin(Grid(), 10147, +1));
+    ASSERT_TRUE(CHeadlessHost::Spin(Grid(), 10147, -1));
+    EXPECT_EQ(m_editor.m_steps, (std::vector<int>{+1, -1}));
+}
+} // namespace
