@@ -29,6 +29,8 @@ CParametersBar::CParametersBar(CAppObj& app)
 
 CParametersBar::~CParametersBar()
 {
+    if (m_bIdleListening)
+        m_app.RemoveIdleListener(this);
     // The mode bars are children of the pane: they go first.
     if (m_packageBar.GetSafeHwnd())
         m_packageBar.DestroyWindow();
@@ -46,6 +48,7 @@ BOOL CParametersBar::CreateBar(CWnd* frame)
     SetWindowText(LoadResString(kTitleStringId));
     // The pane's slot decides whether it is seen; the pane itself always shows.
     ShowWindow(SW_SHOW);
+    m_bIdleListening = m_app.AddIdleListener(this);
     return TRUE;
 }
 
@@ -117,7 +120,7 @@ void CParametersBar::OnUpdate(const void* sender, std::uint64_t hints, CObject* 
     m_gridBar.ShowWindow(shown == kGridBar ? SW_SHOW : SW_HIDE);
 }
 
-void CParametersBar::OnIdleUpdate()
+void CParametersBar::OnIdle()
 {
     if (CModeBarBase* bar = GetShownModeBar(); bar && bar->GetSafeHwnd())
         bar->UpdateDialogControls(&m_app.GetCommandRoute(), FALSE);

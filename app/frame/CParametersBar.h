@@ -13,7 +13,7 @@
 
 class CAppObj;
 
-class CParametersBar : public CDialog, public IUpdateListener
+class CParametersBar : public CDialog, public IUpdateListener, public IIdleListener
 {
     DECLARE_DYNAMIC(CParametersBar)
 
@@ -38,7 +38,7 @@ public:
 
     void OnUpdate(const void* sender, std::uint64_t hints, CObject* object) override;
     /// The idle pass: the shown mode bar's controls follow their commands' states.
-    void OnIdleUpdate();
+    void OnIdle() override;
 
     int GetShownBar() const { return m_nShownBar; }
     CPckgModeBar& GetPackageModeBar() { return m_packageBar; }
@@ -62,6 +62,7 @@ private:
     CAppObj& m_app;
     CWnd* m_pFrame = nullptr;
     int m_nShownBar = kNoBar;
+    bool m_bIdleListening = false;
     CGridModeBar m_gridBar;
     CPckgModeBar m_packageBar;
 };

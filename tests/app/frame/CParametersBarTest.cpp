@@ -345,6 +345,16 @@ TEST_F(CParametersBarTest, AFullyLockedObjectCannotBeApplied)
     EXPECT_EQ(Package().GetCurrentPage(), Bar::kNoPage);
 }
 
+TEST_F(CParametersBarTest, TheIdlePassUpdatesTheDocumentsButtons)
+{
+    MakeCurrent(nullptr);
+    (void)m_app->OnIdle(0);
+    EXPECT_FALSE(Enabled(Package(), 32798)) << "Properties... without a current object";
+    MakeCurrent(m_block);
+    (void)m_app->OnIdle(0);
+    EXPECT_TRUE(Enabled(Package(), 32798));
+}
+
 TEST_F(CParametersBarTest, TheShownBarFollowsTheDocumentMode)
 {
     EXPECT_EQ(m_bar->GetShownBar(), CParametersBar::kPackageBar);
