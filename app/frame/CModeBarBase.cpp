@@ -7,6 +7,10 @@
 
 IMPLEMENT_DYNAMIC(CModeBarBase, CUtilDlgBase)
 
+BEGIN_MESSAGE_MAP(CModeBarBase, CUtilDlgBase)
+    ON_WM_NCHITTEST()
+END_MESSAGE_MAP()
+
 CModeBarBase::CModeBarBase(UINT nIDTemplate, CAppObj& app) : CUtilDlgBase(nIDTemplate), m_app(app)
 {
 }
@@ -51,6 +55,12 @@ void CModeBarBase::OnCancel()
 {
     if (CWnd* main = m_app.GetUiMainWnd(); main && main->GetSafeHwnd())
         main->SetFocus();
+}
+
+LRESULT CModeBarBase::OnNcHitTest(CPoint point)
+{
+    (void)point;
+    return kHitTransparent;
 }
 
 void CModeBarBase::TakeActiveDocument()

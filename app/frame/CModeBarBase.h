@@ -24,6 +24,8 @@ public:
     /// The quantities of the units table the bars show.
     static constexpr int kLengthQuantity = 9;
     static constexpr int kAngleQuantity = 1;
+    /// The hit-test answer of the bars' background.
+    static constexpr LRESULT kHitTransparent = -1;
 
     CModeBarBase(UINT nIDTemplate, CAppObj& app);
     ~CModeBarBase() override;
@@ -52,6 +54,11 @@ protected:
     void OnOK() override;
     /// The focus goes back to the main window; the bar stays.
     void OnCancel() override;
+
+    /// Mouse actions on the bar's own background fall through to the pane ("transparent").
+    LRESULT OnNcHitTest(CPoint point);
+
+    DECLARE_MESSAGE_MAP()
 
     /// The document becomes the application's current one.
     void TakeActiveDocument();

@@ -255,6 +255,35 @@ TEST_F(CParametersBarTest, TheSizePageFollowsTheShape)
     EXPECT_EQ(Package().GetCurrentPage(), Bar::kIBlockPage);
 }
 
+TEST_F(CParametersBarTest, AThicknessPageRefusesANonPositiveThicknessAndEnterOnItApplies)
+{
+    constexpr int kVentProps = 4;
+    CCompObj* vent = Add(CreateComponent(kVentProps, kGeomRect), "Vent", TPoint3D(0.1, 0.1, 0.1),
+                         TPoint3D(0.3, 0.2, 0.0));
+    ASSERT_TRUE(HasThicknessProp(*vent->GetProps()));
+    MakeCurrent(vent);
+    ASSERT_EQ(Package().GetCurrentPage(), Bar::kRectThickPage);
+    Page& page = ShownPage();
+    double before = 0.0;
+    ASSERT_TRUE(page.GetThickness(before));
+
+    Type(page, Page::kThicknessEdit, "0");
+    Type(page, Page::kDxEdit, "400");
+    Apply();
+    EXPECT_EQ(Messages(), std::vector<CString>{"Please enter a number greater than 0."});
+    EXPECT_NEAR(vent->GetSize()[0], 0.3, 1e-12) << "neither size nor thickness is applied";
+
+    // Enter on the page goes to the bar as its Apply.
+    Type(ShownPage(), Page::kThicknessEdit, "3");
+    Type(ShownPage(), Page::kDxEdit, "400");
+    ShownPage().SendMessage(WM_COMMAND, IDOK);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_NEAR(vent->GetSize()[0], 0.4, 1e-12);
+    double after = 0.0;
+    ASSERT_TRUE(ShownPage().GetThickness(after));
+    EXPECT_NEAR(after, 0.003, 1e-12) << "the page shows the applied thickness again";
+}
+
 TEST_F(CParametersBarTest, ABaffleShowsItsLengthAndKeepsItsAngle)
 {
     CCompObj* baffle = Add(CreateComponent(PROPS_FAN, kGeomBaffle), "Baffle",
@@ -353,6 +382,13 @@ TEST_F(CParametersBarTest, TheIdlePassUpdatesTheDocumentsButtons)
     MakeCurrent(m_block);
     (void)m_app->OnIdle(0);
     EXPECT_TRUE(Enabled(Package(), 32798));
+}
+
+TEST_F(CParametersBarTest, TheModeBarsBackgroundIsTransparentToTheMouse)
+{
+    EXPECT_EQ(Package().SendMessage(WM_NCHITTEST, 0, 0), CModeBarBase::kHitTransparent);
+    EXPECT_EQ(m_bar->GetGridModeBar().SendMessage(WM_NCHITTEST, 0, 0),
+              CModeBarBase::kHitTransparent);
 }
 
 TEST_F(CParametersBarTest, TheShownBarFollowsTheDocumentMode)
