@@ -90,6 +90,16 @@ CGridModeBar::CGridModeBar(CAppObj& app) : CModeBarBase(kTemplateId, app)
 
 CGridModeBar::~CGridModeBar() = default;
 
+bool CGridModeBar::TakeGridEditor()
+{
+    TakeActiveDocument();
+    const bool gridMode = m_pDoc && m_pDoc->IsInitialized() && m_pDoc->GetMode() == kGridMode;
+    IGridLineEditor* editor = gridMode ? m_pDoc->GetGridLineEditor() : nullptr;
+    // The bar needs both faces of the editing target.
+    m_pGridUi = dynamic_cast<IGridModeSettings*>(editor) ? editor : nullptr;
+    return gridMode;
+}
+
 IGridModeSettings* CGridModeBar::Settings() const
 {
     return dynamic_cast<IGridModeSettings*>(m_pGridUi);
@@ -124,11 +134,7 @@ void CGridModeBar::OnUpdate(const void* sender, std::uint64_t hints, CObject* ob
     (void)object;
     if (!GetSafeHwnd())
         return;
-    TakeActiveDocument();
-    const bool gridMode = m_pDoc && m_pDoc->IsInitialized() && m_pDoc->GetMode() == kGridMode;
-    IGridLineEditor* editor = gridMode ? m_pDoc->GetGridLineEditor() : nullptr;
-    // The bar needs both faces of the editing target.
-    m_pGridUi = dynamic_cast<IGridModeSettings*>(editor) ? editor : nullptr;
+    const bool gridMode = TakeGridEditor();
     IGridModeSettings* settings = Settings();
 
     EnableItems(kGridPresentControls, settings != nullptr);
@@ -195,6 +201,7 @@ void CGridModeBar::OnUpdate(const void* sender, std::uint64_t hints, CObject* ob
 
 void CGridModeBar::ApplyData()
 {
+    (void)TakeGridEditor();
     if (!m_pGridUi)
         return;
     double position = 0.0;
@@ -209,6 +216,7 @@ void CGridModeBar::ApplyData()
 
 void CGridModeBar::OnAutomaticGrid()
 {
+    (void)TakeGridEditor();
     if (IGridModeSettings* settings = Settings())
         settings->SetAutomaticGrid(IsDlgButtonChecked(kAutomaticCheck) == BST_CHECKED);
     OnUpdate(nullptr, 0, nullptr);
@@ -216,6 +224,7 @@ void CGridModeBar::OnAutomaticGrid()
 
 void CGridModeBar::OnEditMode(UINT nID)
 {
+    (void)TakeGridEditor();
     IGridModeSettings* settings = Settings();
     for (const TSubModeButton& button : kSubModeButtons)
     {
@@ -229,6 +238,7 @@ void CGridModeBar::OnEditMode(UINT nID)
 
 void CGridModeBar::OnAddType(UINT nID)
 {
+    (void)TakeGridEditor();
     IGridModeSettings* settings = Settings();
     for (int type = 0; type < 3; ++type)
         if (settings && kAddTypeButtons[type] == static_cast<int>(nID))
@@ -237,6 +247,7 @@ void CGridModeBar::OnAddType(UINT nID)
 
 void CGridModeBar::OnAxisFlag(UINT nID)
 {
+    (void)TakeGridEditor();
     if (IGridModeSettings* settings = Settings())
     {
         const int axis = static_cast<int>(nID) - kAxisCheckX;
@@ -246,6 +257,7 @@ void CGridModeBar::OnAxisFlag(UINT nID)
 
 void CGridModeBar::OnAmountChanged()
 {
+    (void)TakeGridEditor();
     CWnd* edit = GetDlgItem(kAmountEdit);
     IGridModeSettings* settings = Settings();
     if (!settings || !edit || CWnd::GetFocus() != edit)
@@ -257,6 +269,7 @@ void CGridModeBar::OnAmountChanged()
 
 void CGridModeBar::OnChangeKillFocus()
 {
+    (void)TakeGridEditor();
     double factor = 0.0;
     if (!ParseDouble(GetDlgItemText(kChangeEdit), factor))
         return;
@@ -287,6 +300,7 @@ void CGridModeBar::OnHScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar)
         return;
     const int direction = m_nSpinDirection;
     m_nSpinDirection = 0;
+    (void)TakeGridEditor();
     IGridModeSettings* settings = Settings();
     if (!settings)
         return;

@@ -60,6 +60,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    /// The document and its grid-editing target (null outside grid mode) as they are now;
+    /// true in grid mode. Handlers ask again rather than trust what the last update saw.
+    bool TakeGridEditor();
     IGridModeSettings* Settings() const;
     void EnableAddParameters(int subMode);
 

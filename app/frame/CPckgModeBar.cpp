@@ -23,7 +23,6 @@
 
 namespace
 {
-constexpr std::uint64_t kHintProject = 0x40;
 constexpr std::uint64_t kHintLabels = 0x42;
 constexpr std::uint64_t kHintRefill = 0xE442;
 constexpr std::uint64_t kHintMates = 0x420;
@@ -166,10 +165,10 @@ void CPckgModeBar::OnUpdate(const void* sender, std::uint64_t hints, CObject* ob
     (void)object;
     if (!GetSafeHwnd())
         return;
-    // A bar made after the project was loaded has not heard the load: it takes the current
-    // document on its first update.
-    if ((hints & kHintProject) || !m_pDoc)
-        TakeActiveDocument();
+    // Every update (not only the load's) takes the application's current document: a bar
+    // made after the load never heard it, and one kept from before would outlive its
+    // document when the application lets it go.
+    TakeActiveDocument();
     if (hints & kHintLabels)
         UpdateUnitLabels();
     if (hints & kHintRefill)
@@ -313,6 +312,7 @@ void CPckgModeBar::FillFromCurrentObject()
 
 void CPckgModeBar::ApplyData()
 {
+    TakeActiveDocument();
     CSorvikDoc* doc = m_pDoc;
     CNodeObj* node = doc ? doc->GetCurrentObject() : nullptr;
     if (!node)
@@ -378,6 +378,7 @@ void CPckgModeBar::ApplyData()
 
 void CPckgModeBar::OnRotate(UINT nID)
 {
+    TakeActiveDocument();
     if (!m_pDoc || !m_pDoc->GetCurrentObject())
         return;
     const int offset = static_cast<int>(nID) - kRotateFirst;
@@ -388,6 +389,7 @@ void CPckgModeBar::OnRotate(UINT nID)
 
 void CPckgModeBar::OnSideChanged()
 {
+    TakeActiveDocument();
     const auto item = static_cast<int>(SendDlgItemMessage(kSideList, CB_GETCURSEL));
     if (m_pDoc && item >= 0 && item < 6)
         (void)m_pDoc->MoveToEnclosureSide(item / 2, item % 2);

@@ -59,8 +59,6 @@ public:
     IStatusLinePeer* CreateStatusBar() override;
     bool CreateToolBar(const TToolBarRow& row) override;
     bool CreateParametersBarSlot(UINT id, CSize minSize) override;
-    /// Moves the frame's parameters bar into its docked slot and titles the slot after it.
-    void ShowParametersBarInSlot();
     void DockPanes(std::span<const TPaneDock> docking) override;
     bool IsPaneVisible(UINT id) const override;
     void ShowPane(UINT id, bool show) override;
@@ -72,6 +70,8 @@ public:
     void RequestClose() override { Close(); }
 
 private:
+    /// Moves the frame's parameters bar into its docked slot and titles the slot after it.
+    void ShowParametersBarInSlot();
     wxMenu* BuildMenu(const std::vector<TMenuNode>& items);
     /// The route's answer for the command: enabled, and its check mark (-1 when none).
     void ProbeCommand(UINT command, bool& enabled, int& check);

@@ -409,6 +409,8 @@ TEST_F(CParametersBarTest, TheShownBarFollowsTheDocumentMode)
     m_app->SetCurrentDocument(nullptr);
     m_bar->OnUpdate(nullptr, 0x8000, nullptr);
     EXPECT_EQ(m_bar->GetShownBar(), CParametersBar::kPackageBar);
+    EXPECT_EQ(Package().GetDocument(), nullptr) << "the bar keeps no document that went";
+    EXPECT_FALSE(Enabled(Package(), IDOK));
     m_bar->OnUpdate(nullptr, 0x40, nullptr);
     EXPECT_EQ(m_bar->GetShownBar(), CParametersBar::kNoBar);
     EXPECT_FALSE(Shown(Package()));
