@@ -5,6 +5,7 @@
 
 #include "tests/app/AppTestSupport.h"
 
+#include "app/frame/CParametersBar.h"
 #include "app/frame/IMainFrameHost.h"
 #include "app/frame/MainMenu.h"
 
@@ -176,6 +177,9 @@ TEST_F(CMainFrameWndTest, CreationMakesTheRowsAndTheSlotAndDocksThem)
     EXPECT_EQ(host.m_slotId, 216u);
     EXPECT_EQ(host.m_slotMinSize, CSize(90, 400));
     EXPECT_EQ(host.m_docking, MakeMainFrameDocking(true));
+    ASSERT_NE(frame.GetParametersBarWnd(), nullptr);
+    EXPECT_EQ(frame.GetParametersBar(), frame.GetParametersBarWnd()) << "in the update pass";
+    EXPECT_EQ(frame.GetParametersBarWnd()->GetWindowText(), "Control Bar");
     EXPECT_EQ(m_app->m_pMainWnd, &frame);
     EXPECT_EQ(m_app->GetCommandRoute().GetFrame(), &frame);
     ASSERT_TRUE(frame.GetMultiPanelWnd().GetSafeHwnd());
@@ -187,6 +191,7 @@ TEST_F(CMainFrameWndTest, CreationMakesTheRowsAndTheSlotAndDocksThem)
     CMainFrameWnd& second = Make(secondHost, TRUE);
     EXPECT_TRUE(secondHost.m_toolBars.empty());
     EXPECT_EQ(secondHost.m_slotId, 0u);
+    EXPECT_EQ(second.GetParametersBarWnd(), nullptr);
     EXPECT_EQ(m_app->m_pMainWnd, &frame);
     EXPECT_EQ(m_app->GetCommandRoute().GetFrame(), &frame);
     m_app->SetSecondWindow(&second);
