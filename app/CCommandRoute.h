@@ -16,6 +16,7 @@ public:
 
     /// The window stages (not owned); null while the window does not exist.
     void SetObjectsManager(CCmdTarget* target) { m_pObjectsManager = target; }
+    CCmdTarget* GetObjectsManager() const { return m_pObjectsManager; }
     void SetActiveView(CCmdTarget* target) { m_pActiveView = target; }
     void SetFrame(CCmdTarget* target) { m_pFrame = target; }
     CCmdTarget* GetFrame() const { return m_pFrame; }

@@ -229,6 +229,17 @@ public:
     CObject* GetParametrizationCenter();
     int GetMateCount() const { return static_cast<int>(m_mates.size()); }
     CMateAnchor* GetMate(int index) const;
+    // (CSorvikDocMates.cpp)
+    /// Removes member `member` of mate `mate`, or the whole mate with member -1, in one
+    /// undoable edit (hint 0x20); nothing for a mate outside the list.
+    void RemoveMate(int mate, int member);
+    /// Whether member `member` of mate `mate` faces the anchor face in its plane; false
+    /// outside the list or the mate's members.
+    bool IsMateAligned(int mate, int member) const;
+    /// Runs the model check and shows the mate at the node path on its mating page.
+    void ShowMateInModelCheck(const CString& path);
+    /// The root group of the objects library open in the application, or null.
+    CNodeObj* GetObjLibRoot() const { return GetObjectsLibraryRoot(); }
     IPreprocModelData* GetPackagePreproc() const { return m_pPackagePreproc.get(); }
     IPreprocModelData* GetComponentsPreproc() const { return m_pComponentsPreproc.get(); }
 

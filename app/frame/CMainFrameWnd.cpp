@@ -1,6 +1,7 @@
 // The main frame's creation, layout record, commands, update pass and messages.
 #include "app/frame/CMainFrameWnd.h"
 
+#include "app/frame/CObjectsManagerFrame.h"
 #include "app/frame/CParametersBar.h"
 #include "app/frame/IMainFrameHost.h"
 
@@ -159,6 +160,11 @@ void CMainFrameWnd::ReleaseFrame()
     if (m_pParametersBar == m_pParametersBarWnd.get())
         m_pParametersBar = nullptr;
     m_pParametersBarWnd.reset();
+    if (m_pObjectsManager)
+    {
+        m_pObjectsManager->Destroy();
+        m_pObjectsManager.reset();
+    }
     if (m_client.GetSafeHwnd())
         m_client.DestroyWindow();
     OnDestroy();
@@ -274,8 +280,26 @@ void CMainFrameWnd::ShowConvergenceWnd(BOOL bShow)
 
 void CMainFrameWnd::ShowObjectsManager(BOOL bShow)
 {
-    // The objects-manager frame comes with its own work; the record keeps the wish meanwhile.
+    if (bShow && !m_pObjectsManager && m_pHost && !m_bSecondWindow)
+    {
+        auto manager = std::make_unique<CObjectsManagerFrame>(m_app, *this);
+        if (manager->Create(*m_pHost))
+            m_pObjectsManager = std::move(manager);
+    }
+    else if (!bShow && m_pObjectsManager)
+    {
+        m_pObjectsManager->Destroy();
+        m_pObjectsManager.reset();
+    }
     m_layout.m_bObjectsManagerShown = bShow ? 1 : 0;
+}
+
+void CMainFrameWnd::OnObjectsManagerDestroyed()
+{
+    if (!m_pObjectsManager)
+        return;
+    m_pObjectsManager->OnWindowDestroyed();
+    m_pObjectsManager.reset();
 }
 
 IPanelView* CMainFrameWnd::GetActivePanelView() const

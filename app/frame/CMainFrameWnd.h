@@ -20,6 +20,7 @@
 
 class CAppObj;
 class CMainFrameLayout;
+class CObjectsManagerFrame;
 class CParametersBar;
 class CSorvikDoc;
 class IMainFrameHost;
@@ -73,6 +74,13 @@ public:
 
     void ShowConvergenceWnd(BOOL bShow);
     void ShowObjectsManager(BOOL bShow);
+    /// The objects manager while it is shown; null otherwise.
+    CObjectsManagerFrame* GetObjectsManager() const { return m_pObjectsManager.get(); }
+    /// Its window went (closed by the user or by ShowObjectsManager): the frame is let go.
+    void OnObjectsManagerDestroyed();
+    /// Set aside while a label is edited in place, so that keys reach the edit box.
+    void SetAcceleratorsTaken(bool taken) { m_bAcceleratorsTaken = taken; }
+    bool AreAcceleratorsTaken() const { return m_bAcceleratorsTaken; }
 
     /// The parameters bar's place in the update pass (not owned); null while there is none.
     void SetParametersBar(IUpdateListener* bar) { m_pParametersBar = bar; }
@@ -152,4 +160,6 @@ private:
     int m_nPaintingToolBar = -1;
     UINT m_nAppLook = kFirstLookId;
     bool m_bListening = false;
+    std::unique_ptr<CObjectsManagerFrame> m_pObjectsManager;
+    bool m_bAcceleratorsTaken = false;
 };

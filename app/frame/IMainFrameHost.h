@@ -12,6 +12,8 @@
 
 #include <span>
 
+class CObjectsManagerFrame;
+class IObjectsManagerWindow;
 class IStatusLinePeer;
 
 class IMainFrameHost
@@ -43,4 +45,14 @@ public:
     virtual void ShowMaximised() = 0;
     /// Closes the window as the user's close would (it may be refused).
     virtual void RequestClose() = 0;
+    /// Makes the floating objects-manager window at `rect` with the left column `splitter`
+    /// pixels wide, owned by this window; null when it cannot be made (or this host has none).
+    virtual IObjectsManagerWindow* CreateObjectsManagerWindow(CObjectsManagerFrame& frame,
+                                                              const CRect& rect, int splitter)
+    {
+        (void)frame;
+        (void)rect;
+        (void)splitter;
+        return nullptr;
+    }
 };

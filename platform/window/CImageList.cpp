@@ -1,6 +1,9 @@
 // CImageList: a plain list of picture sources.
 #include "platform/window/CImageList.h"
 
+#include <algorithm>
+#include <iterator>
+
 BOOL CImageList::Create(int cx, int cy, UINT nFlags, int nInitial, int nGrow)
 {
     (void)nFlags;
@@ -20,6 +23,7 @@ BOOL CImageList::DeleteImageList()
     const bool was = m_created;
     m_created = false;
     m_images.clear();
+    std::fill(std::begin(m_overlays), std::end(m_overlays), -1);
     return was ? TRUE : FALSE;
 }
 
@@ -59,4 +63,17 @@ BOOL CImageList::Remove(int nImage)
         return FALSE;
     m_images.erase(m_images.begin() + nImage);
     return TRUE;
+}
+
+BOOL CImageList::SetOverlayImage(int nImage, int nOverlay)
+{
+    if (nOverlay < 1 || nOverlay > 15 || nImage < 0 || nImage >= GetImageCount())
+        return FALSE;
+    m_overlays[nOverlay] = nImage;
+    return TRUE;
+}
+
+int CImageList::GetOverlayImage(int nOverlay) const
+{
+    return nOverlay >= 1 && nOverlay <= 15 ? m_overlays[nOverlay] : -1;
 }

@@ -35,8 +35,13 @@ public:
     CSize GetImageSize() const { return m_size; }
     const CImageEntry& GetImage(int index) const { return m_images.at(static_cast<size_t>(index)); }
     bool IsCreated() const { return m_created; }
+    /// Registers an image as overlay 1 to 15, which tree items lay over their own image.
+    BOOL SetOverlayImage(int nImage, int nOverlay);
+    /// The image of an overlay; -1 when none is registered under it.
+    int GetOverlayImage(int nOverlay) const;
 
 private:
+    int m_overlays[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     bool m_created = false;
     CSize m_size;
     std::vector<CImageEntry> m_images;

@@ -4,6 +4,7 @@
 #include "platform/window/CImageList.h"
 
 #include <algorithm>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)
 
@@ -257,6 +258,12 @@ UINT CTreeCtrl::GetItemState(HTREEITEM hItem, UINT nStateMask) const
         state |= TVIS_EXPANDED;
     if (node->selected)
         state |= TVIS_SELECTED;
+    if (node->bold)
+        state |= TVIS_BOLD;
+    if (node->dropHighlighted)
+        state |= TVIS_DROPHILITED;
+    state |= INDEXTOOVERLAYMASK(static_cast<UINT>(node->overlay) & 0xF);
+    state |= INDEXTOSTATEIMAGEMASK(static_cast<UINT>(node->stateImage) & 0xF);
     return state & nStateMask;
 }
 
@@ -269,7 +276,110 @@ BOOL CTreeCtrl::SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask)
         GetPeer()->SetNodeSelected(node, (nState & TVIS_SELECTED) != 0);
     if (nStateMask & TVIS_EXPANDED)
         GetPeer()->ExpandNode(node, (nState & TVIS_EXPANDED) != 0);
+    bool changed = false;
+    auto assign = [&changed](auto& field, auto value)
+    {
+        if (field != value)
+        {
+            field = value;
+            changed = true;
+        }
+    };
+    if (nStateMask & TVIS_BOLD)
+        assign(node->bold, (nState & TVIS_BOLD) != 0);
+    if (nStateMask & TVIS_DROPHILITED)
+        assign(node->dropHighlighted, (nState & TVIS_DROPHILITED) != 0);
+    if (nStateMask & TVIS_OVERLAYMASK)
+        assign(node->overlay, static_cast<int>((nState & TVIS_OVERLAYMASK) >> 8));
+    if (nStateMask & TVIS_STATEIMAGEMASK)
+        assign(node->stateImage, static_cast<int>((nState & TVIS_STATEIMAGEMASK) >> 12));
+    if (changed)
+        GetPeer()->NodeChanged(node);
     return TRUE;
+}
+
+BOOL CTreeCtrl::SetItemStateImage(HTREEITEM hItem, int nStateImage)
+{
+    CTreeNode* node = Node(hItem);
+    if (!node || nStateImage < 0)
+        return FALSE;
+    if (node->stateImage != nStateImage)
+    {
+        node->stateImage = nStateImage;
+        GetPeer()->NodeChanged(node);
+    }
+    return TRUE;
+}
+
+int CTreeCtrl::GetItemStateImage(HTREEITEM hItem) const
+{
+    const CTreeNode* node = Node(hItem);
+    return node ? node->stateImage : 0;
+}
+
+BOOL CTreeCtrl::SelectDropTarget(HTREEITEM hItem)
+{
+    CWndPeer* peer = GetPeer();
+    if (!peer || (hItem && !Node(hItem)))
+        return FALSE;
+    CTreeNode* target = hItem ? Node(hItem) : nullptr;
+    std::vector<CTreeNode*> stack{&peer->GetTreeRoot()};
+    while (!stack.empty())
+    {
+        CTreeNode* node = stack.back();
+        stack.pop_back();
+        const bool lit = node == target;
+        if (node != &peer->GetTreeRoot() && node->dropHighlighted != lit)
+        {
+            node->dropHighlighted = lit;
+            peer->NodeChanged(node);
+        }
+        for (const auto& child : node->children)
+            stack.push_back(child.get());
+    }
+    return TRUE;
+}
+
+HTREEITEM CTreeCtrl::GetDropHilightItem() const
+{
+    const CWndPeer* peer = GetPeer();
+    if (!peer)
+        return nullptr;
+    std::vector<const CTreeNode*> stack{&peer->GetTreeRoot()};
+    while (!stack.empty())
+    {
+        const CTreeNode* node = stack.back();
+        stack.pop_back();
+        if (node->dropHighlighted)
+            return reinterpret_cast<HTREEITEM>(const_cast<CTreeNode*>(node));
+        for (const auto& child : node->children)
+            stack.push_back(child.get());
+    }
+    return nullptr;
+}
+
+BOOL CTreeCtrl::EditLabel(HTREEITEM hItem)
+{
+    CTreeNode* node = Node(hItem);
+    return node && GetPeer()->BeginNodeLabelEdit(node) ? TRUE : FALSE;
+}
+
+BOOL CTreeCtrl::EndEditLabelNow(BOOL bCancel)
+{
+    CWndPeer* peer = GetPeer();
+    CTreeNode* node = peer ? peer->GetEditedNode() : nullptr;
+    if (!node)
+        return FALSE;
+    if (bCancel)
+        return peer->EndNodeLabelEdit(nullptr) ? TRUE : FALSE;
+    const CString text = node->text;
+    return peer->EndNodeLabelEdit(&text) ? TRUE : FALSE;
+}
+
+HTREEITEM CTreeCtrl::GetEditedItem() const
+{
+    const CWndPeer* peer = GetPeer();
+    return peer ? reinterpret_cast<HTREEITEM>(peer->GetEditedNode()) : nullptr;
 }
 
 BOOL CTreeCtrl::GetItemRect(HTREEITEM hItem, CRect* rect, BOOL bTextOnly) const

@@ -10,7 +10,16 @@ inline constexpr int TVSIL_NORMAL = 0;
 inline constexpr int TVSIL_STATE = 2;
 inline constexpr UINT TVIS_FOCUSED = 0x0001;
 inline constexpr UINT TVIS_SELECTED = 0x0002;
+inline constexpr UINT TVIS_DROPHILITED = 0x0008;
+inline constexpr UINT TVIS_BOLD = 0x0010;
 inline constexpr UINT TVIS_EXPANDED = 0x0020;
+/// Bits 8 to 11 of an item's state: its overlay (0 none); bits 12 to 15: its state image.
+inline constexpr UINT TVIS_OVERLAYMASK = 0x0F00;
+inline constexpr UINT TVIS_STATEIMAGEMASK = 0xF000;
+constexpr UINT INDEXTOOVERLAYMASK(UINT index)
+{
+    return index << 8;
+}
 inline constexpr UINT TVC_UNKNOWN = 0x0000;
 inline constexpr UINT TVC_BYMOUSE = 0x0001;
 inline constexpr UINT TVC_BYKEYBOARD = 0x0002;
@@ -50,11 +59,26 @@ public:
     BOOL SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage);
     DWORD_PTR GetItemData(HTREEITEM hItem) const;
     BOOL SetItemData(HTREEITEM hItem, DWORD_PTR data);
-    /// TVIS_SELECTED and TVIS_EXPANDED under the mask.
+    /// TVIS_SELECTED, TVIS_EXPANDED, TVIS_BOLD, TVIS_DROPHILITED, the overlay and the state
+    /// image (indexes up to 15 in these bits) under the mask.
     UINT GetItemState(HTREEITEM hItem, UINT nStateMask) const;
-    /// Sets the bits under the mask: TVIS_SELECTED (the item's own bit; the caret stays) and
-    /// TVIS_EXPANDED. Sends no notification.
+    /// Sets the bits under the mask: TVIS_SELECTED (the item's own bit; the caret stays),
+    /// TVIS_EXPANDED, TVIS_BOLD, TVIS_DROPHILITED, the overlay and the state image. Sends no
+    /// notification.
     BOOL SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask);
+    /// The item's state image by index, beyond the 15 that the state bits hold (0: none).
+    BOOL SetItemStateImage(HTREEITEM hItem, int nStateImage);
+    int GetItemStateImage(HTREEITEM hItem) const;
+    /// Gives the drop-target highlight to the item alone (null: to none).
+    BOOL SelectDropTarget(HTREEITEM hItem);
+    HTREEITEM GetDropHilightItem() const;
+    /// Starts editing the item's label (TVN_BEGINLABELEDIT may refuse: FALSE).
+    BOOL EditLabel(HTREEITEM hItem);
+    /// Ends the label edit under way: with bCancel the old label stays; otherwise the text
+    /// typed so far is offered through TVN_ENDLABELEDIT. FALSE when none was under way.
+    BOOL EndEditLabelNow(BOOL bCancel);
+    /// The item whose label is being edited; null when none.
+    HTREEITEM GetEditedItem() const;
     /// The item's row (bTextOnly: its label) in client coordinates; FALSE when not shown.
     BOOL GetItemRect(HTREEITEM hItem, CRect* rect, BOOL bTextOnly) const;
     /// The height of a row in pixels.

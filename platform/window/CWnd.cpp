@@ -869,8 +869,8 @@ thread_local HCURSOR t_cursor = nullptr;
 
 HCURSOR LoadCursor(void* /*instance*/, int id)
 {
-    const bool known =
-        id == IDC_ARROW || id == IDC_HAND || (id >= IDC_SIZENWSE && id <= IDC_SIZEALL);
+    const bool known = id == IDC_ARROW || id == IDC_HAND || id == IDC_NO || id == IDC_DRAGCOPY ||
+                       id == IDC_DRAGMOVE || (id >= IDC_SIZENWSE && id <= IDC_SIZEALL);
     if (!known)
         return nullptr;
     return reinterpret_cast<HCURSOR>(static_cast<std::uintptr_t>(id));

@@ -289,6 +289,10 @@ inline constexpr int IDC_SIZENESW = 32643;
 inline constexpr int IDC_SIZEWE = 32644;
 inline constexpr int IDC_SIZENS = 32645;
 inline constexpr int IDC_SIZEALL = 32646;
+inline constexpr int IDC_NO = 32648;
+/// The program's own drag cursors: a copy (arrow with a plus) and a move.
+inline constexpr int IDC_DRAGCOPY = 119;
+inline constexpr int IDC_DRAGMOVE = 120;
 
 /// The standard cursor of an IDC_ number (the instance is not used); null for other numbers.
 HCURSOR LoadCursor(void* instance, int id);

@@ -535,6 +535,14 @@ void CWndPeer::ForgetNodes(const CTreeNode* node)
 
 void CWndPeer::ForgetSelection(CTreeNode* node)
 {
+    for (const CTreeNode* e = m_editedNode; e; e = e->parent)
+    {
+        if (e == node)
+        {
+            m_editedNode = nullptr;
+            break;
+        }
+    }
     for (const CTreeNode* s = m_selectedNode; s; s = s->parent)
     {
         if (s == node)
@@ -626,6 +634,41 @@ void CWndPeer::ExpandNode(CTreeNode* node, bool expand)
         return;
     node->expanded = expand;
     OnNodeExpanded(node);
+}
+
+bool CWndPeer::BeginNodeLabelEdit(CTreeNode* node)
+{
+    if (!IsNode(node) || m_editedNode)
+        return false;
+    NMTVDISPINFO info;
+    info.item.hItem = reinterpret_cast<HTREEITEM>(node);
+    info.item.lParam = node->data;
+    const std::string text(node->text.str());
+    info.item.pszText = text.c_str();
+    if (NotifyParent(info.hdr, TVN_BEGINLABELEDIT) != 0)
+        return false;
+    m_editedNode = node;
+    return true;
+}
+
+bool CWndPeer::EndNodeLabelEdit(const CString* text)
+{
+    CTreeNode* node = m_editedNode;
+    if (!node)
+        return false;
+    m_editedNode = nullptr;
+    NMTVDISPINFO info;
+    info.item.hItem = reinterpret_cast<HTREEITEM>(node);
+    info.item.lParam = node->data;
+    const std::string label = text ? std::string(text->str()) : std::string();
+    info.item.pszText = text ? label.c_str() : nullptr;
+    const LRESULT accept = NotifyParent(info.hdr, TVN_ENDLABELEDIT);
+    if (accept && text && IsNode(node))
+    {
+        node->text = *text;
+        OnNodeChanged(node);
+    }
+    return true;
 }
 
 bool CWndPeer::UserSelectRow(int index, bool additive)

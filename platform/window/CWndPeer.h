@@ -70,6 +70,12 @@ struct CTreeNode
     /// The item's selected state bit. The caret is always selected when it becomes the caret;
     /// other items carry the bit only in trees that select several items.
     bool selected = false;
+    /// The state image (0: none), the overlay (0: none; 1 up: the image list's overlays),
+    /// bold text, and the drop-target highlight.
+    int stateImage = 0;
+    int overlay = 0;
+    bool bold = false;
+    bool dropHighlighted = false;
     CTreeNode* parent = nullptr;
     std::vector<std::unique_ptr<CTreeNode>> children;
 };
@@ -333,6 +339,14 @@ public:
         return 0;
     }
     void ExpandNode(CTreeNode* node, bool expand);
+    /// Starts editing the node's label: TVN_BEGINLABELEDIT may refuse (false). The back end
+    /// shows its edit box; the headless one keeps the node until EndNodeLabelEdit.
+    virtual bool BeginNodeLabelEdit(CTreeNode* node);
+    /// Ends the label edit under way, as the user does: `text` null cancels. TVN_ENDLABELEDIT
+    /// decides whether the new label stays. False when no edit was under way.
+    virtual bool EndNodeLabelEdit(const CString* text);
+    /// The node whose label is being edited; null when none.
+    CTreeNode* GetEditedNode() const { return m_editedNode; }
     /// The node at a point of the client area, with where on it the point lies (TVHT_ bits);
     /// null when the point is on no node.
     virtual CTreeNode* HitTestNode(CPoint point, UINT& flags) const
@@ -408,6 +422,10 @@ private:
     COLORREF m_backgroundColor = 0;
     bool m_hasBackgroundColor = false;
     void ForgetSelection(CTreeNode* node);
+protected:
+    void SetEditedNode(CTreeNode* node) { m_editedNode = node; }
+
+private:
     void ForgetNodes(const CTreeNode* node);
 
     EWndKind m_kind;
@@ -430,6 +448,7 @@ private:
     /// Nodes that exist: a handle is checked here before it is followed.
     std::unordered_set<const CTreeNode*> m_liveNodes;
     CTreeNode* m_selectedNode = nullptr;
+    CTreeNode* m_editedNode = nullptr;
     /// Made on first use from the default font, or set.
     std::unique_ptr<CFont> m_font;
 };

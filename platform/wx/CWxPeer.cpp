@@ -39,22 +39,34 @@ WPARAM FocusHandle(const CWxHost& host, wxWindow* window)
     CWndPeer* peer = window ? host.PeerOf(window) : nullptr;
     return reinterpret_cast<WPARAM>(peer ? peer->GetHandle() : nullptr);
 }
-
-/// The toolkit's cursor for one of the layer's standard cursors.
-wxStockCursor StockCursorOf(HCURSOR cursor)
-{
-    static const std::pair<int, wxStockCursor> kCursors[] = {
-        {IDC_HAND, wxCURSOR_HAND},         {IDC_SIZENWSE, wxCURSOR_SIZENWSE},
-        {IDC_SIZENESW, wxCURSOR_SIZENESW}, {IDC_SIZEWE, wxCURSOR_SIZEWE},
-        {IDC_SIZENS, wxCURSOR_SIZENS},     {IDC_SIZEALL, wxCURSOR_SIZING}};
-    for (const auto& [id, stock] : kCursors)
-    {
-        if (cursor == LoadCursor(nullptr, id))
-            return stock;
-    }
-    return wxCURSOR_ARROW;
-}
 } // namespace
+
+wxCursor CWxPeer::WxCursorOf(HCURSOR cursor)
+{
+    switch (static_cast<int>(reinterpret_cast<std::uintptr_t>(cursor)))
+    {
+    case IDC_HAND:
+        return wxCursor(wxCURSOR_HAND);
+    case IDC_SIZENWSE:
+        return wxCursor(wxCURSOR_SIZENWSE);
+    case IDC_SIZENESW:
+        return wxCursor(wxCURSOR_SIZENESW);
+    case IDC_SIZEWE:
+        return wxCursor(wxCURSOR_SIZEWE);
+    case IDC_SIZENS:
+        return wxCursor(wxCURSOR_SIZENS);
+    case IDC_SIZEALL:
+        return wxCursor(wxCURSOR_SIZING);
+    case IDC_NO:
+        return wxCursor(wxCURSOR_NO_ENTRY);
+    case IDC_DRAGCOPY:
+        return wxCursor(wxCURSOR_CROSS);
+    case IDC_DRAGMOVE:
+        return wxCursor(wxCURSOR_SIZING);
+    default:
+        return wxCursor(wxCURSOR_ARROW);
+    }
+}
 
 std::unique_ptr<CWxPeer> CWxPeer::Create(CWxHost& host, EWndKind kind, int id, DWORD style,
                                          CWndPeer* parent, wxWindow* window)
@@ -253,7 +265,7 @@ void CWxPeer::BindCommonEvents()
                                              MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
            const HCURSOR cursor = ::GetCursor();
            if (handled && cursor)
-               e.SetCursor(wxCursor(StockCursorOf(cursor)));
+               e.SetCursor(WxCursorOf(cursor));
            else
                e.Skip();
        });

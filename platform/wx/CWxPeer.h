@@ -5,8 +5,10 @@
 // its state into the widget and binds its events. Create makes the one a kind needs.
 #pragma once
 
+#include "platform/window/CWnd.h"
 #include "platform/window/CWndPeer.h"
 
+#include <wx/cursor.h>
 #include <wx/event.h>
 #include <wx/window.h>
 
@@ -32,6 +34,8 @@ public:
     ~CWxPeer() override;
 
     wxWindow* GetWindow() const { return m_window; }
+    /// The toolkit's cursor for one the layer's handlers asked for.
+    static wxCursor WxCursorOf(HCURSOR cursor);
     /// The window children are made in (a group box's box, a dialog's own window).
     wxWindow* GetContainer() const { return m_window; }
     /// The widget is deleted when the event loop is idle, not at once: controls made at run

@@ -10,6 +10,7 @@
 
 #include <wx/imaglist.h>
 #include <wx/scrolwin.h>
+#include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
 #include <algorithm>
@@ -35,6 +36,8 @@ void CWxTreePeer::OnImageListChanged(int which)
     const CImageList* images = GetImageList(which);
     if (auto* tree = dynamic_cast<wxTreeCtrl*>(m_window))
     {
+        if (which == 0)
+            m_overlaid.clear();
         if (which == 0)
             tree->AssignImageList(images ? MakeImageList(*images) : nullptr);
         else if (which == 2)
@@ -157,9 +160,11 @@ void CWxTreePeer::InsertNativeNode(CTreeNode* node)
     size_t position = 0;
     while (position < siblings.size() && siblings[position].get() != node)
         ++position;
-    const wxTreeItemId id = tree->InsertItem(parent, position, ToWx(node->text), node->image,
-                                             node->selectedImage, new CNodeData(node));
+    const wxTreeItemId id =
+        tree->InsertItem(parent, position, ToWx(node->text), ShownImage(node->image, node->overlay),
+                         ShownImage(node->selectedImage, node->overlay), new CNodeData(node));
     m_nodes[node] = id;
+    ApplyItemLooks(node, id);
     for (const auto& child : node->children)
         InsertNativeNode(child.get());
     if (node->expanded)
@@ -209,8 +214,10 @@ void CWxTreePeer::OnNodeChanged(CTreeNode* node)
     {
         const wxTreeItemId id = m_nodes.at(node);
         tree->SetItemText(id, ToWx(node->text));
-        tree->SetItemImage(id, node->image);
-        tree->SetItemImage(id, node->selectedImage, wxTreeItemIcon_Selected);
+        tree->SetItemImage(id, ShownImage(node->image, node->overlay));
+        tree->SetItemImage(id, ShownImage(node->selectedImage, node->overlay),
+                           wxTreeItemIcon_Selected);
+        ApplyItemLooks(node, id);
     }
     // The children may have been put in another order: build them again when so.
     wxTreeItemId parent = node == &GetTreeRoot() ? tree->GetRootItem() : m_nodes.at(node);
@@ -299,6 +306,115 @@ void CWxTreePeer::BindKindEvents()
     BindExpansionEvents();
     BindLabelEditEvents();
     BindMouseEvents();
+    BindNoticeEvents();
+}
+
+int CWxTreePeer::ShownImage(int image, int overlay)
+{
+    const CImageList* images = GetImageList(0);
+    auto* tree = dynamic_cast<wxTreeCtrl*>(m_window);
+    wxImageList* shown = tree ? tree->GetImageList() : nullptr;
+    const int over = images ? images->GetOverlayImage(overlay) : -1;
+    if (!shown || over < 0 || image < 0 || image >= images->GetImageCount())
+        return image;
+    const auto key = std::make_pair(image, overlay);
+    if (auto found = m_overlaid.find(key); found != m_overlaid.end())
+        return found->second;
+    // The overlay covers the image where it is opaque.
+    wxImage base = shown->GetBitmap(image).ConvertToImage();
+    const wxImage top = shown->GetBitmap(over).ConvertToImage();
+    if (!base.IsOk() || !top.IsOk())
+        return image;
+    if (!base.HasAlpha())
+        base.InitAlpha();
+    const int w = std::min(base.GetWidth(), top.GetWidth());
+    const int h = std::min(base.GetHeight(), top.GetHeight());
+    for (int y = 0; y < h; ++y)
+    {
+        for (int x = 0; x < w; ++x)
+        {
+            const int a = top.HasAlpha() ? top.GetAlpha(x, y) : (top.IsTransparent(x, y) ? 0 : 255);
+            if (a == 0)
+                continue;
+            auto mix = [a](int under, int over)
+            { return static_cast<unsigned char>((over * a + under * (255 - a)) / 255); };
+            base.SetRGB(x, y, mix(base.GetRed(x, y), top.GetRed(x, y)),
+                        mix(base.GetGreen(x, y), top.GetGreen(x, y)),
+                        mix(base.GetBlue(x, y), top.GetBlue(x, y)));
+            base.SetAlpha(x, y, static_cast<unsigned char>(std::max<int>(base.GetAlpha(x, y), a)));
+        }
+    }
+    const int index = shown->Add(wxBitmap(base));
+    if (index < 0)
+        return image;
+    m_overlaid[key] = index;
+    return index;
+}
+
+void CWxTreePeer::ApplyItemLooks(const CTreeNode* node, const wxTreeItemId& id)
+{
+    auto* tree = static_cast<wxTreeCtrl*>(m_window);
+    // State image 0 is "none", as the layer counts; the widget counts from 0 with -1 none.
+    const int state = node->stateImage > 0 && tree->GetStateImageList() ? node->stateImage
+                                                                        : wxTREE_ITEMSTATE_NONE;
+    if (tree->GetItemState(id) != state)
+        tree->SetItemState(id, state);
+    if (tree->IsBold(id) != node->bold)
+        tree->SetItemBold(id, node->bold);
+    tree->SetItemDropHighlight(id, node->dropHighlighted);
+}
+
+bool CWxTreePeer::BeginNodeLabelEdit(CTreeNode* node)
+{
+    auto* tree = dynamic_cast<wxTreeCtrl*>(m_window);
+    auto it = tree && IsNode(node) ? m_nodes.find(node) : m_nodes.end();
+    if (it == m_nodes.end() || GetEditedNode())
+        return false;
+    // The widget asks the layer through its begin event, which records the node.
+    tree->EditLabel(it->second);
+    return GetEditedNode() == node;
+}
+
+bool CWxTreePeer::EndNodeLabelEdit(const CString* text)
+{
+    auto* tree = dynamic_cast<wxTreeCtrl*>(m_window);
+    CTreeNode* node = GetEditedNode();
+    auto it = tree && node ? m_nodes.find(node) : m_nodes.end();
+    if (it == m_nodes.end())
+        return CWndPeer::EndNodeLabelEdit(text);
+    if (wxTextCtrl* edit = tree->GetEditControl(); edit && text && *text != node->text)
+        edit->ChangeValue(ToWx(*text));
+    // The widget's end event tells the layer.
+    tree->EndEditLabel(it->second, text == nullptr);
+    if (GetEditedNode() == node)
+        SetEditedNode(nullptr);
+    return true;
+}
+
+void CWxTreePeer::BindNoticeEvents()
+{
+    // Double clicks and drags the widget recognises reach the parent as the control's own
+    // notifications; the widget's own state-image toggling is kept out, the layer decides.
+    On(wxEVT_LEFT_DCLICK,
+       [this](wxMouseEvent& e)
+       {
+           e.Skip();
+           NMHDR header{};
+           NotifyParent(header, NM_DBLCLK);
+       });
+    On(wxEVT_TREE_STATE_IMAGE_CLICK, [](wxTreeEvent& e) { e.Veto(); });
+    On(wxEVT_TREE_BEGIN_DRAG,
+       [this](wxTreeEvent& e)
+       {
+           CTreeNode* node = NodeOf(e.GetItem());
+           if (!node)
+               return;
+           NMTREEVIEW info;
+           info.itemNew.hItem = reinterpret_cast<HTREEITEM>(node);
+           info.itemNew.lParam = node->data;
+           info.ptDrag = CPoint(e.GetPoint().x, e.GetPoint().y);
+           NotifyParent(info.hdr, TVN_BEGINDRAG);
+       });
 }
 
 void CWxTreePeer::BindMouseEvents()
@@ -318,9 +434,17 @@ void CWxTreePeer::BindMouseEvents()
             const UINT flags = (CWxHost::MouseKeyFlagsOf(e) | pressed) & ~released;
             TakeDefaultRequest();
             const HWND self = GetHandle();
+            ::SetCursor(nullptr);
             SendToWnd(message, flags,
                       MAKELPARAM(static_cast<UINT>(e.GetX()), static_cast<UINT>(e.GetY())));
-            if (IsWindow(self) && TakeDefaultRequest())
+            if (!IsWindow(self))
+                return;
+            // While the layer holds the mouse, the cursor it asks for shows at once.
+            if (m_window->HasCapture() && ::GetCursor())
+                m_window->SetCursor(WxCursorOf(::GetCursor()));
+            else if (!m_window->HasCapture())
+                m_window->SetCursor(wxNullCursor);
+            if (TakeDefaultRequest())
                 e.Skip();
         };
     };
@@ -383,13 +507,17 @@ void CWxTreePeer::BindLabelEditEvents()
            NMTVDISPINFO info;
            info.item.hItem = reinterpret_cast<HTREEITEM>(node);
            info.item.lParam = node ? node->data : 0;
-           if (!node || NotifyParent(info.hdr, TVN_BEGINLABELEDIT) != 0)
+           if (!node || GetEditedNode() || NotifyParent(info.hdr, TVN_BEGINLABELEDIT) != 0)
                e.Veto();
+           else
+               SetEditedNode(node);
        });
     On(wxEVT_TREE_END_LABEL_EDIT,
        [this](wxTreeEvent& e)
        {
            CTreeNode* node = NodeOf(e.GetItem());
+           if (GetEditedNode() == node)
+               SetEditedNode(nullptr);
            const std::string label(e.GetLabel().utf8_str());
            NMTVDISPINFO info;
            info.item.hItem = reinterpret_cast<HTREEITEM>(node);

@@ -7,7 +7,9 @@
 
 #include <wx/treebase.h>
 
+#include <map>
 #include <unordered_map>
+#include <utility>
 
 class CWxTreePeer : public CWxPeer
 {
@@ -20,6 +22,8 @@ public:
     int GetNodeHeight() const override;
     void ScrollTree(int bar, int lines) override;
     int GetTreeScrollPos(int bar) const override;
+    bool BeginNodeLabelEdit(CTreeNode* node) override;
+    bool EndNodeLabelEdit(const CString* text) override;
 
 protected:
     void OnImageListChanged(int which) override;
@@ -36,6 +40,11 @@ private:
     void BindExpansionEvents();
     void BindLabelEditEvents();
     void BindMouseEvents();
+    void BindNoticeEvents();
+    /// The widget's image of a node: its own, or one made of it with its overlay on top.
+    int ShownImage(int image, int overlay);
+    /// Shows the node's state image, bold text and drop highlight.
+    void ApplyItemLooks(const CTreeNode* node, const wxTreeItemId& id);
     void InsertNativeNode(CTreeNode* node);
     void ForgetNodes(CTreeNode* node);
     CTreeNode* NodeOf(const wxTreeItemId& id) const;
@@ -43,4 +52,6 @@ private:
     std::unordered_map<const CTreeNode*, wxTreeItemId> m_nodes;
     /// Set while the widget reports an expansion the user makes.
     int m_userExpanding = 0;
+    /// Images made of an image and an overlay, added to the widget's list: (image, overlay).
+    std::map<std::pair<int, int>, int> m_overlaid;
 };

@@ -1,6 +1,7 @@
 // The main window's toolkit side: menus, accelerators, docking, status bar and placement.
 #include "CWxMainFrame.h"
 
+#include "CWxObjectsManager.h"
 #include "CWxStatusBar.h"
 #include "CWxToolBars.h"
 
@@ -242,6 +243,8 @@ void CWxMainFrame::RouteCommand(UINT command)
 
 bool CWxMainFrame::HandleAccelerator(UINT vk, bool ctrl, bool shift, bool alt)
 {
+    if (m_frame.AreAcceleratorsTaken())
+        return false;
     const unsigned int modifiers =
         (ctrl ? kAccelControl : 0u) | (shift ? kAccelShift : 0u) | (alt ? kAccelAlt : 0u);
     for (const TAccelerator& accel : m_accelerators)
@@ -486,6 +489,19 @@ void CWxMainFrame::SetPlacement(const WINDOWPLACEMENT& placement)
     SetSize(r.left, r.top, r.right - r.left, r.bottom - r.top);
     if (placement.showCmd == SW_SHOWMAXIMIZED)
         Maximize();
+}
+
+IObjectsManagerWindow* CWxMainFrame::CreateObjectsManagerWindow(CObjectsManagerFrame& frame,
+                                                                const CRect& rect, int splitter)
+{
+    static const bool loaded = []
+    {
+        LoadObjectsManagerBitmaps();
+        return true;
+    }();
+    (void)loaded;
+    return new CWxObjectsManager(*this, frame,
+                                 wxRect(rect.left, rect.top, rect.Width(), rect.Height()), splitter);
 }
 
 void CWxMainFrame::ShowMaximised()

@@ -68,6 +68,8 @@ public:
     void SetPlacement(const WINDOWPLACEMENT& placement) override;
     void ShowMaximised() override;
     void RequestClose() override { Close(); }
+    IObjectsManagerWindow* CreateObjectsManagerWindow(CObjectsManagerFrame& frame,
+                                                      const CRect& rect, int splitter) override;
 
 private:
     /// Moves the frame's parameters bar into its docked slot and titles the slot after it.

@@ -1,0 +1,55 @@
+// The mates as the objects manager edits and shows them: removing a mate or one of its
+// members, the alignment of a member with its anchor face, and the model check's mating page.
+#include "document/CSorvikDoc.h"
+
+#include "model/tree/CMateAnchor.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr std::uint64_t kHintMatesChanged = 0x20;
+constexpr UINT kModelCheckCommand = 32870;
+/// How far apart (metres) a member face may lie from the anchor's plane and still count as on it.
+constexpr double kAlignedTolerance = 1e-6;
+} // namespace
+
+void CSorvikDoc::RemoveMate(int mate, int member)
+{
+    CMateAnchor* anchor = GetMate(mate);
+    if (!anchor)
+        return;
+    BeginUndoableEdit();
+    if (member == -1)
+    {
+        // The list holds the last reference; the anchor lets go of its nodes first.
+        anchor->ReleaseAll();
+        m_mates.erase(m_mates.begin() + mate);
+    }
+    else
+        anchor->RemoveMate(member);
+    EndUndoableEdit(1);
+    SetModifiedFlag(TRUE);
+    NotifyUpdate(nullptr, kHintMatesChanged, nullptr);
+}
+
+bool CSorvikDoc::IsMateAligned(int mate, int member) const
+{
+    const CMateAnchor* anchor = GetMate(mate);
+    if (!anchor || member < 0 || member >= anchor->GetMateCount() || !anchor->GetMate(member))
+        return false;
+    TMateFace face;
+    TMateFace other;
+    anchor->GetFacePlane(face, false);
+    anchor->GetMate(member)->GetFacePlane(other, false);
+    return face.axis >= 0 && other.axis == face.axis && other.sign == -face.sign &&
+           std::fabs(other.coordinate - face.coordinate) <= kAlignedTolerance;
+}
+
+void CSorvikDoc::ShowMateInModelCheck(const CString& path)
+{
+    // The model-check dialog turns to its mating page once it exists; meanwhile the check
+    // itself runs.
+    (void)path;
+    OnCmdMsg(kModelCheckCommand, CN_COMMAND, nullptr, nullptr);
+}

@@ -1,0 +1,191 @@
+// The objects manager's window on wx, and its picture strips.
+#include "CWxObjectsManager.h"
+
+#include "CWxMainFrame.h"
+
+#include "app/frame/CObjectsManagerFrame.h"
+#include "app/frame/CObjectsManagerView.h"
+
+#include "ui/ResourceBitmaps.h"
+
+#include "platform/CResourceStore.h"
+#include "platform/wx/CWxHost.h"
+#include "platform/wx/CWxPeer.h"
+#include "platform/wx/WxText.h"
+
+#include "platform/window/IWindowHost.h"
+
+#include <wx/bmpbndl.h>
+#include <wx/panel.h>
+#include <wx/splitter.h>
+#include <wx/treectrl.h>
+
+#include <cstdio>
+#include <string>
+
+namespace
+{
+constexpr int kTreeId = 1;
+constexpr int kMinPaneSize = 20;
+} // namespace
+
+CWxObjectsManager::CWxObjectsManager(CWxMainFrame& owner, CObjectsManagerFrame& frame,
+                                     const wxRect& rect, int splitter)
+    : wxFrame(&owner, wxID_ANY, CObjectsManagerFrame::kTitle, rect.GetPosition(), rect.GetSize(),
+              wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER | wxMAXIMIZE_BOX | wxCLOSE_BOX),
+      m_owner(owner), m_frame(frame)
+{
+    SetMinSize(wxSize(CObjectsManagerFrame::kMinTrackSize.cx, CObjectsManagerFrame::kMinTrackSize.cy));
+    m_splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                      wxSP_3D | wxSP_LIVE_UPDATE);
+    m_tree = new wxTreeCtrl(m_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                            wxTR_HIDE_ROOT | wxTR_SINGLE | wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT |
+                                wxTR_EDIT_LABELS | wxBORDER_THEME);
+    m_tree->AddRoot(wxEmptyString);
+    m_info = new wxPanel(m_splitter);
+    m_splitter->SetMinimumPaneSize(kMinPaneSize);
+    m_splitter->SplitVertically(m_tree, m_info, splitter);
+
+    auto& host = dynamic_cast<CWxHost&>(TRegistry<IWindowHost>::Get());
+    m_framePeer = CWxPeer::Create(host, EWndKind::Custom, 0, WS_VISIBLE, nullptr, this);
+    m_treePeer = m_framePeer->AdoptChild(CWxPeer::Create(
+        host, EWndKind::TreeView, kTreeId,
+        WS_VISIBLE | WS_CHILD | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_EDITLABELS,
+        m_framePeer.get(), m_tree));
+    Bind(wxEVT_CHAR_HOOK, &CWxObjectsManager::OnCharHook, this);
+    Bind(wxEVT_CLOSE_WINDOW, &CWxObjectsManager::OnCloseWindow, this);
+}
+
+CWxObjectsManager::~CWxObjectsManager() = default;
+
+HWND CWxObjectsManager::GetTreeWindow() const
+{
+    return m_treePeer ? m_treePeer->GetHandle() : nullptr;
+}
+
+int CWxObjectsManager::GetSplitterPos() const
+{
+    return m_splitter && m_splitter->IsSplit() ? m_splitter->GetSashPosition() : -1;
+}
+
+WINDOWPLACEMENT CWxObjectsManager::GetPlacement() const
+{
+    WINDOWPLACEMENT placement;
+    const wxRect r = GetRect();
+    placement.length = 44;
+    placement.showCmd = IsMaximized() ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    placement.ptMaxPosition = {-1, -1};
+    placement.ptMinPosition = {-1, -1};
+    placement.rcNormalPosition = {r.x, r.y, r.x + r.width, r.y + r.height};
+    return placement;
+}
+
+void CWxObjectsManager::SetPlacement(const WINDOWPLACEMENT& placement)
+{
+    const auto& r = placement.rcNormalPosition;
+    SetSize(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    if (placement.showCmd == static_cast<unsigned int>(SW_SHOWMAXIMIZED))
+        Maximize();
+    Show();
+}
+
+void CWxObjectsManager::Close()
+{
+    // The frame has stored its layout already; the window only goes.
+    m_closing = true;
+    Hide();
+    Destroy();
+}
+
+void CWxObjectsManager::OnCharHook(wxKeyEvent& event)
+{
+    const UINT vk = CWxPeer::VirtualKeyOf(event);
+    const bool ctrl = event.ControlDown();
+    const bool shift = event.ShiftDown();
+    // Keys typed into the label's edit box are the box's.
+    if (vk == 0 || m_tree->GetEditControl() ||
+        m_owner.GetMainFrameWnd().AreAcceleratorsTaken())
+    {
+        event.Skip();
+        return;
+    }
+    if (m_frame.PreTranslateKeyDown(vk, ctrl, shift))
+        return;
+    if (m_owner.HandleAccelerator(vk, ctrl, shift, event.AltDown()))
+        return;
+    event.Skip();
+}
+
+void CWxObjectsManager::OnCloseWindow(wxCloseEvent& event)
+{
+    (void)event;
+    if (m_closing)
+        return;
+    m_closing = true;
+    // The frame reads the placement and splitter before the window goes.
+    m_owner.GetMainFrameWnd().OnObjectsManagerDestroyed();
+    Destroy();
+}
+
+void LoadObjectsManagerBitmaps()
+{
+    struct TStrip
+    {
+        UINT id;
+        std::uint32_t transparent;
+    };
+    constexpr std::uint32_t kMagenta = 0xFF00FF;
+    constexpr std::uint32_t kWhite = 0xFFFFFF;
+    static const TStrip kStrips[] = {
+        {CObjectsManagerView::kOverlayBitmap, kMagenta},
+        {CObjectsManagerView::kKindBitmap, kWhite},
+        {CObjectsManagerView::kMarkerBitmap, kMagenta},
+        {CObjectsManagerView::kAppearanceBitmap, kMagenta},
+        {CObjectsManagerView::kTickBitmap, kMagenta},
+        {CObjectsManagerView::kNotesBitmap, kMagenta},
+    };
+    for (const TStrip& strip : kStrips)
+    {
+        char path[64];
+        std::snprintf(path, sizeof path, "sorvik/bitmaps/%u.svg", strip.id);
+        const auto data = CResourceStore::Find(path);
+        if (!data)
+            continue;
+        const std::string text(*data);
+        // Our strips state their size on the root element.
+        int width = 0;
+        int height = 0;
+        const size_t w = text.find("width=\"");
+        const size_t h = text.find("height=\"");
+        if (w == std::string::npos || h == std::string::npos ||
+            std::sscanf(text.c_str() + w, "width=\"%d\"", &width) != 1 ||
+            std::sscanf(text.c_str() + h, "height=\"%d\"", &height) != 1 || width <= 0 ||
+            height <= 0)
+            continue;
+        const wxSize size(width, height);
+        wxBitmapBundle bundle = wxBitmapBundle::FromSVG(text.c_str(), size);
+        const wxImage image = bundle.GetBitmap(size).ConvertToImage();
+        if (!image.IsOk())
+            continue;
+        CBitmap bitmap;
+        if (!bitmap.CreateCompatibleBitmap(nullptr, image.GetWidth(), image.GetHeight()))
+            continue;
+        std::vector<std::uint32_t> row(static_cast<size_t>(image.GetWidth()));
+        for (int y = 0; y < image.GetHeight(); ++y)
+        {
+            for (int x = 0; x < image.GetWidth(); ++x)
+            {
+                // Half-covered edge pixels count as drawn, clear ones take the strip's key.
+                const bool clear = image.HasAlpha() && image.GetAlpha(x, y) < 128;
+                std::uint32_t rgb = (static_cast<std::uint32_t>(image.GetRed(x, y)) << 16) |
+                                    (static_cast<std::uint32_t>(image.GetGreen(x, y)) << 8) |
+                                    image.GetBlue(x, y);
+                if (!clear && rgb == strip.transparent)
+                    rgb ^= 0x010101;
+                row[static_cast<size_t>(x)] = clear ? strip.transparent : rgb;
+            }
+            bitmap.WriteRowRgb(y, row.data(), nullptr);
+        }
+        AddResourceBitmap(strip.id, bitmap);
+    }
+}
