@@ -564,7 +564,7 @@ void CObjectsManagerView::OnUpdate(const void* sender, std::uint64_t hints, CObj
         FillTree();
     else if (hints & kHintMates)
         RebuildMatesGroup();
-    if ((hints & kHintCaret) && current != m_pCurrentRow)
+    if ((hints & kHintCaret) && current != m_pCurrentRow && !m_bChoosing)
     {
         const HTREEITEM item = FindItem(current);
         SelectItem(item);
@@ -606,7 +606,7 @@ BOOL CObjectsManagerView::OnSelChanging(NMHDR* pNMHDR, LRESULT* pResult)
     CNodeObj* const before = m_pCurrentRow;
     // The document's notice must not pull the caret back while it moves here.
     m_pCurrentRow = node;
-    ++m_bUpdating;
+    ++m_bChoosing;
     int accepted = 1;
     if (GetRowKind(node) == kNodeRow)
     {
@@ -617,11 +617,13 @@ BOOL CObjectsManagerView::OnSelChanging(NMHDR* pNMHDR, LRESULT* pResult)
     }
     else
         (void)m_pDocument->SetCurrentObject(nullptr, true, true, true);
-    --m_bUpdating;
+    --m_bChoosing;
     if (!accepted)
     {
         m_pCurrentRow = before;
         *pResult = 1;
+        // The refusal is the answer; the parent is not asked again.
+        return TRUE;
     }
     return FALSE;
 }

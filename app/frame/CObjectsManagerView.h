@@ -193,6 +193,9 @@ private:
     CSorvikDoc* m_pDocument = nullptr;
     CNodeObj* m_pCurrentRow = nullptr;
     int m_bUpdating = 0;
+    /// Set while a row chosen in the tree is made current: the document's notice then does
+    /// not move the caret.
+    int m_bChoosing = 0;
     int m_bDragging = 0;
     CNodeObj* m_pDragNode = nullptr;
     CNodeObj* m_pDropTarget = nullptr;
