@@ -1,0 +1,200 @@
+// GUI test of the objects manager on the toolkit: the floating window opens with the main
+// window, shows the model's tree with composed images, renames an object in place through the
+// edit box and moves one into a group by dragging it with the mouse, as one undoable edit.
+// Each step waits for the window to show its effect, never for a fixed time.
+#include "tests/app/AppTestSupport.h"
+
+#include "CWxMainFrame.h"
+#include "CWxObjectsManager.h"
+
+#include "app/frame/CObjectsManagerFrame.h"
+#include "app/frame/CObjectsManagerView.h"
+
+#include "document/CSorvikDoc.h"
+
+#include "model/tree/CCompObj.h"
+#include "model/tree/CGroupObj.h"
+#include "model/tree/CInteriorObj.h"
+#include "model/tree/CPackageObj.h"
+
+#include "tests/platform/wx/WxTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/imaglist.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
+#include <wx/uiaction.h>
+#include <wx/wx.h>
+
+#include <cstdlib>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+wxTreeItemId FindWxItem(wxTreeCtrl& tree, const wxTreeItemId& from, const wxString& text)
+{
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId c = tree.GetFirstChild(from, cookie); c.IsOk();
+         c = tree.GetNextChild(from, cookie))
+    {
+        if (tree.GetItemText(c) == text)
+            return c;
+        if (const wxTreeItemId found = FindWxItem(tree, c, text); found.IsOk())
+            return found;
+    }
+    return wxTreeItemId();
+}
+
+void Pump()
+{
+    for (int i = 0; i < 20; ++i)
+    {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+    }
+}
+
+void SaveScreenshot(wxWindow& window, const char* path)
+{
+    wxScreenDC screen;
+    const wxRect rect = window.GetScreenRect();
+    wxBitmap bitmap(rect.GetSize());
+    wxMemoryDC memory(bitmap);
+    memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(), rect.GetY());
+    memory.SelectObject(wxNullBitmap);
+    EXPECT_TRUE(bitmap.SaveFile(path, wxBITMAP_TYPE_PNG));
+}
+
+TEST(CObjectsManagerGuiTest, ShowsTheModelRenamesInPlaceAndDragsIntoAGroupUndoably)
+{
+    ASSERT_TRUE(StartWxForTests());
+    const fs::path folder = MakeTestFolder("objects-manager-gui");
+    TAppObjOptions options = TestAppOptions(folder);
+    CWxMainFrame* frame = nullptr;
+    options.createMainWindow = [&frame](CAppObj& app)
+    {
+        frame = new CWxMainFrame(app);
+        frame->Show();
+        return TRUE;
+    };
+    CAppObj app(options);
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_NE(frame, nullptr);
+
+    // The objects manager opens with the main window, as a fresh layout has it.
+    CObjectsManagerFrame* manager = frame->GetMainFrameWnd().GetObjectsManager();
+    ASSERT_NE(manager, nullptr);
+    auto* window = dynamic_cast<CWxObjectsManager*>(manager->GetWindow());
+    ASSERT_NE(window, nullptr);
+    window->Raise();
+    ASSERT_TRUE(WaitFor([window] { return window->IsShownOnScreen(); }));
+    EXPECT_EQ(window->GetTitle(), "Objects Manager");
+    wxTreeCtrl& tree = *window->GetTree();
+    CObjectsManagerView& view = manager->GetView();
+
+    // A model with a group and a block; the document's notice refills the tree.
+    CSorvikDoc* doc = app.GetCurrentDocument();
+    ASSERT_NE(doc, nullptr);
+    auto* group = new CGroupObj;
+    group->SetName("Group");
+    group->ModifyFlags(0, NODE_COLLAPSED);
+    doc->GetPackageRoot()->GetInterior()->AddChild(group);
+    auto* block = new CCompObj;
+    block->SetName("Block");
+    doc->GetPackageRoot()->GetInterior()->AddChild(block);
+    doc->NotifyUpdate(nullptr, 0x400, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return FindWxItem(tree, tree.GetRootItem(), "Block").IsOk(); }));
+
+    // Composed images: the normal list holds the overlays and every kind icon with and
+    // without the marker; the state list every appearance, tick and notes combination.
+    ASSERT_NE(tree.GetImageList(), nullptr);
+    ASSERT_NE(tree.GetStateImageList(), nullptr);
+    EXPECT_GE(tree.GetImageList()->GetImageCount(), 3 + 2 * 85);
+    EXPECT_EQ(tree.GetStateImageList()->GetImageCount(), 1 + 6 * 2 * 2);
+    const wxTreeItemId blockId = FindWxItem(tree, tree.GetRootItem(), "Block");
+    EXPECT_EQ(tree.GetItemImage(blockId), 3 + std::max(0, block->GetImageIndex()));
+    EXPECT_EQ(tree.GetItemState(blockId),
+              CObjectsManagerView::StateImage(CObjectsManagerView::kTypeColour, false, false));
+    EXPECT_TRUE(tree.IsBold(FindWxItem(tree, tree.GetRootItem(), "Global Settings")));
+    Pump();
+    if (const char* shot = std::getenv("SORVIK_OBJMGR_SCREENSHOT"); shot && *shot)
+        SaveScreenshot(*window, shot);
+
+    // Rename in place: the edit box opens on the caret, the typed name is taken on Enter.
+    ASSERT_TRUE(view.SelectItem(view.FindItem(block)));
+    ASSERT_EQ(doc->GetCurrentObject(), block);
+    ASSERT_TRUE(view.EditLabel(view.FindItem(block)));
+    ASSERT_TRUE(WaitFor([&] { return tree.GetEditControl() && tree.GetEditControl()->IsShown(); }));
+    EXPECT_TRUE(frame->GetMainFrameWnd().AreAcceleratorsTaken());
+    wxTextCtrl* edit = tree.GetEditControl();
+    edit->SetFocus();
+    edit->SelectAll();
+    wxUIActionSimulator input;
+    input.Text("Heat Sink");
+    ASSERT_TRUE(WaitFor([edit] { return edit->GetValue() == "Heat Sink"; }));
+    input.Char(WXK_RETURN);
+    ASSERT_TRUE(WaitFor([block] { return block->GetName() == "Heat Sink"; }));
+    EXPECT_FALSE(frame->GetMainFrameWnd().AreAcceleratorsTaken());
+    ASSERT_TRUE(WaitFor([&] { return FindWxItem(tree, tree.GetRootItem(), "Heat Sink").IsOk(); }));
+
+    // Drag the block onto the group with the mouse.
+    const int undoBefore = doc->GetUndoIndex();
+    auto labelCentre = [&](const char* text)
+    {
+        wxRect r;
+        EXPECT_TRUE(tree.GetBoundingRect(FindWxItem(tree, tree.GetRootItem(), text), r, true));
+        return tree.ClientToScreen(r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
+    };
+    wxPoint seen(-1, -1);
+    tree.Bind(wxEVT_MOTION,
+              [&seen](wxMouseEvent& e)
+              {
+                  seen = e.GetPosition();
+                  e.Skip();
+              });
+    auto moveTo = [&](wxPoint target)
+    {
+        input.MouseMove(target);
+        return WaitFor([&] { return tree.ClientToScreen(seen) == target; });
+    };
+    const wxPoint from = labelCentre("Heat Sink");
+    const wxPoint to = labelCentre("Group");
+    ASSERT_TRUE(moveTo(from));
+    input.MouseDown();
+    for (int step = 1; step <= 8 && !view.IsDragging(); ++step)
+        ASSERT_TRUE(moveTo(from + wxPoint(0, (to.y - from.y) * step / 16)));
+    ASSERT_TRUE(WaitFor([&] { return view.IsDragging(); }));
+    ASSERT_TRUE(moveTo(to));
+    ASSERT_TRUE(WaitFor([&] { return view.GetDropTarget() == group; }));
+    input.MouseUp();
+    ASSERT_TRUE(WaitFor([&] { return block->GetParent() == group; }));
+    EXPECT_FALSE(view.IsDragging());
+    EXPECT_EQ(doc->GetUndoDepth(), 0);
+    EXPECT_EQ(doc->GetUndoIndex(), undoBefore + 1);
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            const wxTreeItemId moved = FindWxItem(tree, tree.GetRootItem(), "Heat Sink");
+            return moved.IsOk() && tree.GetItemText(tree.GetItemParent(moved)) == "Group";
+        }));
+
+    // Undo puts the block back beside the group.
+    ASSERT_TRUE(app.GetCommandRoute().OnCmdMsg(CSorvikDoc::kUndoCommandId, CN_COMMAND, nullptr,
+                                               nullptr));
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            const wxTreeItemId back = FindWxItem(tree, tree.GetRootItem(), "Heat Sink");
+            return back.IsOk() && tree.GetItemText(tree.GetItemParent(back)) != "Group";
+        }));
+
+    EXPECT_TRUE(frame->Close());
+    Pump();
+    EXPECT_EQ(app.ExitInstance(), 0);
+    fs::remove_all(folder);
+}
+} // namespace
