@@ -59,8 +59,8 @@ BOOL CObjectsManagerFrame::Create(IMainFrameHost& host)
         layout.m_objectsManagerPlacement, layout.m_nObjectsManagerSplitterPos, m_nSplitterPos);
     const auto& normal = placement.rcNormalPosition;
     const CRect rect(normal.left, normal.top, normal.right, normal.bottom);
-    m_pWindow = host.CreateObjectsManagerWindow(
-        *this, rect, SplitterColumnWidth(m_nSplitterPos, rect.Width()));
+    m_pWindow = host.CreateObjectsManagerWindow(*this, rect,
+                                                SplitterColumnWidth(m_nSplitterPos, rect.Width()));
     if (!m_pWindow)
         return FALSE;
     if (!m_view.AttachTree(m_pWindow->GetTreeWindow()))

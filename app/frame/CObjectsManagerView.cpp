@@ -99,7 +99,10 @@ const std::array<TFixedGroup, 3>& FixedGroups()
         {"Global Settings",
          kStringGlobalSettings,
          51,
-         {{"Environment", 0, 46}, {"Fluid", 1953, 47}, {"Flow", 1287, 48}, {"Heat Transfer", 758, 49}}},
+         {{"Environment", 0, 46},
+          {"Fluid", 1953, 47},
+          {"Flow", 1287, 48},
+          {"Heat Transfer", 758, 49}}},
         {"Solver Settings",
          0,
          73,
@@ -211,30 +214,30 @@ CNodeObj* ModelEnclosure(CSorvikDoc& document)
 } // namespace
 
 BEGIN_MESSAGE_MAP(CObjectsManagerView, CTreeCtrl)
-ON_NOTIFY_REFLECT_EX(TVN_SELCHANGING, OnSelChanging)
-ON_NOTIFY_REFLECT_EX(TVN_ITEMEXPANDED, OnItemExpanded)
-ON_NOTIFY_REFLECT_EX(TVN_BEGINLABELEDIT, OnBeginLabelEdit)
-ON_NOTIFY_REFLECT_EX(TVN_ENDLABELEDIT, OnEndLabelEdit)
-ON_NOTIFY_REFLECT_EX(NM_DBLCLK, OnDblClk)
-ON_NOTIFY_REFLECT_EX(TVN_BEGINDRAG, OnBeginDrag)
-ON_WM_LBUTTONDOWN()
-ON_WM_LBUTTONUP()
-ON_WM_RBUTTONDOWN()
-ON_WM_MOUSEMOVE()
-ON_WM_KEYDOWN()
-ON_WM_TIMER()
-ON_WM_CANCELMODE()
-ON_WM_SETCURSOR()
-ON_COMMAND(ID_EDIT_DELETE, OnDelete)
-ON_UPDATE_COMMAND_UI(ID_EDIT_DELETE, OnUpdateDelete)
-ON_COMMAND(kCmdRename, OnRename)
-ON_UPDATE_COMMAND_UI(kCmdRename, OnUpdateRename)
-ON_COMMAND(kCmdMates, OnMates)
-ON_UPDATE_COMMAND_UI(kCmdMates, OnUpdateMates)
-ON_COMMAND(kCmdCollapseBelow, OnCollapseBelow)
-ON_COMMAND(kCmdLibraryMenu, OnLibraryMenu)
-ON_UPDATE_COMMAND_UI(kCmdLibraryMenu, OnUpdateLibraryMenu)
-ON_COMMAND(kCmdNoMenu, OnNoMenu)
+    ON_NOTIFY_REFLECT_EX(TVN_SELCHANGING, OnSelChanging)
+    ON_NOTIFY_REFLECT_EX(TVN_ITEMEXPANDED, OnItemExpanded)
+    ON_NOTIFY_REFLECT_EX(TVN_BEGINLABELEDIT, OnBeginLabelEdit)
+    ON_NOTIFY_REFLECT_EX(TVN_ENDLABELEDIT, OnEndLabelEdit)
+    ON_NOTIFY_REFLECT_EX(NM_DBLCLK, OnDblClk)
+    ON_NOTIFY_REFLECT_EX(TVN_BEGINDRAG, OnBeginDrag)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_KEYDOWN()
+    ON_WM_TIMER()
+    ON_WM_CANCELMODE()
+    ON_WM_SETCURSOR()
+    ON_COMMAND(ID_EDIT_DELETE, OnDelete)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_DELETE, OnUpdateDelete)
+    ON_COMMAND(kCmdRename, OnRename)
+    ON_UPDATE_COMMAND_UI(kCmdRename, OnUpdateRename)
+    ON_COMMAND(kCmdMates, OnMates)
+    ON_UPDATE_COMMAND_UI(kCmdMates, OnUpdateMates)
+    ON_COMMAND(kCmdCollapseBelow, OnCollapseBelow)
+    ON_COMMAND(kCmdLibraryMenu, OnLibraryMenu)
+    ON_UPDATE_COMMAND_UI(kCmdLibraryMenu, OnUpdateLibraryMenu)
+    ON_COMMAND(kCmdNoMenu, OnNoMenu)
 END_MESSAGE_MAP()
 
 CObjectsManagerView::CObjectsManagerView(CAppObj& app) : m_app(app)
@@ -412,8 +415,9 @@ void CObjectsManagerView::FillItem(HTREEITEM item, CNodeObj* node)
         if (!m_pDocument->IsMateAligned(value & 0xFFFF, value >> 16))
             overlay = kOverlayNotAligned;
     }
-    const bool bold = kind == kMatesGroupRow || (kind >= kGlobalSettingsRow && kind <= kGridSettingsRow &&
-                                                 dynamic_cast<CGroupObjDummy*>(node)) ||
+    const bool bold = kind == kMatesGroupRow ||
+                      (kind >= kGlobalSettingsRow && kind <= kGridSettingsRow &&
+                       dynamic_cast<CGroupObjDummy*>(node)) ||
                       (kind == kNodeRow && IsBoldNode(node));
     SetItemState(item, INDEXTOOVERLAYMASK(static_cast<UINT>(overlay)) | (bold ? TVIS_BOLD : 0),
                  TVIS_OVERLAYMASK | TVIS_BOLD);
@@ -811,8 +815,7 @@ void CObjectsManagerView::TrackMenu(const TMenuNode& popup, CPoint screen, bool 
                      entry.id == kCmdSynchronize) &&
                     !library)
                     probe.m_enabled = false;
-                if (entry.id == kCmdSaveLibrary && library &&
-                    library->GetName().Find("[]") >= 0)
+                if (entry.id == kCmdSaveLibrary && library && library->GetName().Find("[]") >= 0)
                     probe.m_enabled = false;
                 menu.AppendMenu(MF_STRING | (probe.m_enabled ? MF_ENABLED : MF_GRAYED), entry.id,
                                 entry.text);
@@ -986,7 +989,9 @@ int CObjectsManagerView::TrackDrag(CPoint point, bool ctrl)
     m_pDropTarget = NodeOf(item);
     const int answer =
         m_pDropTarget ? m_pDocument->MoveOrCopyNode(m_pDragNode, m_pDropTarget, true, ctrl) : 0;
-    ::SetCursor(LoadCursor(nullptr, answer == 1 ? IDC_DRAGCOPY : answer == 2 ? IDC_DRAGMOVE : IDC_NO));
+    ::SetCursor(LoadCursor(nullptr, answer == 1   ? IDC_DRAGCOPY
+                                    : answer == 2 ? IDC_DRAGMOVE
+                                                  : IDC_NO));
     return answer;
 }
 

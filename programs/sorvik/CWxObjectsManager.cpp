@@ -35,7 +35,8 @@ CWxObjectsManager::CWxObjectsManager(CWxMainFrame& owner, CObjectsManagerFrame& 
               wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER | wxMAXIMIZE_BOX | wxCLOSE_BOX),
       m_owner(owner), m_frame(frame)
 {
-    SetMinSize(wxSize(CObjectsManagerFrame::kMinTrackSize.cx, CObjectsManagerFrame::kMinTrackSize.cy));
+    SetMinSize(
+        wxSize(CObjectsManagerFrame::kMinTrackSize.cx, CObjectsManagerFrame::kMinTrackSize.cy));
     m_splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                       wxSP_3D | wxSP_LIVE_UPDATE);
     m_tree = new wxTreeCtrl(m_splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -103,8 +104,7 @@ void CWxObjectsManager::OnCharHook(wxKeyEvent& event)
     const bool ctrl = event.ControlDown();
     const bool shift = event.ShiftDown();
     // Keys typed into the label's edit box are the box's.
-    if (vk == 0 || m_tree->GetEditControl() ||
-        m_owner.GetMainFrameWnd().AreAcceleratorsTaken())
+    if (vk == 0 || m_tree->GetEditControl() || m_owner.GetMainFrameWnd().AreAcceleratorsTaken())
     {
         event.Skip();
         return;

@@ -315,10 +315,10 @@ TEST_F(CObjectsManagerViewTest, ShiftClickMarksTheSameRangeEitherWayButNeverTheP
     auto marked = [this]
     {
         std::vector<const CNodeObj*> nodes;
-        for (const CNodeObj* n : {static_cast<const CNodeObj*>(m_doc->GetPackageRoot()),
-                                  static_cast<const CNodeObj*>(m_group),
-                                  static_cast<const CNodeObj*>(m_inner),
-                                  static_cast<const CNodeObj*>(m_block)})
+        for (const CNodeObj* n :
+             {static_cast<const CNodeObj*>(m_doc->GetPackageRoot()),
+              static_cast<const CNodeObj*>(m_group), static_cast<const CNodeObj*>(m_inner),
+              static_cast<const CNodeObj*>(m_block)})
             if (n->HasFlags(NODE_SELECTED))
                 nodes.push_back(n);
         return nodes;
@@ -391,8 +391,8 @@ TEST_F(CObjectsManagerViewTest, DraggingIntoAGroupIsOneUndoableEdit)
     EXPECT_EQ(m_doc->GetUndoIndex(), records + 1);
 
     // Undo takes the block back out of the group, and the tree follows.
-    ASSERT_TRUE(m_app->GetCommandRoute().OnCmdMsg(CSorvikDoc::kUndoCommandId, CN_COMMAND,
-                                                  nullptr, nullptr));
+    ASSERT_TRUE(m_app->GetCommandRoute().OnCmdMsg(CSorvikDoc::kUndoCommandId, CN_COMMAND, nullptr,
+                                                  nullptr));
     const CGroupObj* interior = m_doc->GetPackageRoot()->GetInterior();
     std::vector<CString> shown;
     for (HTREEITEM i = m_view->GetChildItem(Item(interior)); i; i = m_view->GetNextSiblingItem(i))
