@@ -68,7 +68,6 @@ constexpr UINT kStringMates = 1788;
 constexpr int kMatesGroupImage = 69;
 constexpr int kMateImage = 70;
 constexpr int kMateMemberImage = 71;
-constexpr int kIndent = 28;
 
 /// Virtual keys the view reads beyond the layer's named ones.
 constexpr UINT kKeyC = 'C';
@@ -361,7 +360,6 @@ BOOL CObjectsManagerView::AttachTree(HWND tree)
     CreateImageLists();
     SetImageList(&m_images, TVSIL_NORMAL);
     SetImageList(&m_stateImages, TVSIL_STATE);
-    (void)kIndent;
     if (!m_bListening)
         m_bListening = m_app.AddUpdateListener(this);
     OnUpdate(nullptr, 0x40, nullptr);

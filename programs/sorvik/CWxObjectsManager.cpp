@@ -27,6 +27,8 @@ namespace
 {
 constexpr int kTreeId = 1;
 constexpr int kMinPaneSize = 20;
+/// The tree's indent per level, in pixels.
+constexpr int kTreeIndent = 28;
 } // namespace
 
 CWxObjectsManager::CWxObjectsManager(CWxMainFrame& owner, CObjectsManagerFrame& frame,
@@ -43,6 +45,7 @@ CWxObjectsManager::CWxObjectsManager(CWxMainFrame& owner, CObjectsManagerFrame& 
                             wxTR_HIDE_ROOT | wxTR_SINGLE | wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT |
                                 wxTR_EDIT_LABELS | wxBORDER_THEME);
     m_tree->AddRoot(wxEmptyString);
+    m_tree->SetIndent(kTreeIndent);
     m_info = new wxPanel(m_splitter);
     m_splitter->SetMinimumPaneSize(kMinPaneSize);
     m_splitter->SplitVertically(m_tree, m_info, splitter);

@@ -192,6 +192,30 @@ TEST(CObjectsManagerGuiTest, ShowsTheModelRenamesInPlaceAndDragsIntoAGroupUndoab
             return back.IsOk() && tree.GetItemText(tree.GetItemParent(back)) != "Group";
         }));
 
+    // A disabled group shows its icon under the red cross: an image made for the pair. Undo
+    // brought back nodes of its own.
+    const CGroupObj* interior = doc->GetPackageRoot()->GetInterior();
+    for (int i = 0; i < interior->GetChildCount(); ++i)
+    {
+        CNodeObj* node = interior->GetChild(i);
+        if (node->GetName() == "Group")
+            node->ModifyFlags(NODE_DISABLED, 0);
+        else if (node->GetName() == "Heat Sink")
+            node->ModifyFlags(NODE_HIDDEN | NODE_SELECTED, 0);
+    }
+    doc->NotifyUpdate(nullptr, 0x1000, nullptr);
+    const int plain = 3 + 2 * 85;
+    ASSERT_TRUE(WaitFor(
+        [&] { return tree.GetItemImage(FindWxItem(tree, tree.GetRootItem(), "Group")) >= plain; }));
+    EXPECT_EQ(tree.GetItemState(FindWxItem(tree, tree.GetRootItem(), "Heat Sink")),
+              CObjectsManagerView::StateImage(CObjectsManagerView::kHiddenLook, true, false));
+    if (const char* shot = std::getenv("SORVIK_OBJMGR_SCREENSHOT2"); shot && *shot)
+    {
+        tree.EnsureVisible(FindWxItem(tree, tree.GetRootItem(), "Group"));
+        Pump();
+        SaveScreenshot(*window, shot);
+    }
+
     EXPECT_TRUE(frame->Close());
     Pump();
     EXPECT_EQ(app.ExitInstance(), 0);
