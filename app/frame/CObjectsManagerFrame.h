@@ -39,7 +39,7 @@ public:
 
     /// Makes the window through the main frame's host and takes over its tree; FALSE when
     /// either fails.
-    BOOL Create(IMainFrameHost& host);
+    [[nodiscard]] BOOL Create(IMainFrameHost& host);
     /// Stores the layout, leaves the command route and closes the window.
     void Destroy();
     /// The user closed the window, which is still there: stores the splitter position and

@@ -80,7 +80,7 @@ public:
 
     /// Takes over a tree window: its styles, the two image lists, the first filling, and the
     /// application's update listeners. FALSE when the window is not a tree.
-    BOOL AttachTree(HWND tree);
+    [[nodiscard]] BOOL AttachTree(HWND tree);
     /// Leaves the application's listeners (before the window goes).
     void Detach();
 
