@@ -30,6 +30,7 @@ class CWxMainFrame : public wxFrame, public IMainFrameHost
 {
 public:
     explicit CWxMainFrame(CAppObj& app);
+    CAppObj& GetApp() const { return m_app; }
     ~CWxMainFrame() override;
 
     /// Whether the main frame's creation succeeded; a window that failed is to be destroyed.

@@ -2,7 +2,9 @@
 #include "CWxObjectsManager.h"
 
 #include "CWxMainFrame.h"
+#include "CWxObjectInfoPage.h"
 
+#include "app/frame/CObjectInfoPage.h"
 #include "app/frame/CObjectsManagerFrame.h"
 #include "app/frame/CObjectsManagerView.h"
 
@@ -16,7 +18,6 @@
 #include "platform/window/IWindowHost.h"
 
 #include <wx/bmpbndl.h>
-#include <wx/panel.h>
 #include <wx/splitter.h>
 #include <wx/treectrl.h>
 
@@ -35,7 +36,7 @@ CWxObjectsManager::CWxObjectsManager(CWxMainFrame& owner, CObjectsManagerFrame& 
                                      const wxRect& rect, int splitter)
     : wxFrame(&owner, wxID_ANY, CObjectsManagerFrame::kTitle, rect.GetPosition(), rect.GetSize(),
               wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER | wxMAXIMIZE_BOX | wxCLOSE_BOX),
-      m_owner(owner), m_frame(frame)
+      m_owner(owner), m_frame(frame), m_pInfoPage(std::make_unique<CObjectInfoPage>(owner.GetApp()))
 {
     SetMinSize(
         wxSize(CObjectsManagerFrame::kMinTrackSize.cx, CObjectsManagerFrame::kMinTrackSize.cy));
@@ -46,7 +47,7 @@ CWxObjectsManager::CWxObjectsManager(CWxMainFrame& owner, CObjectsManagerFrame& 
                                 wxTR_EDIT_LABELS | wxBORDER_THEME);
     m_tree->AddRoot(wxEmptyString);
     m_tree->SetIndent(kTreeIndent);
-    m_info = new wxPanel(m_splitter);
+    m_info = new CWxObjectInfoPage(m_splitter, *m_pInfoPage);
     m_splitter->SetMinimumPaneSize(kMinPaneSize);
     m_splitter->SplitVertically(m_tree, m_info, splitter);
 
@@ -60,7 +61,11 @@ CWxObjectsManager::CWxObjectsManager(CWxMainFrame& owner, CObjectsManagerFrame& 
     Bind(wxEVT_CLOSE_WINDOW, &CWxObjectsManager::OnCloseWindow, this);
 }
 
-CWxObjectsManager::~CWxObjectsManager() = default;
+CWxObjectsManager::~CWxObjectsManager()
+{
+    // The page's window lets go of the page as it goes, so it must go while the page is there.
+    DestroyChildren();
+}
 
 HWND CWxObjectsManager::GetTreeWindow() const
 {
@@ -110,6 +115,11 @@ void CWxObjectsManager::OnCharHook(wxKeyEvent& event)
     if (vk == 0 || m_tree->GetEditControl() || m_owner.GetMainFrameWnd().AreAcceleratorsTaken())
     {
         event.Skip();
+        return;
+    }
+    if (ctrl && shift && vk == 'H')
+    {
+        m_pInfoPage->ToggleDetails();
         return;
     }
     if (m_frame.PreTranslateKeyDown(vk, ctrl, shift))

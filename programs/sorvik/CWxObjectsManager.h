@@ -1,6 +1,6 @@
 // CWxObjectsManager: the objects manager's floating window on wx: a frame owned by the main
 // window with a splitter, the tree (a layer tree control the objects manager's view takes
-// over) on the left and the information page's pane on the right. Keys go to the objects
+// over) on the left and the object information page on the right. Keys go to the objects
 // manager first, then to the main window's accelerators unless a label is being edited.
 #pragma once
 
@@ -11,12 +11,13 @@
 #include <memory>
 
 class CMainFrameWnd;
+class CObjectInfoPage;
 class CWndPeer;
 class CWxMainFrame;
 class CObjectsManagerFrame;
 class wxSplitterWindow;
 class wxTreeCtrl;
-class wxPanel;
+class wxWindow;
 
 class CWxObjectsManager : public wxFrame, public IObjectsManagerWindow
 {
@@ -26,7 +27,8 @@ public:
     ~CWxObjectsManager() override;
 
     wxTreeCtrl* GetTree() const { return m_tree; }
-    wxPanel* GetInfoPane() const { return m_info; }
+    wxWindow* GetInfoPane() const { return m_info; }
+    CObjectInfoPage& GetInfoPage() const { return *m_pInfoPage; }
 
     // IObjectsManagerWindow
     HWND GetTreeWindow() const override;
@@ -43,7 +45,9 @@ private:
     CObjectsManagerFrame& m_frame;
     wxSplitterWindow* m_splitter = nullptr;
     wxTreeCtrl* m_tree = nullptr;
-    wxPanel* m_info = nullptr;
+    /// The information page's logic; its window (m_info) goes first, in the destructor.
+    std::unique_ptr<CObjectInfoPage> m_pInfoPage;
+    wxWindow* m_info = nullptr;
     std::unique_ptr<CWndPeer> m_framePeer;
     CWndPeer* m_treePeer = nullptr;
     bool m_closing = false;

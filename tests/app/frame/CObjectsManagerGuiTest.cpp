@@ -7,6 +7,7 @@
 #include "CWxMainFrame.h"
 #include "CWxObjectsManager.h"
 
+#include "app/frame/CObjectInfoPage.h"
 #include "app/frame/CObjectsManagerFrame.h"
 #include "app/frame/CObjectsManagerView.h"
 
@@ -127,6 +128,10 @@ TEST(CObjectsManagerGuiTest, ShowsTheModelRenamesInPlaceAndDragsIntoAGroupUndoab
     // Rename in place: the edit box opens on the caret, the typed name is taken on Enter.
     ASSERT_TRUE(view.SelectItem(view.FindItem(block)));
     ASSERT_EQ(doc->GetCurrentObject(), block);
+    // The information page beside the tree reports the chosen object after the idle pass.
+    (void)app.OnIdle(0);
+    EXPECT_GE(window->GetInfoPage().GetText().Find("Block"), 0)
+        << window->GetInfoPage().GetText().GetString();
     ASSERT_TRUE(view.EditLabel(view.FindItem(block)));
     ASSERT_TRUE(WaitFor([&] { return tree.GetEditControl() && tree.GetEditControl()->IsShown(); }));
     EXPECT_TRUE(frame->GetMainFrameWnd().AreAcceleratorsTaken());
