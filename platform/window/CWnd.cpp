@@ -145,6 +145,9 @@ BOOL CWnd::DestroyWindow()
         return TRUE;
     DestroyChildren(*peer);
     TRegistry<IWindowHost>::Get().KillTimers(*peer);
+    // A control's own window object (GetDlgItem's) goes with its peer: it is kept until
+    // this call is done with it.
+    const std::unique_ptr<CWnd> keepSelf = peer->ReleaseDefaultWnd(this);
     peer->DestroyNative();
     if (m_pOwnedPeer)
         m_pOwnedPeer.reset();

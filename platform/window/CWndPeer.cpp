@@ -148,6 +148,13 @@ CWndPeer* CWndPeer::FindChild(int id) const
     return nullptr;
 }
 
+std::unique_ptr<CWnd> CWndPeer::ReleaseDefaultWnd(const CWnd* wnd)
+{
+    if (!wnd || m_pDefaultWnd.get() != wnd)
+        return nullptr;
+    return std::move(m_pDefaultWnd);
+}
+
 CWndPeer* CWndPeer::AdoptChild(std::unique_ptr<CWndPeer> child)
 {
     m_ownedChildren.push_back(std::move(child));

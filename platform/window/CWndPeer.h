@@ -101,6 +101,9 @@ public:
     /// The object that receives this window's messages: the one that subclassed it, else a
     /// plain object of the control's class made on first use.
     CWnd* GetWnd();
+    /// Hands over the window object the peer made for itself when it is `wnd`, so that the
+    /// object outlives the peer while it destroys itself; null for any other object.
+    std::unique_ptr<CWnd> ReleaseDefaultWnd(const CWnd* wnd);
     CWnd* GetSubclass() const { return m_pSubclass; }
     void SetSubclass(CWnd* wnd)
     {

@@ -56,4 +56,14 @@ TEST_F(CWndTest, GetDlgItemIntReadsWholeIntegersThatFit)
     EXPECT_EQ(m_dlg.GetDlgItemInt(4242, &translated), 0u) << "no such item";
     EXPECT_EQ(translated, FALSE);
 }
+TEST_F(CWndTest, AControlDestroyedThroughGetDlgItemLeavesTheRestWhole)
+{
+    // The object GetDlgItem hands out belongs to the control and goes with it.
+    CWnd* item = m_dlg.GetDlgItem(IDC_COUNT);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->DestroyWindow());
+    EXPECT_EQ(m_dlg.GetDlgItem(IDC_COUNT), nullptr);
+    m_dlg.SetDlgItemText(IDC_COUNT, "1");
+    EXPECT_EQ(m_dlg.GetDlgItemText(IDC_COUNT), "");
+}
 } // namespace
