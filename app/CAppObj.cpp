@@ -17,6 +17,8 @@
 #include "app/ProcessSnapshot.h"
 #include "app/ProgramClasses.h"
 #include "app/UpdateCheck.h"
+#include "app/frame/CSplashWnd.h"
+#include "app/frame/CTipDlg.h"
 #include "app/shared/CompatibilityTest.h"
 #include "app/shared/CrashReporting.h"
 
@@ -100,10 +102,6 @@ int CAppObj::DialogOfCommand(UINT id)
 {
     switch (id)
     {
-    case ID_APP_ABOUT:
-        return static_cast<int>(EAppDialog::About);
-    case ID_HELP_TIP:
-        return static_cast<int>(EAppDialog::TipOfTheDay);
     case ID_TOOLS_FINDOBJECT:
         return static_cast<int>(EAppDialog::FindObject);
     case ID_TOOLS_MATERIALS:
@@ -180,8 +178,8 @@ BEGIN_MESSAGE_MAP(CAppObj, CWinApp)
     ON_UPDATE_COMMAND_UI(ID_SUPPORT, OnUpdateAlwaysEnabled)
     ON_UPDATE_COMMAND_UI(ID_UNITS_SETUP, OnUpdateAlwaysEnabled)
     ON_UPDATE_COMMAND_UI(ID_PAINT_SELECT_COLOR, OnUpdateAlwaysEnabled)
-    ON_UPDATE_COMMAND_UI(ID_APP_ABOUT, OnUpdateDialogCommand)
-    ON_UPDATE_COMMAND_UI(ID_HELP_TIP, OnUpdateDialogCommand)
+    ON_UPDATE_COMMAND_UI(ID_APP_ABOUT, OnUpdateAlwaysEnabled)
+    ON_UPDATE_COMMAND_UI(ID_HELP_TIP, OnUpdateHelpTip)
     ON_UPDATE_COMMAND_UI(ID_TOOLS_FINDOBJECT, OnUpdateDialogCommand)
     ON_UPDATE_COMMAND_UI(ID_TOOLS_MATERIALS, OnUpdateDialogCommand)
     ON_UPDATE_COMMAND_UI(ID_TOOLS_CHIPS, OnUpdateDialogCommand)
@@ -364,6 +362,8 @@ BOOL CAppObj::InitInstance()
     if (!m_pDocument->NewDocument())
         return FALSE;
     SetCurrentDocument(m_pDocument.get());
+    // The main window shows the splash as it is made, when the profile asks for it.
+    CSplashWnd::EnableSplashScreen(m_profile.m_misc.bShowSplash != 0 && !m_bCommandFileMode);
     if (m_options.createMainWindow && !m_options.createMainWindow(*this))
         return FALSE;
 
@@ -372,10 +372,8 @@ BOOL CAppObj::InitInstance()
     if (m_profile.m_misc.bOpenLastProject)
         TRegistry<IWindowHost>::Get().CallAfter(
             [this] { OnCmdMsg(ID_FILE_MRU_FILE1, CN_COMMAND, nullptr, nullptr); });
-    if (m_profile.m_misc.bShowTipOfTheDay &&
-        TRegistry<IAppDialogs>::Get().HasDialog(EAppDialog::TipOfTheDay))
-        TRegistry<IAppDialogs>::Get().RunModal(EAppDialog::TipOfTheDay, m_pDocument.get(),
-                                               GetUiMainWnd());
+    if (m_profile.m_misc.bShowTipOfTheDay && !m_bCommandFileMode)
+        ShowTipOfTheDay();
     LoadSolverStatusTexts();
     m_b64Bit = TRUE;
     // The toolkit always draws with the desktop's theme.
@@ -698,6 +696,12 @@ const CString& CAppObj::GetVersionInfoText()
 void CAppObj::CheckForUpdates(BOOL forced)
 {
     CheckProductUpdate(*this, forced, kUpdateProductMain);
+}
+
+std::filesystem::path CAppObj::GetTipFilePath() const
+{
+    return m_options.tipFile.empty() ? CTipDlg::DefaultTipFile(GetProgramFolder())
+                                     : m_options.tipFile;
 }
 
 CString CAppObj::GetKesselLibraryPath() const

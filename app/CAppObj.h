@@ -84,6 +84,8 @@ struct TAppObjOptions
     std::filesystem::path crashDataFolder;
     /// Whether start-up installs the crash handlers (earlier reports are shown anyway).
     bool installCrashHandlers = true;
+    /// The Tip of the Day's file; empty for "TipOfTheDay.txt" beside the program.
+    std::filesystem::path tipFile;
 };
 
 class CAppObj : public CWinApp,
@@ -260,6 +262,10 @@ public:
     const CString& GetOwnVersionText() const { return m_strOwnVersion; }
     /// "Pre-processor version:\t<version>\r\n", built once.
     const CString& GetVersionInfoText();
+    /// The Tip of the Day's file.
+    std::filesystem::path GetTipFilePath() const;
+    /// The Tip of the Day over the main window (it closes at once without tips).
+    void ShowTipOfTheDay();
     const CString& GetSolverStatusText(int index) const;
     bool IsCommandFileMode() const { return m_bCommandFileMode; }
     bool IsShuttingDown() const { return m_bShuttingDown; }
@@ -314,6 +320,7 @@ protected:
     void OnCheckForUpdates();
     void OnSupport();
     void OnHelpTip();
+    void OnUpdateHelpTip(CCmdUI* pCmdUI);
     void OnFindObject();
     void OnMaterials();
     void OnIcPackages();

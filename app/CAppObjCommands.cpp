@@ -4,6 +4,8 @@
 #include "app/CAppObj.h"
 
 #include "app/IAppDialogs.h"
+#include "app/frame/CAboutDlg.h"
+#include "app/frame/CTipDlg.h"
 
 #include "views/CMruPainting.h"
 
@@ -122,7 +124,8 @@ void CAppObj::OnFilePrintSetup()
 void CAppObj::OnAppAbout()
 {
     CountCommandUse(ID_APP_ABOUT);
-    RunAppDialog(ID_APP_ABOUT);
+    CAboutDlg dlg(m_pszAppName, GetVersionInfoText(), m_b64Bit, GetUiMainWnd());
+    dlg.DoModal();
 }
 
 void CAppObj::OnCheckForUpdates()
@@ -143,7 +146,20 @@ void CAppObj::OnSupport()
 void CAppObj::OnHelpTip()
 {
     CountCommandUse(ID_HELP_TIP);
-    RunAppDialog(ID_HELP_TIP);
+    ShowTipOfTheDay();
+}
+
+void CAppObj::ShowTipOfTheDay()
+{
+    CTipDlg dlg(m_profile, GetTipFilePath(), GetUiMainWnd());
+    dlg.DoModal();
+}
+
+void CAppObj::OnUpdateHelpTip(CCmdUI* pCmdUI)
+{
+    // Only a tip file that yields a tip makes the command useful.
+    CTipDlg dlg(m_profile, GetTipFilePath());
+    pCmdUI->Enable(dlg.LoadTips() > 0);
 }
 
 // ---- Tools and libraries -----------------------------------------------------------------------

@@ -1,5 +1,5 @@
-// IAppDialogs: the dialogs that the application's own commands open (About, the libraries,
-// the options, the optimiser and the rest). They are built above the application object;
+// IAppDialogs: the dialogs of other subsystems that the application's own commands open (the
+// libraries, the options, the optimiser and the rest). They are built above the application object;
 // the program registers the ones that exist, and a command whose dialog is missing stays
 // disabled rather than pretending to work.
 #pragma once
@@ -11,8 +11,6 @@ class CWnd;
 
 enum class EAppDialog
 {
-    About,
-    TipOfTheDay,
     FindObject,
     Materials,
     IcPackages,
@@ -23,9 +21,6 @@ enum class EAppDialog
     OptCenter,
     Parametrization,
     SelectServer,
-    /// The main frame's dialogs: the panels of the client window, the toolbars.
-    ConfigurePanels,
-    Toolbars,
 };
 
 class IAppDialogs

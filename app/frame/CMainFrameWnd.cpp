@@ -1,12 +1,15 @@
 // The main frame's creation, layout record, commands, update pass and messages.
 #include "app/frame/CMainFrameWnd.h"
 
+#include "app/frame/CConfigurePanelsDlg.h"
+#include "app/frame/CFrameToolBarSet.h"
 #include "app/frame/CObjectsManagerFrame.h"
 #include "app/frame/CParametersBar.h"
+#include "app/frame/CSplashWnd.h"
+#include "app/frame/CToolbarsDlg.h"
 #include "app/frame/IMainFrameHost.h"
 
 #include "app/CAppObj.h"
-#include "app/IAppDialogs.h"
 
 #include "document/CSorvikDoc.h"
 #include "document/CommandIds.h"
@@ -152,6 +155,9 @@ BOOL CMainFrameWnd::CreateFrame(HWND frame, IMainFrameHost& host)
     }
     m_client.SetFocus();
     SetApplicationLook(m_nAppLook);
+    if (!m_bSecondWindow)
+        // Without its picture there is no splash, and the start goes on.
+        (void)CSplashWnd::ShowSplashScreen(this);
     return TRUE;
 }
 
@@ -351,13 +357,13 @@ LRESULT CMainFrameWnd::OnCopyNotice(WPARAM, LPARAM)
 void CMainFrameWnd::OnConfigurePanels()
 {
     m_app.CountCommandUse(ID_CONFIGURE_PANELS);
-    TRegistry<IAppDialogs>::Get().RunModal(EAppDialog::ConfigurePanels, nullptr, &m_client);
+    CConfigurePanelsDlg dlg(m_client, this);
+    dlg.DoModal();
 }
 
 void CMainFrameWnd::OnUpdateConfigurePanels(CCmdUI* pCmdUI)
 {
-    // A dialog this program does not have yet stays disabled rather than pretend.
-    pCmdUI->Enable(TRegistry<IAppDialogs>::Get().HasDialog(EAppDialog::ConfigurePanels));
+    pCmdUI->Enable(m_client.GetSafeHwnd() != nullptr);
 }
 
 void CMainFrameWnd::OnPanelType(UINT id)
@@ -408,12 +414,17 @@ void CMainFrameWnd::OnUpdateMaximizeView(CCmdUI* pCmdUI)
 void CMainFrameWnd::OnToolbars()
 {
     m_app.CountCommandUse(ID_VIEW_TOOLBARS);
-    TRegistry<IAppDialogs>::Get().RunModal(EAppDialog::Toolbars, nullptr, this);
+    if (!m_pHost || m_bSecondWindow)
+        return;
+    CFrameToolBarSet toolbars(*m_pHost);
+    CToolbarsDlg dlg(toolbars, this);
+    dlg.DoModal();
 }
 
 void CMainFrameWnd::OnUpdateToolbars(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(TRegistry<IAppDialogs>::Get().HasDialog(EAppDialog::Toolbars));
+    // The second window has no toolbars.
+    pCmdUI->Enable(m_pHost && !m_bSecondWindow);
 }
 
 void CMainFrameWnd::OnNoEffect()

@@ -78,7 +78,10 @@ int CFileDialog::DoModal()
             // An open dialog completes only a name that is not a file as typed.
             const bool asTyped =
                 request.open && std::filesystem::exists(std::filesystem::path(chosen.str()));
-            const CString path = asTyped ? chosen : AddDefaultExtension(chosen, m_strDefExt);
+            const CString path =
+                asTyped ? chosen
+                        : AddDefaultExtension(chosen, GetDefaultExtension(static_cast<DWORD>(
+                                                          request.chosenFilter + 1)));
             // The toolkit asked about the name as typed; a name we completed may hit a file
             // it never asked about.
             if (path != chosen && request.overwritePrompt &&

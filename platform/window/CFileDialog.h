@@ -61,6 +61,15 @@ public:
         CString lpstrTitle;
     } m_ofn;
 
+protected:
+    /// The extension added to a name typed without one, for the file type chosen (1-based);
+    /// the constructor's for every type unless a dialog's types differ.
+    virtual CString GetDefaultExtension(DWORD filterIndex) const
+    {
+        (void)filterIndex;
+        return m_strDefExt;
+    }
+
 private:
     BOOL m_bOpenFileDialog;
     CString m_strDefExt;

@@ -58,7 +58,7 @@ class CFakeDialogs : public IAppDialogs
 public:
     bool HasDialog(EAppDialog dialog) const override
     {
-        return dialog == EAppDialog::About || dialog == EAppDialog::OptCenter;
+        return dialog == EAppDialog::Parametrization || dialog == EAppDialog::OptCenter;
     }
     int RunModal(EAppDialog dialog, CSorvikDoc*, CWnd*) override
     {
@@ -432,21 +432,23 @@ TEST_F(CAppObjTest, UpdateRulesWithoutDocumentDisableAndUncheck)
 TEST_F(CAppObjTest, DialogCommandsNeedTheirDialog)
 {
     Start();
-    // No dialogs registered: every dialog command is disabled, not faked.
-    for (UINT id : {ID_APP_ABOUT, ID_HELP_TIP, ID_TOOLS_FINDOBJECT, ID_TOOLS_MATERIALS,
-                    ID_TOOLS_CHIPS, ID_TOOLS_DCLIB, ID_TOOLS_PCBCOMPLIB, ID_APP_PREFERENCES,
-                    ID_PAINT_SELECT_TEXTURE, ID_VIEW_PARAMETRIZATION, ID_SOLVER_SELECT_SERVER,
-                    ID_VIEW_OPTCENTER, ID_FILE_PRINT_SETUP, ID_TOOLS_MARDUNE})
+    // No dialogs registered: every other subsystem's dialog command is disabled, not faked.
+    // There is no tip file beside the test program, so Tip of the Day is disabled too.
+    EXPECT_TRUE(ProbeCommand(*m_app, ID_APP_ABOUT).m_enabled);
+    for (UINT id :
+         {ID_HELP_TIP, ID_TOOLS_FINDOBJECT, ID_TOOLS_MATERIALS, ID_TOOLS_CHIPS, ID_TOOLS_DCLIB,
+          ID_TOOLS_PCBCOMPLIB, ID_APP_PREFERENCES, ID_PAINT_SELECT_TEXTURE, ID_VIEW_PARAMETRIZATION,
+          ID_SOLVER_SELECT_SERVER, ID_VIEW_OPTCENTER, ID_FILE_PRINT_SETUP, ID_TOOLS_MARDUNE})
     {
         SCOPED_TRACE(id);
         EXPECT_FALSE(ProbeCommand(*m_app, id).m_enabled);
     }
     CFakeDialogs dialogs;
     TScopedRegistration<IAppDialogs> registration(dialogs);
-    EXPECT_TRUE(ProbeCommand(*m_app, ID_APP_ABOUT).m_enabled);
+    EXPECT_TRUE(ProbeCommand(*m_app, ID_VIEW_PARAMETRIZATION).m_enabled);
     EXPECT_FALSE(ProbeCommand(*m_app, ID_TOOLS_MATERIALS).m_enabled);
-    EXPECT_TRUE(m_app->OnCmdMsg(ID_APP_ABOUT, CN_COMMAND, nullptr, nullptr));
-    EXPECT_EQ(dialogs.m_ran, std::vector<EAppDialog>{EAppDialog::About});
+    EXPECT_TRUE(m_app->OnCmdMsg(ID_VIEW_PARAMETRIZATION, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(dialogs.m_ran, std::vector<EAppDialog>{EAppDialog::Parametrization});
     m_app->ExitInstance();
 }
 

@@ -18,6 +18,7 @@
 #include "model/tree/CPackageObj.h"
 
 #include "platform/CStringTable.h"
+#include "platform/window/CDialog.h"
 #include "platform/window/CHeadlessHost.h"
 #include "platform/window/CHeadlessPeer.h"
 #include "platform/window/RegisteredMessages.h"
@@ -330,10 +331,8 @@ TEST_F(CMainFrameWndTest, FrameCommandsChangeWhatTheirStatesShow)
     EXPECT_EQ(client.GetPanelType(0), 5);
     EXPECT_EQ(m_app->GetProfile().GetCommandCount(32894), 0);
 
-    // Without a project view there is nothing to step back to; the dialogs not in this
-    // program stay disabled.
+    // Without a project view there is nothing to step back to.
     EXPECT_FALSE(Probe(ID_VIEWSHORTCUTS_VIEWUNDO).m_enabled);
-    EXPECT_FALSE(Probe(ID_CONFIGURE_PANELS).m_enabled);
     EXPECT_TRUE(Probe(32935).m_enabled);
 
     // The second window ignores View/Control Bar.
@@ -341,6 +340,54 @@ TEST_F(CMainFrameWndTest, FrameCommandsChangeWhatTheirStatesShow)
     CMainFrameWnd& second = Make(secondHost, TRUE);
     EXPECT_TRUE(second.OnCmdMsg(ID_VIEW_CONTROLBAR, CN_COMMAND, nullptr, nullptr));
     EXPECT_FALSE(secondHost.IsPaneVisible(kParametersBarId));
+}
+
+TEST_F(CMainFrameWndTest, ThePanelsAndToolbarsDialogsOpenFromTheirCommands)
+{
+    CFakeFrameHost host;
+    CMainFrameWnd& frame = Make(host);
+    CMultiPanelWnd& client = frame.GetMultiPanelWnd();
+    EXPECT_TRUE(Probe(ID_CONFIGURE_PANELS).m_enabled);
+    EXPECT_TRUE(Probe(ID_VIEW_TOOLBARS).m_enabled);
+
+    // Configure Panels: a two-panel layout and a new type for panel 1, applied on OK.
+    m_host.OnModal(
+        [](CDialog& dlg)
+        {
+            EXPECT_EQ(dlg.GetTemplateId(), 184u);
+            EXPECT_TRUE(CHeadlessHost::ClickItem(dlg, 10048, 3));
+            EXPECT_TRUE(CHeadlessHost::Select(dlg, 10052, kPanelTop));
+            EXPECT_TRUE(CHeadlessHost::Click(dlg, IDOK));
+        });
+    const int before = m_app->GetProfile().GetCommandCount(ID_CONFIGURE_PANELS);
+    EXPECT_TRUE(Route(ID_CONFIGURE_PANELS));
+    EXPECT_EQ(client.GetLayoutId(), 3);
+    EXPECT_EQ(client.GetPanelType(1), kPanelTop);
+    EXPECT_EQ(m_app->GetProfile().GetCommandCount(ID_CONFIGURE_PANELS), before + 1);
+
+    // Toolbars: one row per toolbar of the frame; clearing the third hides its pane.
+    const UINT third = GetToolBarTable()[2].id;
+    ASSERT_TRUE(host.IsPaneVisible(third));
+    m_host.OnModal(
+        [](CDialog& dlg)
+        {
+            EXPECT_EQ(dlg.GetTemplateId(), 263u);
+            EXPECT_EQ(dlg.GetDlgItemText(10618), "Main");
+            EXPECT_NE(dlg.GetDlgItem(10618 + 9), nullptr);
+            EXPECT_EQ(dlg.GetDlgItem(10618 + 10), nullptr);
+            EXPECT_TRUE(CHeadlessHost::Click(dlg, 10620));
+            EXPECT_TRUE(CHeadlessHost::Click(dlg, IDOK));
+        });
+    EXPECT_TRUE(Route(ID_VIEW_TOOLBARS));
+    EXPECT_FALSE(host.IsPaneVisible(third));
+
+    // The second window has no toolbars to set.
+    CFakeFrameHost secondHost;
+    Make(secondHost, TRUE);
+    CProbeCmdUI ui;
+    ui.m_nID = ID_VIEW_TOOLBARS;
+    ui.DoUpdate(m_frames.back().get(), TRUE);
+    EXPECT_FALSE(ui.m_enabled);
 }
 
 TEST_F(CMainFrameWndTest, UpdatesGoToTheParametersBarThenTheClient)
@@ -352,8 +399,8 @@ TEST_F(CMainFrameWndTest, UpdatesGoToTheParametersBarThenTheClient)
     CObject* object = m_app->GetCurrentDocument()->GetShownRoot();
     m_app->BroadcastUpdate(&frame, 0x1C00, object);
     ASSERT_EQ(bar.m_calls.size(), 1u);
-    EXPECT_EQ(bar.m_calls[0], std::make_tuple(static_cast<const void*>(&frame),
-                                              std::uint64_t{0x1C00}, object));
+    EXPECT_EQ(bar.m_calls[0],
+              std::make_tuple(static_cast<const void*>(&frame), std::uint64_t{0x1C00}, object));
     frame.SetParametersBar(nullptr);
 }
 
@@ -441,7 +488,7 @@ TEST_F(CMainFrameWndTest, KeysBeforeTheAccelerators)
         BOOL taken;
     };
     const TCase cases[] = {
-        {'O', true, true, TRUE},  {0x6F, true, true, TRUE}, {'J', true, true, TRUE},
+        {'O', true, true, TRUE},  {0x6F, true, true, TRUE},  {'J', true, true, TRUE},
         {0x6A, true, true, TRUE}, {'J', true, false, FALSE}, {'O', false, true, FALSE},
         {'Z', true, true, FALSE},
     };
@@ -514,9 +561,9 @@ TEST(MainMenuTest, TheAcceleratorsJoinTheDocumentsKeysWithTheFramesOwn)
         const char* text;
     };
     const TCase cases[] = {
-        {57634, "Ctrl+C"},       {57643, "Ctrl+Z"}, {32786, "Ctrl+Num +"}, {32788, "Del"},
-        {57681, "Ctrl+Shift+F6"}, {32899, "Alt+Z"}, {32904, "B"},         {32942, "Alt+Left"},
-        {57669, "Shift+F1"},     {32915, "F10"},
+        {57634, "Ctrl+C"},        {57643, "Ctrl+Z"}, {32786, "Ctrl+Num +"}, {32788, "Del"},
+        {57681, "Ctrl+Shift+F6"}, {32899, "Alt+Z"},  {32904, "B"},          {32942, "Alt+Left"},
+        {57669, "Shift+F1"},      {32915, "F10"},
     };
     for (const TCase& c : cases)
     {
