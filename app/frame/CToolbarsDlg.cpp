@@ -6,6 +6,7 @@
 #include "app/frame/IToolBarSet.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -36,6 +37,32 @@ int CToolbarsDlg::GetRowCount() const
     return std::clamp(m_toolbars.GetToolBarCount(), 0, kToolbarRows);
 }
 
+const CDialogTemplate* CToolbarsDlg::GetDialogTemplate()
+{
+    const CDialogTemplate* full = CDialog::GetDialogTemplate();
+    if (!full)
+        return nullptr;
+    m_template = *full;
+    const int rows = GetRowCount();
+    auto unused = [rows](const CControlTemplate& control)
+    {
+        for (int row = rows; row < kToolbarRows; ++row)
+        {
+            if (control.id == IDC_TOOLBAR_CHECK1 + row || control.id == kToolbarConfigureIds[row])
+                return true;
+        }
+        return false;
+    };
+    std::erase_if(m_template.m_controls, unused);
+    // The separator takes the row after the last one used.
+    for (CControlTemplate& control : m_template.m_controls)
+    {
+        if (control.id == IDC_TOOLBARS_SEPARATOR)
+            control.row = rows;
+    }
+    return &m_template;
+}
+
 BOOL CToolbarsDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
@@ -46,19 +73,6 @@ BOOL CToolbarsDlg::OnInitDialog()
         SetDlgItemText(IDC_TOOLBAR_CHECK1 + row, m_toolbars.GetToolBarName(row));
         CheckDlgButton(IDC_TOOLBAR_CHECK1 + row, visible ? BST_CHECKED : BST_UNCHECKED);
         GetDlgItem(kToolbarConfigureIds[row])->EnableWindow(visible);
-    }
-    if (rows < kToolbarRows)
-    {
-        // The unused rows go; the separator and Close move up and the dialog shrinks by
-        // their height as the layout closes the gap.
-        for (int row = rows; row < kToolbarRows; ++row)
-        {
-            if (CWnd* check = GetDlgItem(IDC_TOOLBAR_CHECK1 + row))
-                check->DestroyWindow();
-            if (CWnd* button = GetDlgItem(kToolbarConfigureIds[row]))
-                button->DestroyWindow();
-        }
-        Relayout();
     }
     return TRUE;
 }

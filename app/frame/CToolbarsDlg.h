@@ -1,9 +1,10 @@
 // CToolbarsDlg: one row per toolbar of the main frame, a check box that shows or hides it
-// and a button that opens its configuration. Rows beyond the last toolbar are removed and
-// the dialog becomes shorter by their height.
+// and a button that opens its configuration. Rows beyond the last toolbar are left out and
+// the dialog is shorter by their height.
 #pragma once
 
 #include "platform/window/CDialog.h"
+#include "platform/window/CDialogTemplate.h"
 
 class IToolBarSet;
 
@@ -17,6 +18,9 @@ public:
     int GetRowCount() const;
 
 protected:
+    /// The dialog's template without the rows beyond the last toolbar, so the separator and
+    /// Close sit below the last row used and the dialog is no taller than its rows.
+    const CDialogTemplate* GetDialogTemplate() override;
     BOOL OnInitDialog() override;
     void OnToolbarCheck(UINT id);
     void OnConfigure(UINT id);
@@ -24,4 +28,5 @@ protected:
 
 private:
     IToolBarSet& m_toolbars;
+    CDialogTemplate m_template;
 };

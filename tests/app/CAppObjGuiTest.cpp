@@ -64,7 +64,7 @@ TEST(CAppObjGuiTest, MainWindowShowsTheMenu)
         ASSERT_NE(findSnap, wxNOT_FOUND);
         frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
         bar->UpdateMenus();
-        EXPECT_FALSE(bar->IsEnabled(findAbout)); // no About box yet
+        EXPECT_TRUE(bar->IsEnabled(findAbout));
         EXPECT_TRUE(bar->IsEnabled(findUnits));
         const bool snap = app.GetProfile().m_misc.bSnapToGrid != 0;
         EXPECT_EQ(bar->IsChecked(findSnap), snap);

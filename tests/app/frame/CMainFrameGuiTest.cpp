@@ -22,13 +22,12 @@
 
 #include "ui/NumericExchange.h"
 
+#include "tests/app/frame/MainFrameGuiSession.h"
 #include "tests/platform/wx/WxTestApp.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/aui/auibar.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/wx.h>
 
 #include <cstdlib>
@@ -36,49 +35,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-
-void Pump()
-{
-    for (int i = 0; i < 20; ++i)
-    {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-    }
-}
-
-/// Runs one program session: start-up, the main window, `act` on it, close and exit.
-void RunSession(const fs::path& folder, const std::function<void(CAppObj&, CWxMainFrame&)>& act)
-{
-    TAppObjOptions options = TestAppOptions(folder);
-    CWxMainFrame* frame = nullptr;
-    options.createMainWindow = [&frame](CAppObj& app)
-    {
-        frame = new CWxMainFrame(app);
-        frame->Show();
-        return TRUE;
-    };
-    CAppObj app(options);
-    ASSERT_TRUE(app.InitInstance());
-    ASSERT_NE(frame, nullptr);
-    Pump();
-    act(app, *frame);
-    EXPECT_TRUE(frame->Close());
-    Pump();
-    EXPECT_EQ(app.ExitInstance(), 0);
-}
-
-void SaveScreenshot(wxFrame& frame, const char* path)
-{
-    frame.Raise();
-    Pump();
-    wxScreenDC screen;
-    const wxRect rect = frame.GetScreenRect();
-    wxBitmap bitmap(rect.GetSize());
-    wxMemoryDC memory(bitmap);
-    memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(), rect.GetY());
-    memory.SelectObject(wxNullBitmap);
-    EXPECT_TRUE(bitmap.SaveFile(path, wxBITMAP_TYPE_PNG));
-}
 
 TEST(CMainFrameGuiTest, PanelsAndStatusLineShowAndTheLayoutSurvivesARestart)
 {

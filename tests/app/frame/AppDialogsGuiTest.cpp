@@ -1,0 +1,320 @@
+// GUI test of the application's dialogs on the toolkit: in one program session each opens
+// from its command (or its start-up step) with its controls, is captured where asked, and is
+// closed by its own button; the splash shows its picture and goes by its timer.
+#include "tests/app/frame/MainFrameGuiSession.h"
+
+#include "app/frame/AppDialogIds.h"
+#include "app/frame/CConfirmationDlg.h"
+#include "app/frame/CSplashWnd.h"
+
+#include "ui/ResourceBitmaps.h"
+
+#include "document/CommandIds.h"
+
+#include "platform/paint/CBitmap.h"
+#include "platform/paint/CDC.h"
+#include "platform/wx/CWxHost.h"
+
+#include "tests/platform/wx/WxTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/wx.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+/// Saves the dialog as the screen shows it to $SORVIK_SCREENSHOT_DIR (else /tmp), when this
+/// process has not captured before (a later capture would show the first one's screen).
+void Capture(wxWindow& window, const char* name)
+{
+    static bool captured = false;
+    if (captured)
+        return;
+    captured = true;
+    const char* dir = std::getenv("SORVIK_SCREENSHOT_DIR");
+    CaptureWindow(window, (std::string(dir && *dir ? dir : "/tmp") + "/" + name).c_str());
+}
+
+/// The modal dialog on top; null when none is shown.
+wxDialog* TopModal()
+{
+    wxDialog* found = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+    {
+        auto* dialog = wxDynamicCast(window, wxDialog);
+        if (dialog && dialog->IsModal() && dialog->IsShownOnScreen())
+            found = dialog;
+    }
+    return found;
+}
+
+/// Answers the modal dialogs the session opens, in order: each expected by its title, looked
+/// at once it has been shown for a few event rounds, then closed with one of its buttons.
+/// The buttons are pressed after the timer's event, so a button that opens a dialog of its
+/// own leaves the timer free to answer that one too.
+class CDialogCloser
+{
+public:
+    struct TStep
+    {
+        wxString title;
+        std::function<void(wxDialog&)> look;
+        int press;
+    };
+
+    CDialogCloser()
+    {
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
+        m_timer.Start(20);
+    }
+    ~CDialogCloser() { m_timer.Stop(); }
+
+    void Expect(const wxString& title, int press, std::function<void(wxDialog&)> look = {})
+    {
+        m_steps.push_back({title, std::move(look), press});
+    }
+    bool Done() const { return m_next == m_steps.size(); }
+    std::vector<wxString> m_seen;
+
+private:
+    void Tick()
+    {
+        wxDialog* dialog = TopModal();
+        if (!dialog || dialog == m_pressed)
+            return;
+        // Once it has painted, and a few rounds later, so that the display shows it.
+        if (dialog != m_watched)
+        {
+            m_watched = dialog;
+            m_painted = false;
+            m_rounds = 0;
+            dialog->Bind(wxEVT_PAINT,
+                         [this, dialog](wxPaintEvent& event)
+                         {
+                             if (dialog == m_watched)
+                                 m_painted = true;
+                             event.Skip();
+                         });
+            dialog->Refresh();
+        }
+        if (!m_painted || ++m_rounds < 50)
+            return;
+        m_rounds = 0;
+        m_watched = nullptr;
+        m_seen.push_back(dialog->GetTitle());
+        int press = IDCANCEL;
+        if (m_next < m_steps.size())
+        {
+            const TStep& step = m_steps[m_next++];
+            EXPECT_EQ(dialog->GetTitle(), step.title);
+            if (dialog->GetTitle() == step.title)
+            {
+                if (step.look)
+                    step.look(*dialog);
+                press = step.press;
+            }
+        }
+        else
+            ADD_FAILURE() << "an unexpected dialog: " << dialog->GetTitle();
+        m_pressed = dialog;
+        wxTheApp->CallAfter(
+            [this, dialog, press]
+            {
+                wxWindow* button = dialog->FindWindow(press);
+                if (button && button->IsEnabled())
+                {
+                    wxCommandEvent click(wxEVT_BUTTON, press);
+                    click.SetEventObject(button);
+                    button->GetEventHandler()->ProcessEvent(click);
+                }
+                else
+                {
+                    ADD_FAILURE() << "no button " << press << " in " << dialog->GetTitle();
+                    dialog->EndModal(IDCANCEL);
+                }
+                m_pressed = nullptr;
+            });
+    }
+
+    wxTimer m_timer;
+    std::vector<TStep> m_steps;
+    std::size_t m_next = 0;
+    int m_rounds = 0;
+    wxDialog* m_pressed = nullptr;
+    wxDialog* m_watched = nullptr;
+    bool m_painted = false;
+};
+
+/// A picture for the splash: a dark field with a light band.
+void AddSplashPicture()
+{
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap picture;
+    ASSERT_TRUE(picture.CreateCompatibleBitmap(&dc, 480, 360));
+    dc.SelectObject(&picture);
+    dc.FillSolidRect(CRect(0, 0, 480, 360), RGB(20, 40, 90));
+    dc.FillSolidRect(CRect(0, 150, 480, 210), RGB(230, 230, 240));
+    dc.SelectObject(static_cast<CBitmap*>(nullptr));
+    AddResourceBitmap(IDB_SPLASH, picture);
+}
+
+TEST(AppDialogsGuiTest, EachDialogOpensFromItsCommandAndCloses)
+{
+    ASSERT_TRUE(StartWxForTests());
+    const fs::path folder = MakeTestFolder("app-dialogs-gui");
+    const fs::path tips = folder / "TipOfTheDay.txt";
+    std::ofstream(tips) << "Ctrl+Tab moves the focus to the next panel of the view area.\n"
+                           "Configure Panels chooses how many views the window shows.\n";
+    AddSplashPicture();
+
+    CDialogCloser closer;
+    bool splashAtStart = false;
+    // The start shows the tip of the day (the profile's default) over the new main window.
+    closer.Expect("Tip of the Day", IDOK,
+                  [&](wxDialog& dialog)
+                  {
+                      EXPECT_NE(dialog.FindWindow(IDC_TIP_PANEL), nullptr);
+                      EXPECT_NE(dialog.FindWindow(IDC_TIP_NEXT), nullptr);
+                      EXPECT_NE(dialog.FindWindow(IDC_TIP_STARTUP), nullptr);
+                      splashAtStart = CSplashWnd::GetInstance() != nullptr;
+                      if (splashAtStart)
+                      {
+                          wxWindow* splash =
+                              CWxHost::WindowOf(CSplashWnd::GetInstance()->GetPeer());
+                          ASSERT_NE(splash, nullptr);
+                          EXPECT_TRUE(splash->IsShown());
+                          EXPECT_EQ(splash->GetSize(), wxSize(480, 360));
+                      }
+                  });
+
+    RunSession(
+        folder,
+        [&](CAppObj& app, CWxMainFrame& frame)
+        {
+            // The splash ends by its own timer.
+            EXPECT_TRUE(WaitFor([] { return CSplashWnd::GetInstance() == nullptr; }, 30));
+
+            closer.Expect("About Sorvik", IDOK,
+                          [](wxDialog& dialog)
+                          {
+                              auto* versions =
+                                  wxDynamicCast(dialog.FindWindow(IDC_ABOUT_VERSIONS), wxTextCtrl);
+                              ASSERT_NE(versions, nullptr);
+                              EXPECT_TRUE(versions->GetValue().EndsWith("Detected 64-bit OS"));
+                          });
+            frame.ProcessCommand(frame.WxIdOf(ID_APP_ABOUT));
+
+            closer.Expect("Configure Panels", IDCANCEL,
+                          [](wxDialog& dialog)
+                          {
+                              for (int id = IDC_PANEL_TYPE1; id < IDC_PANEL_TYPE1 + 4; ++id)
+                                  EXPECT_NE(wxDynamicCast(dialog.FindWindow(id), wxChoice), nullptr)
+                                      << id;
+                              EXPECT_NE(dialog.FindWindow(IDC_PANEL_LAYOUTS), nullptr);
+                              EXPECT_NE(dialog.FindWindow(IDC_PANEL_RESTORE_DEFAULT), nullptr);
+                              EXPECT_NE(dialog.FindWindow(IDC_PANEL_SAVE_DEFAULT), nullptr);
+                          });
+            frame.ProcessCommand(frame.WxIdOf(ID_CONFIGURE_PANELS));
+
+            // Toolbars: ten rows, the rest gone and the gap closed; Configure opens the first
+            // toolbar's configuration over it.
+            closer.Expect("Toolbars", kToolbarConfigureIds[0],
+                          [](wxDialog& dialog)
+                          {
+                              wxWindow* last = dialog.FindWindow(IDC_TOOLBAR_CHECK1 + 9);
+                              ASSERT_NE(last, nullptr);
+                              EXPECT_EQ(dialog.FindWindow(IDC_TOOLBAR_CHECK1 + 10), nullptr);
+                              EXPECT_EQ(dialog.FindWindow(kToolbarConfigureIds[10]), nullptr);
+                              wxWindow* close = dialog.FindWindow(IDOK);
+                              ASSERT_NE(close, nullptr);
+                              const int gap = close->GetPosition().y - last->GetRect().GetBottom();
+                              EXPECT_GT(gap, 0);
+                              EXPECT_LT(gap, 3 * last->GetSize().y + 20);
+                          });
+            closer.Expect("Main Toolbar Configuration", IDCANCEL,
+                          [](wxDialog& dialog)
+                          {
+                              EXPECT_NE(dialog.FindWindow(IDC_TOOLBAR_BUTTONS), nullptr);
+                              EXPECT_NE(dialog.FindWindow(IDC_TOOLBAR_RESET), nullptr);
+                          });
+            closer.Expect("Toolbars", IDOK);
+            frame.ProcessCommand(frame.WxIdOf(ID_VIEW_TOOLBARS));
+
+            // From Help, with the tip file there, the tip dialog steps on and closes.
+            closer.Expect("Tip of the Day", IDOK);
+            frame.ProcessCommand(frame.WxIdOf(ID_HELP_TIP));
+
+            // The objects manager's notice, until switched off.
+            closer.Expect("Sorvik", IDOK,
+                          [](wxDialog& dialog)
+                          {
+                              EXPECT_NE(dialog.FindWindow(IDC_NOTICE_DONT_SHOW), nullptr);
+                              EXPECT_NE(dialog.FindWindow(IDC_NOTICE_TEXT), nullptr);
+                          });
+            CConfirmationDlg notice(CConfirmationDlg::kObjectsManager, app.GetProfile(),
+                                    &frame.GetMainFrameWnd());
+            EXPECT_EQ(notice.DoModal(), IDOK);
+
+            EXPECT_TRUE(closer.Done());
+            EXPECT_EQ(app.GetProfile().m_misc.nNextTip, 0) << "two tips, two shown";
+        },
+        [&](TAppObjOptions& options) { options.tipFile = tips; });
+
+    EXPECT_TRUE(closer.Done());
+    EXPECT_TRUE(splashAtStart);
+    AddResourceBitmap(IDB_SPLASH, CBitmap());
+    CSplashWnd::EnableSplashScreen(FALSE);
+    fs::remove_all(folder);
+}
+/// One session that opens one dialog from its command and captures it.
+void CaptureFromCommand(UINT command, const wxString& title, int close, const char* name)
+{
+    ASSERT_TRUE(StartWxForTests());
+    const fs::path folder = MakeTestFolder("app-dialogs-shot");
+    const fs::path tips = folder / "TipOfTheDay.txt";
+    CDialogCloser closer;
+    RunSession(
+        folder,
+        [&](CAppObj&, CWxMainFrame& frame)
+        {
+            // The tips come after the start, which therefore showed none.
+            std::ofstream(tips) << "Configure Panels chooses how many views the window shows "
+                                   "and which side of the model each of them looks at.\n";
+            closer.Expect(title, close, [name](wxDialog& dialog) { Capture(dialog, name); });
+            frame.ProcessCommand(frame.WxIdOf(command));
+            EXPECT_TRUE(closer.Done());
+        },
+        [&](TAppObjOptions& options) { options.tipFile = tips; });
+    fs::remove_all(folder);
+}
+
+TEST(AppDialogsGuiTest, CaptureAbout)
+{
+    CaptureFromCommand(ID_APP_ABOUT, "About Sorvik", IDOK, "appdlgs-about.png");
+}
+
+TEST(AppDialogsGuiTest, CaptureConfigurePanels)
+{
+    CaptureFromCommand(ID_CONFIGURE_PANELS, "Configure Panels", IDCANCEL,
+                       "appdlgs-configure-panels.png");
+}
+
+TEST(AppDialogsGuiTest, CaptureToolbars)
+{
+    CaptureFromCommand(ID_VIEW_TOOLBARS, "Toolbars", IDOK, "appdlgs-toolbars.png");
+}
+
+TEST(AppDialogsGuiTest, CaptureTipOfTheDay)
+{
+    CaptureFromCommand(ID_HELP_TIP, "Tip of the Day", IDOK, "appdlgs-tip-of-the-day.png");
+}
+} // namespace
