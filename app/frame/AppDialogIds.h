@@ -46,8 +46,6 @@ inline constexpr UINT IDS_TIP_HEADING = 1063;
 inline constexpr UINT IDS_REPORT_FILTER = 1532;
 inline constexpr UINT IDS_TIP_FILE_BAD = 61850;
 
-/// The strip of five layout pictures of the panels dialog, the splash picture, the tip
-/// panel's icon.
-inline constexpr UINT IDB_PANEL_LAYOUTS = 170;
+/// The splash picture and the tip panel's icon.
 inline constexpr UINT IDB_SPLASH = 172;
 inline constexpr UINT IDI_TIP = 115;
