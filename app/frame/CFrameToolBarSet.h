@@ -1,17 +1,25 @@
 // CFrameToolBarSet: the main frame's toolbar rows as the toolbar dialogs see them: named by
-// their captions, shown and hidden through the frame's window. The rows hold no buttons of
-// their own yet, so each lists none.
+// their captions, shown and hidden through the frame's window, their buttons those of the
+// frame's toolbars.
 #pragma once
 
 #include "app/frame/IToolBarSet.h"
 
+class CToolBarBase;
+class CToolBars;
 class IMainFrameHost;
 
 class CFrameToolBarSet : public IToolBarSet
 {
 public:
-    /// The host is not owned and must outlive the set.
-    explicit CFrameToolBarSet(IMainFrameHost& host) : m_host(host) {}
+    /// Neither is owned; both must outlive the set. Without toolbars the rows list no buttons.
+    explicit CFrameToolBarSet(IMainFrameHost& host, CToolBars* toolBars = nullptr)
+        : m_host(host), m_pToolBars(toolBars)
+    {
+    }
+
+    /// The row of a toolbar; -1 when it has none.
+    static int FindBar(const CToolBarBase& toolBar);
 
     int GetToolBarCount() const override;
     CString GetToolBarName(int bar) const override;
@@ -26,5 +34,8 @@ public:
     void ResetToolBar(int bar) override;
 
 private:
+    CToolBarBase* ToolBarOf(int bar) const;
+
     IMainFrameHost& m_host;
+    CToolBars* m_pToolBars;
 };

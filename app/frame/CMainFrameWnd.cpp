@@ -6,6 +6,7 @@
 #include "app/frame/CObjectsManagerFrame.h"
 #include "app/frame/CParametersBar.h"
 #include "app/frame/CSplashWnd.h"
+#include "app/frame/CToolbarConfigDlg.h"
 #include "app/frame/CToolbarsDlg.h"
 #include "app/frame/IMainFrameHost.h"
 
@@ -141,6 +142,17 @@ BOOL CMainFrameWnd::CreateFrame(HWND frame, IMainFrameHost& host)
     {
         if (!m_toolBars.CreateAll())
             return FALSE;
+        // A double click on a toolbar (or its "Add/Remove buttons") configures it.
+        m_toolBars.SetConfigureHandler(
+            [this](CToolBarBase& toolBar)
+            {
+                const int bar = CFrameToolBarSet::FindBar(toolBar);
+                if (!m_pHost || bar < 0)
+                    return;
+                CFrameToolBarSet toolbars(*m_pHost, &m_toolBars);
+                CToolbarConfigDlg dlg(toolbars, bar, this);
+                dlg.DoModal();
+            });
         for (const TToolBarRow& row : GetToolBarTable())
             if (!host.CreateToolBar(row))
                 return FALSE;
@@ -416,7 +428,7 @@ void CMainFrameWnd::OnToolbars()
     m_app.CountCommandUse(ID_VIEW_TOOLBARS);
     if (!m_pHost || m_bSecondWindow)
         return;
-    CFrameToolBarSet toolbars(*m_pHost);
+    CFrameToolBarSet toolbars(*m_pHost, &m_toolBars);
     CToolbarsDlg dlg(toolbars, this);
     dlg.DoModal();
 }

@@ -5,6 +5,7 @@
 
 #include "tests/app/AppTestSupport.h"
 
+#include "app/frame/CFrameToolBarSet.h"
 #include "app/frame/CParametersBar.h"
 #include "app/frame/IMainFrameHost.h"
 #include "app/frame/MainMenu.h"
@@ -388,6 +389,46 @@ TEST_F(CMainFrameWndTest, ThePanelsAndToolbarsDialogsOpenFromTheirCommands)
     ui.m_nID = ID_VIEW_TOOLBARS;
     ui.DoUpdate(m_frames.back().get(), TRUE);
     EXPECT_FALSE(ui.m_enabled);
+}
+
+TEST_F(CMainFrameWndTest, TheToolbarDialogsSeeAndChangeTheFramesToolbarButtons)
+{
+    CFakeFrameHost host;
+    CMainFrameWnd& frame = Make(host);
+    CToolBars& toolBars = frame.GetToolBars();
+    CToolBarBase* main = toolBars.GetMainToolBar();
+    ASSERT_NE(main, nullptr);
+    const int bar = CFrameToolBarSet::FindBar(*main);
+    ASSERT_GE(bar, 0);
+    CFrameToolBarSet set(host, &toolBars);
+
+    // The set lists the toolbar's own buttons.
+    ASSERT_EQ(set.GetButtonCount(bar), main->GetButtonCount());
+    ASSERT_GT(set.GetButtonCount(bar), 0);
+    int first = 0;
+    while (set.GetButton(bar, first).separator)
+        ++first;
+    const TToolBarButtonInfo button = set.GetButton(bar, first);
+    EXPECT_EQ(button.command, main->GetButtonCommand(first));
+    EXPECT_TRUE(button.visible);
+
+    // Hiding a button hides it on the toolbar; a reset brings it back.
+    set.SetButtonVisible(bar, first, false);
+    EXPECT_FALSE(main->IsVisibleButton(first));
+    set.ResetToolBar(bar);
+    EXPECT_TRUE(main->IsVisibleButton(first));
+
+    // A toolbar's configure request opens the configuration dialog on that toolbar.
+    ASSERT_TRUE(toolBars.CanConfigure());
+    bool opened = false;
+    m_host.OnModal(
+        [&](CDialog& dlg)
+        {
+            opened = true;
+            EXPECT_TRUE(CHeadlessHost::Click(dlg, IDCANCEL));
+        });
+    toolBars.Configure(*main);
+    EXPECT_TRUE(opened);
 }
 
 TEST_F(CMainFrameWndTest, UpdatesGoToTheParametersBarThenTheClient)
