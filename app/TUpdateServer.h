@@ -4,8 +4,11 @@
 
 #include "platform/CString.h"
 
-/// The maker's server: scheme and host (and port), no "/" at the end.
-inline constexpr const char* kUpdateServerUrl = "https://www.orvo-research.example";
+/// The maker's server: scheme and host (and port), no "/" at the end. None is set up yet:
+/// without one the start-up makes no automatic check (which could only fail and tell every new
+/// user, every week, that their network is down), and Check for Updates says the server is
+/// unavailable.
+inline constexpr const char* kUpdateServerUrl = "";
 
 struct TUpdateServer
 {
