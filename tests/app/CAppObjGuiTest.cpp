@@ -80,13 +80,7 @@ TEST(CAppObjGuiTest, MainWindowShowsTheMenu)
             frame->Raise();
             Pump();
             // The whole window with its menu bar, as the screen shows it.
-            wxScreenDC screen;
-            const wxRect rect = frame->GetScreenRect();
-            wxBitmap bitmap(rect.GetSize());
-            wxMemoryDC memory(bitmap);
-            memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(), rect.GetY());
-            memory.SelectObject(wxNullBitmap);
-            EXPECT_TRUE(bitmap.SaveFile(shot, wxBITMAP_TYPE_PNG));
+            CaptureWindow(*frame, shot);
         }
 
         EXPECT_TRUE(frame->Close());

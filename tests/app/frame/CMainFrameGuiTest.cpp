@@ -242,7 +242,8 @@ TEST(CMainFrameGuiTest, TheParametersBarShowsInItsSlotAndEditsTheCurrentObject)
                    frame.Refresh();
                    frame.Update();
                    Pump();
-                   SaveScreenshot(frame, "/tmp/parameters-bar.png");
+                   if (const char* shot = std::getenv("SORVIK_PARAMETERS_SCREENSHOT"); shot && *shot)
+                       SaveScreenshot(frame, shot);
                });
     fs::remove_all(folder);
 }

@@ -74,13 +74,7 @@ void SaveScreenshot(wxWindow& window, const char* path)
         wxTheApp->ProcessPendingEvents();
         wxYield();
     }
-    wxScreenDC screen;
-    const wxRect rect = window.GetScreenRect();
-    wxBitmap bitmap(rect.GetSize());
-    wxMemoryDC memory(bitmap);
-    memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(), rect.GetY());
-    memory.SelectObject(wxNullBitmap);
-    EXPECT_TRUE(bitmap.SaveFile(path, wxBITMAP_TYPE_PNG));
+    CaptureWindow(window, path);
 }
 
 TEST(CObjectInfoPageGuiTest, AUnitLinkClickedChangesTheUnitAndThePage)

@@ -61,13 +61,7 @@ void Pump()
 
 void SaveScreenshot(wxWindow& window, const char* path)
 {
-    wxScreenDC screen;
-    const wxRect rect = window.GetScreenRect();
-    wxBitmap bitmap(rect.GetSize());
-    wxMemoryDC memory(bitmap);
-    memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(), rect.GetY());
-    memory.SelectObject(wxNullBitmap);
-    EXPECT_TRUE(bitmap.SaveFile(path, wxBITMAP_TYPE_PNG));
+    CaptureWindow(window, path);
 }
 
 TEST(CObjectsManagerGuiTest, ShowsTheModelRenamesInPlaceAndDragsIntoAGroupUndoably)

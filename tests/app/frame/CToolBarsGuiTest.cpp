@@ -140,13 +140,7 @@ TEST_F(CToolBarsGuiTest, EveryButtonIsRoutedAndShowsItsUpdateAnswer)
     Pump();
     m_frame->Raise();
     Pump();
-    wxScreenDC screen;
-    const wxRect rect = m_frame->GetScreenRect();
-    wxBitmap bitmap(rect.GetSize());
-    wxMemoryDC memory(bitmap);
-    memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(), rect.GetY());
-    memory.SelectObject(wxNullBitmap);
-    EXPECT_TRUE(bitmap.SaveFile(kScreenshot, wxBITMAP_TYPE_PNG));
+    CaptureWindow(*m_frame, kScreenshot);
 }
 
 TEST_F(CToolBarsGuiTest, AClickTakesTheRouteAndAShownButtonJoinsItsRow)

@@ -3,13 +3,12 @@
 #pragma once
 
 #include "tests/app/AppTestSupport.h"
+#include "tests/platform/wx/WxTestApp.h"
 
 #include "CWxMainFrame.h"
 
 #include <gtest/gtest.h>
 
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/wx.h>
 
 #include <filesystem>
@@ -49,20 +48,6 @@ inline void RunSession(const std::filesystem::path& folder,
     EXPECT_TRUE(frame->Close());
     Pump();
     EXPECT_EQ(app.ExitInstance(), 0);
-}
-
-/// Saves what the screen shows of the window now as a PNG file. Call it from an event
-/// handler only without pumping. The toolkit's screen context stops later windows from
-/// reaching the captures of the same process, so a process captures once.
-inline void CaptureWindow(const wxWindow& window, const char* path)
-{
-    wxScreenDC screen;
-    const wxRect rect = window.GetScreenRect();
-    wxBitmap bitmap(rect.GetSize());
-    wxMemoryDC memory(bitmap);
-    memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(), rect.GetY());
-    memory.SelectObject(wxNullBitmap);
-    EXPECT_TRUE(bitmap.SaveFile(path, wxBITMAP_TYPE_PNG));
 }
 
 /// Brings the window up, lets it paint and saves what the screen shows of it.

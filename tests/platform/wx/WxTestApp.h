@@ -6,7 +6,11 @@
 #include "platform/window/CWinApp.h"
 #include "platform/wx/CWxApp.h"
 
+#include <gtest/gtest.h>
+
 #include <wx/apptrait.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/evtloop.h>
 #include <wx/wx.h>
 
@@ -49,4 +53,18 @@ template <class Done> bool WaitFor(Done done, int seconds = 30)
         wxTheApp->ProcessPendingEvents();
     }
     return done();
+}
+
+/// Saves what the screen shows of the window now as a PNG file. The toolkit's screen context
+/// stops later windows from reaching the captures of the same process, so a process captures
+/// once.
+inline void CaptureWindow(const wxWindow& window, const char* path)
+{
+    wxScreenDC screen;
+    const wxRect rect = window.GetScreenRect();
+    wxBitmap bitmap(rect.GetSize());
+    wxMemoryDC memory(bitmap);
+    memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(), rect.GetY());
+    memory.SelectObject(wxNullBitmap);
+    EXPECT_TRUE(bitmap.SaveFile(path, wxBITMAP_TYPE_PNG));
 }
