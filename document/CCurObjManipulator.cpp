@@ -87,8 +87,8 @@ bool CCurObjManipulator::BeginCommon(const TPoint3D& direction)
     m_bSnapToAnchorLines = host.GetSnapToAnchorLines() ? 1 : 0;
     m_bSnapToGrid = host.GetSnapToGrid() ? 1 : 0;
     if (m_bSnapToGrid && settings)
-        m_gridStep = TPoint3D(settings->m_fSnapStep[0], settings->m_fSnapStep[1],
-                              settings->m_fSnapStep[2]);
+        m_gridStep = TPoint3D{settings->m_fSnapStep[0], settings->m_fSnapStep[1],
+                              settings->m_fSnapStep[2]};
 
     double length = m_scale;
     if (!(length > 0.0))

@@ -170,7 +170,7 @@ bool CSorvikDoc::ResetGroupOrigin(CGroupObj* group)
     const TPoint3D corner = box.min;
     group->GetTransform().Translate(corner);
     CTransform back;
-    back.SetTranslation(TPoint3D(-corner.x, -corner.y, -corner.z));
+    back.SetTranslation(TPoint3D{-corner.x, -corner.y, -corner.z});
     group->TransformChildren(0, group->GetChildCount(), back);
     return true;
 }

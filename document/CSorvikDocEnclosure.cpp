@@ -136,9 +136,9 @@ void AttachWallPatch(const TWallPatch& patch, CEnclosureObj& enclosure)
     wall->SetName(patch.plate->GetName());
     if (const CVisualProps* look = patch.plate->GetVisualProps())
         wall->SetVisualProps(look->Clone());
-    wall->SetSize(TPoint3D(local.max.x - local.min.x, local.max.y - local.min.y, 0.0));
+    wall->SetSize(TPoint3D{local.max.x - local.min.x, local.max.y - local.min.y, 0.0});
     wall->SetTransform(CTransform(
-        TPoint3D(std::max(0.0, local.min.x), std::max(0.0, local.min.y), 0.0), TAxesOrientation()));
+        TPoint3D{std::max(0.0, local.min.x), std::max(0.0, local.min.y), 0.0}, TAxesOrientation()));
     side->AddChild(wall.Get());
 }
 } // namespace

@@ -150,8 +150,8 @@ double CSorvikDoc::GetAutoCurNum()
     }
     TPoint3D gravity;
     if (m_pGlobalSettings)
-        gravity = TPoint3D(m_pGlobalSettings->fGVector0, m_pGlobalSettings->fGVector1,
-                           m_pGlobalSettings->fGVector2);
+        gravity = TPoint3D{m_pGlobalSettings->fGVector0, m_pGlobalSettings->fGVector1,
+                           m_pGlobalSettings->fGVector2};
     return ComputeAutoCurNum(cells, fans, fanAxis, gravity);
 }
 

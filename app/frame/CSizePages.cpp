@@ -139,7 +139,7 @@ void CSizePageBase::EnableEdits(BOOL enable)
 
 BOOL CSizePageBase::GetSize(TPoint3D& size) const
 {
-    size = TPoint3D(m_dx, m_dy, m_dz);
+    size = TPoint3D{m_dx, m_dy, m_dz};
     return TRUE;
 }
 
