@@ -4,11 +4,10 @@
 #pragma once
 
 #include "foundation/DefCounterTraits.h"
+#include "platform/CObject.h"
 
 #include <cassert>
 #include <type_traits>
-
-class CObject;
 
 template <class Base, class Traits> class ObjRefCounterImpl;
 
@@ -28,14 +27,25 @@ public:
     using Base::Base;
 
     bool IsRefCounted() const override { return true; }
-    void AddArchiveReference() override { Counted().AddRef(); }
-    void ReleaseArchiveReference() override { Counted().Release(); }
+    void MarkLoaded(std::uint32_t generation) override { m_loadMark.Mark(generation); }
+    bool LeaveToArchive() override { return m_loadMark.Leave(Counted().GetRefCount()); }
+    void EndArchiveHold() override
+    {
+        if (m_loadMark.EndHold(Counted().GetRefCount()))
+            delete this;
+    }
+
+protected:
+    /// Called by the last Release: true when a loading archive keeps the object for now.
+    bool DeferDeletion() { return m_loadMark.DeferRelease(*this); }
 
 private:
     ObjRefCounterImpl<Base, Traits>& Counted()
     {
         return static_cast<ObjRefCounterImpl<Base, Traits>&>(*this);
     }
+
+    CLoadMark m_loadMark;
 };
 
 /// Counted object over `Base`; the count is its only member, right after Base's part.
@@ -72,7 +82,14 @@ public:
         assert(m_nRefCount > 0 && "reference given back that was never added");
         const CountType count = Traits::Decrement(m_nRefCount);
         if (count == 0)
+        {
+            if constexpr (std::is_base_of_v<CObject, Base>)
+            {
+                if (this->DeferDeletion())
+                    return 0;
+            }
             delete this;
+        }
         return count;
     }
 

@@ -41,6 +41,13 @@ constexpr std::uint64_t kMaxStoreSerial = (std::uint64_t(1) << (64 - kStampIndex
 std::atomic<std::uint32_t> g_liveStoring{0};
 /// The serial of the stamping archive made last.
 std::uint64_t g_lastStoreSerial = 0;
+/// Loading archives' generations (see CLoadMark): the one handed out last.
+std::atomic<std::uint32_t> g_lastLoadGeneration{0};
+/// The loading archives of this thread that marked objects and are not yet done, with their
+/// generations: an object's last Release looks its generation up here. Archives are used on
+/// one thread at a time, and a marked object is released on the archive's thread while the
+/// archive loads, so no lock is needed; the list is short (archives read inside one another).
+thread_local std::vector<std::pair<std::uint32_t, CArchive*>> t_loadingArchives;
 /// The number handed to the class written first last.
 std::atomic<std::uint32_t> g_lastClassNumber{0};
 
@@ -157,6 +164,47 @@ void CArchive::Abort()
     EndStamps();
 }
 
+bool CArchive::DeferRelease(CObject& object, std::uint32_t generation, bool listed)
+{
+    for (const auto& [liveGeneration, archive] : t_loadingArchives)
+    {
+        if (liveGeneration != generation)
+            continue;
+        if (listed)
+            return true;
+        // Called by a Release, which must not throw: without memory for the list the object
+        // stays alive (a leak, never a freed object the map still points at).
+        try
+        {
+            archive->m_leftObjects.push_back(&object);
+        }
+        catch (...)
+        {
+        }
+        return true;
+    }
+    return false;
+}
+
+void CArchive::StartLoadGeneration()
+{
+    // 31 bits, never 0: a generation that came round again only delays the freeing of an
+    // older object left to the archive that has it now.
+    std::uint32_t generation = 0;
+    while (generation == 0)
+        generation = (g_lastLoadGeneration.fetch_add(1) + 1) & 0x7FFFFFFFu;
+    t_loadingArchives.emplace_back(generation, this);
+    m_nLoadGeneration = generation;
+}
+
+void CArchive::SettleLastMade()
+{
+    CObject* object = m_pLastMade;
+    m_pLastMade = nullptr;
+    if (object && object->LeaveToArchive())
+        m_leftObjects.push_back(object);
+}
+
 void CArchive::LoadEntries::AddBlock(std::size_t size)
 {
     // Every entry is written when it is added: the block's memory is left as it comes.
@@ -167,27 +215,31 @@ void CArchive::ReleaseLoadedObjects() noexcept
 {
     if (!IsLoading())
         return;
-    // Taken out of the map first: a destructor run by a release finds no entry of it here.
-    LoadEntries entries;
-    entries.swap(m_loadArray);
+    m_loadArray.clear();
     m_bMapReady = false;
-    // Last read first, as the objects were made: an object read inside another is then given
-    // back while the outer one, which normally holds it too, still lives. The objects lie
-    // all over the heap: each is asked for a few entries ahead of its release, so that the
-    // loop does not wait on memory for every one of them.
-    constexpr std::size_t kAhead = 8;
-    for (std::size_t i = entries.size(); i-- > 0;)
+    if (m_nLoadGeneration == 0)
+        return;
+    // An object returned last may still be untaken: left to the archive like the others.
+    try
     {
-        if (i >= kAhead)
-        {
-            const LoadEntry& next = entries[i - kAhead];
-            if (next.held)
-                __builtin_prefetch(next.object, 1);
-        }
-        const LoadEntry& entry = entries[i];
-        if (entry.held)
-            entry.object->ReleaseArchiveReference();
+        SettleLastMade();
     }
+    catch (...)
+    {
+        // Without memory for the list the object stays (a leak, not a freed object in use).
+    }
+    // The objects left to the archive: those nobody took are freed. The archive still counts
+    // as loading meanwhile, so a destructor that gives back the last reference of another
+    // marked object lists that one here too instead of freeing it under this loop.
+    while (!m_leftObjects.empty())
+    {
+        CObject* object = m_leftObjects.back();
+        m_leftObjects.pop_back();
+        object->EndArchiveHold();
+    }
+    m_leftObjects.shrink_to_fit();
+    std::erase_if(t_loadingArchives, [this](const auto& live) { return live.second == this; });
+    m_nLoadGeneration = 0;
 }
 
 unsigned int CArchive::GetObjectSchema()
@@ -750,24 +802,28 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested, bool& isNew)
     if (!object)
         ThrowException(CArchiveException::badClass);
     // Entered before its data is read, so that the data can refer back to it. A counted
-    // object is held from here on, so that whatever its readers (or those of objects read
-    // after it) give back, the map never points at a freed object.
+    // object is marked as this archive's from here on, so that whatever its readers (or those
+    // of objects read after it) give back, the map never points at a freed object.
     const std::size_t index = m_loadArray.size();
     LoadEntry entry{};
     entry.object = object;
-    entry.held = object->IsRefCounted();
+    entry.counted = object->IsRefCounted();
     try
     {
+        // The object returned before this one has had its chance to be taken.
+        SettleLastMade();
         NextMapIndex();
         m_loadArray.push_back(entry);
+        if (entry.counted && m_nLoadGeneration == 0)
+            StartLoadGeneration();
     }
     catch (...)
     {
         delete object; // not yet seen by anyone, counted or not
         throw;
     }
-    if (entry.held)
-        object->AddArchiveReference();
+    if (entry.counted)
+        object->MarkLoaded(m_nLoadGeneration);
 
     const unsigned int savedSchema = m_nObjectSchema;
     m_nObjectSchema = schema;
@@ -780,23 +836,41 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested, bool& isNew)
     {
         --m_nLoadDepth;
         m_nObjectSchema = savedSchema;
-        // The half-read object goes: the archive's reference frees a counted one when the
-        // archive ends (unless something read meanwhile holds it too); a plain one, which no
+        // The half-read object goes: a counted one is left to the archive, which frees it
+        // when it ends (unless something read meanwhile holds it); a plain one, which no
         // caller has yet, is deleted now.
         if (index < m_loadArray.size() && m_loadArray[index].object == object)
         {
             LoadEntry& failed = m_loadArray[index];
             failed.failed = true;
-            if (!failed.held)
+            if (!failed.counted)
             {
                 failed.object = nullptr;
                 delete object;
+            }
+            else
+            {
+                try
+                {
+                    SettleLastMade();
+                    m_pLastMade = object;
+                    SettleLastMade();
+                }
+                catch (...)
+                {
+                    // Without memory for the list the object stays: a leak, not a fault.
+                }
             }
         }
         throw;
     }
     --m_nLoadDepth;
     m_nObjectSchema = savedSchema;
+    // The last object read inside this one was its reader's to take; this one is its
+    // caller's, which is looked at when the archive reads on or ends.
+    SettleLastMade();
+    if (entry.counted)
+        m_pLastMade = object;
     isNew = true;
     return object;
 }

@@ -51,8 +51,9 @@ public:
     /// Writes the buffer to the file (storing), or puts the file back to the first byte not yet
     /// used (loading).
     void Flush();
-    /// Flushes and detaches from the file (the file stays open). A loading archive gives back
-    /// its references to the counted objects it read.
+    /// Flushes and detaches from the file (the file stays open). A loading archive frees the
+    /// counted objects it read that nobody holds. A loading archive ends on the thread that
+    /// read with it: that thread's releases find it (see CLoadMark).
     void Close();
     /// Detaches from the file, dropping what is buffered; as Close for the objects read.
     void Abort();
@@ -99,10 +100,10 @@ public:
     /// Reads what WriteObject wrote: null, the object already read under that index, or a new
     /// object of the stored class. With a requested class, an object of another kind raises
     /// badClass before any of its data is read. A plain new object is the caller's; a
-    /// reference-counted one is held by the archive until it is closed or destroyed (see
+    /// reference-counted one is kept alive by the archive until it is closed or destroyed (see
     /// CObject's lifetime hooks), so a caller that keeps it takes its own reference before
     /// that. When the object's data cannot be read the archive frees it (a plain object at
-    /// once, a counted one with the archive's reference), and later references to it in the
+    /// once, a counted one nobody holds when the archive ends), and later references to it in the
     /// file raise badIndex. Objects nested deeper than kMaxObjectDepth raise genericException.
     CObject* ReadObject(const CRuntimeClass* requested)
     {
@@ -241,8 +242,8 @@ private:
         CObject* object;
         /// A class's schema as stored in the file.
         unsigned int schema;
-        /// The archive holds a reference on the object (a counted object it made).
-        bool held;
+        /// A counted object the archive made (and marked).
+        bool counted;
         /// The object's data could not be read: the file may not refer to it again.
         bool failed;
     };
@@ -351,9 +352,17 @@ private:
     bool PeekByte(unsigned char& byte);
     std::uint64_t ReadStringLength(bool& wide);
     void NextMapIndex();
-    /// Gives back the references the loading side's map holds, last read first, and empties
-    /// the map.
+    /// Empties the loading side's map and frees the counted objects left to the archive that
+    /// nobody holds.
     void ReleaseLoadedObjects() noexcept;
+    friend class CLoadMark;
+    /// CLoadMark::DeferRelease: whether the loading archive of `generation` is alive on this
+    /// thread; it lists the object unless `listed`.
+    static bool DeferRelease(CObject& object, std::uint32_t generation, bool listed);
+    /// Gives the archive a generation of its own and counts it among the loading archives.
+    void StartLoadGeneration();
+    /// Leaves the object ReadObject returned last to the archive when nobody took it.
+    void SettleLastMade();
     /// Prepares the map on first use; inline, as every object and class tag asks.
     void PrepareMap()
     {
@@ -416,6 +425,12 @@ private:
     /// Storing: the index FindStored last found in a stamp.
     std::uint32_t m_nFound = 0;
     LoadEntries m_loadArray;
+    /// Loading: the generation of this archive's marks; 0 until it made a counted object.
+    std::uint32_t m_nLoadGeneration = 0;
+    /// Loading: the counted object ReadObject made and returned last, not yet looked at.
+    CObject* m_pLastMade = nullptr;
+    /// Loading: counted objects left to the archive (no holder when they were listed).
+    std::vector<CObject*> m_leftObjects;
     /// Objects being read inside one another (ReadObject calls in progress).
     unsigned int m_nLoadDepth = 0;
 };

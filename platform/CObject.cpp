@@ -1,6 +1,8 @@
 // Run-time class registry and kind tests.
 #include "platform/CObject.h"
 
+#include "platform/CArchive.h"
+
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -69,4 +71,12 @@ void CRuntimeClass::Register(const CRuntimeClass* cls)
     ClassRegistry& r = Registry();
     const std::lock_guard lock(r.mutex);
     r.byName[cls->m_lpszClassName] = cls;
+}
+
+bool CLoadMark::DeferReleaseSlow(CObject& object)
+{
+    if (!CArchive::DeferRelease(object, m_nMark >> 1, (m_nMark & kListed) != 0))
+        return false;
+    m_nMark |= kListed;
+    return true;
 }

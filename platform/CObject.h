@@ -67,19 +67,24 @@ public:
 
     // Lifetime hooks of a loading archive. The archive cannot name the reference-counted
     // classes of the layers above it, so it asks each object it makes. A counted object (the
-    // counted base overrides all three) is kept alive by one reference of the archive for as
-    // long as the archive can hand it out again, through a later reference in the file; the
-    // archive gives that reference back when it is closed or destroyed, which also frees an
-    // object nobody took because its file was damaged. A plain object keeps these defaults: it
+    // counted base answers these hooks through a CLoadMark) stays alive for as long as the
+    // archive can hand it out again, through a later reference in the file: the archive marks
+    // it when it makes it, and while that archive loads, the last Release of a marked object
+    // leaves it to the archive instead of deleting it. The archive frees those objects when it
+    // is closed or destroyed, together with any object nobody took (its file was damaged), so
+    // an object somebody holds is never visited again. A plain object keeps these defaults: it
     // is the caller's once ReadObject returned it, and the archive deletes it when its data
     // cannot be read.
 
     /// True for an object whose lifetime a reference count governs.
     virtual bool IsRefCounted() const { return false; }
-    /// Adds the loading archive's reference (counted objects only).
-    virtual void AddArchiveReference() {}
-    /// Gives the loading archive's reference back; the last reference deletes the object.
-    virtual void ReleaseArchiveReference() {}
+    /// Marks a counted object as made by the loading archive of that generation.
+    virtual void MarkLoaded(std::uint32_t /*generation*/) {}
+    /// A counted object that nobody holds and that is not yet left to its archive becomes
+    /// so left: true when it did (the archive then lists it).
+    virtual bool LeaveToArchive() { return false; }
+    /// The archive is done with an object left to it: freed unless it was taken again since.
+    virtual void EndArchiveHold() {}
 
 protected:
     CObject() = default;
@@ -95,6 +100,47 @@ private:
     /// archive has stored the object. Only CArchive uses it, and only one storing archive at a
     /// time, process-wide, stamps objects: the others keep a map (see CArchive.cpp).
     mutable std::uint64_t m_nArchiveStamp = 0;
+};
+
+/// The loading archive's mark on a counted object (see CObject's lifetime hooks): the
+/// generation of the archive that made the object, and whether the object is on that
+/// archive's list of objects to free. The counted base keeps one and answers the hooks with
+/// it; its last Release asks DeferRelease before deleting.
+class CLoadMark
+{
+public:
+    CLoadMark() = default;
+    // A copy is a new object, which no archive made.
+    CLoadMark(const CLoadMark&) noexcept {}
+    CLoadMark& operator=(const CLoadMark&) noexcept { return *this; }
+
+    void Mark(std::uint32_t generation) { m_nMark = generation << 1; }
+    /// The last reference of `object` was given back: true when the loading archive that made
+    /// it is still loading on this thread and keeps it (listing it once), so that it must not
+    /// be deleted now.
+    bool DeferRelease(CObject& object)
+    {
+        return m_nMark != 0 && DeferReleaseSlow(object);
+    }
+    /// LeaveToArchive for an object of `count` references.
+    bool Leave(std::int64_t count)
+    {
+        if (count != 0 || (m_nMark & kListed) != 0)
+            return false;
+        m_nMark |= kListed;
+        return true;
+    }
+    /// Off the archive's list; true when the object is to be deleted (nobody holds it).
+    bool EndHold(std::int64_t count)
+    {
+        m_nMark &= ~kListed;
+        return count == 0;
+    }
+
+private:
+    static constexpr std::uint32_t kListed = 1;
+    bool DeferReleaseSlow(CObject& object);
+    std::uint32_t m_nMark = 0;
 };
 
 /// Registers a class at static initialisation.

@@ -200,9 +200,8 @@ void CObjectGrid::Serialize(CArchive& ar)
     }
     auto* settings = static_cast<CGridGenSettings*>(ar.ReadObject(RUNTIME_CLASS(CGridGenSettings)));
     // A record held already belongs to another grid: two grids would share their settings.
-    // The loading archive holds one reference on every counted object it read; any beyond
-    // that is another holder's.
-    if (settings && settings->GetRefCount() > 1 && settings != m_settings.Get())
+    // A record just read is held by nobody yet.
+    if (settings && settings->GetRefCount() > 0 && settings != m_settings.Get())
         ar.ThrowException(CArchiveException::badIndex);
     if (settings)
         m_settings.Assign(settings);

@@ -228,10 +228,9 @@ ObjRefHolder<CPieceLinearFunc> ReadDependenceFuncObject(CArchive& ar)
 {
     auto* read = static_cast<CPieceLinearFunc*>(ar.ReadObject(RUNTIME_CLASS(CPieceLinearFunc)));
     ObjRefHolder<CPieceLinearFunc> func;
-    // The loading archive holds one reference on every counted object it read: a table held
-    // beyond that belongs to another value already (the file refers to it again), and each
-    // value owns its table, so this one takes a copy.
-    if (read && read->GetRefCount() > 1)
+    // A table read is held by nobody yet: one already held belongs to another value (the file
+    // refers to it again), and each value owns its table, so this one takes a copy.
+    if (read && read->GetRefCount() > 0)
         func.Assign(read->Clone());
     else
         func.Assign(read);

@@ -178,10 +178,10 @@ void CProps_RES::Load(CArchive& ar)
     // The set's heat source is always a volume heat source of its own: one stored as another
     // kind is taken over by value (so that copies, which make a volume heat source, stay
     // equal), as is one that the file shares with another object; a set stored without one
-    // gets a new one, so that it always has its power. A heat source read is held here and by
-    // the loading archive; a count beyond those two is another object's reference.
+    // gets a new one, so that it always has its power. A heat source read is held here; a count
+    // beyond that is another object's reference.
     if (!heatSource || heatSource->GetRuntimeClass() != RUNTIME_CLASS(CProps_HS3) ||
-        heatSource->GetRefCount() > 2)
+        heatSource->GetRefCount() > 1)
     {
         ObjRefHolder<CProps_HSx> volume(new CProps_HS3);
         if (heatSource)

@@ -207,9 +207,9 @@ void ReadEmbeddedHeatSource(CArchive& ar, ObjRefHolder<CProps_HSx>& heatSource)
     ReadHeatSourceProps(ar, read);
     if (!read)
         return;
-    // Held here and by the loading archive: a count beyond that means the file shares this
-    // heat source with another object, and each set owns its own.
-    if (read->GetRefCount() > 2)
+    // Held here: a count beyond that means the file shares this heat source with another
+    // object, and each set owns its own.
+    if (read->GetRefCount() > 1)
         read.Assign(static_cast<CProps_HSx*>(read->Clone()));
     heatSource = std::move(read);
 }

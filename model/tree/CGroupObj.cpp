@@ -506,7 +506,7 @@ void CGroupObj::Serialize(CArchive& ar)
     if (!grid)
     {
         // Without the grid library no class is named and the slot takes any class. What is no
-        // grid goes: a counted object with the archive's reference, a plain one here, since
+        // grid goes: a counted object when the archive ends, a plain one here, since
         // nothing else has it.
         if (!object->IsRefCounted())
             delete object;

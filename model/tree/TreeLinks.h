@@ -18,7 +18,7 @@ void DropLinksIntoTree(const CNodeObj& root);
 /// Kept by a node's reader while it reads. When the read ends by an exception, the links into
 /// every node read meanwhile (this one, what it holds so far, and nodes read inside it that
 /// nothing places in the tree, such as a probe first met as a bound node) are dropped: the
-/// archive's references alone would otherwise leave them alive through those links. Guards
+/// links alone would otherwise leave them alive through those links. Guards
 /// nest; the nodes of a read that succeeds stay with the read around it.
 class CFailedReadLinksGuard
 {

@@ -167,8 +167,8 @@ TEST(CPieceLinearFunc, ReadObjectByClass)
                   ASSERT_NE(read, nullptr);
                   EXPECT_EQ(PointsOf(*read), (Points{{1, 2.5}, {-2, 0.5}}));
                   EXPECT_EQ(read->GetPoints().GetCapacity(), 2);
-                  // The loading archive holds it too while it can hand it out again.
-                  EXPECT_EQ(read->GetRefCount(), 2);
+                  // The loading archive keeps it alive without a reference of its own.
+                  EXPECT_EQ(read->GetRefCount(), 1);
               });
     // Once the archive is gone the holder's reference is the only one.
     ASSERT_TRUE(held);

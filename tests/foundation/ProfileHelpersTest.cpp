@@ -82,14 +82,16 @@ public:
     ~CProfCounted() override { --g_liveItems; }
 
     bool IsRefCounted() const override { return true; }
-    void AddArchiveReference() override { ++m_nRefs; }
-    void ReleaseArchiveReference() override
+    void MarkLoaded(std::uint32_t generation) override { m_loadMark.Mark(generation); }
+    bool LeaveToArchive() override { return m_loadMark.Leave(m_nRefs); }
+    void EndArchiveHold() override
     {
-        if (--m_nRefs == 0)
+        if (m_loadMark.EndHold(m_nRefs))
             delete this;
     }
 
     int m_nRefs = 0;
+    CLoadMark m_loadMark;
 };
 IMPLEMENT_SERIAL(CProfCounted, CObject, 1)
 

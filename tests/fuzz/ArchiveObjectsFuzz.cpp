@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!linked || fuzz::IsTooLarge(size))
         return 0;
     fuzz::CInputFile file(data, size);
-    // Declared before the archive: it takes its reference while the archive still holds one.
+    // Declared before the archive: it takes its reference while the archive still keeps the
+    // object.
     fuzz::CTakenObject taken;
     try
     {

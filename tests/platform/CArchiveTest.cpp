@@ -132,17 +132,23 @@ public:
     void AddRef() { ++m_nRefs; }
     void Release()
     {
-        if (--m_nRefs == 0)
+        if (--m_nRefs == 0 && !m_loadMark.DeferRelease(*this))
             delete this;
     }
     bool IsRefCounted() const override { return true; }
-    void AddArchiveReference() override { AddRef(); }
-    void ReleaseArchiveReference() override { Release(); }
+    void MarkLoaded(std::uint32_t generation) override { m_loadMark.Mark(generation); }
+    bool LeaveToArchive() override { return m_loadMark.Leave(m_nRefs); }
+    void EndArchiveHold() override
+    {
+        if (m_loadMark.EndHold(m_nRefs))
+            delete this;
+    }
 
     void Serialize(CArchive& ar) override { SerializeValue(ar, m_value); }
 
     int m_nRefs = 0;
     std::int32_t m_value = 0;
+    CLoadMark m_loadMark;
 };
 IMPLEMENT_SERIAL(CArcCounted, CObject, 1)
 
@@ -1157,12 +1163,13 @@ TEST_F(CArchiveTest, CountedObjectsLiveWhileTheArchiveCanHandThemOut)
              dropper = static_cast<CArcDropper*>(ar.ReadObject(RUNTIME_CLASS(CArcDropper)));
              ASSERT_NE(dropper, nullptr);
              ASSERT_NE(dropper->m_pKept, nullptr);
-             // Given back by its first reader, yet alive: the archive still holds it.
+             // Given back by its first reader, yet alive: the archive keeps it. The keeper's
+             // reference is its only one.
              ASSERT_EQ(LiveObjects().count(dropper->m_pKept), 1u);
              EXPECT_EQ(dropper->m_pKept->m_value, 7);
-             EXPECT_EQ(dropper->m_pKept->m_nRefs, 2);
+             EXPECT_EQ(dropper->m_pKept->m_nRefs, 1);
          });
-    // The archive's reference is given back when it ends; the keeper's stays.
+    // The archive frees only what nobody holds when it ends; the keeper's object stays.
     ASSERT_EQ(LiveObjects().count(dropper->m_pKept), 1u);
     EXPECT_EQ(dropper->m_pKept->m_nRefs, 1);
     delete dropper;
@@ -1206,6 +1213,48 @@ TEST_F(CArchiveTest, CountedObjectsNobodyTookGoWithTheArchive)
         EXPECT_EQ(taken->m_value, 5);
         EXPECT_EQ(taken->m_nRefs, 1);
         taken->Release();
+        EXPECT_TRUE(LiveObjects().empty());
+    }
+}
+
+TEST_F(CArchiveTest, ObjectsGivenBackWhileAnotherArchiveLoadsStayWithTheirOwn)
+{
+    // An object of the outer archive, given back while an inner archive loads, stays until the
+    // outer one ends, however the inner one ends; taken again meanwhile it outlives both. One
+    // released after its archive ended goes at once.
+    const Bytes stored = Cat({NewClass("CArcCounted"), Int32(3)});
+    for (const bool takeAgain : {false, true})
+    {
+        SCOPED_TRACE(takeAgain ? "taken again" : "given back");
+        CArcCounted* outer = nullptr;
+        Load(stored,
+             [&](CArchive& ar)
+             {
+                 outer = static_cast<CArcCounted*>(ar.ReadObject(nullptr));
+                 outer->AddRef();
+                 Load(stored,
+                      [&](CArchive& inner)
+                      {
+                          auto* own = static_cast<CArcCounted*>(inner.ReadObject(nullptr));
+                          own->AddRef();
+                          outer->Release();
+                          own->Release();
+                          EXPECT_EQ(LiveObjects().size(), 2u);
+                      });
+                 // The inner archive freed its own object only.
+                 ASSERT_EQ(LiveObjects().size(), 1u);
+                 ASSERT_EQ(LiveObjects().count(outer), 1u);
+                 if (takeAgain)
+                     outer->AddRef();
+             });
+        if (!takeAgain)
+        {
+            EXPECT_TRUE(LiveObjects().empty());
+            continue;
+        }
+        ASSERT_EQ(LiveObjects().count(outer), 1u);
+        EXPECT_EQ(outer->m_value, 3);
+        outer->Release();
         EXPECT_TRUE(LiveObjects().empty());
     }
 }

@@ -449,7 +449,7 @@ TEST(CGroupObjTest, AnythingButAGridInTheGridSlotIsRefusedAndGoes)
     EXPECT_EQ(ReadFailure<CGroupObj>(Cat({head, NewClass("CPlainSlotObject", 1)})),
               CArchiveException::badClass);
     EXPECT_EQ(CPlainSlotObject::s_nLive, 0) << "the plain object in the slot had no owner";
-    // A counted object goes with the archive's reference.
+    // A counted object goes when the archive ends.
     EXPECT_EQ(ReadFailure<CGroupObj>(Cat({head, NewClass("CNodeNotes", kNodeNotesSchema)})),
               CArchiveException::badClass);
     // The group itself, read back into its own slot.
