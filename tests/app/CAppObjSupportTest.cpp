@@ -12,6 +12,8 @@
 #include "platform/CScriptedUiService.h"
 #include "platform/IUiService.h"
 
+#include "tests/platform/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -21,20 +23,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 class CAppObjSupportTest : public ::testing::Test
 {
@@ -81,7 +69,7 @@ protected:
         fs::create_directories(out);
         CSupportZip zip(m_package.c_str());
         EXPECT_EQ(zip.Extract((out / name).c_str()), CSupportZip::EExtract::extracted);
-        return ReadAll(out / name);
+        return ReadTextFile(out / name);
     }
     // The texts of the log's lines, each checked for its local-time stamp and tab.
     static std::vector<std::string> LogTexts(const std::string& log)
@@ -112,7 +100,7 @@ protected:
 TEST_F(CAppObjSupportTest, LogLinesOfEverySessionStayInOrder)
 {
     // A package left by an earlier project of the same name is not continued.
-    WriteAll(m_package, "an earlier project's package");
+    WriteTextFile(m_package, "an earlier project's package");
 
     CSorvikDoc& first = StartSession();
     EXPECT_EQ(&TRegistry<IProgramLog>::Get(), static_cast<IProgramLog*>(m_app.get()));
@@ -142,7 +130,7 @@ TEST_F(CAppObjSupportTest, LogLinesOfEverySessionStayInOrder)
     const std::string opened = "The document '" + m_work.string() + "//Fan' was opened.";
     EXPECT_EQ(LogTexts(EntryText("Fan.log")),
               (std::vector<std::string>{"one", "two", opened, "three", "four"}));
-    EXPECT_EQ(EntryText("Fan-2.hcc"), ReadAll(m_projectPath));
+    EXPECT_EQ(EntryText("Fan-2.hcc"), ReadTextFile(m_projectPath));
 
     std::string report = EntryText("support.csi");
     ScrambleSupportBytes(report);
@@ -156,7 +144,7 @@ TEST_F(CAppObjSupportTest, DamagedPackageKeepsTheLogBesideTheProject)
     CSorvikDoc& document = StartSession();
     ASSERT_TRUE(document.DoSave(m_projectPath.c_str()));
     const std::string damaged = "PK\x03\x04 damaged beyond repair";
-    WriteAll(m_package, damaged);
+    WriteTextFile(m_package, damaged);
 
     m_app->AppendSessionLog("a");
     m_app->StoreSessionLog();
@@ -164,14 +152,14 @@ TEST_F(CAppObjSupportTest, DamagedPackageKeepsTheLogBesideTheProject)
     const CString& text = m_ui.GetBoxes()[0].text;
     EXPECT_NE(text.Find(m_package.c_str()), -1);
     EXPECT_NE(text.Find((m_work / "Fan.log").c_str()), -1);
-    EXPECT_EQ(ReadAll(m_package), damaged);
-    EXPECT_EQ(LogTexts(ReadAll(m_work / "Fan.log")), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(ReadTextFile(m_package), damaged);
+    EXPECT_EQ(LogTexts(ReadTextFile(m_work / "Fan.log")), (std::vector<std::string>{"a"}));
 
     // Told once; the file beside the project is continued, not replaced.
     m_app->AppendSessionLog("b");
     m_app->StoreSessionLog();
     EXPECT_EQ(m_ui.GetBoxes().size(), 1u);
-    EXPECT_EQ(LogTexts(ReadAll(m_work / "Fan.log")), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(LogTexts(ReadTextFile(m_work / "Fan.log")), (std::vector<std::string>{"a", "b"}));
 
     // Once the package can be written, the kept lines go into it and leave the disk.
     fs::remove(m_package);
@@ -225,7 +213,7 @@ TEST_F(CAppObjSupportTest, StalePackageOnlyForProjectFiles)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.project);
-        WriteAll(m_work / c.package, "old");
+        WriteTextFile(m_work / c.package, "old");
         m_app->DeleteStaleSupportZip((m_work / c.project).c_str());
         EXPECT_EQ(fs::exists(m_work / c.package), !c.deleted);
     }

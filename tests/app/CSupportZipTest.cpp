@@ -5,6 +5,8 @@
 
 #include "app/CSupportZip.h"
 
+#include "tests/platform/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,20 +16,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 class CSupportZipTest : public ::testing::Test
 {
@@ -42,7 +30,7 @@ protected:
     // A file of the test's folder with the given contents.
     CString MakeFile(const std::string& name, const std::string& bytes)
     {
-        WriteAll(m_folder / name, bytes);
+        WriteTextFile(m_folder / name, bytes);
         return (m_folder / name).c_str();
     }
     std::vector<std::string> Entries()
@@ -60,7 +48,7 @@ protected:
         CSupportZip zip(m_package.c_str());
         EXPECT_EQ(zip.Extract((out / name).c_str()), CSupportZip::EExtract::extracted)
             << zip.GetCause();
-        return ReadAll(out / name);
+        return ReadTextFile(out / name);
     }
 
     fs::path m_folder;
@@ -91,9 +79,9 @@ TEST_F(CSupportZipTest, NumberedCopiesKeepEveryRunAndPlainAddsReplace)
     const CString copy = MakeFile("run/Fan.hcc", "first run");
     CSupportZip zip(m_package.c_str());
     ASSERT_TRUE(zip.Add(copy, true)) << zip.GetCause();
-    WriteAll(copy.GetString(), "second run");
+    WriteTextFile(copy.GetString(), "second run");
     ASSERT_TRUE(zip.Add(copy, true));
-    WriteAll(copy.GetString(), "third run");
+    WriteTextFile(copy.GetString(), "third run");
     ASSERT_TRUE(zip.Add(copy, true));
     EXPECT_EQ(Entries(), (std::vector<std::string>{"Fan.hcc", "Fan-2.hcc", "Fan-3.hcc"}));
     EXPECT_EQ(EntryText("Fan.hcc"), "first run");
@@ -104,7 +92,7 @@ TEST_F(CSupportZipTest, NumberedCopiesKeepEveryRunAndPlainAddsReplace)
 
     const CString log = MakeFile("Fan.log", "old");
     ASSERT_TRUE(zip.Add(log, false));
-    WriteAll(log.GetString(), "new");
+    WriteTextFile(log.GetString(), "new");
     ASSERT_TRUE(zip.Add(log, false));
     EXPECT_EQ(Entries(),
               (std::vector<std::string>{"Fan.hcc", "Fan-2.hcc", "Fan-3.hcc", "Fan.log"}));
@@ -120,9 +108,9 @@ TEST_F(CSupportZipTest, ExtractionFindsOnlyTheExactName)
     fs::remove(m_folder / "Fan.log");
     EXPECT_EQ(zip.Extract((m_folder / "fan.log").c_str()), CSupportZip::EExtract::absent);
     EXPECT_FALSE(fs::exists(m_folder / "fan.log"));
-    WriteAll(m_folder / "Fan.log", "to be replaced");
+    WriteTextFile(m_folder / "Fan.log", "to be replaced");
     EXPECT_EQ(zip.Extract(target), CSupportZip::EExtract::extracted);
-    EXPECT_EQ(ReadAll(m_folder / "Fan.log"), "lines\n");
+    EXPECT_EQ(ReadTextFile(m_folder / "Fan.log"), "lines\n");
 }
 
 TEST_F(CSupportZipTest, DamagedPackageIsRefusedAndLeftAsItWas)
@@ -130,14 +118,14 @@ TEST_F(CSupportZipTest, DamagedPackageIsRefusedAndLeftAsItWas)
     const std::string garbage = "PK\x03\x04 this is not a zip file at all";
     for (const std::string& bytes : {garbage, std::string(200, '\0')})
     {
-        WriteAll(m_package, bytes);
+        WriteTextFile(m_package, bytes);
         CSupportZip zip(m_package.c_str());
         const CString file = MakeFile("Fan.log", "keep me");
         EXPECT_FALSE(zip.Add(file, false));
         EXPECT_FALSE(zip.GetCause().IsEmpty());
         EXPECT_EQ(zip.Extract(file), CSupportZip::EExtract::failed);
-        EXPECT_EQ(ReadAll(m_package), bytes);
-        EXPECT_EQ(ReadAll(file.GetString()), "keep me");
+        EXPECT_EQ(ReadTextFile(m_package), bytes);
+        EXPECT_EQ(ReadTextFile(file.GetString()), "keep me");
     }
 }
 
@@ -149,14 +137,14 @@ TEST_F(CSupportZipTest, EntryWithBadDataWritesNothing)
     CSupportZip zip(m_package.c_str());
     ASSERT_TRUE(zip.Add(MakeFile("Fan.log", text), false));
     // Spoil a byte in the middle of the entry's compressed data.
-    std::string bytes = ReadAll(m_package);
+    std::string bytes = ReadTextFile(m_package);
     ASSERT_GT(bytes.size(), 200u);
     bytes[bytes.size() / 3] = static_cast<char>(bytes[bytes.size() / 3] ^ 0x5A);
-    WriteAll(m_package, bytes);
+    WriteTextFile(m_package, bytes);
 
-    WriteAll(m_folder / "Fan.log", "already here");
+    WriteTextFile(m_folder / "Fan.log", "already here");
     EXPECT_EQ(zip.Extract((m_folder / "Fan.log").c_str()), CSupportZip::EExtract::failed);
-    EXPECT_EQ(ReadAll(m_folder / "Fan.log"), "already here");
+    EXPECT_EQ(ReadTextFile(m_folder / "Fan.log"), "already here");
     // No temporary file is left behind either.
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(m_folder))
