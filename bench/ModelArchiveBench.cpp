@@ -1,9 +1,13 @@
 // Storing and loading the model tree in its archive form, each beside its anchor: the save
 // beside writing the same bytes to a memory file in one go, the load beside cloning the same
-// tree in memory (which makes the same objects without reading anything).
+// tree in memory (which makes the same objects without reading anything). Two floors under
+// the save show where its time goes: writing the same number of bytes as single values, and
+// visiting the objects it writes.
 // Argument 0: all components in one group; 1: groups of ten nested five deep.
 #include "BenchModelTree.h"
 
+#include "model/looks/CVisualProps.h"
+#include "model/props/CModelProps.h"
 #include "model/tree/CNodeObj.h"
 
 #include "platform/CArchive.h"
@@ -155,6 +159,81 @@ void BM_ArchiveSave(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_ArchiveSave)
+    ->MinWarmUpTime(1)
+    ->ArgName("nested")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
+// A second floor: the archive's bytes written as 32-bit values one at a time through the
+// archive, with no objects behind them. Any writer of this format that stores a model value
+// by value pays at least this.
+void BM_ArchiveWriteValues(benchmark::State& state)
+{
+    const std::vector<std::uint8_t>& bytes = TreeBytes(state.range(0) != 0);
+    std::vector<std::uint8_t> target(bytes.size());
+    const std::size_t values = bytes.size() / sizeof(std::int32_t);
+    for (auto _ : state)
+    {
+        CMemFile file;
+        AttachTarget(file, target);
+        CArchive ar(&file, CArchive::store, kArchiveBuffer);
+        for (std::size_t i = 0; i < values; ++i)
+            ar << static_cast<std::int32_t>(i);
+        ar.Close();
+        benchmark::DoNotOptimize(file.GetBufferPtr());
+    }
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations() * values * sizeof(std::int32_t)));
+}
+BENCHMARK(BM_ArchiveWriteValues)
+    ->MinWarmUpTime(1)
+    ->ArgName("nested")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
+/// Calls one virtual function of every node and of each component's shape, property set and
+/// look, the objects the save must visit whatever it writes; returns how many it called.
+std::uint64_t VisitTree(const CNodeObj& node)
+{
+    std::uint64_t visited = 1;
+    const CRuntimeClass* const cls = node.GetRuntimeClass();
+    if (cls == RUNTIME_CLASS(CGroupObj))
+    {
+        const auto& group = static_cast<const CGroupObj&>(node);
+        for (int i = 0; i < group.GetChildCount(); ++i)
+            visited += VisitTree(*group.GetChild(i));
+    }
+    else if (cls == RUNTIME_CLASS(CCompObj))
+    {
+        const auto& component = static_cast<const CCompObj&>(node);
+        const CObject* const parts[] = {component.GetGeometry(), component.GetProps(),
+                                        component.GetVisualProps()};
+        for (const CObject* part : parts)
+        {
+            if (part)
+            {
+                benchmark::DoNotOptimize(part->GetRuntimeClass());
+                ++visited;
+            }
+        }
+    }
+    return visited;
+}
+
+// A floor under the save rather than an anchor: visiting the tree's objects in the save's
+// order without writing anything. The objects are spread over the heap, so this costs one
+// memory access per object that the processor cannot predict, and the save pays it too.
+void BM_ArchiveVisitTree(benchmark::State& state)
+{
+    const CGroupObj& root = ModelTree(state.range(0) != 0);
+    std::uint64_t visited = 0;
+    for (auto _ : state)
+        visited = VisitTree(root);
+    state.counters["objects"] = static_cast<double>(visited);
+}
+BENCHMARK(BM_ArchiveVisitTree)
     ->MinWarmUpTime(1)
     ->ArgName("nested")
     ->Arg(0)
