@@ -463,8 +463,21 @@ void CArchive::WriteCStringSlow(const CString& text)
     const std::string& utf8 = text.str();
     const bool ascii = IsAscii(utf8);
     const std::string converted = ascii ? std::string() : Cp1252FromUtf8(utf8);
+    if (!ascii && Cp1252ToUtf8(converted) != utf8)
+    {
+        // Windows-1252 cannot hold the text (a Cyrillic or Chinese name): it goes in the
+        // marked 16-bit form, which every reader of the format reads, instead of losing its
+        // characters to "?".
+        WriteWideString(utf8);
+        return;
+    }
     const std::string& bytes = ascii ? utf8 : converted;
-    const std::uint64_t length = bytes.size();
+    WriteStringLength(bytes.size());
+    PutBytes(bytes.data(), bytes.size());
+}
+
+void CArchive::WriteStringLength(std::uint64_t length)
+{
     if (length < 0xFF)
     {
         *this << static_cast<std::uint8_t>(length);
@@ -473,13 +486,26 @@ void CArchive::WriteCStringSlow(const CString& text)
     {
         *this << static_cast<std::uint8_t>(0xFF) << static_cast<std::uint16_t>(length);
     }
-    else
+    else if (length < 0xFFFFFFFFu)
     {
         // 0xFFFE as a 16-bit length would read as the wide-string marker.
         *this << static_cast<std::uint8_t>(0xFF) << static_cast<std::uint16_t>(0xFFFF)
               << static_cast<std::uint32_t>(length);
     }
-    PutBytes(bytes.data(), bytes.size());
+    else
+    {
+        *this << static_cast<std::uint8_t>(0xFF) << static_cast<std::uint16_t>(0xFFFF)
+              << static_cast<std::uint32_t>(0xFFFFFFFFu) << length;
+    }
+}
+
+void CArchive::WriteWideString(std::string_view utf8)
+{
+    const std::vector<std::uint16_t> units = Utf16FromUtf8(utf8);
+    *this << static_cast<std::uint8_t>(0xFF) << static_cast<std::uint16_t>(0xFFFE);
+    WriteStringLength(units.size());
+    for (const std::uint16_t unit : units)
+        *this << unit;
 }
 
 std::uint64_t CArchive::ReadStringLength(bool& wide)

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -384,6 +385,10 @@ private:
     /// WriteClass past its inline case.
     void WriteClassTag(const CRuntimeClass* cls);
     void WriteCStringSlow(const CString& text);
+    /// A string's length prefix (after the wide marker too: both take the same form).
+    void WriteStringLength(std::uint64_t length);
+    /// Text in the marked form of 16-bit characters.
+    void WriteWideString(std::string_view utf8);
     void ReadCStringSlow(CString& text);
     /// Whether every byte is below 0x80, where Windows-1252 and UTF-8 agree.
     static bool IsAsciiText(const char* bytes, std::size_t length)

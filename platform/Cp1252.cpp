@@ -127,3 +127,27 @@ std::string Cp1252ToUtf8(std::string_view bytes)
     }
     return out;
 }
+
+std::vector<std::uint16_t> Utf16FromUtf8(std::string_view utf8)
+{
+    std::vector<std::uint16_t> units;
+    units.reserve(utf8.size());
+    size_t pos = 0;
+    while (pos < utf8.size())
+    {
+        char32_t cp = 0;
+        if (!DecodeUtf8(utf8, pos, cp))
+            cp = 0xFFFD;
+        if (cp >= 0x10000)
+        {
+            cp -= 0x10000;
+            units.push_back(static_cast<std::uint16_t>(0xD800 + (cp >> 10)));
+            units.push_back(static_cast<std::uint16_t>(0xDC00 + (cp & 0x3FF)));
+        }
+        else
+        {
+            units.push_back(static_cast<std::uint16_t>(cp));
+        }
+    }
+    return units;
+}

@@ -2,15 +2,20 @@
 // older text formats keep. Characters Windows-1252 cannot hold, and malformed UTF-8, become "?".
 // The five bytes the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) are read as the
 // C1 control characters of the same number and written back to those bytes, as Windows itself
-// converts them, so any byte string survives a round trip through UTF-8 unchanged.
+// converts them, so any byte string survives a round trip through UTF-8 unchanged. Text the code
+// page cannot hold goes into archives as UTF-16.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// Windows-1252 bytes for UTF-8 text.
 std::string Cp1252FromUtf8(std::string_view utf8);
 /// UTF-8 text for Windows-1252 bytes.
 std::string Cp1252ToUtf8(std::string_view bytes);
+/// UTF-16 code units for UTF-8 text; malformed UTF-8 becomes U+FFFD.
+std::vector<std::uint16_t> Utf16FromUtf8(std::string_view utf8);
 /// Appends the UTF-8 form of a code point (U+FFFD for surrogates and values past U+10FFFF).
 void AppendUtf8(std::string& out, char32_t codePoint);

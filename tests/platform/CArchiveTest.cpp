@@ -512,7 +512,10 @@ TEST_F(CArchiveTest, StringsAreWindows1252InTheFile)
                     "C)")}),
          "Air(20°C)"},
         {"5 €", {0x03, '5', ' ', 0x80}, "5 €"},
-        {"µΩ", {0x02, 0xB5, '?'}, "µ?"}, // Omega has no Windows-1252 byte
+        // Omega has no Windows-1252 byte: the text goes in the marked 16-bit form.
+        {"µΩ", {0xFF, 0xFE, 0xFF, 0x02, 0xB5, 0x00, 0xA9, 0x03}, "µΩ"},
+        // Past the 16-bit plane: a surrogate pair.
+        {"a🙂", {0xFF, 0xFE, 0xFF, 0x03, 'a', 0x00, 0x3D, 0xD8, 0x42, 0xDE}, "a🙂"},
     };
     for (const auto& c : cases)
     {

@@ -31,6 +31,21 @@ TEST(NodeClipboardTest, TreeAndTextComeBack)
     EXPECT_EQ(node->GetParent(), nullptr);
 }
 
+// Names and paths outside Windows-1252 (found by fuzzing: they came back as "?").
+TEST(NodeClipboardTest, TextOutsideTheCodePageComesBack)
+{
+    const ObjRefHolder<CGroupObj> group(MakeNode<CGroupObj>("Плата 主板", {0, 0, 0}));
+    const CString path = "/home/用户/Корпус.hcc";
+    const Bytes block = WriteNodeToClipboard(group.Get(), path);
+
+    ObjRefHolder<CNodeObj> node;
+    CString text;
+    ASSERT_TRUE(ReadNodeFromClipboard(block, node, text));
+    EXPECT_EQ(node->GetName(), "Плата 主板");
+    EXPECT_EQ(text, path);
+    EXPECT_EQ(WriteNodeToClipboard(node.Get(), text), block);
+}
+
 TEST(NodeClipboardTest, InvalidBlocksGiveNothing)
 {
     const ObjRefHolder<CNodeObj> plain(MakeNode<CNodeObj>("Plain"));
