@@ -1,9 +1,9 @@
 // The font records of the application's font kinds.
 #include "app/AppFonts.h"
 
-std::array<TFontSpec, 6> MakeAppFonts()
+std::array<TFontChoice, 6> MakeAppFonts()
 {
-    std::array<TFontSpec, 6> fonts;
+    std::array<TFontChoice, 6> fonts;
     fonts[0] = {"Arial", 10, 5, 0, 0, false};
     fonts[1] = {"Arial", 9, 5, 0, 900, false};
     fonts[2] = {"", 0, 0, 0, 0, true};

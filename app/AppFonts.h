@@ -7,4 +7,4 @@
 #include <array>
 
 /// The six fonts by kind 1 to 6 (index kind - 1). Kinds 4 and 5 are equal but separate fonts.
-std::array<TFontSpec, 6> MakeAppFonts();
+std::array<TFontChoice, 6> MakeAppFonts();

@@ -669,7 +669,7 @@ COLORREF CAppObj::GetColor(int kind) const
     return GetAppColor(m_profile, kind);
 }
 
-const TFontSpec* CAppObj::GetFont(int kind) const
+const TFontChoice* CAppObj::GetFont(int kind) const
 {
     if (!m_bFontsMade || kind < 1 || kind > static_cast<int>(m_fonts.size()))
         return nullptr;

@@ -215,7 +215,7 @@ public:
 
     // ---- Lookups -----------------------------------------------------------------------------
     COLORREF GetColor(int kind) const override;
-    const TFontSpec* GetFont(int kind) const override;
+    const TFontChoice* GetFont(int kind) const override;
 
     // ---- Textures container notifications (forwarded as update hints) ------------------------
     void OnTextureImported() override;
@@ -433,7 +433,7 @@ private:
     CWnd* m_pSecondWnd = nullptr;
     std::unique_ptr<ILibraryManager> m_pChipsManager;
     std::unique_ptr<ILibraryManager> m_pDCManager;
-    std::array<TFontSpec, 6> m_fonts;
+    std::array<TFontChoice, 6> m_fonts;
     bool m_bFontsMade = false;
     CUpdateListenerList<IUpdateListener> m_updateListeners;
     CUpdateListenerList<IIdleListener> m_idleListeners;

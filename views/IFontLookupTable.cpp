@@ -6,7 +6,7 @@ namespace
 class CNoFonts : public IFontLookupTable
 {
 public:
-    const TFontSpec* GetFont(int) const override { return nullptr; }
+    const TFontChoice* GetFont(int) const override { return nullptr; }
 };
 } // namespace
 

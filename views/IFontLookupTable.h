@@ -8,7 +8,7 @@
 #include "platform/TRegistry.h"
 
 /// A font as the drawing code needs it; sizes are logical units as the painter takes them.
-struct TFontSpec
+struct TFontChoice
 {
     CString face; ///< empty for the system's default interface font
     int height = 0;
@@ -22,7 +22,7 @@ class IFontLookupTable
 {
 public:
     /// The font of `kind` (1 to 6); null for any other kind.
-    virtual const TFontSpec* GetFont(int kind) const = 0;
+    virtual const TFontChoice* GetFont(int kind) const = 0;
 
 protected:
     IFontLookupTable() = default;

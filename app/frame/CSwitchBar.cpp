@@ -65,18 +65,18 @@ int CSwitchBar::ItemAt(CPoint point) const
 void CSwitchBar::SelectBarFont(CDC& dc, CFont& font) const
 {
     LOGFONT logFont;
-    const TFontSpec* spec = TRegistry<const IFontLookupTable>::Get().GetFont(1);
-    if (spec && !spec->systemDefault && GetFont() && GetFont()->GetLogFont(&logFont))
+    const TFontChoice* chosen = TRegistry<const IFontLookupTable>::Get().GetFont(1);
+    if (chosen && !chosen->systemDefault && GetFont() && GetFont()->GetLogFont(&logFont))
     {
-        if (spec->height != 0)
-            logFont.lfHeight = spec->height;
-        logFont.lfWidth = spec->width;
-        if (spec->weight != 0)
-            logFont.lfWeight = spec->weight;
-        if (!spec->face.IsEmpty())
+        if (chosen->height != 0)
+            logFont.lfHeight = chosen->height;
+        logFont.lfWidth = chosen->width;
+        if (chosen->weight != 0)
+            logFont.lfWeight = chosen->weight;
+        if (!chosen->face.IsEmpty())
         {
             std::memset(logFont.lfFaceName, 0, sizeof(logFont.lfFaceName));
-            std::strncpy(logFont.lfFaceName, spec->face.GetString(), LF_FACESIZE - 1);
+            std::strncpy(logFont.lfFaceName, chosen->face.GetString(), LF_FACESIZE - 1);
         }
         if (font.CreateFontIndirect(&logFont))
         {

@@ -7,21 +7,21 @@
 
 BOOL CToolBarBase::Create()
 {
-    for (const UINT command : m_spec.removed)
+    for (const UINT command : m_layout.removed)
         AddRemovedCommand(command);
-    for (const UINT command : m_spec.hidden)
+    for (const UINT command : m_layout.hidden)
         AddHiddenCommand(command);
     return CreateToolBar();
 }
 
 BOOL CToolBarBase::CreateToolBar(UINT controlId)
 {
-    m_nControlId = controlId ? controlId : m_spec.controlId;
-    if (m_spec.buttons.empty())
+    m_nControlId = controlId ? controlId : m_layout.controlId;
+    if (m_layout.buttons.empty())
         return FALSE;
     CString title;
-    if (!LoadResString(m_spec.titleId, title) || title.IsEmpty())
-        title = m_spec.title;
+    if (!LoadResString(m_layout.titleId, title) || title.IsEmpty())
+        title = m_layout.title;
     m_strName = title;
     OnReset();
     return TRUE;
@@ -45,11 +45,11 @@ void CToolBarBase::LoadButtons()
 {
     m_buttons.clear();
     int image = 0;
-    for (const TToolButtonSpec& spec : m_spec.buttons)
+    for (const TToolButtonEntry& entry : m_layout.buttons)
     {
         TToolButton button;
-        button.command = spec.command;
-        if (spec.command == 0)
+        button.command = entry.command;
+        if (entry.command == 0)
             button.kind = EToolButtonKind::Separator;
         else
             button.image = image++;

@@ -45,7 +45,7 @@ public:
 class CToolBarBase
 {
 public:
-    explicit CToolBarBase(const TToolBarSpec& spec) : m_spec(spec) {}
+    explicit CToolBarBase(const TToolBarLayout& layout) : m_layout(layout) {}
     virtual ~CToolBarBase() = default;
     CToolBarBase(const CToolBarBase&) = delete;
     CToolBarBase& operator=(const CToolBarBase&) = delete;
@@ -76,7 +76,7 @@ public:
 
     const CString& GetName() const { return m_strName; }
     UINT GetControlId() const { return m_nControlId; }
-    const TToolBarSpec& GetSpec() const { return m_spec; }
+    const TToolBarLayout& GetLayout() const { return m_layout; }
     int GetButtonCount() const { return m_nButtonCount; }
     const std::vector<TToolButton>& GetButtons() const { return m_buttons; }
     /// The index of the first button of the command; -1 for none.
@@ -104,7 +104,7 @@ private:
     void SetVisible(std::size_t index, bool visible);
     void Changed();
 
-    const TToolBarSpec& m_spec;
+    const TToolBarLayout& m_layout;
     CString m_strName;
     UINT m_nControlId = 0;
     std::vector<UINT> m_removedCommands;

@@ -12,10 +12,10 @@
 
 namespace
 {
-const TToolBarSpec& SpecOf(UINT controlId)
+const TToolBarLayout& LayoutOf(UINT controlId)
 {
     // Every class below names a control id of the table.
-    return *FindToolBarSpec(controlId);
+    return *FindToolBarLayout(controlId);
 }
 
 // Records what the update handlers say, touching no window.
@@ -35,34 +35,34 @@ public:
 };
 } // namespace
 
-CToolBarMain::CToolBarMain() : CToolBarBase(SpecOf(kToolBarMainId))
+CToolBarMain::CToolBarMain() : CToolBarBase(LayoutOf(kToolBarMainId))
 {
 }
-CToolBarPainting::CToolBarPainting() : CToolBarBase(SpecOf(kToolBarPaintingId))
+CToolBarPainting::CToolBarPainting() : CToolBarBase(LayoutOf(kToolBarPaintingId))
 {
 }
-CToolBarView::CToolBarView() : CToolBarBase(SpecOf(kToolBarViewId))
+CToolBarView::CToolBarView() : CToolBarBase(LayoutOf(kToolBarViewId))
 {
 }
-CToolBarEdit::CToolBarEdit() : CToolBarBase(SpecOf(kToolBarEditId))
+CToolBarEdit::CToolBarEdit() : CToolBarBase(LayoutOf(kToolBarEditId))
 {
 }
-CToolBarComponents::CToolBarComponents() : CToolBarBase(SpecOf(kToolBarComponentsId))
+CToolBarComponents::CToolBarComponents() : CToolBarBase(LayoutOf(kToolBarComponentsId))
 {
 }
-CToolBarParametric::CToolBarParametric() : CToolBarBase(SpecOf(kToolBarParametricId))
+CToolBarParametric::CToolBarParametric() : CToolBarBase(LayoutOf(kToolBarParametricId))
 {
 }
-CToolBarConstructors::CToolBarConstructors() : CToolBarBase(SpecOf(kToolBarConstructorsId))
+CToolBarConstructors::CToolBarConstructors() : CToolBarBase(LayoutOf(kToolBarConstructorsId))
 {
 }
-CToolBarAlign::CToolBarAlign() : CToolBarBase(SpecOf(kToolBarAlignId))
+CToolBarAlign::CToolBarAlign() : CToolBarBase(LayoutOf(kToolBarAlignId))
 {
 }
-CToolBarPcb::CToolBarPcb() : CToolBarBase(SpecOf(kToolBarPcbId))
+CToolBarPcb::CToolBarPcb() : CToolBarBase(LayoutOf(kToolBarPcbId))
 {
 }
-CToolBarDC::CToolBarDC() : CToolBarBase(SpecOf(kToolBarDataCentreId))
+CToolBarDC::CToolBarDC() : CToolBarBase(LayoutOf(kToolBarDataCentreId))
 {
 }
 
@@ -139,7 +139,7 @@ BOOL CToolBars::CreateAll()
 CToolBarBase* CToolBars::FindToolBar(UINT controlId) const
 {
     for (const auto& toolBar : m_toolBars)
-        if (toolBar->GetSpec().controlId == controlId)
+        if (toolBar->GetLayout().controlId == controlId)
             return toolBar.get();
     return nullptr;
 }

@@ -7,9 +7,9 @@
 
 namespace
 {
-constexpr TToolButtonSpec kSep{0, ""};
+constexpr TToolButtonEntry kSep{0, ""};
 
-constexpr TToolButtonSpec kMainButtons[] = {
+constexpr TToolButtonEntry kMainButtons[] = {
     {57600, "New"},
     {57601, "Open"},
     {57603, "Save"},
@@ -40,20 +40,20 @@ constexpr TToolButtonSpec kMainButtons[] = {
 };
 constexpr UINT kMainHidden[] = {32855, 32896, 32879, 32939, 32882};
 
-constexpr TToolButtonSpec kParametricButtons[] = {
+constexpr TToolButtonEntry kParametricButtons[] = {
     {32836, "Components Array"},
     {32837, "Hollow Box"},
     {32838, "Pin/Plate/Radial Fin Heat Sink"},
 };
 
-constexpr TToolButtonSpec kConstructorButtons[] = {
+constexpr TToolButtonEntry kConstructorButtons[] = {
     {32783, "Hollow Cylinder"},
     {32780, "Block with Hole"},
     {32781, "Cylinder Cutout"},
     {32782, "Cylinder Sector"},
 };
 
-constexpr TToolButtonSpec kEditButtons[] = {
+constexpr TToolButtonEntry kEditButtons[] = {
     {57643, "Undo"},
     {57644, "Redo"},
     kSep,
@@ -87,7 +87,7 @@ constexpr TToolButtonSpec kEditButtons[] = {
 };
 constexpr UINT kEditHidden[] = {32798, 32803, 32806, 32804, 32793, 32833};
 
-constexpr TToolButtonSpec kComponentButtons[] = {
+constexpr TToolButtonEntry kComponentButtons[] = {
     {32842, "Solid Block"},
     {32841, "Porous Volume Resistance"},
     {32832, "3D Heat Source"},
@@ -118,7 +118,7 @@ constexpr TToolButtonSpec kComponentButtons[] = {
     {32825, "Enclosure Open"},
 };
 
-constexpr TToolButtonSpec kViewButtons[] = {
+constexpr TToolButtonEntry kViewButtons[] = {
     {32911, "Select"},
     {32905, "Pan/Rotate"},
     {32920, "Zoom"},
@@ -141,7 +141,7 @@ constexpr TToolButtonSpec kViewButtons[] = {
 };
 constexpr UINT kViewHidden[] = {32914, 32916};
 
-constexpr TToolButtonSpec kPcbButtons[] = {
+constexpr TToolButtonEntry kPcbButtons[] = {
     {32966, "PCB"},
     kSep,
     {32969, "IC Package"},
@@ -177,7 +177,7 @@ constexpr UINT kPcbRemoved[] = {32940, 32844, 32845, 32835, 32823, 32830, 32842,
                                 33068, 33079, 32837, 32838, 33008, 32922, 32840, 32836,
                                 32834, 32824, 32826, 32825, 32827, 33046, 32832};
 
-constexpr TToolButtonSpec kAlignButtons[] = {
+constexpr TToolButtonEntry kAlignButtons[] = {
     {32983, "Align Left"},
     {32984, "Align Right"},
     {32985, "Align Top"},
@@ -188,7 +188,7 @@ constexpr TToolButtonSpec kAlignButtons[] = {
     {32990, "Equispace Horizontally"},
 };
 
-constexpr TToolButtonSpec kPaintingButtons[] = {
+constexpr TToolButtonEntry kPaintingButtons[] = {
     {32935, "Last used colors/textures"},
     {32936, "Select color"},
     {32937, "Select texture"},
@@ -201,7 +201,7 @@ constexpr TToolButtonSpec kPaintingButtons[] = {
     {32934, "Pick color/texture"},
 };
 
-constexpr TToolButtonSpec kDataCentreButtons[] = {
+constexpr TToolButtonEntry kDataCentreButtons[] = {
     {33037, "CRAC"},
     {33038, "Cooling Device"},
     {33040, "Rack"},
@@ -209,7 +209,7 @@ constexpr TToolButtonSpec kDataCentreButtons[] = {
 };
 
 // In the order of the frame's toolbar rows.
-const std::array<TToolBarSpec, 10> kToolBars = {{
+const std::array<TToolBarLayout, 10> kToolBars = {{
     {"CToolBarMain", kToolBarMainId, 100, 401, "Main", kMainButtons, kMainHidden, {}, false},
     {"CToolBarPainting",
      kToolBarPaintingId,
@@ -298,16 +298,16 @@ constexpr TItemText kItemTexts[] = {
 };
 } // namespace
 
-std::span<const TToolBarSpec> GetToolBarSpecs()
+std::span<const TToolBarLayout> GetToolBarLayouts()
 {
     return kToolBars;
 }
 
-const TToolBarSpec* FindToolBarSpec(UINT controlId)
+const TToolBarLayout* FindToolBarLayout(UINT controlId)
 {
-    for (const TToolBarSpec& spec : kToolBars)
-        if (spec.controlId == controlId)
-            return &spec;
+    for (const TToolBarLayout& bar : kToolBars)
+        if (bar.controlId == controlId)
+            return &bar;
     return nullptr;
 }
 
@@ -341,8 +341,8 @@ CString GetToolTip(UINT command)
 {
     if (command == 0)
         return CString();
-    for (const TToolBarSpec& spec : kToolBars)
-        for (const TToolButtonSpec& button : spec.buttons)
+    for (const TToolBarLayout& bar : kToolBars)
+        for (const TToolButtonEntry& button : bar.buttons)
             if (button.command == command)
                 return button.tip;
     return CString();

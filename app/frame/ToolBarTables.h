@@ -9,14 +9,14 @@
 #include <span>
 
 /// One command button of a toolbar resource: its command and its tool tip.
-struct TToolButtonSpec
+struct TToolButtonEntry
 {
     /// 0 for a separator.
     UINT command;
     const char* tip;
 };
 
-struct TToolBarSpec
+struct TToolBarLayout
 {
     /// The class the toolbar is made of.
     const char* className;
@@ -26,7 +26,7 @@ struct TToolBarSpec
     UINT titleId;
     /// The title as the string table has it, for a table that lacks it.
     const char* title;
-    std::span<const TToolButtonSpec> buttons;
+    std::span<const TToolButtonEntry> buttons;
     /// Buttons made invisible at every reset.
     std::span<const UINT> hidden;
     /// Buttons taken out at every reset.
@@ -36,9 +36,9 @@ struct TToolBarSpec
 };
 
 /// The ten toolbars, in the order of the frame's toolbar rows.
-std::span<const TToolBarSpec> GetToolBarSpecs();
+std::span<const TToolBarLayout> GetToolBarLayouts();
 /// The toolbar of a control id; null for none.
-const TToolBarSpec* FindToolBarSpec(UINT controlId);
+const TToolBarLayout* FindToolBarLayout(UINT controlId);
 
 /// A drop-down button and the pop-up its arrow opens.
 struct TDropDownMenu

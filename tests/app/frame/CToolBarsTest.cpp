@@ -264,8 +264,8 @@ TEST(CToolBarsTest, ConfiguringOpensTheDialogForThatToolBarOnly)
 
 TEST(CToolBarsTest, EveryButtonHasItsOwnImageAndTip)
 {
-    for (const TToolBarSpec& spec : GetToolBarSpecs())
-        for (const TToolButtonSpec& button : spec.buttons)
+    for (const TToolBarLayout& bar : GetToolBarLayouts())
+        for (const TToolButtonEntry& button : bar.buttons)
         {
             if (button.command == 0)
                 continue;
