@@ -10,12 +10,10 @@
 namespace
 {
 
-/// A layer's strip as 0x00RRGGBB rows, with its frame width and number of frames.
+/// A layer's strip, with its frame width and number of frames.
 struct TStrip
 {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
+    TRgbPicture picture;
     int frameWidth = 0;
     int frames = 1;
 };
@@ -23,18 +21,11 @@ struct TStrip
 TStrip LoadStrip(const CLayeredImageList::TLayer& layer)
 {
     TStrip strip;
-    CBitmap bitmap;
-    if (!layer.bitmapId || !LoadResourceBitmap(layer.bitmapId, bitmap))
-        return strip;
     strip.frameWidth = layer.rect.Width();
-    if (strip.frameWidth <= 0 || layer.rect.Height() <= 0)
+    if (!layer.bitmapId || strip.frameWidth <= 0 || layer.rect.Height() <= 0 ||
+        !LoadResourcePicture(layer.bitmapId, strip.picture))
         return strip;
-    strip.width = bitmap.GetWidth();
-    strip.height = bitmap.GetHeight();
-    strip.pixels.resize(static_cast<size_t>(strip.width) * strip.height);
-    for (int y = 0; y < strip.height; ++y)
-        bitmap.ReadRowRgb(y, &strip.pixels[static_cast<size_t>(y) * strip.width]);
-    strip.frames = std::max(1, strip.width / strip.frameWidth);
+    strip.frames = std::max(1, strip.picture.width / strip.frameWidth);
     return strip;
 }
 
@@ -109,7 +100,7 @@ BOOL CLayeredImageList::Build(CImageList& imageList, int layerCount, const TLaye
         {
             const TLayer& layer = layers[i];
             const TStrip& strip = strips[static_cast<size_t>(i)];
-            if (strip.pixels.empty())
+            if (strip.picture.pixels.empty())
                 continue;
             int frame = 0;
             if (layer.slot >= 0)
@@ -121,16 +112,16 @@ BOOL CLayeredImageList::Build(CImageList& imageList, int layerCount, const TLaye
             for (int y = 0; y < layer.rect.Height(); ++y)
             {
                 const int iy = layer.rect.top + y;
-                if (y >= strip.height || iy < 0 || iy >= size.cy)
+                if (y >= strip.picture.height || iy < 0 || iy >= size.cy)
                     continue;
                 for (int x = 0; x < strip.frameWidth; ++x)
                 {
                     const int ix = layer.rect.left + x;
                     const int sx = frame * strip.frameWidth + x;
-                    if (sx >= strip.width || ix < 0 || ix >= size.cx)
+                    if (sx >= strip.picture.width || ix < 0 || ix >= size.cx)
                         continue;
                     const std::uint32_t pixel =
-                        strip.pixels[static_cast<size_t>(y) * strip.width + sx];
+                        strip.picture.pixels[static_cast<size_t>(y) * strip.picture.width + sx];
                     if (pixel == key)
                         continue;
                     const size_t at = static_cast<size_t>(iy) * size.cx + ix;

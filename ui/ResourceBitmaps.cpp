@@ -2,20 +2,11 @@
 // pictures off the user-interface thread.
 #include "ui/ResourceBitmaps.h"
 
-#include <cstdint>
 #include <map>
 #include <mutex>
-#include <vector>
 
 namespace
 {
-
-struct StoredBitmap
-{
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
-};
 
 std::mutex& TableLock()
 {
@@ -23,9 +14,9 @@ std::mutex& TableLock()
     return lock;
 }
 
-std::map<UINT, StoredBitmap>& Table()
+std::map<UINT, TRgbPicture>& Table()
 {
-    static std::map<UINT, StoredBitmap> table;
+    static std::map<UINT, TRgbPicture> table;
     return table;
 }
 
@@ -39,7 +30,7 @@ void AddResourceBitmap(UINT id, const CBitmap& bitmap)
         Table().erase(id);
         return;
     }
-    StoredBitmap stored;
+    TRgbPicture stored;
     stored.width = bitmap.GetWidth();
     stored.height = bitmap.GetHeight();
     stored.pixels.resize(static_cast<size_t>(stored.width) * stored.height);
@@ -54,11 +45,21 @@ bool LoadResourceBitmap(UINT id, CBitmap& bitmap)
     const auto found = Table().find(id);
     if (found == Table().end())
         return false;
-    const StoredBitmap& stored = found->second;
+    const TRgbPicture& stored = found->second;
     if (!bitmap.CreateCompatibleBitmap(nullptr, stored.width, stored.height))
         return false;
     for (int y = 0; y < stored.height; ++y)
         bitmap.WriteRowRgb(y, &stored.pixels[static_cast<size_t>(y) * stored.width], nullptr);
+    return true;
+}
+
+bool LoadResourcePicture(UINT id, TRgbPicture& picture)
+{
+    const std::lock_guard<std::mutex> guard(TableLock());
+    const auto found = Table().find(id);
+    if (found == Table().end())
+        return false;
+    picture = found->second;
     return true;
 }
 

@@ -5,11 +5,25 @@
 
 #include "platform/paint/CBitmap.h"
 
+#include <cstdint>
+#include <vector>
+
+/// A stored picture as 0x00RRGGBB values, `width` of them a row, rows from the top.
+struct TRgbPicture
+{
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
 /// Stores a copy of the bitmap under the id, in place of one stored before. A bitmap that
 /// was not created removes the id.
 void AddResourceBitmap(UINT id, const CBitmap& bitmap);
 /// Makes `bitmap` a 32-bit copy of the picture stored under the id; false (and `bitmap` left
 /// as it was) when there is none.
 [[nodiscard]] bool LoadResourceBitmap(UINT id, CBitmap& bitmap);
+/// Copies the pixels stored under the id, for code that reads them rather than paints them;
+/// false (and `picture` left as it was) when there is none.
+[[nodiscard]] bool LoadResourcePicture(UINT id, TRgbPicture& picture);
 /// The width and height of the picture under the id; (0, 0) when there is none.
 CSize GetResourceBitmapSize(UINT id);
