@@ -493,17 +493,22 @@ void CMultiTree::UpdateBand(CPoint point)
     }
 }
 
+void CMultiTree::ClearBand()
+{
+    KillTimer(kBandTimer);
+    m_bandStarted = false;
+    m_remembered.clear();
+    m_bandRect.SetRectEmpty();
+    Invalidate();
+}
+
 void CMultiTree::EndBand()
 {
     const bool started = m_bandStarted;
     const bool left = m_trackLeft;
     const UINT flags = m_trackFlags;
-    KillTimer(kBandTimer);
+    ClearBand();
     EndTracking();
-    m_bandStarted = false;
-    m_remembered.clear();
-    m_bandRect.SetRectEmpty();
-    Invalidate();
     const HWND self = m_hWnd;
     if (!started && !(flags & (MK_CONTROL | MK_SHIFT)))
         SelectAll(FALSE);
@@ -516,13 +521,7 @@ void CMultiTree::EndBand()
 void CMultiTree::OnCancelMode()
 {
     if (m_track == ETrack::Band)
-    {
-        KillTimer(kBandTimer);
-        m_bandStarted = false;
-        m_remembered.clear();
-        m_bandRect.SetRectEmpty();
-        Invalidate();
-    }
+        ClearBand();
     EndTracking();
 }
 

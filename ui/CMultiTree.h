@@ -81,6 +81,9 @@ private:
     void ButtonUp(bool left);
     void BeginBand(bool left, UINT nFlags, CPoint point);
     void UpdateBand(CPoint point);
+    /// Stops the band's timer, forgets the band and the remembered selection, and has the
+    /// band's picture removed.
+    void ClearBand();
     void EndBand();
     void EndTracking();
     /// The tree's own handling of a key: Up and Down move the caret (Ctrl scrolls instead);
