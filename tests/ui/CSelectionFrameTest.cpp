@@ -9,6 +9,8 @@
 #include "platform/paint/CDC.h"
 #include "platform/paint/CPen.h"
 
+#include "tests/platform/paint/PaintTestCanvas.h"
+
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -178,20 +180,15 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(m_picture.CreateCompatibleBitmap(nullptr, 200, 180));
-        m_dc.CreateCompatibleDC(nullptr);
-        m_dc.SelectObject(&m_picture);
-        m_dc.FillSolidRect(CRect(0, 0, 200, 180), kGrey);
         m_band.CreateSolidBrush(kYellow);
         m_handles.CreateSolidBrush(kBlack);
         m_outline.CreatePen(PS_SOLID, 1, kBlue);
         m_frame.SetBrushes(&m_band, &m_handles, &m_outline);
         m_frame.SetRect(CRect(30, 30, 130, 130));
     }
-    COLORREF At(int x, int y) const { return m_picture.GetPixelColor(x, y); }
+    COLORREF At(int x, int y) const { return m_canvas.At(x, y); }
 
-    CBitmap m_picture;
-    CDC m_dc;
+    PaintTestCanvas m_canvas{200, 180, kGrey};
     CBrush m_band;
     CBrush m_handles;
     CPen m_outline;
@@ -200,11 +197,11 @@ protected:
 
 TEST_F(CSelectionFramePaintTest, BandAndHandles)
 {
-    CBrush* brushBefore = m_dc.GetCurrentBrush();
-    CPen* penBefore = m_dc.GetCurrentPen();
-    m_frame.Draw(&m_dc, TRUE);
-    EXPECT_EQ(m_dc.GetCurrentBrush(), brushBefore);
-    EXPECT_EQ(m_dc.GetCurrentPen(), penBefore);
+    CBrush* brushBefore = m_canvas.dc().GetCurrentBrush();
+    CPen* penBefore = m_canvas.dc().GetCurrentPen();
+    m_frame.Draw(&m_canvas.dc(), TRUE);
+    EXPECT_EQ(m_canvas.dc().GetCurrentBrush(), brushBefore);
+    EXPECT_EQ(m_canvas.dc().GetCurrentPen(), penBefore);
     // The band: 5 pixels, 25..29 on the left, 130..134 on the right; the inside untouched.
     // (Rows 77..82 hold the middle handles.)
     EXPECT_EQ(At(25, 60), kYellow);
@@ -228,11 +225,11 @@ TEST_F(CSelectionFramePaintTest, BandAndHandles)
 
 TEST_F(CSelectionFramePaintTest, WithoutHandlesOrWithSomeMasked)
 {
-    m_frame.Draw(&m_dc, FALSE);
+    m_frame.Draw(&m_canvas.dc(), FALSE);
     EXPECT_EQ(At(24, 24), kGrey);
     EXPECT_EQ(At(25, 25), kYellow);
     m_frame.SetHandleMask(0x0F);
-    m_frame.Draw(&m_dc, TRUE);
+    m_frame.Draw(&m_canvas.dc(), TRUE);
     EXPECT_EQ(At(24, 24), kBlack);
     EXPECT_EQ(At(77, 24), kGrey) << "the top-middle handle is masked";
     EXPECT_EQ(At(78, 27), kYellow);
@@ -241,7 +238,7 @@ TEST_F(CSelectionFramePaintTest, WithoutHandlesOrWithSomeMasked)
 TEST_F(CSelectionFramePaintTest, InvisibleFramePaintsNothing)
 {
     m_frame.SetVisible(FALSE);
-    m_frame.Draw(&m_dc, TRUE);
+    m_frame.Draw(&m_canvas.dc(), TRUE);
     EXPECT_EQ(At(24, 24), kGrey);
     EXPECT_EQ(At(27, 80), kGrey);
 }
@@ -249,7 +246,7 @@ TEST_F(CSelectionFramePaintTest, InvisibleFramePaintsNothing)
 TEST_F(CSelectionFramePaintTest, OutlineWithoutFill)
 {
     m_frame.SetStyle(kOutside | CSelectionFrame::kDrawOutline, 5, 6);
-    m_frame.Draw(&m_dc, FALSE);
+    m_frame.Draw(&m_canvas.dc(), FALSE);
     // The outline 29..130 in the pen's colour, the band outside it, the inside untouched.
     EXPECT_EQ(At(29, 80), kBlue);
     EXPECT_EQ(At(130, 80), kBlue);
@@ -269,30 +266,31 @@ TEST_F(CSelectionFramePaintTest, NarrowFrameWithHandlesInsideIsFilled)
     for (const Case c : {Case{10, true}, Case{6, true}, Case{11, false}})
     {
         SCOPED_TRACE(c.width);
-        m_dc.FillSolidRect(CRect(0, 0, 200, 180), kGrey);
+        m_canvas.dc().FillSolidRect(CRect(0, 0, 200, 180), kGrey);
         m_frame.SetStyle(CSelectionFrame::kInside | kOutside, 5, 6);
         m_frame.SetRect(CRect(30, 30, 30 + c.width, 130));
-        m_frame.Draw(&m_dc, FALSE);
+        m_frame.Draw(&m_canvas.dc(), FALSE);
         EXPECT_EQ(At(30 + c.width / 2, 80), c.filled ? kYellow : kGrey);
         EXPECT_EQ(At(30, 80), kYellow);
         EXPECT_EQ(At(30 + c.width, 80), kGrey);
     }
     // A frame lower than twice the band is filled too.
-    m_dc.FillSolidRect(CRect(0, 0, 200, 180), kGrey);
+    m_canvas.dc().FillSolidRect(CRect(0, 0, 200, 180), kGrey);
     m_frame.SetRect(CRect(30, 30, 130, 39));
-    m_frame.Draw(&m_dc, FALSE);
+    m_frame.Draw(&m_canvas.dc(), FALSE);
     EXPECT_EQ(At(80, 34), kYellow);
 }
 
 TEST_F(CSelectionFramePaintTest, WritesAPictureToLookAt)
 {
     // An object under the frame, then the frame with its outline and handles.
-    m_dc.FillSolidRect(CRect(30, 30, 130, 130), RGB(200, 220, 255));
+    m_canvas.dc().FillSolidRect(CRect(30, 30, 130, 130), RGB(200, 220, 255));
     m_frame.SetStyle(kOutside | CSelectionFrame::kDrawOutline, 5, 6);
-    m_frame.Draw(&m_dc, TRUE);
+    m_frame.Draw(&m_canvas.dc(), TRUE);
+    CBitmap& picture = m_canvas.bitmap();
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        static_cast<unsigned char*>(m_picture.GetBits()), CAIRO_FORMAT_RGB24, m_picture.GetWidth(),
-        m_picture.GetHeight(), m_picture.GetStride());
+        static_cast<unsigned char*>(picture.GetBits()), CAIRO_FORMAT_RGB24, picture.GetWidth(),
+        picture.GetHeight(), picture.GetStride());
     const std::string path = ::testing::TempDir() + "CSelectionFrame.png";
     EXPECT_EQ(cairo_surface_write_to_png(surface, path.c_str()), CAIRO_STATUS_SUCCESS) << path;
     cairo_surface_destroy(surface);
