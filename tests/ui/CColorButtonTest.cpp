@@ -8,6 +8,8 @@
 #include "platform/window/CDialogTemplate.h"
 #include "platform/window/CHeadlessHost.h"
 
+#include "tests/ui/PictureTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -149,14 +151,6 @@ TEST_F(CColorButtonTest, SwatchShowsTheColourUnlessDisabled)
     CRect client;
     button.GetClientRect(&client);
     const CPoint swatch(client.Width() / 4, client.Height() / 2);
-    const auto count = [](const CBitmap& picture, COLORREF color)
-    {
-        int n = 0;
-        for (int y = 0; y < picture.GetHeight(); ++y)
-            for (int x = 0; x < picture.GetWidth(); ++x)
-                n += picture.GetPixelColor(x, y) == color;
-        return n;
-    };
 
     CBitmap enabled;
     ASSERT_TRUE(CHeadlessHost::RenderWindow(button, enabled, kBehind));
@@ -174,14 +168,14 @@ TEST_F(CColorButtonTest, SwatchShowsTheColourUnlessDisabled)
         return n;
     };
     EXPECT_GT(dark(enabled), 2) << "the dots";
-    EXPECT_EQ(count(enabled, kBehind), 0);
+    EXPECT_EQ(CountPixels(enabled, kBehind), 0);
 
     button.EnableWindow(FALSE);
     CBitmap disabled;
     ASSERT_TRUE(CHeadlessHost::RenderWindow(button, disabled, kBehind));
     EXPECT_EQ(disabled.GetPixelColor(swatch.x, swatch.y), GetSysColor(COLOR_BTNFACE))
         << "an empty swatch";
-    EXPECT_EQ(count(disabled, kChosen), 0);
+    EXPECT_EQ(CountPixels(disabled, kChosen), 0);
     EXPECT_EQ(dark(disabled), 0) << "greyed dots";
     button.EnableWindow(TRUE);
 
@@ -190,7 +184,7 @@ TEST_F(CColorButtonTest, SwatchShowsTheColourUnlessDisabled)
     ASSERT_TRUE(CHeadlessHost::RenderWindow(button, focused, kBehind));
     EXPECT_EQ(focused.GetPixelColor(0, 0), GetSysColor(COLOR_3DDKSHADOW));
     EXPECT_EQ(focused.GetPixelColor(swatch.x, swatch.y), kChosen);
-    EXPECT_GT(count(focused, GetSysColor(COLOR_WINDOWTEXT)),
-              count(enabled, GetSysColor(COLOR_WINDOWTEXT)))
+    EXPECT_GT(CountPixels(focused, GetSysColor(COLOR_WINDOWTEXT)),
+              CountPixels(enabled, GetSysColor(COLOR_WINDOWTEXT)))
         << "the focus frame's dots";
 }

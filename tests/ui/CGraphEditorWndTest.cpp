@@ -9,6 +9,8 @@
 #include "platform/window/CDialogTemplate.h"
 #include "platform/window/CHeadlessHost.h"
 
+#include "tests/ui/PictureTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -112,14 +114,7 @@ protected:
         return Graph().ToScreen(m_table.m_points[static_cast<size_t>(index)].first,
                                 m_table.m_points[static_cast<size_t>(index)].second);
     }
-    int CountColor(COLORREF color) const
-    {
-        int n = 0;
-        for (int y = 0; y < m_picture.GetHeight(); ++y)
-            for (int x = 0; x < m_picture.GetWidth(); ++x)
-                n += m_picture.GetPixelColor(x, y) == color;
-        return n;
-    }
+    int CountColor(COLORREF color) const { return CountPixels(m_picture, color); }
     struct CRanges
     {
         double xMin, xMax, yMin, yMax;

@@ -12,6 +12,8 @@
 #include "platform/window/CHeadlessHost.h"
 #include "platform/window/CMenu.h"
 
+#include "tests/ui/PictureTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -86,14 +88,6 @@ protected:
         m_pictures.emplace_back(std::make_unique<CBitmap>());
         EXPECT_TRUE(CHeadlessHost::RenderWindow(wnd, *m_pictures.back(), kBehind));
         return *m_pictures.back();
-    }
-    static int CountColor(const CBitmap& picture, COLORREF color)
-    {
-        int count = 0;
-        for (int y = 0; y < picture.GetHeight(); ++y)
-            for (int x = 0; x < picture.GetWidth(); ++x)
-                count += picture.GetPixelColor(x, y) == color;
-        return count;
     }
     int W() const { return m_client.Width(); }
     int H() const { return m_client.Height(); }
@@ -325,20 +319,20 @@ TEST_F(FooButtonTest, TextIsDrawnInItsColourEtchedWhenDisabledAndBlueAsALink)
     FooButton& foo = m_dlg.m_foo;
     foo.SetWindowText("Wide label");
     foo.SetTextColor(kRed);
-    EXPECT_GT(CountColor(Render(foo), kRed), 5);
+    EXPECT_GT(CountPixels(Render(foo), kRed), 5);
 
     foo.SetType(FooButton::kHyperlink);
     const CBitmap& link = Render(foo);
-    EXPECT_EQ(CountColor(link, kRed), 0);
-    EXPECT_GT(CountColor(link, RGB(0, 0, 0xE0)), 5);
+    EXPECT_EQ(CountPixels(link, kRed), 0);
+    EXPECT_GT(CountPixels(link, RGB(0, 0, 0xE0)), 5);
 
     foo.SetType(FooButton::kPush);
     EnableAndRedraw(&foo, FALSE);
     EXPECT_FALSE(foo.IsWindowEnabled());
     EXPECT_TRUE(CHeadlessHost::IsInvalidated(foo));
     const CBitmap& disabled = Render(foo);
-    EXPECT_EQ(CountColor(disabled, kRed), 0);
-    EXPECT_GT(CountColor(disabled, GetSysColor(COLOR_GRAYTEXT)), 5);
+    EXPECT_EQ(CountPixels(disabled, kRed), 0);
+    EXPECT_GT(CountPixels(disabled, GetSysColor(COLOR_GRAYTEXT)), 5);
     EnableAndRedraw(&foo, TRUE);
     EXPECT_TRUE(foo.IsWindowEnabled());
 }
@@ -360,8 +354,8 @@ TEST_F(FooButtonTest, BitmapKeepsItsTransparentPixelsAndEmbossesWhenDisabled)
     const int left = (W() - 8) / 2;
     const int top = (H() - 8) / 2;
     const CBitmap& picture = Render(foo);
-    EXPECT_EQ(CountColor(picture, kMagenta), 0);
-    EXPECT_EQ(CountColor(picture, kRed), 36);
+    EXPECT_EQ(CountPixels(picture, kMagenta), 0);
+    EXPECT_EQ(CountPixels(picture, kRed), 36);
     EXPECT_EQ(picture.GetPixelColor(left + 1, top + 1), kRed);
     EXPECT_EQ(picture.GetPixelColor(left, top), kBehind);
 
@@ -372,7 +366,7 @@ TEST_F(FooButtonTest, BitmapKeepsItsTransparentPixelsAndEmbossesWhenDisabled)
     foo.SetTextStyle(FooButton::kNoText);
     foo.EnableWindow(FALSE);
     const CBitmap& disabled = Render(foo);
-    EXPECT_EQ(CountColor(disabled, kRed), 0);
+    EXPECT_EQ(CountPixels(disabled, kRed), 0);
     EXPECT_EQ(disabled.GetPixelColor(left + 1, top + 1), GetSysColor(COLOR_3DSHADOW));
     EXPECT_EQ(disabled.GetPixelColor(left + 7, top + 7), GetSysColor(COLOR_3DHIGHLIGHT));
     AddResourceBitmap(kBitmapId, CBitmap());
