@@ -11,6 +11,7 @@
 #include "platform/window/CDialogTemplate.h"
 
 #include "tests/platform/wx/WxTestApp.h"
+#include "tests/ui/DialogGuiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -87,25 +88,15 @@ protected:
         m_dlg.m_graph.SetAxisNames("x", "y");
         for (const char* name : {"Alpha", "Beta", "Gamma", "Delta"})
             m_items.push_back(m_dlg.m_tree.InsertItem(name));
-        m_dlg.ShowWindow(SW_SHOW);
-        wxWindow* top = CWxHost::WindowOf(m_dlg.GetPeer());
-        ASSERT_TRUE(top);
-        top->Raise();
-        ASSERT_TRUE(WaitFor([top] { return top->IsShownOnScreen(); }));
+        ASSERT_NO_FATAL_FAILURE(ShowOnScreen(m_dlg));
     }
     void TearDown() override { m_dlg.DestroyWindow(); }
 
-    /// The screen point of a client point of a layer window.
-    static wxPoint ScreenOf(CWnd& wnd, CPoint client)
-    {
-        wnd.ClientToScreen(&client);
-        return wxPoint(client.x, client.y);
-    }
     wxPoint OnItem(int i)
     {
         CRect rect;
         EXPECT_TRUE(m_dlg.m_tree.GetItemRect(m_items[static_cast<size_t>(i)], &rect, TRUE));
-        return ScreenOf(m_dlg.m_tree, rect.CenterPoint());
+        return ScreenPointOf(m_dlg.m_tree, rect.CenterPoint());
     }
 
     CWidgetsDlg m_dlg;
@@ -118,23 +109,12 @@ TEST_F(CWidgetsGuiTest, CtrlClickBesideAChosenItemShowsBothInTheWidget)
 {
     // Each click is made once the tree has seen the pointer arrive over the item.
     wxWindow* widget = CWxHost::WindowOf(m_dlg.m_tree.GetPeer());
-    wxPoint seen(-1, -1);
-    widget->Bind(wxEVT_MOTION,
-                 [&seen](wxMouseEvent& e)
-                 {
-                     seen = e.GetPosition();
-                     e.Skip();
-                 });
-    auto pointAt = [&](int i)
-    {
-        const wxPoint target = OnItem(i);
-        m_input.MouseMove(target);
-        return WaitFor([&] { return widget->ClientToScreen(seen) == target; });
-    };
+    ASSERT_TRUE(widget);
+    CPointerWatch watch(*widget);
     // The first item is chosen by the program; the second by a real Ctrl+click.
     ASSERT_TRUE(m_dlg.m_tree.SetItemSelection(m_items[0], TVIS_FOCUSED | TVIS_SELECTED,
                                               TVIS_FOCUSED | TVIS_SELECTED));
-    ASSERT_TRUE(pointAt(2));
+    ASSERT_TRUE(watch.MoveTo(m_input, OnItem(2)));
     m_input.KeyDown(WXK_CONTROL);
     ASSERT_TRUE(WaitFor([] { return wxGetMouseState().ControlDown(); }));
     m_input.MouseClick();
@@ -151,7 +131,7 @@ TEST_F(CWidgetsGuiTest, RightClickInsertsAndDeleteRemovesAPoint)
 {
     CGraphEditorWnd& graph = m_dlg.m_graph;
     const CRect plot = graph.GetPlotRect();
-    m_input.MouseMove(ScreenOf(graph, plot.CenterPoint()));
+    m_input.MouseMove(ScreenPointOf(graph, plot.CenterPoint()));
     m_input.MouseClick(wxMOUSE_BTN_RIGHT);
     ASSERT_TRUE(WaitFor([this] { return m_table.GetCount() == 3; }));
     EXPECT_EQ(m_table.m_selected, 2);

@@ -9,6 +9,7 @@
 #include "platform/window/CDialogTemplate.h"
 
 #include "tests/platform/wx/WxTestApp.h"
+#include "tests/ui/DialogGuiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -77,11 +78,7 @@ protected:
         m_dlg.m_grid.SetNumberRows(4);
         m_dlg.m_grid.SetColHeading(0, "Time");
         m_dlg.m_grid.QuickSetText(0, 0, "0");
-        m_dlg.ShowWindow(SW_SHOW);
-        wxWindow* top = CWxHost::WindowOf(m_dlg.GetPeer());
-        ASSERT_TRUE(top);
-        top->Raise();
-        ASSERT_TRUE(WaitFor([top] { return top->IsShownOnScreen(); }));
+        ASSERT_NO_FATAL_FAILURE(ShowOnScreen(m_dlg));
     }
     void TearDown() override { m_dlg.DestroyWindow(); }
 
@@ -103,20 +100,9 @@ TEST_F(CMyUGGuiTest, TypingIntoACellCommitsOnEnter)
 
     CRect cell;
     ASSERT_TRUE(grid.GetCellRect(1, 2, &cell));
-    CPoint target = cell.CenterPoint();
-    grid.ClientToScreen(&target);
     // The click is made once the cells have seen the pointer arrive.
-    wxWindow* cells = widget->GetGridWindow();
-    wxPoint seen(-1, -1);
-    cells->Bind(wxEVT_MOTION,
-                [&seen](wxMouseEvent& e)
-                {
-                    seen = e.GetPosition();
-                    e.Skip();
-                });
-    const wxPoint screen(target.x, target.y);
-    m_input.MouseMove(screen);
-    ASSERT_TRUE(WaitFor([&] { return cells->ClientToScreen(seen) == screen; }));
+    CPointerWatch cells(*widget->GetGridWindow());
+    ASSERT_TRUE(cells.MoveTo(m_input, ScreenPointOf(grid, cell.CenterPoint())));
     m_input.MouseClick();
     ASSERT_TRUE(WaitFor([this] { return m_dlg.m_clicks > 0; }));
     ASSERT_EQ(m_dlg.m_cells, std::vector<std::string>{"1,2"});
