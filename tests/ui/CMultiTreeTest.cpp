@@ -84,11 +84,6 @@ BEGIN_MESSAGE_MAP(CTreeDlg, CDialog)
     ON_NOTIFY(NM_RCLICK, IDC_TREE, OnRClick)
 END_MESSAGE_MAP()
 
-CPoint operator+(CPoint a, CPoint b)
-{
-    return CPoint(a.x + b.x, a.y + b.y);
-}
-
 /// Items A, B (with B1 and B2, expanded), C, D, E, F, G: nine rows, six of them shown at once.
 class CMultiTreeTest : public ::testing::Test
 {
@@ -204,14 +199,14 @@ TEST_F(CMultiTreeTest, DragKeepsTheSelectionAndAPlainClickNarrowsIt)
 
     const CPoint press = On("B1");
     CHeadlessHost::MouseDown(Tree(), press);
-    CHeadlessHost::MouseMove(Tree(), press + CPoint(CMultiTree::kDragDistance, 0), MK_LBUTTON);
+    CHeadlessHost::MouseMove(Tree(), press + CSize(CMultiTree::kDragDistance, 0), MK_LBUTTON);
     EXPECT_EQ(m_dlg.Count(TVN_BEGINDRAG), 0u) << "within the drag distance";
-    CHeadlessHost::MouseMove(Tree(), press + CPoint(0, CMultiTree::kDragDistance + 1), MK_LBUTTON);
+    CHeadlessHost::MouseMove(Tree(), press + CSize(0, CMultiTree::kDragDistance + 1), MK_LBUTTON);
     ASSERT_EQ(m_dlg.Count(TVN_BEGINDRAG), 1u);
     EXPECT_EQ(m_dlg.m_notes.back().newItem, Item("B1"));
     EXPECT_EQ(Selected().size(), 5u) << "the whole selection goes along";
     EXPECT_EQ(Tree().GetSelectedItem(), Item("B1"));
-    CHeadlessHost::MouseUp(Tree(), press + CPoint(0, 20));
+    CHeadlessHost::MouseUp(Tree(), press + CSize(0, 20));
     EXPECT_EQ(Selected().size(), 5u);
     EXPECT_EQ(m_dlg.Count(NM_CLICK), 0u) << "a drag is no click";
 
@@ -222,8 +217,8 @@ TEST_F(CMultiTreeTest, DragKeepsTheSelectionAndAPlainClickNarrowsIt)
     Tree().ModifyStyle(0, TVS_DISABLEDRAGDROP);
     m_dlg.m_notes.clear();
     CHeadlessHost::MouseDown(Tree(), On("D"));
-    CHeadlessHost::MouseMove(Tree(), On("D") + CPoint(0, 30), MK_LBUTTON);
-    CHeadlessHost::MouseUp(Tree(), On("D") + CPoint(0, 30));
+    CHeadlessHost::MouseMove(Tree(), On("D") + CSize(0, 30), MK_LBUTTON);
+    CHeadlessHost::MouseUp(Tree(), On("D") + CSize(0, 30));
     EXPECT_EQ(m_dlg.Count(TVN_BEGINDRAG), 0u);
     EXPECT_EQ(Selected(), Names({"D"}));
     EXPECT_EQ(Tree().GetSelectedItem(), Item("D"));
@@ -261,7 +256,7 @@ TEST_F(CMultiTreeTest, CtrlBandTogglesTheRememberedItems)
     EXPECT_FALSE(Tree().GetBandRect().IsRectEmpty());
     EXPECT_EQ(Selected(), Names({"B1"}));
     // Drawn back to row 0: B and B1 return to what they were.
-    CHeadlessHost::MouseMove(Tree(), Empty(0) + CPoint(0, 5), MK_LBUTTON | MK_CONTROL);
+    CHeadlessHost::MouseMove(Tree(), Empty(0) + CSize(0, 5), MK_LBUTTON | MK_CONTROL);
     EXPECT_EQ(Selected(), Names({"B"}));
     CHeadlessHost::MouseUp(Tree(), Empty(0), MK_CONTROL);
     EXPECT_TRUE(Tree().GetBandRect().IsRectEmpty());
@@ -280,7 +275,7 @@ TEST_F(CMultiTreeTest, BandWithoutKeysStartsFreshAndPressWithoutBandClears)
 
     Click("A");
     CHeadlessHost::MouseDown(Tree(), Empty(3));
-    CHeadlessHost::MouseMove(Tree(), Empty(3) + CPoint(0, 2), MK_LBUTTON);
+    CHeadlessHost::MouseMove(Tree(), Empty(3) + CSize(0, 2), MK_LBUTTON);
     EXPECT_EQ(Selected(), Names({"A"})) << "the band has not started yet";
     CHeadlessHost::MouseMove(Tree(), Empty(4), MK_LBUTTON);
     EXPECT_EQ(Selected(), Names({"B2", "C"}));
