@@ -74,6 +74,35 @@ std::uint64_t MovedHint(const CNodeObj* node)
 {
     return IsOfClass(node, "CChipObj") ? kHintMovedPackage : kHintMoved;
 }
+
+/// What the history records of a node after an edit.
+enum ERecorded : unsigned
+{
+    kRecordPosition = 1,
+    kRecordSize = 2,
+    kRecordName = 4,
+};
+
+/// Makes the change to the node in one edit of its own (the objects library's step when the
+/// node lies there), lets the history record the new values and announces the change.
+template <class Change>
+void EditNode(CSorvikDoc& doc, CNodeObj* node, std::uint64_t hint, unsigned recorded, Change change)
+{
+    doc.BeginNodeEdit(node);
+    change();
+    doc.EndNodeEdit(node, true);
+    if (CDocHistory* history = doc.GetHistory())
+    {
+        if (recorded & kRecordPosition)
+            history->RecordPosition(*node);
+        if (recorded & kRecordSize)
+            history->RecordSize(*node);
+        if (recorded & kRecordName)
+            history->SetName(*node);
+    }
+    doc.SetNodeTreeModified(node);
+    doc.NotifyUpdate(nullptr, hint, node);
+}
 } // namespace
 
 TAxesOrientation CSorvikDoc::GetQuarterTurn(int axis, int quarterTurns)
@@ -113,13 +142,7 @@ int CSorvikDoc::RenameCurrentObject(const CString& text)
             }
         }
     }
-    BeginNodeEdit(node);
-    node->SetName(name);
-    EndNodeEdit(node, true);
-    if (m_pHistory)
-        m_pHistory->SetName(*node);
-    SetNodeTreeModified(node);
-    NotifyUpdate(nullptr, kHintRenamed, node);
+    EditNode(*this, node, kHintRenamed, kRecordName, [&] { node->SetName(name); });
     return 1;
 }
 
@@ -130,13 +153,7 @@ int CSorvikDoc::SetCurrentObjectSize(const TPoint3D& size)
         return 0;
     if (IsModelRootOrEnclosure(node))
         return ResizeEnclosure(size, nullptr, false);
-    BeginNodeEdit(node);
-    node->SetSize(size);
-    EndNodeEdit(node, true);
-    if (m_pHistory)
-        m_pHistory->RecordSize(*node);
-    SetNodeTreeModified(node);
-    NotifyUpdate(nullptr, MovedHint(node), node);
+    EditNode(*this, node, MovedHint(node), kRecordSize, [&] { node->SetSize(size); });
     return 1;
 }
 
@@ -156,20 +173,18 @@ int CSorvikDoc::SetCurrentObjectThickness(double value)
         ShowResMessage(kBadThicknessId, kBadThickness);
         return 0;
     }
-    BeginNodeEdit(component);
-    if (block)
-        block->SetThickness(value);
-    else
-    {
-        TObjRef<IScalarProp> thickness;
-        if (props->GetThicknessProp(thickness) && thickness)
-            thickness->Set(value);
-    }
-    EndNodeEdit(component, true);
-    if (m_pHistory)
-        m_pHistory->RecordSize(*component);
-    SetNodeTreeModified(component);
-    NotifyUpdate(nullptr, kHintMoved, component);
+    EditNode(*this, component, kHintMoved, kRecordSize,
+             [&]
+             {
+                 if (block)
+                     block->SetThickness(value);
+                 else
+                 {
+                     TObjRef<IScalarProp> thickness;
+                     if (props->GetThicknessProp(thickness) && thickness)
+                         thickness->Set(value);
+                 }
+             });
     return 1;
 }
 
@@ -202,17 +217,12 @@ int CSorvikDoc::SetCurrentObjectBox(const TBox3D& box)
     for (int k = 0; k < 3; ++k)
         localSize[k] = std::fabs(localSize[k]);
 
-    BeginNodeEdit(node);
-    node->GetTransform().Translate(localOffset);
-    node->SetSize(localSize);
-    EndNodeEdit(node, true);
-    if (m_pHistory)
-    {
-        m_pHistory->RecordPosition(*node);
-        m_pHistory->RecordSize(*node);
-    }
-    SetNodeTreeModified(node);
-    NotifyUpdate(nullptr, kHintMoved, node);
+    EditNode(*this, node, kHintMoved, kRecordPosition | kRecordSize,
+             [&]
+             {
+                 node->GetTransform().Translate(localOffset);
+                 node->SetSize(localSize);
+             });
     return 1;
 }
 
@@ -224,13 +234,8 @@ int CSorvikDoc::SetCurrentObjectOrigin(const TPoint3D& point)
         return 0;
     TPoint3D local;
     placement.GetOrientation().ApplyInverse(point - placement.GetTranslation(), local);
-    BeginNodeEdit(node);
-    node->GetTransform().Translate(local);
-    EndNodeEdit(node, true);
-    if (m_pHistory)
-        m_pHistory->RecordPosition(*node);
-    SetNodeTreeModified(node);
-    NotifyUpdate(nullptr, kHintMoved, node);
+    EditNode(*this, node, kHintMoved, kRecordPosition,
+             [&] { node->GetTransform().Translate(local); });
     return 1;
 }
 
@@ -246,13 +251,7 @@ void CSorvikDoc::SetCurrentObjectPlacement(const CTransform& placement)
     CTransform moved;
     moved.SetProduct(node->GetTransform(), present);
     moved.Multiply(placement);
-    BeginNodeEdit(node);
-    node->SetTransform(moved);
-    EndNodeEdit(node, true);
-    if (m_pHistory)
-        m_pHistory->RecordPosition(*node);
-    SetNodeTreeModified(node);
-    NotifyUpdate(nullptr, kHintMoved, node);
+    EditNode(*this, node, kHintMoved, kRecordPosition, [&] { node->SetTransform(moved); });
 }
 
 int CSorvikDoc::RotateCurrentObject(int axis, int quarterTurns)
@@ -266,13 +265,8 @@ int CSorvikDoc::RotateCurrentObject(int axis, int quarterTurns)
     present.SetTranslation(TPoint3D());
     CTransform turn(TPoint3D(), GetQuarterTurn(axis, quarterTurns));
     turn.Conjugate(present);
-    BeginNodeEdit(node);
-    node->GetTransform().Multiply(turn);
-    EndNodeEdit(node, true);
-    if (m_pHistory)
-        m_pHistory->RecordPosition(*node);
-    SetNodeTreeModified(node);
-    NotifyUpdate(nullptr, kHintMoved, node);
+    EditNode(*this, node, kHintMoved, kRecordPosition,
+             [&] { node->GetTransform().Multiply(turn); });
     return 1;
 }
 
