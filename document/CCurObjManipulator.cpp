@@ -4,6 +4,7 @@
 
 #include "document/CProjectSettings.h"
 #include "document/CSorvikDoc.h"
+#include "document/DocumentParts.h"
 #include "document/IManipulatorHost.h"
 
 #include "model/tree/CEnclosureObj.h"
@@ -14,7 +15,6 @@
 #include "foundation/CUnitsTable.h"
 #include "foundation/Snapping.h"
 
-#include "platform/CObject.h"
 #include "platform/window/IWindowHost.h"
 #include "platform/window/WindowMessages.h"
 
@@ -27,12 +27,6 @@ namespace
 constexpr int kLengthQuantity = 9;
 /// Sizes below this magnitude are zero.
 constexpr double kZeroSize = 1e-10;
-
-bool IsOfClass(const CNodeObj* node, const char* className)
-{
-    const CRuntimeClass* cls = CRuntimeClass::FromName(className);
-    return node && cls && node->IsKindOf(cls);
-}
 
 /// Collects per axis the low and high edges of every leaf's box, in the walk's frame.
 class CEdgeCollector : public INodeProcessor
@@ -98,7 +92,7 @@ bool CCurObjManipulator::BeginCommon(const TPoint3D& direction)
 
     m_bRoom = m_pDoc->IsRoomModel();
     m_tileSize = m_pDoc->GetRoomTileSize();
-    m_bTile = m_bRoom && m_tileSize > 0.0 && IsOfClass(m_pNode, "CTile");
+    m_bTile = m_bRoom && m_tileSize > 0.0 && IsNodeOfClass(m_pNode, "CTile");
     if (m_bRoom && m_tileSize > 0.0)
         m_step = 0.2 * m_tileSize;
     else
@@ -117,7 +111,7 @@ bool CCurObjManipulator::BeginCommon(const TPoint3D& direction)
     {
         CEdgeCollector others(m_otherLines, m_pNode);
         TraverseNodeTree({&others, false}, m_pRoot);
-        if (IsOfClass(m_pNode, "CCoolMdl"))
+        if (IsNodeOfClass(m_pNode, "CCoolMdl"))
         {
             TBox3D box;
             m_pNode->GetBoundingBox(box, m_rootTransform);
@@ -171,7 +165,7 @@ void CCurObjManipulator::EndCommon(bool commit)
         m_pDoc->RecordCurrentObjectInHistory();
         m_pDoc->SetNodeTreeModified(m_pNode);
     }
-    m_pDoc->NotifyUpdate(nullptr, IsOfClass(m_pNode, "CChipObj") ? 0x22400 : 0x22000, m_pNode);
+    m_pDoc->NotifyUpdate(nullptr, IsNodeOfClass(m_pNode, "CChipObj") ? 0x22400 : 0x22000, m_pNode);
     m_pDoc->EndNodeEdit(m_pNode, commit);
     m_bActive = 0;
 }

@@ -5,6 +5,7 @@
 
 #include "document/CommandIds.h"
 #include "document/DocCommandTable.h"
+#include "document/DocumentParts.h"
 #include "document/IDocumentHost.h"
 #include "document/IUndoHost.h"
 
@@ -56,12 +57,6 @@ bool IsInsideParametricObject(const CNodeObj* node)
         if (up->AsParametricObj())
             return true;
     return false;
-}
-
-bool IsKindOfName(const CNodeObj* node, const char* className)
-{
-    const CRuntimeClass* cls = CRuntimeClass::FromName(className);
-    return node && cls && node->IsKindOf(cls);
 }
 
 bool IsInsidePcb(const CNodeObj* node)
@@ -270,11 +265,11 @@ bool CSorvikDoc::EvaluateCommandRule(UINT id, bool& enabled, int& check)
         break;
     case EDocRule::localTriad:
         // IC packages of the two-resistor layout join with the IC packages.
-        enabled = free && (GeometryCode(current) == GEOM_BOX || IsKindOfName(current, "CLedObj"));
+        enabled = free && (GeometryCode(current) == GEOM_BOX || IsNodeOfClass(current, "CLedObj"));
         break;
     case EDocRule::objectRotate:
     {
-        bool rotatable = IsKindOfName(current, "CImportObj");
+        bool rotatable = IsNodeOfClass(current, "CImportObj");
         const CCompObj* component = current ? current->AsCompObj() : nullptr;
         if (component && GeometryCode(current) == GEOM_BOX && component->GetProps())
         {

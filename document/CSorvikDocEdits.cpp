@@ -6,6 +6,7 @@
 #include "document/CSorvikDoc.h"
 
 #include "document/CDocHistory.h"
+#include "document/DocumentParts.h"
 #include "document/TPlacementAbilities.h"
 
 #include "model/props/CModelProps.h"
@@ -64,15 +65,9 @@ bool IsModelRootOrEnclosure(const CNodeObj* node)
     return node && (node->AsPackageObj() || node->AsEnclosureObj());
 }
 
-bool IsOfClass(const CNodeObj* node, const char* className)
-{
-    const CRuntimeClass* cls = CRuntimeClass::FromName(className);
-    return node && cls && node->IsKindOf(cls);
-}
-
 std::uint64_t MovedHint(const CNodeObj* node)
 {
-    return IsOfClass(node, "CChipObj") ? kHintMovedPackage : kHintMoved;
+    return IsNodeOfClass(node, "CChipObj") ? kHintMovedPackage : kHintMoved;
 }
 
 /// What the history records of a node after an edit.

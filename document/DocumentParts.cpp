@@ -3,6 +3,7 @@
 #include "document/DocumentParts.h"
 
 #include "model/CObjBase.h"
+#include "model/tree/CNodeObj.h"
 
 #include "platform/CArchiveException.h"
 
@@ -24,6 +25,12 @@ std::unique_ptr<CObject> ReadPart(CArchive& ar, const char* className)
         ar.ThrowException(CArchiveException::badClass);
     }
     return std::unique_ptr<CObject>(object);
+}
+
+bool IsNodeOfClass(const CNodeObj* node, const char* className)
+{
+    const CRuntimeClass* cls = CRuntimeClass::FromName(className);
+    return node && cls && node->IsKindOf(cls);
 }
 
 namespace

@@ -20,6 +20,9 @@ std::unique_ptr<CObject> CreatePart(const char* className);
 /// Reads an object of a class that a higher layer owns. When that layer is not in the program
 /// only a null object can be right; an object of another class is the archive's bad class.
 std::unique_ptr<CObject> ReadPart(CArchive& ar, const char* className);
+/// Whether the node is of a class that a higher layer owns; false when that layer is not in the
+/// program.
+bool IsNodeOfClass(const CNodeObj* node, const char* className);
 /// Reads an object of the document's own classes that the reader owns.
 template <class T> std::unique_ptr<T> ReadOwned(CArchive& ar)
 {
