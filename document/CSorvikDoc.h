@@ -43,6 +43,7 @@ class CGlobalSettings;
 class CMateAnchor;
 class CMemFileEx;
 class CNodeObj;
+class CObjLib;
 class CPackageObj;
 class CProjectSettings;
 class CRefPoints;
@@ -398,6 +399,13 @@ public:
     void EndNodeEdit(const CNodeObj* node, bool commit);
     /// Marks the open objects library or the document modified, by the node's tree.
     void SetNodeTreeModified(const CNodeObj* node);
+    /// The open objects library when the tree (as GetNodeTree numbers it) is the library's,
+    /// else null. The edit brackets below take it: with a library they act on its undo steps,
+    /// without one on the document's undoable edits.
+    static CObjLib* GetLibraryOfTree(int tree);
+    void BeginTreeEdit(CObjLib* library, int bothTrees = 0);
+    void EndTreeEdit(CObjLib* library, bool commit);
+    void SetTreeModified(CObjLib* library);
     /// The room's tile size (0 without room settings) and first enabling flag.
     double GetRoomTileSize() const;
     bool HasRaisedFloor() const;

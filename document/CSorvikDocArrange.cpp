@@ -6,10 +6,8 @@
 #include "document/CSorvikDoc.h"
 
 #include "document/IAlignView.h"
-#include "document/IUndoHost.h"
 
 #include "model/UniqueName.h"
-#include "model/library/CObjLib.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CContainerObj.h"
 #include "model/tree/CGroupObj.h"
@@ -171,12 +169,8 @@ CGroupObj* CSorvikDoc::AssembleNodes(const std::vector<CNodeObj*>& nodes, bool i
             return nullptr;
         }
 
-    CObjLib* const library =
-        m_nCurrentTree == 3 ? TRegistry<const IUndoHost>::Get().GetOpenObjLib() : nullptr;
-    if (library)
-        library->BeginUndoStep();
-    else
-        BeginUndoableEdit();
+    CObjLib* const library = GetLibraryOfTree(m_nCurrentTree);
+    BeginTreeEdit(library);
     SetCurrentObject(nullptr, true, true, true);
 
     TBox3D box;
@@ -217,16 +211,10 @@ CGroupObj* CSorvikDoc::AssembleNodes(const std::vector<CNodeObj*>& nodes, bool i
 
     if (interactive)
     {
-        if (library)
-            library->SetModified(true);
-        else
-            SetModifiedFlag(TRUE);
+        SetTreeModified(library);
         NotifyUpdate(nullptr, kHintTreeChanged, group.Get());
     }
-    if (library)
-        library->EndUndoStep(interactive);
-    else
-        EndUndoableEdit(interactive ? 1 : 0);
+    EndTreeEdit(library, interactive);
     return group.Get();
 }
 

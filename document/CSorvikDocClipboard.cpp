@@ -182,17 +182,7 @@ void CSorvikDoc::OnEditPaste(UINT)
 
     CObjLib* const library =
         intoLibrary ? TRegistry<const IUndoHost>::Get().GetOpenObjLib() : nullptr;
-    if (library)
-        library->BeginUndoStep();
-    else
-        BeginUndoableEdit(1);
-    const auto closeEdit = [this, library](bool commit)
-    {
-        if (library)
-            library->EndUndoStep(commit);
-        else
-            EndUndoableEdit(commit ? 1 : 0);
-    };
+    BeginTreeEdit(library, 1);
 
     // A library copy is an object of its own: it gets identities of its own, as a drop into
     // the library gives them, and the source takes them over below.
@@ -201,19 +191,16 @@ void CSorvikDoc::OnEditPaste(UINT)
     if (!m_pHistory || !m_pHistory->PlacePastedObject(node.Get(), path.GetString()))
     {
         ReleaseNodeTree(node);
-        closeEdit(false);
+        EndTreeEdit(library, false);
         return;
     }
 
-    if (library)
-        library->SetModified(true);
-    else
-        SetModifiedFlag(TRUE);
+    SetTreeModified(library);
     BeginUpdateBatch();
     SetCurrentObject(node.Get(), true, true, true);
     NotifyUpdate(nullptr, kHintPropertiesApplied, node.Get());
     EndUpdateBatch(true);
-    closeEdit(true);
+    EndTreeEdit(library, true);
 
     // The model's source object takes the identities of its library copy, so that the
     // library's later synchronisation finds it. Only while the clipboard still holds this
@@ -236,13 +223,9 @@ void CSorvikDoc::OnEditDelete(UINT)
     if (!node || m_bLibraryDialogOpen || !TRegistry<IDocumentHost>::Get().Confirm(EDocConfirm::deleteObject))
         return;
 
-    CObjLib* const library = GetNodeTree(node) == kTreeLibrary
-                                 ? TRegistry<const IUndoHost>::Get().GetOpenObjLib()
-                                 : nullptr;
-    if (library)
-        library->BeginUndoStep();
-    else
-        BeginUndoableEdit();
+    // The library is found before the node leaves its tree.
+    CObjLib* const library = GetLibraryOfTree(GetNodeTree(node));
+    BeginTreeEdit(library);
 
     // The next sibling becomes current, the previous one after the last child, the parent
     // after its only child.
@@ -265,16 +248,10 @@ void CSorvikDoc::OnEditDelete(UINT)
     if (auto* grids = dynamic_cast<IGridsPart*>(m_pGrids.get()))
         grids->RebuildAll();
 
-    if (library)
-        library->SetModified(true);
-    else
-        SetModifiedFlag(TRUE);
+    SetTreeModified(library);
     BeginUpdateBatch();
     SetCurrentObject(next, false, true, true);
     NotifyUpdate(nullptr, kHintTreeChanged | bits, m_pCurrentObject);
     EndUpdateBatch(true);
-    if (library)
-        library->EndUndoStep(true);
-    else
-        EndUndoableEdit(1);
+    EndTreeEdit(library, true);
 }

@@ -7,9 +7,7 @@
 #include "document/DocCommandTable.h"
 #include "document/DocumentParts.h"
 #include "document/IDocumentHost.h"
-#include "document/IUndoHost.h"
 
-#include "model/library/CObjLib.h"
 #include "model/props/CModelProps.h"
 #include "model/props/CProps_PVR.h"
 #include "model/props/CProps_SBL.h"
@@ -385,20 +383,13 @@ void CSorvikDoc::OnEditProperties(UINT /*id*/)
     if (m_bObjectEditOpen || m_bLibraryDialogOpen || !m_pCurrentObject ||
         !m_pCurrentObject->HasPropertiesDialog())
         return;
-    CObjLib* const library =
-        m_nCurrentTree == 3 ? TRegistry<const IUndoHost>::Get().GetOpenObjLib() : nullptr;
-    if (library)
-        library->BeginUndoStep();
-    else
-        BeginUndoableEdit();
+    CObjLib* const library = GetLibraryOfTree(m_nCurrentTree);
+    BeginTreeEdit(library);
     CDialog* dialog = m_pCurrentObject->CreatePropertiesDialog(this, GetDialogParent());
     if (!dialog)
     {
         // No dialog will ever end this edit: it ends here, with nothing changed.
-        if (library)
-            library->EndUndoStep(false);
-        else
-            EndUndoableEdit(0);
+        EndTreeEdit(library, false);
         return;
     }
     m_pEditDialog = dialog;

@@ -114,8 +114,7 @@ bool IsCommandEnabled(CSorvikDoc& doc, UINT id)
 /// and always an undoable edit of the document. The library that took a step, or null.
 CObjLib* BeginInsertEdit(CSorvikDoc& doc)
 {
-    CObjLib* library =
-        doc.GetCurrentTree() == 3 ? TRegistry<const IUndoHost>::Get().GetOpenObjLib() : nullptr;
+    CObjLib* library = CSorvikDoc::GetLibraryOfTree(doc.GetCurrentTree());
     if (library)
         library->BeginUndoStep();
     doc.BeginUndoableEdit();
@@ -139,11 +138,7 @@ void EndInsertEdit(CSorvikDoc& doc, CObjLib* library, CNodeObj* node, bool place
         library->EndUndoStep(inLibrary);
     doc.EndUndoableEdit(inLibrary ? 0 : 1);
     doc.BeginUpdateBatch();
-    CObjLib* const open = inLibrary ? TRegistry<const IUndoHost>::Get().GetOpenObjLib() : nullptr;
-    if (open)
-        open->SetModified(true);
-    else
-        doc.SetModifiedFlag(TRUE);
+    doc.SetNodeTreeModified(node);
     doc.SetCurrentObject(node, true, true, true);
     doc.NotifyUpdate(nullptr, kHintPropertiesApplied, node);
     doc.EndUpdateBatch(true);

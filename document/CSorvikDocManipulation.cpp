@@ -84,39 +84,48 @@ void CSorvikDoc::RecordCurrentObjectInHistory()
 
 // ---- Edit brackets ---------------------------------------------------------------------------
 
-namespace
+CObjLib* CSorvikDoc::GetLibraryOfTree(int tree)
 {
-/// The open objects library when the node lies in it.
-CObjLib* LibraryOf(const CSorvikDoc& doc, const CNodeObj* node)
-{
-    if (doc.GetNodeTree(node) != kTreeLibrary)
-        return nullptr;
-    return TRegistry<const IUndoHost>::Get().GetOpenObjLib();
+    return tree == kTreeLibrary ? TRegistry<const IUndoHost>::Get().GetOpenObjLib() : nullptr;
 }
-} // namespace
 
-void CSorvikDoc::BeginNodeEdit(const CNodeObj* node)
+void CSorvikDoc::BeginTreeEdit(CObjLib* library, int bothTrees)
 {
-    if (CObjLib* library = LibraryOf(*this, node))
+    if (library)
         library->BeginUndoStep();
     else
-        BeginUndoableEdit(0);
+        BeginUndoableEdit(bothTrees);
 }
 
-void CSorvikDoc::EndNodeEdit(const CNodeObj* node, bool commit)
+void CSorvikDoc::EndTreeEdit(CObjLib* library, bool commit)
 {
-    if (CObjLib* library = LibraryOf(*this, node))
+    if (library)
         library->EndUndoStep(commit);
     else
         EndUndoableEdit(commit ? 1 : 0);
 }
 
-void CSorvikDoc::SetNodeTreeModified(const CNodeObj* node)
+void CSorvikDoc::SetTreeModified(CObjLib* library)
 {
-    if (CObjLib* library = LibraryOf(*this, node))
+    if (library)
         library->SetModified(true);
     else
         SetModifiedFlag(TRUE);
+}
+
+void CSorvikDoc::BeginNodeEdit(const CNodeObj* node)
+{
+    BeginTreeEdit(GetLibraryOfTree(GetNodeTree(node)));
+}
+
+void CSorvikDoc::EndNodeEdit(const CNodeObj* node, bool commit)
+{
+    EndTreeEdit(GetLibraryOfTree(GetNodeTree(node)), commit);
+}
+
+void CSorvikDoc::SetNodeTreeModified(const CNodeObj* node)
+{
+    SetTreeModified(GetLibraryOfTree(GetNodeTree(node)));
 }
 
 void CSorvikDoc::ShowResMessage(unsigned int id, const char* fallback)

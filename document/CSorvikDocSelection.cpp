@@ -426,15 +426,9 @@ void CSorvikDoc::UnselectAll()
 
 void CSorvikDoc::EndCurrentObjectEdit(BOOL commit)
 {
-    CObjLib* const library =
-        m_nCurrentTree == 3 ? TRegistry<const IUndoHost>::Get().GetOpenObjLib() : nullptr;
+    CObjLib* const library = GetLibraryOfTree(m_nCurrentTree);
     if (commit)
-    {
-        if (library)
-            library->SetModified(true);
-        else
-            SetModifiedFlag(TRUE);
-    }
+        SetTreeModified(library);
     else if (m_bEditOfNewObject && m_pCurrentObject)
     {
         auto* wrapper = dynamic_cast<IObjectWrapper*>(m_pCurrentObject);
@@ -461,10 +455,7 @@ void CSorvikDoc::EndCurrentObjectEdit(BOOL commit)
     m_bObjectEditOpen = 0;
     m_bEditOfNewObject = 0;
     m_pEditDialog = nullptr;
-    if (library)
-        library->EndUndoStep(commit != 0);
-    else
-        EndUndoableEdit(commit);
+    EndTreeEdit(library, commit != 0);
     // New objects of the kind start from the set just edited.
     if (m_pCurrentObject && m_pHistory)
         m_pHistory->RecordProps(*m_pCurrentObject);
