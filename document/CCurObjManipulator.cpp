@@ -165,7 +165,7 @@ void CCurObjManipulator::EndCommon(bool commit)
         m_pDoc->RecordCurrentObjectInHistory();
         m_pDoc->SetNodeTreeModified(m_pNode);
     }
-    m_pDoc->NotifyUpdate(nullptr, IsNodeOfClass(m_pNode, "CChipObj") ? 0x22400 : 0x22000, m_pNode);
+    m_pDoc->NotifyUpdate(nullptr, CSorvikDoc::GetMovedHint(m_pNode), m_pNode);
     m_pDoc->EndNodeEdit(m_pNode, commit);
     m_bActive = 0;
 }

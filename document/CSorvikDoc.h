@@ -70,6 +70,8 @@ inline constexpr std::uint64_t kHintProjectLoaded = 0x40;
 inline constexpr std::uint64_t kHintTreeChanged = 0x400;
 inline constexpr std::uint64_t kHintGeometryChanged = 0x800;
 inline constexpr std::uint64_t kHintMoving = 0x2000;
+/// An edit or a drag moved or resized a node (see CSorvikDoc::GetMovedHint).
+inline constexpr std::uint64_t kHintMoved = 0x22000;
 inline constexpr std::uint64_t kHintCurrentObject = 0x8000;
 inline constexpr std::uint64_t kHintLibraryClosing = 0x400000;
 // ==== Current object and selection: hint bits ===============================================
@@ -379,6 +381,9 @@ public:
     int GetPlacementAbilities(TPlacementAbilities& abilities, bool fixedAxes) const;
     /// The orientation of a turn about axis a by b quarter turns (the rotation table).
     static TAxesOrientation GetQuarterTurn(int axis, int quarterTurns);
+    /// The hint that announces the node moved or resized by an edit or a drag: kHintMoved,
+    /// or for a chip the package's form of it.
+    static std::uint64_t GetMovedHint(const CNodeObj* node);
     /// After a drag: the history records the current object's position, size and name.
     void RecordCurrentObjectInHistory();
 

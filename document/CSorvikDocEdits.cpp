@@ -26,7 +26,6 @@
 
 namespace
 {
-constexpr std::uint64_t kHintMoved = 0x22000;
 constexpr std::uint64_t kHintMovedPackage = 0x22400;
 constexpr std::uint64_t kHintRenamed = 0x4000;
 constexpr std::uint64_t kHintSideChanged = 0x22C00;
@@ -65,11 +64,6 @@ bool IsModelRootOrEnclosure(const CNodeObj* node)
     return node && (node->AsPackageObj() || node->AsEnclosureObj());
 }
 
-std::uint64_t MovedHint(const CNodeObj* node)
-{
-    return IsNodeOfClass(node, "CChipObj") ? kHintMovedPackage : kHintMoved;
-}
-
 /// What the history records of a node after an edit.
 enum ERecorded : unsigned
 {
@@ -99,6 +93,11 @@ void EditNode(CSorvikDoc& doc, CNodeObj* node, std::uint64_t hint, unsigned reco
     doc.NotifyUpdate(nullptr, hint, node);
 }
 } // namespace
+
+std::uint64_t CSorvikDoc::GetMovedHint(const CNodeObj* node)
+{
+    return IsNodeOfClass(node, "CChipObj") ? kHintMovedPackage : kHintMoved;
+}
 
 TAxesOrientation CSorvikDoc::GetQuarterTurn(int axis, int quarterTurns)
 {
@@ -148,7 +147,7 @@ int CSorvikDoc::SetCurrentObjectSize(const TPoint3D& size)
         return 0;
     if (IsModelRootOrEnclosure(node))
         return ResizeEnclosure(size, nullptr, false);
-    EditNode(*this, node, MovedHint(node), kRecordSize, [&] { node->SetSize(size); });
+    EditNode(*this, node, GetMovedHint(node), kRecordSize, [&] { node->SetSize(size); });
     return 1;
 }
 

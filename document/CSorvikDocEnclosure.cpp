@@ -162,7 +162,7 @@ int CSorvikDoc::ResizeEnclosure(const TPoint3D& size, const int* axisMask, bool 
         }
         package->SetSize(size);
         SetModifiedFlag(TRUE);
-        NotifyUpdate(nullptr, 0x22000, package);
+        NotifyUpdate(nullptr, kHintMoved, package);
     }
     catch (...)
     {
@@ -223,7 +223,7 @@ void CSorvikDoc::SetEnclosureBox(CSmBoundaryData* data)
             AttachWallPatch(patch, *package->GetEnclosure());
     }
     SetModifiedFlag(TRUE);
-    NotifyUpdate(nullptr, kHintTreeChanged | 0x22000, nullptr);
+    NotifyUpdate(nullptr, kHintTreeChanged | kHintMoved, nullptr);
     EndUndoableEdit(1);
     EndUpdateBatch(true);
 }
