@@ -46,9 +46,6 @@ constexpr const char* kWrongKind =
 /// The suffix that makes a taken name unique.
 constexpr const char* kNameNumberFormat = "-%d";
 
-constexpr int kModeComponents = 1;
-constexpr int kModePackage = 0;
-
 // Sizes of the kinds that do not take the remembered size (m).
 constexpr double kInch = 0.0254;
 const TPoint3D kTwoResistorSize{0.04, 0.04, 0.003};

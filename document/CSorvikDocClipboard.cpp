@@ -27,10 +27,6 @@ namespace
 {
 constexpr UINT kCopyId = 57634;
 constexpr UINT kDeleteId = 32788;
-constexpr int kTreeModel = 1;
-constexpr int kTreeComponents = 2;
-constexpr int kTreeLibrary = 3;
-constexpr int kModeComponents = 1;
 constexpr unsigned int kZonesInComponentsId = 1559;
 constexpr unsigned int kZonesInLibraryId = 1560;
 constexpr const char* kUnreadableClipboard =

@@ -133,7 +133,7 @@ void EndInsertEdit(CSorvikDoc& doc, CObjLib* library, CNodeObj* node, bool place
         doc.EndUndoableEdit(0);
         return;
     }
-    const bool inLibrary = doc.GetNodeTree(node) == 3;
+    const bool inLibrary = doc.GetNodeTree(node) == kTreeLibrary;
     if (library)
         library->EndUndoStep(inLibrary);
     doc.EndUndoableEdit(inLibrary ? 0 : 1);

@@ -15,14 +15,6 @@
 
 #include "platform/CStringTable.h"
 
-namespace
-{
-constexpr int kTreeLibrary = 3;
-constexpr int kModePackage = 0;
-constexpr int kModeComponents = 1;
-constexpr int kModeGrid = 2;
-} // namespace
-
 // ---- Drags -----------------------------------------------------------------------------------
 
 CDocManipulator* CSorvikDoc::BeginManipulation(int kind, const TPoint3D& direction, double scale)

@@ -33,8 +33,6 @@ namespace
 {
 /// The archive buffer of snapshots.
 constexpr int kSnapshotBufferSize = 4096;
-/// The tree code of nodes inside the open objects library.
-constexpr int kTreeObjectsLibrary = 3;
 
 /// Folders whose undo files a document of this process holds. The files are opened with
 /// deny-write sharing where the system enforces it, so that a second document (the one that
@@ -215,7 +213,7 @@ bool CSorvikDoc::CanRedoRecord() const
 void CSorvikDoc::OnEditUndo()
 {
     const CFlagGuard inUndoRedo(m_bInUndoRedo);
-    if (m_nCurrentTree == kTreeObjectsLibrary)
+    if (m_nCurrentTree == kTreeLibrary)
     {
         if (CObjLib* library = TRegistry<const IUndoHost>::Get().GetOpenObjLib())
             (void)library->Undo(false);
@@ -242,7 +240,7 @@ void CSorvikDoc::OnEditUndo()
 void CSorvikDoc::OnEditRedo()
 {
     const CFlagGuard inUndoRedo(m_bInUndoRedo);
-    if (m_nCurrentTree == kTreeObjectsLibrary)
+    if (m_nCurrentTree == kTreeLibrary)
     {
         if (CObjLib* library = TRegistry<const IUndoHost>::Get().GetOpenObjLib())
             (void)library->Redo(false);
@@ -257,7 +255,7 @@ void CSorvikDoc::OnEditRedo()
 void CSorvikDoc::OnUpdateEditUndo(CCmdUI* ui)
 {
     bool enable = false;
-    if (m_nCurrentTree == kTreeObjectsLibrary)
+    if (m_nCurrentTree == kTreeLibrary)
     {
         CObjLib* library = TRegistry<const IUndoHost>::Get().GetOpenObjLib();
         enable = !m_bObjectEditOpen && library && library->Undo(true);
@@ -270,7 +268,7 @@ void CSorvikDoc::OnUpdateEditUndo(CCmdUI* ui)
 void CSorvikDoc::OnUpdateEditRedo(CCmdUI* ui)
 {
     bool enable = false;
-    if (m_nCurrentTree == kTreeObjectsLibrary)
+    if (m_nCurrentTree == kTreeLibrary)
     {
         CObjLib* library = TRegistry<const IUndoHost>::Get().GetOpenObjLib();
         enable = !m_bObjectEditOpen && library && library->Redo(true);

@@ -21,10 +21,6 @@
 
 namespace
 {
-constexpr int kTreeModel = 1;
-constexpr int kTreeComponents = 2;
-constexpr int kTreeLibrary = 3;
-
 constexpr unsigned int kZonesInComponentsId = 1559;
 constexpr unsigned int kZonesInLibraryId = 1560;
 
