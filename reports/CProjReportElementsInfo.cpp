@@ -9,17 +9,10 @@
 namespace
 {
 
-struct TPropertyEntry
+/// A property row or a table column.
+struct TValueEntry
 {
-    const char* name; // null: the id has no entry
-    int valueKind;
-    int quantity;
-    int enumKind;
-};
-
-struct TColumnEntry
-{
-    const char* name;
+    const char* name; // null: the property id has no entry
     int valueKind;
     int quantity;
     int enumKind;
@@ -29,7 +22,7 @@ struct TTableEntry
 {
     const char* title; // null: no title of its own
     int columnCount;
-    const TColumnEntry* columns;
+    const TValueEntry* columns;
     int columnEntries;
 };
 
@@ -139,7 +132,7 @@ const char* const kSectionTitles[] = {
     "Layer",                             // 79
 };
 // Property rows, ids 80 to 417: name (null: no entry), value kind, quantity, enumeration.
-const TPropertyEntry kProperties[] = {
+const TValueEntry kProperties[] = {
     {"Air Filter", 2, -1, -1},                                                // 80
     {"Gauge Pressure", 5, 15, -1},                                            // 81
     {"Gauge Pressure", 5, 15, -1},                                            // 82
@@ -480,56 +473,55 @@ const TPropertyEntry kProperties[] = {
     {"Solver version", 1, -1, -1},                                            // 417
 };
 // Table columns.
-const TColumnEntry kColumns418[] = {
+const TValueEntry kColumns418[] = {
     {"Pressure Drop", 5, 15, -1}, {"Flow Rate", 5, 28, -1}, {"Velocity", 5, 25, -1}};
-const TColumnEntry kColumns419[] = {
+const TValueEntry kColumns419[] = {
     {"Pressure Drop", 5, 15, -1}, {"Flow Rate", 5, 28, -1}, {"Velocity", 5, 25, -1}};
-const TColumnEntry kColumns420[] = {
+const TValueEntry kColumns420[] = {
     {"Pressure Drop", 5, 15, -1}, {"Flow Rate", 5, 28, -1}, {"Velocity", 5, 25, -1}};
-const TColumnEntry kColumns421[] = {
+const TValueEntry kColumns421[] = {
     {"Pressure Drop", 5, 15, -1}, {"Flow Rate", 5, 28, -1}, {"Velocity", 5, 25, -1}};
-const TColumnEntry kColumns422[] = {
+const TValueEntry kColumns422[] = {
     {"T1 - T2", 5, 19, -1}, {"Flow Rate", 5, 28, -1}, {"Velocity", 5, 25, -1}};
-const TColumnEntry kColumns423[] = {
+const TValueEntry kColumns423[] = {
     {"Time", 5, 23, -1}, {"Flow Rate", 5, 28, -1}, {"Velocity", 5, 25, -1}};
-const TColumnEntry kColumns424[] = {{"Position", 5, 9, -1}, {"Type", 3, -1, 455}};
-const TColumnEntry kColumns425[] = {{"Position", 5, 9, -1}};
-const TColumnEntry kColumns426[] = {
+const TValueEntry kColumns424[] = {{"Position", 5, 9, -1}, {"Type", 3, -1, 455}};
+const TValueEntry kColumns425[] = {{"Position", 5, 9, -1}};
+const TValueEntry kColumns426[] = {
     {"Variable Name", 1, -1, -1}, {"Unit Name", 1, -1, -1}, {"Conversion to SI", 1, -1, -1}};
-const TColumnEntry kColumns427[] = {{"Time", 5, 23, -1}, {"Pressure", 5, 15, -1}};
-const TColumnEntry kColumns428[] = {{"Time", 5, 23, -1}, {"Pressure", 5, 15, -1}};
-const TColumnEntry kColumns429[] = {{"Time", 5, 23, -1}, {"Pressure", 5, 15, -1}};
-const TColumnEntry kColumns430[] = {{"Time", 5, 23, -1}, {"Temperature", 5, 19, -1}};
-const TColumnEntry kColumns431[] = {{"Time", 5, 23, -1}, {"Temperature", 5, 19, -1}};
-const TColumnEntry kColumns432[] = {{"Time", 5, 23, -1}, {"Power", 5, 14, -1}};
-const TColumnEntry kColumns433[] = {{"Time", 5, 23, -1}, {"Heat Flux", 5, 6, -1}};
-const TColumnEntry kColumns434[] = {
+const TValueEntry kColumns427[] = {{"Time", 5, 23, -1}, {"Pressure", 5, 15, -1}};
+const TValueEntry kColumns428[] = {{"Time", 5, 23, -1}, {"Pressure", 5, 15, -1}};
+const TValueEntry kColumns429[] = {{"Time", 5, 23, -1}, {"Pressure", 5, 15, -1}};
+const TValueEntry kColumns430[] = {{"Time", 5, 23, -1}, {"Temperature", 5, 19, -1}};
+const TValueEntry kColumns431[] = {{"Time", 5, 23, -1}, {"Temperature", 5, 19, -1}};
+const TValueEntry kColumns432[] = {{"Time", 5, 23, -1}, {"Power", 5, 14, -1}};
+const TValueEntry kColumns433[] = {{"Time", 5, 23, -1}, {"Heat Flux", 5, 6, -1}};
+const TValueEntry kColumns434[] = {
     {"Time", 5, 23, -1}, {"Heat Flux", 5, 6, -1}, {"Power", 5, 14, -1}};
-const TColumnEntry kColumns435[] = {
+const TValueEntry kColumns435[] = {
     {"Time", 5, 23, -1}, {"Power", 5, 14, -1}, {"Heat Flux", 5, 6, -1}};
-const TColumnEntry kColumns436[] = {{"T1 - T2", 5, 19, -1}, {"Power", 5, 14, -1}};
-const TColumnEntry kColumns437[] = {{"Temperature", 5, 19, -1},
-                                    {"Electrical Resistivity", 5, 29, -1}};
-const TColumnEntry kColumns438[] = {{"Temperature", 5, 19, -1}, {"Seebeck Coefficient", 5, 30, -1}};
-const TColumnEntry kColumns439[] = {{"Temperature", 5, 19, -1},
-                                    {"Thermal Conductivity", 5, 20, -1}};
-const TColumnEntry kColumns440[] = {{"Temperature", 5, 19, -1}, {"Dynamic Viscosity", 5, 26, -1}};
-const TColumnEntry kColumns441[] = {{"Temperature", 5, 19, -1}, {"Density", 5, 4, -1}};
-const TColumnEntry kColumns442[] = {{"Temperature", 5, 19, -1}, {"Heat Capacity", 5, 5, -1}};
-const TColumnEntry kColumns443[] = {{"Time", 5, 23, -1}, {"Time Step", 5, 23, -1}};
-const TColumnEntry kColumns444[] = {{"Server Type", 3, -1, 485},
-                                    {"Height", 5, 9, -1},
-                                    {"Flow Rate", 5, 28, -1},
-                                    {"Heat Load", 5, 14, -1}};
-const TColumnEntry kColumns445[] = {
+const TValueEntry kColumns436[] = {{"T1 - T2", 5, 19, -1}, {"Power", 5, 14, -1}};
+const TValueEntry kColumns437[] = {{"Temperature", 5, 19, -1},
+                                   {"Electrical Resistivity", 5, 29, -1}};
+const TValueEntry kColumns438[] = {{"Temperature", 5, 19, -1}, {"Seebeck Coefficient", 5, 30, -1}};
+const TValueEntry kColumns439[] = {{"Temperature", 5, 19, -1}, {"Thermal Conductivity", 5, 20, -1}};
+const TValueEntry kColumns440[] = {{"Temperature", 5, 19, -1}, {"Dynamic Viscosity", 5, 26, -1}};
+const TValueEntry kColumns441[] = {{"Temperature", 5, 19, -1}, {"Density", 5, 4, -1}};
+const TValueEntry kColumns442[] = {{"Temperature", 5, 19, -1}, {"Heat Capacity", 5, 5, -1}};
+const TValueEntry kColumns443[] = {{"Time", 5, 23, -1}, {"Time Step", 5, 23, -1}};
+const TValueEntry kColumns444[] = {{"Server Type", 3, -1, 485},
+                                   {"Height", 5, 9, -1},
+                                   {"Flow Rate", 5, 28, -1},
+                                   {"Heat Load", 5, 14, -1}};
+const TValueEntry kColumns445[] = {
     {"Side", 3, -1, 486}, {"A", 5, 9, -1}, {"B", 5, 9, -1}, {"C", 5, 9, -1}, {"D", 5, 9, -1}};
-const TColumnEntry kColumns446[] = {
+const TValueEntry kColumns446[] = {
     {"Side", 3, -1, 486}, {"A", 5, 9, -1}, {"B", 5, 9, -1}, {"C", 5, 9, -1}, {"D", 5, 9, -1}};
-const TColumnEntry kColumns447[] = {{"Temperature", 5, 19, -1}, {"Voltage", 5, 32, -1}};
-const TColumnEntry kColumns448[] = {{"Time", 5, 23, -1}};
-const TColumnEntry kColumns449[] = {{"Planes", 4, -1, -1}};
-const TColumnEntry kColumns450[] = {{"Planes", 4, -1, -1}};
-const TColumnEntry kColumns451[] = {{"Planes", 4, -1, -1}};
+const TValueEntry kColumns447[] = {{"Temperature", 5, 19, -1}, {"Voltage", 5, 32, -1}};
+const TValueEntry kColumns448[] = {{"Time", 5, 23, -1}};
+const TValueEntry kColumns449[] = {{"Planes", 4, -1, -1}};
+const TValueEntry kColumns450[] = {{"Planes", 4, -1, -1}};
+const TValueEntry kColumns451[] = {{"Planes", 4, -1, -1}};
 // Tables, ids 418 to 453.
 const TTableEntry kTables[] = {
     {"Porous Volume Resistance Curve", 3, kColumns418, 3},               // 418
@@ -695,6 +687,15 @@ const TEnumKind kEnums[] = {
     {kEnum497, 2}, // 497
 };
 
+void CopyValueEntry(const TValueEntry& entry, CString& name, int& valueKind, int& quantity,
+                    int& enumKind)
+{
+    name = entry.name;
+    valueKind = entry.valueKind;
+    quantity = entry.quantity;
+    enumKind = entry.enumKind;
+}
+
 template <class T, std::size_t N> const T* Entry(const T (&table)[N], int id, int first)
 {
     const int index = id - first;
@@ -734,13 +735,10 @@ bool CProjReportElementsInfo::GetPropertyInfo(int id, CString& name, int& valueK
 {
     quantity = -1;
     enumKind = -1;
-    const TPropertyEntry* entry = Entry(kProperties, id, kFirstProperty);
+    const TValueEntry* entry = Entry(kProperties, id, kFirstProperty);
     if (!entry || !entry->name)
         return false;
-    name = entry->name;
-    valueKind = entry->valueKind;
-    quantity = entry->quantity;
-    enumKind = entry->enumKind;
+    CopyValueEntry(*entry, name, valueKind, quantity, enumKind);
     return true;
 }
 
@@ -778,10 +776,6 @@ bool CProjReportElementsInfo::GetColumnInfo(int tableId, int column, CString& na
     const TTableEntry* entry = Entry(kTables, tableId, kFirstTable);
     if (!entry || column < 1 || column > entry->columnEntries)
         return false;
-    const TColumnEntry& col = entry->columns[column - 1];
-    name = col.name;
-    valueKind = col.valueKind;
-    quantity = col.quantity;
-    enumKind = col.enumKind;
+    CopyValueEntry(entry->columns[column - 1], name, valueKind, quantity, enumKind);
     return true;
 }
