@@ -1,9 +1,7 @@
 // Drag and drop in the objects manager: which drops are refused, copied or moved (a table over
 // the model and the project-objects tree), and what a performed drop does: the receiving group
 // and index, the kept world position, the closed edit, the current object and the hint.
-#include "document/CSorvikDoc.h"
-
-#include "document/IUndoHost.h"
+#include "DocCommandTestSupport.h"
 
 #include "grid/CObjectGridFactory.h"
 
@@ -24,11 +22,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <filesystem>
-#include <string>
 #include <vector>
 
 namespace
@@ -39,27 +33,6 @@ public:
     std::vector<CString> messages;
     void ShowMessage(const CString& text) override { messages.push_back(text); }
     void ReportSaveLoadException(const char*, const std::exception*, BOOL) override {}
-};
-
-/// Undo files in a folder of the test's own, so that committed edits become records.
-class TempUndoHost : public IUndoHost
-{
-public:
-    TempUndoHost()
-        : m_folder(std::filesystem::temp_directory_path() /
-                   ("sorvik-drop-" + std::to_string(::getpid())))
-    {
-        std::filesystem::create_directories(m_folder);
-    }
-    ~TempUndoHost() { std::filesystem::remove_all(m_folder); }
-    TempUndoHost(const TempUndoHost&) = delete;
-    TempUndoHost& operator=(const TempUndoHost&) = delete;
-    int GetMaxUndoLevels() const override { return 100; }
-    CString GetTempFolder() const override { return CString(m_folder.string() + "/"); }
-    CObjLib* GetOpenObjLib() const override { return nullptr; }
-
-private:
-    std::filesystem::path m_folder;
 };
 
 class HintRecorder : public IUpdateListener
@@ -77,6 +50,7 @@ class CSorvikDocDragDropTest : public testing::Test
 protected:
     void SetUp() override
     {
+        host.levels = 100;
         doc.InitNewDocument();
         CInteriorObj* interior = doc.GetPackageRoot()->GetInterior();
         a = Add(interior, Block("A"));
@@ -142,7 +116,8 @@ protected:
     }
 
     CObjectGridFactory grids;
-    TempUndoHost host;
+    // Undo files in a folder of the test's own, so that committed edits become records.
+    CFolderUndoHost host;
     TScopedRegistration<const IUndoHost> hostRegistration{host};
     DropDoc doc;
     HintRecorder recorder;

@@ -1,11 +1,10 @@
 // The document's undo history: records kept in the two undo files with their roles swapped,
 // Undo and Redo giving back exactly the states before and after an edit, nested and
 // cancelled edits, undo switched off, and the states in which Undo must not step back twice.
-#include "document/CSorvikDoc.h"
+#include "DocCommandTestSupport.h"
 
 #include "document/CProjectSettings.h"
 #include "document/CRefPoints.h"
-#include "document/IUndoHost.h"
 
 #include "ui/CTestEnableCmdUI.h"
 
@@ -15,8 +14,6 @@
 #include "model/tree/CPackageObj.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -28,16 +25,6 @@ namespace
 {
 namespace fs = std::filesystem;
 using FileBytes = std::vector<char>;
-
-class FakeUndoHost : public IUndoHost
-{
-public:
-    int levels = 100;
-    CString folder;
-    int GetMaxUndoLevels() const override { return levels; }
-    CString GetTempFolder() const override { return folder; }
-    CObjLib* GetOpenObjLib() const override { return nullptr; }
-};
 
 class RecordingListener : public IUpdateListener
 {
@@ -71,16 +58,7 @@ bool IsEnabled(CSorvikDoc& doc, void (CSorvikDoc::*update)(CCmdUI*))
 class CSorvikDocUndoTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_folder = fs::temp_directory_path() /
-                   ("sorvik-undo-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-        m_host.folder = CString(m_folder.string() + "/");
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
+    CSorvikDocUndoTest() { m_host.levels = 100; }
 
     /// One committed edit: a group named "edit-<n>" joins the model's interior.
     static void Edit(CSorvikDoc& doc, int n)
@@ -109,9 +87,9 @@ protected:
     static bool CanUndo(CSorvikDoc& doc) { return IsEnabled(doc, &CSorvikDoc::OnUpdateEditUndo); }
     static bool CanRedo(CSorvikDoc& doc) { return IsEnabled(doc, &CSorvikDoc::OnUpdateEditRedo); }
 
-    fs::path m_folder;
-    FakeUndoHost m_host;
+    CFolderUndoHost m_host;
     TScopedRegistration<const IUndoHost> m_registration{m_host};
+    const fs::path& m_folder = m_host.folder.Path();
 };
 
 TEST_F(CSorvikDocUndoTest, TwoLevelsKeepTheNewestRecordsAfterFiveEdits)
@@ -320,7 +298,7 @@ TEST_F(CSorvikDocUndoTest, NoLevelsNoHistory)
 
 TEST_F(CSorvikDocUndoTest, WithoutAPrivateFolderThereIsNoHistory)
 {
-    m_host.folder.Empty();
+    m_host.folderName.Empty();
     CSorvikDoc doc;
     ASSERT_TRUE(doc.NewDocument());
     Edit(doc, 1);

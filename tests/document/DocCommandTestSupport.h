@@ -1,6 +1,6 @@
 // What the tests of the document's commands and selection share: an application side that
-// counts commands and remembers drop-down choices, a hint recorder, and a new document with a
-// few objects in both trees.
+// counts commands and remembers drop-down choices, an undo history in a folder of its own, a
+// hint recorder, and a new document with a few objects in both trees.
 #pragma once
 
 #include "document/CSorvikDoc.h"
@@ -67,11 +67,14 @@ public:
 class CFolderUndoHost : public IUndoHost
 {
 public:
-    int GetMaxUndoLevels() const override { return 10; }
-    CString GetTempFolder() const override { return CString(folder.Path().string() + "/"); }
+    int GetMaxUndoLevels() const override { return levels; }
+    CString GetTempFolder() const override { return folderName; }
     CObjLib* GetOpenObjLib() const override { return nullptr; }
 
     TempFolder folder;
+    int levels = 10;
+    /// The folder as the document is told it (with the closing separator); a test may empty it.
+    CString folderName{folder.Path().string() + "/"};
 };
 
 /// Keeps every hint the document's listeners hear.
