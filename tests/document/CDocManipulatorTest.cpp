@@ -353,7 +353,7 @@ public:
     int applied = 0;
 };
 
-class CGridDoc : public CQuietEditDoc
+class CGridDoc : public CQuietDoc
 {
 public:
     IGridLineEditor* GetGridLineEditor() const override { return lines; }

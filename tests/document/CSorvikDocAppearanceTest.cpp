@@ -53,13 +53,6 @@ public:
     static inline std::size_t seenList = 0;
 };
 
-class CMessageDoc : public CSorvikDoc
-{
-public:
-    void ShowMessage(const CString& text) override { messages.push_back(text.GetString()); }
-    std::vector<std::string> messages;
-};
-
 template <class T = CCompObj> T* AddComp(CGroupObj* parent, const char* name)
 {
     auto* node = new T;
@@ -93,7 +86,7 @@ protected:
     TScopedRegistration<IDocumentHost> registration{host};
     CFolderUndoHost undoHost;
     TScopedRegistration<const IUndoHost> undoRegistration{undoHost};
-    CMessageDoc doc;
+    CQuietDoc doc;
     CGroupObj* interior = nullptr;
 };
 } // namespace

@@ -28,13 +28,6 @@ public:
     }
 };
 
-class CMessageDoc : public CSorvikDoc
-{
-public:
-    void ShowMessage(const CString& text) override { messages.push_back(text.GetString()); }
-    std::vector<std::string> messages;
-};
-
 /// The active view: its kind and what it was asked to align.
 class CFakeAlignView : public IAlignView
 {
@@ -117,7 +110,7 @@ protected:
     TScopedRegistration<IDocumentHost> registration{host};
     CFolderUndoHost undoHost;
     TScopedRegistration<const IUndoHost> undoRegistration{undoHost};
-    CMessageDoc doc;
+    CQuietDoc doc;
     CGroupObj* interior = nullptr;
 };
 } // namespace

@@ -27,11 +27,9 @@
 
 namespace
 {
-class DropDoc : public CSorvikDoc
+class DropDoc : public CQuietDoc
 {
 public:
-    std::vector<CString> messages;
-    void ShowMessage(const CString& text) override { messages.push_back(text); }
     void ReportSaveLoadException(const char*, const std::exception*, BOOL) override {}
 };
 

@@ -18,7 +18,7 @@ namespace
 constexpr double kTight = 1e-12;
 
 /// Keeps the grid shifts it is asked for.
-class CShiftDoc : public CQuietEditDoc
+class CShiftDoc : public CQuietDoc
 {
 public:
     IGridShift* GetGridShift() const override { return &shifts; }

@@ -23,13 +23,6 @@ constexpr std::uint64_t kCurrent = 0x8000;
 constexpr std::uint64_t kMode = 0x80;
 constexpr std::uint64_t kShown = 0x10000;
 
-class QuietDoc : public CSorvikDoc
-{
-public:
-    std::vector<CString> messages;
-    void ShowMessage(const CString& text) override { messages.push_back(text); }
-};
-
 class CSorvikDocSelectionTest : public ::testing::Test
 {
 protected:
@@ -131,7 +124,7 @@ TEST(CSorvikDocModeTest, GridModeIsRefusedWhileTheModelHasConflicts)
         }
     } factory;
     const TScopedRegistration<const IPreprocModelDataFactory> registration(factory);
-    QuietDoc doc;
+    CQuietDoc doc;
     doc.InitNewDocument();
     EXPECT_FALSE(doc.SetDocumentMode(2));
     EXPECT_EQ(doc.GetMode(), 0);

@@ -1,6 +1,7 @@
 // What the tests of the document's commands and selection share: an application side that
 // counts commands and remembers drop-down choices, an undo history in a folder of its own, a
-// hint recorder, and a new document with a few objects in both trees.
+// hint recorder, a document that keeps its messages, and a new document with a few objects
+// in both trees.
 #pragma once
 
 #include "document/CSorvikDoc.h"
@@ -18,6 +19,7 @@
 #include "tests/platform/TempFolder.h"
 
 #include <map>
+#include <string>
 #include <vector>
 
 /// Counts command uses, answers the optimiser dialog's state and the delete question, and keeps
@@ -75,6 +77,15 @@ public:
     int levels = 10;
     /// The folder as the document is told it (with the closing separator); a test may empty it.
     CString folderName{folder.Path().string() + "/"};
+};
+
+/// Keeps the messages instead of showing them.
+class CQuietDoc : public CSorvikDoc
+{
+public:
+    void ShowMessage(const CString& text) override { messages.push_back(text.GetString()); }
+
+    std::vector<std::string> messages;
 };
 
 /// Keeps every hint the document's listeners hear.

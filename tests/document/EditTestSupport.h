@@ -40,15 +40,6 @@ public:
     int confirmations = 0;
 };
 
-/// Keeps the messages instead of showing them.
-class CQuietEditDoc : public CSorvikDoc
-{
-public:
-    void ShowMessage(const CString& text) override { messages.push_back(text); }
-
-    std::vector<CString> messages;
-};
-
 class CEditTestBase : public ::testing::Test
 {
 protected:
@@ -101,7 +92,7 @@ protected:
     TScopedRegistration<const IUndoHost> undoRegistration{undoHost};
     CFakeManipulatorHost manipulatorHost;
     TScopedRegistration<IManipulatorHost> manipulatorRegistration{manipulatorHost};
-    CQuietEditDoc doc;
+    CQuietDoc doc;
     CHintRecorder recorder;
     CCompObj* block = nullptr;
 };
