@@ -14,16 +14,6 @@
 
 namespace
 {
-class CTestParametric : public CGroupObj
-{
-public:
-    CParametricObj* AsParametricObj() override { return reinterpret_cast<CParametricObj*>(this); }
-    const CParametricObj* AsParametricObj() const override
-    {
-        return reinterpret_cast<const CParametricObj*>(this);
-    }
-};
-
 /// A component whose selected-edit settings are its label.
 class CLabelledComp : public CCompObj
 {

@@ -16,18 +16,6 @@
 
 namespace
 {
-/// A group that answers the parametric kind test, as the generated objects do. Only whether the
-/// answer is null matters to the code under test.
-class CTestParametric : public CGroupObj
-{
-public:
-    CParametricObj* AsParametricObj() override { return reinterpret_cast<CParametricObj*>(this); }
-    const CParametricObj* AsParametricObj() const override
-    {
-        return reinterpret_cast<const CParametricObj*>(this);
-    }
-};
-
 /// The active view: its kind and what it was asked to align.
 class CFakeAlignView : public IAlignView
 {

@@ -13,7 +13,6 @@
 #include "model/tree/CEnclosureObj.h"
 
 #include "platform/CStringTable.h"
-#include "platform/window/CCmdUI.h"
 #include "platform/window/CHeadlessHost.h"
 #include "platform/window/Clipboard.h"
 
@@ -31,30 +30,12 @@ constexpr UINT kCut = 57635;
 constexpr UINT kPaste = 57637;
 constexpr UINT kDelete = 32788;
 
-/// A group that answers as a parametric object, whose children are its generated parts.
-class CFakeParametric : public CGroupObj
-{
-public:
-    CParametricObj* AsParametricObj() override { return reinterpret_cast<CParametricObj*>(this); }
-    const CParametricObj* AsParametricObj() const override
-    {
-        return reinterpret_cast<const CParametricObj*>(this);
-    }
-};
-
 /// An undo host whose objects library is the test's.
 class CLibraryUndoHost : public CFolderUndoHost
 {
 public:
     CObjLib* GetOpenObjLib() const override { return library; }
     CObjLib* library = nullptr;
-};
-
-class CProbeUi : public CCmdUI
-{
-public:
-    void Enable(BOOL bOn) override { enabled = bOn != FALSE; }
-    bool enabled = false;
 };
 
 void ExpectAt(const CNodeObj& node, const TPoint3D& expected)
@@ -87,13 +68,7 @@ protected:
     void TearDown() override { host.Uninstall(); }
 
     void Run(UINT id) { objects.doc.OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }
-    bool Enabled(UINT id)
-    {
-        CProbeUi ui;
-        ui.m_nID = id;
-        ui.DoUpdate(&objects.doc, TRUE);
-        return ui.enabled;
-    }
+    bool Enabled(UINT id) { return Probe(objects.doc, id).enabled; }
     void MakeCurrent(CNodeObj* node)
     {
         ASSERT_EQ(objects.doc.SetCurrentObject(node, false, true, true), 1);
@@ -181,7 +156,7 @@ TEST_F(CSorvikDocClipboardTest, TheClipboardObjectKeepsItsPlaceInItsFrame)
 TEST_F(CSorvikDocClipboardTest, AGeneratedPartCopiesAsAnOrdinaryClosedAssembly)
 {
     CInteriorObj* interior = objects.doc.GetPackageRoot()->GetInterior();
-    auto* parametric = TDocWithObjects::Add(interior, new CFakeParametric, "Sink");
+    auto* parametric = TDocWithObjects::Add(interior, new CTestParametric, "Sink");
     auto* fins = TDocWithObjects::Add(parametric, new CGroupObj, "Fins");
     auto* fin = TDocWithObjects::Add(fins, new CCompObj, "Fin");
     fins->ModifyFlags(NODE_NO_DELETE | NODE_NO_COPY | NODE_NO_DRAG | NODE_NO_PAINT, 0);

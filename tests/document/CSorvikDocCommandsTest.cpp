@@ -9,7 +9,6 @@
 #include "model/shapes/CGeom_Box.h"
 #include "model/tree/NodeFlags.h"
 
-#include "platform/window/CCmdUI.h"
 #include "platform/window/CDialog.h"
 
 #include <gtest/gtest.h>
@@ -24,29 +23,6 @@ const std::set<UINT> kNoCount = {32789, 32796, 32797, 32802, 32807, 32809, 32811
                                  32878, 32885, 32900, 32924, 32926, 32927, 32928, 32929,
                                  32930, 32938, 32941, 33010, 33012, 33013, 33017, 33018,
                                  33039, 33044, 33070, 33081, 33083, 33084};
-
-/// What an update handler said.
-class CProbeUi : public CCmdUI
-{
-public:
-    void Enable(BOOL bOn) override
-    {
-        enabled = bOn != FALSE;
-        m_bEnableChanged = TRUE;
-    }
-    void SetCheck(int nCheck) override { check = nCheck; }
-
-    bool enabled = false;
-    int check = -1;
-};
-
-CProbeUi Probe(CSorvikDoc& doc, UINT id)
-{
-    CProbeUi ui;
-    ui.m_nID = id;
-    ui.DoUpdate(&doc, TRUE);
-    return ui;
-}
 
 /// A solid block component with a box shape.
 CCompObj* MakeBlock()

@@ -1,7 +1,7 @@
 // What the tests of the document's commands and selection share: an application side that
 // counts commands and remembers drop-down choices, an undo history in a folder of its own, a
-// hint recorder, a document that keeps its messages, and a new document with a few objects
-// in both trees.
+// hint recorder, a document that keeps its messages, a new document with a few objects in
+// both trees, a stand-in parametric group and a probe of the update handlers.
 #pragma once
 
 #include "document/CSorvikDoc.h"
@@ -16,7 +16,11 @@
 
 #include "foundation/IUpdateListener.h"
 
+#include "platform/window/CCmdUI.h"
+
 #include "tests/platform/TempFolder.h"
+
+#include <gtest/gtest.h>
 
 #include <map>
 #include <string>
@@ -132,3 +136,40 @@ struct TDocWithObjects
     CGroupObj* loose = nullptr;
     CNodeObj* q = nullptr;
 };
+
+/// A group that answers the parametric kind test, as the generated objects do, so that its
+/// children count as its generated parts. Only whether the answer is null matters to the code
+/// under test.
+class CTestParametric : public CGroupObj
+{
+public:
+    CParametricObj* AsParametricObj() override { return reinterpret_cast<CParametricObj*>(this); }
+    const CParametricObj* AsParametricObj() const override
+    {
+        return reinterpret_cast<const CParametricObj*>(this);
+    }
+};
+
+/// What an update handler said.
+class CProbeUi : public CCmdUI
+{
+public:
+    void Enable(BOOL bOn) override
+    {
+        enabled = bOn != FALSE;
+        m_bEnableChanged = TRUE;
+    }
+    void SetCheck(int nCheck) override { check = nCheck; }
+
+    bool enabled = false;
+    int check = -1;
+};
+
+/// The state of command `id` as the document's update handlers give it.
+inline CProbeUi Probe(CSorvikDoc& doc, UINT id)
+{
+    CProbeUi ui;
+    ui.m_nID = id;
+    ui.DoUpdate(&doc, TRUE);
+    return ui;
+}
