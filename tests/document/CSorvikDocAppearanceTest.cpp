@@ -60,7 +60,7 @@ template <class T = CGroupObj> T* AddGroup(CGroupObj* parent, const char* name)
     return group;
 }
 
-class CSorvikDocAppearanceTest : public ::testing::Test
+class CSorvikDocAppearanceTest : public CDocCommandTestBase
 {
 protected:
     void SetUp() override
@@ -72,10 +72,6 @@ protected:
 
     bool Run(UINT id) { return doc.OnCmdMsg(id, CN_COMMAND, nullptr, nullptr) != FALSE; }
 
-    CFakeDocumentHost host;
-    TScopedRegistration<IDocumentHost> registration{host};
-    CFolderUndoHost undoHost;
-    TScopedRegistration<const IUndoHost> undoRegistration{undoHost};
     CQuietDoc doc;
     CGroupObj* interior = nullptr;
 };

@@ -67,7 +67,7 @@ TPoint3D WorldOrigin(const CNodeObj* node, const CNodeObj* ancestor)
     return placement.GetTranslation();
 }
 
-class CSorvikDocArrangeTest : public ::testing::Test
+class CSorvikDocArrangeTest : public CDocCommandTestBase
 {
 protected:
     void SetUp() override
@@ -94,10 +94,6 @@ protected:
         return enabled;
     }
 
-    CFakeDocumentHost host;
-    TScopedRegistration<IDocumentHost> registration{host};
-    CFolderUndoHost undoHost;
-    TScopedRegistration<const IUndoHost> undoRegistration{undoHost};
     CQuietDoc doc;
     CGroupObj* interior = nullptr;
 };

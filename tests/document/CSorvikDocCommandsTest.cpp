@@ -53,7 +53,7 @@ public:
     CDialog dialog;
 };
 
-class CSorvikDocCommandsTest : public ::testing::Test
+class CSorvikDocCommandsTest : public CDocWithObjectsTestBase
 {
 protected:
     void SetUp() override
@@ -61,12 +61,6 @@ protected:
         block = TDocWithObjects::Add(w.doc.GetPackageRoot()->GetInterior(), MakeBlock(), "S");
     }
 
-    CFakeDocumentHost host;
-    TScopedRegistration<IDocumentHost> registration{host};
-    CFolderUndoHost undoHost;
-    TScopedRegistration<const IUndoHost> undoRegistration{undoHost};
-    TDocWithObjects w;
-    CSorvikDoc& doc = w.doc;
     CCompObj* block = nullptr;
 };
 } // namespace

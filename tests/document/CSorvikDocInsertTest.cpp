@@ -26,18 +26,11 @@ namespace
 constexpr std::uint64_t kPropertiesApplied = 0x1C00;
 constexpr std::uint64_t kNewObjectShown = 0x11C00;
 
-class CSorvikDocInsertTest : public ::testing::Test
+class CSorvikDocInsertTest : public CDocWithObjectsTestBase
 {
 protected:
     bool Run(UINT id) { return doc.OnCmdMsg(id, CN_COMMAND, nullptr, nullptr) != FALSE; }
     CInteriorObj* Interior() const { return doc.GetPackageRoot()->GetInterior(); }
-
-    CFakeDocumentHost host;
-    TScopedRegistration<IDocumentHost> registration{host};
-    CFolderUndoHost undoHost;
-    TScopedRegistration<const IUndoHost> undoRegistration{undoHost};
-    TDocWithObjects w;
-    CSorvikDoc& doc = w.doc;
 };
 
 int PropsCode(const CNodeObj* node)

@@ -23,15 +23,8 @@ constexpr std::uint64_t kCurrent = 0x8000;
 constexpr std::uint64_t kMode = 0x80;
 constexpr std::uint64_t kShown = 0x10000;
 
-class CSorvikDocSelectionTest : public ::testing::Test
+class CSorvikDocSelectionTest : public CDocWithObjectsTestBase
 {
-protected:
-    CFakeDocumentHost host;
-    TScopedRegistration<IDocumentHost> registration{host};
-    CFolderUndoHost undoHost;
-    TScopedRegistration<const IUndoHost> undoRegistration{undoHost};
-    TDocWithObjects w;
-    CSorvikDoc& doc = w.doc;
 };
 
 bool Selected(const CNodeObj* node)

@@ -1,7 +1,8 @@
 // What the tests of the document's commands and selection share: an application side that
 // counts commands and remembers drop-down choices, an undo history in a folder of its own, a
 // hint recorder, a document that keeps its messages, a new document with a few objects in
-// both trees, a stand-in parametric group and a probe of the update handlers.
+// both trees, a stand-in parametric group, a probe of the update handlers, and the fixtures
+// that register the application side and the undo history.
 #pragma once
 
 #include "document/CSorvikDoc.h"
@@ -173,3 +174,21 @@ inline CProbeUi Probe(CSorvikDoc& doc, UINT id)
     ui.DoUpdate(&doc, TRUE);
     return ui;
 }
+
+/// The application side and the undo history of a command test, registered for its life.
+class CDocCommandTestBase : public ::testing::Test
+{
+protected:
+    CFakeDocumentHost host;
+    TScopedRegistration<IDocumentHost> registration{host};
+    CFolderUndoHost undoHost;
+    TScopedRegistration<const IUndoHost> undoRegistration{undoHost};
+};
+
+/// A command test on the document of TDocWithObjects.
+class CDocWithObjectsTestBase : public CDocCommandTestBase
+{
+protected:
+    TDocWithObjects w;
+    CSorvikDoc& doc = w.doc;
+};

@@ -40,7 +40,7 @@ public:
     int confirmations = 0;
 };
 
-class CEditTestBase : public ::testing::Test
+class CEditTestBase : public CDocCommandTestBase
 {
 protected:
     CEditTestBase()
@@ -86,10 +86,6 @@ protected:
         FAIL() << "no length unit " << name;
     }
 
-    CFakeDocumentHost host;
-    TScopedRegistration<IDocumentHost> registration{host};
-    CFolderUndoHost undoHost;
-    TScopedRegistration<const IUndoHost> undoRegistration{undoHost};
     CFakeManipulatorHost manipulatorHost;
     TScopedRegistration<IManipulatorHost> manipulatorRegistration{manipulatorHost};
     CQuietDoc doc;
