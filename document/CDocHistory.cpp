@@ -52,14 +52,6 @@ const TPoint3D kTwoResistorSize{0.04, 0.04, 0.003};
 const TPoint3D kHeatPipeSize{0.01, 0.01, 0.1};
 const TPoint3D kColdPlateSize{6.0 * kInch, 3.5 * kInch, 0.0127};
 
-CString TextOr(unsigned int id, const char* fallback)
-{
-    CString text;
-    if (!LoadResString(id, text) || text.IsEmpty())
-        text = fallback;
-    return text;
-}
-
 /// The point moved into the box per axis (unchanged for an empty box).
 TPoint3D ClampIntoBox(const TPoint3D& p, const TBox3D& box)
 {
@@ -121,7 +113,7 @@ void CDocHistory::Reset(const TPoint3D& enclosureSize)
     m_componentsTransform = CTransform();
     m_bLastWasRoomObject = false;
     ReleaseAllProps();
-    m_strName = TextOr(kDefaultNameId, kDefaultName);
+    m_strName = CSorvikDoc::ResText(kDefaultNameId, kDefaultName);
 }
 
 CModelProps* CDocHistory::GetProps(int code) const
@@ -304,7 +296,7 @@ bool CDocHistory::PlaceInComponents(CNodeObj& node, bool keepTransform)
     }
     if (ContainsKindClass(&node, false) != ContainsKindClass(target, false))
     {
-        m_pDoc->ShowMessage(TextOr(kWrongKindId, kWrongKind));
+        m_pDoc->ShowResMessage(kWrongKindId, kWrongKind);
         return false;
     }
     CTransform placement = keepTransform ? node.GetTransform() : m_componentsTransform;
@@ -356,7 +348,7 @@ bool CDocHistory::PlaceNewObject(CNodeObj& node, bool keepTransform, CGroupObj* 
 {
     if (!PlaceByContext(node, keepTransform, target))
         return false;
-    const CString base = node.AsNewPcbObj() ? TextOr(kPcbNameId, kPcbName) : m_strName;
+    const CString base = node.AsNewPcbObj() ? CSorvikDoc::ResText(kPcbNameId, kPcbName) : m_strName;
     node.SetName(UniqueInParent(node, base));
     return true;
 }

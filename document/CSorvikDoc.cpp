@@ -99,14 +99,6 @@ constexpr std::uint32_t V(unsigned major, unsigned minor, unsigned build)
 
 IUpdateListener* g_applicationListener = nullptr;
 
-CString ResText(unsigned int id, const char* fallback)
-{
-    CString text;
-    if (!LoadResString(id, text) || text.IsEmpty())
-        text = fallback;
-    return text;
-}
-
 /// Reads an object that nothing of this program keeps (the grid data of old bodies) and lets
 /// it go at once.
 void ReadAndDrop(CArchive& ar, const char* className)
@@ -132,6 +124,14 @@ std::size_t LastSeparator(const std::string& path)
     return path.find_last_of("/\\");
 }
 } // namespace
+
+CString CSorvikDoc::ResText(unsigned int id, const char* fallback)
+{
+    CString text;
+    if (!LoadResString(id, text) || text.IsEmpty())
+        text = fallback;
+    return text;
+}
 
 // ---- Construction ---------------------------------------------------------------------------
 

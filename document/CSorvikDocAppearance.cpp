@@ -44,14 +44,6 @@ constexpr std::uint64_t kHintOrigin = 0x22000;
 /// The painting list of the run in progress (one run at a time, process-wide).
 const std::vector<CNodeObj*>* g_paintingList = nullptr;
 
-CString TextOf(unsigned int id, const char* fallback)
-{
-    CString text;
-    if (!LoadResString(id, text) || text.IsEmpty())
-        text = fallback;
-    return text;
-}
-
 /// The leaves below `node` (components and empty groups) that are selected or lie below a
 /// selected node; `above` is the OR of the flags of the groups above.
 void GatherLeaves(CNodeObj* node, std::uint32_t above, std::vector<CNodeObj*>& out)
@@ -316,7 +308,7 @@ void CSorvikDoc::OnSelectedDisable(UINT /*id*/)
     const std::vector<CNodeObj*> nodes = GatherSelection(true);
     if (nodes.empty())
     {
-        ShowMessage(TextOf(kNoSelectionId, kNoSelection));
+        ShowResMessage(kNoSelectionId, kNoSelection);
         return;
     }
     bool any = false;
@@ -328,7 +320,7 @@ void CSorvikDoc::OnSelectedDisable(UINT /*id*/)
         }
     if (!any)
     {
-        ShowMessage(TextOf(kNoneDisablableId, kNoneDisablable));
+        ShowResMessage(kNoneDisablableId, kNoneDisablable);
         return;
     }
     SetModifiedFlag(TRUE);
@@ -346,7 +338,7 @@ void CSorvikDoc::OnSelectedDelete(UINT /*id*/)
         nodes.emplace_back(node);
     if (nodes.empty())
     {
-        ShowMessage(TextOf(kNoSelectionId, kNoSelection));
+        ShowResMessage(kNoSelectionId, kNoSelection);
         return;
     }
     CNodeObj* const top = m_pShownRoot->GetRoot() ? m_pShownRoot->GetRoot() : m_pShownRoot;
@@ -361,7 +353,7 @@ void CSorvikDoc::OnSelectedDelete(UINT /*id*/)
     }
     if (!any)
     {
-        ShowMessage(TextOf(kNoneDeletableId, kNoneDeletable));
+        ShowResMessage(kNoneDeletableId, kNoneDeletable);
         return;
     }
     SetModifiedFlag(TRUE);
@@ -404,7 +396,7 @@ void CSorvikDoc::RunPainting(const std::vector<CNodeObj*>& nodes)
     if (list.empty() || g_paintingList)
     {
         if (list.empty())
-            ShowMessage(TextOf(kNoLookId, kNoLook));
+            ShowResMessage(kNoLookId, kNoLook);
         return;
     }
     // The look class of the run converges to the common base of the entries' classes.

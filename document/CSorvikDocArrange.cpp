@@ -45,14 +45,6 @@ constexpr int k3DViewKind = 6;
 /// The mode codes of the equispace commands.
 constexpr int kEquispaceHorizontal = 6;
 
-CString TextOf(unsigned int id, const char* fallback)
-{
-    CString text;
-    if (!LoadResString(id, text) || text.IsEmpty())
-        text = fallback;
-    return text;
-}
-
 /// The mode code an align or equispace command hands the view.
 int AlignModeOf(UINT id)
 {
@@ -157,7 +149,7 @@ CGroupObj* CSorvikDoc::AssembleNodes(const std::vector<CNodeObj*>& nodes, bool i
         if (node->GetParent() != parent)
         {
             if (interactive)
-                ShowMessage(TextOf(kMixedLevelsId, kMixedLevels));
+                ShowResMessage(kMixedLevelsId, kMixedLevels);
             return nullptr;
         }
     const bool enclosureSide = ContainsKindClass(list.front(), false);
@@ -165,7 +157,7 @@ CGroupObj* CSorvikDoc::AssembleNodes(const std::vector<CNodeObj*>& nodes, bool i
         if (ContainsKindClass(node, false) != enclosureSide)
         {
             if (interactive)
-                ShowMessage(TextOf(kMixedClassesId, kMixedClasses));
+                ShowResMessage(kMixedClassesId, kMixedClasses);
             return nullptr;
         }
 
@@ -185,7 +177,7 @@ CGroupObj* CSorvikDoc::AssembleNodes(const std::vector<CNodeObj*>& nodes, bool i
 
     ObjRefHolder<CGroupObj> group(new CGroupObj);
     group->SetFlags(kGroupInitialFlags);
-    group->SetName(name ? CString(name) : TextOf(kGroupNameId, kGroupName));
+    group->SetName(name ? CString(name) : ResText(kGroupNameId, kGroupName));
     group->SetTransform(CTransform(corner, TAxesOrientation()));
     CTransform toGroup = group->GetTransform();
     toGroup.Invert();
@@ -348,7 +340,7 @@ bool CSorvikDoc::CollectAlignNodes(int modeCode, std::vector<CNodeObj*>& nodes)
     const auto refuse = [&]
     {
         nodes.clear();
-        ShowMessage(TextOf(kAlignRefusedId, kAlignRefused));
+        ShowResMessage(kAlignRefusedId, kAlignRefused);
         return false;
     };
     if (tree == 2 && (!anchorParent || anchorParent == root))

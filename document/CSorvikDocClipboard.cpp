@@ -158,10 +158,7 @@ void CSorvikDoc::OnEditPaste(UINT)
     CString path;
     if (record.size() > kMaxClipboardRecordBytes || !ReadNodeFromClipboard(record, node, path))
     {
-        CString text;
-        if (!LoadResString(kUnreadableClipboardId, text) || text.IsEmpty())
-            text = kUnreadableClipboard;
-        ShowMessage(text);
+        ShowResMessage(kUnreadableClipboardId, kUnreadableClipboard);
         return;
     }
 

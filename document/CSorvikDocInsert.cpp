@@ -202,9 +202,7 @@ void CSorvikDoc::OnInsertNewObject(UINT id)
     const ObjRefHolder<CGroupObj> group(new CGroupObj);
     // An open assembly: its parts can be picked on their own.
     group->ModifyFlags(0, NODE_COLLAPSED);
-    CString base;
-    if (!LoadResString(kNewObjectNameId, base) || base.IsEmpty())
-        base = kNewObjectName;
+    const CString base = ResText(kNewObjectNameId, kNewObjectName);
     group->SetName(UniqueAmongChildren(root, base));
     group->SetTransform(CTransform());
     root->AddChild(group.Get());

@@ -122,10 +122,7 @@ void CSorvikDoc::SetNodeTreeModified(const CNodeObj* node)
 
 void CSorvikDoc::ShowResMessage(unsigned int id, const char* fallback)
 {
-    CString text;
-    if (!LoadResString(id, text) || text.IsEmpty())
-        text = fallback;
-    ShowMessage(text);
+    ShowMessage(ResText(id, fallback));
 }
 
 // ---- Parts of other layers -------------------------------------------------------------------

@@ -291,10 +291,7 @@ bool CSorvikDoc::HasModelConflicts(bool silent)
         return false;
     if (!silent)
     {
-        CString text;
-        if (!LoadResString(kConflictsTextId, text) || text.IsEmpty())
-            text = kConflictsText;
-        ShowMessage(text);
+        ShowResMessage(kConflictsTextId, kConflictsText);
         OnCmdMsg(kModelCheckCommand, CN_COMMAND, nullptr, nullptr);
     }
     return true;
