@@ -1098,12 +1098,16 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color)
 void CDC::FillRect(const CRect& rect, CBrush* brush)
 {
     LOGBRUSH logBrush;
-    if (!brush || !brush->GetLogBrush(&logBrush))
-        return;
-    if (logBrush.lbStyle == BS_SOLID)
-        FillSolidRect(rect, logBrush.lbColor);
-    else if (logBrush.lbStyle == BS_PATTERN)
-        m_impl->PaintPattern(Normalized(rect), logBrush.lbHatch, PATCOPY);
+    if (brush && brush->GetLogBrush(&logBrush))
+        FillWithBrush(rect, logBrush);
+}
+
+void CDC::FillWithBrush(const CRect& rect, const LOGBRUSH& brush)
+{
+    if (brush.lbStyle == BS_SOLID)
+        FillSolidRect(rect, brush.lbColor);
+    else if (brush.lbStyle == BS_PATTERN)
+        m_impl->PaintPattern(Normalized(rect), brush.lbHatch, PATCOPY);
 }
 
 void CDC::FrameRect(const CRect& rectangle, CBrush* brush)
@@ -1157,19 +1161,12 @@ COLORREF CDC::GetPixel(int x, int y) const
 BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource,
                  DWORD rop)
 {
-    const CRect target = Normalized(CRect(x, y, x + width, y + height));
     switch (rop)
     {
     case BLACKNESS:
-        FillSolidRect(target, RGB(0, 0, 0));
-        return TRUE;
     case WHITENESS:
-        FillSolidRect(target, RGB(255, 255, 255));
-        return TRUE;
     case PATCOPY:
-        if (m_impl->state.brush.lbStyle == BS_SOLID)
-            FillSolidRect(target, m_impl->state.brush.lbColor);
-        return TRUE;
+        return PatBlt(x, y, width, height, rop);
     case SRCCOPY:
         break;
     default:
@@ -1181,26 +1178,10 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSource, 
     if (!bitmap || !bitmap->GetBits() || width <= 0 || height <= 0)
         return TRUE;
     // A copy of the source's picture, so copying within one bitmap reads it unchanged.
-    const int sourceWidth = std::min(bitmap->GetWidth(), kMaxSurfaceSide);
-    const int sourceHeight = std::min(bitmap->GetHeight(), kMaxSurfaceSide);
     cairo_surface_t* copy =
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, sourceWidth, sourceHeight);
-    if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS)
-    {
-        cairo_surface_destroy(copy);
+        ImageOf(*bitmap, CAIRO_FORMAT_RGB24, [](std::uint32_t rgb) { return 0xFF000000u | rgb; });
+    if (!copy)
         return FALSE;
-    }
-    {
-        unsigned char* data = cairo_image_surface_get_data(copy);
-        const int stride = cairo_image_surface_get_stride(copy);
-        std::vector<std::uint32_t> row(static_cast<size_t>(bitmap->GetWidth()));
-        for (int line = 0; line < sourceHeight; ++line)
-        {
-            bitmap->ReadRowRgb(line, row.data());
-            std::memcpy(data + line * stride, row.data(), sizeof(std::uint32_t) * sourceWidth);
-        }
-        cairo_surface_mark_dirty(copy);
-    }
     const CPoint from = source->m_impl->ToDevice(CPoint(xSource, ySource));
     {
         Impl::Canvas canvas(*m_impl);
@@ -1224,13 +1205,13 @@ BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop)
     switch (rop)
     {
     case BLACKNESS:
+        FillSolidRect(target, RGB(0, 0, 0));
+        return TRUE;
     case WHITENESS:
-        return BitBlt(x, y, width, height, nullptr, 0, 0, rop);
+        FillSolidRect(target, RGB(255, 255, 255));
+        return TRUE;
     case PATCOPY:
-        if (brush.lbStyle == BS_SOLID)
-            FillSolidRect(target, brush.lbColor);
-        else if (brush.lbStyle == BS_PATTERN)
-            m_impl->PaintPattern(target, brush.lbHatch, PATCOPY);
+        FillWithBrush(target, brush);
         return TRUE;
     case PATAND:
         if (brush.lbStyle != BS_PATTERN)

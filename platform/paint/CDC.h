@@ -230,8 +230,8 @@ public:
     // area, and when reading a window.
     COLORREF SetPixel(int x, int y, COLORREF color);
     COLORREF GetPixel(int x, int y) const;
-    /// Copies from a memory context (SRCCOPY), fills with the brush (PATCOPY) or with black
-    /// or white; other raster operations are refused.
+    /// Copies from a memory context (SRCCOPY), or fills as PatBlt does (PATCOPY, BLACKNESS,
+    /// WHITENESS); other raster operations are refused.
     BOOL BitBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource,
                 DWORD rop);
     /// Fills with the brush (PATCOPY), black or white, or darkens the picture through the
@@ -291,5 +291,8 @@ public:
     struct Impl;
 
 private:
+    /// FillRect's and PatBlt's fill: solid or pattern brushes; a null brush paints nothing.
+    void FillWithBrush(const CRect& rect, const LOGBRUSH& brush);
+
     std::unique_ptr<Impl> m_impl;
 };
