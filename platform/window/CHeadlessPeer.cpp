@@ -129,18 +129,6 @@ int ImageWidth(const CImageList* images)
 {
     return images ? images->GetImageSize().cx : 0;
 }
-
-/// The shown nodes (roots, and the children of expanded nodes) with their depths, in order.
-void CollectShownNodes(const CTreeNode& parent, int depth,
-                       std::vector<std::pair<CTreeNode*, int>>& out)
-{
-    for (const auto& child : parent.children)
-    {
-        out.emplace_back(child.get(), depth);
-        if (child->expanded)
-            CollectShownNodes(*child, depth + 1, out);
-    }
-}
 } // namespace
 
 int CHeadlessPeer::ListRowHeight() const
@@ -212,8 +200,7 @@ int CHeadlessPeer::TreeRowHeight() const
 
 std::vector<CHeadlessPeer::CTreeRow> CHeadlessPeer::LayOutTreeRows() const
 {
-    std::vector<std::pair<CTreeNode*, int>> shown;
-    CollectShownNodes(GetTreeRoot(), 0, shown);
+    const std::vector<CShownNode> shown = GetShownNodes();
     const int rowHeight = TreeRowHeight();
     const int stateWidth = ImageWidth(GetImageList(2));
     const int imageWidth = ImageWidth(GetImageList(0));
@@ -222,9 +209,9 @@ std::vector<CHeadlessPeer::CTreeRow> CHeadlessPeer::LayOutTreeRows() const
     for (size_t i = 0; i < shown.size(); ++i)
     {
         CTreeRow row;
-        row.node = shown[i].first;
+        row.node = shown[i].node;
         row.top = (static_cast<int>(i) - m_treeTop) * rowHeight;
-        const int levels = shown[i].second + ((GetStyle() & TVS_LINESATROOT) ? 1 : 0);
+        const int levels = shown[i].depth + ((GetStyle() & TVS_LINESATROOT) ? 1 : 0);
         row.indentEnd = levels * kTreeIndent - m_treeLeft;
         row.stateEnd = row.indentEnd + stateWidth;
         row.imageEnd = row.stateEnd + imageWidth;

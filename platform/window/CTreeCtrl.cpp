@@ -22,6 +22,13 @@ int CountNodes(const CTreeNode& node)
         count += 1 + CountNodes(*child);
     return count;
 }
+
+std::vector<CShownNode>::const_iterator FindShown(const std::vector<CShownNode>& shown,
+                                                 const CTreeNode* node)
+{
+    return std::find_if(shown.begin(), shown.end(),
+                        [node](const CShownNode& each) { return each.node == node; });
+}
 } // namespace
 
 CTreeNode* CTreeCtrl::Node(HTREEITEM hItem) const
@@ -170,9 +177,9 @@ HTREEITEM CTreeCtrl::GetNextVisibleItem(HTREEITEM hItem) const
     const CTreeNode* node = Node(hItem);
     if (!node)
         return nullptr;
-    const std::vector<CTreeNode*> shown = GetPeer()->GetShownNodes();
-    const auto it = std::find(shown.begin(), shown.end(), node);
-    return it != shown.end() && it + 1 != shown.end() ? Handle(*(it + 1)) : nullptr;
+    const std::vector<CShownNode> shown = GetPeer()->GetShownNodes();
+    const auto it = FindShown(shown, node);
+    return it != shown.end() && it + 1 != shown.end() ? Handle((it + 1)->node) : nullptr;
 }
 
 HTREEITEM CTreeCtrl::GetPrevVisibleItem(HTREEITEM hItem) const
@@ -180,9 +187,9 @@ HTREEITEM CTreeCtrl::GetPrevVisibleItem(HTREEITEM hItem) const
     const CTreeNode* node = Node(hItem);
     if (!node)
         return nullptr;
-    const std::vector<CTreeNode*> shown = GetPeer()->GetShownNodes();
-    const auto it = std::find(shown.begin(), shown.end(), node);
-    return it != shown.end() && it != shown.begin() ? Handle(*(it - 1)) : nullptr;
+    const std::vector<CShownNode> shown = GetPeer()->GetShownNodes();
+    const auto it = FindShown(shown, node);
+    return it != shown.end() && it != shown.begin() ? Handle((it - 1)->node) : nullptr;
 }
 
 HTREEITEM CTreeCtrl::GetFirstVisibleItem() const

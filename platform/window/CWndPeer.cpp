@@ -597,21 +597,21 @@ void CWndPeer::SetNodeSelected(CTreeNode* node, bool selected)
 
 namespace
 {
-void CollectShown(CTreeNode& node, std::vector<CTreeNode*>& out)
+void CollectShown(const CTreeNode& parent, int depth, std::vector<CShownNode>& out)
 {
-    for (const auto& child : node.children)
+    for (const auto& child : parent.children)
     {
-        out.push_back(child.get());
+        out.push_back({child.get(), depth});
         if (child->expanded)
-            CollectShown(*child, out);
+            CollectShown(*child, depth + 1, out);
     }
 }
 } // namespace
 
-std::vector<CTreeNode*> CWndPeer::GetShownNodes() const
+std::vector<CShownNode> CWndPeer::GetShownNodes() const
 {
-    std::vector<CTreeNode*> shown;
-    CollectShown(const_cast<CTreeNode&>(m_treeRoot), shown);
+    std::vector<CShownNode> shown;
+    CollectShown(m_treeRoot, 0, shown);
     return shown;
 }
 

@@ -80,6 +80,13 @@ struct CTreeNode
     std::vector<std::unique_ptr<CTreeNode>> children;
 };
 
+/// A node a tree shows, and how deep it lies (0: a root).
+struct CShownNode
+{
+    CTreeNode* node = nullptr;
+    int depth = 0;
+};
+
 class CWndPeer
 {
 public:
@@ -316,8 +323,9 @@ public:
     void SelectNode(CTreeNode* node);
     /// Sets or clears a node's selected bit alone (the caret stays where it is).
     void SetNodeSelected(CTreeNode* node, bool selected);
-    /// The shown nodes (the roots and the children of expanded nodes) in display order.
-    std::vector<CTreeNode*> GetShownNodes() const;
+    /// The shown nodes (the roots and the children of expanded nodes) in display order, with
+    /// their depths.
+    std::vector<CShownNode> GetShownNodes() const;
     /// Where a shown node lies in the client area: its whole row, or with textOnly its label;
     /// false for a node that is not shown.
     virtual bool GetNodeRect(const CTreeNode* node, bool textOnly, CRect& rect) const
