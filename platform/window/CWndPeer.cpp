@@ -645,6 +645,21 @@ void CWndPeer::ExpandNode(CTreeNode* node, bool expand)
 
 bool CWndPeer::BeginNodeLabelEdit(CTreeNode* node)
 {
+    return NotifyLabelEditBegin(node);
+}
+
+bool CWndPeer::EndNodeLabelEdit(const CString* text)
+{
+    CTreeNode* node = m_editedNode;
+    if (!node)
+        return false;
+    if (NotifyLabelEditEnd(node, text))
+        OnNodeChanged(node);
+    return true;
+}
+
+bool CWndPeer::NotifyLabelEditBegin(CTreeNode* node)
+{
     if (!IsNode(node) || m_editedNode)
         return false;
     NMTVDISPINFO info;
@@ -658,23 +673,22 @@ bool CWndPeer::BeginNodeLabelEdit(CTreeNode* node)
     return true;
 }
 
-bool CWndPeer::EndNodeLabelEdit(const CString* text)
+bool CWndPeer::NotifyLabelEditEnd(CTreeNode* node, const CString* text)
 {
-    CTreeNode* node = m_editedNode;
+    if (m_editedNode == node)
+        m_editedNode = nullptr;
     if (!node)
         return false;
-    m_editedNode = nullptr;
     NMTVDISPINFO info;
     info.item.hItem = reinterpret_cast<HTREEITEM>(node);
     info.item.lParam = node->data;
     const std::string label = text ? std::string(text->str()) : std::string();
     info.item.pszText = text ? label.c_str() : nullptr;
     const LRESULT accept = NotifyParent(info.hdr, TVN_ENDLABELEDIT);
-    if (accept && text && IsNode(node))
-    {
-        node->text = *text;
-        OnNodeChanged(node);
-    }
+    // The parent's handler may have deleted the node.
+    if (!accept || !text || !IsNode(node))
+        return false;
+    node->text = *text;
     return true;
 }
 

@@ -435,6 +435,13 @@ private:
     void ForgetSelection(CTreeNode* node);
 protected:
     void SetEditedNode(CTreeNode* node) { m_editedNode = node; }
+    /// The notifications of a label edit, whichever back end shows the edit. Begin: false when
+    /// the node is no node of this tree, another edit is under way, or TVN_BEGINLABELEDIT
+    /// refuses; else the node is the edited one. End: the node is no longer edited, and
+    /// TVN_ENDLABELEDIT with the new text (null: cancelled) decides whether it stays; true
+    /// when it does, the node then holding it.
+    bool NotifyLabelEditBegin(CTreeNode* node);
+    bool NotifyLabelEditEnd(CTreeNode* node, const CString* text);
 
 private:
     void ForgetNodes(const CTreeNode* node);

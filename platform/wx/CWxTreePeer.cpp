@@ -503,30 +503,14 @@ void CWxTreePeer::BindLabelEditEvents()
     On(wxEVT_TREE_BEGIN_LABEL_EDIT,
        [this](wxTreeEvent& e)
        {
-           CTreeNode* node = NodeOf(e.GetItem());
-           NMTVDISPINFO info;
-           info.item.hItem = reinterpret_cast<HTREEITEM>(node);
-           info.item.lParam = node ? node->data : 0;
-           if (!node || GetEditedNode() || NotifyParent(info.hdr, TVN_BEGINLABELEDIT) != 0)
+           if (!NotifyLabelEditBegin(NodeOf(e.GetItem())))
                e.Veto();
-           else
-               SetEditedNode(node);
        });
     On(wxEVT_TREE_END_LABEL_EDIT,
        [this](wxTreeEvent& e)
        {
-           CTreeNode* node = NodeOf(e.GetItem());
-           if (GetEditedNode() == node)
-               SetEditedNode(nullptr);
-           const std::string label(e.GetLabel().utf8_str());
-           NMTVDISPINFO info;
-           info.item.hItem = reinterpret_cast<HTREEITEM>(node);
-           info.item.lParam = node ? node->data : 0;
-           info.item.pszText = e.IsEditCancelled() ? nullptr : label.c_str();
-           const LRESULT accept = node ? NotifyParent(info.hdr, TVN_ENDLABELEDIT) : 0;
-           if (accept && node && !e.IsEditCancelled())
-               node->text = CString(label);
-           else
+           const CString label(std::string(e.GetLabel().utf8_str()));
+           if (!NotifyLabelEditEnd(NodeOf(e.GetItem()), e.IsEditCancelled() ? nullptr : &label))
                e.Veto();
        });
 }
