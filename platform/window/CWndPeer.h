@@ -43,6 +43,14 @@ enum class EWndKind
     Grid,
 };
 
+/// Whether the layer paints a window of this kind and style itself (an owner-drawn button or
+/// list box): a back end gives it a plain window instead of the toolkit's control.
+inline bool IsOwnerDrawnWindow(EWndKind kind, DWORD style)
+{
+    return (kind == EWndKind::Button && (style & BS_TYPEMASK) == BS_OWNERDRAW) ||
+           (kind == EWndKind::ListBox && (style & LBS_OWNERDRAWVARIABLE) != 0);
+}
+
 /// One row of a list box, combo box, tab control or list view.
 struct CListRow
 {

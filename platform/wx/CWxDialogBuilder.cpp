@@ -70,7 +70,7 @@ public:
         case EWndKind::Button:
         {
             // An owner-drawn button is a plain window that the layer paints and clicks.
-            if ((s & BS_TYPEMASK) == BS_OWNERDRAW)
+            if (IsOwnerDrawnWindow(c.kind, s))
             {
                 auto* control = new wxControl(parent, id, wxDefaultPosition, wxDefaultSize,
                                               wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE);
@@ -105,7 +105,7 @@ public:
         case EWndKind::ListBox:
         {
             // An owner-drawn list box is a plain window that the layer paints and clicks.
-            if (s & LBS_OWNERDRAWVARIABLE)
+            if (IsOwnerDrawnWindow(c.kind, s))
                 return new wxControl(parent, id, wxDefaultPosition, wxDefaultSize,
                                      wxBORDER_THEME | wxFULL_REPAINT_ON_RESIZE);
             long style = wxLB_SINGLE;

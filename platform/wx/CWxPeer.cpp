@@ -87,7 +87,7 @@ std::unique_ptr<CWxPeer> CWxPeer::Create(CWxHost& host, EWndKind kind, int id, D
         break;
     case EWndKind::ListBox:
         // An owner-drawn list box is a plain window: the layer keeps its rows and paints them.
-        if (style & LBS_OWNERDRAWVARIABLE)
+        if (IsOwnerDrawnWindow(kind, style))
             peer = std::make_unique<CWxPeer>(host, kind, id, style, parent, window);
         else
             peer = std::make_unique<CWxListPeer>(host, kind, id, style, parent, window);
@@ -451,9 +451,7 @@ void CWxPeer::OnPaintEvent(wxPaintEvent& event)
     // Windows of the layer that paint themselves replace the widget's own painting; the rest
     // are left to the toolkit.
     CWnd* wnd = GetWnd();
-    const bool ownerDrawn =
-        (GetKind() == EWndKind::Button && (GetStyle() & BS_TYPEMASK) == BS_OWNERDRAW) ||
-        (GetKind() == EWndKind::ListBox && (GetStyle() & LBS_OWNERDRAWVARIABLE));
+    const bool ownerDrawn = IsOwnerDrawnWindow(GetKind(), GetStyle());
     if (!m_window || !(ownerDrawn || wnd->FindMessageEntry(WM_PAINT, 0, 0)))
     {
         event.Skip();
