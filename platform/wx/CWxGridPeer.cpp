@@ -1,7 +1,6 @@
 // CWxGridPeer: cells mirrored into wxGrid; mouse and characters reported to the layer.
 #include "platform/wx/CWxGridPeer.h"
 
-#include "platform/wx/CWxHost.h"
 #include "platform/wx/WxText.h"
 
 #include <wx/grid.h>
@@ -88,10 +87,8 @@ void CWxGridPeer::BindKindEvents()
                             e.Skip();
                             return;
                         }
-                        const wxPoint p = e.GetPosition() + cells->GetPosition();
-                        const UINT flags = (CWxHost::MouseKeyFlagsOf(e) | pressed) & ~released;
-                        SendToWnd(message, flags,
-                                  MAKELPARAM(static_cast<UINT>(p.x), static_cast<UINT>(p.y)));
+                        SendMouseMessage(message, e, e.GetPosition() + cells->GetPosition(),
+                                         pressed, released);
                     });
     };
     mouse(WM_LBUTTONDOWN, MK_LBUTTON, 0);

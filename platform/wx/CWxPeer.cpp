@@ -194,9 +194,7 @@ void CWxPeer::BindCommonEvents()
         return [this, message, pressed, released](wxMouseEvent& e)
         {
             e.Skip();
-            const UINT flags = (CWxHost::MouseKeyFlagsOf(e) | pressed) & ~released;
-            SendToWnd(message, flags,
-                      MAKELPARAM(static_cast<UINT>(e.GetX()), static_cast<UINT>(e.GetY())));
+            SendMouseMessage(message, e, e.GetPosition(), pressed, released);
         };
     };
     On(wxEVT_LEFT_DOWN,
@@ -278,6 +276,14 @@ void CWxPeer::BindCommonEvents()
            SendToWnd(WM_SIZE, SIZE_RESTORED,
                      MAKELPARAM(static_cast<UINT>(size.cx), static_cast<UINT>(size.cy)));
        });
+}
+
+LRESULT CWxPeer::SendMouseMessage(UINT message, const wxMouseEvent& event, const wxPoint& point,
+                                  UINT pressed, UINT released)
+{
+    const UINT flags = (CWxHost::MouseKeyFlagsOf(event) | pressed) & ~released;
+    return SendToWnd(message, flags,
+                     MAKELPARAM(static_cast<UINT>(point.x), static_cast<UINT>(point.y)));
 }
 
 UINT CWxPeer::VirtualKeyOf(const wxKeyEvent& event)

@@ -21,6 +21,7 @@ class CImageList;
 class CWxHost;
 class wxImageList;
 class wxKeyEvent;
+class wxMouseEvent;
 class wxPaintEvent;
 
 class CWxPeer : public CWndPeer, public wxEvtHandler
@@ -118,6 +119,11 @@ protected:
                            fn(e);
                        });
     }
+
+    /// Sends the layer's mouse message for a mouse event at `point` (client coordinates), with
+    /// the MK_ flags as they are after the event: `pressed` held, `released` no longer.
+    LRESULT SendMouseMessage(UINT message, const wxMouseEvent& event, const wxPoint& point,
+                             UINT pressed, UINT released);
 
     static wxImageList* MakeImageList(const CImageList& images);
     /// Expires when the peer goes; handlers bound to other widgets than the peer's own check it.

@@ -2,7 +2,6 @@
 // expansion and label edits handed to the layer.
 #include "platform/wx/CWxTreePeer.h"
 
-#include "platform/wx/CWxHost.h"
 #include "platform/wx/WxText.h"
 
 #include "platform/window/CImageList.h"
@@ -431,12 +430,10 @@ void CWxTreePeer::BindMouseEvents()
                 e.Skip();
                 return;
             }
-            const UINT flags = (CWxHost::MouseKeyFlagsOf(e) | pressed) & ~released;
             TakeDefaultRequest();
             const HWND self = GetHandle();
             ::SetCursor(nullptr);
-            SendToWnd(message, flags,
-                      MAKELPARAM(static_cast<UINT>(e.GetX()), static_cast<UINT>(e.GetY())));
+            SendMouseMessage(message, e, e.GetPosition(), pressed, released);
             if (!IsWindow(self))
                 return;
             // While the layer holds the mouse, the cursor it asks for shows at once.
