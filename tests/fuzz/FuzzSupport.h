@@ -1,5 +1,6 @@
 // What the fuzz targets share: the one entry point every target defines, the archive over
-// the input bytes, and the disposal of an object a reader handed out.
+// the input bytes, the disposal of an object a reader handed out, and the input written as a
+// file for targets whose reader takes one.
 #pragma once
 
 #include "foundation/ObjRefCounterImpl.h"
@@ -11,6 +12,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 /// libFuzzer's entry point; the replay driver calls the same function for each corpus file.
@@ -51,9 +54,17 @@ inline void DisposeObject(CObject* object)
     delete object;
 }
 
+/// Writes the input bytes as the whole file at `path`.
+inline void WriteInputFile(const std::filesystem::path& path, const std::uint8_t* data,
+                           std::size_t size)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
 /// Takes what an archive's reader handed out while the archive is still open: a counted object
-/// gets its own reference then (the archive gives back its one when it closes), any other object
-/// is owned here. The object goes when this does.
+/// gets its own reference then (the archive frees, when it closes, the ones nobody holds), any
+/// other object is owned here. The object goes when this does.
 class CTakenObject
 {
 public:

@@ -2,6 +2,7 @@
 // the "Settings" section, the rest is its stored bytes; the profile is read as at start-up,
 // and the same bytes go through the array and object readers directly.
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/platform/TempFolder.h"
 
 #include "app/CAppProfile.h"
 
@@ -11,13 +12,10 @@
 #include "platform/CProfileStore.h"
 #include "platform/Version.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -41,21 +39,6 @@ const char* const kParts[] = {"-Miscellaneous",
                               "-Network-ExternalIncluded",
                               "-ShortcutMenus",
                               "-CommandStat"};
-
-/// A configuration folder of this process, removed at exit.
-const std::filesystem::path& ConfigFolder()
-{
-    static const std::filesystem::path folder = []
-    {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "sorvik-fuzz-settings-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        std::atexit([] { std::filesystem::remove_all(ConfigFolder()); });
-        return std::filesystem::path(pattern);
-    }();
-    return folder;
-}
 
 std::string Hex(const std::uint8_t* data, std::size_t size)
 {
@@ -90,8 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::DisposeObject(object);
 
     // The store's own file form, written directly: a store opened for reading takes it in.
+    // A configuration folder of this process.
+    static const TempFolder config;
     const std::filesystem::path programFolder =
-        ConfigFolder() / CProfileStore::kMakerFolder / kProgram;
+        config.Path() / CProfileStore::kMakerFolder / kProgram;
     std::filesystem::create_directories(programFolder);
     {
         std::ofstream out(programFolder / CProfileStore::kFileName,
@@ -100,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             << "}, \"Settings\": {\"Settings" << part << "\": {\"Binary\": \"" << Hex(value, length)
             << "\"}}}";
     }
-    const CProfileStore store(kProgram, CProfileStore::EAccess::ReadOnly, ConfigFolder());
+    const CProfileStore store(kProgram, CProfileStore::EAccess::ReadOnly, config.Path());
     CAppProfile profile;
     (void)profile.LoadSettings(store, kProgramVersion);
     return 0;
