@@ -4,6 +4,7 @@
 #include "platform/window/CImageList.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)
@@ -23,11 +24,18 @@ int CountNodes(const CTreeNode& node)
     return count;
 }
 
-std::vector<CShownNode>::const_iterator FindShown(const std::vector<CShownNode>& shown,
-                                                 const CTreeNode* node)
+/// The shown node `step` rows from `node` (1: the next, -1: the one before); null past either
+/// end, or for a node that is not shown.
+CTreeNode* ShownNeighbour(const CWndPeer& peer, const CTreeNode* node, int step)
 {
-    return std::find_if(shown.begin(), shown.end(),
-                        [node](const CShownNode& each) { return each.node == node; });
+    const std::vector<CShownNode> shown = peer.GetShownNodes();
+    const auto it = std::find_if(shown.begin(), shown.end(),
+                                 [node](const CShownNode& each) { return each.node == node; });
+    if (it == shown.end())
+        return nullptr;
+    const std::ptrdiff_t index = (it - shown.begin()) + step;
+    return index >= 0 && index < std::ssize(shown) ? shown[static_cast<size_t>(index)].node
+                                                   : nullptr;
 }
 } // namespace
 
@@ -175,21 +183,13 @@ HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM hItem, UINT nCode) const
 HTREEITEM CTreeCtrl::GetNextVisibleItem(HTREEITEM hItem) const
 {
     const CTreeNode* node = Node(hItem);
-    if (!node)
-        return nullptr;
-    const std::vector<CShownNode> shown = GetPeer()->GetShownNodes();
-    const auto it = FindShown(shown, node);
-    return it != shown.end() && it + 1 != shown.end() ? Handle((it + 1)->node) : nullptr;
+    return node ? Handle(ShownNeighbour(*GetPeer(), node, 1)) : nullptr;
 }
 
 HTREEITEM CTreeCtrl::GetPrevVisibleItem(HTREEITEM hItem) const
 {
     const CTreeNode* node = Node(hItem);
-    if (!node)
-        return nullptr;
-    const std::vector<CShownNode> shown = GetPeer()->GetShownNodes();
-    const auto it = FindShown(shown, node);
-    return it != shown.end() && it != shown.begin() ? Handle((it - 1)->node) : nullptr;
+    return node ? Handle(ShownNeighbour(*GetPeer(), node, -1)) : nullptr;
 }
 
 HTREEITEM CTreeCtrl::GetFirstVisibleItem() const
