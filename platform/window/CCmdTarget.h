@@ -198,18 +198,14 @@ protected:                                                                      
 #define ON_WM_RBUTTONDOWN() SORVIK_MOUSE_ENTRY(WM_RBUTTONDOWN, OnRButtonDown)
 #define ON_WM_MOUSEMOVE() SORVIK_MOUSE_ENTRY(WM_MOUSEMOVE, OnMouseMove)
 /// OnKeyDown(UINT virtual key, UINT repeat count, UINT flags); OnChar likewise with the character.
-#define ON_WM_KEYDOWN()                                                                            \
-    SORVIK_MAP_ENTRY(WM_KEYDOWN, 0, 0, 0,                                                          \
-                     self->OnKeyDown(static_cast<UINT>(args.wParam),                               \
-                                     LOWORD(static_cast<std::uintptr_t>(args.lParam)),             \
-                                     HIWORD(static_cast<std::uintptr_t>(args.lParam)));            \
+#define SORVIK_KEY_ENTRY(message, fn)                                                              \
+    SORVIK_MAP_ENTRY(message, 0, 0, 0,                                                             \
+                     self->fn(static_cast<UINT>(args.wParam),                                      \
+                              LOWORD(static_cast<std::uintptr_t>(args.lParam)),                    \
+                              HIWORD(static_cast<std::uintptr_t>(args.lParam)));                   \
                      return TRUE;)
-#define ON_WM_CHAR()                                                                               \
-    SORVIK_MAP_ENTRY(WM_CHAR, 0, 0, 0,                                                             \
-                     self->OnChar(static_cast<UINT>(args.wParam),                                  \
-                                  LOWORD(static_cast<std::uintptr_t>(args.lParam)),                \
-                                  HIWORD(static_cast<std::uintptr_t>(args.lParam)));               \
-                     return TRUE;)
+#define ON_WM_KEYDOWN() SORVIK_KEY_ENTRY(WM_KEYDOWN, OnKeyDown)
+#define ON_WM_CHAR() SORVIK_KEY_ENTRY(WM_CHAR, OnChar)
 #define ON_WM_MOUSELEAVE()                                                                         \
     SORVIK_MAP_ENTRY(WM_MOUSELEAVE, 0, 0, 0, self->OnMouseLeave(); return TRUE;)
 /// OnSetFocus(CWnd* old) and OnKillFocus(CWnd* new): the other window, null when none.
