@@ -879,8 +879,8 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested, bool& isNew)
                 try
                 {
                     SettleLastMade();
-                    m_pLastMade = object;
-                    SettleLastMade();
+                    if (object->LeaveToArchive())
+                        m_leftObjects.push_back(object);
                 }
                 catch (...)
                 {
