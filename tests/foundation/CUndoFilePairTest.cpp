@@ -3,14 +3,12 @@
 // after stepping back, and finding a record by its position over both files.
 #include "foundation/CUndoFilePair.h"
 
+#include "tests/platform/TempFolder.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace
 {
@@ -19,19 +17,8 @@ constexpr const char* kNames[2] = {"~pair-0.dat", "~pair-1.dat"};
 class CUndoFilePairTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "undopairXXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        ASSERT_TRUE(m_pair.Open(CString(m_dir.string() + "/"), kNames));
-    }
-    void TearDown() override
-    {
-        m_pair.Close();
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
-    }
+    void SetUp() override { ASSERT_TRUE(m_pair.Open(CString(m_temp / ""), kNames)); }
+    void TearDown() override { m_pair.Close(); }
 
     /// Record `n` holds the text of its number.
     int Append(int position, int n, int levels)
@@ -59,7 +46,7 @@ protected:
         return numbers;
     }
 
-    fs::path m_dir;
+    TempFolder m_temp;
     CUndoFilePair m_pair;
 };
 
