@@ -499,6 +499,10 @@ struct CDC::Impl
     /// device origin: PATCOPY in the background colour (set bits) and the text colour (clear
     /// bits); PATAND turns the pixels under clear bits black and leaves the rest.
     void PaintPattern(const CRect& rect, std::uintptr_t bits, DWORD rop) const;
+    /// Paints a rectangle of logical coordinates from an image whose top left corner lies at
+    /// `origin`, and frees the image.
+    void PaintImage(cairo_surface_t* image, CPoint origin, const CRect& rect,
+                    cairo_operator_t op = CAIRO_OPERATOR_OVER) const;
 };
 
 CDC::Impl::Canvas::Canvas(const Impl& impl)
@@ -629,6 +633,23 @@ void CDC::Impl::PaintPattern(const CRect& rect, std::uintptr_t bits, DWORD rop) 
     {
         paintWhere(false, RGB(0, 0, 0));
     }
+}
+
+void CDC::Impl::PaintImage(cairo_surface_t* image, CPoint origin, const CRect& rect,
+                           cairo_operator_t op) const
+{
+    {
+        Canvas canvas(*this);
+        if (canvas)
+        {
+            cairo_t* cr = canvas.get();
+            cairo_set_source_surface(cr, image, origin.x, origin.y);
+            cairo_set_operator(cr, op);
+            cairo_rectangle(cr, rect.left, rect.top, rect.Width(), rect.Height());
+            cairo_fill(cr);
+        }
+    }
+    cairo_surface_destroy(image);
 }
 
 CDC::CDC() : m_impl(std::make_unique<Impl>())
@@ -1183,18 +1204,8 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSource, 
     if (!copy)
         return FALSE;
     const CPoint from = source->m_impl->ToDevice(CPoint(xSource, ySource));
-    {
-        Impl::Canvas canvas(*m_impl);
-        if (canvas)
-        {
-            cairo_t* cr = canvas.get();
-            cairo_set_source_surface(cr, copy, x - from.x, y - from.y);
-            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-            cairo_rectangle(cr, x, y, width, height);
-            cairo_fill(cr);
-        }
-    }
-    cairo_surface_destroy(copy);
+    m_impl->PaintImage(copy, CPoint(x - from.x, y - from.y), CRect(x, y, x + width, y + height),
+                       CAIRO_OPERATOR_SOURCE);
     return TRUE;
 }
 
@@ -1240,17 +1251,7 @@ BOOL CDC::TransparentBlt(int x, int y, int width, int height, CDC* source, int x
     if (!image)
         return FALSE;
     const CPoint from = source->m_impl->ToDevice(CPoint(xSource, ySource));
-    {
-        Impl::Canvas canvas(*m_impl);
-        if (canvas)
-        {
-            cairo_t* cr = canvas.get();
-            cairo_set_source_surface(cr, image, x - from.x, y - from.y);
-            cairo_rectangle(cr, x, y, width, height);
-            cairo_fill(cr);
-        }
-    }
-    cairo_surface_destroy(image);
+    m_impl->PaintImage(image, CPoint(x - from.x, y - from.y), CRect(x, y, x + width, y + height));
     return TRUE;
 }
 
@@ -1638,15 +1639,7 @@ BOOL CDC::DrawState(CPoint point, CSize size, CBitmap* bitmap, UINT flags, CBrus
                                          [](std::uint32_t rgb) { return 0xFF000000u | rgb; });
         if (!image)
             return FALSE;
-        Impl::Canvas canvas(*m_impl);
-        if (canvas)
-        {
-            cairo_t* cr = canvas.get();
-            cairo_set_source_surface(cr, image, point.x, point.y);
-            cairo_rectangle(cr, box.left, box.top, box.Width(), box.Height());
-            cairo_fill(cr);
-        }
-        cairo_surface_destroy(image);
+        m_impl->PaintImage(image, point, box);
         return TRUE;
     }
     // The two-colour picture: white is left out, anything else is ink.
