@@ -22,17 +22,9 @@ class HttpClientTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        s_folder = MakeTestFolder("http-client");
-        s_trusted = std::make_unique<CTestCertificate>();
-        s_untrusted = std::make_unique<CTestCertificate>();
-        s_trusted->WritePem(s_folder / "authorities.pem");
+        s_trust = std::make_unique<CTestTrust>(MakeTestFolder("http-client"));
     }
-    static void TearDownTestSuite()
-    {
-        s_trusted.reset();
-        s_untrusted.reset();
-        fs::remove_all(s_folder);
-    }
+    static void TearDownTestSuite() { s_trust.reset(); }
 
     /// A client of the trusted server's `path`.
     static std::unique_ptr<HttpClient> MakeClient(const CLoopbackHttpsServer& server,
@@ -41,17 +33,13 @@ protected:
     {
         auto client =
             std::make_unique<HttpClient>(CString(server.GetBaseUrl() + path), std::move(progress));
-        client->SetCaFile(CString((s_folder / "authorities.pem").string()));
+        client->SetCaFile(CString(s_trust->GetAuthoritiesFile().string()));
         return client;
     }
 
-    static fs::path s_folder;
-    static std::unique_ptr<CTestCertificate> s_trusted;
-    static std::unique_ptr<CTestCertificate> s_untrusted;
+    static std::unique_ptr<CTestTrust> s_trust;
 };
-fs::path HttpClientTest::s_folder;
-std::unique_ptr<CTestCertificate> HttpClientTest::s_trusted;
-std::unique_ptr<CTestCertificate> HttpClientTest::s_untrusted;
+std::unique_ptr<CTestTrust> HttpClientTest::s_trust;
 
 THttpHandler Answer(THttpResponse response)
 {
@@ -60,7 +48,7 @@ THttpHandler Answer(THttpResponse response)
 
 TEST_F(HttpClientTest, TrustedServerAnswersOnce)
 {
-    CLoopbackHttpsServer server(*s_trusted,
+    CLoopbackHttpsServer server(s_trust->GetTrusted(),
                                 Answer({200, "5.55\n5.40\n1.2\n0.0",
                                         "Content-Type: text/plain; charset=utf-8\r\n"
                                         "Set-Cookie: session=abc \r\nSet-Cookie: lang=en\r\n",
@@ -85,7 +73,8 @@ TEST_F(HttpClientTest, TrustedServerAnswersOnce)
 TEST_F(HttpClientTest, UntrustedCertificateIsRefused)
 {
     // The same answer from a server whose certificate no authority of the client vouches for.
-    CLoopbackHttpsServer server(*s_untrusted, Answer({200, "5.55\n5.40\n1.2\n0.0", "", -1}));
+    CLoopbackHttpsServer server(s_trust->GetUntrusted(),
+                                Answer({200, "5.55\n5.40\n1.2\n0.0", "", -1}));
     const auto client = MakeClient(server, "/version");
     EXPECT_FALSE(client->SendRequest("GET", FALSE));
     EXPECT_FALSE(client->GetLastErrorText().IsEmpty());
@@ -111,7 +100,7 @@ TEST_F(HttpClientTest, FailedAttemptsAreRepeatedThreeTimes)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        CLoopbackHttpsServer server(*s_trusted, Answer(c.response));
+        CLoopbackHttpsServer server(s_trust->GetTrusted(), Answer(c.response));
         const auto client = MakeClient(server, "/version");
         EXPECT_FALSE(client->SendRequest("GET", FALSE));
         EXPECT_EQ(server.GetRequests().size(), 3u);
@@ -125,7 +114,7 @@ TEST_F(HttpClientTest, FailedAttemptsAreRepeatedThreeTimes)
 
 TEST_F(HttpClientTest, ErrorStatusIsAnAnswerNotAFailure)
 {
-    CLoopbackHttpsServer server(*s_trusted,
+    CLoopbackHttpsServer server(s_trust->GetTrusted(),
                                 Answer({404, "<html><body>Not Found</body></html>", "", -1}));
     const auto client = MakeClient(server, "/version");
     EXPECT_TRUE(client->SendRequest("GET", FALSE));
@@ -138,7 +127,7 @@ TEST_F(HttpClientTest, RequestsRefusedBeforeSending)
     HttpClient noUrl("");
     EXPECT_FALSE(noUrl.SendRequest("GET", FALSE));
     EXPECT_EQ(noUrl.GetLastError(), HttpClient::kErrorNoUrl);
-    CLoopbackHttpsServer server(*s_trusted, Answer({200, "x", "", -1}));
+    CLoopbackHttpsServer server(s_trust->GetTrusted(), Answer({200, "x", "", -1}));
     const auto client = MakeClient(server, "/version");
     EXPECT_FALSE(client->SendRequest("PUT", FALSE));
     EXPECT_EQ(client->GetLastError(), HttpClient::kErrorBadMethod);
@@ -151,7 +140,7 @@ TEST_F(HttpClientTest, LargeBodyArrivesWholeWithProgressByLength)
     std::string body(300000, '\0');
     for (std::size_t i = 0; i < body.size(); ++i)
         body[i] = static_cast<char>(i * 7 % 251);
-    CLoopbackHttpsServer server(*s_trusted, Answer({200, body, "", -1}));
+    CLoopbackHttpsServer server(s_trust->GetTrusted(), Answer({200, body, "", -1}));
     std::vector<double> progress;
     const auto client =
         MakeClient(server, "/big", [&progress](double percent) { progress.push_back(percent); });
@@ -171,7 +160,7 @@ TEST_F(HttpClientTest, LargeBodyArrivesWholeWithProgressByLength)
 TEST_F(HttpClientTest, NoProgressWithoutALength)
 {
     // A length of 0 counts as none.
-    CLoopbackHttpsServer server(*s_trusted, Answer({200, "", "", -1, false}));
+    CLoopbackHttpsServer server(s_trust->GetTrusted(), Answer({200, "", "", -1, false}));
     int calls = 0;
     const auto client = MakeClient(server, "/version", [&calls](double) { ++calls; });
     ASSERT_TRUE(client->SendRequest("GET", FALSE));
@@ -196,7 +185,7 @@ TEST_F(HttpClientTest, BodyDecodedByItsCharacterSet)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.header);
-        CLoopbackHttpsServer server(*s_trusted, Answer({200, c.body, c.header, -1}));
+        CLoopbackHttpsServer server(s_trust->GetTrusted(), Answer({200, c.body, c.header, -1}));
         const auto client = MakeClient(server, "/text");
         ASSERT_TRUE(client->SendRequest("GET", FALSE));
         EXPECT_EQ(client->GetResponseText(), c.text);
@@ -207,7 +196,7 @@ TEST_F(HttpClientTest, RedirectsFollowedUnlessDisabled)
 {
     CLoopbackHttpsServer* self = nullptr;
     CLoopbackHttpsServer server(
-        *s_trusted,
+        s_trust->GetTrusted(),
         [&self](const THttpRequest& request) -> THttpResponse
         {
             if (request.path == "/moved")
@@ -230,7 +219,7 @@ TEST_F(HttpClientTest, RedirectsFollowedUnlessDisabled)
 
 TEST_F(HttpClientTest, AdditionalHeadersAndCookiesAreSent)
 {
-    CLoopbackHttpsServer server(*s_trusted, Answer({200, "x", "", -1}));
+    CLoopbackHttpsServer server(s_trust->GetTrusted(), Answer({200, "x", "", -1}));
     const auto client = MakeClient(server, "/file");
     client->SetAdditionalRequestHeaders("Authorization: Basic dXBkYXRlOlI3bUsyeFFw\r\n");
     client->SetCookiesToSend("a=1; b=2");
@@ -244,7 +233,8 @@ TEST_F(HttpClientTest, AdditionalHeadersAndCookiesAreSent)
 
 TEST_F(HttpClientTest, CancelStopsWithoutRetrying)
 {
-    CLoopbackHttpsServer server(*s_trusted, Answer({200, std::string(100000, 'x'), "", -1}));
+    CLoopbackHttpsServer server(s_trust->GetTrusted(),
+                                Answer({200, std::string(100000, 'x'), "", -1}));
     const auto client = MakeClient(server, "/big");
     client->SetCancelCheck([] { return true; });
     EXPECT_FALSE(client->SendRequest("GET", FALSE));

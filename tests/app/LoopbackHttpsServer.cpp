@@ -19,6 +19,8 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <system_error>
+#include <utility>
 
 struct CTestCertificate::TKeys
 {
@@ -98,6 +100,17 @@ void CTestCertificate::WritePem(const std::filesystem::path& path) const
     const bool written = PEM_write_X509(file, m_keys->certificate) == 1;
     std::fclose(file);
     Check(written, "PEM write");
+}
+
+CTestTrust::CTestTrust(std::filesystem::path folder) : m_folder(std::move(folder))
+{
+    m_trusted.WritePem(GetAuthoritiesFile());
+}
+
+CTestTrust::~CTestTrust()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(m_folder, ignored);
 }
 
 struct CLoopbackHttpsServer::TContext

@@ -53,6 +53,28 @@ private:
     std::unique_ptr<TKeys> m_keys;
 };
 
+/// What the update check's HTTPS suites share: a certificate that clients trust through the
+/// authorities' file in the suite's own folder, and one that nobody trusts. The folder goes
+/// with the object.
+class CTestTrust
+{
+public:
+    explicit CTestTrust(std::filesystem::path folder);
+    ~CTestTrust();
+    CTestTrust(const CTestTrust&) = delete;
+    CTestTrust& operator=(const CTestTrust&) = delete;
+
+    const CTestCertificate& GetTrusted() const { return m_trusted; }
+    const CTestCertificate& GetUntrusted() const { return m_untrusted; }
+    /// The PEM file that makes a client trust GetTrusted().
+    std::filesystem::path GetAuthoritiesFile() const { return m_folder / "authorities.pem"; }
+
+private:
+    std::filesystem::path m_folder;
+    CTestCertificate m_trusted;
+    CTestCertificate m_untrusted;
+};
+
 class CLoopbackHttpsServer
 {
 public:

@@ -90,38 +90,27 @@ class UpdateServerTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        s_folder = MakeTestFolder("update-check");
-        s_trusted = std::make_unique<CTestCertificate>();
-        s_untrusted = std::make_unique<CTestCertificate>();
-        s_trusted->WritePem(s_folder / "authorities.pem");
+        s_trust = std::make_unique<CTestTrust>(MakeTestFolder("update-check"));
     }
-    static void TearDownTestSuite()
-    {
-        s_trusted.reset();
-        s_untrusted.reset();
-        fs::remove_all(s_folder);
-    }
+    static void TearDownTestSuite() { s_trust.reset(); }
 
     /// Serves `version` at "/version" and `setup` at the setup paths.
     void Serve(THttpResponse version, THttpResponse setup = {}, bool trusted = true)
     {
         m_server = std::make_unique<CLoopbackHttpsServer>(
-            trusted ? *s_trusted : *s_untrusted, [version, setup](const THttpRequest& request)
+            trusted ? s_trust->GetTrusted() : s_trust->GetUntrusted(),
+            [version, setup](const THttpRequest& request)
             { return request.path == "/version" ? version : setup; });
     }
     TUpdateServer ServerSettings() const
     {
-        return {CString(m_server->GetBaseUrl()), CString((s_folder / "authorities.pem").string())};
+        return {CString(m_server->GetBaseUrl()), CString(s_trust->GetAuthoritiesFile().string())};
     }
 
-    static fs::path s_folder;
-    static std::unique_ptr<CTestCertificate> s_trusted;
-    static std::unique_ptr<CTestCertificate> s_untrusted;
+    static std::unique_ptr<CTestTrust> s_trust;
     std::unique_ptr<CLoopbackHttpsServer> m_server;
 };
-fs::path UpdateServerTest::s_folder;
-std::unique_ptr<CTestCertificate> UpdateServerTest::s_trusted;
-std::unique_ptr<CTestCertificate> UpdateServerTest::s_untrusted;
+std::unique_ptr<CTestTrust> UpdateServerTest::s_trust;
 
 TEST_F(UpdateServerTest, VersionRequestAcceptsOnlyATrustedCompleteVersionText)
 {
@@ -442,7 +431,7 @@ TEST_F(UpdateCheckAppTest, CancelStopsTheDownloadAndSavesNothing)
     const std::shared_future<void> released = release.get_future().share();
     const THttpResponse version{200, VersionText(1), "", -1};
     m_server =
-        std::make_unique<CLoopbackHttpsServer>(*s_trusted,
+        std::make_unique<CLoopbackHttpsServer>(s_trust->GetTrusted(),
                                                [version, released](const THttpRequest& request)
                                                {
                                                    if (request.path == "/version")
