@@ -1,18 +1,12 @@
 // The program's main window under a (virtual) display: the application starts with it, the
 // menu shows the application's commands with their states, and it closes cleanly. With
 // SORVIK_SCREENSHOT set, the window is saved to that PNG file for a look.
-#include "AppTestSupport.h"
-
-#include "CWxMainFrame.h"
+#include "tests/app/frame/MainFrameGuiSession.h"
 
 #include "document/CommandIds.h"
 
-#include "tests/platform/wx/WxTestApp.h"
-
 #include <gtest/gtest.h>
 
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/wx.h>
 
 #include <cstdlib>
@@ -21,32 +15,17 @@ namespace
 {
 namespace fs = std::filesystem;
 
-void Pump()
-{
-    for (int i = 0; i < 20; ++i)
-    {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-    }
-}
-
 TEST(CAppObjGuiTest, MainWindowShowsTheMenu)
 {
     ASSERT_TRUE(StartWxForTests());
     const fs::path folder = MakeTestFolder("app-gui");
     {
-        TAppObjOptions options = TestAppOptions(folder);
-        CWxMainFrame* frame = nullptr;
-        options.createMainWindow = [&frame](CAppObj& app)
-        {
-            frame = new CWxMainFrame(app);
-            frame->Show();
-            return TRUE;
-        };
-        CAppObj app(options);
-        ASSERT_TRUE(app.InitInstance());
-        ASSERT_NE(frame, nullptr);
-        Pump();
+        CMainFrameGuiSession session;
+        session.Start(folder);
+        if (!session.IsUp())
+            return;
+        CAppObj& app = *session.GetApp();
+        CWxMainFrame* frame = session.GetFrame();
         EXPECT_TRUE(frame->IsShown());
         EXPECT_EQ(frame->GetTitle(), "Sorvik");
         wxMenuBar* bar = frame->GetMenuBar();
@@ -77,15 +56,11 @@ TEST(CAppObjGuiTest, MainWindowShowsTheMenu)
 
         if (const char* shot = std::getenv("SORVIK_SCREENSHOT"); shot && *shot)
         {
-            frame->Raise();
-            Pump();
             // The whole window with its menu bar, as the screen shows it.
-            CaptureWindow(*frame, shot);
+            SaveScreenshot(*frame, shot);
         }
 
-        EXPECT_TRUE(frame->Close());
-        Pump();
-        EXPECT_EQ(app.ExitInstance(), 0);
+        session.Finish();
     }
     fs::remove_all(folder);
 }

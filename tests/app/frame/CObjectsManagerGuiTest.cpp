@@ -2,9 +2,8 @@
 // window, shows the model's tree with composed images, renames an object in place through the
 // edit box and moves one into a group by dragging it with the mouse, as one undoable edit.
 // Each step waits for the window to show its effect, never for a fixed time.
-#include "tests/app/AppTestSupport.h"
+#include "tests/app/frame/MainFrameGuiSession.h"
 
-#include "CWxMainFrame.h"
 #include "CWxObjectsManager.h"
 
 #include "app/frame/CObjectInfoPage.h"
@@ -18,17 +17,12 @@
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
 
-#include "tests/platform/wx/WxTestApp.h"
-
 #include <gtest/gtest.h>
 
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/imaglist.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
-#include <wx/wx.h>
 
 #include <cstdlib>
 
@@ -50,35 +44,16 @@ wxTreeItemId FindWxItem(wxTreeCtrl& tree, const wxTreeItemId& from, const wxStri
     return wxTreeItemId();
 }
 
-void Pump()
-{
-    for (int i = 0; i < 20; ++i)
-    {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-    }
-}
-
-void SaveScreenshot(wxWindow& window, const char* path)
-{
-    CaptureWindow(window, path);
-}
-
 TEST(CObjectsManagerGuiTest, ShowsTheModelRenamesInPlaceAndDragsIntoAGroupUndoably)
 {
     ASSERT_TRUE(StartWxForTests());
     const fs::path folder = MakeTestFolder("objects-manager-gui");
-    TAppObjOptions options = TestAppOptions(folder);
-    CWxMainFrame* frame = nullptr;
-    options.createMainWindow = [&frame](CAppObj& app)
-    {
-        frame = new CWxMainFrame(app);
-        frame->Show();
-        return TRUE;
-    };
-    CAppObj app(options);
-    ASSERT_TRUE(app.InitInstance());
-    ASSERT_NE(frame, nullptr);
+    CMainFrameGuiSession session;
+    session.Start(folder);
+    if (!session.IsUp())
+        return;
+    CAppObj& app = *session.GetApp();
+    CWxMainFrame* frame = session.GetFrame();
 
     // The objects manager opens with the main window, as a fresh layout has it.
     CObjectsManagerFrame* manager = frame->GetMainFrameWnd().GetObjectsManager();
@@ -215,9 +190,7 @@ TEST(CObjectsManagerGuiTest, ShowsTheModelRenamesInPlaceAndDragsIntoAGroupUndoab
         SaveScreenshot(*window, shot);
     }
 
-    EXPECT_TRUE(frame->Close());
-    Pump();
-    EXPECT_EQ(app.ExitInstance(), 0);
+    session.Finish();
     fs::remove_all(folder);
 }
 } // namespace

@@ -2,20 +2,15 @@
 // its row under its command's id, with its image, and takes the enabled and checked state the
 // command route answers; hidden buttons are absent; a click takes the route; the drop-down and
 // combo buttons are in place. A screenshot of the frame goes to /tmp.
-#include "tests/app/AppTestSupport.h"
+#include "tests/app/frame/MainFrameGuiSession.h"
 
-#include "CWxMainFrame.h"
 #include "CWxToolBars.h"
 
 #include "app/frame/CToolBars.h"
 
-#include "tests/platform/wx/WxTestApp.h"
-
 #include <gtest/gtest.h>
 
 #include <wx/aui/auibar.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/wx.h>
 
 #include <algorithm>
@@ -25,15 +20,6 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr const char* kScreenshot = "/tmp/sorvik-toolbars.png";
-
-void Pump()
-{
-    for (int i = 0; i < 20; ++i)
-    {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-    }
-}
 
 /// Lets every toolbar ask the route for its buttons' states, as it does when idle.
 void UpdateBars(CWxMainFrame& frame, CToolBars& toolBars)
@@ -53,35 +39,19 @@ protected:
     {
         ASSERT_TRUE(StartWxForTests());
         m_folder = MakeTestFolder("toolbars-gui");
-        TAppObjOptions options = TestAppOptions(m_folder);
-        options.createMainWindow = [this](CAppObj& app)
-        {
-            m_frame = new CWxMainFrame(app);
-            m_frame->Show();
-            return TRUE;
-        };
-        m_app = std::make_unique<CAppObj>(options);
-        ASSERT_TRUE(m_app->InitInstance());
-        ASSERT_NE(m_frame, nullptr);
-        Pump();
+        m_session.Start(m_folder);
+        m_app = m_session.GetApp();
+        m_frame = m_session.GetFrame();
     }
     void TearDown() override
     {
-        if (m_frame)
-        {
-            EXPECT_TRUE(m_frame->Close());
-        }
-        Pump();
-        if (m_app)
-        {
-            EXPECT_EQ(m_app->ExitInstance(), 0);
-        }
-        m_app.reset();
+        m_session.Finish();
         fs::remove_all(m_folder);
     }
 
     fs::path m_folder;
-    std::unique_ptr<CAppObj> m_app;
+    CMainFrameGuiSession m_session;
+    CAppObj* m_app = nullptr;
     CWxMainFrame* m_frame = nullptr;
 };
 
@@ -138,9 +108,7 @@ TEST_F(CToolBarsGuiTest, EveryButtonIsRoutedAndShowsItsUpdateAnswer)
     const wxSize screenSize = wxGetDisplaySize();
     m_frame->SetSize(0, 0, std::min(1500, screenSize.x), std::min(760, screenSize.y));
     Pump();
-    m_frame->Raise();
-    Pump();
-    CaptureWindow(*m_frame, kScreenshot);
+    SaveScreenshot(*m_frame, kScreenshot);
 }
 
 TEST_F(CToolBarsGuiTest, AClickTakesTheRouteAndAShownButtonJoinsItsRow)

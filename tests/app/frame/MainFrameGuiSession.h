@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 /// Lets the toolkit deliver what is pending, a few rounds.
 inline void Pump()
@@ -24,30 +25,66 @@ inline void Pump()
     }
 }
 
+/// One program session with the real main window on the toolkit: Start brings up the
+/// application (its options first passed to `adjust`) and the window, Finish closes both.
+class CMainFrameGuiSession
+{
+public:
+    void Start(const std::filesystem::path& folder,
+               const std::function<void(TAppObjOptions&)>& adjust = {})
+    {
+        TAppObjOptions options = TestAppOptions(folder);
+        if (adjust)
+            adjust(options);
+        options.createMainWindow = [this](CAppObj& app)
+        {
+            m_frame = new CWxMainFrame(app);
+            m_frame->Show();
+            return TRUE;
+        };
+        m_app = std::make_unique<CAppObj>(options);
+        ASSERT_TRUE(m_app->InitInstance());
+        ASSERT_NE(m_frame, nullptr);
+        m_up = true;
+        Pump();
+    }
+    void Finish()
+    {
+        if (m_frame)
+        {
+            EXPECT_TRUE(m_frame->Close());
+        }
+        Pump();
+        if (m_app)
+        {
+            EXPECT_EQ(m_app->ExitInstance(), 0);
+        }
+        m_app.reset();
+    }
+
+    /// Whether Start brought up the application and its window.
+    bool IsUp() const { return m_up; }
+    CAppObj* GetApp() const { return m_app.get(); }
+    CWxMainFrame* GetFrame() const { return m_frame; }
+
+private:
+    std::unique_ptr<CAppObj> m_app;
+    CWxMainFrame* m_frame = nullptr;
+    bool m_up = false;
+};
+
 /// Runs one program session: start-up (its options first passed to `adjust`), the main
 /// window, `act` on it, close and exit.
 inline void RunSession(const std::filesystem::path& folder,
                        const std::function<void(CAppObj&, CWxMainFrame&)>& act,
                        const std::function<void(TAppObjOptions&)>& adjust = {})
 {
-    TAppObjOptions options = TestAppOptions(folder);
-    if (adjust)
-        adjust(options);
-    CWxMainFrame* frame = nullptr;
-    options.createMainWindow = [&frame](CAppObj& app)
-    {
-        frame = new CWxMainFrame(app);
-        frame->Show();
-        return TRUE;
-    };
-    CAppObj app(options);
-    ASSERT_TRUE(app.InitInstance());
-    ASSERT_NE(frame, nullptr);
-    Pump();
-    act(app, *frame);
-    EXPECT_TRUE(frame->Close());
-    Pump();
-    EXPECT_EQ(app.ExitInstance(), 0);
+    CMainFrameGuiSession session;
+    session.Start(folder, adjust);
+    if (!session.IsUp())
+        return;
+    act(*session.GetApp(), *session.GetFrame());
+    session.Finish();
 }
 
 /// Brings the window up, lets it paint and saves what the screen shows of it.
