@@ -52,9 +52,6 @@ constexpr UINT kCmdLibraryMenu = 10281;
 constexpr UINT kCmdSaveLibrary = 32853;
 constexpr UINT kCmdSaveLibraryAs = 32854;
 constexpr UINT kCmdSynchronize = 33019;
-constexpr UINT kCmdCopy = 57634;
-constexpr UINT kCmdCut = 57635;
-constexpr UINT kCmdPaste = 57637;
 
 // Update hints the view follows.
 constexpr std::uint64_t kHintMates = 0x20 | 0x20000;
@@ -870,7 +867,7 @@ void CObjectsManagerView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     }
     if (ctrl && !shift && (nChar == kKeyC || nChar == kKeyX || nChar == kKeyV))
     {
-        Post(nChar == kKeyC ? kCmdCopy : nChar == kKeyX ? kCmdCut : kCmdPaste);
+        Post(nChar == kKeyC ? ID_EDIT_COPY : nChar == kKeyX ? ID_EDIT_CUT : ID_EDIT_PASTE);
         return;
     }
     if (!ctrl && (nChar == kKeyD || nChar == kKeyH))
