@@ -225,9 +225,9 @@ BEGIN_MESSAGE_MAP(CObjectsManagerView, CTreeCtrl)
     ON_WM_CANCELMODE()
     ON_WM_SETCURSOR()
     ON_COMMAND(ID_EDIT_DELETE, OnDelete)
-    ON_UPDATE_COMMAND_UI(ID_EDIT_DELETE, OnUpdateDelete)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_DELETE, OnUpdateRowEdit)
     ON_COMMAND(kCmdRename, OnRename)
-    ON_UPDATE_COMMAND_UI(kCmdRename, OnUpdateRename)
+    ON_UPDATE_COMMAND_UI(kCmdRename, OnUpdateRowEdit)
     ON_COMMAND(kCmdMates, OnMates)
     ON_UPDATE_COMMAND_UI(kCmdMates, OnUpdateMates)
     ON_COMMAND(kCmdCollapseBelow, OnCollapseBelow)
@@ -1133,7 +1133,7 @@ void CObjectsManagerView::OnDelete()
         m_pDocument->OnCmdMsg(ID_EDIT_DELETE, CN_COMMAND, nullptr, nullptr);
 }
 
-void CObjectsManagerView::OnUpdateDelete(CCmdUI* pCmdUI)
+void CObjectsManagerView::OnUpdateRowEdit(CCmdUI* pCmdUI)
 {
     const int kind = GetRowKind(m_pCurrentRow);
     if (kind == kMateRow || kind == kMateMemberRow)
@@ -1151,20 +1151,6 @@ void CObjectsManagerView::OnRename()
 {
     if (const HTREEITEM caret = GetSelectedItem())
         EditLabel(caret);
-}
-
-void CObjectsManagerView::OnUpdateRename(CCmdUI* pCmdUI)
-{
-    const int kind = GetRowKind(m_pCurrentRow);
-    if (kind == kMateRow || kind == kMateMemberRow)
-    {
-        pCmdUI->Enable(TRUE);
-        return;
-    }
-    if (CSorvikDoc* document = m_app.GetCurrentDocument())
-        pCmdUI->DoUpdate(document, TRUE);
-    else
-        pCmdUI->Enable(FALSE);
 }
 
 bool CObjectsManagerView::IsMated(const CNodeObj* node) const

@@ -162,9 +162,9 @@ protected:
     BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
 
     void OnDelete();
-    void OnUpdateDelete(CCmdUI* pCmdUI);
     void OnRename();
-    void OnUpdateRename(CCmdUI* pCmdUI);
+    /// Delete and Rename: a mate row takes them itself, any other row as the document says.
+    void OnUpdateRowEdit(CCmdUI* pCmdUI);
     void OnMates();
     void OnUpdateMates(CCmdUI* pCmdUI);
     void OnCollapseBelow();
