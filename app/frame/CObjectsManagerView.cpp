@@ -3,6 +3,7 @@
 #include "app/frame/CObjectsManagerView.h"
 
 #include "app/frame/CMainFrameWnd.h"
+#include "app/frame/CToolBars.h"
 #include "app/frame/MainMenu.h"
 
 #include "app/CAppObj.h"
@@ -177,22 +178,6 @@ std::vector<TMenuNode> LoadViewMenu()
         throw std::runtime_error("the objects manager's menu resource is missing");
     return ParseMenuResource(*data, path);
 }
-
-/// Records what the update handlers say about one menu entry.
-class CMenuProbe : public CCmdUI
-{
-public:
-    void Enable(BOOL bOn) override
-    {
-        m_enabled = bOn != FALSE;
-        m_bEnableChanged = TRUE;
-    }
-    void SetCheck(int nCheck) override { m_check = nCheck; }
-    void SetRadio(BOOL bOn) override { m_check = bOn ? 1 : 0; }
-
-    bool m_enabled = true;
-    int m_check = -1;
-};
 
 /// The model's enclosure: the first enclosure among the package's children, else the package.
 CNodeObj* ModelEnclosure(CSorvikDoc& document)
@@ -800,21 +785,19 @@ void CObjectsManagerView::TrackMenu(const TMenuNode& popup, CPoint screen, bool 
             }
             else
             {
-                CMenuProbe probe;
-                probe.m_nID = entry.id;
-                probe.DoUpdate(this, TRUE);
+                TToolCommandState probe = ProbeToolCommand(*this, entry.id);
                 // The library's own entries need an open library; an unnamed one ("[]")
                 // cannot be saved under its name.
                 const CObjLib* library = m_app.GetObjLib();
                 if ((entry.id == kCmdSaveLibrary || entry.id == kCmdSaveLibraryAs ||
                      entry.id == kCmdSynchronize) &&
                     !library)
-                    probe.m_enabled = false;
+                    probe.enabled = false;
                 if (entry.id == kCmdSaveLibrary && library && library->GetName().Find("[]") >= 0)
-                    probe.m_enabled = false;
-                menu.AppendMenu(MF_STRING | (probe.m_enabled ? MF_ENABLED : MF_GRAYED), entry.id,
+                    probe.enabled = false;
+                menu.AppendMenu(MF_STRING | (probe.enabled ? MF_ENABLED : MF_GRAYED), entry.id,
                                 entry.text);
-                if (probe.m_check > 0)
+                if (probe.check > 0)
                     menu.CheckMenuItem(entry.id, MF_CHECKED);
             }
         }

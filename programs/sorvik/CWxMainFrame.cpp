@@ -8,6 +8,7 @@
 #include "app/CAppObj.h"
 #include "app/frame/CMainFrameLayout.h"
 #include "app/frame/CParametersBar.h"
+#include "app/frame/CToolBars.h"
 
 #include "document/CommandIds.h"
 
@@ -15,7 +16,6 @@
 #include "platform/wx/CWxPeer.h"
 #include "platform/wx/WxText.h"
 
-#include "platform/window/CCmdUI.h"
 #include "platform/window/IWindowHost.h"
 
 #include <wx/aui/auibar.h>
@@ -28,22 +28,6 @@
 
 namespace
 {
-// Records what the update handlers say, for a menu item or a key.
-class CItemCmdUI : public CCmdUI
-{
-public:
-    void Enable(BOOL bOn) override
-    {
-        m_enabled = bOn != FALSE;
-        m_bEnableChanged = TRUE;
-    }
-    void SetCheck(int nCheck) override { m_check = nCheck; }
-    void SetRadio(BOOL bOn) override { m_check = bOn ? 1 : 0; }
-
-    bool m_enabled = true;
-    int m_check = -1;
-};
-
 /// The toolkit's key code of a virtual key; 0 for one the accelerators do not use.
 int WxKeyOf(unsigned int vk)
 {
@@ -229,11 +213,9 @@ wxMenu* CWxMainFrame::BuildMenu(const std::vector<TMenuNode>& items)
 
 void CWxMainFrame::ProbeCommand(UINT command, bool& enabled, int& check)
 {
-    CItemCmdUI ui;
-    ui.m_nID = command;
-    ui.DoUpdate(&m_app.GetCommandRoute(), TRUE);
-    enabled = ui.m_enabled;
-    check = ui.m_check;
+    const TToolCommandState state = ProbeToolCommand(m_app.GetCommandRoute(), command);
+    enabled = state.enabled;
+    check = state.check;
 }
 
 void CWxMainFrame::RouteCommand(UINT command)
