@@ -28,12 +28,6 @@ constexpr std::uint64_t kHintRefill = 0xE442;
 constexpr std::uint64_t kHintMates = 0x420;
 constexpr std::uint64_t kHintMode = 0x4;
 
-constexpr int kRectShape = 0;
-constexpr int kBoxShape = 1;
-constexpr int kBaffleShape = 2;
-constexpr int kPointShape = 9;
-constexpr int kDiskShape = 10;
-constexpr int kInclinedBlockShape = 11;
 /// The tree of the open objects library (CSorvikDoc::GetCurrentTree).
 constexpr int kLibraryTree = 3;
 
@@ -213,16 +207,16 @@ int CPckgModeBar::ChoosePage(const CNodeObj& node) const
             return kBoxPage;
         switch (GeomCodeOf(node))
         {
-        case kRectShape:
-        case kBaffleShape:
-        case kDiskShape:
+        case GEOM_RECT:
+        case GEOM_BAFFLE:
+        case GEOM_DISK:
         {
             const CModelProps* props = component->GetProps();
             return props && HasThicknessProp(*props) ? kRectThickPage : kRectPage;
         }
-        case kPointShape:
+        case GEOM_POINT:
             return kNoPage;
-        case kInclinedBlockShape:
+        case GEOM_IBLOCK:
             return kIBlockPage;
         default:
             return kBoxPage;
@@ -263,8 +257,8 @@ void CPckgModeBar::FillFromCurrentObject()
     EnableItem(kNameEdit, !nameLocked);
     SetDlgItemText(kNameplateEdit, node->GetLabel());
     EnableItem(kNameplateEdit,
-               IsOfClass(*node, "CCoolMdl") || (!nameLocked && node->AsCompObj() &&
-                                                (shape == kRectShape || shape == kBoxShape)));
+               IsOfClass(*node, "CCoolMdl") ||
+                   (!nameLocked && node->AsCompObj() && (shape == GEOM_RECT || shape == GEOM_BOX)));
 
     if (positionLocked)
         EnableItems(kAllRotationControls, FALSE);
@@ -276,7 +270,7 @@ void CPckgModeBar::FillFromCurrentObject()
             EnableItems({kQuarterTurnPairs[sideAxis][0], kQuarterTurnPairs[sideAxis][1]}, TRUE);
     }
     else
-        EnableItems(kAllRotationControls, !(node->AsCompObj() && shape == kPointShape));
+        EnableItems(kAllRotationControls, !(node->AsCompObj() && shape == GEOM_POINT));
 
     if (side && enclosure)
     {
@@ -358,7 +352,7 @@ void CPckgModeBar::ApplyData()
     {
         TPoint3D size;
         (void)page->GetSize(size);
-        if (shape == kBaffleShape)
+        if (shape == GEOM_BAFFLE)
         {
             // The page's dy is the baffle's length: it keeps the present inclination.
             const double angle = std::atan2(presentSize[2], presentSize[1]);

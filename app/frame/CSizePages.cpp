@@ -17,8 +17,6 @@
 
 namespace
 {
-constexpr int kBaffleShape = 2;
-
 /// Raises a counter for the lifetime of the object.
 class CGuardCount
 {
@@ -223,7 +221,7 @@ void CSizePage_Rect::DoDataExchange(CDataExchange* pDX)
 void CSizePage_Rect::FillFrom(const CNodeObj& node, const CTransform& placement)
 {
     CSizePageBase::FillFrom(node, placement);
-    if (GeomCodeOf(node) == kBaffleShape)
+    if (GeomCodeOf(node) == GEOM_BAFFLE)
     {
         // A baffle's dy is its inclined length.
         m_dy = std::sqrt(m_dy * m_dy + m_dz * m_dz);

@@ -13,6 +13,7 @@
 
 #include "model/props/CModelProps.h"
 #include "model/props/PropsKindTable.h"
+#include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CESideObj.h"
 #include "model/tree/CEnclosureObj.h"
@@ -41,11 +42,6 @@ using Bar = CPckgModeBar;
 using Page = CSizePageBase;
 
 constexpr UINT kHostTemplate = 64611;
-constexpr int kGeomRect = 0;
-constexpr int kGeomBox = 1;
-constexpr int kGeomBaffle = 2;
-constexpr int kGeomPoint = 9;
-constexpr int kGeomIBlock = 11;
 
 class CParametersBarTest : public ::testing::Test
 {
@@ -62,7 +58,7 @@ protected:
         m_doc = m_app->GetCurrentDocument();
         ASSERT_NE(m_doc, nullptr);
         m_doc->GetPackageRoot()->SetSize(TPoint3D(1.0, 1.0, 1.0));
-        m_block = Add(CreateComponent(PROPS_SBL, kGeomBox), "Block", TPoint3D(0.1, 0.2, 0.3),
+        m_block = Add(CreateComponent(PROPS_SBL, GEOM_BOX), "Block", TPoint3D(0.1, 0.2, 0.3),
                       TPoint3D(0.2, 0.2, 0.2));
         ASSERT_TRUE(m_hostDlg.Create(kHostTemplate));
         m_bar = std::make_unique<CParametersBar>(*m_app);
@@ -236,20 +232,20 @@ TEST_F(CParametersBarTest, RefusedFieldsShowTheirMessagesAndTheRestIsApplied)
 TEST_F(CParametersBarTest, TheSizePageFollowsTheShape)
 {
     CCompObj* point =
-        Add(CreateComponent(PROPS_MPO, kGeomPoint), "Probe", TPoint3D(0.5, 0.5, 0.5), TPoint3D());
+        Add(CreateComponent(PROPS_MPO, GEOM_POINT), "Probe", TPoint3D(0.5, 0.5, 0.5), TPoint3D());
     MakeCurrent(point);
     EXPECT_EQ(Package().GetCurrentPage(), Bar::kNoPage);
     for (const int id : {10298, 10296, 10297, 10301, 10299, 10300, 10304, 10302, 10303})
         EXPECT_FALSE(Enabled(Package(), id)) << id;
 
-    CCompObj* plate = Add(CreateComponent(PROPS_PLT, kGeomRect), "Plate", TPoint3D(0.1, 0.1, 0.1),
+    CCompObj* plate = Add(CreateComponent(PROPS_PLT, GEOM_RECT), "Plate", TPoint3D(0.1, 0.1, 0.1),
                           TPoint3D(0.3, 0.2, 0.0));
     MakeCurrent(plate);
     const bool thick = HasThicknessProp(*plate->GetProps());
     EXPECT_EQ(Package().GetCurrentPage(), thick ? Bar::kRectThickPage : Bar::kRectPage);
     EXPECT_TRUE(Enabled(Package(), 10298)) << "a free object turns about every axis";
 
-    CCompObj* block = Add(CreateComponent(PROPS_SBL, kGeomIBlock), "Ramp", TPoint3D(0.1, 0.1, 0.1),
+    CCompObj* block = Add(CreateComponent(PROPS_SBL, GEOM_IBLOCK), "Ramp", TPoint3D(0.1, 0.1, 0.1),
                           TPoint3D(0.2, 0.3, 0.4));
     MakeCurrent(block);
     EXPECT_EQ(Package().GetCurrentPage(), Bar::kIBlockPage);
@@ -258,7 +254,7 @@ TEST_F(CParametersBarTest, TheSizePageFollowsTheShape)
 TEST_F(CParametersBarTest, AThicknessPageRefusesANonPositiveThicknessAndEnterOnItApplies)
 {
     constexpr int kVentProps = 4;
-    CCompObj* vent = Add(CreateComponent(kVentProps, kGeomRect), "Vent", TPoint3D(0.1, 0.1, 0.1),
+    CCompObj* vent = Add(CreateComponent(kVentProps, GEOM_RECT), "Vent", TPoint3D(0.1, 0.1, 0.1),
                          TPoint3D(0.3, 0.2, 0.0));
     ASSERT_TRUE(HasThicknessProp(*vent->GetProps()));
     MakeCurrent(vent);
@@ -286,7 +282,7 @@ TEST_F(CParametersBarTest, AThicknessPageRefusesANonPositiveThicknessAndEnterOnI
 
 TEST_F(CParametersBarTest, ABaffleShowsItsLengthAndKeepsItsAngle)
 {
-    CCompObj* baffle = Add(CreateComponent(PROPS_FAN, kGeomBaffle), "Baffle",
+    CCompObj* baffle = Add(CreateComponent(PROPS_FAN, GEOM_BAFFLE), "Baffle",
                            TPoint3D(0.1, 0.1, 0.1), TPoint3D(0.2, 0.3, 0.4));
     MakeCurrent(baffle);
     ASSERT_FALSE(HasThicknessProp(*baffle->GetProps()));
@@ -300,7 +296,7 @@ TEST_F(CParametersBarTest, ABaffleShowsItsLengthAndKeepsItsAngle)
 
 TEST_F(CParametersBarTest, AnInclinedBlockKeepsLengthAngleAndSidesInStep)
 {
-    CCompObj* ramp = Add(CreateComponent(PROPS_SBL, kGeomIBlock), "Ramp", TPoint3D(0.1, 0.1, 0.1),
+    CCompObj* ramp = Add(CreateComponent(PROPS_SBL, GEOM_IBLOCK), "Ramp", TPoint3D(0.1, 0.1, 0.1),
                          TPoint3D(0.2, 0.3, 0.4));
     MakeCurrent(ramp);
     ASSERT_EQ(Package().GetCurrentPage(), Bar::kIBlockPage);
@@ -327,7 +323,7 @@ TEST_F(CParametersBarTest, AnObjectOnAWallMovesAlongItAndChangesSides)
     ASSERT_NE(enclosure, nullptr);
     CESideObj* xMax = enclosure->GetAxisSide(0, 1);
     ASSERT_NE(xMax, nullptr);
-    CCompObj* vent = Add(CreateComponent(PROPS_SBL, kGeomBox), "OnWall", TPoint3D(),
+    CCompObj* vent = Add(CreateComponent(PROPS_SBL, GEOM_BOX), "OnWall", TPoint3D(),
                          TPoint3D(0.1, 0.1, 0.1), xMax);
     MakeCurrent(vent);
     const int axis = [&]
