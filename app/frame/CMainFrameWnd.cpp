@@ -9,6 +9,7 @@
 #include "app/frame/CToolbarConfigDlg.h"
 #include "app/frame/CToolbarsDlg.h"
 #include "app/frame/IMainFrameHost.h"
+#include "app/frame/MainMenu.h"
 
 #include "app/CAppObj.h"
 
@@ -22,7 +23,6 @@ namespace
 {
 // Command ids of the frame's own commands that have no symbol elsewhere.
 constexpr UINT kCmdNoEffect = 32899;
-constexpr UINT kCmdPaintCombo = 32935;
 constexpr UINT kCmdCustomize = 33064;
 constexpr UINT kStatusBarCmd = 32917;
 /// The update hint that makes views show or hide their rulers and scroll bars.
@@ -30,11 +30,9 @@ constexpr std::uint64_t kHintViewOptions = 1;
 constexpr std::uint64_t kHintProjectReplaced = 0x40;
 constexpr UINT kHelpTopicMissingText = 1226;
 
-// Virtual keys the frame looks at before the accelerators.
+// Letter keys the frame looks at before the accelerators; the number pad's are MainMenu's.
 constexpr UINT kKeyJ = 'J';
 constexpr UINT kKeyO = 'O';
-constexpr UINT kKeyNumPadMultiply = 0x6A;
-constexpr UINT kKeyNumPadDivide = 0x6F;
 
 /// The panel type each view-caption command gives the active panel, from 32887 up.
 int PanelTypeOfCommand(UINT id)
@@ -89,7 +87,7 @@ ON_COMMAND(ID_VIEW_RULERS, OnRulers)
 ON_UPDATE_COMMAND_UI(ID_VIEW_RULERS, OnUpdateRulers)
 ON_COMMAND(ID_VIEW_SCROLLBARS, OnScrollbars)
 ON_UPDATE_COMMAND_UI(ID_VIEW_SCROLLBARS, OnUpdateScrollbars)
-ON_UPDATE_COMMAND_UI(kCmdPaintCombo, OnUpdateAlwaysEnabled)
+ON_UPDATE_COMMAND_UI(kPaintingComboCommand, OnUpdateAlwaysEnabled)
 ON_COMMAND(kCmdCustomize, OnCustomize)
 ON_UPDATE_COMMAND_UI(kCmdCustomize, OnUpdateCustomize)
 ON_COMMAND_RANGE(kFirstLookId, kLastLookId, OnApplicationLook)
@@ -271,13 +269,13 @@ BOOL CMainFrameWnd::PreTranslateKeyDown(UINT key, bool ctrl, bool shift)
 {
     if (!ctrl || !shift)
         return FALSE;
-    if (key == kKeyO || key == kKeyNumPadDivide)
+    if (key == kKeyO || key == kVkDivide)
     {
         if (CSorvikDoc* document = GetActiveDocument())
             document->OnCmdMsg(ID_EDIT_RESETORIGIN, CN_COMMAND, nullptr, nullptr);
         return TRUE;
     }
-    return key == kKeyJ || key == kKeyNumPadMultiply;
+    return key == kKeyJ || key == kVkMultiply;
 }
 
 void CMainFrameWnd::SetApplicationLook(UINT id)

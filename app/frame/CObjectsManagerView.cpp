@@ -73,7 +73,6 @@ constexpr UINT kKeyD = 'D';
 constexpr UINT kKeyH = 'H';
 constexpr UINT kKeyV = 'V';
 constexpr UINT kKeyX = 'X';
-constexpr UINT kKeyNumPadDivide = 0x6F;
 
 struct TFixedRow
 {
@@ -842,7 +841,7 @@ void CObjectsManagerView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     case VK_F2:
         PreTranslateKeyDown(VK_F2);
         return;
-    case kKeyNumPadDivide:
+    case kVkDivide:
         Post(kCmdCollapseBelow);
         return;
     default:
