@@ -28,6 +28,18 @@
 
 namespace
 {
+/// The accelerators' keys beyond letters, digits and F1 to F12, with the toolkit's codes.
+constexpr struct
+{
+    unsigned int vk;
+    int wx;
+} kAcceleratorKeys[] = {
+    {kVkBack, WXK_BACK},      {kVkLeft, WXK_LEFT},
+    {kVkRight, WXK_RIGHT},    {kVkInsert, WXK_INSERT},
+    {kVkDelete, WXK_DELETE},  {kVkMultiply, WXK_NUMPAD_MULTIPLY},
+    {kVkAdd, WXK_NUMPAD_ADD}, {kVkDivide, WXK_NUMPAD_DIVIDE},
+};
+
 /// The toolkit's key code of a virtual key; 0 for one the accelerators do not use.
 int WxKeyOf(unsigned int vk)
 {
@@ -35,27 +47,10 @@ int WxKeyOf(unsigned int vk)
         return static_cast<int>(vk);
     if (vk >= kVkF1 && vk < kVkF1 + 12)
         return WXK_F1 + static_cast<int>(vk - kVkF1);
-    switch (vk)
-    {
-    case kVkBack:
-        return WXK_BACK;
-    case kVkLeft:
-        return WXK_LEFT;
-    case kVkRight:
-        return WXK_RIGHT;
-    case kVkInsert:
-        return WXK_INSERT;
-    case kVkDelete:
-        return WXK_DELETE;
-    case kVkMultiply:
-        return WXK_NUMPAD_MULTIPLY;
-    case kVkAdd:
-        return WXK_NUMPAD_ADD;
-    case kVkDivide:
-        return WXK_NUMPAD_DIVIDE;
-    default:
-        return 0;
-    }
+    for (const auto& key : kAcceleratorKeys)
+        if (key.vk == vk)
+            return key.wx;
+    return 0;
 }
 
 /// The virtual key of a toolkit key code; 0 for one the frame does not look at.
@@ -67,29 +62,12 @@ UINT VkOf(int code)
         return static_cast<UINT>(code - 'a' + 'A');
     if (code >= WXK_F1 && code <= WXK_F12)
         return kVkF1 + static_cast<UINT>(code - WXK_F1);
-    switch (code)
-    {
-    case WXK_TAB:
+    if (code == WXK_TAB)
         return VK_TAB;
-    case WXK_BACK:
-        return kVkBack;
-    case WXK_LEFT:
-        return kVkLeft;
-    case WXK_RIGHT:
-        return kVkRight;
-    case WXK_INSERT:
-        return kVkInsert;
-    case WXK_DELETE:
-        return kVkDelete;
-    case WXK_NUMPAD_MULTIPLY:
-        return kVkMultiply;
-    case WXK_NUMPAD_ADD:
-        return kVkAdd;
-    case WXK_NUMPAD_DIVIDE:
-        return kVkDivide;
-    default:
-        return 0;
-    }
+    for (const auto& key : kAcceleratorKeys)
+        if (key.wx == code)
+            return key.vk;
+    return 0;
 }
 
 int WxModifiersOf(unsigned int modifiers)
