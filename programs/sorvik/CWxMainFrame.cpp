@@ -293,8 +293,8 @@ void CWxMainFrame::OnCloseWindow(wxCloseEvent& event)
 
 IStatusLinePeer* CWxMainFrame::CreateStatusBar()
 {
-    m_statusBar = new CWxStatusBar(this, m_frame.GetStatusLine(), [this](UINT id)
-                                   { m_app.GetCommandRoute().OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); });
+    m_statusBar =
+        new CWxStatusBar(this, m_frame.GetStatusLine(), [this](UINT id) { RouteCommand(id); });
     SetStatusBar(m_statusBar);
     return m_statusBar;
 }
