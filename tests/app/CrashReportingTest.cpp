@@ -7,6 +7,8 @@
 
 #include "platform/CStringTable.h"
 
+#include "tests/platform/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -14,25 +16,12 @@
 
 #include <csignal>
 #include <ctime>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace
 {
-std::string ReadText(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
-void WriteText(const std::filesystem::path& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 std::vector<std::string> FileNames(const std::filesystem::path& folder)
 {
     std::vector<std::string> names;
@@ -112,7 +101,7 @@ TEST_F(CrashReportingTest, CrashLeavesReportAndCopyShownAtNextStart)
     EXPECT_EQ(raw[0].substr(stem.size()), ".raw");
     EXPECT_EQ(stem.rfind("Sorvik_error_report_", 0), 0u) << stem;
     EXPECT_EQ(FileNames(m_folder / "project"), std::vector<std::string>{stem + ".txt"});
-    const std::string rawText = ReadText(ReportFolder() / raw[0]);
+    const std::string rawText = ReadTextFile(ReportFolder() / raw[0]);
     EXPECT_NE(rawText.find("Signal: 11 SIGSEGV"), std::string::npos);
     EXPECT_NE(rawText.find("Support: " + std::string(kSupportEMail)), std::string::npos);
     EXPECT_NE(rawText.find("\nEnd\n"), std::string::npos);
@@ -132,12 +121,12 @@ TEST_F(CrashReportingTest, CrashLeavesReportAndCopyShownAtNextStart)
     // The readable report replaced the raw one, here and beside the project; its stack names
     // the function that crashed.
     EXPECT_EQ(FileNames(ReportFolder()), std::vector<std::string>{stem + ".txt"});
-    const std::string readable = ReadText(ReportFolder() / (stem + ".txt"));
+    const std::string readable = ReadTextFile(ReportFolder() / (stem + ".txt"));
     EXPECT_NE(readable.find("Signal: 11 SIGSEGV"), std::string::npos);
     EXPECT_NE(readable.find("Stack:\n#0"), std::string::npos);
     EXPECT_NE(readable.find("CrashByNullWrite"), std::string::npos) << readable;
     EXPECT_NE(readable.find("CrashReportingTest.cpp:"), std::string::npos) << readable;
-    EXPECT_EQ(ReadText(m_folder / "project" / (stem + ".txt")), readable);
+    EXPECT_EQ(ReadTextFile(m_folder / "project" / (stem + ".txt")), readable);
 
     // Shown once only.
     EXPECT_TRUE(NextStart().empty());
@@ -153,7 +142,7 @@ TEST_F(CrashReportingTest, AbortWithoutProjectCopiesToDocuments)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find(copies[0]), std::string::npos);
     EXPECT_NE(messages[0].find("(" + m_setup.documentsFolder.string() + ")"), std::string::npos);
-    EXPECT_NE(ReadText(m_setup.documentsFolder / copies[0]).find("Signal: 6 SIGABRT"),
+    EXPECT_NE(ReadTextFile(m_setup.documentsFolder / copies[0]).find("Signal: 6 SIGABRT"),
               std::string::npos);
 }
 
@@ -175,10 +164,10 @@ TEST_F(CrashReportingTest, DamagedReportIsKeptAndShown)
         "Sorvik_error_report_" + CrashReportDateText(std::time(nullptr)) + "-120000-7";
     std::filesystem::create_directories(ReportFolder());
     const std::string bytes = "Sorvik crash report 1\nFrames: 99999\n";
-    WriteText(ReportFolder() / (stem + ".raw"), bytes);
+    WriteTextFile(ReportFolder() / (stem + ".raw"), bytes);
     const std::vector<std::string> messages = NextStart();
     ASSERT_EQ(messages.size(), 1u);
-    const std::string readable = ReadText(ReportFolder() / (stem + ".txt"));
+    const std::string readable = ReadTextFile(ReportFolder() / (stem + ".txt"));
     EXPECT_NE(readable.find("could not be read (the frame count is not valid)"),
               std::string::npos);
     EXPECT_NE(readable.find(bytes), std::string::npos);
@@ -225,7 +214,7 @@ TEST_F(CrashReportingTest, PurgeByTheDateInTheName)
     for (const TCase& c : cases)
     {
         std::filesystem::create_directories(GetCrashReportFolder(m_setup.dataFolder, c.appName));
-        WriteText(GetCrashReportFolder(m_setup.dataFolder, c.appName) / c.file, "x");
+        WriteTextFile(GetCrashReportFolder(m_setup.dataFolder, c.appName) / c.file, "x");
     }
     EXPECT_EQ(PurgeOldCrashReports(m_setup.dataFolder, "Sorvik", now), 2);
     EXPECT_EQ(PurgeOldCrashReports(m_setup.dataFolder, "Sorvik Application", now), 1);

@@ -5,10 +5,9 @@
 
 #include "app/SysInfo.h"
 
-#include <gtest/gtest.h>
+#include "tests/platform/TempFolder.h"
 
-#include <fstream>
-#include <sstream>
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -18,16 +17,10 @@ TEST(SysInfoTest, WrittenReportUnscramblesToItsSections)
 {
     const fs::path folder = MakeTestFolder("sys-info");
     const fs::path path = folder / "support.csi";
-    {
-        std::ofstream old(path);
-        old << "an earlier report";
-    }
+    WriteTextFile(path, "an earlier report");
     ASSERT_TRUE(WriteSystemInformationReport(path.c_str(), "Pre-processor version:\t1\r\n",
                                              "Total number of commands: 7\n"));
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream read;
-    read << in.rdbuf();
-    std::string text = read.str();
+    std::string text = ReadTextFile(path);
     ASSERT_GT(text.size(), 200u);
     EXPECT_NE(text.substr(0, 5), "CSI\n\n");
     ScrambleSupportBytes(text);

@@ -16,11 +16,11 @@
 
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/LoopbackHttpsServer.h"
+#include "tests/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <future>
 #include <iterator>
 #include <memory>
@@ -186,17 +186,13 @@ TEST_F(UpdateServerTest, DownloadKeepsOnlyACompleteAnswer200WithABody)
 TEST_F(UpdateServerTest, SetupFileReplacesAnOldOneWhole)
 {
     const fs::path folder = MakeTestFolder("update-save");
-    {
-        std::ofstream old(folder / "SorvikPCB_Setup.exe");
-        old << "an older and much longer setup program";
-    }
+    WriteTextFile(folder / "SorvikPCB_Setup.exe", "an older and much longer setup program");
     TSetupDownload download{{}, kUpdateProductPcb, {'n', 'e', 'w'}, {}};
     CString path;
     CString failure;
     ASSERT_TRUE(SaveSetupFile(CString(folder.string()), download, path, failure)) << failure;
     EXPECT_EQ(path, CString((folder / "SorvikPCB_Setup.exe").string()));
-    std::ifstream in(folder / "SorvikPCB_Setup.exe", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
+    EXPECT_EQ(ReadTextFile(folder / "SorvikPCB_Setup.exe"), "new");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 
     // A folder that is not there: told, not silently lost.
@@ -400,8 +396,7 @@ TEST_F(UpdateCheckAppTest, YesDownloadsAndSavesInThePickedFolder)
     EXPECT_EQ(title, "Please select a folder to save the downloaded setup file.");
     EXPECT_EQ(initial, CString(downloads.string()));
     const fs::path saved = downloads / "Sorvik_Setup.exe";
-    std::ifstream in(saved, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), setup);
+    EXPECT_EQ(ReadTextFile(saved), setup);
     ASSERT_EQ(BoxTexts().size(), 2u);
     EXPECT_EQ(BoxTexts()[1], "The setup file was saved to '" + CString(saved.string()) +
                                  "'. To install the update, make sure that all Sorvik processes "
