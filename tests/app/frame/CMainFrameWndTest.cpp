@@ -3,7 +3,7 @@
 // same number, the copy notice, the layout record, and its menu and accelerator data.
 #include "app/frame/CMainFrameWnd.h"
 
-#include "tests/app/AppTestSupport.h"
+#include "tests/app/THeadlessAppTest.h"
 
 #include "app/frame/CFrameToolBarSet.h"
 #include "app/frame/CParametersBar.h"
@@ -32,7 +32,6 @@
 
 namespace
 {
-namespace fs = std::filesystem;
 
 class CNullStatusPeer : public IStatusLinePeer
 {
@@ -122,27 +121,17 @@ public:
     std::vector<std::tuple<const void*, std::uint64_t, CObject*>> m_calls;
 };
 
-class CMainFrameWndTest : public ::testing::Test
+class CMainFrameWndTest : public THeadlessAppTest<CRecordingApp>
 {
 protected:
-    void SetUp() override
-    {
-        SetCurrentStringTable("sorvik");
-        m_host.Install();
-        m_folder = MakeTestFolder("main-frame");
-        m_app = std::make_unique<CRecordingApp>(TestAppOptions(m_folder));
-        ASSERT_TRUE(m_app->InitInstance());
-    }
+    CMainFrameWndTest() : THeadlessAppTest("main-frame") {}
     void TearDown() override
     {
         for (auto& frame : m_frames)
             frame->ReleaseFrame();
         m_frames.clear();
         m_peers.clear();
-        m_app->ExitInstance();
-        m_app.reset();
-        m_host.Uninstall();
-        fs::remove_all(m_folder);
+        THeadlessAppTest::TearDown();
     }
     CMainFrameWnd& Make(CFakeFrameHost& host, BOOL second = FALSE)
     {
@@ -161,9 +150,6 @@ protected:
         return ui;
     }
 
-    CHeadlessHost m_host;
-    fs::path m_folder;
-    std::unique_ptr<CRecordingApp> m_app;
     std::vector<std::unique_ptr<CHeadlessPeer>> m_peers;
     std::vector<std::unique_ptr<CMainFrameWnd>> m_frames;
 };

@@ -2,7 +2,7 @@
 // object and for tree rows, when it rewrites its window, and unit changes through its links.
 #include "app/frame/CObjectInfoPage.h"
 
-#include "tests/app/AppTestSupport.h"
+#include "tests/app/THeadlessAppTest.h"
 
 #include "app/CAppObj.h"
 #include "document/CSorvikDoc.h"
@@ -29,8 +29,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace
 {
@@ -69,16 +67,13 @@ public:
     TObjectInfoRow m_row;
 };
 
-class CObjectInfoPageTest : public ::testing::Test
+class CObjectInfoPageTest : public THeadlessAppTest<>
 {
 protected:
+    CObjectInfoPageTest() : THeadlessAppTest("info-page") {}
     void SetUp() override
     {
-        SetCurrentStringTable("sorvik");
-        m_host.Install();
-        m_folder = MakeTestFolder("info-page");
-        m_app = std::make_unique<CAppObj>(TestAppOptions(m_folder));
-        ASSERT_TRUE(m_app->InitInstance());
+        ASSERT_NO_FATAL_FAILURE(THeadlessAppTest::SetUp());
         ASSERT_TRUE(Doc());
         m_page = std::make_unique<CObjectInfoPage>(*m_app);
         m_page->SetRowSource(&m_rows);
@@ -86,10 +81,7 @@ protected:
     void TearDown() override
     {
         m_page.reset();
-        m_app->ExitInstance();
-        m_app.reset();
-        m_host.Uninstall();
-        fs::remove_all(m_folder);
+        THeadlessAppTest::TearDown();
     }
     CSorvikDoc* Doc() const { return m_app->GetCurrentDocument(); }
     /// A heat source of `power` W named `name` in the interior, made current.
@@ -107,9 +99,6 @@ protected:
     }
     TQuantityDef& Power() const { return *m_app->GetUnitsTable()->GetQuantity(kPowerQuantity); }
 
-    CHeadlessHost m_host;
-    fs::path m_folder;
-    std::unique_ptr<CAppObj> m_app;
     std::unique_ptr<CObjectInfoPage> m_page;
     CFakeInfoPeer m_peer;
     CFakeRowSource m_rows;

@@ -3,7 +3,7 @@
 // renaming in place, the drop rules of drags, and the update hints.
 #include "app/frame/CObjectsManagerView.h"
 
-#include "tests/app/AppTestSupport.h"
+#include "tests/app/THeadlessAppTest.h"
 
 #include "app/frame/CObjectsManagerFrame.h"
 
@@ -29,20 +29,15 @@
 
 namespace
 {
-namespace fs = std::filesystem;
-
 constexpr int kTreeId = 100;
 
-class CObjectsManagerViewTest : public ::testing::Test
+class CObjectsManagerViewTest : public THeadlessAppTest<>
 {
 protected:
+    CObjectsManagerViewTest() : THeadlessAppTest("objects-manager") {}
     void SetUp() override
     {
-        SetCurrentStringTable("sorvik");
-        m_host.Install();
-        m_folder = MakeTestFolder("objects-manager");
-        m_app = std::make_unique<CAppObj>(TestAppOptions(m_folder));
-        ASSERT_TRUE(m_app->InitInstance());
+        ASSERT_NO_FATAL_FAILURE(THeadlessAppTest::SetUp());
         m_doc = m_app->GetCurrentDocument();
         ASSERT_NE(m_doc, nullptr);
         // The model: an open group with a block in it, and a second block beside it.
@@ -70,10 +65,7 @@ protected:
     {
         m_view.reset();
         m_dlg.DestroyWindow();
-        m_app->ExitInstance();
-        m_app.reset();
-        m_host.Uninstall();
-        fs::remove_all(m_folder);
+        THeadlessAppTest::TearDown();
     }
 
     /// The first top-level item after the open objects library's.
@@ -118,9 +110,6 @@ protected:
         return label.CenterPoint();
     }
 
-    CHeadlessHost m_host;
-    fs::path m_folder;
-    std::unique_ptr<CAppObj> m_app;
     CSorvikDoc* m_doc = nullptr;
     CGroupObj* m_group = nullptr;
     CCompObj* m_inner = nullptr;

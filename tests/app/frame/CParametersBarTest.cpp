@@ -5,7 +5,7 @@
 // document's mode. The grid mode bar works through a fake grid-editing target.
 #include "app/frame/CParametersBar.h"
 
-#include "tests/app/AppTestSupport.h"
+#include "tests/app/THeadlessAppTest.h"
 
 #include "document/CSorvikDoc.h"
 #include "document/IGridEditing.h"
@@ -37,24 +37,20 @@
 
 namespace
 {
-namespace fs = std::filesystem;
 using Bar = CPckgModeBar;
 using Page = CSizePageBase;
 
 constexpr UINT kHostTemplate = 64611;
 
-class CParametersBarTest : public ::testing::Test
+class CParametersBarTest : public THeadlessAppTest<>
 {
 protected:
+    CParametersBarTest() : THeadlessAppTest("parameters-bar") {}
     void SetUp() override
     {
-        SetCurrentStringTable("sorvik");
-        m_host.Install();
+        ASSERT_NO_FATAL_FAILURE(THeadlessAppTest::SetUp());
         CDialogTemplate::Register(CDialogTemplate::Parse(
             R"({"id": 64611, "caption": "Host", "size": [120, 500], "controls": []})", "host"));
-        m_folder = MakeTestFolder("parameters-bar");
-        m_app = std::make_unique<CAppObj>(TestAppOptions(m_folder));
-        ASSERT_TRUE(m_app->InitInstance());
         m_doc = m_app->GetCurrentDocument();
         ASSERT_NE(m_doc, nullptr);
         m_doc->GetPackageRoot()->SetSize(TPoint3D(1.0, 1.0, 1.0));
@@ -73,10 +69,7 @@ protected:
         m_app->RemoveUpdateListener(m_bar.get());
         m_bar.reset();
         m_hostDlg.DestroyWindow();
-        m_app->ExitInstance();
-        m_app.reset();
-        m_host.Uninstall();
-        fs::remove_all(m_folder);
+        THeadlessAppTest::TearDown();
     }
 
     CCompObj* Add(ObjRefHolder<CCompObj> made, const char* name, const TPoint3D& origin,
@@ -142,9 +135,6 @@ protected:
         return texts;
     }
 
-    CHeadlessHost m_host;
-    fs::path m_folder;
-    std::unique_ptr<CAppObj> m_app;
     CSorvikDoc* m_doc = nullptr;
     CDialog m_hostDlg{kHostTemplate};
     std::unique_ptr<CParametersBar> m_bar;

@@ -6,7 +6,7 @@
 
 #include "app/frame/CComboBoxPainting.h"
 
-#include "tests/app/AppTestSupport.h"
+#include "tests/app/THeadlessAppTest.h"
 
 #include "app/frame/MainFrameDocking.h"
 
@@ -26,8 +26,6 @@
 
 namespace
 {
-namespace fs = std::filesystem;
-
 /// The visible buttons' commands, a visible separator as 0.
 std::vector<UINT> Shown(const CToolBarBase& toolBar)
 {
@@ -289,16 +287,13 @@ protected:
     }
 };
 
-class CToolBarsChoiceTest : public ::testing::Test
+class CToolBarsChoiceTest : public THeadlessAppTest<>
 {
 protected:
+    CToolBarsChoiceTest() : THeadlessAppTest("toolbar-choice") {}
     void SetUp() override
     {
-        SetCurrentStringTable("sorvik");
-        m_host.Install();
-        m_folder = MakeTestFolder("toolbar-choice");
-        m_app = std::make_unique<CAppObj>(TestAppOptions(m_folder));
-        ASSERT_TRUE(m_app->InitInstance());
+        ASSERT_NO_FATAL_FAILURE(THeadlessAppTest::SetUp());
         m_peer = std::make_unique<CHeadlessPeer>(m_host, EWndKind::Custom, 0, WS_VISIBLE, nullptr);
         ASSERT_TRUE(m_main.SubclassWindow(m_peer->GetHandle()));
         m_app->m_pMainWnd = &m_main;
@@ -307,10 +302,7 @@ protected:
     {
         m_app->m_pMainWnd = nullptr;
         m_main.UnsubclassWindow();
-        m_app->ExitInstance();
-        m_app.reset();
-        m_host.Uninstall();
-        fs::remove_all(m_folder);
+        THeadlessAppTest::TearDown();
     }
     std::vector<UINT> Posted()
     {
@@ -318,9 +310,6 @@ protected:
         return std::exchange(m_main.m_commands, {});
     }
 
-    CHeadlessHost m_host;
-    fs::path m_folder;
-    std::unique_ptr<CAppObj> m_app;
     std::unique_ptr<CHeadlessPeer> m_peer;
     CRecorderWnd m_main;
 };
