@@ -82,7 +82,8 @@ void CObjectInfoPage::OnInitialUpdate(IObjectInfoPagePeer* peer)
     m_pPeer = peer;
     if (m_pPeer)
         m_pPeer->SetPageText(CString());
-    OnUpdate(nullptr, kHintProjectLoaded, nullptr);
+    m_bForce = true;
+    Refresh();
 }
 
 void CObjectInfoPage::OnUpdate(const void* /*sender*/, std::uint64_t hints, CObject* /*object*/)

@@ -24,8 +24,6 @@ public:
     /// The hints that force a refresh: units, project loaded, appearance and tree changes,
     /// current data, and the rest of the model's edit hints.
     static constexpr std::uint64_t kRefreshHints = 0x45542;
-    static constexpr std::uint64_t kHintUnitsChanged = 0x2;
-    static constexpr std::uint64_t kHintProjectLoaded = 0x40;
     /// The id of the text window inside the page.
     static constexpr int kTextWindowId = 11519;
 
