@@ -27,7 +27,6 @@ constexpr UINT kCmdCustomize = 33064;
 constexpr UINT kStatusBarCmd = 32917;
 /// The update hint that makes views show or hide their rulers and scroll bars.
 constexpr std::uint64_t kHintViewOptions = 1;
-constexpr std::uint64_t kHintProjectReplaced = 0x40;
 constexpr UINT kHelpTopicMissingText = 1226;
 
 // Letter keys the frame looks at before the accelerators; the number pad's are MainMenu's.
@@ -341,7 +340,7 @@ CSorvikDoc* CMainFrameWnd::GetActiveDocument() const
 void CMainFrameWnd::OnUpdate(const void* sender, std::uint64_t hints, CObject* object)
 {
     const CSorvikDoc* document = GetActiveDocument();
-    if ((hints & kHintProjectReplaced) && (!document || !document->GetMonitorData()))
+    if ((hints & kHintProjectLoaded) && (!document || !document->GetMonitorData()))
         ShowConvergenceWnd(FALSE);
     if (m_pParametersBar)
         m_pParametersBar->OnUpdate(sender, hints, object);

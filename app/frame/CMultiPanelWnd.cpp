@@ -17,8 +17,6 @@ namespace
 {
 /// Hint bit: the interaction mode or the active view changed.
 constexpr std::uint64_t kHintViewMode = 0x4;
-/// Hint bit: a project was created, loaded or replaced (a new view initialises itself).
-constexpr std::uint64_t kHintNewProject = 0x40;
 } // namespace
 
 BEGIN_MESSAGE_MAP(CMultiPanelWnd, CWnd)
@@ -204,7 +202,7 @@ void CMultiPanelWnd::SetPanelType(int index, int type)
     // The new view initialises itself from the document as after a load.
     if (CAppObj* app = GetAppObj())
         if (CSorvikDoc* document = app->GetCurrentDocument())
-            document->OnUpdate(nullptr, kHintNewProject, nullptr);
+            document->OnUpdate(nullptr, kHintProjectLoaded, nullptr);
     ShowAndPlacePanels();
     if (old)
         old->GetPanelWnd().DestroyWindow();

@@ -12,6 +12,7 @@
 #include "document/CommandIds.h"
 
 #include "model/library/CObjLib.h"
+#include "model/library/ILibraryHost.h"
 #include "model/tree/CContainerObj.h"
 #include "model/tree/CESideObj.h"
 #include "model/tree/CEnclosureObj.h"
@@ -56,10 +57,10 @@ constexpr UINT kCmdSynchronize = 33019;
 
 // Update hints the view follows.
 constexpr std::uint64_t kHintMates = 0x20 | 0x20000;
-constexpr std::uint64_t kHintRefill = 0x40 | 0x400 | 0x200000;
-constexpr std::uint64_t kHintCaret = 0x40 | 0x80 | 0x400 | 0x8000 | 0x200000;
-constexpr std::uint64_t kHintRefreshAll = 0x1000;
-constexpr std::uint64_t kHintRefreshCaret = 0x4000;
+constexpr std::uint64_t kHintRefill = kHintProjectLoaded | kHintTreeChanged | kHintObjLibChanged;
+constexpr std::uint64_t kHintCaret = kHintRefill | kHintModeChanged | kHintCurrentObject;
+constexpr std::uint64_t kHintRefreshAll = kHintAppearance;
+constexpr std::uint64_t kHintRefreshCaret = kHintCurrentData;
 
 constexpr UINT kStringGlobalSettings = 359;
 constexpr UINT kStringMates = 1788;

@@ -12,8 +12,7 @@
 namespace
 {
 /// Project created, loaded or replaced; document mode changed.
-constexpr std::uint64_t kHintDocModeOrProject = 0xC0;
-constexpr std::uint64_t kHintDocModeChanged = 0x80;
+constexpr std::uint64_t kHintDocModeOrProject = kHintProjectLoaded | kHintModeChanged;
 } // namespace
 
 IMPLEMENT_DYNAMIC(CParametersBar, CDialog)
@@ -65,7 +64,7 @@ BOOL CParametersBar::OnInitDialog()
         PlaceModeBar(m_packageBar);
     m_gridBar.ShowWindow(SW_HIDE);
     m_packageBar.ShowWindow(SW_HIDE);
-    OnUpdate(nullptr, kHintDocModeChanged, nullptr);
+    OnUpdate(nullptr, kHintModeChanged, nullptr);
     return TRUE;
 }
 
