@@ -12,6 +12,7 @@
 #include "platform/CScriptedUiService.h"
 #include "platform/IUiService.h"
 
+#include "tests/app/SupportZipTestSupport.h"
 #include "tests/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -56,20 +57,10 @@ protected:
         m_app.reset();
     }
 
-    std::vector<std::string> Entries() const
-    {
-        CSupportZip zip(m_package.c_str());
-        std::vector<std::string> names;
-        EXPECT_TRUE(zip.ReadEntryNames(names)) << zip.GetCause();
-        return names;
-    }
+    std::vector<std::string> Entries() const { return ReadSupportZipEntries(m_package); }
     std::string EntryText(const std::string& name) const
     {
-        const fs::path out = m_folder / "out";
-        fs::create_directories(out);
-        CSupportZip zip(m_package.c_str());
-        EXPECT_EQ(zip.Extract((out / name).c_str()), CSupportZip::EExtract::extracted);
-        return ReadTextFile(out / name);
+        return ReadSupportZipEntry(m_package, m_folder / "out", name);
     }
     // The texts of the log's lines, each checked for its local-time stamp and tab.
     static std::vector<std::string> LogTexts(const std::string& log)

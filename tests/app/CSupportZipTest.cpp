@@ -5,6 +5,7 @@
 
 #include "app/CSupportZip.h"
 
+#include "tests/app/SupportZipTestSupport.h"
 #include "tests/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -33,22 +34,11 @@ protected:
         WriteTextFile(m_folder / name, bytes);
         return (m_folder / name).c_str();
     }
-    std::vector<std::string> Entries()
-    {
-        CSupportZip zip(m_package.c_str());
-        std::vector<std::string> names;
-        EXPECT_TRUE(zip.ReadEntryNames(names)) << zip.GetCause();
-        return names;
-    }
+    std::vector<std::string> Entries() { return ReadSupportZipEntries(m_package); }
     // The entry's bytes, extracted into a folder of their own.
     std::string EntryText(const std::string& name)
     {
-        const fs::path out = m_folder / "out";
-        fs::create_directories(out);
-        CSupportZip zip(m_package.c_str());
-        EXPECT_EQ(zip.Extract((out / name).c_str()), CSupportZip::EExtract::extracted)
-            << zip.GetCause();
-        return ReadTextFile(out / name);
+        return ReadSupportZipEntry(m_package, m_folder / "out", name);
     }
 
     fs::path m_folder;
