@@ -29,12 +29,13 @@ public:
     int m_check = -1;
 };
 
-/// The state of command `id` as the application's routing gives it.
-inline CProbeCmdUI ProbeCommand(CAppObj& app, UINT id)
+/// The state of command `id` as the target's routing gives it: the application's, the
+/// command route's or a window's.
+inline CProbeCmdUI ProbeCommand(CCmdTarget& target, UINT id)
 {
     CProbeCmdUI ui;
     ui.m_nID = id;
-    ui.DoUpdate(&app, TRUE);
+    ui.DoUpdate(&target, TRUE);
     return ui;
 }
 

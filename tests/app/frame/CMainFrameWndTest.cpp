@@ -142,13 +142,7 @@ protected:
         return *m_frames.back();
     }
     BOOL Route(UINT id) { return m_app->GetCommandRoute().OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }
-    CProbeCmdUI Probe(UINT id)
-    {
-        CProbeCmdUI ui;
-        ui.m_nID = id;
-        ui.DoUpdate(&m_app->GetCommandRoute(), TRUE);
-        return ui;
-    }
+    CProbeCmdUI Probe(UINT id) { return ProbeCommand(m_app->GetCommandRoute(), id); }
 
     std::vector<std::unique_ptr<CHeadlessPeer>> m_peers;
     std::vector<std::unique_ptr<CMainFrameWnd>> m_frames;
@@ -371,10 +365,7 @@ TEST_F(CMainFrameWndTest, ThePanelsAndToolbarsDialogsOpenFromTheirCommands)
     // The second window has no toolbars to set.
     CFakeFrameHost secondHost;
     Make(secondHost, TRUE);
-    CProbeCmdUI ui;
-    ui.m_nID = ID_VIEW_TOOLBARS;
-    ui.DoUpdate(m_frames.back().get(), TRUE);
-    EXPECT_FALSE(ui.m_enabled);
+    EXPECT_FALSE(ProbeCommand(*m_frames.back(), ID_VIEW_TOOLBARS).m_enabled);
 }
 
 TEST_F(CMainFrameWndTest, TheToolbarDialogsSeeAndChangeTheFramesToolbarButtons)
