@@ -113,7 +113,7 @@ void CDocHistory::Reset(const TPoint3D& enclosureSize)
     m_componentsTransform = CTransform();
     m_bLastWasRoomObject = false;
     ReleaseAllProps();
-    m_strName = CSorvikDoc::ResText(kDefaultNameId, kDefaultName);
+    m_strName = LoadResStringOr(kDefaultNameId, kDefaultName);
 }
 
 CModelProps* CDocHistory::GetProps(int code) const
@@ -348,7 +348,7 @@ bool CDocHistory::PlaceNewObject(CNodeObj& node, bool keepTransform, CGroupObj* 
 {
     if (!PlaceByContext(node, keepTransform, target))
         return false;
-    const CString base = node.AsNewPcbObj() ? CSorvikDoc::ResText(kPcbNameId, kPcbName) : m_strName;
+    const CString base = node.AsNewPcbObj() ? LoadResStringOr(kPcbNameId, kPcbName) : m_strName;
     node.SetName(UniqueInParent(node, base));
     return true;
 }

@@ -125,14 +125,6 @@ std::size_t LastSeparator(const std::string& path)
 }
 } // namespace
 
-CString CSorvikDoc::ResText(unsigned int id, const char* fallback)
-{
-    CString text;
-    if (!LoadResString(id, text) || text.IsEmpty())
-        text = fallback;
-    return text;
-}
-
 // ---- Construction ---------------------------------------------------------------------------
 
 CSorvikDoc::CSorvikDoc() : m_nFileVersion(kProgramVersion), m_nDocVersion(kProgramVersion)
@@ -383,7 +375,7 @@ void CSorvikDoc::CreateDefaults()
     m_pPackageRoot.Assign(new CPackageObj);
     m_pPackageRoot->Build(enclosure);
     m_pComponentsRoot.Assign(new CContainerObj);
-    m_pComponentsRoot->SetName(ResText(kProjectObjectsId, kProjectObjects));
+    m_pComponentsRoot->SetName(LoadResStringOr(kProjectObjectsId, kProjectObjects));
 
     m_pGlobalSettings = std::make_unique<CGlobalSettings>(this);
     m_pProjectSettings = std::make_unique<CProjectSettings>(this);
@@ -404,7 +396,7 @@ void CSorvikDoc::InitNewDocument()
 {
     m_bCreatingNew = 1;
     ClearContents();
-    const CString untitled = ResText(kUntitledId, kUntitled);
+    const CString untitled = LoadResStringOr(kUntitledId, kUntitled);
     SetTitle(untitled);
     std::error_code error;
     const std::filesystem::path current = std::filesystem::current_path(error);
@@ -473,7 +465,7 @@ BOOL CSorvikDoc::OnOpenDocument(const char* path)
         return FALSE;
     }
     // The cameras of the project being replaced stay beside it; an untitled one has no place.
-    if (m_strTitle != ResText(kUntitledId, kUntitled))
+    if (m_strTitle != LoadResStringOr(kUntitledId, kUntitled))
         (void)SaveConfigFile(true);
     return CDocument::OnOpenDocument(path);
 }
@@ -516,7 +508,7 @@ CString CSorvikDoc::MakeConfigFileName(const CString& projectPath, bool automati
 
 bool CSorvikDoc::ChooseConfigFile(bool saving, CString& name)
 {
-    const CString filter = ResText(kConfigFilterId, kConfigFilter);
+    const CString filter = LoadResStringOr(kConfigFilterId, kConfigFilter);
     CFileDialog dialog(saving ? FALSE : TRUE, "scf", name.str().c_str(),
                        OFN_HIDEREADONLY | (saving ? OFN_OVERWRITEPROMPT : 0), filter.str().c_str());
     if (dialog.DoModal() != IDOK)
@@ -580,7 +572,7 @@ bool CSorvikDoc::SaveConfigFile(bool automatic)
     if (!written)
     {
         std::remove(temporary.c_str());
-        ShowError(ResText(kConfigSaveErrorId, kConfigSaveError));
+        ShowError(LoadResStringOr(kConfigSaveErrorId, kConfigSaveError));
     }
     return written;
 }
@@ -628,7 +620,7 @@ bool CSorvikDoc::OpenConfigFile(bool automatic)
         }
     }
     if (!complete)
-        ShowError(ResText(kConfigLoadErrorId, kConfigLoadError));
+        ShowError(LoadResStringOr(kConfigLoadErrorId, kConfigLoadError));
     if (IViewStates* views = GetViewStates(); views && !states.empty())
         views->RestoreViewStates(*this, states);
     return complete;
@@ -665,7 +657,8 @@ BOOL CSorvikDoc::OnSaveDocument(const char* path)
         m_bBackupPending = 0;
     // The first save of a new project must not continue the package of an earlier project
     // that had its name.
-    if (m_strFolder.IsEmpty() && m_strTitle.CompareNoCase(ResText(kUntitledId, kUntitled)) == 0)
+    if (m_strFolder.IsEmpty() &&
+        m_strTitle.CompareNoCase(LoadResStringOr(kUntitledId, kUntitled)) == 0)
         TRegistry<IProgramLog>::Get().DeleteStaleSupportZip(path);
     return TRUE;
 }
@@ -993,7 +986,7 @@ void CSorvikDoc::LoadBody(CArchive& ar)
     if (v > kProjectBodyVersion)
     {
         CString text;
-        text.Format(ResText(kNewerVersionId, kNewerVersionText), m_nFileVersion >> 24,
+        text.Format(LoadResStringOr(kNewerVersionId, kNewerVersionText), m_nFileVersion >> 24,
                     (m_nFileVersion >> 16) & 0xFF, m_nFileVersion & 0xFFFF);
         ShowMessage(text);
         throw CUserException();

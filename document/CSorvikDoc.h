@@ -537,8 +537,6 @@ protected:
     virtual bool PostSaveCommand();
     /// Shows a message (none while the batch queue runs its projects).
     virtual void ShowMessage(const CString& text);
-    /// The string table's text of the id, or the fallback when the table has none.
-    static CString ResText(unsigned int id, const char* fallback);
     /// Shows an error with the error icon.
     virtual void ShowError(const CString& text);
     /// The file dialog of the configuration-file commands; false on Cancel.

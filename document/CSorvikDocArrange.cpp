@@ -177,7 +177,7 @@ CGroupObj* CSorvikDoc::AssembleNodes(const std::vector<CNodeObj*>& nodes, bool i
 
     ObjRefHolder<CGroupObj> group(new CGroupObj);
     group->SetFlags(kGroupInitialFlags);
-    group->SetName(name ? CString(name) : ResText(kGroupNameId, kGroupName));
+    group->SetName(name ? CString(name) : LoadResStringOr(kGroupNameId, kGroupName));
     group->SetTransform(CTransform(corner, TAxesOrientation()));
     CTransform toGroup = group->GetTransform();
     toGroup.Invert();

@@ -202,7 +202,7 @@ void CSorvikDoc::OnInsertNewObject(UINT id)
     const ObjRefHolder<CGroupObj> group(new CGroupObj);
     // An open assembly: its parts can be picked on their own.
     group->ModifyFlags(0, NODE_COLLAPSED);
-    const CString base = ResText(kNewObjectNameId, kNewObjectName);
+    const CString base = LoadResStringOr(kNewObjectNameId, kNewObjectName);
     group->SetName(UniqueAmongChildren(root, base));
     group->SetTransform(CTransform());
     root->AddChild(group.Get());

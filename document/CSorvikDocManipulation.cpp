@@ -122,7 +122,7 @@ void CSorvikDoc::SetNodeTreeModified(const CNodeObj* node)
 
 void CSorvikDoc::ShowResMessage(unsigned int id, const char* fallback)
 {
-    ShowMessage(ResText(id, fallback));
+    ShowMessage(LoadResStringOr(id, fallback));
 }
 
 // ---- Parts of other layers -------------------------------------------------------------------

@@ -159,3 +159,11 @@ bool LoadResString(unsigned int id, CString& text)
 {
     return GetCurrentStringTable()->LoadString(id, text);
 }
+
+CString LoadResStringOr(unsigned int id, const char* fallback)
+{
+    CString text;
+    if (!LoadResString(id, text) || text.IsEmpty())
+        text = fallback;
+    return text;
+}

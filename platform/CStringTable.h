@@ -50,3 +50,6 @@ std::shared_ptr<const CStringTable> GetCurrentStringTable();
 CString LoadResString(unsigned int id);
 /// The text of an id in the current table; false with an empty text when missing.
 bool LoadResString(unsigned int id, CString& text);
+/// The text of an id in the current table, or `fallback` when it is missing or empty (a
+/// table without the text, as in tests and the stand-in programs, still gives a usable one).
+CString LoadResStringOr(unsigned int id, const char* fallback);

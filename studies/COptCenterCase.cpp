@@ -124,8 +124,5 @@ void COptCenterCase::Serialize(CArchive& ar)
 
 void COptCenterCase::SetDefaultName(int position)
 {
-    CString format;
-    if (!LoadResString(kCaseNameId, format) || format.IsEmpty())
-        format = kCaseName;
-    name.Format(format, position + 1);
+    name.Format(LoadResStringOr(kCaseNameId, kCaseName), position + 1);
 }

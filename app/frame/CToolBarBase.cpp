@@ -19,10 +19,7 @@ BOOL CToolBarBase::CreateToolBar(UINT controlId)
     m_nControlId = controlId ? controlId : m_layout.controlId;
     if (m_layout.buttons.empty())
         return FALSE;
-    CString title;
-    if (!LoadResString(m_layout.titleId, title) || title.IsEmpty())
-        title = m_layout.title;
-    m_strName = title;
+    m_strName = LoadResStringOr(m_layout.titleId, m_layout.title);
     OnReset();
     return TRUE;
 }

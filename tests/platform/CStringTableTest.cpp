@@ -113,3 +113,23 @@ TEST(CStringTableTest, CurrentTableServesLoadResString)
     EXPECT_THROW(SetCurrentStringTable("nobody"), std::runtime_error);
     EXPECT_EQ(LoadResString(60001), "first");
 }
+
+TEST(CStringTableTest, LoadResStringOrFallsBackOnMissingOrEmptyText)
+{
+    const CCurrentTableGuard guard;
+    SetCurrentStringTable(CStringTable::Parse("60001\tfirst\n60002\t\n", "test"));
+    const struct
+    {
+        unsigned int id;
+        const char* expected;
+    } cases[] = {
+        {60001, "first"},    // the table's text wins
+        {60002, "fallback"}, // an empty text is no text
+        {60003, "fallback"}, // a missing id
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(LoadResStringOr(c.id, "fallback"), c.expected);
+    }
+}
