@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <locale.h>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -148,4 +150,24 @@ int HexDigitValue(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
+}
+
+CString FormatGroupedInteger(long long value, const std::locale& locale)
+{
+    std::ostringstream text;
+    text.imbue(locale);
+    text << value;
+    return CString(text.str().c_str());
+}
+
+std::locale UserDefaultLocale()
+{
+    try
+    {
+        return std::locale("");
+    }
+    catch (const std::runtime_error&)
+    {
+        return std::locale::classic();
+    }
 }

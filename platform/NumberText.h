@@ -1,10 +1,12 @@
 // Numbers to and from text with the C library's C-locale rules, whatever locale the toolkit
 // has set for the process: a decimal point, never a decimal comma. Parsing takes the whole
 // text (blanks around the number allowed) and reports failure instead of a partial value.
+// The one exception is display text with digit grouping, which takes its locale by name.
 #pragma once
 
 #include "platform/CString.h"
 
+#include <locale>
 #include <optional>
 #include <string_view>
 
@@ -31,3 +33,9 @@ CString FormatDouble(double value);
 
 /// The value of one hexadecimal digit (either case); -1 for any other character.
 int HexDigitValue(char c);
+
+/// An integer with the digit grouping of `locale` ("6,000" under an English one), for
+/// display only: nothing parses it back.
+CString FormatGroupedInteger(long long value, const std::locale& locale);
+/// The user's default locale; the classic one when the environment names none that exists.
+std::locale UserDefaultLocale();

@@ -6,10 +6,9 @@
 #include "foundation/TUnitDef.h"
 
 #include "platform/CStringTable.h"
+#include "platform/NumberText.h"
 
 #include <algorithm>
-#include <locale>
-#include <sstream>
 
 namespace
 {
@@ -34,22 +33,6 @@ int Pixels(int twips)
 
 constexpr const char* kTableStart = "<table border=\"0\" cellspacing=\"0\" cellpadding=\"1\">";
 constexpr const char* kValueColor = "<font color=\"#800000\">";
-
-template <class T> CString GroupedNumber(T value)
-{
-    // Integers follow the user's digit grouping, as the page has always shown them.
-    std::ostringstream out;
-    try
-    {
-        out.imbue(std::locale(""));
-    }
-    catch (const std::runtime_error&)
-    {
-        // An unknown locale in the environment: plain digits.
-    }
-    out << value;
-    return CString(out.str().c_str());
-}
 
 } // namespace
 
@@ -250,12 +233,13 @@ void CReportWriterRtf::PutText(bool inTable, const char* text)
 
 void CReportWriterRtf::PutInt64(bool inTable, std::int64_t value)
 {
-    PutValue(inTable, GroupedNumber(value));
+    // Integers follow the user's digit grouping, as the page has always shown them.
+    PutValue(inTable, FormatGroupedInteger(value, UserDefaultLocale()));
 }
 
 void CReportWriterRtf::PutInt(bool inTable, int value)
 {
-    PutValue(inTable, GroupedNumber(value));
+    PutValue(inTable, FormatGroupedInteger(value, UserDefaultLocale()));
 }
 
 void CReportWriterRtf::PutDouble(bool inTable, double value)

@@ -4,12 +4,11 @@
 #include "document/CommandIds.h"
 
 #include "platform/CStringTable.h"
+#include "platform/NumberText.h"
 #include "platform/paint/CBrush.h"
 #include "platform/paint/CDC.h"
 #include "platform/paint/CPen.h"
 #include "platform/paint/SysColor.h"
-
-#include <sstream>
 
 namespace
 {
@@ -55,26 +54,6 @@ void PaintWarningIcon(CDC& dc, const CRect& r)
     dc.SelectObject(oldBrush);
 }
 } // namespace
-
-CString FormatGroupedCount(long long count, const std::locale& locale)
-{
-    std::ostringstream text;
-    text.imbue(locale);
-    text << count;
-    return CString(text.str().c_str());
-}
-
-std::locale UserDefaultLocale()
-{
-    try
-    {
-        return std::locale("");
-    }
-    catch (const std::runtime_error&)
-    {
-        return std::locale::classic();
-    }
-}
 
 BOOL CStatusLine::CreateBar(IStatusLinePeer* peer, int frameWidth)
 {
@@ -166,9 +145,9 @@ void CStatusLine::ShowGridSize(int cellsX, int cellsY, int cellsZ, const std::lo
 {
     // Grids of many million cells: the product does not fit an int.
     const long long total = static_cast<long long>(cellsX) * cellsY * cellsZ;
-    const CString text = FormatString(LoadResString(IDS_CELL_COUNT).GetString(),
-                                      FormatGroupedCount(total, locale).GetString(), cellsX,
-                                      cellsY, cellsZ);
+    const CString text =
+        FormatString(LoadResString(IDS_CELL_COUNT).GetString(),
+                     FormatGroupedInteger(total, locale).GetString(), cellsX, cellsY, cellsZ);
     SetText(0, text);
 }
 

@@ -93,8 +93,3 @@ private:
     int m_nWarnings = 0;
     EIcon m_icon = EIcon::None;
 };
-
-/// The count written with the digit grouping of the locale ("6,000" under an English one).
-CString FormatGroupedCount(long long count, const std::locale& locale);
-/// The user's default locale; the classic one when the environment names none that exists.
-std::locale UserDefaultLocale();

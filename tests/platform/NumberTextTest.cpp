@@ -1,8 +1,9 @@
 // Number text: what counts as a number, overflow and sign rules, shortest round-trip
-// formatting, and independence from a decimal-comma process locale.
+// formatting, independence from a decimal-comma process locale, and grouped integers.
 #include "platform/NumberText.h"
 
 #include "CDecimalCommaLocale.h"
+#include "CGroupingLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -175,4 +176,29 @@ TEST(NumberTextTest, NonFiniteValuesFormatButDoNotParse)
     const CString nan = FormatDouble(std::numeric_limits<double>::quiet_NaN());
     EXPECT_EQ(nan, "nan");
     EXPECT_FALSE(ParseDouble(nan).has_value());
+}
+
+TEST(NumberTextTest, GroupedIntegersFollowTheGivenLocale)
+{
+    const std::locale commas = GroupedWith(',');
+    const struct
+    {
+        long long value;
+        const char* grouped;
+    } cases[] = {
+        {0, "0"},
+        {999, "999"},
+        {1000, "1,000"},
+        {-1000, "-1,000"}, // the sign stays outside the groups
+        {-999999, "-999,999"},
+        {4000000000LL, "4,000,000,000"}, // beyond an int
+        {std::numeric_limits<long long>::min(), "-9,223,372,036,854,775,808"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(FormatGroupedInteger(c.value, commas), c.grouped);
+    }
+    EXPECT_EQ(FormatGroupedInteger(1234567, GroupedWith('.')), "1.234.567");
+    EXPECT_EQ(FormatGroupedInteger(-1234567, std::locale::classic()), "-1234567");
 }

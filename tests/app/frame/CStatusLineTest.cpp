@@ -7,6 +7,8 @@
 #include "platform/paint/CBitmap.h"
 #include "platform/paint/CDC.h"
 
+#include "tests/platform/CGroupingLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -24,25 +26,6 @@ public:
     std::map<int, CString> m_texts;
     std::map<int, int> m_refreshes;
 };
-
-/// Groups by threes with a given separator, whatever locales the machine has.
-class CGrouping : public std::numpunct<char>
-{
-public:
-    explicit CGrouping(char separator) : m_separator(separator) {}
-
-protected:
-    char do_thousands_sep() const override { return m_separator; }
-    std::string do_grouping() const override { return "\3"; }
-
-private:
-    char m_separator;
-};
-
-std::locale GroupedWith(char separator)
-{
-    return std::locale(std::locale::classic(), new CGrouping(separator));
-}
 
 class CStatusLineTest : public ::testing::Test
 {
