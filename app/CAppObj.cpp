@@ -42,6 +42,7 @@
 #include "platform/CProfileStore.h"
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
+#include "platform/UserFolders.h"
 #include "platform/Version.h"
 #include "platform/window/CColorDialog.h"
 #include "platform/window/CFileDialog.h"
@@ -392,7 +393,7 @@ BOOL CAppObj::InitInstance()
 
 void CAppObj::ChangeToDocumentsFolder()
 {
-    const std::filesystem::path folder = GetUserDocumentsFolder();
+    const std::filesystem::path folder = GetUserFolder(EUserFolder::Documents);
     std::error_code error;
     if (!folder.empty() && std::filesystem::is_directory(folder, error))
         std::filesystem::current_path(folder, error);

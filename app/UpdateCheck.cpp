@@ -10,10 +10,10 @@
 
 #include "platform/CFileReplacement.h"
 #include "platform/CStringTable.h"
+#include "platform/UserFolders.h"
 #include "platform/window/CFolderPickerDialog.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 
@@ -184,11 +184,7 @@ bool DownloadSetupWorker(const CUPDialogBlock& block)
 
 CString GetDownloadsFolder()
 {
-    std::filesystem::path folder;
-    if (const char* xdg = std::getenv("XDG_DOWNLOAD_DIR"); xdg && *xdg)
-        folder = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        folder = std::filesystem::path(home) / "Downloads";
+    const std::filesystem::path folder = GetUserFolder(EUserFolder::Downloads);
     std::error_code error;
     if (folder.empty() || !std::filesystem::is_directory(folder, error))
         return CString();

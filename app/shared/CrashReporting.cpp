@@ -11,6 +11,7 @@
 
 #include "platform/CFileReplacement.h"
 #include "platform/CStringTable.h"
+#include "platform/UserFolders.h"
 
 #include <execinfo.h>
 #include <fcntl.h>
@@ -504,15 +505,6 @@ std::filesystem::path GetUserDataFolder()
     return {};
 }
 
-std::filesystem::path GetUserDocumentsFolder()
-{
-    if (const char* xdg = std::getenv("XDG_DOCUMENTS_DIR"); xdg && *xdg)
-        return xdg;
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / "Documents";
-    return {};
-}
-
 std::filesystem::path GetCrashReportFolder(const std::filesystem::path& dataFolder,
                                            const std::string& appName)
 {
@@ -657,7 +649,7 @@ bool InstallCrashReporting(const TCrashReportSetup& setup)
     if (!dataFolder.empty())
     {
         PrepareCrashState(setup, dataFolder,
-                          setup.documentsFolder.empty() ? GetUserDocumentsFolder()
+                          setup.documentsFolder.empty() ? GetUserFolder(EUserFolder::Documents)
                                                         : setup.documentsFolder);
         if (setup.installHandlers)
             installed = InstallHandlers();

@@ -49,8 +49,6 @@ struct TCrashReportSetup
 
 /// The user's data folder ($XDG_DATA_HOME, else ~/.local/share); empty when neither is known.
 [[nodiscard]] std::filesystem::path GetUserDataFolder();
-/// The user's documents folder ($XDG_DOCUMENTS_DIR, else ~/Documents); empty when unknown.
-[[nodiscard]] std::filesystem::path GetUserDocumentsFolder();
 
 /// <data folder>/<application name>/reports
 [[nodiscard]] std::filesystem::path GetCrashReportFolder(const std::filesystem::path& dataFolder,
