@@ -4,11 +4,11 @@
 
 #include "platform/window/CColorDialog.h"
 #include "platform/window/CHeadlessHost.h"
+#include "tests/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 namespace
 {
@@ -38,16 +38,13 @@ protected:
     void SetUp() override
     {
         m_host.Install();
-        m_folder =
-            std::filesystem::temp_directory_path() /
-            ("filedialog-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        std::filesystem::create_directories(m_folder);
-        std::ofstream(m_folder / "old.hcc") << "x";
+        WriteTextFile(m_temp / "old.hcc", "x");
     }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
 
     CHeadlessHost m_host;
-    std::filesystem::path m_folder;
+    // Each test process gets a folder of its own: the tests run in parallel.
+    TempFolder m_temp;
+    const std::filesystem::path& m_folder = m_temp.Path();
 };
 
 TEST_F(CFileDialogHostTest, AsksBeforeReplacingAFileTheExtensionNamed)
