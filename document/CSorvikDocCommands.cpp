@@ -65,13 +65,6 @@ bool IsInsidePcb(const CNodeObj* node)
     return false;
 }
 
-int GeometryCode(const CNodeObj* node)
-{
-    const CCompObj* component = node ? node->AsCompObj() : nullptr;
-    const CCompGeom* shape = component ? component->GetGeometry() : nullptr;
-    return shape ? shape->GetGeomCode() : -1;
-}
-
 /// The appearance field a whole-object appearance command sets.
 std::uint32_t AppearanceOfCommand(UINT id)
 {
@@ -263,13 +256,13 @@ bool CSorvikDoc::EvaluateCommandRule(UINT id, bool& enabled, int& check)
         break;
     case EDocRule::localTriad:
         // IC packages of the two-resistor layout join with the IC packages.
-        enabled = free && (GeometryCode(current) == GEOM_BOX || IsNodeOfClass(current, "CLedObj"));
+        enabled = free && (GeomCodeOf(current) == GEOM_BOX || IsNodeOfClass(current, "CLedObj"));
         break;
     case EDocRule::objectRotate:
     {
         bool rotatable = IsNodeOfClass(current, "CImportObj");
         const CCompObj* component = current ? current->AsCompObj() : nullptr;
-        if (component && GeometryCode(current) == GEOM_BOX && component->GetProps())
+        if (component && GeomCodeOf(current) == GEOM_BOX && component->GetProps())
         {
             const CModelProps* props = component->GetProps();
             if (const auto* block = dynamic_cast<const CProps_SBL*>(props))

@@ -43,13 +43,6 @@ constexpr int kQuarterTurnPairs[3][2] = {{10298, 10297}, {10301, 10300}, {10304,
 constexpr std::initializer_list<int> kMateControls = {11467, 11468, 11469, 11479, 11470,
                                                       11474, 11480, 11471, 11472, 11473};
 
-int GeomCodeOf(const CNodeObj& node)
-{
-    const CCompObj* component = node.AsCompObj();
-    const CCompGeom* shape = component ? component->GetGeometry() : nullptr;
-    return shape ? shape->GetGeomCode() : -1;
-}
-
 bool IsOfClass(const CNodeObj& node, const char* className)
 {
     const CRuntimeClass* cls = CRuntimeClass::FromName(className);
@@ -205,7 +198,7 @@ int CPckgModeBar::ChoosePage(const CNodeObj& node) const
     {
         if (!component->GetGeometry())
             return kBoxPage;
-        switch (GeomCodeOf(node))
+        switch (GeomCodeOf(&node))
         {
         case GEOM_RECT:
         case GEOM_BAFFLE:
@@ -251,7 +244,7 @@ void CPckgModeBar::FillFromCurrentObject()
         if (m_pDoc->GetTransformInShownRoot(side, sidePlacement))
             sideAxis = sidePlacement.GetLocalAxis(2);
     }
-    const int shape = GeomCodeOf(*node);
+    const int shape = GeomCodeOf(node);
 
     SetDlgItemText(kNameEdit, node->GetName());
     EnableItem(kNameEdit, !nameLocked);
@@ -317,7 +310,7 @@ void CPckgModeBar::ApplyData()
     const bool sizeApplied =
         !node->HasFlags(NODE_SIZE_LOCKED) && page && page->UpdateData(TRUE) && page->Validate();
     const bool nameLocked = node->HasFlags(NODE_NO_RENAME);
-    const int shape = GeomCodeOf(*node);
+    const int shape = GeomCodeOf(node);
     const TPoint3D presentSize = node->GetSize();
 
     CObjLib* library = doc->GetCurrentTree() == kLibraryTree ? m_app.GetObjLib() : nullptr;

@@ -30,13 +30,6 @@ private:
     int& m_count;
 };
 
-int GeomCodeOf(const CNodeObj& node)
-{
-    const CCompObj* component = node.AsCompObj();
-    const CCompGeom* shape = component ? component->GetGeometry() : nullptr;
-    return shape ? shape->GetGeomCode() : -1;
-}
-
 /// The component's thickness property; false when it has none.
 bool ReadThicknessProp(const CNodeObj& node, double& value)
 {
@@ -221,7 +214,7 @@ void CSizePage_Rect::DoDataExchange(CDataExchange* pDX)
 void CSizePage_Rect::FillFrom(const CNodeObj& node, const CTransform& placement)
 {
     CSizePageBase::FillFrom(node, placement);
-    if (GeomCodeOf(node) == GEOM_BAFFLE)
+    if (GeomCodeOf(&node) == GEOM_BAFFLE)
     {
         // A baffle's dy is its inclined length.
         m_dy = std::sqrt(m_dy * m_dy + m_dz * m_dz);

@@ -377,6 +377,12 @@ ObjRefHolder<CCompObj> CreateComponent(int propsCode, int geometryCode)
     return CreateComponentWithProps(props.Get(), geometryCode, false);
 }
 
+int GeomCodeOf(const CNodeObj* node)
+{
+    const CCompObj* component = node ? node->AsCompObj() : nullptr;
+    return GeomCodeOf(component ? component->GetGeometry() : nullptr);
+}
+
 bool ContainsKindClass(const CNodeObj* node, bool interior)
 {
     if (!node)

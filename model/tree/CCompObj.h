@@ -100,6 +100,10 @@ ObjRefHolder<CCompObj> CreateComponentWithProps(CModelProps* props, int geometry
 /// only fail later.
 ObjRefHolder<CCompObj> CreateComponent(int propsCode, int geometryCode);
 
+/// The geometry code of the component's shape; -1 for a null node, a node that is not a
+/// component, or a component without a shape.
+int GeomCodeOf(const CNodeObj* node);
+
 /// Whether the subtree holds a component of an enclosure-side kind (`interior` false) or of an
 /// interior kind (`interior` true). False for a null node.
 bool ContainsKindClass(const CNodeObj* node, bool interior);

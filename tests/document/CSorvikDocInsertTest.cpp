@@ -13,6 +13,7 @@
 #include "model/props/PropsKindTable.h"
 #include "model/shapes/CCompGeom.h"
 #include "model/shapes/CGeom_Box.h"
+#include "model/tree/CCompObj.h"
 #include "model/tree/CESideObj.h"
 #include "model/tree/CEnclosureObj.h"
 #include "model/tree/NodeFlags.h"
@@ -38,13 +39,6 @@ int PropsCode(const CNodeObj* node)
     const CCompObj* component = node ? node->AsCompObj() : nullptr;
     const CModelProps* props = component ? component->GetProps() : nullptr;
     return props ? props->GetTypeCode() : -1;
-}
-
-int GeomCode(const CNodeObj* node)
-{
-    const CCompObj* component = node ? node->AsCompObj() : nullptr;
-    const CCompGeom* shape = component ? component->GetGeometry() : nullptr;
-    return shape ? shape->GetGeomCode() : -1;
 }
 
 void ExpectNear(const TPoint3D& actual, const TPoint3D& expected)
@@ -161,7 +155,7 @@ TEST_F(CSorvikDocInsertTest, EachComponentInsertAddsItsKindAndShapeAsOneUndoable
         CNodeObj* node = d.GetCurrentObject();
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(PropsCode(node), c.kind);
-        EXPECT_EQ(GeomCode(node), c.geometry);
+        EXPECT_EQ(GeomCodeOf(node), c.geometry);
         EXPECT_EQ(node->GetParent(), parent);
         EXPECT_EQ(parent->GetChildCount(), childrenBefore + 1);
         EXPECT_EQ(node->GetName(), CString("Comp-1"));
@@ -397,7 +391,7 @@ TEST_F(CSorvikDocInsertTest, AMonitorProbeLandsRightAfterItsObjectAtItsCentre)
     CNodeObj* probe = doc.GetCurrentObject();
     ASSERT_NE(probe, w.a);
     EXPECT_EQ(PropsCode(probe), PROPS_MPO);
-    EXPECT_EQ(GeomCode(probe), GEOM_POINT);
+    EXPECT_EQ(GeomCodeOf(probe), GEOM_POINT);
     EXPECT_EQ(probe->GetName(), CString("A - Probe-1"));
     EXPECT_EQ(w.group->IndexOfChild(probe), w.group->IndexOfChild(w.a) + 1);
     EXPECT_EQ(doc.GetUndoRecordCount(), 1);

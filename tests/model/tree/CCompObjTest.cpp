@@ -436,6 +436,17 @@ TEST(CCompObj, ContainsKindClassSearchesTheSubtree)
     EXPECT_FALSE(ContainsKindClass(plain.Get(), true));
 }
 
+TEST(CCompObj, GeomCodeOfAnswersOnlyForAComponentWithAShape)
+{
+    EXPECT_EQ(GeomCodeOf(CreateComponent(PROPS_HS3, GEOM_BOX).Get()), GEOM_BOX);
+    EXPECT_EQ(GeomCodeOf(CreateComponent(PROPS_HS2, GEOM_BAFFLE).Get()), GEOM_BAFFLE);
+    const ObjRefHolder<CCompObj> bare(new CCompObj);
+    EXPECT_EQ(GeomCodeOf(bare.Get()), -1);
+    const ObjRefHolder<CGroupObj> group(MakeNode<CGroupObj>("group"));
+    EXPECT_EQ(GeomCodeOf(group.Get()), -1);
+    EXPECT_EQ(GeomCodeOf(nullptr), -1);
+}
+
 TEST(CCompObj, CopiesHaveTheirOwnParts)
 {
     const ObjRefHolder<CCompObj> source = CreateComponent(PROPS_HS3, GEOM_BOX);
