@@ -6,6 +6,7 @@
 #include "ui/NumericExchange.h"
 
 #include "document/CSorvikDoc.h"
+#include "document/DocumentParts.h"
 
 #include "model/library/CObjLib.h"
 #include "model/props/CModelProps.h"
@@ -42,12 +43,6 @@ constexpr std::initializer_list<int> kAllRotationControls = {
 constexpr int kQuarterTurnPairs[3][2] = {{10298, 10297}, {10301, 10300}, {10304, 10303}};
 constexpr std::initializer_list<int> kMateControls = {11467, 11468, 11469, 11479, 11470,
                                                       11474, 11480, 11471, 11472, 11473};
-
-bool IsOfClass(const CNodeObj& node, const char* className)
-{
-    const CRuntimeClass* cls = CRuntimeClass::FromName(className);
-    return cls && node.IsKindOf(cls);
-}
 
 /// The nearest ancestor that is an enclosure side, and the enclosure above it.
 CESideObj* FindSide(CNodeObj& node, CEnclosureObj*& enclosure)
@@ -250,7 +245,7 @@ void CPckgModeBar::FillFromCurrentObject()
     EnableItem(kNameEdit, !nameLocked);
     SetDlgItemText(kNameplateEdit, node->GetLabel());
     EnableItem(kNameplateEdit,
-               IsOfClass(*node, "CCoolMdl") ||
+               IsNodeOfClass(node, "CCoolMdl") ||
                    (!nameLocked && node->AsCompObj() && (shape == GEOM_RECT || shape == GEOM_BOX)));
 
     if (positionLocked)
