@@ -19,16 +19,9 @@
 
 namespace
 {
-constexpr unsigned int kUntitledId = 357;
 constexpr unsigned int kSupportLogKeptId = 61840;
 constexpr const char* kSupportZipSuffix = "-support.zip";
 constexpr const char* kReportName = "support.csi";
-
-CString UntitledText()
-{
-    CString text;
-    return LoadResString(kUntitledId, text) ? text : CString("Untitled");
-}
 
 // "<title><extension>" in the document's folder (the current folder when it has none).
 CString ProjectSidePath(const CSorvikDoc& document, const char* extension)
@@ -40,7 +33,7 @@ CString ProjectSidePath(const CSorvikDoc& document, const char* extension)
 
 CString CAppObj::GetSupportZipPath() const
 {
-    if (!m_pCurrentDocument || m_pCurrentDocument->GetTitle() == UntitledText())
+    if (!m_pCurrentDocument || m_pCurrentDocument->IsUntitled())
         return {};
     return ProjectSidePath(*m_pCurrentDocument, kSupportZipSuffix);
 }

@@ -392,6 +392,11 @@ void CSorvikDoc::CreateDefaults()
     RecomputeShownRoot();
 }
 
+bool CSorvikDoc::IsUntitled() const
+{
+    return m_strTitle == LoadResStringOr(kUntitledId, kUntitled);
+}
+
 void CSorvikDoc::InitNewDocument()
 {
     m_bCreatingNew = 1;
@@ -465,7 +470,7 @@ BOOL CSorvikDoc::OnOpenDocument(const char* path)
         return FALSE;
     }
     // The cameras of the project being replaced stay beside it; an untitled one has no place.
-    if (m_strTitle != LoadResStringOr(kUntitledId, kUntitled))
+    if (!IsUntitled())
         (void)SaveConfigFile(true);
     return CDocument::OnOpenDocument(path);
 }

@@ -218,6 +218,8 @@ public:
     /// Set while the object trees are deleted or replaced.
     void SetReplacingTrees(bool replacing) { m_bReplacingTrees = replacing ? 1 : 0; }
     const CString& GetFolder() const { return m_strFolder; }
+    /// Whether the project still has the title a new project gets: it has no place of its own.
+    bool IsUntitled() const;
     std::uint32_t GetLastSaveTick() const { return m_nLastSaveTick; }
     std::uint32_t GetShownFlagsAny() const { return m_nShownFlagsAny; }
     std::uint32_t GetShownFlagsAll() const { return m_nShownFlagsAll; }

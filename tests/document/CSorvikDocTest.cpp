@@ -141,6 +141,7 @@ TEST_F(CSorvikDocTest, NewProjectSetsUpDefaultsAndCurrentPackage)
     doc.AddListener(&listener);
     ASSERT_TRUE(doc.NewDocument());
     EXPECT_EQ(doc.GetTitle(), "Untitled");
+    EXPECT_TRUE(doc.IsUntitled());
     ASSERT_NE(doc.GetPackageRoot(), nullptr);
     ASSERT_NE(doc.GetComponentsRoot(), nullptr);
     EXPECT_EQ(doc.GetComponentsRoot()->GetName(), "Project Objects");
@@ -435,6 +436,23 @@ TEST_F(CSorvikDocTest, MissingFileLeavesTheProjectAlone)
     ASSERT_EQ(doc.messages.size(), 2u);
     EXPECT_EQ(doc.messages[0], CString("The file '") + PathOf("none.hcc") + "' does not exist.");
     EXPECT_EQ(doc.GetPackageRoot(), package);
+}
+
+TEST_F(CSorvikDocTest, OnlyTheNewProjectsTitleIsUntitled)
+{
+    TestDoc doc;
+    ASSERT_TRUE(doc.NewDocument());
+    const struct
+    {
+        const char* title;
+        bool untitled;
+    } cases[] = {{"Untitled", true}, {"Fan", false}, {"untitled", false}, {"", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        doc.SetTitle(c.title);
+        EXPECT_EQ(doc.IsUntitled(), c.untitled);
+    }
 }
 
 TEST_F(CSorvikDocTest, ReadAndWriteFileLeavePathAndFlagsAlone)
