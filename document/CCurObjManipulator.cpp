@@ -57,14 +57,6 @@ private:
     std::array<std::vector<double>, 3>& m_lines;
     const CNodeObj* m_skip;
 };
-
-/// Rounds the edge plus offset to the nearest multiple of the step (half-way up).
-double RoundedOffset(double edge, double offset, double step)
-{
-    if (!(step > 0.0))
-        return offset;
-    return std::floor((edge + offset) / step + 0.5) * step - edge;
-}
 } // namespace
 
 // ---- Shared begin and end --------------------------------------------------------------------
@@ -214,7 +206,11 @@ void CCurObjManipulator_Pos::Drag(const TPoint3D& dragOffset)
                 else if (m_bRoom)
                     SnapToGridStep(m_step, low, high, o);
                 else
-                    o = RoundedOffset(m_rootTransform.GetTranslation()[i], o, m_step);
+                {
+                    // The origin is the one edge that goes to the step.
+                    const double origin = m_rootTransform.GetTranslation()[i];
+                    SnapToGridStep(m_step, origin, origin, o);
+                }
             }
         }
         if (o > 0.0 && high + o > m_limitBox.max[i])
@@ -290,7 +286,7 @@ void CCurObjManipulator_Size::Drag(const TPoint3D& dragOffset)
         const bool snapped = m_bSnapToAnchorLines &&
                              SnapToNearestLine(m_otherLines[i], face, o, m_tolerance);
         if (!snapped)
-            o = RoundedOffset(face, o, m_bSnapToGrid ? m_gridStep[i] : m_step);
+            SnapToGridStep(m_bSnapToGrid ? m_gridStep[i] : m_step, face, face, o);
         if (highFace)
         {
             if (face + o > m_limitBox.max[i])
