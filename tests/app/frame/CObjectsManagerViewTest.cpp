@@ -7,6 +7,8 @@
 
 #include "app/frame/CObjectsManagerFrame.h"
 
+#include "ui/ResourceBitmaps.h"
+
 #include "document/CSorvikDoc.h"
 
 #include "model/tree/CCompObj.h"
@@ -218,6 +220,50 @@ TEST_F(CObjectsManagerViewTest, NodeRowsComposeImagesOverlaysStatesAndBoldFromTh
     m_view->OnUpdate(nullptr, 0x400, nullptr);
     EXPECT_EQ(Item(m_group), nullptr);
     EXPECT_EQ(Item(m_inner), nullptr);
+}
+
+TEST_F(CObjectsManagerViewTest, OverlayImagesAreTheStripsFramesWithMagentaLeftClear)
+{
+    // A strip two and a half frames wide and shorter than the images, every pixel its own
+    // colour but for a magenta diagonal: what the strip lacks stays clear.
+    const CSize size = CObjectsManagerView::kImageSize;
+    const int stripWidth = 5 * size.cx / 2;
+    const int stripHeight = size.cy - 4;
+    const auto colourAt = [](int x, int y) -> std::uint32_t
+    { return x == y ? 0xFF00FFu : (static_cast<std::uint32_t>(x) << 8) | (y + 1); };
+    CBitmap strip;
+    ASSERT_TRUE(strip.CreateCompatibleBitmap(nullptr, stripWidth, stripHeight));
+    for (int y = 0; y < stripHeight; ++y)
+        for (int x = 0; x < stripWidth; ++x)
+        {
+            const std::uint32_t rgb = colourAt(x, y);
+            strip.SetPixelColor(x, y, RGB(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF));
+        }
+    AddResourceBitmap(CObjectsManagerView::kOverlayBitmap, strip);
+    m_view = std::make_unique<CObjectsManagerView>(*m_app);
+    const bool attached = m_view->AttachTree(m_dlg.GetDlgItem(kTreeId)->GetSafeHwnd());
+    AddResourceBitmap(CObjectsManagerView::kOverlayBitmap, CBitmap());
+    ASSERT_TRUE(attached);
+
+    const CImageList* images = m_view->GetImageList(TVSIL_NORMAL);
+    ASSERT_NE(images, nullptr);
+    ASSERT_GE(images->GetImageCount(), CObjectsManagerView::kOverlayCount);
+    for (int i = 0; i < CObjectsManagerView::kOverlayCount; ++i)
+    {
+        SCOPED_TRACE(i);
+        const CImageEntry& image = images->GetImage(i);
+        ASSERT_EQ(image.pixels.size(), static_cast<size_t>(size.cx) * size.cy);
+        for (int y = 0; y < size.cy; ++y)
+            for (int x = 0; x < size.cx; ++x)
+            {
+                const int sx = i * size.cx + x;
+                const std::uint32_t rgb = colourAt(sx, y);
+                const bool drawn = sx < stripWidth && y < stripHeight && rgb != 0xFF00FFu;
+                ASSERT_EQ(image.pixels[static_cast<size_t>(y) * size.cx + x],
+                          drawn ? 0xFF000000u | rgb : 0u)
+                    << x << ", " << y;
+            }
+    }
 }
 
 TEST_F(CObjectsManagerViewTest, APointInAComposedImageNamesItsLayer)
