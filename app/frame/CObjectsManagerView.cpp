@@ -130,23 +130,22 @@ void AddStripImages(CImageList& list, UINT bitmapId, int frameWidth, int count,
                     std::uint32_t transparent)
 {
     const CSize size = list.GetImageSize();
-    CBitmap bitmap;
-    const bool loaded = LoadResourceBitmap(bitmapId, bitmap);
+    TRgbPicture strip;
+    const bool loaded = LoadResourcePicture(bitmapId, strip);
     for (int i = 0; i < count; ++i)
     {
         std::vector<std::uint32_t> pixels(static_cast<size_t>(size.cx) * size.cy, 0);
         if (loaded)
         {
-            std::vector<std::uint32_t> row(static_cast<size_t>(bitmap.GetWidth()));
-            for (int y = 0; y < std::min(size.cy, bitmap.GetHeight()); ++y)
+            for (int y = 0; y < std::min(size.cy, strip.height); ++y)
             {
-                bitmap.ReadRowRgb(y, row.data());
+                const std::uint32_t* row = &strip.pixels[static_cast<size_t>(y) * strip.width];
                 for (int x = 0; x < std::min(size.cx, frameWidth); ++x)
                 {
                     const int sx = i * frameWidth + x;
-                    if (sx >= bitmap.GetWidth())
+                    if (sx >= strip.width)
                         break;
-                    const std::uint32_t rgb = row[static_cast<size_t>(sx)] & 0xFFFFFF;
+                    const std::uint32_t rgb = row[sx];
                     if (rgb != transparent)
                         pixels[static_cast<size_t>(y * size.cx + x)] = 0xFF000000u | rgb;
                 }
