@@ -17,6 +17,11 @@ int CPowerCollector::Process(const NodeTraversal& record)
         return 1;
     TObjRef<IDependentPropConst> power;
     if (props->GetHeatPowerProp(power) && power)
-        m_fTotal += GetDependentPropMax(*power, !m_bUseMaximum);
+    {
+        const double value = GetDependentPropMax(*power, !m_bUseMaximum);
+        m_fTotal += value;
+        if (value != 0.0)
+            ++m_nPowered;
+    }
     return 1;
 }

@@ -3,9 +3,9 @@
 
 #include "app/CAppObj.h"
 #include "document/CGlobalSettings.h"
+#include "document/CPowerCollector.h"
 #include "document/CSolverSettings.h"
 #include "document/CSorvikDoc.h"
-#include "model/props/CDependentPropImpl.h"
 #include "model/props/CModelProps.h"
 #include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
@@ -16,7 +16,6 @@
 #include "reports/CReportWriterRtf.h"
 
 #include "foundation/CUnitsTable.h"
-#include "foundation/TObjRef.h"
 #include "foundation/TQuantityDef.h"
 
 #include "platform/CStringTable.h"
@@ -34,33 +33,24 @@ constexpr int kTotalPower = 210;
 constexpr int kPoweredCount = 354;
 constexpr int kObjectLabel = 353;
 
-/// Totals over the enabled components below a node: heat power, components with power and
-/// volume of their shapes.
+/// Totals over the enabled components below a node: the power collector's heat power (each at
+/// its constant value) and count of components with power, and the volume of their shapes.
 class CInfoTotals : public INodeProcessor
 {
 public:
     int Process(const NodeTraversal& record) override
     {
+        m_power.Process(record);
         const CCompObj* component = record.node ? record.node->AsCompObj() : nullptr;
         if (!component || component->HasFlags(NODE_DISABLED))
             return 1;
         if (const CCompGeom* shape = component->GetGeometry())
             m_fVolume += shape->GetVolume();
-        const CModelProps* props = component->GetProps();
-        TObjRef<IDependentPropConst> power;
-        if (props && props->GetHeatPowerProp(power) && power)
-        {
-            const double value = GetDependentPropMax(*power, true);
-            m_fPower += value;
-            if (value != 0.0)
-                ++m_nPowered;
-        }
         return 1;
     }
 
-    double m_fPower = 0.0;
+    CPowerCollector m_power{false};
     double m_fVolume = 0.0;
-    int m_nPowered = 0;
 };
 
 } // namespace
@@ -171,12 +161,14 @@ void CObjectInfoPage::WriteNodeReport(CReportWriterRtf& writer, CSorvikDoc& docu
     setup.processor = &totals;
     TraverseNodeTree(setup, &node);
     const int kindNameId = node.GetKindNameId();
-    if (kindNameId != m_nKindNameId || totals.m_fPower != m_fTotalPower ||
-        totals.m_nPowered != m_nPoweredCount || totals.m_fVolume != m_fVolume)
+    const double power = totals.m_power.GetTotal();
+    const int powered = totals.m_power.GetPoweredCount();
+    if (kindNameId != m_nKindNameId || power != m_fTotalPower || powered != m_nPoweredCount ||
+        totals.m_fVolume != m_fVolume)
         changed = true;
     m_nKindNameId = kindNameId;
-    m_fTotalPower = totals.m_fPower;
-    m_nPoweredCount = totals.m_nPowered;
+    m_fTotalPower = power;
+    m_nPoweredCount = powered;
     m_fVolume = totals.m_fVolume;
 
     writer.BeginProperty(kObjectName);
@@ -203,9 +195,9 @@ void CObjectInfoPage::WriteNodeReport(CReportWriterRtf& writer, CSorvikDoc& docu
     if (node.AsGroupObj())
     {
         writer.BeginProperty(kTotalPower);
-        writer.WriteDouble(totals.m_fPower);
+        writer.WriteDouble(power);
         writer.BeginProperty(kPoweredCount);
-        writer.WriteInt(totals.m_nPowered);
+        writer.WriteInt(powered);
     }
     if (CCompObj* component = node.AsCompObj())
         if (CModelProps* props = component->GetProps())

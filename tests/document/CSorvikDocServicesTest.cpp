@@ -149,6 +149,8 @@ TEST_F(CSorvikDocServicesTest, PowerCollectorAddsTheEnabledComponentsPowers)
     setPower(off, 7.0);
     off->ModifyFlags(NODE_DISABLED, 0);
     AddComponent(Interior(), PROPS_CUT, "Hole");
+    // A source at zero watts adds nothing and is not counted as powered.
+    setPower(AddComponent(Interior(), PROPS_HS3, "H0"), 0.0);
     for (const bool useMaximum : {false, true})
     {
         CPowerCollector collector(useMaximum);
@@ -156,5 +158,6 @@ TEST_F(CSorvikDocServicesTest, PowerCollectorAddsTheEnabledComponentsPowers)
         setup.processor = &collector;
         TraverseNodeTree(setup, w.doc.GetPackageRoot());
         EXPECT_DOUBLE_EQ(collector.GetTotal(), 7.5);
+        EXPECT_EQ(collector.GetPoweredCount(), 2);
     }
 }
