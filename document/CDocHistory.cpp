@@ -79,13 +79,6 @@ CString UniqueInParent(const CNodeObj& node, const CString& name)
     return unique;
 }
 
-/// The props code of a component; -1 for another node or a component without a set.
-int PropsCodeOf(const CNodeObj& node)
-{
-    const CCompObj* component = node.AsCompObj();
-    const CModelProps* props = component ? component->GetProps() : nullptr;
-    return props ? props->GetTypeCode() : -1;
-}
 } // namespace
 
 CDocHistory::CDocHistory()
@@ -356,7 +349,7 @@ bool CDocHistory::PlaceNewObject(CNodeObj& node, bool keepTransform, CGroupObj* 
 void CDocHistory::ApplyDefaultProps(CNodeObj& node)
 {
     CCompObj* component = node.AsCompObj();
-    const int code = PropsCodeOf(node);
+    const int code = PropsCodeOf(&node);
     if (!component || code < 0 || code >= kPropsSlotCount)
         return;
     auto& slot = m_defaultProps[static_cast<std::size_t>(code)];
@@ -398,7 +391,7 @@ int CDocHistory::InsertNewComponent(CNodeObj* node)
     }
 
     ApplyDefaultProps(*node);
-    switch (PropsCodeOf(*node))
+    switch (PropsCodeOf(node))
     {
     case PROPS_MPO:
         node->ModifyFlags(NODE_SIZE_LOCKED, 0);
@@ -513,7 +506,7 @@ void CDocHistory::RecordPosition(const CNodeObj& node)
 
 void CDocHistory::RecordSize(const CNodeObj& node)
 {
-    if (!m_pDoc || node.AsGroupObj() || PropsCodeOf(node) == PROPS_MPO)
+    if (!m_pDoc || node.AsGroupObj() || PropsCodeOf(&node) == PROPS_MPO)
         return;
     TPoint3D* record = &m_componentsSize;
     if (m_pDoc->GetMode() != kModeComponents)

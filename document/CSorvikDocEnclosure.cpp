@@ -31,20 +31,13 @@ constexpr int kRectangleShape = 0;
 /// Fraction of the boundary box's largest extent within which a plate lies on a face.
 constexpr double kFaceTolerance = 1e-4;
 
-int KindOf(const CNodeObj* node)
-{
-    const CCompObj* component = node ? node->AsCompObj() : nullptr;
-    const CModelProps* props = component ? component->GetProps() : nullptr;
-    return props ? props->GetTypeCode() : -1;
-}
-
 /// Every node of the kind below the group, groups searched recursively, in tree order.
 void CollectKind(CGroupObj* group, int kind, std::vector<CNodeObj*>& found)
 {
     for (int i = 0; i < group->GetChildCount(); ++i)
     {
         CNodeObj* child = group->GetChild(i);
-        if (KindOf(child) == kind)
+        if (PropsCodeOf(child) == kind)
             found.push_back(child);
         else if (CGroupObj* inner = child->AsGroupObj())
             CollectKind(inner, kind, found);
@@ -59,7 +52,7 @@ void CollectEnabledPlates(CGroupObj* group, std::vector<CCompObj*>& found)
         CNodeObj* child = group->GetChild(i);
         if (CGroupObj* inner = child->AsGroupObj())
             CollectEnabledPlates(inner, found);
-        else if (KindOf(child) == kPlateKind && !child->HasFlags(NODE_DISABLED))
+        else if (PropsCodeOf(child) == kPlateKind && !child->HasFlags(NODE_DISABLED))
             found.push_back(child->AsCompObj());
     }
 }

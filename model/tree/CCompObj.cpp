@@ -383,6 +383,12 @@ int GeomCodeOf(const CNodeObj* node)
     return GeomCodeOf(component ? component->GetGeometry() : nullptr);
 }
 
+int PropsCodeOf(const CNodeObj* node)
+{
+    const CCompObj* component = node ? node->AsCompObj() : nullptr;
+    return TypeCodeOf(component ? component->GetProps() : nullptr);
+}
+
 bool ContainsKindClass(const CNodeObj* node, bool interior)
 {
     if (!node)

@@ -104,6 +104,10 @@ ObjRefHolder<CCompObj> CreateComponent(int propsCode, int geometryCode);
 /// component, or a component without a shape.
 int GeomCodeOf(const CNodeObj* node);
 
+/// The type code of the component's property set; -1 for a null node, a node that is not a
+/// component, or a component without a set.
+int PropsCodeOf(const CNodeObj* node);
+
 /// Whether the subtree holds a component of an enclosure-side kind (`interior` false) or of an
 /// interior kind (`interior` true). False for a null node.
 bool ContainsKindClass(const CNodeObj* node, bool interior);

@@ -176,8 +176,7 @@ void CESideObj::SetSideKind(int typeCode)
 
 int CESideObj::GetSideKind() const
 {
-    const CModelProps* set = m_pComponent ? m_pComponent->GetProps() : nullptr;
-    return set ? set->GetTypeCode() : -1;
+    return PropsCodeOf(m_pComponent);
 }
 
 CModelProps* CESideObj::FindSideProps(int typeCode) const

@@ -34,13 +34,6 @@ protected:
     CInteriorObj* Interior() const { return doc.GetPackageRoot()->GetInterior(); }
 };
 
-int PropsCode(const CNodeObj* node)
-{
-    const CCompObj* component = node ? node->AsCompObj() : nullptr;
-    const CModelProps* props = component ? component->GetProps() : nullptr;
-    return props ? props->GetTypeCode() : -1;
-}
-
 void ExpectNear(const TPoint3D& actual, const TPoint3D& expected)
 {
     EXPECT_NEAR(actual.x, expected.x, 1e-12);
@@ -154,7 +147,7 @@ TEST_F(CSorvikDocInsertTest, EachComponentInsertAddsItsKindAndShapeAsOneUndoable
 
         CNodeObj* node = d.GetCurrentObject();
         ASSERT_NE(node, nullptr);
-        EXPECT_EQ(PropsCode(node), c.kind);
+        EXPECT_EQ(PropsCodeOf(node), c.kind);
         EXPECT_EQ(GeomCodeOf(node), c.geometry);
         EXPECT_EQ(node->GetParent(), parent);
         EXPECT_EQ(parent->GetChildCount(), childrenBefore + 1);
@@ -208,7 +201,7 @@ TEST_F(CSorvikDocInsertTest, PlateIsFlatAndBaffleKeepsTheRememberedThickness)
     ASSERT_TRUE(Run(32835));
     const CNodeObj* baffle = doc.GetCurrentObject();
     ASSERT_NE(plate, baffle);
-    EXPECT_EQ(PropsCode(plate), PropsCode(baffle));
+    EXPECT_EQ(PropsCodeOf(plate), PropsCodeOf(baffle));
     EXPECT_EQ(plate->GetSize().z, 0.0);
     EXPECT_GT(baffle->GetSize().z, 0.0);
 }
@@ -390,7 +383,7 @@ TEST_F(CSorvikDocInsertTest, AMonitorProbeLandsRightAfterItsObjectAtItsCentre)
     ASSERT_TRUE(Run(33081));
     CNodeObj* probe = doc.GetCurrentObject();
     ASSERT_NE(probe, w.a);
-    EXPECT_EQ(PropsCode(probe), PROPS_MPO);
+    EXPECT_EQ(PropsCodeOf(probe), PROPS_MPO);
     EXPECT_EQ(GeomCodeOf(probe), GEOM_POINT);
     EXPECT_EQ(probe->GetName(), CString("A - Probe-1"));
     EXPECT_EQ(w.group->IndexOfChild(probe), w.group->IndexOfChild(w.a) + 1);

@@ -436,15 +436,20 @@ TEST(CCompObj, ContainsKindClassSearchesTheSubtree)
     EXPECT_FALSE(ContainsKindClass(plain.Get(), true));
 }
 
-TEST(CCompObj, GeomCodeOfAnswersOnlyForAComponentWithAShape)
+TEST(CCompObj, GeomAndPropsCodesAnswerOnlyForAComponentWithThePart)
 {
     EXPECT_EQ(GeomCodeOf(CreateComponent(PROPS_HS3, GEOM_BOX).Get()), GEOM_BOX);
     EXPECT_EQ(GeomCodeOf(CreateComponent(PROPS_HS2, GEOM_BAFFLE).Get()), GEOM_BAFFLE);
+    EXPECT_EQ(PropsCodeOf(CreateComponent(PROPS_HS3, GEOM_BOX).Get()), PROPS_HS3);
+    EXPECT_EQ(PropsCodeOf(CreateComponent(PROPS_HS2, GEOM_BAFFLE).Get()), PROPS_HS2);
     const ObjRefHolder<CCompObj> bare(new CCompObj);
     EXPECT_EQ(GeomCodeOf(bare.Get()), -1);
+    EXPECT_EQ(PropsCodeOf(bare.Get()), -1);
     const ObjRefHolder<CGroupObj> group(MakeNode<CGroupObj>("group"));
     EXPECT_EQ(GeomCodeOf(group.Get()), -1);
+    EXPECT_EQ(PropsCodeOf(group.Get()), -1);
     EXPECT_EQ(GeomCodeOf(nullptr), -1);
+    EXPECT_EQ(PropsCodeOf(nullptr), -1);
 }
 
 TEST(CCompObj, CopiesHaveTheirOwnParts)
