@@ -74,6 +74,10 @@ TEST(SnappingTest, GridStepKeepsTheSmallerCorrection)
         {0.5, 0.1, 0.35, 0.5, 0.4},
         // Negative positions round with floor, not towards zero.
         {1.0, -1.4, -0.8, 0.0, -0.2},
+        // One edge given twice (a single dragged face): it goes onto its nearest multiple.
+        {1.0, 0.3, 0.3, 0.0, -0.3},
+        {0.5, 0.3, 0.3, 0.1, 0.2},
+        {1.0, -0.6, -0.6, 0.0, -0.4},
     };
     for (const auto& c : cases)
     {
