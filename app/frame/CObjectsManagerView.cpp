@@ -115,10 +115,7 @@ const std::array<TFixedGroup, 3>& FixedGroups()
 
 CString FixedText(const char* text, UINT stringId)
 {
-    CString loaded;
-    if (stringId && LoadResString(stringId, loaded) && !loaded.IsEmpty())
-        return loaded;
-    return CString(text);
+    return stringId ? LoadResStringOr(stringId, text) : CString(text);
 }
 
 /// The remembered first page of the three settings sheets.
