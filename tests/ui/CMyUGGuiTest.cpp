@@ -8,6 +8,7 @@
 #include "platform/window/CDialog.h"
 #include "platform/window/CDialogTemplate.h"
 
+#include "tests/platform/wx/CPointerWatch.h"
 #include "tests/platform/wx/WxTestApp.h"
 #include "tests/ui/DialogGuiTestSupport.h"
 

@@ -17,6 +17,8 @@
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
 
+#include "tests/platform/wx/CPointerWatch.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/imaglist.h>
@@ -123,28 +125,20 @@ TEST(CObjectsManagerGuiTest, ShowsTheModelRenamesInPlaceAndDragsIntoAGroupUndoab
         EXPECT_TRUE(tree.GetBoundingRect(FindWxItem(tree, tree.GetRootItem(), text), r, true));
         return tree.ClientToScreen(r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
     };
-    wxPoint seen(-1, -1);
-    tree.Bind(wxEVT_MOTION,
-              [&seen](wxMouseEvent& e)
-              {
-                  seen = e.GetPosition();
-                  e.Skip();
-              });
-    auto moveTo = [&](wxPoint target)
     {
-        input.MouseMove(target);
-        return WaitFor([&] { return tree.ClientToScreen(seen) == target; });
-    };
-    const wxPoint from = labelCentre("Heat Sink");
-    const wxPoint to = labelCentre("Group");
-    ASSERT_TRUE(moveTo(from));
-    input.MouseDown();
-    for (int step = 1; step <= 8 && !view.IsDragging(); ++step)
-        ASSERT_TRUE(moveTo(from + wxPoint(0, (to.y - from.y) * step / 16)));
-    ASSERT_TRUE(WaitFor([&] { return view.IsDragging(); }));
-    ASSERT_TRUE(moveTo(to));
-    ASSERT_TRUE(WaitFor([&] { return view.GetDropTarget() == group; }));
-    input.MouseUp();
+        // The watch is gone before the session closes the tree.
+        CPointerWatch pointer(tree);
+        const wxPoint from = labelCentre("Heat Sink");
+        const wxPoint to = labelCentre("Group");
+        ASSERT_TRUE(pointer.MoveTo(input, from));
+        input.MouseDown();
+        for (int step = 1; step <= 8 && !view.IsDragging(); ++step)
+            ASSERT_TRUE(pointer.MoveTo(input, from + wxPoint(0, (to.y - from.y) * step / 16)));
+        ASSERT_TRUE(WaitFor([&] { return view.IsDragging(); }));
+        ASSERT_TRUE(pointer.MoveTo(input, to));
+        ASSERT_TRUE(WaitFor([&] { return view.GetDropTarget() == group; }));
+        input.MouseUp();
+    }
     ASSERT_TRUE(WaitFor([&] { return block->GetParent() == group; }));
     EXPECT_FALSE(view.IsDragging());
     EXPECT_EQ(doc->GetUndoDepth(), 0);

@@ -7,6 +7,7 @@
 #include "platform/window/CDialogTemplate.h"
 #include "platform/window/CListCtrl.h"
 
+#include "tests/platform/wx/CPointerWatch.h"
 #include "tests/platform/wx/WxTestApp.h"
 
 #include <gtest/gtest.h>
@@ -15,20 +16,10 @@
 #include <wx/uiaction.h>
 #include <wx/wx.h>
 
-#include <functional>
 #include <vector>
 
 namespace
 {
-/// Binds `handler` to mouse motion over `window` and every window inside it (the report list
-/// draws its rows in a window of its own).
-void BindMotion(wxWindow* window, const std::function<void(wxMouseEvent&)>& handler)
-{
-    window->Bind(wxEVT_MOTION, handler);
-    for (wxWindow* child : window->GetChildren())
-        BindMotion(child, handler);
-}
-
 class CClickDlg : public CDialog
 {
 public:
@@ -55,8 +46,6 @@ END_MESSAGE_MAP()
 TEST(CWxListClickGuiTest, ClickReportsTheRowUnderThePointer)
 {
     ASSERT_TRUE(StartWxForTests());
-    // Declared before the dialog: its windows report motion here until they are destroyed.
-    int motions = 0;
     CClickDlg dlg;
     const CDialogTemplate tpl = CDialogTemplate::Parse(
         R"({"id": 9610, "grid": {"columns": 1}, "controls": [
@@ -71,12 +60,6 @@ TEST(CWxListClickGuiTest, ClickReportsTheRowUnderThePointer)
     auto* native = dynamic_cast<wxListCtrl*>(CWxHost::WindowOf(view->GetPeer()));
     ASSERT_TRUE(native);
     ASSERT_TRUE(WaitFor([&] { return native->IsShownOnScreen(); }));
-    BindMotion(native,
-               [&](wxMouseEvent& event)
-               {
-                   ++motions;
-                   event.Skip();
-               });
     wxYield();
 
     for (const int item : {0, 2})
@@ -86,17 +69,16 @@ TEST(CWxListClickGuiTest, ClickReportsTheRowUnderThePointer)
         CRect bounds;
         ASSERT_TRUE(view->GetItemRect(item, &bounds, LVIR_BOUNDS));
         const CPoint inside(bounds.left + 5, (bounds.top + bounds.bottom) / 2);
-        CPoint screen = inside;
-        view->ClientToScreen(&screen);
-        // A click the display delivers before the window takes input is lost, not queued: the
-        // pointer is moved first (through a neighbouring point, so it moves even where it
-        // already was), and the click is made once the list has seen the pointer arrive.
-        motions = 0;
+        const wxPoint screen = ScreenPointOf(*view, inside);
+        // The report list draws its rows in a window of its own: the window under the point is
+        // watched. The pointer goes through a neighbouring point, so it moves even where it
+        // already was.
+        wxWindow* rows = wxFindWindowAtPoint(screen);
+        ASSERT_TRUE(rows && (rows == native || rows->GetParent() == native));
+        CPointerWatch pointer(*rows);
         wxUIActionSimulator mouse;
-        mouse.MouseMove(screen.x + 1, screen.y);
-        mouse.MouseMove(screen.x, screen.y);
-        ASSERT_TRUE(WaitFor(
-            [&] { return motions > 0 && wxGetMousePosition() == wxPoint(screen.x, screen.y); }));
+        mouse.MouseMove(screen + wxPoint(1, 0));
+        ASSERT_TRUE(pointer.MoveTo(mouse, screen));
         mouse.MouseClick();
         ASSERT_TRUE(WaitFor([&] { return !dlg.m_clicks.empty(); }));
         // A second report of the one click would show in the count.
