@@ -9,7 +9,7 @@
 #include "platform/window/CDialogTemplate.h"
 #include "platform/window/CHeadlessHost.h"
 
-#include "tests/ui/PictureTestSupport.h"
+#include "tests/platform/paint/PaintTestCanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "platform/window/CHeadlessHost.h"
 #include "platform/window/CMenu.h"
 
-#include "tests/ui/PictureTestSupport.h"
+#include "tests/platform/paint/PaintTestCanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,8 @@
 #include "platform/window/CHeadlessHost.h"
 #include "platform/window/CPropertyPage.h"
 
+#include "tests/platform/paint/PaintTestCanvas.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -153,17 +155,6 @@ template <typename Test> std::pair<int, int> InkColumns(const CBitmap& picture, 
         }
     }
     return {first, last};
-}
-
-template <typename Test> int CountPixels(const CBitmap& picture, Test test, CRect area = CRect())
-{
-    if (area.IsRectNull())
-        area = CRect(0, 0, picture.GetWidth(), picture.GetHeight());
-    int count = 0;
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x)
-            count += test(picture.GetPixelColor(x, y)) ? 1 : 0;
-    return count;
 }
 
 class CUnitLabelTest : public ::testing::Test

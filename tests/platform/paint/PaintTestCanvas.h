@@ -1,12 +1,34 @@
 // A memory device context over a 32-bit bitmap for painting tests, with helpers that find
-// and count pixels and print the picture when a check fails.
+// and count pixels and print the picture when a check fails. The pixel count serves any
+// picture, such as the ones the headless host renders of a window.
 #pragma once
 
+#include "platform/paint/CBitmap.h"
 #include "platform/paint/CDC.h"
 
 #include <gtest/gtest.h>
 
+#include <concepts>
 #include <string>
+
+/// The pixels inside the rectangle (the whole picture by default) whose colour passes `test`.
+template <std::predicate<COLORREF> Test>
+int CountPixels(const CBitmap& picture, Test test, CRect area = CRect())
+{
+    if (area.IsRectNull())
+        area = CRect(0, 0, picture.GetWidth(), picture.GetHeight());
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            count += test(picture.GetPixelColor(x, y)) ? 1 : 0;
+    return count;
+}
+
+/// The pixels of exactly this colour inside the rectangle (the whole picture by default).
+inline int CountPixels(const CBitmap& picture, COLORREF color, CRect area = CRect())
+{
+    return CountPixels(picture, [color](COLORREF c) { return c == color; }, area);
+}
 
 class PaintTestCanvas
 {
@@ -29,13 +51,7 @@ public:
     /// Pixels of exactly this colour inside the rectangle (the whole picture by default).
     int Count(COLORREF color, CRect area = CRect()) const
     {
-        if (area.IsRectNull())
-            area = CRect(0, 0, m_bitmap.GetWidth(), m_bitmap.GetHeight());
-        int count = 0;
-        for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x)
-                count += At(x, y) == color;
-        return count;
+        return CountPixels(m_bitmap, color, area);
     }
 
     /// The smallest rectangle around every pixel that is not the background.
