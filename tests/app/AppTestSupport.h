@@ -1,11 +1,11 @@
 // What the application object's tests share: start-up options that keep every test apart
 // (its own shared block, temporary parent and profile folder, no change of the current
-// folder), and a command-state probe.
+// folder), and the command-state probe.
 #pragma once
 
 #include "app/CAppObj.h"
 
-#include "platform/window/CCmdUI.h"
+#include "tests/platform/window/CProbeCmdUI.h"
 
 #include <atomic>
 #include <ctime>
@@ -13,31 +13,6 @@
 #include <string>
 
 #include <unistd.h>
-
-/// Records what update handlers say about one command.
-class CProbeCmdUI : public CCmdUI
-{
-public:
-    void Enable(BOOL bOn) override
-    {
-        m_enabled = bOn != FALSE;
-        m_bEnableChanged = TRUE;
-    }
-    void SetCheck(int nCheck) override { m_check = nCheck; }
-
-    bool m_enabled = true;
-    int m_check = -1;
-};
-
-/// The state of command `id` as the target's routing gives it: the application's, the
-/// command route's or a window's.
-inline CProbeCmdUI ProbeCommand(CCmdTarget& target, UINT id)
-{
-    CProbeCmdUI ui;
-    ui.m_nID = id;
-    ui.DoUpdate(&target, TRUE);
-    return ui;
-}
 
 /// The local day of `when` as crash report names carry it: YYMMDD.
 inline std::string CrashReportDateText(std::time_t when)

@@ -68,7 +68,7 @@ protected:
     void TearDown() override { host.Uninstall(); }
 
     void Run(UINT id) { objects.doc.OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }
-    bool Enabled(UINT id) { return Probe(objects.doc, id).enabled; }
+    bool Enabled(UINT id) { return ProbeCommand(objects.doc, id).m_enabled; }
     void MakeCurrent(CNodeObj* node)
     {
         ASSERT_EQ(objects.doc.SetCurrentObject(node, false, true, true), 1);

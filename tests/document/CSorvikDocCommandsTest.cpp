@@ -137,7 +137,7 @@ TEST_F(CSorvikDocCommandsTest, EveryCommandRoutesToItsSlotAndCountsItsUse)
             // A command whose family is not here is neither run nor counted, and disabled.
             EXPECT_FALSE(doc.OnCmdMsg(row.id, CN_COMMAND, nullptr, nullptr));
             EXPECT_TRUE(host.counts.empty());
-            EXPECT_FALSE(Probe(doc, row.id).enabled);
+            EXPECT_FALSE(ProbeCommand(doc, row.id).m_enabled);
             continue;
         }
         if (row.id == 57604 || row.id == 57603)
@@ -226,7 +226,7 @@ TEST_F(CSorvikDocCommandsTest, RulesEnableAndCheckByTheDocumentsState)
             }
             // What the menus see: the rule where the command exists, disabled elsewhere.
             const TDocCommand* row = FindDocCommand(c.id);
-            EXPECT_EQ(Probe(doc, c.id).enabled, row->IsAvailable() && c.enabled[s]);
+            EXPECT_EQ(ProbeCommand(doc, c.id).m_enabled, row->IsAvailable() && c.enabled[s]);
         }
     }
     doc.SetObjectEditOpen(false);
@@ -244,13 +244,13 @@ TEST_F(CSorvikDocCommandsTest, SelectionRulesReadTheIdlePassFlags)
     ASSERT_TRUE(doc.EvaluateCommandRule(32805, enabled, check));
     EXPECT_FALSE(enabled);
     doc.OnIdle();
-    EXPECT_TRUE(Probe(doc, 32805).enabled);
+    EXPECT_TRUE(ProbeCommand(doc, 32805).m_enabled);
     ASSERT_TRUE(doc.EvaluateCommandRule(32785, enabled, check));
     EXPECT_TRUE(enabled);
     doc.SetObjectEditOpen(true);
     ASSERT_TRUE(doc.EvaluateCommandRule(32785, enabled, check));
     EXPECT_FALSE(enabled);
-    EXPECT_TRUE(Probe(doc, 32805).enabled);
+    EXPECT_TRUE(ProbeCommand(doc, 32805).m_enabled);
     doc.SetObjectEditOpen(false);
 }
 
@@ -283,9 +283,9 @@ TEST_F(CSorvikDocCommandsTest, PropertiesOpensTheDialogInAnUndoableEdit)
     ASSERT_TRUE(doc.OnCmdMsg(32798, CN_COMMAND, nullptr, nullptr));
     EXPECT_EQ(dialogs.opened, 1);
     EXPECT_EQ(doc.SetCurrentObject(w.c, true, true, true), 0);
-    EXPECT_FALSE(Probe(doc, 57634).enabled);
-    EXPECT_FALSE(Probe(doc, 57643).enabled);
-    EXPECT_FALSE(Probe(doc, 32857).enabled);
+    EXPECT_FALSE(ProbeCommand(doc, 57634).m_enabled);
+    EXPECT_FALSE(ProbeCommand(doc, 57643).m_enabled);
+    EXPECT_FALSE(ProbeCommand(doc, 32857).m_enabled);
 
     doc.EndCurrentObjectEdit(1);
     EXPECT_EQ(doc.GetEditDialog(), nullptr);
@@ -331,8 +331,8 @@ TEST_F(CSorvikDocCommandsTest, ResetViewsTellsTheDocumentsOwnListeners)
 
 TEST_F(CSorvikDocCommandsTest, UndoAndRedoRouteThroughTheTable)
 {
-    EXPECT_FALSE(Probe(doc, 57643).enabled);
-    EXPECT_FALSE(Probe(doc, 57644).enabled);
+    EXPECT_FALSE(ProbeCommand(doc, 57643).m_enabled);
+    EXPECT_FALSE(ProbeCommand(doc, 57644).m_enabled);
     ASSERT_TRUE(doc.OnCmdMsg(57643, CN_COMMAND, nullptr, nullptr));
     ASSERT_TRUE(doc.OnCmdMsg(57644, CN_COMMAND, nullptr, nullptr));
     EXPECT_EQ(host.counts[57643], 1);

@@ -1,7 +1,7 @@
 // What the tests of the document's commands and selection share: an application side that
 // counts commands and remembers drop-down choices, an undo history in a folder of its own, a
 // hint recorder, a document that keeps its messages, a new document with a few objects in
-// both trees, a stand-in parametric group, a probe of the update handlers, and the fixtures
+// both trees, a stand-in parametric group, the command-state probe, and the fixtures
 // that register the application side and the undo history.
 #pragma once
 
@@ -17,9 +17,8 @@
 
 #include "foundation/IUpdateListener.h"
 
-#include "platform/window/CCmdUI.h"
-
 #include "tests/platform/TempFolder.h"
+#include "tests/platform/window/CProbeCmdUI.h"
 
 #include <gtest/gtest.h>
 
@@ -150,30 +149,6 @@ public:
         return reinterpret_cast<const CParametricObj*>(this);
     }
 };
-
-/// What an update handler said.
-class CProbeUi : public CCmdUI
-{
-public:
-    void Enable(BOOL bOn) override
-    {
-        enabled = bOn != FALSE;
-        m_bEnableChanged = TRUE;
-    }
-    void SetCheck(int nCheck) override { check = nCheck; }
-
-    bool enabled = false;
-    int check = -1;
-};
-
-/// The state of command `id` as the document's update handlers give it.
-inline CProbeUi Probe(CSorvikDoc& doc, UINT id)
-{
-    CProbeUi ui;
-    ui.m_nID = id;
-    ui.DoUpdate(&doc, TRUE);
-    return ui;
-}
 
 /// The application side and the undo history of a command test, registered for its life.
 class CDocCommandTestBase : public ::testing::Test
