@@ -5,6 +5,7 @@
 
 #include "document/CSorvikDoc.h"
 
+#include "tests/document/DocCommandTestSupport.h"
 #include "tests/platform/ArchiveBytes.h"
 
 #include "objects/pcb/CNewPcbObj.h"
@@ -36,15 +37,6 @@
 
 namespace
 {
-/// A document that keeps its messages instead of showing them.
-class HistoryDoc : public CSorvikDoc
-{
-public:
-    std::vector<CString> messages;
-    void ShowMessage(const CString& text) override { messages.push_back(text); }
-    void ReportSaveLoadException(const char*, const std::exception*, BOOL) override {}
-};
-
 /// The archive form of an identity placement at a translation: three doubles, the axes word.
 Bytes Placement(double x, double y, double z)
 {
@@ -216,7 +208,7 @@ protected:
         return component;
     }
 
-    HistoryDoc doc;
+    CQuietDoc doc;
 };
 
 TEST_F(CDocHistoryPlacementTest, SolidBlocksLieSideBySideAlongXThenAlongY)
@@ -447,14 +439,14 @@ namespace
 {
 TEST(CDocHistoryFileTest, AnOpenedProjectsHistoryPlacesIntoThatProject)
 {
-    HistoryDoc saved;
+    CQuietDoc saved;
     saved.InitNewDocument();
     const ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, 1);
     ASSERT_EQ(saved.GetHistory()->InsertNewComponent(block.Get()), 1);
     const std::string path = testing::TempDir() + "history-owner.hcc";
     ASSERT_EQ(saved.WriteToFile(path.c_str()), 1);
 
-    HistoryDoc opened;
+    CQuietDoc opened;
     ASSERT_EQ(opened.ReadFromFile(path.c_str()), 1);
     std::remove(path.c_str());
     ASSERT_NE(opened.GetHistory(), nullptr);

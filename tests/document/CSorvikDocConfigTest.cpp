@@ -10,6 +10,8 @@
 #include "platform/CArchive.h"
 #include "platform/CFile.h"
 
+#include "tests/document/DocCommandTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -24,16 +26,14 @@ namespace
 {
 namespace fs = std::filesystem;
 
-class ConfigDoc : public CSorvikDoc
+class ConfigDoc : public CQuietDoc
 {
 public:
     std::vector<CString> errors;
     int dialogs = 0;
     bool cancelDialog = false;
     CString dialogChoice;
-    void ShowMessage(const CString&) override {}
     void ShowError(const CString& text) override { errors.push_back(text); }
-    void ReportSaveLoadException(const char*, const std::exception*, BOOL) override {}
     bool ChooseConfigFile(bool, CString& name) override
     {
         ++dialogs;

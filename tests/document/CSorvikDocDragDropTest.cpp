@@ -27,12 +27,6 @@
 
 namespace
 {
-class DropDoc : public CQuietDoc
-{
-public:
-    void ReportSaveLoadException(const char*, const std::exception*, BOOL) override {}
-};
-
 class HintRecorder : public IUpdateListener
 {
 public:
@@ -117,7 +111,7 @@ protected:
     // Undo files in a folder of the test's own, so that committed edits become records.
     CFolderUndoHost host;
     TScopedRegistration<const IUndoHost> hostRegistration{host};
-    DropDoc doc;
+    CQuietDoc doc;
     HintRecorder recorder;
     CCompObj* a = nullptr;
     CCompObj* b = nullptr;
@@ -256,7 +250,7 @@ TEST_F(CSorvikDocDragDropTest, GridZonesStayOutOfTheProjectObjects)
 
 TEST(CSorvikDocDragTest, OnlyNodesWithAParentAndWithoutTheNoDragMarkAreDragged)
 {
-    DropDoc doc;
+    CQuietDoc doc;
     doc.InitNewDocument();
     CInteriorObj* interior = doc.GetPackageRoot()->GetInterior();
     EXPECT_FALSE(doc.CanDragNode(nullptr));

@@ -41,6 +41,8 @@
 #include "platform/TRegistry.h"
 #include "platform/Version.h"
 
+#include "tests/document/DocCommandTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -61,14 +63,6 @@ const CRuntimeClass* const kPartClasses[] = {
     RUNTIME_CLASS(CRoomSettings), RUNTIME_CLASS(CModelErrorSettings),
     RUNTIME_CLASS(CMonitorData), RUNTIME_CLASS(CPcbCompsContainer),
     RUNTIME_CLASS(CIterationLogSteady)};
-
-class QuietDoc : public CSorvikDoc
-{
-public:
-    std::vector<CString> messages;
-    void ShowMessage(const CString& text) override { messages.push_back(text); }
-    void ReportSaveLoadException(const char*, const std::exception*, BOOL) override {}
-};
 
 class CountingPreproc : public IPreprocModelData
 {
@@ -183,7 +177,7 @@ TEST_F(CSorvikDocFileTest, EveryPartRoundTripsByteForByte)
     const std::string first = PathOf("parts1.hcc");
     const std::string second = PathOf("parts2.hcc");
     {
-        QuietDoc doc;
+        CQuietDoc doc;
         ASSERT_TRUE(doc.NewDocument());
         ASSERT_NE(doc.GetRoomSettings(), nullptr);
         ASSERT_NE(doc.GetModelErrors(), nullptr);
@@ -198,7 +192,7 @@ TEST_F(CSorvikDocFileTest, EveryPartRoundTripsByteForByte)
         monitor->AddProbes({}, {});
         ASSERT_TRUE(doc.DoSave(first.c_str()));
     }
-    QuietDoc doc;
+    CQuietDoc doc;
     ASSERT_TRUE(doc.OpenDocumentFile(first.c_str()));
     EXPECT_TRUE(doc.messages.empty());
     EXPECT_NE(doc.GetPcbComps(), nullptr);
@@ -212,7 +206,7 @@ TEST_F(CSorvikDocFileTest, EveryPartRoundTripsByteForByte)
     ASSERT_NE(monitor, nullptr);
     EXPECT_EQ(monitor->GetLogCount(), 0);
     ASSERT_TRUE(doc.DoSave(second.c_str()));
-    QuietDoc again;
+    CQuietDoc again;
     ASSERT_TRUE(again.OpenDocumentFile(second.c_str()));
     const std::string third = PathOf("parts3.hcc");
     ASSERT_TRUE(again.DoSave(third.c_str()));
@@ -221,7 +215,7 @@ TEST_F(CSorvikDocFileTest, EveryPartRoundTripsByteForByte)
 
 TEST_F(CSorvikDocFileTest, OlderBodiesReadTheFieldsOfTheirVersion)
 {
-    QuietDoc source;
+    CQuietDoc source;
     ASSERT_TRUE(source.NewDocument());
     dynamic_cast<CRoomSettings*>(source.GetRoomSettings())->DropCeiling = 1;
     dynamic_cast<CModelErrorSettings*>(source.GetModelErrors())->fFanVelocityLimit = 77.0;
@@ -251,7 +245,7 @@ TEST_F(CSorvikDocFileTest, OlderBodiesReadTheFieldsOfTheirVersion)
         // A header of 4.0.99 or below carries no body version: the header's stands for it.
         const std::uint32_t body = test.file > V(4, 0, 99) ? test.body : test.file;
         WriteOldFile(path, source, test.file, body);
-        QuietDoc doc;
+        CQuietDoc doc;
         ASSERT_TRUE(doc.OpenDocumentFile(path.c_str()));
         EXPECT_EQ(doc.GetFileVersion(), test.file);
         EXPECT_EQ(doc.GetDocVersion(), body);
@@ -271,7 +265,7 @@ TEST_F(CSorvikDocFileTest, OlderBodiesReadTheFieldsOfTheirVersion)
 
 TEST_F(CSorvikDocFileTest, RaisedFloorOfOldProjectFilesIsCleared)
 {
-    QuietDoc source;
+    CQuietDoc source;
     ASSERT_TRUE(source.NewDocument());
     dynamic_cast<CRoomSettings*>(source.GetRoomSettings())->RaisedFloor = 1;
     struct Case
@@ -287,7 +281,7 @@ TEST_F(CSorvikDocFileTest, RaisedFloorOfOldProjectFilesIsCleared)
         SCOPED_TRACE(test.name);
         const std::string path = PathOf(test.name);
         WriteOldFile(path, source, test.file, test.file);
-        QuietDoc doc;
+        CQuietDoc doc;
         ASSERT_EQ(doc.ReadFromFile(path.c_str()), 1);
         EXPECT_EQ(dynamic_cast<CRoomSettings*>(doc.GetRoomSettings())->RaisedFloor,
                   test.cleared ? 0 : 1);
@@ -296,7 +290,7 @@ TEST_F(CSorvikDocFileTest, RaisedFloorOfOldProjectFilesIsCleared)
 
 TEST_F(CSorvikDocFileTest, CutoutsOfBodiesBeforeSixteenTenGetTheCutoutShape)
 {
-    QuietDoc source;
+    CQuietDoc source;
     ASSERT_TRUE(source.NewDocument());
     ObjRefHolder<CCompObj> cutout = CreateComponent(12, GEOM_BOX);
     source.GetComponentsRoot()->AddChild(cutout.Get());
@@ -304,7 +298,7 @@ TEST_F(CSorvikDocFileTest, CutoutsOfBodiesBeforeSixteenTenGetTheCutoutShape)
     {
         const std::string path = PathOf("cut.hcc");
         WriteOldFile(path, source, body, body);
-        QuietDoc doc;
+        CQuietDoc doc;
         ASSERT_TRUE(doc.OpenDocumentFile(path.c_str()));
         ASSERT_EQ(doc.GetComponentsRoot()->GetChildCount(), 1);
         const auto* read = doc.GetComponentsRoot()->GetChild(0)->AsCompObj();
@@ -316,7 +310,7 @@ TEST_F(CSorvikDocFileTest, CutoutsOfBodiesBeforeSixteenTenGetTheCutoutShape)
 
 TEST_F(CSorvikDocFileTest, ModelUpdatersRunForBodiesBelowTheirVersions)
 {
-    QuietDoc source;
+    CQuietDoc source;
     ASSERT_TRUE(source.NewDocument());
     const double reference = source.GetGlobalSettingsObject()->fPressure;
     CContainerObj* components = source.GetComponentsRoot();
@@ -370,7 +364,7 @@ TEST_F(CSorvikDocFileTest, ModelUpdatersRunForBodiesBelowTheirVersions)
             WriteOldFile(path, source, c.body, c.body);
         else
             ASSERT_EQ(source.WriteToFile(path.c_str()), 1);
-        QuietDoc doc;
+        CQuietDoc doc;
         ASSERT_TRUE(doc.OpenDocumentFile(path.c_str()));
         ASSERT_EQ(doc.GetComponentsRoot()->GetChildCount(), 5);
         auto propsAt = [&](int index)
@@ -404,7 +398,7 @@ TEST_F(CSorvikDocFileTest, ModelUpdatersRunForBodiesBelowTheirVersions)
 
 TEST_F(CSorvikDocFileTest, HeatPowersBoundByNameFindTheirProbesBelowElevenFour)
 {
-    QuietDoc source;
+    CQuietDoc source;
     ASSERT_TRUE(source.NewDocument());
     ObjRefHolder<CCompObj> probe = CreateComponent(PROPS_SBL, GEOM_BOX);
     probe->SetName("Chip");
@@ -440,7 +434,7 @@ TEST_F(CSorvikDocFileTest, HeatPowersBoundByNameFindTheirProbesBelowElevenFour)
         bytes.replace(at, current.size(), oldest);
         std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 
-        QuietDoc doc;
+        CQuietDoc doc;
         ASSERT_TRUE(doc.OpenDocumentFile(file.c_str()));
         const auto& read = dynamic_cast<const CProps_HSx&>(
             *doc.GetComponentsRoot()->GetChild(0)->AsCompObj()->GetProps());
@@ -455,11 +449,11 @@ TEST_F(CSorvikDocFileTest, HeatPowersBoundByNameFindTheirProbesBelowElevenFour)
 
 TEST_F(CSorvikDocFileTest, ProjectsOfVersionTwoAndOlderAreRefused)
 {
-    QuietDoc source;
+    CQuietDoc source;
     ASSERT_TRUE(source.NewDocument());
     const std::string path = PathOf("ancient.hcc");
     WriteOldFile(path, source, V(2, 99, 0), V(2, 99, 0));
-    QuietDoc doc;
+    CQuietDoc doc;
     EXPECT_FALSE(doc.OpenDocumentFile(path.c_str()));
     EXPECT_EQ(doc.GetPackageRoot(), nullptr);
 }
@@ -475,7 +469,7 @@ TEST_F(CSorvikDocFileTest, LoadsAndNewProjectsResetThePreprocessedData)
     } factory;
     const TScopedRegistration<const IPreprocModelDataFactory> registration(factory);
     {
-        QuietDoc doc;
+        CQuietDoc doc;
         ASSERT_NE(doc.GetPackagePreproc(), nullptr);
         ASSERT_NE(doc.GetComponentsPreproc(), nullptr);
         CountingPreproc::resets = 0;

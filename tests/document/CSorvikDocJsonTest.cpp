@@ -18,6 +18,8 @@
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
 
+#include "tests/document/DocCommandTestSupport.h"
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -31,13 +33,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-
-class QuietDoc : public CSorvikDoc
-{
-public:
-    void ShowMessage(const CString&) override {}
-    void ReportSaveLoadException(const char*, const std::exception*, BOOL) override {}
-};
 
 nlohmann::json JsonOf(const CSorvikDoc& doc)
 {
@@ -138,7 +133,7 @@ protected:
 
 TEST_F(CSorvikDocJsonTest, JsonAndProjectFileOfOneModelLoadEqual)
 {
-    QuietDoc source;
+    CQuietDoc source;
     ASSERT_TRUE(source.NewDocument());
     BuildEveryKind(source);
     const std::string path = PathOf("every.hcc");
@@ -147,9 +142,9 @@ TEST_F(CSorvikDocJsonTest, JsonAndProjectFileOfOneModelLoadEqual)
     // Text in between, as the file the command-file mode writes.
     const nlohmann::json parsed = nlohmann::json::parse(written.dump(4));
 
-    QuietDoc fromFile;
+    CQuietDoc fromFile;
     ASSERT_TRUE(fromFile.OpenDocumentFile(path.c_str()));
-    QuietDoc fromJson;
+    CQuietDoc fromJson;
     ASSERT_TRUE(fromJson.NewDocument());
     ASSERT_TRUE(fromJson.FromJson(parsed));
 
@@ -178,7 +173,7 @@ TEST_F(CSorvikDocJsonTest, JsonAndProjectFileOfOneModelLoadEqual)
 
 TEST_F(CSorvikDocJsonTest, WritesBothMembersWithTheirClassNames)
 {
-    QuietDoc doc;
+    CQuietDoc doc;
     ASSERT_TRUE(doc.NewDocument());
     ObjRefHolder<CCompObj> one = CreateComponent(PROPS_SBL, GEOM_BOX);
     ObjRefHolder<CCompObj> two = CreateComponent(PROPS_PLT, GEOM_RECT);
@@ -204,7 +199,7 @@ TEST_F(CSorvikDocJsonTest, WritesBothMembersWithTheirClassNames)
 
 TEST_F(CSorvikDocJsonTest, UnusableMembersKeepTheDocumentsObjects)
 {
-    QuietDoc source;
+    CQuietDoc source;
     ASSERT_TRUE(source.NewDocument());
     const nlohmann::json good = JsonOf(source);
     nlohmann::json noEnclosure = good["Package"];
@@ -232,7 +227,7 @@ TEST_F(CSorvikDocJsonTest, UnusableMembersKeepTheDocumentsObjects)
     for (const Case& test : cases)
     {
         SCOPED_TRACE(test.what);
-        QuietDoc doc;
+        CQuietDoc doc;
         ASSERT_TRUE(doc.NewDocument());
         const CGlobalSettings* settings = doc.GetGlobalSettingsObject();
         const CPackageObj* root = doc.GetPackageRoot();
@@ -245,7 +240,7 @@ TEST_F(CSorvikDocJsonTest, UnusableMembersKeepTheDocumentsObjects)
 
 TEST_F(CSorvikDocJsonTest, OneMemberReplacesOnlyItsObject)
 {
-    QuietDoc doc;
+    CQuietDoc doc;
     ASSERT_TRUE(doc.NewDocument());
     nlohmann::json value = JsonOf(doc);
     value["GlobalSettings"]["fTemperature"] = 250.0;

@@ -83,11 +83,13 @@ public:
     CString folderName{folder.Path().string() + "/"};
 };
 
-/// Keeps the messages instead of showing them.
+/// Keeps the messages instead of showing them, and shows no box for a failed load or save:
+/// the tests check what the open or save answered.
 class CQuietDoc : public CSorvikDoc
 {
 public:
     void ShowMessage(const CString& text) override { messages.push_back(text.GetString()); }
+    void ReportSaveLoadException(const char*, const std::exception*, BOOL) override {}
 
     std::vector<std::string> messages;
 };

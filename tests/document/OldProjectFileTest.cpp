@@ -25,6 +25,8 @@
 
 #include "platform/Version.h"
 
+#include "tests/document/DocCommandTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -47,13 +49,6 @@ constexpr int kQDensity = 4;
 constexpr int kQConductivity = 20;
 constexpr int kQPower = 14;
 constexpr int kQPressure = 15;
-
-class QuietDoc : public CSorvikDoc
-{
-public:
-    void ShowMessage(const CString&) override {}
-    void ReportSaveLoadException(const char*, const std::exception*, BOOL) override {}
-};
 
 /// One vocabulary for the old records: little-endian values at fixed offsets.
 struct Record
@@ -243,11 +238,11 @@ protected:
     void ExpectRefused(const Bytes& bytes)
     {
         const std::string path = Write(bytes, "bad.zuz");
-        QuietDoc doc;
+        CQuietDoc doc;
         EXPECT_EQ(doc.ReadFromFile(path.c_str()), 0);
         EXPECT_EQ(doc.GetPackageRoot(), nullptr);
         EXPECT_EQ(doc.GetGlobalSettingsObject(), nullptr);
-        QuietDoc opened;
+        CQuietDoc opened;
         EXPECT_FALSE(opened.OpenDocumentFile(path.c_str()));
         EXPECT_EQ(opened.GetPackageRoot(), nullptr);
     }
@@ -269,7 +264,7 @@ TEST_F(OldProjectFileTest, EveryVersionLoadsWithItsRecordSizes)
     {
         SCOPED_TRACE(index);
         const std::string path = Write(OldFile(index, StandardObjects(index)));
-        QuietDoc doc;
+        CQuietDoc doc;
         ASSERT_TRUE(doc.OpenDocumentFile(path.c_str()));
         EXPECT_EQ(doc.GetFileVersion(), MakePackedVersion(2, 0, index));
         EXPECT_EQ(doc.GetDocVersion(), MakePackedVersion(2, 0, index));
@@ -366,7 +361,7 @@ TEST_F(OldProjectFileTest, HeaderTextsMustMatchWithTheirTerminator)
         std::memset(bytes.data(), 0, 18);
         std::memcpy(bytes.data(), test.text, std::strlen(test.text));
         const std::string path = Write(bytes);
-        QuietDoc doc;
+        CQuietDoc doc;
         EXPECT_EQ(doc.ReadFromFile(path.c_str()), test.accepted ? 1 : 0);
         EXPECT_EQ(doc.GetPackageRoot() != nullptr, test.accepted);
     }
@@ -385,7 +380,7 @@ TEST_F(OldProjectFileTest, EveryShortCopyIsRefusedWithNothingLoaded)
     {
         SCOPED_TRACE(length);
         const std::string path = Write(Bytes(whole.begin(), whole.begin() + length), "cut.zuz");
-        QuietDoc doc;
+        CQuietDoc doc;
         ASSERT_EQ(doc.ReadFromFile(path.c_str()), length == 0 ? 1 : 0);
         EXPECT_EQ(doc.GetPackageRoot(), nullptr);
     }
@@ -443,7 +438,7 @@ TEST_F(OldProjectFileTest, NamesFillingTheirFieldAreReadWithinIt)
           PropsRecord(1, "b", {0, 0, 0}, {0.1, 0.1, 0.1}, solid)}},
     };
     const std::string path = Write(OldFile(7, objects));
-    QuietDoc doc;
+    CQuietDoc doc;
     ASSERT_EQ(doc.ReadFromFile(path.c_str()), 1);
     const CInteriorObj* interior = doc.GetPackageRoot()->GetInterior();
     ASSERT_EQ(interior->GetChildCount(), 2);
@@ -459,7 +454,7 @@ TEST_F(OldProjectFileTest, TimeStepAndGroupPlacementAreTaken)
                    {PropsRecord(1, "a", {0, 0, 0}, {0.1, 0.1, 0.1}, solid),
                     PropsRecord(1, "b", {0.2, 0, 0}, {0.1, 0.1, 0.1}, solid, 0, {2, -1, 3})}};
     const std::string path = Write(OldFile(7, {pair}, 0.5f));
-    QuietDoc doc;
+    CQuietDoc doc;
     ASSERT_EQ(doc.ReadFromFile(path.c_str()), 1);
     EXPECT_DOUBLE_EQ(doc.GetSolverSettings()->depTimeStep.GetIndependentValue(), 0.5);
     EXPECT_DOUBLE_EQ(doc.GetSolverSettings()->fTimeInterval, 50.0);
@@ -477,11 +472,11 @@ TEST_F(OldProjectFileTest, TimeStepAndGroupPlacementAreTaken)
 TEST_F(OldProjectFileTest, ConvertedProjectSavesAndOpensAsACurrentFile)
 {
     const std::string path = Write(OldFile(7, StandardObjects(7)));
-    QuietDoc doc;
+    CQuietDoc doc;
     ASSERT_TRUE(doc.OpenDocumentFile(path.c_str()));
     const std::string saved = (m_folder / "converted.hcc").string();
     ASSERT_TRUE(doc.DoSave(saved.c_str()));
-    QuietDoc again;
+    CQuietDoc again;
     ASSERT_TRUE(again.OpenDocumentFile(saved.c_str()));
     EXPECT_EQ(again.GetFileVersion(), kProgramVersion);
     EXPECT_EQ(again.GetPackageRoot()->GetInterior()->GetChildCount(),

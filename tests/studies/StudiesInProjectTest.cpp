@@ -11,6 +11,8 @@
 #include "model/tree/CGroupObj.h"
 #include "model/tree/CPackageObj.h"
 
+#include "tests/document/DocCommandTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,13 +24,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-
-class QuietDoc : public CSorvikDoc
-{
-public:
-    void ShowMessage(const CString&) override {}
-    void ReportSaveLoadException(const char*, const std::exception*, BOOL) override {}
-};
 
 std::string ReadAll(const std::string& path)
 {
@@ -99,7 +94,7 @@ void FillStudies(CSorvikDoc& doc)
 
 TEST_F(StudiesInProjectTest, EnginesAreMadeOnFirstRequestAndKept)
 {
-    QuietDoc doc;
+    CQuietDoc doc;
     ASSERT_TRUE(doc.NewDocument());
     COptCenter* opt = OptOf(doc);
     ASSERT_NE(opt, nullptr);
@@ -114,12 +109,12 @@ TEST_F(StudiesInProjectTest, ProjectWithBothEnginesSavesOpensAndSavesTheSameByte
     const std::string first = PathOf("study1.hcc");
     const std::string second = PathOf("study2.hcc");
     {
-        QuietDoc doc;
+        CQuietDoc doc;
         ASSERT_TRUE(doc.NewDocument());
         FillStudies(doc);
         ASSERT_TRUE(doc.DoSave(first.c_str()));
     }
-    QuietDoc doc;
+    CQuietDoc doc;
     ASSERT_TRUE(doc.OpenDocumentFile(first.c_str()));
     COptCenter* opt = OptOf(doc);
     ASSERT_NE(opt, nullptr);
@@ -138,7 +133,7 @@ TEST_F(StudiesInProjectTest, ProjectWithBothEnginesSavesOpensAndSavesTheSameByte
     EXPECT_EQ(param->GetCaseCount(), 2);
 
     ASSERT_TRUE(doc.DoSave(second.c_str()));
-    QuietDoc again;
+    CQuietDoc again;
     ASSERT_TRUE(again.OpenDocumentFile(second.c_str()));
     const std::string third = PathOf("study3.hcc");
     ASSERT_TRUE(again.DoSave(third.c_str()));
@@ -148,7 +143,7 @@ TEST_F(StudiesInProjectTest, ProjectWithBothEnginesSavesOpensAndSavesTheSameByte
 
 TEST_F(StudiesInProjectTest, DocumentTellsTheEnginesOfDeletedNodes)
 {
-    QuietDoc doc;
+    CQuietDoc doc;
     ASSERT_TRUE(doc.NewDocument());
     FillStudies(doc);
     COptCenter& opt = *OptOf(doc);
@@ -179,11 +174,11 @@ TEST_F(StudiesInProjectTest, ProjectsWithoutEnginesKeepNullInTheirPlace)
     const std::string first = PathOf("plain1.hcc");
     const std::string second = PathOf("plain2.hcc");
     {
-        QuietDoc doc;
+        CQuietDoc doc;
         ASSERT_TRUE(doc.NewDocument());
         ASSERT_TRUE(doc.DoSave(first.c_str()));
     }
-    QuietDoc doc;
+    CQuietDoc doc;
     ASSERT_TRUE(doc.OpenDocumentFile(first.c_str()));
     ASSERT_TRUE(doc.DoSave(second.c_str()));
     EXPECT_EQ(ReadAll(first), ReadAll(second));
@@ -197,7 +192,7 @@ TEST_F(StudiesInProjectTest, DamagedStudyCountRefusesTheFile)
 {
     const std::string path = PathOf("damaged.hcc");
     {
-        QuietDoc doc;
+        CQuietDoc doc;
         ASSERT_TRUE(doc.NewDocument());
         FillStudies(doc);
         ASSERT_TRUE(doc.DoSave(path.c_str()));
@@ -211,7 +206,7 @@ TEST_F(StudiesInProjectTest, DamagedStudyCountRefusesTheFile)
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << bytes;
     }
-    QuietDoc doc;
+    CQuietDoc doc;
     EXPECT_FALSE(doc.OpenDocumentFile(path.c_str()));
     // Asked for afterwards, the engine is a new, empty one.
     ASSERT_NE(OptOf(doc), nullptr);
