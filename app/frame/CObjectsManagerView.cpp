@@ -934,6 +934,14 @@ void CObjectsManagerView::BeginDrag(HTREEITEM item)
     m_pDragNode = node;
     m_pDropTarget = nullptr;
     SetCapture();
+    // Until the pointer moves, the edge scroll looks where the pointer is now, not where it
+    // was last seen in an earlier drag.
+    CPoint cursor;
+    if (GetCursorPos(&cursor))
+    {
+        ScreenToClient(&cursor);
+        m_lastPoint = cursor;
+    }
     // The snapshot holds both trees: the drop may move the node from one to the other. With
     // the current object in the library, the model's enclosure is current while it is taken.
     if (m_pDocument->GetCurrentTree() == 3)

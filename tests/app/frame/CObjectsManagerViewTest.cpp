@@ -435,6 +435,29 @@ TEST_F(CObjectsManagerViewTest, DraggingIntoAGroupIsOneUndoableEdit)
     EXPECT_EQ(shown, (std::vector<CString>{"Group", "Block"}));
 }
 
+TEST_F(CObjectsManagerViewTest, EdgeScrollBeforeTheFirstMoveLooksAtThePointer)
+{
+    // An earlier drag ended at the top edge; the next one starts with the pointer over the
+    // group and no move yet. The scroll timer must not act on the old point.
+    CRect top;
+    ASSERT_TRUE(m_view->GetItemRect(m_view->GetRootItem(), &top, TRUE));
+    m_view->BeginDrag(Item(m_block));
+    ASSERT_TRUE(m_view->IsDragging());
+    m_view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(top.left + 1, 0));
+    m_view->CancelDrag();
+
+    CRect group;
+    ASSERT_TRUE(m_view->GetItemRect(Item(m_group), &group, TRUE));
+    CPoint pointer = group.CenterPoint();
+    m_view->ClientToScreen(&pointer);
+    m_host.SetCursorScreenPos(pointer);
+    m_view->BeginDrag(Item(m_block));
+    ASSERT_TRUE(m_view->IsDragging());
+    m_host.AdvanceTime(3 * CObjectsManagerView::kDragTimerPeriod);
+    EXPECT_EQ(m_view->GetDropHilightItem(), nullptr);
+    m_view->CancelDrag();
+}
+
 TEST_F(CObjectsManagerViewTest, RefusedAndCancelledDragsChangeNothingAndCloseTheEdit)
 {
     ASSERT_TRUE(m_view->SelectItem(Item(m_group)));
