@@ -133,3 +133,16 @@ function(sorvik_tests name)
                        ENVIRONMENT "SORVIK_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}")
     endif()
 endfunction()
+
+# sorvik_loaded_library(<target> <define> <library file>)
+# For a library the code opens when it first needs it instead of linking it: <target>'s
+# sources get <define> set to the library's run-time file name (libfoo.so.N, the name the
+# dynamic loader finds), taken from the development file <library file> links to.
+function(sorvik_loaded_library target define file)
+    get_filename_component(real "${file}" REALPATH)
+    get_filename_component(name "${real}" NAME)
+    if(NOT name MATCHES "^(lib.+\\.so\\.[0-9]+)")
+        message(FATAL_ERROR "The run-time name of ${file} (${name}) is not libNAME.so.N")
+    endif()
+    target_compile_definitions(${target} PRIVATE ${define}="${CMAKE_MATCH_1}")
+endfunction()
