@@ -1,6 +1,7 @@
 // The update check's HTTP client over libcurl.
 #include "app/HttpClient.h"
 
+#include "platform/CSharedLibrary.h"
 #include "platform/Cp1252.h"
 
 #include <curl/curl.h>
@@ -8,17 +9,60 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <mutex>
 #include <string>
 #include <string_view>
 
 namespace
 {
-/// libcurl's process-wide set-up, once, before the first handle.
-void InitCurlOnce()
+// The functions of libcurl the client calls, with the names the table gives them.
+#define SORVIK_CURL_FUNCTIONS(X)                                                                   \
+    X(global_init, curl_global_init)                                                               \
+    X(easy_init, curl_easy_init)                                                                   \
+    X(easy_cleanup, curl_easy_cleanup)                                                             \
+    X(easy_reset, curl_easy_reset)                                                                 \
+    X(easy_setopt, curl_easy_setopt)                                                               \
+    X(easy_perform, curl_easy_perform)                                                             \
+    X(easy_getinfo, curl_easy_getinfo)                                                             \
+    X(easy_strerror, curl_easy_strerror)                                                           \
+    X(slist_append, curl_slist_append)                                                             \
+    X(slist_free_all, curl_slist_free_all)                                                         \
+    X(url, curl_url)                                                                               \
+    X(url_set, curl_url_set)                                                                       \
+    X(url_get, curl_url_get)                                                                       \
+    X(url_cleanup, curl_url_cleanup)                                                               \
+    X(free, curl_free)
+
+/// libcurl, opened at the first request rather than linked: the update check is rare, and the
+/// library with its TLS and name-service stack cost every start. The members are named
+/// without the curl_ prefix, as the library's type-checking macros would take the calls.
+struct TCurlApi
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+#define SORVIK_CURL_MEMBER(member, symbol) decltype(&::symbol) member;
+    SORVIK_CURL_FUNCTIONS(SORVIK_CURL_MEMBER)
+#undef SORVIK_CURL_MEMBER
+};
+
+/// libcurl's table after its process-wide set-up, or nullptr (with `error`) when it is missing.
+const TCurlApi* FindCurl(std::string& error)
+{
+    static const TSharedLibraryApi<TCurlApi> curl(
+        SORVIK_LIBCURL_SONAME,
+        [](CSharedLibrary& library, TCurlApi& api)
+        {
+#define SORVIK_CURL_RESOLVE(member, symbol) library.Resolve(api.member, #symbol)&&
+            return SORVIK_CURL_FUNCTIONS(SORVIK_CURL_RESOLVE)
+                       api.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+#undef SORVIK_CURL_RESOLVE
+        });
+    error = curl.GetError();
+    return curl.Get();
+}
+
+/// The table once FindCurl has answered it for the request under way.
+const TCurlApi& Curl()
+{
+    std::string error;
+    return *FindCurl(error);
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix)
@@ -101,10 +145,14 @@ bool IsWellFormedUtf8(std::string_view text)
 class CHeaderList
 {
 public:
-    ~CHeaderList() { curl_slist_free_all(m_list); }
+    ~CHeaderList()
+    {
+        if (m_list)
+            Curl().slist_free_all(m_list);
+    }
     void Add(const std::string& line)
     {
-        if (curl_slist* grown = curl_slist_append(m_list, line.c_str()))
+        if (curl_slist* grown = Curl().slist_append(m_list, line.c_str()))
             m_list = grown;
     }
     curl_slist* Get() const { return m_list; }
@@ -122,7 +170,7 @@ HttpClient::HttpClient(const CString& url, ProgressCallback progress)
 HttpClient::~HttpClient()
 {
     if (m_hRoot)
-        curl_easy_cleanup(static_cast<CURL*>(m_hRoot));
+        Curl().easy_cleanup(static_cast<CURL*>(m_hRoot));
 }
 
 void HttpClient::Fail(int code, const CString& text)
@@ -145,22 +193,29 @@ BOOL HttpClient::SendRequest(const CString& method, BOOL disableRedirects)
              FormatString("The request method %s is not supported", method.GetString()));
         return FALSE;
     }
-    InitCurlOnce();
-    if (!m_hRoot)
-        m_hRoot = curl_easy_init();
-    if (!m_hRoot)
+    std::string missing;
+    const TCurlApi* const curl = FindCurl(missing);
+    if (!curl)
     {
-        Fail(CURLE_FAILED_INIT, curl_easy_strerror(CURLE_FAILED_INIT));
+        Fail(CURLE_FAILED_INIT,
+             FormatString("The network library is missing (%s)", missing.c_str()));
         return FALSE;
     }
-    if (CURLU* parts = curl_url())
+    if (!m_hRoot)
+        m_hRoot = curl->easy_init();
+    if (!m_hRoot)
+    {
+        Fail(CURLE_FAILED_INIT, curl->easy_strerror(CURLE_FAILED_INIT));
+        return FALSE;
+    }
+    if (CURLU* parts = curl->url())
     {
         char* host = nullptr;
-        if (curl_url_set(parts, CURLUPART_URL, m_strUrl.GetString(), 0) == CURLUE_OK &&
-            curl_url_get(parts, CURLUPART_HOST, &host, 0) == CURLUE_OK)
+        if (curl->url_set(parts, CURLUPART_URL, m_strUrl.GetString(), 0) == CURLUE_OK &&
+            curl->url_get(parts, CURLUPART_HOST, &host, 0) == CURLUE_OK)
             m_strHostName = host;
-        curl_free(host);
-        curl_url_cleanup(parts);
+        curl->free(host);
+        curl->url_cleanup(parts);
     }
     for (int attempt = 0; attempt < kAttempts; ++attempt)
     {
@@ -194,8 +249,9 @@ void HttpClient::ClearResponse()
 bool HttpClient::Attempt(bool post, bool disableRedirects)
 {
     ClearResponse();
+    const TCurlApi& api = Curl();
     CURL* const curl = static_cast<CURL*>(m_hRoot);
-    curl_easy_reset(curl);
+    api.easy_reset(curl);
     const bool secure = StartsWithNoCase(m_strUrl.GetString(), "https:");
 
     CHeaderList headers;
@@ -212,43 +268,43 @@ bool HttpClient::Attempt(bool post, bool disableRedirects)
         headers.Add(std::string("Cookie: ") + m_strCookiesToSend.GetString());
 
     char errorText[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_URL, m_strUrl.GetString());
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    api.easy_setopt(curl, CURLOPT_URL, m_strUrl.GetString());
+    api.easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
+    api.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     // A secure request is never redirected to a plain one, where its headers (the download's
     // authorization among them) would travel readable.
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, disableRedirects ? 0L : 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    api.easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    api.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, disableRedirects ? 0L : 1L);
+    api.easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+    api.easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    api.easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!m_strCaFile.IsEmpty())
-        curl_easy_setopt(curl, CURLOPT_CAINFO, m_strCaFile.GetString());
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kTransferIdleTimeoutMs / 1000);
+        api.easy_setopt(curl, CURLOPT_CAINFO, m_strCaFile.GetString());
+    api.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
+    api.easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    api.easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kTransferIdleTimeoutMs / 1000);
     if (post)
     {
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, 0L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, "");
+        api.easy_setopt(curl, CURLOPT_POST, 1L);
+        api.easy_setopt(curl, CURLOPT_POSTFIELDSIZE, 0L);
+        api.easy_setopt(curl, CURLOPT_POSTFIELDS, "");
     }
     else
-        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        api.easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     if (headers.Get())
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.Get());
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &HttpClient::OnHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &HttpClient::OnBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &HttpClient::OnTransferInfo);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        api.easy_setopt(curl, CURLOPT_HTTPHEADER, headers.Get());
+    api.easy_setopt(curl, CURLOPT_HEADERFUNCTION, &HttpClient::OnHeader);
+    api.easy_setopt(curl, CURLOPT_HEADERDATA, this);
+    api.easy_setopt(curl, CURLOPT_WRITEFUNCTION, &HttpClient::OnBody);
+    api.easy_setopt(curl, CURLOPT_WRITEDATA, this);
+    api.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &HttpClient::OnTransferInfo);
+    api.easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+    api.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
 
-    const CURLcode result = curl_easy_perform(curl);
+    const CURLcode result = api.easy_perform(curl);
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    api.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     m_nStatusCode = static_cast<int>(status);
     if (status != 0)
         m_strStatusCode = FormatString("%ld", status);
@@ -258,7 +314,7 @@ bool HttpClient::Attempt(bool post, bool disableRedirects)
             Fail(kErrorTooLarge,
                  FormatString("The answer is larger than %zu bytes", kMaxResponseBytes));
         else
-            Fail(result, *errorText ? errorText : curl_easy_strerror(result));
+            Fail(result, *errorText ? errorText : api.easy_strerror(result));
         return false;
     }
     ReportProgress();
