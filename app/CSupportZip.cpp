@@ -2,10 +2,9 @@
 #include "app/CSupportZip.h"
 
 #include "foundation/FileUtils.h"
+#include "foundation/xlsx/ZipLibrary.h"
 
 #include "platform/CFileReplacement.h"
-
-#include <zip.h>
 
 #include <cerrno>
 #include <cstring>
@@ -13,9 +12,16 @@
 
 namespace
 {
+/// libzip's functions, once OpenPackage has found them.
+const TZipApi& Zip()
+{
+    std::string error;
+    return *FindZipApi(error);
+}
+
 struct TZipDiscard
 {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
+    void operator()(zip_t* archive) const { Zip().discard(archive); }
 };
 using ZipPtr = std::unique_ptr<zip_t, TZipDiscard>;
 
@@ -30,21 +36,27 @@ std::string FileNameOf(const CString& path)
 // since writing it back would lose what libzip skipped.
 ZipPtr OpenPackage(const CString& path, int flags, CString& cause)
 {
+    std::string missing;
+    if (!FindZipApi(missing))
+    {
+        cause = CString(missing);
+        return ZipPtr();
+    }
     int code = 0;
-    zip_t* archive = zip_open(path.GetString(), flags | ZIP_CHECKCONS, &code);
+    zip_t* archive = Zip().open(path.GetString(), flags | ZIP_CHECKCONS, &code);
     if (!archive)
     {
         zip_error_t error;
-        zip_error_init_with_code(&error, code);
-        cause = zip_error_strerror(&error);
-        zip_error_fini(&error);
+        Zip().error_init_with_code(&error, code);
+        cause = Zip().error_strerror(&error);
+        Zip().error_fini(&error);
     }
     return ZipPtr(archive);
 }
 
 bool HasEntry(zip_t* archive, const std::string& name)
 {
-    return zip_name_locate(archive, name.c_str(), 0) >= 0;
+    return Zip().name_locate(archive, name.c_str(), 0) >= 0;
 }
 } // namespace
 
@@ -79,22 +91,23 @@ bool CSupportZip::Add(const CString& filePath, bool numbered)
     }
 
     // The file is read when the package is written (at zip_close), so it must stay until then.
-    zip_source_t* source = zip_source_file(archive.get(), filePath.GetString(), 0, 0);
+    zip_source_t* source = Zip().source_file(archive.get(), filePath.GetString(), 0, 0);
     if (!source)
     {
-        m_cause = zip_strerror(archive.get());
+        m_cause = Zip().strerror(archive.get());
         return false;
     }
-    if (zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0)
+    if (Zip().file_add(archive.get(), name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) <
+        0)
     {
-        m_cause = zip_strerror(archive.get());
-        zip_source_free(source);
+        m_cause = Zip().strerror(archive.get());
+        Zip().source_free(source);
         return false;
     }
     // zip_close writes a new file beside the package and renames it over the old one.
-    if (zip_close(archive.get()) != 0)
+    if (Zip().close(archive.get()) != 0)
     {
-        m_cause = zip_strerror(archive.get());
+        m_cause = Zip().strerror(archive.get());
         return false;
     }
     (void)archive.release();
@@ -109,14 +122,14 @@ CSupportZip::EExtract CSupportZip::Extract(const CString& filePath)
     ZipPtr archive = OpenPackage(m_path, ZIP_RDONLY, m_cause);
     if (!archive)
         return EExtract::failed;
-    const zip_int64_t index = zip_name_locate(archive.get(), FileNameOf(filePath).c_str(), 0);
+    const zip_int64_t index = Zip().name_locate(archive.get(), FileNameOf(filePath).c_str(), 0);
     if (index < 0)
         return EExtract::absent;
 
-    zip_file_t* entry = zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(index), 0);
+    zip_file_t* entry = Zip().fopen_index(archive.get(), static_cast<zip_uint64_t>(index), 0);
     if (!entry)
     {
-        m_cause = zip_strerror(archive.get());
+        m_cause = Zip().strerror(archive.get());
         return EExtract::failed;
     }
     // Copied in pieces: the entry's stated size is not trusted for an allocation. libzip
@@ -126,17 +139,17 @@ CSupportZip::EExtract CSupportZip::Extract(const CString& filePath)
     char buffer[65536];
     while (good)
     {
-        const zip_int64_t got = zip_fread(entry, buffer, sizeof(buffer));
+        const zip_int64_t got = Zip().fread(entry, buffer, sizeof(buffer));
         if (got < 0)
         {
-            m_cause = zip_file_strerror(entry);
+            m_cause = Zip().file_strerror(entry);
             good = false;
         }
         if (got <= 0)
             break;
         good = target.Write(std::string_view(buffer, static_cast<std::size_t>(got)));
     }
-    zip_fclose(entry);
+    Zip().fclose(entry);
     if (good && !target.Commit())
         good = false;
     if (!good && m_cause.IsEmpty())
@@ -152,10 +165,10 @@ bool CSupportZip::ReadEntryNames(std::vector<std::string>& names)
     ZipPtr archive = OpenPackage(m_path, ZIP_RDONLY, m_cause);
     if (!archive)
         return false;
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    const zip_int64_t count = Zip().get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i)
     {
-        const char* name = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), 0);
+        const char* name = Zip().get_name(archive.get(), static_cast<zip_uint64_t>(i), 0);
         names.emplace_back(name ? name : "");
     }
     return true;

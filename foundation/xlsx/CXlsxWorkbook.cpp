@@ -2,11 +2,11 @@
 #include "foundation/xlsx/CXlsxWorkbook.h"
 
 #include "foundation/xlsx/CXlsxException.h"
+#include "foundation/xlsx/ZipLibrary.h"
 
 #include "platform/NumberText.h"
 
 #include <pugixml.hpp>
-#include <zip.h>
 
 #include <cmath>
 #include <cstdio>
@@ -83,9 +83,18 @@ std::string UnescapeText(std::string_view text)
 
 // ---- Zip reading
 
+/// libzip's functions: no workbook is read or written without them.
+const TZipApi& Zip()
+{
+    std::string error;
+    if (const TZipApi* const api = FindZipApi(error))
+        return *api;
+    throw CXlsxException("the zip library cannot be loaded (" + error + ")");
+}
+
 struct ZipCloser
 {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
+    void operator()(zip_t* archive) const { Zip().discard(archive); }
 };
 using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
 
@@ -95,47 +104,47 @@ public:
     explicit ZipReader(std::string_view bytes)
     {
         zip_error_t error;
-        zip_error_init(&error);
-        zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+        Zip().error_init(&error);
+        zip_source_t* source = Zip().source_buffer_create(bytes.data(), bytes.size(), 0, &error);
         if (!source)
             Fail("the file cannot be read", &error);
-        zip_t* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+        zip_t* archive = Zip().open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
         if (!archive)
         {
-            zip_source_free(source);
+            Zip().source_free(source);
             Fail("the file is not a zip archive or is damaged", &error);
         }
-        zip_error_fini(&error);
+        Zip().error_fini(&error);
         m_archive.reset(archive);
     }
 
     /// The part's bytes; nothing when the archive has no such part.
     std::optional<std::string> Read(const std::string& name) const
     {
-        zip_int64_t index = zip_name_locate(m_archive.get(), name.c_str(), 0);
+        zip_int64_t index = Zip().name_locate(m_archive.get(), name.c_str(), 0);
         if (index < 0)
-            index = zip_name_locate(m_archive.get(), name.c_str(), ZIP_FL_NOCASE);
+            index = Zip().name_locate(m_archive.get(), name.c_str(), ZIP_FL_NOCASE);
         if (index < 0)
             return std::nullopt;
         zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat_index(m_archive.get(), static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
+        Zip().stat_init(&stat);
+        if (Zip().stat_index(m_archive.get(), static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
             !(stat.valid & ZIP_STAT_SIZE))
             throw CXlsxException("the part '" + name + "' cannot be read");
         if (stat.size > CXlsxWorkbook::kMaxPartBytes)
             throw CXlsxException("the part '" + name + "' is too large");
-        zip_file_t* file = zip_fopen_index(m_archive.get(), static_cast<zip_uint64_t>(index), 0);
+        zip_file_t* file = Zip().fopen_index(m_archive.get(), static_cast<zip_uint64_t>(index), 0);
         if (!file)
             throw CXlsxException("the part '" + name +
-                                 "' cannot be read: " + zip_strerror(m_archive.get()));
+                                 "' cannot be read: " + Zip().strerror(m_archive.get()));
         std::string data(static_cast<std::size_t>(stat.size), '\0');
-        const zip_int64_t got = zip_fread(file, data.data(), data.size());
+        const zip_int64_t got = Zip().fread(file, data.data(), data.size());
         // One byte more must give the end: a part longer than its directory says is damaged.
         char extra = 0;
         const zip_int64_t more =
-            got == static_cast<zip_int64_t>(data.size()) ? zip_fread(file, &extra, 1) : 0;
+            got == static_cast<zip_int64_t>(data.size()) ? Zip().fread(file, &extra, 1) : 0;
         const bool good = got == static_cast<zip_int64_t>(data.size()) && more == 0;
-        zip_fclose(file);
+        Zip().fclose(file);
         if (!good)
             throw CXlsxException("the part '" + name + "' is damaged");
         return data;
@@ -146,9 +155,9 @@ private:
     {
         std::string text = what;
         text += " (";
-        text += zip_error_strerror(error);
+        text += Zip().error_strerror(error);
         text += ")";
-        zip_error_fini(error);
+        Zip().error_fini(error);
         throw CXlsxException(text);
     }
 
@@ -611,33 +620,33 @@ public:
     ZipWriter()
     {
         zip_error_t error;
-        zip_error_init(&error);
-        m_source = zip_source_buffer_create(nullptr, 0, 0, &error);
+        Zip().error_init(&error);
+        m_source = Zip().source_buffer_create(nullptr, 0, 0, &error);
         if (m_source)
         {
-            m_archive = zip_open_from_source(m_source, ZIP_TRUNCATE, &error);
+            m_archive = Zip().open_from_source(m_source, ZIP_TRUNCATE, &error);
             if (!m_archive)
             {
-                zip_source_free(m_source);
+                Zip().source_free(m_source);
                 m_source = nullptr;
             }
         }
         if (!m_archive)
         {
-            const std::string text = zip_error_strerror(&error);
-            zip_error_fini(&error);
+            const std::string text = Zip().error_strerror(&error);
+            Zip().error_fini(&error);
             throw CXlsxException("the workbook archive cannot be made (" + text + ")");
         }
-        zip_error_fini(&error);
+        Zip().error_fini(&error);
         // Kept past zip_close, which writes the archive into it.
-        zip_source_keep(m_source);
+        Zip().source_keep(m_source);
     }
     ~ZipWriter()
     {
         if (m_archive)
-            zip_discard(m_archive);
+            Zip().discard(m_archive);
         if (m_source)
-            zip_source_free(m_source);
+            Zip().source_free(m_source);
     }
     ZipWriter(const ZipWriter&) = delete;
     ZipWriter& operator=(const ZipWriter&) = delete;
@@ -647,33 +656,33 @@ public:
         // The archive reads the part's bytes only when it is closed.
         m_parts.push_back(std::move(data));
         const std::string& kept = m_parts.back();
-        zip_source_t* part = zip_source_buffer(m_archive, kept.data(), kept.size(), 0);
+        zip_source_t* part = Zip().source_buffer(m_archive, kept.data(), kept.size(), 0);
         if (!part)
             Fail("a part cannot be added");
-        if (zip_file_add(m_archive, name.c_str(), part, ZIP_FL_ENC_UTF_8) < 0)
+        if (Zip().file_add(m_archive, name.c_str(), part, ZIP_FL_ENC_UTF_8) < 0)
         {
-            zip_source_free(part);
+            Zip().source_free(part);
             Fail("a part cannot be added");
         }
     }
 
     std::string Finish()
     {
-        if (zip_close(m_archive) != 0)
+        if (Zip().close(m_archive) != 0)
             Fail("the workbook archive cannot be written");
         m_archive = nullptr;
         std::string bytes;
-        if (zip_source_open(m_source) != 0)
+        if (Zip().source_open(m_source) != 0)
             throw CXlsxException("the workbook archive cannot be read back");
-        bool good = zip_source_seek(m_source, 0, SEEK_END) == 0;
-        const zip_int64_t size = good ? zip_source_tell(m_source) : -1;
-        good = size >= 0 && zip_source_seek(m_source, 0, SEEK_SET) == 0;
+        bool good = Zip().source_seek(m_source, 0, SEEK_END) == 0;
+        const zip_int64_t size = good ? Zip().source_tell(m_source) : -1;
+        good = size >= 0 && Zip().source_seek(m_source, 0, SEEK_SET) == 0;
         if (good)
         {
             bytes.resize(static_cast<std::size_t>(size));
-            good = zip_source_read(m_source, bytes.data(), bytes.size()) == size;
+            good = Zip().source_read(m_source, bytes.data(), bytes.size()) == size;
         }
-        zip_source_close(m_source);
+        Zip().source_close(m_source);
         if (!good)
             throw CXlsxException("the workbook archive cannot be read back");
         return bytes;
@@ -682,7 +691,7 @@ public:
 private:
     [[noreturn]] void Fail(const char* what)
     {
-        throw CXlsxException(std::string(what) + " (" + zip_strerror(m_archive) + ")");
+        throw CXlsxException(std::string(what) + " (" + Zip().strerror(m_archive) + ")");
     }
 
     zip_source_t* m_source = nullptr;
