@@ -1,16 +1,15 @@
-// Reading symbols for a crash report through backward-cpp's resolver over libdw. This is the
-// only file that sees backward-cpp: its printing allocates and reads files, so it never runs
-// inside the signal handler, only here, at the next start.
+// Reading symbols for a crash report, through the symbol module. Reading debug information
+// allocates and reads files, so it never runs inside the signal handler, only here, at the
+// next start.
 #include "app/shared/CrashSymbols.h"
+
+#include "platform/CSharedLibrary.h"
 
 #include <charconv>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
-
-#define BACKWARD_HAS_DW 1
-#include <backward.hpp>
 
 std::uint64_t TranslateCrashAddress(std::uint64_t address,
                                     const std::vector<TCrashModuleMapping>& crashed,
@@ -54,20 +53,17 @@ std::vector<TResolvedFrame> ResolveCrashFrames(const TCrashReport& report)
             }
         }
     }
-    backward::TraceResolver resolver;
+    std::vector<std::uint64_t> addresses(report.frames.size());
     for (std::size_t i = 0; i < report.frames.size(); ++i)
     {
         std::uint64_t address = TranslateCrashAddress(report.frames[i], report.modules, current);
-        if (address == 0)
-            continue;
-        if (i != faultFrame && address > 0)
+        if (address != 0 && i != faultFrame)
             --address;
-        backward::ResolvedTrace trace(
-            backward::Trace(reinterpret_cast<void*>(static_cast<std::uintptr_t>(address)), i));
-        trace = resolver.resolve(trace);
-        resolved[i].function = trace.object_function;
-        resolved[i].file = trace.source.filename;
-        resolved[i].line = trace.source.line;
+        addresses[i] = address;
     }
+    CSharedLibrary module(CSharedLibrary::GetProgramFolder() + "/" + kCrashSymbolModule);
+    TResolveAddresses resolve = nullptr;
+    if (module.Resolve(resolve, kCrashSymbolEntry))
+        resolve(addresses.data(), addresses.size(), resolved.data());
     return resolved;
 }

@@ -6,9 +6,19 @@
 
 #include "app/shared/CrashReportFile.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
-/// One entry per frame of `report`, empty where nothing is known.
+/// The module beside the program that reads debug information, and its entry point, which
+/// fills frames[i] with what is known of addresses[i] of this process (0: nothing to look up).
+inline constexpr const char* kCrashSymbolModule = "libsorvik_crash_symbols.so";
+inline constexpr const char* kCrashSymbolEntry = "SorvikResolveAddresses";
+using TResolveAddresses = void (*)(const std::uint64_t* addresses, std::size_t count,
+                                   TResolvedFrame* frames);
+
+/// One entry per frame of `report`, empty where nothing is known (all empty when the symbol
+/// module cannot be opened).
 [[nodiscard]] std::vector<TResolvedFrame> ResolveCrashFrames(const TCrashReport& report);
 
 /// The address in a process mapped as `current` that holds what `address` held in a process
