@@ -33,13 +33,15 @@ CDependentPropObjImpl& TemperaturePowerOf(CNodeObj* node)
     return props->GetTemperaturePower();
 }
 
-/// A box heat source named `name`; its temperature power is left unbound.
-CCompObj* MakeHeatedComp(const char* name)
+/// A box heat source named `name`, added to `parent` (which holds the only reference to it);
+/// its temperature power is left unbound.
+CCompObj* AddHeatedComp(CGroupObj* parent, const char* name)
 {
     ObjRefHolder<CCompObj> comp = CreateComponent(PROPS_HS3, GEOM_BOX);
     comp->SetName(name);
     TemperaturePowerOf(comp.Get()).SetDependent(true);
-    return comp.Detach();
+    parent->AddChild(comp.Get());
+    return comp.Get();
 }
 
 /// A tree whose values link into it, and the node that the first heat source ("Heat") is
@@ -55,8 +57,7 @@ struct TLinkedTree
 ObjRefHolder<CGroupObj> MakeSelfBound()
 {
     ObjRefHolder<CGroupObj> root(MakeNode<CGroupObj>("Root"));
-    CCompObj* heat = MakeHeatedComp("Heat");
-    root->AddChild(heat);
+    CCompObj* heat = AddHeatedComp(root.Get(), "Heat");
     TemperaturePowerOf(heat).SetBoundNode(0, heat);
     return root;
 }
@@ -67,8 +68,7 @@ ObjRefHolder<CGroupObj> MakeAncestorBound()
     ObjRefHolder<CGroupObj> root(MakeNode<CGroupObj>("Root"));
     auto* inner = MakeNode<CGroupObj>("Inner");
     root->AddChild(inner);
-    CCompObj* heat = MakeHeatedComp("Heat");
-    inner->AddChild(heat);
+    CCompObj* heat = AddHeatedComp(inner, "Heat");
     TemperaturePowerOf(heat).SetBoundNode(0, inner);
     TemperaturePowerOf(heat).SetBoundNode(1, root.Get());
     return root;
@@ -79,10 +79,8 @@ ObjRefHolder<CGroupObj> MakeAncestorBound()
 ObjRefHolder<CGroupObj> MakeProbeBound()
 {
     ObjRefHolder<CGroupObj> root(MakeNode<CGroupObj>("Root"));
-    CCompObj* heat = MakeHeatedComp("Heat");
-    root->AddChild(heat);
-    CCompObj* second = MakeHeatedComp("Second");
-    root->AddChild(second);
+    CCompObj* heat = AddHeatedComp(root.Get(), "Heat");
+    CCompObj* second = AddHeatedComp(root.Get(), "Second");
     auto* probe = MakeNode<CNodeObj>("Probe");
     root->AddChild(probe);
     TemperaturePowerOf(heat).SetBoundNode(0, probe);
@@ -187,11 +185,9 @@ TEST_F(TreeLinksTest, AReadCutAfterANodeOutsideTheTreeLeavesNothingBehind)
     // Heat is bound to Outside, a group in no tree whose own source is bound to it: Outside is
     // first met, and read whole, inside Heat's value, so it lies below no node being read.
     ObjRefHolder<CGroupObj> root(MakeNode<CGroupObj>("Root"));
-    CCompObj* heat = MakeHeatedComp("Heat");
-    root->AddChild(heat);
+    CCompObj* heat = AddHeatedComp(root.Get(), "Heat");
     ObjRefHolder<CGroupObj> outside(MakeNode<CGroupObj>("Outside"));
-    CCompObj* inner = MakeHeatedComp("Inner");
-    outside->AddChild(inner);
+    CCompObj* inner = AddHeatedComp(outside.Get(), "Inner");
     TemperaturePowerOf(inner).SetBoundNode(0, outside.Get());
     TemperaturePowerOf(heat).SetBoundNode(0, outside.Get());
     const Bytes bytes = StoreObject(root.Get());
