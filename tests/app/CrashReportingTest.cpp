@@ -33,7 +33,9 @@ std::vector<std::string> FileNames(const std::filesystem::path& folder)
     return names;
 }
 
-[[gnu::noinline]] void CrashByNullWrite()
+// A real fault is what is wanted here: the undefined-behaviour sanitizer would stop the program
+// with its own report before the write faults.
+[[gnu::noinline, gnu::no_sanitize("undefined")]] void CrashByNullWrite()
 {
     *static_cast<volatile int*>(nullptr) = 1;
 }
