@@ -8,6 +8,7 @@
 #include "model/IDefaultDocSettings.h"
 #include "model/IReportWriter.h"
 
+#include "foundation/ArchiveValues.h"
 #include "foundation/JsonHelpers.h"
 #include "foundation/TBox3D.h"
 #include "foundation/TMatrix3x3.h"
@@ -113,20 +114,6 @@ bool IsFinite(const CGlobalSettings::THumidAir& air)
 {
     return std::isfinite(air.viscosity) && std::isfinite(air.conductivity) &&
            std::isfinite(air.density);
-}
-
-int ReadInt(CArchive& ar)
-{
-    int value = 0;
-    ar >> value;
-    return value;
-}
-
-double ReadDouble(CArchive& ar)
-{
-    double value = 0.0;
-    ar >> value;
-    return value;
 }
 
 void SetInt(nlohmann::json& value, const char* name, int number)
@@ -241,12 +228,12 @@ void CGlobalSettings::Load(CArchive& ar)
     // programs only append to this form.
     const unsigned int schema = std::min(ar.GetObjectSchema(), kSchema);
 
-    nMediumType = ReadInt(ar);
-    Gas_fMolecularMass = ReadDouble(ar);
+    nMediumType = ReadValue<std::int32_t>(ar);
+    Gas_fMolecularMass = ReadValue<double>(ar);
     if (schema == 0)
     {
         ar >> Liq_fDynViscosity >> Liq_fConductivity;
-        Gas_fHeatCapacity = Liq_fHeatCapacity = ReadDouble(ar);
+        Gas_fHeatCapacity = Liq_fHeatCapacity = ReadValue<double>(ar);
         ar >> Liq_fDensity >> Liq_fBeta;
         Gas_fCharEnergyK = 78.6;
         Gas_fCollisionDiam = 3.711;
@@ -256,7 +243,7 @@ void CGlobalSettings::Load(CArchive& ar)
     else
     {
         ar >> Gas_fHeatCapacity >> Gas_fCharEnergyK >> Gas_fCollisionDiam >> Gas_bMonoatomic;
-        Gas_fRelHumidity = schema >= 4 ? ReadDouble(ar) : 0.0;
+        Gas_fRelHumidity = schema >= 4 ? ReadValue<double>(ar) : 0.0;
         ar >> Liq_fDynViscosity >> Liq_fConductivity >> Liq_fDensity >> Liq_fHeatCapacity >>
             Liq_fBeta;
     }
@@ -274,7 +261,7 @@ void CGlobalSettings::Load(CArchive& ar)
         fIRelMaxPatchSize = 0.1;
         fERelMaxPatchSize = 0.3;
         fRadUrelax = 1.0;
-        bEnableFlow = schema == 2 ? ReadInt(ar) : 1;
+        bEnableFlow = schema == 2 ? ReadValue<std::int32_t>(ar) : 1;
     }
 
     ar >> nFlowMode >> nTurbModel >> fPrandtlNum >> fTurbulence >> fTurbulenceDM >> fConstantC >>
@@ -286,7 +273,7 @@ void CGlobalSettings::Load(CArchive& ar)
     else if (nTurbModel == 4)
         nTurbModel = 5;
 
-    fMinRadsrfRelSize = schema >= 5 ? ReadDouble(ar) : 0.01;
+    fMinRadsrfRelSize = schema >= 5 ? ReadValue<double>(ar) : 0.01;
     if (schema >= 6)
     {
         ar >> bSpecifyAltitude >> fAltitude;
@@ -334,9 +321,9 @@ void CGlobalSettings::Load(CArchive& ar)
         ar >> bTurbCoarseGrid;
     // The coarse-grid option is not offered any more, whatever a file says.
     bTurbCoarseGrid = 0;
-    bUseSecundov = schema >= 11 ? ReadInt(ar) : 0;
-    fIntIterTol = schema >= 12 ? ReadDouble(ar) : 0.1;
-    fTimeScaleSA = schema >= 13 ? ReadDouble(ar) : 0.3;
+    bUseSecundov = schema >= 11 ? ReadValue<std::int32_t>(ar) : 0;
+    fIntIterTol = schema >= 12 ? ReadValue<double>(ar) : 0.1;
+    fTimeScaleSA = schema >= 13 ? ReadValue<double>(ar) : 0.3;
     if (schema < 14)
         fUrelaxFactor = 0.3;
 

@@ -4,6 +4,8 @@
 
 #include "document/ISettingsDocument.h"
 
+#include "foundation/ArchiveValues.h"
+
 #include "platform/CArchive.h"
 
 #include <algorithm>
@@ -21,20 +23,6 @@ int DigitsOf(double size)
     if (!(size > 0.0) || !std::isfinite(size))
         return 6;
     return static_cast<int>(std::ceil(-std::log10(size)));
-}
-
-int ReadInt(CArchive& ar)
-{
-    int value = 0;
-    ar >> value;
-    return value;
-}
-
-double ReadDouble(CArchive& ar)
-{
-    double value = 0.0;
-    ar >> value;
-    return value;
 }
 } // namespace
 
@@ -141,18 +129,18 @@ void CProjectSettings::Serialize(CArchive& ar)
     ar >> read.m_nMinSizeDigits >> read.m_nDigitsB;
     if (schema <= 1)
     {
-        ReadInt(ar);
-        ReadInt(ar);
+        ReadValue<std::int32_t>(ar);
+        ReadValue<std::int32_t>(ar);
     }
     ar >> read.m_fSnapRadius >> read.m_fSnapStep[0] >> read.m_fSnapStep[1] >> read.m_fSnapStep[2];
     if (schema >= 1)
     {
         ar >> read.m_nSnapDecimals >> read.m_fCloseThreshold;
-        read.m_fCloseFloor = schema >= 2 ? ReadDouble(ar) : 1e-7;
+        read.m_fCloseFloor = schema >= 2 ? ReadValue<double>(ar) : 1e-7;
     }
     else
     {
-        ReadDouble(ar);
+        ReadValue<double>(ar);
         read.m_fCloseThreshold = 0.0001;
         read.m_fCloseFloor = 1e-7;
     }
@@ -194,7 +182,7 @@ void CProjectSettings::Serialize(CArchive& ar)
             std::fabs(read.m_fMinObjectSize - kDefaultMinObjectSize) / kDefaultMinObjectSize < 1e-5;
     }
     if (schema == 6)
-        ReadDouble(ar);
+        ReadValue<double>(ar);
     read.UpdateDerived();
     *this = read;
 }

@@ -101,20 +101,6 @@ int DefaultFilesToKeep(int temporalMode)
     return temporalMode == 1 ? 3 : 1;
 }
 
-int ReadInt(CArchive& ar)
-{
-    int value = 0;
-    ar >> value;
-    return value;
-}
-
-double ReadDouble(CArchive& ar)
-{
-    double value = 0.0;
-    ar >> value;
-    return value;
-}
-
 template <class T> void WriteArray(CArchive& ar, const Array<T>& items)
 {
     ar << static_cast<std::int32_t>(items.GetCount());
@@ -418,8 +404,8 @@ void CSolverSettings::Load(CArchive& ar)
     else
     {
         // The first forms stored the number of steps instead of the interval.
-        const int steps = ReadInt(ar);
-        const double step = ReadDouble(ar);
+        const int steps = ReadValue<std::int32_t>(ar);
+        const double step = ReadValue<double>(ar);
         depTimeStep.SetLoaded(false, step, nullptr);
         fTimeInterval = step * steps;
     }
@@ -433,12 +419,12 @@ void CSolverSettings::Load(CArchive& ar)
     // 3: relaxation and heat.
     ar >> bLocalTimeStepping;
     if (schema == 0)
-        fCourantNumber = ReadInt(ar);
+        fCourantNumber = ReadValue<std::int32_t>(ar);
     else
         ar >> fCourantNumber;
     ar >> bAutoHeatScale >> nHeatOption >> fHeatBlockIterMult >> fHeatPrec;
-    fRefTempForHTC = schema >= 4 ? ReadDouble(ar) : -1.0;
-    nCpuCores = schema >= 5 ? ReadInt(ar) : 0;
+    fRefTempForHTC = schema >= 4 ? ReadValue<double>(ar) : -1.0;
+    nCpuCores = schema >= 5 ? ReadValue<std::int32_t>(ar) : 0;
 
     // 4: output times.
     if (schema >= 4)
@@ -463,9 +449,9 @@ void CSolverSettings::Load(CArchive& ar)
     ar.ReadCString(strPlotFile);
     const int plotVars = schema <= 1 ? 6 : 8;
     for (int k = 0; k < 8; ++k)
-        PlotVars[k] = k < plotVars ? ReadInt(ar) : 0;
+        PlotVars[k] = k < plotVars ? ReadValue<std::int32_t>(ar) : 0;
     if (schema <= 2)
-        ReadInt(ar);
+        ReadValue<std::int32_t>(ar);
 
     // 7: restart file.
     ar >> bSaveRestart;
@@ -477,9 +463,9 @@ void CSolverSettings::Load(CArchive& ar)
     bDoublePrecision = 0;
     if (schema >= 6)
         ar >> bDoublePrecision;
-    fHeatSrcUrelax = schema >= 7 ? ReadDouble(ar) : 0.1;
-    nConvectionMode = schema >= 8 ? ReadInt(ar) : 0;
-    fGridZoneRatio = schema >= 9 ? ReadDouble(ar) : 8.0;
+    fHeatSrcUrelax = schema >= 7 ? ReadValue<double>(ar) : 0.1;
+    nConvectionMode = schema >= 8 ? ReadValue<std::int32_t>(ar) : 0;
+    fGridZoneRatio = schema >= 9 ? ReadValue<double>(ar) : 8.0;
     if (schema < 11)
         bProject = 1;
     if (schema == 11 || schema == 12)
@@ -502,7 +488,7 @@ void CSolverSettings::Load(CArchive& ar)
         SetAmgDefaults(amgRead);
 
     // 10: imported triangles and momentum iterations.
-    bRefineImportedTriangles = schema >= 16 ? ReadInt(ar) : 1;
+    bRefineImportedTriangles = schema >= 16 ? ReadValue<std::int32_t>(ar) : 1;
     if (schema >= 18)
     {
         ar >> nADIIterations >> fADIPrecision;
@@ -513,11 +499,11 @@ void CSolverSettings::Load(CArchive& ar)
         nADIIterations = 1;
         fADIPrecision = 10.0 * fConvergPrec;
     }
-    bTimeSingleFile = schema >= 19 ? ReadInt(ar) : 1;
+    bTimeSingleFile = schema >= 19 ? ReadValue<std::int32_t>(ar) : 1;
 
     // 11: coarse relaxation, kept apart from the records of group 9.
     for (int k = 0; k < TAmgParams::kEquations; ++k)
-        a.nCoarseRelaxType[k] = schema >= 20 ? ReadInt(ar) : 10;
+        a.nCoarseRelaxType[k] = schema >= 20 ? ReadValue<std::int32_t>(ar) : 10;
 
     // 12: automatic file settings.
     if (schema >= 21)
@@ -532,7 +518,7 @@ void CSolverSettings::Load(CArchive& ar)
     UpdateAutoFileSettings();
 
     // 13: time history, stop criterion, open boundaries.
-    bResetTimeHistory = schema >= 23 ? ReadInt(ar) : 0;
+    bResetTimeHistory = schema >= 23 ? ReadValue<std::int32_t>(ar) : 0;
     if (schema >= 24)
     {
         ar >> nStopCriterion >> fStopPrecision >> fStopMaxTemperature;
@@ -543,7 +529,7 @@ void CSolverSettings::Load(CArchive& ar)
         fStopPrecision = 0.001;
         fStopMaxTemperature = 373.15;
     }
-    bAdvOpenBC = schema >= 25 ? ReadInt(ar) : 0;
+    bAdvOpenBC = schema >= 25 ? ReadValue<std::int32_t>(ar) : 0;
 
     // Values the program no longer lets the user set.
     fHeatPrec = fConvergPrec;

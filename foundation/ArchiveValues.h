@@ -1,16 +1,27 @@
 // Archive forms of the small geometry values and of bytes, as every Serialize of the model
 // writes them: little-endian doubles, points as their coordinates, boxes as minimum then
-// maximum corner; and the check of a stored count. Writing to a loading archive or reading
-// from a storing one throws the archive's exception.
+// maximum corner; one value read as an expression, and the check of a stored count. Writing to
+// a loading archive or reading from a storing one throws the archive's exception.
 #pragma once
+
+#include "platform/CArchive.h"
 
 #include <cstdint>
 
-class CArchive;
 class TBox2D;
 class TBox3D;
 struct TPoint2D;
 struct TPoint3D;
+
+/// One value of `T` as the archive stores it (little-endian, sizeof(T) bytes), for a field read
+/// in an expression or passed over. A file that ends before the value throws endOfFile; a count
+/// goes through ReadStoredCount instead, so that it is checked before anything is made for it.
+template <class T> T ReadValue(CArchive& ar)
+{
+    T value{};
+    ar >> value;
+    return value;
+}
 
 /// Two doubles x, y.
 void WritePoint2D(CArchive& ar, const TPoint2D& p);

@@ -7,6 +7,8 @@
 #include "model/IModelDocument.h"
 #include "model/tree/CNodeObj.h"
 
+#include "foundation/ArchiveValues.h"
+
 #include "platform/CArchive.h"
 
 #include <algorithm>
@@ -16,13 +18,6 @@ IMPLEMENT_SERIAL(COptCenter, CObject, VERSIONABLE_SCHEMA | COptCenter::kSchema)
 
 namespace
 {
-int ReadInt(CArchive& ar)
-{
-    std::int32_t value = 0;
-    ar >> value;
-    return value;
-}
-
 /// Makes the row and puts it where the insert operations say: -1 appends; a negative
 /// position counts as 0; a position at or past the end appends.
 template <class TRow>
@@ -388,28 +383,28 @@ void COptCenter::Serialize(CArchive& ar)
 
     ReadList(ar, m_definitions);
     ReadList(ar, m_objFuncs);
-    m_bDefinitionsChanged = ReadInt(ar);
-    m_bShowDetails = ReadInt(ar);
+    m_bDefinitionsChanged = ReadValue<std::int32_t>(ar);
+    m_bShowDetails = ReadValue<std::int32_t>(ar);
     if (schema >= 1)
         ReadList(ar, m_cases);
     if (schema >= 2)
     {
         ReadList(ar, m_constraints);
-        m_nBestCase = ReadInt(ar);
+        m_nBestCase = ReadValue<std::int32_t>(ar);
         ar >> m_fBestObjective >> m_fBestPenalty;
-        m_nStudyType = ReadInt(ar);
+        m_nStudyType = ReadValue<std::int32_t>(ar);
     }
     if (schema >= 3)
     {
-        m_bFixCloselySpaced = ReadInt(ar);
+        m_bFixCloselySpaced = ReadValue<std::int32_t>(ar);
         ar >> m_fUnconvergedPrecision;
     }
     if (schema >= 4)
     {
         // Schemas 4 and 5 stored a value here that nothing reads any more.
         if (schema <= 5)
-            ReadInt(ar);
-        m_nCasesPerParameter = ReadInt(ar);
+            ReadValue<std::int32_t>(ar);
+        m_nCasesPerParameter = ReadValue<std::int32_t>(ar);
     }
     if (schema >= 5)
         ar >> m_fOptimizationPrecision;

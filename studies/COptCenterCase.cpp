@@ -6,6 +6,8 @@
 
 #include "model/tree/CNodeObj.h"
 
+#include "foundation/ArchiveValues.h"
+
 #include "platform/CArchive.h"
 #include "platform/CStringTable.h"
 
@@ -18,13 +20,6 @@ namespace
 {
 constexpr unsigned int kCaseNameId = 1222;
 constexpr const char* kCaseName = "Case-%d";
-
-int ReadInt(CArchive& ar)
-{
-    std::int32_t value = 0;
-    ar >> value;
-    return value;
-}
 } // namespace
 
 void COptCenterCasePart::Serialize(CArchive& ar)
@@ -38,7 +33,7 @@ void COptCenterCasePart::Serialize(CArchive& ar)
     study_archive::ReadSchema(ar, 0);
     *this = COptCenterCasePart();
     object = study_archive::ReadNodeRef(ar);
-    property = ReadInt(ar);
+    property = ReadValue<std::int32_t>(ar);
     ar >> value;
 }
 
@@ -54,11 +49,11 @@ void COptCenterFuncPart::Serialize(CArchive& ar)
     const unsigned int schema = study_archive::ReadSchema(ar, 1);
     *this = COptCenterFuncPart();
     object = study_archive::ReadNodeRef(ar);
-    function = ReadInt(ar);
+    function = ReadValue<std::int32_t>(ar);
     ar >> value;
     if (schema >= 1)
     {
-        sense = ReadInt(ar);
+        sense = ReadValue<std::int32_t>(ar);
         ar >> weight >> divisor;
     }
 }
@@ -75,9 +70,9 @@ void COptCenterConstraintPart::Serialize(CArchive& ar)
     study_archive::ReadSchema(ar, 0);
     *this = COptCenterConstraintPart();
     object = study_archive::ReadNodeRef(ar);
-    function = ReadInt(ar);
+    function = ReadValue<std::int32_t>(ar);
     ar >> value >> limit;
-    kind = ReadInt(ar);
+    kind = ReadValue<std::int32_t>(ar);
 }
 
 void COptCenterCase::Reset()
@@ -110,7 +105,7 @@ void COptCenterCase::Serialize(CArchive& ar)
     Reset();
     study_archive::ReadList(ar, parts);
     study_archive::ReadList(ar, functions);
-    status = ReadInt(ar);
+    status = ReadValue<std::int32_t>(ar);
     if (schema >= 1)
         ar.ReadCString(name);
     if (schema >= 2)
@@ -119,7 +114,7 @@ void COptCenterCase::Serialize(CArchive& ar)
         ar >> objective >> penalty;
     }
     if (schema >= 3)
-        inMap = ReadInt(ar);
+        inMap = ReadValue<std::int32_t>(ar);
 }
 
 void COptCenterCase::SetDefaultName(int position)

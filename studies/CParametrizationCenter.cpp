@@ -6,6 +6,8 @@
 #include "model/IModelDocument.h"
 #include "model/tree/CNodeObj.h"
 
+#include "foundation/ArchiveValues.h"
+
 #include "platform/CArchive.h"
 
 #include <algorithm>
@@ -284,7 +286,7 @@ void CParametrizationCenter::Serialize(CArchive& ar)
     m_columnWidths.clear();
     ReadList(ar, m_rows);
     ReadList(ar, m_cases);
-    const std::int32_t count = ReadValueCount(ar, sizeof(std::int32_t));
+    const std::int32_t count = ReadStoredCount(ar, sizeof(std::int32_t));
     m_columnWidths.reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i)
     {

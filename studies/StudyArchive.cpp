@@ -1,8 +1,6 @@
 // Shared pieces of the design studies' stored forms.
 #include "studies/StudyArchive.h"
 
-#include "foundation/ArchiveValues.h"
-
 #include "model/IModelDocument.h"
 #include "model/tree/CNodeObj.h"
 
@@ -16,16 +14,6 @@ unsigned int ReadSchema(CArchive& ar, unsigned int newest)
     if (schema > newest)
         ar.ThrowException(CArchiveException::badSchema);
     return schema;
-}
-
-std::int32_t ReadListCount(CArchive& ar)
-{
-    return ReadValueCount(ar, 2);
-}
-
-std::int32_t ReadValueCount(CArchive& ar, std::uint64_t itemSize)
-{
-    return ReadStoredCount(ar, itemSize);
 }
 
 CNodeObj* ReadNodeRef(CArchive& ar)

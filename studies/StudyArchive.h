@@ -1,6 +1,8 @@
 // Shared pieces of the design studies' stored forms: the schema check of a versioned reader,
-// stored list counts, lists of owned objects and references to model nodes.
+// lists of owned objects and references to model nodes.
 #pragma once
+
+#include "foundation/ArchiveValues.h"
 
 #include "platform/CArchive.h"
 #include "platform/CArchiveException.h"
@@ -16,13 +18,6 @@ namespace study_archive
 /// The schema of the object being loaded; a schema newer than `newest` is the archive's
 /// bad-schema error. Call it first in Serialize: the archive hands the schema out once.
 unsigned int ReadSchema(CArchive& ar, unsigned int newest);
-
-/// An int32 count of a list of object references, checked against the bytes left (each
-/// reference takes at least a two-byte tag) before anything is made for it.
-std::int32_t ReadListCount(CArchive& ar);
-
-/// An int32 count of `itemSize`-byte values, checked the same way.
-std::int32_t ReadValueCount(CArchive& ar, std::uint64_t itemSize);
 
 /// A reference to a model node. When the archive carries a model document, only a node of
 /// that document's trees is kept: any other node (a damaged file's stray) is held by the
@@ -41,7 +36,8 @@ template <class T> void WriteList(CArchive& ar, const std::vector<std::unique_pt
 /// reference back to an object read before is a damaged file.
 template <class T> void ReadList(CArchive& ar, std::vector<std::unique_ptr<T>>& items)
 {
-    const std::int32_t count = ReadListCount(ar);
+    // Each reference takes at least a two-byte tag.
+    const std::int32_t count = ReadStoredCount(ar, 2);
     items.reserve(items.size() + static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i)
     {

@@ -2,6 +2,7 @@
 // (older files lack later fields, which then take fixed values) and the JSON form.
 #include "grid/lines/CGridGenSettings.h"
 
+#include "foundation/ArchiveValues.h"
 #include "foundation/JsonHelpers.h"
 
 #include "platform/CArchive.h"
@@ -18,20 +19,6 @@ constexpr double kDefaultATolerance = 1e-6;
 constexpr double kSmallestATolerance = 1e-8;
 constexpr double kDefaultETolerance = 0.001;
 constexpr const char* kDataKeys[3] = {"Data0", "Data1", "Data2"};
-
-std::int32_t ReadInt(CArchive& ar)
-{
-    std::int32_t value = 0;
-    ar >> value;
-    return value;
-}
-
-double ReadDouble(CArchive& ar)
-{
-    double value = 0.0;
-    ar >> value;
-    return value;
-}
 
 void WriteDistrib(CArchive& ar, const TGridAxisDistrib& d)
 {
@@ -53,16 +40,16 @@ void WriteTolerance(CArchive& ar, const TGridAxisValues<double>& t)
 
 void ReadTolerance(CArchive& ar, TGridAxisValues<double>& t)
 {
-    t.Isotropic = ReadInt(ar);
-    t.Data[0] = ReadDouble(ar);
+    t.Isotropic = ReadValue<std::int32_t>(ar);
+    t.Data[0] = ReadValue<double>(ar);
     if (t.Isotropic)
     {
         t.Data[1] = t.Data[2] = t.Data[0];
     }
     else
     {
-        t.Data[1] = ReadDouble(ar);
-        t.Data[2] = ReadDouble(ar);
+        t.Data[1] = ReadValue<double>(ar);
+        t.Data[2] = ReadValue<double>(ar);
     }
 }
 
@@ -229,11 +216,11 @@ void CGridGenSettings::SerializeLoad(CArchive& ar, unsigned int schema)
     {
         SetDefaults();
         AutomaticGrid = 0;
-        const std::int32_t isotropic = ReadInt(ar);
+        const std::int32_t isotropic = ReadValue<std::int32_t>(ar);
         for (TGridAxisDistrib& d : NodesDistrib.Data)
         {
             ar >> d.ChangeFactor >> d.CellSize >> d.ContextSensitivity;
-            d.MaxNumCells = s == 1 ? ReadDouble(ar) : 500.0;
+            d.MaxNumCells = s == 1 ? ReadValue<double>(ar) : 500.0;
         }
         if (isotropic)
             NodesDistrib.Data[1] = NodesDistrib.Data[2] = NodesDistrib.Data[0];
@@ -241,13 +228,13 @@ void CGridGenSettings::SerializeLoad(CArchive& ar, unsigned int schema)
     }
     else
     {
-        AutomaticGrid = ReadInt(ar);
-        MinCellsInChannels = ReadInt(ar);
-        MinCellsInSolids = ReadInt(ar);
-        MaxAspectRatio = ReadDouble(ar);
+        AutomaticGrid = ReadValue<std::int32_t>(ar);
+        MinCellsInChannels = ReadValue<std::int32_t>(ar);
+        MinCellsInSolids = ReadValue<std::int32_t>(ar);
+        MaxAspectRatio = ReadValue<double>(ar);
         ReadTolerance(ar, ATolerance);
-        PreserveChannels = ReadInt(ar);
-        NodesDistrib.Isotropic = ReadInt(ar);
+        PreserveChannels = ReadValue<std::int32_t>(ar);
+        NodesDistrib.Isotropic = ReadValue<std::int32_t>(ar);
         ReadDistrib(ar, NodesDistrib.Data[0]);
         if (NodesDistrib.Isotropic)
         {
@@ -271,7 +258,7 @@ void CGridGenSettings::SerializeLoad(CArchive& ar, unsigned int schema)
         }
     }
     if (s >= 3 && s <= 6)
-        (void)ReadDouble(ar); // a value these schemas stored and nothing uses
+        (void)ReadValue<double>(ar); // a value these schemas stored and nothing uses
     if (s <= 3)
     {
         MinGCSRecalc = 0;
@@ -281,7 +268,7 @@ void CGridGenSettings::SerializeLoad(CArchive& ar, unsigned int schema)
     }
     if (s >= 4)
     {
-        MinGCSRecalc = ReadInt(ar);
+        MinGCSRecalc = ReadValue<std::int32_t>(ar);
         if (s == 4)
         {
             GenType = 3;
@@ -291,21 +278,21 @@ void CGridGenSettings::SerializeLoad(CArchive& ar, unsigned int schema)
     }
     if (s >= 5)
     {
-        GenType = ReadInt(ar);
+        GenType = ReadValue<std::int32_t>(ar);
         if (s >= 6)
-            (void)ReadInt(ar); // the stored GrdType: the zone's kind is not taken from here
+            (void)ReadValue<std::int32_t>(ar); // the stored GrdType: the zone's kind is not taken from here
         GrdType = 0;
     }
     if (s >= 5 && s <= 7)
         setOldLimits();
     if (s >= 8)
     {
-        IsDefaultMaxStretchRatio = ReadInt(ar);
-        MaxStretchRatio = ReadDouble(ar);
+        IsDefaultMaxStretchRatio = ReadValue<std::int32_t>(ar);
+        MaxStretchRatio = ReadValue<double>(ar);
     }
     if (s >= 9)
     {
-        IsDefaultMaxAspectRatio = ReadInt(ar);
+        IsDefaultMaxAspectRatio = ReadValue<std::int32_t>(ar);
         if (s >= 10)
             ReadTolerance(ar, ETolerance);
         else

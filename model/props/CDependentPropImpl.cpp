@@ -6,11 +6,11 @@
 #include "model/IReportWriter.h"
 #include "model/JsonTypedObject.h"
 
+#include "foundation/ArchiveValues.h"
 #include "foundation/IPointArrayWriter.h"
 #include "foundation/JsonHelpers.h"
 
 #include "platform/CArchive.h"
-#include "platform/CArchiveException.h"
 
 #include <nlohmann/json.hpp>
 
@@ -263,16 +263,12 @@ void ReadPlainDependentProp(CArchive& ar, CDependentPropImpl& value)
 
 void ReadLegacyTableProp(CArchive& ar, CDependentPropImpl& value)
 {
-    std::int32_t count = 0;
-    ar >> count;
-    if (count < 0)
-        ar.ThrowException(CArchiveException::genericException);
+    const std::int32_t count = ReadStoredCount(ar, 2 * sizeof(double));
     if (count == 0)
     {
         value.SetIndependentValue(0.0);
         return;
     }
-    ar.CheckRemaining(static_cast<std::uint64_t>(count), 2 * sizeof(double));
     Array<CPieceLinearFunc::TPoint> points;
     points.Reserve(count);
     for (std::int32_t i = 0; i < count; ++i)

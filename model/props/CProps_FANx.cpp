@@ -6,9 +6,8 @@
 #include "model/IPropsDialogs.h"
 #include "model/props/PropsArchiveFields.h"
 
+#include "foundation/ArchiveValues.h"
 #include "foundation/CTransform.h"
-
-#include "platform/CArchiveException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,13 +112,9 @@ void CProps_FANx::Load(CArchive& ar, unsigned int schema)
     Array<CString> gauges;
     if (schema >= 7)
     {
-        int count = 0;
-        ReadInt32(ar, count);
-        if (count < 0)
-            ar.ThrowException(CArchiveException::genericException);
         // Each name takes at least its length byte.
-        ar.CheckRemaining(static_cast<std::uint64_t>(count), 1);
-        for (int i = 0; i < count; ++i)
+        const std::int32_t count = ReadStoredCount(ar, 1);
+        for (std::int32_t i = 0; i < count; ++i)
         {
             CString name;
             ar.ReadCString(name);

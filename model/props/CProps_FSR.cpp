@@ -8,10 +8,10 @@
 #include "model/props/PropsArchiveFields.h"
 #include "model/props/PropsKindTable.h"
 
+#include "foundation/ArchiveValues.h"
 #include "foundation/CTransform.h"
 
 #include "platform/CArchive.h"
-#include "platform/CArchiveException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,11 +88,11 @@ void CProps_FSR::Load(CArchive& ar)
     ar >> v.flowDirection.x >> v.flowDirection.y >> v.flowDirection.z;
     ReadDependentProp(ar, v.ambientTemperature);
     ar >> v.turbulence >> v.turbulenceModel1 >> v.emissivity;
-    v.emissivityEnabled = ReadInt32(ar);
+    v.emissivityEnabled = ReadValue<std::int32_t>(ar);
     v.legacyLoad = 0;
     if (schema >= 1)
     {
-        v.massFlowInput = ReadInt32(ar);
+        v.massFlowInput = ReadValue<std::int32_t>(ar);
         ar >> v.massFlowRate;
         if (schema == 1 && v.massFlowInput == 0)
             v.legacyLoad = 1;
@@ -117,16 +117,13 @@ void CProps_FSR::Load(CArchive& ar)
     {
         ar >> v.returnAirTemperature >> v.supplyAirTemperature >> v.slope >>
             v.thermostatTemperature;
-        const std::int32_t count = ReadInt32(ar);
-        if (count < 0)
-            ar.ThrowException(CArchiveException::genericException);
-        ar.CheckRemaining(static_cast<std::uint64_t>(count), kStoredGuidSize);
+        const std::int32_t count = ReadStoredCount(ar, kStoredGuidSize);
         for (std::int32_t i = 0; i < count; ++i)
             v.inlets.Add(ReadGuid(ar));
     }
     if (schema >= 5)
     {
-        v.sink = ReadInt32(ar);
+        v.sink = ReadValue<std::int32_t>(ar);
     }
     else
     {

@@ -11,6 +11,7 @@
 #include "model/props/PropsArchiveFields.h"
 #include "model/props/PropsKindTable.h"
 
+#include "foundation/ArchiveValues.h"
 #include "foundation/CTransform.h"
 
 #include "platform/CArchive.h"
@@ -107,7 +108,7 @@ void CProps_PLT::Load(CArchive& ar)
     ObjRefHolder<CProps_HSx> storedHeatSource;
 
     ar >> v.thickness;
-    v.type = ReadInt32(ar);
+    v.type = ReadValue<std::int32_t>(ar);
     if (schema <= 1)
         ReadPlainDependentProp(ar, v.fixedTemperature);
     else
@@ -126,7 +127,7 @@ void CProps_PLT::Load(CArchive& ar)
         ar >> v.coolantFlowRate;
     ar >> v.emissivityPlus >> v.emissivityMinus;
     ar >> v.roughnessPlus >> v.roughnessMinus;
-    v.emissivityEnabled = schema >= 1 ? ReadInt32(ar) : 1;
+    v.emissivityEnabled = schema >= 1 ? ReadValue<std::int32_t>(ar) : 1;
     v.solarAbsorptivity = kLegacySolarAbsorptivity;
     if (schema >= 4)
         ar >> v.solarAbsorptivity;

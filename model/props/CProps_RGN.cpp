@@ -6,6 +6,7 @@
 #include "model/props/PropsArchiveFields.h"
 #include "model/props/PropsKindTable.h"
 
+#include "foundation/ArchiveValues.h"
 #include "foundation/CPieceLinearFunc.h"
 
 #include "platform/CArchive.h"
@@ -74,11 +75,11 @@ void CProps_RGN::Load(CArchive& ar)
     ar >> v.conductivity;
     ReadDependentProp(ar, v.density);
     ar >> v.heatCapacity;
-    v.fluidType = schema >= 1 ? ReadInt32(ar) : defaults.fluidType;
+    v.fluidType = schema >= 1 ? ReadValue<std::int32_t>(ar) : defaults.fluidType;
     if (schema >= 2)
     {
         ar >> v.molecularMass >> v.gasHeatCapacity >> v.characteristicEnergy >> v.collisionDiameter;
-        v.monatomic = ReadInt32(ar);
+        v.monatomic = ReadValue<std::int32_t>(ar);
         ar >> v.relativeHumidity;
     }
     else

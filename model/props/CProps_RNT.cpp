@@ -4,8 +4,9 @@
 
 #include "model/props/PropsKindTable.h"
 
+#include "foundation/ArchiveValues.h"
+
 #include "platform/CArchive.h"
-#include "platform/CArchiveException.h"
 
 #include <algorithm>
 #include <utility>
@@ -68,12 +69,8 @@ void CProps_RNT::Serialize(CArchive& ar)
     CDependentPropImpl power(m_power);
     if (schema >= 1)
         ReadDependentProp(ar, power);
-    std::int32_t count = 0;
-    ar >> count;
-    if (count < 0)
-        ar.ThrowException(CArchiveException::genericException);
     // A damaged count must not allocate more than the data can hold.
-    ar.CheckRemaining(static_cast<std::uint64_t>(count), kStoredRecordSize);
+    const std::int32_t count = ReadStoredCount(ar, kStoredRecordSize);
     Array<TResistorRecord> resistors;
     resistors.Reserve(count);
     for (std::int32_t i = 0; i < count; ++i)

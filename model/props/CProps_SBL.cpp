@@ -12,6 +12,7 @@
 #include "model/props/PropsArchiveFields.h"
 #include "model/props/PropsKindTable.h"
 
+#include "foundation/ArchiveValues.h"
 #include "foundation/CTransform.h"
 
 #include "platform/CArchive.h"
@@ -113,7 +114,7 @@ void CProps_SBL::Load(CArchive& ar)
     CLegacyHeatSourcePower legacyPower;
     ObjRefHolder<CProps_HSx> storedHeatSource;
 
-    v.type = ReadInt32(ar);
+    v.type = ReadValue<std::int32_t>(ar);
     if (schema <= 1)
         ReadPlainDependentProp(ar, v.fixedTemperature);
     else
@@ -142,7 +143,7 @@ void CProps_SBL::Load(CArchive& ar)
     if (schema >= 8)
         ar >> v.coolantFlowRate;
     ar >> v.emissivity;
-    v.emissivityEnabled = schema >= 1 ? ReadInt32(ar) : 1;
+    v.emissivityEnabled = schema >= 1 ? ReadValue<std::int32_t>(ar) : 1;
     if (schema >= 4)
         ReadDependentProp(ar, v.conductivityTable);
     else
@@ -151,8 +152,8 @@ void CProps_SBL::Load(CArchive& ar)
     v.resistorOrientation = 0;
     if (schema >= 5)
     {
-        v.resistorType = ReadInt32(ar);
-        v.resistorOrientation = ReadInt32(ar);
+        v.resistorType = ReadValue<std::int32_t>(ar);
+        v.resistorOrientation = ReadValue<std::int32_t>(ar);
     }
     v.resistanceJB = 0.0;
     v.resistanceJC = 0.0;
@@ -174,8 +175,8 @@ void CProps_SBL::Load(CArchive& ar)
     v.extraCode = kDefaultExtraCode;
     if (schema >= 13)
     {
-        ReadInt32(ar); // the stored extra flag is never kept
-        v.extraCode = ReadInt32(ar);
+        ReadValue<std::int32_t>(ar); // the stored extra flag is never kept
+        v.extraCode = ReadValue<std::int32_t>(ar);
     }
     v.extraFlag = 0;
 

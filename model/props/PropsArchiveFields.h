@@ -3,6 +3,8 @@
 // field table.
 #pragma once
 
+#include "foundation/ArchiveValues.h"
+
 #include "platform/CArchive.h"
 
 #include <cstdint>
@@ -15,17 +17,7 @@ inline void WriteInt32(CArchive& ar, int value)
 
 inline void ReadInt32(CArchive& ar, int& value)
 {
-    std::int32_t stored = 0;
-    ar >> stored;
-    value = stored;
-}
-
-/// One 32-bit integer, for fields read in an expression or passed over.
-inline std::int32_t ReadInt32(CArchive& ar)
-{
-    std::int32_t stored = 0;
-    ar >> stored;
-    return stored;
+    value = ReadValue<std::int32_t>(ar);
 }
 
 inline void WriteInt32s(CArchive& ar, std::initializer_list<int> values)

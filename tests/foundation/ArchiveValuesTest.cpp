@@ -1,5 +1,6 @@
 // Archive forms of points, boxes and bytes: the stored bytes against hand-built sequences, the
-// sign extension of bytes, and the errors of an archive used in the wrong direction.
+// sign extension of bytes, single values and stored counts read from hand-built bytes, and the
+// errors of an archive used in the wrong direction.
 #include "foundation/ArchiveValues.h"
 
 #include "foundation/TBox2D.h"
@@ -125,6 +126,51 @@ TEST(ArchiveValuesTest, ShortDataLeavesTheTargetUnchanged)
         EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
     }
     EXPECT_EQ(box, before);
+}
+
+TEST(ArchiveValuesTest, ReadValueTakesLittleEndianBytesAndStopsAtTheEnd)
+{
+    std::int32_t number = 0;
+    double real = 0.0;
+    const std::uint64_t left = LoadBytes(Cat({Int(-2), Dbl(0.25), Byte(7)}),
+                                         [&](CArchive& ar)
+                                         {
+                                             number = ReadValue<std::int32_t>(ar);
+                                             real = ReadValue<double>(ar);
+                                         });
+    EXPECT_EQ(number, -2);
+    EXPECT_EQ(real, 0.25);
+    EXPECT_EQ(left, 1u);
+
+    EXPECT_EQ(ArchiveFailure([] { LoadBytes({1, 2, 3}, [](CArchive& ar) { ReadValue<int>(ar); }); },
+                             kTestArchiveName),
+              CArchiveException::endOfFile);
+}
+
+TEST(ArchiveValuesTest, StoredCountIsCheckedAgainstTheBytesLeft)
+{
+    const struct
+    {
+        const char* name;
+        Bytes bytes;
+        std::uint64_t itemSize;
+        int cause;
+    } cases[] = {
+        {"empty list", Int(0), 8, CArchiveException::none},
+        {"items that fit exactly", Cat({Int(2), Dbl(1), Dbl(2)}), 8, CArchiveException::none},
+        {"one item short", Cat({Int(3), Dbl(1), Dbl(2)}), 8, CArchiveException::endOfFile},
+        {"negative", Int(-1), 1, CArchiveException::genericException},
+        {"huge", Int(0x7FFFFFFF), 1, CArchiveException::endOfFile},
+        {"cut short", {1, 0}, 1, CArchiveException::endOfFile},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ArchiveFailure([&]
+                                 { LoadBytes(c.bytes, [&](CArchive& ar)
+                                             { ReadStoredCount(ar, c.itemSize); }); }),
+                  c.cause);
+    }
 }
 
 TEST(ArchiveValuesTest, WrongDirectionRaisesTheArchiveError)
