@@ -5,6 +5,8 @@
 
 #include "model/tree/CNodeObj.h"
 
+#include "foundation/ArchiveSchema.h"
+
 #include "platform/CArchive.h"
 
 #include <cstdint>
@@ -19,7 +21,7 @@ void CConstraintInstance::Serialize(CArchive& ar)
         ar << static_cast<std::int32_t>(function) << static_cast<std::int32_t>(kind) << limit;
         return;
     }
-    study_archive::ReadSchema(ar, 0);
+    CheckArchiveSchema(ar, 0);
     *this = CConstraintInstance();
     object = study_archive::ReadNodeRef(ar);
     std::int32_t storedFunction = -1;

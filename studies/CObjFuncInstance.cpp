@@ -5,6 +5,8 @@
 
 #include "model/tree/CNodeObj.h"
 
+#include "foundation/ArchiveSchema.h"
+
 #include "platform/CArchive.h"
 
 #include <cstdint>
@@ -19,7 +21,7 @@ void CObjFuncInstance::Serialize(CArchive& ar)
         ar << static_cast<std::int32_t>(function) << static_cast<std::int32_t>(sense) << weight;
         return;
     }
-    const unsigned int schema = study_archive::ReadSchema(ar, 1);
+    const unsigned int schema = CheckArchiveSchema(ar, 1);
     *this = CObjFuncInstance();
     object = study_archive::ReadNodeRef(ar);
     std::int32_t value = -1;

@@ -5,6 +5,8 @@
 
 #include "model/tree/CNodeObj.h"
 
+#include "foundation/ArchiveSchema.h"
+
 #include "platform/CArchive.h"
 
 #include <cstdint>
@@ -20,7 +22,7 @@ void COptCaseInstance::Serialize(CArchive& ar)
         ar.WriteObject(m_pParameter.Get());
         return;
     }
-    study_archive::ReadSchema(ar, 0);
+    CheckArchiveSchema(ar, 0);
     m_pObject = nullptr;
     m_nProperty = -1;
     m_pParameter.Clear();

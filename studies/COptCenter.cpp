@@ -7,6 +7,7 @@
 #include "model/IModelDocument.h"
 #include "model/tree/CNodeObj.h"
 
+#include "foundation/ArchiveSchema.h"
 #include "foundation/ArchiveValues.h"
 
 #include "platform/CArchive.h"
@@ -373,7 +374,7 @@ void COptCenter::Serialize(CArchive& ar)
         return;
     }
 
-    const unsigned int schema = ReadSchema(ar, kSchema);
+    const unsigned int schema = CheckArchiveSchema(ar, kSchema);
     ClearAll();
     m_nStudyType = kParametricStudy;
     m_bFixCloselySpaced = 1;

@@ -6,6 +6,7 @@
 
 #include "model/tree/CNodeObj.h"
 
+#include "foundation/ArchiveSchema.h"
 #include "foundation/ArchiveValues.h"
 
 #include "platform/CArchive.h"
@@ -30,7 +31,7 @@ void COptCenterCasePart::Serialize(CArchive& ar)
         ar << static_cast<std::int32_t>(property) << value;
         return;
     }
-    study_archive::ReadSchema(ar, 0);
+    CheckArchiveSchema(ar, 0);
     *this = COptCenterCasePart();
     object = study_archive::ReadNodeRef(ar);
     property = ReadValue<std::int32_t>(ar);
@@ -46,7 +47,7 @@ void COptCenterFuncPart::Serialize(CArchive& ar)
            << weight << divisor;
         return;
     }
-    const unsigned int schema = study_archive::ReadSchema(ar, 1);
+    const unsigned int schema = CheckArchiveSchema(ar, 1);
     *this = COptCenterFuncPart();
     object = study_archive::ReadNodeRef(ar);
     function = ReadValue<std::int32_t>(ar);
@@ -67,7 +68,7 @@ void COptCenterConstraintPart::Serialize(CArchive& ar)
            << static_cast<std::int32_t>(kind);
         return;
     }
-    study_archive::ReadSchema(ar, 0);
+    CheckArchiveSchema(ar, 0);
     *this = COptCenterConstraintPart();
     object = study_archive::ReadNodeRef(ar);
     function = ReadValue<std::int32_t>(ar);
@@ -101,7 +102,7 @@ void COptCenterCase::Serialize(CArchive& ar)
         ar << objective << penalty << static_cast<std::int32_t>(inMap);
         return;
     }
-    const unsigned int schema = study_archive::ReadSchema(ar, 3);
+    const unsigned int schema = CheckArchiveSchema(ar, 3);
     Reset();
     study_archive::ReadList(ar, parts);
     study_archive::ReadList(ar, functions);

@@ -8,14 +8,6 @@
 
 namespace study_archive
 {
-unsigned int ReadSchema(CArchive& ar, unsigned int newest)
-{
-    const unsigned int schema = ar.GetObjectSchema();
-    if (schema > newest)
-        ar.ThrowException(CArchiveException::badSchema);
-    return schema;
-}
-
 CNodeObj* ReadNodeRef(CArchive& ar)
 {
     auto* node = static_cast<CNodeObj*>(ar.ReadObject(RUNTIME_CLASS(CNodeObj)));

@@ -1,5 +1,5 @@
-// Shared pieces of the design studies' stored forms: the schema check of a versioned reader,
-// lists of owned objects and references to model nodes.
+// Shared pieces of the design studies' stored forms: lists of owned objects and references to
+// model nodes.
 #pragma once
 
 #include "foundation/ArchiveValues.h"
@@ -15,10 +15,6 @@ class CNodeObj;
 
 namespace study_archive
 {
-/// The schema of the object being loaded; a schema newer than `newest` is the archive's
-/// bad-schema error. Call it first in Serialize: the archive hands the schema out once.
-unsigned int ReadSchema(CArchive& ar, unsigned int newest);
-
 /// A reference to a model node. When the archive carries a model document, only a node of
 /// that document's trees is kept: any other node (a damaged file's stray) is held by the
 /// archive alone and goes when it closes, so it becomes null instead of a pointer to nothing.

@@ -179,6 +179,34 @@ TEST(COptCenterCaseTest, NewerSchemasAreRefused)
     }
 }
 
+// A Serialize called straight on an archive (no class tag before it, as a containing object
+// or a snapshot may do) finds no stored schema: the archive hands out all ones, which the
+// readers take as their newest form, as every other Serialize of the model does.
+TEST(COptCenterCaseTest, DirectSerializeReadsWhatItWrote)
+{
+    const char* const classes[] = {
+        "COptCaseInstance",   "CObjFuncInstance",         "CConstraintInstance",
+        "COptCenterCasePart", "COptCenterFuncPart",       "COptCenterConstraintPart",
+        "COptCenterCase",     "COptCenter",
+    };
+    for (const char* name : classes)
+    {
+        SCOPED_TRACE(name);
+        const CRuntimeClass* cls = CRuntimeClass::FromName(name);
+        ASSERT_NE(cls, nullptr);
+        const std::unique_ptr<CObject> written(cls->CreateObject());
+        const Bytes bytes = StoreBytes([&](CArchive& ar) { written->Serialize(ar); });
+
+        const std::unique_ptr<CObject> read(cls->CreateObject());
+        std::uint64_t left = 0;
+        EXPECT_EQ(ArchiveFailure([&]
+                                 { left = LoadBytes(bytes, [&](CArchive& ar) { read->Serialize(ar); }); }),
+                  CArchiveException::none);
+        EXPECT_EQ(left, 0u);
+        EXPECT_EQ(StoreBytes([&](CArchive& ar) { read->Serialize(ar); }), bytes);
+    }
+}
+
 TEST(COptCenterCaseTest, DamagedListsAreRefused)
 {
     struct Case
