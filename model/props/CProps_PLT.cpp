@@ -29,12 +29,12 @@ namespace
 constexpr double kLegacySolarAbsorptivity = 0.9;
 } // namespace
 
-CProps_PLT::CProps_PLT() : m_heatSource(new CProps_HS2)
+CProps_PLT::CProps_PLT() : CHeatSourceOwnerProps(RUNTIME_CLASS(CProps_HS2))
 {
     SetDefaults(nullptr);
 }
 
-CProps_PLT::CProps_PLT(TLoadingTag)
+CProps_PLT::CProps_PLT(TLoadingTag tag) : CHeatSourceOwnerProps(RUNTIME_CLASS(CProps_HS2), tag)
 {
     SetDefaults(nullptr);
 }
@@ -44,18 +44,9 @@ CObject* CProps_PLT::CreateObjectForLoading()
     return new CProps_PLT(TLoadingTag{});
 }
 
-void CProps_PLT::EnsureHeatSource()
-{
-    if (m_heatSource)
-        return;
-    m_heatSource.Assign(new CProps_HS2);
-    m_heatSource->SetDefaults(nullptr);
-}
-
 CProps_PLT::CProps_PLT(const CProps_PLT& other)
-    : CModelProps(other), m_values(other.m_values), m_heatSource(new CProps_HS2)
+    : CHeatSourceOwnerProps(other), m_values(other.m_values)
 {
-    m_heatSource->CopyFrom(*other.m_heatSource);
 }
 
 void CProps_PLT::SetConductivity(double x, double y, double z)
@@ -69,15 +60,7 @@ void CProps_PLT::Serialize(CArchive& ar)
 {
     if (ar.IsLoading())
     {
-        try
-        {
-            Load(ar);
-        }
-        catch (...)
-        {
-            EnsureHeatSource();
-            throw;
-        }
+        LoadKeepingHeatSource([&] { Load(ar); });
         return;
     }
     const TValues& v = m_values;
@@ -155,7 +138,7 @@ void CProps_PLT::CopyFrom(const CModelProps& other)
     if (!source || source == this)
         return;
     m_values = source->m_values;
-    m_heatSource->CopyFrom(*source->m_heatSource);
+    CopyHeatSourceFrom(*source);
 }
 
 void CProps_PLT::SetDefaults(IModelDocument* document)
@@ -166,23 +149,12 @@ void CProps_PLT::SetDefaults(IModelDocument* document)
     v.emissivityPlus = v.emissivityMinus = defaults.GetEmissivity();
     v.solarAbsorptivity = defaults.GetSolarAbsorptivity();
     m_values = v;
-    if (m_heatSource) // made for loading: the file's heat source is to come
-        m_heatSource->SetDefaults(document);
+    SetHeatSourceDefaults(document); // none yet when made for loading
 }
 
 int CProps_PLT::GetTypeCode() const
 {
     return PROPS_PLT;
-}
-
-bool CProps_PLT::GetHeatPowerProp(TObjRef<IDependentProp>& prop)
-{
-    return GetHeatPowerPropWhile(m_values.type == SOLID_CONDUCTING, *m_heatSource, prop);
-}
-
-bool CProps_PLT::GetHeatPowerProp(TObjRef<IDependentPropConst>& prop) const
-{
-    return GetHeatPowerPropWhile(m_values.type == SOLID_CONDUCTING, *m_heatSource, prop);
 }
 
 bool CProps_PLT::GetThicknessProp(TObjRef<IScalarProp>& prop)
@@ -251,7 +223,7 @@ bool CProps_PLT::CloneTransformed(CCompObj* component, const CTransform& placeme
 {
     ObjRefHolder<CProps_PLT> copy(new CProps_PLT(*this));
     TurnConductivity(placement, copy->m_values.conductivity);
-    TakeHeatSourcePiece(*m_heatSource, component, placement, fraction, copy->m_heatSource);
+    TakeHeatSourcePiece(*copy, component, placement, fraction);
 
     // The plate's normal (local z) pointing against its global axis turns the plate over.
     const int normalAxis = placement.GetLocalAxis(2);
@@ -264,11 +236,6 @@ bool CProps_PLT::CloneTransformed(CCompObj* component, const CTransform& placeme
 
     clone = ObjRefHolder<CModelProps>(copy.Get());
     return true;
-}
-
-bool CProps_PLT::GetHeatSourceProps(ObjRefHolder<CProps_HSx>& heatSource)
-{
-    return ShareHeatSourceWhile(m_values.type == SOLID_CONDUCTING, m_heatSource, heatSource);
 }
 
 int CProps_PLT::GetMaxTableSize() const
@@ -307,7 +274,7 @@ CWnd* CProps_PLT::CreatePropertiesDialog(CCompObj* component, IModelDocument* do
 // with it on but not the other way.
 bool CProps_PLT::IsEqual(const CModelProps& other) const
 {
-    if (!CModelProps::IsEqual(other))
+    if (!CHeatSourceOwnerProps::IsEqual(other))
         return false;
     const CProps_PLT* source = DynamicDowncast<CProps_PLT>(&other);
     if (!source)
@@ -317,7 +284,6 @@ bool CProps_PLT::IsEqual(const CModelProps& other) const
     return a.coolantTemperature == b.coolantTemperature && a.roughnessPlus == b.roughnessPlus &&
            a.roughnessMinus == b.roughnessMinus && a.coolingResistance == b.coolingResistance &&
            a.coolantFlowRate == b.coolantFlowRate && a.type == b.type &&
-           m_heatSource->IsEqual(*source->m_heatSource) &&
            a.fixedTemperature.IsEqual(b.fixedTemperature) &&
            a.emissivityEnabled == b.emissivityEnabled && a.emissivityPlus == b.emissivityPlus &&
            a.emissivityMinus == b.emissivityMinus;
@@ -336,22 +302,17 @@ bool CProps_PLT::IsParamSupported(int type) const
     return IsSolidParamSupported(m_values.conductivity, type);
 }
 
-bool CProps_PLT::GetParamDependent(int type, CDependentPropImpl& value) const
-{
-    return GetPowerParamDependent(*m_heatSource, type, value);
-}
-
 bool CProps_PLT::GetParamValue(int type, double& value) const
 {
     return GetSolidParamValue(*m_heatSource, m_values.conductivity, type, value);
 }
 
-bool CProps_PLT::SetParamDependent(int type, const CDependentPropImpl& value)
-{
-    return SetPowerParamDependent(*m_heatSource, type, value);
-}
-
 bool CProps_PLT::SetParamValue(int type, double value)
 {
     return SetSolidParamValue(*m_heatSource, m_values.conductivity, type, value);
+}
+
+bool CProps_PLT::IsHeatSourceInUse() const
+{
+    return m_values.type == SOLID_CONDUCTING;
 }

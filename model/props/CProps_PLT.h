@@ -5,11 +5,11 @@
 #pragma once
 
 #include "model/props/CDependentPropImpl.h"
-#include "model/props/CModelProps.h"
+#include "model/props/CHeatSourceOwnerProps.h"
 #include "model/props/CProps_HSx.h"
 #include "model/props/SolidPropsCommon.h"
 
-class CProps_PLT : public CModelProps
+class CProps_PLT : public CHeatSourceOwnerProps
 {
     DECLARE_SERIAL(CProps_PLT)
 
@@ -40,9 +40,6 @@ public:
     void SetDefaults(IModelDocument* document) override;
     int GetTypeCode() const override;
 
-    /// The heat source's power in use, while the plate conducts (type 1).
-    bool GetHeatPowerProp(TObjRef<IDependentProp>& prop) override;
-    bool GetHeatPowerProp(TObjRef<IDependentPropConst>& prop) const override;
     bool GetThicknessProp(TObjRef<IScalarProp>& prop) override;
     bool GetThicknessProp(TObjRef<IScalarPropConst>& prop) const override;
     /// Side 0 the − side, side 1 the + side; none while radiation is off.
@@ -63,8 +60,6 @@ public:
     /// points against its global axis; true.
     bool CloneTransformed(CCompObj* component, const CTransform& placement, double fraction,
                           ObjRefHolder<CModelProps>& clone) override;
-    /// The heat source, while the plate conducts (type 1).
-    bool GetHeatSourceProps(ObjRefHolder<CProps_HSx>& heatSource) override;
     int GetMaxTableSize() const override;
     bool HasPropertiesDialog() const override;
     bool EditPropertiesDialog(CCompObj* component, IModelDocument* document, CWnd* parent) override;
@@ -81,9 +76,7 @@ public:
 
     // Parameters: 7 the heat source's power, 10 to 12 the conductivity components.
     bool IsParamSupported(int type) const override;
-    bool GetParamDependent(int type, CDependentPropImpl& value) const override;
     bool GetParamValue(int type, double& value) const override;
-    bool SetParamDependent(int type, const CDependentPropImpl& value) override;
     bool SetParamValue(int type, double value) override;
 
     /// ESolidType.
@@ -117,11 +110,11 @@ public:
     void SetEmissivityEnabled(int enabled) { m_values.emissivityEnabled = enabled; }
     double GetSolarAbsorptivity() const { return m_values.solarAbsorptivity; }
     void SetSolarAbsorptivity(double value) { m_values.solarAbsorptivity = value; }
-    /// The embedded heat source, never null and never shared with another set.
-    CProps_HSx& GetHeatSource() { return *m_heatSource; }
-    const CProps_HSx& GetHeatSource() const { return *m_heatSource; }
 
 private:
+    /// While the plate conducts (type 1).
+    bool IsHeatSourceInUse() const override;
+
     /// Every value but the heat source, so that loading can read into a copy and take it over
     /// only when the whole form was read.
     struct TValues
@@ -141,18 +134,10 @@ private:
         double solarAbsorptivity = 0.0;
     };
 
-    /// Without its heat source, for a loading archive only: the stored form replaces any heat
-    /// source the block would make (see CRuntimeClass::CreateObjectForLoading).
-    struct TLoadingTag
-    {
-    };
-    explicit CProps_PLT(TLoadingTag);
+    /// Without a heat source, for a loading archive only (see CHeatSourceOwnerProps).
+    explicit CProps_PLT(TLoadingTag tag);
     static CObject* CreateObjectForLoading();
-    /// Gives the plate the default heat source when it has none: one made for loading whose
-    /// file stored none, or whose reading stopped before it.
-    void EnsureHeatSource();
     void Load(CArchive& ar);
 
     TValues m_values;
-    ObjRefHolder<CProps_HSx> m_heatSource;
 };

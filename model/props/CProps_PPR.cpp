@@ -15,14 +15,13 @@
 
 IMPLEMENT_SERIAL(CProps_PPR, CModelProps, VERSIONABLE_SCHEMA | CProps_PPR::kSchema)
 
-CProps_PPR::CProps_PPR() : m_heatSource(new CProps_HS2)
+CProps_PPR::CProps_PPR() : CHeatSourceOwnerProps(RUNTIME_CLASS(CProps_HS2))
 {
 }
 
-CProps_PPR::CProps_PPR(const CProps_PPR& other) : CModelProps(other), m_values(other.m_values)
+CProps_PPR::CProps_PPR(const CProps_PPR& other)
+    : CHeatSourceOwnerProps(other), m_values(other.m_values)
 {
-    ObjRefHolder<CModelProps> copy(other.m_heatSource->Clone());
-    m_heatSource.Assign(static_cast<CProps_HSx*>(copy.Get()));
 }
 
 void CProps_PPR::Serialize(CArchive& ar)
@@ -108,28 +107,18 @@ void CProps_PPR::CopyFrom(const CModelProps& other)
     if (!source || source == this)
         return;
     m_values = source->m_values;
-    m_heatSource->CopyFrom(*source->m_heatSource);
+    CopyHeatSourceFrom(*source);
 }
 
 void CProps_PPR::SetDefaults(IModelDocument* document)
 {
     m_values = TValues();
-    m_heatSource->SetDefaults(document);
+    SetHeatSourceDefaults(document);
 }
 
 int CProps_PPR::GetTypeCode() const
 {
     return PROPS_PPR;
-}
-
-bool CProps_PPR::GetHeatPowerProp(TObjRef<IDependentProp>& prop)
-{
-    return m_heatSource->GetHeatPowerProp(prop);
-}
-
-bool CProps_PPR::GetHeatPowerProp(TObjRef<IDependentPropConst>& prop) const
-{
-    return static_cast<const CProps_HSx&>(*m_heatSource).GetHeatPowerProp(prop);
 }
 
 bool CProps_PPR::GetThicknessProp(TObjRef<IScalarProp>& prop)
@@ -201,14 +190,8 @@ bool CProps_PPR::CloneTransformed(CCompObj* component, const CTransform& placeme
     ObjRefHolder<CModelProps> copy(Clone());
     auto* piece = static_cast<CProps_PPR*>(copy.Get());
     // The copy keeps its own heat source should the piece come back empty or shared.
-    TakeHeatSourcePiece(*m_heatSource, component, placement, fraction, piece->m_heatSource);
+    TakeHeatSourcePiece(*piece, component, placement, fraction);
     clone = std::move(copy);
-    return true;
-}
-
-bool CProps_PPR::GetHeatSourceProps(ObjRefHolder<CProps_HSx>& heatSource)
-{
-    heatSource = m_heatSource;
     return true;
 }
 
@@ -240,40 +223,14 @@ CWnd* CProps_PPR::CreatePropertiesDialog(CCompObj* component, IModelDocument* do
 // The conductivity, the slat angle and the failed-fan mark take no part.
 bool CProps_PPR::IsEqual(const CModelProps& other) const
 {
-    if (!CModelProps::IsEqual(other))
+    if (!CHeatSourceOwnerProps::IsEqual(other))
         return false;
     const CProps_PPR* source = DynamicDowncast<CProps_PPR>(&other);
     if (!source)
         return false;
     const TValues& a = m_values;
     const TValues& b = source->m_values;
-    return a.IsResistanceEqual(b) && a.filter == b.filter &&
-           m_heatSource->IsEqual(*source->m_heatSource);
-}
-
-bool CProps_PPR::IsParamSupported(int type) const
-{
-    return IsPowerParamSupported(*m_heatSource, type);
-}
-
-bool CProps_PPR::GetParamDependent(int type, CDependentPropImpl& value) const
-{
-    return GetPowerParamDependent(*m_heatSource, type, value);
-}
-
-bool CProps_PPR::GetParamValue(int type, double& value) const
-{
-    return GetPowerParamValue(*m_heatSource, type, value);
-}
-
-bool CProps_PPR::SetParamDependent(int type, const CDependentPropImpl& value)
-{
-    return SetPowerParamDependent(*m_heatSource, type, value);
-}
-
-bool CProps_PPR::SetParamValue(int type, double value)
-{
-    return SetPowerParamValue(*m_heatSource, type, value);
+    return a.IsResistanceEqual(b) && a.filter == b.filter;
 }
 
 bool CProps_PPR::GetOpenAreaRatio(const IModelDocument* document, double& ratio) const

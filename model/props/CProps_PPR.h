@@ -5,10 +5,10 @@
 #pragma once
 
 #include "model/props/CDependentPropImpl.h"
-#include "model/props/CModelProps.h"
+#include "model/props/CHeatSourceOwnerProps.h"
 #include "model/props/TPlanarResistanceValues.h"
 
-class CProps_PPR : public CModelProps
+class CProps_PPR : public CHeatSourceOwnerProps
 {
     DECLARE_SERIAL(CProps_PPR)
 
@@ -39,9 +39,6 @@ public:
     void SetDefaults(IModelDocument* document) override;
     int GetTypeCode() const override;
 
-    /// The heat source's power.
-    bool GetHeatPowerProp(TObjRef<IDependentProp>& prop) override;
-    bool GetHeatPowerProp(TObjRef<IDependentPropConst>& prop) const override;
     bool GetThicknessProp(TObjRef<IScalarProp>& prop) override;
     bool GetThicknessProp(TObjRef<IScalarPropConst>& prop) const override;
     /// Both sides the emissivity, while radiation is on.
@@ -58,20 +55,12 @@ public:
     /// share of the power (true).
     bool CloneTransformed(CCompObj* component, const CTransform& placement, double fraction,
                           ObjRefHolder<CModelProps>& clone) override;
-    bool GetHeatSourceProps(ObjRefHolder<CProps_HSx>& heatSource) override;
     int GetMaxTableSize() const override;
     bool HasPropertiesDialog() const override;
     bool EditPropertiesDialog(CCompObj* component, IModelDocument* document, CWnd* parent) override;
     CWnd* CreatePropertiesDialog(CCompObj* component, IModelDocument* document,
                                  CWnd* parent) override;
     bool IsEqual(const CModelProps& other) const override;
-
-    // The power parameter (type 7), answered by the heat source.
-    bool IsParamSupported(int type) const override;
-    bool GetParamDependent(int type, CDependentPropImpl& value) const override;
-    bool GetParamValue(int type, double& value) const override;
-    bool SetParamDependent(int type, const CDependentPropImpl& value) override;
-    bool SetParamValue(int type, double value) override;
 
     /// A grille's open-area ratio; false (ratio untouched) for another type, without a
     /// document, or when the slats give no ratio.
@@ -89,13 +78,9 @@ public:
 
     TValues& Values() { return m_values; }
     const TValues& Values() const { return m_values; }
-    /// The embedded planar heat source; never null.
-    CProps_HSx& GetHeatSource() { return *m_heatSource; }
-    const CProps_HSx& GetHeatSource() const { return *m_heatSource; }
 
 private:
     void Load(CArchive& ar, unsigned int schema);
 
     TValues m_values;
-    ObjRefHolder<CProps_HSx> m_heatSource;
 };

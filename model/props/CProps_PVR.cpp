@@ -19,15 +19,14 @@
 
 IMPLEMENT_SERIAL(CProps_PVR, CModelProps, VERSIONABLE_SCHEMA | CProps_PVR::kSchema)
 
-CProps_PVR::CProps_PVR() : m_heatSource(new CProps_HS3)
+CProps_PVR::CProps_PVR() : CHeatSourceOwnerProps(RUNTIME_CLASS(CProps_HS3))
 {
     SetDefaults(nullptr);
 }
 
-CProps_PVR::CProps_PVR(const CProps_PVR& other) : CModelProps(other), m_values(other.m_values)
+CProps_PVR::CProps_PVR(const CProps_PVR& other)
+    : CHeatSourceOwnerProps(other), m_values(other.m_values)
 {
-    ObjRefHolder<CModelProps> copy(other.m_heatSource->Clone());
-    m_heatSource.Assign(static_cast<CProps_HSx*>(copy.Get()));
 }
 
 void CProps_PVR::Serialize(CArchive& ar)
@@ -167,7 +166,7 @@ void CProps_PVR::CopyFrom(const CModelProps& other)
     if (!source || source == this)
         return;
     m_values = source->m_values;
-    m_heatSource->CopyFrom(*source->m_heatSource);
+    CopyHeatSourceFrom(*source);
 }
 
 void CProps_PVR::SetDefaults(IModelDocument* document)
@@ -179,7 +178,7 @@ void CProps_PVR::SetDefaults(IModelDocument* document)
     m_values.emissivity = defaults.GetEmissivity();
     m_values.solarAbsorptivity = defaults.GetSolarAbsorptivity();
     m_values.initialTemperature = m_values.fixedTemperature.GetIndependentValue();
-    m_heatSource->SetDefaults(document);
+    SetHeatSourceDefaults(document);
 }
 
 void CProps_PVR::ApplyDocumentSettings(IModelDocument* document)
@@ -191,16 +190,6 @@ void CProps_PVR::ApplyDocumentSettings(IModelDocument* document)
 int CProps_PVR::GetTypeCode() const
 {
     return PROPS_PVR;
-}
-
-bool CProps_PVR::GetHeatPowerProp(TObjRef<IDependentProp>& prop)
-{
-    return GetHeatPowerPropWhile(m_values.thermalType == THERMAL_CONDUCTING, *m_heatSource, prop);
-}
-
-bool CProps_PVR::GetHeatPowerProp(TObjRef<IDependentPropConst>& prop) const
-{
-    return GetHeatPowerPropWhile(m_values.thermalType == THERMAL_CONDUCTING, *m_heatSource, prop);
 }
 
 bool CProps_PVR::GetEmissivityProp(TObjRef<ISurfaceProp>& prop)
@@ -300,15 +289,9 @@ bool CProps_PVR::CloneTransformed(CCompObj* component, const CTransform& placeme
     auto* piece = static_cast<CProps_PVR*>(copy.Get());
     TurnConductivity(placement, piece->m_values.conductivity);
     // The copy keeps its own heat source should the piece come back empty or shared.
-    TakeHeatSourcePiece(*m_heatSource, component, placement, fraction, piece->m_heatSource);
+    TakeHeatSourcePiece(*piece, component, placement, fraction);
     clone = std::move(copy);
     return true;
-}
-
-bool CProps_PVR::GetHeatSourceProps(ObjRefHolder<CProps_HSx>& heatSource)
-{
-    return ShareHeatSourceWhile(m_values.thermalType == THERMAL_CONDUCTING, m_heatSource,
-                                heatSource);
 }
 
 int CProps_PVR::GetMaxTableSize() const
@@ -344,7 +327,7 @@ CWnd* CProps_PVR::CreatePropertiesDialog(CCompObj* component, IModelDocument* do
 // axis of the library filter take no part beyond what the base compares.
 bool CProps_PVR::IsEqual(const CModelProps& other) const
 {
-    if (!CModelProps::IsEqual(other))
+    if (!CHeatSourceOwnerProps::IsEqual(other))
         return false;
     const CProps_PVR* source = DynamicDowncast<CProps_PVR>(&other);
     if (!source)
@@ -364,31 +347,10 @@ bool CProps_PVR::IsEqual(const CModelProps& other) const
            a.inertialResistance == b.inertialResistance && a.permeability == b.permeability &&
            a.legacyOpenRatio == b.legacyOpenRatio && a.customOpenRatio == b.customOpenRatio &&
            a.expertOpenRatio == b.expertOpenRatio && a.libOpenRatio == b.libOpenRatio &&
-           a.customPressureDrop == b.customPressureDrop && a.libPressureDrop == b.libPressureDrop &&
-           m_heatSource->IsEqual(*source->m_heatSource);
+           a.customPressureDrop == b.customPressureDrop && a.libPressureDrop == b.libPressureDrop;
 }
 
-bool CProps_PVR::IsParamSupported(int type) const
+bool CProps_PVR::IsHeatSourceInUse() const
 {
-    return IsPowerParamSupported(*m_heatSource, type);
-}
-
-bool CProps_PVR::GetParamDependent(int type, CDependentPropImpl& value) const
-{
-    return GetPowerParamDependent(*m_heatSource, type, value);
-}
-
-bool CProps_PVR::GetParamValue(int type, double& value) const
-{
-    return GetPowerParamValue(*m_heatSource, type, value);
-}
-
-bool CProps_PVR::SetParamDependent(int type, const CDependentPropImpl& value)
-{
-    return SetPowerParamDependent(*m_heatSource, type, value);
-}
-
-bool CProps_PVR::SetParamValue(int type, double value)
-{
-    return SetPowerParamValue(*m_heatSource, type, value);
+    return m_values.thermalType == THERMAL_CONDUCTING;
 }

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "model/props/CDependentPropImpl.h"
-#include "model/props/CModelProps.h"
+#include "model/props/CHeatSourceOwnerProps.h"
 
-class CProps_PVR : public CModelProps
+class CProps_PVR : public CHeatSourceOwnerProps
 {
     DECLARE_SERIAL(CProps_PVR)
 
@@ -95,9 +95,6 @@ public:
     void ApplyDocumentSettings(IModelDocument* document) override;
     int GetTypeCode() const override;
 
-    /// The heat source's power while the volume conducts.
-    bool GetHeatPowerProp(TObjRef<IDependentProp>& prop) override;
-    bool GetHeatPowerProp(TObjRef<IDependentPropConst>& prop) const override;
     bool GetEmissivityProp(TObjRef<ISurfaceProp>& prop) override;
     bool GetEmissivityProp(TObjRef<ISurfacePropConst>& prop) const override;
     /// The initial temperature.
@@ -116,8 +113,6 @@ public:
     /// scaled by the fraction.
     bool CloneTransformed(CCompObj* component, const CTransform& placement, double fraction,
                           ObjRefHolder<CModelProps>& clone) override;
-    /// The heat source while the volume conducts.
-    bool GetHeatSourceProps(ObjRefHolder<CProps_HSx>& heatSource) override;
     int GetMaxTableSize() const override;
     bool HasPropertiesDialog() const override;
     bool EditPropertiesDialog(CCompObj* component, IModelDocument* document, CWnd* parent) override;
@@ -125,24 +120,16 @@ public:
                                  CWnd* parent) override;
     bool IsEqual(const CModelProps& other) const override;
 
-    // The power parameter (type 7), answered by the heat source.
-    bool IsParamSupported(int type) const override;
-    bool GetParamDependent(int type, CDependentPropImpl& value) const override;
-    bool GetParamValue(int type, double& value) const override;
-    bool SetParamDependent(int type, const CDependentPropImpl& value) override;
-    bool SetParamValue(int type, double value) override;
-
     TValues& Values() { return m_values; }
     const TValues& Values() const { return m_values; }
-    /// The embedded volume heat source; never null.
-    CProps_HSx& GetHeatSource() { return *m_heatSource; }
-    const CProps_HSx& GetHeatSource() const { return *m_heatSource; }
 
 private:
+    /// While the volume conducts (thermal type 1).
+    bool IsHeatSourceInUse() const override;
+
     void Load(CArchive& ar, unsigned int schema);
     /// The index of the conductivity component slot 20 hands out; false as described there.
     bool SelectConductivity(bool smallest, int& axis) const;
 
     TValues m_values;
-    ObjRefHolder<CProps_HSx> m_heatSource;
 };

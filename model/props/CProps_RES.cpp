@@ -43,12 +43,12 @@ double ResistanceOrNoPath(double resistance)
 }
 } // namespace
 
-CProps_RES::CProps_RES() : m_heatSource(new CProps_HS3)
+CProps_RES::CProps_RES() : CHeatSourceOwnerProps(RUNTIME_CLASS(CProps_HS3))
 {
     SetDefaults(nullptr);
 }
 
-CProps_RES::CProps_RES(TLoadingTag)
+CProps_RES::CProps_RES(TLoadingTag tag) : CHeatSourceOwnerProps(RUNTIME_CLASS(CProps_HS3), tag)
 {
     SetDefaults(nullptr);
 }
@@ -58,15 +58,7 @@ CObject* CProps_RES::CreateObjectForLoading()
     return new CProps_RES(TLoadingTag{});
 }
 
-void CProps_RES::EnsureHeatSource()
-{
-    if (m_heatSource)
-        return;
-    m_heatSource.Assign(new CProps_HS3);
-    m_heatSource->SetDefaults(nullptr);
-}
-
-CProps_RES::CProps_RES(const CProps_RES& other) : CModelProps(other), m_heatSource(new CProps_HS3)
+CProps_RES::CProps_RES(const CProps_RES& other) : CHeatSourceOwnerProps(other)
 {
     CopyMembers(other);
 }
@@ -85,7 +77,7 @@ void CProps_RES::CopyMembers(const CProps_RES& other)
     m_heatCapacity = other.m_heatCapacity;
     m_solarAbsorptivity = other.m_solarAbsorptivity;
     m_maxTemperature = other.m_maxTemperature;
-    m_heatSource->CopyFrom(*other.m_heatSource);
+    CopyHeatSourceFrom(other);
     m_nExtraFlag = other.m_nExtraFlag;
     m_nExtraCode = other.m_nExtraCode;
 }
@@ -104,15 +96,7 @@ void CProps_RES::Serialize(CArchive& ar)
         ar << static_cast<std::int32_t>(m_nExtraFlag) << static_cast<std::int32_t>(m_nExtraCode);
         return;
     }
-    try
-    {
-        Load(ar);
-    }
-    catch (...)
-    {
-        EnsureHeatSource();
-        throw;
-    }
+    LoadKeepingHeatSource([&] { Load(ar); });
 }
 
 void CProps_RES::Load(CArchive& ar)
@@ -272,8 +256,7 @@ void CProps_RES::SetDefaults(IModelDocument* document)
     m_maxTemperature = kDefaultMaxTemperature;
     m_nExtraFlag = 0;
     m_nExtraCode = kDefaultExtraCode;
-    if (m_heatSource) // made for loading: the file's heat source is to come
-        m_heatSource->SetDefaults(document);
+    SetHeatSourceDefaults(document); // none yet when made for loading
 }
 
 void CProps_RES::ApplyDocumentSettings(IModelDocument* document)
@@ -285,16 +268,6 @@ void CProps_RES::ApplyDocumentSettings(IModelDocument* document)
 int CProps_RES::GetTypeCode() const
 {
     return PROPS_RES;
-}
-
-bool CProps_RES::GetHeatPowerProp(TObjRef<IDependentProp>& prop)
-{
-    return m_heatSource->GetHeatPowerProp(prop);
-}
-
-bool CProps_RES::GetHeatPowerProp(TObjRef<IDependentPropConst>& prop) const
-{
-    return static_cast<const CProps_HSx&>(*m_heatSource).GetHeatPowerProp(prop);
 }
 
 bool CProps_RES::GetEmissivityProp(TObjRef<ISurfaceProp>& prop)
@@ -329,12 +302,6 @@ SORVIK_RES_SCALAR_ACCESSOR(GetSolarAbsorptivityProp, m_solarAbsorptivity)
 
 #undef SORVIK_RES_SCALAR_ACCESSOR
 
-bool CProps_RES::GetHeatSourceProps(ObjRefHolder<CProps_HSx>& heatSource)
-{
-    heatSource = m_heatSource;
-    return true;
-}
-
 bool CProps_RES::HasPropertiesDialog() const
 {
     return true;
@@ -354,7 +321,7 @@ CWnd* CProps_RES::CreatePropertiesDialog(CCompObj* component, IModelDocument* do
 
 bool CProps_RES::IsEqual(const CModelProps& other) const
 {
-    if (!CModelProps::IsEqual(other))
+    if (!CHeatSourceOwnerProps::IsEqual(other))
         return false;
     const CProps_RES* source = DynamicDowncast<CProps_RES>(&other);
     // The network type is compared too: resistors that differ only in it give the solver
@@ -366,8 +333,7 @@ bool CProps_RES::IsEqual(const CModelProps& other) const
            m_solarAbsorptivity == source->m_solarAbsorptivity && m_density == source->m_density &&
            m_emissivity == source->m_emissivity && m_heatCapacity == source->m_heatCapacity &&
            m_initialTemperature == source->m_initialTemperature &&
-           m_maxTemperature == source->m_maxTemperature &&
-           m_heatSource->IsEqual(*source->m_heatSource) && m_nExtraFlag == source->m_nExtraFlag &&
+           m_maxTemperature == source->m_maxTemperature && m_nExtraFlag == source->m_nExtraFlag &&
            m_nExtraCode == source->m_nExtraCode && m_nNetworkType == source->m_nNetworkType;
 }
 
@@ -375,11 +341,6 @@ bool CProps_RES::IsParamSupported(int type) const
 {
     return type == CProps_HSx::kParamPower || type == kParamResistanceJB ||
            type == kParamResistanceJC;
-}
-
-bool CProps_RES::GetParamDependent(int type, CDependentPropImpl& value) const
-{
-    return GetPowerParamDependent(*m_heatSource, type, value);
 }
 
 bool CProps_RES::GetParamValue(int type, double& value) const
@@ -397,11 +358,6 @@ bool CProps_RES::GetParamValue(int type, double& value) const
     default:
         return false;
     }
-}
-
-bool CProps_RES::SetParamDependent(int type, const CDependentPropImpl& value)
-{
-    return SetPowerParamDependent(*m_heatSource, type, value);
 }
 
 bool CProps_RES::SetParamValue(int type, double value)

@@ -4,7 +4,7 @@
 // thermal resistances. Older network forms are turned into the current one on load.
 #pragma once
 
-#include "model/props/CModelProps.h"
+#include "model/props/CHeatSourceOwnerProps.h"
 #include "model/props/CProps_HSx.h"
 
 #include "foundation/ObjRefHolder.h"
@@ -22,7 +22,7 @@ enum EResistorModelType : int
     RESISTOR_MODEL_NETWORK = 3,
 };
 
-class CProps_RES : public CModelProps
+class CProps_RES : public CHeatSourceOwnerProps
 {
     DECLARE_SERIAL(CProps_RES)
 
@@ -66,9 +66,6 @@ public:
     void ApplyDocumentSettings(IModelDocument* document) override;
     int GetTypeCode() const override;
 
-    /// The heat source's power in use.
-    bool GetHeatPowerProp(TObjRef<IDependentProp>& prop) override;
-    bool GetHeatPowerProp(TObjRef<IDependentPropConst>& prop) const override;
     /// Both sides read the one emissivity; always offered.
     bool GetEmissivityProp(TObjRef<ISurfaceProp>& prop) override;
     bool GetEmissivityProp(TObjRef<ISurfacePropConst>& prop) const override;
@@ -81,7 +78,6 @@ public:
     bool GetHeatCapacityProp(TObjRef<IScalarPropConst>& prop) const override;
     bool GetSolarAbsorptivityProp(TObjRef<IScalarProp>& prop) override;
     bool GetSolarAbsorptivityProp(TObjRef<IScalarPropConst>& prop) const override;
-    bool GetHeatSourceProps(ObjRefHolder<CProps_HSx>& heatSource) override;
     bool HasPropertiesDialog() const override;
     bool EditPropertiesDialog(CCompObj* component, IModelDocument* document, CWnd* parent) override;
     CWnd* CreatePropertiesDialog(CCompObj* component, IModelDocument* document,
@@ -90,9 +86,7 @@ public:
 
     // Parameters: 7 (the heat source's power), 69 and 70 (any value).
     bool IsParamSupported(int type) const override;
-    bool GetParamDependent(int type, CDependentPropImpl& value) const override;
     bool GetParamValue(int type, double& value) const override;
-    bool SetParamDependent(int type, const CDependentPropImpl& value) override;
     bool SetParamValue(int type, double value) override;
 
     /// Turns a conducting body (model type 0) of the component size `size` into a network,
@@ -129,9 +123,6 @@ public:
     void SetSolarAbsorptivity(double value) { m_solarAbsorptivity = value; }
     double GetMaxTemperature() const { return m_maxTemperature; }
     void SetMaxTemperature(double value) { m_maxTemperature = value; }
-    /// The junction's power; never null.
-    CProps_HSx& GetHeatSource() { return *m_heatSource; }
-    const CProps_HSx& GetHeatSource() const { return *m_heatSource; }
     /// Non-zero lets the resistor serve as the temperature probe of dependent values; it is
     /// stored but cleared by every load.
     int GetExtraFlag() const { return m_nExtraFlag; }
@@ -140,16 +131,9 @@ public:
     void SetExtraCode(int code) { m_nExtraCode = code; }
 
 private:
-    /// Without its heat source, for a loading archive only: the stored form replaces any heat
-    /// source the set would make (see CRuntimeClass::CreateObjectForLoading).
-    struct TLoadingTag
-    {
-    };
-    explicit CProps_RES(TLoadingTag);
+    /// Without a heat source, for a loading archive only (see CHeatSourceOwnerProps).
+    explicit CProps_RES(TLoadingTag tag);
     static CObject* CreateObjectForLoading();
-    /// Gives the set the default heat source when it has none: one made for loading whose
-    /// reading stopped before its heat source was in place.
-    void EnsureHeatSource();
     /// Serialize's loading part.
     void Load(CArchive& ar);
     void CopyMembers(const CProps_RES& other);
@@ -168,7 +152,6 @@ private:
     double m_heatCapacity = kDefaultHeatCapacity;
     double m_solarAbsorptivity = 0.0;
     double m_maxTemperature = kDefaultMaxTemperature;
-    ObjRefHolder<CProps_HSx> m_heatSource;
     int m_nExtraFlag = 0;
     int m_nExtraCode = kDefaultExtraCode;
 };

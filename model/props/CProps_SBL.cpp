@@ -29,12 +29,12 @@ namespace
 constexpr double kLegacySolarAbsorptivity = 0.9;
 } // namespace
 
-CProps_SBL::CProps_SBL() : m_heatSource(new CProps_HS3)
+CProps_SBL::CProps_SBL() : CHeatSourceOwnerProps(RUNTIME_CLASS(CProps_HS3))
 {
     SetDefaults(nullptr);
 }
 
-CProps_SBL::CProps_SBL(TLoadingTag)
+CProps_SBL::CProps_SBL(TLoadingTag tag) : CHeatSourceOwnerProps(RUNTIME_CLASS(CProps_HS3), tag)
 {
     SetDefaults(nullptr);
 }
@@ -44,18 +44,9 @@ CObject* CProps_SBL::CreateObjectForLoading()
     return new CProps_SBL(TLoadingTag{});
 }
 
-void CProps_SBL::EnsureHeatSource()
-{
-    if (m_heatSource)
-        return;
-    m_heatSource.Assign(new CProps_HS3);
-    m_heatSource->SetDefaults(nullptr);
-}
-
 CProps_SBL::CProps_SBL(const CProps_SBL& other)
-    : CModelProps(other), m_values(other.m_values), m_heatSource(new CProps_HS3)
+    : CHeatSourceOwnerProps(other), m_values(other.m_values)
 {
-    m_heatSource->CopyFrom(*other.m_heatSource);
 }
 
 void CProps_SBL::SetConductivity(double x, double y, double z)
@@ -69,15 +60,7 @@ void CProps_SBL::Serialize(CArchive& ar)
 {
     if (ar.IsLoading())
     {
-        try
-        {
-            Load(ar);
-        }
-        catch (...)
-        {
-            EnsureHeatSource();
-            throw;
-        }
+        LoadKeepingHeatSource([&] { Load(ar); });
         return;
     }
     const TValues& v = m_values;
@@ -199,7 +182,7 @@ void CProps_SBL::CopyFrom(const CModelProps& other)
     if (!source || source == this)
         return;
     m_values = source->m_values;
-    m_heatSource->CopyFrom(*source->m_heatSource);
+    CopyHeatSourceFrom(*source);
 }
 
 void CProps_SBL::SetDefaults(IModelDocument* document)
@@ -214,8 +197,7 @@ void CProps_SBL::SetDefaults(IModelDocument* document)
     v.emissivity = defaults.GetEmissivity();
     v.solarAbsorptivity = defaults.GetSolarAbsorptivity();
     m_values = v;
-    if (m_heatSource) // made for loading: the file's heat source is to come
-        m_heatSource->SetDefaults(document);
+    SetHeatSourceDefaults(document); // none yet when made for loading
 }
 
 void CProps_SBL::ApplyDocumentSettings(IModelDocument* document)
@@ -227,16 +209,6 @@ void CProps_SBL::ApplyDocumentSettings(IModelDocument* document)
 int CProps_SBL::GetTypeCode() const
 {
     return PROPS_SBL;
-}
-
-bool CProps_SBL::GetHeatPowerProp(TObjRef<IDependentProp>& prop)
-{
-    return GetHeatPowerPropWhile(m_values.type == SOLID_CONDUCTING, *m_heatSource, prop);
-}
-
-bool CProps_SBL::GetHeatPowerProp(TObjRef<IDependentPropConst>& prop) const
-{
-    return GetHeatPowerPropWhile(m_values.type == SOLID_CONDUCTING, *m_heatSource, prop);
 }
 
 bool CProps_SBL::GetEmissivityProp(TObjRef<ISurfaceProp>& prop)
@@ -316,15 +288,10 @@ bool CProps_SBL::CloneTransformed(CCompObj* component, const CTransform& placeme
 {
     ObjRefHolder<CProps_SBL> copy(new CProps_SBL(*this));
     TurnConductivity(placement, copy->m_values.conductivity);
-    TakeHeatSourcePiece(*m_heatSource, component, placement, fraction, copy->m_heatSource);
+    TakeHeatSourcePiece(*copy, component, placement, fraction);
 
     clone = ObjRefHolder<CModelProps>(copy.Get());
     return true;
-}
-
-bool CProps_SBL::GetHeatSourceProps(ObjRefHolder<CProps_HSx>& heatSource)
-{
-    return ShareHeatSourceWhile(m_values.type == SOLID_CONDUCTING, m_heatSource, heatSource);
 }
 
 int CProps_SBL::GetMaxTableSize() const
@@ -366,7 +333,7 @@ CWnd* CProps_SBL::CreatePropertiesDialog(CCompObj* component, IModelDocument* do
 // equal, and a block with radiation off as equal to one with it on but not the other way.
 bool CProps_SBL::IsEqual(const CModelProps& other) const
 {
-    if (!CModelProps::IsEqual(other))
+    if (!CHeatSourceOwnerProps::IsEqual(other))
         return false;
     const CProps_SBL* source = DynamicDowncast<CProps_SBL>(&other);
     if (!source)
@@ -380,10 +347,10 @@ bool CProps_SBL::IsEqual(const CModelProps& other) const
            a.resistorOrientation == b.resistorOrientation && a.resistanceJB == b.resistanceJB &&
            a.resistanceJC == b.resistanceJC && a.solarAbsorptivity == b.solarAbsorptivity &&
            a.resistanceJS == b.resistanceJS && a.maxTemperature == b.maxTemperature &&
-           m_heatSource->IsEqual(*source->m_heatSource) && a.extraFlag == b.extraFlag &&
-           a.extraCode == b.extraCode && a.fixedTemperature.IsEqual(b.fixedTemperature) &&
-           a.density.IsEqual(b.density) && a.heatCapacity.IsEqual(b.heatCapacity) &&
-           a.emissivityEnabled == b.emissivityEnabled && a.emissivity == b.emissivity;
+           a.extraFlag == b.extraFlag && a.extraCode == b.extraCode &&
+           a.fixedTemperature.IsEqual(b.fixedTemperature) && a.density.IsEqual(b.density) &&
+           a.heatCapacity.IsEqual(b.heatCapacity) && a.emissivityEnabled == b.emissivityEnabled &&
+           a.emissivity == b.emissivity;
 }
 
 CString CProps_SBL::GetDescription() const
@@ -402,19 +369,9 @@ bool CProps_SBL::IsParamSupported(int type) const
     return IsSolidParamSupported(m_values.conductivity, type);
 }
 
-bool CProps_SBL::GetParamDependent(int type, CDependentPropImpl& value) const
-{
-    return GetPowerParamDependent(*m_heatSource, type, value);
-}
-
 bool CProps_SBL::GetParamValue(int type, double& value) const
 {
     return GetSolidParamValue(*m_heatSource, m_values.conductivity, type, value);
-}
-
-bool CProps_SBL::SetParamDependent(int type, const CDependentPropImpl& value)
-{
-    return SetPowerParamDependent(*m_heatSource, type, value);
 }
 
 bool CProps_SBL::SetParamValue(int type, double value)
@@ -427,4 +384,9 @@ void CProps_SBL::SetCylinderPreset()
     SetConductivity(2.0, 2.0, 2.0);
     m_values.density = CDependentPropImpl(1900.0);
     m_values.heatCapacity = CDependentPropImpl(2500.0);
+}
+
+bool CProps_SBL::IsHeatSourceInUse() const
+{
+    return m_values.type == SOLID_CONDUCTING;
 }

@@ -5,11 +5,11 @@
 #pragma once
 
 #include "model/props/CDependentPropImpl.h"
-#include "model/props/CModelProps.h"
+#include "model/props/CHeatSourceOwnerProps.h"
 #include "model/props/CProps_HSx.h"
 #include "model/props/SolidPropsCommon.h"
 
-class CProps_SBL : public CModelProps
+class CProps_SBL : public CHeatSourceOwnerProps
 {
     DECLARE_SERIAL(CProps_SBL)
 
@@ -44,9 +44,6 @@ public:
     void ApplyDocumentSettings(IModelDocument* document) override;
     int GetTypeCode() const override;
 
-    /// The heat source's power in use, while the block conducts (type 1).
-    bool GetHeatPowerProp(TObjRef<IDependentProp>& prop) override;
-    bool GetHeatPowerProp(TObjRef<IDependentPropConst>& prop) const override;
     /// Both sides read the one emissivity; none while radiation is off.
     bool GetEmissivityProp(TObjRef<ISurfaceProp>& prop) override;
     bool GetEmissivityProp(TObjRef<ISurfacePropConst>& prop) const override;
@@ -69,8 +66,6 @@ public:
     /// and the heat source's share of the power; true.
     bool CloneTransformed(CCompObj* component, const CTransform& placement, double fraction,
                           ObjRefHolder<CModelProps>& clone) override;
-    /// The heat source, while the block conducts (type 1).
-    bool GetHeatSourceProps(ObjRefHolder<CProps_HSx>& heatSource) override;
     int GetMaxTableSize() const override;
     bool HasPropertiesDialog() const override;
     bool EditPropertiesDialog(CCompObj* component, IModelDocument* document, CWnd* parent) override;
@@ -86,9 +81,7 @@ public:
 
     // Parameters: 7 the heat source's power, 10 to 12 the conductivity components.
     bool IsParamSupported(int type) const override;
-    bool GetParamDependent(int type, CDependentPropImpl& value) const override;
     bool GetParamValue(int type, double& value) const override;
-    bool SetParamDependent(int type, const CDependentPropImpl& value) override;
     bool SetParamValue(int type, double value) override;
 
     /// The material of cylinder parts of boards: conductivity 2 along every axis, density 1900,
@@ -140,9 +133,6 @@ public:
     void SetSolarAbsorptivity(double value) { m_values.solarAbsorptivity = value; }
     double GetMaxTemperature() const { return m_values.maxTemperature; }
     void SetMaxTemperature(double value) { m_values.maxTemperature = value; }
-    /// The embedded heat source, never null and never shared with another set.
-    CProps_HSx& GetHeatSource() { return *m_heatSource; }
-    const CProps_HSx& GetHeatSource() const { return *m_heatSource; }
     /// Non-zero lets the block serve as the temperature probe of dependent values.
     int GetExtraFlag() const { return m_values.extraFlag; }
     void SetExtraFlag(int flag) { m_values.extraFlag = flag; }
@@ -150,6 +140,9 @@ public:
     void SetExtraCode(int code) { m_values.extraCode = code; }
 
 private:
+    /// While the block conducts (type 1).
+    bool IsHeatSourceInUse() const override;
+
     /// Every value but the heat source, so that loading can read into a copy and take it over
     /// only when the whole form was read.
     struct TValues
@@ -177,18 +170,10 @@ private:
         int extraCode = kDefaultExtraCode;
     };
 
-    /// Without its heat source, for a loading archive only: the stored form replaces any heat
-    /// source the block would make (see CRuntimeClass::CreateObjectForLoading).
-    struct TLoadingTag
-    {
-    };
-    explicit CProps_SBL(TLoadingTag);
+    /// Without a heat source, for a loading archive only (see CHeatSourceOwnerProps).
+    explicit CProps_SBL(TLoadingTag tag);
     static CObject* CreateObjectForLoading();
-    /// Gives the block the default heat source when it has none: one made for loading whose
-    /// file stored none, or whose reading stopped before it.
-    void EnsureHeatSource();
     void Load(CArchive& ar);
 
     TValues m_values;
-    ObjRefHolder<CProps_HSx> m_heatSource;
 };
