@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(CGridNodesArray, CObject)
 
@@ -23,26 +24,50 @@ constexpr double kSmallestStep = 1e-20;
 /// The passes of the bisection for the distribution's base step.
 constexpr int kMaxBisectionPasses = 100;
 
+/// How many lines ahead a pass over the axis asks for its lines: the lines lie wherever the
+/// heap put them, and on a long axis each would otherwise be a separate wait on memory.
+constexpr std::size_t kPrefetchAhead = 16;
+
+/// Asks for the line at `index` ahead of its use, when the list has one there.
+inline void PrefetchLine(const std::vector<std::unique_ptr<CGridNode>>& lines, std::size_t index)
+{
+    if (index < lines.size())
+        __builtin_prefetch(lines[index].get());
+}
+
 std::unique_ptr<CGridNode> NewEditable(double coordinate)
 {
     return std::make_unique<CEditableGridNode>(coordinate);
 }
 
-/// Whether some object with a face on the anchor line starts there (`starts`) or ends there.
-bool HasObjectFace(const CGridNode& line, int axis, bool starts)
+/// Where objects with a face on the anchor line lie, as seen from the line.
+struct TLineFaces
 {
+    bool starts = false; ///< some object starts there
+    bool ends = false;   ///< some object ends there
+
+    /// The line lies inside an object that starts there, at a cell's low end.
+    bool InsideAbove() const { return starts && !ends; }
+    /// The line lies inside an object that ends there, at a cell's high end.
+    bool InsideBelow() const { return ends && !starts; }
+};
+
+TLineFaces ObjectFaces(const CGridNode& line, int axis)
+{
+    TLineFaces faces;
     const auto* anchor = dynamic_cast<const CAnchorGridNode*>(&line);
     if (!anchor)
-        return false;
+        return faces;
     for (const CApproxEdge* edge : anchor->GetEdges())
     {
         if (!edge->m_pObjectBox)
             continue;
-        const double face = starts ? edge->m_pObjectBox->min[axis] : edge->m_pObjectBox->max[axis];
-        if (std::fabs(face - line.m_coordinate) <= kFaceOnLine)
-            return true;
+        faces.starts = faces.starts ||
+                       std::fabs(edge->m_pObjectBox->min[axis] - line.m_coordinate) <= kFaceOnLine;
+        faces.ends = faces.ends ||
+                     std::fabs(edge->m_pObjectBox->max[axis] - line.m_coordinate) <= kFaceOnLine;
     }
-    return false;
+    return faces;
 }
 
 /// A cell of the distribution: its ends and whether each end lies inside an object.
@@ -177,7 +202,19 @@ void CGridNodesArray::Clear()
 
 void CGridNodesArray::RemoveKinds(int mask)
 {
-    std::erase_if(m_lines, [mask](const auto& line) { return line->IsKindOf(mask); });
+    // The lines kept, in order, moved up over the ones that go.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_lines.size(); ++i)
+    {
+        PrefetchLine(m_lines, i + kPrefetchAhead);
+        if (!m_lines[i]->IsKindOf(mask))
+        {
+            if (kept != i)
+                m_lines[kept] = std::move(m_lines[i]);
+            ++kept;
+        }
+    }
+    m_lines.resize(kept);
 }
 
 void CGridNodesArray::RemoveKindsOutside(double low, double high, int mask)
@@ -255,23 +292,55 @@ void CGridNodesArray::DistributeLines(const TGridAxisDistrib& distrib, bool drop
     const double r =
         std::isfinite(distrib.ChangeFactor) ? std::max(distrib.ChangeFactor, 1.0) : 1.0;
 
+    // Each line's faces are looked up once, for the cells on both its sides.
     const int cellCount = count - 1;
     std::vector<TDistribCell> cells(static_cast<std::size_t>(cellCount));
+    TLineFaces lowFaces = ObjectFaces(*m_lines[0], m_nAxis);
     for (int i = 0; i < cellCount; ++i)
     {
-        const CGridNode& low = *m_lines[i];
-        const CGridNode& high = *m_lines[i + 1];
-        cells[i] = {low.m_coordinate, high.m_coordinate,
-                    HasObjectFace(low, m_nAxis, true) && !HasObjectFace(low, m_nAxis, false),
-                    HasObjectFace(high, m_nAxis, false) && !HasObjectFace(high, m_nAxis, true)};
+        PrefetchLine(m_lines, static_cast<std::size_t>(i) + 1 + kPrefetchAhead);
+        const TLineFaces highFaces = ObjectFaces(*m_lines[i + 1], m_nAxis);
+        cells[i] = {m_lines[i]->m_coordinate, m_lines[i + 1]->m_coordinate,
+                    lowFaces.InsideAbove(), highFaces.InsideBelow()};
+        lowFaces = highFaces;
     }
 
+    // A cell that gets no line at a step gets none at any longer step (its loop test only
+    // compares the cell with a sum of steps, and rounding keeps that order). Every step the
+    // bisection tries after the fine end is at least that end, so the cells it leaves empty
+    // drop out of the later counts: the passes visit only the few long cells, instead of the
+    // whole axis up to a hundred times.
+    std::vector<int> active;
+    std::vector<int> busy;
+    bool allActive = true;
+    const auto countCell = [&](int i, double h, long long& total)
+    {
+        const long long made = DistributeCell(cells[i], i, cellCount, h, r, nullptr, [](double) {});
+        if (made != 0)
+            busy.push_back(i);
+        total += made;
+    };
     const auto countCells = [&](double h)
     {
         long long total = cellCount;
-        for (int i = 0; i < cellCount; ++i)
-            total += DistributeCell(cells[i], i, cellCount, h, r, nullptr, [](double) {});
+        busy.clear();
+        if (allActive)
+        {
+            for (int i = 0; i < cellCount; ++i)
+                countCell(i, h, total);
+        }
+        else
+        {
+            for (const int i : active)
+                countCell(i, h, total);
+        }
         return total;
+    };
+    /// Called when h has become the fine end: the cells empty at h leave the counts.
+    const auto dropEmptyCells = [&]
+    {
+        active.swap(busy);
+        allActive = false;
     };
 
     const double extent = m_lines.back()->m_coordinate - m_lines.front()->m_coordinate;
@@ -307,6 +376,7 @@ void CGridNodesArray::DistributeLines(const TGridAxisDistrib& distrib, bool drop
         else if (pass == 2)
         {
             fineCount = countCells(fine);
+            dropEmptyCells();
         }
         else
         {
@@ -321,35 +391,51 @@ void CGridNodesArray::DistributeLines(const TGridAxisDistrib& distrib, bool drop
             {
                 fine = middle;
                 fineCount = cellsAtMiddle;
+                dropEmptyCells();
             }
         }
     }
     if (!(h > 0.0))
         return; // all lines on one coordinate: nothing to distribute
 
-    // The final pass: the new lines of each cell in order, then one pass that merges them in.
+    // The final pass: the new lines of each cell in order (only the cells that get any, as
+    // above), then one pass from the back that moves the old lines up to their new places in
+    // the same array and puts the new ones between them.
     std::vector<double> added;
-    std::vector<std::size_t> addedEnd(static_cast<std::size_t>(cellCount));
-    for (int i = 0; i < cellCount; ++i)
+    std::vector<std::pair<int, std::size_t>> addedEnd; // (cell, end in `added`)
+    const auto distribute = [&](int i)
     {
+        const std::size_t before = added.size();
         DistributeCell(cells[i], i, cellCount, h, r, &added, [&](double x) { added.push_back(x); });
-        addedEnd[i] = added.size();
+        if (added.size() != before)
+            addedEnd.emplace_back(i, added.size());
+    };
+    if (allActive || h < fine)
+    {
+        for (int i = 0; i < cellCount; ++i)
+            distribute(i);
+    }
+    else
+    {
+        for (const int i : active)
+            distribute(i);
     }
     if (added.empty())
         return;
-    std::vector<std::unique_ptr<CGridNode>> lines;
-    lines.reserve(m_lines.size() + added.size());
-    std::size_t next = 0;
-    for (int i = 0; i < count; ++i)
+    std::size_t to = m_lines.size() + added.size();
+    m_lines.resize(to);
+    std::size_t from = static_cast<std::size_t>(count);
+    std::size_t next = added.size();
+    for (auto cell = addedEnd.rbegin(); cell != addedEnd.rend(); ++cell)
     {
-        lines.push_back(std::move(m_lines[i]));
-        if (i < cellCount)
-        {
-            for (; next < addedEnd[i]; ++next)
-                lines.push_back(NewEditable(added[next]));
-        }
+        // The lines above the cell keep their order; then the cell's new lines, top first.
+        const auto above = static_cast<std::size_t>(cell->first) + 1;
+        for (; from > above; --from)
+            m_lines[--to] = std::move(m_lines[from - 1]);
+        const std::size_t start = cell == addedEnd.rend() - 1 ? 0 : (cell + 1)->second;
+        for (; next > start; --next)
+            m_lines[--to] = NewEditable(added[next - 1]);
     }
-    m_lines = std::move(lines);
 }
 
 double GridFirstStep(int& count, double ratio, double length)
@@ -537,12 +623,19 @@ void CGridNodesArray::Smooth(double relaxation, bool forward, bool insert)
     if (forward)
     {
         for (int i = 1; i < count - 1; ++i)
+        {
+            PrefetchLine(m_lines, static_cast<std::size_t>(i) + 1 + kPrefetchAhead);
             visit(i);
+        }
     }
     else
     {
         for (int i = count - 2; i >= 1; --i)
+        {
+            if (i > static_cast<int>(kPrefetchAhead))
+                PrefetchLine(m_lines, static_cast<std::size_t>(i) - 1 - kPrefetchAhead);
             visit(i);
+        }
     }
     if (insert && GetCount() > count)
     {

@@ -522,6 +522,50 @@ TEST(CGridNodesArrayTest, DistributeLinesGrowsGeometricallyFromTheInnerEnds)
     }
 }
 
+TEST(CGridNodesArrayTest, DistributeLinesFillsOnlyTheLongCellsOfAManyCelledAxis)
+{
+    // Hundreds of short cells with long ones at both ends and two inside: the long ones take
+    // every new line, each in its own cell, and the old lines keep their order around them.
+    std::vector<TLine> anchors{{A, 0}, {A, 40}};
+    for (int i = 1; i <= 300; ++i)
+        anchors.push_back({A, 40 + 0.1 * i});
+    anchors.push_back({A, 100});
+    for (int i = 1; i <= 300; ++i)
+        anchors.push_back({A, 100 + 0.1 * i});
+    anchors.push_back({A, 160});
+    anchors.push_back({A, 200});
+    CGridNodesArray axis;
+    Fill(axis, anchors);
+    TGridAxisDistrib distrib;
+    distrib.ChangeFactor = 1.3;
+    distrib.CellSize = static_cast<double>(anchors.size() - 1 + 60);
+    axis.DistributeLines(distrib, true);
+
+    std::vector<double> x;
+    axis.GetCoordinates(x, GRID_NODE_ALL_KINDS);
+    ASSERT_TRUE(std::is_sorted(x.begin(), x.end()));
+    EXPECT_NEAR(static_cast<double>(x.size()), distrib.CellSize + 1, 2);
+    std::vector<double> kept;
+    axis.GetCoordinates(kept, A);
+    std::vector<double> expected;
+    for (const TLine& line : anchors)
+        expected.push_back(line.x);
+    EXPECT_EQ(kept, expected);
+    int inLongCells[4] = {};
+    for (int i = 0; i < axis.GetCount(); ++i)
+    {
+        if (axis.GetAt(i).GetKind() != E)
+            continue;
+        const double at = x[i];
+        const int cell = at < 40 ? 0 : at > 70 && at < 100 ? 1 : at > 130 && at < 160 ? 2
+                                                                       : at > 160 ? 3 : -1;
+        ASSERT_GE(cell, 0) << "a new line among the short cells, at " << at;
+        ++inLongCells[cell];
+    }
+    for (const int count : inLongCells)
+        EXPECT_GT(count, 5);
+}
+
 TEST(CGridNodesArrayTest, DistributeLinesSurvivesDegenerateAxes)
 {
     TGridAxisDistrib distrib;
