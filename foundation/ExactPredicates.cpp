@@ -178,8 +178,22 @@ Expansion<16> Minor(const Expansion<2>& p, const Expansion<2>& q, const Expansio
 
 double Orient2DExact(double ax, double ay, double bx, double by, double cx, double cy)
 {
-    return Minor(Difference(ax, cx), Difference(by, cy), Difference(ay, cy), Difference(bx, cx))
-        .Sign();
+    const Expansion<2> acx = Difference(ax, cx), bcy = Difference(by, cy),
+                       acy = Difference(ay, cy), bcx = Difference(bx, cx);
+    if (acx.n == 1 && bcy.n == 1 && acy.n == 1 && bcx.n == 1)
+    {
+        // Exact differences (points on a common grid, or near each other): the determinant is
+        // the difference of two exact products, four doubles in all.
+        double left, leftErr, right, rightErr;
+        TwoProduct(acx.c[0], bcy.c[0], left, leftErr);
+        TwoProduct(acy.c[0], bcx.c[0], right, rightErr);
+        double h[4] = {leftErr};
+        int n = Grow(h, 1, left);
+        n = Grow(h, n, -rightErr);
+        n = Grow(h, n, -right);
+        return h[n - 1];
+    }
+    return Minor(acx, bcy, acy, bcx).Sign();
 }
 
 double Orient3DExact(const TPoint3D& a, const TPoint3D& b, const TPoint3D& c, const TPoint3D& d)

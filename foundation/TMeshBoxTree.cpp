@@ -193,14 +193,16 @@ bool TMeshBoxTree::IsCrossed(std::uint32_t triangle, const TRankedPoint& p,
     if (cb != 0 && ((ac != 0 && cb != ac) || (ba != 0 && cb != ba)))
         return false;
 
-    // The full corners, with their serial numbers, are read only where a test gives 0.
+    // The full corners, with their serial numbers, are read only where a test gives 0. The
+    // 3-D determinant is then exactly 0 as well (it is the 2-D one times p.x - F, never 0), so
+    // only the perturbation is left to evaluate.
     const TCorners& t = m_corners[triangle];
     if (ac == 0)
-        ac = Orient3DPerturbed(t.a, p, t.c, far);
+        ac = Orient3DPerturbedTie(t.a, p, t.c, far);
     if (ba == 0)
-        ba = Orient3DPerturbed(t.a, t.b, p, far);
+        ba = Orient3DPerturbedTie(t.a, t.b, p, far);
     if (cb == 0)
-        cb = Orient3DPerturbed(t.b, t.c, p, far);
+        cb = Orient3DPerturbedTie(t.b, t.c, p, far);
     if (ac != ba || ac != cb)
         return false;
     // The ray passes inside the triangle's shadow, on the side `ac` tells: it crosses the

@@ -179,3 +179,9 @@ int Orient3DPerturbed(const TRankedPoint& a, const TRankedPoint& b, const TRanke
         return std::isnan(det) ? 0 : SignOf(det);
     return PerturbedSignOfTie(a, b, c, d);
 }
+
+int Orient3DPerturbedTie(const TRankedPoint& a, const TRankedPoint& b, const TRankedPoint& c,
+                         const TRankedPoint& d)
+{
+    return PerturbedSignOfTie(a, b, c, d);
+}

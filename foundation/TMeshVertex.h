@@ -81,3 +81,7 @@ struct TRankedPoint
 /// two of them share a serial number or for a non-finite coordinate.
 int Orient3DPerturbed(const TRankedPoint& a, const TRankedPoint& b, const TRankedPoint& c,
                       const TRankedPoint& d);
+/// Orient3DPerturbed of four ranked points whose plain Orient3D the caller knows to be exactly
+/// 0 (from a cheaper test of the same sign): only the perturbation is evaluated.
+int Orient3DPerturbedTie(const TRankedPoint& a, const TRankedPoint& b, const TRankedPoint& c,
+                         const TRankedPoint& d);

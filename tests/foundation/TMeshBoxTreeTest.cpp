@@ -55,6 +55,42 @@ MeshShape TiltedSphere(int rings)
     }
     return s;
 }
+
+/// The box [0, cells]³ with every face meshed as a grid of unit squares, each cut along the
+/// same diagonal: rays along x from its half grid run through edges, corners and diagonals of
+/// both x faces, and along the other faces.
+MeshShape GridMeshedBox(int cells)
+{
+    MeshShape s;
+    s.name = "grid-meshed box";
+    for (int axis = 0; axis < 3; ++axis)
+        for (const int level : {0, cells})
+            for (int u = 0; u < cells; ++u)
+                for (int v = 0; v < cells; ++v)
+                {
+                    const auto at = [&](int du, int dv)
+                    {
+                        TPoint3D p;
+                        p[axis] = level;
+                        p[(axis + 1) % 3] = u + du;
+                        p[(axis + 2) % 3] = v + dv;
+                        return p;
+                    };
+                    if (level == cells)
+                    {
+                        s.Triangle(at(0, 0), at(1, 0), at(1, 1));
+                        s.Triangle(at(0, 0), at(1, 1), at(0, 1));
+                    }
+                    else
+                    {
+                        s.Triangle(at(0, 0), at(1, 1), at(1, 0));
+                        s.Triangle(at(0, 0), at(0, 1), at(1, 1));
+                    }
+                }
+    s.solids = {{{0, 0, 0}, {double(cells), double(cells), double(cells)}}};
+    s.step = 0.5;
+    return s;
+}
 } // namespace
 
 TEST(TMeshBoxTreeTest, EveryTestShapeInEveryOrientationAndVertexOrder)
@@ -73,6 +109,21 @@ TEST(TMeshBoxTreeTest, EveryTestShapeInEveryOrientationAndVertexOrder)
             const BuiltMesh built(shape, static_cast<unsigned>(i));
             EXPECT_EQ(CountWrongAnswers(shape, built.FlatTreeAnswers()), 0);
         }
+    }
+}
+
+TEST(TMeshBoxTreeTest, GridMeshedBoxOnItsHalfGrid)
+{
+    // Every point of the half grid around the box, on its faces, edges and corners included,
+    // and the triangles' own points; the vertices in several creation orders, since the
+    // perturbation ranks them by creation.
+    const MeshShape shape = GridMeshedBox(4);
+    for (const unsigned seed : {0u, 1u, 2u})
+    {
+        SCOPED_TRACE(seed);
+        const BuiltMesh built(shape, seed);
+        EXPECT_EQ(CountWrongAnswers(shape, built.FlatTreeAnswers()), 0);
+        EXPECT_EQ(CountWrongAnswers(shape, built.PointInMeshAnswers()), 0);
     }
 }
 
