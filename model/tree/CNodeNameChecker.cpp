@@ -13,7 +13,22 @@ bool CNodeNameChecker::IsValid(const char* name) const
 
 bool CNodeNameChecker::IsUnique(const char* name) const
 {
-    return IsUniqueChildName(m_pGroup, name, m_pNode);
+    if (!m_pGroup)
+        return true;
+    // One question is answered by one pass over the group, as cheap as gathering the names.
+    if (++m_nAsked == 1)
+        return IsUniqueChildName(m_pGroup, name, m_pNode);
+    if (m_nAsked == 2)
+    {
+        m_taken.reserve(static_cast<std::size_t>(m_pGroup->GetChildCount()));
+        for (int i = 0; i < m_pGroup->GetChildCount(); ++i)
+        {
+            const CNodeObj* child = m_pGroup->GetChild(i);
+            if (child != m_pNode)
+                m_taken.insert(child->GetName().str());
+        }
+    }
+    return m_taken.count(name ? name : "") == 0;
 }
 
 bool IsValidNodeName(const char* name)

@@ -6,6 +6,9 @@
 
 #include "model/INameChecker.h"
 
+#include <string>
+#include <unordered_set>
+
 class CGroupObj;
 class CNodeObj;
 class CWnd;
@@ -25,6 +28,11 @@ public:
 private:
     const CGroupObj* m_pGroup;
     const CNodeObj* m_pNode;
+    /// The taken names, gathered at the second question: a search for a free name asks for
+    /// one number after another, and scanning the whole group each time made it quadratic.
+    /// The group does not change while a checker is in use.
+    mutable std::unordered_set<std::string> m_taken;
+    mutable int m_nAsked = 0;
 };
 
 /// False for a null or empty name, one that begins with "[" and one that contains "/" or "\".

@@ -5,6 +5,7 @@
 #include "tests/model/ModelTestSupport.h"
 
 #include "model/IEditingDialogs.h"
+#include "model/UniqueName.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,43 @@ TEST(CNodeNameCheckerTest, UniqueAmongTheOtherChildren)
     const CNodeNameChecker noGroup(nullptr, fan);
     EXPECT_TRUE(noGroup.IsUnique("Block"));
     EXPECT_TRUE(IsUniqueChildName(nullptr, "Fan", nullptr));
+}
+
+TEST(CNodeNameCheckerTest, ManyQuestionsGetTheAnswersOfOne)
+{
+    // A search for a free name asks one checker many times; every answer is the one a fresh
+    // checker gives, whatever was asked before (the node itself and repeated names included).
+    const ObjRefHolder<CGroupObj> group(MakeNode<CGroupObj>("G"));
+    CNodeObj* self = nullptr;
+    for (int i = 1; i <= 40; ++i)
+    {
+        CString name;
+        name.Format("Comp-%d", i == 30 ? 7 : i);
+        auto* child = MakeNode<CNodeObj>(name.GetString());
+        group->AddChild(child);
+        if (i == 20)
+            self = child;
+    }
+    const char* const names[] = {"Comp-1", "Comp-20", "Comp-30", "Comp-7", "Comp-41",
+                                 "comp-1", "",        nullptr,   "Comp-1", "Comp-20"};
+    const CNodeObj* const excluded[] = {nullptr, self};
+    for (const CNodeObj* node : excluded)
+    {
+        const CNodeNameChecker asked(group.Get(), node);
+        for (const char* name : names)
+        {
+            SCOPED_TRACE(name ? name : "(null)");
+            EXPECT_EQ(asked.IsUnique(name), CNodeNameChecker(group.Get(), node).IsUnique(name));
+            EXPECT_EQ(asked.IsUnique(name), IsUniqueChildName(group.Get(), name, node));
+        }
+    }
+
+    // Counting on from the first name finds the node's own name, then the first gap.
+    CString unique;
+    EXPECT_FALSE(MakeUniqueName(CNodeNameChecker(group.Get(), self), "Comp-1", unique, "-%d", 0));
+    EXPECT_EQ(unique, "Comp-20");
+    EXPECT_FALSE(MakeUniqueName(CNodeNameChecker(group.Get(), nullptr), "Comp-1", unique, "-%d", 0));
+    EXPECT_EQ(unique, "Comp-30");
 }
 
 class CRenamingDialogs : public IEditingDialogs
