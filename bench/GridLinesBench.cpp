@@ -1,6 +1,10 @@
 // The automatic distribution and smoothing of the grid lines of one axis must scale linearly
 // with the number of lines: the distribution counts cells in up to a hundred bisection passes
 // over the axis and then merges the new lines in once, and smoothing is one pass each way.
+// Axes of 10^4 to 10^6 anchor lines; a summary fits the exponent of the time over the number
+// of lines the axis ends with, which should stay close to 1 (a flat cost per line).
+#include "BenchFit.h"
+
 #include "grid/lines/CAnchorGridNode.h"
 #include "grid/lines/CGridGenSettings.h"
 #include "grid/lines/CGridNodesArray.h"
@@ -35,28 +39,44 @@ void BM_DistributeAndSmooth(benchmark::State& state)
     distrib.ChangeFactor = 1.2;
     distrib.CellSize = static_cast<double>(count + 2000); // some thousand lines more
     std::int64_t lines = 0;
+    double total = 0;
     for (auto _ : state)
     {
-        state.PauseTiming();
         CGridNodesArray axis(nullptr, 0);
         FillAxis(axis, count);
-        state.ResumeTiming();
+        const double start = bench::ThreadSeconds();
         axis.DistributeLines(distrib, true);
         axis.Smooth(0.5, true, true);
         axis.Smooth(0.5, false, false);
         lines = axis.GetCount();
         benchmark::DoNotOptimize(lines);
-        state.PauseTiming();
+        const double took = bench::ThreadSeconds() - start;
+        state.SetIterationTime(took);
+        total += took;
         // The lines are freed outside the measured part.
         axis.Clear();
-        state.ResumeTiming();
     }
     state.counters["lines"] = static_cast<double>(lines);
+    state.counters["ns/line"] =
+        lines > 0 ? total * 1e9 / static_cast<double>(state.iterations()) / lines : 0.0;
     state.SetComplexityN(count);
+    if (state.iterations() > 0)
+        bench::CRunRecord::Get().AddTime("lines", static_cast<double>(lines),
+                                         total / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_DistributeAndSmooth)
-    ->RangeMultiplier(4)
-    ->Range(1 << 12, 1 << 20)
+    ->Arg(10000)
+    ->Arg(31623)
+    ->Arg(100000)
+    ->Arg(316228)
+    ->Arg(1000000)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+void BM_DistributeAndSmoothExponent(benchmark::State& state)
+{
+    bench::ReportExponent(state, "lines");
+}
+BENCHMARK(BM_DistributeAndSmoothExponent)->Iterations(1);
 } // namespace
