@@ -531,9 +531,44 @@ void CObjectsManagerView::RefreshItems(HTREEITEM first)
 
 // ---- Updates --------------------------------------------------------------------------------
 
+void CObjectsManagerView::ForgetNode(const CObject* node)
+{
+    // Compared by address only: the node is half destroyed already.
+    const auto is = [node](const CNodeObj* held) { return held && held == node; };
+    if (is(m_pCurrentRow))
+        m_pCurrentRow = nullptr;
+    if (is(m_pDropTarget))
+        m_pDropTarget = nullptr;
+    if (is(m_pDragNode))
+        CancelDrag();
+    if (!GetSafeHwnd())
+        return;
+    // A tree's root going (the project emptied, a library closed) takes its rows with it at
+    // once: until the refill nothing may read the nodes behind them, and a box shown in
+    // between lets the tree be painted and asked. The rows of other nodes go with the refill
+    // that the change announces; only the roots are looked at here, a whole tree being
+    // destroyed one node at a time.
+    for (HTREEITEM item = GetRootItem(); item; item = GetNextSiblingItem(item))
+    {
+        if (reinterpret_cast<const CNodeObj*>(GetItemData(item)) == node)
+        {
+            ++m_bUpdating;
+            DeleteItem(item);
+            --m_bUpdating;
+            break;
+        }
+    }
+}
+
 void CObjectsManagerView::OnUpdate(const void* sender, std::uint64_t hints, CObject* object)
 {
-    (void)object;
+    if ((hints & kHintNodeDeleted) && object)
+    {
+        ForgetNode(object);
+        hints &= ~kHintNodeDeleted;
+        if (!hints)
+            return;
+    }
     if (!GetSafeHwnd() || sender == this)
         return;
     SetDocument(m_app.GetCurrentDocument());

@@ -188,6 +188,8 @@ private:
     void TrackMenu(const TMenuNode& popup, CPoint screen, bool rightAligned);
     void FinishDrag();
     void CloseDragEdit();
+    /// A node is being destroyed: nothing of the view may point at it any more.
+    void ForgetNode(const CObject* node);
 
     CAppObj& m_app;
     CSorvikDoc* m_pDocument = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/IUiService.h"
 #include "platform/window/CWinApp.h"
 
+#include <memory>
 #include <string>
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
@@ -53,6 +54,34 @@ BOOL CDocument::OnNewDocument()
     return TRUE;
 }
 
+bool CDocument::ReadsWhole(CFile& file, const char* path)
+{
+    const CRuntimeClass* cls = GetRuntimeClass();
+    std::unique_ptr<CObject> object(cls && cls->m_pfnCreateObject ? cls->CreateObject() : nullptr);
+    auto* scratch = dynamic_cast<CDocument*>(object.get());
+    if (!scratch)
+        return true;
+    try
+    {
+        CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete, kArchiveBufferSize);
+        ar.m_pDocument = scratch;
+        ar.m_strFileName = path;
+        scratch->Serialize(ar);
+        ar.Close();
+    }
+    catch (const CUserException&)
+    {
+        // Already reported to the user.
+        return false;
+    }
+    catch (const std::exception& caught)
+    {
+        ReportSaveLoadException(path, &caught, FALSE);
+        return false;
+    }
+    return true;
+}
+
 BOOL CDocument::OnOpenDocument(const char* path)
 {
     CFile file;
@@ -62,6 +91,12 @@ BOOL CDocument::OnOpenDocument(const char* path)
         ReportSaveLoadException(path, &error, FALSE);
         return FALSE;
     }
+    // A damaged file must not cost the project that is open, nor leave half a project behind
+    // while its error is shown (windows still show the old contents then): the file is read
+    // whole into a scratch document first, and only then over the contents.
+    if (!ReadsWhole(file, path))
+        return FALSE;
+    file.SeekToBegin();
     DeleteContents();
     // Modified while the contents are half read, so that nothing takes them for the file.
     SetModifiedFlag(TRUE);
@@ -75,14 +110,16 @@ BOOL CDocument::OnOpenDocument(const char* path)
     }
     catch (const CUserException&)
     {
-        // Already reported to the user.
-        DeleteContents();
+        // Already reported to the user. The file changed since the first read: what was open
+        // is gone, so a clean new document takes its place.
+        (void)OnNewDocument();
         return FALSE;
     }
     catch (const std::exception& caught)
     {
+        // Whole again before the box shows.
+        (void)OnNewDocument();
         ReportSaveLoadException(path, &caught, FALSE);
-        DeleteContents();
         return FALSE;
     }
     SetModifiedFlag(FALSE);

@@ -2,7 +2,9 @@
 // title, a path, a modified flag and the file life cycle (new, open, save, close) over our
 // archive. Opening reads through a loading archive whose m_pDocument is the document; saving
 // writes a temporary file beside the target and renames it over the target only when the
-// whole write succeeded, so that a failed save never loses the file that was there.
+// whole write succeeded, so that a failed save never loses the file that was there. A file
+// that cannot be read never costs the project that is open: it is read whole into a scratch
+// document first.
 #pragma once
 
 #include "platform/CString.h"
@@ -85,4 +87,10 @@ protected:
     CString m_strTitle;
     CString m_strPathName;
     BOOL m_bModified = FALSE;
+
+private:
+    /// Reads the open file into a scratch document of this document's class; FALSE (the error
+    /// reported) when it does not read whole. TRUE when the class cannot be made: then the
+    /// real read is the only one.
+    bool ReadsWhole(CFile& file, const char* path);
 };

@@ -27,6 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace
@@ -538,6 +541,79 @@ TEST_F(CObjectsManagerViewTest, TheViewTakesCommandsFirstAndItsMenusComeFromTheR
     EXPECT_EQ(m_host.GetPopupMenus()[0].items.size(), 6u);
     EXPECT_EQ(m_host.GetPopupMenus()[0].owner, m_view->GetSafeHwnd());
     m_app->GetCommandRoute().SetObjectsManager(nullptr);
+}
+
+TEST_F(CObjectsManagerViewTest, AFileThatCannotBeReadLeavesTheProjectAndItsRowsAlone)
+{
+    const std::string good = (m_folder / "good.hcc").string();
+    const std::string bad = (m_folder / "bad.hcc").string();
+    ASSERT_TRUE(m_doc->DoSave(good.c_str()));
+    std::string saved;
+    {
+        std::ifstream in(good, std::ios::binary);
+        saved.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(saved.size(), 200u);
+    std::string noise(4096, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"random bytes", noise},
+        {"a project cut short", saved.substr(0, saved.size() * 2 / 3)},
+        {"a project's header, then noise", saved.substr(0, 64) + noise},
+    };
+    ASSERT_TRUE(m_view->SelectItem(Item(m_block)));
+    m_doc->SetModifiedFlag(TRUE);
+    CPackageObj* const package = m_doc->GetPackageRoot();
+    const CString title = m_doc->GetTitle();
+    const CString path = m_doc->GetPathName();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        {
+            std::ofstream out(bad, std::ios::binary | std::ios::trunc);
+            out << c.bytes;
+        }
+        m_host.ClearMessageBoxes();
+        EXPECT_FALSE(m_doc->OpenDocumentFile(bad.c_str()));
+        EXPECT_EQ(m_host.GetMessageBoxes().size(), 1u) << "the error is reported";
+        // Nothing of the project went: the same trees, current object, title and changes.
+        EXPECT_EQ(m_doc->GetPackageRoot(), package);
+        EXPECT_EQ(m_doc->GetCurrentObject(), m_block);
+        EXPECT_EQ(m_doc->GetTitle(), title);
+        EXPECT_EQ(m_doc->GetPathName(), path);
+        EXPECT_TRUE(m_doc->IsModified());
+        EXPECT_EQ(m_view->GetCurrentRow(), m_block);
+        EXPECT_EQ(m_view->GetSelectedItem(), Item(m_block));
+    }
+}
+
+TEST_F(CObjectsManagerViewTest, EmptiedTreesTakeTheirRowsAndTheChosenRowAtOnce)
+{
+    ASSERT_TRUE(m_view->SelectItem(Item(m_block)));
+    ASSERT_EQ(m_view->GetCurrentRow(), m_block);
+    const CString model = m_doc->GetPackageRoot()->GetName();
+    const CString objects = m_doc->GetComponentsRoot()->GetName();
+    // The contents go without a refill notice (as while a project is replaced): the rows of
+    // the gone trees must not wait for one.
+    m_doc->DeleteContents();
+    EXPECT_EQ(m_view->GetCurrentRow(), nullptr);
+    const std::vector<CString> top = TopLevelTexts();
+    EXPECT_EQ(std::count(top.begin(), top.end(), model), 0);
+    EXPECT_EQ(std::count(top.begin(), top.end(), objects), 0);
+    EXPECT_EQ(std::count(top.begin(), top.end(), CString("Global Settings")), 1);
+    // What the menus and the update pass ask of the tree now reads no node that is gone.
+    CProbeCmdUI mates;
+    mates.m_nID = 33074;
+    mates.DoUpdate(m_view.get(), TRUE);
+    EXPECT_FALSE(mates.m_enabled);
+    ASSERT_TRUE(m_doc->NewDocument());
+    EXPECT_EQ(TopLevelTexts().size(), 6u) << "the new project's rows";
 }
 
 TEST(CObjectsManagerFrameTest, PlacementAndSplitterStartFromTheLayoutRecord)
