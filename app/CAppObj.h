@@ -397,6 +397,9 @@ private:
     /// Each library command target reopens its last library; then the objects and the
     /// materials targets get a new empty library when they have none.
     void ReopenLibraries();
+    /// Whether the current project may give way to a new or opened one: its unsaved changes
+    /// are saved or dropped as the user answers, then the libraries and the solver agree.
+    BOOL MayReplaceProject();
     /// Opens a project in place of the current one (asking first); TRUE when it opened.
     BOOL OpenProject(const CString& path);
     BOOL Confirm(int option, UINT stringId);

@@ -61,8 +61,7 @@ int CAppObj::RunAppDialog(UINT commandId)
 void CAppObj::OnFileNew()
 {
     CountCommandUse(ID_FILE_NEW);
-    if (!m_pCurrentDocument || m_pCurrentDocument->IsObjectEditOpen() || !CanCloseAll(FALSE) ||
-        !m_pCurrentDocument->SaveModified())
+    if (!m_pCurrentDocument || m_pCurrentDocument->IsObjectEditOpen() || !MayReplaceProject())
         return;
     m_pCurrentDocument->NewDocument();
 }
@@ -78,9 +77,16 @@ void CAppObj::OnFileOpen()
     OpenProject(path);
 }
 
+BOOL CAppObj::MayReplaceProject()
+{
+    // The project's own question comes first, as the document template asks it before the
+    // new or opened document asks the libraries and the solver.
+    return m_pCurrentDocument->SaveModified() && CanCloseAll(FALSE);
+}
+
 BOOL CAppObj::OpenProject(const CString& path)
 {
-    if (!CanCloseAll(FALSE) || !m_pCurrentDocument->SaveModified())
+    if (!MayReplaceProject())
         return FALSE;
     // The document reports a file it cannot read itself and keeps the project it had.
     // An opened file joins the recent files through the document's path.
@@ -107,7 +113,7 @@ void CAppObj::OnOpenRecentFile(UINT id)
     const CString path = m_recentFiles.Get(index);
     if (path.IsEmpty() || !m_pCurrentDocument || m_pCurrentDocument->IsObjectEditOpen())
         return;
-    if (!CanCloseAll(FALSE) || !m_pCurrentDocument->SaveModified())
+    if (!MayReplaceProject())
         return;
     // A file that cannot be opened (gone, damaged) leaves the list; the document has said why.
     if (!m_pCurrentDocument->OpenDocumentFile(path.GetString()))

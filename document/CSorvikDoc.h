@@ -136,6 +136,8 @@ public:
     BOOL OnNewDocument() override;
     BOOL OnOpenDocument(const char* path) override;
     BOOL OnSaveDocument(const char* path) override;
+    /// Save: to the project's file, or, for a project never saved, to a path the user picks.
+    BOOL DoFileSave() override;
     void OnDocumentEvent(DocumentEvent event) override;
     void ReportSaveLoadException(const char* path, const std::exception* error,
                                  BOOL saving) override;

@@ -434,17 +434,22 @@ bool CSorvikDoc::ChooseSavePath(CString& path)
     return !path.IsEmpty();
 }
 
+BOOL CSorvikDoc::DoFileSave()
+{
+    // A project never saved (no folder yet) is saved under a name the user chooses.
+    if (m_strFolder.IsEmpty())
+    {
+        CString path;
+        return ChooseSavePath(path) ? DoSave(path.GetString()) : FALSE;
+    }
+    return DoSave(m_strPathName.GetString());
+}
+
 void CSorvikDoc::OnFileSave(UINT /*id*/)
 {
     if (!IsSaveEnabled())
         return;
-    // A project never saved (no folder yet) is saved under a name the user chooses.
-    if (m_strFolder.IsEmpty())
-    {
-        OnFileSaveAs(ID_FILE_SAVE_AS);
-        return;
-    }
-    DoSave(m_strPathName.GetString());
+    (void)DoFileSave();
 }
 
 void CSorvikDoc::OnFileSaveAs(UINT /*id*/)

@@ -250,8 +250,14 @@ BOOL CMainFrameWnd::OnCloseRequest()
             m_app.SetSecondWindow(nullptr);
         return TRUE;
     }
+    // The libraries and the solver first, then the framework's close handling asks about the
+    // project's own unsaved changes.
     if (m_app.CanCloseAll(TRUE))
-        return TRUE;
+    {
+        CSorvikDoc* document = GetActiveDocument();
+        if (!document || document->SaveModified())
+            return TRUE;
+    }
     // A refused close leaves the frame as it was; the record keeps what was stored.
     m_bClosing = FALSE;
     return FALSE;

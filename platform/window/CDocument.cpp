@@ -7,8 +7,10 @@
 #include "platform/CFileReplacement.h"
 #include "platform/CUserException.h"
 #include "platform/IUiService.h"
+#include "platform/window/CFileDialog.h"
 #include "platform/window/CWinApp.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -183,6 +185,46 @@ BOOL CDocument::OnSaveDocument(const char* path)
 void CDocument::OnCloseDocument()
 {
     DeleteContents();
+}
+
+BOOL CDocument::SaveModified()
+{
+    if (!IsModified())
+        return TRUE;
+    CString name = m_strTitle;
+    if (name.IsEmpty())
+        name = "Untitled";
+    CString text;
+    text.Format("Save changes to %s?", name.GetString());
+    switch (AfxMessageBox(text, MB_YESNOCANCEL | MB_ICONWARNING))
+    {
+    case IDYES:
+        return DoFileSave();
+    case IDNO:
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+BOOL CDocument::DoFileSave()
+{
+    std::error_code error;
+    if (!m_strPathName.IsEmpty() && std::filesystem::is_regular_file(m_strPathName.str(), error))
+        return DoSave(m_strPathName.GetString());
+    CString path = m_strPathName;
+    if (!PromptSavePath(path))
+        return FALSE;
+    return DoSave(path.GetString());
+}
+
+BOOL CDocument::PromptSavePath(CString& path)
+{
+    CFileDialog dialog(FALSE, nullptr, path.GetString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    path = dialog.GetPathName();
+    return path.IsEmpty() ? FALSE : TRUE;
 }
 
 void CDocument::ReportSaveLoadException(const char* path, const std::exception* error, BOOL saving)

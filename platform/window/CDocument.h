@@ -4,7 +4,8 @@
 // writes a temporary file beside the target and renames it over the target only when the
 // whole write succeeded, so that a failed save never loses the file that was there. A file
 // that cannot be read never costs the project that is open: it is read whole into a scratch
-// document first.
+// document first. Before a project is replaced or closed, SaveModified asks what becomes of
+// unsaved changes.
 #pragma once
 
 #include "platform/CString.h"
@@ -62,9 +63,14 @@ public:
     virtual void OnCloseDocument();
     /// The framework's hook after new, open, save and close.
     virtual void OnDocumentEvent(DocumentEvent event) { (void)event; }
-    /// Whether the document may be closed; the framework's own asks nothing without a user
-    /// interface to ask through and allows it.
-    virtual BOOL SaveModified() { return TRUE; }
+    /// Whether the document may be closed: a modified document asks "Save changes to %s?"
+    /// (Yes, No, Cancel). Yes saves (DoFileSave) and allows only when the save succeeded; No
+    /// allows and keeps the changes in memory until the document is replaced; Cancel, and any
+    /// answer but Yes or No, refuses.
+    virtual BOOL SaveModified();
+    /// The Save command's work: writes the document to its file, or to a path the user picks
+    /// when the document names no file yet. TRUE when it was saved.
+    virtual BOOL DoFileSave();
     /// Shows a load or save error: the exception's text with the path.
     virtual void ReportSaveLoadException(const char* path, const std::exception* error,
                                          BOOL saving);
@@ -83,6 +89,8 @@ protected:
     /// The file a save writes into (the temporary file beside the target); tests put a file
     /// here that fails as a full disk would. Null when it cannot be created.
     virtual std::unique_ptr<CFile> OpenSaveFile(const char* temporaryPath);
+    /// Asks the user for the path to save to; FALSE when the user cancelled.
+    virtual BOOL PromptSavePath(CString& path);
 
     CString m_strTitle;
     CString m_strPathName;

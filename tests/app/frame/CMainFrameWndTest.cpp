@@ -108,7 +108,10 @@ public:
     {
         m_ended.emplace_back(wParam, lParam);
     }
+    BOOL IsSolverRunning() const override { return m_bSolverRunning; }
+    void RequestSolverStop() override {}
     std::vector<std::pair<WPARAM, LPARAM>> m_ended;
+    BOOL m_bSolverRunning = FALSE;
 };
 
 class CUpdateRecorder : public IUpdateListener
@@ -179,6 +182,54 @@ TEST_F(CMainFrameWndTest, CreationMakesTheRowsAndTheSlotAndDocksThem)
     m_app->SetSecondWindow(&second);
     EXPECT_TRUE(second.OnCloseRequest());
     EXPECT_EQ(m_app->GetSecondWindow(), nullptr);
+}
+
+TEST_F(CMainFrameWndTest, ClosingAsksTheSolverThenAboutUnsavedChanges)
+{
+    CFakeFrameHost host;
+    CMainFrameWnd& frame = Make(host);
+    CSorvikDoc* doc = m_app->GetCurrentDocument();
+    ASSERT_NE(doc, nullptr);
+    // Save As is cancelled: an untitled project's Yes saves nothing.
+    m_host.OnFileDialog([](CFileDialogRequest&) { return false; });
+    const CString question = "Save changes to " + doc->GetTitle() + "?";
+    const CString solver = "The Solver will stop if you close Sorvik";
+    const struct
+    {
+        const char* what;
+        bool solverRuns;
+        std::vector<int> answers;
+        std::vector<CString> boxes;
+        bool closes;
+    } cases[] = {
+        {"cancel keeps the window", false, {IDCANCEL}, {question}, false},
+        {"no closes", false, {IDNO}, {question}, true},
+        {"a save that did not happen keeps the window", false, {IDYES}, {question}, false},
+        {"the solver first", true, {IDOK, IDCANCEL}, {solver, question}, false},
+        {"a solver kept running asks nothing more", true, {IDCANCEL}, {solver}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        doc->SetModifiedFlag(TRUE);
+        m_app->m_bSolverRunning = c.solverRuns;
+        m_host.ClearMessageBoxes();
+        for (const int answer : c.answers)
+            m_host.AnswerMessageBox(answer);
+        EXPECT_EQ(frame.OnCloseRequest() != FALSE, c.closes);
+        std::vector<CString> boxes;
+        for (const auto& box : m_host.GetMessageBoxes())
+            boxes.push_back(box.text);
+        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_EQ(frame.IsClosing() != FALSE, c.closes);
+        EXPECT_TRUE(doc->IsModified()) << "the changes are the document's until it goes";
+    }
+    // An unchanged project closes without a question.
+    doc->SetModifiedFlag(FALSE);
+    m_app->m_bSolverRunning = FALSE;
+    m_host.ClearMessageBoxes();
+    EXPECT_TRUE(frame.OnCloseRequest());
+    EXPECT_TRUE(m_host.GetMessageBoxes().empty());
 }
 
 TEST_F(CMainFrameWndTest, AFailingToolbarFailsTheCreation)
