@@ -40,7 +40,13 @@ private:
     UINT_PTR m_id;
 };
 
-void FillMenu(wxMenu& menu, const std::vector<CMenuItemInfo>& items)
+/// The wx id of a pop-up's first item. The toolkit takes item ids below 32768 only, while the
+/// commands run up to 0xEFFF: the items are numbered in the menu's order instead, below the
+/// toolkit's own stock ids, and the chosen number maps back to its command.
+constexpr int kFirstPopupItemId = 1;
+constexpr int kLastPopupItemId = wxID_LOWEST - 1;
+
+void FillMenu(wxMenu& menu, const std::vector<CMenuItemInfo>& items, std::vector<UINT>& commands)
 {
     for (const CMenuItemInfo& item : items)
     {
@@ -52,12 +58,16 @@ void FillMenu(wxMenu& menu, const std::vector<CMenuItemInfo>& items)
         if (item.popup)
         {
             auto* sub = new wxMenu;
-            FillMenu(*sub, item.subItems);
+            FillMenu(*sub, item.subItems, commands);
             wxMenuItem* added = menu.AppendSubMenu(sub, ToWx(item.text));
             added->Enable(!item.grayed);
             continue;
         }
-        wxMenuItem* added = menu.Append(static_cast<int>(item.id), ToWx(item.text), wxEmptyString,
+        const int id = kFirstPopupItemId + static_cast<int>(commands.size());
+        if (id > kLastPopupItemId)
+            return;
+        commands.push_back(item.id);
+        wxMenuItem* added = menu.Append(id, ToWx(item.text), wxEmptyString,
                                         item.checked ? wxITEM_CHECK : wxITEM_NORMAL);
         if (item.checked)
             added->Check(true);
@@ -391,10 +401,14 @@ UINT CWxHost::TrackPopupMenu(const std::vector<CMenuItemInfo>& items, CPoint scr
     if (!window)
         return 0;
     wxMenu menu;
-    FillMenu(menu, items);
+    std::vector<UINT> commands;
+    FillMenu(menu, items, commands);
     const wxPoint at = window->ScreenToClient(wxPoint(screen.x, screen.y));
     const int id = window->GetPopupMenuSelectionFromUser(menu, at);
-    return id == wxID_NONE || id < 0 ? 0 : static_cast<UINT>(id);
+    const int index = id - kFirstPopupItemId;
+    if (id == wxID_NONE || index < 0 || index >= static_cast<int>(commands.size()))
+        return 0;
+    return commands[static_cast<std::size_t>(index)];
 }
 
 bool CWxHost::SetClipboardText(const CString& text)

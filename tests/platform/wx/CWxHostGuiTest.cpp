@@ -12,6 +12,7 @@
 #include "platform/window/CListCtrl.h"
 #include "platform/window/CTreeCtrl.h"
 
+#include "tests/platform/wx/CPopupMenuWatch.h"
 #include "tests/platform/wx/WxTestApp.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +194,57 @@ TEST_F(CWxHostGuiTest, ListAndTreeMirrorTheLayersItems)
     tree->DeleteItem(root);
     EXPECT_EQ(nativeTree->GetCount(), 0u);
     EXPECT_EQ(tree->GetSelectedItem(), nullptr);
+    dlg.DestroyWindow();
+}
+TEST_F(CWxHostGuiTest, PopupMenusCarryTheProgramsCommandIdsBothWays)
+{
+    // The program's commands lie above the toolkit's item ids (32767 at most).
+    auto item = [](UINT id, const char* text)
+    {
+        CMenuItemInfo info;
+        info.id = id;
+        info.text = text;
+        return info;
+    };
+    CMenuItemInfo separator;
+    separator.separator = true;
+    CMenuItemInfo edit;
+    edit.popup = true;
+    edit.text = "Edit";
+    edit.subItems = {item(32800, "Rename"), item(57643, "Undo")};
+    CMenuItemInfo find = item(32881, "Find Object...");
+    find.checked = true;
+    const std::vector<CMenuItemInfo> items = {item(57634, "Copy"), item(32788, "Delete"),
+                                              separator, find, edit};
+
+    CDialogTemplate tpl = CDialogTemplate::Parse(
+        R"({"id": 9003, "grid": {"columns": 1}, "controls": [
+              {"id": 10, "kind": "static", "text": "Menus open here"}]})",
+        "inline");
+    CDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(tpl));
+    wxWindow* window = CWxHost::WindowOf(dlg.GetPeer());
+    ASSERT_NE(window, nullptr);
+    window->Show();
+    ASSERT_TRUE(WaitFor([window] { return window->IsShownOnScreen(); }));
+    const wxPoint at = window->GetScreenRect().GetPosition() + wxPoint(20, 20);
+    IWindowHost& host = TRegistry<IWindowHost>::Get();
+
+    CWxAssertCounter asserts;
+    CPopupMenuWatch watch;
+    const struct
+    {
+        int entry;
+        UINT expected;
+    } cases[] = {{2, 32788}, {1, 57634}, {0, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.entry);
+        watch.TakeEntry(c.entry);
+        EXPECT_EQ(host.TrackPopupMenu(items, CPoint(at.x, at.y), dlg.GetPeer()), c.expected);
+    }
+    EXPECT_EQ(watch.GetOpened(), 3);
+    EXPECT_EQ(asserts.GetCount(), 0);
     dlg.DestroyWindow();
 }
 } // namespace
