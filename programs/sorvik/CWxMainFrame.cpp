@@ -7,6 +7,7 @@
 
 #include "app/CAppObj.h"
 #include "app/frame/CMainFrameLayout.h"
+#include "app/frame/CObjectsManagerFrame.h"
 #include "app/frame/CParametersBar.h"
 #include "app/frame/CToolBars.h"
 
@@ -270,6 +271,22 @@ void CWxMainFrame::OnUpdateMenu(wxUpdateUIEvent& event)
     event.Enable(enabled);
     if (check >= 0 && event.IsCheckable())
         event.Check(check != 0);
+}
+
+bool CWxMainFrame::Show(bool show)
+{
+    const bool changed = wxFrame::Show(show);
+    // The layout made the objects manager before this frame was first shown; shown later,
+    // the frame would cover it.
+    if (show)
+    {
+        if (const CObjectsManagerFrame* manager = m_frame.GetObjectsManager())
+        {
+            if (auto* window = dynamic_cast<wxWindow*>(manager->GetWindow()))
+                window->Raise();
+        }
+    }
+    return changed;
 }
 
 void CWxMainFrame::OnCloseWindow(wxCloseEvent& event)

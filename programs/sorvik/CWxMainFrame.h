@@ -55,6 +55,8 @@ public:
     bool HandleAccelerator(UINT vk, bool ctrl, bool shift, bool alt);
     /// The placement and panels into the layout record.
     void StoreLayout() { m_frame.StoreLayout(); }
+    /// Shows the frame with the objects manager, when there is one, in front of it.
+    bool Show(bool show = true) override;
 
     // IMainFrameHost
     IStatusLinePeer* CreateStatusBar() override;

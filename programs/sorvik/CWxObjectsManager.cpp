@@ -35,7 +35,9 @@ constexpr int kTreeIndent = 28;
 CWxObjectsManager::CWxObjectsManager(CWxMainFrame& owner, CObjectsManagerFrame& frame,
                                      const wxRect& rect, int splitter)
     : wxFrame(&owner, wxID_ANY, CObjectsManagerFrame::kTitle, rect.GetPosition(), rect.GetSize(),
-              wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER | wxMAXIMIZE_BOX | wxCLOSE_BOX),
+              // Owned by the main frame: it stays in front of it.
+              wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER | wxMAXIMIZE_BOX | wxCLOSE_BOX |
+                  wxFRAME_FLOAT_ON_PARENT),
       m_owner(owner), m_frame(frame), m_pInfoPage(std::make_unique<CObjectInfoPage>(owner.GetApp()))
 {
     SetMinSize(
@@ -96,6 +98,7 @@ void CWxObjectsManager::SetPlacement(const WINDOWPLACEMENT& placement)
     if (placement.showCmd == static_cast<unsigned int>(SW_SHOWMAXIMIZED))
         Maximize();
     Show();
+    Raise();
 }
 
 void CWxObjectsManager::Close()
