@@ -36,6 +36,15 @@ inline std::filesystem::path MakeTestFolder(const std::string& what)
     return folder;
 }
 
+/// Bytes of no file format, the same every run: what a file damaged beyond repair holds.
+inline std::string NoiseBytes(std::size_t size)
+{
+    std::string noise(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+    return noise;
+}
+
 /// Options for a headless start inside `folder`.
 inline TAppObjOptions TestAppOptions(const std::filesystem::path& folder)
 {

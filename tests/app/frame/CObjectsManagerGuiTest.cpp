@@ -32,20 +32,6 @@ namespace
 {
 namespace fs = std::filesystem;
 
-wxTreeItemId FindWxItem(wxTreeCtrl& tree, const wxTreeItemId& from, const wxString& text)
-{
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId c = tree.GetFirstChild(from, cookie); c.IsOk();
-         c = tree.GetNextChild(from, cookie))
-    {
-        if (tree.GetItemText(c) == text)
-            return c;
-        if (const wxTreeItemId found = FindWxItem(tree, c, text); found.IsOk())
-            return found;
-    }
-    return wxTreeItemId();
-}
-
 TEST(CObjectsManagerGuiTest, ShowsTheModelRenamesInPlaceAndDragsIntoAGroupUndoably)
 {
     ASSERT_TRUE(StartWxForTests());

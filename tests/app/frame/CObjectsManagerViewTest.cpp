@@ -554,9 +554,7 @@ TEST_F(CObjectsManagerViewTest, AFileThatCannotBeReadLeavesTheProjectAndItsRowsA
         saved.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     ASSERT_GT(saved.size(), 200u);
-    std::string noise(4096, '\0');
-    for (std::size_t i = 0; i < noise.size(); ++i)
-        noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+    const std::string noise = NoiseBytes(4096);
     const struct
     {
         const char* what;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/treectrl.h>
 #include <wx/wx.h>
 
 #include <filesystem>
@@ -23,6 +24,21 @@ inline void Pump()
         wxTheApp->ProcessPendingEvents();
         wxYield();
     }
+}
+
+/// The first item below `from` (depth first) with the text; not OK when there is none.
+inline wxTreeItemId FindWxItem(wxTreeCtrl& tree, const wxTreeItemId& from, const wxString& text)
+{
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId c = tree.GetFirstChild(from, cookie); c.IsOk();
+         c = tree.GetNextChild(from, cookie))
+    {
+        if (tree.GetItemText(c) == text)
+            return c;
+        if (const wxTreeItemId found = FindWxItem(tree, c, text); found.IsOk())
+            return found;
+    }
+    return wxTreeItemId();
 }
 
 /// One program session with the real main window on the toolkit: Start brings up the

@@ -115,20 +115,6 @@ bool IsAbove(const std::string& upper, const std::string& lower)
            up > low;
 }
 
-wxTreeItemId FindWxItem(wxTreeCtrl& tree, const wxTreeItemId& from, const wxString& text)
-{
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId c = tree.GetFirstChild(from, cookie); c.IsOk();
-         c = tree.GetNextChild(from, cookie))
-    {
-        if (tree.GetItemText(c) == text)
-            return c;
-        if (const wxTreeItemId found = FindWxItem(tree, c, text); found.IsOk())
-            return found;
-    }
-    return wxTreeItemId();
-}
-
 bool HasBlock(const CSorvikDoc& doc, const CNodeObj* block)
 {
     const CGroupObj* interior = doc.GetPackageRoot() ? doc.GetPackageRoot()->GetInterior() : nullptr;
@@ -183,9 +169,7 @@ TEST(ProjectSessionGuiTest, DamagedFilesKeepTheProjectMenusOpenCleanlyAndCloseAs
     const CString question = "Save changes to " + doc->GetTitle() + "?";
 
     // Files that cannot be read, opened from the recent files as the menu does.
-    std::string noise(3000, '\0');
-    for (std::size_t i = 0; i < noise.size(); ++i)
-        noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+    const std::string noise = NoiseBytes(3000);
     const struct
     {
         const char* name;
