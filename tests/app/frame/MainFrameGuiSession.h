@@ -7,6 +7,8 @@
 
 #include "CWxMainFrame.h"
 
+#include "document/CSorvikDoc.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/treectrl.h>
@@ -68,6 +70,11 @@ public:
     {
         if (m_frame)
         {
+            // What the test changed is not kept: closing would ask about it with a box
+            // nobody answers, unless the test answers the question itself.
+            if (CSorvikDoc* document = m_app ? m_app->GetCurrentDocument() : nullptr;
+                document && !m_bAskOnClose)
+                document->SetModifiedFlag(FALSE);
             EXPECT_TRUE(m_frame->Close());
         }
         Pump();
@@ -78,6 +85,8 @@ public:
         m_app.reset();
     }
 
+    /// Finish closes the window as the user would: unsaved changes are asked about.
+    void AskOnClose() { m_bAskOnClose = true; }
     /// Whether Start brought up the application and its window.
     bool IsUp() const { return m_up; }
     CAppObj* GetApp() const { return m_app.get(); }
@@ -87,6 +96,7 @@ private:
     std::unique_ptr<CAppObj> m_app;
     CWxMainFrame* m_frame = nullptr;
     bool m_up = false;
+    bool m_bAskOnClose = false;
 };
 
 /// Runs one program session: start-up (its options first passed to `adjust`), the main

@@ -260,6 +260,7 @@ TEST(ProjectSessionGuiTest, DamagedFilesKeepTheProjectMenusOpenCleanlyAndCloseAs
 
     // No closes it.
     ui.Queue({IDNO});
+    session.AskOnClose();
     session.Finish();
     EXPECT_EQ(ui.Take(), std::vector<CString>{question});
     EXPECT_EQ(asserts.GetCount(), 0);
