@@ -480,7 +480,8 @@ TEST_F(CSorvikDocFileTest, LoadsAndNewProjectsResetThePreprocessedData)
         ASSERT_TRUE(doc.DoSave(path.c_str()));
         CountingPreproc::resets = 0;
         ASSERT_TRUE(doc.OpenDocumentFile(path.c_str()));
-        EXPECT_EQ(CountingPreproc::resets, 4);
+        // Two more: the scratch document that reads the file whole first lets its own go.
+        EXPECT_EQ(CountingPreproc::resets, 6);
     }
 }
 } // namespace

@@ -20,6 +20,7 @@
 
 #include "platform/CFile.h"
 #include "platform/CFileException.h"
+#include "platform/CScriptedUiService.h"
 #include "platform/Version.h"
 
 #include <gtest/gtest.h>
@@ -257,14 +258,18 @@ TEST_F(CSorvikDocTest, BodyVersionAboveTwentyIsRefusedWithTheHeaderVersion)
             bytes[BodyVersionOffset() + i] = static_cast<char>(test.version >> (8 * i));
         WriteAll(path, bytes);
         TestDoc doc;
+        // The file is read whole into a scratch document first: a refusal is that
+        // document's box.
+        CScriptedUiService ui;
+        const TScopedRegistration<IUiService> uiRegistration(ui);
         EXPECT_EQ(doc.OpenDocumentFile(path.c_str()) != FALSE, test.loads);
         if (test.loads)
         {
-            EXPECT_TRUE(doc.messages.empty());
+            EXPECT_TRUE(ui.GetBoxes().empty());
             continue;
         }
-        ASSERT_EQ(doc.messages.size(), 1u);
-        EXPECT_EQ(doc.messages[0], "The project file was created with newer Pre-processor "
+        ASSERT_EQ(ui.GetBoxes().size(), 1u);
+        EXPECT_EQ(ui.GetBoxes()[0].text, "The project file was created with newer Pre-processor "
                                    "version 21.00.0100.\nPlease upgrade your product "
                                    "installation and retry.");
         // Reported once: the refusal is no second error.
