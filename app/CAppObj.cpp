@@ -360,6 +360,8 @@ BOOL CAppObj::InitInstance()
 
     // The one project document, new, and the main window around it.
     m_pDocument = std::make_unique<CSorvikDoc>();
+    // The document converts, snaps and stores in the user's units from its first step on.
+    m_pDocument->SetUnitsTable(m_pUnitsTable.get());
     if (!m_pDocument->NewDocument())
         return FALSE;
     SetCurrentDocument(m_pDocument.get());
@@ -516,7 +518,10 @@ void CAppObj::BroadcastUpdate(const void* sender, std::uint64_t hint, CObject* o
 void CAppObj::OnUnitsChanged()
 {
     if (!m_bShuttingDown && m_pCurrentDocument)
+    {
+        m_pCurrentDocument->SetUnitsTable(m_pUnitsTable.get());
         m_pCurrentDocument->OnUpdate(nullptr, kHintUnits, nullptr);
+    }
     BroadcastUpdate(nullptr, kHintUnits, nullptr);
     SaveUnitsTable();
 }
@@ -539,6 +544,10 @@ BOOL CAppObj::RunUnitsSetup(CWnd* parent)
 void CAppObj::SetCurrentDocument(CSorvikDoc* document)
 {
     m_pCurrentDocument = document;
+    // Every document the user works on takes the user's units (drag steps, old projects,
+    // the unit choices stored in the project), whoever made it.
+    if (document && m_pUnitsTable)
+        document->SetUnitsTable(m_pUnitsTable.get());
     m_activeDocument.SetCurrentDocument(document);
     UpdateCrashReportProject();
 }
