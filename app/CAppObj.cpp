@@ -11,6 +11,7 @@
 #include "app/AppColors.h"
 #include "app/AppFonts.h"
 #include "app/CStartupServices.h"
+#include "app/CommandLine.h"
 #include "app/IAppDialogs.h"
 #include "app/ILibraryManager.h"
 #include "app/MessageBoxPolicy.h"
@@ -343,15 +344,21 @@ BOOL CAppObj::InitInstance()
                                   m_libraryHost, *this, m_documentHost, *this});
 
     // Command-file mode.
-    for (std::size_t i = 0; i < m_options.arguments.size(); ++i)
+    const TCommandLine commandLine = ParseCommandLine(m_options.arguments);
+    if (commandLine.commandFileMode)
     {
-        const CString& arg = m_options.arguments[i];
-        if (arg == "/c" || arg == "-c")
-        {
-            m_bCommandFileMode = true;
-            std::fprintf(stderr, "Command files cannot be run by this version\n");
-            return FALSE;
-        }
+        m_bCommandFileMode = true;
+        std::fprintf(stderr, "Command files cannot be run by this version\n");
+        return FALSE;
+    }
+    // A project named on the command line is found from the folder the program started in.
+    CString projectPath;
+    if (!commandLine.projectPath.IsEmpty())
+    {
+        std::error_code error;
+        const std::filesystem::path absolute =
+            std::filesystem::absolute(commandLine.projectPath.GetString(), error);
+        projectPath = error ? commandLine.projectPath : CString(absolute.string());
     }
 
     // The user's documents folder becomes the current one.
@@ -365,14 +372,19 @@ BOOL CAppObj::InitInstance()
     if (!m_pDocument->NewDocument())
         return FALSE;
     SetCurrentDocument(m_pDocument.get());
+    // The project named on the command line replaces the new one; one that cannot be opened
+    // ends the start (the document has said why).
+    if (!projectPath.IsEmpty() && !m_pDocument->OpenDocumentFile(projectPath.GetString()))
+        return FALSE;
     // The main window shows the splash as it is made, when the profile asks for it.
     CSplashWnd::EnableSplashScreen(m_profile.m_misc.bShowSplash != 0 && !m_bCommandFileMode);
     if (m_options.createMainWindow && !m_options.createMainWindow(*this))
         return FALSE;
 
     // After the main window: the last used project opens once the event loop runs, as if
-    // the user chose the first recent file (nothing happens when the list is empty).
-    if (m_profile.m_misc.bOpenLastProject)
+    // the user chose the first recent file (nothing happens when the list is empty). A
+    // project named on the command line is the one the user asked for.
+    if (m_profile.m_misc.bOpenLastProject && projectPath.IsEmpty())
         TRegistry<IWindowHost>::Get().CallAfter(
             [this] { OnCmdMsg(ID_FILE_MRU_FILE1, CN_COMMAND, nullptr, nullptr); });
     if (m_profile.m_misc.bShowTipOfTheDay && !m_bCommandFileMode)

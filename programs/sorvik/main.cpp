@@ -1,8 +1,10 @@
-// The modeller's entry point: "--version" prints the version without a display; otherwise the
-// application object runs on the wx back end with its main window.
+// The modeller's entry point: "--help" and "--version" answer without a display; a display
+// that cannot be reached is reported plainly; otherwise the application object runs on the wx
+// back end with its main window.
 #include "CWxMainFrame.h"
 
 #include "app/CAppObj.h"
+#include "app/CommandLine.h"
 
 #include "platform/Version.h"
 #include "platform/wx/CWxApp.h"
@@ -11,11 +13,13 @@
 #include <wx/evtloop.h>
 #include <wx/timer.h>
 
+#include <X11/Xlib.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -60,30 +64,66 @@ void WatchTerminateRequest(wxFrame* frame)
                 });
     timer->Start(250);
 }
+
+/// Whether the X server that DISPLAY names takes a connection. The toolkit would otherwise
+/// end the program with a trap and a line that tells the user little.
+bool CanOpenXDisplay(const char* name)
+{
+    Display* display = XOpenDisplay(name);
+    if (!display)
+        return false;
+    XCloseDisplay(display);
+    return true;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+    std::vector<CString> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+    const TCommandLine line = ParseCommandLine(arguments);
+    if (line.help)
+    {
+        std::fputs(GetCommandLineUsage().GetString(), stdout);
+        return 0;
+    }
+    if (line.version)
     {
         std::printf("Sorvik %s\n", FormatPackedVersion(kProgramVersion).GetString());
         return 0;
     }
+    if (!line.unknownOption.IsEmpty())
+    {
+        std::fprintf(stderr, "sorvik: unknown option '%s'\n%s", line.unknownOption.GetString(),
+                     GetCommandLineUsage().GetString());
+        return 2;
+    }
     // Without a display the toolkit cannot start and would stop the program with a trap.
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((!display || !*display) && (!wayland || !*wayland))
+    const bool hasX = display && *display;
+    const bool hasWayland = wayland && *wayland;
+    if (!hasX && !hasWayland)
     {
         std::fprintf(stderr,
                      "Sorvik needs a display: neither DISPLAY nor WAYLAND_DISPLAY is set\n");
+        return 1;
+    }
+    if (hasX && !hasWayland && !CanOpenXDisplay(display))
+    {
+        std::fprintf(stderr,
+                     "Sorvik cannot open the display \"%s\": no X server answers there, or it "
+                     "refuses this user.\nStart Sorvik inside a desktop session, or set "
+                     "DISPLAY to a running X server.\n",
+                     display);
         return 1;
     }
     std::signal(SIGTERM, &OnTerminateSignal);
     std::signal(SIGINT, &OnTerminateSignal);
     std::signal(SIGHUP, &OnTerminateSignal);
     TAppObjOptions options;
-    for (int i = 1; i < argc; ++i)
-        options.arguments.emplace_back(argv[i]);
+    options.arguments = std::move(arguments);
     options.createMainWindow = [](CAppObj& app)
     {
         auto* frame = new CWxMainFrame(app);

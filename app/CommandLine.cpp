@@ -1,0 +1,68 @@
+// Parsing the modeller's command line.
+#include "app/CommandLine.h"
+
+namespace
+{
+/// The parameter without one leading '-' or '/', as the switch it names; empty when it is no
+/// switch. Only "/c" and "/?" begin with '/' as switches: any other such text is a path.
+CString SwitchName(const CString& parameter)
+{
+    if (parameter.GetLength() < 2)
+        return CString();
+    if (parameter[0] == '-')
+        return parameter.Mid(1);
+    if (parameter[0] == '/')
+    {
+        const CString name = parameter.Mid(1);
+        if (name.CompareNoCase("c") == 0 || name == "?")
+            return name;
+    }
+    return CString();
+}
+} // namespace
+
+TCommandLine ParseCommandLine(const std::vector<CString>& arguments)
+{
+    TCommandLine line;
+    bool filesOnly = false;
+    for (const CString& parameter : arguments)
+    {
+        if (line.commandFileMode)
+        {
+            // Once the switch is given, every parameter names the command file.
+            line.commandFile = parameter;
+            continue;
+        }
+        const CString name = filesOnly ? CString() : SwitchName(parameter);
+        if (!filesOnly && parameter == "--")
+            filesOnly = true;
+        else if (name.CompareNoCase("c") == 0 || (!filesOnly && parameter.CompareNoCase("c") == 0))
+            line.commandFileMode = true;
+        else if (name == "-help" || name == "h" || name == "?")
+            line.help = true;
+        else if (name == "-version")
+            line.version = true;
+        else if (!name.IsEmpty())
+        {
+            if (line.unknownOption.IsEmpty())
+                line.unknownOption = parameter;
+        }
+        else if (line.projectPath.IsEmpty() && !parameter.IsEmpty())
+            line.projectPath = parameter;
+    }
+    return line;
+}
+
+CString GetCommandLineUsage()
+{
+    return "Usage: sorvik [PROJECT.hcc]\n"
+           "       sorvik -c COMMAND-FILE\n"
+           "\n"
+           "Starts the modeller with a new project, or with the project file given.\n"
+           "\n"
+           "  -c COMMAND-FILE  run without a window: build the sample model and write its\n"
+           "                   outputs into the current folder\n"
+           "  -h, --help       show this text and end\n"
+           "  --version        show the program's version and end\n"
+           "  --               take every later parameter as a file name\n";
+}

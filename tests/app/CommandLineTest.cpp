@@ -1,0 +1,214 @@
+// The modeller's command line: what each parameter means, a project named on the command line
+// opens at start (found from the folder the program started in), one that cannot be opened
+// ends the start, and the program itself answers --help and a display it cannot reach.
+#include "THeadlessAppTest.h"
+
+#include "app/CommandLine.h"
+
+#include "document/CSorvikDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+TEST(CommandLineTest, ParametersAndSwitches)
+{
+    const struct
+    {
+        std::vector<CString> arguments;
+        bool help;
+        bool version;
+        bool commandFileMode;
+        const char* commandFile;
+        const char* projectPath;
+        const char* unknownOption;
+    } cases[] = {
+        {{}, false, false, false, "", "", ""},
+        {{"/home/ana/Fan.hcc"}, false, false, false, "", "/home/ana/Fan.hcc", ""},
+        {{"Fan.hcc", "Other.hcc"}, false, false, false, "", "Fan.hcc", ""},
+        {{"--help"}, true, false, false, "", "", ""},
+        {{"-h"}, true, false, false, "", "", ""},
+        {{"/?"}, true, false, false, "", "", ""},
+        {{"--version"}, false, true, false, "", "", ""},
+        {{"/C", "run.txt"}, false, false, true, "run.txt", "", ""},
+        {{"-c", "run.txt"}, false, false, true, "run.txt", "", ""},
+        {{"c", "a", "b"}, false, false, true, "b", "", ""},
+        {{"--frobnicate", "Fan.hcc"}, false, false, false, "", "Fan.hcc", "--frobnicate"},
+        {{"--", "-odd-name.hcc"}, false, false, false, "", "-odd-name.hcc", ""},
+        {{"--", "c"}, false, false, false, "", "c", ""},
+        {{"/c-is-a-folder/Fan.hcc"}, false, false, false, "", "/c-is-a-folder/Fan.hcc", ""},
+    };
+    for (const auto& c : cases)
+    {
+        std::string trace;
+        for (const CString& argument : c.arguments)
+            trace += std::string(argument.GetString()) + " ";
+        SCOPED_TRACE(trace);
+        const TCommandLine line = ParseCommandLine(c.arguments);
+        EXPECT_EQ(line.help, c.help);
+        EXPECT_EQ(line.version, c.version);
+        EXPECT_EQ(line.commandFileMode, c.commandFileMode);
+        EXPECT_EQ(line.commandFile, c.commandFile);
+        EXPECT_EQ(line.projectPath, c.projectPath);
+        EXPECT_EQ(line.unknownOption, c.unknownOption);
+    }
+}
+
+/// Saves a new project under `path`.
+void SaveNewProject(const fs::path& path)
+{
+    CSorvikDoc doc;
+    ASSERT_TRUE(doc.NewDocument());
+    ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
+}
+
+class CommandLineStartTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetCurrentStringTable("sorvik");
+        m_host.Install();
+        m_folder = MakeTestFolder("app-command-line");
+        m_start = fs::current_path();
+    }
+    void TearDown() override
+    {
+        if (m_app)
+        {
+            m_app->ExitInstance();
+            m_app.reset();
+        }
+        fs::current_path(m_start);
+        m_host.Uninstall();
+        fs::remove_all(m_folder);
+    }
+    BOOL Start(std::vector<CString> arguments, bool changeFolder = false)
+    {
+        TAppObjOptions options = TestAppOptions(m_folder);
+        options.arguments = std::move(arguments);
+        options.changeToDocumentsFolder = changeFolder;
+        m_app = std::make_unique<CAppObj>(options);
+        return m_app->InitInstance();
+    }
+
+    CHeadlessHost m_host;
+    fs::path m_folder;
+    fs::path m_start;
+    std::unique_ptr<CAppObj> m_app;
+};
+
+TEST_F(CommandLineStartTest, TheProjectNamedOpensFromTheFolderTheProgramStartedIn)
+{
+    fs::create_directories(m_folder / "work");
+    SaveNewProject(m_folder / "work" / "Given.hcc");
+    // Start-up moves to the documents folder; the relative name still means the file here.
+    fs::create_directories(m_folder / "home" / "Documents");
+    ::setenv("XDG_DOCUMENTS_DIR", (m_folder / "home" / "Documents").c_str(), 1);
+    fs::current_path(m_folder / "work");
+    const BOOL started = Start({"Given.hcc"}, true);
+    ::unsetenv("XDG_DOCUMENTS_DIR");
+    ASSERT_TRUE(started);
+    const CSorvikDoc& doc = *m_app->GetDocument();
+    EXPECT_EQ(doc.GetTitle(), "Given");
+    EXPECT_EQ(fs::path(doc.GetPathName().GetString()), m_folder / "work" / "Given.hcc");
+    EXPECT_EQ(m_app->GetRecentFileList().Get(0), doc.GetPathName());
+}
+
+TEST_F(CommandLineStartTest, AProjectThatCannotBeOpenedEndsTheStart)
+{
+    EXPECT_FALSE(Start({(m_folder / "Missing.hcc").c_str()}));
+}
+
+/// Runs the program with `arguments` and DISPLAY set to `display`; its exit code, standard
+/// output and standard error.
+struct TRun
+{
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(int fd)
+{
+    std::string text;
+    std::array<char, 4096> buffer{};
+    for (ssize_t n; (n = ::read(fd, buffer.data(), buffer.size())) > 0;)
+        text.append(buffer.data(), static_cast<std::size_t>(n));
+    return text;
+}
+
+TRun RunProgram(const std::vector<std::string>& arguments, const char* display,
+                const fs::path& home)
+{
+    const fs::path out = home / "out.txt";
+    const fs::path err = home / "err.txt";
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        ::setenv("HOME", home.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
+        ::setenv("TMPDIR", home.c_str(), 1);
+        ::setenv("DISPLAY", display, 1);
+        ::unsetenv("WAYLAND_DISPLAY");
+        if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr))
+            std::_Exit(126);
+        std::vector<char*> argv{const_cast<char*>(SORVIK_PROGRAM)};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        ::execv(SORVIK_PROGRAM, argv.data());
+        std::_Exit(127);
+    }
+    TRun run;
+    int status = 0;
+    if (pid > 0 && ::waitpid(pid, &status, 0) == pid)
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    for (const auto& [path, text] : {std::pair{out, &run.out}, std::pair{err, &run.err}})
+    {
+        std::FILE* file = std::fopen(path.c_str(), "r");
+        if (file)
+        {
+            *text = ReadAll(::fileno(file));
+            std::fclose(file);
+        }
+    }
+    return run;
+}
+
+TEST(SorvikCommandLineTest, HelpNeedsNoDisplay)
+{
+    const fs::path home = MakeTestFolder("sorvik-help");
+    const TRun run = RunProgram({"--help"}, "", home);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("Usage: sorvik [PROJECT.hcc]"), std::string::npos) << run.out;
+    const TRun unknown = RunProgram({"--frobnicate"}, "", home);
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_NE(unknown.err.find("unknown option '--frobnicate'"), std::string::npos)
+        << unknown.err;
+    fs::remove_all(home);
+}
+
+TEST(SorvikCommandLineTest, ADisplayWithoutServerIsReportedPlainly)
+{
+    const fs::path home = MakeTestFolder("sorvik-no-display");
+    // No X server listens on display 87 of this machine.
+    const TRun run = RunProgram({}, ":87", home);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("Sorvik cannot open the display \":87\""), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("Gtk"), std::string::npos) << run.err;
+    fs::remove_all(home);
+}
+} // namespace
