@@ -584,6 +584,16 @@ protected:
     void OnSelectedDisable(UINT id);
     void OnSelectedDelete(UINT id);
     // ==== End of selection, state and appearance handlers ===================================
+    // ==== Power-file export (CSorvikDocPowerFile.cpp) =======================================
+    /// Export, Power File: all objects (33087) or the selected ones (33088).
+    void OnExportPowerFile(UINT id);
+    /// Writes the powers of the model's objects (or of the selected ones) to a file the user
+    /// names; a notice instead when no object has a power.
+    void ExportPowerFile(bool selectedOnly);
+    /// The save dialog of the power-file export; false on Cancel.
+    virtual bool ChoosePowerFilePath(CString& path);
+    /// Shows a notice with the information icon.
+    virtual void ShowInformation(const CString& text);
     /// The file dialog of Save As; false on Cancel.
     virtual bool ChooseSavePath(CString& path);
     /// The window the document's dialogs belong to.
