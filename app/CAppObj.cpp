@@ -18,6 +18,7 @@
 #include "app/ProcessSnapshot.h"
 #include "app/ProgramClasses.h"
 #include "app/UpdateCheck.h"
+#include "app/frame/CMainFrameWnd.h"
 #include "app/frame/CSplashWnd.h"
 #include "app/frame/CTipDlg.h"
 #include "app/shared/CompatibilityTest.h"
@@ -437,8 +438,10 @@ BOOL CAppObj::OnIdle(LONG lCount)
 {
     // The hover information of the project views comes with the views.
     m_idleListeners.NotifyIdle();
-    // Save As gives the project another folder without any other notice.
+    // Save As gives the project another folder and title without any other notice.
     UpdateCrashReportProject();
+    if (auto* frame = dynamic_cast<CMainFrameWnd*>(m_pMainWnd))
+        frame->OnUpdateFrameTitle();
     return CWinApp::OnIdle(lCount);
 }
 

@@ -12,6 +12,7 @@
 #include "app/frame/MainMenu.h"
 
 #include "app/CAppObj.h"
+#include "app/FrameTexts.h"
 
 #include "document/CSorvikDoc.h"
 #include "document/CommandIds.h"
@@ -163,6 +164,7 @@ BOOL CMainFrameWnd::CreateFrame(HWND frame, IMainFrameHost& host)
         host.DockPanes(docking);
     }
     m_client.SetFocus();
+    OnUpdateFrameTitle();
     SetApplicationLook(m_nAppLook);
     if (!m_bSecondWindow)
         // Without its picture there is no splash, and the start goes on.
@@ -343,8 +345,19 @@ CSorvikDoc* CMainFrameWnd::GetActiveDocument() const
     return m_app.GetCurrentDocument();
 }
 
+void CMainFrameWnd::OnUpdateFrameTitle()
+{
+    if (!GetSafeHwnd())
+        return;
+    const CSorvikDoc* doc = GetActiveDocument();
+    const CString title = MakeFrameTitle(doc ? doc->GetTitle() : CString(), m_app.m_pszAppName);
+    if (GetWindowText() != title)
+        SetWindowText(title);
+}
+
 void CMainFrameWnd::OnUpdate(const void* sender, std::uint64_t hints, CObject* object)
 {
+    OnUpdateFrameTitle();
     const CSorvikDoc* document = GetActiveDocument();
     if ((hints & kHintProjectLoaded) && (!document || !document->GetMonitorData()))
         ShowConvergenceWnd(FALSE);

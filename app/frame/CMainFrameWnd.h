@@ -107,6 +107,9 @@ public:
     static UINT GetCopyNoticeMessage();
 
     void OnUpdate(const void* sender, std::uint64_t hints, CObject* object) override;
+    /// The window's title follows the project's: "Fan - Sorvik", "Untitled - Sorvik". Run
+    /// at every update and idle pass; a title that did not change is left alone.
+    void OnUpdateFrameTitle();
 
 protected:
     void OnDestroy();

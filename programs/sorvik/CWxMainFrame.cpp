@@ -6,6 +6,7 @@
 #include "CWxToolBars.h"
 
 #include "app/CAppObj.h"
+#include "app/FrameTexts.h"
 #include "app/frame/CMainFrameLayout.h"
 #include "app/frame/CObjectsManagerFrame.h"
 #include "app/frame/CParametersBar.h"
@@ -22,13 +23,19 @@
 #include <wx/aui/auibar.h>
 #include <wx/aui/dockart.h>
 #include <wx/combobox.h>
+#include <wx/utils.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include <filesystem>
+
 namespace
 {
+/// The recent-file commands the menu can show (57616 to 57631).
+constexpr int kRecentFileCommands = 16;
+
 /// The accelerators' keys beyond letters, digits and F1 to F12, with the toolkit's codes.
 constexpr struct
 {
@@ -124,6 +131,8 @@ CWxMainFrame::CWxMainFrame(CAppObj& app)
     Bind(wxEVT_CLOSE_WINDOW, &CWxMainFrame::OnCloseWindow, this);
     Bind(wxEVT_CHAR_HOOK, &CWxMainFrame::OnCharHook, this);
     Bind(wxEVT_SIZE, &CWxMainFrame::OnSizeFrame, this);
+    Bind(wxEVT_IDLE, &CWxMainFrame::OnIdleFrame, this);
+    RefreshRecentFiles();
     m_frame.ActivateFrame(SW_SHOW);
     m_created = true;
 }
@@ -181,6 +190,12 @@ wxMenu* CWxMainFrame::BuildMenu(const std::vector<TMenuNode>& items)
             int check = -1;
             ProbeCommand(item.id, enabled, check);
             const int wxId = AssignWxId(item.id);
+            if (item.id == ID_FILE_MRU_FILE1 && !m_recentMenu)
+            {
+                m_recentMenu = menu;
+                m_recentPosition = menu->GetMenuItemCount();
+                m_recentPlaceholder = item.text;
+            }
             if (check >= 0)
                 menu->AppendCheckItem(wxId, label);
             else
@@ -304,6 +319,40 @@ void CWxMainFrame::OnCloseWindow(wxCloseEvent& event)
         return;
     }
     Destroy();
+}
+
+void CWxMainFrame::OnIdleFrame(wxIdleEvent& event)
+{
+    event.Skip();
+    RefreshRecentFiles();
+    // The keyboard indicators of the status line's last three panes.
+    m_frame.GetStatusLine().ShowKeyStates(wxGetKeyState(WXK_CAPITAL), wxGetKeyState(WXK_NUMLOCK),
+                                          wxGetKeyState(WXK_SCROLL));
+}
+
+void CWxMainFrame::RefreshRecentFiles()
+{
+    if (!m_recentMenu)
+        return;
+    const CRecentFileList& files = m_app.GetRecentFileList();
+    std::error_code error;
+    const CString folder(std::filesystem::current_path(error).string());
+    std::vector<CString> texts;
+    for (int i = 0; i < files.GetCount() && i < kRecentFileCommands; ++i)
+        texts.push_back(MakeRecentFileMenuText(i, files.Get(i), error ? CString() : folder));
+    if (texts.empty())
+        texts.push_back(m_recentPlaceholder);
+    if (texts == m_recentTexts)
+        return;
+    for (int i = 0; i < kRecentFileCommands; ++i)
+        if (const int wxId = WxIdOf(ID_FILE_MRU_FILE1 + static_cast<UINT>(i)); wxId != wxID_NONE)
+            if (wxMenuItem* item = m_recentMenu->FindChildItem(wxId))
+                m_recentMenu->Destroy(item);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        m_recentMenu->Insert(m_recentPosition + i,
+                             AssignWxId(ID_FILE_MRU_FILE1 + static_cast<UINT>(i)),
+                             ToWx(texts[i]));
+    m_recentTexts = std::move(texts);
 }
 
 // ---- IMainFrameHost ------------------------------------------------------------------------

@@ -24,6 +24,7 @@ class CWxStatusBar;
 class CWxToolBars;
 class wxAuiToolBar;
 class wxMenu;
+class wxIdleEvent;
 class wxMenuBar;
 
 class CWxMainFrame : public wxFrame, public IMainFrameHost
@@ -86,6 +87,10 @@ private:
     void OnMenu(wxCommandEvent& event);
     void OnUpdateMenu(wxUpdateUIEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
+    /// The File menu's recent-file items follow the application's list: one item per file
+    /// with its number and shortened path, or the greyed placeholder when there is none.
+    void RefreshRecentFiles();
+    void OnIdleFrame(wxIdleEvent& event);
 
     CAppObj& m_app;
     wxAuiManager m_aui;
@@ -101,6 +106,12 @@ private:
     /// The toolbars' buttons; declared after the frame object, whose toolbars they show.
     std::unique_ptr<CWxToolBars> m_toolBars;
     bool m_created = false;
+    /// The menu holding the recent-file items, their first position and the placeholder's
+    /// text; the texts shown now.
+    wxMenu* m_recentMenu = nullptr;
+    std::size_t m_recentPosition = 0;
+    CString m_recentPlaceholder;
+    std::vector<CString> m_recentTexts;
 };
 
 /// The wx id of the first command: the toolkit takes ids below 0x7FFF only, and the commands'

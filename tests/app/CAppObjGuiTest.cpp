@@ -27,7 +27,7 @@ TEST(CAppObjGuiTest, MainWindowShowsTheMenu)
         CAppObj& app = *session.GetApp();
         CWxMainFrame* frame = session.GetFrame();
         EXPECT_TRUE(frame->IsShown());
-        EXPECT_EQ(frame->GetTitle(), "Sorvik");
+        EXPECT_EQ(frame->GetTitle(), "Untitled - Sorvik");
         wxMenuBar* bar = frame->GetMenuBar();
         ASSERT_NE(bar, nullptr);
         ASSERT_EQ(bar->GetMenuCount(), 8u);

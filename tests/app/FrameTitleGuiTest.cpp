@@ -1,0 +1,136 @@
+// The main window names the open project: a project given on the command line opens with the
+// window titled after it and listed first among the recent files of the File menu; a new
+// project makes the title "Untitled - Sorvik" again; the toolkit reports no GTK criticals or
+// warnings while the window is made, shown and closed.
+#include "tests/app/frame/MainFrameGuiSession.h"
+
+#include "app/FrameTexts.h"
+
+#include "document/CSorvikDoc.h"
+#include "document/CommandIds.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/wx.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+/// Sends what the toolkit writes to standard error into a file while it lives.
+class CCapturedStderr
+{
+public:
+    explicit CCapturedStderr(const fs::path& path) : m_path(path)
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, STDERR_FILENO);
+        ::close(fd);
+    }
+    ~CCapturedStderr() { Restore(); }
+    /// Puts standard error back and gives what was written meanwhile.
+    std::string Restore()
+    {
+        if (m_saved >= 0)
+        {
+            std::fflush(stderr);
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+            m_saved = -1;
+        }
+        std::ifstream in(m_path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+private:
+    fs::path m_path;
+    int m_saved = -1;
+};
+
+/// Lets the application and the window run their idle passes.
+void Idle(CAppObj& app, CWxMainFrame& frame)
+{
+    app.OnIdle(0);
+    wxIdleEvent idle;
+    frame.ProcessWindowEvent(idle);
+    Pump();
+}
+
+TEST(FrameTitleGuiTest, TheWindowAndTheRecentFilesNameTheProject)
+{
+    ASSERT_TRUE(StartWxForTests());
+    const fs::path folder = MakeTestFolder("frame-title-gui");
+    const fs::path project = folder / "Given.hcc";
+    {
+        CSorvikDoc doc;
+        ASSERT_TRUE(doc.NewDocument());
+        ASSERT_TRUE(doc.OnSaveDocument(project.c_str()));
+    }
+    CCapturedStderr captured(folder / "stderr.txt");
+    RunSession(
+        folder,
+        [&](CAppObj& app, CWxMainFrame& frame)
+        {
+            Idle(app, frame);
+            EXPECT_EQ(frame.GetTitle(), "Given - Sorvik");
+            wxMenuBar* bar = frame.GetMenuBar();
+            ASSERT_NE(bar, nullptr);
+            const int first = frame.WxIdOf(ID_FILE_MRU_FILE1);
+            ASSERT_NE(first, wxID_NONE);
+            wxMenuItem* item = bar->FindItem(first);
+            ASSERT_NE(item, nullptr);
+            const wxString expected =
+                "1 " + wxString(MakeRecentFileMenuText(0, project.c_str(),
+                                                       fs::current_path().c_str())
+                                    .Mid(3)
+                                    .GetString());
+            EXPECT_EQ(item->GetItemLabelText(), expected);
+            EXPECT_TRUE(item->GetItemLabelText().Contains("Given.hcc"));
+            frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+            bar->UpdateMenus();
+            EXPECT_TRUE(bar->IsEnabled(first));
+
+            // File/New: the window's title follows.
+            app.GetCommandRoute().OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr, nullptr);
+            Idle(app, frame);
+            EXPECT_EQ(frame.GetTitle(), "Untitled - Sorvik");
+        },
+        [&](TAppObjOptions& options) { options.arguments = {CString(project.c_str())}; });
+    const std::string errors = captured.Restore();
+    EXPECT_EQ(errors.find("Gtk-CRITICAL"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("Gtk-WARNING"), std::string::npos) << errors;
+    fs::remove_all(folder);
+}
+
+TEST(FrameTitleGuiTest, WithoutRecentFilesTheMenuShowsTheGreyedPlaceholder)
+{
+    ASSERT_TRUE(StartWxForTests());
+    const fs::path folder = MakeTestFolder("frame-title-empty-gui");
+    RunSession(folder,
+               [&](CAppObj& app, CWxMainFrame& frame)
+               {
+                   Idle(app, frame);
+                   EXPECT_EQ(frame.GetTitle(), "Untitled - Sorvik");
+                   wxMenuBar* bar = frame.GetMenuBar();
+                   const int first = frame.WxIdOf(ID_FILE_MRU_FILE1);
+                   ASSERT_NE(bar->FindItem(first), nullptr);
+                   EXPECT_EQ(bar->FindItem(first)->GetItemLabelText(), "Recent File");
+                   EXPECT_EQ(bar->FindItem(frame.WxIdOf(ID_FILE_MRU_FILE1 + 1)), nullptr);
+                   frame.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+                   bar->UpdateMenus();
+                   EXPECT_FALSE(bar->IsEnabled(first));
+               });
+    fs::remove_all(folder);
+}
+} // namespace
