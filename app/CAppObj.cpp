@@ -288,7 +288,9 @@ BOOL CAppObj::InitInstance()
         std::fprintf(stderr, "%s\n", m_instanceCounter.GetError().GetString());
 
     // Private temporary folder; without one the solver runs have nowhere to go, but the
-    // program can still edit projects.
+    // program can still edit projects. Folders that copies which no longer run left behind
+    // (a crash, a kill) go first.
+    CPrivateTempFolder::RemoveStaleFolders(m_options.tempParent);
     if (!m_tempFolder.Create(m_options.tempParent))
         std::fprintf(stderr, "Cannot make a private temporary folder in %s\n",
                      (m_options.tempParent.IsEmpty() ? CPrivateTempFolder::GetSystemTempFolder()
@@ -569,7 +571,11 @@ void CAppObj::SetCurrentDocument(CSorvikDoc* document)
 
 void CAppObj::UpdateCrashReportProject()
 {
-    const CString path = m_pCurrentDocument ? m_pCurrentDocument->GetPathName() : CString();
+    // A project never saved has no folder of its own: its path only names the folder the
+    // program happened to start in.
+    const CString path = m_pCurrentDocument && !m_pCurrentDocument->GetFolder().IsEmpty()
+                             ? m_pCurrentDocument->GetPathName()
+                             : CString();
     if (path == m_strCrashProject)
         return;
     m_strCrashProject = path;

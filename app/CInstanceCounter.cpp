@@ -16,7 +16,14 @@ bool CInstanceCounter::CountStart(std::optional<int> runningCopies)
         return false;
     CSharedCounter::CLock lock(m_counter);
     if (lock.IsLocked())
-        lock.Set(0, CorrectedCount(lock.Get(0), runningCopies));
+    {
+        const int count = CorrectedCount(lock.Get(0), runningCopies);
+        lock.Set(0, count);
+        // Each running copy holds the block open once: openings of copies that died are
+        // given up, so that the last copy to end removes the block again.
+        if (runningCopies && *runningCopies > 0)
+            lock.SetAttached(count);
+    }
     return true;
 }
 

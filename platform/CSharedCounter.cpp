@@ -287,3 +287,15 @@ void CSharedCounter::CLock::Set(int index, int value)
         return;
     m_counter.Values()[index] = value;
 }
+
+int CSharedCounter::CLock::GetAttached() const
+{
+    return m_locked ? m_counter.m_block->attached : 0;
+}
+
+void CSharedCounter::CLock::SetAttached(int attached)
+{
+    assert(m_locked && attached > 0);
+    if (m_locked && attached > 0)
+        m_counter.m_block->attached = attached;
+}

@@ -55,6 +55,10 @@ public:
         bool TookOverAbandoned() const { return m_tookOver; }
         int Get(int index) const;
         void Set(int index, int value);
+        /// The number of openings of the block over all processes; the last one to close
+        /// removes the block. Copies that died while they had it open leave it too high.
+        int GetAttached() const;
+        void SetAttached(int attached);
 
     private:
         const CSharedCounter& m_counter;

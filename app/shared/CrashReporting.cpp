@@ -11,7 +11,6 @@
 
 #include "platform/CFileReplacement.h"
 #include "platform/CStringTable.h"
-#include "platform/UserFolders.h"
 
 #include <execinfo.h>
 #include <fcntl.h>
@@ -648,14 +647,21 @@ bool InstallCrashReporting(const TCrashReportSetup& setup)
     bool installed = false;
     if (!dataFolder.empty())
     {
-        PrepareCrashState(setup, dataFolder,
-                          setup.documentsFolder.empty() ? GetUserFolder(EUserFolder::Documents)
-                                                        : setup.documentsFolder);
+        PrepareCrashState(setup, dataFolder, setup.documentsFolder);
         if (setup.installHandlers)
             installed = InstallHandlers();
     }
     ShowPendingCrashReports(setup);
     return installed;
+}
+
+std::string GetCrashReportCopyFolder()
+{
+    const std::lock_guard lock(g_projectMutex);
+    const int project = g_crash.project.load(std::memory_order_acquire);
+    const TFixedText<kPathCapacity>& folder =
+        project >= 0 ? g_crash.projects[project] : g_crash.documents;
+    return std::string(folder.text, folder.length);
 }
 
 void SetCrashReportProject(const std::string& projectPath)

@@ -39,7 +39,8 @@ struct TCrashReportSetup
     std::string versionText;
     /// Below which the report folders lie; empty for the user's data folder.
     std::filesystem::path dataFolder;
-    /// Where the copy goes without a project; empty for the user's documents folder.
+    /// Where the copy goes without a project; empty for no copy: the report then lies in the
+    /// report folder below the user's data folder only.
     std::filesystem::path documentsFolder;
     /// Whether the signal handlers are installed (the reports of earlier runs are read anyway).
     bool installHandlers = true;
@@ -83,6 +84,8 @@ std::vector<TCrashReportNotice> ShowPendingCrashReports(const TCrashReportSetup&
 bool InstallCrashReporting(const TCrashReportSetup& setup);
 
 /// The project whose folder gets the copy of a report: its file path, or empty for none (the
-/// documents folder then). Called whenever the active project's path may have changed; a
+/// set-up's folder for the copy then, if any). Called whenever the active project's path may have changed; a
 /// handler reading it at that moment still finds a whole path.
 void SetCrashReportProject(const std::string& projectPath);
+/// The folder, with a trailing '/', that a report's copy would go to now; empty for none.
+[[nodiscard]] std::string GetCrashReportCopyFolder();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -122,6 +123,37 @@ TEST(CInstanceCounterTest, LockOfACopyThatDiedIsTakenOver)
     EXPECT_EQ(first.GetCount(), 1);
     // The dead copy stays attached, so the block outlives the test unless removed here.
     shm_unlink(CSharedCounter::SharedName(name));
+}
+
+TEST(CInstanceCounterTest, ABlockLeftByACopyThatDiedGoesWithTheLastCopy)
+{
+    const CString name = UniqueBlockName();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        // A copy that starts and dies without counting down.
+        auto* counter = new CInstanceCounter(name, kSorvikSharedBlockSize);
+        _exit(counter->CountStart(1) ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+
+    // The next start is the only copy running; when it ends, the block goes.
+    {
+        CInstanceCounter next(name, kSorvikSharedBlockSize);
+        ASSERT_TRUE(next.CountStart(1));
+        EXPECT_EQ(next.GetCount(), 1);
+    }
+    const int fd = shm_open(CSharedCounter::SharedName(name), O_RDWR, 0600);
+    EXPECT_LT(fd, 0) << "the block outlived the last copy";
+    if (fd >= 0)
+    {
+        close(fd);
+        shm_unlink(CSharedCounter::SharedName(name));
+    }
 }
 
 TEST(CInstanceCounterTest, BlockOfAnotherSizeIsRefused)

@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace
 {
 namespace fs = std::filesystem;
@@ -86,6 +89,58 @@ TEST_F(CPrivateTempFolderTest, DestructorRemovesTheFolder)
         EXPECT_TRUE(fs::is_directory(made));
     }
     EXPECT_FALSE(fs::exists(made));
+}
+
+/// The folder a copy made and left behind by ending without its clean-up (as a crash does).
+fs::path FolderOfACopyThatEnded(const fs::path& parent)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return {};
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        ::close(channel[0]);
+        auto* folder = new CPrivateTempFolder;
+        if (!folder->Create(parent.c_str()))
+            std::_Exit(1);
+        const std::string path = folder->GetPath().GetString();
+        if (::write(channel[1], path.data(), path.size()) != static_cast<ssize_t>(path.size()))
+            std::_Exit(2);
+        std::_Exit(0); // no destructor, no clean-up
+    }
+    ::close(channel[1]);
+    char buffer[4096] = {};
+    const ssize_t length = ::read(channel[0], buffer, sizeof buffer - 1);
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (length <= 1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    return fs::path(std::string(buffer, static_cast<std::size_t>(length - 1)));
+}
+
+TEST_F(CPrivateTempFolderTest, FoldersOfCopiesThatEndedGoAtTheNextStart)
+{
+    const fs::path left = FolderOfACopyThatEnded(m_parent);
+    ASSERT_FALSE(left.empty());
+    ASSERT_TRUE(fs::is_directory(left));
+    std::ofstream(left / "result.dat") << "68 MB of a solver run";
+    CPrivateTempFolder running;
+    ASSERT_TRUE(running.Create(m_parent.c_str()));
+    const std::string runningPath = running.GetPath().GetString();
+    // A folder of this prefix that is somebody else's, or was made by an older version, has
+    // no owner file; a link is never followed.
+    fs::create_directory_symlink(left, m_parent / "~ctlink");
+
+    EXPECT_EQ(CPrivateTempFolder::RemoveStaleFolders(m_parent.c_str()), 1);
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_TRUE(fs::is_directory(runningPath));
+    EXPECT_TRUE(fs::is_directory(m_parent / "~ctkeep"));
+    EXPECT_TRUE(fs::is_symlink(m_parent / "~ctlink"));
+    EXPECT_TRUE(fs::exists(m_parent / "neighbour.txt"));
+    // Nothing more at a second look.
+    EXPECT_EQ(CPrivateTempFolder::RemoveStaleFolders(m_parent.c_str()), 0);
 }
 
 TEST(CPrivateTempFolderSystemTest, SystemTempFolderFromTmpdir)
