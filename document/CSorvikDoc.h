@@ -7,9 +7,10 @@
 #pragma once
 
 #include "document/CDocManipulator.h"
-#include "document/IObjectEditDocument.h"
 #include "document/ISettingsDocument.h"
 #include "document/IViewStates.h"
+
+#include "ui/IObjectEditDocument.h"
 
 #include "model/IModelDocument.h"
 

@@ -3,8 +3,7 @@
 #include "ui/CPropDlgBase.h"
 
 #include "ui/IDialogServices.h"
-
-#include "document/IObjectEditDocument.h"
+#include "ui/IObjectEditDocument.h"
 
 #include "model/ActiveDocument.h"
 #include "model/IModelDocument.h"

@@ -6,10 +6,10 @@
 #include "ui/CPropDlgBase.h"
 
 #include "ui/IDialogServices.h"
+#include "ui/IObjectEditDocument.h"
 #include "ui/NumericExchange.h"
 
 #include "document/CSorvikDoc.h"
-#include "document/IObjectEditDocument.h"
 
 #include "foundation/CUnitsTable.h"
 #include "platform/window/CDialogTemplate.h"
