@@ -5,6 +5,6 @@
 
 #include "platform/window/WindowMessages.h"
 
-/// MK_ flags of what is held now: as the registered IMouseKeyState reports it, or without one
-/// as the window host does (the toolkit's mouse state; nothing on the headless host).
+/// MK_ flags of what is held now, as the window host sees it (the toolkit's mouse state;
+/// what the headless host is told).
 UINT GetMouseKeyFlags();

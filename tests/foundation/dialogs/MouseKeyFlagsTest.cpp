@@ -1,8 +1,6 @@
-// GetMouseKeyFlags: the mouse-message flags of what the registered source reports held, and
-// the window host's answer without a source.
+// GetMouseKeyFlags: the mouse-message flags of what the window host sees held.
 #include "foundation/dialogs/MouseKeyFlags.h"
 
-#include "foundation/dialogs/IMouseKeyState.h"
 #include "platform/window/CHeadlessHost.h"
 
 #include <gtest/gtest.h>
@@ -10,62 +8,45 @@
 namespace
 {
 
-class FixedState : public IMouseKeyState
-{
-public:
-    TState state;
-    TState GetState() const override { return state; }
-};
-
-/// Registers a source for one test and removes it again.
+/// The headless host for one test, holding nothing at first.
 class MouseKeyFlagsTest : public testing::Test
 {
 protected:
-    void SetUp() override { TRegistry<IMouseKeyState>::Set(&m_source); }
-    void TearDown() override { TRegistry<IMouseKeyState>::Set(nullptr); }
-    FixedState m_source;
+    void SetUp() override { m_host.Install(); }
+    void TearDown() override { m_host.Uninstall(); }
+    CHeadlessHost m_host;
 };
 
 } // namespace
 
-TEST_F(MouseKeyFlagsTest, WithoutASourceTheWindowHostAnswers)
+TEST(MouseKeyFlagsWithoutHostTest, NothingIsHeldWithoutAWindowHost)
 {
-    m_source.state.control = true;
-    TRegistry<IMouseKeyState>::Set(nullptr);
-    EXPECT_EQ(GetMouseKeyFlags(), 0u) << "the headless host holds nothing";
-
-    CHeadlessHost host;
-    host.Install();
-    host.SetMouseKeyFlags(MK_SHIFT | MK_LBUTTON);
-    EXPECT_EQ(GetMouseKeyFlags(), MK_SHIFT | MK_LBUTTON);
-    TRegistry<IMouseKeyState>::Set(&m_source);
-    EXPECT_EQ(GetMouseKeyFlags(), MK_CONTROL) << "a registered source comes first";
+    EXPECT_EQ(GetMouseKeyFlags(), 0u);
 }
 
 TEST_F(MouseKeyFlagsTest, EachButtonAndKeyHasItsFlag)
 {
-    struct Case
+    const struct Case
     {
-        bool IMouseKeyState::TState::*member;
-        UINT flag;
+        UINT held;
+        UINT flags;
     } cases[] = {
-        {&IMouseKeyState::TState::leftButton, 1},    {&IMouseKeyState::TState::rightButton, 2},
-        {&IMouseKeyState::TState::shift, 4},         {&IMouseKeyState::TState::control, 8},
-        {&IMouseKeyState::TState::middleButton, 16},
+        {0, 0},
+        {MK_LBUTTON, 1},
+        {MK_RBUTTON, 2},
+        {MK_SHIFT, 4},
+        {MK_CONTROL, 8},
+        {MK_MBUTTON, 16},
+        {MK_SHIFT | MK_LBUTTON, 5},
+        // Control with the right button, as a context drag starts.
+        {MK_CONTROL | MK_RBUTTON, 10},
+        // Flags of no button or key (the X buttons) are not reported.
+        {0x0020 | 0x0040 | MK_CONTROL, 8},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.flag);
-        m_source.state = {};
-        m_source.state.*c.member = true;
-        EXPECT_EQ(GetMouseKeyFlags(), c.flag);
+        SCOPED_TRACE(c.held);
+        m_host.SetMouseKeyFlags(c.held);
+        EXPECT_EQ(GetMouseKeyFlags(), c.flags);
     }
-}
-
-TEST_F(MouseKeyFlagsTest, ControlWithRightButtonGivesTen)
-{
-    m_source.state.control = true;
-    m_source.state.rightButton = true;
-    EXPECT_EQ(GetMouseKeyFlags(), 10u);
-    EXPECT_EQ(GetMouseKeyFlags(), MK_CONTROL | MK_RBUTTON);
 }
