@@ -48,6 +48,7 @@ CStartupServices::CStartupServices(const TInputs& inputs)
     Register<IPcbBoardAccess>(m_pcbBoardAccess);
     Register<IStudyConstraintTable>(m_constraintTable);
     Register<IManipulatorHost>(m_manipulatorHost);
+    Register<const IUserNumberFormat>(m_numberFormat);
     IUpdateListener* const previous =
         CSorvikDoc::SetApplicationListener(&inputs.applicationListener);
     m_restore.push_back([previous] { CSorvikDoc::SetApplicationListener(previous); });

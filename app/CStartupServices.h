@@ -3,18 +3,18 @@
 // textures, the defaults of new documents, the built-in materials and the names of known
 // fluids, the program log, object grids, PCB boards, study constraints, the application's ring
 // of update listeners, the host of the documents' undo histories, the document commands' way
-// to the application, the drags' snapping switches and confirmation, and the dialog bases'
-// services). Made by the application object at
+// to the application, the drags' snapping switches and confirmation, the dialog bases'
+// services and the user's number format). Made by the application object at
 // start-up; its end puts back what stood before, in reverse order.
 //
 // Seams registered elsewhere: the window host and message boxes (the toolkit back end, as it
 // starts). Seams with no implementation yet keep their headless defaults: the visual-props,
 // editing, property and enclosure dialogs, the PCB board values, the imported bodies, the
-// progress runner, the preprocessed-data factory and the user's number format (whose default
-// asks the environment's locale, as the program should).
+// progress runner and the preprocessed-data factory.
 #pragma once
 
 #include "app/CAppManipulatorHost.h"
+#include "app/CLocaleNumberFormat.h"
 
 #include "grid/CObjectGridFactory.h"
 #include "objects/pcb/CPcbBoardAccess.h"
@@ -75,6 +75,7 @@ private:
     CPcbBoardAccess m_pcbBoardAccess;
     CConstraintFuncTable m_constraintTable;
     CAppManipulatorHost m_manipulatorHost;
+    CLocaleNumberFormat m_numberFormat;
     /// Puts back the registrations before ours, newest first.
     std::vector<std::function<void()>> m_restore;
 };

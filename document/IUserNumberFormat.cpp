@@ -1,35 +1,19 @@
-// The user's number conventions: the registered answer, or the environment's locale.
+// The user's number conventions: the registered answer, or the C conventions.
 #include "document/IUserNumberFormat.h"
-
-#include <langinfo.h>
-#include <locale.h>
 
 namespace
 {
-char EnvironmentDecimalSeparator()
-{
-    // A locale object of its own: the process's locale stays as it is (the C locale for
-    // every number the program reads and writes).
-    const locale_t user = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
-    if (!user)
-        return '.';
-    const char* radix = nl_langinfo_l(RADIXCHAR, user);
-    const char separator = radix && radix[0] ? radix[0] : '.';
-    freelocale(user);
-    return separator;
-}
-
-class CEnvironmentNumberFormat : public IUserNumberFormat
+class CCNumberFormat : public IUserNumberFormat
 {
 public:
-    char GetDecimalSeparator() const override { return EnvironmentDecimalSeparator(); }
+    char GetDecimalSeparator() const override { return '.'; }
 };
 } // namespace
 
 template <> const IUserNumberFormat& TRegistry<const IUserNumberFormat>::Headless()
 {
-    static const CEnvironmentNumberFormat environment;
-    return environment;
+    static const CCNumberFormat conventions;
+    return conventions;
 }
 
 char GetUserDecimalSeparator()

@@ -1,7 +1,7 @@
 // IUserNumberFormat: the user's own number conventions, which the program itself never uses
 // for its numbers but which decide how files meant for the user's spreadsheet program are
-// separated. The application may register its own answer; otherwise the locale the user's
-// environment names is asked.
+// separated. The application registers the user's locale at start-up; batch code and tests
+// without it get the C conventions, whatever the environment says.
 #pragma once
 
 #include "platform/CString.h"
@@ -20,11 +20,10 @@ protected:
     ~IUserNumberFormat() = default;
 };
 
-/// Headless: the decimal separator of the locale that the environment (LC_ALL, LC_NUMERIC,
-/// LANG) names, '.' when that cannot be found.
+/// Headless: the C conventions ('.').
 template <> const IUserNumberFormat& TRegistry<const IUserNumberFormat>::Headless();
 
-/// The registered query's answer, or the environment's.
+/// The registered query's answer, or '.'.
 char GetUserDecimalSeparator();
 /// The separator between the values of a line in the user's text tables: ";" where the
 /// decimal separator is a comma, "," elsewhere.
