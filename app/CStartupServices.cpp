@@ -1,57 +1,156 @@
-// Registration of the seams' implementations at start-up.
+// The table of the program's seams and their registration at start-up.
 #include "app/CStartupServices.h"
 
+#include "app/IAppDialogs.h"
+
+#include "ui/IDialogServices.h"
+
+#include "views/IFontLookupTable.h"
+
 #include "document/CSorvikDoc.h"
+#include "document/DocumentParts.h"
+#include "document/IAlignView.h"
 #include "document/IDocumentHost.h"
+#include "document/IImportedBodies.h"
 #include "document/IManipulatorHost.h"
 #include "document/IMaterialNames.h"
 #include "document/IProgramLog.h"
+#include "document/IProgressRunner.h"
 #include "document/IUndoHost.h"
 
 #include "model/ActiveDocument.h"
 #include "model/IDefaultDocSettings.h"
+#include "model/IEditingDialogs.h"
+#include "model/IEnclosureDialogs.h"
 #include "model/IObjectGrid.h"
 #include "model/IPcbBoardAccess.h"
+#include "model/IPcbBoardPropsQuery.h"
+#include "model/IPropsDialogs.h"
 #include "model/IStudyConstraintTable.h"
 #include "model/looks/IColorLookupTable.h"
 #include "model/looks/ITextureLookup.h"
+#include "model/looks/IVisualPropsEditor.h"
 #include "model/materials/MaterialNameLookup.h"
 
-#include "views/IFontLookupTable.h"
-
-#include "ui/IDialogServices.h"
-
+#include "platform/IUiService.h"
 #include "platform/TRegistry.h"
+#include "platform/window/IWindowHost.h"
+
+namespace
+{
+using ERegistrar = CStartupServices::ERegistrar;
+
+template <class Interface> bool Registered()
+{
+    return TRegistry<Interface>::IsRegistered();
+}
+} // namespace
 
 template <class Interface> void CStartupServices::Register(Interface& instance)
 {
     Interface* const previous = TRegistry<Interface>::Set(&instance);
-    m_restore.push_back([previous] { TRegistry<Interface>::Set(previous); });
+    Remember([previous] { TRegistry<Interface>::Set(previous); });
+}
+
+std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
+{
+    using S = CStartupServices;
+    using I = TInputs;
+    static const TSeam kSeams[] = {
+        // ---- Registered by the application, in this order --------------------------------
+        {"IActiveDocumentSource", "CActiveDocumentSource (app)", ERegistrar::Application,
+         &Registered<IActiveDocumentSource>,
+         [](S& s, const I& in) { s.Register<IActiveDocumentSource>(in.activeDocument); }},
+        {"IColorLookupTable", "CAppObj (app)", ERegistrar::Application,
+         &Registered<const IColorLookupTable>,
+         [](S& s, const I& in) { s.Register<const IColorLookupTable>(in.colors); }},
+        {"IFontLookupTable", "CAppObj (app)", ERegistrar::Application,
+         &Registered<const IFontLookupTable>,
+         [](S& s, const I& in) { s.Register<const IFontLookupTable>(in.fonts); }},
+        {"IDefaultDocSettings", "CDefaultDocSettings (app)", ERegistrar::Application,
+         &Registered<const IDefaultDocSettings>,
+         [](S& s, const I& in)
+         { s.Register<const IDefaultDocSettings>(in.newDocumentDefaults); }},
+        {"ITextureLookup", "CTexturesLibsContainer (views)", ERegistrar::Application,
+         &Registered<ITextureLookup>,
+         [](S& s, const I& in) { s.Register<ITextureLookup>(in.textures); }},
+        {"IMaterialNames", "CAppMaterialNames (app)", ERegistrar::Application,
+         &Registered<const IMaterialNames>,
+         [](S& s, const I& in) { s.Register<const IMaterialNames>(in.materialNames); }},
+        {"IUndoHost", "CAppLibraryHost (app)", ERegistrar::Application,
+         &Registered<const IUndoHost>,
+         [](S& s, const I& in) { s.Register<const IUndoHost>(in.undoHost); }},
+        {"IProgramLog", "CAppObj (app)", ERegistrar::Application, &Registered<IProgramLog>,
+         [](S& s, const I& in) { s.Register<IProgramLog>(in.programLog); }},
+        {"IDocumentHost", "CAppDocumentHost (app)", ERegistrar::Application,
+         &Registered<IDocumentHost>,
+         [](S& s, const I& in) { s.Register<IDocumentHost>(in.documentHost); }},
+        {"IDialogServices", "CAppObj (app)", ERegistrar::Application,
+         &Registered<IDialogServices>,
+         [](S& s, const I& in) { s.Register<IDialogServices>(in.dialogServices); }},
+        {"built-in materials database", "CMaterialsContainer (model, made by app)",
+         ERegistrar::Application, &HasRegisteredBuiltInMaterials,
+         [](S& s, const I& in)
+         {
+             const CMaterialsContainer* const previous = SetBuiltInMaterials(&in.builtInMaterials);
+             s.Remember([previous] { SetBuiltInMaterials(previous); });
+         }},
+        {"IObjectGridFactory", "CObjectGridFactory (grid)", ERegistrar::Application,
+         &Registered<IObjectGridFactory>,
+         [](S& s, const I&) { s.Register<IObjectGridFactory>(s.m_gridFactory); }},
+        {"IPcbBoardAccess", "CPcbBoardAccess (objects/pcb)", ERegistrar::Application,
+         &Registered<IPcbBoardAccess>,
+         [](S& s, const I&) { s.Register<IPcbBoardAccess>(s.m_pcbBoardAccess); }},
+        {"IStudyConstraintTable", "CConstraintFuncTable (studies)", ERegistrar::Application,
+         &Registered<IStudyConstraintTable>,
+         [](S& s, const I&) { s.Register<IStudyConstraintTable>(s.m_constraintTable); }},
+        {"IManipulatorHost", "CAppManipulatorHost (app)", ERegistrar::Application,
+         &Registered<IManipulatorHost>,
+         [](S& s, const I&) { s.Register<IManipulatorHost>(s.m_manipulatorHost); }},
+        {"IUserNumberFormat", "CLocaleNumberFormat (app)", ERegistrar::Application,
+         &Registered<const IUserNumberFormat>,
+         [](S& s, const I&) { s.Register<const IUserNumberFormat>(s.m_numberFormat); }},
+        {"the application's update listener", "CAppObj::CDocumentRing (app)",
+         ERegistrar::Application, &CSorvikDoc::HasApplicationListener,
+         [](S& s, const I& in)
+         {
+             IUpdateListener* const previous =
+                 CSorvikDoc::SetApplicationListener(&in.applicationListener);
+             s.Remember([previous] { CSorvikDoc::SetApplicationListener(previous); });
+         }},
+
+        // ---- Registered by the window layer's back end as it starts ----------------------
+        {"IWindowHost", "CWxHost (platform/wx); CHeadlessHost (platform/window)",
+         ERegistrar::WindowLayer, &Registered<IWindowHost>, nullptr},
+        {"IUiService", "CWxUiService (platform/wx); CHeadlessHost (platform/window)",
+         ERegistrar::WindowLayer, &Registered<IUiService>, nullptr},
+
+        // ---- No implementation in the program yet ----------------------------------------
+        {"IAlignView", nullptr, ERegistrar::Nobody, &Registered<IAlignView>, nullptr},
+        {"IAppDialogs", nullptr, ERegistrar::Nobody, &Registered<IAppDialogs>, nullptr},
+        {"IEditingDialogs", nullptr, ERegistrar::Nobody, &Registered<IEditingDialogs>, nullptr},
+        {"IEnclosureDialogs", nullptr, ERegistrar::Nobody, &Registered<IEnclosureDialogs>,
+         nullptr},
+        {"IPropsDialogs", nullptr, ERegistrar::Nobody, &Registered<IPropsDialogs>, nullptr},
+        {"IVisualPropsEditor", nullptr, ERegistrar::Nobody, &Registered<IVisualPropsEditor>,
+         nullptr},
+        {"IPreprocModelDataFactory", nullptr, ERegistrar::Nobody,
+         &Registered<const IPreprocModelDataFactory>, nullptr},
+        // Without an implementation no node is an imported body, long work runs at once
+        // without a progress window, and a via patch is smeared as if it stood on no board.
+        {"IImportedBodies", nullptr, ERegistrar::Nobody, &Registered<IImportedBodies>, nullptr},
+        {"IProgressRunner", nullptr, ERegistrar::Nobody, &Registered<IProgressRunner>, nullptr},
+        {"IPcbBoardPropsQuery", nullptr, ERegistrar::Nobody, &Registered<IPcbBoardPropsQuery>,
+         nullptr},
+    };
+    return kSeams;
 }
 
 CStartupServices::CStartupServices(const TInputs& inputs)
 {
-    Register<IActiveDocumentSource>(inputs.activeDocument);
-    Register<const IColorLookupTable>(inputs.colors);
-    Register<const IFontLookupTable>(inputs.fonts);
-    Register<const IDefaultDocSettings>(inputs.newDocumentDefaults);
-    Register<ITextureLookup>(inputs.textures);
-    Register<const IMaterialNames>(inputs.materialNames);
-    Register<const IUndoHost>(inputs.undoHost);
-    Register<IProgramLog>(inputs.programLog);
-    Register<IDocumentHost>(inputs.documentHost);
-    Register<IDialogServices>(inputs.dialogServices);
-    const CMaterialsContainer* const previousMaterials =
-        SetBuiltInMaterials(&inputs.builtInMaterials);
-    m_restore.push_back([previousMaterials] { SetBuiltInMaterials(previousMaterials); });
-    Register<IObjectGridFactory>(m_gridFactory);
-    Register<IPcbBoardAccess>(m_pcbBoardAccess);
-    Register<IStudyConstraintTable>(m_constraintTable);
-    Register<IManipulatorHost>(m_manipulatorHost);
-    Register<const IUserNumberFormat>(m_numberFormat);
-    IUpdateListener* const previous =
-        CSorvikDoc::SetApplicationListener(&inputs.applicationListener);
-    m_restore.push_back([previous] { CSorvikDoc::SetApplicationListener(previous); });
+    for (const TSeam& seam : GetSeams())
+        if (seam.registrar == ERegistrar::Application)
+            seam.install(*this, inputs);
 }
 
 CStartupServices::~CStartupServices()

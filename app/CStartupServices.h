@@ -1,16 +1,10 @@
-// CStartupServices: the one place where the modeller registers its implementations of the
-// seams through which lower folders reach higher ones (the active document, the colours, the
-// textures, the defaults of new documents, the built-in materials and the names of known
-// fluids, the program log, object grids, PCB boards, study constraints, the application's ring
-// of update listeners, the host of the documents' undo histories, the document commands' way
-// to the application, the drags' snapping switches and confirmation, the dialog bases'
-// services and the user's number format). Made by the application object at
-// start-up; its end puts back what stood before, in reverse order.
+// CStartupServices: the one place where the modeller puts in place its implementations of the
+// seams through which lower folders reach higher ones. Every seam of the program is a row of
+// one table (GetSeams): its interface, the class that implements it and who registers it. The
+// application object makes this object at start-up, which registers the application's rows in
+// table order; its end puts back what stood before, in reverse order.
 //
-// Seams registered elsewhere: the window host and message boxes (the toolkit back end, as it
-// starts). Seams with no implementation yet keep their headless defaults: the visual-props,
-// editing, property and enclosure dialogs, the PCB board values, the imported bodies, the
-// progress runner and the preprocessed-data factory.
+// A seam with no implementation in the program yet keeps its headless default.
 #pragma once
 
 #include "app/CAppManipulatorHost.h"
@@ -21,6 +15,7 @@
 #include "studies/CConstraintFuncTable.h"
 
 #include <functional>
+#include <span>
 #include <vector>
 
 class CMaterialsContainer;
@@ -63,13 +58,43 @@ public:
         IDialogServices& dialogServices;
     };
 
+    /// Who puts a seam's implementation in place.
+    enum class ERegistrar
+    {
+        /// This object, at start-up.
+        Application,
+        /// The window layer's back end as it starts, before the application object (the
+        /// toolkit's in the program, the headless host in batch runs and tests).
+        WindowLayer,
+        /// Nobody yet: the program has no implementation, the headless default answers.
+        Nobody,
+    };
+
+    /// One seam: a lower folder's interface that a higher layer implements.
+    struct TSeam
+    {
+        /// The interface (or, for the two older hooks, what is registered).
+        const char* name;
+        /// The implementing class and its folder; null while the program has none.
+        const char* implementer;
+        ERegistrar registrar;
+        /// Whether an implementation is registered now.
+        bool (*isRegistered)();
+        /// Registers the application's implementation (Application rows only).
+        void (*install)(CStartupServices& services, const TInputs& inputs);
+    };
+
     explicit CStartupServices(const TInputs& inputs);
     ~CStartupServices();
     CStartupServices(const CStartupServices&) = delete;
     CStartupServices& operator=(const CStartupServices&) = delete;
 
+    /// Every seam of the program, in registration order.
+    static std::span<const TSeam> GetSeams();
+
 private:
     template <class Interface> void Register(Interface& instance);
+    void Remember(std::function<void()> restore) { m_restore.push_back(std::move(restore)); }
 
     CObjectGridFactory m_gridFactory;
     CPcbBoardAccess m_pcbBoardAccess;

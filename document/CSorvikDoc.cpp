@@ -156,6 +156,11 @@ IUpdateListener* CSorvikDoc::SetApplicationListener(IUpdateListener* listener)
     return std::exchange(g_applicationListener, listener);
 }
 
+bool CSorvikDoc::HasApplicationListener()
+{
+    return g_applicationListener != nullptr;
+}
+
 void CSorvikDoc::SetUnitsTable(CUnitsTable* table)
 {
     m_pUnits = table;

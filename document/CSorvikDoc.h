@@ -118,6 +118,8 @@ public:
     /// Registers the application's listener (non-owning), which hears every notice after the
     /// document's own listeners; null removes it. Returns the one before.
     static IUpdateListener* SetApplicationListener(IUpdateListener* listener);
+    /// Whether the application's listener is registered.
+    static bool HasApplicationListener();
 
     // ---- Change notification --------------------------------------------------------------
     void NotifyUpdate(CObject* sender, std::uint64_t hint, CNodeObj* node) override;

@@ -20,6 +20,11 @@ const CMaterialsContainer* SetBuiltInMaterials(const CMaterialsContainer* materi
     return previous;
 }
 
+bool HasRegisteredBuiltInMaterials()
+{
+    return g_materials != nullptr;
+}
+
 const CMaterialsContainer& GetBuiltInMaterials()
 {
     if (g_materials)

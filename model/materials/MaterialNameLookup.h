@@ -10,6 +10,8 @@ class CMaterialsContainer;
 /// Registers the built-in database (non-owning); null restores the default. Returns the
 /// container registered before (null for the default).
 const CMaterialsContainer* SetBuiltInMaterials(const CMaterialsContainer* materials);
+/// Whether a database is registered (else the default stands).
+bool HasRegisteredBuiltInMaterials();
 /// The registered database, else one loaded from the program's material table.
 const CMaterialsContainer& GetBuiltInMaterials();
 

@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
-"""Self-test of check_layering.py on a small tree whose includes break the rule on purpose."""
+"""Self-tests of the layering checks on small trees that break their rules on purpose."""
 
 import contextlib
 import io
 import os
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check_layering  # noqa: E402
+import check_seams  # noqa: E402
 
 FIXTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixture")
 
@@ -46,6 +48,28 @@ class CheckLayeringTest(unittest.TestCase):
                       'not link', out.getvalue())
         self.assertIn('high/High.cpp:6: fix_high includes "low/sub/Deep.h", which no library '
                       'owns', out.getvalue())
+
+
+class CheckSeamsTest(unittest.TestCase):
+    def test_a_seam_without_a_row_and_a_row_without_a_seam_fail(self):
+        with tempfile.TemporaryDirectory() as root:
+            os.makedirs(os.path.join(root, "low"))
+            os.makedirs(os.path.join(root, "app"))
+            with open(os.path.join(root, "low", "IFoo.h"), "w") as header:
+                header.write("// template <> IQuiet& TRegistry<IQuiet>::Headless();\n"
+                             "template <> IFoo& TRegistry<IFoo>::Headless();\n"
+                             "template <> const IBar& TRegistry<const IBar>::Headless();\n")
+            with open(os.path.join(root, "app", "CStartupServices.cpp"), "w") as table:
+                table.write('        {"IFoo", "CFoo (app)", ...},\n'
+                            '        {"IGone", nullptr, ...},\n')
+            out = io.StringIO()
+            with contextlib.redirect_stdout(out):
+                result = check_seams.main(["--root", root])
+            self.assertEqual(result, 1)
+            self.assertEqual(out.getvalue().splitlines(), [
+                "low/IFoo.h: seam IBar has no row in app/CStartupServices.cpp",
+                "app/CStartupServices.cpp: row IGone names no seam",
+            ])
 
 
 if __name__ == "__main__":
