@@ -2,11 +2,25 @@
 #include "app/CCommandRoute.h"
 
 #include "app/CAppObj.h"
+#include "app/CStartupServices.h"
 
 #include "document/CSorvikDoc.h"
 
+#include "platform/window/CCmdUI.h"
+
 BOOL CCommandRoute::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
+    // A command whose seam has no implementation in the program is disabled before any stage
+    // can offer it, and taken without effect when it comes all the same.
+    if (!CStartupServices::IsCommandServed(nID))
+    {
+        if (nCode == CN_UPDATE_COMMAND_UI && pExtra && !pHandlerInfo)
+        {
+            static_cast<CCmdUI*>(pExtra)->Enable(FALSE);
+            return TRUE;
+        }
+        return nCode == CN_COMMAND && !pHandlerInfo;
+    }
     CCmdTarget* const stages[] = {m_pObjectsManager, m_pActiveView, m_app.GetCurrentDocument(),
                                   m_pFrame, &m_app};
     for (CCmdTarget* stage : stages)

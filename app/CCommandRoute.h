@@ -1,7 +1,8 @@
 // CCommandRoute: the road a command takes from the main window, in this order: the
 // objects-manager frame, the active view, the current document (its own table, then its grid
 // commands), the main frame, and the application (its own table, then the library command
-// targets). The first stage that takes the command ends the road. The window stages are slots
+// targets). The first stage that takes the command ends the road; before all of them, a command
+// whose seam the program cannot serve yet is disabled. The window stages are slots
 // the main frame fills as its windows come and go; an empty slot is passed over.
 #pragma once
 

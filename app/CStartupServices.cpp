@@ -8,6 +8,7 @@
 #include "views/IFontLookupTable.h"
 
 #include "document/CSorvikDoc.h"
+#include "document/CommandIds.h"
 #include "document/DocumentParts.h"
 #include "document/IAlignView.h"
 #include "document/IDocumentHost.h"
@@ -36,9 +37,27 @@
 #include "platform/TRegistry.h"
 #include "platform/window/IWindowHost.h"
 
+#include <algorithm>
+
 namespace
 {
 using ERegistrar = CStartupServices::ERegistrar;
+
+// The commands each missing seam leaves without a way to work. The current object's
+// properties open a component's dialog or the enclosure's, so that command needs both.
+constexpr UINT kAlignCommands[] = {ID_EDIT_ALIGNLEFT,    ID_EDIT_ALIGNRIGHT,   ID_EDIT_ALIGNTOP,
+                                   ID_EDIT_ALIGNBOTTOM,  ID_EDIT_ALIGNVCENTER, ID_EDIT_ALIGNHCENTER,
+                                   ID_EDIT_EQUISPACEV,   ID_EDIT_EQUISPACEH};
+constexpr UINT kAppDialogCommands[] = {
+    ID_TOOLS_FINDOBJECT,     ID_TOOLS_MATERIALS,      ID_TOOLS_CHIPS,
+    ID_TOOLS_DCLIB,          ID_TOOLS_PCBCOMPLIB,     ID_APP_PREFERENCES,
+    ID_PAINT_SELECT_TEXTURE, ID_VIEW_OPTCENTER,       ID_VIEW_PARAMETRIZATION,
+    ID_SOLVER_SELECT_SERVER};
+constexpr UINT kNotesCommands[] = {ID_EDIT_OBJNOTES};
+constexpr UINT kEnclosureCommands[] = {ID_PACKAGE_EPROPS, ID_EDIT_PROPERTIES};
+constexpr UINT kPropsCommands[] = {ID_EDIT_PROPERTIES, ID_EDIT_SEL_PROPERTIES};
+constexpr UINT kPaintingCommands[] = {ID_EDIT_VISUALPROPS, ID_EDIT_SEL_VISUALPROPS};
+constexpr UINT kModelCheckCommands[] = {ID_PACKAGE_MODELCHECK};
 
 template <class Interface> bool Registered()
 {
@@ -60,56 +79,58 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         // ---- Registered by the application, in this order --------------------------------
         {"IActiveDocumentSource", "CActiveDocumentSource (app)", ERegistrar::Application,
          &Registered<IActiveDocumentSource>,
-         [](S& s, const I& in) { s.Register<IActiveDocumentSource>(in.activeDocument); }},
+         [](S& s, const I& in) { s.Register<IActiveDocumentSource>(in.activeDocument); }, {}},
         {"IColorLookupTable", "CAppObj (app)", ERegistrar::Application,
          &Registered<const IColorLookupTable>,
-         [](S& s, const I& in) { s.Register<const IColorLookupTable>(in.colors); }},
+         [](S& s, const I& in) { s.Register<const IColorLookupTable>(in.colors); }, {}},
         {"IFontLookupTable", "CAppObj (app)", ERegistrar::Application,
          &Registered<const IFontLookupTable>,
-         [](S& s, const I& in) { s.Register<const IFontLookupTable>(in.fonts); }},
+         [](S& s, const I& in) { s.Register<const IFontLookupTable>(in.fonts); }, {}},
         {"IDefaultDocSettings", "CDefaultDocSettings (app)", ERegistrar::Application,
          &Registered<const IDefaultDocSettings>,
          [](S& s, const I& in)
-         { s.Register<const IDefaultDocSettings>(in.newDocumentDefaults); }},
+         { s.Register<const IDefaultDocSettings>(in.newDocumentDefaults); },
+         {}},
         {"ITextureLookup", "CTexturesLibsContainer (views)", ERegistrar::Application,
          &Registered<ITextureLookup>,
-         [](S& s, const I& in) { s.Register<ITextureLookup>(in.textures); }},
+         [](S& s, const I& in) { s.Register<ITextureLookup>(in.textures); }, {}},
         {"IMaterialNames", "CAppMaterialNames (app)", ERegistrar::Application,
          &Registered<const IMaterialNames>,
-         [](S& s, const I& in) { s.Register<const IMaterialNames>(in.materialNames); }},
+         [](S& s, const I& in) { s.Register<const IMaterialNames>(in.materialNames); }, {}},
         {"IUndoHost", "CAppLibraryHost (app)", ERegistrar::Application,
          &Registered<const IUndoHost>,
-         [](S& s, const I& in) { s.Register<const IUndoHost>(in.undoHost); }},
+         [](S& s, const I& in) { s.Register<const IUndoHost>(in.undoHost); }, {}},
         {"IProgramLog", "CAppObj (app)", ERegistrar::Application, &Registered<IProgramLog>,
-         [](S& s, const I& in) { s.Register<IProgramLog>(in.programLog); }},
+         [](S& s, const I& in) { s.Register<IProgramLog>(in.programLog); }, {}},
         {"IDocumentHost", "CAppDocumentHost (app)", ERegistrar::Application,
          &Registered<IDocumentHost>,
-         [](S& s, const I& in) { s.Register<IDocumentHost>(in.documentHost); }},
+         [](S& s, const I& in) { s.Register<IDocumentHost>(in.documentHost); }, {}},
         {"IDialogServices", "CAppObj (app)", ERegistrar::Application,
          &Registered<IDialogServices>,
-         [](S& s, const I& in) { s.Register<IDialogServices>(in.dialogServices); }},
+         [](S& s, const I& in) { s.Register<IDialogServices>(in.dialogServices); }, {}},
         {"built-in materials database", "CMaterialsContainer (model, made by app)",
          ERegistrar::Application, &HasRegisteredBuiltInMaterials,
          [](S& s, const I& in)
          {
              const CMaterialsContainer* const previous = SetBuiltInMaterials(&in.builtInMaterials);
              s.Remember([previous] { SetBuiltInMaterials(previous); });
-         }},
+         },
+         {}},
         {"IObjectGridFactory", "CObjectGridFactory (grid)", ERegistrar::Application,
          &Registered<IObjectGridFactory>,
-         [](S& s, const I&) { s.Register<IObjectGridFactory>(s.m_gridFactory); }},
+         [](S& s, const I&) { s.Register<IObjectGridFactory>(s.m_gridFactory); }, {}},
         {"IPcbBoardAccess", "CPcbBoardAccess (objects/pcb)", ERegistrar::Application,
          &Registered<IPcbBoardAccess>,
-         [](S& s, const I&) { s.Register<IPcbBoardAccess>(s.m_pcbBoardAccess); }},
+         [](S& s, const I&) { s.Register<IPcbBoardAccess>(s.m_pcbBoardAccess); }, {}},
         {"IStudyConstraintTable", "CConstraintFuncTable (studies)", ERegistrar::Application,
          &Registered<IStudyConstraintTable>,
-         [](S& s, const I&) { s.Register<IStudyConstraintTable>(s.m_constraintTable); }},
+         [](S& s, const I&) { s.Register<IStudyConstraintTable>(s.m_constraintTable); }, {}},
         {"IManipulatorHost", "CAppManipulatorHost (app)", ERegistrar::Application,
          &Registered<IManipulatorHost>,
-         [](S& s, const I&) { s.Register<IManipulatorHost>(s.m_manipulatorHost); }},
+         [](S& s, const I&) { s.Register<IManipulatorHost>(s.m_manipulatorHost); }, {}},
         {"IUserNumberFormat", "CLocaleNumberFormat (app)", ERegistrar::Application,
          &Registered<const IUserNumberFormat>,
-         [](S& s, const I&) { s.Register<const IUserNumberFormat>(s.m_numberFormat); }},
+         [](S& s, const I&) { s.Register<const IUserNumberFormat>(s.m_numberFormat); }, {}},
         {"the application's update listener", "CAppObj::CDocumentRing (app)",
          ERegistrar::Application, &CSorvikDoc::HasApplicationListener,
          [](S& s, const I& in)
@@ -117,33 +138,49 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
              IUpdateListener* const previous =
                  CSorvikDoc::SetApplicationListener(&in.applicationListener);
              s.Remember([previous] { CSorvikDoc::SetApplicationListener(previous); });
-         }},
+         },
+         {}},
 
         // ---- Registered by the window layer's back end as it starts ----------------------
         {"IWindowHost", "CWxHost (platform/wx); CHeadlessHost (platform/window)",
-         ERegistrar::WindowLayer, &Registered<IWindowHost>, nullptr},
+         ERegistrar::WindowLayer, &Registered<IWindowHost>, nullptr, {}},
         {"IUiService", "CWxUiService (platform/wx); CHeadlessHost (platform/window)",
-         ERegistrar::WindowLayer, &Registered<IUiService>, nullptr},
+         ERegistrar::WindowLayer, &Registered<IUiService>, nullptr, {}},
 
         // ---- No implementation in the program yet ----------------------------------------
-        {"IAlignView", nullptr, ERegistrar::Nobody, &Registered<IAlignView>, nullptr},
-        {"IAppDialogs", nullptr, ERegistrar::Nobody, &Registered<IAppDialogs>, nullptr},
-        {"IEditingDialogs", nullptr, ERegistrar::Nobody, &Registered<IEditingDialogs>, nullptr},
+        {"IAlignView", nullptr, ERegistrar::Nobody, &Registered<IAlignView>, nullptr,
+         kAlignCommands},
+        {"IAppDialogs", nullptr, ERegistrar::Nobody, &Registered<IAppDialogs>, nullptr,
+         kAppDialogCommands},
+        {"IEditingDialogs", nullptr, ERegistrar::Nobody, &Registered<IEditingDialogs>, nullptr,
+         kNotesCommands},
         {"IEnclosureDialogs", nullptr, ERegistrar::Nobody, &Registered<IEnclosureDialogs>,
-         nullptr},
-        {"IPropsDialogs", nullptr, ERegistrar::Nobody, &Registered<IPropsDialogs>, nullptr},
+         nullptr, kEnclosureCommands},
+        {"IPropsDialogs", nullptr, ERegistrar::Nobody, &Registered<IPropsDialogs>, nullptr,
+         kPropsCommands},
         {"IVisualPropsEditor", nullptr, ERegistrar::Nobody, &Registered<IVisualPropsEditor>,
-         nullptr},
+         nullptr, kPaintingCommands},
         {"IPreprocModelDataFactory", nullptr, ERegistrar::Nobody,
-         &Registered<const IPreprocModelDataFactory>, nullptr},
-        // Without an implementation no node is an imported body, long work runs at once
-        // without a progress window, and a via patch is smeared as if it stood on no board.
-        {"IImportedBodies", nullptr, ERegistrar::Nobody, &Registered<IImportedBodies>, nullptr},
-        {"IProgressRunner", nullptr, ERegistrar::Nobody, &Registered<IProgressRunner>, nullptr},
+         &Registered<const IPreprocModelDataFactory>, nullptr, kModelCheckCommands},
+        // No command needs these: without an implementation no node is an imported body,
+        // long work runs at once without a progress window, and a via patch is smeared as if
+        // it stood on no board.
+        {"IImportedBodies", nullptr, ERegistrar::Nobody, &Registered<IImportedBodies>, nullptr,
+         {}},
+        {"IProgressRunner", nullptr, ERegistrar::Nobody, &Registered<IProgressRunner>, nullptr,
+         {}},
         {"IPcbBoardPropsQuery", nullptr, ERegistrar::Nobody, &Registered<IPcbBoardPropsQuery>,
-         nullptr},
+         nullptr, {}},
     };
     return kSeams;
+}
+
+bool CStartupServices::IsCommandServed(UINT id)
+{
+    for (const TSeam& seam : GetSeams())
+        if (std::ranges::find(seam.commands, id) != seam.commands.end() && !seam.isRegistered())
+            return false;
+    return true;
 }
 
 CStartupServices::CStartupServices(const TInputs& inputs)

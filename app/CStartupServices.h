@@ -4,7 +4,9 @@
 // application object makes this object at start-up, which registers the application's rows in
 // table order; its end puts back what stood before, in reverse order.
 //
-// A seam with no implementation in the program yet keeps its headless default.
+// A seam with no implementation in the program yet keeps its headless default, and the
+// commands its row names stay disabled (IsCommandServed, asked by the command route) rather
+// than enabled doing nothing.
 #pragma once
 
 #include "app/CAppManipulatorHost.h"
@@ -13,6 +15,8 @@
 #include "grid/CObjectGridFactory.h"
 #include "objects/pcb/CPcbBoardAccess.h"
 #include "studies/CConstraintFuncTable.h"
+
+#include "platform/window/WinTypes.h"
 
 #include <functional>
 #include <span>
@@ -82,6 +86,9 @@ public:
         bool (*isRegistered)();
         /// Registers the application's implementation (Application rows only).
         void (*install)(CStartupServices& services, const TInputs& inputs);
+        /// The commands that cannot work without an implementation: disabled while none is
+        /// registered.
+        std::span<const UINT> commands;
     };
 
     explicit CStartupServices(const TInputs& inputs);
@@ -91,6 +98,8 @@ public:
 
     /// Every seam of the program, in registration order.
     static std::span<const TSeam> GetSeams();
+    /// False for a command that needs a seam with no registered implementation.
+    static bool IsCommandServed(UINT id);
 
 private:
     template <class Interface> void Register(Interface& instance);

@@ -1,8 +1,15 @@
 // CStartupServices: every seam of the program is registered by the application's own start-up
-// (or by the window layer's back end).
+// (or by the window layer's back end), and the commands of a seam with no implementation yet
+// are disabled along the command route.
 #include "AppTestSupport.h"
 
 #include "app/CStartupServices.h"
+
+#include "document/CSorvikDoc.h"
+#include "document/CommandIds.h"
+
+#include "model/IEditingDialogs.h"
+#include "model/tree/CPackageObj.h"
 
 #include "platform/CStringTable.h"
 #include "platform/window/CHeadlessHost.h"
@@ -52,6 +59,14 @@ protected:
     std::unique_ptr<CAppObj> m_app;
 };
 
+/// Answers the notes dialog and name conflicts without a window.
+class CAnsweringEditingDialogs : public IEditingDialogs
+{
+public:
+    int RunNotesDialog(CNodeNotes*, CWnd*) override { return IDCANCEL; }
+    int ResolveName(const INameChecker&, const char*, CString&, CWnd*) override { return 1; }
+};
+
 } // namespace
 
 TEST_F(CStartupServicesTest, TheTableNamesEachSeamOnceWithItsRegistrar)
@@ -66,6 +81,11 @@ TEST_F(CStartupServicesTest, TheTableNamesEachSeamOnceWithItsRegistrar)
         // implementation names it, and one without has nothing to register.
         EXPECT_EQ(seam.install != nullptr, seam.registrar == ERegistrar::Application);
         EXPECT_EQ(seam.implementer != nullptr, seam.registrar != ERegistrar::Nobody);
+        // Only a seam that may be missing has commands to disable.
+        if (seam.registrar != ERegistrar::Nobody)
+        {
+            EXPECT_TRUE(seam.commands.empty());
+        }
     }
 }
 
@@ -96,4 +116,47 @@ TEST_F(CStartupServicesTest, StartUpRegistersEverySeamThatHasAnImplementation)
         SCOPED_TRACE(seam.name);
         EXPECT_EQ(seam.isRegistered(), seam.registrar == ERegistrar::WindowLayer);
     }
+}
+
+TEST_F(CStartupServicesTest, CommandsOfMissingSeamsAreDisabledAlongTheRoute)
+{
+    Start();
+    CSorvikDoc* const document = m_app->GetCurrentDocument();
+    ASSERT_NE(document, nullptr);
+    // The model root is current: the document alone would offer its notes, its properties
+    // and the enclosure's, all of which need a dialog the program does not have.
+    ASSERT_EQ(document->SetCurrentObject(document->GetPackageRoot(), false, true, true), 1);
+    for (const UINT id : {ID_EDIT_OBJNOTES, ID_EDIT_PROPERTIES, ID_PACKAGE_EPROPS})
+    {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(ProbeCommand(*document, id).m_enabled);
+    }
+
+    int commands = 0;
+    for (const CStartupServices::TSeam& seam : CStartupServices::GetSeams())
+    {
+        if (seam.isRegistered())
+            continue;
+        for (const UINT id : seam.commands)
+        {
+            SCOPED_TRACE(testing::Message() << seam.name << " " << id);
+            ++commands;
+            EXPECT_FALSE(CStartupServices::IsCommandServed(id));
+            EXPECT_FALSE(ProbeCommand(m_app->GetCommandRoute(), id).m_enabled);
+        }
+    }
+    EXPECT_GT(commands, 0);
+
+    // A command that comes all the same is taken without effect: no undo step, no change.
+    EXPECT_TRUE(m_app->GetCommandRoute().OnCmdMsg(ID_EDIT_OBJNOTES, CN_COMMAND, nullptr, nullptr));
+    EXPECT_FALSE(document->IsModified());
+
+    // The commands follow the registration, not a fixed list: with notes dialogs registered,
+    // the document's own rule decides again.
+    CAnsweringEditingDialogs dialogs;
+    const TScopedRegistration<IEditingDialogs> registration(dialogs);
+    EXPECT_TRUE(CStartupServices::IsCommandServed(ID_EDIT_OBJNOTES));
+    EXPECT_TRUE(ProbeCommand(m_app->GetCommandRoute(), ID_EDIT_OBJNOTES).m_enabled);
+    // A command of no seam passes untouched.
+    EXPECT_TRUE(CStartupServices::IsCommandServed(ID_FILE_NEW));
 }
