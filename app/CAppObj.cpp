@@ -65,11 +65,6 @@
 
 namespace
 {
-// Update hints the application sends.
-constexpr std::uint64_t kHintUnits = 0x2;
-constexpr std::uint64_t kHintTextureImported = 1ull << 34;
-constexpr std::uint64_t kHintTexturesRemoved = 1ull << 32;
-constexpr std::uint64_t kHintTexturesChanged = 1ull << 33;
 
 // The internal-error text shown when this system is newer than the component-data library
 // allows.

@@ -21,7 +21,6 @@
 
 namespace
 {
-constexpr std::uint64_t kHintViewSettings = 0x1;
 constexpr UINT kSupportTextId = 1739;
 constexpr UINT kMarduneFailedId = 467;
 constexpr int kNewComponentsColor = 15;
@@ -202,7 +201,7 @@ void CAppObj::OnPreferences()
 {
     CountCommandUse(ID_APP_PREFERENCES);
     if (RunAppDialog(ID_APP_PREFERENCES) == IDOK)
-        UpdateAll(nullptr, kHintViewSettings, nullptr);
+        UpdateAll(nullptr, kHintViewOptions, nullptr);
 }
 
 void CAppObj::OnUnitsSetup()
@@ -259,7 +258,7 @@ void CAppObj::OnShowAnchorLines()
     CountCommandUse(ID_VIEW_SHOWANCHORLINES);
     int& flag = ViewFlag(m_profile, ID_VIEW_SHOWANCHORLINES);
     flag = !flag;
-    UpdateAll(nullptr, kHintViewSettings, nullptr);
+    UpdateAll(nullptr, kHintViewOptions, nullptr);
 }
 
 void CAppObj::OnShowSnapGrid()
@@ -267,7 +266,7 @@ void CAppObj::OnShowSnapGrid()
     CountCommandUse(ID_VIEW_SHOWSNAPGRID);
     int& flag = ViewFlag(m_profile, ID_VIEW_SHOWSNAPGRID);
     flag = !flag;
-    UpdateAll(nullptr, kHintViewSettings, nullptr);
+    UpdateAll(nullptr, kHintViewOptions, nullptr);
 }
 
 void CAppObj::OnSnapToAnchorLines()

@@ -8,7 +8,6 @@
 
 namespace
 {
-constexpr std::uint64_t kHintGridLine = 0x40000;
 constexpr double kDefaultStep = 1e-5;
 } // namespace
 
@@ -35,7 +34,7 @@ void CGridLineManipulator::Drag(const TPoint3D& offset)
         return;
     const double coordinate = std::floor((offset[m_axis] + m_startCoord) / m_step + 0.5) * m_step;
     (void)m_pGridUi->MoveSelectedGridLine(coordinate);
-    m_pDoc->NotifyUpdate(nullptr, kHintGridLine, nullptr);
+    m_pDoc->NotifyUpdate(nullptr, kHintGridChanged, nullptr);
 }
 
 void CGridLineManipulator::End(bool commit)
@@ -50,7 +49,7 @@ void CGridLineManipulator::End(bool commit)
     else
     {
         (void)m_pGridUi->MoveSelectedGridLine(m_startCoord);
-        m_pDoc->NotifyUpdate(nullptr, kHintGridLine, nullptr);
+        m_pDoc->NotifyUpdate(nullptr, kHintGridChanged, nullptr);
     }
     m_pDoc->EndUndoableEdit(commit ? 1 : 0);
     m_bActive = 0;

@@ -85,8 +85,6 @@ constexpr const char* kViewStateClass = "CViewUndoState";
 constexpr const char* kMissingFileText = "The file '%s' does not exist.";
 constexpr const char* kThumbnailFile = "~temp-bitmap.dat";
 constexpr const char* kProjectExtension = ".hcc";
-/// The node-destroyed hint bit.
-constexpr std::uint64_t kHintNodeDestroyed = kHintNodeDeleted;
 /// Hints that change a tree's content and so make its preprocessed data stale.
 constexpr std::uint64_t kHintsStalePreproc = kHintTreeChanged | kHintGeometryChanged | kHintMoving;
 /// A thumbnail larger than this is no picture of ours; the file is written without it.
@@ -213,7 +211,7 @@ void CSorvikDoc::NotifyUpdate(CObject* sender, std::uint64_t hint, CNodeObj* nod
         m_hintStack[static_cast<std::size_t>(m_nHintTop - 1)] |= static_cast<std::uint32_t>(hint);
         // The batch levels hold 32 bits. The bits above (textures, a node being destroyed)
         // cannot wait: a destroyed node must leave the selection before anything asks for it.
-        const std::uint64_t high = hint & 0xFFFFFFFF00000000ull;
+        const std::uint64_t high = hint & kHintHighBits;
         if (!high)
             return;
         hint = high;
@@ -259,7 +257,7 @@ void CSorvikDoc::OnUpdate(const void* sender, std::uint64_t hint, CObject* objec
         m_pShownRoot->RenewObjectId();
     // The objects library's closing brings the views back to the model; the library's views
     // are not part of this document yet.
-    if ((hint & kHintNodeDestroyed) && object)
+    if ((hint & kHintNodeDeleted) && object)
     {
         // Compared as objects, by address only: the node may be half destroyed already.
         const auto is = [object](CNodeObj* node) { return node && node == object; };

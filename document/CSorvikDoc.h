@@ -22,6 +22,7 @@
 #include "foundation/TBox3D.h"
 #include "foundation/ObjRefHolder.h"
 #include "foundation/TPoint3D.h"
+#include "foundation/UpdateHints.h"
 
 #include "platform/CString.h"
 #include "platform/window/CDocument.h"
@@ -74,24 +75,6 @@ inline constexpr int kTreeLibrary = 3;
 inline constexpr int kModePackage = 0;
 inline constexpr int kModeComponents = 1;
 inline constexpr int kModeGrid = 2;
-
-// Update hint bits the document itself reacts to or sends.
-inline constexpr std::uint64_t kHintProjectLoaded = 0x40;
-inline constexpr std::uint64_t kHintTreeChanged = 0x400;
-inline constexpr std::uint64_t kHintGeometryChanged = 0x800;
-inline constexpr std::uint64_t kHintMoving = 0x2000;
-/// An edit or a drag moved or resized a node (see CSorvikDoc::GetMovedHint).
-inline constexpr std::uint64_t kHintMoved = 0x22000;
-inline constexpr std::uint64_t kHintCurrentObject = 0x8000;
-inline constexpr std::uint64_t kHintLibraryClosing = 0x400000;
-// ==== Current object and selection: hint bits ===============================================
-inline constexpr std::uint64_t kHintAppearance = 0x1000;
-inline constexpr std::uint64_t kHintCurrentData = 0x4000;
-inline constexpr std::uint64_t kHintShownRoot = 0x10000;
-inline constexpr std::uint64_t kHintModeChanged = 0x80;
-inline constexpr std::uint64_t kHintResetViews = 0x8;
-inline constexpr std::uint64_t kHintPropertiesApplied = 0x1C00;
-// ==== End of current object and selection: hint bits ========================================
 
 class CSorvikDoc : public CDocument,
                    public IUpdateListener,
@@ -698,8 +681,6 @@ public:
     /// The undo and redo commands.
     static constexpr unsigned int kUndoCommandId = 57643;
     static constexpr unsigned int kRedoCommandId = 57644;
-    /// Sent when a record has been restored: grid, tree structure, settings and mode changed.
-    static constexpr std::uint64_t kHintUndoRestored = 0x40580;
 
     /// Opens an undoable edit; the outermost one takes the snapshot. Pass 1 only when the edit
     /// may move objects between the two trees (both are stored then).

@@ -33,13 +33,11 @@ constexpr const char* kNoLook = "Selected components don't have editable visual 
 
 constexpr std::uint32_t kAppearanceField = NODE_WIREFRAME | NODE_CUSTOM_LOOK;
 /// Selected objects removed or disabled: tree and geometry.
-constexpr std::uint64_t kHintSelectionChanged = 0xC00;
+constexpr std::uint64_t kHintSelectionChanged = kHintTreeChanged | kHintGeometryChanged;
 /// Every node's state may have changed: tree and looks.
-constexpr std::uint64_t kHintStates = 0x1400;
+constexpr std::uint64_t kHintStates = kHintTreeChanged | kHintAppearance;
 /// The current object's lock: its data and handles.
-constexpr std::uint64_t kHintLock = 0x6000;
-/// A group's origin moved: its handles and the parameters.
-constexpr std::uint64_t kHintOrigin = 0x22000;
+constexpr std::uint64_t kHintLock = kHintCurrentData | kHintMoving;
 
 /// The painting list of the run in progress (one run at a time, process-wide).
 const std::vector<CNodeObj*>* g_paintingList = nullptr;
@@ -285,7 +283,8 @@ void CSorvikDoc::OnResetOrigin(UINT /*id*/)
     if (!ResetGroupOrigin(group))
         return;
     SetModifiedFlag(TRUE);
-    NotifyUpdate(nullptr, kHintOrigin, group);
+    // A group's origin moved: its handles and the parameters.
+    NotifyUpdate(nullptr, kHintMoved, group);
 }
 
 // ---- Selection commands ---------------------------------------------------------------------

@@ -39,7 +39,7 @@ constexpr const char* kGroupName = "Obj-1";
 constexpr const char* kNameNumberFormat = "-%d";
 
 /// A structure change that makes a new current object.
-constexpr std::uint64_t kHintStructure = 0x8400;
+constexpr std::uint64_t kHintStructure = kHintCurrentObject | kHintTreeChanged;
 /// The 3-D view: it does not align.
 constexpr int k3DViewKind = 6;
 /// The mode codes of the equispace commands.

@@ -26,9 +26,6 @@
 
 namespace
 {
-constexpr std::uint64_t kHintMovedPackage = 0x22400;
-constexpr std::uint64_t kHintRenamed = 0x4000;
-constexpr std::uint64_t kHintSideChanged = 0x22C00;
 
 constexpr unsigned int kInvalidNameId = 502;
 constexpr const char* kInvalidName = "Invalid name format";
@@ -136,7 +133,7 @@ int CSorvikDoc::RenameCurrentObject(const CString& text)
             }
         }
     }
-    EditNode(*this, node, kHintRenamed, kRecordName, [&] { node->SetName(name); });
+    EditNode(*this, node, kHintCurrentData, kRecordName, [&] { node->SetName(name); });
     return 1;
 }
 

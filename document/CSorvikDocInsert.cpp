@@ -80,8 +80,6 @@ constexpr unsigned int kNewObjectNameId = 676;
 constexpr const char* kNewObjectName = "Obj-1";
 constexpr const char* kProbeSuffix = " - Probe";
 constexpr const char* kNameNumberFormat = "-%d";
-/// A new object that appears with its settings: tree, geometry and appearance changed.
-constexpr std::uint64_t kHintNewObjectShown = 0x11C00;
 
 const TComponentInsert* FindComponentInsert(UINT id)
 {

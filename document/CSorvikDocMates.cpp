@@ -8,7 +8,6 @@
 
 namespace
 {
-constexpr std::uint64_t kHintMatesChanged = 0x20;
 constexpr UINT kModelCheckCommand = 32870;
 /// How far apart (metres) a member face may lie from the anchor's plane and still count as on it.
 constexpr double kAlignedTolerance = 1e-6;
@@ -30,7 +29,7 @@ void CSorvikDoc::RemoveMate(int mate, int member)
         anchor->RemoveMate(member);
     EndUndoableEdit(1);
     SetModifiedFlag(TRUE);
-    NotifyUpdate(nullptr, kHintMatesChanged, nullptr);
+    NotifyUpdate(nullptr, kHintMates, nullptr);
 }
 
 bool CSorvikDoc::IsMateAligned(int mate, int member) const

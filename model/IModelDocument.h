@@ -6,6 +6,8 @@
 
 #include "model/IGlobalSettings.h"
 
+#include "foundation/UpdateHints.h"
+
 #include "platform/CString.h"
 
 #include <cstdint>
@@ -13,9 +15,6 @@
 class CGroupObj;
 class CNodeObj;
 class CObject;
-
-/// Update hint sent by a node that is being destroyed, so that views and selections let go.
-inline constexpr std::uint64_t kHintNodeDeleted = 0x800000000ull;
 
 class IModelDocument
 {

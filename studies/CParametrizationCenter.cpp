@@ -17,8 +17,6 @@ IMPLEMENT_SERIAL(CParametrizationCenter, CObject, 0)
 namespace
 {
 constexpr const char* kProjectExtension = ".hcc";
-/// The model changed: rows may name properties their objects no longer have.
-constexpr std::uint64_t kHintModelChanged = 0x1000;
 
 std::vector<double> ValuesOf(const COptCaseInstance& row)
 {
@@ -250,7 +248,8 @@ void CParametrizationCenter::OnUpdate(const void* /*sender*/, std::uint64_t hint
         if (m_rows.size() != before || inCases)
             RemoveAllCases();
     }
-    if (hints & kHintModelChanged)
+    // The model changed: rows may name properties their objects no longer have.
+    if (hints & kHintAppearance)
     {
         const auto before = m_rows.size();
         m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(),

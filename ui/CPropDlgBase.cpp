@@ -79,7 +79,7 @@ BOOL CPropDlgBase::AcceptData()
 void CPropDlgBase::NotifyObjectEdited()
 {
     if (m_pDocument)
-        m_pDocument->NotifyUpdate(nullptr, kHintObjectEdited, nullptr);
+        m_pDocument->NotifyUpdate(nullptr, kHintPropertiesApplied, nullptr);
 }
 
 void CPropDlgBase::OnOK()

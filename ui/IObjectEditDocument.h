@@ -5,15 +5,14 @@
 // document skips these steps.
 #pragma once
 
+#include "foundation/UpdateHints.h"
+
 #include "platform/window/WinTypes.h"
 
 #include <cstdint>
 
 class CNodeObj;
 class CObject;
-
-/// Update hint a property dialog sends after every accepted edit of its object.
-inline constexpr std::uint64_t kHintObjectEdited = 0x1C00;
 
 class IObjectEditDocument
 {

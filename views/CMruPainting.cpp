@@ -102,7 +102,7 @@ CTexture* CMruPainting::GetTexture(int index) const
 
 void CMruPainting::OnUpdate(const void* /*sender*/, std::uint64_t hints, CObject* /*object*/)
 {
-    if (!(hints & kHintTexturesLost))
+    if (!(hints & kHintTexturesRemoved))
         return;
     const auto missing = [](const TEntry& entry)
     { return entry.isTexture && entry.texture && entry.texture->IsMissing(); };

@@ -8,16 +8,12 @@
 
 #include "foundation/IUpdateListener.h"
 #include "foundation/TObjRef.h"
+#include "foundation/UpdateHints.h"
 
 #include <cstdint>
 #include <vector>
 
 class IMruPaintingHost;
-
-/// Sent to every window when the list changed.
-inline constexpr std::uint64_t kHintPaintingsChanged = 0x40000000;
-/// Textures in use became stand-ins for missing ones.
-inline constexpr std::uint64_t kHintTexturesLost = 0x100000000;
 
 class CMruPainting : public IUpdateListener
 {

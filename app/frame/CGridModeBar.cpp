@@ -18,10 +18,10 @@
 namespace
 {
 constexpr int kGridMode = 2;
-constexpr std::uint64_t kHintSettings = 0xC0;
-constexpr std::uint64_t kHintSubMode = 0xC4;
-constexpr std::uint64_t kHintLabels = 0xC2;
-constexpr std::uint64_t kHintSelectedLine = 0x1400C2;
+constexpr std::uint64_t kSettingsHints = kHintModeChanged | kHintProjectLoaded;
+constexpr std::uint64_t kSubModeHints = kSettingsHints | kHintViewMode;
+constexpr std::uint64_t kLabelHints = kSettingsHints | kHintUnits;
+constexpr std::uint64_t kSelectedLineHints = kLabelHints | kHintGridLineSelected | kHintGridChanged;
 
 constexpr std::initializer_list<int> kGridPresentControls = {10132, 10146, 10145, 10143,
                                                              10141, 10144, 10142, 11306};
@@ -113,7 +113,7 @@ BOOL CGridModeBar::OnInitDialog()
         m_amountSpin.SetRange32(1, 1000);
     CModeBarBase::OnInitDialog();
     UpdateUnitLabels();
-    OnUpdate(nullptr, 0x40, nullptr);
+    OnUpdate(nullptr, kHintProjectLoaded, nullptr);
     return TRUE;
 }
 
@@ -155,7 +155,7 @@ void CGridModeBar::OnUpdate(const void* sender, std::uint64_t hints, CObject* ob
     if (automatic)
         settings->SetGridSubMode(0);
 
-    if (hints & kHintSettings)
+    if (hints & kSettingsHints)
     {
         SetDlgItemDouble(this, kChangeEdit, settings->GetChangeFactor());
         SetDlgItemInt(kAmountEdit, settings->GetAddAmount(), FALSE);
@@ -166,7 +166,7 @@ void CGridModeBar::OnUpdate(const void* sender, std::uint64_t hints, CObject* ob
             CheckDlgButton(kAxisCheckX + axis,
                            settings->GetAxisFlag(axis) ? BST_CHECKED : BST_UNCHECKED);
     }
-    if (hints & kHintSubMode)
+    if (hints & kSubModeHints)
     {
         const int subMode = settings->GetGridSubMode();
         for (const TSubModeButton& button : kSubModeButtons)
@@ -174,9 +174,9 @@ void CGridModeBar::OnUpdate(const void* sender, std::uint64_t hints, CObject* ob
                 CheckRadioButton(kFirstEditModeButton, kLastEditModeButton, button.id);
         EnableAddParameters(subMode);
     }
-    if (hints & kHintLabels)
+    if (hints & kLabelHints)
         UpdateUnitLabels();
-    if ((hints & kHintSelectedLine) && gridMode)
+    if ((hints & kSelectedLineHints) && gridMode)
     {
         int axis = 0;
         int index = 0;

@@ -26,8 +26,6 @@ namespace
 constexpr UINT kCmdNoEffect = 32899;
 constexpr UINT kCmdCustomize = 33064;
 constexpr UINT kStatusBarCmd = 32917;
-/// The update hint that makes views show or hide their rulers and scroll bars.
-constexpr std::uint64_t kHintViewOptions = 1;
 constexpr UINT kHelpTopicMissingText = 1226;
 
 // Letter keys the frame looks at before the accelerators; the number pad's are MainMenu's.

@@ -15,8 +15,6 @@
 
 namespace
 {
-/// Hint bit: the interaction mode or the active view changed.
-constexpr std::uint64_t kHintViewMode = 0x4;
 } // namespace
 
 BEGIN_MESSAGE_MAP(CMultiPanelWnd, CWnd)

@@ -8,6 +8,7 @@
 #include "app/frame/IObjectInfoPagePeer.h"
 
 #include "foundation/IUpdateListener.h"
+#include "foundation/UpdateHints.h"
 
 #include "platform/CString.h"
 
@@ -23,7 +24,9 @@ class CObjectInfoPage : public IUpdateListener, public IIdleListener
 public:
     /// The hints that force a refresh: units, project loaded, appearance and tree changes,
     /// current data, and the rest of the model's edit hints.
-    static constexpr std::uint64_t kRefreshHints = 0x45542;
+    static constexpr std::uint64_t kRefreshHints = kHintUnits | kHintProjectLoaded | kHintSettings |
+                                                   kHintTreeChanged | kHintAppearance |
+                                                   kHintCurrentData | kHintGridChanged;
     /// The id of the text window inside the page.
     static constexpr int kTextWindowId = 11519;
 

@@ -56,7 +56,7 @@ constexpr UINT kCmdSaveLibraryAs = 32854;
 constexpr UINT kCmdSynchronize = 33019;
 
 // Update hints the view follows.
-constexpr std::uint64_t kHintMates = 0x20 | 0x20000;
+constexpr std::uint64_t kMateHints = kHintMates | kHintMoveCommitted;
 constexpr std::uint64_t kHintRefill = kHintProjectLoaded | kHintTreeChanged | kHintObjLibChanged;
 constexpr std::uint64_t kHintCaret = kHintRefill | kHintModeChanged | kHintCurrentObject;
 constexpr std::uint64_t kHintRefreshAll = kHintAppearance;
@@ -340,7 +340,7 @@ BOOL CObjectsManagerView::AttachTree(HWND tree)
     SetImageList(&m_stateImages, TVSIL_STATE);
     if (!m_bListening)
         m_bListening = m_app.AddUpdateListener(this);
-    OnUpdate(nullptr, 0x40, nullptr);
+    OnUpdate(nullptr, kHintProjectLoaded, nullptr);
     return TRUE;
 }
 
@@ -577,7 +577,7 @@ void CObjectsManagerView::OnUpdate(const void* sender, std::uint64_t hints, CObj
     const int scroll = GetScrollPos(SB_VERT);
     if (hints & kHintRefill)
         FillTree();
-    else if (hints & kHintMates)
+    else if (hints & kMateHints)
         RebuildMatesGroup();
     if ((hints & kHintCaret) && current != m_pCurrentRow && !m_bChoosing)
     {

@@ -24,10 +24,10 @@
 
 namespace
 {
-constexpr std::uint64_t kHintLabels = 0x42;
-constexpr std::uint64_t kHintRefill = 0xE442;
-constexpr std::uint64_t kHintMates = 0x420;
-constexpr std::uint64_t kHintMode = 0x4;
+constexpr std::uint64_t kLabelHints = kHintProjectLoaded | kHintUnits;
+constexpr std::uint64_t kRefillHints = kHintCurrentObject | kHintCurrentData | kHintMoving |
+                                       kHintTreeChanged | kHintProjectLoaded | kHintUnits;
+constexpr std::uint64_t kMateHints = kHintMates | kHintTreeChanged;
 
 /// The tree of the open objects library (CSorvikDoc::GetCurrentTree).
 constexpr int kLibraryTree = 3;
@@ -151,19 +151,19 @@ void CPckgModeBar::OnUpdate(const void* sender, std::uint64_t hints, CObject* ob
     // made after the load never heard it, and one kept from before would outlive its
     // document when the application lets it go.
     TakeActiveDocument();
-    if (hints & kHintLabels)
+    if (hints & kLabelHints)
         UpdateUnitLabels();
-    if (hints & kHintRefill)
+    if (hints & kRefillHints)
     {
         UpdateDialogControls(&m_app.GetCommandRoute(), FALSE);
         FillFromCurrentObject();
     }
-    if ((hints & kHintMode) && m_pDoc)
+    if ((hints & kHintViewMode) && m_pDoc)
     {
         // The views' mate mode is not part of this program: the mate controls stay hidden.
         ShowItems(kMateControls, FALSE);
     }
-    if ((hints & kHintMates) && m_pDoc)
+    if ((hints & kMateHints) && m_pDoc)
     {
         m_matesList.ResetContent();
         SetDlgItemText(kAnchorMateEdit, CString());

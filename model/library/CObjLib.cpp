@@ -307,7 +307,7 @@ void CObjLib::CUiManager::OnLibraryClosing()
 
 void CObjLib::CUiManager::OnLibrarySaved()
 {
-    m_host.UpdateAll(kHintObjLibSaved);
+    m_host.UpdateAll(kHintTreeChanged);
 }
 
 void CObjLib::CUiManager::OnNew()

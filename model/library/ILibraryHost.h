@@ -4,6 +4,8 @@
 // objects library's undo snapshots, and the objects-library synchronisation dialog.
 #pragma once
 
+#include "foundation/UpdateHints.h"
+
 #include "platform/CString.h"
 
 #include <cstdint>
@@ -17,16 +19,6 @@ enum class TLibraryKind
     materials,
     pcbComponents,
 };
-
-/// Update hints the library managers send through the application.
-inline constexpr std::uint64_t kHintObjLibChanged = 0x200000;
-inline constexpr std::uint64_t kHintObjLibClosing = 0x400000;
-inline constexpr std::uint64_t kHintObjLibSaved = 0x400;
-inline constexpr std::uint64_t kHintMaterialsLibChanged = 0x10000000;
-inline constexpr std::uint64_t kHintPcbLibChanged = 0x4000000;
-inline constexpr std::uint64_t kHintPcbLibClosing = 0x8000000;
-/// Sent to the document after the objects library's undo restored a snapshot.
-inline constexpr std::uint64_t kHintObjLibRestored = 0x480;
 
 /// Tree code of a node inside the objects library's content (the document's tree codes).
 inline constexpr int kNodeTreeObjLib = 3;

@@ -103,7 +103,7 @@ bool CVisualProps::EditDialog(IModelDocument* document, CWnd* parent, CNodeObj* 
     {
         IVisualPropsEditor& editor = TRegistry<IVisualPropsEditor>::Get();
         editor.InvalidateNodeDisplay(*document, node);
-        document->NotifyUpdate(nullptr, kHintVisualProps, nullptr);
+        document->NotifyUpdate(nullptr, kHintAppearance, nullptr);
         editor.ApplyVisualPropsToSelection(*document, node);
     }
     return true;

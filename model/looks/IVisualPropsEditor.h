@@ -5,6 +5,8 @@
 // hint.
 #pragma once
 
+#include "foundation/UpdateHints.h"
+
 #include "platform/TRegistry.h"
 
 #include <cstdint>
@@ -13,9 +15,6 @@ class CNodeObj;
 class CVisualPropsSolid;
 class CWnd;
 class IModelDocument;
-
-/// Update hint of a changed look: the views repaint the node.
-inline constexpr std::uint64_t kHintVisualProps = 0x1000;
 
 class IVisualPropsEditor
 {

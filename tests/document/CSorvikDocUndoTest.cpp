@@ -171,12 +171,12 @@ TEST_F(CSorvikDocUndoTest, RestoreAnnouncesItselfOnceInsideTheUndo)
     EXPECT_FALSE(doc.IsInUndoRedo());
     EXPECT_EQ(doc.GetOpenBatchLevels(), 0);
     ASSERT_FALSE(listener.hints.empty());
-    EXPECT_EQ(listener.hints.back(), CSorvikDoc::kHintUndoRestored);
+    EXPECT_EQ(listener.hints.back(), kHintUndoRestored);
     EXPECT_TRUE(listener.inUndoRedo.back());
     // The old tree's nodes go quietly inside the batch: nothing but their destruction notices
     // comes before the one announcement.
     for (std::size_t i = 0; i + 1 < listener.hints.size(); ++i)
-        EXPECT_NE(listener.hints[i] & 0xFFFFFFFFu, CSorvikDoc::kHintUndoRestored);
+        EXPECT_NE(listener.hints[i] & 0xFFFFFFFFu, kHintUndoRestored);
 }
 
 TEST_F(CSorvikDocUndoTest, AMoveBetweenTheTreesComesBackWithBoth)

@@ -190,18 +190,18 @@ TEST(CMruPainting, TexturesThatGoMissingLeaveTheList)
 
     // Other notices leave the list alone; so does a loss that touches none of its textures.
     host.hints.clear();
-    host.UpdateAll(kHintTexturesLost);
-    EXPECT_EQ(host.hints, (std::vector<std::uint64_t>{kHintTexturesLost}));
+    host.UpdateAll(kHintTexturesRemoved);
+    EXPECT_EQ(host.hints, (std::vector<std::uint64_t>{kHintTexturesRemoved}));
     host.Texture("Steel")->MarkMissing();
     host.hints.clear();
     list->OnUpdate(nullptr, kHintPaintingsChanged | 0x40, nullptr);
     EXPECT_EQ(Describe(*list), "tOak c3 tSteel");
     EXPECT_TRUE(host.hints.empty());
 
-    host.UpdateAll(kHintTexturesLost);
+    host.UpdateAll(kHintTexturesRemoved);
     EXPECT_EQ(Describe(*list), "tOak c3");
     EXPECT_EQ(host.names, (std::vector<CString>{"Standard/Set/Oak", ""}));
-    EXPECT_EQ(host.hints, (std::vector<std::uint64_t>{kHintTexturesLost, kHintPaintingsChanged}));
+    EXPECT_EQ(host.hints, (std::vector<std::uint64_t>{kHintTexturesRemoved, kHintPaintingsChanged}));
 
     // The list holds one reference per entry and gives them back when it goes.
     CTexture* const oak = host.Texture("Oak");

@@ -157,7 +157,7 @@ TEST_F(CSorvikLibUiTest, ObjectsLibraryCreatedEditedSavedAndReopenedEqual)
     // Save on the untitled library goes through Save As.
     ChooseFile(m_host.PathOf("Fans.hdb"));
     ASSERT_TRUE(Command(manager, ID_OBJLIB_SAVE));
-    EXPECT_TRUE(m_host.HasHint(kHintObjLibSaved));
+    EXPECT_TRUE(m_host.HasHint(kHintTreeChanged));
     EXPECT_EQ(lib->GetName(), CString("Library Objects - [Fans.hdb]"));
     EXPECT_FALSE(IsEnabled(manager, ID_OBJLIB_SAVE));
 

@@ -195,7 +195,7 @@ TEST_F(CVisualPropsDialogTest, ChosenColourIsTakenAndTheDocumentTold)
     EXPECT_EQ(m_editor.m_calls, (std::vector<std::string>{"invalidate after 0", "apply after 1"}));
     EXPECT_EQ(m_editor.m_node, m_node);
     ASSERT_EQ(m_document.m_updates.size(), 1u);
-    EXPECT_EQ(m_document.m_updates[0].hint, kHintVisualProps);
+    EXPECT_EQ(m_document.m_updates[0].hint, kHintAppearance);
     EXPECT_EQ(m_document.m_updates[0].sender, nullptr);
     EXPECT_EQ(m_document.m_updates[0].node, nullptr);
 }
