@@ -82,7 +82,7 @@ void CAppLibraryHost::RestoreSelection(const TLibSelectionRef* refs)
         CNodeObj* const current = refs[kSelCurrentObject].node;
         if (current)
             document->SetCurrentObject(current);
-        else if (refs[kSelCurrentObject].treeCode == kNodeTreeObjLib)
+        else if (refs[kSelCurrentObject].treeCode == kTreeLibrary)
             document->SetCurrentObject(document->GetModelRoot());
     }
     UpdateAll(kHintObjLibRestored);

@@ -58,27 +58,31 @@ constexpr int kMenuDefaults[CAppProfile::kShortcutMenus] = {
 
 bool IsAllowedMenuChoice(int menu, int id)
 {
-    auto inRange = [id](int first, int last) { return id >= first && id <= last; };
+    auto is = [id](UINT command) { return id == static_cast<int>(command); };
+    auto inRange = [id](UINT first, UINT last)
+    { return id >= static_cast<int>(first) && id <= static_cast<int>(last); };
     switch (menu)
     {
     case 0:
-        return inRange(33004, 33005);
+        return inRange(ID_STL_OPTIMIZE_SPEED, ID_STL_OPTIMIZE_OTHER);
     case 1:
-        return inRange(32949, 32951);
+        return inRange(ID_INSERT_POBJ_HEAT_SINK_PLATE, ID_INSERT_POBJ_HEAT_SINK_RADIAL);
     case 2:
         return true;
     case 3:
-        return id == 32828 || id == 32829 || id == 32993 || id == 33065;
+        return is(ID_INSERT_FAN) || is(ID_INSERT_FSR) || is(ID_INSERT_POBJ_CROSSFLOWFAN) ||
+               is(ID_INSERT_POBJ_BLOWER);
     case 4:
-        return id == 32843 || inRange(32845, 32847) || id == 33016;
+        return is(ID_INSERT_SBL_CAP) || inRange(ID_INSERT_SBL_PRI, ID_INSERT_SBL_TET) ||
+               is(ID_INSERT_SBL_IBLOCK);
     case 5:
-        return id == 33008;
+        return is(ID_INSERT_GRIDBLOCK_TYPE1);
     case 6:
-        return id == 32835 || id == 33011;
+        return is(ID_INSERT_PLT_BAF) || is(ID_INSERT_PRISMS_BAFFLE);
     case 7:
-        return inRange(33022, 33025);
+        return inRange(ID_INSERT_CHIP_RM, ID_INSERT_CHIP_QFP);
     case 8:
-        return id == 32794 || id == 32799 || id == 32944;
+        return is(ID_EDIT_OBJPLACEMENT) || is(ID_EDIT_REFPOINT) || is(ID_EDIT_DIST_MEASURE);
     default:
         return false;
     }

@@ -320,7 +320,7 @@ void CSorvikDoc::ClearContents()
     m_pShownRoot = nullptr;
     m_pShownComponent = nullptr;
     m_pSelectionAnchor = nullptr;
-    m_nCurrentTree = 0;
+    m_nCurrentTree = kTreeNone;
     m_bShowGridCells = 0;
 
     while (!m_mates.empty())
@@ -390,7 +390,7 @@ void CSorvikDoc::CreateDefaults()
         room->SetOwnerDocument(this);
     m_pRefPoints = std::make_unique<CRefPoints>(this);
     m_pMonitorData = CreatePart("CMonitorData");
-    m_nMode = 0;
+    m_nMode = kModePackage;
     m_pCurrentObject = nullptr;
     RecomputeShownRoot();
 }
@@ -412,7 +412,7 @@ void CSorvikDoc::InitNewDocument()
 
     CreateDefaults();
     m_pCurrentObject = m_pPackageRoot.Get();
-    m_nCurrentTree = 1;
+    m_nCurrentTree = kTreeModel;
     ModifyFlagsTree(m_pPackageRoot.Get(), NODE_IN_CURRENT, 0);
     RecomputeShownRoot();
     m_pSelectionAnchor = m_pCurrentObject;
@@ -790,9 +790,9 @@ bool CSorvikDoc::FromJson(const nlohmann::json& value)
     if (package)
     {
         // Nothing may point into the tree that goes.
-        const bool currentInModel = GetNodeTree(m_pCurrentObject) == 1;
-        const bool anchorInModel = GetNodeTree(m_pSelectionAnchor) == 1;
-        const bool shownInModel = GetNodeTree(m_pShownRoot) == 1;
+        const bool currentInModel = GetNodeTree(m_pCurrentObject) == kTreeModel;
+        const bool anchorInModel = GetNodeTree(m_pSelectionAnchor) == kTreeModel;
+        const bool shownInModel = GetNodeTree(m_pShownRoot) == kTreeModel;
         if (m_pPackagePreproc)
             m_pPackagePreproc->Rebuild(nullptr);
         m_bReplacingTrees = 1;
@@ -808,7 +808,7 @@ bool CSorvikDoc::FromJson(const nlohmann::json& value)
         if (currentInModel)
         {
             m_pCurrentObject = m_pPackageRoot.Get();
-            m_nCurrentTree = 1;
+            m_nCurrentTree = kTreeModel;
             ModifyFlagsTree(m_pCurrentObject, NODE_IN_CURRENT, 0);
         }
         if (!m_pSelectionAnchor)
@@ -957,7 +957,7 @@ void CSorvikDoc::StoreBody(CArchive& ar)
 
 CNodeObj* CSorvikDoc::KeepTreeNode(CNodeObj* node) const
 {
-    return GetNodeTree(node) == 1 || GetNodeTree(node) == 2 ? node : nullptr;
+    return GetNodeTree(node) == kTreeModel || GetNodeTree(node) == kTreeComponents ? node : nullptr;
 }
 
 void CSorvikDoc::LoadMates(CArchive& ar)
@@ -1334,13 +1334,13 @@ int CSorvikDoc::GetNodeTree(const CNodeObj* node) const
     for (; node; node = node->GetParent())
     {
         if (node == m_pPackageRoot.Get())
-            return 1;
+            return kTreeModel;
         if (node == m_pComponentsRoot.Get())
-            return 2;
+            return kTreeComponents;
         if (library && node == library)
-            return 3;
+            return kTreeLibrary;
     }
-    return 0;
+    return kTreeNone;
 }
 
 bool CSorvikDoc::IsRoomModel() const

@@ -67,10 +67,6 @@ inline constexpr const char* kProjectFileType = "Sorvik Project File ";
 /// The document-format version of the body this program writes (20.0.0).
 inline constexpr std::uint32_t kProjectBodyVersion = 0x14000000u;
 
-/// The trees GetNodeTree tells apart (0: none of them).
-inline constexpr int kTreeModel = 1;
-inline constexpr int kTreeComponents = 2;
-inline constexpr int kTreeLibrary = 3;
 /// The document modes: the model (package), the project objects (components), the grid.
 inline constexpr int kModePackage = 0;
 inline constexpr int kModeComponents = 1;

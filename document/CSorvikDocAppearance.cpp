@@ -5,6 +5,7 @@
 #include "document/CSorvikDoc.h"
 
 #include "document/CImpObjUpdater.h"
+#include "document/CommandIds.h"
 #include "document/IDocumentHost.h"
 
 #include "model/looks/CVisualProps.h"
@@ -234,9 +235,9 @@ void CSorvikDoc::OnModelAppearance(UINT id)
     if (!m_pShownRoot)
         return;
     BeginUndoableEdit();
-    if (id == 32906)
+    if (id == ID_VIEW_RENDER_SOLID_COLOR)
         SetCustomAppearance(m_pShownRoot);
-    else if (id == 32907)
+    else if (id == ID_VIEW_RENDER_SOLID_TYPE)
         SetTypeColorAppearance(m_pShownRoot);
     else
         SetWireframeAppearance(m_pShownRoot);
@@ -249,9 +250,9 @@ void CSorvikDoc::OnObjectAppearance(UINT id)
     if (!m_pCurrentObject)
         return;
     BeginUndoableEdit();
-    if (id == 32928)
+    if (id == ID_OBJ_RENDER_SOLID_COLOR)
         SetCustomAppearance(m_pCurrentObject);
-    else if (id == 32927)
+    else if (id == ID_OBJ_RENDER_SOLID_TYPE)
         SetTypeColorAppearance(m_pCurrentObject);
     else
         SetWireframeAppearance(m_pCurrentObject);

@@ -5,6 +5,8 @@
 // objects that may move and hands them to the active 2-D view.
 #include "document/CSorvikDoc.h"
 
+#include "document/CommandIds.h"
+
 #include "document/IAlignView.h"
 
 #include "model/UniqueName.h"
@@ -50,19 +52,19 @@ int AlignModeOf(UINT id)
 {
     switch (id)
     {
-    case 32983:
+    case ID_EDIT_ALIGNLEFT:
         return 0;
-    case 32984:
+    case ID_EDIT_ALIGNRIGHT:
         return 1;
-    case 32985:
+    case ID_EDIT_ALIGNTOP:
         return 2;
-    case 32986:
+    case ID_EDIT_ALIGNBOTTOM:
         return 3;
-    case 32988:
+    case ID_EDIT_ALIGNHCENTER:
         return 4;
-    case 32987:
+    case ID_EDIT_ALIGNVCENTER:
         return 5;
-    case 32990:
+    case ID_EDIT_EQUISPACEH:
         return 6;
     default:
         return 7;
@@ -314,7 +316,7 @@ bool CSorvikDoc::CanChangePriority(bool increase) const
 
 void CSorvikDoc::OnPriority(UINT id)
 {
-    const bool increase = id == 32797;
+    const bool increase = id == ID_EDIT_PRIORITY_UP;
     if (m_bObjectEditOpen || !CanChangePriority(increase))
         return;
     CGroupObj* parent = m_pCurrentObject->GetParent();
@@ -331,10 +333,10 @@ bool CSorvikDoc::CollectAlignNodes(int modeCode, std::vector<CNodeObj*>& nodes)
     nodes.clear();
     CNodeObj* const anchor = m_pSelectionAnchor;
     const int tree = GetNodeTree(anchor);
-    if (tree != 1 && tree != 2)
+    if (tree != kTreeModel && tree != kTreeComponents)
         return false;
     CNodeObj* const root =
-        tree == 1 ? static_cast<CNodeObj*>(m_pPackageRoot.Get()) : m_pComponentsRoot.Get();
+        tree == kTreeModel ? static_cast<CNodeObj*>(m_pPackageRoot.Get()) : m_pComponentsRoot.Get();
     const CGroupObj* const anchorParent = anchor->GetParent();
     const bool equispace = modeCode >= kEquispaceHorizontal;
     const auto refuse = [&]
@@ -343,7 +345,7 @@ bool CSorvikDoc::CollectAlignNodes(int modeCode, std::vector<CNodeObj*>& nodes)
         ShowResMessage(kAlignRefusedId, kAlignRefused);
         return false;
     };
-    if (tree == 2 && (!anchorParent || anchorParent == root))
+    if (tree == kTreeComponents && (!anchorParent || anchorParent == root))
         return refuse();
 
     std::vector<CNodeObj*> selected;
@@ -354,7 +356,7 @@ bool CSorvikDoc::CollectAlignNodes(int modeCode, std::vector<CNodeObj*>& nodes)
             continue;
         if (equispace && node == m_pPackageRoot.Get())
             continue;
-        if (tree == 2 && node->GetParent() != anchorParent)
+        if (tree == kTreeComponents && node->GetParent() != anchorParent)
             continue;
         nodes.push_back(node);
     }
@@ -371,11 +373,12 @@ bool CSorvikDoc::IsAlignEnabled(UINT id) const
         return false;
     const CNodeObj* const anchor = m_pSelectionAnchor;
     const int tree = GetNodeTree(anchor);
-    if (!((m_nMode == 0 && tree == 1) || (m_nMode == 1 && tree == 2)))
+    if (!((m_nMode == kModePackage && tree == kTreeModel) ||
+          (m_nMode == kModeComponents && tree == kTreeComponents)))
         return false;
     const std::size_t more = AlignModeOf(id) >= kEquispaceHorizontal ? 2 : 1;
     std::vector<CNodeObj*> selected;
-    if (tree == 1)
+    if (tree == kTreeModel)
     {
         CollectSelectedIn(m_pPackageRoot.Get(), selected);
         return selected.size() > more;

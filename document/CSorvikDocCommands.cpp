@@ -70,9 +70,9 @@ std::uint32_t AppearanceOfCommand(UINT id)
 {
     switch (id)
     {
-    case 32926:
+    case ID_OBJ_RENDER_WIREFRAME:
         return NODE_WIREFRAME;
-    case 32928:
+    case ID_OBJ_RENDER_SOLID_COLOR:
         return NODE_CUSTOM_LOOK;
     default:
         return 0;
@@ -84,11 +84,11 @@ int ModeOfCommand(UINT id)
     switch (id)
     {
     case ID_MODE_BUILD:
-        return 1;
+        return kModeComponents;
     case ID_MODE_GRID:
-        return 2;
+        return kModeGrid;
     default:
-        return 0;
+        return kModePackage;
     }
 }
 } // namespace
@@ -141,7 +141,7 @@ bool CSorvikDoc::EvaluateCommandRule(UINT id, bool& enabled, int& check)
         return false;
 
     const bool free = !m_bObjectEditOpen;
-    const bool grid = m_nMode == 2;
+    const bool grid = m_nMode == kModeGrid;
     const CNodeObj* const current = m_pCurrentObject;
     const std::uint32_t flags = current ? current->GetFlags() : 0;
     const auto has = [flags](std::uint32_t bits) { return (flags & bits) != 0; };
@@ -197,7 +197,7 @@ bool CSorvikDoc::EvaluateCommandRule(UINT id, bool& enabled, int& check)
         enabled = free && group && !has(NODE_NO_DELETE | NODE_NO_COPY | NODE_NO_DISABLE);
         break;
     case EDocRule::priority:
-        enabled = free && CanChangePriority(id == 32797);
+        enabled = free && CanChangePriority(id == ID_EDIT_PRIORITY_UP);
         break;
     case EDocRule::align:
         enabled = IsAlignEnabled(id);
@@ -286,7 +286,7 @@ bool CSorvikDoc::EvaluateCommandRule(UINT id, bool& enabled, int& check)
     {
         const CNodeObj* interior = m_pPackageRoot ? m_pPackageRoot->GetInterior() : nullptr;
         const bool placed = current && ((interior && current->IsDescendantOf(interior)) ||
-                                        GetNodeTree(current) == 2);
+                                        GetNodeTree(current) == kTreeComponents);
         enabled = free && !grid && current && !has(NODE_NO_COPY) &&
                   !IsInsideParametricObject(current) && placed;
         break;
@@ -361,11 +361,11 @@ void CSorvikDoc::OnDocumentMode(UINT id)
     if (m_bObjectEditOpen)
         return;
     const int mode = ModeOfCommand(id);
-    const int tree = mode == 1 ? 2 : 1;
+    const int tree = mode == kModeComponents ? kTreeComponents : kTreeModel;
     if (m_nCurrentTree != tree)
     {
-        CNodeObj* root = mode == 1 ? static_cast<CNodeObj*>(m_pComponentsRoot.Get())
-                                   : static_cast<CNodeObj*>(m_pPackageRoot.Get());
+        CNodeObj* root = mode == kModeComponents ? static_cast<CNodeObj*>(m_pComponentsRoot.Get())
+                                                 : static_cast<CNodeObj*>(m_pPackageRoot.Get());
         SetCurrentObject(root, false, false, false);
     }
     SetDocumentMode(mode);

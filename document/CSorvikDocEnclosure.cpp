@@ -229,17 +229,17 @@ void CSorvikDoc::ReplaceModel(CPackageObj* package)
     if (m_pPackagePreproc)
         m_pPackagePreproc->Rebuild(nullptr);
     m_bReplacingTrees = 1;
-    if (GetNodeTree(m_pCurrentObject) == 1)
+    if (GetNodeTree(m_pCurrentObject) == kTreeModel)
         m_pCurrentObject = nullptr;
-    if (GetNodeTree(m_pSelectionAnchor) == 1)
+    if (GetNodeTree(m_pSelectionAnchor) == kTreeModel)
         m_pSelectionAnchor = nullptr;
-    if (GetNodeTree(m_pShownRoot) == 1)
+    if (GetNodeTree(m_pShownRoot) == kTreeModel)
         m_pShownRoot = nullptr;
     ObjRefHolder<CPackageObj> replaced = std::exchange(m_pPackageRoot, std::move(incoming));
     ReleaseNodeTree(replaced);
     m_bReplacingTrees = 0;
     m_pCurrentObject = nullptr;
-    m_nCurrentTree = 0;
+    m_nCurrentTree = kTreeNone;
     m_pSelectionAnchor = nullptr;
     m_pShownRoot = m_pPackageRoot.Get();
     RebuildPreprocData();

@@ -151,7 +151,7 @@ void CSorvikDoc::InsertNode(CNodeObj* node, bool makeCurrent)
         RefreshBeforeEdit();
     // The snapshot must hold the project objects, and the mode may change with the current
     // object: both trees are stored unless the project objects are shown already.
-    BeginUndoableEdit(m_nMode == 1 ? 0 : 1);
+    BeginUndoableEdit(m_nMode == kModeComponents ? 0 : 1);
     m_pComponentsRoot->AddChild(node);
     BeginUpdateBatch();
     if (makeCurrent)
@@ -193,10 +193,10 @@ void CSorvikDoc::OnInsertNewObject(UINT id)
         return;
     RefreshBeforeEdit();
     // A snapshot of the shown tree alone would not take back a group added to the other one.
-    BeginUndoableEdit(m_nMode == 1 ? 0 : 1);
+    BeginUndoableEdit(m_nMode == kModeComponents ? 0 : 1);
     CContainerObj* const root = m_pComponentsRoot.Get();
     SetCurrentObject(root, false, false, false);
-    (void)SetDocumentMode(1);
+    (void)SetDocumentMode(kModeComponents);
     const ObjRefHolder<CGroupObj> group(new CGroupObj);
     // An open assembly: its parts can be picked on their own.
     group->ModifyFlags(0, NODE_COLLAPSED);
@@ -218,9 +218,9 @@ void CSorvikDoc::OnInsertGridZone(UINT id)
         return;
     TRegistry<IDocumentHost>::Get().SetLastMenuChoice(kGridZoneMenuGroup, static_cast<int>(id));
     RefreshBeforeEdit();
-    BeginUndoableEdit(m_nMode == 0 ? 0 : 1);
+    BeginUndoableEdit(m_nMode == kModePackage ? 0 : 1);
     // Grid zones belong to the model: the history places them only in package mode.
-    (void)SetDocumentMode(0);
+    (void)SetDocumentMode(kModePackage);
     const ObjRefHolder<CGroupObj> zone(new CGroupObj);
     zone->ModifyFlags(NODE_NO_INSERT, NODE_COLLAPSED | NODE_SIZE_LOCKED);
     if (!m_pHistory->PlaceNewGridZone(zone.Get(), id == ID_INSERT_GRIDBLOCK_TYPE2))

@@ -127,7 +127,7 @@ CNodeObj* CSorvikDoc::GetTopLevelObject(CNodeObj* node) const
 bool CSorvikDoc::UpdateShownRoot()
 {
     CNodeObj* const before = m_pShownRoot;
-    if (m_nMode == 1)
+    if (m_nMode == kModeComponents)
     {
         if (m_pCurrentObject)
             m_pShownComponent = GetTopLevelObject(m_pCurrentObject);
@@ -160,7 +160,7 @@ int CSorvikDoc::RefreshBeforeEdit()
     if (!box.IsEmpty() || IsGridZone(m_pCurrentObject))
     {
         IPreprocModelData* data =
-            m_nMode == 1 ? m_pComponentsPreproc.get() : m_pPackagePreproc.get();
+            m_nMode == kModeComponents ? m_pComponentsPreproc.get() : m_pPackagePreproc.get();
         if (data)
             data->Update();
     }
@@ -189,10 +189,11 @@ int CSorvikDoc::SetCurrentObject(CNodeObj* node, bool refresh, bool switchTree, 
     if (switchTree)
     {
         int mode = m_nMode;
-        if (m_nCurrentTree == 1 && m_nMode != 0)
-            mode = 0;
-        else if ((m_nCurrentTree == 2 || m_nCurrentTree == 3) && m_nMode != 1)
-            mode = 1;
+        if (m_nCurrentTree == kTreeModel && m_nMode != kModePackage)
+            mode = kModePackage;
+        else if ((m_nCurrentTree == kTreeComponents || m_nCurrentTree == kTreeLibrary) &&
+                 m_nMode != kModeComponents)
+            mode = kModeComponents;
         if (mode != m_nMode)
         {
             SetDocumentModeQuiet(mode);
@@ -304,7 +305,7 @@ void CSorvikDoc::SetDocumentModeQuiet(int mode)
     const int before = m_nMode;
     m_nMode = mode;
     auto* grids = dynamic_cast<IGridsPart*>(m_pGrids.get());
-    if (mode == 2)
+    if (mode == kModeGrid)
     {
         const CWaitCursor wait;
         if (grids)
@@ -319,14 +320,14 @@ void CSorvikDoc::SetDocumentModeQuiet(int mode)
 
 bool CSorvikDoc::SetDocumentMode(int mode)
 {
-    if (mode < 0 || mode > 2)
+    if (mode < kModePackage || mode > kModeGrid)
         return false;
-    if (mode == 2 && m_nMode != 2 && HasModelConflicts(false))
+    if (mode == kModeGrid && m_nMode != kModeGrid && HasModelConflicts(false))
         return false;
     if (mode == m_nMode)
         return true;
     SetDocumentModeQuiet(mode);
-    if (mode == 2)
+    if (mode == kModeGrid)
         m_bShowGridCells = 0;
     const bool shownChanged = UpdateShownRoot();
     NotifyUpdate(nullptr, shownChanged ? kHintShownRoot | kHintModeChanged : kHintModeChanged,
@@ -338,9 +339,9 @@ bool CSorvikDoc::SetDocumentMode(int mode)
 
 CNodeObj* CSorvikDoc::GetSelectionTreeRoot() const
 {
-    if (m_nMode == 0)
+    if (m_nMode == kModePackage)
         return m_pPackageRoot.Get();
-    if (m_nMode == 1)
+    if (m_nMode == kModeComponents)
         return m_pComponentsRoot.Get();
     return nullptr;
 }
@@ -348,13 +349,14 @@ CNodeObj* CSorvikDoc::GetSelectionTreeRoot() const
 void CSorvikDoc::UpdateSelectionAnchor(CNodeObj* node)
 {
     const int anchorTree = GetNodeTree(m_pSelectionAnchor);
-    if (m_pSelectionAnchor && (anchorTree == 1 || anchorTree == 2))
+    if (m_pSelectionAnchor && (anchorTree == kTreeModel || anchorTree == kTreeComponents))
     {
         if (!node)
             return;
-        if (m_nMode == 1 && node->GetParent() && CountSelectedBelow(node->GetParent(), 2) == 1)
+        if (m_nMode == kModeComponents && node->GetParent() &&
+            CountSelectedBelow(node->GetParent(), 2) == 1)
             m_pSelectionAnchor = node;
-        else if (m_nMode == 0 && CountSelectedIn(m_pPackageRoot.Get(), 2) == 1)
+        else if (m_nMode == kModePackage && CountSelectedIn(m_pPackageRoot.Get(), 2) == 1)
             m_pSelectionAnchor = node;
         return;
     }

@@ -168,7 +168,7 @@ void CSorvikDoc::WriteUndoSnapshot(CArchive& ar, int bothTrees)
         ar.WriteObject(m_pComponentsRoot.Get());
         ar.WriteObject(m_pPackageRoot.Get());
     }
-    else if (m_nMode == 1)
+    else if (m_nMode == kModeComponents)
         ar.WriteObject(m_pComponentsRoot.Get());
     else
         ar.WriteObject(m_pPackageRoot.Get());
@@ -293,19 +293,19 @@ void CSorvikDoc::RestoreUndoRecord(int index)
     std::int32_t mode = 0;
     std::int32_t bothTrees = 0;
     ar >> mode >> bothTrees;
-    if (mode < 0 || mode > 2)
+    if (mode < kModePackage || mode > kModeGrid)
         ar.ThrowException(CArchiveException::genericException);
     ObjRefHolder<CContainerObj> components;
     ObjRefHolder<CPackageObj> package;
-    if (bothTrees || mode == 1)
+    if (bothTrees || mode == kModeComponents)
         components = ObjRefHolder<CContainerObj>(
             static_cast<CContainerObj*>(ar.ReadObject(RUNTIME_CLASS(CContainerObj))));
-    if (bothTrees || mode != 1)
+    if (bothTrees || mode != kModeComponents)
         package = ObjRefHolder<CPackageObj>(
             static_cast<CPackageObj*>(ar.ReadObject(RUNTIME_CLASS(CPackageObj))));
-    if ((bothTrees || mode == 1) && !components)
+    if ((bothTrees || mode == kModeComponents) && !components)
         ar.ThrowException(CArchiveException::genericException);
-    if ((bothTrees || mode != 1) && !package)
+    if ((bothTrees || mode != kModeComponents) && !package)
         ar.ThrowException(CArchiveException::genericException);
     // Held while the rest is read: a node outside the stored trees (in the tree the record
     // does not hold) comes back as a copy that goes with its holder.

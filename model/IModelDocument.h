@@ -5,6 +5,7 @@
 #pragma once
 
 #include "model/IGlobalSettings.h"
+#include "model/NodeTreeCodes.h"
 
 #include "foundation/UpdateHints.h"
 
@@ -22,8 +23,9 @@ public:
     /// The model root (the package); null while the document has none. A document may answer
     /// with the package's own class.
     virtual CGroupObj* GetModelRoot() const = 0;
-    /// 1 when the node is the model root or below it, 2 the components-tree root or below it,
-    /// 3 the open objects library's content root or below it; 0 otherwise (also for null).
+    /// kTreeModel when the node is the model root or below it, kTreeComponents the
+    /// components-tree root or below it, kTreeLibrary the open objects library's content root
+    /// or below it; kTreeNone otherwise (also for null).
     virtual int GetNodeTree(const CNodeObj* node) const = 0;
     /// Set while a new document is being set up (added nodes then keep their identifiers).
     virtual bool IsSettingUp() const = 0;

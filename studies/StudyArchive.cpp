@@ -14,7 +14,7 @@ CNodeObj* ReadNodeRef(CArchive& ar)
     if (!node)
         return nullptr;
     if (const auto* document = dynamic_cast<const IModelDocument*>(ar.m_pDocument))
-        if (document->GetNodeTree(node) == 0)
+        if (document->GetNodeTree(node) == kTreeNone)
             return nullptr;
     return node;
 }

@@ -37,19 +37,19 @@ int PanelTypeOfCommand(UINT id)
 {
     switch (id)
     {
-    case 32888:
+    case ID_VIEW_CAPTION_FRONT:
         return 0; // front
-    case 32893:
+    case ID_VIEW_CAPTION_REAR:
         return 1; // rear
-    case 32895:
+    case ID_VIEW_CAPTION_TOP:
         return 2; // top
-    case 32887:
+    case ID_VIEW_CAPTION_BOTTOM:
         return 3; // bottom
-    case 32894:
+    case ID_VIEW_CAPTION_RIGHT:
         return 5; // right
-    case 32889:
+    case ID_VIEW_CAPTION_LEFT:
         return 4; // left
-    case 32892:
+    case ID_VIEW_CAPTION_PERSPECTIVE:
         return 6; // perspective
     default:
         return -1;
@@ -64,8 +64,8 @@ ON_MESSAGE(WM_SOLVER_ENDED, OnSolverEnded)
 ON_MESSAGE(CMainFrameWnd::GetCopyNoticeMessage(), OnCopyNotice)
 ON_COMMAND(ID_CONFIGURE_PANELS, OnConfigurePanels)
 ON_UPDATE_COMMAND_UI(ID_CONFIGURE_PANELS, OnUpdateConfigurePanels)
-ON_COMMAND_RANGE(32887, 32889, OnPanelType)
-ON_COMMAND_RANGE(32892, 32895, OnPanelType)
+ON_COMMAND_RANGE(ID_VIEW_CAPTION_BOTTOM, ID_VIEW_CAPTION_LEFT, OnPanelType)
+ON_COMMAND_RANGE(ID_VIEW_CAPTION_PERSPECTIVE, ID_VIEW_CAPTION_TOP, OnPanelType)
 ON_COMMAND(ID_VIEWSHORTCUTS_VIEWUNDO, OnViewUndo)
 ON_UPDATE_COMMAND_UI(ID_VIEWSHORTCUTS_VIEWUNDO, OnUpdateViewUndo)
 ON_COMMAND(ID_VIEWSHORTCUTS_VIEWREDO, OnViewRedo)

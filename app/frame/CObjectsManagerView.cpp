@@ -625,7 +625,8 @@ BOOL CObjectsManagerView::OnSelChanging(NMHDR* pNMHDR, LRESULT* pResult)
     int accepted = 1;
     if (GetRowKind(node) == kNodeRow)
     {
-        const bool keepGridMode = m_pDocument->GetMode() == 2 && m_pDocument->GetPackageRoot() &&
+        const bool keepGridMode = m_pDocument->GetMode() == kModeGrid &&
+                                  m_pDocument->GetPackageRoot() &&
                                   (node == m_pDocument->GetPackageRoot() ||
                                    node->IsDescendantOf(m_pDocument->GetPackageRoot()));
         accepted = m_pDocument->SetCurrentObject(node, true, !keepGridMode, true);
@@ -979,7 +980,7 @@ void CObjectsManagerView::BeginDrag(HTREEITEM item)
     }
     // The snapshot holds both trees: the drop may move the node from one to the other. With
     // the current object in the library, the model's enclosure is current while it is taken.
-    if (m_pDocument->GetCurrentTree() == 3)
+    if (m_pDocument->GetCurrentTree() == kTreeLibrary)
     {
         CNodeObj* previous = m_pDocument->GetCurrentObject();
         (void)m_pDocument->SelectNode(ModelEnclosure(*m_pDocument), false, true);

@@ -105,9 +105,9 @@ void CParametersBar::OnUpdate(const void* sender, std::uint64_t hints, CObject* 
     if (doc)
     {
         const int mode = doc->GetMode();
-        if (mode == 0 || mode == 1)
+        if (mode == kModePackage || mode == kModeComponents)
             shown = kPackageBar;
-        else if (mode == 2)
+        else if (mode == kModeGrid)
             shown = kGridBar;
         else
             return;

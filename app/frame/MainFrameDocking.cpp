@@ -1,6 +1,8 @@
 // The toolbar table, the frame's docking and the looks.
 #include "app/frame/MainFrameDocking.h"
 
+#include "document/CommandIds.h"
+
 #include <algorithm>
 #include <array>
 
@@ -88,43 +90,43 @@ TAppLook DescribeLook(UINT id)
     TAppLook look{id, ELookFamily::Office2007, 0, true};
     switch (id)
     {
-    case 33053:
+    case ID_VIEW_APPLOOK_WIN_2000:
         look.family = ELookFamily::Basic;
         break;
-    case 33054:
+    case ID_VIEW_APPLOOK_OFF_XP:
         look.family = ELookFamily::OfficeXP;
         break;
-    case 33055:
+    case ID_VIEW_APPLOOK_WIN_XP:
         look.family = ELookFamily::WindowsXP;
         break;
-    case 33056:
+    case ID_VIEW_APPLOOK_OFF_2003:
         look.family = ELookFamily::Office2003;
         break;
-    case 33057:
+    case ID_VIEW_APPLOOK_VS_2005:
         look.family = ELookFamily::VisualStudio2005;
         break;
-    case 33058:
+    case ID_VIEW_APPLOOK_VS_2008:
         look.family = ELookFamily::VisualStudio2008;
         break;
-    case 33059:
+    case ID_VIEW_APPLOOK_OFF_2007_BLUE:
         look.style = 0;
         break;
-    case 33060:
+    case ID_VIEW_APPLOOK_OFF_2007_BLACK:
         look.style = 1;
         break;
-    case 33061:
+    case ID_VIEW_APPLOOK_OFF_2007_SILVER:
         look.style = 3;
         break;
-    case 33062:
+    case ID_VIEW_APPLOOK_OFF_2007_AQUA:
         look.style = 2;
         break;
-    case 33063:
+    case ID_VIEW_APPLOOK_WINDOWS_7:
         look.family = ELookFamily::Windows7;
         break;
     default:
         break;
     }
     // The looks below 33056 keep the plain docking; 33056 up and any other id dock smartly.
-    look.smartDocking = !(id >= 33053 && id <= 33055);
+    look.smartDocking = !(id >= ID_VIEW_APPLOOK_WIN_2000 && id <= ID_VIEW_APPLOOK_WIN_XP);
     return look;
 }

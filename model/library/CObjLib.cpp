@@ -160,7 +160,7 @@ void CObjLib::ReadSelection(CArchive& ar)
         ar.ReadCString(ref.path);
         ar >> code;
         ref.treeCode = code;
-        if (code == kNodeTreeObjLib && !ref.path.IsEmpty())
+        if (code == kTreeLibrary && !ref.path.IsEmpty())
             ref.node = FindNodeByPath(m_content.Get(), ref.path);
     }
     GetHost()->RestoreSelection(refs);

@@ -4,6 +4,8 @@
 // objects library's undo snapshots, and the objects-library synchronisation dialog.
 #pragma once
 
+#include "model/NodeTreeCodes.h"
+
 #include "foundation/UpdateHints.h"
 
 #include "platform/CString.h"
@@ -19,9 +21,6 @@ enum class TLibraryKind
     materials,
     pcbComponents,
 };
-
-/// Tree code of a node inside the objects library's content (the document's tree codes).
-inline constexpr int kNodeTreeObjLib = 3;
 
 /// One of the document's three selection references as an undo snapshot keeps it: the node's
 /// path inside the library content (empty when it lies elsewhere), its tree code, and on

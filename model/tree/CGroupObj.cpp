@@ -80,7 +80,7 @@ private:
 bool EntersObjectsLibrary(const CGroupObj* group)
 {
     const IModelDocument* document = GetActiveSorvikDoc();
-    return document && document->GetNodeTree(group) == 3;
+    return document && document->GetNodeTree(group) == kTreeLibrary;
 }
 
 /// The box through the grid's origin and size corner under the transform.

@@ -59,7 +59,7 @@ bool CMateObj::IsFaceInModel() const
     if (!node)
         return false;
     if (const IModelDocument* document = GetActiveSorvikDoc())
-        return document->GetNodeTree(node) != 0;
+        return document->GetNodeTree(node) != kTreeNone;
     // A count above this mate's own references is not enough on the node: a node inside an
     // assembly that was deleted while this mate holds the assembly (its moved object) is still
     // held by that assembly. What matters is whether anything outside holds the whole tree.

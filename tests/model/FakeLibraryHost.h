@@ -49,7 +49,7 @@ public:
         for (; node; node = node->GetParent())
         {
             if (node == libraryContent)
-                return kNodeTreeObjLib;
+                return kTreeLibrary;
         }
         return 0;
     }

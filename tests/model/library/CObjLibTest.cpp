@@ -254,7 +254,7 @@ TEST_F(CObjLibTest, SnapshotsKeepTheSelectionInsideTheLibrary)
     ASSERT_EQ(m_host.restored.size(), 3u);
     const TLibSelectionRef& current = m_host.restored[kSelCurrentObject];
     EXPECT_EQ(current.path, CString("/G/Inner"));
-    EXPECT_EQ(current.treeCode, kNodeTreeObjLib);
+    EXPECT_EQ(current.treeCode, kTreeLibrary);
     ASSERT_NE(current.node, nullptr);
     EXPECT_EQ(current.node->GetName(), CString("Inner"));
     EXPECT_EQ(FindAncestorOfClass(current.node, RUNTIME_CLASS(CContainerObj)), m_lib.GetContent());
