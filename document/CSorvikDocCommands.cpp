@@ -132,220 +132,357 @@ BOOL CSorvikDoc::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
 
 // ---- Update rules ---------------------------------------------------------------------------
 
+namespace
+{
+/// What the conditions of an update rule look at: the document, the command asked about and
+/// its current object with that object's flags (0 without one).
+struct TRuleContext
+{
+    CSorvikDoc& doc;
+    UINT id;
+    const CNodeObj* current;
+    std::uint32_t flags;
+};
+
+/// The named conditions an update rule is made of. A rule enables its command when all of its
+/// conditions hold and the current object has none of the rule's forbidden flags.
+enum ERuleCondition : std::uint64_t
+{
+    /// No edit in progress.
+    kFree = 1ull << 0,
+    kNotGridMode = 1ull << 1,
+    kGridMode = 1ull << 2,
+    kCurrent = 1ull << 3,
+    /// The current object is a group.
+    kGroup = 1ull << 4,
+    /// The current object is a group with at least one child.
+    kHasChildren = 1ull << 5,
+    /// The current object is a parametric object.
+    kParametric = 1ull << 6,
+    /// The current object does not lie inside a parametric object.
+    kOutsideParametric = 1ull << 7,
+    /// The current object's parent can be selected.
+    kSelectableParent = 1ull << 8,
+    kHasParent = 1ull << 9,
+    /// The flag summary of the last idle pass: some node selected, disabled, hidden.
+    kSomeSelected = 1ull << 10,
+    kSomeDisabled = 1ull << 11,
+    kSomeHidden = 1ull << 12,
+    /// The dialog that copies library properties into the model is closed.
+    kNoLibraryDialog = 1ull << 13,
+    kHasPropertiesDialog = 1ull << 14,
+    /// Not a sub-model whose enclosure holds the current object.
+    kNotSubmodelEnclosure = 1ull << 15,
+    /// Outside grid mode any object, in grid mode a component.
+    kComponentInGridMode = 1ull << 16,
+    /// A box-shaped component or an LED.
+    kBoxOrLed = 1ull << 17,
+    /// An imported body, or a box-shaped solid block or porous resistance that can turn.
+    kRotatable = 1ull << 18,
+    /// The enclosure components need a model that is not a sub-model.
+    kEnclosureInsertAllowed = 1ull << 19,
+    /// Inside the model's interior or in the project objects.
+    kPlacedForArray = 1ull << 20,
+    /// The current object is a PCB or lies inside one.
+    kInsidePcb = 1ull << 21,
+    kClipboardHasModel = 1ull << 22,
+    kPriorityMovable = 1ull << 23,
+    kAlignAllowed = 1ull << 24,
+    kSaveAllowed = 1ull << 25,
+    kUndoAvailable = 1ull << 26,
+    kRedoAvailable = 1ull << 27,
+    /// Never holds: the command stays disabled.
+    kNever = 1ull << 28,
+};
+
+bool IsSubmodel(const CSorvikDoc& doc)
+{
+    return doc.GetPackageRoot() && GetSubmodelBoundary(doc.GetPackageRoot());
+}
+
+bool IsInSubmodelEnclosure(const TRuleContext& c)
+{
+    const CPackageObj* root = c.doc.GetPackageRoot();
+    const CNodeObj* enclosure = root ? root->GetEnclosure() : nullptr;
+    const bool inEnclosure =
+        c.current && enclosure && (c.current == enclosure || c.current->IsDescendantOf(enclosure));
+    return inEnclosure && IsSubmodel(c.doc);
+}
+
+bool IsRotatable(const CNodeObj* current)
+{
+    bool rotatable = IsNodeOfClass(current, "CImportObj");
+    const CCompObj* component = current ? current->AsCompObj() : nullptr;
+    if (component && GeomCodeOf(current) == GEOM_BOX && component->GetProps())
+    {
+        const CModelProps* props = component->GetProps();
+        if (const auto* block = dynamic_cast<const CProps_SBL*>(props))
+            rotatable = block->GetType() != kSolidTypeNoRotate;
+        else if (const auto* porous = dynamic_cast<const CProps_PVR*>(props))
+            rotatable = porous->Values().type != CProps_PVR::TYPE_LIBRARY_FILTER;
+    }
+    return rotatable;
+}
+
+bool IsPlacedForArray(const TRuleContext& c)
+{
+    const CPackageObj* root = c.doc.GetPackageRoot();
+    const CNodeObj* interior = root ? root->GetInterior() : nullptr;
+    return c.current && ((interior && c.current->IsDescendantOf(interior)) ||
+                         c.doc.GetNodeTree(c.current) == kTreeComponents);
+}
+
+/// What the undo or redo update handler answers.
+bool IsUndoStepEnabled(CSorvikDoc& doc, UINT id, bool undo)
+{
+    CRecordingCmdUI ui;
+    ui.m_nID = id;
+    if (undo)
+        doc.OnUpdateEditUndo(&ui);
+    else
+        doc.OnUpdateEditRedo(&ui);
+    return ui.m_bEnabled;
+}
+
+const CGroupObj* GroupOf(const CNodeObj* node)
+{
+    return node ? node->AsGroupObj() : nullptr;
+}
+
+struct TRuleCondition
+{
+    ERuleCondition bit;
+    bool (*holds)(const TRuleContext&);
+};
+
+/// Each condition's test, cheap ones first: a rule stops at the first that fails.
+constexpr TRuleCondition kRuleConditions[] = {
+    {kFree, [](const TRuleContext& c) { return !c.doc.IsObjectEditOpen(); }},
+    {kNotGridMode, [](const TRuleContext& c) { return c.doc.GetMode() != kModeGrid; }},
+    {kGridMode, [](const TRuleContext& c) { return c.doc.GetMode() == kModeGrid; }},
+    {kCurrent, [](const TRuleContext& c) { return c.current != nullptr; }},
+    {kGroup, [](const TRuleContext& c) { return GroupOf(c.current) != nullptr; }},
+    {kHasChildren,
+     [](const TRuleContext& c)
+     {
+         const CGroupObj* group = GroupOf(c.current);
+         return group && group->GetChildCount() > 0;
+     }},
+    {kParametric, [](const TRuleContext& c) { return c.current && c.current->AsParametricObj(); }},
+    {kOutsideParametric,
+     [](const TRuleContext& c) { return !IsInsideParametricObject(c.current); }},
+    {kSelectableParent, [](const TRuleContext& c)
+     { return c.current && c.current->GetParent() && c.current->GetParent()->IsSelectable(); }},
+    {kHasParent, [](const TRuleContext& c) { return c.current && c.current->GetParent(); }},
+    {kSomeSelected,
+     [](const TRuleContext& c) { return (c.doc.GetShownFlagsAny() & NODE_SELECTED) != 0; }},
+    {kSomeDisabled,
+     [](const TRuleContext& c) { return (c.doc.GetShownFlagsAny() & NODE_DISABLED) != 0; }},
+    {kSomeHidden,
+     [](const TRuleContext& c) { return (c.doc.GetShownFlagsAny() & NODE_HIDDEN) != 0; }},
+    {kNoLibraryDialog, [](const TRuleContext& c) { return !c.doc.IsLibraryDialogOpen(); }},
+    {kHasPropertiesDialog,
+     [](const TRuleContext& c) { return c.current && c.current->HasPropertiesDialog(); }},
+    {kNotSubmodelEnclosure, [](const TRuleContext& c) { return !IsInSubmodelEnclosure(c); }},
+    {kComponentInGridMode, [](const TRuleContext& c)
+     { return c.doc.GetMode() != kModeGrid || (c.current && c.current->AsCompObj()); }},
+    {kBoxOrLed,
+     [](const TRuleContext& c)
+     {
+         // IC packages of the two-resistor layout join with the IC packages.
+         return GeomCodeOf(c.current) == GEOM_BOX || IsNodeOfClass(c.current, "CLedObj");
+     }},
+    {kRotatable, [](const TRuleContext& c) { return IsRotatable(c.current); }},
+    {kEnclosureInsertAllowed, [](const TRuleContext& c)
+     { return c.id < ID_INSERT_ENCL_EFN || c.id > ID_INSERT_ENCL_EWP || !IsSubmodel(c.doc); }},
+    {kPlacedForArray, [](const TRuleContext& c) { return IsPlacedForArray(c); }},
+    {kInsidePcb, [](const TRuleContext& c) { return IsInsidePcb(c.current); }},
+    {kClipboardHasModel,
+     [](const TRuleContext&)
+     {
+         return IsClipboardFormatAvailable(
+                    TRegistry<IDocumentHost>::Get().GetObjectClipboardFormat()) != FALSE;
+     }},
+    {kPriorityMovable,
+     [](const TRuleContext& c) { return c.doc.CanChangePriority(c.id == ID_EDIT_PRIORITY_UP); }},
+    {kAlignAllowed, [](const TRuleContext& c) { return c.doc.IsAlignEnabled(c.id); }},
+    {kSaveAllowed, [](const TRuleContext& c) { return c.doc.IsSaveEnabled(); }},
+    {kUndoAvailable, [](const TRuleContext& c) { return IsUndoStepEnabled(c.doc, c.id, true); }},
+    {kRedoAvailable, [](const TRuleContext& c) { return IsUndoStepEnabled(c.doc, c.id, false); }},
+    {kNever, [](const TRuleContext&) { return false; }},
+};
+
+/// What checks a command: its drop-down menu's remembered choice (or nothing), a flag of the
+/// current object, the object's appearance, a document state, or a mark that stays clear.
+enum class ERuleCheck : std::uint8_t
+{
+    menuChoice,
+    disabled,
+    positionLocked,
+    selected,
+    hidden,
+    appearance,
+    cleared,
+    mode,
+    showGridCells,
+};
+
+struct TRuleRow
+{
+    EDocRule rule;
+    std::uint64_t conditions;
+    /// Flags of the current object that disable the command.
+    std::uint32_t forbidden;
+    ERuleCheck check;
+};
+
+constexpr ERuleCheck kMenuChoice = ERuleCheck::menuChoice;
+
+/// One row per rule, in the order of EDocRule.
+constexpr TRuleRow kRuleRows[] = {
+    {EDocRule::none, 0, 0, kMenuChoice},
+    {EDocRule::always, 0, 0, kMenuChoice},
+    {EDocRule::never, kNever, 0, kMenuChoice},
+    {EDocRule::copy, kFree | kCurrent, NODE_NO_COPY, kMenuChoice},
+    {EDocRule::cut, kFree | kCurrent, NODE_NO_COPY | NODE_NO_DELETE, kMenuChoice},
+    {EDocRule::remove, kFree | kCurrent | kNoLibraryDialog, NODE_NO_DELETE, kMenuChoice},
+    {EDocRule::paste, kFree | kClipboardHasModel, 0, kMenuChoice},
+    {EDocRule::clone, kFree | kCurrent | kOutsideParametric | kSelectableParent, NODE_NO_COPY,
+     kMenuChoice},
+    {EDocRule::freeWithSelection, kFree | kSomeSelected, 0, kMenuChoice},
+    {EDocRule::selection, kSomeSelected, 0, kMenuChoice},
+    {EDocRule::disassemble, kFree | kGroup | kHasChildren | kOutsideParametric, NODE_NO_DISASSEMBLE,
+     kMenuChoice},
+    {EDocRule::convertToComplex, kFree | kParametric | kHasChildren, NODE_NO_DISASSEMBLE,
+     kMenuChoice},
+    {EDocRule::convertToResistor, kFree | kGroup, NODE_NO_DELETE | NODE_NO_COPY | NODE_NO_DISABLE,
+     kMenuChoice},
+    {EDocRule::priority, kFree | kPriorityMovable, 0, kMenuChoice},
+    {EDocRule::disable, kCurrent, NODE_NO_DISABLE, ERuleCheck::disabled},
+    {EDocRule::lockPosition, kCurrent, NODE_NO_DELETE, ERuleCheck::positionLocked},
+    {EDocRule::selectCurrent, kCurrent, 0, ERuleCheck::selected},
+    {EDocRule::hide, kCurrent, 0, ERuleCheck::hidden},
+    {EDocRule::objectAppearance, kCurrent, 0, ERuleCheck::appearance},
+    {EDocRule::enableAll, kSomeDisabled, 0, kMenuChoice},
+    {EDocRule::unhideAll, kSomeHidden, 0, kMenuChoice},
+    {EDocRule::notes, kFree | kCurrent, 0, kMenuChoice},
+    {EDocRule::properties,
+     kFree | kNoLibraryDialog | kCurrent | kHasPropertiesDialog | kNotSubmodelEnclosure |
+         kComponentInGridMode,
+     NODE_NO_PROPERTIES, kMenuChoice},
+    {EDocRule::rename, kFree | kCurrent, NODE_NO_RENAME, kMenuChoice},
+    {EDocRule::resetOrigin, kFree | kGroup, NODE_POS_LOCKED, kMenuChoice},
+    {EDocRule::painting, kFree | kCurrent, NODE_NO_PAINT, kMenuChoice},
+    {EDocRule::localTriad, kFree | kBoxOrLed, 0, kMenuChoice},
+    {EDocRule::objectRotate, kRotatable, 0, kMenuChoice},
+    {EDocRule::align, kAlignAllowed, 0, kMenuChoice},
+    {EDocRule::componentInsert, kFree | kNotGridMode | kEnclosureInsertAllowed, 0, kMenuChoice},
+    {EDocRule::parametricInsert, kFree | kNotGridMode, 0, kMenuChoice},
+    {EDocRule::objectsArray, kFree | kNotGridMode | kCurrent | kOutsideParametric | kPlacedForArray,
+     NODE_NO_COPY, kMenuChoice},
+    {EDocRule::pcbInsert, kFree | kNotGridMode | kInsidePcb, 0, kMenuChoice},
+    // Its test belongs to the PCB commands, which are not here yet.
+    {EDocRule::changeSide, kNever, 0, kMenuChoice},
+    {EDocRule::monitorProbe, kFree | kNotGridMode | kCurrent | kHasParent, NODE_NO_INSERT,
+     kMenuChoice},
+    {EDocRule::freeNotGrid, kFree | kNotGridMode, 0, kMenuChoice},
+    {EDocRule::free, kFree, 0, kMenuChoice},
+    // The measure dialog's own check joins with that dialog.
+    {EDocRule::measure, kFree | kNotGridMode, 0, kMenuChoice},
+    {EDocRule::measureTool, kFree | kNotGridMode, 0, kMenuChoice},
+    {EDocRule::modelCheck, kFree, 0, ERuleCheck::cleared},
+    {EDocRule::mode, kFree, 0, ERuleCheck::mode},
+    {EDocRule::showGridCells, kGridMode, 0, ERuleCheck::showGridCells},
+    // The viewer's path and the plot file join with the solver runs.
+    {EDocRule::startViewer, kNever, 0, kMenuChoice},
+    // The views' interaction mode and paint target join with the views.
+    {EDocRule::interactionMode, 0, 0, ERuleCheck::cleared},
+    {EDocRule::paintTarget, kNever, 0, ERuleCheck::cleared},
+    {EDocRule::save, kSaveAllowed, 0, kMenuChoice},
+    {EDocRule::saveAs, 0, 0, kMenuChoice},
+    {EDocRule::undo, kUndoAvailable, 0, kMenuChoice},
+    {EDocRule::redo, kRedoAvailable, 0, kMenuChoice},
+};
+
+constexpr bool RowsFollowTheRules()
+{
+    for (std::size_t i = 0; i < std::size(kRuleRows); ++i)
+        if (static_cast<std::size_t>(kRuleRows[i].rule) != i)
+            return false;
+    return static_cast<std::size_t>(EDocRule::redo) + 1 == std::size(kRuleRows);
+}
+static_assert(RowsFollowTheRules(), "one row per rule, in the order of EDocRule");
+
+constexpr bool ConditionsAreEachTestedOnce()
+{
+    std::uint64_t seen = 0;
+    for (const TRuleCondition& condition : kRuleConditions)
+    {
+        if (seen & condition.bit)
+            return false;
+        seen |= condition.bit;
+    }
+    return seen == (kNever << 1) - 1;
+}
+static_assert(ConditionsAreEachTestedOnce(), "every condition has one test");
+
+bool AllConditionsHold(std::uint64_t conditions, const TRuleContext& context)
+{
+    for (const TRuleCondition& condition : kRuleConditions)
+        if ((conditions & condition.bit) && !condition.holds(context))
+            return false;
+    return true;
+}
+
+/// The check mark of a rule's command; -1 leaves the command without one.
+int CheckOf(ERuleCheck check, const TRuleContext& c, int menuCheck)
+{
+    const auto mark = [](bool on) { return on ? 1 : 0; };
+    switch (check)
+    {
+    case ERuleCheck::menuChoice:
+        return menuCheck;
+    case ERuleCheck::disabled:
+        return mark(c.flags & NODE_DISABLED);
+    case ERuleCheck::positionLocked:
+        return mark(c.flags & NODE_POS_LOCKED);
+    case ERuleCheck::selected:
+        return mark(c.flags & NODE_SELECTED);
+    case ERuleCheck::hidden:
+        return mark(c.flags & NODE_HIDDEN);
+    case ERuleCheck::appearance:
+        return mark(c.current && (c.flags & kAppearanceField) == AppearanceOfCommand(c.id));
+    case ERuleCheck::cleared:
+        return 0;
+    case ERuleCheck::mode:
+        return mark(c.doc.GetMode() == ModeOfCommand(c.id));
+    case ERuleCheck::showGridCells:
+        return mark(c.doc.IsShowGridCells());
+    }
+    return menuCheck;
+}
+} // namespace
+
 bool CSorvikDoc::EvaluateCommandRule(UINT id, bool& enabled, int& check)
 {
-    const TDocCommand* row = FindDocCommand(id);
+    const TDocCommand* command = FindDocCommand(id);
     enabled = false;
     check = -1;
-    if (!row)
+    if (!command)
         return false;
 
-    const bool free = !m_bObjectEditOpen;
-    const bool grid = m_nMode == kModeGrid;
-    const CNodeObj* const current = m_pCurrentObject;
-    const std::uint32_t flags = current ? current->GetFlags() : 0;
-    const auto has = [flags](std::uint32_t bits) { return (flags & bits) != 0; };
-    const bool selection = (m_nShownFlagsAny & NODE_SELECTED) != 0;
-    const CGroupObj* const group = current ? current->AsGroupObj() : nullptr;
-    const bool subModel = m_pPackageRoot && GetSubmodelBoundary(m_pPackageRoot.Get());
-    const int choice =
-        row->menuGroup ? TRegistry<IDocumentHost>::Get().GetLastMenuChoice(row->menuGroup) : -1;
     // A member of a drop-down menu is checked while it is the menu's remembered choice.
-    if (row->menuGroup && !(row->flags & kDocCmdMenuButton))
-        check = choice == static_cast<int>(id) ? 1 : 0;
-
-    switch (row->rule)
+    int menuCheck = -1;
+    if (command->menuGroup && !(command->flags & kDocCmdMenuButton))
     {
-    case EDocRule::none:
-    case EDocRule::always:
-        enabled = true;
-        break;
-    case EDocRule::never:
-        break;
-    case EDocRule::copy:
-        enabled = free && current && !has(NODE_NO_COPY);
-        break;
-    case EDocRule::cut:
-        enabled = free && current && !has(NODE_NO_COPY | NODE_NO_DELETE);
-        break;
-    case EDocRule::remove:
-        enabled = free && current && !has(NODE_NO_DELETE) && !m_bLibraryDialogOpen;
-        break;
-    case EDocRule::paste:
-        enabled = free && IsClipboardFormatAvailable(
-                              TRegistry<IDocumentHost>::Get().GetObjectClipboardFormat());
-        break;
-    case EDocRule::clone:
-        enabled = free && current && !has(NODE_NO_COPY) && !IsInsideParametricObject(current) &&
-                  current->GetParent() && current->GetParent()->IsSelectable();
-        break;
-    case EDocRule::freeWithSelection:
-        enabled = free && selection;
-        break;
-    case EDocRule::selection:
-        enabled = selection;
-        break;
-    case EDocRule::disassemble:
-        enabled = free && group && !has(NODE_NO_DISASSEMBLE) && group->GetChildCount() > 0 &&
-                  !IsInsideParametricObject(current);
-        break;
-    case EDocRule::convertToComplex:
-        enabled = free && current && current->AsParametricObj() && !has(NODE_NO_DISASSEMBLE) &&
-                  group && group->GetChildCount() > 0;
-        break;
-    case EDocRule::convertToResistor:
-        enabled = free && group && !has(NODE_NO_DELETE | NODE_NO_COPY | NODE_NO_DISABLE);
-        break;
-    case EDocRule::priority:
-        enabled = free && CanChangePriority(id == ID_EDIT_PRIORITY_UP);
-        break;
-    case EDocRule::align:
-        enabled = IsAlignEnabled(id);
-        break;
-    case EDocRule::changeSide:
-        // Its test belongs to the PCB commands, which are not here yet.
-        enabled = false;
-        break;
-    case EDocRule::disable:
-        enabled = current && !has(NODE_NO_DISABLE);
-        check = has(NODE_DISABLED) ? 1 : 0;
-        break;
-    case EDocRule::lockPosition:
-        enabled = current && !has(NODE_NO_DELETE);
-        check = has(NODE_POS_LOCKED) ? 1 : 0;
-        break;
-    case EDocRule::selectCurrent:
-        enabled = current != nullptr;
-        check = has(NODE_SELECTED) ? 1 : 0;
-        break;
-    case EDocRule::hide:
-        enabled = current != nullptr;
-        check = has(NODE_HIDDEN) ? 1 : 0;
-        break;
-    case EDocRule::objectAppearance:
-        enabled = current != nullptr;
-        check = current && (flags & kAppearanceField) == AppearanceOfCommand(id) ? 1 : 0;
-        break;
-    case EDocRule::enableAll:
-        enabled = (m_nShownFlagsAny & NODE_DISABLED) != 0;
-        break;
-    case EDocRule::unhideAll:
-        enabled = (m_nShownFlagsAny & NODE_HIDDEN) != 0;
-        break;
-    case EDocRule::notes:
-        enabled = free && current;
-        break;
-    case EDocRule::properties:
-    {
-        const CNodeObj* enclosure = m_pPackageRoot ? m_pPackageRoot->GetEnclosure() : nullptr;
-        const bool inEnclosure =
-            current && enclosure && (current == enclosure || current->IsDescendantOf(enclosure));
-        enabled = free && !m_bLibraryDialogOpen && current && current->HasPropertiesDialog() &&
-                  !has(NODE_NO_PROPERTIES) && !(subModel && inEnclosure) &&
-                  (!grid || current->AsCompObj());
-        break;
+        const int choice = TRegistry<IDocumentHost>::Get().GetLastMenuChoice(command->menuGroup);
+        menuCheck = choice == static_cast<int>(id) ? 1 : 0;
     }
-    case EDocRule::rename:
-        enabled = free && current && !has(NODE_NO_RENAME);
-        break;
-    case EDocRule::resetOrigin:
-        enabled = free && group && !has(NODE_POS_LOCKED);
-        break;
-    case EDocRule::painting:
-        enabled = free && current && !has(NODE_NO_PAINT);
-        break;
-    case EDocRule::localTriad:
-        // IC packages of the two-resistor layout join with the IC packages.
-        enabled = free && (GeomCodeOf(current) == GEOM_BOX || IsNodeOfClass(current, "CLedObj"));
-        break;
-    case EDocRule::objectRotate:
-    {
-        bool rotatable = IsNodeOfClass(current, "CImportObj");
-        const CCompObj* component = current ? current->AsCompObj() : nullptr;
-        if (component && GeomCodeOf(current) == GEOM_BOX && component->GetProps())
-        {
-            const CModelProps* props = component->GetProps();
-            if (const auto* block = dynamic_cast<const CProps_SBL*>(props))
-                rotatable = block->GetType() != kSolidTypeNoRotate;
-            else if (const auto* porous = dynamic_cast<const CProps_PVR*>(props))
-                rotatable = porous->Values().type != CProps_PVR::TYPE_LIBRARY_FILTER;
-        }
-        enabled = rotatable;
-        break;
-    }
-    case EDocRule::componentInsert:
-        enabled = free && !grid;
-        if (id >= ID_INSERT_ENCL_EFN && id <= ID_INSERT_ENCL_EWP)
-            enabled = enabled && !subModel;
-        break;
-    case EDocRule::parametricInsert:
-    case EDocRule::freeNotGrid:
-        enabled = free && !grid;
-        break;
-    case EDocRule::objectsArray:
-    {
-        const CNodeObj* interior = m_pPackageRoot ? m_pPackageRoot->GetInterior() : nullptr;
-        const bool placed = current && ((interior && current->IsDescendantOf(interior)) ||
-                                        GetNodeTree(current) == kTreeComponents);
-        enabled = free && !grid && current && !has(NODE_NO_COPY) &&
-                  !IsInsideParametricObject(current) && placed;
-        break;
-    }
-    case EDocRule::pcbInsert:
-        enabled = free && !grid && IsInsidePcb(current);
-        break;
-    case EDocRule::monitorProbe:
-        enabled = free && !grid && current && current->GetParent() && !has(NODE_NO_INSERT);
-        break;
-    case EDocRule::free:
-        enabled = free;
-        break;
-    case EDocRule::measure:
-    case EDocRule::measureTool:
-        // The measure dialog's own check joins with that dialog.
-        enabled = free && !grid;
-        break;
-    case EDocRule::modelCheck:
-        enabled = free;
-        check = 0;
-        break;
-    case EDocRule::mode:
-        enabled = free;
-        check = m_nMode == ModeOfCommand(id) ? 1 : 0;
-        break;
-    case EDocRule::showGridCells:
-        enabled = grid;
-        check = m_bShowGridCells ? 1 : 0;
-        break;
-    case EDocRule::startViewer:
-        // The viewer's path and the plot file join with the solver runs.
-        enabled = false;
-        break;
-    case EDocRule::interactionMode:
-    case EDocRule::paintTarget:
-        // The views' interaction mode and paint target join with the views.
-        enabled = row->rule == EDocRule::interactionMode;
-        check = 0;
-        break;
-    case EDocRule::save:
-        enabled = IsSaveEnabled();
-        break;
-    case EDocRule::saveAs:
-        enabled = true;
-        break;
-    case EDocRule::undo:
-    case EDocRule::redo:
-    {
-        CRecordingCmdUI ui;
-        ui.m_nID = id;
-        if (row->rule == EDocRule::undo)
-            OnUpdateEditUndo(&ui);
-        else
-            OnUpdateEditRedo(&ui);
-        enabled = ui.m_bEnabled;
-        break;
-    }
-    }
+    const CNodeObj* const current = m_pCurrentObject;
+    const TRuleContext context{*this, id, current, current ? current->GetFlags() : 0};
+    const TRuleRow& row = kRuleRows[static_cast<std::size_t>(command->rule)];
+    enabled = !(context.flags & row.forbidden) && AllConditionsHold(row.conditions, context);
+    check = CheckOf(row.check, context, menuCheck);
     return true;
 }
 
