@@ -59,8 +59,6 @@ constexpr UINT kCmdSynchronize = 33019;
 constexpr std::uint64_t kMateHints = kHintMates | kHintMoveCommitted;
 constexpr std::uint64_t kHintRefill = kHintProjectLoaded | kHintTreeChanged | kHintObjLibChanged;
 constexpr std::uint64_t kHintCaret = kHintRefill | kHintModeChanged | kHintCurrentObject;
-constexpr std::uint64_t kHintRefreshAll = kHintAppearance;
-constexpr std::uint64_t kHintRefreshCaret = kHintCurrentData;
 
 constexpr UINT kStringGlobalSettings = 359;
 constexpr UINT kStringMates = 1788;
@@ -585,9 +583,9 @@ void CObjectsManagerView::OnUpdate(const void* sender, std::uint64_t hints, CObj
         SelectItem(item);
         m_pCurrentRow = item ? current : nullptr;
     }
-    if (hints & kHintRefreshAll)
+    if (hints & kHintAppearance)
         RefreshItems(GetRootItem());
-    if (hints & kHintRefreshCaret)
+    if (hints & kHintCurrentData)
     {
         if (const HTREEITEM caret = GetSelectedItem())
         {
