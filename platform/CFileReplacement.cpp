@@ -2,22 +2,67 @@
 #include "platform/CFileReplacement.h"
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
+/// The failure point: the step (as its number) and the errno it gives; 0 for none.
+std::atomic<int> g_failStep{0};
+std::atomic<int> g_failError{0};
+
 std::string FolderOf(const std::string& path)
 {
     const std::size_t slash = path.find_last_of('/');
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+/// The marker between the target's name and the writer's numbers.
+constexpr const char* kMarker = ".~";
+
+/// `name` is a new file of a replacement of the target named `target`: the target's name, the
+/// marker, the writer's process id, "-" and its counter.
+bool IsReplacementOf(const std::string& name, const std::string& target)
+{
+    const std::string prefix = target + kMarker;
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    const std::string numbers = name.substr(prefix.size());
+    const std::size_t dash = numbers.find('-');
+    const auto digits = [](const std::string& text)
+    {
+        if (text.empty() || text.size() > 10)
+            return false;
+        for (const char c : text)
+            if (!std::isdigit(static_cast<unsigned char>(c)))
+                return false;
+        return true;
+    };
+    return dash != std::string::npos && digits(numbers.substr(0, dash)) &&
+           digits(numbers.substr(dash + 1));
+}
+
+/// The failure point's errno for `step`, 0 when the step is to work.
+int FailureAt(CFileReplacement::Step step)
+{
+    const int error = g_failError.load();
+    return error != 0 && g_failStep.load() == static_cast<int>(step) ? error : 0;
 }
 } // namespace
 
@@ -30,26 +75,55 @@ CFileReplacement::CFileReplacement(std::string target) : m_target(std::move(targ
         m_cause = "no file name";
         return;
     }
+    if (const int error = FailureAt(Step::Create))
+    {
+        Fail(error);
+        return;
+    }
+    RemoveStaleFiles(m_target);
     // Created exclusively with the usual mode, so that the process's umask applies as for any
     // new file; a name taken by another writer is skipped.
-    std::string name;
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt)
     {
-        name = m_target + ".~" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-        m_fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (m_fd < 0 && errno != EEXIST)
+        const std::string name =
+            m_target + kMarker + std::to_string(getpid()) + "-" + std::to_string(counter++);
+        if (!Open(name) && m_error != EEXIST)
             break;
     }
     if (m_fd < 0)
-    {
-        Fail();
         return;
-    }
-    m_temporary = name;
+    m_error = 0;
+    m_cause.clear();
     // A file that is replaced keeps its permissions.
     struct stat old;
     if (stat(m_target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         (void)fchmod(m_fd, old.st_mode & 07777);
+}
+
+bool CFileReplacement::Open(const std::string& name)
+{
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+    {
+        Fail();
+        return false;
+    }
+    // The lock tells the clean-up of other writers that this file is in use; it lasts until
+    // the file has its final name. Between the creation and the lock another writer may have
+    // taken the file for a stale one and removed it: then the name is tried again.
+    struct stat own;
+    struct stat named;
+    if (flock(fd, LOCK_EX) != 0 || fstat(fd, &own) != 0 || stat(name.c_str(), &named) != 0 ||
+        own.st_ino != named.st_ino || own.st_dev != named.st_dev)
+    {
+        close(fd);
+        errno = EEXIST;
+        Fail();
+        return false;
+    }
+    m_fd = fd;
+    m_temporary = name;
+    return true;
 }
 
 CFileReplacement::~CFileReplacement()
@@ -58,19 +132,59 @@ CFileReplacement::~CFileReplacement()
         Discard();
 }
 
+void CFileReplacement::RemoveStaleFiles(const std::string& target)
+{
+    const std::string folder = FolderOf(target);
+    const std::string name = NameOf(target);
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    const int folderFd = dirfd(dir);
+    while (const dirent* entry = readdir(dir))
+    {
+        if (!IsReplacementOf(entry->d_name, name))
+            continue;
+        // Not following links, and not waiting on a pipe that happens to have the name.
+        const int fd = openat(folderFd, entry->d_name,
+                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            continue;
+        struct stat status;
+        // A writer holds its lock until its file has the target's name: a file nobody locks
+        // belongs to a writer that ended without finishing.
+        if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)
+            (void)unlinkat(folderFd, entry->d_name, 0);
+        close(fd);
+    }
+    closedir(dir);
+}
+
+void CFileReplacement::SetFailurePoint(Step step, int error)
+{
+    g_failError.store(0);
+    g_failStep.store(static_cast<int>(step));
+    g_failError.store(error);
+}
+
 void CFileReplacement::Fail()
 {
-    m_error = errno;
+    Fail(errno);
+}
+
+void CFileReplacement::Fail(int error)
+{
+    m_error = error;
     m_cause = std::strerror(m_error);
 }
 
 void CFileReplacement::Discard()
 {
+    // Removed while still locked, so that no other writer's clean-up takes it meanwhile.
+    if (!m_temporary.empty())
+        unlink(m_temporary.c_str());
     if (m_fd >= 0)
         close(m_fd);
     m_fd = -1;
-    if (!m_temporary.empty())
-        unlink(m_temporary.c_str());
     m_temporary.clear();
 }
 
@@ -78,8 +192,14 @@ bool CFileReplacement::Write(std::string_view bytes)
 {
     if (m_fd < 0)
     {
-        errno = EBADF;
-        Fail();
+        // A file that could not be made keeps that reason.
+        if (m_error == 0)
+            Fail(EBADF);
+        return false;
+    }
+    if (const int error = FailureAt(Step::Write))
+    {
+        Fail(error);
         return false;
     }
     std::size_t done = 0;
@@ -107,27 +227,34 @@ bool CFileReplacement::Commit()
     if (m_temporary.empty())
     {
         if (m_error == 0)
-        {
-            errno = EBADF;
-            Fail();
-        }
+            Fail(EBADF);
         return false;
     }
     // A writer that used its own file object has closed its descriptor; ours syncs the same
     // file, whoever wrote it.
-    bool good = fsync(m_fd) == 0;
-    if (!good)
-        Fail();
-    if (close(m_fd) != 0 && good)
+    bool good = true;
+    if (const int error = FailureAt(Step::Sync))
+    {
+        good = false;
+        Fail(error);
+    }
+    else if (fsync(m_fd) != 0)
     {
         good = false;
         Fail();
     }
-    m_fd = -1;
-    if (good && std::rename(m_temporary.c_str(), m_target.c_str()) != 0)
+    if (good)
     {
-        good = false;
-        Fail();
+        if (const int error = FailureAt(Step::Rename))
+        {
+            good = false;
+            Fail(error);
+        }
+        else if (std::rename(m_temporary.c_str(), m_target.c_str()) != 0)
+        {
+            good = false;
+            Fail();
+        }
     }
     if (!good)
     {
@@ -136,6 +263,10 @@ bool CFileReplacement::Commit()
     }
     m_committed = true;
     m_temporary.clear();
+    // Closed only now: the lock keeps the file from other writers' clean-up until it has its
+    // final name. Its data is on disk already, so a failing close loses nothing.
+    (void)close(m_fd);
+    m_fd = -1;
     // The rename itself must reach the disk; a failure here no longer risks the file.
     const int folder = open(FolderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0)

@@ -1,7 +1,8 @@
 // CFileReplacement: writing a whole file so that a reader never finds it half-written. The
 // bytes go to a new file beside the target (the same folder, so the final rename stays on one
 // file system), which takes the target's name only when everything is written and on disk. A
-// replacement that is not committed leaves the target as it was and removes its new file.
+// replacement that is not committed leaves the target as it was and removes its new file; one
+// cut short by a kill leaves it behind, and the next replacement of that target removes it.
 #pragma once
 
 #include <string>
@@ -10,8 +11,18 @@
 class CFileReplacement
 {
 public:
+    /// The steps of a replacement that can fail.
+    enum class Step
+    {
+        Create,
+        Write,
+        Sync,
+        Rename
+    };
+
     /// Creates the new file beside `target`, with the target's permissions when it exists
-    /// (else the usual ones for a new file). IsOpen tells whether that worked.
+    /// (else the usual ones for a new file). IsOpen tells whether that worked. New files that
+    /// earlier replacements of the same target left behind when they were killed go first.
     explicit CFileReplacement(std::string target);
     /// Removes the new file unless it was committed.
     ~CFileReplacement();
@@ -39,8 +50,22 @@ public:
     /// The errno of the last failure (0 when none).
     int GetErrorCode() const { return m_error; }
 
+    /// Removes the new files of replacements of `target` that nobody is writing any more (a
+    /// process killed during a save leaves its whole new file). Only names of this class's
+    /// own form for that one target are considered; a replacement in progress, in this
+    /// process or another, holds a lock on its file and keeps it.
+    static void RemoveStaleFiles(const std::string& target);
+
+    /// Makes every replacement fail at `step` with the system error `error` until the point
+    /// is cleared (error 0): the failures a full disk, a read-only folder or a lost device
+    /// give, also where the system would not give them (permissions do not bind the
+    /// superuser). Process-wide; see CReplacementFailurePoint.
+    static void SetFailurePoint(Step step, int error);
+
 private:
+    bool Open(const std::string& name);
     void Fail();
+    void Fail(int error);
     void Discard();
 
     std::string m_target;
@@ -49,6 +74,19 @@ private:
     bool m_committed = false;
     std::string m_cause;
     int m_error = 0;
+};
+
+/// Sets a failure point of the replacements for its lifetime and clears it at the end.
+class CReplacementFailurePoint
+{
+public:
+    CReplacementFailurePoint(CFileReplacement::Step step, int error)
+    {
+        CFileReplacement::SetFailurePoint(step, error);
+    }
+    ~CReplacementFailurePoint() { CFileReplacement::SetFailurePoint(CFileReplacement::Step{}, 0); }
+    CReplacementFailurePoint(const CReplacementFailurePoint&) = delete;
+    CReplacementFailurePoint& operator=(const CReplacementFailurePoint&) = delete;
 };
 
 /// Writes `bytes` to `path` through a replacement. False with `cause` (the system's reason)

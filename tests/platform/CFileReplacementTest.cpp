@@ -1,15 +1,20 @@
 // Whole-file replacement: a new file, a replaced file keeping its permissions, commits and
-// abandoned replacements, and failures that leave the target and its folder as they were.
+// abandoned replacements, failures (real ones and those of the failure point) that leave the
+// target and its folder as they were, and the clean-up of new files that killed writers left.
 #include "platform/CFileReplacement.h"
 
 #include "tests/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <set>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -19,6 +24,14 @@ int EntryCount(const std::filesystem::path& folder)
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
         ++count;
     return count;
+}
+
+std::set<std::string> EntryNames(const std::filesystem::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
 }
 
 TEST(CFileReplacementTest, WritesNewFilesAndReplacesOldOnesKeepingTheirMode)
@@ -104,5 +117,78 @@ TEST(CFileReplacementTest, ACommitThatCannotRenameKeepsTheTarget)
     EXPECT_FALSE(replacement.GetCause().empty());
     EXPECT_EQ(ReadTextFile(path + "/inside"), "kept");
     EXPECT_EQ(EntryCount(folder.Path()), 1);
+}
+
+TEST(CFileReplacementTest, EveryStepFailsAtTheFailurePointKeepingTheTarget)
+{
+    const struct
+    {
+        CFileReplacement::Step step;
+        int error;
+    } cases[] = {
+        {CFileReplacement::Step::Create, EACCES},
+        {CFileReplacement::Step::Write, ENOSPC},
+        {CFileReplacement::Step::Sync, EIO},
+        {CFileReplacement::Step::Rename, EXDEV},
+    };
+    TempFolder folder;
+    const std::string path = folder / "kept.bin";
+    WriteTextFile(path, "old");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.step));
+        std::string cause;
+        {
+            const CReplacementFailurePoint failure(c.step, c.error);
+            CFileReplacement replacement(path);
+            EXPECT_FALSE(replacement.Write("new") && replacement.Commit());
+            EXPECT_EQ(replacement.GetErrorCode(), c.error);
+            EXPECT_EQ(replacement.GetCause(), std::strerror(c.error));
+            EXPECT_FALSE(WriteFileReplacing(path, "new", cause));
+            EXPECT_EQ(cause, std::strerror(c.error));
+        }
+        EXPECT_EQ(ReadTextFile(path), "old");
+        EXPECT_EQ(EntryCount(folder.Path()), 1);
+        // Cleared with its scope.
+        ASSERT_TRUE(WriteFileReplacing(path, "old", cause)) << cause;
+    }
+}
+
+TEST(CFileReplacementTest, NewFilesThatKilledWritersLeftGoAtTheNextReplacement)
+{
+    TempFolder folder;
+    const std::string path = folder / "a.hcc";
+    WriteTextFile(path, "old");
+    // Left by writers that were killed: the whole new file, of this target.
+    WriteTextFile(folder / "a.hcc.~4242-0", std::string(1 << 16, 'x'));
+    WriteTextFile(folder / "a.hcc.~1-17", "");
+    // Not of this class's form, or of another target: never touched.
+    const std::set<std::string> others = {"a.hcc.~write",   "a.hcc.~1-",   "a.hcc.~-1",
+                                          "a.hcc.~1-2.bak", "a.hcc.~x-1",  "a.Backup.hcc",
+                                          "b.hcc.~4242-0",  "xa.hcc.~1-1", "a.hcc.~12345678901-1"};
+    for (const std::string& name : others)
+        WriteTextFile(folder / name, "other");
+    // A pipe of that form is no file of ours (and opening it must not wait for a writer).
+    ASSERT_EQ(mkfifo((folder / "a.hcc.~7-7").c_str(), 0600), 0);
+    // Neither is a link to a file, whatever its name.
+    std::filesystem::create_symlink(folder / "a.Backup.hcc", folder / "a.hcc.~8-8");
+
+    // A replacement of the same target still being written, here or in another process,
+    // keeps its file.
+    CFileReplacement inProgress(path);
+    ASSERT_TRUE(inProgress.IsOpen());
+    ASSERT_TRUE(inProgress.Write("second"));
+    const std::string pending =
+        std::filesystem::path(inProgress.GetTemporaryPath()).filename().string();
+
+    std::string cause;
+    ASSERT_TRUE(WriteFileReplacing(path, "first", cause)) << cause;
+    std::set<std::string> expected = others;
+    expected.insert({"a.hcc", "a.hcc.~7-7", "a.hcc.~8-8", pending});
+    EXPECT_EQ(EntryNames(folder.Path()), expected);
+    EXPECT_EQ(ReadTextFile(path), "first");
+
+    ASSERT_TRUE(inProgress.Commit()) << inProgress.GetCause();
+    EXPECT_EQ(ReadTextFile(path), "second");
 }
 } // namespace
