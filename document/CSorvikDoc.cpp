@@ -45,6 +45,8 @@
 #include "platform/CArchive.h"
 #include "platform/CArchiveException.h"
 #include "platform/CFile.h"
+#include "platform/CFileException.h"
+#include "platform/CFileReplacement.h"
 #include "platform/CStringTable.h"
 #include "platform/CUserException.h"
 #include "platform/IUiService.h"
@@ -60,6 +62,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -120,6 +123,35 @@ bool NamesProjectFile(const CString& path)
 std::size_t LastSeparator(const std::string& path)
 {
     return path.find_last_of("/\\");
+}
+
+/// Writes a file through an archive that `store` fills, beside the target and renamed over
+/// it, so that a failure (an exception of `store` included) keeps the file that was there.
+bool StoreArchiveFile(const char* path, CDocument* document,
+                      const std::function<void(CArchive&)>& store)
+{
+    CFileReplacement replacement(path);
+    if (!replacement.IsOpen())
+        return false;
+    try
+    {
+        CFile file;
+        if (!file.Open(replacement.GetTemporaryPath().c_str(),
+                       CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive))
+            return false;
+        CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
+        ar.m_pDocument = document;
+        ar.m_strFileName = path;
+        store(ar);
+        ar.Close();
+        file.Flush();
+        file.Close();
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+    return replacement.Commit();
 }
 } // namespace
 
@@ -472,6 +504,13 @@ BOOL CSorvikDoc::OnOpenDocument(const char* path)
         ShowMessage(text);
         return FALSE;
     }
+    // A pipe, device or socket is no project, and reading one may wait for ever.
+    if (!IsRegularFile(path))
+    {
+        const CArchiveException error(CArchiveException::genericException, path);
+        ReportSaveLoadException(path, &error, FALSE);
+        return FALSE;
+    }
     // The cameras of the project being replaced stay beside it; an untitled one has no place.
     if (!IsUntitled())
         (void)SaveConfigFile(true);
@@ -550,38 +589,17 @@ bool CSorvikDoc::SaveConfigFile(bool automatic)
         states.resize(kConfigStateCount);
     while (states.size() < static_cast<std::size_t>(kConfigStateCount))
         states.push_back(CreatePart(kViewStateClass));
-    // Written beside the file and renamed over it, so that a failure keeps the file there.
-    const std::string temporary = name.str() + ".~write";
-    bool written = false;
-    try
-    {
-        for (const auto& state : states)
-        {
-            if (!state)
-                throw std::runtime_error("no view state");
-        }
-        CFile file;
-        if (file.Open(temporary.c_str(),
-                      CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive))
-        {
-            CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
-            for (const auto& state : states)
-                ar.WriteObject(state.get());
-            ar.Close();
-            file.Flush();
-            file.Close();
-            written = MoveFileReplacing(temporary.c_str(), name.str().c_str());
-        }
-    }
-    catch (const std::exception&)
-    {
-        written = false;
-    }
+    // A missing state would leave a gap that the reader takes for a damaged file.
+    bool written =
+        std::all_of(states.begin(), states.end(), [](const auto& state) { return !!state; });
+    written = written && StoreArchiveFile(name.GetString(), nullptr,
+                                          [&states](CArchive& ar)
+                                          {
+                                              for (const auto& state : states)
+                                                  ar.WriteObject(state.get());
+                                          });
     if (!written)
-    {
-        std::remove(temporary.c_str());
         ShowError(LoadResStringOr(kConfigSaveErrorId, kConfigSaveError));
-    }
     return written;
 }
 
@@ -648,21 +666,23 @@ BOOL CSorvikDoc::OnSaveDocument(const char* path)
 {
     if (!path || !*path)
         return FALSE;
-    CString backup;
-    if (m_bBackupPending && FileExists(path))
-        backup = MakeBackupPath(path);
     // The old file stays under its own name until the new one is complete; only then is it
-    // kept as the backup, so that a failed save loses neither.
-    if (!backup.IsEmpty())
+    // kept as the backup, so that a failed save loses neither. The copy is made whole or not
+    // at all: a save that cannot keep the old file does not replace it.
+    if (m_bBackupPending && IsRegularFile(path))
     {
-        std::error_code error;
-        std::filesystem::copy_file(path, backup.str(),
-                                   std::filesystem::copy_options::overwrite_existing, error);
+        const CString backup = MakeBackupPath(path);
+        int error = 0;
+        if (!CopyFileReplacing(path, backup.GetString(), error))
+        {
+            const CFileException failure(CFileException::ErrnoToException(error), error, backup);
+            ReportSaveLoadException(path, &failure, TRUE);
+            return FALSE;
+        }
     }
     if (!CDocument::OnSaveDocument(path))
         return FALSE;
-    if (m_bBackupPending)
-        m_bBackupPending = 0;
+    m_bBackupPending = 0;
     // The first save of a new project must not continue the package of an earlier project
     // that had its name.
     if (m_strFolder.IsEmpty() &&
@@ -682,7 +702,7 @@ void CSorvikDoc::ReportSaveLoadException(const char* path, const std::exception*
 int CSorvikDoc::ReadFromFile(const char* path)
 {
     CFile file;
-    if (!path || !file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
+    if (!path || !IsRegularFile(path) || !file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
         return 0;
     // Emptying the contents empties folder and title too; a read outside open keeps them.
     const CString title = m_strTitle;
@@ -722,33 +742,7 @@ int CSorvikDoc::WriteToFile(const char* path)
 {
     if (!path || !*path)
         return 0;
-    // Written beside the target and renamed over it: a failure keeps the file that was there.
-    const std::string temporary = std::string(path) + ".~write";
-    try
-    {
-        CFile file;
-        if (!file.Open(temporary.c_str(),
-                       CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive))
-            return 0;
-        CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
-        ar.m_pDocument = this;
-        ar.m_strFileName = path;
-        Serialize(ar);
-        ar.Close();
-        file.Flush();
-        file.Close();
-    }
-    catch (const std::exception&)
-    {
-        std::remove(temporary.c_str());
-        return 0;
-    }
-    if (!MoveFileReplacing(temporary.c_str(), path))
-    {
-        std::remove(temporary.c_str());
-        return 0;
-    }
-    return 1;
+    return StoreArchiveFile(path, this, [this](CArchive& ar) { Serialize(ar); }) ? 1 : 0;
 }
 
 // ---- JSON form ------------------------------------------------------------------------------

@@ -120,16 +120,25 @@ bool FreeSpaceKB(const char* path, std::uint64_t& kb)
     return true;
 }
 
-/// Moves a regular file to another file system: a copy under a temporary name beside the
-/// target takes the target's name only when it is complete; then the source goes.
-bool CopyAcross(const char* source, const char* target, mode_t mode)
+/// Copies the regular file `source` to `target` through a replacement, so that the target
+/// takes the copy's name only when it is complete; the copy gets permissions `mode`. False
+/// with the system's reason in `error` when any step fails; the target is then untouched.
+bool CopyInto(const char* source, const char* target, mode_t mode, int& error)
 {
-    CFdGuard in(::open(source, O_RDONLY | O_CLOEXEC));
+    CFdGuard in(::open(source, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (in.Get() < 0)
+    {
+        error = errno;
         return false;
+    }
     CFileReplacement copy(target);
-    if (!copy.IsOpen())
+    const auto fail = [&](int cause)
+    {
+        error = cause != 0 ? cause : EIO;
         return false;
+    };
+    if (!copy.IsOpen())
+        return fail(copy.GetErrorCode());
     std::vector<char> block(1 << 16);
     for (;;)
     {
@@ -137,16 +146,25 @@ bool CopyAcross(const char* source, const char* target, mode_t mode)
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return false;
+            return fail(errno);
         if (got == 0)
             break;
         if (!copy.Write(std::string_view(block.data(), static_cast<std::size_t>(got))))
-            return false;
+            return fail(copy.GetErrorCode());
     }
-    // The moved file keeps the source's permissions, not the target's.
-    if (::fchmod(copy.GetDescriptor(), mode & 07777) != 0 || !copy.Commit())
-        return false;
-    return ::unlink(source) == 0;
+    if (::fchmod(copy.GetDescriptor(), mode & 07777) != 0)
+        return fail(errno);
+    if (!copy.Commit())
+        return fail(copy.GetErrorCode());
+    return true;
+}
+
+/// Moves a regular file to another file system: a complete copy takes the target's name, then
+/// the source goes. The moved file keeps the source's permissions, not the target's.
+bool CopyAcross(const char* source, const char* target, mode_t mode)
+{
+    int error = 0;
+    return CopyInto(source, target, mode, error) && ::unlink(source) == 0;
 }
 } // namespace
 
@@ -225,4 +243,32 @@ bool MoveFileReplacing(const char* source, const char* target)
     if (::rename(source, target) == 0)
         return true;
     return errno == EXDEV && known && S_ISREG(st.st_mode) && CopyAcross(source, target, st.st_mode);
+}
+
+bool CopyFileReplacing(const char* source, const char* target, int& error)
+{
+    error = 0;
+    if (!source || !target || !*target)
+    {
+        error = ENOENT;
+        return false;
+    }
+    struct stat st = {};
+    if (!Status(source, st))
+    {
+        error = errno != 0 ? errno : ENOENT;
+        return false;
+    }
+    if (!S_ISREG(st.st_mode))
+    {
+        error = EINVAL;
+        return false;
+    }
+    return CopyInto(source, target, st.st_mode, error);
+}
+
+bool IsRegularFile(const char* path)
+{
+    struct stat st;
+    return Status(path, st) && S_ISREG(st.st_mode);
 }

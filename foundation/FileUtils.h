@@ -1,11 +1,14 @@
 // File and folder helpers: existence and kind tests, sizes, the free space on a path's file
-// system, deleting a folder with everything in it, and moving a file over another.
+// system, deleting a folder with everything in it, and moving or copying a file over another.
 #pragma once
 
 #include <cstdint>
 
 /// The path names an existing file (anything but a folder), following symbolic links.
 bool FileExists(const char* path);
+/// The path names an existing regular file (no folder, device, pipe or socket), following
+/// symbolic links.
+bool IsRegularFile(const char* path);
 /// The path names an existing folder, following symbolic links.
 bool IsFolder(const char* path);
 /// An existing regular file that has a write permission bit and that this process may
@@ -30,3 +33,10 @@ std::int64_t GetFileSize64(const char* path);
 /// exist. The replacement is atomic: the old target stays until the new one takes its name,
 /// also when the move crosses file systems (then the file is copied and the source deleted).
 [[nodiscard]] bool MoveFileReplacing(const char* source, const char* target);
+
+/// Copies the regular file `source` to `target`, replacing a file there. The copy is written
+/// beside the target and takes its name only when it is complete and on disk, so that a full
+/// disk or a kill never leaves a cut-short target; it keeps the source's permissions. False,
+/// with the system's reason (an errno value) in `error`, when the copy could not be made; the
+/// target is then as it was.
+[[nodiscard]] bool CopyFileReplacing(const char* source, const char* target, int& error);

@@ -1,6 +1,6 @@
 // The project document: new, open and save of project files (byte-for-byte stable, newer
-// bodies refused, failed saves that keep the old file, damaged files refused without harm),
-// the update-hint batches and the automatic save.
+// bodies refused, failed saves that keep the old file and its backup, damaged files and what
+// is no file at all refused without harm), the update-hint batches and the automatic save.
 #include "document/CSorvikDoc.h"
 
 #include "document/CDocHistory.h"
@@ -20,18 +20,29 @@
 
 #include "platform/CFile.h"
 #include "platform/CFileException.h"
+#include "platform/CFileReplacement.h"
 #include "platform/CScriptedUiService.h"
 #include "platform/Version.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -124,6 +135,13 @@ protected:
         fs::remove_all(m_folder);
     }
     std::string PathOf(const char* name) const { return (m_folder / name).string(); }
+    std::set<std::string> FileNames() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_folder))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
 
     /// Offset of the body's version: the header, the empty thumbnail's count and the four
     /// empty property strings.
@@ -305,8 +323,6 @@ TEST_F(CSorvikDocTest, FailedSaveKeepsTheOldFile)
 
 TEST_F(CSorvikDocTest, SaveIntoReadOnlyFolderKeepsTheOldFile)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
     const std::string path = PathOf("kept.hcc");
     TestDoc doc;
     ASSERT_TRUE(doc.NewDocument());
@@ -315,9 +331,85 @@ TEST_F(CSorvikDocTest, SaveIntoReadOnlyFolderKeepsTheOldFile)
     fs::permissions(m_folder, fs::perms::owner_write | fs::perms::group_write |
                                   fs::perms::others_write,
                     fs::perm_options::remove);
+    // Permissions do not bind the superuser: the writing layer refuses as the folder would.
+    const CReplacementFailurePoint readOnly(CFileReplacement::Step::Create, EACCES);
     EXPECT_FALSE(doc.DoSave(path.c_str()));
     EXPECT_EQ(doc.reports, 1);
     EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(FileNames(), std::set<std::string>{"kept.hcc"});
+}
+
+TEST_F(CSorvikDocTest, SaveThatCannotKeepTheBackupKeepsEverything)
+{
+    const std::string path = PathOf("a.hcc");
+    const std::string backup = PathOf("a.Backup.hcc");
+    {
+        TestDoc doc;
+        ASSERT_TRUE(doc.NewDocument());
+        ASSERT_TRUE(doc.DoSave(path.c_str()));
+    }
+    const FileBytes original = ReadAll(path);
+    WriteAll(backup, FileBytes{'o', 'l', 'd'});
+    const auto blockByFolder = [&]
+    {
+        fs::remove(backup);
+        fs::create_directory(backup);
+        WriteAll(backup + "/inside", FileBytes{'k'});
+    };
+    const struct
+    {
+        const char* what;
+        CFileReplacement::Step step;
+        int error;
+        bool folder;
+    } cases[] = {
+        {"a disk that fills during the copy", CFileReplacement::Step::Write, ENOSPC, false},
+        {"a copy that never reaches the disk", CFileReplacement::Step::Sync, EIO, false},
+        {"a folder in the backup's place", CFileReplacement::Step::Create, 0, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.folder)
+            blockByFolder();
+        TestDoc doc;
+        ASSERT_TRUE(doc.OpenDocumentFile(path.c_str()));
+        doc.GetDocProperties()->m_strAuthor = "changed";
+        doc.SetModifiedFlag(TRUE);
+        {
+            const CReplacementFailurePoint failure(c.step, c.error);
+            EXPECT_FALSE(doc.DoSave(path.c_str()));
+        }
+        EXPECT_EQ(doc.reports, 1);
+        EXPECT_EQ(ReadAll(path), original);
+        if (c.folder)
+            EXPECT_EQ(ReadAll(backup + "/inside"), FileBytes{'k'});
+        else
+            EXPECT_EQ(ReadAll(backup), (FileBytes{'o', 'l', 'd'}));
+        EXPECT_EQ(FileNames(), (std::set<std::string>{"a.hcc", "a.Backup.hcc"}));
+        // The next save tries again.
+        EXPECT_TRUE(doc.IsBackupPending());
+        EXPECT_TRUE(doc.IsModified());
+    }
+    fs::remove_all(backup);
+    TestDoc doc;
+    ASSERT_TRUE(doc.OpenDocumentFile(path.c_str()));
+    ASSERT_TRUE(doc.DoSave(path.c_str()));
+    EXPECT_EQ(ReadAll(backup), original);
+}
+
+TEST_F(CSorvikDocTest, SaveRemovesWhatAKilledSaveOfTheFileLeft)
+{
+    const std::string path = PathOf("a.hcc");
+    TestDoc doc;
+    ASSERT_TRUE(doc.NewDocument());
+    ASSERT_TRUE(doc.DoSave(path.c_str()));
+    // The whole new file of a save that was killed before its rename, and one of another
+    // project beside it.
+    WriteAll(path + ".~31337-0", ReadAll(path));
+    WriteAll(PathOf("b.hcc.~31337-1"), FileBytes{'b'});
+    ASSERT_TRUE(doc.DoSave(path.c_str()));
+    EXPECT_EQ(FileNames(), (std::set<std::string>{"a.hcc", "b.hcc.~31337-1"}));
 }
 
 TEST_F(CSorvikDocTest, FirstSaveAfterOpeningKeepsTheOldFileAsBackup)
@@ -441,6 +533,80 @@ TEST_F(CSorvikDocTest, MissingFileLeavesTheProjectAlone)
     ASSERT_EQ(doc.messages.size(), 2u);
     EXPECT_EQ(doc.messages[0], CString("The file '") + PathOf("none.hcc") + "' does not exist.");
     EXPECT_EQ(doc.GetPackageRoot(), package);
+}
+
+TEST_F(CSorvikDocTest, WhatIsNoFileIsRefusedAsNoProjectWithoutWaiting)
+{
+    const std::string pipe = PathOf("pipe.hcc");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string socketPath = PathOf("socket.hcc");
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+
+    // A reader that waits on the pipe for a writer would hang the test: after a while a
+    // writer comes and goes, which lets such a reader see the end and fail the test instead.
+    std::atomic<bool> done{false};
+    std::atomic<bool> rescued{false};
+    std::thread watchdog(
+        [&]
+        {
+            for (int i = 0; i < 100 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            while (!done)
+            {
+                const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                {
+                    rescued = true;
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+
+    TestDoc doc;
+    ASSERT_TRUE(doc.NewDocument());
+    CPackageObj* package = doc.GetPackageRoot();
+    for (const std::string& path : {pipe, socketPath, std::string("/dev/null")})
+    {
+        SCOPED_TRACE(path);
+        const int reports = doc.reports;
+        EXPECT_FALSE(doc.OpenDocumentFile(path.c_str()));
+        // Refused with the message of any file that is no project.
+        EXPECT_EQ(doc.reports, reports + 1);
+        EXPECT_EQ(doc.GetPackageRoot(), package);
+        CSorvikDoc reader;
+        EXPECT_EQ(reader.ReadFromFile(path.c_str()), 0);
+    }
+    EXPECT_TRUE(doc.messages.empty());
+    done = true;
+    watchdog.join();
+    ::close(listener);
+    EXPECT_FALSE(rescued) << "the pipe was read";
+}
+
+TEST_F(CSorvikDocTest, FileNamesThatAreNoUtf8Open)
+{
+    const std::string path = PathOf("caf\xE9 \xFF.hcc");
+    {
+        TestDoc doc;
+        ASSERT_TRUE(doc.NewDocument());
+        doc.GetDocProperties()->m_strAuthor = "Renee";
+        ASSERT_TRUE(doc.DoSave(path.c_str()));
+    }
+    TestDoc doc;
+    ASSERT_TRUE(doc.OpenDocumentFile(path.c_str()));
+    EXPECT_EQ(doc.GetPathName().str(), path);
+    EXPECT_EQ(doc.GetTitle().str(), "caf\xE9 \xFF");
+    EXPECT_EQ(doc.GetDocProperties()->m_strAuthor, "Renee");
+    doc.SetModifiedFlag(TRUE);
+    ASSERT_TRUE(doc.DoSave(path.c_str()));
+    EXPECT_TRUE(fs::exists(PathOf("caf\xE9 \xFF.Backup.hcc")));
 }
 
 TEST_F(CSorvikDocTest, OnlyTheNewProjectsTitleIsUntitled)

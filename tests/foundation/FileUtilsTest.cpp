@@ -3,6 +3,8 @@
 // buffer, and moving files over others.
 #include "foundation/FileUtils.h"
 
+#include "platform/CFileReplacement.h"
+
 #include "tests/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <filesystem>
 #include <string>
@@ -63,18 +66,20 @@ TEST_F(FileUtilsTest, KindsOfPaths)
         bool exists;
         bool folder;
         bool writable;
+        bool regular;
     };
     const Case cases[] = {
-        {file, true, false, true},
+        {file, true, false, true, true},
         // Without any write bit a file is read-only, whoever asks.
-        {readOnly, true, false, false},
-        {folder, false, true, false},
-        {fileLink, true, false, true},
-        {folderLink, false, true, false},
-        {dangling, false, false, false},
-        {pipe, true, false, false},
-        {m_temp / "missing", false, false, false},
-        {"", false, false, false},
+        {readOnly, true, false, false, true},
+        {folder, false, true, false, false},
+        {fileLink, true, false, true, true},
+        {folderLink, false, true, false, false},
+        {dangling, false, false, false, false},
+        {pipe, true, false, false, false},
+        {"/dev/null", true, false, false, false},
+        {m_temp / "missing", false, false, false, false},
+        {"", false, false, false, false},
     };
     for (const Case& c : cases)
     {
@@ -82,7 +87,9 @@ TEST_F(FileUtilsTest, KindsOfPaths)
         EXPECT_EQ(FileExists(c.path.c_str()), c.exists);
         EXPECT_EQ(IsFolder(c.path.c_str()), c.folder);
         EXPECT_EQ(IsWritableFile(c.path.c_str()), c.writable);
+        EXPECT_EQ(IsRegularFile(c.path.c_str()), c.regular);
     }
+    EXPECT_FALSE(IsRegularFile(nullptr));
     EXPECT_FALSE(FileExists(nullptr));
     EXPECT_EQ(GetFileSize64(file.c_str()), 5);
     EXPECT_EQ(GetFileSize64((m_temp / "missing").c_str()), 0);
@@ -227,6 +234,55 @@ TEST_F(FileUtilsTest, MoveFileReplacing)
 
     EXPECT_TRUE(MoveFileReplacing(again.c_str(), (m_temp / "fresh.hcc").c_str()));
     EXPECT_EQ(ReadTextFile(m_temp / "fresh.hcc"), "again");
+}
+
+TEST_F(FileUtilsTest, CopyFileReplacingIsWholeOrNothing)
+{
+    const std::string source = Make("a.hcc", std::string(200000, 'n'));
+    ::chmod(source.c_str(), 0600);
+    const std::string target = Make("a.Backup.hcc", "older backup");
+    int error = 0;
+    {
+        // A disk that fills half-way through the copy: the old copy stays, nothing else.
+        const CReplacementFailurePoint full(CFileReplacement::Step::Write, ENOSPC);
+        EXPECT_FALSE(CopyFileReplacing(source.c_str(), target.c_str(), error));
+        EXPECT_EQ(error, ENOSPC);
+    }
+    EXPECT_EQ(ReadTextFile(target), "older backup");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_temp.Path()), {}), 2);
+
+    ASSERT_TRUE(CopyFileReplacing(source.c_str(), target.c_str(), error)) << error;
+    EXPECT_EQ(ReadTextFile(target), ReadTextFile(source));
+    // A private project keeps a private backup.
+    struct stat st;
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(ReadTextFile(source), std::string(200000, 'n'));
+
+    // No source, a source that is no file (a pipe would make the copy wait for a writer), and a
+    // target whose name a folder takes: refused with the reason, the target untouched.
+    const std::string pipe = m_temp / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string folder = Folder("taken");
+    Make("taken/inside", "kept");
+    const struct
+    {
+        std::string from;
+        std::string to;
+        int error;
+    } failures[] = {
+        {m_temp / "missing", target, ENOENT},
+        {pipe, target, EINVAL},
+        {source, folder, EISDIR},
+    };
+    for (const auto& f : failures)
+    {
+        SCOPED_TRACE(f.from + " -> " + f.to);
+        EXPECT_FALSE(CopyFileReplacing(f.from.c_str(), f.to.c_str(), error));
+        EXPECT_EQ(error, f.error);
+    }
+    EXPECT_EQ(ReadTextFile(target), ReadTextFile(source));
+    EXPECT_EQ(ReadTextFile(folder + "/inside"), "kept");
 }
 
 TEST_F(FileUtilsTest, MoveFileReplacingAcrossFileSystems)
