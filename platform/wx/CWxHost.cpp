@@ -5,6 +5,7 @@
 #include "platform/wx/CWxDialogBuilder.h"
 #include "platform/wx/CWxListPeer.h"
 #include "platform/wx/CWxPeer.h"
+#include "platform/wx/WxFileChooser.h"
 #include "platform/wx/WxText.h"
 
 #include "platform/IUiService.h"
@@ -341,13 +342,8 @@ bool CWxHost::RunFileDialog(CFileDialogRequest& request)
             std::clamp(request.filterIndex, 0, static_cast<int>(request.filters.size()) - 1));
     if (dialog.ShowModal() != wxID_OK)
         return false;
-    wxArrayString paths;
-    if (request.multiSelect)
-        dialog.GetPaths(paths);
-    else
-        paths.Add(dialog.GetPath());
-    for (const wxString& p : paths)
-        request.paths.push_back(FromWx(p));
+    for (const CString& path : GetChosenPaths(dialog))
+        request.paths.push_back(path);
     request.chosenFilter = dialog.GetFilterIndex();
     return !request.paths.empty();
 }

@@ -1,0 +1,14 @@
+// The paths chosen in the toolkit's file dialog, as the file system names them. The toolkit
+// hands a chosen path over as Unicode text and gives an empty text for a name that is not
+// valid UTF-8 (a file copied from an older system, say); the native chooser still has the
+// name's own bytes, and those are what opens the file.
+#pragma once
+
+#include "platform/CString.h"
+
+#include <vector>
+
+class wxFileDialog;
+
+/// The paths chosen in `dialog`, which ended with OK, each as the bytes of its name on disk.
+std::vector<CString> GetChosenPaths(const wxFileDialog& dialog);
