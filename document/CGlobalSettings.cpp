@@ -266,12 +266,6 @@ void CGlobalSettings::Load(CArchive& ar)
 
     ar >> nFlowMode >> nTurbModel >> fPrandtlNum >> fTurbulence >> fTurbulenceDM >> fConstantC >>
         fUrelaxFactor;
-    // The variants without wall functions are no longer offered: their files get the model
-    // with wall functions.
-    if (nTurbModel == 2)
-        nTurbModel = 3;
-    else if (nTurbModel == 4)
-        nTurbModel = 5;
 
     fMinRadsrfRelSize = schema >= 5 ? ReadValue<double>(ar) : 0.01;
     if (schema >= 6)
@@ -319,8 +313,6 @@ void CGlobalSettings::Load(CArchive& ar)
 
     if (schema >= 10)
         ar >> bTurbCoarseGrid;
-    // The coarse-grid option is not offered any more, whatever a file says.
-    bTurbCoarseGrid = 0;
     bUseSecundov = schema >= 11 ? ReadValue<std::int32_t>(ar) : 0;
     fIntIterTol = schema >= 12 ? ReadValue<double>(ar) : 0.1;
     fTimeScaleSA = schema >= 13 ? ReadValue<double>(ar) : 0.3;
@@ -341,6 +333,19 @@ void CGlobalSettings::Load(CArchive& ar)
         fLengthScale = 1.0;
         bAutoLengthScale = 1;
     }
+    ApplyLoadRules();
+}
+
+void CGlobalSettings::ApplyLoadRules()
+{
+    // The variants without wall functions are no longer offered: their projects get the model
+    // with wall functions.
+    if (nTurbModel == 2)
+        nTurbModel = 3;
+    else if (nTurbModel == 4)
+        nTurbModel = 5;
+    // The coarse-grid option is not offered any more, whatever a file says.
+    bTurbCoarseGrid = 0;
     ComputeSolarVector();
 }
 

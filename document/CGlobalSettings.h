@@ -82,6 +82,9 @@ public:
     /// zero vector when solar load is off or the directions do not define a horizon.
     void ComputeSolarVector();
     void GetSolarVector(TPoint3D& vector) const { vector = m_solarVector; }
+    /// The rules every loaded project gets, whatever form it was stored in: model variants
+    /// and options the program no longer offers are replaced, derived values recomputed.
+    void ApplyLoadRules();
 
     /// Writes the report sections: kind -1 all four, 0 environment, 1 fluid, 2 flow, 3 heat
     /// transfer. The patch sizes use the model scale of `document`; nothing without a writer.

@@ -515,7 +515,6 @@ void CSolverSettings::Load(CArchive& ar)
         bAutoFilesToKeep = 1;
         bAutoSaveFrequency = nSaveFrequency == DefaultSaveFrequency(nTemporalMode) ? 1 : 0;
     }
-    UpdateAutoFileSettings();
 
     // 13: time history, stop criterion, open boundaries.
     bResetTimeHistory = schema >= 23 ? ReadValue<std::int32_t>(ar) : 0;
@@ -530,7 +529,12 @@ void CSolverSettings::Load(CArchive& ar)
         fStopMaxTemperature = 373.15;
     }
     bAdvOpenBC = schema >= 25 ? ReadValue<std::int32_t>(ar) : 0;
+    ApplyLoadRules();
+}
 
+void CSolverSettings::ApplyLoadRules()
+{
+    UpdateAutoFileSettings();
     // Values the program no longer lets the user set.
     fHeatPrec = fConvergPrec;
     nCheckMethod = 0;

@@ -78,6 +78,10 @@ public:
     /// Brings the save frequency and the files to keep in line with the temporal mode where
     /// they follow it.
     void UpdateAutoFileSettings();
+    /// The rules every loaded project gets, whatever form it was stored in: the automatic
+    /// file settings follow the temporal mode, and the values the program no longer lets the
+    /// user set get their fixed values.
+    void ApplyLoadRules();
 
     /// Archive form: thirteen groups (see the .cpp); every schema up to the current is read, a
     /// newer one is refused with badSchema.

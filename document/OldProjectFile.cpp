@@ -416,6 +416,10 @@ public:
     {
         ConvertGlobal();
         ConvertSolver();
+        // What a load of any other form ends with, so that the settings do not change when
+        // the converted project is saved and opened again.
+        m_doc.GetGlobalSettingsObject()->ApplyLoadRules();
+        m_doc.GetSolverSettings()->ApplyLoadRules();
         ConvertEnclosure();
         for (const TOldObject& object : m_model.objects)
             ConvertObject(object);

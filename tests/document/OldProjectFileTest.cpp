@@ -281,13 +281,16 @@ TEST_F(OldProjectFileTest, EveryVersionLoadsWithItsRecordSizes)
         EXPECT_EQ(solver.ListPlanesY.GetSize(), 0);
         ASSERT_EQ(solver.ListPlanesZ.GetSize(), 2);
         EXPECT_EQ(solver.ListPlanesZ[1], 9);
-        // The heat precision of versions before the last is a tenth of the convergence one.
-        EXPECT_NEAR(solver.fHeatPrec, index == 7 ? 0.0 : 1e-4, 1e-10);
+        // The values no longer set by the user get theirs, as in every project loaded.
+        EXPECT_DOUBLE_EQ(solver.fHeatPrec, solver.fConvergPrec);
+        EXPECT_DOUBLE_EQ(solver.fIntIterPrec, 10.0 * solver.fConvergPrec);
+        EXPECT_EQ(solver.nCheckMethod, 0);
 
         const CGlobalSettings& global = *doc.GetGlobalSettingsObject();
         EXPECT_DOUBLE_EQ(global.fTemperature, Si(doc, kQTemperature, 300.0));
         EXPECT_EQ(global.nFlowMode, 1);
-        EXPECT_EQ(global.nTurbModel, 2);
+        // Flow code 3 is the model without wall functions, which projects no longer get.
+        EXPECT_EQ(global.nTurbModel, 3);
         // Version 0 stored no density: 1000 in the user's unit.
         EXPECT_DOUBLE_EQ(global.Liq_fDensity, Si(doc, kQDensity, index == 0 ? 1000.0 : 1.25));
         EXPECT_FALSE(global.depLiq_fDensity.IsDependent());
@@ -483,5 +486,22 @@ TEST_F(OldProjectFileTest, ConvertedProjectSavesAndOpensAsACurrentFile)
               doc.GetPackageRoot()->GetInterior()->GetChildCount());
     EXPECT_EQ(again.GetComponentsRoot()->GetChildCount(), 1);
     EXPECT_EQ(again.GetSolverSettings()->nMaxIterations, 321);
+}
+
+TEST_F(OldProjectFileTest, SettingsStayAsTheyAreThroughSaveAndReopen)
+{
+    for (int index = 0; index < kOldVersionCount; ++index)
+    {
+        SCOPED_TRACE(index);
+        const std::string path = Write(OldFile(index, StandardObjects(index)));
+        CQuietDoc doc;
+        ASSERT_TRUE(doc.OpenDocumentFile(path.c_str()));
+        const std::string saved = (m_folder / "converted.hcc").string();
+        ASSERT_TRUE(doc.DoSave(saved.c_str()));
+        CQuietDoc again;
+        ASSERT_TRUE(again.OpenDocumentFile(saved.c_str()));
+        EXPECT_TRUE(again.GetGlobalSettingsObject()->IsEqual(*doc.GetGlobalSettingsObject()));
+        EXPECT_TRUE(again.GetSolverSettings()->IsEqual(*doc.GetSolverSettings()));
+    }
 }
 } // namespace
