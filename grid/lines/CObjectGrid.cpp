@@ -190,13 +190,14 @@ void CObjectGrid::Serialize(CArchive& ar)
     ReadPoint3D(ar, m_boundsMax);
     for (int i = 0; i < 3; ++i)
     {
-        auto* axis = static_cast<CObjectGridAxis*>(ar.ReadObject(RUNTIME_CLASS(CObjectGridAxis)));
-        // Each axis must be a new one of this grid, in its place: an axis held by another grid
-        // or twice by this one would be deleted twice.
-        if (!axis || axis->GetOwner() != this || axis->GetAxisIndex() != i ||
-            axis == m_axes[(i + 1) % 3].get() || axis == m_axes[(i + 2) % 3].get())
+        // Each axis must be a new one (an axis held by another grid or twice by this one would
+        // be deleted twice), owned at once so that a refused one goes too, and this grid's, in
+        // its place.
+        std::unique_ptr<CObjectGridAxis> axis(
+            static_cast<CObjectGridAxis*>(ar.ReadOwnedObject(RUNTIME_CLASS(CObjectGridAxis))));
+        if (!axis || axis->GetOwner() != this || axis->GetAxisIndex() != i)
             ar.ThrowException(CArchiveException::badIndex);
-        m_axes[i].reset(axis);
+        m_axes[i] = std::move(axis);
     }
     auto* settings = static_cast<CGridGenSettings*>(ar.ReadObject(RUNTIME_CLASS(CGridGenSettings)));
     // A record held already belongs to another grid: two grids would share their settings.

@@ -512,10 +512,12 @@ void CGroupObj::Serialize(CArchive& ar)
             delete object;
         ar.ThrowException(CArchiveException::badClass);
     }
-    // A grid that another group already owns.
+    // Owned from here on, also when it is refused.
+    std::unique_ptr<IObjectGrid> owned(grid);
+    // A grid that names another group as its owner.
     if (grid->GetOwner() && grid->GetOwner() != this)
         ar.ThrowException(CArchiveException::badIndex);
-    SetObjectGrid(std::unique_ptr<IObjectGrid>(grid));
+    SetObjectGrid(std::move(owned));
 }
 
 void InsertChild(CGroupObj* group, int index, CNodeObj* node, bool freshIds)

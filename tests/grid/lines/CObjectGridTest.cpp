@@ -10,6 +10,7 @@
 #include "grid/lines/CGridPersistentData.h"
 #include "grid/lines/CObjectGridAxis.h"
 
+#include "tests/grid/LiveAllocations.h"
 #include "tests/model/ModelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -238,6 +239,20 @@ TEST_F(CObjectGridTest, StoresTheHandBuiltForm)
     }
 }
 
+/// Reading the bytes as a group fails with `cause` and leaves nothing allocated: the second of
+/// two reads (the first sets up what the program keeps for good) ends with as many blocks in
+/// use as it began with.
+void ExpectRefusedWithoutLeak(const Bytes& bytes, int cause)
+{
+    const int first = ReadFailure<CGroupObj>(bytes);
+    const std::int64_t before = LiveAllocations();
+    const int second = ReadFailure<CGroupObj>(bytes);
+    const std::int64_t after = LiveAllocations();
+    EXPECT_EQ(first, cause);
+    EXPECT_EQ(second, cause);
+    EXPECT_EQ(after, before) << "blocks left behind by a refused read";
+}
+
 TEST_F(CObjectGridTest, RefusesAxesAndLinesThatBelongElsewhere)
 {
     const struct
@@ -261,7 +276,7 @@ TEST_F(CObjectGridTest, RefusesAxesAndLinesThatBelongElsewhere)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(ReadFailure<CGroupObj>(HandBuiltZone(c.yAxis)), c.cause);
+        ExpectRefusedWithoutLeak(HandBuiltZone(c.yAxis), c.cause);
     }
 }
 
@@ -280,6 +295,20 @@ TEST_F(CObjectGridTest, RefusesAGridHeldByAnotherGroup)
     const Bytes reference = Word(6);
     bytes.insert(bytes.end(), reference.begin(), reference.end());
     EXPECT_EQ(ReadFailure<CGroupObj>(bytes), CArchiveException::badIndex);
+}
+
+TEST_F(CObjectGridTest, RefusesANewGridNamingAnotherOwner)
+{
+    // Outer's own grid, stored whole, names the zone inside it as its owner.
+    const ObjRefHolder<CGroupObj> outer(MakeNode<CGroupObj>("Outer"));
+    const ObjRefHolder<CGroupObj> zone(MakeNode<CGroupObj>("Zone"));
+    outer->AddChild(zone.Get());
+    IObjectGrid* grid = CreateObjectGrid(outer.Get(), GRID_ZONE);
+    static_cast<CObjectGrid&>(grid->GetObject()).GetAxis(1).AddLine(0.5);
+    grid->SetOwner(zone.Get());
+    const Bytes bytes = StoreObject(outer.Get());
+    grid->SetOwner(outer.Get());
+    ExpectRefusedWithoutLeak(bytes, CArchiveException::badIndex);
 }
 
 TEST_F(CObjectGridTest, JsonFormAndBack)
