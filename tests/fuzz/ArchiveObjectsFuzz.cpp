@@ -11,13 +11,8 @@
 
 #include "document/CDocHistory.h"
 
-#include "model/tree/CNodeObj.h"
-#include "model/tree/TreeLinks.h"
-
 #include "foundation/CPieceLinearFunc.h"
 #include "foundation/CUnitsTable.h"
-
-#include <exception>
 
 // Naming the classes keeps them linked in (the model's and the studies' lists name every
 // storable class of theirs; the document's history is stored in project files among them).
@@ -31,25 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         !GetStorableModelClasses().empty() && !GetStorableStudyClasses().empty();
     if (!linked || fuzz::IsTooLarge(size))
         return 0;
-    fuzz::CInputFile file(data, size);
-    // Declared before the archive: it takes its reference while the archive still keeps the
-    // object.
-    fuzz::CTakenObject taken;
-    try
-    {
-        CArchive ar(&file, CArchive::load);
-        ar.m_strFileName = "fuzz.hcc";
-        CObject* object = ar.ReadObject(nullptr);
-        taken.Take(object);
-        // The tree goes as the document lets its trees go: values in it may refer to its own
-        // nodes.
-        if (const auto* node = DynamicDowncast<CNodeObj>(object))
-            DropLinksIntoTree(*node);
-    }
-    catch (const std::exception&)
-    {
-        // Refused with the archive's (or the reader's) own error: what a caller reports.
-        return 0;
-    }
+    fuzz::ReadAnyObject(data, size);
     return 0;
 }

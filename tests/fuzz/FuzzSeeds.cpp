@@ -6,7 +6,17 @@
 #include "app/CSupportZip.h"
 
 #include "document/CDocHistory.h"
+#include "document/CSorvikDoc.h"
 #include "document/PowerFile.h"
+
+#include "grid/CObjectGridFactory.h"
+#include "grid/lines/CGridGenSettings.h"
+#include "grid/lines/CGridInsSettings.h"
+#include "grid/lines/CGridPersistentData.h"
+#include "grid/lines/CObjectGrid.h"
+#include "grid/lines/CObjectGridAxis.h"
+
+#include "solver/CMonitorData.h"
 
 #include "model/JsonTypedObject.h"
 #include "model/ModelClasses.h"
@@ -42,9 +52,11 @@
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
 #include "platform/CProfileStore.h"
+#include "platform/TRegistry.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -58,8 +70,10 @@
 
 #include <unistd.h>
 
-// Naming the PCB content class keeps it linked in, as the programs do.
-extern const CRuntimeClass* const kFuzzLinkedClasses[] = {RUNTIME_CLASS(CPcbCompsContainer)};
+// Naming the classes keeps them linked in, as the programs do.
+extern const CRuntimeClass* const kFuzzLinkedClasses[] = {
+    RUNTIME_CLASS(CPcbCompsContainer), RUNTIME_CLASS(CMonitorData), RUNTIME_CLASS(CObjectGrid),
+    RUNTIME_CLASS(CGridPersistentData)};
 
 namespace
 {
@@ -398,6 +412,102 @@ void WriteClipboardSeeds()
     Put("node_clipboard", "with_path", WriteNodeToClipboard(tree.Get(), "/Interior/Rack"));
 }
 
+/// A zone with lines on two axes and its own settings, inside a group that has a grid of its
+/// own, the kind of heat-transfer zones.
+ObjRefHolder<CGroupObj> MakeZones()
+{
+    ObjRefHolder<CGroupObj> outer(new CGroupObj);
+    outer->SetName("Zones");
+    ObjRefHolder<CGroupObj> zone(new CGroupObj);
+    zone->SetName("Fine");
+    if (auto* grid = static_cast<CObjectGrid*>(CreateObjectGrid(zone.Get(), GRID_ZONE)))
+    {
+        grid->SetGridSize({0.01, 0.02, 0.005});
+        grid->SetBounds(TBox3D({-0.1, -0.1, 0}, {0.2, 0.3, 0.05}));
+        grid->GetAxis(0).AddLine(0.025);
+        grid->GetAxis(0).AddLine(0.05);
+        grid->GetAxis(2).AddLine(0.01);
+    }
+    ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, GEOM_BOX);
+    if (block)
+        zone->AddChild(block.Get());
+    outer->AddChild(zone.Get());
+    CreateObjectGrid(outer.Get(), GRID_ZONE_HTC);
+    return outer;
+}
+
+void WriteGridSeeds()
+{
+    const auto put = [](const std::string& name, const CObject* object)
+    {
+        const Bytes bytes = Store([&](CArchive& ar) { ar.WriteObject(object); });
+        if (!bytes.empty())
+            Put("object_grid", name, bytes);
+    };
+    put("zones", MakeZones().Get());
+    const ObjRefHolder<CGridGenSettings> settings(new CGridGenSettings(true));
+    put("gen_settings", settings.Get());
+    const ObjRefHolder<CGridInsSettings> insert(new CGridInsSettings);
+    put("ins_settings", insert.Get());
+    const ObjRefHolder<CGridPersistentData> persistent(new CGridPersistentData);
+    put("persistent_data", persistent.Get());
+
+    // Damaged forms that once left objects behind when they were refused. A group's own grid,
+    // stored whole, that names the group inside it as its owner:
+    const ObjRefHolder<CGroupObj> outer(new CGroupObj);
+    const ObjRefHolder<CGroupObj> inner(new CGroupObj);
+    outer->AddChild(inner.Get());
+    if (IObjectGrid* grid = CreateObjectGrid(outer.Get(), GRID_ZONE))
+    {
+        grid->SetOwner(inner.Get());
+        put("refused_grid_of_another_group", outer.Get());
+        grid->SetOwner(outer.Get());
+    }
+    // A zone whose second axis says it is the third (the class of axes has index 6 there).
+    const ObjRefHolder<CGroupObj> zone(new CGroupObj);
+    if (auto* grid = static_cast<CObjectGrid*>(CreateObjectGrid(zone.Get(), GRID_ZONE)))
+        grid->GetAxis(0).AddLine(0.5);
+    Bytes bytes = Store([&](CArchive& ar) { ar.WriteObject(zone.Get()); });
+    const Bytes secondAxis = {0x06, 0x80, 0x01, 0x00, 0x00, 0x00};
+    const auto at = std::search(bytes.begin(), bytes.end(), secondAxis.begin(), secondAxis.end());
+    if (at != bytes.end())
+    {
+        at[2] = 0x02;
+        Put("object_grid", "refused_axis_in_the_wrong_place", bytes);
+    }
+}
+
+/// New projects saved by the document: the defaults alone, and with zones and a component in
+/// the model and a loose component among the project objects.
+void WriteProjectSeeds()
+{
+    const fs::path path =
+        fs::temp_directory_path() / ("sorvik-fuzz-seeds-" + std::to_string(::getpid()) + ".hcc");
+    const auto put = [&](const std::string& name, CSorvikDoc& doc)
+    {
+        if (!doc.WriteToFile(path.c_str()))
+        {
+            std::fprintf(stderr, "skipped project %s\n", name.c_str());
+            return;
+        }
+        std::ifstream in(path, std::ios::binary);
+        Put("project_file", name, Bytes(std::istreambuf_iterator<char>(in), {}));
+        fs::remove(path);
+    };
+    CSorvikDoc empty;
+    empty.InitNewDocument();
+    put("new", empty);
+
+    CSorvikDoc doc;
+    doc.InitNewDocument();
+    doc.GetPackageRoot()->GetInterior()->AddChild(MakeZones().Get());
+    doc.GetPackageRoot()->GetInterior()->AddChild(MakeTree().Get());
+    ObjRefHolder<CCompObj> loose = CreateComponent(PROPS_HS3, GEOM_BOX);
+    if (loose)
+        doc.GetComponentsRoot()->AddChild(loose.Get());
+    put("model", doc);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -406,6 +516,9 @@ int main(int argc, char** argv)
         return 2;
     }
     g_corpus = argv[1];
+    // As the program registers it at start-up: groups make and read their grids through it.
+    CObjectGridFactory grids;
+    const TScopedRegistration<IObjectGridFactory> registration(grids);
     WriteModelSeeds();
     WriteLibrarySeeds();
     WriteBoundarySeeds();
@@ -418,6 +531,8 @@ int main(int argc, char** argv)
     WriteSupportSeeds();
     WriteHistorySeeds();
     WriteClipboardSeeds();
+    WriteGridSeeds();
+    WriteProjectSeeds();
     std::printf("%d seeds written\n", g_written);
     return 0;
 }

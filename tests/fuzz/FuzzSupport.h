@@ -1,7 +1,10 @@
 // What the fuzz targets share: the one entry point every target defines, the archive over
-// the input bytes, the disposal of an object a reader handed out, and the input written as a
-// file for targets whose reader takes one.
+// the input bytes, the disposal of an object a reader handed out, one object of any class read
+// from the input, and the input written as a file for targets whose reader takes one.
 #pragma once
+
+#include "model/tree/CNodeObj.h"
+#include "model/tree/TreeLinks.h"
 
 #include "foundation/ObjRefCounterImpl.h"
 #include "foundation/ObjRefHolder.h"
@@ -12,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -92,4 +96,29 @@ private:
     CObject* m_object = nullptr;
     Counted* m_counted = nullptr;
 };
+
+/// Reads one object of any class the program links from the input, as a model or project
+/// file's objects are read (the class tag, then the object's data, its children and references
+/// through the archive's object map), and lets it go. A tree goes as the document lets its
+/// trees go: values in it may refer to its own nodes. A refusal is the archive's (or the
+/// reader's) own error, which a caller reports.
+inline void ReadAnyObject(const std::uint8_t* data, std::size_t size)
+{
+    CInputFile file(data, size);
+    // Declared before the archive: it takes its reference while the archive still keeps the
+    // object.
+    CTakenObject taken;
+    try
+    {
+        CArchive ar(&file, CArchive::load);
+        ar.m_strFileName = "fuzz.hcc";
+        CObject* object = ar.ReadObject(nullptr);
+        taken.Take(object);
+        if (const auto* node = DynamicDowncast<CNodeObj>(object))
+            DropLinksIntoTree(*node);
+    }
+    catch (const std::exception&)
+    {
+    }
+}
 } // namespace fuzz
