@@ -8,9 +8,12 @@
 #include "tests/app/THeadlessAppTest.h"
 
 #include "document/CSorvikDoc.h"
+#include "document/CommandIds.h"
 #include "document/IGridEditing.h"
 #include "document/IGridModeSettings.h"
 
+#include "model/IEnclosureDialogs.h"
+#include "model/IPropsDialogs.h"
 #include "model/props/CModelProps.h"
 #include "model/props/PropsKindTable.h"
 #include "model/shapes/CCompGeom.h"
@@ -28,6 +31,7 @@
 #include "foundation/TUnitDef.h"
 
 #include "platform/CStringTable.h"
+#include "platform/TRegistry.h"
 #include "platform/window/CDialogTemplate.h"
 #include "platform/window/CHeadlessHost.h"
 
@@ -362,12 +366,37 @@ TEST_F(CParametersBarTest, AFullyLockedObjectCannotBeApplied)
 
 TEST_F(CParametersBarTest, TheIdlePassUpdatesTheDocumentsButtons)
 {
-    MakeCurrent(nullptr);
-    (void)m_app->OnIdle(0);
-    EXPECT_FALSE(Enabled(Package(), 32798)) << "Properties... without a current object";
+    // Properties... needs the property dialogs, which the program does not have yet: without
+    // them the button stays disabled whatever is current.
     MakeCurrent(m_block);
     (void)m_app->OnIdle(0);
-    EXPECT_TRUE(Enabled(Package(), 32798));
+    EXPECT_FALSE(Enabled(Package(), ID_EDIT_PROPERTIES));
+
+    // With dialogs to open, the idle pass follows the current object.
+    struct TNoPropsDialogs : IPropsDialogs
+    {
+        bool RunPropsDialog(CModelProps&, CCompObj*, IModelDocument*, CWnd*, int*) override
+        {
+            return false;
+        }
+        CWnd* CreatePropsDialog(CModelProps&, CCompObj*, IModelDocument*, CWnd*) override
+        {
+            return nullptr;
+        }
+    } props;
+    struct TNoEnclosureDialogs : IEnclosureDialogs
+    {
+        CDialog* NewEnclosureDialog(IModelDocument&, CWnd*) override { return nullptr; }
+        bool CreateModeless(CDialog&) override { return false; }
+    } enclosure;
+    const TScopedRegistration<IPropsDialogs> propsRegistration(props);
+    const TScopedRegistration<IEnclosureDialogs> enclosureRegistration(enclosure);
+    MakeCurrent(nullptr);
+    (void)m_app->OnIdle(0);
+    EXPECT_FALSE(Enabled(Package(), ID_EDIT_PROPERTIES)) << "without a current object";
+    MakeCurrent(m_block);
+    (void)m_app->OnIdle(0);
+    EXPECT_TRUE(Enabled(Package(), ID_EDIT_PROPERTIES));
 }
 
 TEST_F(CParametersBarTest, TheModeBarsBackgroundIsTransparentToTheMouse)
