@@ -7,7 +7,7 @@
 #include "platform/CArchive.h"
 
 #include <cstdint>
-#include <unordered_set>
+#include <memory>
 
 IMPLEMENT_SERIAL(CObjectGridAxis, CObject, VERSIONABLE_SCHEMA | 0)
 
@@ -77,16 +77,14 @@ void CObjectGridAxis::Serialize(CArchive& ar)
         ar.ThrowException(CArchiveException::genericException);
     ar.CheckRemaining(static_cast<std::uint64_t>(count), 2); // a tag at least per line
     m_lines.reserve(m_lines.size() + static_cast<std::size_t>(count));
-    std::unordered_set<const CObjectGridNode*> held;
-    for (const auto& line : m_lines)
-        held.insert(line.get());
     for (std::int32_t i = 0; i < count; ++i)
     {
-        auto* line = static_cast<CObjectGridNode*>(ar.ReadObject(RUNTIME_CLASS(CObjectGridNode)));
-        // Every line read must be a new one of this axis: one held elsewhere, or twice here,
-        // would be deleted twice.
-        if (!line || line->GetOwner() != this || !held.insert(line).second)
+        // Every line read must be a new one of this axis (one held elsewhere, or twice here,
+        // would be deleted twice), owned at once so that a refused one goes too.
+        std::unique_ptr<CObjectGridNode> line(
+            static_cast<CObjectGridNode*>(ar.ReadOwnedObject(RUNTIME_CLASS(CObjectGridNode))));
+        if (!line || line->GetOwner() != this)
             ar.ThrowException(CArchiveException::badIndex);
-        m_lines.emplace_back(line);
+        m_lines.push_back(std::move(line));
     }
 }

@@ -272,6 +272,9 @@ TEST_F(CObjectGridTest, RefusesAxesAndLinesThatBelongElsewhere)
          CArchiveException::badIndex},
         {"a null line", Cat({Word(0x8006), Int(1), Word(5), Int(1), Word(0)}),
          CArchiveException::badIndex},
+        {"a new line of the x axis",
+         Cat({Word(0x8006), Int(1), Word(5), Int(1), Word(0x8008), Points({0.25}), Word(7)}),
+         CArchiveException::badIndex},
     };
     for (const auto& c : cases)
     {
