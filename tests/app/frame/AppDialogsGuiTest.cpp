@@ -49,7 +49,9 @@ wxDialog* TopModal()
     wxDialog* found = nullptr;
     for (wxWindow* window : wxTopLevelWindows)
     {
-        auto* dialog = wxDynamicCast(window, wxDialog);
+        // The language's own cast: wx's checks the class by its own records and then casts
+        // unchecked, which the undefined-behaviour checks report for windows being destroyed.
+        auto* dialog = dynamic_cast<wxDialog*>(window);
         if (dialog && dialog->IsModal() && dialog->IsShownOnScreen())
             found = dialog;
     }
