@@ -802,6 +802,30 @@ CObject* CArchive::ReadOwnedObject(const CRuntimeClass* requested)
     return object;
 }
 
+CObject* CArchive::ReadReferenceBack(const CRuntimeClass* requested)
+{
+    bool isNew = false;
+    CObject* object = ReadObject(requested, isNew);
+    if (!object || !isNew)
+        return object;
+    // Only a damaged or crafted file stores a whole object where an owner is referred to. The
+    // new one (and what it owns) may not be referred to again; a plain one has no other owner.
+    for (std::size_t i = m_loadArray.size(); i-- > 1;)
+    {
+        LoadEntry& entry = m_loadArray[i];
+        if (entry.object != object)
+            continue;
+        entry.failed = true;
+        if (!entry.counted)
+        {
+            entry.object = nullptr;
+            delete object;
+        }
+        break;
+    }
+    ThrowException(CArchiveException::badIndex);
+}
+
 CObject* CArchive::ReadObject(const CRuntimeClass* requested, bool& isNew)
 {
     CheckLoading();

@@ -117,6 +117,11 @@ public:
     /// a reference back to an object read before raises badIndex, so that nothing gets two
     /// owners. Null stays null.
     CObject* ReadOwnedObject(const CRuntimeClass* requested);
+    /// ReadObject for a pointer back to an object that holds the reader (an owner read before
+    /// it): a new object in its place raises badIndex and goes at once (a plain one is freed,
+    /// a counted one left to the archive), so that nothing is made that nobody owns. Null stays
+    /// null.
+    CObject* ReadReferenceBack(const CRuntimeClass* requested);
     /// Deepest nesting of objects read inside one another that ReadObject accepts. Deeper
     /// files are damaged or crafted: each level costs stack, and the limit keeps the reader
     /// well inside a thread's default stack.

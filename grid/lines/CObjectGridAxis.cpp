@@ -70,7 +70,7 @@ void CObjectGridAxis::Serialize(CArchive& ar)
     if (axisIndex < 0 || axisIndex > 2)
         ar.ThrowException(CArchiveException::genericException);
     m_nAxisIndex = axisIndex;
-    m_pOwner = static_cast<CObjectGrid*>(ar.ReadObject(RUNTIME_CLASS(CObjectGrid)));
+    m_pOwner = static_cast<CObjectGrid*>(ar.ReadReferenceBack(RUNTIME_CLASS(CObjectGrid)));
     std::int32_t count = 0;
     ar >> count;
     if (count < 0)

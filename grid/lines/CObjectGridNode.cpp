@@ -16,5 +16,5 @@ void CObjectGridNode::Serialize(CArchive& ar)
         return;
     }
     ar >> m_coordinate;
-    m_pOwner = static_cast<CObjectGridAxis*>(ar.ReadObject(RUNTIME_CLASS(CObjectGridAxis)));
+    m_pOwner = static_cast<CObjectGridAxis*>(ar.ReadReferenceBack(RUNTIME_CLASS(CObjectGridAxis)));
 }

@@ -1413,6 +1413,44 @@ TEST_F(CArchiveTest, OwnedReadsRefuseAReferenceBack)
          });
 }
 
+// A pointer back to an owner must name an object read before: a whole object stored there
+// (damaged or crafted) would be made with nobody to free it.
+TEST_F(CArchiveTest, ReferenceBackRefusesAndFreesANewObject)
+{
+    CArcPlain plain;
+    plain.m_value = 3;
+    const Bytes twice = Store(
+        [&](CArchive& ar)
+        {
+            ar.WriteObject(&plain);
+            ar.WriteObject(&plain);
+            ar.WriteObject(nullptr);
+        });
+
+    // The owner first, then the pointer back to it and a null one.
+    Load(twice,
+         [&](CArchive& ar)
+         {
+             std::unique_ptr<CObject> owner(ar.ReadObject(RUNTIME_CLASS(CArcPlain)));
+             EXPECT_EQ(ar.ReadReferenceBack(RUNTIME_CLASS(CArcPlain)), owner.get());
+             EXPECT_EQ(ar.ReadReferenceBack(RUNTIME_CLASS(CArcPlain)), nullptr);
+         });
+    EXPECT_EQ(LiveObjects().size(), 1u);
+
+    int cause = CArchiveException::none;
+    try
+    {
+        Load(twice, [](CArchive& ar) { ar.ReadReferenceBack(RUNTIME_CLASS(CArcPlain)); });
+    }
+    catch (const CArchiveException& e)
+    {
+        cause = e.m_cause;
+    }
+    EXPECT_EQ(cause, CArchiveException::badIndex);
+    // The object made in the owner's place went at once; only the stored original is left.
+    EXPECT_EQ(LiveObjects().size(), 1u);
+}
+
 TEST_F(CArchiveTest, ReadObjectMakesObjectsWithTheLoadingFactory)
 {
     // A class without a loading factory is made by its plain one in both cases.

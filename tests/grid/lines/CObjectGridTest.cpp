@@ -275,6 +275,10 @@ TEST_F(CObjectGridTest, RefusesAxesAndLinesThatBelongElsewhere)
         {"a new line of the x axis",
          Cat({Word(0x8006), Int(1), Word(5), Int(1), Word(0x8008), Points({0.25}), Word(7)}),
          CArchiveException::badIndex},
+        {"a line whose owner is a new axis",
+         Cat({Word(0x8006), Int(1), Word(5), Int(1), Word(0x8008), Points({0.25}), Word(0x8006),
+              Int(2), Word(5), Int(0)}),
+         CArchiveException::badIndex},
     };
     for (const auto& c : cases)
     {
