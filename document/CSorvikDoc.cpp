@@ -125,34 +125,6 @@ std::size_t LastSeparator(const std::string& path)
     return path.find_last_of("/\\");
 }
 
-/// Writes a file through an archive that `store` fills, beside the target and renamed over
-/// it, so that a failure (an exception of `store` included) keeps the file that was there.
-bool StoreArchiveFile(const char* path, CDocument* document,
-                      const std::function<void(CArchive&)>& store)
-{
-    CFileReplacement replacement(path);
-    if (!replacement.IsOpen())
-        return false;
-    try
-    {
-        CFile file;
-        if (!file.Open(replacement.GetTemporaryPath().c_str(),
-                       CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive))
-            return false;
-        CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
-        ar.m_pDocument = document;
-        ar.m_strFileName = path;
-        store(ar);
-        ar.Close();
-        file.Flush();
-        file.Close();
-    }
-    catch (const std::exception&)
-    {
-        return false;
-    }
-    return replacement.Commit();
-}
 } // namespace
 
 // ---- Construction ---------------------------------------------------------------------------
@@ -592,7 +564,7 @@ bool CSorvikDoc::SaveConfigFile(bool automatic)
     // A missing state would leave a gap that the reader takes for a damaged file.
     bool written =
         std::all_of(states.begin(), states.end(), [](const auto& state) { return !!state; });
-    written = written && StoreArchiveFile(name.GetString(), nullptr,
+    written = written && StoreArchiveReplacing(name.GetString(),
                                           [&states](CArchive& ar)
                                           {
                                               for (const auto& state : states)
@@ -742,7 +714,7 @@ int CSorvikDoc::WriteToFile(const char* path)
 {
     if (!path || !*path)
         return 0;
-    return StoreArchiveFile(path, this, [this](CArchive& ar) { Serialize(ar); }) ? 1 : 0;
+    return StoreArchiveReplacing(path, [this](CArchive& ar) { Serialize(ar); }, this) ? 1 : 0;
 }
 
 // ---- JSON form ------------------------------------------------------------------------------

@@ -1,6 +1,9 @@
 // Whole-file replacement through a new file beside the target and a rename.
 #include "platform/CFileReplacement.h"
 
+#include "platform/CArchive.h"
+#include "platform/CFile.h"
+
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -284,4 +287,33 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::st
         return true;
     cause = file.GetCause();
     return false;
+}
+
+bool StoreArchiveReplacing(const std::string& target,
+                           const std::function<void(CArchive&)>& store, CDocument* document)
+{
+    CFileReplacement replacement(target);
+    if (!replacement.IsOpen())
+        return false;
+    try
+    {
+        CFile file;
+        if (!file.Open(replacement.GetTemporaryPath().c_str(),
+                       CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
+            return false;
+        // A failed store must not flush a half-written buffer on the way out.
+        CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
+        ar.m_pDocument = document;
+        // The content is named after the file it replaces, not after the new one.
+        ar.m_strFileName = target.c_str();
+        store(ar);
+        ar.Close();
+        file.Flush();
+        file.Close();
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+    return replacement.Commit();
 }

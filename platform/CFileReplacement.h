@@ -5,8 +5,12 @@
 // cut short by a kill leaves it behind, and the next replacement of that target removes it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+
+class CArchive;
+class CDocument;
 
 class CFileReplacement
 {
@@ -93,3 +97,10 @@ public:
 /// when the file cannot be written; the target is then untouched.
 [[nodiscard]] bool WriteFileReplacing(const std::string& path, std::string_view bytes,
                                       std::string& cause);
+
+/// Writes `target` through a storing archive that `store` fills, by a replacement: a failure
+/// (an exception of `store` included) keeps the file that was there. The archive is named
+/// after the target and, when given, carries `document`.
+[[nodiscard]] bool StoreArchiveReplacing(const std::string& target,
+                                         const std::function<void(CArchive&)>& store,
+                                         CDocument* document = nullptr);

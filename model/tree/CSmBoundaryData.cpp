@@ -69,26 +69,8 @@ bool CSmBoundaryData::SaveToFile(const char* path) const
 {
     if (!path)
         return true;
-    CFileReplacement replacement(path);
-    if (!replacement.IsOpen())
-        return false;
-    try
-    {
-        CFile file(replacement.GetTemporaryPath().c_str(), CFile::modeCreate | CFile::modeWrite |
-                                                               CFile::typeBinary |
-                                                               CFile::shareExclusive);
-        CArchive ar(&file, CArchive::store, 4096);
-        ar.m_strFileName = path;
-        const_cast<CSmBoundaryData*>(this)->Serialize(ar);
-        ar.Close();
-        file.Flush();
-        file.Close();
-    }
-    catch (const std::exception&)
-    {
-        return false;
-    }
-    return replacement.Commit();
+    return StoreArchiveReplacing(
+        path, [this](CArchive& ar) { const_cast<CSmBoundaryData*>(this)->Serialize(ar); });
 }
 
 void CSmBoundaryData::Serialize(CArchive& ar)

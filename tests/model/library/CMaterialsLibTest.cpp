@@ -10,9 +10,13 @@
 #include "model/library/CMaterialsLib.h"
 #include "foundation/FileHeader.h"
 
+#include "platform/CFileReplacement.h"
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace
@@ -124,6 +128,35 @@ TEST_F(CMaterialsLibTest, MaterialsComeBackEqual)
     const std::string again = m_host.PathOf("again.sml");
     ASSERT_TRUE(reopened.Save(again.c_str()));
     EXPECT_EQ(ReadFileBytes(again), ReadFileBytes(path));
+}
+
+TEST_F(CMaterialsLibTest, FailedSaveKeepsTheOldFile)
+{
+    m_lib.New();
+    const std::string path = m_host.PathOf("kept.sml");
+    ASSERT_TRUE(m_lib.Save(path.c_str()));
+    const Bytes before = ReadFileBytes(path);
+
+    auto* solid = new CMaterialSolid;
+    solid->Init("Copper", 390, 391, 392, 8900, 385, 1);
+    m_lib.GetContent()->Add(solid);
+    m_lib.SetModified();
+    for (const auto step : {CFileReplacement::Step::Create, CFileReplacement::Step::Sync,
+                            CFileReplacement::Step::Rename})
+    {
+        SCOPED_TRACE(static_cast<int>(step));
+        {
+            const CReplacementFailurePoint failure(step, ENOSPC);
+            EXPECT_FALSE(m_lib.Save(path.c_str()));
+        }
+        EXPECT_EQ(ReadFileBytes(path), before);
+        EXPECT_TRUE(m_lib.IsModified());
+    }
+    // Nothing is left beside the file.
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_host.PathOf("")))
+        files += entry.path().filename().string().rfind("kept.sml", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(files, 1u);
 }
 
 TEST_F(CMaterialsLibTest, MissingFileChangesNothing)
