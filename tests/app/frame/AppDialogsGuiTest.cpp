@@ -169,6 +169,32 @@ void AddSplashPicture()
     AddResourceBitmap(IDB_SPLASH, picture);
 }
 
+/// Records the size of the splash when it is shown: the splash goes by its timer, which a slow
+/// (instrumented) start can outlast before the first dialog opens.
+class CSplashShowFilter : public wxEventFilter
+{
+public:
+    CSplashShowFilter() { wxEvtHandler::AddFilter(this); }
+    ~CSplashShowFilter() override { wxEvtHandler::RemoveFilter(this); }
+    CSplashShowFilter(const CSplashShowFilter&) = delete;
+    CSplashShowFilter& operator=(const CSplashShowFilter&) = delete;
+
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown() &&
+            CSplashWnd::GetInstance())
+        {
+            wxWindow* splash = CWxHost::WindowOf(CSplashWnd::GetInstance()->GetPeer());
+            if (splash && event.GetEventObject() == splash)
+                m_shownSize = splash->GetSize();
+        }
+        return Event_Skip;
+    }
+
+    /// The splash's size when it was shown; the default size when it was not.
+    wxSize m_shownSize;
+};
+
 TEST(AppDialogsGuiTest, EachDialogOpensFromItsCommandAndCloses)
 {
     ASSERT_TRUE(StartWxForTests());
@@ -179,22 +205,23 @@ TEST(AppDialogsGuiTest, EachDialogOpensFromItsCommandAndCloses)
     AddSplashPicture();
 
     CDialogCloser closer;
-    bool splashAtStart = false;
-    // The start shows the tip of the day (the profile's default) over the new main window.
+    const CSplashShowFilter splashShow;
+    wxSize splashBeforeTip;
+    // The start shows the splash and then the tip of the day (the profile's default) over the
+    // new main window; the splash may still be up.
     closer.Expect("Tip of the Day", IDOK,
                   [&](wxDialog& dialog)
                   {
                       EXPECT_NE(dialog.FindWindow(IDC_TIP_PANEL), nullptr);
                       EXPECT_NE(dialog.FindWindow(IDC_TIP_NEXT), nullptr);
                       EXPECT_NE(dialog.FindWindow(IDC_TIP_STARTUP), nullptr);
-                      splashAtStart = CSplashWnd::GetInstance() != nullptr;
-                      if (splashAtStart)
+                      splashBeforeTip = splashShow.m_shownSize;
+                      if (CSplashWnd::GetInstance())
                       {
                           wxWindow* splash =
                               CWxHost::WindowOf(CSplashWnd::GetInstance()->GetPeer());
                           ASSERT_NE(splash, nullptr);
                           EXPECT_TRUE(splash->IsShown());
-                          EXPECT_EQ(splash->GetSize(), wxSize(480, 360));
                       }
                   });
 
@@ -272,7 +299,7 @@ TEST(AppDialogsGuiTest, EachDialogOpensFromItsCommandAndCloses)
         [&](TAppObjOptions& options) { options.tipFile = tips; });
 
     EXPECT_TRUE(closer.Done());
-    EXPECT_TRUE(splashAtStart);
+    EXPECT_EQ(splashBeforeTip, wxSize(480, 360)) << "the splash shows its picture first";
     AddResourceBitmap(IDB_SPLASH, CBitmap());
     CSplashWnd::EnableSplashScreen(FALSE);
     fs::remove_all(folder);
