@@ -427,6 +427,25 @@ CPoint CWxPeer::ClientToScreen(CPoint point) const
 {
     if (!m_window)
         return point;
+    const wxWindow* top = wxGetTopLevelParent(m_window);
+    if (top && !top->IsShown())
+    {
+        // The toolkit places a window on the screen only once its top-level window is shown;
+        // before that (a frame laying out its bars) the positions within the hidden window
+        // and the top-level window's own position give the same answer it will give then.
+        wxPoint p(point.x, point.y);
+        for (const wxWindow* w = m_window; w; w = w->GetParent())
+        {
+            p += w->GetClientAreaOrigin();
+            if (w->IsTopLevel())
+            {
+                p += w->GetPosition();
+                break;
+            }
+            p += w->GetPosition();
+        }
+        return CPoint(p.x, p.y);
+    }
     const wxPoint p = m_window->ClientToScreen(wxPoint(point.x, point.y));
     return CPoint(p.x, p.y);
 }

@@ -20,6 +20,7 @@
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/gauge.h>
+#include <wx/log.h>
 #include <wx/notebook.h>
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
@@ -162,5 +163,45 @@ TEST_F(CWxPeerGuiTest, ChecksRangesAndPositionsReachTheirWidgets)
     EXPECT_EQ(low, 3);
     EXPECT_EQ(high, 4);
     EXPECT_EQ(Peer(20).GetPos(), 0);
+}
+
+/// Counts what the toolkit logs while it is alive.
+class CLogCounter : public wxLog
+{
+public:
+    CLogCounter() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~CLogCounter() override { wxLog::SetActiveTarget(m_previous); }
+    CLogCounter(const CLogCounter&) = delete;
+    CLogCounter& operator=(const CLogCounter&) = delete;
+
+    int m_count = 0;
+
+protected:
+    void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override { ++m_count; }
+
+private:
+    wxLog* m_previous;
+};
+
+// A frame lays out its bars before it is shown: screen positions asked then are the ones the
+// shown window has, and the toolkit is not asked for what it cannot answer yet.
+TEST_F(CWxPeerGuiTest, ScreenPositionsBeforeTheWindowIsShown)
+{
+    wxWindow* dialog = CWxHost::WindowOf(m_dlg.GetPeer());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_FALSE(dialog->IsShown());
+    dialog->Move(120, 80);
+    CPoint hidden;
+    {
+        const CLogCounter log;
+        hidden = Peer(33).ClientToScreen(CPoint(3, 4));
+        EXPECT_EQ(log.m_count, 0);
+    }
+    dialog->Show();
+    ASSERT_TRUE(WaitFor([&] { return dialog->IsShownOnScreen(); }, 10));
+    wxYield();
+    const CPoint shown = Peer(33).ClientToScreen(CPoint(3, 4));
+    EXPECT_EQ(hidden.x, shown.x);
+    EXPECT_EQ(hidden.y, shown.y);
 }
 } // namespace
