@@ -4,6 +4,7 @@
 #include "reports/IReportElementInfoProvider.h"
 
 #include "foundation/TUnitDef.h"
+#include "foundation/TextEscape.h"
 
 #include "platform/CStringTable.h"
 #include "platform/NumberText.h"
@@ -35,36 +36,6 @@ constexpr const char* kTableStart = "<table border=\"0\" cellspacing=\"0\" cellp
 constexpr const char* kValueColor = "<font color=\"#800000\">";
 
 } // namespace
-
-CString EscapeHtml(const char* text)
-{
-    CString out;
-    if (!text)
-        return out;
-    for (const char* p = text; *p; ++p)
-        switch (*p)
-        {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&#39;";
-            break;
-        default:
-            out += *p;
-            break;
-        }
-    return out;
-}
 
 CReportWriterRtf::CReportWriterRtf(bool details)
 {

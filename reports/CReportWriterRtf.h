@@ -66,5 +66,3 @@ private:
     int m_nIndentation = kStartIndentation;
 };
 
-/// `text` with &, <, >, " and ' as HTML entities.
-CString EscapeHtml(const char* text);
