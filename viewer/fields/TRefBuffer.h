@@ -1,0 +1,48 @@
+// TRefBuffer: reference-counted storage shared by the grid's coordinate arrays, the field
+// blocks, the masks and every strided view over them, so that views are handed around
+// without copying the values.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+class TRefBuffer
+{
+public:
+    /// A buffer of `n` doubles (uninitialised) with one reference, for its creator.
+    static TRefBuffer* Create(std::int64_t n);
+    /// A buffer of `n` bytes (uninitialised) with one reference.
+    static TRefBuffer* CreateBytes(std::int64_t n);
+
+    TRefBuffer(const TRefBuffer&) = delete;
+    TRefBuffer& operator=(const TRefBuffer&) = delete;
+
+    void AddRef() { ++m_refs; }
+    /// Drops one reference; the buffer deletes itself when none is left.
+    void Release();
+    int GetRefCount() const { return m_refs; }
+    /// Number of elements of the type it was created for.
+    std::int64_t GetCount() const { return m_count; }
+
+    /// The elements, as doubles or as bytes.
+    template <class T> T* GetData();
+
+private:
+    TRefBuffer(std::int64_t count, std::int64_t words);
+    ~TRefBuffer() = default;
+
+    int m_refs = 1;
+    std::int64_t m_count = 0;
+    // Doubles, so that the storage is aligned for either element type.
+    std::unique_ptr<double[]> m_words;
+};
+
+template <> inline double* TRefBuffer::GetData<double>()
+{
+    return m_words.get();
+}
+
+template <> inline std::uint8_t* TRefBuffer::GetData<std::uint8_t>()
+{
+    return reinterpret_cast<std::uint8_t*>(m_words.get());
+}
