@@ -36,11 +36,78 @@ void SetError(EGridError* out, EGridError error)
         *out = error;
 }
 
-// Index of the first of `count` increasing values greater than x (UpperBound) or not less
-// than x (LowerBound); count when there is none.
+// Index of the first of `count` (at least 1) increasing values greater than x; count when
+// there is none. Branch-free, so that on long axes the next probes can be fetched while the
+// comparison is pending: the lines of fine grids do not stay in the cache between queries.
 int UpperBound(const double* lines, int count, double x)
 {
-    return static_cast<int>(std::upper_bound(lines, lines + count, x) - lines);
+    const double* base = lines;
+    int length = count;
+    while (length > 1)
+    {
+        const int half = length / 2;
+        __builtin_prefetch(base + half / 2);
+        __builtin_prefetch(base + half + half / 2);
+        base = base[half] <= x ? base + half : base;
+        length -= half;
+    }
+    return static_cast<int>(base - lines) + (*base <= x ? 1 : 0);
+}
+
+// UpperBound on the three axes of a grid at once: the three searches are independent, so
+// running them side by side keeps three fetches in flight instead of one.
+void UpperBounds(const TArray1D axes[3], const double x[3], int index[3])
+{
+    const double* base[3];
+    int length[3];
+    for (int a = 0; a < 3; ++a)
+    {
+        base[a] = axes[a].GetData();
+        length[a] = axes[a].GetCount();
+    }
+    for (bool more = true; more;)
+    {
+        more = false;
+        for (int a = 0; a < 3; ++a)
+            if (length[a] > 1)
+            {
+                const int half = length[a] / 2;
+                __builtin_prefetch(base[a] + half / 2);
+                __builtin_prefetch(base[a] + half + half / 2);
+                base[a] = base[a][half] <= x[a] ? base[a] + half : base[a];
+                length[a] -= half;
+                more = true;
+            }
+    }
+    for (int a = 0; a < 3; ++a)
+        index[a] = static_cast<int>(base[a] - axes[a].GetData()) + (*base[a] <= x[a] ? 1 : 0);
+}
+
+// The cell and offset of x on `lines` given the index `i` of the first line above x.
+bool CellOfUpperBound(const TArray1D& lines, double x, int i, bool clamp, double& offset,
+                      int& cell)
+{
+    const int n = lines.GetCount();
+    if (i == n)
+    {
+        if (x > lines[n - 1] && !clamp)
+            return false;
+        cell = n - 2;
+        offset = lines[n - 1] - lines[n - 2];
+    }
+    else if (i == 0)
+    {
+        if (!clamp)
+            return false;
+        cell = 0;
+        offset = 0.0;
+    }
+    else
+    {
+        cell = i - 1;
+        offset = x - lines[cell];
+    }
+    return true;
 }
 
 int LowerBound(const double* lines, int count, double x)
@@ -238,27 +305,7 @@ bool CGrid::LocateOnAxis(int axis, double x, bool clamp, double& offset, int& ce
     const int n = lines.GetCount();
     if (n < 2 || std::isnan(x))
         return false;
-    const int i = UpperBound(lines.GetData(), n, x);
-    if (i == n)
-    {
-        if (x > lines[n - 1] && !clamp)
-            return false;
-        cell = n - 2;
-        offset = lines[n - 1] - lines[n - 2];
-    }
-    else if (i == 0)
-    {
-        if (!clamp)
-            return false;
-        cell = 0;
-        offset = 0.0;
-    }
-    else
-    {
-        cell = i - 1;
-        offset = x - lines[cell];
-    }
-    return true;
+    return CellOfUpperBound(lines, x, UpperBound(lines.GetData(), n, x), clamp, offset, cell);
 }
 
 bool CGrid::LocatePoint(const double point[3], CGridLocation& location, bool clamp) const
@@ -276,8 +323,13 @@ bool CGrid::LocatePoint(const double point[3], CGridLocation& location, bool cla
     int cell[3];
     for (;;)
     {
+        if (!grid->HasAllAxes())
+            return false;
+        int above[3];
+        UpperBounds(grid->m_axes, p, above);
         for (int axis = 0; axis < 3; ++axis)
-            if (!grid->LocateOnAxis(axis, p[axis], false, offset[axis], cell[axis]))
+            if (!CellOfUpperBound(grid->m_axes[axis], p[axis], above[axis], false, offset[axis],
+                                  cell[axis]))
                 return false;
         const CGrid* child = grid->FindChildByCell(cell[0], cell[1], cell[2]);
         if (!child)
