@@ -1,0 +1,236 @@
+// CPlotComponent: a component part of a plot file.
+#include "viewer/fields/CPlotComponent.h"
+
+#include "viewer/fields/CGrid.h"
+
+#include "viewer/document/CDeviceParamTable.h"
+#include "viewer/document/CPlotDocContext.h"
+
+#include "platform/CStringTable.h"
+
+#include <numbers>
+
+namespace
+{
+
+// Type names are string 2800 + type code.
+constexpr unsigned int kTypeNameBase = 2800;
+
+// The corner of the box with corner code `code` (bit 0 upper X, bit 1 upper Y, bit 2 upper Z).
+TPoint3D Corner(const TPoint3D& lower, const TPoint3D& upper, int code)
+{
+    return {(code & 1) ? upper.x : lower.x, (code & 2) ? upper.y : lower.y,
+            (code & 4) ? upper.z : lower.z};
+}
+
+// The corner code of in-plane corner `m` (bit 0 upper on the first in-plane axis, bit 1 on the
+// second) on side `side` (0 lower, 1 upper) of shape axis `axis`.
+int CornerCode(int axis, int m, int side)
+{
+    const int first = (axis + 1) % 3;
+    const int second = (axis + 2) % 3;
+    return ((m & 1) << first) | (((m >> 1) & 1) << second) | (side << axis);
+}
+
+} // namespace
+
+CPlotComponent::~CPlotComponent() = default;
+
+CString CPlotComponent::GetTypeName(int type)
+{
+    const int code = type >= 0 && type < kTypeCount ? type : kUnknown;
+    return LoadResStringOr(kTypeNameBase + static_cast<unsigned int>(code), "Unknown");
+}
+
+bool CPlotComponent::Initialise(const CPlotDocContext* document, int type, int shapeCode,
+                                const char* name, const int box[6], const CGrid& grid)
+{
+    // The indices come from the file: each must name a node of the grid, lower before upper.
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const int lo = box[2 * axis];
+        const int hi = box[2 * axis + 1];
+        if (lo < 0 || hi < lo || hi >= grid.GetLineCount(axis))
+            return false;
+    }
+    m_type = type;
+    m_grid = &grid;
+    m_name = name ? name : "";
+    std::copy(box, box + 6, m_box);
+    m_document = document;
+    m_lower = grid.GetNodePoint(box[0], box[2], box[4]);
+    m_upper = grid.GetNodePoint(box[1], box[3], box[5]);
+    m_flat = false;
+    m_onDomainBoundary = false;
+    m_axis = 0;
+    m_orientation = 0;
+    m_corners.clear();
+    if (type >= kSolidPrism && type <= kSolidHeptahedron)
+        return InitialiseSpecialSolid(shapeCode);
+    InitialiseBox(shapeCode);
+    return true;
+}
+
+bool CPlotComponent::InitialiseSpecialSolid(int shapeCode)
+{
+    const bool axial = m_type == kSolidPrism || m_type == kSolidPyramid;
+    int axis = 0;
+    int orientation = 0;
+    if (axial)
+    {
+        if (shapeCode < 16 || shapeCode > 63)
+            return false;
+        axis = shapeCode / 16 - 1;
+        orientation = shapeCode % 16 - 1;
+        if (orientation < 0 || orientation > (m_type == kSolidPrism ? 3 : 7))
+            return false;
+    }
+    else
+    {
+        if (shapeCode < 0 || shapeCode > 15)
+            return false;
+        orientation = shapeCode % 16 - 1;
+        if (orientation < 0 || orientation > 7)
+            return false;
+    }
+    for (int a = 0; a < 3; ++a)
+        if (m_box[2 * a + 1] <= m_box[2 * a])
+            return false;
+    m_axis = axis;
+    m_orientation = orientation;
+    const double volume =
+        (m_upper.x - m_lower.x) * (m_upper.y - m_lower.y) * (m_upper.z - m_lower.z);
+    std::vector<int> codes;
+    switch (m_type)
+    {
+    case kSolidPrism: // the right triangle at in-plane corner `orientation`, at both ends
+        m_measure = volume / 2;
+        for (int side = 0; side < 2; ++side)
+            for (const int m : {orientation, orientation ^ 1, orientation ^ 2})
+                codes.push_back(CornerCode(axis, m, side));
+        break;
+    case kSolidTetrahedron: // a corner and its three neighbours
+        m_measure = volume / 6;
+        codes = {orientation, orientation ^ 1, orientation ^ 2, orientation ^ 4};
+        break;
+    case kSolidPyramid: // the base face, then the apex on the opposite face
+    {
+        m_measure = volume / 3;
+        const int base = orientation < 4 ? 0 : 1;
+        for (int m = 0; m < 4; ++m)
+            codes.push_back(CornerCode(axis, m, base));
+        codes.push_back(CornerCode(axis, orientation % 4, 1 - base));
+        break;
+    }
+    default: // heptahedron: the box without corner `orientation`
+        m_measure = volume * 5 / 6;
+        for (int code = 0; code < 8; ++code)
+            if (code != orientation)
+                codes.push_back(code);
+        break;
+    }
+    for (const int code : codes)
+        m_corners.push_back(Corner(m_lower, m_upper, code));
+    return true;
+}
+
+void CPlotComponent::InitialiseBox(int shapeCode)
+{
+    m_axis = m_type == kSolidCylinder ? shapeCode : 0;
+    int normal = -1;
+    for (int a = 0; a < 3 && normal < 0; ++a)
+        if (m_box[2 * a] == m_box[2 * a + 1])
+            normal = a;
+    if (normal >= 0)
+    {
+        m_flat = true;
+        m_axis = normal;
+        const int plane = m_box[2 * normal];
+        m_onDomainBoundary =
+            (plane == 0 && m_grid->IsLowerFaceOnDomainBoundary(normal)) ||
+            (plane == m_grid->GetLineCount(normal) - 1 &&
+             m_grid->IsUpperFaceOnDomainBoundary(normal));
+    }
+    m_measure = 1.0;
+    for (int a = 0; a < 3; ++a)
+        if (a != normal)
+            m_measure *= m_upper[a] - m_lower[a];
+    if (m_type == kSolidCylinder)
+        m_measure *= std::numbers::pi / 4;
+    // X outermost, Z innermost, lower before upper; the normal axis has one plane.
+    for (int x = 0; x < (normal == 0 ? 1 : 2); ++x)
+        for (int y = 0; y < (normal == 1 ? 1 : 2); ++y)
+            for (int z = 0; z < (normal == 2 ? 1 : 2); ++z)
+                m_corners.push_back(Corner(m_lower, m_upper, x | (y << 1) | (z << 2)));
+}
+
+CComponentMesh& CPlotComponent::GetOrCreateMesh()
+{
+    if (!m_mesh)
+        m_mesh = std::make_unique<CComponentMesh>();
+    return *m_mesh;
+}
+
+void CPlotComponent::SetTimeStepCount(int count)
+{
+    const std::size_t n = count > 0 ? static_cast<std::size_t>(count) : 0;
+    while (m_params.size() < n)
+        m_params.push_back(std::make_unique<CDeviceParamValues>());
+    m_params.resize(n);
+}
+
+int CPlotComponent::ResolveStep(int step) const
+{
+    if (step == -1)
+        step = m_document ? m_document->m_currentStep : -1;
+    return step >= 0 && step < GetTimeStepCount() ? step : -1;
+}
+
+void CPlotComponent::BeginTimeStep(int step, int paramCount)
+{
+    CDeviceParamValues* list = GetDeviceParams(step);
+    if (!list)
+        return;
+    list->Reserve(paramCount);
+    list->SetWeights(m_flat ? 0.0 : m_measure, m_measure);
+}
+
+CDeviceParamValues* CPlotComponent::GetDeviceParams(int step) const
+{
+    const int s = ResolveStep(step);
+    return s < 0 ? nullptr : m_params[static_cast<std::size_t>(s)].get();
+}
+
+void CPlotComponent::AddDeviceParam(int step, int code, double value, bool replace)
+{
+    CDeviceParamValues* list = GetDeviceParams(step);
+    if (list && m_document && m_document->m_catalogue)
+        list->Add(*m_document->m_catalogue, code, value, replace);
+}
+
+void CPlotComponent::AddDeviceParamItem(int step, std::unique_ptr<TDeviceParamValue> item,
+                                        bool replace)
+{
+    if (CDeviceParamValues* list = GetDeviceParams(step))
+        list->Insert(std::move(item), replace);
+}
+
+void CPlotComponent::DerivePressureGradient(int step)
+{
+    const CDeviceParamValues* list = GetDeviceParams(step);
+    double drop = 0.0;
+    if (!list || !m_flat || !list->FindValue(CDeviceParamTable::kPressureDrop, drop))
+        return;
+    const TArray1D& x = m_grid->GetAxis(m_axis);
+    const int b = m_box[2 * m_axis];
+    const int c = x.GetCount();
+    double width = 0.0;
+    if (b == 0)
+        width = x[1] - x[0];
+    else if (b == c - 1)
+        width = x[b] - x[b - 1];
+    else
+        width = x[b + 1] - x[b - 1];
+    if (width / 2 != 0.0)
+        AddDeviceParam(step, CDeviceParamTable::kPressureGradient, drop / (width / 2), true);
+}

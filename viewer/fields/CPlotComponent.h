@@ -1,0 +1,111 @@
+// CPlotComponent: one component part of a plot file: an axis-aligned box of grid nodes (or a
+// special solid inside such a box, or a triangulated surface) of a given type, with its
+// geometry (flat or not, its normal axis, volume or area) and, per time step, the values of
+// its device parameters.
+#pragma once
+
+#include "viewer/fields/CComponentMesh.h"
+#include "viewer/fields/CDeviceParamValues.h"
+
+#include "foundation/TPoint3D.h"
+
+#include "platform/CString.h"
+
+#include <memory>
+#include <vector>
+
+class CGrid;
+struct CPlotDocContext;
+
+class CPlotComponent
+{
+public:
+    /// Type codes of the plot file (those the code tests by number).
+    enum EType
+    {
+        kUnknown = 0,
+        kSolidBlock = 6,
+        kPlate = 8,
+        kSolidPrism = 11,
+        kSolidTetrahedron = 12,
+        kSolidPyramid = 13,
+        kSolidHeptahedron = 14,
+        kSolidCylinder = 20,
+        kSolidSurface = 21,
+        kTypeCount = 23,
+    };
+
+    CPlotComponent() = default;
+    CPlotComponent(const CPlotComponent&) = delete;
+    CPlotComponent& operator=(const CPlotComponent&) = delete;
+    ~CPlotComponent();
+
+    /// The display name of a type code; "Unknown" outside the table.
+    static CString GetTypeName(int type);
+
+    /// Sets the part up from the plot file: `box` holds the 0-based node indices i0, i1, j0,
+    /// j1, k0, k1 in `grid`. False for indices outside the grid or lower above upper, for a
+    /// special solid whose shape code is out of range or whose box lacks a cell on an axis.
+    [[nodiscard]] bool Initialise(const CPlotDocContext* document, int type, int shapeCode,
+                                  const char* name, const int box[6], const CGrid& grid);
+
+    int GetType() const { return m_type; }
+    const CString& GetName() const { return m_name; }
+    const CGrid* GetGrid() const { return m_grid; }
+    /// i0, i1, j0, j1, k0, k1.
+    const int* GetIndexBox() const { return m_box; }
+    const TPoint3D& GetLowerCorner() const { return m_lower; }
+    const TPoint3D& GetUpperCorner() const { return m_upper; }
+    bool IsFlat() const { return m_flat; }
+    /// A flat part on the outer boundary of the computational domain.
+    bool IsOnDomainBoundary() const { return m_onDomainBoundary; }
+    /// The normal axis of a flat part, the shape axis of a prism or pyramid, the shape code of
+    /// a cylinder; else 0.
+    int GetAxis() const { return m_axis; }
+    /// 0..7 for the special solids, else 0.
+    int GetOrientation() const { return m_orientation; }
+    /// Volume, or area for a flat part.
+    double GetMeasure() const { return m_measure; }
+    /// The corners of the part (a special solid's own corners; a box's 8, or 4 when flat).
+    const std::vector<TPoint3D>& GetCorners() const { return m_corners; }
+
+    CComponentMesh& GetOrCreateMesh();
+    CComponentMesh* GetMesh() const { return m_mesh.get(); }
+
+    /// Sizes the per-step lists to the file's number of time steps (lists beyond it deleted).
+    void SetTimeStepCount(int count);
+    int GetTimeStepCount() const { return static_cast<int>(m_params.size()); }
+    /// Before a step's results are read: room for `paramCount` items, and the merge weights
+    /// (volume, or 0 when flat; volume or area).
+    void BeginTimeStep(int step, int paramCount);
+    /// The list of `step` (-1 the document's current step); null for a step outside the file.
+    CDeviceParamValues* GetDeviceParams(int step) const;
+    /// Inserts a value of a catalogue parameter into the step's list; nothing for a code not
+    /// in the catalogue or a step outside the file.
+    void AddDeviceParam(int step, int code, double value, bool replace);
+    void AddDeviceParamItem(int step, std::unique_ptr<TDeviceParamValue> item, bool replace);
+    /// For a flat part with a pressure drop in the step: the pressure gradient, the drop over
+    /// half the width of the cells on either side of its plane.
+    void DerivePressureGradient(int step);
+
+private:
+    int ResolveStep(int step) const;
+    bool InitialiseSpecialSolid(int shapeCode);
+    void InitialiseBox(int shapeCode);
+
+    int m_type = kUnknown;
+    CString m_name;
+    const CGrid* m_grid = nullptr;
+    int m_box[6] = {0, 0, 0, 0, 0, 0};
+    TPoint3D m_lower;
+    TPoint3D m_upper;
+    bool m_flat = false;
+    bool m_onDomainBoundary = false;
+    int m_axis = 0;
+    int m_orientation = 0;
+    double m_measure = 0.0;
+    std::vector<TPoint3D> m_corners;
+    std::unique_ptr<CComponentMesh> m_mesh;
+    const CPlotDocContext* m_document = nullptr;
+    std::vector<std::unique_ptr<CDeviceParamValues>> m_params;
+};
