@@ -5,7 +5,6 @@
 
 #include "viewer/fields/TRefBuffer.h"
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>

@@ -391,3 +391,39 @@ TEST(TArray3DTest, ExtremesTakeTheFirstInStorageOrderAndSkipNaN)
     EXPECT_EQ(a, 0);
     EXPECT_EQ(c, 1);
 }
+
+TEST(TArray2DTest, ResizeGivesAFreshDenseBuffer)
+{
+    TArray2D<double> raster;
+    double* first = raster.Resize(2, 3);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(raster.GetColumnCount(), 3);
+    EXPECT_EQ(raster.GetRowCount(), 2);
+    raster.At(2, 1) = 7;
+    EXPECT_EQ(first[1 * 3 + 2], 7); // row stride = column count
+    raster.Resize(2, 3);
+    EXPECT_EQ(raster.GetColumnCount(), 3);
+    raster.Release();
+    EXPECT_EQ(raster.GetData(), nullptr);
+    EXPECT_EQ(raster.GetRowCount(), 0);
+}
+
+TEST(TRefBufferTest, SharedViewsKeepTheBufferAlive)
+{
+    TArray1D copy;
+    {
+        const TArray1D lines(std::vector<double>{1, 2, 3});
+        EXPECT_EQ(lines.GetBuffer()->GetRefCount(), 1);
+        copy = lines;
+        EXPECT_EQ(lines.GetBuffer()->GetRefCount(), 2);
+        EXPECT_TRUE(lines.IsShared());
+    }
+    EXPECT_FALSE(copy.IsShared());
+    EXPECT_EQ(copy[2], 3);
+    TArray3D<std::uint8_t> bytes;
+    bytes.Allocate(3, 1, 1);
+    const TArray3D<std::uint8_t> view = bytes;
+    EXPECT_EQ(bytes.GetBuffer()->GetRefCount(), 2);
+    bytes.Allocate(3, 1, 1); // a fresh buffer; the view keeps the old one
+    EXPECT_EQ(view.GetBuffer()->GetRefCount(), 1);
+}
