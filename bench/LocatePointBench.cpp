@@ -44,7 +44,8 @@ std::vector<TPoint3D> MakePoints(const CGrid& grid, int count)
         for (int axis = 0; axis < 3; ++axis)
         {
             const double u = (Next(state) % 1000000) / 1000000.0;
-            p[axis] = grid.GetBoxMin()[axis] + u * (grid.GetBoxMax()[axis] - grid.GetBoxMin()[axis]);
+            p[axis] =
+                grid.GetBoxMin()[axis] + u * (grid.GetBoxMax()[axis] - grid.GetBoxMin()[axis]);
         }
     return points;
 }

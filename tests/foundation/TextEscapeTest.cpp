@@ -17,7 +17,12 @@ TEST(TextEscapeTest, EachFormatEscapesItsOwnCharacters)
         {"a&b<c>d\"e'f", "a&amp;b&lt;c&gt;d&quot;e&#39;f", "a&b<c>d\"e'f"},
         {"\\par {bold}", "\\par {bold}", "\\\\par \\{bold\\}"},
         {"&amp;", "&amp;amp;", "&amp;"},
-        {"\xc2\xb0" "C", "\xc2\xb0" "C", "\xc2\xb0" "C"}, // UTF-8 passes through
+        {"\xc2\xb0"
+         "C",
+         "\xc2\xb0"
+         "C",
+         "\xc2\xb0"
+         "C"}, // UTF-8 passes through
     };
     for (const TCase& c : cases)
     {

@@ -34,10 +34,8 @@ constexpr TBuiltInParam kBuiltIn[] = {
      kMergeWeightedAverage},
     {CDeviceParamTable::kPressureGradient, kPressureGradientKind, 23, kMergeWeightedAverage,
      kMergeWeightedAverage},
-    {CDeviceParamTable::kMinSurfaceTemperature, kTemperatureKind, 30, kMergeMinimum,
-     kMergeMinimum},
-    {CDeviceParamTable::kMaxSurfaceTemperature, kTemperatureKind, 31, kMergeMaximum,
-     kMergeMaximum},
+    {CDeviceParamTable::kMinSurfaceTemperature, kTemperatureKind, 30, kMergeMinimum, kMergeMinimum},
+    {CDeviceParamTable::kMaxSurfaceTemperature, kTemperatureKind, 31, kMergeMaximum, kMergeMaximum},
     {CDeviceParamTable::kAverageSurfaceTemperature, kTemperatureKind, 32, kMergeWeightedAverage,
      kMergeWeightedAverage},
     {CDeviceParamTable::kOperatingPointDP, kPressureKind, 40, kMergeWeightedAverage,
@@ -110,8 +108,8 @@ const CDeviceParamDesc* CDeviceParamTable::Find(int code) const
     return nullptr;
 }
 
-bool CDeviceParamTable::FindHeading(const CDeviceParamDesc* previous,
-                                    const CDeviceParamDesc& desc, CString& text) const
+bool CDeviceParamTable::FindHeading(const CDeviceParamDesc* previous, const CDeviceParamDesc& desc,
+                                    CString& text) const
 {
     for (int i = m_headings.GetCount() - 1; i >= 0; --i)
     {

@@ -250,9 +250,9 @@ CString CDeviceParamValues::Format(bool rtf, const CDeviceParamTable& catalogue,
             codeAt(i + 1) == CDeviceParamTable::kOperatingPointQ)
         {
             const TDeviceParamValue& q = *m_items[++i];
-            body += FillTemplate(kOperatingPoint, rtf,
-                                 {unit, UnitName(rtf, units, q.m_desc->m_unitKind), value,
-                                  ToDisplay(units, q)});
+            body += FillTemplate(
+                kOperatingPoint, rtf,
+                {unit, UnitName(rtf, units, q.m_desc->m_unitKind), value, ToDisplay(units, q)});
         }
         else if (desc.m_code == CDeviceParamTable::kConductivityX &&
                  codeAt(i + 1) == CDeviceParamTable::kConductivityY &&

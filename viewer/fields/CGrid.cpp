@@ -24,8 +24,7 @@ constexpr TErrorText kErrorTexts[] = {
     {EGridError::kNotIncreasing, 2663, "the grid lines are not strictly increasing"},
     {EGridError::kAxesMissing, 2664, "a grid lacks the lines of an axis"},
     {EGridError::kChildCollapsed, 2665, "a child grid collapses onto one line of its parent"},
-    {EGridError::kChildCutsCell, 2666,
-     "a child grid's end line snaps past its neighbouring line"},
+    {EGridError::kChildCutsCell, 2666, "a child grid's end line snaps past its neighbouring line"},
     {EGridError::kTooManyNodes, 2667, "a grid has too many nodes"},
     {EGridError::kCountMismatch, 2668, "the number of node values does not match the grid"},
 };
@@ -84,8 +83,7 @@ void UpperBounds(const TArray1D axes[3], const double x[3], int index[3])
 }
 
 // The cell and offset of x on `lines` given the index `i` of the first line above x.
-bool CellOfUpperBound(const TArray1D& lines, double x, int i, bool clamp, double& offset,
-                      int& cell)
+bool CellOfUpperBound(const TArray1D& lines, double x, int i, bool clamp, double& offset, int& cell)
 {
     const int n = lines.GetCount();
     if (i == n)

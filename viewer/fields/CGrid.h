@@ -21,15 +21,15 @@ class CGrid;
 enum class EGridError
 {
     kNone,
-    kBadAxis,          ///< axis index outside 0..2
-    kTooFewLines,      ///< fewer than 2 lines on an axis
-    kNotFinite,        ///< a line that is not a finite number
-    kNotIncreasing,    ///< lines not strictly increasing
-    kAxesMissing,      ///< a grid whose three axes are not all set
-    kChildCollapsed,   ///< a child whose box collapses when snapped to its parent's lines
-    kChildCutsCell,    ///< a child whose snapped end reaches past its first interior line
-    kTooManyNodes,     ///< a grid with more nodes than 32-bit strides reach
-    kCountMismatch,    ///< node values whose count disagrees with the grid's nodes
+    kBadAxis,        ///< axis index outside 0..2
+    kTooFewLines,    ///< fewer than 2 lines on an axis
+    kNotFinite,      ///< a line that is not a finite number
+    kNotIncreasing,  ///< lines not strictly increasing
+    kAxesMissing,    ///< a grid whose three axes are not all set
+    kChildCollapsed, ///< a child whose box collapses when snapped to its parent's lines
+    kChildCutsCell,  ///< a child whose snapped end reaches past its first interior line
+    kTooManyNodes,   ///< a grid with more nodes than 32-bit strides reach
+    kCountMismatch,  ///< node values whose count disagrees with the grid's nodes
 };
 
 /// The message text of an error, from the current string table.

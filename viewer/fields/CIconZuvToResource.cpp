@@ -5,6 +5,7 @@ namespace
 {
 
 // Image of kinds 0 .. 59; 0 where a kind has none (0 and 52).
+// clang-format off
 constexpr int kImages[] = {
     0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, // 0 .. 14: the same number
     24, 4,  26,                                                 // 15, 16, 17
@@ -18,6 +19,7 @@ constexpr int kImages[] = {
     0,                                                          // 52: none
     61, 62, 67, 70, 71, 74, 6,                                  // 53 .. 59
 };
+// clang-format on
 static_assert(sizeof(kImages) / sizeof(kImages[0]) == 60);
 
 } // namespace

@@ -146,10 +146,9 @@ void CPlotComponent::InitialiseBox(int shapeCode)
         m_flat = true;
         m_axis = normal;
         const int plane = m_box[2 * normal];
-        m_onDomainBoundary =
-            (plane == 0 && m_grid->IsLowerFaceOnDomainBoundary(normal)) ||
-            (plane == m_grid->GetLineCount(normal) - 1 &&
-             m_grid->IsUpperFaceOnDomainBoundary(normal));
+        m_onDomainBoundary = (plane == 0 && m_grid->IsLowerFaceOnDomainBoundary(normal)) ||
+                             (plane == m_grid->GetLineCount(normal) - 1 &&
+                              m_grid->IsUpperFaceOnDomainBoundary(normal));
     }
     m_measure = 1.0;
     for (int a = 0; a < 3; ++a)

@@ -111,9 +111,11 @@ void CScalarField::ComputeExtremes() const
         return;
     int node[3];
     m_root->GetMinNode(node);
-    m_min = {&m_root->GetGrid(), {node[0], node[1], node[2]}, m_root->At(node[0], node[1], node[2])};
+    m_min = {
+        &m_root->GetGrid(), {node[0], node[1], node[2]}, m_root->At(node[0], node[1], node[2])};
     m_root->GetMaxNode(node);
-    m_max = {&m_root->GetGrid(), {node[0], node[1], node[2]}, m_root->At(node[0], node[1], node[2])};
+    m_max = {
+        &m_root->GetGrid(), {node[0], node[1], node[2]}, m_root->At(node[0], node[1], node[2])};
     for (const CScalarFieldBlock* child : m_root->GetChildren())
         MergeExtremes(*child);
     m_extremesValid = true;

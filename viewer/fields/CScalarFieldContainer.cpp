@@ -105,26 +105,30 @@ CScalarField* CScalarFieldContainer::GetOrCreateMagnitudeField(const CVVarDescri
     CScalarField* field = GetOrCreateField(magnitude);
     if (!field)
         return nullptr;
-    ForEachBlock(field->GetRootBlock(), [&](CScalarFieldBlock& block) {
-        const CGrid* grid = &block.GetGrid();
-        const CScalarFieldBlock* parts[3] = {components[0]->FindBlock(grid),
-                                             components[1]->FindBlock(grid),
-                                             components[2]->FindBlock(grid)};
-        ForEachNode(block, [&](int i, int j, int k) {
-            double sum = 0.0;
-            for (const CScalarFieldBlock* part : parts)
-            {
-                const double v = part->At(i, j, k);
-                if (std::isnan(v))
-                {
-                    block.At(i, j, k) = v;
-                    return;
-                }
-                sum += v * v;
-            }
-            block.At(i, j, k) = std::sqrt(sum);
-        });
-    });
+    ForEachBlock(field->GetRootBlock(),
+                 [&](CScalarFieldBlock& block)
+                 {
+                     const CGrid* grid = &block.GetGrid();
+                     const CScalarFieldBlock* parts[3] = {components[0]->FindBlock(grid),
+                                                          components[1]->FindBlock(grid),
+                                                          components[2]->FindBlock(grid)};
+                     ForEachNode(block,
+                                 [&](int i, int j, int k)
+                                 {
+                                     double sum = 0.0;
+                                     for (const CScalarFieldBlock* part : parts)
+                                     {
+                                         const double v = part->At(i, j, k);
+                                         if (std::isnan(v))
+                                         {
+                                             block.At(i, j, k) = v;
+                                             return;
+                                         }
+                                         sum += v * v;
+                                     }
+                                     block.At(i, j, k) = std::sqrt(sum);
+                                 });
+                 });
     field->ResetExtremes();
     return field;
 }
@@ -133,16 +137,20 @@ void CScalarFieldContainer::ReplaceNaN()
 {
     for (CScalarField* field : m_fields)
     {
-        ForEachBlock(field->GetRootBlock(), [](CScalarFieldBlock& block) {
-            CScalarValidityMaskBlock* mask = block.GetMaskBlock();
-            ForEachNode(block, [&](int i, int j, int k) {
-                if (!std::isnan(block.At(i, j, k)))
-                    return;
-                block.At(i, j, k) = 0.0;
-                if (mask)
-                    mask->SetInvalid(i, j, k);
-            });
-        });
+        ForEachBlock(field->GetRootBlock(),
+                     [](CScalarFieldBlock& block)
+                     {
+                         CScalarValidityMaskBlock* mask = block.GetMaskBlock();
+                         ForEachNode(block,
+                                     [&](int i, int j, int k)
+                                     {
+                                         if (!std::isnan(block.At(i, j, k)))
+                                             return;
+                                         block.At(i, j, k) = 0.0;
+                                         if (mask)
+                                             mask->SetInvalid(i, j, k);
+                                     });
+                     });
         field->ResetExtremes();
     }
 }

@@ -180,7 +180,8 @@ TEST_F(CDeviceParamValuesTest, MergeModesAAndB)
             b.Add(own, code, 5.0 + 10.0 * code, false);
         }
         a.Merge(b, modeA);
-        const std::vector<int> codes = modeA ? std::vector<int>{1, 2, 4} : std::vector<int>{1, 2, 3};
+        const std::vector<int> codes =
+            modeA ? std::vector<int>{1, 2, 4} : std::vector<int>{1, 2, 3};
         EXPECT_EQ(Codes(a), codes);
         double v = 0;
         ASSERT_TRUE(a.FindValue(1, v));
@@ -222,7 +223,8 @@ TEST_F(CDeviceParamValuesTest, OperatingPointRows)
 TEST_F(CDeviceParamValuesTest, ConductivityRows)
 {
     const std::string unit = "W/m*K";
-    const auto triple = [&](const std::string& v) {
+    const auto triple = [&](const std::string& v)
+    {
         return "<p>Thermal Conductivity X (<span class=\"unit\">" + unit +
                "</span>) : <span class=\"value\">" + v + "</span></p>\n";
     };
@@ -239,9 +241,11 @@ TEST_F(CDeviceParamValuesTest, ConductivityRows)
         {"Z differs", {{39, 1}, {40, 1}, {41, 1.002}}, triple("(1, 1, 1.002)")},
         {"table defined", {{39, -1}, {40, 0}, {41, 0}}, triple("Table defined")},
         {"X alone", {{39, 5}}, triple("5")},
-        {"X and Y only", {{39, 5}, {40, 6}},
+        {"X and Y only",
+         {{39, 5}, {40, 6}},
          triple("5") + HtmlValue("Thermal Conductivity Y", unit, "6")},
-        {"Y and Z without X", {{40, 6}, {41, 7}},
+        {"Y and Z without X",
+         {{40, 6}, {41, 7}},
          HtmlValue("Thermal Conductivity Y", unit, "6") +
              HtmlValue("Thermal Conductivity Z", unit, "7")},
     };
@@ -284,8 +288,8 @@ TEST_F(CDeviceParamValuesTest, UnitNamesAreEscapedForTheFormat)
     ASSERT_TRUE(pressure->SetSelectedIndex(pressure->GetUnitCount() - 1));
     const CDeviceParamValues list = List({{11, 2000}});
     EXPECT_EQ(Html(list),
-              HtmlGroup("Pressure", HtmlValue("Pressure Drop",
-                                              "{k} &lt;Pa&gt; &amp; &quot;x&quot;\\", "2")));
+              HtmlGroup("Pressure",
+                        HtmlValue("Pressure Drop", "{k} &lt;Pa&gt; &amp; &quot;x&quot;\\", "2")));
     const std::string rtf = list.Format(true, catalogue, units).str();
     EXPECT_NE(rtf.find("{\\v www.}\\{k\\}_<Pa>_&_\"x\"\\\\\\plain"), std::string::npos) << rtf;
 }

@@ -50,9 +50,8 @@ TEST_F(CPlotComponentTest, TypeNames)
         int type;
         const char* name;
     };
-    const TCase cases[] = {{0, "Unknown"},        {1, "Enclosure Wall Patch"},
-                           {11, "Solid Prism"},   {20, "Solid Cylinder"},
-                           {22, "Resistors Network"}, {23, "Unknown"},
+    const TCase cases[] = {{0, "Unknown"},         {1, "Enclosure Wall Patch"}, {11, "Solid Prism"},
+                           {20, "Solid Cylinder"}, {22, "Resistors Network"},   {23, "Unknown"},
                            {-1, "Unknown"}};
     for (const TCase& c : cases)
         EXPECT_EQ(CPlotComponent::GetTypeName(c.type), c.name) << c.type;
@@ -111,13 +110,14 @@ TEST_F(CPlotComponentTest, SpecialSolidCorners)
     CPlotComponent prism;
     ASSERT_TRUE(prism.Initialise(&context, 11, 17, "p", full, *root));
     // The right angle at the lower Y, lower Z edge, at both X ends.
-    EXPECT_EQ(prism.GetCorners(), (std::vector<TPoint3D>{{0, 0, 0}, {0, 2, 0}, {0, 0, 3},
-                                                         {2, 0, 0}, {2, 2, 0}, {2, 0, 3}}));
+    EXPECT_EQ(
+        prism.GetCorners(),
+        (std::vector<TPoint3D>{{0, 0, 0}, {0, 2, 0}, {0, 0, 3}, {2, 0, 0}, {2, 2, 0}, {2, 0, 3}}));
     CPlotComponent pyramid;
     ASSERT_TRUE(pyramid.Initialise(&context, 13, 21, "p", full, *root));
     // Base on the upper X face, apex on the lower one at in-plane corner 0.
-    EXPECT_EQ(pyramid.GetCorners(), (std::vector<TPoint3D>{{2, 0, 0}, {2, 2, 0}, {2, 0, 3},
-                                                           {2, 2, 3}, {0, 0, 0}}));
+    EXPECT_EQ(pyramid.GetCorners(),
+              (std::vector<TPoint3D>{{2, 0, 0}, {2, 2, 0}, {2, 0, 3}, {2, 2, 3}, {0, 0, 0}}));
     CPlotComponent tetra;
     ASSERT_TRUE(tetra.Initialise(&context, 12, 8, "t", full, *root)); // corner 7
     EXPECT_EQ(tetra.GetCorners(),
@@ -146,11 +146,9 @@ TEST_F(CPlotComponentTest, BoxesFlatPartsAndTheDomainBoundary)
         {"plate on the top", 8, 0, 0, {0, 1, 0, 2, 3, 3}, true, 2, true, 2},
         {"child starting at 0", 8, 0, 1, {0, 0, 0, 1, 0, 1}, true, 0, true, 6},
         {"child starting inside", 8, 0, 2, {0, 0, 0, 1, 0, 1}, true, 0, false, 6},
-        {"child's last line is the root's", 8, 0, 2, {2, 2, 0, 1, 0, 1}, true, 0,
-         true, 6},
+        {"child's last line is the root's", 8, 0, 2, {2, 2, 0, 1, 0, 1}, true, 0, true, 6},
         {"block", 6, 0, 0, {0, 1, 0, 2, 1, 3}, false, 0, false, 4},
-        {"cylinder 2 x 2 x 1", 20, 2, 0, {0, 2, 0, 2, 0, 1}, false, 2, false,
-         std::numbers::pi},
+        {"cylinder 2 x 2 x 1", 20, 2, 0, {0, 2, 0, 2, 0, 1}, false, 2, false, std::numbers::pi},
     };
     for (const TCase& c : cases)
     {
@@ -217,7 +215,7 @@ TEST_F(CPlotComponentTest, DeviceParamsPerStepAndThePressureGradient)
         part.AddDeviceParam(-1, CDeviceParamTable::kPressureDrop, 30, false);
         part.AddDeviceParam(1, CDeviceParamTable::kPressureGradient, -5, false);
         part.AddDeviceParam(2, CDeviceParamTable::kPressureDrop, 1, false); // no step 2
-        part.AddDeviceParam(1, 999, 1, false);                             // no such code
+        part.AddDeviceParam(1, 999, 1, false);                              // no such code
         part.DerivePressureGradient(-1);
         const CDeviceParamValues* list = part.GetDeviceParams(1);
         ASSERT_NE(list, nullptr);
@@ -260,10 +258,9 @@ TEST(CComponentMeshTest, TrianglesAndSegments)
 TEST(CIconZuvToResourceTest, ImagesOfKinds)
 {
     const int cases[][2] = {
-        {0, 0},   {1, 1},   {14, 14}, {15, 24}, {16, 4},  {17, 26}, {18, 15}, {26, 23},
-        {27, 27}, {28, 33}, {30, 35}, {31, 43}, {32, 36}, {34, 42}, {35, 44}, {43, 52},
-        {44, 60}, {45, 53}, {51, 59}, {52, 0},  {53, 61}, {55, 67}, {56, 70}, {58, 74},
-        {59, 6},  {60, 0},  {-1, 0},
+        {0, 0},   {1, 1},   {14, 14}, {15, 24}, {16, 4},  {17, 26}, {18, 15}, {26, 23}, {27, 27},
+        {28, 33}, {30, 35}, {31, 43}, {32, 36}, {34, 42}, {35, 44}, {43, 52}, {44, 60}, {45, 53},
+        {51, 59}, {52, 0},  {53, 61}, {55, 67}, {56, 70}, {58, 74}, {59, 6},  {60, 0},  {-1, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CIconZuvToResource::Lookup(c[0]), c[1]) << c[0];

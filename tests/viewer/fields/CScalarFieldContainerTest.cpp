@@ -91,8 +91,7 @@ TEST_F(CScalarFieldContainerTest, VariablesOfOneKindShareAMask)
     EXPECT_EQ(n->GetMask(), nullptr);
     ASSERT_NE(b1->GetMask(), nullptr);
     EXPECT_NE(b1->GetMask()->FindBlock(child), nullptr);
-    EXPECT_EQ(b1->GetRootBlock().GetChildren()[0]->GetMaskBlock(),
-              b1->GetMask()->FindBlock(child));
+    EXPECT_EQ(b1->GetRootBlock().GetChildren()[0]->GetMaskBlock(), b1->GetMask()->FindBlock(child));
     EXPECT_EQ(container->FindBlock(&both1, child), b1->GetRootBlock().GetChildren()[0]);
     EXPECT_EQ(container->GetFieldCount(), 5);
     EXPECT_EQ(container->GetField(3), b2);
@@ -109,14 +108,14 @@ TEST_F(CScalarFieldContainerTest, NaNInvalidatesTheNodeForTheWholeKind)
                                container->GetOrCreateField(&plain)};
     for (CScalarField* field : fields)
         Fill(*field, [](const TPoint3D&) { return 5.0; });
-    fields[0]->GetRootBlock().At(2, 1, 3) = kNaN;          // T, root
+    fields[0]->GetRootBlock().At(2, 1, 3) = kNaN;                   // T, root
     fields[1]->GetRootBlock().GetChildren()[0]->At(4, 2, 0) = kNaN; // p, child
-    fields[3]->GetRootBlock().At(0, 0, 0) = kNaN;          // no mask
+    fields[3]->GetRootBlock().At(0, 0, 0) = kNaN;                   // no mask
     container->ReplaceNaN();
 
     const CScalarValidityMask* c = fields[0]->GetMask();
     EXPECT_EQ(fields[0]->GetRootBlock().At(2, 1, 3), 0.0);
-    EXPECT_EQ(fields[1]->GetRootBlock().At(2, 1, 3), 5.0); // p keeps its value ...
+    EXPECT_EQ(fields[1]->GetRootBlock().At(2, 1, 3), 5.0);    // p keeps its value ...
     EXPECT_FALSE(c->FindBlock(root.get())->IsValid(2, 1, 3)); // ... but shares the invalid node
     EXPECT_FALSE(c->FindBlock(child)->IsValid(4, 2, 0));
     EXPECT_EQ(fields[1]->GetRootBlock().GetChildren()[0]->At(4, 2, 0), 0.0);
@@ -164,10 +163,10 @@ TEST_F(CScalarFieldContainerTest, InterpolationReproducesATrilinearField)
     CScalarField* field = container->GetOrCreateField(&t);
     Fill(*field, Trilinear);
     const TPoint3D points[] = {
-        {0, 0, 0},       {6, 3, 4},         {3, 2, 1},       // root nodes, corners
-        {0.3, 2.5, 3.1}, {4.9, 0.1, 0.2},   {5.99, 2.99, 3.99}, // root cells
-        {1.25, 0.2, 1.2}, {1.5, 0.5, 1.5},  {5.9, 1.9, 3.9}, // in the child
-        {1, 0, 1},       {2.0, 1.0, 2.5},                   // child nodes on its sides
+        {0, 0, 0},        {6, 3, 4},       {3, 2, 1},          // root nodes, corners
+        {0.3, 2.5, 3.1},  {4.9, 0.1, 0.2}, {5.99, 2.99, 3.99}, // root cells
+        {1.25, 0.2, 1.2}, {1.5, 0.5, 1.5}, {5.9, 1.9, 3.9},    // in the child
+        {1, 0, 1},        {2.0, 1.0, 2.5},                     // child nodes on its sides
     };
     for (const TPoint3D& p : points)
     {
@@ -189,8 +188,8 @@ TEST_F(CScalarFieldContainerTest, NoValueWhereThereIsNone)
     CVVarDescriptor v;
     v.m_components[0] = &vx;
     v.m_components[1] = &vy; // no Z component
-    for (const CSVarDescriptor* var : {&t, static_cast<const CSVarDescriptor*>(&vx),
-                                       static_cast<const CSVarDescriptor*>(&vy)})
+    for (const CSVarDescriptor* var :
+         {&t, static_cast<const CSVarDescriptor*>(&vx), static_cast<const CSVarDescriptor*>(&vy)})
         Fill(*container->GetOrCreateField(var), [](const TPoint3D&) { return 7.0; });
 
     double value = -1;
@@ -260,8 +259,8 @@ TEST_F(CScalarFieldContainerTest, ValuesOfTheWrongCountAreRefused)
     CScalarField* field = container->GetOrCreateField(&t);
     ASSERT_EQ(field->GetNodeCount(), 4 * 3 * 4 + 5 * 4 * 5);
     Fill(*field, [](const TPoint3D&) { return 1.0; });
-    for (const std::int64_t n : {field->GetNodeCount() - 1, field->GetNodeCount() + 1,
-                                 std::int64_t(0)})
+    for (const std::int64_t n :
+         {field->GetNodeCount() - 1, field->GetNodeCount() + 1, std::int64_t(0)})
     {
         SCOPED_TRACE(n);
         const std::vector<double> values(static_cast<std::size_t>(n), 3.0);
