@@ -35,6 +35,7 @@
 
 #include "platform/IUiService.h"
 #include "platform/TRegistry.h"
+#include "platform/gl/IGLSurfaceFactory.h"
 #include "platform/window/IWindowHost.h"
 
 #include <algorithm>
@@ -170,6 +171,10 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"IProgressRunner", nullptr, ERegistrar::Nobody, &Registered<IProgressRunner>, nullptr,
          {}},
         {"IPcbBoardPropsQuery", nullptr, ERegistrar::Nobody, &Registered<IPcbBoardPropsQuery>,
+         nullptr, {}},
+        // Until the toolkit's GL canvas is registered, GL windows draw into framebuffers of a
+        // surfaceless context.
+        {"IGLSurfaceFactory", nullptr, ERegistrar::Nobody, &Registered<IGLSurfaceFactory>,
          nullptr, {}},
     };
     return kSeams;

@@ -1,0 +1,45 @@
+// CGLFramebuffer: a framebuffer object with a colour and a depth-stencil renderbuffer in the
+// context current when it is made. Pictures are drawn into it without a window: exported
+// pictures in a window's own context, and every picture of a surfaceless context.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class CGLFramebuffer
+{
+public:
+    CGLFramebuffer() = default;
+    ~CGLFramebuffer();
+    CGLFramebuffer(const CGLFramebuffer&) = delete;
+    CGLFramebuffer& operator=(const CGLFramebuffer&) = delete;
+
+    /// Makes the buffers of width x height pixels in the current context; false when no
+    /// context is current, the context lacks framebuffer objects, the size is not positive or
+    /// beyond the context's limit, or the buffers are incomplete.
+    [[nodiscard]] bool Create(int width, int height);
+    /// Frees the buffers; they must be freed in the context that made them, so this does
+    /// nothing GL-wise when another context is current (the names die with their context).
+    void Destroy();
+    bool IsCreated() const { return m_framebuffer != 0; }
+    int GetWidth() const { return m_width; }
+    int GetHeight() const { return m_height; }
+
+    /// Draws into the buffers from now on and sets the viewport to the whole of them; the
+    /// binding before is kept for Unbind.
+    void Bind();
+    /// Puts back the framebuffer bound before Bind.
+    void Unbind();
+
+    /// The colour buffer as 0xAABBGGRR words (bytes R, G, B, A in memory), top row first.
+    std::vector<std::uint32_t> ReadPixels() const;
+
+private:
+    unsigned int m_framebuffer = 0;
+    unsigned int m_color = 0;
+    unsigned int m_depthStencil = 0;
+    unsigned int m_previous = 0;
+    int m_width = 0;
+    int m_height = 0;
+    std::uintptr_t m_context = 0;
+};

@@ -1,0 +1,77 @@
+// GLPrimitives: the immediate-mode drawing routines of the 3-D pictures: boxes whose faces and
+// edges are chosen by flag bits, painted boxes, cylinders and cones along an axis, octahedra,
+// prisms, pyramids, cut-corner boxes, clip planes around a box and the rotation that turns an
+// axis onto a direction. Each routine has its own glBegin/glEnd pairs; colour, material and
+// lighting are the caller's, and the GL state is left as it was found.
+//
+// Box corners are numbered by bits: bit 0 the maximum x, bit 1 the maximum y, bit 2 the
+// maximum z. Faces 0 to 5 are -x, +x, -y, +y, -z, +z (face bit 1 << face); edge bits 0x100 to
+// 0x80000 (see TBoxPiece.h).
+#pragma once
+
+#include "foundation/TBox3D.h"
+#include "foundation/TPoint3D.h"
+
+#include <cstdint>
+#include <span>
+
+class IBoxFacePainter;
+class TBoxPieceList;
+
+/// Each face whose bit is set as one triangle strip with its normal; inward draws the faces
+/// as seen from inside (inward normals, reversed winding) and reports face i ^ 1 to the
+/// painter's BeginFace and Vertex.
+void GLDrawBoxFaces(const TBox3D& box, std::uint32_t faceBits, bool outward,
+                    IBoxFacePainter* painter);
+/// Every edge whose bit is set, in one GL_LINES batch, each after its normal (negated inward).
+void GLDrawBoxEdges(const TBox3D& box, std::uint32_t edgeBits, bool outward);
+/// The twelve edges: the rectangles at z0 and z1 and the four lines joining them.
+void GLDrawBoxWireframe(double x0, double y0, double z0, double x1, double y1, double z1);
+/// The wireframe and the outlines of n equally spaced sections across each axis.
+void GLDrawBoxSections(const TBox3D& box, int n);
+/// The six faces as quads with their normals; with a painter face by face.
+void GLDrawPaintedBox(double x0, double y0, double z0, double x1, double y1, double z1,
+                      IBoxFacePainter* painter);
+/// The rectangle at height z facing +z, and again facing -z.
+void GLDrawTwoSidedRect(double x0, double y0, double x1, double y1, double z);
+/// GLDrawBoxFaces of every piece with the piece's flags masked by faceMask.
+void GLDrawPieceFaces(const TBoxPieceList& pieces, bool outward, IBoxFacePainter* painter,
+                      std::uint32_t faceMask);
+/// The segments (pairs of points) as lines when there are any, else the edges of every piece
+/// by its own flags, outward.
+void GLDrawPieceEdges(const TBoxPieceList& pieces, std::span<const TPoint3D> segments);
+
+/// A 20-facet cylinder inscribed in the box along the axis (0, 1, 2); a cone with its apex at
+/// the box's maximum along the axis.
+void GLDrawAxisCylinder(const TBox3D& box, int axis, bool cone);
+void GLDrawOctahedron(const TPoint3D& centre, double r);
+void GLDrawOctahedronWire(const TPoint3D& centre, double r);
+/// n side quads between the polygons p0 and p1 (n points each), then the two caps.
+void GLDrawPrism(std::span<const TPoint3D> p0, std::span<const TPoint3D> p1,
+                 std::span<const TPoint3D> sideNormals, const TPoint3D& capNormal0,
+                 const TPoint3D& capNormal1);
+void GLDrawPrismWire(std::span<const TPoint3D> p0, std::span<const TPoint3D> p1);
+void GLDrawPyramid(const TPoint3D& apex, std::span<const TPoint3D> base,
+                   std::span<const TPoint3D> sideNormals, const TPoint3D& baseNormal);
+void GLDrawPyramidWire(const TPoint3D& apex, std::span<const TPoint3D> base);
+/// The quad a0, a1, b1, b0 (two edges running the same way) with the normal, then reversed
+/// with the normal negated.
+void GLDrawTwoSidedQuad(const TPoint3D edgeA[2], const TPoint3D edgeB[2],
+                        const TPoint3D& normal);
+/// A box with the corner opposite `apex` cut off; ring holds the six corners P0..P5 around
+/// the cut.
+void GLDrawCutCornerBox(const TPoint3D& apex, const TPoint3D ring[6],
+                        const TPoint3D quadNormals[3], const TPoint3D triangleNormals[3],
+                        const TPoint3D& cutNormal);
+void GLDrawCutCornerWire(const TPoint3D& apex, const TPoint3D ring[6]);
+
+/// User clip planes 0 to 5 in pairs around the box, but for the pair of the free axis.
+void GLSetBoxClipPlanes(const TBox3D& box, int freeAxis);
+void GLEnableBoxClipPlanes(int freeAxis, bool on);
+/// The column-major rotation that turns the unit vector of the axis onto the direction;
+/// returns the direction's length.
+double GLAxisRotationMatrix(int axis, const double direction[3], double matrix[16]);
+void GLIdentityMatrix(double matrix[16]);
+/// A line arrowhead along +z: four lines from the tip (0, 0, z + h) and the base square of
+/// half-diagonal w at z.
+void GLDrawArrowHead(double w, double h, double z);
