@@ -19,8 +19,9 @@ class IGLSurface
 public:
     virtual ~IGLSurface() = default;
     virtual EGLSurfaceKind GetKind() const = 0;
-    /// Makes the surface's context current and directs drawing to the surface; false when
-    /// the context could not be made current.
+    /// Makes the surface's context current and directs drawing to the surface; after a real
+    /// switch of contexts it refills the entry-point table (GLLoadProcs) before using it.
+    /// False when the context could not be made current.
     [[nodiscard]] virtual bool MakeCurrent() = 0;
     /// Whether the surface's context is current on this thread now.
     virtual bool IsCurrent() const = 0;

@@ -61,9 +61,8 @@ bool TGLDrawable::MakeCurrent()
 {
     if (!m_surface || m_surface->IsCurrent())
         return true;
-    const bool made = m_surface->MakeCurrent();
-    GLLoadProcs();
-    return made;
+    // The surface refills the entry-point table as it switches.
+    return m_surface->MakeCurrent();
 }
 
 void TGLDrawable::SwapBuffers()

@@ -32,7 +32,7 @@ public:
     void Destroy();
 
     /// True at once without a surface or when its context is already current; otherwise makes
-    /// it current, refills the entry-point table and answers whether the switch worked.
+    /// it current (the entry-point table refilled) and answers whether the switch worked.
     [[nodiscard]] bool MakeCurrent();
     void SwapBuffers();
 
