@@ -9,6 +9,11 @@ namespace
 class CHeadlessGLSurfaceFactory final : public IGLSurfaceFactory
 {
 public:
+    BOOL CreateGLWindow(CWnd& wnd, DWORD style, const CRect& rect, CWnd* parent,
+                        UINT id) override
+    {
+        return wnd.Create(nullptr, nullptr, style, rect, parent, id);
+    }
     std::unique_ptr<IGLSurface> CreateWindowSurface(CWnd& wnd) override
     {
         auto surface = std::make_unique<CGLOffscreenSurface>();

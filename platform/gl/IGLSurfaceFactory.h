@@ -8,12 +8,18 @@
 
 #include <memory>
 
+#include "platform/window/WinTypes.h"
+
 class CWnd;
 class IGLSurface;
 
 class IGLSurfaceFactory
 {
 public:
+    /// Makes `wnd` a plain child window of `parent` (as CWnd::Create) on which a GL surface can
+    /// be made: with the toolkit, one whose widget is a GL canvas. FALSE as CWnd::Create.
+    virtual BOOL CreateGLWindow(CWnd& wnd, DWORD style, const CRect& rect, CWnd* parent,
+                                UINT id) = 0;
     /// The surface of `wnd` (RGBA, 24 colour, 16 depth, 8 stencil bits, double-buffered where
     /// the window shows it; compatibility profile); null when OpenGL is not to be had there.
     virtual std::unique_ptr<IGLSurface> CreateWindowSurface(CWnd& wnd) = 0;
