@@ -5,6 +5,7 @@
 #include "views/gl/TGLViewportFit.h"
 #include "platform/gl/CGLEglContext.h"
 #include "platform/gl/GLProcs.h"
+#include "platform/gl/IGLSurfaceFactory.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/CDialogTemplate.h"
 #include "platform/window/CHeadlessHost.h"
@@ -68,6 +69,47 @@ TEST(TGLDrawableTest, WindowSurfaceHeadlessIsAFramebufferOfTheClientSize)
     EXPECT_DOUBLE_EQ(metrics.mmPerPixelX, 25.4 / 96);
     drawable.Destroy();
     parent.DestroyWindow();
+    dialog.DestroyWindow();
+}
+
+namespace
+{
+/// A display where OpenGL cannot be had.
+class CNoGLSurfaceFactory final : public IGLSurfaceFactory
+{
+public:
+    BOOL CreateGLWindow(CWnd& wnd, DWORD style, const CRect& rect, CWnd* parent,
+                        UINT id) override
+    {
+        return wnd.Create(nullptr, nullptr, style, rect, parent, id);
+    }
+    std::unique_ptr<IGLSurface> CreateWindowSurface(CWnd&) override { return nullptr; }
+    void GetWindowPpi(const CWnd&, int& x, int& y) override { x = y = 96; }
+};
+} // namespace
+
+TEST(TGLDrawableTest, WithoutOpenGLTheMessageComesOnceAndNothingIsDrawn)
+{
+    CHeadlessHost host;
+    host.Install();
+    CNoGLSurfaceFactory factory;
+    TScopedRegistration<IGLSurfaceFactory> registration(factory);
+    CDialog dialog;
+    ASSERT_TRUE(dialog.CreateIndirect(CDialogTemplate()));
+    for (int window = 0; window < 2; ++window)
+    {
+        CWnd view;
+        ASSERT_TRUE(TRegistry<IGLSurfaceFactory>::Get().CreateGLWindow(
+            view, WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), &dialog, 10 + window));
+        TGLDrawable drawable;
+        EXPECT_FALSE(drawable.CreateForWindow(view));
+        EXPECT_EQ(drawable.GetSurfaceKind(), EGLSurfaceKind::None);
+        TGLDrawable::ReportUnavailable();
+        EXPECT_TRUE(drawable.MakeCurrent()) << "no surface: nothing to switch";
+        view.DestroyWindow();
+    }
+    ASSERT_EQ(host.GetMessageBoxes().size(), 1u) << "once, however many windows fail";
+    EXPECT_EQ(host.GetMessageBoxes()[0].text, CString("Unable to initialize OpenGL"));
     dialog.DestroyWindow();
 }
 
