@@ -108,7 +108,9 @@ TEST(CGLOutlineFontTest, ExtrudedLettersHaveDepth)
         picture.Read();
         const TBounds b = DrawnBounds(picture, kSize);
         if (i == 0)
+        {
             EXPECT_LT(b.count, 2 * kSize) << "at most a line of pixels";
+        }
         else
         {
             EXPECT_GT(b.count, 1000);

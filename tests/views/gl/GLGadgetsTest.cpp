@@ -153,9 +153,13 @@ TEST_F(GLGadgetsTest, TriadArrowsShowTheirColoursAndLettersNeedAFont)
         const int letterPixels = m_picture.Count(0x801919) + m_picture.Count(0x198019) +
                                  m_picture.Count(0x191980);
         if (font)
+        {
             EXPECT_GT(letterPixels, 300);
+        }
         else
+        {
             EXPECT_EQ(letterPixels, 0);
+        }
         triad.OnGLDestroy();
         EXPECT_EQ(triad.GetLists().first, 0);
     }
@@ -267,9 +271,13 @@ TEST_F(GLGadgetsTest, FanFaceStripsArrowAndFailedFan)
         for (const std::uint32_t p : m_picture.Pixels())
             black += Black(((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF));
         if (c.arrow)
+        {
             EXPECT_GT(black, 20);
+        }
         else
+        {
             EXPECT_EQ(black, 0);
+        }
     }
 }
 
@@ -301,7 +309,9 @@ TEST_F(GLGadgetsTest, TileHolesNeedTwoCellsAcross)
         EXPECT_EQ(At(-c.w / 2 + 0.01, -c.h / 2 + 0.01), 0xFF0000u) << "the tile's face";
         const int greyPixels = m_picture.Count(grey);
         if (c.holes == 0)
+        {
             EXPECT_EQ(greyPixels, 0);
+        }
         else
         {
             // Each hole is half a cell square: about a quarter of a cell's pixels.

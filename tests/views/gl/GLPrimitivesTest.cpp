@@ -364,7 +364,9 @@ TEST_F(GLPrimitivesTest, WireframeAndSections)
         ASSERT_EQ(got.size(), lines);
         // The first section across x lies a third of the way.
         if (n == 2)
+        {
             EXPECT_NEAR(got[12].vertices[0].pos[0], -1 + 1.5 / 3, 1e-6);
+        }
     }
 }
 
