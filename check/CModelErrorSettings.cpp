@@ -1,11 +1,14 @@
 // The check categories' defaults and the settings' stored form with its older schemas.
 #include "check/CModelErrorSettings.h"
 
+#include "check/CModelError.h"
+
 #include "foundation/ArchiveSchema.h"
 
 #include "platform/CArchive.h"
 #include "platform/CArchiveException.h"
 
+#include <algorithm>
 #include <cstdint>
 
 IMPLEMENT_SERIAL(CModelErrorSettings, CObject, 3 | VERSIONABLE_SCHEMA)
@@ -22,6 +25,34 @@ constexpr CModelErrorSettings::TCategory kDefaultCategories[] = {
 constexpr CModelErrorSettings::TCategory kPropertiesConflicts = {2048, 0, 1, 1};
 constexpr CModelErrorSettings::TCategory kMates = {4096, 1, 1, 0};
 } // namespace
+
+CModelErrorSettings::CModelErrorSettings()
+{
+    ResetDefaults();
+}
+
+CModelErrorSettings::~CModelErrorSettings() = default;
+
+void CModelErrorSettings::AddError(std::unique_ptr<CModelError> error)
+{
+    if (!error)
+        return;
+    const std::lock_guard lock(m_errorsMutex);
+    m_errors.push_back(std::move(error));
+}
+
+void CModelErrorSettings::RemoveErrors(int kindMask)
+{
+    const std::lock_guard lock(m_errorsMutex);
+    std::erase_if(m_errors, [kindMask](const auto& error) { return error->GetKind() & kindMask; });
+}
+
+int CModelErrorSettings::CountErrors(int kindMask) const
+{
+    const std::lock_guard lock(m_errorsMutex);
+    return static_cast<int>(std::ranges::count_if(
+        m_errors, [kindMask](const auto& error) { return (error->GetKind() & kindMask) != 0; }));
+}
 
 void CModelErrorSettings::ResetDefaults()
 {

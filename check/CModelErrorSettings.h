@@ -8,9 +8,12 @@
 #include "platform/CObject.h"
 
 #include <array>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 class CArchive;
+class CModelError;
 
 class CModelErrorSettings : public CObject
 {
@@ -29,7 +32,10 @@ public:
     /// Rows kept of a stored table; further rows are read and dropped.
     static constexpr int kMaxCategories = 11;
 
-    CModelErrorSettings() { ResetDefaults(); }
+    CModelErrorSettings();
+    ~CModelErrorSettings() override;
+    CModelErrorSettings(const CModelErrorSettings&) = delete;
+    CModelErrorSettings& operator=(const CModelErrorSettings&) = delete;
 
     /// Thresholds 50 m/s and 1000 W/m K (and 20, 5), automatic update on, the eleven
     /// categories of this program.
@@ -49,6 +55,16 @@ public:
     double fFourthLimit = 5.0;
     int bAutoUpdate = 1;
 
+    /// Appends a finding (the list owns it); the grid code adds from its own thread.
+    void AddError(std::unique_ptr<CModelError> error);
+    /// Deletes the findings whose kind has a bit of `kindMask`.
+    void RemoveErrors(int kindMask);
+    /// The findings whose kind has a bit of `kindMask`.
+    int CountErrors(int kindMask) const;
+
 private:
     std::vector<TCategory> m_categories;
+    /// Guards m_errors: the findings are not stored.
+    mutable std::mutex m_errorsMutex;
+    std::vector<std::unique_ptr<CModelError>> m_errors;
 };
