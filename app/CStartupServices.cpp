@@ -120,6 +120,10 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"IObjectGridFactory", "CObjectGridFactory (grid)", ERegistrar::Application,
          &Registered<IObjectGridFactory>,
          [](S& s, const I&) { s.Register<IObjectGridFactory>(s.m_gridFactory); }, {}},
+        {"IPreprocModelDataFactory", "CPreprocModelDataFactory (check)", ERegistrar::Application,
+         &Registered<const IPreprocModelDataFactory>,
+         [](S& s, const I&) { s.Register<const IPreprocModelDataFactory>(s.m_preprocFactory); },
+         kModelCheckCommands},
         {"IPcbBoardAccess", "CPcbBoardAccess (objects/pcb)", ERegistrar::Application,
          &Registered<IPcbBoardAccess>,
          [](S& s, const I&) { s.Register<IPcbBoardAccess>(s.m_pcbBoardAccess); }, {}},
@@ -161,8 +165,6 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
          kPropsCommands},
         {"IVisualPropsEditor", nullptr, ERegistrar::Nobody, &Registered<IVisualPropsEditor>,
          nullptr, kPaintingCommands},
-        {"IPreprocModelDataFactory", nullptr, ERegistrar::Nobody,
-         &Registered<const IPreprocModelDataFactory>, nullptr, kModelCheckCommands},
         // No command needs these: without an implementation no node is an imported body,
         // long work runs at once without a progress window, and a via patch is smeared as if
         // it stood on no board.

@@ -12,6 +12,7 @@
 #include "app/CAppManipulatorHost.h"
 #include "app/CLocaleNumberFormat.h"
 
+#include "check/CPreprocModelData.h"
 #include "grid/CObjectGridFactory.h"
 #include "objects/pcb/CPcbBoardAccess.h"
 #include "studies/CConstraintFuncTable.h"
@@ -106,6 +107,7 @@ private:
     void Remember(std::function<void()> restore) { m_restore.push_back(std::move(restore)); }
 
     CObjectGridFactory m_gridFactory;
+    CPreprocModelDataFactory m_preprocFactory;
     CPcbBoardAccess m_pcbBoardAccess;
     CConstraintFuncTable m_constraintTable;
     CAppManipulatorHost m_manipulatorHost;

@@ -372,6 +372,22 @@ void CSorvikDoc::RebuildPreprocData()
         m_pPackagePreproc->Rebuild(nullptr);
 }
 
+IPreprocModelData* CSorvikDoc::GetPreprocModelData()
+{
+    if (m_pPackagePreproc)
+        m_pPackagePreproc->Rebuild(m_pPackageRoot.Get());
+    return m_pPackagePreproc.get();
+}
+
+IPreprocModelData* CSorvikDoc::GetCurrentPreprocData()
+{
+    if (!m_pShownRoot || m_pShownRoot == m_pPackageRoot.Get())
+        return GetPreprocModelData();
+    if (m_pComponentsPreproc)
+        m_pComponentsPreproc->Rebuild(m_pShownRoot);
+    return m_pComponentsPreproc.get();
+}
+
 void CSorvikDoc::CreateDefaults()
 {
     const TPoint3D enclosure{1.0, 1.0, 1.0};

@@ -240,6 +240,11 @@ public:
     CNodeObj* GetObjLibRoot() const { return GetObjectsLibraryRoot(); }
     IPreprocModelData* GetPackagePreproc() const { return m_pPackagePreproc.get(); }
     IPreprocModelData* GetComponentsPreproc() const { return m_pComponentsPreproc.get(); }
+    /// The model tree's preprocessed data brought up to date; null without a model check.
+    IPreprocModelData* GetPreprocModelData();
+    /// The same for the tree shown now: the model tree's data when the shown root is the
+    /// model root, else the other data rebuilt for the shown root.
+    IPreprocModelData* GetCurrentPreprocData();
 
     /// The units whose selection a project stores; the document's own default table until the
     /// application gives its table (non-owning).

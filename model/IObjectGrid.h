@@ -48,6 +48,11 @@ public:
     virtual int GetZoneKind() const = 0;
     /// The zone's box from the last preprocessing of the model.
     virtual TBox3D GetGridBox() const = 0;
+    /// Stores the zone's box (the preprocessing of the model does, as it finds the zone).
+    virtual void SetGridBox(const TBox3D& box) = 0;
+    /// The approximation tolerance of axis 0..2, a fraction of the model scale; 0 without
+    /// zone settings.
+    virtual double GetApproxTolerance(int axis) const = 0;
 
 protected:
     IObjectGrid() = default;

@@ -74,6 +74,11 @@ int CObjectGrid::GetZoneKind() const
     return m_settings && m_settings->GrdType == 1 ? GRID_ZONE_HTC : GRID_ZONE;
 }
 
+double CObjectGrid::GetApproxTolerance(int axis) const
+{
+    return m_settings && axis >= 0 && axis < 3 ? m_settings->ATolerance.Get(axis) : 0.0;
+}
+
 void CObjectGrid::CopyFrom(const IObjectGrid& other)
 {
     m_gridSize = other.GetGridSize();

@@ -55,6 +55,8 @@ public:
     TBox3D GetGridBox() const override { return TBox3D(m_boundsMin, m_boundsMax); }
     /// The zone's box, set by the preprocessing of the model.
     void SetBounds(const TBox3D& box);
+    void SetGridBox(const TBox3D& box) override { SetBounds(box); }
+    double GetApproxTolerance(int axis) const override;
 
     /// Axis 0..2 (x, y, z of the zone object's frame).
     CObjectGridAxis& GetAxis(int index) const { return *m_axes[index]; }

@@ -5,6 +5,7 @@
 
 #include "app/CStartupServices.h"
 
+#include "check/CPreprocModelData.h"
 #include "document/CSorvikDoc.h"
 #include "document/CommandIds.h"
 
@@ -159,4 +160,20 @@ TEST_F(CStartupServicesTest, CommandsOfMissingSeamsAreDisabledAlongTheRoute)
     EXPECT_TRUE(ProbeCommand(m_app->GetCommandRoute(), ID_EDIT_OBJNOTES).m_enabled);
     // A command of no seam passes untouched.
     EXPECT_TRUE(CStartupServices::IsCommandServed(ID_FILE_NEW));
+}
+
+TEST_F(CStartupServicesTest, DocumentsGetPreprocessedDataOfTheirModel)
+{
+    Start();
+    CSorvikDoc* const document = m_app->GetCurrentDocument();
+    ASSERT_NE(document, nullptr);
+    auto* data = dynamic_cast<CPreprocModelData*>(document->GetPreprocModelData());
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetRoot(), document->GetPackageRoot());
+    // The whole-space zone and the package's own grid.
+    EXPECT_EQ(data->GetObjectCount(false), 2);
+    int axis = 0;
+    EXPECT_EQ(data->GetActiveFans(axis), 0);
+    EXPECT_EQ(axis, -1);
+    EXPECT_EQ(document->GetCurrentPreprocData(), data);
 }

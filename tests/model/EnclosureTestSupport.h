@@ -77,6 +77,8 @@ public:
     bool HasZoneSettings() const override { return false; }
     int GetZoneKind() const override { return m_nKind; }
     TBox3D GetGridBox() const override { return TBox3D(TPoint3D(), m_size); }
+    void SetGridBox(const TBox3D&) override {}
+    double GetApproxTolerance(int) const override { return 0.0; }
     bool FromJson(const nlohmann::json&) override { return true; }
     void ToJson(nlohmann::json&) const override {}
 
