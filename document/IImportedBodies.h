@@ -3,8 +3,12 @@
 // objects register it; headless, no node is an imported body.
 #pragma once
 
+#include "foundation/TPoint3D.h"
+
 #include "platform/CString.h"
 #include "platform/TRegistry.h"
+
+#include <vector>
 
 class CNodeObj;
 class IProgressReporter;
@@ -17,6 +21,13 @@ public:
     /// `progress` with the format `message` (one "%d" for the percentage) while it works.
     virtual void Regenerate(CNodeObj& body, int index, int count, IProgressReporter& progress,
                             const CString& message) = 0;
+    /// The grid lines of the body's approximation along its three local axes and its
+    /// approximation step per axis; false for a body without them.
+    virtual bool GetApproxGridLines(const CNodeObj& /*body*/, std::vector<double> (&/*lines*/)[3],
+                                    TPoint3D& /*steps*/) const
+    {
+        return false;
+    }
 
 protected:
     IImportedBodies() = default;

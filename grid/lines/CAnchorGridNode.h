@@ -28,6 +28,12 @@ public:
     /// The range becomes its intersection with [low, high]; an empty one is [+inf, -inf].
     void IntersectRange(double low, double high);
 
+    /// Whether this line (the one to drop) may merge into `keep` on `axis`: no object would
+    /// get zero thickness, no object split at a zone or fluid region is moved, and with
+    /// `preserveChannels` (or for kinds that must keep it) no channel between two objects
+    /// facing each other closes.
+    bool IsCompatible(const CAnchorGridNode& keep, int axis, bool preserveChannels) const;
+
     const std::list<CApproxEdge*>& GetEdges() const { return m_edges; }
     int GetEdgeCount() const { return static_cast<int>(m_edges.size()); }
     double GetRangeLow() const { return m_rangeLow; }

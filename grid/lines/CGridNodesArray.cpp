@@ -1,6 +1,8 @@
 // The lines of one grid axis: insertion, merging, distribution, subdivision and smoothing.
 #include "grid/lines/CGridNodesArray.h"
 
+#include "grid/elements/CApproxFragment.h"
+
 #include "grid/elements/CApproxEdge.h"
 #include "grid/lines/CAnchorGridNode.h"
 #include "grid/lines/CGridGenSettings.h"
@@ -11,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
+#include <set>
 #include <utility>
 
 IMPLEMENT_DYNAMIC(CGridNodesArray, CObject)
@@ -162,25 +166,19 @@ CGridNodesArray::~CGridNodesArray() = default;
 int CGridNodesArray::Insert(std::unique_ptr<CGridNode> line, double t, bool replace)
 {
     const double x = line->m_coordinate;
-    const int count = GetCount();
-    for (int i = 0; i < count; ++i)
+    // The first line not below x - t is the first that is either within t or beyond x + t.
+    const auto at = std::ranges::lower_bound(m_lines, x - t, {},
+                                             [](const auto& l) { return l->m_coordinate; });
+    const int index = static_cast<int>(at - m_lines.begin());
+    if (at != m_lines.end() && (*at)->m_coordinate <= x + t)
     {
-        const double c = m_lines[i]->m_coordinate;
-        if (c > x + t)
-        {
-            m_lines.insert(m_lines.begin() + i, std::move(line));
-            return i;
-        }
-        if (c >= x - t)
-        {
-            if (!replace)
-                return -1;
-            m_lines[i] = std::move(line);
-            return i;
-        }
+        if (!replace)
+            return -1;
+        *at = std::move(line);
+        return index;
     }
-    m_lines.push_back(std::move(line));
-    return count;
+    m_lines.insert(at, std::move(line));
+    return index;
 }
 
 void CGridNodesArray::InsertAt(int index, std::unique_ptr<CGridNode> line)
@@ -772,4 +770,145 @@ void CGridNodesArray::GetCoordinateRange(std::vector<double>& out, int first, in
     last = std::min(last, GetCount() - 1);
     for (int i = first; i <= last; ++i)
         out.push_back(m_lines[i]->m_coordinate);
+}
+
+void CGridNodesArray::BuildAnchorLines(std::span<CApproxFragment* const> fragments,
+                                       std::span<CApproxFragmentZone* const> nestedZones,
+                                       double t, CApproxFragmentZone* zone)
+{
+    Clear();
+    struct TCollected
+    {
+        CApproxEdge* edge;
+        bool zoneBoundary;
+    };
+    std::vector<TCollected> edges;
+    edges.reserve(2 * (fragments.size() + nestedZones.size() + 1));
+    const auto collect = [&edges, this](CApproxFragment* fragment, bool boundary)
+    {
+        for (int side = 0; side < 2; ++side)
+        {
+            CApproxEdge& edge = fragment->GetEdge(m_nAxis, side);
+            if (std::isfinite(edge.m_coordinate))
+                edges.push_back({&edge, boundary});
+        }
+    };
+    if (zone)
+        collect(zone, true);
+    for (CApproxFragmentZone* nested : nestedZones)
+        collect(nested, false);
+    for (CApproxFragment* fragment : fragments)
+        collect(fragment, false);
+    // Which coordinates get lines depends on the order of the edges; a sorted set answers
+    // "is a line within t" without scanning.
+    std::set<double> made;
+    for (const TCollected& item : edges)
+    {
+        const double e = item.edge->m_coordinate;
+        const auto near = made.lower_bound(e - t);
+        if (near == made.end() || *near > e + t)
+            made.insert(e);
+    }
+    m_lines.reserve(made.size());
+    for (const double c : made)
+        m_lines.push_back(std::make_unique<CAnchorGridNode>(c));
+    Renumber();
+    for (const TCollected& item : edges)
+    {
+        const double e = item.edge->m_coordinate;
+        auto above = std::ranges::lower_bound(m_lines, e, {},
+                                              [](const auto& l) { return l->m_coordinate; });
+        if (above == m_lines.end() ||
+            (above != m_lines.begin() && e - (*(above - 1))->m_coordinate <=
+                                             (*above)->m_coordinate - e))
+            --above;
+        static_cast<CAnchorGridNode&>(**above).AddEdge(item.edge, item.zoneBoundary);
+    }
+}
+
+void CGridNodesArray::MergeCloseAnchors(const CGridGenSettings& settings, double t)
+{
+    (void)t;
+    if (settings.ATolerance.Get(0) == 0.0 && settings.ATolerance.Get(1) == 0.0 &&
+        settings.ATolerance.Get(2) == 0.0)
+        return;
+    const bool preserve = settings.PreserveChannels != 0;
+    const int count = GetCount();
+    if (count < 2)
+        return;
+    // Lines [0, kept) are settled; the last of them is p.
+    int kept = 1;
+    for (int q = 1; q < count; ++q)
+    {
+        const int p = kept - 1;
+        const bool anchors = m_lines[p]->IsKindOf(GRID_NODE_ANCHOR) &&
+                             m_lines[q]->IsKindOf(GRID_NODE_ANCHOR);
+        bool merged = false;
+        if (anchors)
+        {
+            const double g = p > 0 ? m_lines[p]->m_coordinate - m_lines[p - 1]->m_coordinate
+                                   : 0.0;
+            const bool last = q + 1 >= count;
+            const double h =
+                last ? 0.0 : m_lines[q + 1]->m_coordinate - m_lines[q]->m_coordinate;
+            // Keep the line with the larger gap beyond it first.
+            const bool keepPFirst = last ? g > 0.0 : g > h;
+            if (keepPFirst)
+                merged = TryMergeAnchor(p, q, preserve) || TryMergeAnchor(q, p, preserve);
+            else
+                merged = TryMergeAnchor(q, p, preserve) || TryMergeAnchor(p, q, preserve);
+        }
+        if (merged)
+        {
+            // The survivor stands at p's place; the other slot is empty.
+            if (!m_lines[p])
+                m_lines[p] = std::move(m_lines[q]);
+            m_lines[q].reset();
+            continue;
+        }
+        m_lines[kept++] = std::move(m_lines[q]);
+    }
+    m_lines.resize(static_cast<std::size_t>(kept));
+    Renumber();
+}
+
+bool CGridNodesArray::TryMergeAnchor(int keepIndex, int dropIndex, bool preserveChannels)
+{
+    auto& keep = static_cast<CAnchorGridNode&>(*m_lines[keepIndex]);
+    auto& drop = static_cast<CAnchorGridNode&>(*m_lines[dropIndex]);
+    const double x = keep.m_coordinate;
+    if (x < drop.GetRangeLow() || x > drop.GetRangeHigh() ||
+        !drop.IsCompatible(keep, m_nAxis, preserveChannels))
+        return false;
+    std::vector<CAnchorGridNode*> nested;
+    double low = -std::numeric_limits<double>::infinity();
+    double high = std::numeric_limits<double>::infinity();
+    for (CApproxEdge* edge : drop.GetEdges())
+    {
+        if (!edge->HasLink())
+            continue;
+        CAnchorGridNode* line = static_cast<CApproxEdgeZone*>(edge)->m_pZoneGridNode;
+        nested.push_back(line);
+        low = std::max(low, line->GetRangeLow());
+        high = std::min(high, line->GetRangeHigh());
+    }
+    if (!nested.empty() && !(low <= high && x >= low && x <= high))
+        return false;
+    keep.MoveEdges(drop);
+    keep.IntersectRange(drop.GetRangeLow(), drop.GetRangeHigh());
+    for (CAnchorGridNode* line : nested)
+        line->IntersectRange(keep.GetRangeLow(), keep.GetRangeHigh());
+    // The survivor takes the lower of the two slots; the caller empties the other.
+    if (keepIndex > dropIndex)
+        std::swap(m_lines[keepIndex], m_lines[dropIndex]);
+    m_lines[std::max(keepIndex, dropIndex)].reset();
+    return true;
+}
+
+bool CGridNodesArray::AddFixedLineInside(double x, double tol)
+{
+    if (m_lines.empty() || !std::isfinite(x) || !(x > m_lines.front()->m_coordinate) ||
+        x > m_lines.back()->m_coordinate)
+        return false;
+    return Insert(std::make_unique<CFixedGridNode>(x), tol, false) >= 0;
 }

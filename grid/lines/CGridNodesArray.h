@@ -11,8 +11,13 @@
 #include "platform/CObject.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
+class CApproxEdge;
+class CApproxFragment;
+class CApproxFragmentZone;
+class CGridGenSettings;
 class CGridInsSettings;
 class CSolverGrid;
 struct TGridAxisDistrib;
@@ -57,6 +62,21 @@ public:
     /// that were not taken.
     void Merge(CGridNodesArray& side, double t, bool preferSide);
 
+    /// Anchor lines of this axis from the edges of the zone's own faces (zone-boundary links),
+    /// of its nested zones and of its fragments: every edge not within t of a line already
+    /// made gets one, and then every edge is added to the nearest line. Renumbered.
+    void BuildAnchorLines(std::span<CApproxFragment* const> fragments,
+                          std::span<CApproxFragmentZone* const> nestedZones, double t,
+                          CApproxFragmentZone* zone);
+    /// Merges neighbouring anchor lines whose edges' windows allow one line for both, when
+    /// the objects on them allow it; nothing when the three ATolerance values are 0.
+    /// Renumbered.
+    void MergeCloseAnchors(const CGridGenSettings& settings, double t);
+
+    /// A fixed line at x when x lies above the first line and not above the last, unless a
+    /// line lies within tol; true when inserted. Not renumbered.
+    bool AddFixedLineInside(double x, double tol);
+
     /// The automatic distribution of editable lines between the existing lines by a geometric
     /// progression of ratio ChangeFactor, with the base step chosen by bisection so that the
     /// axis gets the integer part of CellSize cells. With `dropEditable` the editable lines go
@@ -100,6 +120,9 @@ public:
     void GetCoordinateRange(std::vector<double>& out, int first, int last) const;
 
 private:
+    /// Moves keep's and drop's edges onto keep when keep may stand for both.
+    bool TryMergeAnchor(int keep, int drop, bool preserveChannels);
+
     std::vector<std::unique_ptr<CGridNode>> m_lines;
     /// Not owned: the solver grid owns its axes.
     CSolverGrid* m_pGrid;

@@ -1,0 +1,86 @@
+// The grid pipeline's steps for the tests, in its order: the preprocessed model of a package,
+// the approximation, one solver grid per zone (set up parents first), the volumes, then
+// generation and the matching passes over the tree.
+#pragma once
+
+#include "grid/CObjectGridFactory.h"
+#include "grid/elements/CApproxContainer.h"
+#include "grid/lines/CSolverGrid.h"
+
+#include "check/CPreprocModelData.h"
+#include "model/tree/CPackageObj.h"
+
+#include "platform/TRegistry.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+/// Registers the grid library's factory, so that groups get object grids, as the application
+/// does at start-up.
+class CGridFactoryScope
+{
+public:
+    CObjectGridFactory factory;
+    TScopedRegistration<IObjectGridFactory> registration{factory};
+};
+
+class CGridTree
+{
+public:
+    explicit CGridTree(CNodeObj& root)
+    {
+        data.Rebuild(&root);
+        approx.Build(data);
+        if (approx.GetRoot())
+            AddGrid(*approx.GetRoot(), nullptr);
+        approx.UpdateVolumes();
+    }
+
+    /// Every grid, parents before children, but the root.
+    void ForEachGrid(const std::function<void(CSolverGrid&)>& action)
+    {
+        for (std::size_t i = 1; i < grids.size(); ++i)
+            action(*grids[i]);
+    }
+
+    void GenerateAll()
+    {
+        ForEachGrid([](CSolverGrid& grid) { grid.Generate(); });
+    }
+
+    /// The matching passes, children before their parents.
+    void MatchAll(double ratio, double minObjectSize)
+    {
+        for (auto it = grids.rbegin(); it != grids.rend(); ++it)
+        {
+            (*it)->RemoveFixedZoneLines();
+            (*it)->AddFixedZoneLines();
+        }
+        for (auto it = grids.rbegin(); it != grids.rend(); ++it)
+            (*it)->ProjectAnchorLines();
+        for (auto it = grids.rbegin(); it != grids.rend(); ++it)
+            (*it)->MatchParentCells(ratio);
+        for (auto it = grids.rbegin(); it != grids.rend(); ++it)
+            (*it)->AlignOverlappingChildren(minObjectSize);
+    }
+
+    CPreprocModelData data;
+    CApproxContainer approx;
+    /// Destroyed before the approximation: their lines unlink its edges.
+    std::vector<std::unique_ptr<CSolverGrid>> grids;
+
+private:
+    void AddGrid(CApproxFragmentZone& zone, CSolverGrid* parent)
+    {
+        grids.push_back(std::make_unique<CSolverGrid>());
+        CSolverGrid& grid = *grids.back();
+        grid.m_pZone = &zone;
+        grid.m_pParent = parent;
+        if (parent)
+            parent->m_children.push_back(&grid);
+        grid.SetupFromZone();
+        for (const auto& child : zone.GetChildZones())
+            AddGrid(*child, &grid);
+    }
+};
