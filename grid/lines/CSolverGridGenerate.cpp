@@ -628,6 +628,35 @@ void CSolverGrid::ApplyMinimumCells(int minChannels, int minSolids,
                     fill(from, to, minChannels, true);
             }
         }
+        // The gaps between the fragments and the faces of a grid that has a parent across
+        // them: each face counts as a fragment one line thick spanning the whole face.
+        const CPreprocGrid* record = m_pZone->GetRecord();
+        if (minChannels < 2 || (record && record->IsPackage()))
+            continue;
+        for (const CApproxFragment* fj : fragments)
+            for (int side = 0; side < 2; ++side)
+            {
+                int jl = 0, jh = 0, jal = 0, jah = 0, jbl = 0, jbh = 0;
+                if (!range(*fj, i, jl, jh) || !range(*fj, a, jal, jah) ||
+                    !range(*fj, b, jbl, jbh))
+                    continue;
+                const int from = side ? jh : 0;
+                const int to = side ? lines.GetCount() - 1 : jl;
+                if (to - from < 1 || to - from >= minChannels)
+                    continue;
+                const bool filled = std::ranges::any_of(
+                    fragments,
+                    [&](const CApproxFragment* third)
+                    {
+                        int tl = 0, th = 0, tal = 0, tah = 0, tbl = 0, tbh = 0;
+                        return third != fj && range(*third, i, tl, th) &&
+                               range(*third, a, tal, tah) && range(*third, b, tbl, tbh) &&
+                               tl == from && th == to && tal <= jah && jal <= tah &&
+                               tbl <= jbh && jbl <= tbh;
+                    });
+                if (!filled)
+                    fill(from, to, minChannels, true);
+            }
     }
     RenumberAll();
 }

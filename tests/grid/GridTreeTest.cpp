@@ -249,4 +249,44 @@ TEST_F(CGridTreeTest, LineOperationsKeepEveryAxisSortedSpacedAndNumbered)
             FAIL() << "after step " << step;
     }
 }
+TEST_F(CGridTreeTest, MinimumCellsFillAGapUnlessAThirdObjectFillsIt)
+{
+    struct TCase
+    {
+        const char* name;
+        bool third;
+        std::vector<double> expected;
+    };
+    // One cell of 0.32 between the blocks, three cells asked, ratio 1.2: sizes h, 1.2 h, h
+    // with h = 0.32 / 3.2. The enclosure's walls at 0 and 1 face the blocks across one cell
+    // each, 0.2 and 0.1 wide, filled the same way.
+    const TCase cases[] = {
+        {"an open gap", false,
+         {0, 0.0625, 0.1375, 0.2, 0.4, 0.5, 0.62, 0.72, 0.9, 0.93125, 0.96875, 1}},
+        {"a gap a third block fills", true,
+         {0, 0.0625, 0.1375, 0.2, 0.4, 0.72, 0.9, 0.93125, 0.96875, 1}},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_package.Assign(new CPackageObj);
+        m_package->Build({1.0, 1.0, 1.0});
+        auto& settings = dynamic_cast<CObjectGrid&>(*m_package->GetObjectGrid()).GetSettings();
+        settings.AutomaticGrid = 0;
+        Add(Interior(), PROPS_SBL, GEOM_BOX, {0.2, 0.2, 0.2}, {0.2, 0.2, 0.2});
+        Add(Interior(), PROPS_SBL, GEOM_BOX, {0.72, 0.2, 0.2}, {0.18, 0.2, 0.2});
+        if (c.third)
+            Add(Interior(), PROPS_SBL, GEOM_BOX, {0.4, 0.1, 0.1}, {0.32, 0.4, 0.4});
+        CGridTree tree(*m_package);
+        CSolverGrid& grid = *tree.grids[1];
+        grid.ApplyMinimumCells(3, 1, settings);
+        std::vector<double> x;
+        grid.GetAxis(0).GetCoordinates(x, GRID_NODE_ALL_KINDS);
+        ASSERT_EQ(x.size(), c.expected.size()) << testing::PrintToString(x);
+        for (std::size_t i = 0; i < x.size(); ++i)
+            EXPECT_NEAR(x[i], c.expected[i], 1e-12);
+        ExpectNumberedAndSorted(grid);
+    }
+}
 } // namespace
+
