@@ -142,7 +142,7 @@ TEST_F(CGridTreeTest, EveryComponentFaceLiesOnAnAnchorLineOfItsZone)
               m_log.lines.end());
 }
 
-TEST_F(CGridTreeTest, InclinedBlocksOfNoOrNegativeThicknessAddNoStaircase)
+TEST_F(CGridTreeTest, InclinedBlocksOfNoOrNegativeThicknessEndTheirRule)
 {
     for (const double thickness : {0.0, -0.05})
     {
@@ -156,7 +156,7 @@ TEST_F(CGridTreeTest, InclinedBlocksOfNoOrNegativeThicknessAddNoStaircase)
         geometry->SetThickness(thickness);
         CGridTree tree(*m_package);
         ASSERT_EQ(tree.grids.size(), 2u);
-        // Left as written, the rule would step by the thickness for ever.
+        // Left as written, the rule would step by a thickness of 0 or less for ever.
         tree.GenerateAll();
         ExpectNumberedAndSorted(*tree.grids[1]);
     }
