@@ -65,6 +65,6 @@ bool CPreprocGrid::InsertZone(CPreprocGrid* zone)
 
 void CPreprocGrid::AddObjectOnce(CPreprocObj* object)
 {
-    if (std::ranges::find(m_zoneObjects, object) == m_zoneObjects.end())
+    if (m_listed.insert(object).second)
         m_zoneObjects.push_back(object);
 }

@@ -7,6 +7,7 @@
 #include "foundation/CTransform.h"
 #include "foundation/TBox3D.h"
 
+#include <unordered_set>
 #include <vector>
 
 class CGroupObj;
@@ -52,4 +53,8 @@ public:
     bool m_bIntersection = false;
     /// Not owned: the components approximated in the zone.
     std::vector<CPreprocObj*> m_zoneObjects;
+
+private:
+    /// The members of m_zoneObjects, so that listing one is not a search of the list.
+    std::unordered_set<const CPreprocObj*> m_listed;
 };

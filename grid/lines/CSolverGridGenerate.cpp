@@ -529,47 +529,46 @@ void CSolverGrid::ApplyMinimumCells(int minChannels, int minSolids,
             high = std::min(ph, qh);
             return low < high;
         };
-        // The fragments by the index of their low and of their high line on this axis: the
-        // gaps that may count are found without trying every pair. Fills only add lines, so
-        // an index difference never shrinks: a map made before a fill still holds every
-        // fragment whose gap may count, and it is made again after each fill.
-        using IndexMap = std::vector<std::pair<int, std::size_t>>;
-        IndexMap lows;
-        IndexMap highs;
-        const auto remap = [&]
+        // The fragments by the place of their low and of their high line on this axis: the
+        // gaps that may count are found without trying every pair. Fills add lines but never
+        // move one, so the places hold while the indices change.
+        using PlaceMap = std::vector<std::pair<double, std::size_t>>;
+        PlaceMap lows;
+        PlaceMap highs;
+        for (std::size_t n = 0; n < fragments.size(); ++n)
         {
-            lows.clear();
-            highs.clear();
-            for (std::size_t n = 0; n < fragments.size(); ++n)
-            {
-                int low = 0, high = 0;
-                if (!range(*fragments[n], i, low, high))
-                    continue;
-                lows.emplace_back(low, n);
-                highs.emplace_back(high, n);
-            }
-            std::ranges::sort(lows);
-            std::ranges::sort(highs);
-        };
-        const auto within = [](const IndexMap& map, int low, int high,
-                               std::vector<std::size_t>& out)
+            const CAnchorGridNode* low = fragments[n]->GetEdge(i, 0).m_pGridNode;
+            const CAnchorGridNode* high = fragments[n]->GetEdge(i, 1).m_pGridNode;
+            if (!low || !high)
+                continue;
+            lows.emplace_back(low->m_coordinate, n);
+            highs.emplace_back(high->m_coordinate, n);
+        }
+        std::ranges::sort(lows);
+        std::ranges::sort(highs);
+        // The fragments of the map whose line lies on one of the lines first..last.
+        const auto within = [&lines](const PlaceMap& map, int first, int last,
+                                     std::vector<std::size_t>& out)
         {
-            auto it = std::ranges::lower_bound(map, std::pair<int, std::size_t>(low, 0));
+            first = std::max(first, 0);
+            last = std::min(last, lines.GetCount() - 1);
+            if (first > last)
+                return;
+            const double low = lines.GetCoordinate(first);
+            const double high = lines.GetCoordinate(last);
+            auto it = std::ranges::lower_bound(map, low, {}, [](const auto& e) { return e.first; });
             for (; it != map.end() && it->first <= high; ++it)
                 out.push_back(it->second);
         };
-        remap();
         const auto fill = [&](int from, int to, int cells, bool geometric)
         {
-            const int before = lines.GetCount();
             if (geometric)
                 FillGapGeometric(lines, from, to, cells, ratio, tol);
             else
                 FillRangeProportional(lines, from, to, cells, tol);
-            if (lines.GetCount() != before)
-                remap();
         };
         std::vector<std::size_t> candidates;
+        std::vector<std::size_t> fillers;
         for (std::size_t j = 0; j < fragments.size(); ++j)
         {
             const CApproxFragment& fj = *fragments[j];
@@ -611,7 +610,7 @@ void CSolverGrid::ApplyMinimumCells(int minChannels, int minSolids,
                 const int from = lower->GetNodeIndex(i, 1);
                 const int to = upper->GetNodeIndex(i, 0);
                 // A third fragment that fills the gap exactly leaves it alone.
-                std::vector<std::size_t> fillers;
+                fillers.clear();
                 within(lows, from, from, fillers);
                 const bool filled = std::ranges::any_of(
                     fillers,
