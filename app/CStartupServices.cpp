@@ -58,7 +58,6 @@ constexpr UINT kNotesCommands[] = {ID_EDIT_OBJNOTES};
 constexpr UINT kEnclosureCommands[] = {ID_PACKAGE_EPROPS, ID_EDIT_PROPERTIES};
 constexpr UINT kPropsCommands[] = {ID_EDIT_PROPERTIES, ID_EDIT_SEL_PROPERTIES};
 constexpr UINT kPaintingCommands[] = {ID_EDIT_VISUALPROPS, ID_EDIT_SEL_VISUALPROPS};
-constexpr UINT kModelCheckCommands[] = {ID_PACKAGE_MODELCHECK};
 
 template <class Interface> bool Registered()
 {
@@ -123,7 +122,7 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"IPreprocModelDataFactory", "CPreprocModelDataFactory (check)", ERegistrar::Application,
          &Registered<const IPreprocModelDataFactory>,
          [](S& s, const I&) { s.Register<const IPreprocModelDataFactory>(s.m_preprocFactory); },
-         kModelCheckCommands},
+         {}},
         {"IPcbBoardAccess", "CPcbBoardAccess (objects/pcb)", ERegistrar::Application,
          &Registered<IPcbBoardAccess>,
          [](S& s, const I&) { s.Register<IPcbBoardAccess>(s.m_pcbBoardAccess); }, {}},
