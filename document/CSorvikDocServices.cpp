@@ -18,6 +18,7 @@
 #include "model/tree/CGroupObj.h"
 #include "model/tree/CNodeObj.h"
 #include "model/tree/CPackageObj.h"
+#include "model/tree/TemperatureProbes.h"
 #include "model/tree/NodeTree.h"
 
 #include <algorithm>
@@ -28,40 +29,12 @@ namespace
 /// The largest automatic CurNum.
 constexpr long long kMaxAutoCurNum = 20;
 
-/// Whether the node can serve as a temperature probe: a monitor probe, a solid block with
-/// monitoring on, or a resistor model of a non-zero type.
-bool IsTemperatureProbeNode(const CNodeObj* node)
-{
-    const CCompObj* component = node ? node->AsCompObj() : nullptr;
-    const CModelProps* props = component ? component->GetProps() : nullptr;
-    if (!props)
-        return false;
-    switch (props->GetTypeCode())
-    {
-    case PROPS_MPO:
-        return true;
-    case PROPS_SBL:
-        return static_cast<const CProps_SBL*>(props)->GetExtraFlag() != 0;
-    case PROPS_RES:
-        return static_cast<const CProps_RES*>(props)->GetExtraFlag() != 0;
-    default:
-        return false;
-    }
-}
-
-bool IsGauge(const CNodeObj* node)
-{
-    const CCompObj* component = node ? node->AsCompObj() : nullptr;
-    const CModelProps* props = component ? component->GetProps() : nullptr;
-    return props && props->GetTypeCode() == PROPS_GAU;
-}
-
 /// The probe nodes (and gauges) below `node`, the node first, children in order.
 void CollectProbes(CNodeObj* node, bool withGauges, std::vector<CNodeObj*>& list)
 {
     if (!node)
         return;
-    if (IsTemperatureProbeNode(node) || (withGauges && IsGauge(node)))
+    if (IsTemperatureProbeNode(node) || (withGauges && IsGaugeNode(node)))
         list.push_back(node);
     if (const CGroupObj* group = node->AsGroupObj())
         for (int i = 0; i < group->GetChildCount(); ++i)
