@@ -1,0 +1,65 @@
+// The table of kind dialogs behind the model's property-dialog seam.
+#include "dialogs/properties/CPropsDialogs.h"
+
+#include "dialogs/properties/ObjectEditHints.h"
+
+#include "ui/CPropDlgBase.h"
+
+#include "model/props/CModelProps.h"
+#include "model/tree/CCompObj.h"
+
+#include <memory>
+
+namespace
+{
+// Kinds get their rows here as their dialogs are written.
+constexpr CPropsDialogs::TKindDialog kProgramTable[] = {
+    {-1, nullptr},
+};
+} // namespace
+
+std::span<const CPropsDialogs::TKindDialog> CPropsDialogs::GetProgramTable()
+{
+    return kProgramTable;
+}
+
+CPropsDialogs::CPropsDialogs() : m_table(GetProgramTable()) {}
+
+CPropsDialogs::CPropsDialogs(std::span<const TKindDialog> table) : m_table(table) {}
+
+CPropsDialogs::TMakeDialog CPropsDialogs::Find(int kind) const
+{
+    for (const TKindDialog& row : m_table)
+        if (row.kind == kind && row.make)
+            return row.make;
+    return nullptr;
+}
+
+bool CPropsDialogs::RunPropsDialog(CModelProps& props, CCompObj* component,
+                                   IModelDocument* document, CWnd* parent, int* distributePower)
+{
+    const TMakeDialog make = Find(props.GetTypeCode());
+    if (!make)
+        return false;
+    const std::unique_ptr<CPropDlgBase> dialog(
+        make(props, component, document, parent, distributePower));
+    if (!dialog || dialog->DoModal() != IDOK)
+        return false;
+    // A modeless dialog sends these as its edit ends; a modal OK ends the edit here.
+    if (const auto* hints = dynamic_cast<const IObjectEditHints*>(dialog.get()))
+        SendObjectEditHints(document, component, hints->GetObjectEditHints());
+    return true;
+}
+
+CWnd* CPropsDialogs::CreatePropsDialog(CModelProps& props, CCompObj* component,
+                                       IModelDocument* document, CWnd* parent)
+{
+    const TMakeDialog make = Find(props.GetTypeCode());
+    if (!make)
+        return nullptr;
+    std::unique_ptr<CPropDlgBase> dialog(make(props, component, document, parent, nullptr));
+    if (!dialog || !dialog->CreateModeless())
+        return nullptr;
+    // From here the dialog deletes itself when its window goes.
+    return dialog.release();
+}

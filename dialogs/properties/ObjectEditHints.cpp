@@ -1,0 +1,15 @@
+// The extra notices of an ended component edit.
+#include "dialogs/properties/ObjectEditHints.h"
+
+#include "model/IModelDocument.h"
+
+void SendObjectEditHints(IModelDocument* document, CNodeObj* node, std::uint64_t hints)
+{
+    if (!document)
+        return;
+    // One notice each: listeners tell the two apart by the whole hint.
+    if (hints & kHintEmissivityChanged)
+        document->NotifyUpdate(nullptr, kHintEmissivityChanged, node);
+    if (hints & kHintObjectGeometryChanged)
+        document->NotifyUpdate(nullptr, kHintObjectGeometryChanged, node);
+}
