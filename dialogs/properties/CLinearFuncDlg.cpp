@@ -621,14 +621,16 @@ void CLinearFuncDlg::OnPaste()
 {
     // Read whatever its size: a table copied from a spreadsheet is often longer than a few
     // kilobytes.
+    // The size asked for holds the text, its terminator and one more byte; what comes back
+    // counts the text and its terminator.
     const int needed = GetClipboardText(nullptr, 0);
-    if (needed <= 1)
+    if (needed <= 2)
         return;
     std::string buffer(static_cast<size_t>(needed), '\0');
-    const int length = GetClipboardText(buffer.data(), needed);
-    if (length <= 0 || length >= needed)
+    const int block = GetClipboardText(buffer.data(), needed);
+    if (block <= 1 || block >= needed)
         return;
-    buffer.resize(static_cast<size_t>(length));
+    buffer.resize(static_cast<size_t>(block - 1));
 
     OnRemoveAll();
     const std::string_view text(buffer);
