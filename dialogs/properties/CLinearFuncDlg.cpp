@@ -3,6 +3,7 @@
 #include "dialogs/properties/CLinearFuncDlg.h"
 
 #include "dialogs/properties/IPropDialogHost.h"
+#include "dialogs/properties/PastedTable.h"
 
 #include "ui/NumericExchange.h"
 
@@ -23,8 +24,6 @@
 #include "platform/window/DDX.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -43,25 +42,6 @@ constexpr int kTableCommands[] = {CLinearFuncDlg::IDC_GRID,   CLinearFuncDlg::ID
                                   CLinearFuncDlg::IDC_CHANGE, CLinearFuncDlg::IDC_REMOVE,
                                   CLinearFuncDlg::IDC_REMOVE_ALL, CPropDlgBase::kUnitsCommand};
 
-/// One field of pasted text as " %lg" reads it in the C locale: blanks first, then a number;
-/// what follows the number is ignored. A value that is not finite does not count.
-bool ScanLeadingNumber(std::string_view field, double& value)
-{
-    std::size_t i = 0;
-    while (i < field.size() && (field[i] == ' ' || field[i] == '\t' || field[i] == '\v' ||
-                                field[i] == '\f' || field[i] == '\r' || field[i] == '\n'))
-        ++i;
-    if (i < field.size() && field[i] == '+')
-        ++i;
-    const char* first = field.data() + i;
-    const char* last = field.data() + field.size();
-    double parsed = 0.0;
-    const auto [end, error] = std::from_chars(first, last, parsed);
-    if (error != std::errc() || end == first || !std::isfinite(parsed))
-        return false;
-    value = parsed;
-    return true;
-}
 /// A label with its "%s" replaced by the unit's name (labels come from templates and the
 /// string table; they are never used as a format).
 CString FillUnit(const CString& label, const CString& unit)
@@ -633,35 +613,14 @@ void CLinearFuncDlg::OnPaste()
     buffer.resize(static_cast<size_t>(block - 1));
 
     OnRemoveAll();
-    const std::string_view text(buffer);
-    std::size_t at = 0;
-    const auto isEnd = [](char c) { return c == '\r' || c == '\n' || c == '\t'; };
-    while (at < text.size())
+    for (const TPastedPoint& pasted : ParsePastedTable(buffer))
     {
-        std::size_t end = at;
-        while (end < text.size() && !isEnd(text[end]))
-            ++end;
-        const std::string_view first = text.substr(at, end - at);
-        std::string_view second;
-        if (end < text.size() && text[end] == '\t')
-        {
-            const std::size_t start = end + 1;
-            end = start;
-            while (end < text.size() && !isEnd(text[end]))
-                ++end;
-            second = text.substr(start, end - start);
-        }
-        const std::size_t lineEnd = text.find('\n', end);
-        at = lineEnd == std::string_view::npos ? text.size() : lineEnd + 1;
-
         TRow row(static_cast<size_t>(m_nColumns));
-        const std::string_view fields[2] = {first, second};
         for (int j = 0; j < 2; ++j)
         {
-            double value = 0.0;
             TEntry& entry = row[static_cast<size_t>(j)];
-            entry.valid = ScanLeadingNumber(fields[j], value);
-            entry.value = entry.valid ? FromDisplay(j, value) : 0.0;
+            entry.valid = pasted.valid[j];
+            entry.value = entry.valid ? FromDisplay(j, pasted.fields[j]) : 0.0;
         }
         // The entries go in as read (a cell's text holds fewer digits than were pasted). A
         // line that is refused stays in the row being typed until the next line takes it.
