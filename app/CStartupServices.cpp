@@ -5,6 +5,8 @@
 
 #include "ui/IDialogServices.h"
 
+#include "dialogs/properties/IPropDialogHost.h"
+
 #include "views/IFontLookupTable.h"
 
 #include "document/CSorvikDoc.h"
@@ -56,7 +58,6 @@ constexpr UINT kAppDialogCommands[] = {
     ID_SOLVER_SELECT_SERVER};
 constexpr UINT kNotesCommands[] = {ID_EDIT_OBJNOTES};
 constexpr UINT kEnclosureCommands[] = {ID_PACKAGE_EPROPS, ID_EDIT_PROPERTIES};
-constexpr UINT kPropsCommands[] = {ID_EDIT_PROPERTIES, ID_EDIT_SEL_PROPERTIES};
 constexpr UINT kPaintingCommands[] = {ID_EDIT_VISUALPROPS, ID_EDIT_SEL_VISUALPROPS};
 
 template <class Interface> bool Registered()
@@ -135,6 +136,12 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"IUserNumberFormat", "CLocaleNumberFormat (app)", ERegistrar::Application,
          &Registered<const IUserNumberFormat>,
          [](S& s, const I&) { s.Register<const IUserNumberFormat>(s.m_numberFormat); }, {}},
+        {"IPropsDialogs", "CPropsDialogs (dialogs/properties)", ERegistrar::Application,
+         &Registered<IPropsDialogs>,
+         [](S& s, const I&) { s.Register<IPropsDialogs>(s.m_propsDialogs); }, {}},
+        {"IPropDialogHost", "CAppPropDialogHost (app)", ERegistrar::Application,
+         &Registered<IPropDialogHost>,
+         [](S& s, const I&) { s.Register<IPropDialogHost>(s.m_propDialogHost); }, {}},
         {"the application's update listener", "CAppObj::CDocumentRing (app)",
          ERegistrar::Application, &CSorvikDoc::HasApplicationListener,
          [](S& s, const I& in)
@@ -160,8 +167,6 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
          kNotesCommands},
         {"IEnclosureDialogs", nullptr, ERegistrar::Nobody, &Registered<IEnclosureDialogs>,
          nullptr, kEnclosureCommands},
-        {"IPropsDialogs", nullptr, ERegistrar::Nobody, &Registered<IPropsDialogs>, nullptr,
-         kPropsCommands},
         {"IVisualPropsEditor", nullptr, ERegistrar::Nobody, &Registered<IVisualPropsEditor>,
          nullptr, kPaintingCommands},
         // No command needs these: without an implementation no node is an imported body,

@@ -10,9 +10,11 @@
 #pragma once
 
 #include "app/CAppManipulatorHost.h"
+#include "app/CAppPropDialogHost.h"
 #include "app/CLocaleNumberFormat.h"
 
 #include "check/CPreprocModelData.h"
+#include "dialogs/properties/CPropsDialogs.h"
 #include "grid/CObjectGridFactory.h"
 #include "objects/pcb/CPcbBoardAccess.h"
 #include "studies/CConstraintFuncTable.h"
@@ -112,6 +114,8 @@ private:
     CConstraintFuncTable m_constraintTable;
     CAppManipulatorHost m_manipulatorHost;
     CLocaleNumberFormat m_numberFormat;
+    CPropsDialogs m_propsDialogs;
+    CAppPropDialogHost m_propDialogHost;
     /// Puts back the registrations before ours, newest first.
     std::vector<std::function<void()>> m_restore;
 };

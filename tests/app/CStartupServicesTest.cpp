@@ -3,9 +3,12 @@
 // are disabled along the command route.
 #include "AppTestSupport.h"
 
+#include "app/CAppPropDialogHost.h"
 #include "app/CStartupServices.h"
 
 #include "check/CPreprocModelData.h"
+#include "dialogs/properties/CPropsDialogs.h"
+
 #include "document/CSorvikDoc.h"
 #include "document/CommandIds.h"
 
@@ -176,4 +179,19 @@ TEST_F(CStartupServicesTest, DocumentsGetPreprocessedDataOfTheirModel)
     EXPECT_EQ(data->GetActiveFans(axis), 0);
     EXPECT_EQ(axis, -1);
     EXPECT_EQ(document->GetCurrentPreprocData(), data);
+}
+
+TEST_F(CStartupServicesTest, ThePropertyDialogsAreTheProgramsWhileItRuns)
+{
+    Start();
+    EXPECT_NE(dynamic_cast<CPropsDialogs*>(&TRegistry<IPropsDialogs>::Get()), nullptr);
+    IPropDialogHost& host = TRegistry<IPropDialogHost>::Get();
+    ASSERT_NE(dynamic_cast<CAppPropDialogHost*>(&host), nullptr);
+    // The colour dialogs share the profile's custom colours, kept with the settings.
+    EXPECT_EQ(host.GetCustomColors(), m_app->GetProfile().m_customColors.data());
+    EXPECT_FALSE(host.HasProbePicker());
+
+    Stop();
+    EXPECT_EQ(&TRegistry<IPropsDialogs>::Get(), &TRegistry<IPropsDialogs>::Headless());
+    EXPECT_EQ(&TRegistry<IPropDialogHost>::Get(), &TRegistry<IPropDialogHost>::Headless());
 }

@@ -1,0 +1,21 @@
+// CAppPropDialogHost: the application's side of the property dialogs: the type menus of the
+// application object, its custom colours, solver state and notices, and the folder of the open
+// objects library. No picker dialog exists yet: the dialogs keep those buttons disabled. It finds
+// the running application object when asked, so it can be registered before that is complete.
+#pragma once
+
+#include "dialogs/properties/IPropDialogHost.h"
+
+class CAppPropDialogHost : public IPropDialogHost
+{
+public:
+    UINT TrackTypeMenu(ETypeMenu menu, int currentIndex, int mode, CWnd* button) override;
+    bool HasMaterialPicker() const override { return false; }
+    bool PickMaterial(CMaterialObj&, CWnd*) override { return false; }
+    bool HasProbePicker() const override { return false; }
+    bool PickProbe(CString&, CWnd*) override { return false; }
+    CString GetLibraryFolder() const override;
+    COLORREF* GetCustomColors() override;
+    bool IsSolverRunning() const override;
+    void UpdateAll(std::uint64_t hint) override;
+};
