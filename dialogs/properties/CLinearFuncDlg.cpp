@@ -377,6 +377,7 @@ void CLinearFuncDlg::ShowTemperatureSource(bool show)
         if (CWnd* item = GetDlgItem(id))
             item->ShowWindow(show ? SW_SHOW : SW_HIDE);
     Relayout();
+
 }
 
 void CLinearFuncDlg::DoDataExchange(CDataExchange* pDX)
