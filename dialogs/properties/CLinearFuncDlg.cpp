@@ -829,7 +829,8 @@ void CLinearFuncDlg::OnKeyDown(UINT* vcKey)
         OnAdd();
         break;
     case VK_ESCAPE:
-        PostMessage(WM_CLOSE);
+        // As Esc does anywhere else in the dialog; posted, as the grid is still in its handler.
+        PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         break;
     case VK_DELETE:
         OnRemove();

@@ -352,3 +352,35 @@ TEST_F(CLinearFuncDlgTest, AltitudeAdjustmentShowsScaledAndStoresExactly)
         EXPECT_EQ(m_adjusted, 1);
     }
 }
+
+TEST_F(CLinearFuncDlgTest, EscInTheGridClosesAsCancel)
+{
+    /// Counts the cancels that reach the dialog.
+    class CCountingDlg : public CLinearFuncDlg
+    {
+    public:
+        using CLinearFuncDlg::CLinearFuncDlg;
+        int m_cancels = 0;
+
+    protected:
+        void OnCancel() override
+        {
+            ++m_cancels;
+            CLinearFuncDlg::OnCancel();
+        }
+    };
+    Make({{1, 10}});
+    CCountingDlg dialog(nullptr, m_editor.Get(), nullptr);
+    dialog.SetColumns("Table", "T", kQuantityTemperature, "k", -1, false);
+    m_host.OnModal(
+        [&](CDialog&)
+        {
+            dialog.GetGrid().SetFocus();
+            ASSERT_TRUE(m_host.KeyDown(VK_ESCAPE));
+            EXPECT_EQ(dialog.m_cancels, 0) << "posted, not run inside the grid's handler";
+            m_host.RunPending();
+            EXPECT_EQ(dialog.m_cancels, 1);
+        });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(Points(), (TPoints{{1, 10}}));
+}
