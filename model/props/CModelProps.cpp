@@ -204,6 +204,11 @@ CWnd* CModelProps::CreatePropertiesDialog(CCompObj* /*component*/, IModelDocumen
     return nullptr;
 }
 
+double CModelProps::GetAltitudeFactor(const IModelDocument* /*document*/) const
+{
+    return 1.0;
+}
+
 bool CModelProps::ControlsSize() const
 {
     return false;

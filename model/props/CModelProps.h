@@ -121,6 +121,10 @@ public:
     /// The kind's dialog, modeless; null when it cannot be created.
     virtual CWnd* CreatePropertiesDialog(CCompObj* component, IModelDocument* document,
                                          CWnd* parent);
+    /// The density of the air at the fan over that of standard air, offered to a fan curve's
+    /// altitude adjustment; 1 for every set but the fans'. A null document stands for the
+    /// active one, and without one the application's default settings count.
+    virtual double GetAltitudeFactor(const IModelDocument* document) const;
     /// Whether the set fixes its component's size.
     virtual bool ControlsSize() const;
     /// Whether the size along axis 0 to 2 may not be edited.

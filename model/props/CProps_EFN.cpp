@@ -221,3 +221,8 @@ CProps_EVT* CProps_EFN::MakeFailedFanVent(const TPoint3D& componentSize) const
     v.failedFan = 1;
     return vent;
 }
+
+double CProps_EFN::GetAltitudeFactor(const IModelDocument* document) const
+{
+    return AirDensityRatio(document, m_ambientTemperature.GetIndependentValue());
+}

@@ -34,6 +34,8 @@ public:
     /// defaults the outside air stays.
     void SetDefaults(IModelDocument* document) override;
     int GetTypeCode() const override;
+    /// The outside air: the fan's ambient temperature at the document's reference pressure.
+    double GetAltitudeFactor(const IModelDocument* document) const override;
 
     /// Both sides read 1.
     bool GetEmissivityProp(TObjRef<ISurfaceProp>& prop) override;

@@ -193,3 +193,8 @@ CProps_PPR* CProps_FAN::MakeFailedFanPlate(const TPoint3D& componentSize) const
     v.failedFan = 1;
     return plate;
 }
+
+double CProps_FAN::GetAltitudeFactor(const IModelDocument* document) const
+{
+    return AirDensityRatio(document, ReferenceTemperature(document));
+}

@@ -29,6 +29,8 @@ public:
     void CopyFrom(const CModelProps& other) override;
     void SetDefaults(IModelDocument* document) override;
     int GetTypeCode() const override;
+    /// The air at the document's reference temperature and pressure.
+    double GetAltitudeFactor(const IModelDocument* document) const override;
 
     /// The power, except while the fan has failed.
     bool GetHeatPowerProp(TObjRef<IDependentProp>& prop) override;

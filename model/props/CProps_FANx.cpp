@@ -3,6 +3,10 @@
 #include "model/props/CProps_FANx.h"
 
 #include "model/props/CScalarPropImpl.h"
+#include "model/ActiveDocument.h"
+#include "model/IDefaultDocSettings.h"
+#include "model/IGlobalSettings.h"
+#include "model/IModelDocument.h"
 #include "model/IPropsDialogs.h"
 #include "model/props/PropsArchiveFields.h"
 
@@ -310,4 +314,34 @@ void CProps_FANx::TransformFanPart(const CProps_FANx& source, const CTransform& 
     m_values.angularVelocity = source.m_values.angularVelocity * orientation.entry[parentAxis].sign;
     orientation.Apply(source.m_values.flowDirection, m_values.flowDirection);
     m_values.flowRate.AssignScaled(source.m_values.flowRate, valueFactor, argumentFactor);
+}
+
+namespace
+{
+/// The settings that count: the document's, else the application's defaults (null).
+const IGlobalSettings* SettingsOf(const IModelDocument* document)
+{
+    if (!document)
+        document = GetActiveSorvikDoc();
+    return document ? document->GetGlobalSettings() : nullptr;
+}
+} // namespace
+
+double CProps_FANx::ReferenceTemperature(const IModelDocument* document)
+{
+    const IGlobalSettings* settings = SettingsOf(document);
+    return settings ? settings->GetTemperature()
+                    : TRegistry<const IDefaultDocSettings>::Get().GetReferenceTemperature();
+}
+
+double CProps_FANx::AirDensityRatio(const IModelDocument* document, double temperature)
+{
+    const IGlobalSettings* settings = SettingsOf(document);
+    const double pressure = settings
+                                ? settings->GetPressure()
+                                : TRegistry<const IDefaultDocSettings>::Get().GetReferencePressure();
+    // A temperature at or below absolute zero has no density ratio: the curve is left as is.
+    if (!(temperature > 0.0) || !std::isfinite(pressure))
+        return 1.0;
+    return pressure / 101325.0 * 293.15 / temperature;
 }

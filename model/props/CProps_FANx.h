@@ -99,6 +99,12 @@ public:
     bool EditPropertiesDialog(CCompObj* component, IModelDocument* document, CWnd* parent) override;
     CWnd* CreatePropertiesDialog(CCompObj* component, IModelDocument* document,
                                  CWnd* parent) override;
+    /// The reference pressure over 101325 Pa times 293.15 K over `temperature` (K), the
+    /// pressure from the document's settings (see GetAltitudeFactor); 1 for a temperature
+    /// that is not above 0.
+    static double AirDensityRatio(const IModelDocument* document, double temperature);
+    /// The reference temperature of the document's settings (see GetAltitudeFactor).
+    static double ReferenceTemperature(const IModelDocument* document);
     /// The base comparison, then the gauges, the switches, the flow value in force and the
     /// fan's numbers; the flow choice itself is not compared.
     bool IsEqual(const CModelProps& other) const override;
