@@ -17,6 +17,7 @@
 #include "document/CRefPoints.h"
 #include "document/CSolidBlockUpdater.h"
 #include "document/CSolverSettings.h"
+#include "document/CViewModeState.h"
 #include "document/DocumentParts.h"
 #include "document/IProgramLog.h"
 #include "document/IViewStates.h"
@@ -136,6 +137,7 @@ CSorvikDoc::CSorvikDoc() : m_nFileVersion(kProgramVersion), m_nDocVersion(kProgr
     m_pPackagePreproc = preproc.Create();
     m_nLastSaveTick = GetTickCount();
     m_pMateAnchor.Assign(new CMateAnchor);
+    m_pViewModeState = std::make_unique<CViewModeState>(*this);
     OpenUndoFiles();
     // The grid layer's parts, when the program has that layer.
     m_pGrids = CreatePart("CGridAndElements");

@@ -72,6 +72,8 @@ inline constexpr int kModePackage = 0;
 inline constexpr int kModeComponents = 1;
 inline constexpr int kModeGrid = 2;
 
+class CViewModeState;
+
 class CSorvikDoc : public CDocument,
                    public IUpdateListener,
                    public IIdleListener,
@@ -191,6 +193,8 @@ public:
     CNodeObj* GetSelectionAnchor() const { return m_pSelectionAnchor; }
     void SetSelectionAnchor(CNodeObj* node) { m_pSelectionAnchor = node; }
     int GetMode() const { return m_nMode; }
+    /// The interaction mode of the project's views.
+    CViewModeState& GetViewModeState() const { return *m_pViewModeState; }
     std::uint32_t GetFileVersion() const { return m_nFileVersion; }
     std::uint32_t GetDocVersion() const { return m_nDocVersion; }
     bool IsInitialized() const { return m_bInitialized != 0; }
@@ -538,6 +542,10 @@ protected:
     /// The command table names the handlers.
     friend std::span<const TDocCommand> GetDocCommands();
     void OnDocumentMode(UINT id);
+    /// The interaction-mode commands (select, zoom, pan/rotate, the paint modes, mate).
+    void OnInteractionMode(UINT id);
+    /// Paint one face (32929) or the whole object (32930).
+    void OnPaintTarget(UINT id);
     void OnEditProperties(UINT id);
     void OnSelectCurrent(UINT id);
     void OnUnselectAll(UINT id);
@@ -631,6 +639,7 @@ private:
     int m_nHintTop = 0;
     std::array<std::uint32_t, kMaxHintLevels> m_hintStack = {};
     int m_nMode = 0;
+    std::unique_ptr<CViewModeState> m_pViewModeState;
     int m_bInitialized = 0;
     int m_bObjectEditOpen = 0;
     std::unique_ptr<CObject> m_pPcbComps;

@@ -3,6 +3,7 @@
 // act on the current object, the selection, the document mode and the project file.
 #include "document/CSorvikDoc.h"
 
+#include "document/CViewModeState.h"
 #include "document/CommandIds.h"
 #include "document/DocCommandTable.h"
 #include "document/DocumentParts.h"
@@ -89,6 +90,28 @@ int ModeOfCommand(UINT id)
         return kModeGrid;
     default:
         return kModePackage;
+    }
+}
+
+/// The interaction mode a mode command sets; an id of no mode command means select.
+int InteractionModeOfCommand(UINT id)
+{
+    switch (id)
+    {
+    case ID_VIEW_ZOOM:
+        return CViewModeState::kZoom;
+    case ID_VIEW_PAN:
+        return CViewModeState::kPanRotate;
+    case ID_PAINT_APPLY:
+        return CViewModeState::kPaint;
+    case ID_PAINT_ROTATE:
+        return CViewModeState::kRotateTexture;
+    case ID_PAINT_PICKUP:
+        return CViewModeState::kPickPaint;
+    case ID_EDIT_MATING:
+        return CViewModeState::kMate;
+    default:
+        return CViewModeState::kSelect;
     }
 }
 } // namespace
@@ -325,6 +348,10 @@ enum class ERuleCheck : std::uint8_t
     cleared,
     mode,
     showGridCells,
+    /// The command of the current interaction mode.
+    interactionMode,
+    /// 32929 while one face is painted, 32930 while the whole object is.
+    paintTarget,
 };
 
 struct TRuleRow
@@ -395,9 +422,8 @@ constexpr TRuleRow kRuleRows[] = {
     {EDocRule::showGridCells, kGridMode, 0, ERuleCheck::showGridCells},
     // The viewer's path and the plot file join with the solver runs.
     {EDocRule::startViewer, kNever, 0, kMenuChoice},
-    // The views' interaction mode and paint target join with the views.
-    {EDocRule::interactionMode, 0, 0, ERuleCheck::cleared},
-    {EDocRule::paintTarget, kNever, 0, ERuleCheck::cleared},
+    {EDocRule::interactionMode, 0, 0, ERuleCheck::interactionMode},
+    {EDocRule::paintTarget, 0, 0, ERuleCheck::paintTarget},
     {EDocRule::save, kSaveAllowed, 0, kMenuChoice},
     {EDocRule::saveAs, 0, 0, kMenuChoice},
     {EDocRule::undo, kUndoAvailable, 0, kMenuChoice},
@@ -458,6 +484,10 @@ int CheckOf(ERuleCheck check, const TRuleContext& c, int menuCheck)
         return mark(c.doc.GetMode() == ModeOfCommand(c.id));
     case ERuleCheck::showGridCells:
         return mark(c.doc.IsShowGridCells());
+    case ERuleCheck::interactionMode:
+        return mark(c.doc.GetViewModeState().GetMode() == InteractionModeOfCommand(c.id));
+    case ERuleCheck::paintTarget:
+        return mark(c.doc.GetViewModeState().GetApplyToFace() == (c.id == ID_PAINT_FACE ? 1 : 0));
     }
     return menuCheck;
 }
@@ -506,6 +536,20 @@ void CSorvikDoc::OnDocumentMode(UINT id)
         SetCurrentObject(root, false, false, false);
     }
     SetDocumentMode(mode);
+}
+
+void CSorvikDoc::OnInteractionMode(UINT id)
+{
+    int mode = InteractionModeOfCommand(id);
+    // Mate is a toggle: chosen again it goes back to selecting.
+    if (mode == CViewModeState::kMate && m_pViewModeState->GetMode() == CViewModeState::kMate)
+        mode = CViewModeState::kSelect;
+    m_pViewModeState->SetMode(mode);
+}
+
+void CSorvikDoc::OnPaintTarget(UINT id)
+{
+    m_pViewModeState->SetApplyToFace(id == ID_PAINT_FACE ? 1 : 0);
 }
 
 void CSorvikDoc::OnEditProperties(UINT /*id*/)
