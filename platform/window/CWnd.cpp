@@ -666,11 +666,38 @@ CWnd* CWnd::SetCapture()
     if (CWndPeer* peer = GetPeer())
     {
         if (previous && previous != this)
-            ReleaseCapture();
+        {
+            // The window that loses the capture hears who took it, so a drag it runs can end.
+            const HWND lost = CaptureHolder();
+            CaptureHolder() = nullptr;
+            if (CWndPeer* old = CWndPeer::FromHandle(lost))
+            {
+                old->ReleaseMouse();
+                old->SendToWnd(WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(m_hWnd));
+            }
+        }
         peer->CaptureMouse();
         CaptureHolder() = m_hWnd;
     }
     return previous;
+}
+
+BOOL CWnd::SetScrollInfo(int nBar, const SCROLLINFO& info, BOOL bRedraw)
+{
+    CWndPeer* peer = GetPeer();
+    if (!peer || (nBar != SB_HORZ && nBar != SB_VERT))
+        return FALSE;
+    peer->SetScrollInfo(nBar, info, bRedraw != FALSE);
+    return TRUE;
+}
+
+BOOL CWnd::GetScrollInfo(int nBar, SCROLLINFO* info, UINT nMask) const
+{
+    CWndPeer* peer = GetPeer();
+    if (!peer || !info)
+        return FALSE;
+    info->fMask = nMask;
+    return peer->GetScrollInfo(nBar, *info) ? TRUE : FALSE;
 }
 
 CWnd* CWnd::GetCapture()
@@ -690,7 +717,10 @@ BOOL ReleaseCapture()
     const HWND released = holder;
     holder = nullptr;
     if (CWndPeer* peer = CWndPeer::FromHandle(released))
+    {
         peer->ReleaseMouse();
+        peer->SendToWnd(WM_CAPTURECHANGED, 0, 0);
+    }
     return TRUE;
 }
 

@@ -131,6 +131,9 @@ public:
     static CWnd* GetCapture();
     /// A tree's scroll position: SB_VERT in rows, SB_HORZ in pixels.
     int GetScrollPos(int nBar) const;
+    /// The window's own scroll bars (SB_HORZ, SB_VERT).
+    BOOL SetScrollInfo(int nBar, const SCROLLINFO& info, BOOL bRedraw = TRUE);
+    BOOL GetScrollInfo(int nBar, SCROLLINFO* info, UINT nMask = SIF_ALL) const;
     /// The handle of the window holding the capture (one for the user-interface thread).
     static HWND& CaptureHolder();
 

@@ -130,6 +130,69 @@ CWnd* CWndPeer::GetWnd()
     return m_pDefaultWnd.get();
 }
 
+void CWndPeer::SetScrollInfo(int bar, const SCROLLINFO& info, bool redraw)
+{
+    if (bar != SB_HORZ && bar != SB_VERT)
+        return;
+    TScrollBarState& state = m_scrollBars[bar];
+    SCROLLINFO& own = state.info;
+    if (info.fMask & SIF_RANGE)
+    {
+        own.nMin = info.nMin;
+        own.nMax = info.nMax;
+    }
+    if (info.fMask & SIF_PAGE)
+        own.nPage = info.nPage;
+    if (info.fMask & SIF_POS)
+        own.nPos = info.nPos;
+    state.disableNoScroll = (info.fMask & SIF_DISABLENOSCROLL) != 0;
+    // The page never exceeds the range, and the position stays where a whole page fits.
+    const long long span = static_cast<long long>(own.nMax) - own.nMin + 1;
+    if (span <= 0)
+        own.nPage = 0;
+    else if (static_cast<long long>(own.nPage) > span)
+        own.nPage = static_cast<UINT>(span);
+    const long long page = own.nPage;
+    const long long highest =
+        std::max<long long>(own.nMin, static_cast<long long>(own.nMax) - (page ? page - 1 : 0));
+    own.nPos = static_cast<int>(std::clamp<long long>(own.nPos, own.nMin, highest));
+    own.nTrackPos = own.nPos;
+    OnScrollInfoChanged(bar, redraw);
+}
+
+bool CWndPeer::GetScrollInfo(int bar, SCROLLINFO& info) const
+{
+    if (bar != SB_HORZ && bar != SB_VERT)
+        return false;
+    const SCROLLINFO& own = m_scrollBars[bar].info;
+    if (info.fMask & SIF_RANGE)
+    {
+        info.nMin = own.nMin;
+        info.nMax = own.nMax;
+    }
+    if (info.fMask & SIF_PAGE)
+        info.nPage = own.nPage;
+    if (info.fMask & SIF_POS)
+        info.nPos = own.nPos;
+    if (info.fMask & SIF_TRACKPOS)
+        info.nTrackPos = own.nTrackPos;
+    return true;
+}
+
+bool CWndPeer::IsScrollBarShown(int bar) const
+{
+    if (bar != SB_HORZ && bar != SB_VERT)
+        return false;
+    const TScrollBarState& state = m_scrollBars[bar];
+    return state.disableNoScroll || state.info.nMax > state.info.nMin;
+}
+
+void CWndPeer::SetScrollTrackPos(int bar, int pos)
+{
+    if (bar == SB_HORZ || bar == SB_VERT)
+        m_scrollBars[bar].info.nTrackPos = pos;
+}
+
 CWndPeer* CWndPeer::FindChild(int id) const
 {
     for (CWndPeer* child : m_children)

@@ -143,6 +143,17 @@ public:
     virtual void CaptureMouse() {}
     virtual void ReleaseMouse() {}
 
+    // ---- Own scroll bars ----------------------------------------------------------------
+    /// Sets the fields of the bar (SB_HORZ, SB_VERT) that the mask names; the position is kept
+    /// within min .. max - page + 1. A back end shows the bar after it.
+    void SetScrollInfo(int bar, const SCROLLINFO& info, bool redraw);
+    /// Fills the fields the mask names; false for a bar other than SB_HORZ and SB_VERT.
+    bool GetScrollInfo(int bar, SCROLLINFO& info) const;
+    /// Whether the bar is shown: a non-empty range, or SIF_DISABLENOSCROLL (shown disabled).
+    bool IsScrollBarShown(int bar) const;
+    /// The user dragged the thumb to pos (SB_THUMBTRACK's track position).
+    void SetScrollTrackPos(int bar, int pos);
+
     // ---- Children ------------------------------------------------------------------------
     /// Child windows in creation (template) order, including child dialogs.
     const std::vector<CWndPeer*>& GetChildren() const { return m_children; }
@@ -196,6 +207,12 @@ public:
         return m_hasBackgroundColor;
     }
     virtual void OnStyleChanged(DWORD oldStyle) { (void)oldStyle; }
+    /// The bar's values changed: the back end shows them.
+    virtual void OnScrollInfoChanged(int bar, bool redraw)
+    {
+        (void)bar;
+        (void)redraw;
+    }
 
     // ---- Painting and fonts ------------------------------------------------------------
     /// Points the device context at what this window is being painted on, with the client
@@ -440,6 +457,12 @@ protected:
 private:
     COLORREF m_backgroundColor = 0;
     bool m_hasBackgroundColor = false;
+    struct TScrollBarState
+    {
+        SCROLLINFO info;
+        bool disableNoScroll = false;
+    };
+    TScrollBarState m_scrollBars[2];
     void ForgetSelection(CTreeNode* node);
 protected:
     void SetEditedNode(CTreeNode* node) { m_editedNode = node; }

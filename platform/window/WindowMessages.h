@@ -31,6 +31,8 @@ inline constexpr UINT WM_GETDLGCODE = 0x0087;
 inline constexpr UINT WM_KEYDOWN = 0x0100;
 inline constexpr UINT WM_KEYUP = 0x0101;
 inline constexpr UINT WM_CHAR = 0x0102;
+/// A key with Alt held, or F10: wParam the key as for WM_KEYDOWN.
+inline constexpr UINT WM_SYSKEYDOWN = 0x0104;
 inline constexpr UINT WM_INITDIALOG = 0x0110;
 inline constexpr UINT WM_COMMAND = 0x0111;
 inline constexpr UINT WM_TIMER = 0x0113;
@@ -42,6 +44,14 @@ inline constexpr UINT WM_LBUTTONUP = 0x0202;
 inline constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 inline constexpr UINT WM_RBUTTONDOWN = 0x0204;
 inline constexpr UINT WM_RBUTTONUP = 0x0205;
+inline constexpr UINT WM_MBUTTONDOWN = 0x0207;
+inline constexpr UINT WM_MBUTTONUP = 0x0208;
+/// wParam: the MK_ flags in the low word, the wheel's signed delta (steps of WHEEL_DELTA) in the
+/// high word; lParam: the pointer in screen coordinates.
+inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
+/// To the window that loses the mouse capture; lParam: the window that takes it (0: none).
+inline constexpr UINT WM_CAPTURECHANGED = 0x0215;
+inline constexpr int WHEEL_DELTA = 120;
 inline constexpr UINT WM_NEXTDLGCTL = 0x0028;
 inline constexpr UINT WM_MOUSELEAVE = 0x02A3;
 inline constexpr UINT WM_USER = 0x0400;
@@ -54,6 +64,8 @@ inline constexpr UINT VK_LBUTTON = 0x01;
 inline constexpr UINT VK_RBUTTON = 0x02;
 inline constexpr UINT VK_BACK = 0x08;
 inline constexpr UINT VK_TAB = 0x09;
+/// The keypad 5 without Num Lock.
+inline constexpr UINT VK_CLEAR = 0x0C;
 inline constexpr UINT VK_RETURN = 0x0D;
 inline constexpr UINT VK_SHIFT = 0x10;
 inline constexpr UINT VK_CONTROL = 0x11;
@@ -71,6 +83,10 @@ inline constexpr UINT VK_INSERT = 0x2D;
 inline constexpr UINT VK_DELETE = 0x2E;
 inline constexpr UINT VK_F2 = 0x71;
 inline constexpr UINT VK_F6 = 0x75;
+inline constexpr UINT VK_F10 = 0x79;
+
+/// Key flags (the high word of a key message's lParam): the key was already down (auto-repeat).
+inline constexpr UINT KF_REPEAT = 0x4000;
 
 // Answers of WM_GETDLGCODE and WM_NCHITTEST.
 inline constexpr UINT DLGC_WANTARROWS = 0x0001;
@@ -168,9 +184,34 @@ inline constexpr UINT SB_LINEDOWN = 1;
 inline constexpr UINT SB_LINERIGHT = 1;
 inline constexpr int SB_HORZ = 0;
 inline constexpr int SB_VERT = 1;
+inline constexpr UINT SB_PAGEUP = 2;
+inline constexpr UINT SB_PAGEDOWN = 3;
 inline constexpr UINT SB_THUMBPOSITION = 4;
 inline constexpr UINT SB_THUMBTRACK = 5;
+inline constexpr UINT SB_TOP = 6;
+inline constexpr UINT SB_BOTTOM = 7;
 inline constexpr UINT SB_ENDSCROLL = 8;
+
+// A window's own scroll bars (WS_HSCROLL, WS_VSCROLL): what SetScrollInfo sets and
+// GetScrollInfo reads. A bar whose range is empty is hidden, unless SIF_DISABLENOSCROLL asks
+// for it to be shown disabled.
+inline constexpr UINT SIF_RANGE = 0x0001;
+inline constexpr UINT SIF_PAGE = 0x0002;
+inline constexpr UINT SIF_POS = 0x0004;
+inline constexpr UINT SIF_DISABLENOSCROLL = 0x0008;
+inline constexpr UINT SIF_TRACKPOS = 0x0010;
+inline constexpr UINT SIF_ALL = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
+
+struct SCROLLINFO
+{
+    UINT cbSize = sizeof(SCROLLINFO);
+    UINT fMask = 0;
+    int nMin = 0;
+    int nMax = 0;
+    UINT nPage = 0;
+    int nPos = 0;
+    int nTrackPos = 0;
+};
 
 // Window styles.
 inline constexpr DWORD WS_OVERLAPPED = 0x00000000;

@@ -1,0 +1,437 @@
+// The project view base on the headless host: the drag threshold, refused drags, the rubber
+// band and its margins, Ctrl released mid-drag, the temporary modes of the middle button and
+// the Space bar, what cancels a drag, keys by document mode, Shift+F10, and every scroll
+// action on both axes with the scroll-bar preference on and off.
+#include "ProjViewTestSupport.h"
+
+#include "views/base/CViewUndoQueue.h"
+#include "views/base/IProjViewHost.h"
+
+#include "document/CViewModeState.h"
+#include "document/IGridModeSettings.h"
+
+#include "foundation/UpdateHints.h"
+
+#include "tests/document/DocCommandTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+constexpr UINT kParentTemplate = 64421;
+constexpr CSize kViewSize(400, 300);
+
+LPARAM At(int x, int y)
+{
+    return MAKELPARAM(static_cast<unsigned>(x) & 0xFFFF, static_cast<unsigned>(y) & 0xFFFF);
+}
+
+/// Answers the scroll-bar preference as a test sets it.
+class CScrollBarPreference : public IProjViewHost
+{
+public:
+    bool IsShowScrollBars() const override { return show; }
+    bool show = true;
+};
+} // namespace
+
+class CProjViewTest : public CDocCommandTestBase
+{
+protected:
+    void SetUp() override
+    {
+        RegisterEmptyTemplate(kParentTemplate);
+        m_host.Install();
+        ASSERT_TRUE(m_parent.Create(kParentTemplate));
+        MakeView(0);
+    }
+    void TearDown() override
+    {
+        m_view.reset();
+        m_parent.DestroyWindow();
+        m_host.Uninstall();
+    }
+    void MakeView(int kind, bool preview = false)
+    {
+        m_view.reset();
+        m_view = std::make_unique<CRecordingView>(kind, preview);
+        ASSERT_TRUE(m_view->CreateView(m_parent, 1000, &w.doc));
+        m_view->MoveWindow(0, 0, kViewSize.cx, kViewSize.cy);
+    }
+    CRecordingView& View() { return *m_view; }
+    LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
+    {
+        return m_view->SendMessage(message, wParam, lParam);
+    }
+    void Press(int x, int y, UINT keys = 0) { Send(WM_LBUTTONDOWN, MK_LBUTTON | keys, At(x, y)); }
+    void Move(int x, int y, UINT keys = MK_LBUTTON) { Send(WM_MOUSEMOVE, keys, At(x, y)); }
+    void Release(int x, int y) { Send(WM_LBUTTONUP, 0, At(x, y)); }
+    CViewModeState& Modes() { return w.doc.GetViewModeState(); }
+    bool HasCapture() { return CWnd::GetCapture() == m_view.get(); }
+
+    CHeadlessHost m_host;
+    TDocWithObjects w;
+    CDialog m_parent;
+    std::unique_ptr<CRecordingView> m_view;
+};
+
+TEST_F(CProjViewTest, ThreePixelsStartADragTwoDoNot)
+{
+    struct TCase
+    {
+        CPoint to;
+        bool asks;
+    };
+    const TCase cases[] = {{{52, 52}, false}, {{48, 48}, false}, {{53, 50}, true},
+                           {{50, 47}, true},  {{47, 52}, true}};
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.to.x << "," << c.to.y);
+        Press(50, 50);
+        View().calls.clear();
+        Move(c.to.x, c.to.y);
+        if (c.asks)
+        {
+            ASSERT_GE(View().calls.size(), 2u);
+            EXPECT_EQ(View().calls[0], "begin 50,50");
+            EXPECT_EQ(View().calls[1], "drag " + std::to_string(c.to.x) + "," +
+                                           std::to_string(c.to.y));
+            EXPECT_TRUE(View().IsDragging());
+        }
+        else
+        {
+            EXPECT_TRUE(View().calls.empty());
+            EXPECT_FALSE(View().IsDragging());
+        }
+        Release(c.to.x, c.to.y);
+        EXPECT_FALSE(HasCapture());
+    }
+}
+
+TEST_F(CProjViewTest, ARefusedDragIsNotAskedAgainAndOnlyStretchesTheBand)
+{
+    Modes().SetMode(1);
+    View().acceptDrag = false;
+    Press(50, 50);
+    EXPECT_TRUE(HasCapture());
+    Move(60, 60);
+    EXPECT_FALSE(HasCapture()) << "a refused drag gives the capture back";
+    EXPECT_FALSE(View().IsButtonHeld());
+    View().calls.clear();
+    Move(90, 80);
+    Move(120, 100);
+    EXPECT_TRUE(View().calls.empty());
+    EXPECT_EQ(View().GetRubberBand(), CRect(50, 50, 120, 100));
+}
+
+TEST_F(CProjViewTest, ReleasingAfterADragSelectsNothingByRubberBand)
+{
+    Press(50, 50);
+    Move(80, 90);
+    View().calls.clear();
+    Release(80, 90);
+    EXPECT_EQ(View().calls, (std::vector<std::string>{"drag 80,90", "end 1"}));
+    EXPECT_TRUE(View().GetRubberBand().IsRectNull());
+
+    // Without a drag the band selects, in select mode and package mode only.
+    View().acceptDrag = false;
+    Press(50, 50);
+    Move(80, 90);
+    View().calls.clear();
+    Release(80, 90);
+    EXPECT_EQ(View().calls, (std::vector<std::string>{"band"}));
+    Modes().SetMode(1);
+    Press(50, 50);
+    Move(80, 90);
+    View().calls.clear();
+    Release(80, 90);
+    EXPECT_TRUE(View().calls.empty());
+}
+
+TEST_F(CProjViewTest, TheRubberBandKeepsItsMargins)
+{
+    struct TCase
+    {
+        int kind;
+        CPoint to;
+        CRect band;
+    };
+    const TCase cases[] = {
+        {0, {5, 3}, {100, 100, 21, 21}},
+        {4, {-40, 30}, {100, 100, 21, 30}},
+        {6, {5, 3}, {100, 100, 5, 3}},
+        {6, {-40, -2}, {100, 100, 1, 1}},
+        {2, {900, 700}, {100, 100, 399, 299}},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        MakeView(c.kind);
+        View().acceptDrag = false;
+        Press(100, 100);
+        Move(c.to.x, c.to.y);
+        EXPECT_EQ(View().GetRubberBand(), c.band);
+        Release(c.to.x, c.to.y);
+    }
+}
+
+TEST_F(CProjViewTest, ReleasingCtrlMidDragRestartsThePress)
+{
+    Press(50, 50);
+    Move(70, 50);
+    m_host.SetCursorScreenPos(CPoint(0, 0));
+    CPoint origin(0, 0);
+    View().ClientToScreen(&origin);
+    m_host.SetCursorScreenPos(CPoint(origin.x + 90, origin.y + 40));
+    View().calls.clear();
+    Send(WM_KEYUP, VK_CONTROL, 1);
+    EXPECT_EQ(View().calls, (std::vector<std::string>{"end 1"}));
+    EXPECT_FALSE(View().IsDragging());
+    EXPECT_TRUE(View().IsButtonHeld());
+    EXPECT_EQ(View().GetPressPoint(), CPoint(90, 40));
+    EXPECT_TRUE(HasCapture());
+    View().calls.clear();
+    Move(95, 40);
+    EXPECT_EQ(View().calls.front(), "begin 90,40");
+}
+
+TEST_F(CProjViewTest, MiddleButtonAndSpaceHoldTemporaryModes)
+{
+    struct TCase
+    {
+        const char* name;
+        int mode;
+        UINT downMessage;
+        WPARAM downKey;
+        int held;
+    };
+    const TCase cases[] = {
+        {"middle in select", 0, WM_MBUTTONDOWN, 0, 2},
+        {"middle in zoom", 1, WM_MBUTTONDOWN, 0, 2},
+        {"middle in pan/rotate", 2, WM_MBUTTONDOWN, 0, 2},
+        {"space in select", 0, WM_KEYDOWN, VK_SPACE, 2},
+        {"space in zoom", 1, WM_KEYDOWN, VK_SPACE, 2},
+        {"space in pan/rotate", 2, WM_KEYDOWN, VK_SPACE, 1},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Modes().SetMode(c.mode);
+        if (c.downMessage == WM_MBUTTONDOWN)
+        {
+            Send(WM_MBUTTONDOWN, MK_MBUTTON, At(40, 40));
+            EXPECT_EQ(Modes().GetMode(), c.held);
+            EXPECT_TRUE(View().IsButtonHeld());
+            Move(60, 40, MK_MBUTTON);
+            EXPECT_TRUE(View().IsDragging());
+            Send(WM_MBUTTONUP, 0, At(60, 40));
+            EXPECT_FALSE(HasCapture());
+        }
+        else
+        {
+            Send(WM_KEYDOWN, VK_SPACE, MAKELPARAM(1, 0));
+            EXPECT_EQ(Modes().GetMode(), c.held);
+            // Auto-repeat changes nothing more.
+            Send(WM_KEYDOWN, VK_SPACE, MAKELPARAM(1, KF_REPEAT));
+            EXPECT_EQ(Modes().GetMode(), c.held);
+            Send(WM_KEYUP, VK_SPACE, MAKELPARAM(1, 0));
+        }
+        EXPECT_EQ(Modes().GetMode(), c.mode);
+    }
+}
+
+TEST_F(CProjViewTest, LossOfCaptureEscapeAndModeHintsCancelTheDrag)
+{
+    CWnd other;
+    ASSERT_TRUE(other.Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 10, 10), &m_parent, 1001));
+    struct TCase
+    {
+        const char* name;
+        std::function<void()> cancel;
+    };
+    const std::vector<TCase> cases = {
+        {"capture taken", [&] { other.SetCapture(); }},
+        {"cancel mode", [&] { Send(WM_CANCELMODE); }},
+        {"escape", [&] { Send(WM_KEYDOWN, VK_ESCAPE, 1); }},
+        {"hint 0x04", [&] { w.doc.NotifyUpdate(nullptr, kHintViewMode, nullptr); }},
+        {"hint 0x80", [&] { w.doc.NotifyUpdate(nullptr, kHintModeChanged, nullptr); }},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Press(50, 50);
+        Move(70, 50);
+        ASSERT_TRUE(View().IsDragging());
+        View().calls.clear();
+        c.cancel();
+        EXPECT_EQ(View().calls, (std::vector<std::string>{"end 0"}));
+        EXPECT_FALSE(View().IsDragging());
+        EXPECT_FALSE(View().IsButtonHeld());
+        EXPECT_FALSE(HasCapture());
+        View().calls.clear();
+        Move(90, 50);
+        Release(90, 50);
+        EXPECT_EQ(View().calls, std::vector<std::string>{}) << "the press is over";
+        ReleaseCapture();
+    }
+    other.DestroyWindow();
+}
+
+TEST_F(CProjViewTest, KeysFollowTheDocumentMode)
+{
+    CSorvikDoc& doc = w.doc;
+    m_host.m_focus = View().GetSafeHwnd();
+    doc.SetCurrentObject(w.a, false, false, false);
+    Send(WM_KEYDOWN, VK_TAB, 1);
+    EXPECT_EQ(doc.GetCurrentObject(), w.b);
+    Send(WM_KEYDOWN, VK_TAB, 1);
+    EXPECT_EQ(doc.GetCurrentObject(), w.a) << "after the last sibling the first";
+    m_host.SetMouseKeyFlags(MK_SHIFT);
+    Send(WM_KEYDOWN, VK_TAB, 1);
+    EXPECT_EQ(doc.GetCurrentObject(), w.b) << "before the first sibling the last";
+    m_host.SetMouseKeyFlags(0);
+    Send(WM_KEYDOWN, VK_ESCAPE, 1);
+    EXPECT_EQ(doc.GetCurrentObject(), nullptr);
+
+    doc.SetCurrentObject(w.group, false, false, false);
+    Send(WM_KEYDOWN, VK_NEXT, 1);
+    EXPECT_EQ(doc.GetCurrentObject(), w.a) << "Page Down opens the group";
+
+    // Grid mode: Tab steps the grid lines, never the objects.
+    ASSERT_TRUE(doc.SetDocumentMode(2));
+    CNodeObj* before = doc.GetCurrentObject();
+    Send(WM_KEYDOWN, VK_TAB, 1);
+    EXPECT_EQ(doc.GetCurrentObject(), before);
+
+    // While a drag runs only Escape counts.
+    ASSERT_TRUE(doc.SetDocumentMode(0));
+    doc.SetCurrentObject(w.a, false, false, false);
+    Press(50, 50);
+    Move(70, 50);
+    Send(WM_KEYDOWN, VK_TAB, 1);
+    EXPECT_EQ(doc.GetCurrentObject(), w.a);
+    EXPECT_TRUE(View().IsDragging());
+    Release(70, 50);
+}
+
+TEST_F(CProjViewTest, ShiftF10ShowsTheMenuBesideTheCaption)
+{
+    m_host.ClearPopupMenus();
+    Send(WM_SYSKEYDOWN, VK_F10, 1);
+    EXPECT_TRUE(m_host.GetPopupMenus().empty()) << "F10 alone is the system's";
+    m_host.SetMouseKeyFlags(MK_SHIFT);
+    Send(WM_SYSKEYDOWN, VK_F10, 1);
+    m_host.SetMouseKeyFlags(0);
+    ASSERT_EQ(m_host.GetPopupMenus().size(), 1u);
+    CPoint expected(42, 42);
+    View().ClientToScreen(&expected);
+    EXPECT_EQ(m_host.GetPopupMenus()[0].screen, expected);
+    EXPECT_EQ(m_host.GetPopupMenus()[0].items.at(0).id, 57634u);
+}
+
+TEST_F(CProjViewTest, EveryScrollActionOnBothAxes)
+{
+    CScrollBarPreference preference;
+    TScopedRegistration<IProjViewHost> registration(preference);
+    // Page 0.5 gives bars of page 2,500,000: half 1,250,000, line 62,500.
+    constexpr double kLine = 2.0 * 62500 / (10000000 - 2500000 - 1);
+    constexpr double kHalf = 2.0 * 1250000 / (10000000 - 2500000 - 1);
+    struct TCase
+    {
+        UINT code;
+        double delta;
+        bool toEdge;
+    };
+    const TCase cases[] = {
+        {SB_LINEUP, -kLine, false},   {SB_LINEDOWN, kLine, false},
+        {SB_PAGEUP, -kHalf, false},   {SB_PAGEDOWN, kHalf, false},
+        {SB_THUMBPOSITION, 0, false}, {SB_ENDSCROLL, 0, false},
+        {SB_TOP, -1, true},           {SB_BOTTOM, 1, true},
+    };
+    for (const bool show : {true, false})
+    {
+        preference.show = show;
+        for (const int axis : {0, 1})
+        {
+            for (const TCase& c : cases)
+            {
+                SCOPED_TRACE(testing::Message() << "bars " << show << " axis " << axis
+                                                << " code " << c.code);
+                View().SetPageSize(0.5, 0.5, false);
+                View().SetScrollPosition(0.2, 0.2, false);
+                View().scrolled.clear();
+                const int pushesBefore = View().GetUndoQueue().GetLast();
+                Send(axis == 0 ? WM_HSCROLL : WM_VSCROLL, c.code);
+                const double now = axis == 0 ? View().GetScrollX() : View().GetScrollY();
+                // The y axis runs the other way: the bar's top is the view's top (+1).
+                const double sign = axis == 0 ? 1 : -1;
+                const double expected = c.toEdge ? sign * c.delta : 0.2 + sign * c.delta;
+                EXPECT_NEAR(now, expected, 1e-6);
+                EXPECT_DOUBLE_EQ(axis == 0 ? View().GetScrollY() : View().GetScrollX(), 0.2);
+                ASSERT_EQ(View().scrolled.size(), 1u);
+                EXPECT_EQ(View().scrolled[0].first, axis);
+                EXPECT_EQ(View().GetUndoQueue().GetLast() - pushesBefore,
+                          c.code == SB_ENDSCROLL ? 1 : 0);
+                SCROLLINFO bar;
+                View().GetScrollInfo(axis == 0 ? SB_HORZ : SB_VERT, &bar);
+                EXPECT_EQ(View().GetPeer()->IsScrollBarShown(axis == 0 ? SB_HORZ : SB_VERT),
+                          show);
+                if (!show)
+                {
+                    EXPECT_EQ(bar.nMax, 0);
+                    EXPECT_EQ(bar.nPage, 0u);
+                }
+                else
+                {
+                    EXPECT_EQ(bar.nMax, 10000000);
+                    EXPECT_EQ(bar.nPage, 2500000u);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(CProjViewTest, ThumbTrackGoesToTheTrackPosition)
+{
+    View().SetPageSize(0.5, 0.5, false);
+    View().GetPeer()->SetScrollTrackPos(SB_HORZ, 0);
+    Send(WM_HSCROLL, SB_THUMBTRACK);
+    EXPECT_NEAR(View().GetScrollX(), -1, 1e-12);
+    View().GetPeer()->SetScrollTrackPos(SB_VERT, 7500000);
+    Send(WM_VSCROLL, SB_THUMBTRACK);
+    EXPECT_NEAR(View().GetScrollY(), -1, 1e-6);
+}
+
+TEST_F(CProjViewTest, ArrowKeysScrollAndPushAViewState)
+{
+    CScrollBarPreference preference;
+    preference.show = false;
+    TScopedRegistration<IProjViewHost> registration(preference);
+    View().SetPageSize(0.5, 0.5, false);
+    EXPECT_TRUE(View().OnNavigationKey(VK_RIGHT));
+    EXPECT_GT(View().GetScrollX(), 0);
+    EXPECT_LT(View().GetScrollX(), 0.1) << "hidden bars still scroll by a line, not to an edge";
+    EXPECT_EQ(View().GetUndoQueue().GetCurrent(), 0);
+    EXPECT_FALSE(View().OnNavigationKey('A'));
+
+    CHintRecorder& recorder = w.recorder;
+    recorder.hints.clear();
+    EXPECT_TRUE(View().OnNavigationKey(VK_CLEAR));
+    EXPECT_EQ(recorder.Last(), kHintResetViews);
+}
+
+TEST_F(CProjViewTest, FocusMakesTheViewActive)
+{
+    CRecordingView second(2, false);
+    ASSERT_TRUE(second.CreateView(m_parent, 1002, &w.doc));
+    View().SendMessage(WM_SETFOCUS);
+    EXPECT_TRUE(View().IsActiveView());
+    EXPECT_FALSE(second.IsActiveView());
+    second.SendMessage(WM_SETFOCUS);
+    EXPECT_TRUE(second.IsActiveView());
+    EXPECT_FALSE(View().IsActiveView());
+    MakeView(6, true);
+    EXPECT_TRUE(View().IsActiveView()) << "a preview is always active";
+}

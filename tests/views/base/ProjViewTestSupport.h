@@ -1,0 +1,76 @@
+// What the project-view tests share: a view that records what the base asks of its mode
+// handlers and keeps a camera of its own, a parent dialog on the headless host, and a
+// document with a few objects.
+#pragma once
+
+#include "views/base/CProjView.h"
+
+#include "views/CViewUndoState.h"
+
+#include "document/CSorvikDoc.h"
+
+#include "platform/window/CDialog.h"
+#include "platform/window/CDialogTemplate.h"
+#include "platform/window/CHeadlessHost.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+/// Records every mode entry the base calls, as short words ("begin 50,50", "drag", "end 1").
+class CRecordingView : public CProjView
+{
+public:
+    using CProjView::CProjView;
+
+    bool ModeBeginDrag(UINT, CPoint press) override
+    {
+        calls.push_back("begin " + std::to_string(press.x) + "," + std::to_string(press.y));
+        return acceptDrag;
+    }
+    void ModeDrag(UINT, CPoint point) override
+    {
+        calls.push_back("drag " + std::to_string(point.x) + "," + std::to_string(point.y));
+    }
+    void ModeEndDrag(int commit) override { calls.push_back("end " + std::to_string(commit)); }
+    void ModeLButtonDown(CPoint) override { calls.push_back("down"); }
+    void OnRubberBandDone() override { calls.push_back("band"); }
+    std::vector<CMenuItemInfo> GetContextMenu(CPoint) override
+    {
+        CMenuItemInfo item;
+        item.id = 57634;
+        item.text = "&Copy";
+        return {item};
+    }
+    void SaveViewState(CViewUndoState& state) override
+    {
+        state.m_nViewKind = GetViewKind();
+        state.m_dZoom2D = zoom;
+        state.m_pan2D[0] = panX;
+    }
+    void RestoreViewState(const CViewUndoState& state) override
+    {
+        if (state.m_nViewKind != GetViewKind())
+            return;
+        zoom = state.m_dZoom2D;
+        panX = state.m_pan2D[0];
+    }
+    void OnScrollPosChanged(int axis, double position) override
+    {
+        scrolled.push_back({axis, position});
+    }
+
+    std::vector<std::string> calls;
+    std::vector<std::pair<int, double>> scrolled;
+    bool acceptDrag = true;
+    double zoom = 1;
+    double panX = 0;
+};
+
+/// A dialog with nothing in it, to hold views.
+inline void RegisterEmptyTemplate(UINT id)
+{
+    CDialogTemplate::Register(CDialogTemplate::Parse(
+        R"({"id": )" + std::to_string(id) + R"(, "controls": []})", "view-parent"));
+}

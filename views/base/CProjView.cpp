@@ -1,0 +1,782 @@
+// CProjView: mouse and key routing to the interaction mode, the press states and the rubber
+// band, auto-scroll, the scroll-bar maths, the pop-up menus and the camera history.
+#include "views/base/CProjView.h"
+
+#include "views/base/CViewUndoQueue.h"
+#include "views/base/IProjViewHost.h"
+
+#include "views/CViewUndoState.h"
+
+#include "document/CSorvikDoc.h"
+#include "document/CViewModeState.h"
+#include "document/IGridEditing.h"
+#include "document/IGridModeSettings.h"
+
+#include "model/tree/CGroupObj.h"
+#include "model/tree/CNodeObj.h"
+
+#include "foundation/UpdateHints.h"
+
+#include "platform/CStringTable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+namespace
+{
+struct TKindCaption
+{
+    unsigned int stringId;
+    const char* fallback;
+    UINT command;
+};
+
+// The caption text and the "View caption" command of each view kind.
+constexpr TKindCaption kKinds[] = {
+    {689, "XY - Front", 32888},  {692, "XY - Rear", 32893},  {698, "XZ - Top", 32895},
+    {688, "XZ - Bottom", 32887}, {690, "ZY - Left", 32889},  {693, "ZY - Right", 32894},
+    {691, "3D - Perspective", 32892},
+};
+constexpr UINT kMaximizePanelCommand = 32902;
+
+CPoint PointOf(LPARAM lParam)
+{
+    return CPoint(static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lParam))),
+                  static_cast<short>(HIWORD(static_cast<std::uintptr_t>(lParam))));
+}
+
+bool ShiftHeld()
+{
+    return GetKeyState(VK_SHIFT) < 0;
+}
+
+bool ControlHeld()
+{
+    return GetKeyState(VK_CONTROL) < 0;
+}
+
+void SetChecks(std::vector<CMenuItemInfo>& items, UINT id, bool checked)
+{
+    for (CMenuItemInfo& item : items)
+    {
+        if (item.id == id && !item.popup)
+            item.checked = checked;
+        SetChecks(item.subItems, id, checked);
+    }
+}
+} // namespace
+
+CProjView::CProjView(int viewKind, bool preview)
+    : m_nViewKind(viewKind), m_pUndoQueue(std::make_unique<CViewUndoQueue>(*this, kUndoCapacity)),
+      m_bPreview(preview ? 1 : 0)
+{
+    if (viewKind >= 0 && viewKind < static_cast<int>(std::size(kKinds)))
+    {
+        const TKindCaption& kind = kKinds[viewKind];
+        m_strCaption = LoadResStringOr(kind.stringId, kind.fallback);
+    }
+}
+
+CProjView::~CProjView()
+{
+    if (m_hWnd)
+        DestroyWindow();
+}
+
+BOOL CProjView::CreateView(CWnd& parent, UINT id, CSorvikDoc* document)
+{
+    m_pDocument = document;
+    if (!Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, CRect(),
+                &parent, id))
+        return FALSE;
+    if (!m_bPreview && m_pDocument)
+    {
+        m_pModeState = &m_pDocument->GetViewModeState();
+        m_bListening = m_pDocument->AddListener(this);
+    }
+    UpdateScrollBars(true);
+    return TRUE;
+}
+
+void CProjView::OnDestroy()
+{
+    if (m_bListening && m_pDocument)
+        m_pDocument->RemoveListener(this);
+    m_bListening = false;
+    if (m_pModeState && m_pModeState->GetActiveView() == this)
+        m_pModeState->SetActiveView(nullptr);
+    m_pModeState = nullptr;
+}
+
+bool CProjView::IsActiveView() const
+{
+    return m_bPreview || (m_pModeState && m_pModeState->GetActiveView() == this);
+}
+
+// ---- Stock operations ----------------------------------------------------------------------
+
+std::vector<CMenuItemInfo> CProjView::GetContextMenu(CPoint)
+{
+    return {};
+}
+
+HCURSOR CProjView::GetModeCursor(CPoint)
+{
+    return nullptr;
+}
+
+CString CProjView::GetToolTipText(CPoint)
+{
+    return CString();
+}
+
+void CProjView::OnScrollPosChanged(int, double) {}
+void CProjView::ModeLButtonDown(CPoint) {}
+void CProjView::ModeLButtonDblClk(CPoint) {}
+
+bool CProjView::ModeBeginDrag(UINT, CPoint)
+{
+    return false;
+}
+
+void CProjView::ModeDrag(UINT, CPoint) {}
+void CProjView::ModeEndDrag(int) {}
+void CProjView::ModeKeyDown(UINT, UINT, UINT) {}
+void CProjView::ModeKeyUp(UINT, UINT, UINT) {}
+void CProjView::AutoScroll(int) {}
+
+bool CProjView::OnMouseWheel(UINT, short, CPoint)
+{
+    return false;
+}
+
+void CProjView::RestoreViewState(const CViewUndoState&) {}
+void CProjView::SaveViewState(CViewUndoState&) {}
+void CProjView::OnRubberBandDone() {}
+
+// ---- Message dispatch ----------------------------------------------------------------------
+
+LRESULT CProjView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const UINT flags = static_cast<UINT>(wParam);
+    switch (message)
+    {
+    case WM_LBUTTONDOWN:
+        OnLButtonDown(flags, PointOf(lParam));
+        return 0;
+    case WM_LBUTTONUP:
+        OnLButtonUp(flags, PointOf(lParam));
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        m_ptLastCursor = PointOf(lParam);
+        ModeLButtonDblClk(m_ptLastCursor);
+        return 0;
+    case WM_MBUTTONDOWN:
+        OnMButtonDown(flags, PointOf(lParam));
+        return 0;
+    case WM_MBUTTONUP:
+        OnMButtonUp(flags, PointOf(lParam));
+        return 0;
+    case WM_RBUTTONDOWN:
+        m_ptLastCursor = PointOf(lParam);
+        m_bRightClickPending = 1;
+        return 0;
+    case WM_RBUTTONUP:
+        if (m_bRightClickPending)
+            ShowContextMenu(PointOf(lParam));
+        m_bRightClickPending = 0;
+        return 0;
+    case WM_MOUSEMOVE:
+        OnMouseMove(flags, PointOf(lParam));
+        return 0;
+    case WM_MOUSEWHEEL:
+        return OnMouseWheel(LOWORD(wParam), static_cast<short>(HIWORD(wParam)), PointOf(lParam))
+                   ? 1
+                   : 0;
+    case WM_CANCELMODE:
+        CancelPress();
+        return 0;
+    case WM_CAPTURECHANGED:
+    {
+        const HWND taker = reinterpret_cast<HWND>(lParam);
+        if (taker && taker != m_hWnd)
+            CancelPress();
+        return 0;
+    }
+    case WM_TIMER:
+        if (wParam == kAutoScrollTimer)
+            OnTimer();
+        return 0;
+    case WM_SETCURSOR:
+        if (reinterpret_cast<HWND>(wParam) == m_hWnd && LOWORD(lParam) == HTCLIENT)
+        {
+            UpdateModeCursor();
+            return TRUE;
+        }
+        break;
+    case WM_KEYDOWN:
+        OnKeyDown(flags, LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    case WM_KEYUP:
+        OnKeyUp(flags, LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    case WM_SYSKEYDOWN:
+        if (OnSysKeyDown(flags))
+            return 0;
+        break;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+    {
+        const UINT code = LOWORD(wParam);
+        ScrollAction(message == WM_HSCROLL ? 0 : 1, code);
+        if (code == SB_ENDSCROLL)
+            PushViewState();
+        return 0;
+    }
+    case WM_SETFOCUS:
+        OnSetFocus();
+        break;
+    case WM_DESTROY:
+        OnDestroy();
+        break;
+    default:
+        break;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
+// ---- Mouse ---------------------------------------------------------------------------------
+
+void CProjView::BeginPress(CPoint point)
+{
+    m_ptPress = m_ptLastDrag = point;
+    m_bRightClickPending = 0;
+    m_bButtonHeld = 1;
+    m_bDragging = 0;
+    SetCapture();
+    UpdateModeCursor(point);
+}
+
+void CProjView::OnLButtonDown(UINT, CPoint point)
+{
+    if (m_bDragging)
+        EndDrag(1);
+    m_ptLastCursor = point;
+    m_rcRubberBand.SetRect(point.x, point.y, point.x, point.y);
+    m_bRubberBandActive = 1;
+    ModeLButtonDown(point);
+    BeginPress(point);
+}
+
+void CProjView::ProcessMove(UINT flags, CPoint point)
+{
+    if (m_bDragging)
+    {
+        UpdateModeCursor(point);
+        ModeDrag(flags, point);
+        m_ptLastDrag = point;
+        return;
+    }
+    if (!m_bButtonHeld)
+        return;
+    if (std::abs(point.x - m_ptPress.x) <= 2 && std::abs(point.y - m_ptPress.y) <= 2)
+        return;
+    if (ModeBeginDrag(flags, m_ptPress))
+    {
+        m_bDragging = 1;
+        UpdateModeCursor(point);
+        ModeDrag(flags, point);
+        m_ptLastDrag = point;
+        if (m_bAutoScroll)
+            SetTimer(kAutoScrollTimer, 100);
+        return;
+    }
+    // Refused: the same press is not asked again.
+    ReleaseOwnCapture();
+    m_bButtonHeld = 0;
+}
+
+void CProjView::OnMouseMove(UINT flags, CPoint point)
+{
+    m_ptLastCursor = point;
+    ProcessMove(flags, point);
+    if ((flags & MK_LBUTTON) && !m_bDragging && m_bRubberBandActive)
+    {
+        CRect client;
+        GetClientRect(&client);
+        // The corner keeps off the caption strip in the 2-D views.
+        const int margin = m_nViewKind >= 0 && m_nViewKind <= 5 ? kCaptionSize : 1;
+        m_rcRubberBand.right = std::max(margin, std::min(point.x, client.Width() - 1));
+        m_rcRubberBand.bottom = std::max(margin, std::min(point.y, client.Height() - 1));
+        Invalidate(FALSE);
+    }
+}
+
+void CProjView::OnLButtonUp(UINT flags, CPoint point)
+{
+    ProcessMove(flags, point);
+    const bool dragged = m_bDragging != 0;
+    if (m_bButtonHeld)
+    {
+        ReleaseOwnCapture();
+        if (m_bDragging)
+            EndDrag(1);
+    }
+    m_bButtonHeld = 0;
+    if (!m_rcRubberBand.IsRectNull())
+    {
+        if (m_bPreview)
+            OnRubberBandDone();
+        else if (!dragged && m_pDocument && m_pDocument->GetMode() == 0 && m_pModeState &&
+                 m_pModeState->GetMode() == CViewModeState::kSelect &&
+                 !IsDistanceMeasureActive() && m_bRubberBandActive)
+        {
+            OnRubberBandDone();
+            ReleaseOwnCapture();
+        }
+    }
+    m_rcRubberBand.SetRectEmpty();
+    m_bRubberBandActive = 0;
+    Invalidate(FALSE);
+}
+
+void CProjView::OnMButtonDown(UINT, CPoint point)
+{
+    if (m_bDragging)
+        EndDrag(1);
+    if (!m_bPreview && m_pModeState && m_pModeState->GetMode() != CViewModeState::kPanRotate)
+        m_pModeState->SetTemporaryMode(CViewModeState::kPanRotate);
+    m_ptLastCursor = point;
+    BeginPress(point);
+}
+
+void CProjView::OnMButtonUp(UINT flags, CPoint point)
+{
+    ProcessMove(flags, point);
+    if (m_bButtonHeld)
+    {
+        ReleaseOwnCapture();
+        if (m_bDragging)
+            EndDrag(1);
+    }
+    m_bButtonHeld = 0;
+    if (!m_bPreview && m_pModeState)
+        m_pModeState->RestoreMode();
+    UpdateModeCursor();
+}
+
+void CProjView::EndDrag(int commit)
+{
+    KillTimer(kAutoScrollTimer);
+    m_bDragging = 0;
+    // A press that dragged selects nothing by rubber band when the button comes up.
+    m_bRubberBandActive = 0;
+    ModeEndDrag(commit);
+}
+
+void CProjView::CancelPress()
+{
+    const bool dragging = m_bDragging != 0;
+    m_bDragging = 0;
+    m_bButtonHeld = 0;
+    // A cancelled press selects nothing when the button comes up.
+    m_bRubberBandActive = 0;
+    ReleaseOwnCapture();
+    KillTimer(kAutoScrollTimer);
+    if (dragging)
+        ModeEndDrag(0);
+}
+
+void CProjView::ReleaseOwnCapture()
+{
+    if (GetCapture() == this)
+        ReleaseCapture();
+}
+
+void CProjView::OnTimer()
+{
+    if (!m_bDragging)
+    {
+        KillTimer(kAutoScrollTimer);
+        return;
+    }
+    CPoint point;
+    GetCursorPos(&point);
+    ScreenToClient(&point);
+    CRect client;
+    GetClientRect(&client);
+    int edges = 0;
+    if (point.x < client.left + 10)
+        edges |= 1;
+    if (point.x > client.right - 10)
+        edges |= 2;
+    if (point.y < client.top + 10)
+        edges |= 4;
+    if (point.y > client.bottom - 10)
+        edges |= 8;
+    if (!edges)
+        return;
+    AutoScroll(edges);
+    ProcessMove(MK_CONTROL | MK_MBUTTON, point);
+}
+
+void CProjView::UpdateModeCursor()
+{
+    CPoint point;
+    GetCursorPos(&point);
+    ScreenToClient(&point);
+    UpdateModeCursor(point);
+}
+
+void CProjView::UpdateModeCursor(CPoint point)
+{
+    m_ptLastCursor = point;
+    CRect client;
+    GetClientRect(&client);
+    if (!client.PtInRect(point))
+        return;
+    HCURSOR cursor = GetModeCursor(point);
+    SetCursor(cursor ? cursor : LoadCursor(nullptr, IDC_ARROW));
+}
+
+// ---- Keys ----------------------------------------------------------------------------------
+
+bool CProjView::HandleDocumentKey(UINT key)
+{
+    if (!m_pDocument)
+        return false;
+    CSorvikDoc& doc = *m_pDocument;
+    if (key == VK_RETURN)
+    {
+        TRegistry<IProjViewHost>::Get().FocusParametersBar();
+        return true;
+    }
+    if (doc.GetMode() == 2)
+    {
+        auto* settings = dynamic_cast<IGridModeSettings*>(doc.GetGridUi());
+        if (key == VK_TAB)
+        {
+            if (settings)
+                ShiftHeld() ? settings->SelectPreviousGridLine() : settings->SelectNextGridLine();
+            return true;
+        }
+        if (key == VK_ESCAPE)
+        {
+            if (IGridLineEditor* editor = doc.GetGridLineEditor())
+                editor->SelectGridLine(-1, -1);
+            return true;
+        }
+        return false;
+    }
+    CNodeObj* current = doc.GetCurrentObject();
+    switch (key)
+    {
+    case VK_TAB:
+    {
+        CGroupObj* parent = current ? current->GetParent() : nullptr;
+        if (!parent || parent->GetChildCount() == 0)
+            return true;
+        const int count = parent->GetChildCount();
+        int index = 0;
+        while (index < count && parent->GetChild(index) != current)
+            ++index;
+        index = ShiftHeld() ? (index + count - 1) % count : (index + 1) % count;
+        doc.SetCurrentObject(parent->GetChild(index), true, true, true);
+        return true;
+    }
+    case VK_ESCAPE:
+        doc.SetCurrentObject(nullptr, true, true, true);
+        return true;
+    case VK_PRIOR:
+        for (CNodeObj* node = current ? current->GetParent() : nullptr; node;
+             node = node->GetParent())
+        {
+            if (node->AsParametricObj())
+            {
+                doc.SetCurrentObject(node, true, true, true);
+                break;
+            }
+        }
+        return true;
+    case VK_NEXT:
+    {
+        auto* group = dynamic_cast<CGroupObj*>(current);
+        // Data-centre equipment is a closed unit: it is never opened.
+        const bool equipment =
+            group && std::string_view(group->GetRuntimeClass()->m_lpszClassName) == "CCoolMdl";
+        if (group && group->GetChildCount() > 0 && !equipment)
+            doc.SetCurrentObject(group->GetChild(0), true, true, true);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void CProjView::OnKeyDown(UINT key, UINT repeat, UINT flags)
+{
+    if (m_bDragging)
+    {
+        if (key == VK_ESCAPE)
+            CancelPress();
+        ModeKeyDown(key, repeat, flags);
+        return;
+    }
+    bool handled = false;
+    if (!m_bPreview)
+    {
+        handled = HandleDocumentKey(key);
+        if (key == VK_SPACE && m_pModeState)
+        {
+            handled = true;
+            if (!(flags & KF_REPEAT))
+                m_pModeState->SetTemporaryMode(m_pModeState->GetMode() == CViewModeState::kPanRotate
+                                                   ? CViewModeState::kZoom
+                                                   : CViewModeState::kPanRotate);
+        }
+    }
+    if (!handled)
+        Default();
+    ModeKeyDown(key, repeat, flags);
+}
+
+void CProjView::OnKeyUp(UINT key, UINT repeat, UINT flags)
+{
+    if (key == VK_SPACE)
+    {
+        if (!m_bPreview && m_pModeState)
+            m_pModeState->RestoreMode();
+        UpdateModeCursor();
+    }
+    else if (key == VK_CONTROL && m_bDragging)
+    {
+        // The drag goes on in the other kind: a new press where the pointer is.
+        EndDrag(1);
+        CPoint point;
+        GetCursorPos(&point);
+        ScreenToClient(&point);
+        BeginPress(point);
+    }
+    ModeKeyUp(key, repeat, flags);
+}
+
+bool CProjView::OnSysKeyDown(UINT key)
+{
+    if (key != VK_F10 || !ShiftHeld())
+        return false;
+    if (!m_bDragging)
+        ShowContextMenu(CPoint(2 * kCaptionSize, 2 * kCaptionSize));
+    return true;
+}
+
+bool CProjView::OnNavigationKey(UINT key)
+{
+    switch (key)
+    {
+    case VK_CLEAR:
+        if (m_bPreview || !m_pDocument)
+            return false;
+        m_pDocument->NotifyUpdate(nullptr, kHintResetViews, nullptr);
+        return true;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    {
+        const bool page = ControlHeld();
+        const bool towardStart = key == VK_LEFT || key == VK_UP;
+        const UINT code = towardStart ? (page ? SB_PAGEUP : SB_LINEUP)
+                                      : (page ? SB_PAGEDOWN : SB_LINEDOWN);
+        ScrollAction(key == VK_LEFT || key == VK_RIGHT ? 0 : 1, code);
+        PushViewState();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void CProjView::OnSetFocus()
+{
+    if (m_bPreview || !m_pModeState)
+        return;
+    TRegistry<IProjViewHost>::Get().SetCurrentDocument(m_pDocument);
+    m_pModeState->SetActiveView(this);
+}
+
+// ---- Hints ---------------------------------------------------------------------------------
+
+void CProjView::OnUpdate(const void*, std::uint64_t hint, CObject*)
+{
+    if (hint & (kHintViewMode | kHintModeChanged))
+    {
+        // A changed mode or document mode ends the drag of the old one.
+        if (m_bDragging || m_bButtonHeld)
+            CancelPress();
+        if (m_hWnd)
+            UpdateModeCursor();
+    }
+}
+
+// ---- Menus ---------------------------------------------------------------------------------
+
+void CProjView::ShowContextMenu(CPoint clientPoint)
+{
+    const std::vector<CMenuItemInfo> items = GetContextMenu(clientPoint);
+    if (items.empty())
+        return;
+    CPoint screen = clientPoint;
+    ClientToScreen(&screen);
+    CWnd* frame = TRegistry<IProjViewHost>::Get().GetFocusFrameWnd();
+    const UINT chosen = TRegistry<IWindowHost>::Get().TrackPopupMenu(
+        items, screen, frame ? frame->GetPeer() : GetPeer());
+    if (chosen)
+        (frame ? frame : this)->SendMessage(WM_COMMAND, chosen, 0);
+}
+
+std::vector<CMenuItemInfo> CProjView::GetViewKindMenu() const
+{
+    if (m_bPreview)
+        return {};
+    const IProjViewHost& host = TRegistry<IProjViewHost>::Get();
+    std::vector<CMenuItemInfo> items = host.GetShortcutPopup(2);
+    SetChecks(items, kMaximizePanelCommand, host.IsPanelMaximized(*this));
+    for (int kind = 0; kind < static_cast<int>(std::size(kKinds)); ++kind)
+        SetChecks(items, kKinds[kind].command, kind == m_nViewKind);
+    return items;
+}
+
+// ---- Scrolling -----------------------------------------------------------------------------
+
+void CProjView::UpdateScrollBars(bool redraw)
+{
+    if (!m_hWnd)
+        return;
+    SCROLLINFO x;
+    SCROLLINFO y;
+    x.fMask = y.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    if (TRegistry<IProjViewHost>::Get().IsShowScrollBars())
+    {
+        x = GetBarInfo(0);
+        y = GetBarInfo(1);
+        x.fMask = y.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+    }
+    SetScrollInfo(SB_HORZ, x, redraw);
+    SetScrollInfo(SB_VERT, y, redraw);
+}
+
+SCROLLINFO CProjView::GetBarInfo(int axis) const
+{
+    SCROLLINFO info;
+    info.fMask = SIF_ALL;
+    info.nMin = 0;
+    info.nMax = kScrollRange;
+    const double page = axis == 0 ? m_pageX : m_pageY;
+    info.nPage = static_cast<UINT>(std::max(1.0, std::floor(page * 5000000 + 0.5)));
+    const double span = kScrollRange - static_cast<double>(info.nPage);
+    info.nPos = static_cast<int>(axis == 0 ? std::floor(span * 0.5 * (m_scrollX + 1) + 0.5)
+                                           : std::floor((1 - m_scrollY) * span * 0.5 + 0.5));
+    info.nTrackPos = info.nPos;
+    return info;
+}
+
+void CProjView::ScrollAction(int axis, UINT code)
+{
+    // The bar's own values while it shows them; with the bars hidden the values they would
+    // show, so the keys still scroll by a line or a page and not to an edge.
+    SCROLLINFO info = GetBarInfo(axis);
+    if (TRegistry<IProjViewHost>::Get().IsShowScrollBars())
+        GetScrollInfo(axis == 0 ? SB_HORZ : SB_VERT, &info, SIF_ALL);
+    const int half = std::max(1, static_cast<int>(info.nPage / 2));
+    const int line = std::max(1, half / 20);
+    int position = info.nPos;
+    switch (code)
+    {
+    case SB_LINEUP:
+        position -= line;
+        break;
+    case SB_LINEDOWN:
+        position += line;
+        break;
+    case SB_PAGEUP:
+        position -= half;
+        break;
+    case SB_PAGEDOWN:
+        position += half;
+        break;
+    case SB_THUMBTRACK:
+        position = info.nTrackPos;
+        break;
+    case SB_TOP:
+        position = info.nMin;
+        break;
+    case SB_BOTTOM:
+        position = info.nMax;
+        break;
+    default:
+        break;
+    }
+    const auto divisor = static_cast<unsigned int>(info.nMax - info.nMin -
+                                                   static_cast<int>(info.nPage) - 1);
+    double value = 2.0 * (position - info.nMin) / divisor - 1;
+    value = std::clamp(value, -1.0, 1.0);
+    if (axis == 1)
+        value = -value;
+    (axis == 0 ? m_scrollX : m_scrollY) = value;
+    UpdateScrollBars(true);
+    OnScrollPosChanged(axis, value);
+}
+
+void CProjView::ResetScroll(bool notify)
+{
+    SetScrollPosition(0, 0, false);
+    SetPageSize(1, 1, true);
+    if (notify)
+    {
+        OnScrollPosChanged(0, m_scrollX);
+        OnScrollPosChanged(1, m_scrollY);
+    }
+}
+
+void CProjView::SetPageSize(double x, double y, bool redraw)
+{
+    m_pageX = std::clamp(x, 0.0, 1.0);
+    m_pageY = std::clamp(y, 0.0, 1.0);
+    UpdateScrollBars(redraw);
+}
+
+void CProjView::SetScrollPosition(double x, double y, bool redraw)
+{
+    m_scrollX = std::clamp(x, -1.0, 1.0);
+    m_scrollY = std::clamp(y, -1.0, 1.0);
+    UpdateScrollBars(redraw);
+}
+
+// ---- View undo -----------------------------------------------------------------------------
+
+void CProjView::PushViewState()
+{
+    m_pUndoQueue->Push();
+}
+
+void CProjView::UndoViewChange()
+{
+    m_pUndoQueue->Undo();
+}
+
+void CProjView::RedoViewChange()
+{
+    m_pUndoQueue->Redo();
+}
+
+bool CProjView::CanUndoView() const
+{
+    return m_pUndoQueue->CanUndo();
+}
+
+bool CProjView::CanRedoView() const
+{
+    return m_pUndoQueue->CanRedo();
+}

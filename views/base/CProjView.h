@@ -1,0 +1,168 @@
+// CProjView: the common base of the modeller's project views (the six 2-D sides, the 3-D view
+// and the import window's preview). It owns what they share: the per-view history of camera
+// states, the scroll bars that pan the view, and the routing of mouse and keys to the current
+// interaction mode; the concrete views supply the mode handlers and the drawing through the
+// virtual operations below.
+#pragma once
+
+#include "foundation/IUpdateListener.h"
+
+#include "platform/CString.h"
+#include "platform/window/CWnd.h"
+#include "platform/window/IWindowHost.h"
+
+#include <memory>
+#include <vector>
+
+class CSorvikDoc;
+class CViewModeState;
+class CViewUndoQueue;
+class CViewUndoState;
+
+class CProjView : public CWnd, public IUpdateListener
+{
+public:
+    /// The only timer: it scrolls toward the edge the pointer is near while a drag runs.
+    static constexpr UINT_PTR kAutoScrollTimer = 37500;
+    static constexpr int kScrollRange = 10000000;
+    static constexpr int kUndoCapacity = 100;
+    /// The caption strip's size in the view's top-left corner.
+    static constexpr int kCaptionSize = 21;
+
+    /// kind: 0 front, 1 rear, 2 top, 3 bottom, 4 left, 5 right, 6 perspective.
+    CProjView(int viewKind, bool preview);
+    ~CProjView() override;
+
+    /// Makes the view's window inside parent; outside a preview it takes the document's mode
+    /// record and listens to the document.
+    BOOL CreateView(CWnd& parent, UINT id, CSorvikDoc* document);
+
+    virtual void SetViewKind(int kind) { m_nViewKind = kind; }
+    int GetViewKind() const { return m_nViewKind; }
+    const CString& GetCaptionText() const { return m_strCaption; }
+    bool IsPreview() const { return m_bPreview != 0; }
+    CSorvikDoc* GetDocument() const { return m_pDocument; }
+    /// True for a preview, and for the view the mode record names as active.
+    bool IsActiveView() const;
+
+    // ---- Operations the concrete views supply ----------------------------------------------
+    /// The pop-up for a right click at the point; empty for none.
+    virtual std::vector<CMenuItemInfo> GetContextMenu(CPoint point);
+    virtual HCURSOR GetModeCursor(CPoint point);
+    virtual CString GetToolTipText(CPoint point);
+    virtual void OnScrollPosChanged(int axis, double position);
+    virtual void ModeLButtonDown(CPoint point);
+    virtual void ModeLButtonDblClk(CPoint point);
+    virtual bool ModeBeginDrag(UINT flags, CPoint pressPoint);
+    virtual void ModeDrag(UINT flags, CPoint point);
+    /// commit: 1 finished, 0 cancelled.
+    virtual void ModeEndDrag(int commit);
+    /// Key entries of the mode row, after the base's own handling of the key.
+    virtual void ModeKeyDown(UINT key, UINT repeat, UINT flags);
+    virtual void ModeKeyUp(UINT key, UINT repeat, UINT flags);
+    /// edges: 1 left, 2 right, 4 top, 8 bottom.
+    virtual void AutoScroll(int edges);
+    virtual bool OnMouseWheel(UINT flags, short delta, CPoint screenPoint);
+    virtual void RestoreViewState(const CViewUndoState& state);
+    virtual void SaveViewState(CViewUndoState& state);
+    virtual void OnRubberBandDone();
+    /// Whether the distance measure runs (it keeps a release from selecting by rubber band).
+    virtual bool IsDistanceMeasureActive() const { return false; }
+
+    // ---- Menus --------------------------------------------------------------------------
+    void ShowContextMenu(CPoint clientPoint);
+    /// The "View caption" pop-up with the panel's maximised state and the view's own kind
+    /// checked; empty in a preview.
+    std::vector<CMenuItemInfo> GetViewKindMenu() const;
+
+    // ---- Scrolling (positions in [-1, 1], page sizes in [0, 1]) ------------------------------
+    void ResetScroll(bool notify);
+    void SetPageSize(double x, double y, bool redraw);
+    void SetScrollPosition(double x, double y, bool redraw);
+    void UpdateScrollBars(bool redraw);
+    /// Runs a scroll-bar action (SB_ code) on an axis (0 x, 1 y).
+    void ScrollAction(int axis, UINT code);
+    double GetScrollX() const { return m_scrollX; }
+    double GetScrollY() const { return m_scrollY; }
+    double GetPageX() const { return m_pageX; }
+    double GetPageY() const { return m_pageY; }
+
+    // ---- View undo --------------------------------------------------------------------------
+    void PushViewState();
+    void UndoViewChange();
+    void RedoViewChange();
+    bool CanUndoView() const;
+    bool CanRedoView() const;
+    CViewUndoQueue& GetUndoQueue() { return *m_pUndoQueue; }
+
+    /// The default key entry of the mode rows: Clear resets the views, the arrows scroll (a
+    /// page with Ctrl). True when the key was used.
+    bool OnNavigationKey(UINT key);
+    /// Shows the mode cursor when the point (the pointer's, when none) is in the client area.
+    void UpdateModeCursor();
+    void UpdateModeCursor(CPoint point);
+
+    // ---- Press state, for the concrete views -----------------------------------------------
+    bool IsButtonHeld() const { return m_bButtonHeld != 0; }
+    bool IsDragging() const { return m_bDragging != 0; }
+    CPoint GetPressPoint() const { return m_ptPress; }
+    CPoint GetLastCursorPoint() const { return m_ptLastCursor; }
+    const CRect& GetRubberBand() const { return m_rcRubberBand; }
+    bool IsRubberBandActive() const { return m_bRubberBandActive != 0; }
+
+    // ---- IUpdateListener --------------------------------------------------------------------
+    void OnUpdate(const void* sender, std::uint64_t hint, CObject* object) override;
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+protected:
+    /// The document's mode record; null in a preview.
+    CViewModeState* GetModeState() const { return m_pModeState; }
+
+private:
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    void OnMButtonDown(UINT flags, CPoint point);
+    void OnMButtonUp(UINT flags, CPoint point);
+    void OnMouseMove(UINT flags, CPoint point);
+    /// The drag part of a mouse move: continues a drag, or starts one past the threshold.
+    void ProcessMove(UINT flags, CPoint point);
+    void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    void OnKeyUp(UINT key, UINT repeat, UINT flags);
+    bool OnSysKeyDown(UINT key);
+    void OnTimer();
+    void OnSetFocus();
+    void OnDestroy();
+    /// Ends a running drag: the timer stops and the mode hears commit or cancel.
+    void EndDrag(int commit);
+    /// Cancel mode, a lost capture, Escape and the mode hints: the press ends, a drag without
+    /// commit.
+    void CancelPress();
+    void BeginPress(CPoint point);
+    /// Releases the capture only while this view holds it.
+    void ReleaseOwnCapture();
+    /// Tab, Enter, Escape and the page keys of the document's modes; true when handled.
+    bool HandleDocumentKey(UINT key);
+    SCROLLINFO GetBarInfo(int axis) const;
+
+    int m_nViewKind;
+    CString m_strCaption;
+    CSorvikDoc* m_pDocument = nullptr;
+    CViewModeState* m_pModeState = nullptr;
+    CPoint m_ptLastCursor;
+    int m_bButtonHeld = 0;
+    int m_bDragging = 0;
+    CPoint m_ptPress;
+    CPoint m_ptLastDrag;
+    int m_bAutoScroll = 1;
+    int m_bRightClickPending = 0;
+    double m_scrollX = 0;
+    double m_scrollY = 0;
+    double m_pageX = 1;
+    double m_pageY = 1;
+    std::unique_ptr<CViewUndoQueue> m_pUndoQueue;
+    CRect m_rcRubberBand;
+    int m_bRubberBandActive = 0;
+    int m_bPreview;
+    bool m_bListening = false;
+};

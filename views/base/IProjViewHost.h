@@ -1,0 +1,44 @@
+// IProjViewHost: what the project views need of the application and its main frame: the
+// show-scroll-bars preference, the shared shortcut pop-ups, the frame that owns a pop-up, the
+// parameters bar, whether a view's panel is maximised, and the current document. The
+// application registers it at start-up; without it the views work alone (bars shown, no
+// menus, no frame).
+#pragma once
+
+#include "platform/TRegistry.h"
+#include "platform/window/IWindowHost.h"
+
+#include <vector>
+
+class CSorvikDoc;
+class CWnd;
+
+class IProjViewHost
+{
+public:
+    virtual ~IProjViewHost() = default;
+    /// The preference that shows the views' scroll bars.
+    virtual bool IsShowScrollBars() const { return true; }
+    /// The items of a pop-up of the application's shortcut menu by position (0 "Design
+    /// shortcuts", 2 "View caption"); empty when there is none.
+    virtual std::vector<CMenuItemInfo> GetShortcutPopup(int position) const
+    {
+        (void)position;
+        return {};
+    }
+    /// The frame that owns pop-up menus and receives their commands; null when none.
+    virtual CWnd* GetFocusFrameWnd() const { return nullptr; }
+    /// Moves the keyboard focus to the main frame's parameters bar.
+    virtual void FocusParametersBar() {}
+    /// Whether the panel showing the view is maximised in its frame.
+    virtual bool IsPanelMaximized(const CWnd& view) const
+    {
+        (void)view;
+        return false;
+    }
+    /// The view's document became the current one.
+    virtual void SetCurrentDocument(CSorvikDoc* document) { (void)document; }
+};
+
+/// Headless: no frame, no menus, bars shown.
+template <> IProjViewHost& TRegistry<IProjViewHost>::Headless();
