@@ -165,7 +165,7 @@ const std::map<UINT, std::string> kRecorded = {
     {32906, "EEEEEEEEEEEEEEEEEEEEEE"}, // Custom colors/textures
     {32907, "EEEEEEEEEEEEEEEEEEEEEE"}, // Component-type colors
     {32908, "EEEEEEEEEEEEEEEEEEEEEE"}, // Wireframe
-    {32911, "OOOOOOOOOOOOOOOOOOOOOO"}, // Select
+    {32911, "XXXXXXXXXXXXXXXXXXXXXX"}, // Select
     {32919, ".....E..........E....."}, // Unhide All
     {32920, "OOOOOOOOOOOOOOOOOOOOOO"}, // Zoom
     {32922, "EE.EEEEEEEEEEEE.EE..EE"}, // Monitor Probe
@@ -174,8 +174,8 @@ const std::map<UINT, std::string> kRecorded = {
     {32926, "oOOOOXOOOOOOOOOOOOOOOO"}, // object Wireframe
     {32927, "oXXXXOOXXXXXXXXXXXXXXX"}, // object Component-type color
     {32928, "oOOOOOXOOOOOOOOOOOOOOO"}, // object Custom color/texture
-    {32929, "oooooooooooooooooooooo"}, // Apply to face
-    {32930, "oooooooooooooooooooooo"}, // Apply to whole object
+    {32929, "XXXXXXXXXXXXXXXXXXXXXX"}, // Apply to face
+    {32930, "OOOOOOOOOOOOOOOOOOOOOO"}, // Apply to whole object
     {32931, "OOOOOOOOOOOOOOOOOOOOOO"}, // Paint
     {32933, "OOOOOOOOOOOOOOOOOOOOOO"}, // Rotate texture on face
     {32934, "OOOOOOOOOOOOOOOOOOOOOO"}, // Pick color/texture

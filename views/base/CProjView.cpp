@@ -2,6 +2,7 @@
 // band, auto-scroll, the scroll-bar maths, the pop-up menus and the camera history.
 #include "views/base/CProjView.h"
 
+#include "views/base/CLabelWnd.h"
 #include "views/base/CViewUndoQueue.h"
 #include "views/base/IProjViewHost.h"
 
@@ -69,7 +70,8 @@ void SetChecks(std::vector<CMenuItemInfo>& items, UINT id, bool checked)
 } // namespace
 
 CProjView::CProjView(int viewKind, bool preview)
-    : m_nViewKind(viewKind), m_pUndoQueue(std::make_unique<CViewUndoQueue>(*this, kUndoCapacity)),
+    : m_nViewKind(viewKind), m_pLabel(std::make_unique<CLabelWnd>(kCaptionSize, !preview)),
+      m_pUndoQueue(std::make_unique<CViewUndoQueue>(*this, kUndoCapacity)),
       m_bPreview(preview ? 1 : 0)
 {
     if (viewKind >= 0 && viewKind < static_cast<int>(std::size(kKinds)))
@@ -90,6 +92,8 @@ BOOL CProjView::CreateView(CWnd& parent, UINT id, CSorvikDoc* document)
     m_pDocument = document;
     if (!Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, CRect(),
                 &parent, id))
+        return FALSE;
+    if (!m_pLabel->Create(*this, 1))
         return FALSE;
     if (!m_bPreview && m_pDocument)
     {
@@ -155,6 +159,22 @@ bool CProjView::OnMouseWheel(UINT, short, CPoint)
 void CProjView::RestoreViewState(const CViewUndoState&) {}
 void CProjView::SaveViewState(CViewUndoState&) {}
 void CProjView::OnRubberBandDone() {}
+
+void CProjView::GetScreenAxes(int& hAxis, int& hSign, int& vAxis, int& vSign) const
+{
+    struct TAxes
+    {
+        int h, hs, v, vs;
+    };
+    // Front, rear, top, bottom, left, right: the sides as the user looks at them.
+    constexpr TAxes kSides[] = {{0, 1, 1, 1},  {0, -1, 1, 1}, {0, 1, 2, -1},
+                                {0, 1, 2, 1},  {2, 1, 1, 1},  {2, -1, 1, 1}};
+    const TAxes& side = kSides[std::clamp(m_nViewKind, 0, 5)];
+    hAxis = side.h;
+    hSign = side.hs;
+    vAxis = side.v;
+    vSign = side.vs;
+}
 
 // ---- Message dispatch ----------------------------------------------------------------------
 
@@ -237,6 +257,9 @@ LRESULT CProjView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_SETFOCUS:
         OnSetFocus();
+        break;
+    case WM_KILLFOCUS:
+        OnKillFocus();
         break;
     case WM_DESTROY:
         OnDestroy();
@@ -567,7 +590,11 @@ bool CProjView::OnSysKeyDown(UINT key)
     if (key != VK_F10 || !ShiftHeld())
         return false;
     if (!m_bDragging)
-        ShowContextMenu(CPoint(2 * kCaptionSize, 2 * kCaptionSize));
+    {
+        CRect strip;
+        m_pLabel->GetClientRect(&strip);
+        ShowContextMenu(CPoint(2 * strip.Width(), 2 * strip.Height()));
+    }
     return true;
 }
 
@@ -600,10 +627,17 @@ bool CProjView::OnNavigationKey(UINT key)
 
 void CProjView::OnSetFocus()
 {
-    if (m_bPreview || !m_pModeState)
-        return;
-    TRegistry<IProjViewHost>::Get().SetCurrentDocument(m_pDocument);
-    m_pModeState->SetActiveView(this);
+    if (!m_bPreview && m_pModeState)
+    {
+        TRegistry<IProjViewHost>::Get().SetCurrentDocument(m_pDocument);
+        m_pModeState->SetActiveView(this);
+    }
+    m_pLabel->Invalidate(FALSE);
+}
+
+void CProjView::OnKillFocus()
+{
+    m_pLabel->Invalidate(FALSE);
 }
 
 // ---- Hints ---------------------------------------------------------------------------------

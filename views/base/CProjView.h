@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class CLabelWnd;
 class CSorvikDoc;
 class CViewModeState;
 class CViewUndoQueue;
@@ -66,6 +67,9 @@ public:
     virtual void RestoreViewState(const CViewUndoState& state);
     virtual void SaveViewState(CViewUndoState& state);
     virtual void OnRubberBandDone();
+    /// The model axes across (hAxis, 0..2 for x, y, z) and up the view and whether each points
+    /// right and up (sign +1) or the other way; by default those of the view kind's side.
+    virtual void GetScreenAxes(int& hAxis, int& hSign, int& vAxis, int& vSign) const;
     /// Whether the distance measure runs (it keeps a release from selecting by rubber band).
     virtual bool IsDistanceMeasureActive() const { return false; }
 
@@ -94,6 +98,7 @@ public:
     bool CanUndoView() const;
     bool CanRedoView() const;
     CViewUndoQueue& GetUndoQueue() { return *m_pUndoQueue; }
+    CLabelWnd& GetCaptionStrip() { return *m_pLabel; }
 
     /// The default key entry of the mode rows: Clear resets the views, the arrows scroll (a
     /// page with Ctrl). True when the key was used.
@@ -132,6 +137,7 @@ private:
     bool OnSysKeyDown(UINT key);
     void OnTimer();
     void OnSetFocus();
+    void OnKillFocus();
     void OnDestroy();
     /// Ends a running drag: the timer stops and the mode hears commit or cancel.
     void EndDrag(int commit);
@@ -160,6 +166,7 @@ private:
     double m_scrollY = 0;
     double m_pageX = 1;
     double m_pageY = 1;
+    std::unique_ptr<CLabelWnd> m_pLabel;
     std::unique_ptr<CViewUndoQueue> m_pUndoQueue;
     CRect m_rcRubberBand;
     int m_bRubberBandActive = 0;

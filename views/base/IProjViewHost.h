@@ -28,6 +28,12 @@ public:
     }
     /// The frame that owns pop-up menus and receives their commands; null when none.
     virtual CWnd* GetFocusFrameWnd() const { return nullptr; }
+    /// The main frame a window lies in (the one that maximises its panels); null when none.
+    virtual CWnd* GetPanelFrame(const CWnd& wnd) const
+    {
+        (void)wnd;
+        return nullptr;
+    }
     /// Moves the keyboard focus to the main frame's parameters bar.
     virtual void FocusParametersBar() {}
     /// Whether the panel showing the view is maximised in its frame.
