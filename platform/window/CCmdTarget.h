@@ -206,6 +206,8 @@ protected:                                                                      
                      return TRUE;)
 #define ON_WM_KEYDOWN() SORVIK_KEY_ENTRY(WM_KEYDOWN, OnKeyDown)
 #define ON_WM_CHAR() SORVIK_KEY_ENTRY(WM_CHAR, OnChar)
+#define ON_WM_KEYUP() SORVIK_KEY_ENTRY(WM_KEYUP, OnKeyUp)
+#define ON_WM_SYSKEYDOWN() SORVIK_KEY_ENTRY(WM_SYSKEYDOWN, OnSysKeyDown)
 #define ON_WM_MOUSELEAVE()                                                                         \
     SORVIK_MAP_ENTRY(WM_MOUSELEAVE, 0, 0, 0, self->OnMouseLeave(); return TRUE;)
 /// OnSetFocus(CWnd* old) and OnKillFocus(CWnd* new): the other window, null when none.

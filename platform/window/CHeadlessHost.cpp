@@ -5,6 +5,7 @@
 #include "platform/window/CDialogTemplate.h"
 #include "platform/window/CHeadlessPeer.h"
 
+#include "platform/paint/CBitmap.h"
 #include "platform/paint/CDC.h"
 
 #include <algorithm>
@@ -627,4 +628,33 @@ bool CHeadlessHost::IsInvalidated(CWnd& wnd)
 {
     auto* peer = dynamic_cast<CHeadlessPeer*>(wnd.GetPeer());
     return peer && peer->IsInvalidated();
+}
+
+// ---- Printing ------------------------------------------------------------------------------
+
+bool CHeadlessHost::PrintPage(const CString& title, const PrintPageFn& draw, bool preview,
+                              CWndPeer* owner)
+{
+    (void)title;
+    (void)owner;
+    // A4 at 100 dots per inch: 827 x 1169 pixels.
+    const TPrintPage page{827, 1169, 100, 100};
+    auto picture = std::make_unique<CBitmap>();
+    if (!picture->CreateCompatibleBitmap(nullptr, page.width, page.height))
+        return false;
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap* old = dc.SelectObject(picture.get());
+    dc.FillSolidRect(0, 0, page.width, page.height, RGB(255, 255, 255));
+    draw(dc, page);
+    dc.SelectObject(old);
+    m_pPrintedPage = std::move(picture);
+    m_bPrintPreview = preview;
+    return true;
+}
+
+const CBitmap& CHeadlessHost::GetPrintedPage() const
+{
+    static const CBitmap empty;
+    return m_pPrintedPage ? *m_pPrintedPage : empty;
 }

@@ -154,6 +154,12 @@ public:
     bool GetClipboardData(const CString& format, std::vector<std::uint8_t>& data) override;
     bool IsClipboardFormatAvailable(const CString& format) override;
     UINT GetMouseKeyFlags() override { return m_mouseKeys; }
+    /// Draws the page on a white A4 picture at 100 dots per inch, kept for the test to read.
+    bool PrintPage(const CString& title, const PrintPageFn& draw, bool preview,
+                   CWndPeer* owner) override;
+    /// The page printed last, and whether it was a preview; empty before any.
+    const CBitmap& GetPrintedPage() const;
+    bool WasPrintPreview() const { return m_bPrintPreview; }
     /// Counts how often the wait cursor was shown and how deep it is shown now.
     void BeginWaitCursor() override
     {
@@ -204,4 +210,6 @@ private:
     std::vector<CPopupMenuRecord> m_menus;
     UINT m_mouseKeys = 0;
     CPoint m_cursor;
+    std::unique_ptr<CBitmap> m_pPrintedPage;
+    bool m_bPrintPreview = false;
 };

@@ -207,6 +207,14 @@ public:
         return m_hasBackgroundColor;
     }
     virtual void OnStyleChanged(DWORD oldStyle) { (void)oldStyle; }
+    /// The tip the window shows while the pointer rests on it (empty: none), at most
+    /// maxWidth pixels wide (0: no limit).
+    virtual void SetToolTip(const CString& text, int maxWidth)
+    {
+        m_toolTip = text;
+        (void)maxWidth;
+    }
+    const CString& GetToolTip() const { return m_toolTip; }
     /// The bar's values changed: the back end shows them.
     virtual void OnScrollInfoChanged(int bar, bool redraw)
     {
@@ -463,6 +471,7 @@ private:
         bool disableNoScroll = false;
     };
     TScrollBarState m_scrollBars[2];
+    CString m_toolTip;
     void ForgetSelection(CTreeNode* node);
 protected:
     void SetEditedNode(CTreeNode* node) { m_editedNode = node; }

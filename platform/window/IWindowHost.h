@@ -15,7 +15,21 @@
 #include <span>
 #include <vector>
 
+class CDC;
 class CDialogTemplate;
+
+/// A printer page as the printing code draws it: its printable size in device pixels
+/// (HORZRES, VERTRES) and the printer's resolution (LOGPIXELSX, LOGPIXELSY).
+struct TPrintPage
+{
+    int width = 0;
+    int height = 0;
+    int dpiX = 0;
+    int dpiY = 0;
+};
+
+/// Draws the one page of a print job on the page's context.
+using PrintPageFn = std::function<void(CDC& dc, const TPrintPage& page)>;
 
 /// What a file dialog is asked and what it answers.
 struct CFileDialogRequest
@@ -128,6 +142,18 @@ public:
     /// True and the bytes when the clipboard holds data of the named format; false otherwise.
     virtual bool GetClipboardData(const CString& format, std::vector<std::uint8_t>& data) = 0;
     virtual bool IsClipboardFormatAvailable(const CString& format) = 0;
+
+    /// Prints one page: the printer dialog, then the page drawn by `draw`; with `preview` the
+    /// page is shown in a preview window instead. False when nothing was printed or shown.
+    virtual bool PrintPage(const CString& title, const PrintPageFn& draw, bool preview,
+                           CWndPeer* owner)
+    {
+        (void)title;
+        (void)draw;
+        (void)preview;
+        (void)owner;
+        return false;
+    }
 
     /// The mouse buttons and modifier keys held now, as MK_ flags.
     virtual UINT GetMouseKeyFlags() { return 0; }

@@ -39,6 +39,10 @@ public:
     bool RunFileDialog(CFileDialogRequest& request) override;
     bool RunColorDialog(CColorDialogRequest& request) override;
     bool RunFolderDialog(CFolderDialogRequest& request) override;
+    /// A wxPrintout whose page is drawn through a context on the page's Cairo context; the
+    /// preview shows it in the toolkit's preview frame.
+    bool PrintPage(const CString& title, const PrintPageFn& draw, bool preview,
+                   CWndPeer* owner) override;
     UINT TrackPopupMenu(const std::vector<CMenuItemInfo>& items, CPoint screen,
                         CWndPeer* owner) override;
     bool SetClipboardText(const CString& text) override;

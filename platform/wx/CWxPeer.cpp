@@ -25,7 +25,9 @@
 #include <wx/graphics.h>
 #include <wx/imaglist.h>
 #include <wx/panel.h>
+#include <wx/scrolbar.h>
 #include <wx/textentry.h>
+#include <wx/tooltip.h>
 
 #include <algorithm>
 #include <cmath>
@@ -207,24 +209,64 @@ void CWxPeer::BindCommonEvents()
     On(wxEVT_LEFT_UP, mouse(WM_LBUTTONUP, 0, MK_LBUTTON));
     On(wxEVT_RIGHT_DOWN, mouse(WM_RBUTTONDOWN, MK_RBUTTON, 0));
     On(wxEVT_RIGHT_UP, mouse(WM_RBUTTONUP, 0, MK_RBUTTON));
+    On(wxEVT_MIDDLE_DOWN, mouse(WM_MBUTTONDOWN, MK_MBUTTON, 0));
+    On(wxEVT_MIDDLE_UP, mouse(WM_MBUTTONUP, 0, MK_MBUTTON));
+    On(wxEVT_LEFT_DCLICK, mouse(WM_LBUTTONDBLCLK, MK_LBUTTON, 0));
     On(wxEVT_MOTION, mouse(WM_MOUSEMOVE, 0, 0));
+    On(wxEVT_MOUSEWHEEL,
+       [this](wxMouseEvent& e)
+       {
+           if (e.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL)
+           {
+               e.Skip();
+               return;
+           }
+           // Smooth scrolling gives parts of a notch: they add up to whole steps.
+           const int delta = e.GetWheelDelta() > 0 ? e.GetWheelDelta() : WHEEL_DELTA;
+           m_wheelRest += e.GetWheelRotation() * WHEEL_DELTA / delta;
+           const int steps = m_wheelRest / WHEEL_DELTA;
+           if (steps == 0)
+               return;
+           m_wheelRest -= steps * WHEEL_DELTA;
+           const wxPoint screen = m_window->ClientToScreen(e.GetPosition());
+           const auto rotation = static_cast<short>(steps * WHEEL_DELTA);
+           if (!SendToWnd(WM_MOUSEWHEEL,
+                          MAKEWPARAM(CWxHost::MouseKeyFlagsOf(e),
+                                     static_cast<unsigned short>(rotation)),
+                          MAKELPARAM(static_cast<UINT>(screen.x), static_cast<UINT>(screen.y))))
+               e.Skip();
+       });
     On(wxEVT_PAINT, [this](wxPaintEvent& e) { OnPaintEvent(e); });
     On(wxEVT_KEY_DOWN,
        [this](wxKeyEvent& e)
        {
            const UINT key = VirtualKeyOf(e);
+           // F10 and keys with Alt are the system's keys (Shift+F10 asks for a context menu).
+           const UINT message = key == VK_F10 || e.AltDown() ? WM_SYSKEYDOWN : WM_KEYDOWN;
            // The layer's handler decides; without one, or when it asks for the control's own
            // handling, the widget gets the key too.
-           if (key == 0 || !GetWnd()->FindMessageEntry(WM_KEYDOWN, 0, 0))
+           if (key == 0 || !GetWnd()->FindMessageEntry(message, 0, 0))
            {
                e.Skip();
                return;
            }
            TakeDefaultRequest();
            const HWND self = GetHandle();
-           SendToWnd(WM_KEYDOWN, key, 1);
+           SendToWnd(message, key, MAKELPARAM(1, e.IsAutoRepeat() ? KF_REPEAT : 0));
            if (!IsWindow(self) || TakeDefaultRequest())
                e.Skip();
+       });
+    On(wxEVT_KEY_UP,
+       [this](wxKeyEvent& e)
+       {
+           e.Skip();
+           UINT key = VirtualKeyOf(e);
+           if (e.GetKeyCode() == WXK_CONTROL)
+               key = VK_CONTROL;
+           else if (e.GetKeyCode() == WXK_SHIFT)
+               key = VK_SHIFT;
+           if (key != 0 && GetWnd()->FindMessageEntry(WM_KEYUP, 0, 0))
+               SendToWnd(WM_KEYUP, key, MAKELPARAM(1, KF_REPEAT));
        });
     On(wxEVT_SET_FOCUS,
        [this](wxFocusEvent& e)
@@ -272,6 +314,7 @@ void CWxPeer::BindCommonEvents()
        [this](wxSizeEvent& e)
        {
            e.Skip();
+           LayoutScrollBars();
            const CSize size = GetClientSize();
            SendToWnd(WM_SIZE, SIZE_RESTORED,
                      MAKELPARAM(static_cast<UINT>(size.cx), static_cast<UINT>(size.cy)));
@@ -299,6 +342,9 @@ UINT CWxPeer::VirtualKeyOf(const wxKeyEvent& event)
         {WXK_LEFT, VK_LEFT},     {WXK_UP, VK_UP},           {WXK_RIGHT, VK_RIGHT},
         {WXK_DOWN, VK_DOWN},     {WXK_INSERT, VK_INSERT},   {WXK_DELETE, VK_DELETE},
         {WXK_F2, VK_F2},         {WXK_NUMPAD_ENTER, VK_RETURN},
+        {WXK_F10, VK_F10},       {WXK_CLEAR, VK_CLEAR},
+        // The keypad's 5 without Num Lock.
+        {WXK_NUMPAD_BEGIN, VK_CLEAR},
     };
     const int code = event.GetKeyCode();
     for (const auto& k : kKeys)
@@ -310,6 +356,117 @@ UINT CWxPeer::VirtualKeyOf(const wxKeyEvent& event)
     if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9'))
         return static_cast<UINT>(code);
     return 0;
+}
+
+void CWxPeer::SetToolTip(const CString& text, int maxWidth)
+{
+    const bool changed = text != GetToolTip();
+    CWndPeer::SetToolTip(text, maxWidth);
+    if (!m_window || !changed)
+        return;
+    // GTK wraps its tips at a width of its own; the layer's limit has no toolkit call here.
+    if (text.IsEmpty())
+        m_window->UnsetToolTip();
+    else
+        m_window->SetToolTip(ToWx(text));
+}
+
+int CWxPeer::ScrollBarThickness(int bar) const
+{
+    const wxScrollBar* scrollBar = m_scrollBars[bar];
+    if (!scrollBar || !scrollBar->IsShown())
+        return 0;
+    const wxSize best = scrollBar->GetBestSize();
+    return bar == SB_HORZ ? best.y : best.x;
+}
+
+void CWxPeer::OnScrollInfoChanged(int bar, bool redraw)
+{
+    if (!m_window)
+        return;
+    const bool shown = IsScrollBarShown(bar);
+    wxScrollBar*& scrollBar = m_scrollBars[bar];
+    if (!scrollBar && !shown)
+        return;
+    if (!scrollBar)
+    {
+        scrollBar = new wxScrollBar(m_window, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                    bar == SB_HORZ ? wxSB_HORIZONTAL : wxSB_VERTICAL);
+        const std::weak_ptr<int> alive = Alive();
+        scrollBar->Bind(wxEVT_SCROLL_LINEUP, [this, alive, bar](wxScrollEvent& e)
+                        { if (!alive.expired()) OnScrollBarEvent(bar, e); });
+        for (const auto& type : {wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP,
+                                 wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_THUMBTRACK,
+                                 wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_TOP,
+                                 wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_CHANGED})
+            scrollBar->Bind(type, [this, alive, bar](wxScrollEvent& e)
+                            { if (!alive.expired()) OnScrollBarEvent(bar, e); });
+    }
+    SCROLLINFO info;
+    info.fMask = SIF_ALL;
+    GetScrollInfo(bar, info);
+    const int range = std::max(0, info.nMax - info.nMin + 1);
+    const int page = static_cast<int>(info.nPage);
+    scrollBar->SetScrollbar(info.nPos - info.nMin, std::max(1, page), range, std::max(1, page),
+                            redraw);
+    scrollBar->Enable(info.nMax > info.nMin);
+    const bool wasShown = scrollBar->IsShown();
+    scrollBar->Show(shown);
+    LayoutScrollBars();
+    // The client area changed with the bars: the window lays itself out again.
+    if (wasShown != shown)
+    {
+        const CSize size = GetClientSize();
+        SendToWnd(WM_SIZE, SIZE_RESTORED,
+                  MAKELPARAM(static_cast<UINT>(size.cx), static_cast<UINT>(size.cy)));
+    }
+}
+
+void CWxPeer::LayoutScrollBars()
+{
+    if (!m_window)
+        return;
+    const wxSize full = m_window->GetClientSize();
+    const int horizontal = ScrollBarThickness(SB_HORZ);
+    const int vertical = ScrollBarThickness(SB_VERT);
+    if (m_scrollBars[SB_HORZ] && m_scrollBars[SB_HORZ]->IsShown())
+        m_scrollBars[SB_HORZ]->SetSize(0, full.y - horizontal, std::max(0, full.x - vertical),
+                                       horizontal);
+    if (m_scrollBars[SB_VERT] && m_scrollBars[SB_VERT]->IsShown())
+        m_scrollBars[SB_VERT]->SetSize(full.x - vertical, 0, vertical,
+                                       std::max(0, full.y - horizontal));
+}
+
+void CWxPeer::OnScrollBarEvent(int bar, wxScrollEvent& event)
+{
+    const wxEventType type = event.GetEventType();
+    UINT code = SB_ENDSCROLL;
+    if (type == wxEVT_SCROLL_LINEUP)
+        code = SB_LINEUP;
+    else if (type == wxEVT_SCROLL_LINEDOWN)
+        code = SB_LINEDOWN;
+    else if (type == wxEVT_SCROLL_PAGEUP)
+        code = SB_PAGEUP;
+    else if (type == wxEVT_SCROLL_PAGEDOWN)
+        code = SB_PAGEDOWN;
+    else if (type == wxEVT_SCROLL_THUMBTRACK)
+        code = SB_THUMBTRACK;
+    else if (type == wxEVT_SCROLL_THUMBRELEASE)
+        code = SB_THUMBPOSITION;
+    else if (type == wxEVT_SCROLL_TOP)
+        code = SB_TOP;
+    else if (type == wxEVT_SCROLL_BOTTOM)
+        code = SB_BOTTOM;
+    SCROLLINFO info;
+    info.fMask = SIF_RANGE;
+    GetScrollInfo(bar, info);
+    const int position = info.nMin + event.GetPosition();
+    SetScrollTrackPos(bar, position);
+    const UINT message = bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL;
+    SendToWnd(message, MAKEWPARAM(code, static_cast<unsigned>(position) & 0xFFFF), 0);
+    // A finished step or drag ends like the bars of the system: with SB_ENDSCROLL.
+    if (code != SB_THUMBTRACK && code != SB_ENDSCROLL)
+        SendToWnd(message, SB_ENDSCROLL, 0);
 }
 
 void CWxPeer::CaptureMouse()
@@ -420,7 +577,8 @@ CSize CWxPeer::GetClientSize() const
     if (!m_window)
         return CSize();
     const wxSize s = m_window->GetClientSize();
-    return CSize(s.x, s.y);
+    return CSize(std::max(0, s.x - ScrollBarThickness(SB_VERT)),
+                 std::max(0, s.y - ScrollBarThickness(SB_HORZ)));
 }
 
 CPoint CWxPeer::ClientToScreen(CPoint point) const

@@ -23,6 +23,8 @@ class wxImageList;
 class wxKeyEvent;
 class wxMouseEvent;
 class wxPaintEvent;
+class wxScrollBar;
+class wxScrollEvent;
 
 class CWxPeer : public CWndPeer, public wxEvtHandler
 {
@@ -66,6 +68,11 @@ public:
     void OnStyleChanged(DWORD oldStyle) override;
     void CaptureMouse() override;
     void ReleaseMouse() override;
+    /// The window's own scroll bars are toolkit scroll bars along its right and bottom edges;
+    /// the client area is what they leave.
+    void OnScrollInfoChanged(int bar, bool redraw) override;
+    /// The toolkit's tip of the window; a changed text shows at once.
+    void SetToolTip(const CString& text, int maxWidth) override;
     /// The virtual-key code of a key event; 0 for keys the layer does not name.
     static UINT VirtualKeyOf(const wxKeyEvent& event);
     // The text entries of edits and combo boxes.
@@ -141,6 +148,12 @@ private:
     void BindEvents();
     void BindCommonEvents();
     void OnPaintEvent(wxPaintEvent& event);
+    /// Places the shown scroll bars along the edges.
+    void LayoutScrollBars();
+    /// A scroll bar's event as WM_HSCROLL or WM_VSCROLL.
+    void OnScrollBarEvent(int bar, wxScrollEvent& event);
+    /// The thickness the shown bar takes from the client area (0 when hidden).
+    int ScrollBarThickness(int bar) const;
     void Forget(wxWindowDestroyEvent& event);
 
     int m_frozen = 0;
@@ -150,4 +163,8 @@ private:
     /// The toolkit's Cairo context while the window's WM_PAINT runs.
     cairo_t* m_paintContext = nullptr;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    wxScrollBar* m_scrollBars[2] = {nullptr, nullptr};
+    /// Wheel rotation not yet sent: smooth scrolling comes in small parts, the layer's
+    /// wheel message in steps of WHEEL_DELTA.
+    int m_wheelRest = 0;
 };

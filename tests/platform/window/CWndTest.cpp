@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 class CWndTest : public ::testing::Test
@@ -67,3 +69,86 @@ TEST_F(CWndTest, AControlDestroyedThroughGetDlgItemLeavesTheRestWhole)
     EXPECT_EQ(m_dlg.GetDlgItemText(IDC_COUNT), "");
 }
 } // namespace
+
+namespace
+{
+/// Keeps the WM_CAPTURECHANGED messages it gets (lParam: who took the capture).
+class CCaptureWatch : public CWnd
+{
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_CAPTURECHANGED)
+            takers.push_back(reinterpret_cast<HWND>(lParam));
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    std::vector<HWND> takers;
+};
+} // namespace
+
+TEST_F(CWndTest, TheWindowThatLosesTheCaptureHearsWhoTookIt)
+{
+    CCaptureWatch first;
+    CCaptureWatch second;
+    ASSERT_TRUE(first.Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 10, 10), &m_dlg, 2001));
+    ASSERT_TRUE(second.Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 10, 10), &m_dlg, 2002));
+    first.SetCapture();
+    first.SetCapture();
+    EXPECT_TRUE(first.takers.empty()) << "taking it again loses nothing";
+    second.SetCapture();
+    EXPECT_EQ(first.takers, std::vector<HWND>{second.GetSafeHwnd()});
+    EXPECT_EQ(CWnd::GetCapture(), &second);
+    ReleaseCapture();
+    EXPECT_EQ(second.takers, std::vector<HWND>{nullptr});
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    first.DestroyWindow();
+    second.DestroyWindow();
+}
+
+TEST_F(CWndTest, ScrollBarsKeepTheirPositionWithinTheRange)
+{
+    struct TCase
+    {
+        const char* name;
+        UINT mask;
+        int min, max;
+        UINT page;
+        int pos;
+        UINT expectedPage;
+        int expectedPos;
+        bool shown;
+    };
+    const TCase cases[] = {
+        {"inside", SIF_ALL, 0, 100, 10, 50, 10, 50, true},
+        {"past the last page", SIF_ALL, 0, 100, 10, 95, 10, 91, true},
+        {"below the range", SIF_ALL, 0, 100, 10, -5, 10, 0, true},
+        {"page larger than the range", SIF_ALL, 0, 9, 50, 3, 10, 0, true},
+        {"empty range hides", SIF_ALL, 0, 0, 0, 0, 0, 0, false},
+        {"empty range shown disabled", SIF_ALL | SIF_DISABLENOSCROLL, 0, 0, 0, 0, 0, 0, true},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SCROLLINFO info;
+        info.fMask = c.mask;
+        info.nMin = c.min;
+        info.nMax = c.max;
+        info.nPage = c.page;
+        info.nPos = c.pos;
+        ASSERT_TRUE(m_dlg.SetScrollInfo(SB_VERT, info));
+        SCROLLINFO read;
+        ASSERT_TRUE(m_dlg.GetScrollInfo(SB_VERT, &read));
+        EXPECT_EQ(read.nPage, c.expectedPage);
+        EXPECT_EQ(read.nPos, c.expectedPos);
+        EXPECT_EQ(m_dlg.GetPeer()->IsScrollBarShown(SB_VERT), c.shown);
+    }
+    // Only the fields the mask names change.
+    SCROLLINFO position;
+    position.fMask = SIF_POS;
+    position.nPos = 7;
+    m_dlg.SetScrollInfo(SB_HORZ, position);
+    SCROLLINFO read;
+    m_dlg.GetScrollInfo(SB_HORZ, &read);
+    EXPECT_EQ(read.nPos, 0) << "no range yet: the position stays at its minimum";
+    EXPECT_FALSE(m_dlg.SetScrollInfo(5, position));
+}
