@@ -105,6 +105,7 @@ BEGIN_MESSAGE_MAP(CLabelWnd, CWnd)
 ON_WM_PAINT()
 ON_WM_LBUTTONDBLCLK()
 ON_WM_RBUTTONDOWN()
+ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
 CLabelWnd::CLabelWnd(int size, bool maximizeEnabled)
@@ -213,6 +214,12 @@ void CLabelWnd::OnLButtonDblClk(UINT, CPoint)
         return;
     if (CWnd* frame = TRegistry<IProjViewHost>::Get().GetPanelFrame(*this))
         frame->SendMessage(WM_COMMAND, kMaximizeCommand, 0);
+}
+
+void CLabelWnd::OnMouseMove(UINT, CPoint point)
+{
+    if (CProjView* view = GetView())
+        view->RelayToolTip(*this, point);
 }
 
 void CLabelWnd::OnRButtonDown(UINT, CPoint point)

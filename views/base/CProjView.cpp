@@ -10,19 +10,25 @@
 
 #include "document/CSorvikDoc.h"
 #include "document/CViewModeState.h"
+#include "document/IDocumentHost.h"
 #include "document/IGridEditing.h"
 #include "document/IGridModeSettings.h"
 
 #include "model/tree/CGroupObj.h"
 #include "model/tree/CNodeObj.h"
+#include "model/tree/NodeTree.h"
 
 #include "foundation/UpdateHints.h"
 
 #include "platform/CStringTable.h"
+#include "platform/paint/CDC.h"
+#include "platform/paint/CFont.h"
+#include "platform/window/FrameworkCommandIds.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace
@@ -41,6 +47,7 @@ constexpr TKindCaption kKinds[] = {
     {691, "3D - Perspective", 32892},
 };
 constexpr UINT kMaximizePanelCommand = 32902;
+constexpr UINT kObjectTool = 1;
 
 CPoint PointOf(LPARAM lParam)
 {
@@ -69,6 +76,15 @@ void SetChecks(std::vector<CMenuItemInfo>& items, UINT id, bool checked)
 }
 } // namespace
 
+BEGIN_MESSAGE_MAP(CProjView, CWnd)
+ON_WM_KEYDOWN()
+ON_WM_KEYUP()
+ON_WM_SYSKEYDOWN()
+ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_DIRECT, OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
+END_MESSAGE_MAP()
+
 CProjView::CProjView(int viewKind, bool preview)
     : m_nViewKind(viewKind), m_pLabel(std::make_unique<CLabelWnd>(kCaptionSize, !preview)),
       m_pUndoQueue(std::make_unique<CViewUndoQueue>(*this, kUndoCapacity)),
@@ -95,6 +111,11 @@ BOOL CProjView::CreateView(CWnd& parent, UINT id, CSorvikDoc* document)
         return FALSE;
     if (!m_pLabel->Create(*this, 1))
         return FALSE;
+    m_toolTip.Create(this);
+    m_toolTip.SetMaxTipWidth(800);
+    m_toolTip.Activate(TRUE);
+    m_toolTip.AddTool(m_pLabel.get(),
+                      LoadResStringOr(620, "Maximize/Restore Panel (Double Click or W)"));
     if (!m_bPreview && m_pDocument)
     {
         m_pModeState = &m_pDocument->GetViewModeState();
@@ -156,6 +177,7 @@ bool CProjView::OnMouseWheel(UINT, short, CPoint)
     return false;
 }
 
+void CProjView::RenderToDC(CDC&, const CRect&, double, double) {}
 void CProjView::RestoreViewState(const CViewUndoState&) {}
 void CProjView::SaveViewState(CViewUndoState&) {}
 void CProjView::OnRubberBandDone() {}
@@ -209,8 +231,27 @@ LRESULT CProjView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         m_bRightClickPending = 0;
         return 0;
     case WM_MOUSEMOVE:
+        if (!m_bPreview)
+            UpdateObjectTool(PointOf(lParam));
+        RelayToolTip(*this, PointOf(lParam));
         OnMouseMove(flags, PointOf(lParam));
         return 0;
+    case WM_NOTIFY:
+    {
+        auto* info = reinterpret_cast<NMTTDISPINFO*>(lParam);
+        if (info && info->hdr.code == TTN_NEEDTEXT)
+        {
+            if (info->hdr.idFrom == kObjectTool && !(info->uFlags & TTF_IDISHWND))
+            {
+                const std::string text = GetToolTipText(m_ptToolTip).str();
+                const std::size_t length = std::min(text.size(), sizeof(info->szText) - 1);
+                std::memcpy(info->szText, text.data(), length);
+                info->szText[length] = '\0';
+            }
+            return 0;
+        }
+        break;
+    }
     case WM_MOUSEWHEEL:
         return OnMouseWheel(LOWORD(wParam), static_cast<short>(HIWORD(wParam)), PointOf(lParam))
                    ? 1
@@ -235,16 +276,6 @@ LRESULT CProjView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             UpdateModeCursor();
             return TRUE;
         }
-        break;
-    case WM_KEYDOWN:
-        OnKeyDown(flags, LOWORD(lParam), HIWORD(lParam));
-        return 0;
-    case WM_KEYUP:
-        OnKeyUp(flags, LOWORD(lParam), HIWORD(lParam));
-        return 0;
-    case WM_SYSKEYDOWN:
-        if (OnSysKeyDown(flags))
-            return 0;
         break;
     case WM_HSCROLL:
     case WM_VSCROLL:
@@ -585,17 +616,19 @@ void CProjView::OnKeyUp(UINT key, UINT repeat, UINT flags)
     ModeKeyUp(key, repeat, flags);
 }
 
-bool CProjView::OnSysKeyDown(UINT key)
+void CProjView::OnSysKeyDown(UINT key, UINT, UINT)
 {
     if (key != VK_F10 || !ShiftHeld())
-        return false;
+    {
+        Default();
+        return;
+    }
     if (!m_bDragging)
     {
         CRect strip;
         m_pLabel->GetClientRect(&strip);
         ShowContextMenu(CPoint(2 * strip.Width(), 2 * strip.Height()));
     }
-    return true;
 }
 
 bool CProjView::OnNavigationKey(UINT key)
@@ -652,6 +685,100 @@ void CProjView::OnUpdate(const void*, std::uint64_t hint, CObject*)
         if (m_hWnd)
             UpdateModeCursor();
     }
+}
+
+// ---- Tool tips ----------------------------------------------------------------------------
+
+void CProjView::UpdateObjectTool(CPoint point)
+{
+    CRect tool;
+    if (m_toolTip.GetToolRect(kObjectTool, tool))
+    {
+        if (tool.TopLeft() == point)
+            return;
+        m_toolTip.DelTool(kObjectTool);
+    }
+    if (m_pModeState && m_pModeState->GetMode() == CViewModeState::kSelect)
+    {
+        m_ptToolTip = point;
+        m_toolTip.AddTool(kObjectTool, CRect(point.x, point.y, point.x + 1, point.y + 1));
+    }
+}
+
+void CProjView::RelayToolTip(CWnd& window, CPoint point)
+{
+    m_toolTip.RelayMouseMove(window, point);
+}
+
+CString CProjView::GetToolTipObjectText(CNodeObj* node) const
+{
+    if (m_bPreview || !node || !m_pDocument || !m_pDocument->GetShownRoot())
+        return CString();
+    const CNodeObj* root = m_pDocument->GetShownRoot();
+    node = m_pDocument->GetSelectableAncestor(node);
+    if (!node)
+        return CString();
+    const CString name = node == root ? node->GetName() : GetNodePath(node, root, true);
+    const CString type = LoadResString(static_cast<unsigned int>(node->GetKindNameId()));
+    const CString format = LoadResStringOr(1099, "Object: %s\nType: %s");
+    CString text;
+    text.Format(format.GetString(), name.GetString(), type.GetString());
+    return text;
+}
+
+// ---- Printing -----------------------------------------------------------------------------
+
+void CProjView::OnFilePrint()
+{
+    TRegistry<IDocumentHost>::Get().CountCommandUse(ID_FILE_PRINT);
+    TRegistry<IWindowHost>::Get().PrintPage(
+        m_strCaption, [this](CDC& dc, const TPrintPage& page) { PrintPage(dc, page); }, false,
+        GetPeer());
+}
+
+void CProjView::OnFilePrintPreview()
+{
+    TRegistry<IDocumentHost>::Get().CountCommandUse(ID_FILE_PRINT_PREVIEW);
+    TRegistry<IWindowHost>::Get().PrintPage(
+        m_strCaption, [this](CDC& dc, const TPrintPage& page) { PrintPage(dc, page); }, true,
+        GetPeer());
+}
+
+void CProjView::PrintPage(CDC& dc, const TPrintPage& page)
+{
+    if (m_bPreview || page.dpiX <= 0 || page.dpiY <= 0)
+        return;
+    const double mmX = 25.4 / page.dpiX;
+    const double mmY = 25.4 / page.dpiY;
+    CRect area(0, 0, page.width, page.height);
+    // A 10 mm margin: printers cannot print to the paper's edge.
+    const int marginX = static_cast<int>(100 * mmX);
+    const int marginY = static_cast<int>(100 * mmY);
+    area.DeflateRect(marginX, marginY);
+    const int titleHeight = static_cast<int>(4 / mmY);
+    CFont font;
+    font.CreateFont(-titleHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET,
+                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                    DEFAULT_PITCH | FF_DONTCARE, "times new roman");
+    CFont* oldFont = dc.SelectObject(&font);
+    dc.SetTextColor(RGB(0, 0, 0));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextAlign(TA_LEFT | TA_TOP);
+    CString title;
+    title.Format("[%s] %s", m_strCaption.GetString(),
+                 m_pDocument ? m_pDocument->GetTitle().GetString() : "");
+    dc.TextOut(area.left, area.top, title);
+    dc.SelectObject(oldFont);
+    area.top += 2 * titleHeight;
+    if (area.IsRectEmpty())
+        return;
+    // The drawing in 0.1 mm from the area's top-left, square on its shorter side.
+    const int side = static_cast<int>(
+        std::min(area.Width() * mmX * 10, area.Height() * mmY * 10));
+    const int savedDC = dc.SaveDC();
+    dc.SetViewportOrg(area.left, area.top);
+    RenderToDC(dc, CRect(0, 0, side, side), mmX, mmY);
+    dc.RestoreDC(savedDC);
 }
 
 // ---- Menus ---------------------------------------------------------------------------------

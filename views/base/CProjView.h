@@ -8,13 +8,16 @@
 #include "foundation/IUpdateListener.h"
 
 #include "platform/CString.h"
+#include "platform/window/CToolTipCtrl.h"
 #include "platform/window/CWnd.h"
 #include "platform/window/IWindowHost.h"
 
 #include <memory>
 #include <vector>
 
+class CDC;
 class CLabelWnd;
+class CNodeObj;
 class CSorvikDoc;
 class CViewModeState;
 class CViewUndoQueue;
@@ -64,6 +67,9 @@ public:
     /// edges: 1 left, 2 right, 4 top, 8 bottom.
     virtual void AutoScroll(int edges);
     virtual bool OnMouseWheel(UINT flags, short delta, CPoint screenPoint);
+    /// Draws the view into a printer or picture context: `rect` in 0.1 mm from the context's
+    /// origin (the print area's top-left), with the millimetres one device pixel covers.
+    virtual void RenderToDC(CDC& dc, const CRect& rect, double mmPerPixelX, double mmPerPixelY);
     virtual void RestoreViewState(const CViewUndoState& state);
     virtual void SaveViewState(CViewUndoState& state);
     virtual void OnRubberBandDone();
@@ -72,6 +78,24 @@ public:
     virtual void GetScreenAxes(int& hAxis, int& hSign, int& vAxis, int& vSign) const;
     /// Whether the distance measure runs (it keeps a release from selecting by rubber band).
     virtual bool IsDistanceMeasureActive() const { return false; }
+
+    // ---- Tool tips ----------------------------------------------------------------------
+    /// "Object: ...\nType: ..." for the node (its selectable ancestor) as the concrete
+    /// views' tips name it; empty in a preview, for no node or without a tree root.
+    CString GetToolTipObjectText(CNodeObj* node) const;
+    /// The pointer moved over the view or its caption strip: the tip follows.
+    void RelayToolTip(CWnd& window, CPoint point);
+    const CToolTipCtrl& GetToolTipCtrl() const { return m_toolTip; }
+
+    // ---- Printing -------------------------------------------------------------------------
+    /// File/Print (57607) and Print Direct (57608): counted as 57607, one page printed.
+    void OnFilePrint();
+    /// File/Print Preview (57609).
+    void OnFilePrintPreview();
+    /// The page: within a margin, the title "[caption] document" in Times New Roman 4 mm
+    /// high, and below it the view drawn in the largest square that fits. Nothing in a preview
+    /// view.
+    void PrintPage(CDC& dc, const TPrintPage& page);
 
     // ---- Menus --------------------------------------------------------------------------
     void ShowContextMenu(CPoint clientPoint);
@@ -123,6 +147,8 @@ public:
 protected:
     /// The document's mode record; null in a preview.
     CViewModeState* GetModeState() const { return m_pModeState; }
+    // The keys go through the message map, so back ends see that the view takes them.
+    DECLARE_MESSAGE_MAP()
 
 private:
     void OnLButtonDown(UINT flags, CPoint point);
@@ -134,8 +160,10 @@ private:
     void ProcessMove(UINT flags, CPoint point);
     void OnKeyDown(UINT key, UINT repeat, UINT flags);
     void OnKeyUp(UINT key, UINT repeat, UINT flags);
-    bool OnSysKeyDown(UINT key);
+    void OnSysKeyDown(UINT key, UINT repeat, UINT flags);
     void OnTimer();
+    /// The object tool of the select mode at the point (TTN_NEEDTEXT asks for its text).
+    void UpdateObjectTool(CPoint point);
     void OnSetFocus();
     void OnKillFocus();
     void OnDestroy();
@@ -172,4 +200,7 @@ private:
     int m_bRubberBandActive = 0;
     int m_bPreview;
     bool m_bListening = false;
+    CToolTipCtrl m_toolTip;
+    /// Where the object tool (id 1) was last put.
+    CPoint m_ptToolTip;
 };

@@ -4,6 +4,7 @@
 // action on both axes with the scroll-bar preference on and off.
 #include "ProjViewTestSupport.h"
 
+#include "views/base/CLabelWnd.h"
 #include "views/base/CViewUndoQueue.h"
 #include "views/base/IProjViewHost.h"
 
@@ -11,6 +12,9 @@
 #include "document/IGridModeSettings.h"
 
 #include "foundation/UpdateHints.h"
+
+#include "platform/paint/CDC.h"
+#include "platform/window/FrameworkCommandIds.h"
 
 #include "tests/document/DocCommandTestSupport.h"
 
@@ -434,4 +438,100 @@ TEST_F(CProjViewTest, FocusMakesTheViewActive)
     EXPECT_FALSE(View().IsActiveView());
     MakeView(6, true);
     EXPECT_TRUE(View().IsActiveView()) << "a preview is always active";
+}
+
+TEST_F(CProjViewTest, ObjectTipsFollowThePointerInSelectMode)
+{
+    View().tipText = "Object: /G/A\nType: Block";
+    Move(30, 40, 0);
+    CRect tool;
+    ASSERT_TRUE(View().GetToolTipCtrl().GetToolRect(1, tool));
+    EXPECT_EQ(tool, CRect(30, 40, 31, 41));
+    EXPECT_EQ(View().GetToolTipCtrl().GetShownText(), View().tipText);
+    EXPECT_EQ(View().GetPeer()->GetToolTip(), View().tipText);
+    EXPECT_EQ(View().tipPoints.back(), CPoint(30, 40));
+
+    // A text longer than the tip's buffer is cut to 79 characters.
+    View().tipText = CString(std::string(120, 'x'));
+    Move(31, 40, 0);
+    EXPECT_EQ(View().GetToolTipCtrl().GetShownText().GetLength(), 79);
+
+    // Other modes show no object tips; an empty text shows none either.
+    Modes().SetMode(1);
+    Move(35, 40, 0);
+    EXPECT_FALSE(View().GetToolTipCtrl().GetToolRect(1, tool));
+    EXPECT_TRUE(View().GetPeer()->GetToolTip().IsEmpty());
+    Modes().SetMode(0);
+    View().tipText = "";
+    Move(36, 40, 0);
+    EXPECT_TRUE(View().GetPeer()->GetToolTip().IsEmpty());
+}
+
+TEST_F(CProjViewTest, TheCaptionStripHasItsTip)
+{
+    CLabelWnd& strip = View().GetCaptionStrip();
+    strip.SendMessage(WM_MOUSEMOVE, 0, At(5, 5));
+    EXPECT_EQ(strip.GetPeer()->GetToolTip(), "Maximize/Restore Panel (Double Click or W)");
+}
+
+TEST_F(CProjViewTest, ObjectTipTextNamesThePathAndType)
+{
+    // A part of a closed group names the group, by its path from the model's root.
+    const CString text = View().GetToolTipObjectText(w.a);
+    EXPECT_EQ(text.Left(26), "Object: /Interior/G\nType: ") << text.GetString();
+    CNodeObj* root = w.doc.GetShownRoot();
+    const CString rootText = View().GetToolTipObjectText(root);
+    EXPECT_EQ(rootText.Left(8 + root->GetName().GetLength() + 1),
+              "Object: " + root->GetName() + "\n")
+        << "the root by its name alone";
+    EXPECT_TRUE(View().GetToolTipObjectText(nullptr).IsEmpty());
+    MakeView(6, true);
+    EXPECT_TRUE(View().GetToolTipObjectText(w.a).IsEmpty()) << "a preview names no objects";
+}
+
+namespace
+{
+/// Draws a black square over its rectangle, in device pixels.
+class CPrintingView : public CRecordingView
+{
+public:
+    using CRecordingView::CRecordingView;
+    void RenderToDC(CDC& dc, const CRect& rect, double mmX, double mmY) override
+    {
+        drawn = rect;
+        mmPerPixel = mmX;
+        dc.FillSolidRect(0, 0, static_cast<int>(rect.Width() / (10 * mmX)),
+                         static_cast<int>(rect.Height() / (10 * mmY)), RGB(0, 0, 0));
+    }
+    CRect drawn;
+    double mmPerPixel = 0;
+};
+} // namespace
+
+TEST_F(CProjViewTest, PrintingPutsTheTitleAndASquareDrawingInsideTheMargin)
+{
+    CPrintingView view(0, false);
+    ASSERT_TRUE(view.CreateView(m_parent, 1010, &w.doc));
+    host.counts.clear();
+    view.SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+    EXPECT_EQ(host.counts[ID_FILE_PRINT], 1) << "counted as Print";
+    const CBitmap& page = m_host.GetPrintedPage();
+    ASSERT_EQ(page.GetWidth(), 827);
+    // 100 dots per inch: a 25-pixel margin, a 15-pixel title, the drawing 30 pixels lower.
+    EXPECT_NEAR(view.mmPerPixel, 0.254, 1e-12);
+    const int side = view.drawn.Width();
+    EXPECT_EQ(view.drawn.Height(), side);
+    EXPECT_EQ(side, static_cast<int>((827 - 50) * 0.254 * 10));
+    EXPECT_EQ(page.GetPixelColor(24, 100), RGB(255, 255, 255)) << "the margin stays white";
+    EXPECT_EQ(page.GetPixelColor(25, 25 + 30), RGB(0, 0, 0)) << "the drawing's top-left";
+    EXPECT_EQ(page.GetPixelColor(25, 25 + 29), RGB(255, 255, 255)) << "below the title";
+    bool titleInk = false;
+    for (int x = 25; x < 300 && !titleInk; ++x)
+        for (int y = 25; y < 25 + 15 && !titleInk; ++y)
+            titleInk = page.GetPixelColor(x, y) != RGB(255, 255, 255);
+    EXPECT_TRUE(titleInk);
+    EXPECT_FALSE(m_host.WasPrintPreview());
+    view.SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    EXPECT_TRUE(m_host.WasPrintPreview());
+    EXPECT_EQ(host.counts[ID_FILE_PRINT_PREVIEW], 1);
 }

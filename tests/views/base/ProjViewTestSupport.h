@@ -56,6 +56,11 @@ public:
         zoom = state.m_dZoom2D;
         panX = state.m_pan2D[0];
     }
+    CString GetToolTipText(CPoint point) override
+    {
+        tipPoints.push_back(point);
+        return tipText;
+    }
     void OnScrollPosChanged(int axis, double position) override
     {
         scrolled.push_back({axis, position});
@@ -64,6 +69,8 @@ public:
     std::vector<std::string> calls;
     std::vector<std::pair<int, double>> scrolled;
     bool acceptDrag = true;
+    CString tipText;
+    std::vector<CPoint> tipPoints;
     double zoom = 1;
     double panX = 0;
 };
