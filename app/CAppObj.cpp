@@ -339,7 +339,8 @@ BOOL CAppObj::InitInstance()
     m_pServices = std::make_unique<CStartupServices>(
         CStartupServices::TInputs{m_activeDocument, *this, *this, m_profile.m_defaults,
                                   *m_pTextures, *m_pMaterials, m_materialNames, m_documentRing,
-                                  m_libraryHost, *this, m_documentHost, *this});
+                                  m_libraryHost, *this, m_documentHost, *this,
+                                  m_projViewHost});
 
     // Command-file mode.
     const TCommandLine commandLine = ParseCommandLine(m_options.arguments);

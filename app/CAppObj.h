@@ -8,6 +8,7 @@
 #include "app/CAppDocumentHost.h"
 #include "app/CAppLibraryHost.h"
 #include "app/CAppMaterialNames.h"
+#include "app/CAppProjViewHost.h"
 #include "app/CAppProfile.h"
 #include "app/CCTDocManager.h"
 #include "app/CCommandRoute.h"
@@ -431,6 +432,8 @@ private:
     CPaintingHost m_paintingHost{*this};
     std::unique_ptr<CMruPainting> m_pMruPainting;
     std::array<CMenu*, kSubMenus> m_subMenus{};
+    /// After the slots, which it fills from the shortcut menu as it is made.
+    CAppProjViewHost m_projViewHost{*this};
     CRecentFileList m_recentFiles;
     CCTDocManager m_docManager;
     CWnd* m_pSecondWnd = nullptr;

@@ -8,6 +8,7 @@
 #include "dialogs/properties/IPropDialogHost.h"
 
 #include "views/IFontLookupTable.h"
+#include "views/base/IProjViewHost.h"
 
 #include "document/CSorvikDoc.h"
 #include "document/CommandIds.h"
@@ -109,6 +110,9 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"IDialogServices", "CAppObj (app)", ERegistrar::Application,
          &Registered<IDialogServices>,
          [](S& s, const I& in) { s.Register<IDialogServices>(in.dialogServices); }, {}},
+        {"IProjViewHost", "CAppProjViewHost (app)", ERegistrar::Application,
+         &Registered<IProjViewHost>,
+         [](S& s, const I& in) { s.Register<IProjViewHost>(in.projViews); }, {}},
         {"built-in materials database", "CMaterialsContainer (model, made by app)",
          ERegistrar::Application, &HasRegisteredBuiltInMaterials,
          [](S& s, const I& in)

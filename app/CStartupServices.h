@@ -34,6 +34,7 @@ class IDocumentHost;
 class IFontLookupTable;
 class IMaterialNames;
 class IProgramLog;
+class IProjViewHost;
 class ITextureLookup;
 class IUndoHost;
 class IUpdateListener;
@@ -63,6 +64,8 @@ public:
         IDocumentHost& documentHost;
         /// The units table, units changes and the units set-up, for the dialog bases.
         IDialogServices& dialogServices;
+        /// The scroll-bar preference, shortcut pop-ups and frames, for the project views.
+        IProjViewHost& projViews;
     };
 
     /// Who puts a seam's implementation in place.

@@ -158,6 +158,8 @@ BOOL CMainFrameWnd::CreateFrame(HWND frame, IMainFrameHost& host)
         if (!m_pParametersBarWnd->CreateBar(this))
             return FALSE;
         SetParametersBar(m_pParametersBarWnd.get());
+        m_pViewStates = std::make_unique<CPanelViewStates>([this] { return GetPanelViews(); });
+        SetViewStates(m_pViewStates.get());
         const std::vector<TPaneDock> docking = MakeMainFrameDocking(true);
         host.DockPanes(docking);
     }
@@ -170,8 +172,27 @@ BOOL CMainFrameWnd::CreateFrame(HWND frame, IMainFrameHost& host)
     return TRUE;
 }
 
+CPanelViewStates::TPanels CMainFrameWnd::GetPanelViews() const
+{
+    CPanelViewStates::TPanels panels{};
+    const auto* second = dynamic_cast<const CMainFrameWnd*>(m_app.GetSecondWindow());
+    const CMainFrameWnd* frames[] = {this, second != this ? second : nullptr};
+    for (std::size_t f = 0; f < std::size(frames); ++f)
+    {
+        if (!frames[f] || !frames[f]->m_client.GetSafeHwnd())
+            continue;
+        for (int i = 0; i < CMultiPanelWnd::kPanels; ++i)
+            panels[f * CMultiPanelWnd::kPanels + static_cast<std::size_t>(i)] =
+                frames[f]->m_client.GetPanelView(i);
+    }
+    return panels;
+}
+
 void CMainFrameWnd::ReleaseFrame()
 {
+    if (m_pViewStates && GetViewStates() == m_pViewStates.get())
+        SetViewStates(nullptr);
+    m_pViewStates.reset();
     if (m_pParametersBar == m_pParametersBarWnd.get())
         m_pParametersBar = nullptr;
     m_pParametersBarWnd.reset();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "app/frame/CMultiPanelWnd.h"
+#include "app/frame/CPanelViewStates.h"
 #include "app/frame/CStatusLine.h"
 #include "app/frame/CToolBars.h"
 #include "app/frame/MainFrameDocking.h"
@@ -21,6 +22,7 @@
 class CAppObj;
 class CMainFrameLayout;
 class CObjectsManagerFrame;
+class CPanelViewStates;
 class CParametersBar;
 class CSorvikDoc;
 class IMainFrameHost;
@@ -94,6 +96,8 @@ public:
     /// The ten toolbars (made with the frame, empty in the second window).
     CToolBars& GetToolBars() { return m_toolBars; }
     IPanelView* GetActivePanelView() const;
+    /// The panels' views of this window, then of the second window (null where none).
+    CPanelViewStates::TPanels GetPanelViews() const;
     /// The first panel view of the perspective kind; null when no panel shows it.
     IPanelView* GetActiveProjView() const;
     /// Always the application's current document.
@@ -164,5 +168,7 @@ private:
     UINT m_nAppLook = kFirstLookId;
     bool m_bListening = false;
     std::unique_ptr<CObjectsManagerFrame> m_pObjectsManager;
+    /// The panels' cameras in configuration files (the main window registers them).
+    std::unique_ptr<CPanelViewStates> m_pViewStates;
     bool m_bAcceleratorsTaken = false;
 };

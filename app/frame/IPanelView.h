@@ -4,6 +4,7 @@
 // window with its caption.
 #pragma once
 
+class CViewUndoState;
 class CWnd;
 
 class IPanelView
@@ -20,4 +21,13 @@ public:
     virtual bool CanRedoView() const { return false; }
     virtual void UndoViewChange() {}
     virtual void RedoViewChange() {}
+    /// Fills a state with the view's camera (the panels' record in a configuration file);
+    /// false for a view without one, whose state stays empty.
+    virtual bool SaveViewState(CViewUndoState& state)
+    {
+        (void)state;
+        return false;
+    }
+    /// Applies a camera saved from a view of the same kind.
+    virtual void RestoreViewState(const CViewUndoState& state) { (void)state; }
 };

@@ -1,0 +1,121 @@
+// CAppProjViewHost: the application's side of the project views.
+#include "app/CAppProjViewHost.h"
+
+#include "app/CAppObj.h"
+#include "app/frame/CMainFrameWnd.h"
+#include "app/frame/CParametersBar.h"
+#include "app/frame/MainMenu.h"
+
+#include "platform/CResourceStore.h"
+
+#include <cstdio>
+#include <exception>
+
+namespace
+{
+constexpr const char* kShortcutMenuPath = "sorvik/menus/111-shortcuts.json";
+
+void Fill(CMenu& menu, const std::vector<TMenuNode>& items)
+{
+    menu.CreatePopupMenu();
+    for (const TMenuNode& entry : items)
+    {
+        if (entry.separator)
+            menu.AppendMenu(MF_SEPARATOR);
+        else if (entry.IsPopup())
+        {
+            CMenu sub;
+            Fill(sub, entry.items);
+            menu.AppendMenu(MF_POPUP, sub, entry.text);
+        }
+        else
+            menu.AppendMenu(MF_STRING, entry.id, entry.text);
+    }
+}
+} // namespace
+
+CAppProjViewHost::CAppProjViewHost(CAppObj& app) : m_app(app)
+{
+    const auto data = CResourceStore::Find(kShortcutMenuPath);
+    if (!data)
+        return;
+    std::vector<TMenuNode> popups;
+    try
+    {
+        popups = ParseMenuResource(*data, kShortcutMenuPath);
+    }
+    catch (const std::exception& error)
+    {
+        // The views then show no pop-ups; the program goes on.
+        std::fprintf(stderr, "%s\n", error.what());
+        return;
+    }
+    for (std::size_t position = 0; position < popups.size() && position < kPopups; ++position)
+    {
+        if (!popups[position].IsPopup() || popups[position].items.empty())
+            continue;
+        m_popups[position] = std::make_unique<CMenu>();
+        Fill(*m_popups[position], popups[position].items);
+        m_app.SetSubMenu(static_cast<int>(position), m_popups[position].get());
+    }
+}
+
+CAppProjViewHost::~CAppProjViewHost()
+{
+    for (std::size_t position = 0; position < kPopups; ++position)
+        if (m_popups[position])
+            m_app.SetSubMenu(static_cast<int>(position), nullptr);
+}
+
+bool CAppProjViewHost::IsShowScrollBars() const
+{
+    return m_app.GetProfile().m_misc.bShowScrollBars != 0;
+}
+
+std::vector<CMenuItemInfo> CAppProjViewHost::GetShortcutPopup(int position) const
+{
+    if (position < 0 || position >= static_cast<int>(kPopups) ||
+        !m_popups[static_cast<std::size_t>(position)])
+        return {};
+    return m_popups[static_cast<std::size_t>(position)]->GetItems();
+}
+
+CWnd* CAppProjViewHost::GetFocusFrameWnd() const
+{
+    return m_app.GetFocusFrameWnd();
+}
+
+CMainFrameWnd* CAppProjViewHost::FrameOf(const CWnd& wnd) const
+{
+    CWnd* const frames[] = {m_app.m_pMainWnd, m_app.GetSecondWindow()};
+    for (CWnd* frame : frames)
+    {
+        auto* main = dynamic_cast<CMainFrameWnd*>(frame);
+        if (main && (main == &wnd || main->IsChild(&wnd)))
+            return main;
+    }
+    return nullptr;
+}
+
+CWnd* CAppProjViewHost::GetPanelFrame(const CWnd& wnd) const
+{
+    return FrameOf(wnd);
+}
+
+void CAppProjViewHost::FocusParametersBar()
+{
+    auto* main = dynamic_cast<CMainFrameWnd*>(m_app.m_pMainWnd);
+    if (main && main->GetParametersBarWnd() && main->GetParametersBarWnd()->GetSafeHwnd())
+        main->GetParametersBarWnd()->SetFocus();
+}
+
+bool CAppProjViewHost::IsPanelMaximized(const CWnd& view) const
+{
+    CMainFrameWnd* frame = FrameOf(view);
+    return frame && frame->GetMultiPanelWnd().IsMaximised();
+}
+
+void CAppProjViewHost::SetCurrentDocument(CSorvikDoc* document)
+{
+    m_app.SetCurrentDocument(document);
+}
