@@ -677,6 +677,9 @@ void CProjView::OnKillFocus()
 
 void CProjView::OnUpdate(const void*, std::uint64_t hint, CObject*)
 {
+    // The show-scroll-bars preference is one of the view options.
+    if ((hint & kHintViewOptions) && m_hWnd)
+        UpdateScrollBarsAndFrame();
     if (hint & (kHintViewMode | kHintModeChanged))
     {
         // A changed mode or document mode ends the drag of the old one.
@@ -888,6 +891,12 @@ void CProjView::ScrollAction(int axis, UINT code)
     (axis == 0 ? m_scrollX : m_scrollY) = value;
     UpdateScrollBars(true);
     OnScrollPosChanged(axis, value);
+}
+
+void CProjView::UpdateScrollBarsAndFrame()
+{
+    // The back end lays the client area out again when a bar comes or goes.
+    UpdateScrollBars(false);
 }
 
 void CProjView::ResetScroll(bool notify)

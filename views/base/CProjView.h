@@ -108,6 +108,8 @@ public:
     void SetPageSize(double x, double y, bool redraw);
     void SetScrollPosition(double x, double y, bool redraw);
     void UpdateScrollBars(bool redraw);
+    /// The show-scroll-bars preference changed: the bars follow it.
+    void UpdateScrollBarsAndFrame();
     /// Runs a scroll-bar action (SB_ code) on an axis (0 x, 1 y).
     void ScrollAction(int axis, UINT code);
     double GetScrollX() const { return m_scrollX; }

@@ -535,3 +535,18 @@ TEST_F(CProjViewTest, PrintingPutsTheTitleAndASquareDrawingInsideTheMargin)
     EXPECT_TRUE(m_host.WasPrintPreview());
     EXPECT_EQ(host.counts[ID_FILE_PRINT_PREVIEW], 1);
 }
+
+TEST_F(CProjViewTest, TheScrollBarPreferenceShowsAndHidesTheBars)
+{
+    CScrollBarPreference preference;
+    TScopedRegistration<IProjViewHost> registration(preference);
+    View().SetPageSize(0.5, 0.5, true);
+    EXPECT_TRUE(View().GetPeer()->IsScrollBarShown(SB_HORZ));
+    preference.show = false;
+    w.doc.NotifyUpdate(nullptr, kHintViewOptions, nullptr);
+    EXPECT_FALSE(View().GetPeer()->IsScrollBarShown(SB_HORZ));
+    EXPECT_FALSE(View().GetPeer()->IsScrollBarShown(SB_VERT));
+    preference.show = true;
+    w.doc.NotifyUpdate(nullptr, kHintViewOptions, nullptr);
+    EXPECT_TRUE(View().GetPeer()->IsScrollBarShown(SB_VERT));
+}
