@@ -184,7 +184,7 @@ struct CGLOutlineFont::TImpl
 CGLOutlineFont::CGLOutlineFont() = default;
 CGLOutlineFont::~CGLOutlineFont() = default;
 
-bool CGLOutlineFont::Load(const TGLFontSpec& spec)
+bool CGLOutlineFont::Load(const TGLFontSpec& font)
 {
     m_impl.reset();
     m_file.Empty();
@@ -192,12 +192,12 @@ bool CGLOutlineFont::Load(const TGLFontSpec& spec)
     if (!library)
         return false;
     FcPattern* pattern = FcNameParse(
-        reinterpret_cast<const FcChar8*>(spec.face.IsEmpty() ? "sans" : spec.face.GetString()));
+        reinterpret_cast<const FcChar8*>(font.face.IsEmpty() ? "sans" : font.face.GetString()));
     if (!pattern)
         return false;
     FcPatternDel(pattern, FC_WEIGHT);
     FcPatternAddInteger(pattern, FC_WEIGHT,
-                        FcWeightFromOpenType(spec.weight > 0 ? spec.weight : 400));
+                        FcWeightFromOpenType(font.weight > 0 ? font.weight : 400));
     FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);

@@ -40,7 +40,7 @@ public:
 
     /// Finds and opens the face; false when fontconfig finds no file or FreeType cannot read
     /// it.
-    [[nodiscard]] bool Load(const TGLFontSpec& spec);
+    [[nodiscard]] bool Load(const TGLFontSpec& font);
     bool IsLoaded() const;
     /// The file fontconfig chose (for messages).
     const CString& GetFile() const { return m_file; }
