@@ -14,24 +14,6 @@
 namespace
 {
 constexpr const char* kShortcutMenuPath = "sorvik/menus/111-shortcuts.json";
-
-void Fill(CMenu& menu, const std::vector<TMenuNode>& items)
-{
-    menu.CreatePopupMenu();
-    for (const TMenuNode& entry : items)
-    {
-        if (entry.separator)
-            menu.AppendMenu(MF_SEPARATOR);
-        else if (entry.IsPopup())
-        {
-            CMenu sub;
-            Fill(sub, entry.items);
-            menu.AppendMenu(MF_POPUP, sub, entry.text);
-        }
-        else
-            menu.AppendMenu(MF_STRING, entry.id, entry.text);
-    }
-}
 } // namespace
 
 CAppProjViewHost::CAppProjViewHost(CAppObj& app) : m_app(app)
@@ -55,7 +37,7 @@ CAppProjViewHost::CAppProjViewHost(CAppObj& app) : m_app(app)
         if (!popups[position].IsPopup() || popups[position].items.empty())
             continue;
         m_popups[position] = std::make_unique<CMenu>();
-        Fill(*m_popups[position], popups[position].items);
+        BuildPopupMenu(*m_popups[position], popups[position].items);
         m_app.SetSubMenu(static_cast<int>(position), m_popups[position].get());
     }
 }

@@ -799,41 +799,25 @@ void CObjectsManagerView::TrackMenu(const TMenuNode& popup, CPoint screen, bool 
 {
     (void)rightAligned;
     // Each entry shows the state the command route gives it, as the main window's menus do.
-    std::function<void(CMenu&, const std::vector<TMenuNode>&)> fill =
-        [&](CMenu& menu, const std::vector<TMenuNode>& items)
+    const auto addCommand = [this](CMenu& menu, const TMenuNode& entry)
     {
-        menu.CreatePopupMenu();
-        for (const TMenuNode& entry : items)
-        {
-            if (entry.separator)
-                menu.AppendMenu(MF_SEPARATOR);
-            else if (entry.IsPopup())
-            {
-                CMenu sub;
-                fill(sub, entry.items);
-                menu.AppendMenu(MF_POPUP, sub, entry.text);
-            }
-            else
-            {
-                TToolCommandState probe = ProbeToolCommand(*this, entry.id);
-                // The library's own entries need an open library; an unnamed one ("[]")
-                // cannot be saved under its name.
-                const CObjLib* library = m_app.GetObjLib();
-                if ((entry.id == kCmdSaveLibrary || entry.id == kCmdSaveLibraryAs ||
-                     entry.id == kCmdSynchronize) &&
-                    !library)
-                    probe.enabled = false;
-                if (entry.id == kCmdSaveLibrary && library && library->GetName().Find("[]") >= 0)
-                    probe.enabled = false;
-                menu.AppendMenu(MF_STRING | (probe.enabled ? MF_ENABLED : MF_GRAYED), entry.id,
-                                entry.text);
-                if (probe.check > 0)
-                    menu.CheckMenuItem(entry.id, MF_CHECKED);
-            }
-        }
+        TToolCommandState probe = ProbeToolCommand(*this, entry.id);
+        // The library's own entries need an open library; an unnamed one ("[]")
+        // cannot be saved under its name.
+        const CObjLib* library = m_app.GetObjLib();
+        if ((entry.id == kCmdSaveLibrary || entry.id == kCmdSaveLibraryAs ||
+             entry.id == kCmdSynchronize) &&
+            !library)
+            probe.enabled = false;
+        if (entry.id == kCmdSaveLibrary && library && library->GetName().Find("[]") >= 0)
+            probe.enabled = false;
+        menu.AppendMenu(MF_STRING | (probe.enabled ? MF_ENABLED : MF_GRAYED), entry.id,
+                        entry.text);
+        if (probe.check > 0)
+            menu.CheckMenuItem(entry.id, MF_CHECKED);
     };
     CMenu menu;
-    fill(menu, popup.items);
+    BuildPopupMenu(menu, popup.items, addCommand);
     menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, this);
 }
 

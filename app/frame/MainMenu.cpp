@@ -2,6 +2,7 @@
 #include "app/frame/MainMenu.h"
 
 #include "platform/CResourceStore.h"
+#include "platform/window/CMenu.h"
 
 #include <nlohmann/json.hpp>
 
@@ -186,4 +187,25 @@ CString AcceleratorText(const TAccelerator& accel)
     if (accel.modifiers & kAccelAlt)
         text += "Alt+";
     return text + KeyName(accel.key);
+}
+
+void BuildPopupMenu(CMenu& menu, const std::vector<TMenuNode>& items,
+                    const std::function<void(CMenu&, const TMenuNode&)>& addCommand)
+{
+    menu.CreatePopupMenu();
+    for (const TMenuNode& entry : items)
+    {
+        if (entry.separator)
+            menu.AppendMenu(MF_SEPARATOR);
+        else if (entry.IsPopup())
+        {
+            CMenu sub;
+            BuildPopupMenu(sub, entry.items, addCommand);
+            menu.AppendMenu(MF_POPUP, sub, entry.text);
+        }
+        else if (addCommand)
+            addCommand(menu, entry);
+        else
+            menu.AppendMenu(MF_STRING, entry.id, entry.text);
+    }
 }

@@ -8,7 +8,10 @@
 #include "platform/CString.h"
 #include "platform/window/WinTypes.h"
 
+#include <functional>
 #include <vector>
+
+class CMenu;
 
 /// One entry of a menu: a command item, a separator, or a pop-up with its own entries.
 struct TMenuNode
@@ -31,6 +34,11 @@ std::vector<TMenuNode> LoadMainMenu();
 /// A menu read from its resource text (the form above); throws std::runtime_error naming
 /// `source` when the text is not a menu.
 std::vector<TMenuNode> ParseMenuResource(std::string_view text, const char* source);
+
+/// Makes `menu` a pop-up of the entries, pop-ups within it included. Each command item is
+/// appended by `addCommand` (to give it a state); without one it is appended as it stands.
+void BuildPopupMenu(CMenu& menu, const std::vector<TMenuNode>& items,
+                    const std::function<void(CMenu&, const TMenuNode&)>& addCommand = {});
 
 /// Every command item of the menu, depth first, in menu order.
 std::vector<const TMenuNode*> ListMenuCommands(const std::vector<TMenuNode>& menu);
