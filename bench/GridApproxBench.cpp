@@ -102,9 +102,14 @@ void BM_ApproximateAndGenerate(benchmark::State& state)
         bench::CRunRecord::Get().AddTime("boxes", static_cast<double>(count),
                                          total / static_cast<double>(state.iterations()));
 }
+// Both sizes are timed warm: a first pass alone would also time the kernel handing the
+// process fresh pages, which the larger model pays for on its only iteration and the smaller
+// one spreads over dozens, and the ratio would measure that instead of the algorithms.
 BENCHMARK(BM_ApproximateAndGenerate)
     ->Arg(10000)
     ->Arg(100000)
+    ->MinWarmUpTime(1.0)
+    ->MinTime(2.0)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -770,29 +770,63 @@ bool CSolverGrid::LimitAspect()
     return added;
 }
 
+namespace
+{
+/// The cell widths between neighbouring coordinates.
+std::vector<double> CellWidths(const std::vector<double>& v)
+{
+    std::vector<double> widths;
+    for (std::size_t k = 0; k + 1 < v.size(); ++k)
+        widths.push_back(v[k + 1] - v[k]);
+    return widths;
+}
+} // namespace
+
 CString FormatAspectStatistics(const CString& name, const std::vector<double>& x,
                                const std::vector<double>& y, const std::vector<double>& z)
 {
-    static constexpr double kBounds[8] = {5, 10, 20, 50, 100, 200, 500, 1000};
-    double counts[8] = {};
-    const auto cells = [](const std::vector<double>& v)
-    { return v.size() < 2 ? std::size_t{0} : v.size() - 1; };
-    const double total = static_cast<double>(cells(x)) * cells(y) * cells(z);
-    for (std::size_t i = 0; i < cells(x); ++i)
-        for (std::size_t j = 0; j < cells(y); ++j)
-            for (std::size_t k = 0; k < cells(z); ++k)
+    static constexpr int kBins = 8;
+    static constexpr double kBounds[kBins] = {5, 10, 20, 50, 100, 200, 500, 1000};
+    // A cell's ratio is max(a, b, c) / min(a, b, c), symmetric in its widths: the axis with
+    // the most cells goes innermost, sorted, and for each pair of outer widths the cells
+    // under each bound are found by bisection. Over the sorted inner widths c the ratio
+    // falls while c <= min(a, b), stays at max / min up to max(a, b) and rises after it, so
+    // each stretch is searched with the same division the cell-by-cell count would do.
+    std::vector<double> widths[3] = {CellWidths(x), CellWidths(y), CellWidths(z)};
+    std::ranges::sort(widths, {}, &std::vector<double>::size);
+    const std::vector<double>& outer1 = widths[0];
+    const std::vector<double>& outer2 = widths[1];
+    std::vector<double>& inner = widths[2];
+    std::ranges::sort(inner);
+    const double total =
+        static_cast<double>(outer1.size()) * static_cast<double>(outer2.size()) *
+        static_cast<double>(inner.size());
+    double below[kBins] = {}; // cells whose ratio is under each bound
+    for (const double a : outer1)
+        for (const double b : outer2)
+        {
+            const double low = std::min(a, b);
+            const double high = std::max(a, b);
+            const auto firstMiddle = std::ranges::upper_bound(inner, low);
+            const auto firstHigh = std::ranges::upper_bound(firstMiddle, inner.end(), high);
+            const double middleRatio = high / low;
+            for (int n = 0; n < kBins; ++n)
             {
-                const double a = x[i + 1] - x[i];
-                const double b = y[j + 1] - y[j];
-                const double c = z[k + 1] - z[k];
-                const double r = std::max({a, b, c}) / std::min({a, b, c});
-                for (int n = 0; n < 8; ++n)
-                    if (r < kBounds[n])
-                    {
-                        counts[n] += 1.0;
-                        break;
-                    }
+                const double bound = kBounds[n];
+                const auto lowStart = std::partition_point(
+                    inner.begin(), firstMiddle, [&](double c) { return !(high / c < bound); });
+                const auto highEnd = std::partition_point(
+                    firstHigh, inner.end(), [&](double c) { return c / low < bound; });
+                double count = static_cast<double>(firstMiddle - lowStart) +
+                               static_cast<double>(highEnd - firstHigh);
+                if (middleRatio < bound)
+                    count += static_cast<double>(firstHigh - firstMiddle);
+                below[n] += count;
             }
+        }
+    double counts[kBins];
+    for (int n = 0; n < kBins; ++n)
+        counts[n] = below[n] - (n > 0 ? below[n - 1] : 0.0);
     // An axis with a single line has no cells: every share is 0, not 0 / 0.
     double share[8];
     for (int n = 0; n < 8; ++n)

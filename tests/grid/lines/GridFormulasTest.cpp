@@ -15,7 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <iterator>
+#include <string>
 
 namespace
 {
@@ -204,6 +208,75 @@ TEST(GridFormulasTest, AspectStatisticsCountEachRatioBelowItsBound)
     {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(text(c.z), c.expected);
+    }
+}
+TEST(GridFormulasTest, AspectStatisticsMatchACellByCellCount)
+{
+    // The shares over every cell, counted one by one: what the statistics must print.
+    const auto cellByCell = [](const Lines& x, const Lines& y, const Lines& z)
+    {
+        static constexpr double kBounds[8] = {5, 10, 20, 50, 100, 200, 500, 1000};
+        double counts[8] = {};
+        double total = 0.0;
+        for (std::size_t i = 0; i + 1 < x.size(); ++i)
+            for (std::size_t j = 0; j + 1 < y.size(); ++j)
+                for (std::size_t k = 0; k + 1 < z.size(); ++k)
+                {
+                    const double a = x[i + 1] - x[i];
+                    const double b = y[j + 1] - y[j];
+                    const double c = z[k + 1] - z[k];
+                    const double r = std::max({a, b, c}) / std::min({a, b, c});
+                    total += 1.0;
+                    for (int n = 0; n < 8; ++n)
+                        if (r < kBounds[n])
+                        {
+                            counts[n] += 1.0;
+                            break;
+                        }
+                }
+        std::string shares;
+        for (double count : counts)
+            shares += FormatString("%4.1f|", total > 0.0 ? 100.0 * count / total : 0.0)
+                          .GetString();
+        return shares;
+    };
+    const auto printed = [](const Lines& x, const Lines& y, const Lines& z)
+    {
+        const std::string text = FormatAspectStatistics("G", x, y, z).GetString();
+        // The share is the last field of every line after the heading.
+        std::string shares;
+        std::size_t end = text.find('\n');
+        while (end != std::string::npos)
+        {
+            const std::size_t next = text.find('\n', end + 1);
+            const std::string line = text.substr(end + 1, next - end - 1);
+            shares += line.substr(line.rfind('\t') + 1) + "|";
+            end = next;
+        }
+        return shares;
+    };
+    // Widths drawn from a few values that put ratios on the bucket bounds, with repeats and
+    // coincident lines (zero widths), on axes of different lengths in every order.
+    static constexpr double kWidths[] = {0.0, 0.001, 0.002, 0.01, 0.05, 0.1, 0.2, 0.5, 1.0, 5.0};
+    std::uint32_t state = 7;
+    const auto axis = [&state](int cells)
+    {
+        Lines lines{0.0};
+        for (int k = 0; k < cells; ++k)
+        {
+            state = state * 1664525u + 1013904223u;
+            lines.push_back(lines.back() + kWidths[(state >> 8) % std::size(kWidths)]);
+        }
+        return lines;
+    };
+    for (int round = 0; round < 40; ++round)
+    {
+        SCOPED_TRACE(round);
+        const Lines x = axis(1 + round % 7);
+        const Lines y = axis(1 + round % 5 * 3);
+        const Lines z = axis(1 + round % 3 * 11);
+        EXPECT_EQ(printed(x, y, z), cellByCell(x, y, z));
+        EXPECT_EQ(printed(z, x, y), cellByCell(x, y, z));
     }
 }
 } // namespace
