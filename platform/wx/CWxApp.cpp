@@ -8,9 +8,172 @@
 #include "platform/CLocaleScope.h"
 #include "platform/IUiService.h"
 
+#include <X11/Xlib.h>
+#include <glib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include <csignal>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 namespace
 {
 int g_exitCode = 0;
+/// The program's name in the lines that say why it stopped.
+std::string g_programName = "The program";
+
+/// Ends the program with a line saying why. The toolkit's state is broken: nothing of it may
+/// run again, so no exit handlers either; what the program leaves behind (its private
+/// folder) is cleared by its next start.
+[[noreturn]] void StopProgram(const char* domain, const char* message)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display && !XDisplayAnswers(display))
+        std::fprintf(stderr,
+                     "%s lost the display \"%s\" and has to stop: its X server no longer "
+                     "answers.\n",
+                     g_programName.c_str(), display);
+    else
+        std::fprintf(stderr, "%s has to stop: the window toolkit failed (%s: %s).\n",
+                     g_programName.c_str(), domain, message);
+    std::fflush(stderr);
+    ::_exit(1);
+}
+
+/// The toolkit stops the process with a trap on its own errors, most often because the X
+/// server went away while the program was starting. Such an error, or a complaint while the
+/// display no longer answers, ends the program through StopProgram; other messages are
+/// written as they always are.
+GLogWriterOutput WriteToolkitLog(GLogLevelFlags level, const GLogField* fields, gsize count,
+                                 gpointer data)
+{
+    const bool error = (level & G_LOG_LEVEL_ERROR) != 0;
+    if (!error && !(level & G_LOG_LEVEL_CRITICAL))
+        return g_log_writer_default(level, fields, count, data);
+    const char* domain = "";
+    const char* message = "";
+    for (gsize i = 0; i < count; ++i)
+    {
+        if (fields[i].length >= 0)
+            continue; // not a string
+        if (std::strcmp(fields[i].key, "GLIB_DOMAIN") == 0)
+            domain = static_cast<const char*>(fields[i].value);
+        else if (std::strcmp(fields[i].key, "MESSAGE") == 0)
+            message = static_cast<const char*>(fields[i].value);
+    }
+    // A display that went away makes the toolkit complain before it gives up: the first
+    // complaint ends the program rather than a screen of them.
+    if (!error)
+    {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display || XDisplayAnswers(display))
+            return g_log_writer_default(level, fields, count, data);
+    }
+    StopProgram(domain, message);
+}
+
+/// The X connection broke (the server ended or was killed): the toolkit's own handler ends
+/// the program without a word.
+int OnDisplayConnectionLost(Display*)
+{
+    StopProgram("X", "the connection to the X server broke");
+}
+
+void InstallToolkitLogWriter()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { g_log_set_writer_func(&WriteToolkitLog, nullptr, nullptr); });
+}
+/// While the toolkit starts, the X server going away can also crash the graphics library
+/// it asks about the display. A crash there while the server's local socket refuses
+/// connections ends the program like a lost display; any other crash goes on as a crash.
+/// The handler may only use what is safe in a signal handler: the line and the socket's
+/// address are made before.
+struct TStartCrashReport
+{
+    std::string line;
+    sockaddr_un address{};
+    bool local = false;
+    struct sigaction previous[2]{};
+} g_startCrash;
+
+bool LocalDisplayRefuses()
+{
+    if (!g_startCrash.local)
+        return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    const bool refused = ::connect(fd, reinterpret_cast<const sockaddr*>(&g_startCrash.address),
+                                   sizeof g_startCrash.address) != 0;
+    ::close(fd);
+    return refused;
+}
+
+extern "C" void OnCrashWhileToolkitStarts(int signal)
+{
+    if (LocalDisplayRefuses())
+    {
+        [[maybe_unused]] const ssize_t written =
+            ::write(2, g_startCrash.line.data(), g_startCrash.line.size());
+        ::_exit(1);
+    }
+    // Not a lost display: the crash takes its course.
+    ::sigaction(signal, &g_startCrash.previous[signal == SIGSEGV ? 0 : 1], nullptr);
+    ::raise(signal);
+}
+
+/// Makes the report for the display DISPLAY names (":N" or ":N.S" is a local server) and
+/// watches for crashes until StopWatchingToolkitStart.
+void WatchToolkitStart()
+{
+    const char* display = std::getenv("DISPLAY");
+    g_startCrash.local = false;
+    if (!display || display[0] != ':')
+        return;
+    const std::string name = display;
+    const std::string number = name.substr(1, name.find('.') - 1);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
+        return;
+    const std::string path = "/tmp/.X11-unix/X" + number;
+    if (path.size() >= sizeof g_startCrash.address.sun_path)
+        return;
+    g_startCrash.address.sun_family = AF_UNIX;
+    std::memcpy(g_startCrash.address.sun_path, path.c_str(), path.size() + 1);
+    g_startCrash.line = g_programName + " lost the display \"" + name +
+                        "\" and has to stop: its X server no longer answers.\n";
+    g_startCrash.local = true;
+    struct sigaction action{};
+    action.sa_handler = &OnCrashWhileToolkitStarts;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGSEGV, &action, &g_startCrash.previous[0]);
+    ::sigaction(SIGBUS, &action, &g_startCrash.previous[1]);
+}
+
+void StopWatchingToolkitStart()
+{
+    if (!g_startCrash.local)
+        return;
+    ::sigaction(SIGSEGV, &g_startCrash.previous[0], nullptr);
+    ::sigaction(SIGBUS, &g_startCrash.previous[1], nullptr);
+    g_startCrash.local = false;
+}
+} // namespace
+
+bool XDisplayAnswers(const char* name)
+{
+    Display* display = XOpenDisplay(name);
+    if (!display)
+        return false;
+    XCloseDisplay(display);
+    return true;
 }
 
 CWxApp::CWxApp(std::unique_ptr<CWinApp> app)
@@ -26,6 +189,18 @@ CWxApp::~CWxApp()
         TRegistry<IWindowHost>::Set(nullptr);
     if (&TRegistry<IUiService>::Get() == m_ui.get())
         TRegistry<IUiService>::Set(nullptr);
+}
+
+bool CWxApp::Initialize(int& argc, wxChar** argv)
+{
+    WatchToolkitStart();
+    const bool started = wxApp::Initialize(argc, argv);
+    StopWatchingToolkitStart();
+    if (!started)
+        return false;
+    // After the toolkit's start, which sets a handler of its own.
+    XSetIOErrorHandler(&OnDisplayConnectionLost);
+    return true;
 }
 
 bool CWxApp::OnInit()
@@ -63,6 +238,9 @@ void CWxApp::OnIdleEvent(wxIdleEvent& event)
 int RunWxApplication(int argc, char** argv, std::unique_ptr<CWinApp> app)
 {
     g_exitCode = 0;
+    if (!app->m_pszAppName.IsEmpty())
+        g_programName = app->m_pszAppName.GetString();
+    InstallToolkitLogWriter();
     wxApp::SetInstance(new CWxApp(std::move(app)));
     const int loop = wxEntry(argc, argv);
     return g_exitCode != 0 ? g_exitCode : loop;

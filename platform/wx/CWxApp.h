@@ -18,6 +18,9 @@ public:
     explicit CWxApp(std::unique_ptr<CWinApp> app);
     ~CWxApp() override;
 
+    /// Starts the toolkit; from then on a broken X connection ends the program with a line
+    /// saying so.
+    bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override;
     int OnExit() override;
     CWinApp& GetApplication() { return *m_app; }
@@ -33,6 +36,10 @@ private:
     LONG m_idleCount = 0;
     int m_exitCode = 0;
 };
+
+/// Whether the X server at `name` (a DISPLAY value) takes a connection: the toolkit would end
+/// the program with a trap and a line that tells the user little when none does.
+bool XDisplayAnswers(const char* name);
 
 /// Runs a program on wx: makes the wx application around the application object, runs the
 /// event loop while windows are open, and returns the exit code.

@@ -13,8 +13,6 @@
 #include <wx/evtloop.h>
 #include <wx/timer.h>
 
-#include <X11/Xlib.h>
-
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -64,17 +62,6 @@ void WatchTerminateRequest(wxFrame* frame)
                 });
     timer->Start(250);
 }
-
-/// Whether the X server that DISPLAY names takes a connection. The toolkit would otherwise
-/// end the program with a trap and a line that tells the user little.
-bool CanOpenXDisplay(const char* name)
-{
-    Display* display = XOpenDisplay(name);
-    if (!display)
-        return false;
-    XCloseDisplay(display);
-    return true;
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -110,7 +97,7 @@ int main(int argc, char** argv)
                      "Sorvik needs a display: neither DISPLAY nor WAYLAND_DISPLAY is set\n");
         return 1;
     }
-    if (hasX && !hasWayland && !CanOpenXDisplay(display))
+    if (hasX && !hasWayland && !XDisplayAnswers(display))
     {
         std::fprintf(stderr,
                      "Sorvik cannot open the display \"%s\": no X server answers there, or it "

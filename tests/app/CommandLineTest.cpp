@@ -10,10 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -162,7 +166,11 @@ TRun RunProgram(const std::vector<std::string>& arguments, const char* display,
         ::setenv("TMPDIR", home.c_str(), 1);
         ::setenv("DISPLAY", display, 1);
         ::unsetenv("WAYLAND_DISPLAY");
-        if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr))
+        // The descriptors, not the streams, go to the files: standard error stays unbuffered,
+        // as on a terminal, so that a line written just before _exit is kept.
+        const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (outFd < 0 || errFd < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0)
             std::_Exit(126);
         std::vector<char*> argv{const_cast<char*>(SORVIK_PROGRAM)};
         for (const std::string& argument : arguments)
@@ -209,6 +217,101 @@ TEST(SorvikCommandLineTest, ADisplayWithoutServerIsReportedPlainly)
     EXPECT_NE(run.err.find("Sorvik cannot open the display \":87\""), std::string::npos)
         << run.err;
     EXPECT_EQ(run.err.find("Gtk"), std::string::npos) << run.err;
+    fs::remove_all(home);
+}
+/// An X server of the test's own on a display number it chooses itself; stopped by its
+/// process id.
+class CTestXServer
+{
+public:
+    CTestXServer()
+    {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0)
+        {
+            ::close(ready[0]);
+            const std::string fd = std::to_string(ready[1]);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp",
+                     static_cast<char*>(nullptr));
+            std::_Exit(127);
+        }
+        ::close(ready[1]);
+        // The server writes its display number once it takes connections.
+        const std::string number = ReadAll(ready[0]);
+        ::close(ready[0]);
+        if (m_pid > 0 && !number.empty() && number.back() == '\n')
+            m_display = ":" + number.substr(0, number.size() - 1);
+    }
+    ~CTestXServer() { Kill(); }
+    CTestXServer(const CTestXServer&) = delete;
+    CTestXServer& operator=(const CTestXServer&) = delete;
+
+    /// ":N", empty when the server did not start.
+    const std::string& GetDisplay() const { return m_display; }
+    /// Stops the server at once, as a crash or a killed session would.
+    void Kill()
+    {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_display;
+};
+
+TEST(SorvikCommandLineTest, ALostDisplayEndsTheProgramPlainly)
+{
+    const fs::path home = MakeTestFolder("sorvik-display-lost");
+    const auto isUp = [&home]
+    {
+        for (const auto& entry : fs::directory_iterator(home))
+            if (entry.path().filename().string().rfind("~ct", 0) == 0)
+                return true;
+        return false;
+    };
+    // The server goes away at moments along the program's start (before it connects, while
+    // the toolkit sets up, while the main window is made) and, last, once the program is up
+    // (its private folder made; -1).
+    for (const int milliseconds : {50, 150, 300, 450, 600, 900, -1})
+    {
+        SCOPED_TRACE(milliseconds);
+        CTestXServer server;
+        ASSERT_FALSE(server.GetDisplay().empty()) << "Xvfb did not start";
+        std::thread killer(
+            [&server, &isUp, milliseconds]
+            {
+                if (milliseconds >= 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+                else
+                    for (int wait = 0; wait < 3000 && !isUp(); ++wait)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                server.Kill();
+            });
+        const TRun run = RunProgram({}, server.GetDisplay().c_str(), home);
+        killer.join();
+        // Never a trap or another signal: exit code 1. Inside the toolkit's own start its
+        // handler ends the program without a word; everywhere else the program says why, and
+        // once it is up, always.
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_EQ(run.err.find("Gtk-ERROR"), std::string::npos) << run.err;
+        if (!run.err.empty() || milliseconds < 0)
+        {
+            const std::string quoted = "the display \"" + server.GetDisplay() + "\"";
+            EXPECT_TRUE(run.err.starts_with("Sorvik lost " + quoted) ||
+                        run.err.starts_with("Sorvik cannot open " + quoted))
+                << run.err;
+        }
+    }
     fs::remove_all(home);
 }
 } // namespace
