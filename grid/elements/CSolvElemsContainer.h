@@ -1,0 +1,71 @@
+// CSolvElemsContainer: the solver elements of one grid of the solver grid tree (one element
+// block). The root block stands for the root of the grid tree and holds no elements; each
+// nested grid has a block among its parent's child blocks. A block builds its elements from
+// its grid's zone fragment and answers the counts that the resource check and the writers use.
+#pragma once
+
+#include "grid/elements/CSolvElem.h"
+#include "grid/elements/CSolvElemZone.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CApproxContainer;
+class CCompObj;
+class CGridGenSettings;
+class CSolverGrid;
+
+class CSolvElemsContainer
+{
+public:
+    CSolvElemsContainer() = default;
+    ~CSolvElemsContainer();
+    CSolvElemsContainer(const CSolvElemsContainer&) = delete;
+    CSolvElemsContainer& operator=(const CSolvElemsContainer&) = delete;
+
+    /// Deletes the elements and zone elements and empties the list of region components; with
+    /// `resetLinks` also forgets the grid, the approximation and the generation settings.
+    /// Child blocks stay: they belong to the tree.
+    void Clear(bool resetLinks);
+    /// Builds the block's elements from its grid's zone fragment: the box, cut-cell and
+    /// surface passes over the object fragments, the zone elements of the child zones, then
+    /// the block-wide passes.
+    void BuildGridElements();
+
+    /// Appends an element and returns it.
+    CSolvElem& AddElement(std::unique_ptr<CSolvElem> element);
+    /// Appends a child block (owned) with this block as its parent and returns it.
+    CSolvElemsContainer& AddChild(std::unique_ptr<CSolvElemsContainer> child);
+
+    // ---- Counters. Called on the root with `start` set, they leave the root out. ----------
+    void CountBlocks(int& out, bool start) const;
+    void CountNodesAndCells(std::int64_t& nodes, std::int64_t& cells, bool start) const;
+    /// Per block the integer part of nodes × 3.54e-4 + (zone elements + elements) × 0.0267.
+    void EstimateSolverMemory(std::int64_t& out, bool start) const;
+
+    /// The largest table size of the elements' property sets; 0 for an empty block.
+    int GetMaxTableSize() const;
+    /// Elements that are neither cut shapes nor surfaces nor superseded, of the props kind.
+    int CountElementsOfKind(int kind) const;
+    int CountElementsOfKindTree(int kind) const;
+    int CountNonRectElements() const;
+
+    // ---- Fields -----------------------------------------------------------------------
+    std::vector<std::unique_ptr<CSolvElem>> m_elements;
+    std::vector<std::unique_ptr<CSolvElemZone>> m_zoneElements;
+    /// The region components whose region box this block already holds.
+    std::vector<const CCompObj*> m_regionComponents;
+    /// Not owned.
+    CSolverGrid* m_pGrid = nullptr;
+    CApproxContainer* m_pApprox = nullptr;
+    /// The grid's generation settings, copied from the grid by the build; not owned.
+    const CGridGenSettings* m_pSettings = nullptr;
+    std::vector<std::unique_ptr<CSolvElemsContainer>> m_children;
+    CSolvElemsContainer* m_pParent = nullptr;
+    /// Pre-order number in the block tree, the root 0; the writers name grid blocks by it.
+    int m_nBlockNumber = 0;
+};
+
+/// Numbers the blocks of the tree in pre-order: the root 0, then 1, 2, ...
+void NumberBlocks(CSolvElemsContainer& root);

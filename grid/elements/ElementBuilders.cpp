@@ -1,0 +1,117 @@
+// The builder table and the rules that every element builder shares.
+#include "grid/elements/ElementBuilders.h"
+
+#include "grid/elements/CApproxFragment.h"
+#include "grid/elements/CSolvElemsContainer.h"
+#include "grid/lines/CAnchorGridNode.h"
+
+#include "check/CPreprocObj.h"
+#include "model/props/CModelProps.h"
+#include "model/props/CProps_HSx.h"
+#include "model/shapes/CCompGeom.h"
+#include "model/tree/CCompObj.h"
+
+namespace
+{
+/// One row per geometry code: the box, cut-cell and surface pass. A pending entry is a shape
+/// that makes elements in that pass whose builder this program does not have yet.
+struct TBuilderRow
+{
+    ElementBuilder build[kElementPassCount];
+    bool pending[kElementPassCount];
+};
+
+constexpr TBuilderRow kBuilderTable[kGeometryCodeCount] = {
+    /* 0 rectangle   */ {{BuildRectElements, nullptr, nullptr}, {false, false, false}},
+    /* 1 box         */ {{BuildBoxElements, nullptr, nullptr}, {false, false, false}},
+    /* 2 baffle      */ {{nullptr, nullptr, nullptr}, {false, true, true}},
+    /* 3 cylinder    */ {{nullptr, nullptr, nullptr}, {false, true, true}},
+    /* 4 box (cut)   */ {{BuildBoxElements, nullptr, nullptr}, {false, false, false}},
+    /* 5 prism       */ {{nullptr, nullptr, nullptr}, {false, true, true}},
+    /* 6 tetrahedron */ {{nullptr, nullptr, nullptr}, {false, true, true}},
+    /* 7 pyramid     */ {{nullptr, nullptr, nullptr}, {false, true, true}},
+    /* 8 cap         */ {{nullptr, nullptr, nullptr}, {false, true, true}},
+    /* 9 point       */ {{nullptr, nullptr, nullptr}, {false, false, false}},
+    /* 10 disk       */ {{nullptr, nullptr, nullptr}, {false, true, true}},
+    /* 11 i-block    */ {{nullptr, nullptr, nullptr}, {false, true, true}},
+    /* 12 arbitrary  */ {{nullptr, nullptr, nullptr}, {false, false, true}},
+};
+
+bool IsInTable(int geometryCode, int pass)
+{
+    return geometryCode >= 0 && geometryCode < kGeometryCodeCount && pass >= 0 &&
+           pass < kElementPassCount;
+}
+} // namespace
+
+ElementBuilder GetElementBuilder(int geometryCode, int pass)
+{
+    return IsInTable(geometryCode, pass) ? kBuilderTable[geometryCode].build[pass] : nullptr;
+}
+
+bool IsElementBuilderPending(int geometryCode, int pass)
+{
+    return IsInTable(geometryCode, pass) && kBuilderTable[geometryCode].pending[pass] &&
+           !kBuilderTable[geometryCode].build[pass];
+}
+
+bool GetFragmentNodes(const CApproxFragmentObj& fragment, CGridNode* (&out)[6])
+{
+    CAnchorGridNode* nodes[6];
+    fragment.GetNodes(nodes);
+    bool complete = true;
+    for (int face = 0; face < 6; ++face)
+    {
+        out[face] = nodes[face];
+        complete = complete && nodes[face] != nullptr;
+    }
+    return complete;
+}
+
+ObjRefHolder<CModelProps> CloneForElement(const CPreprocObj& object, double share)
+{
+    CCompObj* component = object.GetComponent();
+    ObjRefHolder<CModelProps> clone;
+    if (component && component->GetProps())
+        (void)component->GetProps()->CloneTransformed(component, object.m_transform, share,
+                                                      clone);
+    return clone;
+}
+
+void AddHeatSourceCompanion(CSolvElemsContainer& block, CApproxFragmentObj& fragment,
+                            CModelProps& clone, CGridNode* const (&nodes)[6])
+{
+    ObjRefHolder<CProps_HSx> heatSource;
+    if (clone.GetHeatSourceProps(heatSource) && heatSource)
+        block.AddElement(std::make_unique<CSolvElemBox>(&fragment, heatSource.Get(), nodes));
+}
+
+int GlobalAxisOf(const CPreprocObj& object, int localAxis)
+{
+    return object.m_transform.GetLocalAxis(localAxis);
+}
+
+int GlobalSignOf(const CPreprocObj& object, int localAxis)
+{
+    const TAxesOrientation& orientation = object.m_transform.GetOrientation();
+    for (const auto& entry : orientation.entry)
+        if (entry.axis == localAxis)
+            return entry.sign < 0 ? -1 : 1;
+    return 1;
+}
+
+int PointInPolygon(int n, const double* xs, const double* ys, double x, double y)
+{
+    int inside = 0;
+    for (int i = 0, j = n - 1; i < n; j = i++)
+    {
+        // Half-open at the upper end, so a vertex on the ray is counted once.
+        if ((ys[i] <= y) != (ys[j] <= y))
+        {
+            const double xAtY = xs[j] + (y - ys[j]) * (xs[i] - xs[j]) / (ys[i] - ys[j]);
+            if (x < xAtY)
+                inside ^= 1;
+        }
+    }
+    return inside;
+}
