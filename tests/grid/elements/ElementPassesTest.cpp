@@ -1,0 +1,231 @@
+// The block passes after the builders: covered baffles, overlapping region plates, heat-pipe
+// joints and cut shapes that span several cells.
+#include "grid/elements/ElementPasses.h"
+
+#include "tests/grid/elements/HandMadeElements.h"
+
+#include "model/props/CProps_SBL.h"
+#include "model/props/PropsKindTable.h"
+#include "model/shapes/CCompGeom.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+
+namespace
+{
+using TRange = std::array<int, 6>;
+
+TRange RangeOf(const CSolvElem& element)
+{
+    int r[6];
+    element.GetCellIndexRange(r);
+    return {r[0], r[1], r[2], r[3], r[4], r[5]};
+}
+
+int Area(const TRange& r, int normal)
+{
+    int area = 1;
+    for (int axis = 0; axis < 3; ++axis)
+        if (axis != normal)
+            area *= r[2 * axis + 1] - r[2 * axis];
+    return area;
+}
+
+class ElementPassesTest : public testing::Test
+{
+protected:
+    CHandMadeElements m_made;
+    CSolvElemsContainer m_block;
+};
+} // namespace
+
+TEST_F(ElementPassesTest, ABaffleInsideAPlateOfAMeetingKindGoes)
+{
+    CApproxFragmentObj& plate = m_made.Source(PROPS_PLT, GEOM_RECT);
+    CApproxFragmentObj& solidPlate = m_made.Source(PROPS_SBL, GEOM_RECT);
+    CApproxFragmentObj& baffle = m_made.Source(PROPS_PLT, GEOM_BAFFLE);
+    CApproxFragmentObj& otherBaffle = m_made.Source(PROPS_PLT, GEOM_BAFFLE);
+    m_made.Add<CSolvElemPlate>(m_block, plate, {0, 6, 0, 6, 3, 3}, nullptr, 2);
+    m_made.Add<CSolvElemPlate>(m_block, solidPlate, {0, 6, 0, 6, 5, 5}, nullptr, 2);
+    // Inside the plate of its own kind: removed.
+    m_made.Add<CSolvElemPlate>(m_block, baffle, {1, 2, 1, 3, 3, 3}, nullptr, 2);
+    // Inside the solid plate, a pair that does not meet: kept; and one reaching beyond the
+    // plate: kept.
+    m_made.Add<CSolvElemPlate>(m_block, otherBaffle, {1, 2, 1, 3, 5, 5}, nullptr, 2);
+    m_made.Add<CSolvElemPlate>(m_block, otherBaffle, {5, 7, 1, 3, 3, 3}, nullptr, 2);
+    RemoveCoveredBaffles(m_block);
+    ASSERT_EQ(m_block.m_elements.size(), 4u);
+    EXPECT_EQ(m_block.m_elements[0]->GetSource(), &plate);
+    EXPECT_EQ(m_block.m_elements[1]->GetSource(), &solidPlate);
+    EXPECT_EQ(RangeOf(*m_block.m_elements[2]), (TRange{1, 2, 1, 3, 5, 5}));
+    EXPECT_EQ(RangeOf(*m_block.m_elements[3]), (TRange{5, 7, 1, 3, 3, 3}));
+}
+
+TEST_F(ElementPassesTest, OverlappingRegionPlatesKeepOnlyTheirPartsOutsideTheOverlap)
+{
+    CApproxFragmentObj& region = m_made.Source(PROPS_RGN, GEOM_RECT);
+    CApproxFragmentObj& source = m_made.Source(PROPS_FSR, GEOM_BOX);
+    m_made.Add<CSolvElemPlate>(m_block, region, {0, 4, 0, 4, 2, 2}, nullptr, 2);
+    m_made.Add<CSolvElemPlate>(m_block, region, {2, 6, 2, 6, 2, 2}, nullptr, 2);
+    // Another plane: untouched.
+    m_made.Add<CSolvElemPlate>(m_block, region, {2, 6, 2, 6, 4, 4}, nullptr, 2);
+    // Inside a flow source: removed.
+    m_made.Add<CSolvElemBox>(m_block, source, {6, 9, 6, 9, 6, 9}, nullptr);
+    m_made.Add<CSolvElemBox>(m_block, region, {7, 8, 7, 8, 7, 8}, nullptr);
+    ResolveRegions(m_block);
+
+    int area = 0;
+    int onPlane2 = 0;
+    for (const auto& element : m_block.m_elements)
+    {
+        const TRange r = RangeOf(*element);
+        SCOPED_TRACE(testing::PrintToString(r));
+        EXPECT_NE(r, (TRange{7, 8, 7, 8, 7, 8}));
+        if (element->GetNormalAxis() != 2 || r[4] != 2)
+            continue;
+        ++onPlane2;
+        area += Area(r, 2);
+        // No piece reaches into the overlap [2, 4] x [2, 4].
+        const bool inside = r[0] < 4 && r[1] > 2 && r[2] < 4 && r[3] > 2;
+        EXPECT_FALSE(inside);
+        EXPECT_EQ(element->GetProps(), region.GetObject()->GetComponent()->GetProps());
+    }
+    // Each plate loses the 2 x 2 overlap: 12 + 12, in two pieces each (an L shape).
+    EXPECT_EQ(area, 24);
+    EXPECT_EQ(onPlane2, 4);
+    // The flow source, the plate on the other plane and the four pieces.
+    EXPECT_EQ(m_block.m_elements.size(), 6u);
+}
+
+TEST_F(ElementPassesTest, HeatPipesTouchingFaceToFaceGetAJointAcrossTheThinnerPipe)
+{
+    CApproxFragmentObj& pipeA = m_made.Source(PROPS_HPP, GEOM_BOX);
+    CApproxFragmentObj& pipeB = m_made.Source(PROPS_HPP, GEOM_BOX);
+    auto solid = [](double kx, double ky, double kz)
+    {
+        ObjRefHolder<CProps_SBL> set(new CProps_SBL);
+        set->SetConductivity(kx, ky, kz);
+        return set;
+    };
+    const ObjRefHolder<CProps_SBL> a = solid(2000, 198.1, 198.1);
+    const ObjRefHolder<CProps_SBL> b = solid(102.5, -3000, 102.5);
+    struct TCase
+    {
+        const char* name;
+        TRange e;
+        TRange f;
+        bool joined;
+        TRange joint;
+    };
+    const TCase cases[] = {
+        {"on top: the thinner lower pipe's thickness", {0, 4, 0, 2, 0, 1}, {1, 6, 0, 2, 1, 3},
+         true, {1, 4, 0, 2, 0, 1}},
+        {"on top: the thinner upper pipe's thickness", {0, 4, 0, 2, 0, 3}, {1, 6, 0, 2, 3, 4},
+         true, {1, 4, 0, 2, 3, 4}},
+        {"equal thickness: the later pipe's", {0, 4, 0, 2, 0, 2}, {1, 6, 0, 2, 2, 4}, true,
+         {1, 4, 0, 2, 2, 4}},
+        {"crossing: the common volume", {0, 4, 0, 2, 0, 2}, {1, 3, 0, 6, 1, 3}, true,
+         {1, 3, 0, 2, 1, 2}},
+        {"apart", {0, 4, 0, 2, 0, 1}, {0, 4, 0, 2, 2, 3}, false, {}},
+        {"only an edge in common", {0, 4, 0, 2, 0, 1}, {0, 4, 2, 4, 1, 2}, false, {}},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CSolvElemsContainer block;
+        const int e[6] = {c.e[0], c.e[1], c.e[2], c.e[3], c.e[4], c.e[5]};
+        const int f[6] = {c.f[0], c.f[1], c.f[2], c.f[3], c.f[4], c.f[5]};
+        m_made.Add<CSolvElemBox>(block, pipeA, e, a.Get());
+        m_made.Add<CSolvElemBox>(block, pipeB, f, b.Get());
+        JoinHeatPipes(block);
+        ASSERT_EQ(block.m_elements.size(), c.joined ? 3u : 2u);
+        if (!c.joined)
+            continue;
+        const CSolvElem& joint = *block.m_elements[2];
+        EXPECT_EQ(RangeOf(joint), c.joint);
+        EXPECT_EQ(joint.GetSource(), &pipeA);
+        const auto* set = DynamicDowncast<CProps_SBL>(joint.GetProps());
+        ASSERT_NE(set, nullptr);
+        EXPECT_NE(set, a.Get());
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_EQ(set->GetConductivity(axis), 3000.0);
+        // The pipes keep their own sets.
+        EXPECT_EQ(a->GetConductivity(0), 2000.0);
+    }
+}
+
+TEST_F(ElementPassesTest, CutShapesSpanningSeveralCellsAcrossTheCutBecomeBoxes)
+{
+    CApproxFragmentObj& shape = m_made.Source(PROPS_SBL, GEOM_PRISM);
+    const double alongZ[3] = {1, -1, 0};
+    const double oblique[3] = {1, 1, 1};
+    struct TCase
+    {
+        const char* name;
+        std::function<CSolvElem&(CSolvElemsContainer&)> make;
+        /// 0 kept as it is, 1 replaced by a box, 2 dropped.
+        int outcome;
+    };
+    const TCase cases[] = {
+        {"prism, one cell across the cut, long along it",
+         [&](auto& b) -> CSolvElem& {
+             return m_made.Add<CSolvElemPrism>(b, shape, {0, 1, 0, 1, 0, 5}, nullptr, alongZ, 0);
+         },
+         0},
+        {"prism, two cells across the cut",
+         [&](auto& b) -> CSolvElem& {
+             return m_made.Add<CSolvElemPrism>(b, shape, {0, 2, 0, 1, 0, 1}, nullptr, alongZ, 0);
+         },
+         1},
+        {"prism variant stays whatever it spans",
+         [&](auto& b) -> CSolvElem& {
+             return m_made.Add<CSolvElemPrism>(b, shape, {0, 2, 0, 2, 0, 1}, nullptr, alongZ, 1);
+         },
+         0},
+        {"baffle, two cells across the cut",
+         [&](auto& b) -> CSolvElem& {
+             return m_made.Add<CSolvElemBaffle>(b, shape, {0, 1, 0, 2, 0, 1}, nullptr, alongZ);
+         },
+         2},
+        {"tetrahedron in one cell",
+         [&](auto& b) -> CSolvElem& {
+             return m_made.Add<CSolvElemTetrahedron>(b, shape, {3, 4, 3, 4, 3, 4}, nullptr,
+                                                     oblique);
+         },
+         0},
+        {"pyramid over two cells",
+         [&](auto& b) -> CSolvElem& {
+             return m_made.Add<CSolvElemPyramid>(b, shape, {3, 4, 3, 4, 3, 5}, nullptr, oblique);
+         },
+         1},
+        {"heptahedron over two cells",
+         [&](auto& b) -> CSolvElem& {
+             return m_made.Add<CSolvElemHeptahedron>(b, shape, {3, 5, 3, 4, 3, 4}, nullptr,
+                                                     oblique);
+         },
+         1},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CSolvElemsContainer block;
+        CApproxFragmentObj& other = m_made.Source(PROPS_SBL, GEOM_BOX);
+        m_made.Add<CSolvElemBox>(block, other, {0, 1, 0, 1, 0, 1}, nullptr);
+        const CSolvElem& made = c.make(block);
+        const TRange range = RangeOf(made);
+        CModelProps* props = made.GetProps();
+        m_made.Add<CSolvElemBox>(block, other, {5, 6, 5, 6, 5, 6}, nullptr);
+        ReplaceMultiCellCutShapes(block);
+        ASSERT_EQ(block.m_elements.size(), c.outcome == 2 ? 2u : 3u);
+        EXPECT_EQ(block.m_elements.back()->GetSource(), &other);
+        if (c.outcome == 2)
+            continue;
+        const CSolvElem& now = *block.m_elements[1];
+        EXPECT_EQ(RangeOf(now), range);
+        EXPECT_EQ(now.GetProps(), props);
+        EXPECT_EQ(now.GetSource(), &shape);
+        EXPECT_EQ(now.IsCutShape(), c.outcome == 0);
+    }
+}
