@@ -1,12 +1,16 @@
 // Block-wide passes over the elements of one grid block.
 #include "grid/elements/ElementPasses.h"
 
+#include "grid/elements/CApproxFragment.h"
 #include "grid/elements/CSolvElemNonRect.h"
 #include "grid/elements/CSolvElemsContainer.h"
+#include "grid/elements/ElementBuilders.h"
 #include "grid/lines/CGridNode.h"
+#include "grid/lines/CSolverGrid.h"
 #include "grid/lines/PropsKindPairs.h"
 
 #include "check/CPreprocObj.h"
+#include "model/props/CModelProps.h"
 #include "model/props/CProps_SBL.h"
 #include "model/props/PropsKindTable.h"
 #include "model/shapes/CCompGeom.h"
@@ -298,4 +302,95 @@ void ReplaceMultiCellCutShapes(CSolvElemsContainer& block)
         element = std::make_unique<CSolvElemBox>(element->GetSource(), element->GetProps(), nodes);
     }
     Compact(elements);
+}
+
+void BuildCellRuns(CSolvElemsContainer& block, CApproxFragmentObj& fragment,
+                   const int (&range)[6], int columnAxis, int runAxis, int extrusionAxis,
+                   const std::vector<double>& columnCoords, const std::vector<double>& runCoords,
+                   std::vector<CellRun>& runs, bool baffle, bool plate)
+{
+    const CPreprocObj* object = fragment.GetObject();
+    if (!object || !block.m_pGrid || runs.empty())
+        return;
+    const int a = columnAxis;
+    const int b = runAxis;
+    const int c = extrusionAxis;
+    const std::size_t count = runs.size();
+    // Every column needs its two boundaries, every run its two cells' coordinates.
+    if (columnCoords.size() < count + 1)
+        return;
+    auto inRunCoords = [&](int cell)
+    { return cell >= 0 && static_cast<std::size_t>(cell) < runCoords.size(); };
+    double total = 0.0;
+    std::vector<double> areas(count, 0.0);
+    for (std::size_t k = 0; k < count; ++k)
+    {
+        const CellRun& run = runs[k];
+        if (!inRunCoords(run.firstCell) || !inRunCoords(run.endCell))
+            return;
+        areas[k] = (runCoords[static_cast<std::size_t>(run.endCell)] -
+                    runCoords[static_cast<std::size_t>(run.firstCell)]) *
+                   (columnCoords[k + 1] - columnCoords[k]);
+        total += areas[k];
+    }
+    if (!(total > 0.0))
+        return;
+
+    const CGridNodesArray& axisA = block.m_pGrid->GetAxis(a);
+    const CGridNodesArray& axisB = block.m_pGrid->GetAxis(b);
+    const CGridNodesArray& axisC = block.m_pGrid->GetAxis(c);
+    auto node = [](const CGridNodesArray& axis, int index) -> CGridNode*
+    { return index >= 0 && index < axis.GetCount() ? &axis.GetAt(index) : nullptr; };
+    auto complete = [](CGridNode* const (&nodes)[6])
+    { return std::all_of(std::begin(nodes), std::end(nodes), [](CGridNode* n) { return n; }); };
+
+    for (std::size_t k = 0; k < count; ++k)
+    {
+        CellRun& run = runs[k];
+        run.share = areas[k] / total;
+        const ObjRefHolder<CModelProps> props = CloneForElement(*object, run.share);
+        const int lowA = range[2 * a] + static_cast<int>(k);
+        const int lowB = range[2 * b];
+        CGridNode* nodes[6];
+        nodes[2 * a] = node(axisA, lowA);
+        nodes[2 * a + 1] = node(axisA, lowA + 1);
+        nodes[2 * c] = node(axisC, range[2 * c]);
+        nodes[2 * c + 1] = node(axisC, range[2 * c + 1]);
+        nodes[2 * b] = node(axisB, lowB + run.firstCell);
+        nodes[2 * b + 1] = node(axisB, lowB + run.endCell);
+        if (!complete(nodes) || !props)
+            continue;
+        if (run.endCell > run.firstCell && !baffle)
+        {
+            if (plate)
+                block.AddElement(std::make_unique<CSolvElemPlate>(&fragment, props.Get(), nodes, c));
+            else
+                block.AddElement(std::make_unique<CSolvElemBox>(&fragment, props.Get(), nodes));
+            AddHeatSourceCompanion(block, fragment, *props, nodes);
+        }
+        if (plate)
+            continue;
+        auto addCut = [&](int fromCell, int kind, int value)
+        {
+            CGridNode* cutNodes[6];
+            std::copy(std::begin(nodes), std::end(nodes), cutNodes);
+            cutNodes[2 * b] = node(axisB, lowB + fromCell);
+            cutNodes[2 * b + 1] = node(axisB, lowB + fromCell + 1);
+            if (!complete(cutNodes))
+                return;
+            double normal[3] = {0.0, 0.0, 0.0};
+            normal[a] = kind;
+            normal[b] = value;
+            if (baffle)
+                block.AddElement(
+                    std::make_unique<CSolvElemBaffle>(&fragment, props.Get(), cutNodes, normal));
+            else
+                block.AddElement(
+                    std::make_unique<CSolvElemPrism>(&fragment, props.Get(), cutNodes, normal, 0));
+        };
+        if (run.lowerKind != 0)
+            addCut(run.firstCell - 1, run.lowerKind, run.lowerValue);
+        if (run.upperKind != 0)
+            addCut(run.endCell, run.upperKind, run.upperValue);
+    }
 }

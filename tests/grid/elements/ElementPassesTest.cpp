@@ -4,6 +4,8 @@
 
 #include "tests/grid/elements/HandMadeElements.h"
 
+#include "grid/lines/CSolverGrid.h"
+
 #include "model/props/CProps_SBL.h"
 #include "model/props/PropsKindTable.h"
 #include "model/shapes/CCompGeom.h"
@@ -228,4 +230,103 @@ TEST_F(ElementPassesTest, CutShapesSpanningSeveralCellsAcrossTheCutBecomeBoxes)
         EXPECT_EQ(now.GetSource(), &shape);
         EXPECT_EQ(now.IsCutShape(), c.outcome == 0);
     }
+}
+
+namespace
+{
+double PowerOf(const CSolvElem& element)
+{
+    TObjRef<IDependentPropConst> power;
+    if (!element.GetProps() || !element.GetProps()->GetHeatPowerProp(power))
+        return -1.0;
+    return power->GetIndependentValue();
+}
+} // namespace
+
+TEST_F(ElementPassesTest, RunsOfCellsShareTheComponentsPowerByArea)
+{
+    CSolverGrid grid;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        for (int i = 0; i < 10; ++i)
+            (void)grid.GetAxis(axis).Insert(std::make_unique<CEditableGridNode>(i * 0.1), 0.0,
+                                            false);
+        grid.GetAxis(axis).Renumber();
+    }
+    m_block.m_pGrid = &grid;
+    CApproxFragmentObj& shape = m_made.Source(PROPS_SBL, GEOM_CYLINDER);
+    CModelProps& props = *shape.GetObject()->GetComponent()->GetProps();
+    ASSERT_TRUE(props.SetParamValue(7, 10.0));
+
+    // Columns along x from index 2, runs along y from index 1, extruded over z [4, 6].
+    const int range[6] = {2, 4, 1, 6, 4, 6};
+    std::vector<CellRun> runs(2);
+    runs[0] = {0, 0, 0, 3, 1, -1, 0.0};
+    runs[1] = {1, -1, 1, 2, 1, 1, 0.0};
+    const std::vector<double> columns = {0.0, 0.1, 0.3};
+    const std::vector<double> rows = {0.0, 0.1, 0.2, 0.3, 0.4};
+    BuildCellRuns(m_block, shape, range, 0, 1, 2, columns, rows, runs, false, false);
+    // Areas 0.3 x 0.1 and 0.1 x 0.2.
+    EXPECT_NEAR(runs[0].share, 0.6, 1e-12);
+    EXPECT_NEAR(runs[1].share, 0.4, 1e-12);
+
+    struct TExpected
+    {
+        TRange range;
+        int kind; // 0 box, 1 heat-source companion, 2 prism
+        double power;
+        double normal[3];
+    };
+    const TExpected expected[] = {
+        {{2, 3, 1, 4, 4, 6}, 0, -1, {}},
+        {{2, 3, 1, 4, 4, 6}, 1, 6.0, {}},
+        {{2, 3, 4, 5, 4, 6}, 2, -1, {1, -1, 0}},
+        {{3, 4, 2, 3, 4, 6}, 0, -1, {}},
+        {{3, 4, 2, 3, 4, 6}, 1, 4.0, {}},
+        {{3, 4, 1, 2, 4, 6}, 2, -1, {-1, 1, 0}},
+        {{3, 4, 3, 4, 4, 6}, 2, -1, {1, 1, 0}},
+    };
+    ASSERT_EQ(m_block.m_elements.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i)
+    {
+        SCOPED_TRACE(i);
+        const CSolvElem& element = *m_block.m_elements[i];
+        const TExpected& e = expected[i];
+        EXPECT_EQ(RangeOf(element), e.range);
+        EXPECT_EQ(element.GetSource(), &shape);
+        if (e.kind == 1)
+        {
+            EXPECT_NEAR(PowerOf(element), e.power, 1e-12);
+            EXPECT_NE(element.GetPropsKind(), PROPS_SBL);
+        }
+        else
+        {
+            EXPECT_EQ(element.GetPropsKind(), PROPS_SBL);
+        }
+        EXPECT_EQ(element.IsCutShape(), e.kind == 2);
+        if (e.kind == 2)
+        {
+            const auto& cut = static_cast<const CSolvElemNonRect&>(element);
+            for (int axis = 0; axis < 3; ++axis)
+                EXPECT_EQ(cut.GetCutNormal()[axis], e.normal[axis]);
+        }
+    }
+
+    // A baffle makes only its cut cells; a plate only its run plates; no area, nothing.
+    CSolvElemsContainer baffles;
+    baffles.m_pGrid = &grid;
+    BuildCellRuns(baffles, shape, range, 0, 1, 2, columns, rows, runs, true, false);
+    EXPECT_EQ(baffles.m_elements.size(), 3u);
+    for (const auto& element : baffles.m_elements)
+        EXPECT_TRUE(element->IsKindOf(RUNTIME_CLASS(CSolvElemBaffle)));
+    CSolvElemsContainer plates;
+    plates.m_pGrid = &grid;
+    BuildCellRuns(plates, shape, range, 0, 1, 2, columns, rows, runs, false, true);
+    ASSERT_EQ(plates.m_elements.size(), 4u);
+    EXPECT_EQ(plates.m_elements[0]->GetNormalAxis(), 2);
+    CSolvElemsContainer empty;
+    empty.m_pGrid = &grid;
+    std::vector<CellRun> flat = {{2, 0, 0, 2, 0, 0, 0.0}};
+    BuildCellRuns(empty, shape, range, 0, 1, 2, columns, rows, flat, false, false);
+    EXPECT_TRUE(empty.m_elements.empty());
 }
