@@ -6,7 +6,6 @@
 
 #include "grid/elements/CApproxFragment.h"
 #include "grid/elements/CSolvElemsContainer.h"
-#include "grid/lines/CAnchorGridNode.h"
 #include "grid/lines/CGridNode.h"
 #include "grid/lines/CSolverGrid.h"
 
@@ -306,16 +305,27 @@ void BuildFluidRegionElements(CSolvElemsContainer& block, CApproxFragmentObj& fr
     auto& handled = block.m_regionComponents;
     if (std::find(handled.begin(), handled.end(), component) == handled.end())
     {
+        // Over the object's fragments in this block only: the pieces in other zones lie on
+        // other grids' lines, which mean nothing here.
         CGridNode* bounds[6];
         std::copy(std::begin(nodes), std::end(nodes), bounds);
-        if (fragment.m_pGroup)
-        {
-            CAnchorGridNode* groupBounds[6];
-            fragment.m_pGroup->GetNodeBounds(groupBounds);
-            for (int face = 0; face < 6; ++face)
-                if (groupBounds[face])
-                    bounds[face] = groupBounds[face];
-        }
+        const CApproxFragmentZone* zone = block.m_pGrid ? block.m_pGrid->m_pZone : nullptr;
+        if (fragment.m_pGroup && zone)
+            for (const auto& other : zone->GetObjectFragments())
+            {
+                CGridNode* otherNodes[6];
+                if (other->m_pGroup != fragment.m_pGroup || other->m_bLost ||
+                    !GetFragmentNodes(*other, otherNodes))
+                    continue;
+                for (int axis = 0; axis < 3; ++axis)
+                {
+                    if (otherNodes[2 * axis]->m_coordinate < bounds[2 * axis]->m_coordinate)
+                        bounds[2 * axis] = otherNodes[2 * axis];
+                    if (otherNodes[2 * axis + 1]->m_coordinate >
+                        bounds[2 * axis + 1]->m_coordinate)
+                        bounds[2 * axis + 1] = otherNodes[2 * axis + 1];
+                }
+            }
         block.AddElement(std::make_unique<CSolvElemBox>(&fragment, component->GetProps(), bounds));
         handled.push_back(component);
     }

@@ -6,6 +6,10 @@
 
 #include "grid/lines/CGridNode.h"
 
+#include "grid/lines/CObjectGrid.h"
+
+#include "check/CPreprocObj.h"
+
 #include "model/props/CProps_CLP.h"
 #include "model/props/CProps_CPL.h"
 #include "model/props/CProps_HPP.h"
@@ -234,5 +238,93 @@ TEST(BoxPassBuildersTest, CompactKindsBecomeTheSolidsTheirParametersGive)
 
         CElementTree tree(*package);
         c.check(ElementsOf(tree.Package(), component.Get()));
+    }
+}
+
+TEST(BoxPassBuildersTest, AFluidRegionGetsOneBoxPerBlockAndWallsOnItsOwnFaces)
+{
+    CGridFactoryScope factory;
+    ObjRefHolder<CPackageObj> package(new CPackageObj);
+    package->Build({1.0, 1.0, 1.0});
+    CGroupObj& interior = *package->GetInterior();
+    ObjRefHolder<CGroupObj> zone(new CGroupObj);
+    zone->SetTransform(CTransform({0.5, 0.5, 0.5}, {}));
+    interior.AddChild(zone.Get());
+    ASSERT_NE(CreateObjectGrid(zone.Get(), GRID_ZONE), nullptr);
+    auto add = [](CGroupObj& parent, int kind, const TPoint3D& at, const TPoint3D& size)
+    {
+        ObjRefHolder<CCompObj> component = CreateComponent(kind, GEOM_BOX);
+        component->GetGeometry()->SetSize(size);
+        component->SetTransform(CTransform(at, {}));
+        parent.AddChild(component.Get());
+        return component.Get();
+    };
+    add(*zone, PROPS_NUL, {0, 0, 0}, {0.3, 0.3, 0.3});
+    // Cut by the zone into three slabs outside it and one piece inside.
+    const CCompObj* split = add(interior, PROPS_RGN, {0.3, 0.3, 0.3}, {0.4, 0.4, 0.4});
+    // In the package's corner: no walls on the package's own faces at 0.
+    const CCompObj* corner = add(interior, PROPS_RGN, {0, 0, 0.1}, {0.2, 0.2, 0.2});
+
+    CElementTree tree(*package);
+    struct TCase
+    {
+        const char* name;
+        const CSolvElemsContainer& block;
+        const CCompObj* region;
+        double low;
+        double high;
+        std::size_t plates;
+    };
+    const TCase cases[] = {
+        {"split region, package block", tree.Package(), split, 0.3, 0.7, 5 + 4 + 3},
+        {"split region, zone block", *tree.Package().m_children.at(0), split, 0.5, 0.7, 3},
+        {"region in the package's corner", tree.Package(), corner, 0.0, 0.2, 4},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const CSolverGrid& grid = *c.block.m_pGrid;
+        std::vector<const CSolvElem*> boxes;
+        std::size_t plates = 0;
+        for (const CSolvElem* element : ElementsOf(c.block, c.region))
+        {
+            // Every node is one of this block's own lines.
+            for (int face = 0; face < 6; ++face)
+            {
+                const CGridNode* node = element->GetNode(face);
+                ASSERT_NE(node, nullptr);
+                const CGridNodesArray& axis = grid.GetAxis(face / 2);
+                ASSERT_LT(node->m_nIndex, axis.GetCount());
+                EXPECT_EQ(&axis.GetAt(node->m_nIndex), node);
+            }
+            if (element->GetNormalAxis() < 0)
+            {
+                boxes.push_back(element);
+                EXPECT_EQ(element->GetProps(), c.region->GetProps());
+                continue;
+            }
+            ++plates;
+            const int axis = element->GetNormalAxis();
+            const double at = element->GetNode(2 * axis)->m_coordinate;
+            const TBox3D regionBox = element->GetObject()->m_box;
+            EXPECT_TRUE(std::fabs(at - regionBox.min[axis]) < 1e-9 ||
+                        std::fabs(at - regionBox.max[axis]) < 1e-9)
+                << "wall at " << at << " on axis " << axis;
+            EXPECT_NE(at, 0.0);
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        if (c.region == corner)
+        {
+            // The corner region spans 0.1 to 0.3 on z.
+            EXPECT_NEAR(boxes[0]->GetBox().min.z, 0.1, 1e-12);
+        }
+        else
+        {
+            const TBox3D box = boxes[0]->GetBox();
+            EXPECT_NEAR(box.min.x, c.low, 1e-12);
+            EXPECT_NEAR(box.min.y, c.low, 1e-12);
+            EXPECT_NEAR(box.max.z, c.high, 1e-12);
+        }
+        EXPECT_EQ(plates, c.plates);
     }
 }
