@@ -11,7 +11,7 @@
 
 #include "check/CPreprocObj.h"
 #include "model/props/CModelProps.h"
-#include "model/props/CProps_RGN.h"
+#include "model/props/CProps_FSR.h"
 #include "model/props/PropsKindTable.h"
 #include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 
 namespace
@@ -168,6 +169,13 @@ bool IsFragmentElement(const CSolvElem& element, const CApproxFragmentObj& fragm
     return std::equal(std::begin(e), std::end(e), std::begin(f));
 }
 
+std::array<int, 6> RangeOfElement(const CSolvElem& element)
+{
+    int r[6];
+    element.GetCellIndexRange(r);
+    return {r[0], r[1], r[2], r[3], r[4], r[5]};
+}
+
 void ExpectInsideFragment(const CSolvElem& element, const CApproxFragmentObj& fragment)
 {
     int e[6];
@@ -274,4 +282,89 @@ TEST_F(CWholeModelTest, ShapesWithoutABuilderAreNamedOnceAndMakeNoElement)
     EXPECT_NE(named[0].find("2 fragment(s) of geometry code 3"), std::string::npos);
     EXPECT_NE(named[0].find("cut-cell"), std::string::npos);
     EXPECT_NE(named[1].find("surface"), std::string::npos);
+}
+
+namespace
+{
+double PowerOf(const CSolvElem& element)
+{
+    TObjRef<IDependentPropConst> power;
+    if (!element.GetProps() || !element.GetProps()->GetHeatPowerProp(power))
+        return -1.0;
+    return power->GetIndependentValue();
+}
+} // namespace
+
+TEST_F(CWholeModelTest, PiecesOfAComponentCutByAZoneShareItsPowerAndFlow)
+{
+    // The zone's low x face at 0.5 cuts [0.45, 0.65] into a quarter outside and three
+    // quarters inside.
+    ObjRefHolder<CGroupObj> zone(new CGroupObj);
+    zone->SetTransform(CTransform({0.5, 0.2, 0.2}, {}));
+    Interior().AddChild(zone.Get());
+    ASSERT_NE(CreateObjectGrid(zone.Get(), GRID_ZONE), nullptr);
+    Add(*zone, PROPS_NUL, GEOM_BOX, {0, 0, 0}, {0.4, 0.6, 0.6});
+
+    CCompObj* solid = Add(Interior(), PROPS_SBL, GEOM_BOX, {0.45, 0.3, 0.3}, {0.2, 0.1, 0.1});
+    ASSERT_TRUE(solid->GetProps()->SetParamValue(7, 8.0));
+    CCompObj* source = Add(Interior(), PROPS_HS3, GEOM_BOX, {0.45, 0.5, 0.5}, {0.2, 0.1, 0.1});
+    ASSERT_TRUE(source->GetProps()->SetParamValue(7, 8.0));
+    CCompObj* inflow = Add(Interior(), PROPS_FSR, GEOM_RECT, {0.45, 0.3, 0.6}, {0.2, 0.1, 0});
+    static_cast<CProps_FSR*>(inflow->GetProps())->SetMassFlowRate(0.4);
+    // Built like a box.
+    CCompObj* keptBox = Add(Interior(), PROPS_SBL, GEOM_CUTOUT_BOX, {0.1, 0.1, 0.1},
+                            {0.1, 0.1, 0.1});
+
+    CElementTree tree(*m_package);
+    const CSolvElemsContainer* blocks[2] = {&tree.Package(), tree.Package().m_children.at(0).get()};
+    const double shares[2] = {0.25, 0.75};
+    for (int b = 0; b < 2; ++b)
+    {
+        SCOPED_TRACE(b ? "inside the zone" : "outside the zone");
+        std::vector<const CSolvElem*> ofSolid, ofSource, ofInflow;
+        for (const auto& element : blocks[b]->m_elements)
+        {
+            if (element->GetComponent() == solid)
+                ofSolid.push_back(element.get());
+            if (element->GetComponent() == source)
+                ofSource.push_back(element.get());
+            if (element->GetComponent() == inflow)
+                ofInflow.push_back(element.get());
+        }
+        // The solid and its heat-source companion with its share of the power.
+        ASSERT_EQ(ofSolid.size(), 2u);
+        EXPECT_EQ(ofSolid[0]->GetPropsKind(), PROPS_SBL);
+        EXPECT_NEAR(PowerOf(*ofSolid[1]), 8.0 * shares[b], 1e-9);
+        EXPECT_EQ(RangeOfElement(*ofSolid[0]), RangeOfElement(*ofSolid[1]));
+        // The heat source carries its share itself.
+        ASSERT_EQ(ofSource.size(), 1u);
+        EXPECT_NEAR(PowerOf(*ofSource[0]), 8.0 * shares[b], 1e-9);
+        // The flow source's plates share its flow.
+        ASSERT_EQ(ofInflow.size(), 1u);
+        const auto* flow = DynamicDowncast<CProps_FSR>(ofInflow[0]->GetProps());
+        ASSERT_NE(flow, nullptr);
+        EXPECT_NEAR(flow->GetMassFlowRate(), 0.4 * shares[b], 1e-12);
+        EXPECT_EQ(ofInflow[0]->GetNormalAxis(), 2);
+    }
+    const auto kept = std::ranges::count_if(
+        tree.Package().m_elements, [&](const auto& e)
+        { return e->GetComponent() == keptBox && e->GetPropsKind() == PROPS_SBL; });
+    EXPECT_EQ(kept, 1);
+}
+
+TEST_F(CWholeModelTest, ALostFragmentMakesNoElement)
+{
+    const CCompObj* block = Add(Interior(), PROPS_SBL, GEOM_BOX, {0.2, 0.2, 0.2}, {0.1, 0.1, 0.1});
+    CElementTree tree(*m_package);
+    auto count = [&]
+    {
+        return std::ranges::count_if(tree.Package().m_elements,
+                                     [&](const auto& e) { return e->GetComponent() == block; });
+    };
+    EXPECT_GE(count(), 1);
+    for (const auto& fragment : tree.Package().m_pGrid->m_pZone->GetObjectFragments())
+        if (fragment->GetObject()->GetComponent() == block)
+            fragment->m_bLost = true;
+    tree.Package().BuildGridElements();
+    EXPECT_EQ(count(), 0);
 }
