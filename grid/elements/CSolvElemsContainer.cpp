@@ -10,6 +10,10 @@
 #include "check/CPreprocObj.h"
 #include "document/IProgramLog.h"
 #include "model/props/CModelProps.h"
+#include "model/props/CProps_FANx.h"
+#include "model/props/PropsKindTable.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CESideObj.h"
 
 #include "platform/TRegistry.h"
 
@@ -188,6 +192,35 @@ int CSolvElemsContainer::CountNonRectElements() const
         if (element->IsCutShape())
             ++count;
     return count;
+}
+
+int CSolvElemsContainer::CollectNamedWallPatches(std::vector<CSolvElem*>& out) const
+{
+    out.clear();
+    const CString defaultName = FormatSideKindName(PROPS_EWP);
+    for (const auto& element : m_elements)
+    {
+        const CCompObj* component = element->GetComponent();
+        if (!element->IsCutShape() && !element->IsSurface() &&
+            element->GetPropsKind() == PROPS_EWP && component &&
+            component->GetName() != defaultName)
+            out.push_back(element.get());
+    }
+    return static_cast<int>(out.size());
+}
+
+bool CSolvElemsContainer::HasDependentFanFlow() const
+{
+    for (const auto& element : m_elements)
+        // The fan kinds' run-time classes name CModelProps as their base (the stored base
+        // tag), so only the language's cast finds their common fan part.
+        if (const auto* fan = dynamic_cast<const CProps_FANx*>(element->GetProps()))
+            if (fan->GetFlowValueInForce().IsDependent())
+                return true;
+    for (const auto& child : m_children)
+        if (child->HasDependentFanFlow())
+            return true;
+    return false;
 }
 
 namespace

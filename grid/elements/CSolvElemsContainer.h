@@ -50,6 +50,11 @@ public:
     int CountElementsOfKind(int kind) const;
     int CountElementsOfKindTree(int kind) const;
     int CountNonRectElements() const;
+    /// Empties `out` and lists the enclosure wall patches (neither cut shapes nor surfaces)
+    /// whose component the user named; returns their count.
+    int CollectNamedWallPatches(std::vector<CSolvElem*>& out) const;
+    /// Whether a fan element of this block or a block below has a dependent flow rate.
+    bool HasDependentFanFlow() const;
 
     // ---- Fields -----------------------------------------------------------------------
     std::vector<std::unique_ptr<CSolvElem>> m_elements;

@@ -4,9 +4,13 @@
 
 #include "tests/grid/elements/HandMadeElements.h"
 
+#include "tests/model/FuncPoints.h"
+
+#include "model/props/CProps_FANx.h"
 #include "model/props/CProps_SBL.h"
 #include "model/props/PropsKindTable.h"
 #include "model/shapes/CCompGeom.h"
+#include "model/tree/CESideObj.h"
 #include "model/tree/NodeFlags.h"
 
 #include <gtest/gtest.h>
@@ -182,4 +186,36 @@ TEST_F(CSolvElemTest, KindQueriesFollowTheKindTable)
     EXPECT_FALSE(bare.IsEnclosureSideElement());
     EXPECT_FALSE(bare.HasEmissivity());
     EXPECT_EQ(bare.GetPropsKind(), -1);
+}
+
+TEST_F(CSolvElemTest, TheBlockListsNamedWallPatchesAndFindsDependentFanFlowBelowIt)
+{
+    const int range[6] = {0, 1, 0, 1, 0, 1};
+    const double n[3] = {1, 1, 0};
+    CApproxFragmentObj& named = m_made.Source(PROPS_EWP, GEOM_RECT);
+    named.GetObject()->GetComponent()->SetName("Rear panel");
+    CApproxFragmentObj& plain = m_made.Source(PROPS_EWP, GEOM_RECT);
+    plain.GetObject()->GetComponent()->SetName(FormatSideKindName(PROPS_EWP));
+    CSolvElemPlate& patch = m_made.Add<CSolvElemPlate>(m_block, named, range, nullptr, 2);
+    m_made.Add<CSolvElemPlate>(m_block, plain, range, nullptr, 2);
+    // A cut shape of the named patch is not listed.
+    m_made.Add<CSolvElemBaffle>(m_block, named, range, nullptr, n);
+    std::vector<CSolvElem*> patches = {nullptr, nullptr};
+    EXPECT_EQ(m_block.CollectNamedWallPatches(patches), 1);
+    ASSERT_EQ(patches.size(), 1u);
+    EXPECT_EQ(patches[0], &patch);
+
+    // A fan whose flow follows a table, in a child block: found from the parent.
+    CApproxFragmentObj& fan = m_made.Source(PROPS_FAN, GEOM_RECT);
+    CSolvElemsContainer& child = m_block.AddChild(std::make_unique<CSolvElemsContainer>());
+    m_made.Add<CSolvElemPlate>(child, fan, range, nullptr, 2);
+    EXPECT_FALSE(m_block.HasDependentFanFlow());
+    auto* fanProps = dynamic_cast<CProps_FANx*>(fan.GetObject()->GetComponent()->GetProps());
+    ASSERT_NE(fanProps, nullptr);
+    CDependentPropImpl& flow = fanProps->Values().flowRate;
+    flow.SetDependenceFunc(func_points::MakeFunc({{0.0, 0.1}, {10.0, 0.0}}).Get());
+    ASSERT_TRUE(flow.SetDependent(true));
+    ASSERT_TRUE(fanProps->GetFlowValueInForce().IsDependent());
+    EXPECT_TRUE(m_block.HasDependentFanFlow());
+    EXPECT_TRUE(child.HasDependentFanFlow());
 }
