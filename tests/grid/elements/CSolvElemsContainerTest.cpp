@@ -5,6 +5,7 @@
 
 #include "tests/check/SessionLogRecorder.h"
 #include "tests/grid/elements/ElementTreeTestSupport.h"
+#include "tests/grid/elements/ElementValues.h"
 
 #include "grid/elements/CApproxFragment.h"
 #include "grid/lines/CGridNode.h"
@@ -21,7 +22,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <map>
 
 namespace
@@ -169,13 +169,6 @@ bool IsFragmentElement(const CSolvElem& element, const CApproxFragmentObj& fragm
     return std::equal(std::begin(e), std::end(e), std::begin(f));
 }
 
-std::array<int, 6> RangeOfElement(const CSolvElem& element)
-{
-    int r[6];
-    element.GetCellIndexRange(r);
-    return {r[0], r[1], r[2], r[3], r[4], r[5]};
-}
-
 void ExpectInsideFragment(const CSolvElem& element, const CApproxFragmentObj& fragment)
 {
     int e[6];
@@ -284,17 +277,6 @@ TEST_F(CWholeModelTest, ShapesWithoutABuilderAreNamedOnceAndMakeNoElement)
     EXPECT_NE(named[1].find("surface"), std::string::npos);
 }
 
-namespace
-{
-double PowerOf(const CSolvElem& element)
-{
-    TObjRef<IDependentPropConst> power;
-    if (!element.GetProps() || !element.GetProps()->GetHeatPowerProp(power))
-        return -1.0;
-    return power->GetIndependentValue();
-}
-} // namespace
-
 TEST_F(CWholeModelTest, PiecesOfAComponentCutByAZoneShareItsPowerAndFlow)
 {
     // The zone's low x face at 0.5 cuts [0.45, 0.65] into a quarter outside and three
@@ -335,7 +317,7 @@ TEST_F(CWholeModelTest, PiecesOfAComponentCutByAZoneShareItsPowerAndFlow)
         ASSERT_EQ(ofSolid.size(), 2u);
         EXPECT_EQ(ofSolid[0]->GetPropsKind(), PROPS_SBL);
         EXPECT_NEAR(PowerOf(*ofSolid[1]), 8.0 * shares[b], 1e-9);
-        EXPECT_EQ(RangeOfElement(*ofSolid[0]), RangeOfElement(*ofSolid[1]));
+        EXPECT_EQ(RangeOf(*ofSolid[0]), RangeOf(*ofSolid[1]));
         // The heat source carries its share itself.
         ASSERT_EQ(ofSource.size(), 1u);
         EXPECT_NEAR(PowerOf(*ofSource[0]), 8.0 * shares[b], 1e-9);

@@ -2,6 +2,7 @@
 // joints and cut shapes that span several cells.
 #include "grid/elements/ElementPasses.h"
 
+#include "tests/grid/elements/ElementValues.h"
 #include "tests/grid/elements/HandMadeElements.h"
 
 #include "grid/lines/CSolverGrid.h"
@@ -12,20 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <functional>
 
 namespace
 {
-using TRange = std::array<int, 6>;
-
-TRange RangeOf(const CSolvElem& element)
-{
-    int r[6];
-    element.GetCellIndexRange(r);
-    return {r[0], r[1], r[2], r[3], r[4], r[5]};
-}
-
 int Area(const TRange& r, int normal)
 {
     int area = 1;
@@ -231,17 +222,6 @@ TEST_F(ElementPassesTest, CutShapesSpanningSeveralCellsAcrossTheCutBecomeBoxes)
         EXPECT_EQ(now.IsCutShape(), c.outcome == 0);
     }
 }
-
-namespace
-{
-double PowerOf(const CSolvElem& element)
-{
-    TObjRef<IDependentPropConst> power;
-    if (!element.GetProps() || !element.GetProps()->GetHeatPowerProp(power))
-        return -1.0;
-    return power->GetIndependentValue();
-}
-} // namespace
 
 TEST_F(ElementPassesTest, RunsOfCellsShareTheComponentsPowerByArea)
 {
