@@ -4,6 +4,8 @@
 
 #include "tests/grid/elements/HandMadeElements.h"
 
+#include "grid/lines/CSolverGrid.h"
+
 #include "tests/model/FuncPoints.h"
 
 #include "model/props/CProps_FANx.h"
@@ -218,4 +220,42 @@ TEST_F(CSolvElemTest, TheBlockListsNamedWallPatchesAndFindsDependentFanFlowBelow
     ASSERT_TRUE(fanProps->GetFlowValueInForce().IsDependent());
     EXPECT_TRUE(m_block.HasDependentFanFlow());
     EXPECT_TRUE(child.HasDependentFanFlow());
+}
+
+TEST_F(CSolvElemTest, KindCountsLeaveOutCutShapesSurfacesAndSupersededBoxes)
+{
+    const int range[6] = {0, 1, 0, 1, 0, 1};
+    const double n[3] = {1, 0, 1};
+    CApproxFragmentObj& solid = m_made.Source(PROPS_SBL, GEOM_BOX);
+    CApproxFragmentObj& plate = m_made.Source(PROPS_PLT, GEOM_RECT);
+    m_made.Add<CSolvElemBox>(m_block, solid, range, nullptr);
+    m_made.Add<CSolvElemBox>(m_block, solid, range, nullptr).m_nSuperseded = 1;
+    m_made.Add<CSolvElemPrism>(m_block, solid, range, nullptr, n, 0);
+    m_made.Add<CSolvElemSurface>(m_block, solid, range, nullptr);
+    m_made.Add<CSolvElemPlate>(m_block, plate, range, nullptr, 2);
+    CSolvElemsContainer& child = m_block.AddChild(std::make_unique<CSolvElemsContainer>());
+    m_made.Add<CSolvElemBox>(child, solid, range, nullptr);
+    m_made.Add<CSolvElemBaffle>(child, solid, range, nullptr, n);
+    CSolvElemsContainer& grandChild = child.AddChild(std::make_unique<CSolvElemsContainer>());
+    m_made.Add<CSolvElemBox>(grandChild, solid, range, nullptr);
+
+    EXPECT_EQ(m_block.CountElementsOfKind(PROPS_SBL), 1);
+    EXPECT_EQ(m_block.CountElementsOfKind(PROPS_PLT), 1);
+    EXPECT_EQ(m_block.CountElementsOfKindTree(PROPS_SBL), 3);
+    EXPECT_EQ(child.CountElementsOfKindTree(PROPS_SBL), 2);
+    EXPECT_EQ(m_block.CountElementsOfKindTree(PROPS_FAN), 0);
+    EXPECT_EQ(m_block.CountNonRectElements(), 1);
+    EXPECT_EQ(child.CountNonRectElements(), 1);
+    EXPECT_EQ(child.m_pParent, &m_block);
+    EXPECT_GE(m_block.GetMaxTableSize(), 1);
+
+    // Clearing keeps the links unless asked, and keeps the child blocks.
+    CSolverGrid grid;
+    m_block.m_pGrid = &grid;
+    m_block.Clear(false);
+    EXPECT_TRUE(m_block.m_elements.empty());
+    EXPECT_EQ(m_block.m_pGrid, &grid);
+    EXPECT_EQ(m_block.m_children.size(), 1u);
+    m_block.Clear(true);
+    EXPECT_EQ(m_block.m_pGrid, nullptr);
 }
