@@ -43,7 +43,9 @@ TEST(SurfaceFunctionsTest, HeightsAtTheRimsAndBetweenThePlanes)
         double out = -1;
         ASSERT_EQ(c.function->Evaluate(c.a, c.b, out), c.exists);
         if (c.exists)
+        {
             EXPECT_NEAR(out, c.height, 1e-12);
+        }
     }
 }
 
