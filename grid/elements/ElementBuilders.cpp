@@ -21,7 +21,7 @@ struct TBuilderRow
     bool pending[kElementPassCount];
 };
 
-constexpr TBuilderRow kBuilderTable[kGeometryCodeCount] = {
+constexpr TBuilderRow ElementBuilderTable[kGeometryCodeCount] = {
     /* 0 rectangle   */ {{BuildRectElements, nullptr, nullptr}, {false, false, false}},
     /* 1 box         */ {{BuildBoxElements, nullptr, nullptr}, {false, false, false}},
     /* 2 baffle      */ {{nullptr, nullptr, nullptr}, {false, true, true}},
@@ -46,13 +46,13 @@ bool IsInTable(int geometryCode, int pass)
 
 ElementBuilder GetElementBuilder(int geometryCode, int pass)
 {
-    return IsInTable(geometryCode, pass) ? kBuilderTable[geometryCode].build[pass] : nullptr;
+    return IsInTable(geometryCode, pass) ? ElementBuilderTable[geometryCode].build[pass] : nullptr;
 }
 
 bool IsElementBuilderPending(int geometryCode, int pass)
 {
-    return IsInTable(geometryCode, pass) && kBuilderTable[geometryCode].pending[pass] &&
-           !kBuilderTable[geometryCode].build[pass];
+    return IsInTable(geometryCode, pass) && ElementBuilderTable[geometryCode].pending[pass] &&
+           !ElementBuilderTable[geometryCode].build[pass];
 }
 
 bool GetFragmentNodes(const CApproxFragmentObj& fragment, CGridNode* (&out)[6])
