@@ -90,6 +90,36 @@ public:
     /// the minimum-cell pass with the driver's counts.
     void FinishElementBlock(const void* block);
 
+    // ---- The names the grid pipeline and the grid editor call ---------------------------
+    // Each forwards to the operation above that does the work.
+    void InitFromZone() { SetupFromZone(); }
+    /// `detach` also drops the anchor lines and the settings (the grid then counts as manual).
+    void DropLines(bool detach, bool editable) { ClearNodes(detach, editable); }
+    void DropFixedZoneLines() { RemoveFixedZoneLines(); }
+    void InsertLinesInCell(int axis, int index, const CGridInsSettings& distribution)
+    {
+        SplitCell(axis, index, distribution);
+    }
+    void SmoothLines(bool insert, bool onX, bool onY, bool onZ) { Smooth(insert, onX, onY, onZ); }
+    void ClearGeneratedFlags() { ResetGenerated(); }
+    void ShiftLines(double x, double y, double z) { Translate(TPoint3D(x, y, z)); }
+    void StoreLinesToObjectGrid() { StoreEditableLines(); }
+    bool GetOuterParentLine(int axis, int side, double* out) const
+    {
+        return GetOuterNeighbourLine(axis, side, out);
+    }
+    void GetNodes(const int (&range)[6], CGridNode* (&out)[6]) const
+    {
+        GetFragmentNodes(range, out);
+    }
+    void FinishGridLines(const void* block) { FinishElementBlock(block); }
+    /// The fixed-zone lines of a grid nested below a top-level grid.
+    void FitToParentLines() { AddFixedZoneLines(); }
+    /// The reconciliation passes of element generation, run over the tree in this order.
+    void GridTreePass1() { ProjectAnchorLines(); }
+    void GridTreePass2(double ratio) { MatchParentCells(ratio); }
+    void GridTreePass3(double tolerance) { AlignOverlappingChildren(tolerance); }
+
     // ---- Fields ------------------------------------------------------------------------
     CGridNodesArray& GetAxis(int axis) { return *m_axes[axis]; }
     const CGridNodesArray& GetAxis(int axis) const { return *m_axes[axis]; }

@@ -49,20 +49,20 @@ public:
         ForEachGrid([](CSolverGrid& grid) { grid.Generate(); });
     }
 
-    /// The matching passes, children before their parents.
+    /// The matching passes, children before their parents, by the names the pipeline calls.
     void MatchAll(double ratio, double minObjectSize)
     {
         for (auto it = grids.rbegin(); it != grids.rend(); ++it)
         {
-            (*it)->RemoveFixedZoneLines();
-            (*it)->AddFixedZoneLines();
+            (*it)->DropFixedZoneLines();
+            (*it)->FitToParentLines();
         }
         for (auto it = grids.rbegin(); it != grids.rend(); ++it)
-            (*it)->ProjectAnchorLines();
+            (*it)->GridTreePass1();
         for (auto it = grids.rbegin(); it != grids.rend(); ++it)
-            (*it)->MatchParentCells(ratio);
+            (*it)->GridTreePass2(ratio);
         for (auto it = grids.rbegin(); it != grids.rend(); ++it)
-            (*it)->AlignOverlappingChildren(minObjectSize);
+            (*it)->GridTreePass3(minObjectSize);
     }
 
     CPreprocModelData data;
@@ -79,7 +79,7 @@ private:
         grid.m_pParent = parent;
         if (parent)
             parent->m_children.push_back(&grid);
-        grid.SetupFromZone();
+        grid.InitFromZone();
         for (const auto& child : zone.GetChildZones())
             AddGrid(*child, &grid);
     }
