@@ -150,6 +150,20 @@ void TBoxSet::Subtract(const TBoxSet& other, double t)
                 { piece.CutOut(cutter, out, t, false); });
 }
 
+void TBoxSet::SubtractPlanar(const TBoxSet& other, double t)
+{
+    if (!HasPieces() || !m_bounds.Contacts(other.m_bounds, t) || !other.HasPieces())
+        return;
+    CutByPieces(other,
+                [t](const TBox3D& piece, const TBox3D& cutter, TBoxPieceList& out)
+                {
+                    if (piece.Contacts(cutter, t))
+                        (void)piece.CutOut(cutter, out, t, true);
+                    else
+                        out.Add(piece, kBoxPieceWhole);
+                });
+}
+
 void TBoxSet::SplitAtContacts(const TBoxSet& other, double t)
 {
     if (!HasPieces() || !m_bounds.Contacts(other.m_bounds, t) || !other.HasPieces())

@@ -31,6 +31,9 @@ public:
 
     /// Removes the region of other from this set. other may be this set.
     void Subtract(const TBoxSet& other, double t);
+    /// As Subtract, but pieces are chosen by contact rather than overlap, so that a flat
+    /// piece of other (a plate) also cuts this set at its plane. other may be this set.
+    void SubtractPlanar(const TBoxSet& other, double t);
     /// Splits this set where the plates of other touch it. other may be this set.
     void SplitAtContacts(const TBoxSet& other, double t);
 

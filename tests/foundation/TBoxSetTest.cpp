@@ -216,6 +216,41 @@ TEST(TBoxSetTest, SplitAtContactsCutsWherePlatesTouch)
     }
 }
 
+TEST(TBoxSetTest, SubtractPlanarCutsAtAPlateWhereSubtractDoesNot)
+{
+    struct Case
+    {
+        const char* name;
+        TBox3D cutter;
+        std::vector<TBox3D> planar;
+        std::vector<TBox3D> plain;
+    } cases[] = {
+        {"a plate across the middle",
+         Box(-1, -1, 1, 3, 3, 1),
+         {Box(0, 0, 0, 2, 2, 1), Box(0, 0, 1, 2, 2, 2)},
+         {Box(0, 0, 0, 2, 2, 1), Box(0, 0, 1, 2, 2, 2)}},
+        {"a plate on part of the top face",
+         Box(1, 0, 2, 3, 2, 2),
+         {Box(0, 0, 0, 1, 2, 2), Box(1, 0, 0, 2, 2, 2)},
+         {Cube(0, 2)}},
+        {"a plate apart", Box(0, 0, 3, 2, 2, 3), {Cube(0, 2)}, {Cube(0, 2)}},
+        {"a solid cuts as Subtract does",
+         Box(1, -1, -1, 3, 3, 3),
+         {Box(0, 0, 0, 1, 2, 2)},
+         {Box(0, 0, 0, 1, 2, 2)}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TBoxSet planar = Set(Cube(0, 2));
+        planar.SubtractPlanar(Set(c.cutter), kT);
+        EXPECT_EQ(Boxes(planar), c.planar);
+        TBoxSet plain = Set(Cube(0, 2));
+        plain.Subtract(Set(c.cutter), kT);
+        EXPECT_EQ(Boxes(plain), c.plain);
+    }
+}
+
 TEST(TBoxSetTest, OverlapsAndContactsGoPieceByPiece)
 {
     const TBoxSet shell = Shell(0, 4, 1, 3);
