@@ -3,13 +3,21 @@
 
 #include "check/CPreprocGrid.h"
 #include "check/CPreprocObj.h"
+#include "check/CutRules.h"
 
+#include "document/CGlobalSettings.h"
+#include "document/CSorvikDoc.h"
+#include "document/IImportedBodies.h"
 #include "document/IProgramLog.h"
 #include "model/ActiveDocument.h"
 #include "model/CObjBase.h"
 #include "model/IObjectGrid.h"
+#include "model/props/CDependentPropImpl.h"
 #include "model/props/CModelProps.h"
+#include "model/props/CProps_EWP.h"
 #include "model/props/CProps_FANx.h"
+#include "model/props/IDependentProp.h"
+#include "model/props/IScalarProp.h"
 #include "model/props/PropsKindTable.h"
 #include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
@@ -17,10 +25,15 @@
 #include "model/tree/CPackageObj.h"
 #include "model/tree/NodeFlags.h"
 #include "model/tree/NodeTree.h"
+#include "model/tree/RoomObjectIds.h"
+
+#include "foundation/TObjRef.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
+#include <functional>
 
 namespace
 {
@@ -43,6 +56,103 @@ bool IsInPackage(const CNodeObj& node)
     return false;
 }
 
+/// The number of slices of the model box per axis in the objects' slice masks.
+constexpr int kSliceCount = 30;
+
+/// Buckets of a regular grid over the model box. Each object is listed in every bucket that
+/// its box, enlarged by the tolerance, touches, so the objects that may touch one are found
+/// without a pass over all of them: the cutting of regions stays near n log n where a model
+/// holds many small parts.
+class CNeighbourIndex
+{
+public:
+    CNeighbourIndex(const TBox3D& space, std::size_t count, double tolerance)
+        : m_space(space), m_tolerance(tolerance), m_stamp(count, -1)
+    {
+        const int perAxis = std::clamp(
+            static_cast<int>(std::cbrt(static_cast<double>(count))), 1, kMaxPerAxis);
+        for (int k = 0; k < 3; ++k)
+        {
+            const double extent = space.max[k] - space.min[k];
+            m_count[k] = extent > 0.0 ? perAxis : 1;
+            m_step[k] = extent > 0.0 ? extent / m_count[k] : 1.0;
+        }
+        m_buckets.resize(static_cast<std::size_t>(m_count[0]) * m_count[1] * m_count[2]);
+    }
+
+    void Add(int index, const TBox3D& box)
+    {
+        ForEachBucket(box, [index](std::vector<int>& bucket) { bucket.push_back(index); });
+    }
+
+    /// The objects listed before `index` that share a bucket with the box, highest first.
+    void CollectEarlier(int index, const TBox3D& box, std::vector<int>& out)
+    {
+        out.clear();
+        ForEachBucket(box,
+                      [&](std::vector<int>& bucket)
+                      {
+                          for (const int other : bucket)
+                              if (other < index && m_stamp[other] != index)
+                              {
+                                  m_stamp[other] = index;
+                                  out.push_back(other);
+                              }
+                      });
+        std::ranges::sort(out, std::greater<>());
+    }
+
+private:
+    static constexpr int kMaxPerAxis = 64;
+
+    int Cell(int k, double c) const
+    {
+        const double cell = std::floor((c - m_space.min[k]) / m_step[k]);
+        return static_cast<int>(std::clamp(cell, 0.0, static_cast<double>(m_count[k] - 1)));
+    }
+
+    template <class Action> void ForEachBucket(const TBox3D& box, Action action)
+    {
+        int low[3];
+        int high[3];
+        for (int k = 0; k < 3; ++k)
+        {
+            low[k] = Cell(k, box.min[k] - m_tolerance);
+            high[k] = Cell(k, box.max[k] + m_tolerance);
+        }
+        for (int x = low[0]; x <= high[0]; ++x)
+            for (int y = low[1]; y <= high[1]; ++y)
+                for (int z = low[2]; z <= high[2]; ++z)
+                    action(m_buckets[(static_cast<std::size_t>(x) * m_count[1] + y) * m_count[2] +
+                                     z]);
+    }
+
+    TBox3D m_space;
+    double m_tolerance;
+    int m_count[3] = {1, 1, 1};
+    double m_step[3] = {1.0, 1.0, 1.0};
+    std::vector<std::vector<int>> m_buckets;
+    /// The last index whose candidates listed each object.
+    std::vector<int> m_stamp;
+};
+
+/// Adds the box's faces on the axis that lie within [low, high].
+void AddFaces(const TBox3D& box, int axis, double low, double high, std::vector<double>& out)
+{
+    for (const double c : {box.min[axis], box.max[axis]})
+        if (c >= low && c <= high)
+            out.push_back(c);
+}
+
+/// Whether the box meets the range enlarged by t.
+bool Touches(const TBox3D& box, const TBox3D& range, double t)
+{
+    for (int k = 0; k < 3; ++k)
+        if (box.max[k] < range.min[k] - t || box.min[k] > range.max[k] + t)
+            return false;
+    return true;
+}
+
 /// A node whose numbers cannot be placed is left out, and the session log says so.
 void LogNonFinite(const CNodeObj& node, const char* what)
 {
@@ -52,7 +162,8 @@ void LogNonFinite(const CNodeObj& node, const char* what)
 }
 } // namespace
 
-CPreprocModelData::CPreprocModelData() : m_nObjectId(NewObjectId())
+CPreprocModelData::CPreprocModelData(CSorvikDoc* document)
+    : m_pDocument(document), m_nObjectId(NewObjectId())
 {
     m_modelBox = TBox3D(TPoint3D(0.0, 0.0, 0.0), TPoint3D(1.0, 1.0, 1.0));
 }
@@ -68,6 +179,7 @@ void CPreprocModelData::Clear()
     m_zones.clear();
     m_nFloorIndex = -1;
     m_nCeilingIndex = -1;
+    m_bPrecomputePending = false;
 }
 
 void CPreprocModelData::Update()
@@ -78,9 +190,19 @@ void CPreprocModelData::Update()
 
 void CPreprocModelData::Rebuild(CNodeObj* root)
 {
+    const bool dragging = m_pDocument && m_pDocument->IsManipulating();
     const int id = root ? root->GetObjectId() : 0;
     if (root == m_pLastRoot && id == m_nLastRootId && (root || m_zones.size() == 1))
+    {
+        if (m_bPrecomputePending && !dragging)
+        {
+            m_bPrecomputePending = false;
+            PrepareObjectRegions();
+            // The regions changed: holders that follow the id must build from them again.
+            m_nObjectId = NewObjectId();
+        }
         return;
+    }
     m_pLastRoot = root;
     m_nLastRootId = id;
     Clear();
@@ -106,6 +228,11 @@ void CPreprocModelData::Rebuild(CNodeObj* root)
                 std::max({std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)});
             m_tolerance = 0.8 * GetMinObjectSize();
         }
+        if (dragging)
+            m_bPrecomputePending = true;
+        else
+            PrepareObjectRegions();
+        ComputeSolarShading();
     }
     else
     {
@@ -172,8 +299,20 @@ void CPreprocModelData::AddComponent(const NodeTraversal& record, CCompObj& comp
     object->m_nKind = component.GetProps() ? component.GetProps()->GetTypeCode() : -1;
     object->m_nGeomCode = component.GetGeometry() ? component.GetGeometry()->GetGeomCode() : -1;
     object->m_nIndex = static_cast<int>(m_objects.size());
+    if (m_nFloorIndex == -1 && component.GetGuid() == kRoomFloorId)
+        m_nFloorIndex = object->m_nIndex;
+    if (m_nCeilingIndex == -1 && component.GetGuid() == kRoomCeilingId)
+        m_nCeilingIndex = object->m_nIndex;
     // Every face and edge of the box is visible until later components are cut out of it.
-    object->m_pieces.push_back({object->m_box, 0x000FFF3Fu});
+    object->ResetRegion();
+    for (const CNodeObj* node = component.GetParent(); node; node = node->GetParent())
+        if (node->AsNewPcbBoardGrp())
+        {
+            CNodeObj* pcb = node->GetParent();
+            if (pcb && pcb->AsNewPcbObj())
+                object->SetPcbObject(pcb);
+            break;
+        }
     if (IsEnclosureSideKind(object->m_nKind))
     {
         for (const NodeTraversal* r = &record; r && r->parent; r = r->parent)
@@ -223,10 +362,10 @@ int CPreprocModelData::GetObjectCount(bool htcOnly) const
         m_zones, [](const auto& zone) { return zone->GetZoneKind() == GRID_ZONE_HTC; }));
 }
 
-int CPreprocModelData::GetActiveFans(int& commonAxis)
+int CPreprocModelData::CountActiveFans(int* axis) const
 {
     int count = 0;
-    commonAxis = -1;
+    int commonAxis = -1;
     for (const auto& object : m_objects)
     {
         if (object->m_nKind != PROPS_FAN && object->m_nKind != PROPS_EFN)
@@ -243,14 +382,242 @@ int CPreprocModelData::GetActiveFans(int& commonAxis)
             continue;
         if (values.flowInput == CProps_FANx::FLOW_INPUT_RATE && fan->GetFlowValueInForce().IsZero())
             continue;
-        const int axis = object->m_transform.GetLocalAxis(2);
-        commonAxis = count == 0 ? axis : (commonAxis == axis ? axis : -1);
+        const int fanAxis = object->m_transform.GetLocalAxis(2);
+        commonAxis = count == 0 ? fanAxis : (commonAxis == fanAxis ? fanAxis : -1);
         ++count;
     }
+    if (axis)
+        *axis = commonAxis;
     return count;
 }
 
-std::unique_ptr<IPreprocModelData> CPreprocModelDataFactory::Create() const
+void CPreprocModelData::PrepareObjectRegions()
 {
-    return std::make_unique<CPreprocModelData>();
+    const std::size_t count = m_objects.size();
+    if (count == 0)
+        return;
+    const double t = m_tolerance;
+    for (int k = 0; k < 3; ++k)
+    {
+        double bounds[kSliceCount + 1];
+        const double step = (m_modelBox.max[k] - m_modelBox.min[k]) / kSliceCount;
+        bounds[0] = m_modelBox.min[k];
+        for (int i = 1; i < kSliceCount; ++i)
+            bounds[i] = bounds[i - 1] + step;
+        bounds[kSliceCount] = m_modelBox.max[k];
+        for (const auto& object : m_objects)
+        {
+            std::uint32_t mask = 0;
+            for (int i = 0; i < kSliceCount; ++i)
+                if (bounds[i] - t <= object->m_box.max[k] && object->m_box.min[k] <= bounds[i + 1] + t)
+                    mask |= 1u << i;
+            object->m_sliceMask[k] = mask;
+        }
+    }
+
+    CNeighbourIndex index(m_modelBox, count, t);
+    for (std::size_t i = 0; i < count; ++i)
+        index.Add(static_cast<int>(i), m_objects[i]->m_box);
+    const auto isFloorOrCeiling = [this](int i)
+    { return i == m_nFloorIndex || i == m_nCeilingIndex; };
+    std::vector<int> earlier;
+    for (std::size_t j = 1; j < count; ++j)
+    {
+        CPreprocObj& later = *m_objects[j];
+        if (isFloorOrCeiling(static_cast<int>(j)))
+            continue;
+        index.CollectEarlier(static_cast<int>(j), later.m_box, earlier);
+        for (const int i : earlier)
+        {
+            if (isFloorOrCeiling(i) && later.m_nKind != PROPS_CUT)
+                continue;
+            CPreprocObj& object = *m_objects[i];
+            if ((object.m_sliceMask[0] & later.m_sliceMask[0]) == 0 ||
+                (object.m_sliceMask[1] & later.m_sliceMask[1]) == 0 ||
+                (object.m_sliceMask[2] & later.m_sliceMask[2]) == 0)
+                continue;
+            if (PlanarCutRule(later.m_nKind, later.m_nGeomCode, object.m_nKind, object.m_nGeomCode))
+                object.m_region.SubtractPlanar(later.m_region, t);
+            else if (ApproximationCutRule(later.m_nKind, later.m_nGeomCode, object.m_nKind,
+                                          object.m_nGeomCode))
+                object.m_region.Subtract(later.m_region, t);
+        }
+    }
+    for (const auto& object : m_objects)
+    {
+        object->m_region.BuildOutlineEdges();
+        object->UpdatePieces();
+    }
+}
+
+void CPreprocModelData::ComputeSolarShading()
+{
+    const CGlobalSettings* settings = m_pDocument ? m_pDocument->GetGlobalSettingsObject() : nullptr;
+    if (!settings || !settings->bEnableHeatTransfer || !settings->bSolarEnabled)
+        return;
+    TPoint3D sun;
+    settings->GetSolarVector(sun);
+    if (sun.IsZero())
+        return;
+    sun.Normalize();
+    for (const auto& object : m_objects)
+    {
+        const CCompObj* component = object->GetComponent();
+        const CModelProps* props = component ? component->GetProps() : nullptr;
+        TObjRef<IScalarPropConst> absorptivity;
+        if (!props || !props->GetSolarAbsorptivityProp(absorptivity))
+            continue;
+        object->m_nSunlit = 1;
+        const TPoint3D centre = object->m_box.GetCenter();
+        for (const auto& other : m_objects)
+        {
+            if (other.Get() == object.Get())
+                continue;
+            const CCompObj* shading = other->GetComponent();
+            double transmittance = 0.0;
+            if (!shading || !PropsInterceptsRadiation(shading->GetProps(), transmittance))
+                continue;
+            const auto& pieces = other->m_region.GetPieces();
+            if (std::any_of(pieces.begin(), pieces.end(), [&](const TBoxPiece& piece)
+                            { return centre.RayHitsBox(sun, piece.box, false); }))
+            {
+                object->m_nSunlit = 0;
+                break;
+            }
+        }
+    }
+}
+
+void CPreprocModelData::GetTotals(TPreprocTotals& totals, const CNodeObj* group,
+                                  bool includeEmpty) const
+{
+    totals = TPreprocTotals();
+    if (!group)
+        group = m_pLastRoot;
+    if (!group)
+        return;
+    const bool transient = m_pDocument && m_pDocument->IsTransient();
+    for (const auto& object : m_objects)
+    {
+        const CCompObj* component = object->GetComponent();
+        if (!component || (component != group && !component->IsDescendantOf(group)))
+            continue;
+        ++totals.count;
+        const TBoxPieceList& pieces = object->m_region.GetPieces();
+        if (pieces.IsEmpty() || (object->m_nKind == PROPS_NUL && !includeEmpty))
+            continue;
+        const CModelProps* props = component->GetProps();
+        double power = 0.0;
+        TObjRef<IDependentPropConst> heatPower;
+        if (props && props->GetHeatPowerProp(heatPower))
+            power = GetDependentPropMax(*heatPower, false);
+        else if (const auto* patch = dynamic_cast<const CProps_EWP*>(props);
+                 patch && patch->Values().type == CProps_EWP::TYPE_HEAT_FLUX)
+            power = GetDependentPropMax(patch->Values().heatFlux, transient) *
+                    pieces.GetFaceAreaSum(object->m_transform.GetLocalAxis(0),
+                                          object->m_transform.GetLocalAxis(1));
+        if (power != 0.0)
+        {
+            ++totals.poweredCount;
+            totals.totalPower += power;
+        }
+        const CCompGeom* geometry = component->GetGeometry();
+        const double volume = pieces.GetCount() == 1
+                                  ? (geometry ? geometry->GetVolume() : pieces.GetVolume())
+                                  : pieces.GetVolume();
+        totals.totalVolume += volume;
+        TObjRef<IScalarPropConst> density;
+        if (props && props->GetDensityProp(density))
+            totals.totalMass += volume * density->Get();
+    }
+}
+
+CNodeObj* CPreprocModelData::GetCurrentRoot() const
+{
+    if (!m_pDocument)
+        return m_pLastRoot;
+    if (CNodeObj* shown = m_pDocument->GetShownRoot())
+        return shown;
+    return m_pDocument->GetPackageRoot();
+}
+
+CPreprocGrid* CPreprocModelData::FindZoneByPath(const CString& path,
+                                                const CNodeObj* ancestor) const
+{
+    for (std::size_t z = 1; z < m_zones.size(); ++z)
+    {
+        const CGroupObj* group = m_zones[z]->GetGroup();
+        if (group && GetNodePath(group, ancestor, true) == path)
+            return m_zones[z].get();
+    }
+    return nullptr;
+}
+
+void CPreprocModelData::GetAnchorCoordinates(int axis, std::vector<double>& out) const
+{
+    CollectAnchorCoordinates(axis, -DBL_MAX, DBL_MAX, out);
+}
+
+void CPreprocModelData::GetRegionAnchorCoordinates(int axis, std::vector<double>& out,
+                                                   const CPreprocGrid& zone) const
+{
+    out.clear();
+    if (axis < 0 || axis > 2)
+        return;
+    CollectAnchorCoordinates(axis, zone.m_box.min[axis], zone.m_box.max[axis], out);
+}
+
+void CPreprocModelData::CollectAnchorCoordinates(int axis, double low, double high,
+                                                 std::vector<double>& out) const
+{
+    out.clear();
+    if (axis < 0 || axis > 2)
+        return;
+    const double t = m_tolerance;
+    TBox3D range(TPoint3D(-DBL_MAX, -DBL_MAX, -DBL_MAX), TPoint3D(DBL_MAX, DBL_MAX, DBL_MAX));
+    range.min[axis] = low;
+    range.max[axis] = high;
+    const IImportedBodies& bodies = TRegistry<IImportedBodies>::Get();
+    for (const auto& object : m_objects)
+    {
+        if (!Touches(object->m_box, range, t))
+            continue;
+        AddFaces(object->m_box, axis, low - t, high + t, out);
+        const CCompObj* component = object->GetComponent();
+        if (!component || !bodies.IsImportedBody(*component))
+            continue;
+        // The body's approximation lines lie along its own axes: take those of the local
+        // axis that lies along this one.
+        std::vector<double> lines[3];
+        TPoint3D steps;
+        if (!bodies.GetApproxGridLines(*component, lines, steps))
+            continue;
+        for (int local = 0; local < 3; ++local)
+        {
+            if (object->m_transform.GetLocalAxis(local) != axis)
+                continue;
+            for (const double v : lines[local])
+            {
+                TPoint3D p(0.0, 0.0, 0.0);
+                p[local] = v;
+                const double c = object->m_transform.TransformPoint(p)[axis];
+                if (std::isfinite(c) && c >= low - t && c <= high + t)
+                    out.push_back(c);
+            }
+        }
+    }
+    for (std::size_t z = 1; z < m_zones.size(); ++z)
+        if (Touches(m_zones[z]->m_box, range, t))
+            AddFaces(m_zones[z]->m_box, axis, low - t, high + t, out);
+    std::ranges::sort(out);
+    std::size_t kept = 0;
+    for (const double c : out)
+        if (kept == 0 || c - out[kept - 1] > t)
+            out[kept++] = c;
+    out.resize(kept);
+}
+
+std::unique_ptr<IPreprocModelData> CPreprocModelDataFactory::Create(CSorvikDoc* document) const
+{
+    return std::make_unique<CPreprocModelData>(document);
 }

@@ -11,6 +11,8 @@
 #include "foundation/ObjRefHolder.h"
 #include "foundation/TBox3D.h"
 
+#include "platform/CString.h"
+
 #include <memory>
 #include <vector>
 
@@ -19,11 +21,29 @@ class CGroupObj;
 class CNodeObj;
 class CPreprocGrid;
 class CPreprocObj;
+class CSorvikDoc;
+
+/// The totals of GetTotals.
+struct TPreprocTotals
+{
+    /// Components counted, covered ones included.
+    int count = 0;
+    /// Components with a power that is not 0.
+    int poweredCount = 0;
+    /// W.
+    double totalPower = 0.0;
+    /// m3.
+    double totalVolume = 0.0;
+    /// kg.
+    double totalMass = 0.0;
+};
 
 class CPreprocModelData : public IPreprocModelData, public INodeProcessor
 {
 public:
-    CPreprocModelData();
+    /// `document` owns the data; null for data of a tree outside any document (then no
+    /// manipulator defers work, no sun shines and runs are steady).
+    explicit CPreprocModelData(CSorvikDoc* document = nullptr);
     ~CPreprocModelData() override;
     CPreprocModelData(const CPreprocModelData&) = delete;
     CPreprocModelData& operator=(const CPreprocModelData&) = delete;
@@ -36,10 +56,29 @@ public:
     void Update() override;
     /// No conflict checks are made yet.
     int CountConflicts() override { return 0; }
-    /// Enabled fans (kinds FAN and EFN) that are not failed and have a flow; `commonAxis` is
-    /// the global axis along which the local z axis of all of them lies, -1 when they differ
-    /// or there is none.
-    int GetActiveFans(int& commonAxis) override;
+    /// Enabled fans (kinds FAN and EFN) that are not failed and have a flow; `axis`, when
+    /// given, receives the global axis along which the local z axis of all of them lies, -1
+    /// when they differ or there is none.
+    int CountActiveFans(int* axis) const;
+    int GetActiveFans(int& commonAxis) override { return CountActiveFans(&commonAxis); }
+
+    /// The totals of the components at or below `group` (null: the root of the last
+    /// rebuild). Components covered completely by later ones are only counted; those of the
+    /// empty kind add power, volume and mass only with `includeEmpty`.
+    void GetTotals(TPreprocTotals& totals, const CNodeObj* group, bool includeEmpty) const;
+    /// The root that the checks name paths from: the tree the document shows, or the package
+    /// while it shows none; without a document the root of the last rebuild.
+    CNodeObj* GetCurrentRoot() const;
+    /// The first zone (not the root zone) whose group has `path` below `ancestor`, hidden
+    /// levels left out; null when none.
+    CPreprocGrid* FindZoneByPath(const CString& path, const CNodeObj* ancestor) const;
+    /// The sorted coordinates on the axis of every object's box faces, the approximation lines
+    /// of imported bodies and the zone boxes' faces, coordinates closer than the tolerance
+    /// taken once.
+    void GetAnchorCoordinates(int axis, std::vector<double>& out) const;
+    /// The same for the objects and zones inside one zone's box.
+    void GetRegionAnchorCoordinates(int axis, std::vector<double>& out,
+                                    const CPreprocGrid& zone) const;
 
     int Process(const NodeTraversal& record) override;
 
@@ -59,8 +98,12 @@ public:
     double GetModelScale() const { return m_largestExtent; }
     /// 0.8 times the project's minimum object size; 0 without a model.
     double GetTolerance() const { return m_tolerance; }
+    /// The index in GetObjects of the room's floor and ceiling; -1 when none.
     int GetFloorIndex() const { return m_nFloorIndex; }
     int GetCeilingIndex() const { return m_nCeilingIndex; }
+    CSorvikDoc* GetDocument() const { return m_pDocument; }
+    /// The regions were left uncut because a manipulator was active at the last rebuild.
+    bool IsPrecomputePending() const { return m_bPrecomputePending; }
     /// The root that the last rebuild was asked for, and its object id then.
     CNodeObj* GetLastRoot() const { return m_pLastRoot; }
     /// Setting an id that no object carries forces the next rebuild.
@@ -71,7 +114,14 @@ private:
     void AddZone(const NodeTraversal& record, CGroupObj& group);
     void AddComponent(const NodeTraversal& record, CCompObj& component);
     void BuildZoneIntersections();
+    /// Slice masks, then each region less the later components that cut it, then outlines.
+    void PrepareObjectRegions();
+    void ComputeSolarShading();
+    /// The coordinates of GetRegionAnchorCoordinates within [low, high] on the axis.
+    void CollectAnchorCoordinates(int axis, double low, double high,
+                                  std::vector<double>& out) const;
 
+    CSorvikDoc* m_pDocument;
     int m_nObjectId;
     CNodeObj* m_pLastRoot = nullptr;
     int m_nLastRootId = 0;
@@ -81,6 +131,7 @@ private:
     double m_tolerance = 0.0;
     std::vector<ObjRefHolder<CPreprocObj>> m_objects;
     std::vector<std::unique_ptr<CPreprocGrid>> m_zones;
+    bool m_bPrecomputePending = false;
     int m_nFloorIndex = -1;
     int m_nCeilingIndex = -1;
 };
@@ -89,5 +140,5 @@ private:
 class CPreprocModelDataFactory : public IPreprocModelDataFactory
 {
 public:
-    std::unique_ptr<IPreprocModelData> Create() const override;
+    std::unique_ptr<IPreprocModelData> Create(CSorvikDoc* document) const override;
 };

@@ -8,12 +8,14 @@
 #include "foundation/CTransform.h"
 #include "foundation/ObjRefHolder.h"
 #include "foundation/TBox3D.h"
+#include "foundation/TBoxSet.h"
 #include "foundation/TPoint3D.h"
 
 #include <cstdint>
 #include <vector>
 
 class CCompObj;
+class CNodeObj;
 
 /// One visible piece of a component's box: a box in root coordinates and its flag word (face
 /// bits 0x1 to 0x20, edge bits 0x100 to 0x80000).
@@ -33,6 +35,16 @@ public:
 
     CCompObj* GetComponent() const { return m_component.Get(); }
     void SetComponent(CCompObj* component);
+    /// The PCB object whose board group holds the component; null when none.
+    CNodeObj* GetPcbObject() const { return m_pcbObject.Get(); }
+    void SetPcbObject(CNodeObj* pcbObject);
+    /// Whether the component is part of the package's enclosure (a wall, its openings and
+    /// fans).
+    bool IsPackage() const;
+    /// Makes the region the whole box again, every slice bit set.
+    void ResetRegion();
+    /// Copies the region's pieces into m_pieces, which the approximation reads.
+    void UpdatePieces();
 
     /// Placement in the root's coordinates.
     CTransform m_transform;
@@ -40,8 +52,13 @@ public:
     TBox3D m_box;
     /// The component's own size (local axes).
     TPoint3D m_size;
-    /// The visible pieces, in ring order.
+    /// The part of the box that no later component covers, with its outline edges.
+    TBoxSet m_region;
+    /// The region's pieces, in ring order, as of the last UpdatePieces.
     std::vector<TPreprocPiece> m_pieces;
+    /// Per axis, bit k set when the box touches slice k of the 30 slices of the model box;
+    /// all bits set until the regions are prepared.
+    std::uint32_t m_sliceMask[3] = {~0u, ~0u, ~0u};
     /// Props type code 0..28; -1 without props.
     int m_nKind = -1;
     /// Geometry code 0..12; -1 without a geometry.
@@ -52,8 +69,11 @@ public:
     int m_nSideIndex = -1;
     /// Set by the approximation when a zone boundary cut the object.
     bool m_bSplit = false;
+    /// 1 when the object absorbs sunlight and nothing that intercepts radiation lies between
+    /// its box centre and the sun.
     int m_nSunlit = 0;
 
 private:
     ObjRefHolder<CCompObj> m_component;
+    ObjRefHolder<CNodeObj> m_pcbObject;
 };

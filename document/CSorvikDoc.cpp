@@ -133,8 +133,8 @@ std::size_t LastSeparator(const std::string& path)
 CSorvikDoc::CSorvikDoc() : m_nFileVersion(kProgramVersion), m_nDocVersion(kProgramVersion)
 {
     const IPreprocModelDataFactory& preproc = TRegistry<const IPreprocModelDataFactory>::Get();
-    m_pComponentsPreproc = preproc.Create();
-    m_pPackagePreproc = preproc.Create();
+    m_pComponentsPreproc = preproc.Create(this);
+    m_pPackagePreproc = preproc.Create(this);
     m_nLastSaveTick = GetTickCount();
     m_pMateAnchor.Assign(new CMateAnchor);
     m_pViewModeState = std::make_unique<CViewModeState>(*this);

@@ -38,7 +38,7 @@ namespace
 class CNoPreprocModelData : public IPreprocModelDataFactory
 {
 public:
-    std::unique_ptr<IPreprocModelData> Create() const override { return nullptr; }
+    std::unique_ptr<IPreprocModelData> Create(CSorvikDoc*) const override { return nullptr; }
 };
 } // namespace
 

@@ -13,6 +13,7 @@
 
 class CNodeObj;
 class CObject;
+class CSorvikDoc;
 class ISettingsDocument;
 
 /// A new part of a class a higher layer owns; null when that layer is not in the program.
@@ -132,8 +133,8 @@ protected:
 class IPreprocModelDataFactory
 {
 public:
-    /// New data for one tree; null when the program has no model check.
-    virtual std::unique_ptr<IPreprocModelData> Create() const = 0;
+    /// New data for one tree of `document`; null when the program has no model check.
+    virtual std::unique_ptr<IPreprocModelData> Create(CSorvikDoc* document) const = 0;
 
 protected:
     IPreprocModelDataFactory() = default;

@@ -462,7 +462,7 @@ TEST_F(CSorvikDocFileTest, LoadsAndNewProjectsResetThePreprocessedData)
 {
     struct CCountingFactory : IPreprocModelDataFactory
     {
-        std::unique_ptr<IPreprocModelData> Create() const override
+        std::unique_ptr<IPreprocModelData> Create(CSorvikDoc*) const override
         {
             return std::make_unique<CountingPreproc>();
         }

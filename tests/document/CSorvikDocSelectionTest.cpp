@@ -111,7 +111,7 @@ TEST(CSorvikDocModeTest, GridModeIsRefusedWhileTheModelHasConflicts)
     };
     struct CFactory : IPreprocModelDataFactory
     {
-        std::unique_ptr<IPreprocModelData> Create() const override
+        std::unique_ptr<IPreprocModelData> Create(CSorvikDoc*) const override
         {
             return std::make_unique<CConflicts>();
         }
