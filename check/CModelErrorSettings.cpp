@@ -33,12 +33,34 @@ CModelErrorSettings::CModelErrorSettings()
 
 CModelErrorSettings::~CModelErrorSettings() = default;
 
-void CModelErrorSettings::AddError(std::unique_ptr<CModelError> error)
+bool CModelErrorSettings::AddError(std::unique_ptr<CModelError> error)
 {
     if (!error)
-        return;
+        return false;
     const std::lock_guard lock(m_errorsMutex);
+    if (const auto* conflict = dynamic_cast<const CComponentConflict*>(error.get()))
+    {
+        const auto samePair = [conflict](const std::unique_ptr<CModelError>& listed)
+        {
+            const auto* other = dynamic_cast<const CComponentConflict*>(listed.get());
+            if (!other)
+                return false;
+            return (other->m_strFirstPath == conflict->m_strFirstPath &&
+                    other->m_strSecondPath == conflict->m_strSecondPath) ||
+                   (other->m_strFirstPath == conflict->m_strSecondPath &&
+                    other->m_strSecondPath == conflict->m_strFirstPath);
+        };
+        if (std::ranges::any_of(m_errors, samePair))
+            return false;
+    }
     m_errors.push_back(std::move(error));
+    return true;
+}
+
+void CModelErrorSettings::Clear()
+{
+    const std::lock_guard lock(m_errorsMutex);
+    m_errors.clear();
 }
 
 void CModelErrorSettings::RemoveErrors(int kindMask)
@@ -54,8 +76,49 @@ int CModelErrorSettings::CountErrors(int kindMask) const
         m_errors, [kindMask](const auto& error) { return (error->GetKind() & kindMask) != 0; }));
 }
 
+void CModelErrorSettings::GetErrors(int kindMask, std::vector<CModelError*>& out) const
+{
+    out.clear();
+    const std::lock_guard lock(m_errorsMutex);
+    for (const auto& error : m_errors)
+        if (error->GetKind() & kindMask)
+            out.push_back(error.get());
+}
+
+int CModelErrorSettings::CountRunWarnings() const
+{
+    int count = 0;
+    for (const TCategory& row : m_categories)
+        if (row.canSwitch != 0 && row.isOn == 1 && row.warnBeforeRun == 1)
+            count += CountErrors(row.bit);
+    return count;
+}
+
+int CModelErrorSettings::IsCheckEnabled(int bit) const
+{
+    const TCategory* row = FindCategory(bit);
+    return row ? row->canSwitch : 0;
+}
+
+int CModelErrorSettings::GetCheckState(int bit) const
+{
+    const TCategory* row = FindCategory(bit);
+    return row ? row->isOn : 0;
+}
+
+void CModelErrorSettings::SetCheckState(int bit, int value)
+{
+    for (TCategory& row : m_categories)
+        if (row.bit == bit && row.canSwitch != 0)
+        {
+            row.isOn = value;
+            return;
+        }
+}
+
 void CModelErrorSettings::ResetDefaults()
 {
+    Clear();
     fFanVelocityLimit = 50.0;
     fConductivityLimit = 1000.0;
     fThirdLimit = 20.0;
@@ -88,6 +151,8 @@ void CModelErrorSettings::Serialize(CArchive& ar)
 
     const unsigned int schema = CheckArchiveSchema(ar, kErrorSettingsSchema);
     ar >> fFanVelocityLimit >> fConductivityLimit >> fThirdLimit >> fFourthLimit;
+    // Findings are never stored: a loaded project has none until the next check.
+    Clear();
     std::int32_t count = 0;
     ar >> count;
     if (count < 0)

@@ -55,12 +55,27 @@ public:
     double fFourthLimit = 5.0;
     int bAutoUpdate = 1;
 
-    /// Appends a finding (the list owns it); the grid code adds from its own thread.
-    void AddError(std::unique_ptr<CModelError> error);
+    /// Appends a finding (the list owns it); the grid code adds from its own thread. A
+    /// component conflict between the same two paths as one listed already (in either order)
+    /// is dropped, and false returned.
+    bool AddError(std::unique_ptr<CModelError> error);
+    /// Deletes every finding.
+    void Clear();
     /// Deletes the findings whose kind has a bit of `kindMask`.
     void RemoveErrors(int kindMask);
     /// The findings whose kind has a bit of `kindMask`.
     int CountErrors(int kindMask) const;
+    /// The findings whose kind has a bit of `kindMask`, in list order; the list keeps them
+    /// and they are valid until it next changes.
+    void GetErrors(int kindMask, std::vector<CModelError*>& out) const;
+    /// The findings of the categories that are on and count as warnings before a run.
+    int CountRunWarnings() const;
+    /// Whether the user may switch the category; 0 for a bit without a row.
+    int IsCheckEnabled(int bit) const;
+    /// Whether the category is on; 0 for a bit without a row.
+    int GetCheckState(int bit) const;
+    /// Switches a category the user may switch; nothing for the others.
+    void SetCheckState(int bit, int value);
 
 private:
     std::vector<TCategory> m_categories;

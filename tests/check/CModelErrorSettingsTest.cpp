@@ -2,9 +2,15 @@
 // schemas lack and a long table cut to the rows this program knows.
 #include "check/CModelErrorSettings.h"
 
+#include "check/CModelError.h"
+
 #include "tests/document/SettingsTestSupport.h"
 
+#include "model/shapes/CCompGeom.h"
+
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace
 {
@@ -23,6 +29,26 @@ Bytes Rows(const std::vector<Row>& rows)
 Bytes Limits()
 {
     return Cat({Dbl(60.0), Dbl(900.0), Dbl(20.0), Dbl(5.0)});
+}
+
+std::unique_ptr<CComponentConflict> Conflict(const char* first, const char* second)
+{
+    auto conflict = std::make_unique<CComponentConflict>();
+    conflict->m_strFirstPath = first;
+    conflict->m_strSecondPath = second;
+    return conflict;
+}
+
+/// One finding of each family.
+void AddOneOfEach(CModelErrorSettings& settings)
+{
+    EXPECT_TRUE(settings.AddError(Conflict("/A", "/B")));
+    EXPECT_TRUE(settings.AddError(std::make_unique<CCompPropsConflict>()));
+    EXPECT_TRUE(settings.AddError(std::make_unique<CCloseSpcWarning>()));
+    EXPECT_TRUE(settings.AddError(std::make_unique<CMatingWarning>()));
+    EXPECT_TRUE(settings.AddError(std::make_unique<CPropsFanVWarning>("/Fan", 60.0)));
+    EXPECT_TRUE(settings.AddError(std::make_unique<CPropsTCWarning>("/Block", 2000.0)));
+    EXPECT_TRUE(settings.AddError(std::make_unique<CPropsMiscWarning>()));
 }
 
 TEST(CModelErrorSettingsTest, DefaultsAndStoredForm)
@@ -90,5 +116,115 @@ TEST(CModelErrorSettingsTest, LongTablesKeepElevenRowsAndBadCountsFail)
     EXPECT_EQ(ReadFailure<CModelErrorSettings>(
                   Cat({NewClass("CModelErrorSettings", 4), Limits(), Rows({}), Int(1)})),
               CArchiveException::badSchema);
+}
+
+TEST(CModelErrorSettingsTest, AComponentConflictBetweenTheSamePairIsListedOnce)
+{
+    CModelErrorSettings settings;
+    EXPECT_TRUE(settings.AddError(Conflict("/A", "/B")));
+    EXPECT_FALSE(settings.AddError(Conflict("/B", "/A")));
+    EXPECT_FALSE(settings.AddError(Conflict("/A", "/B")));
+    EXPECT_TRUE(settings.AddError(Conflict("/A", "/b"))) << "paths compare case by case";
+    EXPECT_TRUE(settings.AddError(Conflict("/A", "/C")));
+    EXPECT_TRUE(settings.AddError(std::make_unique<CCloseSpcWarning>()));
+    EXPECT_TRUE(settings.AddError(std::make_unique<CCloseSpcWarning>()))
+        << "other findings are kept however alike";
+    EXPECT_FALSE(settings.AddError(nullptr));
+    EXPECT_EQ(settings.CountErrors(~0), 5);
+}
+
+TEST(CModelErrorSettingsTest, FindingsAreCountedListedAndRemovedByKindBits)
+{
+    CModelErrorSettings settings;
+    AddOneOfEach(settings);
+    struct TCase
+    {
+        int mask;
+        int count;
+    } const cases[] = {
+        {MODEL_ERROR_CONFLICT, 2},      {MODEL_ERROR_WARNING, 5},
+        {MODEL_ERROR_PROPS_WARNING, 3}, {MODEL_ERROR_FAN_VELOCITY, 1},
+        {MODEL_ERROR_MATES, 1},         {MODEL_ERROR_PROPS_CONFLICT, 1},
+        {0x20 | 0x40 | 0x8, 0},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.mask);
+        EXPECT_EQ(settings.CountErrors(c.mask), c.count);
+        std::vector<CModelError*> listed{nullptr};
+        settings.GetErrors(c.mask, listed);
+        EXPECT_EQ(static_cast<int>(listed.size()), c.count);
+    }
+    std::vector<CModelError*> warnings;
+    settings.GetErrors(MODEL_ERROR_WARNING, warnings);
+    ASSERT_EQ(warnings.size(), 5u);
+    EXPECT_NE(dynamic_cast<CCloseSpcWarning*>(warnings[0]), nullptr) << "in list order";
+    EXPECT_NE(dynamic_cast<CPropsMiscWarning*>(warnings[4]), nullptr);
+
+    settings.RemoveErrors(0x40);
+    settings.RemoveErrors(0x20);
+    EXPECT_EQ(settings.CountErrors(~0), 7);
+    settings.RemoveErrors(MODEL_ERROR_PROPS_WARNING);
+    EXPECT_EQ(settings.CountErrors(~0), 4);
+    settings.ResetDefaults();
+    EXPECT_EQ(settings.CountErrors(~0), 0);
+}
+
+TEST(CModelErrorSettingsTest, RunWarningsFollowTheCategoriesThatAreOn)
+{
+    CModelErrorSettings settings;
+    AddOneOfEach(settings);
+    EXPECT_EQ(settings.CountRunWarnings(), 4) << "fan, conductivity, miscellaneous, spacing";
+    settings.SetCheckState(MODEL_ERROR_FAN_VELOCITY, 0);
+    EXPECT_EQ(settings.GetCheckState(MODEL_ERROR_FAN_VELOCITY), 0);
+    EXPECT_EQ(settings.CountRunWarnings(), 3);
+    for (const int locked : {MODEL_ERROR_COMPONENTS, MODEL_ERROR_PROPS_CONFLICT})
+    {
+        SCOPED_TRACE(locked);
+        EXPECT_EQ(settings.IsCheckEnabled(locked), 0);
+        settings.SetCheckState(locked, 0);
+        EXPECT_EQ(settings.GetCheckState(locked), 1);
+    }
+    EXPECT_EQ(settings.IsCheckEnabled(MODEL_ERROR_MATES), 1);
+    EXPECT_EQ(settings.IsCheckEnabled(3), 0);
+    EXPECT_EQ(settings.GetCheckState(3), 0);
+    settings.SetCheckState(3, 1);
+    EXPECT_EQ(settings.GetCategories().size(), 11u);
+}
+
+TEST(CModelErrorSettingsTest, ComponentConflictsDescribeThemselves)
+{
+    struct TCase
+    {
+        const char* name;
+        const char* firstKind;
+        int firstGeom;
+        const char* secondKind;
+        int secondGeom;
+        int subKind;
+        const char* text;
+    } const cases[] = {
+        {"two blocks", "Solid Block", GEOM_BOX, "Plate", GEOM_RECT, 0,
+         "Intersection and/or touching between Solid Block and Plate"},
+        {"a shape named by its shape", "Solid Block", GEOM_CYLINDER, "Plate", GEOM_RECT, 0,
+         "Intersection and/or touching between Cylinder and Plate"},
+        {"outside the enclosure", "Enclosure", -1, "Plate", GEOM_RECT, 0,
+         "Object is outside of Enclosure"},
+        {"a zone is no enclosure", "Grid Zone", -1, "Plate", GEOM_RECT, 0,
+         "Intersection and/or touching between Grid Zone and Plate"},
+        {"fluid regions", "Fluid Region", GEOM_BOX, "Fluid Region", GEOM_BOX,
+         CComponentConflict::kRegionsDiffer, "Connected regions must have the same properties"},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CComponentConflict conflict;
+        conflict.m_strFirstKind = c.firstKind;
+        conflict.m_nFirstGeom = c.firstGeom;
+        conflict.m_strSecondKind = c.secondKind;
+        conflict.m_nSecondGeom = c.secondGeom;
+        conflict.m_nSubKind = c.subKind;
+        EXPECT_EQ(conflict.GetDescription(), CString(c.text));
+    }
 }
 } // namespace
