@@ -177,6 +177,10 @@ void TBoxSet::BuildOutlineEdges()
     m_outline.RemoveAll();
     // All working state is local: sets of different components build at the same time.
     Array<TOutlineEdge> byAxis[3];
+    // At most four edges of each piece lie along each axis.
+    const int pieceCount = m_pieces.GetCount();
+    for (Array<TOutlineEdge>& edges : byAxis)
+        edges.Reserve(4 * pieceCount);
     for (const TBoxPiece& piece : m_pieces)
     {
         const TPoint3D size = piece.box.GetSize();
@@ -203,9 +207,18 @@ void TBoxSet::BuildOutlineEdges()
             byAxis[a].Add(outline);
         }
     }
+    int visible = 0;
     for (Array<TOutlineEdge>& edges : byAxis)
     {
         MergeEdges(edges);
+        for (const TOutlineEdge& edge : edges)
+            visible += edge.visible ? 1 : 0;
+    }
+    // The outline stays with the set, one per component of a model: room for its edges
+    // only, not the growth margin of an array that is added to.
+    m_outline.Reserve(visible);
+    for (const Array<TOutlineEdge>& edges : byAxis)
+    {
         for (const TOutlineEdge& edge : edges)
         {
             if (edge.visible)
