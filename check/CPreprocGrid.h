@@ -32,6 +32,7 @@ public:
     double GetApproxTolerance(int axis) const;
     /// Whether the zone's grid belongs to the package (the model's own grid).
     bool IsPackage() const;
+    bool IsPackageZone() const { return IsPackage(); }
     /// The package zone contains boxes inside it or on its faces; other zones only boxes
     /// strictly inside.
     bool Contains(const CPreprocGrid& other) const;
