@@ -1,7 +1,8 @@
 // CDeviceParamTable: the catalogue of device parameters that plot files give per component
-// (temperatures, pressures, flow, operating points, conductivities). It fixes each
-// parameter's label, unit kind, display order and how values of several parts are merged,
-// and the group headings under which the parameters are shown.
+// (cooling units, package models, thermoelectric coolers, cold plates, temperatures, heat
+// rates, flow, pressure, operating points, probe values). It fixes each parameter's label,
+// unit kind, display order and how values of several parts or objects are combined, and the
+// group headings under which the parameters are listed.
 #pragma once
 
 #include "foundation/Array.h"
@@ -14,23 +15,25 @@
 struct CDeviceParamDesc
 {
     std::int32_t m_code = 0;
-    /// String id of the label.
+    /// String id of the label (the text itself is m_label).
     std::int32_t m_labelId = 0;
+    const char* m_label = "";
     /// Quantity kind in the units table; -1 = no unit.
     std::int32_t m_unitKind = -1;
-    /// Position in the display order; the catalogue numbers its parameters as shown.
+    /// Position in the display order (unique); it decides the parameter's group.
     std::int32_t m_order = 0;
-    /// How values of two parts merge (see CDeviceParamValues::Merge).
-    std::int32_t m_mergeModeA = 0;
-    std::int32_t m_mergeModeB = 0;
+    /// How the values of the objects of a group combine (EDeviceParamMerge; 0 dropped).
+    std::int32_t m_groupMerge = 0;
+    /// How the values of the parts of one component combine.
+    std::int32_t m_partMerge = 0;
 
-    /// The label from the current string table.
-    CString GetLabel() const;
+    CString GetLabel() const { return m_label; }
 };
 
 /// Merge modes of CDeviceParamDesc; any other value drops the parameter when lists merge.
 enum EDeviceParamMerge : std::int32_t
 {
+    kMergeNone = 0,
     kMergeMinimum = 1,
     kMergeMaximum = 2,
     kMergeSum = 3,
@@ -56,35 +59,35 @@ public:
     static constexpr int kConductivityY = 40;
     static constexpr int kConductivityZ = 41;
 
-    /// An empty catalogue; AddBuiltIn fills it with the viewer's parameters.
+    /// An empty catalogue; Build fills it.
     CDeviceParamTable() = default;
     CDeviceParamTable(const CDeviceParamTable&) = delete;
     CDeviceParamTable& operator=(const CDeviceParamTable&) = delete;
-    ~CDeviceParamTable();
+    ~CDeviceParamTable() { DeleteAll(); }
 
-    /// The viewer's parameters and headings, in display order.
-    void AddBuiltIn();
-    /// Appends a parameter (a code already present is ignored: Find would never reach it).
-    void Add(const CDeviceParamDesc& desc);
-    /// Appends a heading shown before the parameters from display order `order` on.
-    void AddHeading(std::int32_t order, std::int32_t textId);
+    /// The viewer's parameters and headings, in display order (once, on an empty catalogue).
+    void Build();
+    void DeleteAll();
 
     int GetCount() const { return m_descs.GetCount(); }
     const CDeviceParamDesc* GetAt(int index) const { return m_descs[index]; }
     /// The parameter with `code`, in catalogue order; null when there is none.
     const CDeviceParamDesc* Find(int code) const;
-    /// The heading that starts before `desc`: the last heading whose order is not above the
-    /// descriptor's. False when there is none, or when it does not lie above `previous` (the
-    /// descriptor shown before, in the same group then); otherwise its text goes to `text`.
-    bool FindHeading(const CDeviceParamDesc* previous, const CDeviceParamDesc& desc,
-                     CString& text) const;
+    /// The heading of the group that `desc` starts: the last heading whose first order is not
+    /// above the descriptor's. False when there is none, or when `previous` (the descriptor
+    /// listed before) lies in the same group; otherwise its text goes to `text`.
+    bool GetGroupHeading(const CDeviceParamDesc* previous, const CDeviceParamDesc& desc,
+                         CString& text) const;
+
+    int GetHeadingCount() const { return m_headings.GetCount(); }
 
 private:
     struct THeading
     {
-        std::int32_t order = 0;
+        const char* text = "";
         std::int32_t textId = 0;
+        std::int32_t firstOrder = 0;
     };
     Array<CDeviceParamDesc*> m_descs; // owned
-    Array<THeading> m_headings;       // in increasing order
+    Array<THeading> m_headings;       // in increasing first order
 };

@@ -171,7 +171,7 @@ void CDeviceParamValues::AppendCopy(const CDeviceParamValues& other)
         m_items.Add(new TDeviceParamValue(*item));
 }
 
-void CDeviceParamValues::Merge(const CDeviceParamValues& other, bool modeA)
+void CDeviceParamValues::Merge(const CDeviceParamValues& other, bool group)
 {
     const double w1 = m_weight1 + other.m_weight1;
     const double w2 = m_weight2 + other.m_weight2;
@@ -189,7 +189,7 @@ void CDeviceParamValues::Merge(const CDeviceParamValues& other, bool modeA)
                 ++j;
             continue;
         }
-        const int mode = modeA ? mine.m_desc->m_mergeModeA : mine.m_desc->m_mergeModeB;
+        const int mode = group ? mine.m_desc->m_groupMerge : mine.m_desc->m_partMerge;
         ++j;
         switch (mode)
         {
@@ -235,7 +235,7 @@ CString CDeviceParamValues::Format(bool rtf, const CDeviceParamTable& catalogue,
         const TDeviceParamValue& item = *m_items[i];
         const CDeviceParamDesc& desc = *item.m_desc;
         CString next;
-        if (catalogue.FindHeading(previous, desc, next))
+        if (catalogue.GetGroupHeading(previous, desc, next))
         {
             if (!heading.IsEmpty())
                 out += FillTemplate(kGroup, rtf, {heading, body});

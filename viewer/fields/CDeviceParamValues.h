@@ -71,11 +71,11 @@ public:
     void Clear();
     /// Appends copies of all of `other`'s items, in its order, unchecked; weights not copied.
     void AppendCopy(const CDeviceParamValues& other);
-    /// Combines with the list of another part by each parameter's merge mode A (`modeA`) or
-    /// B: minimum, maximum, sum, or the average weighted by the first weights (by the second
+    /// Combines with another list by each parameter's group merge mode (`group`) or its
+    /// part merge mode: minimum, maximum, sum, or the average weighted by the first weights (by the second
     /// when both first weights are 0; 0 when those are too). Parameters missing from either
     /// list, or of another mode, are dropped. The weights become the sums.
-    void Merge(const CDeviceParamValues& other, bool modeA);
+    void Merge(const CDeviceParamValues& other, bool group);
     /// The rows in RTF or HTML, grouped under the catalogue's headings, values in the display
     /// units of `units`; labels and unit names escaped for the format.
     CString Format(bool rtf, const CDeviceParamTable& catalogue, const CUnitsTable& units) const;

@@ -27,7 +27,7 @@ protected:
 
     void SetUp() override
     {
-        catalogue.AddBuiltIn();
+        catalogue.Build();
         units.SetDefaults(); // SI units selected
     }
 
@@ -91,17 +91,17 @@ TEST_F(CDeviceParamValuesTest, InsertKeepsDisplayOrderAndOneItemPerCode)
     list.Add(catalogue, CDeviceParamTable::kMinSurfaceTemperature, 330, true);
     ASSERT_TRUE(list.FindValue(CDeviceParamTable::kMinSurfaceTemperature, v));
     EXPECT_EQ(v, 330);
-    EXPECT_EQ(Codes(list), (std::vector<int>{1, 2, 11, 15, 38}));
-    EXPECT_EQ(list.IndexOf(15), 3);
+    EXPECT_EQ(Codes(list), (std::vector<int>{1, 2, 15, 11, 38}));
+    EXPECT_EQ(list.IndexOf(15), 2);
     EXPECT_EQ(list.IndexOf(16), -1);
     v = -7;
     EXPECT_FALSE(list.FindValue(16, v));
     EXPECT_EQ(v, -7);
 
     // Another code of the same display order takes the old one's place.
-    catalogue.Add({100, 2601, -1, 11, kMergeSum, kMergeSum});
-    list.Add(catalogue, 100, 4, false);
-    EXPECT_EQ(Codes(list), (std::vector<int>{1, 100, 11, 15, 38}));
+    const CDeviceParamDesc other{100, 0, "other", -1, catalogue.Find(2)->m_order, 3, 3};
+    list.Insert(std::make_unique<TDeviceParamValue>(TDeviceParamValue{4, &other}), false);
+    EXPECT_EQ(Codes(list), (std::vector<int>{1, 100, 15, 11, 38}));
 
     CDeviceParamValues copy;
     copy.AppendCopy(list);
@@ -121,7 +121,7 @@ TEST_F(CDeviceParamValuesTest, MergeKeepsCommonParametersByTheirModes)
     CDeviceParamValues b = List({{2, 370}, {11, 20}, {17, 330}});
     a.SetWeights(1, 1);
     b.SetWeights(3, 3);
-    a.Merge(b, true);
+    a.Merge(b, false);
     EXPECT_EQ(Codes(a), (std::vector<int>{2, 11}));
     double v = 0;
     ASSERT_TRUE(a.FindValue(2, v));
@@ -162,36 +162,33 @@ TEST_F(CDeviceParamValuesTest, WeightedAverageFallsBackToTheSecondWeights)
     }
 }
 
-TEST_F(CDeviceParamValuesTest, MergeModesAAndB)
+TEST_F(CDeviceParamValuesTest, MergeModesOfGroupsAndParts)
 {
-    CDeviceParamTable own;
-    own.Add({1, 2601, -1, 1, kMergeMinimum, kMergeSum});
-    own.Add({2, 2602, -1, 2, kMergeMaximum, kMergeMinimum});
-    own.Add({3, 2608, -1, 3, 0, kMergeMaximum}); // mode A drops it
-    own.Add({4, 2609, -1, 4, kMergeSum, 7});     // mode B drops it
-    for (const bool modeA : {true, false})
+    // Codes 1 and 2 take the minimum and maximum, 13 the sum, in groups and parts alike; the
+    // surface temperatures 15 and 17 combine over the parts of a component only.
+    for (const bool group : {true, false})
     {
-        SCOPED_TRACE(modeA);
-        CDeviceParamValues a;
-        CDeviceParamValues b;
-        for (int code = 1; code <= 4; ++code)
-        {
-            a.Add(own, code, 10.0 * code, false);
-            b.Add(own, code, 5.0 + 10.0 * code, false);
-        }
-        a.Merge(b, modeA);
-        const std::vector<int> codes =
-            modeA ? std::vector<int>{1, 2, 4} : std::vector<int>{1, 2, 3};
-        EXPECT_EQ(Codes(a), codes);
+        SCOPED_TRACE(group);
+        CDeviceParamValues a = List({{1, 10}, {2, 20}, {13, 1}, {15, 30}, {17, 40}});
+        CDeviceParamValues b = List({{1, 15}, {2, 25}, {13, 2}, {15, 35}, {17, 60}});
+        a.SetWeights(1, 1);
+        b.SetWeights(3, 3);
+        a.Merge(b, group);
+        EXPECT_EQ(Codes(a), (group ? std::vector<int>{1, 2, 13}
+                                   : std::vector<int>{1, 2, 17, 15, 13}));
         double v = 0;
         ASSERT_TRUE(a.FindValue(1, v));
-        EXPECT_EQ(v, modeA ? 10 : 25);
+        EXPECT_EQ(v, 10);
         ASSERT_TRUE(a.FindValue(2, v));
-        EXPECT_EQ(v, modeA ? 25 : 20);
-        if (modeA)
+        EXPECT_EQ(v, 25);
+        ASSERT_TRUE(a.FindValue(13, v));
+        EXPECT_EQ(v, 3);
+        if (!group)
         {
-            ASSERT_TRUE(a.FindValue(4, v));
-            EXPECT_EQ(v, 85);
+            ASSERT_TRUE(a.FindValue(15, v));
+            EXPECT_EQ(v, 30);
+            ASSERT_TRUE(a.FindValue(17, v));
+            EXPECT_EQ(v, 55);
         }
     }
 }
@@ -215,9 +212,9 @@ TEST_F(CDeviceParamValuesTest, OperatingPointRows)
     const std::string alone = HtmlValue("Operating Point (dP)", "Pa", "50");
     EXPECT_EQ(Html(List({{37, 50}})), HtmlGroup("Operating Point", alone));
     // ... or followed by another parameter.
-    EXPECT_EQ(Html(List({{37, 50}, {39, 2}})),
+    EXPECT_EQ(Html(List({{37, 50}, {57, 300}})),
               HtmlGroup("Operating Point", alone) +
-                  HtmlGroup("Material", HtmlValue("Thermal Conductivity X", "W/m*K", "2")));
+                  HtmlGroup("Probe values", HtmlValue("Temperature", "K", "300")));
 }
 
 TEST_F(CDeviceParamValuesTest, ConductivityRows)
@@ -255,7 +252,7 @@ TEST_F(CDeviceParamValuesTest, ConductivityRows)
         CDeviceParamValues list;
         for (const auto& [code, value] : c.items)
             list.Add(catalogue, code, value, false);
-        EXPECT_EQ(Html(list), HtmlGroup("Material", c.rows));
+        EXPECT_EQ(Html(list), HtmlGroup("Miscellaneous", c.rows));
     }
 }
 

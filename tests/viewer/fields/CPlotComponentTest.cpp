@@ -30,7 +30,7 @@ protected:
         atStart = Attach(*root, MakeGrid({0, 0.5, 1}, {0, 2}, {0, 3}));
         inside = Attach(*root, MakeGrid({1, 1.5, 2}, {0, 2}, {0, 3}));
         ASSERT_TRUE(atStart && inside);
-        catalogue.AddBuiltIn();
+        catalogue.Build();
         context.m_catalogue = &catalogue;
     }
 
