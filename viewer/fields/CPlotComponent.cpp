@@ -8,6 +8,7 @@
 
 #include "platform/CStringTable.h"
 
+#include <algorithm>
 #include <numbers>
 
 namespace
@@ -192,6 +193,51 @@ void CPlotComponent::BeginTimeStep(int step, int paramCount)
         return;
     list->Reserve(paramCount);
     list->SetWeights(m_flat ? 0.0 : m_measure, m_measure);
+}
+
+void CPlotComponent::PrepareStep(int step, int surfaceVariableCount, int paramCount)
+{
+    BeginTimeStep(step, paramCount);
+    m_surface.clear();
+    m_surface.reserve(static_cast<std::size_t>(std::max(surfaceVariableCount, 0)));
+}
+
+std::int64_t CPlotComponent::GetSurfaceSampleCount() const
+{
+    switch (m_type)
+    {
+    case kSolidPrism:
+        return 6 * static_cast<std::int64_t>(m_box[2 * m_axis + 1] - m_box[2 * m_axis]) + 12;
+    case kSolidTetrahedron:
+        return 12;
+    case kSolidPyramid:
+        return 16;
+    case kSolidHeptahedron:
+        return 24;
+    case kSolidSurface:
+        return -1;
+    default:
+    {
+        const std::int64_t nI = m_box[1] - m_box[0] + 1;
+        const std::int64_t nJ = m_box[3] - m_box[2] + 1;
+        const std::int64_t nK = m_box[5] - m_box[4] + 1;
+        return 2 * (nI * nJ + nJ * nK + nK * nI);
+    }
+    }
+}
+
+const CSurfaceValues* CPlotComponent::FindSurfaceValues(const CSVarDescriptor* variable) const
+{
+    for (const std::unique_ptr<CSurfaceValues>& values : m_surface)
+        if (values->GetVariable() == variable)
+            return values.get();
+    return nullptr;
+}
+
+CSurfaceValues& CPlotComponent::AddSurfaceValues(const CSVarDescriptor* variable, int count)
+{
+    m_surface.push_back(std::make_unique<CSurfaceValues>(variable, count));
+    return *m_surface.back();
 }
 
 CDeviceParamValues* CPlotComponent::GetDeviceParams(int step) const

@@ -6,15 +6,18 @@
 
 #include "viewer/fields/CComponentMesh.h"
 #include "viewer/fields/CDeviceParamValues.h"
+#include "viewer/fields/CSurfaceValues.h"
 
 #include "foundation/TPoint3D.h"
 
 #include "platform/CString.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 class CGrid;
+class CSVarDescriptor;
 struct CPlotDocContext;
 
 class CPlotComponent
@@ -84,6 +87,20 @@ public:
     /// in the catalogue or a step outside the file.
     void AddDeviceParam(int step, int code, double value, bool replace);
     void AddDeviceParamItem(int step, std::unique_ptr<TDeviceParamValue> item, bool replace);
+    /// Before a step is read: its device-parameter list prepared (BeginTimeStep) and the
+    /// surface values of the previous step dropped.
+    void PrepareStep(int step, int surfaceVariableCount, int paramCount);
+
+    /// The number of surface values the plot file gives per surface variable: the grid nodes
+    /// on the six faces of the index box, or the special solid's own count; -1 for a surface
+    /// part (then three per mesh triangle).
+    std::int64_t GetSurfaceSampleCount() const;
+    /// The values of `variable` in the loaded step; null when the file gave none.
+    const CSurfaceValues* FindSurfaceValues(const CSVarDescriptor* variable) const;
+    /// A new record of `count` values for `variable` (uninitialised), kept by the part.
+    CSurfaceValues& AddSurfaceValues(const CSVarDescriptor* variable, int count);
+    int GetSurfaceValuesCount() const { return static_cast<int>(m_surface.size()); }
+
     /// For a flat part with a pressure drop in the step: the pressure gradient, the drop over
     /// half the width of the cells on either side of its plane.
     void DerivePressureGradient(int step);
@@ -108,4 +125,5 @@ private:
     std::unique_ptr<CComponentMesh> m_mesh;
     const CPlotDocContext* m_document = nullptr;
     std::vector<std::unique_ptr<CDeviceParamValues>> m_params;
+    std::vector<std::unique_ptr<CSurfaceValues>> m_surface;
 };
