@@ -6,6 +6,8 @@
 #include "viewer/document/reader/EPltBinaryException.h"
 #include "viewer/document/reader/PlotFileReader.h"
 
+#include "tests/viewer/document/reader/PlotFileSamples.h"
+
 #include "external/plotfile/CPlotFileWriter.h"
 
 #include "platform/CArchive.h"
@@ -21,56 +23,6 @@
 
 namespace plotfile_test
 {
-
-/// Node values of a grid with `lines` lines per axis, x fastest: base + i + 10 j + 100 k.
-inline std::vector<float> NodeValues(int nx, int ny, int nz, float base)
-{
-    std::vector<float> values;
-    for (int k = 0; k < nz; ++k)
-        for (int j = 0; j < ny; ++j)
-            for (int i = 0; i < nx; ++i)
-                values.push_back(base + static_cast<float>(i + 10 * j + 100 * k));
-    return values;
-}
-
-/// A component record of a file type in grid `gridId`, box of one cell, no counts.
-inline TPlotComponentRecord Component(std::int32_t fileType, std::int32_t gridId,
-                                      const char* name = "a")
-{
-    TPlotComponentRecord record;
-    record.fileType = fileType;
-    record.gridId = gridId;
-    record.name = name;
-    return record;
-}
-
-/// A model parameter of a kind (0 real, 1 integer, 2 vector, 3 text).
-inline TPlotModelParam Param(const char* name, const char* quantity, std::int32_t kind)
-{
-    TPlotModelParam param;
-    param.name = name;
-    param.quantity = quantity;
-    param.kind = kind;
-    return param;
-}
-
-/// One scalar "T" with surface values, one grid of 3 x 3 x 4 lines (id 1), no components, one
-/// step at time 0.5 with T's field.
-inline TPlotFileModel SmallModel()
-{
-    TPlotFileModel model;
-    model.variables.push_back({"T", "Temperature [K]", 7, 0, 3, {0, 0, 0}});
-    TPlotGrid grid;
-    grid.id = 1;
-    grid.axes = {std::vector<float>{0.0f, 0.5f, 1.0f}, std::vector<float>{0.0f, 1.0f, 2.0f},
-                 std::vector<float>{0.0f, 1.0f, 2.0f, 3.0f}};
-    model.grids.push_back(grid);
-    TPlotStep step;
-    step.time = 0.5f;
-    step.fields.push_back({1, {{1, NodeValues(3, 3, 4, 300.0f)}}});
-    model.steps.push_back(step);
-    return model;
-}
 
 /// The little-endian bytes of an int32.
 inline std::string Int(std::int32_t value)
