@@ -42,6 +42,10 @@
 
 #include "objects/pcb/CPcbCompsContainer.h"
 
+#include "tests/viewer/document/reader/PlotFileSamples.h"
+
+#include "external/plotfile/CPlotFileWriter.h"
+
 #include "foundation/CUnitsTable.h"
 #include "foundation/FileHeader.h"
 #include "foundation/IJsonSerializer.h"
@@ -508,6 +512,19 @@ void WriteProjectSeeds()
     put("model", doc);
 }
 
+// Plot files of the shared writer: small and rich, of one and three steps, and old versions.
+void WritePlotFileSeeds()
+{
+    PutText("plot_file", "small", CPlotFileWriter::Encode(plotfile_test::SmallModel()));
+    PutText("plot_file", "rich_one_step", CPlotFileWriter::Encode(plotfile_test::RichModel(1)));
+    PutText("plot_file", "rich_three_steps", CPlotFileWriter::Encode(plotfile_test::RichModel(3)));
+    for (const int version : {4, 6, 12})
+    {
+        const TPlotFileModel model = plotfile_test::RichModelOfVersion(version, 2);
+        PutText("plot_file", "version_" + std::to_string(version), CPlotFileWriter::Encode(model));
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -533,6 +550,7 @@ int main(int argc, char** argv)
     WriteClipboardSeeds();
     WriteGridSeeds();
     WriteProjectSeeds();
+    WritePlotFileSeeds();
     std::printf("%d seeds written\n", g_written);
     return 0;
 }

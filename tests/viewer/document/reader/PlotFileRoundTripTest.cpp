@@ -219,6 +219,22 @@ TEST_F(PlotFileRoundTripTest, FilesReadBackAsWritten)
     }
 }
 
+TEST_F(PlotFileRoundTripTest, OlderVersionsReadBack)
+{
+    for (const int version : {4, 6, 7, 12, 13}) // shape codes from version 4
+    {
+        SCOPED_TRACE(version);
+        const TPlotFileModel model = RichModelOfVersion(version, 2);
+        ASSERT_EQ(ReadBytes(data, CPlotFileWriter::Encode(model)), 0);
+        EXPECT_EQ(data.GetTimeStepCount(), 2);
+        EXPECT_EQ(data.m_components.size(), model.components.size());
+        EXPECT_EQ(data.m_rootGrid->GetChildren().GetCount(), version >= 7 ? 1 : 0);
+        EXPECT_EQ(data.m_modelParams.size(), version >= 5 ? 2u : 0u);
+        EXPECT_EQ(data.m_monitorPoints.size(), version >= 13 ? 2u : 0u);
+        ExpectFields(model, model.steps[0], data.m_fields.get());
+    }
+}
+
 TEST_F(PlotFileRoundTripTest, AChangedFileIsNotReadAgain)
 {
     std::string cause;

@@ -127,4 +127,20 @@ inline TPlotFileModel RichModel(int steps)
     return model;
 }
 
+/// The richer file as a solver of an older version wrote it: before version 7 with one grid
+/// (the plate in the child grid left out, each field with its root block only).
+inline TPlotFileModel RichModelOfVersion(int version, int steps)
+{
+    TPlotFileModel model = RichModel(steps);
+    model.version = version;
+    if (version >= 7)
+        return model;
+    model.grids.pop_back();
+    model.components.pop_back();
+    for (TPlotStep& step : model.steps)
+        for (TPlotField& field : step.fields)
+            field.blocks = {field.blocks[1]};
+    return model;
+}
+
 } // namespace plotfile_test
