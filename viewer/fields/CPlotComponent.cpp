@@ -226,6 +226,170 @@ std::int64_t CPlotComponent::GetSurfaceSampleCount() const
     }
 }
 
+// Which nodes of one layer of a face group carry surface values.
+struct CPlotComponent::TFaceLayer
+{
+    bool present = true;
+    int skippedCorner = -1; // corner code of a node left out, or -1
+};
+
+std::array<int, 3> CPlotComponent::GetCornerNode(int code) const
+{
+    return {m_box[(code & 1) ? 1 : 0], m_box[(code & 2) ? 3 : 2], m_box[(code & 4) ? 5 : 4]};
+}
+
+CPlotComponent::TFaceLayer CPlotComponent::GetFaceLayer(int group, int layer) const
+{
+    const int o = m_orientation;
+    const auto bit = [](int code, int b) { return (code >> b) & 1; };
+    switch (m_type)
+    {
+    case kSolidTetrahedron: // on the right-angle corner's side, without the opposite node
+        if (layer != bit(o, group))
+            return {false, -1};
+        return {true, o ^ (7 ^ (1 << group))};
+    case kSolidHeptahedron: // without the cut corner on its side
+        return {true, layer == bit(o, group) ? o : -1};
+    case kSolidPrism:
+    {
+        if (group == m_axis) // both ends, without the corner opposite the right angle
+            return {true, CornerCode(m_axis, o ^ 3, layer)};
+        const int b = group == (m_axis + 1) % 3 ? 0 : 1;
+        return {layer == bit(o, b), -1};
+    }
+    case kSolidPyramid:
+    {
+        const int base = o < 4 ? 0 : 1;
+        const int apex = o % 4;
+        if (group == m_axis)
+            return {layer == base, -1};
+        const int b = group == (m_axis + 1) % 3 ? 0 : 1;
+        if (layer != bit(apex, b))
+            return {false, -1};
+        // Without the node on the apex's side of the axis and on the other in-plane side
+        // away from the apex.
+        const int m = (layer << b) | ((1 - bit(apex, 1 - b)) << (1 - b));
+        return {true, CornerCode(m_axis, m, 1 - base)};
+    }
+    default:
+        return {true, -1};
+    }
+}
+
+std::vector<std::array<int, 3>> CPlotComponent::GetSurfaceNodes() const
+{
+    std::vector<std::array<int, 3>> nodes;
+    if (m_type == kSolidSurface)
+        return nodes;
+    // The node lines of each axis: all of the box's, but only the two ends across a special
+    // solid (the file gives its single-cell cross-section), save along a prism's axis.
+    const bool special = m_type >= kSolidPrism && m_type <= kSolidHeptahedron;
+    std::vector<int> lines[3];
+    for (int a = 0; a < 3; ++a)
+    {
+        const int lo = m_box[2 * a];
+        const int hi = m_box[2 * a + 1];
+        if (special && !(m_type == kSolidPrism && a == m_axis))
+            lines[a] = {lo, hi};
+        else
+            for (int line = lo; line <= hi; ++line)
+                lines[a].push_back(line);
+    }
+    const auto count = [&](int a) { return static_cast<int>(lines[a].size()); };
+    const auto at = [&](int a, int n) { return lines[a][static_cast<std::size_t>(n)]; };
+    // Per group: rows and columns, and the node of (column, row, layer).
+    const int rows[3] = {count(2), count(0), count(1)};
+    const int columns[3] = {count(1), count(2), count(0)};
+    const auto node = [&](int group, int c, int r, int layer) -> std::array<int, 3>
+    {
+        switch (group)
+        {
+        case 0:
+            return {m_box[layer], at(1, c), at(2, r)};
+        case 1:
+            return {at(0, r), m_box[2 + layer], at(2, c)};
+        default:
+            return {at(0, c), at(1, r), m_box[4 + layer]};
+        }
+    };
+    for (int group = 0; group < 3; ++group)
+        for (int layer = 0; layer < 2; ++layer)
+        {
+            const TFaceLayer face = GetFaceLayer(group, layer);
+            if (!face.present)
+                continue;
+            const std::array<int, 3> skipped =
+                face.skippedCorner >= 0 ? GetCornerNode(face.skippedCorner)
+                                        : std::array<int, 3>{-1, -1, -1};
+            for (int r = 0; r < rows[group]; ++r)
+                for (int c = 0; c < columns[group]; ++c)
+                    if (const std::array<int, 3> n = node(group, c, r, layer); n != skipped)
+                        nodes.push_back(n);
+        }
+    const int o = m_orientation;
+    const auto sortedTriangle = [&](int a, int b, int c)
+    {
+        int codes[3] = {a, b, c};
+        std::sort(codes, codes + 3);
+        for (const int code : codes)
+            nodes.push_back(GetCornerNode(code));
+    };
+    switch (m_type)
+    {
+    case kSolidPrism:
+    {
+        // The slanted face: the two corners beside the right angle, the one lower in Z (in Y
+        // for a prism along Z) first, at every line along the axis from the lower end.
+        const int compare = m_axis == 2 ? 1 : 2;
+        int across[2] = {CornerCode(m_axis, o ^ 1, 0), CornerCode(m_axis, o ^ 2, 0)};
+        if ((across[0] >> compare & 1) > (across[1] >> compare & 1))
+            std::swap(across[0], across[1]);
+        const int lo = m_box[2 * m_axis];
+        const int length = m_box[2 * m_axis + 1] - lo + 1;
+        const auto slanted = [&](int side, int t)
+        {
+            std::array<int, 3> n = GetCornerNode(across[side]);
+            n[static_cast<std::size_t>(m_axis)] = lo + t;
+            return n;
+        };
+        if (m_axis == 2)
+        {
+            for (int t = 0; t < length; ++t)
+                for (int side = 0; side < 2; ++side)
+                    nodes.push_back(slanted(side, t));
+        }
+        else
+        {
+            for (int side = 0; side < 2; ++side)
+                for (int t = 0; t < length; ++t)
+                    nodes.push_back(slanted(side, t));
+        }
+        break;
+    }
+    case kSolidTetrahedron:
+    case kSolidHeptahedron:
+        sortedTriangle(o ^ 1, o ^ 2, o ^ 4);
+        break;
+    case kSolidPyramid:
+    {
+        const int base = o < 4 ? 0 : 1;
+        const int apex = CornerCode(m_axis, o % 4, 1 - base);
+        const int m = o % 4;
+        // The base edge opposite the apex across the second in-plane axis, then the first.
+        for (const int b : {1, 0})
+        {
+            const int side = ((m >> b) & 1) ^ 1;
+            sortedTriangle(apex, CornerCode(m_axis, side << b, base),
+                           CornerCode(m_axis, (side << b) | (1 << (1 - b)), base));
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return nodes;
+}
+
 const CSurfaceValues* CPlotComponent::FindSurfaceValues(const CSVarDescriptor* variable) const
 {
     for (const std::unique_ptr<CSurfaceValues>& values : m_surface)

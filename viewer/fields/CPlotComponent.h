@@ -12,6 +12,7 @@
 
 #include "platform/CString.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -95,6 +96,10 @@ public:
     /// on the six faces of the index box, or the special solid's own count; -1 for a surface
     /// part (then three per mesh triangle).
     std::int64_t GetSurfaceSampleCount() const;
+    /// The grid node (i, j, k) of each surface value, in the plot file's order: the X, Y and Z
+    /// face groups (lower then upper layer, row by row), then a prism's slanted face, then
+    /// the special solids' triangles. Empty for a surface part (its values lie on the mesh).
+    std::vector<std::array<int, 3>> GetSurfaceNodes() const;
     /// The values of `variable` in the loaded step; null when the file gave none.
     const CSurfaceValues* FindSurfaceValues(const CSVarDescriptor* variable) const;
     /// A new record of `count` values for `variable` (uninitialised), kept by the part.
@@ -108,6 +113,9 @@ public:
 private:
     int ResolveStep(int step) const;
     bool InitialiseSpecialSolid(int shapeCode);
+    struct TFaceLayer;
+    TFaceLayer GetFaceLayer(int group, int layer) const;
+    std::array<int, 3> GetCornerNode(int code) const;
     void InitialiseBox(int shapeCode);
 
     int m_type = kUnknown;

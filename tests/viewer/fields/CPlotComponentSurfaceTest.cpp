@@ -1,0 +1,186 @@
+// Tests of the order of a component part's surface values: the node of each value of a box
+// and of the special solids in every orientation, and their count against the file's.
+#include "viewer/fields/CPlotComponent.h"
+
+#include "tests/viewer/fields/GridTestSupport.h"
+
+#include "viewer/document/CDeviceParamTable.h"
+#include "viewer/document/CPlotDocContext.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace
+{
+
+using TNode = std::array<int, 3>;
+
+class CPlotComponentSurfaceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { grid = MakeGrid({0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}); }
+
+    /// The surface nodes of a part; fails the test when the part is refused or its node count
+    /// differs from the file's value count.
+    std::vector<TNode> Nodes(int type, int code, const std::array<int, 6>& box)
+    {
+        CPlotComponent part;
+        EXPECT_TRUE(part.Initialise(&context, type, code, "part", box.data(), *grid));
+        const std::vector<TNode> nodes = part.GetSurfaceNodes();
+        EXPECT_EQ(static_cast<std::int64_t>(nodes.size()), part.GetSurfaceSampleCount());
+        return nodes;
+    }
+    /// The node of corner `code` (bit 0 upper X, 1 upper Y, 2 upper Z) of a box.
+    static TNode Corner(const std::array<int, 6>& box, int code)
+    {
+        return {box[(code & 1) ? 1 : 0], box[(code & 2) ? 3 : 2], box[(code & 4) ? 5 : 4]};
+    }
+
+    std::unique_ptr<CGrid> grid;
+    CPlotDocContext context;
+};
+
+} // namespace
+
+TEST_F(CPlotComponentSurfaceTest, BoxFaceByFace)
+{
+    // 2 x 3 x 4 nodes: 2 x (6 + 12 + 8) values.
+    const std::array<int, 6> box = {1, 2, 0, 2, 1, 4};
+    const std::vector<TNode> nodes = Nodes(6, 0, box);
+    ASSERT_EQ(nodes.size(), 52u);
+    EXPECT_EQ(nodes[0], (TNode{1, 0, 1}));
+    EXPECT_EQ(nodes[1], (TNode{1, 1, 1}));  // X group: columns along Y
+    EXPECT_EQ(nodes[3], (TNode{1, 0, 2}));  // then the next row, along Z
+    EXPECT_EQ(nodes[12], (TNode{2, 0, 1})); // its upper layer
+    EXPECT_EQ(nodes[24], (TNode{1, 0, 1})); // Y group: columns along Z, rows along X
+    EXPECT_EQ(nodes[25], (TNode{1, 0, 2}));
+    EXPECT_EQ(nodes[28], (TNode{2, 0, 1}));
+    EXPECT_EQ(nodes[32], (TNode{1, 2, 1}));
+    EXPECT_EQ(nodes[40], (TNode{1, 0, 1})); // Z group: columns along X, rows along Y
+    EXPECT_EQ(nodes[41], (TNode{2, 0, 1}));
+    EXPECT_EQ(nodes[42], (TNode{1, 1, 1}));
+    EXPECT_EQ(nodes[51], (TNode{2, 2, 4}));
+    // A flat plate gives its face twice, and fans, cylinders and unknown parts as boxes.
+    EXPECT_EQ(Nodes(8, 0, {0, 3, 2, 2, 1, 2}).size(), 2u * (4 + 2 + 8));
+    EXPECT_EQ(Nodes(20, 2, {0, 1, 0, 1, 0, 4}).size(), 2u * (4 + 10 + 10));
+}
+
+TEST_F(CPlotComponentSurfaceTest, TetrahedronOfOrientationZero)
+{
+    const std::array<int, 6> box = {2, 3, 1, 2, 0, 1};
+    const std::vector<TNode> expected = {
+        // X group, lower layer, without (i0, j1, k1)
+        {2, 1, 0}, {2, 2, 0}, {2, 1, 1},
+        // Y group, lower layer, without (i1, j0, k1)
+        {2, 1, 0}, {2, 1, 1}, {3, 1, 0},
+        // Z group, lower layer, without (i1, j1, k0)
+        {2, 1, 0}, {3, 1, 0}, {2, 2, 0},
+        // the triangle through corners 1, 2 and 4
+        {3, 1, 0}, {2, 2, 0}, {2, 1, 1}};
+    EXPECT_EQ(Nodes(12, 1, box), expected);
+}
+
+TEST_F(CPlotComponentSurfaceTest, TetrahedraAndHeptahedraInEveryOrientation)
+{
+    const std::array<int, 6> box = {1, 2, 3, 4, 0, 1};
+    for (int o = 0; o < 8; ++o)
+    {
+        SCOPED_TRACE(o);
+        // A tetrahedron's values all lie on its four corners; the triangle is the neighbours'.
+        const std::set<TNode> tetra = {Corner(box, o), Corner(box, o ^ 1), Corner(box, o ^ 2),
+                                       Corner(box, o ^ 4)};
+        const std::vector<TNode> t = Nodes(12, o + 1, box);
+        ASSERT_EQ(t.size(), 12u);
+        for (const TNode& n : t)
+            EXPECT_TRUE(tetra.count(n));
+        std::vector<TNode> neighbours = {Corner(box, o ^ 1), Corner(box, o ^ 2),
+                                         Corner(box, o ^ 4)};
+        std::vector<int> codes = {o ^ 1, o ^ 2, o ^ 4};
+        std::sort(codes.begin(), codes.end());
+        for (int v = 0; v < 3; ++v)
+            EXPECT_EQ(t[9 + static_cast<std::size_t>(v)], Corner(box, codes[v]));
+        // A heptahedron: no value at the cut corner, the other seven in each group's layers.
+        const std::vector<TNode> h = Nodes(14, o + 1, box);
+        ASSERT_EQ(h.size(), 24u);
+        EXPECT_EQ(std::count(h.begin(), h.end(), Corner(box, o)), 0);
+        for (int v = 0; v < 3; ++v)
+            EXPECT_EQ(h[21 + static_cast<std::size_t>(v)], Corner(box, codes[v]));
+    }
+    // Orientation 0: the lower layers skip corner 0, the upper are complete.
+    const std::vector<TNode> h = Nodes(14, 1, box);
+    EXPECT_EQ(h[0], (TNode{1, 4, 0}));
+    EXPECT_EQ(h[3], (TNode{2, 3, 0}));
+}
+
+TEST_F(CPlotComponentSurfaceTest, PrismsAndPyramidsInEveryOrientation)
+{
+    const std::array<int, 6> box = {0, 1, 1, 2, 1, 4};
+    for (int axis = 0; axis < 3; ++axis)
+        for (int o = 0; o < 8; ++o)
+        {
+            SCOPED_TRACE(axis * 10 + o);
+            const int code = 16 * (axis + 1) + o + 1;
+            const int first = (axis + 1) % 3;
+            const int second = (axis + 2) % 3;
+            const auto corner = [&](int m, int side)
+            {
+                return Corner(box, ((m & 1) << first) | ((m >> 1 & 1) << second) | (side << axis));
+            };
+            if (o < 4)
+            {
+                // No value on the edge opposite the right angle.
+                const std::vector<TNode> p = Nodes(11, code, box);
+                const TNode far = corner(o ^ 3, 0);
+                for (const TNode& n : p)
+                {
+                    TNode inPlane = n;
+                    inPlane[static_cast<std::size_t>(axis)] =
+                        far[static_cast<std::size_t>(axis)];
+                    EXPECT_NE(inPlane, far);
+                }
+                // The slanted face ends the list with the far end's corner beside the right
+                // angle that lies higher in Z (in Y for a prism along Z).
+                const TNode a = corner(o ^ 1, 1), b = corner(o ^ 2, 1);
+                const int compare = axis == 2 ? 1 : 2;
+                EXPECT_EQ(p.back(), a[compare] > b[compare] ? a : b);
+            }
+            // A pyramid's values lie on its base corners and its apex.
+            const int base = o < 4 ? 0 : 1;
+            std::set<TNode> pyramid = {corner(o % 4, 1 - base)};
+            for (int m = 0; m < 4; ++m)
+                pyramid.insert(corner(m, base));
+            const std::vector<TNode> y = Nodes(13, code, box);
+            ASSERT_EQ(y.size(), 16u);
+            for (const TNode& n : y)
+                EXPECT_TRUE(pyramid.count(n));
+        }
+}
+
+TEST_F(CPlotComponentSurfaceTest, PyramidAlongXOfOrientationZero)
+{
+    // Base on the lower X face, apex at corner 1 (upper X, lower Y and Z).
+    const std::array<int, 6> box = {0, 1, 1, 2, 1, 4};
+    const std::vector<TNode> y = Nodes(13, 17, box);
+    const std::vector<TNode> expected = {
+        // X group: the base layer
+        Corner(box, 0), Corner(box, 2), Corner(box, 4), Corner(box, 6),
+        // Y group, lower layer, without corner 5
+        Corner(box, 0), Corner(box, 4), Corner(box, 1),
+        // Z group, lower layer, without corner 3
+        Corner(box, 0), Corner(box, 1), Corner(box, 2),
+        // the apex with the base edge at upper Z, then with the one at upper Y
+        Corner(box, 1), Corner(box, 4), Corner(box, 6), Corner(box, 1), Corner(box, 2),
+        Corner(box, 6)};
+    EXPECT_EQ(y, expected);
+}
+
+TEST_F(CPlotComponentSurfaceTest, SurfacePartsHaveMeshValuesOnly)
+{
+    CPlotComponent part;
+    const int box[6] = {0, 1, 0, 1, 0, 1};
+    ASSERT_TRUE(part.Initialise(&context, 21, 0, "s", box, *grid));
+    EXPECT_EQ(part.GetSurfaceSampleCount(), -1);
+    EXPECT_TRUE(part.GetSurfaceNodes().empty());
+}
