@@ -50,6 +50,8 @@ constexpr std::uint64_t kMinVariableBytes = 16;  // two empty strings, flags, ki
 constexpr std::uint64_t kMinGridBytes = 8 + 3 * (4 + 2 * 4);
 constexpr std::uint64_t kMinModelParamBytes = 16; // two empty strings, kind, a value
 constexpr std::uint64_t kMonitorPointBytes = 4 + 6 * 4;
+// Field values are read in pieces of about this many (whole rows).
+constexpr int kFieldPiece = 16384;
 
 [[noreturn]] void Fail(EPltBinaryException code)
 {
@@ -529,9 +531,12 @@ void ReadModelParams(CPlotFileData& data, CArchive& archive,
     }
 }
 
+// The step's fields; `anyNaN` tells whether a value was not a number.
 std::unique_ptr<CScalarFieldContainer> ReadFields(CPlotFileData& data, CArchive& archive,
-                                                  const CPlotFileHeader& header, bool isNew)
+                                                  const CPlotFileHeader& header, bool isNew,
+                                                  bool& anyNaN)
 {
+    anyNaN = false;
     const std::int32_t count = ReadInt(archive);
     if (count < 1)
         return nullptr;
@@ -539,7 +544,7 @@ std::unique_ptr<CScalarFieldContainer> ReadFields(CPlotFileData& data, CArchive&
     const int gridCount = CountGrids(root);
     const std::int64_t nodes = CountNodes(root);
     auto container = std::make_unique<CScalarFieldContainer>(root);
-    std::vector<float> row;
+    std::vector<float> piece;
     const bool ids = header.m_version >= 7;
     for (std::int32_t f = 0; f < count; ++f)
     {
@@ -571,27 +576,48 @@ std::unique_ptr<CScalarFieldContainer> ReadFields(CPlotFileData& data, CArchive&
             CScalarFieldBlock* block = field->FindBlock(grid);
             if (!block || !seen.insert(grid).second)
                 Fail(kPltBadField);
+            // The values in pieces of whole rows (X fastest, then Y, then Z: the block's own
+            // order), through one buffer.
             const int nx = grid->GetLineCount(0);
             const int ny = grid->GetLineCount(1);
             const int nz = grid->GetLineCount(2);
-            row.resize(static_cast<std::size_t>(nx));
-            const bool dense = block->GetValues().GetStride(0) == 1;
-            for (int k = 0; k < nz; ++k)
-                for (int j = 0; j < ny; ++j)
+            const int rowsPerPiece = std::max(1, kFieldPiece / nx);
+            piece.resize(static_cast<std::size_t>(nx) * static_cast<std::size_t>(rowsPerPiece));
+            const bool dense = block->GetValues().GetStride(0) == 1 &&
+                               block->GetValues().GetStride(1) == nx &&
+                               block->GetValues().GetStride(2) == nx * ny;
+            const std::int64_t rows = std::int64_t{ny} * nz;
+            for (std::int64_t row = 0; row < rows; row += rowsPerPiece)
+            {
+                const auto n = static_cast<std::size_t>(
+                    std::min<std::int64_t>(rowsPerPiece, rows - row) * nx);
+                ReadFloats(archive, piece.data(), n);
+                const int j = static_cast<int>(row % ny);
+                const int k = static_cast<int>(row / ny);
+                if (dense)
                 {
-                    ReadFloats(archive, row.data(), row.size());
-                    if (dense)
+                    double* out = &block->At(0, j, k);
+                    bool nan = false;
+                    for (std::size_t i = 0; i < n; ++i)
                     {
-                        double* out = &block->At(0, j, k);
-                        for (int i = 0; i < nx; ++i)
-                            out[i] = row[static_cast<std::size_t>(i)];
+                        const double value = piece[i];
+                        out[i] = value;
+                        nan |= value != value;
                     }
-                    else
+                    anyNaN = anyNaN || nan;
+                }
+                else
+                {
+                    for (std::size_t i = 0; i < n; ++i)
                     {
-                        for (int i = 0; i < nx; ++i)
-                            block->At(i, j, k) = row[static_cast<std::size_t>(i)];
+                        const std::int64_t at = row * nx + static_cast<std::int64_t>(i);
+                        const double value = piece[i];
+                        block->At(static_cast<int>(at % nx), static_cast<int>(at / nx % ny),
+                                  static_cast<int>(at / (std::int64_t{nx} * ny))) = value;
+                        anyNaN = anyNaN || value != value;
                     }
                 }
+            }
             ShowProgress(data, archive, isNew);
         }
         if (static_cast<int>(seen.size()) != gridCount)
@@ -810,7 +836,8 @@ void ReadTimeStep(CPlotFileData& data, CArchive& archive, CPlotFileHeader& heade
         ShowProgress(data, archive, isNew);
     }
     data.m_fields.reset();
-    data.m_fields = ReadFields(data, archive, header, isNew);
+    bool anyNaN = false;
+    data.m_fields = ReadFields(data, archive, header, isNew, anyNaN);
     for (std::size_t c = 0; c < data.m_components.size(); ++c)
         data.m_components[c]->PrepareStep(
             step, header.m_surfaceVariableCounts[c],
@@ -821,7 +848,7 @@ void ReadTimeStep(CPlotFileData& data, CArchive& archive, CPlotFileHeader& heade
         ReadMonitorPoints(data, archive, header, time);
     if (isNew)
         data.m_steps.push_back({offset, time});
-    if (data.m_fields)
+    if (data.m_fields && anyNaN)
         data.m_fields->ReplaceNaN();
 }
 
@@ -949,8 +976,9 @@ bool CPlotFileData::ForEachTimeStep(IFrameProcessor& processor, int start)
                     Skip(*archive, 4);
                     if (m_header->m_version >= 5)
                         ReadModelParams(*this, *archive, nullptr);
-                    other = ReadFields(*this, *archive, *m_header, false);
-                    if (other)
+                    bool anyNaN = false;
+                    other = ReadFields(*this, *archive, *m_header, false, anyNaN);
+                    if (other && anyNaN)
                         other->ReplaceNaN();
                     loaded = step;
                 }

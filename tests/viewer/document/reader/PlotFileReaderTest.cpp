@@ -25,6 +25,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 using namespace plotfile_test;
 
@@ -111,6 +112,17 @@ TEST_F(PlotFileReaderTest, SmallFileReadsBack)
             for (int i = 0; i < 3; ++i)
                 EXPECT_EQ(block->At(i, j, k), 300 + i + 10 * j + 100 * k);
     EXPECT_EQ(data.m_reportFile, nullptr);
+}
+
+TEST_F(PlotFileReaderTest, ValuesThatAreNotNumbersBecomeZero)
+{
+    TPlotFileModel model = SmallModel();
+    model.steps[0].fields[0].blocks[0].values[5] = std::numeric_limits<float>::quiet_NaN();
+    ASSERT_TRUE(Open(CPlotFileWriter::Encode(model)));
+    const CScalarFieldBlock* block =
+        data.m_fields->FindBlock(data.m_scalars[0].get(), data.m_rootGrid.get());
+    EXPECT_EQ(block->At(2, 1, 0), 0.0);
+    EXPECT_EQ(block->At(1, 1, 0), 311.0);
 }
 
 TEST_F(PlotFileReaderTest, DamagedHeaderOrValuesLoadNothing)
