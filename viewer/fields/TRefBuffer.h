@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 class TRefBuffer
 {
@@ -29,20 +28,22 @@ public:
 
 private:
     TRefBuffer(std::int64_t count, std::int64_t words);
-    ~TRefBuffer() = default;
+    ~TRefBuffer();
 
     int m_refs = 1;
     std::int64_t m_count = 0;
-    // Doubles, so that the storage is aligned for either element type.
-    std::unique_ptr<double[]> m_words;
+    // Doubles, so that the storage is aligned for either element type; owned (see the
+    // constructor for how it is allocated).
+    double* m_words = nullptr;
+    bool m_huge = false; // from aligned_alloc, freed with free
 };
 
 template <> inline double* TRefBuffer::GetData<double>()
 {
-    return m_words.get();
+    return m_words;
 }
 
 template <> inline std::uint8_t* TRefBuffer::GetData<std::uint8_t>()
 {
-    return reinterpret_cast<std::uint8_t*>(m_words.get());
+    return reinterpret_cast<std::uint8_t*>(m_words);
 }
