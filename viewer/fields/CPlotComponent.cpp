@@ -195,11 +195,12 @@ void CPlotComponent::BeginTimeStep(int step, int paramCount)
     list->SetWeights(m_flat ? 0.0 : m_measure, m_measure);
 }
 
-void CPlotComponent::PrepareStep(int step, int surfaceVariableCount, int paramCount)
+void CPlotComponent::PrepareStep(int step, int /*surfaceVariableCount*/, int paramCount)
 {
+    // The file's count of surface records is not reserved: it may be anything, while a part
+    // has at most one record per surface variable.
     BeginTimeStep(step, paramCount);
     m_surface.clear();
-    m_surface.reserve(static_cast<std::size_t>(std::max(surfaceVariableCount, 0)));
 }
 
 std::int64_t CPlotComponent::GetSurfaceSampleCount() const

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -520,6 +521,25 @@ TEST_F(PlotFileReaderTest, CountsBeyondTheBytesLeftAreRefusedBeforeUse)
     }
     // The step count beyond the file: the one step there is.
     EXPECT_EQ(data.GetTimeStepCount(), 1);
+}
+
+TEST_F(PlotFileReaderTest, RecordCountsReserveNoMemory)
+{
+    // Counts of records per step of 2^31 on a small file: within 2 GiB of address space the
+    // reader must still come to the file's own error (the first record names variable 0).
+    TPlotFileModel model = SmallModel();
+    TPlotComponentRecord record = Component(0, 1);
+    record.surfaceVariableCount = 0x7FFFFFF0;
+    record.deviceParamCount = 0x7FFFFFF0;
+    model.components.push_back(record);
+    const std::string bytes = CPlotFileWriter::Encode(model);
+    const auto readWithLimit = [&]
+    {
+        const rlimit limit{rlim_t{2} << 30, rlim_t{2} << 30};
+        ::setrlimit(RLIMIT_AS, &limit);
+        std::exit(ReadBytes(data, bytes) == kPltBadSurfaceValues ? 0 : 1);
+    };
+    EXPECT_EXIT(readWithLimit(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(PlotFileReaderTest, CancelEndsTheLoadWithoutAMessage)
