@@ -2,9 +2,13 @@
 #include "viewer/fields/CPlotComponent.h"
 
 #include "viewer/fields/CGrid.h"
+#include "viewer/fields/CScalarFieldBlock.h"
+#include "viewer/fields/CScalarFieldContainer.h"
+#include "viewer/fields/CScalarValidityMask.h"
 
 #include "viewer/document/CDeviceParamTable.h"
 #include "viewer/document/CPlotDocContext.h"
+#include "viewer/document/CSVarDescriptor.h"
 
 #include "platform/CStringTable.h"
 
@@ -201,6 +205,7 @@ void CPlotComponent::PrepareStep(int step, int /*surfaceVariableCount*/, int par
     // has at most one record per surface variable.
     BeginTimeStep(step, paramCount);
     m_surface.clear();
+    m_stats.clear();
 }
 
 std::int64_t CPlotComponent::GetSurfaceSampleCount() const
@@ -403,6 +408,172 @@ CSurfaceValues& CPlotComponent::AddSurfaceValues(const CSVarDescriptor* variable
 {
     m_surface.push_back(std::make_unique<CSurfaceValues>(variable, count));
     return *m_surface.back();
+}
+
+bool CPlotComponent::FindSurfaceExtremes(const CSVarDescriptor* variable, TVariableStats& extremes)
+{
+    CSurfaceValues* record = nullptr;
+    for (const std::unique_ptr<CSurfaceValues>& values : m_surface)
+        if (values->GetVariable() == variable)
+            record = values.get();
+    if (!record)
+        return false;
+    const bool mesh = m_type == kSolidSurface;
+    const std::vector<std::array<int, 3>> nodes = mesh ? std::vector<std::array<int, 3>>()
+                                                       : GetSurfaceNodes();
+    const int count = record->GetCount();
+    if (!mesh && static_cast<int>(nodes.size()) != count)
+        return false;
+    double* values = record->GetData();
+    int lowest = -1;
+    int highest = -1;
+    double minimum = DBL_MAX;
+    double maximum = -DBL_MAX;
+    for (int i = 0; i < count; ++i)
+    {
+        if (values[i] != values[i])
+        {
+            values[i] = 0.0;
+            continue;
+        }
+        if (values[i] > maximum)
+        {
+            maximum = values[i];
+            highest = i;
+        }
+        if (values[i] < minimum)
+        {
+            minimum = values[i];
+            lowest = i;
+        }
+    }
+    const auto point = [&](int i) -> TPoint3D
+    {
+        if (mesh)
+        {
+            const TMeshTriangle* triangle = m_mesh ? m_mesh->GetTriangle(i / 3) : nullptr;
+            if (!triangle)
+                return {};
+            return i % 3 == 0 ? triangle->a : i % 3 == 1 ? triangle->b : triangle->c;
+        }
+        const std::array<int, 3>& n = nodes[static_cast<std::size_t>(i)];
+        return m_grid->GetNodePoint(n[0], n[1], n[2]);
+    };
+    extremes.variable = variable;
+    extremes.minimum = minimum;
+    extremes.maximum = maximum;
+    if (lowest >= 0)
+        extremes.minPoint = point(lowest);
+    if (highest >= 0)
+        extremes.maxPoint = point(highest);
+    return true;
+}
+
+const TVariableStats& CPlotComponent::ComputeVariableStats(const CSVarDescriptor* variable,
+                                                           const CScalarFieldContainer* fields)
+{
+    TVariableStats* stats = nullptr;
+    for (TVariableStats& s : m_stats)
+        if (s.variable == variable)
+            stats = &s;
+    if (!stats)
+        stats = &m_stats.emplace_back();
+    *stats = TVariableStats();
+    stats->variable = variable;
+    if (!FindSurfaceExtremes(variable, *stats))
+        return *stats;
+    const CScalarFieldBlock* block = fields ? fields->FindBlock(variable, m_grid) : nullptr;
+    const bool spans = m_box[1] - m_box[0] >= 2 && m_box[3] - m_box[2] >= 2 &&
+                       m_box[5] - m_box[4] >= 2;
+    if (!block || !spans || !variable->IsDefinedIn(m_type))
+        return *stats;
+    const CScalarValidityMaskBlock* mask = block->GetMaskBlock();
+    // The interior nodes, X fastest; the first of equal values wins, and the surface keeps
+    // its extremes on a tie.
+    for (int k = m_box[4] + 1; k < m_box[5]; ++k)
+        for (int j = m_box[2] + 1; j < m_box[3]; ++j)
+            for (int i = m_box[0] + 1; i < m_box[1]; ++i)
+            {
+                if (mask && !mask->IsValid(i, j, k))
+                    continue;
+                const double value = block->At(i, j, k);
+                if (value < stats->minimum)
+                {
+                    stats->minimum = value;
+                    stats->minPoint = m_grid->GetNodePoint(i, j, k);
+                }
+                if (value > stats->maximum)
+                {
+                    stats->maximum = value;
+                    stats->maxPoint = m_grid->GetNodePoint(i, j, k);
+                }
+            }
+    return *stats;
+}
+
+const TVariableStats* CPlotComponent::FindVariableStats(const CSVarDescriptor* variable) const
+{
+    for (const TVariableStats& s : m_stats)
+        if (s.variable == variable)
+            return &s;
+    return nullptr;
+}
+
+void CPlotComponent::DeriveSurfaceTemperature(int step, const CSVarDescriptor* temperature)
+{
+    if ((m_type >= kSolidPrism && m_type <= kSolidHeptahedron) || m_type == kSolidSurface)
+        return;
+    const CSurfaceValues* record = FindSurfaceValues(temperature);
+    if (!record || record->GetCount() != GetSurfaceSampleCount())
+        return;
+    const int n[3] = {m_box[1] - m_box[0] + 1, m_box[3] - m_box[2] + 1, m_box[5] - m_box[4] + 1};
+    // Each group's columns and rows run along these axes (X group: Y and Z, and so on).
+    const int columnAxis[3] = {1, 2, 0};
+    const int rowAxis[3] = {2, 0, 1};
+    double minimum = DBL_MAX;
+    double maximum = -DBL_MAX;
+    double sum = 0.0;
+    double area = 0.0;
+    int offset = 0;
+    for (int group = 0; group < 3; ++group)
+    {
+        const int ca = columnAxis[group];
+        const int ra = rowAxis[group];
+        const int columns = n[ca];
+        const int rows = n[ra];
+        const int layerSize = columns * rows;
+        const auto value = [&](int layer, int r, int c)
+        { return (*record)[offset + layer * layerSize + r * columns + c]; };
+        for (int layer = 0; layer < 2; ++layer)
+            for (int r = 0; r < rows; ++r)
+                for (int c = 0; c < columns; ++c)
+                {
+                    minimum = std::min(minimum, value(layer, r, c));
+                    maximum = std::max(maximum, value(layer, r, c));
+                }
+        if (columns >= 2 && rows >= 2)
+        {
+            for (int r = 0; r + 1 < rows; ++r)
+                for (int c = 0; c + 1 < columns; ++c)
+                {
+                    double corners = 0.0;
+                    for (int layer = 0; layer < 2; ++layer)
+                        corners += value(layer, r, c) + value(layer, r, c + 1) +
+                                   value(layer, r + 1, c) + value(layer, r + 1, c + 1);
+                    sum += corners / 4 * m_grid->GetCellWidth(ra, m_box[2 * ra] + r) *
+                           m_grid->GetCellWidth(ca, m_box[2 * ca] + c);
+                }
+            area += 2 * (m_grid->GetAxis(ra)[m_box[2 * ra + 1]] - m_grid->GetAxis(ra)[m_box[2 * ra]]) *
+                    (m_grid->GetAxis(ca)[m_box[2 * ca + 1]] - m_grid->GetAxis(ca)[m_box[2 * ca]]);
+        }
+        offset += 2 * layerSize;
+    }
+    if (minimum != DBL_MAX)
+        AddDeviceParam(step, CDeviceParamTable::kMinSurfaceTemperature, minimum, false);
+    if (maximum != -DBL_MAX)
+        AddDeviceParam(step, CDeviceParamTable::kMaxSurfaceTemperature, maximum, false);
+    if (area != 0.0)
+        AddDeviceParam(step, CDeviceParamTable::kAverageSurfaceTemperature, sum / area, false);
 }
 
 CDeviceParamValues* CPlotComponent::GetDeviceParams(int step) const

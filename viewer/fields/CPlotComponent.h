@@ -13,13 +13,25 @@
 #include "platform/CString.h"
 
 #include <array>
+#include <cfloat>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 class CGrid;
+class CScalarFieldContainer;
 class CSVarDescriptor;
 struct CPlotDocContext;
+
+/// A variable's extremes over a part (+DBL_MAX and -DBL_MAX when it has none).
+struct TVariableStats
+{
+    const CSVarDescriptor* variable = nullptr;
+    double minimum = DBL_MAX;
+    double maximum = -DBL_MAX;
+    TPoint3D minPoint;
+    TPoint3D maxPoint;
+};
 
 class CPlotComponent
 {
@@ -106,6 +118,22 @@ public:
     CSurfaceValues& AddSurfaceValues(const CSVarDescriptor* variable, int count);
     int GetSurfaceValuesCount() const { return static_cast<int>(m_surface.size()); }
 
+    /// The smallest and largest of a variable's surface values with where they lie (a grid
+    /// node, or a mesh vertex). Values that are not numbers become 0 in the record and count
+    /// for neither. False, nothing set, without values of the variable.
+    bool FindSurfaceExtremes(const CSVarDescriptor* variable, TVariableStats& extremes);
+    /// The statistics of `variable` in the loaded step: its surface extremes, widened by the
+    /// part's interior nodes of the step's field where the variable has values inside the part
+    /// and the part spans two cells on every axis. Kept with the part and returned.
+    const TVariableStats& ComputeVariableStats(const CSVarDescriptor* variable,
+                                               const CScalarFieldContainer* fields);
+    /// The statistics last computed for `variable` in this step; null when none.
+    const TVariableStats* FindVariableStats(const CSVarDescriptor* variable) const;
+    /// For a box part with surface values of the temperature: the minimum, maximum and
+    /// area-weighted mean surface temperature (codes 15, 16, 17) in step `step`'s list,
+    /// keeping values already there.
+    void DeriveSurfaceTemperature(int step, const CSVarDescriptor* temperature);
+
     /// For a flat part with a pressure drop in the step: the pressure gradient, the drop over
     /// half the width of the cells on either side of its plane.
     void DerivePressureGradient(int step);
@@ -134,4 +162,5 @@ private:
     const CPlotDocContext* m_document = nullptr;
     std::vector<std::unique_ptr<CDeviceParamValues>> m_params;
     std::vector<std::unique_ptr<CSurfaceValues>> m_surface;
+    std::vector<TVariableStats> m_stats;
 };

@@ -1,15 +1,23 @@
-// Tests of the order of a component part's surface values: the node of each value of a box
-// and of the special solids in every orientation, and their count against the file's.
+// Tests of a component part's surface values: the node of each value of a box and of the
+// special solids in every orientation against the file's counts, the extremes and statistics
+// over the surface and the interior, and the derived surface temperatures.
 #include "viewer/fields/CPlotComponent.h"
 
 #include "tests/viewer/fields/GridTestSupport.h"
 
+#include "viewer/fields/CScalarField.h"
+#include "viewer/fields/CScalarFieldBlock.h"
+#include "viewer/fields/CScalarFieldContainer.h"
+
 #include "viewer/document/CDeviceParamTable.h"
 #include "viewer/document/CPlotDocContext.h"
+#include "viewer/document/CSVarDescriptor.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <set>
 
 namespace
@@ -183,4 +191,127 @@ TEST_F(CPlotComponentSurfaceTest, SurfacePartsHaveMeshValuesOnly)
     ASSERT_TRUE(part.Initialise(&context, 21, 0, "s", box, *grid));
     EXPECT_EQ(part.GetSurfaceSampleCount(), -1);
     EXPECT_TRUE(part.GetSurfaceNodes().empty());
+}
+
+namespace
+{
+
+// A part over the test grid with a context whose catalogue takes device values, and the
+// temperature with surface values and values in solids.
+class CPlotComponentStatsTest : public CPlotComponentSurfaceTest
+{
+protected:
+    void SetUp() override
+    {
+        CPlotComponentSurfaceTest::SetUp();
+        catalogue.Build();
+        context.m_catalogue = &catalogue;
+        context.m_currentStep = 0;
+    }
+    /// A part of `type` over `box`, one step, with T's surface values all `value`.
+    std::unique_ptr<CPlotComponent> Part(int type, const std::array<int, 6>& box, double value)
+    {
+        auto part = std::make_unique<CPlotComponent>();
+        EXPECT_TRUE(part->Initialise(&context, type, 0, "part", box.data(), *grid));
+        part->SetTimeStepCount(1);
+        part->PrepareStep(0, 1, 4);
+        CSurfaceValues& values =
+            part->AddSurfaceValues(&t, static_cast<int>(part->GetSurfaceSampleCount()));
+        std::fill_n(values.GetData(), values.GetCount(), value);
+        return part;
+    }
+    static double* Values(CPlotComponent& part, const CSVarDescriptor* variable)
+    {
+        return const_cast<CSurfaceValues*>(part.FindSurfaceValues(variable))->GetData();
+    }
+
+    CDeviceParamTable catalogue;
+    CSVarDescriptor t{"T", 7, 19};
+};
+
+} // namespace
+
+TEST_F(CPlotComponentStatsTest, SurfaceAndInteriorExtremes)
+{
+    const std::array<int, 6> box = {0, 3, 0, 3, 1, 4};
+    std::unique_ptr<CPlotComponent> part = Part(6, box, 300);
+    const std::vector<TNode> nodes = part->GetSurfaceNodes();
+    double* values = Values(*part, &t);
+    values[7] = 280;  // the surface minimum
+    values[20] = 350; // the surface maximum, also reached inside
+    CScalarFieldContainer fields(*grid);
+    CScalarField* field = fields.GetOrCreateField(&t);
+    ASSERT_TRUE(field);
+    for (int k = 0; k < 5; ++k)
+        for (int j = 0; j < 5; ++j)
+            for (int i = 0; i < 5; ++i)
+                field->GetRootBlock().At(i, j, k) = 300;
+    field->GetRootBlock().At(1, 2, 2) = 250; // inside: below the surface minimum
+    field->GetRootBlock().At(2, 2, 3) = 350; // inside: equal to the surface maximum
+    const TVariableStats& stats = part->ComputeVariableStats(&t, &fields);
+    EXPECT_EQ(stats.minimum, 250);
+    EXPECT_EQ(stats.minPoint, (TPoint3D{1, 2, 2}));
+    EXPECT_EQ(stats.maximum, 350);
+    const TNode& top = nodes[20];
+    EXPECT_EQ(stats.maxPoint, (TPoint3D{double(top[0]), double(top[1]), double(top[2])}));
+    EXPECT_EQ(part->FindVariableStats(&t), &stats);
+
+    // A variable without values inside solids, or no field: the surface alone.
+    CSVarDescriptor fluid("F", 5);
+    CSurfaceValues& own = part->AddSurfaceValues(&fluid, 96);
+    std::fill_n(own.GetData(), 96, 1.0);
+    const TVariableStats& surface = part->ComputeVariableStats(&fluid, &fields);
+    EXPECT_EQ(surface.minimum, 1);
+    EXPECT_EQ(surface.maximum, 1);
+    EXPECT_EQ(surface.minPoint, (TPoint3D{0, 0, 1}));
+    // One cell across: no interior.
+    std::unique_ptr<CPlotComponent> thin = Part(6, {0, 3, 0, 1, 1, 4}, 300);
+    EXPECT_EQ(thin->ComputeVariableStats(&t, &fields).minimum, 300);
+}
+
+TEST_F(CPlotComponentStatsTest, ValuesThatAreNotNumbersBecomeZeroAndCountForNothing)
+{
+    std::unique_ptr<CPlotComponent> part = Part(6, {0, 1, 0, 1, 0, 1}, NAN);
+    const TVariableStats& stats = part->ComputeVariableStats(&t, nullptr);
+    EXPECT_EQ(stats.minimum, DBL_MAX);
+    EXPECT_EQ(stats.maximum, -DBL_MAX);
+    EXPECT_EQ(Values(*part, &t)[0], 0.0);
+    CSVarDescriptor none("none", 7);
+    EXPECT_EQ(part->ComputeVariableStats(&none, nullptr).minimum, DBL_MAX);
+    EXPECT_EQ(part->FindVariableStats(&none)->maximum, -DBL_MAX);
+}
+
+TEST_F(CPlotComponentStatsTest, SurfaceTemperatureParameters)
+{
+    // A uniform box: all three at its temperature.
+    std::unique_ptr<CPlotComponent> box = Part(6, {0, 2, 1, 2, 0, 3}, 310);
+    Values(*box, &t)[0] = 305;
+    box->DeriveSurfaceTemperature(0, &t);
+    double v = 0;
+    ASSERT_TRUE(box->GetDeviceParams(0)->FindValue(15, v));
+    EXPECT_EQ(v, 305);
+    ASSERT_TRUE(box->GetDeviceParams(0)->FindValue(16, v));
+    EXPECT_EQ(v, 310);
+    ASSERT_TRUE(box->GetDeviceParams(0)->FindValue(17, v));
+    EXPECT_GT(v, 305);
+    EXPECT_LT(v, 310);
+    // A plate (one node across Y) at 300 on its face: the mean is 300 over twice its face.
+    std::unique_ptr<CPlotComponent> plate = Part(8, {0, 2, 1, 1, 0, 3}, 300);
+    plate->DeriveSurfaceTemperature(0, &t);
+    ASSERT_TRUE(plate->GetDeviceParams(0)->FindValue(17, v));
+    EXPECT_DOUBLE_EQ(v, 300);
+    // Values already in the list stay; special solids derive nothing.
+    std::unique_ptr<CPlotComponent> kept = Part(6, {0, 1, 0, 1, 0, 1}, 300);
+    kept->AddDeviceParam(0, 16, 999, false);
+    kept->DeriveSurfaceTemperature(0, &t);
+    ASSERT_TRUE(kept->GetDeviceParams(0)->FindValue(16, v));
+    EXPECT_EQ(v, 999);
+    CPlotComponent tetra;
+    const int cell[6] = {0, 1, 0, 1, 0, 1};
+    ASSERT_TRUE(tetra.Initialise(&context, 12, 1, "t", cell, *grid));
+    tetra.SetTimeStepCount(1);
+    tetra.PrepareStep(0, 1, 4);
+    std::fill_n(tetra.AddSurfaceValues(&t, 12).GetData(), 12, 300.0);
+    tetra.DeriveSurfaceTemperature(0, &t);
+    EXPECT_EQ(tetra.GetDeviceParams(0)->GetCount(), 0);
 }
