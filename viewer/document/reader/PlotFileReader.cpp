@@ -736,17 +736,13 @@ void ReadTimeSteps(CPlotFileData& data, CArchive& archive, CPlotFileHeader& head
     const std::int32_t count = ReadInt(archive);
     if (count < 1)
         Fail(kPltNoTimeSteps);
-    // Per-step lists for as many steps as the rest of the file can hold (a step is at least
-    // its time and its counts); a file cut short holds fewer.
-    const std::uint64_t minStep =
-        4 + (header.m_version >= 5 ? 4 : 0) + 4 + (header.m_version >= 13 ? 4 : 0);
-    const std::uint64_t possible = archive.GetRemainingLength() / minStep + 1;
-    const int lists = static_cast<int>(std::min<std::uint64_t>(count, possible));
-    for (const std::unique_ptr<CPlotComponent>& component : data.m_components)
-        component->SetTimeStepCount(lists);
+    // The components' per-step lists grow with the steps read: made for the count the file
+    // gives, they would be as many as components times that count, a file cut short or not.
     bool cut = false;
     for (std::int32_t i = 0; i < count; ++i)
     {
+        for (const std::unique_ptr<CPlotComponent>& component : data.m_components)
+            component->SetTimeStepCount(i + 1);
         data.m_currentStep = i;
         data.m_context.m_currentStep = i;
         header.m_stepBeingRead = i;

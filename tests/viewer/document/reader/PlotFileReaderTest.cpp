@@ -542,6 +542,32 @@ TEST_F(PlotFileReaderTest, RecordCountsReserveNoMemory)
     EXPECT_EXIT(readWithLimit(), ::testing::ExitedWithCode(0), "");
 }
 
+TEST_F(PlotFileReaderTest, StepCountReservesNoListsPerComponent)
+{
+    // 4000 components and a step count of 2^31 on a file of one step of 10^5 values: per-step
+    // lists made for the count (or for the steps the rest of the file could hold) would not
+    // fit in 2 GiB.
+    TPlotFileModel model = SmallModel();
+    for (std::vector<float>& axis : model.grids[0].axes)
+    {
+        axis.clear();
+        for (int i = 0; i < 50; ++i)
+            axis.push_back(static_cast<float>(i));
+    }
+    model.steps[0].fields[0].blocks[0].values = NodeValues(50, 50, 50, 0);
+    model.components.assign(4000, Component(0, 1));
+    model.steps[0].time = 1.25f;
+    const std::string bytes =
+        Patch(CPlotFileWriter::Encode(model), Int(1) + Int(0x3FA00000), Int(0x7FFFFFF0) + Int(0x3FA00000));
+    const auto readWithLimit = [&]
+    {
+        const rlimit limit{rlim_t{2} << 30, rlim_t{2} << 30};
+        ::setrlimit(RLIMIT_AS, &limit);
+        std::exit(ReadBytes(data, bytes) == 0 && data.GetTimeStepCount() == 1 ? 0 : 1);
+    };
+    EXPECT_EXIT(readWithLimit(), ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(PlotFileReaderTest, CancelEndsTheLoadWithoutAMessage)
 {
     struct CCancelAt : IPlotLoadProgress
