@@ -525,6 +525,9 @@ TEST_F(PlotFileReaderTest, CountsBeyondTheBytesLeftAreRefusedBeforeUse)
 
 TEST_F(PlotFileReaderTest, RecordCountsReserveNoMemory)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's shadow memory does not fit in the limit";
+#endif
     // Counts of records per step of 2^31 on a small file: within 2 GiB of address space the
     // reader must still come to the file's own error (the first record names variable 0).
     TPlotFileModel model = SmallModel();
@@ -544,6 +547,9 @@ TEST_F(PlotFileReaderTest, RecordCountsReserveNoMemory)
 
 TEST_F(PlotFileReaderTest, StepCountReservesNoListsPerComponent)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's shadow memory does not fit in the limit";
+#endif
     // 4000 components and a step count of 2^31 on a file of one step of 10^5 values: per-step
     // lists made for the count (or for the steps the rest of the file could hold) would not
     // fit in 2 GiB.
