@@ -16,6 +16,7 @@
 #include "platform/paint/CDC.h"
 #include "platform/window/CImageList.h"
 #include "platform/window/CWnd.h"
+#include "platform/window/ResourceCursors.h"
 
 #include <wx/app.h>
 #include <wx/bmpbndl.h>
@@ -31,6 +32,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 #include <utility>
 
 namespace
@@ -41,10 +44,41 @@ WPARAM FocusHandle(const CWxHost& host, wxWindow* window)
     CWndPeer* peer = window ? host.PeerOf(window) : nullptr;
     return reinterpret_cast<WPARAM>(peer ? peer->GetHandle() : nullptr);
 }
+
+/// The native cursor of one of the program's cursor pictures, made once per picture: the
+/// toolkit asks for the cursor on every pointer move.
+wxCursor PictureCursor(const TCursorPicture& picture)
+{
+    static std::map<UINT, wxCursor> made;
+    const auto found = made.find(picture.id);
+    if (found != made.end())
+        return found->second;
+    const wxImage image = CWxPeer::CursorImageOf(picture);
+    const wxCursor cursor = image.IsOk() ? wxCursor(image) : wxCursor(wxCURSOR_ARROW);
+    made.emplace(picture.id, cursor);
+    return cursor;
+}
 } // namespace
+
+wxImage CWxPeer::CursorImageOf(const TCursorPicture& picture)
+{
+    const wxSize size(kCursorPictureSize, kCursorPictureSize);
+    // The SVG reader wants text that ends in a zero byte.
+    const wxBitmapBundle bundle = wxBitmapBundle::FromSVG(std::string(picture.svg).c_str(), size);
+    if (!bundle.IsOk())
+        return wxImage();
+    wxImage image = bundle.GetBitmap(size).ConvertToImage();
+    if (!image.IsOk())
+        return image;
+    image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, picture.hotSpot.x);
+    image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, picture.hotSpot.y);
+    return image;
+}
 
 wxCursor CWxPeer::WxCursorOf(HCURSOR cursor)
 {
+    if (const std::optional<TCursorPicture> picture = GetCursorPicture(cursor))
+        return PictureCursor(*picture);
     switch (static_cast<int>(reinterpret_cast<std::uintptr_t>(cursor)))
     {
     case IDC_HAND:

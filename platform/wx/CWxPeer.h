@@ -10,6 +10,7 @@
 
 #include <wx/cursor.h>
 #include <wx/event.h>
+#include <wx/image.h>
 #include <wx/window.h>
 
 #include <memory>
@@ -19,6 +20,7 @@ typedef struct _cairo cairo_t;
 
 class CImageList;
 class CWxHost;
+struct TCursorPicture;
 class wxImageList;
 class wxKeyEvent;
 class wxMouseEvent;
@@ -39,6 +41,9 @@ public:
     wxWindow* GetWindow() const { return m_window; }
     /// The toolkit's cursor for one the layer's handlers asked for.
     static wxCursor WxCursorOf(HCURSOR cursor);
+    /// The image of one of the program's cursor pictures, its hot spot among its options;
+    /// not valid when the picture cannot be read.
+    static wxImage CursorImageOf(const TCursorPicture& picture);
     /// The window children are made in (a group box's box, a dialog's own window).
     wxWindow* GetContainer() const { return m_window; }
     /// The widget is deleted when the event loop is idle, not at once: controls made at run

@@ -1,6 +1,7 @@
-// The peers of the wxWidgets back end: each control kind gets the peer of its family, and the
+// The peers of the wxWidgets back end: each control kind gets the peer of its family, the
 // state the layer sets (texts, limits, styles, checks, ranges and positions) reaches the widget
-// and reads back as the layer expects.
+// and reads back as the layer expects, and the program's cursor pictures become native
+// cursors.
 #include "platform/wx/CWxButtonPeer.h"
 #include "platform/wx/CWxDialogPeer.h"
 #include "platform/wx/CWxEditPeer.h"
@@ -12,6 +13,7 @@
 
 #include "platform/window/CDialog.h"
 #include "platform/window/CDialogTemplate.h"
+#include "platform/window/ResourceCursors.h"
 
 #include "tests/platform/wx/WxTestApp.h"
 
@@ -203,5 +205,34 @@ TEST_F(CWxPeerGuiTest, ScreenPositionsBeforeTheWindowIsShown)
     const CPoint shown = Peer(33).ClientToScreen(CPoint(3, 4));
     EXPECT_EQ(hidden.x, shown.x);
     EXPECT_EQ(hidden.y, shown.y);
+}
+
+TEST_F(CWxPeerGuiTest, TheProgramsCursorPicturesBecomeNativeCursors)
+{
+    for (const UINT id : {117u, 125u, 141u, 142u, 306u, 307u, 329u, 1786u})
+    {
+        SCOPED_TRACE(id);
+        const HCURSOR handle = LoadResourceCursor(id);
+        const std::optional<TCursorPicture> picture = GetCursorPicture(handle);
+        ASSERT_TRUE(picture.has_value());
+        const wxImage image = CWxPeer::CursorImageOf(*picture);
+        ASSERT_TRUE(image.IsOk());
+        EXPECT_EQ(image.GetSize(), wxSize(32, 32));
+        EXPECT_EQ(image.GetOptionInt(wxIMAGE_OPTION_CUR_HOTSPOT_X), picture->hotSpot.x);
+        EXPECT_EQ(image.GetOptionInt(wxIMAGE_OPTION_CUR_HOTSPOT_Y), picture->hotSpot.y);
+        // A shape over a see-through ground: some pixels drawn, the corners clear.
+        ASSERT_TRUE(image.HasAlpha());
+        int drawn = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                drawn += image.GetAlpha(x, y) > 128 ? 1 : 0;
+        EXPECT_GT(drawn, 30);
+        EXPECT_LT(drawn, 32 * 32 * 3 / 4);
+        EXPECT_EQ(image.GetAlpha(31, 0), 0);
+        // Made once: every later request shares the native cursor.
+        const wxCursor cursor = CWxPeer::WxCursorOf(handle);
+        ASSERT_TRUE(cursor.IsOk());
+        EXPECT_EQ(CWxPeer::WxCursorOf(handle).GetCursor(), cursor.GetCursor());
+    }
 }
 } // namespace
