@@ -2,6 +2,8 @@
 // helpers.
 #include "platform/window/CWnd.h"
 
+#include "platform/window/DesktopWindow.h"
+
 #include "platform/CUserException.h"
 #include "platform/NumberText.h"
 #include "platform/window/CDataExchange.h"
@@ -892,6 +894,13 @@ void CWnd::UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHandler)
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* event)
 {
     return event && event->dwFlags == TME_LEAVE && IsWindow(event->hwndTrack) ? TRUE : FALSE;
+}
+
+HWND GetDesktopWindow()
+{
+    // An address no peer can have: only its identity matters.
+    static char desktop;
+    return reinterpret_cast<HWND>(&desktop);
 }
 
 namespace

@@ -16,6 +16,7 @@
 #include "platform/paint/CDC.h"
 #include "platform/window/CImageList.h"
 #include "platform/window/CWnd.h"
+#include "platform/window/DesktopWindow.h"
 #include "platform/window/ResourceCursors.h"
 
 #include <wx/app.h>
@@ -314,12 +315,21 @@ void CWxPeer::BindCommonEvents()
            e.Skip();
            SendToWnd(WM_KILLFOCUS, FocusHandle(m_host, e.GetWindow()));
        });
+    // The toolkit reports a capture taken from outside the layer (another program, a grab of
+    // the toolkit's own): the window hears who took it, as when a window of ours takes it, and
+    // then that its mode is cancelled, which the windows that only end their drags on a
+    // cancelled mode wait for.
     On(wxEVT_MOUSE_CAPTURE_LOST,
        [this](wxMouseCaptureLostEvent&)
        {
-           if (CWnd::CaptureHolder() == GetHandle())
+           const HWND self = GetHandle();
+           if (CWnd::CaptureHolder() == self)
                CWnd::CaptureHolder() = nullptr;
-           SendToWnd(WM_CANCELMODE);
+           const HWND holder = CWnd::CaptureHolder();
+           const HWND taker = holder && holder != self ? holder : GetDesktopWindow();
+           SendToWnd(WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(taker));
+           if (IsWindow(self))
+               SendToWnd(WM_CANCELMODE);
        });
     // Every time the pointer leaves, not only after a window asked: the windows that track it
     // only clear a hover mark.

@@ -1,7 +1,7 @@
 // The peers of the wxWidgets back end: each control kind gets the peer of its family, the
 // state the layer sets (texts, limits, styles, checks, ranges and positions) reaches the widget
-// and reads back as the layer expects, and the program's cursor pictures become native
-// cursors.
+// and reads back as the layer expects, a capture lost to the outside reaches the window as the
+// layer's messages, and the program's cursor pictures become native cursors.
 #include "platform/wx/CWxButtonPeer.h"
 #include "platform/wx/CWxDialogPeer.h"
 #include "platform/wx/CWxEditPeer.h"
@@ -13,6 +13,7 @@
 
 #include "platform/window/CDialog.h"
 #include "platform/window/CDialogTemplate.h"
+#include "platform/window/DesktopWindow.h"
 #include "platform/window/ResourceCursors.h"
 
 #include "tests/platform/wx/WxTestApp.h"
@@ -205,6 +206,53 @@ TEST_F(CWxPeerGuiTest, ScreenPositionsBeforeTheWindowIsShown)
     const CPoint shown = Peer(33).ClientToScreen(CPoint(3, 4));
     EXPECT_EQ(hidden.x, shown.x);
     EXPECT_EQ(hidden.y, shown.y);
+}
+
+/// Keeps the capture and cancel messages it gets, in order (lParam: who took the capture).
+class CCaptureWatch : public CWnd
+{
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_CAPTURECHANGED || message == WM_CANCELMODE)
+            heard.emplace_back(message, lParam);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    std::vector<std::pair<UINT, LPARAM>> heard;
+};
+
+TEST_F(CWxPeerGuiTest, ACaptureLostToTheOutsideNamesAnotherWindowThenCancelsTheMode)
+{
+    m_dlg.ShowWindow(SW_SHOW);
+    CCaptureWatch watch;
+    ASSERT_TRUE(watch.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 40),
+                             &m_dlg, 90));
+    wxWindow* window = CWxHost::WindowOf(watch.GetPeer());
+    ASSERT_NE(window, nullptr);
+    watch.SetCapture();
+    ASSERT_TRUE(window->HasCapture());
+    LoseCaptureToTheOutside();
+    EXPECT_FALSE(window->HasCapture());
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    ASSERT_EQ(watch.heard.size(), 2u);
+    EXPECT_EQ(watch.heard[0].first, WM_CAPTURECHANGED);
+    EXPECT_EQ(reinterpret_cast<HWND>(watch.heard[0].second), GetDesktopWindow());
+    EXPECT_NE(GetDesktopWindow(), watch.GetSafeHwnd());
+    EXPECT_EQ(watch.heard[1].first, WM_CANCELMODE);
+
+    // A window of ours that takes the capture is named, and nothing is cancelled.
+    CCaptureWatch other;
+    ASSERT_TRUE(other.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(50, 0, 90, 40),
+                             &m_dlg, 91));
+    watch.heard.clear();
+    watch.SetCapture();
+    other.SetCapture();
+    ASSERT_EQ(watch.heard.size(), 1u);
+    EXPECT_EQ(watch.heard[0].first, WM_CAPTURECHANGED);
+    EXPECT_EQ(reinterpret_cast<HWND>(watch.heard[0].second), other.GetSafeHwnd());
+    ReleaseCapture();
+    other.DestroyWindow();
+    watch.DestroyWindow();
 }
 
 TEST_F(CWxPeerGuiTest, TheProgramsCursorPicturesBecomeNativeCursors)

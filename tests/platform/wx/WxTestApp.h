@@ -33,6 +33,13 @@ inline bool StartWxForTests()
     return started;
 }
 
+/// What the toolkit does when another program (or a grab of its own) breaks the capture: it
+/// forgets the capture and tells the window that had it.
+inline void LoseCaptureToTheOutside()
+{
+    wxWindow::GTKHandleCaptureLost();
+}
+
 /// Waits for `done` while the toolkit dispatches its events: each round blocks until an event
 /// arrives (or a short timeout passes), so nothing sleeps. False when `seconds` pass first.
 template <class Done> bool WaitFor(Done done, int seconds = 30)

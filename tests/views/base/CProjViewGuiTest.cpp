@@ -1,6 +1,7 @@
 // A project view on the wxWidgets back end: its caption strip in the active colour, its two
-// scroll bars along the edges, and the object tip under the pointer. The window's pixels are
-// saved as a PNG to look at, and probed.
+// scroll bars along the edges, and the object tip under the pointer (the window's pixels are
+// saved as a PNG to look at, and probed); a drag that loses the capture to the outside ends
+// cancelled, once.
 #include "ProjViewTestSupport.h"
 
 #include "views/base/CLabelWnd.h"
@@ -108,6 +109,28 @@ TEST_F(CProjViewGuiTest, AViewShowsItsCaptionScrollBarsAndObjectTip)
         wxImage::AddHandler(new wxPNGHandler);
     EXPECT_TRUE(Grab(*native).SaveFile(shot.string(), wxBITMAP_TYPE_PNG));
 
+    view.DestroyWindow();
+    parent.DestroyWindow();
+}
+
+TEST_F(CProjViewGuiTest, ADragThatLosesTheCaptureToTheOutsideEndsCancelledOnce)
+{
+    TDocWithObjects w;
+    CDialog parent;
+    ASSERT_TRUE(parent.CreateIndirect(CDialogTemplate::Parse(kParent, "view-parent")));
+    parent.ShowWindow(SW_SHOW);
+    CRecordingView view(0, false);
+    ASSERT_TRUE(view.CreateView(parent, 1000, &w.doc));
+    view.MoveWindow(0, 0, 320, 240);
+    view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 50));
+    view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(70, 50));
+    ASSERT_TRUE(view.IsDragging());
+    ASSERT_TRUE(CWxHost::WindowOf(view.GetPeer())->HasCapture());
+    view.calls.clear();
+    LoseCaptureToTheOutside();
+    EXPECT_EQ(view.calls, std::vector<std::string>{"end 0"});
+    EXPECT_FALSE(view.IsDragging());
+    EXPECT_FALSE(view.IsButtonHeld());
     view.DestroyWindow();
     parent.DestroyWindow();
 }
