@@ -1,10 +1,12 @@
-// CProjView: mouse and key routing to the interaction mode, the press states and the rubber
-// band, auto-scroll, the scroll-bar maths, the pop-up menus and the camera history.
+// CProjView: mouse and key routing to the interaction mode's row, the press states and the
+// rubber band, auto-scroll, the scroll-bar maths, the pop-up menus and the camera history.
 #include "views/base/CProjView.h"
 
 #include "views/base/CLabelWnd.h"
 #include "views/base/CViewUndoQueue.h"
 #include "views/base/IProjViewHost.h"
+#include "views/base/TViewModeRow.h"
+#include "views/base/ViewModeRows.h"
 
 #include "views/CViewUndoState.h"
 
@@ -90,6 +92,8 @@ CProjView::CProjView(int viewKind, bool preview)
       m_pUndoQueue(std::make_unique<CViewUndoQueue>(*this, kUndoCapacity)),
       m_bPreview(preview ? 1 : 0)
 {
+    // No virtual call yet: the base's row of the mode at start stands until the window exists.
+    m_pModeRow = &CProjView::ChooseModeRow();
     if (viewKind >= 0 && viewKind < static_cast<int>(std::size(kKinds)))
     {
         const TKindCaption& kind = kKinds[viewKind];
@@ -121,6 +125,7 @@ BOOL CProjView::CreateView(CWnd& parent, UINT id, CSorvikDoc* document)
         m_pModeState = &m_pDocument->GetViewModeState();
         m_bListening = m_pDocument->AddListener(this);
     }
+    m_pModeRow = &ChooseModeRow();
     UpdateScrollBars(true);
     return TRUE;
 }
@@ -140,16 +145,113 @@ bool CProjView::IsActiveView() const
     return m_bPreview || (m_pModeState && m_pModeState->GetActiveView() == this);
 }
 
+// ---- Mode rows -----------------------------------------------------------------------------
+
+const TViewModeRow& CProjView::ChooseModeRow() const
+{
+    if (m_bPreview)
+        return GetPreviewModeRow(m_nPreviewMode);
+    const int mode = m_pModeState ? m_pModeState->GetMode() : CViewModeState::kSelect;
+    if (m_nViewKind == kPerspectiveKind)
+        return Get3DModeRow(mode);
+    return Get2DModeRow(mode, m_pDocument ? m_pDocument->GetMode() : 0);
+}
+
+void CProjView::SelectModeRow()
+{
+    const TViewModeRow* row = &ChooseModeRow();
+    if (row == m_pModeRow)
+        return;
+    m_pModeRow = row;
+    // What the new mode marks under the pointer shows without waiting for a move.
+    if (m_bPointerInside)
+        ModeHover(m_ptLastCursor);
+}
+
+void CProjView::SetPreviewMode(int mode)
+{
+    if (!m_bPreview || mode < 0 || mode > 2 || mode == m_nPreviewMode)
+        return;
+    if (m_bDragging || m_bButtonHeld)
+        CancelPress();
+    m_nPreviewMode = mode;
+    SelectModeRow();
+    if (m_hWnd)
+        UpdateModeCursor();
+}
+
+HCURSOR CProjView::GetModeCursor(CPoint point)
+{
+    return (this->*m_pModeRow->cursor)(point);
+}
+
+void CProjView::ModeLButtonDown(CPoint point)
+{
+    (this->*m_pModeRow->lButtonDown)(point);
+}
+
+void CProjView::ModeLButtonDblClk(CPoint point)
+{
+    (this->*m_pModeRow->lButtonDblClk)(point);
+}
+
+bool CProjView::ModeBeginDrag(UINT flags, CPoint pressPoint)
+{
+    return (this->*m_pModeRow->beginDrag)(flags, pressPoint);
+}
+
+void CProjView::ModeDrag(UINT flags, CPoint point)
+{
+    (this->*m_pModeRow->drag)(flags, point);
+}
+
+void CProjView::ModeEndDrag(int commit)
+{
+    (this->*m_pModeRow->endDrag)(commit);
+}
+
+void CProjView::ModeHover(CPoint point)
+{
+    (this->*m_pModeRow->hover)(point);
+}
+
+void CProjView::ModeKeyDown(UINT key, UINT repeat, UINT flags)
+{
+    (this->*m_pModeRow->keyDown)(key, repeat, flags);
+}
+
+void CProjView::ModeKeyUp(UINT key, UINT repeat, UINT flags)
+{
+    (this->*m_pModeRow->keyUp)(key, repeat, flags);
+}
+
+HCURSOR CProjView::HandCursor(CPoint)
+{
+    return LoadResourceCursor(m_bButtonHeld ? 142 : 141);
+}
+
+HCURSOR CProjView::MeasureCursor(CPoint)
+{
+    const bool select = m_pModeState && m_pModeState->GetMode() == CViewModeState::kSelect;
+    return select && IsDistanceMeasureActive() ? LoadResourceCursor(329) : nullptr;
+}
+
+void CProjView::NavigationKey(UINT key, UINT, UINT)
+{
+    OnNavigationKey(key);
+}
+
+void CProjView::PushViewStateOnCommit(int commit)
+{
+    if (commit)
+        PushViewState();
+}
+
 // ---- Stock operations ----------------------------------------------------------------------
 
 std::vector<CMenuItemInfo> CProjView::GetContextMenu(CPoint)
 {
     return {};
-}
-
-HCURSOR CProjView::GetModeCursor(CPoint)
-{
-    return nullptr;
 }
 
 CString CProjView::GetToolTipText(CPoint)
@@ -158,18 +260,6 @@ CString CProjView::GetToolTipText(CPoint)
 }
 
 void CProjView::OnScrollPosChanged(int, double) {}
-void CProjView::ModeLButtonDown(CPoint) {}
-void CProjView::ModeLButtonDblClk(CPoint) {}
-
-bool CProjView::ModeBeginDrag(UINT, CPoint)
-{
-    return false;
-}
-
-void CProjView::ModeDrag(UINT, CPoint) {}
-void CProjView::ModeEndDrag(int) {}
-void CProjView::ModeKeyDown(UINT, UINT, UINT) {}
-void CProjView::ModeKeyUp(UINT, UINT, UINT) {}
 void CProjView::AutoScroll(int) {}
 
 bool CProjView::OnMouseWheel(UINT, short, CPoint)
@@ -235,6 +325,19 @@ LRESULT CProjView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             UpdateObjectTool(PointOf(lParam));
         RelayToolTip(*this, PointOf(lParam));
         OnMouseMove(flags, PointOf(lParam));
+        if (!m_bPointerInside)
+        {
+            TRACKMOUSEEVENT track;
+            track.dwFlags = TME_LEAVE;
+            track.hwndTrack = m_hWnd;
+            TrackMouseEvent(&track);
+            m_bPointerInside = true;
+        }
+        ModeHover(PointOf(lParam));
+        return 0;
+    case WM_MOUSELEAVE:
+        m_bPointerInside = false;
+        ModeHover(CPoint(-1, -1));
         return 0;
     case WM_NOTIFY:
     {
@@ -680,14 +783,13 @@ void CProjView::OnUpdate(const void*, std::uint64_t hint, CObject*)
     // The show-scroll-bars preference is one of the view options.
     if ((hint & kHintViewOptions) && m_hWnd)
         UpdateScrollBarsAndFrame();
-    if (hint & (kHintViewMode | kHintModeChanged))
-    {
-        // A changed mode or document mode ends the drag of the old one.
-        if (m_bDragging || m_bButtonHeld)
-            CancelPress();
-        if (m_hWnd)
-            UpdateModeCursor();
-    }
+    // A changed mode or document mode ends the drag of the old one, in the old mode's row.
+    if ((hint & (kHintViewMode | kHintModeChanged)) && (m_bDragging || m_bButtonHeld))
+        CancelPress();
+    if (hint & (kHintViewMode | kHintProjectLoaded | kHintModeChanged))
+        SelectModeRow();
+    if ((hint & (kHintViewMode | kHintModeChanged)) && m_hWnd)
+        UpdateModeCursor();
 }
 
 // ---- Tool tips ----------------------------------------------------------------------------

@@ -1,8 +1,8 @@
 // CProjView: the common base of the modeller's project views (the six 2-D sides, the 3-D view
 // and the import window's preview). It owns what they share: the per-view history of camera
-// states, the scroll bars that pan the view, and the routing of mouse and keys to the current
-// interaction mode; the concrete views supply the mode handlers and the drawing through the
-// virtual operations below.
+// states, the scroll bars that pan the view, and the routing of mouse and keys to the row of
+// the current interaction mode (TViewModeRow); the concrete views supply their rows' handlers
+// and the drawing through the virtual operations below.
 #pragma once
 
 #include "foundation/IUpdateListener.h"
@@ -11,6 +11,7 @@
 #include "platform/window/CToolTipCtrl.h"
 #include "platform/window/CWnd.h"
 #include "platform/window/IWindowHost.h"
+#include "platform/window/ResourceCursors.h"
 
 #include <memory>
 #include <vector>
@@ -22,6 +23,7 @@ class CSorvikDoc;
 class CViewModeState;
 class CViewUndoQueue;
 class CViewUndoState;
+struct TViewModeRow;
 
 class CProjView : public CWnd, public IUpdateListener
 {
@@ -32,6 +34,8 @@ public:
     static constexpr int kUndoCapacity = 100;
     /// The caption strip's size in the view's top-left corner.
     static constexpr int kCaptionSize = 21;
+    /// The view kind of the 3-D view; kinds below it are the six 2-D sides.
+    static constexpr int kPerspectiveKind = 6;
 
     /// kind: 0 front, 1 rear, 2 top, 3 bottom, 4 left, 5 right, 6 perspective.
     CProjView(int viewKind, bool preview);
@@ -49,21 +53,61 @@ public:
     /// True for a preview, and for the view the mode record names as active.
     bool IsActiveView() const;
 
+    // ---- The interaction mode's row --------------------------------------------------------
+    /// The row the view's input goes to now: by default the 3-D rows for the perspective view,
+    /// the 2-D rows for the sides and the preview rows for a preview, picked by the mode. A
+    /// concrete view answers from rows of its own handlers.
+    virtual const TViewModeRow& ChooseModeRow() const;
+    const TViewModeRow& GetModeRow() const { return *m_pModeRow; }
+    /// Takes the row ChooseModeRow gives now; a new row hears the pointer's place at once.
+    void SelectModeRow();
+    /// The preview's own mode (0 pick, 1 zoom, 2 pan/rotate), chosen by its commands; other
+    /// views ignore it.
+    void SetPreviewMode(int mode);
+    int GetPreviewMode() const { return m_nPreviewMode; }
+
+    // The entries of the current row, as the base's input handling calls them.
+    HCURSOR GetModeCursor(CPoint point);
+    void ModeLButtonDown(CPoint point);
+    void ModeLButtonDblClk(CPoint point);
+    bool ModeBeginDrag(UINT flags, CPoint pressPoint);
+    void ModeDrag(UINT flags, CPoint point);
+    /// commit: 1 finished, 0 cancelled.
+    void ModeEndDrag(int commit);
+    /// (-1, -1) when the pointer left the window.
+    void ModeHover(CPoint point);
+    /// After the base's own handling of the key.
+    void ModeKeyDown(UINT key, UINT repeat, UINT flags);
+    void ModeKeyUp(UINT key, UINT repeat, UINT flags);
+
+    // ---- Stock row entries -----------------------------------------------------------------
+    // Nothing does nothing; refuse gives no cursor (the arrow) or refuses a drag; accept
+    // starts every drag.
+    void StockNothing(CPoint) {}
+    void StockNothing(UINT, CPoint) {}
+    void StockNothing(int) {}
+    void StockNothing(UINT, UINT, UINT) {}
+    HCURSOR StockRefuse(CPoint) { return nullptr; }
+    bool StockRefuse(UINT, CPoint) { return false; }
+    bool StockAccept(UINT, CPoint) { return true; }
+
+    // ---- Row entries every view shares ---------------------------------------------------
+    /// The program's cursor of a resource id, wherever the pointer is.
+    template <UINT id> HCURSOR ResourceCursor(CPoint) { return LoadResourceCursor(id); }
+    /// The open hand (141), closed (142) while a button is held.
+    HCURSOR HandCursor(CPoint point);
+    /// The measure cursor (329) while the distance measure runs in select mode, else none.
+    HCURSOR MeasureCursor(CPoint point);
+    /// OnNavigationKey as a key entry.
+    void NavigationKey(UINT key, UINT repeat, UINT flags);
+    /// A finished drag leaves the camera as a new state in the view's history.
+    void PushViewStateOnCommit(int commit);
+
     // ---- Operations the concrete views supply ----------------------------------------------
     /// The pop-up for a right click at the point; empty for none.
     virtual std::vector<CMenuItemInfo> GetContextMenu(CPoint point);
-    virtual HCURSOR GetModeCursor(CPoint point);
     virtual CString GetToolTipText(CPoint point);
     virtual void OnScrollPosChanged(int axis, double position);
-    virtual void ModeLButtonDown(CPoint point);
-    virtual void ModeLButtonDblClk(CPoint point);
-    virtual bool ModeBeginDrag(UINT flags, CPoint pressPoint);
-    virtual void ModeDrag(UINT flags, CPoint point);
-    /// commit: 1 finished, 0 cancelled.
-    virtual void ModeEndDrag(int commit);
-    /// Key entries of the mode row, after the base's own handling of the key.
-    virtual void ModeKeyDown(UINT key, UINT repeat, UINT flags);
-    virtual void ModeKeyUp(UINT key, UINT repeat, UINT flags);
     /// edges: 1 left, 2 right, 4 top, 8 bottom.
     virtual void AutoScroll(int edges);
     virtual bool OnMouseWheel(UINT flags, short delta, CPoint screenPoint);
@@ -202,6 +246,11 @@ private:
     int m_bRubberBandActive = 0;
     int m_bPreview;
     bool m_bListening = false;
+    /// Never null: the row of the mode at construction until the window exists.
+    const TViewModeRow* m_pModeRow;
+    int m_nPreviewMode = 0;
+    /// The pointer is over the window (a move came, no leave since).
+    bool m_bPointerInside = false;
     CToolTipCtrl m_toolTip;
     /// Where the object tool (id 1) was last put.
     CPoint m_ptToolTip;

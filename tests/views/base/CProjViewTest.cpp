@@ -1,12 +1,14 @@
 // The project view base on the headless host: the drag threshold, refused drags, the rubber
 // band and its margins, Ctrl released mid-drag, the temporary modes of the middle button and
-// the Space bar, what cancels a drag, keys by document mode, Shift+F10, and every scroll
-// action on both axes with the scroll-bar preference on and off.
+// the Space bar, what cancels a drag, keys by document mode, Shift+F10, every scroll action on
+// both axes with the scroll-bar preference on and off, and the mode rows' cursors, drags, keys
+// and hover.
 #include "ProjViewTestSupport.h"
 
 #include "views/base/CLabelWnd.h"
 #include "views/base/CViewUndoQueue.h"
 #include "views/base/IProjViewHost.h"
+#include "views/base/ViewModeRows.h"
 
 #include "document/CViewModeState.h"
 #include "document/IGridModeSettings.h"
@@ -15,6 +17,7 @@
 
 #include "platform/paint/CDC.h"
 #include "platform/window/FrameworkCommandIds.h"
+#include "platform/window/ResourceCursors.h"
 
 #include "tests/document/DocCommandTestSupport.h"
 
@@ -39,6 +42,22 @@ public:
     bool IsShowScrollBars() const override { return show; }
     bool show = true;
 };
+
+/// A view on the base's own rows, whose distance measure a test turns on.
+class CRowView : public CProjView
+{
+public:
+    using CProjView::CProjView;
+    bool IsDistanceMeasureActive() const override { return measuring; }
+    bool measuring = false;
+};
+
+/// The resource id of a cursor of the program's; 0 for a standard one.
+UINT CursorId(HCURSOR cursor)
+{
+    const std::optional<TCursorPicture> picture = GetCursorPicture(cursor);
+    return picture ? picture->id : 0;
+}
 } // namespace
 
 class CProjViewTest : public CDocCommandTestBase
@@ -73,6 +92,19 @@ protected:
     void Move(int x, int y, UINT keys = MK_LBUTTON) { Send(WM_MOUSEMOVE, keys, At(x, y)); }
     void Release(int x, int y) { Send(WM_LBUTTONUP, 0, At(x, y)); }
     CViewModeState& Modes() { return w.doc.GetViewModeState(); }
+    std::unique_ptr<CRowView> MakeRowView(int kind, bool preview = false)
+    {
+        auto view = std::make_unique<CRowView>(kind, preview);
+        EXPECT_TRUE(view->CreateView(m_parent, 1020, &w.doc));
+        view->MoveWindow(0, 0, kViewSize.cx, kViewSize.cy);
+        return view;
+    }
+    /// Puts the pointer over a client point of the view.
+    void PointAt(CWnd& view, CPoint client)
+    {
+        view.ClientToScreen(&client);
+        m_host.SetCursorScreenPos(client);
+    }
     bool HasCapture() { return CWnd::GetCapture() == m_view.get(); }
 
     CHeadlessHost m_host;
@@ -549,4 +581,222 @@ TEST_F(CProjViewTest, TheScrollBarPreferenceShowsAndHidesTheBars)
     preference.show = true;
     w.doc.NotifyUpdate(nullptr, kHintViewOptions, nullptr);
     EXPECT_TRUE(View().GetPeer()->IsScrollBarShown(SB_VERT));
+}
+
+TEST_F(CProjViewTest, TheRowsCursorFollowsTheModeAndTheView)
+{
+    struct TCase
+    {
+        const char* name;
+        int kind;
+        bool preview;
+        int mode;
+        int previewMode;
+        int documentMode;
+        bool measuring;
+        bool held;
+        UINT cursor; // 0: the arrow
+    };
+    const TCase cases[] = {
+        {"3-D select", 6, false, 0, 0, 0, false, false, 0},
+        {"3-D select, measuring", 6, false, 0, 0, 0, true, false, 329},
+        {"3-D zoom", 6, false, 1, 0, 0, false, false, 125},
+        {"3-D pan/rotate", 6, false, 2, 0, 0, false, false, 141},
+        {"3-D pan/rotate, button held", 6, false, 2, 0, 0, false, true, 142},
+        {"3-D paint", 6, false, 3, 0, 0, false, false, 307},
+        {"3-D paint, measuring", 6, false, 3, 0, 0, true, false, 307},
+        {"3-D rotate texture", 6, false, 4, 0, 0, false, false, 305},
+        {"3-D pick colour", 6, false, 5, 0, 0, false, false, 306},
+        {"3-D mate", 6, false, 6, 0, 0, false, false, 1786},
+        {"2-D select", 0, false, 0, 0, 0, false, false, 0},
+        {"2-D select, measuring", 0, false, 0, 0, 0, true, false, 329},
+        {"2-D paint mode selects, measuring", 3, false, 3, 0, 0, true, false, 0},
+        {"2-D zoom", 1, false, 1, 0, 0, false, false, 125},
+        {"2-D pan", 2, false, 2, 0, 0, false, false, 141},
+        {"2-D pan, button held", 2, false, 2, 0, 0, false, true, 142},
+        {"2-D grid", 4, false, 0, 0, 2, false, false, 117},
+        {"2-D grid, paint mode", 4, false, 3, 0, 2, false, false, 117},
+        {"2-D zoom in grid mode", 5, false, 1, 0, 2, false, false, 125},
+        {"preview pick while the document zooms", 6, true, 1, 0, 0, false, false, 0},
+        {"preview zoom", 6, true, 0, 1, 0, false, false, 125},
+        {"preview pan/rotate", 6, true, 0, 2, 0, false, false, 141},
+        {"preview pan/rotate, button held", 6, true, 0, 2, 0, false, true, 142},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CRowView> view = MakeRowView(c.kind, c.preview);
+        view->measuring = c.measuring;
+        // The modes change while the view exists: it follows the mode record's hints.
+        ASSERT_TRUE(w.doc.SetDocumentMode(c.documentMode));
+        Modes().SetMode(c.mode);
+        view->SetPreviewMode(c.previewMode);
+        PointAt(*view, CPoint(200, 150));
+        ::SetCursor(nullptr);
+        if (c.held)
+            view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(200, 150));
+        else
+            view->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(view->GetSafeHwnd()),
+                              MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(CursorId(::GetCursor()), c.cursor);
+        if (c.cursor == 0)
+        {
+            EXPECT_EQ(::GetCursor(), LoadCursor(nullptr, IDC_ARROW));
+        }
+        view->SendMessage(WM_LBUTTONUP, 0, At(200, 150));
+        Modes().SetMode(0);
+        ASSERT_TRUE(w.doc.SetDocumentMode(0));
+    }
+}
+
+TEST_F(CProjViewTest, TheRowsDragsAndTheCameraHistory)
+{
+    struct TCase
+    {
+        const char* name;
+        int kind;
+        bool preview;
+        int mode;
+        int previewMode;
+        bool drags;
+        int pushed;
+    };
+    const TCase cases[] = {
+        {"2-D select", 0, false, 0, 0, false, 0},
+        {"2-D zoom", 0, false, 1, 0, true, 1},
+        {"2-D pan", 3, false, 2, 0, true, 1},
+        {"3-D paint", 6, false, 3, 0, false, 0},
+        {"3-D mate", 6, false, 6, 0, false, 0},
+        {"3-D zoom", 6, false, 1, 0, true, 1},
+        {"3-D pan/rotate", 6, false, 2, 0, true, 1},
+        {"preview pick", 6, true, 0, 0, false, 0},
+        {"preview zoom", 6, true, 0, 1, true, 0},
+        {"preview pan/rotate", 6, true, 0, 2, true, 0},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Modes().SetMode(c.mode);
+        std::unique_ptr<CRowView> view = MakeRowView(c.kind, c.preview);
+        view->SetPreviewMode(c.previewMode);
+        const int before = view->GetUndoQueue().GetLast();
+        view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(100, 100));
+        view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(110, 100));
+        EXPECT_EQ(view->IsDragging(), c.drags);
+        EXPECT_EQ(CWnd::GetCapture() == view.get(), c.drags) << "a refused drag lets go";
+        view->SendMessage(WM_LBUTTONUP, 0, At(110, 100));
+        EXPECT_EQ(view->GetUndoQueue().GetLast() - before, c.pushed);
+
+        // A cancelled drag leaves no state behind.
+        view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(100, 100));
+        view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(110, 100));
+        view->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+        view->SendMessage(WM_LBUTTONUP, 0, At(110, 100));
+        EXPECT_EQ(view->GetUndoQueue().GetLast() - before, c.pushed);
+        Modes().SetMode(0);
+    }
+}
+
+TEST_F(CProjViewTest, TheRowsKeysScrollWhereTheyNavigate)
+{
+    struct TCase
+    {
+        const char* name;
+        int kind;
+        bool preview;
+        int mode;
+        int documentMode;
+        bool scrolls;
+    };
+    const TCase cases[] = {
+        {"2-D select", 0, false, 0, 0, true},   {"2-D zoom", 0, false, 1, 0, true},
+        {"2-D pan", 0, false, 2, 0, true},      {"2-D grid", 0, false, 0, 2, true},
+        {"3-D select", 6, false, 0, 0, true},   {"3-D paint", 6, false, 3, 0, false},
+        {"3-D mate", 6, false, 6, 0, false},    {"preview pick", 6, true, 0, 0, true},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(w.doc.SetDocumentMode(c.documentMode));
+        Modes().SetMode(c.mode);
+        std::unique_ptr<CRowView> view = MakeRowView(c.kind, c.preview);
+        view->SetPageSize(0.5, 0.5, false);
+        view->SendMessage(WM_KEYDOWN, VK_RIGHT, 1);
+        EXPECT_EQ(view->GetScrollX() > 0, c.scrolls);
+        EXPECT_EQ(view->GetUndoQueue().GetLast(), c.scrolls ? 0 : -1);
+        Modes().SetMode(0);
+        ASSERT_TRUE(w.doc.SetDocumentMode(0));
+    }
+}
+
+TEST_F(CProjViewTest, AModeChangeEndsTheDragInTheOldRowAndTakesTheNewOne)
+{
+    std::unique_ptr<CRowView> view = MakeRowView(2);
+    EXPECT_EQ(&view->GetModeRow(), &Get2DModeRow(0, 0));
+    Modes().SetMode(2);
+    EXPECT_EQ(&view->GetModeRow(), &Get2DModeRow(2, 0));
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(100, 100));
+    view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(120, 100));
+    ASSERT_TRUE(view->IsDragging());
+    Modes().SetMode(1);
+    EXPECT_FALSE(view->IsDragging());
+    EXPECT_EQ(view->GetUndoQueue().GetLast(), -1) << "the pan ended cancelled";
+    EXPECT_EQ(&view->GetModeRow(), &Get2DModeRow(1, 0));
+
+    // The document's grid mode gives the 2-D views the grid row; a view made then starts in
+    // it.
+    Modes().SetMode(0);
+    ASSERT_TRUE(w.doc.SetDocumentMode(2));
+    EXPECT_EQ(&view->GetModeRow(), &Get2DModeRow(0, 2));
+    EXPECT_NE(&Get2DModeRow(0, 2), &Get2DModeRow(0, 0));
+    EXPECT_EQ(&MakeRowView(5)->GetModeRow(), &Get2DModeRow(0, 2));
+    EXPECT_EQ(&MakeRowView(6)->GetModeRow(), &Get3DModeRow(0));
+}
+
+namespace
+{
+/// Two rows that tell their hovers apart: one for the select mode, one for the others.
+class CHoverView : public CProjView
+{
+public:
+    using CProjView::CProjView;
+    const TViewModeRow& ChooseModeRow() const override
+    {
+        static constexpr auto kSelect = static_cast<TViewModeRow::TPointEntry>(&CHoverView::A);
+        static constexpr auto kOther = static_cast<TViewModeRow::TPointEntry>(&CHoverView::B);
+        static constexpr TViewModeRow kRows[] = {
+            {&CProjView::StockRefuse, &CProjView::StockNothing, &CProjView::StockNothing,
+             &CProjView::StockRefuse, &CProjView::StockNothing, &CProjView::StockNothing,
+             kSelect, &CProjView::StockNothing, &CProjView::StockNothing},
+            {&CProjView::StockRefuse, &CProjView::StockNothing, &CProjView::StockNothing,
+             &CProjView::StockRefuse, &CProjView::StockNothing, &CProjView::StockNothing,
+             kOther, &CProjView::StockNothing, &CProjView::StockNothing},
+        };
+        const CViewModeState* modes = GetModeState();
+        return kRows[modes && modes->GetMode() != 0 ? 1 : 0];
+    }
+    void A(CPoint point) { heard.push_back("a " + Text(point)); }
+    void B(CPoint point) { heard.push_back("b " + Text(point)); }
+    static std::string Text(CPoint point)
+    {
+        return std::to_string(point.x) + "," + std::to_string(point.y);
+    }
+    std::vector<std::string> heard;
+};
+} // namespace
+
+TEST_F(CProjViewTest, HoverFollowsThePointerAndANewRowHearsItAtOnce)
+{
+    CHoverView view(6, false);
+    ASSERT_TRUE(view.CreateView(m_parent, 1030, &w.doc));
+    view.MoveWindow(0, 0, kViewSize.cx, kViewSize.cy);
+    view.SendMessage(WM_MOUSEMOVE, 0, At(30, 40));
+    view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(31, 40));
+    view.SendMessage(WM_MOUSELEAVE);
+    // A mode chosen while the pointer is elsewhere waits for it.
+    Modes().SetMode(1);
+    view.SendMessage(WM_MOUSEMOVE, 0, At(50, 60));
+    Modes().SetMode(0);
+    EXPECT_EQ(view.heard, (std::vector<std::string>{"a 30,40", "a 31,40", "a -1,-1", "b 50,60",
+                                                    "a 50,60"}));
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "views/base/CProjView.h"
+#include "views/base/TViewModeRow.h"
 
 #include "views/CViewUndoState.h"
 
@@ -18,23 +19,41 @@
 #include <string>
 #include <vector>
 
-/// Records every mode entry the base calls, as short words ("begin 50,50", "drag", "end 1").
+/// Records every mode entry the base calls, as short words ("begin 50,50", "drag", "end 1"),
+/// through a row of its own in every mode.
 class CRecordingView : public CProjView
 {
 public:
     using CProjView::CProjView;
 
-    bool ModeBeginDrag(UINT, CPoint press) override
+    const TViewModeRow& ChooseModeRow() const override
+    {
+        static constexpr TViewModeRow kRecordingRow = {
+            &CProjView::StockRefuse,
+            static_cast<TViewModeRow::TPointEntry>(&CRecordingView::RecordDown),
+            &CProjView::StockNothing,
+            static_cast<TViewModeRow::TBeginDrag>(&CRecordingView::RecordBeginDrag),
+            static_cast<TViewModeRow::TDrag>(&CRecordingView::RecordDrag),
+            static_cast<TViewModeRow::TEndDrag>(&CRecordingView::RecordEndDrag),
+            static_cast<TViewModeRow::TPointEntry>(&CRecordingView::RecordHover),
+            &CProjView::StockNothing,
+            &CProjView::StockNothing,
+        };
+        return kRecordingRow;
+    }
+
+    bool RecordBeginDrag(UINT, CPoint press)
     {
         calls.push_back("begin " + std::to_string(press.x) + "," + std::to_string(press.y));
         return acceptDrag;
     }
-    void ModeDrag(UINT, CPoint point) override
+    void RecordDrag(UINT, CPoint point)
     {
         calls.push_back("drag " + std::to_string(point.x) + "," + std::to_string(point.y));
     }
-    void ModeEndDrag(int commit) override { calls.push_back("end " + std::to_string(commit)); }
-    void ModeLButtonDown(CPoint) override { calls.push_back("down"); }
+    void RecordEndDrag(int commit) { calls.push_back("end " + std::to_string(commit)); }
+    void RecordDown(CPoint) { calls.push_back("down"); }
+    void RecordHover(CPoint point) { hovers.push_back(point); }
     void OnRubberBandDone() override { calls.push_back("band"); }
     std::vector<CMenuItemInfo> GetContextMenu(CPoint) override
     {
@@ -67,6 +86,7 @@ public:
     }
 
     std::vector<std::string> calls;
+    std::vector<CPoint> hovers;
     std::vector<std::pair<int, double>> scrolled;
     bool acceptDrag = true;
     CString tipText;
