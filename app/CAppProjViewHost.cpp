@@ -101,3 +101,13 @@ void CAppProjViewHost::SetCurrentDocument(CSorvikDoc* document)
 {
     m_app.SetCurrentDocument(document);
 }
+
+bool CAppProjViewHost::AddIdleListener(IIdleListener& listener)
+{
+    return m_app.AddIdleListener(&listener);
+}
+
+void CAppProjViewHost::RemoveIdleListener(IIdleListener& listener)
+{
+    m_app.RemoveIdleListener(&listener);
+}

@@ -27,6 +27,8 @@ public:
     void FocusParametersBar() override;
     bool IsPanelMaximized(const CWnd& view) const override;
     void SetCurrentDocument(CSorvikDoc* document) override;
+    bool AddIdleListener(IIdleListener& listener) override;
+    void RemoveIdleListener(IIdleListener& listener) override;
 
 private:
     /// The main window or the second one that holds the window; null when neither does.

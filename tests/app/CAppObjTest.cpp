@@ -6,6 +6,8 @@
 
 #include "app/IAppDialogs.h"
 
+#include "views/base/IProjViewHost.h"
+
 #include "document/CSorvikDoc.h"
 #include "document/CommandIds.h"
 #include "document/IDocumentHost.h"
@@ -362,6 +364,21 @@ TEST_F(CAppObjTest, IdleListenersInRegistrationOrder)
     EXPECT_EQ(journal, (std::vector<std::string>{"b:idle", "a:idle"}));
     m_app->RemoveIdleListener(&second);
     m_app->RemoveIdleListener(&first);
+}
+
+TEST_F(CAppObjTest, TheProjectViewsIdleListenersRunOnTheIdlePasses)
+{
+    Start();
+    std::vector<std::string> journal;
+    CRecorder view(journal, "view");
+    IProjViewHost& host = TRegistry<IProjViewHost>::Get();
+    EXPECT_TRUE(host.AddIdleListener(view));
+    EXPECT_FALSE(host.AddIdleListener(view)) << "once only";
+    m_app->OnIdle(0);
+    host.RemoveIdleListener(view);
+    m_app->OnIdle(1);
+    EXPECT_EQ(journal, std::vector<std::string>{"view:idle"});
+    m_app->ExitInstance();
 }
 
 TEST_F(CAppObjTest, LookupsAndTexts)

@@ -125,6 +125,8 @@ BOOL CProjView::CreateView(CWnd& parent, UINT id, CSorvikDoc* document)
         m_pModeState = &m_pDocument->GetViewModeState();
         m_bListening = m_pDocument->AddListener(this);
     }
+    if (!m_bPreview)
+        m_bIdleListening = TRegistry<IProjViewHost>::Get().AddIdleListener(*this);
     m_pModeRow = &ChooseModeRow();
     UpdateScrollBars(true);
     return TRUE;
@@ -135,6 +137,9 @@ void CProjView::OnDestroy()
     if (m_bListening && m_pDocument)
         m_pDocument->RemoveListener(this);
     m_bListening = false;
+    if (m_bIdleListening)
+        TRegistry<IProjViewHost>::Get().RemoveIdleListener(*this);
+    m_bIdleListening = false;
     if (m_pModeState && m_pModeState->GetActiveView() == this)
         m_pModeState->SetActiveView(nullptr);
     m_pModeState = nullptr;

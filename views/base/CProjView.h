@@ -25,7 +25,7 @@ class CViewUndoQueue;
 class CViewUndoState;
 struct TViewModeRow;
 
-class CProjView : public CWnd, public IUpdateListener
+class CProjView : public CWnd, public IUpdateListener, public IIdleListener
 {
 public:
     /// The only timer: it scrolls toward the edge the pointer is near while a drag runs.
@@ -185,8 +185,9 @@ public:
     const CRect& GetRubberBand() const { return m_rcRubberBand; }
     bool IsRubberBandActive() const { return m_bRubberBandActive != 0; }
 
-    // ---- IUpdateListener --------------------------------------------------------------------
+    // ---- IUpdateListener, IIdleListener -----------------------------------------------------
     void OnUpdate(const void* sender, std::uint64_t hint, CObject* object) override;
+    void OnIdle() override {}
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -246,6 +247,7 @@ private:
     int m_bRubberBandActive = 0;
     int m_bPreview;
     bool m_bListening = false;
+    bool m_bIdleListening = false;
     /// Never null: the row of the mode at construction until the window exists.
     const TViewModeRow* m_pModeRow;
     int m_nPreviewMode = 0;

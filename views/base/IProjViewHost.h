@@ -1,6 +1,7 @@
 // IProjViewHost: what the project views need of the application and its main frame: the
 // show-scroll-bars preference, the shared shortcut pop-ups, the frame that owns a pop-up, the
-// parameters bar, whether a view's panel is maximised, and the current document. The
+// parameters bar, whether a view's panel is maximised, the current document and the idle
+// passes. The
 // application registers it at start-up; without it the views work alone (bars shown, no
 // menus, no frame).
 #pragma once
@@ -12,6 +13,7 @@
 
 class CSorvikDoc;
 class CWnd;
+class IIdleListener;
 
 class IProjViewHost
 {
@@ -44,6 +46,14 @@ public:
     }
     /// The view's document became the current one.
     virtual void SetCurrentDocument(CSorvikDoc* document) { (void)document; }
+    /// The listener runs on each of the application's idle passes until it is removed; false
+    /// when it was not added (already there, or no application).
+    virtual bool AddIdleListener(IIdleListener& listener)
+    {
+        (void)listener;
+        return false;
+    }
+    virtual void RemoveIdleListener(IIdleListener& listener) { (void)listener; }
 };
 
 /// Headless: no frame, no menus, bars shown.

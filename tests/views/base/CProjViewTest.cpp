@@ -1,8 +1,8 @@
 // The project view base on the headless host: the drag threshold, refused drags, the rubber
 // band and its margins, Ctrl released mid-drag, the temporary modes of the middle button and
 // the Space bar, what cancels a drag, keys by document mode, Shift+F10, every scroll action on
-// both axes with the scroll-bar preference on and off, and the mode rows' cursors, drags, keys
-// and hover.
+// both axes with the scroll-bar preference on and off, the mode rows' cursors, drags, keys and
+// hover, and the idle passes.
 #include "ProjViewTestSupport.h"
 
 #include "views/base/CLabelWnd.h"
@@ -799,4 +799,38 @@ TEST_F(CProjViewTest, HoverFollowsThePointerAndANewRowHearsItAtOnce)
     Modes().SetMode(0);
     EXPECT_EQ(view.heard, (std::vector<std::string>{"a 30,40", "a 31,40", "a -1,-1", "b 50,60",
                                                     "a 50,60"}));
+}
+
+namespace
+{
+/// Counts the listeners added to and removed from the idle passes.
+class CIdleRecorder : public IProjViewHost
+{
+public:
+    bool AddIdleListener(IIdleListener& listener) override
+    {
+        added.push_back(&listener);
+        return true;
+    }
+    void RemoveIdleListener(IIdleListener& listener) override { removed.push_back(&listener); }
+    std::vector<IIdleListener*> added;
+    std::vector<IIdleListener*> removed;
+};
+} // namespace
+
+TEST_F(CProjViewTest, AViewListensToTheIdlePassesWhileItsWindowLives)
+{
+    CIdleRecorder idle;
+    TScopedRegistration<IProjViewHost> registration(idle);
+    std::unique_ptr<CRowView> view = MakeRowView(0);
+    IIdleListener* listener = view.get();
+    EXPECT_EQ(idle.added, std::vector<IIdleListener*>{listener});
+    EXPECT_TRUE(idle.removed.empty());
+    view->DestroyWindow();
+    EXPECT_EQ(idle.removed, std::vector<IIdleListener*>{listener});
+
+    std::unique_ptr<CRowView> preview = MakeRowView(6, true);
+    preview.reset();
+    EXPECT_EQ(idle.added.size(), 1u) << "a preview does not listen";
+    EXPECT_EQ(idle.removed.size(), 1u);
 }
