@@ -51,3 +51,20 @@ void CAppPropDialogHost::UpdateAll(std::uint64_t hint)
     if (CAppObj* app = GetAppObj())
         app->UpdateAll(nullptr, hint, nullptr);
 }
+
+CString CAppPropDialogHost::FindSolidName(double conductivityX, double conductivityY,
+                                          double conductivityZ, double density,
+                                          double heatCapacity) const
+{
+    if (CAppObj* app = GetAppObj())
+        return app->FindSolidName(conductivityX, conductivityY, conductivityZ, density,
+                                  heatCapacity);
+    return TRegistry<IPropDialogHost>::Headless().FindSolidName(
+        conductivityX, conductivityY, conductivityZ, density, heatCapacity);
+}
+
+void CAppPropDialogHost::CountCommandUse(UINT id)
+{
+    if (CAppObj* app = GetAppObj())
+        app->CountCommandUse(id);
+}

@@ -12,10 +12,18 @@ public:
     UINT TrackTypeMenu(ETypeMenu menu, int currentIndex, int mode, CWnd* button) override;
     bool HasMaterialPicker() const override { return false; }
     bool PickMaterial(CMaterialObj&, CWnd*) override { return false; }
+    bool PickMaterialAndSurface(CMaterialObj&, CMaterialObj&, bool&, bool&, CWnd*) override
+    {
+        return false;
+    }
+    /// Over the application's material names: the built-in database and the open library.
+    CString FindSolidName(double conductivityX, double conductivityY, double conductivityZ,
+                          double density, double heatCapacity) const override;
     bool HasProbePicker() const override { return false; }
     bool PickProbe(CString&, CWnd*) override { return false; }
     CString GetLibraryFolder() const override;
     COLORREF* GetCustomColors() override;
     bool IsSolverRunning() const override;
     void UpdateAll(std::uint64_t hint) override;
+    void CountCommandUse(UINT id) override;
 };

@@ -1,8 +1,10 @@
 // IPropDialogHost: what the property dialogs need of the application above them: the type
-// menus under their drop-down buttons, the material and probe pickers, the objects library's
-// folder, the colour dialog's custom colours, whether the solver runs, and the notice to every
-// listener. The application registers its implementation at start-up; headless (batch runs,
-// tests) the menus choose nothing, there are no pickers and nothing runs.
+// menus under their drop-down buttons, the material and probe pickers, the name of the known
+// solid nearest to a block's values, the objects library's folder, the colour dialog's custom
+// colours, whether the solver runs, the notice to every listener and the command statistics.
+// The application registers its implementation at start-up; headless (batch runs, tests) the
+// menus choose nothing, there are no pickers, the built-in materials name solids and nothing
+// runs.
 #pragma once
 
 #include "platform/CString.h"
@@ -32,6 +34,17 @@ public:
     virtual bool HasMaterialPicker() const = 0;
     /// Lets the user pick a material into `material` (of the kind it already is); true on OK.
     virtual bool PickMaterial(CMaterialObj& material, CWnd* parent) = 0;
+    /// Lets the user pick a solid into `solid` and a surface finish into `surface` (a
+    /// CMaterialSolid and a CMaterialSurface holding the current values); each flag tells
+    /// whether that one was chosen. False when the user cancelled.
+    virtual bool PickMaterialAndSurface(CMaterialObj& solid, CMaterialObj& surface,
+                                        bool& solidChosen, bool& surfaceChosen,
+                                        CWnd* parent) = 0;
+    /// The name of the known solid nearest to these values (a density or heat capacity of 0
+    /// left out), or an empty text when none is near enough.
+    virtual CString FindSolidName(double conductivityX, double conductivityY,
+                                  double conductivityZ, double density,
+                                  double heatCapacity) const = 0;
     /// Whether a probe picker exists; its buttons are disabled without one.
     virtual bool HasProbePicker() const = 0;
     /// Lets the user pick a monitor probe or gauge; its path below the model root on OK.
@@ -44,6 +57,8 @@ public:
     virtual bool IsSolverRunning() const = 0;
     /// Tells the current document and every listener of the application.
     virtual void UpdateAll(std::uint64_t hint) = 0;
+    /// Counts a command in the user's command statistics.
+    virtual void CountCommandUse(UINT id) = 0;
 
 protected:
     IPropDialogHost() = default;
@@ -52,6 +67,6 @@ protected:
     ~IPropDialogHost() = default;
 };
 
-/// Headless: no menu choice, no pickers, no library folder, the shared custom colours, no
-/// solver running, and no one to tell.
+/// Headless: no menu choice, no pickers, solids named from the built-in materials, no library
+/// folder, the shared custom colours, no solver running, no one to tell and nothing counted.
 template <> IPropDialogHost& TRegistry<IPropDialogHost>::Headless();
