@@ -1,20 +1,59 @@
 // The table of kind dialogs behind the model's property-dialog seam.
 #include "dialogs/properties/CPropsDialogs.h"
 
+#include "dialogs/properties/CPropDlgCLP.h"
+#include "dialogs/properties/CPropDlgCPL.h"
+#include "dialogs/properties/CPropDlgHSx.h"
+#include "dialogs/properties/CPropDlgSBL.h"
 #include "dialogs/properties/ObjectEditHints.h"
 
 #include "ui/CPropDlgBase.h"
 
 #include "model/props/CModelProps.h"
+#include "model/props/CProps_CLP.h"
+#include "model/props/CProps_CPL.h"
+#include "model/props/CProps_HSx.h"
+#include "model/props/CProps_SBL.h"
+#include "model/props/PropsKindTable.h"
 #include "model/tree/CCompObj.h"
 
 #include <memory>
 
 namespace
 {
+CPropDlgBase* MakeSolidBlockDlg(CModelProps& props, CCompObj*, IModelDocument* document,
+                                CWnd* parent, int* distributePower)
+{
+    auto* block = dynamic_cast<CProps_SBL*>(&props);
+    return block ? new CPropDlgSBL(*block, document, parent, distributePower) : nullptr;
+}
+
+CPropDlgBase* MakeHeatSourceDlg(CModelProps& props, CCompObj*, IModelDocument* document,
+                                CWnd* parent, int*)
+{
+    auto* source = dynamic_cast<CProps_HSx*>(&props);
+    return source ? new CPropDlgHSx(*source, document, parent) : nullptr;
+}
+
+CPropDlgBase* MakeCoolingPipeDlg(CModelProps& props, CCompObj* component,
+                                 IModelDocument* document, CWnd* parent, int*)
+{
+    auto* pipe = dynamic_cast<CProps_CLP*>(&props);
+    return pipe ? new CPropDlgCLP(*pipe, component, document, parent) : nullptr;
+}
+
+CPropDlgBase* MakeColdPlateDlg(CModelProps& props, CCompObj*, IModelDocument* document,
+                               CWnd* parent, int*)
+{
+    auto* plate = dynamic_cast<CProps_CPL*>(&props);
+    return plate ? new CPropDlgCPL(*plate, document, parent) : nullptr;
+}
+
 // Kinds get their rows here as their dialogs are written.
 constexpr CPropsDialogs::TKindDialog kProgramTable[] = {
-    {-1, nullptr},
+    {PROPS_SBL, &MakeSolidBlockDlg},  {PROPS_HS3, &MakeHeatSourceDlg},
+    {PROPS_HS2, &MakeHeatSourceDlg},  {PROPS_CLP, &MakeCoolingPipeDlg},
+    {PROPS_CPL, &MakeColdPlateDlg},
 };
 } // namespace
 
