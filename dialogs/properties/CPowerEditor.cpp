@@ -161,6 +161,18 @@ void CPowerEditor::Switch(bool initial)
     }
 }
 
+BOOL CPowerEditor::Exchange(BOOL bSave)
+{
+    const BOOL ok = m_binder.Exchange(bSave);
+    // Loading shows the binder's field again; under Joule heating "Edit..." stands there.
+    if (!bSave && m_nType == HEAT_SOURCE_JOULE)
+    {
+        ShowItem(IDC_POWER, false);
+        m_binder.Enable(FALSE, TRUE);
+    }
+    return ok;
+}
+
 void CPowerEditor::ClickTableBox(bool checked)
 {
     m_host.CheckDlgButton(IDC_POWER_TABLE, checked ? BST_CHECKED : BST_UNCHECKED);

@@ -60,8 +60,8 @@ public:
     /// `initial`, the field is saved into the old slot and loaded from the new one.
     void Switch(bool initial);
 
-    /// The binder's part of the host's exchange.
-    [[nodiscard]] BOOL Exchange(BOOL bSave) { return m_binder.Exchange(bSave); }
+    /// The binder's part of the host's exchange; loading keeps the Joule row in place.
+    [[nodiscard]] BOOL Exchange(BOOL bSave);
     /// The binder's notice that its check box changed.
     void OnCheckNotice(WPARAM checkId);
 

@@ -49,7 +49,7 @@ constexpr int kPropDensity = 6;
 CPropDlgCLP::CPropDlgCLP(CProps_CLP& props, CNodeObj* component, IModelDocument* document,
                          CWnd* parent)
     : CPropDlgBase(kTemplate, dynamic_cast<IObjectEditDocument*>(document), parent),
-      m_props(props), m_flowRate(props.GetFlowRate()), m_density(props.GetDensity()),
+      m_props(props), m_saved(props), m_flowRate(props.GetFlowRate()), m_density(props.GetDensity()),
       m_heatCapacity(props.GetHeatCapacity()), m_conductivity(props.GetConductivity()),
       m_inlet(props.GetInletTemperature()), m_outlet(props.GetOutletTemperature()),
       m_bInletOn(props.GetInletTemperatureOn()), m_bOutletOn(props.GetOutletTemperatureOn())
@@ -178,4 +178,10 @@ void CPropDlgCLP::OnMaterial()
     (void)liquid.GetDoubleProperty(kPropHeatCapacity, &m_heatCapacity);
     (void)liquid.GetDoubleProperty(kPropDensity, &m_density);
     (void)UpdateData(FALSE);
+}
+
+void CPropDlgCLP::RevertData()
+{
+    if (IsApplied())
+        m_saved.Restore();
 }

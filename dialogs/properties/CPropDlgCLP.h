@@ -4,6 +4,8 @@
 // values from the material library.
 #pragma once
 
+#include "dialogs/properties/TSavedProps.h"
+
 #include "ui/CPropDlgBase.h"
 
 #include "foundation/dialogs/CUnitLabel.h"
@@ -40,6 +42,8 @@ public:
     BOOL ValidateData() override;
     void UpdateUnitLabels() override;
     void ApplyData() override;
+    /// Cancel after Apply: the set gets back what it held when the dialog opened.
+    void RevertData() override;
 
     /// Mean velocity per unit of flow rate: 1 / the cross-section, 1 without one.
     double GetVelocityFactor() const { return m_velocityFactor; }
@@ -58,6 +62,7 @@ protected:
 
 private:
     CProps_CLP& m_props;
+    TSavedProps m_saved;
     std::array<CUnitLabel, 7> m_labels;
     double m_velocityFactor = 1.0;
     double m_flowRate;

@@ -47,7 +47,7 @@ bool IsFixedCoolant(int coolant)
 
 CPropDlgCPL::CPropDlgCPL(CProps_CPL& props, IModelDocument* document, CWnd* parent)
     : CPropDlgBase(kTemplate, dynamic_cast<IObjectEditDocument*>(document), parent),
-      m_props(props), m_resistivity(props.GetThermalResistivity()),
+      m_props(props), m_saved(props), m_resistivity(props.GetThermalResistivity()),
       m_nCoolant(props.GetCoolant()), m_flowRate(props.GetCoolantFlowRate()),
       m_inlet(props.GetCoolantTemperature()), m_density(props.GetCoolantDensity()),
       m_heatCapacity(props.GetCoolantHeatCapacity())
@@ -150,4 +150,10 @@ void CPropDlgCPL::OnMaterial()
     m_nCoolant = COOLANT_CUSTOM;
     (void)UpdateData(FALSE);
     UpdateCoolant();
+}
+
+void CPropDlgCPL::RevertData()
+{
+    if (IsApplied())
+        m_saved.Restore();
 }

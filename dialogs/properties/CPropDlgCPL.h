@@ -3,6 +3,8 @@
 // fix density and heat capacity; "Material..." takes them from the material library.
 #pragma once
 
+#include "dialogs/properties/TSavedProps.h"
+
 #include "ui/CPropDlgBase.h"
 
 #include "foundation/dialogs/CUnitLabel.h"
@@ -31,6 +33,8 @@ public:
     BOOL ValidateData() override;
     void UpdateUnitLabels() override;
     void ApplyData() override;
+    /// Cancel after Apply: the set gets back what it held when the dialog opened.
+    void RevertData() override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -45,6 +49,7 @@ private:
     void UpdateCoolant();
 
     CProps_CPL& m_props;
+    TSavedProps m_saved;
     std::array<CUnitLabel, 5> m_labels;
     double m_resistivity;
     int m_nCoolant;

@@ -22,7 +22,7 @@ END_MESSAGE_MAP()
 
 CPropDlgHSx::CPropDlgHSx(CProps_HSx& heatSource, IModelDocument* document, CWnd* parent)
     : CPropDlgBase(kTemplate, dynamic_cast<IObjectEditDocument*>(document), parent),
-      m_heatSource(heatSource), m_editor(*this, document, true),
+      m_heatSource(heatSource), m_saved(heatSource), m_editor(*this, document, true),
       m_bHeatTransfer(TThermalSettings::Read(document).heatTransfer)
 {
     m_editor.Load(heatSource);
@@ -66,4 +66,10 @@ void CPropDlgHSx::ApplyData()
 {
     m_editor.StorePower(CPowerEditor::EConstantRule::Symmetric);
     m_heatSource.CopyFrom(m_editor.GetHeatSource());
+}
+
+void CPropDlgHSx::RevertData()
+{
+    if (IsApplied())
+        m_saved.Restore();
 }

@@ -4,6 +4,8 @@
 
 #include "dialogs/properties/CPowerEditor.h"
 
+#include "dialogs/properties/TSavedProps.h"
+
 #include "ui/CPropDlgBase.h"
 
 #include "foundation/dialogs/CUnitLabel.h"
@@ -23,6 +25,8 @@ public:
 
     void UpdateUnitLabels() override;
     void ApplyData() override;
+    /// Cancel after Apply: the set gets back what it held when the dialog opened.
+    void RevertData() override;
 
     CPowerEditor& GetPowerEditor() { return m_editor; }
 
@@ -35,6 +39,7 @@ protected:
 
 private:
     CProps_HSx& m_heatSource;
+    TSavedProps m_saved;
     CPowerEditor m_editor;
     CUnitLabel m_label;
     bool m_bHeatTransfer;

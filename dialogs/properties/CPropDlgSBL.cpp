@@ -59,7 +59,7 @@ double ShownConstant(const CDependentPropEdit& binder, const CWnd& panel, int id
 CPropDlgSBL::CPropDlgSBL(CProps_SBL& props, IModelDocument* document, CWnd* parent,
                          int* distributePower, bool importedBody)
     : CPropDlgBase(kTemplate, dynamic_cast<IObjectEditDocument*>(document), parent),
-      m_props(props), m_pModelDocument(document), m_pDistributePower(distributePower),
+      m_props(props), m_saved(props), m_pModelDocument(document), m_pDistributePower(distributePower),
       m_bImportedBody(importedBody), m_temperature(document, false), m_coldPlate(document, false)
 {
     if (distributePower)
@@ -332,11 +332,21 @@ void CPropDlgSBL::OnMaterial()
         if (solid.GetDoubleProperty(kPropHeatCapacity, &value))
             panel.m_heatCapacity.m_value.SetIndependentValue(value);
     }
+    if (solidChosen)
+        panel.SetIsotropicFromValues();
     if (surfaceChosen)
     {
         (void)surface.GetDoubleProperty(kPropEmissivity, &m_emissivity);
         (void)surface.GetDoubleProperty(kPropAbsorptivity, &m_solarAbsorptivity);
     }
     (void)UpdateData(FALSE);
+    if (solidChosen)
+        panel.ApplyIsotropic();
     RefreshCaption();
+}
+
+void CPropDlgSBL::RevertData()
+{
+    if (IsApplied())
+        m_saved.Restore();
 }

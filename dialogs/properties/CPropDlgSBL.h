@@ -14,6 +14,8 @@
 #include "dialogs/properties/ObjectEditHints.h"
 #include "dialogs/properties/ThermalSettings.h"
 
+#include "dialogs/properties/TSavedProps.h"
+
 #include "ui/CPropDlgBase.h"
 
 #include <memory>
@@ -43,6 +45,8 @@ public:
     BOOL ValidateData() override;
     void UpdateUnitLabels() override;
     void ApplyData() override;
+    /// Cancel after Apply: the set gets back what it held when the dialog opened.
+    void RevertData() override;
     /// A committed edit that changed the emissivity or its switch tells every listener.
     void EndObjectEdit(BOOL commit) override;
     /// After a modal OK: the emissivity notice when the emissivity or its switch changed.
@@ -71,6 +75,7 @@ private:
     bool EmissivityChanged() const;
 
     CProps_SBL& m_props;
+    TSavedProps m_saved;
     IModelDocument* m_pModelDocument;
     int* m_pDistributePower;
     const bool m_bImportedBody;

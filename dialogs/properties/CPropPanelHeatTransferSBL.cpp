@@ -147,13 +147,18 @@ BOOL CPropPanelHeatTransferSBL::OnInitDialog()
         binder->Enable(materialTables ? TRUE : FALSE, FALSE);
     }
 
-    m_bIsotropic = m_kx == m_ky && m_kx == m_kz ? 1 : 0;
-    CheckDlgButton(IDC_ISOTROPIC, m_bIsotropic ? BST_CHECKED : BST_UNCHECKED);
+    SetIsotropicFromValues();
     OnIsotropic();
     (void)UpdateData(FALSE);
 
     m_power.SetUpTypeButton();
     return TRUE;
+}
+
+void CPropPanelHeatTransferSBL::SetIsotropicFromValues()
+{
+    m_bIsotropic = m_kx == m_ky && m_kx == m_kz ? 1 : 0;
+    CheckDlgButton(IDC_ISOTROPIC, m_bIsotropic ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void CPropPanelHeatTransferSBL::OnIsotropic()
@@ -230,8 +235,9 @@ void CPropPanelHeatTransferSBL::DoDataExchange(CDataExchange* pDX)
 {
     if (m_bPowerVariant)
         DDX_Check(pDX, IDC_DISTRIBUTE, m_bDistributePower);
-    for (CDependentPropEdit* binder : {&m_power.GetBinder(), &m_conductivity, &m_density,
-                                       &m_heatCapacity})
+    if (!m_power.Exchange(pDX->m_bSaveAndValidate))
+        pDX->Fail();
+    for (CDependentPropEdit* binder : {&m_conductivity, &m_density, &m_heatCapacity})
         if (!binder->Exchange(pDX->m_bSaveAndValidate))
             pDX->Fail();
     const CUnitsTable* units = GetUnitsTable();

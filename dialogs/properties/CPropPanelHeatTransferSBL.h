@@ -63,6 +63,11 @@ public:
     /// The conductivities as the fields show them now (the working values where a field does
     /// not read or the window does not exist).
     void GetShownConductivity(double k[3]) const;
+    /// Ticks "Isotropic" when kx = ky = kz, without its handler: for new values, before the
+    /// fields are loaded (a ticked box would copy the old kx over the new ky and kz).
+    void SetIsotropicFromValues();
+    /// The handler of "Isotropic": the per-axis fields and the table follow the box.
+    void ApplyIsotropic() { OnIsotropic(); }
     /// Tells the caption host, when there is one.
     void RefreshCaption();
 
