@@ -84,6 +84,8 @@ void CPowerEditor::SetUpTypeButton()
     if (!m_typeButton.GetSafeHwnd() && !m_typeButton.SubclassDlgItem(IDC_POWER_TYPE, &m_host))
         return;
     m_typeButton.EnableWindow(m_bArrowAlwaysEnabled || m_bHeatTransfer ? TRUE : FALSE);
+    // The drop-down look draws the arrow itself where the picture is not loaded.
+    m_typeButton.SetType(FooButton::kDropDown);
     m_typeButton.SetBitmap(IDB_TYPE_ARROW, RGB(255, 0, 255));
     m_typeButton.SetTextStyle(FooButton::kNoText);
 }

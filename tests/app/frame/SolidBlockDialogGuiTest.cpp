@@ -1,0 +1,138 @@
+// The solid block's dialog in the running program: a block inserted into the project, the
+// Properties command of the main window opens the dialog, a power is typed into the panel's
+// field and applied; the block's heat source holds it and one undo takes the edit back. The
+// dialog is saved as a picture (to SORVIK_SCREENSHOT when set) and probed: the typed number
+// shows as dark text in the power field.
+#include "tests/app/frame/MainFrameGuiSession.h"
+
+#include "app/frame/CParametersBar.h"
+#include "app/frame/CPckgModeBar.h"
+#include "dialogs/properties/CPropDlgSBL.h"
+#include "dialogs/properties/ThermalDialogIds.h"
+
+#include "ui/CPropDlgBase.h"
+
+#include "document/CommandIds.h"
+#include "model/props/CProps_SBL.h"
+#include "model/props/PropsKindTable.h"
+#include "model/shapes/CCompGeom.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CInteriorObj.h"
+#include "model/tree/CPackageObj.h"
+
+#include "platform/wx/CWxHost.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/image.h>
+#include <wx/wx.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+double BlockPower(CSorvikDoc& doc)
+{
+    CNodeObj* node = doc.GetPackageRoot()->GetInterior()->FindChildByName("Block");
+    auto* block = node ? dynamic_cast<CCompObj*>(node) : nullptr;
+    auto* props = block ? dynamic_cast<CProps_SBL*>(block->GetProps()) : nullptr;
+    return props ? props->GetHeatSource().GetTemperaturePower().GetIndependentValue() : -1.0;
+}
+
+void Press(wxWindow& dialog, int id)
+{
+    wxWindow* button = dialog.FindWindow(id);
+    ASSERT_NE(button, nullptr) << id;
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+TEST(SolidBlockDialogGuiTest, APowerTypedAndAppliedReachesTheBlockAndUndoesInOneStep)
+{
+    ASSERT_TRUE(StartWxForTests());
+    const fs::path folder = MakeTestFolder("solid-block-gui");
+    {
+        CMainFrameGuiSession session;
+        session.Start(folder);
+        if (!session.IsUp())
+            return;
+        CWxMainFrame* frame = session.GetFrame();
+        CSorvikDoc* doc = session.GetApp()->GetCurrentDocument();
+        ASSERT_NE(doc, nullptr);
+        ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, GEOM_BOX);
+        ASSERT_TRUE(block);
+        block->SetName("Block");
+        block->SetSize(TPoint3D(0.05, 0.05, 0.01));
+        doc->GetPackageRoot()->GetInterior()->AddChild(block.Get());
+        ASSERT_EQ(doc->SetCurrentObject(block.Get(), true, true, true), 1);
+        const double before = BlockPower(*doc);
+        const int records = doc->GetUndoRecordCount();
+
+        // The Properties button of the package mode bar.
+        Pump();
+        CParametersBar* bar = frame->GetMainFrameWnd().GetParametersBarWnd();
+        ASSERT_NE(bar, nullptr);
+        CPckgModeBar& modeBar = bar->GetPackageModeBar();
+        ASSERT_NE(modeBar.GetDlgItem(ID_EDIT_PROPERTIES), nullptr);
+        modeBar.SendMessage(WM_COMMAND, MAKEWPARAM(ID_EDIT_PROPERTIES, BN_CLICKED), 0);
+        Pump();
+        auto* dialog = dynamic_cast<CPropDlgSBL*>(doc->GetEditDialog());
+        ASSERT_NE(dialog, nullptr) << doc->IsObjectEditOpen();
+        wxWindow* window = CWxHost::WindowOf(dialog->GetPeer());
+        wxWindow* panel = CWxHost::WindowOf(dialog->GetHeatTransferPanel().GetPeer());
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(window->IsShown());
+        EXPECT_TRUE(panel->IsShown()) << "a new block conducts: the heat-transfer panel";
+
+        auto* power = wxDynamicCast(panel->FindWindow(thermal::IDC_POWER), wxTextCtrl);
+        ASSERT_NE(power, nullptr);
+        power->SetValue("12.5");
+        Pump();
+        Press(*window, CPropDlgBase::kApplyCommand);
+        Pump();
+        EXPECT_EQ(BlockPower(*doc), 12.5);
+
+        // The picture: the typed number is dark text on the field's light face.
+        window->Raise();
+        Pump();
+        const fs::path shot = std::getenv("SORVIK_SCREENSHOT") && *std::getenv("SORVIK_SCREENSHOT")
+                                  ? fs::path(std::getenv("SORVIK_SCREENSHOT"))
+                                  : folder / "solid-block.png";
+        CaptureWindow(*window, shot.c_str());
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+        wxImage image;
+        ASSERT_TRUE(image.LoadFile(shot.string(), wxBITMAP_TYPE_PNG));
+        const wxRect field(power->GetScreenPosition() - window->GetScreenPosition(),
+                           power->GetSize());
+        int dark = 0;
+        int light = 0;
+        for (int y = field.GetTop(); y < field.GetBottom(); ++y)
+            for (int x = field.GetLeft(); x < field.GetRight(); ++x)
+            {
+                if (x < 0 || y < 0 || x >= image.GetWidth() || y >= image.GetHeight())
+                    continue;
+                const int sum = image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y);
+                dark += sum < 200 ? 1 : 0;
+                light += sum > 600 ? 1 : 0;
+            }
+        EXPECT_GT(dark, 10) << "the number's pixels";
+        EXPECT_GT(light, dark) << "on a light field";
+
+        Press(*window, IDOK);
+        Pump();
+        EXPECT_EQ(doc->GetEditDialog(), nullptr);
+        EXPECT_EQ(doc->GetUndoRecordCount(), records + 1);
+        doc->OnEditUndo();
+        EXPECT_EQ(BlockPower(*doc), before);
+
+        session.Finish();
+    }
+    fs::remove_all(folder);
+}
+} // namespace
