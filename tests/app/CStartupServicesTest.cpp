@@ -13,6 +13,7 @@
 #include "document/CommandIds.h"
 
 #include "model/IEditingDialogs.h"
+#include "model/props/PropsKindTable.h"
 #include "model/tree/CPackageObj.h"
 
 #include "platform/CStringTable.h"
@@ -190,6 +191,22 @@ TEST_F(CStartupServicesTest, ThePropertyDialogsAreTheProgramsWhileItRuns)
     // The colour dialogs share the profile's custom colours, kept with the settings.
     EXPECT_EQ(host.GetCustomColors(), m_app->GetProfile().m_customColors.data());
     EXPECT_FALSE(host.HasProbePicker());
+    EXPECT_FALSE(host.HasMaterialPicker()) << "no picker dialog yet: Material buttons off";
+
+    // The thermal kinds open their dialogs; the solid names and the command counts are the
+    // application's.
+    const auto* dialogs = dynamic_cast<CPropsDialogs*>(&TRegistry<IPropsDialogs>::Get());
+    for (const int kind : {PROPS_SBL, PROPS_HS3, PROPS_HS2, PROPS_CLP, PROPS_CPL})
+        EXPECT_NE(dialogs->Find(kind), nullptr) << kind;
+    const double aluminium[] = {167.473, 167.473, 167.473, 2702.31, 879.265};
+    const CString name = host.FindSolidName(aluminium[0], aluminium[1], aluminium[2],
+                                            aluminium[3], aluminium[4]);
+    EXPECT_FALSE(name.IsEmpty());
+    EXPECT_EQ(name, m_app->FindSolidName(aluminium[0], aluminium[1], aluminium[2], aluminium[3],
+                                         aluminium[4]));
+    const int counted = m_app->GetProfile().GetCommandCount(32936);
+    host.CountCommandUse(32936);
+    EXPECT_EQ(m_app->GetProfile().GetCommandCount(32936), counted + 1);
 
     Stop();
     EXPECT_EQ(&TRegistry<IPropsDialogs>::Get(), &TRegistry<IPropsDialogs>::Headless());
