@@ -413,3 +413,37 @@ TEST_F(CPropDlgSBLTest, IsotropicCopiesKxAndUntickingLeavesTheTable)
     ASSERT_NE(Props().GetConductivityTable().GetFunc(), nullptr);
     EXPECT_EQ(Props().GetConductivityTable().GetIndependentValue(), 2.0) << "the constant is kx";
 }
+
+TEST_F(CPropDlgSBLTest, OnlyAChangedEmissivityOrSwitchIsBroadcastWhenTheEditEnds)
+{
+    struct TCase
+    {
+        const char* name;
+        int id;
+        const char* text;
+        bool heard;
+    };
+    const TCase cases[] = {
+        {"solar absorptivity only", CPropDlgSBL::IDC_SOLAR, "0.4", false},
+        {"emissivity", CPropDlgSBL::IDC_EMISSIVITY, "0.6", true},
+        {"the switch", CPropDlgSBL::IDC_ENABLE_EMISSIVITY, nullptr, true},
+    };
+    SetSwitches(true, true, true, false, true);
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Props().SetEmissivity(0.5);
+        Props().SetEmissivityEnabled(1);
+        m_propHost.broadcasts.clear();
+        CPropDlgSBL* dialog = Open();
+        ASSERT_NE(dialog, nullptr);
+        if (c.text)
+            ASSERT_TRUE(CHeadlessHost::Type(*dialog, c.id, c.text));
+        else
+            ASSERT_TRUE(CHeadlessHost::Click(*dialog, c.id));
+        ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
+        EXPECT_EQ(m_propHost.broadcasts,
+                  c.heard ? std::vector<std::uint64_t>{kHintEmissivityChanged}
+                          : std::vector<std::uint64_t>{});
+    }
+}

@@ -20,6 +20,7 @@
 #include "model/materials/MaterialNameLookup.h"
 
 #include "platform/CStringTable.h"
+#include "platform/window/CDialog.h"
 #include "platform/window/CHeadlessHost.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // field shows the other quantity through the host's area both ways, a steady run allows no
 // table, heat transfer off disables the binder and the labels while the value is still
 // exchanged, and the temperature panel refuses 0 K (also as the smallest table value).
+#include "dialogs/properties/CPropPanelColdPlate.h"
 #include "dialogs/properties/CPropPanelHeatPower.h"
 #include "dialogs/properties/CPropPanelTemperature.h"
 #include "dialogs/properties/ThermalDialogIds.h"
@@ -136,6 +137,20 @@ TEST_F(ThermalPanelsTest, RunAndHeatTransferDecideWhatThePanelsOffer)
                   IDOK);
         // Disabled or not, the value went through the exchange.
         EXPECT_EQ(temperature.m_binder.m_value.GetIndependentValue(), 300.0);
+
+        CPropPanelColdPlate plate(&doc);
+        plate.m_inletTemperature = 300.0;
+        plate.m_resistance = plate.m_flowRate = 1.0;
+        EXPECT_EQ(Run(plate, CPropPanelColdPlate::kTemplate,
+                      [&](CDialog& dialog, CDlgPanelBase& panel)
+                      {
+                          for (const int id : {CPropPanelColdPlate::IDC_INLET,
+                                               CPropPanelColdPlate::IDC_RESISTANCE,
+                                               CPropPanelColdPlate::IDC_FLOW_RATE})
+                              EXPECT_EQ(Enabled(panel, id), c.heatTransfer) << id;
+                          ASSERT_TRUE(CHeadlessHost::Click(dialog, IDOK));
+                      }),
+                  IDOK);
 
         CPropPanelHeatPower power(&doc, 1.0);
         EXPECT_EQ(Run(power, CPropPanelHeatPower::kTemplate,
