@@ -94,3 +94,8 @@ void CPropDlgJoule::OnOK()
     ApplyData();
     EndDialog(IDOK);
 }
+
+void CPropDlgJoule::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}

@@ -34,8 +34,10 @@ public:
     BOOL ValidateData() override;
     void UpdateUnitLabels() override;
     void ApplyData() override;
-    /// Only the heat source takes the values: the edit of the component is its host's.
+    /// Only the heat source takes the values: the edit of the component, and of the objects
+    /// edited with it, is its host's, so neither OK nor Cancel touches the document.
     void OnOK() override;
+    void OnCancel() override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -323,6 +323,7 @@ TEST_F(CPropDlgSBLTest, ThePowerPanelsDistributeStateGoesInAndComesBack)
     EXPECT_TRUE(RunPropsDialogWithPowerPanel(Props(block), block, &doc, nullptr, distribute));
     EXPECT_EQ(distribute, 0);
     EXPECT_EQ(Props(block).GetHeatSource().GetTemperaturePower().GetIndependentValue(), 8.0);
+    doc.SetSelectedEditGroup({});
 
     // Ticked on the way out; Cancel gives 0 back.
     m_host.OnModal(
