@@ -138,14 +138,18 @@ TEST_F(CPropDlgSBLTest, ModePowerRunAndRadiationDecideThePanelTheControlsAndTheS
         EXPECT_EQ(Enabled(ht, THT::IDC_INITIAL), c.transient);
 
         if (c.typedEmissivity)
+        {
             ASSERT_TRUE(CHeadlessHost::Type(*dialog, CPropDlgSBL::IDC_EMISSIVITY,
                                             c.typedEmissivity));
+        }
         ASSERT_TRUE(CHeadlessHost::Click(*dialog, CPropDlgBase::kApplyCommand));
         EXPECT_TRUE(Messages().empty()) << (Messages().empty() ? "" : Messages().front());
         EXPECT_EQ(Props().GetType(), c.mode);
         EXPECT_EQ(Props().GetHeatSource().GetMode(), c.power);
         if (c.power == HEAT_SOURCE_TIME)
+        {
             EXPECT_EQ(Props().GetHeatSource().GetTimePower().GetFunc()->GetCount(), 2);
+        }
         EXPECT_DOUBLE_EQ(Props().GetEmissivity(), c.emissivity);
         EXPECT_EQ(Props().GetEmissivityEnabled(), c.enabledAfter);
         ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));

@@ -88,7 +88,9 @@ TEST_F(CoolantDialogsTest, ThePipesBoxesEnableItsTemperaturesAndOkStoresEverythi
     EXPECT_EQ(Enabled(*dialog, CPropDlgCLP::IDC_OUTLET), !outletOn);
     EXPECT_TRUE(Enabled(*dialog, CPropDlgCLP::IDC_INLET));
     if (outletOn)
+    {
         ASSERT_TRUE(CHeadlessHost::Click(*dialog, CPropDlgCLP::IDC_OUTLET_ON));
+    }
     for (const auto& [id, text] : {std::pair{IDC_DENSITY, "990"},
                                    std::pair{CPropDlgCLP::IDC_HEAT_CAPACITY, "4100"},
                                    std::pair{CPropDlgCLP::IDC_CONDUCTIVITY, "0.6"},

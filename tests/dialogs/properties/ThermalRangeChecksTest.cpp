@@ -222,7 +222,9 @@ TEST_F(ThermalRangeChecksTest, PipeAndColdPlateRefuseValuesOutsideTheirLimits)
         CDialog* dialog = OpenProperties();
         ASSERT_NE(dialog, nullptr);
         if (c.kind == PROPS_CPL)
+        {
             ASSERT_TRUE(CHeadlessHost::Select(*dialog, CPropDlgCPL::IDC_COOLANT, 2));
+        }
         CheckOk(*dialog, *dialog, c.id, c.text, c.accepted,
                 c.format ? Expected(c.format, 0) : std::string());
     }
