@@ -321,9 +321,8 @@ BOOL CAppObj::InitInstance()
     if (!m_pUnitsTable)
         m_pUnitsTable = std::make_unique<CUnitsTable>();
 
-    // Textures container, telling the application when textures in use change (it holds no
-    // libraries yet); then the recently used paintings, whose textures come from it.
-    m_pTextures = std::make_unique<CTexturesLibsContainer>(this);
+    // The texture libraries; then the recently used paintings, whose textures come from them.
+    CreateTexturesContainer();
     m_pMruPainting->Load();
 
     // The user libraries of the last run.
@@ -751,24 +750,47 @@ void CAppObj::SetLibraryManagers(std::unique_ptr<ILibraryManager> chips,
 
 // ---- Textures ------------------------------------------------------------------------------
 
-void CAppObj::OnTextureImported()
+void CAppObj::CreateTexturesContainer()
+{
+    m_pTextures = std::make_unique<CTexturesLibsContainer>(&m_texturesSettings, this);
+    m_pTextures->LoadLibraries(CString(GetProgramFolder().string()));
+}
+
+std::vector<TTexturesLibEntry> CAppObj::CTexturesSettings::GetLibraries()
+{
+    std::vector<TTexturesLibEntry> libraries;
+    for (const auto& [path, readOnly] : m_app.m_profile.GetTextureLibraries())
+        libraries.push_back({path, readOnly});
+    return libraries;
+}
+
+void CAppObj::CTexturesSettings::SetLibraries(const std::vector<TTexturesLibEntry>& libraries)
+{
+    std::vector<std::pair<CString, bool>> list;
+    for (const TTexturesLibEntry& entry : libraries)
+        list.emplace_back(entry.path, entry.readOnly);
+    m_app.m_profile.SetTextureLibraries(list);
+}
+
+void CAppObj::OnTexturesResolved()
 {
     UpdateAll(nullptr, kHintTextureImported, nullptr);
 }
 
-void CAppObj::OnTexturesRemoved()
+void CAppObj::OnTexturesLost()
 {
     UpdateAll(nullptr, kHintTexturesRemoved, nullptr);
 }
 
-void CAppObj::OnTexturesChanged()
+void CAppObj::OnTextureNamesChanged()
 {
+    // The project stores its textures by name: it has to be saved again.
     UpdateAll(nullptr, kHintTexturesChanged, nullptr);
     if (m_pCurrentDocument)
         m_pCurrentDocument->SetModifiedFlag(TRUE);
 }
 
-void CAppObj::OnTexturePropertiesChanged()
+void CAppObj::OnTextureMappingChanged()
 {
     UpdateAll(nullptr, kHintTexturesChanged, nullptr);
 }

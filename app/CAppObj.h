@@ -22,9 +22,9 @@
 #include "app/TypeMenus.h"
 #include "app/frame/CMainFrameLayout.h"
 
-#include "views/CTexturesLibsContainer.h"
+#include "views/textures/CTexturesLibsContainer.h"
 #include "views/IMruPaintingHost.h"
-#include "views/ITexturesLibsContainerListener.h"
+#include "views/textures/ITexturesLibsContainerListener.h"
 
 #include "ui/IDialogServices.h"
 
@@ -219,10 +219,10 @@ public:
     const TFontChoice* GetFont(int kind) const override;
 
     // ---- Textures container notifications (forwarded as update hints) ------------------------
-    void OnTextureImported() override;
-    void OnTexturesRemoved() override;
-    void OnTexturesChanged() override;
-    void OnTexturePropertiesChanged() override;
+    void OnTexturesResolved() override;
+    void OnTexturesLost() override;
+    void OnTextureNamesChanged() override;
+    void OnTextureMappingChanged() override;
 
     // ---- Program log ---------------------------------------------------------------------------
     void AppendSessionLog(const CString& text) override { m_sessionLog.Append(text); }
@@ -367,6 +367,18 @@ private:
         CAppObj& m_app;
     };
 
+    // The profile's list of open texture libraries, for the textures container.
+    class CTexturesSettings : public ITexturesLibsContainerSettingsStorage
+    {
+    public:
+        explicit CTexturesSettings(CAppObj& app) : m_app(app) {}
+        std::vector<TTexturesLibEntry> GetLibraries() override;
+        void SetLibraries(const std::vector<TTexturesLibEntry>& libraries) override;
+
+    private:
+        CAppObj& m_app;
+    };
+
     // The recently used paintings' way to the profile, the textures and the listeners.
     class CPaintingHost : public IMruPaintingHost
     {
@@ -398,6 +410,9 @@ private:
     /// Each library command target reopens its last library; then the objects and the
     /// materials targets get a new empty library when they have none.
     void ReopenLibraries();
+    /// Makes the textures container and opens the standard library beside the program and
+    /// the libraries open at the end of the last run.
+    void CreateTexturesContainer();
     /// Whether the current project may give way to a new or opened one: its unsaved changes
     /// are saved or dropped as the user answers, then the libraries and the solver agree.
     BOOL MayReplaceProject();
@@ -428,6 +443,7 @@ private:
     std::unique_ptr<CSorvikLibUi> m_pMaterialsLibUi;
     std::unique_ptr<CMaterialsContainer> m_pMaterials;
     CAppMaterialNames m_materialNames;
+    CTexturesSettings m_texturesSettings{*this};
     std::unique_ptr<CTexturesLibsContainer> m_pTextures;
     CPaintingHost m_paintingHost{*this};
     std::unique_ptr<CMruPainting> m_pMruPainting;

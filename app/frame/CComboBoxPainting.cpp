@@ -5,7 +5,7 @@
 #include "app/frame/ToolBarTables.h"
 
 #include "views/CMruPainting.h"
-#include "views/CTexture.h"
+#include "views/textures/CTexture.h"
 
 CComboBoxPainting::CComboBoxPainting(CAppObj& app) : m_app(app)
 {

@@ -3,8 +3,13 @@
 #include "views/CMruPainting.h"
 
 #include "views/IMruPaintingHost.h"
+#include "views/textures/ITexturesLibsContainerListener.h"
+
+#include "tests/views/textures/TexturesTestSupport.h"
 
 #include "foundation/CUpdateListenerList.h"
+
+#include "platform/CScriptedUiService.h"
 
 #include <gtest/gtest.h>
 
@@ -15,31 +20,26 @@
 
 namespace
 {
-// The application's part: the profile's lists, the open libraries' textures by full name, the
-// notices sent and the update listeners.
-class CFakeHost : public IMruPaintingHost
+// The application's part: the profile's lists, a real textures container with the standard
+// library "Standard" (folder "Set": Steel, Oak, Brick), the notices sent and the update
+// listeners. The container's loss notice reaches the listeners as the application sends it.
+class CFakeHost : public IMruPaintingHost, public ITexturesLibsContainerListener
 {
 public:
-    CFakeHost()
+    CFakeHost() : container(nullptr, this)
     {
-        for (const char* name : {"Steel", "Oak", "Brick"})
-        {
-            m_textures[name] = TObjRef<CTexture>(new CTexture("Standard", {"Set"}, name));
-        }
+        container.SetTempFolder(m_scratch.Get().c_str());
+        textures_test::WriteLibraryFile(container, m_scratch, m_scratch.Path("Standard.txl"),
+                                        {"Set/Steel", "Set/Oak", "Set/Brick"});
+        library = container.OpenLibrary(m_scratch.Path("Standard.txl").c_str(), false, true,
+                                        false);
     }
 
     std::vector<CString>& GetPaintingTextures() override { return names; }
     std::vector<int>& GetPaintingColors() override { return colors; }
     CTexture* FindLibraryTexture(const CString& fullName) override
     {
-        for (auto& [name, texture] : m_textures)
-        {
-            CString full;
-            texture->GetFullName(full);
-            if (full == fullName)
-                return texture.Get();
-        }
-        return nullptr;
+        return container.FindLibraryTexture(fullName);
     }
     void UpdateAll(std::uint64_t hint) override
     {
@@ -52,15 +52,26 @@ public:
         return listeners.Remove(listener);
     }
 
-    CTexture* Texture(const std::string& name) { return m_textures.at(name).Get(); }
+    void OnTexturesResolved() override {}
+    void OnTexturesLost() override { UpdateAll(kHintTexturesRemoved); }
+    void OnTextureNamesChanged() override {}
+    void OnTextureMappingChanged() override {}
 
+    CTexture* Texture(const std::string& name)
+    {
+        return container.FindLibraryTexture(("Standard/Set/" + name).c_str());
+    }
+
+private:
+    textures_test::CScratchFolder m_scratch;
+
+public:
+    CTexturesLibsContainer container;
+    CTexturesLib* library = nullptr;
     std::vector<CString> names;
     std::vector<int> colors;
     std::vector<std::uint64_t> hints;
     CUpdateListenerList<IUpdateListener> listeners;
-
-private:
-    std::map<std::string, TObjRef<CTexture>> m_textures;
 };
 
 // The list as text: "c<colour>" for a colour, "t<name>" for a texture, blank-separated.
@@ -209,5 +220,25 @@ TEST(CMruPainting, TexturesThatGoMissingLeaveTheList)
     list.reset();
     EXPECT_EQ(oak->GetRefCount(), 1);
     EXPECT_EQ(host.listeners.GetCount(), 0);
+}
+
+TEST(CMruPainting, ClosingALibraryDropsItsTexturesAfterTheQuestion)
+{
+    CFakeHost host;
+    CScriptedUiService ui{IDNO, IDYES};
+    const TScopedRegistration<IUiService> registration(ui);
+    CMruPainting list(host);
+    Apply(list, host, {"tSteel", "c3", "tOak"});
+
+    // No: the library stays open and the list keeps its textures.
+    EXPECT_FALSE(host.container.CloseLibrary(host.library));
+    EXPECT_EQ(Describe(list), "tOak c3 tSteel");
+    // Yes: the library's textures in the list leave it, and the profile follows.
+    ASSERT_TRUE(host.container.CloseLibrary(host.library));
+    EXPECT_EQ(Describe(list), "c3");
+    EXPECT_EQ(host.names, (std::vector<CString>{""}));
+    ASSERT_EQ(ui.GetBoxes().size(), 2u);
+    EXPECT_EQ(ui.GetBoxes()[1].text,
+              "Texture Library Standard is in use by some components.\nClose anyway?");
 }
 } // namespace
