@@ -29,8 +29,8 @@ CTexturesFolder::~CTexturesFolder()
     {
         // Placeholders are not held by this tree; whoever still holds one keeps it, without
         // a folder.
-        for (CTexture* texture : textures)
-            texture->SetFolder(nullptr);
+        m_textures.swap(textures);
+        DetachPlaceholders();
         return;
     }
     for (CTexture* texture : textures)
@@ -207,9 +207,18 @@ void CTexturesFolder::DetachPlaceholders()
 {
     for (CTexturesFolder* folder : m_folders)
         folder->DetachPlaceholders();
-    for (CTexture* texture : m_textures)
+    std::vector<CTexture*> textures;
+    textures.swap(m_textures);
+    for (CTexture* texture : textures)
+    {
         texture->SetFolder(nullptr);
-    m_textures.clear();
+        // A placeholder made by a look-up that nobody took goes now.
+        if (texture->GetRefCount() == 0)
+        {
+            texture->AddRef();
+            texture->Release();
+        }
+    }
 }
 
 void CTexturesFolder::Serialize(CArchive& ar)
