@@ -18,6 +18,10 @@
 
 #include "solver/CMonitorData.h"
 
+#include "views/textures/CTexture.h"
+#include "views/textures/CTexturesLib.h"
+#include "views/textures/CTexturesLibsContainer.h"
+
 #include "model/JsonTypedObject.h"
 #include "model/ModelClasses.h"
 #include "model/library/CMaterialsLib.h"
@@ -57,6 +61,7 @@
 #include "platform/CMemFile.h"
 #include "platform/CProfileStore.h"
 #include "platform/TRegistry.h"
+#include "platform/image/BmpFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -525,6 +530,87 @@ void WritePlotFileSeeds()
     }
 }
 
+// Little-endian words for the pictures built by hand.
+void Append(Bytes& bytes, std::uint32_t value, int count)
+{
+    for (int i = 0; i < count; ++i)
+        bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// A bitmap file of `bits` a pixel with a 40-byte header, the given masks or colour table, and
+// rows as stored.
+Bytes HandBitmap(int width, int height, int bits, std::uint32_t compression,
+                 const std::vector<std::uint32_t>& extra, const Bytes& rows)
+{
+    Bytes file{'B', 'M'};
+    const std::uint32_t offset = 14 + 40 + 4 * static_cast<std::uint32_t>(extra.size());
+    Append(file, offset + static_cast<std::uint32_t>(rows.size()), 4);
+    Append(file, 0, 4);
+    Append(file, offset, 4);
+    for (const std::uint32_t v : {40u, static_cast<std::uint32_t>(width),
+                                  static_cast<std::uint32_t>(height)})
+        Append(file, v, 4);
+    Append(file, 1, 2);
+    Append(file, static_cast<std::uint32_t>(bits), 2);
+    Append(file, compression, 4);
+    Append(file, static_cast<std::uint32_t>(rows.size()), 4);
+    Append(file, 0, 16);
+    for (const std::uint32_t v : extra)
+        Append(file, v, 4);
+    file.insert(file.end(), rows.begin(), rows.end());
+    return file;
+}
+
+void WriteTextureSeeds()
+{
+    auto withKind = [](std::uint8_t kind, const Bytes& bytes)
+    {
+        Bytes input{kind};
+        input.insert(input.end(), bytes.begin(), bytes.end());
+        return input;
+    };
+    TDibImage picture;
+    picture.Allocate(3, 2);
+    for (std::size_t i = 0; i < picture.bits.size(); ++i)
+        picture.bits[i] = static_cast<std::uint8_t>(i * 37);
+    const std::string written = WriteBmp24(picture);
+    const Bytes bmp24(written.begin(), written.end());
+    Put("image_file", "bmp24", withKind(0, bmp24));
+    Put("image_file", "bmp8",
+        withKind(0, HandBitmap(3, -1, 8, 0, {0xFF0000, 0x00FF00, 0x0000FF}, {2, 0, 1, 0})));
+    Put("image_file", "bmp4", withKind(0, HandBitmap(3, 1, 4, 0, {0, 0xFFFFFF}, {0x10, 0x10, 0, 0})));
+    Put("image_file", "bmp1", withKind(0, HandBitmap(9, 1, 1, 0, {0, 0xFFFFFF}, {0xA0, 0x80, 0, 0})));
+    Put("image_file", "bmp32_bitfields",
+        withKind(0, HandBitmap(2, 1, 32, 3, {0xFF000000, 0x00FF0000, 0x0000FF00},
+                               {0x80, 0, 0, 0xFF, 0x80, 0, 0xFF, 0})));
+    Put("image_file", "bmp16_565",
+        withKind(0, HandBitmap(2, 1, 16, 3, {0xF800, 0x07E0, 0x001F}, {0xE0, 0x07, 0x00, 0xF8})));
+    const std::string pnm = std::string("P6\n2 1\n255\n") + std::string("\xFF\x00\x00\x00\x00\xFF", 6);
+    Put("image_file", "pnm", withKind(2, Bytes(pnm.begin(), pnm.end())));
+    // An uncompressed true-colour TGA of 2 x 1.
+    Bytes tga{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 24, 0, 255, 0, 0, 0, 0, 255};
+    Put("image_file", "tga", withKind(1, tga));
+
+    // A library with a folder and two textures, and the same with 8-bit and 32-bit pictures.
+    CTexturesLibsContainer container(nullptr, nullptr);
+    const fs::path scratch = fs::temp_directory_path() / ("fuzz_seeds_" + std::to_string(::getpid()));
+    fs::create_directories(scratch);
+    std::unique_ptr<CTexturesLib> library(CTexturesLib::CreateNew(&container, "Seed"));
+    CTexturesFolder* const folder = library->NewFolder(library.get(), "Wood");
+    const fs::path oak = scratch / "Oak.bmp";
+    std::ofstream(oak, std::ios::binary) << written;
+    library->ImportImage(folder, oak.c_str());
+    CTexture* const tile = library->ImportImage(library.get(), oak.c_str());
+    (void)library->SetTextureMapping(tile, false, 2.5);
+    CMemFile file;
+    if (library->WriteTo(file))
+    {
+        const std::uint8_t* first = file.GetBufferPtr();
+        Put("textures_library", "two_textures", Bytes(first, first + file.GetLength()));
+    }
+    fs::remove_all(scratch);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -551,6 +637,7 @@ int main(int argc, char** argv)
     WriteGridSeeds();
     WriteProjectSeeds();
     WritePlotFileSeeds();
+    WriteTextureSeeds();
     std::printf("%d seeds written\n", g_written);
     return 0;
 }
