@@ -344,3 +344,26 @@ TEST(CTexturesLibsContainer, PlaceholdersHeldPastTheContainerAreDetached)
     real.Clear();
 }
 } // namespace
+
+namespace
+{
+TEST(CTexturesLibsContainer, TheStandardLibraryBesideTheProgramsOpens)
+{
+    std::error_code error;
+    const std::filesystem::path programs =
+        std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+    ASSERT_FALSE(error);
+    CScriptedUiService ui;
+    const TScopedRegistration<IUiService> registration(ui);
+    CTexturesLibsContainer container(nullptr, nullptr);
+    container.LoadLibraries(programs.c_str());
+    EXPECT_TRUE(ui.GetBoxes().empty());
+    for (const char* path : {"Standard/Electronic Components/PCB 1", "Standard/Metals/Aluminium",
+                             "Standard/Materials/Brick"})
+    {
+        CTexture* const texture = container.FindLibraryTexture(path);
+        ASSERT_TRUE(texture) << path;
+        EXPECT_EQ(texture->GetWidth(), 64) << path;
+    }
+}
+} // namespace
