@@ -61,11 +61,34 @@ CString PathTitle(const CString& path)
     return CString(name, static_cast<int>(extension - name));
 }
 
-// Copies [from, from + count) of source to the current position of target.
+// Copies [from, from + count) of source to the current position of target, which ends up
+// after the copy. The kernel copies where it can (no trip through our memory); otherwise the
+// bytes go through a buffer.
 void CopyRange(CFile& source, std::uint64_t from, std::uint64_t count, CFile& target)
 {
+    auto in = static_cast<off_t>(from);
+    auto out = static_cast<off_t>(target.GetPosition());
+    bool kernel = true;
+    while (count > 0 && kernel)
+    {
+        const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(count, 1u << 30));
+        const ssize_t copied = ::copy_file_range(source.m_hFile, &in, target.m_hFile, &out, chunk, 0);
+        if (copied > 0)
+        {
+            count -= static_cast<std::uint64_t>(copied);
+            continue;
+        }
+        if (copied == 0)
+            throw CFileException(CFileException::endOfFile, 0, source.GetFilePath());
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
+            CFileException::ThrowErrno(errno, target.GetFilePath());
+        kernel = false;
+    }
+    target.Seek(out, CFile::begin);
+    if (count == 0)
+        return;
     std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(count, kCopyBlock)));
-    source.Seek(static_cast<std::int64_t>(from), CFile::begin);
+    source.Seek(in, CFile::begin);
     while (count > 0)
     {
         const unsigned chunk = static_cast<unsigned>(std::min<std::uint64_t>(count, kCopyBlock));
@@ -541,16 +564,44 @@ void CTexturesLib::Compact()
     previous.reserve(textures.size());
     for (const CTexture* texture : textures)
         previous.emplace_back(texture->GetImageStart(), texture->GetImageEnd());
+    // In file order, so that images lying one after another are copied as one run (and bytes
+    // that two textures share, once).
+    std::vector<std::size_t> order(textures.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&previous](std::size_t a, std::size_t b)
+                     { return previous[a].first < previous[b].first; });
     try
     {
-        for (CTexture* texture : textures)
+        std::int64_t runStart = 0;
+        std::int64_t runEnd = -1; // no run yet
+        std::int64_t runTarget = 0;
+        auto flush = [&]
         {
-            const int length = texture->GetImageEnd() - texture->GetImageStart();
-            const int start = static_cast<int>(compacted->GetPosition());
-            CopyRange(*m_pWorkingFile, static_cast<std::uint64_t>(texture->GetImageStart()),
-                      static_cast<std::uint64_t>(length), *compacted);
-            texture->SetImageRange(start, start + length);
+            if (runEnd < runStart)
+                return;
+            CopyRange(*m_pWorkingFile, static_cast<std::uint64_t>(runStart),
+                      static_cast<std::uint64_t>(runEnd - runStart), *compacted);
+        };
+        for (const std::size_t i : order)
+        {
+            const auto [start, end] = previous[i];
+            if (runEnd < runStart || start > runEnd)
+            {
+                flush();
+                runTarget = static_cast<std::int64_t>(compacted->GetPosition());
+                runStart = start;
+                runEnd = end;
+            }
+            else
+            {
+                runEnd = std::max<std::int64_t>(runEnd, end);
+            }
+            const std::int64_t newStart = runTarget + (start - runStart);
+            textures[i]->SetImageRange(static_cast<int>(newStart),
+                                       static_cast<int>(newStart + (end - start)));
         }
+        flush();
     }
     catch (const CException&)
     {
