@@ -93,7 +93,7 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
          [](S& s, const I& in)
          { s.Register<const IDefaultDocSettings>(in.newDocumentDefaults); },
          {}},
-        {"ITextureLookup", "CTexturesLibsContainer (views)", ERegistrar::Application,
+        {"ITextureLookup", "CTexturesLibsContainer (views/textures)", ERegistrar::Application,
          &Registered<ITextureLookup>,
          [](S& s, const I& in) { s.Register<ITextureLookup>(in.textures); }, {}},
         {"IMaterialNames", "CAppMaterialNames (app)", ERegistrar::Application,

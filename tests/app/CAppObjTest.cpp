@@ -23,6 +23,7 @@
 #include "model/materials/MaterialNameLookup.h"
 
 #include "ui/IDialogServices.h"
+#include "views/textures/CTexturesLib.h"
 
 #include "platform/CScriptedUiService.h"
 
@@ -340,16 +341,30 @@ TEST_F(CAppObjTest, TextureNoticesBecomeHints)
     CRecorder listener(journal, "l");
     m_app->AddUpdateListener(&listener);
     m_app->GetDocument()->SetModifiedFlag(FALSE);
-    m_app->OnTextureImported();
-    m_app->OnTexturesRemoved();
-    m_app->OnTexturePropertiesChanged();
+    m_app->OnTexturesResolved();
+    m_app->OnTexturesLost();
+    m_app->OnTextureMappingChanged();
     EXPECT_FALSE(m_app->GetDocument()->IsModified());
-    m_app->OnTexturesChanged();
+    // The project stores its textures by name.
+    m_app->OnTextureNamesChanged();
     EXPECT_TRUE(m_app->GetDocument()->IsModified());
     EXPECT_EQ(journal, (std::vector<std::string>{
                            "l:" + std::to_string(1ull << 34), "l:" + std::to_string(1ull << 32),
                            "l:" + std::to_string(1ull << 33), "l:" + std::to_string(1ull << 33)}));
     m_app->RemoveUpdateListener(&listener);
+    m_app->ExitInstance();
+}
+
+TEST_F(CAppObjTest, StartUpOpensTheStandardTexturesBesideTheProgram)
+{
+    Start();
+    const CTexturesLibsContainer* const textures = m_app->GetTexturesContainer();
+    ASSERT_NE(textures, nullptr);
+    ASSERT_EQ(textures->GetLibraries().size(), 1u);
+    EXPECT_TRUE(textures->GetLibraries()[0]->IsStandard());
+    EXPECT_EQ(textures->GetLibraries()[0]->GetName(), "Standard");
+    // The standard library is not in the stored list.
+    EXPECT_TRUE(m_app->GetProfile().GetTextureLibraries().empty());
     m_app->ExitInstance();
 }
 

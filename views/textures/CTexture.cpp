@@ -236,14 +236,19 @@ float CTexture::GetTexCoord(float lo, float hi, float x, int dir, float factor,
     return x == hi ? 0.0f : (hi - x) * 200.0f / period;
 }
 
-void CTexture::MarkMissing()
+void CTexture::ReleaseImage()
 {
-    if (m_bMissing)
-        return;
     DeleteAllContextTextures();
     m_pixels.clear();
     m_pixels.shrink_to_fit();
     m_bImageFailed = false;
+}
+
+void CTexture::MarkMissing()
+{
+    if (m_bMissing)
+        return;
+    ReleaseImage();
     m_bMissing = true;
     if (m_pContainer)
     {
@@ -257,12 +262,8 @@ void CTexture::MarkMissing()
 
 void CTexture::FreeImage()
 {
-    if (m_bMissing)
-        return;
-    DeleteAllContextTextures();
-    m_pixels.clear();
-    m_pixels.shrink_to_fit();
-    m_bImageFailed = false;
+    if (!m_bMissing)
+        ReleaseImage();
 }
 
 void CTexture::DeleteContextTexture()

@@ -124,6 +124,9 @@ protected:
 private:
     struct TContextEntry;
 
+    /// Deletes the GL objects and frees the pixels.
+    void ReleaseImage();
+
     CString m_strName;
     bool m_bStretch = true;
     double m_dScale = 1.0;

@@ -53,14 +53,6 @@ ELock LockForWriting(const CFile& file)
     return errno == EAGAIN || errno == EACCES ? ELock::HeldElsewhere : ELock::Failed;
 }
 
-// The title of a library path: its last element without the extension.
-CString PathTitle(const CString& path)
-{
-    const char* const name = FindFileName(path);
-    const char* const extension = FindFileExtension(path);
-    return CString(name, static_cast<int>(extension - name));
-}
-
 // Copies [from, from + count) of source to the current position of target, which ends up
 // after the copy. The kernel copies where it can (no trip through our memory); otherwise the
 // bytes go through a buffer.
@@ -113,6 +105,13 @@ bool ImageRangesFit(const CTexturesFolder& root, std::int64_t dataStart, std::ui
                        });
 }
 } // namespace
+
+CString LibraryTitle(const CString& path)
+{
+    const char* const name = FindFileName(path);
+    const char* const extension = FindFileExtension(path);
+    return CString(name, static_cast<int>(extension - name));
+}
 
 CString ImportBaseName(const CString& path)
 {
@@ -178,7 +177,7 @@ CTexturesLib* CTexturesLib::Open(CTexturesLibsContainer* container, const CStrin
                 return nullptr;
         }
     }
-    const CString title = PathTitle(path);
+    const CString title = LibraryTitle(path);
     if (title.IsEmpty())
         return nullptr;
 
@@ -396,7 +395,7 @@ bool CTexturesLib::Save()
 
 bool CTexturesLib::SaveAs(const CString& path)
 {
-    const CString title = PathTitle(path);
+    const CString title = LibraryTitle(path);
     std::unique_ptr<CFile> working;
     std::unique_ptr<CFile> file;
     if (!title.IsEmpty())

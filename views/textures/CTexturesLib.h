@@ -101,6 +101,9 @@ private:
     std::int64_t m_nStoreShift = 0;
 };
 
+/// The name of the library a path holds: its last element without the extension.
+CString LibraryTitle(const CString& path);
+
 /// The name an imported picture takes: the last path element ("/" or "\" separate them)
 /// without its extension, with any '"' replaced, so the name stays a usable path element.
 CString ImportBaseName(const CString& path);

@@ -50,13 +50,6 @@ CString StandardName()
     return LoadResStringOr(kIdStandardName, "Standard");
 }
 
-CString PathTitle(const CString& path)
-{
-    const char* const name = FindFileName(path);
-    const char* const extension = FindFileExtension(path);
-    return CString(name, static_cast<int>(extension - name));
-}
-
 CString TempFolder()
 {
     const char* const tmp = std::getenv("TMPDIR");
@@ -78,9 +71,36 @@ void PruneEmptyBelow(CTexturesFolder* folder)
     }
 }
 
-bool IsValidName(const CString& name)
+enum class ERename
 {
-    return !name.IsEmpty() && name.FindOneOf("/\\\"") < 0;
+    Refused,
+    Unchanged,
+    Go
+};
+
+// The steps a new name of a texture or folder passes before the look in the missing tree:
+// trimmed, well formed, and free among the other entries of `folder`.
+ERename CheckNewName(const CString& newName, const CString& current,
+                     const CTexturesFolder& folder, CString& name)
+{
+    name = newName;
+    name.Trim();
+    if (name.IsEmpty() || name.FindOneOf("/\\\"") >= 0)
+    {
+        ShowTextureMessage(kIdInvalidName, "Invalid name format", MB_OK);
+        return ERename::Refused;
+    }
+    if (name == current)
+        return ERename::Unchanged;
+    if (!folder.IsNameFree(name))
+    {
+        ShowTextureMessage(kIdNameConflict,
+                           "The specified name conlicts with one or more existing objects.\n"
+                           "Unable to rename object. ",
+                           MB_OK);
+        return ERename::Refused;
+    }
+    return ERename::Go;
 }
 } // namespace
 
@@ -169,7 +189,7 @@ CTexture* CTexturesLibsContainer::FindTexture(const CString& path)
 CTexturesLib* CTexturesLibsContainer::OpenLibrary(const CString& path, bool readOnly,
                                                   bool standard, bool store)
 {
-    const CString title = PathTitle(path);
+    const CString title = LibraryTitle(path);
     if (FindLibrary(title))
     {
         ShowTextureMessage(kIdSameName, kSameNameText, MB_OK);
@@ -343,7 +363,7 @@ bool CTexturesLibsContainer::SaveLibrary(CTexturesLib* library)
 
 bool CTexturesLibsContainer::SaveLibraryAs(CTexturesLib* library, const CString& path)
 {
-    const CString title = PathTitle(path);
+    const CString title = LibraryTitle(path);
     if (title.IsEmpty())
     {
         ShowTextureMessage(kIdSaveFailed, "Unable to save this Texture Library", MB_OK);
@@ -487,24 +507,11 @@ bool CTexturesLibsContainer::RenameTexture(CTexture* texture, const CString& new
     CTexturesLib* const library = texture ? texture->GetLibrary() : nullptr;
     if (!library || library->IsReadOnly() || texture->IsMissing())
         return false;
-    CString name = newName;
-    name.Trim();
-    if (!IsValidName(name))
-    {
-        ShowTextureMessage(kIdInvalidName, "Invalid name format", MB_OK);
-        return false;
-    }
-    if (name == texture->GetName())
-        return true;
     CTexturesFolder* const folder = texture->GetFolder();
-    if (!folder->IsNameFree(name))
-    {
-        ShowTextureMessage(kIdNameConflict,
-                           "The specified name conlicts with one or more existing objects.\n"
-                           "Unable to rename object. ",
-                           MB_OK);
-        return false;
-    }
+    CString name;
+    const ERename check = CheckNewName(newName, texture->GetName(), *folder, name);
+    if (check != ERename::Go)
+        return check == ERename::Unchanged;
     CTexturesFolder* const mirror = MirrorFolder(m_pMissingRoot.get(), folder, false);
     if (mirror && mirror->FindTexture(name))
     {
@@ -526,23 +533,10 @@ bool CTexturesLibsContainer::RenameFolder(CTexturesFolder* folder, const CString
     // A library's root takes its name from its file: it changes only through Save As.
     if (!library || !parent || library->IsReadOnly())
         return false;
-    CString name = newName;
-    name.Trim();
-    if (!IsValidName(name))
-    {
-        ShowTextureMessage(kIdInvalidName, "Invalid name format", MB_OK);
-        return false;
-    }
-    if (name == folder->GetName())
-        return true;
-    if (!parent->IsNameFree(name))
-    {
-        ShowTextureMessage(kIdNameConflict,
-                           "The specified name conlicts with one or more existing objects.\n"
-                           "Unable to rename object. ",
-                           MB_OK);
-        return false;
-    }
+    CString name;
+    const ERename check = CheckNewName(newName, folder->GetName(), *parent, name);
+    if (check != ERename::Go)
+        return check == ERename::Unchanged;
     CTexturesFolder* const mirror = MirrorFolder(m_pMissingRoot.get(), parent, false);
     if (mirror && mirror->FindFolder(name))
     {
