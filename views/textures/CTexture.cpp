@@ -35,7 +35,7 @@ struct TDirection
 };
 
 // [axis * 8 + side * 4 + r]: the u direction on the face for the quarter turn r.
-constexpr TDirection kBoxFaceTexDirections[24] = {
+constexpr TDirection BoxFaceTexDirections[24] = {
     // x, side 0: +z -y -z +y
     {+1, 2}, {-1, 1}, {-1, 2}, {+1, 1},
     // x, side 1: -z -y +z +y
@@ -55,7 +55,7 @@ const TDirection& Direction(int axis, int side, int r)
     static constexpr TDirection kNone{0, 0};
     if (axis < 0 || axis > 2 || side < 0 || side > 1 || r < 0 || r > 3)
         return kNone;
-    return kBoxFaceTexDirections[axis * 8 + side * 4 + r];
+    return BoxFaceTexDirections[axis * 8 + side * 4 + r];
 }
 } // namespace
 
