@@ -26,7 +26,7 @@
 
 namespace
 {
-struct TBlockSpec
+struct TBlockLayout
 {
     /// Index of the parent block in the list; -1 for the root.
     int parent;
@@ -38,7 +38,7 @@ struct TBlockSpec
 struct TCounterCase
 {
     const char* name;
-    std::vector<TBlockSpec> blocks;
+    std::vector<TBlockLayout> blocks;
     int blockCount;
     std::int64_t nodes;
     std::int64_t cells;
@@ -51,14 +51,14 @@ struct TCounterCase
 class CCounterModel
 {
 public:
-    explicit CCounterModel(const std::vector<TBlockSpec>& specs)
+    explicit CCounterModel(const std::vector<TBlockLayout>& layouts)
     {
-        for (const TBlockSpec& spec : specs)
+        for (const TBlockLayout& layout : layouts)
         {
             auto& grid = *m_grids.emplace_back(std::make_unique<CSolverGrid>());
             for (int axis = 0; axis < 3; ++axis)
             {
-                for (int i = 0; i < spec.lines[axis]; ++i)
+                for (int i = 0; i < layout.lines[axis]; ++i)
                     (void)grid.GetAxis(axis).Insert(std::make_unique<CEditableGridNode>(i * 0.1),
                                                    0.0, false);
                 grid.GetAxis(axis).Renumber();
@@ -66,15 +66,15 @@ public:
             auto block = std::make_unique<CSolvElemsContainer>();
             block->m_pGrid = &grid;
             CGridNode* const none[6] = {};
-            for (int i = 0; i < spec.elements; ++i)
+            for (int i = 0; i < layout.elements; ++i)
                 block->AddElement(std::make_unique<CSolvElemBox>(nullptr, nullptr, none));
-            for (int i = 0; i < spec.zones; ++i)
+            for (int i = 0; i < layout.zones; ++i)
                 block->m_zoneElements.push_back(std::make_unique<CSolvElemZone>(nullptr, none));
             CSolvElemsContainer* raw = block.get();
-            if (spec.parent < 0)
+            if (layout.parent < 0)
                 root = std::move(block);
             else
-                blocks[static_cast<std::size_t>(spec.parent)]->AddChild(std::move(block));
+                blocks[static_cast<std::size_t>(layout.parent)]->AddChild(std::move(block));
             blocks.push_back(raw);
         }
     }
