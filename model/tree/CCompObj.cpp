@@ -20,6 +20,8 @@
 
 #include "platform/window/CDialog.h"
 
+#include <typeinfo>
+
 IMPLEMENT_SERIAL(CCompObj, CNodeObj, VERSIONABLE_SCHEMA | 5)
 
 namespace
@@ -113,6 +115,17 @@ void CCompObj::SetGeometry(CCompGeom* shape)
 void CCompObj::SetProps(CModelProps* props)
 {
     m_props.Assign(props);
+}
+
+void CCompObj::CopySelectedFrom(CNodeObj* node)
+{
+    const CCompObj* other = node ? node->AsCompObj() : nullptr;
+    if (!other || other == this || !m_props || !other->m_props)
+        return;
+    const CModelProps& source = *other->m_props;
+    if (typeid(source) != typeid(*m_props))
+        return;
+    m_props->CopyFrom(source);
 }
 
 void CCompObj::SetVisualProps(CVisualProps* look)

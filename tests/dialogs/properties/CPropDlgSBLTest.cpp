@@ -327,6 +327,8 @@ TEST_F(CPropDlgSBLTest, ThePowerPanelsDistributeStateGoesInAndComesBack)
     EXPECT_TRUE(RunPropsDialogWithPowerPanel(Props(block), block, &doc, nullptr, distribute));
     EXPECT_EQ(distribute, 0);
     EXPECT_EQ(Props(block).GetHeatSource().GetTemperaturePower().GetIndependentValue(), 8.0);
+    // The other selected block takes the first one's values.
+    EXPECT_EQ(Props(other).GetHeatSource().GetTemperaturePower().GetIndependentValue(), 8.0);
     doc.SetSelectedEditGroup({});
 
     // Ticked on the way out; Cancel gives 0 back.
