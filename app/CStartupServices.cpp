@@ -48,7 +48,7 @@ namespace
 using ERegistrar = CStartupServices::ERegistrar;
 
 // The commands each missing seam leaves without a way to work. The current object's
-// properties open a component's dialog or the enclosure's, so that command needs both.
+// properties need the enclosure's dialog only for the enclosure, which then has none.
 constexpr UINT kAlignCommands[] = {ID_EDIT_ALIGNLEFT,    ID_EDIT_ALIGNRIGHT,   ID_EDIT_ALIGNTOP,
                                    ID_EDIT_ALIGNBOTTOM,  ID_EDIT_ALIGNVCENTER, ID_EDIT_ALIGNHCENTER,
                                    ID_EDIT_EQUISPACEV,   ID_EDIT_EQUISPACEH};
@@ -58,7 +58,7 @@ constexpr UINT kAppDialogCommands[] = {
     ID_PAINT_SELECT_TEXTURE, ID_VIEW_OPTCENTER,       ID_VIEW_PARAMETRIZATION,
     ID_SOLVER_SELECT_SERVER};
 constexpr UINT kNotesCommands[] = {ID_EDIT_OBJNOTES};
-constexpr UINT kEnclosureCommands[] = {ID_PACKAGE_EPROPS, ID_EDIT_PROPERTIES};
+constexpr UINT kEnclosureCommands[] = {ID_PACKAGE_EPROPS};
 constexpr UINT kPaintingCommands[] = {ID_EDIT_VISUALPROPS, ID_EDIT_SEL_VISUALPROPS};
 
 template <class Interface> bool Registered()

@@ -95,7 +95,8 @@ int CPackageObj::GetKindNameId() const
 
 bool CPackageObj::HasPropertiesDialog() const
 {
-    return true;
+    // The enclosure's dialog comes from the application; without it there is none to open.
+    return TRegistry<IEnclosureDialogs>::IsRegistered();
 }
 
 int CPackageObj::EditProperties(IModelDocument* document, CWnd* parent)

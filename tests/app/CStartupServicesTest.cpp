@@ -128,14 +128,16 @@ TEST_F(CStartupServicesTest, CommandsOfMissingSeamsAreDisabledAlongTheRoute)
     Start();
     CSorvikDoc* const document = m_app->GetCurrentDocument();
     ASSERT_NE(document, nullptr);
-    // The model root is current: the document alone would offer its notes, its properties
-    // and the enclosure's, all of which need a dialog the program does not have.
+    // The model root is current: the document alone would offer its notes and the
+    // enclosure's properties, which need dialogs the program does not have. Its own
+    // properties are the enclosure's dialog: without one the root has none to offer.
     ASSERT_EQ(document->SetCurrentObject(document->GetPackageRoot(), false, true, true), 1);
-    for (const UINT id : {ID_EDIT_OBJNOTES, ID_EDIT_PROPERTIES, ID_PACKAGE_EPROPS})
+    for (const UINT id : {ID_EDIT_OBJNOTES, ID_PACKAGE_EPROPS})
     {
         SCOPED_TRACE(id);
         EXPECT_TRUE(ProbeCommand(*document, id).m_enabled);
     }
+    EXPECT_FALSE(ProbeCommand(*document, ID_EDIT_PROPERTIES).m_enabled);
 
     int commands = 0;
     for (const CStartupServices::TSeam& seam : CStartupServices::GetSeams())

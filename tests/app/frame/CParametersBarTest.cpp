@@ -366,11 +366,11 @@ TEST_F(CParametersBarTest, AFullyLockedObjectCannotBeApplied)
 
 TEST_F(CParametersBarTest, TheIdlePassUpdatesTheDocumentsButtons)
 {
-    // Properties... needs the property dialogs, which the program does not have yet: without
-    // them the button stays disabled whatever is current.
+    // The program's own property dialogs open a block's, though it has no enclosure dialog
+    // yet: the button follows the block.
     MakeCurrent(m_block);
     (void)m_app->OnIdle(0);
-    EXPECT_FALSE(Enabled(Package(), ID_EDIT_PROPERTIES));
+    EXPECT_TRUE(Enabled(Package(), ID_EDIT_PROPERTIES));
 
     // With dialogs to open, the idle pass follows the current object.
     struct TNoPropsDialogs : IPropsDialogs
