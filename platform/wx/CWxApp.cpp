@@ -11,6 +11,8 @@
 #include <X11/Xlib.h>
 #include <glib.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,22 +29,37 @@ namespace
 {
 int g_exitCode = 0;
 /// The program's name in the lines that say why it stopped.
-std::string g_programName = "The program";
+/// Until the application names itself: the program file's name with a capital.
+std::string DefaultProgramName()
+{
+    std::string name = program_invocation_short_name;
+    if (name.empty())
+        return "The program";
+    name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    return name;
+}
+std::string g_programName = DefaultProgramName();
 
 /// Ends the program with a line saying why. The toolkit's state is broken: nothing of it may
 /// run again, so no exit handlers either; what the program leaves behind (its private
 /// folder) is cleared by its next start.
+[[noreturn]] void StopForLostDisplay(const char* display)
+{
+    std::fprintf(stderr,
+                 "%s lost the display \"%s\" and has to stop: its X server no longer "
+                 "answers.\n",
+                 g_programName.c_str(), display);
+    std::fflush(stderr);
+    ::_exit(1);
+}
+
 [[noreturn]] void StopProgram(const char* domain, const char* message)
 {
     const char* display = std::getenv("DISPLAY");
     if (display && *display && !XDisplayAnswers(display))
-        std::fprintf(stderr,
-                     "%s lost the display \"%s\" and has to stop: its X server no longer "
-                     "answers.\n",
-                     g_programName.c_str(), display);
-    else
-        std::fprintf(stderr, "%s has to stop: the window toolkit failed (%s: %s).\n",
-                     g_programName.c_str(), domain, message);
+        StopForLostDisplay(display);
+    std::fprintf(stderr, "%s has to stop: the window toolkit failed (%s: %s).\n",
+                 g_programName.c_str(), domain, message);
     std::fflush(stderr);
     ::_exit(1);
 }
@@ -81,9 +98,12 @@ GLogWriterOutput WriteToolkitLog(GLogLevelFlags level, const GLogField* fields, 
 
 /// The X connection broke (the server ended or was killed): the toolkit's own handler ends
 /// the program without a word.
-int OnDisplayConnectionLost(Display*)
+int OnDisplayConnectionLost(Display* display)
 {
-    StopProgram("X", "the connection to the X server broke");
+    // The connection itself broke: no need to ask the server (a new one may already answer
+    // at the same number).
+    const char* name = display ? DisplayString(display) : std::getenv("DISPLAY");
+    StopForLostDisplay(name ? name : "");
 }
 
 void InstallToolkitLogWriter()
@@ -169,6 +189,9 @@ void StopWatchingToolkitStart()
 
 bool XDisplayAnswers(const char* name)
 {
+    // A connection that breaks from here on ends the program with its own line, not with
+    // the X library's default one.
+    XSetIOErrorHandler(&OnDisplayConnectionLost);
     Display* display = XOpenDisplay(name);
     if (!display)
         return false;
@@ -241,6 +264,8 @@ int RunWxApplication(int argc, char** argv, std::unique_ptr<CWinApp> app)
     if (!app->m_pszAppName.IsEmpty())
         g_programName = app->m_pszAppName.GetString();
     InstallToolkitLogWriter();
+    // Until the toolkit sets its own handler while it starts, and again after that.
+    XSetIOErrorHandler(&OnDisplayConnectionLost);
     wxApp::SetInstance(new CWxApp(std::move(app)));
     const int loop = wxEntry(argc, argv);
     return g_exitCode != 0 ? g_exitCode : loop;
