@@ -3,6 +3,7 @@
 // without copying the values.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class TRefBuffer
@@ -23,6 +24,10 @@ public:
     /// Number of elements of the type it was created for.
     std::int64_t GetCount() const { return m_count; }
 
+    /// Frees the large blocks kept for reuse after their buffers were deleted (see the
+    /// source); answers how many bytes went back to the system.
+    static std::size_t ReleaseKeptBlocks();
+
     /// The elements, as doubles or as bytes.
     template <class T> T* GetData();
 
@@ -32,6 +37,7 @@ private:
 
     int m_refs = 1;
     std::int64_t m_count = 0;
+    std::int64_t m_wordCount = 0; // doubles allocated
     // Doubles, so that the storage is aligned for either element type; owned (see the
     // constructor for how it is allocated).
     double* m_words = nullptr;

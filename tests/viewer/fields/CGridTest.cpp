@@ -428,3 +428,31 @@ TEST(TRefBufferTest, SharedViewsKeepTheBufferAlive)
     bytes.Allocate(3, 1, 1); // a fresh buffer; the view keeps the old one
     EXPECT_EQ(view.GetBuffer()->GetRefCount(), 1);
 }
+
+TEST(TRefBufferTest, LargeBlocksComeBackForTheSameSize)
+{
+    TRefBuffer::ReleaseKeptBlocks();
+    constexpr std::int64_t kThreeMiB = (std::int64_t{3} << 20) / 8; // doubles; 4 MiB rounded
+    constexpr std::int64_t kFiveMiB = (std::int64_t{5} << 20) / 8;  // 6 MiB rounded
+
+    TRefBuffer* first = TRefBuffer::Create(kThreeMiB);
+    double* const block = first->GetData<double>();
+    block[kThreeMiB - 1] = 1.5;
+    first->Release();
+
+    // Another size does not take it; the same rounded size does.
+    TRefBuffer* other = TRefBuffer::Create(kFiveMiB);
+    EXPECT_NE(other->GetData<double>(), block);
+    TRefBuffer* again = TRefBuffer::Create(kThreeMiB - 100);
+    EXPECT_EQ(again->GetData<double>(), block);
+    EXPECT_EQ(again->GetCount(), kThreeMiB - 100);
+    again->Release();
+    other->Release();
+
+    EXPECT_EQ(TRefBuffer::ReleaseKeptBlocks(), std::size_t{10} << 20);
+    EXPECT_EQ(TRefBuffer::ReleaseKeptBlocks(), 0u);
+
+    // Small buffers are not kept.
+    TRefBuffer::Create(1000)->Release();
+    EXPECT_EQ(TRefBuffer::ReleaseKeptBlocks(), 0u);
+}
