@@ -21,6 +21,8 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 IMPLEMENT_SERIAL(CTexturesLib, CTexturesFolder, VERSIONABLE_SCHEMA | 0)
@@ -51,6 +53,25 @@ ELock LockForWriting(const CFile& file)
     if (::fcntl(file.m_hFile, F_OFD_SETLK, &lock) == 0)
         return ELock::Taken;
     return errno == EAGAIN || errno == EACCES ? ELock::HeldElsewhere : ELock::Failed;
+}
+
+// Closes a working file that is no longer used on a thread of its own: the file is unlinked,
+// and its last close has the kernel free every block and cached page of it, which for a
+// library of some size takes longer than the compaction that replaced it.
+void CloseInBackground(std::unique_ptr<CFile> file)
+{
+    if (!file)
+        return;
+    CFile* const raw = file.get();
+    try
+    {
+        std::thread([raw] { delete raw; }).detach();
+        (void)file.release();
+    }
+    catch (const std::system_error&)
+    {
+        // No thread to be had: closed here, when `file` goes out of scope.
+    }
 }
 
 // Copies [from, from + count) of source to the current position of target, which ends up
@@ -609,6 +630,8 @@ void CTexturesLib::Compact()
             textures[i]->SetImageRange(previous[i].first, previous[i].second);
         return;
     }
+    std::unique_ptr<CFile> previousFile = std::move(m_pWorkingFile);
     m_pWorkingFile = std::move(compacted);
     m_nDataStart = 0;
+    CloseInBackground(std::move(previousFile));
 }

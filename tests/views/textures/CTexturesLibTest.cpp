@@ -15,13 +15,24 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace
 {
 using namespace textures_test;
+
+std::size_t OpenDescriptorCount()
+{
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
 
 // Little-endian bytes, as the archive writes them.
 struct TBytes
@@ -389,11 +400,16 @@ TEST_F(CTexturesLibTest, CompactingRebuildsTheWorkingFileBelow80Percent)
     first->Release();
     EXPECT_EQ(library->GetDataStart(), dataStart);
     expectImages();
-    // Three of five: rebuilt, images from offset 0.
+    // Three of five: rebuilt, images from offset 0; the previous working file is closed (on
+    // a thread of its own, so it may take a moment).
+    const std::size_t descriptors = OpenDescriptorCount();
     CTexture* second = library->GetTextures()[0];
     ASSERT_TRUE(library->DeleteTexture(library.get(), second));
     second->Release();
     EXPECT_EQ(library->GetDataStart(), 0);
+    for (int wait = 0; wait < 500 && OpenDescriptorCount() != descriptors; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(OpenDescriptorCount(), descriptors);
     EXPECT_EQ(library->GetTextures()[0]->GetImageStart(), 0);
     expectImages();
     // Saved and read back, the images stay the same.
