@@ -5,6 +5,7 @@
 #include "viewer/fields/CScalarFieldBlock.h"
 #include "viewer/fields/CScalarFieldContainer.h"
 #include "viewer/fields/CScalarValidityMask.h"
+#include "viewer/fields/CSurfaceCursor.h"
 
 #include "viewer/document/CDeviceParamTable.h"
 #include "viewer/document/CPlotDocContext.h"
@@ -13,6 +14,7 @@
 #include "platform/CStringTable.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 namespace
@@ -204,11 +206,10 @@ void CPlotComponent::PrepareStep(int step, int /*surfaceVariableCount*/, int par
     // The file's count of surface records is not reserved: it may be anything, while a part
     // has at most one record per surface variable.
     BeginTimeStep(step, paramCount);
-    m_surface.clear();
-    m_stats.clear();
+    m_results.Clear();
 }
 
-std::int64_t CPlotComponent::GetSurfaceSampleCount() const
+std::int64_t CPlotComponent::GetSurfaceValueCount() const
 {
     switch (m_type)
     {
@@ -396,29 +397,66 @@ std::vector<std::array<int, 3>> CPlotComponent::GetSurfaceNodes() const
     return nodes;
 }
 
+std::array<int, 3> CPlotComponent::GetSurfaceNode(const CSurfaceCursor& cursor) const
+{
+    const std::vector<std::array<int, 3>>* nodes = cursor.GetNodes();
+    if (cursor.IsEnded() || !nodes || cursor.GetIndex() >= static_cast<int>(nodes->size()))
+        return {0, 0, 0};
+    return (*nodes)[static_cast<std::size_t>(cursor.GetIndex())];
+}
+
 const CSurfaceValues* CPlotComponent::FindSurfaceValues(const CSVarDescriptor* variable) const
 {
-    for (const std::unique_ptr<CSurfaceValues>& values : m_surface)
-        if (values->GetVariable() == variable)
-            return values.get();
-    return nullptr;
+    return m_results.FindSurfaceValues(variable);
 }
 
-CSurfaceValues& CPlotComponent::AddSurfaceValues(const CSVarDescriptor* variable, int count)
+CSurfaceValues& CPlotComponent::GetOrCreateSurfaceValues(const CSVarDescriptor* variable)
 {
-    m_surface.push_back(std::make_unique<CSurfaceValues>(variable, count));
-    return *m_surface.back();
+    if (CSurfaceValues* values = m_results.FindSurfaceValues(variable))
+        return *values;
+    const std::int64_t count = GetSurfaceValueCount();
+    if (count >= 0)
+        return m_results.AddSurfaceValues(variable, static_cast<int>(count), false);
+    return m_results.AddSurfaceValues(variable, m_mesh ? m_mesh->GetVertexCount() : 0, true);
 }
 
-bool CPlotComponent::FindSurfaceExtremes(const CSVarDescriptor* variable, TVariableStats& extremes)
+void CPlotComponent::ComputeMagnitudeSurface(const CVVarDescriptor* vector,
+                                             const CSVarDescriptor* magnitude)
 {
-    CSurfaceValues* record = nullptr;
-    for (const std::unique_ptr<CSurfaceValues>& values : m_surface)
-        if (values->GetVariable() == variable)
-            record = values.get();
+    if (!vector || !magnitude)
+        return;
+    const CSurfaceValues* components[3] = {};
+    for (int a = 0; a < 3; ++a)
+    {
+        components[a] = m_results.FindSurfaceValues(vector->m_components[a]);
+        if (!components[a])
+            return;
+    }
+    CSurfaceValues& target = GetOrCreateSurfaceValues(magnitude);
+    const int count = target.GetCount();
+    // Records of another length (a file that gave fewer values) are not walked past.
+    for (const CSurfaceValues* component : components)
+        if (component->GetCount() != count)
+            return;
+    double* out = target.GetData();
+    for (int i = 0; i < count; ++i)
+    {
+        const double a = (*components[0])[i];
+        const double b = (*components[1])[i];
+        const double c = (*components[2])[i];
+        if (a != a || b != b || c != c)
+            out[i] = a != a ? a : b != b ? b : c;
+        else
+            out[i] = std::sqrt(a * a + b * b + c * c);
+    }
+}
+
+bool CPlotComponent::FindSurfaceExtremes(const CSVarDescriptor* variable, CVariableStats& extremes)
+{
+    CSurfaceValues* record = m_results.FindSurfaceValues(variable);
     if (!record)
         return false;
-    const bool mesh = m_type == kSolidSurface;
+    const bool mesh = record->HasMeshValues();
     const std::vector<std::array<int, 3>> nodes = mesh ? std::vector<std::array<int, 3>>()
                                                        : GetSurfaceNodes();
     const int count = record->GetCount();
@@ -469,17 +507,10 @@ bool CPlotComponent::FindSurfaceExtremes(const CSVarDescriptor* variable, TVaria
     return true;
 }
 
-const TVariableStats& CPlotComponent::ComputeVariableStats(const CSVarDescriptor* variable,
+const CVariableStats& CPlotComponent::ComputeVariableStats(const CSVarDescriptor* variable,
                                                            const CScalarFieldContainer* fields)
 {
-    TVariableStats* stats = nullptr;
-    for (TVariableStats& s : m_stats)
-        if (s.variable == variable)
-            stats = &s;
-    if (!stats)
-        stats = &m_stats.emplace_back();
-    *stats = TVariableStats();
-    stats->variable = variable;
+    CVariableStats* const stats = &m_results.ResetVariableStats(variable);
     if (!FindSurfaceExtremes(variable, *stats))
         return *stats;
     const CScalarFieldBlock* block = fields ? fields->FindBlock(variable, m_grid) : nullptr;
@@ -511,12 +542,9 @@ const TVariableStats& CPlotComponent::ComputeVariableStats(const CSVarDescriptor
     return *stats;
 }
 
-const TVariableStats* CPlotComponent::FindVariableStats(const CSVarDescriptor* variable) const
+const CVariableStats* CPlotComponent::FindVariableStats(const CSVarDescriptor* variable) const
 {
-    for (const TVariableStats& s : m_stats)
-        if (s.variable == variable)
-            return &s;
-    return nullptr;
+    return m_results.FindVariableStats(variable);
 }
 
 void CPlotComponent::DeriveSurfaceTemperature(int step, const CSVarDescriptor* temperature)
@@ -524,7 +552,7 @@ void CPlotComponent::DeriveSurfaceTemperature(int step, const CSVarDescriptor* t
     if ((m_type >= kSolidPrism && m_type <= kSolidHeptahedron) || m_type == kSolidSurface)
         return;
     const CSurfaceValues* record = FindSurfaceValues(temperature);
-    if (!record || record->GetCount() != GetSurfaceSampleCount())
+    if (!record || record->GetCount() != GetSurfaceValueCount())
         return;
     const int n[3] = {m_box[1] - m_box[0] + 1, m_box[3] - m_box[2] + 1, m_box[5] - m_box[4] + 1};
     // Each group's columns and rows run along these axes (X group: Y and Z, and so on).

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "viewer/fields/CComponentMesh.h"
+#include "viewer/fields/CComponentResults.h"
 #include "viewer/fields/CDeviceParamValues.h"
 #include "viewer/fields/CSurfaceValues.h"
 
@@ -20,18 +21,10 @@
 
 class CGrid;
 class CScalarFieldContainer;
+class CSurfaceCursor;
 class CSVarDescriptor;
+class CVVarDescriptor;
 struct CPlotDocContext;
-
-/// A variable's extremes over a part (+DBL_MAX and -DBL_MAX when it has none).
-struct TVariableStats
-{
-    const CSVarDescriptor* variable = nullptr;
-    double minimum = DBL_MAX;
-    double maximum = -DBL_MAX;
-    TPoint3D minPoint;
-    TPoint3D maxPoint;
-};
 
 class CPlotComponent
 {
@@ -107,28 +100,36 @@ public:
     /// The number of surface values the plot file gives per surface variable: the grid nodes
     /// on the six faces of the index box, or the special solid's own count; -1 for a surface
     /// part (then three per mesh triangle).
-    std::int64_t GetSurfaceSampleCount() const;
+    std::int64_t GetSurfaceValueCount() const;
     /// The grid node (i, j, k) of each surface value, in the plot file's order: the X, Y and Z
     /// face groups (lower then upper layer, row by row), then a prism's slanted face, then
     /// the special solids' triangles. Empty for a surface part (its values lie on the mesh).
     std::vector<std::array<int, 3>> GetSurfaceNodes() const;
+    /// The grid node of a cursor's position; (0, 0, 0) on mesh values or an ended cursor.
+    std::array<int, 3> GetSurfaceNode(const CSurfaceCursor& cursor) const;
     /// The values of `variable` in the loaded step; null when the file gave none.
     const CSurfaceValues* FindSurfaceValues(const CSVarDescriptor* variable) const;
-    /// A new record of `count` values for `variable` (uninitialised), kept by the part.
-    CSurfaceValues& AddSurfaceValues(const CSVarDescriptor* variable, int count);
-    int GetSurfaceValuesCount() const { return static_cast<int>(m_surface.size()); }
+    /// The record of `variable`, made when missing (uninitialised) with the part's count of
+    /// surface values, or three per mesh triangle (flagged as mesh values) for a surface part.
+    CSurfaceValues& GetOrCreateSurfaceValues(const CSVarDescriptor* variable);
+    CComponentResults& GetResults() { return m_results; }
+    const CComponentResults& GetResults() const { return m_results; }
 
+    /// With records of all three components of `vector`: the record of `magnitude` filled
+    /// with their magnitude position by position (not a number where a component is not).
+    /// Nothing without all three.
+    void ComputeMagnitudeSurface(const CVVarDescriptor* vector, const CSVarDescriptor* magnitude);
     /// The smallest and largest of a variable's surface values with where they lie (a grid
     /// node, or a mesh vertex). Values that are not numbers become 0 in the record and count
     /// for neither. False, nothing set, without values of the variable.
-    bool FindSurfaceExtremes(const CSVarDescriptor* variable, TVariableStats& extremes);
+    bool FindSurfaceExtremes(const CSVarDescriptor* variable, CVariableStats& extremes);
     /// The statistics of `variable` in the loaded step: its surface extremes, widened by the
     /// part's interior nodes of the step's field where the variable has values inside the part
     /// and the part spans two cells on every axis. Kept with the part and returned.
-    const TVariableStats& ComputeVariableStats(const CSVarDescriptor* variable,
+    const CVariableStats& ComputeVariableStats(const CSVarDescriptor* variable,
                                                const CScalarFieldContainer* fields);
     /// The statistics last computed for `variable` in this step; null when none.
-    const TVariableStats* FindVariableStats(const CSVarDescriptor* variable) const;
+    const CVariableStats* FindVariableStats(const CSVarDescriptor* variable) const;
     /// For a box part with surface values of the temperature: the minimum, maximum and
     /// area-weighted mean surface temperature (codes 15, 16, 17) in step `step`'s list,
     /// keeping values already there.
@@ -161,6 +162,5 @@ private:
     std::unique_ptr<CComponentMesh> m_mesh;
     const CPlotDocContext* m_document = nullptr;
     std::vector<std::unique_ptr<CDeviceParamValues>> m_params;
-    std::vector<std::unique_ptr<CSurfaceValues>> m_surface;
-    std::vector<TVariableStats> m_stats;
+    CComponentResults m_results;
 };

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-bool CSurfaceValues::CopyValues(int first, int count, double* destination) const
+bool CSurfaceValues::CopyMeshValues(int first, int count, double* destination) const
 {
     const int n = GetCount();
-    if (first < 0 || first >= n || count < 0 || count > n - first)
+    if (!m_mesh || first < 0 || first >= n || count < 0 || count > n - first)
         return false;
     std::copy_n(m_values.data() + first, count, destination);
     return true;

@@ -8,6 +8,7 @@
 #include "viewer/fields/CScalarField.h"
 #include "viewer/fields/CScalarFieldBlock.h"
 #include "viewer/fields/CScalarFieldContainer.h"
+#include "viewer/fields/CSurfaceCursor.h"
 
 #include "viewer/document/CDeviceParamTable.h"
 #include "viewer/document/CPlotDocContext.h"
@@ -37,7 +38,7 @@ protected:
         CPlotComponent part;
         EXPECT_TRUE(part.Initialise(&context, type, code, "part", box.data(), *grid));
         const std::vector<TNode> nodes = part.GetSurfaceNodes();
-        EXPECT_EQ(static_cast<std::int64_t>(nodes.size()), part.GetSurfaceSampleCount());
+        EXPECT_EQ(static_cast<std::int64_t>(nodes.size()), part.GetSurfaceValueCount());
         return nodes;
     }
     /// The node of corner `code` (bit 0 upper X, 1 upper Y, 2 upper Z) of a box.
@@ -189,8 +190,114 @@ TEST_F(CPlotComponentSurfaceTest, SurfacePartsHaveMeshValuesOnly)
     CPlotComponent part;
     const int box[6] = {0, 1, 0, 1, 0, 1};
     ASSERT_TRUE(part.Initialise(&context, 21, 0, "s", box, *grid));
-    EXPECT_EQ(part.GetSurfaceSampleCount(), -1);
+    EXPECT_EQ(part.GetSurfaceValueCount(), -1);
     EXPECT_TRUE(part.GetSurfaceNodes().empty());
+}
+
+TEST_F(CPlotComponentSurfaceTest, ACursorWalksTheRecordInNodeOrder)
+{
+    CSVarDescriptor t("T", CVarBase::kDefaultFlags);
+    CSVarDescriptor absent("P", CVarBase::kDefaultFlags);
+    CPlotComponent part;
+    const int box[6] = {1, 2, 0, 2, 1, 4};
+    ASSERT_TRUE(part.Initialise(&context, 6, 0, "b", box, *grid));
+    CSurfaceValues& record = part.GetOrCreateSurfaceValues(&t);
+    ASSERT_EQ(record.GetCount(), 52);
+    EXPECT_EQ(&part.GetOrCreateSurfaceValues(&t), &record); // made once
+    EXPECT_FALSE(record.HasMeshValues());
+
+    CSurfaceCursor cursor;
+    CSurfaceCursor::Begin(part, cursor, &absent);
+    EXPECT_TRUE(cursor.IsEnded());
+    EXPECT_EQ(cursor.Current(), nullptr);
+
+    const std::vector<TNode> nodes = part.GetSurfaceNodes();
+    int visited = 0;
+    for (CSurfaceCursor::Begin(part, cursor, &t); !cursor.IsEnded(); cursor.Next(), ++visited)
+    {
+        *cursor.Current() = visited;
+        EXPECT_EQ(part.GetSurfaceNode(cursor), nodes[static_cast<std::size_t>(visited)]);
+    }
+    EXPECT_EQ(visited, 52);
+    EXPECT_EQ(record[0], 0);
+    EXPECT_EQ(record[51], 51);
+    // The 13th value is the upper X layer's first node.
+    EXPECT_EQ(nodes[12], (TNode{2, 0, 1}));
+}
+
+TEST_F(CPlotComponentSurfaceTest, MeshValuesAndTheirCopies)
+{
+    CSVarDescriptor t("T", CVarBase::kDefaultFlags);
+    CPlotComponent surface;
+    const int box[6] = {0, 1, 0, 1, 0, 1};
+    ASSERT_TRUE(surface.Initialise(&context, 21, 0, "s", box, *grid));
+    const float triangle[12] = {0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0};
+    surface.GetOrCreateMesh().AddTriangle(triangle);
+    surface.GetOrCreateMesh().AddTriangle(triangle);
+    CSurfaceValues& values = surface.GetOrCreateSurfaceValues(&t);
+    ASSERT_TRUE(values.HasMeshValues());
+    ASSERT_EQ(values.GetCount(), 6);
+    for (int i = 0; i < 6; ++i)
+        values.GetData()[i] = 10 + i;
+    CSurfaceCursor cursor;
+    CSurfaceCursor::Begin(surface, cursor, &t);
+    ASSERT_TRUE(cursor.IsOnMesh());
+    EXPECT_EQ(surface.GetSurfaceNode(cursor), (TNode{0, 0, 0}));
+
+    struct TCase
+    {
+        int first;
+        int count;
+        bool copied;
+    };
+    const TCase cases[] = {{0, 6, true}, {5, 1, true}, {2, 0, true}, {6, 0, false},
+                           {0, 7, false}, {-1, 1, false}, {4, 3, false}, {3, -1, false}};
+    for (const TCase& c : cases)
+    {
+        std::vector<double> out(8, -1.0);
+        EXPECT_EQ(values.CopyMeshValues(c.first, c.count, out.data()), c.copied)
+            << c.first << " " << c.count;
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(out[static_cast<std::size_t>(i)],
+                      c.copied && i < c.count ? 10 + c.first + i : -1.0);
+    }
+
+    // A box's values are no mesh values.
+    CPlotComponent part;
+    ASSERT_TRUE(part.Initialise(&context, 6, 0, "b", box, *grid));
+    double out = 0;
+    EXPECT_FALSE(part.GetOrCreateSurfaceValues(&t).CopyMeshValues(0, 1, &out));
+}
+
+TEST_F(CPlotComponentSurfaceTest, MagnitudeSurface)
+{
+    CSVarDescriptor x("VX", CVarBase::kDefaultFlags);
+    CSVarDescriptor y("VY", CVarBase::kDefaultFlags);
+    CSVarDescriptor z("VZ", CVarBase::kDefaultFlags);
+    CSVarDescriptor magnitude("V", CVarBase::kDefaultFlags);
+    CVVarDescriptor vector;
+    vector.m_components[0] = &x;
+    vector.m_components[1] = &y;
+    vector.m_components[2] = &z;
+    CPlotComponent part;
+    const int box[6] = {0, 1, 0, 1, 0, 1};
+    ASSERT_TRUE(part.Initialise(&context, 6, 0, "b", box, *grid));
+
+    // Two components only: no magnitude.
+    std::fill_n(part.GetOrCreateSurfaceValues(&x).GetData(), 24, 3.0);
+    std::fill_n(part.GetOrCreateSurfaceValues(&y).GetData(), 24, 4.0);
+    part.ComputeMagnitudeSurface(&vector, &magnitude);
+    EXPECT_EQ(part.FindSurfaceValues(&magnitude), nullptr);
+
+    std::fill_n(part.GetOrCreateSurfaceValues(&z).GetData(), 24, 12.0);
+    part.GetOrCreateSurfaceValues(&y).GetData()[5] = std::nan("");
+    part.ComputeMagnitudeSurface(&vector, &magnitude);
+    const CSurfaceValues* result = part.FindSurfaceValues(&magnitude);
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->GetCount(), 24);
+    EXPECT_EQ((*result)[0], 13.0);
+    EXPECT_EQ((*result)[23], 13.0);
+    EXPECT_TRUE(std::isnan((*result)[5]));
 }
 
 namespace
@@ -215,8 +322,7 @@ protected:
         EXPECT_TRUE(part->Initialise(&context, type, 0, "part", box.data(), *grid));
         part->SetTimeStepCount(1);
         part->PrepareStep(0, 1, 4);
-        CSurfaceValues& values =
-            part->AddSurfaceValues(&t, static_cast<int>(part->GetSurfaceSampleCount()));
+        CSurfaceValues& values = part->GetOrCreateSurfaceValues(&t);
         std::fill_n(values.GetData(), values.GetCount(), value);
         return part;
     }
@@ -248,7 +354,7 @@ TEST_F(CPlotComponentStatsTest, SurfaceAndInteriorExtremes)
                 field->GetRootBlock().At(i, j, k) = 300;
     field->GetRootBlock().At(1, 2, 2) = 250; // inside: below the surface minimum
     field->GetRootBlock().At(2, 2, 3) = 350; // inside: equal to the surface maximum
-    const TVariableStats& stats = part->ComputeVariableStats(&t, &fields);
+    const CVariableStats& stats = part->ComputeVariableStats(&t, &fields);
     EXPECT_EQ(stats.minimum, 250);
     EXPECT_EQ(stats.minPoint, (TPoint3D{1, 2, 2}));
     EXPECT_EQ(stats.maximum, 350);
@@ -258,9 +364,10 @@ TEST_F(CPlotComponentStatsTest, SurfaceAndInteriorExtremes)
 
     // A variable without values inside solids, or no field: the surface alone.
     CSVarDescriptor fluid("F", 5);
-    CSurfaceValues& own = part->AddSurfaceValues(&fluid, 96);
+    CSurfaceValues& own = part->GetOrCreateSurfaceValues(&fluid);
+    ASSERT_EQ(own.GetCount(), 96);
     std::fill_n(own.GetData(), 96, 1.0);
-    const TVariableStats& surface = part->ComputeVariableStats(&fluid, &fields);
+    const CVariableStats& surface = part->ComputeVariableStats(&fluid, &fields);
     EXPECT_EQ(surface.minimum, 1);
     EXPECT_EQ(surface.maximum, 1);
     EXPECT_EQ(surface.minPoint, (TPoint3D{0, 0, 1}));
@@ -272,7 +379,7 @@ TEST_F(CPlotComponentStatsTest, SurfaceAndInteriorExtremes)
 TEST_F(CPlotComponentStatsTest, ValuesThatAreNotNumbersBecomeZeroAndCountForNothing)
 {
     std::unique_ptr<CPlotComponent> part = Part(6, {0, 1, 0, 1, 0, 1}, NAN);
-    const TVariableStats& stats = part->ComputeVariableStats(&t, nullptr);
+    const CVariableStats& stats = part->ComputeVariableStats(&t, nullptr);
     EXPECT_EQ(stats.minimum, DBL_MAX);
     EXPECT_EQ(stats.maximum, -DBL_MAX);
     EXPECT_EQ(Values(*part, &t)[0], 0.0);
@@ -311,7 +418,7 @@ TEST_F(CPlotComponentStatsTest, SurfaceTemperatureParameters)
     ASSERT_TRUE(tetra.Initialise(&context, 12, 1, "t", cell, *grid));
     tetra.SetTimeStepCount(1);
     tetra.PrepareStep(0, 1, 4);
-    std::fill_n(tetra.AddSurfaceValues(&t, 12).GetData(), 12, 300.0);
+    std::fill_n(tetra.GetOrCreateSurfaceValues(&t).GetData(), 12, 300.0);
     tetra.DeriveSurfaceTemperature(0, &t);
     EXPECT_EQ(tetra.GetDeviceParams(0)->GetCount(), 0);
 }

@@ -644,11 +644,11 @@ void ReadSurfaceValues(CPlotFileData& data, CArchive& archive, const CPlotFileHe
             if (!(variable->m_flags & CVarBase::kSurfaceValues) ||
                 component.FindSurfaceValues(variable))
                 Fail(kPltBadSurfaceValues);
-            std::int64_t count = component.GetSurfaceSampleCount();
+            std::int64_t count = component.GetSurfaceValueCount();
             if (count < 0)
                 count = component.GetMesh() ? component.GetMesh()->GetVertexCount() : 0;
             Need(archive, count, sizeof(float), kPltShortRead);
-            CSurfaceValues& values = component.AddSurfaceValues(variable, static_cast<int>(count));
+            CSurfaceValues& values = component.GetOrCreateSurfaceValues(variable);
             double* out = values.GetData();
             for (std::int64_t done = 0; done < count;)
             {
