@@ -1,6 +1,8 @@
 // CSVarDescriptor and CVVarDescriptor: the table of known variables and the ranges.
 #include "viewer/document/CSVarDescriptor.h"
 
+#include "foundation/CUnitsTable.h"
+
 #include <cstring>
 #include <string_view>
 
@@ -157,4 +159,9 @@ bool CVVarDescriptor::Init(const char* fileName, int fileVersion)
     for (const CSVarDescriptor*& component : m_components)
         component = nullptr;
     return true;
+}
+
+double CSVarDescriptor::ToDisplayUnits(const CUnitsTable& units, double value) const
+{
+    return m_unitKind < 0 ? value : units.ToDisplay(m_unitKind, value, false);
 }

@@ -12,6 +12,8 @@
 #include <cfloat>
 #include <cstdint>
 
+class CUnitsTable;
+
 /// What scalar and vector variables share.
 class CVarBase
 {
@@ -59,6 +61,10 @@ public:
     /// always for the open and flow types, inside the others when the variable has values in
     /// solids.
     bool IsDefinedIn(int componentType) const;
+
+    /// An SI value of the variable in the selected unit of its quantity (a value, not a
+    /// difference); unchanged without a quantity.
+    double ToDisplayUnits(const CUnitsTable& units, double value) const;
 
     /// The step range with its points; the full range widens to it (and takes it whole the
     /// first time, while its points are unset).

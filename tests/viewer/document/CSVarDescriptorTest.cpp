@@ -1,6 +1,15 @@
 // Tests of the variable descriptors: the table of known variables for scalars and vectors,
 // where a variable has values, and how the step range widens the full range.
 #include "viewer/document/CSVarDescriptor.h"
+#include "viewer/document/CSVarState.h"
+
+#include "foundation/CUnitsTable.h"
+
+#include "platform/CArchive.h"
+#include "platform/CMemFile.h"
+
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -121,4 +130,44 @@ TEST(CSVarDescriptorTest, StepRangeWidensTheFullRange)
     t.SetRawRange(1, 2);
     EXPECT_EQ(t.m_rawMin, 1);
     EXPECT_EQ(t.m_rawMax, 2);
+}
+
+TEST(CSVarDescriptorTest, DisplayUnitsOfTheVariablesQuantity)
+{
+    CUnitsTable units;
+    units.SetDefaults();
+    ASSERT_TRUE(units.GetQuantity(19)->SetSelectedIndex(1)); // temperature in C
+    const CSVarDescriptor t("T", CVarBase::kDefaultFlags, 19);
+    const CSVarDescriptor plain("X", CVarBase::kDefaultFlags);
+    EXPECT_DOUBLE_EQ(t.ToDisplayUnits(units, 293.15), 20.0); // a value: the offset applies
+    EXPECT_EQ(plain.ToDisplayUnits(units, 293.15), 293.15);
+}
+
+TEST(CSVarStateTest, NameAndPaletteRangeGoThroughTheArchive)
+{
+    CSVarDescriptor t("T", CVarBase::kDefaultFlags);
+    t.m_paletteMin = 20.0;
+    t.m_paletteMax = 80.0;
+    const CSVarState fromVariable(&t);
+    const CSVarState empty;
+    EXPECT_EQ(empty.m_name, "");
+    EXPECT_EQ(empty.m_low, -1.0);
+    EXPECT_EQ(empty.m_high, 1.0);
+
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar.WriteObject(&fromVariable);
+        ar.Close();
+    }
+    std::vector<unsigned char> bytes(file.GetBufferPtr(), file.GetBufferPtr() + file.GetLength());
+    CMemFile in(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    CArchive ar(&in, CArchive::load);
+    CSVarState* read = nullptr;
+    ar >> read;
+    std::unique_ptr<CSVarState> owned(read);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->m_name, "T");
+    EXPECT_EQ(read->m_low, 20.0);
+    EXPECT_EQ(read->m_high, 80.0);
 }
