@@ -3,7 +3,9 @@
 
 #include "dialogs/properties/CPropDlgCLP.h"
 #include "dialogs/properties/CPropDlgCPL.h"
+#include "dialogs/properties/CPropDlgEVT.h"
 #include "dialogs/properties/CPropDlgHSx.h"
+#include "dialogs/properties/CPropDlgPPR.h"
 #include "dialogs/properties/CPropDlgSBL.h"
 #include "dialogs/properties/ObjectEditHints.h"
 
@@ -12,7 +14,9 @@
 #include "model/props/CModelProps.h"
 #include "model/props/CProps_CLP.h"
 #include "model/props/CProps_CPL.h"
+#include "model/props/CProps_EVT.h"
 #include "model/props/CProps_HSx.h"
+#include "model/props/CProps_PPR.h"
 #include "model/props/CProps_SBL.h"
 #include "model/props/PropsKindTable.h"
 #include "model/tree/CCompObj.h"
@@ -49,11 +53,27 @@ CPropDlgBase* MakeColdPlateDlg(CModelProps& props, CCompObj*, IModelDocument* do
     return plate ? new CPropDlgCPL(*plate, document, parent) : nullptr;
 }
 
+CPropDlgBase* MakeVentDlg(CModelProps& props, CCompObj* component, IModelDocument* document,
+                          CWnd* parent, int*)
+{
+    auto* vent = dynamic_cast<CProps_EVT*>(&props);
+    return vent ? new CPropDlgEVT(*vent, component, document, parent) : nullptr;
+}
+
+CPropDlgBase* MakePlanarResistanceDlg(CModelProps& props, CCompObj* component,
+                                      IModelDocument* document, CWnd* parent, int*)
+{
+    auto* resistance = dynamic_cast<CProps_PPR*>(&props);
+    return resistance ? new CPropDlgPPR(*resistance, component, document, parent) : nullptr;
+}
+
 // Kinds get their rows here as their dialogs are written.
 constexpr CPropsDialogs::TKindDialog kProgramTable[] = {
     {PROPS_SBL, &MakeSolidBlockDlg},  {PROPS_HS3, &MakeHeatSourceDlg},
     {PROPS_HS2, &MakeHeatSourceDlg},  {PROPS_CLP, &MakeCoolingPipeDlg},
     {PROPS_CPL, &MakeColdPlateDlg},
+    {PROPS_EVT, &MakeVentDlg},
+    {PROPS_PPR, &MakePlanarResistanceDlg},
 };
 } // namespace
 
