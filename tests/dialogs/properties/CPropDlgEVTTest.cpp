@@ -181,6 +181,11 @@ TEST_F(CPropDlgEVTTest, ALibraryRowGivesItsValuesAndTheVentItsThicknessAndConduc
     CPropDlgEVT* dialog = Open();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->GetLibraryPage().m_nFilterIndex, 2);
+    CWnd* list = dialog->GetLibraryPage().GetDlgItem(TLibPage::IDC_FILTER);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->SendMessage(CB_GETCOUNT, 0, 0), kFilterMediaCount);
+    EXPECT_EQ(Text(dialog->GetLibraryPage(), TLibPage::IDC_FILTER),
+              "1/4'' Thick Foam Media, 45 PPI");
     ASSERT_TRUE(CHeadlessHost::Select(dialog->GetLibraryPage(), TLibPage::IDC_FILTER, 9));
     EXPECT_EQ(Text(*dialog, IDC_CONDUCTIVITY), "0.026");
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
@@ -332,7 +337,7 @@ TEST_F(CPropDlgEVTTest, TheVentsRangeChecksReportInDisplayUnits)
             EXPECT_EQ(doc.GetEditDialog(), nullptr);
             continue;
         }
-        EXPECT_EQ(Messages(), std::vector<std::string>{Expected(c.message, c.limit)});
+        EXPECT_EQ(Messages(), std::vector<std::string>{LimitMessage(c.message, c.limit)});
         ASSERT_EQ(doc.GetEditDialog(), dialog) << "the dialog stays open";
         EXPECT_EQ(CWnd::GetFocus(), holder.GetDlgItem(c.id));
         ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDCANCEL));
@@ -353,7 +358,7 @@ TEST_F(CPropDlgEVTTest, TablesAreCheckedAtTheirSmallestValue)
     CPropDlgEVT* dialog = Open();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
-    EXPECT_EQ(Messages(), std::vector<std::string>{Expected(
+    EXPECT_EQ(Messages(), std::vector<std::string>{LimitMessage(
                               "Please enter a number greater than %g.", -1000)});
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDCANCEL));
 }
@@ -431,7 +436,7 @@ TEST_F(CPropDlgEVTTest, AVentCurveFromAPressureDropOfZeroIsRefused)
     EXPECT_FALSE(Enabled(dialog->GetCustomFilterPage(), TCustPage::IDC_PRESSURE_DROP));
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
     EXPECT_EQ(Messages(),
-              std::vector<std::string>{Expected("Please enter a number greater than %g.", 0)});
+              std::vector<std::string>{LimitMessage("Please enter a number greater than %g.", 0)});
     EXPECT_EQ(doc.GetEditDialog(), dialog);
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDCANCEL));
 }

@@ -11,12 +11,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 /// Quantities of the built-in units table.
 inline constexpr int kQuantityPressure = 15;
 inline constexpr int kQuantityTemperature = 19;
 inline constexpr int kQuantityTime = 23;
 inline constexpr int kQuantityVelocity = 25;
 inline constexpr int kQuantityFlowRate = 28;
+
+/// A range check's message: its format (one "%g") with the limit as shown.
+inline std::string LimitMessage(const char* format, double limit)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, format, limit);
+    return text;
+}
 
 class CDialogTest : public ::testing::Test
 {

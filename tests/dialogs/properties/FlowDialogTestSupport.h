@@ -6,6 +6,7 @@
 #include "dialogs/properties/CLossModelDlgBase.h"
 #include "dialogs/properties/FlowDialogIds.h"
 
+#include "tests/dialogs/properties/DialogTestSupport.h"
 #include "tests/dialogs/properties/ThermalDialogTestSupport.h"
 
 #include "model/props/CProps_EVT.h"
@@ -15,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <map>
 #include <string>
 
 class CFlowDialogTest : public CThermalDialogTest
@@ -83,12 +84,6 @@ protected:
         for (const std::uint64_t heard : recorder.hints)
             count += heard == hint ? 1 : 0;
         return count;
-    }
-    static std::string Expected(const char* format, double limit)
-    {
-        char text[128];
-        std::snprintf(text, sizeof text, format, limit);
-        return text;
     }
 
     std::map<int, int> m_savedUnits;

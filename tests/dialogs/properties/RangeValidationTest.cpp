@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 
 namespace
 {
@@ -23,13 +22,6 @@ constexpr int IDC_OTHER = 11302;
 
 constexpr int kQuantityAngle = 1;
 constexpr int kQuantityLength = 9;
-
-std::string Expected(const char* format, double limit)
-{
-    char text[128];
-    std::snprintf(text, sizeof text, format, limit);
-    return text;
-}
 
 class RangeValidationTest : public CDialogTest
 {
@@ -132,7 +124,7 @@ TEST_F(RangeValidationTest, LimitsInDisplayUnitsIncludedOrExcluded)
             continue;
         }
         // One message: the second limit is not checked once the first failed.
-        EXPECT_EQ(Messages(), std::vector<std::string>{Expected(c.format, c.shownLimit)});
+        EXPECT_EQ(Messages(), std::vector<std::string>{LimitMessage(c.format, c.shownLimit)});
         EXPECT_EQ(CWnd::GetFocus(), m_dialog.GetDlgItem(IDC_FIELD));
     }
 }
