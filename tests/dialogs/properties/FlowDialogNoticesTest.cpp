@@ -70,15 +70,19 @@ protected:
     TScopedRegistration<IPropsDialogs> m_countingRegistration{m_counting};
 };
 
-/// Picks library row 9 (thickness 0.0254 m) or leaves the row; then presses `button`.
+/// Picks library row 9 (thickness 0.0254 m) or leaves the row, and types the emissivity.
 void Edit(CDialog& dialog, bool changeThickness, const char* emissivity)
 {
     auto& flowDialog = dynamic_cast<CLossModelDlgBase&>(dialog);
     if (changeThickness)
+    {
         ASSERT_TRUE(CHeadlessHost::Select(flowDialog.GetLibraryPage(),
                                           CLossModelPage_LibFilters::IDC_FILTER, 9));
+    }
     if (emissivity)
+    {
         ASSERT_TRUE(CHeadlessHost::Type(dialog, IDC_EMISSIVITY, emissivity));
+    }
 }
 } // namespace
 
