@@ -294,3 +294,27 @@ DWORD CListCtrl::GetExtendedStyle() const
     CWndPeer* peer = GetPeer();
     return peer ? peer->GetExStyle() : 0;
 }
+
+BOOL CListCtrl::EditLabel(int nItem)
+{
+    CWndPeer* peer = GetPeer();
+    return peer && peer->BeginRowLabelEdit(nItem) ? TRUE : FALSE;
+}
+
+BOOL CListCtrl::EndEditLabelNow(BOOL bCancel)
+{
+    CWndPeer* peer = GetPeer();
+    const int item = peer ? peer->GetEditedRow() : -1;
+    if (item < 0)
+        return FALSE;
+    if (bCancel)
+        return peer->EndRowLabelEdit(nullptr) ? TRUE : FALSE;
+    const CString text = peer->GetRowText(item);
+    return peer->EndRowLabelEdit(&text) ? TRUE : FALSE;
+}
+
+int CListCtrl::GetEditedItem() const
+{
+    const CWndPeer* peer = GetPeer();
+    return peer ? peer->GetEditedRow() : -1;
+}

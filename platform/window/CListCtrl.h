@@ -58,6 +58,14 @@ public:
     /// How many whole items the view shows at once.
     int GetCountPerPage() const;
 
+    /// Starts editing the item's label (LVN_BEGINLABELEDIT may refuse: FALSE).
+    BOOL EditLabel(int nItem);
+    /// Ends the label edit under way: with bCancel the old label stays; otherwise the text
+    /// typed so far is offered through LVN_ENDLABELEDIT. FALSE when none was under way.
+    BOOL EndEditLabelNow(BOOL bCancel);
+    /// The item whose label is being edited; -1 when none.
+    int GetEditedItem() const;
+
     /// Sorts the items by their item data with the compare function; stable.
     BOOL SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData);
     /// Sorts by item index (the function receives the indexes before the sort); stable.

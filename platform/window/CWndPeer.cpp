@@ -343,6 +343,8 @@ int CWndPeer::InsertRow(int index, const CString& text)
     CListRow row;
     row.texts.push_back(text);
     m_rows.insert(m_rows.begin() + index, std::move(row));
+    if (m_editedRow >= index)
+        ++m_editedRow;
     OnRowInserted(index);
     return index;
 }
@@ -352,6 +354,10 @@ bool CWndPeer::DeleteRow(int index)
     if (!IsRow(index))
         return false;
     m_rows.erase(m_rows.begin() + index);
+    if (m_editedRow == index)
+        m_editedRow = -1;
+    else if (m_editedRow > index)
+        --m_editedRow;
     OnRowDeleted(index);
     return true;
 }
@@ -360,6 +366,7 @@ void CWndPeer::DeleteAllRows()
 {
     m_rows.clear();
     m_topIndex = 0;
+    m_editedRow = -1;
     OnRowsReset();
 }
 
@@ -449,6 +456,7 @@ void CWndPeer::ReorderRows(const std::vector<int>& order)
     for (int from : order)
         rows.push_back(std::move(m_rows.at(static_cast<size_t>(from))));
     m_rows = std::move(rows);
+    m_editedRow = -1;
     OnRowsReset();
 }
 
@@ -752,6 +760,57 @@ bool CWndPeer::NotifyLabelEditEnd(CTreeNode* node, const CString* text)
     if (!accept || !text || !IsNode(node))
         return false;
     node->text = *text;
+    return true;
+}
+
+bool CWndPeer::BeginRowLabelEdit(int index)
+{
+    return NotifyRowLabelEditBegin(index);
+}
+
+bool CWndPeer::EndRowLabelEdit(const CString* text)
+{
+    const int index = m_editedRow;
+    if (index < 0)
+        return false;
+    if (NotifyRowLabelEditEnd(index, text))
+        OnRowChanged(index);
+    return true;
+}
+
+bool CWndPeer::NotifyRowLabelEditBegin(int index)
+{
+    if (m_kind != EWndKind::ListView || !IsRow(index) || m_editedRow >= 0)
+        return false;
+    NMLVDISPINFO info;
+    info.item.iItem = index;
+    info.item.lParam = static_cast<LPARAM>(GetRow(index).data);
+    const std::string text(GetRowText(index).str());
+    info.item.pszText = text.c_str();
+    if (NotifyParent(info.hdr, LVN_BEGINLABELEDIT) != 0)
+        return false;
+    m_editedRow = index;
+    return true;
+}
+
+bool CWndPeer::NotifyRowLabelEditEnd(int index, const CString* text)
+{
+    if (m_editedRow == index)
+        m_editedRow = -1;
+    if (!IsRow(index))
+        return false;
+    NMLVDISPINFO info;
+    info.item.iItem = index;
+    info.item.lParam = static_cast<LPARAM>(GetRow(index).data);
+    const std::string label = text ? std::string(text->str()) : std::string();
+    info.item.pszText = text ? label.c_str() : nullptr;
+    const DWORD_PTR data = GetRow(index).data;
+    const int count = GetRowCount();
+    const LRESULT accept = NotifyParent(info.hdr, LVN_ENDLABELEDIT);
+    // The parent's handler may have refilled the list.
+    if (!accept || !text || GetRowCount() != count || GetRow(index).data != data)
+        return false;
+    m_rows[static_cast<size_t>(index)].texts.at(0) = *text;
     return true;
 }
 

@@ -295,6 +295,14 @@ public:
     }
     /// How many whole rows a list view shows at once.
     virtual int GetCountPerPage() const { return 0; }
+    /// Starts editing a list view row's label: LVN_BEGINLABELEDIT may refuse (false). The
+    /// back end shows its edit box; the headless one keeps the row until EndRowLabelEdit.
+    virtual bool BeginRowLabelEdit(int index);
+    /// Ends the row label edit under way, as the user does: `text` null cancels.
+    /// LVN_ENDLABELEDIT decides whether the new label stays. False when none was under way.
+    virtual bool EndRowLabelEdit(const CString* text);
+    /// The row whose label is being edited; -1 when none.
+    int GetEditedRow() const { return m_editedRow; }
 
     // Columns of list views.
     int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
@@ -482,6 +490,10 @@ protected:
     /// when it does, the node then holding it.
     bool NotifyLabelEditBegin(CTreeNode* node);
     bool NotifyLabelEditEnd(CTreeNode* node, const CString* text);
+    /// The same for list view rows, with LVN_BEGINLABELEDIT and LVN_ENDLABELEDIT.
+    bool NotifyRowLabelEditBegin(int index);
+    bool NotifyRowLabelEditEnd(int index, const CString* text);
+    void SetEditedRow(int index) { m_editedRow = index; }
 
 private:
     void ForgetNodes(const CTreeNode* node);
@@ -507,6 +519,8 @@ private:
     std::unordered_set<const CTreeNode*> m_liveNodes;
     CTreeNode* m_selectedNode = nullptr;
     CTreeNode* m_editedNode = nullptr;
+    /// The list view row being renamed; follows insertions and deletions, -1 when none.
+    int m_editedRow = -1;
     /// Made on first use from the default font, or set.
     std::unique_ptr<CFont> m_font;
 };

@@ -162,6 +162,10 @@ inline constexpr UINT NM_SETFOCUS = static_cast<UINT>(-7);
 inline constexpr UINT NM_KILLFOCUS = static_cast<UINT>(-8);
 inline constexpr UINT LVN_ITEMCHANGED = static_cast<UINT>(-101);
 inline constexpr UINT LVN_COLUMNCLICK = static_cast<UINT>(-108);
+inline constexpr UINT LVN_BEGINDRAG = static_cast<UINT>(-109);
+// The list's label edits carry the 8-bit-text codes, as the tree's do.
+inline constexpr UINT LVN_BEGINLABELEDIT = static_cast<UINT>(-105);
+inline constexpr UINT LVN_ENDLABELEDIT = static_cast<UINT>(-106);
 inline constexpr UINT LVN_KEYDOWN = static_cast<UINT>(-155);
 // The tree's notifications carry the 8-bit-text codes, as the programs always sent them.
 inline constexpr UINT TVN_SELCHANGING = static_cast<UINT>(-401);
@@ -449,6 +453,25 @@ struct NMLISTVIEW
     UINT uChanged = 0;
     CPoint ptAction;
     LPARAM lParam = 0;
+};
+
+/// The item part of list view notifications.
+struct LVITEM
+{
+    UINT mask = 0;
+    int iItem = -1;
+    int iSubItem = 0;
+    UINT state = 0;
+    UINT stateMask = 0;
+    const char* pszText = nullptr;
+    LPARAM lParam = 0;
+};
+
+/// LVN_BEGINLABELEDIT and LVN_ENDLABELEDIT; pszText is null when the edit was cancelled.
+struct NMLVDISPINFO
+{
+    NMHDR hdr;
+    LVITEM item;
 };
 
 using HTREEITEM = struct TREEITEM__*;

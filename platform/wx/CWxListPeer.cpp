@@ -14,6 +14,7 @@
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
+#include <wx/textctrl.h>
 
 namespace
 {
@@ -434,6 +435,23 @@ void CWxListPeer::BindListViewEvents()
     On(wxEVT_LIST_ITEM_SELECTED, sync);
     On(wxEVT_LIST_ITEM_DESELECTED, sync);
     On(wxEVT_LIST_ITEM_FOCUSED, sync);
+    // A label edit the widget starts (a click on a selected item's label) or that the layer
+    // asks for is offered to the layer; the end event hands it the text typed.
+    On(wxEVT_LIST_BEGIN_LABEL_EDIT,
+       [this](wxListEvent& e)
+       {
+           const int item = static_cast<int>(e.GetIndex());
+           if (GetEditedRow() != item && !NotifyRowLabelEditBegin(item))
+               e.Veto();
+       });
+    On(wxEVT_LIST_END_LABEL_EDIT,
+       [this](wxListEvent& e)
+       {
+           const int item = static_cast<int>(e.GetIndex());
+           const CString text = FromWx(e.GetLabel());
+           if (!NotifyRowLabelEditEnd(item, e.IsEditCancelled() ? nullptr : &text))
+               e.Veto();
+       });
     On(wxEVT_LIST_ITEM_ACTIVATED,
        [this](wxListEvent& e)
        {
@@ -500,4 +518,30 @@ void CWxListPeer::BindTabEvents()
                        UserSelectRow(index);
                });
        });
+}
+
+bool CWxListPeer::BeginRowLabelEdit(int index)
+{
+    auto* list = dynamic_cast<wxListCtrl*>(m_window);
+    if (!list || !IsRow(index) || GetEditedRow() >= 0)
+        return false;
+    // The widget asks the layer through its begin event, which records the row.
+    list->EditLabel(index);
+    return GetEditedRow() == index;
+}
+
+bool CWxListPeer::EndRowLabelEdit(const CString* text)
+{
+    auto* list = dynamic_cast<wxListCtrl*>(m_window);
+    const int index = GetEditedRow();
+    wxTextCtrl* edit = list ? list->GetEditControl() : nullptr;
+    if (!edit)
+        return CWndPeer::EndRowLabelEdit(text);
+    if (text && *text != GetRowText(index))
+        edit->ChangeValue(ToWx(*text));
+    // The widget's end event tells the layer.
+    list->EndEditLabel(text == nullptr);
+    if (GetEditedRow() == index)
+        SetEditedRow(-1);
+    return true;
 }

@@ -18,6 +18,8 @@ public:
     void ShowSortIndicator(int column, bool ascending) override;
     bool GetRowRect(int index, CRect& rect) const override;
     int GetCountPerPage() const override;
+    bool BeginRowLabelEdit(int index) override;
+    bool EndRowLabelEdit(const CString* text) override;
 
     /// Puts a page window into a tab control at a tab.
     void AttachPage(int index, wxWindow* page);

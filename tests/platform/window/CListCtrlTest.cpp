@@ -20,6 +20,10 @@ public:
     std::vector<CString> m_clicks;
     bool m_refuseTree = false;
     int m_treeChanges = 0;
+    bool m_refuseEditBegin = false;
+    bool m_acceptLabel = true;
+    /// The labels offered at the ends of edits; "(cancelled)" for a cancelled one.
+    std::vector<CString> m_labels;
 
     CListsDlg() { m_bChildWindow = false; }
 
@@ -36,6 +40,13 @@ protected:
     }
     void OnTreeChanging(NMHDR*, LRESULT* result) { *result = m_refuseTree ? TRUE : FALSE; }
     void OnTreeChanged(NMHDR*, LRESULT*) { ++m_treeChanges; }
+    void OnBeginLabelEdit(NMHDR*, LRESULT* result) { *result = m_refuseEditBegin ? TRUE : FALSE; }
+    void OnEndLabelEdit(NMHDR* header, LRESULT* result)
+    {
+        const LVITEM& item = reinterpret_cast<NMLVDISPINFO*>(header)->item;
+        m_labels.push_back(item.pszText ? CString(item.pszText) : CString("(cancelled)"));
+        *result = m_acceptLabel ? TRUE : FALSE;
+    }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -44,6 +55,8 @@ ON_NOTIFY(LVN_ITEMCHANGED, 10, OnItemChanged)
 ON_NOTIFY(NM_CLICK, 10, OnClick)
 ON_NOTIFY(TVN_SELCHANGING, 11, OnTreeChanging)
 ON_NOTIFY(TVN_SELCHANGED, 11, OnTreeChanged)
+ON_NOTIFY(LVN_BEGINLABELEDIT, 10, OnBeginLabelEdit)
+ON_NOTIFY(LVN_ENDLABELEDIT, 10, OnEndLabelEdit)
 END_MESSAGE_MAP()
 
 int CompareData(LPARAM a, LPARAM b, LPARAM descending)
@@ -146,3 +159,41 @@ TEST_F(CListCtrlTest, SortedListBoxPlacesNewTextsIgnoringCase)
     EXPECT_EQ(list->FindString(1, "al"), 0) << "the search wraps round";
 }
 } // namespace
+
+TEST_F(CListCtrlTest, LabelEditsAskTheParentAtBothEnds)
+{
+    for (const char* text : {"a", "b", "c"})
+        m_list->InsertItem(m_list->GetItemCount(), text);
+    CWndPeer* peer = m_list->GetPeer();
+
+    m_dlg.m_refuseEditBegin = true;
+    EXPECT_FALSE(m_list->EditLabel(1));
+    EXPECT_EQ(m_list->GetEditedItem(), -1);
+    m_dlg.m_refuseEditBegin = false;
+    EXPECT_FALSE(m_list->EditLabel(7));
+
+    // Accepted, refused and cancelled ends.
+    const CString x("x");
+    ASSERT_TRUE(m_list->EditLabel(1));
+    EXPECT_FALSE(m_list->EditLabel(2)); // one edit at a time
+    EXPECT_TRUE(peer->EndRowLabelEdit(&x));
+    EXPECT_EQ(m_list->GetItemText(1, 0), x);
+    m_dlg.m_acceptLabel = false;
+    const CString y("y");
+    ASSERT_TRUE(m_list->EditLabel(1));
+    EXPECT_TRUE(peer->EndRowLabelEdit(&y));
+    EXPECT_EQ(m_list->GetItemText(1, 0), x);
+    ASSERT_TRUE(m_list->EditLabel(1));
+    EXPECT_TRUE(m_list->EndEditLabelNow(TRUE));
+    EXPECT_FALSE(m_list->EndEditLabelNow(TRUE)); // none under way
+    EXPECT_EQ(m_dlg.m_labels, (std::vector<CString>{"x", "y", "(cancelled)"}));
+
+    // The edited row follows insertions and ends with its row's deletion.
+    ASSERT_TRUE(m_list->EditLabel(2));
+    m_list->InsertItem(0, "first");
+    EXPECT_EQ(m_list->GetEditedItem(), 3);
+    m_list->DeleteItem(1);
+    EXPECT_EQ(m_list->GetEditedItem(), 2);
+    m_list->DeleteItem(2);
+    EXPECT_EQ(m_list->GetEditedItem(), -1);
+}
