@@ -112,8 +112,6 @@ int CAppObj::DialogOfCommand(UINT id)
         return static_cast<int>(EAppDialog::PcbComponentsLibrary);
     case ID_APP_PREFERENCES:
         return static_cast<int>(EAppDialog::Preferences);
-    case ID_PAINT_SELECT_TEXTURE:
-        return static_cast<int>(EAppDialog::TexturesManager);
     case ID_VIEW_PARAMETRIZATION:
         return static_cast<int>(EAppDialog::Parametrization);
     case ID_SOLVER_SELECT_SERVER:
@@ -184,7 +182,7 @@ BEGIN_MESSAGE_MAP(CAppObj, CWinApp)
     ON_UPDATE_COMMAND_UI(ID_TOOLS_DCLIB, OnUpdateDialogCommand)
     ON_UPDATE_COMMAND_UI(ID_TOOLS_PCBCOMPLIB, OnUpdateDialogCommand)
     ON_UPDATE_COMMAND_UI(ID_APP_PREFERENCES, OnUpdateDialogCommand)
-    ON_UPDATE_COMMAND_UI(ID_PAINT_SELECT_TEXTURE, OnUpdateDialogCommand)
+    ON_UPDATE_COMMAND_UI(ID_PAINT_SELECT_TEXTURE, OnUpdateSelectTexture)
     ON_UPDATE_COMMAND_UI(ID_VIEW_PARAMETRIZATION, OnUpdateDialogCommand)
     ON_UPDATE_COMMAND_UI(ID_SOLVER_SELECT_SERVER, OnUpdateDialogCommand)
     ON_UPDATE_COMMAND_UI(ID_TOOLS_MARDUNE, OnUpdateStartMardune)

@@ -333,6 +333,7 @@ protected:
     void OnUpdateStartMardune(CCmdUI* pCmdUI);
     void OnSelectColor();
     void OnSelectTexture();
+    void OnUpdateSelectTexture(CCmdUI* pCmdUI);
     void OnShowAnchorLines();
     void OnShowSnapGrid();
     void OnSnapToAnchorLines();

@@ -8,6 +8,7 @@
 #include "app/frame/CTipDlg.h"
 
 #include "views/CMruPainting.h"
+#include "views/textures/CTexturesManagerDlg.h"
 
 #include "document/CSorvikDoc.h"
 #include "document/CommandIds.h"
@@ -247,7 +248,19 @@ void CAppObj::OnSelectColor()
 void CAppObj::OnSelectTexture()
 {
     CountCommandUse(ID_PAINT_SELECT_TEXTURE);
-    RunAppDialog(ID_PAINT_SELECT_TEXTURE);
+    if (!m_pTextures)
+        return;
+    CTexturesManagerDlg dialog(m_pTextures.get(), nullptr, nullptr);
+    if (dialog.DoModal() != IDOK)
+        return;
+    // Each goes to the front in turn, so the last selected ends up first.
+    for (CTexture* texture : dialog.GetSelection())
+        m_pMruPainting->AddTexture(texture);
+}
+
+void CAppObj::OnUpdateSelectTexture(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pTextures != nullptr);
 }
 
 // ---- View options kept in the profile

@@ -17,7 +17,6 @@ enum class EAppDialog
     DataCentreLibrary,
     PcbComponentsLibrary,
     Preferences,
-    TexturesManager,
     OptCenter,
     Parametrization,
     SelectServer,

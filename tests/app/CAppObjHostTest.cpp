@@ -1,14 +1,23 @@
 // CAppObj on the headless window host: the type menus pop up through the window layer with
-// their items' states and give 0 for the current item; the colour command puts the chosen
-// colour at the head of the recently used paintings; the units set-up tells everyone on OK only.
+// their items' states and give 0 for the current item; the colour and texture commands put the
+// choice at the head of the recently used paintings; the units set-up tells everyone on OK only.
 #include "AppTestSupport.h"
 
+#include "app/frame/CComboBoxPainting.h"
 #include "views/CMruPainting.h"
+#include "views/textures/CTexturesManagerDlg.h"
+
+#include "tests/platform/window/CProbeCmdUI.h"
+#include "tests/views/textures/TexturesTestSupport.h"
+
+#include "foundation/dialogs/WindowUtils.h"
 
 #include "document/CommandIds.h"
 
 #include "platform/window/CDialog.h"
 #include "platform/window/CHeadlessHost.h"
+#include "platform/window/CListCtrl.h"
+#include "platform/window/CTreeCtrl.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +113,55 @@ TEST_F(CAppObjHostTest, SelectColorRemembersTheChoiceFirst)
     m_host.OnColorDialog([](CColorDialogRequest&) { return false; });
     EXPECT_TRUE(m_app->OnCmdMsg(ID_PAINT_SELECT_COLOR, CN_COMMAND, nullptr, nullptr));
     EXPECT_EQ(recent, (std::vector<int>{5, 7}));
+}
+
+TEST_F(CAppObjHostTest, SelectTextureRemembersTheSelectedTexturesFirst)
+{
+    CTexturesLibsContainer& textures = *m_app->GetTexturesContainer();
+    const textures_test::CScratchFolder scratch;
+    const std::string path = scratch.Path("Mine.txl");
+    textures_test::WriteLibraryFile(textures, scratch, path, {"Oak", "Pine", "Ash"});
+    CTexturesLib* const mine = textures.OpenLibrary(path.c_str(), false, false, false);
+    ASSERT_TRUE(mine);
+    CTexture* const oak = textures.FindLibraryTexture("Mine/Oak");
+    CTexture* const ash = textures.FindLibraryTexture("Mine/Ash");
+    m_app->GetMruPainting().AddColor(5);
+    CComboBoxPainting combo(*m_app);
+    EXPECT_TRUE(ProbeCommand(*m_app, ID_PAINT_SELECT_TEXTURE).m_enabled);
+
+    m_host.OnModal(
+        [&](CDialog& dialog)
+        {
+            auto& manager = static_cast<CTexturesManagerDlg&>(dialog);
+            // Nothing is preselected.
+            EXPECT_TRUE(manager.GetSelection().empty());
+            CHeadlessHost::SelectNode(
+                dialog, 10809,
+                TreeFindItemByData(manager.GetTree().m_hWnd, reinterpret_cast<DWORD_PTR>(mine)));
+            CHeadlessHost::Focus(dialog, 10868);
+            CListCtrl& list = manager.GetList();
+            ASSERT_EQ(list.GetItemCount(), 3);
+            list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED); // Oak
+            list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED); // Ash
+            CHeadlessHost::Click(dialog, IDOK);
+        });
+    EXPECT_TRUE(m_app->OnCmdMsg(ID_PAINT_SELECT_TEXTURE, CN_COMMAND, nullptr, nullptr));
+
+    // Added in selection order, each to the front: the last selected comes first.
+    const CMruPainting& paintings = m_app->GetMruPainting();
+    ASSERT_EQ(paintings.GetCount(), 3);
+    EXPECT_EQ(paintings.GetTexture(0), ash);
+    EXPECT_EQ(paintings.GetTexture(1), oak);
+    EXPECT_EQ(paintings.GetColor(2), 5u);
+    ASSERT_EQ(combo.GetCount(), 3);
+    EXPECT_EQ(combo.DescribeItem(0).textureName, CString("Ash"));
+    EXPECT_EQ(combo.DescribeItem(1).textureName, CString("Oak"));
+
+    // Closed without choosing: nothing changes.
+    m_host.OnModal([](CDialog& dialog) { CHeadlessHost::Click(dialog, IDCANCEL); });
+    EXPECT_TRUE(m_app->OnCmdMsg(ID_PAINT_SELECT_TEXTURE, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(paintings.GetCount(), 3);
+    EXPECT_EQ(paintings.GetTexture(0), ash);
 }
 
 TEST_F(CAppObjHostTest, UnitsSetupAnnouncesOnlyConfirmedChanges)
