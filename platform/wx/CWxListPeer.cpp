@@ -16,6 +16,8 @@
 #include <wx/panel.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 namespace
 {
 /// The child of a report list that shows its rows: the lowest one, below the header. A list
@@ -95,7 +97,8 @@ void CWxListPeer::FillListRow(int index)
 {
     auto* view = static_cast<wxListCtrl*>(m_window);
     const CListRow& row = GetRow(index);
-    for (int c = 0; c < GetColumnCount(); ++c)
+    // An icon list has no columns, yet its items' labels and pictures are column 0's.
+    for (int c = 0; c < std::max(1, GetColumnCount()); ++c)
         view->SetItem(index, c, ToWx(GetRowText(index, c)), c == 0 ? row.image : -1);
 }
 
