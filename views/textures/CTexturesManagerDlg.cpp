@@ -29,6 +29,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -103,6 +104,92 @@ std::vector<std::pair<UINT, CString>> ReadMenu(UINT menuId)
 bool IsReadOnlyTexture(const CTexture* texture)
 {
     return !texture || !texture->GetLibrary() || texture->GetLibrary()->IsReadOnly();
+}
+
+/// How the source pixels along one axis make up each target pixel when a picture is reduced
+/// by averaging areas: per target pixel the first source pixel and the weights (in 1/65536,
+/// summing to exactly 65536, so a plain colour stays exactly that colour).
+struct TAreaTaps
+{
+    std::vector<int> first;
+    std::vector<int> count;
+    std::vector<std::uint32_t> weights;
+    std::vector<int> offset;
+
+    TAreaTaps(int source, int target)
+    {
+        const double step = static_cast<double>(source) / target;
+        for (int i = 0; i < target; ++i)
+        {
+            const double lo = i * step;
+            const double hi = std::min<double>(source, (i + 1) * step);
+            const int from = std::min(source - 1, static_cast<int>(lo));
+            const int to = std::max(from, std::min(source - 1, static_cast<int>(std::ceil(hi)) - 1));
+            first.push_back(from);
+            count.push_back(to - from + 1);
+            offset.push_back(static_cast<int>(weights.size()));
+            std::uint32_t given = 0;
+            for (int k = from; k <= to; ++k)
+            {
+                const double overlap = std::min<double>(hi, k + 1) - std::max<double>(lo, k);
+                std::uint32_t w = k == to ? 65536u - given
+                                          : static_cast<std::uint32_t>(overlap / (hi - lo) * 65536.0);
+                w = std::min(w, 65536u - given);
+                weights.push_back(w);
+                given += w;
+            }
+        }
+    }
+};
+
+/// The picture reduced to width x height by averaging the area each target pixel covers, as a
+/// half-tone stretch reduces (every source pixel counts, so fine patterns do not alias). Done
+/// in two passes with integer weights: the thumbnails of a large folder are made in one go.
+TDibImage ReduceByArea(const TDibImage& image, int width, int height)
+{
+    const TAreaTaps across(image.width, width);
+    const TAreaTaps down(image.height, height);
+    // Rows of the source reduced across, each value times 256 (so within 16 bits); every
+    // entry is written before it is read, so the buffer is not cleared first.
+    const std::unique_ptr<std::uint16_t[]> rows(
+        new std::uint16_t[static_cast<std::size_t>(image.height) * width * 3]);
+    for (int y = 0; y < image.height; ++y)
+    {
+        const std::uint8_t* const src = image.PixelFromTop(0, y);
+        std::uint16_t* const out = rows.get() + static_cast<std::size_t>(y) * width * 3;
+        for (int x = 0; x < width; ++x)
+        {
+            std::uint32_t sum[3] = {0, 0, 0};
+            const std::uint32_t* w = across.weights.data() + across.offset[x];
+            const std::uint8_t* p = src + static_cast<std::size_t>(across.first[x]) * 3;
+            for (int k = 0; k < across.count[x]; ++k, p += 3)
+            {
+                sum[0] += w[k] * p[0];
+                sum[1] += w[k] * p[1];
+                sum[2] += w[k] * p[2];
+            }
+            for (int c = 0; c < 3; ++c)
+                out[x * 3 + c] = static_cast<std::uint16_t>((sum[c] + 128) >> 8);
+        }
+    }
+    TDibImage result;
+    result.Allocate(width, height);
+    for (int y = 0; y < height; ++y)
+    {
+        std::uint8_t* const dst = result.PixelFromTop(0, y);
+        const std::uint32_t* w = down.weights.data() + down.offset[y];
+        for (int x = 0; x < width * 3; ++x)
+        {
+            // At most 255 x 256 x 65536: within 32 bits.
+            std::uint32_t sum = 0;
+            const std::uint16_t* in =
+                rows.get() + static_cast<std::size_t>(down.first[y]) * width * 3 + x;
+            for (int k = 0; k < down.count[y]; ++k, in += static_cast<std::size_t>(width) * 3)
+                sum += w[k] * std::uint32_t(*in);
+            dst[x] = static_cast<std::uint8_t>((sum + (1u << 23)) >> 24);
+        }
+    }
+    return result;
 }
 
 /// A picture in the bitmap form the preview shows.
@@ -400,7 +487,7 @@ std::vector<std::uint32_t> CTexturesManagerDlg::MakeThumbnailImage(const TDibIma
     ThumbnailSize(image.width, image.height, width, height);
     const TDibImage scaled = width == image.width && height == image.height
                                  ? image
-                                 : ResizeCubic(image, width, height);
+                                 : ReduceByArea(image, width, height);
     const int left = (kThumbnailSide - width) / 2;
     const int top = (kThumbnailSide - height) / 2;
     for (int y = 0; y < height; ++y)

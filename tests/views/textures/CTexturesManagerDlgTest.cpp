@@ -505,6 +505,30 @@ TEST(CTexturesManagerThumbnailTest, KeepsTheAspectAndCentresThePicture)
     }
 }
 
+TEST(CTexturesManagerThumbnailTest, ReducesByAveragingSoFinePatternsTurnGrey)
+{
+    // A checkerboard of single black and white pixels, 3 : 1 and 1.5 : 1 too large: every
+    // thumbnail pixel covers as much black as white, whichever way the areas fall.
+    for (const int side : {192, 96})
+    {
+        SCOPED_TRACE(side);
+        TDibImage image;
+        image.Allocate(side, side);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+            {
+                std::uint8_t* p = image.PixelFromTop(x, y);
+                p[0] = p[1] = p[2] = (x + y) % 2 ? 255 : 0;
+            }
+        const std::vector<std::uint32_t> pixels = CTexturesManagerDlg::MakeThumbnailImage(image);
+        for (std::size_t i = 0; i < pixels.size(); i += 97)
+        {
+            const int grey = static_cast<int>(pixels[i] & 0xFF);
+            EXPECT_NEAR(grey, 128, side == 192 ? 15 : 45) << i;
+        }
+    }
+}
+
 TEST_F(CTexturesManagerDlgTest, ListShowsOneThumbnailPerTexture)
 {
     Run(
