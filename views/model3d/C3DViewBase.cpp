@@ -26,6 +26,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <iterator>
 
 namespace
@@ -969,4 +970,39 @@ void C3DViewBase::RowPreviewZoomEnd(int commit)
 {
     if (!commit)
         ZoomEndDrag(0);
+}
+
+// ---- Pick names ----------------------------------------------------------------------------
+
+bool C3DViewBase::TPickTarget::operator<(const TPickTarget& other) const
+{
+    return node != other.node ? std::less<CNodeObj*>()(node, other.node)
+                              : std::less<const TDrawEntry*>()(entry, other.entry);
+}
+
+unsigned int C3DViewBase::AddPickName(CNodeObj* node, const TDrawEntry* entry)
+{
+    if (!node && !entry)
+        return 0;
+    const TPickTarget target{node, entry};
+    const auto found = m_pickNames.find(target);
+    if (found != m_pickNames.end())
+        return found->second;
+    m_pickTargets.push_back(target);
+    const auto name = static_cast<unsigned int>(m_pickTargets.size());
+    m_pickNames.emplace(target, name);
+    return name;
+}
+
+C3DViewBase::TPickTarget C3DViewBase::GetPickTarget(unsigned int name) const
+{
+    if (name == 0 || name > m_pickTargets.size())
+        return {};
+    return m_pickTargets[name - 1];
+}
+
+void C3DViewBase::ResetPickNames()
+{
+    m_pickTargets.clear();
+    m_pickNames.clear();
 }

@@ -12,10 +12,12 @@
 #include "views/gl/TGLViewportFit.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
 struct GLUquadric;
+struct TDrawEntry;
 
 /// The fixed-function state of every 3-D picture: smooth shading, depth test, back-face
 /// culling, one light with colour material, and textures that repeat and use the nearest
@@ -126,6 +128,21 @@ public:
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    // ---- Pick names ----------------------------------------------------------------------
+    /// What a selection name stands for: a node, a draw entry, or neither (name 0).
+    struct TPickTarget
+    {
+        CNodeObj* node = nullptr;
+        const TDrawEntry* entry = nullptr;
+        bool operator<(const TPickTarget& other) const;
+    };
+    /// The selection name of the node or entry, the same for the same pair until the table
+    /// is reset; 0 for neither.
+    unsigned int AddPickName(CNodeObj* node, const TDrawEntry* entry = nullptr);
+    /// Neither for a name the table does not hold.
+    TPickTarget GetPickTarget(unsigned int name) const;
+    void ResetPickNames();
+
     // ---- Row entries ---------------------------------------------------------------------
     void RowZoomDrag(UINT flags, CPoint point) { ZoomDrag(flags, point); }
     void RowZoomEnd(int commit);
@@ -187,6 +204,9 @@ private:
 
     CPoint m_ptRotatePress;
     CPoint m_ptLastPan;
+
+    std::vector<TPickTarget> m_pickTargets;
+    std::map<TPickTarget, unsigned int> m_pickNames;
 
     double m_centre[3] = {0, 0, 0};
     double m_dModelSize = 2.0;

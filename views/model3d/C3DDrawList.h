@@ -1,0 +1,203 @@
+// C3DDrawList: the OpenGL picture of the preprocessed model in the 3-D view. It keeps one
+// draw entry per preprocessed component, sorted into buckets by property kind and geometry,
+// and draws the buckets in a fixed order with each kind's own shape rules, then the edges in
+// passes by node state, the highlighted object, the grid zones' boxes, the room's floor-tile
+// grid and the current object's axes. The same drawing serves GL_SELECT picking: every object
+// (and, while faces are picked, every box face) carries its selection name.
+#pragma once
+
+#include "views/model3d/BoxFacePainters.h"
+#include "views/model3d/TDrawEntry.h"
+
+#include "views/gl/IGLResListener.h"
+#include "views/gl/TGLDisplayLists.h"
+#include "views/gl/TGLFanGadget.h"
+#include "views/gl/TGLVentGadget.h"
+
+#include "model/tree/INodeProcessor.h"
+
+#include "foundation/CTransform.h"
+#include "foundation/TBox3D.h"
+
+#include "platform/CObject.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class C3DViewBase;
+class CCompObj;
+class CMateAnchor;
+class CNodeObj;
+class CPreprocModelData;
+class CSorvikDoc;
+
+/// A point the distance measure offers, in root coordinates.
+struct TMeasurePoint
+{
+    TPoint3D point;
+    CNodeObj* node = nullptr;
+    int highlighted = 0;
+    int index = 0;
+    /// None for the corners of parametric objects.
+    const TDrawEntry* entry = nullptr;
+};
+
+class C3DDrawList : public CObject, public IGLResListener, public INodeProcessor
+{
+public:
+    using IPainter = I3DPainter;
+    static constexpr int kKindCount = 29;
+    static constexpr int kGeomCount = 13;
+
+    /// The routines of the solid pass, in the order they draw.
+    enum ERoutine
+    {
+        kNoRoutine = -1,
+        kBoxes,
+        kCylinders,
+        kPrisms,
+        kTetrahedra,
+        kPyramids,
+        kCaps,
+        kProbes,
+        kFans,
+        kCoolingPipes,
+        kPorousBlocks,
+        kFlowSources,
+        kPlateDisks,
+        kInclinedBlocks,
+        kSpecialObjects,
+        kRectangles,
+        kVents,
+        kOpenings,
+        kFluidRegions,
+        kBaffles,
+    };
+    /// The routine that draws an entry of (kind, geometry); none for a pair no routine draws.
+    static ERoutine GetRoutine(int kind, int geometry);
+
+    explicit C3DDrawList(C3DViewBase& view);
+    ~C3DDrawList() override;
+    C3DDrawList(const C3DDrawList&) = delete;
+    C3DDrawList& operator=(const C3DDrawList&) = delete;
+
+    /// The colour lists of the 29 kinds and the label font's glyph lists, in the current
+    /// context.
+    void OnGLCreate() override;
+    void OnGLDestroy() override;
+
+    /// Brings the entries up to date with the document's current preprocessed data: nothing
+    /// while the data and its change counter are those of the last rebuild.
+    void Rebuild();
+    /// Rebuild, then the document's current object.
+    void Refresh();
+    /// The whole model picture. face -1 highlights the whole object; measureDetail and
+    /// measureIndex name the measure point under the cursor.
+    void Draw(int secondaryEdges, int facePick, CNodeObj* highlight, int highlightFace,
+              const void* measureDetail, int measureIndex);
+    /// The package's box, or without a package an axis cross at the origin.
+    void DrawModelBox();
+    /// The grid zones' boxes alone.
+    void DrawGridBoxes();
+    /// The corners of parametric objects as measure points (the walk of the measure).
+    int Process(const NodeTraversal& record) override;
+
+    // ---- What the list holds ---------------------------------------------------------------
+    const std::vector<std::unique_ptr<TDrawEntry>>& GetEntries() const { return m_entries; }
+    const std::vector<TDrawEntry*>& GetBucket(int kind, int geometry) const;
+    /// How many times the entries were built anew.
+    int GetRebuildCount() const { return m_nRebuilds; }
+    const TBox3D& GetModelBox() const { return m_modelBox; }
+    bool IsPackageModel() const { return m_bPackage; }
+    const std::vector<TMeasurePoint>& GetMeasurePoints() const { return m_measurePoints; }
+    /// The label font's widest advance and character height (0 before the font is made).
+    double GetFontAdvance() const { return m_dFontAdvance; }
+    double GetFontHeight() const { return m_dFontHeight; }
+    /// Lines of the room's floor-tile grid drawn by the last draw.
+    int GetTileLineCount() const { return m_nTileLines; }
+
+private:
+    struct TDrawState;
+    void UpdateCurrentObject();
+    void ClearEntries();
+    void BuildReferencePoints(TDrawEntry& entry) const;
+    void ReadColors();
+    void SolidPass();
+    void HighlightPass();
+    void EdgePass(std::uint32_t state);
+    void RunRoutine(ERoutine routine);
+    void DrawRoutineEdges(ERoutine routine, std::uint32_t state);
+    /// Whether the routine draws the entry now (not hidden, disabled or out of the views; in
+    /// the highlight pass only the highlighted object).
+    bool Takes(const TDrawEntry& entry, std::uint32_t skipFlags) const;
+    /// Colour or painter of the entry; the painter chosen, null for none.
+    IPainter* ApplyLook(const TDrawEntry& entry, int kind);
+    void EndLook(IPainter* painter);
+    void CallKindColor(int kind);
+    void LoadName(const TDrawEntry& entry);
+    void DrawPieces(const TDrawEntry& entry, IPainter* painter, std::uint32_t mask) const;
+    void DrawBoxEntry(const TDrawEntry& entry, IPainter* painter);
+    void DrawMatedFace(const TDrawEntry& entry);
+    void DrawLabel(const TDrawEntry& entry);
+    void DrawInLocalFrame(const TDrawEntry& entry, ERoutine routine, IPainter* painter);
+    void DrawFan(const TDrawEntry& entry, IPainter* painter);
+    void DrawVent(const TDrawEntry& entry, IPainter* painter);
+    void DrawSpecial(const TDrawEntry& entry, IPainter* painter);
+    void DrawBoardLayers(const TDrawEntry& entry) const;
+    void DrawRoomTileGrid();
+    void DrawCurrentAxes();
+    CMateAnchor* GetMateAnchor() const;
+    /// The mate face drawn on the entry's node: 0..5, -1 for none; `anchor` says whether it
+    /// is the anchor's own.
+    int GetMatedFace(const CNodeObj* node, bool& anchor) const;
+    bool IsMateObject(const CNodeObj* node) const;
+    double GetZoomFactor() const;
+
+    C3DViewBase& m_view;
+    CSorvikDoc* m_pDocument = nullptr;
+    const CPreprocModelData* m_pData = nullptr;
+    int m_nDataCounter = 0;
+    CNodeObj* m_pRoot = nullptr;
+    int m_nRebuilds = 0;
+
+    TBox3D m_modelBox;
+    bool m_bPackage = false;
+
+    CNodeObj* m_pCurrent = nullptr;
+    CTransform m_currentTransform;
+    TBox3D m_currentBox;
+
+    std::array<std::vector<TDrawEntry*>, kKindCount * kGeomCount> m_buckets;
+    std::vector<std::unique_ptr<TDrawEntry>> m_entries;
+    std::vector<TMeasurePoint> m_measurePoints;
+
+    TGLDisplayLists m_colorLists;
+    TGLDisplayLists m_fontLists;
+    double m_dFontAdvance = 0.0;
+    double m_dFontHeight = 0.0;
+    TGLFanGadget m_fanGadget;
+    TGLVentGadget m_ventGadget;
+
+    CSolidBoxFacePainter m_solidPainter;
+    CFacedBoxFacePainter m_facedPainter;
+    CBoxFaceHitTester m_hitTester;
+
+    // The current draw.
+    int m_bSecondaryEdges = 0;
+    int m_bFacePick = 0;
+    CNodeObj* m_pHighlight = nullptr;
+    int m_nHighlightFace = -1;
+    std::uint32_t m_nFaceMask = 0x3F;
+    bool m_bHighlighting = false;
+    bool m_bSelectMode = false;
+    bool m_bKindColorSet = false;
+    float m_edgeColor[3] = {0, 0, 0};
+    float m_highlightColor[3] = {1, 1, 1};
+    float m_selectionColor[3] = {1, 1, 1};
+    float m_gridColors[2][3] = {{0, 0, 0}, {0, 0, 0}};
+    int m_nTileLines = 0;
+    const void* m_pMeasureDetail = nullptr;
+    int m_nMeasureIndex = -1;
+};
