@@ -866,8 +866,15 @@ void C3DDrawList::DrawFan(const TDrawEntry& entry, IPainter* painter)
         glPushAttrib(GL_LIGHTING_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
         if (wireframe && !m_bHighlighting)
             glDisable(GL_LIGHTING);
-        m_fanGadget.Draw(TBox3D(TPoint3D(0, 0, 0), TPoint3D(size.x, length, 0)), flow, swirl,
-                         !wireframe, failed == 1);
+        if (m_bSelectMode)
+        {
+            // Picking needs only the face: replaying the symbol's lists in selection mode
+            // crashes Mesa's software renderer.
+            GLDrawTwoSidedRect(0, 0, size.x, length, 0);
+        }
+        else
+            m_fanGadget.Draw(TBox3D(TPoint3D(0, 0, 0), TPoint3D(size.x, length, 0)), flow,
+                             swirl, !wireframe, failed == 1);
         if (failed != 0 && !m_bHighlighting)
         {
             glDisable(GL_LIGHTING);

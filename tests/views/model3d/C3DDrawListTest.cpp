@@ -1,0 +1,501 @@
+// The 3-D draw list over a real document and its preprocessed data, observed through GL
+// selection and feedback: the bucket table, the node states no pass draws, face names, the
+// highlight pass, grid boxes by zone kind, lazy rebuilding, the room's tile grid and the
+// reference points of the measure.
+#include "views/model3d/C3DDrawList.h"
+#include "views/model3d/C3DViewBase.h"
+
+#include "views/IRender.h"
+
+#include "grid/lines/CObjectGrid.h"
+
+#include "check/CPreprocModelData.h"
+#include "check/CPreprocObj.h"
+
+#include "objects/datacenter/CRoomSettings.h"
+
+#include "document/CSorvikDoc.h"
+
+#include "model/IObjectGrid.h"
+#include "model/looks/IColorLookupTable.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CGroupObj.h"
+#include "model/tree/CInteriorObj.h"
+#include "model/tree/CPackageObj.h"
+#include "model/tree/NodeFlags.h"
+#include "model/tree/RoomObjectIds.h"
+
+#include "views/gl/GLPrimitives.h"
+
+#include "platform/window/CDialog.h"
+#include "platform/window/CDialogTemplate.h"
+#include "platform/window/CHeadlessHost.h"
+
+#include "tests/document/DocCommandTestSupport.h"
+
+#include <GL/gl.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr UINT kParentTemplate = 64432;
+
+constexpr C3DViewBase::TLayoutEntry kLayout[] = {{0, 0, 0, 0, 0, 0}};
+
+class CTestView : public C3DViewBase
+{
+public:
+    CTestView() : C3DViewBase(1, kLayout, false) {}
+};
+
+/// Distinct colours for the ids the drawing reads.
+class CTestColors : public IColorLookupTable
+{
+public:
+    COLORREF GetColor(int id) const override
+    {
+        const auto found = colors.find(id);
+        return found != colors.end() ? found->second : RGB(id % 200, 40, 60);
+    }
+    std::map<int, COLORREF> colors = {
+        {0, RGB(0, 0, 0)},       {1, RGB(10, 20, 30)},  {3, RGB(250, 250, 0)},
+        {4, RGB(0, 250, 250)},   {228, RGB(200, 0, 0)}, {229, RGB(0, 200, 0)},
+    };
+};
+
+/// An owner of arbitrary components that draws their box itself.
+class CSelfDrawingGroup : public CGroupObj, public IRender
+{
+public:
+    void Render3D(const TDrawEntry& entry, IBoxFacePainter* painter) override
+    {
+        ++drawn;
+        (void)entry;
+        GLDrawBoxFaces(TBox3D(TPoint3D(0, 0, 0), TPoint3D(0.1, 0.1, 0.1)), 0x3F, true, painter);
+    }
+    void Render3DEdges(const TDrawEntry&) override {}
+    void Render2D(CDrawContext2D&, const C2DDrawItem&, const CTransform&) override {}
+    int GetFacetCount() const override { return 0; }
+    bool GetFacet(int, SurfaceFacet&) const override { return false; }
+    int GetEdgeCount() const override { return 0; }
+    bool GetEdge(int, SurfaceEdge&) const override { return false; }
+    int drawn = 0;
+};
+
+struct TFeedbackPolygon
+{
+    std::vector<TPoint3D> points;
+    float color[4];
+    bool line = false;
+    TPoint3D Centroid() const
+    {
+        TPoint3D sum(0, 0, 0);
+        for (const TPoint3D& p : points)
+            sum = sum + p;
+        return TPoint3D(sum.x / points.size(), sum.y / points.size(), sum.z / points.size());
+    }
+};
+
+bool Inside(const TPoint3D& p, const TBox3D& box, double margin = 1e-3)
+{
+    return p.x > box.min.x - margin && p.x < box.max.x + margin && p.y > box.min.y - margin &&
+           p.y < box.max.y + margin && p.z > box.min.z - margin && p.z < box.max.z + margin;
+}
+} // namespace
+
+class C3DDrawListTest : public CDocCommandTestBase
+{
+protected:
+    void SetUp() override
+    {
+        CDialogTemplate::Register(CDialogTemplate::Parse(
+            R"({"id": )" + std::to_string(kParentTemplate) + R"(, "controls": []})",
+            "view-parent"));
+        m_host.Install();
+        ASSERT_TRUE(m_parent.Create(kParentTemplate));
+        m_doc = std::make_unique<CSorvikDoc>();
+        m_doc->InitNewDocument();
+        m_view = std::make_unique<CTestView>();
+        ASSERT_TRUE(m_view->CreateView(m_parent, 1000, m_doc.get()));
+        m_view->MoveWindow(0, 0, 200, 200);
+        ASSERT_TRUE(m_view->HasContext());
+        ASSERT_TRUE(m_view->MakeCurrent());
+        m_list = std::make_unique<C3DDrawList>(*m_view);
+        m_list->OnGLCreate();
+    }
+    void TearDown() override
+    {
+        if (m_view->MakeCurrent())
+            m_list->OnGLDestroy();
+        m_list.reset();
+        m_view.reset();
+        m_doc.reset();
+        m_parent.DestroyWindow();
+        m_host.Uninstall();
+    }
+    CInteriorObj& Interior() { return *m_doc->GetPackageRoot()->GetInterior(); }
+    /// A component of the kind and shape at x, a 0.1 cube in the middle of the enclosure.
+    CCompObj* Add(int kind, int geometry, double x, CGroupObj* parent = nullptr)
+    {
+        ObjRefHolder<CCompObj> component = CreateComponent(kind, geometry);
+        EXPECT_TRUE(component.Get()) << kind << " " << geometry;
+        if (!component.Get())
+            return nullptr;
+        component->SetSize(TPoint3D(0.1, 0.1, 0.1));
+        component->GetTransform().SetTranslation(TPoint3D(x, 0.45, 0.45));
+        (parent ? *parent : static_cast<CGroupObj&>(Interior())).AddChild(component.Get());
+        return component.Get();
+    }
+    TBox3D BoxAt(double x) const
+    {
+        return TBox3D(TPoint3D(x, 0.45, 0.45), TPoint3D(x + 0.1, 0.55, 0.55));
+    }
+    /// The model changed: the preprocessed data is built again on the next request.
+    void Touch()
+    {
+        if (auto* data = dynamic_cast<CPreprocModelData*>(m_doc->GetPreprocModelData()))
+            data->SetLastRootId(-1);
+    }
+    /// Model coordinates -0.25..1.25 on every axis fill the picture.
+    void Frame()
+    {
+        glViewport(0, 0, 1000, 1000);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-0.25, 1.25, -0.25, 1.25, -1.25, 0.25);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_CULL_FACE);
+    }
+    /// The names of every hit, one set per hit.
+    std::vector<std::vector<GLuint>> Select(int facePick = 0, CNodeObj* highlight = nullptr,
+                                            int face = -1)
+    {
+        std::vector<GLuint> buffer(1 << 16);
+        EXPECT_TRUE(m_view->MakeCurrent());
+        Frame();
+        glSelectBuffer(static_cast<GLsizei>(buffer.size()), buffer.data());
+        glRenderMode(GL_SELECT);
+        glInitNames();
+        m_list->Draw(0, facePick, highlight, face, nullptr, -1);
+        const GLint hits = glRenderMode(GL_RENDER);
+        std::vector<std::vector<GLuint>> out;
+        std::size_t at = 0;
+        for (GLint hit = 0; hit < hits; ++hit)
+        {
+            const GLuint count = buffer[at];
+            out.emplace_back(buffer.begin() + static_cast<std::ptrdiff_t>(at + 3),
+                             buffer.begin() + static_cast<std::ptrdiff_t>(at + 3 + count));
+            at += 3 + count;
+        }
+        return out;
+    }
+    std::set<CNodeObj*> HitNodes(const std::vector<std::vector<GLuint>>& hits)
+    {
+        std::set<CNodeObj*> nodes;
+        for (const auto& names : hits)
+            for (const GLuint name : names)
+                if (CNodeObj* node = m_view->GetPickTarget(name).node)
+                    nodes.insert(node);
+        return nodes;
+    }
+    /// What the draw emits, in model coordinates (the depth range of the passes is close
+    /// enough to the whole range for telling objects apart).
+    std::vector<TFeedbackPolygon> Feedback(CNodeObj* highlight = nullptr, int face = -1)
+    {
+        std::vector<GLfloat> buffer(1 << 20);
+        EXPECT_TRUE(m_view->MakeCurrent());
+        Frame();
+        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
+        glRenderMode(GL_FEEDBACK);
+        m_list->Draw(0, 0, highlight, face, nullptr, -1);
+        const GLint used = glRenderMode(GL_RENDER);
+        std::vector<TFeedbackPolygon> out;
+        auto vertex = [&](GLint& i, TFeedbackPolygon& polygon) {
+            const GLfloat* v = &buffer[static_cast<std::size_t>(i)];
+            polygon.points.emplace_back(-0.25 + v[0] / 1000.0 * 1.5, -0.25 + v[1] / 1000.0 * 1.5,
+                                        1.25 - v[2] * 1.5);
+            for (int k = 0; k < 4; ++k)
+                polygon.color[k] = v[3 + k];
+            i += 7;
+        };
+        for (GLint i = 0; i < used;)
+        {
+            const auto token = static_cast<GLint>(buffer[static_cast<std::size_t>(i++)]);
+            TFeedbackPolygon polygon;
+            if (token == GL_POLYGON_TOKEN)
+            {
+                const auto n = static_cast<GLint>(buffer[static_cast<std::size_t>(i++)]);
+                for (GLint k = 0; k < n; ++k)
+                    vertex(i, polygon);
+            }
+            else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN)
+            {
+                polygon.line = true;
+                vertex(i, polygon);
+                vertex(i, polygon);
+            }
+            else if (token == GL_POINT_TOKEN)
+            {
+                polygon.line = true;
+                vertex(i, polygon);
+            }
+            else if (token == GL_PASS_THROUGH_TOKEN)
+            {
+                ++i;
+                continue;
+            }
+            else
+                break;
+            out.push_back(polygon);
+        }
+        return out;
+    }
+
+    CHeadlessHost m_host;
+    CTestColors m_colors;
+    TScopedRegistration<const IColorLookupTable> m_colorRegistration{m_colors};
+    CPreprocModelDataFactory m_preprocFactory;
+    TScopedRegistration<const IPreprocModelDataFactory> m_preprocRegistration{m_preprocFactory};
+    CDialog m_parent;
+    std::unique_ptr<CSorvikDoc> m_doc;
+    std::unique_ptr<CTestView> m_view;
+    std::unique_ptr<C3DDrawList> m_list;
+};
+
+TEST_F(C3DDrawListTest, OneTableOfKindAndGeometryPicksTheRoutine)
+{
+    using R = C3DDrawList;
+    struct TCase
+    {
+        int kind;
+        int geometry;
+        R::ERoutine routine;
+    };
+    const TCase cases[] = {
+        {0, 1, R::kBoxes},          {0, 4, R::kBoxes},           {20, 1, R::kBoxes},
+        {21, 1, R::kBoxes},         {0, 3, R::kCylinders},       {0, 6, R::kTetrahedra},
+        {0, 7, R::kPyramids},       {17, 9, R::kProbes},         {5, 0, R::kFans},
+        {14, 1, R::kCoolingPipes},  {1, 1, R::kPorousBlocks},    {16, 0, R::kFlowSources},
+        {3, 10, R::kPlateDisks},    {0, 11, R::kInclinedBlocks}, {0, 0, R::kRectangles},
+        {8, 0, R::kVents},          {10, 0, R::kOpenings},       {23, 1, R::kFluidRegions},
+        {3, 2, R::kBaffles},
+    };
+    std::vector<CCompObj*> nodes;
+    double x = 0.02;
+    for (const TCase& c : cases)
+    {
+        EXPECT_EQ(C3DDrawList::GetRoutine(c.kind, c.geometry), c.routine)
+            << c.kind << " " << c.geometry;
+        nodes.push_back(Add(c.kind, c.geometry, x));
+        x += 0.049;
+    }
+    EXPECT_EQ(C3DDrawList::GetRoutine(11, 0), C3DDrawList::kNoRoutine);
+    // A special object is drawn by its owner.
+    auto* owner = new CSelfDrawingGroup;
+    Interior().AddChild(owner);
+    CCompObj* special = Add(25, 12, 0.5, owner);
+    Touch();
+    const std::set<CNodeObj*> drawn = HitNodes(Select());
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+    {
+        SCOPED_TRACE(testing::Message() << cases[i].kind << " " << cases[i].geometry);
+        EXPECT_TRUE(drawn.count(nodes[i]));
+    }
+    EXPECT_TRUE(drawn.count(special));
+    EXPECT_GT(owner->drawn, 0);
+    ASSERT_EQ(m_list->GetBucket(0, 4).size(), m_list->GetBucket(0, 1).size())
+        << "cutout boxes share the boxes' bucket";
+}
+
+TEST_F(C3DDrawListTest, HiddenDisabledAndOutOfViewsNodesAppearInNoPass)
+{
+    const std::uint32_t flags[] = {NODE_HIDDEN, NODE_DISABLED, NODE_INTERNAL};
+    std::vector<CCompObj*> nodes;
+    for (int i = 0; i < 3; ++i)
+    {
+        CCompObj* node = Add(0, 1, 0.1 + 0.2 * i);
+        node->ModifyFlags(flags[i], 0);
+        nodes.push_back(node);
+    }
+    CCompObj* shown = Add(0, 1, 0.8);
+    Touch();
+    // Selected and current states run the other edge passes: still nothing of the three.
+    const std::set<CNodeObj*> drawn = HitNodes(Select());
+    for (CCompObj* node : nodes)
+        EXPECT_FALSE(drawn.count(node)) << node->GetFlags();
+    EXPECT_TRUE(drawn.count(shown));
+}
+
+TEST_F(C3DDrawListTest, WireframeNodeDrawsEdgesButNoFaces)
+{
+    CCompObj* wire = Add(0, 1, 0.2);
+    wire->ModifyFlags(NODE_WIREFRAME, 0);
+    Add(0, 1, 0.6);
+    Touch();
+    int faces[2] = {0, 0}, lines[2] = {0, 0};
+    for (const TFeedbackPolygon& p : Feedback())
+        for (int k = 0; k < 2; ++k)
+            if (Inside(p.Centroid(), BoxAt(k == 0 ? 0.2 : 0.6)))
+                ++(p.line ? lines[k] : faces[k]);
+    EXPECT_EQ(faces[0], 0);
+    EXPECT_GT(lines[0], 0);
+    EXPECT_GT(faces[1], 0);
+    EXPECT_GT(lines[1], 0);
+}
+
+TEST_F(C3DDrawListTest, FacePickingNamesObjectAndFace)
+{
+    CCompObj* box = Add(0, 1, 0.4);
+    Touch();
+    std::set<GLuint> faces;
+    for (const auto& names : Select(1))
+        if (names.size() == 2 && m_view->GetPickTarget(names[0]).node == box)
+            faces.insert(names[1]);
+    EXPECT_EQ(faces, (std::set<GLuint>{0, 1, 2, 3, 4, 5}));
+}
+
+TEST_F(C3DDrawListTest, HighlightedFaceAloneIsWhiteAtHalfAlpha)
+{
+    CCompObj* box = Add(0, 1, 0.4);
+    Touch();
+    struct TCase
+    {
+        int face;
+        std::set<int> planes; ///< faces the translucent polygons lie on
+    };
+    const TCase cases[] = {{2, {2}}, {5, {5}}, {-1, {0, 1, 2, 3, 4, 5}}};
+    const TBox3D b = BoxAt(0.4);
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.face);
+        std::set<int> planes;
+        for (const TFeedbackPolygon& p : Feedback(box, c.face))
+        {
+            if (p.line || std::abs(p.color[3] - 128.0f / 255) > 0.01f)
+                continue;
+            EXPECT_NEAR(p.color[0], 1.0f, 1e-3f);
+            EXPECT_NEAR(p.color[1], 1.0f, 1e-3f);
+            EXPECT_NEAR(p.color[2], 1.0f, 1e-3f);
+            const TPoint3D q = p.Centroid();
+            const double d[6] = {q.x - b.min.x, b.max.x - q.x, q.y - b.min.y,
+                                 b.max.y - q.y, q.z - b.min.z, b.max.z - q.z};
+            for (int f = 0; f < 6; ++f)
+                if (std::abs(d[f]) < 0.01)
+                    planes.insert(f);
+        }
+        EXPECT_EQ(planes, c.planes);
+    }
+}
+
+TEST_F(C3DDrawListTest, GridBoxesTakeTheirColoursByZoneKind)
+{
+    CGroupObj* plain = new CGroupObj;
+    CGroupObj* htc = new CGroupObj;
+    Interior().AddChild(plain);
+    Interior().AddChild(htc);
+    Add(0, 1, 0.1, plain);
+    Add(0, 1, 0.6, htc);
+    plain->SetObjectGrid(std::make_unique<CObjectGrid>(plain, 0));
+    htc->SetObjectGrid(std::make_unique<CObjectGrid>(htc, GRID_ZONE_HTC));
+    Touch();
+    std::set<std::vector<int>> around[2];
+    for (const TFeedbackPolygon& p : Feedback())
+    {
+        if (!p.line)
+            continue;
+        for (int k = 0; k < 2; ++k)
+            if (Inside(p.points[0], BoxAt(k == 0 ? 0.1 : 0.6), 0.02) &&
+                Inside(p.points[1], BoxAt(k == 0 ? 0.1 : 0.6), 0.02))
+                around[k].insert({static_cast<int>(std::lround(p.color[0] * 255)),
+                                  static_cast<int>(std::lround(p.color[1] * 255))});
+    }
+    EXPECT_TRUE(around[0].count({200, 0})) << "colour 228 around an ordinary zone";
+    EXPECT_FALSE(around[0].count({0, 200}));
+    EXPECT_TRUE(around[1].count({0, 200})) << "colour 229 around an HTC zone";
+    EXPECT_FALSE(around[1].count({200, 0}));
+}
+
+TEST_F(C3DDrawListTest, EntriesAreRebuiltOnlyWhenTheDataOrItsCounterChanges)
+{
+    Add(0, 1, 0.2);
+    Touch();
+    Select();
+    EXPECT_EQ(m_list->GetRebuildCount(), 1);
+    const std::size_t entries = m_list->GetEntries().size();
+    const TDrawEntry* first = m_list->GetEntries().at(0).get();
+    Select();
+    Feedback();
+    m_list->Refresh();
+    EXPECT_EQ(m_list->GetRebuildCount(), 1);
+    EXPECT_EQ(m_list->GetEntries().at(0).get(), first);
+    Add(0, 1, 0.6);
+    Touch();
+    Select();
+    EXPECT_EQ(m_list->GetRebuildCount(), 2);
+    EXPECT_EQ(m_list->GetEntries().size(), entries + 1);
+}
+
+TEST_F(C3DDrawListTest, RoomTileGridStepsByThePositiveTileSizeOnly)
+{
+    auto* room = dynamic_cast<CRoomSettings*>(m_doc->GetRoomSettings());
+    ASSERT_TRUE(room);
+    room->RaisedFloor = 1;
+    room->FloorHeight = 0.2;
+    ObjRefHolder<CCompObj> floor = CreateComponent(0, 1);
+    floor->SetGuid(kRoomFloorId);
+    floor->SetSize(TPoint3D(1, 0.01, 1));
+    Interior().AddChild(floor.Get());
+    Touch();
+    struct TCase
+    {
+        double tile;
+        int lines;
+    };
+    // The package is a unit cube: 4 lines each way for 0.25, 1 for a tile as large as it.
+    const TCase cases[] = {{0.25, 8}, {1.0, 2}, {0.0, 0}, {-0.5, 0}, {1e-9, 0}};
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.tile);
+        room->TileSize = c.tile;
+        Select();
+        EXPECT_EQ(m_list->GetTileLineCount(), c.lines);
+    }
+    room->TileSize = 0.25;
+    floor->ModifyFlags(NODE_HIDDEN, 0);
+    Select();
+    EXPECT_EQ(m_list->GetTileLineCount(), 0) << "a hidden floor has no tiles drawn";
+}
+
+TEST_F(C3DDrawListTest, ReferencePointsTakeOutlineCornersOnce)
+{
+    CCompObj* lone = Add(0, 1, 0.1);
+    // Two overlapping boxes: the later one cuts the earlier's outline.
+    CCompObj* cut = Add(0, 1, 0.5);
+    CCompObj* cover = Add(0, 1, 0.55);
+    cover->SetSize(TPoint3D(0.1, 0.05, 0.1));
+    Touch();
+    m_list->Refresh();
+    std::map<const CNodeObj*, std::vector<TPoint3D>> points;
+    for (const auto& entry : m_list->GetEntries())
+        points[entry->object->GetComponent()] = entry->referencePoints;
+    for (const CNodeObj* node : {static_cast<const CNodeObj*>(lone), static_cast<const CNodeObj*>(cut)})
+    {
+        const std::vector<TPoint3D>& p = points[node];
+        for (std::size_t i = 0; i < p.size(); ++i)
+            for (std::size_t j = i + 1; j < p.size(); ++j)
+                EXPECT_FALSE(std::abs(p[i].x - p[j].x) <= 1e-6 &&
+                             std::abs(p[i].y - p[j].y) <= 1e-6 &&
+                             std::abs(p[i].z - p[j].z) <= 1e-6)
+                    << "points " << i << " and " << j << " coincide";
+    }
+    EXPECT_GT(points[cut].size(), points[lone].size()) << "the cut adds outline corners";
+}
