@@ -18,6 +18,7 @@
 
 #include "model/IObjectGrid.h"
 #include "model/looks/IColorLookupTable.h"
+#include "model/props/PropsKindTable.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CGroupObj.h"
 #include "model/tree/CInteriorObj.h"
@@ -34,6 +35,7 @@
 #include "tests/document/DocCommandTestSupport.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <gtest/gtest.h>
 
@@ -498,4 +500,99 @@ TEST_F(C3DDrawListTest, ReferencePointsTakeOutlineCornersOnce)
                     << "points " << i << " and " << j << " coincide";
     }
     EXPECT_GT(points[cut].size(), points[lone].size()) << "the cut adds outline corners";
+}
+
+TEST_F(C3DDrawListTest, PixelsShowKindColoursCoolerHalvesResistorFacesAndLabels)
+{
+    // Well apart colours, so that lit pixels still lie nearest their own.
+    const std::map<int, COLORREF> scene = {
+        {0, RGB(0, 0, 0)},                  // background
+        {GetKindColorId(0), RGB(0, 160, 0)},  // solid block
+        {GetKindColorId(2), RGB(160, 0, 160)}, // heat sink
+        {GetKindColorId(22), RGB(0, 160, 160)},
+        {221, RGB(110, 60, 0)},             // resistor sides
+        {222, RGB(210, 210, 0)},            // resistor top
+        {223, RGB(60, 60, 60)},             // resistor bottom
+        {2, RGB(255, 255, 255)},            // labels
+        {1, RGB(90, 0, 0)},                 // edges
+    };
+    for (const auto& [id, color] : scene)
+        m_colors.colors[id] = color;
+    std::vector<COLORREF> palette;
+    for (const auto& [id, color] : scene)
+        palette.push_back(color);
+    palette.push_back(RGB(0, 0, 255)); // the cooler's cold half
+    palette.push_back(RGB(255, 0, 0)); // and its hot half
+    ASSERT_TRUE(m_view->MakeCurrent());
+    m_list->OnGLDestroy();
+    m_list->OnGLCreate();
+
+    for (const auto& [kind, x] : {std::pair{0, 0.05}, {2, 0.2}, {22, 0.35}, {20, 0.5}, {21, 0.65}})
+        Add(kind, 1, x);
+    CCompObj* labelled = Add(0, 1, 0.8);
+    labelled->SetSize(TPoint3D(0.15, 0.1, 0.1));
+    labelled->SetLabel("MMM");
+    Touch();
+    m_list->Refresh();
+    // The enclosure's walls would hide the model from above.
+    for (const auto& entry : m_list->GetEntries())
+        if (entry->object->IsPackage())
+            entry->object->GetComponent()->ModifyFlags(NODE_HIDDEN, 0);
+
+    constexpr int kSide = 300;
+    m_view->MoveWindow(0, 0, kSide, kSide);
+    const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    m_view->SetRotationMatrix(identity); // looking down -z onto the tops
+    const double centre[3] = {0.5, 0.5, 0.5};
+    m_view->SetCentre(centre);
+    m_view->SetModelSize(1.2);
+    ASSERT_TRUE(m_view->MakeCurrent());
+    m_view->SetupProjection();
+    m_view->BeginFrame();
+    m_list->Draw(0, 0, nullptr, -1, nullptr, -1);
+    m_view->DrawRotationCentre();
+    glFinish();
+    const std::vector<std::uint32_t> pixels = m_view->GetDrawable().GetSurface()->ReadPixels();
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kSide * kSide));
+
+    // The nearest scene colour of the pixel where a model point shows.
+    auto nearest = [&](double x, double y, double z) {
+        double wx = 0, wy = 0, wz = 0;
+        EXPECT_TRUE(gluProject(x, y, z, m_view->GetFrameModelview(), m_view->GetFrameProjection(),
+                               m_view->GetFrameViewport(), &wx, &wy, &wz));
+        const int px = static_cast<int>(wx), row = kSide - 1 - static_cast<int>(wy);
+        const std::uint32_t p = pixels[static_cast<std::size_t>(row * kSide + px)];
+        const int r = p & 0xFF, g = (p >> 8) & 0xFF, b = (p >> 16) & 0xFF;
+        COLORREF best = 0;
+        double bestDistance = 1e9;
+        for (const COLORREF c : palette)
+        {
+            const double d = std::hypot(r - GetRValue(c), g - GetGValue(c), b - GetBValue(c));
+            if (d < bestDistance)
+            {
+                bestDistance = d;
+                best = c;
+            }
+        }
+        return best;
+    };
+    const double top = 0.55;
+    EXPECT_EQ(nearest(0.1, 0.5, top), scene.at(GetKindColorId(0)));
+    EXPECT_EQ(nearest(0.25, 0.5, top), scene.at(GetKindColorId(2)));
+    EXPECT_EQ(nearest(0.4, 0.5, top), scene.at(GetKindColorId(22)));
+    EXPECT_EQ(nearest(0.55, 0.53, top), RGB(0, 0, 255)) << "local +y: the cold half";
+    EXPECT_EQ(nearest(0.55, 0.47, top), RGB(255, 0, 0));
+    EXPECT_EQ(nearest(0.7, 0.5, top), scene.at(222)) << "the resistor's local +z face";
+    EXPECT_EQ(nearest(0.02, 0.5, 0.5), RGB(0, 0, 0)) << "beside the model";
+    // The label's strokes lie on the labelled block's top.
+    int label = 0, block = 0;
+    for (double x = 0.805; x < 0.945; x += 0.004)
+        for (double y = 0.455; y < 0.545; y += 0.004)
+        {
+            const COLORREF c = nearest(x, y, top);
+            label += c == scene.at(2);
+            block += c == scene.at(GetKindColorId(0));
+        }
+    EXPECT_GT(label, 10);
+    EXPECT_GT(block, 10);
 }
