@@ -666,7 +666,9 @@ void C3DDrawList::CallKindColor(int kind)
 
 void C3DDrawList::LoadName(const TDrawEntry& entry)
 {
-    glLoadName(m_view.AddPickName(entry.object->GetComponent()));
+    // Names matter to selection only; outside it every name change would cost a flush.
+    if (m_bSelectMode)
+        glLoadName(m_view.AddPickName(entry.object->GetComponent()));
 }
 
 C3DDrawList::IPainter* C3DDrawList::ApplyLook(const TDrawEntry& entry, int kind)
@@ -1132,9 +1134,9 @@ void C3DDrawList::DrawLabel(const TDrawEntry& entry)
         m_dFontHeight <= 0)
         return;
     const CCompObj* node = entry.object->GetComponent();
-    const std::string text = node->GetLabel().str();
-    if (text.empty())
+    if (node->GetLabel().IsEmpty())
         return;
+    const std::string text = node->GetLabel().str();
     const TPoint3D size = node->GetSize();
     const double a = size.x, b = size.y, c = size.z;
     const auto n = static_cast<double>(text.size());
@@ -1196,7 +1198,12 @@ void C3DDrawList::DrawRoutineEdges(ERoutine routine, std::uint32_t state)
                 continue;
             LoadName(*entry);
             const bool wireframe = (node->GetFlags() & NODE_WIREFRAME) != 0;
-            glPushAttrib(GL_CURRENT_BIT | GL_LINE_BIT);
+            // Saving the attributes costs much more than the lines of a box: only entries
+            // that change the pass's colour or width pay for it.
+            const bool ownStyle = (state == 0 && (wireframe || highlighted)) ||
+                                  (routine == kRectangles && kind == kPPR && highlighted);
+            if (ownStyle)
+                glPushAttrib(GL_CURRENT_BIT | GL_LINE_BIT);
             if (state == 0 && wireframe)
                 SetColor(ColorOf(routine == kBoxes && kind == kRES ? 230 : GetKindColorId(kind)));
             if (state == 0 && highlighted)
@@ -1213,14 +1220,14 @@ void C3DDrawList::DrawRoutineEdges(ERoutine routine, std::uint32_t state)
             case kBoxes:
             case kRectangles:
             {
-                std::vector<TPoint3D> segments;
+                m_segments.clear();
                 for (const TOutlineEdge& edge : object.m_region.GetOutlineEdges())
                     if (edge.visible)
                     {
-                        segments.push_back(edge.start);
-                        segments.push_back(edge.end);
+                        m_segments.push_back(edge.start);
+                        m_segments.push_back(edge.end);
                     }
-                GLDrawPieceEdges(object.m_region.GetPieces(), segments);
+                GLDrawPieceEdges(object.m_region.GetPieces(), m_segments);
                 if (routine == kBoxes)
                     DrawBoardLayers(*entry);
                 break;
@@ -1277,7 +1284,8 @@ void C3DDrawList::DrawRoutineEdges(ERoutine routine, std::uint32_t state)
                 break;
             }
             }
-            glPopAttrib();
+            if (ownStyle)
+                glPopAttrib();
         }
 }
 

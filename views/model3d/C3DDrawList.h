@@ -198,6 +198,8 @@ private:
     float m_selectionColor[3] = {1, 1, 1};
     float m_gridColors[2][3] = {{0, 0, 0}, {0, 0, 0}};
     int m_nTileLines = 0;
+    /// Scratch for the outline segments of one entry, kept to spare an allocation per entry.
+    std::vector<TPoint3D> m_segments;
     const void* m_pMeasureDetail = nullptr;
     int m_nMeasureIndex = -1;
 };

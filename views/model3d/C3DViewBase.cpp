@@ -974,10 +974,9 @@ void C3DViewBase::RowPreviewZoomEnd(int commit)
 
 // ---- Pick names ----------------------------------------------------------------------------
 
-bool C3DViewBase::TPickTarget::operator<(const TPickTarget& other) const
+std::size_t C3DViewBase::TPickTargetHash::operator()(const TPickTarget& target) const
 {
-    return node != other.node ? std::less<CNodeObj*>()(node, other.node)
-                              : std::less<const TDrawEntry*>()(entry, other.entry);
+    return std::hash<const void*>()(target.node) * 31 + std::hash<const void*>()(target.entry);
 }
 
 unsigned int C3DViewBase::AddPickName(CNodeObj* node, const TDrawEntry* entry)

@@ -12,7 +12,7 @@
 #include "views/gl/TGLViewportFit.h"
 
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -134,7 +134,11 @@ public:
     {
         CNodeObj* node = nullptr;
         const TDrawEntry* entry = nullptr;
-        bool operator<(const TPickTarget& other) const;
+        bool operator==(const TPickTarget& other) const = default;
+    };
+    struct TPickTargetHash
+    {
+        std::size_t operator()(const TPickTarget& target) const;
     };
     /// The selection name of the node or entry, the same for the same pair until the table
     /// is reset; 0 for neither.
@@ -206,7 +210,7 @@ private:
     CPoint m_ptLastPan;
 
     std::vector<TPickTarget> m_pickTargets;
-    std::map<TPickTarget, unsigned int> m_pickNames;
+    std::unordered_map<TPickTarget, unsigned int, TPickTargetHash> m_pickNames;
 
     double m_centre[3] = {0, 0, 0};
     double m_dModelSize = 2.0;
