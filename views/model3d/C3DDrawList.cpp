@@ -41,6 +41,7 @@
 #include "platform/gl/CGLOutlineFont.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <algorithm>
 #include <cmath>
@@ -320,11 +321,13 @@ C3DDrawList::ERoutine C3DDrawList::GetRoutine(int kind, int geometry)
     return kNoRoutine;
 }
 
-C3DDrawList::C3DDrawList(C3DViewBase& view) : m_view(view) {}
+C3DDrawList::C3DDrawList(C3DViewBase& view) : m_view(view), m_pQuadric(gluNewQuadric()) {}
 
 C3DDrawList::~C3DDrawList()
 {
     ClearEntries();
+    if (m_pQuadric)
+        gluDeleteQuadric(m_pQuadric);
 }
 
 void C3DDrawList::OnGLCreate()
@@ -591,6 +594,7 @@ void C3DDrawList::Draw(int secondaryEdges, int facePick, CNodeObj* highlight, in
     DrawRoomTileGrid();
     DrawCurrentAxes();
     glDepthRange(v, 1);
+    DrawMeasurePoints();
     glPopName();
     glPopAttrib();
 }
@@ -1479,10 +1483,105 @@ void C3DDrawList::DrawCurrentAxes()
 
 // ---- Measure points ------------------------------------------------------------------------
 
+void C3DDrawList::DrawMeasurePoints()
+{
+    m_measurePoints.clear();
+    if (!m_pDocument || !m_view.IsDistanceMeasureActive() ||
+        m_pDocument->GetViewModeState().GetMode() != CViewModeState::kSelect)
+        return;
+    // The markers' half-size; the grid mode takes the package's rule.
+    double d = GetZoomFactor() * m_pDocument->GetLargestModelDimension() / 100 / 1.3;
+    if (m_pDocument->GetMode() == 1 && m_pDocument->GetShownRoot())
+    {
+        TBox3D box;
+        m_pDocument->GetShownRoot()->GetBoundingBox(box, CTransform());
+        if (!box.IsEmpty())
+            d = GetZoomFactor() *
+                std::max({std::abs(box.max.x), std::abs(box.max.y), std::abs(box.max.z)}) / 100;
+    }
+    for (const auto& entry : m_entries)
+    {
+        const CCompObj* node = entry->object->GetComponent();
+        if (!node || (node->GetFlags() & kShownSkip) != 0)
+            continue;
+        for (std::size_t i = 0; i < entry->referencePoints.size(); ++i)
+        {
+            TMeasurePoint point;
+            point.point = entry->object->m_transform.TransformPoint(entry->referencePoints[i]);
+            point.node = const_cast<CCompObj*>(node);
+            point.index = static_cast<int>(i);
+            point.entry = entry.get();
+            point.highlighted =
+                m_pMeasureDetail == entry.get() && m_nMeasureIndex == static_cast<int>(i) ? 1 : 0;
+            m_measurePoints.push_back(point);
+        }
+    }
+    if (const CPackageObj* package = m_pDocument->GetPackageRoot())
+        if (CInteriorObj* interior = package->GetInterior())
+        {
+            CTransform placement;
+            if (!m_pRoot || !GetRelativeTransform(placement, interior, m_pRoot))
+                placement.SetIdentity();
+            NodeTraversalSetup setup;
+            setup.processor = this;
+            setup.visitGroups = true;
+            (void)TraverseNodeTreeFrom(setup, interior, placement);
+        }
+    // The farthest first; of two points at one depth the position-locked one comes later.
+    double m[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    std::vector<std::pair<double, std::size_t>> order;
+    for (std::size_t i = 0; i < m_measurePoints.size(); ++i)
+    {
+        const TPoint3D& p = m_measurePoints[i].point;
+        const bool locked =
+            m_measurePoints[i].node && (m_measurePoints[i].node->GetFlags() & NODE_POS_LOCKED);
+        const double z = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
+        order.emplace_back(z + (locked ? 1e-6 : -1e-6), i);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<TMeasurePoint> sorted;
+    sorted.reserve(order.size());
+    for (const auto& [z, i] : order)
+        sorted.push_back(m_measurePoints[i]);
+    m_measurePoints.swap(sorted);
+
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT);
+    for (const TMeasurePoint& point : m_measurePoints)
+    {
+        glLoadName(m_view.AddPickName(point.node));
+        glPushName(static_cast<GLuint>(point.index));
+        glPushName(m_view.AddPickName(nullptr, point.entry));
+        const TPoint3D& p = point.point;
+        if (!point.highlighted)
+        {
+            // Invisible, but there to be picked.
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glColor4ub(0, 0, 0, 0);
+            GLDrawPaintedBox(p.x - d, p.y - d, p.z - d, p.x + d, p.y + d, p.z + d, nullptr);
+        }
+        else if (m_pQuadric)
+        {
+            glDisable(GL_BLEND);
+            glColor3ub(0, 0, 255);
+            glPushMatrix();
+            glTranslated(p.x, p.y, p.z);
+            gluSphere(m_pQuadric, 2.02 * d, 8, 8);
+            glPopMatrix();
+        }
+        glPopName();
+        glPopName();
+    }
+    glPopAttrib();
+}
+
 int C3DDrawList::Process(const NodeTraversal& record)
 {
     CNodeObj* node = record.node;
-    if (!node || !node->AsParametricObj() || (node->GetFlags() & kShownSkip) != 0)
+    if (!node || node->AsInteriorObj() || !node->AsParametricObj() ||
+        (node->GetFlags() & kShownSkip) != 0)
         return 1;
     TBox3D box;
     node->GetVisibleBoundingBox(box, record.transform);

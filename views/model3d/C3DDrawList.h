@@ -27,6 +27,7 @@
 #include <vector>
 
 class C3DViewBase;
+struct GLUquadric;
 class CCompObj;
 class CMateAnchor;
 class CNodeObj;
@@ -148,6 +149,9 @@ private:
     void DrawBoardLayers(const TDrawEntry& entry) const;
     void DrawRoomTileGrid();
     void DrawCurrentAxes();
+    /// While the distance measure runs in selection mode: every reference point and every
+    /// parametric object's corner as a pickable marker, the one under the cursor a sphere.
+    void DrawMeasurePoints();
     CMateAnchor* GetMateAnchor() const;
     /// The mate face drawn on the entry's node: 0..5, -1 for none; `anchor` says whether it
     /// is the anchor's own.
@@ -201,5 +205,6 @@ private:
     /// Scratch for the outline segments of one entry, kept to spare an allocation per entry.
     std::vector<TPoint3D> m_segments;
     const void* m_pMeasureDetail = nullptr;
+    GLUquadric* m_pQuadric = nullptr;
     int m_nMeasureIndex = -1;
 };

@@ -15,6 +15,7 @@
 #include "objects/datacenter/CRoomSettings.h"
 
 #include "document/CSorvikDoc.h"
+#include "document/CViewModeState.h"
 
 #include "model/IObjectGrid.h"
 #include "model/looks/IColorLookupTable.h"
@@ -56,6 +57,8 @@ class CTestView : public C3DViewBase
 {
 public:
     CTestView() : C3DViewBase(1, kLayout, false) {}
+    bool IsDistanceMeasureActive() const override { return measuring; }
+    bool measuring = false;
 };
 
 /// Distinct colours for the ids the drawing reads.
@@ -595,4 +598,60 @@ TEST_F(C3DDrawListTest, PixelsShowKindColoursCoolerHalvesResistorFacesAndLabels)
         }
     EXPECT_GT(label, 10);
     EXPECT_GT(block, 10);
+}
+
+TEST_F(C3DDrawListTest, MeasurePointsOnlyWhileMeasuringInSelectionMode)
+{
+    CCompObj* box = Add(0, 1, 0.2);
+    auto* parametric = new CTestParametric;
+    Interior().AddChild(parametric);
+    Add(0, 1, 0.6, parametric);
+    Touch();
+    Select();
+    EXPECT_TRUE(m_list->GetMeasurePoints().empty()) << "not measuring";
+
+    m_view->measuring = true;
+    m_doc->GetViewModeState().SetMode(CViewModeState::kZoom);
+    Select();
+    EXPECT_TRUE(m_list->GetMeasurePoints().empty()) << "not in selection mode";
+
+    m_doc->GetViewModeState().SetMode(CViewModeState::kSelect);
+    m_list->Refresh();
+    const TDrawEntry* boxEntry = nullptr;
+    for (const auto& entry : m_list->GetEntries())
+        if (entry->object->GetComponent() == box)
+            boxEntry = entry.get();
+    ASSERT_TRUE(boxEntry);
+    ASSERT_FALSE(boxEntry->referencePoints.empty());
+    // The box's point 0 is under the cursor: it is drawn, named (node, index, entry).
+    std::vector<GLuint> buffer(1 << 16);
+    ASSERT_TRUE(m_view->MakeCurrent());
+    Frame();
+    glSelectBuffer(static_cast<GLsizei>(buffer.size()), buffer.data());
+    glRenderMode(GL_SELECT);
+    glInitNames();
+    m_list->Draw(0, 0, nullptr, -1, boxEntry, 0);
+    const GLint hits = glRenderMode(GL_RENDER);
+    const std::vector<TMeasurePoint>& points = m_list->GetMeasurePoints();
+    int corners = 0, highlighted = 0, boxPoints = 0;
+    for (const TMeasurePoint& point : points)
+    {
+        corners += point.node == parametric;
+        boxPoints += point.entry == boxEntry;
+        highlighted += point.highlighted;
+    }
+    EXPECT_EQ(corners, 8) << "the parametric object's box corners";
+    EXPECT_EQ(boxPoints, static_cast<int>(boxEntry->referencePoints.size()));
+    EXPECT_EQ(highlighted, 1);
+    bool named = false;
+    std::size_t at = 0;
+    for (GLint hit = 0; hit < hits; ++hit)
+    {
+        const GLuint count = buffer[at];
+        if (count == 3 && m_view->GetPickTarget(buffer[at + 3]).node == box &&
+            buffer[at + 4] == 0 && m_view->GetPickTarget(buffer[at + 5]).entry == boxEntry)
+            named = true;
+        at += 3 + count;
+    }
+    EXPECT_TRUE(named);
 }
