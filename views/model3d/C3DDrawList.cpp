@@ -305,6 +305,117 @@ void DrawInclinedPlane(double X, double Y, double H, double o, int side,
         painter->EndFace(0);
     glFrontFace(GL_CCW);
 }
+
+/// A point of the half ellipsoid over (X/2, Y/2, 0) with semi-axes X/2, Y/2 and height Z.
+void CapVertex(double X, double Y, double Z, double lat, double lon)
+{
+    const double c = std::cos(lat), s = std::sin(lat);
+    glNormal3d(c * std::cos(lon), c * std::sin(lon), s);
+    glVertex3d(X / 2 + X / 2 * c * std::cos(lon), Y / 2 + Y / 2 * c * std::sin(lon), Z * s);
+}
+
+void DrawCap(double X, double Y, double Z)
+{
+    constexpr int n = 32;
+    const double step = kPi / 32;
+    // Bands from the rim up, each outward face counter-clockwise seen from outside.
+    for (int k = 0; k < 15; ++k)
+    {
+        glBegin(GL_TRIANGLE_STRIP);
+        for (int j = 0; j <= n; ++j)
+        {
+            const double lon = -j * 2 * kPi / n;
+            CapVertex(X, Y, Z, k * step, lon);
+            CapVertex(X, Y, Z, (k + 1) * step, lon);
+        }
+        glEnd();
+    }
+    glBegin(GL_TRIANGLE_FAN);
+    glNormal3d(0, 0, 1);
+    glVertex3d(X / 2, Y / 2, Z);
+    for (int j = 0; j <= n; ++j)
+        CapVertex(X, Y, Z, 15 * step, j * 2 * kPi / n);
+    glEnd();
+    glBegin(GL_TRIANGLE_FAN);
+    glNormal3d(0, 0, -1);
+    glVertex3d(X / 2, Y / 2, 0);
+    for (int j = 0; j <= n; ++j)
+    {
+        const double lon = -j * 2 * kPi / n;
+        glVertex3d(X / 2 + X / 2 * std::cos(lon), Y / 2 + Y / 2 * std::sin(lon), 0);
+    }
+    glEnd();
+}
+
+void DrawCapEdges(double X, double Y, double Z)
+{
+    constexpr int n = 32;
+    auto point = [&](double lat, double lon) {
+        glVertex3d(X / 2 + X / 2 * std::cos(lat) * std::cos(lon),
+                   Y / 2 + Y / 2 * std::cos(lat) * std::sin(lon), Z * std::sin(lat));
+    };
+    for (int k = 0; k < 16; ++k)
+    {
+        glBegin(GL_LINE_LOOP);
+        for (int j = 0; j < n; ++j)
+            point(k * kPi / 32, j * 2 * kPi / n);
+        glEnd();
+    }
+    for (int j = 0; j < n; ++j)
+    {
+        glBegin(GL_LINE_STRIP);
+        for (int k = 0; k < 16; ++k)
+            point(k * kPi / 32, j * 2 * kPi / n);
+        glEnd();
+    }
+}
+
+/// The prism of a local box a x b x c at the origin: a right triangle (0, 0, 0), (0, 0, c),
+/// (0, b, c) swept along x, each vertex after the painter's.
+void DrawPrism(double a, double b, double c, IBoxFacePainter* painter)
+{
+    const double length = std::sqrt(b * b + c * c);
+    if (length == 0)
+        return;
+    const TPoint3D P[6] = {{0, 0, 0}, {0, 0, c}, {0, b, c}, {a, 0, 0}, {a, b, c}, {a, 0, c}};
+    struct TTriangle
+    {
+        TPoint3D normal;
+        int v[3];
+        int face;
+    };
+    const TPoint3D slope(0, c / length, -b / length);
+    const TTriangle triangles[8] = {
+        {{-1, 0, 0}, {0, 1, 2}, 0}, {{1, 0, 0}, {3, 4, 5}, 0}, {{0, -1, 0}, {0, 3, 1}, 2},
+        {{0, -1, 0}, {1, 3, 5}, 2}, {{0, 0, 1}, {1, 4, 2}, 4}, {{0, 0, 1}, {1, 5, 4}, 4},
+        {slope, {0, 2, 4}, 4},      {slope, {0, 4, 3}, 4},
+    };
+    glBegin(GL_TRIANGLES);
+    for (const TTriangle& t : triangles)
+    {
+        glNormal3d(t.normal.x, t.normal.y, t.normal.z);
+        for (const int v : t.v)
+        {
+            if (painter)
+                painter->Vertex(t.face, P[v]);
+            glVertex3d(P[v].x, P[v].y, P[v].z);
+        }
+    }
+    glEnd();
+}
+
+void DrawPrismEdges(double a, double b, double c)
+{
+    const TPoint3D P[6] = {{0, 0, 0}, {0, 0, c}, {0, b, c}, {a, 0, 0}, {a, b, c}, {a, 0, c}};
+    const int edges[9][2] = {{0, 1}, {1, 2}, {2, 0}, {3, 5}, {5, 4}, {4, 3}, {0, 3}, {1, 5}, {2, 4}};
+    glBegin(GL_LINES);
+    for (const auto& e : edges)
+    {
+        glVertex3d(P[e[0]].x, P[e[0]].y, P[e[0]].z);
+        glVertex3d(P[e[1]].x, P[e[1]].y, P[e[1]].z);
+    }
+    glEnd();
+}
 } // namespace
 
 // ---- Construction and GL resources ---------------------------------------------------------
@@ -1044,9 +1155,23 @@ void C3DDrawList::DrawInLocalFrame(const TDrawEntry& entry, ERoutine routine,
         glEnd();
         break;
     }
+    case kPrisms:
+        for (const TBoxPiece& piece : object.m_region.GetPieces())
+        {
+            TBox3D local;
+            local.SetCorners(inverse.TransformPoint(piece.box.min),
+                             inverse.TransformPoint(piece.box.max));
+            glPushMatrix();
+            glTranslated(local.min.x, 0, 0);
+            const TPoint3D extent = local.GetSize();
+            DrawPrism(extent.x, extent.y, extent.z, painter);
+            glPopMatrix();
+        }
+        break;
+    case kCaps:
+        DrawCap(X, Y, Z);
+        break;
     default:
-        // Prisms and caps are drawn as their boxes until their shapes are built.
-        GLDrawBoxFaces(TBox3D(TPoint3D(0, 0, 0), size), 0x3F, true, painter);
         break;
     }
     glPopMatrix();
@@ -1282,6 +1407,10 @@ void C3DDrawList::DrawRoutineEdges(ERoutine routine, std::uint32_t state)
                         m_pDocument ? m_pDocument->GetLargestModelDimension() : 1.0;
                     GLDrawOctahedronWire(TPoint3D(0, 0, 0), GetZoomFactor() * dimension / 50);
                 }
+                else if (routine == kPrisms)
+                    DrawPrismEdges(size.x, size.y, size.z);
+                else if (routine == kCaps)
+                    DrawCapEdges(size.x, size.y, size.z);
                 else
                     GLDrawBoxEdges(TBox3D(TPoint3D(0, 0, 0), size), 0xFFF00, true);
                 glPopMatrix();

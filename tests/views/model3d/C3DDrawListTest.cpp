@@ -291,6 +291,7 @@ TEST_F(C3DDrawListTest, OneTableOfKindAndGeometryPicksTheRoutine)
         {0, 7, R::kPyramids},       {17, 9, R::kProbes},         {5, 0, R::kFans},
         {14, 1, R::kCoolingPipes},  {1, 1, R::kPorousBlocks},    {16, 0, R::kFlowSources},
         {3, 10, R::kPlateDisks},    {0, 11, R::kInclinedBlocks}, {0, 0, R::kRectangles},
+        {0, 5, R::kPrisms},         {0, 8, R::kCaps},
         {8, 0, R::kVents},          {10, 0, R::kOpenings},       {23, 1, R::kFluidRegions},
         {3, 2, R::kBaffles},
     };
@@ -301,7 +302,7 @@ TEST_F(C3DDrawListTest, OneTableOfKindAndGeometryPicksTheRoutine)
         EXPECT_EQ(C3DDrawList::GetRoutine(c.kind, c.geometry), c.routine)
             << c.kind << " " << c.geometry;
         nodes.push_back(Add(c.kind, c.geometry, x));
-        x += 0.049;
+        x += 0.044;
     }
     EXPECT_EQ(C3DDrawList::GetRoutine(11, 0), C3DDrawList::kNoRoutine);
     // A special object is drawn by its owner.
@@ -532,6 +533,9 @@ TEST_F(C3DDrawListTest, PixelsShowKindColoursCoolerHalvesResistorFacesAndLabels)
 
     for (const auto& [kind, x] : {std::pair{0, 0.05}, {2, 0.2}, {22, 0.35}, {20, 0.5}, {21, 0.65}})
         Add(kind, 1, x);
+    // A cap and a prism behind the row: their outward faces must survive back-face culling.
+    for (const auto& [geometry, x] : {std::pair{8, 0.4}, {5, 0.6}})
+        Add(0, geometry, x)->GetTransform().SetTranslation(TPoint3D(x, 0.7, 0.45));
     CCompObj* labelled = Add(0, 1, 0.8);
     labelled->SetSize(TPoint3D(0.15, 0.1, 0.1));
     labelled->SetLabel("MMM");
@@ -587,6 +591,8 @@ TEST_F(C3DDrawListTest, PixelsShowKindColoursCoolerHalvesResistorFacesAndLabels)
     EXPECT_EQ(nearest(0.55, 0.47, top), RGB(255, 0, 0));
     EXPECT_EQ(nearest(0.7, 0.5, top), scene.at(222)) << "the resistor's local +z face";
     EXPECT_EQ(nearest(0.02, 0.5, 0.5), RGB(0, 0, 0)) << "beside the model";
+    EXPECT_EQ(nearest(0.45, 0.75, 0.549), scene.at(GetKindColorId(0))) << "the cap's top";
+    EXPECT_EQ(nearest(0.65, 0.79, 0.549), scene.at(GetKindColorId(0))) << "the prism's top";
     // The label's strokes lie on the labelled block's top.
     int label = 0, block = 0;
     for (double x = 0.805; x < 0.945; x += 0.004)
