@@ -44,8 +44,6 @@ public:
         (void)view;
         return false;
     }
-    /// The profile's view option that reverses the mouse wheel's zoom direction (not 0).
-    virtual int GetReverseWheelOption() const { return 0; }
     /// The view's document became the current one.
     virtual void SetCurrentDocument(CSorvikDoc* document) { (void)document; }
     /// The listener runs on each of the application's idle passes until it is removed; false

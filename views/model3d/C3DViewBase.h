@@ -123,6 +123,8 @@ public:
     int GetMarkerHeight() const { return m_nMarkerHeight; }
     /// Forgets the marker image, so the sphere stands in for it.
     void DropMarkerImage();
+    /// The profile's option that reverses the wheel's zoom direction (not 0), as the
+    /// application hands it to its views.
     int GetReverseWheel() const { return m_nReverseWheel; }
     void SetReverseWheel(int reverse) { m_nReverseWheel = reverse; }
 
