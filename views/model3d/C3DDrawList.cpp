@@ -24,7 +24,10 @@
 #include "model/looks/CVisualPropsSolid.h"
 #include "model/looks/IColorLookupTable.h"
 #include "model/props/CModelProps.h"
+#include "model/props/CProps_CLP.h"
 #include "model/props/CProps_FANx.h"
+#include "model/props/CProps_FSR.h"
+#include "model/props/CProps_PVR.h"
 #include "model/props/PropsKindTable.h"
 #include "model/shapes/CCompGeom.h"
 #include "model/shapes/CGeom_IBlock.h"
@@ -857,7 +860,6 @@ void C3DDrawList::RunRoutine(ERoutine routine)
                 case kBoxes:
                 case kCoolingPipes:
                 case kPorousBlocks:
-                case kFlowSources:
                 case kRectangles:
                 case kOpenings:
                 case kFluidRegions:
@@ -868,8 +870,7 @@ void C3DDrawList::RunRoutine(ERoutine routine)
                     else
                         DrawPieces(*entry, painter, m_nFaceMask);
                     EndLook(painter);
-                    if (routine != kCoolingPipes && routine != kFlowSources &&
-                        routine != kOpenings)
+                    if (routine != kCoolingPipes && routine != kOpenings)
                         DrawMatedFace(*entry);
                     if (routine != kCoolingPipes)
                         DrawLabel(*entry);
@@ -877,6 +878,9 @@ void C3DDrawList::RunRoutine(ERoutine routine)
                 }
                 case kFans:
                     DrawFan(*entry, ApplyLook(*entry, kind));
+                    break;
+                case kFlowSources:
+                    DrawFlowSource(*entry, kind);
                     break;
                 case kVents:
                     DrawVent(*entry, ApplyLook(*entry, kind));
@@ -897,6 +901,168 @@ void C3DDrawList::RunRoutine(ERoutine routine)
                 }
             }
     if (stipple)
+        glPopAttrib();
+    if (!m_bHighlighting && (routine == kCoolingPipes || routine == kPorousBlocks ||
+                             routine == kFlowSources))
+        DrawFlowArrows(routine);
+}
+
+void C3DDrawList::DrawFlowSource(const TDrawEntry& entry, int kind)
+{
+    const CPreprocObj& object = *entry.object;
+    const CCompObj* node = object.GetComponent();
+    const TPoint3D size = node->GetSize();
+    const double m = std::min(size.x, size.y) / 8;
+    const double e = m / 1000;
+    int sign = 1;
+    const int g = GlobalAxis(object.m_transform, 2, sign);
+    // A hair off its plane towards its local +z, so that it shows on the face it sits on.
+    glPushMatrix();
+    glTranslated(g == 0 ? sign * e : 0, g == 1 ? sign * e : 0, g == 2 ? sign * e : 0);
+    const bool custom = (node->GetFlags() & kAppearance) == NODE_CUSTOM_LOOK;
+    if (!custom || m_bHighlighting || m_bFacePick)
+    {
+        IPainter* painter = ApplyLook(entry, kind);
+        DrawPieces(entry, painter, m_nFaceMask);
+        EndLook(painter);
+    }
+    else
+    {
+        const std::uint32_t top = 1u << (2 * g + (sign > 0 ? 1 : 0));
+        const std::uint32_t bottom = 1u << (2 * g + (sign > 0 ? 0 : 1));
+        SetColor(ColorOf(216));
+        DrawPieces(entry, nullptr, m_nFaceMask & top);
+        SetColor(ColorOf(226));
+        DrawPieces(entry, nullptr, m_nFaceMask & bottom);
+        SetColor(ColorOf(227));
+        glPushMatrix();
+        glMultMatrixd(entry.matrix);
+        glTranslated(size.x / 2, size.y / 2, e);
+        DrawEllipticCylinder(m, m, e);
+        glPopMatrix();
+        m_bKindColorSet = false;
+    }
+    glPopMatrix();
+    DrawLabel(entry);
+}
+
+void C3DDrawList::DrawFlowArrows(ERoutine routine)
+{
+    const TRoutineRow* row = FindRow(routine);
+    const double extent = LargestExtent(m_modelBox);
+    const double d = 0.02 * extent;
+    const double h = (m_pDocument && m_pDocument->IsRoomModel() ? 0.008 : 0.02) * extent;
+    bool begun = false;
+    for (const int kind : row->kinds)
+        for (const int geometry : row->geometries)
+            for (TDrawEntry* entry : GetBucket(kind, geometry))
+            {
+                const CCompObj* node = entry->object->GetComponent();
+                if (!node || (node->GetFlags() & kShownSkip) != 0)
+                    continue;
+                const TPoint3D size = node->GetSize();
+                // Arrows along local +z, each placed by its own matrix in the local frame.
+                std::vector<std::pair<std::array<double, 16>, bool>> arrows;
+                auto along = [&](int axis, const TPoint3D& start, bool reversed) {
+                    std::array<double, 16> m;
+                    const double direction[3] = {axis == 0 ? 1.0 : 0.0, axis == 1 ? 1.0 : 0.0,
+                                                 axis == 2 ? 1.0 : 0.0};
+                    GLAxisRotationMatrix(2, direction, m.data());
+                    m[12] = start.x;
+                    m[13] = start.y;
+                    m[14] = start.z;
+                    arrows.emplace_back(m, reversed);
+                };
+                double length = h;
+                if (routine == kCoolingPipes)
+                {
+                    const auto* pipe = dynamic_cast<const CProps_CLP*>(node->GetProps());
+                    length = d;
+                    if (pipe && pipe->GetOutletTemperatureOn())
+                        along(2, TPoint3D(size.x / 2, size.y / 2, size.z), false);
+                    if (pipe && pipe->GetInletTemperatureOn())
+                        along(2, TPoint3D(size.x / 2, size.y / 2, -3 * d), false);
+                }
+                else if (routine == kPorousBlocks)
+                {
+                    const auto* porous = dynamic_cast<const CProps_PVR*>(node->GetProps());
+                    const int type = porous ? porous->Values().type : -1;
+                    const int m = type == CProps_PVR::TYPE_LIBRARY_FILTER ? porous->Values().libFlowAxis
+                                  : type == CProps_PVR::TYPE_CUSTOM_FILTER
+                                      ? porous->Values().customFlowAxis
+                                      : -1;
+                    if (m < 0 || m > 2)
+                        continue;
+                    TPoint3D centre(size.x / 2, size.y / 2, size.z / 2);
+                    TPoint3D high = centre, low = centre;
+                    high[m] = size[m];
+                    low[m] = -2 * h;
+                    along(m, high, false);
+                    along(m, low, false);
+                }
+                else
+                {
+                    const auto* source = dynamic_cast<const CProps_FSR*>(node->GetProps());
+                    const double flow = !source                          ? 0.0
+                                        : source->GetMassFlowInput() == 1 ? source->GetMassFlowRate()
+                                                                          : source->GetLegacyFlowRate();
+                    if (flow == 0)
+                        continue;
+                    std::array<double, 16> m;
+                    const TPoint3D& to = source->GetFlowDirection();
+                    const double direction[3] = {to.x, to.y, to.z};
+                    if (GLAxisRotationMatrix(2, direction, m.data()) == 0)
+                        continue;
+                    m[12] = size.x / 2;
+                    m[13] = size.y / 2;
+                    m[14] = 0;
+                    arrows.emplace_back(m, source->GetSink() == FLOW_SINK);
+                }
+                if (arrows.empty())
+                    continue;
+                if (!begun)
+                {
+                    begun = true;
+                    glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT |
+                                 GL_COLOR_BUFFER_BIT | GL_HINT_BIT);
+                    glDisable(GL_LIGHTING);
+                    glEnable(GL_BLEND);
+                    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                    glEnable(GL_LINE_SMOOTH);
+                    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+                    glLineWidth(1.2f);
+                    glColor3ub(0, 0, 0);
+                }
+                LoadName(*entry);
+                glPushMatrix();
+                glMultMatrixd(entry->matrix);
+                for (const auto& [matrix, reversed] : arrows)
+                {
+                    glPushMatrix();
+                    glMultMatrixd(matrix.data());
+                    glBegin(GL_LINES);
+                    if (routine == kCoolingPipes)
+                    {
+                        glVertex3d(0, 0, 0);
+                        glVertex3d(0, 0, length);
+                    }
+                    else
+                    {
+                        glVertex3d(0, 0, reversed ? length : 0);
+                        glVertex3d(0, 0, reversed ? 2 * length : length);
+                    }
+                    glEnd();
+                    if (routine == kCoolingPipes)
+                        GLDrawArrowHead(length / 2, 2 * length, length);
+                    else if (reversed)
+                        GLDrawArrowHead(0.3 * length, -length, length);
+                    else
+                        GLDrawArrowHead(0.3 * length, length, length);
+                    glPopMatrix();
+                }
+                glPopMatrix();
+            }
+    if (begun)
         glPopAttrib();
 }
 

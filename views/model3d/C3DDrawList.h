@@ -140,6 +140,11 @@ private:
     void LoadName(const TDrawEntry& entry);
     void DrawPieces(const TDrawEntry& entry, IPainter* painter, std::uint32_t mask) const;
     void DrawBoxEntry(const TDrawEntry& entry, IPainter* painter);
+    /// The flow arrows after the pieces of cooling pipes (their open ends), porous blocks
+    /// (along their flow axis) and flow sources (along their flow, reversed for a sink).
+    void DrawFlowArrows(ERoutine routine);
+    /// Pieces, or with a custom look its two faces and the inlet disc in their own colours.
+    void DrawFlowSource(const TDrawEntry& entry, int kind);
     void DrawMatedFace(const TDrawEntry& entry);
     void DrawLabel(const TDrawEntry& entry);
     void DrawInLocalFrame(const TDrawEntry& entry, ERoutine routine, IPainter* painter);

@@ -19,6 +19,8 @@
 
 #include "model/IObjectGrid.h"
 #include "model/looks/IColorLookupTable.h"
+#include "model/props/CProps_CLP.h"
+#include "model/props/CProps_FSR.h"
 #include "model/props/PropsKindTable.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CGroupObj.h"
@@ -660,4 +662,52 @@ TEST_F(C3DDrawListTest, MeasurePointsOnlyWhileMeasuringInSelectionMode)
         at += 3 + count;
     }
     EXPECT_TRUE(named);
+}
+
+TEST_F(C3DDrawListTest, FlowArrowsAtPipeEndsAndAlongAFlowSourcesFlow)
+{
+    CCompObj* pipe = Add(14, 1, 0.2);
+    CCompObj* source = Add(16, 0, 0.6);
+    source->SetSize(TPoint3D(0.1, 0.1, 0));
+    auto* pipeProps = dynamic_cast<CProps_CLP*>(pipe->GetProps());
+    auto* sourceProps = dynamic_cast<CProps_FSR*>(source->GetProps());
+    ASSERT_TRUE(pipeProps && sourceProps);
+    Touch();
+    // Lines beyond the object's z extent near its centre: the arrows.
+    auto arrows = [&](double x, double zLow, double zHigh) {
+        int above = 0, below = 0;
+        for (const TFeedbackPolygon& p : Feedback())
+        {
+            if (!p.line)
+                continue;
+            const TPoint3D c = p.Centroid();
+            if (std::abs(c.x - x) > 0.02 || std::abs(c.y - 0.5) > 0.02)
+                continue;
+            above += c.z > zHigh + 1e-3;
+            below += c.z < zLow - 1e-3;
+        }
+        return std::pair{above, below};
+    };
+    struct TPipeCase
+    {
+        int inlet, outlet;
+        bool above, below;
+    };
+    for (const TPipeCase& c : {TPipeCase{1, 1, true, true}, TPipeCase{0, 1, true, false},
+                               TPipeCase{1, 0, false, true}, TPipeCase{0, 0, false, false}})
+    {
+        SCOPED_TRACE(testing::Message() << "inlet " << c.inlet << " outlet " << c.outlet);
+        pipeProps->SetInletTemperatureOn(c.inlet);
+        pipeProps->SetOutletTemperatureOn(c.outlet);
+        const auto [above, below] = arrows(0.25, 0.45, 0.55);
+        EXPECT_EQ(above > 0, c.above);
+        EXPECT_EQ(below > 0, c.below);
+    }
+    sourceProps->SetMassFlowInput(1);
+    sourceProps->SetMassFlowRate(0);
+    EXPECT_EQ(arrows(0.65, 0.45, 0.45).first, 0) << "no flow, no arrow";
+    sourceProps->SetMassFlowRate(0.01);
+    sourceProps->SetFlowDirection(TPoint3D(0, 0, 1));
+    EXPECT_GT(arrows(0.65, 0.45, 0.45).first, 0);
+    EXPECT_EQ(arrows(0.65, 0.45, 0.45).second, 0);
 }
