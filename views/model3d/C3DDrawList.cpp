@@ -419,6 +419,28 @@ void DrawPrismEdges(double a, double b, double c)
     }
     glEnd();
 }
+
+/// The edges of an inclined slab of thickness t: its lower and upper faces and the four
+/// lines between them.
+void DrawSlabEdges(double X, double Y, double Z, double t)
+{
+    const double lower[4][3] = {{0, 0, 0}, {X, 0, 0}, {X, Y, Z - t}, {0, Y, Z - t}};
+    const double upper[4][3] = {{0, 0, t}, {X, 0, t}, {X, Y, Z}, {0, Y, Z}};
+    for (const auto* face : {lower, upper})
+    {
+        glBegin(GL_LINE_LOOP);
+        for (int k = 0; k < 4; ++k)
+            glVertex3dv(face[k]);
+        glEnd();
+    }
+    glBegin(GL_LINES);
+    for (int k = 0; k < 4; ++k)
+    {
+        glVertex3dv(lower[k]);
+        glVertex3dv(upper[k]);
+    }
+    glEnd();
+}
 } // namespace
 
 // ---- Construction and GL resources ---------------------------------------------------------
@@ -1577,6 +1599,8 @@ void C3DDrawList::DrawRoutineEdges(ERoutine routine, std::uint32_t state)
                     DrawPrismEdges(size.x, size.y, size.z);
                 else if (routine == kCaps)
                     DrawCapEdges(size.x, size.y, size.z);
+                else if (routine == kInclinedBlocks)
+                    DrawSlabEdges(size.x, size.y, size.z, entry->slabThickness);
                 else
                     GLDrawBoxEdges(TBox3D(TPoint3D(0, 0, 0), size), 0xFFF00, true);
                 glPopMatrix();
