@@ -4,6 +4,7 @@
 #include "dialogs/properties/CPropDlgCLP.h"
 #include "dialogs/properties/CPropDlgCPL.h"
 #include "dialogs/properties/CPropDlgEVT.h"
+#include "dialogs/properties/CPropDlgCTR.h"
 #include "dialogs/properties/CPropDlgHSx.h"
 #include "dialogs/properties/CPropDlgPPR.h"
 #include "dialogs/properties/CPropDlgSBL.h"
@@ -15,6 +16,7 @@
 #include "model/props/CProps_CLP.h"
 #include "model/props/CProps_CPL.h"
 #include "model/props/CProps_EVT.h"
+#include "model/props/CProps_CTR.h"
 #include "model/props/CProps_HSx.h"
 #include "model/props/CProps_PPR.h"
 #include "model/props/CProps_SBL.h"
@@ -67,6 +69,13 @@ CPropDlgBase* MakePlanarResistanceDlg(CModelProps& props, CCompObj* component,
     return resistance ? new CPropDlgPPR(*resistance, component, document, parent) : nullptr;
 }
 
+CPropDlgBase* MakeContactResistanceDlg(CModelProps& props, CCompObj* component,
+                                       IModelDocument* document, CWnd* parent, int*)
+{
+    auto* contact = dynamic_cast<CProps_CTR*>(&props);
+    return contact ? new CPropDlgCTR(*contact, component, document, parent) : nullptr;
+}
+
 // Kinds get their rows here as their dialogs are written.
 constexpr CPropsDialogs::TKindDialog kProgramTable[] = {
     {PROPS_SBL, &MakeSolidBlockDlg},  {PROPS_HS3, &MakeHeatSourceDlg},
@@ -74,6 +83,7 @@ constexpr CPropsDialogs::TKindDialog kProgramTable[] = {
     {PROPS_CPL, &MakeColdPlateDlg},
     {PROPS_EVT, &MakeVentDlg},
     {PROPS_PPR, &MakePlanarResistanceDlg},
+    {PROPS_CTR, &MakeContactResistanceDlg},
 };
 } // namespace
 

@@ -8,9 +8,12 @@
 namespace thermal
 {
 // Quantities of the units table.
+inline constexpr int kUnitArea = 3;
 inline constexpr int kUnitDensity = 4;
 inline constexpr int kUnitHeatCapacity = 5;
 inline constexpr int kUnitHeatFlux = 6;
+inline constexpr int kUnitLength = 9;
+inline constexpr int kUnitMolecularMass = 12;
 inline constexpr int kUnitPower = 14;
 inline constexpr int kUnitResistivity = 17;
 inline constexpr int kUnitTemperature = 19;
@@ -19,9 +22,12 @@ inline constexpr int kUnitThermalExpansion = 21;
 inline constexpr int kUnitThermalResistance = 22;
 inline constexpr int kUnitTime = 23;
 inline constexpr int kUnitVelocity = 25;
+inline constexpr int kUnitViscosityDynamic = 26;
 inline constexpr int kUnitVolumetricFlowRate = 28;
 inline constexpr int kUnitElectricalResistivity = 29;
+inline constexpr int kUnitSeebeckCoefficient = 30;
 inline constexpr int kUnitCurrent = 31;
+inline constexpr int kUnitVoltage = 32;
 
 // Texts of the table editors and the power row.
 inline constexpr int IDS_TRANSIENT_POWER = 408;
