@@ -5,8 +5,10 @@
 #include "dialogs/properties/CPropDlgCPL.h"
 #include "dialogs/properties/CPropDlgEVT.h"
 #include "dialogs/properties/CPropDlgCTR.h"
+#include "dialogs/properties/CPropDlgHPP.h"
 #include "dialogs/properties/CPropDlgHSx.h"
 #include "dialogs/properties/CPropDlgPPR.h"
+#include "dialogs/properties/CPropDlgRES1Page.h"
 #include "dialogs/properties/CPropDlgSBL.h"
 #include "dialogs/properties/ObjectEditHints.h"
 
@@ -17,8 +19,10 @@
 #include "model/props/CProps_CPL.h"
 #include "model/props/CProps_EVT.h"
 #include "model/props/CProps_CTR.h"
+#include "model/props/CProps_HPP.h"
 #include "model/props/CProps_HSx.h"
 #include "model/props/CProps_PPR.h"
+#include "model/props/CProps_RES.h"
 #include "model/props/CProps_SBL.h"
 #include "model/props/PropsKindTable.h"
 #include "model/tree/CCompObj.h"
@@ -76,6 +80,20 @@ CPropDlgBase* MakeContactResistanceDlg(CModelProps& props, CCompObj* component,
     return contact ? new CPropDlgCTR(*contact, component, document, parent) : nullptr;
 }
 
+CPropDlgBase* MakeResistorDlg(CModelProps& props, CCompObj*, IModelDocument* document,
+                              CWnd* parent, int*)
+{
+    auto* resistor = dynamic_cast<CProps_RES*>(&props);
+    return resistor ? new CPropDlgRES1Page(*resistor, document, parent) : nullptr;
+}
+
+CPropDlgBase* MakeHeatPipeDlg(CModelProps& props, CCompObj*, IModelDocument* document,
+                              CWnd* parent, int*)
+{
+    auto* pipe = dynamic_cast<CProps_HPP*>(&props);
+    return pipe ? new CPropDlgHPP(*pipe, document, parent) : nullptr;
+}
+
 // Kinds get their rows here as their dialogs are written.
 constexpr CPropsDialogs::TKindDialog kProgramTable[] = {
     {PROPS_SBL, &MakeSolidBlockDlg},  {PROPS_HS3, &MakeHeatSourceDlg},
@@ -84,6 +102,8 @@ constexpr CPropsDialogs::TKindDialog kProgramTable[] = {
     {PROPS_EVT, &MakeVentDlg},
     {PROPS_PPR, &MakePlanarResistanceDlg},
     {PROPS_CTR, &MakeContactResistanceDlg},
+    {PROPS_RES, &MakeResistorDlg},
+    {PROPS_HPP, &MakeHeatPipeDlg},
 };
 } // namespace
 
