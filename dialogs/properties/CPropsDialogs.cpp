@@ -10,6 +10,7 @@
 #include "dialogs/properties/CPropDlgPPR.h"
 #include "dialogs/properties/CPropDlgRES1Page.h"
 #include "dialogs/properties/CPropDlgSBL.h"
+#include "dialogs/properties/CPropDlgTHV.h"
 #include "dialogs/properties/ObjectEditHints.h"
 
 #include "ui/CPropDlgBase.h"
@@ -24,6 +25,7 @@
 #include "model/props/CProps_PPR.h"
 #include "model/props/CProps_RES.h"
 #include "model/props/CProps_SBL.h"
+#include "model/props/CProps_THV.h"
 #include "model/props/PropsKindTable.h"
 #include "model/tree/CCompObj.h"
 
@@ -94,6 +96,16 @@ CPropDlgBase* MakeHeatPipeDlg(CModelProps& props, CCompObj*, IModelDocument* doc
     return pipe ? new CPropDlgHPP(*pipe, document, parent) : nullptr;
 }
 
+/// The int of a modal opening is the number of vias an import produced (-1: not imported).
+CPropDlgBase* MakeThermalViaDlg(CModelProps& props, CCompObj* component,
+                                IModelDocument* document, CWnd* parent, int* importedCount)
+{
+    auto* via = dynamic_cast<CProps_THV*>(&props);
+    return via ? new CPropDlgTHV(*via, component, document, parent,
+                                 importedCount ? *importedCount : -1)
+               : nullptr;
+}
+
 // Kinds get their rows here as their dialogs are written.
 constexpr CPropsDialogs::TKindDialog kProgramTable[] = {
     {PROPS_SBL, &MakeSolidBlockDlg},  {PROPS_HS3, &MakeHeatSourceDlg},
@@ -104,6 +116,7 @@ constexpr CPropsDialogs::TKindDialog kProgramTable[] = {
     {PROPS_CTR, &MakeContactResistanceDlg},
     {PROPS_RES, &MakeResistorDlg},
     {PROPS_HPP, &MakeHeatPipeDlg},
+    {PROPS_THV, &MakeThermalViaDlg},
 };
 } // namespace
 
