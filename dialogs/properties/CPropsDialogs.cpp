@@ -9,6 +9,7 @@
 #include "dialogs/properties/CPropDlgHSx.h"
 #include "dialogs/properties/CPropDlgPPR.h"
 #include "dialogs/properties/CPropDlgRES1Page.h"
+#include "dialogs/properties/CPropDlgRGN.h"
 #include "dialogs/properties/CPropDlgSBL.h"
 #include "dialogs/properties/CPropDlgTHV.h"
 #include "dialogs/properties/ObjectEditHints.h"
@@ -24,6 +25,7 @@
 #include "model/props/CProps_HSx.h"
 #include "model/props/CProps_PPR.h"
 #include "model/props/CProps_RES.h"
+#include "model/props/CProps_RGN.h"
 #include "model/props/CProps_SBL.h"
 #include "model/props/CProps_THV.h"
 #include "model/props/PropsKindTable.h"
@@ -106,6 +108,13 @@ CPropDlgBase* MakeThermalViaDlg(CModelProps& props, CCompObj* component,
                : nullptr;
 }
 
+CPropDlgBase* MakeFluidRegionDlg(CModelProps& props, CCompObj*, IModelDocument* document,
+                                 CWnd* parent, int*)
+{
+    auto* region = dynamic_cast<CProps_RGN*>(&props);
+    return region ? new CPropDlgRGN(*region, document, parent) : nullptr;
+}
+
 // Kinds get their rows here as their dialogs are written.
 constexpr CPropsDialogs::TKindDialog kProgramTable[] = {
     {PROPS_SBL, &MakeSolidBlockDlg},  {PROPS_HS3, &MakeHeatSourceDlg},
@@ -117,6 +126,7 @@ constexpr CPropsDialogs::TKindDialog kProgramTable[] = {
     {PROPS_RES, &MakeResistorDlg},
     {PROPS_HPP, &MakeHeatPipeDlg},
     {PROPS_THV, &MakeThermalViaDlg},
+    {PROPS_RGN, &MakeFluidRegionDlg},
 };
 } // namespace
 
