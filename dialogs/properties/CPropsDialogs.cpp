@@ -8,9 +8,11 @@
 #include "dialogs/properties/CPropDlgHPP.h"
 #include "dialogs/properties/CPropDlgHSx.h"
 #include "dialogs/properties/CPropDlgPPR.h"
+#include "dialogs/properties/CPropDlgMPO.h"
 #include "dialogs/properties/CPropDlgRES1Page.h"
 #include "dialogs/properties/CPropDlgRGN.h"
 #include "dialogs/properties/CPropDlgSBL.h"
+#include "dialogs/properties/CPropDlgSMO.h"
 #include "dialogs/properties/CPropDlgTHV.h"
 #include "dialogs/properties/ObjectEditHints.h"
 
@@ -24,9 +26,11 @@
 #include "model/props/CProps_HPP.h"
 #include "model/props/CProps_HSx.h"
 #include "model/props/CProps_PPR.h"
+#include "model/props/CProps_MPO.h"
 #include "model/props/CProps_RES.h"
 #include "model/props/CProps_RGN.h"
 #include "model/props/CProps_SBL.h"
+#include "model/props/CProps_SMO.h"
 #include "model/props/CProps_THV.h"
 #include "model/props/PropsKindTable.h"
 #include "model/tree/CCompObj.h"
@@ -115,6 +119,20 @@ CPropDlgBase* MakeFluidRegionDlg(CModelProps& props, CCompObj*, IModelDocument* 
     return region ? new CPropDlgRGN(*region, document, parent) : nullptr;
 }
 
+CPropDlgBase* MakeMonitorProbeDlg(CModelProps& props, CCompObj*, IModelDocument* document,
+                                  CWnd* parent, int*)
+{
+    auto* probe = dynamic_cast<CProps_MPO*>(&props);
+    return probe ? new CPropDlgMPO(*probe, document, parent) : nullptr;
+}
+
+CPropDlgBase* MakeSubmodelDlg(CModelProps& props, CCompObj*, IModelDocument* document,
+                              CWnd* parent, int*)
+{
+    auto* submodel = dynamic_cast<CProps_SMO*>(&props);
+    return submodel ? new CPropDlgSMO(*submodel, document, parent) : nullptr;
+}
+
 // Kinds get their rows here as their dialogs are written.
 constexpr CPropsDialogs::TKindDialog kProgramTable[] = {
     {PROPS_SBL, &MakeSolidBlockDlg},  {PROPS_HS3, &MakeHeatSourceDlg},
@@ -127,6 +145,8 @@ constexpr CPropsDialogs::TKindDialog kProgramTable[] = {
     {PROPS_HPP, &MakeHeatPipeDlg},
     {PROPS_THV, &MakeThermalViaDlg},
     {PROPS_RGN, &MakeFluidRegionDlg},
+    {PROPS_MPO, &MakeMonitorProbeDlg},
+    {PROPS_SMO, &MakeSubmodelDlg},
 };
 } // namespace
 

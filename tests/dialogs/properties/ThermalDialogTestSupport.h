@@ -67,7 +67,7 @@ public:
     }
     CString GetLibraryFolder() const override { return CString(); }
     COLORREF* GetCustomColors() override { return colors; }
-    bool IsSolverRunning() const override { return false; }
+    bool IsSolverRunning() const override { return solverRunning; }
     void UpdateAll(std::uint64_t hint) override { broadcasts.push_back(hint); }
     void CountCommandUse(UINT) override {}
 
@@ -83,6 +83,7 @@ public:
     std::function<bool(CMaterialObj&, CMaterialObj*, bool&)> picker;
     std::vector<std::uint64_t> broadcasts;
     COLORREF colors[16] = {};
+    bool solverRunning = false;
 };
 
 class CThermalDialogTest : public CEditTestBase
