@@ -24,6 +24,11 @@ public:
     }
     bool HasProbePicker() const override { return false; }
     bool PickProbe(CString&, CWnd*) override { return false; }
+    bool HasObjectPicker() const override { return false; }
+    bool PickLibraryObjects(CContainerObj&, std::vector<CNodeObj*>&, CWnd*) override
+    {
+        return false;
+    }
     CString GetLibraryFolder() const override { return CString(); }
     COLORREF* GetCustomColors() override { return CColorButton::GetSharedCustomColors(); }
     bool IsSolverRunning() const override { return false; }

@@ -1,5 +1,5 @@
 // IPropDialogHost: what the property dialogs need of the application above them: the type
-// menus under their drop-down buttons, the material and probe pickers, the name of the known
+// menus under their drop-down buttons, the material, probe and library object pickers, the name of the known
 // solid nearest to a block's values, the objects library's folder, the colour dialog's custom
 // colours, whether the solver runs, the notice to every listener and the command statistics.
 // The application registers its implementation at start-up; headless (batch runs, tests) the
@@ -12,8 +12,11 @@
 #include "platform/window/WinTypes.h"
 
 #include <cstdint>
+#include <vector>
 
+class CContainerObj;
 class CMaterialObj;
+class CNodeObj;
 class CWnd;
 
 class IPropDialogHost
@@ -50,6 +53,13 @@ public:
     /// Lets the user pick a monitor probe or gauge; its path below the model root on OK.
     virtual bool PickProbe(CString& path, CWnd* parent) = 0;
 
+    /// Whether an object picker exists; the "&Library" buttons are disabled without one.
+    virtual bool HasObjectPicker() const = 0;
+    /// Lets the user choose objects of a library's content; on OK the chosen ones (owned by
+    /// the content) in the order chosen, and true.
+    virtual bool PickLibraryObjects(CContainerObj& content, std::vector<CNodeObj*>& chosen,
+                                    CWnd* parent) = 0;
+
     /// The folder of the objects library; empty when none.
     virtual CString GetLibraryFolder() const = 0;
     /// The 16 custom colours the colour dialogs share.
@@ -67,6 +77,6 @@ protected:
     ~IPropDialogHost() = default;
 };
 
-/// Headless: no menu choice, no pickers, solids named from the built-in materials, no library
+/// Headless: no menu choice, no pickers (material, probe or object), solids named from the built-in materials, no library
 /// folder, the shared custom colours, no solver running, no one to tell and nothing counted.
 template <> IPropDialogHost& TRegistry<IPropDialogHost>::Headless();
