@@ -13,6 +13,7 @@
 #include "dialogs/properties/CPropDlgRGN.h"
 #include "dialogs/properties/CPropDlgSBL.h"
 #include "dialogs/properties/CPropDlgSMO.h"
+#include "dialogs/properties/CPropDlgTEC.h"
 #include "dialogs/properties/CPropDlgTHV.h"
 #include "dialogs/properties/ObjectEditHints.h"
 
@@ -31,6 +32,7 @@
 #include "model/props/CProps_RGN.h"
 #include "model/props/CProps_SBL.h"
 #include "model/props/CProps_SMO.h"
+#include "model/props/CProps_TEC.h"
 #include "model/props/CProps_THV.h"
 #include "model/props/PropsKindTable.h"
 #include "model/tree/CCompObj.h"
@@ -133,6 +135,13 @@ CPropDlgBase* MakeSubmodelDlg(CModelProps& props, CCompObj*, IModelDocument* doc
     return submodel ? new CPropDlgSMO(*submodel, document, parent) : nullptr;
 }
 
+CPropDlgBase* MakeCoolerDlg(CModelProps& props, CCompObj* component, IModelDocument* document,
+                            CWnd* parent, int*)
+{
+    auto* cooler = dynamic_cast<CProps_TEC*>(&props);
+    return cooler ? new CPropDlgTEC(*cooler, component, document, parent) : nullptr;
+}
+
 // Kinds get their rows here as their dialogs are written.
 constexpr CPropsDialogs::TKindDialog kProgramTable[] = {
     {PROPS_SBL, &MakeSolidBlockDlg},  {PROPS_HS3, &MakeHeatSourceDlg},
@@ -147,6 +156,7 @@ constexpr CPropsDialogs::TKindDialog kProgramTable[] = {
     {PROPS_RGN, &MakeFluidRegionDlg},
     {PROPS_MPO, &MakeMonitorProbeDlg},
     {PROPS_SMO, &MakeSubmodelDlg},
+    {PROPS_TEC, &MakeCoolerDlg},
 };
 } // namespace
 

@@ -60,12 +60,18 @@ public:
     }
     bool HasProbePicker() const override { return false; }
     bool PickProbe(CString&, CWnd*) override { return false; }
+    bool HasObjectPicker() const override { return objectPicker != nullptr; }
+    bool PickLibraryObjects(CContainerObj& content, std::vector<CNodeObj*>& chosen,
+                            CWnd*) override
+    {
+        return objectPicker && objectPicker(content, chosen);
+    }
     CString FindSolidName(double kx, double ky, double kz, double density,
                           double heatCapacity) const override
     {
         return ::FindSolidName(kx, ky, kz, density, heatCapacity);
     }
-    CString GetLibraryFolder() const override { return CString(); }
+    CString GetLibraryFolder() const override { return libraryFolder; }
     COLORREF* GetCustomColors() override { return colors; }
     bool IsSolverRunning() const override { return solverRunning; }
     void UpdateAll(std::uint64_t hint) override { broadcasts.push_back(hint); }
@@ -82,6 +88,9 @@ public:
     /// Fills the material (and the surface, when given, setting the flag); false cancels.
     std::function<bool(CMaterialObj&, CMaterialObj*, bool&)> picker;
     std::vector<std::uint64_t> broadcasts;
+    CString libraryFolder;
+    /// Chooses among the library's objects; false cancels.
+    std::function<bool(CContainerObj&, std::vector<CNodeObj*>&)> objectPicker;
     COLORREF colors[16] = {};
     bool solverRunning = false;
 };
