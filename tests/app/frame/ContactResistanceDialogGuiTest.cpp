@@ -1,0 +1,167 @@
+// The contact resistance's dialog in the running program: a contact resistance inserted into
+// the project, the Properties button of the package mode bar opens its dialog, the way is
+// switched to the interface material (the leads' value converted over the layer's surface), a
+// conductivity typed into the shown panel and applied. The dialog is saved as a picture (to
+// SORVIK_SCREENSHOT when set) and probed: the typed number shows as dark text in its field.
+#include "tests/app/frame/MainFrameGuiSession.h"
+
+#include "app/frame/CParametersBar.h"
+#include "app/frame/CPckgModeBar.h"
+#include "dialogs/properties/CPropDlgCTR.h"
+
+#include "ui/CPropDlgBase.h"
+
+#include "document/CGlobalSettings.h"
+#include "document/CommandIds.h"
+#include "model/props/CProps_CTR.h"
+#include "model/props/PropsKindTable.h"
+#include "model/shapes/CCompGeom.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CInteriorObj.h"
+#include "model/tree/CPackageObj.h"
+
+#include "platform/wx/CWxHost.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/image.h>
+#include <wx/radiobut.h>
+#include <wx/wx.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+CProps_CTR* Contact(CSorvikDoc& doc)
+{
+    CNodeObj* node = doc.GetPackageRoot()->GetInterior()->FindChildByName("Contact");
+    auto* contact = node ? dynamic_cast<CCompObj*>(node) : nullptr;
+    return contact ? dynamic_cast<CProps_CTR*>(contact->GetProps()) : nullptr;
+}
+
+void Press(wxWindow& dialog, int id)
+{
+    wxWindow* button = dialog.FindWindow(id);
+    ASSERT_NE(button, nullptr) << id;
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+void ChooseRadio(wxWindow& dialog, int id)
+{
+    auto* radio = wxDynamicCast(dialog.FindWindow(id), wxRadioButton);
+    ASSERT_NE(radio, nullptr) << id;
+    radio->SetValue(true);
+    wxCommandEvent click(wxEVT_RADIOBUTTON, id);
+    click.SetEventObject(radio);
+    click.SetInt(1);
+    radio->GetEventHandler()->ProcessEvent(click);
+}
+
+TEST(ContactResistanceDialogGuiTest, TheWaySwitchedAndAValueAppliedReachTheLayer)
+{
+    ASSERT_TRUE(StartWxForTests());
+    const fs::path folder = MakeTestFolder("contact-resistance-gui");
+    {
+        CMainFrameGuiSession session;
+        session.Start(folder);
+        if (!session.IsUp())
+            return;
+        CWxMainFrame* frame = session.GetFrame();
+        CSorvikDoc* doc = session.GetApp()->GetCurrentDocument();
+        ASSERT_NE(doc, nullptr);
+        ObjRefHolder<CCompObj> contact = CreateComponent(PROPS_CTR, GEOM_RECT);
+        ASSERT_TRUE(contact);
+        contact->SetName("Contact");
+        contact->SetSize(TPoint3D(0.002, 0.001, 0.0));
+        doc->GetPackageRoot()->GetInterior()->AddChild(contact.Get());
+        ASSERT_EQ(doc->SetCurrentObject(contact.Get(), true, true, true), 1);
+        CProps_CTR* props = Contact(*doc);
+        ASSERT_NE(props, nullptr);
+        props->SetContactType(CONTACT_LEADS);
+        props->SetLeadArea(1e-6);
+        props->SetLeadConductivity(400.0);
+        const int records = doc->GetUndoRecordCount();
+
+        Pump();
+        CParametersBar* bar = frame->GetMainFrameWnd().GetParametersBarWnd();
+        ASSERT_NE(bar, nullptr);
+        CPckgModeBar& modeBar = bar->GetPackageModeBar();
+        ASSERT_NE(modeBar.GetDlgItem(ID_EDIT_PROPERTIES), nullptr);
+        modeBar.SendMessage(WM_COMMAND, MAKEWPARAM(ID_EDIT_PROPERTIES, BN_CLICKED), 0);
+        Pump();
+        auto* dialog = dynamic_cast<CPropDlgCTR*>(doc->GetEditDialog());
+        ASSERT_NE(dialog, nullptr) << doc->IsObjectEditOpen();
+        wxWindow* window = CWxHost::WindowOf(dialog->GetPeer());
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->IsShown());
+        EXPECT_EQ(window->GetLabel(), "Contact Resistance");
+
+        ChooseRadio(*window, CPropDlgCTR::IDC_INTERFACE);
+        Pump();
+        ASSERT_EQ(dialog->GetWay(), CONTACT_INTERFACE_MATERIAL);
+        EXPECT_EQ(dialog->IsDlgButtonChecked(CPropDlgCTR::IDC_INTERFACE), BST_CHECKED);
+        EXPECT_EQ(dialog->IsDlgButtonChecked(CPropDlgCTR::IDC_LEADS), BST_UNCHECKED);
+        EXPECT_TRUE(wxDynamicCast(window->FindWindow(CPropDlgCTR::IDC_INTERFACE), wxRadioButton)
+                        ->GetValue());
+        wxWindow* panel =
+            CWxHost::WindowOf(dialog->GetPanel(CONTACT_INTERFACE_MATERIAL).GetPeer());
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->IsShown());
+        EXPECT_FALSE(CWxHost::WindowOf(dialog->GetPanel(CONTACT_LEADS).GetPeer())->IsShown());
+        auto* field =
+            wxDynamicCast(panel->FindWindow(CPropPanelCTR_Interface::IDC_CONDUCTIVITY), wxTextCtrl);
+        ASSERT_NE(field, nullptr);
+        // The leads' value over a quarter of the surface, in the fluid of the document.
+        const double kf = doc->GetGlobalSettingsObject()->GetFluidConductivity();
+        EXPECT_NEAR(std::stod(field->GetValue().ToStdString()), (400.0 - kf) / 4.0 + kf, 1e-3);
+
+        field->SetValue("3.75");
+        Pump();
+        Press(*window, CPropDlgBase::kApplyCommand);
+        Pump();
+        props = Contact(*doc);
+        ASSERT_NE(props, nullptr);
+        EXPECT_EQ(props->GetContactType(), CONTACT_INTERFACE_MATERIAL);
+        EXPECT_EQ(props->GetInterfaceConductivity(), 3.75);
+
+        window->Raise();
+        Pump();
+        const fs::path shot = std::getenv("SORVIK_SCREENSHOT") && *std::getenv("SORVIK_SCREENSHOT")
+                                  ? fs::path(std::getenv("SORVIK_SCREENSHOT"))
+                                  : folder / "contact-resistance.png";
+        CaptureWindow(*window, shot.c_str());
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+        wxImage image;
+        ASSERT_TRUE(image.LoadFile(shot.string(), wxBITMAP_TYPE_PNG));
+        const wxRect area(field->GetScreenPosition() - window->GetScreenPosition(),
+                          field->GetSize());
+        int dark = 0;
+        int light = 0;
+        for (int y = area.GetTop(); y < area.GetBottom(); ++y)
+            for (int x = area.GetLeft(); x < area.GetRight(); ++x)
+            {
+                if (x < 0 || y < 0 || x >= image.GetWidth() || y >= image.GetHeight())
+                    continue;
+                const int sum = image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y);
+                dark += sum < 200 ? 1 : 0;
+                light += sum > 600 ? 1 : 0;
+            }
+        EXPECT_GT(dark, 10) << "the number's pixels";
+        EXPECT_GT(light, dark) << "on a light field";
+
+        Press(*window, IDOK);
+        Pump();
+        EXPECT_EQ(doc->GetEditDialog(), nullptr);
+        EXPECT_EQ(doc->GetUndoRecordCount(), records + 1);
+
+        session.Finish();
+    }
+    fs::remove_all(folder);
+}
+} // namespace
