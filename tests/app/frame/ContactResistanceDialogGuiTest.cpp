@@ -24,7 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/image.h>
 #include <wx/radiobut.h>
 #include <wx/wx.h>
 
@@ -129,36 +128,19 @@ TEST(ContactResistanceDialogGuiTest, TheWaySwitchedAndAValueAppliedReachTheLayer
         EXPECT_EQ(props->GetContactType(), CONTACT_INTERFACE_MATERIAL);
         EXPECT_EQ(props->GetInterfaceConductivity(), 3.75);
 
-        window->Raise();
-        Pump();
         const fs::path shot = std::getenv("SORVIK_SCREENSHOT") && *std::getenv("SORVIK_SCREENSHOT")
                                   ? fs::path(std::getenv("SORVIK_SCREENSHOT"))
                                   : folder / "contact-resistance.png";
-        CaptureWindow(*window, shot.c_str());
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-            wxImage::AddHandler(new wxPNGHandler);
-        wxImage image;
-        ASSERT_TRUE(image.LoadFile(shot.string(), wxBITMAP_TYPE_PNG));
-        const wxRect area(field->GetScreenPosition() - window->GetScreenPosition(),
-                          field->GetSize());
-        int dark = 0;
-        int light = 0;
-        for (int y = area.GetTop(); y < area.GetBottom(); ++y)
-            for (int x = area.GetLeft(); x < area.GetRight(); ++x)
-            {
-                if (x < 0 || y < 0 || x >= image.GetWidth() || y >= image.GetHeight())
-                    continue;
-                const int sum = image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y);
-                dark += sum < 200 ? 1 : 0;
-                light += sum > 600 ? 1 : 0;
-            }
-        EXPECT_GT(dark, 10) << "the number's pixels";
-        EXPECT_GT(light, dark) << "on a light field";
+        const TFieldInk ink = CaptureFieldInk(*window, *field, shot.c_str());
+        EXPECT_GT(ink.dark, 10) << "the number's pixels";
+        EXPECT_GT(ink.light, ink.dark) << "on a light field";
 
         Press(*window, IDOK);
         Pump();
         EXPECT_EQ(doc->GetEditDialog(), nullptr);
         EXPECT_EQ(doc->GetUndoRecordCount(), records + 1);
+        for (wxWindow* top : wxTopLevelWindows)
+            EXPECT_NE(top->GetLabel(), "Contact Resistance") << "left on the screen";
 
         session.Finish();
     }

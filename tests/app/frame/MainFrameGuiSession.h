@@ -120,3 +120,35 @@ inline void SaveScreenshot(wxWindow& window, const char* path)
     Pump();
     CaptureWindow(window, path);
 }
+
+/// How a text field looks in a saved picture of its dialog: pixels dark enough for text and
+/// pixels light enough for the field's face.
+struct TFieldInk
+{
+    int dark = 0;
+    int light = 0;
+};
+
+/// Brings the dialog's window up, saves it to `path` (a PNG) and counts the dark and light
+/// pixels of the picture where `field` lies.
+inline TFieldInk CaptureFieldInk(wxWindow& window, const wxWindow& field, const char* path)
+{
+    TFieldInk ink;
+    SaveScreenshot(window, path);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxImage image;
+    if (!image.LoadFile(path, wxBITMAP_TYPE_PNG))
+        return ink;
+    const wxRect area(field.GetScreenPosition() - window.GetScreenPosition(), field.GetSize());
+    for (int y = area.GetTop(); y < area.GetBottom(); ++y)
+        for (int x = area.GetLeft(); x < area.GetRight(); ++x)
+        {
+            if (x < 0 || y < 0 || x >= image.GetWidth() || y >= image.GetHeight())
+                continue;
+            const int sum = image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y);
+            ink.dark += sum < 200 ? 1 : 0;
+            ink.light += sum > 600 ? 1 : 0;
+        }
+    return ink;
+}

@@ -24,7 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/image.h>
 #include <wx/wx.h>
 
 #include <cstdlib>
@@ -98,31 +97,12 @@ TEST(SolidBlockDialogGuiTest, APowerTypedAndAppliedReachesTheBlockAndUndoesInOne
         EXPECT_EQ(BlockPower(*doc), 12.5);
 
         // The picture: the typed number is dark text on the field's light face.
-        window->Raise();
-        Pump();
         const fs::path shot = std::getenv("SORVIK_SCREENSHOT") && *std::getenv("SORVIK_SCREENSHOT")
                                   ? fs::path(std::getenv("SORVIK_SCREENSHOT"))
                                   : folder / "solid-block.png";
-        CaptureWindow(*window, shot.c_str());
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-            wxImage::AddHandler(new wxPNGHandler);
-        wxImage image;
-        ASSERT_TRUE(image.LoadFile(shot.string(), wxBITMAP_TYPE_PNG));
-        const wxRect field(power->GetScreenPosition() - window->GetScreenPosition(),
-                           power->GetSize());
-        int dark = 0;
-        int light = 0;
-        for (int y = field.GetTop(); y < field.GetBottom(); ++y)
-            for (int x = field.GetLeft(); x < field.GetRight(); ++x)
-            {
-                if (x < 0 || y < 0 || x >= image.GetWidth() || y >= image.GetHeight())
-                    continue;
-                const int sum = image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y);
-                dark += sum < 200 ? 1 : 0;
-                light += sum > 600 ? 1 : 0;
-            }
-        EXPECT_GT(dark, 10) << "the number's pixels";
-        EXPECT_GT(light, dark) << "on a light field";
+        const TFieldInk ink = CaptureFieldInk(*window, *power, shot.c_str());
+        EXPECT_GT(ink.dark, 10) << "the number's pixels";
+        EXPECT_GT(ink.light, ink.dark) << "on a light field";
 
         Press(*window, IDOK);
         Pump();

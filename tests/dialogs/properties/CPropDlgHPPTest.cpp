@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         CComponentDialogTest::SetUp();
-        Add(PROPS_HPP, GEOM_BOX, "Pipe", TPoint3D(0.1, 0.01, 0.01));
+        Add(PROPS_HPP, "Pipe", TPoint3D(0.1, 0.01, 0.01));
     }
     CProps_HPP& Pipe() const { return Props<CProps_HPP>("Pipe"); }
 };

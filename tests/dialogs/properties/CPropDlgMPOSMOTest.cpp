@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         CComponentDialogTest::SetUp();
-        Add(PROPS_MPO, GEOM_POINT, "Probe", TPoint3D(0.0, 0.0, 0.0));
+        Add(PROPS_MPO, "Probe", TPoint3D(0.0, 0.0, 0.0), GEOM_POINT);
     }
     CProps_MPO& Probe() const { return Props<CProps_MPO>("Probe"); }
     static CListCtrl& Variables(CWnd& dialog)
@@ -155,7 +155,7 @@ class CPropDlgSMOTest : public CComponentDialogTest
 TEST_F(CPropDlgSMOTest, AFileInAnotherFolderIsStoredRelativeAndShownAbsolute)
 {
     doc.SetPathName("/home/eng/proj/board.hcc", FALSE);
-    Add(PROPS_SMO, GEOM_BOX, "Sub", TPoint3D(0.1, 0.1, 0.1));
+    Add(PROPS_SMO, "Sub", TPoint3D(0.1, 0.1, 0.1));
     auto* dialog = Open<CPropDlgSMO>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(std::string(dialog->GetWindowText().GetString()), "Submodel");

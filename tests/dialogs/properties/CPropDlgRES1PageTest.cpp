@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         CComponentDialogTest::SetUp();
-        Add(PROPS_RES, GEOM_BOX, "Resistor", TPoint3D(0.01, 0.01, 0.002));
+        Add(PROPS_RES, "Resistor", TPoint3D(0.01, 0.01, 0.002));
         SelectTemperatureUnit(0);
     }
     CProps_RES& Resistor() const { return Props<CProps_RES>("Resistor"); }

@@ -74,7 +74,7 @@ protected:
     {
         CComponentDialogTest::SetUp();
         SelectTemperatureUnit(0);
-        Add(PROPS_RGN, GEOM_BOX, "Region", TPoint3D(0.1, 0.1, 0.1));
+        Add(PROPS_RGN, "Region", TPoint3D(0.1, 0.1, 0.1));
     }
     CProps_RGN& Region() const { return Props<CProps_RGN>("Region"); }
     CPropDlgRGN* OpenRegion() { return Open<CPropDlgRGN>(); }

@@ -26,7 +26,7 @@ protected:
     {
         CComponentDialogTest::SetUp();
         SelectTemperatureUnit(0);
-        m_node = Add(PROPS_TEC, GEOM_BOX, "Cooler", TPoint3D(0.03, 0.03, 0.004));
+        m_node = Add(PROPS_TEC, "Cooler", TPoint3D(0.03, 0.03, 0.004));
         m_propHost.libraryFolder = m_folder.Path().string();
     }
     CProps_TEC& Cooler() const { return *dynamic_cast<CProps_TEC*>(m_node->GetProps()); }

@@ -44,7 +44,7 @@ protected:
     /// A patch of the size loose in the document's interior, made current.
     CCompObj* AddPatch(const TPoint3D& size = TPoint3D(0.01, 0.01, 0.0016))
     {
-        m_patch = Add(PROPS_THV, GEOM_BOX, "Vias", size);
+        m_patch = Add(PROPS_THV, "Vias", size);
         return m_patch;
     }
     /// A patch in a group of a PCB object beside its board. The document's history cannot
@@ -105,11 +105,15 @@ TEST_F(CPropDlgTHVTest, PresetAndCustomMaterialsInsideAndOutsideABoard)
                     EXPECT_DOUBLE_EQ(Number(dialog, CPropDlgTHV::IDC_FILL_CONDUCTIVITY),
                                      fill == 2 ? 20.0 : presetFill[fill]);
                     if (plating == 2)
+                    {
                         ASSERT_TRUE(CHeadlessHost::Type(
                             dialog, CPropDlgTHV::IDC_PLATING_CONDUCTIVITY, "60"));
+                    }
                     if (fill == 2)
+                    {
                         ASSERT_TRUE(
                             CHeadlessHost::Type(dialog, CPropDlgTHV::IDC_FILL_CONDUCTIVITY, "30"));
+                    }
                     ASSERT_TRUE(CHeadlessHost::Type(dialog, CPropDlgTHV::IDC_PERCENT, "50"));
                     ASSERT_TRUE(CHeadlessHost::Type(dialog, CPropDlgTHV::IDC_COUNT, "16"));
                     ASSERT_TRUE(CHeadlessHost::Type(dialog, CPropDlgTHV::IDC_DIAMETER, "0.5"));

@@ -13,7 +13,7 @@ class CComponentDialogTest : public CThermalDialogTest
 {
 protected:
     /// A component of the kind and shape, of that size, appended to the interior and current.
-    CCompObj* Add(int kind, int shape, const char* name, const TPoint3D& size)
+    CCompObj* Add(int kind, const char* name, const TPoint3D& size, int shape = GEOM_BOX)
     {
         ObjRefHolder<CCompObj> made = CreateComponent(kind, shape);
         EXPECT_TRUE(made);

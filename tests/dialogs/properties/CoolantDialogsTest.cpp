@@ -5,7 +5,7 @@
 #include "dialogs/properties/CPropDlgCPL.h"
 #include "dialogs/properties/ThermalDialogIds.h"
 
-#include "tests/dialogs/properties/ThermalDialogTestSupport.h"
+#include "tests/dialogs/properties/ComponentDialogTestSupport.h"
 
 #include "model/materials/CMaterialLiquid.h"
 #include "model/props/CProps_CLP.h"
@@ -19,27 +19,8 @@ using namespace thermal;
 
 namespace
 {
-class CoolantDialogsTest : public CThermalDialogTest
+class CoolantDialogsTest : public CComponentDialogTest
 {
-protected:
-    CCompObj* Add(int kind, const char* name, const TPoint3D& size)
-    {
-        ObjRefHolder<CCompObj> made = CreateComponent(kind, GEOM_BOX);
-        EXPECT_TRUE(made);
-        made->SetName(name);
-        made->SetSize(size);
-        doc.GetPackageRoot()->GetInterior()->AddChild(made.Get());
-        EXPECT_EQ(doc.SetCurrentObject(made.Get(), true, true, true), 1);
-        return made.Get();
-    }
-    template <class T> T& Props(const char* name) const
-    {
-        return *dynamic_cast<T*>(dynamic_cast<CCompObj*>(Interior(name))->GetProps());
-    }
-    static double Number(CWnd& dialog, int id)
-    {
-        return std::stod(dialog.GetDlgItemText(id).GetString());
-    }
 };
 } // namespace
 
