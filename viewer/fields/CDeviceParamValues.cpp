@@ -2,9 +2,9 @@
 #include "viewer/fields/CDeviceParamValues.h"
 
 #include "viewer/document/CDeviceParamTable.h"
+#include "viewer/document/RowTemplate.h"
 
 #include "foundation/CUnitsTable.h"
-#include "foundation/TextEscape.h"
 
 #include "platform/CStringTable.h"
 
@@ -17,11 +17,7 @@ namespace
 {
 
 // Row templates of the string table: RTF, HTML.
-struct TTemplate
-{
-    unsigned int rtf;
-    unsigned int html;
-};
+using TTemplate = TRowTemplate;
 constexpr TTemplate kGroup = {290, 342};
 constexpr TTemplate kValueWithUnit = {298, 346};
 constexpr TTemplate kValueWithoutUnit = {299, 345};
@@ -31,60 +27,6 @@ constexpr TTemplate kTriple = {431, 432};
 
 // Conductivities closer than this (display units) are shown as one value.
 constexpr double kConductivityTolerance = 0.001;
-
-using TArg = std::variant<CString, double>;
-
-// The template with each %s and %g replaced by the next argument in turn ("%%" is a percent
-// sign); the templates come from our own table, but a missing argument gives an empty text
-// rather than reading past the list.
-CString FillTemplate(const TTemplate& which, bool rtf, std::initializer_list<TArg> args)
-{
-    const CString text = LoadResString(rtf ? which.rtf : which.html);
-    const std::string& t = text.str();
-    CString out;
-    auto next = args.begin();
-    for (std::size_t i = 0; i < t.size(); ++i)
-    {
-        if (t[i] != '%' || i + 1 >= t.size())
-        {
-            out += t[i];
-            continue;
-        }
-        const char kind = t[++i];
-        if (kind == '%')
-            out += '%';
-        else if ((kind == 's' || kind == 'g') && next != args.end())
-        {
-            if (const CString* s = std::get_if<CString>(&*next))
-                out += *s;
-            else
-                out += FormatString("%g", std::get<double>(*next));
-            ++next;
-        }
-    }
-    return out;
-}
-
-CString Escape(bool rtf, const CString& text)
-{
-    return rtf ? EscapeRtf(text) : EscapeHtml(text);
-}
-
-// The escaped name of the selected unit of a quantity kind; blanks become "_" in RTF, where
-// the name is also the target of a link.
-CString UnitName(bool rtf, const CUnitsTable& units, int kind)
-{
-    const TQuantityDef* quantity = kind >= 0 ? units.GetQuantity(kind) : nullptr;
-    const TUnitDef* unit = quantity ? quantity->GetSelectedUnit() : nullptr;
-    if (!unit)
-        return CString();
-    CString name = unit->GetName();
-    if (rtf)
-        for (char& c : name.str())
-            if (c == ' ')
-                c = '_';
-    return Escape(rtf, name);
-}
 
 double ToDisplay(const CUnitsTable& units, const TDeviceParamValue& item)
 {
@@ -238,21 +180,21 @@ CString CDeviceParamValues::Format(bool rtf, const CDeviceParamTable& catalogue,
         if (catalogue.GetGroupHeading(previous, desc, next))
         {
             if (!heading.IsEmpty())
-                out += FillTemplate(kGroup, rtf, {heading, body});
-            heading = Escape(rtf, next);
+                out += FillRowTemplate(kGroup, rtf, {heading, body});
+            heading = EscapeRowText(rtf, next);
             body.Empty();
         }
-        const CString label = Escape(rtf, desc.GetLabel());
-        const CString unit = UnitName(rtf, units, desc.m_unitKind);
+        const CString label = EscapeRowText(rtf, desc.GetLabel());
+        const CString unit = RowUnitName(rtf, units, desc.m_unitKind);
         const double value = ToDisplay(units, item);
         const auto codeAt = [&](int k) { return k < n ? m_items[k]->m_desc->m_code : -1; };
         if (desc.m_code == CDeviceParamTable::kOperatingPointDP &&
             codeAt(i + 1) == CDeviceParamTable::kOperatingPointQ)
         {
             const TDeviceParamValue& q = *m_items[++i];
-            body += FillTemplate(
+            body += FillRowTemplate(
                 kOperatingPoint, rtf,
-                {unit, UnitName(rtf, units, q.m_desc->m_unitKind), value, ToDisplay(units, q)});
+                {unit, RowUnitName(rtf, units, q.m_desc->m_unitKind), value, ToDisplay(units, q)});
         }
         else if (desc.m_code == CDeviceParamTable::kConductivityX &&
                  codeAt(i + 1) == CDeviceParamTable::kConductivityY &&
@@ -262,20 +204,20 @@ CString CDeviceParamValues::Format(bool rtf, const CDeviceParamTable& catalogue,
             const double z = ToDisplay(units, *m_items[i + 2]);
             i += 2;
             if (value < 0.0)
-                body += FillTemplate(kTableDefined, rtf, {label, unit});
+                body += FillRowTemplate(kTableDefined, rtf, {label, unit});
             else if (std::fabs(y - value) > kConductivityTolerance ||
                      std::fabs(z - value) > kConductivityTolerance)
-                body += FillTemplate(kTriple, rtf, {label, unit, value, y, z});
+                body += FillRowTemplate(kTriple, rtf, {label, unit, value, y, z});
             else
-                body += FillTemplate(kValueWithUnit, rtf, {label, unit, z});
+                body += FillRowTemplate(kValueWithUnit, rtf, {label, unit, z});
         }
         else if (desc.m_unitKind < 0)
-            body += FillTemplate(kValueWithoutUnit, rtf, {label, item.m_value});
+            body += FillRowTemplate(kValueWithoutUnit, rtf, {label, item.m_value});
         else
-            body += FillTemplate(kValueWithUnit, rtf, {label, unit, value});
+            body += FillRowTemplate(kValueWithUnit, rtf, {label, unit, value});
         previous = m_items[i]->m_desc;
     }
     if (!body.IsEmpty())
-        out += FillTemplate(kGroup, rtf, {heading, body});
+        out += FillRowTemplate(kGroup, rtf, {heading, body});
     return out;
 }

@@ -22,6 +22,7 @@ class CPlotComponent;
 class CScalarFieldContainer;
 class CUnitsTable;
 class IPlotLoadProgress;
+class IPlotReadListener;
 
 /// Runs over time steps (see CPlotFileData::ForEachTimeStep).
 class IFrameProcessor
@@ -83,6 +84,8 @@ public:
     /// The units table whose quantity names model parameters name; null: none known.
     const CUnitsTable* m_units = nullptr;
     IPlotLoadProgress* m_progress = nullptr;
+    /// Told of the variables and of every step read; null: nobody.
+    IPlotReadListener* m_listener = nullptr;
     /// The loaded file and its modification time at load.
     std::string m_path;
     std::timespec m_modified{};

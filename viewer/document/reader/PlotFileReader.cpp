@@ -4,6 +4,7 @@
 #include "viewer/document/reader/CPlotFileData.h"
 #include "viewer/document/reader/EPltBinaryException.h"
 #include "viewer/document/reader/IPlotLoadProgress.h"
+#include "viewer/document/reader/IPlotReadListener.h"
 
 #include "viewer/fields/CGrid.h"
 #include "viewer/fields/CPlotComponent.h"
@@ -38,6 +39,12 @@ namespace
 constexpr std::uint64_t kMaxPaddedString = 0x100000;
 constexpr int kMaxVersion = 14;
 constexpr std::int32_t kByteOrder = 0x04030201;
+
+// Kinds of model-parameter records.
+constexpr std::int32_t kParamReal = 0;
+constexpr std::int32_t kParamInteger = 1;
+constexpr std::int32_t kParamVector = 2;
+constexpr std::int32_t kParamText = 3;
 
 // String ids of the reader's texts.
 constexpr unsigned int kInvalidFileText = 183;
@@ -483,11 +490,12 @@ void ReadModelParams(CPlotFileData& data, CArchive& archive,
         EndOfFile(archive);
     for (std::int32_t i = 0; i < count; ++i)
     {
-        auto param = std::make_unique<CModelParam>();
+        CString name;
         CString quantity;
-        ReadPltString(archive, param->m_name);
+        ReadPltString(archive, name);
         ReadPltString(archive, quantity);
         const std::int32_t kind = ReadInt(archive);
+        int unitKind = -1;
         bool keep = true;
         if (!quantity.IsEmpty())
         {
@@ -498,34 +506,38 @@ void ReadModelParams(CPlotFileData& data, CArchive& archive,
                 const TQuantityDef* def = data.m_units->GetQuantity(q);
                 if (def && def->GetName() == quantity)
                 {
-                    param->m_unitKind = q;
+                    unitKind = q;
                     keep = true;
                 }
             }
         }
+        std::unique_ptr<CModelParam> param;
         switch (kind)
         {
-        case CModelParam::kReal:
-            param->m_real = ReadFloat(archive);
+        case kParamReal:
+            param = std::make_unique<CScalarModelParam>(name, unitKind, ReadFloat(archive));
             break;
-        case CModelParam::kInteger:
-            param->m_integer = ReadInt(archive);
+        case kParamInteger:
+            param = std::make_unique<CIntModelParam>(name, unitKind, ReadInt(archive));
             break;
-        case CModelParam::kVector:
+        case kParamVector:
         {
             float values[3];
             ReadFloats(archive, values, 3);
-            std::copy(values, values + 3, param->m_vector);
+            param = std::make_unique<CVectorModelParam>(name, unitKind, values[0], values[1],
+                                                        values[2]);
             break;
         }
-        case CModelParam::kText:
-            ReadPltString(archive, param->m_text);
-            param->m_unitKind = -1;
+        case kParamText:
+        {
+            CString text;
+            ReadPltString(archive, text);
+            param = std::make_unique<CStringModelParam>(name, text);
             break;
+        }
         default:
             Fail(kPltBadModelParam);
         }
-        param->m_kind = static_cast<CModelParam::EKind>(kind);
         if (keep && params)
             params->push_back(std::move(param));
     }
@@ -626,33 +638,59 @@ std::unique_ptr<CScalarFieldContainer> ReadFields(CPlotFileData& data, CArchive&
     return container;
 }
 
+// What one time step gives, read whole before any of it replaces the data of the step that
+// is loaded: a step that cannot be read leaves that step as it was.
+struct TStagedMonitor
+{
+    CString name;
+    float position[3];
+    float values[3];
+};
+
+struct TStepStage
+{
+    double time = 0.0;
+    bool hasParams = false;
+    std::vector<std::unique_ptr<CModelParam>> params;
+    std::unique_ptr<CScalarFieldContainer> fields;
+    /// Per component: its surface values by variable.
+    std::vector<std::vector<std::pair<const CSVarDescriptor*, std::vector<double>>>> surface;
+    /// Per component: its device-parameter codes and values (catalogue codes only).
+    std::vector<std::vector<std::pair<int, double>>> device;
+    std::vector<TStagedMonitor> monitors;
+};
+
 void ReadSurfaceValues(CPlotFileData& data, CArchive& archive, const CPlotFileHeader& header,
-                       bool isNew)
+                       bool isNew, TStepStage& stage)
 {
     std::vector<float> piece(256);
+    stage.surface.resize(data.m_components.size());
     for (std::size_t c = 0; c < data.m_components.size(); ++c)
     {
-        CPlotComponent& component = *data.m_components[c];
-        const std::int32_t records = header.m_surfaceVariableCounts[c];
-        for (std::int32_t r = 0; r < records; ++r)
+        const CPlotComponent& component = *data.m_components[c];
+        auto& records = stage.surface[c];
+        const std::int32_t count = header.m_surfaceVariableCounts[c];
+        for (std::int32_t r = 0; r < count; ++r)
         {
             const std::int32_t index = ReadInt(archive);
             if (index < 1 || index > static_cast<std::int64_t>(header.m_variableIndex.size()))
                 Fail(kPltBadSurfaceValues);
             const CSVarDescriptor* variable =
                 header.m_variableIndex[static_cast<std::size_t>(index - 1)];
-            if (!(variable->m_flags & CVarBase::kSurfaceValues) ||
-                component.FindSurfaceValues(variable))
+            if (!(variable->m_flags & CVarBase::kSurfaceValues))
                 Fail(kPltBadSurfaceValues);
-            std::int64_t count = component.GetSurfaceValueCount();
-            if (count < 0)
-                count = component.GetMesh() ? component.GetMesh()->GetVertexCount() : 0;
-            Need(archive, count, sizeof(float), kPltShortRead);
-            CSurfaceValues& values = component.GetOrCreateSurfaceValues(variable);
-            double* out = values.GetData();
-            for (std::int64_t done = 0; done < count;)
+            for (const auto& record : records)
+                if (record.first == variable)
+                    Fail(kPltBadSurfaceValues);
+            std::int64_t values = component.GetSurfaceValueCount();
+            if (values < 0)
+                values = component.GetMesh() ? component.GetMesh()->GetVertexCount() : 0;
+            Need(archive, values, sizeof(float), kPltShortRead);
+            records.emplace_back(variable, std::vector<double>(static_cast<std::size_t>(values)));
+            double* out = records.back().second.data();
+            for (std::int64_t done = 0; done < values;)
             {
-                const auto n = static_cast<std::size_t>(std::min<std::int64_t>(count - done, 256));
+                const auto n = static_cast<std::size_t>(std::min<std::int64_t>(values - done, 256));
                 ReadFloats(archive, piece.data(), n);
                 std::copy_n(piece.data(), n, out + done);
                 done += static_cast<std::int64_t>(n);
@@ -663,14 +701,14 @@ void ReadSurfaceValues(CPlotFileData& data, CArchive& archive, const CPlotFileHe
 }
 
 void ReadDeviceParams(CPlotFileData& data, CArchive& archive, const CPlotFileHeader& header,
-                      bool isNew)
+                      bool isNew, TStepStage& stage)
 {
-    const int step = header.m_stepBeingRead;
+    stage.device.resize(data.m_components.size());
     for (std::size_t c = 0; c < data.m_components.size(); ++c)
     {
         if (!data.m_componentOnNode[c])
             continue;
-        CPlotComponent& component = *data.m_components[c];
+        const CPlotComponent& component = *data.m_components[c];
         const std::int32_t records = header.m_deviceParamCounts[c];
         for (std::int32_t i = 0; i < records; ++i)
         {
@@ -679,44 +717,50 @@ void ReadDeviceParams(CPlotFileData& data, CArchive& archive, const CPlotFileHea
                                  : ImplicitDeviceCode(header.m_version, component.GetType(), i);
             const double value = ReadFloat(archive);
             if (data.m_catalogue.Find(code))
-                component.AddDeviceParam(step, code, value, true);
+                stage.device[c].emplace_back(code, value);
         }
         ShowProgress(data, archive, isNew);
     }
 }
 
-void ReadMonitorPoints(CPlotFileData& data, CArchive& archive, const CPlotFileHeader& header,
-                       double time)
+void ReadMonitorPoints(CArchive& archive, TStepStage& stage)
 {
     const std::int32_t count = ReadInt(archive);
     if (count < 1)
         return;
     if (!Fits(archive, count, kMonitorPointBytes))
         EndOfFile(archive);
+    stage.monitors.resize(static_cast<std::size_t>(count));
+    for (TStagedMonitor& record : stage.monitors)
+    {
+        ReadPltString(archive, record.name);
+        for (float& v : record.position)
+            v = ReadFloat(archive);
+        for (float& v : record.values)
+            v = ReadFloat(archive);
+    }
+}
+
+void CommitMonitorPoints(CPlotFileData& data, const CPlotFileHeader& header,
+                         const TStepStage& stage)
+{
     const bool create = data.m_monitorPoints.empty();
     const auto step = static_cast<std::size_t>(header.m_stepBeingRead);
-    for (std::int32_t k = 0; k < count; ++k)
+    for (std::size_t k = 0; k < stage.monitors.size(); ++k)
     {
-        CString name;
-        ReadPltString(archive, name);
-        float position[3], values[3];
-        for (float& v : position)
-            v = ReadFloat(archive);
-        for (float& v : values)
-            v = ReadFloat(archive);
+        const TStagedMonitor& record = stage.monitors[k];
         if (create)
         {
             CMonitorPoint point;
-            point.m_name = name;
-            point.m_position = {position[0], position[1], position[2]};
+            point.m_name = record.name;
+            point.m_position = {record.position[0], record.position[1], record.position[2]};
             data.m_monitorPoints.push_back(std::move(point));
         }
-        if (static_cast<std::size_t>(k) >= data.m_monitorPoints.size())
+        if (k >= data.m_monitorPoints.size())
             continue;
-        std::vector<std::array<float, 4>>& series =
-            data.m_monitorPoints[static_cast<std::size_t>(k)].m_series;
-        const std::array<float, 4> item{static_cast<float>(time), values[0], values[1],
-                                        values[2]};
+        std::vector<std::array<float, 4>>& series = data.m_monitorPoints[k].m_series;
+        const std::array<float, 4> item{static_cast<float>(stage.time), record.values[0],
+                                        record.values[1], record.values[2]};
         if (series.size() > step)
         {
             series[step] = item;
@@ -729,6 +773,32 @@ void ReadMonitorPoints(CPlotFileData& data, CArchive& archive, const CPlotFileHe
                              std::numeric_limits<float>::quiet_NaN()});
         series.push_back(item);
     }
+}
+
+// The staged step replaces the data of the loaded one.
+void CommitStep(CPlotFileData& data, const CPlotFileHeader& header, TStepStage& stage)
+{
+    const int step = header.m_stepBeingRead;
+    if (stage.hasParams)
+        data.m_modelParams = std::move(stage.params);
+    data.m_fields = std::move(stage.fields);
+    for (std::size_t c = 0; c < data.m_components.size(); ++c)
+    {
+        CPlotComponent& component = *data.m_components[c];
+        component.PrepareStep(
+            step, header.m_surfaceVariableCounts[c],
+            std::min(header.m_deviceParamCounts[c], data.m_catalogue.GetCount()));
+        for (const auto& [variable, values] : stage.surface[c])
+        {
+            CSurfaceValues& record = component.GetOrCreateSurfaceValues(variable);
+            const std::size_t n =
+                std::min(values.size(), static_cast<std::size_t>(std::max(record.GetCount(), 0)));
+            std::copy_n(values.begin(), n, record.GetData());
+        }
+        for (const auto& [code, value] : stage.device[c])
+            component.AddDeviceParam(step, code, value, true);
+    }
+    CommitMonitorPoints(data, header, stage);
 }
 
 void ReadTimeSteps(CPlotFileData& data, CArchive& archive, CPlotFileHeader& header)
@@ -818,34 +888,35 @@ void ReadPltString(CArchive& archive, CString& text)
 }
 
 void ReadTimeStep(CPlotFileData& data, CArchive& archive, CPlotFileHeader& header,
-                  bool /*resetRanges*/)
+                  bool resetRanges)
 {
     const int step = header.m_stepBeingRead;
     const bool isNew = step >= data.GetTimeStepCount();
     archive.Flush();
     const std::uint64_t offset = archive.GetFile()->GetPosition();
-    const double time = ReadFloat(archive);
+    TStepStage stage;
+    stage.time = ReadFloat(archive);
     if (header.m_version >= 5)
     {
-        data.m_modelParams.clear();
-        ReadModelParams(data, archive, &data.m_modelParams);
+        stage.hasParams = true;
+        ReadModelParams(data, archive, &stage.params);
         ShowProgress(data, archive, isNew);
     }
-    data.m_fields.reset();
     bool anyNaN = false;
-    data.m_fields = ReadFields(data, archive, header, isNew, anyNaN);
-    for (std::size_t c = 0; c < data.m_components.size(); ++c)
-        data.m_components[c]->PrepareStep(
-            step, header.m_surfaceVariableCounts[c],
-            std::min(header.m_deviceParamCounts[c], data.m_catalogue.GetCount()));
-    ReadSurfaceValues(data, archive, header, isNew);
-    ReadDeviceParams(data, archive, header, isNew);
+    stage.fields = ReadFields(data, archive, header, isNew, anyNaN);
+    ReadSurfaceValues(data, archive, header, isNew, stage);
+    ReadDeviceParams(data, archive, header, isNew, stage);
     if (header.m_version >= 13)
-        ReadMonitorPoints(data, archive, header, time);
+        ReadMonitorPoints(archive, stage);
+    CommitStep(data, header, stage);
     if (isNew)
-        data.m_steps.push_back({offset, time});
+        data.m_steps.push_back({offset, stage.time});
+    if (data.m_listener)
+        data.m_listener->OnFieldsRead();
     if (data.m_fields && anyNaN)
         data.m_fields->ReplaceNaN();
+    if (data.m_listener)
+        data.m_listener->OnStepRead(resetRanges);
 }
 
 void ReadPlotFile(CPlotFileData& data, CArchive& archive)
@@ -860,6 +931,8 @@ void ReadPlotFile(CPlotFileData& data, CArchive& archive)
     CPlotFileHeader& header = *data.m_header;
     ReadHeader(archive, header);
     ReadVariables(data, archive, header);
+    if (data.m_listener)
+        data.m_listener->OnVariablesRead();
     ReadGrids(data, archive, header);
     ReadComponents(data, archive, header);
     ReadComponentData(data, archive);

@@ -332,16 +332,22 @@ TEST_F(PlotFileReaderTest, ModelParameters)
     model.steps[0].params = {unknown, power, count, gravity, text};
     ASSERT_EQ(ReadBytes(data, CPlotFileWriter::Encode(model)), 0);
     ASSERT_EQ(data.m_modelParams.size(), 4u);
-    const CModelParam& p = *data.m_modelParams[0];
-    EXPECT_EQ(p.m_name, "power");
-    EXPECT_EQ(p.m_kind, CModelParam::kReal);
-    EXPECT_EQ(p.m_unitKind, 14);
-    EXPECT_EQ(p.m_real, 12.5);
-    EXPECT_EQ(data.m_modelParams[1]->m_integer, 42);
-    EXPECT_EQ(data.m_modelParams[1]->m_unitKind, -1);
-    EXPECT_EQ(data.m_modelParams[2]->m_vector[1], -9.75);
-    EXPECT_EQ(data.m_modelParams[2]->m_unitKind, 0);
-    EXPECT_EQ(data.m_modelParams[3]->m_text, "steady");
+    const auto* p = dynamic_cast<const CScalarModelParam*>(data.m_modelParams[0].get());
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->m_name, "power");
+    EXPECT_EQ(p->m_unitKind, 14);
+    EXPECT_EQ(p->m_value, 12.5);
+    const auto* count_ = dynamic_cast<const CIntModelParam*>(data.m_modelParams[1].get());
+    ASSERT_NE(count_, nullptr);
+    EXPECT_EQ(count_->m_value, 42);
+    EXPECT_EQ(count_->m_unitKind, -1);
+    const auto* vector = dynamic_cast<const CVectorModelParam*>(data.m_modelParams[2].get());
+    ASSERT_NE(vector, nullptr);
+    EXPECT_EQ(vector->m_value[1], -9.75);
+    EXPECT_EQ(vector->m_unitKind, 0);
+    const auto* solver = dynamic_cast<const CStringModelParam*>(data.m_modelParams[3].get());
+    ASSERT_NE(solver, nullptr);
+    EXPECT_EQ(solver->m_value, "steady");
 }
 
 TEST_F(PlotFileReaderTest, ErrorCodes)

@@ -182,9 +182,9 @@ TEST_F(PlotFileRoundTripTest, FilesReadBackAsWritten)
         }
         EXPECT_EQ(data.m_components[0]->FindSurfaceValues(data.m_scalars[1].get()), nullptr);
         ASSERT_EQ(data.m_modelParams.size(), 2u);
-        EXPECT_EQ(data.m_modelParams[0]->m_real, 10.0);
+        EXPECT_EQ(dynamic_cast<const CScalarModelParam&>(*data.m_modelParams[0]).m_value, 10.0);
         EXPECT_EQ(data.m_modelParams[0]->m_unitKind, 14);
-        EXPECT_EQ(data.m_modelParams[1]->m_integer, 50);
+        EXPECT_EQ(dynamic_cast<const CIntModelParam&>(*data.m_modelParams[1]).m_value, 50);
 
         // Every step's time, offset and monitor values; the others' fields read again.
         ASSERT_EQ(data.m_monitorPoints.size(), 2u);

@@ -1,0 +1,15 @@
+// IPlotReadListener: what the plot-file reader tells the document that reads through it, so
+// that the derived variables and results follow each step as it is read.
+#pragma once
+
+class IPlotReadListener
+{
+public:
+    virtual ~IPlotReadListener() = default;
+    /// The file's variables are read (before the grids).
+    virtual void OnVariablesRead() = 0;
+    /// A step's fields became the current ones; values that are not numbers are still in.
+    virtual void OnFieldsRead() = 0;
+    /// A step became the current one, whole; `resetRanges` when its ranges start anew.
+    virtual void OnStepRead(bool resetRanges) = 0;
+};
