@@ -1,0 +1,54 @@
+// CObjManComp and CObjManGroupComp: the model's components in the objects-manager tree: a
+// component node with the plot components it stands for, and a group of them (the whole
+// "Components list" root among them). Their icon follows the component-data type code.
+#pragma once
+
+#include "viewer/frame/CObjManNode.h"
+
+#include <vector>
+
+class CPlotComponent;
+
+/// The icon of a component-data type code (0 for a code without one).
+int GetComponentImageIndex(int typeCode);
+
+class CObjManComp : public CObjManNode
+{
+public:
+    CObjManComp() : CObjManNode(kHasAppearance, kVariableColour) {}
+
+    int GetKind() const { return m_kind; }
+    void SetKind(int kind) { m_kind = kind; }
+    int GetImageIndex() const override { return GetComponentImageIndex(m_kind); }
+
+    /// The plot components the node stands for, in file order; not owned.
+    const std::vector<CPlotComponent*>& GetParts() const { return m_parts; }
+    void AddPart(CPlotComponent* part) { m_parts.push_back(part); }
+
+private:
+    int m_kind = 0;
+    std::vector<CPlotComponent*> m_parts;
+};
+
+class CObjManGroupComp : public CObjManGroup
+{
+public:
+    /// The kind of the flat list the document builds when a file has no component tree.
+    static constexpr int kComponentsListKind = 18;
+    /// The kind of a PCB board group.
+    static constexpr int kBoardKind = 27;
+
+    explicit CObjManGroupComp(bool board = false)
+        : CObjManGroup(kHasAppearance | kCollapsed, kVariableColour), m_board(board ? 1u : 0u)
+    {
+    }
+
+    int GetKind() const { return m_kind; }
+    void SetKind(int kind) { m_kind = kind; }
+    bool IsBoard() const { return m_board != 0; }
+    int GetImageIndex() const override { return GetComponentImageIndex(m_kind); }
+
+private:
+    int m_kind = 0;
+    std::uint32_t m_board;
+};
