@@ -185,6 +185,18 @@ void CPlotComponent::SetTimeStepCount(int count)
     m_params.resize(n);
 }
 
+void CPlotComponent::KeepOnlyStep(int step)
+{
+    if (step < 0 || step >= GetTimeStepCount())
+    {
+        SetTimeStepCount(1);
+        return;
+    }
+    std::unique_ptr<CDeviceParamValues> kept = std::move(m_params[static_cast<std::size_t>(step)]);
+    m_params.clear();
+    m_params.push_back(std::move(kept));
+}
+
 int CPlotComponent::ResolveStep(int step) const
 {
     if (step == -1)

@@ -84,6 +84,8 @@ public:
     /// Sizes the per-step lists to the file's number of time steps (lists beyond it deleted).
     void SetTimeStepCount(int count);
     int GetTimeStepCount() const { return static_cast<int>(m_params.size()); }
+    /// Keeps only the list of `step`, which becomes step 0 (an empty one for a step outside).
+    void KeepOnlyStep(int step);
     /// Before a step's results are read: room for `paramCount` items, and the merge weights
     /// (volume, or 0 when flat; volume or area).
     void BeginTimeStep(int step, int paramCount);

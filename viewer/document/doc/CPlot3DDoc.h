@@ -1,0 +1,248 @@
+// CPlot3DDoc: the viewer's one document. It holds everything read from one plot file (through
+// the reader's CPlotFileData), the objects-manager groups built on it, the variables' ranges
+// and derived results, the model parameters of the current step, and the batching of the
+// updates it sends to the range view, the other views and the main frame.
+#pragma once
+
+#include "viewer/document/doc/CModelParamGroups.h"
+
+#include "viewer/document/reader/CPlotFileData.h"
+#include "viewer/document/reader/IPlotReadListener.h"
+
+#include "platform/window/CDocument.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+class CObjManGroup;
+class CObjManGroupComp;
+class CObjManGroupLabel;
+class CObjManGroupProbe;
+class CObjManGroupSection;
+class CObjManGroupStreamtrace;
+class CObjManGroupTable;
+class CObjManNode;
+class CUnitsTable;
+class CXyPlotContainer;
+class IPlotLoadProgress;
+class IPlotUpdateReceiver;
+
+class CPlot3DDoc : public CDocument, private IPlotReadListener
+{
+    DECLARE_DYNAMIC(CPlot3DDoc)
+
+public:
+    /// Hint bits of the updates (a notification may combine several).
+    enum Hint : std::uint32_t
+    {
+        hintCurrentSection = 0x1,
+        hintCurrentSectionMoved = 0x2,
+        hintCurrentSectionTurned = 0x4,
+        hintSections = 0x8,
+        hintSectionPlane = 0x10,
+        hintSectionVariables = 0x20,
+        hintSectionView = 0x80,
+        hint3DViewSettings = 0x100,
+        hintVariableRange = 0x200,
+        hintShownVariableRange = 0x400,
+        hintRangeViewVariable = 0x800,
+        hintUnits = 0x1000,
+        hintInfoArea = 0x2000,
+        hintColouring = 0x4000,
+        hintDocument = 0x8000,
+        hintCurrentObject = 0x10000,
+        hintTimeStep = 0x20000,
+        hintStreamlines = 0x40000,
+        hintStreamlineChange = 0x80000,
+        hintObjectLook = 0x100000,
+        hintXyPlots = 0x200000,
+        hintXyPlotData = 0x400000,
+        hintCurrentXyPlot = 0x800000,
+        hintXyPlotView = 0x1000000,
+        hintTextures = 0x2000000,
+        hintDistanceMeasure = 0x8000000,
+        hintProbes = 0x20000000,
+        hintLabels = 0x40000000,
+        hintTables = 0x80000000,
+    };
+
+    /// Parts of the view state that a state change names.
+    enum StatePart
+    {
+        partObjects = 0x1,
+        partSections = 0x2,
+        partStreamlines = 0x4,
+        partVariableRanges = 0x8,
+        partViewStates = 0x10,
+        partViewSettings = 0x20,
+        partXyPlots = 0x40,
+        partProbes = 0x80,
+        partLabels = 0x100,
+        partTables = 0x200,
+    };
+
+    /// Update batches nest this deep; deeper ones only count.
+    static constexpr int kMaxUpdateDepth = 64;
+
+    CPlot3DDoc();
+    ~CPlot3DDoc() override;
+
+    /// The document of the program; null when none exists.
+    static CPlot3DDoc* GetDoc();
+
+    // Life cycle
+
+    /// The load entry: reads a plot file (storing does nothing). A file the reader refuses
+    /// (or a cancelled load) leaves an empty document and ends with CUserException.
+    void Serialize(CArchive& ar) override;
+    BOOL OnNewDocument() override;
+    /// The framework's open, then the new document is announced.
+    BOOL OnOpenDocument(const char* path) override;
+    void DeleteContents() override;
+    /// Empties the document.
+    void ClearData();
+    /// Reads the document's own file again (F5).
+    void OnReload();
+    /// Makes step `step` current. A step that cannot be read leaves the current one whole; a
+    /// file changed since it was loaded keeps only the current step. False in both cases.
+    [[nodiscard]] bool LoadTimeStep(int step);
+
+    bool IsDataLoaded() const { return m_dataLoaded != 0; }
+    int GetCurrentTimeStep() const { return m_data.m_currentStep; }
+    int GetTimeStepCount() const { return m_data.GetTimeStepCount(); }
+    const CPlotFileData& GetData() const { return m_data; }
+
+    // Update batching
+
+    void BeginUpdate();
+    /// Closes the innermost batch; with `dispatch` its bits go to the enclosing batch, or out
+    /// when it was the outermost; without, they are dropped.
+    void EndUpdate(bool dispatch);
+    /// Announces a change: collected inside a batch, else sent at once.
+    void NotifyViews(IPlotUpdateReceiver* sender, std::uint32_t hint);
+    int GetUpdateDepth() const { return m_updateDepth; }
+
+    // Receivers (not owned; each removes itself before it goes)
+
+    void SetRangeView(IPlotUpdateReceiver* view) { m_rangeView = view; }
+    IPlotUpdateReceiver* GetRangeView() const { return m_rangeView; }
+    void AddView(IPlotUpdateReceiver* view);
+    void RemoveView(IPlotUpdateReceiver* view);
+    void SetMainFrame(IPlotUpdateReceiver* frame) { m_mainFrame = frame; }
+
+    // View-state changes: they nest; the history behind them comes with the windows.
+
+    void BeginStateChange(int parts);
+    void EndStateChange();
+    void CancelStateChange();
+
+    // Small services
+
+    /// The root grid's minimum and maximum corners and their mean.
+    void UpdateDomainBox();
+    /// Minimum corner, maximum corner, centre.
+    const std::array<TPoint3D, 3>& GetDomainBox() const { return m_domainBox; }
+    /// "X", "Y" or "Z" for the axis 0, 1 or 2.
+    static const char* AxisLetter(int axis);
+    /// The units in which rows are shown and by which the reader names quantities; the
+    /// document's own built-in table until the application hands it its own (not owned).
+    void SetUnitsTable(const CUnitsTable* units);
+    const CUnitsTable& GetUnitsTable() const { return *m_data.m_units; }
+
+    // Objects-manager tree
+
+    CObjManGroupComp* GetComponentsRoot() const { return m_componentsRoot.get(); }
+    CObjManGroupSection* GetSections() const { return m_sections.get(); }
+    CObjManGroupStreamtrace* GetStreamlines() const { return m_streamlines.get(); }
+    CObjManGroupProbe* GetProbes() const { return m_probes.get(); }
+    CObjManGroupLabel* GetMarkUps() const { return m_markUps.get(); }
+    CObjManGroupTable* GetTables() const { return m_tables.get(); }
+    CXyPlotContainer* GetXyPlots() const { return m_xyPlots.get(); }
+    CObjManNode* GetCurrentObject() const { return m_currentObject; }
+    /// Makes `node` (or none) the current object; its flag 0x10 follows.
+    void SetCurrentObject(CObjManNode* node);
+    /// The flat "Components list", one node per plot component, for a file without a tree.
+    void BuildComponentsList();
+
+    // Variables, ranges and derived results
+
+    CSVarDescriptor* FindScalarVariable(const char* name) const;
+    CVVarDescriptor* FindVectorVariable(const char* name) const;
+    void ClearVariableSelection();
+    void SelectDefaultVariables();
+    void CreateMagnitudeVariables();
+    /// The magnitude variable of a vector variable; null when none.
+    CSVarDescriptor* GetMagnitudeVariable(const CVVarDescriptor* vector) const;
+    void ComputeMagnitudeFields(CScalarFieldContainer* fields);
+    void ComputeComponentStatistics();
+    void ComputeVariableRange(CSVarDescriptor* variable, bool reset);
+    /// A null variable means the current section's scalar variable; without one, nothing.
+    void SetVariableDomainRange(CSVarDescriptor* variable, double low, double high);
+    void SetVariablePaletteRange(CSVarDescriptor* variable, double low, double high);
+    CSVarDescriptor* GetCurrentScalarVariable() const { return m_currentScalar; }
+    CVVarDescriptor* GetCurrentVectorVariable() const { return m_currentVector; }
+    CSVarDescriptor* GetViewScalarVariable() const { return m_viewScalar; }
+    CVVarDescriptor* GetVelocityVariable() const { return m_velocity; }
+    /// The scalar variable of the current section; null while there is none.
+    CSVarDescriptor* GetCurrentSectionVariable() const { return nullptr; }
+
+    // Model parameters
+
+    /// Appends the viewer's summary rows to the step's parameters and groups them anew.
+    void BuildModelParams();
+    const std::vector<std::unique_ptr<CModelParam>>& GetModelParams() const
+    {
+        return m_data.m_modelParams;
+    }
+    const CModelParamGroups* GetModelParamGroups() const { return m_paramGroups.get(); }
+
+private:
+    void OnVariablesRead() override;
+    void OnFieldsRead() override;
+    void OnStepRead(bool resetRanges) override;
+
+    void Dispatch(IPlotUpdateReceiver* sender, std::uint32_t hint);
+    void ShowLoadProgress();
+    void HideLoadProgress();
+    /// What the load entry does once the file is read.
+    void SetUpLoadedFile();
+    void DeleteGroups();
+    /// Forgets every step but the current one, which becomes step 0.
+    void KeepOnlyCurrentStep();
+
+    CPlotFileData m_data;
+    std::unique_ptr<CUnitsTable> m_builtInUnits;
+    int m_dataLoaded = 0;
+
+    int m_updateDepth = 0;
+    std::unique_ptr<std::int32_t[]> m_updateLevels;
+    IPlotUpdateReceiver* m_rangeView = nullptr;
+    std::vector<IPlotUpdateReceiver*> m_views;
+    IPlotUpdateReceiver* m_mainFrame = nullptr;
+
+    int m_stateNesting = 0;
+
+    std::array<TPoint3D, 3> m_domainBox{};
+    std::unique_ptr<IPlotLoadProgress> m_progress;
+
+    std::unique_ptr<CObjManGroupComp> m_componentsRoot;
+    std::unique_ptr<CObjManGroupSection> m_sections;
+    std::unique_ptr<CObjManGroupStreamtrace> m_streamlines;
+    std::unique_ptr<CXyPlotContainer> m_xyPlots;
+    std::unique_ptr<CObjManGroupProbe> m_probes;
+    std::unique_ptr<CObjManGroupLabel> m_markUps;
+    std::unique_ptr<CObjManGroupTable> m_tables;
+    CObjManNode* m_currentObject = nullptr;
+
+    std::map<const CVVarDescriptor*, CSVarDescriptor*> m_magnitudes;
+    CSVarDescriptor* m_currentScalar = nullptr;
+    CVVarDescriptor* m_currentVector = nullptr;
+    CSVarDescriptor* m_viewScalar = nullptr;
+    CSVarDescriptor* m_scalarSlots[2] = {nullptr, nullptr};
+    CVVarDescriptor* m_velocity = nullptr;
+
+    std::unique_ptr<CModelParamGroups> m_paramGroups;
+};
