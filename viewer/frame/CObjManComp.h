@@ -25,8 +25,23 @@ public:
     const std::vector<CPlotComponent*>& GetParts() const { return m_parts; }
     void AddPart(CPlotComponent* part) { m_parts.push_back(part); }
 
+    /// The power of the component in watts; false when none is known.
+    bool GetTotalPower(double& power) const
+    {
+        if (m_hasPower)
+            power = m_power;
+        return m_hasPower;
+    }
+    void SetPower(double power)
+    {
+        m_power = power;
+        m_hasPower = true;
+    }
+
 private:
     int m_kind = 0;
+    double m_power = 0.0;
+    bool m_hasPower = false;
     std::vector<CPlotComponent*> m_parts;
 };
 

@@ -214,6 +214,8 @@ void CPlot3DDoc::SetUpLoadedFile()
     BuildComponentsList();
     BeginUpdate();
     SetCurrentObject(m_componentsRoot.get());
+    DeriveDeviceParams(m_data.m_currentStep);
+    SumGroupPowers(m_componentsRoot.get());
     BuildModelParams();
     SelectDefaultVariables();
     m_sections = MakeRootGroup<CObjManGroupSection>(kSectionsName, "Sections", kSectionsCleared);
@@ -296,6 +298,7 @@ bool CPlot3DDoc::LoadTimeStep(int step)
         return false;
     }
     BeginUpdate();
+    DeriveDeviceParams(step);
     BuildModelParams();
     m_dataLoaded = 1;
     EndUpdate(false);

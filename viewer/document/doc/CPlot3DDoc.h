@@ -178,6 +178,11 @@ public:
     CSVarDescriptor* GetMagnitudeVariable(const CVVarDescriptor* vector) const;
     void ComputeMagnitudeFields(CScalarFieldContainer* fields);
     void ComputeComponentStatistics();
+    /// Every component node below `group` takes the sum of its parts' power (code 24).
+    void SumGroupPowers(CObjManGroup* group);
+    /// The device values a step's parts derive: T and p extremes, their own further values
+    /// and, for a part alone on its node, its surface temperatures.
+    void DeriveDeviceParams(int step);
     void ComputeVariableRange(CSVarDescriptor* variable, bool reset);
     /// A null variable means the current section's scalar variable; without one, nothing.
     void SetVariableDomainRange(CSVarDescriptor* variable, double low, double high);
@@ -201,7 +206,7 @@ public:
 
 private:
     void OnVariablesRead() override;
-    void OnFieldsRead() override;
+    void OnFieldsRead(CScalarFieldContainer& fields) override;
     void OnStepRead(bool resetRanges) override;
 
     void Dispatch(IPlotUpdateReceiver* sender, std::uint32_t hint);

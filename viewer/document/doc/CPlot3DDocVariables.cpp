@@ -3,8 +3,13 @@
 // ranges the user sets, and the model parameters the viewer adds to a step's.
 #include "viewer/document/doc/CPlot3DDoc.h"
 
+#include "viewer/frame/CObjManComp.h"
+
 #include "viewer/document/reader/CModelParam.h"
 
+#include "viewer/document/CDeviceParamTable.h"
+
+#include "viewer/fields/CDeviceParamValues.h"
 #include "viewer/fields/CPlotComponent.h"
 #include "viewer/fields/CScalarField.h"
 #include "viewer/fields/CScalarFieldContainer.h"
@@ -13,6 +18,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 namespace
 {
@@ -20,6 +26,15 @@ namespace
 // Quantities of the rows the viewer adds (indexes of the units table).
 constexpr int kTemperatureKind = 19;
 constexpr int kPressureKind = 15;
+
+// Device codes the document derives: the extremes of T and p, and the power it sums.
+constexpr int kMinTemperatureCode = 1;
+constexpr int kMaxTemperatureCode = 2;
+constexpr int kMinPressureCode = 8;
+constexpr int kMaxPressureCode = 9;
+constexpr int kPowerCode = 24;
+// A power sum closer to zero than this is no power.
+constexpr double kNoPower = 2.220446049250313e-16;
 
 // Files from this version on carry their own temperature extremes as model parameters.
 constexpr int kOwnExtremesVersion = 10;
@@ -142,6 +157,80 @@ void CPlot3DDoc::ComputeComponentStatistics()
     for (const std::unique_ptr<CPlotComponent>& component : m_data.m_components)
         for (const std::unique_ptr<CSVarDescriptor>& variable : m_data.m_scalars)
             component->ComputeVariableStats(variable.get(), m_data.m_fields.get());
+}
+
+void CPlot3DDoc::SumGroupPowers(CObjManGroup* group)
+{
+    if (!group)
+        return;
+    for (int i = 0; i < group->GetChildCount(); ++i)
+    {
+        CObjManNode* child = group->GetChild(i);
+        if (auto* sub = dynamic_cast<CObjManGroup*>(child))
+            SumGroupPowers(sub);
+        else if (auto* component = dynamic_cast<CObjManComp*>(child))
+        {
+            double sum = 0.0;
+            for (const CPlotComponent* part : component->GetParts())
+            {
+                double power = 0.0;
+                const CDeviceParamValues* values = part->GetDeviceParams(-1);
+                if (values && values->FindValue(kPowerCode, power))
+                    sum += power;
+            }
+            if (std::fabs(sum) > kNoPower)
+                component->SetPower(sum);
+        }
+    }
+}
+
+void CPlot3DDoc::DeriveDeviceParams(int step)
+{
+    // How many parts each tree node holds: a part alone on its node derives its face values.
+    std::map<const CPlotComponent*, std::size_t> partsOfNode;
+    if (m_componentsRoot)
+    {
+        std::vector<const CObjManGroup*> open = {m_componentsRoot.get()};
+        while (!open.empty())
+        {
+            const CObjManGroup* group = open.back();
+            open.pop_back();
+            for (int i = 0; i < group->GetChildCount(); ++i)
+            {
+                const CObjManNode* child = group->GetChild(i);
+                if (const auto* sub = dynamic_cast<const CObjManGroup*>(child))
+                    open.push_back(sub);
+                else if (const auto* node = dynamic_cast<const CObjManComp*>(child))
+                    for (const CPlotComponent* part : node->GetParts())
+                        partsOfNode[part] = node->GetParts().size();
+            }
+        }
+    }
+    const CSVarDescriptor* temperature = FindScalarVariable("T");
+    const CSVarDescriptor* pressure = FindScalarVariable("p");
+    const struct
+    {
+        const CSVarDescriptor* variable;
+        int minCode;
+        int maxCode;
+    } extremes[] = {{temperature, kMinTemperatureCode, kMaxTemperatureCode},
+                    {pressure, kMinPressureCode, kMaxPressureCode}};
+    for (const std::unique_ptr<CPlotComponent>& part : m_data.m_components)
+    {
+        for (const auto& e : extremes)
+            if (const TVariableStats* stats = e.variable ? part->FindVariableStats(e.variable)
+                                                         : nullptr)
+            {
+                if (stats->minimum != DBL_MAX)
+                    part->AddDeviceParam(step, e.minCode, stats->minimum, false);
+                if (stats->maximum != -DBL_MAX)
+                    part->AddDeviceParam(step, e.maxCode, stats->maximum, false);
+            }
+        part->DerivePressureGradient(step);
+        const auto found = partsOfNode.find(part.get());
+        if (temperature && found != partsOfNode.end() && found->second == 1)
+            part->DeriveSurfaceTemperature(step, temperature);
+    }
 }
 
 void CPlot3DDoc::ComputeVariableRange(CSVarDescriptor* variable, bool reset)
@@ -297,14 +386,15 @@ void CPlot3DDoc::OnVariablesRead()
     CreateMagnitudeVariables();
 }
 
-void CPlot3DDoc::OnFieldsRead()
+void CPlot3DDoc::OnFieldsRead(CScalarFieldContainer& fields)
 {
-    ComputeMagnitudeFields(m_data.m_fields.get());
+    ComputeMagnitudeFields(&fields);
 }
 
 void CPlot3DDoc::OnStepRead(bool resetRanges)
 {
     ComputeComponentStatistics();
+    SumGroupPowers(m_componentsRoot.get());
     for (const std::unique_ptr<CSVarDescriptor>& variable : m_data.m_scalars)
         ComputeVariableRange(variable.get(), resetRanges);
 }

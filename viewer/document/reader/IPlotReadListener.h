@@ -2,14 +2,17 @@
 // that the derived variables and results follow each step as it is read.
 #pragma once
 
+class CScalarFieldContainer;
+
 class IPlotReadListener
 {
 public:
     virtual ~IPlotReadListener() = default;
     /// The file's variables are read (before the grids).
     virtual void OnVariablesRead() = 0;
-    /// A step's fields became the current ones; values that are not numbers are still in.
-    virtual void OnFieldsRead() = 0;
+    /// A step's fields were read (the current step's, or another's read again for a walk over
+    /// the steps); values that are not numbers are still in.
+    virtual void OnFieldsRead(CScalarFieldContainer& fields) = 0;
     /// A step became the current one, whole; `resetRanges` when its ranges start anew.
     virtual void OnStepRead(bool resetRanges) = 0;
 };

@@ -911,8 +911,8 @@ void ReadTimeStep(CPlotFileData& data, CArchive& archive, CPlotFileHeader& heade
     CommitStep(data, header, stage);
     if (isNew)
         data.m_steps.push_back({offset, stage.time});
-    if (data.m_listener)
-        data.m_listener->OnFieldsRead();
+    if (data.m_listener && data.m_fields)
+        data.m_listener->OnFieldsRead(*data.m_fields);
     if (data.m_fields && anyNaN)
         data.m_fields->ReplaceNaN();
     if (data.m_listener)
@@ -1047,6 +1047,8 @@ bool CPlotFileData::ForEachTimeStep(IFrameProcessor& processor, int start)
                         ReadModelParams(*this, *archive, nullptr);
                     bool anyNaN = false;
                     other = ReadFields(*this, *archive, *m_header, false, anyNaN);
+                    if (other && m_listener)
+                        m_listener->OnFieldsRead(*other);
                     if (other && anyNaN)
                         other->ReplaceNaN();
                     loaded = step;

@@ -14,6 +14,7 @@
 #include "viewer/document/reader/CModelParam.h"
 #include "viewer/document/reader/IPlotLoadProgress.h"
 
+#include "viewer/fields/CDeviceParamValues.h"
 #include "viewer/fields/CPlotComponent.h"
 #include "viewer/fields/CScalarField.h"
 #include "viewer/fields/CScalarFieldBlock.h"
@@ -149,6 +150,22 @@ TEST_F(CPlot3DDocTest, AFileOpensWithItsStepVariablesComponentsAndGroups)
         EXPECT_EQ(node->HasFlags(CObjManNode::kHidden), part.GetType() >= 1 && part.GetType() <= 3)
             << part.GetName().str();
         EXPECT_TRUE(node->HasFlags(CObjManNode::kInsideCurrent));
+    }
+
+    // Each part derives its T extremes as device values 1 and 2 of the step.
+    for (const auto& part : parts)
+    {
+        const TVariableStats* stats = part->FindVariableStats(doc.FindScalarVariable("T"));
+        ASSERT_NE(stats, nullptr);
+        double low = 0.0, high = 0.0;
+        const bool hasLow = part->GetDeviceParams(0)->FindValue(1, low);
+        EXPECT_EQ(hasLow, stats->minimum != DBL_MAX) << part->GetName().str();
+        if (hasLow)
+        {
+            EXPECT_EQ(low, stats->minimum);
+            ASSERT_TRUE(part->GetDeviceParams(0)->FindValue(2, high));
+            EXPECT_EQ(high, stats->maximum);
+        }
     }
 
     // The six groups, named, neither renamable nor checkable, expanded.
