@@ -277,6 +277,7 @@ bool CPlot3DDoc::LoadTimeStep(int step)
     CWaitCursor wait;
     CPlotFileHeader& header = *m_data.m_header;
     const int before = header.m_stepBeingRead;
+    const int previous = m_data.m_currentStep;
     const int loaded = m_dataLoaded;
     m_dataLoaded = 0;
     try
@@ -286,6 +287,9 @@ bool CPlot3DDoc::LoadTimeStep(int step)
         file.Seek(static_cast<std::int64_t>(m_data.m_steps[static_cast<std::size_t>(step)].m_offset),
                   CFile::begin);
         header.m_stepBeingRead = step;
+        // The step's own lists are the current ones while its derived results are made.
+        m_data.m_currentStep = step;
+        m_data.m_context.m_currentStep = step;
         ReadTimeStep(m_data, ar, header, false);
         ar.Close();
     }
@@ -293,6 +297,8 @@ bool CPlot3DDoc::LoadTimeStep(int step)
     {
         // The step is read whole before it replaces anything: the current one stands.
         header.m_stepBeingRead = before;
+        m_data.m_currentStep = previous;
+        m_data.m_context.m_currentStep = previous;
         m_dataLoaded = loaded;
         AfxMessageBox(LoadResStringOr(kInvalidFileText, "Invalid Quenvale file format"), MB_OK);
         return false;
@@ -302,8 +308,6 @@ bool CPlot3DDoc::LoadTimeStep(int step)
     BuildModelParams();
     m_dataLoaded = 1;
     EndUpdate(false);
-    m_data.m_currentStep = step;
-    m_data.m_context.m_currentStep = step;
     return true;
 }
 

@@ -177,6 +177,9 @@ public:
     /// The magnitude variable of a vector variable; null when none.
     CSVarDescriptor* GetMagnitudeVariable(const CVVarDescriptor* vector) const;
     void ComputeMagnitudeFields(CScalarFieldContainer* fields);
+    /// Every part with surface values of a vector's three components gets those of its
+    /// magnitude.
+    void ComputeComponentMagnitudeStatistics();
     void ComputeComponentStatistics();
     /// Every component node below `group` takes the sum of its parts' power (code 24).
     void SumGroupPowers(CObjManGroup* group);

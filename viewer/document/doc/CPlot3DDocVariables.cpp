@@ -13,6 +13,7 @@
 #include "viewer/fields/CPlotComponent.h"
 #include "viewer/fields/CScalarField.h"
 #include "viewer/fields/CScalarFieldContainer.h"
+#include "viewer/fields/CSurfaceValues.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -150,6 +151,38 @@ void CPlot3DDoc::ComputeMagnitudeFields(CScalarFieldContainer* fields)
     for (const auto& [vector, magnitude] : m_magnitudes)
         if (magnitude->m_flags & (CVarBase::kOutsideComponents | CVarBase::kInsideSolids))
             fields->GetOrCreateMagnitudeField(vector, magnitude);
+}
+
+void CPlot3DDoc::ComputeComponentMagnitudeStatistics()
+{
+    for (const auto& [vector, magnitude] : m_magnitudes)
+    {
+        if (!(magnitude->m_flags & CVarBase::kSurfaceValues))
+            continue;
+        for (const std::unique_ptr<CPlotComponent>& part : m_data.m_components)
+        {
+            const CSurfaceValues* components[3] = {};
+            bool whole = !part->FindSurfaceValues(magnitude);
+            for (int c = 0; c < 3 && whole; ++c)
+            {
+                components[c] = vector->m_components[c]
+                                    ? part->FindSurfaceValues(vector->m_components[c])
+                                    : nullptr;
+                whole = components[c] && components[c]->GetCount() == components[0]->GetCount();
+            }
+            if (!whole)
+                continue;
+            const int count = components[0]->GetCount();
+            double* out = part->AddSurfaceValues(magnitude, count).GetData();
+            for (int i = 0; i < count; ++i)
+            {
+                const double x = components[0]->GetData()[i];
+                const double y = components[1]->GetData()[i];
+                const double z = components[2]->GetData()[i];
+                out[i] = std::sqrt(x * x + y * y + z * z);
+            }
+        }
+    }
 }
 
 void CPlot3DDoc::ComputeComponentStatistics()
@@ -393,6 +426,7 @@ void CPlot3DDoc::OnFieldsRead(CScalarFieldContainer& fields)
 
 void CPlot3DDoc::OnStepRead(bool resetRanges)
 {
+    ComputeComponentMagnitudeStatistics();
     ComputeComponentStatistics();
     SumGroupPowers(m_componentsRoot.get());
     for (const std::unique_ptr<CSVarDescriptor>& variable : m_data.m_scalars)

@@ -19,6 +19,7 @@
 #include "viewer/fields/CScalarField.h"
 #include "viewer/fields/CScalarFieldBlock.h"
 #include "viewer/fields/CScalarFieldContainer.h"
+#include "viewer/fields/CSurfaceValues.h"
 
 #include "external/plotfile/CPlotFileWriter.h"
 
@@ -482,6 +483,51 @@ TEST_F(CPlot3DDocTest, AVectorLackingAComponentFieldIsNotCurrent)
             EXPECT_NEAR(RootValue(doc, "| V |"), 3.0, 1e-6);
         }
     }
+}
+
+TEST_F(CPlot3DDocTest, PartsGetTheSurfaceValuesOfTheMagnitude)
+{
+    TPlotFileModel model = RichModel(1);
+    for (int c = 2; c <= 5; ++c)
+        model.variables[static_cast<std::size_t>(c)].flags = 7;
+    model.components = {model.components[0]}; // the solid block, 52 surface values
+    model.components[0].surfaceVariableCount = 3;
+    model.steps[0].surfaceValues = {{{3, std::vector<float>(52, 3.0f)},
+                                     {4, std::vector<float>(52, 4.0f)},
+                                     {5, std::vector<float>(52, 12.0f)}}};
+    CPlot3DDoc doc;
+    ASSERT_TRUE(Open(doc, model));
+    const CSVarDescriptor* magnitude = doc.FindScalarVariable("| V |");
+    ASSERT_NE(magnitude, nullptr);
+    const CPlotComponent& block = *doc.GetData().m_components[0];
+    const CSurfaceValues* values = block.FindSurfaceValues(magnitude);
+    ASSERT_NE(values, nullptr);
+    ASSERT_EQ(values->GetCount(), 52);
+    EXPECT_EQ(values->GetData()[0], 13.0);
+    // Its statistics, and so its range, come from them.
+    ASSERT_NE(block.FindVariableStats(magnitude), nullptr);
+    EXPECT_EQ(block.FindVariableStats(magnitude)->maximum, 13.0);
+    // A step read again gets them anew.
+    ASSERT_TRUE(doc.LoadTimeStep(0));
+    ASSERT_NE(block.FindSurfaceValues(magnitude), nullptr);
+    EXPECT_EQ(block.FindSurfaceValues(magnitude)->GetData()[51], 13.0);
+}
+
+TEST_F(CPlot3DDocTest, ComponentNodesSumThePowerOfTheirParts)
+{
+    CPlot3DDoc doc;
+    ASSERT_TRUE(Open(doc, RichModel(1)));
+    const auto& parts = doc.GetData().m_components;
+    parts[0]->AddDeviceParam(0, 24, 12.5, true);
+    parts[1]->AddDeviceParam(0, 24, 1e-17, true); // no power at all
+    doc.SumGroupPowers(doc.GetComponentsRoot());
+    const auto node = [&](int i)
+    { return dynamic_cast<const CObjManComp*>(doc.GetComponentsRoot()->GetChild(i)); };
+    double power = 0.0;
+    ASSERT_TRUE(node(0)->GetTotalPower(power));
+    EXPECT_EQ(power, 12.5);
+    EXPECT_FALSE(node(1)->GetTotalPower(power));
+    EXPECT_FALSE(node(2)->GetTotalPower(power));
 }
 
 TEST_F(CPlot3DDocTest, BatchesSendCombinedHintsOnce)
