@@ -13,7 +13,6 @@
 #include "viewer/fields/CPlotComponent.h"
 #include "viewer/fields/CScalarField.h"
 #include "viewer/fields/CScalarFieldContainer.h"
-#include "viewer/fields/CSurfaceValues.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -156,33 +155,9 @@ void CPlot3DDoc::ComputeMagnitudeFields(CScalarFieldContainer* fields)
 void CPlot3DDoc::ComputeComponentMagnitudeStatistics()
 {
     for (const auto& [vector, magnitude] : m_magnitudes)
-    {
-        if (!(magnitude->m_flags & CVarBase::kSurfaceValues))
-            continue;
-        for (const std::unique_ptr<CPlotComponent>& part : m_data.m_components)
-        {
-            const CSurfaceValues* components[3] = {};
-            bool whole = !part->FindSurfaceValues(magnitude);
-            for (int c = 0; c < 3 && whole; ++c)
-            {
-                components[c] = vector->m_components[c]
-                                    ? part->FindSurfaceValues(vector->m_components[c])
-                                    : nullptr;
-                whole = components[c] && components[c]->GetCount() == components[0]->GetCount();
-            }
-            if (!whole)
-                continue;
-            const int count = components[0]->GetCount();
-            double* out = part->AddSurfaceValues(magnitude, count).GetData();
-            for (int i = 0; i < count; ++i)
-            {
-                const double x = components[0]->GetData()[i];
-                const double y = components[1]->GetData()[i];
-                const double z = components[2]->GetData()[i];
-                out[i] = std::sqrt(x * x + y * y + z * z);
-            }
-        }
-    }
+        if (magnitude->m_flags & CVarBase::kSurfaceValues)
+            for (const std::unique_ptr<CPlotComponent>& part : m_data.m_components)
+                part->ComputeMagnitudeSurface(vector, magnitude);
 }
 
 void CPlot3DDoc::ComputeComponentStatistics()
@@ -251,7 +226,7 @@ void CPlot3DDoc::DeriveDeviceParams(int step)
     for (const std::unique_ptr<CPlotComponent>& part : m_data.m_components)
     {
         for (const auto& e : extremes)
-            if (const TVariableStats* stats = e.variable ? part->FindVariableStats(e.variable)
+            if (const CVariableStats* stats = e.variable ? part->FindVariableStats(e.variable)
                                                          : nullptr)
             {
                 if (stats->minimum != DBL_MAX)
@@ -284,7 +259,7 @@ void CPlot3DDoc::ComputeVariableRange(CSVarDescriptor* variable, bool reset)
             highPoint = field->GetMaxPoint();
         }
     for (const std::unique_ptr<CPlotComponent>& component : m_data.m_components)
-        if (const TVariableStats* stats = component->FindVariableStats(variable))
+        if (const CVariableStats* stats = component->FindVariableStats(variable))
         {
             if (stats->minimum < low)
             {

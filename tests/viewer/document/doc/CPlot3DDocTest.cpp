@@ -156,7 +156,7 @@ TEST_F(CPlot3DDocTest, AFileOpensWithItsStepVariablesComponentsAndGroups)
     // Each part derives its T extremes as device values 1 and 2 of the step.
     for (const auto& part : parts)
     {
-        const TVariableStats* stats = part->FindVariableStats(doc.FindScalarVariable("T"));
+        const CVariableStats* stats = part->FindVariableStats(doc.FindScalarVariable("T"));
         ASSERT_NE(stats, nullptr);
         double low = 0.0, high = 0.0;
         const bool hasLow = part->GetDeviceParams(0)->FindValue(1, low);
