@@ -49,9 +49,9 @@ constexpr unsigned int kStreamlinesName = 275;
 constexpr unsigned int kProbesName = 470;
 constexpr unsigned int kTablesName = 496;
 
-// Flags the root groups lose right after they are made: the Sections group stays
-// checkable-free and expanded by losing the renamable bit; the others also lose the
-// checkable and collapsed bits they start with.
+// What the root groups lose right after they are made, so that they are neither renamed nor
+// ticked and start expanded: the Sections group its renamable bit, the others also the
+// checkable and collapsed bits their kinds start with.
 constexpr std::uint32_t kSectionsCleared = CObjManNode::kRenamable;
 constexpr std::uint32_t kOthersCleared =
     CObjManNode::kRenamable | CObjManNode::kCheckable | CObjManNode::kCollapsed;

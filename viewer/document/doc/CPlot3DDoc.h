@@ -110,6 +110,14 @@ public:
     /// file changed since it was loaded keeps only the current step. False in both cases.
     [[nodiscard]] bool LoadTimeStep(int step);
 
+    /// Runs `processor` over the steps from `start` (the current step's fields are the
+    /// document's; others are read again, with their magnitude fields). False, after a
+    /// message, when the file changed or a step cannot be read.
+    bool ForEachTimeStep(IFrameProcessor& processor, int start)
+    {
+        return m_data.ForEachTimeStep(processor, start);
+    }
+
     bool IsDataLoaded() const { return m_dataLoaded != 0; }
     int GetCurrentTimeStep() const { return m_data.m_currentStep; }
     int GetTimeStepCount() const { return m_data.GetTimeStepCount(); }

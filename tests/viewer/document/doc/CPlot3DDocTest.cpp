@@ -350,6 +350,26 @@ TEST_F(CPlot3DDocTest, AChangedFileKeepsOnlyTheCurrentStepUntilReloaded)
     EXPECT_TRUE(doc.LoadTimeStep(3));
 }
 
+TEST_F(CPlot3DDocTest, StepsWalkedOverHaveTheirMagnitudeFields)
+{
+    CPlot3DDoc doc;
+    ASSERT_TRUE(Open(doc, RichModel(3)));
+    class CProcessor : public IFrameProcessor
+    {
+    public:
+        explicit CProcessor(const CSVarDescriptor* magnitude) : m_magnitude(magnitude) {}
+        int ProcessFrame(int step, const CScalarFieldContainer* fields) override
+        {
+            m_withMagnitude.push_back(fields && fields->FindField(m_magnitude));
+            return step + 1;
+        }
+        const CSVarDescriptor* m_magnitude;
+        std::vector<bool> m_withMagnitude;
+    } processor(doc.FindScalarVariable("| V |"));
+    ASSERT_TRUE(doc.ForEachTimeStep(processor, 0));
+    EXPECT_EQ(processor.m_withMagnitude, (std::vector<bool>{true, true, true}));
+}
+
 TEST_F(CPlot3DDocTest, StepRangesOfUniformZeroAndMissingFields)
 {
     CPlot3DDoc doc;
