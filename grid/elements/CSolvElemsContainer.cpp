@@ -45,6 +45,8 @@ void CSolvElemsContainer::Clear(bool resetLinks)
     m_elements.clear();
     m_zoneElements.clear();
     m_regionComponents.clear();
+    m_refusedShapes.clear();
+    m_fanPlates.clear();
     if (resetLinks)
     {
         m_pGrid = nullptr;

@@ -14,6 +14,7 @@
 class CApproxContainer;
 class CCompObj;
 class CGridGenSettings;
+class CPreprocObj;
 class CSolverGrid;
 
 class CSolvElemsContainer
@@ -61,6 +62,18 @@ public:
     std::vector<std::unique_ptr<CSolvElemZone>> m_zoneElements;
     /// The region components whose region box this block already holds.
     std::vector<const CCompObj*> m_regionComponents;
+    /// The plates of the fan baffles of this block with their share of the fan's flow, as the
+    /// fan baffle builder made them.
+    struct TFanPlate
+    {
+        const CPreprocObj* object;
+        CSolvElem* plate;
+        double share;
+    };
+    std::vector<TFanPlate> m_fanPlates;
+    /// The components whose shape the builders refused (a size that is no number), so that
+    /// the session log names each once per build.
+    std::vector<const CCompObj*> m_refusedShapes;
     /// Not owned.
     CSolverGrid* m_pGrid = nullptr;
     CApproxContainer* m_pApprox = nullptr;

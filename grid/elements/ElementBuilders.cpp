@@ -24,16 +24,16 @@ struct TBuilderRow
 constexpr TBuilderRow ElementBuilderTable[kGeometryCodeCount] = {
     /* 0 rectangle   */ {{BuildRectElements, nullptr, nullptr}, {false, false, false}},
     /* 1 box         */ {{BuildBoxElements, nullptr, nullptr}, {false, false, false}},
-    /* 2 baffle      */ {{nullptr, nullptr, nullptr}, {false, true, true}},
-    /* 3 cylinder    */ {{nullptr, nullptr, nullptr}, {false, true, true}},
+    /* 2 baffle      */ {{nullptr, BuildBaffleSteps, nullptr}, {false, true, true}},
+    /* 3 cylinder    */ {{nullptr, BuildCylinderCells, nullptr}, {false, true, true}},
     /* 4 box (cut)   */ {{BuildBoxElements, nullptr, nullptr}, {false, false, false}},
-    /* 5 prism       */ {{nullptr, nullptr, nullptr}, {false, true, true}},
-    /* 6 tetrahedron */ {{nullptr, nullptr, nullptr}, {false, true, true}},
-    /* 7 pyramid     */ {{nullptr, nullptr, nullptr}, {false, true, true}},
-    /* 8 cap         */ {{nullptr, nullptr, nullptr}, {false, true, true}},
+    /* 5 prism       */ {{nullptr, BuildPrismCells, nullptr}, {false, true, true}},
+    /* 6 tetrahedron */ {{nullptr, BuildTetrahedronCells, nullptr}, {false, true, true}},
+    /* 7 pyramid     */ {{nullptr, BuildPyramidCells, nullptr}, {false, true, true}},
+    /* 8 cap         */ {{nullptr, BuildCapCells, nullptr}, {false, true, true}},
     /* 9 point       */ {{nullptr, nullptr, nullptr}, {false, false, false}},
-    /* 10 disk       */ {{nullptr, nullptr, nullptr}, {false, true, true}},
-    /* 11 i-block    */ {{nullptr, nullptr, nullptr}, {false, true, true}},
+    /* 10 disk       */ {{nullptr, BuildDiskCells, nullptr}, {false, true, true}},
+    /* 11 i-block    */ {{nullptr, BuildInclinedBlockCells, nullptr}, {false, true, true}},
     /* 12 arbitrary  */ {{nullptr, nullptr, nullptr}, {false, false, true}},
 };
 
@@ -70,11 +70,16 @@ bool GetFragmentNodes(const CApproxFragmentObj& fragment, CGridNode* (&out)[6])
 
 ObjRefHolder<CModelProps> CloneForElement(const CPreprocObj& object, double share)
 {
+    return CloneForElement(object, object.m_transform, share);
+}
+
+ObjRefHolder<CModelProps> CloneForElement(const CPreprocObj& object, const CTransform& placement,
+                                          double share)
+{
     CCompObj* component = object.GetComponent();
     ObjRefHolder<CModelProps> clone;
     if (component && component->GetProps())
-        (void)component->GetProps()->CloneTransformed(component, object.m_transform, share,
-                                                      clone);
+        (void)component->GetProps()->CloneTransformed(component, placement, share, clone);
     return clone;
 }
 

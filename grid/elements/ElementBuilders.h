@@ -12,6 +12,8 @@ class CModelProps;
 class CPreprocObj;
 class CSolvElem;
 class CSolvElemsContainer;
+class CTransform;
+class SurfaceFunction;
 
 /// A builder appends the elements of one fragment to the block.
 using ElementBuilder = void (*)(CSolvElemsContainer& block, CApproxFragmentObj& fragment);
@@ -32,6 +34,9 @@ bool GetFragmentNodes(const CApproxFragmentObj& fragment, CGridNode* (&out)[6]);
 /// The component's set for one solver element: its copy turned into global axes with the
 /// heat power times `share`, or the set itself for kinds without a copy rule.
 ObjRefHolder<CModelProps> CloneForElement(const CPreprocObj& object, double share);
+/// The same with another placement than the component's own.
+ObjRefHolder<CModelProps> CloneForElement(const CPreprocObj& object, const CTransform& placement,
+                                          double share);
 /// After an element with a cloned set: a box with the clone's embedded heat source on the
 /// same nodes, when the clone has one.
 void AddHeatSourceCompanion(CSolvElemsContainer& block, CApproxFragmentObj& fragment,
@@ -58,6 +63,21 @@ inline constexpr double kResistorNetworkConductivity = 30.0;
 inline constexpr double kRegionWallConductivity = 1000.0;
 /// How near a fragment face must lie to the region's box to get a wall plate (model units).
 inline constexpr double kRegionWallTolerance = 0.001;
+
+// ---- Cut-cell builders: staircases and cut cells of sloped and curved shapes ----------
+void BuildBaffleSteps(CSolvElemsContainer& block, CApproxFragmentObj& fragment);
+void BuildCylinderCells(CSolvElemsContainer& block, CApproxFragmentObj& fragment);
+void BuildPrismCells(CSolvElemsContainer& block, CApproxFragmentObj& fragment);
+void BuildTetrahedronCells(CSolvElemsContainer& block, CApproxFragmentObj& fragment);
+void BuildPyramidCells(CSolvElemsContainer& block, CApproxFragmentObj& fragment);
+void BuildCapCells(CSolvElemsContainer& block, CApproxFragmentObj& fragment);
+void BuildDiskCells(CSolvElemsContainer& block, CApproxFragmentObj& fragment);
+void BuildInclinedBlockCells(CSolvElemsContainer& block, CApproxFragmentObj& fragment);
+/// The cells of the fragment under (`rising`: between the base and) the surface's heights
+/// over the footprint in the plane of the component's local x and y: boxes for the full cells,
+/// cut cells where the surface crosses a column's top cell.
+void BuildCellsUnderSurface(CSolvElemsContainer& block, CApproxFragmentObj& fragment,
+                            const SurfaceFunction& surface, bool rising);
 
 // ---- Small operations of the cut-cell and surface builders -----------------------------
 /// Even-odd rule; the edge from vertex i-1 to i counts when exactly one end has y' <= y and

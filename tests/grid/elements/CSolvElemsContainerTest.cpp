@@ -263,18 +263,27 @@ TEST_F(CWholeModelTest, ShapesWithoutABuilderAreNamedOnceAndMakeNoElement)
         Add(Interior(), PROPS_SBL, GEOM_CYLINDER, {0.5, 0.5, 0.1}, {0.1, 0.1, 0.2}),
         Add(Interior(), PROPS_MPO, GEOM_POINT, {0.3, 0.3, 0.3}, {0, 0, 0})};
     CElementTree tree(*m_package);
+    // The cylinders get their cut cells but no surface yet; the point makes nothing.
+    int cylinderElements = 0;
     for (const auto& element : tree.Package().m_elements)
-        EXPECT_EQ(std::ranges::count(shapes, element->GetComponent()), 0);
+    {
+        EXPECT_NE(element->GetComponent(), shapes[2]);
+        if (element->GetComponent() == shapes[0] || element->GetComponent() == shapes[1])
+        {
+            ++cylinderElements;
+            EXPECT_FALSE(element->IsSurface());
+        }
+    }
+    EXPECT_GT(cylinderElements, 0);
     std::vector<std::string> named;
     for (const std::string& line : m_log.lines)
         if (line.find("Solver elements") == 0)
             named.push_back(line);
-    // Once for the cut-cell and once for the surface pass of the cylinders; the point makes
-    // elements in no pass and is not named.
-    ASSERT_EQ(named.size(), 2u);
+    // Once for the surface pass of the cylinders; the point makes elements in no pass and is
+    // not named.
+    ASSERT_EQ(named.size(), 1u);
     EXPECT_NE(named[0].find("2 fragment(s) of geometry code 3"), std::string::npos);
-    EXPECT_NE(named[0].find("cut-cell"), std::string::npos);
-    EXPECT_NE(named[1].find("surface"), std::string::npos);
+    EXPECT_NE(named[0].find("surface"), std::string::npos);
 }
 
 TEST_F(CWholeModelTest, PiecesOfAComponentCutByAZoneShareItsPowerAndFlow)
