@@ -610,7 +610,7 @@ void BuildBaffleSteps(CSolvElemsContainer& block, CApproxFragmentObj& fragment)
     const int ay = frame.axis[1], az = frame.axis[2];
     const int sy = frame.sign[1], sz = frame.sign[2];
     const auto* fan = object.m_nKind == PROPS_FAN
-                          ? DynamicDowncast<CProps_FANx>(component.GetProps())
+                          ? dynamic_cast<const CProps_FANx*>(component.GetProps())
                           : nullptr;
     const double dy = frame.Last(ay) - frame.First(ay);
     const double dz = frame.Last(az) - frame.First(az);
@@ -696,7 +696,7 @@ void BuildBaffleSteps(CSolvElemsContainer& block, CApproxFragmentObj& fragment)
             continue;
         // A fan without a copy rule hands back its own set: its direction is the model's.
         auto* fanClone = fan && clone.Get() != component.GetProps()
-                             ? DynamicDowncast<CProps_FANx>(clone.Get())
+                             ? dynamic_cast<CProps_FANx*>(clone.Get())
                              : nullptr;
         if (fanClone)
         {

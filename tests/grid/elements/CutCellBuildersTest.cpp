@@ -3,6 +3,7 @@
 // twice, element volumes approaching the shape's own.
 #include "grid/elements/ElementBuilders.h"
 
+#include "tests/check/SessionLogRecorder.h"
 #include "tests/grid/elements/CutCellGrid.h"
 #include "tests/grid/elements/ElementValues.h"
 
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -239,4 +241,69 @@ TEST(CutCellBuildersTest, VolumesConvergeOnRefinedGrids)
             EXPECT_LT(errors[2], std::max(0.75 * errors[0], 0.0025)) << trail;
             EXPECT_LT(centreError, 0.02);
         }
+}
+
+TEST(CutCellBuildersTest, CapFootprintJustOutsideItsRimCounts)
+{
+    // The nodes at x = 0.50005 on the low and high y rim lie 1e-8 outside the ellipse: they
+    // count with the base height, so each quadrant has three corners on the footprint and
+    // gets a prism under a tetrahedron. Without them, two corners of each quadrant are off.
+    const std::vector<double> lines[3] = {{0.0, 0.50005, 1.0}, {0.0, 0.5, 1.0}, {0.0, 0.5, 1.0}};
+    CCutCellGrid grid(PROPS_SBL, GEOM_CAP, lines);
+    grid.Build(BuildCapCells);
+    // In each quadrant the tetrahedron slopes away from the centre, and the prism under it
+    // faces the corner off the footprint, on the same side.
+    std::vector<std::string> expected;
+    for (const char* xy : {"1,1", "-1,1", "1,-1", "-1,-1"})
+    {
+        expected.push_back(std::string("tetrahedron z1-2 (") + xy + ",1)");
+        expected.push_back(std::string("prism z0-1 (") + xy + ",0)");
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Describe(grid.block), expected);
+}
+
+TEST(CutCellBuildersTest, FanBaffleStepsShareTheFlowAlongEachAxis)
+{
+    // A fan baffle 0.3 along y by 0.4 along z: L = 0.5, so a step of 0.1 along y holds
+    // 0.1 x 0.6 / 0.5 = 0.12 of the flow and one along z 0.1 x 0.8 / 0.5 = 0.16.
+    const std::vector<double> lines[3] = {EvenLines(1, 0.1), EvenLines(3, 0.3), EvenLines(4, 0.4)};
+    CCutCellGrid grid(PROPS_FAN, GEOM_BAFFLE, lines);
+    grid.Build(BuildBaffleSteps);
+    ASSERT_FALSE(grid.block.m_fanPlates.empty());
+    double total = 0.0;
+    double along[3] = {0.0, 0.0, 0.0};
+    for (const auto& entry : grid.block.m_fanPlates)
+    {
+        const int normal = entry.plate->GetNormalAxis();
+        ASSERT_TRUE(normal == 1 || normal == 2);
+        const int axis = normal == 2 ? 1 : 2;
+        const TBox3D box = entry.plate->GetBox();
+        const double extent = box.max[axis] - box.min[axis];
+        EXPECT_NEAR(entry.share, extent * (axis == 1 ? 0.6 : 0.8) / 0.5, 1e-12);
+        along[axis] += extent;
+        total += entry.share;
+    }
+    // The steps walk the whole diagonal.
+    EXPECT_NEAR(along[1], 0.3, 1e-12);
+    EXPECT_NEAR(along[2], 0.4, 1e-12);
+    EXPECT_NEAR(total, 1.0, 1e-12);
+}
+
+TEST(CutCellBuildersTest, ShapesWithASizeThatIsNoNumberAreNamedOnce)
+{
+    CSessionLogRecorder log;
+    const std::vector<double> lines[3] = {EvenLines(4), EvenLines(4), EvenLines(4)};
+    const ElementBuilder builders[] = {BuildCylinderCells, BuildPrismCells, BuildCapCells,
+                                       BuildBaffleSteps};
+    for (const ElementBuilder build : builders)
+    {
+        CCutCellGrid grid(PROPS_SBL, GEOM_CYLINDER, lines);
+        grid.object->m_size.y = std::numeric_limits<double>::infinity();
+        grid.Build(build);
+        grid.Build(build);
+        EXPECT_TRUE(grid.block.m_elements.empty());
+    }
+    ASSERT_EQ(log.lines.size(), std::size(builders));
+    EXPECT_NE(log.lines[0].find("makes no cut cell"), std::string::npos);
 }
