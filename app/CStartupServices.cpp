@@ -10,6 +10,8 @@
 #include "views/IFontLookupTable.h"
 #include "views/base/IProjViewHost.h"
 
+#include "grid/elements/IStatusText.h"
+
 #include "document/CSorvikDoc.h"
 #include "document/CommandIds.h"
 #include "document/DocumentParts.h"
@@ -136,6 +138,9 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"IManipulatorHost", "CAppManipulatorHost (app)", ERegistrar::Application,
          &Registered<IManipulatorHost>,
          [](S& s, const I&) { s.Register<IManipulatorHost>(s.m_manipulatorHost); }, {}},
+        {"IStatusText", "CAppStatusText (app)", ERegistrar::Application,
+         &Registered<IStatusText>,
+         [](S& s, const I&) { s.Register<IStatusText>(s.m_statusText); }, {}},
         {"IUserNumberFormat", "CLocaleNumberFormat (app)", ERegistrar::Application,
          &Registered<const IUserNumberFormat>,
          [](S& s, const I&) { s.Register<const IUserNumberFormat>(s.m_numberFormat); }, {}},

@@ -11,6 +11,7 @@
 
 #include "app/CAppManipulatorHost.h"
 #include "app/CAppPropDialogHost.h"
+#include "app/CAppStatusText.h"
 #include "app/CLocaleNumberFormat.h"
 
 #include "check/CPreprocModelData.h"
@@ -116,6 +117,7 @@ private:
     CPcbBoardAccess m_pcbBoardAccess;
     CConstraintFuncTable m_constraintTable;
     CAppManipulatorHost m_manipulatorHost;
+    CAppStatusText m_statusText;
     CLocaleNumberFormat m_numberFormat;
     CPropsDialogs m_propsDialogs;
     CAppPropDialogHost m_propDialogHost;

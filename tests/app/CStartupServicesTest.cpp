@@ -9,6 +9,8 @@
 #include "check/CPreprocModelData.h"
 #include "dialogs/properties/CPropsDialogs.h"
 
+#include "grid/elements/IStatusText.h"
+
 #include "document/CSorvikDoc.h"
 #include "document/CommandIds.h"
 
@@ -213,4 +215,15 @@ TEST_F(CStartupServicesTest, ThePropertyDialogsAreTheProgramsWhileItRuns)
     Stop();
     EXPECT_EQ(&TRegistry<IPropsDialogs>::Get(), &TRegistry<IPropsDialogs>::Headless());
     EXPECT_EQ(&TRegistry<IPropDialogHost>::Get(), &TRegistry<IPropDialogHost>::Headless());
+}
+
+TEST_F(CStartupServicesTest, ProgressTextsOfTheSolverPreparationReachTheStatusLine)
+{
+    Start();
+    ASSERT_TRUE(TRegistry<IStatusText>::IsRegistered());
+    // The headless start has no main frame: the text goes nowhere and nothing fails.
+    EXPECT_EQ(m_app->GetUiMainWnd(), nullptr);
+    TRegistry<IStatusText>::Get().ShowStatusText("Radiation Surfaces (X) 50% complete");
+    Stop();
+    EXPECT_EQ(&TRegistry<IStatusText>::Get(), &TRegistry<IStatusText>::Headless());
 }
