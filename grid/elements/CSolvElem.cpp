@@ -285,3 +285,45 @@ bool CSolvElemPyramid::IsSingleCellAcrossCut() const
 {
     return IsOneCell(0) && IsOneCell(1) && IsOneCell(2);
 }
+
+void CSolvElemSurface::AddTriangle(const TPoint3D& reference, const TPoint3D& a,
+                                   const TPoint3D& b, const TPoint3D& c,
+                                   CSolvElemSurface* surface)
+{
+    if (!surface)
+        return;
+    float v[3][3];
+    for (int k = 0; k < 3; ++k)
+    {
+        v[0][k] = static_cast<float>(a[k]);
+        v[1][k] = static_cast<float>(b[k]);
+        v[2][k] = static_cast<float>(c[k]);
+    }
+    const float u[3] = {v[1][0] - v[0][0], v[1][1] - v[0][1], v[1][2] - v[0][2]};
+    const float w[3] = {v[2][0] - v[0][0], v[2][1] - v[0][1], v[2][2] - v[0][2]};
+    float n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2],
+                  u[0] * w[1] - u[1] * w[0]};
+    const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (length > 0.0f)
+        for (float& component : n)
+            component /= length;
+    double towards = 0.0;
+    for (int k = 0; k < 3; ++k)
+        towards += (v[0][k] - reference[k]) * n[k];
+    int second = 1, third = 2;
+    if (towards < -1e-5)
+    {
+        for (float& component : n)
+            component = -component;
+        std::swap(second, third);
+    }
+    SurfaceFacet facet;
+    for (int k = 0; k < 3; ++k)
+    {
+        facet.vertices[0][k] = v[0][k];
+        facet.vertices[1][k] = v[second][k];
+        facet.vertices[2][k] = v[third][k];
+        facet.normal[k] = n[k];
+    }
+    surface->m_facets.push_back(facet);
+}

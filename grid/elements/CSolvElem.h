@@ -140,6 +140,11 @@ public:
     bool FillDrawRecord(TSolvElemDrawRecord& /*record*/) const override { return false; }
     bool IsSurface() const override { return true; }
 
+    /// Appends the triangle (a, b, c), in single precision as stored, turned so that its
+    /// normal points away from `reference`; nothing without a surface.
+    static void AddTriangle(const TPoint3D& reference, const TPoint3D& a, const TPoint3D& b,
+                            const TPoint3D& c, CSolvElemSurface* surface);
+
     std::vector<SurfaceFacet> m_facets;
     /// Filled by the arbitrary-body builder, or from the triangles when the elements file is
     /// first written; kept from then on.

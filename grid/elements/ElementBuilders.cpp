@@ -24,17 +24,17 @@ struct TBuilderRow
 constexpr TBuilderRow ElementBuilderTable[kGeometryCodeCount] = {
     /* 0 rectangle   */ {{BuildRectElements, nullptr, nullptr}, {false, false, false}},
     /* 1 box         */ {{BuildBoxElements, nullptr, nullptr}, {false, false, false}},
-    /* 2 baffle      */ {{nullptr, BuildBaffleSteps, nullptr}, {false, true, true}},
-    /* 3 cylinder    */ {{nullptr, BuildCylinderCells, nullptr}, {false, true, true}},
+    /* 2 baffle      */ {{nullptr, BuildBaffleSteps, BuildBaffleSurface}, {false, true, true}},
+    /* 3 cylinder    */ {{nullptr, BuildCylinderCells, BuildCylinderSurface}, {false, true, true}},
     /* 4 box (cut)   */ {{BuildBoxElements, nullptr, nullptr}, {false, false, false}},
-    /* 5 prism       */ {{nullptr, BuildPrismCells, nullptr}, {false, true, true}},
-    /* 6 tetrahedron */ {{nullptr, BuildTetrahedronCells, nullptr}, {false, true, true}},
-    /* 7 pyramid     */ {{nullptr, BuildPyramidCells, nullptr}, {false, true, true}},
-    /* 8 cap         */ {{nullptr, BuildCapCells, nullptr}, {false, true, true}},
+    /* 5 prism       */ {{nullptr, BuildPrismCells, BuildPrismSurface}, {false, true, true}},
+    /* 6 tetrahedron */ {{nullptr, BuildTetrahedronCells, BuildTetrahedronSurface}, {false, true, true}},
+    /* 7 pyramid     */ {{nullptr, BuildPyramidCells, BuildPyramidSurface}, {false, true, true}},
+    /* 8 cap         */ {{nullptr, BuildCapCells, BuildCapSurface}, {false, true, true}},
     /* 9 point       */ {{nullptr, nullptr, nullptr}, {false, false, false}},
-    /* 10 disk       */ {{nullptr, BuildDiskCells, nullptr}, {false, true, true}},
-    /* 11 i-block    */ {{nullptr, BuildInclinedBlockCells, nullptr}, {false, true, true}},
-    /* 12 arbitrary  */ {{nullptr, nullptr, nullptr}, {false, false, true}},
+    /* 10 disk       */ {{nullptr, BuildDiskCells, BuildDiskSurface}, {false, true, true}},
+    /* 11 i-block    */ {{nullptr, BuildInclinedBlockCells, BuildInclinedBlockSurface}, {false, true, true}},
+    /* 12 arbitrary  */ {{nullptr, nullptr, BuildArbitraryElements}, {false, false, true}},
 };
 
 bool IsInTable(int geometryCode, int pass)

@@ -79,6 +79,19 @@ void BuildInclinedBlockCells(CSolvElemsContainer& block, CApproxFragmentObj& fra
 void BuildCellsUnderSurface(CSolvElemsContainer& block, CApproxFragmentObj& fragment,
                             const SurfaceFunction& surface, bool rising);
 
+// ---- Surface-pass builders: the true boundary of non-box shapes as triangles -----------
+void BuildBaffleSurface(CSolvElemsContainer& block, CApproxFragmentObj& fragment);
+void BuildCylinderSurface(CSolvElemsContainer& block, CApproxFragmentObj& fragment);
+void BuildPrismSurface(CSolvElemsContainer& block, CApproxFragmentObj& fragment);
+void BuildTetrahedronSurface(CSolvElemsContainer& block, CApproxFragmentObj& fragment);
+void BuildPyramidSurface(CSolvElemsContainer& block, CApproxFragmentObj& fragment);
+void BuildCapSurface(CSolvElemsContainer& block, CApproxFragmentObj& fragment);
+void BuildDiskSurface(CSolvElemsContainer& block, CApproxFragmentObj& fragment);
+void BuildInclinedBlockSurface(CSolvElemsContainer& block, CApproxFragmentObj& fragment);
+/// Arbitrary geometry takes its facets from its owning object; imported bodies and blowers
+/// are not built yet (named once in the session log).
+void BuildArbitraryElements(CSolvElemsContainer& block, CApproxFragmentObj& fragment);
+
 // ---- Small operations of the cut-cell and surface builders -----------------------------
 /// Even-odd rule; the edge from vertex i-1 to i counts when exactly one end has y' <= y and
 /// x lies left of it at y. 1 inside, 0 outside.

@@ -256,34 +256,42 @@ TEST_F(CWholeModelTest, ElementsCoverExactlyTheCellsOfTheFragments)
                              [](const std::string& l) { return l.find("Solver elements") == 0; }));
 }
 
-TEST_F(CWholeModelTest, ShapesWithoutABuilderAreNamedOnceAndMakeNoElement)
+TEST_F(CWholeModelTest, CylindersGetCellsAndASurfaceAndAPointNothing)
 {
     const CCompObj* shapes[] = {
         Add(Interior(), PROPS_SBL, GEOM_CYLINDER, {0.1, 0.1, 0.1}, {0.1, 0.1, 0.2}),
         Add(Interior(), PROPS_SBL, GEOM_CYLINDER, {0.5, 0.5, 0.1}, {0.1, 0.1, 0.2}),
         Add(Interior(), PROPS_MPO, GEOM_POINT, {0.3, 0.3, 0.3}, {0, 0, 0})};
     CElementTree tree(*m_package);
-    // The cylinders get their cut cells but no surface yet; the point makes nothing.
-    int cylinderElements = 0;
+    int cells[2] = {0, 0};
+    int surfaces[2] = {0, 0};
+    bool surfaceSeen[2] = {false, false};
     for (const auto& element : tree.Package().m_elements)
     {
         EXPECT_NE(element->GetComponent(), shapes[2]);
-        if (element->GetComponent() == shapes[0] || element->GetComponent() == shapes[1])
-        {
-            ++cylinderElements;
-            EXPECT_FALSE(element->IsSurface());
-        }
+        for (int k = 0; k < 2; ++k)
+            if (element->GetComponent() == shapes[k])
+            {
+                if (element->IsSurface())
+                {
+                    ++surfaces[k];
+                    surfaceSeen[k] = true;
+                }
+                else
+                {
+                    // The surface pass comes after every cut cell.
+                    EXPECT_FALSE(surfaceSeen[0] || surfaceSeen[1]);
+                    ++cells[k];
+                }
+            }
     }
-    EXPECT_GT(cylinderElements, 0);
-    std::vector<std::string> named;
+    for (int k = 0; k < 2; ++k)
+    {
+        EXPECT_GT(cells[k], 0);
+        EXPECT_EQ(surfaces[k], 1);
+    }
     for (const std::string& line : m_log.lines)
-        if (line.find("Solver elements") == 0)
-            named.push_back(line);
-    // Once for the surface pass of the cylinders; the point makes elements in no pass and is
-    // not named.
-    ASSERT_EQ(named.size(), 1u);
-    EXPECT_NE(named[0].find("2 fragment(s) of geometry code 3"), std::string::npos);
-    EXPECT_NE(named[0].find("surface"), std::string::npos);
+        EXPECT_NE(line.find("Solver elements"), 0u) << line;
 }
 
 TEST_F(CWholeModelTest, PiecesOfAComponentCutByAZoneShareItsPowerAndFlow)
