@@ -132,7 +132,9 @@ TEST(SurfaceBuildersTest, ClosedSurfacesFaceOutwards)
             }
             EXPECT_GT(volume, 0.0);
             if (shape.volume > 0.0)
+            {
                 EXPECT_NEAR(volume, shape.volume, 1e-7);
+            }
         }
 }
 
