@@ -47,6 +47,7 @@ void CSolvElemsContainer::Clear(bool resetLinks)
     m_regionComponents.clear();
     m_refusedShapes.clear();
     m_fanPlates.clear();
+    m_pRadSurfs.reset();
     if (resetLinks)
     {
         m_pGrid = nullptr;
@@ -112,6 +113,31 @@ void CSolvElemsContainer::BuildGridElements()
     RemoveCoveredBaffles(*this);
     ResolveRegions(*this);
     JoinHeatPipes(*this);
+}
+
+void CSolvElemsContainer::RebuildRadiationSurfaces(const TRadiationSettings& settings)
+{
+    m_pRadSurfs = std::make_unique<CRadSurfsContainer>();
+    m_pRadSurfs->Build(*this, settings);
+    for (const auto& child : m_children)
+        child->RebuildRadiationSurfaces(settings);
+}
+
+void CSolvElemsContainer::ClearRadiationSurfacesTree()
+{
+    m_pRadSurfs.reset();
+    for (const auto& child : m_children)
+        child->ClearRadiationSurfacesTree();
+}
+
+void CSolvElemsContainer::CountRadiationSurfaces(int& out, bool start) const
+{
+    if (start)
+        out = 0;
+    else
+        out += m_pRadSurfs ? m_pRadSurfs->GetCount() : 0;
+    for (const auto& child : m_children)
+        child->CountRadiationSurfaces(out, false);
 }
 
 void CSolvElemsContainer::CountBlocks(int& out, bool start) const

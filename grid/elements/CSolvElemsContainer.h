@@ -4,6 +4,7 @@
 // its grid's zone fragment and answers the counts that the resource check and the writers use.
 #pragma once
 
+#include "grid/elements/CRadSurfsContainer.h"
 #include "grid/elements/CSolvElem.h"
 #include "grid/elements/CSolvElemZone.h"
 
@@ -38,6 +39,12 @@ public:
     CSolvElem& AddElement(std::unique_ptr<CSolvElem> element);
     /// Appends a child block (owned) with this block as its parent and returns it.
     CSolvElemsContainer& AddChild(std::unique_ptr<CSolvElemsContainer> child);
+
+    /// Replaces the radiation surfaces of this block and of every block below it by new ones.
+    void RebuildRadiationSurfaces(const TRadiationSettings& settings);
+    /// Deletes the radiation surfaces of this block and of every block below it.
+    void ClearRadiationSurfacesTree();
+    void CountRadiationSurfaces(int& out, bool start) const;
 
     // ---- Counters. Called on the root with `start` set, they leave the root out. ----------
     void CountBlocks(int& out, bool start) const;
@@ -81,6 +88,8 @@ public:
     const CGridGenSettings* m_pSettings = nullptr;
     std::vector<std::unique_ptr<CSolvElemsContainer>> m_children;
     CSolvElemsContainer* m_pParent = nullptr;
+    /// The radiation surfaces of the block's elements; null until built.
+    std::unique_ptr<CRadSurfsContainer> m_pRadSurfs;
     /// Pre-order number in the block tree, the root 0; the writers name grid blocks by it.
     int m_nBlockNumber = 0;
 };
