@@ -48,6 +48,7 @@ void CSolvElemsContainer::Clear(bool resetLinks)
     m_refusedShapes.clear();
     m_fanPlates.clear();
     m_pRadSurfs.reset();
+    m_pBoundaryPlates.reset();
     if (resetLinks)
     {
         m_pGrid = nullptr;
@@ -128,6 +129,21 @@ void CSolvElemsContainer::ClearRadiationSurfacesTree()
     m_pRadSurfs.reset();
     for (const auto& child : m_children)
         child->ClearRadiationSurfacesTree();
+}
+
+void CSolvElemsContainer::RebuildBoundaryPlates(const TPoint3D& domainSize)
+{
+    m_pBoundaryPlates = std::make_unique<CBoundaryPlatePVRContainer>();
+    m_pBoundaryPlates->Build(*this, domainSize);
+    for (const auto& child : m_children)
+        child->RebuildBoundaryPlates(domainSize);
+}
+
+void CSolvElemsContainer::ClearBoundaryPlatesTree()
+{
+    m_pBoundaryPlates.reset();
+    for (const auto& child : m_children)
+        child->ClearBoundaryPlatesTree();
 }
 
 void CSolvElemsContainer::CountRadiationSurfaces(int& out, bool start) const

@@ -4,6 +4,7 @@
 // its grid's zone fragment and answers the counts that the resource check and the writers use.
 #pragma once
 
+#include "grid/elements/CBoundaryPlatePVRContainer.h"
 #include "grid/elements/CRadSurfsContainer.h"
 #include "grid/elements/CSolvElem.h"
 #include "grid/elements/CSolvElemZone.h"
@@ -45,6 +46,10 @@ public:
     /// Deletes the radiation surfaces of this block and of every block below it.
     void ClearRadiationSurfacesTree();
     void CountRadiationSurfaces(int& out, bool start) const;
+    /// Replaces the boundary plates of this block and of every block below it by new ones,
+    /// for a domain from 0 to `domainSize`.
+    void RebuildBoundaryPlates(const TPoint3D& domainSize);
+    void ClearBoundaryPlatesTree();
 
     // ---- Counters. Called on the root with `start` set, they leave the root out. ----------
     void CountBlocks(int& out, bool start) const;
@@ -90,6 +95,8 @@ public:
     CSolvElemsContainer* m_pParent = nullptr;
     /// The radiation surfaces of the block's elements; null until built.
     std::unique_ptr<CRadSurfsContainer> m_pRadSurfs;
+    /// The boundary plates of the block's porous elements; null until built.
+    std::unique_ptr<CBoundaryPlatePVRContainer> m_pBoundaryPlates;
     /// Pre-order number in the block tree, the root 0; the writers name grid blocks by it.
     int m_nBlockNumber = 0;
 };
