@@ -14,14 +14,12 @@
 #include "grid/lines/CSolverGrid.h"
 
 #include "check/CPreprocObj.h"
-#include "document/IProgramLog.h"
 #include "model/props/CModelProps.h"
 #include "model/props/CProps_FANx.h"
 #include "model/props/PropsKindTable.h"
 #include "model/shapes/CGeom_IBlock.h"
 #include "model/tree/CCompObj.h"
 
-#include "platform/TRegistry.h"
 
 #include <algorithm>
 #include <array>
@@ -44,19 +42,6 @@ struct TFrame
     int Cells(int globalAxis) const { return range[2 * globalAxis + 1] - range[2 * globalAxis]; }
 };
 
-void LogRefused(CSolvElemsContainer& block, const CPreprocObj& object, const char* why)
-{
-    const CCompObj* component = object.GetComponent();
-    auto& refused = block.m_refusedShapes;
-    if (std::find(refused.begin(), refused.end(), component) != refused.end())
-        return;
-    refused.push_back(component);
-    CString text;
-    text.Format("Solver elements: \"%s\" makes no cut cell: %s.\n",
-                component ? component->GetName().GetString() : "", why);
-    TRegistry<IProgramLog>::Get().AppendSessionLog(text);
-}
-
 /// Reads the frame; false (nothing to build) when the fragment has no cells on the grid or
 /// its shape has a size that is no number (named once in the session log).
 bool ReadFrame(CSolvElemsContainer& block, const CApproxFragmentObj& fragment, TFrame& frame)
@@ -68,7 +53,7 @@ bool ReadFrame(CSolvElemsContainer& block, const CApproxFragmentObj& fragment, T
     const TPoint3D& size = object->m_size;
     if (!std::isfinite(size.x) || !std::isfinite(size.y) || !std::isfinite(size.z))
     {
-        LogRefused(block, *object, "its size is not a number");
+        LogRefusedShape(block, *object, "makes no cut cell: its size is not a number");
         return false;
     }
     fragment.GetNodeIndices(frame.range);
@@ -266,6 +251,31 @@ void StartEnd(const TFrame& frame, int local, double& start, double& end)
     end = frame.sign[local] > 0 ? frame.Last(a) : frame.First(a);
 }
 
+/// The planes of pyramids and tetrahedra: each falls from the apex height (the end of the
+/// height axis) over the start corner to the base (its start) at the far end of x or y.
+struct TSlopes
+{
+    double x, y, base, apex, kx, ky;
+    int sign;
+};
+
+bool ReadSlopes(CSolvElemsContainer& block, const CApproxFragmentObj& fragment, TSlopes& out)
+{
+    TFrame frame;
+    if (!ReadFrame(block, fragment, frame))
+        return false;
+    double xe, ye;
+    StartEnd(frame, 0, out.x, xe);
+    StartEnd(frame, 1, out.y, ye);
+    StartEnd(frame, 2, out.base, out.apex);
+    if (xe == out.x || ye == out.y)
+        return false;
+    out.kx = (out.base - out.apex) / (xe - out.x);
+    out.ky = (out.base - out.apex) / (ye - out.y);
+    out.sign = frame.sign[2];
+    return true;
+}
+
 // ---- Baffle staircase -----------------------------------------------------------------------
 
 /// How an end of a baffle closes against an element already built: 0 along the z axis, 1
@@ -416,37 +426,22 @@ void BuildCapCells(CSolvElemsContainer& block, CApproxFragmentObj& fragment)
 
 void BuildPyramidCells(CSolvElemsContainer& block, CApproxFragmentObj& fragment)
 {
-    TFrame frame;
-    if (!ReadFrame(block, fragment, frame))
+    TSlopes f;
+    if (!ReadSlopes(block, fragment, f))
         return;
-    double xs, xe, ys, ye, zs, ze;
-    StartEnd(frame, 0, xs, xe);
-    StartEnd(frame, 1, ys, ye);
-    StartEnd(frame, 2, zs, ze);
-    if (xe == xs || ye == ys)
-        return;
-    // Each plane falls from the apex height over the start corner to the base at the far end.
-    const double k1 = (zs - ze) / (xe - xs);
-    const double k2 = (zs - ze) / (ye - ys);
-    const PyramidSurfaceFunction roof(k1, ze - k1 * xs, k2, ze - k2 * ys, zs, frame.sign[2]);
-    BuildCellsUnderSurface(block, fragment, roof, frame.sign[2] > 0);
+    const PyramidSurfaceFunction roof(f.kx, f.apex - f.kx * f.x, f.ky, f.apex - f.ky * f.y,
+                                      f.base, f.sign);
+    BuildCellsUnderSurface(block, fragment, roof, f.sign > 0);
 }
 
 void BuildTetrahedronCells(CSolvElemsContainer& block, CApproxFragmentObj& fragment)
 {
-    TFrame frame;
-    if (!ReadFrame(block, fragment, frame))
+    TSlopes f;
+    if (!ReadSlopes(block, fragment, f))
         return;
-    double xs, xe, ys, ye, zs, ze;
-    StartEnd(frame, 0, xs, xe);
-    StartEnd(frame, 1, ys, ye);
-    StartEnd(frame, 2, zs, ze);
-    if (xe == xs || ye == ys)
-        return;
-    const double k1 = (zs - ze) / (xe - xs);
-    const double k2 = (zs - ze) / (ye - ys);
-    const TetrahedronSurfaceFunction plane(k1, k2, ze - k1 * xs - k2 * ys, zs, frame.sign[2]);
-    BuildCellsUnderSurface(block, fragment, plane, frame.sign[2] > 0);
+    const TetrahedronSurfaceFunction plane(f.kx, f.ky, f.apex - f.kx * f.x - f.ky * f.y, f.base,
+                                           f.sign);
+    BuildCellsUnderSurface(block, fragment, plane, f.sign > 0);
 }
 
 void BuildCylinderCells(CSolvElemsContainer& block, CApproxFragmentObj& fragment)
@@ -540,7 +535,7 @@ void BuildInclinedBlockCells(CSolvElemsContainer& block, CApproxFragmentObj& fra
     const double t = shape->GetThickness();
     if (!std::isfinite(t))
     {
-        LogRefused(block, *object, "its thickness is not a number");
+        LogRefusedShape(block, *object, "makes no cut cell: its thickness is not a number");
         return;
     }
     const int ax = frame.axis[0], ay = frame.axis[1], az = frame.axis[2];

@@ -6,10 +6,15 @@
 #include "grid/lines/CAnchorGridNode.h"
 
 #include "check/CPreprocObj.h"
+#include "document/IProgramLog.h"
 #include "model/props/CModelProps.h"
 #include "model/props/CProps_HSx.h"
 #include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
+
+#include "platform/TRegistry.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -89,6 +94,19 @@ void AddHeatSourceCompanion(CSolvElemsContainer& block, CApproxFragmentObj& frag
     ObjRefHolder<CProps_HSx> heatSource;
     if (clone.GetHeatSourceProps(heatSource) && heatSource)
         block.AddElement(std::make_unique<CSolvElemBox>(&fragment, heatSource.Get(), nodes));
+}
+
+void LogRefusedShape(CSolvElemsContainer& block, const CPreprocObj& object, const char* what)
+{
+    const CCompObj* component = object.GetComponent();
+    auto& refused = block.m_refusedShapes;
+    if (std::find(refused.begin(), refused.end(), component) != refused.end())
+        return;
+    refused.push_back(component);
+    CString text;
+    text.Format("Solver elements: \"%s\" %s.\n", component ? component->GetName().GetString() : "",
+                what);
+    TRegistry<IProgramLog>::Get().AppendSessionLog(text);
 }
 
 int GlobalAxisOf(const CPreprocObj& object, int localAxis)

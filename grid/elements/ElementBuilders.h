@@ -41,6 +41,9 @@ ObjRefHolder<CModelProps> CloneForElement(const CPreprocObj& object, const CTran
 /// same nodes, when the clone has one.
 void AddHeatSourceCompanion(CSolvElemsContainer& block, CApproxFragmentObj& fragment,
                             CModelProps& clone, CGridNode* const (&nodes)[6]);
+/// Names the object's component in the session log, once per build of the block, with the
+/// reason it makes no element ("makes no ...").
+void LogRefusedShape(CSolvElemsContainer& block, const CPreprocObj& object, const char* what);
 /// The global axis of the component's local axis and the sign with which it falls there.
 int GlobalAxisOf(const CPreprocObj& object, int localAxis);
 int GlobalSignOf(const CPreprocObj& object, int localAxis);

@@ -12,7 +12,6 @@
 
 #include "check/CPreprocObj.h"
 #include "document/IImportedBodies.h"
-#include "document/IProgramLog.h"
 #include "model/shapes/CGeom_Baffle.h"
 #include "model/shapes/CGeom_IBlock.h"
 #include "model/tree/CCompObj.h"
@@ -382,12 +381,5 @@ void BuildArbitraryElements(CSolvElemsContainer& block, CApproxFragmentObj& frag
     const CGroupObj* parent = component ? component->GetParent() : nullptr;
     if (!parent || !TRegistry<IImportedBodies>::Get().IsImportedBody(*parent))
         return;
-    auto& refused = block.m_refusedShapes;
-    if (std::find(refused.begin(), refused.end(), component) != refused.end())
-        return;
-    refused.push_back(component);
-    CString text;
-    text.Format("Solver elements: \"%s\" makes no surface: imported bodies are not built yet.\n",
-                component->GetName().GetString());
-    TRegistry<IProgramLog>::Get().AppendSessionLog(text);
+    LogRefusedShape(block, *object, "makes no surface: imported bodies are not built yet");
 }
