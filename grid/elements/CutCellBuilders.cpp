@@ -20,7 +20,6 @@
 #include "model/shapes/CGeom_IBlock.h"
 #include "model/tree/CCompObj.h"
 
-
 #include <algorithm>
 #include <array>
 #include <cmath>
