@@ -150,7 +150,9 @@ TEST(CellCoverageTest, SegmentStaircaseFollowsItsLine)
                         CoverSegment(a0, a1, b0, b1, fs, fe, a, b, kind, runs);
                         ASSERT_TRUE(kind == 0 || kind == 1);
                         if (fs >= 0 && std::abs(a1 - a0) > 1 && std::abs(b1 - b0) > 1)
+                        {
                             EXPECT_EQ(kind, fs);
+                        }
                         int i = a0, j = b0;
                         const double dx = a[a1] - a[a0], dy = b[b1] - b[b0];
                         const double length = std::hypot(dx, dy);
