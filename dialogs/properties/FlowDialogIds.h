@@ -13,7 +13,6 @@ using namespace thermal;
 inline constexpr int kUnitNone = -1;
 inline constexpr int kUnitAngle = 1;
 inline constexpr int kUnitInertialResistance = 8;
-inline constexpr int kUnitLength = 9;
 inline constexpr int kUnitPermeability = 13;
 inline constexpr int kUnitPressure = 15;
 inline constexpr int kUnitKinematicViscosity = 27;
