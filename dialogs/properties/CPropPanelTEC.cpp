@@ -33,10 +33,10 @@ END_MESSAGE_MAP()
 namespace
 {
 constexpr UINT IDS_GREATER_THAN_ZERO = 476;
-constexpr UINT IDS_CONDUCTIVITY_NOT_POSITIVE = 1799;
-constexpr int IDS_RESISTIVITY_VS_T = 1796;
-constexpr int IDS_SEEBECK_VS_T = 1797;
-constexpr int IDS_COLUMN_SEEBECK = 1798;
+constexpr UINT IDS_CONDUCTIVITY_NOT_POSITIVE = 1815;
+constexpr int IDS_RESISTIVITY_VS_T = 1812;
+constexpr int IDS_SEEBECK_VS_T = 1813;
+constexpr int IDS_COLUMN_SEEBECK = 1814;
 
 constexpr std::pair<int, int> kModelLabels[] = {
     {11049, kUnitTemperature}, {11050, kUnitCurrent}, {11064, kUnitVoltage}};
