@@ -75,7 +75,6 @@ TEST_F(CProgressDlgTest, CancelDuringALoadLeavesAnEmptyDocument)
         }
         bool m_pressed = false;
     } host;
-    TScopedRegistration<IPlotProgressHost> registration(host);
     const auto folder = std::filesystem::temp_directory_path() /
                         ("progressdlg-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
@@ -83,6 +82,7 @@ TEST_F(CProgressDlgTest, CancelDuringALoadLeavesAnEmptyDocument)
     std::string cause;
     ASSERT_TRUE(CPlotFileWriter::Write(path, plotfile_test::RichModel(2), cause)) << cause;
     CPlot3DDoc doc;
+    doc.SetProgressHost(&host);
     EXPECT_FALSE(doc.OpenDocumentFile(path.c_str()));
     EXPECT_TRUE(host.m_pressed);
     EXPECT_TRUE(m_host.GetMessageBoxes().empty());

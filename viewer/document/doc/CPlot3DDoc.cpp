@@ -170,8 +170,8 @@ BOOL CPlot3DDoc::OnOpenDocument(const char* path)
 
 void CPlot3DDoc::ShowLoadProgress()
 {
-    if (!m_progress)
-        m_progress = TRegistry<IPlotProgressHost>::Get().ShowLoadProgress();
+    if (!m_progress && m_progressHost)
+        m_progress = m_progressHost->ShowLoadProgress();
     m_data.m_progress = m_progress.get();
 }
 

@@ -26,6 +26,7 @@ class CObjManGroupStreamtrace;
 class CObjManGroupTable;
 class CObjManNode;
 class CUnitsTable;
+class IPlotProgressHost;
 class CXyPlotContainer;
 class IPlotLoadProgress;
 class IPlotUpdateReceiver;
@@ -215,6 +216,11 @@ public:
     }
     const CModelParamGroups* GetModelParamGroups() const { return m_paramGroups.get(); }
 
+    /// Where loads get the progress window they show (not owned; the program hands it over
+    /// when it makes the document). Without one a load shows no progress and cannot be
+    /// cancelled.
+    void SetProgressHost(IPlotProgressHost* host) { m_progressHost = host; }
+
 private:
     void OnVariablesRead() override;
     void OnFieldsRead(CScalarFieldContainer& fields) override;
@@ -242,6 +248,7 @@ private:
     int m_stateNesting = 0;
 
     std::array<TPoint3D, 3> m_domainBox{};
+    IPlotProgressHost* m_progressHost = nullptr; // not owned
     std::unique_ptr<IPlotLoadProgress> m_progress;
 
     std::unique_ptr<CObjManGroupComp> m_componentsRoot;

@@ -1,9 +1,7 @@
 // IPlotProgressHost: where the viewer's document gets the progress window it shows while a
-// plot file loads. The window layer registers the progress dialog; headless, a load shows no
-// progress and cannot be cancelled.
+// plot file loads (CPlotProgressHost, the progress dialog on the window layer). The program
+// hands one to each document it makes; a document without one shows no progress.
 #pragma once
-
-#include "platform/TRegistry.h"
 
 #include <memory>
 
@@ -16,5 +14,3 @@ public:
     /// A new progress window, shown; null when there is none to show.
     virtual std::unique_ptr<IPlotLoadProgress> ShowLoadProgress() = 0;
 };
-
-template <> IPlotProgressHost& TRegistry<IPlotProgressHost>::Headless();

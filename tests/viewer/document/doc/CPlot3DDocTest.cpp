@@ -256,8 +256,8 @@ public:
 TEST_F(CPlot3DDocTest, CancelStopsTheLoadWithoutAMessage)
 {
     CCancellingHost host;
-    TScopedRegistration<IPlotProgressHost> registration(host);
     CPlot3DDoc doc;
+    doc.SetProgressHost(&host);
     EXPECT_FALSE(Open(doc, RichModel(2)));
     EXPECT_EQ(host.m_shown, 1);
     EXPECT_TRUE(m_ui.GetBoxes().empty());
