@@ -41,26 +41,6 @@ CProps_CTR* Contact(CSorvikDoc& doc)
     return contact ? dynamic_cast<CProps_CTR*>(contact->GetProps()) : nullptr;
 }
 
-void Press(wxWindow& dialog, int id)
-{
-    wxWindow* button = dialog.FindWindow(id);
-    ASSERT_NE(button, nullptr) << id;
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(click);
-}
-
-void ChooseRadio(wxWindow& dialog, int id)
-{
-    auto* radio = wxDynamicCast(dialog.FindWindow(id), wxRadioButton);
-    ASSERT_NE(radio, nullptr) << id;
-    radio->SetValue(true);
-    wxCommandEvent click(wxEVT_RADIOBUTTON, id);
-    click.SetEventObject(radio);
-    click.SetInt(1);
-    radio->GetEventHandler()->ProcessEvent(click);
-}
-
 TEST(ContactResistanceDialogGuiTest, TheWaySwitchedAndAValueAppliedReachTheLayer)
 {
     ASSERT_TRUE(StartWxForTests());

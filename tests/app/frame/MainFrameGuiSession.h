@@ -28,6 +28,28 @@ inline void Pump()
     }
 }
 
+/// Clicks the button `id` of a dialog as the user would (its handler runs now).
+inline void Press(wxWindow& dialog, int id)
+{
+    wxWindow* button = dialog.FindWindow(id);
+    ASSERT_NE(button, nullptr) << id;
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+/// Picks the radio button `id` of a dialog as the user would.
+inline void ChooseRadio(wxWindow& dialog, int id)
+{
+    auto* radio = wxDynamicCast(dialog.FindWindow(id), wxRadioButton);
+    ASSERT_NE(radio, nullptr) << id;
+    radio->SetValue(true);
+    wxCommandEvent click(wxEVT_RADIOBUTTON, id);
+    click.SetEventObject(radio);
+    click.SetInt(1);
+    radio->GetEventHandler()->ProcessEvent(click);
+}
+
 /// The first item below `from` (depth first) with the text; not OK when there is none.
 inline wxTreeItemId FindWxItem(wxTreeCtrl& tree, const wxTreeItemId& from, const wxString& text)
 {

@@ -38,25 +38,6 @@ CProps_PPR* Resistance(CSorvikDoc& doc)
     return component ? dynamic_cast<CProps_PPR*>(component->GetProps()) : nullptr;
 }
 
-void Press(wxWindow& dialog, int id)
-{
-    wxWindow* button = dialog.FindWindow(id);
-    ASSERT_NE(button, nullptr) << id;
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(click);
-}
-
-void ChooseRadio(wxWindow& dialog, int id)
-{
-    auto* radio = wxDynamicCast(dialog.FindWindow(id), wxRadioButton);
-    ASSERT_NE(radio, nullptr) << id;
-    radio->SetValue(true);
-    wxCommandEvent click(wxEVT_RADIOBUTTON, id);
-    click.SetEventObject(radio);
-    radio->GetEventHandler()->ProcessEvent(click);
-}
-
 TEST(PlanarResistanceDialogGuiTest, TheGrilleAndATypedPowerReachTheResistance)
 {
     ASSERT_TRUE(StartWxForTests());

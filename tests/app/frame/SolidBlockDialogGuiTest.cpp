@@ -41,15 +41,6 @@ double BlockPower(CSorvikDoc& doc)
     return props ? props->GetHeatSource().GetTemperaturePower().GetIndependentValue() : -1.0;
 }
 
-void Press(wxWindow& dialog, int id)
-{
-    wxWindow* button = dialog.FindWindow(id);
-    ASSERT_NE(button, nullptr) << id;
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(click);
-}
-
 TEST(SolidBlockDialogGuiTest, APowerTypedAndAppliedReachesTheBlockAndUndoesInOneStep)
 {
     ASSERT_TRUE(StartWxForTests());
