@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -306,10 +307,15 @@ TEST(SorvikCommandLineTest, ALostDisplayEndsTheProgramPlainly)
         EXPECT_EQ(run.err.find("Gtk-ERROR"), std::string::npos) << run.err;
         if (!run.err.empty() || milliseconds < 0)
         {
+            // The toolkit's helpers (the accessibility bridge) may warn first on their own
+            // lines; the program's own line says why it stops.
             const std::string quoted = "the display \"" + server.GetDisplay() + "\"";
-            EXPECT_TRUE(run.err.starts_with("Sorvik lost " + quoted) ||
-                        run.err.starts_with("Sorvik cannot open " + quoted))
-                << run.err;
+            bool said = false;
+            std::istringstream lines(run.err);
+            for (std::string line; std::getline(lines, line);)
+                said = said || line.starts_with("Sorvik lost " + quoted) ||
+                       line.starts_with("Sorvik cannot open " + quoted);
+            EXPECT_TRUE(said) << run.err;
         }
     }
     fs::remove_all(home);
