@@ -248,6 +248,76 @@ void GLDrawPieceEdges(const TBoxPieceList& pieces, std::span<const TPoint3D> seg
         GLDrawBoxEdges(piece.box, piece.flags, true);
 }
 
+void AppendPieceFaceTriangles(const TBoxPieceList& pieces, std::uint32_t faceMask,
+                              std::vector<float>& out)
+{
+    // A strip a b c d is the triangles a b c and c b d.
+    constexpr int kStripTriangles[6] = {0, 1, 2, 2, 1, 3};
+    for (const TBoxPiece& piece : pieces)
+    {
+        const std::uint32_t faces = faceMask & piece.flags & 0x3F;
+        if (faces == 0)
+            continue;
+        const TFloatCorners corners(piece.box);
+        for (int i = 0; i < 6; ++i)
+        {
+            if (!(faces & (1u << i)))
+                continue;
+            for (const int k : kStripTriangles)
+            {
+                const float* c = corners.c[kOutwardStrip[i][k]];
+                out.insert(out.end(), {c[0], c[1], c[2], kFaceNormal[i][0], kFaceNormal[i][1],
+                                       kFaceNormal[i][2]});
+            }
+        }
+    }
+}
+
+void AppendPieceEdgeLines(const TBoxPieceList& pieces, std::span<const TPoint3D> segments,
+                          std::vector<float>& out)
+{
+    if (!segments.empty())
+    {
+        for (size_t i = 0; i + 1 < segments.size(); i += 2)
+            for (const TPoint3D& p : {segments[i], segments[i + 1]})
+                out.insert(out.end(), {static_cast<float>(p.x), static_cast<float>(p.y),
+                                       static_cast<float>(p.z)});
+        return;
+    }
+    for (const TBoxPiece& piece : pieces)
+    {
+        const TFloatCorners corners(piece.box);
+        for (const TEdge& e : kEdges)
+            if (piece.flags & e.bit)
+                for (const int k : {e.a, e.b})
+                    out.insert(out.end(), {corners.c[k][0], corners.c[k][1], corners.c[k][2]});
+    }
+}
+
+void GLDrawFaceArray(std::span<const float> vertices, int first, int count)
+{
+    if (count <= 0 || static_cast<std::size_t>(first + count) * 6 > vertices.size())
+        return;
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 6 * sizeof(float), vertices.data());
+    glNormalPointer(GL_FLOAT, 6 * sizeof(float), vertices.data() + 3);
+    glDrawArrays(GL_TRIANGLES, first, count);
+    glPopClientAttrib();
+}
+
+void GLDrawLineArray(std::span<const float> vertices, int first, int count)
+{
+    if (count <= 0 || static_cast<std::size_t>(first + count) * 3 > vertices.size())
+        return;
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 3 * sizeof(float), vertices.data());
+    glDrawArrays(GL_LINES, first, count);
+    glPopClientAttrib();
+}
+
 void GLDrawAxisCylinder(const TBox3D& box, int axis, bool cone)
 {
     const int a = (axis + 1) % 3, b = (axis + 2) % 3;

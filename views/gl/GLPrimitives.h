@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 class IBoxFacePainter;
 class TBoxPieceList;
@@ -40,6 +41,19 @@ void GLDrawPieceFaces(const TBoxPieceList& pieces, bool outward, IBoxFacePainter
 /// The segments (pairs of points) as lines when there are any, else the edges of every piece
 /// by its own flags, outward.
 void GLDrawPieceEdges(const TBoxPieceList& pieces, std::span<const TPoint3D> segments);
+
+/// What GLDrawPieceFaces draws outward, appended to `out` as separate triangles of
+/// x y z nx ny nz per vertex with the same winding, for GLDrawFaceArray.
+void AppendPieceFaceTriangles(const TBoxPieceList& pieces, std::uint32_t faceMask,
+                              std::vector<float>& out);
+/// What GLDrawPieceEdges draws, appended to `out` as line ends of x y z, for GLDrawLineArray.
+void AppendPieceEdgeLines(const TBoxPieceList& pieces, std::span<const TPoint3D> segments,
+                          std::vector<float>& out);
+/// Vertices first to first + count - 1 of an array from AppendPieceFaceTriangles as triangles,
+/// and of one from AppendPieceEdgeLines as lines: one call where immediate mode needs one per
+/// face or edge.
+void GLDrawFaceArray(std::span<const float> vertices, int first, int count);
+void GLDrawLineArray(std::span<const float> vertices, int first, int count);
 
 /// A 20-facet cylinder inscribed in the box along the axis (0, 1, 2); a cone with its apex at
 /// the box's maximum along the axis.

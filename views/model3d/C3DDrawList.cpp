@@ -870,12 +870,25 @@ void C3DDrawList::RunRoutine(ERoutine routine)
         glPolygonStipple(CheckerStipple().data());
     }
     const std::uint32_t skip = routine == kFans || routine == kVents ? kShownSkip : kSolidSkip;
+    const bool arrays = !m_bSelectMode && !m_bFacePick && !m_bHighlighting &&
+                        m_nFaceMask == 0x3F &&
+                        (routine == kBoxes || routine == kCoolingPipes || routine == kPorousBlocks ||
+                         routine == kRectangles || routine == kOpenings || routine == kFluidRegions);
+    TArrayRun run;
     for (const int kind : row->kinds)
         for (const int geometry : row->geometries)
+        {
+            const TBucketArrays* bucketArrays = arrays ? &GetBucketArrays(kind, geometry) : nullptr;
             for (TDrawEntry* entry : GetBucket(kind, geometry))
             {
                 if (!Takes(*entry, skip))
                     continue;
+                if (bucketArrays && DrawsFromArray(*entry, routine, kind))
+                {
+                    AddToRun(run, *bucketArrays, kind, entry->faceFirst, entry->faceCount, true);
+                    continue;
+                }
+                FlushFaceRun(run);
                 LoadName(*entry);
                 switch (routine)
                 {
@@ -922,11 +935,102 @@ void C3DDrawList::RunRoutine(ERoutine routine)
                 }
                 }
             }
+            FlushFaceRun(run);
+        }
     if (stipple)
         glPopAttrib();
     if (!m_bHighlighting && (routine == kCoolingPipes || routine == kPorousBlocks ||
                              routine == kFlowSources))
         DrawFlowArrows(routine);
+}
+
+const C3DDrawList::TBucketArrays& C3DDrawList::GetBucketArrays(int kind, int geometry)
+{
+    static const TBucketArrays none;
+    if (geometry == 4)
+        geometry = 1;
+    if (kind < 0 || kind >= kKindCount || geometry < 0 || geometry >= kGeomCount)
+        return none;
+    const auto index = static_cast<std::size_t>(kind * kGeomCount + geometry);
+    TBucketArrays& arrays = m_bucketArrays[index];
+    if (arrays.rebuild == m_nRebuilds)
+        return arrays;
+    arrays.rebuild = m_nRebuilds;
+    arrays.faces.clear();
+    arrays.edges.clear();
+    for (TDrawEntry* entry : m_buckets[index])
+    {
+        const CPreprocObj& object = *entry->object;
+        entry->faceFirst = static_cast<int>(arrays.faces.size() / 6);
+        AppendPieceFaceTriangles(object.m_region.GetPieces(), 0x3F, arrays.faces);
+        entry->faceCount = static_cast<int>(arrays.faces.size() / 6) - entry->faceFirst;
+        m_segments.clear();
+        for (const TOutlineEdge& edge : object.m_region.GetOutlineEdges())
+            if (edge.visible)
+            {
+                m_segments.push_back(edge.start);
+                m_segments.push_back(edge.end);
+            }
+        entry->edgeFirst = static_cast<int>(arrays.edges.size() / 3);
+        AppendPieceEdgeLines(object.m_region.GetPieces(), m_segments, arrays.edges);
+        entry->edgeCount = static_cast<int>(arrays.edges.size() / 3) - entry->edgeFirst;
+    }
+    arrays.faces.shrink_to_fit();
+    arrays.edges.shrink_to_fit();
+    return arrays;
+}
+
+bool C3DDrawList::DrawsFromArray(const TDrawEntry& entry, ERoutine routine, int kind) const
+{
+    const CCompObj* node = entry.object->GetComponent();
+    if ((node->GetFlags() & kAppearance) != 0)
+        return false;
+    // Thermo-electric coolers and resistors colour their sides apart.
+    if (routine == kBoxes && (kind == kTEC || kind == kRES || kind == kRNT))
+        return false;
+    // A mated face or a label is drawn over the entry's faces, so they must come first.
+    bool anchor = false;
+    if (routine != kCoolingPipes && routine != kOpenings &&
+        GetMatedFace(node, anchor) >= 0)
+        return false;
+    return routine == kCoolingPipes || node->GetLabel().IsEmpty();
+}
+
+void C3DDrawList::AddToRun(TArrayRun& run, const TBucketArrays& arrays, int kind, int first,
+                           int count, bool faces)
+{
+    if (count <= 0)
+        return;
+    if (run.count > 0 && run.arrays == &arrays && run.first + run.count == first)
+    {
+        run.count += count;
+        return;
+    }
+    if (faces)
+        FlushFaceRun(run);
+    else
+        FlushEdgeRun(run);
+    run.arrays = &arrays;
+    run.kind = kind;
+    run.first = first;
+    run.count = count;
+}
+
+void C3DDrawList::FlushFaceRun(TArrayRun& run)
+{
+    if (run.count <= 0)
+        return;
+    CallKindColor(run.kind);
+    GLDrawFaceArray(run.arrays->faces, run.first, run.count);
+    run.count = 0;
+}
+
+void C3DDrawList::FlushEdgeRun(TArrayRun& run)
+{
+    if (run.count <= 0)
+        return;
+    GLDrawLineArray(run.arrays->edges, run.first, run.count);
+    run.count = 0;
 }
 
 void C3DDrawList::DrawFlowSource(const TDrawEntry& entry, int kind)
@@ -1502,7 +1606,12 @@ void C3DDrawList::DrawRoutineEdges(ERoutine routine, std::uint32_t state)
                 pairs.emplace_back(kind, geometry);
     const bool curved = routine != kBoxes && routine != kRectangles && routine != kBaffles &&
                         routine != kSpecialObjects;
+    const bool outlines = routine == kBoxes || routine == kRectangles;
+    TArrayRun run;
     for (const auto& [kind, geometry] : pairs)
+    {
+        const TBucketArrays* bucketArrays =
+            outlines && !m_bSelectMode ? &GetBucketArrays(kind, geometry) : nullptr;
         for (TDrawEntry* entry : GetBucket(kind, geometry))
         {
             const CPreprocObj& object = *entry->object;
@@ -1513,12 +1622,18 @@ void C3DDrawList::DrawRoutineEdges(ERoutine routine, std::uint32_t state)
             if (curved && (node->GetFlags() & kNeedsEdges) == 0 && !highlighted &&
                 !(routine == kPlateDisks && highlighted))
                 continue;
-            LoadName(*entry);
             const bool wireframe = (node->GetFlags() & NODE_WIREFRAME) != 0;
             // Saving the attributes costs much more than the lines of a box: only entries
             // that change the pass's colour or width pay for it.
             const bool ownStyle = (state == 0 && (wireframe || highlighted)) ||
                                   (routine == kRectangles && kind == kPPR && highlighted);
+            if (bucketArrays && !ownStyle && !object.GetPcbObject())
+            {
+                AddToRun(run, *bucketArrays, kind, entry->edgeFirst, entry->edgeCount, false);
+                continue;
+            }
+            FlushEdgeRun(run);
+            LoadName(*entry);
             if (ownStyle)
                 glPushAttrib(GL_CURRENT_BIT | GL_LINE_BIT);
             if (state == 0 && wireframe)
@@ -1610,6 +1725,8 @@ void C3DDrawList::DrawRoutineEdges(ERoutine routine, std::uint32_t state)
             if (ownStyle)
                 glPopAttrib();
         }
+        FlushEdgeRun(run);
+    }
 }
 
 void C3DDrawList::DrawBoardLayers(const TDrawEntry& entry) const

@@ -164,6 +164,31 @@ private:
     bool IsMateObject(const CNodeObj* node) const;
     double GetZoomFactor() const;
 
+    /// A bucket's plain faces and outlines as vertex arrays, made on first use after a
+    /// rebuild, so that a run of entries drawn alike is one call.
+    struct TBucketArrays
+    {
+        int rebuild = -1;
+        std::vector<float> faces; // x y z nx ny nz per vertex, triangles
+        std::vector<float> edges; // x y z per vertex, lines
+    };
+    /// Entries next to each other in one bucket's arrays waiting to be drawn together.
+    struct TArrayRun
+    {
+        const TBucketArrays* arrays = nullptr;
+        int kind = -1;
+        int first = 0;
+        int count = 0;
+    };
+    const TBucketArrays& GetBucketArrays(int kind, int geometry);
+    /// Whether the solid routine may draw the entry from its bucket's face array: the kind's
+    /// own colour on every face and nothing drawn over it.
+    bool DrawsFromArray(const TDrawEntry& entry, ERoutine routine, int kind) const;
+    void AddToRun(TArrayRun& run, const TBucketArrays& arrays, int kind, int first, int count,
+                  bool faces);
+    void FlushFaceRun(TArrayRun& run);
+    void FlushEdgeRun(TArrayRun& run);
+
     C3DViewBase& m_view;
     CSorvikDoc* m_pDocument = nullptr;
     const CPreprocModelData* m_pData = nullptr;
@@ -179,6 +204,7 @@ private:
     TBox3D m_currentBox;
 
     std::array<std::vector<TDrawEntry*>, kKindCount * kGeomCount> m_buckets;
+    std::array<TBucketArrays, kKindCount * kGeomCount> m_bucketArrays;
     std::vector<std::unique_ptr<TDrawEntry>> m_entries;
     std::vector<TMeasurePoint> m_measurePoints;
 

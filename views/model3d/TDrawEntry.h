@@ -20,4 +20,9 @@ struct TDrawEntry
     int flowSign = 0;
     /// Inclined blocks: the slab's thickness.
     double slabThickness = 0.0;
+    /// Where the entry's faces and outline lie in its bucket's vertex arrays (vertices).
+    int faceFirst = 0;
+    int faceCount = 0;
+    int edgeFirst = 0;
+    int edgeCount = 0;
 };

@@ -12,8 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
+#include <span>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -337,6 +341,60 @@ TEST_F(GLPrimitivesTest, PiecesDrawTheirMaskedFacesAndTheirEdges)
             glNormal3d(0, 0, 1);
             GLDrawPieceEdges(pieces, segments);
         }));
+}
+
+// The vertex arrays stand in for the immediate-mode pieces: the same polygons, corners in the
+// same order (so the same winding) and normals, and the same lines.
+TEST_F(GLPrimitivesTest, PieceArraysDrawWhatThePiecesDraw)
+{
+    TBoxPieceList pieces;
+    pieces.Add(kBox, kBoxFaceXMin | kBoxFaceZMax | 0x100 | 0x4000);
+    pieces.Add(TBox3D(TPoint3D{0.5, -0.5, -0.25}, TPoint3D{1, 0, 0}), kBoxPieceWhole);
+    const TPoint3D segments[] = {{0, 0, 0}, {1, 1, 1}, {1, 1, 1}, {0, 1, 0}};
+    // Each primitive as text: its kind, then per vertex the position and, where asked, the
+    // normal, in thousandths.
+    auto text = [](const std::vector<TFbPrimitive>& primitives, bool normals) {
+        std::vector<std::string> out;
+        for (const TFbPrimitive& p : primitives)
+        {
+            std::ostringstream line;
+            line << p.kind;
+            for (const TFbVertex& v : p.vertices)
+            {
+                for (const double x : v.pos)
+                    line << ' ' << std::lround(x * 1000);
+                if (normals)
+                    for (const double x : v.normal)
+                        line << ' ' << std::lround(x * 1000);
+            }
+            out.push_back(line.str());
+        }
+        return out;
+    };
+    // Immediate mode draws strips, which feedback splits into the triangles the array holds.
+    std::vector<float> faces;
+    AppendPieceFaceTriangles(pieces, 0x3F, faces);
+    EXPECT_EQ(faces.size() / 6, (2u + 6u) * 6u);
+    EXPECT_EQ(text(GLRecordFeedback(
+                       [&] { GLDrawFaceArray(faces, 0, static_cast<int>(faces.size() / 6)); }),
+                   true),
+              text(GLRecordFeedback([&] { GLDrawPieceFaces(pieces, true, nullptr, 0x3F); }),
+                   true));
+    // Lines from the piece flags and from outline segments; the arrays carry no normals.
+    for (const bool outline : {false, true})
+    {
+        const std::span<const TPoint3D> chosen =
+            outline ? std::span<const TPoint3D>(segments) : std::span<const TPoint3D>();
+        std::vector<float> lines;
+        AppendPieceEdgeLines(pieces, chosen, lines);
+        EXPECT_EQ(text(GLRecordFeedback(
+                           [&] { GLDrawLineArray(lines, 0, static_cast<int>(lines.size() / 3)); }),
+                       false),
+                  text(GLRecordFeedback([&] { GLDrawPieceEdges(pieces, chosen); }), false))
+            << outline;
+    }
+    // A range past the array's end draws nothing rather than reading beyond it.
+    EXPECT_TRUE(GLRecordFeedback([&] { GLDrawFaceArray(faces, 40, 20); }).empty());
 }
 
 TEST_F(GLPrimitivesTest, WireframeAndSections)

@@ -18,6 +18,7 @@
 #include "document/CViewModeState.h"
 
 #include "model/IObjectGrid.h"
+#include "model/looks/CVisualProps.h"
 #include "model/looks/IColorLookupTable.h"
 #include "model/props/CProps_CLP.h"
 #include "model/props/CProps_FSR.h"
@@ -358,6 +359,66 @@ TEST_F(C3DDrawListTest, WireframeNodeDrawsEdgesButNoFaces)
     EXPECT_GT(lines[0], 0);
     EXPECT_GT(faces[1], 0);
     EXPECT_GT(lines[1], 0);
+}
+
+// Plain entries of a bucket are drawn together from its arrays; an entry of its own look
+// between them must still show its colour, a hidden one nothing, and a moved one its new place.
+TEST_F(C3DDrawListTest, PlainEntriesDrawnTogetherKeepOwnLooksAndFollowTheModel)
+{
+    m_colors.colors[GetKindColorId(0)] = RGB(0, 160, 0);
+    ASSERT_TRUE(m_view->MakeCurrent());
+    m_list->OnGLDestroy();
+    m_list->OnGLCreate();
+    const double xs[] = {0.05, 0.25, 0.45, 0.65};
+    std::vector<CCompObj*> nodes;
+    for (const double x : xs)
+        nodes.push_back(Add(0, 1, x));
+    nodes[1]->GetVisualProps()->SetColor(RGB(200, 0, 0));
+    nodes[1]->ModifyFlags(NODE_CUSTOM_LOOK, 0);
+    nodes[3]->ModifyFlags(NODE_HIDDEN, 0);
+    Touch();
+
+    struct TCount
+    {
+        int green = 0, red = 0, lines = 0;
+    };
+    auto count = [&](const std::vector<double>& at) {
+        std::vector<TCount> counts(at.size());
+        for (const TFeedbackPolygon& p : Feedback())
+            for (std::size_t k = 0; k < at.size(); ++k)
+                if (Inside(p.Centroid(), BoxAt(at[k])))
+                {
+                    if (p.line)
+                        ++counts[k].lines;
+                    else if (p.color[0] > p.color[1] + 0.3f)
+                        ++counts[k].red;
+                    else if (p.color[1] > p.color[0] + 0.3f)
+                        ++counts[k].green;
+                }
+        return counts;
+    };
+    // Seen from above the top face's two triangles and the outline stay in the feedback; the
+    // entry of its own look is drawn alone, face by face, and gives the measure.
+    std::vector<TCount> counts = count({xs[0], xs[1], xs[2], xs[3]});
+    EXPECT_GT(counts[1].red, 0);
+    EXPECT_EQ(counts[1].green, 0);
+    EXPECT_GT(counts[1].lines, 0);
+    for (const int k : {0, 2})
+    {
+        EXPECT_EQ(counts[k].green, counts[1].red) << k;
+        EXPECT_EQ(counts[k].red, 0) << k;
+        EXPECT_EQ(counts[k].lines, counts[1].lines) << k;
+    }
+    EXPECT_EQ(counts[3].green + counts[3].red + counts[3].lines, 0) << "hidden";
+
+    // Moved: the arrays are made again with the entries.
+    const TCount before = counts[0];
+    nodes[2]->GetTransform().SetTranslation(TPoint3D(0.85, 0.45, 0.45));
+    Touch();
+    counts = count({0.45, 0.85});
+    EXPECT_EQ(counts[0].green + counts[0].lines, 0);
+    EXPECT_EQ(counts[1].green, before.green);
+    EXPECT_EQ(counts[1].lines, before.lines);
 }
 
 TEST_F(C3DDrawListTest, FacePickingNamesObjectAndFace)
