@@ -249,6 +249,8 @@ public:
     // ---- State
     // -----------------------------------------------------------------------------------
     CAppProfile& GetProfile() { return m_profile; }
+    /// The profile's reverse-wheel option, which the views read when they are built.
+    int GetProfileViewOption() const { return m_profile.m_misc.bReverseMouseWheel; }
     /// A value of the program's profile store outside the settings blocks.
     int GetProfileInt(const char* section, const char* entry, int defaultValue);
     [[nodiscard]] bool WriteProfileInt(const char* section, const char* entry, int value);

@@ -54,6 +54,11 @@ bool CAppProjViewHost::IsShowScrollBars() const
     return m_app.GetProfile().m_misc.bShowScrollBars != 0;
 }
 
+int CAppProjViewHost::GetProfileViewOption() const
+{
+    return m_app.GetProfileViewOption();
+}
+
 std::vector<CMenuItemInfo> CAppProjViewHost::GetShortcutPopup(int position) const
 {
     if (position < 0 || position >= static_cast<int>(kPopups) ||

@@ -21,6 +21,7 @@ public:
     ~CAppProjViewHost() override;
 
     bool IsShowScrollBars() const override;
+    int GetProfileViewOption() const override;
     std::vector<CMenuItemInfo> GetShortcutPopup(int position) const override;
     CWnd* GetFocusFrameWnd() const override;
     CWnd* GetPanelFrame(const CWnd& wnd) const override;

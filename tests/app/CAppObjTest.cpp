@@ -396,6 +396,18 @@ TEST_F(CAppObjTest, TheProjectViewsIdleListenersRunOnTheIdlePasses)
     m_app->ExitInstance();
 }
 
+TEST_F(CAppObjTest, TheViewsReadTheProfilesReverseWheelOption)
+{
+    Start();
+    const IProjViewHost& host = TRegistry<IProjViewHost>::Get();
+    for (const int option : {1, 0})
+    {
+        m_app->GetProfile().m_misc.bReverseMouseWheel = option;
+        EXPECT_EQ(host.GetProfileViewOption(), option);
+    }
+    m_app->ExitInstance();
+}
+
 TEST_F(CAppObjTest, LookupsAndTexts)
 {
     EXPECT_EQ(m_app->GetFont(1), nullptr); // fonts exist from start-up on

@@ -21,6 +21,9 @@ public:
     virtual ~IProjViewHost() = default;
     /// The preference that shows the views' scroll bars.
     virtual bool IsShowScrollBars() const { return true; }
+    /// The views' "Reverse Mouse &Wheel Direction for Zoom" preference: non-zero turns the
+    /// wheel's zoom round.
+    virtual int GetProfileViewOption() const { return 0; }
     /// The items of a pop-up of the application's shortcut menu by position (0 "Design
     /// shortcuts", 2 "View caption"); empty when there is none.
     virtual std::vector<CMenuItemInfo> GetShortcutPopup(int position) const

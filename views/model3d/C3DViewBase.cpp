@@ -4,6 +4,7 @@
 
 #include "views/model3d/CWindowToViewport.h"
 
+#include "views/base/IProjViewHost.h"
 #include "views/base/TViewModeRow.h"
 #include "views/base/ViewModeRows.h"
 
@@ -251,6 +252,7 @@ C3DViewBase::C3DViewBase(int layoutCount, const TLayoutEntry* layout, bool previ
     if (!DecodeMarker(m_marker, m_nMarkerWidth, m_nMarkerHeight))
         DropMarkerImage();
     m_pQuadric = gluNewQuadric();
+    m_nReverseWheel = TRegistry<IProjViewHost>::Get().GetProfileViewOption();
 }
 
 C3DViewBase::~C3DViewBase()

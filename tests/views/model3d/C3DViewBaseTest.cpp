@@ -4,6 +4,7 @@
 #include "views/model3d/C3DViewBase.h"
 #include "views/model3d/CWindowToViewport.h"
 
+#include "views/base/IProjViewHost.h"
 #include "views/base/TViewModeRow.h"
 
 #include "document/CViewModeState.h"
@@ -238,6 +239,18 @@ TEST_F(C3DViewBaseTest, ZoomKeysAndTheWheel)
     View().ClientToScreen(&outside);
     EXPECT_FALSE(View().OnMouseWheel(0, 120, outside));
     EXPECT_EQ(View().GetZoomFactor(), 1.0);
+}
+
+// A view takes the application's reverse-wheel preference when it is built.
+TEST_F(C3DViewBaseTest, NewViewsTakeTheReverseWheelPreference)
+{
+    EXPECT_EQ(CTestView().GetReverseWheel(), 0) << "without an application";
+    struct CReversingHost : IProjViewHost
+    {
+        int GetProfileViewOption() const override { return 1; }
+    } host;
+    const TScopedRegistration<IProjViewHost> registration(host);
+    EXPECT_EQ(CTestView().GetReverseWheel(), 1);
 }
 
 TEST_F(C3DViewBaseTest, RotationCentreByZoomAndWhatLiesUnderThePress)
