@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 BOOL CImageList::Create(int cx, int cy, UINT nFlags, int nInitial, int nGrow)
 {
@@ -39,7 +40,7 @@ int CImageList::Add(const CString& resourcePath)
     return GetImageCount() - 1;
 }
 
-int CImageList::Add(int width, int height, const std::vector<std::uint32_t>& pixels)
+int CImageList::Add(int width, int height, std::vector<std::uint32_t> pixels)
 {
     if (!m_created || width <= 0 || height <= 0 ||
         pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
@@ -47,7 +48,7 @@ int CImageList::Add(int width, int height, const std::vector<std::uint32_t>& pix
     CImageEntry entry;
     entry.width = width;
     entry.height = height;
-    entry.pixels = pixels;
+    entry.pixels = std::move(pixels);
     m_images.push_back(std::move(entry));
     return GetImageCount() - 1;
 }

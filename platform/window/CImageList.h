@@ -29,7 +29,7 @@ public:
     /// Adds an SVG resource; returns its index, or -1 when the list was not created.
     int Add(const CString& resourcePath);
     /// Adds an image of RGBA pixels (0xAARRGGBB); -1 when the size does not match the data.
-    int Add(int width, int height, const std::vector<std::uint32_t>& pixels);
+    int Add(int width, int height, std::vector<std::uint32_t> pixels);
     BOOL Remove(int nImage);
     int GetImageCount() const { return static_cast<int>(m_images.size()); }
     CSize GetImageSize() const { return m_size; }

@@ -32,6 +32,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <utility>
 
 namespace
 {
@@ -190,6 +191,56 @@ TDibImage ReduceByArea(const TDibImage& image, int width, int height)
         }
     }
     return result;
+}
+
+/// A reduction by the same power of two across and down, drawn straight into the thumbnail
+/// (rows of `stride` pixels from `out`): each pixel is then the rounded mean of a k x k box,
+/// exactly what ReduceByArea's weighted taps give for such a factor (their weights are equal
+/// powers of two), summed without them. Textures are mostly powers of two on a side, so most
+/// thumbnails take this way. False, with nothing drawn, when the sizes are not such a
+/// reduction.
+bool ReduceByPowerOfTwo(const TDibImage& image, int width, int height, std::uint32_t* out,
+                        int stride)
+{
+    if (width <= 0 || height <= 0 || image.width % width != 0 || image.height % height != 0)
+        return false;
+    const int k = image.width / width;
+    if (image.height / height != k || k < 2 || k > 256 || (k & (k - 1)) != 0)
+        return false;
+    int shift = 0;
+    while ((1 << shift) < k * k)
+        ++shift;
+    const std::uint32_t half = 1u << (shift - 1);
+    auto pixel = [&](std::uint32_t b, std::uint32_t g, std::uint32_t r) {
+        return 0xFF000000u | (((r + half) >> shift) << 16) | (((g + half) >> shift) << 8) |
+               ((b + half) >> shift);
+    };
+    // At most 255 x 256 x 256 per sum: within 32 bits.
+    std::vector<std::uint32_t> sums(k == 2 ? 0 : static_cast<std::size_t>(width) * 3);
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 3;
+    for (int y = 0; y < height; ++y)
+    {
+        std::uint32_t* const row = out + static_cast<std::size_t>(y) * stride;
+        if (k == 2)
+        {
+            const std::uint8_t* a = image.PixelFromTop(0, 2 * y);
+            const std::uint8_t* b = image.PixelFromTop(0, 2 * y + 1);
+            for (int x = 0; x < width; ++x, a += 6, b += 6)
+                row[x] = pixel(a[0] + a[3] + b[0] + b[3], a[1] + a[4] + b[1] + b[4],
+                               a[2] + a[5] + b[2] + b[5]);
+            continue;
+        }
+        std::fill(sums.begin(), sums.end(), 0u);
+        for (int r = 0; r < k; ++r)
+        {
+            const std::uint8_t* src = image.PixelFromTop(0, y * k + r);
+            for (std::size_t i = 0; i < rowBytes; ++i)
+                sums[(i / 3) / static_cast<std::size_t>(k) * 3 + i % 3] += src[i];
+        }
+        for (int x = 0; x < width; ++x)
+            row[x] = pixel(sums[3 * x], sums[3 * x + 1], sums[3 * x + 2]);
+    }
+    return true;
 }
 
 /// A picture in the bitmap form the preview shows.
@@ -454,7 +505,7 @@ void CTexturesManagerDlg::FillList()
     {
         std::vector<std::uint32_t> pixels;
         images.push_back(MakeThumbnail(texture, pixels)
-                             ? m_thumbnails.Add(kThumbnailSide, kThumbnailSide, pixels)
+                             ? m_thumbnails.Add(kThumbnailSide, kThumbnailSide, std::move(pixels))
                              : -1);
     }
     // Handed to the list again, so the back end takes the new pictures.
@@ -485,20 +536,22 @@ std::vector<std::uint32_t> CTexturesManagerDlg::MakeThumbnailImage(const TDibIma
     int width = 0;
     int height = 0;
     ThumbnailSize(image.width, image.height, width, height);
-    const TDibImage scaled = width == image.width && height == image.height
-                                 ? image
-                                 : ReduceByArea(image, width, height);
     const int left = (kThumbnailSide - width) / 2;
     const int top = (kThumbnailSide - height) / 2;
+    std::uint32_t* const corner =
+        pixels.data() + static_cast<std::size_t>(top) * kThumbnailSide + left;
+    if (ReduceByPowerOfTwo(image, width, height, corner, kThumbnailSide))
+        return pixels;
+    const bool same = width == image.width && height == image.height;
+    const TDibImage reduced = same ? TDibImage() : ReduceByArea(image, width, height);
+    const TDibImage& scaled = same ? image : reduced;
     for (int y = 0; y < height; ++y)
     {
-        std::uint32_t* row = pixels.data() + static_cast<std::size_t>(top + y) * kThumbnailSide;
-        for (int x = 0; x < width; ++x)
-        {
-            const std::uint8_t* p = scaled.PixelFromTop(x, y);
-            row[left + x] = 0xFF000000u | (std::uint32_t(p[2]) << 16) |
-                            (std::uint32_t(p[1]) << 8) | std::uint32_t(p[0]);
-        }
+        std::uint32_t* row = corner + static_cast<std::size_t>(y) * kThumbnailSide;
+        const std::uint8_t* p = scaled.PixelFromTop(0, y);
+        for (int x = 0; x < width; ++x, p += 3)
+            row[x] = 0xFF000000u | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[1]) << 8) |
+                     std::uint32_t(p[0]);
     }
     return pixels;
 }

@@ -529,6 +529,50 @@ TEST(CTexturesManagerThumbnailTest, ReducesByAveragingSoFinePatternsTurnGrey)
     }
 }
 
+TEST(CTexturesManagerThumbnailTest, PowerOfTwoReductionsAreTheRoundedMeanOfEachBox)
+{
+    struct TCase
+    {
+        int width, height, factor;
+    };
+    // Square and wide pictures halved, quartered and cut by eight.
+    for (const TCase& c : {TCase{128, 128, 2}, TCase{256, 256, 4}, TCase{512, 256, 8}})
+    {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        TDibImage image;
+        image.Allocate(c.width, c.height);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+            {
+                std::uint8_t* p = image.PixelFromTop(x, y);
+                p[0] = static_cast<std::uint8_t>(x * 37 + y * 11);
+                p[1] = static_cast<std::uint8_t>(x * y + 5);
+                p[2] = static_cast<std::uint8_t>((x ^ y) * 3);
+            }
+        const int width = c.width / c.factor, height = c.height / c.factor;
+        const int left = (64 - width) / 2, top = (64 - height) / 2;
+        const std::vector<std::uint32_t> pixels = CTexturesManagerDlg::MakeThumbnailImage(image);
+        const int area = c.factor * c.factor;
+        int wrong = 0;
+        for (int ty = 0; ty < height; ++ty)
+            for (int tx = 0; tx < width; ++tx)
+            {
+                int sum[3] = {0, 0, 0};
+                for (int y = ty * c.factor; y < (ty + 1) * c.factor; ++y)
+                    for (int x = tx * c.factor; x < (tx + 1) * c.factor; ++x)
+                        for (int k = 0; k < 3; ++k)
+                            sum[k] += image.PixelFromTop(x, y)[k];
+                std::uint32_t expected = 0xFF000000u;
+                for (int k = 0; k < 3; ++k)
+                    expected |= std::uint32_t((sum[k] + area / 2) / area) << (8 * k);
+                const std::uint32_t got = pixels[static_cast<std::size_t>(top + ty) * 64 + left + tx];
+                if (got != expected && ++wrong < 5)
+                    ADD_FAILURE() << tx << "," << ty << ": " << std::hex << got << " not " << expected;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST_F(CTexturesManagerDlgTest, ListShowsOneThumbnailPerTexture)
 {
     Run(
