@@ -9,6 +9,7 @@
 #include "views/IRender.h"
 
 #include "views/gl/GLPrimitives.h"
+#include "views/textures/CTexture.h"
 
 #include "check/CPreprocGrid.h"
 #include "check/CPreprocModelData.h"
@@ -227,35 +228,63 @@ double LargestExtent(const TBox3D& box)
     return std::max({std::abs(size.x), std::abs(size.y), std::abs(size.z)});
 }
 
-/// An elliptic cylinder of 32 facets around (0, 0) from z = 0 to z = h.
-void DrawEllipticCylinder(double rx, double ry, double h)
+/// An elliptic cylinder of 32 facets around (0, 0) from z = 0 to z = h. With a texture the
+/// caps take it across their box and the side unrolled: along the perimeter and up the height,
+/// at the texture's scale for a model of the size given.
+void DrawEllipticCylinder(double rx, double ry, double h, CTexture* texture = nullptr,
+                          double modelSize = 1.0)
 {
     constexpr int n = 32;
     double cs[n + 1][2];
+    double arc[n + 1];
     for (int k = 0; k <= n; ++k)
     {
         const double a = (k % n) * 2 * kPi / n;
         cs[k][0] = std::cos(a);
         cs[k][1] = std::sin(a);
+        arc[k] = k == 0 ? 0.0
+                        : arc[k - 1] + std::hypot(rx * (cs[k][0] - cs[k - 1][0]),
+                                                  ry * (cs[k][1] - cs[k - 1][1]));
     }
+    const auto factor = static_cast<float>(modelSize);
+    const int width = texture ? texture->GetWidth() : 0;
+    const int height = texture ? texture->GetHeight() : 0;
+    auto capVertex = [&](double x, double y, double z) {
+        if (texture)
+            glTexCoord2f(texture->GetTexCoord(static_cast<float>(-std::abs(rx)),
+                                              static_cast<float>(std::abs(rx)),
+                                              static_cast<float>(x), 1, factor, width),
+                         texture->GetTexCoord(static_cast<float>(-std::abs(ry)),
+                                              static_cast<float>(std::abs(ry)),
+                                              static_cast<float>(y), 1, factor, height));
+        glVertex3d(x, y, z);
+    };
+    auto sideVertex = [&](int k, double z) {
+        if (texture)
+            glTexCoord2f(texture->GetTexCoord(0.0f, static_cast<float>(arc[n]),
+                                              static_cast<float>(arc[k]), 1, factor, width),
+                         texture->GetTexCoord(0.0f, static_cast<float>(h), static_cast<float>(z),
+                                              1, factor, height));
+        glVertex3d(rx * cs[k][0], ry * cs[k][1], z);
+    };
     glBegin(GL_TRIANGLE_FAN);
     glNormal3d(0, 0, 1);
-    glVertex3d(0, 0, h);
+    capVertex(0, 0, h);
     for (int k = 0; k <= n; ++k)
-        glVertex3d(rx * cs[k][0], ry * cs[k][1], h);
+        capVertex(rx * cs[k][0], ry * cs[k][1], h);
     glEnd();
     glBegin(GL_TRIANGLE_FAN);
     glNormal3d(0, 0, -1);
-    glVertex3d(0, 0, 0);
+    capVertex(0, 0, 0);
     for (int k = n; k >= 0; --k)
-        glVertex3d(rx * cs[k][0], ry * cs[k][1], 0);
+        capVertex(rx * cs[k][0], ry * cs[k][1], 0);
     glEnd();
     glBegin(GL_QUAD_STRIP);
     for (int k = 0; k <= n; ++k)
     {
         glNormal3d(cs[k][0], cs[k][1], 0);
-        glVertex3d(rx * cs[k][0], ry * cs[k][1], h);
-        glVertex3d(rx * cs[k][0], ry * cs[k][1], 0);
+        sideVertex(k, h);
+        sideVertex(k, 0);
     }
     glEnd();
 }
@@ -925,12 +954,25 @@ void C3DDrawList::RunRoutine(ERoutine routine)
                     break;
                 default:
                 {
-                    // Curved and sloped solids take their look's colour, never a painter.
+                    // Cylinders and disks take a uniform texture of their look; other curved
+                    // and sloped solids, and faces painted apart, the look's colour.
                     IPainter* painter = ApplyLook(*entry, kind);
-                    EndLook(painter);
-                    if (painter && !m_bFacePick)
-                        SetColor(entry->object->GetComponent()->GetVisualProps()->GetColor());
-                    DrawInLocalFrame(*entry, routine, m_bFacePick ? &m_hitTester : nullptr);
+                    CTexture* texture = nullptr;
+                    if (painter == &m_solidPainter &&
+                        (routine == kCylinders || routine == kPlateDisks))
+                        if (const CVisualPropsSolid* look =
+                                entry->object->GetComponent()->GetVisualProps()->AsTextured())
+                            texture = dynamic_cast<CTexture*>(look->GetTexture());
+                    if (!texture)
+                    {
+                        EndLook(painter);
+                        if (painter && !m_bFacePick)
+                            SetColor(entry->object->GetComponent()->GetVisualProps()->GetColor());
+                    }
+                    DrawInLocalFrame(*entry, routine, m_bFacePick ? &m_hitTester : nullptr,
+                                     texture);
+                    if (texture)
+                        EndLook(painter);
                     break;
                 }
                 }
@@ -1370,7 +1412,7 @@ void C3DDrawList::DrawSpecial(const TDrawEntry& entry, IPainter* painter)
 }
 
 void C3DDrawList::DrawInLocalFrame(const TDrawEntry& entry, ERoutine routine,
-                                   IPainter* painter)
+                                   IPainter* painter, CTexture* texture)
 {
     const CPreprocObj& object = *entry.object;
     const TPoint3D size = object.GetComponent()->GetSize();
@@ -1390,7 +1432,8 @@ void C3DDrawList::DrawInLocalFrame(const TDrawEntry& entry, ERoutine routine,
                              inverse.TransformPoint(piece.box.max));
             glPushMatrix();
             glTranslated(0, 0, local.min.z);
-            DrawEllipticCylinder(X / 2, Y / 2, local.max.z - local.min.z);
+            DrawEllipticCylinder(X / 2, Y / 2, local.max.z - local.min.z, texture,
+                                 m_solidPainter.GetModelSize());
             glPopMatrix();
         }
         break;
@@ -1398,7 +1441,7 @@ void C3DDrawList::DrawInLocalFrame(const TDrawEntry& entry, ERoutine routine,
     {
         const double e = std::min(X, Y) * 0.03;
         glTranslated(X / 2, Y / 2, -e / 2);
-        DrawEllipticCylinder(X / 2, Y / 2, e);
+        DrawEllipticCylinder(X / 2, Y / 2, e, texture, m_solidPainter.GetModelSize());
         break;
     }
     case kTetrahedra:

@@ -33,6 +33,7 @@ class CMateAnchor;
 class CNodeObj;
 class CPreprocModelData;
 class CSorvikDoc;
+class CTexture;
 
 /// A point the distance measure offers, in root coordinates.
 struct TMeasurePoint
@@ -147,7 +148,9 @@ private:
     void DrawFlowSource(const TDrawEntry& entry, int kind);
     void DrawMatedFace(const TDrawEntry& entry);
     void DrawLabel(const TDrawEntry& entry);
-    void DrawInLocalFrame(const TDrawEntry& entry, ERoutine routine, IPainter* painter);
+    /// The entry's solid in its own frame; cylinders and disks with the texture when given.
+    void DrawInLocalFrame(const TDrawEntry& entry, ERoutine routine, IPainter* painter,
+                          CTexture* texture = nullptr);
     void DrawFan(const TDrawEntry& entry, IPainter* painter);
     void DrawVent(const TDrawEntry& entry, IPainter* painter);
     void DrawSpecial(const TDrawEntry& entry, IPainter* painter);

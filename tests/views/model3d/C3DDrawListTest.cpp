@@ -19,6 +19,7 @@
 
 #include "model/IObjectGrid.h"
 #include "model/looks/CVisualProps.h"
+#include "model/looks/CVisualPropsSolid.h"
 #include "model/looks/IColorLookupTable.h"
 #include "model/props/CProps_CLP.h"
 #include "model/props/CProps_FSR.h"
@@ -30,7 +31,10 @@
 #include "model/tree/NodeFlags.h"
 #include "model/tree/RoomObjectIds.h"
 
+#include "foundation/TObjRef.h"
+
 #include "views/gl/GLPrimitives.h"
+#include "views/textures/CTexture.h"
 
 #include "platform/window/CDialog.h"
 #include "platform/window/CDialogTemplate.h"
@@ -43,6 +47,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -419,6 +424,80 @@ TEST_F(C3DDrawListTest, PlainEntriesDrawnTogetherKeepOwnLooksAndFollowTheModel)
     EXPECT_EQ(counts[0].green + counts[0].lines, 0);
     EXPECT_EQ(counts[1].green, before.green);
     EXPECT_EQ(counts[1].lines, before.lines);
+}
+
+// A cylinder of a textured look carries the texture round its side and across its caps; a
+// plain cylinder sets no texture coordinates of its own.
+TEST_F(C3DDrawListTest, CylindersTakeTheirLooksTexture)
+{
+    TObjRef<CTexture> texture{new CTexture};
+    (void)texture->SetMapping(true, 1.0); // stretched: 0 to 1 over each face
+    CCompObj* textured = Add(0, 3, 0.1);
+    CCompObj* plain = Add(0, 3, 0.6);
+    auto* look = dynamic_cast<CVisualPropsSolid*>(textured->GetVisualProps());
+    ASSERT_TRUE(look);
+    look->SetTexture(texture.Get(), 0);
+    textured->ModifyFlags(NODE_CUSTOM_LOOK, 0);
+    Touch();
+
+    std::vector<GLfloat> buffer(1 << 20);
+    ASSERT_TRUE(m_view->MakeCurrent());
+    Frame();
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR_TEXTURE, buffer.data());
+    glTexCoord2f(-7.0f, -7.0f);
+    glRenderMode(GL_FEEDBACK);
+    m_list->Draw(0, 0, nullptr, -1, nullptr, -1);
+    const GLint used = glRenderMode(GL_RENDER);
+    // Per vertex: x y z, r g b a, s t r q.
+    struct TRange
+    {
+        float lo = 1e9f, hi = -1e9f;
+        int vertices = 0;
+        void Add(float s)
+        {
+            lo = std::min(lo, s);
+            hi = std::max(hi, s);
+            ++vertices;
+        }
+    } s[2], t[2];
+    for (GLint i = 0; i < used;)
+    {
+        const auto token = static_cast<GLint>(buffer[static_cast<std::size_t>(i++)]);
+        GLint count = 0;
+        if (token == GL_POLYGON_TOKEN)
+            count = static_cast<GLint>(buffer[static_cast<std::size_t>(i++)]);
+        else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN)
+            count = 2;
+        else if (token == GL_POINT_TOKEN)
+            count = 1;
+        else if (token == GL_PASS_THROUGH_TOKEN)
+        {
+            ++i;
+            continue;
+        }
+        else
+            break;
+        for (GLint k = 0; k < count; ++k, i += 11)
+        {
+            if (token != GL_POLYGON_TOKEN)
+                continue;
+            const double x = -0.25 + buffer[static_cast<std::size_t>(i)] / 1000.0 * 1.5;
+            for (int c = 0; c < 2; ++c)
+                if (x > (c == 0 ? 0.1 : 0.6) - 1e-3 && x < (c == 0 ? 0.2 : 0.7) + 1e-3)
+                {
+                    s[c].Add(buffer[static_cast<std::size_t>(i + 7)]);
+                    t[c].Add(buffer[static_cast<std::size_t>(i + 8)]);
+                }
+        }
+    }
+    ASSERT_GT(s[0].vertices, 0);
+    EXPECT_FLOAT_EQ(s[0].lo, 0.0f);
+    EXPECT_FLOAT_EQ(s[0].hi, 1.0f);
+    EXPECT_FLOAT_EQ(t[0].lo, 0.0f);
+    EXPECT_FLOAT_EQ(t[0].hi, 1.0f);
+    ASSERT_GT(s[1].vertices, 0);
+    EXPECT_EQ(s[1].lo, s[1].hi) << "the plain cylinder sets no coordinates";
+    EXPECT_EQ(t[1].lo, t[1].hi);
 }
 
 TEST_F(C3DDrawListTest, FacePickingNamesObjectAndFace)
