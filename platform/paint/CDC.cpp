@@ -44,6 +44,9 @@ struct State
     int polyFillMode = ALTERNATE;
     CPoint viewportOrg;
     CPoint windowOrg;
+    int mapMode = MM_TEXT;
+    CSize windowExt{1, 1};
+    CSize viewportExt{1, 1};
     CPoint position;
     /// Clip rectangles in device coordinates, not overlapping; meaningful when `clipped`.
     bool clipped = false;
@@ -235,8 +238,22 @@ PenShape ShapeOf(const LOGPEN& pen)
 
 /// One-pixel segments: the band is one pixel thick across the major axis and shifted back by
 /// half a pixel along it, so a segment paints from its start pixel up to its end pixel.
-void StrokeCosmetic(cairo_t* cr, const PenShape& pen, const CPoint* points, int count, bool closed)
+void StrokeCosmetic(cairo_t* cr, const PenShape& pen, const CPoint* logical, int count, bool closed)
 {
+    // One pixel wide whatever the mapping: the points are taken to whole device pixels and
+    // stroked there.
+    std::vector<CPoint> device(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+    {
+        double x = logical[i].x;
+        double y = logical[i].y;
+        cairo_user_to_device(cr, &x, &y);
+        device[static_cast<size_t>(i)] =
+            CPoint(static_cast<int>(std::floor(x + 0.5)), static_cast<int>(std::floor(y + 0.5)));
+    }
+    const CPoint* points = device.data();
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
     SetSourceColor(cr, pen.color);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     double travelled = 0;
@@ -262,6 +279,7 @@ void StrokeCosmetic(cairo_t* cr, const PenShape& pen, const CPoint* points, int 
         travelled += length;
     }
     cairo_set_dash(cr, nullptr, 0, 0);
+    cairo_restore(cr);
 }
 
 /// Wider pens: the path through the pixel centres with round ends and joins.
@@ -379,12 +397,37 @@ struct CDC::Impl
         return CPoint(state.viewportOrg.x - state.windowOrg.x,
                       state.viewportOrg.y - state.windowOrg.y);
     }
-    CPoint ToDevice(CPoint p) const { return p + CSize(Offset().x, Offset().y); }
+    bool Scaled() const { return state.mapMode == MM_ANISOTROPIC; }
+    double ScaleX() const
+    {
+        return Scaled() ? static_cast<double>(state.viewportExt.cx) / state.windowExt.cx : 1.0;
+    }
+    double ScaleY() const
+    {
+        return Scaled() ? static_cast<double>(state.viewportExt.cy) / state.windowExt.cy : 1.0;
+    }
+    CPoint ToDevice(CPoint p) const
+    {
+        if (!Scaled())
+            return p + CSize(Offset().x, Offset().y);
+        return CPoint(static_cast<int>(std::lround((p.x - state.windowOrg.x) * ScaleX())) +
+                          state.viewportOrg.x,
+                      static_cast<int>(std::lround((p.y - state.windowOrg.y) * ScaleY())) +
+                          state.viewportOrg.y);
+    }
     CRect ToDevice(const CRect& r) const
     {
         return CRect(ToDevice(r.TopLeft()), ToDevice(r.BottomRight()));
     }
-    CPoint ToLogical(CPoint p) const { return p - CSize(Offset().x, Offset().y); }
+    CPoint ToLogical(CPoint p) const
+    {
+        if (!Scaled())
+            return p - CSize(Offset().x, Offset().y);
+        return CPoint(static_cast<int>(std::lround((p.x - state.viewportOrg.x) / ScaleX())) +
+                          state.windowOrg.x,
+                      static_cast<int>(std::lround((p.y - state.viewportOrg.y) / ScaleY())) +
+                          state.windowOrg.y);
+    }
 
     bool IsVisible(CPoint device) const
     {
@@ -497,7 +540,8 @@ struct CDC::Impl
 
     /// Paints an 8 x 8 pattern over a rectangle in logical coordinates, repeated from the
     /// device origin: PATCOPY in the background colour (set bits) and the text colour (clear
-    /// bits); PATAND turns the pixels under clear bits black and leaves the rest.
+    /// bits); PATAND turns the pixels under clear bits black and leaves the rest; PATOR
+    /// lightens the picture by those two colours.
     void PaintPattern(const CRect& rect, std::uintptr_t bits, DWORD rop) const;
     /// Paints a rectangle of logical coordinates from an image whose top left corner lies at
     /// `origin`, and frees the image.
@@ -567,8 +611,17 @@ CDC::Impl::Canvas::Canvas(const Impl& impl)
             cairo_rectangle(m_cr, rect.left, rect.top, rect.Width(), rect.Height());
         cairo_clip(m_cr);
     }
-    const CPoint offset = impl.Offset();
-    cairo_translate(m_cr, offset.x, offset.y);
+    if (impl.Scaled())
+    {
+        cairo_translate(m_cr, impl.state.viewportOrg.x, impl.state.viewportOrg.y);
+        cairo_scale(m_cr, impl.ScaleX(), impl.ScaleY());
+        cairo_translate(m_cr, -impl.state.windowOrg.x, -impl.state.windowOrg.y);
+    }
+    else
+    {
+        const CPoint offset = impl.Offset();
+        cairo_translate(m_cr, offset.x, offset.y);
+    }
     cairo_set_antialias(m_cr, CAIRO_ANTIALIAS_NONE);
     cairo_set_fill_rule(m_cr, impl.state.polyFillMode == WINDING ? CAIRO_FILL_RULE_WINDING
                                                                  : CAIRO_FILL_RULE_EVEN_ODD);
@@ -626,6 +679,13 @@ void CDC::Impl::PaintPattern(const CRect& rect, std::uintptr_t bits, DWORD rop) 
     };
     if (rop == PATCOPY)
     {
+        paintWhere(true, state.bkColor);
+        paintWhere(false, state.textColor);
+    }
+    else if (rop == PATOR)
+    {
+        // OR and the lighter channel agree where the pattern's channels are 0 or 255.
+        cairo_set_operator(cr, CAIRO_OPERATOR_LIGHTEN);
         paintWhere(true, state.bkColor);
         paintWhere(false, state.textColor);
     }
@@ -869,6 +929,48 @@ void CDC::DPtoLP(CPoint* point) const
         *point = m_impl->ToLogical(*point);
 }
 
+int CDC::SetMapMode(int mode)
+{
+    if (mode != MM_TEXT && mode != MM_ANISOTROPIC)
+        return 0;
+    return std::exchange(m_impl->state.mapMode, mode);
+}
+
+int CDC::GetMapMode() const
+{
+    return m_impl->state.mapMode;
+}
+
+BOOL CDC::SetWindowExt(int cx, int cy, CSize* old)
+{
+    if (cx == 0 || cy == 0)
+        return FALSE;
+    const CSize previous = std::exchange(m_impl->state.windowExt, CSize(cx, cy));
+    if (old)
+        *old = previous;
+    return TRUE;
+}
+
+BOOL CDC::SetViewportExt(int cx, int cy, CSize* old)
+{
+    if (cx == 0 || cy == 0)
+        return FALSE;
+    const CSize previous = std::exchange(m_impl->state.viewportExt, CSize(cx, cy));
+    if (old)
+        *old = previous;
+    return TRUE;
+}
+
+CSize CDC::GetWindowExt() const
+{
+    return m_impl->state.windowExt;
+}
+
+CSize CDC::GetViewportExt() const
+{
+    return m_impl->state.viewportExt;
+}
+
 int CDC::SaveDC()
 {
     m_impl->saved.push_back(m_impl->state);
@@ -1001,6 +1103,90 @@ BOOL CDC::Polygon(const CPoint* points, int count)
         StrokeCosmetic(cr, pen, points, count, true);
     else if (pen.visible)
         StrokeGeometric(cr, pen, points, count, true);
+    return TRUE;
+}
+
+BOOL CDC::PolyPolygon(const CPoint* points, const int* counts, int polygons)
+{
+    if (!points || !counts || polygons <= 0)
+        return FALSE;
+    for (int i = 0; i < polygons; ++i)
+        if (counts[i] < 2)
+            return FALSE;
+    Impl::Canvas canvas(*m_impl);
+    if (!canvas)
+        return TRUE;
+    cairo_t* cr = canvas.get();
+    const State& state = m_impl->state;
+    if (state.brush.lbStyle == BS_SOLID)
+    {
+        const CPoint* p = points;
+        for (int i = 0; i < polygons; ++i)
+        {
+            cairo_new_sub_path(cr);
+            for (int k = 0; k < counts[i]; ++k, ++p)
+                cairo_line_to(cr, p->x + 0.5, p->y + 0.5);
+            cairo_close_path(cr);
+        }
+        SetSourceColor(cr, state.brush.lbColor);
+        cairo_fill(cr);
+    }
+    const PenShape pen = ShapeOf(state.pen);
+    const CPoint* p = points;
+    for (int i = 0; i < polygons; p += counts[i], ++i)
+    {
+        if (pen.visible && pen.cosmetic)
+            StrokeCosmetic(cr, pen, p, counts[i], true);
+        else if (pen.visible)
+            StrokeGeometric(cr, pen, p, counts[i], true);
+    }
+    return TRUE;
+}
+
+BOOL CDC::Chord(const CRect& chord, CPoint start, CPoint end)
+{
+    const CRect rect = Normalized(chord);
+    Impl::Canvas canvas(*m_impl);
+    if (!canvas)
+        return TRUE;
+    cairo_t* cr = canvas.get();
+    const State& state = m_impl->state;
+    const PenShape pen = ShapeOf(state.pen);
+    const double rx = rect.Width() / 2.0 - 0.5;
+    const double ry = rect.Height() / 2.0 - 0.5;
+    if (rx <= 0 || ry <= 0)
+        return TRUE;
+    const double cx = rect.left + rect.Width() / 2.0;
+    const double cy = rect.top + rect.Height() / 2.0;
+    // Angles on the unit circle the ellipse is scaled from; the screen's y runs down, so
+    // counter-clockwise on the screen is Cairo's negative direction.
+    const double a0 = std::atan2((start.y + 0.5 - cy) / ry, (start.x + 0.5 - cx) / rx);
+    double a1 = std::atan2((end.y + 0.5 - cy) / ry, (end.x + 0.5 - cx) / rx);
+    if (a1 >= a0)
+        a1 -= 2 * std::numbers::pi;
+    const auto path = [&]
+    {
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, rx, ry);
+        cairo_new_path(cr);
+        cairo_arc_negative(cr, 0, 0, 1, a0, a1);
+        cairo_close_path(cr);
+        cairo_restore(cr);
+    };
+    if (state.brush.lbStyle == BS_SOLID)
+    {
+        path();
+        SetSourceColor(cr, state.brush.lbColor);
+        cairo_fill(cr);
+    }
+    if (pen.visible)
+    {
+        path();
+        SetSourceColor(cr, pen.color);
+        cairo_set_line_width(cr, pen.width);
+        cairo_stroke(cr);
+    }
     return TRUE;
 }
 
@@ -1229,6 +1415,22 @@ BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop)
             return FALSE;
         m_impl->PaintPattern(target, brush.lbHatch, PATAND);
         return TRUE;
+    case PATOR:
+        if (brush.lbStyle == BS_PATTERN)
+            m_impl->PaintPattern(target, brush.lbHatch, PATOR);
+        else if (brush.lbStyle == BS_SOLID && !target.IsRectEmpty())
+        {
+            Impl::Canvas canvas(*m_impl);
+            if (canvas)
+            {
+                cairo_t* cr = canvas.get();
+                cairo_rectangle(cr, target.left, target.top, target.Width(), target.Height());
+                SetSourceColor(cr, brush.lbColor);
+                cairo_set_operator(cr, CAIRO_OPERATOR_LIGHTEN);
+                cairo_fill(cr);
+            }
+        }
+        return brush.lbStyle == BS_PATTERN || brush.lbStyle == BS_SOLID ? TRUE : FALSE;
     default:
         return FALSE;
     }
@@ -1252,6 +1454,213 @@ BOOL CDC::TransparentBlt(int x, int y, int width, int height, CDC* source, int x
         return FALSE;
     const CPoint from = source->m_impl->ToDevice(CPoint(xSource, ySource));
     m_impl->PaintImage(image, CPoint(x - from.x, y - from.y), CRect(x, y, x + width, y + height));
+    return TRUE;
+}
+
+namespace
+{
+
+/// Paints the rectangle of the canvas's coordinates with `pattern` and frees it.
+void FillWithPattern(const CDC::Impl& impl, cairo_pattern_t* pattern, const CRect& rect)
+{
+    {
+        CDC::Impl::Canvas canvas(impl);
+        if (canvas)
+        {
+            cairo_t* cr = canvas.get();
+            cairo_set_source(cr, pattern);
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+            cairo_rectangle(cr, rect.left, rect.top, rect.Width(), rect.Height());
+            cairo_fill(cr);
+        }
+    }
+    cairo_pattern_destroy(pattern);
+}
+
+/// A pattern of the image that samples, at a target point, the source pixel whose rectangle
+/// (xSource, ySource, sourceWidth, sourceHeight) is stretched onto the target's.
+cairo_pattern_t* StretchedPattern(cairo_surface_t* image, int x, int y, int width, int height,
+                                  double xSource, double ySource, int sourceWidth,
+                                  int sourceHeight, cairo_filter_t filter)
+{
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image);
+    cairo_surface_destroy(image);
+    cairo_matrix_t matrix;
+    cairo_matrix_init_translate(&matrix, xSource, ySource);
+    cairo_matrix_scale(&matrix, static_cast<double>(sourceWidth) / width,
+                       static_cast<double>(sourceHeight) / height);
+    cairo_matrix_translate(&matrix, -x, -y);
+    cairo_pattern_set_matrix(pattern, &matrix);
+    cairo_pattern_set_filter(pattern, filter);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    return pattern;
+}
+
+cairo_surface_t* OpaqueImageOf(const CBitmap& bitmap)
+{
+    return ImageOf(bitmap, CAIRO_FORMAT_RGB24,
+                   [](std::uint32_t rgb) { return 0xFF000000u | rgb; });
+}
+
+} // namespace
+
+BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource,
+                     int sourceWidth, int sourceHeight, DWORD rop)
+{
+    if (rop != SRCCOPY || !source || source->m_impl->target != Impl::Target::Memory)
+        return FALSE;
+    const CBitmap* bitmap = source->m_impl->state.bitmap;
+    if (!bitmap || !bitmap->GetBits() || width == 0 || height == 0 || sourceWidth == 0 ||
+        sourceHeight == 0)
+        return TRUE;
+    cairo_surface_t* image = OpaqueImageOf(*bitmap);
+    if (!image)
+        return FALSE;
+    const CPoint from = source->m_impl->ToDevice(CPoint(xSource, ySource));
+    FillWithPattern(*m_impl,
+                    StretchedPattern(image, x, y, width, height, from.x, from.y, sourceWidth,
+                                     sourceHeight, CAIRO_FILTER_NEAREST),
+                    Normalized(CRect(x, y, x + width, y + height)));
+    return TRUE;
+}
+
+int CDC::StretchDIBits(int x, int y, int width, int height, int xSource, int ySource,
+                       int sourceWidth, int sourceHeight, const void* bits, const BITMAPINFO* info,
+                       UINT usage, DWORD rop)
+{
+    if (rop != SRCCOPY || usage != DIB_RGB_COLORS || !bits || !info)
+        return 0;
+    CBitmap dib;
+    void* dibBits = nullptr;
+    if (!dib.CreateDIBSection(info, &dibBits) || !dibBits)
+        return 0;
+    const BITMAPINFOHEADER& header = info->bmiHeader;
+    const long long rows = std::abs(static_cast<long long>(header.biHeight));
+    std::memcpy(dibBits, bits,
+                static_cast<size_t>(DibStride(header.biWidth, header.biBitCount) * rows));
+    if (width == 0 || height == 0 || sourceWidth == 0 || sourceHeight == 0)
+        return static_cast<int>(rows);
+    cairo_surface_t* image = OpaqueImageOf(dib);
+    if (!image)
+        return 0;
+    // A bottom-up bitmap counts its source rectangle from the bottom row up.
+    const int top = header.biHeight > 0
+                        ? static_cast<int>(rows) - ySource - sourceHeight
+                        : ySource;
+    FillWithPattern(*m_impl,
+                    StretchedPattern(image, x, y, width, height, xSource, top, sourceWidth,
+                                     sourceHeight, CAIRO_FILTER_NEAREST),
+                    Normalized(CRect(x, y, x + width, y + height)));
+    return static_cast<int>(rows);
+}
+
+namespace
+{
+
+/// The bitmap repeated from the device origin, each copy `scale` times its size; null when
+/// there is nothing to repeat.
+cairo_pattern_t* TexturePattern(const CBitmap& texture, double scale, CPoint deviceOffset)
+{
+    if (!(scale > 0) || !std::isfinite(scale) || !texture.GetBits())
+        return nullptr;
+    cairo_surface_t* image = OpaqueImageOf(texture);
+    if (!image)
+        return nullptr;
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image);
+    cairo_surface_destroy(image);
+    cairo_matrix_t matrix;
+    cairo_matrix_init_scale(&matrix, 1.0 / scale, 1.0 / scale);
+    cairo_matrix_translate(&matrix, deviceOffset.x, deviceOffset.y);
+    cairo_pattern_set_matrix(pattern, &matrix);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    return pattern;
+}
+
+} // namespace
+
+BOOL CDC::FillTextured(double x, double y, double width, double height, const CBitmap& texture,
+                       double scale, bool ellipse)
+{
+    cairo_pattern_t* pattern = TexturePattern(texture, scale, m_impl->Offset());
+    if (!pattern)
+        return FALSE;
+    {
+        Impl::Canvas canvas(*m_impl);
+        if (canvas && width > 0 && height > 0)
+        {
+            cairo_t* cr = canvas.get();
+            if (ellipse)
+            {
+                cairo_save(cr);
+                cairo_translate(cr, x + width / 2, y + height / 2);
+                cairo_scale(cr, width / 2, height / 2);
+                cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
+                cairo_restore(cr);
+            }
+            else
+                cairo_rectangle(cr, x, y, width, height);
+            cairo_set_source(cr, pattern);
+            cairo_fill(cr);
+        }
+    }
+    cairo_pattern_destroy(pattern);
+    return TRUE;
+}
+
+BOOL CDC::FillPolygonTextured(const CPoint* points, int count, const CBitmap& texture,
+                              double scale)
+{
+    if (!points || count < 3)
+        return FALSE;
+    cairo_pattern_t* pattern = TexturePattern(texture, scale, m_impl->Offset());
+    if (!pattern)
+        return FALSE;
+    {
+        Impl::Canvas canvas(*m_impl);
+        if (canvas)
+        {
+            cairo_t* cr = canvas.get();
+            for (int i = 0; i < count; ++i)
+                cairo_line_to(cr, points[i].x, points[i].y);
+            cairo_close_path(cr);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            cairo_set_source(cr, pattern);
+            cairo_fill(cr);
+        }
+    }
+    cairo_pattern_destroy(pattern);
+    return TRUE;
+}
+
+BOOL CDC::DrawImageStretched(double x, double y, double width, double height,
+                             const CBitmap& image, int sourceWidth, int sourceHeight)
+{
+    if (!image.GetBits() || sourceWidth <= 0 || sourceHeight <= 0 || !(width > 0) ||
+        !(height > 0))
+        return FALSE;
+    cairo_surface_t* surface = OpaqueImageOf(image);
+    if (!surface)
+        return FALSE;
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+    cairo_surface_destroy(surface);
+    cairo_matrix_t matrix;
+    cairo_matrix_init_scale(&matrix, sourceWidth / width, sourceHeight / height);
+    cairo_matrix_translate(&matrix, -x, -y);
+    cairo_pattern_set_matrix(pattern, &matrix);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    {
+        Impl::Canvas canvas(*m_impl);
+        if (canvas)
+        {
+            cairo_t* cr = canvas.get();
+            cairo_rectangle(cr, x, y, width, height);
+            cairo_set_source(cr, pattern);
+            cairo_fill(cr);
+        }
+    }
+    cairo_pattern_destroy(pattern);
     return TRUE;
 }
 

@@ -71,6 +71,13 @@ inline constexpr DWORD BLACKNESS = 0x00000042;
 inline constexpr DWORD WHITENESS = 0x00FF0062;
 /// The destination ANDed with the brush's pattern (each channel).
 inline constexpr DWORD PATAND = 0x00A000C9;
+/// The destination ORed with the brush's pattern (each channel).
+inline constexpr DWORD PATOR = 0x00FA0089;
+
+// Mapping modes: MM_TEXT maps one logical unit to one pixel; MM_ANISOTROPIC scales by the
+// ratio of the viewport extent to the window extent on each axis.
+inline constexpr int MM_TEXT = 1;
+inline constexpr int MM_ANISOTROPIC = 8;
 
 // DrawState: bitmaps.
 inline constexpr UINT DST_BITMAP = 0x4;
@@ -179,6 +186,15 @@ public:
     CPoint GetWindowOrg() const;
     void LPtoDP(CPoint* point) const;
     void DPtoLP(CPoint* point) const;
+    /// MM_TEXT or MM_ANISOTROPIC; answers the previous mode, 0 for any other mode.
+    int SetMapMode(int mode);
+    int GetMapMode() const;
+    /// The extents count in MM_ANISOTROPIC only: device = (logical - window origin) *
+    /// viewport extent / window extent + viewport origin. A zero extent is refused (FALSE).
+    BOOL SetWindowExt(int cx, int cy, CSize* old = nullptr);
+    BOOL SetViewportExt(int cx, int cy, CSize* old = nullptr);
+    CSize GetWindowExt() const;
+    CSize GetViewportExt() const;
 
     /// Saves tools, settings, origins, clipping and current position; answers the level
     /// (1 for the first save), 0 on failure.
@@ -210,6 +226,13 @@ public:
     BOOL Polyline(const CPoint* points, int count);
     /// Closed and filled with the current brush by the polygon fill mode.
     BOOL Polygon(const CPoint* points, int count);
+    /// Several closed polygons filled together by the polygon fill mode (ALTERNATE leaves
+    /// the overlap of two of them unfilled), each outlined with the pen.
+    BOOL PolyPolygon(const CPoint* points, const int* counts, int polygons);
+    /// The part of the ellipse in the rectangle cut off by the line through the points where
+    /// the rays from its centre to `start` and `end` meet it: the arc runs counter-clockwise
+    /// on the screen from start to end and the chord closes it.
+    BOOL Chord(const CRect& rect, CPoint start, CPoint end);
     /// Outlined with the pen on left..right-1 by top..bottom-1, filled inside with the brush.
     BOOL Rectangle(int left, int top, int right, int bottom);
     BOOL Rectangle(const CRect& rect);
@@ -236,13 +259,40 @@ public:
                 DWORD rop);
     /// Fills with the brush (PATCOPY), black or white, or darkens the picture through the
     /// brush (PATAND, pattern brushes only: the pixels under black pattern pixels turn black
-    /// and the others stay); other raster operations are refused.
+    /// and the others stay), or lightens it (PATOR, solid and pattern brushes: each channel
+    /// of the picture ORed with the brush's; exact where the brush's channels are 0 or 255,
+    /// which the stock and pattern brushes of the views are, otherwise the lighter of the
+    /// two); other raster operations are refused.
     BOOL PatBlt(int x, int y, int width, int height, DWORD rop);
     /// Copies from a memory context as SRCCOPY does, except that source pixels of the
     /// transparent colour leave the picture as it was. The two sizes must be equal (no
     /// stretching).
     BOOL TransparentBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource,
                         int sourceWidth, int sourceHeight, UINT transparent);
+    /// Copies a rectangle of a memory context stretched or shrunk onto the target rectangle,
+    /// each target pixel taking the source pixel under its centre (SRCCOPY only).
+    BOOL StretchBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource,
+                    int sourceWidth, int sourceHeight, DWORD rop);
+    /// StretchBlt from a device-independent bitmap in memory (DIB_RGB_COLORS, SRCCOPY). As
+    /// with the framework, the source rectangle of a bottom-up bitmap is counted from its
+    /// bottom row. Answers the number of rows copied, 0 when refused.
+    int StretchDIBits(int x, int y, int width, int height, int xSource, int ySource,
+                      int sourceWidth, int sourceHeight, const void* bits, const BITMAPINFO* info,
+                      UINT usage, DWORD rop);
+
+    // Smoothed image fills: the picture is sampled with a good (bilinear or better) filter.
+    /// Fills the rectangle (`ellipse` false) or the ellipse inside it with the bitmap repeated
+    /// from the device origin, each copy `scale` times its size.
+    BOOL FillTextured(double x, double y, double width, double height, const CBitmap& texture,
+                      double scale, bool ellipse);
+    /// Fills a polygon (even-odd rule) with the bitmap repeated as FillTextured does.
+    BOOL FillPolygonTextured(const CPoint* points, int count, const CBitmap& texture,
+                             double scale);
+    /// Draws the bitmap's rectangle (0, 0, sourceWidth, sourceHeight) stretched onto the
+    /// target rectangle.
+    BOOL DrawImageStretched(double x, double y, double width, double height, const CBitmap& image,
+                            int sourceWidth, int sourceHeight);
+
     /// Rectangles shaded between the colours of their two corners, row by row
     /// (GRADIENT_FILL_RECT_V) or column by column (GRADIENT_FILL_RECT_H); the first and last
     /// row or column take the corners' colours exactly, those between are interpolated
