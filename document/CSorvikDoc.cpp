@@ -141,12 +141,29 @@ CSorvikDoc::CSorvikDoc() : m_nFileVersion(kProgramVersion), m_nDocVersion(kProgr
     OpenUndoFiles();
     // The grid layer's parts, when the program has that layer.
     m_pGrids = CreatePart("CGridAndElements");
+    m_pSolverElemDrawing = CreatePart("CSolvElem3DDrawContainer");
     std::unique_ptr<CObject> gridUi = CreatePart("CGridUi");
     if (auto* target = dynamic_cast<CCmdTarget*>(gridUi.get()))
     {
         (void)gridUi.release();
         m_pGridUi.reset(target);
     }
+}
+
+void CSorvikDoc::SetShowGridCells(bool show)
+{
+    const bool switchedOn = show && !IsShowGridCells();
+    m_bShowGridCells = show ? 1 : 0;
+    if (switchedOn)
+        RefreshSolverElementDrawing();
+}
+
+void CSorvikDoc::RefreshSolverElementDrawing()
+{
+    if (!IsShowGridCells())
+        return;
+    if (auto* drawing = dynamic_cast<ISolverElementDrawing*>(m_pSolverElemDrawing.get()))
+        drawing->Refill(*this);
 }
 
 CSorvikDoc::~CSorvikDoc()

@@ -354,6 +354,8 @@ public:
     bool IsLibraryDialogOpen() const { return m_bLibraryDialogOpen != 0; }
     void SetLibraryDialogOpen(bool open) { m_bLibraryDialogOpen = open ? 1 : 0; }
     bool IsShowGridCells() const { return m_bShowGridCells != 0; }
+    /// Shows or hides the solver grid cells; switching them on fills their drawing.
+    void SetShowGridCells(bool show);
     CNodeObj* GetLastShownTopLevel() const { return m_pShownComponent; }
     // ==== End of current object, selection and document mode ================================
 
@@ -485,6 +487,13 @@ public:
     bool EvaluateCommandRule(UINT id, bool& enabled, int& check);
     /// The command target of the grid commands; null while the program has none.
     CCmdTarget* GetGridUi() const { return m_pGridUi.get(); }
+    /// The grid layer's part (grid lines and solver elements); null without that layer.
+    CObject* GetGridsPart() const { return m_pGrids.get(); }
+    /// The drawing of the solver elements; null without the views' layer.
+    CObject* GetSolverElementDrawing() const { return m_pSolverElemDrawing.get(); }
+    /// Fills the solver-element drawing again from the current elements while the solver grid
+    /// cells are shown; does nothing otherwise.
+    void RefreshSolverElementDrawing();
     // ==== End of command table and routing ==================================================
 
     // ==== Insert commands (CSorvikDocInsert.cpp) ============================================
@@ -748,6 +757,8 @@ private:
     /// layer, made by class name; null while the program has no such layer.
     std::unique_ptr<CObject> m_pGrids;
     std::unique_ptr<CCmdTarget> m_pGridUi;
+    /// A CSolvElem3DDrawContainer, made by class name.
+    std::unique_ptr<CObject> m_pSolverElemDrawing;
     // ==== End of current object, selection and commands: members ============================
 
     // ==== Enclosure, numeric edits and manipulators: members =================================

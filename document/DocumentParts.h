@@ -13,6 +13,7 @@
 
 class CNodeObj;
 class CObject;
+class CSolvElemsContainer;
 class CSorvikDoc;
 class ISettingsDocument;
 
@@ -112,6 +113,36 @@ protected:
     IGridsPart(const IGridsPart&) = default;
     IGridsPart& operator=(const IGridsPart&) = default;
     ~IGridsPart() = default;
+};
+
+/// The solver elements the grid part generated: the root of its block tree, null while there
+/// are none.
+class ISolverElementsSource
+{
+public:
+    virtual const CSolvElemsContainer* GetSolverElements() const = 0;
+
+protected:
+    ISolverElementsSource() = default;
+    ISolverElementsSource(const ISolverElementsSource&) = default;
+    ISolverElementsSource& operator=(const ISolverElementsSource&) = default;
+    ~ISolverElementsSource() = default;
+};
+
+/// The drawing of the solver elements that the views show in place of the model when the
+/// solver grid cells are shown.
+class ISolverElementDrawing
+{
+public:
+    /// Replaces the drawing with that of the document's current solver elements (none when
+    /// the grid part has none).
+    virtual void Refill(CSorvikDoc& doc) = 0;
+
+protected:
+    ISolverElementDrawing() = default;
+    ISolverElementDrawing(const ISolverElementDrawing&) = default;
+    ISolverElementDrawing& operator=(const ISolverElementDrawing&) = default;
+    ~ISolverElementDrawing() = default;
 };
 
 /// An object made around another for one edit (a new objects array around the object it
