@@ -14,6 +14,7 @@
 #include "solver/CMonitorData.h"
 #include "studies/StudyClasses.h"
 #include "views/CViewUndoState.h"
+#include "views/model3d/CSolvElem3DDrawContainer.h"
 
 #include "platform/CObject.h"
 
@@ -30,7 +31,7 @@ std::span<const CRuntimeClass* const> GetProgramPartClasses()
             RUNTIME_CLASS(CPcbCompsContainer),     RUNTIME_CLASS(CObjectGrid),
             RUNTIME_CLASS(CObjectGridAxis),        RUNTIME_CLASS(CObjectGridNode),
             RUNTIME_CLASS(CGridInsSettings),       RUNTIME_CLASS(CGridPersistentData),
-            RUNTIME_CLASS(CGridPersistentNodes),
+            RUNTIME_CLASS(CGridPersistentNodes),   RUNTIME_CLASS(CSolvElem3DDrawContainer),
         };
         const std::span<const CRuntimeClass* const> studies = GetStorableStudyClasses();
         all.insert(all.end(), studies.begin(), studies.end());
