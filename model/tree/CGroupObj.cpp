@@ -7,6 +7,10 @@
 #include "model/IModelDocument.h"
 #include "model/JsonTypedObject.h"
 #include "model/ModelArchive.h"
+#include "model/props/CModelProps.h"
+#include "model/props/IDependentProp.h"
+#include "model/shapes/CCompGeom.h"
+#include "model/tree/CCompObj.h"
 #include "model/tree/NodeTree.h"
 #include "model/tree/TreeLinks.h"
 
@@ -539,6 +543,45 @@ IObjectGrid* CreateObjectGrid(CGroupObj* group, int kind)
         return nullptr;
     group->SetObjectGrid(std::move(grid));
     return group->GetObjectGrid();
+}
+
+namespace
+{
+/// Scales each component child's heat power by its measure over the sum of the measures.
+template <class Measure>
+void DistributePower(const CGroupObj& group, Measure&& measure)
+{
+    double total = 0.0;
+    for (int i = 0; i < group.GetChildCount(); ++i)
+    {
+        const CCompObj* component = group.GetChild(i)->AsCompObj();
+        if (component && component->GetGeometry())
+            total += measure(*component->GetGeometry());
+    }
+    // A group of parts without extent has no shares to give.
+    if (!(total > 0.0))
+        return;
+    for (int i = 0; i < group.GetChildCount(); ++i)
+    {
+        CCompObj* component = group.GetChild(i)->AsCompObj();
+        if (!component || !component->GetGeometry() || !component->GetProps())
+            continue;
+        TObjRef<IDependentProp> power;
+        if (!component->GetProps()->GetHeatPowerProp(power) || !power)
+            continue;
+        power->AssignScaled(*power, measure(*component->GetGeometry()) / total, 1.0);
+    }
+}
+} // namespace
+
+void CGroupObj::DistributePowerByVolume()
+{
+    DistributePower(*this, [](const CCompGeom& shape) { return shape.GetVolume(); });
+}
+
+void CGroupObj::DistributePowerByArea()
+{
+    DistributePower(*this, [](const CCompGeom& shape) { return shape.GetSurfaceArea(); });
 }
 
 bool ContainsObjectGrid(const CNodeObj* node)

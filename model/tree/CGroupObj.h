@@ -110,6 +110,13 @@ public:
     /// grid; schema 0 no tag before the node part.
     void Serialize(CArchive& ar) override;
 
+    /// Scales the heat power of each component child by its share of the children's total
+    /// volume, so that the power each one had becomes the total of the group. Nothing happens
+    /// without component children or with a total of 0.
+    void DistributePowerByVolume();
+    /// The same by the shares of the children's surface areas.
+    void DistributePowerByArea();
+
 protected:
     /// Appends with a reference and the parent link, without fresh identifiers.
     void AppendChild(CNodeObj* node);
