@@ -341,6 +341,15 @@ public:
     bool HasModelConflicts(bool silent);
     /// The modeless property dialog of the current object ended, accepted or not.
     void EndCurrentObjectEdit(BOOL commit) override;
+    /// The constructor dialog ends: `commit` keeps the group and marks its tree modified;
+    /// otherwise the group is taken out of the tree again. The dialog is forgotten and the
+    /// edit opened by the command is closed.
+    void EndConstructorEdit(BOOL commit);
+    /// The open constructor dialog; null when none.
+    CDialog* GetConstructorDialog() const { return m_pConstructorDialog; }
+    /// A constructor dialog's window is gone: the document stops pointing at it. An edit the
+    /// dialog did not end is kept as it stands.
+    void ForgetConstructorDialog(const CDialog* dialog);
     /// Detaches the node from its parent (with `release` dropping one reference) and clears
     /// the references into it: bit 0x8000 when the current object went, 0x10000 when the
     /// shown root went.
@@ -613,6 +622,9 @@ protected:
     void OnInsertGridZone(UINT id);
     /// A monitor probe at the centre of the current object, right after it in its parent.
     void OnInsertMonitorProbe(UINT id);
+    /// A shape constructor (32780 to 32784): an empty group placed by the history, made
+    /// current, and the command's dialog open on it modeless until EndConstructorEdit.
+    void OnObjectConstructor(UINT id);
     // ==== End of insert command handlers ====================================================
 
 private:
@@ -752,6 +764,13 @@ private:
     int m_bLibraryDialogOpen = 0;
     CDialog* m_pEditDialog = nullptr;
     int m_bEditOfNewObject = 0;
+    /// The open constructor dialog, the library whose undo step its edit took (null for the
+    /// document's own edit) and whether the group went into the objects library.
+    CDialog* m_pConstructorDialog = nullptr;
+    int m_bConstructorEditOpen = 0;
+    ObjRefHolder<CGroupObj> m_pConstructorGroup;
+    CObjLib* m_pConstructorLibrary = nullptr;
+    int m_bConstructorInLibrary = 0;
     int m_bShowGridCells = 0;
     /// The solver grids and elements, and the target of the grid commands: parts of the grid
     /// layer, made by class name; null while the program has no such layer.

@@ -7,6 +7,7 @@
 #include "document/CommandIds.h"
 #include "document/DocCommandTable.h"
 #include "document/DocumentParts.h"
+#include "document/IConstructorDialogs.h"
 #include "document/IDocumentHost.h"
 
 #include "model/props/CModelProps.h"
@@ -214,8 +215,10 @@ enum ERuleCondition : std::uint64_t
     kSaveAllowed = 1ull << 25,
     kUndoAvailable = 1ull << 26,
     kRedoAvailable = 1ull << 27,
+    /// The program has the shape constructors' dialogs.
+    kConstructorDialogs = 1ull << 28,
     /// Never holds: the command stays disabled.
-    kNever = 1ull << 28,
+    kNever = 1ull << 29,
 };
 
 bool IsSubmodel(const CSorvikDoc& doc)
@@ -332,6 +335,8 @@ constexpr TRuleCondition kRuleConditions[] = {
     {kSaveAllowed, [](const TRuleContext& c) { return c.doc.IsSaveEnabled(); }},
     {kUndoAvailable, [](const TRuleContext& c) { return IsUndoStepEnabled(c.doc, c.id, true); }},
     {kRedoAvailable, [](const TRuleContext& c) { return IsUndoStepEnabled(c.doc, c.id, false); }},
+    {kConstructorDialogs,
+     [](const TRuleContext&) { return TRegistry<IConstructorDialogs>::IsRegistered(); }},
     {kNever, [](const TRuleContext&) { return false; }},
 };
 
@@ -413,6 +418,7 @@ constexpr TRuleRow kRuleRows[] = {
     {EDocRule::monitorProbe, kFree | kNotGridMode | kCurrent | kHasParent, NODE_NO_INSERT,
      kMenuChoice},
     {EDocRule::freeNotGrid, kFree | kNotGridMode, 0, kMenuChoice},
+    {EDocRule::constructor, kFree | kNotGridMode | kConstructorDialogs, 0, kMenuChoice},
     {EDocRule::free, kFree, 0, kMenuChoice},
     // The measure dialog's own check joins with that dialog.
     {EDocRule::measure, kFree | kNotGridMode, 0, kMenuChoice},

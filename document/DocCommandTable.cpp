@@ -52,11 +52,11 @@ std::span<const TDocCommand> GetDocCommands()
     // drop-down buttons wait for the commands their menus offer.
     static const TDocCommand kCommands[] = {
         {32768, "selection command", EDocRule::selection, 0, 0, nullptr},
-        {32780, "Block with Hole", EDocRule::freeNotGrid, 0, 0, nullptr},
-        {32781, "Cylinder Cutout", EDocRule::freeNotGrid, 0, 0, nullptr},
-        {32782, "Cylinder Sector", EDocRule::freeNotGrid, 0, 0, nullptr},
-        {32783, "Hollow Cylinder", EDocRule::freeNotGrid, 0, 0, nullptr},
-        {32784, "Inclined Block constructor", EDocRule::freeNotGrid, 0, 0, nullptr},
+        {32780, "Block with Hole", EDocRule::constructor, 0, 0, &CSorvikDoc::OnObjectConstructor},
+        {32781, "Cylinder Cutout", EDocRule::constructor, 0, 0, &CSorvikDoc::OnObjectConstructor},
+        {32782, "Cylinder Sector", EDocRule::constructor, 0, 0, &CSorvikDoc::OnObjectConstructor},
+        {32783, "Hollow Cylinder", EDocRule::constructor, 0, 0, &CSorvikDoc::OnObjectConstructor},
+        {32784, "Inclined Block constructor", EDocRule::constructor, 0, 0, &CSorvikDoc::OnObjectConstructor},
         {32785, "Assemble", EDocRule::freeWithSelection, 0, 0, &CSorvikDoc::OnAssemble},
         {32786, "Clone", EDocRule::clone, 0, 0, nullptr},
         {32788, "Delete", EDocRule::remove, 0, 0, &CSorvikDoc::OnEditDelete},

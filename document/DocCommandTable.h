@@ -53,6 +53,8 @@ enum class EDocRule : std::uint8_t
     changeSide,
     monitorProbe,
     freeNotGrid,
+    /// Free, not in grid mode, and the constructor dialogs exist.
+    constructor,
     free,
     measure,
     measureTool,

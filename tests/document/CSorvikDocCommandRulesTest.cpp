@@ -89,11 +89,11 @@ void SelectAndIdle(CSorvikDoc& doc, std::initializer_list<CNodeObj*> nodes)
 /// Recorded from the rules as they stand; a rule that changes its answer changes its row.
 const std::map<UINT, std::string> kRecorded = {
     {32768, ".....E.......EEE......"}, // selection command
-    {32780, "EE.EEEEEEEEEEEE.EE..EE"}, // Block with Hole
-    {32781, "EE.EEEEEEEEEEEE.EE..EE"}, // Cylinder Cutout
-    {32782, "EE.EEEEEEEEEEEE.EE..EE"}, // Cylinder Sector
-    {32783, "EE.EEEEEEEEEEEE.EE..EE"}, // Hollow Cylinder
-    {32784, "EE.EEEEEEEEEEEE.EE..EE"}, // Inclined Block constructor
+    {32780, "......................"}, // Block with Hole (no constructor dialogs here)
+    {32781, "......................"}, // Cylinder Cutout (no constructor dialogs here)
+    {32782, "......................"}, // Cylinder Sector (no constructor dialogs here)
+    {32783, "......................"}, // Hollow Cylinder (no constructor dialogs here)
+    {32784, "......................"}, // Inclined Block constructor (no constructor dialogs here)
     {32785, ".....E.......EE......."}, // Assemble
     {32786, ".E.E.EEEEE.EEEE.EEEEEE"}, // Clone
     {32788, ".E...EEEEEEEEEE.EEEEEE"}, // Delete
