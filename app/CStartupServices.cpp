@@ -16,6 +16,7 @@
 #include "document/CommandIds.h"
 #include "document/DocumentParts.h"
 #include "document/IAlignView.h"
+#include "document/IConstructorDialogs.h"
 #include "document/IDocumentHost.h"
 #include "document/IImportedBodies.h"
 #include "document/IManipulatorHost.h"
@@ -147,6 +148,9 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"IPropsDialogs", "CPropsDialogs (dialogs/properties)", ERegistrar::Application,
          &Registered<IPropsDialogs>,
          [](S& s, const I&) { s.Register<IPropsDialogs>(s.m_propsDialogs); }, {}},
+        {"IConstructorDialogs", "CConstructorDialogs (dialogs/properties)",
+         ERegistrar::Application, &Registered<IConstructorDialogs>,
+         [](S& s, const I&) { s.Register<IConstructorDialogs>(s.m_constructorDialogs); }, {}},
         {"IPropDialogHost", "CAppPropDialogHost (app)", ERegistrar::Application,
          &Registered<IPropDialogHost>,
          [](S& s, const I&) { s.Register<IPropDialogHost>(s.m_propDialogHost); }, {}},

@@ -15,6 +15,7 @@
 #include "app/CLocaleNumberFormat.h"
 
 #include "check/CPreprocModelData.h"
+#include "dialogs/properties/CConstructorDialogs.h"
 #include "dialogs/properties/CPropsDialogs.h"
 #include "grid/CObjectGridFactory.h"
 #include "objects/pcb/CPcbBoardAccess.h"
@@ -120,6 +121,7 @@ private:
     CAppStatusText m_statusText;
     CLocaleNumberFormat m_numberFormat;
     CPropsDialogs m_propsDialogs;
+    CConstructorDialogs m_constructorDialogs;
     CAppPropDialogHost m_propDialogHost;
     /// Puts back the registrations before ours, newest first.
     std::vector<std::function<void()>> m_restore;
