@@ -1,0 +1,103 @@
+// The block-with-hole constructor in the running program: its command opens the dialog on a new
+// group, a name and dimensions are typed and OK is pressed; the group with its parts is in the
+// model and in the objects manager's tree. The dialog is saved as a picture (to
+// SORVIK_SCREENSHOT when set).
+#include "tests/app/frame/MainFrameGuiSession.h"
+
+#include "CWxObjectsManager.h"
+
+#include "app/frame/CObjectsManagerFrame.h"
+#include "dialogs/properties/CBlockWithHoleDlg.h"
+
+#include "ui/CPropDlgBase.h"
+
+#include "document/CSorvikDoc.h"
+#include "model/tree/CGroupObj.h"
+
+#include "platform/wx/CWxHost.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/treectrl.h>
+#include <wx/wx.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr UINT kBlockWithHole = 32780;
+
+void Type(wxWindow& dialog, int id, const char* text)
+{
+    auto* edit = wxDynamicCast(dialog.FindWindow(id), wxTextCtrl);
+    ASSERT_NE(edit, nullptr) << id;
+    edit->SetValue(text);
+    Pump();
+}
+
+TEST(ShapeConstructorGuiTest, BlockWithHoleTypedAndAcceptedShowsItsPartsInTheTree)
+{
+    ASSERT_TRUE(StartWxForTests());
+    const fs::path folder = MakeTestFolder("shape-constructor-gui");
+    {
+        CMainFrameGuiSession session;
+        session.Start(folder);
+        if (!session.IsUp())
+            return;
+        CWxMainFrame* frame = session.GetFrame();
+        CSorvikDoc* doc = session.GetApp()->GetCurrentDocument();
+        ASSERT_NE(doc, nullptr);
+        bool enabled = false;
+        int check = 0;
+        ASSERT_TRUE(doc->EvaluateCommandRule(kBlockWithHole, enabled, check));
+        ASSERT_TRUE(enabled) << "the program registers the constructor dialogs";
+        ASSERT_TRUE(doc->OnCmdMsg(kBlockWithHole, CN_COMMAND, nullptr, nullptr));
+        Pump();
+        auto* dialog = dynamic_cast<CBlockWithHoleDlg*>(doc->GetConstructorDialog());
+        ASSERT_NE(dialog, nullptr);
+        wxWindow* window = CWxHost::WindowOf(dialog->GetPeer());
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->IsShown());
+
+        Type(*window, CBlockWithHoleDlg::IDC_NAME, "Bracket");
+        ChooseRadio(*window, CBlockWithHoleDlg::IDC_ELLIPTIC);
+        Type(*window, CBlockWithHoleDlg::IDC_X, "120");
+        Type(*window, CBlockWithHoleDlg::IDC_Y, "60");
+        Type(*window, CBlockWithHoleDlg::IDC_Z, "20");
+        const fs::path shot = std::getenv("SORVIK_SCREENSHOT") && *std::getenv("SORVIK_SCREENSHOT")
+                                  ? fs::path(std::getenv("SORVIK_SCREENSHOT"))
+                                  : folder / "block-with-hole.png";
+        SaveScreenshot(*window, shot.c_str());
+        Press(*window, IDOK);
+        Pump();
+        EXPECT_EQ(doc->GetConstructorDialog(), nullptr);
+        // The window goes too (compared by address only: it is deleted).
+        EXPECT_TRUE(WaitFor([&] { return !wxTopLevelWindows.Find(window); }));
+
+        CNodeObj* current = doc->GetCurrentObject();
+        ASSERT_NE(current, nullptr);
+        const CGroupObj* group = current->AsGroupObj();
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->GetName(), CString("Bracket"));
+        // 12 segments: 12 prisms and the 8 boxes of the chords not ending at 90 degrees.
+        EXPECT_EQ(group->GetChildCount(), 20);
+
+        CObjectsManagerFrame* manager = frame->GetMainFrameWnd().GetObjectsManager();
+        ASSERT_NE(manager, nullptr);
+        auto* trees = dynamic_cast<CWxObjectsManager*>(manager->GetWindow());
+        ASSERT_NE(trees, nullptr);
+        wxTreeCtrl& tree = *trees->GetTree();
+        ASSERT_TRUE(WaitFor([&] { return FindWxItem(tree, tree.GetRootItem(), "Bracket").IsOk(); }));
+        const wxTreeItemId item = FindWxItem(tree, tree.GetRootItem(), "Bracket");
+        tree.Expand(item);
+        Pump();
+        EXPECT_TRUE(FindWxItem(tree, item, "Segment-01").IsOk());
+        EXPECT_TRUE(FindWxItem(tree, item, "Segment-01b").IsOk());
+        session.Finish();
+    }
+    fs::remove_all(folder);
+}
+} // namespace
