@@ -3,6 +3,7 @@
 
 #include "dialogs/properties/IPropDialogHost.h"
 #include "dialogs/properties/ThermalDialogIds.h"
+#include "dialogs/properties/ThermalModePanels.h"
 
 #include "ui/IObjectEditDocument.h"
 #include "ui/NumericExchange.h"
@@ -142,45 +143,26 @@ void CPropDlgSBL::DoDataExchange(CDataExchange* pDX)
         DDX_Panel(pDX, m_coldPlate);
 }
 
+TThermalModePanels CPropDlgSBL::ModePanels()
+{
+    return {&m_temperature, m_pHeatTransfer.get(), &m_coldPlate};
+}
+
 CDlgPanelBase* CPropDlgSBL::GetShownPanel()
 {
-    switch (m_nMode)
-    {
-    case SOLID_FIXED_TEMPERATURE:
-        return &m_temperature;
-    case SOLID_CONDUCTING:
-        return m_pHeatTransfer.get();
-    case SOLID_COLD_PLATE:
-        return &m_coldPlate;
-    default:
-        return nullptr;
-    }
+    return ModePanels().Of(m_nMode);
 }
 
 void CPropDlgSBL::ShowModePanel()
 {
-    CDlgPanelBase* shown = GetShownPanel();
-    for (CDlgPanelBase* panel :
-         {static_cast<CDlgPanelBase*>(m_pHeatTransfer.get()),
-          static_cast<CDlgPanelBase*>(&m_temperature), static_cast<CDlgPanelBase*>(&m_coldPlate)})
-        if (panel->GetSafeHwnd())
-            panel->ShowWindow(panel == shown ? SW_SHOW : SW_HIDE);
+    ModePanels().Show(m_nMode);
 }
 
 void CPropDlgSBL::OnEmissivityCheck()
 {
-    const bool enabled =
-        m_settings.radiation && IsDlgButtonChecked(IDC_ENABLE_EMISSIVITY) == BST_CHECKED;
-    m_bEmissivityEnabled = enabled ? 1 : 0;
-    // Only the advanced model lets a surface opt out; under the others it is always in use.
-    if (m_settings.radiation && !m_settings.advancedRadiation)
-        CheckDlgButton(IDC_ENABLE_EMISSIVITY, BST_CHECKED);
-    EnableDlgItem(GetSafeHwnd(), IDC_ENABLE_EMISSIVITY,
-                  m_settings.radiation && m_settings.advancedRadiation);
-    const bool inUse = m_settings.radiation &&
-                       IsDlgButtonChecked(IDC_ENABLE_EMISSIVITY) == BST_CHECKED;
-    EnableDlgItem(GetSafeHwnd(), IDC_EMISSIVITY, inUse);
-    EnableDlgItem(GetSafeHwnd(), IDC_EMISSIVITY_LABEL, inUse);
+    static constexpr int kEmissivityIds[] = {IDC_EMISSIVITY, IDC_EMISSIVITY_LABEL, -1};
+    m_bEmissivityEnabled =
+        UpdateEmissivityControls(*this, m_settings, IDC_ENABLE_EMISSIVITY, kEmissivityIds);
 }
 
 void CPropDlgSBL::OnModeChange()
@@ -294,14 +276,7 @@ void CPropDlgSBL::RefreshCaption()
         if (name.IsEmpty())
             name = LoadResString(IDS_UNKNOWN);
     }
-    if (name.IsEmpty())
-        SetWindowText(m_caption);
-    else
-    {
-        CString caption;
-        caption.Format("%s - %s", m_caption.GetString(), name.GetString());
-        SetWindowText(caption);
-    }
+    SetCaptionWithName(*this, m_caption, name);
 }
 
 void CPropDlgSBL::OnMaterial()

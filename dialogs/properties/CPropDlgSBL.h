@@ -12,6 +12,7 @@
 #include "dialogs/properties/CPropPanelHeatTransferSBL.h"
 #include "dialogs/properties/CPropPanelTemperature.h"
 #include "dialogs/properties/ObjectEditHints.h"
+#include "dialogs/properties/ThermalModePanels.h"
 #include "dialogs/properties/ThermalSettings.h"
 
 #include "dialogs/properties/TSavedProps.h"
@@ -71,6 +72,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    TThermalModePanels ModePanels();
     void ShowModePanel();
     bool EmissivityChanged() const;
 

@@ -8,6 +8,7 @@
 #include "dialogs/properties/CPropDlgHPP.h"
 #include "dialogs/properties/CPropDlgHSx.h"
 #include "dialogs/properties/CPropDlgMPO.h"
+#include "dialogs/properties/CPropDlgPLT.h"
 #include "dialogs/properties/CPropDlgPPR.h"
 #include "dialogs/properties/CPropDlgRES1Page.h"
 #include "dialogs/properties/CPropDlgRGN.h"
@@ -27,6 +28,7 @@
 #include "model/props/CProps_HPP.h"
 #include "model/props/CProps_HSx.h"
 #include "model/props/CProps_MPO.h"
+#include "model/props/CProps_PLT.h"
 #include "model/props/CProps_PPR.h"
 #include "model/props/CProps_RES.h"
 #include "model/props/CProps_RGN.h"
@@ -142,6 +144,14 @@ CPropDlgBase* MakeCoolerDlg(CModelProps& props, CCompObj* component, IModelDocum
     return cooler ? new CPropDlgTEC(*cooler, component, document, parent) : nullptr;
 }
 
+CPropDlgBase* MakePlateDlg(CModelProps& props, CCompObj* component, IModelDocument* document,
+                           CWnd* parent, int* distributePower)
+{
+    auto* plate = dynamic_cast<CProps_PLT*>(&props);
+    return plate ? new CPropDlgPLT(*plate, component, document, parent, distributePower)
+                 : nullptr;
+}
+
 // Kinds get their rows here as their dialogs are written.
 constexpr CPropsDialogs::TKindDialog kProgramTable[] = {
     {PROPS_SBL, &MakeSolidBlockDlg},  {PROPS_HS3, &MakeHeatSourceDlg},
@@ -157,6 +167,7 @@ constexpr CPropsDialogs::TKindDialog kProgramTable[] = {
     {PROPS_MPO, &MakeMonitorProbeDlg},
     {PROPS_SMO, &MakeSubmodelDlg},
     {PROPS_TEC, &MakeCoolerDlg},
+    {PROPS_PLT, &MakePlateDlg},
 };
 } // namespace
 

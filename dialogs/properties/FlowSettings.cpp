@@ -21,6 +21,7 @@ TFlowSettings TFlowSettings::Read(const IModelDocument* document)
     settings.turbulence = global->nFlowMode == 1 && global->nTurbModel != 0;
     settings.dimensionlessTurbulence = global->nTurbModel == 1;
     settings.airFilterChoice = global->nFlowMode != 0 && global->nTurbModel != 0;
+    settings.wallRoughness = global->nFlowMode == 1 && global->nTurbModel != 2;
     settings.referencePressure = global->fPressure;
     return settings;
 }

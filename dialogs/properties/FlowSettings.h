@@ -16,6 +16,8 @@ struct TFlowSettings
     bool dimensionlessTurbulence = false;
     /// The flow and turbulence models under which a resistance may be an air filter.
     bool airFilterChoice = false;
+    /// A turbulent flow whose turbulence model takes the walls' roughness.
+    bool wallRoughness = false;
     /// Pa; the application's default without the document's settings.
     double referencePressure = 0.0;
 

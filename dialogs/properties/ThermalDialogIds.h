@@ -16,6 +16,7 @@ inline constexpr int kUnitLength = 9;
 inline constexpr int kUnitMolecularMass = 12;
 inline constexpr int kUnitPower = 14;
 inline constexpr int kUnitResistivity = 17;
+inline constexpr int kUnitSurfaceRoughness = 18;
 inline constexpr int kUnitTemperature = 19;
 inline constexpr int kUnitThermalConductivity = 20;
 inline constexpr int kUnitThermalExpansion = 21;
@@ -28,6 +29,7 @@ inline constexpr int kUnitElectricalResistivity = 29;
 inline constexpr int kUnitSeebeckCoefficient = 30;
 inline constexpr int kUnitCurrent = 31;
 inline constexpr int kUnitVoltage = 32;
+inline constexpr int kUnitLatentHeat = 34;
 
 // Texts of the table editors and the power row.
 inline constexpr int IDS_TRANSIENT_POWER = 408;
