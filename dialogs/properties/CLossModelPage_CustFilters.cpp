@@ -1,6 +1,7 @@
 // The custom-filter page and its twins.
 #include "dialogs/properties/CLossModelPage_CustFilters.h"
 
+#include "dialogs/properties/CustomFlowInput.h"
 #include "dialogs/properties/FlowDialogIds.h"
 #include "dialogs/properties/RangeValidation.h"
 
@@ -15,7 +16,6 @@
 #include "model/props/CProps_PPR.h"
 #include "model/tree/CNodeObj.h"
 
-#include "platform/window/CButton.h"
 #include "platform/window/DDX.h"
 
 #include <cmath>
@@ -32,8 +32,14 @@ END_MESSAGE_MAP()
 
 namespace
 {
-constexpr int kModeFlowRate = 0;
-constexpr int kModeVelocity = 1;
+constexpr int kModeFlowRate = kCustomFlowByFlowRate;
+constexpr int kModeVelocity = kCustomFlowByVelocity;
+
+constexpr TCustomFlowIds kIds = {
+    CLossModelPage_CustFilters::IDC_FLOW_RATE_LABEL, CLossModelPage_CustFilters::IDC_FLOW_RATE,
+    CLossModelPage_CustFilters::IDC_FLOW_RATE_CURVE, CLossModelPage_CustFilters::IDC_VELOCITY_LABEL,
+    CLossModelPage_CustFilters::IDC_VELOCITY, CLossModelPage_CustFilters::IDC_PRESSURE_DROP_LABEL,
+    CLossModelPage_CustFilters::IDC_PRESSURE_DROP};
 } // namespace
 
 double CLossModelPage_CustFilters::GetFaceArea(const IModelDocument* document)
@@ -93,17 +99,7 @@ BOOL CLossModelPage_CustFilters::OnInitDialog()
 void CLossModelPage_CustFilters::DoDataExchange(CDataExchange* pDX)
 {
     DDX_Radio(pDX, IDC_MODE_FLOW_RATE, m_nMode);
-    const CUnitsTable* units = GetUnitsTable();
-    // Flow rate and velocity are coupled: writing one rewrites the other. Loading writes the
-    // one in use last, so that the stored value of the mode in force is what the page shows.
-    const bool velocityLast = pDX->m_bSaveAndValidate || m_nMode == kModeVelocity;
-    if (!velocityLast)
-        DDX_UnitDouble(pDX, IDC_VELOCITY, m_dVelocity, units, kUnitVelocity, false);
-    if (!m_flowRate.Exchange(pDX->m_bSaveAndValidate))
-        pDX->Fail();
-    if (velocityLast)
-        DDX_UnitDouble(pDX, IDC_VELOCITY, m_dVelocity, units, kUnitVelocity, false);
-    DDX_UnitDouble(pDX, IDC_PRESSURE_DROP, m_dPressureDrop, units, kUnitPressure, false);
+    ExchangeCustomFlow(pDX, *this, m_flowRate, kIds, m_nMode, m_dVelocity, m_dPressureDrop);
     DDX_Double(pDX, IDC_PERCENT_OPEN, m_dPercent, false);
     if (!pDX->m_bSaveAndValidate)
         UpdateModeControls(m_nMode);
@@ -111,20 +107,7 @@ void CLossModelPage_CustFilters::DoDataExchange(CDataExchange* pDX)
 
 void CLossModelPage_CustFilters::UpdateModeControls(int mode)
 {
-    if (mode != kModeFlowRate && mode != kModeVelocity)
-        return;
-    const bool flowRate = mode == kModeFlowRate;
-    const HWND page = GetSafeHwnd();
-    for (const int id : {IDC_FLOW_RATE_LABEL, IDC_FLOW_RATE, IDC_FLOW_RATE_CURVE})
-        EnableDlgItem(page, id, flowRate);
-    if (CButton* table = m_flowRate.GetTableButton())
-        table->EnableWindow(flowRate ? TRUE : FALSE);
-    for (const int id : {IDC_VELOCITY_LABEL, IDC_VELOCITY})
-        EnableDlgItem(page, id, !flowRate);
-    // A flow-rate curve brings its own pressure drops.
-    const bool pressureDrop = !flowRate || !m_flowRate.m_pProp->IsDependent();
-    for (const int id : {IDC_PRESSURE_DROP_LABEL, IDC_PRESSURE_DROP})
-        EnableDlgItem(page, id, pressureDrop);
+    EnableCustomFlowControls(*this, m_flowRate, kIds, mode);
 }
 
 void CLossModelPage_CustFilters::OnModeClicked()
@@ -139,43 +122,16 @@ void CLossModelPage_CustFilters::OnModeClicked()
 
 LRESULT CLossModelPage_CustFilters::OnCurveChanged(WPARAM, LPARAM)
 {
-    (void)m_flowRate.Exchange(TRUE);
-    const bool constant = !m_flowRate.m_pProp->IsDependent();
-    for (const int id : {IDC_PRESSURE_DROP_LABEL, IDC_PRESSURE_DROP})
-        EnableDlgItem(GetSafeHwnd(), id, constant);
+    OnCustomFlowCurveChanged(*this, m_flowRate, kIds);
     return 0;
 }
 
 BOOL CLossModelPage_CustFilters::ValidateData()
 {
-    const CUnitsTable* units = GetUnitsTable();
-    if (GetSafeHwnd() && !m_flowRate.Exchange(TRUE))
-        return FALSE;
-    const IDependentProp& flow = *m_flowRate.m_pProp;
-    if (m_nMode == kModeFlowRate && flow.IsDependent())
-    {
-        if (!ValidateGreater(GetDependentPropMin(flow, false), 0.0, units,
-                             kUnitVolumetricFlowRate, this, IDC_FLOW_RATE, false))
-            return FALSE;
-        if (!m_bCurveFromZeroAllowed &&
-            !ValidateGreater(GetDependentPropMinArgument(flow), 0.0, units, kUnitPressure, this,
-                             IDC_FLOW_RATE, false))
-            return FALSE;
-    }
-    else if (m_nMode == kModeFlowRate)
-    {
-        if (!ValidateGreater(flow.GetIndependentValue(), 0.0, units, kUnitVolumetricFlowRate, this,
-                             IDC_FLOW_RATE, false) ||
-            !ValidateGreater(m_dPressureDrop, 0.0, units, kUnitPressure, this, IDC_PRESSURE_DROP,
-                             false))
-            return FALSE;
-    }
-    else if (!ValidateGreater(m_dVelocity, 0.0, units, kUnitVelocity, this, IDC_VELOCITY, false) ||
-             !ValidateGreater(m_dPressureDrop, 0.0, units, kUnitPressure, this,
-                              IDC_PRESSURE_DROP, false))
-        return FALSE;
-    return ValidateOpenRange(m_dPercent, 0.0, kPercent, units, kUnitNone, this, IDC_PERCENT_OPEN,
-                             false);
+    return ValidateCustomFlow(*this, m_flowRate, kIds, m_nMode, m_dVelocity, m_dPressureDrop,
+                              m_bCurveFromZeroAllowed) &&
+           ValidateOpenRange(m_dPercent, 0.0, kPercent, GetUnitsTable(), kUnitNone, this,
+                             IDC_PERCENT_OPEN, false);
 }
 
 void CLossModelPage_CustFilters::Apply()

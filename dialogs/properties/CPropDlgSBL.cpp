@@ -11,8 +11,6 @@
 #include "foundation/dialogs/DialogUtils.h"
 
 #include "model/IModelDocument.h"
-#include "model/materials/CMaterialSolid.h"
-#include "model/materials/CMaterialSurface.h"
 #include "model/props/CProps_SBL.h"
 #include "model/props/PropsKindTable.h"
 
@@ -31,16 +29,6 @@ END_MESSAGE_MAP()
 
 namespace
 {
-
-// Property indices of the picked materials.
-constexpr int kPropConductivityX = 2;
-constexpr int kPropConductivityY = 3;
-constexpr int kPropConductivityZ = 4;
-constexpr int kPropHeatCapacity = 5;
-constexpr int kPropDensity = 6;
-constexpr int kPropEmissivity = 13;
-constexpr int kPropAbsorptivity = 14;
-
 bool IsValidMode(int mode)
 {
     return mode >= SOLID_FIXED_TEMPERATURE && mode <= SOLID_COLD_PLATE;
@@ -283,41 +271,8 @@ void CPropDlgSBL::OnMaterial()
 {
     if (!UpdateData(TRUE) || !ValidateData())
         return;
-    CPropPanelHeatTransferSBL& panel = *m_pHeatTransfer;
-    CMaterialSolid solid;
-    solid.Init(CString(), panel.m_kx, panel.m_ky, panel.m_kz,
-               panel.m_density.m_value.GetIndependentValue(),
-               panel.m_heatCapacity.m_value.GetIndependentValue(), kMaterialCategoryOthers);
-    CMaterialSurface surface;
-    surface.Init(CString(), m_emissivity, m_solarAbsorptivity);
-    bool solidChosen = false;
-    bool surfaceChosen = false;
-    if (!TRegistry<IPropDialogHost>::Get().PickMaterialAndSurface(solid, surface, solidChosen,
-                                                                  surfaceChosen, this))
-        return;
-    (void)UpdateData(TRUE);
-    if (solidChosen)
-    {
-        (void)solid.GetDoubleProperty(kPropConductivityX, &panel.m_kx);
-        (void)solid.GetDoubleProperty(kPropConductivityY, &panel.m_ky);
-        (void)solid.GetDoubleProperty(kPropConductivityZ, &panel.m_kz);
-        double value = 0.0;
-        if (solid.GetDoubleProperty(kPropDensity, &value))
-            panel.m_density.m_value.SetIndependentValue(value);
-        if (solid.GetDoubleProperty(kPropHeatCapacity, &value))
-            panel.m_heatCapacity.m_value.SetIndependentValue(value);
-    }
-    if (solidChosen)
-        panel.SetIsotropicFromValues();
-    if (surfaceChosen)
-    {
-        (void)surface.GetDoubleProperty(kPropEmissivity, &m_emissivity);
-        (void)surface.GetDoubleProperty(kPropAbsorptivity, &m_solarAbsorptivity);
-    }
-    (void)UpdateData(FALSE);
-    if (solidChosen)
-        panel.ApplyIsotropic();
-    RefreshCaption();
+    if (m_pHeatTransfer->PickMaterial(*this, m_emissivity, m_solarAbsorptivity, true))
+        RefreshCaption();
 }
 
 void CPropDlgSBL::RevertData()

@@ -1,12 +1,16 @@
 // The solid block's heat-transfer panels and the point check of material tables.
 #include "dialogs/properties/CPropPanelHeatTransferSBL.h"
 
+#include "dialogs/properties/IPropDialogHost.h"
 #include "dialogs/properties/ThermalDialogIds.h"
 #include "dialogs/properties/ThermalSettings.h"
 
 #include "ui/NumericExchange.h"
 
 #include "foundation/dialogs/DialogUtils.h"
+
+#include "model/materials/CMaterialSolid.h"
+#include "model/materials/CMaterialSurface.h"
 
 #include "platform/window/CDataExchange.h"
 #include "platform/window/DDX.h"
@@ -274,4 +278,48 @@ void CPropPanelHeatTransferSBL::UpdateUnitLabels()
     for (CUnitLabel& label : m_labels)
         if (label.GetSafeHwnd())
             label.UpdateUnit();
+}
+
+bool CPropPanelHeatTransferSBL::PickMaterial(CWnd& host, double& emissivity, double& absorptivity,
+                                             bool takeDensity)
+{
+    // Property indices of the picked materials.
+    constexpr int kPropConductivity[3] = {2, 3, 4};
+    constexpr int kPropHeatCapacity = 5;
+    constexpr int kPropDensity = 6;
+    constexpr int kPropEmissivity = 13;
+    constexpr int kPropAbsorptivity = 14;
+
+    CMaterialSolid solid;
+    solid.Init(CString(), m_kx, m_ky, m_kz, m_density.m_value.GetIndependentValue(),
+               m_heatCapacity.m_value.GetIndependentValue(), kMaterialCategoryOthers);
+    CMaterialSurface surface;
+    surface.Init(CString(), emissivity, absorptivity);
+    bool solidChosen = false;
+    bool surfaceChosen = false;
+    if (!TRegistry<IPropDialogHost>::Get().PickMaterialAndSurface(solid, surface, solidChosen,
+                                                                  surfaceChosen, &host))
+        return false;
+    (void)host.UpdateData(TRUE);
+    if (solidChosen)
+    {
+        double* k[3] = {&m_kx, &m_ky, &m_kz};
+        for (int i = 0; i < 3; ++i)
+            (void)solid.GetDoubleProperty(kPropConductivity[i], k[i]);
+        double value = 0.0;
+        if (takeDensity && solid.GetDoubleProperty(kPropDensity, &value))
+            m_density.m_value.SetIndependentValue(value);
+        if (takeDensity && solid.GetDoubleProperty(kPropHeatCapacity, &value))
+            m_heatCapacity.m_value.SetIndependentValue(value);
+        SetIsotropicFromValues();
+    }
+    if (surfaceChosen)
+    {
+        (void)surface.GetDoubleProperty(kPropEmissivity, &emissivity);
+        (void)surface.GetDoubleProperty(kPropAbsorptivity, &absorptivity);
+    }
+    (void)host.UpdateData(FALSE);
+    if (solidChosen)
+        ApplyIsotropic();
+    return true;
 }

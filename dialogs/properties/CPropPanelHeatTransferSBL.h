@@ -71,6 +71,13 @@ public:
     /// Tells the caption host, when there is one.
     void RefreshCaption();
 
+    /// "Material..." over the panel's conduction values and the host's surface values, for a
+    /// host whose fields are saved and checked: the picked solid's conductivities (with
+    /// `takeDensity` also its density and heat capacity) come into the panel, the picked
+    /// surface's values into `emissivity` and `absorptivity`, and the host's fields are
+    /// reloaded. False when the pick was cancelled.
+    bool PickMaterial(CWnd& host, double& emissivity, double& absorptivity, bool takeDensity);
+
     /// For a block opened from an imported body: with kx = ky = kz "Isotropic" is locked.
     void LockIsotropic();
 
