@@ -10,6 +10,7 @@
 #include "dialogs/properties/CPropDlgMPO.h"
 #include "dialogs/properties/CPropDlgPLT.h"
 #include "dialogs/properties/CPropDlgPPR.h"
+#include "dialogs/properties/CPropDlgPVR2.h"
 #include "dialogs/properties/CPropDlgRES1Page.h"
 #include "dialogs/properties/CPropDlgRGN.h"
 #include "dialogs/properties/CPropDlgSBL.h"
@@ -30,6 +31,7 @@
 #include "model/props/CProps_MPO.h"
 #include "model/props/CProps_PLT.h"
 #include "model/props/CProps_PPR.h"
+#include "model/props/CProps_PVR.h"
 #include "model/props/CProps_RES.h"
 #include "model/props/CProps_RGN.h"
 #include "model/props/CProps_SBL.h"
@@ -152,6 +154,13 @@ CPropDlgBase* MakePlateDlg(CModelProps& props, CCompObj* component, IModelDocume
                  : nullptr;
 }
 
+CPropDlgBase* MakePorousVolumeDlg(CModelProps& props, CCompObj* component,
+                                  IModelDocument* document, CWnd* parent, int*)
+{
+    auto* volume = dynamic_cast<CProps_PVR*>(&props);
+    return volume ? new CPropDlgPVR2(*volume, component, document, parent) : nullptr;
+}
+
 // Kinds get their rows here as their dialogs are written.
 constexpr CPropsDialogs::TKindDialog kProgramTable[] = {
     {PROPS_SBL, &MakeSolidBlockDlg},  {PROPS_HS3, &MakeHeatSourceDlg},
@@ -168,6 +177,7 @@ constexpr CPropsDialogs::TKindDialog kProgramTable[] = {
     {PROPS_SMO, &MakeSubmodelDlg},
     {PROPS_TEC, &MakeCoolerDlg},
     {PROPS_PLT, &MakePlateDlg},
+    {PROPS_PVR, &MakePorousVolumeDlg},
 };
 } // namespace
 
