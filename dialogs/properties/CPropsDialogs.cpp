@@ -8,6 +8,7 @@
 #include "dialogs/properties/CPropDlgHPP.h"
 #include "dialogs/properties/CPropDlgHSx.h"
 #include "dialogs/properties/CPropDlgMPO.h"
+#include "dialogs/properties/CPropDlgPCM.h"
 #include "dialogs/properties/CPropDlgPLT.h"
 #include "dialogs/properties/CPropDlgPPR.h"
 #include "dialogs/properties/CPropDlgPVR2.h"
@@ -29,6 +30,7 @@
 #include "model/props/CProps_HPP.h"
 #include "model/props/CProps_HSx.h"
 #include "model/props/CProps_MPO.h"
+#include "model/props/CProps_PCM.h"
 #include "model/props/CProps_PLT.h"
 #include "model/props/CProps_PPR.h"
 #include "model/props/CProps_PVR.h"
@@ -161,6 +163,13 @@ CPropDlgBase* MakePorousVolumeDlg(CModelProps& props, CCompObj* component,
     return volume ? new CPropDlgPVR2(*volume, component, document, parent) : nullptr;
 }
 
+CPropDlgBase* MakePcmBlockDlg(CModelProps& props, CCompObj*, IModelDocument* document,
+                              CWnd* parent, int*)
+{
+    auto* block = dynamic_cast<CProps_PCM*>(&props);
+    return block ? new CPropDlgPCM(*block, document, parent) : nullptr;
+}
+
 // Kinds get their rows here as their dialogs are written.
 constexpr CPropsDialogs::TKindDialog kProgramTable[] = {
     {PROPS_SBL, &MakeSolidBlockDlg},  {PROPS_HS3, &MakeHeatSourceDlg},
@@ -178,6 +187,7 @@ constexpr CPropsDialogs::TKindDialog kProgramTable[] = {
     {PROPS_TEC, &MakeCoolerDlg},
     {PROPS_PLT, &MakePlateDlg},
     {PROPS_PVR, &MakePorousVolumeDlg},
+    {PROPS_PCM, &MakePcmBlockDlg},
 };
 } // namespace
 

@@ -25,10 +25,26 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <string>
 #include <vector>
+
+// The range messages of the dialogs, with "%g" for the limit.
+inline constexpr const char* kGreater = "Please enter a number greater than %g.";
+inline constexpr const char* kGreaterOrEqual =
+    "Please enter a number greater than or equal to %g.";
+inline constexpr const char* kLess = "Please enter a number less than %g.";
+inline constexpr const char* kLessOrEqual = "Please enter a number less than or equal to %g.";
+
+/// A range message as the dialogs show it for the limit.
+inline std::string Expected(const char* format, double limit)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, format, limit);
+    return text;
+}
 
 /// The host of the tests: menus and pickers answer from queues.
 class CScriptedPropDialogHost : public IPropDialogHost

@@ -36,18 +36,6 @@ enum class EWhere
     ColdPlate,
 };
 
-constexpr const char* kGreater = "Please enter a number greater than %g.";
-constexpr const char* kGreaterOrEqual = "Please enter a number greater than or equal to %g.";
-constexpr const char* kLess = "Please enter a number less than %g.";
-constexpr const char* kLessOrEqual = "Please enter a number less than or equal to %g.";
-
-std::string Expected(const char* format, double limit)
-{
-    char text[128];
-    std::snprintf(text, sizeof text, format, limit);
-    return text;
-}
-
 class ThermalRangeChecksTest : public CThermalDialogTest
 {
 protected:
