@@ -214,6 +214,11 @@ void CDependentPropEdit::ShowTableButton(BOOL bTableMode)
         EnableItem(m_nBuddyEditId, !bTableMode);
 }
 
+double CDependentPropEdit::GetSmallestValue() const
+{
+    return GetDependentPropMin(*m_pProp, !m_bTableAllowed);
+}
+
 BOOL CDependentPropEdit::Exchange(BOOL bSave)
 {
     if (!m_pDlg)

@@ -75,6 +75,9 @@ public:
     void OnEditChange();
     void OnBuddyChange();
 
+    /// The value a range check sees: the smallest of a table in force, else the constant.
+    double GetSmallestValue() const;
+
     /// The table button while it exists, else null.
     CButton* GetTableButton() const { return m_pTableButton.get(); }
 

@@ -34,12 +34,6 @@ constexpr int kHeatTransferIds[] = {IDC_CONDUCTIVITY_LABEL, IDC_CONDUCTIVITY,
 constexpr int kSolarIds[] = {IDC_SOLAR_ABSORPTIVITY_LABEL, IDC_SOLAR_ABSORPTIVITY,
                              CPropDlgEVT::IDC_SOLAR_TRANSMISSIVITY_LABEL,
                              CPropDlgEVT::IDC_SOLAR_TRANSMISSIVITY, -1};
-
-/// The value a range check sees: the smallest of a table in force, else the constant.
-double Smallest(const CDependentPropEdit& binder)
-{
-    return GetDependentPropMin(*binder.m_pProp, !binder.m_bTableAllowed);
-}
 } // namespace
 
 CPropDlgEVT::CPropDlgEVT(CProps_EVT& props, CCompObj* component, IModelDocument* document,
@@ -88,8 +82,7 @@ BOOL CPropDlgEVT::OnInitDialog()
         {IDC_TEMPERATURE_LABEL, kUnitTemperature},
         {IDC_GAUGE_PRESSURE_LABEL, kUnitPressure},
         {IDC_CONDUCTIVITY_LABEL, kUnitThermalConductivity},
-        {IDC_TURBULENCE_LABEL,
-         m_settings.dimensionlessTurbulence ? kUnitNone : kUnitKinematicViscosity},
+        {IDC_TURBULENCE_LABEL, m_settings.TurbulenceUnit()},
     };
     for (std::size_t i = 0; i < m_labels.size(); ++i)
         (void)m_labels[i].Bind(this, labels[i].first, labels[i].second, GetUnitsTable(), this);
@@ -127,11 +120,7 @@ void CPropDlgEVT::DoDataExchange(CDataExchange* pDX)
         !m_ambientTemperature.Exchange(pDX->m_bSaveAndValidate))
         pDX->Fail();
     const CUnitsTable* units = GetUnitsTable();
-    if (m_settings.dimensionlessTurbulence)
-        DDX_Double(pDX, IDC_TURBULENCE, m_dTurbulence, false);
-    else
-        DDX_UnitDouble(pDX, IDC_TURBULENCE, m_dTurbulence, units, kUnitKinematicViscosity,
-                       false);
+    m_settings.ExchangeTurbulence(pDX, IDC_TURBULENCE, m_dTurbulence, units);
     DDX_Double(pDX, IDC_EMISSIVITY, m_dEmissivity, false);
     DDX_Double(pDX, IDC_SOLAR_ABSORPTIVITY, m_dSolarAbsorptivity, false);
     DDX_Double(pDX, IDC_SOLAR_TRANSMISSIVITY, m_dSolarTransmissivity, false);
@@ -157,7 +146,7 @@ void CPropDlgEVT::OnSolarCheck()
 BOOL CPropDlgEVT::ValidateData()
 {
     const CUnitsTable* units = GetUnitsTable();
-    if (!ValidateGreater(Smallest(m_gaugePressure), -m_settings.referencePressure, units,
+    if (!ValidateGreater(m_gaugePressure.GetSmallestValue(), -m_settings.referencePressure, units,
                          kUnitPressure, this, IDC_GAUGE_PRESSURE, false) ||
         !ValidateGreater(m_dConductivity, 0.0, units, kUnitThermalConductivity, this,
                          IDC_CONDUCTIVITY, false))
@@ -173,22 +162,14 @@ BOOL CPropDlgEVT::ValidateData()
                                  IDC_SOLAR_TRANSMISSIVITY, false)))
         return FALSE;
     if (m_settings.thermal.heatTransfer &&
-        (!ValidateGreaterOrEqual(Smallest(m_ambientTemperature), 0.0, units, kUnitTemperature,
+        (!ValidateGreaterOrEqual(m_ambientTemperature.GetSmallestValue(), 0.0, units, kUnitTemperature,
                                  this, IDC_TEMPERATURE, false) ||
          !ValidateGreaterOrEqual(m_dConductivity, 0.0, units, kUnitThermalConductivity, this,
                                  IDC_CONDUCTIVITY, false)))
         return FALSE;
-    if (m_settings.turbulence)
-    {
-        if (m_settings.dimensionlessTurbulence
-                ? !ValidateGreaterOrEqual(m_dTurbulence, 0.0, nullptr, kUnitNone, this,
-                                          IDC_TURBULENCE, false) ||
-                      !ValidateLess(m_dTurbulence, 1.0, nullptr, kUnitNone, this,
-                                    IDC_TURBULENCE, false)
-                : !ValidateGreaterOrEqual(m_dTurbulence, 0.0, units, kUnitKinematicViscosity,
-                                          this, IDC_TURBULENCE, false))
-            return FALSE;
-    }
+    if (m_settings.turbulence &&
+        !m_settings.ValidateTurbulence(m_dTurbulence, units, this, IDC_TURBULENCE))
+        return FALSE;
     return ValidateShownPage();
 }
 
