@@ -5,6 +5,7 @@
 #include "dialogs/properties/CPropDlgCPL.h"
 #include "dialogs/properties/CPropDlgCTR.h"
 #include "dialogs/properties/CPropDlgEVT.h"
+#include "dialogs/properties/CPropDlgFANx.h"
 #include "dialogs/properties/CPropDlgHPP.h"
 #include "dialogs/properties/CPropDlgHSx.h"
 #include "dialogs/properties/CPropDlgMPO.h"
@@ -27,6 +28,7 @@
 #include "model/props/CProps_CPL.h"
 #include "model/props/CProps_CTR.h"
 #include "model/props/CProps_EVT.h"
+#include "model/props/CProps_FANx.h"
 #include "model/props/CProps_HPP.h"
 #include "model/props/CProps_HSx.h"
 #include "model/props/CProps_MPO.h"
@@ -170,6 +172,13 @@ CPropDlgBase* MakePcmBlockDlg(CModelProps& props, CCompObj*, IModelDocument* doc
     return block ? new CPropDlgPCM(*block, document, parent) : nullptr;
 }
 
+CPropDlgBase* MakeFanDlg(CModelProps& props, CCompObj* component, IModelDocument* document,
+                         CWnd* parent, int*)
+{
+    auto* fan = dynamic_cast<CProps_FANx*>(&props);
+    return fan ? new CPropDlgFANx(*fan, component, document, parent) : nullptr;
+}
+
 // Kinds get their rows here as their dialogs are written.
 constexpr CPropsDialogs::TKindDialog kProgramTable[] = {
     {PROPS_SBL, &MakeSolidBlockDlg},  {PROPS_HS3, &MakeHeatSourceDlg},
@@ -188,6 +197,8 @@ constexpr CPropsDialogs::TKindDialog kProgramTable[] = {
     {PROPS_PLT, &MakePlateDlg},
     {PROPS_PVR, &MakePorousVolumeDlg},
     {PROPS_PCM, &MakePcmBlockDlg},
+    {PROPS_FAN, &MakeFanDlg},
+    {PROPS_EFN, &MakeFanDlg},
 };
 } // namespace
 
