@@ -4,8 +4,10 @@
 #include "dialogs/properties/CPropDlgCLP.h"
 #include "dialogs/properties/CPropDlgCPL.h"
 #include "dialogs/properties/CPropDlgCTR.h"
+#include "dialogs/properties/CPropDlgEOP.h"
 #include "dialogs/properties/CPropDlgEVT.h"
 #include "dialogs/properties/CPropDlgFANx.h"
+#include "dialogs/properties/CPropDlgFSR.h"
 #include "dialogs/properties/CPropDlgHPP.h"
 #include "dialogs/properties/CPropDlgHSx.h"
 #include "dialogs/properties/CPropDlgMPO.h"
@@ -27,8 +29,10 @@
 #include "model/props/CProps_CLP.h"
 #include "model/props/CProps_CPL.h"
 #include "model/props/CProps_CTR.h"
+#include "model/props/CProps_EOP.h"
 #include "model/props/CProps_EVT.h"
 #include "model/props/CProps_FANx.h"
+#include "model/props/CProps_FSR.h"
 #include "model/props/CProps_HPP.h"
 #include "model/props/CProps_HSx.h"
 #include "model/props/CProps_MPO.h"
@@ -179,6 +183,20 @@ CPropDlgBase* MakeFanDlg(CModelProps& props, CCompObj* component, IModelDocument
     return fan ? new CPropDlgFANx(*fan, component, document, parent) : nullptr;
 }
 
+CPropDlgBase* MakeEnclosureOpenDlg(CModelProps& props, CCompObj* component,
+                                   IModelDocument* document, CWnd* parent, int*)
+{
+    auto* opening = dynamic_cast<CProps_EOP*>(&props);
+    return opening ? new CPropDlgEOP(*opening, component, document, parent) : nullptr;
+}
+
+CPropDlgBase* MakeFlowSourceDlg(CModelProps& props, CCompObj* component,
+                                IModelDocument* document, CWnd* parent, int*)
+{
+    auto* source = dynamic_cast<CProps_FSR*>(&props);
+    return source ? new CPropDlgFSR(*source, component, document, parent) : nullptr;
+}
+
 // Kinds get their rows here as their dialogs are written.
 constexpr CPropsDialogs::TKindDialog kProgramTable[] = {
     {PROPS_SBL, &MakeSolidBlockDlg},  {PROPS_HS3, &MakeHeatSourceDlg},
@@ -199,6 +217,8 @@ constexpr CPropsDialogs::TKindDialog kProgramTable[] = {
     {PROPS_PCM, &MakePcmBlockDlg},
     {PROPS_FAN, &MakeFanDlg},
     {PROPS_EFN, &MakeFanDlg},
+    {PROPS_EOP, &MakeEnclosureOpenDlg},
+    {PROPS_FSR, &MakeFlowSourceDlg},
 };
 } // namespace
 
