@@ -6,6 +6,7 @@
 #include "dialogs/properties/CPropDlgCTR.h"
 #include "dialogs/properties/CPropDlgEOP.h"
 #include "dialogs/properties/CPropDlgEVT.h"
+#include "dialogs/properties/CPropDlgEWP.h"
 #include "dialogs/properties/CPropDlgFANx.h"
 #include "dialogs/properties/CPropDlgFSR.h"
 #include "dialogs/properties/CPropDlgHPP.h"
@@ -31,6 +32,7 @@
 #include "model/props/CProps_CTR.h"
 #include "model/props/CProps_EOP.h"
 #include "model/props/CProps_EVT.h"
+#include "model/props/CProps_EWP.h"
 #include "model/props/CProps_FANx.h"
 #include "model/props/CProps_FSR.h"
 #include "model/props/CProps_HPP.h"
@@ -197,6 +199,13 @@ CPropDlgBase* MakeFlowSourceDlg(CModelProps& props, CCompObj* component,
     return source ? new CPropDlgFSR(*source, component, document, parent) : nullptr;
 }
 
+CPropDlgBase* MakeWallPatchDlg(CModelProps& props, CCompObj* component, IModelDocument* document,
+                               CWnd* parent, int*)
+{
+    auto* patch = dynamic_cast<CProps_EWP*>(&props);
+    return patch ? new CPropDlgEWP(*patch, component, document, parent) : nullptr;
+}
+
 // Kinds get their rows here as their dialogs are written.
 constexpr CPropsDialogs::TKindDialog kProgramTable[] = {
     {PROPS_SBL, &MakeSolidBlockDlg},  {PROPS_HS3, &MakeHeatSourceDlg},
@@ -219,6 +228,7 @@ constexpr CPropsDialogs::TKindDialog kProgramTable[] = {
     {PROPS_EFN, &MakeFanDlg},
     {PROPS_EOP, &MakeEnclosureOpenDlg},
     {PROPS_FSR, &MakeFlowSourceDlg},
+    {PROPS_EWP, &MakeWallPatchDlg},
 };
 } // namespace
 
