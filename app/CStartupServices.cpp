@@ -1,6 +1,7 @@
 // The table of the program's seams and their registration at start-up.
 #include "app/CStartupServices.h"
 
+#include "app/CAppObj.h"
 #include "app/IAppDialogs.h"
 
 #include "ui/IDialogServices.h"
@@ -61,7 +62,6 @@ constexpr UINT kAppDialogCommands[] = {
     ID_SOLVER_SELECT_SERVER};
 constexpr UINT kNotesCommands[] = {ID_EDIT_OBJNOTES};
 constexpr UINT kEnclosureCommands[] = {ID_PACKAGE_EPROPS};
-constexpr UINT kPaintingCommands[] = {ID_EDIT_VISUALPROPS, ID_EDIT_SEL_VISUALPROPS};
 
 template <class Interface> bool Registered()
 {
@@ -154,6 +154,9 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"IPropDialogHost", "CAppPropDialogHost (app)", ERegistrar::Application,
          &Registered<IPropDialogHost>,
          [](S& s, const I&) { s.Register<IPropDialogHost>(s.m_propDialogHost); }, {}},
+        {"IVisualPropsEditor", "CVisualPropsEditor (dialogs/properties)",
+         ERegistrar::Application, &Registered<IVisualPropsEditor>,
+         [](S& s, const I&) { s.Register<IVisualPropsEditor>(s.m_visualPropsEditor); }, {}},
         {"the application's update listener", "CAppObj::CDocumentRing (app)",
          ERegistrar::Application, &CSorvikDoc::HasApplicationListener,
          [](S& s, const I& in)
@@ -179,8 +182,6 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
          kNotesCommands},
         {"IEnclosureDialogs", nullptr, ERegistrar::Nobody, &Registered<IEnclosureDialogs>,
          nullptr, kEnclosureCommands},
-        {"IVisualPropsEditor", nullptr, ERegistrar::Nobody, &Registered<IVisualPropsEditor>,
-         nullptr, kPaintingCommands},
         // No command needs these: without an implementation no node is an imported body,
         // long work runs at once without a progress window, and a via patch is smeared as if
         // it stood on no board.
@@ -207,6 +208,12 @@ bool CStartupServices::IsCommandServed(UINT id)
 }
 
 CStartupServices::CStartupServices(const TInputs& inputs)
+    : m_visualPropsEditor(
+          []() -> CMruPainting*
+          {
+              CAppObj* app = GetAppObj();
+              return app ? &app->GetMruPainting() : nullptr;
+          })
 {
     for (const TSeam& seam : GetSeams())
         if (seam.registrar == ERegistrar::Application)

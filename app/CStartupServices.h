@@ -17,6 +17,7 @@
 #include "check/CPreprocModelData.h"
 #include "dialogs/properties/CConstructorDialogs.h"
 #include "dialogs/properties/CPropsDialogs.h"
+#include "dialogs/properties/CVisualPropsEditor.h"
 #include "grid/CObjectGridFactory.h"
 #include "objects/pcb/CPcbBoardAccess.h"
 #include "studies/CConstraintFuncTable.h"
@@ -123,6 +124,8 @@ private:
     CPropsDialogs m_propsDialogs;
     CConstructorDialogs m_constructorDialogs;
     CAppPropDialogHost m_propDialogHost;
+    /// The application's recently used paintings, asked for when a dialog opens.
+    CVisualPropsEditor m_visualPropsEditor;
     /// Puts back the registrations before ours, newest first.
     std::vector<std::function<void()>> m_restore;
 };

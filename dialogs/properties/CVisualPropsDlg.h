@@ -1,0 +1,136 @@
+// CVisualPropsDlg: the look editor of one object: a colour, a texture with its turn on the
+// face, or, for a per-face look, a colour or texture on each of the six faces of the object's
+// box. The user paints a preview of the box in the paint box with the first of the recently
+// used paintings: a click paints the face under the pointer (or the whole box), turns its
+// texture, or picks its painting into the list. The face records are working copies; the
+// look changes on Apply or OK only, and six equal faces are stored as one uniform look.
+#pragma once
+
+#include "ui/CPropDlgBase.h"
+
+#include "views/gl/IBoxFacePainter.h"
+#include "views/paintbox/CPaintBoxWnd.h"
+#include "views/paintbox/IPaintBoxListener.h"
+
+#include "foundation/CTransform.h"
+#include "foundation/TBox3D.h"
+
+#include <array>
+
+class CMruPainting;
+class CNodeObj;
+class CTexture;
+class CVisualPropsFaced;
+class CVisualPropsSolid;
+class IModelDocument;
+
+class CVisualPropsDlg : public CPropDlgBase, public IBoxFacePainter, public IPaintBoxListener
+{
+    DECLARE_DYNAMIC(CVisualPropsDlg)
+
+public:
+    static constexpr UINT kTemplate = 298;
+    static constexpr int IDC_FRAME = 10914;
+    static constexpr int IDC_PLACEHOLDER = 10890;
+    static constexpr int IDC_PAINT_BOX = 10808;
+
+    // Commands of the painting tools.
+    static constexpr UINT ID_PAN_ROTATE = 32905;
+    static constexpr UINT ID_PAINT = 32931;
+    static constexpr UINT ID_ROTATE_TEXTURE = 32933;
+    static constexpr UINT ID_PICK = 32934;
+    static constexpr UINT ID_APPLY_TO_FACE = 32929;
+    static constexpr UINT ID_APPLY_TO_OBJECT = 32930;
+
+    enum EMode : int
+    {
+        MODE_PAN_ROTATE = 0,
+        MODE_PAINT = 1,
+        MODE_ROTATE_TEXTURE = 2,
+        MODE_PICK = 3,
+    };
+
+    /// One face's painting.
+    struct TFace
+    {
+        int bTextured = 0;
+        /// 0x00BBGGRR.
+        COLORREF color = 0;
+        /// Lent by the look or the recently used list.
+        CTexture* texture = nullptr;
+        /// Quarter turns of the texture on the face, 0 to 3.
+        int nTextureMode = 0;
+
+        bool operator==(const TFace& other) const;
+    };
+
+    /// `node`: the object whose box is painted and whose look it is; null paints the unit box.
+    /// `paintings`: the recently used paintings; null paints nothing and picks nothing.
+    CVisualPropsDlg(CVisualPropsSolid& look, IModelDocument* document, CWnd* parent,
+                    CNodeObj* node, CMruPainting* paintings);
+    ~CVisualPropsDlg() override;
+
+    void ApplyData() override;
+    /// Saves and applies; the views hear of the new look and the other selected objects
+    /// take it. FALSE when nothing could be applied.
+    BOOL ApplyChanges();
+    void OnOK() override;
+    /// Ends the dialog; what Apply wrote stays.
+    void OnCancel() override;
+
+    // The paint box's owner.
+    void OnFacePicked(int face) override;
+    HCURSOR GetCursor(bool rotating) override;
+
+    // The paint box's face painter: colour or texture, and texture coordinates.
+    void BeginFace(int face) override;
+    void EndFace(int face) override;
+    void Vertex(int face, const TPoint3D& corner) override;
+
+    /// The keys of the painting modes: P paints, R pans and rotates, the space bar pans and
+    /// rotates while held. True when the key was one of them.
+    bool HandleModeKey(UINT message, UINT key, bool repeat);
+
+    void SetMode(int mode);
+    int GetMode() const { return m_nMode; }
+    bool IsApplyToFace() const { return m_bApplyToFace; }
+    void SetApplyToFace(bool applyToFace);
+    bool IsPerFaceLook() const { return m_pFacedLook != nullptr; }
+    /// The face record of the look's face (2 x axis + side).
+    const TFace& GetFace(int face) const { return m_faces[static_cast<std::size_t>(face)]; }
+    /// The look's face that the paint box's face f (in the box's frame) shows.
+    int MapFace(int boxFace) const;
+    const TBox3D& GetBox() const { return m_box; }
+    CPaintBoxWnd& GetPaintBox() { return m_paintBox; }
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnApplyLook();
+    void OnModeCommand(UINT id);
+    void OnScopeCommand(UINT id);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnClose();
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void UpdatePaintMode();
+    void RepaintBox();
+    /// The parent axis and direction of local axis k under the transform.
+    void MapLocalAxis(int k, int& parentAxis, int& sign) const;
+
+    CPaintBoxWnd m_paintBox;
+    int m_nMode = MODE_PAN_ROTATE;
+    int m_nHeldMode = MODE_PAN_ROTATE;
+    bool m_bApplyToFace = false;
+    double m_dSceneSize = 1.0;
+    TBox3D m_box{{0.0, 0.0, 0.0}, {1.0, 1.0, 1.0}};
+    CTransform m_transform;
+    CVisualPropsSolid& m_look;
+    CVisualPropsFaced* m_pFacedLook = nullptr;
+    CNodeObj* m_pNode = nullptr;
+    IModelDocument* m_pModelDocument = nullptr;
+    CMruPainting* m_pPaintings = nullptr;
+    std::array<TFace, 6> m_faces{};
+};
