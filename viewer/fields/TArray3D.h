@@ -204,9 +204,27 @@ public:
         m_rowStride = columns;
         return m_data;
     }
+    /// Resize, only when the dimensions differ: a raster refilled every time step keeps its
+    /// buffer (and contents).
+    void EnsureDimensions(int rows, int columns)
+    {
+        if (!HasDimensions(rows, columns) || (!m_buffer && rows * columns > 0))
+            Resize(rows, columns);
+    }
+    bool HasDimensions(int rows, int columns) const
+    {
+        return m_rows == rows && m_columns == columns;
+    }
+    bool IsEmpty() const { return m_rows == 0 || m_columns == 0; }
     int GetColumnCount() const { return m_columns; }
     int GetRowCount() const { return m_rows; }
     T* GetData() const { return m_data; }
+    void Fill(T value) const
+    {
+        for (int r = 0; r < m_rows; ++r)
+            for (int c = 0; c < m_columns; ++c)
+                At(c, r) = value;
+    }
     T& At(int column, int row) const
     {
         return m_data[static_cast<std::ptrdiff_t>(column) * m_columnStride +
