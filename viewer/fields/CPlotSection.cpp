@@ -1,0 +1,746 @@
+// CPlotSection: the plane, its pieces, their sampling and the queries on them.
+#include "viewer/fields/CPlotSection.h"
+
+#include "viewer/fields/CGrid.h"
+#include "viewer/fields/CPlotComponent.h"
+#include "viewer/fields/CScalarFieldBlock.h"
+#include "viewer/fields/CScalarFieldContainer.h"
+#include "viewer/fields/CScalarValidityMask.h"
+#include "viewer/fields/GridLineSearch.h"
+#include "viewer/fields/IPlotSectionSource.h"
+
+#include "viewer/document/CSVarDescriptor.h"
+
+#include "foundation/ArchiveSchema.h"
+
+#include "platform/CArchive.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+
+IMPLEMENT_SERIAL(CPlotSection, CObject, VERSIONABLE_SCHEMA | 1)
+
+const int CPlotSection::kAxisOrder[3][3] = {{0, 1, 2}, {0, 2, 1}, {2, 1, 0}};
+
+namespace
+{
+
+constexpr unsigned int kSectionSchema = 1;
+
+IPlotSectionSource* g_processSource = nullptr;
+
+/// Orientation bits per world axis of the inclined cut-cell solids.
+void GetOrientationBits(const CPlotComponent& component, int bits[3])
+{
+    const int a = component.GetAxis() % 3;
+    const int o = component.GetOrientation();
+    switch (component.GetType())
+    {
+    case CPlotComponent::kSolidPrism:
+        bits[a] = 0;
+        bits[(a + 1) % 3] = o & 1;
+        bits[(a + 2) % 3] = (o >> 1) & 1;
+        break;
+    case CPlotComponent::kSolidTetrahedron:
+        for (int axis = 0; axis < 3; ++axis)
+            bits[axis] = (o >> axis) & 1;
+        break;
+    case CPlotComponent::kSolidPyramid:
+        bits[(a + 1) % 3] = o & 1;
+        bits[(a + 2) % 3] = (o >> 1) & 1;
+        bits[a] = (o >> 2) & 1;
+        break;
+    case CPlotComponent::kSolidHeptahedron:
+        for (int axis = 0; axis < 3; ++axis)
+            bits[axis] = 1 - ((o >> axis) & 1);
+        break;
+    default:
+        bits[0] = bits[1] = bits[2] = 0;
+        break;
+    }
+}
+
+/// Kernel A (selector set) pushes a cell towards the mean of its (c, r)-(c+1, r+1) diagonal,
+/// kernel B towards the other one; rows du = -1..1, columns dv = -1..1.
+constexpr double kKernelA[3][3] = {{0.0, 0.1, 0.05}, {0.1, 0.25, 0.1}, {0.05, 0.1, 0.0}};
+constexpr double kKernelB[3][3] = {
+    {-0.05, -0.1, 0.0}, {-0.1, -0.25, -0.1}, {0.0, -0.1, -0.05}};
+
+void AddDiagonalKernel(TArray2D<double>& cells, double weight, int cu, int cv, bool selector)
+{
+    const double(&kernel)[3][3] = selector ? kKernelA : kKernelB;
+    for (int du = -1; du <= 1; ++du)
+        for (int dv = -1; dv <= 1; ++dv)
+        {
+            const int c = cu + du;
+            const int r = cv + dv;
+            if (c < 0 || r < 0 || c >= cells.GetColumnCount() || r >= cells.GetRowCount())
+                continue;
+            const double k = kernel[du + 1][dv + 1];
+            if (k == 0.0)
+                continue;
+            double& value = cells.At(c, r);
+            value = k * weight + (value == -DBL_MAX ? 0.25 : value);
+        }
+}
+
+/// Fills `raster` (n_u x n_v) with w0 x plane k + w1 x plane k + 1 of `values`, addressed per
+/// world axis through its strides.
+void BlendPlanes(const TArray3D<double>& values, const int axes[3], int k, double w0, double w1,
+                 int nu, int nv, double* raster, std::ptrdiff_t rasterRowStride,
+                 std::ptrdiff_t rasterColumnStride = 1)
+{
+    const std::ptrdiff_t su = values.GetStride(axes[0]);
+    const std::ptrdiff_t sv = values.GetStride(axes[1]);
+    const std::ptrdiff_t sn = values.GetStride(axes[2]);
+    const double* plane0 = values.GetData() + k * sn;
+    const double* plane1 = w1 != 0.0 ? plane0 + sn : plane0;
+    for (int r = 0; r < nv; ++r)
+    {
+        const double* a = plane0 + r * sv;
+        const double* b = plane1 + r * sv;
+        double* out = raster + r * rasterRowStride;
+        if (w1 == 0.0)
+            for (int c = 0; c < nu; ++c)
+                out[c * rasterColumnStride] = w0 * a[c * su];
+        else
+            for (int c = 0; c < nu; ++c)
+                out[c * rasterColumnStride] = w0 * a[c * su] + w1 * b[c * su];
+    }
+}
+
+} // namespace
+
+IPlotSectionSource* IPlotSectionSource::GetProcessSource()
+{
+    return g_processSource;
+}
+
+void IPlotSectionSource::SetProcessSource(IPlotSectionSource* source)
+{
+    g_processSource = source;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pieces
+
+const CSectionPiece* CSectionPiece::FindPieceAt(const CSectionPiece* piece, double u, double v)
+{
+    while (piece)
+    {
+        const CSectionPiece* next = nullptr;
+        for (const std::unique_ptr<CSectionPiece>& child : piece->m_children)
+            if (child->Contains(u, v))
+            {
+                next = child.get();
+                break;
+            }
+        if (!next)
+            return piece;
+        piece = next;
+    }
+    return piece;
+}
+
+const CSectionPiece* CSectionPiece::FindPieceContaining(const CSectionPiece* piece, double u0,
+                                                        double v0, double u1, double v1)
+{
+    while (piece)
+    {
+        const CSectionPiece* next = nullptr;
+        for (const std::unique_ptr<CSectionPiece>& child : piece->m_children)
+            if (child->Contains(u0, v0) && child->Contains(u1, v1))
+            {
+                next = child.get();
+                break;
+            }
+        if (!next)
+            return piece;
+        piece = next;
+    }
+    return piece;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Construction and settings
+
+CPlotSection::CPlotSection() : CPlotSection(IPlotSectionSource::GetProcessSource()) {}
+
+CPlotSection::CPlotSection(IPlotSectionSource* source)
+    : m_source(source), m_fields(source ? source->GetCurrentFields() : nullptr)
+{
+}
+
+CPlotSection::~CPlotSection() = default;
+
+void CPlotSection::StoreNormal(int normal)
+{
+    m_normal = std::clamp(normal, 0, 2);
+    for (int i = 0; i < 3; ++i)
+        m_axes[i] = kAxisOrder[m_normal][i];
+}
+
+int CPlotSection::SetNormal(int normal, bool rebuild)
+{
+    const int changed = normal != m_normal ? 1 : 0;
+    StoreNormal(normal);
+    if (rebuild)
+        Rebuild(true, true, true, true);
+    return changed;
+}
+
+int CPlotSection::SetPosition(double position, bool rebuild)
+{
+    const int changed = position != m_position ? 1 : 0;
+    m_position = position;
+    if (rebuild)
+        Rebuild(true, true, true, true);
+    return changed;
+}
+
+int CPlotSection::SetScalarVariable(CSVarDescriptor* variable, bool rebuild)
+{
+    if (variable == m_scalar)
+        return 0;
+    m_scalar = variable;
+    if (rebuild)
+        Rebuild(false, true, false, false);
+    return 1;
+}
+
+int CPlotSection::SetVectorVariable(CVVarDescriptor* variable, bool rebuild)
+{
+    if (variable == m_vector)
+        return 0;
+    m_vector = variable;
+    if (rebuild)
+        Rebuild(false, false, true, false);
+    return 1;
+}
+
+int CPlotSection::SetVectorColorVariable(CSVarDescriptor* variable, bool rebuild)
+{
+    if (variable == m_vectorColour)
+        return 0;
+    m_vectorColour = variable;
+    if (rebuild)
+        Rebuild(false, false, false, true);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rebuilding
+
+void CPlotSection::Rebuild(bool geometry, bool scalar, bool vector, bool colour)
+{
+    const CGrid* root = m_source ? m_source->GetRootGrid() : nullptr;
+    if (!root)
+    {
+        // Nothing loaded: a section without pieces shows nothing.
+        m_root.reset();
+        return;
+    }
+    if (geometry || !m_root || m_root->m_grid != root)
+    {
+        m_root = std::make_unique<CSectionPiece>();
+        m_root->m_grid = root;
+        BuildPieceTree(*m_root);
+        // New pieces start with empty rasters: they need every variable.
+        scalar = vector = colour = true;
+    }
+    SamplePiece(*m_root, scalar, vector, colour);
+}
+
+void CPlotSection::RefreshAll()
+{
+    m_fields = m_source ? m_source->GetCurrentFields() : nullptr;
+    Rebuild(true, true, true, true);
+}
+
+void CPlotSection::RefreshValues()
+{
+    m_fields = m_source ? m_source->GetCurrentFields() : nullptr;
+    Rebuild(false, true, true, true);
+}
+
+void CPlotSection::BuildPieceTree(CSectionPiece& piece)
+{
+    const CGrid& grid = *piece.m_grid;
+    const int u = m_axes[0];
+    const int v = m_axes[1];
+    const int n = m_axes[2];
+    piece.m_box[0] = grid.GetBoxMin()[u];
+    piece.m_box[1] = grid.GetBoxMin()[v];
+    piece.m_box[2] = grid.GetBoxMax()[u];
+    piece.m_box[3] = grid.GetBoxMax()[v];
+    const int* index = grid.GetIndexBox();
+    piece.m_indexBox[0] = index[u];
+    piece.m_indexBox[1] = index[v];
+    piece.m_indexBox[2] = index[3 + u];
+    piece.m_indexBox[3] = index[3 + v];
+    piece.m_offset = 0.0;
+    piece.m_cell = 0;
+    (void)grid.LocateOnAxis(n, m_position, true, piece.m_offset, piece.m_cell);
+    piece.m_scalar.Release();
+    piece.m_vector.Release();
+    piece.m_colour.Release();
+    piece.m_diagonal.Release();
+    piece.m_children.clear();
+    const Array<CGrid*>& children = grid.GetChildren();
+    for (int i = 0; i < children.GetCount(); ++i)
+    {
+        const CGrid* child = children[i];
+        if (child->GetBoxMin()[n] <= m_position && m_position <= child->GetBoxMax()[n])
+        {
+            auto childPiece = std::make_unique<CSectionPiece>();
+            childPiece->m_grid = child;
+            BuildPieceTree(*childPiece);
+            piece.m_children.push_back(std::move(childPiece));
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sampling
+
+void CPlotSection::SamplePiece(CSectionPiece& piece, bool scalar, bool vector, bool colour)
+{
+    const CGrid& grid = *piece.m_grid;
+    const int k = piece.m_cell;
+    const double h = grid.GetCellWidth(m_axes[2], k);
+    const double t = piece.m_offset / h;
+    const double w0 = 1.0 - t;
+    const double w1 = t;
+    const int nu = grid.GetLineCount(m_axes[0]);
+    const int nv = grid.GetLineCount(m_axes[1]);
+
+    if (scalar)
+    {
+        if (!m_scalar)
+        {
+            piece.m_scalar.Release();
+            piece.m_validity.reset();
+            piece.m_diagonal.Release();
+        }
+        else
+        {
+            piece.m_scalar.EnsureDimensions(nv, nu);
+            const CScalarFieldBlock* block = m_fields ? m_fields->FindBlock(m_scalar, &grid)
+                                                      : nullptr;
+            if (!block)
+            {
+                piece.m_scalar.Fill(0.0);
+                piece.m_validity.reset();
+            }
+            else
+            {
+                BlendPlanes(block->GetValues(), m_axes, k, w0, w1, nu, nv,
+                            piece.m_scalar.GetData(), nu);
+                const CScalarValidityMaskBlock* mask = block->GetMaskBlock();
+                if (!mask)
+                    piece.m_validity.reset();
+                else
+                {
+                    if (!piece.m_validity)
+                        piece.m_validity = std::make_unique<TArray2D<std::uint8_t>>();
+                    piece.m_validity->EnsureDimensions(nv, nu);
+                    piece.m_validity->Fill(1);
+                    const TArray3D<std::uint8_t>& bytes = mask->GetArray();
+                    bool anyInvalid = false;
+                    for (int r = 0; r < nv; ++r)
+                        for (int c = 0; c < nu; ++c)
+                        {
+                            int node[3];
+                            node[m_axes[0]] = c;
+                            node[m_axes[1]] = r;
+                            node[m_axes[2]] = k;
+                            bool valid = w0 == 0.0 || bytes.At(node[0], node[1], node[2]) != 0;
+                            node[m_axes[2]] = k + 1;
+                            valid = valid &&
+                                    (w1 == 0.0 || bytes.At(node[0], node[1], node[2]) != 0);
+                            if (!valid)
+                            {
+                                piece.m_validity->At(c, r) = 0;
+                                anyInvalid = true;
+                            }
+                        }
+                    if (!anyInvalid)
+                        piece.m_validity.reset();
+                }
+            }
+            BuildDiagonalWeights(piece);
+        }
+        m_extremaValid = 0;
+    }
+
+    if (vector)
+    {
+        if (!m_vector)
+            piece.m_vector.Release();
+        else
+        {
+            if (!piece.m_vector.HasDimensions(nu, nv, 3))
+                piece.m_vector.Allocate(nu, nv, 3);
+            for (int i = 0; i < 3; ++i)
+            {
+                const CScalarFieldBlock* block =
+                    m_fields ? m_fields->FindVectorComponentBlock(m_vector, i, &grid) : nullptr;
+                double* plane = &piece.m_vector.At(0, 0, i);
+                const std::ptrdiff_t column = piece.m_vector.GetStride(0);
+                const std::ptrdiff_t row = piece.m_vector.GetStride(1);
+                if (!block)
+                {
+                    for (int r = 0; r < nv; ++r)
+                        for (int c = 0; c < nu; ++c)
+                            plane[r * row + c * column] = 0.0;
+                }
+                else
+                    BlendPlanes(block->GetValues(), m_axes, k, w0, w1, nu, nv, plane, row, column);
+            }
+        }
+    }
+
+    if (colour)
+    {
+        if (!m_vectorColour)
+            piece.m_colour.Release();
+        else
+        {
+            piece.m_colour.EnsureDimensions(nv, nu);
+            const CScalarFieldBlock* block =
+                m_fields ? m_fields->FindBlock(m_vectorColour, &grid) : nullptr;
+            if (!block)
+                piece.m_colour.Fill(0.0);
+            else
+                BlendPlanes(block->GetValues(), m_axes, k, w0, w1, nu, nv,
+                            piece.m_colour.GetData(), nu);
+        }
+    }
+
+    for (const std::unique_ptr<CSectionPiece>& child : piece.m_children)
+        SamplePiece(*child, scalar, vector, colour);
+}
+
+void CPlotSection::BuildDiagonalWeights(CSectionPiece& piece)
+{
+    const CGrid& grid = *piece.m_grid;
+    const int u = m_axes[0];
+    const int v = m_axes[1];
+    const int n = m_axes[2];
+    TArray2D<double>& cells = piece.m_diagonal;
+    cells.EnsureDimensions(grid.GetCellCount(v), grid.GetCellCount(u));
+    cells.Fill(-DBL_MAX);
+    const int count = m_source ? m_source->GetPlotComponentCount() : 0;
+    bool touched = false;
+    for (int i = 0; i < count; ++i)
+    {
+        const CPlotComponent* component = m_source->GetPlotComponent(i);
+        if (!component || component->GetGrid() != &grid)
+            continue;
+        const double lo = component->GetLowerCorner()[n];
+        const double hi = component->GetUpperCorner()[n];
+        if (!(lo <= m_position && m_position <= hi))
+            continue;
+        const int type = component->GetType();
+        if (type < CPlotComponent::kSolidPrism || type > CPlotComponent::kSolidHeptahedron)
+            continue;
+        int bits[3];
+        GetOrientationBits(*component, bits);
+        const double f =
+            hi > lo ? (bits[n] == 1 ? (m_position - lo) / (hi - lo) : (hi - m_position) / (hi - lo))
+                    : 0.0;
+        double weight = 0.0;
+        if (type == CPlotComponent::kSolidPrism)
+        {
+            if (component->GetAxis() != n)
+                continue;
+            weight = 1.0;
+        }
+        else if (type == CPlotComponent::kSolidPyramid)
+        {
+            if (component->GetAxis() == n)
+                continue;
+            weight = f;
+        }
+        else
+            weight = f;
+        const int* box = component->GetIndexBox();
+        AddDiagonalKernel(cells, weight, box[2 * u], box[2 * v], bits[u] != bits[v]);
+        touched = true;
+    }
+    if (!touched)
+        return;
+    const TArray2D<double>& s = piece.m_scalar;
+    for (int r = 0; r < cells.GetRowCount(); ++r)
+        for (int c = 0; c < cells.GetColumnCount(); ++c)
+        {
+            double& w = cells.At(c, r);
+            if (w == -DBL_MAX)
+                continue;
+            w = (s.At(c + 1, r) + s.At(c, r + 1)) * (0.5 - w) +
+                (s.At(c, r) + s.At(c + 1, r + 1)) * w;
+        }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Coordinates and values
+
+CString CPlotSection::GetAxisName(int i) const
+{
+    static const char* const kLetters[3] = {"X", "Y", "Z"};
+    return CString(kLetters[m_axes[std::clamp(i, 0, 2)]]);
+}
+
+void CPlotSection::ToWorld(const double uv[2], double xyz[3]) const
+{
+    xyz[m_axes[0]] = uv[0];
+    xyz[m_axes[1]] = uv[1];
+    xyz[m_axes[2]] = m_position;
+}
+
+bool CPlotSection::ToPlane(double uv[2], const double xyz[3]) const
+{
+    if (!(std::fabs(m_position - xyz[m_axes[2]]) <= kPlaneTolerance))
+        return false;
+    uv[0] = xyz[m_axes[0]];
+    uv[1] = xyz[m_axes[1]];
+    return true;
+}
+
+void CPlotSection::ValueAt(double u, double v, double* scalar, double vector[3],
+                           const CPlotComponent** component) const
+{
+    if (component)
+        *component = nullptr;
+    if (scalar)
+        *scalar = 0.0;
+    if (vector)
+        vector[0] = vector[1] = vector[2] = 0.0;
+    if (!m_root)
+        return;
+    u = std::clamp(u, m_root->m_box[0], m_root->m_box[2]);
+    v = std::clamp(v, m_root->m_box[1], m_root->m_box[3]);
+    const bool showScalar = m_scalar != nullptr;
+    const bool showVector = m_vector != nullptr;
+    const CSectionPiece* piece = CSectionPiece::FindPieceAt(m_root.get(), u, v);
+    const CGrid& grid = *piece->m_grid;
+    double w[4];
+    const int c = LocateLineWeights(u, grid.GetAxis(m_axes[0]), w[0], w[1]);
+    const int r = LocateLineWeights(v, grid.GetAxis(m_axes[1]), w[2], w[3]);
+    if (scalar && showScalar && piece->m_scalar.HasDimensions(grid.GetLineCount(m_axes[1]),
+                                                              grid.GetLineCount(m_axes[0])))
+    {
+        const double corners[4] = {piece->m_scalar.At(c, r), piece->m_scalar.At(c + 1, r),
+                                   piece->m_scalar.At(c, r + 1), piece->m_scalar.At(c + 1, r + 1)};
+        *scalar = BilinearBlend(corners, w);
+    }
+    if (vector && showVector && piece->m_vector.GetElementCount() != 0)
+        for (int i = 0; i < 3; ++i)
+        {
+            const TArray3D<double>& p = piece->m_vector;
+            const double corners[4] = {p.At(c, r, i), p.At(c + 1, r, i), p.At(c, r + 1, i),
+                                       p.At(c + 1, r + 1, i)};
+            vector[i] = BilinearBlend(corners, w);
+        }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cells and grid lines
+
+void CPlotSection::BuildCellMask(const CSectionPiece& piece, TArray2D<std::uint8_t>& mask, int a,
+                                 int b, int c, int d) const
+{
+    mask.EnsureDimensions(piece.m_grid->GetCellCount(m_axes[1]),
+                         piece.m_grid->GetCellCount(m_axes[0]));
+    mask.Fill(1);
+    for (const std::unique_ptr<CSectionPiece>& child : piece.m_children)
+    {
+        const int c0 = std::max(child->m_indexBox[0] - a, 0);
+        const int c1 = std::min(child->m_indexBox[2] + b, mask.GetColumnCount());
+        const int r0 = std::max(child->m_indexBox[1] - c, 0);
+        const int r1 = std::min(child->m_indexBox[3] + d, mask.GetRowCount());
+        for (int r = r0; r < r1; ++r)
+            for (int col = c0; col < c1; ++col)
+                mask.At(col, r) = 0;
+    }
+}
+
+void CPlotSection::CollectCells(std::vector<CSectionCell>& cells) const
+{
+    cells.clear();
+    if (m_root)
+        CollectCells(*m_root, cells);
+}
+
+void CPlotSection::CollectCells(const CSectionPiece& piece,
+                                std::vector<CSectionCell>& cells) const
+{
+    const CGrid& grid = *piece.m_grid;
+    const TArray1D& uLines = grid.GetAxis(m_axes[0]);
+    const TArray1D& vLines = grid.GetAxis(m_axes[1]);
+    const int nu = uLines.GetCount();
+    const int nv = vLines.GetCount();
+    if (!piece.m_scalar.HasDimensions(nv, nu))
+        return;
+    TArray2D<std::uint8_t> mask;
+    if (!piece.m_children.empty())
+        BuildCellMask(piece, mask, 0, 0, 0, 0);
+    const TArray2D<std::uint8_t>* valid = piece.m_validity.get();
+    const bool hasDiagonal = piece.m_diagonal.HasDimensions(nv - 1, nu - 1);
+    for (int r = 0; r + 1 < nv; ++r)
+        for (int c = 0; c + 1 < nu; ++c)
+        {
+            if (!piece.m_children.empty() && mask.At(c, r) == 0)
+                continue;
+            if (valid && !(valid->At(c, r) && valid->At(c + 1, r) && valid->At(c, r + 1) &&
+                           valid->At(c + 1, r + 1)))
+                continue;
+            CSectionCell cell;
+            cell.m_u0 = uLines[c];
+            cell.m_v0 = vLines[r];
+            cell.m_u1 = uLines[c + 1];
+            cell.m_v1 = vLines[r + 1];
+            cell.m_values[0] = piece.m_scalar.At(c, r);
+            cell.m_values[1] = piece.m_scalar.At(c + 1, r);
+            cell.m_values[2] = piece.m_scalar.At(c, r + 1);
+            cell.m_values[3] = piece.m_scalar.At(c + 1, r + 1);
+            cell.m_centre = hasDiagonal ? piece.m_diagonal.At(c, r) : -DBL_MAX;
+            cells.push_back(cell);
+        }
+    for (const std::unique_ptr<CSectionPiece>& child : piece.m_children)
+        CollectCells(*child, cells);
+}
+
+void CPlotSection::CollectGridLines(std::vector<TSegment2D>& segments) const
+{
+    segments.clear();
+    if (m_root)
+        CollectGridLines(*m_root, true, segments);
+}
+
+void CPlotSection::CollectGridLines(const CSectionPiece& piece, bool root,
+                                    std::vector<TSegment2D>& segments) const
+{
+    const CGrid& grid = *piece.m_grid;
+    const TArray1D& uLines = grid.GetAxis(m_axes[0]);
+    const TArray1D& vLines = grid.GetAxis(m_axes[1]);
+    const int nu = uLines.GetCount();
+    const int nv = vLines.GetCount();
+    const double uFirst = uLines[0];
+    const double uLast = uLines[nu - 1];
+    const double vFirst = vLines[0];
+    const double vLast = vLines[nv - 1];
+    if (root)
+    {
+        segments.push_back({uFirst, vFirst, uFirst, vLast});
+        segments.push_back({uLast, vFirst, uLast, vLast});
+        segments.push_back({uFirst, vFirst, uLast, vFirst});
+        segments.push_back({uFirst, vLast, uLast, vLast});
+    }
+    if (piece.m_children.empty())
+    {
+        for (int i = 1; i + 1 < nu; ++i)
+            segments.push_back({uLines[i], vFirst, uLines[i], vLast});
+        for (int j = 1; j + 1 < nv; ++j)
+            segments.push_back({uFirst, vLines[j], uLast, vLines[j]});
+        return;
+    }
+    TArray2D<std::uint8_t> mask;
+    // Lines at u: a child clears only the columns after its first u line.
+    BuildCellMask(piece, mask, -1, 0, 0, 0);
+    for (int i = 1; i + 1 < nu; ++i)
+    {
+        int start = -1;
+        for (int r = 0; r <= nv - 1; ++r)
+        {
+            const bool on = r < nv - 1 && mask.At(i, r) != 0;
+            if (on && start < 0)
+                start = r;
+            else if (!on && start >= 0)
+            {
+                segments.push_back({uLines[i], vLines[start], uLines[i], vLines[r]});
+                start = -1;
+            }
+        }
+    }
+    BuildCellMask(piece, mask, 0, 0, -1, 0);
+    for (int j = 1; j + 1 < nv; ++j)
+    {
+        int start = -1;
+        for (int c = 0; c <= nu - 1; ++c)
+        {
+            const bool on = c < nu - 1 && mask.At(c, j) != 0;
+            if (on && start < 0)
+                start = c;
+            else if (!on && start >= 0)
+            {
+                segments.push_back({uLines[start], vLines[j], uLines[c], vLines[j]});
+                start = -1;
+            }
+        }
+    }
+    for (const std::unique_ptr<CSectionPiece>& child : piece.m_children)
+        CollectGridLines(*child, false, segments);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Archive
+
+void CPlotSection::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+    {
+        ar << static_cast<std::int32_t>(m_normal) << m_position;
+        ar.WriteCString(m_scalar ? m_scalar->m_name : CString());
+        ar.WriteCString(m_vector ? m_vector->m_name : CString());
+        ar.WriteCString(m_vectorColour ? m_vectorColour->m_name : CString());
+        return;
+    }
+    const unsigned int schema = CheckArchiveSchema(ar, kSectionSchema);
+    std::int32_t normal = 0;
+    double position = 0.0;
+    ar >> normal >> position;
+    CString scalarName;
+    CString vectorName;
+    CString colourName;
+    ar.ReadCString(scalarName);
+    ar.ReadCString(vectorName);
+    // Records of schema 0 end before the colour name; a direct call (no schema) reads it.
+    const bool hasColour = schema != 0;
+    if (hasColour)
+        ar.ReadCString(colourName);
+    if (normal < 0 || normal > 2)
+        normal = 0;
+    if (normal != m_normal)
+        StoreNormal(normal);
+    if (m_source)
+    {
+        double low = 0.0;
+        double high = 0.0;
+        m_source->GetDomainExtent(m_axes[2], low, high);
+        position = position < low ? low : std::min(position, high);
+    }
+    if (!(position == position))
+        position = m_position;
+    if (position != m_position)
+        m_position = position;
+    Rebuild(true, true, true, true);
+    CSVarDescriptor* scalar =
+        m_source && !scalarName.IsEmpty() ? m_source->FindScalarVariable(scalarName) : nullptr;
+    if (scalar != m_scalar)
+        SetScalarVariable(scalar, true);
+    CVVarDescriptor* vector =
+        m_source && !vectorName.IsEmpty() ? m_source->FindVectorVariable(vectorName) : nullptr;
+    if (vector != m_vector)
+        SetVectorVariable(vector, true);
+    if (hasColour)
+    {
+        CSVarDescriptor* colour = m_source && !colourName.IsEmpty()
+                                      ? m_source->FindScalarVariable(colourName)
+                                      : nullptr;
+        if (colour != m_vectorColour)
+            SetVectorColorVariable(colour, true);
+    }
+}

@@ -1,0 +1,172 @@
+// CPlotSection: one axis-aligned cut through the result domain (a plane normal to X, Y or Z at
+// a position) with the variables shown on it, divided into one piece per grid the plane
+// crosses. Each piece holds the current step's values at its grid's nodes on the plane; the
+// section answers values at in-plane points and lists the cells and grid lines the views draw.
+#pragma once
+
+#include "viewer/fields/TArray3D.h"
+
+#include "platform/CObject.h"
+#include "platform/CString.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CArchive;
+class CGrid;
+class CPlotComponent;
+class CScalarFieldContainer;
+class CSVarDescriptor;
+class CVVarDescriptor;
+class IPlotSectionSource;
+
+/// One straight segment on the plane.
+struct TSegment2D
+{
+    double m_u0 = 0.0;
+    double m_v0 = 0.0;
+    double m_u1 = 0.0;
+    double m_v1 = 0.0;
+};
+
+/// One drawable cell: its lines, the scalar at its corners (low u low v, high u low v, low u
+/// high v, high u high v) and its centre weight (-DBL_MAX for a bilinear cell).
+struct CSectionCell
+{
+    double m_u0 = 0.0;
+    double m_v0 = 0.0;
+    double m_u1 = 0.0;
+    double m_v1 = 0.0;
+    double m_values[4] = {0.0, 0.0, 0.0, 0.0};
+    double m_centre = 0.0;
+};
+
+/// One grid's share of the plane, with its finer children.
+class CSectionPiece
+{
+public:
+    const CGrid* m_grid = nullptr;
+    /// u minimum, v minimum, u maximum, v maximum of the grid's box.
+    double m_box[4] = {0.0, 0.0, 0.0, 0.0};
+    /// i0 (u), j0 (v), i1 (u), j1 (v): the grid's index box in its parent's lines.
+    int m_indexBox[4] = {0, 0, 0, 0};
+    /// Where the plane lies on the grid's normal axis.
+    double m_offset = 0.0;
+    int m_cell = 0;
+    /// Node values on the plane: columns along u, rows along v.
+    TArray2D<double> m_scalar;
+    /// 1 for a valid node; absent while every node is valid.
+    std::unique_ptr<TArray2D<std::uint8_t>> m_validity;
+    /// Per cell: -DBL_MAX, or the centre value of a cell cut by an inclined solid.
+    TArray2D<double> m_diagonal;
+    /// The vector's world X, Y, Z components: n_u x n_v x 3.
+    TArray3D<double> m_vector;
+    TArray2D<double> m_colour;
+    std::vector<std::unique_ptr<CSectionPiece>> m_children;
+
+    bool Contains(double u, double v) const
+    {
+        return u >= m_box[0] && u <= m_box[2] && v >= m_box[1] && v <= m_box[3];
+    }
+    /// The deepest piece at or below `piece` whose box holds the point.
+    static const CSectionPiece* FindPieceAt(const CSectionPiece* piece, double u, double v);
+    /// The deepest piece at or below `piece` whose box holds both corners of the rectangle.
+    static const CSectionPiece* FindPieceContaining(const CSectionPiece* piece, double u0,
+                                                    double v0, double u1, double v1);
+};
+
+class CPlotSection : public CObject
+{
+    DECLARE_SERIAL(CPlotSection)
+
+public:
+    /// Normal types and their axes (u, v, normal): 0 X Y Z, 1 X Z Y, 2 Z Y X.
+    static const int kAxisOrder[3][3];
+    /// Points this close to the plane lie on it.
+    static constexpr double kPlaneTolerance = 1e-5;
+
+    /// Bound to the document of the process (made by class name when read).
+    CPlotSection();
+    /// Bound to `source` and its current fields: no variables, normal 0, position 0.
+    explicit CPlotSection(IPlotSectionSource* source);
+    ~CPlotSection() override;
+
+    // Settings: each returns 1 when the value changed, else 0; with `rebuild` the work is done
+    // at once.
+
+    /// With `rebuild` a full rebuild, also when the type is unchanged.
+    int SetNormal(int normal, bool rebuild);
+    /// Stored as given (the document clamps); with `rebuild` a full rebuild, also when unchanged.
+    int SetPosition(double position, bool rebuild);
+    int SetScalarVariable(CSVarDescriptor* variable, bool rebuild);
+    int SetVectorVariable(CVVarDescriptor* variable, bool rebuild);
+    int SetVectorColorVariable(CSVarDescriptor* variable, bool rebuild);
+
+    int GetNormal() const { return m_normal; }
+    double GetPosition() const { return m_position; }
+    CSVarDescriptor* GetScalarVariable() const { return m_scalar; }
+    CVVarDescriptor* GetVectorVariable() const { return m_vector; }
+    CSVarDescriptor* GetVectorColorVariable() const { return m_vectorColour; }
+    /// World axis of the section's axis i: 0 u, 1 v, 2 normal.
+    int GetAxis(int i) const { return m_axes[i]; }
+    const CSectionPiece* GetRootPiece() const { return m_root.get(); }
+    IPlotSectionSource* GetSource() const { return m_source; }
+
+    // Refresh
+
+    void Rebuild(bool geometry, bool scalar, bool vector, bool colour);
+    /// The source's current fields, everything rebuilt.
+    void RefreshAll();
+    /// The source's current fields, the values resampled on the same pieces.
+    void RefreshValues();
+
+    // Coordinates
+
+    /// "X", "Y" or "Z" of the section's axis i (0 u, 1 v, 2 normal).
+    CString GetAxisName(int i) const;
+    void ToWorld(const double uv[2], double xyz[3]) const;
+    /// True, with uv set, when the point lies on the plane (within kPlaneTolerance).
+    bool ToPlane(double uv[2], const double xyz[3]) const;
+
+    // Values
+
+    /// The values at an in-plane point (clamped onto the section): any output may be null.
+    /// The scalar is 0, and the vector (0, 0, 0), where the section shows none.
+    void ValueAt(double u, double v, double* scalar, double vector[3],
+                 const CPlotComponent** component) const;
+    /// The drawable cells of the whole tree (no cell under a child, none with an invalid
+    /// corner).
+    void CollectCells(std::vector<CSectionCell>& cells) const;
+    /// The grid-line segments of the whole tree: the outline first, then each piece's lines
+    /// up to its children's outlines.
+    void CollectGridLines(std::vector<TSegment2D>& segments) const;
+    /// A piece's cell mask: 1 except under its children, whose columns i0 - a .. i1 + b - 1
+    /// and rows j0 - c .. j1 + d - 1 are 0.
+    void BuildCellMask(const CSectionPiece& piece, TArray2D<std::uint8_t>& mask, int a, int b,
+                       int c, int d) const;
+    /// False after every sampling of the scalar (the extrema are computed anew).
+    bool IsExtremaCacheValid() const { return m_extremaValid != 0; }
+
+    void Serialize(CArchive& ar) override;
+
+private:
+    void BuildPieceTree(CSectionPiece& piece);
+    void SamplePiece(CSectionPiece& piece, bool scalar, bool vector, bool colour);
+    void BuildDiagonalWeights(CSectionPiece& piece);
+    void CollectCells(const CSectionPiece& piece, std::vector<CSectionCell>& cells) const;
+    void CollectGridLines(const CSectionPiece& piece, bool root,
+                          std::vector<TSegment2D>& segments) const;
+    void StoreNormal(int normal);
+
+    IPlotSectionSource* m_source = nullptr; // not owned
+    const CScalarFieldContainer* m_fields = nullptr;
+    int m_normal = 0;
+    double m_position = 0.0;
+    CSVarDescriptor* m_scalar = nullptr;
+    CSVarDescriptor* m_vectorColour = nullptr;
+    CVVarDescriptor* m_vector = nullptr;
+    int m_axes[3] = {0, 1, 2};
+    std::unique_ptr<CSectionPiece> m_root;
+    int m_extremaValid = 0;
+};

@@ -1,0 +1,38 @@
+// IPlotSectionSource: what sections and probes read of the viewer document that owns them (the
+// root grid, the current step's fields, the plot components, the variables by name, the domain
+// and the current section). The document implements it; the field data cannot see the
+// document itself, which is built on it.
+#pragma once
+
+class CGrid;
+class CPlotComponent;
+class CPlotSection;
+class CScalarFieldContainer;
+class CSVarDescriptor;
+class CVVarDescriptor;
+
+class IPlotSectionSource
+{
+public:
+    virtual ~IPlotSectionSource() = default;
+
+    /// The root of the grid tree; null while no file is loaded.
+    virtual const CGrid* GetRootGrid() const = 0;
+    /// The fields of the current time step; null while none is loaded.
+    virtual const CScalarFieldContainer* GetCurrentFields() const = 0;
+    /// The plot components in document order.
+    virtual int GetPlotComponentCount() const = 0;
+    virtual const CPlotComponent* GetPlotComponent(int index) const = 0;
+    /// Variables by exact name; null when the document has none of that name.
+    virtual CSVarDescriptor* FindScalarVariable(const char* name) const = 0;
+    virtual CVVarDescriptor* FindVectorVariable(const char* name) const = 0;
+    /// The domain's extent along world axis 0, 1 or 2.
+    virtual void GetDomainExtent(int axis, double& low, double& high) const = 0;
+    /// The section shown in the section view; null when there is none.
+    virtual CPlotSection* GetCurrentSection() const = 0;
+
+    /// The document of the process, which objects made by class name (read from an archive)
+    /// bind to; null while there is none. The document enters itself while it lives.
+    static IPlotSectionSource* GetProcessSource();
+    static void SetProcessSource(IPlotSectionSource* source);
+};
