@@ -3,6 +3,7 @@
 // in CPlot3DDocVariables.cpp.
 #include "viewer/document/doc/CPlot3DDoc.h"
 
+#include "viewer/document/doc/CObjManSection.h"
 #include "viewer/document/doc/IPlotProgressHost.h"
 #include "viewer/document/doc/IPlotUpdateReceiver.h"
 
@@ -97,6 +98,8 @@ CPlot3DDoc::CPlot3DDoc()
     m_data.m_units = m_builtInUnits.get();
     m_data.m_listener = this;
     s_document = this;
+    // Sections and probes read from a configuration bind to the document of the process.
+    IPlotSectionSource::SetProcessSource(this);
 }
 
 CPlot3DDoc::~CPlot3DDoc()
@@ -105,6 +108,8 @@ CPlot3DDoc::~CPlot3DDoc()
     ClearData();
     if (s_document == this)
         s_document = nullptr;
+    if (IPlotSectionSource::GetProcessSource() == this)
+        IPlotSectionSource::SetProcessSource(nullptr);
 }
 
 CPlot3DDoc* CPlot3DDoc::GetDoc()
@@ -132,6 +137,7 @@ void CPlot3DDoc::ClearData()
     m_magnitudes.clear();
     m_paramGroups.reset();
     m_currentObject = nullptr;
+    m_currentSection = nullptr;
     DeleteGroups();
     // The fields, components, variables and grids go together, in the reader's order.
     m_data.Clear();
@@ -229,6 +235,10 @@ void CPlot3DDoc::SetUpLoadedFile()
     m_tables = MakeRootGroup<CObjManGroupTable>(kTablesName, "Tables", kOthersCleared);
     m_xyPlots = MakeRootGroup<CXyPlotContainer>(kXyPlotName, "XY Plot", kOthersCleared);
     m_dataLoaded = 1;
+    // The first section, with the default variables, is the one the section view shows.
+    if (CreateSection("S1", false, nullptr, nullptr) && m_sections->GetChildCount() > 0)
+        SetCurrentSection(dynamic_cast<CObjManSection*>(
+            m_sections->GetChild(m_sections->GetChildCount() - 1)));
     EndUpdate(false);
 }
 
@@ -307,6 +317,7 @@ bool CPlot3DDoc::LoadTimeStep(int step)
     DeriveDeviceParams(step);
     BuildModelParams();
     m_dataLoaded = 1;
+    RefreshPlotObjects();
     EndUpdate(false);
     return true;
 }
@@ -448,6 +459,8 @@ void CPlot3DDoc::SetCurrentObject(CObjManNode* node)
     m_currentObject = node;
     if (node)
         node->ModifyFlags(0, CObjManNode::kCurrent);
+    if (auto* section = dynamic_cast<CObjManSection*>(node))
+        SetCurrentSection(section);
 }
 
 void CPlot3DDoc::BuildComponentsList()

@@ -9,6 +9,8 @@
 #include "viewer/document/reader/CPlotFileData.h"
 #include "viewer/document/reader/IPlotReadListener.h"
 
+#include "viewer/fields/IPlotSectionSource.h"
+
 #include "platform/window/CDocument.h"
 
 #include <array>
@@ -25,13 +27,17 @@ class CObjManGroupSection;
 class CObjManGroupStreamtrace;
 class CObjManGroupTable;
 class CObjManNode;
+class CObjManProbe;
+class CObjManSection;
+class CPlotSection;
+class CProbe;
 class CUnitsTable;
 class IPlotProgressHost;
 class CXyPlotContainer;
 class IPlotLoadProgress;
 class IPlotUpdateReceiver;
 
-class CPlot3DDoc : public CDocument, private IPlotReadListener
+class CPlot3DDoc : public CDocument, public IPlotSectionSource, private IPlotReadListener
 {
     DECLARE_DYNAMIC(CPlot3DDoc)
 
@@ -178,8 +184,8 @@ public:
 
     // Variables, ranges and derived results
 
-    CSVarDescriptor* FindScalarVariable(const char* name) const;
-    CVVarDescriptor* FindVectorVariable(const char* name) const;
+    CSVarDescriptor* FindScalarVariable(const char* name) const override;
+    CVVarDescriptor* FindVectorVariable(const char* name) const override;
     void ClearVariableSelection();
     void SelectDefaultVariables();
     void CreateMagnitudeVariables();
@@ -204,7 +210,55 @@ public:
     CSVarDescriptor* GetViewScalarVariable() const { return m_viewScalar; }
     CVVarDescriptor* GetVelocityVariable() const { return m_velocity; }
     /// The scalar variable of the current section; null while there is none.
-    CSVarDescriptor* GetCurrentSectionVariable() const { return nullptr; }
+    CSVarDescriptor* GetCurrentSectionVariable() const;
+
+    // Sections and probes
+
+    /// A new section named `name`, or "S<n>" with the smallest free n (null, nothing
+    /// recorded, when S1 to S999 are taken), on the default plane with the given variables
+    /// (the current ones when null); made the current object with `select`.
+    CPlotSection* CreateSection(const char* name, bool select, CSVarDescriptor* scalar,
+                                CVVarDescriptor* vector);
+    /// The section shown in the section view; null when none.
+    CPlotSection* GetCurrentSection() const override;
+    CObjManSection* GetCurrentSectionNode() const { return m_currentSection; }
+    void SetCurrentSection(CObjManSection* node);
+    /// Hint bits of the change (0 when the normal stays); the caller brackets the change.
+    std::uint32_t SetSectionNormal(int normal, CPlotSection* section);
+    /// Hint bits of the change; the position is clamped into the domain along the normal.
+    std::uint32_t ApplySectionPlane(int normal, double position, CPlotSection* section);
+    /// One recorded change of a section's plane (nothing for a null section).
+    void SetSectionPlane(int normal, double position, CPlotSection* section);
+    /// Steps 0, 1, 2 move by 2 %, 0.2 % and 10 % of the extent, 3 and 4 go to its ends; a null
+    /// section means the current one.
+    void StepSection(bool upward, int step, CPlotSection* section);
+    void SetSectionScalarVariable(CSVarDescriptor* variable, CPlotSection* section);
+    void SetSectionVectorVariable(CVVarDescriptor* variable, CPlotSection* section);
+    void SetSectionVectorColorVariable(CSVarDescriptor* variable, CPlotSection* section);
+    /// The domain's extent along a section normal code (0 z, 1 y, 2 x); other codes leave the
+    /// outputs alone.
+    void GetDomainRange(int normal, double& low, double& high) const;
+    void DeleteSection(CObjManSection* node);
+    /// Deletes every section of `group` (which stays).
+    void DeleteAllSections(CObjManGroup* group);
+    /// A probe at `position` named `name`, or "Probe-<n>" with the smallest free n (an empty
+    /// name when Probe-1 to Probe-999 are taken).
+    CObjManProbe* CreateProbe(const TPoint3D& position, const char* name, bool select);
+    void DeleteProbe(CObjManProbe* node);
+
+    // What sections and probes read of the document
+
+    const CGrid* GetRootGrid() const override { return m_data.m_rootGrid.get(); }
+    const CScalarFieldContainer* GetCurrentFields() const override { return m_data.m_fields.get(); }
+    int GetPlotComponentCount() const override
+    {
+        return static_cast<int>(m_data.m_components.size());
+    }
+    const CPlotComponent* GetPlotComponent(int index) const override
+    {
+        return m_data.m_components[static_cast<std::size_t>(index)].get();
+    }
+    void GetDomainExtent(int axis, double& low, double& high) const override;
 
     // Model parameters
 
@@ -234,6 +288,16 @@ private:
     void DeleteGroups();
     /// Forgets every step but the current one, which becomes step 0.
     void KeepOnlyCurrentStep();
+    /// The default plane of a new section: normal code and position.
+    void GetDefaultSectionPlane(int& normal, double& position) const;
+    /// Makes the next sibling of `node` current (its parent when it is an only child).
+    void SelectNextSiblingOf(CObjManNode* node);
+    /// No current section any more (one recorded change, hint 0x1); nothing when none.
+    void ClearCurrentSection();
+    /// Resamples every section and recomputes every probe for the loaded step.
+    void RefreshPlotObjects();
+    /// Recomputes every probe from the current section's variables.
+    void UpdateProbeValues();
 
     CPlotFileData m_data;
     std::unique_ptr<CUnitsTable> m_builtInUnits;
@@ -259,6 +323,7 @@ private:
     std::unique_ptr<CObjManGroupLabel> m_markUps;
     std::unique_ptr<CObjManGroupTable> m_tables;
     CObjManNode* m_currentObject = nullptr;
+    CObjManSection* m_currentSection = nullptr;
 
     std::map<const CVVarDescriptor*, CSVarDescriptor*> m_magnitudes;
     CSVarDescriptor* m_currentScalar = nullptr;

@@ -439,13 +439,20 @@ TEST_F(CPlot3DDocTest, PaletteRangesStayInsideTheDomainRange)
         doc.SetVariablePaletteRange(u, c.low, c.high);
         EXPECT_EQ(u->m_paletteMin, c.shownLow);
         EXPECT_EQ(u->m_paletteMax, c.shownHigh);
-        EXPECT_EQ(view.m_hints, std::vector<std::uint32_t>{CPlot3DDoc::hintVariableRange});
+        // U is the scalar of the file's first section, which shows the range too.
+        EXPECT_EQ(view.m_hints, std::vector<std::uint32_t>{CPlot3DDoc::hintVariableRange |
+                                                           CPlot3DDoc::hintShownVariableRange});
     }
     // A degenerate domain range takes the full range.
     doc.SetVariableDomainRange(u, 1.0, 1.0);
     EXPECT_EQ(u->m_domainMin, u->m_fullMin);
     EXPECT_EQ(u->m_domainMax, u->m_fullMax);
-    // Without a variable (and no section), nothing happens.
+    // Without a variable the current section's is meant; without a section, nothing happens.
+    view.m_hints.clear();
+    doc.SetVariablePaletteRange(nullptr, 4.2, 4.8);
+    EXPECT_EQ(view.m_hints, std::vector<std::uint32_t>{CPlot3DDoc::hintVariableRange |
+                                                       CPlot3DDoc::hintShownVariableRange});
+    doc.DeleteAllSections(doc.GetSections());
     view.m_hints.clear();
     doc.SetVariablePaletteRange(nullptr, 0.0, 1.0);
     EXPECT_TRUE(view.m_hints.empty());
