@@ -19,6 +19,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 IMPLEMENT_SERIAL(CPlotSection, CObject, VERSIONABLE_SCHEMA | 1)
 
@@ -102,13 +103,63 @@ void BlendPlanes(const TArray3D<double>& values, const int axes[3], int k, doubl
         const double* a = plane0 + r * sv;
         const double* b = plane1 + r * sv;
         double* out = raster + r * rasterRowStride;
-        if (w1 == 0.0)
+        if (su == 1 && rasterColumnStride == 1)
+        {
+            // Rows of the plane lie in memory: loops the compiler vectorises.
+            if (w1 == 0.0)
+                for (int c = 0; c < nu; ++c)
+                    out[c] = w0 * a[c];
+            else
+                for (int c = 0; c < nu; ++c)
+                    out[c] = w0 * a[c] + w1 * b[c];
+        }
+        else if (w1 == 0.0)
             for (int c = 0; c < nu; ++c)
                 out[c * rasterColumnStride] = w0 * a[c * su];
         else
             for (int c = 0; c < nu; ++c)
                 out[c * rasterColumnStride] = w0 * a[c * su] + w1 * b[c * su];
     }
+}
+
+/// Marks in `validity` (made, n_u x n_v, all 1, at the first invalid node) every node whose
+/// byte is 0 on a plane in use: plane k when w0 is not 0, plane k + 1 when w1 is not 0. True
+/// when some node is invalid.
+bool MarkInvalidNodes(const TArray3D<std::uint8_t>& bytes, const int axes[3], int k, double w0,
+                      double w1, int nu, int nv,
+                      std::unique_ptr<TArray2D<std::uint8_t>>& validity)
+{
+    const std::ptrdiff_t su = bytes.GetStride(axes[0]);
+    const std::ptrdiff_t sv = bytes.GetStride(axes[1]);
+    const std::ptrdiff_t sn = bytes.GetStride(axes[2]);
+    const std::uint8_t* plane0 = bytes.GetData() + k * sn;
+    // A plane without weight counts as valid everywhere: read plane k twice instead.
+    const std::uint8_t* lower = w0 != 0.0 ? plane0 : nullptr;
+    const std::uint8_t* upper = w1 != 0.0 ? plane0 + sn : nullptr;
+    bool anyInvalid = false;
+    for (int r = 0; r < nv; ++r)
+    {
+        // Rows without an invalid byte are the rule: skip them at memory speed.
+        if (su == 1 && (!lower || !std::memchr(lower + r * sv, 0, static_cast<std::size_t>(nu))) &&
+            (!upper || !std::memchr(upper + r * sv, 0, static_cast<std::size_t>(nu))))
+            continue;
+        for (int c = 0; c < nu; ++c)
+        {
+            const std::ptrdiff_t at = r * sv + c * su;
+            if ((!lower || lower[at]) && (!upper || upper[at]))
+                continue;
+            if (!anyInvalid)
+            {
+                if (!validity)
+                    validity = std::make_unique<TArray2D<std::uint8_t>>();
+                validity->EnsureDimensions(nv, nu);
+                validity->Fill(1);
+                anyInvalid = true;
+            }
+            validity->At(c, r) = 0;
+        }
+    }
+    return anyInvalid;
 }
 
 } // namespace
@@ -339,36 +390,9 @@ void CPlotSection::SamplePiece(CSectionPiece& piece, bool scalar, bool vector, b
                 BlendPlanes(block->GetValues(), m_axes, k, w0, w1, nu, nv,
                             piece.m_scalar.GetData(), nu);
                 const CScalarValidityMaskBlock* mask = block->GetMaskBlock();
-                if (!mask)
+                if (!mask || !MarkInvalidNodes(mask->GetArray(), m_axes, k, w0, w1, nu, nv,
+                                               piece.m_validity))
                     piece.m_validity.reset();
-                else
-                {
-                    if (!piece.m_validity)
-                        piece.m_validity = std::make_unique<TArray2D<std::uint8_t>>();
-                    piece.m_validity->EnsureDimensions(nv, nu);
-                    piece.m_validity->Fill(1);
-                    const TArray3D<std::uint8_t>& bytes = mask->GetArray();
-                    bool anyInvalid = false;
-                    for (int r = 0; r < nv; ++r)
-                        for (int c = 0; c < nu; ++c)
-                        {
-                            int node[3];
-                            node[m_axes[0]] = c;
-                            node[m_axes[1]] = r;
-                            node[m_axes[2]] = k;
-                            bool valid = w0 == 0.0 || bytes.At(node[0], node[1], node[2]) != 0;
-                            node[m_axes[2]] = k + 1;
-                            valid = valid &&
-                                    (w1 == 0.0 || bytes.At(node[0], node[1], node[2]) != 0);
-                            if (!valid)
-                            {
-                                piece.m_validity->At(c, r) = 0;
-                                anyInvalid = true;
-                            }
-                        }
-                    if (!anyInvalid)
-                        piece.m_validity.reset();
-                }
             }
             BuildDiagonalWeights(piece);
         }

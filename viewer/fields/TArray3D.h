@@ -5,6 +5,7 @@
 
 #include "viewer/fields/TRefBuffer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -221,6 +222,11 @@ public:
     T* GetData() const { return m_data; }
     void Fill(T value) const
     {
+        if (m_columnStride == 1 && m_rowStride == m_columns)
+        {
+            std::fill(m_data, m_data + static_cast<std::ptrdiff_t>(m_rows) * m_columns, value);
+            return;
+        }
         for (int r = 0; r < m_rows; ++r)
             for (int c = 0; c < m_columns; ++c)
                 At(c, r) = value;

@@ -1,0 +1,142 @@
+// Sampling a section must cost about what reading its plane costs: on a root grid of 216^3
+// (about 10^7) cells, refreshing a section's scalar between two grid planes (a blend of two
+// planes, the validity check and the per-cell weights) beside copying one plane's node values
+// out of the field; goal: at most 3x the copy, for each normal.
+#include "BenchFit.h"
+
+#include "viewer/fields/CGrid.h"
+#include "viewer/fields/CPlotSection.h"
+#include "viewer/fields/CScalarField.h"
+#include "viewer/fields/CScalarFieldBlock.h"
+#include "viewer/fields/CScalarFieldContainer.h"
+#include "viewer/fields/IPlotSectionSource.h"
+
+#include "viewer/document/CSVarDescriptor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr int kLines = 217;
+
+class CBenchSource : public IPlotSectionSource
+{
+public:
+    CBenchSource() : m_variable("T", 0x3u)
+    {
+        std::vector<double> lines(kLines);
+        for (int i = 0; i < kLines; ++i)
+            lines[static_cast<std::size_t>(i)] = i * 0.01 + (i % 3) * 0.001;
+        m_root = std::make_unique<CGrid>();
+        for (int axis = 0; axis < 3; ++axis)
+            (void)m_root->SetAxis(axis, TArray1D(lines));
+        m_fields = std::make_unique<CScalarFieldContainer>(*m_root);
+        CScalarField* field = m_fields->GetOrCreateField(&m_variable);
+        std::vector<double> values(static_cast<std::size_t>(field->GetNodeCount()));
+        for (std::size_t i = 0; i < values.size(); ++i)
+            values[i] = static_cast<double>(i % 1013);
+        (void)field->SetValues(values);
+    }
+    const CGrid* GetRootGrid() const override { return m_root.get(); }
+    const CScalarFieldContainer* GetCurrentFields() const override { return m_fields.get(); }
+    int GetPlotComponentCount() const override { return 0; }
+    const CPlotComponent* GetPlotComponent(int) const override { return nullptr; }
+    CSVarDescriptor* FindScalarVariable(const char*) const override { return &m_variable; }
+    CVVarDescriptor* FindVectorVariable(const char*) const override { return nullptr; }
+    void GetDomainExtent(int axis, double& low, double& high) const override
+    {
+        low = m_root->GetBoxMin()[axis];
+        high = m_root->GetBoxMax()[axis];
+    }
+    CPlotSection* GetCurrentSection() const override { return nullptr; }
+
+    mutable CSVarDescriptor m_variable;
+    std::unique_ptr<CGrid> m_root;
+    std::unique_ptr<CScalarFieldContainer> m_fields;
+};
+
+CBenchSource& Source()
+{
+    static CBenchSource source;
+    return source;
+}
+
+std::string Series(const char* what, int normal)
+{
+    return std::string(what) + std::to_string(normal);
+}
+
+// The plane between lines 108 and 109 of the normal axis.
+constexpr double kPosition = 1.0805;
+
+void BM_CopyPlane(benchmark::State& state)
+{
+    const int normal = static_cast<int>(state.range(0));
+    const int* axes = CPlotSection::kAxisOrder[normal];
+    const TArray3D<double>& values =
+        Source().m_fields->FindBlock(&Source().m_variable, Source().m_root.get())->GetValues();
+    std::vector<double> raster(static_cast<std::size_t>(kLines) * kLines);
+    const double start = bench::ThreadSeconds();
+    for (auto _ : state)
+    {
+        const double* plane = values.GetData() + 108 * values.GetStride(axes[2]);
+        const std::ptrdiff_t su = values.GetStride(axes[0]);
+        const std::ptrdiff_t sv = values.GetStride(axes[1]);
+        double* out = raster.data();
+        for (int r = 0; r < kLines; ++r)
+            for (int c = 0; c < kLines; ++c)
+                *out++ = plane[r * sv + c * su];
+        benchmark::DoNotOptimize(raster.data());
+        benchmark::ClobberMemory();
+    }
+    const double seconds = (bench::ThreadSeconds() - start) / static_cast<double>(state.iterations());
+    bench::CRunRecord::Get().SetRate(Series("copy", normal), 1.0 / seconds);
+}
+
+void BM_SampleSection(benchmark::State& state)
+{
+    const int normal = static_cast<int>(state.range(0));
+    CPlotSection section(&Source());
+    section.SetNormal(normal, false);
+    section.SetPosition(kPosition, false);
+    section.SetScalarVariable(&Source().m_variable, false);
+    section.RefreshAll();
+    const double start = bench::ThreadSeconds();
+    for (auto _ : state)
+    {
+        section.RefreshValues();
+        benchmark::DoNotOptimize(section.GetRootPiece());
+    }
+    const double seconds = (bench::ThreadSeconds() - start) / static_cast<double>(state.iterations());
+    bench::CRunRecord::Get().SetRate(Series("sample", normal), 1.0 / seconds);
+}
+
+/// Sampling time over copying time per normal: the goal is at most 3.
+void BM_SampleOverCopy(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+    }
+    for (int normal = 0; normal < 3; ++normal)
+    {
+        const double ratio =
+            bench::CRunRecord::Get().Ratio(Series("copy", normal), Series("sample", normal));
+        if (ratio != ratio)
+        {
+            state.SkipWithError("a copy or a sampling did not run");
+            return;
+        }
+        state.counters["ratio_normal" + std::to_string(normal)] = ratio;
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_CopyPlane)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SampleSection)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SampleOverCopy)->Iterations(1);
