@@ -50,6 +50,8 @@ public:
         low = m_root->GetBoxMin()[axis];
         high = m_root->GetBoxMax()[axis];
     }
+    TComponentNodeInfo GetComponentNode(const CPlotComponent*) const override { return {}; }
+    bool IsMeshDisplayMode() const override { return true; }
     CPlotSection* GetCurrentSection() const override { return m_section; }
 
     CPlotSection* m_section = nullptr;

@@ -1,6 +1,8 @@
 // CPlotSection: the plane, its pieces, their sampling and the queries on them.
 #include "viewer/fields/CPlotSection.h"
 
+#include "viewer/fields/CComponentMesh.h"
+#include "viewer/fields/CDeviceParamValues.h"
 #include "viewer/fields/CGrid.h"
 #include "viewer/fields/CPlotComponent.h"
 #include "viewer/fields/CScalarFieldBlock.h"
@@ -20,6 +22,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 IMPLEMENT_SERIAL(CPlotSection, CObject, VERSIONABLE_SCHEMA | 1)
 
@@ -61,6 +64,26 @@ void GetOrientationBits(const CPlotComponent& component, int bits[3])
         bits[0] = bits[1] = bits[2] = 0;
         break;
     }
+}
+
+// Plot-component type of heat sources (one footprint only for a node with that one part), the
+// node flag that the footprints treat like hidden, the node kinds without footprints in mesh
+// display mode, the parent image that marks a surface part without scalar values, and the
+// device values whose three values below -1.1 mark a block without them.
+constexpr int kHeatSourceType = 17;
+constexpr std::uint32_t kHiddenLikeFlag = 0x100000;
+constexpr int kMeshModeSkippedKinds[] = {16, 17, 28, 29, 30, 31, 34, 40, 44, 52, 59};
+constexpr int kNoScalarParentImage = 67;
+constexpr int kNoScalarCodes[3] = {39, 40, 41};
+constexpr double kMeshCutTolerance = 2.220446049250313e-14;
+
+/// A vector is defined inside a component type when its first component variable is.
+bool IsVectorDefinedIn(const CVVarDescriptor& vector, int type)
+{
+    for (const CSVarDescriptor* component : vector.m_components)
+        if (component)
+            return component->IsDefinedIn(type);
+    return false;
 }
 
 /// Kernel A (selector set) pushes a cell towards the mean of its (c, r)-(c+1, r+1) diagonal,
@@ -257,7 +280,10 @@ int CPlotSection::SetScalarVariable(CSVarDescriptor* variable, bool rebuild)
         return 0;
     m_scalar = variable;
     if (rebuild)
+    {
         Rebuild(false, true, false, false);
+        UpdateFootprintFlags();
+    }
     return 1;
 }
 
@@ -267,7 +293,10 @@ int CPlotSection::SetVectorVariable(CVVarDescriptor* variable, bool rebuild)
         return 0;
     m_vector = variable;
     if (rebuild)
+    {
         Rebuild(false, false, true, false);
+        UpdateFootprintFlags();
+    }
     return 1;
 }
 
@@ -277,7 +306,10 @@ int CPlotSection::SetVectorColorVariable(CSVarDescriptor* variable, bool rebuild
         return 0;
     m_vectorColour = variable;
     if (rebuild)
+    {
         Rebuild(false, false, false, true);
+        UpdateFootprintFlags();
+    }
     return 1;
 }
 
@@ -298,6 +330,7 @@ void CPlotSection::Rebuild(bool geometry, bool scalar, bool vector, bool colour)
         m_root = std::make_unique<CSectionPiece>();
         m_root->m_grid = root;
         BuildPieceTree(*m_root);
+        BuildFootprints();
         // New pieces start with empty rasters: they need every variable.
         scalar = vector = colour = true;
     }
@@ -509,6 +542,300 @@ void CPlotSection::BuildDiagonalWeights(CSectionPiece& piece)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Footprints
+
+void CPlotSection::BuildFootprints()
+{
+    m_outlines.clear();
+    m_footprintCount = 0;
+    if (!m_source)
+        return;
+    const bool meshMode = m_source->IsMeshDisplayMode();
+    const int count = m_source->GetPlotComponentCount();
+    // As many records as the document has components now: a file loaded again may have more
+    // than when the section was made.
+    m_footprints.resize(static_cast<std::size_t>(std::max(count, 0)));
+    const int n = m_axes[2];
+    for (int i = 0; i < count; ++i)
+    {
+        const CPlotComponent* component = m_source->GetPlotComponent(i);
+        if (!component)
+            continue;
+        const TComponentNodeInfo node = m_source->GetComponentNode(component);
+        if (!node.m_node)
+            continue;
+        if (component->GetType() == kHeatSourceType && node.m_partCount != 1)
+            continue;
+        if (node.m_flags & kHiddenLikeFlag)
+            continue;
+        if (!(component->GetLowerCorner()[n] < m_position &&
+              m_position < component->GetUpperCorner()[n]))
+            continue;
+        CSectionFootprint& record = m_footprints[static_cast<std::size_t>(m_footprintCount)];
+        record.m_component = component;
+        record.m_flags = CSectionFootprint::kAllDefined;
+        record.m_kind = CSectionFootprint::kRectangle;
+        record.m_polygons.Clear();
+        std::fill(std::begin(record.m_points), std::end(record.m_points), 0.0);
+        if (!BuildFootprintShape(*component, node, meshMode, record))
+            continue;
+        m_outlines[node.m_node].AddFootprint(record, node.m_kind);
+        ++m_footprintCount;
+    }
+    UpdateFootprintFlags();
+}
+
+bool CPlotSection::BuildFootprintShape(const CPlotComponent& component,
+                                       const TComponentNodeInfo& node, bool meshMode,
+                                       CSectionFootprint& record) const
+{
+    const int U = m_axes[0];
+    const int V = m_axes[1];
+    const int N = m_axes[2];
+    const TPoint3D& lo = component.GetLowerCorner();
+    const TPoint3D& hi = component.GetUpperCorner();
+    double* p = record.m_points;
+    auto setRectangle = [p](double u0, double v0, double u1, double v1)
+    {
+        p[0] = std::min(u0, u1);
+        p[1] = std::min(v0, v1);
+        p[2] = std::max(u0, u1);
+        p[3] = std::max(v0, v1);
+    };
+    const int type = component.GetType();
+    const bool inclined = type >= CPlotComponent::kSolidPrism &&
+                          type <= CPlotComponent::kSolidHeptahedron;
+    if (inclined || type == CPlotComponent::kSolidCylinder)
+    {
+        if (meshMode)
+            return false;
+        int bits[3];
+        GetOrientationBits(component, bits);
+        double c[3];
+        double o[3];
+        double length[3];
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            c[axis] = bits[axis] ? hi[axis] : lo[axis];
+            o[axis] = bits[axis] ? lo[axis] : hi[axis];
+            length[axis] = hi[axis] - lo[axis];
+        }
+        const double f = length[N] > 0.0 ? (bits[N] == 0 ? (hi[N] - m_position) / length[N]
+                                                         : (m_position - lo[N]) / length[N])
+                                         : 0.0;
+        const int a = std::clamp(component.GetAxis(), 0, 2);
+        // The other in-plane axis when the shape axis lies in the plane.
+        const int w = a == U ? V : U;
+        switch (type)
+        {
+        case CPlotComponent::kSolidPrism:
+            if (a == N)
+            {
+                record.m_kind = CSectionFootprint::kTriangle;
+                const double points[6] = {c[U], c[V], c[U], o[V], o[U], c[V]};
+                std::copy(points, points + 6, p);
+            }
+            else
+            {
+                record.m_kind = CSectionFootprint::kRectangle;
+                const double w1 = c[w] + f * (o[w] - c[w]);
+                if (a == U)
+                    setRectangle(lo[a], c[w], hi[a], w1);
+                else
+                    setRectangle(c[w], lo[a], w1, hi[a]);
+            }
+            return true;
+        case CPlotComponent::kSolidPyramid:
+            if (a == N)
+            {
+                record.m_kind = CSectionFootprint::kRectangle;
+                setRectangle(c[U], c[V], c[U] + f * (o[U] - c[U]), c[V] + f * (o[V] - c[V]));
+            }
+            else
+            {
+                record.m_kind = CSectionFootprint::kQuadrilateral;
+                const double aF = c[a] + f * (o[a] - c[a]);
+                const double wF = o[w] + f * (c[w] - o[w]);
+                const double aw[8] = {c[a], c[w], aF, c[w], aF, wF, c[a], o[w]};
+                for (int i = 0; i < 4; ++i)
+                {
+                    p[2 * i] = a == U ? aw[2 * i] : aw[2 * i + 1];
+                    p[2 * i + 1] = a == U ? aw[2 * i + 1] : aw[2 * i];
+                }
+            }
+            return true;
+        case CPlotComponent::kSolidTetrahedron:
+        {
+            record.m_kind = CSectionFootprint::kTriangle;
+            const double points[6] = {c[U], c[V], c[U], c[V] + f * (o[V] - c[V]),
+                                      c[U] + f * (o[U] - c[U]), c[V]};
+            std::copy(points, points + 6, p);
+            return true;
+        }
+        case CPlotComponent::kSolidHeptahedron:
+        {
+            record.m_kind = CSectionFootprint::kPentagon;
+            const double points[6] = {c[U], c[V], o[U], c[V] + f * (o[V] - c[V]),
+                                      c[U] + f * (o[U] - c[U]), o[V]};
+            std::copy(points, points + 6, p);
+            return true;
+        }
+        default: // the cylinder
+            if (a == N)
+            {
+                record.m_kind = CSectionFootprint::kEllipse;
+                setRectangle(lo[U], lo[V], hi[U], hi[V]);
+            }
+            else
+            {
+                record.m_kind = CSectionFootprint::kRectangle;
+                const double d = m_position - 0.5 * (lo[N] + hi[N]);
+                const double r = 0.5 * length[N];
+                const double s = 0.5 * length[w];
+                const double halfWidth = std::sqrt(std::max(0.0, (1.0 - d * d / (r * r)) * s * s));
+                const double middle = 0.5 * (lo[w] + hi[w]);
+                if (a == U)
+                    setRectangle(lo[a], middle - halfWidth, hi[a], middle + halfWidth);
+                else
+                    setRectangle(middle - halfWidth, lo[a], middle + halfWidth, hi[a]);
+            }
+            return true;
+        }
+    }
+    if (type == CPlotComponent::kSolidSurface)
+    {
+        if (!meshMode)
+            return false;
+        BuildMeshCut(component, record);
+        return true;
+    }
+    if (meshMode && std::find(std::begin(kMeshModeSkippedKinds), std::end(kMeshModeSkippedKinds),
+                              node.m_kind) != std::end(kMeshModeSkippedKinds))
+        return false;
+    record.m_kind = CSectionFootprint::kRectangle;
+    p[0] = lo[U];
+    p[1] = lo[V];
+    p[2] = hi[U];
+    p[3] = hi[V];
+    return true;
+}
+
+void CPlotSection::BuildMeshCut(const CPlotComponent& component, CSectionFootprint& record) const
+{
+    const int U = m_axes[0];
+    const int V = m_axes[1];
+    record.m_kind = CSectionFootprint::kPolygons;
+    record.m_points[0] = component.GetLowerCorner()[U];
+    record.m_points[1] = component.GetLowerCorner()[V];
+    record.m_points[2] = component.GetUpperCorner()[U];
+    record.m_points[3] = component.GetUpperCorner()[V];
+    record.m_polygons.Clear();
+    const CComponentMesh* mesh = component.GetMesh();
+    if (!mesh)
+        return;
+    struct TCut
+    {
+        TPoint2D a;
+        TPoint2D b;
+        bool taken = false;
+    };
+    std::vector<TCut> cuts;
+    for (int i = 0; i < mesh->GetTriangleCount(); ++i)
+    {
+        double from[2];
+        double to[2];
+        if (IntersectTriangleWithSection(*mesh->GetTriangle(i), *this, from, to))
+            cuts.push_back({{from[0], from[1]}, {to[0], to[1]}});
+    }
+    auto same = [](const TPoint2D& p, const TPoint2D& q)
+    { return std::fabs(p.x - q.x) <= kMeshCutTolerance && std::fabs(p.y - q.y) <= kMeshCutTolerance; };
+    for (std::size_t i = 0; i < cuts.size(); ++i)
+        for (std::size_t j = cuts.size(); j-- > i + 1;)
+            if ((same(cuts[i].a, cuts[j].a) && same(cuts[i].b, cuts[j].b)) ||
+                (same(cuts[i].a, cuts[j].b) && same(cuts[i].b, cuts[j].a)))
+                cuts.erase(cuts.begin() + static_cast<std::ptrdiff_t>(j));
+    if (cuts.size() < 2)
+        return;
+    std::vector<TPoint2D> chain;
+    bool first = true;
+    for (;;)
+    {
+        auto start = std::find_if(cuts.begin(), cuts.end(), [](const TCut& c) { return !c.taken; });
+        if (start == cuts.end())
+            break;
+        start->taken = true;
+        if (first)
+            chain.push_back(start->a);
+        first = false;
+        chain.push_back(start->b);
+        for (bool grown = true; grown;)
+        {
+            grown = false;
+            for (TCut& cut : cuts)
+            {
+                if (cut.taken)
+                    continue;
+                if (same(cut.b, chain.back()))
+                    std::swap(cut.a, cut.b);
+                if (!same(cut.a, chain.back()))
+                    continue;
+                cut.taken = true;
+                chain.push_back(cut.b);
+                grown = true;
+                break;
+            }
+        }
+        // A chain that closes ends on its first point: the polygon closes by itself.
+        if (chain.size() > 1 && same(chain.front(), chain.back()))
+            chain.pop_back();
+        if (chain.size() > 2)
+            record.m_polygons.AddPolygon(chain.data(), static_cast<int>(chain.size()), false,
+                                         false);
+        chain.clear();
+    }
+}
+
+void CPlotSection::UpdateFootprintFlags()
+{
+    if (!m_source)
+        return;
+    for (int i = 0; i < m_footprintCount; ++i)
+    {
+        CSectionFootprint& record = m_footprints[static_cast<std::size_t>(i)];
+        const CPlotComponent* reference = record.m_component;
+        const TComponentNodeInfo node = m_source->GetComponentNode(record.m_component);
+        bool scalarFree = false;
+        if (reference->GetType() == CPlotComponent::kSolidSurface)
+        {
+            if (node.m_partCount > 0 && node.m_firstPart)
+                reference = node.m_firstPart;
+            scalarFree = node.m_parentImage == kNoScalarParentImage;
+        }
+        if (reference->GetType() == CPlotComponent::kSolidBlock)
+            if (const CDeviceParamValues* params = reference->GetDeviceParams(-1))
+            {
+                double values[3];
+                bool all = true;
+                for (int k = 0; k < 3 && all; ++k)
+                    all = params->FindValue(kNoScalarCodes[k], values[k]) && values[k] < -1.1;
+                scalarFree = scalarFree || all;
+            }
+        const int type = reference->GetType();
+        std::uint32_t flags = 0;
+        if (m_scalar && m_scalar->IsDefinedIn(type) && !scalarFree)
+            flags |= CSectionFootprint::kScalarDefined;
+        if (m_vectorColour && m_vectorColour->IsDefinedIn(type) &&
+            record.m_component->FindSurfaceValues(m_vectorColour))
+            flags |= CSectionFootprint::kColourDefined;
+        if (m_vector && IsVectorDefinedIn(*m_vector, type))
+            flags |= CSectionFootprint::kVectorDefined;
+        record.m_flags = flags;
+        if (node.m_node)
+            m_outlines[node.m_node].m_flags = flags;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Coordinates and values
 
 CString CPlotSection::GetAxisName(int i) const
@@ -546,8 +873,20 @@ void CPlotSection::ValueAt(double u, double v, double* scalar, double vector[3],
         return;
     u = std::clamp(u, m_root->m_box[0], m_root->m_box[2]);
     v = std::clamp(v, m_root->m_box[1], m_root->m_box[3]);
-    const bool showScalar = m_scalar != nullptr;
-    const bool showVector = m_vector != nullptr;
+    const CSectionFootprint* holder = nullptr;
+    for (int i = 0; i < m_footprintCount && !holder; ++i)
+    {
+        CSectionFootprint::TShape shape;
+        CSectionFootprint::GetShape(m_footprints[static_cast<std::size_t>(i)], shape);
+        if (CSectionFootprint::ContainsPoint(shape, u, v))
+            holder = &m_footprints[static_cast<std::size_t>(i)];
+    }
+    if (component)
+        *component = holder ? holder->m_component : nullptr;
+    const bool showScalar =
+        m_scalar && (!holder || (holder->m_flags & CSectionFootprint::kScalarDefined));
+    const bool showVector =
+        m_vector && (!holder || (holder->m_flags & CSectionFootprint::kVectorDefined));
     const CSectionPiece* piece = CSectionPiece::FindPieceAt(m_root.get(), u, v);
     const CGrid& grid = *piece->m_grid;
     double w[4];

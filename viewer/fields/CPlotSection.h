@@ -4,12 +4,14 @@
 // section answers values at in-plane points and lists the cells and grid lines the views draw.
 #pragma once
 
+#include "viewer/fields/CSectionFootprint.h"
 #include "viewer/fields/TArray3D.h"
 
 #include "platform/CObject.h"
 #include "platform/CString.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -20,15 +22,6 @@ class CScalarFieldContainer;
 class CSVarDescriptor;
 class CVVarDescriptor;
 class IPlotSectionSource;
-
-/// One straight segment on the plane.
-struct TSegment2D
-{
-    double m_u0 = 0.0;
-    double m_v0 = 0.0;
-    double m_u1 = 0.0;
-    double m_v1 = 0.0;
-};
 
 /// One drawable cell: its lines, the scalar at its corners (low u low v, high u low v, low u
 /// high v, high u high v) and its centre weight (-DBL_MAX for a bilinear cell).
@@ -145,6 +138,20 @@ public:
     /// and rows j0 - c .. j1 + d - 1 are 0.
     void BuildCellMask(const CSectionPiece& piece, TArray2D<std::uint8_t>& mask, int a, int b,
                        int c, int d) const;
+    /// Rebuilds the footprint records and outlines for the current plane.
+    void BuildFootprints();
+    /// Recomputes which variables each footprint shows, also in the outlines.
+    void UpdateFootprintFlags();
+    int GetFootprintCount() const { return m_footprintCount; }
+    const CSectionFootprint& GetFootprint(int i) const
+    {
+        return m_footprints[static_cast<std::size_t>(i)];
+    }
+    const std::map<const CObjManComp*, CFootprintOutline>& GetOutlines() const
+    {
+        return m_outlines;
+    }
+
     /// False after every sampling of the scalar (the extrema are computed anew).
     bool IsExtremaCacheValid() const { return m_extremaValid != 0; }
 
@@ -158,6 +165,10 @@ private:
     void CollectGridLines(const CSectionPiece& piece, bool root,
                           std::vector<TSegment2D>& segments) const;
     void StoreNormal(int normal);
+    /// The shape of a component's cut; false when the component gets no footprint.
+    bool BuildFootprintShape(const CPlotComponent& component, const TComponentNodeInfo& node,
+                             bool meshMode, CSectionFootprint& record) const;
+    void BuildMeshCut(const CPlotComponent& component, CSectionFootprint& record) const;
 
     IPlotSectionSource* m_source = nullptr; // not owned
     const CScalarFieldContainer* m_fields = nullptr;
@@ -168,5 +179,9 @@ private:
     CVVarDescriptor* m_vector = nullptr;
     int m_axes[3] = {0, 1, 2};
     std::unique_ptr<CSectionPiece> m_root;
+    int m_footprintCount = 0;
+    /// Sized to the document's components at every rebuild (a reload may bring more).
+    std::vector<CSectionFootprint> m_footprints;
+    std::map<const CObjManComp*, CFootprintOutline> m_outlines;
     int m_extremaValid = 0;
 };

@@ -3,16 +3,11 @@
 // footprint outlines), and lists of them standing for their union with an even-odd point test.
 #pragma once
 
+#include "foundation/TPoint2D.h"
+
 #include <list>
 #include <map>
 #include <vector>
-
-struct TPoint2D
-{
-    double x = 0.0;
-    double y = 0.0;
-    bool operator==(const TPoint2D&) const = default;
-};
 
 class CPolygon2D
 {

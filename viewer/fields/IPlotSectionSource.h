@@ -4,6 +4,8 @@
 // document itself, which is built on it.
 #pragma once
 
+#include "viewer/fields/CSectionFootprint.h"
+
 class CGrid;
 class CPlotComponent;
 class CPlotSection;
@@ -28,6 +30,11 @@ public:
     virtual CVVarDescriptor* FindVectorVariable(const char* name) const = 0;
     /// The domain's extent along world axis 0, 1 or 2.
     virtual void GetDomainExtent(int axis, double& low, double& high) const = 0;
+    /// The objects-manager node of a plot component (no node: m_node null).
+    virtual TComponentNodeInfo GetComponentNode(const CPlotComponent* component) const = 0;
+    /// The 3-D view's mesh display mode: surface parts shown from their meshes, inclined
+    /// solids and cylinders not cut.
+    virtual bool IsMeshDisplayMode() const = 0;
     /// The section shown in the section view; null when there is none.
     virtual CPlotSection* GetCurrentSection() const = 0;
 

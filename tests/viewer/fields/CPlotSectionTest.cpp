@@ -44,16 +44,9 @@ protected:
     void SetUp() override { IPlotSectionSource::SetProcessSource(&source); }
     void TearDown() override { IPlotSectionSource::SetProcessSource(nullptr); }
 
-    /// A section with "T" and "V" at the plane (normal, position), rebuilt.
     std::unique_ptr<CPlotSection> MakeSection(int normal, double position)
     {
-        auto section = std::make_unique<CPlotSection>(&source);
-        section->SetNormal(normal, false);
-        section->SetPosition(position, false);
-        section->SetScalarVariable(&source.m_temperature, false);
-        section->SetVectorVariable(&source.m_vector, false);
-        section->RefreshAll();
-        return section;
+        return ::MakeSection(source, normal, position);
     }
 
     TSectionSource source;

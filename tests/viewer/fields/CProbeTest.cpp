@@ -37,12 +37,7 @@ protected:
     void SetUp() override
     {
         IPlotSectionSource::SetProcessSource(&source);
-        section = std::make_unique<CPlotSection>(&source);
-        section->SetNormal(1, false);
-        section->SetPosition(0.5, false);
-        section->SetScalarVariable(&source.m_temperature, false);
-        section->SetVectorVariable(&source.m_vector, false);
-        section->RefreshAll();
+        section = MakeSection(source, 1, 0.5);
         source.m_current = section.get();
     }
     void TearDown() override { IPlotSectionSource::SetProcessSource(nullptr); }

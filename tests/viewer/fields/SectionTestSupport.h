@@ -11,10 +11,12 @@
 #include "viewer/fields/CScalarFieldContainer.h"
 #include "viewer/fields/IPlotSectionSource.h"
 
+#include "viewer/document/CPlotDocContext.h"
 #include "viewer/document/CSVarDescriptor.h"
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -83,7 +85,33 @@ public:
         low = m_root->GetBoxMin()[axis];
         high = m_root->GetBoxMax()[axis];
     }
+    TComponentNodeInfo GetComponentNode(const CPlotComponent* component) const override
+    {
+        const auto found = m_nodes.find(component);
+        return found == m_nodes.end() ? TComponentNodeInfo() : found->second;
+    }
+    bool IsMeshDisplayMode() const override { return m_meshMode; }
     CPlotSection* GetCurrentSection() const override { return m_current; }
+
+    /// Adds a part of `type` over the root's nodes `box` (i0, i1, j0, j1, k0, k1) on a node of
+    /// its own with kind `kind`; null when the part is refused.
+    CPlotComponent* AddPart(int type, int shapeCode, const int box[6], int kind = 0)
+    {
+        auto part = std::make_unique<CPlotComponent>();
+        if (!part->Initialise(&m_context, type, shapeCode, "part", box, *m_root))
+            return nullptr;
+        part->SetTimeStepCount(1);
+        CPlotComponent* raw = part.get();
+        m_parts.push_back(std::move(part));
+        TComponentNodeInfo node;
+        // Only the address of a node is used, as the key of the section's outlines.
+        node.m_node = reinterpret_cast<const CObjManComp*>(&m_nodeKeys[m_parts.size() - 1]);
+        node.m_kind = kind;
+        node.m_partCount = 1;
+        node.m_firstPart = raw;
+        m_nodes[raw] = node;
+        return raw;
+    }
 
     std::unique_ptr<CGrid> m_root;
     CGrid* m_child = nullptr;
@@ -93,5 +121,22 @@ public:
     std::unique_ptr<CSVarDescriptor> m_components[3];
     mutable CVVarDescriptor m_vector;
     std::vector<std::unique_ptr<CPlotComponent>> m_parts;
+    std::map<const CPlotComponent*, TComponentNodeInfo> m_nodes;
+    char m_nodeKeys[64] = {};
+    CPlotDocContext m_context{nullptr, 0};
+    bool m_meshMode = false;
     CPlotSection* m_current = nullptr;
 };
+
+/// A section of `source` with "T" and "V" on the plane (normal, position), rebuilt.
+inline std::unique_ptr<CPlotSection> MakeSection(TSectionSource& source, int normal,
+                                                 double position)
+{
+    auto section = std::make_unique<CPlotSection>(&source);
+    section->SetNormal(normal, false);
+    section->SetPosition(position, false);
+    section->SetScalarVariable(&source.m_temperature, false);
+    section->SetVectorVariable(&source.m_vector, false);
+    section->RefreshAll();
+    return section;
+}

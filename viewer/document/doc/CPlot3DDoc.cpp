@@ -138,6 +138,7 @@ void CPlot3DDoc::ClearData()
     m_paramGroups.reset();
     m_currentObject = nullptr;
     m_currentSection = nullptr;
+    m_partNodes.clear();
     DeleteGroups();
     // The fields, components, variables and grids go together, in the reader's order.
     m_data.Clear();
@@ -477,6 +478,7 @@ void CPlot3DDoc::BuildComponentsList()
             node->ModifyFlags(0, CObjManNode::kHidden);
         node->SetAppearance(CObjManNode::kTypeColour);
         node->AddPart(part.get());
+        m_partNodes[part.get()] = node.get();
         root->InsertChild(std::move(node));
     }
     m_componentsRoot = std::move(root);

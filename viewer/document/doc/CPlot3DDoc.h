@@ -16,9 +16,11 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
+class CObjManComp;
 class CObjManGroup;
 class CObjManGroupComp;
 class CObjManGroupLabel;
@@ -259,6 +261,9 @@ public:
         return m_data.m_components[static_cast<std::size_t>(index)].get();
     }
     void GetDomainExtent(int axis, double& low, double& high) const override;
+    TComponentNodeInfo GetComponentNode(const CPlotComponent* component) const override;
+    /// On: no 3-D view settings exist yet to turn it off.
+    bool IsMeshDisplayMode() const override { return true; }
 
     // Model parameters
 
@@ -324,6 +329,8 @@ private:
     std::unique_ptr<CObjManGroupTable> m_tables;
     CObjManNode* m_currentObject = nullptr;
     CObjManSection* m_currentSection = nullptr;
+    /// The node of each plot component in the component tree.
+    std::unordered_map<const CPlotComponent*, const CObjManComp*> m_partNodes;
 
     std::map<const CVVarDescriptor*, CSVarDescriptor*> m_magnitudes;
     CSVarDescriptor* m_currentScalar = nullptr;

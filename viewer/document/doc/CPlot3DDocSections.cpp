@@ -5,6 +5,7 @@
 
 #include "viewer/document/doc/CObjManSection.h"
 
+#include "viewer/frame/CObjManComp.h"
 #include "viewer/frame/CObjManNode.h"
 #include "viewer/frame/ObjManRootGroups.h"
 
@@ -82,6 +83,22 @@ void CPlot3DDoc::GetDomainExtent(int axis, double& low, double& high) const
         return;
     low = m_domainBox[0][axis];
     high = m_domainBox[1][axis];
+}
+
+TComponentNodeInfo CPlot3DDoc::GetComponentNode(const CPlotComponent* component) const
+{
+    TComponentNodeInfo info;
+    const auto found = m_partNodes.find(component);
+    if (found == m_partNodes.end())
+        return info;
+    const CObjManComp* node = found->second;
+    info.m_node = node;
+    info.m_kind = node->GetKind();
+    info.m_partCount = static_cast<int>(node->GetParts().size());
+    info.m_firstPart = node->GetParts().empty() ? nullptr : node->GetParts().front();
+    info.m_flags = node->GetFlags();
+    info.m_parentImage = node->GetParent() ? node->GetParent()->GetImageIndex() : -1;
+    return info;
 }
 
 void CPlot3DDoc::GetDomainRange(int normal, double& low, double& high) const
