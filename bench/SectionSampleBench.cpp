@@ -54,6 +54,7 @@ public:
         high = m_root->GetBoxMax()[axis];
     }
     TComponentNodeInfo GetComponentNode(const CPlotComponent*) const override { return {}; }
+    void AnnounceChange(std::uint32_t) override {}
     bool IsMeshDisplayMode() const override { return true; }
     CPlotSection* GetCurrentSection() const override { return nullptr; }
 

@@ -51,6 +51,7 @@ public:
         high = m_root->GetBoxMax()[axis];
     }
     TComponentNodeInfo GetComponentNode(const CPlotComponent*) const override { return {}; }
+    void AnnounceChange(std::uint32_t) override {}
     bool IsMeshDisplayMode() const override { return true; }
     CPlotSection* GetCurrentSection() const override { return m_section; }
 

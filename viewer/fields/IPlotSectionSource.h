@@ -1,10 +1,12 @@
-// IPlotSectionSource: what sections and probes read of the viewer document that owns them (the
-// root grid, the current step's fields, the plot components, the variables by name, the domain
-// and the current section). The document implements it; the field data cannot see the
+// IPlotSectionSource: what sections, probes and the distance measure use of the viewer document
+// that owns them (the root grid, the current step's fields, the plot components and their
+// nodes, the variables by name, the domain, the current section, and its views' updates). The document implements it; the field data cannot see the
 // document itself, which is built on it.
 #pragma once
 
 #include "viewer/fields/CSectionFootprint.h"
+
+#include <cstdint>
 
 class CGrid;
 class CPlotComponent;
@@ -37,6 +39,8 @@ public:
     virtual bool IsMeshDisplayMode() const = 0;
     /// The section shown in the section view; null when there is none.
     virtual CPlotSection* GetCurrentSection() const = 0;
+    /// Tells the views of a change (the document's hint bits).
+    virtual void AnnounceChange(std::uint32_t hint) = 0;
 
     /// The document of the process, which objects made by class name (read from an archive)
     /// bind to; null while there is none. The document enters itself while it lives.

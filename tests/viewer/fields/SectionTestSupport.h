@@ -90,6 +90,8 @@ public:
         const auto found = m_nodes.find(component);
         return found == m_nodes.end() ? TComponentNodeInfo() : found->second;
     }
+    void AnnounceChange(std::uint32_t hint) override { m_hints.push_back(hint); }
+    std::vector<std::uint32_t> m_hints;
     bool IsMeshDisplayMode() const override { return m_meshMode; }
     CPlotSection* GetCurrentSection() const override { return m_current; }
 

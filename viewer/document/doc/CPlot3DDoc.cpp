@@ -15,6 +15,7 @@
 #include "viewer/document/reader/IPlotLoadProgress.h"
 #include "viewer/document/reader/PlotFileReader.h"
 
+#include "viewer/fields/CDistanceMeasure.h"
 #include "viewer/fields/CGrid.h"
 #include "viewer/fields/CPlotComponent.h"
 #include "viewer/fields/CScalarFieldContainer.h"
@@ -97,6 +98,8 @@ CPlot3DDoc::CPlot3DDoc()
     m_builtInUnits->SetDefaults();
     m_data.m_units = m_builtInUnits.get();
     m_data.m_listener = this;
+    m_vertices = std::make_unique<CVerticeContainer>();
+    m_distanceMeasure = std::make_unique<CDistanceMeasure>(this);
     s_document = this;
     // Sections and probes read from a configuration bind to the document of the process.
     IPlotSectionSource::SetProcessSource(this);
@@ -139,6 +142,7 @@ void CPlot3DDoc::ClearData()
     m_currentObject = nullptr;
     m_currentSection = nullptr;
     m_partNodes.clear();
+    m_vertices->Clear();
     DeleteGroups();
     // The fields, components, variables and grids go together, in the reader's order.
     m_data.Clear();

@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+class CDistanceMeasure;
 class CObjManComp;
 class CObjManGroup;
 class CObjManGroupComp;
@@ -33,6 +34,7 @@ class CObjManProbe;
 class CObjManSection;
 class CPlotSection;
 class CProbe;
+class CVerticeContainer;
 class CUnitsTable;
 class IPlotProgressHost;
 class CXyPlotContainer;
@@ -264,6 +266,10 @@ public:
     TComponentNodeInfo GetComponentNode(const CPlotComponent* component) const override;
     /// On: no 3-D view settings exist yet to turn it off.
     bool IsMeshDisplayMode() const override { return true; }
+    void AnnounceChange(std::uint32_t hint) override { NotifyViews(nullptr, hint); }
+    /// The corners of the loaded model's parts, and the measure between two of them.
+    CVerticeContainer& GetVertices() { return *m_vertices; }
+    CDistanceMeasure& GetDistanceMeasure() { return *m_distanceMeasure; }
 
     // Model parameters
 
@@ -329,6 +335,8 @@ private:
     std::unique_ptr<CObjManGroupTable> m_tables;
     CObjManNode* m_currentObject = nullptr;
     CObjManSection* m_currentSection = nullptr;
+    std::unique_ptr<CVerticeContainer> m_vertices;
+    std::unique_ptr<CDistanceMeasure> m_distanceMeasure;
     /// The node of each plot component in the component tree.
     std::unordered_map<const CPlotComponent*, const CObjManComp*> m_partNodes;
 

@@ -260,3 +260,27 @@ TEST_F(CPlot3DDocSectionsTest, ProbesTakeTheSmallestFreeNameOrNoneAfter999)
     doc.DeleteProbe(first);
     EXPECT_EQ(doc.CreateProbe({0.5, 0.5, 0.5}, nullptr, false)->GetName(), CString("Probe-1"));
 }
+
+TEST_F(CPlot3DDocSectionsTest, SectionsAndProbesFollowTheLoadedStep)
+{
+    // Each step of the rich file adds 100 to every value.
+    CPlot3DDoc doc;
+    ASSERT_TRUE(Open(doc, RichModel(2)));
+    ASSERT_EQ(doc.GetCurrentTimeStep(), 0);
+    CPlotSection* section = doc.GetCurrentSection();
+    ASSERT_NE(section, nullptr);
+    CObjManProbe* probe = doc.CreateProbe({0.75, 1.5, 2.5}, nullptr, false);
+    ASSERT_NE(probe, nullptr);
+    double before = 0.0;
+    section->ValueAt(2.5, 1.5, &before, nullptr, nullptr);
+    double probeBefore = 0.0;
+    double vector[3];
+    probe->GetProbe()->GetValues(probeBefore, vector);
+    ASSERT_TRUE(doc.LoadTimeStep(1));
+    double after = 0.0;
+    section->ValueAt(2.5, 1.5, &after, nullptr, nullptr);
+    EXPECT_NEAR(after - before, 100.0, 1e-3);
+    double probeAfter = 0.0;
+    probe->GetProbe()->GetValues(probeAfter, vector);
+    EXPECT_NEAR(probeAfter - probeBefore, 100.0, 1e-3);
+}
