@@ -255,6 +255,9 @@ void ResampleRaster(const TArray1D& xLines, const TArray1D& yLines, const TArray
 {
     const int width = pixels.GetColumnCount();
     const int height = pixels.GetRowCount();
+    if (xLines.GetCount() < 2 || yLines.GetCount() < 2 ||
+        !nodes.HasDimensions(yLines.GetCount(), xLines.GetCount()))
+        return;
     TPixelRunArray xRuns;
     TPixelRunArray yRuns;
     xRuns.SetSize(xLines.GetCount());
@@ -274,6 +277,9 @@ void ResampleComponents(const TArray1D& xLines, const TArray1D& yLines,
 {
     const int width = pixels.GetCount(0);
     const int height = pixels.GetCount(1);
+    if (xLines.GetCount() < 2 || yLines.GetCount() < 2 || nodes.GetCount(0) != xLines.GetCount() ||
+        nodes.GetCount(1) != yLines.GetCount())
+        return;
     TPixelRunArray xRuns;
     TPixelRunArray yRuns;
     xRuns.SetSize(xLines.GetCount());
@@ -299,7 +305,13 @@ void RenderCellsToIndices(const TArray1D& xLines, const TArray1D& yLines,
                           double y1, double rangeMin, double rangeMax, const TIndexImage& image,
                           TPixelRunArray& xRuns, TPixelRunArray& yRuns)
 {
-    if (!image.m_bytes || image.m_width < 1 || image.m_height < 1)
+    // Rasters that do not match the lines would be read beyond their ends: nothing is drawn.
+    const int nx = xLines.GetCount();
+    const int ny = yLines.GetCount();
+    if (!image.m_bytes || image.m_width < 1 || image.m_height < 1 || nx < 2 || ny < 2 ||
+        !nodes.HasDimensions(ny, nx) ||
+        (!centres.IsEmpty() && !centres.HasDimensions(ny - 1, nx - 1)) ||
+        (!cellMask.IsEmpty() && !cellMask.HasDimensions(ny - 1, nx - 1)))
         return;
     BuildPixelRuns(x0, x1, xLines, image.m_width, xRuns);
     BuildPixelRuns(y0, y1, yLines, image.m_height, yRuns);

@@ -69,6 +69,7 @@ int BuildPixelRuns(double x0, double x1, const TArray1D& lines, int pixelCount,
 
 /// The node raster (columns along the x lines, rows along the y lines) resampled onto the
 /// output's pixels over the window [x0, x1] x [y0, y1]; values pass through single precision.
+/// A raster whose size does not match the lines leaves the output alone.
 void ResampleRaster(const TArray1D& xLines, const TArray1D& yLines, const TArray2D<double>& nodes,
                     double x0, double x1, double y0, double y1, TArray2D<double>& pixels);
 /// The same for each output component k from the source component map[k] (k without a map).

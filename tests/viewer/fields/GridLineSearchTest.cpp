@@ -247,6 +247,14 @@ TEST(GridLineSearchTest, PaletteIndicesClampAndMaskedCellsKeepTheirBytes)
         for (int g = 5; g < 8; ++g)
             EXPECT_EQ(bytes[static_cast<std::size_t>(r * 8 + g)], 77);
     }
+    // Rasters that do not match the lines are not read: the image stays as it was.
+    std::fill(bytes.begin(), bytes.end(), 77);
+    TArray2D<double> shortNodes;
+    shortNodes.Resize(2, 2);
+    shortNodes.Fill(1.0);
+    RenderCellsToIndices(x, y, shortNodes, centres, mask, 0.0, 2.0, 0.0, 1.0, 0.0, 10.0,
+                         {bytes.data(), 5, 2, 3}, xRuns, yRuns);
+    EXPECT_EQ(bytes[4], 77);
     // A masked cell leaves its pixels as they were.
     std::fill(bytes.begin(), bytes.end(), 77);
     mask.At(0, 0) = 0;
