@@ -2,6 +2,7 @@
 #include "app/ProgramClasses.h"
 
 #include "check/CModelErrorSettings.h"
+#include "grid/lines/CGridAndElements.h"
 #include "grid/lines/CGridInsSettings.h"
 #include "grid/lines/CGridPersistentData.h"
 #include "grid/lines/CGridPersistentNodes.h"
@@ -32,6 +33,7 @@ std::span<const CRuntimeClass* const> GetProgramPartClasses()
             RUNTIME_CLASS(CObjectGridAxis),        RUNTIME_CLASS(CObjectGridNode),
             RUNTIME_CLASS(CGridInsSettings),       RUNTIME_CLASS(CGridPersistentData),
             RUNTIME_CLASS(CGridPersistentNodes),   RUNTIME_CLASS(CSolvElem3DDrawContainer),
+            RUNTIME_CLASS(CGridAndElements),
         };
         const std::span<const CRuntimeClass* const> studies = GetStorableStudyClasses();
         all.insert(all.end(), studies.begin(), studies.end());

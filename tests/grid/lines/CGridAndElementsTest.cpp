@@ -1,0 +1,312 @@
+// The grid and elements pipeline on a real document: only stale stages are rebuilt, the
+// current grid follows the document's current object or the chosen zone, overlap records get
+// no grid, and the closely-spaced check reads every pair of neighbouring lines.
+#include "grid/lines/CGridAndElements.h"
+
+#include "tests/grid/GridTreeTestSupport.h"
+
+#include "grid/elements/CApproxContainer.h"
+#include "grid/elements/CApproxFragment.h"
+#include "grid/elements/CSolvElemsContainer.h"
+#include "grid/lines/CGridGenSettings.h"
+#include "grid/lines/CObjectGrid.h"
+#include "grid/lines/CObjectGridAxis.h"
+
+#include "check/CModelError.h"
+#include "check/CModelErrorSettings.h"
+#include "check/CPreprocGrid.h"
+#include "document/CSorvikDoc.h"
+#include "model/props/PropsKindTable.h"
+#include "model/shapes/CCompGeom.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CGroupObj.h"
+#include "model/tree/CInteriorObj.h"
+#include "model/tree/NodeFlags.h"
+
+#include "platform/window/CHeadlessHost.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+class CGridAndElementsTest : public testing::Test
+{
+protected:
+    CGridAndElementsTest()
+    {
+        m_doc = std::make_unique<CSorvikDoc>();
+        m_doc->InitNewDocument();
+        m_pipeline = dynamic_cast<CGridAndElements*>(m_doc->GetGridShift());
+        // The program binds it through its active document; here no document is active.
+        if (m_pipeline)
+            m_pipeline->SetDocument(m_doc.get());
+    }
+
+    CInteriorObj& Interior() { return *m_doc->GetPackageRoot()->GetInterior(); }
+
+    CCompObj* Add(CGroupObj& parent, const TPoint3D& at, const TPoint3D& size,
+                  int kind = PROPS_SBL)
+    {
+        ObjRefHolder<CCompObj> component = CreateComponent(kind, GEOM_BOX);
+        component->GetGeometry()->SetSize(size);
+        component->SetTransform(CTransform(at, {}));
+        parent.AddChild(component.Get());
+        return component.Get();
+    }
+
+    /// A group with a grid zone, given its box by one empty block.
+    CGroupObj& AddZone(CGroupObj& parent, const char* name, const TPoint3D& at,
+                       const TPoint3D& size)
+    {
+        ObjRefHolder<CGroupObj> group(new CGroupObj);
+        group->SetName(name);
+        group->SetTransform(CTransform(at, {}));
+        parent.AddChild(group.Get());
+        EXPECT_NE(CreateObjectGrid(group.Get(), GRID_ZONE), nullptr);
+        Add(*group, {0, 0, 0}, size, PROPS_NUL);
+        return *group;
+    }
+
+    /// What an edit of the model tree does to the document's preprocessed data.
+    void EditModel() { m_doc->GetPackageRoot()->RenewObjectId(); }
+
+    static CObjectGrid* ZoneOf(CGroupObj& group)
+    {
+        return dynamic_cast<CObjectGrid*>(group.GetObjectGrid());
+    }
+
+    CHeadlessHost m_host;
+    CGridFactoryScope m_grids;
+    CPreprocModelDataFactory m_preprocFactory;
+    TScopedRegistration<const IPreprocModelDataFactory> m_preproc{m_preprocFactory};
+    std::unique_ptr<CSorvikDoc> m_doc;
+    CGridAndElements* m_pipeline = nullptr;
+};
+
+TEST_F(CGridAndElementsTest, ANewDocumentHasItsPipelineWithEveryStageStale)
+{
+    ASSERT_NE(m_pipeline, nullptr);
+    EXPECT_EQ(m_pipeline->GetDirtyFlags(), 0x7F);
+    EXPECT_EQ(m_pipeline->GetRootGrid(), nullptr);
+    EXPECT_EQ(m_pipeline->GetSolvElems(false), nullptr);
+    // Entering grid mode generates the main grid's lines.
+    ASSERT_TRUE(m_doc->SetDocumentMode(kModeGrid));
+    CSolverGrid* main = m_pipeline->GetCurrentGrid(false);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->m_pParent, m_pipeline->GetRootGrid());
+    EXPECT_TRUE(main->m_bGenerated);
+    EXPECT_GT(main->GetAxis(0).GetCount(), 2);
+}
+
+TEST_F(CGridAndElementsTest, OnlyStaleStagesAreRebuilt)
+{
+    ASSERT_NE(m_pipeline, nullptr);
+    Add(Interior(), {0.2, 0.2, 0.2}, {0.3, 0.2, 0.1});
+    AddZone(Interior(), "Zone", {0.5, 0.5, 0.5}, {0.3, 0.3, 0.3});
+    using TRuns = CGridAndElements::TStageRuns;
+    const auto expectRuns = [this](const TRuns& want)
+    {
+        const TRuns& got = m_pipeline->GetStageRuns();
+        EXPECT_EQ(got.approximations, want.approximations);
+        EXPECT_EQ(got.structures, want.structures);
+        EXPECT_EQ(got.generations, want.generations);
+        EXPECT_EQ(got.elementTrees, want.elementTrees);
+    };
+
+    ASSERT_NE(m_pipeline->GetSolvElems(true), nullptr);
+    expectRuns({1, 1, 1, 1});
+    EXPECT_EQ(m_pipeline->GetDirtyFlags() & ~0x04, 0) << "the choice is left for its request";
+
+    SCOPED_TRACE("nothing changed");
+    m_pipeline->Update(0x10);
+    m_pipeline->Update(0x20);
+    expectRuns({1, 1, 1, 1});
+
+    SCOPED_TRACE("an elements-only change");
+    m_doc->NotifyUpdate(nullptr, CGridAndElements::kHintElementsStale, nullptr);
+    EXPECT_EQ(m_pipeline->GetDirtyFlags() & 0x3B, 0x20);
+    CSolverGrid* main = m_pipeline->GetGrids(true);
+    EXPECT_EQ(m_pipeline->GetSolvElems(false), nullptr) << "stale elements are dropped";
+    expectRuns({1, 1, 1, 1});
+    EXPECT_EQ(m_pipeline->GetGrids(true), main);
+    ASSERT_NE(m_pipeline->GetSolvElems(true), nullptr);
+    expectRuns({1, 1, 1, 2});
+
+    SCOPED_TRACE("a line edit of the current grid");
+    m_pipeline->OnGridLinesEdited(true);
+    EXPECT_EQ(m_pipeline->GetDirtyFlags() & 0x10, 0x10);
+    (void)m_pipeline->GetSolvElems(true);
+    expectRuns({1, 1, 2, 3});
+
+    SCOPED_TRACE("a new current object only chooses again");
+    m_pipeline->RefreshStage(0x04);
+    expectRuns({1, 1, 2, 3});
+    EXPECT_EQ(m_pipeline->GetDirtyFlags(), 0);
+
+    SCOPED_TRACE("a model edit makes every stage stale");
+    EditModel();
+    (void)m_pipeline->GetSolvElems(true);
+    expectRuns({2, 2, 3, 4});
+    EXPECT_NE(m_pipeline->GetSolvElems(false), nullptr);
+
+    SCOPED_TRACE("rebuilding everything");
+    m_pipeline->RebuildAll();
+    expectRuns({3, 3, 4, 5});
+}
+
+TEST_F(CGridAndElementsTest, BlocksFollowTheGridTreeAndOverlapsGetNeither)
+{
+    ASSERT_NE(m_pipeline, nullptr);
+    // Two sibling zones that overlap, one of them with a zone inside.
+    CGroupObj& first = AddZone(Interior(), "First", {0.1, 0.1, 0.1}, {0.4, 0.4, 0.4});
+    AddZone(Interior(), "Second", {0.3, 0.3, 0.3}, {0.4, 0.4, 0.4});
+    AddZone(first, "Inner", {0.05, 0.05, 0.05}, {0.1, 0.1, 0.1});
+    CSolvElemsContainer* blocks = m_pipeline->GetSolvElems(true);
+    ASSERT_NE(blocks, nullptr);
+
+    std::vector<CString> names;
+    std::vector<int> numbers;
+    std::function<void(const CSolvElemsContainer&)> walk = [&](const CSolvElemsContainer& block)
+    {
+        for (const auto& child : block.m_children)
+        {
+            EXPECT_FALSE(child->m_pGrid->m_pZone->GetRecord()->m_bIntersection);
+            names.push_back(child->m_pGrid->GetName());
+            numbers.push_back(child->m_nBlockNumber);
+            walk(*child);
+        }
+    };
+    walk(*blocks);
+    EXPECT_EQ(blocks->m_nBlockNumber, 0);
+    const std::vector<CString> expected = {m_doc->GetPackageRoot()->GetName(), "First", "Inner",
+                                           "Second"};
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4}));
+
+    CGridAndElements::TGridCellCounts counts;
+    counts.grids = 99;
+    CGridAndElements::CountGridCells(m_pipeline->GetRootGrid(), counts);
+    EXPECT_EQ(counts.grids, 4);
+    ASSERT_EQ(counts.x.size(), 4u);
+    std::int64_t cells = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        cells += static_cast<std::int64_t>(counts.x[i]) * counts.y[i] * counts.z[i];
+    EXPECT_EQ(counts.cells, cells);
+    const std::array<long long, 3> sums = m_pipeline->CountGridCells();
+    EXPECT_EQ(sums[0], counts.x[0] + counts.x[1] + counts.x[2] + counts.x[3]);
+}
+
+TEST_F(CGridAndElementsTest, TheCurrentGridFollowsTheEnabledZoneAroundTheCurrentObject)
+{
+    ASSERT_NE(m_pipeline, nullptr);
+    CGroupObj& outer = AddZone(Interior(), "Outer", {0.1, 0.1, 0.1}, {0.6, 0.6, 0.6});
+    CGroupObj& inner = AddZone(outer, "Inner", {0.1, 0.1, 0.1}, {0.2, 0.2, 0.2});
+    CCompObj* inInner = Add(inner, {0.05, 0.05, 0.05}, {0.05, 0.05, 0.05});
+    CCompObj* outside = Add(Interior(), {0.8, 0.8, 0.8}, {0.1, 0.1, 0.1});
+    ASSERT_NE(m_pipeline->GetGrids(true), nullptr);
+    CSolverGrid* main = m_pipeline->GetRootGrid()->m_children.front();
+
+    m_doc->SetCurrentObject(outside);
+    EXPECT_EQ(m_pipeline->ResetCurrentGridZone(true), main);
+
+    m_doc->SetCurrentObject(inInner);
+    EXPECT_EQ(m_pipeline->ResetCurrentGridZone(true)->GetName(), "Inner");
+    EXPECT_EQ(m_pipeline->GetCurrentObjectGrid(), ZoneOf(inner));
+
+    // A disabled zone has no grid: the next enclosing enabled zone is chosen.
+    inner.ModifyFlags(NODE_DISABLED, 0);
+    EditModel();
+    ASSERT_NE(m_pipeline->GetGrids(true), nullptr);
+    EXPECT_EQ(m_pipeline->ResetCurrentGridZone(true)->GetName(), "Outer");
+    inner.ModifyFlags(0, NODE_DISABLED);
+    EditModel();
+    (void)m_pipeline->GetGrids(true);
+
+    // A chosen zone wins over the current object until the choice is reset.
+    EXPECT_EQ(m_pipeline->SelectCurrentGrid(ZoneOf(outer), true)->GetName(), "Outer");
+    m_doc->SetCurrentObject(outside);
+    EXPECT_EQ(m_pipeline->SelectCurrentGrid(nullptr, false)->GetName(), "Outer");
+    EXPECT_EQ(m_pipeline->ResetCurrentGridZone(true), m_pipeline->GetRootGrid()->m_children[0]);
+}
+
+TEST_F(CGridAndElementsTest, CloselySpacedCheckReadsEveryPairWithAnEditableLine)
+{
+    ASSERT_NE(m_pipeline, nullptr);
+    auto* errors = dynamic_cast<CModelErrorSettings*>(m_doc->GetModelErrors());
+    ASSERT_NE(errors, nullptr);
+    CSolverGrid* main = m_pipeline->GetGrids(true);
+    ASSERT_NE(main, nullptr);
+    const CGridNodesArray& x = main->GetAxis(0);
+    const double last = x.GetCoordinate(x.GetCount() - 1);
+    const double first = x.GetCoordinate(0);
+    const double limit = 0.001 * (main->m_box.max.x - main->m_box.min.x);
+    double middle = first;
+    double widest = 0.0;
+    for (int i = 0; i + 1 < x.GetCount(); ++i)
+        if (x.GetCoordinate(i + 1) - x.GetCoordinate(i) > widest)
+        {
+            widest = x.GetCoordinate(i + 1) - x.GetCoordinate(i);
+            middle = 0.5 * (x.GetCoordinate(i) + x.GetCoordinate(i + 1));
+        }
+    struct TCase
+    {
+        const char* what;
+        double at;
+        bool found;
+    };
+    const TCase cases[] = {
+        {"beside the last line of the axis", last - 0.4 * limit, true},
+        {"beside the first line", first + 0.4 * limit, true},
+        {"in the middle of the widest cell", middle, false},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        (void)m_pipeline->GetGrids(true);
+        main = m_pipeline->GetCurrentGrid(false);
+        const int index = main->AddEditableLine(0, c.at);
+        ASSERT_GE(index, 0);
+        m_pipeline->CheckCloselySpacedGridLines();
+        std::vector<CModelError*> found;
+        errors->GetErrors(MODEL_ERROR_CLOSE_SPACING, found);
+        bool near = false;
+        for (CModelError* error : found)
+        {
+            const auto* warning = dynamic_cast<CCloseSpcWarning*>(error);
+            ASSERT_NE(warning, nullptr);
+            EXPECT_EQ(warning->m_strName, m_doc->GetPackageRoot()->GetName());
+            EXPECT_LT(warning->m_second - warning->m_first, limit);
+            if (warning->m_nAxis == 0 &&
+                (warning->m_first == c.at || warning->m_second == c.at))
+                near = true;
+        }
+        EXPECT_EQ(near, c.found);
+        (void)main->DeleteEditableLine(0, main->GetAxis(0).FindLineNear(c.at, 0.0, 15));
+    }
+    // Lines of which neither may be moved by the user are the generator's own business.
+    errors->Clear();
+    m_pipeline->RebuildAll();
+    m_pipeline->CheckCloselySpacedGridLines();
+    EXPECT_EQ(errors->CountErrors(MODEL_ERROR_CLOSE_SPACING), 0);
+}
+
+TEST_F(CGridAndElementsTest, ShiftingAManualMainGridMovesItsStoredLines)
+{
+    ASSERT_NE(m_pipeline, nullptr);
+    CSolverGrid* main = m_pipeline->GetGrids(true);
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(main->m_pSettings, nullptr);
+    main->m_pSettings->AutomaticGrid = 0;
+    ASSERT_GE(main->AddEditableLine(1, 0.4321), 0);
+    m_pipeline->StoreCurrentGridLines();
+    m_pipeline->ShiftGrids(TPoint3D(0.0, 0.1, 0.0));
+    EXPECT_EQ(m_pipeline->GetDirtyFlags() & 0x7E, 0x7E);
+    const CObjectGridAxis& stored = ZoneOf(*m_doc->GetModelRoot())->GetAxis(1);
+    bool moved = false;
+    for (int i = 0; i < stored.GetLineCount(); ++i)
+        moved = moved || std::abs(stored.GetLine(i) - 0.5321) < 1e-9;
+    EXPECT_TRUE(moved);
+}
+} // namespace
