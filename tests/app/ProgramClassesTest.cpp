@@ -14,7 +14,7 @@ TEST(ProgramClassesTest, TheProjectFilesPartsCanBeCreatedByName)
     const char* const names[] = {
         "CModelErrorSettings",    "CRoomSettings",  "CMonitorData",          "CIterationLogSteady",
         "CIterationLogTransient", "CViewUndoState", "CPcbCompsContainer",    "CObjectGrid",
-        "CCmdParametersLib",      "COptCenter",     "CParametrizationCenter"};
+        "CCmdParametersLib",      "COptCenter",     "CParametrizationCenter", "CGridAndElements"};
     for (const char* name : names)
     {
         SCOPED_TRACE(name);

@@ -1,0 +1,57 @@
+// The grid pipeline in the started program: the application's new document has its grids and
+// elements part, bound to that document through the program's active document and not a
+// test's doing, and entering grid mode generates the main grid's lines.
+#include "THeadlessAppTest.h"
+
+#include "grid/elements/CSolvElemsContainer.h"
+#include "grid/lines/CGridAndElements.h"
+#include "grid/lines/CSolverGrid.h"
+
+#include "document/CSorvikDoc.h"
+#include "model/shapes/CCompGeom.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CInteriorObj.h"
+#include "model/tree/CPackageObj.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class GridPipelineProgramTest : public THeadlessAppTest<>
+{
+protected:
+    GridPipelineProgramTest() : THeadlessAppTest("app-grid-pipeline") {}
+};
+
+TEST_F(GridPipelineProgramTest, ANewDocumentsGridModeGeneratesItsLines)
+{
+    CSorvikDoc* doc = m_app->GetDocument();
+    ASSERT_NE(doc, nullptr);
+    auto* pipeline = dynamic_cast<CGridAndElements*>(doc->GetGridShift());
+    ASSERT_NE(pipeline, nullptr) << "the program keeps the grids part";
+    EXPECT_EQ(pipeline->GetDocument(), doc);
+
+    ObjRefHolder<CCompObj> block = CreateComponent(0, 1);
+    block->GetGeometry()->SetSize(TPoint3D(0.2, 0.3, 0.1));
+    block->SetTransform(CTransform(TPoint3D(0.1, 0.2, 0.3), {}));
+    doc->GetPackageRoot()->GetInterior()->AddChild(block.Get());
+    doc->GetPackageRoot()->RenewObjectId();
+
+    ASSERT_TRUE(doc->SetDocumentMode(kModeGrid));
+    const CSolverGrid* main = pipeline->GetCurrentGrid(false);
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->m_bGenerated);
+    // The block's faces are lines of the generated grid, with generated lines between.
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const CGridNodesArray& lines = main->GetAxis(axis);
+        EXPECT_GT(lines.GetCount(), 4);
+        const double low = block->GetTransform().GetTranslation()[axis];
+        EXPECT_GE(lines.FindLineNear(low, 1e-9, GRID_NODE_ALL_KINDS), 0) << axis;
+    }
+    const std::array<long long, 3> cells = pipeline->CountGridCells();
+    EXPECT_EQ(cells[0], main->GetAxis(0).GetCount() - 1);
+    ASSERT_NE(pipeline->GetSolvElems(true), nullptr);
+    EXPECT_FALSE(pipeline->GetSolvElems(false)->m_children.at(0)->m_elements.empty());
+}
+} // namespace
