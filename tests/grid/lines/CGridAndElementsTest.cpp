@@ -310,3 +310,34 @@ TEST_F(CGridAndElementsTest, ShiftingAManualMainGridMovesItsStoredLines)
     EXPECT_TRUE(moved);
 }
 } // namespace
+
+namespace
+{
+TEST_F(CGridAndElementsTest, LeavingGridModeKeepsTheUsersLinesAndDropsTheGenerated)
+{
+    ASSERT_NE(m_pipeline, nullptr);
+    Add(Interior(), {0.2, 0.2, 0.2}, {0.3, 0.2, 0.1});
+    ASSERT_TRUE(m_doc->SetDocumentMode(kModeGrid));
+    CSolverGrid* main = m_pipeline->GetCurrentGrid(false);
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(main->m_pSettings, nullptr);
+    main->m_pSettings->AutomaticGrid = 0;
+    ASSERT_GE(main->AddEditableLine(1, 0.4321), 0);
+
+    ASSERT_TRUE(m_doc->SetDocumentMode(kModePackage));
+    const CObjectGridAxis& stored = ZoneOf(*m_doc->GetModelRoot())->GetAxis(1);
+    bool kept = false;
+    for (int i = 0; i < stored.GetLineCount(); ++i)
+        kept = kept || std::abs(stored.GetLine(i) - 0.4321) < 1e-9;
+    EXPECT_TRUE(kept);
+    std::vector<double> generated;
+    main->GetAxis(0).GetCoordinates(generated, GRID_NODE_FIXED | GRID_NODE_FIXED_ZONE);
+    EXPECT_TRUE(generated.empty());
+    EXPECT_EQ(m_pipeline->GetSolvElems(false), nullptr);
+
+    // Back in grid mode the grid comes back with the user's line.
+    ASSERT_TRUE(m_doc->SetDocumentMode(kModeGrid));
+    main = m_pipeline->GetCurrentGrid(false);
+    EXPECT_GE(main->GetAxis(1).FindLineNear(0.4321, 1e-9, GRID_NODE_EDITABLE), 0);
+}
+} // namespace
