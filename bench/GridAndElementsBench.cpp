@@ -122,15 +122,13 @@ void BM_GridAndElements(benchmark::State& state)
         const double t1 = bench::ThreadSeconds();
         pipeline->Update(CGridAndElements::STAGE_APPROX);
         const double t2 = bench::ThreadSeconds();
-        pipeline->Update(CGridAndElements::STAGE_GENERATE);
-        const double t3 = bench::ThreadSeconds();
+        // A generation request goes on to the elements.
         benchmark::DoNotOptimize(pipeline->GetSolvElems(true));
         const double took = bench::ThreadSeconds() - start;
         // The last iteration's phases, in ms: where the time goes as the model grows.
         state.counters["preprocess"] = 1e3 * (t1 - start);
         state.counters["approximate"] = 1e3 * (t2 - t1);
-        state.counters["grids"] = 1e3 * (t3 - t2);
-        state.counters["elements"] = 1e3 * (start + took - t3);
+        state.counters["grids+elements"] = 1e3 * (start + took - t2);
         peak = StatusBytes("VmHWM") - before;
         CGridAndElements::TGridCellCounts counts;
         CGridAndElements::CountGridCells(pipeline->GetRootGrid(), counts);
