@@ -17,6 +17,7 @@
 #include "document/CProjectSettings.h"
 #include "document/CSolverSettings.h"
 #include "document/CSorvikDoc.h"
+#include "foundation/UpdateHints.h"
 #include "model/ActiveDocument.h"
 #include "model/tree/CGroupObj.h"
 #include "model/tree/NodeFlags.h"
@@ -212,6 +213,7 @@ int CGridAndElements::DropStaleStages()
 void CGridAndElements::DeleteGridTree()
 {
     m_pCurrentGrid = nullptr;
+    m_zoneOwners.clear();
     // Children before their parents.
     while (!m_grids.empty())
         m_grids.pop_back();
@@ -268,7 +270,12 @@ void CGridAndElements::BuildStructure()
         if (!IsOverlapRecord(*child))
             AddGrid(*child, &root);
     for (std::size_t i = 1; i < m_grids.size(); ++i)
+    {
+        const CSolverGrid& grid = *m_grids[i];
+        if (grid.m_pObjectGrid)
+            m_zoneOwners.push_back(static_cast<const CObject*>(grid.m_pObjectGrid->GetOwner()));
         InitGridLines(*m_grids[i]);
+    }
     m_pApprox->UpdateVolumes();
     for (std::size_t i = 1; i < m_grids.size(); ++i)
         m_grids[i]->Generate();
@@ -384,7 +391,10 @@ CSolverGrid* CGridAndElements::SelectCurrentGrid(CObjectGrid* zone, bool set)
             }
         }
     if (set)
+    {
         m_pChosenZone = zone;
+        m_pChosenOwner = zone ? static_cast<const CObject*>(zone->GetOwner()) : nullptr;
+    }
     else
         zone = m_pChosenZone ? m_pChosenZone : objectZone;
 
@@ -409,6 +419,7 @@ CSolverGrid* CGridAndElements::SelectCurrentGrid(CObjectGrid* zone, bool set)
 CSolverGrid* CGridAndElements::ResetCurrentGridZone(bool update)
 {
     m_pChosenZone = nullptr;
+    m_pChosenOwner = nullptr;
     if (update)
     {
         m_nDirty |= STAGE_CHOICE;
@@ -430,6 +441,7 @@ void CGridAndElements::ResetAll()
     m_pSeenData = nullptr;
     m_nSeenStamp = 0;
     m_pChosenZone = nullptr;
+    m_pChosenOwner = nullptr;
     m_nDirty |= STAGE_ALL;
     DropStaleStages();
 }
@@ -627,10 +639,27 @@ void CGridAndElements::CheckCloselySpacedGridLines()
 
 // ---- The document's interfaces --------------------------------------------------------------
 
-void CGridAndElements::OnUpdate(const void*, std::uint64_t hints, CObject*)
+void CGridAndElements::OnUpdate(const void*, std::uint64_t hints, CObject* object)
 {
     if (hints & kHintElementsStale)
         m_nDirty |= STAGE_ELEMENTS;
+    // A group that owns a zone takes its object grid with it (when the document clears its
+    // contents, for one): the trees and the choice must not keep pointing at it until the
+    // next update.
+    if ((hints & kHintNodeDeleted) && object)
+    {
+        const CObject* node = object;
+        if (node == m_pChosenOwner)
+        {
+            m_pChosenZone = nullptr;
+            m_pChosenOwner = nullptr;
+        }
+        if (std::find(m_zoneOwners.begin(), m_zoneOwners.end(), node) != m_zoneOwners.end())
+        {
+            m_nDirty |= STAGE_ALL;
+            DropStaleStages();
+        }
+    }
 }
 
 void CGridAndElements::UpdateGrids()
@@ -649,7 +678,10 @@ void CGridAndElements::DropGeneratedLines()
 void CGridAndElements::RefreshStage(unsigned int stage)
 {
     if (stage & STAGE_CHOICE)
+    {
         m_pChosenZone = nullptr;
+        m_pChosenOwner = nullptr;
+    }
     m_nDirty |= static_cast<int>(stage & STAGE_ALL);
     Update(static_cast<int>(stage & STAGE_ALL));
 }

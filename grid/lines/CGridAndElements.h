@@ -164,5 +164,9 @@ private:
     std::vector<std::unique_ptr<CSolverGrid>> m_grids;
     std::unique_ptr<CSolvElemsContainer> m_pElemRoot;
     CObjectGrid* m_pChosenZone = nullptr;
+    /// The groups that own the zones of the grid tree and the chosen zone, compared by
+    /// address only: a deleted group's notice comes when it is half destroyed.
+    std::vector<const CObject*> m_zoneOwners;
+    const CObject* m_pChosenOwner = nullptr;
     TStageRuns m_runs;
 };

@@ -5,11 +5,13 @@
 
 #include "grid/elements/CSolvElemsContainer.h"
 #include "grid/lines/CGridAndElements.h"
+#include "grid/lines/CObjectGrid.h"
 #include "grid/lines/CSolverGrid.h"
 
 #include "document/CSorvikDoc.h"
 #include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
+#include "model/tree/CGroupObj.h"
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
 
@@ -53,5 +55,34 @@ TEST_F(GridPipelineProgramTest, ANewDocumentsGridModeGeneratesItsLines)
     EXPECT_EQ(cells[0], main->GetAxis(0).GetCount() - 1);
     ASSERT_NE(pipeline->GetSolvElems(true), nullptr);
     EXPECT_FALSE(pipeline->GetSolvElems(false)->m_children.at(0)->m_elements.empty());
+}
+} // namespace
+
+namespace
+{
+TEST_F(GridPipelineProgramTest, ClearedContentsLeaveNoGridPointingAtTheirZones)
+{
+    CSorvikDoc* doc = m_app->GetDocument();
+    ASSERT_NE(doc, nullptr);
+    auto* pipeline = dynamic_cast<CGridAndElements*>(doc->GetGridShift());
+    ASSERT_NE(pipeline, nullptr);
+    ObjRefHolder<CGroupObj> zone(new CGroupObj);
+    zone->SetTransform(CTransform(TPoint3D(0.2, 0.2, 0.2), {}));
+    doc->GetPackageRoot()->GetInterior()->AddChild(zone.Get());
+    ASSERT_NE(CreateObjectGrid(zone.Get(), GRID_ZONE), nullptr);
+    ObjRefHolder<CCompObj> block = CreateComponent(25, 1);
+    block->GetGeometry()->SetSize(TPoint3D(0.3, 0.3, 0.3));
+    zone->AddChild(block.Get());
+    auto* objectGrid = dynamic_cast<CObjectGrid*>(zone->GetObjectGrid());
+    zone.Clear();
+    block.Clear();
+    doc->GetPackageRoot()->RenewObjectId();
+    ASSERT_NE(pipeline->GetGrids(true), nullptr);
+    ASSERT_EQ(pipeline->SelectCurrentGrid(objectGrid, true)->m_pObjectGrid, objectGrid);
+
+    doc->DeleteContents();
+    EXPECT_EQ(pipeline->GetCurrentObjectGrid(), nullptr);
+    EXPECT_EQ(pipeline->GetRootGrid(), nullptr);
+    EXPECT_EQ(pipeline->GetSolvElems(false), nullptr);
 }
 } // namespace
