@@ -298,8 +298,9 @@ void CGridAndElements::BuildElements()
     CSolverGrid* root = GetRootGrid();
     if (!root)
         return;
-    if (m_pCurrentGrid)
-        m_pCurrentGrid->Generate();
+    // The current grid is not generated again here: whenever its lines were dropped, the
+    // generation stage has run before this one in the same update, and regenerating a grid
+    // that is up to date would make every change of the elements alone cost a generation.
     m_pElemRoot = std::make_unique<CSolvElemsContainer>();
     m_pElemRoot->m_pGrid = root;
     m_pElemRoot->m_pApprox = m_pApprox.get();

@@ -8,9 +8,15 @@
 #include "grid/lines/CSolverGrid.h"
 
 #include "check/CPreprocModelData.h"
+#include "model/props/PropsKindTable.h"
+#include "model/shapes/CCompGeom.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CGroupObj.h"
 #include "model/tree/CPackageObj.h"
 
 #include "platform/TRegistry.h"
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -24,6 +30,30 @@ public:
     CObjectGridFactory factory;
     TScopedRegistration<IObjectGridFactory> registration{factory};
 };
+
+/// A box component of the props kind, placed at `at` in `parent`.
+inline CCompObj* AddBoxComponent(CGroupObj& parent, int kind, const TPoint3D& at,
+                                 const TPoint3D& size)
+{
+    ObjRefHolder<CCompObj> component = CreateComponent(kind, GEOM_BOX);
+    component->GetGeometry()->SetSize(size);
+    component->SetTransform(CTransform(at, {}));
+    parent.AddChild(component.Get());
+    return component.Get();
+}
+
+/// A group with a grid zone, given its box by one empty block.
+inline CGroupObj& AddGridZone(CGroupObj& parent, const char* name, const TPoint3D& at,
+                              const TPoint3D& size)
+{
+    ObjRefHolder<CGroupObj> group(new CGroupObj);
+    group->SetName(name);
+    group->SetTransform(CTransform(at, {}));
+    parent.AddChild(group.Get());
+    EXPECT_NE(CreateObjectGrid(group.Get(), GRID_ZONE), nullptr);
+    AddBoxComponent(*group, PROPS_NUL, {0, 0, 0}, size);
+    return *group;
+}
 
 class CGridTree
 {

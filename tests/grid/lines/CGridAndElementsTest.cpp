@@ -46,27 +46,10 @@ protected:
 
     CInteriorObj& Interior() { return *m_doc->GetPackageRoot()->GetInterior(); }
 
-    CCompObj* Add(CGroupObj& parent, const TPoint3D& at, const TPoint3D& size,
-                  int kind = PROPS_SBL)
+    static CCompObj* Add(CGroupObj& parent, const TPoint3D& at, const TPoint3D& size,
+                         int kind = PROPS_SBL)
     {
-        ObjRefHolder<CCompObj> component = CreateComponent(kind, GEOM_BOX);
-        component->GetGeometry()->SetSize(size);
-        component->SetTransform(CTransform(at, {}));
-        parent.AddChild(component.Get());
-        return component.Get();
-    }
-
-    /// A group with a grid zone, given its box by one empty block.
-    CGroupObj& AddZone(CGroupObj& parent, const char* name, const TPoint3D& at,
-                       const TPoint3D& size)
-    {
-        ObjRefHolder<CGroupObj> group(new CGroupObj);
-        group->SetName(name);
-        group->SetTransform(CTransform(at, {}));
-        parent.AddChild(group.Get());
-        EXPECT_NE(CreateObjectGrid(group.Get(), GRID_ZONE), nullptr);
-        Add(*group, {0, 0, 0}, size, PROPS_NUL);
-        return *group;
+        return AddBoxComponent(parent, kind, at, size);
     }
 
     /// What an edit of the model tree does to the document's preprocessed data.
@@ -104,7 +87,7 @@ TEST_F(CGridAndElementsTest, OnlyStaleStagesAreRebuilt)
 {
     ASSERT_NE(m_pipeline, nullptr);
     Add(Interior(), {0.2, 0.2, 0.2}, {0.3, 0.2, 0.1});
-    AddZone(Interior(), "Zone", {0.5, 0.5, 0.5}, {0.3, 0.3, 0.3});
+    AddGridZone(Interior(), "Zone", {0.5, 0.5, 0.5}, {0.3, 0.3, 0.3});
     using TRuns = CGridAndElements::TStageRuns;
     const auto expectRuns = [this](const TRuns& want)
     {
@@ -133,6 +116,7 @@ TEST_F(CGridAndElementsTest, OnlyStaleStagesAreRebuilt)
     EXPECT_EQ(m_pipeline->GetGrids(true), main);
     ASSERT_NE(m_pipeline->GetSolvElems(true), nullptr);
     expectRuns({1, 1, 1, 2});
+    EXPECT_FALSE(main->m_bGenerated) << "the main grid was not generated again";
 
     SCOPED_TRACE("a line edit of the current grid");
     m_pipeline->OnGridLinesEdited(true);
@@ -160,9 +144,9 @@ TEST_F(CGridAndElementsTest, BlocksFollowTheGridTreeAndOverlapsGetNeither)
 {
     ASSERT_NE(m_pipeline, nullptr);
     // Two sibling zones that overlap, one of them with a zone inside.
-    CGroupObj& first = AddZone(Interior(), "First", {0.1, 0.1, 0.1}, {0.4, 0.4, 0.4});
-    AddZone(Interior(), "Second", {0.3, 0.3, 0.3}, {0.4, 0.4, 0.4});
-    AddZone(first, "Inner", {0.05, 0.05, 0.05}, {0.1, 0.1, 0.1});
+    CGroupObj& first = AddGridZone(Interior(), "First", {0.1, 0.1, 0.1}, {0.4, 0.4, 0.4});
+    AddGridZone(Interior(), "Second", {0.3, 0.3, 0.3}, {0.4, 0.4, 0.4});
+    AddGridZone(first, "Inner", {0.05, 0.05, 0.05}, {0.1, 0.1, 0.1});
     CSolvElemsContainer* blocks = m_pipeline->GetSolvElems(true);
     ASSERT_NE(blocks, nullptr);
 
@@ -201,8 +185,8 @@ TEST_F(CGridAndElementsTest, BlocksFollowTheGridTreeAndOverlapsGetNeither)
 TEST_F(CGridAndElementsTest, TheCurrentGridFollowsTheEnabledZoneAroundTheCurrentObject)
 {
     ASSERT_NE(m_pipeline, nullptr);
-    CGroupObj& outer = AddZone(Interior(), "Outer", {0.1, 0.1, 0.1}, {0.6, 0.6, 0.6});
-    CGroupObj& inner = AddZone(outer, "Inner", {0.1, 0.1, 0.1}, {0.2, 0.2, 0.2});
+    CGroupObj& outer = AddGridZone(Interior(), "Outer", {0.1, 0.1, 0.1}, {0.6, 0.6, 0.6});
+    CGroupObj& inner = AddGridZone(outer, "Inner", {0.1, 0.1, 0.1}, {0.2, 0.2, 0.2});
     CCompObj* inInner = Add(inner, {0.05, 0.05, 0.05}, {0.05, 0.05, 0.05});
     CCompObj* outside = Add(Interior(), {0.8, 0.8, 0.8}, {0.1, 0.1, 0.1});
     ASSERT_NE(m_pipeline->GetGrids(true), nullptr);
@@ -339,5 +323,61 @@ TEST_F(CGridAndElementsTest, LeavingGridModeKeepsTheUsersLinesAndDropsTheGenerat
     ASSERT_TRUE(m_doc->SetDocumentMode(kModeGrid));
     main = m_pipeline->GetCurrentGrid(false);
     EXPECT_GE(main->GetAxis(1).FindLineNear(0.4321, 1e-9, GRID_NODE_EDITABLE), 0);
+}
+} // namespace
+
+namespace
+{
+TEST_F(CGridAndElementsTest, GridEditingCommandsMarkOnlyTheirStages)
+{
+    ASSERT_NE(m_pipeline, nullptr);
+    Add(Interior(), {0.2, 0.2, 0.2}, {0.3, 0.2, 0.1});
+    ASSERT_NE(m_pipeline->GetSolvElems(true), nullptr);
+    const auto anchorsOnly = [this]
+    {
+        const CSolverGrid& grid = *m_pipeline->GetCurrentGrid(false);
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            std::vector<double> other;
+            grid.GetAxis(axis).GetCoordinates(other, GRID_NODE_ALL_KINDS & ~GRID_NODE_ANCHOR);
+            if (!other.empty())
+                return false;
+        }
+        return true;
+    };
+    struct TCase
+    {
+        const char* what;
+        std::function<void()> command;
+        int generations;  // added by the command
+        int elementTrees; // added by the command and a later element request
+        bool automatic;   // the current grid afterwards
+    };
+    const TCase cases[] = {
+        {"settings unchanged", [this] { m_pipeline->OnGridSettingsChanged(false); }, 0, 0, true},
+        {"settings changed", [this] { m_pipeline->OnGridSettingsChanged(true); }, 1, 1, true},
+        {"regenerate", [this] { m_pipeline->RegenerateCurrentGrid(); }, 1, 1, true},
+        {"smooth", [this] { m_pipeline->SmoothCurrentGrid(true, true, false, false); }, 1, 1,
+         false},
+        {"clear", [this] { m_pipeline->ClearCurrentGrid(); }, 0, 1, false},
+        {"default", [this] { m_pipeline->SetCurrentGridDefault(); }, 1, 1, true},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const CGridAndElements::TStageRuns before = m_pipeline->GetStageRuns();
+        c.command();
+        if (std::string(c.what) == "clear")
+        {
+            EXPECT_TRUE(anchorsOnly());
+        }
+        (void)m_pipeline->GetSolvElems(true);
+        const CGridAndElements::TStageRuns& after = m_pipeline->GetStageRuns();
+        EXPECT_EQ(after.structures, before.structures);
+        EXPECT_EQ(after.generations - before.generations, c.generations);
+        EXPECT_EQ(after.elementTrees - before.elementTrees, c.elementTrees);
+        EXPECT_EQ(m_pipeline->GetCurrentGrid(false)->IsAutomatic() != 0, c.automatic);
+    }
+    EXPECT_FALSE(anchorsOnly()) << "the default grid is generated again";
 }
 } // namespace

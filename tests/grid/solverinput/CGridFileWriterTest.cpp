@@ -87,25 +87,9 @@ class CGridFileWriterTest : public testing::Test
 protected:
     CGridFileWriterTest() : m_package(new CPackageObj) { m_package->Build({1.0, 1.0, 1.0}); }
 
-    CCompObj* Add(CGroupObj& parent, int kind, const TPoint3D& at, const TPoint3D& size)
+    static CCompObj* Add(CGroupObj& parent, int kind, const TPoint3D& at, const TPoint3D& size)
     {
-        ObjRefHolder<CCompObj> component = CreateComponent(kind, GEOM_BOX);
-        component->GetGeometry()->SetSize(size);
-        component->SetTransform(CTransform(at, {}));
-        parent.AddChild(component.Get());
-        return component.Get();
-    }
-
-    CGroupObj& AddZone(CGroupObj& parent, const char* name, const TPoint3D& at,
-                       const TPoint3D& size)
-    {
-        ObjRefHolder<CGroupObj> group(new CGroupObj);
-        group->SetName(name);
-        group->SetTransform(CTransform(at, {}));
-        parent.AddChild(group.Get());
-        EXPECT_NE(CreateObjectGrid(group.Get(), GRID_ZONE), nullptr);
-        Add(*group, PROPS_NUL, {0, 0, 0}, size);
-        return *group;
+        return AddBoxComponent(parent, kind, at, size);
     }
 
     CGroupObj& Interior() { return *m_package->GetInterior(); }
@@ -149,10 +133,10 @@ const std::string kHeader = "# Project: \"/tmp/a.prj\"\n# OnGoSave: \"\"\n# Vers
 TEST_F(CGridFileWriterTest, NestedBlocksFollowTheirParentsWithTheParentsOuterLines)
 {
     Add(Interior(), PROPS_SBL, {0.3, 0.3, 0.3}, {0.1, 0.1, 0.1});
-    CGroupObj& outer = AddZone(Interior(), "Outer", {0.2, 0.2, 0.2}, {0.5, 0.5, 0.5});
-    AddZone(outer, "Inner", {0.1, 0.15, 0.2}, {0.2, 0.2, 0.2});
+    CGroupObj& outer = AddGridZone(Interior(), "Outer", {0.2, 0.2, 0.2}, {0.5, 0.5, 0.5});
+    AddGridZone(outer, "Inner", {0.1, 0.15, 0.2}, {0.2, 0.2, 0.2});
     // On the package's low faces in X and Y: no parent line lies beyond them.
-    AddZone(Interior(), "Corner", {0.0, 0.0, 0.75}, {0.15, 0.15, 0.15});
+    AddGridZone(Interior(), "Corner", {0.0, 0.0, 0.75}, {0.15, 0.15, 0.15});
     CElementTree tree(*m_package);
     ASSERT_EQ(tree.blocks->m_children.size(), 1u);
 
