@@ -62,6 +62,7 @@ public:
     double GetPressure() const override { return fPressure; }
     double GetFluidConductivity() const override;
     double GetKinematicViscosity() const override;
+    int GetTurbulenceModel() const override { return nTurbModel; }
 
     /// Density of the medium at the reference conditions, kg/m³.
     double GetFluidDensity() const;

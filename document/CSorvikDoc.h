@@ -519,7 +519,7 @@ public:
     int CollectMonitoredObjects(std::vector<CNodeObj*>& list, bool withGauges);
     /// The index among the probe nodes (without gauges) of the node at `path`; -1 for an empty
     /// path, a path naming no node and a node that is no probe.
-    int GetProbeIndex(const CString& path);
+    int GetProbeIndex(const CString& path) override;
     /// Depth first from the model root, the node before its children: the first node with
     /// that identifier, or null.
     CNodeObj* FindNodeById(const GUID& id) const;

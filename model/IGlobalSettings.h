@@ -1,6 +1,6 @@
 // IGlobalSettings: the global physics settings of a project document as model objects read
-// them: the ambient temperature and pressure and the conductivity and kinematic viscosity of the
-// document's fluid medium. The document's settings object implements it; a document may have
+// them: the ambient temperature and pressure, the conductivity and kinematic viscosity of the
+// document's fluid medium and the turbulence model. The document's settings object implements it; a document may have
 // none.
 #pragma once
 
@@ -16,6 +16,9 @@ public:
     virtual double GetPressure() const = 0;
     /// Kinematic viscosity of the document's medium at the ambient conditions, m²/s.
     virtual double GetKinematicViscosity() const = 0;
+    /// The turbulence model of the flow settings; 1 selects the second turbulence value that
+    /// boundary sets carry.
+    virtual int GetTurbulenceModel() const = 0;
 
 protected:
     IGlobalSettings() = default;

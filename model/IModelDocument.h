@@ -52,6 +52,10 @@ public:
         temperature = settings->GetTemperature();
         return true;
     }
+    /// The index among the model's temperature probes (gauges not counted) of the node at
+    /// `path` below the model root; -1 for an empty path, a path naming no node and a node that
+    /// is no probe.
+    virtual int GetProbeIndex(const CString& path) = 0;
     /// The text that heads the file name of a new submodel; may be empty.
     virtual CString GetSubmodelNameText() const = 0;
     /// `name` made unique among the file names of the submodels in the model: the first free

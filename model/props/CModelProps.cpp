@@ -170,7 +170,7 @@ bool CModelProps::GetHeatSourceProps(ObjRefHolder<CProps_HSx>& heatSource)
     return false;
 }
 
-void CModelProps::WriteSolverInput(CStdioFile& /*file*/, CSolvElem* /*element*/,
+void CModelProps::WriteSolverInput(CStdioFile& /*file*/, const TSolverElement* /*element*/,
                                    IModelDocument* /*document*/, CSolverGrid* /*grid*/) const
 {
 }

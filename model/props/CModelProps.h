@@ -25,13 +25,13 @@ class CCompGeom;
 class CCompObj;
 class CNodeObj;
 class CProps_HSx;
-class CSolvElem;
 class CSolverGrid;
 class CStdioFile;
 class CTransform;
 class CWnd;
 class IModelDocument;
 class IReportWriter;
+struct TSolverElement;
 struct TPoint3D;
 
 /// Accessors take a holder, which they first empty; they then fill it and answer true, or
@@ -106,9 +106,11 @@ public:
                                   ObjRefHolder<CModelProps>& clone);
     /// The heat source that carries the set's power.
     virtual bool GetHeatSourceProps(ObjRefHolder<CProps_HSx>& heatSource);
-    /// The set's lines of the solver input; the element and the grid may be null.
-    virtual void WriteSolverInput(CStdioFile& file, CSolvElem* element, IModelDocument* document,
-                                  CSolverGrid* grid) const;
+    /// The set's lines of the solver input for one element; the element, the document and the
+    /// grid may be null. Write errors come as the file's exceptions. Kinds the solver needs
+    /// no table of write nothing.
+    virtual void WriteSolverInput(CStdioFile& file, const TSolverElement* element,
+                                  IModelDocument* document, CSolverGrid* grid) const;
     /// The largest point count among the set's dependent values (1 when none follows a table).
     virtual int GetMaxTableSize() const;
     virtual bool HasPropertiesDialog() const;

@@ -53,6 +53,9 @@ public:
     /// The conductivities are the application's default solid conductivity.
     void SetDefaults(IModelDocument* document) override;
     int GetTypeCode() const override;
+    /// The set's solver lines (see PropsSolverInput.cpp).
+    void WriteSolverInput(CStdioFile& file, const TSolverElement* element, IModelDocument* document,
+                          CSolverGrid* grid) const override;
     bool GetThicknessProp(TObjRef<IScalarProp>& prop) override;
     bool GetThicknessProp(TObjRef<IScalarPropConst>& prop) const override;
     /// The lead or the interface conductivity, as the contact type selects (either flag);

@@ -54,6 +54,9 @@ public:
     /// temperature stays.
     void SetDefaults(IModelDocument* document) override;
     int GetTypeCode() const override;
+    /// The set's solver lines (see PropsSolverInput.cpp).
+    void WriteSolverInput(CStdioFile& file, const TSolverElement* element, IModelDocument* document,
+                          CSolverGrid* grid) const override;
 
     /// Both sides read 1.
     bool GetEmissivityProp(TObjRef<ISurfaceProp>& prop) override;

@@ -71,6 +71,9 @@ public:
     /// global settings is given, else the application's default; without either it stays.
     void SetDefaults(IModelDocument* document) override;
     int GetTypeCode() const override;
+    /// The set's solver lines (see PropsSolverInput.cpp).
+    void WriteSolverInput(CStdioFile& file, const TSolverElement* element, IModelDocument* document,
+                          CSolverGrid* grid) const override;
 
     /// The power, while the patch gives a heat power.
     bool GetHeatPowerProp(TObjRef<IDependentProp>& prop) override;

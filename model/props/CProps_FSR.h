@@ -48,6 +48,9 @@ public:
     void CopyFrom(const CModelProps& other) override;
     void SetDefaults(IModelDocument* document) override;
     int GetTypeCode() const override;
+    /// The set's solver lines (see PropsSolverInput.cpp).
+    void WriteSolverInput(CStdioFile& file, const TSolverElement* element, IModelDocument* document,
+                          CSolverGrid* grid) const override;
     bool IsFlowSource() const override;
 
     /// Both sides read the one emissivity; none while radiation is off.

@@ -55,6 +55,9 @@ public:
     /// The defaults, with a new water density table in force.
     void SetDefaults(IModelDocument* document) override;
     int GetTypeCode() const override;
+    /// The set's solver lines (see PropsSolverInput.cpp).
+    void WriteSolverInput(CStdioFile& file, const TSolverElement* element, IModelDocument* document,
+                          CSolverGrid* grid) const override;
     /// The larger point count of the viscosity and the density.
     int GetMaxTableSize() const override;
     bool HasPropertiesDialog() const override;

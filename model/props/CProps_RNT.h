@@ -48,6 +48,9 @@ public:
     /// Power 0, a new bound value 0, the flag off, no resistors (storage freed).
     void SetDefaults(IModelDocument* document) override;
     int GetTypeCode() const override;
+    /// The set's solver lines (see PropsSolverInput.cpp).
+    void WriteSolverInput(CStdioFile& file, const TSolverElement* element, IModelDocument* document,
+                          CSolverGrid* grid) const override;
     /// The power member itself; it stays owned by the set.
     bool GetHeatPowerProp(TObjRef<IDependentProp>& prop) override;
     bool GetHeatPowerProp(TObjRef<IDependentPropConst>& prop) const override;

@@ -43,6 +43,9 @@ public:
     /// The initial temperature becomes the document's ambient temperature.
     void ApplyDocumentSettings(IModelDocument* document) override;
     int GetTypeCode() const override;
+    /// The set's solver lines (see PropsSolverInput.cpp).
+    void WriteSolverInput(CStdioFile& file, const TSolverElement* element, IModelDocument* document,
+                          CSolverGrid* grid) const override;
 
     /// Both sides read the one emissivity; none while radiation is off.
     bool GetEmissivityProp(TObjRef<ISurfaceProp>& prop) override;

@@ -62,6 +62,9 @@ public:
     /// the application's.
     void SetDefaults(IModelDocument* document) override;
     int GetTypeCode() const override;
+    /// The set's solver lines (see PropsSolverInput.cpp).
+    void WriteSolverInput(CStdioFile& file, const TSolverElement* element, IModelDocument* document,
+                          CSolverGrid* grid) const override;
 
     /// Both sides read and write the one emissivity; not offered while radiation is off.
     bool GetEmissivityProp(TObjRef<ISurfaceProp>& prop) override;

@@ -14,11 +14,13 @@ public:
     double GetFluidConductivity() const override { return m_fluidConductivity; }
     double GetPressure() const override { return m_pressure; }
     double GetKinematicViscosity() const override { return m_kinematicViscosity; }
+    int GetTurbulenceModel() const override { return m_turbulenceModel; }
 
     double m_temperature = 293.15;
     double m_fluidConductivity = 0.025;
     double m_pressure = 101325.0;
     double m_kinematicViscosity = 1.5e-5;
+    int m_turbulenceModel = 0;
 };
 
 class CFakeModelDocument : public IModelDocument
@@ -48,6 +50,16 @@ public:
     const IGlobalSettings* GetGlobalSettings() const override
     {
         return m_bHasGlobalSettings ? &m_globalSettings : nullptr;
+    }
+    /// The position of the path among `m_probePaths`; -1 for an empty path or none.
+    int GetProbeIndex(const CString& path) override
+    {
+        if (path.IsEmpty())
+            return -1;
+        for (size_t i = 0; i < m_probePaths.size(); ++i)
+            if (m_probePaths[i] == path)
+                return static_cast<int>(i);
+        return -1;
     }
     CString GetSubmodelNameText() const override { return m_submodelNameText; }
     /// Numbers the name like the document: "-1", "-2", ... before the extension, until it is
@@ -105,6 +117,8 @@ public:
     bool m_bHasGlobalSettings = true;
     CFakeGlobalSettings m_globalSettings;
     CString m_submodelNameText;
+    /// Paths of the model's temperature probes, in probe order.
+    std::vector<CString> m_probePaths;
     /// File names of the submodels already in the model.
     std::vector<CString> m_submodelFileNames;
     std::vector<TUpdate> m_updates;

@@ -1,0 +1,464 @@
+// The solver lines of the property sets: per kind, the keys in the order the solver reads
+// them. Temperatures of time tables go relative to the ambient temperature; time tables are
+// written as their constant in steady runs (see CSolverTableWriterImpl.h).
+#include "model/props/CModelProps.h"
+
+#include "model/IModelDocument.h"
+#include "model/props/CDependentPropImpl.h"
+#include "model/props/CDependentPropObjImpl.h"
+#include "model/props/CProps_CTR.h"
+#include "model/props/CProps_EOP.h"
+#include "model/props/CProps_EWP.h"
+#include "model/props/CProps_FSR.h"
+#include "model/props/CProps_HSx.h"
+#include "model/props/CProps_PCM.h"
+#include "model/props/CProps_PLT.h"
+#include "model/props/CProps_RGN.h"
+#include "model/props/CProps_RNT.h"
+#include "model/props/CProps_SBL.h"
+#include "model/props/CProps_TEC.h"
+#include "model/props/CSolverTableWriterImpl.h"
+#include "model/props/SolidPropsCommon.h"
+#include "model/props/TSolverElement.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CGroupObj.h"
+#include "model/tree/NodePaths.h"
+#include "model/tree/NodeTree.h"
+
+#include "platform/CStdioFile.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr const char* kAxisSuffix[3] = {"X", "Y", "Z"};
+constexpr int kGaugeTypeCode = 13;
+
+/// Solid types 0, 1, 2 as the solver numbers them (1, 2, 3); -1 for any other.
+int SolverSolidType(int type)
+{
+    return type >= 0 && type <= 2 ? type + 1 : -1;
+}
+
+/// The second turbulence value under the document's turbulence model 1, else the first.
+double TurbulenceChoice(const IModelDocument* document, double first, double second)
+{
+    const IGlobalSettings* settings = document ? document->GetGlobalSettings() : nullptr;
+    return settings && settings->GetTurbulenceModel() == 1 ? second : first;
+}
+
+/// "key_X", "key_Y" or "key_Z" for the axis.
+CString AxisKey(const char* stem, int axis)
+{
+    return FormatString("%s%s", stem, kAxisSuffix[axis]);
+}
+
+/// The plate lines of a plate, a contact resistance and a plate inside a porous volume.
+struct TPlateLines
+{
+    int type = -1;
+    double thickness = 0.0;
+    /// Conductivities along the model axes.
+    double conductivity[3] = {};
+    double roughness[2] = {};
+    double emissivity[2] = {};
+    double coolingResistance = 0.0;
+};
+
+void WritePlateLines(CStdioFile& file, const TPlateLines& plate, const TSolverElement* element)
+{
+    const int normal = GetSolverNormalAxis(element);
+    int plane[2];
+    GetSolverPlaneAxes(normal, plane);
+    WriteSolverIntLine(file, plate.type, "type_PLATE");
+    WriteSolverFlagLine(file, false, "disk_PLATE");
+    WriteSolverRealLine(file, plate.thickness, "h_PLATE");
+    WriteSolverRealLine(file, plate.conductivity[normal], "lam_PLATE");
+    for (const int axis : plane)
+        WriteSolverRealLine(file, plate.conductivity[axis],
+                            AxisKey("lam_PLATE_", axis).GetString());
+    WriteSolverRealLine(file, plate.roughness[0], "rgh1_PLATE");
+    WriteSolverRealLine(file, plate.roughness[1], "rgh2_PLATE");
+    WriteSolverRealLine(file, plate.emissivity[0], "emiss1_PLATE");
+    WriteSolverRealLine(file, plate.emissivity[1], "emiss2_PLATE");
+    WriteSolverRealLine(file, plate.coolingResistance, "hRes_PLATE");
+}
+
+constexpr TSolverTableKeys kPlateTemperatureKeys = {
+    "PLT.Temperature.numPoints", "PLT.Temperature.Time", "PLT.Temperature.T"};
+
+/// The probe lines of one node a value is bound to: a gauge by its path, any other component
+/// by its probe index (-1 when the path names none).
+void WriteProbeBlock(CStdioFile& file, const CString& path, IModelDocument* document)
+{
+    CGroupObj* root = document ? document->GetModelRoot() : nullptr;
+    CObjBase* node = root && !path.IsEmpty() ? FindBoundNodeByPath(*root, path) : nullptr;
+    const auto* component = dynamic_cast<const CCompObj*>(node);
+    if (!component)
+    {
+        WriteSolverIntLine(file, 1, "Probe_Type");
+        WriteSolverIntLine(file, -1, "Probe_Ind");
+        return;
+    }
+    const CModelProps* props = component->GetProps();
+    if (props && props->GetTypeCode() == kGaugeTypeCode)
+    {
+        WriteSolverIntLine(file, 2, "Probe_Type");
+        WriteSolverTextLine(file, path.GetString());
+        return;
+    }
+    WriteSolverIntLine(file, 1, "Probe_Type");
+    WriteSolverIntLine(file, document->GetProbeIndex(path), "Probe_Ind");
+}
+
+/// Depth first from `node`, the node before its children: the first with that identifier.
+const CNodeObj* FindNodeById(const CNodeObj* node, const GUID& id)
+{
+    if (!node)
+        return nullptr;
+    if (node->GetGuid() == id)
+        return node;
+    const auto* group = dynamic_cast<const CGroupObj*>(node);
+    for (int i = 0; group && i < group->GetChildCount(); ++i)
+        if (const CNodeObj* found = FindNodeById(group->GetChild(i), id))
+            return found;
+    return nullptr;
+}
+
+void WriteProbeBlocks(CStdioFile& file, const CDependentPropObjImpl& value,
+                      IModelDocument* document)
+{
+    for (int index = 0; index < 2; ++index)
+    {
+        // The path within the document being written, whichever document is active.
+        CString path;
+        const CObjBase* node = value.GetBoundNode(index);
+        if (node && document)
+            GetBoundNodePath(*document, *node, path);
+        WriteProbeBlock(file, path, document);
+    }
+}
+} // namespace
+
+void CProps_SBL::WriteSolverInput(CStdioFile& file, const TSolverElement* /*element*/,
+                                  IModelDocument* document, CSolverGrid* /*grid*/) const
+{
+    const double ambient = GetSolverAmbientOffset(document);
+    WriteSolverIntLine(file, SolverSolidType(GetType()), "type_SOLID");
+    for (int axis = 0; axis < 3; ++axis)
+        WriteSolverRealLine(file, GetConductivity(axis), AxisKey("lam_SOLID_", axis).GetString());
+    WriteSolverFlagLine(file, GetConductivityTable().GetTableInForce() != nullptr,
+                        "SBL.useTable");
+    WriteSolverTable(file, {"SBL.lam.numPoints", "SBL.lam.Temperature", "SBL.lam.Value"},
+                     GetConductivityTable(), false);
+    WriteSolverTable(file, {"SBL.rho.numPoints", "SBL.rho.Temperature", "SBL.rho.Value"},
+                     GetDensity(), false);
+    WriteSolverTable(file, {"SBL.C.numPoints", "SBL.C.Temperature", "SBL.C.Value"},
+                     GetHeatCapacity(), false);
+    WriteSolverRealLine(file, GetEmissivity(), "emiss_SOLID");
+    WriteSolverRealLine(file, GetCoolingResistance(), "hRes_SOLID");
+    WriteSolverRealLine(file, GetCoolantTemperature() - ambient, "thLiq_SOLID");
+    WriteSolverRealLine(file, GetCoolantFlowRate(), "flowRate_SOLID");
+    const TSolverTableKeys temperatureKeys = {
+        "SBL.Temperature.numPoints", "SBL.Temperature.Time", "SBL.Temperature.T"};
+    const bool steady = IsSolverSteadyConstant(document);
+    if (GetType() == SOLID_FIXED_TEMPERATURE)
+        WriteSolverTable(file, temperatureKeys, GetFixedTemperature(), steady, ambient);
+    else
+        WriteSolverTable(file, temperatureKeys,
+                         CDependentPropImpl(GetFixedTemperature().GetIndependentValue()), steady,
+                         ambient);
+    WriteSolverIntLine(file, GetResistorType(), "type_RESISTOR");
+    WriteSolverIntLine(file, GetResistorOrientation(), "orient_RESISTOR");
+    WriteSolverRealLine(file, GetResistanceJB(), "rjb_RESISTOR");
+    WriteSolverRealLine(file, GetResistanceJC(), "rjc_RESISTOR");
+    WriteSolverRealLine(file, GetResistanceJS(), "rjs_RESISTOR");
+}
+
+void CProps_HSx::WriteSolverInput(CStdioFile& file, const TSolverElement* element,
+                                  IModelDocument* document, CSolverGrid* /*grid*/) const
+{
+    const bool transient = document && document->IsTransient();
+    const bool timePower = transient && GetMode() == HEAT_SOURCE_TIME;
+    const CDependentPropObjImpl& temperaturePower = GetTemperaturePower();
+    int type = 1;
+    if (GetMode() == HEAT_SOURCE_JOULE)
+        type = 6;
+    else if (timePower)
+        type = 5;
+    else if (GetMode() == HEAT_SOURCE_TEMPERATURE && temperaturePower.IsDependent())
+    {
+        if (temperaturePower.GetArgumentMode() == 1)
+            type = 3;
+        else if (temperaturePower.GetArgumentMode() == 0)
+            type = 4;
+    }
+    WriteSolverIntLine(file, type, "Type_HSRC");
+    WriteSolverRealLine(file,
+                        timePower ? GetTimePower().GetIndependentValue()
+                                  : temperaturePower.GetIndependentValue(),
+                        "Const_Power");
+    WriteSolverRealLine(file, temperaturePower.GetConstC(), "Const_C");
+    WriteProbeBlocks(file, temperaturePower, document);
+    if (timePower)
+        WriteSolverTable(file, {"HSRC.power.numPoints", "HSRC.power.time", "HSRC.power.value"},
+                         GetTimePower(), false);
+    else if (GetMode() == HEAT_SOURCE_TEMPERATURE)
+        WriteSolverTable(file,
+                         {"HSRC.power.numPoints", "HSRC.power.temperature", "HSRC.power.value"},
+                         temperaturePower, false);
+    else
+        WriteSolverIntLine(file, 0, "HSRC.power.numPoints");
+    WriteSolverRealLine(file, GetCurrent(), "Current");
+    WriteSolverIntLine(file, 1 + GetSolverGlobalAxis(element, document, GetCurrentDirection()),
+                       "CurrDir");
+    WriteSolverRealLine(file, GetResistivity(), "Resistivity");
+    WriteSolverRealLine(file, GetTemperatureCoefficient(), "Coeff");
+    WriteSolverRealLine(file, GetReferenceTemperature(), "Tref");
+    WriteSolverRealLine(file, GetTemperatureLow(), "Tbeg");
+    WriteSolverRealLine(file, GetTemperatureHigh(), "Tend");
+}
+
+void CProps_PLT::WriteSolverInput(CStdioFile& file, const TSolverElement* element,
+                                  IModelDocument* document, CSolverGrid* /*grid*/) const
+{
+    TPlateLines plate;
+    plate.type = SolverSolidType(GetType());
+    plate.thickness = GetThickness();
+    for (int axis = 0; axis < 3; ++axis)
+        plate.conductivity[axis] = GetConductivity(axis);
+    plate.roughness[0] = GetRoughnessMinus();
+    plate.roughness[1] = GetRoughnessPlus();
+    plate.emissivity[0] = GetEmissivityMinus();
+    plate.emissivity[1] = GetEmissivityPlus();
+    plate.coolingResistance = GetCoolingResistance();
+    WritePlateLines(file, plate, element);
+    WriteSolverTable(file, kPlateTemperatureKeys, GetFixedTemperature(),
+                     IsSolverSteadyConstant(document), GetSolverAmbientOffset(document));
+}
+
+void CProps_CTR::WriteSolverInput(CStdioFile& file, const TSolverElement* element,
+                                  IModelDocument* document, CSolverGrid* /*grid*/) const
+{
+    TPlateLines plate;
+    plate.type = 2;
+    plate.thickness = GetThickness();
+    const double conductivity = GetEffectiveConductivity(
+        document, element ? element->box : TBox3D(), GetSolverNormalAxis(element));
+    for (double& value : plate.conductivity)
+        value = conductivity;
+    plate.roughness[0] = plate.roughness[1] = 0.001;
+    plate.emissivity[0] = plate.emissivity[1] = 0.9;
+    plate.coolingResistance = 0.05;
+    WritePlateLines(file, plate, element);
+    WriteSolverSinglePoint(file, kPlateTemperatureKeys, 0.0,
+                           293.15 - GetSolverAmbientOffset(document));
+}
+
+void CProps_EWP::WriteSolverInput(CStdioFile& file, const TSolverElement* element,
+                                  IModelDocument* document, CSolverGrid* /*grid*/) const
+{
+    const TValues& values = Values();
+    static constexpr int kSolverWallType[4] = {1, 2, 3, 2};
+    const bool knownType = values.type >= 0 && values.type <= 3;
+    WriteSolverIntLine(file, knownType ? kSolverWallType[values.type] : -1, "type_WALL");
+    WriteSolverRealLine(file, values.emissivity, "emiss_WALL");
+    WriteSolverFlagLine(file, values.radiationToAmbient != 0, "radToAmb_WALL");
+    const bool steady = IsSolverSteadyConstant(document);
+    const double ambient = GetSolverAmbientOffset(document);
+    const TSolverTableKeys heatFluxKeys = {"EWP.HeatFlux.numPoints", "EWP.HeatFlux.Time",
+                                           "EWP.HeatFlux.q"};
+    switch (values.type)
+    {
+    case TYPE_FIXED_TEMPERATURE:
+        WriteSolverTable(file,
+                         {"EWP.Temperature.numPoints", "EWP.Temperature.Time", "EWP.Temperature.T"},
+                         values.temperature, steady, ambient);
+        break;
+    case TYPE_HEAT_FLUX:
+        WriteSolverTable(file, heatFluxKeys, values.heatFlux, steady, 0.0, -1.0);
+        break;
+    case TYPE_HEAT_TRANSFER:
+    {
+        // Outside air that follows the document is at the document's ambient temperature.
+        const IGlobalSettings* settings = document ? document->GetGlobalSettings() : nullptr;
+        const CDependentPropImpl outside =
+            values.useDocumentAmbient && settings
+                ? CDependentPropImpl(settings->GetTemperature())
+                : values.ambientTemperature;
+        WriteSolverTable(
+            file,
+            {"EWP.AmbTemperature.numPoints", "EWP.AmbTemperature.Time", "EWP.AmbTemperature.T"},
+            outside, steady, ambient);
+        break;
+    }
+    case TYPE_HEAT_POWER:
+    {
+        // The patch is flat: its area is the product of the extents that are not 0.
+        double area = 1.0;
+        if (element)
+        {
+            const TPoint3D size = element->box.GetSize();
+            for (const double extent : {size.x, size.y, size.z})
+                if (extent != 0.0)
+                    area *= extent;
+        }
+        WriteSolverTable(file, heatFluxKeys, values.power, steady, 0.0, -1.0 / area);
+        break;
+    }
+    default:
+        break;
+    }
+    WriteSolverIntLine(file, values.htcDependence, "HTC_dep_WALL");
+    if (values.htcDependence != 0)
+        WriteSolverTable(file, {"EWP.HTCoef.numPoints", "EWP.HTCoef.Time", "EWP.HTCoef.Value"},
+                         values.htcVsTime, steady);
+    else
+        WriteSolverTable(
+            file, {"EWP.HTCoef.numPoints", "EWP.HTCoef.Temperature", "EWP.HTCoef.Value"},
+            values.htc, false);
+}
+
+void CProps_EOP::WriteSolverInput(CStdioFile& file, const TSolverElement* /*element*/,
+                                  IModelDocument* document, CSolverGrid* /*grid*/) const
+{
+    const TValues& values = Values();
+    const bool steady = IsSolverSteadyConstant(document);
+    WriteSolverRealLine(file,
+                        TurbulenceChoice(document, values.turbulence, values.turbulenceModel1),
+                        "turbOut_OPEN");
+    WriteSolverRealLine(file, values.emissivity, "emissivity_OPEN");
+    WriteSolverRealLine(file, values.skyTemperature, "skyT_OPEN");
+    WriteSolverFlagLine(file, values.useAmbientForRadiation == 0, "Use_skyT");
+    WriteSolverTable(
+        file, {"EOP.GaugePressure.numPoints", "EOP.GaugePressure.Time", "EOP.GaugePressure.P"},
+        values.gaugePressure, steady);
+    WriteSolverTable(
+        file,
+        {"EOP.AmbTemperature.numPoints", "EOP.AmbTemperature.Time", "EOP.AmbTemperature.T"},
+        values.ambientTemperature, steady);
+}
+
+void CProps_FSR::WriteSolverInput(CStdioFile& file, const TSolverElement* element,
+                                  IModelDocument* document, CSolverGrid* /*grid*/) const
+{
+    const bool outlet = GetSink() != FLOW_SOURCE;
+    WriteSolverRealLine(file, outlet ? -GetMassFlowRate() : GetMassFlowRate(),
+                        "MSRC.MassFlowRate");
+    const TPoint3D& direction = GetFlowDirection();
+    const double components[3] = {direction.x, direction.y, direction.z};
+    const int normal = GetSolverNormalAxis(element);
+    int plane[2];
+    GetSolverPlaneAxes(normal, plane);
+    WriteSolverRealLine(file, components[normal], "MSRC.FlowDir.Norm");
+    for (const int axis : plane)
+        WriteSolverRealLine(file, components[axis], AxisKey("MSRC.FlowDir.", axis).GetString());
+    WriteSolverRealLine(file, TurbulenceChoice(document, GetTurbulence(), GetTurbulenceModel1()),
+                        "MSRC.Turbulence");
+    const TSolverTableKeys ambientKeys = {"MSRC.AmbTemperature.numPoints",
+                                          "MSRC.AmbTemperature.Time", "MSRC.AmbTemperature.T"};
+    if (outlet)
+        WriteSolverSinglePoint(file, ambientKeys, 0.0, 0.0);
+    else
+        WriteSolverTable(file, ambientKeys, GetAmbientTemperature(),
+                         IsSolverSteadyConstant(document));
+    // One path line per counted inlet, so that the lines after them stay where the solver
+    // looks for them: an inlet that cannot be found (a zero or unknown id) gets an empty line.
+    const Array<GUID>& inlets = GetInlets();
+    WriteSolverIntLine(file, inlets.GetCount(), "MSRC.NumberInlet");
+    CGroupObj* root = document ? document->GetModelRoot() : nullptr;
+    for (int i = 0; i < inlets.GetCount(); ++i)
+    {
+        const CNodeObj* inlet =
+            root && inlets[i] != GUID{} ? FindNodeById(root, inlets[i]) : nullptr;
+        WriteSolverTextLine(file,
+                            inlet ? GetNodePath(inlet, root, false).GetString() : "");
+    }
+    WriteSolverRealLine(file, GetReturnAirTemperature(), "MSRC.ReturnAirTemperature");
+    WriteSolverRealLine(file, GetSupplyAirTemperature(), "MSRC.SupplyAirTemperature");
+    WriteSolverRealLine(file, GetSlope(), "MSRC.Slope");
+    WriteSolverRealLine(file, GetThermostatTemperature(), "MSRC.ThermControlT");
+}
+
+void CProps_TEC::WriteSolverInput(CStdioFile& file, const TSolverElement* element,
+                                  IModelDocument* document, CSolverGrid* /*grid*/) const
+{
+    WriteSolverIntLine(file, SolverSolidType(GetDriveType()), "type");
+    WriteSolverIntLine(file, GetSolverSignedGlobalAxis(element, document, 1), "coldSide");
+    WriteSolverRealLine(file, GetColdSideTemperature(), "thDesired");
+    WriteSolverRealLine(file, GetCurrent(), "Current");
+    WriteSolverRealLine(file, GetVoltage(), "Voltage");
+    WriteSolverTable(
+        file, {"TEC.lamCouples.numPoints", "TEC.lamCouples.Temperature", "TEC.lamCouples.Value"},
+        GetCouplesConductivity(), false);
+    WriteSolverRealLine(file, GetCouplesDensity(), "rhoC");
+    WriteSolverRealLine(file, GetCouplesHeatCapacity(), "capacityC");
+    WriteSolverRealLine(file, GetMaxCurrent(), "maxCurrent");
+    WriteSolverRealLine(file, GetGFactor(), "GFactor");
+    WriteSolverIntLine(file, GetCouplesCount(), "nCouples");
+    WriteSolverRealLine(file, GetEmissivity(), "emiss");
+    WriteSolverTable(
+        file, {"TEC.resistivity.numPoints", "TEC.resistivity.Temperature", "TEC.resistivity.Value"},
+        GetResistivity(), false);
+    WriteSolverTable(file,
+                     {"TEC.Seebeck.numPoints", "TEC.Seebeck.Temperature", "TEC.Seebeck.Value"},
+                     GetSeebeck(), false);
+}
+
+void CProps_RGN::WriteSolverInput(CStdioFile& file, const TSolverElement* /*element*/,
+                                  IModelDocument* /*document*/, CSolverGrid* /*grid*/) const
+{
+    static constexpr int kSolverRegionType[3] = {2, 3, 1};
+    const int type = GetFluidType();
+    WriteSolverIntLine(file, type >= 0 && type <= 2 ? kSolverRegionType[type] : -1,
+                       "type_REGION");
+    WriteSolverTable(
+        file, {"rho_REGION.numPoints", "rho_REGION.Temperature", "rho_REGION.Value"},
+        GetDensity(), false);
+    WriteSolverRealLine(file, GetHeatCapacity(), "C_REGION");
+    WriteSolverTable(file,
+                     {"mu_REGION.numPoints", "mu_REGION.Temperature", "mu_REGION.Value"},
+                     GetDynamicViscosity(), false);
+    WriteSolverRealLine(file, GetConductivity(), "lam_REGION");
+    WriteSolverRealLine(file, GetMolecularMass(), "Mm_GAS_REGION");
+    WriteSolverFlagLine(file, GetMonatomic() == 0, "Euken_GAS_REGION");
+    WriteSolverRealLine(file, GetCollisionDiameter(), "Sigma_GAS_REGION");
+    WriteSolverRealLine(file, GetCharacteristicEnergy(), "EpsilonK_GAS_REGION");
+    WriteSolverRealLine(file, GetRelativeHumidity(), "RelHum_GAS_REGION");
+    WriteSolverRealLine(file, GetGasHeatCapacity(), "HeatCapacity_REGION");
+    WriteSolverRealLine(file, GetInitialTemperature(), "InitT_REGION");
+}
+
+void CProps_RNT::WriteSolverInput(CStdioFile& file, const TSolverElement* element,
+                                  IModelDocument* document, CSolverGrid* /*grid*/) const
+{
+    WriteSolverIntLine(file, 1, "Model Type");
+    WriteSolverIntLine(file, GetSolverSignedGlobalAxis(element, document, 2), "Dir");
+    WriteSolverTable(
+        file, {"DELPHI.power.numPoints", "DELPHI.power.time", "DELPHI.power.value"}, GetPower(),
+        false);
+    const Array<TResistorRecord>& resistors = GetResistors();
+    WriteSolverIntLine(file, resistors.GetCount(), "Number of Resistors");
+    for (int i = 0; i < resistors.GetCount(); ++i)
+        file.WriteString(FormatString("%8d%8d%23.9E\n", resistors[i].nodeA, resistors[i].nodeB,
+                                      resistors[i].resistance)
+                             .GetString());
+}
+
+void CProps_PCM::WriteSolverInput(CStdioFile& file, const TSolverElement* /*element*/,
+                                  IModelDocument* /*document*/, CSolverGrid* /*grid*/) const
+{
+    // The solver divides by the melting range: a narrower one is written as this.
+    constexpr double kMinMeltingRange = 0.01;
+    WriteSolverTable(file, {"PCM.lam.numPoints", "PCM.lam.Temperature", "PCM.lam.Value"},
+                     GetConductivity(), false);
+    WriteSolverTable(file, {"PCM.rho.numPoints", "PCM.rho.Temperature", "PCM.rho.Value"},
+                     GetDensity(), false);
+    WriteSolverTable(file, {"PCM.C.numPoints", "PCM.C.Temperature", "PCM.C.Value"},
+                     GetHeatCapacity(), false);
+    WriteSolverRealLine(file, GetInitialTemperature(), "TInit_PCM");
+    WriteSolverRealLine(file, GetMeltingTemperature(), "TMelting_PCM");
+    WriteSolverRealLine(file, std::max(GetMeltingRange(), kMinMeltingRange), "TMeltRange_PCM");
+    WriteSolverRealLine(file, GetLatentHeat(), "LatentHeat_PCM");
+    WriteSolverRealLine(file, GetEmissivity(), "emiss_PCM");
+}
