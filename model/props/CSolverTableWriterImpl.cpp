@@ -23,20 +23,37 @@ CString MakeLabel(int index, const char* key)
 
 CSolverTableWriterImpl::CSolverTableWriterImpl(CStdioFile& file, const TSolverTableKeys& keys,
                                                double offset, double factor)
-    : m_file(file), m_keys(keys), m_offset(offset), m_factor(factor)
+    : m_file(&file), m_keys(keys), m_offset(offset), m_factor(factor)
+{
+}
+
+CSolverTableWriterImpl::CSolverTableWriterImpl(std::string& text, const TSolverTableKeys& keys,
+                                               double offset, double factor)
+    : m_text(&text), m_keys(keys), m_offset(offset), m_factor(factor)
 {
 }
 
 void CSolverTableWriterImpl::BeginPoints(int count)
 {
-    WriteSolverIntLine(m_file, count, m_keys.count);
+    WriteLine(FormatString("%8d               %s\n", count, m_keys.count).GetString());
 }
 
 void CSolverTableWriterImpl::WritePoint(int index, double argument, double value)
 {
-    WriteSolverRealLine(m_file, argument, MakeLabel(index, m_keys.argument).GetString());
-    WriteSolverRealLine(m_file, value * m_factor - m_offset,
-                        MakeLabel(index, m_keys.value).GetString());
+    WriteLine(FormatString("%17.9E      %s\n", argument,
+                           MakeLabel(index, m_keys.argument).GetString())
+                  .GetString());
+    WriteLine(FormatString("%17.9E      %s\n", value * m_factor - m_offset,
+                           MakeLabel(index, m_keys.value).GetString())
+                  .GetString());
+}
+
+void CSolverTableWriterImpl::WriteLine(const char* line)
+{
+    if (m_file)
+        m_file->WriteString(line);
+    else
+        *m_text += line;
 }
 
 void WriteSolverIntLine(CStdioFile& file, int value, const char* key)

@@ -6,6 +6,8 @@
 
 #include "foundation/IPointArrayWriter.h"
 
+#include <string>
+
 class CDependentPropImpl;
 class CStdioFile;
 class IModelDocument;
@@ -24,12 +26,18 @@ public:
     /// Values are written as value × factor − offset.
     CSolverTableWriterImpl(CStdioFile& file, const TSolverTableKeys& keys, double offset = 0.0,
                            double factor = 1.0);
+    /// The same lines appended to `text`, for files that are put together before writing.
+    CSolverTableWriterImpl(std::string& text, const TSolverTableKeys& keys, double offset = 0.0,
+                           double factor = 1.0);
 
     void BeginPoints(int count) override;
     void WritePoint(int index, double argument, double value) override;
 
 private:
-    CStdioFile& m_file;
+    void WriteLine(const char* line);
+
+    CStdioFile* m_file = nullptr;
+    std::string* m_text = nullptr;
     TSolverTableKeys m_keys;
     double m_offset;
     double m_factor;
