@@ -95,6 +95,9 @@ public:
     bool GetSolarAbsorptivityProp(TObjRef<IScalarProp>& prop) override;
     bool GetSolarAbsorptivityProp(TObjRef<IScalarPropConst>& prop) const override;
     int GetMaxTableSize() const override;
+    /// The set's solver lines (see PropsSolverInput.cpp).
+    void WriteSolverInput(CStdioFile& file, const TSolverElement* element, IModelDocument* document,
+                          CSolverGrid* grid) const override;
     bool HasPropertiesDialog() const override;
     bool EditPropertiesDialog(CCompObj* component, IModelDocument* document, CWnd* parent) override;
     CWnd* CreatePropertiesDialog(CCompObj* component, IModelDocument* document,

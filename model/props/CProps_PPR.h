@@ -56,6 +56,9 @@ public:
     bool CloneTransformed(CCompObj* component, const CTransform& placement, double fraction,
                           ObjRefHolder<CModelProps>& clone) override;
     int GetMaxTableSize() const override;
+    /// The set's solver lines (see PropsSolverInput.cpp).
+    void WriteSolverInput(CStdioFile& file, const TSolverElement* element, IModelDocument* document,
+                          CSolverGrid* grid) const override;
     bool HasPropertiesDialog() const override;
     bool EditPropertiesDialog(CCompObj* component, IModelDocument* document, CWnd* parent) override;
     CWnd* CreatePropertiesDialog(CCompObj* component, IModelDocument* document,

@@ -7,12 +7,16 @@
 #include "model/props/CDependentPropImpl.h"
 #include "model/props/CDependentPropObjImpl.h"
 #include "model/props/CProps_CTR.h"
+#include "model/props/CProps_EFN.h"
 #include "model/props/CProps_EOP.h"
+#include "model/props/CProps_EVT.h"
 #include "model/props/CProps_EWP.h"
+#include "model/props/CProps_FANx.h"
 #include "model/props/CProps_FSR.h"
 #include "model/props/CProps_HSx.h"
 #include "model/props/CProps_PCM.h"
 #include "model/props/CProps_PLT.h"
+#include "model/props/CProps_PPR.h"
 #include "model/props/CProps_RGN.h"
 #include "model/props/CProps_RNT.h"
 #include "model/props/CProps_SBL.h"
@@ -137,6 +141,97 @@ void WriteProbeBlocks(CStdioFile& file, const CDependentPropObjImpl& value,
             GetBoundNodePath(*document, *node, path);
         WriteProbeBlock(file, path, document);
     }
+}
+/// The lines of a flow direction: its component along the element's normal axis, then those
+/// along the two plane axes under their per-axis keys.
+void WriteDirectionLines(CStdioFile& file, const TPoint3D& direction, const char* normalKey,
+                         const char* axisStem, const TSolverElement* element)
+{
+    const double components[3] = {direction.x, direction.y, direction.z};
+    const int normal = GetSolverNormalAxis(element);
+    int plane[2];
+    GetSolverPlaneAxes(normal, plane);
+    WriteSolverRealLine(file, components[normal], normalKey);
+    for (const int axis : plane)
+        WriteSolverRealLine(file, components[axis], AxisKey(axisStem, axis).GetString());
+}
+
+/// The keys that differ between the two planar resistances.
+struct TResistanceKeys
+{
+    const char* kappa;
+    TSolverTableKeys velocity;
+};
+
+/// The resistance lines of a vent or a planar porous resistance: the free area ratio, the
+/// type, the loss pair and the table of pressure drop over approach velocity.
+void WriteResistanceLines(CStdioFile& file, const TPlanarResistanceValues& values,
+                          const TResistanceKeys& keys, const TSolverElement* element,
+                          IModelDocument* document)
+{
+    const CCompObj* component = element ? element->component : nullptr;
+    const TPoint3D size = component ? component->GetSize() : TPoint3D{1.0, 1.0, 1.0};
+    double kappa = 0.5;
+    double cFlt = 0.0;
+    double kFlt = 0.5;
+    double dP = 0.0;
+    double velocity = 0.0;
+    switch (values.type)
+    {
+    case RESISTANCE_LIBRARY_FILTER:
+        kappa = values.libOpenRatio;
+        kFlt = 0.0;
+        dP = values.libPressureDrop;
+        velocity = values.libVelocity;
+        break;
+    case RESISTANCE_CUSTOM_FILTER:
+        kappa = values.customOpenRatio;
+        kFlt = 0.0;
+        dP = values.customPressureDrop;
+        velocity = values.customVelocity;
+        break;
+    case RESISTANCE_PERFORATED_PLATE:
+        kappa = values.plateOpenRatio;
+        if (!values.GetPlateLossCoefficient(document, cFlt))
+            cFlt = 0.0;
+        kFlt = 1e20;
+        break;
+    case RESISTANCE_GRILLE:
+        kappa = 0.0;
+        if (!values.GetOpenAreaRatio(document, kappa))
+            kappa = 0.0;
+        if (!values.GetGrilleLossCoefficient(document, size.x, cFlt))
+            cFlt = 0.0;
+        kFlt = 1e20;
+        break;
+    case RESISTANCE_COEFFICIENTS:
+        kappa = values.expertOpenRatio;
+        cFlt = values.inertialResistance;
+        kFlt = values.permeability;
+        break;
+    default:
+        dP = velocity = 0.5;
+        break;
+    }
+    WriteSolverRealLine(file, kappa, keys.kappa);
+    WriteSolverIntLine(file, values.type, "type");
+    WriteSolverRealLine(file, cFlt, "cFlt_PERF");
+    WriteSolverRealLine(file, kFlt, "kFlt_PERF");
+    // A flow rate becomes the approach velocity over the component's face.
+    const double area = size.x * size.y;
+    const double toVelocity = area > 0.0 ? 1.0 / area : 1.0;
+    if (values.type == RESISTANCE_CUSTOM_FILTER && values.customInput != 1)
+    {
+        if (values.customInput == 0 && !values.customFlowRate.GetTableInForce())
+            WriteSolverSinglePoint(file, keys.velocity, dP, velocity);
+        else if (values.customFlowRate.GetTableInForce())
+            WriteSolverTable(file, keys.velocity, values.customFlowRate, false, 0.0, toVelocity);
+        else
+            WriteSolverSinglePoint(file, keys.velocity, 0.0,
+                                   values.customFlowRate.GetIndependentValue() * toVelocity);
+        return;
+    }
+    WriteSolverSinglePoint(file, keys.velocity, dP, velocity);
 }
 } // namespace
 
@@ -345,14 +440,7 @@ void CProps_FSR::WriteSolverInput(CStdioFile& file, const TSolverElement* elemen
     const bool outlet = GetSink() != FLOW_SOURCE;
     WriteSolverRealLine(file, outlet ? -GetMassFlowRate() : GetMassFlowRate(),
                         "MSRC.MassFlowRate");
-    const TPoint3D& direction = GetFlowDirection();
-    const double components[3] = {direction.x, direction.y, direction.z};
-    const int normal = GetSolverNormalAxis(element);
-    int plane[2];
-    GetSolverPlaneAxes(normal, plane);
-    WriteSolverRealLine(file, components[normal], "MSRC.FlowDir.Norm");
-    for (const int axis : plane)
-        WriteSolverRealLine(file, components[axis], AxisKey("MSRC.FlowDir.", axis).GetString());
+    WriteDirectionLines(file, GetFlowDirection(), "MSRC.FlowDir.Norm", "MSRC.FlowDir.", element);
     WriteSolverRealLine(file, TurbulenceChoice(document, GetTurbulence(), GetTurbulenceModel1()),
                         "MSRC.Turbulence");
     const TSolverTableKeys ambientKeys = {"MSRC.AmbTemperature.numPoints",
@@ -461,4 +549,117 @@ void CProps_PCM::WriteSolverInput(CStdioFile& file, const TSolverElement* /*elem
     WriteSolverRealLine(file, std::max(GetMeltingRange(), kMinMeltingRange), "TMeltRange_PCM");
     WriteSolverRealLine(file, GetLatentHeat(), "LatentHeat_PCM");
     WriteSolverRealLine(file, GetEmissivity(), "emiss_PCM");
+}
+
+void CProps_FANx::WriteSolverInput(CStdioFile& file, const TSolverElement* element,
+                                   IModelDocument* document, CSolverGrid* /*grid*/) const
+{
+    const TValues& values = Values();
+    int type = 1;
+    if (values.flowInput != FLOW_INPUT_RATE)
+        type = values.flowInput == FLOW_INPUT_RESTART ? 7 : 1;
+    else if (values.flowSpec == FLOW_SPEC_CONSTANT)
+        type = 2;
+    else if (values.flowSpec == FLOW_SPEC_CURVE)
+        type = 3;
+    else if (values.flowSpec == FLOW_SPEC_TEMPERATURE)
+    {
+        const int argumentMode = values.flowRateVsTemperature.GetArgumentMode();
+        type = argumentMode == 1 ? 4 : argumentMode == 0 ? 5 : 1;
+    }
+    else if (values.flowSpec == FLOW_SPEC_TIME)
+        type = 6;
+    WriteSolverFlagLine(file, values.failed != 0, "FailedFan");
+    WriteSolverIntLine(file, type, "Type_FAN");
+    WriteSolverRealLine(file, values.velocity, "Velocity_FAN");
+    WriteSolverRealLine(file, values.flowRate.GetIndependentValue(), "FlowRate_FAN");
+    WriteSolverRealLine(file, values.flowRateVsTemperature.GetConstC(), "ConstT1_FAN");
+    WriteProbeBlocks(file, values.flowRateVsTemperature, document);
+    switch (type)
+    {
+    case 3:
+        WriteSolverTable(file, {"FAN.FlowRate.numPoints", "FAN.FlowRate.dP", "FAN.FlowRate.Q"},
+                         values.flowRate, false);
+        break;
+    case 4:
+    case 5:
+        WriteSolverTable(file, {"FAN.FlowRate.numPoints", "FAN.FlowRate.T", "FAN.FlowRate.Q"},
+                         values.flowRateVsTemperature, false);
+        break;
+    case 6:
+    case 7:
+        WriteSolverTable(file, {"FAN.FlowRate.numPoints", "FAN.FlowRate.Time", "FAN.FlowRate.Q"},
+                         values.flowRateVsTime, false);
+        break;
+    default:
+        WriteSolverIntLine(file, 0, "FAN.FlowRate.numPoints");
+        break;
+    }
+    WriteSolverRealLine(file, 0.0, "turbOut_FAN");
+    WriteSolverRealLine(file,
+                        TurbulenceChoice(document, values.turbulence, values.turbulenceModel1),
+                        "turb_FAN");
+    WriteSolverRealLine(file, values.angularVelocity * values.slipFactor / 100.0, "omega");
+    WriteDirectionLines(file, values.flowDirection, "FlowDir_Norm", "FlowDir_", element);
+    const TSolverTableKeys pressureKeys = {"FAN.GaugePressure.numPoints",
+                                           "FAN.GaugePressure.Time", "FAN.GaugePressure.P"};
+    const TSolverTableKeys ambientKeys = {"FAN.AmbTemperature.numPoints",
+                                          "FAN.AmbTemperature.Time", "FAN.AmbTemperature.T"};
+    if (const auto* enclosureFan = dynamic_cast<const CProps_EFN*>(this))
+    {
+        const bool steady = IsSolverSteadyConstant(document);
+        WriteSolverTable(file, pressureKeys, enclosureFan->GetGaugePressure(), steady);
+        WriteSolverTable(file, ambientKeys, enclosureFan->GetAmbientTemperature(), steady);
+    }
+    else
+    {
+        WriteSolverSinglePoint(file, pressureKeys, 0.0, 0.0);
+        WriteSolverSinglePoint(file, ambientKeys, 0.0, 0.0);
+    }
+    WriteSolverIntLine(file, values.gauges.GetCount(), "nGauges_FAN");
+    const CString parentPath = GetSolverParentPath(element, document);
+    for (int i = 0; i < values.gauges.GetCount(); ++i)
+        file.WriteString(
+            FormatString(" %s%s\n", parentPath.GetString(), values.gauges[i].GetString())
+                .GetString());
+}
+
+void CProps_EVT::WriteSolverInput(CStdioFile& file, const TSolverElement* element,
+                                  IModelDocument* document, CSolverGrid* /*grid*/) const
+{
+    const TValues& values = Values();
+    WriteSolverRealLine(file, values.thickness, "h_VENT");
+    WriteSolverRealLine(file, values.conductivity, "lam_VENT");
+    WriteResistanceLines(
+        file, values,
+        {"kappa_VENT", {"VENT.Velocity.numPoints", "VENT.Velocity.dP", "VENT.Velocity.V"}},
+        element, document);
+    WriteSolverRealLine(file, values.emissivity, "emiss_VENT");
+    WriteSolverRealLine(file,
+                        TurbulenceChoice(document, values.turbulence, values.turbulenceModel1),
+                        "turb_VENT");
+    const bool steady = IsSolverSteadyConstant(document);
+    WriteSolverTable(
+        file, {"EVT.GaugePressure.numPoints", "EVT.GaugePressure.Time", "EVT.GaugePressure.P"},
+        values.gaugePressure, steady);
+    WriteSolverTable(
+        file,
+        {"EVT.AmbTemperature.numPoints", "EVT.AmbTemperature.Time", "EVT.AmbTemperature.T"},
+        values.ambientTemperature, steady);
+    WriteSolverFlagLine(file, values.failedFan != 0, "FailedFan_VENT");
+}
+
+void CProps_PPR::WriteSolverInput(CStdioFile& file, const TSolverElement* element,
+                                  IModelDocument* document, CSolverGrid* /*grid*/) const
+{
+    const TValues& values = Values();
+    WriteSolverRealLine(file, values.thickness, "h_PERF");
+    WriteSolverRealLine(file, values.conductivity, "lam_PERF");
+    WriteResistanceLines(
+        file, values,
+        {"kappa_PERF", {"PERF.Velocity.numPoints", "PERF.Velocity.dP", "PERF.Velocity.V"}},
+        element, document);
+    WriteSolverRealLine(file, values.emissivity, "emiss_PERF");
+    WriteSolverFlagLine(file, values.filter != 0, "filtr_PERF");
+    WriteSolverFlagLine(file, values.failedFan != 0, "FailedFan_PERF");
 }

@@ -1,15 +1,19 @@
 // The solver lines of the property sets, against hand-built lines: the line forms, the tables
 // relative to ambient, the steady-run rule for time tables and the per-kind value rules.
 #include "model/props/CProps_CTR.h"
+#include "model/props/CProps_EVT.h"
 #include "model/props/CProps_EWP.h"
+#include "model/props/CProps_FAN.h"
 #include "model/props/CProps_FSR.h"
 #include "model/props/CProps_GAU.h"
 #include "model/props/CProps_HSx.h"
 #include "model/props/CProps_PCM.h"
 #include "model/props/CProps_PLT.h"
+#include "model/props/CProps_PPR.h"
 #include "model/props/CProps_SBL.h"
 #include "model/props/CSolverTableWriterImpl.h"
 #include "model/props/TSolverElement.h"
+#include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CGroupObj.h"
 
@@ -424,4 +428,160 @@ TEST(CSolverTableWriterImpl, LabelsAreCutToTheSolversLength)
     EXPECT_EQ(ReadTextFile(path), "       1               n\n"
                                   "  5.000000000E-01      " + label + "\n"
                                   "  5.000000000E+00      #12: v\n");
+}
+
+TEST_F(PropsSolverInputTest, FanTypeAndFlowTableByHowTheFlowIsGiven)
+{
+    CProps_FAN fan;
+    CProps_FANx::TValues& values = fan.Values();
+    values.flowRate.SetIndependentValue(0.01);
+    values.flowRate.SetDependenceFunc(MakeFunc({{0.0, 0.02}, {50.0, 0.0}}).Get());
+    ASSERT_TRUE(values.flowRate.SetDependent(true));
+    values.flowRateVsTime.SetDependenceFunc(MakeFunc({{0.0, 0.01}, {5.0, 0.03}}).Get());
+    ASSERT_TRUE(values.flowRateVsTime.SetDependent(true));
+    struct TCase
+    {
+        int input, spec;
+        const char* type;
+        const char* table;
+    } const cases[] = {
+        {CProps_FANx::FLOW_INPUT_RATE, CProps_FANx::FLOW_SPEC_CONSTANT,
+         "       2               Type_FAN", "       0               FAN.FlowRate.numPoints\n"},
+        {CProps_FANx::FLOW_INPUT_RATE, CProps_FANx::FLOW_SPEC_CURVE,
+         "       3               Type_FAN",
+         "       2               FAN.FlowRate.numPoints\n"
+         "  0.000000000E+00      #0: FAN.FlowRate.dP\n"},
+        {CProps_FANx::FLOW_INPUT_RATE, CProps_FANx::FLOW_SPEC_TIME,
+         "       6               Type_FAN",
+         "       2               FAN.FlowRate.numPoints\n"
+         "  0.000000000E+00      #0: FAN.FlowRate.Time\n"},
+        {CProps_FANx::FLOW_INPUT_VELOCITY, CProps_FANx::FLOW_SPEC_CURVE,
+         "       1               Type_FAN", "       0               FAN.FlowRate.numPoints\n"},
+        {CProps_FANx::FLOW_INPUT_RESTART, CProps_FANx::FLOW_SPEC_CONSTANT,
+         "       7               Type_FAN",
+         "       2               FAN.FlowRate.numPoints\n"
+         "  0.000000000E+00      #0: FAN.FlowRate.Time\n"},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.input << " " << c.spec);
+        values.flowInput = c.input;
+        values.flowSpec = c.spec;
+        const std::string text = SolverLines(fan, nullptr, &m_document);
+        EXPECT_EQ(LineOf(text, "Type_FAN"), c.type);
+        EXPECT_NE(text.find(c.table), std::string::npos) << text;
+    }
+}
+
+TEST_F(PropsSolverInputTest, FanSwirlDirectionAndGauges)
+{
+    ObjRefHolder<CGroupObj> root(MakeNode<CGroupObj>("Model"));
+    CGroupObj* box = MakeNode<CGroupObj>("Box");
+    root->AddChild(box);
+    CCompObj* fanNode = MakeNode<CCompObj>("Fan");
+    box->AddChild(fanNode);
+    m_document.m_pModelRoot = root.Get();
+
+    CProps_FAN fan;
+    CProps_FANx::TValues& values = fan.Values();
+    values.angularVelocity = 200.0;
+    values.slipFactor = 5.0;
+    values.flowDirection = TPoint3D{0.0, 0.6, 0.8};
+    values.gauges.Add("Gauge 1");
+    values.gauges.Add("Gauge 2");
+    TSolverElement element = PlateElement(1);
+    element.component = fanNode;
+    const std::string text = SolverLines(fan, &element, &m_document);
+    EXPECT_EQ(LineOf(text, "omega"), "  1.000000000E+01      omega");
+    EXPECT_NE(text.find("  6.000000000E-01      FlowDir_Norm\n"
+                        "  8.000000000E-01      FlowDir_Z\n"
+                        "  0.000000000E+00      FlowDir_X\n"),
+              std::string::npos)
+        << text;
+    // A fan inside the model has no outside air: both of its tables are the point (0, 0).
+    EXPECT_EQ(LineOf(text, "#0: FAN.AmbTemperature.T"),
+              "  0.000000000E+00      #0: FAN.AmbTemperature.T");
+    const std::string gauges = "       2               nGauges_FAN\n"
+                               " /Box/Gauge 1\n"
+                               " /Box/Gauge 2\n";
+    ASSERT_GE(text.size(), gauges.size());
+    EXPECT_EQ(text.substr(text.size() - gauges.size()), gauges);
+}
+
+TEST_F(PropsSolverInputTest, VentResistanceByType)
+{
+    CProps_EVT vent;
+    CProps_EVT::TValues& values = vent.Values();
+    values.libOpenRatio = 0.18;
+    values.libPressureDrop = 30.0;
+    values.libVelocity = 1.5;
+    values.customOpenRatio = 0.4;
+    values.customInput = 1;
+    values.customPressureDrop = 2.0;
+    values.customVelocity = 3.0;
+    values.expertOpenRatio = 0.7;
+    values.inertialResistance = 1500.0;
+    values.permeability = 1e9;
+    struct TCase
+    {
+        int type;
+        const char* kappa;
+        const char* cFlt;
+        const char* kFlt;
+        const char* velocity;
+    } const cases[] = {
+        {RESISTANCE_LIBRARY_FILTER, "  1.800000000E-01      kappa_VENT",
+         "  0.000000000E+00      cFlt_PERF", "  0.000000000E+00      kFlt_PERF",
+         "  3.000000000E+01      #0: VENT.Velocity.dP\n"
+         "  1.500000000E+00      #0: VENT.Velocity.V\n"},
+        {RESISTANCE_CUSTOM_FILTER, "  4.000000000E-01      kappa_VENT",
+         "  0.000000000E+00      cFlt_PERF", "  0.000000000E+00      kFlt_PERF",
+         "  2.000000000E+00      #0: VENT.Velocity.dP\n"
+         "  3.000000000E+00      #0: VENT.Velocity.V\n"},
+        {RESISTANCE_COEFFICIENTS, "  7.000000000E-01      kappa_VENT",
+         "  1.500000000E+03      cFlt_PERF", "  1.000000000E+09      kFlt_PERF",
+         "  0.000000000E+00      #0: VENT.Velocity.dP\n"
+         "  0.000000000E+00      #0: VENT.Velocity.V\n"},
+        {9, "  5.000000000E-01      kappa_VENT", "  0.000000000E+00      cFlt_PERF",
+         "  5.000000000E-01      kFlt_PERF",
+         "  5.000000000E-01      #0: VENT.Velocity.dP\n"
+         "  5.000000000E-01      #0: VENT.Velocity.V\n"},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        values.type = c.type;
+        const std::string text = SolverLines(vent, nullptr, &m_document);
+        EXPECT_EQ(LineOf(text, "kappa_VENT"), c.kappa);
+        EXPECT_EQ(LineOf(text, "type"), FormatString("%8d               type", c.type).GetString());
+        EXPECT_EQ(LineOf(text, "cFlt_PERF"), c.cFlt);
+        EXPECT_EQ(LineOf(text, "kFlt_PERF"), c.kFlt);
+        EXPECT_NE(text.find(c.velocity), std::string::npos) << text;
+    }
+}
+
+// A custom filter given by a flow curve is written as velocity: the flow rates over the
+// component's face.
+TEST_F(PropsSolverInputTest, CustomFilterCurveIsWrittenAsVelocity)
+{
+    ObjRefHolder<CCompObj> component(MakeNode<CCompObj>("Vent"));
+    component->SetGeometry(CreateCompGeom(GEOM_RECT));
+    component->SetSize(TPoint3D{0.1, 0.2, 0.0});
+    TSolverElement element;
+    element.component = component.Get();
+
+    CProps_PPR resistance;
+    CProps_PPR::TValues& values = resistance.Values();
+    values.type = RESISTANCE_CUSTOM_FILTER;
+    values.customInput = 0;
+    values.customFlowRate.SetDependenceFunc(MakeFunc({{10.0, 0.02}, {40.0, 0.04}}).Get());
+    ASSERT_TRUE(values.customFlowRate.SetDependent(true));
+    const std::string text = SolverLines(resistance, &element, &m_document);
+    EXPECT_NE(text.find("       2               PERF.Velocity.numPoints\n"
+                        "  1.000000000E+01      #0: PERF.Velocity.dP\n"
+                        "  1.000000000E+00      #0: PERF.Velocity.V\n"
+                        "  4.000000000E+01      #1: PERF.Velocity.dP\n"
+                        "  2.000000000E+00      #1: PERF.Velocity.V\n"),
+              std::string::npos)
+        << text;
 }
