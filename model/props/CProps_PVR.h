@@ -114,6 +114,13 @@ public:
     bool CloneTransformed(CCompObj* component, const CTransform& placement, double fraction,
                           ObjRefHolder<CModelProps>& clone) override;
     int GetMaxTableSize() const override;
+    /// The set's solver lines (see PropsSolverInput.cpp).
+    void WriteSolverInput(CStdioFile& file, const TSolverElement* element, IModelDocument* document,
+                          CSolverGrid* grid) const override;
+    /// The plate lines of a plate element inside the volume: a plate of the volume's thermal
+    /// type, conductivities and emissivity, the rest a new plate's.
+    void WritePorousPlateSolverInput(CStdioFile& file, const TSolverElement* element,
+                                     IModelDocument* document) const;
     bool HasPropertiesDialog() const override;
     bool EditPropertiesDialog(CCompObj* component, IModelDocument* document, CWnd* parent) override;
     CWnd* CreatePropertiesDialog(CCompObj* component, IModelDocument* document,

@@ -17,6 +17,7 @@
 #include "model/props/CProps_PCM.h"
 #include "model/props/CProps_PLT.h"
 #include "model/props/CProps_PPR.h"
+#include "model/props/CProps_PVR.h"
 #include "model/props/CProps_RGN.h"
 #include "model/props/CProps_RNT.h"
 #include "model/props/CProps_SBL.h"
@@ -156,6 +157,26 @@ void WriteDirectionLines(CStdioFile& file, const TPoint3D& direction, const char
         WriteSolverRealLine(file, components[axis], AxisKey(axisStem, axis).GetString());
 }
 
+/// The table of pressure drop over approach velocity: the single point (dP, velocity), or for
+/// a custom filter given by its flow rate that rate (or its curve over the pressure drop)
+/// divided by the flow area.
+void WriteVelocityTable(CStdioFile& file, const TSolverTableKeys& keys, bool customFilter,
+                        int customInput, const CDependentPropImpl& customFlowRate, double dP,
+                        double velocity, double flowArea)
+{
+    if (!customFilter || customInput == 1 ||
+        (customInput == 0 && !customFlowRate.GetTableInForce()))
+    {
+        WriteSolverSinglePoint(file, keys, dP, velocity);
+        return;
+    }
+    const double toVelocity = flowArea > 0.0 ? 1.0 / flowArea : 1.0;
+    if (customFlowRate.GetTableInForce())
+        WriteSolverTable(file, keys, customFlowRate, false, 0.0, toVelocity);
+    else
+        WriteSolverSinglePoint(file, keys, 0.0, customFlowRate.GetIndependentValue() * toVelocity);
+}
+
 /// The keys that differ between the two planar resistances.
 struct TResistanceKeys
 {
@@ -217,21 +238,9 @@ void WriteResistanceLines(CStdioFile& file, const TPlanarResistanceValues& value
     WriteSolverIntLine(file, values.type, "type");
     WriteSolverRealLine(file, cFlt, "cFlt_PERF");
     WriteSolverRealLine(file, kFlt, "kFlt_PERF");
-    // A flow rate becomes the approach velocity over the component's face.
-    const double area = size.x * size.y;
-    const double toVelocity = area > 0.0 ? 1.0 / area : 1.0;
-    if (values.type == RESISTANCE_CUSTOM_FILTER && values.customInput != 1)
-    {
-        if (values.customInput == 0 && !values.customFlowRate.GetTableInForce())
-            WriteSolverSinglePoint(file, keys.velocity, dP, velocity);
-        else if (values.customFlowRate.GetTableInForce())
-            WriteSolverTable(file, keys.velocity, values.customFlowRate, false, 0.0, toVelocity);
-        else
-            WriteSolverSinglePoint(file, keys.velocity, 0.0,
-                                   values.customFlowRate.GetIndependentValue() * toVelocity);
-        return;
-    }
-    WriteSolverSinglePoint(file, keys.velocity, dP, velocity);
+    WriteVelocityTable(file, keys.velocity, values.type == RESISTANCE_CUSTOM_FILTER,
+                       values.customInput, values.customFlowRate, dP, velocity,
+                       size.x * size.y);
 }
 } // namespace
 
@@ -662,4 +671,118 @@ void CProps_PPR::WriteSolverInput(CStdioFile& file, const TSolverElement* elemen
     WriteSolverRealLine(file, values.emissivity, "emiss_PERF");
     WriteSolverFlagLine(file, values.filter != 0, "filtr_PERF");
     WriteSolverFlagLine(file, values.failedFan != 0, "FailedFan_PERF");
+}
+
+void CProps_PVR::WriteSolverInput(CStdioFile& file, const TSolverElement* element,
+                                  IModelDocument* document, CSolverGrid* /*grid*/) const
+{
+    const TValues& values = Values();
+    const double ambient = GetSolverAmbientOffset(document);
+    // The pin-fin model decides the solver's type before the thermal type does.
+    if (values.pinFinModel && values.pinFinKind)
+        WriteSolverIntLine(file, 3, "type_POROUS");
+    else if (values.pinFinModel)
+        WriteSolverIntLine(file, 4, "type_POROUS");
+    else if (values.thermalType == THERMAL_FIXED_TEMPERATURE || values.thermalType == THERMAL_CONDUCTING)
+        WriteSolverIntLine(file, values.thermalType + 1, "type_POROUS");
+    WriteSolverRealLine(file, 1.0, "muc_POROUS");
+    for (int axis = 0; axis < 3; ++axis)
+        WriteSolverRealLine(file, values.conductivity[axis],
+                            AxisKey("lam_POROUS_", axis).GetString());
+    WriteSolverFlagLine(file, values.conductivityTable.GetTableInForce() != nullptr,
+                        "POROUS.useTable");
+    WriteSolverTable(file, {"POROUS.lam.numPoints", "POROUS.lam.Temperature", "POROUS.lam.Value"},
+                     values.conductivityTable, false);
+    WriteSolverTable(file, {"POROUS.rho.numPoints", "POROUS.rho.Temperature", "POROUS.rho.Value"},
+                     values.density, false);
+    WriteSolverTable(file, {"POROUS.C.numPoints", "POROUS.C.Temperature", "POROUS.C.Value"},
+                     values.heatCapacity, false);
+
+    const int type = values.type;
+    if (type == TYPE_LIBRARY_FILTER)
+        WriteSolverRealLine(file, values.libOpenRatio, "kappa_POROUS");
+    else if (type == TYPE_CUSTOM_FILTER)
+        WriteSolverRealLine(file, values.customOpenRatio, "kappa_POROUS");
+    else if (type == TYPE_COEFFICIENTS)
+        WriteSolverRealLine(file, values.expertOpenRatio, "kappa_POROUS");
+    WriteSolverIntLine(file, type, "type");
+    int direction = 1;
+    if (type == TYPE_LIBRARY_FILTER || type == TYPE_CUSTOM_FILTER)
+        direction = 1 + GetSolverGlobalAxis(element, document,
+                                            type == TYPE_LIBRARY_FILTER ? values.libFlowAxis
+                                                                        : values.customFlowAxis);
+    WriteSolverIntLine(file, direction, "direction");
+    const bool coefficients = type == TYPE_COEFFICIENTS;
+    WriteSolverRealLine(file, coefficients ? values.inertialResistance : 0.0, "cFlt_POROUS");
+    WriteSolverRealLine(file, coefficients ? values.permeability : 0.0, "kFlt_POROUS");
+    double dP = 0.0;
+    double velocity = 0.0;
+    if (type == TYPE_LIBRARY_FILTER)
+    {
+        dP = values.libPressureDrop;
+        velocity = values.libVelocity;
+    }
+    else if (type == TYPE_CUSTOM_FILTER)
+    {
+        dP = values.customPressureDrop;
+        velocity = values.customVelocity;
+    }
+    else if (!coefficients)
+        dP = velocity = 0.5;
+    // The flow crosses the volume along the custom filter's axis.
+    double flowArea = 0.0;
+    if (element && element->component)
+    {
+        const TPoint3D size = element->component->GetSize();
+        const double across[3] = {size.y * size.z, size.x * size.z, size.x * size.y};
+        const int axis = values.customFlowAxis;
+        flowArea = axis >= 0 && axis <= 2 ? across[axis] : 0.0;
+    }
+    WriteVelocityTable(file,
+                       {"POROUS.Velocity.numPoints", "POROUS.Velocity.dP", "POROUS.Velocity.V"},
+                       type == TYPE_CUSTOM_FILTER, values.customInput, values.customFlowRate, dP,
+                       velocity, flowArea);
+    WriteSolverRealLine(file, values.emissivity, "emiss_POROUS");
+    const TSolverTableKeys temperatureKeys = {
+        "PVR.Temperature.numPoints", "PVR.Temperature.Time", "PVR.Temperature.T"};
+    const bool steady = IsSolverSteadyConstant(document);
+    if (values.thermalType == THERMAL_FIXED_TEMPERATURE)
+        WriteSolverTable(file, temperatureKeys, values.fixedTemperature, steady, ambient);
+    else
+        WriteSolverTable(file, temperatureKeys,
+                         CDependentPropImpl(values.fixedTemperature.GetIndependentValue()),
+                         steady, ambient);
+    WriteSolverIntLine(file, values.pinsWidthwise, "numPinsW_POROUS");
+    WriteSolverIntLine(file, values.pinsLengthwise, "numPinsL_POROUS");
+    WriteSolverRealLine(file, values.pinSizeWidthwise, "sizePinsW_POROUS");
+    WriteSolverRealLine(file, values.pinSizeLengthwise, "sizePinsL_POROUS");
+    WriteSolverRealLine(file, values.pinOffsetWidthwise, "offPinsW_POROUS");
+    WriteSolverRealLine(file, values.pinOffsetLengthwise, "offPinsL_POROUS");
+    WriteSolverIntLine(file, -GetSolverSignedGlobalAxis(element, document, 2), "baseSide_POROUS");
+    WriteSolverIntLine(file, 1 + GetSolverGlobalAxis(element, document, 1), "lwDir_POROUS");
+}
+
+void CProps_PVR::WritePorousPlateSolverInput(CStdioFile& file, const TSolverElement* element,
+                                             IModelDocument* document) const
+{
+    const TValues& values = Values();
+    const CProps_PLT plateDefaults;
+    TPlateLines plate;
+    plate.type = values.thermalType == THERMAL_FIXED_TEMPERATURE ? 1
+                 : values.thermalType == THERMAL_CONDUCTING     ? 2
+                                                                : -1;
+    plate.thickness = plateDefaults.GetThickness();
+    const double tableMax = values.conductivityTable.GetTableInForce()
+                                ? GetDependentPropMax(values.conductivityTable, false)
+                                : 0.0;
+    for (int axis = 0; axis < 3; ++axis)
+        plate.conductivity[axis] =
+            values.conductivityTable.GetTableInForce() ? tableMax : values.conductivity[axis];
+    plate.roughness[0] = plateDefaults.GetRoughnessMinus();
+    plate.roughness[1] = plateDefaults.GetRoughnessPlus();
+    plate.emissivity[0] = plate.emissivity[1] = values.emissivity;
+    plate.coolingResistance = plateDefaults.GetCoolingResistance();
+    WritePlateLines(file, plate, element);
+    WriteSolverTable(file, kPlateTemperatureKeys, values.fixedTemperature,
+                     IsSolverSteadyConstant(document), GetSolverAmbientOffset(document));
 }

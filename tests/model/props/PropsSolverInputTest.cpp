@@ -10,6 +10,7 @@
 #include "model/props/CProps_PCM.h"
 #include "model/props/CProps_PLT.h"
 #include "model/props/CProps_PPR.h"
+#include "model/props/CProps_PVR.h"
 #include "model/props/CProps_SBL.h"
 #include "model/props/CSolverTableWriterImpl.h"
 #include "model/props/TSolverElement.h"
@@ -584,4 +585,86 @@ TEST_F(PropsSolverInputTest, CustomFilterCurveIsWrittenAsVelocity)
                         "  2.000000000E+00      #1: PERF.Velocity.V\n"),
               std::string::npos)
         << text;
+}
+
+TEST_F(PropsSolverInputTest, PorousVolumeTypeFromPinsThenThermalType)
+{
+    CProps_PVR volume;
+    CProps_PVR::TValues& values = volume.Values();
+    struct TCase
+    {
+        int pinModel, pinKind, thermal;
+        const char* line;
+    } const cases[] = {
+        {1, 1, CProps_PVR::THERMAL_CONDUCTING, "       3               type_POROUS"},
+        {1, 0, CProps_PVR::THERMAL_CONDUCTING, "       4               type_POROUS"},
+        {0, 1, CProps_PVR::THERMAL_FIXED_TEMPERATURE, "       1               type_POROUS"},
+        {0, 0, CProps_PVR::THERMAL_CONDUCTING, "       2               type_POROUS"},
+        {0, 0, 5, ""},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.pinModel << c.pinKind << c.thermal);
+        values.pinFinModel = c.pinModel;
+        values.pinFinKind = c.pinKind;
+        values.thermalType = c.thermal;
+        EXPECT_EQ(LineOf(SolverLines(volume, nullptr, &m_document), "type_POROUS"), c.line);
+    }
+}
+
+// The volume's axes are its component's, turned into the model's by the placement: a quarter
+// turn about z puts local x on model y and local y on model -x.
+TEST_F(PropsSolverInputTest, PorousVolumeAxesFollowThePlacement)
+{
+    ObjRefHolder<CGroupObj> root(MakeNode<CGroupObj>("Model"));
+    CCompObj* node = MakeNode<CCompObj>("Porous");
+    node->GetTransform().RotateQuarterTurns(2, 1);
+    root->AddChild(node);
+    m_document.m_pModelRoot = root.Get();
+    TSolverElement element;
+    element.component = node;
+
+    CProps_PVR volume;
+    volume.Values().type = CProps_PVR::TYPE_LIBRARY_FILTER;
+    volume.Values().libFlowAxis = 0;
+    const std::string turned = SolverLines(volume, &element, &m_document);
+    EXPECT_EQ(LineOf(turned, "direction"), "       2               direction");
+    EXPECT_EQ(LineOf(turned, "baseSide_POROUS"), "      -3               baseSide_POROUS");
+    EXPECT_EQ(LineOf(turned, "lwDir_POROUS"), "       1               lwDir_POROUS");
+
+    node->GetTransform().RotateQuarterTurns(0, 2);
+    const std::string upsideDown = SolverLines(volume, &element, &m_document);
+    EXPECT_EQ(LineOf(upsideDown, "baseSide_POROUS"), "       3               baseSide_POROUS");
+}
+
+TEST_F(PropsSolverInputTest, PlateInsidePorousVolumeTakesTheTableMaximum)
+{
+    CProps_PVR volume;
+    CProps_PVR::TValues& values = volume.Values();
+    values.conductivity[0] = 1.0;
+    values.conductivity[1] = 2.0;
+    values.conductivity[2] = 3.0;
+    values.emissivity = 0.4;
+    const TSolverElement element = PlateElement(0);
+    const auto platesLines = [&]
+    {
+        TempFolder folder;
+        const std::string path = folder / "plate.txt";
+        CStdioFile file;
+        EXPECT_TRUE(file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite));
+        volume.WritePorousPlateSolverInput(file, &element, &m_document);
+        file.Close();
+        return ReadTextFile(path);
+    };
+    std::string text = platesLines();
+    EXPECT_EQ(LineOf(text, "lam_PLATE"), "  1.000000000E+00      lam_PLATE");
+    EXPECT_EQ(LineOf(text, "lam_PLATE_Y"), "  2.000000000E+00      lam_PLATE_Y");
+    EXPECT_EQ(LineOf(text, "emiss2_PLATE"), "  4.000000000E-01      emiss2_PLATE");
+    EXPECT_EQ(LineOf(text, "h_PLATE"), "  1.000000000E-03      h_PLATE");
+
+    values.conductivityTable.SetDependenceFunc(MakeFunc({{300.0, 5.0}, {400.0, 8.0}}).Get());
+    ASSERT_TRUE(values.conductivityTable.SetDependent(true));
+    text = platesLines();
+    for (const char* key : {"lam_PLATE", "lam_PLATE_Y", "lam_PLATE_Z"})
+        EXPECT_EQ(LineOf(text, key), std::string("  8.000000000E+00      ") + key);
 }
