@@ -107,8 +107,7 @@ void AppendListSpecs(std::string& text, const CSolverSettings& solver)
         text += FormatSolverInteger(3) + FormatSolverInteger(0) + "\n";
         return;
     }
-    const Array<int>* planes[3] = {&solver.ListPlanesX, &solver.ListPlanesY,
-                                   &solver.ListPlanesZ};
+    const Array<int>* planes[3] = {&solver.ListPlanesX, &solver.ListPlanesY, &solver.ListPlanesZ};
     long long count = 0;
     for (const Array<int>* axis : planes)
         count += axis->GetCount();
@@ -123,7 +122,7 @@ void AppendListSpecs(std::string& text, const CSolverSettings& solver)
 int CodeAt(std::span<const int> codes, int position)
 {
     return position >= 0 && position < static_cast<int>(codes.size()) ? codes[position]
-                                                                        : codes.front();
+                                                                      : codes.front();
 }
 
 constexpr int kCycleCodes[] = {1, 2};
@@ -164,8 +163,8 @@ std::string CTaskFileWriter::FormatTaskFile(const CGlobalSettings& global,
     text += FormatRealLine(context.modelExtent * global.fERelMaxPatchSize, "Patch_Size_Ext");
     text += FormatRealLine(context.modelExtent * global.fIRelMaxPatchSize, "Patch_Size_Int");
     text += FormatRealLine(global.fRadUrelax, "Demp_Rad_T");
-    const int medium = global.nMediumType >= 0 && global.nMediumType <= 2 ? global.nMediumType + 1
-                                                                            : 4;
+    const int medium =
+        global.nMediumType >= 0 && global.nMediumType <= 2 ? global.nMediumType + 1 : 4;
     text += FormatIntegerLine(medium, "Med");
     text += FormatIntegerLine(solver.nMaxIterations, TaskKey("nMaxIterations"));
     text += FormatIntegerLine(solver.nConvectionMode, TaskKey("nConvectionMode"));
@@ -179,8 +178,7 @@ std::string CTaskFileWriter::FormatTaskFile(const CGlobalSettings& global,
     text += FormatIntegerLine(solver.nCheckMethod == 0 ? 1 : 0, TaskKey("nCheckMethod"));
     text += FormatRealLine(solver.fConvergPrec, TaskKey("fConvergPrec"));
     text += FormatRealLine(InnerPrecision(solver), TaskKey("fIntIterPrec"));
-    text += FormatRealLine(autoHeat ? solver.fConvergPrec : solver.fHeatPrec,
-                           TaskKey("fHeatPrec"));
+    text += FormatRealLine(autoHeat ? solver.fConvergPrec : solver.fHeatPrec, TaskKey("fHeatPrec"));
     text += FormatIntegerLine(solver.nADIIterations, TaskKey("nADIIterations"));
     text += FormatRealLine(solver.fADIPrecision, TaskKey("fADIPrecision"));
     text += FormatFlagLine(!transient, TaskKey("nTemporalMode"));
@@ -205,8 +203,8 @@ std::string CTaskFileWriter::FormatTaskFile(const CGlobalSettings& global,
     text += FormatFlagLine(solver.bAdvOpenBC != 0, TaskKey("bAdvOpenBC"));
     text += FormatFlagLine(solver.bProject != 0, TaskKey("bProject"));
     text += FormatFlagLine(true, "ImplPredict");
-    text += FormatRealLine(context.dependentFanFlow ? solver.fFanUrelax : 1.0,
-                           TaskKey("fFanUrelax"));
+    text +=
+        FormatRealLine(context.dependentFanFlow ? solver.fFanUrelax : 1.0, TaskKey("fFanUrelax"));
     text += FormatRealLine(solver.fBMult, TaskKey("fBMult"));
     text += FormatRealLine(solver.fVScale, TaskKey("fVScale"));
 
@@ -233,8 +231,8 @@ std::string CTaskFileWriter::FormatTaskFile(const CGlobalSettings& global,
     text += FormatRealLine(global.fGVector0, "g_x");
     text += FormatRealLine(global.fGVector1, "g_y");
     text += FormatRealLine(global.fGVector2, "g_z");
-    const bool turbulent = global.nFlowMode == 1 && global.nTurbModel >= 0 &&
-                           global.nTurbModel <= 5;
+    const bool turbulent =
+        global.nFlowMode == 1 && global.nTurbModel >= 0 && global.nTurbModel <= 5;
     text += FormatIntegerLine(turbulent ? global.nTurbModel + 1 : 0, "TurbModel");
     text += FormatRealLine(global.fPrandtlNum, "Pr_t");
     text += FormatRealLine(global.fConstantC, "Turb_AM_C");
@@ -297,15 +295,14 @@ std::string CTaskFileWriter::FormatAmgFile(const CSolverSettings& solver)
         text += FormatIntegerLine(amg.nMaxCoarseSize[e], AmgKey("nMaxCoarseSize"));
         text += FormatRealLine(amg.fStrongThreshold[e], AmgKey("fStrongThreshold"));
         text += FormatRealLine(amg.fMaxRowSum[e], AmgKey("fMaxRowSum"));
-        text += FormatIntegerLine(CodeAt(kCoarsenCodes, amg.nCoarsenType[e]),
-                                  AmgKey("nCoarsenType"));
+        text +=
+            FormatIntegerLine(CodeAt(kCoarsenCodes, amg.nCoarsenType[e]), AmgKey("nCoarsenType"));
         text += FormatIntegerLine(CodeAt(kCycleCodes, amg.nCycleType[e]), AmgKey("nCycleType"));
         text += FormatIntegerLine(amg.nNumSweeps[e], AmgKey("nNumSweeps"));
         text += FormatIntegerLine(CodeAt(kRelaxCodes, amg.nRelaxType[e]), AmgKey("nRelaxType"));
         text += FormatIntegerLine(CodeAt(kRelaxCodes, amg.nCoarseRelaxType[e]),
                                   AmgKey("nCoarseRelaxType"));
-        text += FormatIntegerLine(CodeAt(kInterpCodes, amg.nInterpType[e]),
-                                  AmgKey("nInterpType"));
+        text += FormatIntegerLine(CodeAt(kInterpCodes, amg.nInterpType[e]), AmgKey("nInterpType"));
         text += FormatIntegerLine(amg.nAggNumLevels[e], AmgKey("nAggNumLevels"));
         text += FormatIntegerLine(CodeAt(kAggInterpCodes, amg.nAggInterpType[e]),
                                   AmgKey("nAggInterpType"));
@@ -317,13 +314,12 @@ std::string CTaskFileWriter::FormatAmgFile(const CSolverSettings& solver)
 std::string CTaskFileWriter::GetAmgFilePath(const std::string& taskPath)
 {
     const size_t slash = taskPath.find_last_of("/\\");
-    return (slash == std::string::npos ? std::string() : taskPath.substr(0, slash + 1)) +
-           "amg.in";
+    return (slash == std::string::npos ? std::string() : taskPath.substr(0, slash + 1)) + "amg.in";
 }
 
 bool CTaskFileWriter::WriteTaskFile(const std::string& taskPath, const CGlobalSettings& global,
-                                    const CSolverSettings& solver,
-                                    const TTaskFileContext& context, std::string& error)
+                                    const CSolverSettings& solver, const TTaskFileContext& context,
+                                    std::string& error)
 {
     const auto writeWhole = [&error](const std::string& path, const std::string& text)
     {

@@ -40,8 +40,7 @@ class CTaskFileWriter
 {
 public:
     /// The task file's text. The stored time-step function is left as it is.
-    static std::string FormatTaskFile(const CGlobalSettings& global,
-                                      const CSolverSettings& solver,
+    static std::string FormatTaskFile(const CGlobalSettings& global, const CSolverSettings& solver,
                                       const TTaskFileContext& context);
     /// The text of "amg.in"; a transient run limits each equation to 100 iterations.
     static std::string FormatAmgFile(const CSolverSettings& solver);

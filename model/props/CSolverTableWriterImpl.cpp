@@ -12,6 +12,16 @@ namespace
 // The solver reads a label of at most 64 characters.
 constexpr int kMaxLabelLength = 64;
 
+CString IntLine(int value, const char* key)
+{
+    return FormatString("%8d               %s\n", value, key);
+}
+
+CString RealLine(double value, const char* key)
+{
+    return FormatString("%17.9E      %s\n", value, key);
+}
+
 CString MakeLabel(int index, const char* key)
 {
     CString label = FormatString("#%d: %s", index, key);
@@ -35,16 +45,13 @@ CSolverTableWriterImpl::CSolverTableWriterImpl(std::string& text, const TSolverT
 
 void CSolverTableWriterImpl::BeginPoints(int count)
 {
-    WriteLine(FormatString("%8d               %s\n", count, m_keys.count).GetString());
+    WriteLine(IntLine(count, m_keys.count).GetString());
 }
 
 void CSolverTableWriterImpl::WritePoint(int index, double argument, double value)
 {
-    WriteLine(FormatString("%17.9E      %s\n", argument,
-                           MakeLabel(index, m_keys.argument).GetString())
-                  .GetString());
-    WriteLine(FormatString("%17.9E      %s\n", value * m_factor - m_offset,
-                           MakeLabel(index, m_keys.value).GetString())
+    WriteLine(RealLine(argument, MakeLabel(index, m_keys.argument).GetString()).GetString());
+    WriteLine(RealLine(value * m_factor - m_offset, MakeLabel(index, m_keys.value).GetString())
                   .GetString());
 }
 
@@ -58,12 +65,12 @@ void CSolverTableWriterImpl::WriteLine(const char* line)
 
 void WriteSolverIntLine(CStdioFile& file, int value, const char* key)
 {
-    file.WriteString(FormatString("%8d               %s\n", value, key).GetString());
+    file.WriteString(IntLine(value, key).GetString());
 }
 
 void WriteSolverRealLine(CStdioFile& file, double value, const char* key)
 {
-    file.WriteString(FormatString("%17.9E      %s\n", value, key).GetString());
+    file.WriteString(RealLine(value, key).GetString());
 }
 
 void WriteSolverFlagLine(CStdioFile& file, bool value, const char* key)

@@ -23,6 +23,7 @@
 #include "model/props/CProps_SBL.h"
 #include "model/props/CProps_TEC.h"
 #include "model/props/CSolverTableWriterImpl.h"
+#include "model/props/PropsKindTable.h"
 #include "model/props/SolidPropsCommon.h"
 #include "model/props/TSolverElement.h"
 #include "model/tree/CCompObj.h"
@@ -37,7 +38,6 @@
 namespace
 {
 constexpr const char* kAxisSuffix[3] = {"X", "Y", "Z"};
-constexpr int kGaugeTypeCode = 13;
 
 /// Solid types 0, 1, 2 as the solver numbers them (1, 2, 3); -1 for any other.
 int SolverSolidType(int type)
@@ -89,8 +89,8 @@ void WritePlateLines(CStdioFile& file, const TPlateLines& plate, const TSolverEl
     WriteSolverRealLine(file, plate.coolingResistance, "hRes_PLATE");
 }
 
-constexpr TSolverTableKeys kPlateTemperatureKeys = {
-    "PLT.Temperature.numPoints", "PLT.Temperature.Time", "PLT.Temperature.T"};
+constexpr TSolverTableKeys kPlateTemperatureKeys = {"PLT.Temperature.numPoints",
+                                                    "PLT.Temperature.Time", "PLT.Temperature.T"};
 
 /// The probe lines of one node a value is bound to: a gauge by its path, any other component
 /// by its probe index (-1 when the path names none).
@@ -106,7 +106,7 @@ void WriteProbeBlock(CStdioFile& file, const CString& path, IModelDocument* docu
         return;
     }
     const CModelProps* props = component->GetProps();
-    if (props && props->GetTypeCode() == kGaugeTypeCode)
+    if (props && props->GetTypeCode() == PROPS_GAU)
     {
         WriteSolverIntLine(file, 2, "Probe_Type");
         WriteSolverTextLine(file, path.GetString());
@@ -239,8 +239,7 @@ void WriteResistanceLines(CStdioFile& file, const TPlanarResistanceValues& value
     WriteSolverRealLine(file, cFlt, "cFlt_PERF");
     WriteSolverRealLine(file, kFlt, "kFlt_PERF");
     WriteVelocityTable(file, keys.velocity, values.type == RESISTANCE_CUSTOM_FILTER,
-                       values.customInput, values.customFlowRate, dP, velocity,
-                       size.x * size.y);
+                       values.customInput, values.customFlowRate, dP, velocity, size.x * size.y);
 }
 } // namespace
 
@@ -251,8 +250,7 @@ void CProps_SBL::WriteSolverInput(CStdioFile& file, const TSolverElement* /*elem
     WriteSolverIntLine(file, SolverSolidType(GetType()), "type_SOLID");
     for (int axis = 0; axis < 3; ++axis)
         WriteSolverRealLine(file, GetConductivity(axis), AxisKey("lam_SOLID_", axis).GetString());
-    WriteSolverFlagLine(file, GetConductivityTable().GetTableInForce() != nullptr,
-                        "SBL.useTable");
+    WriteSolverFlagLine(file, GetConductivityTable().GetTableInForce() != nullptr, "SBL.useTable");
     WriteSolverTable(file, {"SBL.lam.numPoints", "SBL.lam.Temperature", "SBL.lam.Value"},
                      GetConductivityTable(), false);
     WriteSolverTable(file, {"SBL.rho.numPoints", "SBL.rho.Temperature", "SBL.rho.Value"},
@@ -263,8 +261,8 @@ void CProps_SBL::WriteSolverInput(CStdioFile& file, const TSolverElement* /*elem
     WriteSolverRealLine(file, GetCoolingResistance(), "hRes_SOLID");
     WriteSolverRealLine(file, GetCoolantTemperature() - ambient, "thLiq_SOLID");
     WriteSolverRealLine(file, GetCoolantFlowRate(), "flowRate_SOLID");
-    const TSolverTableKeys temperatureKeys = {
-        "SBL.Temperature.numPoints", "SBL.Temperature.Time", "SBL.Temperature.T"};
+    const TSolverTableKeys temperatureKeys = {"SBL.Temperature.numPoints", "SBL.Temperature.Time",
+                                              "SBL.Temperature.T"};
     const bool steady = IsSolverSteadyConstant(document);
     if (GetType() == SOLID_FIXED_TEMPERATURE)
         WriteSolverTable(file, temperatureKeys, GetFixedTemperature(), steady, ambient);
@@ -386,10 +384,9 @@ void CProps_EWP::WriteSolverInput(CStdioFile& file, const TSolverElement* elemen
     {
         // Outside air that follows the document is at the document's ambient temperature.
         const IGlobalSettings* settings = document ? document->GetGlobalSettings() : nullptr;
-        const CDependentPropImpl outside =
-            values.useDocumentAmbient && settings
-                ? CDependentPropImpl(settings->GetTemperature())
-                : values.ambientTemperature;
+        const CDependentPropImpl outside = values.useDocumentAmbient && settings
+                                               ? CDependentPropImpl(settings->GetTemperature())
+                                               : values.ambientTemperature;
         WriteSolverTable(
             file,
             {"EWP.AmbTemperature.numPoints", "EWP.AmbTemperature.Time", "EWP.AmbTemperature.T"},
@@ -418,9 +415,9 @@ void CProps_EWP::WriteSolverInput(CStdioFile& file, const TSolverElement* elemen
         WriteSolverTable(file, {"EWP.HTCoef.numPoints", "EWP.HTCoef.Time", "EWP.HTCoef.Value"},
                          values.htcVsTime, steady);
     else
-        WriteSolverTable(
-            file, {"EWP.HTCoef.numPoints", "EWP.HTCoef.Temperature", "EWP.HTCoef.Value"},
-            values.htc, false);
+        WriteSolverTable(file,
+                         {"EWP.HTCoef.numPoints", "EWP.HTCoef.Temperature", "EWP.HTCoef.Value"},
+                         values.htc, false);
 }
 
 void CProps_EOP::WriteSolverInput(CStdioFile& file, const TSolverElement* /*element*/,
@@ -438,8 +435,7 @@ void CProps_EOP::WriteSolverInput(CStdioFile& file, const TSolverElement* /*elem
         file, {"EOP.GaugePressure.numPoints", "EOP.GaugePressure.Time", "EOP.GaugePressure.P"},
         values.gaugePressure, steady);
     WriteSolverTable(
-        file,
-        {"EOP.AmbTemperature.numPoints", "EOP.AmbTemperature.Time", "EOP.AmbTemperature.T"},
+        file, {"EOP.AmbTemperature.numPoints", "EOP.AmbTemperature.Time", "EOP.AmbTemperature.T"},
         values.ambientTemperature, steady);
 }
 
@@ -447,8 +443,7 @@ void CProps_FSR::WriteSolverInput(CStdioFile& file, const TSolverElement* elemen
                                   IModelDocument* document, CSolverGrid* /*grid*/) const
 {
     const bool outlet = GetSink() != FLOW_SOURCE;
-    WriteSolverRealLine(file, outlet ? -GetMassFlowRate() : GetMassFlowRate(),
-                        "MSRC.MassFlowRate");
+    WriteSolverRealLine(file, outlet ? -GetMassFlowRate() : GetMassFlowRate(), "MSRC.MassFlowRate");
     WriteDirectionLines(file, GetFlowDirection(), "MSRC.FlowDir.Norm", "MSRC.FlowDir.", element);
     WriteSolverRealLine(file, TurbulenceChoice(document, GetTurbulence(), GetTurbulenceModel1()),
                         "MSRC.Turbulence");
@@ -468,8 +463,7 @@ void CProps_FSR::WriteSolverInput(CStdioFile& file, const TSolverElement* elemen
     {
         const CNodeObj* inlet =
             root && inlets[i] != GUID{} ? FindNodeById(root, inlets[i]) : nullptr;
-        WriteSolverTextLine(file,
-                            inlet ? GetNodePath(inlet, root, false).GetString() : "");
+        WriteSolverTextLine(file, inlet ? GetNodePath(inlet, root, false).GetString() : "");
     }
     WriteSolverRealLine(file, GetReturnAirTemperature(), "MSRC.ReturnAirTemperature");
     WriteSolverRealLine(file, GetSupplyAirTemperature(), "MSRC.SupplyAirTemperature");
@@ -507,14 +501,11 @@ void CProps_RGN::WriteSolverInput(CStdioFile& file, const TSolverElement* /*elem
 {
     static constexpr int kSolverRegionType[3] = {2, 3, 1};
     const int type = GetFluidType();
-    WriteSolverIntLine(file, type >= 0 && type <= 2 ? kSolverRegionType[type] : -1,
-                       "type_REGION");
-    WriteSolverTable(
-        file, {"rho_REGION.numPoints", "rho_REGION.Temperature", "rho_REGION.Value"},
-        GetDensity(), false);
+    WriteSolverIntLine(file, type >= 0 && type <= 2 ? kSolverRegionType[type] : -1, "type_REGION");
+    WriteSolverTable(file, {"rho_REGION.numPoints", "rho_REGION.Temperature", "rho_REGION.Value"},
+                     GetDensity(), false);
     WriteSolverRealLine(file, GetHeatCapacity(), "C_REGION");
-    WriteSolverTable(file,
-                     {"mu_REGION.numPoints", "mu_REGION.Temperature", "mu_REGION.Value"},
+    WriteSolverTable(file, {"mu_REGION.numPoints", "mu_REGION.Temperature", "mu_REGION.Value"},
                      GetDynamicViscosity(), false);
     WriteSolverRealLine(file, GetConductivity(), "lam_REGION");
     WriteSolverRealLine(file, GetMolecularMass(), "Mm_GAS_REGION");
@@ -531,9 +522,8 @@ void CProps_RNT::WriteSolverInput(CStdioFile& file, const TSolverElement* elemen
 {
     WriteSolverIntLine(file, 1, "Model Type");
     WriteSolverIntLine(file, GetSolverSignedGlobalAxis(element, document, 2), "Dir");
-    WriteSolverTable(
-        file, {"DELPHI.power.numPoints", "DELPHI.power.time", "DELPHI.power.value"}, GetPower(),
-        false);
+    WriteSolverTable(file, {"DELPHI.power.numPoints", "DELPHI.power.time", "DELPHI.power.value"},
+                     GetPower(), false);
     const Array<TResistorRecord>& resistors = GetResistors();
     WriteSolverIntLine(file, resistors.GetCount(), "Number of Resistors");
     for (int i = 0; i < resistors.GetCount(); ++i)
@@ -605,15 +595,14 @@ void CProps_FANx::WriteSolverInput(CStdioFile& file, const TSolverElement* eleme
         break;
     }
     WriteSolverRealLine(file, 0.0, "turbOut_FAN");
-    WriteSolverRealLine(file,
-                        TurbulenceChoice(document, values.turbulence, values.turbulenceModel1),
-                        "turb_FAN");
+    WriteSolverRealLine(
+        file, TurbulenceChoice(document, values.turbulence, values.turbulenceModel1), "turb_FAN");
     WriteSolverRealLine(file, values.angularVelocity * values.slipFactor / 100.0, "omega");
     WriteDirectionLines(file, values.flowDirection, "FlowDir_Norm", "FlowDir_", element);
-    const TSolverTableKeys pressureKeys = {"FAN.GaugePressure.numPoints",
-                                           "FAN.GaugePressure.Time", "FAN.GaugePressure.P"};
-    const TSolverTableKeys ambientKeys = {"FAN.AmbTemperature.numPoints",
-                                          "FAN.AmbTemperature.Time", "FAN.AmbTemperature.T"};
+    const TSolverTableKeys pressureKeys = {"FAN.GaugePressure.numPoints", "FAN.GaugePressure.Time",
+                                           "FAN.GaugePressure.P"};
+    const TSolverTableKeys ambientKeys = {"FAN.AmbTemperature.numPoints", "FAN.AmbTemperature.Time",
+                                          "FAN.AmbTemperature.T"};
     if (const auto* enclosureFan = dynamic_cast<const CProps_EFN*>(this))
     {
         const bool steady = IsSolverSteadyConstant(document);
@@ -641,19 +630,17 @@ void CProps_EVT::WriteSolverInput(CStdioFile& file, const TSolverElement* elemen
     WriteSolverRealLine(file, values.conductivity, "lam_VENT");
     WriteResistanceLines(
         file, values,
-        {"kappa_VENT", {"VENT.Velocity.numPoints", "VENT.Velocity.dP", "VENT.Velocity.V"}},
-        element, document);
+        {"kappa_VENT", {"VENT.Velocity.numPoints", "VENT.Velocity.dP", "VENT.Velocity.V"}}, element,
+        document);
     WriteSolverRealLine(file, values.emissivity, "emiss_VENT");
-    WriteSolverRealLine(file,
-                        TurbulenceChoice(document, values.turbulence, values.turbulenceModel1),
-                        "turb_VENT");
+    WriteSolverRealLine(
+        file, TurbulenceChoice(document, values.turbulence, values.turbulenceModel1), "turb_VENT");
     const bool steady = IsSolverSteadyConstant(document);
     WriteSolverTable(
         file, {"EVT.GaugePressure.numPoints", "EVT.GaugePressure.Time", "EVT.GaugePressure.P"},
         values.gaugePressure, steady);
     WriteSolverTable(
-        file,
-        {"EVT.AmbTemperature.numPoints", "EVT.AmbTemperature.Time", "EVT.AmbTemperature.T"},
+        file, {"EVT.AmbTemperature.numPoints", "EVT.AmbTemperature.Time", "EVT.AmbTemperature.T"},
         values.ambientTemperature, steady);
     WriteSolverFlagLine(file, values.failedFan != 0, "FailedFan_VENT");
 }
@@ -666,8 +653,8 @@ void CProps_PPR::WriteSolverInput(CStdioFile& file, const TSolverElement* elemen
     WriteSolverRealLine(file, values.conductivity, "lam_PERF");
     WriteResistanceLines(
         file, values,
-        {"kappa_PERF", {"PERF.Velocity.numPoints", "PERF.Velocity.dP", "PERF.Velocity.V"}},
-        element, document);
+        {"kappa_PERF", {"PERF.Velocity.numPoints", "PERF.Velocity.dP", "PERF.Velocity.V"}}, element,
+        document);
     WriteSolverRealLine(file, values.emissivity, "emiss_PERF");
     WriteSolverFlagLine(file, values.filter != 0, "filtr_PERF");
     WriteSolverFlagLine(file, values.failedFan != 0, "FailedFan_PERF");
@@ -683,7 +670,8 @@ void CProps_PVR::WriteSolverInput(CStdioFile& file, const TSolverElement* elemen
         WriteSolverIntLine(file, 3, "type_POROUS");
     else if (values.pinFinModel)
         WriteSolverIntLine(file, 4, "type_POROUS");
-    else if (values.thermalType == THERMAL_FIXED_TEMPERATURE || values.thermalType == THERMAL_CONDUCTING)
+    else if (values.thermalType == THERMAL_FIXED_TEMPERATURE ||
+             values.thermalType == THERMAL_CONDUCTING)
         WriteSolverIntLine(file, values.thermalType + 1, "type_POROUS");
     WriteSolverRealLine(file, 1.0, "muc_POROUS");
     for (int axis = 0; axis < 3; ++axis)
@@ -743,15 +731,15 @@ void CProps_PVR::WriteSolverInput(CStdioFile& file, const TSolverElement* elemen
                        type == TYPE_CUSTOM_FILTER, values.customInput, values.customFlowRate, dP,
                        velocity, flowArea);
     WriteSolverRealLine(file, values.emissivity, "emiss_POROUS");
-    const TSolverTableKeys temperatureKeys = {
-        "PVR.Temperature.numPoints", "PVR.Temperature.Time", "PVR.Temperature.T"};
+    const TSolverTableKeys temperatureKeys = {"PVR.Temperature.numPoints", "PVR.Temperature.Time",
+                                              "PVR.Temperature.T"};
     const bool steady = IsSolverSteadyConstant(document);
     if (values.thermalType == THERMAL_FIXED_TEMPERATURE)
         WriteSolverTable(file, temperatureKeys, values.fixedTemperature, steady, ambient);
     else
         WriteSolverTable(file, temperatureKeys,
-                         CDependentPropImpl(values.fixedTemperature.GetIndependentValue()),
-                         steady, ambient);
+                         CDependentPropImpl(values.fixedTemperature.GetIndependentValue()), steady,
+                         ambient);
     WriteSolverIntLine(file, values.pinsWidthwise, "numPinsW_POROUS");
     WriteSolverIntLine(file, values.pinsLengthwise, "numPinsL_POROUS");
     WriteSolverRealLine(file, values.pinSizeWidthwise, "sizePinsW_POROUS");
@@ -769,8 +757,8 @@ void CProps_PVR::WritePorousPlateSolverInput(CStdioFile& file, const TSolverElem
     const CProps_PLT plateDefaults;
     TPlateLines plate;
     plate.type = values.thermalType == THERMAL_FIXED_TEMPERATURE ? 1
-                 : values.thermalType == THERMAL_CONDUCTING     ? 2
-                                                                : -1;
+                 : values.thermalType == THERMAL_CONDUCTING      ? 2
+                                                                 : -1;
     plate.thickness = plateDefaults.GetThickness();
     const double tableMax = values.conductivityTable.GetTableInForce()
                                 ? GetDependentPropMax(values.conductivityTable, false)

@@ -6,6 +6,7 @@
 #include "document/CSolverSettings.h"
 
 #include "tests/model/FuncPoints.h"
+#include "tests/platform/CDecimalCommaLocale.h"
 #include "tests/platform/TempFolder.h"
 
 #include "platform/CFileReplacement.h"
@@ -22,8 +23,7 @@ namespace
 {
 /// The lines of `text` from the one that ends in `first` up to and including the one that
 /// ends in `last`; empty when either is missing.
-std::string LinesBetween(const std::string& text, const std::string& first,
-                         const std::string& last)
+std::string LinesBetween(const std::string& text, const std::string& first, const std::string& last)
 {
     const size_t firstEnd = text.find(first + "\n");
     if (firstEnd == std::string::npos)
@@ -60,7 +60,10 @@ protected:
         m_context.minimumTemperature = 1.0;
     }
 
-    std::string Task() const { return CTaskFileWriter::FormatTaskFile(m_global, m_solver, m_context); }
+    std::string Task() const
+    {
+        return CTaskFileWriter::FormatTaskFile(m_global, m_solver, m_context);
+    }
 
     CGlobalSettings m_global;
     CSolverSettings m_solver;
@@ -197,8 +200,9 @@ TEST_F(CTaskFileWriterTest, OutputTimesAndAmgIterationsFollowTheRunKind)
     const std::string none = "       0               NumOutTimes\n";
     EXPECT_EQ(text.substr(text.size() - none.size()), none);
     std::string amg = CTaskFileWriter::FormatAmgFile(m_solver);
-    for (const char* line : {"      40               Max Iters\n", "      41               Max Iters\n",
-                             "      42               Max Iters\n"})
+    for (const char* line :
+         {"      40               Max Iters\n", "      41               Max Iters\n",
+          "      42               Max Iters\n"})
         EXPECT_NE(amg.find(line), std::string::npos) << line;
 
     m_solver.nTemporalMode = 1;
@@ -247,7 +251,8 @@ TEST_F(CTaskFileWriterTest, TimeStepTableStartsAtTimeZero)
         SCOPED_TRACE(c.name);
         m_solver.depTimeStep.SetDependenceFunc(MakeFunc(c.points).Get());
         ASSERT_TRUE(m_solver.depTimeStep.SetDependent(true));
-        EXPECT_EQ(LinesBetween(Task(), " TStep.numPoints", " CurNum_0").substr(0, std::string(c.table).size()),
+        EXPECT_EQ(LinesBetween(Task(), " TStep.numPoints", " CurNum_0")
+                      .substr(0, std::string(c.table).size()),
                   c.table);
         EXPECT_EQ(PointsOf(m_solver.depTimeStep.GetFunc()), c.points) << "the stored function";
     }
@@ -332,12 +337,12 @@ TEST_F(CTaskFileWriterTest, PlotAndListVariablesAndPlanes)
     m_solver.bTimeSingleFile = 0;
     std::string text = Task();
     EXPECT_NE(text.find("TTTTFFTFFFTF           PlotVars\n"
-              "TTFTTFFTTTFFFTTT       ListVars\n"
-              "       3               NumListSpecs\n"
-              "       1       4\n"
-              "       3       9\n"
-              "       3       2\n"
-              "       F               TimeSingleFile\n"),
+                        "TTFTTFFTTTFFFTTT       ListVars\n"
+                        "       3               NumListSpecs\n"
+                        "       1       4\n"
+                        "       3       9\n"
+                        "       3       2\n"
+                        "       F               TimeSingleFile\n"),
               std::string::npos)
         << text;
     m_solver.nListingType = 0;
@@ -379,6 +384,17 @@ TEST_F(CTaskFileWriterTest, AmgBlocksWriteTheSolversCodes)
                        "       1               Agg Num Levels\n"
                        "       1               Agg Interp Type\n"
                        "       1               Agg Num Paths\n");
+}
+
+TEST_F(CTaskFileWriterTest, NumbersKeepTheDecimalPointUnderAnyLocale)
+{
+    m_solver.depTimeStep.SetIndependentValue(0.25);
+    const CDecimalCommaLocale comma;
+    if (!comma.IsActive())
+        GTEST_SKIP() << "no locale with a decimal comma on this system";
+    const std::string text = Task();
+    EXPECT_EQ(LineOf(text, "#0: TStep.TimeStep"), "  2.500000000E-01      #0: TStep.TimeStep");
+    EXPECT_EQ(LineOf(text, "ConvergPrec"), "  1.000000000E-03      ConvergPrec");
 }
 
 TEST(CTaskFileWriter, AmgFileLiesBesideTheTaskFile)

@@ -21,6 +21,7 @@
 #include "tests/model/FakeModelDocument.h"
 #include "tests/model/FuncPoints.h"
 #include "tests/model/ModelTestSupport.h"
+#include "tests/platform/CDecimalCommaLocale.h"
 #include "tests/platform/TempFolder.h"
 
 #include "platform/CStdioFile.h"
@@ -65,7 +66,8 @@ std::string LineOf(const std::string& text, const std::string& key)
     {
         const size_t end = text.find('\n', start);
         const std::string line = text.substr(start, end - start);
-        if (line.size() >= key.size() && line.compare(line.size() - key.size(), key.size(), key) == 0 &&
+        if (line.size() >= key.size() &&
+            line.compare(line.size() - key.size(), key.size(), key) == 0 &&
             (line.size() == key.size() || line[line.size() - key.size() - 1] == ' '))
             return line;
         if (end == std::string::npos)
@@ -196,8 +198,9 @@ TEST_F(PropsSolverInputTest, SolidBlockTemperaturesAreRelativeToAmbient)
         const std::string text = SolverLines(block, nullptr, &m_document);
         EXPECT_EQ(LineOf(text, "type_SOLID"), c.typeLine);
         EXPECT_EQ(LineOf(text, "thLiq_SOLID"), "  5.000000000E+00      thLiq_SOLID");
-        EXPECT_EQ(LineOf(text, "SBL.Temperature.numPoints"),
-                  FormatString("%8d               SBL.Temperature.numPoints", c.points).GetString());
+        EXPECT_EQ(
+            LineOf(text, "SBL.Temperature.numPoints"),
+            FormatString("%8d               SBL.Temperature.numPoints", c.points).GetString());
         EXPECT_EQ(LineOf(text, "#0: SBL.Temperature.T"),
                   c.points == 2 ? "  1.000000000E+01      #0: SBL.Temperature.T"
                                 : "  4.000000000E+01      #0: SBL.Temperature.T");
@@ -371,8 +374,9 @@ TEST_F(PropsSolverInputTest, HeatSourceTypeAndPowerTableByModeAndRun)
         const char* table;
     } const cases[] = {
         {HEAT_SOURCE_TIME, true, "       5               Type_HSRC",
-         "  4.000000000E+00      Const_Power", "       2               HSRC.power.numPoints\n"
-                                               "  0.000000000E+00      #0: HSRC.power.time\n"},
+         "  4.000000000E+00      Const_Power",
+         "       2               HSRC.power.numPoints\n"
+         "  0.000000000E+00      #0: HSRC.power.time\n"},
         // A steady run has no time: the source gives its constant power.
         {HEAT_SOURCE_TIME, false, "       1               Type_HSRC",
          "  3.000000000E+00      Const_Power", "       0               HSRC.power.numPoints\n"},
@@ -405,7 +409,8 @@ TEST_F(PropsSolverInputTest, ContactResistanceWritesAFixedPlate)
     EXPECT_EQ(LineOf(text, "type_PLATE"), "       2               type_PLATE");
     EXPECT_EQ(LineOf(text, "rgh1_PLATE"), "  1.000000000E-03      rgh1_PLATE");
     EXPECT_EQ(LineOf(text, "emiss2_PLATE"), "  9.000000000E-01      emiss2_PLATE");
-    EXPECT_EQ(LineOf(text, "#0: PLT.Temperature.T"), "  0.000000000E+00      #0: PLT.Temperature.T");
+    EXPECT_EQ(LineOf(text, "#0: PLT.Temperature.T"),
+              "  0.000000000E+00      #0: PLT.Temperature.T");
     // All three conductivities are the one effective value.
     const std::string normal = LineOf(text, "lam_PLATE").substr(0, 17);
     EXPECT_EQ(LineOf(text, "lam_PLATE_X").substr(0, 17), normal);
@@ -427,8 +432,10 @@ TEST(CSolverTableWriterImpl, LabelsAreCutToTheSolversLength)
     }
     const std::string label = ("#12: " + longKey).substr(0, 64);
     EXPECT_EQ(ReadTextFile(path), "       1               n\n"
-                                  "  5.000000000E-01      " + label + "\n"
-                                  "  5.000000000E+00      #12: v\n");
+                                  "  5.000000000E-01      " +
+                                      label +
+                                      "\n"
+                                      "  5.000000000E+00      #12: v\n");
 }
 
 TEST_F(PropsSolverInputTest, FanTypeAndFlowTableByHowTheFlowIsGiven)
@@ -667,4 +674,18 @@ TEST_F(PropsSolverInputTest, PlateInsidePorousVolumeTakesTheTableMaximum)
     text = platesLines();
     for (const char* key : {"lam_PLATE", "lam_PLATE_Y", "lam_PLATE_Z"})
         EXPECT_EQ(LineOf(text, key), std::string("  8.000000000E+00      ") + key);
+}
+
+// The toolkit may put the process into a locale with a decimal comma; the solver reads only
+// points.
+TEST_F(PropsSolverInputTest, NumbersKeepTheDecimalPointUnderAnyLocale)
+{
+    CProps_PLT plate;
+    plate.GetFixedTemperature().SetIndependentValue(300.0);
+    const TSolverElement element = PlateElement(2);
+    const CDecimalCommaLocale comma;
+    if (!comma.IsActive())
+        GTEST_SKIP() << "no locale with a decimal comma on this system";
+    EXPECT_EQ(LineOf(SolverLines(plate, &element, &m_document), "#0: PLT.Temperature.T"),
+              "  6.850000000E+00      #0: PLT.Temperature.T");
 }
