@@ -20,6 +20,7 @@ public:
     bool GetMinObjectSize(double&) const override { return false; }
     bool IsTransient() const override { return false; }
     const IGlobalSettings* GetGlobalSettings() const override { return nullptr; }
+    int GetProbeIndex(const CString&) override { return -1; }
     CString GetSubmodelNameText() const override { return CString(); }
     bool MakeUniqueSubmodelFileName(const CString&, CString&) const override { return false; }
     void NotifyUpdate(CObject*, std::uint64_t, CNodeObj*) override {}
