@@ -433,7 +433,7 @@ TEST_F(C3DDrawListTest, CylindersTakeTheirLooksTexture)
     TObjRef<CTexture> texture{new CTexture};
     (void)texture->SetMapping(true, 1.0); // stretched: 0 to 1 over each face
     CCompObj* textured = Add(0, 3, 0.1);
-    CCompObj* plain = Add(0, 3, 0.6);
+    Add(0, 3, 0.6); // plain
     auto* look = dynamic_cast<CVisualPropsSolid*>(textured->GetVisualProps());
     ASSERT_TRUE(look);
     look->SetTexture(texture.Get(), 0);
