@@ -324,7 +324,9 @@ void CGridAndElements::BuildElements()
     WalkTree(*root, nullptr, [minSize](CSolverGrid& grid) { grid.GridTreePass3(minSize); });
     ForEachBlockBelow(*m_pElemRoot, [](CSolvElemsContainer& block)
                       { ReplaceMultiCellCutShapes(block); });
-    // The 3-D drawing of the solver cells is refilled by the views when they show it.
+    // The drawing of the solver cells shows the new elements (when it is shown at all).
+    if (CSorvikDoc* owner = GetDocument())
+        owner->RefreshSolverElementDrawing();
 }
 
 // ---- Queries and choices --------------------------------------------------------------------

@@ -27,7 +27,8 @@ class CSorvikDoc;
 class CGridAndElements : public CObjBase,
                          public IUpdateListener,
                          public IGridsPart,
-                         public IGridShift
+                         public IGridShift,
+                         public ISolverElementsSource
 {
     DECLARE_DYNCREATE(CGridAndElements)
 
@@ -92,6 +93,8 @@ public:
     CSolverGrid* GetCurrentGrid(bool update);
     /// The element root, after Update(0x20) when `update`.
     CSolvElemsContainer* GetSolvElems(bool update);
+    /// The element root as it stands, without bringing it up to date.
+    const CSolvElemsContainer* GetSolverElements() const override { return m_pElemRoot.get(); }
     CSolverGrid* GetRootGrid() const { return m_grids.empty() ? nullptr : m_grids[0].get(); }
     CApproxContainer& GetApprox() const { return *m_pApprox; }
     /// The settings of the current grid's zone, building the pipeline when there is no

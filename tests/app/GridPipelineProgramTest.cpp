@@ -8,6 +8,8 @@
 #include "grid/lines/CObjectGrid.h"
 #include "grid/lines/CSolverGrid.h"
 
+#include "views/model3d/CSolvElem3DDrawContainer.h"
+
 #include "document/CSorvikDoc.h"
 #include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
@@ -16,6 +18,8 @@
 #include "model/tree/CPackageObj.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace
 {
@@ -55,6 +59,38 @@ TEST_F(GridPipelineProgramTest, ANewDocumentsGridModeGeneratesItsLines)
     EXPECT_EQ(cells[0], main->GetAxis(0).GetCount() - 1);
     ASSERT_NE(pipeline->GetSolvElems(true), nullptr);
     EXPECT_FALSE(pipeline->GetSolvElems(false)->m_children.at(0)->m_elements.empty());
+}
+
+// With the solver grid cells shown, a new element tree is drawn at once; hidden, it is not.
+TEST_F(GridPipelineProgramTest, ShownSolverCellsFollowTheElements)
+{
+    CSorvikDoc* doc = m_app->GetDocument();
+    ASSERT_NE(doc, nullptr);
+    auto* pipeline = dynamic_cast<CGridAndElements*>(doc->GetGridShift());
+    auto* drawing = dynamic_cast<CSolvElem3DDrawContainer*>(doc->GetSolverElementDrawing());
+    ASSERT_NE(pipeline, nullptr);
+    ASSERT_NE(drawing, nullptr) << "the program makes the drawing part";
+    ObjRefHolder<CCompObj> block = CreateComponent(0, 1);
+    block->GetGeometry()->SetSize(TPoint3D(0.2, 0.3, 0.1));
+    block->SetTransform(CTransform(TPoint3D(0.1, 0.2, 0.3), {}));
+    doc->GetPackageRoot()->GetInterior()->AddChild(block.Get());
+    doc->GetPackageRoot()->RenewObjectId();
+
+    (void)pipeline->GetSolvElems(true);
+    EXPECT_TRUE(drawing->GetRecords().empty()) << "the cells are not shown";
+    doc->SetShowGridCells(true);
+    const std::size_t shown = drawing->GetRecords().size();
+    EXPECT_GT(shown, 0u);
+    // The block moves: the elements are built again and the drawing follows without a call.
+    block->SetTransform(CTransform(TPoint3D(0.4, 0.2, 0.3), {}));
+    doc->GetPackageRoot()->RenewObjectId();
+    pipeline->RebuildAll();
+    (void)pipeline->GetSolvElems(true);
+    EXPECT_GT(drawing->GetRecords().size(), 0u);
+    bool movedBlockDrawn = false;
+    for (const auto& record : drawing->GetRecords())
+        movedBlockDrawn = movedBlockDrawn || std::abs(record->coords[0] - 0.4) < 1e-9;
+    EXPECT_TRUE(movedBlockDrawn);
 }
 } // namespace
 
