@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 class CNodeObj;
 class CObject;
@@ -93,6 +94,42 @@ protected:
     IPreprocModelData& operator=(const IPreprocModelData&) = default;
 };
 
+/// The files of one solver input set; an empty stub path writes no stub file.
+struct TSolverInputPaths
+{
+    std::string task;
+    std::string elements;
+    std::string grid;
+    std::string model;
+    std::string stub;
+    std::string block;
+};
+
+/// The extra elements a run asks of the grids before its resources are estimated.
+struct TSolverElementsRequest
+{
+    /// Solar loads along `solarDirection` (normalised) with `solarFlux`.
+    bool solarLoad = false;
+    std::array<double, 3> solarDirection{};
+    double solarFlux = 0.0;
+    /// Radiation surfaces (the advanced radiation model is on).
+    bool radiationSurfaces = false;
+};
+
+/// What the grids answer a run's resource check.
+struct TSolverElementsEstimate
+{
+    /// False when there is no element tree: every count is 0.
+    bool hasElements = false;
+    /// The user cancelled element generation: the run stops without a message.
+    bool cancelled = false;
+    long long nodes = 0;
+    long long cells = 0;
+    int radiationSurfaces = 0;
+    /// The elements' share of the solver's memory, in MiB.
+    long long elementMemoryMiB = 0;
+};
+
 /// The solver grids and elements of a project (made by the grid layer).
 class IGridsPart
 {
@@ -107,6 +144,13 @@ public:
     virtual void RebuildAll() = 0;
     /// The grid cells along each axis, summed over all grid blocks.
     virtual std::array<long long, 3> CountGridCells() const = 0;
+    /// Brings the solver elements up to date for a run and adds the run's extra elements
+    /// (solar loads, radiation surfaces, porous boundary plates); answers the counts the
+    /// resource check estimates from.
+    virtual TSolverElementsEstimate PrepareElementsForRun(const TSolverElementsRequest& request) = 0;
+    /// Writes the solver input set. On failure answers false and a message naming the file or
+    /// program that failed; files written before stay.
+    virtual bool WriteSolverInput(const TSolverInputPaths& paths, std::string& message) = 0;
 
 protected:
     IGridsPart() = default;

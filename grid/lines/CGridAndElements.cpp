@@ -703,6 +703,18 @@ std::array<long long, 3> CGridAndElements::CountGridCells() const
     return sums;
 }
 
+TSolverElementsEstimate CGridAndElements::PrepareElementsForRun(const TSolverElementsRequest&)
+{
+    // Filled in with the solver input writer.
+    return {};
+}
+
+bool CGridAndElements::WriteSolverInput(const TSolverInputPaths&, std::string& message)
+{
+    message = "The solver input writer is not available.";
+    return false;
+}
+
 void CGridAndElements::ShiftGrids(const TPoint3D& vector)
 {
     ShiftMainGrid(vector);

@@ -144,6 +144,8 @@ public:
     void DropGeneratedLines() override;
     void RefreshStage(unsigned int stage) override;
     std::array<long long, 3> CountGridCells() const override;
+    TSolverElementsEstimate PrepareElementsForRun(const TSolverElementsRequest& request) override;
+    bool WriteSolverInput(const TSolverInputPaths& paths, std::string& message) override;
     void ShiftGrids(const TPoint3D& vector) override;
 
 private:
