@@ -248,29 +248,69 @@ void GLDrawPieceEdges(const TBoxPieceList& pieces, std::span<const TPoint3D> seg
         GLDrawBoxEdges(piece.box, piece.flags, true);
 }
 
-void AppendPieceFaceTriangles(const TBoxPieceList& pieces, std::uint32_t faceMask,
-                              std::vector<float>& out)
+void AppendBoxFaceTriangles(const TBox3D& box, std::uint32_t faces, std::vector<float>& out)
 {
     // A strip a b c d is the triangles a b c and c b d.
     constexpr int kStripTriangles[6] = {0, 1, 2, 2, 1, 3};
-    for (const TBoxPiece& piece : pieces)
+    faces &= 0x3F;
+    if (faces == 0)
+        return;
+    const TFloatCorners corners(box);
+    for (int i = 0; i < 6; ++i)
     {
-        const std::uint32_t faces = faceMask & piece.flags & 0x3F;
-        if (faces == 0)
+        if (!(faces & (1u << i)))
             continue;
-        const TFloatCorners corners(piece.box);
-        for (int i = 0; i < 6; ++i)
+        for (const int k : kStripTriangles)
         {
-            if (!(faces & (1u << i)))
-                continue;
-            for (const int k : kStripTriangles)
-            {
-                const float* c = corners.c[kOutwardStrip[i][k]];
-                out.insert(out.end(), {c[0], c[1], c[2], kFaceNormal[i][0], kFaceNormal[i][1],
-                                       kFaceNormal[i][2]});
-            }
+            const float* c = corners.c[kOutwardStrip[i][k]];
+            out.insert(out.end(), {c[0], c[1], c[2], kFaceNormal[i][0], kFaceNormal[i][1],
+                                   kFaceNormal[i][2]});
         }
     }
+}
+
+void AppendBoxEdgeLines(const TBox3D& box, std::uint32_t edgeBits, std::vector<float>& out)
+{
+    const TFloatCorners corners(box);
+    for (const TEdge& e : kEdges)
+        if (edgeBits & e.bit)
+            for (const int k : {e.a, e.b})
+                out.insert(out.end(), {corners.c[k][0], corners.c[k][1], corners.c[k][2]});
+}
+
+void AppendBoxEdgeIndexed(const TBox3D& box, std::vector<float>& corners,
+                         std::vector<std::uint32_t>& indices)
+{
+    const auto base = static_cast<std::uint32_t>(corners.size() / 3);
+    const TFloatCorners c(box);
+    for (const auto& corner : c.c)
+        corners.insert(corners.end(), {corner[0], corner[1], corner[2]});
+    for (const TEdge& e : kEdges)
+        indices.insert(indices.end(), {base + static_cast<std::uint32_t>(e.a),
+                                       base + static_cast<std::uint32_t>(e.b)});
+}
+
+void GLDrawIndexedLines(std::span<const float> corners, std::span<const std::uint32_t> indices)
+{
+    if (indices.empty())
+        return;
+    const std::size_t count = corners.size() / 3;
+    for (const std::uint32_t index : indices)
+        if (index >= count)
+            return;
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 3 * sizeof(float), corners.data());
+    glDrawElements(GL_LINES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
+                   indices.data());
+    glPopClientAttrib();
+}
+
+void AppendPieceFaceTriangles(const TBoxPieceList& pieces, std::uint32_t faceMask,
+                              std::vector<float>& out)
+{
+    for (const TBoxPiece& piece : pieces)
+        AppendBoxFaceTriangles(piece.box, faceMask & piece.flags, out);
 }
 
 void AppendPieceEdgeLines(const TBoxPieceList& pieces, std::span<const TPoint3D> segments,
@@ -285,13 +325,7 @@ void AppendPieceEdgeLines(const TBoxPieceList& pieces, std::span<const TPoint3D>
         return;
     }
     for (const TBoxPiece& piece : pieces)
-    {
-        const TFloatCorners corners(piece.box);
-        for (const TEdge& e : kEdges)
-            if (piece.flags & e.bit)
-                for (const int k : {e.a, e.b})
-                    out.insert(out.end(), {corners.c[k][0], corners.c[k][1], corners.c[k][2]});
-    }
+        AppendBoxEdgeLines(piece.box, piece.flags, out);
 }
 
 void GLDrawFaceArray(std::span<const float> vertices, int first, int count)

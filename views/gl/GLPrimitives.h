@@ -42,6 +42,18 @@ void GLDrawPieceFaces(const TBoxPieceList& pieces, bool outward, IBoxFacePainter
 /// by its own flags, outward.
 void GLDrawPieceEdges(const TBoxPieceList& pieces, std::span<const TPoint3D> segments);
 
+/// The faces of a box whose bits (1 << face, faces -x +x -y +y -z +z) are set, as separate
+/// outward triangles of x y z nx ny nz per vertex, for GLDrawFaceArray.
+void AppendBoxFaceTriangles(const TBox3D& box, std::uint32_t faces, std::vector<float>& out);
+/// The box edges whose bits are set (the piece edge bits; all twelve with 0xFFFFFFFF), as line
+/// ends of x y z, for GLDrawLineArray.
+void AppendBoxEdgeLines(const TBox3D& box, std::uint32_t edgeBits, std::vector<float>& out);
+/// The eight corners of a box appended to `corners` (x y z each) and its twelve edges as
+/// index pairs into them appended to `indices`, for GLDrawIndexedLines.
+void AppendBoxEdgeIndexed(const TBox3D& box, std::vector<float>& corners,
+                          std::vector<std::uint32_t>& indices);
+/// The index pairs as lines between the corners; nothing when an index lies outside them.
+void GLDrawIndexedLines(std::span<const float> corners, std::span<const std::uint32_t> indices);
 /// What GLDrawPieceFaces draws outward, appended to `out` as separate triangles of
 /// x y z nx ny nz per vertex with the same winding, for GLDrawFaceArray.
 void AppendPieceFaceTriangles(const TBoxPieceList& pieces, std::uint32_t faceMask,

@@ -97,6 +97,12 @@ const THeptahedronRow* HeptahedronRow(const TSolvElemDrawRecord& r)
     return r.orientation >= 0 && r.orientation < 8 ? &kHeptahedronRows[r.orientation] : nullptr;
 }
 
+TBox3D RecordBox(const TSolvElemDrawRecord& r)
+{
+    const double* c = r.coords;
+    return TBox3D({c[0], c[2], c[4]}, {c[1], c[3], c[5]});
+}
+
 void SetColor(COLORREF color)
 {
     glColor3ub(static_cast<GLubyte>(GetRValue(color)), static_cast<GLubyte>(GetGValue(color)),
@@ -347,24 +353,73 @@ void CSolvElem3DDrawContainer::Refill(CSorvikDoc& doc)
 
 void CSolvElem3DDrawContainer::Draw3D(double zoom) const
 {
+    // Boxes, nearly every record of a grid, go to the GL in vertex arrays batched per colour;
+    // a batch is drawn when it fills, so memory stays small for any number of records. Cut
+    // shapes are few and drawn one by one.
+    constexpr std::size_t kBatchFloats = 2048 * 36 * 6;
+    const auto flush = [](TColorBatch& batch)
+    {
+        if (batch.vertices.empty())
+            return;
+        SetColor(batch.color);
+        GLDrawFaceArray(batch.vertices, 0, static_cast<int>(batch.vertices.size() / 6));
+        batch.vertices.clear();
+    };
     glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT);
     glDepthRange(0.008 * zoom, 1);
     glEnable(GL_NORMALIZE);
     const IColorLookupTable& colors = TRegistry<const IColorLookupTable>::Get();
+    TColorBatch* last = nullptr;
     for (const auto& record : m_records)
     {
         if (record->wireframe || record->shape == -1)
             continue;
-        SetColor(record->sunlit ? kSunlitColor
-                                : colors.GetColor(GetKindColorId(record->propsKind)) & 0xFFFFFF);
-        DrawSolid(*record);
+        const COLORREF color = record->sunlit
+                                   ? kSunlitColor
+                                   : colors.GetColor(GetKindColorId(record->propsKind)) & 0xFFFFFF;
+        if (record->shape != 0 && record->shape != 1)
+        {
+            SetColor(color);
+            DrawSolid(*record);
+            continue;
+        }
+        if (!last || last->color != color)
+        {
+            const auto found = std::find_if(m_batches.begin(), m_batches.end(),
+                                            [&](const TColorBatch& b) { return b.color == color; });
+            last = found != m_batches.end() ? &*found : &m_batches.emplace_back();
+            last->color = color;
+        }
+        AppendBoxFaceTriangles(RecordBox(*record), 0x3F, last->vertices);
+        if (last->vertices.size() >= kBatchFloats)
+            flush(*last);
     }
+    for (TColorBatch& batch : m_batches)
+        flush(batch);
+
     glDepthRange(0.004 * zoom, 1);
     glColor4fv(m_lineColor);
     glLineWidth(1);
+    std::vector<float>& corners = m_lineBatch;
+    std::vector<std::uint32_t>& edges = m_edgeIndices;
     for (const auto& record : m_records)
-        if (record->shape != -1)
+    {
+        if (record->shape == 0 || record->shape == 1)
+        {
+            AppendBoxEdgeIndexed(RecordBox(*record), corners, edges);
+            if (corners.size() >= kBatchFloats)
+            {
+                GLDrawIndexedLines(corners, edges);
+                corners.clear();
+                edges.clear();
+            }
+        }
+        else if (record->shape != -1)
             DrawEdges(*record);
+    }
+    GLDrawIndexedLines(corners, edges);
+    corners.clear();
+    edges.clear();
     glPopAttrib();
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/CObject.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -59,4 +60,13 @@ private:
     std::vector<std::unique_ptr<CSolvElem3DDraw>> m_records;
     float m_lineColor[4] = {0, 0, 0, 1};
     std::vector<const CSolvElem3DDraw*> m_sorted[3];
+    /// Vertex batches that Draw3D fills and empties again; kept for their capacity.
+    struct TColorBatch
+    {
+        std::uint32_t color = 0;
+        std::vector<float> vertices;
+    };
+    mutable std::vector<TColorBatch> m_batches;
+    mutable std::vector<float> m_lineBatch;
+    mutable std::vector<std::uint32_t> m_edgeIndices;
 };
