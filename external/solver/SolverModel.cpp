@@ -1,0 +1,115 @@
+// The block description's helpers: property tables, materials per cell, cell geometry.
+#include "external/solver/SolverModel.h"
+
+#include <algorithm>
+
+namespace solver
+{
+
+double TPropertyTable::At(double temperature) const
+{
+    if (points.empty())
+        return 0.0;
+    if (temperature <= points.front().first)
+        return points.front().second;
+    if (temperature >= points.back().first)
+        return points.back().second;
+    const auto upper = std::upper_bound(points.begin(), points.end(), temperature,
+                                        [](double t, const auto& p) { return t < p.first; });
+    const auto lower = upper - 1;
+    const double span = upper->first - lower->first;
+    if (span <= 0.0)
+        return upper->second;
+    return lower->second +
+           (upper->second - lower->second) * (temperature - lower->first) / span;
+}
+
+std::size_t TBlockModel::CellCount() const
+{
+    std::size_t count = 1;
+    for (int axis = 0; axis < 3; ++axis)
+        count *= static_cast<std::size_t>(std::max(Cells(axis), 0));
+    return count;
+}
+
+const TMaterial& TBlockModel::MaterialOf(std::size_t cell) const
+{
+    return materials[cellMaterial.empty() ? 0 : cellMaterial[cell]];
+}
+
+void TBlockModel::Fill(const TCellBox& box, std::uint16_t material)
+{
+    if (cellMaterial.size() != CellCount())
+        cellMaterial.assign(CellCount(), 0);
+    for (int k = std::max(box.lo[2], 0); k < std::min(box.hi[2], Cells(2)); ++k)
+        for (int j = std::max(box.lo[1], 0); j < std::min(box.hi[1], Cells(1)); ++j)
+            for (int i = std::max(box.lo[0], 0); i < std::min(box.hi[0], Cells(0)); ++i)
+                cellMaterial[Index(i, j, k)] = material;
+}
+
+TBlockGeometry::TBlockGeometry(const TBlockModel& model)
+{
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        n[axis] = model.Cells(axis);
+        for (int i = 0; i < n[axis]; ++i)
+        {
+            const double lo = model.lines[axis][i], hi = model.lines[axis][i + 1];
+            width[axis].push_back(hi - lo);
+            centre[axis].push_back(0.5 * (lo + hi));
+        }
+    }
+}
+
+double TBlockGeometry::Area(int axis, int i, int j, int k) const
+{
+    const std::array<int, 3> c{i, j, k};
+    return width[(axis + 1) % 3][c[(axis + 1) % 3]] * width[(axis + 2) % 3][c[(axis + 2) % 3]];
+}
+
+} // namespace solver
+
+namespace solver
+{
+
+TFacePatches::TFacePatches(const TBlockModel& model)
+{
+    for (int axis = 0; axis < 3; ++axis)
+        m_n[axis] = std::max(model.Cells(axis), 0);
+    for (int f = 0; f < 6; ++f)
+    {
+        std::array<int, 3> n = m_n;
+        n[f / 2] = 1;
+        m_patch[f].assign(static_cast<std::size_t>(n[0]) * n[1] * n[2], -1);
+    }
+    for (std::size_t p = 0; p < model.patches.size(); ++p)
+    {
+        const TPatch& patch = model.patches[p];
+        const int f = static_cast<int>(patch.face);
+        if (f < 0 || f >= 6)
+            continue;
+        const int axis = f / 2;
+        std::array<int, 3> lo = patch.cells.lo, hi = patch.cells.hi;
+        lo[axis] = 0;
+        hi[axis] = 1;
+        std::array<int, 3> n = m_n;
+        n[axis] = 1;
+        for (int k = std::max(lo[2], 0); k < std::min(hi[2], n[2]); ++k)
+            for (int j = std::max(lo[1], 0); j < std::min(hi[1], n[1]); ++j)
+                for (int i = std::max(lo[0], 0); i < std::min(hi[0], n[0]); ++i)
+                    m_patch[f][(static_cast<std::size_t>(k) * n[1] + j) * n[0] + i] =
+                        static_cast<int>(p);
+    }
+}
+
+int TFacePatches::At(EFace face, int i, int j, int k) const
+{
+    const int f = static_cast<int>(face);
+    std::array<int, 3> c{i, j, k};
+    std::array<int, 3> n = m_n;
+    c[f / 2] = 0;
+    n[f / 2] = 1;
+    return m_patch[f][(static_cast<std::size_t>(c[2]) * n[1] + c[1]) * n[0] + c[0]];
+}
+
+} // namespace solver

@@ -1,0 +1,202 @@
+// What the solver is told about one grid block: its grid lines, the materials of its cells,
+// the patches on its faces, its heat sources, porous resistances, fans and the gravity. All in
+// SI units (metres, kelvin or degrees as the task gives them, watts), held in double whatever
+// precision the solver computes in.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace solver
+{
+
+/// A property as a function of temperature: linear between the points, constant beyond the
+/// first and last (a single point is a constant).
+struct TPropertyTable
+{
+    std::vector<std::pair<double, double>> points; ///< (temperature, value), ascending
+
+    static TPropertyTable Constant(double value) { return {{{0.0, value}}}; }
+    bool IsConstant() const { return points.size() <= 1; }
+    double At(double temperature) const;
+};
+
+struct TMaterial
+{
+    /// Conductivity along x, y and z (W/m K).
+    std::array<TPropertyTable, 3> conductivity{TPropertyTable::Constant(1.0),
+                                               TPropertyTable::Constant(1.0),
+                                               TPropertyTable::Constant(1.0)};
+    bool fluid = false;
+    double density = 1.0;      ///< kg/m3
+    double heatCapacity = 1.0; ///< J/kg K
+    double viscosity = 1.0;    ///< dynamic, Pa s
+    double expansion = 0.0;    ///< volumetric thermal expansion coefficient, 1/K
+
+    static TMaterial Isotropic(double k)
+    {
+        TMaterial m;
+        m.conductivity = {TPropertyTable::Constant(k), TPropertyTable::Constant(k),
+                          TPropertyTable::Constant(k)};
+        return m;
+    }
+};
+
+/// A box of cells, half-open index ranges per axis.
+struct TCellBox
+{
+    std::array<int, 3> lo{0, 0, 0};
+    std::array<int, 3> hi{0, 0, 0};
+
+    bool Contains(int i, int j, int k) const
+    {
+        return i >= lo[0] && i < hi[0] && j >= lo[1] && j < hi[1] && k >= lo[2] && k < hi[2];
+    }
+};
+
+/// The six faces of a block: axis * 2 + (0 low, 1 high).
+enum class EFace : int
+{
+    XLow,
+    XHigh,
+    YLow,
+    YHigh,
+    ZLow,
+    ZHigh
+};
+inline int FaceAxis(EFace face) { return static_cast<int>(face) / 2; }
+inline bool FaceIsHigh(EFace face) { return static_cast<int>(face) % 2 == 1; }
+
+enum class EPatchKind
+{
+    Temperature,  ///< wall at `value` (no-slip)
+    Flux,         ///< wall taking in `value` W/m2 (no-slip)
+    HeatTransfer, ///< wall with coefficient `value` W/m2 K to `ambient` (no-slip)
+    Opening,      ///< open to the surroundings: ambient pressure, inflow at `ambient`
+    FixedFlow,    ///< fan or inlet: `value` m3/s into the block (negative: out), inflow at `ambient`
+    Symmetry      ///< no flow through, no shear, no heat
+};
+
+/// A patch on a block face: the cells of `cells` that touch the face (the normal axis' range
+/// of the box is not used). Faces without a patch are adiabatic no-slip walls.
+struct TPatch
+{
+    EFace face = EFace::XLow;
+    TCellBox cells;
+    EPatchKind kind = EPatchKind::Temperature;
+    double value = 0.0;
+    double ambient = 0.0;
+};
+
+/// Heat spread over the volume of a box of cells.
+struct TVolumeSource
+{
+    TCellBox cells;
+    double power = 0.0; ///< W
+};
+
+/// Heat given off on a plane through the block: the grid line `line` of `axis`, over the
+/// cells of `cells` along the other two axes; half goes into the cells on each side (all of
+/// it into the one side at the block's edge).
+struct TSurfaceSource
+{
+    int axis = 0;
+    int line = 0;
+    TCellBox cells;
+    double power = 0.0; ///< W
+};
+
+/// A porous resistance on a box of fluid cells: the pressure gradient along each axis is
+/// linear * u + quadratic * density / 2 * |u| u.
+struct TPorousBox
+{
+    TCellBox cells;
+    std::array<double, 3> linear{0.0, 0.0, 0.0};    ///< Pa s/m2
+    std::array<double, 3> quadratic{0.0, 0.0, 0.0}; ///< 1/m
+};
+
+struct TBlockModel
+{
+    std::array<std::vector<double>, 3> lines; ///< grid line coordinates per axis, ascending
+    std::vector<TMaterial> materials{TMaterial{}};
+    std::vector<std::uint16_t> cellMaterial; ///< per cell (x fastest); empty: all material 0
+    std::vector<TPatch> patches;
+    std::vector<TVolumeSource> volumeSources;
+    std::vector<TSurfaceSource> surfaceSources;
+    std::vector<TPorousBox> porous;
+    std::array<double, 3> gravity{0.0, 0.0, 0.0};
+    double ambient = 0.0;              ///< temperature of the surroundings and the start
+    double referenceTemperature = 0.0; ///< where the buoyancy force is zero
+
+    int Cells(int axis) const { return static_cast<int>(lines[axis].size()) - 1; }
+    std::size_t CellCount() const;
+    std::size_t Index(int i, int j, int k) const
+    {
+        return (static_cast<std::size_t>(k) * Cells(1) + j) * Cells(0) + i;
+    }
+    const TMaterial& MaterialOf(std::size_t cell) const;
+    /// Sets the material of every cell of the box.
+    void Fill(const TCellBox& box, std::uint16_t material);
+    /// The box of all cells.
+    TCellBox All() const { return {{0, 0, 0}, {Cells(0), Cells(1), Cells(2)}}; }
+};
+
+/// Cell widths and centres of a block's grid.
+struct TBlockGeometry
+{
+    std::array<int, 3> n{0, 0, 0};
+    std::array<std::vector<double>, 3> width, centre;
+
+    explicit TBlockGeometry(const TBlockModel& model);
+    /// Area of a cell face normal to `axis` for the cell (i, j, k).
+    double Area(int axis, int i, int j, int k) const;
+    double Volume(int i, int j, int k) const
+    {
+        return width[0][i] * width[1][j] * width[2][k];
+    }
+};
+
+} // namespace solver
+
+namespace solver
+{
+
+/// Which patch covers each cell face on the six faces of a block (the last patch listed wins;
+/// -1 where none does).
+class TFacePatches
+{
+public:
+    explicit TFacePatches(const TBlockModel& model);
+    int At(EFace face, int i, int j, int k) const;
+
+private:
+    std::array<int, 3> m_n{0, 0, 0};
+    std::array<std::vector<int>, 6> m_patch;
+};
+
+/// Index of the face normal to `axis` at (i, j, k) (i, j, k counting faces along `axis`, cells
+/// along the others) in an array of all such faces of a block of n cells.
+inline std::size_t FaceIndex(const std::array<int, 3>& n, int axis, int i, int j, int k)
+{
+    const int nx = n[0] + (axis == 0 ? 1 : 0);
+    const int ny = n[1] + (axis == 1 ? 1 : 0);
+    return (static_cast<std::size_t>(k) * ny + j) * nx + i;
+}
+inline std::size_t FaceCount(const std::array<int, 3>& n, int axis)
+{
+    std::size_t count = 1;
+    for (int a = 0; a < 3; ++a)
+        count *= static_cast<std::size_t>(n[a] + (a == axis ? 1 : 0));
+    return count;
+}
+
+/// Mass flow through every cell face of a block (kg/s, positive along the axis).
+struct TFaceFlows
+{
+    std::array<std::vector<double>, 3> mass;
+};
+
+} // namespace solver

@@ -1,0 +1,253 @@
+// Assembly and solution of the steady energy equation.
+#include "external/solver/TEnergyEquation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace solver
+{
+namespace
+{
+
+/// Coupling of a cell to its neighbour across a face with diffusion conductance d and flow
+/// f (heat capacity flow, positive into the cell): the hybrid coefficient.
+double Hybrid(double d, double fIn) { return std::max({fIn, d + 0.5 * fIn, 0.0}); }
+
+} // namespace
+
+template <typename Real>
+TEnergyEquation<Real>::TEnergyEquation(const TBlockModel& model)
+    : m_model(model), m_geometry(model), m_patches(model)
+{
+    const std::array<int, 3>& n = m_geometry.n;
+    m_system.Resize(n[0], n[1], n[2]);
+    m_sources.assign(model.CellCount(), 0.0);
+    for (const TVolumeSource& source : model.volumeSources)
+    {
+        double volume = 0.0;
+        const TCellBox& box = source.cells;
+        const auto each = [&](auto&& action)
+        {
+            for (int k = std::max(box.lo[2], 0); k < std::min(box.hi[2], n[2]); ++k)
+                for (int j = std::max(box.lo[1], 0); j < std::min(box.hi[1], n[1]); ++j)
+                    for (int i = std::max(box.lo[0], 0); i < std::min(box.hi[0], n[0]); ++i)
+                        action(i, j, k);
+        };
+        each([&](int i, int j, int k) { volume += m_geometry.Volume(i, j, k); });
+        if (volume > 0.0)
+            each([&](int i, int j, int k)
+                 { m_sources[model.Index(i, j, k)] += source.power * m_geometry.Volume(i, j, k) / volume; });
+    }
+    for (const TSurfaceSource& source : model.surfaceSources)
+    {
+        const int a = source.axis;
+        if (a < 0 || a > 2 || source.line < 0 || source.line > n[a])
+            continue;
+        TCellBox box = source.cells;
+        box.lo[a] = 0;
+        box.hi[a] = 1;
+        double area = 0.0;
+        std::vector<std::array<int, 3>> faces;
+        for (int k = std::max(box.lo[2], 0); k < std::min(box.hi[2], a == 2 ? 1 : n[2]); ++k)
+            for (int j = std::max(box.lo[1], 0); j < std::min(box.hi[1], a == 1 ? 1 : n[1]); ++j)
+                for (int i = std::max(box.lo[0], 0); i < std::min(box.hi[0], a == 0 ? 1 : n[0]);
+                     ++i)
+                {
+                    faces.push_back({i, j, k});
+                    area += m_geometry.Area(a, i, j, k);
+                }
+        if (area <= 0.0)
+            continue;
+        for (std::array<int, 3> c : faces)
+        {
+            const double share = source.power * m_geometry.Area(a, c[0], c[1], c[2]) / area;
+            std::array<int, 3> below = c, above = c;
+            below[a] = source.line - 1;
+            above[a] = source.line;
+            const bool hasBelow = below[a] >= 0, hasAbove = above[a] < n[a];
+            const double part = hasBelow && hasAbove ? 0.5 * share : share;
+            if (hasBelow)
+                m_sources[model.Index(below[0], below[1], below[2])] += part;
+            if (hasAbove)
+                m_sources[model.Index(above[0], above[1], above[2])] += part;
+        }
+    }
+}
+
+template <typename Real>
+double TEnergyEquation<Real>::Conductivity(std::size_t cell, int axis, double t) const
+{
+    return m_model.MaterialOf(cell).conductivity[axis].At(t);
+}
+
+template <typename Real> std::vector<Real> TEnergyEquation<Real>::Start() const
+{
+    return std::vector<Real>(m_model.CellCount(), static_cast<Real>(m_model.ambient));
+}
+
+template <typename Real>
+void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlows* flows)
+{
+    const std::array<int, 3>& n = m_geometry.n;
+    m_links.clear();
+    m_fluxInput.assign(m_model.patches.size(), 0.0);
+    const double inf = std::numeric_limits<double>::infinity();
+    for (int k = 0; k < n[2]; ++k)
+        for (int j = 0; j < n[1]; ++j)
+            for (int i = 0; i < n[0]; ++i)
+            {
+                const std::array<int, 3> c{i, j, k};
+                const std::size_t p = m_model.Index(i, j, k);
+                const TMaterial& material = m_model.MaterialOf(p);
+                double aP = 0.0, b = m_sources[p];
+                double nb[6] = {0, 0, 0, 0, 0, 0};
+                for (int a = 0; a < 3; ++a)
+                {
+                    const double kP = Conductivity(p, a, t[p]);
+                    const double rP = kP > 0.0 ? 0.5 * m_geometry.width[a][c[a]] / kP : inf;
+                    const double area = m_geometry.Area(a, i, j, k);
+                    for (int side = 0; side < 2; ++side)
+                    {
+                        std::array<int, 3> o = c;
+                        o[a] += side ? 1 : -1;
+                        std::array<int, 3> face = c;
+                        face[a] += side;
+                        const double mass =
+                            flows ? flows->mass[a][FaceIndex(n, a, face[0], face[1], face[2])] : 0.0;
+                        if (o[a] >= 0 && o[a] < n[a])
+                        {
+                            const std::size_t q = m_model.Index(o[0], o[1], o[2]);
+                            const double kQ = Conductivity(q, a, t[q]);
+                            const double rQ =
+                                kQ > 0.0 ? 0.5 * m_geometry.width[a][o[a]] / kQ : inf;
+                            const double d = area / (rP + rQ);
+                            const TMaterial& other = m_model.MaterialOf(q);
+                            const double cp = material.fluid && other.fluid
+                                                  ? 0.5 * (material.heatCapacity + other.heatCapacity)
+                                                  : 0.0;
+                            const double fIn = (side ? -mass : mass) * cp;
+                            const double coupling = Hybrid(d, fIn);
+                            nb[2 * a + side] = coupling;
+                            aP += coupling - fIn;
+                            continue;
+                        }
+                        const EFace blockFace = static_cast<EFace>(2 * a + side);
+                        const int patchIndex = m_patches.At(blockFace, i, j, k);
+                        if (patchIndex < 0)
+                            continue;
+                        const TPatch& patch = m_model.patches[patchIndex];
+                        double centre = 0.0, outer = 0.0, temperature = patch.ambient;
+                        switch (patch.kind)
+                        {
+                        case EPatchKind::Temperature:
+                            centre = outer = area / rP;
+                            temperature = patch.value;
+                            break;
+                        case EPatchKind::HeatTransfer:
+                            if (patch.value > 0.0)
+                                centre = outer = area / (rP + 1.0 / patch.value);
+                            break;
+                        case EPatchKind::Flux:
+                            b += patch.value * area;
+                            m_fluxInput[patchIndex] += patch.value * area;
+                            break;
+                        case EPatchKind::Opening:
+                        case EPatchKind::FixedFlow:
+                        {
+                            const double cp = material.fluid ? material.heatCapacity : 0.0;
+                            const double fIn = (side ? -mass : mass) * cp;
+                            outer = Hybrid(area / rP, fIn);
+                            centre = outer - fIn;
+                            break;
+                        }
+                        case EPatchKind::Symmetry:
+                            break;
+                        }
+                        if (centre != 0.0 || outer != 0.0)
+                        {
+                            aP += centre;
+                            b += outer * temperature;
+                            m_links.push_back({p, patchIndex, centre, outer, temperature});
+                        }
+                    }
+                }
+                if (aP <= 0.0)
+                {
+                    // A cell that no heat can leave (no conduction, no flow out): it keeps the
+                    // ambient temperature rather than making the system singular.
+                    m_system.Fix(p, static_cast<Real>(m_model.ambient));
+                    continue;
+                }
+                m_system.aP[p] = static_cast<Real>(aP);
+                m_system.aW[p] = static_cast<Real>(nb[0]);
+                m_system.aE[p] = static_cast<Real>(nb[1]);
+                m_system.aS[p] = static_cast<Real>(nb[2]);
+                m_system.aN[p] = static_cast<Real>(nb[3]);
+                m_system.aB[p] = static_cast<Real>(nb[4]);
+                m_system.aT[p] = static_cast<Real>(nb[5]);
+                m_system.b[p] = static_cast<Real>(b);
+            }
+}
+
+template <typename Real>
+TSolveStats TEnergyEquation<Real>::Solve(std::vector<Real>& t, double precision,
+                                         const TFaceFlows* flows)
+{
+    if (t.size() != m_model.CellCount())
+        t = Start();
+    bool tabulated = false;
+    for (const TMaterial& material : m_model.materials)
+        for (const TPropertyTable& table : material.conductivity)
+            tabulated = tabulated || !table.IsConstant();
+    TSolveStats stats;
+    for (int pass = 0; pass < 200; ++pass)
+    {
+        const std::vector<Real> before = t;
+        Assemble(t, flows);
+        m_solver.Setup(m_system);
+        stats = m_solver.Solve(t, precision, 1000);
+        if (!tabulated)
+            break;
+        double change = 0.0, lo = t.empty() ? 0.0 : t[0], hi = lo;
+        for (std::size_t i = 0; i < t.size(); ++i)
+        {
+            change = std::max(change, std::abs(static_cast<double>(t[i]) - before[i]));
+            lo = std::min(lo, static_cast<double>(t[i]));
+            hi = std::max(hi, static_cast<double>(t[i]));
+        }
+        if (change <= precision * std::max(hi - lo, 1.0))
+            break;
+    }
+    return stats;
+}
+
+template <typename Real>
+TEnergyBalance TEnergyEquation<Real>::Balance(const std::vector<Real>& t) const
+{
+    TEnergyBalance balance;
+    for (double s : m_sources)
+        balance.sources += s;
+    for (double s : m_fluxInput)
+        balance.sources += s;
+    for (const TBoundaryLink& link : m_links)
+        balance.outflow += link.centre * t[link.cell] - link.outer * link.temperature;
+    return balance;
+}
+
+template <typename Real>
+double TEnergyEquation<Real>::PatchOutflow(int patch, const std::vector<Real>& t) const
+{
+    double outflow = 0.0;
+    for (const TBoundaryLink& link : m_links)
+        if (link.patch == patch)
+            outflow += link.centre * t[link.cell] - link.outer * link.temperature;
+    if (patch >= 0 && static_cast<std::size_t>(patch) < m_fluxInput.size())
+        outflow -= m_fluxInput[patch];
+    return outflow;
+}
+
+template class TEnergyEquation<float>;
+template class TEnergyEquation<double>;
+
+} // namespace solver

@@ -1,0 +1,71 @@
+// The steady energy equation on one block: conduction with anisotropic, temperature-dependent
+// conductivities, volume and surface sources, wall patches, openings and fans, and advection
+// by given face mass flows (hybrid scheme: central differences while a face's cell Peclet
+// number is below 2, upwind above). The discrete fluxes are conservative, so the heat that
+// leaves through the block's faces equals the sources whatever the flow's mass balance.
+#pragma once
+
+#include "external/solver/SolverModel.h"
+#include "external/solver/TMultigridSolver.h"
+#include "external/solver/TStencil.h"
+
+#include <vector>
+
+namespace solver
+{
+
+struct TEnergyBalance
+{
+    double sources = 0.0; ///< W put in by the volume, surface and flux sources
+    double outflow = 0.0; ///< W leaving through the block's faces (conduction and advection)
+};
+
+template <typename Real> class TEnergyEquation
+{
+public:
+    explicit TEnergyEquation(const TBlockModel& model);
+
+    /// Builds the system around the temperatures `t` (tabulated conductivities are taken at
+    /// them); `flows` may be null (conduction only).
+    void Assemble(const std::vector<Real>& t, const TFaceFlows* flows);
+    const TStencil<Real>& System() const { return m_system; }
+
+    /// Solves for the steady temperatures, `t` holding the start; repeats assembly and solve
+    /// while tabulated conductivities change the temperatures by more than `precision`
+    /// (relative to the temperature span). Returns the last linear solve's figures.
+    TSolveStats Solve(std::vector<Real>& t, double precision, const TFaceFlows* flows = nullptr);
+
+    /// The heat balance of the temperatures `t`, as last assembled.
+    TEnergyBalance Balance(const std::vector<Real>& t) const;
+    /// Heat leaving through the faces of one patch (W), as last assembled.
+    double PatchOutflow(int patch, const std::vector<Real>& t) const;
+
+    /// Temperatures everywhere at the model's ambient.
+    std::vector<Real> Start() const;
+
+private:
+    /// A cell's link through a block face to a fixed temperature: the face takes
+    /// centre * t[cell] - outer * temperature out of the block.
+    struct TBoundaryLink
+    {
+        std::size_t cell;
+        int patch;
+        double centre, outer, temperature;
+    };
+
+    double Conductivity(std::size_t cell, int axis, double t) const;
+
+    const TBlockModel& m_model;
+    TBlockGeometry m_geometry;
+    TFacePatches m_patches;
+    TStencil<Real> m_system;
+    TMultigridSolver<Real> m_solver;
+    std::vector<TBoundaryLink> m_links;
+    std::vector<double> m_sources;   ///< W per cell from the volume and surface sources
+    std::vector<double> m_fluxInput; ///< W per flux patch
+};
+
+extern template class TEnergyEquation<float>;
+extern template class TEnergyEquation<double>;
+
+} // namespace solver

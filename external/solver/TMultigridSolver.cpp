@@ -1,0 +1,424 @@
+// Multigrid-preconditioned Krylov solver of the seven-point systems.
+#include "external/solver/TMultigridSolver.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace solver
+{
+namespace
+{
+
+/// The coarse couplings are the sums of the fine ones across the coarse faces, scaled by this
+/// factor: the plain sum makes the coarse operator about twice as stiff as a discretisation on
+/// the coarse cells would be, so that the coarse corrections would come out half as large.
+constexpr double kCoarseScale = 0.5;
+/// A level with at most this many cells is the coarsest; it is smoothed many times over.
+constexpr std::size_t kCoarsestCells = 64;
+constexpr int kCoarsestSweeps = 30;
+/// Loops over fewer cells than this run on one thread: starting the team costs more.
+constexpr long kParallelCells = 8192;
+
+/// Neighbour rows of one row of cells: pointers to the rows below and above in y and z, or to
+/// the row itself at the block's edge (where the coupling is 0, so the value read is unused).
+template <typename Real> struct TRows
+{
+    const Real* self;
+    const Real* s;
+    const Real* n;
+    const Real* b;
+    const Real* t;
+
+    TRows(const TStencil<Real>& a, const Real* x, int j, int k)
+    {
+        const std::size_t row = a.Index(0, j, k);
+        const std::size_t sx = static_cast<std::size_t>(a.nx);
+        const std::size_t sxy = sx * static_cast<std::size_t>(a.ny);
+        self = x + row;
+        s = j > 0 ? self - sx : self;
+        n = j + 1 < a.ny ? self + sx : self;
+        b = k > 0 ? self - sxy : self;
+        t = k + 1 < a.nz ? self + sxy : self;
+    }
+    /// sum(a_nb x_nb) for cell i of the row whose first index is `row`.
+    Real Sum(const TStencil<Real>& a, std::size_t row, int i) const
+    {
+        const std::size_t n0 = row + static_cast<std::size_t>(i);
+        const int w = i > 0 ? i - 1 : i;
+        const int e = i + 1 < a.nx ? i + 1 : i;
+        return a.aW[n0] * self[w] + a.aE[n0] * self[e] + a.aS[n0] * s[i] + a.aN[n0] * n[i] +
+               a.aB[n0] * b[i] + a.aT[n0] * t[i];
+    }
+};
+
+template <typename Real> int RowCount(const TStencil<Real>& a) { return a.ny * a.nz; }
+
+template <typename Real> double Dot(const std::vector<Real>& u, const std::vector<Real>& v)
+{
+    double sum = 0.0;
+    const long n = static_cast<long>(u.size());
+#pragma omp parallel for reduction(+ : sum) schedule(static) if (n >= kParallelCells)
+    for (long i = 0; i < n; ++i)
+        sum += static_cast<double>(u[i]) * static_cast<double>(v[i]);
+    return sum;
+}
+
+/// y = A x
+template <typename Real> void Apply(const TStencil<Real>& a, const Real* x, Real* y)
+{
+    const int rows = RowCount(a);
+#pragma omp parallel for schedule(static) if (static_cast<long>(a.Size()) >= kParallelCells)
+    for (int r = 0; r < rows; ++r)
+    {
+        const int j = r % a.ny, k = r / a.ny;
+        const TRows<Real> nb(a, x, j, k);
+        const std::size_t row = a.Index(0, j, k);
+        for (int i = 0; i < a.nx; ++i)
+            y[row + i] = a.aP[row + i] * x[row + i] - nb.Sum(a, row, i);
+    }
+}
+
+/// One Gauss-Seidel pass over the cells of one colour ((i + j + k) % 2 == colour).
+template <typename Real>
+void ColourSweep(const TStencil<Real>& a, const Real* b, Real* x, int colour)
+{
+    const int rows = RowCount(a);
+#pragma omp parallel for schedule(static) if (static_cast<long>(a.Size()) >= kParallelCells)
+    for (int r = 0; r < rows; ++r)
+    {
+        const int j = r % a.ny, k = r / a.ny;
+        const TRows<Real> nb(a, x, j, k);
+        const std::size_t row = a.Index(0, j, k);
+        for (int i = (j + k + colour) & 1; i < a.nx; i += 2)
+        {
+            const std::size_t n = row + i;
+            x[n] = (b[n] + nb.Sum(a, row, i)) / a.aP[n];
+        }
+    }
+}
+
+template <typename Real> void Axpy(std::vector<Real>& y, double alpha, const std::vector<Real>& x)
+{
+    const long n = static_cast<long>(y.size());
+    const Real al = static_cast<Real>(alpha);
+#pragma omp parallel for schedule(static) if (n >= kParallelCells)
+    for (long i = 0; i < n; ++i)
+        y[i] += al * x[i];
+}
+
+int Coarse(int n) { return n > 1 ? (n + 1) / 2 : 1; }
+
+} // namespace
+
+template <typename Real>
+void StencilResidual(const TStencil<Real>& a, const Real* b, const Real* x, Real* r)
+{
+    const int rows = RowCount(a);
+#pragma omp parallel for schedule(static) if (static_cast<long>(a.Size()) >= kParallelCells)
+    for (int row = 0; row < rows; ++row)
+    {
+        const int j = row % a.ny, k = row / a.ny;
+        const TRows<Real> nb(a, x, j, k);
+        const std::size_t first = a.Index(0, j, k);
+        for (int i = 0; i < a.nx; ++i)
+            r[first + i] = b[first + i] + nb.Sum(a, first, i) - a.aP[first + i] * x[first + i];
+    }
+}
+
+template <typename Real> void JacobiSweep(const TStencil<Real>& a, const Real* x, Real* xNew)
+{
+    const int rows = RowCount(a);
+#pragma omp parallel for schedule(static) if (static_cast<long>(a.Size()) >= kParallelCells)
+    for (int row = 0; row < rows; ++row)
+    {
+        const int j = row % a.ny, k = row / a.ny;
+        const TRows<Real> nb(a, x, j, k);
+        const std::size_t first = a.Index(0, j, k);
+        for (int i = 0; i < a.nx; ++i)
+            xNew[first + i] = (a.b[first + i] + nb.Sum(a, first, i)) / a.aP[first + i];
+    }
+}
+
+template <typename Real> struct TMultigridSolver<Real>::TLevel
+{
+    TStencil<Real> own; // the coarse levels' coefficients (unused on level 0)
+    const TStencil<Real>* a = nullptr;
+    std::vector<Real> x, b, r;
+};
+
+template <typename Real> TMultigridSolver<Real>::TMultigridSolver() = default;
+template <typename Real> TMultigridSolver<Real>::~TMultigridSolver() = default;
+
+template <typename Real> int TMultigridSolver<Real>::LevelCount() const
+{
+    return static_cast<int>(m_levels.size());
+}
+
+template <typename Real> void TMultigridSolver<Real>::Setup(const TStencil<Real>& system)
+{
+    m_system = &system;
+    m_levels.clear();
+    auto first = std::make_unique<TLevel>();
+    first->a = &system;
+    m_levels.push_back(std::move(first));
+
+    m_symmetric = true;
+    for (int k = 0; k < system.nz && m_symmetric; ++k)
+        for (int j = 0; j < system.ny && m_symmetric; ++j)
+            for (int i = 0; i < system.nx; ++i)
+            {
+                const std::size_t n = system.Index(i, j, k);
+                if ((i + 1 < system.nx && system.aE[n] != system.aW[n + 1]) ||
+                    (j + 1 < system.ny && system.aN[n] != system.aS[system.Index(i, j + 1, k)]) ||
+                    (k + 1 < system.nz && system.aT[n] != system.aB[system.Index(i, j, k + 1)]))
+                {
+                    m_symmetric = false;
+                    break;
+                }
+            }
+
+    while (m_levels.back()->a->Size() > kCoarsestCells)
+    {
+        const TStencil<Real>& f = *m_levels.back()->a;
+        if (f.nx == 1 && f.ny == 1 && f.nz == 1)
+            break;
+        auto next = std::make_unique<TLevel>();
+        TStencil<Real>& c = next->own;
+        c.Resize(Coarse(f.nx), Coarse(f.ny), Coarse(f.nz));
+        const int fx = f.nx > 1 ? 2 : 1, fy = f.ny > 1 ? 2 : 1, fz = f.nz > 1 ? 2 : 1;
+        const int rows = c.ny * c.nz;
+#pragma omp parallel for schedule(static) if (static_cast<long>(f.Size()) >= kParallelCells)
+        for (int row = 0; row < rows; ++row)
+        {
+            const int J = row % c.ny, K = row / c.ny;
+            for (int I = 0; I < c.nx; ++I)
+            {
+                const std::size_t C = c.Index(I, J, K);
+                double p = 0, w = 0, e = 0, s = 0, nn = 0, bb = 0, t = 0;
+                for (int k = K * fz; k < std::min(K * fz + fz, f.nz); ++k)
+                    for (int j = J * fy; j < std::min(J * fy + fy, f.ny); ++j)
+                        for (int i = I * fx; i < std::min(I * fx + fx, f.nx); ++i)
+                        {
+                            const std::size_t n = f.Index(i, j, k);
+                            p += f.aP[n];
+                            // A coupling inside the coarse cell leaves its centre; one across
+                            // its face becomes the coarse coupling.
+                            const auto add = [&p](bool inside, double coupling, double& across)
+                            { (inside ? p : across) += inside ? -coupling : coupling; };
+                            add(i > 0 && (i - 1) / fx == I, f.aW[n], w);
+                            add(i + 1 < f.nx && (i + 1) / fx == I, f.aE[n], e);
+                            add(j > 0 && (j - 1) / fy == J, f.aS[n], s);
+                            add(j + 1 < f.ny && (j + 1) / fy == J, f.aN[n], nn);
+                            add(k > 0 && (k - 1) / fz == K, f.aB[n], bb);
+                            add(k + 1 < f.nz && (k + 1) / fz == K, f.aT[n], t);
+                        }
+                c.aP[C] = static_cast<Real>(kCoarseScale * p);
+                c.aW[C] = static_cast<Real>(kCoarseScale * w);
+                c.aE[C] = static_cast<Real>(kCoarseScale * e);
+                c.aS[C] = static_cast<Real>(kCoarseScale * s);
+                c.aN[C] = static_cast<Real>(kCoarseScale * nn);
+                c.aB[C] = static_cast<Real>(kCoarseScale * bb);
+                c.aT[C] = static_cast<Real>(kCoarseScale * t);
+            }
+        }
+        next->a = &next->own;
+        m_levels.push_back(std::move(next));
+    }
+    for (auto& level : m_levels)
+    {
+        const std::size_t n = level->a->Size();
+        level->x.assign(n, Real(0));
+        level->b.assign(n, Real(0));
+        level->r.assign(n, Real(0));
+    }
+}
+
+template <typename Real> void TMultigridSolver<Real>::VCycle(std::size_t l)
+{
+    TLevel& level = *m_levels[l];
+    const TStencil<Real>& a = *level.a;
+    std::fill(level.x.begin(), level.x.end(), Real(0));
+    if (l + 1 == m_levels.size())
+    {
+        for (int sweep = 0; sweep < kCoarsestSweeps; ++sweep)
+        {
+            ColourSweep(a, level.b.data(), level.x.data(), 0);
+            ColourSweep(a, level.b.data(), level.x.data(), 1);
+            ColourSweep(a, level.b.data(), level.x.data(), 1);
+            ColourSweep(a, level.b.data(), level.x.data(), 0);
+        }
+        return;
+    }
+    // Red then black before, black then red after: the cycle stays a symmetric operator, as
+    // conjugate gradients need.
+    ColourSweep(a, level.b.data(), level.x.data(), 0);
+    ColourSweep(a, level.b.data(), level.x.data(), 1);
+    StencilResidual(a, level.b.data(), level.x.data(), level.r.data());
+
+    TLevel& coarse = *m_levels[l + 1];
+    const TStencil<Real>& c = *coarse.a;
+    const int fx = a.nx > 1 ? 2 : 1, fy = a.ny > 1 ? 2 : 1, fz = a.nz > 1 ? 2 : 1;
+    const int rows = c.ny * c.nz;
+#pragma omp parallel for schedule(static) if (static_cast<long>(a.Size()) >= kParallelCells)
+    for (int row = 0; row < rows; ++row)
+    {
+        const int J = row % c.ny, K = row / c.ny;
+        for (int I = 0; I < c.nx; ++I)
+        {
+            double sum = 0;
+            for (int k = K * fz; k < std::min(K * fz + fz, a.nz); ++k)
+                for (int j = J * fy; j < std::min(J * fy + fy, a.ny); ++j)
+                    for (int i = I * fx; i < std::min(I * fx + fx, a.nx); ++i)
+                        sum += level.r[a.Index(i, j, k)];
+            coarse.b[c.Index(I, J, K)] = static_cast<Real>(sum);
+        }
+    }
+    VCycle(l + 1);
+    const int fineRows = a.ny * a.nz;
+#pragma omp parallel for schedule(static) if (static_cast<long>(a.Size()) >= kParallelCells)
+    for (int row = 0; row < fineRows; ++row)
+    {
+        const int j = row % a.ny, k = row / a.ny;
+        const std::size_t first = a.Index(0, j, k);
+        const std::size_t coarseRow = c.Index(0, j / fy, k / fz);
+        for (int i = 0; i < a.nx; ++i)
+            level.x[first + i] += coarse.x[coarseRow + i / fx];
+    }
+    ColourSweep(a, level.b.data(), level.x.data(), 1);
+    ColourSweep(a, level.b.data(), level.x.data(), 0);
+}
+
+template <typename Real>
+void TMultigridSolver<Real>::Precondition(const std::vector<Real>& r, std::vector<Real>& z)
+{
+    TLevel& top = *m_levels.front();
+    top.b = r;
+    VCycle(0);
+    z = top.x;
+}
+
+template <typename Real>
+TSolveStats TMultigridSolver<Real>::Solve(std::vector<Real>& x, double tolerance,
+                                          int maxIterations)
+{
+    x.resize(m_system->Size(), Real(0));
+    return m_symmetric ? SolveCG(x, tolerance, maxIterations)
+                       : SolveBiCGStab(x, tolerance, maxIterations);
+}
+
+template <typename Real>
+TSolveStats TMultigridSolver<Real>::SolveCG(std::vector<Real>& x, double tolerance,
+                                            int maxIterations)
+{
+    const TStencil<Real>& a = *m_system;
+    const std::size_t n = a.Size();
+    std::vector<Real> r(n), z(n), p(n), q(n);
+    StencilResidual(a, a.b.data(), x.data(), r.data());
+    const double start = std::sqrt(Dot(r, r));
+    TSolveStats stats;
+    if (start == 0.0)
+    {
+        stats.converged = true;
+        return stats;
+    }
+    Precondition(r, z);
+    p = z;
+    double rz = Dot(r, z);
+    double norm = start;
+    while (stats.iterations < maxIterations)
+    {
+        Apply(a, p.data(), q.data());
+        const double pq = Dot(p, q);
+        if (pq == 0.0 || !std::isfinite(pq))
+            break;
+        const double alpha = rz / pq;
+        Axpy(x, alpha, p);
+        Axpy(r, -alpha, q);
+        ++stats.iterations;
+        norm = std::sqrt(Dot(r, r));
+        if (norm <= tolerance * start)
+            break;
+        Precondition(r, z);
+        const double rzNew = Dot(r, z);
+        const double beta = rzNew / rz;
+        rz = rzNew;
+        const long count = static_cast<long>(n);
+        const Real b = static_cast<Real>(beta);
+#pragma omp parallel for schedule(static) if (count >= kParallelCells)
+        for (long i = 0; i < count; ++i)
+            p[i] = z[i] + b * p[i];
+    }
+    stats.relativeResidual = norm / start;
+    stats.converged = norm <= tolerance * start;
+    return stats;
+}
+
+template <typename Real>
+TSolveStats TMultigridSolver<Real>::SolveBiCGStab(std::vector<Real>& x, double tolerance,
+                                                  int maxIterations)
+{
+    const TStencil<Real>& a = *m_system;
+    const std::size_t n = a.Size();
+    const long count = static_cast<long>(n);
+    std::vector<Real> r(n), rHat, p(n, Real(0)), v(n, Real(0)), pHat(n), s(n), sHat(n), t(n);
+    StencilResidual(a, a.b.data(), x.data(), r.data());
+    const double start = std::sqrt(Dot(r, r));
+    TSolveStats stats;
+    if (start == 0.0)
+    {
+        stats.converged = true;
+        return stats;
+    }
+    rHat = r;
+    double rho = 1.0, alpha = 1.0, omega = 1.0, norm = start;
+    while (stats.iterations < maxIterations)
+    {
+        const double rhoNew = Dot(rHat, r);
+        if (rhoNew == 0.0 || !std::isfinite(rhoNew))
+            break;
+        const Real beta = static_cast<Real>((rhoNew / rho) * (alpha / omega));
+        const Real om = static_cast<Real>(omega);
+#pragma omp parallel for schedule(static) if (count >= kParallelCells)
+        for (long i = 0; i < count; ++i)
+            p[i] = r[i] + beta * (p[i] - om * v[i]);
+        Precondition(p, pHat);
+        Apply(a, pHat.data(), v.data());
+        const double rv = Dot(rHat, v);
+        if (rv == 0.0 || !std::isfinite(rv))
+            break;
+        alpha = rhoNew / rv;
+        s = r;
+        Axpy(s, -alpha, v);
+        ++stats.iterations;
+        norm = std::sqrt(Dot(s, s));
+        if (norm <= tolerance * start)
+        {
+            Axpy(x, alpha, pHat);
+            break;
+        }
+        Precondition(s, sHat);
+        Apply(a, sHat.data(), t.data());
+        const double tt = Dot(t, t);
+        omega = tt > 0.0 ? Dot(t, s) / tt : 0.0;
+        Axpy(x, alpha, pHat);
+        Axpy(x, omega, sHat);
+        r = s;
+        Axpy(r, -omega, t);
+        norm = std::sqrt(Dot(r, r));
+        rho = rhoNew;
+        if (norm <= tolerance * start || omega == 0.0)
+            break;
+    }
+    stats.relativeResidual = norm / start;
+    stats.converged = norm <= tolerance * start;
+    return stats;
+}
+
+template void StencilResidual(const TStencil<float>&, const float*, const float*, float*);
+template void StencilResidual(const TStencil<double>&, const double*, const double*, double*);
+template void JacobiSweep(const TStencil<float>&, const float*, float*);
+template void JacobiSweep(const TStencil<double>&, const double*, double*);
+template class TMultigridSolver<float>;
+template class TMultigridSolver<double>;
+
+} // namespace solver

@@ -1,0 +1,67 @@
+// The linear solver of every equation: a Krylov method (conjugate gradients for a symmetric
+// system, BiCGSTAB otherwise) preconditioned with one multigrid V-cycle. The coarse levels
+// merge 2x2x2 cells and sum their couplings (so any stencil, however non-uniform, anisotropic
+// or upwinded, has its coarse form); the smoother is red-black Gauss-Seidel, parallel by OpenMP.
+#pragma once
+
+#include "external/solver/TStencil.h"
+
+#include <memory>
+#include <vector>
+
+namespace solver
+{
+
+struct TSolveStats
+{
+    int iterations = 0;
+    /// Norm of the residual at the end, relative to the start's.
+    double relativeResidual = 0.0;
+    bool converged = false;
+};
+
+/// r = b - A x.
+template <typename Real>
+void StencilResidual(const TStencil<Real>& a, const Real* b, const Real* x, Real* r);
+
+/// One Jacobi sweep xNew = (b + sum(a_nb x_nb)) / aP: the plainest pass over the system, the
+/// yardstick of the solver's speed.
+template <typename Real>
+void JacobiSweep(const TStencil<Real>& a, const Real* x, Real* xNew);
+
+template <typename Real> class TMultigridSolver
+{
+public:
+    TMultigridSolver();
+    ~TMultigridSolver();
+    TMultigridSolver(const TMultigridSolver&) = delete;
+    TMultigridSolver& operator=(const TMultigridSolver&) = delete;
+
+    /// Builds the coarse levels from the system's coefficients; the system must outlive the
+    /// solves that follow. Call again whenever the coefficients change.
+    void Setup(const TStencil<Real>& system);
+    /// Improves x (its values are the start) until the residual norm has fallen to
+    /// `tolerance` times its start value, or `maxIterations` Krylov steps were made.
+    TSolveStats Solve(std::vector<Real>& x, double tolerance, int maxIterations);
+
+    bool IsSymmetric() const { return m_symmetric; }
+    int LevelCount() const;
+
+private:
+    struct TLevel;
+
+    void VCycle(std::size_t level);
+    /// z = M^-1 r through one V-cycle.
+    void Precondition(const std::vector<Real>& r, std::vector<Real>& z);
+    TSolveStats SolveCG(std::vector<Real>& x, double tolerance, int maxIterations);
+    TSolveStats SolveBiCGStab(std::vector<Real>& x, double tolerance, int maxIterations);
+
+    const TStencil<Real>* m_system = nullptr;
+    bool m_symmetric = true;
+    std::vector<std::unique_ptr<TLevel>> m_levels;
+};
+
+extern template class TMultigridSolver<float>;
+extern template class TMultigridSolver<double>;
+
+} // namespace solver

@@ -1,0 +1,211 @@
+// The solver's physics against known answers: each case computes its deviation from the
+// analytic or published value and the bound it must stay within.
+#include "external/solver/TEnergyEquation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+namespace solver
+{
+namespace
+{
+
+std::vector<double> Uniform(int cells, double length)
+{
+    std::vector<double> lines;
+    for (int i = 0; i <= cells; ++i)
+        lines.push_back(length * i / cells);
+    return lines;
+}
+
+/// Lines growing geometrically (ratio 1.1 from one cell to the next) over [0, length].
+std::vector<double> Stretched(int cells, double length)
+{
+    std::vector<double> lines{0.0};
+    double width = 1.0, sum = 0.0;
+    std::vector<double> widths;
+    for (int i = 0; i < cells; ++i, width *= 1.1)
+    {
+        widths.push_back(width);
+        sum += width;
+    }
+    for (double w : widths)
+        lines.push_back(lines.back() + w * length / sum);
+    lines.back() = length;
+    return lines;
+}
+
+/// Each cell split in two: the same lines and one halfway between each pair.
+std::vector<double> Halved(const std::vector<double>& lines)
+{
+    std::vector<double> out{lines.front()};
+    for (std::size_t i = 1; i < lines.size(); ++i)
+    {
+        out.push_back(0.5 * (lines[i - 1] + lines[i]));
+        out.push_back(lines[i]);
+    }
+    return out;
+}
+
+TBlockModel Block(std::vector<double> x, std::vector<double> y, std::vector<double> z, double k)
+{
+    TBlockModel model;
+    model.lines = {std::move(x), std::move(y), std::move(z)};
+    model.materials = {TMaterial::Isotropic(k)};
+    return model;
+}
+
+TPatch Wall(const TBlockModel& model, EFace face, EPatchKind kind, double value,
+            double ambient = 0.0)
+{
+    return {face, model.All(), kind, value, ambient};
+}
+
+std::vector<double> Solve(const TBlockModel& model, double precision = 1e-12)
+{
+    TEnergyEquation<double> equation(model);
+    std::vector<double> t = equation.Start();
+    const TSolveStats stats = equation.Solve(t, precision);
+    EXPECT_TRUE(stats.converged);
+    return t;
+}
+
+struct TDeviation
+{
+    double value, bound;
+};
+
+/// Between fixed temperatures on the two faces of one axis a slab is linear, whatever the
+/// grid's spacing and the conductivity along the other axes.
+TDeviation SlabIsLinear(int axis)
+{
+    std::array<std::vector<double>, 3> lines{Uniform(3, 1.0), Uniform(3, 1.0), Uniform(3, 1.0)};
+    lines[axis] = Stretched(17, 0.4);
+    TBlockModel model = Block(lines[0], lines[1], lines[2], 1.0);
+    model.materials[0].conductivity[axis] = TPropertyTable::Constant(3.0);
+    model.patches = {Wall(model, static_cast<EFace>(2 * axis), EPatchKind::Temperature, 20.0),
+                     Wall(model, static_cast<EFace>(2 * axis + 1), EPatchKind::Temperature, 70.0)};
+    const std::vector<double> t = Solve(model);
+    const TBlockGeometry geometry(model);
+    double worst = 0.0;
+    for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i)
+            {
+                std::array<int, 3> c{i, j, k};
+                for (c[axis] = 0; c[axis] < 17; ++c[axis])
+                {
+                    const double x = geometry.centre[axis][c[axis]];
+                    const double expected = 20.0 + 50.0 * x / 0.4;
+                    worst = std::max(worst, std::abs(t[model.Index(c[0], c[1], c[2])] - expected));
+                }
+            }
+    return {worst, 1e-9};
+}
+
+/// Largest deviation from the parabola of a uniform source between two walls at 0.
+double ParabolaError(const std::vector<double>& x)
+{
+    const double length = x.back(), k = 2.0, q = 1000.0; // W/m3
+    TBlockModel model = Block(x, Uniform(1, 0.1), Uniform(1, 0.1), k);
+    model.patches = {Wall(model, EFace::XLow, EPatchKind::Temperature, 0.0),
+                     Wall(model, EFace::XHigh, EPatchKind::Temperature, 0.0)};
+    model.volumeSources = {{model.All(), q * length * 0.01}};
+    const std::vector<double> t = Solve(model);
+    const TBlockGeometry geometry(model);
+    double worst = 0.0;
+    for (int i = 0; i < model.Cells(0); ++i)
+    {
+        const double c = geometry.centre[0][i];
+        worst = std::max(worst, std::abs(t[i] - q / (2.0 * k) * c * (length - c)));
+    }
+    return worst;
+}
+
+/// Halving the spacing divides the error by about four: second order, also on a stretched grid.
+TDeviation ParabolaConverges(const std::vector<double>& x)
+{
+    const double coarse = ParabolaError(x), fine = ParabolaError(Halved(x));
+    EXPECT_GT(fine, 0.0);
+    return {std::abs(coarse / fine - 4.0), 0.5};
+}
+
+/// Heat in from sources and a flux patch leaves through the fixed-temperature and the
+/// heat-transfer patches, to the precision of the solve.
+TDeviation SourcesLeaveThroughTheWalls()
+{
+    TBlockModel model = Block(Stretched(12, 0.2), Uniform(9, 0.1), Uniform(7, 0.05), 5.0);
+    model.materials.push_back(TMaterial::Isotropic(150.0));
+    model.Fill({{3, 2, 1}, {8, 6, 5}}, 1);
+    model.patches = {Wall(model, EFace::XLow, EPatchKind::Temperature, 25.0),
+                     Wall(model, EFace::ZHigh, EPatchKind::HeatTransfer, 10.0, 20.0),
+                     {EFace::YLow, {{0, 0, 0}, {4, 1, 7}}, EPatchKind::Flux, 200.0, 0.0}};
+    model.volumeSources = {{{{3, 2, 1}, {8, 6, 5}}, 12.0}};
+    model.surfaceSources = {{1, 4, {{2, 0, 2}, {6, 9, 4}}, 3.0}};
+    const double power = 12.0 + 3.0 + 200.0 * (model.lines[0][4] * 0.05);
+    TEnergyEquation<double> equation(model);
+    std::vector<double> t = equation.Start();
+    EXPECT_TRUE(equation.Solve(t, 1e-12).converged);
+    const TEnergyBalance balance = equation.Balance(t);
+    EXPECT_NEAR(balance.sources, power, 1e-9 * power);
+    return {std::abs(balance.sources - balance.outflow), 1e-6 * power};
+}
+
+/// A conductivity rising with temperature, k = k0 (1 + b T), between fixed temperatures: the
+/// integral of k over T is linear in x.
+TDeviation TabulatedConductivity()
+{
+    const double k0 = 1.0, slope = 0.01, t1 = 100.0;
+    TBlockModel model = Block(Uniform(40, 1.0), Uniform(1, 1.0), Uniform(1, 1.0), 1.0);
+    TPropertyTable table;
+    for (double t = 0.0; t <= t1 + 1e-9; t += 5.0)
+        table.points.push_back({t, k0 * (1.0 + slope * t)});
+    model.materials[0].conductivity = {table, table, table};
+    model.patches = {Wall(model, EFace::XLow, EPatchKind::Temperature, 0.0),
+                     Wall(model, EFace::XHigh, EPatchKind::Temperature, t1)};
+    const std::vector<double> t = Solve(model, 1e-12);
+    const TBlockGeometry geometry(model);
+    const double total = t1 + 0.5 * slope * t1 * t1;
+    double worst = 0.0;
+    for (int i = 0; i < 40; ++i)
+    {
+        // t + b t^2 / 2 = total * x
+        const double rhs = total * geometry.centre[0][i];
+        const double expected = (-1.0 + std::sqrt(1.0 + 2.0 * slope * rhs)) / slope;
+        worst = std::max(worst, std::abs(t[i] - expected));
+    }
+    // The faces' conductivities are harmonic means of the cells': a second-order error of a
+    // few hundredths of a kelvin here, against 8 K with the conductivity taken as constant.
+    return {worst, 0.05};
+}
+
+struct TCase
+{
+    std::string name;
+    std::function<TDeviation()> run;
+};
+
+TEST(SolverPhysicsTest, KnownAnswers)
+{
+    const TCase cases[] = {
+        {"slab along x", [] { return SlabIsLinear(0); }},
+        {"slab along y", [] { return SlabIsLinear(1); }},
+        {"slab along z", [] { return SlabIsLinear(2); }},
+        {"parabola, uniform grid", [] { return ParabolaConverges(Uniform(10, 0.3)); }},
+        {"parabola, stretched grid", [] { return ParabolaConverges(Stretched(10, 0.3)); }},
+        {"sources leave through the walls", SourcesLeaveThroughTheWalls},
+        {"tabulated conductivity", TabulatedConductivity},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const TDeviation deviation = c.run();
+        EXPECT_LE(deviation.value, deviation.bound);
+    }
+}
+
+} // namespace
+} // namespace solver
