@@ -78,21 +78,38 @@ template <typename Real> void Apply(const TStencil<Real>& a, const Real* x, Real
     }
 }
 
-/// One Gauss-Seidel pass over the cells of one colour ((i + j + k) % 2 == colour).
+/// Gauss-Seidel on the cells of one colour ((i + j + k) % 2 == colour) of one row.
 template <typename Real>
-void ColourSweep(const TStencil<Real>& a, const Real* b, Real* x, int colour)
+void RowSweep(const TStencil<Real>& a, const Real* b, Real* x, int j, int k, int colour)
 {
-    const int rows = RowCount(a);
-#pragma omp parallel for schedule(static) if (static_cast<long>(a.Size()) >= kParallelCells)
-    for (int r = 0; r < rows; ++r)
+    const TRows<Real> nb(a, x, j, k);
+    const std::size_t row = a.Index(0, j, k);
+    for (int i = (j + k + colour) & 1; i < a.nx; i += 2)
     {
-        const int j = r % a.ny, k = r / a.ny;
-        const TRows<Real> nb(a, x, j, k);
-        const std::size_t row = a.Index(0, j, k);
-        for (int i = (j + k + colour) & 1; i < a.nx; i += 2)
+        const std::size_t n = row + i;
+        x[n] = (b[n] + nb.Sum(a, row, i)) / a.aP[n];
+    }
+}
+
+/// One red-black Gauss-Seidel sweep, colour `first` before the other. The two colours go
+/// through the block together, the second one plane behind the first: plane k-1's second
+/// colour needs only the first colour of planes k-2 to k, all done by then. So the
+/// coefficients are read from memory once per sweep rather than once per colour.
+template <typename Real> void RedBlackSweep(const TStencil<Real>& a, const Real* b, Real* x, int first)
+{
+    const int second = 1 - first;
+#pragma omp parallel if (static_cast<long>(a.Size()) >= kParallelCells)
+    for (int step = 0; step <= a.nz; ++step)
+    {
+        // Row j of the first colour on plane `step` and of the second on the plane before
+        // touch no value that another row of this step changes.
+#pragma omp for schedule(static)
+        for (int j = 0; j < a.ny; ++j)
         {
-            const std::size_t n = row + i;
-            x[n] = (b[n] + nb.Sum(a, row, i)) / a.aP[n];
+            if (step < a.nz)
+                RowSweep(a, b, x, j, step, first);
+            if (step > 0)
+                RowSweep(a, b, x, j, step - 1, second);
         }
     }
 }
@@ -157,10 +174,12 @@ template <typename Real> int TMultigridSolver<Real>::LevelCount() const
 template <typename Real> void TMultigridSolver<Real>::Setup(const TStencil<Real>& system)
 {
     m_system = &system;
-    m_levels.clear();
-    auto first = std::make_unique<TLevel>();
-    first->a = &system;
-    m_levels.push_back(std::move(first));
+    // The levels' storage is kept from one setup to the next (an outer iteration sets up the
+    // same shapes again and again); only what no longer fits is dropped.
+    if (m_levels.empty())
+        m_levels.push_back(std::make_unique<TLevel>());
+    m_levels.front()->a = &system;
+    std::size_t used = 1;
 
     m_symmetric = true;
     for (int k = 0; k < system.nz && m_symmetric; ++k)
@@ -177,14 +196,17 @@ template <typename Real> void TMultigridSolver<Real>::Setup(const TStencil<Real>
                 }
             }
 
-    while (m_levels.back()->a->Size() > kCoarsestCells)
+    while (m_levels[used - 1]->a->Size() > kCoarsestCells)
     {
-        const TStencil<Real>& f = *m_levels.back()->a;
+        const TStencil<Real>& f = *m_levels[used - 1]->a;
         if (f.nx == 1 && f.ny == 1 && f.nz == 1)
             break;
-        auto next = std::make_unique<TLevel>();
-        TStencil<Real>& c = next->own;
-        c.Resize(Coarse(f.nx), Coarse(f.ny), Coarse(f.nz));
+        if (m_levels.size() == used)
+            m_levels.push_back(std::make_unique<TLevel>());
+        TLevel& next = *m_levels[used++];
+        TStencil<Real>& c = next.own;
+        if (c.nx != Coarse(f.nx) || c.ny != Coarse(f.ny) || c.nz != Coarse(f.nz))
+            c.Resize(Coarse(f.nx), Coarse(f.ny), Coarse(f.nz));
         const int fx = f.nx > 1 ? 2 : 1, fy = f.ny > 1 ? 2 : 1, fz = f.nz > 1 ? 2 : 1;
         const int rows = c.ny * c.nz;
 #pragma omp parallel for schedule(static) if (static_cast<long>(f.Size()) >= kParallelCells)
@@ -221,39 +243,40 @@ template <typename Real> void TMultigridSolver<Real>::Setup(const TStencil<Real>
                 c.aT[C] = static_cast<Real>(kCoarseScale * t);
             }
         }
-        next->a = &next->own;
-        m_levels.push_back(std::move(next));
+        next.a = &next.own;
     }
+    m_levels.resize(used);
     for (auto& level : m_levels)
     {
         const std::size_t n = level->a->Size();
-        level->x.assign(n, Real(0));
-        level->b.assign(n, Real(0));
-        level->r.assign(n, Real(0));
+        level->r.resize(n);
+        if (level != m_levels.front()) // level 0 works on the caller's vectors
+        {
+            level->x.resize(n);
+            level->b.resize(n);
+        }
     }
 }
 
-template <typename Real> void TMultigridSolver<Real>::VCycle(std::size_t l)
+template <typename Real>
+void TMultigridSolver<Real>::VCycle(std::size_t l, const Real* b, Real* x)
 {
     TLevel& level = *m_levels[l];
     const TStencil<Real>& a = *level.a;
-    std::fill(level.x.begin(), level.x.end(), Real(0));
+    std::fill(x, x + a.Size(), Real(0));
     if (l + 1 == m_levels.size())
     {
         for (int sweep = 0; sweep < kCoarsestSweeps; ++sweep)
         {
-            ColourSweep(a, level.b.data(), level.x.data(), 0);
-            ColourSweep(a, level.b.data(), level.x.data(), 1);
-            ColourSweep(a, level.b.data(), level.x.data(), 1);
-            ColourSweep(a, level.b.data(), level.x.data(), 0);
+            RedBlackSweep(a, b, x, 0);
+            RedBlackSweep(a, b, x, 1);
         }
         return;
     }
     // Red then black before, black then red after: the cycle stays a symmetric operator, as
     // conjugate gradients need.
-    ColourSweep(a, level.b.data(), level.x.data(), 0);
-    ColourSweep(a, level.b.data(), level.x.data(), 1);
-    StencilResidual(a, level.b.data(), level.x.data(), level.r.data());
+    RedBlackSweep(a, b, x, 0);
+    StencilResidual(a, b, x, level.r.data());
 
     TLevel& coarse = *m_levels[l + 1];
     const TStencil<Real>& c = *coarse.a;
@@ -273,7 +296,7 @@ template <typename Real> void TMultigridSolver<Real>::VCycle(std::size_t l)
             coarse.b[c.Index(I, J, K)] = static_cast<Real>(sum);
         }
     }
-    VCycle(l + 1);
+    VCycle(l + 1, coarse.b.data(), coarse.x.data());
     const int fineRows = a.ny * a.nz;
 #pragma omp parallel for schedule(static) if (static_cast<long>(a.Size()) >= kParallelCells)
     for (int row = 0; row < fineRows; ++row)
@@ -282,19 +305,15 @@ template <typename Real> void TMultigridSolver<Real>::VCycle(std::size_t l)
         const std::size_t first = a.Index(0, j, k);
         const std::size_t coarseRow = c.Index(0, j / fy, k / fz);
         for (int i = 0; i < a.nx; ++i)
-            level.x[first + i] += coarse.x[coarseRow + i / fx];
+            x[first + i] += coarse.x[coarseRow + i / fx];
     }
-    ColourSweep(a, level.b.data(), level.x.data(), 1);
-    ColourSweep(a, level.b.data(), level.x.data(), 0);
+    RedBlackSweep(a, b, x, 1);
 }
 
 template <typename Real>
 void TMultigridSolver<Real>::Precondition(const std::vector<Real>& r, std::vector<Real>& z)
 {
-    TLevel& top = *m_levels.front();
-    top.b = r;
-    VCycle(0);
-    z = top.x;
+    VCycle(0, r.data(), z.data());
 }
 
 template <typename Real>
@@ -312,7 +331,10 @@ TSolveStats TMultigridSolver<Real>::SolveCG(std::vector<Real>& x, double toleran
 {
     const TStencil<Real>& a = *m_system;
     const std::size_t n = a.Size();
-    std::vector<Real> r(n), z(n), p(n), q(n);
+    m_work.resize(4);
+    for (std::vector<Real>& v : m_work)
+        v.resize(n);
+    std::vector<Real>&r = m_work[0], &z = m_work[1], &p = m_work[2], &q = m_work[3];
     StencilResidual(a, a.b.data(), x.data(), r.data());
     const double start = std::sqrt(Dot(r, r));
     TSolveStats stats;
@@ -360,7 +382,13 @@ TSolveStats TMultigridSolver<Real>::SolveBiCGStab(std::vector<Real>& x, double t
     const TStencil<Real>& a = *m_system;
     const std::size_t n = a.Size();
     const long count = static_cast<long>(n);
-    std::vector<Real> r(n), rHat, p(n, Real(0)), v(n, Real(0)), pHat(n), s(n), sHat(n), t(n);
+    m_work.resize(8);
+    for (std::vector<Real>& w : m_work)
+        w.resize(n);
+    std::vector<Real>&r = m_work[0], &rHat = m_work[1], &p = m_work[2], &v = m_work[3],
+                     &pHat = m_work[4], &s = m_work[5], &sHat = m_work[6], &t = m_work[7];
+    std::fill(p.begin(), p.end(), Real(0));
+    std::fill(v.begin(), v.end(), Real(0));
     StencilResidual(a, a.b.data(), x.data(), r.data());
     const double start = std::sqrt(Dot(r, r));
     TSolveStats stats;

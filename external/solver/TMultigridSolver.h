@@ -50,7 +50,8 @@ public:
 private:
     struct TLevel;
 
-    void VCycle(std::size_t level);
+    /// x = (approximately) A^-1 b on one level, from x = 0.
+    void VCycle(std::size_t level, const Real* b, Real* x);
     /// z = M^-1 r through one V-cycle.
     void Precondition(const std::vector<Real>& r, std::vector<Real>& z);
     TSolveStats SolveCG(std::vector<Real>& x, double tolerance, int maxIterations);
@@ -59,6 +60,7 @@ private:
     const TStencil<Real>* m_system = nullptr;
     bool m_symmetric = true;
     std::vector<std::unique_ptr<TLevel>> m_levels;
+    std::vector<std::vector<Real>> m_work; ///< the Krylov method's vectors
 };
 
 extern template class TMultigridSolver<float>;
