@@ -1,6 +1,7 @@
 // The solver's physics against known answers: each case computes its deviation from the
 // analytic or published value and the bound it must stay within.
 #include "external/solver/TEnergyEquation.h"
+#include "external/solver/TFlowSolver.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,71 @@ TDeviation TabulatedConductivity()
     return {worst, 0.05};
 }
 
+TMaterial Air()
+{
+    TMaterial air = TMaterial::Isotropic(0.026);
+    air.fluid = true;
+    air.density = 1.2;
+    air.heatCapacity = 1005.0;
+    air.viscosity = 1.8e-5;
+    return air;
+}
+
+/// Forced flow through a heated channel: the outlet's mean temperature rises by
+/// Q / (rho c_p V), and the heat leaves by the outlet alone.
+TDeviation HeatedChannel()
+{
+    const double flow = 1e-4, power = 1.0; // m3/s, W
+    TBlockModel model = Block(Stretched(30, 0.5), Uniform(6, 0.05), Uniform(4, 0.05), 1.0);
+    model.materials = {Air()};
+    model.ambient = 20.0;
+    model.patches = {Wall(model, EFace::XLow, EPatchKind::FixedFlow, flow, 20.0),
+                     Wall(model, EFace::XHigh, EPatchKind::Opening, 0.0, 20.0)};
+    model.volumeSources = {{{{10, 1, 1}, {15, 5, 3}}, power}};
+    TFlowSolver<double> flowSolver(model);
+    const int iterations = flowSolver.Run(1e-6, 2000);
+    EXPECT_LT(iterations, 2000);
+    const std::vector<double>& t = flowSolver.Temperature();
+    const std::vector<double>& mass = flowSolver.Flows().mass[0];
+    double massOut = 0.0, heatOut = 0.0;
+    for (int k = 0; k < 4; ++k)
+        for (int j = 0; j < 6; ++j)
+        {
+            const double m = mass[FaceIndex({30, 6, 4}, 0, 30, j, k)];
+            massOut += m;
+            heatOut += m * t[model.Index(29, j, k)];
+        }
+    EXPECT_NEAR(massOut, 1.2 * flow, 1e-6 * 1.2 * flow);
+    const TEnergyBalance balance = flowSolver.Energy().Balance(t);
+    EXPECT_NEAR(balance.sources, balance.outflow, 1e-6 * power);
+    const double rise = heatOut / massOut - 20.0, expected = power / (1.2 * 1005.0 * flow);
+    return {std::abs(rise - expected), 0.01 * expected};
+}
+
+/// The square cavity heated from one side at Ra = 1e4, Pr = 0.71 (a thin slice with symmetry
+/// front and back): the hot wall's mean Nusselt number is 2.243.
+TDeviation HeatedCavity()
+{
+    TMaterial fluid = TMaterial::Isotropic(1.0);
+    fluid.fluid = true;
+    fluid.viscosity = 0.71;
+    fluid.expansion = 1.0;
+    TBlockModel model = Block(Uniform(32, 1.0), Uniform(32, 1.0), Uniform(1, 0.1), 1.0);
+    model.materials = {fluid};
+    model.gravity = {0.0, -7100.0, 0.0}; // Ra = g beta dT L^3 / (nu alpha) = 1e4
+    model.referenceTemperature = model.ambient = 0.5;
+    model.patches = {Wall(model, EFace::XLow, EPatchKind::Temperature, 1.0),
+                     Wall(model, EFace::XHigh, EPatchKind::Temperature, 0.0),
+                     Wall(model, EFace::ZLow, EPatchKind::Symmetry, 0.0),
+                     Wall(model, EFace::ZHigh, EPatchKind::Symmetry, 0.0)};
+    TFlowSolver<double> flowSolver(model);
+    const int iterations = flowSolver.Run(1e-6, 3000);
+    EXPECT_LT(iterations, 3000);
+    const double heatIn = -flowSolver.Energy().PatchOutflow(0, flowSolver.Temperature());
+    const double nusselt = heatIn / 0.1; // L / (k dT A) = 1 / 0.1
+    return {std::abs(nusselt - 2.243), 0.03 * 2.243};
+}
+
 struct TCase
 {
     std::string name;
@@ -198,6 +264,8 @@ TEST(SolverPhysicsTest, KnownAnswers)
         {"parabola, stretched grid", [] { return ParabolaConverges(Stretched(10, 0.3)); }},
         {"sources leave through the walls", SourcesLeaveThroughTheWalls},
         {"tabulated conductivity", TabulatedConductivity},
+        {"heated channel", HeatedChannel},
+        {"heated cavity", HeatedCavity},
     };
     for (const TCase& c : cases)
     {

@@ -1,0 +1,407 @@
+// SIMPLE iterations of the steady laminar flow with its energy equation.
+#include "external/solver/TFlowSolver.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace solver
+{
+namespace
+{
+
+double Hybrid(double d, double fIn) { return std::max({fIn, d + 0.5 * fIn, 0.0}); }
+
+/// Residuals are measured against the largest of the first iterations' ones.
+constexpr int kScaleIterations = 5;
+
+double Relative(double value, double& scale, int iteration)
+{
+    if (iteration <= kScaleIterations)
+        scale = std::max(scale, value);
+    return scale > 0.0 ? value / scale : 0.0;
+}
+
+} // namespace
+
+template <typename Real>
+TFlowSolver<Real>::TFlowSolver(const TBlockModel& model)
+    : m_model(model), m_geometry(model), m_patches(model), m_energy(model)
+{
+    const std::array<int, 3>& n = m_geometry.n;
+    m_fluid.resize(model.CellCount());
+    for (std::size_t c = 0; c < m_fluid.size(); ++c)
+        m_fluid[c] = model.MaterialOf(c).fluid ? 1 : 0;
+    m_t = m_energy.Start();
+    m_p.assign(model.CellCount(), Real(0));
+    m_pc.assign(model.CellCount(), Real(0));
+    for (int a = 0; a < 3; ++a)
+    {
+        m_u[a].assign(FaceCount(n, a), Real(0));
+        m_d[a].assign(FaceCount(n, a), 0.0);
+        m_flows.mass[a].assign(FaceCount(n, a), 0.0);
+        m_momentum[a].Resize(n[0] + (a == 0), n[1] + (a == 1), n[2] + (a == 2));
+    }
+    m_pressure.Resize(n[0], n[1], n[2]);
+    // The area of each patch's fluid faces: a fan's flow is spread over it.
+    m_patchArea.assign(model.patches.size(), 0.0);
+    for (int a = 0; a < 3; ++a)
+        for (int side = 0; side < 2; ++side)
+            for (int k = 0; k < (a == 2 ? 1 : n[2]); ++k)
+                for (int j = 0; j < (a == 1 ? 1 : n[1]); ++j)
+                    for (int i = 0; i < (a == 0 ? 1 : n[0]); ++i)
+                    {
+                        std::array<int, 3> c{i, j, k};
+                        c[a] = side ? n[a] - 1 : 0;
+                        const int patch = m_patches.At(static_cast<EFace>(2 * a + side), c[0],
+                                                       c[1], c[2]);
+                        if (patch >= 0 && Fluid(c[0], c[1], c[2]))
+                            m_patchArea[patch] += m_geometry.Area(a, c[0], c[1], c[2]);
+                    }
+}
+
+template <typename Real> bool TFlowSolver<Real>::Fluid(int i, int j, int k) const
+{
+    const std::array<int, 3>& n = m_geometry.n;
+    if (i < 0 || j < 0 || k < 0 || i >= n[0] || j >= n[1] || k >= n[2])
+        return false;
+    return m_fluid[m_model.Index(i, j, k)] != 0;
+}
+
+template <typename Real>
+void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<Real>, 3>& u)
+{
+    const std::array<int, 3>& n = m_geometry.n;
+    TStencil<Real>& s = m_momentum[a];
+    const double alpha = relaxVelocity;
+    for (int k = 0; k < s.nz; ++k)
+        for (int j = 0; j < s.ny; ++j)
+            for (int i = 0; i < s.nx; ++i)
+            {
+                const std::array<int, 3> f{i, j, k};
+                const std::size_t row = s.Index(i, j, k);
+                std::array<int, 3> lo = f, hi = f;
+                lo[a] -= 1;
+                const bool fluidLo = Fluid(lo[0], lo[1], lo[2]);
+                const bool fluidHi = Fluid(hi[0], hi[1], hi[2]);
+                m_d[a][row] = 0.0;
+                if (fluidLo != fluidHi && (f[a] == 0 || f[a] == n[a]))
+                {
+                    // A face on the block's edge: a fan's fixed flow, an opening's flow
+                    // driven by the pressure difference to the surroundings, or a wall.
+                    const bool high = f[a] == n[a];
+                    const std::array<int, 3> c = high ? lo : hi;
+                    const int patchIndex =
+                        m_patches.At(static_cast<EFace>(2 * a + (high ? 1 : 0)), c[0], c[1], c[2]);
+                    const TPatch* patch = patchIndex >= 0 ? &m_model.patches[patchIndex] : nullptr;
+                    const double area = m_geometry.Area(a, c[0], c[1], c[2]);
+                    const std::size_t cell = m_model.Index(c[0], c[1], c[2]);
+                    const TMaterial& fluid = m_model.MaterialOf(cell);
+                    double value = 0.0;
+                    if (patch && patch->kind == EPatchKind::FixedFlow && m_patchArea[patchIndex] > 0)
+                        value = (high ? -1.0 : 1.0) * patch->value / m_patchArea[patchIndex];
+                    else if (patch && patch->kind == EPatchKind::Opening)
+                    {
+                        // One dynamic head is lost through an opening, either way.
+                        const double uOld = u[a][row];
+                        const double aP = 0.5 * fluid.density * std::abs(uOld) * area +
+                                          fluid.viscosity * area /
+                                              (0.5 * m_geometry.width[a][c[a]]);
+                        m_d[a][row] = area / aP;
+                        value = (high ? 1.0 : -1.0) * m_d[a][row] * m_p[cell];
+                    }
+                    s.Fix(row, static_cast<Real>(value));
+                    continue;
+                }
+                if (!fluidLo || !fluidHi)
+                {
+                    s.Fix(row, Real(0));
+                    continue;
+                }
+                const std::size_t pLo = m_model.Index(lo[0], lo[1], lo[2]);
+                const std::size_t pHi = m_model.Index(hi[0], hi[1], hi[2]);
+                const TMaterial& mLo = m_model.MaterialOf(pLo);
+                const TMaterial& mHi = m_model.MaterialOf(pHi);
+                const double rho = 0.5 * (mLo.density + mHi.density);
+                const double mu = 0.5 * (mLo.viscosity + mHi.viscosity);
+                const double beta = 0.5 * (mLo.expansion + mHi.expansion);
+                const double wLo = m_geometry.width[a][lo[a]], wHi = m_geometry.width[a][hi[a]];
+                const double delta = 0.5 * (wLo + wHi);
+                const double area = m_geometry.Area(a, hi[0], hi[1], hi[2]);
+                const double volume = delta * area;
+
+                double sumNb = 0.0, netOut = 0.0, b = 0.0;
+                double nb[6] = {0, 0, 0, 0, 0, 0};
+                // Along the component: the control volume's faces are the cell centres.
+                for (int side = 0; side < 2; ++side)
+                {
+                    std::array<int, 3> o = f;
+                    o[a] += side ? 1 : -1;
+                    const std::size_t other = s.Index(o[0], o[1], o[2]);
+                    const double mass = rho * 0.5 * (u[a][row] + u[a][other]) * area;
+                    const double fIn = side ? -mass : mass;
+                    const double d = mu * area / (side ? wHi : wLo);
+                    nb[2 * a + side] = Hybrid(d, fIn);
+                    sumNb += nb[2 * a + side];
+                    netOut -= fIn;
+                }
+                // Across the other two axes: the faces lie on the grid lines, half on each
+                // of the two cells the control volume spans.
+                for (int bAxis = 0; bAxis < 3; ++bAxis)
+                {
+                    if (bAxis == a)
+                        continue;
+                    const int cAxis = 3 - a - bAxis;
+                    const double faceArea = delta * m_geometry.width[cAxis][f[cAxis]];
+                    for (int side = 0; side < 2; ++side)
+                    {
+                        std::array<int, 3> lineLo = lo, lineHi = hi; // faces of the b velocity
+                        lineLo[bAxis] += side;
+                        lineHi[bAxis] += side;
+                        const std::array<int, 3>& nbAxis = n;
+                        const double vLo =
+                            u[bAxis][FaceIndex(nbAxis, bAxis, lineLo[0], lineLo[1], lineLo[2])];
+                        const double vHi =
+                            u[bAxis][FaceIndex(nbAxis, bAxis, lineHi[0], lineHi[1], lineHi[2])];
+                        const double mass =
+                            rho * (0.5 * wLo * vLo + 0.5 * wHi * vHi) *
+                            m_geometry.width[cAxis][f[cAxis]];
+                        const double fIn = side ? -mass : mass;
+                        std::array<int, 3> o = f;
+                        o[bAxis] += side ? 1 : -1;
+                        if (o[bAxis] >= 0 && o[bAxis] < n[bAxis])
+                        {
+                            const double distance = std::abs(m_geometry.centre[bAxis][o[bAxis]] -
+                                                             m_geometry.centre[bAxis][f[bAxis]]);
+                            const double coupling = Hybrid(mu * faceArea / distance, fIn);
+                            nb[2 * bAxis + side] = coupling;
+                            sumNb += coupling;
+                            netOut -= fIn;
+                            continue;
+                        }
+                        const int patchIndex = m_patches.At(
+                            static_cast<EFace>(2 * bAxis + side), hi[0], hi[1], hi[2]);
+                        const EPatchKind kind = patchIndex >= 0
+                                                    ? m_model.patches[patchIndex].kind
+                                                    : EPatchKind::Temperature;
+                        if (kind == EPatchKind::Symmetry)
+                            continue;
+                        if (kind == EPatchKind::Opening)
+                        {
+                            // No shear; what flows out carries its momentum along, what
+                            // flows in brings none.
+                            netOut += std::max(-fIn, 0.0);
+                            continue;
+                        }
+                        // A wall (or a fan's inflow, which has no such component).
+                        const double wall = Hybrid(
+                            mu * faceArea / (0.5 * m_geometry.width[bAxis][f[bAxis]]), fIn);
+                        sumNb += wall;
+                        netOut -= fIn;
+                    }
+                }
+                // A wall's coupling stays in sumNb only: the wall's velocity is 0. A net
+                // inflow during the iterations must not weaken the centre coefficient.
+                double aP = sumNb + std::max(netOut, 0.0);
+                b += (static_cast<double>(m_p[pLo]) - m_p[pHi]) * area;
+                const double tFace = 0.5 * (static_cast<double>(m_t[pLo]) + m_t[pHi]);
+                b -= rho * beta * (tFace - m_model.referenceTemperature) * m_model.gravity[a] *
+                     volume;
+                for (const TPorousBox& porous : m_model.porous)
+                {
+                    const int inside = (porous.cells.Contains(lo[0], lo[1], lo[2]) ? 1 : 0) +
+                                       (porous.cells.Contains(hi[0], hi[1], hi[2]) ? 1 : 0);
+                    if (inside)
+                        aP += 0.5 * inside *
+                              (porous.linear[a] +
+                               porous.quadratic[a] * 0.5 * rho * std::abs(u[a][row])) *
+                              volume;
+                }
+                const double relaxed = aP / alpha;
+                b += (relaxed - aP) * u[a][row];
+                m_d[a][row] = area / relaxed;
+                s.aP[row] = static_cast<Real>(relaxed);
+                s.aW[row] = static_cast<Real>(nb[0]);
+                s.aE[row] = static_cast<Real>(nb[1]);
+                s.aS[row] = static_cast<Real>(nb[2]);
+                s.aN[row] = static_cast<Real>(nb[3]);
+                s.aB[row] = static_cast<Real>(nb[4]);
+                s.aT[row] = static_cast<Real>(nb[5]);
+                s.b[row] = static_cast<Real>(b);
+            }
+}
+
+template <typename Real> double TFlowSolver<Real>::CorrectPressure()
+{
+    const std::array<int, 3>& n = m_geometry.n;
+    TStencil<Real>& s = m_pressure;
+    double imbalance = 0.0;
+    bool anchored = false;
+    std::size_t firstFluid = s.Size();
+    for (int k = 0; k < n[2]; ++k)
+        for (int j = 0; j < n[1]; ++j)
+            for (int i = 0; i < n[0]; ++i)
+            {
+                const std::size_t p = m_model.Index(i, j, k);
+                if (!m_fluid[p])
+                {
+                    s.Fix(p, Real(0));
+                    continue;
+                }
+                firstFluid = std::min(firstFluid, p);
+                const std::array<int, 3> c{i, j, k};
+                double aP = 0.0, b = 0.0;
+                double nb[6] = {0, 0, 0, 0, 0, 0};
+                const double rho = m_model.MaterialOf(p).density;
+                for (int a = 0; a < 3; ++a)
+                {
+                    const double area = m_geometry.Area(a, i, j, k);
+                    for (int side = 0; side < 2; ++side)
+                    {
+                        std::array<int, 3> face = c;
+                        face[a] += side;
+                        const std::size_t fi = FaceIndex(n, a, face[0], face[1], face[2]);
+                        const double mass = rho * m_u[a][fi] * area;
+                        b += side ? -mass : mass;
+                        const double coupling = rho * m_d[a][fi] * area;
+                        std::array<int, 3> o = c;
+                        o[a] += side ? 1 : -1;
+                        if (Fluid(o[0], o[1], o[2]))
+                            nb[2 * a + side] = coupling;
+                        else if (coupling > 0.0)
+                            anchored = true; // an opening: the surroundings' pressure is fixed
+                        aP += coupling;
+                    }
+                }
+                imbalance += std::abs(b);
+                s.aP[p] = static_cast<Real>(aP > 0.0 ? aP : 1.0);
+                s.aW[p] = static_cast<Real>(nb[0]);
+                s.aE[p] = static_cast<Real>(nb[1]);
+                s.aS[p] = static_cast<Real>(nb[2]);
+                s.aN[p] = static_cast<Real>(nb[3]);
+                s.aB[p] = static_cast<Real>(nb[4]);
+                s.aT[p] = static_cast<Real>(nb[5]);
+                s.b[p] = static_cast<Real>(b);
+            }
+    // A closed block fixes the pressure only up to a constant: tie one cell to its old value.
+    if (!anchored && firstFluid < s.Size())
+        s.aP[firstFluid] *= Real(2);
+    std::fill(m_pc.begin(), m_pc.end(), Real(0));
+    m_pressureSolver.Setup(s);
+    m_pressureSolver.Solve(m_pc, 1e-3, 200);
+
+    for (int a = 0; a < 3; ++a)
+    {
+        const TStencil<Real>& mom = m_momentum[a];
+        for (int k = 0; k < mom.nz; ++k)
+            for (int j = 0; j < mom.ny; ++j)
+                for (int i = 0; i < mom.nx; ++i)
+                {
+                    const std::size_t fi = mom.Index(i, j, k);
+                    if (m_d[a][fi] == 0.0)
+                        continue;
+                    std::array<int, 3> lo{i, j, k}, hi{i, j, k};
+                    lo[a] -= 1;
+                    const double pLo = Fluid(lo[0], lo[1], lo[2])
+                                           ? static_cast<double>(m_pc[m_model.Index(lo[0], lo[1], lo[2])])
+                                           : 0.0;
+                    const double pHi = Fluid(hi[0], hi[1], hi[2])
+                                           ? static_cast<double>(m_pc[m_model.Index(hi[0], hi[1], hi[2])])
+                                           : 0.0;
+                    m_u[a][fi] += static_cast<Real>(m_d[a][fi] * (pLo - pHi));
+                }
+    }
+    for (std::size_t p = 0; p < m_p.size(); ++p)
+        if (m_fluid[p])
+            m_p[p] += static_cast<Real>(relaxPressure * m_pc[p]);
+    return imbalance;
+}
+
+template <typename Real> void TFlowSolver<Real>::UpdateFlows()
+{
+    for (int a = 0; a < 3; ++a)
+    {
+        const TStencil<Real>& mom = m_momentum[a];
+        for (int k = 0; k < mom.nz; ++k)
+            for (int j = 0; j < mom.ny; ++j)
+                for (int i = 0; i < mom.nx; ++i)
+                {
+                    std::array<int, 3> lo{i, j, k}, hi{i, j, k};
+                    lo[a] -= 1;
+                    const bool fLo = Fluid(lo[0], lo[1], lo[2]), fHi = Fluid(hi[0], hi[1], hi[2]);
+                    const std::size_t fi = mom.Index(i, j, k);
+                    if (!fLo && !fHi)
+                    {
+                        m_flows.mass[a][fi] = 0.0;
+                        continue;
+                    }
+                    const std::array<int, 3>& c = fHi ? hi : lo;
+                    const double rho =
+                        fLo && fHi ? 0.5 * (m_model.MaterialOf(m_model.Index(lo[0], lo[1], lo[2])).density +
+                                            m_model.MaterialOf(m_model.Index(hi[0], hi[1], hi[2])).density)
+                                   : m_model.MaterialOf(m_model.Index(c[0], c[1], c[2])).density;
+                    m_flows.mass[a][fi] = rho * m_u[a][fi] * m_geometry.Area(a, c[0], c[1], c[2]);
+                }
+    }
+}
+
+template <typename Real> TResiduals TFlowSolver<Real>::Iterate()
+{
+    ++m_iteration;
+    TResiduals residuals;
+    if (solveFlow)
+    {
+        const std::array<std::vector<Real>, 3> u = m_u;
+        for (int a = 0; a < 3; ++a)
+        {
+            if (m_geometry.n[a] <= 0)
+                continue;
+            AssembleMomentum(a, u);
+            std::vector<Real> r(m_u[a].size());
+            StencilResidual(m_momentum[a], m_momentum[a].b.data(), m_u[a].data(), r.data());
+            double sum = 0.0;
+            for (Real v : r)
+                sum += std::abs(static_cast<double>(v));
+            residuals.momentum[a] = Relative(sum, m_momentumScale[a], m_iteration);
+            m_momentumSolver[a].Setup(m_momentum[a]);
+            m_momentumSolver[a].Solve(m_u[a], 1e-2, 50);
+        }
+        residuals.mass = Relative(CorrectPressure(), m_massScale, m_iteration);
+        UpdateFlows();
+    }
+    if (solveHeat)
+    {
+        const std::vector<Real> before = m_t;
+        m_energy.Solve(m_t, 1e-3, solveFlow ? &m_flows : nullptr);
+        double change = 0.0, lo = m_t.empty() ? 0.0 : m_t[0], hi = lo;
+        for (std::size_t c = 0; c < m_t.size(); ++c)
+        {
+            change = std::max(change, std::abs(static_cast<double>(m_t[c]) - before[c]));
+            lo = std::min(lo, static_cast<double>(m_t[c]));
+            hi = std::max(hi, static_cast<double>(m_t[c]));
+        }
+        residuals.temperature = change / std::max(hi - lo, 1e-30);
+    }
+    return residuals;
+}
+
+template <typename Real> int TFlowSolver<Real>::Run(double precision, int maxIterations)
+{
+    int iteration = 0;
+    while (iteration < maxIterations)
+    {
+        const TResiduals r = Iterate();
+        ++iteration;
+        const double worst =
+            std::max({r.mass, r.momentum[0], r.momentum[1], r.momentum[2], r.temperature});
+        if (iteration > kScaleIterations && worst < precision)
+            break;
+    }
+    if (solveHeat)
+        m_energy.Solve(m_t, sizeof(Real) == 8 ? 1e-12 : 1e-6, solveFlow ? &m_flows : nullptr);
+    return iteration;
+}
+
+template class TFlowSolver<float>;
+template class TFlowSolver<double>;
+
+} // namespace solver

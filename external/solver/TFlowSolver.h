@@ -1,0 +1,79 @@
+// Steady incompressible laminar flow and heat on one block: SIMPLE on a staggered grid (the
+// pressure at the cell centres, each velocity component on the cell faces normal to it), with
+// fans and inlets as fixed flows, openings at ambient pressure, porous resistances and
+// Boussinesq buoyancy, coupled each outer iteration to the energy equation. Momentum is
+// discretised with the hybrid scheme, as the energy is.
+#pragma once
+
+#include "external/solver/SolverModel.h"
+#include "external/solver/TEnergyEquation.h"
+#include "external/solver/TMultigridSolver.h"
+#include "external/solver/TStencil.h"
+
+#include <array>
+#include <vector>
+
+namespace solver
+{
+
+struct TResiduals
+{
+    double mass = 0.0;                         ///< mass imbalance, relative to the early ones
+    std::array<double, 3> momentum{0, 0, 0};   ///< per component, relative to the early ones
+    double temperature = 0.0;                  ///< largest change, relative to the span
+};
+
+template <typename Real> class TFlowSolver
+{
+public:
+    explicit TFlowSolver(const TBlockModel& model);
+
+    /// Under-relaxation of the velocities and of the pressure correction.
+    double relaxVelocity = 0.7;
+    double relaxPressure = 0.3;
+    bool solveFlow = true;
+    bool solveHeat = true;
+
+    /// One outer iteration: momentum, pressure correction, energy.
+    TResiduals Iterate();
+    /// Iterates until every residual is below `precision` or `maxIterations` were made; the
+    /// energy is then solved once more to the linear solver's limit, so that its balance
+    /// holds. Returns the number of iterations made.
+    int Run(double precision, int maxIterations);
+
+    const std::vector<Real>& Temperature() const { return m_t; }
+    const std::vector<Real>& Pressure() const { return m_p; }
+    /// The velocity component along `axis` on the faces normal to it (FaceIndex order).
+    const std::vector<Real>& Velocity(int axis) const { return m_u[axis]; }
+    const TFaceFlows& Flows() const { return m_flows; }
+    const TEnergyEquation<Real>& Energy() const { return m_energy; }
+
+private:
+    bool Fluid(int i, int j, int k) const;
+    void AssembleMomentum(int axis, const std::array<std::vector<Real>, 3>& u);
+    double CorrectPressure();
+    void UpdateFlows();
+
+    const TBlockModel& m_model;
+    TBlockGeometry m_geometry;
+    TFacePatches m_patches;
+    std::vector<double> m_patchArea;
+    std::vector<char> m_fluid;
+    std::vector<Real> m_t, m_p, m_pc;
+    std::array<std::vector<Real>, 3> m_u;
+    std::array<std::vector<double>, 3> m_d; ///< velocity change per pressure difference
+    std::array<TStencil<Real>, 3> m_momentum;
+    std::array<TMultigridSolver<Real>, 3> m_momentumSolver;
+    TStencil<Real> m_pressure;
+    TMultigridSolver<Real> m_pressureSolver;
+    TEnergyEquation<Real> m_energy;
+    TFaceFlows m_flows;
+    int m_iteration = 0;
+    double m_massScale = 0.0;
+    std::array<double, 3> m_momentumScale{0, 0, 0};
+};
+
+extern template class TFlowSolver<float>;
+extern template class TFlowSolver<double>;
+
+} // namespace solver
