@@ -81,6 +81,11 @@ double TEnergyEquation<Real>::Conductivity(std::size_t cell, int axis, double t)
     return m_model.MaterialOf(cell).conductivity[axis].At(t);
 }
 
+template <typename Real> bool TEnergyEquation<Real>::IsFixed(std::size_t cell) const
+{
+    return cell < m_fixed.size() && !std::isnan(m_fixed[cell]);
+}
+
 template <typename Real> std::vector<Real> TEnergyEquation<Real>::Start() const
 {
     return std::vector<Real>(m_model.CellCount(), static_cast<Real>(m_model.ambient));
@@ -99,6 +104,11 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
             {
                 const std::array<int, 3> c{i, j, k};
                 const std::size_t p = m_model.Index(i, j, k);
+                if (IsFixed(p))
+                {
+                    m_system.Fix(p, static_cast<Real>(m_fixed[p]));
+                    continue;
+                }
                 const TMaterial& material = m_model.MaterialOf(p);
                 double aP = 0.0, b = m_sources[p];
                 double nb[6] = {0, 0, 0, 0, 0, 0};
@@ -128,8 +138,13 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
                                                   : 0.0;
                             const double fIn = (side ? -mass : mass) * cp;
                             const double coupling = Hybrid(d, fIn);
-                            nb[2 * a + side] = coupling;
                             aP += coupling - fIn;
+                            // A held neighbour goes into the source: the system stays
+                            // symmetric where it was.
+                            if (IsFixed(q))
+                                b += coupling * m_fixed[q];
+                            else
+                                nb[2 * a + side] = coupling;
                             continue;
                         }
                         const EFace blockFace = static_cast<EFace>(2 * a + side);

@@ -9,6 +9,7 @@
 #include "external/solver/TMultigridSolver.h"
 #include "external/solver/TStencil.h"
 
+#include <utility>
 #include <vector>
 
 namespace solver
@@ -43,6 +44,11 @@ public:
     /// Temperatures everywhere at the model's ambient.
     std::vector<Real> Start() const;
 
+    /// Holds cells at given temperatures (NaN: the cell is solved for): the cells where a
+    /// nested block's solution stands for this one's, or the outer layer of a nested block
+    /// that takes its parent's. Empty: none.
+    void SetFixed(std::vector<double> temperatures) { m_fixed = std::move(temperatures); }
+
 private:
     /// A cell's link through a block face to a fixed temperature: the face takes
     /// centre * t[cell] - outer * temperature out of the block.
@@ -54,6 +60,7 @@ private:
     };
 
     double Conductivity(std::size_t cell, int axis, double t) const;
+    bool IsFixed(std::size_t cell) const;
 
     const TBlockModel& m_model;
     TBlockGeometry m_geometry;
@@ -63,6 +70,7 @@ private:
     std::vector<TBoundaryLink> m_links;
     std::vector<double> m_sources;   ///< W per cell from the volume and surface sources
     std::vector<double> m_fluxInput; ///< W per flux patch
+    std::vector<double> m_fixed;     ///< per cell, NaN where free
 };
 
 extern template class TEnergyEquation<float>;

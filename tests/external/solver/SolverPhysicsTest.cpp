@@ -2,6 +2,7 @@
 // analytic or published value and the bound it must stay within.
 #include "external/solver/TEnergyEquation.h"
 #include "external/solver/TFlowSolver.h"
+#include "external/solver/TNestedEnergy.h"
 
 #include <gtest/gtest.h>
 
@@ -248,6 +249,87 @@ TDeviation HeatedCavity()
     return {std::abs(nusselt - 2.243), 0.03 * 2.243};
 }
 
+/// A block over the given lines: a conductor with an anisotropic insert, a uniform source,
+/// one face held at 10 degrees and one cooled by heat transfer to 20 degrees.
+TBlockModel Conductor(std::vector<double> x, std::vector<double> y, std::vector<double> z)
+{
+    TBlockModel model = Block(std::move(x), std::move(y), std::move(z), 2.0);
+    TMaterial insert;
+    insert.conductivity = {TPropertyTable::Constant(50.0), TPropertyTable::Constant(5.0),
+                           TPropertyTable::Constant(0.5)};
+    model.materials.push_back(insert);
+    const TBlockGeometry geometry(model);
+    model.cellMaterial.assign(model.CellCount(), 0);
+    double volume = 0.0;
+    for (int k = 0; k < model.Cells(2); ++k)
+        for (int j = 0; j < model.Cells(1); ++j)
+            for (int i = 0; i < model.Cells(0); ++i)
+            {
+                volume += geometry.Volume(i, j, k);
+                const double cx = geometry.centre[0][i], cy = geometry.centre[1][j];
+                if (cx > 0.3 && cx < 0.6 && cy > 0.2 && cy < 0.5)
+                    model.cellMaterial[model.Index(i, j, k)] = 1;
+            }
+    model.volumeSources = {{model.All(), 5000.0 * volume}};
+    model.patches = {Wall(model, EFace::XLow, EPatchKind::Temperature, 10.0),
+                     Wall(model, EFace::YHigh, EPatchKind::HeatTransfer, 25.0, 20.0)};
+    return model;
+}
+
+std::vector<double> Part(const std::vector<double>& lines, int first, int last)
+{
+    return {lines.begin() + first, lines.begin() + last + 1};
+}
+
+/// A nested block whose lines are its parent's, with the parent's outer layer around it,
+/// coupled both ways: the pair gives the one grid's solution. With `onlyInside` the parent
+/// knows nothing of the insert and the sources in the nested block's region: they reach it
+/// through the nested block alone.
+TDeviation NestedBlockMatchesOneGrid(bool onlyInside)
+{
+    const double precision = 1e-7;
+    const std::vector<double> x = Stretched(14, 1.0), y = Uniform(10, 0.7), z = Uniform(6, 0.3);
+    const TBlockModel whole = Conductor(x, y, z);
+    const std::vector<double> single = Solve(whole, 1e-12);
+    // The nested block covers the parent's cells 4..10 x 2..7 across z, with an outer layer
+    // on its x and y faces; its z faces are the parent's.
+    const TBlockModel inner = Conductor(Part(x, 3, 12), Part(y, 1, 9), Part(z, 0, 6));
+    const TCellBox covered{{4, 2, 0}, {11, 8, 6}};
+    TBlockModel parent = whole;
+    if (onlyInside)
+    {
+        parent.cellMaterial.assign(parent.CellCount(), 0);
+        const TBlockGeometry geometry(parent);
+        parent.volumeSources.clear();
+        for (int k = 0; k < 6; ++k)
+            for (int j = 0; j < 10; ++j)
+                for (int i = 0; i < 14; ++i)
+                    if (!covered.Contains(i, j, k))
+                        parent.volumeSources.push_back(
+                            {{{i, j, k}, {i + 1, j + 1, k + 1}}, 5000.0 * geometry.Volume(i, j, k)});
+    }
+    TNestedBlock outerBlock{&parent, -1, {}};
+    TNestedBlock innerBlock{&inner, 0, {true, true, true, true, false, false}};
+    TNestedEnergy<double> nested({outerBlock, innerBlock});
+    EXPECT_LT(nested.Solve(precision, 500), 500);
+    double lo = single[0], hi = lo, worst = 0.0;
+    for (double t : single)
+    {
+        lo = std::min(lo, t);
+        hi = std::max(hi, t);
+    }
+    const std::vector<double>& parentT = nested.Temperature(0);
+    for (std::size_t c = 0; c < single.size(); ++c)
+        worst = std::max(worst, std::abs(parentT[c] - single[c]));
+    const std::vector<double>& innerT = nested.Temperature(1);
+    for (int k = 0; k < 6; ++k)
+        for (int j = 1; j < 7; ++j)
+            for (int i = 1; i < 8; ++i)
+                worst = std::max(worst, std::abs(innerT[inner.Index(i, j, k)] -
+                                                 single[whole.Index(i + 3, j + 1, k)]));
+    return {worst / (hi - lo), 10.0 * precision};
+}
+
 struct TCase
 {
     std::string name;
@@ -264,6 +346,8 @@ TEST(SolverPhysicsTest, KnownAnswers)
         {"parabola, stretched grid", [] { return ParabolaConverges(Stretched(10, 0.3)); }},
         {"sources leave through the walls", SourcesLeaveThroughTheWalls},
         {"tabulated conductivity", TabulatedConductivity},
+        {"nested block", [] { return NestedBlockMatchesOneGrid(false); }},
+        {"nested block holding the details", [] { return NestedBlockMatchesOneGrid(true); }},
         {"heated channel", HeatedChannel},
         {"heated cavity", HeatedCavity},
     };

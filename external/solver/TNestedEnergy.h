@@ -1,0 +1,59 @@
+// Heat on a tree of nested blocks. A nested block carries one layer of its parent's cells
+// outside each face that lies inside the parent (its outer layer): those cells take the
+// parent's temperatures, and the parent's cells that the nested block covers take the nested
+// block's (volume-weighted) temperatures. The blocks are solved in turn, parents first, until
+// the outer layers' temperatures change by less than the precision.
+#pragma once
+
+#include "external/solver/SolverModel.h"
+#include "external/solver/TEnergyEquation.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace solver
+{
+
+struct TNestedBlock
+{
+    const TBlockModel* model = nullptr;
+    int parent = -1; ///< index of the parent block, -1 for the outermost; parents come first
+    /// Whether the block has an outer layer of parent cells on each face (XLow ... ZHigh);
+    /// a face on the parent's boundary has none.
+    std::array<bool, 6> outerLayer{false, false, false, false, false, false};
+};
+
+template <typename Real> class TNestedEnergy
+{
+public:
+    explicit TNestedEnergy(std::vector<TNestedBlock> blocks);
+    ~TNestedEnergy();
+
+    /// Solves until the outer layers change by less than `precision` of the temperature span
+    /// (or `maxPasses` passes); returns the passes made.
+    int Solve(double precision, int maxPasses);
+    const std::vector<Real>& Temperature(int block) const { return m_t[block]; }
+    /// Largest change of an outer-layer temperature in the last pass, relative to the span.
+    double Mismatch() const { return m_mismatch; }
+
+private:
+    struct TLink
+    {
+        std::size_t cell;        ///< in the receiving block
+        std::size_t sourceCell;  ///< in the giving block
+        double weight;           ///< share of the receiving cell's value
+    };
+
+    std::vector<TNestedBlock> m_blocks;
+    std::vector<std::unique_ptr<TEnergyEquation<Real>>> m_equations;
+    std::vector<std::vector<Real>> m_t;
+    std::vector<std::vector<TLink>> m_fromParent; ///< per block: its outer layer
+    std::vector<std::vector<TLink>> m_fromChild;  ///< per block: cells of the parent it covers
+    double m_mismatch = 0.0;
+};
+
+extern template class TNestedEnergy<float>;
+extern template class TNestedEnergy<double>;
+
+} // namespace solver
