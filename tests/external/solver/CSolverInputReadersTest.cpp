@@ -1,0 +1,256 @@
+// The readers of the task and grid files: files in the modeller's line format, with LF and
+// CR LF line ends, and damaged ones, each refused with the line of its fault.
+#include "external/solver/input/CGridFileReader.h"
+#include "external/solver/input/CSolverInputError.h"
+#include "external/solver/input/CTaskFileReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace solver
+{
+namespace
+{
+
+std::string Integer(long long value, const std::string& key)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%8lld               ", value);
+    return text + key + "\n";
+}
+std::string Real(double value, const std::string& key)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%17.9E      ", value);
+    return text + key + "\n";
+}
+std::string Flag(bool value, const std::string& key)
+{
+    return std::string(7, ' ') + (value ? "T" : "F") + "               " + key + "\n";
+}
+std::string Table(const std::string& name, const std::string& argument,
+                  const std::vector<std::pair<double, double>>& points)
+{
+    std::string text = Integer(static_cast<long long>(points.size()), name + ".numPoints");
+    for (std::size_t i = 0; i < points.size(); ++i)
+    {
+        text += Real(points[i].first, "#" + std::to_string(i) + ": " + name + "." + argument);
+        text += Real(points[i].second, "#" + std::to_string(i) + ": " + name + ".Value");
+    }
+    return text;
+}
+
+const std::string kHeader = "# Project: \"/p/box.hcc\"\n# OnGoSave: \"\"\n# Version: 21.0; now\n";
+
+std::string TaskFile(bool onlyHeat = false)
+{
+    std::string text = "# Task File\n" + kHeader;
+    text += "  21.00.0100           Sorvik Version\n   0.00.0000           Quenvale Version\n";
+    text += Integer(27, "VersionNumber") + Integer(0, "GUI type") + Flag(true, "SIunits");
+    text += Flag(false, "Only_Dyn") + Flag(onlyHeat, "Only_Heat") + Integer(1, "Radiation");
+    text += Integer(1, "Med") + Integer(350, "MIter") + Real(1e-3, "ConvergPrec");
+    text += Real(1e-4, "IntIterPrec") + Flag(true, "Steady") + Real(1.0, "TimeInterval");
+    text += Table("TStep", "Time", {{0.0, 1.0}});
+    text += Table("Vis_FLUID", "Temperature", {{0.0, 1.7e-5}, {100.0, 2.2e-5}});
+    text += Table("Lam_FLUID", "Temperature", {{0.0, 0.026}});
+    text += Real(1005.0, "HeatCapacity");
+    text += Table("Rho_FLUID", "Temperature", {{20.0, 1.2}});
+    text += Real(101325.0, "P_level") + Real(25.0, "T_level");
+    text += Real(0.0, "g_x") + Real(-9.81, "g_y") + Real(0.0, "g_z") + Integer(0, "TurbModel");
+    text += "TFFFTFFFFFFF           PlotVars\n";
+    text += Integer(2, "NumListSpecs") + "       1       4\n       3       0\n";
+    text += Flag(false, "TimeSingleFile") + Integer(0, "NumOutTimes");
+    return text;
+}
+
+std::string CrLf(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+}
+
+TEST(CTaskFileReaderTest, ReadsTheSettingsWithEitherLineEnd)
+{
+    for (const std::string& text : {TaskFile(), CrLf(TaskFile())})
+    {
+        const TTaskSettings task = CTaskFileReader::Read("task.dat", text);
+        EXPECT_FALSE(task.onlyDyn);
+        EXPECT_FALSE(task.onlyHeat);
+        EXPECT_EQ(task.radiation, 1);
+        EXPECT_EQ(task.maxIterations, 350);
+        EXPECT_DOUBLE_EQ(task.convergencePrecision, 1e-3);
+        EXPECT_TRUE(task.steady);
+        EXPECT_DOUBLE_EQ(task.temperatureLevel, 25.0);
+        EXPECT_DOUBLE_EQ(task.gravity[1], -9.81);
+        ASSERT_EQ(task.viscosity.size(), 2u);
+        EXPECT_DOUBLE_EQ(task.viscosity[1].first, 100.0);
+        EXPECT_DOUBLE_EQ(task.viscosity[1].second, 2.2e-5);
+        EXPECT_DOUBLE_EQ(task.density[0].second, 1.2);
+    }
+    EXPECT_TRUE(CTaskFileReader::Read("task.dat", TaskFile(true)).onlyHeat);
+}
+
+/// Replaces the first line containing `key` with `line` (no line end).
+std::string Replace(std::string text, const std::string& key, const std::string& line)
+{
+    const auto at = text.find(key);
+    const auto begin = text.rfind('\n', at) + 1;
+    const auto end = text.find('\n', at);
+    return text.replace(begin, end - begin, line);
+}
+
+int LineOf(const std::string& text, const std::string& key)
+{
+    const auto at = text.find(key);
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+}
+
+struct TDamage
+{
+    std::string name;
+    std::string text;
+    int line; ///< where the fault is reported
+};
+
+void ExpectRefused(const std::function<void(const std::string&)>& read, const TDamage& damage,
+                   const std::string& file)
+{
+    SCOPED_TRACE(damage.name);
+    try
+    {
+        read(damage.text);
+        ADD_FAILURE() << "read without complaint";
+    }
+    catch (const CSolverInputError& error)
+    {
+        EXPECT_EQ(error.File(), file);
+        EXPECT_EQ(error.Line(), damage.line) << error.ConsoleLine();
+        EXPECT_EQ(error.ConsoleLine().rfind(file + "(" + std::to_string(damage.line) + "): ", 0),
+                  0u);
+    }
+}
+
+TEST(CTaskFileReaderTest, RefusesDamagedFilesAtTheirLine)
+{
+    const std::string task = TaskFile();
+    const int lines = static_cast<int>(std::count(task.begin(), task.end(), '\n'));
+    const TDamage damages[] = {
+        {"not a task file", "# Grid File\n" + task.substr(task.find('\n') + 1), 1},
+        {"flag neither T nor F", Replace(task, "Only_Heat", "       X               Only_Heat"),
+         LineOf(task, "Only_Heat")},
+        {"number with a decimal comma", Replace(task, "T_level", "  2,5E+01      T_level"),
+         LineOf(task, "T_level")},
+        {"missing key", Replace(task, "MIter", ""), lines},
+        {"key twice", Replace(task, "MIter", Integer(350, "Med").substr(0, 31)),
+         LineOf(task, "MIter")},
+        {"table count beyond the file", Replace(task, "Rho_FLUID.numPoints",
+                                                Integer(9999999, "Rho_FLUID.numPoints").substr(0, 42)),
+         LineOf(task, "Rho_FLUID.numPoints")},
+        {"table point without its label",
+         Replace(task, "#1: Vis_FLUID.Value", Real(2.2e-5, "Vis").substr(0, 26)),
+         LineOf(task, "#1: Vis_FLUID.Value")},
+        {"list planes beyond the file", Replace(task, "NumListSpecs",
+                                                Integer(500, "NumListSpecs").substr(0, 35)),
+         LineOf(task, "NumListSpecs")},
+        {"empty file", "", 0},
+    };
+    for (const TDamage& damage : damages)
+        ExpectRefused([](const std::string& text) { CTaskFileReader::Read("task.dat", text); },
+                      damage, "task.dat");
+}
+
+std::string Axis(char letter, const std::vector<double>& lines)
+{
+    std::string text = std::string("#-") + letter + std::string(21, '-') + "\n";
+    char count[32];
+    std::snprintf(count, sizeof count, "%8d\n", static_cast<int>(lines.size()) - 1);
+    text += count;
+    for (double line : lines)
+    {
+        char value[32];
+        std::snprintf(value, sizeof value, "%17.9E\n", line);
+        text += value;
+    }
+    return text;
+}
+
+std::string Block(int number, const std::vector<double>& x, const std::vector<double>& y,
+                  const std::vector<double>& z)
+{
+    return Integer(number, "Number of Grid Block") + "# Grid {X:" + std::to_string(x.size()) +
+           ", Y:" + std::to_string(y.size()) + ", Z:" + std::to_string(z.size()) + "}\n" +
+           Axis('X', x) + Axis('Y', y) + Axis('Z', z);
+}
+
+std::string GridFile()
+{
+    return "# Grid File \n" + kHeader + Integer(2, "Total Number of Grids") +
+           Block(1, {0.0, 0.1, 0.25}, {0.0, 0.2}, {-0.1, 0.0, 0.3, 0.4}) +
+           Block(2, {0.1, 0.15, 0.2, 0.25}, {0.0, 0.1, 0.2}, {0.0, 0.3});
+}
+
+TEST(CGridFileReaderTest, ReadsEveryBlockWithEitherLineEnd)
+{
+    for (const std::string& text : {GridFile(), CrLf(GridFile())})
+    {
+        const std::vector<TGridBlockLines> blocks = CGridFileReader::Read("grid.dat", text);
+        ASSERT_EQ(blocks.size(), 2u);
+        EXPECT_EQ(blocks[0].number, 1);
+        EXPECT_EQ(blocks[0].lines[2], (std::vector<double>{-0.1, 0.0, 0.3, 0.4}));
+        EXPECT_EQ(blocks[1].number, 2);
+        EXPECT_EQ(blocks[1].lines[0], (std::vector<double>{0.1, 0.15, 0.2, 0.25}));
+    }
+    const std::string empty = "# Grid File \n" + kHeader + Integer(0, "Total Number of Grids");
+    EXPECT_TRUE(CGridFileReader::Read("grid.dat", empty).empty());
+}
+
+TEST(CGridFileReaderTest, RefusesDamagedFilesAtTheirLine)
+{
+    const std::string grid = GridFile();
+    const TDamage damages[] = {
+        {"not a grid file", "# Task File\n", 1},
+        {"block count beyond the file",
+         Replace(grid, "Total Number", Integer(100000000, "Total Number of Grids").substr(0, 44)),
+         LineOf(grid, "Total Number")},
+        {"negative block count",
+         Replace(grid, "Total Number", Integer(-1, "Total Number of Grids").substr(0, 44)),
+         LineOf(grid, "Total Number")},
+        {"line counts unreadable", Replace(grid, "# Grid {X:3", "# Grid {X:3, Y:2}"),
+         LineOf(grid, "# Grid {X:3")},
+        {"axis with one line", Replace(grid, "# Grid {X:3", "# Grid {X:1, Y:2, Z:4}"),
+         LineOf(grid, "# Grid {X:3")},
+        {"axis with lines beyond any grid",
+         Replace(grid, "# Grid {X:3", "# Grid {X:3, Y:2, Z:4000000000}"),
+         LineOf(grid, "# Grid {X:3")},
+        {"wrong axis head", Replace(grid, "#-Y", "#-Z---------------------"), LineOf(grid, "#-Y")},
+        {"cell count not the line count less one",
+         Replace(grid, "       2\n  0.0", "       5"), LineOf(grid, "#-X") + 1},
+        {"lines not ascending", Replace(grid, "1.000000000E-01", " -3.000000000E-01"),
+         LineOf(grid, "1.000000000E-01")},
+        {"truncated", grid.substr(0, grid.find("#-Z")), LineOf(grid, "#-Z")},
+    };
+    for (const TDamage& damage : damages)
+        ExpectRefused([](const std::string& text) { CGridFileReader::Read("grid.dat", text); },
+                      damage, "grid.dat");
+}
+
+TEST(CGridFileReaderTest, MissingFileIsNamed)
+{
+    try
+    {
+        CGridFileReader::ReadFile("/nonexistent/grid.dat");
+        ADD_FAILURE();
+    }
+    catch (const CSolverInputError& error)
+    {
+        EXPECT_EQ(error.ConsoleLine(), "/nonexistent/grid.dat(0): cannot open the file");
+    }
+}
+
+} // namespace
+} // namespace solver
