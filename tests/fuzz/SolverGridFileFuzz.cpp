@@ -1,0 +1,22 @@
+// Fuzz target: the stand-in solver's reader of the grid file. A damaged file must end in the
+// reader's own error, never in a crash or a huge allocation.
+#include "tests/fuzz/FuzzSupport.h"
+
+#include "external/solver/input/CGridFileReader.h"
+#include "external/solver/input/CSolverInputError.h"
+
+#include <string>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    try
+    {
+        (void)solver::CGridFileReader::Read("grid.dat", text);
+    }
+    catch (const solver::CSolverInputError&)
+    {
+    }
+    return 0;
+}
