@@ -1,19 +1,84 @@
 // Entry of the solver programs "Solver" and "Solver8": one source, the precision chosen at
-// build time. The run's input readers are not part of this build yet: the program says so on
-// its console and ends with the input-error code.
+// build time. Started by the modeller with "-p<pid>", the run list on standard input and the
+// run folder as the current directory. A fault in the input ends the program with one console
+// line naming the file and the line, exit code 2 and no status line.
 #include "external/solver/SolverPrecision.h"
+#include "external/solver/input/CGridFileReader.h"
+#include "external/solver/input/CSolverInputError.h"
+#include "external/solver/input/CTaskFileReader.h"
+#include "external/solver/input/SolverRunList.h"
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iostream>
+#include <thread>
+
+#include <signal.h>
+#include <sys/types.h>
+
+namespace
+{
+
+/// Ends the program once the process `pid` is gone: a solver outliving the modeller that
+/// started it would run on unseen.
+void WatchStarter(long pid)
+{
+    std::thread(
+        [pid]
+        {
+            while (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            std::printf("The starting process %ld has ended: the solver stops\n", pid);
+            std::fflush(stdout);
+            std::_Exit(1);
+        })
+        .detach();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i)
+    {
         if (std::strcmp(argv[i], "--version") == 0)
         {
             std::printf("%s precision solver\n", sizeof(solver::Real) == 8 ? "double" : "single");
             return 0;
         }
-    std::printf("The solver cannot read the run's input files yet\n");
-    return 2;
+        if (std::strncmp(argv[i], "-p", 2) == 0)
+        {
+            char* end = nullptr;
+            const long pid = std::strtol(argv[i] + 2, &end, 10);
+            if (end && *end == '\0' && pid > 0)
+                WatchStarter(pid);
+        }
+    }
+    try
+    {
+        const solver::TRunList paths = solver::ReadRunList(std::cin);
+        const solver::TTaskSettings task = solver::CTaskFileReader::ReadFile(paths[solver::kTaskFile]);
+        const std::vector<solver::TGridBlockLines> grid =
+            solver::CGridFileReader::ReadFile(paths[solver::kGridFile]);
+        std::printf("%zu grid blocks\n", grid.size());
+        for (const std::string& note : solver::TaskNotes(task))
+            std::printf("%s\n", note.c_str());
+        if (!task.steady)
+        {
+            std::printf("Transient runs are not solved yet: the run ends\n");
+            return 0;
+        }
+        throw solver::CSolverInputError(paths[solver::kElementsFile], 0,
+                                        "this solver cannot read the elements file yet");
+    }
+    catch (const solver::CSolverInputError& error)
+    {
+        std::printf("%s\n", error.ConsoleLine().c_str());
+        return 2;
+    }
 }
