@@ -194,14 +194,7 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
                     m_system.Fix(p, static_cast<Real>(m_model.ambient));
                     continue;
                 }
-                m_system.aP[p] = static_cast<Real>(aP);
-                m_system.aW[p] = static_cast<Real>(nb[0]);
-                m_system.aE[p] = static_cast<Real>(nb[1]);
-                m_system.aS[p] = static_cast<Real>(nb[2]);
-                m_system.aN[p] = static_cast<Real>(nb[3]);
-                m_system.aB[p] = static_cast<Real>(nb[4]);
-                m_system.aT[p] = static_cast<Real>(nb[5]);
-                m_system.b[p] = static_cast<Real>(b);
+                m_system.SetRow(p, aP, nb, b);
             }
 }
 

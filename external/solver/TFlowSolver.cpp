@@ -219,14 +219,7 @@ void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<Rea
                 const double relaxed = aP / alpha;
                 b += (relaxed - aP) * u[a][row];
                 m_d[a][row] = area / relaxed;
-                s.aP[row] = static_cast<Real>(relaxed);
-                s.aW[row] = static_cast<Real>(nb[0]);
-                s.aE[row] = static_cast<Real>(nb[1]);
-                s.aS[row] = static_cast<Real>(nb[2]);
-                s.aN[row] = static_cast<Real>(nb[3]);
-                s.aB[row] = static_cast<Real>(nb[4]);
-                s.aT[row] = static_cast<Real>(nb[5]);
-                s.b[row] = static_cast<Real>(b);
+                s.SetRow(row, relaxed, nb, b);
             }
 }
 
@@ -273,14 +266,7 @@ template <typename Real> double TFlowSolver<Real>::CorrectPressure()
                     }
                 }
                 imbalance += std::abs(b);
-                s.aP[p] = static_cast<Real>(aP > 0.0 ? aP : 1.0);
-                s.aW[p] = static_cast<Real>(nb[0]);
-                s.aE[p] = static_cast<Real>(nb[1]);
-                s.aS[p] = static_cast<Real>(nb[2]);
-                s.aN[p] = static_cast<Real>(nb[3]);
-                s.aB[p] = static_cast<Real>(nb[4]);
-                s.aT[p] = static_cast<Real>(nb[5]);
-                s.b[p] = static_cast<Real>(b);
+                s.SetRow(p, aP > 0.0 ? aP : 1.0, nb, b);
             }
     // A closed block fixes the pressure only up to a constant: tie one cell to its old value.
     if (!anchored && firstFluid < s.Size())

@@ -63,19 +63,29 @@ template <typename Real> double Dot(const std::vector<Real>& u, const std::vecto
     return sum;
 }
 
-/// y = A x
-template <typename Real> void Apply(const TStencil<Real>& a, const Real* x, Real* y)
+/// Calls action(neighbour rows of x, first index of the row) for every row of cells, the rows
+/// shared among the threads.
+template <typename Real, typename TAction>
+void ForEachRow(const TStencil<Real>& a, const Real* x, const TAction& action)
 {
     const int rows = RowCount(a);
 #pragma omp parallel for schedule(static) if (static_cast<long>(a.Size()) >= kParallelCells)
     for (int r = 0; r < rows; ++r)
     {
         const int j = r % a.ny, k = r / a.ny;
-        const TRows<Real> nb(a, x, j, k);
-        const std::size_t row = a.Index(0, j, k);
-        for (int i = 0; i < a.nx; ++i)
-            y[row + i] = a.aP[row + i] * x[row + i] - nb.Sum(a, row, i);
+        action(TRows<Real>(a, x, j, k), a.Index(0, j, k));
     }
+}
+
+/// y = A x
+template <typename Real> void Apply(const TStencil<Real>& a, const Real* x, Real* y)
+{
+    ForEachRow(a, x,
+               [&](const TRows<Real>& nb, std::size_t row)
+               {
+                   for (int i = 0; i < a.nx; ++i)
+                       y[row + i] = a.aP[row + i] * x[row + i] - nb.Sum(a, row, i);
+               });
 }
 
 /// Gauss-Seidel on the cells of one colour ((i + j + k) % 2 == colour) of one row.
@@ -130,30 +140,22 @@ int Coarse(int n) { return n > 1 ? (n + 1) / 2 : 1; }
 template <typename Real>
 void StencilResidual(const TStencil<Real>& a, const Real* b, const Real* x, Real* r)
 {
-    const int rows = RowCount(a);
-#pragma omp parallel for schedule(static) if (static_cast<long>(a.Size()) >= kParallelCells)
-    for (int row = 0; row < rows; ++row)
-    {
-        const int j = row % a.ny, k = row / a.ny;
-        const TRows<Real> nb(a, x, j, k);
-        const std::size_t first = a.Index(0, j, k);
-        for (int i = 0; i < a.nx; ++i)
-            r[first + i] = b[first + i] + nb.Sum(a, first, i) - a.aP[first + i] * x[first + i];
-    }
+    ForEachRow(a, x,
+               [&](const TRows<Real>& nb, std::size_t row)
+               {
+                   for (int i = 0; i < a.nx; ++i)
+                       r[row + i] = b[row + i] + nb.Sum(a, row, i) - a.aP[row + i] * x[row + i];
+               });
 }
 
 template <typename Real> void JacobiSweep(const TStencil<Real>& a, const Real* x, Real* xNew)
 {
-    const int rows = RowCount(a);
-#pragma omp parallel for schedule(static) if (static_cast<long>(a.Size()) >= kParallelCells)
-    for (int row = 0; row < rows; ++row)
-    {
-        const int j = row % a.ny, k = row / a.ny;
-        const TRows<Real> nb(a, x, j, k);
-        const std::size_t first = a.Index(0, j, k);
-        for (int i = 0; i < a.nx; ++i)
-            xNew[first + i] = (a.b[first + i] + nb.Sum(a, first, i)) / a.aP[first + i];
-    }
+    ForEachRow(a, x,
+               [&](const TRows<Real>& nb, std::size_t row)
+               {
+                   for (int i = 0; i < a.nx; ++i)
+                       xNew[row + i] = (a.b[row + i] + nb.Sum(a, row, i)) / a.aP[row + i];
+               });
 }
 
 template <typename Real> struct TMultigridSolver<Real>::TLevel

@@ -37,6 +37,19 @@ template <typename Real> struct TStencil
                    static_cast<std::size_t>(nx) +
                static_cast<std::size_t>(i);
     }
+    /// Sets the row of cell n: its centre, its couplings (west, east, south, north, bottom,
+    /// top) and its source.
+    void SetRow(std::size_t n, double centre, const double (&couplings)[6], double source)
+    {
+        aP[n] = static_cast<Real>(centre);
+        aW[n] = static_cast<Real>(couplings[0]);
+        aE[n] = static_cast<Real>(couplings[1]);
+        aS[n] = static_cast<Real>(couplings[2]);
+        aN[n] = static_cast<Real>(couplings[3]);
+        aB[n] = static_cast<Real>(couplings[4]);
+        aT[n] = static_cast<Real>(couplings[5]);
+        b[n] = static_cast<Real>(source);
+    }
     /// Makes the row of cell n read x = value (an inactive cell or a fixed unknown).
     void Fix(std::size_t n, Real value)
     {

@@ -101,11 +101,17 @@ bool CSolverTextReader::ParseReal(std::string_view text, double& value)
     return result.ec == std::errc() && result.ptr == end && !text.empty() && std::isfinite(value);
 }
 
-long long CSolverTextReader::ReadInteger(std::string_view key)
+std::string CSolverTextReader::NextValue(std::string_view key)
 {
-    const auto [value, found] = NextKeyed();
+    auto [value, found] = NextKeyed();
     if (found != key)
         Fail("expected \"" + std::string(key) + "\", found \"" + found + "\"");
+    return std::move(value);
+}
+
+long long CSolverTextReader::ReadInteger(std::string_view key)
+{
+    const std::string value = NextValue(key);
     long long number = 0;
     if (!ParseInteger(value, number))
         Fail("\"" + value + "\" is not a whole number");
@@ -114,9 +120,7 @@ long long CSolverTextReader::ReadInteger(std::string_view key)
 
 double CSolverTextReader::ReadReal(std::string_view key)
 {
-    const auto [value, found] = NextKeyed();
-    if (found != key)
-        Fail("expected \"" + std::string(key) + "\", found \"" + found + "\"");
+    const std::string value = NextValue(key);
     double number = 0.0;
     if (!ParseReal(value, number))
         Fail("\"" + value + "\" is not a number");
@@ -125,9 +129,7 @@ double CSolverTextReader::ReadReal(std::string_view key)
 
 bool CSolverTextReader::ReadFlag(std::string_view key)
 {
-    const auto [value, found] = NextKeyed();
-    if (found != key)
-        Fail("expected \"" + std::string(key) + "\", found \"" + found + "\"");
+    const std::string value = NextValue(key);
     if (value != "T" && value != "F")
         Fail("\"" + value + "\" is not T or F");
     return value == "T";

@@ -35,6 +35,8 @@ public:
 
     /// The next line split into its value field and its key (the rest, trimmed).
     std::pair<std::string, std::string> NextKeyed();
+    /// The next line's value field, which must carry the key `key`.
+    std::string NextValue(std::string_view key);
     /// The next line's value, which must carry the key `key`.
     long long ReadInteger(std::string_view key);
     double ReadReal(std::string_view key);
