@@ -225,6 +225,31 @@ TDeviation HeatedChannel()
     return {std::abs(rise - expected), 0.01 * expected};
 }
 
+/// Plug flow through a porous box filling a channel with slip walls: the pressure falls
+/// across it by (linear u + quadratic rho u^2 / 2) times its length.
+TDeviation PorousResistance()
+{
+    const double flow = 2e-3, area = 0.1 * 0.05, u = flow / area, length = 0.2;
+    TBlockModel model = Block(Uniform(20, 0.5), Uniform(4, 0.1), Uniform(2, 0.05), 1.0);
+    model.materials = {Air()};
+    model.patches = {Wall(model, EFace::XLow, EPatchKind::FixedFlow, flow, 20.0),
+                     Wall(model, EFace::XHigh, EPatchKind::Opening, 0.0, 20.0)};
+    for (EFace face : {EFace::YLow, EFace::YHigh, EFace::ZLow, EFace::ZHigh})
+        model.patches.push_back(Wall(model, face, EPatchKind::Symmetry, 0.0));
+    TPorousBox porous;
+    porous.cells = {{6, 0, 0}, {14, 4, 2}}; // x from 0.15 to 0.35
+    porous.linear = {40.0, 0.0, 0.0};
+    porous.quadratic = {30.0, 0.0, 0.0};
+    model.porous = {porous};
+    TFlowSolver<double> flowSolver(model);
+    flowSolver.solveHeat = false;
+    EXPECT_LT(flowSolver.Run(1e-7, 2000), 2000);
+    const std::vector<double>& p = flowSolver.Pressure();
+    const double drop = p[model.Index(5, 1, 0)] - p[model.Index(14, 1, 0)];
+    const double expected = (40.0 * u + 30.0 * 0.5 * 1.2 * u * u) * length;
+    return {std::abs(drop - expected), 0.01 * expected};
+}
+
 /// The square cavity heated from one side at Ra = 1e4, Pr = 0.71 (a thin slice with symmetry
 /// front and back): the hot wall's mean Nusselt number is 2.243.
 TDeviation HeatedCavity()
@@ -349,6 +374,7 @@ TEST(SolverPhysicsTest, KnownAnswers)
         {"nested block", [] { return NestedBlockMatchesOneGrid(false); }},
         {"nested block holding the details", [] { return NestedBlockMatchesOneGrid(true); }},
         {"heated channel", HeatedChannel},
+        {"porous resistance", PorousResistance},
         {"heated cavity", HeatedCavity},
     };
     for (const TCase& c : cases)
