@@ -51,7 +51,9 @@ template <typename Real> void SolveToPrecision(benchmark::State& state)
     TSolveStats stats;
     // As in an outer iteration: the solver and its storage stay, the levels are set up anew.
     TMultigridSolver<Real> linear;
-    std::vector<Real> x;
+    std::vector<Real> x = start;
+    linear.Setup(equation.System());
+    linear.Solve(x, 1e-6, 200); // the storage's first touch is not part of a solve
     for (auto _ : state)
     {
         x = start;
