@@ -168,7 +168,19 @@ void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<Rea
                         const double fIn = side ? -mass : mass;
                         std::array<int, 3> o = f;
                         o[bAxis] += side ? 1 : -1;
-                        if (o[bAxis] >= 0 && o[bAxis] < n[bAxis])
+                        std::array<int, 3> oLo = o;
+                        oLo[a] -= 1;
+                        const bool inside = o[bAxis] >= 0 && o[bAxis] < n[bAxis];
+                        if (inside && !(Fluid(oLo[0], oLo[1], oLo[2]) && Fluid(o[0], o[1], o[2])))
+                        {
+                            // The neighbour lies in a solid: the wall is the cells' common
+                            // face, half a cell away, not the neighbour's centre.
+                            sumNb += Hybrid(
+                                mu * faceArea / (0.5 * m_geometry.width[bAxis][f[bAxis]]), fIn);
+                            netOut -= fIn;
+                            continue;
+                        }
+                        if (inside)
                         {
                             const double distance = std::abs(m_geometry.centre[bAxis][o[bAxis]] -
                                                              m_geometry.centre[bAxis][f[bAxis]]);

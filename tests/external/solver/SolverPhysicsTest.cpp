@@ -250,6 +250,40 @@ TDeviation PorousResistance()
     return {std::abs(drop - expected), 0.01 * expected};
 }
 
+/// Laminar flow between two plates, 0.1 apart: once developed, the pressure falls by
+/// 12 mu U / H^2 per metre. The plates are the block's faces, or rows of solid cells.
+TDeviation PlateChannel(bool solidPlates)
+{
+    const double height = 0.1, mean = 1.0, mu = 0.1;
+    const int layers = solidPlates ? 2 : 0, rows = 16 + 2 * layers;
+    const double cell = height / 16;
+    std::vector<double> y;
+    for (int j = 0; j <= rows; ++j)
+        y.push_back((j - layers) * cell);
+    TMaterial fluid = TMaterial::Isotropic(1.0);
+    fluid.fluid = true;
+    fluid.viscosity = mu;
+    TBlockModel model = Block(Uniform(40, 1.0), y, Uniform(1, 0.05), 1.0);
+    model.materials = {fluid, TMaterial::Isotropic(1.0)};
+    if (solidPlates)
+    {
+        model.Fill({{0, 0, 0}, {40, layers, 1}}, 1);
+        model.Fill({{0, rows - layers, 0}, {40, rows, 1}}, 1);
+    }
+    model.patches = {Wall(model, EFace::XLow, EPatchKind::FixedFlow, mean * height * 0.05),
+                     Wall(model, EFace::XHigh, EPatchKind::Opening, 0.0),
+                     Wall(model, EFace::ZLow, EPatchKind::Symmetry, 0.0),
+                     Wall(model, EFace::ZHigh, EPatchKind::Symmetry, 0.0)};
+    TFlowSolver<double> flowSolver(model);
+    flowSolver.solveHeat = false;
+    EXPECT_LT(flowSolver.Run(1e-7, 3000), 3000);
+    const std::vector<double>& p = flowSolver.Pressure();
+    const int j = rows / 2;
+    const double gradient = (p[model.Index(20, j, 0)] - p[model.Index(35, j, 0)]) / (15 * 0.025);
+    const double expected = 12.0 * mu * mean / (height * height);
+    return {std::abs(gradient - expected), 0.02 * expected};
+}
+
 /// The square cavity heated from one side at Ra = 1e4, Pr = 0.71 (a thin slice with symmetry
 /// front and back): the hot wall's mean Nusselt number is 2.243.
 TDeviation HeatedCavity()
@@ -375,6 +409,8 @@ TEST(SolverPhysicsTest, KnownAnswers)
         {"nested block holding the details", [] { return NestedBlockMatchesOneGrid(true); }},
         {"heated channel", HeatedChannel},
         {"porous resistance", PorousResistance},
+        {"plates as block faces", [] { return PlateChannel(false); }},
+        {"plates as solid cells", [] { return PlateChannel(true); }},
         {"heated cavity", HeatedCavity},
     };
     for (const TCase& c : cases)
