@@ -135,6 +135,32 @@ template <typename Real> void Axpy(std::vector<Real>& y, double alpha, const std
 
 int Coarse(int n) { return n > 1 ? (n + 1) / 2 : 1; }
 
+/// Calls action(coarse index, I, J, K, each) for every cell of the coarse level c of f, the
+/// rows shared among the threads; each(visit) calls visit(fine index, i, j, k) for every fine
+/// cell merged into that coarse cell.
+template <typename Real, typename TAction>
+void ForEachMerged(const TStencil<Real>& f, const TStencil<Real>& c, const TAction& action)
+{
+    const int fx = f.nx > 1 ? 2 : 1, fy = f.ny > 1 ? 2 : 1, fz = f.nz > 1 ? 2 : 1;
+    const int rows = c.ny * c.nz;
+#pragma omp parallel for schedule(static) if (static_cast<long>(f.Size()) >= kParallelCells)
+    for (int row = 0; row < rows; ++row)
+    {
+        const int J = row % c.ny, K = row / c.ny;
+        for (int I = 0; I < c.nx; ++I)
+        {
+            const auto each = [&](const auto& visit)
+            {
+                for (int k = K * fz; k < std::min(K * fz + fz, f.nz); ++k)
+                    for (int j = J * fy; j < std::min(J * fy + fy, f.ny); ++j)
+                        for (int i = I * fx; i < std::min(I * fx + fx, f.nx); ++i)
+                            visit(f.Index(i, j, k), i, j, k);
+            };
+            action(c.Index(I, J, K), I, J, K, each);
+        }
+    }
+}
+
 } // namespace
 
 template <typename Real>
@@ -210,32 +236,26 @@ template <typename Real> void TMultigridSolver<Real>::Setup(const TStencil<Real>
         if (c.nx != Coarse(f.nx) || c.ny != Coarse(f.ny) || c.nz != Coarse(f.nz))
             c.Resize(Coarse(f.nx), Coarse(f.ny), Coarse(f.nz));
         const int fx = f.nx > 1 ? 2 : 1, fy = f.ny > 1 ? 2 : 1, fz = f.nz > 1 ? 2 : 1;
-        const int rows = c.ny * c.nz;
-#pragma omp parallel for schedule(static) if (static_cast<long>(f.Size()) >= kParallelCells)
-        for (int row = 0; row < rows; ++row)
-        {
-            const int J = row % c.ny, K = row / c.ny;
-            for (int I = 0; I < c.nx; ++I)
+        ForEachMerged(
+            f, c,
+            [&](std::size_t C, int I, int J, int K, const auto& each)
             {
-                const std::size_t C = c.Index(I, J, K);
                 double p = 0, w = 0, e = 0, s = 0, nn = 0, bb = 0, t = 0;
-                for (int k = K * fz; k < std::min(K * fz + fz, f.nz); ++k)
-                    for (int j = J * fy; j < std::min(J * fy + fy, f.ny); ++j)
-                        for (int i = I * fx; i < std::min(I * fx + fx, f.nx); ++i)
-                        {
-                            const std::size_t n = f.Index(i, j, k);
-                            p += f.aP[n];
-                            // A coupling inside the coarse cell leaves its centre; one across
-                            // its face becomes the coarse coupling.
-                            const auto add = [&p](bool inside, double coupling, double& across)
-                            { (inside ? p : across) += inside ? -coupling : coupling; };
-                            add(i > 0 && (i - 1) / fx == I, f.aW[n], w);
-                            add(i + 1 < f.nx && (i + 1) / fx == I, f.aE[n], e);
-                            add(j > 0 && (j - 1) / fy == J, f.aS[n], s);
-                            add(j + 1 < f.ny && (j + 1) / fy == J, f.aN[n], nn);
-                            add(k > 0 && (k - 1) / fz == K, f.aB[n], bb);
-                            add(k + 1 < f.nz && (k + 1) / fz == K, f.aT[n], t);
-                        }
+                // A coupling inside the coarse cell leaves its centre; one across its face
+                // becomes the coarse coupling.
+                const auto add = [&p](bool inside, double coupling, double& across)
+                { (inside ? p : across) += inside ? -coupling : coupling; };
+                each(
+                    [&](std::size_t n, int i, int j, int k)
+                    {
+                        p += f.aP[n];
+                        add(i > 0 && (i - 1) / fx == I, f.aW[n], w);
+                        add(i + 1 < f.nx && (i + 1) / fx == I, f.aE[n], e);
+                        add(j > 0 && (j - 1) / fy == J, f.aS[n], s);
+                        add(j + 1 < f.ny && (j + 1) / fy == J, f.aN[n], nn);
+                        add(k > 0 && (k - 1) / fz == K, f.aB[n], bb);
+                        add(k + 1 < f.nz && (k + 1) / fz == K, f.aT[n], t);
+                    });
                 c.aP[C] = static_cast<Real>(kCoarseScale * p);
                 c.aW[C] = static_cast<Real>(kCoarseScale * w);
                 c.aE[C] = static_cast<Real>(kCoarseScale * e);
@@ -243,8 +263,7 @@ template <typename Real> void TMultigridSolver<Real>::Setup(const TStencil<Real>
                 c.aN[C] = static_cast<Real>(kCoarseScale * nn);
                 c.aB[C] = static_cast<Real>(kCoarseScale * bb);
                 c.aT[C] = static_cast<Real>(kCoarseScale * t);
-            }
-        }
+            });
         next.a = &next.own;
     }
     m_levels.resize(used);
@@ -282,23 +301,15 @@ void TMultigridSolver<Real>::VCycle(std::size_t l, const Real* b, Real* x)
 
     TLevel& coarse = *m_levels[l + 1];
     const TStencil<Real>& c = *coarse.a;
-    const int fx = a.nx > 1 ? 2 : 1, fy = a.ny > 1 ? 2 : 1, fz = a.nz > 1 ? 2 : 1;
-    const int rows = c.ny * c.nz;
-#pragma omp parallel for schedule(static) if (static_cast<long>(a.Size()) >= kParallelCells)
-    for (int row = 0; row < rows; ++row)
-    {
-        const int J = row % c.ny, K = row / c.ny;
-        for (int I = 0; I < c.nx; ++I)
-        {
-            double sum = 0;
-            for (int k = K * fz; k < std::min(K * fz + fz, a.nz); ++k)
-                for (int j = J * fy; j < std::min(J * fy + fy, a.ny); ++j)
-                    for (int i = I * fx; i < std::min(I * fx + fx, a.nx); ++i)
-                        sum += level.r[a.Index(i, j, k)];
-            coarse.b[c.Index(I, J, K)] = static_cast<Real>(sum);
-        }
-    }
+    ForEachMerged(a, c,
+                  [&](std::size_t C, int, int, int, const auto& each)
+                  {
+                      double sum = 0;
+                      each([&](std::size_t n, int, int, int) { sum += level.r[n]; });
+                      coarse.b[C] = static_cast<Real>(sum);
+                  });
     VCycle(l + 1, coarse.b.data(), coarse.x.data());
+    const int fx = a.nx > 1 ? 2 : 1, fy = a.ny > 1 ? 2 : 1, fz = a.nz > 1 ? 2 : 1;
     const int fineRows = a.ny * a.nz;
 #pragma omp parallel for schedule(static) if (static_cast<long>(a.Size()) >= kParallelCells)
     for (int row = 0; row < fineRows; ++row)
