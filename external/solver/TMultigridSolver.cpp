@@ -339,23 +339,27 @@ TSolveStats TMultigridSolver<Real>::Solve(std::vector<Real>& x, double tolerance
 }
 
 template <typename Real>
+double TMultigridSolver<Real>::StartResidual(const std::vector<Real>& x, std::size_t vectors)
+{
+    m_work.resize(vectors);
+    for (std::vector<Real>& v : m_work)
+        v.resize(m_system->Size());
+    StencilResidual(*m_system, m_system->b.data(), x.data(), m_work[0].data());
+    return std::sqrt(Dot(m_work[0], m_work[0]));
+}
+
+template <typename Real>
 TSolveStats TMultigridSolver<Real>::SolveCG(std::vector<Real>& x, double tolerance,
                                             int maxIterations)
 {
     const TStencil<Real>& a = *m_system;
     const std::size_t n = a.Size();
-    m_work.resize(4);
-    for (std::vector<Real>& v : m_work)
-        v.resize(n);
+    const double start = StartResidual(x, 4);
     std::vector<Real>&r = m_work[0], &z = m_work[1], &p = m_work[2], &q = m_work[3];
-    StencilResidual(a, a.b.data(), x.data(), r.data());
-    const double start = std::sqrt(Dot(r, r));
     TSolveStats stats;
-    if (start == 0.0)
-    {
-        stats.converged = true;
+    stats.converged = start == 0.0;
+    if (stats.converged)
         return stats;
-    }
     Precondition(r, z);
     p = z;
     double rz = Dot(r, z);
@@ -395,21 +399,15 @@ TSolveStats TMultigridSolver<Real>::SolveBiCGStab(std::vector<Real>& x, double t
     const TStencil<Real>& a = *m_system;
     const std::size_t n = a.Size();
     const long count = static_cast<long>(n);
-    m_work.resize(8);
-    for (std::vector<Real>& w : m_work)
-        w.resize(n);
+    const double start = StartResidual(x, 8);
     std::vector<Real>&r = m_work[0], &rHat = m_work[1], &p = m_work[2], &v = m_work[3],
                      &pHat = m_work[4], &s = m_work[5], &sHat = m_work[6], &t = m_work[7];
     std::fill(p.begin(), p.end(), Real(0));
     std::fill(v.begin(), v.end(), Real(0));
-    StencilResidual(a, a.b.data(), x.data(), r.data());
-    const double start = std::sqrt(Dot(r, r));
     TSolveStats stats;
-    if (start == 0.0)
-    {
-        stats.converged = true;
+    stats.converged = start == 0.0;
+    if (stats.converged)
         return stats;
-    }
     rHat = r;
     double rho = 1.0, alpha = 1.0, omega = 1.0, norm = start;
     while (stats.iterations < maxIterations)

@@ -54,6 +54,8 @@ private:
     void VCycle(std::size_t level, const Real* b, Real* x);
     /// z = M^-1 r through one V-cycle.
     void Precondition(const std::vector<Real>& r, std::vector<Real>& z);
+    /// Sizes `vectors` work vectors, puts the residual of x into the first and returns its norm.
+    double StartResidual(const std::vector<Real>& x, std::size_t vectors);
     TSolveStats SolveCG(std::vector<Real>& x, double tolerance, int maxIterations);
     TSolveStats SolveBiCGStab(std::vector<Real>& x, double tolerance, int maxIterations);
 
