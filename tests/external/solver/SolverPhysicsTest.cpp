@@ -285,8 +285,8 @@ TDeviation PlateChannel(bool solidPlates)
 }
 
 /// The square cavity heated from one side at Ra = 1e4, Pr = 0.71 (a thin slice with symmetry
-/// front and back): the hot wall's mean Nusselt number is 2.243.
-TDeviation HeatedCavity()
+/// front and back): the hot wall's mean Nusselt number is 2.243, in either precision.
+template <typename Real> TDeviation HeatedCavity()
 {
     TMaterial fluid = TMaterial::Isotropic(1.0);
     fluid.fluid = true;
@@ -300,8 +300,8 @@ TDeviation HeatedCavity()
                      Wall(model, EFace::XHigh, EPatchKind::Temperature, 0.0),
                      Wall(model, EFace::ZLow, EPatchKind::Symmetry, 0.0),
                      Wall(model, EFace::ZHigh, EPatchKind::Symmetry, 0.0)};
-    TFlowSolver<double> flowSolver(model);
-    const int iterations = flowSolver.Run(1e-6, 3000);
+    TFlowSolver<Real> flowSolver(model);
+    const int iterations = flowSolver.Run(sizeof(Real) == 8 ? 1e-6 : 1e-4, 3000);
     EXPECT_LT(iterations, 3000);
     const double heatIn = -flowSolver.Energy().PatchOutflow(0, flowSolver.Temperature());
     const double nusselt = heatIn / 0.1; // L / (k dT A) = 1 / 0.1
@@ -411,7 +411,8 @@ TEST(SolverPhysicsTest, KnownAnswers)
         {"porous resistance", PorousResistance},
         {"plates as block faces", [] { return PlateChannel(false); }},
         {"plates as solid cells", [] { return PlateChannel(true); }},
-        {"heated cavity", HeatedCavity},
+        {"heated cavity", HeatedCavity<double>},
+        {"heated cavity, single precision", HeatedCavity<float>},
     };
     for (const TCase& c : cases)
     {
