@@ -16,6 +16,9 @@
 #include "model/tree/CNodeObj.h"
 #include "model/tree/NodeTree.h"
 
+#include "platform/CStringTable.h"
+#include "platform/window/CCmdUI.h"
+#include "platform/window/CWinApp.h"
 #include "platform/window/ResourceCursors.h"
 #include "platform/window/WindowMessages.h"
 
@@ -23,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 IMPLEMENT_DYNAMIC(CVisualPropsDlg, CPropDlgBase)
 
@@ -39,6 +43,19 @@ BEGIN_MESSAGE_MAP(CVisualPropsDlg, CPropDlgBase)
     ON_WM_KEYDOWN()
     ON_WM_KEYUP()
     ON_WM_CLOSE()
+    // The window layer tells a confirmed pick as a selection change.
+    ON_CONTROL(CBN_SELENDOK, CVisualPropsDlg::ID_PAINTINGS, OnPaintingChosen)
+    ON_CBN_SELCHANGE(CVisualPropsDlg::ID_PAINTINGS, OnPaintingChosen)
+    ON_COMMAND_RANGE(CVisualPropsDlg::ID_SELECT_COLOR, CVisualPropsDlg::ID_SELECT_TEXTURE,
+                     OnApplicationCommand)
+    ON_UPDATE_COMMAND_UI(CVisualPropsDlg::ID_PAN_ROTATE, OnUpdateMode)
+    ON_UPDATE_COMMAND_UI(CVisualPropsDlg::ID_PAINT, OnUpdateMode)
+    ON_UPDATE_COMMAND_UI(CVisualPropsDlg::ID_ROTATE_TEXTURE, OnUpdateMode)
+    ON_UPDATE_COMMAND_UI(CVisualPropsDlg::ID_PICK, OnUpdateMode)
+    ON_UPDATE_COMMAND_UI_RANGE(CVisualPropsDlg::ID_APPLY_TO_FACE,
+                               CVisualPropsDlg::ID_APPLY_TO_OBJECT, OnUpdateScope)
+    ON_UPDATE_COMMAND_UI_RANGE(CVisualPropsDlg::ID_SELECT_COLOR,
+                               CVisualPropsDlg::ID_SELECT_TEXTURE, OnUpdateApplicationCommand)
 END_MESSAGE_MAP()
 
 namespace
@@ -125,6 +142,19 @@ CVisualPropsDlg::~CVisualPropsDlg() = default;
 
 BOOL CVisualPropsDlg::OnInitDialog()
 {
+    // The toolbar stands where the template keeps room for it.
+    CPoint origin(4, 0);
+    if (CWnd* room = GetDlgItem(IDC_TOOLBAR))
+    {
+        CRect rect;
+        room->GetWindowRect(&rect);
+        ScreenToClient(&rect);
+        room->ShowWindow(SW_HIDE);
+        origin = rect.TopLeft();
+    }
+    (void)m_toolBar.CreatePaintingToolBar(this, IDC_TOOLBAR, origin);
+    FillPaintings();
+
     CRect place(0, 0, 200, 160);
     if (CWnd* placeholder = GetDlgItem(IDC_PLACEHOLDER))
     {
@@ -138,10 +168,106 @@ BOOL CVisualPropsDlg::OnInitDialog()
     return TRUE;
 }
 
+void CVisualPropsDlg::FillPaintings()
+{
+    CComboBox& combo = m_toolBar.GetCombo();
+    if (!combo.GetSafeHwnd())
+        return;
+    combo.ResetContent();
+    const int count = m_pPaintings ? m_pPaintings->GetCount() : 0;
+    for (int i = 0; i < count; ++i)
+    {
+        if (m_pPaintings->IsTexture(i))
+        {
+            const CTexture* texture = m_pPaintings->GetTexture(i);
+            (void)combo.AddString(texture ? texture->GetName() : CString());
+            continue;
+        }
+        const COLORREF color = m_pPaintings->GetColor(i);
+        CString text;
+        text.Format(LoadResStringOr(IDS_PAINTING_COLOR, "RGB(%d, %d, %d)").GetString(),
+                    static_cast<int>(GetRValue(color)), static_cast<int>(GetGValue(color)),
+                    static_cast<int>(GetBValue(color)));
+        (void)combo.AddString(text);
+    }
+    (void)combo.SetCurSel(count > 0 ? 0 : -1);
+}
+
+void CVisualPropsDlg::OnPaintingChosen()
+{
+    // The chosen entry becomes the painting that a click lays on.
+    const int chosen = m_toolBar.GetCombo().GetCurSel();
+    if (m_pPaintings && chosen > 0)
+        m_pPaintings->MoveToFront(chosen);
+    FillPaintings();
+}
+
+void CVisualPropsDlg::OnApplicationCommand(UINT id)
+{
+    // Choosing a colour or a texture is the application's; what it adds leads the list.
+    if (CWinApp* app = AfxGetApp())
+        (void)app->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr);
+    FillPaintings();
+}
+
+void CVisualPropsDlg::OnUpdateApplicationCommand(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(AfxGetApp() != nullptr && m_pPaintings != nullptr);
+}
+
+void CVisualPropsDlg::OnUpdateMode(CCmdUI* pCmdUI)
+{
+    int mode = MODE_PAN_ROTATE;
+    if (pCmdUI->m_nID == ID_PAINT)
+        mode = MODE_PAINT;
+    else if (pCmdUI->m_nID == ID_ROTATE_TEXTURE)
+        mode = MODE_ROTATE_TEXTURE;
+    else if (pCmdUI->m_nID == ID_PICK)
+        mode = MODE_PICK;
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetCheck(m_nMode == mode ? 1 : 0);
+}
+
+void CVisualPropsDlg::OnUpdateScope(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pFacedLook != nullptr);
+    pCmdUI->SetCheck(m_bApplyToFace == (pCmdUI->m_nID == ID_APPLY_TO_FACE) ? 1 : 0);
+}
+
+CString CVisualPropsDlg::GetToolTipText(UINT command)
+{
+    const CString prompt = LoadResString(command);
+    const std::string text = prompt.str();
+    const std::size_t lineBreak = text.find('\n');
+    return CString(lineBreak == std::string::npos ? text : text.substr(lineBreak + 1));
+}
+
+BOOL CVisualPropsDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    auto* info = reinterpret_cast<NMTTDISPINFO*>(lParam);
+    if (info && info->hdr.code == TTN_NEEDTEXT)
+    {
+        const std::string text = GetToolTipText(static_cast<UINT>(info->hdr.idFrom)).str();
+        const std::size_t length = std::min(text.size(), sizeof(info->szText) - 1);
+        std::memcpy(info->szText, text.data(), length);
+        info->szText[length] = '\0';
+        if (pResult)
+            *pResult = 0;
+        return TRUE;
+    }
+    return CPropDlgBase::OnNotify(wParam, lParam, pResult);
+}
+
+void CVisualPropsDlg::UpdateToolBar()
+{
+    m_toolBar.UpdateButtons(*this);
+}
+
 void CVisualPropsDlg::UpdatePaintMode()
 {
     if (m_paintBox.GetSafeHwnd())
         m_paintBox.SetPaintMode(m_nMode == MODE_PAN_ROTATE, m_bApplyToFace);
+    UpdateToolBar();
 }
 
 void CVisualPropsDlg::RepaintBox()
@@ -216,6 +342,11 @@ bool CVisualPropsDlg::HandleModeKey(UINT message, UINT key, bool repeat)
         return true;
     }
     return false;
+}
+
+bool CVisualPropsDlg::OnModeKey(UINT message, UINT key, bool repeat)
+{
+    return HandleModeKey(message, key, repeat);
 }
 
 void CVisualPropsDlg::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
@@ -320,6 +451,7 @@ void CVisualPropsDlg::OnFacePicked(int face)
             m_pPaintings->AddTexture(record.texture);
         else
             m_pPaintings->AddColor(record.color);
+        FillPaintings();
         SetMode(MODE_PAINT);
         return;
     }

@@ -1,8 +1,8 @@
 // CVisualPropsDlg: the look editor of one object: a colour, a texture with its turn on the
 // face, or, for a per-face look, a colour or texture on each of the six faces of the object's
 // box. The user paints a preview of the box in the paint box with the first of the recently
-// used paintings: a click paints the face under the pointer (or the whole box), turns its
-// texture, or picks its painting into the list. The face records are working copies; the
+// used paintings, chosen on the dialog's painting toolbar: a click paints the face under the
+// pointer (or the whole box), turns its texture, or picks its painting into the list. The face records are working copies; the
 // look changes on Apply or OK only, and six equal faces are stored as one uniform look.
 #pragma once
 
@@ -10,6 +10,7 @@
 
 #include "views/gl/IBoxFacePainter.h"
 #include "views/paintbox/CPaintBoxWnd.h"
+#include "views/paintbox/CPaintingToolBarWnd.h"
 #include "views/paintbox/IPaintBoxListener.h"
 
 #include "foundation/CTransform.h"
@@ -17,6 +18,7 @@
 
 #include <array>
 
+class CCmdUI;
 class CMruPainting;
 class CNodeObj;
 class CTexture;
@@ -33,6 +35,8 @@ public:
     static constexpr int IDC_FRAME = 10914;
     static constexpr int IDC_PLACEHOLDER = 10890;
     static constexpr int IDC_PAINT_BOX = 10808;
+    /// The painting toolbar and the template's place for it (the framework's toolbar id).
+    static constexpr int IDC_TOOLBAR = 59392;
 
     // Commands of the painting tools.
     static constexpr UINT ID_PAN_ROTATE = 32905;
@@ -41,6 +45,13 @@ public:
     static constexpr UINT ID_PICK = 32934;
     static constexpr UINT ID_APPLY_TO_FACE = 32929;
     static constexpr UINT ID_APPLY_TO_OBJECT = 32930;
+    /// The recently used paintings combo box.
+    static constexpr UINT ID_PAINTINGS = 32935;
+    /// Choosing a colour or a texture: the application's commands.
+    static constexpr UINT ID_SELECT_COLOR = 32936;
+    static constexpr UINT ID_SELECT_TEXTURE = 32937;
+    /// The text of a colour in the paintings combo box.
+    static constexpr UINT IDS_PAINTING_COLOR = 1860;
 
     enum EMode : int
     {
@@ -81,6 +92,7 @@ public:
     // The paint box's owner.
     void OnFacePicked(int face) override;
     HCURSOR GetCursor(bool rotating) override;
+    bool OnModeKey(UINT message, UINT key, bool repeat) override;
 
     // The paint box's face painter: colour or texture, and texture coordinates.
     void BeginFace(int face) override;
@@ -102,6 +114,11 @@ public:
     int MapFace(int boxFace) const;
     const TBox3D& GetBox() const { return m_box; }
     CPaintBoxWnd& GetPaintBox() { return m_paintBox; }
+    CPaintingToolBarWnd& GetToolBar() { return m_toolBar; }
+    /// The combo box's items again from the recently used paintings, the first selected.
+    void FillPaintings();
+    /// The tool tip of a toolbar command: its string's prompt after the first line break.
+    static CString GetToolTipText(UINT command);
 
 protected:
     BOOL OnInitDialog() override;
@@ -111,15 +128,24 @@ protected:
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnClose();
+    void OnPaintingChosen();
+    void OnApplicationCommand(UINT id);
+    void OnUpdateMode(CCmdUI* pCmdUI);
+    void OnUpdateScope(CCmdUI* pCmdUI);
+    void OnUpdateApplicationCommand(CCmdUI* pCmdUI);
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
     DECLARE_MESSAGE_MAP()
 
 private:
     void UpdatePaintMode();
     void RepaintBox();
+    /// The toolbar's buttons from the update handlers.
+    void UpdateToolBar();
     /// The parent axis and direction of local axis k under the transform.
     void MapLocalAxis(int k, int& parentAxis, int& sign) const;
 
+    CPaintingToolBarWnd m_toolBar;
     CPaintBoxWnd m_paintBox;
     int m_nMode = MODE_PAN_ROTATE;
     int m_nHeldMode = MODE_PAN_ROTATE;

@@ -7,8 +7,13 @@
 #include "app/frame/CComboBoxPainting.h"
 #include "app/frame/CToolBars.h"
 
+#include "views/paintbox/CPaintingToolBarWnd.h"
+
+#include "ui/ResourceBitmaps.h"
+
 #include "platform/CResourceStore.h"
 #include "platform/CStringTable.h"
+#include "platform/paint/CBitmap.h"
 #include "platform/wx/WxText.h"
 
 #include <wx/aui/auibar.h>
@@ -98,6 +103,45 @@ wxBitmapBundle LoadToolBarImage(UINT command)
             wxBitmapBundle::FromSVG(std::string(*data).c_str(), wxSize(kImageSize, kImageSize));
     cache.emplace(command, bundle);
     return bundle;
+}
+
+void StorePaintingToolImages()
+{
+    // The look editor's painting toolbar paints itself from one strip of these pictures.
+    constexpr int width = CPaintingToolBarWnd::kImageWidth;
+    constexpr int height = CPaintingToolBarWnd::kImageHeight;
+    const std::span<const UINT> commands = CPaintingToolBarWnd::GetImageCommands();
+    CBitmap strip;
+    if (!strip.CreateCompatibleBitmap(nullptr, width * static_cast<int>(commands.size()), height))
+        return;
+    const std::uint32_t key = CPaintingToolBarWnd::kImageTransparent;
+    std::vector<std::uint32_t> rows(commands.size() * width * height, key);
+    for (std::size_t i = 0; i < commands.size(); ++i)
+    {
+        const wxBitmapBundle bundle = LoadToolBarImage(commands[i]);
+        if (!bundle.IsOk())
+            continue;
+        // Drawn at the toolbar's image size, the pictures' last row falls away.
+        const wxImage image = bundle.GetBitmap(wxSize(kImageSize, kImageSize)).ConvertToImage();
+        for (int y = 0; y < height && y < image.GetHeight(); ++y)
+            for (int x = 0; x < width && x < image.GetWidth(); ++x)
+            {
+                // Half-covered edge pixels count as drawn, clear ones take the key.
+                if (image.HasAlpha() && image.GetAlpha(x, y) < 128)
+                    continue;
+                std::uint32_t rgb = (static_cast<std::uint32_t>(image.GetRed(x, y)) << 16) |
+                                    (static_cast<std::uint32_t>(image.GetGreen(x, y)) << 8) |
+                                    image.GetBlue(x, y);
+                if (rgb == key)
+                    rgb ^= 0x010101;
+                rows[(static_cast<std::size_t>(y) * commands.size() + i) * width +
+                     static_cast<std::size_t>(x)] = rgb;
+            }
+    }
+    const std::size_t stride = commands.size() * width;
+    for (int y = 0; y < height; ++y)
+        strip.WriteRowRgb(y, rows.data() + static_cast<std::size_t>(y) * stride, nullptr);
+    AddResourceBitmap(CPaintingToolBarWnd::kImageStripId, strip);
 }
 
 // One toolbar: lays out its visible buttons and opens its drop-down pop-ups.
@@ -229,6 +273,7 @@ private:
 CWxToolBars::CWxToolBars(CWxMainFrame& frame, CAppObj& app, CToolBars& toolBars)
     : m_frame(frame), m_toolBars(toolBars)
 {
+    StorePaintingToolImages();
     for (int i = 0; i < toolBars.GetCount(); ++i)
     {
         CToolBarBase& toolBar = toolBars.GetToolBar(i);

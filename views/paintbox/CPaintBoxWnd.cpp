@@ -60,6 +60,7 @@ BEGIN_MESSAGE_MAP(CPaintBoxWnd, CWnd)
     ON_WM_MOUSELEAVE()
     ON_WM_CANCELMODE()
     ON_WM_KEYDOWN()
+    ON_WM_KEYUP()
     ON_WM_SETCURSOR()
     ON_MESSAGE(WM_MBUTTONDOWN, OnMButtonDown)
     ON_MESSAGE(WM_MBUTTONUP, OnMButtonUp)
@@ -491,8 +492,17 @@ void CPaintBoxWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     if (nChar == VK_ESCAPE && m_bRotating)
         CancelPress();
-    else
+    // Bit 14 of the flags: the key was down already.
+    else if (!m_pListener || !m_pListener->OnModeKey(WM_KEYDOWN, nChar, (nFlags & 0x4000) != 0))
         CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CPaintBoxWnd::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    (void)nRepCnt;
+    (void)nFlags;
+    if (m_pListener)
+        (void)m_pListener->OnModeKey(WM_KEYUP, nChar, false);
 }
 
 BOOL CPaintBoxWnd::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)

@@ -68,6 +68,7 @@ protected:
     void OnMouseLeave();
     void OnCancelMode();
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
     BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     LRESULT OnMButtonDown(WPARAM wParam, LPARAM lParam);
     LRESULT OnMButtonUp(WPARAM wParam, LPARAM lParam);

@@ -1,5 +1,6 @@
 // IPaintBoxListener: what the paint box window tells its owner, the dialog that edits an
-// object's look: which face a click picked, and which cursor to show over the box.
+// object's look: which face a click picked, which cursor to show over the box, and the keys
+// pressed while the box has the focus.
 #pragma once
 
 #include "platform/window/CWnd.h"
@@ -11,6 +12,15 @@ public:
     virtual void OnFacePicked(int face) = 0;
     /// The cursor to show while (not) rotating; null for the arrow.
     virtual HCURSOR GetCursor(bool rotating) = 0;
+    /// A key went down (WM_KEYDOWN, `repeat` when it was down already) or up (WM_KEYUP) while
+    /// the box had the focus: the owner's mode keys work there too. True when it was taken.
+    virtual bool OnModeKey(UINT message, UINT key, bool repeat)
+    {
+        (void)message;
+        (void)key;
+        (void)repeat;
+        return false;
+    }
 
 protected:
     IPaintBoxListener() = default;

@@ -251,3 +251,150 @@ TEST_F(CVisualPropsDlgTest, OkChangesTheNodesLookWithTheLookHintAndCancelLeavesI
         EXPECT_EQ(heard, ending == IDOK);
     }
 }
+
+TEST_F(CVisualPropsDlgTest, ThePickedRecentPaintingBecomesTheCurrentOne)
+{
+    m_paintings.AddTexture(m_paintingsHost.Texture("Oak"));
+    m_paintings.AddColor(kRed);
+    m_paintings.AddColor(0x00FF00);
+    bool ran = false;
+    m_host.ClearMessageBoxes();
+    m_host.OnModal(
+        [&](CDialog& shown)
+        {
+            auto& dialog = dynamic_cast<CVisualPropsDlg&>(shown);
+            CComboBox& combo = dialog.GetToolBar().GetCombo();
+            ASSERT_NE(combo.GetSafeHwnd(), nullptr);
+            ASSERT_EQ(combo.GetCount(), 3);
+            CString text;
+            combo.GetLBText(0, text);
+            EXPECT_EQ(text, CString("RGB(0, 255, 0)"));
+            combo.GetLBText(2, text);
+            EXPECT_EQ(text, CString("Oak"));
+            EXPECT_EQ(combo.GetCurSel(), 0);
+
+            // The texture picked from the list paints the next click.
+            ASSERT_TRUE(CHeadlessHost::Select(shown, CVisualPropsDlg::ID_PAINTINGS, 2));
+            ASSERT_TRUE(m_paintings.IsTexture(0));
+            EXPECT_EQ(m_paintings.GetTexture(0), m_paintingsHost.Texture("Oak"));
+            EXPECT_EQ(m_paintings.GetCount(), 3);
+            EXPECT_EQ(combo.GetCurSel(), 0);
+            combo.GetLBText(0, text);
+            EXPECT_EQ(text, CString("Oak"));
+            dialog.SetMode(CVisualPropsDlg::MODE_PAINT);
+            dialog.OnFacePicked(2);
+            EXPECT_TRUE(dialog.GetFace(dialog.MapFace(2)).bTextured);
+
+            // Picking a face's colour puts it at the head of the combo box too.
+            dialog.SetMode(CVisualPropsDlg::MODE_PICK);
+            dialog.OnFacePicked(0);
+            combo.GetLBText(0, text);
+            EXPECT_EQ(text, CString("RGB(0, 0, 255)"));
+            ran = true;
+            ASSERT_TRUE(CHeadlessHost::Click(shown, IDCANCEL));
+        });
+    EXPECT_FALSE(m_look.EditDialog(&doc, nullptr, block));
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(m_host.GetMessageBoxes().empty()) << "a pick is no message";
+}
+
+TEST_F(CVisualPropsDlgTest, TheToolBarClicksSetTheModesAndShowThemPressed)
+{
+    struct TCase
+    {
+        const char* name;
+        bool perFace;
+        UINT click;
+        int mode;
+        bool applyToFace;
+        /// Pressed buttons after the click, in the row's order.
+        std::vector<UINT> pressed;
+    };
+    const TCase cases[] = {
+        {"paint", true, CVisualPropsDlg::ID_PAINT, CVisualPropsDlg::MODE_PAINT, true,
+         {CVisualPropsDlg::ID_APPLY_TO_FACE, CVisualPropsDlg::ID_PAINT}},
+        {"rotate texture", true, CVisualPropsDlg::ID_ROTATE_TEXTURE,
+         CVisualPropsDlg::MODE_ROTATE_TEXTURE, true,
+         {CVisualPropsDlg::ID_APPLY_TO_FACE, CVisualPropsDlg::ID_ROTATE_TEXTURE}},
+        {"pick", true, CVisualPropsDlg::ID_PICK, CVisualPropsDlg::MODE_PICK, true,
+         {CVisualPropsDlg::ID_APPLY_TO_FACE, CVisualPropsDlg::ID_PICK}},
+        {"whole object", true, CVisualPropsDlg::ID_APPLY_TO_OBJECT,
+         CVisualPropsDlg::MODE_PAN_ROTATE, false,
+         {CVisualPropsDlg::ID_APPLY_TO_OBJECT, CVisualPropsDlg::ID_PAN_ROTATE}},
+        // A single look is painted whole: its scope buttons are grey and take no click.
+        {"face of a single look", false, CVisualPropsDlg::ID_APPLY_TO_FACE,
+         CVisualPropsDlg::MODE_PAN_ROTATE, false,
+         {CVisualPropsDlg::ID_APPLY_TO_OBJECT, CVisualPropsDlg::ID_PAN_ROTATE}},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CVisualPropsSolid single;
+        CVisualPropsSolid& look = c.perFace ? static_cast<CVisualPropsSolid&>(m_look) : single;
+        m_host.OnModal(
+            [&](CDialog& shown)
+            {
+                auto& dialog = dynamic_cast<CVisualPropsDlg&>(shown);
+                CPaintingToolBarWnd& bar = dialog.GetToolBar();
+                ASSERT_NE(bar.GetSafeHwnd(), nullptr);
+                // Pan/Rotate stands before the modes.
+                ASSERT_EQ(bar.GetButtons()[CPaintingToolBarWnd::kPanRotatePosition].command,
+                          CVisualPropsDlg::ID_PAN_ROTATE);
+                const CPaintingToolBarWnd::TButton* button = bar.FindButton(c.click);
+                ASSERT_NE(button, nullptr);
+                const CPoint centre = button->rect.CenterPoint();
+                ASSERT_TRUE(CHeadlessHost::MouseDown(bar, centre));
+                ASSERT_TRUE(CHeadlessHost::MouseUp(bar, centre));
+                EXPECT_EQ(dialog.GetMode(), c.mode);
+                EXPECT_EQ(dialog.IsApplyToFace(), c.applyToFace);
+                std::vector<UINT> pressed;
+                for (const CPaintingToolBarWnd::TButton& b : bar.GetButtons())
+                    if (b.checked)
+                        pressed.push_back(b.command);
+                EXPECT_EQ(pressed, c.pressed);
+                EXPECT_EQ(bar.FindButton(CVisualPropsDlg::ID_APPLY_TO_FACE)->enabled, c.perFace);
+                ASSERT_TRUE(CHeadlessHost::Click(shown, IDCANCEL));
+            });
+        EXPECT_FALSE(look.EditDialog(&doc, nullptr, block));
+    }
+}
+
+TEST_F(CVisualPropsDlgTest, ToolTipsAreThePromptsShortForms)
+{
+    EXPECT_EQ(CVisualPropsDlg::GetToolTipText(CVisualPropsDlg::ID_PAINT), CString("Paint"));
+    EXPECT_EQ(CVisualPropsDlg::GetToolTipText(CVisualPropsDlg::ID_PICK),
+              CString("Pick color/texture"));
+    m_host.OnModal(
+        [&](CDialog& shown)
+        {
+            auto& dialog = dynamic_cast<CVisualPropsDlg&>(shown);
+            CPaintingToolBarWnd& bar = dialog.GetToolBar();
+            const CPoint over = bar.FindButton(CVisualPropsDlg::ID_APPLY_TO_OBJECT)->rect.CenterPoint();
+            ASSERT_TRUE(CHeadlessHost::MouseMove(bar, over));
+            EXPECT_EQ(bar.GetPeer()->GetToolTip(), CString("Apply to whole object"));
+            ASSERT_TRUE(CHeadlessHost::Click(shown, IDCANCEL));
+        });
+    EXPECT_FALSE(m_look.EditDialog(&doc, nullptr, block));
+}
+
+TEST_F(CVisualPropsDlgTest, TheModeKeysWorkWhileThePaintBoxHasTheFocus)
+{
+    m_host.OnModal(
+        [&](CDialog& shown)
+        {
+            auto& dialog = dynamic_cast<CVisualPropsDlg&>(shown);
+            ASSERT_TRUE(CHeadlessHost::Focus(shown, CVisualPropsDlg::IDC_PAINT_BOX));
+            EXPECT_TRUE(m_host.KeyDown('P'));
+            EXPECT_EQ(dialog.GetMode(), CVisualPropsDlg::MODE_PAINT);
+            EXPECT_TRUE(m_host.KeyDown(VK_SPACE));
+            EXPECT_EQ(dialog.GetMode(), CVisualPropsDlg::MODE_PAN_ROTATE);
+            dialog.GetPaintBox().SendMessage(WM_KEYUP, VK_SPACE, MAKELPARAM(1, KF_REPEAT));
+            EXPECT_EQ(dialog.GetMode(), CVisualPropsDlg::MODE_PAINT);
+            EXPECT_TRUE(m_host.KeyDown('R'));
+            EXPECT_EQ(dialog.GetMode(), CVisualPropsDlg::MODE_PAN_ROTATE);
+            // The toolbar follows the keys.
+            EXPECT_TRUE(dialog.GetToolBar().FindButton(CVisualPropsDlg::ID_PAN_ROTATE)->checked);
+            ASSERT_TRUE(CHeadlessHost::Click(shown, IDCANCEL));
+        });
+    EXPECT_FALSE(m_look.EditDialog(&doc, nullptr, block));
+}
