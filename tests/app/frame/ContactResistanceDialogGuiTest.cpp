@@ -5,8 +5,6 @@
 // SORVIK_SCREENSHOT when set) and probed: the typed number shows as dark text in its field.
 #include "tests/app/frame/MainFrameGuiSession.h"
 
-#include "app/frame/CParametersBar.h"
-#include "app/frame/CPckgModeBar.h"
 #include "dialogs/properties/CPropDlgCTR.h"
 
 #include "ui/CPropDlgBase.h"
@@ -66,13 +64,7 @@ TEST(ContactResistanceDialogGuiTest, TheWaySwitchedAndAValueAppliedReachTheLayer
         props->SetLeadConductivity(400.0);
         const int records = doc->GetUndoRecordCount();
 
-        Pump();
-        CParametersBar* bar = frame->GetMainFrameWnd().GetParametersBarWnd();
-        ASSERT_NE(bar, nullptr);
-        CPckgModeBar& modeBar = bar->GetPackageModeBar();
-        ASSERT_NE(modeBar.GetDlgItem(ID_EDIT_PROPERTIES), nullptr);
-        modeBar.SendMessage(WM_COMMAND, MAKEWPARAM(ID_EDIT_PROPERTIES, BN_CLICKED), 0);
-        Pump();
+        ASSERT_TRUE(ClickPropertiesButton(*frame));
         auto* dialog = dynamic_cast<CPropDlgCTR*>(doc->GetEditDialog());
         ASSERT_NE(dialog, nullptr) << doc->IsObjectEditOpen();
         wxWindow* window = CWxHost::WindowOf(dialog->GetPeer());
@@ -108,9 +100,7 @@ TEST(ContactResistanceDialogGuiTest, TheWaySwitchedAndAValueAppliedReachTheLayer
         EXPECT_EQ(props->GetContactType(), CONTACT_INTERFACE_MATERIAL);
         EXPECT_EQ(props->GetInterfaceConductivity(), 3.75);
 
-        const fs::path shot = std::getenv("SORVIK_SCREENSHOT") && *std::getenv("SORVIK_SCREENSHOT")
-                                  ? fs::path(std::getenv("SORVIK_SCREENSHOT"))
-                                  : folder / "contact-resistance.png";
+        const fs::path shot = ScreenshotPath(folder, "contact-resistance.png");
         const TFieldInk ink = CaptureFieldInk(*window, *field, shot.c_str());
         EXPECT_GT(ink.dark, 10) << "the number's pixels";
         EXPECT_GT(ink.light, ink.dark) << "on a light field";

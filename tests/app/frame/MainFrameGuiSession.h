@@ -7,13 +7,18 @@
 
 #include "CWxMainFrame.h"
 
+#include "app/frame/CParametersBar.h"
+#include "app/frame/CPckgModeBar.h"
+
 #include "document/CSorvikDoc.h"
+#include "document/CommandIds.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/treectrl.h>
 #include <wx/wx.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -133,6 +138,29 @@ inline void RunSession(const std::filesystem::path& folder,
         return;
     act(*session.GetApp(), *session.GetFrame());
     session.Finish();
+}
+
+/// Clicks the Properties button of the main window's package mode bar and lets the window
+/// answer; false when the bar or its button is missing.
+inline bool ClickPropertiesButton(CWxMainFrame& frame)
+{
+    Pump();
+    CParametersBar* bar = frame.GetMainFrameWnd().GetParametersBarWnd();
+    if (!bar)
+        return false;
+    CPckgModeBar& modeBar = bar->GetPackageModeBar();
+    if (!modeBar.GetDlgItem(ID_EDIT_PROPERTIES))
+        return false;
+    modeBar.SendMessage(WM_COMMAND, MAKEWPARAM(ID_EDIT_PROPERTIES, BN_CLICKED), 0);
+    Pump();
+    return true;
+}
+
+/// Where a test saves its picture: SORVIK_SCREENSHOT when set, else `name` in the folder.
+inline std::filesystem::path ScreenshotPath(const std::filesystem::path& folder, const char* name)
+{
+    const char* chosen = std::getenv("SORVIK_SCREENSHOT");
+    return chosen && *chosen ? std::filesystem::path(chosen) : folder / name;
 }
 
 /// Brings the window up, lets it paint and saves what the screen shows of it.

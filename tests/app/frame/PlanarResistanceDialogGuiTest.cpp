@@ -5,8 +5,6 @@
 // on screen where the placeholder was, the other pages are not.
 #include "tests/app/frame/MainFrameGuiSession.h"
 
-#include "app/frame/CParametersBar.h"
-#include "app/frame/CPckgModeBar.h"
 #include "dialogs/properties/CPropDlgPPR.h"
 #include "dialogs/properties/FlowDialogIds.h"
 
@@ -56,11 +54,7 @@ TEST(PlanarResistanceDialogGuiTest, TheGrilleAndATypedPowerReachTheResistance)
         ASSERT_NE(props, nullptr);
         ASSERT_NE(props->Values().type, RESISTANCE_GRILLE);
 
-        CParametersBar* bar = frame->GetMainFrameWnd().GetParametersBarWnd();
-        ASSERT_NE(bar, nullptr);
-        CPckgModeBar& modeBar = bar->GetPackageModeBar();
-        modeBar.SendMessage(WM_COMMAND, MAKEWPARAM(ID_EDIT_PROPERTIES, BN_CLICKED), 0);
-        Pump();
+        ASSERT_TRUE(ClickPropertiesButton(*frame));
         auto* dialog = dynamic_cast<CPropDlgPPR*>(doc->GetEditDialog());
         ASSERT_NE(dialog, nullptr);
         wxWindow* window = CWxHost::WindowOf(dialog->GetPeer());
@@ -91,9 +85,7 @@ TEST(PlanarResistanceDialogGuiTest, TheGrilleAndATypedPowerReachTheResistance)
         // The picture: the grille page's pitch field lies inside the dialog, drawn light.
         window->Raise();
         Pump();
-        const fs::path shot = std::getenv("SORVIK_SCREENSHOT") && *std::getenv("SORVIK_SCREENSHOT")
-                                  ? fs::path(std::getenv("SORVIK_SCREENSHOT"))
-                                  : folder / "planar-resistance.png";
+        const fs::path shot = ScreenshotPath(folder, "planar-resistance.png");
         CaptureWindow(*window, shot.c_str());
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
             wxImage::AddHandler(new wxPNGHandler);

@@ -5,8 +5,6 @@
 // SORVIK_SCREENSHOT when set) and probed: the typed angle shows as dark text in its field.
 #include "tests/app/frame/MainFrameGuiSession.h"
 
-#include "app/frame/CParametersBar.h"
-#include "app/frame/CPckgModeBar.h"
 #include "dialogs/properties/CPropDlgPLT.h"
 #include "dialogs/properties/ThermalDialogIds.h"
 
@@ -59,13 +57,7 @@ TEST(PlateDialogGuiTest, ATypedPowerAndTiltReachThePlateOnApply)
         doc->GetPackageRoot()->GetInterior()->AddChild(plate.Get());
         ASSERT_EQ(doc->SetCurrentObject(plate.Get(), true, true, true), 1);
 
-        Pump();
-        CParametersBar* bar = frame->GetMainFrameWnd().GetParametersBarWnd();
-        ASSERT_NE(bar, nullptr);
-        CPckgModeBar& modeBar = bar->GetPackageModeBar();
-        ASSERT_NE(modeBar.GetDlgItem(ID_EDIT_PROPERTIES), nullptr);
-        modeBar.SendMessage(WM_COMMAND, MAKEWPARAM(ID_EDIT_PROPERTIES, BN_CLICKED), 0);
-        Pump();
+        ASSERT_TRUE(ClickPropertiesButton(*frame));
         auto* dialog = dynamic_cast<CPropDlgPLT*>(doc->GetEditDialog());
         ASSERT_NE(dialog, nullptr) << doc->IsObjectEditOpen();
         wxWindow* window = CWxHost::WindowOf(dialog->GetPeer());
@@ -97,9 +89,7 @@ TEST(PlateDialogGuiTest, ATypedPowerAndTiltReachThePlateOnApply)
         EXPECT_NEAR(size.y, 0.2 * std::cos(M_PI / 6.0), 1e-12);
         EXPECT_NEAR(size.z, 0.2 * std::sin(M_PI / 6.0), 1e-12);
 
-        const fs::path shot = std::getenv("SORVIK_SCREENSHOT") && *std::getenv("SORVIK_SCREENSHOT")
-                                  ? fs::path(std::getenv("SORVIK_SCREENSHOT"))
-                                  : folder / "plate.png";
+        const fs::path shot = ScreenshotPath(folder, "plate.png");
         const TFieldInk ink = CaptureFieldInk(*window, *angle, shot.c_str());
         EXPECT_GT(ink.dark, 5) << "the angle's pixels";
         EXPECT_GT(ink.light, ink.dark) << "on a light field";

@@ -67,9 +67,7 @@ TEST(ShapeConstructorGuiTest, BlockWithHoleTypedAndAcceptedShowsItsPartsInTheTre
         Type(*window, CBlockWithHoleDlg::IDC_X, "120");
         Type(*window, CBlockWithHoleDlg::IDC_Y, "60");
         Type(*window, CBlockWithHoleDlg::IDC_Z, "20");
-        const fs::path shot = std::getenv("SORVIK_SCREENSHOT") && *std::getenv("SORVIK_SCREENSHOT")
-                                  ? fs::path(std::getenv("SORVIK_SCREENSHOT"))
-                                  : folder / "block-with-hole.png";
+        const fs::path shot = ScreenshotPath(folder, "block-with-hole.png");
         SaveScreenshot(*window, shot.c_str());
         Press(*window, IDOK);
         Pump();

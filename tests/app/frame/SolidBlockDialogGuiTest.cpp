@@ -5,8 +5,6 @@
 // shows as dark text in the power field.
 #include "tests/app/frame/MainFrameGuiSession.h"
 
-#include "app/frame/CParametersBar.h"
-#include "app/frame/CPckgModeBar.h"
 #include "dialogs/properties/CPropDlgSBL.h"
 #include "dialogs/properties/ThermalDialogIds.h"
 
@@ -63,13 +61,7 @@ TEST(SolidBlockDialogGuiTest, APowerTypedAndAppliedReachesTheBlockAndUndoesInOne
         const int records = doc->GetUndoRecordCount();
 
         // The Properties button of the package mode bar.
-        Pump();
-        CParametersBar* bar = frame->GetMainFrameWnd().GetParametersBarWnd();
-        ASSERT_NE(bar, nullptr);
-        CPckgModeBar& modeBar = bar->GetPackageModeBar();
-        ASSERT_NE(modeBar.GetDlgItem(ID_EDIT_PROPERTIES), nullptr);
-        modeBar.SendMessage(WM_COMMAND, MAKEWPARAM(ID_EDIT_PROPERTIES, BN_CLICKED), 0);
-        Pump();
+        ASSERT_TRUE(ClickPropertiesButton(*frame));
         auto* dialog = dynamic_cast<CPropDlgSBL*>(doc->GetEditDialog());
         ASSERT_NE(dialog, nullptr) << doc->IsObjectEditOpen();
         wxWindow* window = CWxHost::WindowOf(dialog->GetPeer());
@@ -88,9 +80,7 @@ TEST(SolidBlockDialogGuiTest, APowerTypedAndAppliedReachesTheBlockAndUndoesInOne
         EXPECT_EQ(BlockPower(*doc), 12.5);
 
         // The picture: the typed number is dark text on the field's light face.
-        const fs::path shot = std::getenv("SORVIK_SCREENSHOT") && *std::getenv("SORVIK_SCREENSHOT")
-                                  ? fs::path(std::getenv("SORVIK_SCREENSHOT"))
-                                  : folder / "solid-block.png";
+        const fs::path shot = ScreenshotPath(folder, "solid-block.png");
         const TFieldInk ink = CaptureFieldInk(*window, *power, shot.c_str());
         EXPECT_GT(ink.dark, 10) << "the number's pixels";
         EXPECT_GT(ink.light, ink.dark) << "on a light field";

@@ -1,0 +1,111 @@
+// The fan dialog in the running program: a fan inserted by its command, the Properties button
+// of the main window opens its dialog (which ends below the heat group: an interior fan has
+// no ambient group), a flow rate is typed and applied; the fan holds it and one undo takes
+// the edit back. The dialog is saved as a picture (to SORVIK_SCREENSHOT when set) and probed:
+// the typed number shows as dark text in the flow field.
+#include "tests/app/frame/MainFrameGuiSession.h"
+
+#include "dialogs/properties/CPropDlgFANx.h"
+
+#include "ui/CPropDlgBase.h"
+
+#include "document/CommandIds.h"
+#include "model/props/CProps_FANx.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CInteriorObj.h"
+#include "model/tree/CPackageObj.h"
+
+#include "platform/wx/CWxHost.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/wx.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr UINT kInsertFan = 33089;
+
+/// The flow of the fan of that name; -1 when there is none.
+double FanFlow(CSorvikDoc& doc, const CString& name)
+{
+    CNodeObj* node = doc.GetPackageRoot()->GetInterior()->FindChildByName(name);
+    auto* fan = node ? dynamic_cast<CCompObj*>(node) : nullptr;
+    auto* props = fan ? dynamic_cast<CProps_FANx*>(fan->GetProps()) : nullptr;
+    return props ? props->GetFlowValueInForce().GetIndependentValue() : -1.0;
+}
+
+TEST(FanDialogGuiTest, AFlowTypedAndAppliedReachesTheFanAndUndoesInOneStep)
+{
+    ASSERT_TRUE(StartWxForTests());
+    const fs::path folder = MakeTestFolder("fan-gui");
+    {
+        CMainFrameGuiSession session;
+        session.Start(folder);
+        if (!session.IsUp())
+            return;
+        CWxMainFrame* frame = session.GetFrame();
+        CSorvikDoc* doc = session.GetApp()->GetCurrentDocument();
+        ASSERT_NE(doc, nullptr);
+        ASSERT_TRUE(doc->OnCmdMsg(kInsertFan, CN_COMMAND, nullptr, nullptr));
+        Pump();
+        ObjRefHolder<CCompObj> fan(dynamic_cast<CCompObj*>(doc->GetCurrentObject()));
+        ASSERT_TRUE(fan);
+        ASSERT_NE(dynamic_cast<CProps_FANx*>(fan->GetProps()), nullptr);
+        const CString name = fan->GetName();
+        const double before = FanFlow(*doc, name);
+        ASSERT_GE(before, 0.0) << "the fan stands in the package's interior";
+        const int records = doc->GetUndoRecordCount();
+
+        // The Properties button of the package mode bar.
+        ASSERT_TRUE(ClickPropertiesButton(*frame));
+        auto* dialog = dynamic_cast<CPropDlgFANx*>(doc->GetEditDialog());
+        ASSERT_NE(dialog, nullptr) << doc->IsObjectEditOpen();
+        wxWindow* window = CWxHost::WindowOf(dialog->GetPeer());
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->IsShown());
+
+        // An interior fan has no ambient group: the window ends below the heat group.
+        wxWindow* ambient = window->FindWindow(CPropDlgFANx::IDC_AMBIENT_GROUP);
+        wxWindow* heat = window->FindWindow(CPropDlgFANx::IDC_HEAT_GROUP);
+        wxWindow* ok = window->FindWindow(IDOK);
+        ASSERT_NE(heat, nullptr);
+        ASSERT_NE(ok, nullptr);
+        EXPECT_TRUE(!ambient || !ambient->IsShown());
+        EXPECT_LT(ok->GetScreenRect().GetTop() - heat->GetScreenRect().GetBottom(),
+                  3 * ok->GetSize().y)
+            << "no empty band where the ambient group was";
+
+        auto* flow = wxDynamicCast(window->FindWindow(CPropDlgFANx::IDC_FLOW_RATE), wxTextCtrl);
+        ASSERT_NE(flow, nullptr);
+        ASSERT_TRUE(flow->IsEnabled());
+        const double typed = before == 0.035 ? 0.025 : 0.035;
+        flow->SetValue(wxString::FromCDouble(typed));
+        Pump();
+        Press(*window, CPropDlgBase::kApplyCommand);
+        Pump();
+        EXPECT_EQ(doc->GetEditDialog(), dialog) << "Apply keeps the dialog open";
+        EXPECT_NEAR(FanFlow(*doc, name), typed, 1e-12);
+
+        // The picture: the typed number is dark text on the field's light face.
+        const fs::path shot = ScreenshotPath(folder, "fan.png");
+        const TFieldInk ink = CaptureFieldInk(*window, *flow, shot.c_str());
+        EXPECT_GT(ink.dark, 10) << "the number's pixels";
+        EXPECT_GT(ink.light, ink.dark) << "on a light field";
+
+        Press(*window, IDOK);
+        Pump();
+        EXPECT_EQ(doc->GetEditDialog(), nullptr);
+        EXPECT_EQ(doc->GetUndoRecordCount(), records + 1);
+        doc->OnEditUndo();
+        EXPECT_EQ(FanFlow(*doc, name), before);
+
+        session.Finish();
+    }
+    fs::remove_all(folder);
+}
+} // namespace
