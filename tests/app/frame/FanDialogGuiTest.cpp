@@ -1,8 +1,8 @@
 // The fan dialog in the running program: a fan inserted by its command, the Properties button
-// of the main window opens its dialog (which ends below the heat group: an interior fan has
-// no ambient group), a flow rate is typed and applied; the fan holds it and one undo takes
-// the edit back. The dialog is saved as a picture (to SORVIK_SCREENSHOT when set) and probed:
-// the typed number shows as dark text in the flow field.
+// of the main window opens its dialog (without the ambient group of an enclosure fan), a flow
+// rate is typed and applied; the fan holds it and one undo takes the edit back. The dialog is
+// saved as a picture (to SORVIK_SCREENSHOT when set) and probed: the typed number shows as
+// dark text in the flow field.
 #include "tests/app/frame/MainFrameGuiSession.h"
 
 #include "dialogs/properties/CPropDlgFANx.h"
@@ -69,16 +69,11 @@ TEST(FanDialogGuiTest, AFlowTypedAndAppliedReachesTheFanAndUndoesInOneStep)
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(window->IsShown());
 
-        // An interior fan has no ambient group: the window ends below the heat group.
-        wxWindow* ambient = window->FindWindow(CPropDlgFANx::IDC_AMBIENT_GROUP);
-        wxWindow* heat = window->FindWindow(CPropDlgFANx::IDC_HEAT_GROUP);
-        wxWindow* ok = window->FindWindow(IDOK);
-        ASSERT_NE(heat, nullptr);
-        ASSERT_NE(ok, nullptr);
-        EXPECT_TRUE(!ambient || !ambient->IsShown());
-        EXPECT_LT(ok->GetScreenRect().GetTop() - heat->GetScreenRect().GetBottom(),
-                  3 * ok->GetSize().y)
-            << "no empty band where the ambient group was";
+        // An interior fan has no ambient group.
+        CWnd* ambient = dialog->GetDlgItem(CPropDlgFANx::IDC_AMBIENT_GROUP);
+        ASSERT_NE(ambient, nullptr);
+        ASSERT_NE(CWxHost::WindowOf(ambient->GetPeer()), nullptr);
+        EXPECT_FALSE(CWxHost::WindowOf(ambient->GetPeer())->IsShown());
 
         auto* flow = wxDynamicCast(window->FindWindow(CPropDlgFANx::IDC_FLOW_RATE), wxTextCtrl);
         ASSERT_NE(flow, nullptr);

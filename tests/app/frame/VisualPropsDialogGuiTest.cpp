@@ -2,7 +2,7 @@
 // properties dialog; its painting toolbar stands above the paint box with the recently used
 // paintings in the combo box, a click on Paint presses that button, the picture (saved to
 // SORVIK_SCREENSHOT when set) shows the toolbar's images, and the box as OpenGL drew it shows
-// the red faces.
+// the red face beside the others.
 #include "tests/app/frame/MainFrameGuiSession.h"
 
 #include "dialogs/properties/CVisualPropsDlg.h"
@@ -94,10 +94,9 @@ TEST(VisualPropsDialogGuiTest, TheToolBarAndThePaintedFaceShowAboveAndInThePaint
         ASSERT_EQ(doc->SetCurrentObject(block.Get(), true, true, true), 1);
         auto* look = dynamic_cast<CVisualPropsFaced*>(block->GetVisualProps());
         ASSERT_NE(look, nullptr);
-        // Every face's normal of the box's high corner faces the viewer somewhere: paint the
-        // three of them so that whichever side the box shows, red is in the picture.
-        for (int axis = 0; axis < 3; ++axis)
-            look->SetFaceColor(axis, 1, kRed);
+        // The face towards the viewer at first (+z); the others keep the block's colour.
+        ASSERT_NE(look->GetColor(), kRed);
+        look->SetFaceColor(2, 1, kRed);
         CMruPainting& paintings = session.GetApp()->GetMruPainting();
         paintings.AddColor(kGreen);
         const int entries = paintings.GetCount();
@@ -201,14 +200,22 @@ TEST(VisualPropsDialogGuiTest, TheToolBarAndThePaintedFaceShowAboveAndInThePaint
                                       [](int r, int g, int b)
                                       { return r > 150 && g < 90 && b < 90; }),
                           size.x * size.y / 20)
-                    << "the red faces in the paint box";
+                    << "the red face in the paint box";
+                EXPECT_GT(CountPixels(drawn, wxRect(size),
+                                      [](int r, int g, int b)
+                                      {
+                                          const bool red = r > 150 && g < 90 && b < 90;
+                                          return !red && r + g + b < 600;
+                                      }),
+                          size.x * size.y / 50)
+                    << "the other faces in the block's colour";
             }
             Press(*shown, IDOK);
         };
         wxTheApp->CallAfter(look_at);
         EXPECT_TRUE(block->GetVisualProps()->EditDialog(doc, nullptr, block.Get()));
         EXPECT_TRUE(looked);
-        EXPECT_EQ(look->GetFaceColor(0, 1), kRed) << "nothing painted, nothing changed";
+        EXPECT_EQ(look->GetFaceColor(2, 1), kRed) << "nothing painted, nothing changed";
 
         session.Finish();
     }
