@@ -423,7 +423,7 @@ TEST_F(CAppObjTest, LookupsAndTexts)
               "The specified Maximum Number of Iterations was reached. Case is not converged.");
     EXPECT_EQ(m_app->GetSolverStatusText(10), "");
     EXPECT_EQ(m_app->GetOwnVersionText(), "21.00.0100");
-    EXPECT_EQ(CString(m_app->GetVersionInfoText()).Left(36),
+    EXPECT_EQ(CString(m_app->GetVersionInfoText()).Left(35),
               "Pre-processor version:\t21.00.0100\r\n");
     EXPECT_FALSE(m_app->GetIdfLoaderClsid(nullptr));
     m_app->ExitInstance();
