@@ -526,6 +526,13 @@ public:
     /// The model's enclosure carries sub-model boundary data.
     bool IsSubmodel() const;
     bool HasMonitorData() const { return m_pMonitorData != nullptr; }
+    /// The start time of the current solver run as the solver's text files carry it in their
+    /// headers; empty until the first writing of the run's input sets it.
+    const CString& GetSolverStartTime() const { return m_strSolverStartTime; }
+    void SetSolverStartTime(const CString& time) { m_strSolverStartTime = time; }
+    /// The project copy saved for the current run; empty when none was saved.
+    const CString& GetSolverCopyPath() const { return m_strSolverCopyPath; }
+    void SetSolverCopyPath(const CString& path) { m_strSolverCopyPath = path; }
     /// Sets the modified flag of the open objects library, when one with content is open.
     void SetLibraryModified(bool modified);
 
@@ -823,4 +830,8 @@ private:
     std::vector<ObjRefHolder<CNodeObj>> m_selectedEdit;
     std::vector<ObjRefHolder<CNodeObj>> m_selectedSaved;
     // ==== End of selection, state and appearance: members ===================================
+    // ==== Solver run stamp: members ===========================================================
+    CString m_strSolverStartTime;
+    CString m_strSolverCopyPath;
+    // ==== End of solver run stamp: members ====================================================
 };

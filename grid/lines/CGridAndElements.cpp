@@ -6,14 +6,17 @@
 #include "grid/elements/CApproxFragment.h"
 #include "grid/elements/CSolvElemsContainer.h"
 #include "grid/elements/ElementPasses.h"
+#include "grid/elements/SolarLoads.h"
 #include "grid/lines/CGridGenSettings.h"
 #include "grid/lines/CObjectGrid.h"
 #include "grid/lines/CSolverGrid.h"
+#include "grid/solverinput/CSolverInputWriter.h"
 
 #include "check/CModelError.h"
 #include "check/CModelErrorSettings.h"
 #include "check/CPreprocGrid.h"
 #include "check/CPreprocModelData.h"
+#include "document/CGlobalSettings.h"
 #include "document/CProjectSettings.h"
 #include "document/CSolverSettings.h"
 #include "document/CSorvikDoc.h"
@@ -703,16 +706,59 @@ std::array<long long, 3> CGridAndElements::CountGridCells() const
     return sums;
 }
 
-TSolverElementsEstimate CGridAndElements::PrepareElementsForRun(const TSolverElementsRequest&)
+TSolverElementsEstimate CGridAndElements::PrepareElementsForRun(
+    const TSolverElementsRequest& request)
 {
-    // Filled in with the solver input writer.
-    return {};
+    TSolverElementsEstimate estimate;
+    Update(STAGE_GENERATE);
+    CSolvElemsContainer* root = GetSolvElems(true);
+    if (!root)
+        return estimate;
+    estimate.hasElements = true;
+    // The loads of an earlier run go first: they depend on the sun of that run.
+    RemoveTemporaryElements(*root);
+    if (request.solarLoad)
+        AddSolarLoads(*root,
+                      TPoint3D(request.solarDirection[0], request.solarDirection[1],
+                               request.solarDirection[2]),
+                      request.solarFlux);
+    const CSorvikDoc* document = GetDocument();
+    if (request.radiationSurfaces)
+    {
+        TRadiationSettings settings;
+        settings.modelScale = GetModelScale();
+        if (const CGlobalSettings* global = document ? document->GetGlobalSettingsObject() : nullptr)
+        {
+            settings.fluidConductivity = global->GetFluidConductivity();
+            settings.internalRelPatchSize = global->fIRelMaxPatchSize;
+            settings.enclosureRelPatchSize = global->fERelMaxPatchSize;
+        }
+        root->RebuildRadiationSurfaces(settings);
+    }
+    const CGroupObj* model = document ? document->GetModelRoot() : nullptr;
+    root->RebuildBoundaryPlates(model ? model->GetSize() : TPoint3D(0.0, 0.0, 0.0));
+    std::int64_t nodes = 0;
+    std::int64_t cells = 0;
+    root->CountNodesAndCells(nodes, cells, true);
+    estimate.nodes = nodes;
+    estimate.cells = cells;
+    if (request.radiationSurfaces)
+        root->CountRadiationSurfaces(estimate.radiationSurfaces, true);
+    std::int64_t memory = 0;
+    root->EstimateSolverMemory(memory, true);
+    estimate.elementMemoryMiB = memory;
+    return estimate;
 }
 
-bool CGridAndElements::WriteSolverInput(const TSolverInputPaths&, std::string& message)
+bool CGridAndElements::WriteSolverInput(const TSolverInputPaths& paths, std::string& message)
 {
-    message = "The solver input writer is not available.";
-    return false;
+    CSorvikDoc* document = GetDocument();
+    if (!document)
+    {
+        message = "The solver input cannot be written: the grids belong to no project.";
+        return false;
+    }
+    return CSolverInputWriter::WriteSolverInput(*document, *this, paths, message);
 }
 
 void CGridAndElements::ShiftGrids(const TPoint3D& vector)

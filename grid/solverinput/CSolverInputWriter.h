@@ -1,0 +1,28 @@
+// CSolverInputWriter: the whole solver input set of a project, in its order: the task file
+// with "amg.in", the grid file (after the nested grids are aligned with their enclosing
+// grids), the model file, the elements file with the run of the geometry processor on it, the
+// sub-model boundary block file and the sub-model stub file. The first failure ends the
+// writing with a message naming the file or program; files written before it stay.
+#pragma once
+
+#include <string>
+
+class CGridAndElements;
+class CSorvikDoc;
+struct TSolverInputPaths;
+
+class CSolverInputWriter
+{
+public:
+    /// `programFolder` is where the geometry processor lies (ending in a separator); empty
+    /// takes the running program's folder.
+    [[nodiscard]] static bool WriteSolverInput(CSorvikDoc& document, CGridAndElements& grids,
+                                               const TSolverInputPaths& paths,
+                                               std::string& message,
+                                               const std::string& programFolder = {});
+
+    /// The three common header lines of the solver's text files. The run's start time is
+    /// taken from the document, or, when it has none yet, is the current local time and is
+    /// stored in it, so that every file of a run carries the same time.
+    static std::string FormatFileHeader(CSorvikDoc& document);
+};
