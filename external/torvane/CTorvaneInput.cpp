@@ -18,7 +18,12 @@ constexpr long long kMinGridBlockLines = 1 + 3 * 3;
 class CLines
 {
 public:
-    explicit CLines(std::string_view text) : m_text(text) {}
+    explicit CLines(std::string_view text) : m_text(text)
+    {
+        for (const char c : text)
+            m_total += c == '\n';
+        ++m_total;
+    }
 
     /// The next line that is no comment; false at the end.
     bool Next(std::string_view& line)
@@ -39,18 +44,13 @@ public:
     }
     long long Number() const { return m_number; }
     /// An upper bound of the lines that are left.
-    long long Left() const
-    {
-        long long count = 0;
-        for (std::size_t i = m_pos; i < m_text.size(); ++i)
-            count += m_text[i] == '\n';
-        return count + 1;
-    }
+    long long Left() const { return m_total - m_number; }
 
 private:
     std::string_view m_text;
     std::size_t m_pos = 0;
     long long m_number = 0;
+    long long m_total = 0;
 };
 
 std::string_view Trim(std::string_view s)

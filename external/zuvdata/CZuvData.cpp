@@ -80,6 +80,13 @@ struct TNodeRelease
 };
 using TNodeHolder = std::unique_ptr<CZuvNode, TNodeRelease>;
 
+bool IsZeroBits(double v)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits == 0;
+}
+
 class CReader
 {
 public:
@@ -186,8 +193,11 @@ public:
         const bool hasMax = Flag("a node's maximum temperature");
         const double maxT = F64("a node's maximum temperature");
         node->SetNodeInfo(name, label, type, state, mark);
+        // A value without its flag is written as 0: anything else is no form of ours.
         if (hasMax)
             node->SetMaxTemperature(maxT);
+        else if (!IsZeroBits(maxT))
+            Fail("A node carries a maximum temperature without its flag.");
         if (Failed())
             return nullptr;
         if (kind == static_cast<std::uint8_t>(CZuvNode::EKind::Group))
@@ -214,6 +224,8 @@ public:
         const double power = F64("a component's power");
         if (hasPower)
             component->SetPower(powerKind, power);
+        else if (powerKind != 0 || !IsZeroBits(power))
+            Fail("A component carries a power without its flag.");
         TZuvLook look;
         look.color = U32("a component's look");
         look.textured = I32("a component's look");
