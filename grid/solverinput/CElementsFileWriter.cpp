@@ -33,6 +33,7 @@
 namespace
 {
 constexpr int kVersionNumber = 34;
+constexpr std::size_t kStreamBuffer = 1 << 20;
 const char* const kRangeComments[3] = {"iBeg, iEnd", "jBeg, jEnd", "kBeg, kEnd"};
 const char* const kNormalComments[3] = {"nNorm, iCell", "nNorm, jCell", "nNorm, kCell"};
 
@@ -619,6 +620,8 @@ bool CElementsFileWriter::WriteFile(const std::string& path, CSolvElemsContainer
         if (file.Open(replacement.GetTemporaryPath().c_str(),
                       CFile::modeCreate | CFile::modeWrite, &opening))
         {
+            // Large writes: an elements file of a big model has millions of short lines.
+            std::setvbuf(file.m_pStream, nullptr, _IOFBF, kStreamBuffer);
             try
             {
                 Put(file, "# Elements File\n");
