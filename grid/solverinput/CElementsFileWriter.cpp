@@ -3,6 +3,7 @@
 #include "grid/solverinput/CElementsFileWriter.h"
 
 #include "grid/solverinput/CGridFileWriter.h"
+#include "grid/solverinput/CSolverTextFile.h"
 #include "grid/solverinput/SolverTextFormat.h"
 
 #include "grid/elements/CApproxFragment.h"
@@ -645,9 +646,6 @@ bool CElementsFileWriter::WriteFile(const std::string& path, CSolvElemsContainer
         else
             cause = opening.what();
     }
-    error = "The file \"" + path + "\" could not be written";
-    if (!cause.empty())
-        error += " (" + cause + ")";
-    error += '.';
+    error = CSolverTextFile::FormatWriteError(path, cause);
     return false;
 }

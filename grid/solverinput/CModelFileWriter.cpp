@@ -2,6 +2,8 @@
 // whole through a file replacement.
 #include "grid/solverinput/CModelFileWriter.h"
 
+#include "grid/solverinput/CSolverTextFile.h"
+
 #include "external/zuvdata/CZuvData.h"
 #include "model/looks/CVisualProps.h"
 #include "model/looks/CVisualPropsSolid.h"
@@ -285,9 +287,6 @@ bool CModelFileWriter::WriteFile(const std::string& path, const CNodeObj* root,
     std::string cause;
     if (WriteFileReplacing(path, bytes, cause))
         return true;
-    error = "The file \"" + path + "\" could not be written";
-    if (!cause.empty())
-        error += " (" + cause + ")";
-    error += '.';
+    error = CSolverTextFile::FormatWriteError(path, cause);
     return false;
 }

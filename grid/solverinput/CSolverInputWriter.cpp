@@ -151,7 +151,8 @@ bool CSolverInputWriter::WriteSolverInput(CSorvikDoc& document, CGridAndElements
     TModelFileContext model;
     model.version = GetModuleVersion(nullptr);
     model.projectPath = ProjectPath(document);
-    model.time = CurrentTimeText();
+    // The run's time rather than the clock's: two writings of one run are then alike.
+    model.time = document.GetSolverStartTime().GetString();
     model.noSubmodel = !submodel;
     model.transient = document.IsTransient();
     if (!CModelFileWriter::WriteFile(paths.model, modelRoot, model, ids, message))

@@ -57,12 +57,17 @@ void CSolverTextFile::Fail(std::string_view cause)
     if (m_failed)
         return;
     m_failed = true;
-    m_error = "The file \"" + GetPath() + "\" could not be written";
+    m_error = FormatWriteError(GetPath(), cause);
+}
+
+std::string CSolverTextFile::FormatWriteError(const std::string& path, std::string_view cause)
+{
+    std::string error = "The file \"" + path + "\" could not be written";
     if (!cause.empty())
     {
-        m_error += " (";
-        m_error += cause;
-        m_error += ')';
+        error += " (";
+        error += cause;
+        error += ')';
     }
-    m_error += '.';
+    return error + '.';
 }

@@ -27,6 +27,9 @@ public:
     [[nodiscard]] bool Close();
 
     bool HasFailed() const { return m_failed; }
+    /// The message of a file of the solver input that could not be written: its name and, when
+    /// known, the system's reason.
+    static std::string FormatWriteError(const std::string& path, std::string_view cause);
     /// The failure with the file's name and the system's reason; empty when none.
     const std::string& GetError() const { return m_error; }
 

@@ -3,41 +3,25 @@
 // surfaces are counted only when asked for.
 #include "grid/lines/CGridAndElements.h"
 
-#include "tests/grid/GridTreeTestSupport.h"
+#include "tests/grid/DocumentGridsFixture.h"
 
 #include "grid/elements/CSolvElemsContainer.h"
 #include "grid/lines/CSolverGrid.h"
 
-#include "check/CPreprocModelData.h"
-#include "document/CSorvikDoc.h"
 #include "model/props/CProps_SBL.h"
 #include "model/props/PropsKindTable.h"
-#include "model/tree/CInteriorObj.h"
-
-#include "platform/window/CHeadlessHost.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace
 {
-class CGridAndElementsRunTest : public testing::Test
+class CGridAndElementsRunTest : public CDocumentGridsFixture
 {
 protected:
-    CGridAndElementsRunTest()
-    {
-        m_doc = std::make_unique<CSorvikDoc>();
-        m_doc->InitNewDocument();
-        m_grids = dynamic_cast<CGridAndElements*>(m_doc->GetGridShift());
-        if (m_grids)
-            m_grids->SetDocument(m_doc.get());
-    }
-
     /// A conducting block, which takes sunlight and radiates.
     void AddBlock()
     {
-        CCompObj* block = AddBoxComponent(*m_doc->GetPackageRoot()->GetInterior(), PROPS_SBL,
+        CCompObj* block = AddBoxComponent(Interior(), PROPS_SBL,
                                           {0.02, 0.02, 0.02}, {0.03, 0.03, 0.03});
         static_cast<CProps_SBL*>(block->GetProps())->SetType(1);
     }
@@ -50,12 +34,6 @@ protected:
         return count;
     }
 
-    CHeadlessHost m_host;
-    CGridFactoryScope m_factory;
-    CPreprocModelDataFactory m_preprocFactory;
-    TScopedRegistration<const IPreprocModelDataFactory> m_preproc{m_preprocFactory};
-    std::unique_ptr<CSorvikDoc> m_doc;
-    CGridAndElements* m_grids = nullptr;
 };
 
 TEST_F(CGridAndElementsRunTest, TheCountsFollowTheGridOfEveryBlock)

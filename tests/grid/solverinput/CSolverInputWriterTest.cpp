@@ -6,20 +6,13 @@
 
 #include "grid/solverinput/CModelFileWriter.h"
 
-#include "tests/grid/GridTreeTestSupport.h"
+#include "tests/grid/DocumentGridsFixture.h"
 #include "tests/platform/TempFolder.h"
 
-#include "grid/lines/CGridAndElements.h"
-
-#include "check/CPreprocModelData.h"
-#include "document/CSorvikDoc.h"
 #include "external/zuvdata/CZuvData.h"
 #include "model/props/PropsKindTable.h"
 #include "model/tree/CEnclosureObj.h"
-#include "model/tree/CInteriorObj.h"
 #include "model/tree/CSmBoundaryData.h"
-
-#include "platform/window/CHeadlessHost.h"
 
 #include <gtest/gtest.h>
 
@@ -55,20 +48,10 @@ std::string HeaderOf(const std::string& text)
     return text.substr(start, end - start);
 }
 
-class CSolverInputWriterTest : public testing::Test
+class CSolverInputWriterTest : public CDocumentGridsFixture
 {
 protected:
-    CSolverInputWriterTest()
-    {
-        m_doc = std::make_unique<CSorvikDoc>();
-        m_doc->InitNewDocument();
-        m_doc->SetPathName((m_project / "box.prj").c_str(), FALSE);
-        m_grids = dynamic_cast<CGridAndElements*>(m_doc->GetGridShift());
-        if (m_grids)
-            m_grids->SetDocument(m_doc.get());
-    }
-
-    CInteriorObj& Interior() { return *m_doc->GetPackageRoot()->GetInterior(); }
+    CSolverInputWriterTest() { m_doc->SetPathName((m_project / "box.prj").c_str(), FALSE); }
 
     bool Write(const TSolverInputPaths& paths, const std::string& programFolder)
     {
@@ -90,15 +73,9 @@ protected:
         return m_programs / "";
     }
 
-    CHeadlessHost m_host;
-    CGridFactoryScope m_factory;
-    CPreprocModelDataFactory m_preprocFactory;
-    TScopedRegistration<const IPreprocModelDataFactory> m_preproc{m_preprocFactory};
     TempFolder m_project;
     TempFolder m_run;
     TempFolder m_programs;
-    std::unique_ptr<CSorvikDoc> m_doc;
-    CGridAndElements* m_grids = nullptr;
     std::string m_message;
 };
 
