@@ -217,6 +217,8 @@ CZuvNode* CModelFileWriter::BuildZuvNode(const CNodeObj* node, const TModelFileC
     out->SetLinkId(counter);
     ids[node] = static_cast<std::uint16_t>(counter);
     ++counter;
+    // The room's floor and ceiling labels and a rack's temperature limit come from the
+    // data-centre objects, which answer none to this layer: labels and limits stay the node's.
     std::string label = node->GetLabel().GetString();
     if (const auto* probe = dynamic_cast<const CProps_MPO*>(props))
         label = std::to_string(probe->GetProbeIndex());
