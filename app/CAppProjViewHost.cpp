@@ -54,6 +54,16 @@ bool CAppProjViewHost::IsShowScrollBars() const
     return m_app.GetProfile().m_misc.bShowScrollBars != 0;
 }
 
+CMruPainting* CAppProjViewHost::GetMruPainting() const
+{
+    return &m_app.GetMruPainting();
+}
+
+bool CAppProjViewHost::IsShowReferencePoint() const
+{
+    return m_app.GetProfile().m_misc.bShowReferencePoint != 0;
+}
+
 int CAppProjViewHost::GetProfileViewOption() const
 {
     return m_app.GetProfileViewOption();

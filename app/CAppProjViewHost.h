@@ -22,6 +22,8 @@ public:
 
     bool IsShowScrollBars() const override;
     int GetProfileViewOption() const override;
+    bool IsShowReferencePoint() const override;
+    CMruPainting* GetMruPainting() const override;
     std::vector<CMenuItemInfo> GetShortcutPopup(int position) const override;
     CWnd* GetFocusFrameWnd() const override;
     CWnd* GetPanelFrame(const CWnd& wnd) const override;

@@ -840,6 +840,23 @@ bool CSorvikDoc::WriteViewPicture(const CString& path)
     return false;
 }
 
+void CSorvikDoc::MeasurePickFace(CNodeObj* node, int face)
+{
+    (void)node;
+    (void)face;
+    if (!IsMeasureActive())
+        return;
+}
+
+void CSorvikDoc::MeasurePickPoint(CNodeObj* node, int index, const TPoint3D& point)
+{
+    (void)node;
+    (void)index;
+    (void)point;
+    if (!IsMeasureActive())
+        return;
+}
+
 void CSorvikDoc::WriteThumbnail(CArchive& ar)
 {
     std::int32_t size = 0;

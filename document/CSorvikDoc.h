@@ -260,6 +260,20 @@ public:
     /// Draws the main project view into a picture file; false without a project view.
     virtual bool WriteViewPicture(const CString& path);
 
+    // ---- What the 3-D view hands the measure and the global settings -----------------------
+    /// Whether the distance-measure dialog is open; the program has no such dialog yet.
+    bool IsMeasureActive() const { return false; }
+    /// A picked face (code 2 x axis + side) or measure point for the open measure dialog;
+    /// nothing while none is open.
+    void MeasurePickFace(CNodeObj* node, int face);
+    void MeasurePickPoint(CNodeObj* node, int index, const TPoint3D& point);
+    /// The page the global settings command (32868) opens on: 0 environment, 3 heat; -1 none.
+    /// The command resets it.
+    int GetSettingsPageRequest() const { return m_nSettingsPageRequest; }
+    void SetSettingsPageRequest(int page) { m_nSettingsPageRequest = page; }
+    /// The anchor of the mate being built in the mate mode.
+    CMateAnchor* GetMateAnchor() const { return m_pMateAnchor.Get(); }
+
     // ---- Drag and drop of tree nodes (document history) ------------------------------------
     /// A drop of `node` on `target` in the objects manager: 0 refused, 1 copied, 2 moved (Ctrl
     /// held moves across trees). With `testOnly` only the answer is given; otherwise the drop
@@ -703,6 +717,7 @@ private:
     int m_bCreatingNew = 0;
     std::vector<ObjRefHolder<CMateAnchor>> m_mates;
     ObjRefHolder<CMateAnchor> m_pMateAnchor;
+    int m_nSettingsPageRequest = -1;
     bool m_bAutoSave = true;
     unsigned int m_nAutoSaveSeconds = kDefaultAutoSaveSeconds;
     CUnitsTable* m_pUnits = nullptr;

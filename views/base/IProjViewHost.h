@@ -11,6 +11,7 @@
 
 #include <vector>
 
+class CMruPainting;
 class CSorvikDoc;
 class CWnd;
 class IIdleListener;
@@ -57,6 +58,12 @@ public:
         return false;
     }
     virtual void RemoveIdleListener(IIdleListener& listener) { (void)listener; }
+    /// The "Show &Reference Point " preference: the 3-D view draws lines through it.
+    virtual bool IsShowReferencePoint() const { return false; }
+    /// The application's recently used paintings, which the paint modes apply; null when none.
+    virtual CMruPainting* GetMruPainting() const { return nullptr; }
+    /// The preference to redraw the other views only after a drag ends.
+    virtual bool IsRedrawAfterDragOnly() const { return false; }
 };
 
 /// Headless: no frame, no menus, bars shown.

@@ -1,0 +1,551 @@
+// The model's 3-D view over a real document, headless on EGL: the selection buffers and their
+// cap, picking objects and faces, rubber bands tiled and untiled, the update hints' cameras,
+// view states, and the off-screen pictures with their PCX files.
+#include "views/model3d/C3DView.h"
+#include "views/model3d/C3DDrawList.h"
+#include "views/model3d/TSelectBuffer.h"
+
+#include "views/CViewUndoState.h"
+
+#include "check/CPreprocModelData.h"
+
+#include "document/CSorvikDoc.h"
+#include "document/CViewModeState.h"
+
+#include "model/looks/IColorLookupTable.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CInteriorObj.h"
+#include "model/tree/CPackageObj.h"
+
+#include "foundation/UpdateHints.h"
+
+#include "platform/image/PcxFile.h"
+#include "platform/paint/CDC.h"
+#include "platform/window/CDialog.h"
+#include "platform/window/CDialogTemplate.h"
+#include "platform/window/CHeadlessHost.h"
+
+#include "tests/document/DocCommandTestSupport.h"
+#include "tests/platform/TempFolder.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr UINT kParentTemplate = 64433;
+constexpr COLORREF kBackground = RGB(0, 0, 64);
+
+class CTestColors : public IColorLookupTable
+{
+public:
+    COLORREF GetColor(int id) const override
+    {
+        return id == 0 ? kBackground : RGB(200, 40 + id % 100, 60);
+    }
+};
+
+/// The decoding of a 24-bit PCX file that the writer's tests compare against: every count in
+/// the file is checked against what is there.
+bool DecodePcx(const std::string& file, TDibImage& image)
+{
+    if (file.size() < 128 || file[0] != 0x0A || file[1] != 5 || file[2] != 1 || file[3] != 8 ||
+        file[65] != 3)
+        return false;
+    auto word = [&](std::size_t at) {
+        return static_cast<unsigned char>(file[at]) | static_cast<unsigned char>(file[at + 1]) << 8;
+    };
+    const int width = word(8) - word(4) + 1;
+    const int height = word(10) - word(6) + 1;
+    const std::size_t perLine = static_cast<std::size_t>(word(66));
+    if (perLine % 2 != 0 || perLine < static_cast<std::size_t>(width))
+        return false;
+    std::vector<std::uint8_t> plain;
+    for (std::size_t at = 128; at < file.size();)
+    {
+        const auto byte = static_cast<std::uint8_t>(file[at++]);
+        if ((byte & 0xC0) == 0xC0)
+        {
+            if (at >= file.size())
+                return false;
+            plain.insert(plain.end(), byte & 0x3F, static_cast<std::uint8_t>(file[at++]));
+        }
+        else
+            plain.push_back(byte);
+    }
+    if (plain.size() != perLine * 3 * static_cast<std::size_t>(height))
+        return false;
+    image.Allocate(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int plane = 0; plane < 3; ++plane)
+            for (int x = 0; x < width; ++x)
+                image.PixelFromTop(x, y)[2 - plane] =
+                    plain[(static_cast<std::size_t>(y) * 3 + static_cast<std::size_t>(plane)) *
+                              perLine +
+                          static_cast<std::size_t>(x)];
+    return true;
+}
+
+/// Same size and pixels (the rows' padding aside).
+bool SamePixels(const TDibImage& a, const TDibImage& b)
+{
+    if (a.width != b.width || a.height != b.height)
+        return false;
+    for (int y = 0; y < a.height; ++y)
+        if (!std::equal(a.PixelFromTop(0, y), a.PixelFromTop(0, y) + a.width * 3,
+                        b.PixelFromTop(0, y)))
+            return false;
+    return true;
+}
+} // namespace
+
+// ---- The selection buffer ---------------------------------------------------------------------
+
+TEST(TSelectBufferTest, DoublesUntilThePassFitsAndKeepsTheSize)
+{
+    struct TCase
+    {
+        int needed; // entries the pass would fill
+        int sizeAfter;
+        bool hits;
+    };
+    // Start 64, cap 512: a pass needing more than the cap gives nothing and leaves the size at
+    // the cap (not beyond it), so the next pass starts there.
+    const TCase cases[] = {
+        {10, 64, true}, {100, 128, true}, {60, 128, true}, {300, 512, true},
+        {513, 512, false}, {5000, 512, false}, {500, 512, true},
+    };
+    TSelectBuffer buffer(64, 512);
+    std::vector<int> sizesAsked;
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.needed);
+        sizesAsked.clear();
+        const auto hits = buffer.Run([&](std::uint32_t* data, int size) {
+            sizesAsked.push_back(size);
+            if (size < c.needed)
+                return -1;
+            // One record of (needed - 3) names.
+            data[0] = static_cast<std::uint32_t>(c.needed - 3);
+            data[1] = 5;
+            data[2] = 6;
+            for (int i = 3; i < c.needed; ++i)
+                data[i] = static_cast<std::uint32_t>(i);
+            return 1;
+        });
+        EXPECT_EQ(buffer.GetSize(), c.sizeAfter);
+        EXPECT_LE(sizesAsked.back(), 512);
+        ASSERT_EQ(hits.size(), c.hits ? 1u : 0u);
+        if (c.hits)
+        {
+            EXPECT_EQ(hits[0].names.size(), static_cast<std::size_t>(c.needed - 3));
+        }
+    }
+}
+
+TEST(TSelectBufferTest, ParseStopsAtARecordRunningPastTheEnd)
+{
+    const std::uint32_t data[] = {2, 10, 20, 7, 8, 1, 30, 40, 9, 5, 1, 2};
+    struct TCase
+    {
+        int size;
+        int hits;
+        std::size_t records;
+    };
+    const TCase cases[] = {{12, 3, 2}, {12, 2, 2}, {8, 2, 1}, {4, 1, 0}, {0, 5, 0}};
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.size);
+        const auto records = TSelectBuffer::Parse(data, c.size, c.hits);
+        ASSERT_EQ(records.size(), c.records);
+        if (c.records > 0)
+        {
+            EXPECT_EQ(records[0].minDepth, 10u);
+            EXPECT_EQ(records[0].names, (std::vector<std::uint32_t>{7, 8}));
+        }
+    }
+}
+
+TEST(C3DViewStatic, RubberBandRegions)
+{
+    struct TCase
+    {
+        CRect rect;
+        std::size_t regions;
+    };
+    const TCase cases[] = {
+        {CRect(0, 0, 30, 30), 1},    {CRect(10, 10, 51, 51), 1},   {CRect(0, 0, 100, 30), 3},
+        {CRect(0, 0, 42, 42), 4},    {CRect(0, 0, 80, 80), 4},     {CRect(5, 5, 5, 50), 0},
+        {CRect(0, 0, 200, 120), 15},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.rect.Width() * 1000 + c.rect.Height());
+        const std::vector<CRect> regions = C3DView::SplitPickRect(c.rect);
+        ASSERT_EQ(regions.size(), c.regions);
+        // The regions cover the rectangle exactly.
+        long long area = 0;
+        for (const CRect& region : regions)
+        {
+            area += static_cast<long long>(region.Width()) * region.Height();
+            EXPECT_TRUE(region.left >= c.rect.left && region.right <= c.rect.right &&
+                        region.top >= c.rect.top && region.bottom <= c.rect.bottom);
+        }
+        if (c.regions > 0)
+        {
+            EXPECT_EQ(area, static_cast<long long>(c.rect.Width()) * c.rect.Height());
+        }
+    }
+}
+
+TEST(C3DViewStatic, OffscreenDivisorKeepsThePictureWithinTheCap)
+{
+    struct TCase
+    {
+        long long a, b;
+        int divisor;
+    };
+    const TCase cases[] = {{1600, 1600, 1}, {1601, 1600, 2}, {4000, 3000, 3},
+                           {10000, 10000, 7}, {1, 1, 1}};
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.a);
+        const int d = C3DView::GetOffscreenDivisor(c.a, c.b);
+        EXPECT_EQ(d, c.divisor);
+        EXPECT_LE(3 * c.a * c.b, C3DView::kMaxOffscreenBytes * d * d);
+    }
+}
+
+// ---- The view on a document ------------------------------------------------------------------
+
+class C3DViewTest : public CDocCommandTestBase
+{
+protected:
+    void SetUp() override
+    {
+        CDialogTemplate::Register(CDialogTemplate::Parse(
+            R"({"id": )" + std::to_string(kParentTemplate) + R"(, "controls": []})",
+            "view3d-parent"));
+        m_host.Install();
+        ASSERT_TRUE(m_parent.Create(kParentTemplate));
+        m_doc = std::make_unique<CSorvikDoc>();
+        m_doc->InitNewDocument();
+        m_view = std::make_unique<C3DView>();
+        ASSERT_TRUE(m_view->CreateView(m_parent, 1000, m_doc.get()));
+        m_view->MoveWindow(0, 0, 300, 300);
+        ASSERT_TRUE(m_view->HasContext());
+        C3DView::ResetSelectBuffers();
+    }
+    void TearDown() override
+    {
+        m_view.reset();
+        m_doc.reset();
+        m_parent.DestroyWindow();
+        m_host.Uninstall();
+    }
+    CInteriorObj& Interior() { return *m_doc->GetPackageRoot()->GetInterior(); }
+    /// A solid block of size `size` at `at`.
+    CCompObj* AddBox(const TPoint3D& at, const TPoint3D& size)
+    {
+        ObjRefHolder<CCompObj> component = CreateComponent(0, 1);
+        component->SetSize(size);
+        component->GetTransform().SetTranslation(at);
+        Interior().AddChild(component.Get());
+        return component.Get();
+    }
+    /// The model changed: the preprocessed data and the camera follow.
+    void Refresh()
+    {
+        if (auto* data = dynamic_cast<CPreprocModelData*>(m_doc->GetPreprocModelData()))
+            data->SetLastRootId(-1);
+        m_view->OnUpdate(nullptr, kHintProjectLoaded | kHintTreeChanged, nullptr);
+        ASSERT_TRUE(m_view->MakeCurrent());
+        m_view->SetupProjection();
+        m_view->DrawFrame();
+    }
+    /// Where a model point shows in client coordinates.
+    CPoint ClientPointOf(const TPoint3D& p)
+    {
+        double wx = 0, wy = 0, wz = 0;
+        EXPECT_EQ(gluProject(p.x, p.y, p.z, m_view->GetFrameModelview(),
+                             m_view->GetFrameProjection(), m_view->GetFrameViewport(), &wx, &wy,
+                             &wz),
+                  GL_TRUE);
+        return CPoint(static_cast<int>(wx), m_view->GetFrameViewport()[3] - static_cast<int>(wy));
+    }
+    /// One selection pass over the whole rectangle, the reference of the tiled bands.
+    std::set<CNodeObj*> ReferenceSelection(const CRect& rect)
+    {
+        std::vector<GLuint> buffer(1 << 20);
+        EXPECT_TRUE(m_view->MakeCurrent());
+        m_view->SetupProjection();
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        double projection[16];
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glSelectBuffer(static_cast<GLsizei>(buffer.size()), buffer.data());
+        glRenderMode(GL_SELECT);
+        glInitNames();
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluPickMatrix((rect.left + rect.right) / 2.0, viewport[3] - (rect.top + rect.bottom) / 2.0,
+                      rect.Width(), rect.Height(), viewport);
+        glMultMatrixd(projection);
+        glMatrixMode(GL_MODELVIEW);
+        m_view->DrawFrame();
+        const GLint hits = glRenderMode(GL_RENDER);
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixd(projection);
+        glMatrixMode(GL_MODELVIEW);
+        std::set<CNodeObj*> nodes;
+        std::size_t at = 0;
+        for (GLint hit = 0; hit < hits; ++hit)
+        {
+            const GLuint count = buffer[at];
+            if (count > 1)
+                if (CNodeObj* node = m_view->GetPickNode(buffer[at + 4]))
+                    nodes.insert(node);
+            at += 3 + count;
+        }
+        return nodes;
+    }
+
+    CHeadlessHost m_host;
+    CTestColors m_colors;
+    TScopedRegistration<const IColorLookupTable> m_colorRegistration{m_colors};
+    CPreprocModelDataFactory m_preprocFactory;
+    TScopedRegistration<const IPreprocModelDataFactory> m_preprocRegistration{m_preprocFactory};
+    CDialog m_parent;
+    std::unique_ptr<CSorvikDoc> m_doc;
+    std::unique_ptr<C3DView> m_view;
+};
+
+TEST_F(C3DViewTest, PicksGiveTheBoxUnderThePointAndItsFace)
+{
+    CCompObj* a = AddBox(TPoint3D(0.1, 0.1, 0.1), TPoint3D(0.2, 0.2, 0.2));
+    CCompObj* b = AddBox(TPoint3D(0.6, 0.6, 0.6), TPoint3D(0.2, 0.2, 0.2));
+    Refresh();
+    const CPoint atA = ClientPointOf(TPoint3D(0.2, 0.2, 0.2));
+    const CPoint atB = ClientPointOf(TPoint3D(0.7, 0.7, 0.7));
+
+    const C3DView::TPick onA = m_view->PickObject(atA.x, atA.y);
+    EXPECT_EQ(onA.node, a);
+    EXPECT_EQ(onA.face, -1) << "faces are reported only while faces are picked";
+    EXPECT_EQ(m_view->PickObject(atB.x, atB.y).node, b);
+    // Outside the enclosure nothing is hit.
+    const C3DView::TPick miss = m_view->PickObject(1, 1);
+    EXPECT_EQ(miss.node, nullptr);
+    EXPECT_EQ(miss.face, -1);
+
+    // The face pick of the paint modes: the face of the box the camera sees at the point.
+    m_doc->GetViewModeState().SetMode(3);
+    m_doc->GetViewModeState().SetApplyToFace(1);
+    CPoint screen = atA;
+    m_view->ClientToScreen(&screen);
+    m_host.SetCursorScreenPos(screen);
+    m_view->UpdateHover();
+    EXPECT_EQ(m_view->GetHoverObject(), a);
+    EXPECT_GE(m_view->GetHoverFace(), 0);
+    EXPECT_LE(m_view->GetHoverFace(), 5);
+}
+
+TEST_F(C3DViewTest, ADenseModelGrowsThePickBufferOnceAndKeepsIt)
+{
+    // Thin plates one behind another along the line of sight through the model's middle:
+    // every plate is a hit under the point.
+    std::vector<CCompObj*> plates;
+    for (int i = 0; i < 40; ++i)
+        plates.push_back(
+            AddBox(TPoint3D(0.3, 0.3, 0.02 + i * 0.024), TPoint3D(0.4, 0.4, 0.01)));
+    Refresh();
+    const CPoint middle = ClientPointOf(TPoint3D(0.5, 0.5, 0.5));
+    ASSERT_EQ(C3DView::GetPickBufferSize(), C3DView::kPickBufferStart);
+    const C3DView::TPick first = m_view->PickObject(middle.x, middle.y);
+    const int grown = C3DView::GetPickBufferSize();
+    EXPECT_GT(grown, C3DView::kPickBufferStart);
+    EXPECT_LE(grown, C3DView::kMaxSelectEntries);
+    EXPECT_NE(std::find(plates.begin(), plates.end(), first.node), plates.end());
+    const C3DView::TPick second = m_view->PickObject(middle.x, middle.y);
+    EXPECT_EQ(C3DView::GetPickBufferSize(), grown);
+    EXPECT_EQ(second.node, first.node);
+}
+
+TEST_F(C3DViewTest, RubberBandsSelectWhatOneUntiledPassSelectsButNeverTheEnclosure)
+{
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j)
+            AddBox(TPoint3D(0.05 + i * 0.19, 0.05 + j * 0.19, 0.4), TPoint3D(0.1, 0.1, 0.1));
+    Refresh();
+    const CNodeObj* enclosure = m_doc->GetPackageRoot();
+    const CPoint centre = ClientPointOf(TPoint3D(0.5, 0.5, 0.45));
+    const CRect bands[] = {
+        CRect(centre.x - 15, centre.y - 15, centre.x + 15, centre.y + 15), // one region
+        CRect(centre.x - 50, centre.y - 15, centre.x + 50, centre.y + 15), // three tiles
+        CRect(20, 20, 280, 280),                                           // many tiles
+    };
+    for (const CRect& band : bands)
+    {
+        SCOPED_TRACE(band.Width());
+        std::set<CNodeObj*> reference = ReferenceSelection(band);
+        const std::vector<CNodeObj*> picked = m_view->PickObjectsInRect(band);
+        const std::set<CNodeObj*> tiled(picked.begin(), picked.end());
+        EXPECT_FALSE(reference.empty());
+        EXPECT_EQ(tiled, reference);
+    }
+    // The grid mode draws the enclosure's box under the enclosure's name: a band over it
+    // still leaves the enclosure out.
+    ASSERT_TRUE(m_doc->SetDocumentMode(kModeGrid));
+    m_doc->SetShowGridCells(true);
+    const CRect whole(0, 0, 300, 300);
+    EXPECT_EQ(ReferenceSelection(whole).count(const_cast<CNodeObj*>(enclosure)), 1u);
+    const std::vector<CNodeObj*> picked = m_view->PickObjectsInRect(whole);
+    EXPECT_EQ(std::count(picked.begin(), picked.end(), enclosure), 0);
+}
+
+TEST_F(C3DViewTest, RubberBandDoneSelectsTheNodesOnce)
+{
+    CCompObj* a = AddBox(TPoint3D(0.4, 0.4, 0.4), TPoint3D(0.2, 0.2, 0.2));
+    Refresh();
+    const CPoint centre = ClientPointOf(TPoint3D(0.5, 0.5, 0.5));
+    EXPECT_EQ(a->GetFlags() & NODE_SELECTED, 0u);
+    const CRect band(centre.x - 60, centre.y - 60, centre.x + 60, centre.y + 60);
+    const std::vector<CNodeObj*> picked = m_view->PickObjectsInRect(band);
+    EXPECT_NE(std::find(picked.begin(), picked.end(), a), picked.end());
+    std::vector<CNodeObj*> unique;
+    for (CNodeObj* node : picked)
+        if (std::find(unique.begin(), unique.end(), node) == unique.end())
+            unique.push_back(node);
+    m_doc->SelectNodes(unique);
+    EXPECT_NE(a->GetFlags() & NODE_SELECTED, 0u);
+    EXPECT_EQ(m_doc->GetPackageRoot()->GetFlags() & NODE_SELECTED, 0u);
+}
+
+TEST_F(C3DViewTest, PictureHintSetsThePictureCameraAndStatesRoundTrip)
+{
+    AddBox(TPoint3D(0.4, 0.4, 0.4), TPoint3D(0.2, 0.2, 0.2));
+    Refresh();
+    CViewUndoState home;
+    m_view->SaveViewState(home);
+    EXPECT_EQ(home.m_nViewKind, CProjView::kPerspectiveKind);
+
+    m_view->OnUpdate(nullptr, kHintPicture, nullptr);
+    EXPECT_DOUBLE_EQ(m_view->GetZoomFactor(), 0.72419643402098);
+    EXPECT_EQ(m_view->GetZoomMatrixFlag(), 1);
+    EXPECT_DOUBLE_EQ(m_view->GetWindowBox(1)[0], -1.0405633496465);
+    EXPECT_NEAR(m_view->GetScrollX(), 0.0500021000042, 1e-9);
+
+    // A 2-D view's state changes nothing; the 3-D state brings the camera back.
+    CViewUndoState side;
+    side.m_nViewKind = 0;
+    side.m_dZoomFactor = 5;
+    m_view->RestoreViewState(side);
+    EXPECT_DOUBLE_EQ(m_view->GetZoomFactor(), 0.72419643402098);
+    m_view->RestoreViewState(home);
+    CViewUndoState back;
+    m_view->SaveViewState(back);
+    EXPECT_DOUBLE_EQ(back.m_dZoomFactor, home.m_dZoomFactor);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_DOUBLE_EQ(back.m_rotation[i], home.m_rotation[i]);
+    EXPECT_DOUBLE_EQ(back.m_scroll3D[0], home.m_scroll3D[0]);
+}
+
+TEST_F(C3DViewTest, ThePictureHasAWhiteBorderTheModelInsideAndDecodesFromItsFile)
+{
+    AddBox(TPoint3D(0.2, 0.2, 0.2), TPoint3D(0.6, 0.6, 0.6));
+    Refresh();
+    m_view->OnUpdate(nullptr, kHintPicture, nullptr);
+    TDibImage picture;
+    ASSERT_TRUE(m_view->RenderPicture(picture));
+    TDibImage again;
+    ASSERT_TRUE(m_view->RenderPicture(again));
+    EXPECT_TRUE(SamePixels(again, picture));
+    ASSERT_EQ(picture.width, C3DView::kPictureSize);
+    ASSERT_EQ(picture.height, C3DView::kPictureSize);
+    auto rgb = [&](const TDibImage& image, int x, int y) {
+        const std::uint8_t* p = image.PixelFromTop(x, y);
+        return RGB(p[2], p[1], p[0]);
+    };
+    int background = 0, model = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+        {
+            const bool border = x < 10 || y < 10 || x >= 240 || y >= 240;
+            const COLORREF c = rgb(picture, x, y);
+            if (border)
+                ASSERT_EQ(c, RGB(255, 255, 255)) << x << "," << y;
+            else if (c == kBackground)
+                ++background;
+            else
+                ++model;
+        }
+    // No frame line: the inner edge shows what the camera sees, not black.
+    for (int i = 10; i < 240; ++i)
+        EXPECT_NE(rgb(picture, 10, i), RGB(0, 0, 0));
+    EXPECT_GT(background, 0);
+    EXPECT_GT(model, 1000);
+
+    TempFolder folder;
+    const std::string path = folder / "picture.pcx";
+    ASSERT_TRUE(m_view->SavePicture(path.c_str()));
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    TDibImage decoded;
+    ASSERT_TRUE(DecodePcx(bytes, decoded));
+    EXPECT_TRUE(SamePixels(decoded, picture));
+}
+
+TEST_F(C3DViewTest, RenderToDCOfALargeTargetDrawsAtMostTheCap)
+{
+    AddBox(TPoint3D(0.2, 0.2, 0.2), TPoint3D(0.6, 0.6, 0.6));
+    Refresh();
+    CDC dc;
+    // A 4000 x 3000 pixel target of 0.1 mm pixels.
+    m_view->RenderToDC(dc, CRect(0, 0, 4000, 3000), 0.1, 0.1);
+    EXPECT_GT(m_view->GetLastOffscreenPixels(), 0);
+    EXPECT_LE(m_view->GetLastOffscreenPixels() * 3, C3DView::kMaxOffscreenBytes);
+    // The window's own camera and viewports are back.
+    CRect client;
+    m_view->GetClientRect(&client);
+    EXPECT_EQ(m_view->GetFrameViewport()[2], client.Width());
+}
+
+TEST(PcxFileTest, RunsLoneBytesAndOddWidths)
+{
+    struct TCase
+    {
+        int width;
+        int height;
+        std::uint8_t fill; // 0: a gradient
+    };
+    // 0xC0 and above need a count byte even alone; runs stop at 63; odd widths pad to even.
+    const TCase cases[] = {{1, 1, 7}, {3, 2, 0xC5}, {130, 3, 9}, {65, 4, 0}, {250, 250, 255}};
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.width);
+        TDibImage image;
+        image.Allocate(c.width, c.height);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                for (int k = 0; k < 3; ++k)
+                    image.PixelFromTop(x, y)[k] =
+                        c.fill ? c.fill : static_cast<std::uint8_t>(x * 7 + y * 13 + k * 50);
+        const std::string file = WritePcx24(image);
+        ASSERT_GE(file.size(), 128u);
+        EXPECT_EQ(static_cast<unsigned char>(file[66]) | static_cast<unsigned char>(file[67]) << 8,
+                  (c.width + 1) & ~1);
+        TDibImage decoded;
+        ASSERT_TRUE(DecodePcx(file, decoded));
+        EXPECT_TRUE(SamePixels(decoded, image));
+    }
+    EXPECT_TRUE(WritePcx24(TDibImage()).empty());
+}
