@@ -5,14 +5,23 @@
 #include "views/model3d/C3DDrawList.h"
 #include "views/model3d/TSelectBuffer.h"
 
+#include "views/base/IProjViewHost.h"
+#include "views/CMruPainting.h"
 #include "views/CViewUndoState.h"
+#include "views/IMruPaintingHost.h"
+#include "views/textures/CTexture.h"
+
+#include "objects/datacenter/CRoomSettings.h"
 
 #include "check/CPreprocModelData.h"
 
 #include "document/CSorvikDoc.h"
 #include "document/CViewModeState.h"
 
+#include "model/looks/CVisualPropsFaced.h"
 #include "model/looks/IColorLookupTable.h"
+#include "model/tree/CMateAnchor.h"
+#include "model/tree/NodeFlags.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
@@ -228,7 +237,7 @@ TEST(C3DViewStatic, OffscreenDivisorKeepsThePictureWithinTheCap)
 
 // ---- The view on a document ------------------------------------------------------------------
 
-class C3DViewTest : public CDocCommandTestBase
+class C3DViewFixture : public CDocCommandTestBase
 {
 protected:
     void SetUp() override
@@ -328,6 +337,10 @@ protected:
     CDialog m_parent;
     std::unique_ptr<CSorvikDoc> m_doc;
     std::unique_ptr<C3DView> m_view;
+};
+
+class C3DViewTest : public C3DViewFixture
+{
 };
 
 TEST_F(C3DViewTest, PicksGiveTheBoxUnderThePointAndItsFace)
@@ -548,4 +561,254 @@ TEST(PcxFileTest, RunsLoneBytesAndOddWidths)
         EXPECT_TRUE(SamePixels(decoded, image));
     }
     EXPECT_TRUE(WritePcx24(TDibImage()).empty());
+}
+
+// ---- The editing modes, clicked on the document ------------------------------------------------
+
+namespace
+{
+/// The profile lists of the recently used paintings, kept in memory.
+class CMemoryPaintingHost : public IMruPaintingHost
+{
+public:
+    std::vector<CString>& GetPaintingTextures() override { return textures; }
+    std::vector<int>& GetPaintingColors() override { return colors; }
+    CTexture* FindLibraryTexture(const CString&) override { return nullptr; }
+    void UpdateAll(std::uint64_t) override {}
+    bool AddUpdateListener(IUpdateListener*) override { return true; }
+    bool RemoveUpdateListener(IUpdateListener*) override { return true; }
+    std::vector<CString> textures;
+    std::vector<int> colors;
+};
+
+/// The application's side of the views as far as the paint modes need it.
+class CPaintingViewHost : public IProjViewHost
+{
+public:
+    explicit CPaintingViewHost(CMruPainting& paintings) : m_paintings(paintings) {}
+    CMruPainting* GetMruPainting() const override { return &m_paintings; }
+
+private:
+    CMruPainting& m_paintings;
+};
+} // namespace
+
+class C3DViewModesTest : public C3DViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        C3DViewFixture::SetUp();
+        m_block = AddBox(TPoint3D(0.3, 0.3, 0.3), TPoint3D(0.4, 0.4, 0.4));
+        ObjRefHolder<CVisualPropsFaced> look(new CVisualPropsFaced);
+        look->SetColor(RGB(10, 10, 10));
+        m_block->SetVisualProps(look.Get());
+        Refresh();
+        m_centre = ClientPointOf(TPoint3D(0.5, 0.5, 0.7));
+    }
+    void TearDown() override
+    {
+        m_host.SetMouseKeyFlags(0);
+        C3DViewFixture::TearDown();
+    }
+    void SetMode(int mode)
+    {
+        m_doc->GetViewModeState().SetMode(mode);
+        m_doc->GetViewModeState().SetApplyToFace(1);
+    }
+    /// The pointer over the point, then the idle pass's hover pick.
+    void HoverAt(CPoint point)
+    {
+        CPoint screen = point;
+        m_view->ClientToScreen(&screen);
+        m_host.SetCursorScreenPos(screen);
+        m_view->HoverEntry(point);
+        m_view->OnIdle();
+    }
+    CVisualPropsFaced& Look() { return *dynamic_cast<CVisualPropsFaced*>(m_block->GetVisualProps()); }
+
+    CMemoryPaintingHost m_paintingHost;
+    CMruPainting m_paintings{m_paintingHost};
+    CPaintingViewHost m_viewHost{m_paintings};
+    TScopedRegistration<IProjViewHost> m_viewHostRegistration{m_viewHost};
+    CCompObj* m_block = nullptr;
+    CPoint m_centre;
+};
+
+TEST_F(C3DViewModesTest, CtrlClickTogglesAndAPlainClickSelects)
+{
+    SetMode(CViewModeState::kSelect);
+    const int undo = m_doc->GetUndoIndex();
+    m_host.SetMouseKeyFlags(MK_CONTROL);
+    m_view->SelectAtPoint(m_centre);
+    EXPECT_NE(m_block->GetFlags() & NODE_SELECTED, 0u);
+    m_view->SelectAtPoint(m_centre);
+    EXPECT_EQ(m_block->GetFlags() & NODE_SELECTED, 0u);
+    m_host.SetMouseKeyFlags(0);
+    m_view->SelectAtPoint(m_centre);
+    EXPECT_EQ(m_doc->GetCurrentObject(), m_block);
+    m_view->SelectAtPoint(CPoint(1, 1));
+    EXPECT_EQ(m_doc->GetCurrentObject(), nullptr);
+    EXPECT_EQ(m_doc->GetUndoIndex(), undo);
+}
+
+TEST_F(C3DViewModesTest, AnEnclosureSideWithThePatternSelectsTheEnclosure)
+{
+    ObjRefHolder<CCompObj> vent = CreateComponent(8, 0);
+    vent->SetSize(TPoint3D(0.3, 0.3, 0));
+    vent->GetTransform().SetTranslation(TPoint3D(0.35, 0.35, 0.95));
+    Interior().AddChild(vent.Get());
+    Refresh();
+    const CPoint at = ClientPointOf(TPoint3D(0.5, 0.5, 0.95));
+    SetMode(CViewModeState::kSelect);
+    struct TCase
+    {
+        std::uint32_t flags;
+        bool enclosure;
+    };
+    const TCase cases[] = {{0x55e0, true}, {0x55e0 | 0x200, false}, {0x20, false}};
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.flags);
+        vent->SetFlags(c.flags);
+        ASSERT_EQ(m_view->PickObject(at.x, at.y).node, vent.Get());
+        m_view->SelectAtPoint(at);
+        EXPECT_EQ(m_doc->GetCurrentObject(),
+                  c.enclosure ? static_cast<CNodeObj*>(m_doc->GetPackageRoot()) : vent.Get());
+    }
+}
+
+TEST_F(C3DViewModesTest, ALockedCurrentObjectStartsNoMove)
+{
+    SetMode(CViewModeState::kSelect);
+    m_view->SelectAtPoint(m_centre);
+    ASSERT_EQ(m_doc->GetCurrentObject(), m_block);
+    m_block->SetFlags(m_block->GetFlags() | NODE_POS_LOCKED);
+    EXPECT_FALSE(m_view->BeginMoveObject(MK_LBUTTON, m_centre));
+    m_block->SetFlags(m_block->GetFlags() & ~NODE_POS_LOCKED);
+    ASSERT_TRUE(m_view->BeginMoveObject(MK_LBUTTON, m_centre));
+    m_view->EndMoveObject(0);
+    EXPECT_FALSE(m_doc->IsManipulating());
+}
+
+TEST_F(C3DViewModesTest, TheRaisedFloorKeepsHeightsWhileMoving)
+{
+    auto* room = dynamic_cast<CRoomSettings*>(m_doc->GetRoomSettings());
+    ASSERT_TRUE(room);
+    for (const int raised : {0, 1})
+    {
+        SCOPED_TRACE(raised);
+        room->RaisedFloor = raised;
+        SetMode(CViewModeState::kSelect);
+        m_view->SelectAtPoint(m_centre);
+        const TPoint3D before = m_block->GetTransform().GetTranslation();
+        ASSERT_TRUE(m_view->BeginMoveObject(MK_LBUTTON, m_centre));
+        m_view->MoveObject(MK_LBUTTON, CPoint(m_centre.x + 20, m_centre.y - 30));
+        m_view->EndMoveObject(1);
+        const TPoint3D after = m_block->GetTransform().GetTranslation();
+        EXPECT_NE(after.x, before.x);
+        if (raised)
+        {
+            EXPECT_DOUBLE_EQ(after.z, before.z);
+        }
+        else
+        {
+            EXPECT_NE(after.z, before.z);
+        }
+        Refresh();
+        m_centre = ClientPointOf(after + TPoint3D(0.2, 0.2, 0.4));
+    }
+}
+
+TEST_F(C3DViewModesTest, PaintingTheSixthFaceAlikeMergesTheLook)
+{
+    SetMode(CViewModeState::kPaint);
+    m_paintings.AddColor(RGB(0, 200, 0));
+    // Five faces differ first: the faces are painted separately.
+    Look().SetFaceColor(0, 0, RGB(0, 200, 0));
+    for (int face = 1; face < 6; ++face)
+        Look().SetFaceColor(face / 2, face % 2, RGB(0, 200, 0));
+    Look().SetFaceColor(1, 1, RGB(9, 9, 9));
+    ASSERT_TRUE(Look().AsPerFace());
+    const int undo = m_doc->GetUndoIndex();
+    HoverAt(m_centre);
+    ASSERT_EQ(m_view->GetHoverObject(), m_block);
+    m_view->SetHover(m_block, 3); // the face of y's upper side, the odd one
+    m_view->PaintAtHover(m_centre);
+    EXPECT_FALSE(Look().AsPerFace());
+    EXPECT_EQ(Look().GetColor(), RGB(0, 200, 0));
+    EXPECT_NE(m_block->GetFlags() & NODE_CUSTOM_LOOK, 0u);
+    EXPECT_EQ(m_doc->GetUndoIndex(), undo + 1);
+}
+
+TEST_F(C3DViewModesTest, PickingAColourSwitchesToPaint)
+{
+    SetMode(CViewModeState::kPickPaint);
+    Look().SetColor(RGB(1, 2, 3));
+    HoverAt(m_centre);
+    ASSERT_EQ(m_view->GetHoverObject(), m_block);
+    m_view->PickPaintAtHover(m_centre);
+    ASSERT_GT(m_paintings.GetCount(), 0);
+    EXPECT_FALSE(m_paintings.IsTexture(0));
+    EXPECT_EQ(m_paintings.GetColor(0), RGB(1, 2, 3));
+    EXPECT_EQ(m_doc->GetViewModeState().GetMode(), CViewModeState::kPaint);
+}
+
+TEST_F(C3DViewModesTest, FourTextureTurnsReturnToTheStart)
+{
+    TObjRef<CTexture> texture{new CTexture};
+    Look().SetFaceTexture(0, 0, texture.Get(), 1);
+    Look().SetFaceTexture(2, 1, texture.Get(), 2);
+    SetMode(4);
+    // Whole objects: no face is hovered, so every textured face turns.
+    m_doc->GetViewModeState().SetApplyToFace(0);
+    const int undo = m_doc->GetUndoIndex();
+    std::vector<int> modes;
+    for (int turn = 0; turn < 4; ++turn)
+    {
+        // Each edit's hint clears the hover; the pointer's next hover pick finds it again.
+        HoverAt(m_centre);
+        ASSERT_EQ(m_view->GetHoverObject(), m_block);
+        ASSERT_EQ(m_view->GetHoverFace(), -1);
+        m_view->RotateTextureAtHover(m_centre);
+        modes.push_back(Look().GetFaceTextureMode(0, 0));
+    }
+    EXPECT_EQ(modes, (std::vector<int>{2, 3, 0, 1}));
+    EXPECT_EQ(Look().GetFaceTextureMode(2, 1), 2);
+    EXPECT_FALSE(Look().IsFaceTextured(1, 0));
+    EXPECT_EQ(m_doc->GetUndoIndex(), undo + 4);
+}
+
+TEST_F(C3DViewModesTest, MateClicksSetTheAnchorAddAndRemoveMates)
+{
+    CCompObj* other = AddBox(TPoint3D(0.05, 0.05, 0.05), TPoint3D(0.1, 0.1, 0.1));
+    Refresh();
+    SetMode(CViewModeState::kMate);
+    CMateAnchor& anchor = *m_doc->GetMateAnchor();
+    struct TStep
+    {
+        CNodeObj* node;
+        int face;
+        CNodeObj* anchorNode;
+        int mates;
+    };
+    const TStep steps[] = {
+        {m_block, 5, m_block, 0}, // the anchor
+        {other, 4, m_block, 1},   // a mate
+        {other, 4, m_block, 0},   // the mate removed
+        {m_block, 5, nullptr, 0}, // the anchor cleared
+        {nullptr, 5, nullptr, 0}, // no node: nothing
+    };
+    for (const TStep& step : steps)
+    {
+        SCOPED_TRACE(step.face);
+        m_view->SetHover(step.node, step.face);
+        m_view->MateAtHover(m_centre);
+        EXPECT_EQ(anchor.GetNode(), step.anchorNode);
+        EXPECT_EQ(anchor.GetMateCount(), step.mates);
+    }
+    m_view->SetHover(m_block, 5);
+    m_view->MateAtHover(m_centre);
+    EXPECT_EQ(anchor.GetAxis(), 2);
+    EXPECT_EQ(anchor.GetSide(), 1);
 }
