@@ -2,6 +2,10 @@
 #include "app/CAppDocumentHost.h"
 
 #include "app/CAppObj.h"
+#include "app/frame/CMainFrameWnd.h"
+#include "app/frame/CProjPanelView.h"
+
+#include "views/model3d/C3DView.h"
 
 #include "platform/window/CWnd.h"
 #include "platform/window/WindowMessages.h"
@@ -33,6 +37,18 @@ bool CAppDocumentHost::PostCommand(UINT id)
         return false;
     main->PostMessage(WM_COMMAND, id, 0);
     return true;
+}
+
+bool CAppDocumentHost::WriteViewPicture(CSorvikDoc& document, const CString& path)
+{
+    auto* frame = dynamic_cast<CMainFrameWnd*>(m_app.GetUiMainWnd());
+    if (!frame || frame->GetActiveDocument() != &document)
+        return false;
+    for (IPanelView* panel : frame->GetPanelViews())
+        if (auto* projPanel = dynamic_cast<CProjPanelView*>(panel))
+            if (auto* view = dynamic_cast<C3DView*>(&projPanel->GetView()))
+                return view->WritePicture(path);
+    return false;
 }
 
 UINT CAppDocumentHost::GetObjectClipboardFormat() const

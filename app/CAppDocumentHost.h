@@ -20,6 +20,7 @@ public:
     bool PostCommand(UINT id) override;
     UINT GetObjectClipboardFormat() const override;
     bool Confirm(EDocConfirm question) override;
+    bool WriteViewPicture(CSorvikDoc& document, const CString& path) override;
 
 private:
     CAppObj& m_app;

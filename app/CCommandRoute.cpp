@@ -3,6 +3,10 @@
 
 #include "app/CAppObj.h"
 #include "app/CStartupServices.h"
+#include "app/frame/CMainFrameWnd.h"
+#include "app/frame/CProjPanelView.h"
+
+#include "views/base/CProjView.h"
 
 #include "document/CSorvikDoc.h"
 
@@ -21,7 +25,14 @@ BOOL CCommandRoute::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERIN
         }
         return nCode == CN_COMMAND && !pHandlerInfo;
     }
-    CCmdTarget* const stages[] = {m_pObjectsManager, m_pActiveView, m_app.GetCurrentDocument(),
+    CCmdTarget* activeView = m_pActiveView;
+    // Without a view of its own the road passes the main window's active panel's view, which
+    // owns such commands as showing the solver grid cells.
+    if (!activeView)
+        if (auto* frame = dynamic_cast<CMainFrameWnd*>(m_pFrame))
+            if (auto* panel = dynamic_cast<CProjPanelView*>(frame->GetActivePanelView()))
+                activeView = &panel->GetView();
+    CCmdTarget* const stages[] = {m_pObjectsManager, activeView, m_app.GetCurrentDocument(),
                                   m_pFrame, &m_app};
     for (CCmdTarget* stage : stages)
         if (stage && stage->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))

@@ -19,6 +19,7 @@
 #include "document/CSolverSettings.h"
 #include "document/CViewModeState.h"
 #include "document/DocumentParts.h"
+#include "document/IDocumentHost.h"
 #include "document/IProgramLog.h"
 #include "document/IViewStates.h"
 #include "document/OldProjectFile.h"
@@ -836,16 +837,14 @@ void CSorvikDoc::Serialize(CArchive& ar)
 
 bool CSorvikDoc::WriteViewPicture(const CString& path)
 {
-    (void)path;
-    return false;
+    return TRegistry<IDocumentHost>::Get().WriteViewPicture(*this, path);
 }
 
+// The measure dialog takes the picks once it exists; until then none is ever open.
 void CSorvikDoc::MeasurePickFace(CNodeObj* node, int face)
 {
     (void)node;
     (void)face;
-    if (!IsMeasureActive())
-        return;
 }
 
 void CSorvikDoc::MeasurePickPoint(CNodeObj* node, int index, const TPoint3D& point)
@@ -853,8 +852,6 @@ void CSorvikDoc::MeasurePickPoint(CNodeObj* node, int index, const TPoint3D& poi
     (void)node;
     (void)index;
     (void)point;
-    if (!IsMeasureActive())
-        return;
 }
 
 void CSorvikDoc::WriteThumbnail(CArchive& ar)

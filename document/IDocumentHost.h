@@ -7,12 +7,15 @@
 // asked.
 #pragma once
 
+#include "platform/CString.h"
 #include "platform/TRegistry.h"
 #include "platform/window/WinTypes.h"
 
 /// The name of the clipboard format that carries copied objects between program instances.
 inline constexpr const char* kObjectClipboardFormat = "Sorvik-Object-or-Component";
 /// The questions a command asks before it acts, each switched off by its profile option.
+class CSorvikDoc;
+
 enum class EDocConfirm
 {
     /// Delete of the current object.
@@ -41,6 +44,15 @@ public:
     virtual UINT GetObjectClipboardFormat() const = 0;
     /// Asks the question when the user's profile wants it asked; true to go on.
     virtual bool Confirm(EDocConfirm question) = 0;
+    /// Draws the main window's 3-D view of the document into a picture file (the picture
+    /// camera, then the view's camera back); false without a main window or such a view,
+    /// as in command-file mode.
+    virtual bool WriteViewPicture(CSorvikDoc& document, const CString& path)
+    {
+        (void)document;
+        (void)path;
+        return false;
+    }
 
 protected:
     IDocumentHost() = default;

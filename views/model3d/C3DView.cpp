@@ -27,6 +27,7 @@
 #include "foundation/UpdateHints.h"
 
 #include "platform/gl/CGLOutlineFont.h"
+#include "platform/window/CCmdUI.h"
 #include "platform/window/CPaintDC.h"
 
 #include <GL/gl.h>
@@ -778,6 +779,7 @@ void C3DView::OnIdle()
 BEGIN_MESSAGE_MAP(C3DView, CProjView)
 ON_WM_PAINT()
 ON_COMMAND(kShowGridCellsCommand, OnShowGridCells)
+ON_UPDATE_COMMAND_UI(kShowGridCellsCommand, OnUpdateShowGridCells)
 END_MESSAGE_MAP()
 
 LRESULT C3DView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -796,6 +798,17 @@ LRESULT C3DView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     return C3DViewBase::WindowProc(message, wParam, lParam);
+}
+
+void C3DView::OnUpdateShowGridCells(CCmdUI* ui)
+{
+    CSorvikDoc* doc = GetDocument();
+    bool enabled = false;
+    int check = 0;
+    if (doc)
+        doc->EvaluateCommandRule(kShowGridCellsCommand, enabled, check);
+    ui->Enable(enabled ? TRUE : FALSE);
+    ui->SetCheck(check > 0 ? 1 : 0);
 }
 
 void C3DView::OnShowGridCells()

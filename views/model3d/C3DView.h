@@ -20,6 +20,7 @@
 #include <vector>
 
 class C3DDrawList;
+class CCmdUI;
 class CDocManipulator;
 class TGLAxesTriadSW;
 class TGLDirVector;
@@ -95,6 +96,9 @@ public:
     /// Draws the view into a 250 x 250 picture (white border of 10 pixels, no frame) and
     /// writes it as a PCX file; false when nothing could be drawn or written.
     bool SavePicture(const CString& path);
+    /// The project picture: the picture camera, the picture saved, then the camera the view
+    /// had; false when nothing could be written.
+    bool WritePicture(const CString& path);
     /// The same picture as pixels (24-bit, bottom row first); false when it could not be
     /// drawn.
     bool RenderPicture(TDibImage& image);
@@ -136,6 +140,7 @@ protected:
 private:
     void OnPaint();
     void OnShowGridCells();
+    void OnUpdateShowGridCells(CCmdUI* ui);
     void DrawSolarMarker();
     void DrawReferenceLines();
     void DrawMeasureMarkers();

@@ -2,6 +2,10 @@
 // (so no display list is built again), for printing and for the project pictures.
 #include "views/model3d/C3DView.h"
 
+#include "views/CViewUndoState.h"
+
+#include "foundation/UpdateHints.h"
+
 #include "platform/CFileReplacement.h"
 #include "platform/gl/CGLFramebuffer.h"
 #include "platform/image/PcxFile.h"
@@ -135,6 +139,16 @@ bool C3DView::RenderPicture(TDibImage& image)
         std::copy_n(drawn.PixelFromTop(0, y), static_cast<std::size_t>(inner) * 3,
                     image.PixelFromTop(kPictureBorder, y + kPictureBorder));
     return true;
+}
+
+bool C3DView::WritePicture(const CString& path)
+{
+    CViewUndoState saved;
+    SaveViewState(saved);
+    OnUpdate(nullptr, kHintPicture, nullptr);
+    const bool written = SavePicture(path);
+    RestoreViewState(saved);
+    return written;
 }
 
 bool C3DView::SavePicture(const CString& path)

@@ -517,6 +517,41 @@ TEST_F(C3DViewTest, ThePictureHasAWhiteBorderTheModelInsideAndDecodesFromItsFile
     EXPECT_TRUE(SamePixels(decoded, picture));
 }
 
+TEST_F(C3DViewTest, TheProjectPictureUsesThePictureCameraAndGivesTheViewItsCameraBack)
+{
+    AddBox(TPoint3D(0.2, 0.2, 0.2), TPoint3D(0.6, 0.6, 0.6));
+    Refresh();
+    CViewUndoState before;
+    m_view->SaveViewState(before);
+    TempFolder folder;
+    const std::string path = folder / "thumb.pcx";
+    ASSERT_TRUE(m_view->WritePicture(path.c_str()));
+    CViewUndoState after;
+    m_view->SaveViewState(after);
+    EXPECT_DOUBLE_EQ(after.m_dZoomFactor, before.m_dZoomFactor);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_DOUBLE_EQ(after.m_rotation[i], before.m_rotation[i]);
+    // What was written is the picture camera's view.
+    m_view->OnUpdate(nullptr, kHintPicture, nullptr);
+    TDibImage expected;
+    ASSERT_TRUE(m_view->RenderPicture(expected));
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    TDibImage decoded;
+    ASSERT_TRUE(DecodePcx(bytes, decoded));
+    EXPECT_TRUE(SamePixels(decoded, expected));
+}
+
+TEST_F(C3DViewTest, ShowGridCellsIsTheViewsCommand)
+{
+    ASSERT_TRUE(m_doc->SetDocumentMode(kModeGrid));
+    const bool shown = m_doc->IsShowGridCells();
+    EXPECT_TRUE(m_view->OnCmdMsg(32941, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(m_doc->IsShowGridCells(), !shown);
+    EXPECT_TRUE(m_view->OnCmdMsg(32941, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(m_doc->IsShowGridCells(), shown);
+}
+
 TEST_F(C3DViewTest, RenderToDCOfALargeTargetDrawsAtMostTheCap)
 {
     AddBox(TPoint3D(0.2, 0.2, 0.2), TPoint3D(0.6, 0.6, 0.6));
