@@ -1,0 +1,147 @@
+// The modeller's 3-D panel on the toolkit: a project opened in the program shows in the
+// perspective panel in its kinds' colours, a middle-button drag turns the picture and View Undo
+// gives the same pixels back. With SORVIK_SCREENSHOT set, the panel's picture is saved to that
+// PNG file for a look.
+#include "tests/app/frame/MainFrameGuiSession.h"
+
+#include "app/frame/CMainFrameWnd.h"
+#include "app/frame/CProjPanelView.h"
+
+#include "views/model3d/C3DView.h"
+
+#include "document/CSorvikDoc.h"
+
+#include "model/looks/IColorLookupTable.h"
+#include "model/props/PropsKindTable.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CInteriorObj.h"
+#include "model/tree/CPackageObj.h"
+
+#include <GL/gl.h>
+
+#include <gtest/gtest.h>
+
+#include <wx/image.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+struct TPicture
+{
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb; // top row first
+};
+
+/// What the panel shows: one frame drawn and read back from the window's own buffer.
+TPicture Grab(C3DView& view)
+{
+    TPicture picture;
+    if (!view.MakeCurrent())
+        return picture;
+    const int* viewport = view.GetFrameViewport();
+    picture.width = viewport[2];
+    picture.height = viewport[3];
+    view.SetupProjection();
+    view.DrawFrame();
+    glFinish();
+    std::vector<unsigned char> rows(static_cast<std::size_t>(picture.width) * picture.height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, picture.width, picture.height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+    picture.rgb.resize(rows.size());
+    const std::size_t stride = static_cast<std::size_t>(picture.width) * 3;
+    for (int y = 0; y < picture.height; ++y)
+        std::copy_n(rows.data() + stride * static_cast<std::size_t>(picture.height - 1 - y), stride,
+                    picture.rgb.data() + stride * static_cast<std::size_t>(y));
+    return picture;
+}
+
+int CountColor(const TPicture& picture, COLORREF color)
+{
+    int count = 0;
+    for (std::size_t i = 0; i + 2 < picture.rgb.size(); i += 3)
+        if (std::abs(picture.rgb[i] - GetRValue(color)) <= 40 &&
+            std::abs(picture.rgb[i + 1] - GetGValue(color)) <= 40 &&
+            std::abs(picture.rgb[i + 2] - GetBValue(color)) <= 40)
+            ++count;
+    return count;
+}
+
+LPARAM PointParam(CPoint point)
+{
+    return static_cast<LPARAM>((static_cast<unsigned>(point.y) << 16) |
+                               (static_cast<unsigned>(point.x) & 0xFFFF));
+}
+} // namespace
+
+TEST(View3DPanelGuiTest, AnOpenedProjectShowsAndADragIsUndone)
+{
+    ASSERT_TRUE(StartWxForTests());
+    const fs::path folder = MakeTestFolder("view3d-gui");
+    CMainFrameGuiSession session;
+    session.Start(folder);
+    if (!session.IsUp())
+        return;
+    CAppObj& app = *session.GetApp();
+    CSorvikDoc* document = app.GetCurrentDocument();
+    ASSERT_NE(document, nullptr);
+
+    // A project of a few solid blocks, written and opened as the user opens one.
+    for (int i = 0; i < 3; ++i)
+    {
+        ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, 1);
+        block->SetSize(TPoint3D(0.25, 0.25, 0.25));
+        block->GetTransform().SetTranslation(TPoint3D(0.05 + 0.3 * i, 0.2, 0.3));
+        document->GetPackageRoot()->GetInterior()->AddChild(block.Get());
+    }
+    const std::string path = (folder / "blocks.hcc").string();
+    ASSERT_NE(document->WriteToFile(path.c_str()), 0);
+    document->SetModifiedFlag(FALSE);
+    ASSERT_TRUE(document->OpenDocumentFile(path.c_str()));
+    Pump();
+
+    auto* frame = dynamic_cast<CMainFrameWnd*>(app.GetUiMainWnd());
+    ASSERT_NE(frame, nullptr);
+    auto* panel = dynamic_cast<CProjPanelView*>(frame->GetActiveProjView());
+    ASSERT_NE(panel, nullptr) << "the perspective panel shows no 3-D view";
+    auto* view = dynamic_cast<C3DView*>(&panel->GetView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->HasContext());
+
+    const TPicture before = Grab(*view);
+    ASSERT_GT(before.width, 50);
+    if (const char* shot = std::getenv("SORVIK_SCREENSHOT"); shot && *shot)
+    {
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+        wxImage image(before.width, before.height);
+        std::copy(before.rgb.begin(), before.rgb.end(), image.GetData());
+        EXPECT_TRUE(image.SaveFile(shot, wxBITMAP_TYPE_PNG));
+    }
+    const COLORREF blockColor =
+        TRegistry<const IColorLookupTable>::Get().GetColor(GetKindColorId(PROPS_SBL));
+    EXPECT_GT(CountColor(before, blockColor), 100) << "the blocks' kind colour is not shown";
+
+    // A middle-button drag turns the camera; View Undo gives the picture back.
+    CRect client;
+    view->GetClientRect(&client);
+    const CPoint press = client.CenterPoint();
+    view->SendMessage(WM_MBUTTONDOWN, MK_MBUTTON, PointParam(press));
+    for (int step = 1; step <= 6; ++step)
+        view->SendMessage(WM_MOUSEMOVE, MK_MBUTTON, PointParam(CPoint(press.x + 12 * step, press.y + 4 * step)));
+    view->SendMessage(WM_MBUTTONUP, 0, PointParam(CPoint(press.x + 72, press.y + 24)));
+    Pump();
+    const TPicture turned = Grab(*view);
+    EXPECT_NE(turned.rgb, before.rgb);
+    ASSERT_TRUE(view->CanUndoView());
+    view->UndoViewChange();
+    Pump();
+    const TPicture back = Grab(*view);
+    EXPECT_EQ(back.rgb, before.rgb);
+    session.Finish();
+}
