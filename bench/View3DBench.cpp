@@ -1,0 +1,206 @@
+// The model's 3-D view on 10^5 box components in a 1024 x 768 view of a surfaceless context:
+// DrawFrame beside one glDrawArrays of the same triangles (goal: at most 3 times its frame),
+// PickObject at the middle (goal: at most 2 frames) and a rubber band over the whole window
+// (goal: at most 10 frames). Frames and picks per second are reported.
+#include "BenchFit.h"
+
+#include "views/model3d/C3DDrawList.h"
+#include "views/model3d/C3DView.h"
+
+#include "check/CPreprocModelData.h"
+#include "check/CPreprocObj.h"
+
+#include "document/CSorvikDoc.h"
+
+#include "model/looks/IColorLookupTable.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CInteriorObj.h"
+#include "model/tree/CPackageObj.h"
+
+#include "foundation/UpdateHints.h"
+
+#include "platform/window/CDialog.h"
+#include "platform/window/CDialogTemplate.h"
+#include "platform/window/CHeadlessHost.h"
+
+#include <GL/gl.h>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+constexpr int kComponents = 100000;
+constexpr UINT kParentTemplate = 64434;
+
+class CBenchColors : public IColorLookupTable
+{
+public:
+    COLORREF GetColor(int id) const override { return RGB(id * 37 % 256, id * 91 % 256, 128); }
+};
+
+struct TBench
+{
+    CHeadlessHost host;
+    CBenchColors colors;
+    TScopedRegistration<const IColorLookupTable> colorRegistration{colors};
+    CPreprocModelDataFactory preproc;
+    TScopedRegistration<const IPreprocModelDataFactory> preprocRegistration{preproc};
+    CDialog parent;
+    std::unique_ptr<CSorvikDoc> doc;
+    std::unique_ptr<C3DView> view;
+    std::vector<float> triangles; // x y z nx ny nz per vertex
+    bool ok = false;
+
+    TBench()
+    {
+        CDialogTemplate::Register(CDialogTemplate::Parse(
+            R"({"id": )" + std::to_string(kParentTemplate) + R"(, "controls": []})",
+            "view3d-bench-parent"));
+        host.Install();
+        if (!parent.Create(kParentTemplate))
+            return;
+        doc = std::make_unique<CSorvikDoc>();
+        doc->InitNewDocument();
+        CInteriorObj* interior = doc->GetPackageRoot()->GetInterior();
+        const int across = static_cast<int>(std::ceil(std::sqrt(double(kComponents))));
+        const double step = 1.0 / across;
+        for (int i = 0; i < kComponents; ++i)
+        {
+            ObjRefHolder<CCompObj> box = CreateComponent(0, 1);
+            box->SetSize(TPoint3D(0.6 * step, 0.6 * step, 0.05));
+            box->GetTransform().SetTranslation(
+                TPoint3D((i % across) * step, (i / across) * step, 0.45));
+            interior->AddChild(box.Get());
+        }
+        view = std::make_unique<C3DView>();
+        if (!view->CreateView(parent, 1000, doc.get()))
+            return;
+        view->MoveWindow(0, 0, kWidth, kHeight);
+        if (!view->HasContext() || !view->MakeCurrent())
+            return;
+        view->OnUpdate(nullptr, kHintProjectLoaded, nullptr);
+        const int strip[6][4] = {{0, 4, 2, 6}, {1, 3, 5, 7}, {0, 1, 4, 5},
+                                 {2, 6, 3, 7}, {0, 2, 1, 3}, {4, 5, 6, 7}};
+        const float normal[6][3] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0},
+                                    {0, 1, 0},  {0, 0, -1}, {0, 0, 1}};
+        for (const auto& entry : view->GetDrawList().GetEntries())
+        {
+            if (entry->object->IsPackage())
+                continue;
+            const TBox3D& box = entry->object->m_box;
+            for (int f = 0; f < 6; ++f)
+                for (const int k : {0, 1, 2, 2, 1, 3})
+                {
+                    const int c = strip[f][k];
+                    triangles.insert(triangles.end(),
+                                     {float(c & 1 ? box.max.x : box.min.x),
+                                      float(c & 2 ? box.max.y : box.min.y),
+                                      float(c & 4 ? box.max.z : box.min.z), normal[f][0],
+                                      normal[f][1], normal[f][2]});
+                }
+        }
+        ok = true;
+    }
+};
+
+TBench& Bench()
+{
+    static TBench s_bench;
+    return s_bench;
+}
+
+/// Runs `work` per iteration after one run to warm the rasteriser; the rate goes on record.
+void Run(benchmark::State& state, const std::string& name, const std::function<void()>& work)
+{
+    TBench& bench = Bench();
+    if (!bench.ok)
+    {
+        state.SkipWithError("no view with an OpenGL context");
+        return;
+    }
+    (void)bench.view->MakeCurrent();
+    bench.view->SetupProjection();
+    work();
+    glFinish();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+    {
+        work();
+        glFinish();
+    }
+    const double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    if (state.iterations() > 0 && elapsed > 0)
+        bench::CRunRecord::Get().SetRate(name, static_cast<double>(state.iterations()) / elapsed);
+}
+
+void BM_DrawFrame(benchmark::State& state)
+{
+    Run(state, "frame", [] { Bench().view->DrawFrame(); });
+}
+BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_BareDraw(benchmark::State& state)
+{
+    Run(state, "bare", [] {
+        TBench& bench = Bench();
+        bench.view->BeginFrame();
+        glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glColor3ub(0, 0, 255);
+        glVertexPointer(3, GL_FLOAT, 6 * sizeof(float), bench.triangles.data());
+        glNormalPointer(GL_FLOAT, 6 * sizeof(float), bench.triangles.data() + 3);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(bench.triangles.size() / 6));
+        glPopClientAttrib();
+        glPopName();
+    });
+}
+BENCHMARK(BM_BareDraw)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_PickObject(benchmark::State& state)
+{
+    Run(state, "pick", [] {
+        benchmark::DoNotOptimize(Bench().view->PickObject(kWidth / 2, kHeight / 2).node);
+    });
+}
+BENCHMARK(BM_PickObject)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_WholeWindowRubberBand(benchmark::State& state)
+{
+    Run(state, "band", [] {
+        benchmark::DoNotOptimize(
+            Bench().view->PickObjectsInRect(CRect(0, 0, kWidth, kHeight)).size());
+    });
+}
+BENCHMARK(BM_WholeWindowRubberBand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+/// The goals, as frames of DrawFrame and of the bare draw.
+void BM_Goals(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+    }
+    const bench::CRunRecord& record = bench::CRunRecord::Get();
+    const double frameOverBare = record.Ratio("bare", "frame");
+    const double pickFrames = record.Ratio("frame", "pick");
+    const double bandFrames = record.Ratio("frame", "band");
+    state.counters["frame_over_bare"] = frameOverBare;
+    state.counters["pick_in_frames"] = pickFrames;
+    state.counters["band_in_frames"] = bandFrames;
+    const bool met = frameOverBare <= 3.0 && pickFrames <= 2.0 && bandFrames <= 10.0;
+    state.SetLabel(met ? "goals met" : "goals missed");
+}
+BENCHMARK(BM_Goals)->Iterations(1);
+} // namespace
