@@ -1,0 +1,74 @@
+// C2DDrawItem: one projected component, or one piece of a component, in a 2-D view: its box
+// in view coordinates with the depth range, the placement that brings the component's own
+// coordinates into the view, and what the painters need beyond the box (flow sign, fill,
+// texture, the visible pieces and true outline of box-shaped components, the snap vertices).
+#pragma once
+
+#include "foundation/CTransform.h"
+#include "foundation/ObjRefHolder.h"
+#include "foundation/TBox3D.h"
+#include "foundation/TPoint3D.h"
+
+#include "platform/paint/GdiTypes.h"
+
+#include <utility>
+#include <vector>
+
+class CCompObj;
+class CPreprocObj;
+class CTexture;
+
+class C2DDrawItem
+{
+public:
+    /// One straight outline edge in view coordinates.
+    using TSegment = std::pair<TPoint3D, TPoint3D>;
+
+    /// Holds a reference on `source` until the item goes.
+    explicit C2DDrawItem(CPreprocObj* source);
+    ~C2DDrawItem();
+    C2DDrawItem(const C2DDrawItem&) = delete;
+    C2DDrawItem& operator=(const C2DDrawItem&) = delete;
+
+    CPreprocObj* GetSource() const { return m_source.Get(); }
+    /// The preprocessed component's node; null without one.
+    CCompObj* GetComponent() const;
+    /// Props type code 0..28, -1 without props.
+    int GetKind() const;
+    /// Geometry code 0..12, -1 without a shape.
+    int GetGeometry() const;
+
+    /// The view axis (0 x right, 1 y up, 2 z toward the viewer) along which local axis
+    /// `local` lies, and in `sign` whether it points the same way.
+    int ViewAxisOf(int local, int& sign) const;
+    int ViewAxisOf(int local) const;
+    /// Local axis `local` lies along the view depth.
+    bool IsAlongDepth(int local) const { return ViewAxisOf(local) == 2; }
+
+    /// Projected box in view coordinates (x right, y up, z toward the viewer).
+    TBox3D box;
+    /// The component's own coordinates to view coordinates.
+    CTransform toView;
+    /// Fans: the way the air goes, -1, 0 or +1; flow sources: 0 without flow, else by
+    /// direction.
+    int flowSign = 0;
+    /// Fill colour of this paint for own-colour nodes and probes.
+    COLORREF fill = 0;
+    /// Texture of this paint; not owned (the look holds it).
+    CTexture* texture = nullptr;
+    /// Inclined blocks: the slab's thickness.
+    double slabThickness = 0.0;
+    /// Box-shaped components: the visible pieces in view coordinates.
+    std::vector<TBox3D> pieces;
+    /// Box-shaped components: the true outline edges in view coordinates, in connected
+    /// chains (each segment's start meets the previous one's end within a chain).
+    std::vector<TSegment> outline;
+    /// Box-shaped components: the shape's reference points in its own coordinates, then the
+    /// outline corners that are no reference point.
+    std::vector<TPoint3D> vertices;
+    /// Position in the list when built: the model order that equal depths keep.
+    int creationIndex = 0;
+
+private:
+    ObjRefHolder<CPreprocObj> m_source;
+};
