@@ -1,0 +1,397 @@
+// The 2-D draw list over a real document and its preprocessed data, painted headless into a
+// memory context: paint order in two views, pieces and outlines of a box with a cut-out,
+// no-fill kinds, the dim and transparent-only passes, the back-to-front order's rules, and the
+// room's floor-tile grid.
+#include "views/model2d/C2DDrawList.h"
+#include "views/model2d/BackToFrontSort.h"
+#include "views/model2d/CDrawContext2D.h"
+
+#include "views/base/CProjView.h"
+
+#include "check/CPreprocModelData.h"
+#include "check/CPreprocObj.h"
+
+#include "objects/datacenter/CRoomSettings.h"
+
+#include "document/CSorvikDoc.h"
+
+#include "model/looks/IColorLookupTable.h"
+#include "model/props/PropsKindTable.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CInteriorObj.h"
+#include "model/tree/CPackageObj.h"
+#include "model/tree/NodeFlags.h"
+#include "model/tree/RoomObjectIds.h"
+
+#include "foundation/TMatrix3x3.h"
+
+#include "platform/window/CDialog.h"
+#include "platform/window/CDialogTemplate.h"
+#include "platform/window/CHeadlessHost.h"
+
+#include "tests/document/DocCommandTestSupport.h"
+#include "tests/platform/paint/PaintTestCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace
+{
+constexpr UINT kParentTemplate = 64433;
+constexpr int kCanvas = 201;
+
+class CTestView : public CProjView
+{
+public:
+    CTestView() : CProjView(0, false) {}
+    bool IsDistanceMeasureActive() const override { return measuring; }
+    bool measuring = false;
+};
+
+/// Distinct colours for the ids the drawing reads; kinds 0 and 2 in colours of their own.
+class CTestColors : public IColorLookupTable
+{
+public:
+    COLORREF GetColor(int id) const override
+    {
+        const auto found = colors.find(id);
+        return found != colors.end() ? found->second : RGB(id % 200, 40, 60);
+    }
+    std::map<int, COLORREF> colors = {
+        {0, RGB(255, 255, 255)}, {1, RGB(10, 20, 30)}, {3, RGB(250, 250, 0)},
+        {4, RGB(0, 250, 250)},   {228, RGB(200, 0, 0)}, {229, RGB(0, 200, 0)},
+        {GetKindColorId(0), RGB(0, 128, 224)}, {GetKindColorId(2), RGB(224, 128, 0)},
+    };
+};
+} // namespace
+
+class C2DDrawListTest : public CDocCommandTestBase
+{
+protected:
+    void SetUp() override
+    {
+        CDialogTemplate::Register(CDialogTemplate::Parse(
+            R"({"id": )" + std::to_string(kParentTemplate) + R"(, "controls": []})",
+            "view-parent-2d"));
+        m_host.Install();
+        ASSERT_TRUE(m_parent.Create(kParentTemplate));
+        m_doc = std::make_unique<CSorvikDoc>();
+        m_doc->InitNewDocument();
+        m_view = std::make_unique<CTestView>();
+        ASSERT_TRUE(m_view->CreateView(m_parent, 1000, m_doc.get()));
+        m_list = std::make_unique<C2DDrawList>(m_view.get());
+    }
+    void TearDown() override
+    {
+        m_list.reset();
+        m_view.reset();
+        m_doc.reset();
+        m_parent.DestroyWindow();
+        m_host.Uninstall();
+    }
+    CInteriorObj& Interior() { return *m_doc->GetPackageRoot()->GetInterior(); }
+    CCompObj* Add(int kind, int geometry, const TPoint3D& at, const TPoint3D& size)
+    {
+        ObjRefHolder<CCompObj> component = CreateComponent(kind, geometry);
+        EXPECT_TRUE(component.Get()) << kind << " " << geometry;
+        if (!component.Get())
+            return nullptr;
+        component->SetSize(size);
+        component->GetTransform().SetTranslation(at);
+        Interior().AddChild(component.Get());
+        Touch();
+        return component.Get();
+    }
+    void Touch()
+    {
+        if (auto* data = dynamic_cast<CPreprocModelData*>(m_doc->GetPreprocModelData()))
+            data->SetLastRootId(-1);
+    }
+    /// The view kind's side of the unit package fills the canvas: 200 pixels a unit.
+    void ShowSide(int kind)
+    {
+        m_view->SetViewKind(kind);
+        m_list->Refresh();
+        const TBox3D& box = m_list->GetModelBox();
+        m_ctx.SetDeviceRect(CRect(0, 0, kCanvas, kCanvas));
+        m_ctx.SetWorldBox(TBox2D(TPoint2D(box.min.x, box.min.y), TPoint2D(box.max.x, box.max.y)));
+    }
+    /// Paints the list into a fresh canvas.
+    std::unique_ptr<PaintTestCanvas> Paint(bool noHighlight = false, bool dim = false,
+                                           bool transparentOnly = false)
+    {
+        auto canvas = std::make_unique<PaintTestCanvas>(kCanvas, kCanvas);
+        m_ctx.hdc = &canvas->dc();
+        m_list->Draw(m_ctx, noHighlight, dim, transparentOnly);
+        m_ctx.hdc = nullptr;
+        return canvas;
+    }
+    /// The device pixel of a model point in the side shown.
+    CPoint Pixel(const TPoint3D& model) const
+    {
+        const TPoint3D v = m_list->GetViewTransform().TransformPoint(model);
+        return CPoint(m_ctx.ToDeviceX(v.x), m_ctx.ToDeviceY(v.y));
+    }
+    COLORREF At(const PaintTestCanvas& canvas, const TPoint3D& model) const
+    {
+        const CPoint p = Pixel(model);
+        return canvas.At(p.x, p.y);
+    }
+
+    CHeadlessHost m_host;
+    CTestColors m_colors;
+    TScopedRegistration<const IColorLookupTable> m_colorRegistration{m_colors};
+    CPreprocModelDataFactory m_preprocFactory;
+    TScopedRegistration<const IPreprocModelDataFactory> m_preprocRegistration{m_preprocFactory};
+    CDialog m_parent;
+    std::unique_ptr<CSorvikDoc> m_doc;
+    std::unique_ptr<CTestView> m_view;
+    std::unique_ptr<C2DDrawList> m_list;
+    CDrawContext2D m_ctx;
+    const COLORREF kBlue = RGB(0, 128, 224);
+    const COLORREF kOrange = RGB(224, 128, 0);
+    const COLORREF kOutline = RGB(10, 20, 30);
+};
+
+TEST_F(C2DDrawListTest, ViewTransformsAreRightHandedWithDepthTowardTheViewer)
+{
+    struct TCase
+    {
+        int viewKind;
+        TPoint3D modelDepth; // the model direction toward the viewer
+    };
+    const TCase cases[] = {{0, {0, 0, 1}},  {1, {0, 0, -1}}, {2, {0, 1, 0}},
+                           {3, {0, -1, 0}}, {4, {-1, 0, 0}}, {5, {1, 0, 0}}};
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.viewKind);
+        m_view->SetViewKind(c.viewKind);
+        m_list->Refresh();
+        const CTransform& view = m_list->GetViewTransform();
+        EXPECT_TRUE(view.GetOrientation().IsValid());
+        TPoint3D toward;
+        view.GetOrientation().Apply(c.modelDepth, toward);
+        EXPECT_EQ(toward, TPoint3D(0, 0, 1));
+        // A proper turn: the axes keep their handedness.
+        TMatrix3x3 m;
+        view.GetRotationMatrix(m);
+        const auto& r = m.m;
+        const double det = r[0][0] * (r[1][1] * r[2][2] - r[1][2] * r[2][1]) -
+                           r[0][1] * (r[1][0] * r[2][2] - r[1][2] * r[2][0]) +
+                           r[0][2] * (r[1][0] * r[2][1] - r[1][1] * r[2][0]);
+        EXPECT_NEAR(det, 1.0, 1e-12);
+    }
+}
+
+TEST_F(C2DDrawListTest, OverlappingBoxesPaintBackToFrontInFrontAndTopViews)
+{
+    // Made in this order, so in the front view the nearer box comes first in the model.
+    Add(2, 1, TPoint3D(0.4, 0.4, 0.3), TPoint3D(0.4, 0.1, 0.4)); // orange: z up to 0.7
+    Add(0, 1, TPoint3D(0.2, 0.2, 0.1), TPoint3D(0.4, 0.4, 0.4)); // blue: y up to 0.6
+    struct TCase
+    {
+        int viewKind;
+        TPoint3D probe;
+        COLORREF nearer;
+    };
+    const TCase cases[] = {
+        {0, {0.5, 0.45, 0.0}, kOrange}, // front: the orange box reaches nearer (z 0.7)
+        {2, {0.5, 0.0, 0.4}, kBlue},    // top: the blue box reaches higher (y 0.6)
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.viewKind);
+        ShowSide(c.viewKind);
+        const auto canvas = Paint();
+        EXPECT_EQ(At(*canvas, c.probe), c.nearer);
+    }
+}
+
+TEST_F(C2DDrawListTest, BoxWithCutOutShowsFilledPiecesAndItsTrueOutline)
+{
+    CCompObj* box = Add(0, 1, TPoint3D(0.2, 0.2, 0.2), TPoint3D(0.6, 0.6, 0.2));
+    // A hidden later box still takes the corner out of the first one's region.
+    CCompObj* cutter = Add(0, 1, TPoint3D(0.5, 0.5, 0.1), TPoint3D(0.3, 0.3, 0.4));
+    cutter->ModifyFlags(NODE_HIDDEN, 0);
+    Touch();
+    ShowSide(0);
+    m_list->Refresh();
+    std::size_t pieces = 0;
+    for (const auto& item : m_list->GetItems())
+        if (item->GetComponent() == box)
+            pieces = item->pieces.size();
+    ASSERT_GE(pieces, 2u) << "the cut leaves an L of several pieces";
+
+    const auto canvas = Paint(true);
+    // Inside the L no line separates the pieces; the notch shows the background.
+    const CRect inside(Pixel({0.22, 0.48, 0}).x, Pixel({0.22, 0.48, 0}).y,
+                       Pixel({0.48, 0.22, 0}).x, Pixel({0.48, 0.22, 0}).y);
+    EXPECT_EQ(canvas->Count(kOutline, inside), 0) << canvas->Dump(kOutline);
+    EXPECT_EQ(canvas->Count(kBlue, inside), inside.Width() * inside.Height());
+    EXPECT_EQ(At(*canvas, {0.65, 0.65, 0}), RGB(255, 255, 255));
+    // The true outline runs along the notch's inner corner.
+    EXPECT_EQ(At(*canvas, {0.5, 0.65, 0}), kOutline);
+    EXPECT_EQ(At(*canvas, {0.65, 0.5, 0}), kOutline);
+
+    // Large-model rendering: each piece is its own outlined rectangle.
+    m_list->SetLargeModelRendering(true);
+    const auto simple = Paint(true);
+    const CRect body(Pixel({0.21, 0.79, 0}).x, Pixel({0.21, 0.79, 0}).y,
+                     Pixel({0.79, 0.21, 0}).x, Pixel({0.79, 0.21, 0}).y);
+    EXPECT_GT(simple->Count(kOutline, body), canvas->Count(kOutline, body));
+}
+
+TEST_F(C2DDrawListTest, NoFillKindsDimPassAndTransparentOnlyPass)
+{
+    CCompObj* solid = Add(0, 1, TPoint3D(0.1, 0.1, 0.1), TPoint3D(0.3, 0.3, 0.3));
+    CCompObj* wire = Add(2, 1, TPoint3D(0.6, 0.6, 0.1), TPoint3D(0.3, 0.3, 0.3));
+    wire->ModifyFlags(NODE_WIREFRAME, 0);
+    ShowSide(0);
+
+    // Normal paint: the solid is filled, the wireframe one only outlined in its kind colour.
+    {
+        const auto canvas = Paint(true);
+        EXPECT_EQ(At(*canvas, {0.25, 0.25, 0}), kBlue);
+        EXPECT_EQ(At(*canvas, {0.75, 0.75, 0}), RGB(255, 255, 255));
+        EXPECT_EQ(At(*canvas, {0.6, 0.75, 0}), kOrange);
+    }
+    // Dimmed three quarters of the way to the white background.
+    {
+        const auto canvas = Paint(true, true);
+        EXPECT_EQ(At(*canvas, {0.25, 0.25, 0}), RGB(191, 223, 247));
+    }
+    // The second pass of the grid tree: only the wireframe component.
+    {
+        const auto canvas = Paint(true, true, true);
+        EXPECT_EQ(canvas->Count(kBlue) + canvas->Count(RGB(191, 223, 247)), 0);
+        EXPECT_EQ(At(*canvas, {0.25, 0.25, 0}), RGB(255, 255, 255));
+        EXPECT_EQ(At(*canvas, {0.6, 0.75, 0}), kOrange);
+    }
+    // A kind whose colour asks for no fill: outline only, in the kind's pen.
+    m_colors.colors[GetKindColorId(0)] = 0x2000000 | RGB(0, 128, 224);
+    {
+        const auto canvas = Paint(true);
+        EXPECT_EQ(At(*canvas, {0.25, 0.25, 0}), RGB(255, 255, 255)) << canvas->Dump(kBlue);
+        EXPECT_EQ(At(*canvas, {0.1, 0.25, 0}), kBlue);
+    }
+    (void)solid;
+}
+
+TEST_F(C2DDrawListTest, RoomTileGridNeedsAPositiveTileSizeAndAShownFloor)
+{
+    auto* room = dynamic_cast<CRoomSettings*>(m_doc->GetRoomSettings());
+    ASSERT_TRUE(room);
+    room->RaisedFloor = 1;
+    room->FloorHeight = 0.2;
+    ObjRefHolder<CCompObj> floor = CreateComponent(0, 1);
+    floor->SetGuid(kRoomFloorId);
+    floor->SetSize(TPoint3D(1, 0.01, 1));
+    Interior().AddChild(floor.Get());
+    Touch();
+    ShowSide(2);
+    struct TCase
+    {
+        double tile;
+        int lines;
+    };
+    // The package is a unit cube: int(1 / tile + 1) lines each way.
+    const TCase cases[] = {{0.25, 10}, {1.0, 4}, {0.0, 0}, {-0.5, 0}, {1e-9, 0}};
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.tile);
+        room->TileSize = c.tile;
+        const auto canvas = Paint(true);
+        EXPECT_EQ(m_list->GetTileLineCount(), c.lines);
+        if (c.tile == 0.25)
+        {
+            EXPECT_EQ(At(*canvas, {0.25, 0, 0.6}), RGB(64, 64, 64));
+            EXPECT_EQ(At(*canvas, {0.6, 0, 0.5}), RGB(64, 64, 64));
+        }
+    }
+    // Only the views along the model's y axis show the tiles.
+    room->TileSize = 0.25;
+    ShowSide(0);
+    (void)Paint(true);
+    EXPECT_EQ(m_list->GetTileLineCount(), 0);
+    ShowSide(2);
+    floor->ModifyFlags(NODE_HIDDEN, 0);
+    Touch();
+    (void)Paint(true);
+    EXPECT_EQ(m_list->GetTileLineCount(), 0) << "a hidden floor has no tiles drawn";
+}
+
+// ---- The back-to-front order ---------------------------------------------------------------
+
+TEST(BackToFrontSortTest, NearEqualDepthsKeepEveryOrderRule)
+{
+    constexpr double tol = 1e-3;
+    std::mt19937 random(56);
+    std::uniform_real_distribution<double> step(0, 0.3 * tol);
+    std::vector<TDepthKey> keys;
+    double z = 0;
+    for (int i = 0; i < 4000; ++i)
+    {
+        // Runs of near-equal depths with a jump now and then.
+        z += i % 500 == 0 ? 10 * tol : step(random);
+        keys.push_back(TDepthKey{z, random() % 3 == 0, static_cast<int>(random() % 4000)});
+    }
+    std::shuffle(keys.begin(), keys.end(), random);
+    const std::vector<TDepthRank> ranks = RankBackToFront(keys, tol);
+    ASSERT_EQ(ranks.size(), keys.size());
+    std::vector<std::size_t> position(keys.size());
+    for (std::size_t k = 0; k < ranks.size(); ++k)
+        position[ranks[k].index] = k;
+    for (std::size_t a = 0; a < keys.size(); a += 7)
+        for (std::size_t b = 0; b < keys.size(); ++b)
+        {
+            const TDepthKey& A = keys[a];
+            const TDepthKey& B = keys[b];
+            if (A.maxZ < B.maxZ - tol)
+                ASSERT_LT(position[a], position[b]) << "well separated depths go back to front";
+            if (ranks[position[a]].cluster == ranks[position[b]].cluster)
+            {
+                ASSERT_LE(std::abs(A.maxZ - B.maxZ), tol) << "a cluster spans the tolerance";
+                if (A.flat != B.flat)
+                    ASSERT_EQ(position[a] > position[b], A.flat) << "flat rectangles go last";
+                else if (A.creation < B.creation)
+                    ASSERT_LT(position[a], position[b]) << "equal depths keep the model order";
+            }
+        }
+    // The comparator of the final sort is a strict weak order.
+    for (std::size_t k = 0; k + 1 < ranks.size(); ++k)
+    {
+        ASSERT_FALSE(ranks[k + 1] < ranks[k]);
+        ASSERT_FALSE(ranks[k] < ranks[k]);
+    }
+}
+
+TEST(BackToFrontSortTest, EqualDepthBoxAndRectangleTable)
+{
+    struct TCase
+    {
+        std::vector<TDepthKey> keys;
+        std::vector<std::size_t> order;
+    };
+    const TCase cases[] = {
+        // A flat rectangle within the tolerance goes after (over) a box made later.
+        {{{1.0, true, 0}, {1.0005, false, 1}}, {1, 0}},
+        // Two boxes within the tolerance keep the model order, whatever their depths.
+        {{{1.0005, false, 0}, {1.0, false, 1}}, {0, 1}},
+        // Depths further apart than the tolerance: the farther first.
+        {{{2.0, true, 0}, {1.0, false, 1}}, {1, 0}},
+        // Depths that are not numbers go first rather than break the sort.
+        {{{1.0, false, 0}, {std::nan(""), false, 1}}, {1, 0}},
+    };
+    for (const TCase& c : cases)
+    {
+        const std::vector<TDepthRank> ranks = RankBackToFront(c.keys, 1e-3);
+        std::vector<std::size_t> order;
+        for (const TDepthRank& rank : ranks)
+            order.push_back(rank.index);
+        EXPECT_EQ(order, c.order);
+    }
+}
