@@ -118,14 +118,15 @@ CNodeObj* C2DDrawList::HitTest(CDrawContext2D& ctx, CPoint point)
             return m_pHoverNode;
         }
     }
-    for (auto it = m_items.rbegin(); it != m_items.rend(); ++it)
-    {
-        const C2DDrawItem& item = **it;
-        CCompObj* node = item.GetComponent();
-        if (!node || (node->GetFlags() & kSkipFlags) != 0)
-            continue;
-        if (measuring)
+    // While measuring, a corner under the pointer wins even where a nearer component's face
+    // covers it: the snap search runs over every item before any face is hit.
+    if (measuring)
+        for (auto it = m_items.rbegin(); it != m_items.rend(); ++it)
         {
+            const C2DDrawItem& item = **it;
+            CCompObj* node = item.GetComponent();
+            if (!node || (node->GetFlags() & kSkipFlags) != 0 || item.vertices.empty())
+                continue;
             m_snapPoints.clear();
             for (const TPoint3D& vertex : item.vertices)
                 m_snapPoints.push_back(item.GetSource()->m_transform.TransformPoint(vertex));
@@ -136,6 +137,12 @@ CNodeObj* C2DDrawList::HitTest(CDrawContext2D& ctx, CPoint point)
                 return node;
             }
         }
+    for (auto it = m_items.rbegin(); it != m_items.rend(); ++it)
+    {
+        const C2DDrawItem& item = **it;
+        CCompObj* node = item.GetComponent();
+        if (!node || (node->GetFlags() & kSkipFlags) != 0)
+            continue;
         if (!item.box.Intersects(m_pickBox))
             continue;
         const int kind = item.GetKind();

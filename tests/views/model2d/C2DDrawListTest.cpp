@@ -11,6 +11,8 @@
 #include "check/CPreprocModelData.h"
 #include "check/CPreprocObj.h"
 
+#include "grid/lines/CObjectGrid.h"
+
 #include "objects/datacenter/CRoomSettings.h"
 
 #include "document/CSorvikDoc.h"
@@ -94,7 +96,8 @@ protected:
         m_host.Uninstall();
     }
     CInteriorObj& Interior() { return *m_doc->GetPackageRoot()->GetInterior(); }
-    CCompObj* Add(int kind, int geometry, const TPoint3D& at, const TPoint3D& size)
+    CCompObj* Add(int kind, int geometry, const TPoint3D& at, const TPoint3D& size,
+                  CGroupObj* parent = nullptr)
     {
         ObjRefHolder<CCompObj> component = CreateComponent(kind, geometry);
         EXPECT_TRUE(component.Get()) << kind << " " << geometry;
@@ -102,9 +105,17 @@ protected:
             return nullptr;
         component->SetSize(size);
         component->GetTransform().SetTranslation(at);
-        Interior().AddChild(component.Get());
+        (parent ? *parent : static_cast<CGroupObj&>(Interior())).AddChild(component.Get());
         Touch();
         return component.Get();
+    }
+    /// Hides the enclosure's walls, which would otherwise answer at the package's border.
+    void HideWalls()
+    {
+        m_list->Refresh();
+        for (const auto& item : m_list->GetItems())
+            if (item->GetSource()->IsPackage())
+                item->GetComponent()->ModifyFlags(NODE_HIDDEN, 0);
     }
     void Touch()
     {
@@ -322,6 +333,100 @@ TEST_F(C2DDrawListTest, RoomTileGridNeedsAPositiveTileSizeAndAShownFloor)
     Touch();
     (void)Paint(true);
     EXPECT_EQ(m_list->GetTileLineCount(), 0) << "a hidden floor has no tiles drawn";
+}
+
+// ---- Picking and snapping -----------------------------------------------------------------
+
+TEST_F(C2DDrawListTest, HitTestTableOfFacesBordersAndSnapping)
+{
+    CCompObj* filled = Add(0, 1, TPoint3D(0.1, 0.1, 0.1), TPoint3D(0.3, 0.3, 0.3));
+    CCompObj* wire = Add(2, 1, TPoint3D(0.6, 0.1, 0.1), TPoint3D(0.3, 0.3, 0.3));
+    wire->ModifyFlags(NODE_WIREFRAME, 0);
+    // The nearer of two overlapping boxes is made first.
+    CCompObj* nearer = Add(0, 1, TPoint3D(0.2, 0.6, 0.5), TPoint3D(0.3, 0.3, 0.3));
+    CCompObj* rear = Add(2, 1, TPoint3D(0.1, 0.55, 0.1), TPoint3D(0.3, 0.3, 0.2));
+    // An object grid around a hidden component: only its frame is there to pick.
+    CGroupObj* zone = new CGroupObj;
+    Interior().AddChild(zone);
+    CCompObj* inZone = Add(0, 1, TPoint3D(0.6, 0.6, 0.1), TPoint3D(0.2, 0.2, 0.2), zone);
+    inZone->ModifyFlags(NODE_HIDDEN, 0);
+    zone->SetObjectGrid(std::make_unique<CObjectGrid>(zone, 0));
+    Touch();
+    ShowSide(0);
+    HideWalls();
+    CNodeObj* package = m_doc->GetPackageRoot();
+
+    struct TCase
+    {
+        const char* what;
+        TPoint3D at;
+        CNodeObj* expected;
+        bool measuring;
+    };
+    const TCase cases[] = {
+        {"filled box inside", {0.25, 0.25, 0}, filled, false},
+        {"wireframe box inside", {0.75, 0.25, 0}, nullptr, false},
+        {"wireframe box at its outline", {0.6, 0.25, 0}, wire, false},
+        {"the nearer of two overlapping boxes", {0.3, 0.7, 0}, nearer, false},
+        {"the rear box where it shows", {0.15, 0.6, 0}, rear, false},
+        {"the enclosure at its border", {0.001, 0.5, 0}, package, false},
+        {"the enclosure's interior", {0.5, 0.5, 0}, nullptr, false},
+        {"an object grid at its frame", {0.6, 0.7, 0}, zone, false},
+        {"inside the object grid's frame", {0.7, 0.7, 0}, nullptr, false},
+        {"a covered corner snaps while measuring", {0.4, 0.85, 0}, rear, true},
+        {"no corner near: faces as usual", {0.3, 0.7, 0}, nearer, true},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_view->measuring = c.measuring;
+        EXPECT_EQ(m_list->HitTest(m_ctx, Pixel(c.at)), c.expected);
+    }
+
+    // A corner within 2 pixels snaps to its copy nearest the viewer, marked by a blue dot.
+    m_view->measuring = true;
+    const CPoint corner = Pixel({0.4, 0.4, 0});
+    EXPECT_EQ(m_list->HitTest(m_ctx, CPoint(corner.x + 2, corner.y - 2)), filled);
+    EXPECT_GE(m_list->GetHoverVertex(), 0);
+    EXPECT_EQ(m_list->GetSnapPoint(), TPoint3D(0.4, 0.4, 0.4));
+    const auto canvas = Paint();
+    EXPECT_EQ(m_list->GetSnapMarkerCount(), 1);
+    EXPECT_EQ(canvas->At(corner.x, corner.y), RGB(0, 0, 255));
+    EXPECT_EQ(m_list->HitTest(m_ctx, CPoint(corner.x - 4, corner.y + 4)), filled) << "the face, no snap";
+    EXPECT_EQ(m_list->GetHoverVertex(), -1);
+    const auto unmarked = Paint();
+    EXPECT_EQ(m_list->GetSnapMarkerCount(), 0);
+    EXPECT_EQ(unmarked->Count(RGB(0, 0, 255)), 0);
+}
+
+TEST_F(C2DDrawListTest, RubberBandCollectsTheItemsItMeets)
+{
+    CCompObj* a = Add(0, 1, TPoint3D(0.1, 0.1, 0.1), TPoint3D(0.2, 0.2, 0.2));
+    CCompObj* b = Add(0, 1, TPoint3D(0.6, 0.6, 0.1), TPoint3D(0.2, 0.2, 0.2));
+    CCompObj* hidden = Add(0, 1, TPoint3D(0.15, 0.15, 0.4), TPoint3D(0.1, 0.1, 0.1));
+    hidden->ModifyFlags(NODE_HIDDEN, 0);
+    ShowSide(0);
+    HideWalls();
+    const CPoint p = Pixel({0.2, 0.2, 0});
+    struct TCase
+    {
+        const char* what;
+        CRect band;
+        std::vector<CNodeObj*> expected;
+    };
+    const TCase cases[] = {
+        {"zero size", CRect(p.x, p.y, p.x, p.y), {}},
+        {"zero width", CRect(p.x, p.y - 20, p.x, p.y + 20), {}},
+        {"around the first box", CRect(p.x - 5, p.y - 5, p.x + 5, p.y + 5), {a}},
+        {"everything", CRect(0, 0, kCanvas, kCanvas), {b, a}},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<CNodeObj*> out = {a};
+        m_list->CollectInRect(m_ctx, c.band, out);
+        EXPECT_EQ(out, c.expected);
+    }
 }
 
 // ---- The back-to-front order ---------------------------------------------------------------
