@@ -18,6 +18,8 @@
 #include "document/CSorvikDoc.h"
 
 #include "model/looks/IColorLookupTable.h"
+#include "model/props/CProps_FANx.h"
+#include "model/props/CProps_FSR.h"
 #include "model/props/PropsKindTable.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CInteriorObj.h"
@@ -36,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -333,6 +336,212 @@ TEST_F(C2DDrawListTest, RoomTileGridNeedsAPositiveTileSizeAndAShownFloor)
     Touch();
     (void)Paint(true);
     EXPECT_EQ(m_list->GetTileLineCount(), 0) << "a hidden floor has no tiles drawn";
+}
+
+// ---- Symbols and special shapes ----------------------------------------------------------
+
+namespace
+{
+COLORREF IdColor(int id)
+{
+    return CTestColors().GetColor(id) & 0xFFFFFF;
+}
+COLORREF KindColor(int kind)
+{
+    return IdColor(GetKindColorId(kind));
+}
+/// Pixels of the rectangle that are not the white background.
+int Ink(const PaintTestCanvas& canvas, const CRect& r)
+{
+    return r.Width() * r.Height() - canvas.Count(RGB(255, 255, 255), r);
+}
+} // namespace
+
+TEST_F(C2DDrawListTest, SymbolTableOfPixelCountsAndProbes)
+{
+    const COLORREF white = RGB(255, 255, 255);
+    struct TCase
+    {
+        const char* what;
+        int kind;
+        int geometry;
+        TPoint3D at;
+        TPoint3D size;
+        int viewKind;
+        std::function<void(CCompObj&)> prepare;
+        std::function<void(const PaintTestCanvas&, const CRect& box)> check;
+    };
+    const auto centre = [](const CRect& r) { return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); };
+    const TCase cases[] = {
+        {"a fan of 8 pixels or less is a filled rectangle", 5, 0, {0.5, 0.5, 0.5},
+         {0.04, 0.04, 0}, 0, nullptr,
+         [&](const PaintTestCanvas& c, const CRect& box) {
+             EXPECT_EQ(c.Count(KindColor(5), box), box.Width() * box.Height());
+         }},
+        {"a large fan: casing, blades, hub, and the disc open between the blades", 5, 0,
+         {0.2, 0.2, 0.5}, {0.6, 0.6, 0}, 0, nullptr,
+         [&](const PaintTestCanvas& c, const CRect& box) {
+             const CPoint m = centre(box);
+             const int r = std::min(box.Width(), box.Height()) / 2;
+             EXPECT_EQ(c.At(m.x, m.y), KindColor(5)) << "hub";
+             EXPECT_EQ(c.At(box.left + 3, box.top + 3), KindColor(5)) << "casing";
+             EXPECT_EQ(c.At(m.x + static_cast<int>(-0.309 * 0.6 * r),
+                            m.y + static_cast<int>(0.951 * 0.6 * r)),
+                       white)
+                 << "between two blades";
+             EXPECT_EQ(c.At(m.x, m.y + static_cast<int>(0.6 * r)), KindColor(5)) << "a blade";
+             EXPECT_EQ(c.Count(RGB(255, 0, 0)), 0);
+         }},
+        {"a failed fan shows the red cross", 5, 0, {0.2, 0.2, 0.5}, {0.6, 0.6, 0}, 0,
+         [](CCompObj& fan) { dynamic_cast<CProps_FANx&>(*fan.GetProps()).Values().failed = 1; },
+         [&](const PaintTestCanvas& c, const CRect&) {
+             EXPECT_GT(c.Count(RGB(255, 0, 0)), 100);
+         }},
+        {"a wireframe fan has no fill", 5, 0, {0.2, 0.2, 0.5}, {0.6, 0.6, 0}, 0,
+         [](CCompObj& fan) { fan.ModifyFlags(NODE_WIREFRAME, 0); },
+         [&](const PaintTestCanvas& c, const CRect& box) {
+             const CPoint m = centre(box);
+             EXPECT_EQ(c.At(box.left + 3, box.top + 3), white);
+             EXPECT_EQ(c.At(m.x + 1, m.y + 1), white);
+             EXPECT_GT(c.Count(KindColor(5), box), 0);
+         }},
+        {"a flow source face-on from its front", 16, 0, {0.2, 0.2, 0.5}, {0.6, 0.6, 0}, 0,
+         nullptr,
+         [&](const PaintTestCanvas& c, const CRect& box) {
+             const CPoint m = centre(box);
+             EXPECT_EQ(c.At(m.x, m.y), IdColor(227));
+             EXPECT_EQ(c.At(box.left + 3, box.top + 3), IdColor(216));
+         }},
+        {"a flow source face-on from behind", 16, 0, {0.2, 0.2, 0.5}, {0.6, 0.6, 0}, 1, nullptr,
+         [&](const PaintTestCanvas& c, const CRect& box) {
+             const CPoint m = centre(box);
+             EXPECT_EQ(c.At(m.x, m.y), IdColor(226));
+         }},
+        {"a flow source seen from the side without flow has no arrow", 16, 0, {0.2, 0.2, 0.5},
+         {0.6, 0.6, 0}, 4,
+         [](CCompObj& source) {
+             auto& props = dynamic_cast<CProps_FSR&>(*source.GetProps());
+             props.SetMassFlowInput(1);
+             props.SetMassFlowRate(1e-7);
+         },
+         [&](const PaintTestCanvas& c, const CRect& box) {
+             CRect outside = box;
+             outside.InflateRect(20, 0);
+             EXPECT_EQ(Ink(c, outside) - Ink(c, box),
+                       0);
+         }},
+        {"a flow source seen from the side with flow has its arrow", 16, 0, {0.2, 0.2, 0.5},
+         {0.6, 0.6, 0}, 4,
+         [](CCompObj& source) {
+             auto& props = dynamic_cast<CProps_FSR&>(*source.GetProps());
+             props.SetMassFlowInput(1);
+             props.SetMassFlowRate(0.5);
+         },
+         [&](const PaintTestCanvas& c, const CRect& box) {
+             CRect outside = box;
+             outside.InflateRect(20, 0);
+             EXPECT_GT(Ink(c, outside) - Ink(c, box),
+                       5);
+         }},
+        {"an opening is a halftone: every other pixel", 10, 0, {0.2, 0.2, 0.5},
+         {0.6, 0.6, 0}, 0, nullptr,
+         [&](const PaintTestCanvas& c, const CRect& box) {
+             const CPoint m = centre(box);
+             const COLORREF a = c.At(m.x, m.y), b = c.At(m.x + 1, m.y);
+             EXPECT_NE(a, b);
+             EXPECT_TRUE((a == white && b == KindColor(10)) || (b == white && a == KindColor(10)));
+             EXPECT_EQ(c.At(m.x + 1, m.y + 1), a);
+             CRect inner = box;
+             inner.DeflateRect(2, 2);
+             EXPECT_NEAR(c.Count(KindColor(10), inner), inner.Width() * inner.Height() / 2, 2);
+         }},
+        {"a perforated plate face-on fills only its bars", 4, 0, {0.2, 0.2, 0.5},
+         {0.6, 0.6, 0}, 0, nullptr,
+         [&](const PaintTestCanvas& c, const CRect& box) {
+             // 15 cells of 8 pixels: holes around the cell corners, bars through the middles.
+             EXPECT_EQ(c.At(box.left + 8 * 5 + 4, box.top + 8 * 5 + 4), KindColor(4));
+             EXPECT_EQ(c.At(box.left + 8 * 5, box.top + 8 * 5), white);
+             const int filled = c.Count(KindColor(4), box);
+             EXPECT_GT(filled, box.Width() * box.Height() / 2);
+             EXPECT_LT(filled, box.Width() * box.Height() * 9 / 10);
+         }},
+        {"a cooler seen with local y across: red on -y, blue on +y", 20, 1, {0.8, 0.2, 0.2},
+         {0.6, 0.6, 0.6}, 0,
+         // A quarter turn about z: local y points to model -x, to the left.
+         [](CCompObj& cooler) { cooler.GetTransform().RotateQuarterTurns(2, 1); },
+         [&](const PaintTestCanvas& c, const CRect& box) {
+             const CPoint m = centre(box);
+             EXPECT_EQ(c.At(box.left + 10, m.y), RGB(0, 0, 255));
+             EXPECT_EQ(c.At(box.right - 10, m.y), RGB(255, 0, 0));
+         }},
+        {"a cooler seen along local y from +y is blue", 20, 1, {0.2, 0.2, 0.2},
+         {0.6, 0.6, 0.6}, 3, nullptr,
+         [&](const PaintTestCanvas& c, const CRect& box) {
+             const CPoint m = centre(box);
+             EXPECT_EQ(c.At(m.x, m.y), RGB(255, 0, 0)) << "the bottom view sees its -y side";
+         }},
+        {"a resistor model from its top and from the side", 21, 1, {0.2, 0.2, 0.2},
+         {0.6, 0.6, 0.6}, 0, nullptr,
+         [&](const PaintTestCanvas& c, const CRect& box) {
+             const CPoint m = centre(box);
+             EXPECT_EQ(c.At(m.x, m.y), IdColor(222));
+         }},
+        {"a prism along its local x is a right triangle", 0, 5, {0.2, 0.2, 0.2},
+         {0.6, 0.6, 0.6}, 4, nullptr,
+         [&](const PaintTestCanvas& c, const CRect& box) {
+             const int filled = c.Count(KindColor(0), box);
+             EXPECT_NEAR(filled, box.Width() * box.Height() / 2, box.Width() * 4);
+         }},
+        {"a prism seen across is a rectangle", 0, 5, {0.2, 0.2, 0.2}, {0.6, 0.6, 0.6}, 0,
+         nullptr,
+         [&](const PaintTestCanvas& c, const CRect& box) {
+             CRect inner = box;
+             inner.DeflateRect(1, 1);
+             EXPECT_EQ(c.Count(KindColor(0), inner), inner.Width() * inner.Height());
+         }},
+        {"a tetrahedron is a triangle", 0, 6, {0.2, 0.2, 0.2}, {0.6, 0.6, 0.6}, 0, nullptr,
+         [&](const PaintTestCanvas& c, const CRect& box) {
+             EXPECT_NEAR(c.Count(KindColor(0), box), box.Width() * box.Height() / 2,
+                         box.Width() * 4);
+             EXPECT_EQ(c.At(box.right - 3, box.top + 3), white);
+         }},
+        {"a pyramid is a quadrilateral", 0, 7, {0.2, 0.2, 0.2}, {0.6, 0.6, 0.6}, 4, nullptr,
+         [&](const PaintTestCanvas& c, const CRect& box) {
+             EXPECT_NEAR(c.Count(KindColor(0), box), box.Width() * box.Height() / 2,
+                         box.Width() * 4);
+         }},
+        {"a cap from the side is half an ellipse on its base", 0, 8, {0.2, 0.2, 0.2},
+         {0.6, 0.6, 0.6}, 4, nullptr,
+         [&](const PaintTestCanvas& c, const CRect& box) {
+             const CPoint m = centre(box);
+             const double area = box.Width() * box.Height() * 3.14159 / 4;
+             EXPECT_NEAR(c.Count(KindColor(0), box), area, box.Width() * 4);
+             EXPECT_EQ(c.At(box.left + 2, m.y), KindColor(0)) << "the base edge";
+             EXPECT_EQ(c.At(box.right - 2, box.top + 2), white);
+         }},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_doc = std::make_unique<CSorvikDoc>();
+        m_doc->InitNewDocument();
+        m_view = std::make_unique<CTestView>();
+        ASSERT_TRUE(m_view->CreateView(m_parent, 1000, m_doc.get()));
+        m_list = std::make_unique<C2DDrawList>(m_view.get());
+        CCompObj* component = Add(c.kind, c.geometry, c.at, c.size);
+        ASSERT_TRUE(component);
+        if (c.prepare)
+            c.prepare(*component);
+        Touch();
+        ShowSide(c.viewKind);
+        HideWalls();
+        const auto canvas = Paint(true);
+        TBox3D box;
+        for (const auto& item : m_list->GetItems())
+            if (item->GetComponent() == component)
+                box.Include(item->box);
+        c.check(*canvas, m_ctx.ToDeviceRect(box));
+    }
 }
 
 // ---- Picking and snapping -----------------------------------------------------------------
