@@ -6,6 +6,9 @@
 #include "views/model2d/BackToFrontSort.h"
 #include "views/model2d/CDrawContext2D.h"
 
+#include "views/model2d/I2DBoardDrawing.h"
+
+#include "views/IRender.h"
 #include "views/base/CProjView.h"
 
 #include "check/CPreprocModelData.h"
@@ -14,6 +17,8 @@
 #include "grid/lines/CObjectGrid.h"
 
 #include "objects/datacenter/CRoomSettings.h"
+#include "objects/pcb/CNewPcbBoardGrp.h"
+#include "objects/pcb/CNewPcbObj.h"
 
 #include "document/CSorvikDoc.h"
 
@@ -71,6 +76,49 @@ public:
         {4, RGB(0, 250, 250)},   {228, RGB(200, 0, 0)}, {229, RGB(0, 200, 0)},
         {GetKindColorId(0), RGB(0, 128, 224)}, {GetKindColorId(2), RGB(224, 128, 0)},
     };
+};
+/// An owner of arbitrary components that paints them itself: a box in its own colour.
+class CSelfPaintingGroup : public CGroupObj, public IRender
+{
+public:
+    void Render3D(const TDrawEntry&, IBoxFacePainter*) override {}
+    void Render3DEdges(const TDrawEntry&) override {}
+    void Render2D(CDrawContext2D& context, const C2DDrawItem& item,
+                  const CTransform& viewTransform) override
+    {
+        ++painted;
+        lastView = viewTransform;
+        context.hdc->FillSolidRect(context.ToDeviceRect(item.box), RGB(1, 2, 3));
+    }
+    int GetFacetCount() const override { return 0; }
+    bool GetFacet(int, SurfaceFacet&) const override { return false; }
+    int GetEdgeCount() const override { return 0; }
+    bool GetEdge(int, SurfaceEdge&) const override { return false; }
+    int painted = 0;
+    CTransform lastView;
+};
+
+/// A PCB object with one shown layer of type 1 and a via list.
+class CTestPcb : public CNewPcbObj, public I2DBoardDrawing
+{
+public:
+    bool HasType1Layer() const override { return true; }
+    void DrawType1Layers2D(CDrawContext2D& ctx, const CTransform& toView,
+                           const TPoint3D& size) const override
+    {
+        ++layerPaints;
+        LOGBRUSH brush{};
+        if (ctx.hdc->GetCurrentBrush() && ctx.hdc->GetCurrentBrush()->GetLogBrush(&brush))
+            layerBrush = brush.lbColor;
+        (void)toView;
+        (void)size;
+    }
+    bool AreViasSuppressed() const override { return suppressed; }
+    std::vector<TBoardVia> GetVias() const override { return vias; }
+    mutable int layerPaints = 0;
+    mutable COLORREF layerBrush = 0;
+    bool suppressed = false;
+    std::vector<TBoardVia> vias;
 };
 } // namespace
 
@@ -635,6 +683,89 @@ TEST_F(C2DDrawListTest, RubberBandCollectsTheItemsItMeets)
         std::vector<CNodeObj*> out = {a};
         m_list->CollectInRect(m_ctx, c.band, out);
         EXPECT_EQ(out, c.expected);
+    }
+}
+
+TEST_F(C2DDrawListTest, ArbitraryShapesArePaintedByTheirOwner)
+{
+    CSelfPaintingGroup* owner = new CSelfPaintingGroup;
+    Interior().AddChild(owner);
+    CCompObj* body = Add(0, 12, TPoint3D(0.2, 0.2, 0.2), TPoint3D(0.4, 0.4, 0.4), owner);
+    ASSERT_TRUE(body);
+    Touch();
+    ShowSide(0);
+    const auto canvas = Paint(true);
+    std::size_t items = 0;
+    for (const auto& item : m_list->GetItems())
+        items += item->GetComponent() == body ? 1 : 0;
+    EXPECT_EQ(owner->painted, static_cast<int>(items));
+    EXPECT_GT(owner->painted, 0);
+    EXPECT_EQ(owner->lastView, m_list->GetViewTransform());
+    EXPECT_EQ(At(*canvas, {0.4, 0.4, 0}), RGB(1, 2, 3));
+}
+
+TEST_F(C2DDrawListTest, ParametricCornersSnapThroughTheWalk)
+{
+    CTestParametric* parametric = new CTestParametric;
+    Interior().AddChild(parametric);
+    Add(0, 1, TPoint3D(0.5, 0.5, 0.5), TPoint3D(0.2, 0.2, 0.2), parametric);
+    Touch();
+    ShowSide(0);
+    HideWalls();
+    m_view->measuring = true;
+    // The group's corner (0.7, 0.7) seen from the front: its nearer copy at z 0.7.
+    const CPoint corner = Pixel({0.7, 0.7, 0});
+    EXPECT_EQ(m_list->HitTest(m_ctx, CPoint(corner.x - 1, corner.y + 1)), parametric);
+    EXPECT_EQ(m_list->GetSnapPoint(), TPoint3D(0.7, 0.7, 0.7));
+    const auto canvas = Paint();
+    EXPECT_EQ(m_list->GetSnapMarkerCount(), 1);
+    EXPECT_EQ(canvas->At(corner.x, corner.y), RGB(0, 0, 255));
+    // Without the measure the same point hits the component's face.
+    m_view->measuring = false;
+    EXPECT_NE(m_list->HitTest(m_ctx, CPoint(corner.x - 3, corner.y + 3)), parametric);
+}
+
+TEST_F(C2DDrawListTest, BoardLayersAndViasOfPcbComponents)
+{
+    CTestPcb* pcb = new CTestPcb;
+    Interior().AddChild(pcb);
+    // Vias beyond the board are clamped to its edges.
+    pcb->vias = {{-0.1, 0.3, 0.05}, {0.3, 0.3, 0.05}, {0.9, 0.3, 0.05}};
+    CCompObj* board =
+        Add(0, 1, TPoint3D(0.2, 0.2, 0.2), TPoint3D(0.6, 0.6, 0.02), pcb->GetBoardGroup());
+    ASSERT_TRUE(board);
+    Touch();
+    struct TCase
+    {
+        const char* what;
+        int viewKind;
+        bool suppressed;
+        int layerPaints;
+        std::vector<double> viaXs; // model x of the vias shown
+    };
+    const TCase cases[] = {
+        {"front: the board face-on from its +z side", 0, false, 1, {0.2, 0.5, 0.8}},
+        {"rear: from below, no layers, vias still", 1, false, 0, {0.2, 0.5, 0.8}},
+        {"vias suppressed", 0, true, 1, {}},
+        {"top: the board edge-on", 2, false, 0, {}},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        pcb->suppressed = c.suppressed;
+        pcb->layerPaints = 0;
+        ShowSide(c.viewKind);
+        HideWalls();
+        const auto canvas = Paint(true);
+        EXPECT_EQ(pcb->layerPaints, c.layerPaints);
+        if (c.layerPaints > 0)
+            EXPECT_EQ(pcb->layerBrush, kOutline) << "the layers take the pen's colour";
+        const CRect R = m_ctx.ToDeviceRect(TBox3D(TPoint3D(0.25, 0.45, 0), TPoint3D(0.75, 0.55, 0)));
+        const int vias = canvas->Count(kOutline, R);
+        if (c.viaXs.empty())
+            EXPECT_EQ(vias, 0) << canvas->Dump(kOutline);
+        for (const double x : c.viaXs)
+            EXPECT_EQ(At(*canvas, {x, 0.5, 0.22}), kOutline) << x;
     }
 }
 
