@@ -66,6 +66,9 @@ public:
     /// Box-shaped components: the shape's reference points in its own coordinates, then the
     /// outline corners that are no reference point.
     std::vector<TPoint3D> vertices;
+    /// The pieces are the whole box and the outline its rectangle: one outlined rectangle
+    /// paints the same pixels as the pieces and the outline.
+    bool plainBox = false;
     /// Position in the list when built: the model order that equal depths keep.
     int creationIndex = 0;
 

@@ -135,6 +135,40 @@ std::vector<C2DDrawItem::TSegment> Chain(std::vector<C2DDrawItem::TSegment> segm
     return out;
 }
 
+bool SameXY(const TPoint3D& a, const TPoint3D& b)
+{
+    return std::abs(a.x - b.x) <= kPointTolerance && std::abs(a.y - b.y) <= kPointTolerance;
+}
+
+/// One piece covering the box, and an outline that is the box's rectangle and no more.
+bool IsRectangleOutline(const C2DDrawItem& item)
+{
+    if (item.pieces.size() != 1 || item.outline.size() != 4)
+        return false;
+    const TBox3D& b = item.box;
+    const TBox3D& p = item.pieces.front();
+    if (!SameXY(p.min, b.min) || !SameXY(p.max, b.max))
+        return false;
+    for (const C2DDrawItem::TSegment& s : item.outline)
+    {
+        const bool vertical = std::abs(s.first.x - s.second.x) <= kPointTolerance;
+        const bool horizontal = std::abs(s.first.y - s.second.y) <= kPointTolerance;
+        const auto onX = [&](double x) {
+            return std::abs(x - b.min.x) <= kPointTolerance || std::abs(x - b.max.x) <= kPointTolerance;
+        };
+        const auto onY = [&](double y) {
+            return std::abs(y - b.min.y) <= kPointTolerance || std::abs(y - b.max.y) <= kPointTolerance;
+        };
+        const double length = vertical ? std::abs(s.first.y - s.second.y)
+                                       : std::abs(s.first.x - s.second.x);
+        const double side = vertical ? b.max.y - b.min.y : b.max.x - b.min.x;
+        if (!(vertical ? onX(s.first.x) : horizontal && onY(s.first.y)) ||
+            std::abs(length - side) > kPointTolerance)
+            return false;
+    }
+    return true;
+}
+
 /// A 24-bit bitmap of the decoded image, for the painter's image fills.
 std::unique_ptr<CBitmap> ToBitmap(const TDibImage& image)
 {
@@ -375,9 +409,16 @@ void C2DDrawList::BuildBoxItem(C2DDrawItem& item) const
         // An edge along the view depth projects to a point.
         if (std::max(std::abs(d.x), std::abs(d.y)) <= kPointTolerance)
             continue;
-        segments.emplace_back(a, b);
+        // The edges of the far face project onto those of the near one: each line once.
+        const bool seen = std::any_of(segments.begin(), segments.end(), [&](const auto& s) {
+            return (SameXY(s.first, a) && SameXY(s.second, b)) ||
+                   (SameXY(s.first, b) && SameXY(s.second, a));
+        });
+        if (!seen)
+            segments.emplace_back(a, b);
     }
     item.outline = Chain(std::move(segments));
+    item.plainBox = IsRectangleOutline(item);
 }
 
 // ---- Refresh and the current object --------------------------------------------------------
@@ -650,23 +691,42 @@ void C2DDrawList::DrawTexturePolygon(const C2DDrawItem& item, const CPoint* poin
 void C2DDrawList::DrawPieces(const C2DDrawItem& item)
 {
     CDC& dc = *m_pCtx->hdc;
-    if (!m_bSimplified)
+    if (item.plainBox || m_bSimplified)
+    {
+        // A whole box: its outlined rectangle is the pieces and the outline in one call.
+        for (const TBox3D& piece : item.pieces)
+            m_pCtx->Rectangle(piece);
+    }
+    else
     {
         CPen* pen = dc.SelectObject(&m_nullPen);
         for (const TBox3D& piece : item.pieces)
             m_pCtx->Rectangle(piece);
         CBrush* brush = dc.SelectObject(&m_nullBrush);
         dc.SelectObject(pen);
-        for (const C2DDrawItem::TSegment& segment : item.outline)
+        // Each connected chain as one polyline.
+        std::vector<CPoint>& points = m_chainPoints;
+        const auto flush = [&] {
+            if (points.size() >= 2)
+                dc.Polyline(points.data(), static_cast<int>(points.size()));
+            points.clear();
+        };
+        for (std::size_t k = 0; k < item.outline.size(); ++k)
         {
-            m_pCtx->MoveTo(segment.first);
-            m_pCtx->LineTo(segment.second);
+            const C2DDrawItem::TSegment& segment = item.outline[k];
+            const CPoint a(m_pCtx->ToDeviceX(segment.first.x), m_pCtx->ToDeviceY(segment.first.y));
+            const CPoint b(m_pCtx->ToDeviceX(segment.second.x),
+                           m_pCtx->ToDeviceY(segment.second.y));
+            if (points.empty() || points.back() != a)
+            {
+                flush();
+                points.push_back(a);
+            }
+            points.push_back(b);
         }
+        flush();
         dc.SelectObject(brush);
     }
-    else
-        for (const TBox3D& piece : item.pieces)
-            m_pCtx->Rectangle(piece);
     DrawTexture(item, 0);
 }
 

@@ -205,4 +205,6 @@ private:
     CPen* m_pItemPen = nullptr;
     int m_nTileLines = 0;
     int m_nSnapMarkers = 0;
+    /// Scratch for the device points of one outline chain.
+    std::vector<CPoint> m_chainPoints;
 };

@@ -43,6 +43,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -285,7 +286,30 @@ TEST_F(C2DDrawListTest, BoxWithCutOutShowsFilledPiecesAndItsTrueOutline)
     std::size_t pieces = 0;
     for (const auto& item : m_list->GetItems())
         if (item->GetComponent() == box)
+        {
             pieces = item->pieces.size();
+            EXPECT_FALSE(item->plainBox);
+            // The L's sides, each once although the far face projects onto the near one: one
+            // closed chain as long as the L's perimeter.
+            ASSERT_FALSE(item->outline.empty());
+            double length = 0;
+            for (std::size_t k = 0; k < item->outline.size(); ++k)
+            {
+                const auto& [a, b] = item->outline[k];
+                length += std::hypot(b.x - a.x, b.y - a.y);
+                if (k > 0)
+                {
+                    EXPECT_EQ(a, item->outline[k - 1].second) << "one chain";
+                }
+            }
+            EXPECT_EQ(item->outline.back().second, item->outline.front().first) << "closed";
+            EXPECT_NEAR(length, 2.4, 1e-9);
+        }
+        else if (item->GetComponent() == cutter)
+        {
+            EXPECT_TRUE(item->plainBox);
+            EXPECT_EQ(item->outline.size(), 4u);
+        }
     ASSERT_GE(pieces, 2u) << "the cut leaves an L of several pieces";
 
     const auto canvas = Paint(true);
@@ -759,11 +783,15 @@ TEST_F(C2DDrawListTest, BoardLayersAndViasOfPcbComponents)
         const auto canvas = Paint(true);
         EXPECT_EQ(pcb->layerPaints, c.layerPaints);
         if (c.layerPaints > 0)
+        {
             EXPECT_EQ(pcb->layerBrush, kOutline) << "the layers take the pen's colour";
+        }
         const CRect R = m_ctx.ToDeviceRect(TBox3D(TPoint3D(0.25, 0.45, 0), TPoint3D(0.75, 0.55, 0)));
         const int vias = canvas->Count(kOutline, R);
         if (c.viaXs.empty())
+        {
             EXPECT_EQ(vias, 0) << canvas->Dump(kOutline);
+        }
         for (const double x : c.viaXs)
             EXPECT_EQ(At(*canvas, {x, 0.5, 0.22}), kOutline) << x;
     }
@@ -796,14 +824,20 @@ TEST(BackToFrontSortTest, NearEqualDepthsKeepEveryOrderRule)
             const TDepthKey& A = keys[a];
             const TDepthKey& B = keys[b];
             if (A.maxZ < B.maxZ - tol)
+            {
                 ASSERT_LT(position[a], position[b]) << "well separated depths go back to front";
+            }
             if (ranks[position[a]].cluster == ranks[position[b]].cluster)
             {
                 ASSERT_LE(std::abs(A.maxZ - B.maxZ), tol) << "a cluster spans the tolerance";
                 if (A.flat != B.flat)
+                {
                     ASSERT_EQ(position[a] > position[b], A.flat) << "flat rectangles go last";
+                }
                 else if (A.creation < B.creation)
+                {
                     ASSERT_LT(position[a], position[b]) << "equal depths keep the model order";
+                }
             }
         }
     // The comparator of the final sort is a strict weak order.
