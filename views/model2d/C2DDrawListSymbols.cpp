@@ -59,14 +59,14 @@ private:
     CBrush* m_brush;
 };
 
-/// The colour of the pen, when it can be read.
-bool PenColor(const CPen* pen, COLORREF& color)
+/// Makes `brush` a solid brush in the colour of the selected pen and selects it; when the pen
+/// cannot be read the brush is left as it is.
+void SelectPenColorBrush(CDC& dc, CBrush& brush)
 {
     LOGPEN logPen;
-    if (!pen || !pen->GetLogPen(&logPen))
-        return false;
-    color = logPen.lopnColor;
-    return true;
+    const CPen* pen = dc.GetCurrentPen();
+    if (pen && pen->GetLogPen(&logPen) && brush.CreateSolidBrush(logPen.lopnColor))
+        dc.SelectObject(&brush);
 }
 } // namespace
 
@@ -578,10 +578,8 @@ void C2DDrawList::DrawBoardLayers(const C2DDrawItem& item)
         return;
     CDC& dc = *m_pCtx->hdc;
     CSelectionGuard guard(dc);
-    COLORREF color = 0;
     CBrush brush;
-    if (PenColor(dc.GetCurrentPen(), color) && brush.CreateSolidBrush(color))
-        dc.SelectObject(&brush);
+    SelectPenColorBrush(dc, brush);
     board->DrawType1Layers2D(*m_pCtx, item.toView, item.GetComponent()->GetSize());
 }
 
@@ -595,10 +593,8 @@ void C2DDrawList::DrawVias(const C2DDrawItem& item)
         return;
     CDC& dc = *m_pCtx->hdc;
     CSelectionGuard guard(dc);
-    COLORREF color = 0;
     CBrush brush;
-    if (PenColor(dc.GetCurrentPen(), color) && brush.CreateSolidBrush(color))
-        dc.SelectObject(&brush);
+    SelectPenColorBrush(dc, brush);
     const TPoint3D size = item.GetComponent()->GetSize();
     for (const TBoardVia& via : vias)
     {
