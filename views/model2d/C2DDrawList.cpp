@@ -532,8 +532,9 @@ void C2DDrawList::ResolveLook(C2DDrawItem& item, bool dim) const
         else
             color = faced->GetFaceColor(axis, side);
     }
-    else if (const CVisualPropsSolid* solid = look->AsTextured();
-             solid && !dynamic_cast<const CVisualPropsFaced*>(look) && solid->IsTextured())
+    // A faced look that is uniform answers as its solid part, so a uniform texture shows as
+    // it does in the 3-D view.
+    else if (const CVisualPropsSolid* solid = look->AsTextured(); solid && solid->IsTextured())
         texture = solid->GetTexture();
     item.texture = dynamic_cast<CTexture*>(texture);
     const COLORREF rgb = color & 0xFFFFFF;

@@ -9,6 +9,7 @@
 #include "views/model2d/I2DBoardDrawing.h"
 
 #include "views/IRender.h"
+#include "views/textures/CTexture.h"
 #include "views/base/CProjView.h"
 
 #include "check/CPreprocModelData.h"
@@ -22,6 +23,7 @@
 
 #include "document/CSorvikDoc.h"
 
+#include "model/looks/CVisualPropsSolid.h"
 #include "model/looks/IColorLookupTable.h"
 #include "model/props/CProps_FANx.h"
 #include "model/props/CProps_FSR.h"
@@ -34,6 +36,8 @@
 
 #include "foundation/TMatrix3x3.h"
 
+#include "platform/image/TDibImage.h"
+
 #include "platform/window/CDialog.h"
 #include "platform/window/CDialogTemplate.h"
 #include "platform/window/CHeadlessHost.h"
@@ -43,11 +47,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 
 namespace
@@ -97,6 +103,28 @@ public:
     bool GetEdge(int, SurfaceEdge&) const override { return false; }
     int painted = 0;
     CTransform lastView;
+};
+
+/// A texture of two by two texels, red and green over blue and yellow, without a library.
+class CTestTexture : public CTexture
+{
+public:
+    std::unique_ptr<TDibImage> CreateBitmap() override
+    {
+        auto image = std::make_unique<TDibImage>();
+        image->Allocate(2, 2);
+        const COLORREF texels[2][2] = {{RGB(255, 0, 0), RGB(0, 255, 0)},
+                                       {RGB(0, 0, 255), RGB(255, 255, 0)}};
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+            {
+                std::uint8_t* p = image->PixelFromTop(x, y);
+                p[0] = GetBValue(texels[y][x]);
+                p[1] = GetGValue(texels[y][x]);
+                p[2] = GetRValue(texels[y][x]);
+            }
+        return image;
+    }
 };
 
 /// A PCB object with one shown layer of type 1 and a via list.
@@ -707,6 +735,58 @@ TEST_F(C2DDrawListTest, RubberBandCollectsTheItemsItMeets)
         std::vector<CNodeObj*> out = {a};
         m_list->CollectInRect(m_ctx, c.band, out);
         EXPECT_EQ(out, c.expected);
+    }
+}
+
+TEST_F(C2DDrawListTest, TexturesAreStretchedOrTiledIntoTheBox)
+{
+    TObjRef<CTexture> texture{new CTestTexture};
+    CCompObj* box = Add(0, 1, TPoint3D(0.3, 0.3, 0.3), TPoint3D(0.4, 0.4, 0.4));
+    auto* look = dynamic_cast<CVisualPropsSolid*>(box->GetVisualProps());
+    ASSERT_TRUE(look);
+    look->SetTexture(texture.Get(), 0);
+    box->ModifyFlags(NODE_CUSTOM_LOOK, 0);
+    Touch();
+    ShowSide(0);
+    HideWalls();
+    // A 10 x 10 block in the middle of each quarter of the box.
+    const auto colours = [&](const PaintTestCanvas& canvas, double x, double y) {
+        std::set<COLORREF> seen;
+        const CPoint p = Pixel({x, y, 0});
+        for (int dy = -5; dy < 5; ++dy)
+            for (int dx = -5; dx < 5; ++dx)
+                seen.insert(canvas.At(p.x + dx, p.y + dy));
+        return seen;
+    };
+    const auto blueMost = [](COLORREF c) {
+        return GetBValue(c) > GetRValue(c) && GetBValue(c) > GetGValue(c);
+    };
+    const auto anyBlue = [&](const std::set<COLORREF>& seen) {
+        return std::any_of(seen.begin(), seen.end(), blueMost);
+    };
+    // Stretched: the image spans the box once, red in its top left quarter and yellow in its
+    // bottom right, the blue texel only at the bottom left.
+    (void)texture->SetMapping(true, 1.0);
+    ASSERT_TRUE(texture->IsStretched());
+    {
+        const auto canvas = Paint(true);
+        const COLORREF topLeft = At(*canvas, {0.4, 0.6, 0});
+        const COLORREF bottomRight = At(*canvas, {0.6, 0.4, 0});
+        EXPECT_GT(GetRValue(topLeft), GetGValue(topLeft) + 64);
+        EXPECT_GT(GetRValue(topLeft), GetBValue(topLeft) + 64);
+        EXPECT_GT(std::min(GetRValue(bottomRight), GetGValue(bottomRight)),
+                  GetBValue(bottomRight) + 64);
+        EXPECT_FALSE(anyBlue(colours(*canvas, 0.4, 0.6)));
+        EXPECT_TRUE(anyBlue(colours(*canvas, 0.4, 0.4)));
+    }
+    // Tiled at the texture's scale: every quarter shows the texels repeating.
+    (void)texture->SetMapping(false, 1.0);
+    ASSERT_FALSE(texture->IsStretched());
+    {
+        const auto canvas = Paint(true);
+        EXPECT_TRUE(anyBlue(colours(*canvas, 0.4, 0.6)));
+        EXPECT_TRUE(anyBlue(colours(*canvas, 0.6, 0.4)));
+        EXPECT_EQ(At(*canvas, {0.25, 0.5, 0}), RGB(255, 255, 255)) << "nothing outside the box";
     }
 }
 
