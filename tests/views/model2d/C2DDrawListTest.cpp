@@ -27,6 +27,7 @@
 #include "model/looks/IColorLookupTable.h"
 #include "model/props/CProps_FANx.h"
 #include "model/props/CProps_FSR.h"
+#include "model/props/CProps_PVR.h"
 #include "model/props/PropsKindTable.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CInteriorObj.h"
@@ -585,6 +586,81 @@ TEST_F(C2DDrawListTest, SymbolTableOfPixelCountsAndProbes)
          [&](const PaintTestCanvas& c, const CRect& box) {
              const CPoint m = centre(box);
              EXPECT_EQ(c.At(m.x, m.y), IdColor(222));
+         }},
+        {"a cooler with local y up the view: blue above, red below", 20, 1, {0.2, 0.2, 0.2},
+         {0.6, 0.6, 0.6}, 4, nullptr,
+         [&](const PaintTestCanvas& c, const CRect& box) {
+             const CPoint m = centre(box);
+             EXPECT_EQ(c.At(m.x, box.top + 10), RGB(0, 0, 255));
+             EXPECT_EQ(c.At(m.x, box.bottom - 10), RGB(255, 0, 0));
+         }},
+        {"a resistor model from the side", 21, 1, {0.2, 0.2, 0.2}, {0.6, 0.6, 0.6}, 4, nullptr,
+         [&](const PaintTestCanvas& c, const CRect& box) {
+             const CPoint m = centre(box);
+             EXPECT_EQ(c.At(m.x, m.y), IdColor(221));
+         }},
+        {"a resistor model from below", 21, 1, {0.2, 0.2, 0.2}, {0.6, 0.6, 0.6}, 1, nullptr,
+         [&](const PaintTestCanvas& c, const CRect& box) {
+             const CPoint m = centre(box);
+             EXPECT_EQ(c.At(m.x, m.y), IdColor(223));
+         }},
+        {"a porous filter has arrows in and out along its flow axis", 1, 1, {0.3, 0.3, 0.3},
+         {0.4, 0.4, 0.4}, 0,
+         [](CCompObj& block) {
+             auto& values = dynamic_cast<CProps_PVR&>(*block.GetProps()).Values();
+             values.type = CProps_PVR::TYPE_LIBRARY_FILTER;
+             values.libFlowAxis = 0;
+         },
+         [&](const PaintTestCanvas& c, const CRect& box) {
+             const CRect left(box.left - 15, box.top, box.left - 1, box.bottom);
+             const CRect right(box.right + 1, box.top, box.right + 15, box.bottom);
+             const CRect above(box.left, box.top - 15, box.right, box.top - 1);
+             EXPECT_GT(Ink(c, left), 5);
+             EXPECT_GT(Ink(c, right), 5);
+             EXPECT_EQ(Ink(c, above), 0);
+         }},
+        {"a porous block of coefficients has no arrows", 1, 1, {0.3, 0.3, 0.3},
+         {0.4, 0.4, 0.4}, 0, nullptr,
+         [&](const PaintTestCanvas& c, const CRect& box) {
+             CRect around = box;
+             around.InflateRect(15, 15);
+             EXPECT_EQ(Ink(c, around), Ink(c, box));
+         }},
+        {"a cooling pipe from the side has its inlet and outlet arrows", 14, 1, {0.3, 0.3, 0.3},
+         {0.4, 0.4, 0.4}, 4, nullptr,
+         [&](const PaintTestCanvas& c, const CRect& box) {
+             const CRect left(box.left - 15, box.top, box.left - 1, box.bottom);
+             const CRect right(box.right + 1, box.top, box.right + 15, box.bottom);
+             EXPECT_GT(Ink(c, left), 5);
+             EXPECT_GT(Ink(c, right), 5);
+         }},
+        {"a cooling pipe end-on has no arrows", 14, 1, {0.3, 0.3, 0.3}, {0.4, 0.4, 0.4}, 0,
+         nullptr,
+         [&](const PaintTestCanvas& c, const CRect& box) {
+             CRect around = box;
+             around.InflateRect(15, 15);
+             EXPECT_EQ(Ink(c, around), Ink(c, box));
+         }},
+        {"a room floor of perforated tiles is filled whole", 4, 0, {0.0, 0.2, 0.0},
+         {1.0, 1.0, 0}, 2,
+         [](CCompObj& floor) {
+             floor.SetGuid(kRoomFloorId);
+             floor.GetTransform().RotateQuarterTurns(0, 1); // lying flat, local z along y
+             floor.GetTransform().SetTranslation(TPoint3D(0, 0.2, 0));
+         },
+         [&](const PaintTestCanvas& c, const CRect& box) {
+             CRect inner = box;
+             inner.DeflateRect(2, 2);
+             EXPECT_EQ(c.Count(KindColor(4), inner), inner.Width() * inner.Height());
+         }},
+        {"an inclined block along its local x is its slab", 0, 11, {0.2, 0.2, 0.2},
+         {0.6, 0.6, 0.6}, 4, nullptr,
+         [&](const PaintTestCanvas& c, const CRect& box) {
+             const int filled = c.Count(KindColor(0), box);
+             EXPECT_GT(filled, 0);
+             EXPECT_LT(filled, box.Width() * box.Height() / 2);
+             EXPECT_EQ(c.At(box.left + 3, box.bottom - 3), KindColor(0)) << "the slab's foot";
+             EXPECT_EQ(c.At(box.left + 3, box.top + 3), white);
          }},
         {"a prism along its local x is a right triangle", 0, 5, {0.2, 0.2, 0.2},
          {0.6, 0.6, 0.6}, 4, nullptr,
