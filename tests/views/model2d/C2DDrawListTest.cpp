@@ -506,6 +506,51 @@ TEST_F(C2DDrawListTest, SymbolTableOfPixelCountsAndProbes)
              EXPECT_EQ(c.At(m.x + 1, m.y + 1), white);
              EXPECT_GT(c.Count(KindColor(5), box), 0);
          }},
+        {"a blowing fan seen from the side has its flow arrow", 5, 0, {0.2, 0.2, 0.5},
+         {0.6, 0.6, 0}, 4,
+         [](CCompObj& fan) {
+             auto& values = dynamic_cast<CProps_FANx&>(*fan.GetProps()).Values();
+             values.flowInput = CProps_FANx::FLOW_INPUT_VELOCITY;
+             values.velocity = 2;
+         },
+         [&](const PaintTestCanvas& c, const CRect& box) {
+             CRect outside = box;
+             outside.InflateRect(20, 0);
+             EXPECT_GT(Ink(c, outside) - Ink(c, box), 5);
+         }},
+        {"a failed fan has no flow arrow", 5, 0, {0.2, 0.2, 0.5}, {0.6, 0.6, 0}, 4,
+         [](CCompObj& fan) {
+             auto& values = dynamic_cast<CProps_FANx&>(*fan.GetProps()).Values();
+             values.flowInput = CProps_FANx::FLOW_INPUT_VELOCITY;
+             values.velocity = 2;
+             values.failed = 1;
+         },
+         [&](const PaintTestCanvas& c, const CRect& box) {
+             CRect outside = box;
+             outside.InflateRect(20, 0);
+             EXPECT_EQ(Ink(c, outside) - Ink(c, box), 0);
+         }},
+        {"a swirling fan shows the swirl arc round its hub", 5, 0, {0.2, 0.2, 0.5},
+         {0.6, 0.6, 0}, 0,
+         [](CCompObj& fan) {
+             auto& values = dynamic_cast<CProps_FANx&>(*fan.GetProps()).Values();
+             values.flowInput = CProps_FANx::FLOW_INPUT_VELOCITY;
+             values.velocity = 2;
+             values.angularVelocity = 100;
+         },
+         [&](const PaintTestCanvas& c, const CRect& box) {
+             const CPoint m = centre(box);
+             const int r = std::min(box.Width(), box.Height()) / 8; // the arc radius
+             // Outline-coloured pixels on the ring of the arc's radius, inside the hub.
+             int ring = 0;
+             for (int y = m.y - r - 2; y <= m.y + r + 2; ++y)
+                 for (int x = m.x - r - 2; x <= m.x + r + 2; ++x)
+                 {
+                     const double d = std::hypot(x - m.x, y - m.y);
+                     ring += d > r - 1.5 && d < r + 1.5 && c.At(x, y) == RGB(10, 20, 30);
+                 }
+             EXPECT_GT(ring, 20);
+         }},
         {"a flow source face-on from its front", 16, 0, {0.2, 0.2, 0.5}, {0.6, 0.6, 0}, 0,
          nullptr,
          [&](const PaintTestCanvas& c, const CRect& box) {
