@@ -58,6 +58,7 @@ class IGridShift;
 class IMonitorDataPart;
 struct TDocCommand;
 struct TPlacementAbilities;
+struct TSolverElementsEstimate;
 class INodeProcessor;
 class IPreprocModelData;
 class IRoomSettingsPart;
@@ -564,6 +565,57 @@ public:
                                     int fanAxis, const TPoint3D& gravity);
     // ==== End of model-tree services ========================================================
 
+    // ==== Solver commands (CSorvikDocSolver.cpp) ============================================
+    /// Why the last pre-run check stopped or warned.
+    enum ERunCheck
+    {
+        kRunCheckNone = 0,
+        kRunCheckWarnings = 1,
+        kRunCheckDiskSpace = 2,
+        kRunCheckMemory = 3,
+        kRunCheckConflicts = 4,
+        kRunCheckRadiationModel = 5,
+    };
+    /// The toolbar slots of the running images: the run commands, and the T-equation run.
+    static constexpr int kRunSlot = 0;
+    static constexpr int kTEquationSlot = 1;
+
+    /// Prepares and starts a run (restart with the given restart file, or one the user picks
+    /// when it is null); 1 when the run started.
+    int RunSolver(int restart, const char* restartFile);
+    /// The same preparation; then, with a base name, writes the solver input set under it
+    /// (1 when every file was written), or without one starts a run.
+    int WriteSolverInputFiles(const char* baseName);
+    /// Brings the solver elements up to date and estimates the disk space and memory of the
+    /// run; 0 to stop it.
+    int CheckResourcesBeforeRun(int silent);
+    /// The disk and memory checks on the grids' answer; 0 to stop the run.
+    int CheckRunResources(const TSolverElementsEstimate& estimate, int silent);
+    /// The model check before a run; 0 to stop it.
+    int CheckModelBeforeRun(int silent);
+    int GetRunCheckResult() const { return m_nRunCheckResult; }
+    /// The text of the run-check code; false, the text untouched, for 0 or an unknown code.
+    BOOL GetRunCheckMessage(CString& text) const;
+    /// The running image on the command's main-toolbar button, its own image kept in the slot.
+    void SetRunButtonImage(int commandId, int slot);
+    /// The slot's button gets its own image back.
+    void RestoreRunButtonImage(int slot);
+    /// The slot's command (-1 for none) and the image it had before (-1 for none).
+    int GetSwapCommand(int slot) const { return m_nSwapCmd[Slot(slot)]; }
+    int GetSwapSavedImage(int slot) const { return m_nSwapSavedImage[Slot(slot)]; }
+    /// Switches radiation off on the components too small to radiate; true when any changed.
+    bool UpdateEmissivities();
+    /// Offers to save the modified texture libraries the model uses; false to stop.
+    bool SaveModifiedTextureLibraries();
+    /// Writes the project report (kind 0 HTML, 1 XML); false when it was not written.
+    bool WriteProjectReport(const CString& path, int kind);
+    /// The update rule of Start/Stop and Restart/Stop: while a run goes, only the command
+    /// that started it (so that it stops it); otherwise a running image left on a button goes
+    /// back. Both need the solver programs and no optimiser dialog.
+    bool IsSolverRunCommandEnabled(UINT id) const;
+    void RestoreIdleRunButton();
+    // ==== End of solver commands ============================================================
+
 protected:
     /// The millisecond tick count (wraps after 49.7 days).
     virtual std::uint32_t GetTickCount() const;
@@ -647,6 +699,21 @@ protected:
     /// current, and the command's dialog open on it modeless until EndConstructorEdit.
     void OnObjectConstructor(UINT id);
     // ==== End of insert command handlers ====================================================
+
+    // ==== Solver command handlers (CSorvikDocSolver.cpp) ====================================
+    void OnSolverStartStop(UINT id);
+    /// Writes the solver input set, the report and the picture under a name the user picks.
+    void OnWriteSolverFiles(UINT id);
+    /// A solver command the document takes without doing anything.
+    void OnSolverNoAction(UINT id);
+    /// The file dialogs of the solver commands; false on Cancel.
+    virtual bool ChooseRestartFile(CString& path);
+    virtual bool ChooseSolverFilesPath(CString& path);
+    /// The free space (KiB) of the file system holding the path; false when unknown.
+    virtual bool GetDiskFreeKB(const char* path, std::uint64_t& kb) const;
+    /// The machine's physical memory, MiB.
+    virtual long long GetTotalMemoryMiB() const;
+    // ==== End of solver command handlers ====================================================
 
 private:
     void ClearContents();
@@ -845,8 +912,16 @@ private:
     std::vector<ObjRefHolder<CNodeObj>> m_selectedEdit;
     std::vector<ObjRefHolder<CNodeObj>> m_selectedSaved;
     // ==== End of selection, state and appearance: members ===================================
-    // ==== Solver run stamp: members ===========================================================
+    // ==== Solver run stamp: members ====================================================
     CString m_strSolverStartTime;
     CString m_strSolverCopyPath;
     // ==== End of solver run stamp: members ====================================================
+=======
+    // ==== Solver commands: members ===========================================================
+    static std::size_t Slot(int slot) { return slot == kTEquationSlot ? 1u : 0u; }
+    int m_nRunCheckResult = kRunCheckNone;
+    std::array<int, 2> m_nSwapCmd{-1, -1};
+    std::array<int, 2> m_nSwapSavedImage{-1, -1};
+    std::array<int, 2> m_nSwapImage{21, 22};
+    // ==== End of solver commands: members ===================================================
 };

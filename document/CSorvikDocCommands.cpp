@@ -128,6 +128,9 @@ BOOL CSorvikDoc::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
         if (nCode == CN_UPDATE_COMMAND_UI && !pHandlerInfo)
         {
             auto* ui = static_cast<CCmdUI*>(pExtra);
+            // A running image that outlived its run goes back first.
+            if (row->rule == EDocRule::solverRun)
+                RestoreIdleRunButton();
             bool enabled = false;
             int check = -1;
             EvaluateCommandRule(nID, enabled, check);
@@ -217,8 +220,11 @@ enum ERuleCondition : std::uint64_t
     kRedoAvailable = 1ull << 27,
     /// The program has the shape constructors' dialogs.
     kConstructorDialogs = 1ull << 28,
+    /// Start/Stop and Restart/Stop: the solver programs are there, no optimiser dialog is
+    /// open, and while a run goes only the command that started it.
+    kSolverRunCommand = 1ull << 29,
     /// Never holds: the command stays disabled.
-    kNever = 1ull << 29,
+    kNever = 1ull << 30,
 };
 
 bool IsSubmodel(const CSorvikDoc& doc)
@@ -337,6 +343,8 @@ constexpr TRuleCondition kRuleConditions[] = {
     {kRedoAvailable, [](const TRuleContext& c) { return IsUndoStepEnabled(c.doc, c.id, false); }},
     {kConstructorDialogs,
      [](const TRuleContext&) { return TRegistry<IConstructorDialogs>::IsRegistered(); }},
+    {kSolverRunCommand,
+     [](const TRuleContext& c) { return c.doc.IsSolverRunCommandEnabled(c.id); }},
     {kNever, [](const TRuleContext&) { return false; }},
 };
 
@@ -434,6 +442,7 @@ constexpr TRuleRow kRuleRows[] = {
     {EDocRule::saveAs, 0, 0, kMenuChoice},
     {EDocRule::undo, kUndoAvailable, 0, kMenuChoice},
     {EDocRule::redo, kRedoAvailable, 0, kMenuChoice},
+    {EDocRule::solverRun, kSolverRunCommand, 0, kMenuChoice},
 };
 
 constexpr bool RowsFollowTheRules()
@@ -441,7 +450,7 @@ constexpr bool RowsFollowTheRules()
     for (std::size_t i = 0; i < std::size(kRuleRows); ++i)
         if (static_cast<std::size_t>(kRuleRows[i].rule) != i)
             return false;
-    return static_cast<std::size_t>(EDocRule::redo) + 1 == std::size(kRuleRows);
+    return static_cast<std::size_t>(EDocRule::solverRun) + 1 == std::size(kRuleRows);
 }
 static_assert(RowsFollowTheRules(), "one row per rule, in the order of EDocRule");
 

@@ -68,6 +68,8 @@ enum class EDocRule : std::uint8_t
     saveAs,
     undo,
     redo,
+    /// Start/Stop and Restart/Stop.
+    solverRun,
 };
 
 enum EDocCommandFlags : unsigned int

@@ -1,10 +1,11 @@
 // IDocumentHost: what the project document's commands need of the application above it: the
 // usage count of each command, whether the optimiser dialog is open, the remembered choices
 // of the toolbar drop-down menus, the main window that takes posted commands, the questions
-// asked before deleting or disabling, and the model clipboard's format. The application
-// registers its implementation at start-up; headless (batch runs, tests of the document alone)
-// nothing is counted, no optimiser dialog is open, no choice is remembered and no question is
-// asked.
+// asked before deleting or disabling, the model clipboard's format, and the solver runs (whether
+// one runs, whether its programs are there, starting one, and whether runs go without
+// questions). The application registers its implementation at start-up; headless (batch runs,
+// tests of the document alone) nothing is counted, no optimiser dialog is open, no choice is
+// remembered, no question is asked, no solver runs and none can be started.
 #pragma once
 
 #include "platform/CString.h"
@@ -27,6 +28,8 @@ enum class EDocConfirm
     /// Disable of the current object: res 701.
     disableObject,
 };
+
+class CSorvikDoc;
 
 class IDocumentHost
 {
@@ -52,6 +55,48 @@ public:
         (void)document;
         (void)path;
         return false;
+    }
+
+    // The questions and the solver runs answer as a host without a user or a solver would,
+    // unless the host knows better.
+    /// Asks a question in a message box of the given type; the button chosen, 0 when nobody
+    /// can be asked (which is neither OK nor Yes).
+    virtual int AskQuestion(const CString& text, UINT type)
+    {
+        (void)text;
+        (void)type;
+        return 0;
+    }
+
+    // ---- Solver runs ------------------------------------------------------------------------
+    /// Whether a local solver run is in progress.
+    virtual bool IsSolverRunning() const { return false; }
+    /// Whether both solver programs (single and double precision) were found.
+    virtual bool HasSolverPrograms() const { return false; }
+    /// Starts the solver on the document's prepared input; 1 when the run started.
+    virtual int StartSolver(CSorvikDoc& document)
+    {
+        (void)document;
+        return 0;
+    }
+    /// Whether runs go without questions now (a batch queue or an optimisation runs).
+    virtual bool IsSilentRun() const { return false; }
+
+    // ---- The main window's main toolbar -------------------------------------------------------
+    virtual bool HasMainToolBar() const { return false; }
+    /// The image the command's button shows (its user image when it has one); false when the
+    /// toolbar has no button for the command.
+    virtual bool GetMainToolBarImage(UINT command, int& image) const
+    {
+        (void)command;
+        (void)image;
+        return false;
+    }
+    /// Gives the command's button another image and redraws the toolbar.
+    virtual void SetMainToolBarImage(UINT command, int image)
+    {
+        (void)command;
+        (void)image;
     }
 
 protected:

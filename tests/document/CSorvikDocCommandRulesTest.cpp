@@ -153,9 +153,10 @@ const std::map<UINT, std::string> kRecorded = {
     {32867, "EE.EEEEEEEEEEEE.EEEEEE"}, // Enclosure Properties
     {32868, "EEEEEEEEEEEEEEEEEEEEEE"}, // Global Settings
     {32870, "OOoOOOOOOOOOOOOoOOOOOO"}, // Model Check
-    {32873, "EEEEEEEEEEEEEEEEEEEEEE"}, // Restart/Stop
+    // The run commands need the solver programs, which this test's application lacks.
+    {32873, "......................"}, // Restart/Stop
     {32875, "EEEEEEEEEEEEEEEEEEEEEE"}, // Solver Settings
-    {32876, "EEEEEEEEEEEEEEEEEEEEEE"}, // Start/Stop
+    {32876, "......................"}, // Start/Stop
     {32878, "EEEEEEEEEEEEEEEEEEEEEE"}, // write the solver files
     {32880, "......................"}, // Start viewer
     {32885, "EEEEEEEEEEEEEEEEEEEEEE"}, // Write Report File

@@ -1,0 +1,399 @@
+// The document's solver commands: the disk and memory checks and their questions, the run-check
+// texts, the restart file, the stop of a running solver, the input set's failure, the running
+// picture on the main toolbar and the update rule of the run commands.
+#include "tests/check/SessionLogRecorder.h"
+#include "tests/document/DocCommandTestSupport.h"
+
+#include "document/CProjectSettings.h"
+#include "document/CSolverSettings.h"
+#include "document/CommandIds.h"
+#include "document/DocumentParts.h"
+
+#include "platform/CStringTable.h"
+#include "platform/IUiService.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+/// The application side of the runs: questions answered from a list, the solver's state, the
+/// runs started, and a main toolbar of command buttons with their pictures.
+class CRunHost : public CFakeDocumentHost
+{
+public:
+    int AskQuestion(const CString& text, UINT type) override
+    {
+        questions.push_back({text.GetString(), type});
+        if (answers.empty())
+            return 0;
+        const int answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
+    bool IsSolverRunning() const override { return running; }
+    bool HasSolverPrograms() const override { return programs; }
+    int StartSolver(CSorvikDoc&) override
+    {
+        ++starts;
+        return 1;
+    }
+    bool IsSilentRun() const override { return silent; }
+    bool HasMainToolBar() const override { return toolBar; }
+    bool GetMainToolBarImage(UINT command, int& image) const override
+    {
+        const auto it = buttons.find(command);
+        if (!toolBar || it == buttons.end())
+            return false;
+        image = it->second;
+        return true;
+    }
+    void SetMainToolBarImage(UINT command, int image) override { buttons[command] = image; }
+
+    struct TQuestion
+    {
+        std::string text;
+        UINT type;
+    };
+    std::vector<TQuestion> questions;
+    std::vector<int> answers;
+    bool running = false;
+    bool programs = true;
+    bool silent = false;
+    int starts = 0;
+    bool toolBar = true;
+    std::map<UINT, int> buttons{{ID_SOLVER_START, 5}, {ID_SOLVER_RESTART, 6}};
+};
+
+/// A document on a machine of the test's making: free space and memory as the test sets them,
+/// its messages and pictures kept, its file dialogs answered by the test.
+class CRunDoc : public CQuietDoc
+{
+public:
+    bool GetDiskFreeKB(const char* path, std::uint64_t& kb) const override
+    {
+        const auto it = freeKB.find(path);
+        if (it == freeKB.end())
+            return false;
+        kb = it->second;
+        return true;
+    }
+    long long GetTotalMemoryMiB() const override { return memoryMiB; }
+    void ShowError(const CString& text) override { errors.push_back(text.GetString()); }
+    bool WriteViewPicture(const CString& path) override
+    {
+        pictures.push_back(path.GetString());
+        return false;
+    }
+    bool ChooseSolverFilesPath(CString& path) override
+    {
+        path = chosenPath;
+        return !path.IsEmpty();
+    }
+    bool ChooseRestartFile(CString& path) override
+    {
+        path = chosenPath;
+        return !path.IsEmpty();
+    }
+    using CSorvikDoc::OnSolverStartStop;
+    using CSorvikDoc::OnWriteSolverFiles;
+
+    std::map<std::string, std::uint64_t> freeKB;
+    long long memoryMiB = 16384;
+    std::vector<std::string> errors;
+    std::vector<std::string> pictures;
+    CString chosenPath;
+};
+
+/// A new project whose only result file, the field file, goes to drive Q:, whose free space
+/// the test gives.
+void SetUpRunDoc(CRunDoc& doc)
+{
+    doc.InitNewDocument();
+    CSolverSettings& settings = *doc.GetSolverSettings();
+    settings.SetFieldFile("Q:\\run\\a.fld");
+    settings.SetPlotFile("Q:\\run\\a.plt");
+    settings.SetListingFile("Q:\\run\\a.lst");
+    settings.bSaveRestart = 1;
+    settings.bSavePlot = 0;
+    settings.bSaveListing = 0;
+    doc.freeKB = {{"Q:/", 1u << 30}};
+}
+
+class CSorvikDocSolverTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetCurrentStringTable("sorvik");
+        SetUpRunDoc(doc);
+    }
+
+    CRunHost host;
+    TScopedRegistration<IDocumentHost> registration{host};
+    CFolderUndoHost undoHost;
+    TScopedRegistration<const IUndoHost> undoRegistration{undoHost};
+    CSessionLogRecorder log;
+    CRunDoc doc;
+};
+
+TSolverElementsEstimate Estimate(long long cells, long long elementMemory)
+{
+    TSolverElementsEstimate estimate;
+    estimate.hasElements = true;
+    estimate.nodes = cells;
+    estimate.cells = cells;
+    estimate.elementMemoryMiB = elementMemory;
+    return estimate;
+}
+} // namespace
+
+TEST_F(CSorvikDocSolverTest, ResourceChecksAskStopAndSetTheirCodes)
+{
+    // 1e6 cells: a field file of 70 MiB. Element memory 1000 MiB, economy single precision.
+    const struct
+    {
+        const char* name;
+        std::uint64_t freeKB;
+        long long memory;
+        bool silent;
+        std::vector<int> answers;
+        int result;
+        int code;
+        std::vector<std::string> asked;
+    } cases[] = {
+        {"enough of both", 70 * 1024, 1000, false, {}, 1, 0, {}},
+        {"disk short, cancelled", 60 * 1024 + 512, 1000, false, {IDCANCEL}, 0, 2,
+         {"Disk space may be insufficient to write result files.\nDisk 'Q:/' :\tRequired "
+          "(estimate): 70 Mb\tAvailable: 60 Mb"}},
+        {"disk short, accepted", 60 * 1024, 1000, false, {IDOK}, 1, 2, {"Disk space"}},
+        {"disk short, nobody to ask", 60 * 1024, 1000, false, {}, 0, 2, {"Disk space"}},
+        {"disk short, silent", 60 * 1024, 1000, true, {}, 0, 2, {}},
+        {"memory short, declined", 70 * 1024, 999, false, {IDNO}, 0, 3,
+         {"The available RAM may be insufficient to run this case:\n\n\tRequired RAM "
+          "(estimate): 1000 Mb \n\tAvailable RAM: 999 Mb\n\nDo you wish to continue?"}},
+        {"memory short, accepted", 70 * 1024, 999, false, {IDYES}, 1, 3, {"The available RAM"}},
+        {"memory short, silent: the run goes on", 70 * 1024, 999, true, {}, 1, 0, {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        host.questions.clear();
+        host.answers = c.answers;
+        CRunDoc fresh;
+        SetUpRunDoc(fresh);
+        fresh.freeKB = {{"Q:/", c.freeKB}};
+        fresh.memoryMiB = c.memory;
+        EXPECT_EQ(fresh.CheckRunResources(Estimate(1000000, 1000), c.silent ? 1 : 0), c.result);
+        EXPECT_EQ(fresh.GetRunCheckResult(), c.code);
+        ASSERT_EQ(host.questions.size(), c.asked.size());
+        for (std::size_t i = 0; i < c.asked.size(); ++i)
+            EXPECT_EQ(host.questions[i].text.rfind(c.asked[i], 0), 0u) << host.questions[i].text;
+        CString text = "kept";
+        EXPECT_EQ(fresh.GetRunCheckMessage(text) != FALSE, c.code != 0);
+        EXPECT_EQ(text, c.code == 2   ? "Insufficient amount of disk space."
+                        : c.code == 3 ? "Insufficient amount of RAM."
+                                      : "kept");
+    }
+}
+
+TEST_F(CSorvikDocSolverTest, MemoryRequirementUsesTheSolversAndPrecision)
+{
+    doc.freeKB = {{"Q:/", 1u << 30}};
+    doc.memoryMiB = 4000;
+    // 1000 MiB of elements: 4540 MiB with fast solvers in double precision, 3470 in single.
+    CSolverSettings& settings = *doc.GetSolverSettings();
+    settings.AmgParams.nUseAmg[0] = 1;
+    settings.AmgParams.nUseAmg[1] = 1;
+    settings.bDoublePrecision = 1;
+    host.answers = {IDNO};
+    EXPECT_EQ(doc.CheckRunResources(Estimate(10, 1000), 0), 0);
+    ASSERT_EQ(host.questions.size(), 1u);
+    EXPECT_NE(host.questions[0].text.find("Required RAM (estimate): 4540 Mb"), std::string::npos);
+    settings.bDoublePrecision = 0;
+    host.questions.clear();
+    EXPECT_EQ(doc.CheckRunResources(Estimate(10, 1000), 0), 1);
+    EXPECT_TRUE(host.questions.empty());
+}
+
+TEST_F(CSorvikDocSolverTest, ANewModelPassesTheResourceCheck)
+{
+    // The grids of the real grid layer, on a model with nothing in it.
+    doc.freeKB = {{"Q:/", 1u << 30}};
+    EXPECT_EQ(doc.CheckResourcesBeforeRun(0), 1);
+    EXPECT_EQ(doc.GetRunCheckResult(), 0);
+    EXPECT_TRUE(host.questions.empty());
+}
+
+TEST_F(CSorvikDocSolverTest, ConflictsStopTheRunAndANewRunClearsTheCode)
+{
+    struct CConflicts : IPreprocModelData
+    {
+        void Rebuild(CNodeObj*) override {}
+        void Update() override {}
+        int CountConflicts() override { return conflicts; }
+        int conflicts = 1;
+    };
+    struct CFactory : IPreprocModelDataFactory
+    {
+        std::unique_ptr<IPreprocModelData> Create(CSorvikDoc*) const override
+        {
+            return std::make_unique<CConflicts>();
+        }
+    } factory;
+    const TScopedRegistration<const IPreprocModelDataFactory> registration(factory);
+    CRunDoc conflicting;
+    SetUpRunDoc(conflicting);
+    EXPECT_EQ(conflicting.RunSolver(0, nullptr), 0);
+    EXPECT_EQ(host.starts, 0);
+    EXPECT_EQ(conflicting.GetRunCheckResult(), 4);
+    CString text;
+    EXPECT_TRUE(conflicting.GetRunCheckMessage(text));
+    EXPECT_EQ(text, "Project has conflicts between components.");
+    ASSERT_EQ(conflicting.messages.size(), 1u);
+    EXPECT_EQ(conflicting.messages[0], "This model contains conflicts.");
+    // Silent runs stop with the same code and no message.
+    host.silent = true;
+    EXPECT_EQ(conflicting.WriteSolverInputFiles(nullptr), 0);
+    EXPECT_EQ(conflicting.messages.size(), 1u);
+
+    // The next run starts from code 0.
+    static_cast<CConflicts*>(conflicting.GetPackagePreproc())->conflicts = 0;
+    EXPECT_EQ(conflicting.RunSolver(0, nullptr), 1);
+    EXPECT_EQ(conflicting.GetRunCheckResult(), 0);
+    EXPECT_FALSE(conflicting.GetRunCheckMessage(text));
+}
+
+TEST_F(CSorvikDocSolverTest, RestartNeedsAnExistingRestartFile)
+{
+    doc.freeKB = {{"Q:/", 1u << 30}};
+    const std::string missing = (undoHost.folder.Path() / "missing.fld").string();
+    EXPECT_EQ(doc.RunSolver(1, missing.c_str()), 0);
+    EXPECT_EQ(host.starts, 0);
+    EXPECT_EQ(doc.GetSolverSettings()->bRestartRun, 0);
+
+    const std::string field = (undoHost.folder.Path() / "last.fld").string();
+    std::ofstream(field) << "field";
+    EXPECT_EQ(doc.RunSolver(1, field.c_str()), 1);
+    EXPECT_EQ(host.starts, 1);
+    EXPECT_EQ(doc.GetSolverSettings()->bRestartRun, 1);
+    CString stored;
+    doc.GetSolverSettings()->GetRestartFilePath(stored);
+    EXPECT_EQ(std::string(stored.GetString()), field);
+
+    // Without a file the user picks one; Cancel stops the run.
+    doc.chosenPath.Empty();
+    EXPECT_EQ(doc.RunSolver(1, nullptr), 0);
+    EXPECT_EQ(host.starts, 1);
+    EXPECT_EQ(doc.GetSolverSettings()->bRestartRun, 0);
+}
+
+TEST_F(CSorvikDocSolverTest, StartWhileASolverRunsAsksToStopInstead)
+{
+    host.running = true;
+    doc.OnSolverStartStop(ID_SOLVER_START);
+    EXPECT_EQ(host.starts, 0);
+    EXPECT_EQ(host.posted, std::vector<UINT>{ID_SOLVER_STOP});
+    EXPECT_EQ(doc.GetSwapCommand(CSorvikDoc::kRunSlot), -1);
+
+    host.running = false;
+    doc.freeKB = {{"Q:/", 1u << 30}};
+    doc.OnSolverStartStop(ID_SOLVER_RESTART);
+    // Restart without a restart file chosen: no run, the running picture stays for now.
+    EXPECT_EQ(host.starts, 0);
+    EXPECT_EQ(doc.GetSwapCommand(CSorvikDoc::kRunSlot), static_cast<int>(ID_SOLVER_RESTART));
+    EXPECT_EQ(host.buttons[ID_SOLVER_RESTART], 21);
+    doc.OnSolverStartStop(ID_SOLVER_START);
+    EXPECT_EQ(host.starts, 1);
+}
+
+TEST_F(CSorvikDocSolverTest, RunningPictureSwapsAndComesBack)
+{
+    doc.SetRunButtonImage(ID_SOLVER_START, CSorvikDoc::kRunSlot);
+    EXPECT_EQ(host.buttons[ID_SOLVER_START], 21);
+    EXPECT_EQ(doc.GetSwapSavedImage(CSorvikDoc::kRunSlot), 5);
+    // The same command again keeps the picture it saved.
+    doc.SetRunButtonImage(ID_SOLVER_START, CSorvikDoc::kRunSlot);
+    EXPECT_EQ(doc.GetSwapSavedImage(CSorvikDoc::kRunSlot), 5);
+    // The other slot has a picture of its own.
+    host.buttons[33093] = 9;
+    doc.SetRunButtonImage(33093, CSorvikDoc::kTEquationSlot);
+    EXPECT_EQ(host.buttons[33093], 22);
+
+    doc.RestoreRunButtonImage(CSorvikDoc::kRunSlot);
+    EXPECT_EQ(host.buttons[ID_SOLVER_START], 5);
+    EXPECT_EQ(doc.GetSwapCommand(CSorvikDoc::kRunSlot), -1);
+    EXPECT_EQ(doc.GetSwapSavedImage(CSorvikDoc::kRunSlot), -1);
+    EXPECT_EQ(doc.GetSwapCommand(CSorvikDoc::kTEquationSlot), 33093);
+
+    // A command without a button is remembered, with no picture to give back.
+    doc.SetRunButtonImage(ID_SOLVER_STOP, CSorvikDoc::kRunSlot);
+    EXPECT_EQ(doc.GetSwapCommand(CSorvikDoc::kRunSlot), static_cast<int>(ID_SOLVER_STOP));
+    EXPECT_EQ(doc.GetSwapSavedImage(CSorvikDoc::kRunSlot), -1);
+    // Without a main toolbar nothing is remembered.
+    host.toolBar = false;
+    doc.SetRunButtonImage(ID_SOLVER_RESTART, CSorvikDoc::kRunSlot);
+    EXPECT_EQ(doc.GetSwapCommand(CSorvikDoc::kRunSlot), static_cast<int>(ID_SOLVER_STOP));
+}
+
+TEST_F(CSorvikDocSolverTest, RunCommandsAreEnabledAsTheRunsAllow)
+{
+    const auto enabled = [&](UINT id) { return ProbeCommand(doc, id).m_enabled; };
+    EXPECT_TRUE(enabled(ID_SOLVER_START));
+    EXPECT_TRUE(enabled(ID_SOLVER_RESTART));
+    // While a run goes, only the command that started it (it stops the run).
+    doc.SetRunButtonImage(ID_SOLVER_RESTART, CSorvikDoc::kRunSlot);
+    host.running = true;
+    EXPECT_FALSE(enabled(ID_SOLVER_START));
+    EXPECT_TRUE(enabled(ID_SOLVER_RESTART));
+    EXPECT_EQ(host.buttons[ID_SOLVER_RESTART], 21);
+    // The run is over: the button gets its own picture back as the rule is asked.
+    host.running = false;
+    EXPECT_TRUE(enabled(ID_SOLVER_START));
+    EXPECT_EQ(host.buttons[ID_SOLVER_RESTART], 6);
+    EXPECT_EQ(doc.GetSwapCommand(CSorvikDoc::kRunSlot), -1);
+
+    host.optCenterOpen = true;
+    EXPECT_FALSE(enabled(ID_SOLVER_START));
+    host.optCenterOpen = false;
+    host.programs = false;
+    EXPECT_FALSE(enabled(ID_SOLVER_RESTART));
+    // Writing the solver files is always at hand; the settings wait for their dialog.
+    EXPECT_TRUE(enabled(32878));
+    EXPECT_FALSE(enabled(ID_SOLVER_SETTINGS));
+}
+
+TEST_F(CSorvikDocSolverTest, UnwrittenInputSetIsNamedAndGetsNoReportOrPicture)
+{
+    doc.freeKB = {{"Q:/", 1u << 30}};
+    doc.GetProjectSettings()->GetReportSettings()->m_bWriteWithSolverFiles = 1;
+    const std::string base = (undoHost.folder.Path() / "no-such-folder" / "case").string();
+    doc.chosenPath = (base + ".v2").c_str();
+    doc.OnWriteSolverFiles(32878);
+    ASSERT_EQ(doc.errors.size(), 1u);
+    const std::string prefix = "The solver input files were not written: ";
+    EXPECT_EQ(doc.errors[0].rfind(prefix, 0), 0u) << doc.errors[0];
+    EXPECT_GT(doc.errors[0].size(), prefix.size());
+    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), doc.errors[0]), log.lines.end());
+    EXPECT_TRUE(doc.pictures.empty());
+    EXPECT_FALSE(std::filesystem::exists(base + ".rep"));
+
+    // Cancelled: nothing at all.
+    doc.errors.clear();
+    doc.chosenPath.Empty();
+    doc.OnWriteSolverFiles(32878);
+    EXPECT_TRUE(doc.errors.empty());
+}
+
+TEST_F(CSorvikDocSolverTest, TheModelCheckSaysWhatItDidNotCheck)
+{
+    EXPECT_EQ(doc.CheckModelBeforeRun(0), 1);
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_NE(log.lines.back().find("not checked"), std::string::npos) << log.lines.back();
+    EXPECT_FALSE(doc.WriteProjectReport((undoHost.folder.Path() / "r.rep").c_str(), 0));
+    EXPECT_FALSE(std::filesystem::exists(undoHost.folder.Path() / "r.rep"));
+}
