@@ -6,6 +6,7 @@
 #include "app/frame/CProjPanelView.h"
 
 #include "views/model3d/C3DView.h"
+#include "app/frame/CToolBarBase.h"
 
 #include "platform/window/CWnd.h"
 #include "platform/window/WindowMessages.h"
@@ -70,4 +71,56 @@ bool CAppDocumentHost::Confirm(EDocConfirm question)
         return m_app.ConfirmDisableObject() != FALSE;
     }
     return false;
+}
+
+int CAppDocumentHost::ShowMessageBox(const CString& text, UINT type)
+{
+    return m_app.DoMessageBox(text, type);
+}
+
+bool CAppDocumentHost::IsSolverRunning() const
+{
+    return m_app.IsSolverRunning() != FALSE;
+}
+
+bool CAppDocumentHost::HasSolverPrograms() const
+{
+    return m_app.HasSolverPrograms() != FALSE;
+}
+
+int CAppDocumentHost::StartSolver(CSorvikDoc& document)
+{
+    return m_app.StartSolver(document);
+}
+
+bool CAppDocumentHost::IsSilentRun() const
+{
+    return m_app.IsBatchRunning() != FALSE;
+}
+
+CToolBarBase* CAppDocumentHost::GetMainToolBar() const
+{
+    auto* frame = dynamic_cast<CMainFrameWnd*>(m_app.GetUiMainWnd());
+    return frame ? frame->GetToolBars().GetMainToolBar() : nullptr;
+}
+
+bool CAppDocumentHost::HasMainToolBar() const
+{
+    return GetMainToolBar() != nullptr;
+}
+
+bool CAppDocumentHost::GetMainToolBarImage(UINT command, int& image) const
+{
+    const CToolBarBase* toolBar = GetMainToolBar();
+    const int index = toolBar ? toolBar->FindCommandButton(command) : -1;
+    if (index < 0)
+        return false;
+    image = toolBar->GetButtonImage(index);
+    return true;
+}
+
+void CAppDocumentHost::SetMainToolBarImage(UINT command, int image)
+{
+    if (CToolBarBase* toolBar = GetMainToolBar())
+        (void)toolBar->SetCommandImage(command, image);
 }

@@ -1,12 +1,14 @@
 // CAppDocumentHost: the application's side of the project document's commands: the usage
 // counts in the profile, the optimiser dialog's state, the remembered choices of the drop-down
 // menus, the main window that takes posted commands, the delete confirmation and the model
-// clipboard's format.
+// clipboard's format, the questions (none in command-file mode), the solver runs, and the
+// running picture on the main toolbar.
 #pragma once
 
 #include "document/IDocumentHost.h"
 
 class CAppObj;
+class CToolBarBase;
 
 class CAppDocumentHost : public IDocumentHost
 {
@@ -21,7 +23,17 @@ public:
     UINT GetObjectClipboardFormat() const override;
     bool Confirm(EDocConfirm question) override;
     bool WriteViewPicture(CSorvikDoc& document, const CString& path) override;
+    int ShowMessageBox(const CString& text, UINT type) override;
+    bool IsSolverRunning() const override;
+    bool HasSolverPrograms() const override;
+    int StartSolver(CSorvikDoc& document) override;
+    bool IsSilentRun() const override;
+    bool HasMainToolBar() const override;
+    bool GetMainToolBarImage(UINT command, int& image) const override;
+    void SetMainToolBarImage(UINT command, int image) override;
 
 private:
+    CToolBarBase* GetMainToolBar() const;
+
     CAppObj& m_app;
 };

@@ -344,7 +344,7 @@ BOOL CAppObj::InitInstance()
     if (commandLine.commandFileMode)
     {
         m_bCommandFileMode = true;
-        std::fprintf(stderr, "Command files cannot be run by this version\n");
+        RunCommandFile(commandLine.commandFile);
         return FALSE;
     }
     // A project named on the command line is found from the folder the program started in.

@@ -154,6 +154,14 @@ public:
     }
     /// Whether a batch of solver runs is in progress; the batch code overrides.
     virtual BOOL IsBatchRunning() const { return FALSE; }
+    /// Whether the solver programs were found, and the start of a run on the document's
+    /// prepared input (1 when it started); the run code overrides: until then no run starts.
+    virtual BOOL HasSolverPrograms() const { return FALSE; }
+    virtual int StartSolver(CSorvikDoc& document)
+    {
+        (void)document;
+        return 0;
+    }
 
     // ---- User libraries ---------------------------------------------------------------------
     /// The library open in the objects, PCB components or materials command target; null
@@ -271,6 +279,9 @@ public:
     void ShowTipOfTheDay();
     const CString& GetSolverStatusText(int index) const;
     bool IsCommandFileMode() const { return m_bCommandFileMode; }
+    /// The command-file mode's work in the current folder: the sample model and its outputs,
+    /// then the log "Sorvik.log" (CAppObjCommandFile.cpp).
+    void RunCommandFile(const CString& commandFile);
     bool IsShuttingDown() const { return m_bShuttingDown; }
     BOOL IsNoVisualTheme() const { return m_bNoVisualTheme; }
     /// Never found on this system: the IDF model loader is not a registered component here.

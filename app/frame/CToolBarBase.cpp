@@ -240,6 +240,17 @@ void CToolBarBase::ReplaceWithMenuButton(UINT command)
     }
 }
 
+bool CToolBarBase::SetCommandImage(UINT command, int image)
+{
+    const int index = FindCommandButton(command);
+    if (index < 0)
+        return false;
+    m_buttons[static_cast<std::size_t>(index)].image = image;
+    m_bChanged = true;
+    Changed();
+    return true;
+}
+
 void CToolBarBase::ReplaceWithComboButton(UINT command)
 {
     if (const int index = FindCommandButton(command); index >= 0)

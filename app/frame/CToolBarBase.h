@@ -81,6 +81,9 @@ public:
     const std::vector<TToolButton>& GetButtons() const { return m_buttons; }
     /// The index of the first button of the command; -1 for none.
     int FindCommandButton(UINT command) const;
+    /// Gives the first button of the command another picture of the strip (the solver runs
+    /// show their running picture so); false when no button has the command.
+    bool SetCommandImage(UINT command, int image);
     const std::vector<UINT>& GetRemovedCommands() const { return m_removedCommands; }
     const std::vector<UINT>& GetHiddenCommands() const { return m_hiddenCommands; }
 

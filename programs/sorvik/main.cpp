@@ -1,12 +1,15 @@
-// The modeller's entry point: "--help" and "--version" answer without a display; a display
-// that cannot be reached is reported plainly; otherwise the application object runs on the wx
-// back end with its main window.
+// The modeller's entry point: "--help" and "--version" answer without a display, and so does
+// the command-file mode, which runs the application object on the headless back end with no
+// main window and every question declined; a display that cannot be reached is reported
+// plainly; otherwise the application object runs on the wx back end with its main window.
 #include "CWxMainFrame.h"
 
 #include "app/CAppObj.h"
 #include "app/CommandLine.h"
 
+#include "platform/IUiService.h"
 #include "platform/Version.h"
+#include "platform/window/CHeadlessHost.h"
 #include "platform/wx/CWxApp.h"
 
 #include <wx/app.h>
@@ -62,6 +65,39 @@ void WatchTerminateRequest(wxFrame* frame)
                 });
     timer->Start(250);
 }
+
+/// The command-file mode's answer to every message box: none of its buttons, so that every
+/// question reads as declined. The text still goes to standard error.
+class CDecliningUiService : public IUiService
+{
+public:
+    int MessageBox(const CString& text, const CString& caption, unsigned int) override
+    {
+        std::fprintf(stderr, "[%s] %s\n", caption.GetString(), text.GetString());
+        return 0;
+    }
+};
+
+/// Runs the command-file mode without the toolkit; the program's exit code.
+int RunCommandFileMode(std::vector<CString> arguments)
+{
+    CHeadlessHost host;
+    host.Install();
+    CDecliningUiService declining;
+    TRegistry<IUiService>::Set(&declining);
+    TAppObjOptions options;
+    options.arguments = std::move(arguments);
+    int exitCode = 0;
+    {
+        CAppObj app(std::move(options));
+        // It always ends the start: the mode has run.
+        (void)app.InitInstance();
+        exitCode = app.ExitInstance();
+    }
+    TRegistry<IUiService>::Set(nullptr);
+    host.Uninstall();
+    return exitCode;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -86,6 +122,9 @@ int main(int argc, char** argv)
                      GetCommandLineUsage().GetString());
         return 2;
     }
+    // The command-file mode needs no display.
+    if (line.commandFileMode)
+        return RunCommandFileMode(std::move(arguments));
     // Without a display the toolkit cannot start and would stop the program with a trap.
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");

@@ -211,7 +211,11 @@ TEST_F(CAppObjTest, CommandFileModeShowsNoBoxes)
     TAppObjOptions options = TestAppOptions(m_folder);
     options.arguments = {"/c", "run.txt"};
     CAppObj app(options);
+    // The mode writes its outputs into the folder it starts in.
+    const fs::path start = fs::current_path();
+    fs::current_path(m_folder);
     EXPECT_FALSE(app.InitInstance());
+    fs::current_path(start);
     EXPECT_TRUE(app.IsCommandFileMode());
     EXPECT_EQ(app.DoMessageBox("asked", MB_YESNO), 0);
     EXPECT_TRUE(m_ui.GetBoxes().empty());

@@ -2,6 +2,7 @@
 // opens at start (found from the folder the program started in), one that cannot be opened
 // ends the start, and the program itself answers --help and a display it cannot reach.
 #include "THeadlessAppTest.h"
+#include "tests/app/ProgramRun.h"
 
 #include "app/CommandLine.h"
 
@@ -135,74 +136,14 @@ TEST_F(CommandLineStartTest, AProjectThatCannotBeOpenedEndsTheStart)
     EXPECT_FALSE(Start({(m_folder / "Missing.hcc").c_str()}));
 }
 
-/// Runs the program with `arguments` and DISPLAY set to `display`; its exit code, standard
-/// output and standard error.
-struct TRun
-{
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(int fd)
-{
-    std::string text;
-    std::array<char, 4096> buffer{};
-    for (ssize_t n; (n = ::read(fd, buffer.data(), buffer.size())) > 0;)
-        text.append(buffer.data(), static_cast<std::size_t>(n));
-    return text;
-}
-
-TRun RunProgram(const std::vector<std::string>& arguments, const char* display,
-                const fs::path& home)
-{
-    const fs::path out = home / "out.txt";
-    const fs::path err = home / "err.txt";
-    const pid_t pid = ::fork();
-    if (pid == 0)
-    {
-        ::setenv("HOME", home.c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
-        ::setenv("TMPDIR", home.c_str(), 1);
-        ::setenv("DISPLAY", display, 1);
-        ::unsetenv("WAYLAND_DISPLAY");
-        // The descriptors, not the streams, go to the files: standard error stays unbuffered,
-        // as on a terminal, so that a line written just before _exit is kept.
-        const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (outFd < 0 || errFd < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0)
-            std::_Exit(126);
-        std::vector<char*> argv{const_cast<char*>(SORVIK_PROGRAM)};
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        ::execv(SORVIK_PROGRAM, argv.data());
-        std::_Exit(127);
-    }
-    TRun run;
-    int status = 0;
-    if (pid > 0 && ::waitpid(pid, &status, 0) == pid)
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    for (const auto& [path, text] : {std::pair{out, &run.out}, std::pair{err, &run.err}})
-    {
-        std::FILE* file = std::fopen(path.c_str(), "r");
-        if (file)
-        {
-            *text = ReadAll(::fileno(file));
-            std::fclose(file);
-        }
-    }
-    return run;
-}
 
 TEST(SorvikCommandLineTest, HelpNeedsNoDisplay)
 {
     const fs::path home = MakeTestFolder("sorvik-help");
-    const TRun run = RunProgram({"--help"}, "", home);
+    const TRun run = RunProgram(SORVIK_PROGRAM, {"--help"}, "", home);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("Usage: sorvik [PROJECT.hcc]"), std::string::npos) << run.out;
-    const TRun unknown = RunProgram({"--frobnicate"}, "", home);
+    const TRun unknown = RunProgram(SORVIK_PROGRAM, {"--frobnicate"}, "", home);
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_NE(unknown.err.find("unknown option '--frobnicate'"), std::string::npos)
         << unknown.err;
@@ -213,7 +154,7 @@ TEST(SorvikCommandLineTest, ADisplayWithoutServerIsReportedPlainly)
 {
     const fs::path home = MakeTestFolder("sorvik-no-display");
     // No X server listens on display 87 of this machine.
-    const TRun run = RunProgram({}, ":87", home);
+    const TRun run = RunProgram(SORVIK_PROGRAM, {}, ":87", home);
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_NE(run.err.find("Sorvik cannot open the display \":87\""), std::string::npos)
         << run.err;
@@ -298,7 +239,7 @@ TEST(SorvikCommandLineTest, ALostDisplayEndsTheProgramPlainly)
                         std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 server.Kill();
             });
-        const TRun run = RunProgram({}, server.GetDisplay().c_str(), home);
+        const TRun run = RunProgram(SORVIK_PROGRAM, {}, server.GetDisplay().c_str(), home);
         killer.join();
         // Never a trap or another signal: exit code 1. Inside the toolkit's own start its
         // handler ends the program without a word; everywhere else the program says why, and

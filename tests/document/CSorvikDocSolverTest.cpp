@@ -21,14 +21,14 @@
 
 namespace
 {
-/// The application side of the runs: questions answered from a list, the solver's state, the
+/// The application side of the runs: message boxes answered from a list, the solver's state, the
 /// runs started, and a main toolbar of command buttons with their pictures.
 class CRunHost : public CFakeDocumentHost
 {
 public:
-    int AskQuestion(const CString& text, UINT type) override
+    int ShowMessageBox(const CString& text, UINT type) override
     {
-        questions.push_back({text.GetString(), type});
+        boxes.push_back({text.GetString(), type});
         if (answers.empty())
             return 0;
         const int answer = answers.front();
@@ -54,12 +54,12 @@ public:
     }
     void SetMainToolBarImage(UINT command, int image) override { buttons[command] = image; }
 
-    struct TQuestion
+    struct TBox
     {
         std::string text;
         UINT type;
     };
-    std::vector<TQuestion> questions;
+    std::vector<TBox> boxes;
     std::vector<int> answers;
     bool running = false;
     bool programs = true;
@@ -83,7 +83,6 @@ public:
         return true;
     }
     long long GetTotalMemoryMiB() const override { return memoryMiB; }
-    void ShowError(const CString& text) override { errors.push_back(text.GetString()); }
     bool WriteViewPicture(const CString& path) override
     {
         pictures.push_back(path.GetString());
@@ -104,7 +103,6 @@ public:
 
     std::map<std::string, std::uint64_t> freeKB;
     long long memoryMiB = 16384;
-    std::vector<std::string> errors;
     std::vector<std::string> pictures;
     CString chosenPath;
 };
@@ -182,7 +180,7 @@ TEST_F(CSorvikDocSolverTest, ResourceChecksAskStopAndSetTheirCodes)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        host.questions.clear();
+        host.boxes.clear();
         host.answers = c.answers;
         CRunDoc fresh;
         SetUpRunDoc(fresh);
@@ -190,9 +188,9 @@ TEST_F(CSorvikDocSolverTest, ResourceChecksAskStopAndSetTheirCodes)
         fresh.memoryMiB = c.memory;
         EXPECT_EQ(fresh.CheckRunResources(Estimate(1000000, 1000), c.silent ? 1 : 0), c.result);
         EXPECT_EQ(fresh.GetRunCheckResult(), c.code);
-        ASSERT_EQ(host.questions.size(), c.asked.size());
+        ASSERT_EQ(host.boxes.size(), c.asked.size());
         for (std::size_t i = 0; i < c.asked.size(); ++i)
-            EXPECT_EQ(host.questions[i].text.rfind(c.asked[i], 0), 0u) << host.questions[i].text;
+            EXPECT_EQ(host.boxes[i].text.rfind(c.asked[i], 0), 0u) << host.boxes[i].text;
         CString text = "kept";
         EXPECT_EQ(fresh.GetRunCheckMessage(text) != FALSE, c.code != 0);
         EXPECT_EQ(text, c.code == 2   ? "Insufficient amount of disk space."
@@ -212,12 +210,12 @@ TEST_F(CSorvikDocSolverTest, MemoryRequirementUsesTheSolversAndPrecision)
     settings.bDoublePrecision = 1;
     host.answers = {IDNO};
     EXPECT_EQ(doc.CheckRunResources(Estimate(10, 1000), 0), 0);
-    ASSERT_EQ(host.questions.size(), 1u);
-    EXPECT_NE(host.questions[0].text.find("Required RAM (estimate): 4540 Mb"), std::string::npos);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_NE(host.boxes[0].text.find("Required RAM (estimate): 4540 Mb"), std::string::npos);
     settings.bDoublePrecision = 0;
-    host.questions.clear();
+    host.boxes.clear();
     EXPECT_EQ(doc.CheckRunResources(Estimate(10, 1000), 0), 1);
-    EXPECT_TRUE(host.questions.empty());
+    EXPECT_TRUE(host.boxes.empty());
 }
 
 TEST_F(CSorvikDocSolverTest, ANewModelPassesTheResourceCheck)
@@ -226,7 +224,7 @@ TEST_F(CSorvikDocSolverTest, ANewModelPassesTheResourceCheck)
     doc.freeKB = {{"Q:/", 1u << 30}};
     EXPECT_EQ(doc.CheckResourcesBeforeRun(0), 1);
     EXPECT_EQ(doc.GetRunCheckResult(), 0);
-    EXPECT_TRUE(host.questions.empty());
+    EXPECT_TRUE(host.boxes.empty());
 }
 
 TEST_F(CSorvikDocSolverTest, ConflictsStopTheRunAndANewRunClearsTheCode)
@@ -374,19 +372,21 @@ TEST_F(CSorvikDocSolverTest, UnwrittenInputSetIsNamedAndGetsNoReportOrPicture)
     const std::string base = (undoHost.folder.Path() / "no-such-folder" / "case").string();
     doc.chosenPath = (base + ".v2").c_str();
     doc.OnWriteSolverFiles(32878);
-    ASSERT_EQ(doc.errors.size(), 1u);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    const std::string& shown = host.boxes[0].text;
     const std::string prefix = "The solver input files were not written: ";
-    EXPECT_EQ(doc.errors[0].rfind(prefix, 0), 0u) << doc.errors[0];
-    EXPECT_GT(doc.errors[0].size(), prefix.size());
-    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), doc.errors[0]), log.lines.end());
+    EXPECT_EQ(shown.rfind(prefix, 0), 0u) << shown;
+    EXPECT_GT(shown.size(), prefix.size());
+    EXPECT_EQ(host.boxes[0].type, MB_OK | MB_ICONERROR);
+    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), shown), log.lines.end());
     EXPECT_TRUE(doc.pictures.empty());
     EXPECT_FALSE(std::filesystem::exists(base + ".rep"));
 
     // Cancelled: nothing at all.
-    doc.errors.clear();
+    host.boxes.clear();
     doc.chosenPath.Empty();
     doc.OnWriteSolverFiles(32878);
-    EXPECT_TRUE(doc.errors.empty());
+    EXPECT_TRUE(host.boxes.empty());
 }
 
 TEST_F(CSorvikDocSolverTest, TheModelCheckSaysWhatItDidNotCheck)

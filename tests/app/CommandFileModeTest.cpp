@@ -1,0 +1,148 @@
+// The command-file mode of the program itself, started without a display in an empty folder:
+// each spelling of the switch builds the sample model and writes the solver input set, the
+// project and its JSON form there, and appends its lines to "Sorvik.log".
+#include "tests/app/AppTestSupport.h"
+#include "tests/app/ProgramRun.h"
+
+#include "app/CAppObj.h"
+
+#include "document/CSorvikDoc.h"
+
+#include "model/tree/CGroupObj.h"
+#include "model/tree/CInteriorObj.h"
+#include "model/tree/CPackageObj.h"
+
+#include "platform/CStringTable.h"
+#include "platform/window/CHeadlessHost.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+int CountOf(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+/// Whether the model's interior holds a node of that name.
+bool InteriorHolds(const CSorvikDoc& doc, const char* name)
+{
+    const CInteriorObj* interior = doc.GetPackageRoot() ? doc.GetPackageRoot()->GetInterior()
+                                                        : nullptr;
+    for (int i = 0; interior && i < interior->GetChildCount(); ++i)
+    {
+        if (interior->GetChild(i)->GetName() == name)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+TEST(CommandFileModeTest, EachSpellingWritesTheOutputsInAnEmptyFolder)
+{
+    SetCurrentStringTable("sorvik");
+    // The projects are read back with the program's services, as the program reads them.
+    CHeadlessHost host;
+    host.Install();
+    const fs::path readerFolder = MakeTestFolder("command-file-reader");
+    auto reader = std::make_unique<CAppObj>(TestAppOptions(readerFolder));
+    ASSERT_TRUE(reader->InitInstance());
+    const struct
+    {
+        std::vector<std::string> arguments;
+        const char* commandFile;
+    } cases[] = {
+        {{"-c", "run.txt"}, "run.txt"},
+        {{"/C", "run.txt"}, "run.txt"},
+        {{"c", "run.txt"}, "run.txt"},
+        // A later name replaces an earlier one.
+        {{"c", "a", "b"}, "b"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.arguments[0] + " " + c.commandFile);
+        const fs::path home = MakeTestFolder("command-file-mode");
+        const fs::path work = home / "work";
+        fs::create_directories(work);
+        const TRun run = RunProgram(SORVIK_PROGRAM, c.arguments, nullptr, home, work);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err.find("needs a display"), std::string::npos) << run.err;
+
+        // The log names the command file, which need not exist.
+        const std::string log = ReadText(work / "Sorvik.log");
+        EXPECT_EQ(CountOf(log, std::string("Processing command line from file: ") +
+                                   c.commandFile + "\n"),
+                  1)
+            << log;
+
+        // The project reads back with the sample component in the model.
+        ASSERT_TRUE(fs::exists(work / "tmp.hcc"));
+        CSorvikDoc project;
+        ASSERT_TRUE(project.ReadFromFile((work / "tmp.hcc").c_str()));
+        EXPECT_TRUE(InteriorHolds(project, "Comp1"));
+
+        // The JSON form, indented by four blanks, names the classes of what it holds.
+        const std::string text = ReadText(work / "tmp.json");
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.rfind("{\n    \"", 0), 0u) << text.substr(0, 40);
+        const nlohmann::json json = nlohmann::json::parse(text);
+        EXPECT_EQ(json.at("GlobalSettings").at("Type"), "CGlobalSettings");
+        EXPECT_EQ(json.at("Package").at("Type"), "CPackageObj");
+        EXPECT_NE(text.find("\"Comp1\""), std::string::npos);
+
+        // The solver input set under the base name "a", with the geometry processor's answer.
+        for (const char* name : {"a.tsk", "amg.in", "a.grd", "a.zuv", "a.elm", "a.grh"})
+            EXPECT_TRUE(fs::exists(work / name)) << name;
+        EXPECT_EQ(log.find("not written"), std::string::npos) << log;
+        // No sub-model: no stub or block file. No report writer and no 3-D view: no report
+        // and no picture.
+        for (const char* name : {"a.cvs", "a.cvd", "a.rep", "a.pcx"})
+            EXPECT_FALSE(fs::exists(work / name)) << name;
+        fs::remove_all(home);
+    }
+    reader->ExitInstance();
+    reader.reset();
+    host.Uninstall();
+    fs::remove_all(readerFolder);
+}
+
+TEST(CommandFileModeTest, TheLogGrowsWithEachRun)
+{
+    const fs::path home = MakeTestFolder("command-file-log");
+    const fs::path work = home / "work";
+    fs::create_directories(work);
+    // A file of the name stays as it was: the command file is never read.
+    std::ofstream(work / "first.txt") << "anything";
+    ASSERT_EQ(RunProgram(SORVIK_PROGRAM, {"-c", "first.txt"}, nullptr, home, work).exitCode, 0);
+    ASSERT_EQ(RunProgram(SORVIK_PROGRAM, {"-c", "second.txt"}, nullptr, home, work).exitCode, 0);
+    const std::string log = ReadText(work / "Sorvik.log");
+    const std::size_t first = log.find("Processing command line from file: first.txt");
+    const std::size_t second = log.find("Processing command line from file: second.txt");
+    ASSERT_NE(first, std::string::npos) << log;
+    ASSERT_NE(second, std::string::npos) << log;
+    EXPECT_LT(first, second);
+    EXPECT_EQ(ReadText(work / "first.txt"), "anything");
+    fs::remove_all(home);
+}
