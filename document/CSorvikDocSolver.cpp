@@ -139,7 +139,8 @@ int CSorvikDoc::WriteSolverInputFiles(const char* baseName)
     const CString text = FormatString(LoadResStringOr(kInputNotWrittenId, kInputNotWritten),
                                       message.c_str());
     TRegistry<IProgramLog>::Get().AppendSessionLog(text);
-    ShowError(text);
+    // Through the application, which shows nothing in command-file mode.
+    (void)Host().ShowMessageBox(text, MB_OK | MB_ICONERROR);
     return 0;
 }
 
@@ -199,7 +200,7 @@ int CSorvikDoc::CheckRunResources(const TSolverElementsEstimate& estimate, int s
                                   ClampToInt(shortage.available));
         const CString question =
             FormatString(LoadResStringOr(kDiskQuestionId, kDiskQuestion), lines.GetString());
-        if (Host().AskQuestion(question, MB_OKCANCEL) != IDOK)
+        if (Host().ShowMessageBox(question, MB_OKCANCEL) != IDOK)
             return 0;
     }
 
@@ -218,7 +219,7 @@ int CSorvikDoc::CheckRunResources(const TSolverElementsEstimate& estimate, int s
         m_nRunCheckResult = kRunCheckMemory;
         const CString question = FormatString(LoadResStringOr(kMemoryQuestionId, kMemoryQuestion),
                                               ClampToInt(required), ClampToInt(total));
-        if (Host().AskQuestion(question, MB_YESNO) != IDYES)
+        if (Host().ShowMessageBox(question, MB_YESNO) != IDYES)
             return 0;
     }
     return 1;

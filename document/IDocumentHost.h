@@ -59,9 +59,9 @@ public:
 
     // The questions and the solver runs answer as a host without a user or a solver would,
     // unless the host knows better.
-    /// Asks a question in a message box of the given type; the button chosen, 0 when nobody
-    /// can be asked (which is neither OK nor Yes).
-    virtual int AskQuestion(const CString& text, UINT type)
+    /// Shows a message box of the given type (a question or a notice) through the
+    /// application; the button chosen, 0 when nobody can be asked (neither OK nor Yes).
+    virtual int ShowMessageBox(const CString& text, UINT type)
     {
         (void)text;
         (void)type;
