@@ -8,6 +8,9 @@
 #include "views/model3d/C3DView.h"
 #include "app/frame/CToolBarBase.h"
 
+#include "views/textures/CTexturesLib.h"
+#include "views/textures/CTexturesLibsContainer.h"
+
 #include "platform/window/CWnd.h"
 #include "platform/window/WindowMessages.h"
 
@@ -123,4 +126,25 @@ void CAppDocumentHost::SetMainToolBarImage(UINT command, int image)
 {
     if (CToolBarBase* toolBar = GetMainToolBar())
         (void)toolBar->SetCommandImage(command, image);
+}
+
+std::vector<CString>
+CAppDocumentHost::GetModifiedTextureLibraries(const std::vector<CString>& names)
+{
+    std::vector<CString> modified;
+    const CTexturesLibsContainer* textures = m_app.GetTexturesContainer();
+    for (const CString& name : names)
+    {
+        const CTexturesLib* library = textures ? textures->FindLibrary(name) : nullptr;
+        if (library && library->IsModified())
+            modified.push_back(name);
+    }
+    return modified;
+}
+
+bool CAppDocumentHost::SaveTextureLibrary(const CString& name)
+{
+    CTexturesLibsContainer* textures = m_app.GetTexturesContainer();
+    CTexturesLib* library = textures ? textures->FindLibrary(name) : nullptr;
+    return library && textures->SaveLibrary(library);
 }

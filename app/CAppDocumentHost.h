@@ -28,6 +28,8 @@ public:
     bool HasSolverPrograms() const override;
     int StartSolver(CSorvikDoc& document) override;
     bool IsSilentRun() const override;
+    std::vector<CString> GetModifiedTextureLibraries(const std::vector<CString>& names) override;
+    bool SaveTextureLibrary(const CString& name) override;
     bool HasMainToolBar() const override;
     bool GetMainToolBarImage(UINT command, int& image) const override;
     void SetMainToolBarImage(UINT command, int image) override;

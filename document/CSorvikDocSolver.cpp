@@ -13,6 +13,12 @@
 #include "document/IProgramLog.h"
 #include "document/SolverRunEstimates.h"
 
+#include "model/looks/CVisualPropsFaced.h"
+#include "model/looks/CVisualPropsSolid.h"
+#include "model/looks/ITexture.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CGroupObj.h"
+
 #include "foundation/FileUtils.h"
 #include "foundation/PathUtils.h"
 
@@ -22,6 +28,9 @@
 #include "platform/window/WinTypes.h"
 
 #include <sys/sysinfo.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -72,6 +81,46 @@ int ClampToInt(long long value)
 IDocumentHost& Host()
 {
     return TRegistry<IDocumentHost>::Get();
+}
+
+/// The library of a texture: the first element of its full name.
+void AddTextureLibrary(const ITexture* texture, std::vector<CString>& names)
+{
+    if (!texture)
+        return;
+    CString fullName;
+    texture->GetFullName(fullName);
+    const int slash = fullName.Find('/');
+    const CString library = slash < 0 ? fullName : fullName.Left(slash);
+    if (!library.IsEmpty() && std::find(names.begin(), names.end(), library) == names.end())
+        names.push_back(library);
+}
+
+/// The texture libraries the components' looks below the node use, first use first: every
+/// textured face of a per-face look, or the texture of a uniform textured look.
+void CollectTextureLibraries(const CNodeObj* node, std::vector<CString>& names)
+{
+    if (!node)
+        return;
+    if (const auto* group = dynamic_cast<const CGroupObj*>(node))
+    {
+        for (int i = 0; i < group->GetChildCount(); ++i)
+            CollectTextureLibraries(group->GetChild(i), names);
+        return;
+    }
+    const auto* component = dynamic_cast<const CCompObj*>(node);
+    const CVisualProps* look = component ? component->GetVisualProps() : nullptr;
+    if (!look)
+        return;
+    if (const CVisualPropsFaced* faced = look->AsPerFace())
+    {
+        for (int axis = 0; axis < 3; ++axis)
+            for (int side = 0; side < 2; ++side)
+                if (faced->IsFaceTextured(axis, side))
+                    AddTextureLibrary(faced->GetFaceTexture(axis, side), names);
+    }
+    else if (const CVisualPropsSolid* textured = look->AsTextured())
+        AddTextureLibrary(textured->GetTexture(), names);
 }
 } // namespace
 
@@ -261,8 +310,25 @@ bool CSorvikDoc::UpdateEmissivities()
 
 bool CSorvikDoc::SaveModifiedTextureLibraries()
 {
-    (void)kTexturesQuestionId;
-    (void)kTexturesQuestion;
+    std::vector<CString> names;
+    CollectTextureLibraries(GetModelRoot(), names);
+    IDocumentHost& host = Host();
+    const std::vector<CString> modified = names.empty()
+                                              ? std::vector<CString>()
+                                              : host.GetModifiedTextureLibraries(names);
+    if (modified.empty())
+        return true;
+    const int answer = host.ShowMessageBox(LoadResStringOr(kTexturesQuestionId, kTexturesQuestion),
+                                           MB_YESNOCANCEL);
+    if (answer == IDNO)
+        return true;
+    if (answer != IDYES)
+        return false;
+    for (const CString& name : modified)
+    {
+        if (!host.SaveTextureLibrary(name))
+            return false;
+    }
     return true;
 }
 

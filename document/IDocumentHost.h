@@ -12,6 +12,8 @@
 #include "platform/TRegistry.h"
 #include "platform/window/WinTypes.h"
 
+#include <vector>
+
 /// The name of the clipboard format that carries copied objects between program instances.
 inline constexpr const char* kObjectClipboardFormat = "Sorvik-Object-or-Component";
 /// The questions a command asks before it acts, each switched off by its profile option.
@@ -81,6 +83,21 @@ public:
     }
     /// Whether runs go without questions now (a batch queue or an optimisation runs).
     virtual bool IsSilentRun() const { return false; }
+
+    // ---- Texture libraries ----------------------------------------------------------------
+    /// Of the texture libraries named, those with unsaved changes, in the order given.
+    virtual std::vector<CString> GetModifiedTextureLibraries(const std::vector<CString>& names)
+    {
+        (void)names;
+        return {};
+    }
+    /// Saves the texture library of that name; false when it could not be saved (the user has
+    /// been told why).
+    virtual bool SaveTextureLibrary(const CString& name)
+    {
+        (void)name;
+        return false;
+    }
 
     // ---- The main window's main toolbar -------------------------------------------------------
     virtual bool HasMainToolBar() const { return false; }

@@ -3,11 +3,15 @@
 // picture on the main toolbar and the update rule of the run commands.
 #include "tests/check/SessionLogRecorder.h"
 #include "tests/document/DocCommandTestSupport.h"
+#include "tests/model/LookTestHelpers.h"
 
 #include "document/CProjectSettings.h"
 #include "document/CSolverSettings.h"
 #include "document/CommandIds.h"
 #include "document/DocumentParts.h"
+
+#include "model/looks/CVisualPropsFaced.h"
+#include "model/looks/CVisualPropsSolid.h"
 
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
@@ -16,6 +20,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +48,20 @@ public:
         return 1;
     }
     bool IsSilentRun() const override { return silent; }
+    std::vector<CString> GetModifiedTextureLibraries(const std::vector<CString>& names) override
+    {
+        asked = names;
+        std::vector<CString> kept;
+        for (const CString& name : names)
+            if (modified.count(name.GetString()))
+                kept.push_back(name);
+        return kept;
+    }
+    bool SaveTextureLibrary(const CString& name) override
+    {
+        saved.push_back(name.GetString());
+        return name != failing;
+    }
     bool HasMainToolBar() const override { return toolBar; }
     bool GetMainToolBarImage(UINT command, int& image) const override
     {
@@ -66,6 +85,10 @@ public:
     bool silent = false;
     int starts = 0;
     bool toolBar = true;
+    std::set<std::string> modified;
+    std::vector<CString> asked;
+    std::vector<std::string> saved;
+    CString failing;
     std::map<UINT, int> buttons{{ID_SOLVER_START, 5}, {ID_SOLVER_RESTART, 6}};
 };
 
@@ -396,4 +419,72 @@ TEST_F(CSorvikDocSolverTest, TheModelCheckSaysWhatItDidNotCheck)
     EXPECT_NE(log.lines.back().find("not checked"), std::string::npos) << log.lines.back();
     EXPECT_FALSE(doc.WriteProjectReport((undoHost.folder.Path() / "r.rep").c_str(), 0));
     EXPECT_FALSE(std::filesystem::exists(undoHost.folder.Path() / "r.rep"));
+}
+
+TEST_F(CSorvikDocSolverTest, ModifiedTextureLibrariesAreOfferedForSaving)
+{
+    // Components textured from libraries "Metal" (uniformly and on one face) and "Wood"; one
+    // untextured.
+    CTestTextureLibrary textures;
+    CInteriorObj* interior = doc.GetPackageRoot()->GetInterior();
+    const auto add = [&](const char* name) -> CCompObj*
+    {
+        ObjRefHolder<CCompObj> component = CreateComponent(0, 1);
+        component->SetName(name);
+        interior->AddChild(component.Get());
+        return component.Get();
+    };
+    const auto textured = [&](const char* name, const char* texture)
+    {
+        const ObjRefHolder<CVisualPropsSolid> look(new CVisualPropsSolid);
+        look->SetTexture(textures.Add(texture), 0);
+        add(name)->SetVisualProps(look.Get());
+    };
+    add("Plain");
+    textured("Steel", "Metal/Steel");
+    textured("Oak", "Wood/Grain/Oak");
+    const ObjRefHolder<CVisualPropsFaced> faces(new CVisualPropsFaced);
+    faces->SetFaceTexture(2, 1, textures.Add("Metal/Brass"), 0);
+    add("Faced")->SetVisualProps(faces.Get());
+
+    const struct
+    {
+        const char* name;
+        std::set<std::string> modified;
+        std::vector<int> answers;
+        CString failing;
+        bool result;
+        std::vector<std::string> saved;
+    } cases[] = {
+        {"nothing modified: no question", {}, {}, "", true, {}},
+        {"yes saves the modified ones", {"Wood"}, {IDYES}, "", true, {"Wood"}},
+        {"no goes on unsaved", {"Metal", "Wood"}, {IDNO}, "", true, {}},
+        {"cancel stops", {"Metal"}, {IDCANCEL}, "", false, {}},
+        {"nobody to ask stops", {"Metal"}, {}, "", false, {}},
+        {"the first failure stops", {"Metal", "Wood"}, {IDYES}, "Metal", false, {"Metal"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        host.modified = c.modified;
+        host.answers = c.answers;
+        host.failing = c.failing;
+        host.saved.clear();
+        host.boxes.clear();
+        EXPECT_EQ(doc.SaveModifiedTextureLibraries(), c.result);
+        EXPECT_EQ(host.asked, (std::vector<CString>{"Metal", "Wood"}));
+        EXPECT_EQ(host.saved, c.saved);
+        ASSERT_EQ(host.boxes.size(), c.modified.empty() ? 0u : 1u);
+        if (!host.boxes.empty())
+        {
+            EXPECT_EQ(host.boxes[0].text,
+                      "Texture Libraries were modified.\nDo you want to save changes?");
+            EXPECT_EQ(host.boxes[0].type, MB_YESNOCANCEL);
+        }
+    }
+    // A run stops before anything else when the user cancels.
+    host.modified = {"Wood"};
+    host.answers = {IDCANCEL};
+    EXPECT_EQ(doc.RunSolver(0, nullptr), 0);
+    EXPECT_EQ(host.starts, 0);
 }
