@@ -181,7 +181,7 @@ int CSorvikDoc::WriteSolverInputFiles(const char* baseName)
     paths.block = base + ".cvd";
     std::string message;
     const bool written =
-        grids ? grids->WriteSolverInput(paths, message) : (message = "no solver grids", false);
+        grids ? grids->WriteSolverInput(paths, message) : (message = "this program has no solver grids", false);
     if (written)
         return 1;
     // The writer names the file or program that failed; the user and the log hear of it.
@@ -305,6 +305,8 @@ BOOL CSorvikDoc::GetRunCheckMessage(CString& text) const
 
 bool CSorvikDoc::UpdateEmissivities()
 {
+    // The property sets and layouts cannot switch their radiation off yet: nothing changes,
+    // and no undo step is left.
     return false;
 }
 
