@@ -12,6 +12,7 @@
 #include "views/base/IProjViewHost.h"
 
 #include "grid/elements/IStatusText.h"
+#include "grid/lines/IGridSettingsSheet.h"
 
 #include "document/CSorvikDoc.h"
 #include "document/CommandIds.h"
@@ -62,6 +63,7 @@ constexpr UINT kAppDialogCommands[] = {
     ID_SOLVER_SELECT_SERVER};
 constexpr UINT kNotesCommands[] = {ID_EDIT_OBJNOTES};
 constexpr UINT kEnclosureCommands[] = {ID_PACKAGE_EPROPS};
+constexpr UINT kGridSettingsCommands[] = {ID_GRID_SETTINGS};
 
 template <class Interface> bool Registered()
 {
@@ -182,6 +184,8 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
          kNotesCommands},
         {"IEnclosureDialogs", nullptr, ERegistrar::Nobody, &Registered<IEnclosureDialogs>,
          nullptr, kEnclosureCommands},
+        {"IGridSettingsSheetFactory", nullptr, ERegistrar::Nobody,
+         &Registered<IGridSettingsSheetFactory>, nullptr, kGridSettingsCommands},
         // No command needs these: without an implementation no node is an imported body,
         // long work runs at once without a progress window, and a via patch is smeared as if
         // it stood on no board.

@@ -6,6 +6,8 @@
 #include "grid/lines/CGridInsSettings.h"
 #include "grid/lines/CGridPersistentData.h"
 #include "grid/lines/CGridPersistentNodes.h"
+#include "grid/lines/CGridUi.h"
+#include "grid/lines/CGridUiPersistentData.h"
 #include "grid/lines/CObjectGrid.h"
 #include "grid/lines/CObjectGridAxis.h"
 #include "grid/lines/CObjectGridNode.h"
@@ -33,7 +35,8 @@ std::span<const CRuntimeClass* const> GetProgramPartClasses()
             RUNTIME_CLASS(CObjectGridAxis),        RUNTIME_CLASS(CObjectGridNode),
             RUNTIME_CLASS(CGridInsSettings),       RUNTIME_CLASS(CGridPersistentData),
             RUNTIME_CLASS(CGridPersistentNodes),   RUNTIME_CLASS(CSolvElem3DDrawContainer),
-            RUNTIME_CLASS(CGridAndElements),
+            RUNTIME_CLASS(CGridAndElements),       RUNTIME_CLASS(CGridUi),
+            RUNTIME_CLASS(CGridUiPersistentData),
         };
         const std::span<const CRuntimeClass* const> studies = GetStorableStudyClasses();
         all.insert(all.end(), studies.begin(), studies.end());

@@ -102,11 +102,14 @@ constexpr std::uint32_t V(unsigned major, unsigned minor, unsigned build)
 
 IUpdateListener* g_applicationListener = nullptr;
 
-/// Reads an object that nothing of this program keeps (the grid data of old bodies) and lets
-/// it go at once.
-void ReadAndDrop(CArchive& ar, const char* className)
+/// Reads an object that nothing of this program keeps (the grid data of old bodies), lets
+/// `use` take what it needs from it, and lets it go.
+void ReadAndDrop(CArchive& ar, const char* className,
+                 const std::function<void(CObject&)>& use = {})
 {
     std::unique_ptr<CObject> object = ReadPart(ar, className);
+    if (object && use)
+        use(*object);
     if (object && object->IsKindOf(RUNTIME_CLASS(CObjBase)))
     {
         ObjRefHolder<CObjBase> holder(static_cast<CObjBase*>(object.release()));
@@ -149,6 +152,8 @@ CSorvikDoc::CSorvikDoc() : m_nFileVersion(kProgramVersion), m_nDocVersion(kProgr
         (void)gridUi.release();
         m_pGridUi.reset(target);
     }
+    if (auto* part = dynamic_cast<IGridUiPart*>(m_pGridUi.get()))
+        part->AttachDocument(this);
 }
 
 void CSorvikDoc::SetShowGridCells(bool show)
@@ -1032,7 +1037,14 @@ void CSorvikDoc::LoadBody(CArchive& ar)
     if (v >= V(3, 51, 70) && v <= V(4, 50, 179))
     {
         ReadAndDrop(ar, "CGridPersistentData");
-        ReadAndDrop(ar, "CGridUiPersistentData");
+        // The grid-editing record of these versions: its selected line and insertion settings
+        // go to the grid-editing target.
+        ReadAndDrop(ar, "CGridUiPersistentData",
+                    [this](CObject& data)
+                    {
+                        if (auto* part = dynamic_cast<IGridUiPart*>(m_pGridUi.get()))
+                            part->ApplyPersistentData(data);
+                    });
     }
     std::int32_t mode = 0;
     ar >> mode;
