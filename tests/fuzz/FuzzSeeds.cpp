@@ -13,6 +13,7 @@
 #include "grid/lines/CGridGenSettings.h"
 #include "grid/lines/CGridInsSettings.h"
 #include "grid/lines/CGridPersistentData.h"
+#include "grid/lines/CGridUiPersistentData.h"
 #include "grid/lines/CObjectGrid.h"
 #include "grid/lines/CObjectGridAxis.h"
 
@@ -460,6 +461,11 @@ void WriteGridSeeds()
     put("ins_settings", insert.Get());
     const ObjRefHolder<CGridPersistentData> persistent(new CGridPersistentData);
     put("persistent_data", persistent.Get());
+    const ObjRefHolder<CGridUiPersistentData> gridUi(new CGridUiPersistentData);
+    gridUi->m_nSelectedAxis = 1;
+    gridUi->m_nSelectedIndex = 4;
+    gridUi->m_pInsSettings.Assign(new CGridInsSettings(2, 3, 1.2));
+    put("grid_ui_record", gridUi.Get());
 
     // Damaged forms that once left objects behind when they were refused. A group's own grid,
     // stored whole, that names the group inside it as its owner:
