@@ -140,18 +140,48 @@ void C2DGridDraw::AddMarkedGrids(CSolverGrid* grid)
 
 // ---- Drawing ------------------------------------------------------------------------------------
 
+namespace
+{
+/// Strokes the lines (each from `from` to `to` along the other coordinate at `at`) as one
+/// polyline that runs up one line and down the next: every drawing call of the painter sets up
+/// its surface and clip, which for ten thousand lines costs far more than the lines. The
+/// joining pieces lie on the grid's box, which its frame covers right afterwards.
+void StrokeLines(CDrawContext2D& ctx, const std::vector<int>& at, int from, int to, bool vertical)
+{
+    if (!ctx.hdc || at.empty())
+        return;
+    std::vector<CPoint> points;
+    points.reserve(2 * at.size());
+    bool down = true;
+    for (const int c : at)
+    {
+        const int a = down ? from : to;
+        const int b = down ? to : from;
+        points.push_back(vertical ? CPoint(c, a) : CPoint(a, c));
+        points.push_back(vertical ? CPoint(c, b) : CPoint(b, c));
+        down = !down;
+    }
+    // The last line keeps its end pixel, as a line of its own would.
+    ctx.hdc->Polyline(points.data(), static_cast<int>(points.size()));
+}
+} // namespace
+
 void C2DGridDraw::DrawVertLines(CDrawContext2D& ctx, int mask)
 {
     if (!m_pLinesH)
         return;
     const int count = std::min(m_pLinesH->GetCount(), static_cast<int>(m_posH.size()));
+    std::vector<int> at;
     for (int i = 0; i < count; ++i)
     {
         if (!m_pLinesH->GetAt(i).IsKindOf(mask))
             continue;
-        ctx.MoveTo(TPoint3D(m_posH[i], m_gridBox.min.y, 0));
-        ctx.LineTo(TPoint3D(m_posH[i], m_gridBox.max.y, 0));
+        // Lines closer than a pixel fall on the same pixels: each is drawn once.
+        const int c = ctx.ToDeviceX(m_posH[static_cast<std::size_t>(i)]);
+        if (at.empty() || at.back() != c)
+            at.push_back(c);
     }
+    StrokeLines(ctx, at, ctx.ToDeviceY(m_gridBox.min.y), ctx.ToDeviceY(m_gridBox.max.y), true);
 }
 
 void C2DGridDraw::DrawHorzLines(CDrawContext2D& ctx, int mask)
@@ -159,13 +189,17 @@ void C2DGridDraw::DrawHorzLines(CDrawContext2D& ctx, int mask)
     if (!m_pLinesV)
         return;
     const int count = std::min(m_pLinesV->GetCount(), static_cast<int>(m_posV.size()));
+    std::vector<int> at;
     for (int i = 0; i < count; ++i)
     {
         if (!m_pLinesV->GetAt(i).IsKindOf(mask))
             continue;
-        ctx.MoveTo(TPoint3D(m_gridBox.min.x, m_posV[i], 0));
-        ctx.LineTo(TPoint3D(m_gridBox.max.x, m_posV[i], 0));
+        // Lines closer than a pixel fall on the same pixels: each is drawn once.
+        const int c = ctx.ToDeviceY(m_posV[static_cast<std::size_t>(i)]);
+        if (at.empty() || at.back() != c)
+            at.push_back(c);
     }
+    StrokeLines(ctx, at, ctx.ToDeviceX(m_gridBox.min.x), ctx.ToDeviceX(m_gridBox.max.x), false);
 }
 
 void C2DGridDraw::Draw(CDrawContext2D& ctx, bool secondPass, bool hideSelectedLine)

@@ -145,7 +145,10 @@ TEST_F(C2DGridDrawTest, TheTopGridDrawsItsKindsInTwoPassesInsideItsFrame)
     EXPECT_EQ(canvas.Count(kOtherFrameColor), 0);
 
     Paint(true);
-    EXPECT_EQ(canvas.Count(kEditableColor, Interior()), 2 * rows);
+    EXPECT_EQ(canvas.Count(kEditableColor, Interior()), 2 * rows) << canvas.Dump(kEditableColor);
+    // The lines end under the frame: nothing of them shows beyond it.
+    EXPECT_EQ(canvas.Count(kEditableColor, CRect(0, 0, 121, 11)), 0);
+    EXPECT_EQ(canvas.Count(kEditableColor, CRect(0, 109, 121, 121)), 0);
     EXPECT_EQ(canvas.At(70, 60), kEditableColor);
     EXPECT_EQ(canvas.At(90, 60), kEditableColor);
     EXPECT_EQ(canvas.Count(kGridColor, Interior()), 0);
