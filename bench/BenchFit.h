@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <string>
@@ -85,6 +86,20 @@ private:
     std::map<std::string, std::vector<std::pair<double, double>>> m_times;
     std::map<std::string, double> m_rates;
 };
+
+/// Runs `draw` once to warm up, then as often as the benchmark asks, and records its rate
+/// (calls per wall second) under `name`.
+template <class Draw> void TimeRate(benchmark::State& state, const std::string& name, Draw draw)
+{
+    draw();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        draw();
+    const double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (state.iterations() > 0 && elapsed > 0)
+        CRunRecord::Get().SetRate(name, static_cast<double>(state.iterations()) / elapsed);
+}
 
 /// The body of a summary benchmark for the series: the exponent as a counter, beside the time
 /// of each size (in ms, as "ms@<size>"); an error when the filter left fewer than two sizes.

@@ -31,7 +31,6 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -100,19 +99,6 @@ TScene& Scene()
     return s_scene;
 }
 
-/// Wall seconds per call of `draw`, run as often as the benchmark asks.
-template <class Draw> void Time(benchmark::State& state, const std::string& name, Draw draw)
-{
-    draw();
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        draw();
-    const double elapsed =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (state.iterations() > 0 && elapsed > 0)
-        bench::CRunRecord::Get().SetRate(name, static_cast<double>(state.iterations()) / elapsed);
-}
-
 void BM_GridDraw(benchmark::State& state)
 {
     TScene& scene = Scene();
@@ -130,12 +116,12 @@ void BM_GridDraw(benchmark::State& state)
     ctx.SetWorldBox(TBox2D({0, 0}, {1, 1}));
     ctx.hdc = &dc;
     C2DGridDraw draw(&scene.doc, &scene.front);
-    Time(state, "grid",
-         [&]
-         {
-             draw.Draw(ctx, false, true);
-             draw.Draw(ctx, true, false);
-         });
+    bench::TimeRate(state, "grid",
+                    [&]
+                    {
+                        draw.Draw(ctx, false, true);
+                        draw.Draw(ctx, true, false);
+                    });
     state.counters["grids"] = static_cast<double>(draw.GetGrids().size());
     state.counters["lines"] = scene.linesH + scene.linesV;
 }
@@ -150,29 +136,29 @@ void BM_BareCairoLines(benchmark::State& state)
     ctx.SetWorldBox(TBox2D({0, 0}, {1, 1}));
     const int left = ctx.ToDeviceX(0), right = ctx.ToDeviceX(1);
     const int top = ctx.ToDeviceY(1), bottom = ctx.ToDeviceY(0);
-    Time(state, "bare",
-         [&]
-         {
-             cairo_t* cr = cairo_create(surface);
-             cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-             cairo_set_line_width(cr, 1);
-             cairo_set_source_rgb(cr, 0, 0, 1);
-             for (int i = 0; i < scene.linesH; ++i)
-             {
-                 const double x = ctx.ToDeviceX(double(i) / scene.linesH) + 0.5;
-                 cairo_move_to(cr, x, top);
-                 cairo_line_to(cr, x, bottom);
-                 cairo_stroke(cr);
-             }
-             for (int i = 0; i < scene.linesV; ++i)
-             {
-                 const double y = ctx.ToDeviceY(double(i) / scene.linesV) + 0.5;
-                 cairo_move_to(cr, left, y);
-                 cairo_line_to(cr, right, y);
-                 cairo_stroke(cr);
-             }
-             cairo_destroy(cr);
-         });
+    bench::TimeRate(state, "bare",
+                    [&]
+                    {
+                        cairo_t* cr = cairo_create(surface);
+                        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+                        cairo_set_line_width(cr, 1);
+                        cairo_set_source_rgb(cr, 0, 0, 1);
+                        for (int i = 0; i < scene.linesH; ++i)
+                        {
+                            const double x = ctx.ToDeviceX(double(i) / scene.linesH) + 0.5;
+                            cairo_move_to(cr, x, top);
+                            cairo_line_to(cr, x, bottom);
+                            cairo_stroke(cr);
+                        }
+                        for (int i = 0; i < scene.linesV; ++i)
+                        {
+                            const double y = ctx.ToDeviceY(double(i) / scene.linesV) + 0.5;
+                            cairo_move_to(cr, left, y);
+                            cairo_line_to(cr, right, y);
+                            cairo_stroke(cr);
+                        }
+                        cairo_destroy(cr);
+                    });
     cairo_surface_destroy(surface);
 }
 BENCHMARK(BM_BareCairoLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -26,7 +26,6 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -101,19 +100,6 @@ TScene& Scene()
     return s_scene;
 }
 
-/// Wall seconds per call of `draw`, run as often as the benchmark asks.
-template <class Draw> void Time(benchmark::State& state, const std::string& name, Draw draw)
-{
-    draw();
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        draw();
-    const double elapsed =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (state.iterations() > 0 && elapsed > 0)
-        bench::CRunRecord::Get().SetRate(name, static_cast<double>(state.iterations()) / elapsed);
-}
-
 void BM_Draw2D(benchmark::State& state)
 {
     TScene& scene = Scene();
@@ -141,7 +127,7 @@ void BM_Draw2D(benchmark::State& state)
         pens[kind] = blackPen;
     }
     const CTransform view;
-    Time(state, "draw2d",
+    bench::TimeRate(state, "draw2d",
          [&] { scene.drawing.Draw2D(ctx, brushes, pens, blackPen, nullBrush, view); });
 }
 BENCHMARK(BM_Draw2D)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
@@ -153,7 +139,7 @@ void BM_BareCairoRectangles(benchmark::State& state)
     CDrawContext2D ctx;
     ctx.SetDeviceRect(CRect(0, 0, kWidth2D, kHeight2D));
     ctx.SetWorldBox(TBox2D({0, 0}, {1, 1}));
-    Time(state, "bare2d",
+    bench::TimeRate(state, "bare2d",
          [&]
          {
              cairo_t* cr = cairo_create(surface);
@@ -212,7 +198,7 @@ void BM_Draw3D(benchmark::State& state)
         state.SkipWithError("no surfaceless OpenGL context");
         return;
     }
-    Time(state, "draw3d",
+    bench::TimeRate(state, "draw3d",
          [&]
          {
              picture.BeginFrame();
@@ -231,7 +217,7 @@ void BM_BareArrayDraw(benchmark::State& state)
         state.SkipWithError("no surfaceless OpenGL context");
         return;
     }
-    Time(state, "bare3d",
+    bench::TimeRate(state, "bare3d",
          [&]
          {
              picture.BeginFrame();

@@ -156,65 +156,46 @@ CSolverGrid* CGridUi::CurrentGrid() const
 
 // ---- Commands ---------------------------------------------------------------------------------
 
-void CGridUi::OnGridCheck()
+void CGridUi::RunGridCommand(bool clearsSelection, void (*step)(CGridUi&, CGridAndElements&))
 {
     (void)RunEdit(kHintGridChanged,
-                  [this]
+                  [this, clearsSelection, step]
                   {
                       if (m_pPipeline)
-                          m_pPipeline->RegenerateCurrentGrid();
-                      m_selection = TGridLineRef();
+                          step(*this, *m_pPipeline);
+                      if (clearsSelection)
+                          m_selection = TGridLineRef();
                       return true;
                   });
+}
+
+void CGridUi::OnGridCheck()
+{
+    RunGridCommand(true, [](CGridUi&, CGridAndElements& grids) { grids.RegenerateCurrentGrid(); });
 }
 
 void CGridUi::OnGridClear()
 {
-    (void)RunEdit(kHintGridChanged,
-                  [this]
-                  {
-                      if (m_pPipeline)
-                          m_pPipeline->ClearCurrentGrid();
-                      m_selection = TGridLineRef();
-                      return true;
-                  });
+    RunGridCommand(true, [](CGridUi&, CGridAndElements& grids) { grids.ClearCurrentGrid(); });
 }
 
 void CGridUi::OnGridDefault()
 {
-    (void)RunEdit(kHintGridChanged,
-                  [this]
-                  {
-                      if (m_pPipeline)
-                          m_pPipeline->SetCurrentGridDefault();
-                      m_selection = TGridLineRef();
-                      return true;
-                  });
+    RunGridCommand(true, [](CGridUi&, CGridAndElements& grids) { grids.SetCurrentGridDefault(); });
 }
 
 void CGridUi::OnGridRefine()
 {
-    (void)RunEdit(kHintGridChanged,
-                  [this]
-                  {
-                      if (m_pPipeline)
-                          m_pPipeline->SmoothCurrentGrid(true, m_refine[0] != 0, m_refine[1] != 0,
-                                                         m_refine[2] != 0);
-                      m_selection = TGridLineRef();
-                      return true;
-                  });
+    RunGridCommand(
+        true, [](CGridUi& ui, CGridAndElements& grids)
+        { grids.SmoothCurrentGrid(true, ui.m_refine[0], ui.m_refine[1], ui.m_refine[2]); });
 }
 
 void CGridUi::OnGridSmooth()
 {
-    (void)RunEdit(kHintGridChanged,
-                  [this]
-                  {
-                      if (m_pPipeline)
-                          m_pPipeline->SmoothCurrentGrid(false, m_refine[0] != 0, m_refine[1] != 0,
-                                                         m_refine[2] != 0);
-                      return true;
-                  });
+    RunGridCommand(
+        false, [](CGridUi& ui, CGridAndElements& grids)
+        { grids.SmoothCurrentGrid(false, ui.m_refine[0], ui.m_refine[1], ui.m_refine[2]); });
 }
 
 void CGridUi::OnUpdateGridSettings(CCmdUI* ui)

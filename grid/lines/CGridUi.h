@@ -167,6 +167,8 @@ private:
     /// undoable edit.
     template <class F> bool RunEditThenCheck(F&& change);
     void Notify(std::uint64_t hint) const;
+    /// One of the mode bar's grid commands: `step` on the pipeline inside the command frame.
+    void RunGridCommand(bool clearsSelection, void (*step)(CGridUi&, CGridAndElements&));
     /// The current grid without bringing anything up to date.
     CSolverGrid* CurrentGrid() const;
 

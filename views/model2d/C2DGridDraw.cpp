@@ -166,40 +166,38 @@ void StrokeLines(CDrawContext2D& ctx, const std::vector<int>& at, int from, int 
 }
 } // namespace
 
-void C2DGridDraw::DrawVertLines(CDrawContext2D& ctx, int mask)
+std::vector<int> C2DGridDraw::DevicePositions(const CDrawContext2D& ctx, bool horizontalAxis,
+                                              int mask) const
 {
-    if (!m_pLinesH)
-        return;
-    const int count = std::min(m_pLinesH->GetCount(), static_cast<int>(m_posH.size()));
+    const CGridNodesArray* lines = horizontalAxis ? m_pLinesH : m_pLinesV;
+    const std::vector<double>& positions = horizontalAxis ? m_posH : m_posV;
     std::vector<int> at;
+    if (!lines)
+        return at;
+    const int count = std::min(lines->GetCount(), static_cast<int>(positions.size()));
     for (int i = 0; i < count; ++i)
     {
-        if (!m_pLinesH->GetAt(i).IsKindOf(mask))
+        if (!lines->GetAt(i).IsKindOf(mask))
             continue;
         // Lines closer than a pixel fall on the same pixels: each is drawn once.
-        const int c = ctx.ToDeviceX(m_posH[static_cast<std::size_t>(i)]);
+        const double p = positions[static_cast<std::size_t>(i)];
+        const int c = horizontalAxis ? ctx.ToDeviceX(p) : ctx.ToDeviceY(p);
         if (at.empty() || at.back() != c)
             at.push_back(c);
     }
-    StrokeLines(ctx, at, ctx.ToDeviceY(m_gridBox.min.y), ctx.ToDeviceY(m_gridBox.max.y), true);
+    return at;
+}
+
+void C2DGridDraw::DrawVertLines(CDrawContext2D& ctx, int mask)
+{
+    StrokeLines(ctx, DevicePositions(ctx, true, mask), ctx.ToDeviceY(m_gridBox.min.y),
+                ctx.ToDeviceY(m_gridBox.max.y), true);
 }
 
 void C2DGridDraw::DrawHorzLines(CDrawContext2D& ctx, int mask)
 {
-    if (!m_pLinesV)
-        return;
-    const int count = std::min(m_pLinesV->GetCount(), static_cast<int>(m_posV.size()));
-    std::vector<int> at;
-    for (int i = 0; i < count; ++i)
-    {
-        if (!m_pLinesV->GetAt(i).IsKindOf(mask))
-            continue;
-        // Lines closer than a pixel fall on the same pixels: each is drawn once.
-        const int c = ctx.ToDeviceY(m_posV[static_cast<std::size_t>(i)]);
-        if (at.empty() || at.back() != c)
-            at.push_back(c);
-    }
-    StrokeLines(ctx, at, ctx.ToDeviceX(m_gridBox.min.x), ctx.ToDeviceX(m_gridBox.max.x), false);
+    StrokeLines(ctx, DevicePositions(ctx, false, mask), ctx.ToDeviceX(m_gridBox.min.x),
+                ctx.ToDeviceX(m_gridBox.max.x), false);
 }
 
 void C2DGridDraw::Draw(CDrawContext2D& ctx, bool secondPass, bool hideSelectedLine)

@@ -66,6 +66,10 @@ public:
 
 private:
     CGridUi* GridUi() const;
+    /// The device positions of the prepared grid's lines of the view's horizontal (or
+    /// vertical) axis whose kinds meet the mask, each pixel once.
+    std::vector<int> DevicePositions(const CDrawContext2D& ctx, bool horizontalAxis,
+                                     int mask) const;
     /// The grid's box in view coordinates.
     TBox3D ViewBox(const CSolverGrid& grid) const;
 
