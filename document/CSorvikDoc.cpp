@@ -20,6 +20,7 @@
 #include "document/CViewModeState.h"
 #include "document/DocumentParts.h"
 #include "document/IDocumentHost.h"
+#include "document/IGridUiPart.h"
 #include "document/IProgramLog.h"
 #include "document/IViewStates.h"
 #include "document/OldProjectFile.h"

@@ -159,23 +159,6 @@ protected:
     ~IGridsPart() = default;
 };
 
-/// The grid-editing target of a project (made by the grid layer): the document binds it once
-/// both it and the grids part are made, and hands it what old project files kept of it.
-class IGridUiPart
-{
-public:
-    /// Binds the target to its document and that document's grids part.
-    virtual void AttachDocument(CSorvikDoc* document) = 0;
-    /// Takes over the record an old project file holds (selected line, insertion settings).
-    virtual void ApplyPersistentData(CObject& data) = 0;
-
-protected:
-    IGridUiPart() = default;
-    IGridUiPart(const IGridUiPart&) = default;
-    IGridUiPart& operator=(const IGridUiPart&) = default;
-    ~IGridUiPart() = default;
-};
-
 /// The solver elements the grid part generated: the root of its block tree, null while there
 /// are none.
 class ISolverElementsSource

@@ -8,9 +8,9 @@
 
 #include "grid/lines/IGridSettingsSheet.h"
 
-#include "document/DocumentParts.h"
 #include "document/IGridEditing.h"
 #include "document/IGridModeSettings.h"
+#include "document/IGridUiPart.h"
 #include "foundation/ObjRefHolder.h"
 #include "foundation/TBox3D.h"
 #include "foundation/TPoint3D.h"
