@@ -414,8 +414,10 @@ TEST_F(CParametersBarTest, TheShownBarFollowsTheDocumentMode)
     EXPECT_EQ(m_bar->GetShownBar(), CParametersBar::kGridBar);
     EXPECT_TRUE(Shown(m_bar->GetGridModeBar()));
     EXPECT_FALSE(Shown(Package()));
-    // Without a grid layer the grid controls stay disabled.
-    for (const int id : {11306, 10131, 10146, 32817, 10133})
+    // The program's grid-editing target offers the automatic-grid box; the controls of manual
+    // grids stay disabled while the new project's grid is automatic.
+    EXPECT_TRUE(Enabled(m_bar->GetGridModeBar(), 11306));
+    for (const int id : {10131, 10146, 32817, 10133})
         EXPECT_FALSE(Enabled(m_bar->GetGridModeBar(), id)) << id;
     ASSERT_TRUE(m_doc->SetDocumentMode(1));
     EXPECT_EQ(m_bar->GetShownBar(), CParametersBar::kPackageBar);
