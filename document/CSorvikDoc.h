@@ -916,7 +916,6 @@ private:
     CString m_strSolverStartTime;
     CString m_strSolverCopyPath;
     // ==== End of solver run stamp: members ====================================================
-=======
     // ==== Solver commands: members ===========================================================
     static std::size_t Slot(int slot) { return slot == kTEquationSlot ? 1u : 0u; }
     int m_nRunCheckResult = kRunCheckNone;
