@@ -9,6 +9,8 @@
 
 #include "views/model3d/C3DView.h"
 
+#include "platform/CStringTable.h"
+
 std::unique_ptr<IPanelView> CreatePanelView(int type, CWnd& parent, UINT id)
 {
     if (type < 0 || type >= kPanelTypeCount)
@@ -20,6 +22,8 @@ std::unique_ptr<IPanelView> CreatePanelView(int type, CWnd& parent, UINT id)
         auto view = std::make_unique<C3DView>();
         if (!view->CreateView(parent, id, document))
             return nullptr;
+        // The panel's name stays the window's text, as the stand-in panels carry theirs.
+        view->SetWindowText(LoadResString(PanelCaptionId(type)));
         return std::make_unique<CProjPanelView>(std::move(view));
     }
     auto panel = std::make_unique<CCaptionPanel>(type);
