@@ -744,6 +744,9 @@ TEST_F(C2DDrawListTest, SymbolTableOfPixelCountsAndProbes)
     for (const TCase& c : cases)
     {
         SCOPED_TRACE(c.what);
+        // The list and the view go before the document they listen to.
+        m_list.reset();
+        m_view.reset();
         m_doc = std::make_unique<CSorvikDoc>();
         m_doc->InitNewDocument();
         m_view = std::make_unique<CTestView>();
