@@ -1,0 +1,51 @@
+// What one run of the solver works on, as the input files give it: the task, the grid blocks
+// with what lies in their cells and how they nest, the components the results name, and the
+// monitored objects. The readers fill it; the run works on it and writes the results from it.
+#pragma once
+
+#include "external/solver/SolverModel.h"
+#include "external/solver/input/CTaskFileReader.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace solver
+{
+
+/// A component of the elements file, as the plot file lists it.
+struct TSolverComponent
+{
+    std::string name;
+    int block = 0;       ///< index into TSolverCase::blocks
+    TCellBox cells;      ///< the cells it covers in that block
+    std::int32_t linkId = 65535; ///< the model file's id; 65535: none
+    std::int32_t shapeCode = 0;
+    double power = 0.0;  ///< W dissipated in it
+};
+
+/// A monitored object (a probe), in the elements file's order.
+struct TSolverMonitor
+{
+    std::string name;
+    int block = 0;
+    std::array<double, 3> position{0.0, 0.0, 0.0}; ///< metres
+};
+
+struct TSolverCase
+{
+    TTaskSettings task;
+    /// The blocks, parents before their nested blocks.
+    std::vector<TBlockModel> blocks;
+    /// Per block: the index of its parent, -1 for the outermost.
+    std::vector<int> parents;
+    /// Per block: whether it has an outer layer of parent cells on each face (XLow ... ZHigh).
+    std::vector<std::array<bool, 6>> outerLayers;
+    std::vector<TSolverComponent> components;
+    std::vector<TSolverMonitor> monitors;
+    /// The model file's bytes, carried into the plot file as its component data.
+    std::string modelFileBytes;
+};
+
+} // namespace solver
