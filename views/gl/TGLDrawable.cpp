@@ -1,6 +1,8 @@
 // TGLDrawable: surfaces, contexts and the switch between them.
 #include "views/gl/TGLDrawable.h"
 
+#include <utility>
+
 #include "platform/IUiService.h"
 #include "platform/gl/CGLOffscreenSurface.h"
 #include "platform/gl/GLProcs.h"
@@ -59,10 +61,30 @@ void TGLDrawable::Destroy()
 
 bool TGLDrawable::MakeCurrent()
 {
-    if (!m_surface || m_surface->IsCurrent())
+    if (!m_surface)
         return true;
     // The surface refills the entry-point table as it switches.
-    return m_surface->MakeCurrent();
+    if (!m_surface->IsCurrent() && !m_surface->MakeCurrent())
+        return false;
+    RunPendingSetUp();
+    return true;
+}
+
+void TGLDrawable::WhenFirstCurrent(std::function<void()> setUp)
+{
+    m_pendingSetUp = std::move(setUp);
+    if (m_surface && m_surface->IsCurrent())
+        RunPendingSetUp();
+}
+
+void TGLDrawable::RunPendingSetUp()
+{
+    if (!m_pendingSetUp)
+        return;
+    // Taken out first: the set-up makes the context current again itself.
+    const std::function<void()> setUp = std::move(m_pendingSetUp);
+    m_pendingSetUp = nullptr;
+    setUp();
 }
 
 void TGLDrawable::SwapBuffers()

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class CWnd;
@@ -35,6 +36,11 @@ public:
     /// it current (the entry-point table refilled) and answers whether the switch worked.
     [[nodiscard]] bool MakeCurrent();
     void SwapBuffers();
+    /// Work to do once the context is current for the first time (the window's GL state):
+    /// the toolkit's canvas takes a context only once it is on the screen, which may be long
+    /// after the window was made. Runs inside the first MakeCurrent that succeeds, or at once
+    /// when the context is current now.
+    void WhenFirstCurrent(std::function<void()> setUp);
 
     EGLSurfaceKind GetSurfaceKind() const;
     IGLSurface* GetSurface() const { return m_surface.get(); }
@@ -50,5 +56,9 @@ public:
     static void ReportUnavailable();
 
 private:
+    /// Runs the pending set-up once its context is current.
+    void RunPendingSetUp();
+
     std::unique_ptr<IGLSurface> m_surface;
+    std::function<void()> m_pendingSetUp;
 };

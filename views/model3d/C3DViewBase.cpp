@@ -299,11 +299,14 @@ BOOL C3DViewBase::Create(const char* lpszClassName, const char* lpszWindowName, 
         TGLDrawable::ReportUnavailable();
         return TRUE;
     }
-    if (m_drawable.MakeCurrent())
-    {
-        SetupGLState();
-        OnContextCreated();
-    }
+    // The toolkit's canvas takes its context only once it is on the screen.
+    m_drawable.WhenFirstCurrent(
+        [this]
+        {
+            SetupGLState();
+            OnContextCreated();
+        });
+    (void)m_drawable.MakeCurrent();
     CRect client;
     GetClientRect(&client);
     OnSize(client.Width(), client.Height());

@@ -112,12 +112,19 @@ void CPaintBoxWnd::SetUpGL()
 {
     m_pDrawable = std::make_unique<TGLDrawable>();
     m_pDrawable->gamma = 1.2;
-    if (!m_pDrawable->CreateForWindow(*this) || !m_pDrawable->MakeCurrent())
+    if (!m_pDrawable->CreateForWindow(*this))
     {
         m_pDrawable.reset();
         TGLDrawable::ReportUnavailable();
         return;
     }
+    // The toolkit's canvas takes its context only once it is on the screen.
+    m_pDrawable->WhenFirstCurrent([this] { OnContextReady(); });
+    (void)m_pDrawable->MakeCurrent();
+}
+
+void CPaintBoxWnd::OnContextReady()
+{
     glShadeModel(GL_SMOOTH);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
@@ -148,9 +155,14 @@ void CPaintBoxWnd::SetUpGL()
     UpdateModelView();
 }
 
+bool CPaintBoxWnd::MakeGLCurrent()
+{
+    return m_pDrawable && m_pDrawable->MakeCurrent() && m_bGLReady;
+}
+
 void CPaintBoxWnd::SetUpProjection()
 {
-    if (!m_bGLReady || !m_pDrawable->MakeCurrent())
+    if (!MakeGLCurrent())
         return;
     m_metrics.FromWindow(*this);
     m_mainViewport.Init();
@@ -181,7 +193,7 @@ void CPaintBoxWnd::SetUpProjection()
 
 void CPaintBoxWnd::UpdateModelView()
 {
-    if (!m_bGLReady || !m_pDrawable->MakeCurrent())
+    if (!MakeGLCurrent())
         return;
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -195,7 +207,7 @@ void CPaintBoxWnd::UpdateModelView()
 
 void CPaintBoxWnd::Render()
 {
-    if (!m_bGLReady || !m_pDrawable->MakeCurrent())
+    if (!MakeGLCurrent())
         return;
     const IColorLookupTable& colors = TRegistry<const IColorLookupTable>::Get();
     glPushName(kWholeBox);
@@ -261,7 +273,7 @@ void CPaintBoxWnd::Render()
 
 std::vector<std::uint32_t> CPaintBoxWnd::ReadPixels()
 {
-    if (!m_bGLReady || !m_pDrawable->MakeCurrent())
+    if (!MakeGLCurrent())
         return {};
     return m_pDrawable->GetSurface()->ReadPixels();
 }
@@ -269,7 +281,7 @@ std::vector<std::uint32_t> CPaintBoxWnd::ReadPixels()
 void CPaintBoxWnd::OnPaint()
 {
     CPaintDC dc(this);
-    if (!m_bGLReady)
+    if (!MakeGLCurrent())
         return;
     Render();
     m_pDrawable->SwapBuffers();
@@ -286,7 +298,7 @@ void CPaintBoxWnd::OnSize(UINT nType, int cx, int cy)
 
 void CPaintBoxWnd::OnDestroy()
 {
-    if (!m_bGLReady || !m_pDrawable->MakeCurrent())
+    if (!MakeGLCurrent())
         return;
     if (CTexturesLibsContainer* textures = CTexturesLibsContainer::GetInstance())
         textures->DeleteGLTexturesOfContext();
@@ -298,7 +310,7 @@ void CPaintBoxWnd::OnDestroy()
 
 void CPaintBoxWnd::PickAt(CPoint point)
 {
-    if (!m_bGLReady || !m_pDrawable->MakeCurrent())
+    if (!MakeGLCurrent())
         return;
     GLuint buffer[64] = {};
     glSelectBuffer(64, buffer);

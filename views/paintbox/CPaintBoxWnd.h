@@ -78,6 +78,10 @@ protected:
 
 private:
     void SetUpGL();
+    /// The GL state, set once the context is first current.
+    void OnContextReady();
+    /// Makes the context current; false while GL is not set up.
+    bool MakeGLCurrent();
     void SetUpProjection();
     void UpdateModelView();
     /// The selection pass under the pointer; updates the hover and repaints on a change.

@@ -46,6 +46,64 @@ TEST(TGLDrawableTest, MakeCurrentSwitchesAndLoadsOnlyWhenNeeded)
     EXPECT_EQ(GLProcs().WindowPos2i, nullptr);
 }
 
+namespace
+{
+/// A window surface like the toolkit's canvas: no context can be made current until the
+/// window is on the screen.
+class CLateSurface final : public IGLSurface
+{
+public:
+    explicit CLateSurface(const bool& shown) : m_shown(shown) {}
+    EGLSurfaceKind GetKind() const override { return EGLSurfaceKind::Window; }
+    bool MakeCurrent() override
+    {
+        m_current = m_shown;
+        return m_current;
+    }
+    bool IsCurrent() const override { return m_current; }
+    void ReleaseCurrent() override { m_current = false; }
+    void SwapBuffers() override {}
+    int GetWidth() const override { return 1; }
+    int GetHeight() const override { return 1; }
+    std::vector<std::uint32_t> ReadPixels() override { return {}; }
+
+private:
+    const bool& m_shown;
+    bool m_current = false;
+};
+} // namespace
+
+TEST(TGLDrawableTest, SetUpWaitsForTheFirstCurrentContextAndRunsOnce)
+{
+    bool shown = false;
+    TGLDrawable drawable;
+    ASSERT_TRUE(drawable.Attach(std::make_unique<CLateSurface>(shown)));
+    int setUps = 0;
+    bool currentDuringSetUp = false;
+    drawable.WhenFirstCurrent(
+        [&]
+        {
+            ++setUps;
+            // The set-up may make the context current itself.
+            currentDuringSetUp = drawable.MakeCurrent();
+        });
+    EXPECT_FALSE(drawable.MakeCurrent()) << "not on the screen yet";
+    EXPECT_EQ(setUps, 0);
+
+    shown = true;
+    EXPECT_TRUE(drawable.MakeCurrent());
+    EXPECT_EQ(setUps, 1);
+    EXPECT_TRUE(currentDuringSetUp);
+    drawable.GetSurface()->ReleaseCurrent();
+    EXPECT_TRUE(drawable.MakeCurrent());
+    EXPECT_EQ(setUps, 1) << "once only";
+
+    // Asked for while the context is current, the set-up runs at once.
+    int later = 0;
+    drawable.WhenFirstCurrent([&] { ++later; });
+    EXPECT_EQ(later, 1);
+}
+
 TEST(TGLDrawableTest, WindowSurfaceHeadlessIsAFramebufferOfTheClientSize)
 {
     CHeadlessHost host;
