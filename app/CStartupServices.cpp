@@ -175,6 +175,11 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"IUiService", "CWxUiService (platform/wx); CHeadlessHost (platform/window)",
          ERegistrar::WindowLayer, &Registered<IUiService>, nullptr, {}},
 
+        // ---- Registered by the toolkit's back end only --------------------------------------
+        // Headless, GL windows draw into framebuffers of a surfaceless context.
+        {"IGLSurfaceFactory", "CWxGLSurfaceFactory (platform/wx)", ERegistrar::Toolkit,
+         &Registered<IGLSurfaceFactory>, nullptr, {}},
+
         // ---- No implementation in the program yet ----------------------------------------
         {"IAlignView", nullptr, ERegistrar::Nobody, &Registered<IAlignView>, nullptr,
          kAlignCommands},
@@ -194,10 +199,6 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"IProgressRunner", nullptr, ERegistrar::Nobody, &Registered<IProgressRunner>, nullptr,
          {}},
         {"IPcbBoardPropsQuery", nullptr, ERegistrar::Nobody, &Registered<IPcbBoardPropsQuery>,
-         nullptr, {}},
-        // Until the toolkit's GL canvas is registered, GL windows draw into framebuffers of a
-        // surfaceless context.
-        {"IGLSurfaceFactory", nullptr, ERegistrar::Nobody, &Registered<IGLSurfaceFactory>,
          nullptr, {}},
     };
     return kSeams;

@@ -79,6 +79,9 @@ public:
         /// The window layer's back end as it starts, before the application object (the
         /// toolkit's in the program, the headless host in batch runs and tests).
         WindowLayer,
+        /// The toolkit's back end as it starts; the headless host leaves the seam's headless
+        /// default in place, which is what batch runs and tests are to use.
+        Toolkit,
         /// Nobody yet: the program has no implementation, the headless default answers.
         Nobody,
     };

@@ -1,6 +1,7 @@
 // CWxApp: start-up, idle processing and shut-down of a wx program.
 #include "platform/wx/CWxApp.h"
 
+#include "platform/wx/CWxGLSurfaceFactory.h"
 #include "platform/wx/CWxHost.h"
 #include "platform/wx/CWxUiService.h"
 #include "platform/wx/WxText.h"
@@ -201,7 +202,8 @@ bool XDisplayAnswers(const char* name)
 
 CWxApp::CWxApp(std::unique_ptr<CWinApp> app)
     : m_app(std::move(app)), m_host(std::make_unique<CWxHost>()),
-      m_ui(std::make_unique<CWxUiService>())
+      m_ui(std::make_unique<CWxUiService>()),
+      m_glSurfaces(std::make_unique<CWxGLSurfaceFactory>())
 {
     Bind(wxEVT_IDLE, &CWxApp::OnIdleEvent, this);
 }
@@ -212,6 +214,8 @@ CWxApp::~CWxApp()
         TRegistry<IWindowHost>::Set(nullptr);
     if (&TRegistry<IUiService>::Get() == m_ui.get())
         TRegistry<IUiService>::Set(nullptr);
+    if (&TRegistry<IGLSurfaceFactory>::Get() == m_glSurfaces.get())
+        TRegistry<IGLSurfaceFactory>::Set(nullptr);
 }
 
 bool CWxApp::Initialize(int& argc, wxChar** argv)
@@ -230,6 +234,7 @@ bool CWxApp::OnInit()
 {
     TRegistry<IWindowHost>::Set(m_host.get());
     TRegistry<IUiService>::Set(m_ui.get());
+    TRegistry<IGLSurfaceFactory>::Set(m_glSurfaces.get());
     if (!m_app->m_pszAppName.IsEmpty())
     {
         SetAppName(ToWx(m_app->m_pszAppName));
@@ -244,7 +249,16 @@ int CWxApp::OnExit()
     g_exitCode = m_exitCode;
     TRegistry<IWindowHost>::Set(nullptr);
     TRegistry<IUiService>::Set(nullptr);
+    TRegistry<IGLSurfaceFactory>::Set(nullptr);
     return wxApp::OnExit();
+}
+
+void CWxApp::OnAssertFailure(const wxChar* file, int line, const wxChar* func,
+                             const wxChar* cond, const wxChar* msg)
+{
+    const wxString text = wxString::Format("%s:%d %s: check failed: %s%s%s", file, line, func,
+                                           cond, msg && *msg ? " - " : "", msg ? msg : L"");
+    std::fprintf(stderr, "%s\n", text.utf8_str().data());
 }
 
 void CWxApp::OnIdleEvent(wxIdleEvent& event)

@@ -1,5 +1,5 @@
 // CWxApp: the one wxApp of a program. It owns the program's application object, registers
-// the wx window host and message boxes at start-up, runs InitInstance and ExitInstance, and
+// the wx window host, message boxes and GL windows at start-up, runs InitInstance and ExitInstance, and
 // hands idle time to the application's OnIdle.
 #pragma once
 
@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class CWxGLSurfaceFactory;
 class CWxHost;
 class CWxUiService;
 
@@ -23,6 +24,10 @@ public:
     bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override;
     int OnExit() override;
+    /// A failed check of the toolkit is written to standard error and the program goes on:
+    /// the toolkit's own dialog would stop a batch run or a test with nobody to answer it.
+    void OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
+                         const wxChar* msg) override;
     CWinApp& GetApplication() { return *m_app; }
     /// The exit code ExitInstance gave.
     int GetExitCode() const { return m_exitCode; }
@@ -33,6 +38,7 @@ private:
     std::unique_ptr<CWinApp> m_app;
     std::unique_ptr<CWxHost> m_host;
     std::unique_ptr<CWxUiService> m_ui;
+    std::unique_ptr<CWxGLSurfaceFactory> m_glSurfaces;
     LONG m_idleCount = 0;
     int m_exitCode = 0;
 };

@@ -112,8 +112,10 @@ TEST_F(CStartupServicesTest, StartUpRegistersEverySeamThatHasAnImplementation)
     {
         SCOPED_TRACE(seam.name);
         // A seam the table says nobody implements must really have nobody: a new
-        // implementation belongs in the table, registered by the application.
-        EXPECT_EQ(seam.isRegistered(), seam.registrar != ERegistrar::Nobody);
+        // implementation belongs in the table, registered by the application. On the
+        // headless host the toolkit's seams keep their headless defaults.
+        EXPECT_EQ(seam.isRegistered(), seam.registrar == ERegistrar::Application ||
+                                           seam.registrar == ERegistrar::WindowLayer);
     }
 
     // The application's end puts back what stood before it.

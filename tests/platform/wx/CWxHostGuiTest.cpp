@@ -248,3 +248,13 @@ TEST_F(CWxHostGuiTest, PopupMenusCarryTheProgramsCommandIdsBothWays)
     dlg.DestroyWindow();
 }
 } // namespace
+
+TEST(CWxAppGuiTest, AFailedToolkitCheckIsWrittenOutAndTheProgramGoesOn)
+{
+    ASSERT_TRUE(StartWxForTests());
+    // The toolkit's own answer is a modal dialog: a test or a batch run would wait for ever.
+    testing::internal::CaptureStderr();
+    wxFAIL_MSG("a deliberate failure");
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_NE(written.find("a deliberate failure"), std::string::npos) << written;
+}

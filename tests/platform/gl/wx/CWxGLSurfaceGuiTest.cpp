@@ -4,7 +4,7 @@
 #include "views/gl/TGLDeviceMetrics.h"
 #include "views/gl/TGLDrawable.h"
 #include "platform/gl/GLProcs.h"
-#include "platform/gl/wx/CWxGLSurfaceFactory.h"
+#include "platform/wx/CWxGLSurfaceFactory.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/CDialogTemplate.h"
 #include "platform/wx/CWxHost.h"
@@ -23,8 +23,9 @@
 TEST(CWxGLSurfaceGuiTest, AWindowWithAGLSurfaceShowsItsBox)
 {
     ASSERT_TRUE(StartWxForTests());
-    CWxGLSurfaceFactory factory;
-    TScopedRegistration<IGLSurfaceFactory> registration(factory);
+    // The toolkit's start puts its GL windows in place of the headless framebuffers: without
+    // it the program's 3-D views would draw where nobody sees them.
+    ASSERT_NE(dynamic_cast<CWxGLSurfaceFactory*>(&TRegistry<IGLSurfaceFactory>::Get()), nullptr);
 
     CDialog dialog;
     ASSERT_TRUE(dialog.CreateIndirect(CDialogTemplate()));

@@ -1,5 +1,5 @@
 // CWxGLSurfaceFactory: wxGLCanvas windows and their contexts.
-#include "platform/gl/wx/CWxGLSurfaceFactory.h"
+#include "platform/wx/CWxGLSurfaceFactory.h"
 
 #include "platform/gl/GLProcs.h"
 #include "platform/gl/IGLSurface.h"
@@ -34,7 +34,9 @@ public:
     EGLSurfaceKind GetKind() const override { return EGLSurfaceKind::Window; }
     bool MakeCurrent() override
     {
-        if (!m_context || !m_canvas.SetCurrent(*m_context))
+        // The canvas has no X window until it is on the screen; the toolkit's check would
+        // stop the program there.
+        if (!m_context || m_canvas.GetXWindow() == 0 || !m_canvas.SetCurrent(*m_context))
             return false;
         m_id = GLCurrentContextId();
         GLLoadProcs();
@@ -86,8 +88,10 @@ BOOL CWxGLSurfaceFactory::CreateGLWindow(CWnd& wnd, DWORD style, const CRect& re
     wxGLAttributes attributes;
     attributes.PlatformDefaults().RGBA().MinRGBA(8, 8, 8, 0).Depth(16).Stencil(8).DoubleBuffer()
         .EndList();
+    // A display without GL gets a plain window: the view still works (its surface is a
+    // framebuffer then), it only shows nothing.
     if (!wxGLCanvas::IsDisplaySupported(attributes))
-        return FALSE;
+        return wnd.Create(nullptr, nullptr, style, rect, parent, id);
     // As with other child windows, the widget gets a toolkit id of its own.
     auto* canvas = new wxGLCanvas(parentPeer->GetContainer(), attributes, wxID_ANY,
                                   wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE);

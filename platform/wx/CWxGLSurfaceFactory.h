@@ -1,6 +1,7 @@
 // CWxGLSurfaceFactory: the toolkit's GL windows: a window whose widget is a wxGLCanvas (RGBA,
 // 24 colour, 16 depth and 8 stencil bits, double-buffered) and its surface, a
-// compatibility-profile context of its own. The program registers it as it starts the toolkit.
+// compatibility-profile context of its own. The wx application registers it as
+// it starts, in place of the headless framebuffer surfaces.
 #pragma once
 
 #include "platform/gl/IGLSurfaceFactory.h"
