@@ -1,0 +1,40 @@
+// The viewer's settings kept from one run to the next in its profile store ("Quenvale"): the
+// settings objects and layouts as archive blobs under a version stamp, the picture size (a
+// text in older profiles). The units table lives in the modeller's store, so that both programs
+// show the same units (LoadSharedUnitsTable and SaveSharedUnitsTable).
+#pragma once
+
+#include "viewer/app/CAppProfile.h"
+#include "viewer/app/CFrameLayout.h"
+#include "viewer/app/CImageSize.h"
+#include "viewer/app/CViewLayout.h"
+
+#include <cstdint>
+#include <memory>
+
+class CProfileStore;
+
+/// The profile name of the viewer's store.
+inline constexpr const char* kViewerProfileName = "Quenvale";
+/// Profiles written before this version are not trusted: 2.60.0190.
+inline constexpr std::uint32_t kOldestTrustedProfileVersion = 0x023C00BE;
+
+/// What the viewer reads at start and writes at exit, owned by its application object.
+struct TViewerSettings
+{
+    std::unique_ptr<CAppProfile> profile = std::make_unique<CAppProfile>();
+    std::unique_ptr<CFrameLayout> frameLayout = std::make_unique<CFrameLayout>();
+    std::unique_ptr<CViewLayout> viewLayout = std::make_unique<CViewLayout>();
+    std::unique_ptr<CImageSize> imageSize = std::make_unique<CImageSize>();
+};
+
+/// Reads the store into `settings`. A profile stamped by a version older than 2.60.0190, or
+/// newer than `programVersion`, is ignored as a whole: everything gets its defaults. Any value
+/// that is absent or cannot be read leaves its object at the defaults; nothing is reported.
+void LoadSettings(const CProfileStore& store, std::uint32_t programVersion,
+                  TViewerSettings& settings);
+/// Writes every value back, stamped with `programVersion`; the screen size is kept as text.
+/// False when a value could not be written (the store reports that to the user itself).
+[[nodiscard]] bool SaveSettings(CProfileStore& store, std::uint32_t programVersion,
+                                const TViewerSettings& settings, int screenWidth,
+                                int screenHeight);
