@@ -1,0 +1,221 @@
+// The viewer's start-up, file opening and exit.
+#include "CAppObj.h"
+
+#include "viewer/document/doc/CPlot3DDoc.h"
+
+#include "views/textures/CTexturesLibsContainer.h"
+
+#include "app/shared/CompatibilityTest.h"
+#include "app/shared/CrashReporting.h"
+
+#include "foundation/CUnitsTable.h"
+#include "foundation/ModuleVersion.h"
+
+#include "platform/CHandOverServer.h"
+#include "platform/CProfileStore.h"
+#include "platform/CSharedLibrary.h"
+#include "platform/CStringTable.h"
+#include "platform/IUiService.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace quenvale
+{
+namespace
+{
+/// The message of a failed compatibility test.
+constexpr unsigned int kSystemTooNewTextId = 61704;
+constexpr const char* kAppName = "Quenvale";
+} // namespace
+
+CAppObj::CAppObj(TAppObjOptions options) : CWinApp(kAppName), m_options(std::move(options))
+{
+    m_pUnitsTable = std::make_unique<CUnitsTable>();
+}
+
+CAppObj::~CAppObj()
+{
+    // The server's thread may still hand a file over until it is stopped.
+    m_pHandOver.reset();
+    m_pDocument.reset();
+    m_pTextures.reset();
+}
+
+CString CAppObj::FormatVersionText(std::uint32_t version)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%2u.%2.2u.%4.4u", version >> 24, (version >> 16) & 0xFF,
+                  version & 0xFFFF);
+    return CString(text);
+}
+
+CProfileStore& CAppObj::GetProfileStore()
+{
+    if (!m_pProfileStore)
+        m_pProfileStore = std::make_unique<CProfileStore>(
+            kViewerProfileName, CProfileStore::EAccess::ReadWrite, m_options.configFolder);
+    return *m_pProfileStore;
+}
+
+BOOL CAppObj::InitInstance()
+{
+    // 1. The compatibility test, before anything else.
+    if (CheckSystemCompatibility() != 0)
+    {
+        AfxMessageBox(LoadResStringOr(kSystemTooNewTextId,
+                                      "This system is newer than the installed component data "
+                                      "library supports. The program cannot run here."),
+                      MB_OK);
+        return FALSE;
+    }
+
+    // 2. Crash reports, shared with the modeller.
+    TCrashReportSetup crashSetup;
+    crashSetup.dataFolder = m_options.crashDataFolder;
+    crashSetup.installHandlers = m_options.installCrashHandlers;
+    crashSetup.showMessage = [](const std::string& text)
+    { AfxMessageBox(CString(text.c_str()), MB_OK | MB_ICONERROR); };
+
+    // 3 to 8. OLE, the rich-edit and common controls, the drawing library, control
+    // containment, fonts and context menus are the toolkit's or the views' own here: nothing
+    // to start.
+
+    // 9. Own version.
+    m_nVersion = GetModuleVersion(nullptr);
+    if (m_nVersion == kNoVersion)
+        m_nVersion = kFallbackVersion;
+    m_strVersion = FormatVersionText(m_nVersion);
+    crashSetup.versionText = m_strVersion.GetString();
+    InstallCrashReporting(crashSetup);
+
+    // 10. Folders.
+    std::error_code ignored;
+    std::string temp = std::filesystem::temp_directory_path(ignored).string();
+    if (temp.empty())
+        temp = "/tmp";
+    if (temp.back() != '/')
+        temp += '/';
+    m_strTempFolder = temp.c_str();
+    std::string program = CSharedLibrary::GetProgramFolder();
+    if (!program.empty() && program.back() != '/')
+        program += '/';
+    m_strProgramFolder = program.c_str();
+
+    // 11. Settings, then the units shared with the modeller.
+    LoadSettings(GetProfileStore(), m_nVersion, m_settings);
+    (void)LoadSharedUnitsTable(m_pUnitsTable, m_options.configFolder);
+
+    // 12. Texture libraries, stored in the textures settings.
+    m_pTextures = std::make_unique<CTexturesLibsContainer>(m_settings.profile->m_pTextures.get(), this);
+    m_pTextures->LoadLibraries(m_strProgramFolder);
+
+    // 14. The hand-over from the modeller. Without it (another viewer serves the socket) this
+    // viewer still runs; files then go to the other one.
+    const std::filesystem::path socket =
+        m_options.socketPath.empty() ? GetViewerSocketPath() : m_options.socketPath;
+    m_pHandOver = std::make_unique<CHandOverServer>(
+        socket,
+        [this](const std::string& path)
+        {
+            auto open = [this, path] { OpenDocumentFile(path.c_str()); };
+            if (m_options.postToUiThread)
+                m_options.postToUiThread(open);
+        });
+    if (!m_pHandOver->IsListening())
+    {
+        std::fprintf(stderr, "quenvale: %s\n", m_pHandOver->GetError().c_str());
+        m_pHandOver.reset();
+    }
+
+    // 15. The one document.
+    m_pDocument = std::make_unique<CPlot3DDoc>();
+    m_bStarted = true;
+
+    // 17 before 16: the window exists before the file opens, so that its title follows.
+    if (m_options.createMainWindow && !m_options.createMainWindow(*this))
+        return FALSE;
+
+    // 16. The file named on the command line, or an empty document.
+    const CString* file = nullptr;
+    for (const CString& argument : m_options.arguments)
+        if (!argument.IsEmpty() && argument[0] != '-')
+        {
+            file = &argument;
+            break;
+        }
+    if (file)
+        return OpenDocumentFile(file->GetString()) ? TRUE : FALSE;
+    if (!m_pDocument->OnNewDocument())
+        return FALSE;
+    UpdateTitle();
+    return TRUE;
+}
+
+int CAppObj::ExitInstance()
+{
+    m_pHandOver.reset();
+    if (m_bStarted)
+    {
+        (void)SaveSettings(GetProfileStore(), m_nVersion, m_settings, m_options.screenWidth,
+                           m_options.screenHeight);
+        if (m_pUnitsTable)
+            (void)SaveSharedUnitsTable(*m_pUnitsTable, m_options.configFolder);
+    }
+    return 0;
+}
+
+CPlot3DDoc* CAppObj::OpenDocumentFile(const char* path)
+{
+    if (!m_pDocument || !path)
+        return nullptr;
+    // Always read, also when the file is the one open: the modeller hands a file over again
+    // after a new run wrote it.
+    const bool opened = m_pDocument->OpenDocumentFile(path) != FALSE;
+    if (!opened)
+        m_pDocument->SetPathName("", FALSE);
+    UpdateTitle();
+    return opened ? m_pDocument.get() : nullptr;
+}
+
+CString CAppObj::GetMainTitle() const
+{
+    if (!m_pDocument || m_pDocument->GetPathName().IsEmpty())
+        return CString(kAppName);
+    const std::string name =
+        std::filesystem::path(m_pDocument->GetPathName().GetString()).filename().string();
+    return CString((name + " - " + kAppName).c_str());
+}
+
+std::filesystem::path CAppObj::GetHandOverSocket() const
+{
+    return m_pHandOver ? m_pHandOver->GetSocketPath() : std::filesystem::path();
+}
+
+void CAppObj::UpdateTitle()
+{
+    if (m_options.setMainTitle)
+        m_options.setMainTitle(GetMainTitle());
+}
+
+void CAppObj::UpdateAllViewsForTextures()
+{
+    if (m_pDocument)
+        m_pDocument->NotifyViews(nullptr, CPlot3DDoc::hintTextures);
+}
+
+void CAppObj::OnTexturesResolved()
+{
+    UpdateAllViewsForTextures();
+}
+
+void CAppObj::OnTexturesLost()
+{
+    UpdateAllViewsForTextures();
+}
+
+void CAppObj::OnTextureNamesChanged()
+{
+    UpdateAllViewsForTextures();
+}
+} // namespace quenvale

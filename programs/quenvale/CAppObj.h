@@ -1,0 +1,119 @@
+// The viewer's application object: starts the viewer in its fixed order, owns what the whole
+// viewer shares (settings, layouts, picture size, units table, texture libraries, folders,
+// version), opens plot files from the command line and from the modeller's hand-over, and
+// writes the settings back at exit. The modeller has an application class of the same name;
+// this one lives in its own namespace and library, and no target links both.
+#pragma once
+
+#include "viewer/app/CViewerProfile.h"
+
+#include "views/textures/ITexturesLibsContainerListener.h"
+
+#include "platform/CString.h"
+#include "platform/window/CWinApp.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CHandOverServer;
+class CPlot3DDoc;
+class CProfileStore;
+class CTexturesLibsContainer;
+class CUnitsTable;
+
+namespace quenvale
+{
+/// What the program (or a test) decides about the start.
+struct TAppObjOptions
+{
+    std::vector<CString> arguments;
+    /// Below which the profile stores lie; empty for the user's configuration folder.
+    std::filesystem::path configFolder;
+    /// The hand-over socket; empty for the user's own (GetViewerSocketPath).
+    std::filesystem::path socketPath;
+    /// Where crash reports go; empty for the user's data folder.
+    std::filesystem::path crashDataFolder;
+    bool installCrashHandlers = true;
+    /// Runs a task on the user-interface thread (the hand-over server calls from its own).
+    std::function<void(std::function<void()>)> postToUiThread;
+    /// Makes and shows the main window; FALSE ends the start.
+    std::function<BOOL(class CAppObj&)> createMainWindow;
+    /// Told whenever the main window's title should change.
+    std::function<void(const CString&)> setMainTitle;
+    /// The screen's size, written into the profile at exit.
+    int screenWidth = 0;
+    int screenHeight = 0;
+};
+
+class CAppObj : public CWinApp, public ITexturesLibsContainerListener
+{
+public:
+    /// The packed version of a program file without one: 2.35.0167.
+    static constexpr std::uint32_t kFallbackVersion = 0x022300A7;
+
+    explicit CAppObj(TAppObjOptions options = {});
+    ~CAppObj() override;
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+
+    /// Opens the plot file into the one document; a file that is open already is read again.
+    /// Null when it failed (the document has reported why); the title follows either way.
+    CPlot3DDoc* OpenDocumentFile(const char* path);
+
+    CPlot3DDoc* GetDocument() const { return m_pDocument.get(); }
+    TViewerSettings& GetSettings() { return m_settings; }
+    CUnitsTable* GetUnitsTable() const { return m_pUnitsTable.get(); }
+    CTexturesLibsContainer* GetTexturesContainer() const { return m_pTextures.get(); }
+    std::uint32_t GetVersion() const { return m_nVersion; }
+    const CString& GetVersionText() const { return m_strVersion; }
+    const CString& GetProgramFolder() const { return m_strProgramFolder; }
+    const CString& GetTempFolder() const { return m_strTempFolder; }
+    /// The main window's title for the open document: "name - Quenvale", or the name alone.
+    CString GetMainTitle() const;
+    /// Sets the maker of the main window (the program's, after the options were handed in).
+    void SetMainWindowFactory(std::function<BOOL(CAppObj&)> factory)
+    {
+        m_options.createMainWindow = std::move(factory);
+    }
+    /// The screen's size, kept in the profile at exit.
+    void SetScreenSize(int width, int height)
+    {
+        m_options.screenWidth = width;
+        m_options.screenHeight = height;
+    }
+    /// The hand-over socket, or empty when the hand-over is off (another viewer serves it).
+    std::filesystem::path GetHandOverSocket() const;
+
+    /// "%2d.%2.2d.%4.4d" of the packed version.
+    static CString FormatVersionText(std::uint32_t version);
+
+    // ITexturesLibsContainerListener: the views follow the textures.
+    void OnTexturesResolved() override;
+    void OnTexturesLost() override;
+    void OnTextureNamesChanged() override;
+    void OnTextureMappingChanged() override {}
+
+private:
+    void UpdateTitle();
+    void UpdateAllViewsForTextures();
+    CProfileStore& GetProfileStore();
+
+    TAppObjOptions m_options;
+    TViewerSettings m_settings;
+    std::unique_ptr<CProfileStore> m_pProfileStore;
+    std::unique_ptr<CUnitsTable> m_pUnitsTable;
+    std::unique_ptr<CTexturesLibsContainer> m_pTextures;
+    std::unique_ptr<CPlot3DDoc> m_pDocument;
+    std::unique_ptr<CHandOverServer> m_pHandOver;
+    std::uint32_t m_nVersion = 0;
+    CString m_strVersion;
+    CString m_strProgramFolder;
+    CString m_strTempFolder;
+    bool m_bStarted = false;
+};
+} // namespace quenvale

@@ -1,0 +1,111 @@
+// The viewer's entry point: "--version" answers without a display; without one the viewer
+// says so and ends; otherwise the application object runs on the wx back end. Until the
+// viewer's own main window exists, a plain frame titled after the open file stands in.
+#include "CAppObj.h"
+
+#include "platform/CStringTable.h"
+#include "platform/Version.h"
+#include "platform/wx/CWxApp.h"
+
+#include <wx/app.h>
+#include <wx/display.h>
+#include <wx/frame.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace
+{
+/// Nonzero once the display check passed; the plain frame, until the main window lands.
+wxFrame* g_frame = nullptr;
+
+extern "C" void OnTerminateSignal(int)
+{
+    // Ends the event loop from the loop itself, so that the settings are written at exit.
+    if (wxTheApp)
+        wxTheApp->CallAfter(
+            []
+            {
+                if (g_frame)
+                    g_frame->Close(true);
+            });
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && (std::strcmp(argv[1], "--version") == 0))
+    {
+        std::printf("Quenvale %s\n", FormatPackedVersion(kProgramVersion).GetString());
+        return 0;
+    }
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool hasX = display && *display;
+    const bool hasWayland = wayland && *wayland;
+    if (!hasX && !hasWayland)
+    {
+        std::fprintf(stderr, "Quenvale needs a display: neither DISPLAY nor WAYLAND_DISPLAY is "
+                             "set.\nStart Quenvale inside a desktop session.\n");
+        return 1;
+    }
+    if (hasX && !hasWayland && !XDisplayAnswers(display))
+    {
+        std::fprintf(stderr,
+                     "Quenvale cannot open the display \"%s\": no X server answers there, or it "
+                     "refuses this user.\n",
+                     display);
+        return 1;
+    }
+    SetCurrentStringTable("quenvale");
+    std::signal(SIGTERM, &OnTerminateSignal);
+    std::signal(SIGHUP, &OnTerminateSignal);
+
+    quenvale::TAppObjOptions options;
+    for (int i = 1; i < argc; ++i)
+        options.arguments.emplace_back(argv[i]);
+    options.postToUiThread = [](std::function<void()> task)
+    {
+        wxTheApp->CallAfter(
+            [task = std::move(task)]
+            {
+                task();
+                // A file handed over brings the viewer to the front.
+                if (g_frame)
+                {
+                    g_frame->Show();
+                    g_frame->Raise();
+                }
+            });
+    };
+    options.setMainTitle = [](const CString& title)
+    {
+        if (g_frame)
+            g_frame->SetTitle(wxString::FromUTF8(title.GetString()));
+    };
+    auto app = std::make_unique<quenvale::CAppObj>(std::move(options));
+    quenvale::CAppObj* viewer = app.get();
+    // The options are the application's now: the window is made through its own copy.
+    viewer->SetMainWindowFactory(
+        [](quenvale::CAppObj& self)
+        {
+            g_frame = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(self.GetMainTitle().GetString()),
+                                  wxDefaultPosition, wxSize(1024, 768));
+            g_frame->Bind(wxEVT_DESTROY,
+                          [](wxWindowDestroyEvent& event)
+                          {
+                              event.Skip();
+                              if (event.GetEventObject() == g_frame)
+                                  g_frame = nullptr;
+                          });
+            wxTheApp->SetTopWindow(g_frame);
+            const wxRect screen = wxDisplay(0u).GetGeometry();
+            self.SetScreenSize(screen.GetWidth(), screen.GetHeight());
+            g_frame->Show();
+            return TRUE;
+        });
+    return RunWxApplication(argc, argv, std::move(app));
+}

@@ -1,0 +1,218 @@
+// The viewer's application object started for real on the headless back end: the file of the
+// command line, the hand-over through its socket (a long path with blanks, the open file read
+// again), a stale socket at start, and what exit leaves behind. And the program without a
+// display.
+#include "tests/platform/TempFolder.h"
+#include "tests/viewer/document/reader/PlotFileSamples.h"
+
+#include "CAppObj.h"
+
+#include "viewer/document/doc/CPlot3DDoc.h"
+
+#include "external/plotfile/CPlotFileWriter.h"
+
+#include "platform/CHandOverServer.h"
+#include "platform/CProfileStore.h"
+#include "platform/CScriptedUiService.h"
+#include "platform/CStringTable.h"
+#include "platform/TRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace plotfile_test;
+using namespace std::chrono_literals;
+
+namespace
+{
+/// The user-interface thread's queue: tasks the hand-over posts, run when the test says.
+class CUiQueue
+{
+public:
+    void Post(std::function<void()> task)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_tasks.push_back(std::move(task));
+        m_posted.notify_all();
+    }
+    /// Waits for a task and runs it; false when none came in time.
+    bool RunOne()
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_posted.wait_for(lock, 10s, [&] { return !m_tasks.empty(); }))
+            return false;
+        std::function<void()> task = std::move(m_tasks.front());
+        m_tasks.pop_front();
+        lock.unlock();
+        task();
+        return true;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_posted;
+    std::deque<std::function<void()>> m_tasks;
+};
+
+class CAppObjTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { SetCurrentStringTable("quenvale"); }
+
+    std::unique_ptr<quenvale::CAppObj> MakeApp(std::vector<CString> arguments = {})
+    {
+        quenvale::TAppObjOptions options;
+        options.arguments = std::move(arguments);
+        options.configFolder = m_folder.Path() / "config";
+        options.crashDataFolder = m_folder.Path() / "data";
+        options.installCrashHandlers = false;
+        options.socketPath = Socket();
+        options.postToUiThread = [this](std::function<void()> task) { m_ui.Post(std::move(task)); };
+        options.setMainTitle = [this](const CString& title) { m_titles.push_back(title); };
+        return std::make_unique<quenvale::CAppObj>(std::move(options));
+    }
+
+    std::filesystem::path Socket() const { return m_folder.Path() / "quenvale"; }
+
+    std::string Write(const TPlotFileModel& model, const std::string& name)
+    {
+        const std::string path = (m_folder.Path() / name).string();
+        std::string cause;
+        EXPECT_TRUE(CPlotFileWriter::Write(path, model, cause)) << cause;
+        return path;
+    }
+
+    TempFolder m_folder;
+    CUiQueue m_ui;
+    std::vector<CString> m_titles;
+    CScriptedUiService m_messages;
+    TScopedRegistration<IUiService> m_registration{m_messages};
+};
+} // namespace
+
+TEST_F(CAppObjTest, StartsWithTheFileOfTheCommandLine)
+{
+    const std::string path = Write(RichModel(2), "case.plt");
+    auto app = MakeApp({"--some-option", path.c_str()});
+    ASSERT_TRUE(app->InitInstance());
+    ASSERT_TRUE(app->GetDocument());
+    EXPECT_TRUE(app->GetDocument()->IsDataLoaded());
+    EXPECT_EQ(app->GetDocument()->GetTimeStepCount(), 2);
+    ASSERT_FALSE(m_titles.empty());
+    EXPECT_EQ(m_titles.back(), "case.plt - Quenvale");
+    EXPECT_TRUE(app->GetTexturesContainer());
+    EXPECT_EQ(app->GetHandOverSocket(), Socket());
+    app->ExitInstance();
+}
+
+TEST_F(CAppObjTest, StartsEmptyWithoutAFileAndEndsOnABadOne)
+{
+    {
+        auto app = MakeApp();
+        ASSERT_TRUE(app->InitInstance());
+        EXPECT_FALSE(app->GetDocument()->IsDataLoaded());
+        EXPECT_EQ(m_titles.back(), "Quenvale");
+        app->ExitInstance();
+    }
+    const std::string bad = (m_folder.Path() / "bad.plt").string();
+    std::FILE* file = std::fopen(bad.c_str(), "wb");
+    std::fputs("not a plot file", file);
+    std::fclose(file);
+    auto app = MakeApp({bad.c_str()});
+    EXPECT_FALSE(app->InitInstance());
+    EXPECT_EQ(m_titles.back(), "Quenvale");
+    app->ExitInstance();
+}
+
+TEST_F(CAppObjTest, HandOverOpensAndReopensInTheSameViewer)
+{
+    // Folder names with blanks, the whole path 300 characters (each name below the file
+    // system's limit of 255).
+    std::filesystem::path folder = m_folder.Path() / "a folder with blanks";
+    while (folder.string().size() < 200)
+        folder /= "results of a long run";
+    std::filesystem::create_directories(folder);
+    std::string name = "case ";
+    const std::size_t stem = 300 - (folder.string().size() + 1) - 4;
+    while (name.size() < stem)
+        name += "x y ";
+    name.resize(stem);
+    const std::string relative =
+        std::filesystem::relative(folder / (name + ".plt"), m_folder.Path()).string();
+    const std::string path = Write(RichModel(2), relative);
+    ASSERT_EQ(path.size(), 300u);
+
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    std::string error;
+    ASSERT_TRUE(SendOpenCommand(Socket(), path, 10s, error)) << error;
+    ASSERT_TRUE(m_ui.RunOne());
+    EXPECT_EQ(app->GetDocument()->GetPathName(), path.c_str());
+    EXPECT_EQ(app->GetDocument()->GetTimeStepCount(), 2);
+    EXPECT_EQ(m_titles.back(), (name + ".plt - Quenvale").c_str());
+
+    // The run wrote the file again: the same path handed over is read anew.
+    Write(RichModel(3), relative);
+    ASSERT_TRUE(SendOpenCommand(Socket(), path, 10s, error)) << error;
+    ASSERT_TRUE(m_ui.RunOne());
+    EXPECT_EQ(app->GetDocument()->GetTimeStepCount(), 3);
+    app->ExitInstance();
+}
+
+TEST_F(CAppObjTest, StaleSocketIsReplacedAndExitCleansUp)
+{
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", Socket().c_str());
+        ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ::close(fd);
+    }
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_EQ(app->GetHandOverSocket(), Socket());
+    std::string error;
+    const std::string path = Write(SmallModel(), "small.plt");
+    EXPECT_TRUE(SendOpenCommand(Socket(), path, 10s, error)) << error;
+    ASSERT_TRUE(m_ui.RunOne());
+    EXPECT_EQ(app->ExitInstance(), 0);
+    app.reset();
+    EXPECT_FALSE(std::filesystem::exists(Socket()));
+
+    // The settings and the units went where each belongs.
+    const CProfileStore viewer("Quenvale", CProfileStore::EAccess::ReadOnly, m_folder.Path() / "config");
+    EXPECT_NE(viewer.GetProfileInt("CurrentVersion", "VersionNumber", 0), 0u);
+    const CProfileStore modeller("Sorvik", CProfileStore::EAccess::ReadOnly, m_folder.Path() / "config");
+    std::vector<std::uint8_t> units;
+    EXPECT_TRUE(modeller.GetProfileBinary("Units Table", "DataNew", units));
+}
+
+TEST_F(CAppObjTest, VersionTextPadsTheMajorNumber)
+{
+    EXPECT_EQ(quenvale::CAppObj::FormatVersionText(quenvale::CAppObj::kFallbackVersion), " 2.35.0167");
+    EXPECT_EQ(quenvale::CAppObj::FormatVersionText(0x15000064), "21.00.0100");
+}
+
+TEST(QuenvaleProgramTest, WithoutADisplayItSaysSoAndEnds)
+{
+    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY '") +
+                                QUENVALE_PROGRAM + "' /nowhere/case.plt 2>&1";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+    const int status = ::pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(output.find("needs a display"), std::string::npos) << output;
+}
