@@ -5,9 +5,23 @@
 
 #include "viewer/frame/CObjManNode.h"
 
+#include <array>
+#include <optional>
 #include <vector>
 
 class CPlotComponent;
+
+/// What the component-data library tells of a group or component beyond its name and kind.
+struct TComponentNodeData
+{
+    /// The info text (a component's label).
+    CString info;
+    std::optional<double> maxTemperature;
+    /// Row by row; the identity by default.
+    std::array<int, 9> orientation{1, 0, 0, 0, 1, 0, 0, 0, 1};
+    /// A monitor point's number.
+    std::optional<int> numericId;
+};
 
 /// The icon of a component-data type code (0 for a code without one).
 int GetComponentImageIndex(int typeCode);
@@ -38,11 +52,15 @@ public:
         m_hasPower = true;
     }
 
+    TComponentNodeData& GetData() { return m_data; }
+    const TComponentNodeData& GetData() const { return m_data; }
+
 private:
     int m_kind = 0;
     double m_power = 0.0;
     bool m_hasPower = false;
     std::vector<CPlotComponent*> m_parts;
+    TComponentNodeData m_data;
 };
 
 class CObjManGroupComp : public CObjManGroup
@@ -62,8 +80,11 @@ public:
     void SetKind(int kind) { m_kind = kind; }
     bool IsBoard() const { return m_board != 0; }
     int GetImageIndex() const override { return GetComponentImageIndex(m_kind); }
+    TComponentNodeData& GetData() { return m_data; }
+    const TComponentNodeData& GetData() const { return m_data; }
 
 private:
     int m_kind = 0;
     std::uint32_t m_board;
+    TComponentNodeData m_data;
 };

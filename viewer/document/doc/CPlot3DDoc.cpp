@@ -142,6 +142,7 @@ void CPlot3DDoc::ClearData()
     m_currentObject = nullptr;
     m_currentSection = nullptr;
     m_partNodes.clear();
+    m_hasBoards = false;
     m_vertices->Clear();
     DeleteGroups();
     // The fields, components, variables and grids go together, in the reader's order.
@@ -201,6 +202,15 @@ void CPlot3DDoc::Serialize(CArchive& ar)
     try
     {
         LoadPlotFile(m_data, ar);
+        try
+        {
+            (void)LoadComponentTree();
+        }
+        catch (EPltBinaryException)
+        {
+            AfxMessageBox(kInvalidFileText);
+            throw;
+        }
         struct stat status{};
         if (::stat(ar.m_strFileName, &status) == 0)
             m_data.m_modified = status.st_mtim;
@@ -221,8 +231,9 @@ void CPlot3DDoc::Serialize(CArchive& ar)
 void CPlot3DDoc::SetUpLoadedFile()
 {
     UpdateDomainBox();
-    // The reader builds no component tree yet: the flat list stands for it.
-    BuildComponentsList();
+    // Without a tree from the file's block the flat list stands for it.
+    if (!m_componentsRoot)
+        BuildComponentsList();
     BeginUpdate();
     SetCurrentObject(m_componentsRoot.get());
     DeriveDeviceParams(m_data.m_currentStep);

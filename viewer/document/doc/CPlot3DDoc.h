@@ -9,6 +9,8 @@
 #include "viewer/document/reader/CPlotFileData.h"
 #include "viewer/document/reader/IPlotReadListener.h"
 
+#include "viewer/componentdata/IZuvNodeView.h"
+
 #include "viewer/fields/IPlotSectionSource.h"
 
 #include "platform/window/CDocument.h"
@@ -185,6 +187,14 @@ public:
     void SetCurrentObject(CObjManNode* node);
     /// The flat "Components list", one node per plot component, for a file without a tree.
     void BuildComponentsList();
+    /// The component tree of the file's component-data block, through the component-data
+    /// library. False, with no tree, when there is no block or the library gives none; throws
+    /// kPltBadComponentData when a plot component is left without a node.
+    bool LoadComponentTree();
+    /// Where the component-data library comes from; the one beside the program by default.
+    void SetComponentDataFactory(TZuvLibraryFactory factory) { m_zuvFactory = std::move(factory); }
+    /// Whether the component tree holds printed circuit boards.
+    bool HasBoards() const { return m_hasBoards; }
 
     // Variables, ranges and derived results
 
@@ -327,6 +337,8 @@ private:
     std::unique_ptr<IPlotLoadProgress> m_progress;
 
     std::unique_ptr<CObjManGroupComp> m_componentsRoot;
+    TZuvLibraryFactory m_zuvFactory;
+    bool m_hasBoards = false;
     std::unique_ptr<CObjManGroupSection> m_sections;
     std::unique_ptr<CObjManGroupStreamtrace> m_streamlines;
     std::unique_ptr<CXyPlotContainer> m_xyPlots;
