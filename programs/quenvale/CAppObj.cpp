@@ -27,7 +27,24 @@ namespace
 /// The message of a failed compatibility test.
 constexpr unsigned int kSystemTooNewTextId = 61704;
 constexpr const char* kAppName = "Quenvale";
+constexpr unsigned int kAppNameTextId = 57344;
 } // namespace
+
+unsigned int AdjustMessageBoxType(unsigned int type)
+{
+    const unsigned int buttons = type & MB_TYPEMASK;
+    if ((type & MB_ICONMASK) == 0 && (buttons == MB_OK || buttons == MB_OKCANCEL ||
+                                      buttons == MB_YESNOCANCEL || buttons == MB_YESNO))
+        type |= MB_ICONWARNING;
+    return type;
+}
+
+int CAppObj::CMessageBoxes::MessageBox(const CString& text, const CString& caption,
+                                       unsigned int type)
+{
+    IUiService& next = m_pNext ? *m_pNext : TRegistry<IUiService>::Headless();
+    return next.MessageBox(text, caption, AdjustMessageBoxType(type));
+}
 
 CAppObj::CAppObj(TAppObjOptions options) : CWinApp(kAppName), m_options(std::move(options))
 {
@@ -36,6 +53,8 @@ CAppObj::CAppObj(TAppObjOptions options) : CWinApp(kAppName), m_options(std::mov
 
 CAppObj::~CAppObj()
 {
+    if (m_bMessageBoxesRegistered)
+        TRegistry<IUiService>::Set(m_messageBoxes.m_pNext);
     // The server's thread may still hand a file over until it is stopped.
     m_pHandOver.reset();
     m_pDocument.reset();
@@ -60,6 +79,11 @@ CProfileStore& CAppObj::GetProfileStore()
 
 BOOL CAppObj::InitInstance()
 {
+    // Message boxes carry the viewer's name and pass through its own rule for icons.
+    SetAppTitle(LoadResStringOr(kAppNameTextId, kAppName));
+    m_messageBoxes.m_pNext = TRegistry<IUiService>::Set(&m_messageBoxes);
+    m_bMessageBoxesRegistered = true;
+
     // 1. The compatibility test, before anything else.
     if (CheckSystemCompatibility() != 0)
     {

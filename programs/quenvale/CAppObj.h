@@ -10,6 +10,7 @@
 #include "views/textures/ITexturesLibsContainerListener.h"
 
 #include "platform/CString.h"
+#include "platform/IUiService.h"
 #include "platform/window/CWinApp.h"
 
 #include <cstdint>
@@ -27,6 +28,10 @@ class CUnitsTable;
 
 namespace quenvale
 {
+/// A message box type as the viewer shows it: boxes of OK, OK-Cancel, Yes-No-Cancel and Yes-No
+/// buttons without an icon get the exclamation icon.
+unsigned int AdjustMessageBoxType(unsigned int type);
+
 /// What the program (or a test) decides about the start.
 struct TAppObjOptions
 {
@@ -99,6 +104,14 @@ public:
     void OnTextureMappingChanged() override {}
 
 private:
+    /// Every message box of the viewer passes here, on its way to the service shown before.
+    class CMessageBoxes : public IUiService
+    {
+    public:
+        int MessageBox(const CString& text, const CString& caption, unsigned int type) override;
+        IUiService* m_pNext = nullptr;
+    };
+
     void UpdateTitle();
     void UpdateAllViewsForTextures();
     CProfileStore& GetProfileStore();
@@ -115,5 +128,7 @@ private:
     CString m_strProgramFolder;
     CString m_strTempFolder;
     bool m_bStarted = false;
+    CMessageBoxes m_messageBoxes;
+    bool m_bMessageBoxesRegistered = false;
 };
 } // namespace quenvale

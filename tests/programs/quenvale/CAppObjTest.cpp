@@ -216,3 +216,34 @@ TEST(QuenvaleProgramTest, WithoutADisplayItSaysSoAndEnds)
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_NE(output.find("needs a display"), std::string::npos) << output;
 }
+
+TEST_F(CAppObjTest, MessageBoxesGetTheViewersCaptionAndIcon)
+{
+    struct
+    {
+        unsigned int type;
+        unsigned int shown;
+    } const cases[] = {
+        {MB_OK, MB_OK | MB_ICONWARNING},
+        {MB_OKCANCEL, MB_OKCANCEL | MB_ICONWARNING},
+        {MB_YESNOCANCEL | MB_DEFBUTTON2, MB_YESNOCANCEL | MB_DEFBUTTON2 | MB_ICONWARNING},
+        {MB_YESNO, MB_YESNO | MB_ICONWARNING},
+        {MB_YESNO | MB_ICONQUESTION, MB_YESNO | MB_ICONQUESTION},
+        {MB_ABORTRETRYIGNORE, MB_ABORTRETRYIGNORE},
+        {MB_RETRYCANCEL, MB_RETRYCANCEL},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(quenvale::AdjustMessageBoxType(c.type), c.shown) << c.type;
+
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    AfxMessageBox("Really?", MB_YESNO);
+    ASSERT_FALSE(m_messages.GetBoxes().empty());
+    EXPECT_EQ(m_messages.GetBoxes().back().caption, "Quenvale");
+    EXPECT_EQ(m_messages.GetBoxes().back().type, MB_YESNO | MB_ICONWARNING);
+    app->ExitInstance();
+    app.reset();
+    // Gone with the application: the boxes reach the service of before directly.
+    AfxMessageBox("Again?", MB_YESNO);
+    EXPECT_EQ(m_messages.GetBoxes().back().type, MB_YESNO);
+}
