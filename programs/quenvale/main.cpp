@@ -6,12 +6,12 @@
 #include "platform/CStringTable.h"
 #include "platform/Version.h"
 #include "platform/wx/CWxApp.h"
+#include "platform/wx/WxTerminateRequest.h"
 
 #include <wx/app.h>
 #include <wx/display.h>
 #include <wx/frame.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,20 +19,8 @@
 
 namespace
 {
-/// Nonzero once the display check passed; the plain frame, until the main window lands.
+/// The plain frame that stands in for the main window; null once it is gone.
 wxFrame* g_frame = nullptr;
-
-extern "C" void OnTerminateSignal(int)
-{
-    // Ends the event loop from the loop itself, so that the settings are written at exit.
-    if (wxTheApp)
-        wxTheApp->CallAfter(
-            []
-            {
-                if (g_frame)
-                    g_frame->Close(true);
-            });
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -61,8 +49,8 @@ int main(int argc, char** argv)
         return 1;
     }
     SetCurrentStringTable("quenvale");
-    std::signal(SIGTERM, &OnTerminateSignal);
-    std::signal(SIGHUP, &OnTerminateSignal);
+    // A request to end closes the frame as the user would, so that the settings are written.
+    InstallTerminateRequestHandlers();
 
     quenvale::TAppObjOptions options;
     for (int i = 1; i < argc; ++i)
@@ -92,8 +80,9 @@ int main(int argc, char** argv)
     viewer->SetMainWindowFactory(
         [](quenvale::CAppObj& self)
         {
-            g_frame = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(self.GetMainTitle().GetString()),
-                                  wxDefaultPosition, wxSize(1024, 768));
+            g_frame =
+                new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(self.GetMainTitle().GetString()),
+                            wxDefaultPosition, wxSize(1024, 768));
             g_frame->Bind(wxEVT_DESTROY,
                           [](wxWindowDestroyEvent& event)
                           {
@@ -102,6 +91,7 @@ int main(int argc, char** argv)
                                   g_frame = nullptr;
                           });
             wxTheApp->SetTopWindow(g_frame);
+            WatchTerminateRequest(g_frame);
             const wxRect screen = wxDisplay(0u).GetGeometry();
             self.SetScreenSize(screen.GetWidth(), screen.GetHeight());
             g_frame->Show();

@@ -11,12 +11,10 @@
 #include "platform/Version.h"
 #include "platform/window/CHeadlessHost.h"
 #include "platform/wx/CWxApp.h"
+#include "platform/wx/WxTerminateRequest.h"
 
 #include <wx/app.h>
-#include <wx/evtloop.h>
-#include <wx/timer.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -24,48 +22,6 @@
 
 namespace
 {
-// A request to end (a log-out, kill) closes the program as the user would, without asking:
-// the instance count goes down and the private temporary folder goes away. The signal only
-// sets the flag; the main window looks at it from the event loop.
-volatile std::sig_atomic_t g_terminateRequested = 0;
-
-extern "C" void OnTerminateSignal(int)
-{
-    g_terminateRequested = 1;
-}
-
-void WatchTerminateRequest(wxFrame* frame)
-{
-    auto* timer = new wxTimer(frame);
-    frame->Bind(wxEVT_TIMER,
-                [frame, timer](wxTimerEvent&)
-                {
-                    if (!g_terminateRequested)
-                        return;
-                    // Under a modal dialog (a message box of the start-up, say) the frame is
-                    // closed once the dialog's own loop has ended: closing it under the
-                    // dialog would pull the window away from code that still uses it.
-                    if (!wxTheApp->IsMainLoopRunning() ||
-                        wxEventLoopBase::GetActive() != wxTheApp->GetMainLoop())
-                        return;
-                    timer->Stop();
-                    frame->Close(true);
-                });
-    // The timer is not the frame's child: it goes with the frame, or its next event would
-    // reach a frame that is gone.
-    frame->Bind(wxEVT_DESTROY,
-                [frame, timer](wxWindowDestroyEvent& event)
-                {
-                    event.Skip();
-                    if (event.GetEventObject() == frame)
-                    {
-                        timer->Stop();
-                        delete timer;
-                    }
-                });
-    timer->Start(250);
-}
-
 /// The command-file mode's answer to every message box: none of its buttons, so that every
 /// question reads as declined. The text still goes to standard error.
 class CDecliningUiService : public IUiService
@@ -145,9 +101,9 @@ int main(int argc, char** argv)
                      display);
         return 1;
     }
-    std::signal(SIGTERM, &OnTerminateSignal);
-    std::signal(SIGINT, &OnTerminateSignal);
-    std::signal(SIGHUP, &OnTerminateSignal);
+    // A request to end (a log-out, kill) closes the program as the user would, without
+    // asking: the instance count goes down and the private temporary folder goes away.
+    InstallTerminateRequestHandlers();
     TAppObjOptions options;
     options.arguments = std::move(arguments);
     options.createMainWindow = [](CAppObj& app)
