@@ -126,7 +126,9 @@ bool PrepareFolder(const std::filesystem::path& folder, std::string& error)
         error = ErrnoText(("Cannot make the folder \"" + folder.native() + "\"").c_str());
         return false;
     }
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::lstat(folder.c_str(), &info) != 0)
     {
         error = ErrnoText(("Cannot look at the folder \"" + folder.native() + "\"").c_str());
@@ -189,9 +191,9 @@ bool SendOpenCommand(const std::filesystem::path& socketPath, std::string_view f
     ::close(fd);
     if (answered && answer == kAnswerOk)
         return true;
-    error = !sent         ? "The viewer closed the connection."
-            : !answered   ? "The viewer did not answer in time."
-                          : "The viewer refused to open the file.";
+    error = !sent       ? "The viewer closed the connection."
+            : !answered ? "The viewer did not answer in time."
+                        : "The viewer refused to open the file.";
     return false;
 }
 
@@ -213,8 +215,11 @@ public:
         m_thread.join();
         // Removed only while it is still the file this server made: a newer viewer that
         // replaced it keeps its own.
-        struct stat info{};
-        if (::lstat(m_path.c_str(), &info) == 0 && info.st_ino == m_inode && info.st_dev == m_device)
+        struct stat info
+        {
+        };
+        if (::lstat(m_path.c_str(), &info) == 0 && info.st_ino == m_inode &&
+            info.st_dev == m_device)
             ::unlink(m_path.c_str());
         ::close(m_listener);
         ::close(m_wake[0]);
@@ -228,7 +233,8 @@ public:
 private:
     void Listen()
     {
-        if (m_path.parent_path() == PrivateSocketFolder() && !PrepareFolder(m_path.parent_path(), m_error))
+        if (m_path.parent_path() == PrivateSocketFolder() &&
+            !PrepareFolder(m_path.parent_path(), m_error))
             return;
         sockaddr_un address{};
         if (!MakeAddress(m_path, address, m_error))
@@ -242,7 +248,9 @@ private:
         }
         // Nobody answers: a socket file there was left behind and goes. Anything else in its
         // place is not ours to remove.
-        struct stat info{};
+        struct stat info
+        {
+        };
         if (::lstat(m_path.c_str(), &info) == 0)
         {
             if (!S_ISSOCK(info.st_mode))
@@ -259,7 +267,8 @@ private:
             return;
         }
         const mode_t mask = ::umask(0077);
-        const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        const bool bound =
+            ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
         ::umask(mask);
         if (!bound || ::listen(fd, 8) != 0 || ::pipe2(m_wake, O_CLOEXEC) != 0)
         {

@@ -42,8 +42,8 @@ extern "C"
     ZUVDATA_API std::int32_t ZuvComponentLinkId(const void* node);
     /// 1 and the power when the component has one, else 0.
     ZUVDATA_API int ZuvComponentPower(const void* node, double* power);
-    ZUVDATA_API void ZuvComponentLook(const void* node, std::uint32_t* color, std::int32_t* textured,
-                                      std::int32_t* textureMode);
+    ZUVDATA_API void ZuvComponentLook(const void* node, std::uint32_t* color,
+                                      std::int32_t* textured, std::int32_t* textureMode);
     /// Row by row.
     ZUVDATA_API void ZuvComponentRotation(const void* node, double* matrix);
 }

@@ -131,21 +131,22 @@ BOOL CAppObj::InitInstance()
     (void)LoadSharedUnitsTable(m_pUnitsTable, m_options.configFolder);
 
     // 12. Texture libraries, stored in the textures settings.
-    m_pTextures = std::make_unique<CTexturesLibsContainer>(m_settings.profile->m_pTextures.get(), this);
+    m_pTextures =
+        std::make_unique<CTexturesLibsContainer>(m_settings.profile->m_pTextures.get(), this);
     m_pTextures->LoadLibraries(m_strProgramFolder);
 
     // 14. The hand-over from the modeller. Without it (another viewer serves the socket) this
     // viewer still runs; files then go to the other one.
     const std::filesystem::path socket =
         m_options.socketPath.empty() ? GetViewerSocketPath() : m_options.socketPath;
-    m_pHandOver = std::make_unique<CHandOverServer>(
-        socket,
-        [this](const std::string& path)
-        {
-            auto open = [this, path] { OpenDocumentFile(path.c_str()); };
-            if (m_options.postToUiThread)
-                m_options.postToUiThread(open);
-        });
+    m_pHandOver = std::make_unique<CHandOverServer>(socket,
+                                                    [this](const std::string& path)
+                                                    {
+                                                        auto open = [this, path]
+                                                        { OpenDocumentFile(path.c_str()); };
+                                                        if (m_options.postToUiThread)
+                                                            m_options.postToUiThread(open);
+                                                    });
     if (!m_pHandOver->IsListening())
     {
         std::fprintf(stderr, "quenvale: %s\n", m_pHandOver->GetError().c_str());

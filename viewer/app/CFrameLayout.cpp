@@ -76,8 +76,9 @@ CWndPlacement* CFrameLayout::NextSectionFramePlacement()
 
 void CFrameLayout::ReleaseSectionFramePlacement(const CWndPlacement* placement)
 {
-    const auto found = std::find_if(m_sections.begin(), m_sections.end(),
-                                    [placement](const TPlacement& p) { return p.get() == placement; });
+    const auto found =
+        std::find_if(m_sections.begin(), m_sections.end(),
+                     [placement](const TPlacement& p) { return p.get() == placement; });
     if (found == m_sections.end() || m_nextSection == 0)
         return;
     --m_nextSection;
@@ -98,10 +99,13 @@ void CFrameLayout::Serialize(CArchive& ar)
         unsigned int since;
     };
     const TSingle before[] = {{&m_mainFrame, 0}, {&m_modelFrame, 0}, {&m_paletteFrame, 0}};
-    const TSingle after[] = {{&m_objectsManager, 0}, {&m_probeWindow, 1}, {&m_xyPlotFrame, 2},
-                             {&m_equipmentTable, 3}};
-    const TSingle last[] = {{&m_measureDialog, 4}, {&m_sectionInfoBar, 5}, {&m_transientBar, 6},
-                            {&m_visualBar, 7},     {&m_infoBar, 8}};
+    const TSingle after[] = {
+        {&m_objectsManager, 0}, {&m_probeWindow, 1}, {&m_xyPlotFrame, 2}, {&m_equipmentTable, 3}};
+    const TSingle last[] = {{&m_measureDialog, 4},
+                            {&m_sectionInfoBar, 5},
+                            {&m_transientBar, 6},
+                            {&m_visualBar, 7},
+                            {&m_infoBar, 8}};
     if (ar.IsStoring())
     {
         for (const TSingle& single : before)
@@ -117,8 +121,10 @@ void CFrameLayout::Serialize(CArchive& ar)
         return;
     }
     const unsigned int schema = LoadSettingsSchema(ar, kSchema, ENewerSchema::ReadAsCurrent);
-    const auto read = [&ar](TPlacement& placement)
-    { placement.reset(static_cast<CWndPlacement*>(ar.ReadOwnedObject(RUNTIME_CLASS(CWndPlacement)))); };
+    const auto read = [&ar](TPlacement& placement) {
+        placement.reset(
+            static_cast<CWndPlacement*>(ar.ReadOwnedObject(RUNTIME_CLASS(CWndPlacement))));
+    };
     for (const TSingle& single : before)
         read(*single.placement);
     std::int32_t count = 0;

@@ -9,10 +9,10 @@ IMPLEMENT_SERIAL(CReportSettings, CObject, VERSIONABLE_SCHEMA | CReportSettings:
 
 void CReportSettings::Serialize(CArchive& ar)
 {
-    int* const values[] = {&m_width3D,          &m_height3D,        &m_width2D,
-                           &m_height2D,         &m_bEnclosureObjects, &m_bInteriorObjects,
-                           &m_bGrid,            &m_bGlobalSettings, &m_bSolverSettings,
-                           &m_bScreenshot3D,    &m_bScreenshot2D};
+    int* const values[] = {&m_width3D,       &m_height3D,          &m_width2D,
+                           &m_height2D,      &m_bEnclosureObjects, &m_bInteriorObjects,
+                           &m_bGrid,         &m_bGlobalSettings,   &m_bSolverSettings,
+                           &m_bScreenshot3D, &m_bScreenshot2D};
     if (ar.IsStoring())
     {
         for (const int* value : values)

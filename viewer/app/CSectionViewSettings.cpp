@@ -5,8 +5,7 @@
 
 #include "platform/CArchive.h"
 
-IMPLEMENT_SERIAL(CSectionViewSettings, CObject,
-                 VERSIONABLE_SCHEMA | CSectionViewSettings::kSchema)
+IMPLEMENT_SERIAL(CSectionViewSettings, CObject, VERSIONABLE_SCHEMA | CSectionViewSettings::kSchema)
 
 void CSectionViewSettings::Serialize(CArchive& ar)
 {
@@ -24,8 +23,7 @@ void CSectionViewSettings::Serialize(CArchive& ar)
     }
     const unsigned int schema = LoadSettingsSchema(ar, kSchema, ENewerSchema::BadSchema);
     SkipInts(ar, 1);
-    ar >> m_backgroundColor >> m_labelsColor >> m_vectorsColor >> m_arrowheadsColor >>
-        m_gridColor;
+    ar >> m_backgroundColor >> m_labelsColor >> m_vectorsColor >> m_arrowheadsColor >> m_gridColor;
     if (schema >= 3)
         ar >> m_selectionColor;
     ar >> m_gridMode >> m_vectorsAlongX >> m_vectorsAlongY;

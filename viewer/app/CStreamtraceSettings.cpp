@@ -5,8 +5,7 @@
 
 #include "platform/CArchive.h"
 
-IMPLEMENT_SERIAL(CStreamtraceSettings, CObject,
-                 VERSIONABLE_SCHEMA | CStreamtraceSettings::kSchema)
+IMPLEMENT_SERIAL(CStreamtraceSettings, CObject, VERSIONABLE_SCHEMA | CStreamtraceSettings::kSchema)
 
 void CStreamtraceSettings::Serialize(CArchive& ar)
 {
@@ -15,9 +14,9 @@ void CStreamtraceSettings::Serialize(CArchive& ar)
         ar << m_maxTracingTime << m_bUnlimitedCount << m_particleCount << m_particleSize
            << m_animationSpeed << m_particlesFrequency << m_ribbonRodLength;
         ar.WriteCString(m_scalarVariable);
-        ar << m_solidColor << m_opacity << m_streamlineType << m_lineDiameter
-           << m_bShowArrowheads << m_arrowheadsSize << m_arrowheadsSpacing << m_arrowheadsColor
-           << m_bArrowheadsLineColor << m_ribbonWidth << m_rodEdges << m_rodDiameter;
+        ar << m_solidColor << m_opacity << m_streamlineType << m_lineDiameter << m_bShowArrowheads
+           << m_arrowheadsSize << m_arrowheadsSpacing << m_arrowheadsColor << m_bArrowheadsLineColor
+           << m_ribbonWidth << m_rodEdges << m_rodDiameter;
         ar << m_injectorType << m_lastStreamlineCommand << m_autoGridSize;
         return;
     }

@@ -99,9 +99,9 @@ void LoadSettings(const CProfileStore& store, std::uint32_t programVersion,
         settings.viewLayout = std::make_unique<CViewLayout>();
         return;
     }
-    ForEachSettingsObject(*settings.profile,
-                          [&store](const char* suffix, auto& object)
-                          { ReadProfileObject(store, kSettingsSection, SettingsEntry(suffix), object); });
+    ForEachSettingsObject(
+        *settings.profile, [&store](const char* suffix, auto& object)
+        { ReadProfileObject(store, kSettingsSection, SettingsEntry(suffix), object); });
     LoadCustomColors(store, *settings.profile);
 
     std::unique_ptr<CXyPlotViewTableLayout> table;
@@ -117,13 +117,15 @@ void LoadSettings(const CProfileStore& store, std::uint32_t programVersion,
 bool SaveSettings(CProfileStore& store, std::uint32_t programVersion,
                   const TViewerSettings& settings, int screenWidth, int screenHeight)
 {
-    bool ok = store.WriteProfileInt(kVersionSection, kVersionEntry, static_cast<int>(programVersion));
+    bool ok =
+        store.WriteProfileInt(kVersionSection, kVersionEntry, static_cast<int>(programVersion));
     ForEachSettingsObject(*settings.profile,
                           [&](const char* suffix, const auto& object)
                           {
-                              ok = WriteProfileObject(store, kSettingsSection,
-                                                      SettingsEntry(suffix).c_str(), object.get()) &&
-                                   ok;
+                              ok =
+                                  WriteProfileObject(store, kSettingsSection,
+                                                     SettingsEntry(suffix).c_str(), object.get()) &&
+                                  ok;
                           });
     std::vector<std::uint8_t> colors;
     for (const std::uint32_t color : settings.profile->m_customColors)
@@ -133,7 +135,8 @@ bool SaveSettings(CProfileStore& store, std::uint32_t programVersion,
     ok = WriteProfileObject(store, kLayoutSection, kXyTableEntry,
                             &settings.viewLayout->GetXyTableLayout()) &&
          ok;
-    ok = WriteProfileObject(store, kSettingsSection, kImageSizeEntry, settings.imageSize.get()) && ok;
+    ok = WriteProfileObject(store, kSettingsSection, kImageSizeEntry, settings.imageSize.get()) &&
+         ok;
     ok = WriteProfileObject(store, kLayoutSection, kFrameEntry, settings.frameLayout.get()) && ok;
     char screen[32];
     std::snprintf(screen, sizeof screen, "%d %d", screenWidth, screenHeight);

@@ -36,5 +36,4 @@ void LoadSettings(const CProfileStore& store, std::uint32_t programVersion,
 /// Writes every value back, stamped with `programVersion`; the screen size is kept as text.
 /// False when a value could not be written (the store reports that to the user itself).
 [[nodiscard]] bool SaveSettings(CProfileStore& store, std::uint32_t programVersion,
-                                const TViewerSettings& settings, int screenWidth,
-                                int screenHeight);
+                                const TViewerSettings& settings, int screenWidth, int screenHeight);

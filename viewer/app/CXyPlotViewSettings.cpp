@@ -15,7 +15,8 @@ std::uint32_t MixColors(double a, std::uint32_t first, double b, std::uint32_t s
     std::uint32_t mixed = 0;
     for (int shift = 0; shift <= 16; shift += 8)
     {
-        const double channel = a * double((first >> shift) & 0xFF) + b * double((second >> shift) & 0xFF);
+        const double channel =
+            a * double((first >> shift) & 0xFF) + b * double((second >> shift) & 0xFF);
         const int value = std::clamp(static_cast<int>(channel), 0, 255);
         mixed |= static_cast<std::uint32_t>(value) << shift;
     }

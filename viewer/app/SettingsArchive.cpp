@@ -37,7 +37,8 @@ void ReadCountedString(CArchive& ar, CString& text)
         return;
     ar.CheckRemaining(static_cast<std::uint64_t>(length));
     std::string bytes(static_cast<std::size_t>(length), '\0');
-    if (ar.Read(bytes.data(), static_cast<unsigned int>(length)) != static_cast<unsigned int>(length))
+    if (ar.Read(bytes.data(), static_cast<unsigned int>(length)) !=
+        static_cast<unsigned int>(length))
         ar.ThrowException(CArchiveException::endOfFile);
     bytes.resize(std::strlen(bytes.c_str()));
     text = CString(Cp1252ToUtf8(bytes).c_str());

@@ -105,7 +105,10 @@ public:
     {
     }
 
-    EZuvCall QueryNode() override { return m_kind == kGroup || m_kind == kComponent ? EZuvCall::kOk : EZuvCall::kAbsent; }
+    EZuvCall QueryNode() override
+    {
+        return m_kind == kGroup || m_kind == kComponent ? EZuvCall::kOk : EZuvCall::kAbsent;
+    }
     EZuvCall GetName(std::string& name) override { return Text(Api().name(m_node), name); }
     EZuvCall GetKind(std::int32_t& kind) override
     {

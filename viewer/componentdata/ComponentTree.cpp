@@ -212,7 +212,8 @@ void ApplyComponentLook(TComponentTreeNode& target, IZuvNodeView& node, std::uin
             for (int axis = 0; axis < 3; ++axis)
                 for (int side = 0; side < 2; ++side)
                 {
-                    TComponentLook::TFace& face = look.faces[static_cast<std::size_t>(2 * axis + side)];
+                    TComponentLook::TFace& face =
+                        look.faces[static_cast<std::size_t>(2 * axis + side)];
                     Require(node.IsFaceTextured(axis, side, face.textured));
                     if (face.textured)
                     {

@@ -188,16 +188,19 @@ TEST_F(CAppObjTest, StaleSocketIsReplacedAndExitCleansUp)
     EXPECT_FALSE(std::filesystem::exists(Socket()));
 
     // The settings and the units went where each belongs.
-    const CProfileStore viewer("Quenvale", CProfileStore::EAccess::ReadOnly, m_folder.Path() / "config");
+    const CProfileStore viewer("Quenvale", CProfileStore::EAccess::ReadOnly,
+                               m_folder.Path() / "config");
     EXPECT_NE(viewer.GetProfileInt("CurrentVersion", "VersionNumber", 0), 0u);
-    const CProfileStore modeller("Sorvik", CProfileStore::EAccess::ReadOnly, m_folder.Path() / "config");
+    const CProfileStore modeller("Sorvik", CProfileStore::EAccess::ReadOnly,
+                                 m_folder.Path() / "config");
     std::vector<std::uint8_t> units;
     EXPECT_TRUE(modeller.GetProfileBinary("Units Table", "DataNew", units));
 }
 
 TEST_F(CAppObjTest, VersionTextPadsTheMajorNumber)
 {
-    EXPECT_EQ(quenvale::CAppObj::FormatVersionText(quenvale::CAppObj::kFallbackVersion), " 2.35.0167");
+    EXPECT_EQ(quenvale::CAppObj::FormatVersionText(quenvale::CAppObj::kFallbackVersion),
+              " 2.35.0167");
     EXPECT_EQ(quenvale::CAppObj::FormatVersionText(0x15000064), "21.00.0100");
 }
 

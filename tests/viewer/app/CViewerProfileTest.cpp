@@ -21,7 +21,8 @@ class CViewerProfileTest : public testing::Test
 protected:
     CProfileStore OpenStore()
     {
-        return CProfileStore(kViewerProfileName, CProfileStore::EAccess::ReadWrite, m_folder.Path());
+        return CProfileStore(kViewerProfileName, CProfileStore::EAccess::ReadWrite,
+                             m_folder.Path());
     }
 
     /// A profile as the running viewer writes it, with some values away from their defaults.
@@ -64,9 +65,9 @@ TEST_F(CViewerProfileTest, WrittenProfileReadsBack)
     std::vector<std::uint8_t> colors;
     ASSERT_TRUE(store.GetProfileBinary("Settings", "Settings-Colors-Custom", colors));
     EXPECT_EQ(colors.size(), 64u);
-    for (const char* entry : {"Settings-ModelView", "Settings-SectionView", "Settings-XyPlotView",
-                              "Settings-Misc", "Settings-Textures", "Settings-Streamtrace",
-                              "Settings-Reports", "ImageSize"})
+    for (const char* entry :
+         {"Settings-ModelView", "Settings-SectionView", "Settings-XyPlotView", "Settings-Misc",
+          "Settings-Textures", "Settings-Streamtrace", "Settings-Reports", "ImageSize"})
     {
         SCOPED_TRACE(entry);
         std::vector<std::uint8_t> blob;
@@ -132,7 +133,8 @@ TEST_F(CViewerProfileTest, MissingOrForeignValuesLeaveTheirObjectAtDefaults)
     // Colours longer than sixteen are not taken.
     ASSERT_TRUE(store.WriteProfileBinary("Settings", "Settings-Colors-Custom",
                                          std::vector<std::uint8_t>(68, 1)));
-    ASSERT_TRUE(store.WriteProfileBinary("Layout", "Layout-Frame", std::vector<std::uint8_t>{1, 2, 3}));
+    ASSERT_TRUE(
+        store.WriteProfileBinary("Layout", "Layout-Frame", std::vector<std::uint8_t>{1, 2, 3}));
 
     TViewerSettings read;
     LoadSettings(store, kRunning, read);
@@ -152,20 +154,18 @@ TEST_F(CViewerProfileTest, ImageSizeOfOlderViewersKeptAsText)
         int width;
         int height;
     } const cases[] = {
-        {"800 600", 800, 600},
-        {"100 600", 1024, 1280},    // too narrow
-        {"800 100001", 1024, 1280}, // too tall
-        {"150 100000", 150, 100000},
-        {"800", 1024, 1280},
-        {"wide tall", 1024, 1280},
-        {nullptr, 1024, 1280},
+        {"800 600", 800, 600},       {"100 600", 1024, 1280}, // too narrow
+        {"800 100001", 1024, 1280},                           // too tall
+        {"150 100000", 150, 100000}, {"800", 1024, 1280},
+        {"wide tall", 1024, 1280},   {nullptr, 1024, 1280},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.text ? c.text : "(absent)");
         TempFolder folder;
         CProfileStore store(kViewerProfileName, CProfileStore::EAccess::ReadWrite, folder.Path());
-        ASSERT_TRUE(store.WriteProfileInt("CurrentVersion", "VersionNumber", static_cast<int>(kRunning)));
+        ASSERT_TRUE(
+            store.WriteProfileInt("CurrentVersion", "VersionNumber", static_cast<int>(kRunning)));
         if (c.text)
         {
             ASSERT_TRUE(store.WriteProfileString("Settings", "ImageSize", c.text));
@@ -185,7 +185,8 @@ TEST_F(CViewerProfileTest, ImageSizeOfOlderViewersKeptAsText)
 TEST_F(CViewerProfileTest, StoredImageSizeOutOfRangeIsReset)
 {
     CProfileStore store = OpenStore();
-    ASSERT_TRUE(store.WriteProfileInt("CurrentVersion", "VersionNumber", static_cast<int>(kRunning)));
+    ASSERT_TRUE(
+        store.WriteProfileInt("CurrentVersion", "VersionNumber", static_cast<int>(kRunning)));
     CImageSize size;
     size.m_width = 149;
     size.m_sizeMode = CImageSize::kCustom;

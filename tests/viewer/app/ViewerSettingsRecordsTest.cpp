@@ -69,9 +69,10 @@ std::vector<TRecordCase> RecordCases()
 {
     const Bytes mvHead =
         Cat({Int(9), Int(1), Int(2), Int(3), Int(4), Int(5), Int(6)}); // mark, six colours
-    const Bytes stBody = Cat({Dbl(0.5), Int(0), Int(30), Int(6), Dbl(2.0), Dbl(3.0), Dbl(0.4),
-                              Text("P"), Int(0x123456), Int(200), Int(2), Int(3), Int(0), Dbl(0.3),
-                              Dbl(4.0), Int(0xFF), Int(0), Dbl(0.6), Int(8), Dbl(0.7)});
+    const Bytes stBody =
+        Cat({Dbl(0.5),  Int(0),        Int(30),  Int(6),   Dbl(2.0), Dbl(3.0), Dbl(0.4),
+             Text("P"), Int(0x123456), Int(200), Int(2),   Int(3),   Int(0),   Dbl(0.3),
+             Dbl(4.0),  Int(0xFF),     Int(0),   Dbl(0.6), Int(8),   Dbl(0.7)});
     return {
         {"model view, schema 0", RUNTIME_CLASS(CModelViewSettings), 0,
          Cat({mvHead, Int(77), Text("Speed"), Int(88), Int(0), Int(0), Int(1), Int(0), Int(20),
@@ -106,9 +107,9 @@ std::vector<TRecordCase> RecordCases()
              EXPECT_EQ(s->m_bSmoothObjects, 1);
          }},
         {"model view, schema 7", RUNTIME_CLASS(CModelViewSettings), 7,
-         Cat({mvHead, Text("T"), Int(1), Int(1), Int(0), Int(1), Int(0), Int(20), Int(20), Int(20),
-              Int(0), Dbl(1.0), Dbl(0.5), Int(99), Int(0), Int(0x111111), Int(0x222222),
-              Int(0x333333), Int(0), Int(15), Int(1)}),
+         Cat({mvHead,  Text("T"),     Int(1),        Int(1),        Int(0),   Int(1),   Int(0),
+              Int(20), Int(20),       Int(20),       Int(0),        Dbl(1.0), Dbl(0.5), Int(99),
+              Int(0),  Int(0x111111), Int(0x222222), Int(0x333333), Int(0),   Int(15),  Int(1)}),
          CArchiveException::none,
          [](CObject* o)
          {
@@ -140,9 +141,9 @@ std::vector<TRecordCase> RecordCases()
              EXPECT_EQ(s->m_vectorSize, 1.0);
          }},
         {"section view, schema 3 copies the Y count", RUNTIME_CLASS(CSectionViewSettings), 3,
-         Cat({Int(6), Int(1), Int(2), Int(3), Int(4), Int(5), Int(7), Int(1), Int(11), Int(13),
-              Int(0), Int(1), Int(0), Int(0), Int(0), Int(1), Int(0), Int(0), Int(0), Int(1),
-              Dbl(2.5), Dbl(1.5)}),
+         Cat({Int(6),  Int(1),  Int(2), Int(3), Int(4),   Int(5),  Int(7), Int(1),
+              Int(11), Int(13), Int(0), Int(1), Int(0),   Int(0),  Int(0), Int(1),
+              Int(0),  Int(0),  Int(0), Int(1), Dbl(2.5), Dbl(1.5)}),
          CArchiveException::none,
          [](CObject* o)
          {
@@ -335,11 +336,12 @@ TEST(ViewerSettingsRecordsTest, WrittenRecordsHoldTheNewestLayout)
     CModelViewSettings model;
     model.m_bSmoothObjects = 0;
     const Bytes bytes = StoreBytes([&](CArchive& ar) { model.Serialize(ar); });
-    const Bytes expected =
-        Cat({Int(9), Int(0xFFFFFF), Int(0x9CC09C), Int(0x20C4C4), Int(0), Int(0x404040),
-             Int(0x00FF00), Text(""), Int(1), Int(1), Int(0), Int(1), Int(1), Int(20), Int(20),
-             Int(20), Int(0), Dbl(1.0), Dbl(0.5), Int(128), Int(1), Int(0), Int(0xFFFFFF), Int(0),
-             Int(1), Int(8), Int(0)});
+    const Bytes expected = Cat(
+        {Int(9),        Int(0xFFFFFF), Int(0x9CC09C), Int(0x20C4C4), Int(0),        Int(0x404040),
+         Int(0x00FF00), Text(""),      Int(1),        Int(1),        Int(0),        Int(1),
+         Int(1),        Int(20),       Int(20),       Int(20),       Int(0),        Dbl(1.0),
+         Dbl(0.5),      Int(128),      Int(1),        Int(0),        Int(0xFFFFFF), Int(0),
+         Int(1),        Int(8),        Int(0)});
     EXPECT_EQ(bytes, expected);
     EXPECT_EQ(model.m_bSmoothObjects, 1);
 
@@ -359,8 +361,9 @@ TEST(ViewerSettingsRecordsTest, FrameLayoutReadsBackItsPlacementsAndNulls)
     const Bytes bytes = StoreBytes([&](CArchive& ar) { ar.WriteObject(&layout); });
 
     std::unique_ptr<CFrameLayout> read;
-    LoadBytes(bytes, [&](CArchive& ar)
-              { read.reset(static_cast<CFrameLayout*>(ar.ReadObject(RUNTIME_CLASS(CFrameLayout)))); });
+    LoadBytes(
+        bytes, [&](CArchive& ar)
+        { read.reset(static_cast<CFrameLayout*>(ar.ReadObject(RUNTIME_CLASS(CFrameLayout)))); });
     ASSERT_TRUE(read);
     EXPECT_EQ(read->GetMainFramePlacement()->m_state, 1);
     EXPECT_EQ(read->GetSectionFramePlacementCount(), 2);
@@ -432,10 +435,11 @@ TEST(ViewerSettingsRecordsTest, CountedStringsAndLegacyModelView)
     CString read("junk");
     LoadBytes(Int(-4), [&](CArchive& ar) { ReadCountedString(ar, read); });
     EXPECT_EQ(read, "");
-    EXPECT_EQ(ArchiveFailure([&] {
-                  LoadBytes(Int(0x7FFFFFFF), [&](CArchive& ar) { ReadCountedString(ar, read); });
-              }),
-              CArchiveException::endOfFile);
+    EXPECT_EQ(
+        ArchiveFailure(
+            [&]
+            { LoadBytes(Int(0x7FFFFFFF), [&](CArchive& ar) { ReadCountedString(ar, read); }); }),
+        CArchiveException::endOfFile);
 }
 
 TEST(ViewerSettingsRecordsTest, ImageSizeFollowsTheView)

@@ -43,7 +43,8 @@ struct TFakeNode : IZuvNodeView
             return EZuvCall::kFailed;
         return has ? EZuvCall::kOk : EZuvCall::kAbsent;
     }
-    template <class T, class U> EZuvCall Give(const char* call, const std::optional<T>& value, U& out)
+    template <class T, class U>
+    EZuvCall Give(const char* call, const std::optional<T>& value, U& out)
     {
         const EZuvCall answer = Answer(call, value.has_value());
         if (answer == EZuvCall::kOk)
@@ -52,8 +53,14 @@ struct TFakeNode : IZuvNodeView
     }
 
     EZuvCall QueryNode() override { return Answer("QueryNode"); }
-    EZuvCall GetName(std::string& out) override { return Give("GetName", std::optional(name), out); }
-    EZuvCall GetKind(std::int32_t& out) override { return Give("GetKind", std::optional(kind), out); }
+    EZuvCall GetName(std::string& out) override
+    {
+        return Give("GetName", std::optional(name), out);
+    }
+    EZuvCall GetKind(std::int32_t& out) override
+    {
+        return Give("GetKind", std::optional(kind), out);
+    }
     EZuvCall QueryDisplay() override { return Answer("QueryDisplay", display); }
     EZuvCall GetRenderMode(std::int32_t& out) override
     {
@@ -63,7 +70,8 @@ struct TFakeNode : IZuvNodeView
     EZuvCall QueryGroup() override { return Answer("QueryGroup", group); }
     EZuvCall GetChildCount(std::int32_t& out) override
     {
-        return Give("GetChildCount", std::optional(static_cast<std::int32_t>(children.size())), out);
+        return Give("GetChildCount", std::optional(static_cast<std::int32_t>(children.size())),
+                    out);
     }
     EZuvCall GetChild(std::int32_t index, std::unique_ptr<IZuvNodeView>& out) override
     {
@@ -74,7 +82,10 @@ struct TFakeNode : IZuvNodeView
         return EZuvCall::kOk;
     }
     EZuvCall QueryComponent() override { return Answer("QueryComponent", component); }
-    EZuvCall GetLinkId(std::int32_t& out) override { return Give("GetLinkId", std::optional(link), out); }
+    EZuvCall GetLinkId(std::int32_t& out) override
+    {
+        return Give("GetLinkId", std::optional(link), out);
+    }
     EZuvCall GetPower(double& out) override { return Give("GetPower", power, out); }
     EZuvCall GetMaxTemperature(double& out) override
     {
@@ -86,10 +97,19 @@ struct TFakeNode : IZuvNodeView
     }
     EZuvCall GetInfo(std::string& out) override { return Give("GetInfo", info, out); }
     EZuvCall GetColor(std::uint32_t& out) override { return Give("GetColor", color, out); }
-    EZuvCall QuerySolidLook() override { return Answer("QuerySolidLook", solidTexture.has_value()); }
+    EZuvCall QuerySolidLook() override
+    {
+        return Answer("QuerySolidLook", solidTexture.has_value());
+    }
     EZuvCall IsTextured(bool& out) override { return Give("IsTextured", std::optional(true), out); }
-    EZuvCall GetTextureName(std::string& out) override { return Give("GetTextureName", solidTexture, out); }
-    EZuvCall GetTextureMode(std::int32_t& out) override { return Give("GetTextureMode", std::optional(5), out); }
+    EZuvCall GetTextureName(std::string& out) override
+    {
+        return Give("GetTextureName", solidTexture, out);
+    }
+    EZuvCall GetTextureMode(std::int32_t& out) override
+    {
+        return Give("GetTextureMode", std::optional(5), out);
+    }
     EZuvCall QueryFacedLook() override { return Answer("QueryFacedLook", faces.has_value()); }
     EZuvCall IsFaced(bool& out) override { return Give("IsFaced", std::optional(true), out); }
     const TComponentLook::TFace& Face(int axis, int side) const
@@ -195,7 +215,8 @@ TEST_F(ComponentTreeTest, RenderModesAndHiding)
         {"unknown mode", true, 7, false, 8, 3, 0},
         {"hidden by the library", true, 1, true, 8, 3, TComponentTreeNode::kHiddenFlag},
         {"hidden without parts stays shown", true, 1, true, 99, 3, 0},
-        {"no display, enclosure parts only", false, 0, false, 7, 3, TComponentTreeNode::kHiddenFlag},
+        {"no display, enclosure parts only", false, 0, false, 7, 3,
+         TComponentTreeNode::kHiddenFlag},
         {"no display, a fan among them", false, 3, false, 8, 3, 0},
     };
     for (const auto& c : cases)
@@ -261,12 +282,9 @@ TEST_F(ComponentTreeTest, FailingCallsLeavePartlyFilledNodes)
         bool hasLook; // the look was given (by the library or as the default)
         bool hasPower;
     } const cases[] = {
-        {"GetRenderMode", false, false, false},
-        {"GetKind", false, false, false},
-        {"QueryGroup", false, false, false},
-        {"GetLinkId", true, false, false},
-        {"GetPower", true, false, false},
-        {"GetRotation", true, false, true},
+        {"GetRenderMode", false, false, false}, {"GetKind", false, false, false},
+        {"QueryGroup", false, false, false},    {"GetLinkId", true, false, false},
+        {"GetPower", true, false, false},       {"GetRotation", true, false, true},
         {"GetColor", true, true, true},
     };
     for (const auto& c : cases)
@@ -305,10 +323,11 @@ TEST_F(ComponentTreeTest, FailingLookGivesTheDefaultLook)
         std::uint32_t colour;
     } const cases[] = {
         {"plain", std::nullopt, false, 0x222222, "", TComponentLook::kPlain, 0x222222},
-        {"no colour at all", std::nullopt, false, std::nullopt, "", TComponentLook::kPlain, 0xABCDEF},
-        {"solid texture", "Wood", false, 0x222222, "", TComponentLook::kSolid, 0},
-        {"solid texture name fails", "Wood", false, 0x222222, "GetTextureName", TComponentLook::kPlain,
+        {"no colour at all", std::nullopt, false, std::nullopt, "", TComponentLook::kPlain,
          0xABCDEF},
+        {"solid texture", "Wood", false, 0x222222, "", TComponentLook::kSolid, 0},
+        {"solid texture name fails", "Wood", false, 0x222222, "GetTextureName",
+         TComponentLook::kPlain, 0xABCDEF},
         {"faced", std::nullopt, true, 0x222222, "", TComponentLook::kFaced, 0},
         {"faced colour fails", std::nullopt, true, 0x222222, "GetFaceColor", TComponentLook::kPlain,
          0xABCDEF},
@@ -406,7 +425,8 @@ TEST_F(ComponentTreeTest, GroupKeepsTheChildrenBeforeAFailure)
 
 TEST_F(ComponentTreeTest, MissingLibraryGivesNoTree)
 {
-    EXPECT_FALSE(LoadComponentData("block", [] { return nullptr; }, m_context));
+    EXPECT_FALSE(LoadComponentData(
+        "block", [] { return nullptr; }, m_context));
     EXPECT_FALSE(LoadComponentData("block", MakeZuvLibraryFactory("/nonexistent"), m_context));
 }
 

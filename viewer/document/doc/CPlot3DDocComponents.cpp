@@ -78,7 +78,8 @@ bool CPlot3DDoc::LoadComponentTree()
             group->SetKind(from.kind);
             Configure(*group, from);
             CopyData(from, group->GetData());
-            auto* inserted = static_cast<CObjManGroupComp*>(next.into->InsertChild(std::move(group)));
+            auto* inserted =
+                static_cast<CObjManGroupComp*>(next.into->InsertChild(std::move(group)));
             for (auto child = from.children.rbegin(); child != from.children.rend(); ++child)
                 pending.push_back({child->get(), inserted});
             continue;
