@@ -5,6 +5,7 @@
 #include "BenchFit.h"
 
 #include "views/model2d/CDrawContext2D.h"
+#include "views/gl/CBoxEdgeMesh.h"
 #include "views/model3d/CSolvElem3DDrawContainer.h"
 
 #include "grid/elements/CApproxFragment.h"
@@ -233,6 +234,26 @@ void BM_BareArrayDraw(benchmark::State& state)
          });
 }
 BENCHMARK(BM_BareArrayDraw)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+/// The boxes' shared edges, gathered once per fill by the first Draw3D: reported, no goal.
+void BM_EdgeMeshBuild(benchmark::State& state)
+{
+    TScene& scene = Scene();
+    for (auto _ : state)
+    {
+        CBoxEdgeMesh mesh;
+        mesh.Reserve(scene.drawing.GetRecords().size());
+        for (const auto& record : scene.drawing.GetRecords())
+        {
+            const double* c = record->coords;
+            mesh.AddBox(TBox3D({c[0], c[2], c[4]}, {c[1], c[3], c[5]}));
+        }
+        mesh.EndAdding();
+        state.counters["edges"] = static_cast<double>(mesh.GetIndices().size() / 2);
+        state.counters["corners"] = static_cast<double>(mesh.GetCorners().size() / 3);
+    }
+}
+BENCHMARK(BM_EdgeMeshBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 /// The goals: each drawing over its bare counterpart, at most 2.
 void BM_Goals(benchmark::State& state)

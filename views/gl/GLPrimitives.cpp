@@ -38,17 +38,22 @@ constexpr TEdge kEdges[12] = {
     {0x40000, 3, 7, {kD, kD, 0}},   {0x80000, 2, 6, {-kD, kD, 0}},
 };
 
+constexpr bool EdgeTablesAgree()
+{
+    for (int i = 0; i < 12; ++i)
+        if (kEdges[i].a != kBoxEdgeCorners[i][0] || kEdges[i].b != kBoxEdgeCorners[i][1])
+            return false;
+    return true;
+}
+static_assert(EdgeTablesAgree(), "the public edge table follows the edge bits");
+
 struct TFloatCorners
 {
     float c[8][3];
     explicit TFloatCorners(const TBox3D& box)
     {
         for (int k = 0; k < 8; ++k)
-        {
-            c[k][0] = static_cast<float>((k & 1) ? box.max.x : box.min.x);
-            c[k][1] = static_cast<float>((k & 2) ? box.max.y : box.min.y);
-            c[k][2] = static_cast<float>((k & 4) ? box.max.z : box.min.z);
-        }
+            BoxCornerFloats(box, k, c[k]);
     }
 };
 

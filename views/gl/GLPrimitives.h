@@ -48,6 +48,16 @@ void AppendBoxFaceTriangles(const TBox3D& box, std::uint32_t faces, std::vector<
 /// The box edges whose bits are set (the piece edge bits; all twelve with 0xFFFFFFFF), as line
 /// ends of x y z, for GLDrawLineArray.
 void AppendBoxEdgeLines(const TBox3D& box, std::uint32_t edgeBits, std::vector<float>& out);
+/// The twelve box edges as corner pairs, the lower corner first, in the order of the edge bits.
+inline constexpr int kBoxEdgeCorners[12][2] = {{0, 1}, {2, 3}, {6, 7}, {4, 5}, {0, 2}, {4, 6},
+                                               {5, 7}, {1, 3}, {0, 4}, {1, 5}, {3, 7}, {2, 6}};
+/// A box corner (numbered by bits as above) in float, as every box array of floats takes it.
+inline void BoxCornerFloats(const TBox3D& box, int corner, float (&out)[3])
+{
+    out[0] = static_cast<float>((corner & 1) ? box.max.x : box.min.x);
+    out[1] = static_cast<float>((corner & 2) ? box.max.y : box.min.y);
+    out[2] = static_cast<float>((corner & 4) ? box.max.z : box.min.z);
+}
 /// The eight corners of a box appended to `corners` (x y z each) and its twelve edges as
 /// index pairs into them appended to `indices`, for GLDrawIndexedLines.
 void AppendBoxEdgeIndexed(const TBox3D& box, std::vector<float>& corners,

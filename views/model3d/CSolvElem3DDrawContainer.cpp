@@ -296,6 +296,8 @@ CSolvElem3DDrawContainer::~CSolvElem3DDrawContainer()
 void CSolvElem3DDrawContainer::Clear()
 {
     m_records.clear();
+    m_boxEdges.Clear();
+    m_boxEdgesReady = false;
     for (auto& sorted : m_sorted)
     {
         sorted.clear();
@@ -325,6 +327,7 @@ void CSolvElem3DDrawContainer::AddElements(const CSolvElemsContainer& elements, 
     if (clear)
         Clear();
     AddTree(elements);
+    m_boxEdgesReady = false;
     if (!clear)
         return;
     for (int axis = 0; axis < 3; ++axis)
@@ -400,26 +403,20 @@ void CSolvElem3DDrawContainer::Draw3D(double zoom) const
     glDepthRange(0.004 * zoom, 1);
     glColor4fv(m_lineColor);
     glLineWidth(1);
-    std::vector<float>& corners = m_lineBatch;
-    std::vector<std::uint32_t>& edges = m_edgeIndices;
-    for (const auto& record : m_records)
+    if (!m_boxEdgesReady)
     {
-        if (record->shape == 0 || record->shape == 1)
-        {
-            AppendBoxEdgeIndexed(RecordBox(*record), corners, edges);
-            if (corners.size() >= kBatchFloats)
-            {
-                GLDrawIndexedLines(corners, edges);
-                corners.clear();
-                edges.clear();
-            }
-        }
-        else if (record->shape != -1)
-            DrawEdges(*record);
+        m_boxEdges.Clear();
+        m_boxEdges.Reserve(m_records.size());
+        for (const auto& record : m_records)
+            if (record->shape == 0 || record->shape == 1)
+                m_boxEdges.AddBox(RecordBox(*record));
+        m_boxEdges.EndAdding();
+        m_boxEdgesReady = true;
     }
-    GLDrawIndexedLines(corners, edges);
-    corners.clear();
-    edges.clear();
+    m_boxEdges.Draw();
+    for (const auto& record : m_records)
+        if (record->shape != 0 && record->shape != 1 && record->shape != -1)
+            DrawEdges(*record);
     glPopAttrib();
 }
 

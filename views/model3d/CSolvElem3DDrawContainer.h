@@ -6,6 +6,8 @@
 
 #include "views/model3d/CSolvElem3DDraw.h"
 
+#include "views/gl/CBoxEdgeMesh.h"
+
 #include "document/DocumentParts.h"
 
 #include "platform/CObject.h"
@@ -67,6 +69,7 @@ private:
         std::vector<float> vertices;
     };
     mutable std::vector<TColorBatch> m_batches;
-    mutable std::vector<float> m_lineBatch;
-    mutable std::vector<std::uint32_t> m_edgeIndices;
+    /// The boxes' edges, shared ones once, made by the first Draw3D after a fill (a cache).
+    mutable CBoxEdgeMesh m_boxEdges;
+    mutable bool m_boxEdgesReady = false;
 };

@@ -471,3 +471,88 @@ TEST_F(CSolvElem3DDrawContainerTest, DocumentMakesTheDrawingAndRefillsItOnlyWhil
     EXPECT_TRUE(drawing->GetRecords().empty());
     EXPECT_TRUE(drawing->GetSorted(2).empty());
 }
+
+TEST_F(CSolvElem3DDrawContainerTest, Draw3DDrawsEveryBoxEdgeOnceBesideTheCutShapesEdges)
+{
+    // Cells of two kinds side by side, a wireframe cell, a cell that spans two of its
+    // neighbours (its edges overlap theirs without being equal) and a cut shape apart.
+    CApproxFragmentObj& solid = m_made.Source(PROPS_SBL, GEOM_BOX);
+    CApproxFragmentObj& plate = m_made.Source(PROPS_PLT, GEOM_BOX);
+    CApproxFragmentObj& wire = m_made.Source(PROPS_SBL, GEOM_BOX);
+    wire.GetObject()->GetComponent()->SetFlags(NODE_WIREFRAME);
+    CApproxFragmentObj& cut = m_made.Source(PROPS_SBL, GEOM_PRISM);
+    CSolvElemsContainer block;
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 3; ++i)
+        {
+            const int range[6] = {i, i + 1, j, j + 1, 0, 1};
+            m_made.Add<CSolvElemBox>(block, i == 2 ? plate : solid, range, nullptr);
+        }
+    m_made.Add<CSolvElemBox>(block, wire, {0, 1, 0, 1, 1, 2}, nullptr);
+    m_made.Add<CSolvElemBox>(block, solid, {1, 3, 0, 1, 1, 2}, nullptr);
+    const double n[3] = {1, 1, 0};
+    AddCut(m_made, block, cut, 5, n, {3, 4, 2, 3, 1, 2});
+
+    CSolvElem3DDrawContainer drawing;
+    drawing.AddElements(block, true);
+    using TEnd = std::array<long, 3>;
+    using TSegment = std::pair<TEnd, TEnd>;
+    // Positions in thousandths, so that the ends of a line compare exactly.
+    const auto end = [](const V3& p)
+    { return TEnd{std::lround(p[0] * 1000), std::lround(p[1] * 1000), std::lround(p[2] * 1000)}; };
+    std::set<TSegment> boxEdges;
+    int cutShapes = 0;
+    for (const auto& record : drawing.GetRecords())
+    {
+        if (record->shape != 0 && record->shape != 1)
+        {
+            ++cutShapes;
+            continue;
+        }
+        const double* c = record->coords;
+        for (int axis = 0; axis < 3; ++axis)
+            for (int side = 0; side < 4; ++side)
+            {
+                V3 a{}, b{};
+                for (int k = 0, bit = 0; k < 3; ++k)
+                {
+                    a[k] = k == axis ? c[2 * k] : c[2 * k + ((side >> bit) & 1)];
+                    b[k] = k == axis ? c[2 * k + 1] : c[2 * k + ((side >> bit) & 1)];
+                    bit += k == axis ? 0 : 1;
+                }
+                boxEdges.insert({end(a), end(b)});
+            }
+    }
+    ASSERT_EQ(cutShapes, 1);
+
+    std::map<TSegment, int> drawn;
+    int lines = 0;
+    for (const TFbPrimitive& p : GLRecordFeedback([&] { drawing.Draw3D(0); }))
+        if (p.kind == TFbPrimitive::Line)
+        {
+            ++lines;
+            ++drawn[{end(p.vertices[0].pos), end(p.vertices[1].pos)}];
+        }
+    for (const TSegment& edge : boxEdges)
+        EXPECT_EQ(drawn[edge], 1) << "an edge lost or drawn twice";
+    // The lines left are the prism's, as many as it draws alone.
+    CSolvElemsContainer alone;
+    AddCut(m_made, alone, cut, 5, n, {3, 4, 2, 3, 1, 2});
+    CSolvElem3DDrawContainer prism;
+    prism.AddElements(alone, true);
+    const auto prismLines = GLRecordFeedback([&] { prism.Draw3D(0); });
+    const auto prismLineCount = std::count_if(prismLines.begin(), prismLines.end(),
+                                             [](const TFbPrimitive& p)
+                                             { return p.kind == TFbPrimitive::Line; });
+    EXPECT_GT(prismLineCount, 0);
+    EXPECT_EQ(lines, static_cast<int>(boxEdges.size() + prismLineCount));
+
+    // A second fill replaces the edges with the new block's.
+    CSolvElemsContainer one;
+    m_made.Add<CSolvElemBox>(one, solid, {0, 1, 0, 1, 0, 1}, nullptr);
+    drawing.AddElements(one, true);
+    int after = 0;
+    for (const TFbPrimitive& p : GLRecordFeedback([&] { drawing.Draw3D(0); }))
+        after += p.kind == TFbPrimitive::Line ? 1 : 0;
+    EXPECT_EQ(after, 12);
+}
