@@ -1,8 +1,9 @@
-// CDC over Cairo. Every drawing call makes its own short-lived Cairo context (or saves and
-// restores the window's), applies the clip rectangles and the origin, draws and commits, so
-// the context's own state is ours alone and survives nothing but our State record. Bitmaps
-// that Cairo cannot draw on as they are (other than 32 bits top row first) are drawn through
-// a 32-bit copy that is loaded before and written back after each call.
+// CDC over Cairo. Every drawing call saves a Cairo context, draws and restores it, so the
+// context's own state survives nothing but our State record. A window's context is lent; a
+// memory context's is made on a bitmap of 32 bits top row first with the clip rectangles and
+// the origin applied, and kept for the next calls while those stay as they were (a paint of
+// many shapes makes it once). Other bitmaps are drawn through a 32-bit copy that is loaded
+// before and written back after each call, on a context of the call's own.
 #include "platform/paint/CDC.h"
 
 #include "platform/paint/SysColor.h"
@@ -321,11 +322,56 @@ struct CDC::Impl
         explicit operator bool() const { return m_cr != nullptr; }
 
     private:
+        /// Draws on the kept context when it still fits, else makes and keeps a new one;
+        /// false when the bitmap cannot be drawn on directly.
+        bool UseKept(const Impl& impl);
+        /// The clip rectangles, the mapping and smoothing of a new context.
+        static void Prepare(cairo_t* cr, const Impl& impl);
+
         cairo_t* m_cr = nullptr;
         cairo_surface_t* m_surface = nullptr;
         bool m_external = false;
+        const Impl* m_keptOf = nullptr;
         CBitmap* m_shadowOf = nullptr;
         std::vector<std::uint32_t> m_original;
+    };
+
+    /// A memory context's Cairo context on its bitmap's pixels, with what it was made for.
+    struct TKeptCanvas
+    {
+        cairo_t* cr = nullptr;
+        cairo_surface_t* surface = nullptr;
+        void* bits = nullptr;
+        int width = 0;
+        int height = 0;
+        int stride = 0;
+        bool clipped = false;
+        std::vector<CRect> clip;
+        int mapMode = MM_TEXT;
+        CPoint viewportOrg;
+        CPoint windowOrg;
+        CSize windowExt;
+        CSize viewportExt;
+        /// A drawing call is using it: a call made inside that one gets a context of its own.
+        bool busy = false;
+
+        bool Fits(const State& state, const CBitmap& bitmap) const
+        {
+            return cr && bits == bitmap.GetBits() && width == bitmap.GetWidth() &&
+                   height == bitmap.GetHeight() && stride == bitmap.GetStride() &&
+                   clipped == state.clipped && (!clipped || clip == state.clip) &&
+                   mapMode == state.mapMode && viewportOrg == state.viewportOrg &&
+                   windowOrg == state.windowOrg && windowExt == state.windowExt &&
+                   viewportExt == state.viewportExt;
+        }
+        void Drop()
+        {
+            if (cr)
+                cairo_destroy(cr);
+            if (surface)
+                cairo_surface_destroy(surface);
+            *this = TKeptCanvas();
+        }
     };
 
     Target target = Target::None;
@@ -337,6 +383,8 @@ struct CDC::Impl
     // Text is measured on a context of its own, also by const queries: kept once made.
     mutable cairo_surface_t* scratchSurface = nullptr;
     mutable cairo_t* scratch = nullptr;
+    // Made by drawing calls, which are const towards the context's state.
+    mutable TKeptCanvas kept;
 
     Impl()
     {
@@ -348,6 +396,7 @@ struct CDC::Impl
     Impl& operator=(const Impl&) = delete;
     ~Impl()
     {
+        kept.Drop();
         ReleaseContext();
         if (scratch)
             cairo_destroy(scratch);
@@ -549,6 +598,76 @@ struct CDC::Impl
                     cairo_operator_t op = CAIRO_OPERATOR_OVER) const;
 };
 
+void CDC::Impl::Canvas::Prepare(cairo_t* cr, const Impl& impl)
+{
+    if (impl.state.clipped)
+    {
+        for (const CRect& rect : impl.state.clip)
+            cairo_rectangle(cr, rect.left, rect.top, rect.Width(), rect.Height());
+        cairo_clip(cr);
+    }
+    if (impl.Scaled())
+    {
+        cairo_translate(cr, impl.state.viewportOrg.x, impl.state.viewportOrg.y);
+        cairo_scale(cr, impl.ScaleX(), impl.ScaleY());
+        cairo_translate(cr, -impl.state.windowOrg.x, -impl.state.windowOrg.y);
+    }
+    else
+    {
+        const CPoint offset = impl.Offset();
+        cairo_translate(cr, offset.x, offset.y);
+    }
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+}
+
+bool CDC::Impl::Canvas::UseKept(const Impl& impl)
+{
+    CBitmap& bitmap = *impl.state.bitmap;
+    if (bitmap.GetBitCount() != 32 || !(bitmap.IsTopDown() || bitmap.GetHeight() == 1))
+        return false;
+    TKeptCanvas& kept = impl.kept;
+    if (kept.busy)
+        return false;
+    if (!kept.Fits(impl.state, bitmap))
+    {
+        kept.Drop();
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(
+            static_cast<unsigned char*>(bitmap.GetBits()), CAIRO_FORMAT_RGB24, bitmap.GetWidth(),
+            bitmap.GetHeight(), bitmap.GetStride());
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+        {
+            cairo_surface_destroy(surface);
+            return false;
+        }
+        kept.surface = surface;
+        kept.cr = cairo_create(surface);
+        kept.bits = bitmap.GetBits();
+        kept.width = bitmap.GetWidth();
+        kept.height = bitmap.GetHeight();
+        kept.stride = bitmap.GetStride();
+        kept.clipped = impl.state.clipped;
+        kept.clip = impl.state.clip;
+        kept.mapMode = impl.state.mapMode;
+        kept.viewportOrg = impl.state.viewportOrg;
+        kept.windowOrg = impl.state.windowOrg;
+        kept.windowExt = impl.state.windowExt;
+        kept.viewportExt = impl.state.viewportExt;
+        Prepare(kept.cr, impl);
+    }
+    else
+    {
+        // The pixels may have been written past Cairo since the last call.
+        cairo_surface_mark_dirty(kept.surface);
+    }
+    kept.busy = true;
+    m_keptOf = &impl;
+    m_cr = kept.cr;
+    m_surface = kept.surface;
+    cairo_save(m_cr);
+    cairo_new_path(m_cr);
+    return true;
+}
+
 CDC::Impl::Canvas::Canvas(const Impl& impl)
 {
     if (impl.target == Target::Context && impl.context)
@@ -566,6 +685,13 @@ CDC::Impl::Canvas::Canvas(const Impl& impl)
         if (!bitmap->GetBits() || width <= 0 || height <= 0 || width > kMaxSurfaceSide ||
             height > kMaxSurfaceSide)
             return;
+        if (UseKept(impl))
+        {
+            cairo_set_fill_rule(m_cr, impl.state.polyFillMode == WINDING
+                                          ? CAIRO_FILL_RULE_WINDING
+                                          : CAIRO_FILL_RULE_EVEN_ODD);
+            return;
+        }
         if (bitmap->GetBitCount() == 32 && (bitmap->IsTopDown() || height == 1))
         {
             m_surface = cairo_image_surface_create_for_data(
@@ -605,24 +731,7 @@ CDC::Impl::Canvas::Canvas(const Impl& impl)
     {
         return;
     }
-    if (impl.state.clipped)
-    {
-        for (const CRect& rect : impl.state.clip)
-            cairo_rectangle(m_cr, rect.left, rect.top, rect.Width(), rect.Height());
-        cairo_clip(m_cr);
-    }
-    if (impl.Scaled())
-    {
-        cairo_translate(m_cr, impl.state.viewportOrg.x, impl.state.viewportOrg.y);
-        cairo_scale(m_cr, impl.ScaleX(), impl.ScaleY());
-        cairo_translate(m_cr, -impl.state.windowOrg.x, -impl.state.windowOrg.y);
-    }
-    else
-    {
-        const CPoint offset = impl.Offset();
-        cairo_translate(m_cr, offset.x, offset.y);
-    }
-    cairo_set_antialias(m_cr, CAIRO_ANTIALIAS_NONE);
+    Prepare(m_cr, impl);
     cairo_set_fill_rule(m_cr, impl.state.polyFillMode == WINDING ? CAIRO_FILL_RULE_WINDING
                                                                  : CAIRO_FILL_RULE_EVEN_ODD);
 }
@@ -631,10 +740,15 @@ CDC::Impl::Canvas::~Canvas()
 {
     if (!m_cr)
         return;
-    if (m_external)
+    if (m_external || m_keptOf)
     {
         cairo_new_path(m_cr);
         cairo_restore(m_cr);
+        if (m_keptOf)
+        {
+            cairo_surface_flush(m_surface);
+            m_keptOf->kept.busy = false;
+        }
         return;
     }
     cairo_destroy(m_cr);
@@ -744,6 +858,7 @@ void CDC::DetachContext()
 
 BOOL CDC::DeleteDC()
 {
+    m_impl->kept.Drop();
     m_impl->ReleaseContext();
     m_impl->target = Impl::Target::None;
     m_impl->state = InitialState();

@@ -10,6 +10,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace
@@ -655,4 +657,79 @@ TEST(CDCTest, PaintingOnALentContextLeavesItsStateAsItWas)
     EXPECT_EQ(pixel(5, 19), 0x00FF00u);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
+}
+
+TEST(CDCTest, ChangesBetweenCallsReachTheNextCall)
+{
+    // A memory context keeps its Cairo context from call to call: each change of target,
+    // clipping or mapping between two calls must still show in the second.
+    struct Case
+    {
+        const char* name;
+        std::function<void(CDC&, CBitmap& other)> change;
+        CPoint red;   // where the second rectangle's inside lands
+        CPoint black; // a pixel of the first rectangle the second leaves alone
+        bool onOther; // the second rectangle goes to the other bitmap
+    };
+    const Case cases[] = {
+        {"nothing", [](CDC&, CBitmap&) {}, {3, 3}, {-1, -1}, false},
+        {"viewport origin", [](CDC& dc, CBitmap&) { dc.SetViewportOrg(10, 0); }, {13, 3},
+         {3, 3}, false},
+        {"window origin", [](CDC& dc, CBitmap&) { dc.SetWindowOrg(-4, -6); }, {7, 9}, {3, 3},
+         false},
+        {"clip", [](CDC& dc, CBitmap&) { dc.IntersectClipRect(0, 0, 4, 20); }, {3, 3}, {5, 3},
+         false},
+        {"clip excluded", [](CDC& dc, CBitmap&) { dc.ExcludeClipRect(0, 0, 4, 20); }, {5, 3},
+         {3, 3}, false},
+        {"mapping", [](CDC& dc, CBitmap&)
+         {
+             dc.SetMapMode(MM_ANISOTROPIC);
+             (void)dc.SetWindowExt(1, 1);
+             (void)dc.SetViewportExt(3, 3);
+         },
+         {15, 15}, {3, 3}, false},
+        {"another bitmap", [](CDC& dc, CBitmap& other) { dc.SelectObject(&other); }, {3, 3},
+         {3, 3}, true},
+        {"saved and restored", [](CDC& dc, CBitmap&)
+         {
+             const int level = dc.SaveDC();
+             dc.SetViewportOrg(10, 10);
+             dc.IntersectClipRect(0, 0, 1, 1);
+             (void)dc.RestoreDC(level);
+         },
+         {3, 3}, {-1, -1}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PaintTestCanvas canvas(24, 24, kWhite);
+        CBitmap other;
+        ASSERT_TRUE(other.CreateCompatibleBitmap(nullptr, 24, 24));
+        CBrush black(kBlack), red(kRed);
+        CDC& dc = canvas.dc();
+        dc.SelectStockObject(NULL_PEN);
+        dc.SelectObject(&black);
+        dc.Rectangle(2, 2, 7, 7);
+        c.change(dc, other);
+        dc.SelectObject(&red);
+        dc.Rectangle(2, 2, 7, 7);
+        dc.SelectObject(&canvas.bitmap());
+        if (c.onOther)
+            EXPECT_EQ(other.GetPixelColor(c.red.x, c.red.y), kRed);
+        else
+            EXPECT_EQ(canvas.At(c.red.x, c.red.y), kRed) << canvas.Dump(kRed);
+        if (c.black.x >= 0)
+            EXPECT_EQ(canvas.At(c.black.x, c.black.y), kBlack) << canvas.Dump(kBlack);
+    }
+
+    // A bitmap made again has new pixels: the next call paints those.
+    PaintTestCanvas canvas(8, 8, kWhite);
+    CBrush red(kRed);
+    canvas.dc().SelectStockObject(NULL_PEN);
+    canvas.dc().SelectObject(&red);
+    canvas.dc().Rectangle(0, 0, 3, 3);
+    ASSERT_TRUE(canvas.bitmap().CreateCompatibleBitmap(nullptr, 40, 30));
+    canvas.dc().Rectangle(30, 20, 33, 23);
+    EXPECT_EQ(canvas.At(31, 21), kRed);
+    EXPECT_EQ(canvas.Count(kRed), 4);
 }
