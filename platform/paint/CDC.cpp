@@ -152,6 +152,15 @@ cairo_surface_t* PatternMask(std::uint64_t bits, bool set)
     return mask;
 }
 
+/// Whether user coordinates map to device pixels by a whole-pixel shift alone.
+bool OnPixelGrid(cairo_t* cr)
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    return m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && m.x0 == std::floor(m.x0) &&
+           m.y0 == std::floor(m.y0);
+}
+
 CRect Normalized(CRect rect)
 {
     rect.NormalizeRect();
@@ -1323,7 +1332,10 @@ BOOL CDC::Rectangle(const CRect& rectangle)
     const double h = rect.Height() - 1;
     if (state.brush.lbStyle == BS_SOLID && w > 0 && h > 0)
     {
-        cairo_rectangle(cr, rect.left + 0.5, rect.top + 0.5, w, h);
+        // Where logical units are whole pixels the same pixels are a rectangle on the pixel
+        // grid, which Cairo fills far faster than one through the pixel centres.
+        const double shift = OnPixelGrid(cr) ? 0.0 : 0.5;
+        cairo_rectangle(cr, rect.left + shift, rect.top + shift, w, h);
         SetSourceColor(cr, state.brush.lbColor);
         cairo_fill(cr);
     }

@@ -659,6 +659,74 @@ TEST(CDCTest, PaintingOnALentContextLeavesItsStateAsItWas)
     cairo_surface_destroy(surface);
 }
 
+TEST(CDCTest, RectangleFillsThePixelsOfItsPathThroughThePixelCentres)
+{
+    // The inside is filled as the path through the pixel centres, one pixel in from the right
+    // and bottom; drawn here by Cairo itself under the same mapping and compared pixel for
+    // pixel, with and without whole-pixel mappings.
+    struct Mapping
+    {
+        const char* name;
+        CPoint viewportOrg;
+        int scale; // viewport extent over window extent; 1 keeps MM_TEXT
+    };
+    const Mapping mappings[] = {{"none", {0, 0}, 1}, {"shifted", {3, -2}, 1}, {"doubled", {1, 1}, 2}};
+    const CRect rects[] = {{2, 2, 3, 3},   {2, 2, 4, 4},   {1, 3, 9, 4},  {0, 0, 16, 12},
+                           {-3, -3, 5, 5}, {10, 8, 20, 20}, {7, 1, 4, 9}, {5, 5, 5, 9}};
+    constexpr int kWidth = 16, kHeight = 12;
+    for (const Mapping& mapping : mappings)
+        for (const CRect& rect : rects)
+        {
+            SCOPED_TRACE(::testing::Message() << mapping.name << " " << rect.left << ","
+                                              << rect.top << "," << rect.right << ","
+                                              << rect.bottom);
+            PaintTestCanvas canvas(kWidth, kHeight, kWhite);
+            CBrush brush(kBlue);
+            canvas.dc().SelectStockObject(NULL_PEN);
+            canvas.dc().SelectObject(&brush);
+            canvas.dc().SetViewportOrg(mapping.viewportOrg);
+            if (mapping.scale != 1)
+            {
+                canvas.dc().SetMapMode(MM_ANISOTROPIC);
+                EXPECT_TRUE(canvas.dc().SetWindowExt(1, 1));
+                EXPECT_TRUE(canvas.dc().SetViewportExt(mapping.scale, mapping.scale));
+            }
+            canvas.dc().Rectangle(rect);
+
+            cairo_surface_t* surface =
+                cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+            cairo_t* cr = cairo_create(surface);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_paint(cr);
+            cairo_translate(cr, mapping.viewportOrg.x, mapping.viewportOrg.y);
+            cairo_scale(cr, mapping.scale, mapping.scale);
+            cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+            CRect r = rect;
+            r.NormalizeRect();
+            if (r.Width() > 1 && r.Height() > 1)
+            {
+                cairo_rectangle(cr, r.left + 0.5, r.top + 0.5, r.Width() - 1, r.Height() - 1);
+                cairo_set_source_rgb(cr, 0, 0, 1);
+                cairo_fill(cr);
+            }
+            cairo_destroy(cr);
+            cairo_surface_flush(surface);
+            const unsigned char* data = cairo_image_surface_get_data(surface);
+            const int stride = cairo_image_surface_get_stride(surface);
+            int differ = 0;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                {
+                    const std::uint32_t p =
+                        reinterpret_cast<const std::uint32_t*>(data + y * stride)[x];
+                    const COLORREF expected = (p & 0xFFFFFF) == 0x0000FF ? kBlue : kWhite;
+                    differ += canvas.At(x, y) != expected ? 1 : 0;
+                }
+            cairo_surface_destroy(surface);
+            EXPECT_EQ(differ, 0) << canvas.Dump(kBlue);
+        }
+}
+
 TEST(CDCTest, ChangesBetweenCallsReachTheNextCall)
 {
     // A memory context keeps its Cairo context from call to call: each change of target,
