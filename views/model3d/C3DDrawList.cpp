@@ -1000,6 +1000,13 @@ const C3DDrawList::TBucketArrays& C3DDrawList::GetBucketArrays(int kind, int geo
     arrays.rebuild = m_nRebuilds;
     arrays.faces.clear();
     arrays.edges.clear();
+    // Room for every piece's six faces at once: growing by steps would copy and fault in the
+    // arrays of a large model several times over.
+    std::size_t pieces = 0;
+    for (const TDrawEntry* entry : m_buckets[index])
+        pieces += static_cast<std::size_t>(entry->object->m_region.GetPieces().GetCount());
+    arrays.faces.reserve(pieces * 36 * 6);
+    arrays.edges.reserve(pieces * 24 * 3);
     for (TDrawEntry* entry : m_buckets[index])
     {
         const CPreprocObj& object = *entry->object;
@@ -1626,6 +1633,12 @@ void C3DDrawList::DrawLabel(const TDrawEntry& entry)
 
 void C3DDrawList::EdgePass(std::uint32_t state)
 {
+    // The first pass (state 0) meets every entry and notes the other states it sees; a pass
+    // for a state nobody has would walk the whole list for nothing.
+    if (state == 0)
+        m_edgeStates.clear();
+    else if (std::find(m_edgeStates.begin(), m_edgeStates.end(), state) == m_edgeStates.end())
+        return;
     for (const ERoutine routine : {kBoxes, kRectangles, kBaffles, kCylinders, kPrisms,
                                    kTetrahedra, kPyramids, kCaps, kProbes, kPlateDisks,
                                    kInclinedBlocks, kSpecialObjects})
@@ -1659,8 +1672,15 @@ void C3DDrawList::DrawRoutineEdges(ERoutine routine, std::uint32_t state)
         {
             const CPreprocObj& object = *entry->object;
             const CCompObj* node = object.GetComponent();
-            if (!node || (node->GetFlags() & kStateMask) != state)
+            if (!node)
                 continue;
+            if (const std::uint32_t own = node->GetFlags() & kStateMask; own != state)
+            {
+                if (state == 0 &&
+                    std::find(m_edgeStates.begin(), m_edgeStates.end(), own) == m_edgeStates.end())
+                    m_edgeStates.push_back(own);
+                continue;
+            }
             const bool highlighted = node == m_pHighlight;
             if (curved && (node->GetFlags() & kNeedsEdges) == 0 && !highlighted &&
                 !(routine == kPlateDisks && highlighted))

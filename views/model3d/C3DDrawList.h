@@ -238,6 +238,8 @@ private:
     int m_nTileLines = 0;
     /// Scratch for the outline segments of one entry, kept to spare an allocation per entry.
     std::vector<TPoint3D> m_segments;
+    /// The edge states other than 0 that the last state-0 edge pass met.
+    std::vector<std::uint32_t> m_edgeStates;
     const void* m_pMeasureDetail = nullptr;
     GLUquadric* m_pQuadric = nullptr;
     int m_nMeasureIndex = -1;

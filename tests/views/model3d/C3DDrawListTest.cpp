@@ -366,6 +366,53 @@ TEST_F(C3DDrawListTest, WireframeNodeDrawsEdgesButNoFaces)
     EXPECT_GT(lines[1], 0);
 }
 
+// The edge passes of selected and current entries run only for states some entry has: each
+// frame must find the states anew, or a new selection would keep its plain edges.
+TEST_F(C3DDrawListTest, SelectedAndCurrentEdgesFollowEachFramesStates)
+{
+    m_colors.colors[1] = RGB(0, 0, 0);
+    m_colors.colors[3] = RGB(250, 0, 0);
+    m_colors.colors[4] = RGB(0, 0, 250);
+    CCompObj* a = Add(0, 1, 0.2);
+    CCompObj* b = Add(0, 1, 0.6);
+    Touch();
+    enum EEdge
+    {
+        kPlain,
+        kSelection,
+        kHighlight
+    };
+    struct TFrame
+    {
+        std::uint32_t a, b;
+        EEdge edgeA, edgeB;
+    };
+    const TFrame frames[] = {
+        {0, 0, kPlain, kPlain},
+        {NODE_SELECTED, 0, kSelection, kPlain},
+        {0, NODE_SELECTED | NODE_IN_CURRENT, kPlain, kHighlight},
+        {NODE_IN_CURRENT, NODE_SELECTED, kHighlight, kSelection},
+        {0, 0, kPlain, kPlain},
+    };
+    const auto edgeOf = [](const TFeedbackPolygon& p)
+    {
+        return p.color[0] > 0.9f ? kHighlight : p.color[2] > 0.9f ? kSelection : kPlain;
+    };
+    for (const TFrame& frame : frames)
+    {
+        SCOPED_TRACE(testing::Message() << frame.a << " " << frame.b);
+        a->SetFlags(frame.a);
+        b->SetFlags(frame.b);
+        std::set<int> seen[2];
+        for (const TFeedbackPolygon& p : Feedback())
+            for (int k = 0; k < 2; ++k)
+                if (p.line && Inside(p.Centroid(), BoxAt(k == 0 ? 0.2 : 0.6)))
+                    seen[k].insert(edgeOf(p));
+        EXPECT_EQ(seen[0], std::set<int>{frame.edgeA});
+        EXPECT_EQ(seen[1], std::set<int>{frame.edgeB});
+    }
+}
+
 // Plain entries of a bucket are drawn together from its arrays; an entry of its own look
 // between them must still show its colour, a hidden one nothing, and a moved one its new place.
 TEST_F(C3DDrawListTest, PlainEntriesDrawnTogetherKeepOwnLooksAndFollowTheModel)
