@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -261,6 +262,10 @@ void AppendBoxFaceTriangles(const TBox3D& box, std::uint32_t faces, std::vector<
     if (faces == 0)
         return;
     const TFloatCorners corners(box);
+    // Grown once and written in place: this runs for every box of a grid in every frame.
+    const std::size_t start = out.size();
+    out.resize(start + static_cast<std::size_t>(std::popcount(faces)) * 6 * 6);
+    float* v = out.data() + start;
     for (int i = 0; i < 6; ++i)
     {
         if (!(faces & (1u << i)))
@@ -268,8 +273,12 @@ void AppendBoxFaceTriangles(const TBox3D& box, std::uint32_t faces, std::vector<
         for (const int k : kStripTriangles)
         {
             const float* c = corners.c[kOutwardStrip[i][k]];
-            out.insert(out.end(), {c[0], c[1], c[2], kFaceNormal[i][0], kFaceNormal[i][1],
-                                   kFaceNormal[i][2]});
+            *v++ = c[0];
+            *v++ = c[1];
+            *v++ = c[2];
+            *v++ = kFaceNormal[i][0];
+            *v++ = kFaceNormal[i][1];
+            *v++ = kFaceNormal[i][2];
         }
     }
 }
