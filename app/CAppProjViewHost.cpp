@@ -64,6 +64,26 @@ bool CAppProjViewHost::IsShowReferencePoint() const
     return m_app.GetProfile().m_misc.bShowReferencePoint != 0;
 }
 
+bool CAppProjViewHost::IsShowRulers() const
+{
+    return m_app.GetProfile().m_misc.bShowRulers != 0;
+}
+
+bool CAppProjViewHost::IsShowAnchorLines() const
+{
+    return m_app.GetProfile().m_misc.bShowAnchorLines != 0;
+}
+
+bool CAppProjViewHost::IsShowSnapGrid() const
+{
+    return m_app.GetProfile().m_misc.bShowSnapGrid != 0;
+}
+
+bool CAppProjViewHost::IsLargeModelRendering() const
+{
+    return m_app.GetProfile().m_misc.bLargeModelRendering != 0;
+}
+
 int CAppProjViewHost::GetProfileViewOption() const
 {
     return m_app.GetProfileViewOption();

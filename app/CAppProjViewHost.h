@@ -23,6 +23,10 @@ public:
     bool IsShowScrollBars() const override;
     int GetProfileViewOption() const override;
     bool IsShowReferencePoint() const override;
+    bool IsShowRulers() const override;
+    bool IsShowAnchorLines() const override;
+    bool IsShowSnapGrid() const override;
+    bool IsLargeModelRendering() const override;
     CMruPainting* GetMruPainting() const override;
     std::vector<CMenuItemInfo> GetShortcutPopup(int position) const override;
     CWnd* GetFocusFrameWnd() const override;

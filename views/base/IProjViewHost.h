@@ -62,6 +62,14 @@ public:
     virtual bool IsShowReferencePoint() const { return false; }
     /// The application's recently used paintings, which the paint modes apply; null when none.
     virtual CMruPainting* GetMruPainting() const { return nullptr; }
+    /// The 2-D views' "Show Rulers" setting.
+    virtual bool IsShowRulers() const { return true; }
+    /// The 2-D views' "Show &Anchor Lines" and "&Show Snap Grid" settings.
+    virtual bool IsShowAnchorLines() const { return false; }
+    virtual bool IsShowSnapGrid() const { return false; }
+    /// The "&Large Model Rendering" setting: plainer 2-D pictures, and the other views wait
+    /// for the end of a drag.
+    virtual bool IsLargeModelRendering() const { return false; }
     /// The preference to redraw the other views only after a drag ends.
     virtual bool IsRedrawAfterDragOnly() const { return false; }
 };

@@ -93,6 +93,8 @@ public:
     double GetArrowLength() const { return m_dArrowLength; }
     const CTransform& GetViewTransform() const { return m_viewTransform; }
     const TBox3D& GetCurrentBox() const { return m_currentBox; }
+    /// The current object's own coordinates to view coordinates.
+    const CTransform& GetCurrentToView() const { return m_currentToView; }
     CNodeObj* GetHoverNode() const { return m_pHoverNode; }
     int GetHoverVertex() const { return m_nHoverVertex; }
     const TPoint3D& GetSnapPoint() const { return m_snapPoint; }

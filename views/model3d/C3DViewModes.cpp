@@ -3,6 +3,7 @@
 // change the model only through the document, each change one undoable edit.
 #include "views/model3d/C3DView.h"
 
+#include "views/base/EnclosureSidePick.h"
 #include "views/base/IProjViewHost.h"
 #include "views/model3d/C3DDrawList.h"
 #include "views/CMruPainting.h"
@@ -11,7 +12,6 @@
 #include "document/CViewModeState.h"
 
 #include "model/looks/CVisualPropsFaced.h"
-#include "model/props/CModelProps.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CMateAnchor.h"
 #include "model/tree/CPackageObj.h"
@@ -31,26 +31,10 @@ constexpr UINT kPropertiesCommand = 32798;
 constexpr UINT kGlobalSettingsCommand = 32868;
 constexpr int kEnvironmentPage = 0;
 constexpr int kHeatPage = 3;
-// The boundary kinds of an enclosure side: wall patch, vent, enclosure fan, opening,
-// symmetry wall, cyclic boundary. Such a component with this flag pattern stands for the
-// enclosure itself.
-constexpr int kBoundaryKinds[] = {7, 8, 9, 10, 11, 19};
-constexpr std::uint32_t kBoundaryMask = 0x1dfe0;
-constexpr std::uint32_t kBoundaryPattern = 0x55e0;
 
 bool ControlHeld()
 {
     return GetKeyState(VK_CONTROL) < 0;
-}
-
-bool IsEnclosureSide(const CNodeObj* node)
-{
-    const CCompObj* component = node ? node->AsCompObj() : nullptr;
-    if (!component || !component->GetProps())
-        return false;
-    const int kind = component->GetProps()->GetTypeCode();
-    return std::ranges::find(kBoundaryKinds, kind) != std::end(kBoundaryKinds) &&
-           (node->GetFlags() & kBoundaryMask) == kBoundaryPattern;
 }
 
 CVisualPropsFaced* FacedLook(const CNodeObj* node)
@@ -116,7 +100,7 @@ void C3DView::SelectAtPoint(CPoint point)
         return;
     }
     CNodeObj* node = pick.node;
-    if (IsEnclosureSide(node))
+    if (IsEnclosureSideComponent(node))
         node = doc->GetPackageRoot();
     const bool switchTree = doc->GetMode() != kModeGrid;
     if (measuring)
