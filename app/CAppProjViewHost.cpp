@@ -114,6 +114,18 @@ CMainFrameWnd* CAppProjViewHost::FrameOf(const CWnd& wnd) const
     return nullptr;
 }
 
+void CAppProjViewHost::ShowStatusPane(const CWnd& view, int pane, const CString& text)
+{
+    if (CMainFrameWnd* frame = FrameOf(view))
+        frame->GetStatusLine().SetText(pane, text.GetString());
+}
+
+void CAppProjViewHost::ShowStatusGridSize(const CWnd& view, int cellsX, int cellsY, int cellsZ)
+{
+    if (CMainFrameWnd* frame = FrameOf(view))
+        frame->GetStatusLine().ShowGridSize(cellsX, cellsY, cellsZ);
+}
+
 CWnd* CAppProjViewHost::GetPanelFrame(const CWnd& wnd) const
 {
     return FrameOf(wnd);

@@ -27,6 +27,8 @@ public:
     bool IsShowAnchorLines() const override;
     bool IsShowSnapGrid() const override;
     bool IsLargeModelRendering() const override;
+    void ShowStatusPane(const CWnd& view, int pane, const CString& text) override;
+    void ShowStatusGridSize(const CWnd& view, int cellsX, int cellsY, int cellsZ) override;
     CMruPainting* GetMruPainting() const override;
     std::vector<CMenuItemInfo> GetShortcutPopup(int position) const override;
     CWnd* GetFocusFrameWnd() const override;

@@ -6,6 +6,7 @@
 // menus, no frame).
 #pragma once
 
+#include "platform/CString.h"
 #include "platform/TRegistry.h"
 #include "platform/window/IWindowHost.h"
 
@@ -70,6 +71,21 @@ public:
     /// The "&Large Model Rendering" setting: plainer 2-D pictures, and the other views wait
     /// for the end of a drag.
     virtual bool IsLargeModelRendering() const { return false; }
+    /// The status line of the frame the view lies in: a pane's text (empty for none), or the
+    /// solver grid's cell counts in pane 0.
+    virtual void ShowStatusPane(const CWnd& view, int pane, const CString& text)
+    {
+        (void)view;
+        (void)pane;
+        (void)text;
+    }
+    virtual void ShowStatusGridSize(const CWnd& view, int cellsX, int cellsY, int cellsZ)
+    {
+        (void)view;
+        (void)cellsX;
+        (void)cellsY;
+        (void)cellsZ;
+    }
     /// The preference to redraw the other views only after a drag ends.
     virtual bool IsRedrawAfterDragOnly() const { return false; }
 };

@@ -718,6 +718,18 @@ bool C2DView::UpdateStatusInfo(CPoint point, T2DStatusInfo& info)
     return true;
 }
 
+void C2DView::ShowStatusInfo(CPoint point)
+{
+    T2DStatusInfo info;
+    if (!UpdateStatusInfo(point, info))
+        return;
+    IProjViewHost& host = TRegistry<IProjViewHost>::Get();
+    if (info.showGridSize)
+        host.ShowStatusGridSize(*this, info.cells[0], info.cells[1], info.cells[2]);
+    for (int pane = info.showGridSize ? 1 : 0; pane < 3; ++pane)
+        host.ShowStatusPane(*this, pane, info.panes[pane]);
+}
+
 // ---- View states ----------------------------------------------------------------------------
 
 void C2DView::SaveViewState(CViewUndoState& state)
@@ -820,13 +832,14 @@ LRESULT C2DView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEMOVE:
     {
         const LRESULT result = CProjView::WindowProc(message, wParam, lParam);
+        const CPoint point(static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lParam))),
+                           static_cast<short>(HIWORD(static_cast<std::uintptr_t>(lParam))));
         if (m_bRulersCreated)
         {
-            const CPoint point(static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lParam))),
-                               static_cast<short>(HIWORD(static_cast<std::uintptr_t>(lParam))));
             m_pRulerH->SetCursorLine(point.x - m_rcDraw.left);
             m_pRulerV->SetCursorLine(point.y - m_rcDraw.top);
         }
+        ShowStatusInfo(point);
         return result;
     }
     default:

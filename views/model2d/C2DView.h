@@ -115,6 +115,8 @@ public:
     /// The status texts for the point (interaction mode 0 only; otherwise nothing changes and
     /// false comes back).
     bool UpdateStatusInfo(CPoint point, T2DStatusInfo& info);
+    /// The status texts for the point in the status line of the view's frame.
+    void ShowStatusInfo(CPoint point);
 
     // ---- Aligning ----------------------------------------------------------------------
     /// Kinds 0 left, 1 right, 2 top, 3 bottom, 4 horizontal centres, 5 vertical centres

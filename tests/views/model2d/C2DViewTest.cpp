@@ -324,6 +324,10 @@ TEST_F(C2DViewTest, StatusTextsInThePackageTreeAndEachGridSubMode)
                   units.ToDisplay(9, 0.5, false), units.ToDisplay(9, 0.5, false));
     EXPECT_EQ(info.panes[1], CString(expected));
     EXPECT_EQ(info.panes[2], GetNodePath(box, m_doc->GetShownRoot(), true));
+    // The pointer moving over the view puts the same texts in the frame's status line.
+    CHeadlessHost::MouseMove(view, Pixel(TPoint3D(0.35, 0.4, 0)));
+    for (int pane = 0; pane < 3; ++pane)
+        EXPECT_EQ(m_viewHost.panes[pane], info.panes[pane]) << pane;
     // Nothing under the point clears the texts; another interaction mode leaves them.
     ASSERT_TRUE(view.UpdateStatusInfo(Pixel(TPoint3D(0.9, 0.9, 0)), info));
     EXPECT_EQ(info.panes[0], CString());

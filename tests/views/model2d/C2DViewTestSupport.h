@@ -70,7 +70,13 @@ public:
     bool IsShowRulers() const override { return rulers; }
     int GetProfileViewOption() const override { return reverseWheel; }
     bool IsShowSnapGrid() const override { return snapGrid; }
+    void ShowStatusPane(const CWnd&, int pane, const CString& text) override
+    {
+        if (pane >= 0 && pane < 3)
+            panes[pane] = text;
+    }
     bool rulers = true;
+    CString panes[3];
     int reverseWheel = 0;
     bool snapGrid = false;
 };
