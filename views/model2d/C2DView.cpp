@@ -584,10 +584,18 @@ void C2DView::UpdateSelectionFrameState()
 
 // ---- Printing and pictures ------------------------------------------------------------------
 
-void C2DView::RenderToDC(CDC& dc, const CRect& rect, double, double)
+void C2DView::RenderToDC(CDC& dc, const CRect& rect, double mmPerPixelX, double mmPerPixelY)
 {
+    // The rectangle comes in 0.1 mm; a context that still counts in pixels gets it in pixels.
+    CRect target = rect;
+    if (dc.GetMapMode() == MM_TEXT && mmPerPixelX > 0 && mmPerPixelY > 0)
+    {
+        const auto toX = [&](int v) { return static_cast<int>(std::lround(v * 0.1 / mmPerPixelX)); };
+        const auto toY = [&](int v) { return static_cast<int>(std::lround(v * 0.1 / mmPerPixelY)); };
+        target = CRect(toX(rect.left), toY(rect.top), toX(rect.right), toY(rect.bottom));
+    }
     CDrawContext2D copy = *m_pCtx;
-    copy.SetDeviceRect(rect);
+    copy.SetDeviceRect(target);
     copy.hdc = &dc;
     // The frame keeps the window's rectangle for the pointer's hit tests.
     const CRect frameRect = m_pSelectionFrame->GetRect();
@@ -599,7 +607,7 @@ void C2DView::RenderToDC(CDC& dc, const CRect& rect, double, double)
     (void)black.CreateStockObject(BLACK_PEN);
     CBrush* oldBrush = dc.SelectObject(&none);
     CPen* oldPen = dc.SelectObject(&black);
-    dc.Rectangle(rect);
+    dc.Rectangle(target);
     dc.SelectObject(oldPen);
     dc.SelectObject(oldBrush);
 }

@@ -247,6 +247,32 @@ TEST_F(C2DViewTest, AnOpenUpdateBatchShowsOnlyTheBackground)
     EXPECT_GT(CountColor(Picture(), kBoxColor), 1000);
 }
 
+TEST_F(C2DViewTest, PrintPreviewShowsTheModelInsideThePage)
+{
+    AddBox(TPoint3D(0.2, 0.2, 0.2), TPoint3D(0.6, 0.6, 0.3));
+    C2DView& view = MakeView(0);
+    HideWalls();
+    view.OnFilePrintPreview();
+    ASSERT_TRUE(m_host.WasPrintPreview());
+    const CBitmap& page = m_host.GetPrintedPage();
+    ASSERT_GT(page.GetWidth(), 0);
+    // The block fills 0.6 of the drawing's square, which spans the page less its margins.
+    int left = page.GetWidth(), right = -1, count = 0;
+    for (int y = 0; y < page.GetHeight(); ++y)
+        for (int x = 0; x < page.GetWidth(); ++x)
+            if (page.GetPixelColor(x, y) == kBoxColor)
+            {
+                ++count;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GT(count, 0);
+    const int width = right - left + 1;
+    EXPECT_GT(width, page.GetWidth() / 3);
+    EXPECT_LT(right, page.GetWidth() - 20) << "drawn inside the margin";
+    EXPECT_NEAR(count, width * width, 4 * width) << "a square block";
+}
+
 TEST_F(C2DViewTest, FloorTileLabelsNameEveryColumnOnce)
 {
     struct TCase
