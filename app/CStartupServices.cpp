@@ -54,9 +54,6 @@ using ERegistrar = CStartupServices::ERegistrar;
 
 // The commands each missing seam leaves without a way to work. The current object's
 // properties need the enclosure's dialog only for the enclosure, which then has none.
-constexpr UINT kAlignCommands[] = {ID_EDIT_ALIGNLEFT,    ID_EDIT_ALIGNRIGHT,   ID_EDIT_ALIGNTOP,
-                                   ID_EDIT_ALIGNBOTTOM,  ID_EDIT_ALIGNVCENTER, ID_EDIT_ALIGNHCENTER,
-                                   ID_EDIT_EQUISPACEV,   ID_EDIT_EQUISPACEH};
 constexpr UINT kAppDialogCommands[] = {
     ID_TOOLS_FINDOBJECT, ID_TOOLS_MATERIALS, ID_TOOLS_CHIPS,          ID_TOOLS_DCLIB,
     ID_TOOLS_PCBCOMPLIB, ID_APP_PREFERENCES, ID_VIEW_OPTCENTER,       ID_VIEW_PARAMETRIZATION,
@@ -156,6 +153,9 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"IPropDialogHost", "CAppPropDialogHost (app)", ERegistrar::Application,
          &Registered<IPropDialogHost>,
          [](S& s, const I&) { s.Register<IPropDialogHost>(s.m_propDialogHost); }, {}},
+        {"IAlignView", "CPanelAlignView (app/frame)", ERegistrar::Application,
+         &Registered<IAlignView>,
+         [](S& s, const I&) { s.Register<IAlignView>(s.m_alignView); }, {}},
         {"IVisualPropsEditor", "CVisualPropsEditor (dialogs/properties)",
          ERegistrar::Application, &Registered<IVisualPropsEditor>,
          [](S& s, const I&) { s.Register<IVisualPropsEditor>(s.m_visualPropsEditor); }, {}},
@@ -181,8 +181,6 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
          &Registered<IGLSurfaceFactory>, nullptr, {}},
 
         // ---- No implementation in the program yet ----------------------------------------
-        {"IAlignView", nullptr, ERegistrar::Nobody, &Registered<IAlignView>, nullptr,
-         kAlignCommands},
         {"IAppDialogs", nullptr, ERegistrar::Nobody, &Registered<IAppDialogs>, nullptr,
          kAppDialogCommands},
         {"IEditingDialogs", nullptr, ERegistrar::Nobody, &Registered<IEditingDialogs>, nullptr,

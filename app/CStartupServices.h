@@ -13,6 +13,7 @@
 #include "app/CAppPropDialogHost.h"
 #include "app/CAppStatusText.h"
 #include "app/CLocaleNumberFormat.h"
+#include "app/frame/PanelViews.h"
 
 #include "check/CPreprocModelData.h"
 #include "dialogs/properties/CConstructorDialogs.h"
@@ -129,6 +130,7 @@ private:
     CAppPropDialogHost m_propDialogHost;
     /// The application's recently used paintings, asked for when a dialog opens.
     CVisualPropsEditor m_visualPropsEditor;
+    CPanelAlignView m_alignView;
     /// Puts back the registrations before ours, newest first.
     std::vector<std::function<void()>> m_restore;
 };
