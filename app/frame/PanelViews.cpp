@@ -2,10 +2,10 @@
 // active one of them aligns objects for the document's align commands.
 #include "app/frame/PanelViews.h"
 
+#include "app/CAppObj.h"
 #include "app/frame/CCaptionPanel.h"
 #include "app/frame/CProjPanelView.h"
 #include "app/frame/PanelArrangement.h"
-#include "app/CAppObj.h"
 
 #include "views/model2d/C2DView.h"
 #include "views/model3d/C3DView.h"

@@ -7,11 +7,11 @@
 #include "views/model2d/C2DGridDraw.h"
 #include "views/model2d/CDrawContext2D.h"
 
+#include "views/CViewUndoState.h"
 #include "views/base/CRulerWnd.h"
 #include "views/base/CViewUndoQueue.h"
 #include "views/base/IProjViewHost.h"
 #include "views/base/TViewModeRow.h"
-#include "views/CViewUndoState.h"
 
 #include "check/CPreprocGrid.h"
 #include "check/CPreprocModelData.h"
@@ -139,8 +139,8 @@ void C2DView::GetScreenAxes(int& hAxis, int& hSign, int& vAxis, int& vSign) cons
     vSign = o.entry[1].sign;
 }
 
-BOOL C2DView::Create(const char* className, const char* windowName, DWORD style,
-                     const CRect& rect, CWnd* parent, UINT id)
+BOOL C2DView::Create(const char* className, const char* windowName, DWORD style, const CRect& rect,
+                     CWnd* parent, UINT id)
 {
     if (!CProjView::Create(className, windowName, style, rect, parent, id))
         return FALSE;
@@ -152,8 +152,8 @@ BOOL C2DView::Create(const char* className, const char* windowName, DWORD style,
 void C2DView::OnCreateRulers()
 {
     const CRect none(0, 0, kCaptionSize, kCaptionSize);
-    m_bRulersCreated = m_pRulerH->Create(*this, kRulerHId, none) &&
-                       m_pRulerV->Create(*this, kRulerVId, none);
+    m_bRulersCreated =
+        m_pRulerH->Create(*this, kRulerHId, none) && m_pRulerV->Create(*this, kRulerVId, none);
     if (!m_bRulersCreated)
         return;
     const int show = TRegistry<IProjViewHost>::Get().IsShowRulers() ? SW_SHOW : SW_HIDE;
@@ -590,8 +590,10 @@ void C2DView::RenderToDC(CDC& dc, const CRect& rect, double mmPerPixelX, double 
     CRect target = rect;
     if (dc.GetMapMode() == MM_TEXT && mmPerPixelX > 0 && mmPerPixelY > 0)
     {
-        const auto toX = [&](int v) { return static_cast<int>(std::lround(v * 0.1 / mmPerPixelX)); };
-        const auto toY = [&](int v) { return static_cast<int>(std::lround(v * 0.1 / mmPerPixelY)); };
+        const auto toX = [&](int v)
+        { return static_cast<int>(std::lround(v * 0.1 / mmPerPixelX)); };
+        const auto toY = [&](int v)
+        { return static_cast<int>(std::lround(v * 0.1 / mmPerPixelY)); };
         target = CRect(toX(rect.left), toY(rect.top), toX(rect.right), toY(rect.bottom));
     }
     CDrawContext2D copy = *m_pCtx;
@@ -804,7 +806,8 @@ void C2DView::OnUpdate(const void* sender, std::uint64_t hint, CObject* object)
     {
         const TBox3D& box = m_pDrawList->GetModelBox();
         if (!box.IsEmpty())
-            m_pCtx->SetWorldBox(TBox2D(TPoint2D(box.min.x, box.min.y), TPoint2D(box.max.x, box.max.y)));
+            m_pCtx->SetWorldBox(
+                TBox2D(TPoint2D(box.min.x, box.min.y), TPoint2D(box.max.x, box.max.y)));
         UpdateRulers();
     }
     if (hint & kFitHints)
@@ -822,13 +825,16 @@ void C2DView::OnUpdate(const void* sender, std::uint64_t hint, CObject* object)
 
 // ---- Window messages ------------------------------------------------------------------------
 
+// The paint goes through the message map: the toolkit's back end paints a window through the
+// layer only when its map takes WM_PAINT.
+BEGIN_MESSAGE_MAP(C2DView, CProjView)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
 LRESULT C2DView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
     {
-    case WM_PAINT:
-        OnPaint();
-        return 0;
     case WM_SIZE:
     {
         const LRESULT result = CProjView::WindowProc(message, wParam, lParam);

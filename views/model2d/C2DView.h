@@ -216,4 +216,6 @@ private:
     int m_nResizeKind = 1;
     bool m_bFrameEnabled = false;
     bool m_bRulersCreated = false;
+
+    DECLARE_MESSAGE_MAP()
 };

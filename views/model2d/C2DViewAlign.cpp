@@ -112,7 +112,7 @@ void C2DView::AlignObjects(int kind, CNodeObj* reference, const std::vector<CNod
     // the axis runs with the view, right and top where it runs against it.
     const bool minSide = kind == 0 || kind == 3 ? positive : !positive;
     const bool middle = kind >= 4;
-    const double target = middle    ? (Coordinate(refBox.min, axis) + Coordinate(refBox.max, axis)) / 2
+    const double target = middle ? (Coordinate(refBox.min, axis) + Coordinate(refBox.max, axis)) / 2
                           : minSide ? Coordinate(refBox.min, axis)
                                     : Coordinate(refBox.max, axis);
     bool pinned = false;
@@ -204,9 +204,8 @@ void C2DView::Equispace(int kind, CNodeObj* reference, const std::vector<CNodeOb
             inner += entries[i].size;
         const TEntry& first = entries.front();
         const TEntry& last = entries.back();
-        const double gap =
-            (last.middle - first.middle - inner - first.size / 2 - last.size / 2) /
-            static_cast<double>(n - 1);
+        const double gap = (last.middle - first.middle - inner - first.size / 2 - last.size / 2) /
+                           static_cast<double>(n - 1);
         double before = 0;
         for (std::size_t i = 1; i + 1 < n; ++i)
         {

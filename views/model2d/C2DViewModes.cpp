@@ -48,8 +48,8 @@ void SetCoordinate(TPoint3D& p, int axis, double value)
 }
 
 // The direction of each frame handle in the view: the four corners, then the sides' middles.
-constexpr int kHandleDirections[8][2] = {{-1, 1}, {1, 1},  {1, -1}, {-1, -1},
-                                         {0, 1},  {1, 0},  {0, -1}, {-1, 0}};
+constexpr int kHandleDirections[8][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1},
+                                         {0, 1},  {1, 0}, {0, -1}, {-1, 0}};
 
 using V = CProjView;
 using C = C2DView;
@@ -292,8 +292,8 @@ void C2DView::SelectKeyUp(UINT key, UINT, UINT)
         m_forcedCursor = LoadCursor(nullptr, key == kKeyH ? IDC_SIZENS : IDC_SIZEWE);
     else
     {
-        m_forcedCursor = m_bHaveSavedCursor && m_savedCursor ? m_savedCursor
-                                                             : LoadCursor(nullptr, IDC_SIZEALL);
+        m_forcedCursor =
+            m_bHaveSavedCursor && m_savedCursor ? m_savedCursor : LoadCursor(nullptr, IDC_SIZEALL);
         m_savedCursor = nullptr;
         m_bHaveSavedCursor = false;
     }

@@ -9,9 +9,9 @@
 
 #include "views/model2d/C2DView.h"
 
-#include "document/CommandIds.h"
 #include "document/CSorvikDoc.h"
 #include "document/CViewModeState.h"
+#include "document/CommandIds.h"
 #include "document/IAlignView.h"
 
 #include "model/tree/CCompObj.h"
@@ -51,7 +51,8 @@ protected:
     TBox3D BoxOf(const CNodeObj* node) const
     {
         CTransform toRoot;
-        EXPECT_TRUE(GetRelativeTransform(toRoot, node, m_app->GetCurrentDocument()->GetPackageRoot()));
+        EXPECT_TRUE(
+            GetRelativeTransform(toRoot, node, m_app->GetCurrentDocument()->GetPackageRoot()));
         TBox3D box;
         node->GetBoundingBox(box, toRoot);
         return box;
@@ -113,7 +114,8 @@ TEST_F(PanelViewsTest, AlignCommandsReachTheActiveSideView)
 
     // The 3-D view aligns nothing: the commands stay off there.
     m_panels.push_back(CreatePanelView(6, m_parent, 106));
-    doc->GetViewModeState().SetActiveView(&static_cast<CProjPanelView&>(*m_panels.back()).GetView());
+    doc->GetViewModeState().SetActiveView(
+        &static_cast<CProjPanelView&>(*m_panels.back()).GetView());
     EXPECT_EQ(seam.GetActiveViewKind(), 6);
     EXPECT_FALSE(ProbeCommand(m_app->GetCommandRoute(), ID_EDIT_ALIGNLEFT).m_enabled);
     doc->GetViewModeState().SetActiveView(nullptr);

@@ -6,8 +6,8 @@
 
 #include "ui/CSelectionFrame.h"
 
-#include "model/tree/CEnclosureObj.h"
 #include "model/tree/CESideObj.h"
+#include "model/tree/CEnclosureObj.h"
 #include "model/tree/CGroupObj.h"
 #include "model/tree/NodeTree.h"
 
@@ -213,7 +213,7 @@ TEST_F(C2DViewEditTest, GridSubModesAddSelectDeleteAndInsertLines)
         int subMode;
         TPoint3D at;
         int cursor;
-        int xChange, yChange; // the sign of the change in each axis's line count
+        int xChange, yChange;  // the sign of the change in each axis's line count
         TGridLineRef selected; // (-2, -2): not looked at
     };
     const TCase cases[] = {
@@ -263,10 +263,17 @@ TEST_F(C2DViewEditTest, AlignEveryKindToThePackageInFrontAndRearViews)
         double min; // every box's min on the axis afterwards (boxes 0.2 wide)
     };
     const TCase cases[] = {
-        {0, 0, 0, 0.0}, {0, 1, 0, 0.8}, {0, 2, 1, 0.8}, {0, 3, 1, 0.0},
-        {0, 4, 1, 0.4}, {0, 5, 0, 0.4},
+        {0, 0, 0, 0.0},
+        {0, 1, 0, 0.8},
+        {0, 2, 1, 0.8},
+        {0, 3, 1, 0.0},
+        {0, 4, 1, 0.4},
+        {0, 5, 0, 0.4},
         // The rear view's horizontal axis runs against x: left is the package's far end.
-        {1, 0, 0, 0.8}, {1, 1, 0, 0.0}, {1, 2, 1, 0.8}, {1, 3, 1, 0.0},
+        {1, 0, 0, 0.8},
+        {1, 1, 0, 0.0},
+        {1, 2, 1, 0.8},
+        {1, 3, 1, 0.0},
     };
     for (const TCase& c : cases)
     {

@@ -6,8 +6,8 @@
 
 #include "views/model2d/C2DGridDraw.h"
 
-#include "views/base/CRulerWnd.h"
 #include "views/CViewUndoState.h"
+#include "views/base/CRulerWnd.h"
 
 #include "objects/datacenter/CRoomSettings.h"
 
@@ -65,8 +65,8 @@ TEST_F(C2DViewTest, LayoutLeavesRoomForTheRulersAndNeverGoesBelow100Pixels)
         bool rulers;
         int width, height;
     };
-    const TCase cases[] = {{true, kSize, kSize}, {false, kSize, kSize}, {false, 60, 40},
-                           {true, 60, 40}};
+    const TCase cases[] = {
+        {true, kSize, kSize}, {false, kSize, kSize}, {false, 60, 40}, {true, 60, 40}};
     for (const TCase& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.rulers) + " " + std::to_string(c.width));
@@ -196,10 +196,10 @@ TEST_F(C2DViewTest, UpdateHintsRebuildWhatTheyName)
     {
         const char* what;
         std::uint64_t hint;
-        bool refit;      // the zoom back to the whole model, one state left
-        bool worldBox;   // the world box from the model again
-        bool frame;      // the selection frame follows the current object
-        bool layout;     // the drawing rectangle follows the rulers setting
+        bool refit;    // the zoom back to the whole model, one state left
+        bool worldBox; // the world box from the model again
+        bool frame;    // the selection frame follows the current object
+        bool layout;   // the drawing rectangle follows the rulers setting
     };
     const TCase cases[] = {
         {"new model", kHintProjectLoaded, true, true, true, true},
@@ -281,9 +281,9 @@ TEST_F(C2DViewTest, FloorTileLabelsNameEveryColumnOnce)
         long long row;
         const char* label;
     };
-    const TCase cases[] = {{0, 1, "A1"},      {25, 3, "Z3"},     {26, 1, "AA1"},
-                           {27, 4, "AB4"},    {701, 2, "ZZ2"},   {702, 1, "AAA1"},
-                           {703, 9, "AAB9"},  {18277, 1, "ZZZ1"}, {18278, 1, "AAAA1"}};
+    const TCase cases[] = {{0, 1, "A1"},     {25, 3, "Z3"},      {26, 1, "AA1"},
+                           {27, 4, "AB4"},   {701, 2, "ZZ2"},    {702, 1, "AAA1"},
+                           {703, 9, "AAB9"}, {18277, 1, "ZZZ1"}, {18278, 1, "AAAA1"}};
     for (const TCase& c : cases)
         EXPECT_EQ(C2DView::FloorTileLabel(c.column, c.row), CString(c.label)) << c.column;
 }
@@ -307,9 +307,9 @@ TEST_F(C2DViewTest, ToolTipsNameFloorTilesInTopViewsAndObjectsElsewhere)
         const char* tip;
     };
     const TCase cases[] = {
-        {t, 2.7, -0.2, "C1"},   {t, 27.5, -3.5, "AB4"}, {t, 25.5, -0.5, "Z1"},
+        {t, 2.7, -0.2, "C1"},     {t, 27.5, -3.5, "AB4"}, {t, 25.5, -0.5, "Z1"},
         {t, 702.5, -0.5, "AAA1"}, // past 702 columns a third letter, no repeated names
-        {0.0, 2.7, -0.2, ""},   // no tile size: no label, no division by zero
+        {0.0, 2.7, -0.2, ""},     // no tile size: no label, no division by zero
         {-t, 2.7, -0.2, ""},
     };
     const CPoint at(170, 170);
