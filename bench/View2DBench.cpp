@@ -1,0 +1,169 @@
+// The 2-D side view's paint of a 10^5-component model at 1920 x 1080 (the render into an
+// off-screen picture and its copy to the window's context) beside the draw list's Draw alone
+// into a memory context of the same size. Goal: the paint at most 1.3 times the Draw.
+#include "BenchFit.h"
+
+#include "views/model2d/C2DDrawList.h"
+#include "views/model2d/C2DView.h"
+#include "views/model2d/CDrawContext2D.h"
+
+#include "check/CPreprocModelData.h"
+#include "check/CPreprocObj.h"
+
+#include "document/CSorvikDoc.h"
+
+#include "model/looks/IColorLookupTable.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CInteriorObj.h"
+#include "model/tree/CPackageObj.h"
+#include "model/tree/NodeFlags.h"
+
+#include "foundation/UpdateHints.h"
+
+#include "platform/paint/CBitmap.h"
+#include "platform/paint/CDC.h"
+#include "platform/window/CDialog.h"
+#include "platform/window/CDialogTemplate.h"
+#include "platform/window/CHeadlessHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace
+{
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr int kComponents = 100000;
+constexpr UINT kParentTemplate = 64435;
+
+class CBenchColors : public IColorLookupTable
+{
+public:
+    COLORREF GetColor(int id) const override { return RGB(id * 37 % 256, id * 91 % 256, 128); }
+};
+
+/// n small boxes in a flat grid inside the enclosure, shown in a front view of the bench's
+/// size.
+struct TBench
+{
+    CHeadlessHost host;
+    CBenchColors colors;
+    TScopedRegistration<const IColorLookupTable> colorRegistration{colors};
+    CPreprocModelDataFactory preproc;
+    TScopedRegistration<const IPreprocModelDataFactory> preprocRegistration{preproc};
+    CDialog parent;
+    std::unique_ptr<CSorvikDoc> doc;
+    std::unique_ptr<C2DView> view;
+    bool ok = false;
+
+    TBench()
+    {
+        CDialogTemplate::Register(CDialogTemplate::Parse(
+            R"({"id": )" + std::to_string(kParentTemplate) + R"(, "controls": []})",
+            "bench-parent-view2d"));
+        host.Install();
+        if (!parent.Create(kParentTemplate))
+            return;
+        doc = std::make_unique<CSorvikDoc>();
+        doc->InitNewDocument();
+        CInteriorObj* interior = doc->GetPackageRoot()->GetInterior();
+        const int across = static_cast<int>(std::ceil(std::sqrt(double(kComponents))));
+        const double step = 1.0 / across;
+        for (int i = 0; i < kComponents; ++i)
+        {
+            ObjRefHolder<CCompObj> box = CreateComponent(0, 1);
+            box->SetSize(TPoint3D(0.6 * step, 0.6 * step, 0.05));
+            box->GetTransform().SetTranslation(
+                TPoint3D((i % across) * step, (i / across) * step, 0.45 + 0.1 * (i % 7) / 7));
+            interior->AddChild(box.Get());
+        }
+        view = std::make_unique<C2DView>(0);
+        if (!view->CreateView(parent, 1000, doc.get()))
+            return;
+        view->MoveWindow(0, 0, kWidth, kHeight);
+        view->OnUpdate(nullptr, kHintProjectLoaded, nullptr);
+        // The enclosure's walls are not the subject.
+        for (const auto& item : view->GetDrawList().GetItems())
+            if (item->GetSource()->IsPackage())
+                item->GetComponent()->ModifyFlags(NODE_HIDDEN, 0);
+        ok = true;
+    }
+};
+
+TBench& Bench()
+{
+    static TBench s_bench;
+    return s_bench;
+}
+
+/// The window's paint: background, render into the off-screen picture, copy.
+void BM_Paint(benchmark::State& state)
+{
+    TBench& bench = Bench();
+    CBitmap screen;
+    CDC dc;
+    if (!bench.ok || !screen.CreateCompatibleBitmap(nullptr, kWidth, kHeight) ||
+        !dc.CreateCompatibleDC(nullptr))
+    {
+        state.SkipWithError("no view or picture");
+        return;
+    }
+    dc.SelectObject(&screen);
+    const CRect all(0, 0, kWidth, kHeight);
+    bench.view->PaintInto(dc, all);
+    double seconds = 0;
+    for (auto _ : state)
+    {
+        const double start = bench::ThreadSeconds();
+        bench.view->PaintInto(dc, all);
+        seconds += bench::ThreadSeconds() - start;
+    }
+    if (state.iterations() > 0)
+        bench::CRunRecord::Get().SetRate("paint", state.iterations() / std::max(seconds, 1e-9));
+}
+BENCHMARK(BM_Paint)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+/// The draw list alone, through the view's own context, into a memory picture.
+void BM_DrawListOnly(benchmark::State& state)
+{
+    TBench& bench = Bench();
+    CBitmap picture;
+    CDC dc;
+    if (!bench.ok || !picture.CreateCompatibleBitmap(nullptr, kWidth, kHeight) ||
+        !dc.CreateCompatibleDC(nullptr))
+    {
+        state.SkipWithError("no view or picture");
+        return;
+    }
+    dc.SelectObject(&picture);
+    CDrawContext2D& ctx = bench.view->GetContext();
+    ctx.hdc = &dc;
+    bench.view->GetDrawList().Draw(ctx, false, false, false);
+    double seconds = 0;
+    for (auto _ : state)
+    {
+        const double start = bench::ThreadSeconds();
+        bench.view->GetDrawList().Draw(ctx, false, false, false);
+        seconds += bench::ThreadSeconds() - start;
+    }
+    ctx.hdc = nullptr;
+    if (state.iterations() > 0)
+        bench::CRunRecord::Get().SetRate("draw", state.iterations() / std::max(seconds, 1e-9));
+}
+BENCHMARK(BM_DrawListOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_Goals(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+    }
+    const double ratio = bench::CRunRecord::Get().Ratio("draw", "paint");
+    if (!std::isnan(ratio))
+        state.counters["paint_over_draw"] = ratio;
+    state.SetLabel(!std::isnan(ratio) && ratio <= 1.3 ? "goal met" : "goal missed");
+}
+BENCHMARK(BM_Goals)->Iterations(1);
+} // namespace
