@@ -98,7 +98,8 @@ C2DView::C2DView(int viewKind)
     : CProjView(viewKind, false), m_pRulerH(std::make_unique<CRulerWnd>(CRulerWnd::kHorizontal)),
       m_pRulerV(std::make_unique<CRulerWnd>(CRulerWnd::kVertical)),
       m_viewTransform(MakeSideTransform(viewKind)), m_pCtx(std::make_unique<CDrawContext2D>()),
-      m_pSelectionFrame(std::make_unique<CSelectionFrame>())
+      m_pSelectionFrame(std::make_unique<CSelectionFrame>()),
+      m_pBackBuffer(std::make_unique<CBitmap>())
 {
     m_pDrawList = std::make_unique<C2DDrawList>(this);
     m_pSelectionFrame->SetStyle(kFrameStyle, kFrameBand, kFrameHandle);
@@ -295,9 +296,15 @@ void C2DView::PaintInto(CDC& dc, const CRect& paintRect)
     CDC memory;
     if (!memory.CreateCompatibleDC(&dc))
         return;
-    CBitmap bitmap;
-    if (!bitmap.CreateCompatibleBitmap(nullptr, width, height))
-        return;
+    // The off-screen picture is kept while the paint rectangle keeps its size: a fresh one of
+    // a full-screen view costs a third of the render in allocation alone.
+    CBitmap& bitmap = *m_pBackBuffer;
+    if (bitmap.GetWidth() != width || bitmap.GetHeight() != height)
+    {
+        bitmap.DeleteObject();
+        if (!bitmap.CreateCompatibleBitmap(nullptr, width, height))
+            return;
+    }
     CBitmap* oldBitmap = memory.SelectObject(&bitmap);
     memory.FillSolidRect(0, 0, width, height, AppColor(0));
     memory.SetViewportOrg(-paintRect.left, -paintRect.top);

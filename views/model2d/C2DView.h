@@ -19,6 +19,7 @@
 #include <vector>
 
 class C2DDrawList;
+class CBitmap;
 class C2DGridDraw;
 class CDocManipulator;
 class CDrawContext2D;
@@ -200,6 +201,7 @@ private:
     std::unique_ptr<CSelectionFrame> m_pSelectionFrame;
     std::unique_ptr<C2DDrawList> m_pDrawList;
     std::unique_ptr<C2DGridDraw> m_pGridDraw;
+    std::unique_ptr<CBitmap> m_pBackBuffer;
     bool m_bReverseWheel = false;
     double m_dragWorld[2] = {0, 0};
     TPoint3D m_dragModel;
