@@ -1,0 +1,168 @@
+// The modeller's four standard panels on the toolkit under a virtual display: each shows the
+// model, the wheel in a side view changes how large the model is drawn there, and View Undo
+// gives back the same picture.
+#include "tests/app/frame/MainFrameGuiSession.h"
+
+#include "app/frame/CMultiPanelWnd.h"
+#include "app/frame/CProjPanelView.h"
+
+#include "views/model2d/C2DView.h"
+#include "views/model2d/CDrawContext2D.h"
+
+#include "views/model2d/C2DView.h"
+#include "views/model2d/CDrawContext2D.h"
+
+#include "views/base/CProjView.h"
+
+#include "model/looks/IColorLookupTable.h"
+#include "model/props/PropsKindTable.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CInteriorObj.h"
+#include "model/tree/CPackageObj.h"
+#include "model/tree/NodeFlags.h"
+
+#include "foundation/UpdateHints.h"
+
+#include "platform/paint/CBitmap.h"
+#include "platform/paint/CDC.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+/// The main window as the screen shows it now.
+wxImage Shot(CWxMainFrame& frame, const fs::path& path)
+{
+    SaveScreenshot(frame, path.c_str());
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxImage image;
+    EXPECT_TRUE(image.LoadFile(path.c_str(), wxBITMAP_TYPE_PNG));
+    return image;
+}
+
+/// The panel's rectangle in the main window's picture.
+wxRect PanelArea(CWxMainFrame& frame, IPanelView& panel)
+{
+    CRect r;
+    panel.GetPanelWnd().GetWindowRect(&r);
+    const wxPoint origin = frame.GetScreenPosition();
+    return wxRect(r.left - origin.x, r.top - origin.y, r.Width(), r.Height());
+}
+
+/// Pixels within `tolerance` of the colour on every channel.
+int CountNear(const wxImage& image, const wxRect& area, COLORREF color, int tolerance)
+{
+    int n = 0;
+    for (int y = std::max(0, area.GetTop()); y <= area.GetBottom() && y < image.GetHeight(); ++y)
+        for (int x = std::max(0, area.GetLeft()); x <= area.GetRight() && x < image.GetWidth(); ++x)
+            n += std::abs(image.GetRed(x, y) - GetRValue(color)) <= tolerance &&
+                         std::abs(image.GetGreen(x, y) - GetGValue(color)) <= tolerance &&
+                         std::abs(image.GetBlue(x, y) - GetBValue(color)) <= tolerance
+                     ? 1
+                     : 0;
+    return n;
+}
+
+} // namespace
+
+TEST(PanelViewsGuiTest, FourPanelsShowTheModelAndTheWheelZoomsOneOfThem)
+{
+    ASSERT_TRUE(StartWxForTests());
+    const fs::path folder = MakeTestFolder("panel-views-gui");
+    RunSession(
+        folder,
+        [&](CAppObj& app, CWxMainFrame& frame)
+        {
+            CSorvikDoc* doc = app.GetCurrentDocument();
+            ASSERT_NE(doc, nullptr);
+            // A block in the middle of the enclosure, walls hidden so that every side
+            // sees it.
+            ObjRefHolder<CCompObj> block = CreateComponent(0, 1);
+            block->SetSize(TPoint3D(0.4, 0.4, 0.4));
+            block->GetTransform().SetTranslation(TPoint3D(0.3, 0.3, 0.3));
+            doc->GetPackageRoot()->GetInterior()->AddChild(block.Get());
+            doc->NotifyUpdate(nullptr, kHintProjectLoaded | kHintTreeChanged, nullptr);
+            Pump();
+
+            CMultiPanelWnd& client = frame.GetMultiPanelWnd();
+            const COLORREF kind =
+                TRegistry<const IColorLookupTable>::Get().GetColor(GetKindColorId(0)) & 0xFFFFFF;
+            const wxImage before = Shot(frame, ScreenshotPath(folder, "panels.png"));
+            for (int i = 0; i < 4; ++i)
+            {
+                SCOPED_TRACE(i);
+                IPanelView* panel = client.GetPanelView(i);
+                ASSERT_NE(panel, nullptr);
+                ASSERT_NE(dynamic_cast<CProjPanelView*>(panel), nullptr);
+                // The sides draw the kind's colour itself. The 3-D view's GL picture is not
+                // in a capture of the virtual display's screen.
+                if (panel->GetViewKind() < 6)
+                {
+                    EXPECT_GT(CountNear(before, PanelArea(frame, *panel), kind, 0), 200);
+                }
+            }
+
+            // Two notches forward in the front panel, over the block's middle.
+            IPanelView* front = client.GetPanelView(0);
+            ASSERT_EQ(front->GetViewKind(), 0);
+            CProjView& view = static_cast<CProjPanelView*>(front)->GetView();
+            CRect r;
+            view.GetWindowRect(&r);
+            const CPoint centre = r.CenterPoint();
+            auto* side = dynamic_cast<C2DView*>(&view);
+            ASSERT_NE(side, nullptr);
+            const double zoom = side->GetContext().zoom;
+            view.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 240), MAKELPARAM(centre.x, centre.y));
+            EXPECT_LT(side->GetContext().zoom, zoom);
+            // What the window paints, through its own paint routine into a picture: the
+            // virtual display's screen capture does not follow repaints after the first.
+            const auto painted = [&]
+            {
+                CRect client;
+                view.GetClientRect(&client);
+                auto picture = std::make_unique<CBitmap>();
+                EXPECT_TRUE(
+                    picture->CreateCompatibleBitmap(nullptr, client.Width(), client.Height()));
+                CDC dc;
+                dc.CreateCompatibleDC(nullptr);
+                CBitmap* old = dc.SelectObject(picture.get());
+                side->PaintInto(dc, client);
+                dc.SelectObject(old);
+                return picture;
+            };
+            const auto count = [&](const CBitmap& picture)
+            {
+                int n = 0;
+                for (int y = 0; y < picture.GetHeight(); ++y)
+                    for (int x = 0; x < picture.GetWidth(); ++x)
+                        n += picture.GetPixelColor(x, y) == kind ? 1 : 0;
+                return n;
+            };
+            view.UndoViewChange();
+            const auto first = painted();
+            view.RedoViewChange();
+            const auto zoomed = painted();
+            // Each notch magnifies by 2^0.1: the block's area grows by 2^0.4.
+            EXPECT_GT(count(*zoomed), count(*first) * 5 / 4);
+            view.UndoViewChange();
+            const auto back = painted();
+            EXPECT_EQ(count(*back), count(*first));
+            bool same = back->GetWidth() == first->GetWidth();
+            for (int y = 0; same && y < first->GetHeight(); ++y)
+                for (int x = 0; same && x < first->GetWidth(); ++x)
+                    same = back->GetPixelColor(x, y) == first->GetPixelColor(x, y);
+            EXPECT_TRUE(same) << "View Undo gives back the same picture";
+            (void)block;
+        });
+    if (!std::getenv("SORVIK_KEEP_SHOTS"))
+        fs::remove_all(folder);
+}
