@@ -9,9 +9,6 @@
 #include "views/model2d/C2DView.h"
 #include "views/model2d/CDrawContext2D.h"
 
-#include "views/model2d/C2DView.h"
-#include "views/model2d/CDrawContext2D.h"
-
 #include "views/base/CProjView.h"
 
 #include "model/looks/IColorLookupTable.h"
