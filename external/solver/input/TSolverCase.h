@@ -22,6 +22,8 @@ struct TSolverComponent
     TCellBox cells;      ///< the cells it covers in that block
     std::int32_t linkId = 65535; ///< the model file's id; 65535: none
     std::int32_t shapeCode = 0;
+    /// The plot file's component type number (0 solid block, 2 plate, 4 fan, ...).
+    std::int32_t fileType = 0;
     double power = 0.0;  ///< W dissipated in it
 };
 
@@ -31,6 +33,16 @@ struct TSolverMonitor
     std::string name;
     int block = 0;
     std::array<double, 3> position{0.0, 0.0, 0.0}; ///< metres
+};
+
+/// What the run reads and writes besides the monitor file and the console: the task file's
+/// "ReadFields", "WriteFields", "PrintFields" and "PreGraphics".
+struct TSolverOutputs
+{
+    bool readFields = false;  ///< start from the restart file
+    bool writeFields = true;  ///< write the field (restart) file
+    bool printFields = true;  ///< write the listing
+    bool preGraphics = true;  ///< write the plot file
 };
 
 struct TSolverCase
@@ -46,6 +58,7 @@ struct TSolverCase
     std::vector<TSolverMonitor> monitors;
     /// The model file's bytes, carried into the plot file as its component data.
     std::string modelFileBytes;
+    TSolverOutputs outputs;
 };
 
 } // namespace solver

@@ -1,0 +1,71 @@
+#include "external/solver/exchange/CListingFile.h"
+
+#include "platform/CFileReplacement.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace solver
+{
+namespace
+{
+
+template <typename... Args> std::string Line(const char* format, Args... args)
+{
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, format, args...);
+    return std::string(buffer) + "\n";
+}
+
+} // namespace
+
+std::string CListingFile::Format(const TListing& listing)
+{
+    std::string text = "Solver listing\n\n";
+    text += Line("Outcome: %s", listing.status.c_str());
+    text += Line("Iterations: %d", listing.iterations);
+    text += Line("Residuals: T %.3e  p %.3e  u %.3e  v %.3e  w %.3e", listing.residuals[0],
+                 listing.residuals[1], listing.residuals[2], listing.residuals[3],
+                 listing.residuals[4]);
+    text += "\nBlocks\n";
+    text += Line("%6s %18s %14s %14s %14s", "block", "cells", "T min", "T max", "T mean");
+    for (std::size_t b = 0; b < listing.blocks.size(); ++b)
+    {
+        const TListingBlock& block = listing.blocks[b];
+        char cells[64];
+        std::snprintf(cells, sizeof cells, "%dx%dx%d", block.cells[0], block.cells[1],
+                      block.cells[2]);
+        text += Line("%6zu %18s %14.6g %14.6g %14.6g", b + 1, cells, block.minimum,
+                     block.maximum, block.mean);
+    }
+    if (!listing.components.empty())
+    {
+        text += "\nComponents\n";
+        text += Line("%-32s %14s %14s %14s %14s", "name", "T mean", "T min", "T max", "power W");
+        for (const TListingComponent& c : listing.components)
+            text += Line("%-32s %14.6g %14.6g %14.6g %14.6g", c.name.c_str(), c.mean, c.minimum,
+                         c.maximum, c.power);
+    }
+    text += "\nEnergy balance (W)\n";
+    text += Line("%-32s %16.9g", "Sources", listing.balance.sources);
+    double total = 0.0;
+    for (const auto& [kind, watts] : listing.balance.outflow)
+    {
+        text += Line("%-32s %16.9g", ("Outflow, " + kind).c_str(), watts);
+        total += watts;
+    }
+    text += Line("%-32s %16.9g", "Outflow, total", total);
+    const double imbalance = listing.balance.sources - total;
+    text += Line("%-32s %16.9g", "Imbalance", imbalance);
+    if (std::abs(listing.balance.sources) > 0.0)
+        text += Line("%-32s %16.3e", "Imbalance / sources",
+                     imbalance / std::abs(listing.balance.sources));
+    return text;
+}
+
+bool CListingFile::Write(const std::string& path, const TListing& listing, std::string& cause)
+{
+    return WriteFileReplacing(path, Format(listing), cause);
+}
+
+} // namespace solver

@@ -1,0 +1,53 @@
+// The listing file: the run's outcome as plain text for the engineer: how it ended, the last
+// residuals, per block the temperature range, per component its temperatures and power, and
+// the energy balance: the heat the sources put in against the heat leaving through the
+// boundary, by kind of boundary.
+#pragma once
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace solver
+{
+
+struct TListingBlock
+{
+    std::array<int, 3> cells{0, 0, 0};
+    double minimum = 0.0, maximum = 0.0, mean = 0.0; ///< temperature
+};
+
+struct TListingComponent
+{
+    std::string name;
+    double mean = 0.0, minimum = 0.0, maximum = 0.0, power = 0.0;
+};
+
+struct TListingBalance
+{
+    double sources = 0.0; ///< W
+    /// W leaving per kind of boundary ("Fixed temperature", "Opening", ...), in a fixed order.
+    std::vector<std::pair<std::string, double>> outflow;
+};
+
+struct TListing
+{
+    std::string status;
+    int iterations = 0;
+    std::array<double, 5> residuals{0, 0, 0, 0, 0}; ///< T, p, u, v, w
+    std::vector<TListingBlock> blocks;
+    std::vector<TListingComponent> components;
+    TListingBalance balance;
+};
+
+class CListingFile
+{
+public:
+    static std::string Format(const TListing& listing);
+    /// Writes the file by a replacement; false with the system's reason in `cause`.
+    [[nodiscard]] static bool Write(const std::string& path, const TListing& listing,
+                                    std::string& cause);
+};
+
+} // namespace solver

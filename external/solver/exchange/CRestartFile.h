@@ -1,0 +1,44 @@
+// The restart (field) file: the solved fields of every block, for a later run to start from.
+// Ours: little-endian, "SolvRst" and a version, then per block its cell counts and the arrays
+// (temperature and pressure per cell, each velocity component per face normal to it), each
+// with its length. Reading checks every length against the cell counts and the bytes left
+// before it allocates, and the blocks against the grid the run has.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace solver
+{
+
+/// The solved fields of one block (also what the run hands the result writers).
+struct TBlockFields
+{
+    std::array<int, 3> cells{0, 0, 0};
+    std::vector<double> temperature; ///< per cell, x fastest
+    std::vector<double> pressure;    ///< per cell
+    std::array<std::vector<double>, 3> velocity; ///< per face normal to the axis
+};
+
+class CRestartFile
+{
+public:
+    static constexpr std::int32_t kVersion = 1;
+
+    static std::string Encode(const std::vector<TBlockFields>& blocks);
+    /// The blocks of `bytes`; throws CSolverInputError naming `name` when they are not a
+    /// restart file of this version, or are damaged.
+    static std::vector<TBlockFields> Decode(const std::string& name, std::string_view bytes);
+    /// Reads the file at `path`; throws CSolverInputError when it cannot be read, is
+    /// damaged, or its blocks are not those of `cells` (the run's blocks' cell counts).
+    static std::vector<TBlockFields> Read(const std::string& path,
+                                           const std::vector<std::array<int, 3>>& cells);
+    /// Writes the file by a replacement; false with the system's reason in `cause`.
+    [[nodiscard]] static bool Write(const std::string& path,
+                                    const std::vector<TBlockFields>& blocks, std::string& cause);
+};
+
+} // namespace solver

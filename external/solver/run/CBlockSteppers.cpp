@@ -1,0 +1,197 @@
+#include "external/solver/run/CBlockSteppers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace solver
+{
+namespace
+{
+
+/// Iterations at the start whose residuals set the scale of the later ones: no convergence
+/// is taken from them.
+constexpr int kScaleIterations = 5;
+
+const char* KindName(EPatchKind kind)
+{
+    switch (kind)
+    {
+    case EPatchKind::Temperature:
+        return "fixed temperature";
+    case EPatchKind::Flux:
+        return "heat flux";
+    case EPatchKind::HeatTransfer:
+        return "heat transfer coefficient";
+    case EPatchKind::Opening:
+        return "openings";
+    case EPatchKind::FixedFlow:
+        return "fans and inlets";
+    case EPatchKind::Symmetry:
+        break;
+    }
+    return "symmetry";
+}
+
+template <typename Real> std::vector<double> ToDouble(const std::vector<Real>& values)
+{
+    return std::vector<double>(values.begin(), values.end());
+}
+
+TBlockFields EmptyFields(const TBlockModel& model)
+{
+    TBlockFields fields;
+    std::array<int, 3> n{};
+    for (int axis = 0; axis < 3; ++axis)
+        fields.cells[axis] = n[axis] = model.Cells(axis);
+    fields.temperature.assign(model.CellCount(), model.ambient);
+    fields.pressure.assign(model.CellCount(), 0.0);
+    for (int axis = 0; axis < 3; ++axis)
+        fields.velocity[axis].assign(FaceCount(n, axis), 0.0);
+    return fields;
+}
+
+} // namespace
+
+template <typename Real>
+TListingBalance BlockBalance(const TBlockModel& model, const TEnergyEquation<Real>& energy,
+                             const std::vector<Real>& t)
+{
+    const TEnergyBalance whole = energy.Balance(t);
+    TListingBalance balance;
+    balance.sources = whole.sources;
+    const EPatchKind kinds[] = {EPatchKind::Temperature, EPatchKind::Flux,
+                                EPatchKind::HeatTransfer, EPatchKind::Opening,
+                                EPatchKind::FixedFlow,   EPatchKind::Symmetry};
+    double covered = 0.0;
+    for (EPatchKind kind : kinds)
+    {
+        double watts = 0.0;
+        bool any = false;
+        for (std::size_t p = 0; p < model.patches.size(); ++p)
+            if (model.patches[p].kind == kind)
+            {
+                watts += energy.PatchOutflow(static_cast<int>(p), t);
+                any = true;
+            }
+        if (any)
+            balance.outflow.emplace_back(KindName(kind), watts);
+        covered += watts;
+    }
+    balance.outflow.emplace_back("adiabatic walls and the rest", whole.outflow - covered);
+    return balance;
+}
+
+template <typename Real>
+TFlowStepper<Real>::TFlowStepper(const TBlockModel& model, bool solveFlow, bool solveHeat)
+    : m_model(model), m_solver(model)
+{
+    m_solver.solveFlow = solveFlow;
+    m_solver.solveHeat = solveHeat;
+}
+
+template <typename Real> TStepResult TFlowStepper<Real>::Step(double precision, int)
+{
+    const TResiduals r = m_solver.Iterate();
+    ++m_iteration;
+    m_heatSolved = m_heatSolved || m_solver.solveHeat;
+    TStepResult result;
+    result.residuals = {m_solver.solveHeat ? r.temperature : 0.0,
+                        m_solver.solveFlow ? r.mass : 0.0,
+                        m_solver.solveFlow ? r.momentum[0] : 0.0,
+                        m_solver.solveFlow ? r.momentum[1] : 0.0,
+                        m_solver.solveFlow ? r.momentum[2] : 0.0};
+    const double worst = *std::max_element(result.residuals.begin(), result.residuals.end());
+    // Flow residuals are relative to the first iterations' own: none converges before them.
+    result.converged = (!m_solver.solveFlow || m_iteration > kScaleIterations) &&
+                       m_iteration > 1 && worst < precision;
+    return result;
+}
+
+template <typename Real> void TFlowStepper<Real>::Finish()
+{
+    // No outer iteration: only the energy's last solve.
+    (void)m_solver.Run(1.0, 0);
+}
+
+template <typename Real> bool TFlowStepper<Real>::Restore(const std::vector<TBlockFields>&)
+{
+    return false;
+}
+
+template <typename Real> std::vector<TBlockFields> TFlowStepper<Real>::Fields() const
+{
+    TBlockFields fields = EmptyFields(m_model);
+    fields.temperature = ToDouble(m_solver.Temperature());
+    fields.pressure = ToDouble(m_solver.Pressure());
+    for (int axis = 0; axis < 3; ++axis)
+        fields.velocity[axis] = ToDouble(m_solver.Velocity(axis));
+    return {std::move(fields)};
+}
+
+template <typename Real> TListingBalance TFlowStepper<Real>::Balance() const
+{
+    if (!m_heatSolved)
+        return {};
+    return BlockBalance(m_model, m_solver.Energy(), m_solver.Temperature());
+}
+
+template <typename Real>
+TNestedHeatStepper<Real>::TNestedHeatStepper(std::vector<TNestedBlock> blocks)
+    : m_blocks(blocks), m_nested(std::move(blocks))
+{
+}
+
+template <typename Real>
+TStepResult TNestedHeatStepper<Real>::Step(double precision, int maxIterations)
+{
+    TStepResult result;
+    if (!m_solveHeat)
+    {
+        result.converged = true;
+        return result;
+    }
+    // The nested solve makes its passes in one go: it keeps no state between calls.
+    result.iterations = m_nested.Solve(precision, std::max(maxIterations, 1));
+    m_heatSolved = true;
+    result.residuals[0] = m_nested.Mismatch();
+    result.converged = m_nested.Mismatch() < precision || result.iterations < maxIterations;
+    return result;
+}
+
+template <typename Real>
+bool TNestedHeatStepper<Real>::Restore(const std::vector<TBlockFields>&)
+{
+    return false;
+}
+
+template <typename Real> std::vector<TBlockFields> TNestedHeatStepper<Real>::Fields() const
+{
+    std::vector<TBlockFields> all;
+    for (std::size_t b = 0; b < m_blocks.size(); ++b)
+    {
+        all.push_back(EmptyFields(*m_blocks[b].model));
+        if (m_heatSolved)
+            all.back().temperature = ToDouble(m_nested.Temperature(static_cast<int>(b)));
+    }
+    return all;
+}
+
+template <typename Real> TListingBalance TNestedHeatStepper<Real>::Balance() const
+{
+    if (!m_heatSolved)
+        return {};
+    // The outermost block holds every source and the whole outer boundary: its equation,
+    // assembled on the coupled temperatures, gives the balance of the case.
+    const TBlockModel& root = *m_blocks.front().model;
+    TEnergyEquation<Real> energy(root);
+    energy.Assemble(m_nested.Temperature(0), nullptr);
+    return BlockBalance(root, energy, m_nested.Temperature(0));
+}
+
+template class TFlowStepper<float>;
+template class TFlowStepper<double>;
+template class TNestedHeatStepper<float>;
+template class TNestedHeatStepper<double>;
+
+} // namespace solver

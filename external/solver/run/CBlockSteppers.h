@@ -1,0 +1,65 @@
+// The steppers of the run loop: one block with flow and heat (TFlowStepper), and heat on a
+// tree of nested blocks (TNestedHeatStepper), each in the precision the solver computes in.
+#pragma once
+
+#include "external/solver/run/CRunStepper.h"
+
+#include "external/solver/SolverModel.h"
+#include "external/solver/TFlowSolver.h"
+#include "external/solver/TNestedEnergy.h"
+
+#include <vector>
+
+namespace solver
+{
+
+template <typename Real> class TFlowStepper : public CRunStepper
+{
+public:
+    TFlowStepper(const TBlockModel& model, bool solveFlow, bool solveHeat);
+
+    TStepResult Step(double precision, int maxIterations) override;
+    void SetSolveHeat(bool on) override { m_solver.solveHeat = on; }
+    void Finish() override;
+    bool Restore(const std::vector<TBlockFields>& fields) override;
+    std::vector<TBlockFields> Fields() const override;
+    TListingBalance Balance() const override;
+
+private:
+    const TBlockModel& m_model;
+    TFlowSolver<Real> m_solver;
+    int m_iteration = 0;
+    bool m_heatSolved = false;
+};
+
+template <typename Real> class TNestedHeatStepper : public CRunStepper
+{
+public:
+    explicit TNestedHeatStepper(std::vector<TNestedBlock> blocks);
+
+    TStepResult Step(double precision, int maxIterations) override;
+    void SetSolveHeat(bool on) override { m_solveHeat = on; }
+    void Finish() override {}
+    bool Restore(const std::vector<TBlockFields>& fields) override;
+    std::vector<TBlockFields> Fields() const override;
+    TListingBalance Balance() const override;
+
+private:
+    std::vector<TNestedBlock> m_blocks;
+    TNestedEnergy<Real> m_nested;
+    bool m_solveHeat = true;
+    bool m_heatSolved = false;
+};
+
+/// The heat balance of one block's assembled energy equation: its sources, and its outflow
+/// by kind of boundary (what no patch covers is named as the rest).
+template <typename Real>
+TListingBalance BlockBalance(const TBlockModel& model, const TEnergyEquation<Real>& energy,
+                             const std::vector<Real>& t);
+
+extern template class TFlowStepper<float>;
+extern template class TFlowStepper<double>;
+extern template class TNestedHeatStepper<float>;
+extern template class TNestedHeatStepper<double>;
+
+} // namespace solver

@@ -1,0 +1,46 @@
+// What the run loop drives: the solution of all blocks of a case, one outer iteration at a
+// time. One block is solved by the flow solver, a tree of nested blocks by the nested heat
+// solver; a solver for flow across nested blocks plugs in as one more kind of stepper.
+#pragma once
+
+#include "external/solver/exchange/CListingFile.h"
+#include "external/solver/exchange/CRestartFile.h"
+
+#include <array>
+#include <vector>
+
+namespace solver
+{
+
+struct TStepResult
+{
+    /// Normalised residuals: temperature, pressure (mass), x, y and z velocity (momentum).
+    std::array<double, 5> residuals{0, 0, 0, 0, 0};
+    /// Outer iterations the step made (a nested heat step makes all its passes at once).
+    int iterations = 1;
+    /// Whether the solution meets the precision.
+    bool converged = false;
+};
+
+class CRunStepper
+{
+public:
+    virtual ~CRunStepper() = default;
+
+    /// One outer iteration (or, for a stepper that cannot stop in between, all of them up to
+    /// `maxIterations`).
+    virtual TStepResult Step(double precision, int maxIterations) = 0;
+    /// Solves or skips the temperature equation from the next step on.
+    virtual void SetSolveHeat(bool on) = 0;
+    /// The last solve of the energy to the linear solver's limit, so that its balance holds.
+    virtual void Finish() = 0;
+    /// Starts from earlier fields; false when this stepper cannot.
+    virtual bool Restore(const std::vector<TBlockFields>& fields) = 0;
+
+    /// The fields of every block, in double whatever the solver computes in.
+    virtual std::vector<TBlockFields> Fields() const = 0;
+    /// The energy balance of the whole case as last solved.
+    virtual TListingBalance Balance() const = 0;
+};
+
+} // namespace solver

@@ -1,0 +1,123 @@
+#include "external/solver/run/CaseResults.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace solver
+{
+namespace
+{
+
+double Speed(const TBlockModel& model, const TBlockFields& fields, int i, int j, int k)
+{
+    const std::array<int, 3> n{model.Cells(0), model.Cells(1), model.Cells(2)};
+    double sum = 0.0;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        std::array<int, 3> at{i, j, k};
+        const double low = fields.velocity[axis][FaceIndex(n, axis, at[0], at[1], at[2])];
+        ++at[axis];
+        const double high = fields.velocity[axis][FaceIndex(n, axis, at[0], at[1], at[2])];
+        const double u = 0.5 * (low + high);
+        sum += u * u;
+    }
+    return std::sqrt(sum);
+}
+
+int CellOf(const std::vector<double>& lines, double x)
+{
+    const auto it = std::upper_bound(lines.begin(), lines.end(), x);
+    const int cell = static_cast<int>(it - lines.begin()) - 1;
+    return std::clamp(cell, 0, static_cast<int>(lines.size()) - 2);
+}
+
+} // namespace
+
+std::array<double, 3> ProbeValues(const TSolverCase& solverCase,
+                                  const std::vector<TBlockFields>& fields,
+                                  const TSolverMonitor& monitor)
+{
+    const int b = std::clamp(monitor.block, 0, static_cast<int>(solverCase.blocks.size()) - 1);
+    const TBlockModel& model = solverCase.blocks[b];
+    std::array<int, 3> c{};
+    for (int axis = 0; axis < 3; ++axis)
+        c[axis] = CellOf(model.lines[axis], monitor.position[axis]);
+    const std::size_t cell = model.Index(c[0], c[1], c[2]);
+    return {fields[b].temperature[cell], fields[b].pressure[cell],
+            Speed(model, fields[b], c[0], c[1], c[2])};
+}
+
+std::vector<std::array<float, 3>> MonitorValues(const TSolverCase& solverCase,
+                                                const std::vector<TBlockFields>& fields)
+{
+    std::vector<std::array<float, 3>> values;
+    for (const TSolverMonitor& monitor : solverCase.monitors)
+    {
+        const std::array<double, 3> v = ProbeValues(solverCase, fields, monitor);
+        values.push_back({static_cast<float>(v[0]), static_cast<float>(v[1]),
+                          static_cast<float>(v[2])});
+    }
+    std::array<double, 3> lo{}, hi{};
+    lo.fill(std::numeric_limits<double>::max());
+    hi.fill(-std::numeric_limits<double>::max());
+    for (std::size_t b = 0; b < solverCase.blocks.size(); ++b)
+    {
+        const TBlockModel& model = solverCase.blocks[b];
+        for (int k = 0; k < model.Cells(2); ++k)
+            for (int j = 0; j < model.Cells(1); ++j)
+                for (int i = 0; i < model.Cells(0); ++i)
+                {
+                    const std::size_t cell = model.Index(i, j, k);
+                    const double v[3] = {fields[b].temperature[cell], fields[b].pressure[cell],
+                                         Speed(model, fields[b], i, j, k)};
+                    for (int q = 0; q < 3; ++q)
+                    {
+                        lo[q] = std::min(lo[q], v[q]);
+                        hi[q] = std::max(hi[q], v[q]);
+                    }
+                }
+    }
+    values.push_back({static_cast<float>(lo[0]), static_cast<float>(lo[1]),
+                      static_cast<float>(lo[2])});
+    values.push_back({static_cast<float>(hi[0]), static_cast<float>(hi[1]),
+                      static_cast<float>(hi[2])});
+    return values;
+}
+
+TListingComponent ComponentResult(const TSolverCase& solverCase,
+                                  const std::vector<TBlockFields>& fields,
+                                  const TSolverComponent& component)
+{
+    TListingComponent result;
+    result.name = component.name;
+    result.power = component.power;
+    const int b = std::clamp(component.block, 0, static_cast<int>(solverCase.blocks.size()) - 1);
+    const TBlockModel& model = solverCase.blocks[b];
+    const TBlockGeometry geometry(model);
+    std::array<int, 3> lo{}, hi{};
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const int n = model.Cells(axis);
+        lo[axis] = std::clamp(component.cells.lo[axis], 0, n - 1);
+        hi[axis] = std::clamp(std::max(component.cells.hi[axis], lo[axis] + 1), lo[axis] + 1, n);
+    }
+    double sum = 0.0, volume = 0.0;
+    result.minimum = std::numeric_limits<double>::max();
+    result.maximum = -std::numeric_limits<double>::max();
+    for (int k = lo[2]; k < hi[2]; ++k)
+        for (int j = lo[1]; j < hi[1]; ++j)
+            for (int i = lo[0]; i < hi[0]; ++i)
+            {
+                const double t = fields[b].temperature[model.Index(i, j, k)];
+                const double v = geometry.Volume(i, j, k);
+                sum += t * v;
+                volume += v;
+                result.minimum = std::min(result.minimum, t);
+                result.maximum = std::max(result.maximum, t);
+            }
+    result.mean = volume > 0.0 ? sum / volume : 0.0;
+    return result;
+}
+
+} // namespace solver

@@ -1,0 +1,33 @@
+// What the results say at the places the case names: the monitored objects (temperature,
+// pressure and speed in the cell that holds the point), the two pseudo probes "Min" and "Max"
+// over all cells, and the temperatures of the components.
+#pragma once
+
+#include "external/solver/exchange/CListingFile.h"
+#include "external/solver/exchange/CRestartFile.h"
+#include "external/solver/input/TSolverCase.h"
+
+#include <array>
+#include <vector>
+
+namespace solver
+{
+
+/// Temperature, pressure and speed in the cell of `monitor`'s block that holds its position
+/// (the nearest cell for a point outside the block).
+std::array<double, 3> ProbeValues(const TSolverCase& solverCase,
+                                  const std::vector<TBlockFields>& fields,
+                                  const TSolverMonitor& monitor);
+
+/// The values of every monitored object in order, then the smallest and the largest over
+/// all cells of all blocks.
+std::vector<std::array<float, 3>> MonitorValues(const TSolverCase& solverCase,
+                                                const std::vector<TBlockFields>& fields);
+
+/// The mean (by volume), smallest and largest temperature over the cells of `component`
+/// (at least one cell thick along each axis), and its power.
+TListingComponent ComponentResult(const TSolverCase& solverCase,
+                                  const std::vector<TBlockFields>& fields,
+                                  const TSolverComponent& component);
+
+} // namespace solver

@@ -1,0 +1,251 @@
+#include "external/solver/run/TSolverRun.h"
+
+#include "external/solver/run/CBlockSteppers.h"
+#include "external/solver/run/CaseResults.h"
+#include "external/solver/run/SolverPlotFile.h"
+
+#include "external/solver/exchange/CListingFile.h"
+#include "external/solver/exchange/CRestartFile.h"
+#include "external/solver/exchange/CStopFile.h"
+#include "external/solver/input/CSolverInputError.h"
+
+#include "external/plotfile/CPlotFileWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace solver
+{
+namespace
+{
+
+std::string ReadOptional(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool Finite(const TStepResult& step, const std::vector<TBlockFields>& fields)
+{
+    for (double r : step.residuals)
+        if (!std::isfinite(r))
+            return false;
+    for (const TBlockFields& block : fields)
+        for (double t : block.temperature)
+            if (!std::isfinite(t))
+                return false;
+    return true;
+}
+
+} // namespace
+
+template <typename Real>
+std::unique_ptr<CRunStepper> MakeStepper(const TSolverCase& solverCase, std::ostream& console)
+{
+    if (solverCase.blocks.empty())
+        throw CSolverInputError("grid", 0, "the case has no grid block");
+    const TTaskSettings& task = solverCase.task;
+    if (solverCase.blocks.size() == 1)
+        return std::make_unique<TFlowStepper<Real>>(solverCase.blocks[0], !task.onlyHeat,
+                                                    !task.onlyDyn);
+    if (!task.onlyHeat)
+        console << "Flow across nested blocks is not solved yet: heat only\n";
+    std::vector<TNestedBlock> blocks;
+    for (std::size_t b = 0; b < solverCase.blocks.size(); ++b)
+    {
+        TNestedBlock block;
+        block.model = &solverCase.blocks[b];
+        block.parent = b < solverCase.parents.size() ? solverCase.parents[b] : -1;
+        if (b < solverCase.outerLayers.size())
+            block.outerLayer = solverCase.outerLayers[b];
+        if (b > 0 && (block.parent < 0 || block.parent >= static_cast<int>(b)))
+            throw CSolverInputError("grid", 0,
+                                    "block " + std::to_string(b + 1) + " has no parent before it");
+        blocks.push_back(block);
+    }
+    auto stepper = std::make_unique<TNestedHeatStepper<Real>>(std::move(blocks));
+    stepper->SetSolveHeat(!task.onlyDyn);
+    return stepper;
+}
+
+template <typename Real>
+TSolverRun<Real>::TSolverRun(const TSolverCase& solverCase, TRunList paths,
+                             std::ostream& console)
+    : TSolverRun(solverCase, paths, console, MakeStepper<Real>(solverCase, console))
+{
+}
+
+template <typename Real>
+TSolverRun<Real>::TSolverRun(const TSolverCase& solverCase, TRunList paths,
+                             std::ostream& console, std::unique_ptr<CRunStepper> stepper)
+    : m_case(solverCase), m_paths(std::move(paths)), m_console(console),
+      m_stepper(std::move(stepper)), m_monitor(m_paths[kMonitorFile]),
+      m_solveHeat(!solverCase.task.onlyDyn)
+{
+}
+
+template <typename Real> void TSolverRun<Real>::Say(const std::string& line)
+{
+    m_console << line << '\n';
+    m_console.flush();
+}
+
+template <typename Real> void TSolverRun<Real>::Record(const TStepResult& step)
+{
+    TMonitorRecord record;
+    record.iteration = m_iteration;
+    record.temperatureEquation = m_solveHeat;
+    for (int r = 0; r < 5; ++r)
+        record.residuals[r] = static_cast<float>(step.residuals[r]);
+    record.probes = MonitorValues(m_case, m_fields);
+    std::string cause;
+    if (!m_monitor.Add(record, cause))
+        Say("Cannot write the monitor file " + m_paths[kMonitorFile] + ": " + cause);
+}
+
+template <typename Real> void TSolverRun<Real>::Initialising(float fraction)
+{
+    TMonitorRecord record;
+    record.iteration = -1;
+    record.temperatureEquation = m_solveHeat;
+    record.residuals[0] = fraction;
+    std::string cause;
+    if (!m_monitor.Add(record, cause))
+        Say("Cannot write the monitor file " + m_paths[kMonitorFile] + ": " + cause);
+}
+
+template <typename Real> void TSolverRun<Real>::WritePlot()
+{
+    const TPlotFileModel plot =
+        BuildPlotFile(m_case, m_fields, ReadOptional(m_paths[kReportFile]));
+    std::string cause;
+    if (CPlotFileWriter::Write(m_paths[kPlotFile], plot, cause))
+        Say("Plot file written at iteration " + std::to_string(m_iteration));
+    else
+        Say("Cannot write the plot file " + m_paths[kPlotFile] + ": " + cause);
+}
+
+template <typename Real>
+void TSolverRun<Real>::WriteResults(ERunStatus status, const TStepResult& last)
+{
+    std::string cause;
+    const bool usable = status != ERunStatus::Diverged;
+    if (usable && m_case.outputs.preGraphics)
+        WritePlot();
+    if (usable && m_case.outputs.writeFields &&
+        !CRestartFile::Write(m_paths[kFieldFile], m_fields, cause))
+        Say("Cannot write the field file " + m_paths[kFieldFile] + ": " + cause);
+    if (!m_case.outputs.printFields)
+        return;
+    TListing listing;
+    listing.status = StatusLine(status);
+    listing.iterations = m_iteration;
+    listing.residuals = last.residuals;
+    for (const TBlockFields& block : m_fields)
+    {
+        TListingBlock summary;
+        summary.cells = block.cells;
+        summary.minimum = *std::min_element(block.temperature.begin(), block.temperature.end());
+        summary.maximum = *std::max_element(block.temperature.begin(), block.temperature.end());
+        double sum = 0.0;
+        for (double t : block.temperature)
+            sum += t;
+        summary.mean = sum / static_cast<double>(block.temperature.size());
+        listing.blocks.push_back(summary);
+    }
+    for (const TSolverComponent& component : m_case.components)
+        listing.components.push_back(ComponentResult(m_case, m_fields, component));
+    listing.balance = m_stepper->Balance();
+    if (!CListingFile::Write(m_paths[kListingFile], listing, cause))
+        Say("Cannot write the listing file " + m_paths[kListingFile] + ": " + cause);
+}
+
+template <typename Real> ERunStatus TSolverRun<Real>::Run()
+{
+    const TTaskSettings& task = m_case.task;
+    Initialising(0.0f);
+    if (m_case.outputs.readFields)
+    {
+        std::vector<std::array<int, 3>> cells;
+        for (const TBlockModel& block : m_case.blocks)
+            cells.push_back({block.Cells(0), block.Cells(1), block.Cells(2)});
+        const std::vector<TBlockFields> restart =
+            CRestartFile::Read(m_paths[kRestartFile], cells);
+        if (!m_stepper->Restore(restart))
+            Say("The restart file was read; this solver cannot start from it yet and starts "
+                "from the surroundings' temperature");
+    }
+    m_fields = m_stepper->Fields();
+    Initialising(1.0f);
+
+    ERunStatus status = ERunStatus::MaxIterations;
+    TStepResult last;
+    for (;;)
+    {
+        std::string note;
+        if (const std::optional<TStopRequest> request = CStopFile::Take(m_paths[kStopFile], note))
+        {
+            if (request->hasTemperature && request->temperature != m_solveHeat &&
+                !(request->temperature && task.onlyDyn))
+            {
+                m_solveHeat = request->temperature;
+                m_stepper->SetSolveHeat(m_solveHeat);
+                Say(m_solveHeat ? "The temperature equation is solved from here on"
+                                : "The temperature equation is skipped from here on");
+            }
+            if (request->plotNow)
+                WritePlot();
+            if (request->stop)
+            {
+                status = ERunStatus::UserStop;
+                break;
+            }
+        }
+        else if (!note.empty())
+            Say(note);
+        if (m_iteration >= task.maxIterations)
+            break;
+        last = m_stepper->Step(task.convergencePrecision, task.maxIterations - m_iteration);
+        m_iteration += std::max(last.iterations, 1);
+        m_fields = m_stepper->Fields();
+        Record(last);
+        char line[160];
+        std::snprintf(line, sizeof line, "%6d  T %.3e  p %.3e  u %.3e  v %.3e  w %.3e",
+                      m_iteration, last.residuals[0], last.residuals[1], last.residuals[2],
+                      last.residuals[3], last.residuals[4]);
+        Say(line);
+        if (!Finite(last, m_fields))
+        {
+            status = ERunStatus::Diverged;
+            break;
+        }
+        if (last.converged)
+        {
+            status = ERunStatus::Converged;
+            break;
+        }
+    }
+    if (status != ERunStatus::Diverged)
+    {
+        m_stepper->Finish();
+        m_fields = m_stepper->Fields();
+    }
+    WriteResults(status, last);
+    Say(StatusLine(status));
+    return status;
+}
+
+template std::unique_ptr<CRunStepper> MakeStepper<float>(const TSolverCase&, std::ostream&);
+template std::unique_ptr<CRunStepper> MakeStepper<double>(const TSolverCase&, std::ostream&);
+template class TSolverRun<float>;
+template class TSolverRun<double>;
+
+} // namespace solver
