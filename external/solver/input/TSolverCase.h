@@ -22,9 +22,9 @@ struct TSolverComponent
     TCellBox cells;      ///< the cells it covers in that block
     std::int32_t linkId = 65535; ///< the model file's id; 65535: none
     std::int32_t shapeCode = 0;
+    double power = 0.0;  ///< W dissipated in it
     /// The plot file's component type number (0 solid block, 2 plate, 4 fan, ...).
     std::int32_t fileType = 0;
-    double power = 0.0;  ///< W dissipated in it
 };
 
 /// A monitored object (a probe), in the elements file's order.

@@ -5,8 +5,11 @@
 #include "external/solver/SolverPrecision.h"
 #include "external/solver/input/CGridFileReader.h"
 #include "external/solver/input/CSolverInputError.h"
+#include "external/solver/input/CSolverTextReader.h"
 #include "external/solver/input/CTaskFileReader.h"
 #include "external/solver/input/SolverRunList.h"
+#include "external/solver/input/TSolverCase.h"
+#include "external/solver/run/SolverRunCase.h"
 
 #include <atomic>
 #include <cerrno>
@@ -40,6 +43,26 @@ void WatchStarter(long pid)
         .detach();
 }
 
+/// Reads the run's input into a case. The elements and model files are not read yet: a
+/// steady case ends here with the elements file named.
+solver::TSolverCase ReadCase(const solver::TRunList& paths)
+{
+    solver::TSolverCase solverCase;
+    solverCase.task = solver::CTaskFileReader::ReadFile(paths[solver::kTaskFile]);
+    solverCase.outputs = solver::ReadTaskOutputs(
+        paths[solver::kTaskFile], solver::CSolverTextReader::ReadText(paths[solver::kTaskFile]));
+    const std::vector<solver::TGridBlockLines> grid =
+        solver::CGridFileReader::ReadFile(paths[solver::kGridFile]);
+    std::printf("%zu grid blocks\n", grid.size());
+    for (const std::string& note : solver::TaskNotes(solverCase.task))
+        std::printf("%s\n", note.c_str());
+    std::fflush(stdout);
+    if (solverCase.task.steady)
+        throw solver::CSolverInputError(paths[solver::kElementsFile], 0,
+                                        "this solver cannot read the elements file yet");
+    return solverCase;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -62,19 +85,8 @@ int main(int argc, char** argv)
     try
     {
         const solver::TRunList paths = solver::ReadRunList(std::cin);
-        const solver::TTaskSettings task = solver::CTaskFileReader::ReadFile(paths[solver::kTaskFile]);
-        const std::vector<solver::TGridBlockLines> grid =
-            solver::CGridFileReader::ReadFile(paths[solver::kGridFile]);
-        std::printf("%zu grid blocks\n", grid.size());
-        for (const std::string& note : solver::TaskNotes(task))
-            std::printf("%s\n", note.c_str());
-        if (!task.steady)
-        {
-            std::printf("Transient runs are not solved yet: the run ends\n");
-            return 0;
-        }
-        throw solver::CSolverInputError(paths[solver::kElementsFile], 0,
-                                        "this solver cannot read the elements file yet");
+        const solver::TSolverCase solverCase = ReadCase(paths);
+        return solver::RunSolverCase<solver::Real>(solverCase, paths, std::cout);
     }
     catch (const solver::CSolverInputError& error)
     {

@@ -1,0 +1,538 @@
+// The solver's run loop on hand-built cases, with the modeller's side played by the test: the
+// requests of the stop file, the monitor records as the modeller stores them, the results
+// (plot file read back by the viewer's reader, listing, field file) and the status line.
+#include "external/solver/run/CBlockSteppers.h"
+#include "external/solver/run/SolverPlotFile.h"
+#include "external/solver/run/SolverRunCase.h"
+#include "external/solver/run/TSolverRun.h"
+
+#include "viewer/document/reader/CPlotFileData.h"
+#include "viewer/document/reader/PlotFileReader.h"
+
+#include "viewer/document/CSVarDescriptor.h"
+#include "viewer/fields/CGrid.h"
+#include "viewer/fields/CScalarFieldBlock.h"
+#include "viewer/fields/CScalarFieldContainer.h"
+
+#include "external/solver/SolverThreads.h"
+#include "external/solver/exchange/CRestartFile.h"
+
+#include "platform/CArchive.h"
+#include "platform/CMemFile.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <unistd.h>
+
+namespace solver
+{
+namespace
+{
+
+std::vector<double> Uniform(int cells, double length)
+{
+    std::vector<double> lines;
+    for (int i = 0; i <= cells; ++i)
+        lines.push_back(length * i / cells);
+    return lines;
+}
+
+TPatch Wall(const TBlockModel& model, EFace face, EPatchKind kind, double value,
+            double ambient = 20.0)
+{
+    return {face, model.All(), kind, value, ambient};
+}
+
+TMaterial Air()
+{
+    TMaterial air = TMaterial::Isotropic(0.026);
+    air.fluid = true;
+    air.density = 1.2;
+    air.heatCapacity = 1005.0;
+    air.viscosity = 1.8e-5;
+    return air;
+}
+
+/// Forced air through a heated channel: flow and heat on one block.
+TSolverCase Channel()
+{
+    TSolverCase c;
+    TBlockModel model;
+    model.lines = {Uniform(12, 0.3), Uniform(4, 0.05), Uniform(3, 0.05)};
+    model.materials = {Air()};
+    model.ambient = 20.0;
+    model.referenceTemperature = 20.0;
+    model.patches = {Wall(model, EFace::XLow, EPatchKind::FixedFlow, 1e-4),
+                     Wall(model, EFace::XHigh, EPatchKind::Opening, 0.0)};
+    model.volumeSources = {{{{4, 1, 1}, {8, 3, 2}}, 1.0}};
+    c.blocks = {model};
+    c.parents = {-1};
+    c.outerLayers = {{}};
+    c.task.maxIterations = 60;
+    c.task.convergencePrecision = 1e-3;
+    c.components = {{"chip", 0, {{4, 1, 1}, {8, 3, 2}}, 7, 0, 1.0}};
+    c.monitors = {{"probe", 0, {0.25, 0.025, 0.025}}};
+    return c;
+}
+
+/// Heat only in a conducting slab: a source, a wall at a fixed temperature and one cooled
+/// through a heat-transfer coefficient.
+TSolverCase Slab()
+{
+    TSolverCase c;
+    TBlockModel model;
+    model.lines = {Uniform(10, 0.1), Uniform(2, 0.05), Uniform(1, 0.05)};
+    model.materials = {TMaterial::Isotropic(10.0)};
+    model.ambient = 20.0;
+    model.patches = {Wall(model, EFace::XLow, EPatchKind::Temperature, 20.0),
+                     Wall(model, EFace::XHigh, EPatchKind::HeatTransfer, 50.0, 10.0)};
+    model.volumeSources = {{model.All(), 10.0}};
+    c.blocks = {model};
+    c.parents = {-1};
+    c.outerLayers = {{}};
+    c.task.onlyHeat = true;
+    c.task.convergencePrecision = 1e-6;
+    return c;
+}
+
+/// What the modeller keeps of the monitor file: it reads the whole file at every look and
+/// stores a record unless its iteration is that of the last one stored; a negative iteration
+/// only tells the fraction of the initialisation done.
+struct TModeller
+{
+    std::vector<int> stored;
+    std::vector<bool> temperatureFlags;
+    float initFraction = -1.0f;
+    int looks = 0;
+
+    void Look(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            return;
+        ++looks;
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        std::size_t at = 0;
+        auto next = [&](std::int32_t& v)
+        {
+            std::memcpy(&v, bytes.data() + at, 4);
+            at += 4;
+        };
+        while (bytes.size() - at >= 32)
+        {
+            std::int32_t iteration, flag, count;
+            float residuals[5];
+            next(iteration);
+            next(flag);
+            std::memcpy(residuals, bytes.data() + at, 20);
+            at += 20;
+            next(count);
+            if (count < 0 || bytes.size() - at < 16u * static_cast<std::size_t>(count))
+                break;
+            at += 16u * static_cast<std::size_t>(count);
+            if (iteration < 0)
+                initFraction = residuals[0];
+            else if (stored.empty() || stored.back() != iteration)
+            {
+                stored.push_back(iteration);
+                temperatureFlags.push_back(flag != 0);
+            }
+        }
+    }
+};
+
+/// A stepper that hands every step to a real one, and afterwards lets the test act as the
+/// modeller does while the solver runs.
+class CWatchedStepper : public CRunStepper
+{
+public:
+    CWatchedStepper(std::unique_ptr<CRunStepper> inner, std::function<void(int, CRunStepper&)> after)
+        : m_inner(std::move(inner)), m_after(std::move(after))
+    {
+    }
+    TStepResult Step(double precision, int maxIterations) override
+    {
+        const TStepResult result = m_inner->Step(precision, maxIterations);
+        m_after(++m_steps, *m_inner);
+        return result;
+    }
+    void SetSolveHeat(bool on) override { m_inner->SetSolveHeat(on); }
+    void Finish() override { m_inner->Finish(); }
+    bool Restore(const std::vector<TBlockFields>& fields) override
+    {
+        return m_inner->Restore(fields);
+    }
+    std::vector<TBlockFields> Fields() const override { return m_inner->Fields(); }
+    TListingBalance Balance() const override { return m_inner->Balance(); }
+
+private:
+    std::unique_ptr<CRunStepper> m_inner;
+    std::function<void(int, CRunStepper&)> m_after;
+    int m_steps = 0;
+};
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string LastLine(const std::string& console)
+{
+    std::string text = console;
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text.substr(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+}
+
+class SolverRunTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("solver-run-" + std::to_string(getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder);
+        const char* names[] = {"grid.dat",     "task.dat",     "elements.dat", "restart.fld",
+                               "task.fld",     "task.lst",     "task.plt",     "stop.dat",
+                               "residuals.dat", "status.dat",  "zuv.dat",      "sbdstub.dat",
+                               "sbdblock.dat", "rep.dat",      "objfunc.dat",  "picture.dat"};
+        for (int i = 0; i < kRunFileCount; ++i)
+            m_paths[i] = (m_folder / names[i]).string();
+    }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
+
+    /// Runs `solverCase` in double precision, `after` acting after every step.
+    ERunStatus Run(const TSolverCase& solverCase,
+                   std::function<void(int, CRunStepper&)> after = [](int, CRunStepper&) {})
+    {
+        m_console.str("");
+        TSolverRun<double> run(solverCase, m_paths, m_console,
+                               std::make_unique<CWatchedStepper>(
+                                   MakeStepper<double>(solverCase, m_console), std::move(after)));
+        const ERunStatus status = run.Run();
+        m_fields = run.Fields();
+        m_iterations = run.Iterations();
+        return status;
+    }
+    void Request(const std::string& bytes) const
+    {
+        std::ofstream(m_paths[kStopFile], std::ios::binary) << bytes;
+    }
+
+    std::filesystem::path m_folder;
+    TRunList m_paths;
+    std::ostringstream m_console;
+    std::vector<TBlockFields> m_fields;
+    int m_iterations = 0;
+};
+
+TEST_F(SolverRunTest, ActsOnTheRequestsOfTheStopFile)
+{
+    struct TCase
+    {
+        const char* name;
+        std::string bytes;
+        bool stops;
+        bool plotsNow;
+        bool temperatureAfter;
+    } cases[] = {
+        {"stop, temperature equation on", "TFT", true, false, true},
+        {"stop of a remote run", "TF", true, false, true},
+        {"plot now, temperature equation off", "FTF", false, true, false},
+        {"not understood", "XY", false, false, true},
+    };
+    const TSolverCase channel = Channel();
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (int f : {kPlotFile, kListingFile, kFieldFile, kMonitorFile})
+            std::filesystem::remove(m_paths[f]);
+        TModeller modeller;
+        std::vector<double> temperatureAtRequest;
+        bool plotBeforeEnd = false;
+        const ERunStatus status = Run(channel,
+                                      [&](int step, CRunStepper& stepper)
+                                      {
+                                          modeller.Look(m_paths[kMonitorFile]);
+                                          if (step == 3)
+                                          {
+                                              Request(c.bytes);
+                                              temperatureAtRequest = stepper.Fields()[0].temperature;
+                                          }
+                                          if (step == 4)
+                                              plotBeforeEnd = std::filesystem::exists(m_paths[kPlotFile]);
+                                      });
+        modeller.Look(m_paths[kMonitorFile]);
+        const std::string console = m_console.str();
+        EXPECT_FALSE(std::filesystem::exists(m_paths[kStopFile]));
+        if (c.stops)
+        {
+            EXPECT_EQ(status, ERunStatus::UserStop);
+            EXPECT_EQ(m_iterations, 3);
+            EXPECT_EQ(LastLine(console), ">>>>>  Terminated by user");
+            // The results of a stopped run are written all the same.
+            EXPECT_NE(Slurp(m_paths[kListingFile]).find("Terminated by user"), std::string::npos);
+            EXPECT_EQ(CRestartFile::Read(m_paths[kFieldFile], {{12, 4, 3}})[0].temperature,
+                      m_fields[0].temperature);
+            EXPECT_TRUE(std::filesystem::exists(m_paths[kPlotFile]));
+        }
+        else
+        {
+            EXPECT_NE(status, ERunStatus::UserStop);
+            EXPECT_GT(m_iterations, 3);
+        }
+        EXPECT_EQ(plotBeforeEnd, c.plotsNow);
+        if (c.plotsNow)
+        {
+            EXPECT_NE(console.find("Plot file written at iteration 3\n"), std::string::npos)
+                << console;
+        }
+        if (!c.temperatureAfter)
+        {
+            // Skipped from the request on: the temperatures stay as they were then.
+            EXPECT_EQ(m_fields[0].temperature, temperatureAtRequest);
+            EXPECT_NE(console.find("temperature equation is skipped"), std::string::npos);
+        }
+        ASSERT_GE(modeller.temperatureFlags.size(), c.stops ? 3u : 4u);
+        EXPECT_TRUE(modeller.temperatureFlags[2]);
+        if (!c.stops)
+        {
+            EXPECT_EQ(modeller.temperatureFlags[3], c.temperatureAfter);
+        }
+        EXPECT_EQ(console.find("not understood") != std::string::npos, c.bytes == "XY");
+    }
+}
+
+TEST_F(SolverRunTest, TheModellerStoresEveryRecordOnce)
+{
+    TSolverCase channel = Channel();
+    channel.task.convergencePrecision = 0.0; // never met: every iteration is made
+    channel.task.maxIterations = 20;
+    std::vector<int> every(20);
+    for (int i = 0; i < 20; ++i)
+        every[i] = i + 1;
+    // 0: the modeller looks only once, at the end.
+    for (int interval : {1, 2, 3, 7, 0})
+    {
+        SCOPED_TRACE(interval);
+        std::filesystem::remove(m_paths[kMonitorFile]);
+        TModeller modeller;
+        const ERunStatus status = Run(channel,
+                                      [&](int step, CRunStepper&)
+                                      {
+                                          if (interval > 0 && step % interval == 0)
+                                              modeller.Look(m_paths[kMonitorFile]);
+                                      });
+        modeller.Look(m_paths[kMonitorFile]);
+        EXPECT_EQ(status, ERunStatus::MaxIterations);
+        EXPECT_EQ(LastLine(m_console.str()), ">>>>>  Not converged: Max iterations reached");
+        EXPECT_EQ(modeller.stored, every);
+        EXPECT_EQ(modeller.initFraction, 1.0f);
+    }
+}
+
+TEST_F(SolverRunTest, OneAndTwoThreadsAgree)
+{
+    TSolverCase channel = Channel();
+    channel.task.maxIterations = 400;
+    channel.task.convergencePrecision = 1e-5;
+    const int threads = SolverThreadCount();
+    std::vector<TBlockFields> results[2];
+    for (int n : {1, 2})
+    {
+        SetSolverThreadCount(n);
+        EXPECT_EQ(Run(channel), ERunStatus::Converged);
+        results[n - 1] = m_fields;
+    }
+    SetSolverThreadCount(threads);
+    const std::vector<double>& one = results[0][0].temperature;
+    const std::vector<double>& two = results[1][0].temperature;
+    double lo = one[0], hi = one[0], worst = 0.0;
+    for (std::size_t c = 0; c < one.size(); ++c)
+    {
+        lo = std::min(lo, one[c]);
+        hi = std::max(hi, one[c]);
+        worst = std::max(worst, std::abs(one[c] - two[c]));
+    }
+    EXPECT_GT(hi - lo, 0.1);
+    EXPECT_LE(worst, channel.task.convergencePrecision * (hi - lo));
+}
+
+TEST_F(SolverRunTest, ListingHoldsTheEnergyBalance)
+{
+    EXPECT_EQ(Run(Slab()), ERunStatus::Converged);
+    const std::string listing = Slurp(m_paths[kListingFile]);
+    auto value = [&](const std::string& label)
+    {
+        const std::size_t at = listing.find("\n" + label + " ");
+        EXPECT_NE(at, std::string::npos) << label << "\n" << listing;
+        return at == std::string::npos ? NAN : std::stod(listing.substr(at + label.size() + 1));
+    };
+    const double sources = value("Sources");
+    const double fixed = value("Outflow, fixed temperature");
+    const double cooled = value("Outflow, heat transfer coefficient");
+    EXPECT_NEAR(sources, 10.0, 1e-9);
+    // Both walls take part of the heat; together all of it.
+    EXPECT_GT(fixed, 0.5);
+    EXPECT_GT(cooled, 0.5);
+    EXPECT_NEAR(value("Outflow, total"), 10.0, 1e-6 * 10.0);
+    EXPECT_NEAR(fixed + cooled, 10.0, 1e-6 * 10.0);
+    EXPECT_LT(std::abs(value("Imbalance")), 1e-6 * 10.0);
+    EXPECT_NE(listing.find(">>>>>  Case converged"), std::string::npos);
+}
+
+TEST_F(SolverRunTest, PlotFileReadsBackInTheViewer)
+{
+    // A slab between 0 and 100 degrees, with a nested block over its middle that carries an
+    // outer layer of its parent's cells along x.
+    TSolverCase c;
+    TBlockModel parent;
+    parent.lines = {Uniform(10, 1.0), Uniform(2, 0.2), Uniform(2, 0.2)};
+    parent.materials = {TMaterial::Isotropic(5.0)};
+    parent.patches = {Wall(parent, EFace::XLow, EPatchKind::Temperature, 0.0),
+                      Wall(parent, EFace::XHigh, EPatchKind::Temperature, 100.0)};
+    TBlockModel inner = parent;
+    inner.lines[0] = {0.2, 0.3, 0.35, 0.4, 0.45, 0.5, 0.6, 0.7};
+    inner.patches.clear();
+    c.blocks = {parent, inner};
+    c.parents = {-1, 0};
+    c.outerLayers = {{}, {true, true, false, false, false, false}};
+    c.task.onlyHeat = true;
+    c.task.convergencePrecision = 1e-8;
+    c.task.maxIterations = 500;
+    c.components = {{"plate", 0, {{1, 0, 0}, {2, 2, 2}}, 7, 0, 0.0},
+                    {"insert", 1, {{2, 0, 0}, {4, 1, 2}}, 65535, 0, 0.0}};
+    c.monitors = {{"middle", 1, {0.42, 0.1, 0.1}}};
+    std::ofstream(m_paths[kReportFile], std::ios::binary) << "<html>report</html>";
+    EXPECT_EQ(Run(c), ERunStatus::Converged);
+    std::vector<std::uint8_t> bytes;
+    {
+        const std::string plot = Slurp(m_paths[kPlotFile]);
+        bytes.assign(plot.begin(), plot.end());
+    }
+    CMemFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    CArchive archive(&file, CArchive::load);
+    CPlotFileData data;
+    ReadPlotFile(data, archive);
+
+    ASSERT_EQ(data.m_scalars.size(), 5u);
+    const char* names[] = {"T", "p", "Vx", "Vy", "Vz"};
+    for (int v = 0; v < 5; ++v)
+        EXPECT_EQ(std::string(data.m_scalars[v]->m_name), names[v]);
+    ASSERT_EQ(data.m_vectors.size(), 1u);
+    // The nested grid without its outer layer: from 0.3 to 0.6.
+    ASSERT_EQ(data.m_rootGrid->GetChildren().GetCount(), 1);
+    const CGrid& child = *data.m_rootGrid->GetChildren()[0];
+    ASSERT_EQ(child.GetLineCount(0), 6);
+    EXPECT_DOUBLE_EQ(child.GetAxis(0)[0], 0.3f);
+    EXPECT_DOUBLE_EQ(child.GetAxis(0)[5], 0.6f);
+    EXPECT_EQ(data.m_rootGrid->GetLineCount(0), 11);
+    ASSERT_EQ(data.m_components.size(), 2u);
+    ASSERT_EQ(data.m_links.count(7), 1u);
+    EXPECT_EQ(data.m_links.at(7).size(), 1u);
+    ASSERT_NE(data.m_reportFile, nullptr);
+    std::rewind(data.m_reportFile);
+    char report[64] = {};
+    EXPECT_EQ(std::fread(report, 1, sizeof report - 1, data.m_reportFile), 19u);
+    EXPECT_STREQ(report, "<html>report</html>");
+    ASSERT_EQ(data.m_monitorPoints.size(), 1u);
+    EXPECT_EQ(std::string(data.m_monitorPoints[0].m_name), "middle");
+    EXPECT_NEAR(data.m_monitorPoints[0].m_series[0][1], 42.5, 1e-3); // the cell 0.4 .. 0.45
+
+    // The temperature is linear in x: exact at every node between cell centres; the outer
+    // layer makes the nested grid's end lines inner ones.
+    const CSVarDescriptor* t = data.FindScalarVariable("T");
+    ASSERT_NE(t, nullptr);
+    const CScalarFieldBlock* childT = data.m_fields->FindBlock(t, &child);
+    const CScalarFieldBlock* rootT = data.m_fields->FindBlock(t, data.m_rootGrid.get());
+    ASSERT_NE(childT, nullptr);
+    ASSERT_NE(rootT, nullptr);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(childT->At(i, 1, 1), 100.0 * child.GetAxis(0)[i], 1e-4) << i;
+    for (int i = 1; i < 10; ++i)
+        EXPECT_NEAR(rootT->At(i, 2, 0), 10.0 * i, 1e-4) << i;
+    // The end lines take the boundary cells' values.
+    EXPECT_NEAR(rootT->At(0, 0, 0), 5.0, 1e-4);
+}
+
+TEST_F(SolverRunTest, LinkedComponentsCarryTheirDeviceParameters)
+{
+    TSolverCase c = Slab();
+    c.components = {{"heater", 0, {{0, 0, 0}, {10, 2, 1}}, 3, 0, 10.0},
+                    {"unlinked", 0, {{0, 0, 0}, {1, 1, 1}}, 65535, 0, 0.0}};
+    std::vector<TBlockFields> fields = {TBlockFields{}};
+    fields[0].temperature.assign(20, 30.0);
+    fields[0].temperature[5] = 40.0;
+    fields[0].pressure.assign(20, 0.0);
+    fields[0].velocity = {std::vector<double>(22, 0.0), std::vector<double>(30, 0.0),
+                          std::vector<double>(40, 0.0)};
+    for (bool withModel : {false, true})
+    {
+        SCOPED_TRACE(withModel);
+        c.modelFileBytes = withModel ? "model" : "";
+        const TPlotFileModel plot = BuildPlotFile(c, fields, "");
+        ASSERT_EQ(plot.components.size(), 2u);
+        EXPECT_EQ(plot.components[0].link, "3");
+        EXPECT_EQ(plot.components[1].link, "");
+        EXPECT_EQ(plot.componentData, c.modelFileBytes);
+        const std::vector<TPlotDeviceRecord>& params = plot.steps[0].deviceParams[0];
+        EXPECT_EQ(plot.components[0].deviceParamCount, static_cast<int>(params.size()));
+        EXPECT_TRUE(plot.steps[0].deviceParams[1].empty());
+        if (!withModel)
+        {
+            // Without the model file's tree the viewer reads no device parameters.
+            EXPECT_TRUE(params.empty());
+            continue;
+        }
+        ASSERT_EQ(params.size(), 4u);
+        const std::pair<int, float> expected[] = {
+            {kAverageTemperature, 30.5f}, {kMinTemperature, 30.0f}, {kMaxTemperature, 40.0f},
+            {kPower, 10.0f}};
+        for (int p = 0; p < 4; ++p)
+        {
+            EXPECT_EQ(params[p].code, expected[p].first);
+            EXPECT_FLOAT_EQ(params[p].value, expected[p].second);
+        }
+    }
+}
+
+TEST_F(SolverRunTest, UnusableRestartFileEndsWithOneLine)
+{
+    TSolverCase slab = Slab();
+    slab.outputs.readFields = true;
+    std::string cause;
+    ASSERT_TRUE(CRestartFile::Write(m_paths[kRestartFile], {TBlockFields{{3, 1, 1}, {}, {}, {}}},
+                                    cause));
+    for (bool present : {true, false})
+    {
+        SCOPED_TRACE(present);
+        if (!present)
+            std::filesystem::remove(m_paths[kRestartFile]);
+        std::ostringstream console;
+        EXPECT_EQ(RunSolverCase<double>(slab, m_paths, console), 2);
+        const std::string text = console.str();
+        EXPECT_EQ(LastLine(text).rfind(m_paths[kRestartFile] + "(0): ", 0), 0u) << text;
+        EXPECT_EQ(text.find(">>>>>"), std::string::npos);
+    }
+    // The field file a run writes is one a restart run takes.
+    slab.outputs.readFields = false;
+    std::ostringstream console;
+    EXPECT_EQ(RunSolverCase<double>(slab, m_paths, console), 0);
+    std::filesystem::rename(m_paths[kFieldFile], m_paths[kRestartFile]);
+    slab.outputs.readFields = true;
+    EXPECT_EQ(RunSolverCase<double>(slab, m_paths, console), 0);
+    EXPECT_EQ(LastLine(console.str()), ">>>>>  Case converged");
+}
+
+} // namespace
+} // namespace solver
