@@ -3,6 +3,7 @@
 // run folder as the current directory. A fault in the input ends the program with one console
 // line naming the file and the line, exit code 2 and no status line.
 #include "external/solver/SolverPrecision.h"
+#include "external/solver/exchange/TaskOutputs.h"
 #include "external/solver/input/CGridFileReader.h"
 #include "external/solver/input/CSolverInputError.h"
 #include "external/solver/input/CSolverTextReader.h"

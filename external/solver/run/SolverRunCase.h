@@ -7,16 +7,11 @@
 #include "external/solver/input/TSolverCase.h"
 
 #include <ostream>
-#include <string>
 
 namespace solver
 {
 
 template <typename Real>
 int RunSolverCase(const TSolverCase& solverCase, const TRunList& paths, std::ostream& console);
-
-/// The task file's output choices ("ReadFields", "WriteFields", "PrintFields", "PreGraphics");
-/// a key the file lacks keeps its default.
-TSolverOutputs ReadTaskOutputs(const std::string& name, const std::string& text);
 
 } // namespace solver

@@ -5,6 +5,7 @@
 #include "external/solver/exchange/CRestartFile.h"
 #include "external/solver/exchange/CStopFile.h"
 #include "external/solver/exchange/SolverStatus.h"
+#include "external/solver/exchange/TaskOutputs.h"
 #include "external/solver/input/CSolverInputError.h"
 #include "external/solver/run/NodeValues.h"
 #include "external/solver/run/SolverRunCase.h"
@@ -136,6 +137,25 @@ TEST(CRestartFileTest, RoundTripsAndChecksTheGrid)
     EXPECT_THROW(CRestartFile::Read(path, {{2, 1, 1}}), CSolverInputError);
     std::filesystem::remove(path);
     EXPECT_THROW(CRestartFile::Read(path, {{2, 1, 1}, {1, 1, 3}}), CSolverInputError);
+}
+
+TEST(CRestartFileTest, EncodesAsHandBuiltBytes)
+{
+    auto real = [](double v)
+    {
+        std::string bytes(8, '\0');
+        std::memcpy(bytes.data(), &v, 8);
+        return bytes;
+    };
+    const std::string expected = std::string("SolvRst\0", 8) + Int(1) + Int(1) + Int(2) + Int(1) +
+                                 Int(1) + Int(2) + real(20.0) + real(21.5) + Int(0) + Int(3) +
+                                 real(0.0) + real(0.5) + real(0.0) + Int(0) + Int(0);
+    TBlockFields block;
+    block.cells = {2, 1, 1};
+    block.temperature = {20.0, 21.5};
+    block.velocity[0] = {0.0, 0.5, 0.0};
+    EXPECT_EQ(CRestartFile::Encode({block}), expected);
+    EXPECT_EQ(CRestartFile::Decode("f", expected)[0].velocity[0], block.velocity[0]);
 }
 
 TEST(CRestartFileTest, RefusesDamagedFiles)
