@@ -106,9 +106,18 @@ template <typename Real> void TSolverRun<Real>::Record(const TStepResult& step)
     for (int r = 0; r < 5; ++r)
         record.residuals[r] = static_cast<float>(step.residuals[r]);
     record.probes = MonitorValues(m_case, m_fields);
+    AddRecord(record);
+}
+
+template <typename Real> void TSolverRun<Real>::AddRecord(const TMonitorRecord& record)
+{
     std::string cause;
-    if (!m_monitor.Add(record, cause))
+    // Said once: a folder that refuses the file refuses it at every iteration.
+    if (!m_monitor.Add(record, cause) && !m_monitorFailed)
+    {
+        m_monitorFailed = true;
         Say("Cannot write the monitor file " + m_paths[kMonitorFile] + ": " + cause);
+    }
 }
 
 template <typename Real> void TSolverRun<Real>::Initialising(float fraction)
@@ -117,9 +126,7 @@ template <typename Real> void TSolverRun<Real>::Initialising(float fraction)
     record.iteration = -1;
     record.temperatureEquation = m_solveHeat;
     record.residuals[0] = fraction;
-    std::string cause;
-    if (!m_monitor.Add(record, cause))
-        Say("Cannot write the monitor file " + m_paths[kMonitorFile] + ": " + cause);
+    AddRecord(record);
 }
 
 template <typename Real> void TSolverRun<Real>::WritePlot()

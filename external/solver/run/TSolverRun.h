@@ -41,6 +41,7 @@ private:
     /// A record of the initialisation, with the fraction of it done.
     void Initialising(float fraction);
     void Record(const TStepResult& step);
+    void AddRecord(const TMonitorRecord& record);
     void WritePlot();
     void WriteResults(ERunStatus status, const TStepResult& last);
     void Say(const std::string& line);
@@ -51,6 +52,7 @@ private:
     std::unique_ptr<CRunStepper> m_stepper;
     CMonitorFile m_monitor;
     bool m_solveHeat = true;
+    bool m_monitorFailed = false;
     int m_iteration = 0;
     std::vector<TBlockFields> m_fields;
 };

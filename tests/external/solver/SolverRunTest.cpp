@@ -391,6 +391,27 @@ TEST_F(SolverRunTest, ListingHoldsTheEnergyBalance)
     EXPECT_NE(listing.find(">>>>>  Case converged"), std::string::npos);
 }
 
+TEST_F(SolverRunTest, FilesThatCannotBeWrittenAreNamedOnce)
+{
+    const std::string missing = (m_folder / "gone").string() + "/";
+    for (int f : {kMonitorFile, kPlotFile, kListingFile, kFieldFile})
+        m_paths[f] = missing + std::to_string(f);
+    TSolverCase slab = Slab();
+    slab.task.convergencePrecision = 0.0;
+    slab.task.maxIterations = 5;
+    EXPECT_EQ(Run(slab), ERunStatus::MaxIterations);
+    const std::string console = m_console.str();
+    for (const char* what : {"monitor file", "plot file", "listing file", "field file"})
+    {
+        SCOPED_TRACE(what);
+        const std::string line = std::string("Cannot write the ") + what + " " + missing;
+        const std::size_t at = console.find(line);
+        EXPECT_NE(at, std::string::npos) << console;
+        EXPECT_EQ(console.find(line, at + 1), std::string::npos) << console;
+    }
+    EXPECT_EQ(LastLine(console), ">>>>>  Not converged: Max iterations reached");
+}
+
 TEST_F(SolverRunTest, PlotFileReadsBackInTheViewer)
 {
     // A slab between 0 and 100 degrees, with a nested block over its middle that carries an
