@@ -370,25 +370,50 @@ TEST_F(SolverRunTest, OneAndTwoThreadsAgree)
 
 TEST_F(SolverRunTest, ListingHoldsTheEnergyBalance)
 {
-    EXPECT_EQ(Run(Slab()), ERunStatus::Converged);
-    const std::string listing = Slurp(m_paths[kListingFile]);
-    auto value = [&](const std::string& label)
+    // The slab alone, and with a nested block over its middle (the source in both models).
+    TSolverCase nested = Slab();
+    TBlockModel inner = nested.blocks[0];
+    inner.lines[0] = {0.02, 0.03, 0.035, 0.04, 0.045, 0.05, 0.06, 0.07};
+    inner.patches.clear();
+    inner.volumeSources = {{inner.All(), 10.0 * 0.05 / 0.1}};
+    nested.blocks.push_back(inner);
+    nested.parents = {-1, 0};
+    nested.outerLayers = {{}, {true, true, false, false, false, false}};
+    nested.task.convergencePrecision = 1e-9;
+    nested.task.maxIterations = 500;
+    // The nested blocks exchange temperatures, not fluxes: the coarse and the fine stencil
+    // see different heat across the interface, and the balance holds only to that.
+    const struct
     {
-        const std::size_t at = listing.find("\n" + label + " ");
-        EXPECT_NE(at, std::string::npos) << label << "\n" << listing;
-        return at == std::string::npos ? NAN : std::stod(listing.substr(at + label.size() + 1));
-    };
-    const double sources = value("Sources");
-    const double fixed = value("Outflow, fixed temperature");
-    const double cooled = value("Outflow, heat transfer coefficient");
-    EXPECT_NEAR(sources, 10.0, 1e-9);
-    // Both walls take part of the heat; together all of it.
-    EXPECT_GT(fixed, 0.5);
-    EXPECT_GT(cooled, 0.5);
-    EXPECT_NEAR(value("Outflow, total"), 10.0, 1e-6 * 10.0);
-    EXPECT_NEAR(fixed + cooled, 10.0, 1e-6 * 10.0);
-    EXPECT_LT(std::abs(value("Imbalance")), 1e-6 * 10.0);
-    EXPECT_NE(listing.find(">>>>>  Case converged"), std::string::npos);
+        const char* name;
+        TSolverCase solverCase;
+        double tolerance; // W
+    } cases[] = {{"one block", Slab(), 1e-6 * 10.0}, {"nested block", nested, 0.02 * 10.0}};
+    for (const auto& [name, solverCase, tolerance] : cases)
+    {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Run(solverCase), ERunStatus::Converged);
+        const std::string listing = Slurp(m_paths[kListingFile]);
+        auto value = [&](const std::string& label)
+        {
+            const std::size_t at = listing.find("\n" + label + " ");
+            EXPECT_NE(at, std::string::npos) << label << "\n" << listing;
+            return at == std::string::npos ? NAN : std::stod(listing.substr(at + label.size() + 1));
+        };
+        const double sources = value("Sources");
+        const double fixed = value("Outflow, fixed temperature");
+        const double cooled = value("Outflow, heat transfer coefficient");
+        EXPECT_NEAR(sources, 10.0, 1e-9);
+        // Both walls take part of the heat; together all of it.
+        EXPECT_GT(fixed, 0.5);
+        EXPECT_GT(cooled, 0.5);
+        const double total = value("Outflow, total");
+        EXPECT_NEAR(total, 10.0, tolerance);
+        EXPECT_NEAR(fixed + cooled, total, 1e-6 * 10.0); // the rest is adiabatic
+        EXPECT_NEAR(value("Imbalance"), sources - total, 1e-6);
+        EXPECT_LT(std::abs(value("Imbalance")), tolerance);
+        EXPECT_NE(listing.find(">>>>>  Case converged"), std::string::npos);
+    }
 }
 
 TEST_F(SolverRunTest, FilesThatCannotBeWrittenAreNamedOnce)
