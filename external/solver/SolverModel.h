@@ -89,6 +89,21 @@ struct TPatch
     EPatchKind kind = EPatchKind::Temperature;
     double value = 0.0;
     double ambient = 0.0;
+    /// A fan with a curve: its pressure rise (Pa) against its flow (m3/s), flow ascending;
+    /// `value` is then the flow of the current operating point. Empty for a fixed flow.
+    std::vector<std::pair<double, double>> fanCurve;
+};
+
+/// A thin plate on a grid plane inside the block: the grid line `line` of `axis`, over the
+/// cells of `cells` along the other two axes. Fluid does not pass it; heat crosses it through
+/// its thickness.
+struct TPlate
+{
+    int axis = 0;
+    int line = 0;
+    TCellBox cells;
+    double thickness = 0.0;    ///< m
+    double conductivity = 0.0; ///< W/m K, across the plate
 };
 
 /// Heat spread over the volume of a box of cells.
@@ -127,6 +142,7 @@ struct TBlockModel
     std::vector<TVolumeSource> volumeSources;
     std::vector<TSurfaceSource> surfaceSources;
     std::vector<TPorousBox> porous;
+    std::vector<TPlate> plates;
     std::array<double, 3> gravity{0.0, 0.0, 0.0};
     double ambient = 0.0;              ///< temperature of the surroundings and the start
     double referenceTemperature = 0.0; ///< where the buoyancy force is zero

@@ -28,6 +28,17 @@ public:
     std::size_t Remaining() const { return m_lines.size() - m_next; }
     /// The next line as it stands; throws at the end of the file.
     std::string_view NextLine();
+    /// The next line without reading it; empty at the end of the file.
+    std::string_view PeekLine() const
+    {
+        return AtEnd() ? std::string_view() : std::string_view(m_lines[m_next]);
+    }
+    /// Makes the line last read the next one again.
+    void PutBack()
+    {
+        if (m_next > 0)
+            --m_next;
+    }
     /// The number of the line last read (1 up).
     int LineNumber() const { return static_cast<int>(m_next); }
     /// Skips lines beginning with '#'.

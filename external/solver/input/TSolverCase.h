@@ -59,6 +59,10 @@ struct TSolverCase
     /// The model file's bytes, carried into the plot file as its component data.
     std::string modelFileBytes;
     TSolverOutputs outputs;
+    /// Per block: its number in the grid and elements files.
+    std::vector<int> blockNumbers;
+    /// Console lines for what the input holds and this solver leaves out, each once.
+    std::vector<std::string> notes;
 };
 
 } // namespace solver

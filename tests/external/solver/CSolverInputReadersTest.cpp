@@ -4,6 +4,8 @@
 #include "external/solver/input/CSolverInputError.h"
 #include "external/solver/input/CTaskFileReader.h"
 
+#include "tests/external/solver/SolverInputText.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,35 +17,7 @@ namespace solver
 namespace
 {
 
-std::string Integer(long long value, const std::string& key)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%8lld               ", value);
-    return text + key + "\n";
-}
-std::string Real(double value, const std::string& key)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%17.9E      ", value);
-    return text + key + "\n";
-}
-std::string Flag(bool value, const std::string& key)
-{
-    return std::string(7, ' ') + (value ? "T" : "F") + "               " + key + "\n";
-}
-std::string Table(const std::string& name, const std::string& argument,
-                  const std::vector<std::pair<double, double>>& points)
-{
-    std::string text = Integer(static_cast<long long>(points.size()), name + ".numPoints");
-    for (std::size_t i = 0; i < points.size(); ++i)
-    {
-        text += Real(points[i].first, "#" + std::to_string(i) + ": " + name + "." + argument);
-        text += Real(points[i].second, "#" + std::to_string(i) + ": " + name + ".Value");
-    }
-    return text;
-}
-
-const std::string kHeader = "# Project: \"/p/box.hcc\"\n# OnGoSave: \"\"\n# Version: 21.0; now\n";
+using namespace testing_text;
 
 std::string TaskFile(bool onlyHeat = false)
 {
@@ -64,14 +38,6 @@ std::string TaskFile(bool onlyHeat = false)
     text += Integer(2, "NumListSpecs") + "       1       4\n       3       0\n";
     text += Flag(false, "TimeSingleFile") + Integer(0, "NumOutTimes");
     return text;
-}
-
-std::string CrLf(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-        out += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    return out;
 }
 
 TEST(CTaskFileReaderTest, ReadsTheSettingsWithEitherLineEnd)
@@ -96,45 +62,6 @@ TEST(CTaskFileReaderTest, ReadsTheSettingsWithEitherLineEnd)
 }
 
 /// Replaces the first line containing `key` with `line` (no line end).
-std::string Replace(std::string text, const std::string& key, const std::string& line)
-{
-    const auto at = text.find(key);
-    const auto begin = text.rfind('\n', at) + 1;
-    const auto end = text.find('\n', at);
-    return text.replace(begin, end - begin, line);
-}
-
-int LineOf(const std::string& text, const std::string& key)
-{
-    const auto at = text.find(key);
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
-}
-
-struct TDamage
-{
-    std::string name;
-    std::string text;
-    int line; ///< where the fault is reported
-};
-
-void ExpectRefused(const std::function<void(const std::string&)>& read, const TDamage& damage,
-                   const std::string& file)
-{
-    SCOPED_TRACE(damage.name);
-    try
-    {
-        read(damage.text);
-        ADD_FAILURE() << "read without complaint";
-    }
-    catch (const CSolverInputError& error)
-    {
-        EXPECT_EQ(error.File(), file);
-        EXPECT_EQ(error.Line(), damage.line) << error.ConsoleLine();
-        EXPECT_EQ(error.ConsoleLine().rfind(file + "(" + std::to_string(damage.line) + "): ", 0),
-                  0u);
-    }
-}
-
 TEST(CTaskFileReaderTest, RefusesDamagedFilesAtTheirLine)
 {
     const std::string task = TaskFile();
@@ -162,29 +89,6 @@ TEST(CTaskFileReaderTest, RefusesDamagedFilesAtTheirLine)
     for (const TDamage& damage : damages)
         ExpectRefused([](const std::string& text) { CTaskFileReader::Read("task.dat", text); },
                       damage, "task.dat");
-}
-
-std::string Axis(char letter, const std::vector<double>& lines)
-{
-    std::string text = std::string("#-") + letter + std::string(21, '-') + "\n";
-    char count[32];
-    std::snprintf(count, sizeof count, "%8d\n", static_cast<int>(lines.size()) - 1);
-    text += count;
-    for (double line : lines)
-    {
-        char value[32];
-        std::snprintf(value, sizeof value, "%17.9E\n", line);
-        text += value;
-    }
-    return text;
-}
-
-std::string Block(int number, const std::vector<double>& x, const std::vector<double>& y,
-                  const std::vector<double>& z)
-{
-    return Integer(number, "Number of Grid Block") + "# Grid {X:" + std::to_string(x.size()) +
-           ", Y:" + std::to_string(y.size()) + ", Z:" + std::to_string(z.size()) + "}\n" +
-           Axis('X', x) + Axis('Y', y) + Axis('Z', z);
 }
 
 std::string GridFile()

@@ -1,0 +1,872 @@
+// Building the run's description from the input files.
+#include "external/solver/input/CSolverCaseReader.h"
+#include "external/solver/input/CSolverInputError.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+
+namespace solver
+{
+namespace
+{
+
+const char* const kAxisNames[3] = {"X", "Y", "Z"};
+
+/// A relative tolerance for matching coordinates of lines written by one program.
+double Tolerance(const std::vector<double>& lines)
+{
+    return 1e-9 * std::max(1.0, std::fabs(lines.back() - lines.front()));
+}
+
+double TableValue(const TSolverTable& table, double at)
+{
+    if (table.empty())
+        return 0.0;
+    if (at <= table.front().first)
+        return table.front().second;
+    for (std::size_t i = 1; i < table.size(); ++i)
+        if (at <= table[i].first)
+        {
+            const auto& [x0, y0] = table[i - 1];
+            const auto& [x1, y1] = table[i];
+            return x1 > x0 ? y0 + (y1 - y0) * (at - x0) / (x1 - x0) : y1;
+        }
+    return table.back().second;
+}
+
+bool SameTable(const TPropertyTable& a, const TPropertyTable& b)
+{
+    return a.points == b.points;
+}
+
+bool SameMaterial(const TMaterial& a, const TMaterial& b)
+{
+    for (int axis = 0; axis < 3; ++axis)
+        if (!SameTable(a.conductivity[axis], b.conductivity[axis]))
+            return false;
+    return a.fluid == b.fluid && a.density == b.density && a.heatCapacity == b.heatCapacity &&
+           a.viscosity == b.viscosity && a.expansion == b.expansion;
+}
+
+/// One heat-source element, before its component's power is shared out.
+struct TSourcePiece
+{
+    int block = 0;
+    bool surface = false;
+    std::size_t index = 0; ///< into the block's volume or surface sources
+    double measure = 0.0;  ///< m3 or m2
+};
+
+class CCaseBuilder
+{
+public:
+    CCaseBuilder(const TTaskSettings& task, const std::string& file) : m_task(task), m_file(file)
+    {
+        m_case.task = task;
+    }
+
+    TSolverCase Build(const std::vector<TGridBlockLines>& grid, const TElementsFile& elements,
+                      TModelFile model)
+    {
+        MatchBlocks(grid, elements);
+        for (std::size_t b = 0; b < elements.blocks.size(); ++b)
+            for (const TElementRecord& record : elements.blocks[b].records)
+                ReadRecord(static_cast<int>(b), record);
+        ShareOutPower();
+        Nest(elements);
+        Components(elements, model);
+        Monitors(elements);
+        m_case.modelFileBytes = std::move(model.bytes);
+        return std::move(m_case);
+    }
+
+private:
+    [[noreturn]] void Fail(int line, const std::string& what) const
+    {
+        throw CSolverInputError(m_file, line, what);
+    }
+    [[noreturn]] void Fail(const TElementRecord& record, const std::string& what) const
+    {
+        Fail(record.line, record.kind + " record" +
+                              (record.path.empty() ? "" : " \"" + record.path + "\"") + ": " +
+                              what);
+    }
+
+    void Note(const std::string& text)
+    {
+        if (m_noted.insert(text).second)
+            m_case.notes.push_back(text);
+    }
+
+    TMaterial Fluid() const
+    {
+        TMaterial fluid;
+        fluid.fluid = true;
+        const double level = m_task.temperatureLevel;
+        fluid.density = m_task.density.empty() ? 1.2 : TableValue(m_task.density, level);
+        fluid.viscosity = m_task.viscosity.empty() ? 1.8e-5 : TableValue(m_task.viscosity, level);
+        const double k = m_task.conductivity.empty() ? 0.026 : TableValue(m_task.conductivity, level);
+        fluid.conductivity = {TPropertyTable::Constant(k), TPropertyTable::Constant(k),
+                              TPropertyTable::Constant(k)};
+        fluid.heatCapacity = m_task.heatCapacity;
+        // A gas expands as an ideal one; liquids are taken as not expanding.
+        fluid.expansion = m_task.medium == 1 ? 1.0 / (level + 273.15) : 0.0;
+        return fluid;
+    }
+
+    void MatchBlocks(const std::vector<TGridBlockLines>& grid, const TElementsFile& elements)
+    {
+        if (elements.blocks.size() != grid.size())
+            Fail(elements.blocks.empty() ? 0 : elements.blocks.back().line,
+                 "the file has " + std::to_string(elements.blocks.size()) +
+                     " grid blocks, the grid file " + std::to_string(grid.size()));
+        for (std::size_t b = 0; b < grid.size(); ++b)
+        {
+            const TElementsBlock& block = elements.blocks[b];
+            if (block.number != grid[b].number)
+                Fail(block.line, "block " + std::to_string(block.number) +
+                                     " stands where the grid file has block " +
+                                     std::to_string(grid[b].number));
+            TBlockModel model;
+            model.lines = grid[b].lines;
+            model.materials = {Fluid()};
+            model.gravity = m_task.gravity;
+            model.ambient = m_task.temperatureLevel;
+            model.referenceTemperature = m_task.temperatureLevel;
+            m_case.blocks.push_back(std::move(model));
+            m_case.blockNumbers.push_back(block.number);
+        }
+        m_case.parents.assign(grid.size(), -1);
+        m_case.outerLayers.assign(grid.size(), {false, false, false, false, false, false});
+    }
+
+    /// The cells of a record written by the general rule (1 up, both ends included).
+    TCellBox CellBox(const TElementRecord& record, const TBlockModel& model) const
+    {
+        TCellBox box;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const auto [first, last] = record.ranges[axis];
+            if (first < 1 || last < first || last > model.Cells(axis))
+                Fail(record, "cells " + std::to_string(first) + " to " + std::to_string(last) +
+                                 " of axis " + kAxisNames[axis] + " are not in the block's " +
+                                 std::to_string(model.Cells(axis)));
+            box.lo[axis] = static_cast<int>(first - 1);
+            box.hi[axis] = static_cast<int>(last);
+        }
+        return box;
+    }
+
+    /// A plate's normal axis, grid line and cells (the normal axis' range spans the cells on
+    /// both sides of the line, clipped to the block).
+    struct TPlane
+    {
+        int axis = 0;
+        int line = 0;
+        TCellBox cells;
+    };
+    TPlane Plane(const TElementRecord& record, const TBlockModel& model) const
+    {
+        TPlane plane;
+        const auto [normal, line] = record.ranges[0];
+        if (normal < 1 || normal > 3)
+            Fail(record, "the normal axis " + std::to_string(normal) + " is not 1, 2 or 3");
+        plane.axis = static_cast<int>(normal - 1);
+        if (line < 0 || line > model.Cells(plane.axis))
+            Fail(record, "the grid line " + std::to_string(line) + " of axis " +
+                             kAxisNames[plane.axis] + " is not in the block");
+        plane.line = static_cast<int>(line);
+        plane.cells.lo[plane.axis] = std::max(0, plane.line - 1);
+        plane.cells.hi[plane.axis] = std::min(model.Cells(plane.axis), plane.line + 1);
+        for (int k = 1; k <= 2; ++k)
+        {
+            const int axis = (plane.axis + k) % 3;
+            const auto [first, last] = record.ranges[k];
+            if (first < 1 || last < first || last > model.Cells(axis))
+                Fail(record, "cells " + std::to_string(first) + " to " + std::to_string(last) +
+                                 " of axis " + kAxisNames[axis] + " are not in the block's " +
+                                 std::to_string(model.Cells(axis)));
+            plane.cells.lo[axis] = static_cast<int>(first - 1);
+            plane.cells.hi[axis] = static_cast<int>(last);
+        }
+        return plane;
+    }
+
+    /// The face of the block a plane lies on, or -1 inside the block.
+    static int FaceOf(const TPlane& plane, const TBlockModel& model)
+    {
+        if (plane.line == 0)
+            return plane.axis * 2;
+        if (plane.line == model.Cells(plane.axis))
+            return plane.axis * 2 + 1;
+        return -1;
+    }
+
+    double Real(const TElementRecord& record, const char* key) const
+    {
+        return RecordReal(m_file, record, key);
+    }
+    long long Integer(const TElementRecord& record, const char* key) const
+    {
+        return RecordInteger(m_file, record, key);
+    }
+    /// The first point's value of a table (a steady run writes one point).
+    double First(const TElementRecord& record, const char* countKey, double fallback) const
+    {
+        const TSolverTable* table = record.Table(countKey);
+        return table && !table->empty() ? table->front().second : fallback;
+    }
+    double Relative(const TElementRecord& record, const char* countKey) const
+    {
+        return First(record, countKey, 0.0) + m_task.temperatureLevel;
+    }
+
+    TPropertyTable Tabulated(const TElementRecord& record, const char* countKey) const
+    {
+        const TSolverTable* table = record.Table(countKey);
+        TPropertyTable out;
+        if (table)
+            for (const auto& point : *table)
+            {
+                if (!out.points.empty() && point.first <= out.points.back().first)
+                    Fail(record, "the table \"" + std::string(countKey) + "\" does not ascend");
+                if (point.second < 0.0)
+                    Fail(record, "the table \"" + std::string(countKey) + "\" has a value below 0");
+                out.points.push_back(point);
+            }
+        return out;
+    }
+
+    void CheckConductivity(const TElementRecord& record, double k, const char* key) const
+    {
+        if (!(k >= 0.0))
+            Fail(record, "the conductivity \"" + std::string(key) + "\" is below 0");
+    }
+
+    /// A conducting solid from its three conductivities and its tables.
+    TMaterial Solid(const TElementRecord& record, const char* prefix, const char* tablePrefix,
+                    bool useTable) const
+    {
+        TMaterial material;
+        std::array<double, 3> k{};
+        double largest = 0.0;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const std::string key = std::string(prefix) + kAxisNames[axis];
+            k[axis] = Real(record, key.c_str());
+            CheckConductivity(record, k[axis], key.c_str());
+            largest = std::max(largest, k[axis]);
+        }
+        const std::string p(tablePrefix);
+        const TPropertyTable table = Tabulated(record, (p + ".lam.numPoints").c_str());
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            material.conductivity[axis] = TPropertyTable::Constant(k[axis]);
+            // A table gives the largest conductivity against the temperature; the others keep
+            // their share of it.
+            if (useTable && !table.points.empty() && largest > 0.0)
+            {
+                TPropertyTable scaled = table;
+                for (auto& point : scaled.points)
+                    point.second *= k[axis] / largest;
+                material.conductivity[axis] = scaled;
+            }
+        }
+        material.density = First(record, (p + ".rho.numPoints").c_str(), material.density);
+        material.heatCapacity = First(record, (p + ".C.numPoints").c_str(), material.heatCapacity);
+        return material;
+    }
+
+    std::uint16_t AddMaterial(const TElementRecord& record, TBlockModel& model,
+                              const TMaterial& material) const
+    {
+        for (std::size_t m = 0; m < model.materials.size(); ++m)
+            if (SameMaterial(model.materials[m], material))
+                return static_cast<std::uint16_t>(m);
+        if (model.materials.size() >= 65535)
+            Fail(record, "the block has more materials than the solver can hold");
+        model.materials.push_back(material);
+        return static_cast<std::uint16_t>(model.materials.size() - 1);
+    }
+
+    void FillCells(const TElementRecord& record, TBlockModel& model, const TCellBox& box,
+                   const TMaterial& material) const
+    {
+        const std::uint16_t m = AddMaterial(record, model, material);
+        if (model.cellMaterial.empty())
+        {
+            if (m == 0)
+                return;
+            std::size_t cells = 1;
+            for (int axis = 0; axis < 3; ++axis)
+                cells *= static_cast<std::size_t>(model.Cells(axis));
+            model.cellMaterial.assign(cells, 0);
+        }
+        for (int k = box.lo[2]; k < box.hi[2]; ++k)
+            for (int j = box.lo[1]; j < box.hi[1]; ++j)
+                for (int i = box.lo[0]; i < box.hi[0]; ++i)
+                    model.cellMaterial[model.Index(i, j, k)] = m;
+    }
+
+    double Measure(const TBlockModel& model, const TCellBox& box, int skipAxis) const
+    {
+        double measure = 1.0;
+        for (int axis = 0; axis < 3; ++axis)
+            if (axis != skipAxis)
+                measure *= model.lines[axis][box.hi[axis]] - model.lines[axis][box.lo[axis]];
+        return measure;
+    }
+
+    void HeatSource(int b, const TElementRecord& record)
+    {
+        TBlockModel& model = m_case.blocks[b];
+        TCellBox box;
+        int planeAxis = -1;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const auto [first, last] = record.ranges[axis];
+            if (first < 0 || last < first || last > model.Cells(axis))
+                Fail(record, "grid lines " + std::to_string(first) + " to " +
+                                 std::to_string(last) + " of axis " + kAxisNames[axis] +
+                                 " are not in the block");
+            if (first == last)
+            {
+                if (planeAxis >= 0)
+                    Fail(record, "the source is flat along two axes");
+                planeAxis = axis;
+            }
+            box.lo[axis] = static_cast<int>(first);
+            box.hi[axis] = static_cast<int>(last);
+        }
+        const double power = Real(record, "Const_Power");
+        if (Integer(record, "Type_HSRC") != 1)
+            Note("Heat sources that depend on temperature or time are held at their constant "
+                 "power");
+        TSourcePiece piece;
+        piece.block = b;
+        piece.surface = planeAxis >= 0;
+        if (piece.surface)
+        {
+            TSurfaceSource source;
+            source.axis = planeAxis;
+            source.line = box.lo[planeAxis];
+            box.lo[planeAxis] = std::max(0, source.line - 1);
+            box.hi[planeAxis] = std::min(model.Cells(planeAxis), source.line + 1);
+            source.cells = box;
+            source.power = power;
+            piece.index = model.surfaceSources.size();
+            piece.measure = Measure(model, box, planeAxis);
+            model.surfaceSources.push_back(source);
+        }
+        else
+        {
+            TVolumeSource source;
+            source.cells = box;
+            source.power = power;
+            piece.index = model.volumeSources.size();
+            piece.measure = Measure(model, box, -1);
+            model.volumeSources.push_back(source);
+        }
+        // Every element of a source carries the component's whole power: it is shared out
+        // once all of them are known.
+        const std::string key = std::to_string(record.id) + '\n' + record.path;
+        m_sources[key].push_back(piece);
+        m_sourcePower[key] = power;
+    }
+
+    void ShareOutPower()
+    {
+        for (const auto& [key, pieces] : m_sources)
+        {
+            double total = 0.0;
+            for (const TSourcePiece& piece : pieces)
+                total += piece.measure;
+            for (const TSourcePiece& piece : pieces)
+            {
+                const double share =
+                    total > 0.0 ? piece.measure / total : 1.0 / static_cast<double>(pieces.size());
+                TBlockModel& model = m_case.blocks[piece.block];
+                double& power = piece.surface ? model.surfaceSources[piece.index].power
+                                              : model.volumeSources[piece.index].power;
+                power = m_sourcePower[key] * share;
+            }
+        }
+    }
+
+    void AddPatch(int b, const TElementRecord& record, const TPlane& plane, EPatchKind kind,
+                  double value, double ambient, const char* what)
+    {
+        TBlockModel& model = m_case.blocks[b];
+        const int face = FaceOf(plane, model);
+        if (face < 0)
+        {
+            Note(std::string(what) + " inside a block are not solved yet: they are left out");
+            return;
+        }
+        TPatch patch;
+        patch.face = static_cast<EFace>(face);
+        patch.cells = plane.cells;
+        patch.kind = kind;
+        patch.value = value;
+        patch.ambient = ambient;
+        model.patches.push_back(patch);
+        (void)record;
+    }
+
+    /// +1 when a flow along `direction` on the plane's axis enters the block through `plane`.
+    static double Inward(const TPlane& plane, const TBlockModel& model, double direction)
+    {
+        const bool high = plane.line == model.Cells(plane.axis);
+        const double sign = direction < 0.0 ? -1.0 : 1.0;
+        return high ? -sign : sign;
+    }
+
+    void Fan(int b, const TElementRecord& record)
+    {
+        const TBlockModel& model = m_case.blocks[b];
+        if (!record.planar)
+        {
+            Note("Fans that fill a volume are not solved yet: they are left out");
+            return;
+        }
+        const TPlane plane = Plane(record, model);
+        const double direction = Real(record, "FlowDir_Norm");
+        const long long type = Integer(record, "Type_FAN");
+        double flow = Real(record, "FlowRate_FAN");
+        std::vector<std::pair<double, double>> curve;
+        if (type == 3)
+        {
+            const TSolverTable* table = record.Table("FAN.FlowRate.numPoints");
+            if (!table || table->empty())
+                Fail(record, "the fan curve has no points");
+            for (const auto& [rise, q] : *table)
+                curve.emplace_back(q, rise);
+            std::sort(curve.begin(), curve.end());
+            for (std::size_t i = 1; i < curve.size(); ++i)
+                if (curve[i].first == curve[i - 1].first)
+                    Fail(record, "the fan curve has two points at one flow");
+            // Start at the free delivery: the flow where the curve's rise falls to zero.
+            flow = curve.back().first;
+            for (std::size_t i = 1; i < curve.size(); ++i)
+                if (curve[i - 1].second > 0.0 && curve[i].second <= 0.0)
+                {
+                    const auto& [q0, p0] = curve[i - 1];
+                    const auto& [q1, p1] = curve[i];
+                    flow = q0 + (q1 - q0) * p0 / (p0 - p1);
+                    break;
+                }
+        }
+        else if (type != 2 && type != 1)
+            Note("Fans whose flow depends on temperature or time run at their constant flow");
+        if (!(flow >= 0.0))
+            Fail(record, "the fan's flow is below 0");
+        const double ambient = First(record, "FAN.AmbTemperature.numPoints", 0.0);
+        const std::size_t before = model.patches.size();
+        AddPatch(b, record, plane, EPatchKind::FixedFlow, flow * Inward(plane, model, direction),
+                 ambient != 0.0 ? ambient : m_task.temperatureLevel, "Fans");
+        if (m_case.blocks[b].patches.size() > before && !curve.empty())
+        {
+            TPatch& patch = m_case.blocks[b].patches.back();
+            const double sign = patch.value < 0.0 ? -1.0 : 1.0;
+            for (auto& point : curve)
+                point.first *= sign;
+            if (sign < 0.0)
+                std::reverse(curve.begin(), curve.end());
+            patch.fanCurve = std::move(curve);
+        }
+    }
+
+    void Wall(int b, const TElementRecord& record)
+    {
+        const TBlockModel& model = m_case.blocks[b];
+        if (!record.planar)
+            Fail(record, "a wall patch must lie on a grid plane");
+        const TPlane plane = Plane(record, model);
+        switch (Integer(record, "type_WALL"))
+        {
+        case 1:
+            AddPatch(b, record, plane, EPatchKind::Temperature,
+                     Relative(record, "EWP.Temperature.numPoints"), m_task.temperatureLevel,
+                     "Wall patches");
+            break;
+        case 2:
+            // Written as the flux leaving the model.
+            AddPatch(b, record, plane, EPatchKind::Flux,
+                     -First(record, "EWP.HeatFlux.numPoints", 0.0), m_task.temperatureLevel,
+                     "Wall patches");
+            break;
+        case 3:
+        {
+            const double h = First(record, "EWP.HTCoef.numPoints", 0.0);
+            if (!(h >= 0.0))
+                Fail(record, "the heat-transfer coefficient is below 0");
+            AddPatch(b, record, plane, EPatchKind::HeatTransfer, h,
+                     Relative(record, "EWP.AmbTemperature.numPoints"), "Wall patches");
+            break;
+        }
+        default:
+            Fail(record, "the wall type " + std::to_string(Integer(record, "type_WALL")) +
+                             " is not 1, 2 or 3");
+        }
+    }
+
+    void Opening(int b, const TElementRecord& record, const char* ambientKey, const char* what)
+    {
+        const TBlockModel& model = m_case.blocks[b];
+        if (!record.planar)
+            Fail(record, "an opening must lie on a grid plane");
+        const TPlane plane = Plane(record, model);
+        const double ambient = record.Table(ambientKey) ? First(record, ambientKey, 0.0)
+                                                        : m_task.temperatureLevel;
+        AddPatch(b, record, plane, EPatchKind::Opening, 0.0, ambient, what);
+    }
+
+    void FlowSource(int b, const TElementRecord& record)
+    {
+        const TBlockModel& model = m_case.blocks[b];
+        if (!record.planar)
+        {
+            Note("Flow sources that fill a volume are not solved yet: they are left out");
+            return;
+        }
+        const TPlane plane = Plane(record, model);
+        const double mass = Real(record, "MSRC.MassFlowRate");
+        const double density = model.materials[0].density;
+        if (!(density > 0.0))
+            Fail(record, "the fluid's density is not above 0");
+        // Into the block for a source, out of it for a sink.
+        const double ambient = mass > 0.0 ? First(record, "MSRC.AmbTemperature.numPoints",
+                                                  m_task.temperatureLevel)
+                                          : m_task.temperatureLevel;
+        AddPatch(b, record, plane, EPatchKind::FixedFlow, mass / density, ambient, "Flow sources");
+    }
+
+    void Porous(int b, const TElementRecord& record)
+    {
+        TBlockModel& model = m_case.blocks[b];
+        TPorousBox porous;
+        porous.cells = CellBox(record, model);
+        const long long type = Integer(record, "type");
+        const long long direction = Integer(record, "direction");
+        if (direction < 1 || direction > 3)
+            Fail(record, "the flow direction " + std::to_string(direction) + " is not 1, 2 or 3");
+        const int axis = static_cast<int>(direction - 1);
+        const TSolverTable* velocity = record.Table("POROUS.Velocity.numPoints");
+        if (type > 1 || !velocity || velocity->empty())
+        {
+            Note("Porous resistances given by loss coefficients are not solved yet: they are "
+                 "left out");
+            return;
+        }
+        // One point (pressure drop, velocity) over the box's length along the flow.
+        const auto [drop, speed] = velocity->front();
+        const double length =
+            model.lines[axis][porous.cells.hi[axis]] - model.lines[axis][porous.cells.lo[axis]];
+        const double density = model.materials[0].density;
+        if (drop < 0.0 || !(speed > 0.0) || !(length > 0.0) || !(density > 0.0))
+            Fail(record, "the resistance's pressure drop and velocity do not make a resistance");
+        const double q = 2.0 * drop / (density * speed * speed * length);
+        // Across the flow direction the fluid does not pass more easily than along it.
+        porous.quadratic = {q, q, q};
+        model.porous.push_back(porous);
+    }
+
+    void Plate(int b, const TElementRecord& record)
+    {
+        TBlockModel& model = m_case.blocks[b];
+        if (!record.planar)
+            Fail(record, "a plate must lie on a grid plane");
+        const TPlane plane = Plane(record, model);
+        TPlate plate;
+        plate.axis = plane.axis;
+        plate.line = plane.line;
+        plate.cells = plane.cells;
+        plate.thickness = Real(record, "h_PLATE");
+        plate.conductivity = Real(record, "lam_PLATE");
+        if (!(plate.thickness >= 0.0))
+            Fail(record, "the plate's thickness is below 0");
+        CheckConductivity(record, plate.conductivity, "lam_PLATE");
+        model.plates.push_back(plate);
+    }
+
+    void ReadRecord(int b, const TElementRecord& record)
+    {
+        TBlockModel& model = m_case.blocks[b];
+        const std::string& kind = record.kind;
+        if (kind == "GRDBLK")
+        {
+            m_nested.push_back({b, &record});
+            return;
+        }
+        if (record.isVirtual || kind == "RADSRF")
+            return;
+        if (kind == "SOLID")
+            FillCells(record, model, CellBox(record, model),
+                      Solid(record, "lam_SOLID_", "SBL", RecordFlag(m_file, record, "SBL.useTable", false)));
+        else if (kind == "PCM")
+        {
+            Note("Phase change is not solved yet: PCM blocks conduct as solids");
+            TMaterial material;
+            const TPropertyTable k = Tabulated(record, "PCM.lam.numPoints");
+            if (!k.points.empty())
+                material.conductivity = {k, k, k};
+            material.density = First(record, "PCM.rho.numPoints", 1.0);
+            material.heatCapacity = First(record, "PCM.C.numPoints", 1.0);
+            FillCells(record, model, CellBox(record, model), material);
+        }
+        else if (kind == "TRICELL")
+        {
+            if (!record.Find("lam_SOLID_X"))
+                return;
+            Note("Cut cells are solved as whole cells");
+            FillCells(record, model, CellBox(record, model),
+                      Solid(record, "lam_SOLID_", "SBL", false));
+        }
+        else if (kind == "REGION")
+        {
+            TMaterial fluid = Fluid();
+            fluid.density = First(record, "rho_REGION.numPoints", fluid.density);
+            fluid.viscosity = First(record, "mu_REGION.numPoints", fluid.viscosity);
+            fluid.heatCapacity = Real(record, "C_REGION");
+            const double k = Real(record, "lam_REGION");
+            CheckConductivity(record, k, "lam_REGION");
+            fluid.conductivity = {TPropertyTable::Constant(k), TPropertyTable::Constant(k),
+                                  TPropertyTable::Constant(k)};
+            if (!(fluid.density > 0.0) || !(fluid.viscosity > 0.0))
+                Fail(record, "the region's density and viscosity must be above 0");
+            FillCells(record, model, CellBox(record, model), fluid);
+        }
+        else if (kind == "HSRC")
+            HeatSource(b, record);
+        else if (kind == "PLATE")
+            Plate(b, record);
+        else if (kind == "WALL")
+            Wall(b, record);
+        else if (kind == "OPEN")
+            Opening(b, record, "EOP.AmbTemperature.numPoints", "Openings");
+        else if (kind == "VENT")
+        {
+            Note("Vents open freely: their resistance is not solved yet");
+            Opening(b, record, "EVT.AmbTemperature.numPoints", "Vents");
+        }
+        else if (kind == "FAN")
+            Fan(b, record);
+        else if (kind == "MSRC")
+            FlowSource(b, record);
+        else if (kind == "POROUS")
+            Porous(b, record);
+        else if (kind == "SYMM")
+        {
+            if (!record.planar)
+                Fail(record, "a symmetry side must lie on a grid plane");
+            AddPatch(b, record, Plane(record, model), EPatchKind::Symmetry, 0.0,
+                     m_task.temperatureLevel, "Symmetry sides");
+        }
+        else if (kind == "TEC")
+            Note("Thermoelectric coolers are not solved yet: they are left out");
+        else
+            Note(kind + " records are not solved yet: they are left out");
+    }
+
+    void Nest(const TElementsFile& elements)
+    {
+        std::map<int, int> indexOf;
+        for (std::size_t b = 0; b < m_case.blockNumbers.size(); ++b)
+            if (!indexOf.emplace(m_case.blockNumbers[b], static_cast<int>(b)).second)
+                Fail(elements.blocks[b].line,
+                     "block " + std::to_string(m_case.blockNumbers[b]) + " comes twice");
+        for (const auto& [parent, record] : m_nested)
+        {
+            const auto found = indexOf.find(static_cast<int>(record->sequence));
+            if (found == indexOf.end())
+                Fail(*record, "the nested block " + std::to_string(record->sequence) +
+                                  " is not in the file");
+            const int child = found->second;
+            if (child <= parent || m_case.parents[child] != -1)
+                Fail(*record, "the nested block " + std::to_string(record->sequence) +
+                                  " does not follow its one parent");
+            m_case.parents[child] = parent;
+            const TBlockModel& outer = m_case.blocks[parent];
+            const TBlockModel& inner = m_case.blocks[child];
+            const TCellBox zone = CellBox(*record, outer);
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                const std::vector<double>& lines = inner.lines[axis];
+                const double tol = Tolerance(outer.lines[axis]);
+                const double lo = outer.lines[axis][zone.lo[axis]];
+                const double hi = outer.lines[axis][zone.hi[axis]];
+                const bool low = lines.front() < lo - tol;
+                const bool high = lines.back() > hi + tol;
+                // Inside its outer layer the block fills the zone exactly.
+                const double first = lines[low ? 1 : 0];
+                const double last = lines[lines.size() - (high ? 2 : 1)];
+                if (lines.size() < (low ? 2u : 1u) + (high ? 1u : 0u) + 1u ||
+                    std::fabs(first - lo) > tol || std::fabs(last - hi) > tol)
+                    Fail(*record, "the nested block " + std::to_string(record->sequence) +
+                                      " does not fill its zone along " + kAxisNames[axis]);
+                m_case.outerLayers[child][axis * 2] = low;
+                m_case.outerLayers[child][axis * 2 + 1] = high;
+            }
+        }
+    }
+
+    /// Cells of all records of one link id in one block.
+    void Components(const TElementsFile& elements, const TModelFile& model)
+    {
+        std::map<int, TSolverComponent> byId;
+        for (std::size_t b = 0; b < elements.blocks.size(); ++b)
+            for (const TElementRecord& record : elements.blocks[b].records)
+            {
+                if (record.kind == "GRDBLK" || record.kind == "RADSRF" || record.id == 65535)
+                    continue;
+                const TBlockModel& block = m_case.blocks[b];
+                TCellBox box;
+                if (record.planar)
+                    box = Plane(record, block).cells;
+                else if (record.kind == "HSRC")
+                    for (int axis = 0; axis < 3; ++axis)
+                    {
+                        box.lo[axis] = static_cast<int>(record.ranges[axis][0]);
+                        box.hi[axis] = static_cast<int>(record.ranges[axis][1]);
+                    }
+                else
+                    box = CellBox(record, block);
+                auto [it, added] = byId.try_emplace(record.id);
+                TSolverComponent& component = it->second;
+                if (added)
+                {
+                    component.name = record.path;
+                    component.block = static_cast<int>(b);
+                    component.cells = box;
+                    component.linkId = record.id;
+                }
+                else if (component.block == static_cast<int>(b))
+                    for (int axis = 0; axis < 3; ++axis)
+                    {
+                        component.cells.lo[axis] = std::min(component.cells.lo[axis], box.lo[axis]);
+                        component.cells.hi[axis] = std::max(component.cells.hi[axis], box.hi[axis]);
+                    }
+            }
+        for (const auto& [key, pieces] : m_sources)
+        {
+            const int id = std::stoi(key.substr(0, key.find('\n')));
+            const auto found = byId.find(id);
+            if (found != byId.end())
+                found->second.power += m_sourcePower[key];
+        }
+        if (model.components.empty())
+        {
+            for (auto& [id, component] : byId)
+                m_case.components.push_back(std::move(component));
+            return;
+        }
+        for (const TModelComponent& item : model.components)
+        {
+            TSolverComponent component;
+            const auto found = byId.find(item.linkId);
+            if (found != byId.end())
+                component = found->second;
+            else
+                component.block = -1;
+            component.name = item.name;
+            component.linkId = item.linkId;
+            component.shapeCode = item.typeCode;
+            if (item.hasPower)
+                component.power = item.power;
+            m_case.components.push_back(std::move(component));
+        }
+    }
+
+    void Monitors(const TElementsFile& elements)
+    {
+        std::vector<int> depth(m_case.blocks.size(), 0);
+        for (std::size_t b = 0; b < depth.size(); ++b)
+            if (m_case.parents[b] >= 0)
+                depth[b] = depth[m_case.parents[b]] + 1;
+        for (const TElementsProbe& probe : elements.probes)
+        {
+            TSolverMonitor monitor;
+            monitor.name = probe.path;
+            monitor.position = probe.position;
+            monitor.block = -1;
+            for (std::size_t b = 0; b < m_case.blocks.size(); ++b)
+            {
+                const TBlockModel& block = m_case.blocks[b];
+                bool inside = true;
+                for (int axis = 0; axis < 3; ++axis)
+                {
+                    // Not in the outer layer: those cells are the parent's.
+                    const auto& lines = block.lines[axis];
+                    const double lo = lines[m_case.outerLayers[b][axis * 2] ? 1 : 0];
+                    const double hi =
+                        lines[lines.size() - (m_case.outerLayers[b][axis * 2 + 1] ? 2 : 1)];
+                    inside = inside && probe.position[axis] >= lo && probe.position[axis] <= hi;
+                }
+                if (inside && (monitor.block < 0 || depth[b] > depth[monitor.block]))
+                    monitor.block = static_cast<int>(b);
+            }
+            if (monitor.block < 0)
+            {
+                Note("Monitor points outside every grid block show no values");
+                monitor.block = 0;
+            }
+            m_case.monitors.push_back(std::move(monitor));
+        }
+    }
+
+    const TTaskSettings& m_task;
+    const std::string& m_file;
+    TSolverCase m_case;
+    std::set<std::string> m_noted;
+    std::map<std::string, std::vector<TSourcePiece>> m_sources;
+    std::map<std::string, double> m_sourcePower;
+    std::vector<std::pair<int, const TElementRecord*>> m_nested;
+};
+
+} // namespace
+
+TSolverCase BuildSolverCase(const TTaskSettings& task, const std::vector<TGridBlockLines>& grid,
+                            const std::string& elementsName, const TElementsFile& elements,
+                            TModelFile model)
+{
+    return CCaseBuilder(task, elementsName).Build(grid, elements, std::move(model));
+}
+
+TSolverCase ReadSolverCase(const TRunList& paths)
+{
+    const TTaskSettings task = CTaskFileReader::ReadFile(paths[kTaskFile]);
+    const std::vector<TGridBlockLines> grid = CGridFileReader::ReadFile(paths[kGridFile]);
+    const TElementsFile elements = CElementsFileReader::ReadFile(paths[kElementsFile]);
+    TModelFile model;
+    if (!paths[kModelFile].empty())
+        model = CModelFileReader::ReadFile(paths[kModelFile]);
+    return BuildSolverCase(task, grid, paths[kElementsFile], elements, std::move(model));
+}
+
+std::string SolverCaseSummary(const TSolverCase& solverCase)
+{
+    std::size_t cells = 0;
+    double power = 0.0;
+    for (std::size_t b = 0; b < solverCase.blocks.size(); ++b)
+    {
+        const TBlockModel& block = solverCase.blocks[b];
+        std::size_t n = 1;
+        for (int axis = 0; axis < 3; ++axis)
+            n *= static_cast<std::size_t>(block.Cells(axis));
+        cells += n;
+        for (const TVolumeSource& source : block.volumeSources)
+            power += source.power;
+        for (const TSurfaceSource& source : block.surfaceSources)
+            power += source.power;
+    }
+    char text[256];
+    std::snprintf(text, sizeof text, "%zu grid blocks, %zu cells, %zu components, %zu monitors, %g W",
+                  solverCase.blocks.size(), cells, solverCase.components.size(),
+                  solverCase.monitors.size(), power);
+    return text;
+}
+
+} // namespace solver

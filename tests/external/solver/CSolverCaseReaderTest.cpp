@@ -1,0 +1,418 @@
+// The run's description from the elements and model files over a grid: materials, sources
+// with each component's power shared over its elements, patches on the faces, fans with fixed
+// flows and curves, plates, porous boxes, nesting with outer layers, components and monitors;
+// and damaged elements files, each refused at the line of its fault.
+#include "external/solver/input/CElementsFileReader.h"
+#include "external/solver/input/CModelFileReader.h"
+#include "external/solver/input/CSolverCaseReader.h"
+#include "external/solver/input/CSolverInputError.h"
+
+#include "tests/external/solver/SolverInputText.h"
+
+#include "external/zuvdata/CZuvData.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace solver
+{
+namespace
+{
+
+using namespace testing_text;
+
+std::string Range(long long first, long long second, const std::string& comment)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%8lld%8lld       ", first, second);
+    return text + comment + "\n";
+}
+
+std::string Heading(int number)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "#\n#-%03d-------------------------\n#\n", number);
+    return text;
+}
+
+std::string BlockHead(int number, const std::map<std::string, int>& counts)
+{
+    std::string text = "BEGINGB\n" + Integer(number, "Number of Grid Block");
+    for (const char* key : CElementsFileReader::kCountKeys)
+    {
+        const auto found = counts.find(key);
+        text += Integer(found == counts.end() ? 0 : found->second, key);
+    }
+    return text;
+}
+
+/// An element record: heading, kind, serial number, path, link id, the three range lines and
+/// the property lines.
+std::string Record(int number, const std::string& kind, const std::string& path, int id,
+                   const std::string& ranges, const std::string& properties)
+{
+    return Heading(number) + kind + "\n" + std::to_string(100 + number) + "\n" + path + "\n" +
+           std::to_string(id) + "\n" + ranges + properties;
+}
+
+std::string Cells(int x0, int x1, int y0, int y1, int z0, int z1)
+{
+    return Range(x0, x1, "iBeg, iEnd") + Range(y0, y1, "jBeg, jEnd") + Range(z0, z1, "kBeg, kEnd");
+}
+
+/// A plate's ranges: normal axis (0 X) and grid line, then the two other axes in their order.
+std::string PlateCells(int normal, int line, int a0, int a1, int b0, int b1)
+{
+    const char* const names[3] = {"iCell", "jCell", "kCell"};
+    const char* const ranges[3] = {"iBeg, iEnd", "jBeg, jEnd", "kBeg, kEnd"};
+    return Range(normal + 1, line, std::string("nNorm, ") + names[normal]) +
+           Range(a0, a1, ranges[(normal + 1) % 3]) + Range(b0, b1, ranges[(normal + 2) % 3]);
+}
+
+std::string Source(double power)
+{
+    return Integer(1, "Type_HSRC") + Real(power, "Const_Power") + Real(0.0, "Const_C") +
+           Integer(1, "Probe_Type") + Integer(-1, "Probe_Ind") + Integer(1, "Probe_Type") +
+           Integer(-1, "Probe_Ind") + Integer(0, "HSRC.power.numPoints") + Real(0, "Current");
+}
+
+std::string Wall(int type, const std::string& table)
+{
+    return Integer(type, "type_WALL") + Real(0.9, "emiss_WALL") + Flag(false, "radToAmb_WALL") +
+           table + Integer(0, "HTC_dep_WALL") +
+           Table("EWP.HTCoef", "Temperature", {{0.0, type == 3 ? 5.0 : 0.0}});
+}
+
+std::string Fan(int type, double flow, double direction, const std::string& curve)
+{
+    return Flag(false, "FailedFan") + Integer(type, "Type_FAN") + Real(0, "Velocity_FAN") +
+           Real(flow, "FlowRate_FAN") + Real(0, "ConstT1_FAN") + Integer(1, "Probe_Type") +
+           Integer(-1, "Probe_Ind") + Integer(2, "Probe_Type") + " Box/Gauge 1\n" +
+           (curve.empty() ? Integer(0, "FAN.FlowRate.numPoints") : curve) +
+           Real(0, "turbOut_FAN") + Real(0, "turb_FAN") + Real(0, "omega") +
+           Real(direction, "FlowDir_Norm") + Real(0, "FlowDir_X") + Real(0, "FlowDir_Y") +
+           Table("FAN.GaugePressure", "Time", {{0, 0}}) +
+           Table("FAN.AmbTemperature", "Time", {{0, 0}}) + Integer(1, "nGauges_FAN") +
+           " Box/#Gauge\n";
+}
+
+std::string Probe(int number, const std::string& path, double x, double y, double z)
+{
+    return Heading(number) + "PROBE\n" + path + "\n" + std::to_string(number) + "\n" +
+           Real(x, "X-coord") + Real(y, "Y-coord") + Real(z, "Z-coord") + Integer(1, "Flags");
+}
+
+std::string ElementsFile()
+{
+    std::string text = "# Elements File\n" + kHeader + Integer(34, "VersionNumber");
+    text += BlockHead(1, {{"Number of SOLIDs", 1}, {"Number of HSRCs", 3}, {"Number of GRDBLK", 1}});
+    text += Record(1, "SOLID", "Box/Chip", 3, Cells(1, 1, 1, 3, 1, 2),
+                   Integer(1, "type_SOLID") + Real(10, "lam_SOLID_X") + Real(20, "lam_SOLID_Y") +
+                       Real(40, "lam_SOLID_Z") + Flag(true, "SBL.useTable") +
+                       Table("SBL.lam", "Temperature", {{0, 100}, {100, 200}}) +
+                       Table("SBL.rho", "Temperature", {{0, 2700}}) +
+                       Table("SBL.C", "Temperature", {{0, 900}}) + Real(0.9, "emiss_SOLID"));
+    // One source cut into two elements: each carries the whole power.
+    text += Record(2, "HSRC", "Box/Chip", 3, Cells(0, 1, 0, 1, 0, 1), Source(9.0));
+    text += Record(3, "HSRC", "Box/Chip", 3, Cells(0, 1, 1, 3, 0, 1), Source(9.0));
+    text += Record(4, "HSRC", "Board/Res", 4, Cells(0, 1, 2, 2, 0, 2), Source(2.0));
+    text += Record(5, "WALL", "Wall A", 5, PlateCells(0, 0, 1, 3, 1, 2),
+                   Wall(1, Table("EWP.Temperature", "Time", {{0, 10}})));
+    text += Record(6, "WALL", "Wall B", 6, PlateCells(0, 4, 1, 3, 1, 2),
+                   Wall(2, Table("EWP.HeatFlux", "Time", {{0, -50}})));
+    text += Record(7, "WALL", "Wall C", 7, PlateCells(2, 0, 1, 4, 1, 3),
+                   Wall(3, Table("EWP.AmbTemperature", "Time", {{0, 5}})));
+    text += Record(8, "OPEN", "Open", 8, PlateCells(1, 3, 1, 2, 1, 4),
+                   Real(0, "turbOut_OPEN") + Real(0.9, "emissivity_OPEN") + Real(0, "skyT_OPEN") +
+                       Flag(true, "Use_skyT") + Table("EOP.GaugePressure", "Time", {{0, 0}}) +
+                       Table("EOP.AmbTemperature", "Time", {{0, 22}}));
+    text += Record(9, "FAN", "Fan A", 9, PlateCells(2, 2, 1, 1, 1, 1), Fan(2, 0.01, -1.0, ""));
+    text += Record(10, "FAN", "Fan B", 10, PlateCells(1, 0, 1, 1, 4, 4),
+                   Fan(3, 0.0, 1.0, Table("FAN.FlowRate", "dP", {{50, 0}, {0, 0.02}})));
+    text += Record(11, "PLATE", "Board/Plate", 11, PlateCells(0, 1, 1, 1, 1, 1),
+                   Integer(1, "type_PLATE") + Flag(false, "disk_PLATE") + Real(0.002, "h_PLATE") +
+                       Real(50, "lam_PLATE") + Real(50, "lam_PLATE_Y") + Real(50, "lam_PLATE_Z"));
+    text += Record(12, "VFAN", "Fan C", 12, PlateCells(2, 1, 1, 1, 1, 1), "");
+    text += Heading(13) + "GRDBLK\n2\n" + Integer(1, "").substr(0, 8) + "\n" +
+            Cells(2, 3, 1, 3, 1, 2);
+    text += "ENDGB\n";
+    text += BlockHead(2, {{"Number of REGIONs", 1}, {"Number of POROUSs", 1}});
+    text += Record(1, "REGION", "Box/Water", 13, Cells(2, 3, 1, 1, 1, 1),
+                   Integer(2, "type_REGION") + Table("rho_REGION", "Temperature", {{0, 1000}}) +
+                       Real(4000, "C_REGION") + Table("mu_REGION", "Temperature", {{0, 1e-3}}) +
+                       Real(0.6, "lam_REGION"));
+    text += Record(2, "POROUS", "Box/Filter", 14, Cells(4, 5, 2, 3, 1, 2),
+                   Integer(1, "type_POROUS") + Integer(0, "type") + Integer(1, "direction") +
+                       Table("POROUS.Velocity", "dP", {{10, 1}}));
+    text += "ENDGB\n";
+    text += Integer(2, "Number of PROBEs") + Probe(0, "Box/Chip", 0.5, 1.5, 1.0) +
+            Probe(1, "Probe 1", 1.2, 1.0, 1.0) + Integer(0, "Number of ArbProps");
+    return text;
+}
+
+std::vector<TGridBlockLines> Grid()
+{
+    std::vector<TGridBlockLines> grid(2);
+    grid[0].number = 1;
+    grid[0].lines = {std::vector<double>{0, 1, 2, 3, 4}, std::vector<double>{0, 1, 2, 3},
+                     std::vector<double>{0, 1, 2}};
+    // Nested over the parent's second and third cells along X, with an outer layer there.
+    grid[1].number = 2;
+    grid[1].lines = {std::vector<double>{0, 1, 1.5, 2, 2.5, 3, 4}, std::vector<double>{0, 1, 2, 3},
+                     std::vector<double>{0, 1, 2}};
+    return grid;
+}
+
+TTaskSettings Task()
+{
+    TTaskSettings task;
+    task.temperatureLevel = 20.0;
+    task.density = {{20.0, 1.2}};
+    task.viscosity = {{0.0, 1.8e-5}};
+    task.conductivity = {{0.0, 0.026}};
+    task.gravity = {0.0, -9.81, 0.0};
+    return task;
+}
+
+/// A model file of two components with their link ids; the chip has a power.
+std::string ModelBytes()
+{
+    CZuvData* data = nullptr;
+    CZuvData::CreateNew(&data);
+    CZuvNodeGroup* root = nullptr;
+    CZuvNodeGroup::CreateNew(&root);
+    root->SetNodeInfo("Box", "", 18, 0, false);
+    const struct
+    {
+        const char* name;
+        int id;
+        double power;
+    } items[] = {{"Chip", 3, 9.0}, {"Res", 4, 2.0}, {"Spare", 40, 0.0}};
+    for (const auto& item : items)
+    {
+        CZuvNodeComponent* component = nullptr;
+        CZuvNodeComponent::CreateNew(&component);
+        component->SetNodeInfo(item.name, "", 1, 0, false);
+        component->SetLinkId(item.id);
+        if (item.power > 0.0)
+            component->SetPower(1, item.power);
+        root->AppendNode(component);
+        component->Release();
+    }
+    data->SetRootObject(root);
+    root->Release();
+    std::string bytes;
+    data->WriteObject(bytes);
+    data->Release();
+    return bytes;
+}
+
+TSolverCase Build(const std::string& elements, const std::string& model = ModelBytes())
+{
+    return BuildSolverCase(Task(), Grid(), "elements.dat",
+                           CElementsFileReader::Read("elements.dat", elements),
+                           CModelFileReader::Read("zuv.dat", model));
+}
+
+double TotalPower(const TBlockModel& block)
+{
+    double power = 0.0;
+    for (const auto& source : block.volumeSources)
+        power += source.power;
+    for (const auto& source : block.surfaceSources)
+        power += source.power;
+    return power;
+}
+
+TEST(CSolverCaseReaderTest, BuildsBlocksMaterialsAndSourcesWithEitherLineEnd)
+{
+    for (const std::string& text : {ElementsFile(), CrLf(ElementsFile())})
+    {
+        const TSolverCase c = Build(text);
+        ASSERT_EQ(c.blocks.size(), 2u);
+        const TBlockModel& outer = c.blocks[0];
+        EXPECT_EQ(c.blockNumbers, (std::vector<int>{1, 2}));
+        EXPECT_EQ(outer.gravity, (std::array<double, 3>{0.0, -9.81, 0.0}));
+        EXPECT_EQ(outer.ambient, 20.0);
+
+        // The fluid from the task, then the chip's anisotropic tabulated solid.
+        ASSERT_EQ(outer.materials.size(), 2u);
+        EXPECT_TRUE(outer.materials[0].fluid);
+        EXPECT_DOUBLE_EQ(outer.materials[0].density, 1.2);
+        const TMaterial& chip = outer.materials[1];
+        EXPECT_FALSE(chip.fluid);
+        EXPECT_DOUBLE_EQ(chip.conductivity[0].At(50.0), 150.0 * 10.0 / 40.0);
+        EXPECT_DOUBLE_EQ(chip.conductivity[2].At(50.0), 150.0);
+        EXPECT_DOUBLE_EQ(chip.density, 2700.0);
+        EXPECT_DOUBLE_EQ(chip.heatCapacity, 900.0);
+        ASSERT_EQ(outer.cellMaterial.size(), 24u);
+        EXPECT_EQ(outer.cellMaterial[outer.Index(0, 2, 1)], 1);
+        EXPECT_EQ(outer.cellMaterial[outer.Index(1, 0, 0)], 0);
+
+        // The chip's power is shared over its two elements by volume; the resistor's lies
+        // on a plane.
+        ASSERT_EQ(outer.volumeSources.size(), 2u);
+        EXPECT_DOUBLE_EQ(outer.volumeSources[0].power, 3.0);
+        EXPECT_DOUBLE_EQ(outer.volumeSources[1].power, 6.0);
+        ASSERT_EQ(outer.surfaceSources.size(), 1u);
+        EXPECT_EQ(outer.surfaceSources[0].axis, 1);
+        EXPECT_EQ(outer.surfaceSources[0].line, 2);
+        EXPECT_NEAR(TotalPower(outer), 11.0, 1e-12);
+
+        ASSERT_EQ(outer.plates.size(), 1u);
+        EXPECT_EQ(outer.plates[0].axis, 0);
+        EXPECT_EQ(outer.plates[0].line, 1);
+        EXPECT_DOUBLE_EQ(outer.plates[0].thickness, 0.002);
+
+        const TBlockModel& inner = c.blocks[1];
+        ASSERT_EQ(inner.materials.size(), 2u);
+        EXPECT_TRUE(inner.materials[1].fluid);
+        EXPECT_DOUBLE_EQ(inner.materials[1].density, 1000.0);
+        EXPECT_DOUBLE_EQ(inner.materials[1].heatCapacity, 4000.0);
+        ASSERT_EQ(inner.porous.size(), 1u);
+        EXPECT_NEAR(inner.porous[0].quadratic[0], 2.0 * 10.0 / 1.2, 1e-9);
+        EXPECT_EQ(inner.porous[0].cells.lo[0], 3);
+    }
+}
+
+TEST(CSolverCaseReaderTest, PatchesFansNestingComponentsAndMonitors)
+{
+    const TSolverCase c = Build(ElementsFile());
+    const std::vector<TPatch>& patches = c.blocks[0].patches;
+    ASSERT_EQ(patches.size(), 6u);
+    const struct
+    {
+        EFace face;
+        EPatchKind kind;
+        double value;
+        double ambient;
+    } expected[] = {
+        {EFace::XLow, EPatchKind::Temperature, 30.0, 20.0},
+        {EFace::XHigh, EPatchKind::Flux, 50.0, 20.0},
+        {EFace::ZLow, EPatchKind::HeatTransfer, 5.0, 25.0},
+        {EFace::YHigh, EPatchKind::Opening, 0.0, 22.0},
+        // Blowing along -Z through the high Z face: into the block.
+        {EFace::ZHigh, EPatchKind::FixedFlow, 0.01, 20.0},
+        // A curve: starting at its free delivery.
+        {EFace::YLow, EPatchKind::FixedFlow, 0.02, 20.0},
+    };
+    for (std::size_t i = 0; i < patches.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(patches[i].face, expected[i].face);
+        EXPECT_EQ(patches[i].kind, expected[i].kind);
+        EXPECT_DOUBLE_EQ(patches[i].value, expected[i].value);
+        EXPECT_DOUBLE_EQ(patches[i].ambient, expected[i].ambient);
+    }
+    EXPECT_EQ(patches[2].cells.lo[0], 0);
+    EXPECT_EQ(patches[2].cells.hi[0], 4);
+    EXPECT_EQ(patches[2].cells.hi[1], 3);
+    EXPECT_EQ(patches[5].fanCurve,
+              (std::vector<std::pair<double, double>>{{0.0, 50.0}, {0.02, 0.0}}));
+
+    EXPECT_EQ(c.parents, (std::vector<int>{-1, 0}));
+    EXPECT_EQ(c.outerLayers[1], (std::array<bool, 6>{true, true, false, false, false, false}));
+
+    // Components in the model file's order, with their cells and power.
+    ASSERT_EQ(c.components.size(), 3u);
+    EXPECT_EQ(c.components[0].name, "Chip");
+    EXPECT_EQ(c.components[0].linkId, 3);
+    EXPECT_EQ(c.components[0].block, 0);
+    EXPECT_EQ(c.components[0].cells.lo, (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(c.components[0].cells.hi, (std::array<int, 3>{1, 3, 2}));
+    EXPECT_DOUBLE_EQ(c.components[0].power, 9.0);
+    EXPECT_EQ(c.components[1].name, "Res");
+    EXPECT_DOUBLE_EQ(c.components[1].power, 2.0);
+    EXPECT_EQ(c.components[2].block, -1);
+
+    ASSERT_EQ(c.monitors.size(), 2u);
+    EXPECT_EQ(c.monitors[0].name, "Box/Chip");
+    EXPECT_EQ(c.monitors[0].block, 0);
+    EXPECT_EQ(c.monitors[1].name, "Probe 1");
+    EXPECT_EQ(c.monitors[1].block, 1);
+    EXPECT_EQ(c.modelFileBytes, ModelBytes());
+    // The virtual fan carries no properties and is left out.
+    EXPECT_EQ(SolverCaseSummary(c), "2 grid blocks, 60 cells, 3 components, 2 monitors, 11 W");
+}
+
+/// The file with the line holding `key` replaced by `line` (its line end dropped).
+std::string Damaged(const std::string& file, const std::string& key, std::string line)
+{
+    if (!line.empty() && line.back() == '\n')
+        line.pop_back();
+    return Replace(file, key, line);
+}
+
+/// The file with the first `from` replaced by `to`.
+std::string Swapped(std::string file, const std::string& from, const std::string& to)
+{
+    return file.replace(file.find(from), from.size(), to);
+}
+
+TEST(CSolverCaseReaderTest, RefusesDamagedElementsFilesAtTheirLine)
+{
+    const std::string file = ElementsFile();
+    const int wall = LineOf(file, "WALL\n");
+    const int solid = LineOf(file, "SOLID\n");
+    const int grdblk = LineOf(file, "\nGRDBLK\n") + 1;
+    const TDamage damages[] = {
+        {"not an elements file", "# Grid File\n" + file.substr(file.find('\n') + 1), 1},
+        {"unknown version", Damaged(file, "VersionNumber", Integer(33, "VersionNumber")),
+         LineOf(file, "VersionNumber")},
+        {"count beyond the file",
+         Damaged(file, "Number of SOLIDs", Integer(99999999, "Number of SOLIDs")),
+         LineOf(file, "Number of SOLIDs")},
+        {"cells beyond the block", Damaged(file, "       1       1       iBeg", Range(1, 9, "iBeg")),
+         solid},
+        {"cells running backwards",
+         Damaged(file, "       1       3       jBeg, jEnd", Range(3, 1, "jBeg")),
+         solid},
+        {"normal axis beyond Z", Damaged(file, "nNorm, iCell", Range(4, 0, "nNorm, iCell")),
+         wall},
+        {"wall of no known type", Damaged(file, "type_WALL", Integer(7, "type_WALL")),
+         wall},
+        {"missing property", Swapped(file, Real(20, "lam_SOLID_Y"), ""), solid},
+        {"table count beyond the file",
+         Damaged(file, "SBL.lam.numPoints", Integer(99999999, "SBL.lam.numPoints")),
+         LineOf(file, "SBL.lam.numPoints")},
+        {"link id beyond 16 bits", Swapped(file, "Box/Chip\n3\n", "Box/Chip\n70000\n"),
+         solid + 3},
+        {"nested block not in the file", Swapped(file, "GRDBLK\n2\n", "GRDBLK\n9\n"), grdblk},
+        {"nested block beside its zone",
+         Damaged(file, "       2       3       iBeg", Range(2, 2, "iBeg")), grdblk},
+        {"blocks out of the grid file's order",
+         Damaged(file, "       2               Number of Grid Block",
+                 Integer(3, "Number of Grid Block")),
+         LineOf(file, "       2               Number of Grid Block") - 1},
+        {"block without its end", file.substr(0, file.find("ENDGB")),
+         LineOf(file, "ENDGB")},
+        {"probe count beyond the file",
+         Damaged(file, "Number of PROBEs", Integer(5000, "Number of PROBEs")),
+         LineOf(file, "Number of PROBEs")},
+        {"two ranges in one field", Damaged(file, "iBeg, iEnd", "   1   1"), solid + 4},
+    };
+    for (const TDamage& damage : damages)
+        ExpectRefused([](const std::string& text) { Build(text); }, damage, "elements.dat");
+}
+
+TEST(CSolverCaseReaderTest, RefusesADamagedModelFile)
+{
+    std::string bytes = ModelBytes();
+    bytes.resize(bytes.size() / 2);
+    try
+    {
+        CModelFileReader::Read("zuv.dat", bytes);
+        ADD_FAILURE();
+    }
+    catch (const CSolverInputError& error)
+    {
+        EXPECT_EQ(error.File(), "zuv.dat");
+        EXPECT_EQ(error.ConsoleLine().rfind("zuv.dat(0): not a sound model file", 0), 0u);
+    }
+}
+
+} // namespace
+} // namespace solver
