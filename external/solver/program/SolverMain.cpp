@@ -5,6 +5,7 @@
 #include "external/solver/SolverPrecision.h"
 #include "external/solver/exchange/TaskOutputs.h"
 #include "external/solver/input/CGridFileReader.h"
+#include "external/solver/input/CSolverCaseReader.h"
 #include "external/solver/input/CSolverInputError.h"
 #include "external/solver/input/CSolverTextReader.h"
 #include "external/solver/input/CTaskFileReader.h"
@@ -44,23 +45,19 @@ void WatchStarter(long pid)
         .detach();
 }
 
-/// Reads the run's input into a case. The elements and model files are not read yet: a
-/// steady case ends here with the elements file named.
+/// Reads the run's input into a case and says on the console what of it this solver leaves
+/// out, and what it holds.
 solver::TSolverCase ReadCase(const solver::TRunList& paths)
 {
-    solver::TSolverCase solverCase;
-    solverCase.task = solver::CTaskFileReader::ReadFile(paths[solver::kTaskFile]);
+    solver::TSolverCase solverCase = solver::ReadSolverCase(paths);
     solverCase.outputs = solver::ReadTaskOutputs(
         paths[solver::kTaskFile], solver::CSolverTextReader::ReadText(paths[solver::kTaskFile]));
-    const std::vector<solver::TGridBlockLines> grid =
-        solver::CGridFileReader::ReadFile(paths[solver::kGridFile]);
-    std::printf("%zu grid blocks\n", grid.size());
     for (const std::string& note : solver::TaskNotes(solverCase.task))
         std::printf("%s\n", note.c_str());
+    for (const std::string& note : solverCase.notes)
+        std::printf("%s\n", note.c_str());
+    std::printf("%s\n", solver::SolverCaseSummary(solverCase).c_str());
     std::fflush(stdout);
-    if (solverCase.task.steady)
-        throw solver::CSolverInputError(paths[solver::kElementsFile], 0,
-                                        "this solver cannot read the elements file yet");
     return solverCase;
 }
 

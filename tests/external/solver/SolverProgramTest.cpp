@@ -1,5 +1,6 @@
 // The solver program started as the modeller starts it: the run list on standard input, and
 // the console output and exit code it ends with; and its end when the starting process is gone.
+#include "external/solver/input/CElementsFileReader.h"
 #include "external/solver/input/SolverRunList.h"
 
 #include <gtest/gtest.h>
@@ -174,8 +175,8 @@ TEST_F(SolverProgramTest, EndsWithOneLineNamingTheFaultyFile)
          folder + "/none.dat(0): cannot open the file"},
         {"transient task", RunList("transient-", transient, m_grid, "\r\n"), 0,
          "Transient runs are not solved yet: the run ends"},
-        {"elements not readable yet", RunList("heat-", onlyHeat, m_grid, "\r\n"), 2,
-         folder + "/file2(0): this solver cannot read the elements file yet"},
+        {"elements file missing", RunList("heat-", onlyHeat, m_grid, "\r\n"), 2,
+         folder + "/file2(0): cannot open the file"},
     };
     for (const TCase& c : cases)
     {
@@ -186,6 +187,35 @@ TEST_F(SolverProgramTest, EndsWithOneLineNamingTheFaultyFile)
     }
     EXPECT_NE(RunSolver(RunList("heat-", onlyHeat, m_grid)).console.find("Only_Heat: the flow is not solved\n"),
               std::string::npos);
+}
+
+TEST_F(SolverProgramTest, ReadsTheWholeInputAndSaysWhatItHolds)
+{
+    // Two blocks side by side, the second with a source of 4 W over its cells.
+    const std::string head = "# Elements File\n# Project: \"\"\n# OnGoSave: \"\"\n# Version: 1; now\n"
+                             "      34               VersionNumber\n";
+    std::string blocks;
+    for (int block = 1; block <= 2; ++block)
+    {
+        blocks += "BEGINGB\n       " + std::to_string(block) + "               Number of Grid Block\n";
+        for (const char* key : CElementsFileReader::kCountKeys)
+            blocks += "       0               " + std::string(key) + "\n";
+        if (block == 2)
+            blocks += "#\n#-001-------------------------\n#\nHSRC\n7\nHeater\n3\n"
+                      "       0       3       iBeg, iEnd\n       0       2       jBeg, jEnd\n"
+                      "       0       1       kBeg, kEnd\n       1               Type_HSRC\n"
+                      "  4.000000000E+00      Const_Power\n";
+        blocks += "ENDGB\n";
+    }
+    const std::string elements = head + blocks + "       0               Number of PROBEs\n";
+    Write("file2", elements);
+    Write("file10", Slurp(std::filesystem::path(SORVIK_SOURCE_DIR) /
+                          "tests/fuzz/corpus/solver_model_file/three-components"));
+    const TRun run = RunSolver(RunList("whole-", m_task, m_grid));
+    EXPECT_EQ(run.exitCode, 0) << run.console;
+    EXPECT_NE(run.console.find("2 grid blocks, 12 cells, 3 components, 0 monitors, 4 W\n"),
+              std::string::npos)
+        << run.console;
 }
 
 TEST_F(SolverProgramTest, EndsWhenTheStartingProcessIsGone)
