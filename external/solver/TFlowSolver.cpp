@@ -59,6 +59,27 @@ TFlowSolver<Real>::TFlowSolver(const TBlockModel& model)
                     }
 }
 
+template <typename Real>
+void TFlowSolver<Real>::SetFixed(std::array<std::vector<double>, 3> velocities,
+                                 std::vector<double> pressures, std::vector<double> temperatures)
+{
+    // The held values stand in the fields at once: the neighbours' equations see them.
+    for (int a = 0; a < 3; ++a)
+        for (std::size_t f = 0; f < velocities[a].size() && f < m_u[a].size(); ++f)
+            if (!std::isnan(velocities[a][f]))
+                m_u[a][f] = static_cast<Real>(velocities[a][f]);
+    for (std::size_t c = 0; c < pressures.size() && c < m_p.size(); ++c)
+        if (!std::isnan(pressures[c]))
+            m_p[c] = static_cast<Real>(pressures[c]);
+    for (std::size_t c = 0; c < temperatures.size() && c < m_t.size(); ++c)
+        if (!std::isnan(temperatures[c]))
+            m_t[c] = static_cast<Real>(temperatures[c]);
+    m_fixedU = std::move(velocities);
+    m_fixedP = std::move(pressures);
+    m_energy.SetFixed(std::move(temperatures));
+    UpdateFlows();
+}
+
 template <typename Real> bool TFlowSolver<Real>::Fluid(int i, int j, int k) const
 {
     const std::array<int, 3>& n = m_geometry.n;
@@ -84,6 +105,11 @@ void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<Rea
                 const bool fluidLo = Fluid(lo[0], lo[1], lo[2]);
                 const bool fluidHi = Fluid(hi[0], hi[1], hi[2]);
                 m_d[a][row] = 0.0;
+                if (row < m_fixedU[a].size() && !std::isnan(m_fixedU[a][row]))
+                {
+                    s.Fix(row, static_cast<Real>(m_fixedU[a][row]));
+                    continue;
+                }
                 if (fluidLo != fluidHi && (f[a] == 0 || f[a] == n[a]))
                 {
                     // A face on the block's edge: a fan's fixed flow, an opening's flow
@@ -250,6 +276,13 @@ template <typename Real> double TFlowSolver<Real>::CorrectPressure()
                 if (!m_fluid[p])
                 {
                     s.Fix(p, Real(0));
+                    continue;
+                }
+                if (p < m_fixedP.size() && !std::isnan(m_fixedP[p]))
+                {
+                    // A held pressure fixes the level, as the surroundings do.
+                    s.Fix(p, Real(0));
+                    anchored = true;
                     continue;
                 }
                 firstFluid = std::min(firstFluid, p);

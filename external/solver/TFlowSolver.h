@@ -41,6 +41,13 @@ public:
     /// holds. Returns the number of iterations made.
     int Run(double precision, int maxIterations);
 
+    /// Holds values given from outside (NaN: solved for): the velocity on faces (per axis, in
+    /// FaceIndex order), the pressure and the temperature in cells. A block nested in another
+    /// takes its outer layer so, its parent the cells the nested block covers. An empty
+    /// vector holds nothing.
+    void SetFixed(std::array<std::vector<double>, 3> velocities, std::vector<double> pressures,
+                  std::vector<double> temperatures);
+
     const std::vector<Real>& Temperature() const { return m_t; }
     const std::vector<Real>& Pressure() const { return m_p; }
     /// The velocity component along `axis` on the faces normal to it (FaceIndex order).
@@ -68,6 +75,8 @@ private:
     TMultigridSolver<Real> m_pressureSolver;
     TEnergyEquation<Real> m_energy;
     TFaceFlows m_flows;
+    std::array<std::vector<double>, 3> m_fixedU;
+    std::vector<double> m_fixedP;
     int m_iteration = 0;
     double m_massScale = 0.0;
     std::array<double, 3> m_momentumScale{0, 0, 0};

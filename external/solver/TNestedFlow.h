@@ -1,0 +1,71 @@
+// Flow and heat on a tree of nested blocks. A nested block carries one layer of its parent's
+// cells outside each face that lies inside the parent (its outer layer): there it takes the
+// parent's pressures, temperatures and the velocities on every face but the ones it shares
+// with its own inner cells, which it solves itself. The parent takes, in the cells the nested
+// block covers, the nested block's (volume-weighted) pressures and temperatures and, on the
+// faces inside the covered region that lie on its own grid lines, the nested block's
+// (area-weighted) velocities. Each outer iteration solves every block once, parents first.
+#pragma once
+
+#include "external/solver/SolverModel.h"
+#include "external/solver/TFlowSolver.h"
+#include "external/solver/TNestedEnergy.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace solver
+{
+
+template <typename Real> class TNestedFlow
+{
+public:
+    explicit TNestedFlow(std::vector<TNestedBlock> blocks);
+    ~TNestedFlow();
+
+    /// One outer iteration of every block; the residuals are the largest of the blocks'.
+    TResiduals Iterate();
+    /// Iterates until every residual and the outer layers' change are below `precision` or
+    /// `maxIterations` were made. Returns the number of iterations made.
+    int Run(double precision, int maxIterations);
+    /// Largest change of an outer layer's values in the last iteration: temperatures relative
+    /// to the temperature span, velocities relative to the largest speed.
+    double Mismatch() const { return m_mismatch; }
+
+    int BlockCount() const { return static_cast<int>(m_solvers.size()); }
+    TFlowSolver<Real>& Solver(int block) { return *m_solvers[block]; }
+    const TFlowSolver<Real>& Solver(int block) const { return *m_solvers[block]; }
+
+private:
+    struct TLink
+    {
+        std::size_t target;  ///< cell or face in the receiving block
+        std::size_t source;  ///< cell or face in the giving block
+        double weight;       ///< share of the target's value
+    };
+    /// Per block: what it takes from its parent (its outer layer) and what its parent takes
+    /// from it (the covered cells and faces).
+    struct TCoupling
+    {
+        std::vector<TLink> cellsFromParent;
+        std::array<std::vector<TLink>, 3> facesFromParent;
+        std::vector<TLink> cellsToParent;
+        std::array<std::vector<TLink>, 3> facesToParent;
+    };
+
+    void Couple(int block);
+    void Hold(int block);
+
+    std::vector<TNestedBlock> m_blocks;
+    std::vector<std::unique_ptr<TFlowSolver<Real>>> m_solvers;
+    std::vector<TCoupling> m_couplings;
+    std::vector<std::vector<double>> m_layerBefore;
+    double m_mismatch = 0.0;
+    int m_iteration = 0;
+};
+
+extern template class TNestedFlow<float>;
+extern template class TNestedFlow<double>;
+
+} // namespace solver
