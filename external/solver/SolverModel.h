@@ -89,9 +89,15 @@ struct TPatch
     EPatchKind kind = EPatchKind::Temperature;
     double value = 0.0;
     double ambient = 0.0;
-    /// A fan with a curve: its pressure rise (Pa) against its flow (m3/s), flow ascending;
-    /// `value` is then the flow of the current operating point. Empty for a fixed flow.
-    std::vector<std::pair<double, double>> fanCurve;
+};
+
+/// A fan patch (FixedFlow) driven by its curve: the pressure rise (Pa) against the flow into
+/// the block (m3/s), flow ascending. The patch's `value` is the flow of the current
+/// operating point.
+struct TFanCurve
+{
+    std::size_t patch = 0; ///< index into TBlockModel::patches
+    std::vector<std::pair<double, double>> points;
 };
 
 /// A thin plate on a grid plane inside the block: the grid line `line` of `axis`, over the
@@ -143,6 +149,7 @@ struct TBlockModel
     std::vector<TSurfaceSource> surfaceSources;
     std::vector<TPorousBox> porous;
     std::vector<TPlate> plates;
+    std::vector<TFanCurve> fanCurves;
     std::array<double, 3> gravity{0.0, 0.0, 0.0};
     double ambient = 0.0;              ///< temperature of the surroundings and the start
     double referenceTemperature = 0.0; ///< where the buoyancy force is zero

@@ -469,13 +469,13 @@ private:
                  ambient != 0.0 ? ambient : m_task.temperatureLevel, "Fans");
         if (m_case.blocks[b].patches.size() > before && !curve.empty())
         {
-            TPatch& patch = m_case.blocks[b].patches.back();
-            const double sign = patch.value < 0.0 ? -1.0 : 1.0;
+            TBlockModel& block = m_case.blocks[b];
+            const double sign = block.patches.back().value < 0.0 ? -1.0 : 1.0;
             for (auto& point : curve)
                 point.first *= sign;
             if (sign < 0.0)
                 std::reverse(curve.begin(), curve.end());
-            patch.fanCurve = std::move(curve);
+            block.fanCurves.push_back({block.patches.size() - 1, std::move(curve)});
         }
     }
 

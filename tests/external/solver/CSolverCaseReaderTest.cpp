@@ -310,7 +310,9 @@ TEST(CSolverCaseReaderTest, PatchesFansNestingComponentsAndMonitors)
     EXPECT_EQ(patches[2].cells.lo[0], 0);
     EXPECT_EQ(patches[2].cells.hi[0], 4);
     EXPECT_EQ(patches[2].cells.hi[1], 3);
-    EXPECT_EQ(patches[5].fanCurve,
+    ASSERT_EQ(c.blocks[0].fanCurves.size(), 1u);
+    EXPECT_EQ(c.blocks[0].fanCurves[0].patch, 5u);
+    EXPECT_EQ(c.blocks[0].fanCurves[0].points,
               (std::vector<std::pair<double, double>>{{0.0, 50.0}, {0.02, 0.0}}));
 
     EXPECT_EQ(c.parents, (std::vector<int>{-1, 0}));
