@@ -119,7 +119,8 @@ private:
             record.isVirtual = true;
             kind.erase(0, 1);
         }
-        if (kind.empty() || kind.find_first_of(" \t") != std::string::npos)
+        // A kind without a keyword (an empty element) leaves its line empty.
+        if (kind.find_first_of(" \t") != std::string::npos)
             m_in.Fail("expected the kind of a record, found \"" + kind + "\"");
         record.kind = kind;
         if (kind == "GRDBLK")

@@ -19,7 +19,8 @@ namespace solver
 struct TElementRecord
 {
     int line = 0;            ///< line of the kind keyword, for messages
-    std::string kind;        ///< "SOLID", "HSRC", "GRDBLK", "RADSRF", ...
+    std::string kind;        ///< "SOLID", "HSRC", "GRDBLK", "RADSRF", ...; empty for a kind
+                             ///< without a keyword
     bool isVirtual = false;  ///< written with a "V" before the keyword: no property lines
     long long sequence = 0;  ///< the fragment's serial number (GRDBLK: the nested block's number)
     std::string path;        ///< the component's path below the model root

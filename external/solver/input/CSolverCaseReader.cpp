@@ -601,7 +601,9 @@ private:
             m_nested.push_back({b, &record});
             return;
         }
-        if (record.isVirtual || kind == "RADSRF")
+        // Virtual elements carry no properties; empty ones have no kind; radiation is not
+        // solved (the task's note says so).
+        if (record.isVirtual || kind.empty() || kind == "RADSRF")
             return;
         if (kind == "SOLID")
             FillCells(record, model, CellBox(record, model),
