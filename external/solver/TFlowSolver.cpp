@@ -44,6 +44,8 @@ TFlowSolver<Real>::TFlowSolver(const TBlockModel& model)
     m_pressure.Resize(n[0], n[1], n[2]);
     // The area of each patch's fluid faces: a fan's flow is spread over it.
     m_patchArea.assign(model.patches.size(), 0.0);
+    for (const TPatch& patch : model.patches)
+        m_patchFlow.push_back(patch.value);
     for (int a = 0; a < 3; ++a)
         for (int side = 0; side < 2; ++side)
             for (int k = 0; k < (a == 2 ? 1 : n[2]); ++k)
@@ -124,7 +126,8 @@ void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<Rea
                     const TMaterial& fluid = m_model.MaterialOf(cell);
                     double value = 0.0;
                     if (patch && patch->kind == EPatchKind::FixedFlow && m_patchArea[patchIndex] > 0)
-                        value = (high ? -1.0 : 1.0) * patch->value / m_patchArea[patchIndex];
+                        value = (high ? -1.0 : 1.0) * m_patchFlow[patchIndex] /
+                                m_patchArea[patchIndex];
                     else if (patch && patch->kind == EPatchKind::Opening)
                     {
                         // One dynamic head is lost through an opening, either way.
@@ -375,12 +378,72 @@ template <typename Real> void TFlowSolver<Real>::UpdateFlows()
     }
 }
 
+template <typename Real> double TFlowSolver<Real>::UpdateFans()
+{
+    const std::array<int, 3>& n = m_geometry.n;
+    double change = 0.0;
+    for (const TFanCurve& curve : m_model.fanCurves)
+    {
+        if (curve.patch >= m_model.patches.size() || curve.points.size() < 2)
+            continue;
+        const TPatch& patch = m_model.patches[curve.patch];
+        // The mean pressure inside the patch: what an intake fan works up to from the
+        // surroundings' 0, and an exhaust fan down from.
+        const int axis = FaceAxis(patch.face);
+        const int layer = FaceIsHigh(patch.face) ? n[axis] - 1 : 0;
+        double sum = 0.0, area = 0.0;
+        const int b = (axis + 1) % 3, c2 = (axis + 2) % 3;
+        for (int s1 = std::max(0, patch.cells.lo[b]); s1 < std::min(n[b], patch.cells.hi[b]); ++s1)
+            for (int s2 = std::max(0, patch.cells.lo[c2]); s2 < std::min(n[c2], patch.cells.hi[c2]);
+                 ++s2)
+            {
+                std::array<int, 3> c{};
+                c[axis] = layer;
+                c[b] = s1;
+                c[c2] = s2;
+                if (!Fluid(c[0], c[1], c[2]) ||
+                    m_patches.At(patch.face, c[0], c[1], c[2]) != static_cast<int>(curve.patch))
+                    continue;
+                const double a = m_geometry.Area(axis, c[0], c[1], c[2]);
+                sum += a * m_p[m_model.Index(c[0], c[1], c[2])];
+                area += a;
+            }
+        if (area <= 0.0)
+            continue;
+        const auto& points = curve.points;
+        const bool intake = points.back().first > 0.0;
+        const double rise = (intake ? 1.0 : -1.0) * sum / area;
+        // The curve's rise falls as the flow grows away from 0: find where it equals `rise`,
+        // held to the curve's ends.
+        const auto& shutOff = intake ? points.front() : points.back();
+        const auto& freeFlow = intake ? points.back() : points.front();
+        double target = rise >= shutOff.second ? shutOff.first : freeFlow.first;
+        for (std::size_t i = 1; i < points.size(); ++i)
+        {
+            const auto& [q0, p0] = points[i - 1];
+            const auto& [q1, p1] = points[i];
+            if ((rise - p0) * (rise - p1) <= 0.0 && p0 != p1)
+            {
+                target = q0 + (q1 - q0) * (rise - p0) / (p1 - p0);
+                break;
+            }
+        }
+        double& flow = m_patchFlow[curve.patch];
+        const double step = relaxVelocity * (target - flow);
+        flow += step;
+        const double range = std::abs(points.back().first - points.front().first);
+        change = std::max(change, range > 0.0 ? std::abs(step) / range : 0.0);
+    }
+    return change;
+}
+
 template <typename Real> TResiduals TFlowSolver<Real>::Iterate()
 {
     ++m_iteration;
     TResiduals residuals;
     if (solveFlow)
     {
+        const double fanChange = m_iteration > 1 ? UpdateFans() : 0.0;
         const std::array<std::vector<Real>, 3> u = m_u;
         for (int a = 0; a < 3; ++a)
         {
@@ -396,7 +459,8 @@ template <typename Real> TResiduals TFlowSolver<Real>::Iterate()
             m_momentumSolver[a].Setup(m_momentum[a]);
             m_momentumSolver[a].Solve(m_u[a], 1e-2, 50);
         }
-        residuals.mass = Relative(CorrectPressure(), m_massScale, m_iteration);
+        residuals.mass =
+            std::max(Relative(CorrectPressure(), m_massScale, m_iteration), fanChange);
         UpdateFlows();
     }
     if (solveHeat)

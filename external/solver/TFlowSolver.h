@@ -48,6 +48,10 @@ public:
     void SetFixed(std::array<std::vector<double>, 3> velocities, std::vector<double> pressures,
                   std::vector<double> temperatures);
 
+    /// The flow (m3/s into the block) each patch drives now: a fixed flow's value, or a fan
+    /// curve's operating point as far as the iterations have found it.
+    double PatchFlow(int patch) const { return m_patchFlow[patch]; }
+
     const std::vector<Real>& Temperature() const { return m_t; }
     const std::vector<Real>& Pressure() const { return m_p; }
     /// The velocity component along `axis` on the faces normal to it (FaceIndex order).
@@ -60,11 +64,15 @@ private:
     void AssembleMomentum(int axis, const std::array<std::vector<Real>, 3>& u);
     double CorrectPressure();
     void UpdateFlows();
+    /// Moves each fan with a curve towards the flow at which its rise meets the pressure it
+    /// works against; returns the largest change relative to the curve's flow range.
+    double UpdateFans();
 
     const TBlockModel& m_model;
     TBlockGeometry m_geometry;
     TFacePatches m_patches;
     std::vector<double> m_patchArea;
+    std::vector<double> m_patchFlow;
     std::vector<char> m_fluid;
     std::vector<Real> m_t, m_p, m_pc;
     std::array<std::vector<Real>, 3> m_u;
