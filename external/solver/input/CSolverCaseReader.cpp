@@ -586,6 +586,7 @@ private:
         plate.cells = plane.cells;
         plate.thickness = Real(record, "h_PLATE");
         plate.conductivity = Real(record, "lam_PLATE");
+        Note("Plates are read but not solved yet: they are left out");
         if (!(plate.thickness >= 0.0))
             Fail(record, "the plate's thickness is below 0");
         CheckConductivity(record, plate.conductivity, "lam_PLATE");
@@ -715,6 +716,37 @@ private:
         }
     }
 
+    /// The cells a record covers, for its component: false when its ranges do not fit the
+    /// block (the kinds this solver leaves out are not checked on reading).
+    bool Cover(const TElementRecord& record, const TBlockModel& block, TCellBox& box) const
+    {
+        int normal = -1;
+        if (record.planar)
+        {
+            normal = static_cast<int>(record.ranges[0][0]) - 1;
+            if (normal < 0 || normal > 2 || record.ranges[0][1] < 0 ||
+                record.ranges[0][1] > block.Cells(normal))
+                return false;
+            const int line = static_cast<int>(record.ranges[0][1]);
+            box.lo[normal] = std::max(0, line - 1);
+            box.hi[normal] = std::min(block.Cells(normal), line + 1);
+        }
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            if (axis == normal)
+                continue;
+            const auto [first, last] = record.planar ? record.ranges[(axis - normal + 3) % 3]
+                                                     : record.ranges[axis];
+            // Heat sources give grid lines (0 up), the others cells (1 up).
+            const long long lo = record.kind == "HSRC" ? first : first - 1;
+            if (lo < 0 || last < lo || last > block.Cells(axis))
+                return false;
+            box.lo[axis] = static_cast<int>(lo);
+            box.hi[axis] = static_cast<int>(last);
+        }
+        return true;
+    }
+
     /// Cells of all records of one link id in one block.
     void Components(const TElementsFile& elements, const TModelFile& model)
     {
@@ -724,18 +756,9 @@ private:
             {
                 if (record.kind == "GRDBLK" || record.kind == "RADSRF" || record.id == 65535)
                     continue;
-                const TBlockModel& block = m_case.blocks[b];
                 TCellBox box;
-                if (record.planar)
-                    box = Plane(record, block).cells;
-                else if (record.kind == "HSRC")
-                    for (int axis = 0; axis < 3; ++axis)
-                    {
-                        box.lo[axis] = static_cast<int>(record.ranges[axis][0]);
-                        box.hi[axis] = static_cast<int>(record.ranges[axis][1]);
-                    }
-                else
-                    box = CellBox(record, block);
+                if (!Cover(record, m_case.blocks[b], box))
+                    continue;
                 auto [it, added] = byId.try_emplace(record.id);
                 TSolverComponent& component = it->second;
                 if (added)
