@@ -12,6 +12,20 @@ namespace
 /// Keys whose count is followed by that many lines carried as they stand.
 const char* const kTextListKeys[] = {"nGauges_FAN", "MSRC.NumberInlet", "Number of Resistors"};
 
+/// The kind keywords of element records ("" for the kinds without one).
+bool IsKeyword(std::string_view kind)
+{
+    static const char* const kKeywords[] = {
+        "",       "SOLID", "POROUS", "HSRC",   "PLATE",  "PERF",  "FAN",     "WALL",
+        "VENT",   "OPEN",  "SYMM",   "HOLE",   "SBDOUT", "MSRC",  "PROBE",   "CYCLIC",
+        "TEC",    "RES",   "THV",    "REGION", "DELPHI", "HPP",   "CPL",     "PCM",
+        "TRICELL", "SURFACE"};
+    for (const char* keyword : kKeywords)
+        if (kind == keyword)
+            return true;
+    return false;
+}
+
 bool EndsWith(std::string_view text, std::string_view tail)
 {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
@@ -114,7 +128,9 @@ private:
         TElementRecord record;
         std::string kind(m_in.NextLine());
         record.line = m_in.LineNumber();
-        if (kind.size() > 1 && kind[0] == 'V')
+        // A virtual element's keyword carries a "V" before it: "VENT" is a vent, "VVENT" a
+        // virtual one, a lone "V" a virtual element of a kind without a keyword.
+        if (!kind.empty() && kind[0] == 'V' && IsKeyword(kind.substr(1)))
         {
             record.isVirtual = true;
             kind.erase(0, 1);

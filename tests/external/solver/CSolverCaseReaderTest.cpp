@@ -136,7 +136,14 @@ std::string ElementsFile()
                    Integer(1, "type_PLATE") + Flag(false, "disk_PLATE") + Real(0.002, "h_PLATE") +
                        Real(50, "lam_PLATE") + Real(50, "lam_PLATE_Y") + Real(50, "lam_PLATE_Z"));
     text += Record(12, "VFAN", "Fan C", 12, PlateCells(2, 1, 1, 1, 1, 1), "");
-    text += Heading(13) + "GRDBLK\n2\n" + Integer(1, "").substr(0, 8) + "\n" +
+    // A vent's keyword begins with the virtual mark's letter; a lone mark is a virtual
+    // element of a kind without a keyword.
+    text += Record(13, "VENT", "Vent", 15, PlateCells(0, 4, 3, 3, 2, 2),
+                   Real(0.001, "h_VENT") + Real(1.0, "lam_VENT") + Real(0.5, "kappa_VENT") +
+                       Integer(0, "type") + Table("EVT.AmbTemperature", "Time", {{0, 24}}));
+    text += Record(14, "VVENT", "Vent", 15, PlateCells(0, 4, 3, 3, 1, 1), "");
+    text += Record(15, "V", "Empty", 16, Cells(1, 1, 1, 1, 1, 1), "");
+    text += Heading(16) + "GRDBLK\n2\n" + Integer(1, "").substr(0, 8) + "\n" +
             Cells(2, 3, 1, 3, 1, 2);
     text += "ENDGB\n";
     text += BlockHead(2, {{"Number of REGIONs", 1}, {"Number of POROUSs", 1}});
@@ -282,7 +289,7 @@ TEST(CSolverCaseReaderTest, PatchesFansNestingComponentsAndMonitors)
 {
     const TSolverCase c = Build(ElementsFile());
     const std::vector<TPatch>& patches = c.blocks[0].patches;
-    ASSERT_EQ(patches.size(), 6u);
+    ASSERT_EQ(patches.size(), 7u);
     const struct
     {
         EFace face;
@@ -298,6 +305,8 @@ TEST(CSolverCaseReaderTest, PatchesFansNestingComponentsAndMonitors)
         {EFace::ZHigh, EPatchKind::FixedFlow, 0.01, 20.0},
         // A curve: starting at its free delivery.
         {EFace::YLow, EPatchKind::FixedFlow, 0.02, 20.0},
+        // The vent, open at its own ambient; its virtual part adds nothing.
+        {EFace::XHigh, EPatchKind::Opening, 0.0, 24.0},
     };
     for (std::size_t i = 0; i < patches.size(); ++i)
     {
@@ -338,7 +347,8 @@ TEST(CSolverCaseReaderTest, PatchesFansNestingComponentsAndMonitors)
     EXPECT_EQ(c.modelFileBytes, ModelBytes());
     // What is read and not solved is said once.
     EXPECT_EQ(c.notes, (std::vector<std::string>{
-                           "Plates are read but not solved yet: they are left out"}));
+                           "Plates are read but not solved yet: they are left out",
+                           "Vents open freely: their resistance is not solved yet"}));
     // The virtual fan carries no properties and is left out.
     EXPECT_EQ(SolverCaseSummary(c), "2 grid blocks, 60 cells, 3 components, 2 monitors, 11 W");
 }
