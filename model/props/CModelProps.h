@@ -87,8 +87,12 @@ public:
     virtual bool GetConductivityProp(TObjRef<IScalarPropConst>& prop, bool smallest) const;
     virtual bool IsConductivityZero() const;
     virtual bool IsConducting() const;
-    /// Switches the set's radiation off.
+    /// Switches the set's radiation off. Kinds whose radiation depends on their conduction
+    /// decide themselves whether it goes (a solid block only while it conducts).
     virtual void DisableEmissivity();
+    /// What the document's pass over components too small to radiate calls: the kind's
+    /// DisableEmissivity.
+    void SwitchRadiationOff() { DisableEmissivity(); }
     virtual bool GetDensityProp(TObjRef<IScalarProp>& prop);
     virtual bool GetDensityProp(TObjRef<IScalarPropConst>& prop) const;
     virtual bool GetHeatCapacityProp(TObjRef<IScalarProp>& prop);

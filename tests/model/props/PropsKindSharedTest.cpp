@@ -1,7 +1,8 @@
 // What every property-set kind shares, tested once over the kind table: a set is made by its
 // class name and answers its own type code; its stored form reads back equal and is refused
 // when it claims a newer schema, another class, or is cut short anywhere; copies are equal to
-// the original and no kind's default set equals another kind's.
+// the original and no kind's default set equals another kind's; switching radiation off ends
+// it on a conducting set.
 #include "model/props/CModelProps.h"
 #include "model/props/PropsKindTable.h"
 
@@ -168,6 +169,28 @@ TEST_P(PropsKindSharedTest, CopiesAreEqualAndKindsDiffer)
         const ObjRefHolder<CModelProps> otherKind = MakeKind(other);
         ASSERT_NE(otherKind.Get(), nullptr);
         EXPECT_FALSE(m_props->IsEqual(*otherKind));
+    }
+}
+
+// The document switches radiation off on small components that radiate and conduct, and
+// counts a change each time: a kind that kept its emissivity would be changed again on every
+// pass. A set that does not conduct is never asked, and a copy tells the change apart.
+TEST_P(PropsKindSharedTest, SwitchingRadiationOffEndsItWhereTheSetConducts)
+{
+    const bool radiates = HasEmissivityProp(*m_props);
+    const bool conducts = m_props->IsConducting();
+    const ObjRefHolder<CModelProps> before(m_props->Clone());
+    m_props->SwitchRadiationOff();
+    if (radiates && conducts)
+    {
+        EXPECT_FALSE(HasEmissivityProp(*m_props));
+        EXPECT_FALSE(m_props->IsEqual(*before));
+        EXPECT_TRUE(m_props->IsConducting()) << "only the radiation goes";
+    }
+    else
+    {
+        EXPECT_EQ(HasEmissivityProp(*m_props), radiates);
+        EXPECT_EQ(m_props->IsConducting(), conducts);
     }
 }
 
