@@ -95,7 +95,7 @@ public:
     const std::vector<std::unique_ptr<CPreprocGrid>>& GetZones() const { return m_zones; }
     const TBox3D& GetModelBox() const { return m_modelBox; }
     /// The largest extent of the model box; 1 without a model.
-    double GetModelScale() const { return m_largestExtent; }
+    double GetModelScale() const override { return m_largestExtent; }
     /// 0.8 times the project's minimum object size; 0 without a model.
     double GetTolerance() const { return m_tolerance; }
     /// The index in GetObjects of the room's floor and ceiling; -1 when none.

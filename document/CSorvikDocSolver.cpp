@@ -3,6 +3,7 @@
 // check, and the disk and memory estimates; then the run starts or the input set is written.
 #include "document/CSorvikDoc.h"
 
+#include "document/CEmissivityUpdater.h"
 #include "document/CGlobalSettings.h"
 #include "document/CProjectSettings.h"
 #include "document/CSolverSettings.h"
@@ -18,6 +19,8 @@
 #include "model/looks/ITexture.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CGroupObj.h"
+#include "model/tree/CPackageObj.h"
+#include "model/tree/NodeTree.h"
 
 #include "foundation/FileUtils.h"
 #include "foundation/PathUtils.h"
@@ -305,9 +308,28 @@ BOOL CSorvikDoc::GetRunCheckMessage(CString& text) const
 
 bool CSorvikDoc::UpdateEmissivities()
 {
-    // The property sets and layouts cannot switch their radiation off yet: nothing changes,
-    // and no undo step is left.
-    return false;
+    CPackageObj* const model = GetPackageRoot();
+    if (!model || !m_pGlobalSettings)
+        return false;
+    // The preprocessed data knows the extent of the components themselves; without it the
+    // enclosure's size stands in.
+    const IPreprocModelData* data = GetPreprocModelData();
+    const double modelSize = data ? data->GetModelScale() : GetModelScale();
+    CEmissivityUpdater updater(m_pGlobalSettings->fMinRadsrfRelSize * modelSize);
+    NodeTraversalSetup setup;
+    setup.processor = &updater;
+    setup.visitGroups = true;
+    BeginUndoableEdit();
+    TraverseNodeTree(setup, model);
+    if (!updater.HasChanged())
+    {
+        EndUndoableEdit(0);
+        return false;
+    }
+    SetModifiedFlag(TRUE);
+    EndUndoableEdit(1);
+    NotifyUpdate(nullptr, kHintAppearance, nullptr);
+    return true;
 }
 
 bool CSorvikDoc::SaveModifiedTextureLibraries()

@@ -87,6 +87,8 @@ public:
         commonAxis = -1;
         return 0;
     }
+    /// The model size: the largest extent of the box of all components, 1 without any.
+    virtual double GetModelScale() const { return 1.0; }
 
 protected:
     IPreprocModelData() = default;
