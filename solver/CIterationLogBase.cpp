@@ -1,5 +1,10 @@
-// The iteration logs' stored forms with their older schemas.
+// The iteration logs: their records, the progress estimate of a steady run, and their stored
+// forms with the older schemas.
 #include "solver/CIterationLogBase.h"
+
+#include "document/CGlobalSettings.h"
+#include "document/CSolverSettings.h"
+#include "document/CSorvikDoc.h"
 
 #include "foundation/ArchiveSchema.h"
 
@@ -7,6 +12,9 @@
 
 #include "platform/CArchive.h"
 #include "platform/CArchiveException.h"
+
+#include <algorithm>
+#include <cmath>
 
 IMPLEMENT_SERIAL(CIterationLogBase, CObject, 0)
 IMPLEMENT_SERIAL(CIterationLogSteady, CIterationLogBase, 3 | VERSIONABLE_SCHEMA)
@@ -19,7 +27,189 @@ constexpr std::uint64_t kMinSteadyRecord = 4 + 8 + 4 + 5 * 8;
 /// The smallest stored transient record of schema 1: iteration, seconds, time.
 constexpr std::uint64_t kMinTransientRecord = 4 + 8 + 8;
 
+/// Records with probe values keep their own copy of them.
+std::vector<float> CopyValues(const float* values, int valueCount)
+{
+    return values && valueCount > 0 ? std::vector<float>(values, values + valueCount)
+                                     : std::vector<float>();
+}
+
+template <class TRecords> bool EndsWith(const TRecords& records, int iteration)
+{
+    return !records.empty() && records.back().iteration == iteration;
+}
+
+template <class TRecords> const std::vector<float>* ValuesAt(const TRecords& records, int index)
+{
+    return index >= 0 && static_cast<std::size_t>(index) < records.size()
+               ? &records[static_cast<std::size_t>(index)].values
+               : nullptr;
+}
+
 } // namespace
+
+void CIterationLogBase::InitFromDocument(const CSorvikDoc& document)
+{
+    if (const CGlobalSettings* settings = document.GetGlobalSettingsObject())
+    {
+        heatTransfer = settings->bEnableHeatTransfer != 0;
+        flow = settings->bEnableFlow != 0;
+    }
+}
+
+bool CIterationLogBase::AppendRecord(int iteration, double /*seconds*/,
+                                     const float* /*residuals*/, const float* /*values*/,
+                                     int /*valueCount*/)
+{
+    int last = 0;
+    return !GetLastIteration(last) || last != iteration;
+}
+
+// ---- Steady -----------------------------------------------------------------------------------
+
+const std::vector<float>* CIterationLogSteady::GetRecordValues(int index) const
+{
+    return ValuesAt(records, index);
+}
+
+bool CIterationLogSteady::GetLastIteration(int& iteration) const
+{
+    if (records.empty())
+        return false;
+    iteration = records.back().iteration;
+    return true;
+}
+
+void CIterationLogSteady::InitFromDocument(const CSorvikDoc& document)
+{
+    CIterationLogBase::InitFromDocument(document);
+    if (const CSolverSettings* settings = document.GetSolverSettings())
+    {
+        maxIterations = settings->nMaxIterations;
+        criterion = settings->fConvergPrec;
+    }
+    records.clear();
+}
+
+double CIterationLogSteady::MaxResidual(const TRecord& record)
+{
+    return std::max({record.temperature, record.pressure, record.xVelocity, record.yVelocity,
+                     record.zVelocity});
+}
+
+bool CIterationLogSteady::AppendRecord(int iteration, double seconds, const float residuals[5],
+                                       const float* values, int valueCount)
+{
+    if (EndsWith(records, iteration))
+        return false;
+    TRecord record;
+    record.seconds = seconds;
+    record.iteration = iteration;
+    record.values = CopyValues(values, valueCount);
+    record.pressure = residuals[1];
+    record.xVelocity = residuals[2];
+    record.yVelocity = residuals[3];
+    record.zVelocity = residuals[4];
+    record.temperature = residuals[0];
+    records.push_back(std::move(record));
+
+    const double c = criterion;
+    const double r = MaxResidual(records.back());
+    const auto raise = [this](double p)
+    {
+        if (p >= progress)
+            progress = p;
+    };
+    if (iteration >= maxIterations || r - c <= 0.0)
+    {
+        progress = 1.0;
+        return true;
+    }
+    if (r - c < 10.0 * c)
+    {
+        // The last decade above the criterion: from where it was entered, the logarithm of
+        // the residual is taken to fall linearly.
+        int i0 = 0;
+        for (const TRecord& earlier : records)
+        {
+            const double m = std::max(MaxResidual(earlier), 0.0);
+            if (m <= 10.0 * c && m != 0.0)
+            {
+                i0 = earlier.iteration;
+                break;
+            }
+        }
+        if (i0 != 0 && i0 + 5 < iteration)
+        {
+            const double e = 1.0 - (std::log10(r) - std::log10(c));
+            // A residual back above the decade points the line backwards: its end would lie
+            // before this iteration, or before the start. The estimate then stays.
+            if (std::fabs(e) <= 1e-5 || e < 0.0)
+                return true;
+            const double expected = (iteration - i0) / e + i0;
+            const int n = static_cast<int>(std::min(expected, static_cast<double>(maxIterations)));
+            if (n <= 0)
+                return true;
+            raise(static_cast<double>(iteration) / n);
+            return true;
+        }
+    }
+    if (maxIterations > 0)
+        raise(static_cast<double>(iteration) / maxIterations);
+    return true;
+}
+
+void CIterationLogSteady::FreeValues()
+{
+    for (TRecord& record : records)
+        std::vector<float>().swap(record.values);
+}
+
+// ---- Transient --------------------------------------------------------------------------------
+
+const std::vector<float>* CIterationLogTransient::GetRecordValues(int index) const
+{
+    return ValuesAt(records, index);
+}
+
+bool CIterationLogTransient::GetLastIteration(int& iteration) const
+{
+    if (records.empty())
+        return false;
+    iteration = records.back().iteration;
+    return true;
+}
+
+void CIterationLogTransient::InitFromDocument(const CSorvikDoc& document)
+{
+    CIterationLogBase::InitFromDocument(document);
+    if (const CSolverSettings* settings = document.GetSolverSettings())
+        endTime = settings->fTimeInterval;
+    records.clear();
+}
+
+bool CIterationLogTransient::AppendRecord(int iteration, double seconds,
+                                          const float residuals[5], const float* values,
+                                          int valueCount)
+{
+    if (EndsWith(records, iteration))
+        return false;
+    TRecord record;
+    record.seconds = seconds;
+    record.iteration = iteration;
+    record.values = CopyValues(values, valueCount);
+    record.time = residuals[0];
+    records.push_back(std::move(record));
+    return true;
+}
+
+void CIterationLogTransient::FreeValues()
+{
+    for (TRecord& record : records)
+        std::vector<float>().swap(record.values);
+}
+
+// ---- Stored forms -----------------------------------------------------------------------------
 
 void CIterationLogBase::Serialize(CArchive& ar)
 {

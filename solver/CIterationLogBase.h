@@ -9,6 +9,7 @@
 #include <vector>
 
 class CArchive;
+class CSorvikDoc;
 
 class CIterationLogBase : public CObject
 {
@@ -17,6 +18,25 @@ class CIterationLogBase : public CObject
 public:
     CIterationLogBase() = default;
     virtual int GetCount() const { return 0; }
+    /// The probe values of the record at index; null when out of range.
+    virtual const std::vector<float>* GetRecordValues(int index) const
+    {
+        (void)index;
+        return nullptr;
+    }
+    /// The iteration of the newest record; false when there is none.
+    virtual bool GetLastIteration(int& iteration) const
+    {
+        (void)iteration;
+        return false;
+    }
+    /// A run begins: the flags (and the kind's settings) from the document, no records.
+    virtual void InitFromDocument(const CSorvikDoc& document);
+    /// Stores one record; false when the newest record already has this iteration.
+    virtual bool AppendRecord(int iteration, double seconds, const float residuals[5],
+                              const float* values, int valueCount);
+    /// Forgets the probe values of every record.
+    virtual void FreeValues() {}
     /// The two flags, one byte each.
     void Serialize(CArchive& ar) override;
 
@@ -49,7 +69,16 @@ public:
     };
 
     int GetCount() const override { return static_cast<int>(records.size()); }
+    const std::vector<float>* GetRecordValues(int index) const override;
+    bool GetLastIteration(int& iteration) const override;
+    void InitFromDocument(const CSorvikDoc& document) override;
+    /// Also moves the progress estimate, which never goes back within a log.
+    bool AppendRecord(int iteration, double seconds, const float residuals[5],
+                      const float* values, int valueCount) override;
+    void FreeValues() override;
     void Serialize(CArchive& ar) override;
+    /// The largest of the record's five residuals.
+    static double MaxResidual(const TRecord& record);
 
     int maxIterations = 500;
     double criterion = 0.001;
@@ -71,6 +100,13 @@ public:
     };
 
     int GetCount() const override { return static_cast<int>(records.size()); }
+    const std::vector<float>* GetRecordValues(int index) const override;
+    bool GetLastIteration(int& iteration) const override;
+    void InitFromDocument(const CSorvikDoc& document) override;
+    /// The first residual is the model time of the step.
+    bool AppendRecord(int iteration, double seconds, const float residuals[5],
+                      const float* values, int valueCount) override;
+    void FreeValues() override;
     void Serialize(CArchive& ar) override;
 
     double endTime = 1.0;

@@ -1,9 +1,14 @@
-// The monitor data's pseudo probes, its reset and its stored form with the older schemas.
+// The monitor data's runs and records, its lookups, its pseudo probes, its reset and its
+// stored form with the older schemas.
 #include "solver/CMonitorData.h"
 
 #include "solver/CIterationLogBase.h"
 
+#include "document/CSolverSettings.h"
+#include "document/CSorvikDoc.h"
+
 #include "model/IModelDocument.h"
+#include "model/props/CModelProps.h"
 #include "model/props/CProps_MPO.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CGroupObj.h"
@@ -12,10 +17,18 @@
 #include "foundation/ArchiveSchema.h"
 
 #include "foundation/ArchiveValues.h"
+#include "foundation/CPieceLinearFunc.h"
 
 #include "platform/CArchive.h"
 #include "platform/CArchiveException.h"
 #include "platform/window/CDocument.h"
+#include "platform/window/CWnd.h"
+#include "platform/window/WinTypes.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <chrono>
+#include <limits>
 
 // Versionable: older schemas are read as they stood.
 IMPLEMENT_SERIAL(CMonitorData, CObject, 5 | VERSIONABLE_SCHEMA)
@@ -35,6 +48,14 @@ ObjRefHolder<CCompObj> MakePseudoProbe(const char* name)
     return probe;
 }
 
+/// Milliseconds of a steady clock, wrapping as the system's tick count does.
+std::uint32_t TickCount()
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
 } // namespace
 
 CMonitorData::CMonitorData()
@@ -43,7 +64,433 @@ CMonitorData::CMonitorData()
     StylePseudoProbes();
 }
 
-CMonitorData::~CMonitorData() = default;
+bool CMonitorFeed::AddRecord(int iteration, const float residuals[5], const float* values,
+                             int valueCount)
+{
+    const std::lock_guard lock(m_mutex);
+    return m_pData && m_pData->AddRecord(iteration, residuals, values, valueCount);
+}
+
+void CMonitorFeed::Detach()
+{
+    const std::lock_guard lock(m_mutex);
+    m_pData = nullptr;
+}
+
+CMonitorData::~CMonitorData()
+{
+    // A record being stored now is finished first; later ones are dropped.
+    m_pFeed->Detach();
+    if (m_pDocument)
+        (void)m_pDocument->RemoveListener(this);
+}
+
+// ---- Runs ---------------------------------------------------------------------------------------
+
+void CMonitorData::AttachWindow(CWnd* window)
+{
+    CSingleLock lock(&m_mutex, true);
+    m_pWindow = window;
+}
+
+void CMonitorData::PostRedraw() const
+{
+    CWnd* window = nullptr;
+    {
+        CSingleLock lock(&m_mutex, true);
+        window = m_pWindow;
+    }
+    if (window)
+        window->PostMessage(WM_COMMAND, kRedrawCommand, 0);
+}
+
+bool CMonitorData::IsPseudoProbe(const CNodeObj* node) const
+{
+    return node && (node == m_minProbe.Get() || node == m_maxProbe.Get());
+}
+
+std::size_t CMonitorData::FirstEntryOfLog(std::size_t log) const
+{
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < log && i < m_probeCounts.size(); ++i)
+        first += static_cast<std::size_t>(m_probeCounts[i]);
+    return first;
+}
+
+void CMonitorData::RemoveLog(std::size_t index)
+{
+    const std::size_t first = FirstEntryOfLog(index);
+    const std::size_t count = static_cast<std::size_t>(m_probeCounts[index]);
+    const auto erase = [first, count](auto& list)
+    {
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(first),
+                   list.begin() + static_cast<std::ptrdiff_t>(first + count));
+    };
+    erase(m_probes);
+    erase(m_probeNames);
+    erase(m_probeShown);
+    m_probeCounts.erase(m_probeCounts.begin() + static_cast<std::ptrdiff_t>(index));
+    m_logs[index]->FreeValues();
+    m_logs.erase(m_logs.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void CMonitorData::RemoveEmptyLogs()
+{
+    for (std::size_t i = m_logs.size(); i-- > 0;)
+        if (m_logs[i]->GetCount() == 0)
+            RemoveLog(i);
+}
+
+void CMonitorData::RebuildProbeNames()
+{
+    const CNodeObj* root = m_pDocument ? m_pDocument->GetModelRoot() : nullptr;
+    m_probeNames.assign(m_probes.size(), CString());
+    for (std::size_t i = 0; i < m_probes.size(); ++i)
+        if (m_probes[i])
+            m_probeNames[i] = GetNodePath(m_probes[i], root, true);
+}
+
+void CMonitorData::BeginRun(CSorvikDoc& document)
+{
+    {
+        CSingleLock lock(&m_mutex, true);
+        if (m_pDocument != &document)
+        {
+            if (m_pDocument)
+                (void)m_pDocument->RemoveListener(this);
+            m_pDocument = &document;
+            (void)m_pDocument->AddListener(this);
+        }
+        RemoveEmptyLogs();
+
+        std::vector<CNodeObj*> probes;
+        (void)document.CollectMonitoredObjects(probes, false);
+        probes.push_back(m_minProbe.Get());
+        probes.push_back(m_maxProbe.Get());
+
+        const CSolverSettings* settings = document.GetSolverSettings();
+        const int mode = settings ? settings->nTemporalMode : 0;
+        const bool restart = settings && settings->bRestartRun != 0;
+        const int lastKind = GetLastLogKind();
+        std::unique_ptr<CIterationLogBase> log;
+        if (mode == 0)
+        {
+            if (!restart || lastKind == 2)
+                ClearLogs();
+            log = std::make_unique<CIterationLogSteady>();
+        }
+        else if (mode == 1)
+        {
+            if (!restart || lastKind == 1)
+                ClearLogs();
+            log = std::make_unique<CIterationLogTransient>();
+        }
+        // Each log has its entries: no log, no entries.
+        if (log)
+        {
+            m_logs.push_back(std::move(log));
+            m_probeCounts.push_back(static_cast<int>(probes.size()));
+            m_probes.insert(m_probes.end(), probes.begin(), probes.end());
+            m_probeShown.insert(m_probeShown.end(), probes.size(), 1);
+            RebuildProbeNames();
+        }
+        MarkProbes(true);
+        m_bInitialising = true;
+        m_fInitFraction = 0.0;
+        if (!m_logs.empty())
+            m_logs.back()->InitFromDocument(document);
+        m_lastTick = TickCount();
+    }
+    PostRedraw();
+}
+
+bool CMonitorData::AddRecord(int iteration, const float residuals[5], const float* values,
+                             int valueCount)
+{
+    const std::uint32_t tick = TickCount();
+    {
+        CSingleLock lock(&m_mutex, true);
+        m_bInitialising = iteration < 0;
+        if (iteration < 0)
+            m_fInitFraction = residuals[0];
+        else if (!m_logs.empty())
+        {
+            const double seconds = static_cast<std::uint32_t>(tick - m_lastTick) * 0.001;
+            if (m_logs.back()->AppendRecord(iteration, seconds, residuals, values, valueCount))
+            {
+                m_lastTick = tick;
+                TrimEarlierLogs(iteration);
+            }
+        }
+    }
+    PostRedraw();
+    return true;
+}
+
+void CMonitorData::TrimEarlierLogs(int iteration)
+{
+    // A restart continues the numbers of the run it restarts: what the earlier runs reached
+    // from here on is replaced by the new records.
+    for (std::size_t i = m_logs.size() - 1; i-- > 0;)
+    {
+        if (auto* steady = dynamic_cast<CIterationLogSteady*>(m_logs[i].get()))
+        {
+            const bool reached = std::any_of(steady->records.begin(), steady->records.end(),
+                                             [iteration](const auto& record)
+                                             { return record.iteration >= iteration; });
+            if (reached)
+                RemoveLog(i);
+        }
+        else if (auto* transient = dynamic_cast<CIterationLogTransient*>(m_logs[i].get()))
+        {
+            std::erase_if(transient->records, [iteration](const auto& record)
+                          { return record.iteration >= iteration; });
+            if (transient->records.empty())
+                RemoveLog(i);
+        }
+    }
+}
+
+void CMonitorData::MarkProbes(bool on)
+{
+    for (CNodeObj* probe : m_probes)
+        if (probe)
+            probe->ModifyFlags(on ? kRunMarkFlags : 0, on ? 0 : kRunMarkFlags);
+    if (m_pDocument)
+        m_pDocument->NotifyUpdate(nullptr, kHintRunMarks, nullptr);
+}
+
+void CMonitorData::EndRun()
+{
+    m_bInitialising = false;
+    PostRedraw();
+    MarkProbes(false);
+}
+
+void CMonitorData::SetProbeMarks(bool on)
+{
+    MarkProbes(on);
+}
+
+void CMonitorData::OnUpdate(const void* /*sender*/, std::uint64_t hints, CObject* /*object*/)
+{
+    // Data the document has let go (a new project during a run) follows no model.
+    if (!(hints & kHintObjectsChanged) || !m_pDocument ||
+        m_pDocument->GetMonitorData() != this)
+        return;
+    CNodeObj* root = m_pDocument->GetModelRoot();
+    std::vector<CNodeObj*> lost;
+    {
+        CSingleLock lock(&m_mutex, true);
+        for (std::size_t i = 0; i < m_probes.size(); ++i)
+        {
+            CNodeObj*& entry = m_probes[i];
+            if (IsPseudoProbe(entry))
+                continue;
+            const CString& name = m_probeNames[i];
+            if (name == "Min" || name == "/Min")
+            {
+                entry = m_minProbe.Get();
+                continue;
+            }
+            if (name == "Max" || name == "/Max")
+            {
+                entry = m_maxProbe.Get();
+                continue;
+            }
+            CNodeObj* found = root && !name.IsEmpty() ? FindNodeByPath(root, name.GetString())
+                                                      : nullptr;
+            const CCompObj* component = found && !found->AsParametricObj()
+                                            ? found->AsCompObj()
+                                            : nullptr;
+            const CModelProps* props = component ? component->GetProps() : nullptr;
+            const int kind = props ? props->GetTypeCode() : -1;
+            if (kind == 0 || kind == 17 || kind == 21)
+                entry = found;
+            else if (entry)
+                lost.push_back(entry);
+        }
+        for (CNodeObj*& entry : m_probes)
+            if (entry && std::find(lost.begin(), lost.end(), entry) != lost.end())
+                entry = nullptr;
+    }
+    if (!lost.empty())
+        PostRedraw();
+}
+
+// ---- Lookups ------------------------------------------------------------------------------------
+
+int CMonitorData::GetLastLogKind() const
+{
+    if (m_logs.empty())
+        return 0;
+    return dynamic_cast<const CIterationLogTransient*>(m_logs.back().get()) ? 2 : 1;
+}
+
+bool CMonitorData::FindProbe(int logIndex, const CNodeObj* node, int& globalIndex,
+                             int& localIndex) const
+{
+    if (!node || logIndex < 0 || static_cast<std::size_t>(logIndex) >= m_probeCounts.size())
+        return false;
+    const std::size_t first = FirstEntryOfLog(static_cast<std::size_t>(logIndex));
+    const int count = m_probeCounts[static_cast<std::size_t>(logIndex)];
+    for (int j = 0; j < count && first + static_cast<std::size_t>(j) < m_probes.size(); ++j)
+    {
+        if (m_probes[first + static_cast<std::size_t>(j)] == node)
+        {
+            globalIndex = static_cast<int>(first) + j;
+            localIndex = j;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CMonitorData::GetProbeValue(const CNodeObj* node, int k, double& value, int recordIndex,
+                                 int logIndex) const
+{
+    if (!node || m_logs.empty() || k < 0)
+        return false;
+    if (logIndex == -1)
+        logIndex = static_cast<int>(m_logs.size()) - 1;
+    if (logIndex < 0 || static_cast<std::size_t>(logIndex) >= m_logs.size())
+        return false;
+    int global = 0;
+    int local = 0;
+    if (!FindProbe(logIndex, node, global, local))
+        return false;
+    const CIterationLogBase& log = *m_logs[static_cast<std::size_t>(logIndex)];
+    if (log.GetCount() == 0)
+        return false;
+    if (recordIndex == -1)
+        recordIndex = log.GetCount() - 1;
+    const std::vector<float>* values = log.GetRecordValues(recordIndex);
+    const std::size_t at = 3 * static_cast<std::size_t>(local) + static_cast<std::size_t>(k);
+    if (!values || at >= values->size())
+        return false;
+    value = (*values)[at];
+    return true;
+}
+
+bool CMonitorData::IsProbeShown(const CNodeObj* node) const
+{
+    if (!node)
+        return false;
+    const auto it = std::find(m_probes.begin(), m_probes.end(), node);
+    return it != m_probes.end() && m_probeShown[static_cast<std::size_t>(it - m_probes.begin())];
+}
+
+void CMonitorData::ToggleProbeShown(const CNodeObj* node)
+{
+    if (!node)
+        return;
+    CSingleLock lock(&m_mutex, true);
+    const auto it = std::find(m_probes.begin(), m_probes.end(), node);
+    if (it != m_probes.end())
+    {
+        std::uint8_t& shown = m_probeShown[static_cast<std::size_t>(it - m_probes.begin())];
+        shown = shown ? 0 : 1;
+    }
+}
+
+double CMonitorData::GetLastMaxResidual() const
+{
+    CSingleLock lock(&m_mutex, true);
+    const auto* steady =
+        m_logs.empty() ? nullptr : dynamic_cast<const CIterationLogSteady*>(m_logs.back().get());
+    if (!steady || steady->records.empty())
+        return 0.0;
+    return CIterationLogSteady::MaxResidual(steady->records.back());
+}
+
+// ---- Scales -------------------------------------------------------------------------------------
+
+double CMonitorData::GetLargestResidual(const CIterationLogSteady& log)
+{
+    double largest = 0.0;
+    for (const auto& record : log.records)
+        largest = std::max(largest, std::max(CIterationLogSteady::MaxResidual(record), 0.0));
+    return largest > 0.0 ? largest : 1.0;
+}
+
+double CMonitorData::SmallestPositiveResidual(const CIterationLogSteady::TRecord& record)
+{
+    double smallest = 0.0;
+    for (const double r : {record.temperature, record.pressure, record.xVelocity,
+                           record.yVelocity, record.zVelocity})
+        if (r > 0.0 && (smallest == 0.0 || r < smallest))
+            smallest = r;
+    return smallest;
+}
+
+double CMonitorData::GetSmallestResidual(const CIterationLogSteady& log)
+{
+    double smallest = 0.0;
+    for (const auto& record : log.records)
+    {
+        const double r = SmallestPositiveResidual(record);
+        if (r != 0.0 && (smallest == 0.0 || r < smallest))
+            smallest = r;
+    }
+    return smallest != 0.0 ? smallest : 0.1;
+}
+
+namespace
+{
+template <class TPick>
+double PickProbeValue(const CIterationLogBase& log, int k, double start, TPick pick)
+{
+    double result = start;
+    for (int i = 0; i < log.GetCount(); ++i)
+    {
+        const std::vector<float>* values = log.GetRecordValues(i);
+        if (!values || k < 0)
+            continue;
+        for (std::size_t at = static_cast<std::size_t>(k); at < values->size(); at += 3)
+            result = pick(result, static_cast<double>((*values)[at]));
+    }
+    return result;
+}
+} // namespace
+
+double CMonitorData::GetProbeValueMax(const CIterationLogBase& log, int k)
+{
+    return PickProbeValue(log, k, -DBL_MAX, [](double a, double b) { return std::max(a, b); });
+}
+
+double CMonitorData::GetProbeValueMin(const CIterationLogBase& log, int k)
+{
+    return PickProbeValue(log, k, DBL_MAX, [](double a, double b) { return std::min(a, b); });
+}
+
+double CMonitorData::GetSmallestTimeStep(const CIterationLogTransient& log)
+{
+    double smallest = log.endTime;
+    for (std::size_t i = 1; i < log.records.size(); ++i)
+        smallest = std::min(smallest, log.records[i].time - log.records[i - 1].time);
+    return smallest;
+}
+
+double CMonitorData::GetTransientEndTime(const CSorvikDoc* document) const
+{
+    const CSolverSettings* settings = document ? document->GetSolverSettings() : nullptr;
+    if (!settings || !settings->IsTransient())
+        return 0.0;
+    const auto* transient =
+        m_logs.empty() ? nullptr
+                       : dynamic_cast<const CIterationLogTransient*>(m_logs.back().get());
+    if (!transient || transient->records.empty())
+        return settings->fTimeInterval;
+    double firstStep = settings->depTimeStep.GetIndependentValue();
+    if (settings->depTimeStep.IsDependent())
+    {
+        ObjRefHolder<CPieceLinearFunc> func;
+        firstStep = settings->depTimeStep.GetDependenceFunc(func) && func && func->GetCount() > 0
+                        ? func->GetPoints()[0].value
+                        : 0.0;
+    }
+    return transient->records.front().time - firstStep + settings->fTimeInterval;
+}
 
 void CMonitorData::StylePseudoProbes()
 {
@@ -59,6 +506,8 @@ void CMonitorData::StylePseudoProbes()
 
 void CMonitorData::ClearLogs()
 {
+    for (const auto& log : m_logs)
+        log->FreeValues();
     m_logs.clear();
     m_probes.clear();
     m_probeNames.clear();
@@ -68,6 +517,7 @@ void CMonitorData::ClearLogs()
 
 void CMonitorData::Reset()
 {
+    m_pWindow = nullptr;
     m_bInitialising = true;
     m_fInitFraction = 0.0;
     ClearLogs();
