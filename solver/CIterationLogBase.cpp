@@ -34,9 +34,11 @@ std::vector<float> CopyValues(const float* values, int valueCount)
                                      : std::vector<float>();
 }
 
-template <class TRecords> bool EndsWith(const TRecords& records, int iteration)
+/// The monitor file is read from its start at every change: records up to the newest one
+/// stored come again and are not stored twice. Within one run the numbers only grow.
+template <class TRecords> bool IsStoredAlready(const TRecords& records, int iteration)
 {
-    return !records.empty() && records.back().iteration == iteration;
+    return !records.empty() && records.back().iteration >= iteration;
 }
 
 template <class TRecords> const std::vector<float>* ValuesAt(const TRecords& records, int index)
@@ -62,7 +64,7 @@ bool CIterationLogBase::AppendRecord(int iteration, double /*seconds*/,
                                      int /*valueCount*/)
 {
     int last = 0;
-    return !GetLastIteration(last) || last != iteration;
+    return !GetLastIteration(last) || last < iteration;
 }
 
 // ---- Steady -----------------------------------------------------------------------------------
@@ -100,7 +102,7 @@ double CIterationLogSteady::MaxResidual(const TRecord& record)
 bool CIterationLogSteady::AppendRecord(int iteration, double seconds, const float residuals[5],
                                        const float* values, int valueCount)
 {
-    if (EndsWith(records, iteration))
+    if (IsStoredAlready(records, iteration))
         return false;
     TRecord record;
     record.seconds = seconds;
@@ -192,7 +194,7 @@ bool CIterationLogTransient::AppendRecord(int iteration, double seconds,
                                           const float residuals[5], const float* values,
                                           int valueCount)
 {
-    if (EndsWith(records, iteration))
+    if (IsStoredAlready(records, iteration))
         return false;
     TRecord record;
     record.seconds = seconds;

@@ -32,7 +32,8 @@ public:
     }
     /// A run begins: the flags (and the kind's settings) from the document, no records.
     virtual void InitFromDocument(const CSorvikDoc& document);
-    /// Stores one record; false when the newest record already has this iteration.
+    /// Stores one record; false when the newest record has this iteration or a later one
+    /// (the record was stored when the file was read before).
     virtual bool AppendRecord(int iteration, double seconds, const float residuals[5],
                               const float* values, int valueCount);
     /// Forgets the probe values of every record.

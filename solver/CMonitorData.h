@@ -100,7 +100,7 @@ public:
     void BeginRun(CSorvikDoc& document);
     /// One record of the solver (from any thread): a negative iteration only tells how far
     /// the initialisation got; otherwise the record goes to the newest log, unless that log
-    /// already ends with this iteration or there is no log. Always true.
+    /// already ends with this iteration or a later one, or there is no log. Always true.
     bool AddRecord(int iteration, const float residuals[5], const float* values, int valueCount);
     /// The run ended: no longer initialising, the run marks cleared.
     void EndRun();

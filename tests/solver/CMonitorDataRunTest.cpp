@@ -108,6 +108,21 @@ TEST_F(CMonitorDataRunTest, RecordsAreStoredOnceAndInitialisationOnlyTellsItsFra
     EXPECT_EQ(data->GetLastMaxResidual(), 5.0);
 }
 
+TEST_F(CMonitorDataRunTest, RecordsReadAgainFromTheFileStartAreNotStoredTwice)
+{
+    for (const int mode : {0, 1})
+    {
+        SCOPED_TRACE(mode);
+        Run(mode, false);
+        // Two passes over a file of three records, the second after a fourth was added.
+        for (const int last : {3, 4})
+            for (int i = 1; i <= last; ++i)
+                Add(i, {0.1F * static_cast<float>(i), 1.F, 1.F, 1.F, 1.F});
+        ASSERT_EQ(data->GetLogCount(), 1);
+        EXPECT_EQ(data->GetLog(0)->GetCount(), 4);
+    }
+}
+
 TEST_F(CMonitorDataRunTest, RecordWithoutAnyLogIsDropped)
 {
     Add(3, {1.F, 1.F, 1.F, 1.F, 1.F});
