@@ -48,6 +48,20 @@ template <class TRecords> const std::vector<float>* ValuesAt(const TRecords& rec
                : nullptr;
 }
 
+template <class TRecords> bool LastIterationOf(const TRecords& records, int& iteration)
+{
+    if (records.empty())
+        return false;
+    iteration = records.back().iteration;
+    return true;
+}
+
+template <class TRecords> void FreeValuesOf(TRecords& records)
+{
+    for (auto& record : records)
+        std::vector<float>().swap(record.values);
+}
+
 } // namespace
 
 void CIterationLogBase::InitFromDocument(const CSorvikDoc& document)
@@ -76,10 +90,7 @@ const std::vector<float>* CIterationLogSteady::GetRecordValues(int index) const
 
 bool CIterationLogSteady::GetLastIteration(int& iteration) const
 {
-    if (records.empty())
-        return false;
-    iteration = records.back().iteration;
-    return true;
+    return LastIterationOf(records, iteration);
 }
 
 void CIterationLogSteady::InitFromDocument(const CSorvikDoc& document)
@@ -163,8 +174,7 @@ bool CIterationLogSteady::AppendRecord(int iteration, double seconds, const floa
 
 void CIterationLogSteady::FreeValues()
 {
-    for (TRecord& record : records)
-        std::vector<float>().swap(record.values);
+    FreeValuesOf(records);
 }
 
 // ---- Transient --------------------------------------------------------------------------------
@@ -176,10 +186,7 @@ const std::vector<float>* CIterationLogTransient::GetRecordValues(int index) con
 
 bool CIterationLogTransient::GetLastIteration(int& iteration) const
 {
-    if (records.empty())
-        return false;
-    iteration = records.back().iteration;
-    return true;
+    return LastIterationOf(records, iteration);
 }
 
 void CIterationLogTransient::InitFromDocument(const CSorvikDoc& document)
@@ -207,8 +214,7 @@ bool CIterationLogTransient::AppendRecord(int iteration, double seconds,
 
 void CIterationLogTransient::FreeValues()
 {
-    for (TRecord& record : records)
-        std::vector<float>().swap(record.values);
+    FreeValuesOf(records);
 }
 
 // ---- Stored forms -----------------------------------------------------------------------------
