@@ -10,6 +10,7 @@
 
 #include "app/AppColors.h"
 #include "app/AppFonts.h"
+#include "app/CLocalSolverRun.h"
 #include "app/CStartupServices.h"
 #include "app/CommandLine.h"
 #include "app/IAppDialogs.h"
@@ -121,6 +122,11 @@ int CAppObj::DialogOfCommand(UINT id)
     }
 }
 
+std::filesystem::path CAppObj::GetCompanionFolder() const
+{
+    return m_options.programFolder.empty() ? GetProgramFolder() : m_options.programFolder;
+}
+
 CAppObj* GetAppObj()
 {
     return dynamic_cast<CAppObj*>(AfxGetApp());
@@ -210,6 +216,8 @@ CAppObj::CAppObj(TAppObjOptions options)
 CAppObj::~CAppObj()
 {
     m_bShuttingDown = true;
+    // The watcher first: it feeds the document's monitor data.
+    m_pLocalRun.reset();
     m_pServices.reset();
     SetCurrentDocument(nullptr);
     m_pRunDocument = nullptr;
@@ -289,6 +297,9 @@ BOOL CAppObj::InitInstance()
                      (m_options.tempParent.IsEmpty() ? CPrivateTempFolder::GetSystemTempFolder()
                                                      : m_options.tempParent)
                          .GetString());
+
+    // The solver programs beside this one; without them no run can start.
+    FindCompanionPrograms();
 
     // Own version.
     m_nOwnVersion = GetModuleVersion(nullptr);

@@ -46,6 +46,7 @@
 #include <vector>
 
 class CAppObj;
+class CLocalSolverRun;
 class CMaterialObj;
 class CMaterialsContainer;
 class CMaterialsLib;
@@ -87,6 +88,8 @@ struct TAppObjOptions
     bool installCrashHandlers = true;
     /// The Tip of the Day's file; empty for "TipOfTheDay.txt" beside the program.
     std::filesystem::path tipFile;
+    /// Where the solver programs are looked for; empty for the running program's folder.
+    std::filesystem::path programFolder;
 };
 
 class CAppObj : public CWinApp,
@@ -142,26 +145,42 @@ public:
     /// The document whose solver run the application follows; null when none.
     CSorvikDoc* GetRunDocument() const { return m_pRunDocument; }
     void SetRunDocument(CSorvikDoc* document) { m_pRunDocument = document; }
-    /// Whether a local solver runs, and the request to stop it; the run code overrides.
-    virtual BOOL IsSolverRunning() const { return FALSE; }
+    // ---- Solver runs (CAppObjSolver.cpp) ------------------------------------------------------
+    /// True while a local solver process runs (until its watcher has seen it end).
+    virtual BOOL IsSolverRunning() const;
+    /// The request to stop the running solver; the control requests override.
     virtual void RequestSolverStop() {}
-    /// A solver run ended (the main window's message 32879 with the watcher's values); the
-    /// run code overrides.
-    virtual void OnSolverEnded(WPARAM wParam, LPARAM lParam)
-    {
-        (void)wParam;
-        (void)lParam;
-    }
+    /// A solver run ended (the main window's message 32879 with the watcher's values): the
+    /// monitor run of the run's document ends.
+    virtual void OnSolverEnded(WPARAM wParam, LPARAM lParam);
     /// Whether a batch of solver runs is in progress; the batch code overrides.
     virtual BOOL IsBatchRunning() const { return FALSE; }
-    /// Whether the solver programs were found, and the start of a run on the document's
-    /// prepared input (1 when it started); the run code overrides: until then no run starts.
-    virtual BOOL HasSolverPrograms() const { return FALSE; }
-    virtual int StartSolver(CSorvikDoc& document)
-    {
-        (void)document;
-        return 0;
-    }
+    /// Whether the optimiser drives the runs: this program has no optimiser engine.
+    virtual BOOL IsOptimizerRunning() const { return FALSE; }
+    /// Both solver programs were found beside the program (Start is enabled only then).
+    virtual BOOL HasSolverPrograms() const;
+    /// Starts a local solver run of the document: saved, its run copy, the input set and the
+    /// run list written, the monitor run begun and the watcher running before the solver
+    /// runs. 1 when it started; the failures have been reported.
+    virtual int StartSolver(CSorvikDoc& document);
+    /// Reads the solver's monitor file of the last run into the run document's monitor data.
+    void ReadSolverMonitorFile();
+    /// The solver programs beside the program: each path empty when its file is missing.
+    void FindCompanionPrograms();
+    /// Where the programs the modeller starts lie: beside it, unless the options say.
+    std::filesystem::path GetCompanionFolder() const;
+    const CString& GetSolverProgramPath() const { return m_strSolverPath; }
+    const CString& GetSolver8ProgramPath() const { return m_strSolver8Path; }
+    /// The priority of the solver process: 0 normal, 1 idle; applied to a running solver.
+    void SetSolverPriority(int mode);
+    int GetSolverPriority() const { return m_nSolverPriority; }
+    /// The solver's temperature-equation state from its newest record.
+    int GetSolverTemperatureFlag() const;
+    /// The exchange files of the last run (empty before the first).
+    const CString& GetSolverMonitorPath() const { return m_strMonitorPath; }
+    const CString& GetSolverStopPath() const { return m_strStopPath; }
+    const CString& GetSolverStatusPath() const { return m_strStatusPath; }
+    const CString& GetSolverOutputPath() const { return m_strOutputPath; }
 
     // ---- User libraries ---------------------------------------------------------------------
     /// The library open in the objects, PCB components or materials command target; null
@@ -500,6 +519,16 @@ private:
     BOOL m_b64Bit = FALSE;
     BOOL m_bNoVisualTheme = FALSE;
     std::unique_ptr<CStartupServices> m_pServices;
+    // The solver runs.
+    CString m_strSolverPath;
+    CString m_strSolver8Path;
+    int m_nSolverPriority = 0;
+    CString m_strMonitorPath;
+    CString m_strStopPath;
+    CString m_strStatusPath;
+    CString m_strOutputPath;
+    /// The local run followed now, or the last one until the next start.
+    std::unique_ptr<CLocalSolverRun> m_pLocalRun;
 };
 
 /// The modeller's application object, or null when the running program has another (tests).
