@@ -174,7 +174,7 @@ public:
     /// The priority of the solver process: 0 normal, 1 idle; applied to a running solver.
     void SetSolverPriority(int mode);
     int GetSolverPriority() const { return m_nSolverPriority; }
-    /// The solver's temperature-equation state from its newest record.
+    /// The running solver's temperature-equation state from its newest record; 0 between runs.
     int GetSolverTemperatureFlag() const;
     /// The exchange files of the last run (empty before the first).
     const CString& GetSolverMonitorPath() const { return m_strMonitorPath; }

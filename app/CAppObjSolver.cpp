@@ -95,7 +95,8 @@ BOOL CAppObj::IsSolverRunning() const
 
 int CAppObj::GetSolverTemperatureFlag() const
 {
-    return m_pLocalRun ? m_pLocalRun->GetTemperatureFlag() : 0;
+    // Between runs the solver solves nothing.
+    return IsSolverRunning() ? m_pLocalRun->GetTemperatureFlag() : 0;
 }
 
 void CAppObj::SetSolverPriority(int mode)

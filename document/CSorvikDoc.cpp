@@ -694,7 +694,15 @@ BOOL CSorvikDoc::OnSaveDocument(const char* path)
             return FALSE;
         }
     }
-    if (!CDocument::OnSaveDocument(path))
+    // The marks of a running solver's monitored objects are no part of the project.
+    IMonitorDataPart* monitor =
+        TRegistry<IDocumentHost>::Get().IsSolverRunning() ? GetMonitorPart() : nullptr;
+    if (monitor)
+        monitor->SetProbeMarks(false);
+    const BOOL saved = CDocument::OnSaveDocument(path);
+    if (monitor)
+        monitor->SetProbeMarks(true);
+    if (!saved)
         return FALSE;
     m_bBackupPending = 0;
     // The first save of a new project must not continue the package of an earlier project

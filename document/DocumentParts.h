@@ -61,6 +61,9 @@ class IMonitorDataPart
 public:
     /// Forgets every run's history (a reopened project shows none).
     virtual void Reset() = 0;
+    /// Sets or clears the run marks of the monitored objects (cleared while a project is
+    /// written during a run, so the file does not keep them).
+    virtual void SetProbeMarks(bool on) = 0;
 
 protected:
     IMonitorDataPart() = default;

@@ -105,7 +105,7 @@ public:
     /// The run ended: no longer initialising, the run marks cleared.
     void EndRun();
     /// Sets or clears the run marks of every monitored object and tells the document.
-    void SetProbeMarks(bool on);
+    void SetProbeMarks(bool on) override;
     /// Hint 0x400: entries re-linked to the objects of their paths, or nulled when lost.
     void OnUpdate(const void* sender, std::uint64_t hints, CObject* object) override;
 

@@ -14,6 +14,7 @@
 #include "document/CSolverSettings.h"
 #include "document/CSorvikDoc.h"
 
+#include "model/props/CProps_SBL.h"
 #include "model/props/PropsKindTable.h"
 #include "model/shapes/CGeom_Box.h"
 #include "model/tree/CCompObj.h"
@@ -215,7 +216,7 @@ TEST_F(CAppObjSolverTest, RecordsArriveWhileTheSolverRunsAndTheLastOnesAfterItsE
     // the last ones immediately before the solver ends.
     const fs::path go = m_programs / "go";
     WriteBytes(m_programs / "first", Record(-1, 0, {0.5F, 0, 0, 0, 0}) +
-                                         Record(1, 0, {1.F, 1.F, 1.F, 1.F, 1.F}));
+                                         Record(1, 1, {1.F, 1.F, 1.F, 1.F, 1.F}));
     Bytes rest;
     for (int i = 2; i <= 40; ++i)
         rest = rest + Record(i, 1, {0.5F, 0.5F, 0.5F, 0.5F, 0.5F}, {{1.F, 2.F, 3.F}});
@@ -231,6 +232,7 @@ TEST_F(CAppObjSolverTest, RecordsArriveWhileTheSolverRunsAndTheLastOnesAfterItsE
     EXPECT_TRUE(PumpUntil([this] { return StoredRecords() == 1; }));
     EXPECT_TRUE(m_app->IsSolverRunning());
     EXPECT_TRUE(PumpUntil([this] { return Doc().IsModified() != FALSE; }));
+    EXPECT_EQ(m_app->GetSolverTemperatureFlag(), 1);
 
     WriteFile(go, "");
     ASSERT_TRUE(PumpUntil([this] { return !m_app->m_ends.empty(); }));
@@ -238,7 +240,11 @@ TEST_F(CAppObjSolverTest, RecordsArriveWhileTheSolverRunsAndTheLastOnesAfterItsE
     EXPECT_FALSE(m_app->IsSolverRunning());
     EXPECT_FALSE(Monitor().IsInitialising());
     EXPECT_EQ(StoredRecords(), 40);
-    EXPECT_EQ(m_app->GetSolverTemperatureFlag(), 1);
+    EXPECT_EQ(m_app->GetSolverTemperatureFlag(), 0) << "no solver, no equation";
+
+    // The file read again on this thread (as at the end of a remote run) stores nothing new.
+    m_app->ReadSolverMonitorFile();
+    EXPECT_EQ(StoredRecords(), 40);
     // The block is not monitored: the record's one entry is Min's.
     double value = 0;
     EXPECT_TRUE(Monitor().GetProbeValue(Monitor().GetMinProbe(), 2, value));
@@ -259,6 +265,32 @@ TEST_F(CAppObjSolverTest, NewProjectDuringARunFreesNothingUnderTheWatcher)
     WriteFile(go, "");
     ASSERT_TRUE(PumpUntil([this] { return !m_app->m_ends.empty(); }));
     EXPECT_EQ(Monitor().GetLogCount(), 0);
+}
+
+TEST_F(CAppObjSolverTest, SaveDuringARunLeavesTheRunMarksOutOfTheFile)
+{
+    auto* block = static_cast<CCompObj*>(
+        Doc().GetPackageRoot()->GetInterior()->FindChildByName("Block"));
+    static_cast<CProps_SBL*>(block->GetProps())->SetExtraFlag(1);
+    const fs::path go = m_programs / "go";
+    MakeSolvers("while [ ! -e '" + go.string() + "' ]; do sleep 0.05; done\nexit 0\n");
+    m_app->FindCompanionPrograms();
+    ASSERT_EQ(Doc().RunSolver(0, nullptr), 1);
+    ASSERT_EQ(block->GetFlags() & CMonitorData::kRunMarkFlags, CMonitorData::kRunMarkFlags);
+
+    const fs::path saved = m_folder / "during.hcc";
+    ASSERT_TRUE(Doc().OnSaveDocument(saved.c_str()));
+    EXPECT_EQ(block->GetFlags() & CMonitorData::kRunMarkFlags, CMonitorData::kRunMarkFlags)
+        << "marked again after the save";
+    WriteFile(go, "");
+    ASSERT_TRUE(PumpUntil([this] { return !m_app->m_ends.empty(); }));
+    EXPECT_EQ(block->GetFlags() & CMonitorData::kRunMarkFlags, 0U);
+
+    CSorvikDoc reopened;
+    ASSERT_TRUE(reopened.OpenDocumentFile(saved.c_str()));
+    const CNodeObj* stored = reopened.GetPackageRoot()->GetInterior()->FindChildByName("Block");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->GetFlags() & CMonitorData::kRunMarkFlags, 0U);
 }
 
 TEST_F(CAppObjSolverTest, FailuresStartNothing)
