@@ -52,16 +52,20 @@ bool IsWritableFolder(const CString& folder)
            ::access(folder.GetString(), W_OK | X_OK) == 0;
 }
 
-/// The end of a run reaches the application on the user-interface thread: through the main
-/// window as its message, or straight when there is none (headless).
-void PostSolverEnded(CWnd* mainWindow)
+/// The end of a run reaches the application on the user-interface thread, as the main
+/// window's message when there is a main window then (it may have closed during the run),
+/// else straight (headless).
+void PostSolverEnded()
 {
-    if (mainWindow && mainWindow->PostMessage(WM_SOLVER_ENDED, 0, 0))
-        return;
     TRegistry<IWindowHost>::Get().CallAfter(
         []
         {
-            if (CAppObj* app = GetAppObj())
+            CAppObj* app = GetAppObj();
+            if (!app)
+                return;
+            if (CWnd* frame = app->GetUiMainWnd(); frame && frame->GetSafeHwnd())
+                frame->SendMessage(WM_SOLVER_ENDED, 0, 0);
+            else
                 app->OnSolverEnded(0, 0);
         });
 }
@@ -262,7 +266,6 @@ int CAppObj::StartSolver(CSorvikDoc& document)
             frame->ShowConvergenceWnd(TRUE);
 
     CLocalSolverRun::TEvents events;
-    CWnd* mainWindow = GetUiMainWnd();
     std::shared_ptr<CMonitorFeed> feed = monitor ? monitor->GetFeed() : nullptr;
     events.recordsStored = [weak = std::weak_ptr<CMonitorFeed>(feed)]
     {
@@ -279,7 +282,7 @@ int CAppObj::StartSolver(CSorvikDoc& document)
                     running->SetModifiedFlag(TRUE);
             });
     };
-    events.ended = [mainWindow] { PostSolverEnded(mainWindow); };
+    events.ended = [] { PostSolverEnded(); };
     if (!m_pLocalRun->Follow(runFolder + ".", files.monitor, std::move(feed), std::move(events)))
     {
         // Without its watcher the run would never end: the solver does not run at all.

@@ -95,13 +95,11 @@ void CMonitorData::AttachWindow(CWnd* window)
 
 void CMonitorData::PostRedraw() const
 {
-    CWnd* window = nullptr;
-    {
-        CSingleLock lock(&m_mutex, true);
-        window = m_pWindow;
-    }
-    if (window)
-        window->PostMessage(WM_COMMAND, kRedrawCommand, 0);
+    // Under the lock, so that the window cannot detach and go between: posting only queues
+    // the command, it never waits for the user-interface thread.
+    CSingleLock lock(&m_mutex, true);
+    if (m_pWindow)
+        m_pWindow->PostMessage(WM_COMMAND, kRedrawCommand, 0);
 }
 
 bool CMonitorData::IsPseudoProbe(const CNodeObj* node) const
@@ -253,7 +251,14 @@ void CMonitorData::TrimEarlierLogs(int iteration)
 
 void CMonitorData::MarkProbes(bool on)
 {
-    for (CNodeObj* probe : m_probes)
+    // A run may trim the lists meanwhile (a save during a run): the objects are taken under
+    // the lock, their flags changed after it.
+    std::vector<CNodeObj*> probes;
+    {
+        CSingleLock lock(&m_mutex, true);
+        probes = m_probes;
+    }
+    for (CNodeObj* probe : probes)
         if (probe)
             probe->ModifyFlags(on ? kRunMarkFlags : 0, on ? 0 : kRunMarkFlags);
     if (m_pDocument)
