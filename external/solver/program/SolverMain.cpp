@@ -4,7 +4,6 @@
 // line naming the file and the line, exit code 2 and no status line.
 #include "external/solver/SolverPrecision.h"
 #include "external/solver/exchange/TaskOutputs.h"
-#include "external/solver/input/CGridFileReader.h"
 #include "external/solver/input/CSolverCaseReader.h"
 #include "external/solver/input/CSolverInputError.h"
 #include "external/solver/input/CSolverTextReader.h"
@@ -49,11 +48,19 @@ void WatchStarter(long pid)
 /// out, and what it holds.
 solver::TSolverCase ReadCase(const solver::TRunList& paths)
 {
+    // A transient task ends at once: the rest of the input is not read for it.
+    const solver::TTaskSettings task = solver::CTaskFileReader::ReadFile(paths[solver::kTaskFile]);
+    for (const std::string& note : solver::TaskNotes(task))
+        std::printf("%s\n", note.c_str());
+    if (!task.steady)
+    {
+        solver::TSolverCase transient;
+        transient.task = task;
+        return transient;
+    }
     solver::TSolverCase solverCase = solver::ReadSolverCase(paths);
     solverCase.outputs = solver::ReadTaskOutputs(
         paths[solver::kTaskFile], solver::CSolverTextReader::ReadText(paths[solver::kTaskFile]));
-    for (const std::string& note : solver::TaskNotes(solverCase.task))
-        std::printf("%s\n", note.c_str());
     for (const std::string& note : solverCase.notes)
         std::printf("%s\n", note.c_str());
     std::printf("%s\n", solver::SolverCaseSummary(solverCase).c_str());

@@ -189,9 +189,75 @@ template <typename Real> TListingBalance TNestedHeatStepper<Real>::Balance() con
     return BlockBalance(root, energy, m_nested.Temperature(0));
 }
 
+template <typename Real>
+TNestedFlowStepper<Real>::TNestedFlowStepper(std::vector<TNestedBlock> blocks, bool solveFlow,
+                                             bool solveHeat)
+    : m_blocks(blocks), m_nested(std::move(blocks)), m_solveFlow(solveFlow)
+{
+    for (int b = 0; b < m_nested.BlockCount(); ++b)
+        m_nested.Solver(b).solveFlow = solveFlow;
+    SetSolveHeat(solveHeat);
+}
+
+template <typename Real> void TNestedFlowStepper<Real>::SetSolveHeat(bool on)
+{
+    for (int b = 0; b < m_nested.BlockCount(); ++b)
+        m_nested.Solver(b).solveHeat = on;
+}
+
+template <typename Real> TStepResult TNestedFlowStepper<Real>::Step(double precision, int)
+{
+    const TResiduals r = m_nested.Iterate();
+    ++m_iteration;
+    const bool solveHeat = m_nested.Solver(0).solveHeat;
+    m_heatSolved = m_heatSolved || solveHeat;
+    TStepResult result;
+    result.residuals = {solveHeat ? r.temperature : 0.0, m_solveFlow ? r.mass : 0.0,
+                        m_solveFlow ? r.momentum[0] : 0.0, m_solveFlow ? r.momentum[1] : 0.0,
+                        m_solveFlow ? r.momentum[2] : 0.0};
+    const double worst = std::max(
+        *std::max_element(result.residuals.begin(), result.residuals.end()), m_nested.Mismatch());
+    result.converged = (!m_solveFlow || m_iteration > kScaleIterations) && m_iteration > 1 &&
+                       worst < precision;
+    return result;
+}
+
+template <typename Real>
+bool TNestedFlowStepper<Real>::Restore(const std::vector<TBlockFields>&)
+{
+    return false;
+}
+
+template <typename Real> std::vector<TBlockFields> TNestedFlowStepper<Real>::Fields() const
+{
+    std::vector<TBlockFields> all;
+    for (std::size_t b = 0; b < m_blocks.size(); ++b)
+    {
+        const TFlowSolver<Real>& solver = m_nested.Solver(static_cast<int>(b));
+        TBlockFields fields = EmptyFields(*m_blocks[b].model);
+        fields.temperature = ToDouble(solver.Temperature());
+        fields.pressure = ToDouble(solver.Pressure());
+        for (int axis = 0; axis < 3; ++axis)
+            fields.velocity[axis] = ToDouble(solver.Velocity(axis));
+        all.push_back(std::move(fields));
+    }
+    return all;
+}
+
+template <typename Real> TListingBalance TNestedFlowStepper<Real>::Balance() const
+{
+    if (!m_heatSolved)
+        return {};
+    // As for heat alone: the outermost block's equation on the coupled fields.
+    const TFlowSolver<Real>& root = m_nested.Solver(0);
+    return BlockBalance(*m_blocks.front().model, root.Energy(), root.Temperature());
+}
+
 template class TFlowStepper<float>;
 template class TFlowStepper<double>;
 template class TNestedHeatStepper<float>;
 template class TNestedHeatStepper<double>;
+template class TNestedFlowStepper<float>;
+template class TNestedFlowStepper<double>;
 
 } // namespace solver

@@ -1,5 +1,6 @@
-// The steppers of the run loop: one block with flow and heat (TFlowStepper), and heat on a
-// tree of nested blocks (TNestedHeatStepper), each in the precision the solver computes in.
+// The steppers of the run loop: one block with flow and heat (TFlowStepper), flow and heat on
+// a tree of nested blocks (TNestedFlowStepper), and heat alone on such a tree
+// (TNestedHeatStepper), each in the precision the solver computes in.
 #pragma once
 
 #include "external/solver/run/CRunStepper.h"
@@ -7,6 +8,7 @@
 #include "external/solver/SolverModel.h"
 #include "external/solver/TFlowSolver.h"
 #include "external/solver/TNestedEnergy.h"
+#include "external/solver/TNestedFlow.h"
 
 #include <vector>
 
@@ -51,6 +53,26 @@ private:
     bool m_heatSolved = false;
 };
 
+template <typename Real> class TNestedFlowStepper : public CRunStepper
+{
+public:
+    TNestedFlowStepper(std::vector<TNestedBlock> blocks, bool solveFlow, bool solveHeat);
+
+    TStepResult Step(double precision, int maxIterations) override;
+    void SetSolveHeat(bool on) override;
+    void Finish() override {}
+    bool Restore(const std::vector<TBlockFields>& fields) override;
+    std::vector<TBlockFields> Fields() const override;
+    TListingBalance Balance() const override;
+
+private:
+    std::vector<TNestedBlock> m_blocks;
+    TNestedFlow<Real> m_nested;
+    bool m_solveFlow = true;
+    int m_iteration = 0;
+    bool m_heatSolved = false;
+};
+
 /// The heat balance of one block's assembled energy equation: its sources, and its outflow
 /// by kind of boundary (what no patch covers is named as the rest).
 template <typename Real>
@@ -61,5 +83,7 @@ extern template class TFlowStepper<float>;
 extern template class TFlowStepper<double>;
 extern template class TNestedHeatStepper<float>;
 extern template class TNestedHeatStepper<double>;
+extern template class TNestedFlowStepper<float>;
+extern template class TNestedFlowStepper<double>;
 
 } // namespace solver

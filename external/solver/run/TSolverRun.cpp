@@ -48,7 +48,8 @@ bool Finite(const TStepResult& step, const std::vector<TBlockFields>& fields)
 } // namespace
 
 template <typename Real>
-std::unique_ptr<CRunStepper> MakeStepper(const TSolverCase& solverCase, std::ostream& console)
+std::unique_ptr<CRunStepper> MakeStepper(const TSolverCase& solverCase,
+                                         [[maybe_unused]] std::ostream& console)
 {
     if (solverCase.blocks.empty())
         throw CSolverInputError("grid", 0, "the case has no grid block");
@@ -56,8 +57,6 @@ std::unique_ptr<CRunStepper> MakeStepper(const TSolverCase& solverCase, std::ost
     if (solverCase.blocks.size() == 1)
         return std::make_unique<TFlowStepper<Real>>(solverCase.blocks[0], !task.onlyHeat,
                                                     !task.onlyDyn);
-    if (!task.onlyHeat)
-        console << "Flow across nested blocks is not solved yet: heat only\n";
     std::vector<TNestedBlock> blocks;
     for (std::size_t b = 0; b < solverCase.blocks.size(); ++b)
     {
@@ -71,6 +70,9 @@ std::unique_ptr<CRunStepper> MakeStepper(const TSolverCase& solverCase, std::ost
                                     "block " + std::to_string(b + 1) + " has no parent before it");
         blocks.push_back(block);
     }
+    if (!task.onlyHeat)
+        return std::make_unique<TNestedFlowStepper<Real>>(std::move(blocks), true,
+                                                          !task.onlyDyn);
     auto stepper = std::make_unique<TNestedHeatStepper<Real>>(std::move(blocks));
     stepper->SetSolveHeat(!task.onlyDyn);
     return stepper;

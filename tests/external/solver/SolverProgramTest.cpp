@@ -191,19 +191,23 @@ TEST_F(SolverProgramTest, EndsWithOneLineNamingTheFaultyFile)
 
 TEST_F(SolverProgramTest, ReadsTheWholeInputAndSaysWhatItHolds)
 {
-    // Two blocks side by side, the second with a source of 4 W over its cells.
+    // The first block of the grid alone (a second block would have to lie in it), with a
+    // source of 4 W over its cells.
+    std::string grid = m_grid;
+    grid.replace(grid.find("       2               Total Number of Grids"), 8, "       1");
+    grid.erase(grid.find("       2               Number of Grid Block"));
     const std::string head = "# Elements File\n# Project: \"\"\n# OnGoSave: \"\"\n# Version: 1; now\n"
                              "      34               VersionNumber\n";
     std::string blocks;
-    for (int block = 1; block <= 2; ++block)
+    for (int block = 1; block <= 1; ++block)
     {
         blocks += "BEGINGB\n       " + std::to_string(block) + "               Number of Grid Block\n";
         for (const char* key : CElementsFileReader::kCountKeys)
             blocks += "       0               " + std::string(key) + "\n";
-        if (block == 2)
+        if (block == 1)
             blocks += "#\n#-001-------------------------\n#\nHSRC\n7\nHeater\n3\n"
-                      "       0       3       iBeg, iEnd\n       0       2       jBeg, jEnd\n"
-                      "       0       1       kBeg, kEnd\n       1               Type_HSRC\n"
+                      "       0       3       iBeg, iEnd\n       0       1       jBeg, jEnd\n"
+                      "       0       2       kBeg, kEnd\n       1               Type_HSRC\n"
                       "  4.000000000E+00      Const_Power\n";
         blocks += "ENDGB\n";
     }
@@ -211,9 +215,9 @@ TEST_F(SolverProgramTest, ReadsTheWholeInputAndSaysWhatItHolds)
     Write("file2", elements);
     Write("file10", Slurp(std::filesystem::path(SORVIK_SOURCE_DIR) /
                           "tests/fuzz/corpus/solver_model_file/three-components"));
-    const TRun run = RunSolver(RunList("whole-", m_task, m_grid));
+    const TRun run = RunSolver(RunList("whole-", m_task, grid));
     EXPECT_EQ(run.exitCode, 0) << run.console;
-    EXPECT_NE(run.console.find("2 grid blocks, 12 cells, 3 components, 0 monitors, 4 W\n"),
+    EXPECT_NE(run.console.find("1 grid blocks, 6 cells, 3 components, 0 monitors, 4 W\n"),
               std::string::npos)
         << run.console;
 }

@@ -580,5 +580,38 @@ TEST_F(SolverRunTest, UnusableRestartFileEndsWithOneLine)
     EXPECT_EQ(LastLine(console.str()), ">>>>>  Case converged");
 }
 
+
+TEST_F(SolverRunTest, FlowCrossesNestedBlocks)
+{
+    // The channel with a nested block over its heated middle whose lines continue the
+    // parent's: the run solves flow in both blocks, and the heat leaves with the air.
+    TSolverCase c = Channel();
+    TBlockModel inner = c.blocks[0];
+    inner.lines[0] = {0.075, 0.1, 0.125, 0.15, 0.175, 0.2, 0.225};
+    inner.patches.clear();
+    inner.volumeSources = {{{{1, 1, 1}, {5, 3, 2}}, 1.0}};
+    c.blocks[0].volumeSources.clear();
+    c.blocks.push_back(inner);
+    c.parents = {-1, 0};
+    c.outerLayers = {{}, {true, true, false, false, false, false}};
+    c.task.maxIterations = 400;
+    const ERunStatus status = Run(c);
+    EXPECT_TRUE(status == ERunStatus::Converged || status == ERunStatus::MaxIterations)
+        << m_console.str();
+    EXPECT_EQ(m_console.str().find("heat only"), std::string::npos) << m_console.str();
+    ASSERT_EQ(m_fields.size(), 2u);
+    // The fan's flow passes through the nested block: its x velocities carry it.
+    const TBlockFields& nested = m_fields[1];
+    double largest = 0.0;
+    for (double u : nested.velocity[0])
+        largest = std::max(largest, u);
+    EXPECT_GT(largest, 0.5 * 1e-4 / (0.05 * 0.05));
+    // The air leaving is warmer than the air coming in.
+    double hottest = 0.0;
+    for (double t : nested.temperature)
+        hottest = std::max(hottest, t);
+    EXPECT_GT(hottest, 20.0);
+}
+
 } // namespace
 } // namespace solver
