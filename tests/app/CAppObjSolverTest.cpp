@@ -342,8 +342,6 @@ protected:
 
 TEST_F(CAppObjStandInSolverTest, SmallModelRunFillsTheMonitorData)
 {
-    GTEST_SKIP() << "the stand-in solver does not write monitor records yet: it ends at the "
-                    "elements file with an input fault";
     ASSERT_TRUE(m_app->HasSolverPrograms());
     CSorvikDoc& doc = *m_app->GetDocument();
     ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, 1);
