@@ -1,7 +1,6 @@
 // CWxDialogBuilder: widgets and sizers from templates.
 #include "platform/wx/CWxDialogBuilder.h"
 
-#include "platform/wx/CWxDialogPeer.h"
 #include "platform/wx/CWxHost.h"
 #include "platform/wx/CWxPeer.h"
 #include "platform/wx/WxText.h"
@@ -25,15 +24,6 @@ public:
     {
         const wxSize s = m_dialog->ConvertDialogToPixels(wxSize(dlu.cx, dlu.cy));
         return wxSize(dlu.cx > 0 ? s.x : -1, dlu.cy > 0 ? s.y : -1);
-    }
-
-    /// The grid of a dialog or group: 3 by 4 dialog units apart. A row or column whose
-    /// controls are all hidden takes no room (the toolkit would keep an empty cell's size).
-    wxGridBagSizer* NewGrid() const
-    {
-        auto* grid = new wxGridBagSizer(Pixels(CSize(0, 3)).y, Pixels(CSize(4, 0)).x);
-        grid->SetEmptyCellSize(wxSize(0, 0));
-        return grid;
     }
 
     wxWindow* MakeWidget(const CControlTemplate& c, wxWindow* parent)
@@ -222,7 +212,7 @@ public:
         CWndPeer* made = parentPeer.AdoptChild(std::move(peer));
         if (groupSizer)
         {
-            auto* inner = NewGrid();
+            auto* inner = new wxGridBagSizer(Pixels(CSize(0, 3)).y, Pixels(CSize(4, 0)).x);
             for (const CControlTemplate& child : c.children)
                 Add(child, widget, *made, inner);
             Grow(inner, c.grid, c.children);
@@ -232,9 +222,7 @@ public:
             widget->Hide();
         if (c.style & WS_DISABLED)
             widget->Disable();
-        // A hidden control takes no room: the dialog closes the gap, as the code that hides
-        // a group moves the controls below it up.
-        int flags = 0;
+        int flags = wxRESERVE_SPACE_EVEN_IF_HIDDEN;
         if (c.fillWidth || c.fillHeight)
             flags |= wxEXPAND;
         else
@@ -296,7 +284,8 @@ public:
                 widget->Hide();
             if (b->style & WS_DISABLED)
                 widget->Disable();
-            line->Add(widget, 0, row ? wxLEFT : wxBOTTOM | wxEXPAND, gap);
+            line->Add(widget, 0,
+                      wxRESERVE_SPACE_EVEN_IF_HIDDEN | (row ? wxLEFT : wxBOTTOM | wxEXPAND), gap);
         }
     }
 
@@ -335,7 +324,7 @@ std::unique_ptr<CWndPeer> CWxDialogBuilder::Build(const CDialogTemplate& tpl, CW
     auto dialog = CWxPeer::Create(m_host, EWndKind::Dialog, tpl.m_id, style,
                                   child ? parent : nullptr, window);
     CBuild build(m_host, window);
-    auto* grid = build.NewGrid();
+    auto* grid = new wxGridBagSizer(build.Pixels(CSize(0, 3)).y, build.Pixels(CSize(4, 0)).x);
     for (const CControlTemplate& c : tpl.m_controls)
         build.Add(c, window, *dialog, grid);
     CBuild::Grow(grid, tpl.m_grid, tpl.m_controls);
@@ -362,8 +351,6 @@ std::unique_ptr<CWndPeer> CWxDialogBuilder::Build(const CDialogTemplate& tpl, CW
     }
     window->SetSizerAndFit(top);
     const wxSize wanted = build.Pixels(tpl.m_size);
-    if (auto* dialogPeer = dynamic_cast<CWxDialogPeer*>(dialog.get()); dialogPeer && !child)
-        dialogPeer->SetTemplateClientSize(wanted);
     if (!child && (wanted.x > 0 || wanted.y > 0))
     {
         const wxSize now = window->GetClientSize();

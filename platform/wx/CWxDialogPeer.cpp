@@ -1,17 +1,12 @@
-// CWxDialogPeer: the title of a top-level dialog (a child dialog's label), its close and
-// Escape requests turned into the layer's messages, the pre-translation of its keys, and its
-// size fitted to the controls it shows.
+// CWxDialogPeer: the title of a top-level dialog (a child dialog's label), and its close and
+// Escape requests turned into the layer's messages.
 #include "platform/wx/CWxDialogPeer.h"
 
-#include "platform/wx/CWxHost.h"
 #include "platform/wx/WxText.h"
 
 #include "platform/IUiService.h"
 
-#include <wx/sizer.h>
 #include <wx/toplevel.h>
-
-#include <algorithm>
 
 CString CWxDialogPeer::GetText() const
 {
@@ -33,43 +28,6 @@ void CWxDialogPeer::SetText(const CString& text)
         m_window->SetLabel(ToWx(text));
 }
 
-void CWxDialogPeer::FitToLayout()
-{
-    wxSizer* sizer = m_window ? m_window->GetSizer() : nullptr;
-    if (!sizer)
-        return;
-    if (!m_window->IsTopLevel())
-    {
-        // A child dialog keeps the place its parent gave it.
-        m_window->Layout();
-        return;
-    }
-    const wxSize needed = sizer->ComputeFittingClientSize(m_window);
-    const bool resizable = (m_window->GetWindowStyleFlag() & wxRESIZE_BORDER) != 0;
-    const wxSize now = m_window->GetClientSize();
-    const wxSize floor = resizable ? now : m_templateClientSize;
-    m_window->SetMinClientSize(needed);
-    m_window->SetClientSize(std::max(needed.x, floor.x), std::max(needed.y, floor.y));
-    m_window->Layout();
-    // Controls hidden before the dialog appears (by its OnInitDialog) leave it centred still.
-    if (!m_window->IsShown() && (GetStyle() & DS_CENTER))
-        m_window->CentreOnParent();
-}
-
-CWndPeer* CWxDialogPeer::KeyTarget() const
-{
-    for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
-    {
-        if (w == m_window)
-            break;
-        if (CWndPeer* peer = m_host.PeerOf(w))
-            return peer;
-        if (w->IsTopLevel())
-            break;
-    }
-    return const_cast<CWxDialogPeer*>(this);
-}
-
 void CWxDialogPeer::BindKindEvents()
 {
     On(wxEVT_CLOSE_WINDOW,
@@ -83,23 +41,10 @@ void CWxDialogPeer::BindKindEvents()
            e.Veto();
            SendToWnd(WM_CLOSE);
        });
-    // A key goes down anywhere in the dialog: the hook comes before the control's own key
-    // events, so the filters of the focus window and its parents see it first, as the
-    // dialog's keys must work wherever the focus is. A child dialog's keys reach the
-    // top-level dialog's hook, which offers them once.
     On(wxEVT_CHAR_HOOK,
        [this](wxKeyEvent& e)
        {
-           if (GetParent())
-           {
-               e.Skip();
-               return;
-           }
-           const UINT key = VirtualKeyOf(e);
-           if (key != 0 &&
-               KeyTarget()->PreTranslate(KeyDownMessageOf(e, key), key, KeyDownDataOf(e)))
-               return;
-           if (e.GetKeyCode() == WXK_ESCAPE && IsWindow(GetHandle()))
+           if (e.GetKeyCode() == WXK_ESCAPE && !GetParent())
            {
                SendToWnd(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
                return;
