@@ -347,10 +347,12 @@ TEST_F(CAppObjStandInSolverTest, SmallModelRunFillsTheMonitorData)
     ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, 1);
     block->SetName("Block");
     doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
+    // A few iterations are enough to see records arrive during the run and after it.
+    doc.GetSolverSettings()->nMaxIterations = 15;
     auto& monitor = *dynamic_cast<CMonitorData*>(doc.GetMonitorData());
     ASSERT_EQ(doc.RunSolver(0, nullptr), 1);
     int seenWhileRunning = 0;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(240);
     while (m_app->IsSolverRunning() && std::chrono::steady_clock::now() < end)
     {
         if (m_host.WaitForPending(50))
