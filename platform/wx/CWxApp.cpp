@@ -9,6 +9,8 @@
 #include "platform/CLocaleScope.h"
 #include "platform/IUiService.h"
 
+#include <wx/log.h>
+
 #include <X11/Xlib.h>
 #include <glib.h>
 
@@ -29,6 +31,12 @@
 namespace
 {
 int g_exitCode = 0;
+/// Whether the toolkit could not start (its display refused it).
+bool g_toolkitStartFailed = false;
+/// How often a program tries to start on a display that answers but refuses the toolkit,
+/// and the variable that carries the count across the new starts.
+constexpr int kToolkitStartTries = 3;
+constexpr const char* kToolkitStartTryVariable = "CT_TOOLKIT_START_TRY";
 /// The program's name in the lines that say why it stopped.
 /// Until the application names itself: the program file's name with a capital.
 std::string DefaultProgramName()
@@ -188,6 +196,30 @@ void StopWatchingToolkitStart()
 }
 } // namespace
 
+static void RetryToolkitStart(char** argv)
+{
+    // The display answered a moment ago (the caller checked) but refused the toolkit: an X
+    // server with all its client slots taken, or one busy past its queue, does so for a
+    // moment. The toolkit cannot start twice in one process, so the program starts again.
+    const char* const triedText = std::getenv(kToolkitStartTryVariable);
+    const int tried = triedText ? std::atoi(triedText) : 1;
+    const char* display = std::getenv("DISPLAY");
+    if (tried >= kToolkitStartTries)
+    {
+        std::fprintf(stderr, "%s could not start on the display \"%s\" (%d tries).\n",
+                     g_programName.c_str(), display ? display : "", tried);
+        return;
+    }
+    std::fprintf(stderr, "%s could not start on the display \"%s\"; trying again.\n",
+                 g_programName.c_str(), display ? display : "");
+    std::fflush(stderr);
+    ::sleep(1);
+    ::setenv(kToolkitStartTryVariable, std::to_string(tried + 1).c_str(), 1);
+    ::execv("/proc/self/exe", argv);
+    std::fprintf(stderr, "%s cannot start again: %s\n", g_programName.c_str(),
+                 std::strerror(errno));
+}
+
 bool XDisplayAnswers(const char* name)
 {
     // A connection that breaks from here on ends the program with its own line, not with
@@ -220,11 +252,18 @@ CWxApp::~CWxApp()
 
 bool CWxApp::Initialize(int& argc, wxChar** argv)
 {
+    // Until the toolkit runs, its complaints go to standard error: its own message box needs
+    // the display it may just have failed to open.
+    wxLog* const previousLog = wxLog::SetActiveTarget(new wxLogStderr);
     WatchToolkitStart();
     const bool started = wxApp::Initialize(argc, argv);
     StopWatchingToolkitStart();
     if (!started)
+    {
+        g_toolkitStartFailed = true;
         return false;
+    }
+    delete wxLog::SetActiveTarget(previousLog);
     // After the toolkit's start, which sets a handler of its own.
     XSetIOErrorHandler(&OnDisplayConnectionLost);
     return true;
@@ -282,5 +321,7 @@ int RunWxApplication(int argc, char** argv, std::unique_ptr<CWinApp> app)
     XSetIOErrorHandler(&OnDisplayConnectionLost);
     wxApp::SetInstance(new CWxApp(std::move(app)));
     const int loop = wxEntry(argc, argv);
+    if (g_toolkitStartFailed)
+        RetryToolkitStart(argv);
     return g_exitCode != 0 ? g_exitCode : loop;
 }

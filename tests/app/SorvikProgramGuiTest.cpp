@@ -7,8 +7,14 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,55 +45,157 @@ bool HasPrivateFolder(const fs::path& temp)
 }
 } // namespace
 
+/// The program started with a home and a temporary folder of its own, its standard error
+/// kept in a file.
+class CProgramRun
+{
+public:
+    explicit CProgramRun(std::vector<std::pair<std::string, std::string>> environment = {})
+    {
+        char pattern[] = "/tmp/sorvik-program-XXXXXX";
+        if (!::mkdtemp(pattern))
+            return;
+        m_root = pattern;
+        fs::create_directories(Home());
+        fs::create_directories(Temp());
+        m_pid = ::fork();
+        if (m_pid == 0)
+        {
+            ::setenv("HOME", Home().c_str(), 1);
+            ::setenv("XDG_CONFIG_HOME", (Home() / ".config").c_str(), 1);
+            ::setenv("XDG_DATA_HOME", (Home() / ".local/share").c_str(), 1);
+            ::setenv("TMPDIR", Temp().c_str(), 1);
+            for (const auto& [name, value] : environment)
+                ::setenv(name.c_str(), value.c_str(), 1);
+            const int err = ::open((m_root / "stderr.txt").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (err >= 0)
+                ::dup2(err, 2);
+            ::execl(SORVIK_PROGRAM, SORVIK_PROGRAM, static_cast<char*>(nullptr));
+            std::_Exit(127);
+        }
+    }
+    ~CProgramRun()
+    {
+        if (m_pid > 0 && !m_ended)
+        {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, &m_status, 0);
+        }
+        if (!m_root.empty())
+            fs::remove_all(m_root);
+    }
+    bool Started() const { return m_pid > 0; }
+    fs::path Root() const { return m_root; }
+    fs::path Home() const { return m_root / "home"; }
+    fs::path Temp() const { return m_root / "tmp"; }
+    /// Whether the program ended by now; its wait status is kept.
+    bool Ended()
+    {
+        if (!m_ended && ::waitpid(m_pid, &m_status, WNOHANG) == m_pid)
+            m_ended = true;
+        return m_ended;
+    }
+    int Status() const { return m_status; }
+    /// The program is up once it made its private folder; false when it ended before that
+    /// or took longer than `seconds`.
+    bool WaitUntilUp(int seconds)
+    {
+        return PollFor([&] { return HasPrivateFolder(Temp()) || Ended(); }, seconds) &&
+               !Ended();
+    }
+    std::string StandardError() const
+    {
+        std::ifstream file(m_root / "stderr.txt");
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    pid_t Pid() const { return m_pid; }
+
+private:
+    fs::path m_root;
+    pid_t m_pid = -1;
+    int m_status = 0;
+    bool m_ended = false;
+};
+
+std::string DescribeEnd(CProgramRun& run)
+{
+    std::ostringstream text;
+    if (run.Ended())
+        text << "ended (wait status " << run.Status() << ")";
+    else
+        text << "still running";
+    text << "; its standard error:\n" << run.StandardError();
+    return text.str();
+}
+
 TEST(SorvikProgramGuiTest, EndRequestClosesTheProgramCleanly)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr);
-    char pattern[] = "/tmp/sorvik-program-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const fs::path root(pattern);
-    const fs::path home = root / "home";
-    const fs::path temp = root / "tmp";
-    fs::create_directories(home);
-    fs::create_directories(temp);
-
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0)
-    {
-        ::setenv("HOME", home.c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
-        ::setenv("TMPDIR", temp.c_str(), 1);
-        ::execl(SORVIK_PROGRAM, SORVIK_PROGRAM, static_cast<char*>(nullptr));
-        std::_Exit(127);
-    }
-    // The program is up once it made its private folder.
-    int status = 0;
-    const bool started = PollFor([&] { return HasPrivateFolder(temp); }, 60);
-    if (!started)
-    {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-        FAIL() << "the program made no private folder";
-    }
-    ASSERT_EQ(::kill(pid, SIGTERM), 0);
-    const bool ended = PollFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 60);
-    if (!ended)
-    {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-        FAIL() << "the program did not end on the request";
-    }
+    CProgramRun run;
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.WaitUntilUp(60)) << "the program made no private folder: " << DescribeEnd(run);
+    ASSERT_EQ(::kill(run.Pid(), SIGTERM), 0);
+    ASSERT_TRUE(PollFor([&] { return run.Ended(); }, 60))
+        << "the program did not end on the request";
+    const int status = run.Status();
     EXPECT_TRUE(WIFEXITED(status))
         << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     if (WIFEXITED(status))
     {
         EXPECT_EQ(WEXITSTATUS(status), 0);
     }
-    EXPECT_FALSE(HasPrivateFolder(temp));
+    EXPECT_FALSE(HasPrivateFolder(run.Temp()));
     bool profile = false;
-    for (const auto& entry : fs::recursive_directory_iterator(home / ".config"))
+    for (const auto& entry : fs::recursive_directory_iterator(run.Home() / ".config"))
         profile |= entry.path().filename() == "profile.json";
     EXPECT_TRUE(profile);
-    fs::remove_all(root);
+}
+
+// A display that answers the program's first question but refuses the toolkit's connection,
+// as a busy X server with its client slots taken for a moment does: the program starts again
+// and comes up; one that keeps refusing ends it with a line and no toolkit box.
+TEST(SorvikProgramGuiTest, DisplayRefusingTheToolkitIsTriedAgain)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr);
+    struct TCase
+    {
+        const char* refused;
+        bool comesUp;
+    };
+    for (const TCase& c : {TCase{"2", true}, TCase{"*", false}})
+    {
+        SCOPED_TRACE(c.refused);
+        char pattern[] = "/tmp/refuse-counter-XXXXXX";
+        const int fd = ::mkstemp(pattern);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        CProgramRun run({{"LD_PRELOAD", REFUSING_DISPLAY_SHIM},
+                         {"CT_REFUSE_COUNTER", pattern},
+                         {"CT_REFUSE_CALLS", c.refused}});
+        ASSERT_TRUE(run.Started());
+        if (c.comesUp)
+        {
+            ASSERT_TRUE(run.WaitUntilUp(60)) << DescribeEnd(run);
+            EXPECT_NE(run.StandardError().find("trying again"), std::string::npos)
+                << run.StandardError();
+            ASSERT_EQ(::kill(run.Pid(), SIGTERM), 0);
+            ASSERT_TRUE(PollFor([&] { return run.Ended(); }, 60));
+            EXPECT_TRUE(WIFEXITED(run.Status()) && WEXITSTATUS(run.Status()) == 0)
+                << DescribeEnd(run);
+        }
+        else
+        {
+            ASSERT_TRUE(PollFor([&] { return run.Ended(); }, 60)) << DescribeEnd(run);
+            EXPECT_TRUE(WIFEXITED(run.Status()) && WEXITSTATUS(run.Status()) != 0)
+                << DescribeEnd(run);
+            const std::string err = run.StandardError();
+            EXPECT_NE(err.find("could not start on the display"), std::string::npos) << err;
+            EXPECT_EQ(err.find("GtkMessageDialog"), std::string::npos) << err;
+            EXPECT_FALSE(HasPrivateFolder(run.Temp()));
+        }
+        ::unlink(pattern);
+    }
 }
