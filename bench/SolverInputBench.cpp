@@ -112,7 +112,7 @@ void BM_WriteFiles(benchmark::State& state)
         std::string error;
         if (!CGridFileWriter::WriteFile((folder / "grid.dat").string(), kHeader, Model().Root(),
                                         error) ||
-            !CElementsFileWriter::WriteFile((folder / "elements.dat").string(), Model().Root(),
+            !CElementsFileWriter::WriteElementsFile((folder / "elements.dat").string(), Model().Root(),
                                             context, error))
             state.SkipWithError(error.c_str());
         seconds += Seconds(start);

@@ -609,7 +609,7 @@ void CElementsFileWriter::WriteElementBlocks(CStdioFile& file, CSolvElemsContain
         WriteElementBlocks(file, *child, context, false);
 }
 
-bool CElementsFileWriter::WriteFile(const std::string& path, CSolvElemsContainer& root,
+bool CElementsFileWriter::WriteElementsFile(const std::string& path, CSolvElemsContainer& root,
                                     const TElementsFileContext& context, std::string& error)
 {
     CFileReplacement replacement(path);

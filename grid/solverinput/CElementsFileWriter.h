@@ -43,7 +43,7 @@ public:
     /// The whole file. False with `error` naming the file when it cannot be written; the old
     /// file then stays. Zone elements learn their block numbers and surfaces keep their edge
     /// lists, so the tree is not const.
-    [[nodiscard]] static bool WriteFile(const std::string& path, CSolvElemsContainer& root,
+    [[nodiscard]] static bool WriteElementsFile(const std::string& path, CSolvElemsContainer& root,
                                         const TElementsFileContext& context, std::string& error);
     /// The block records of the tree below `block`, depth first; with `isRoot` the block
     /// itself is left out. Write errors come as the file's exceptions.

@@ -276,7 +276,7 @@ bool CModelFileWriter::BuildData(const CNodeObj* root, const TModelFileContext& 
     return true;
 }
 
-bool CModelFileWriter::WriteFile(const std::string& path, const CNodeObj* root,
+bool CModelFileWriter::WriteModelFile(const std::string& path, const CNodeObj* root,
                                  const TModelFileContext& context, TPropertyIdMap& ids,
                                  std::string& error)
 {

@@ -40,7 +40,7 @@ public:
                                   TPropertyIdMap& ids, int& counter);
     /// Builds the tree and writes it to `path` whole. False with `error` naming the file (or
     /// the refusal) when it cannot be written; the old file then stays.
-    [[nodiscard]] static bool WriteFile(const std::string& path, const CNodeObj* root,
+    [[nodiscard]] static bool WriteModelFile(const std::string& path, const CNodeObj* root,
                                         const TModelFileContext& context, TPropertyIdMap& ids,
                                         std::string& error);
     /// The component-type code of a property kind and geometry code.

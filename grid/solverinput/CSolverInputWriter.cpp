@@ -141,7 +141,7 @@ bool CSolverInputWriter::WriteSolverInput(CSorvikDoc& document, CGridAndElements
     const CProjectSettings* project = document.GetProjectSettings();
     const double minSize = project ? project->m_fMinObjectSize : 1e-6;
     for (const auto& child : root->m_children)
-        AlignNestedGridLines(*child, false, minSize);
+        SnapChildGridLines(*child, false, minSize);
     if (!CGridFileWriter::WriteFile(paths.grid, header, *root, message))
         return false;
 
@@ -155,7 +155,7 @@ bool CSolverInputWriter::WriteSolverInput(CSorvikDoc& document, CGridAndElements
     model.time = document.GetSolverStartTime().GetString();
     model.noSubmodel = !submodel;
     model.transient = document.IsTransient();
-    if (!CModelFileWriter::WriteFile(paths.model, modelRoot, model, ids, message))
+    if (!CModelFileWriter::WriteModelFile(paths.model, modelRoot, model, ids, message))
         return false;
 
     TElementsFileContext elements;
@@ -170,7 +170,7 @@ bool CSolverInputWriter::WriteSolverInput(CSorvikDoc& document, CGridAndElements
     elements.tolerance = 0.8 * minSize;
     elements.probes = probes;
     elements.ids = &ids;
-    if (!CElementsFileWriter::WriteFile(paths.elements, *root, elements, message))
+    if (!CElementsFileWriter::WriteElementsFile(paths.elements, *root, elements, message))
         return false;
     std::string folder = programFolder;
     if (folder.empty())
@@ -183,7 +183,7 @@ bool CSolverInputWriter::WriteSolverInput(CSorvikDoc& document, CGridAndElements
         return false;
 
     if (const CSmBoundaryData* boundary = GetSubmodelBoundary(modelRoot))
-        if (!boundary->SaveToFile(paths.block.c_str()))
+        if (!boundary->WriteBlockFile(paths.block.c_str()))
         {
             message = "The sub-model block file \"" + paths.block + "\" could not be written.";
             return false;

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-void AlignNestedGridLines(CSolvElemsContainer& block, bool skipSelf, double minObjectSize)
+void SnapChildGridLines(CSolvElemsContainer& block, bool skipSelf, double minObjectSize)
 {
     if (!skipSelf && block.m_pGrid)
         for (int axis = 0; axis < 3; ++axis)
@@ -23,7 +23,7 @@ void AlignNestedGridLines(CSolvElemsContainer& block, bool skipSelf, double minO
                     SnapGridLine(axis, x, *child, false, minObjectSize);
         }
     for (const auto& child : block.m_children)
-        AlignNestedGridLines(*child, false, minObjectSize);
+        SnapChildGridLines(*child, false, minObjectSize);
 }
 
 void SnapGridLine(int axis, double x, CSolvElemsContainer& block, bool skipSelf,

@@ -8,7 +8,7 @@ class CSolvElemsContainer;
 
 /// Unless `skipSelf`, snaps the blocks below `block` to each of its grid lines; then does the
 /// same for each child, so outer blocks are matched first.
-void AlignNestedGridLines(CSolvElemsContainer& block, bool skipSelf, double minObjectSize);
+void SnapChildGridLines(CSolvElemsContainer& block, bool skipSelf, double minObjectSize);
 /// Unless `skipSelf`, moves the anchor line of the block's grid on `axis` nearest to `x` onto
 /// `x` when it lies closer than `minObjectSize` (and not exactly on it) and `x` stays between
 /// the midpoints to its neighbouring lines; then the same for every block below.

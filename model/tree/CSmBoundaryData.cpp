@@ -65,7 +65,7 @@ void CSmBoundaryData::GetBox(TBox3D& box) const
     }
 }
 
-bool CSmBoundaryData::SaveToFile(const char* path) const
+bool CSmBoundaryData::WriteBlockFile(const char* path) const
 {
     if (!path)
         return true;

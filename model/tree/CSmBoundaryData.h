@@ -33,7 +33,7 @@ public:
     /// Writes the form alone (no class tag) into a new file at `path`, through a temporary file
     /// in the same folder that replaces the old one only when complete. True without writing
     /// for a null path; false on any failure, the old file then unchanged.
-    [[nodiscard]] bool SaveToFile(const char* path) const;
+    [[nodiscard]] bool WriteBlockFile(const char* path) const;
 
     /// "SBDB", version 2, the three coordinate lists (count, then 4-byte floats by their bit
     /// patterns) and the block (count, then bytes). Reading refuses, with badSchema, another

@@ -88,7 +88,7 @@ protected:
     {
         const std::string path = m_folder / "elements.dat";
         std::string error;
-        EXPECT_TRUE(CElementsFileWriter::WriteFile(path, m_root, m_context, error)) << error;
+        EXPECT_TRUE(CElementsFileWriter::WriteElementsFile(path, m_root, m_context, error)) << error;
         return ReadTextFile(path);
     }
 
@@ -249,7 +249,7 @@ TEST_F(CElementsFileWriterTest, AFileThatCannotBeWrittenIsNamedAndTheOldOneStays
     WriteTextFile(path, "old");
     CReplacementFailurePoint failure(CFileReplacement::Step::Create, EACCES);
     std::string error;
-    EXPECT_FALSE(CElementsFileWriter::WriteFile(path, m_root, m_context, error));
+    EXPECT_FALSE(CElementsFileWriter::WriteElementsFile(path, m_root, m_context, error));
     EXPECT_NE(error.find("\"" + path + "\""), std::string::npos) << error;
     EXPECT_EQ(ReadTextFile(path), "old");
 }

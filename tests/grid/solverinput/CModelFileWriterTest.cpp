@@ -126,7 +126,7 @@ TEST_F(CModelFileWriterTest, MoreComponentsThanTheIdsCanNumberAreRefused)
     const std::string path = folder / "zuv.dat";
     WriteTextFile(path, "old");
     std::string error;
-    EXPECT_FALSE(CModelFileWriter::WriteFile(path, m_root.Get(), {}, m_ids, error));
+    EXPECT_FALSE(CModelFileWriter::WriteModelFile(path, m_root.Get(), {}, m_ids, error));
     EXPECT_NE(error.find("65535 components"), std::string::npos) << error;
     EXPECT_NE(error.find("65534"), std::string::npos) << error;
     EXPECT_EQ(ReadTextFile(path), "old");
@@ -140,7 +140,7 @@ TEST_F(CModelFileWriterTest, AFileThatCannotBeWrittenIsNamed)
     const std::string path = folder / "zuv.dat";
     CReplacementFailurePoint failure(CFileReplacement::Step::Write, ENOSPC);
     std::string error;
-    EXPECT_FALSE(CModelFileWriter::WriteFile(path, m_root.Get(), {}, m_ids, error));
+    EXPECT_FALSE(CModelFileWriter::WriteModelFile(path, m_root.Get(), {}, m_ids, error));
     EXPECT_NE(error.find("\"" + path + "\""), std::string::npos) << error;
 }
 

@@ -77,7 +77,7 @@ TEST(ElementsFileRangesTest, ANestedBlockShiftsItsRangesPastTheParentsOuterLine)
     TElementsFileContext context;
     context.modelRoot = package.Get();
     std::string error;
-    ASSERT_TRUE(CElementsFileWriter::WriteFile(folder / "e.dat", *tree.blocks, context, error))
+    ASSERT_TRUE(CElementsFileWriter::WriteElementsFile(folder / "e.dat", *tree.blocks, context, error))
         << error;
     const std::string text = ReadTextFile(folder / "e.dat");
 

@@ -90,7 +90,7 @@ TEST(GridLineSnappingTest, OnlyAnAnchorLineWithinTheWindowMovesOntoTheEnclosingL
         chain.AddLines(1, GRID_NODE_ANCHOR, {0.3});
         chain.AddLines(1, c.kind, {c.line});
         chain.AddLines(1, GRID_NODE_ANCHOR, {0.7});
-        AlignNestedGridLines(*chain.blocks[0], false, kMinSize);
+        SnapChildGridLines(*chain.blocks[0], false, kMinSize);
         EXPECT_EQ(chain.Lines(1), (std::vector<double>{0.3, c.expected, 0.7}));
         EXPECT_EQ(chain.Lines(0), (std::vector<double>{0.0, 0.5, 1.0}));
     }
@@ -102,7 +102,7 @@ TEST(GridLineSnappingTest, ABlockTwoLevelsDownFollowsTheOutermostGrid)
     chain.AddLines(0, GRID_NODE_ANCHOR, {0.0, 0.25, 1.0});
     chain.AddLines(1, GRID_NODE_ANCHOR, {0.1, 0.9});
     chain.AddLines(2, GRID_NODE_ANCHOR, {0.2, 0.25 + 2e-7, 0.3});
-    AlignNestedGridLines(*chain.blocks[0], false, kMinSize);
+    SnapChildGridLines(*chain.blocks[0], false, kMinSize);
     EXPECT_EQ(chain.Lines(2), (std::vector<double>{0.2, 0.25, 0.3}));
     // Its index is still its place, as the elements read it.
     EXPECT_EQ(chain.grids[2]->GetAxis(0).GetAt(1).m_nIndex, 1);
@@ -116,7 +116,7 @@ TEST(GridLineSnappingTest, ALineOutsideItsMidpointsStays)
     chain.AddLines(0, GRID_NODE_ANCHOR, {0.0, 0.3 + 5e-7, 1.0});
     chain.AddLines(1, GRID_NODE_ANCHOR, {0.3 - 1e-3, 0.3});
     chain.AddLines(1, GRID_NODE_EDITABLE, {0.3 + 8e-7});
-    AlignNestedGridLines(*chain.blocks[0], false, kMinSize);
+    SnapChildGridLines(*chain.blocks[0], false, kMinSize);
     EXPECT_EQ(chain.Lines(1), (std::vector<double>{0.3 - 1e-3, 0.3, 0.3 + 8e-7}));
 }
 } // namespace

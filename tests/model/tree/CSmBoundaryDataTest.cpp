@@ -49,7 +49,7 @@ void Fill(CSmBoundaryData& data)
         data.GetData().Add(byte);
 }
 
-/// Serialize called directly, as SaveToFile does.
+/// Serialize called directly, as WriteBlockFile does.
 Bytes StoreForm(CSmBoundaryData& data)
 {
     return StoreBytes([&](CArchive& ar) { data.Serialize(ar); });
@@ -214,18 +214,18 @@ TEST(CSmBoundaryDataTest, SaveToFileReplacesTheFileWhole)
     WriteTextFile(path, "old contents");
     CSmBoundaryData data;
     Fill(data);
-    ASSERT_TRUE(data.SaveToFile(path.c_str()));
+    ASSERT_TRUE(data.WriteBlockFile(path.c_str()));
     EXPECT_EQ(ReadFile(path), HandBuiltForm());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1)
         << "no temporary file is left";
 
-    EXPECT_TRUE(data.SaveToFile(nullptr));
+    EXPECT_TRUE(data.WriteBlockFile(nullptr));
 
     CSmBoundaryData empty;
-    EXPECT_FALSE(empty.SaveToFile(path.c_str()));
+    EXPECT_FALSE(empty.WriteBlockFile(path.c_str()));
     EXPECT_EQ(ReadFile(path), HandBuiltForm()) << "a failed write leaves the old file";
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 
-    EXPECT_FALSE(data.SaveToFile((folder / "missing/model.sbd").c_str()));
+    EXPECT_FALSE(data.WriteBlockFile((folder / "missing/model.sbd").c_str()));
 }
 } // namespace
