@@ -14,7 +14,6 @@
 #include "app/CCommandRoute.h"
 #include "app/CInstanceCounter.h"
 #include "app/CPrivateTempFolder.h"
-#include "app/CRecentFileList.h"
 #include "app/CSessionLog.h"
 #include "app/TUpdateServer.h"
 #include "app/CSupportZip.h"
@@ -35,6 +34,7 @@
 #include "foundation/CUpdateListenerList.h"
 #include "foundation/IUpdateListener.h"
 
+#include "platform/CRecentFileList.h"
 #include "platform/window/CWinApp.h"
 
 #include <array>

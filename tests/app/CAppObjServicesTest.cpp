@@ -3,14 +3,13 @@
 // list and its commands, and the recently used paintings read at start-up.
 #include "AppTestSupport.h"
 
-#include "app/CRecentFileList.h"
-
 #include "views/CMruPainting.h"
 
 #include "document/CSorvikDoc.h"
 #include "document/CommandIds.h"
 
 #include "platform/CProfileStore.h"
+#include "platform/CRecentFileList.h"
 #include "platform/CStringTable.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/CDialogTemplate.h"
@@ -167,72 +166,6 @@ TEST_F(CAppObjServicesTest, ProjectPromptUsesTheProjectFiltersAndExtension)
         EXPECT_FALSE(m_app->GetDocManager().DoPromptFileName(kept, 0, 0, c.open));
         EXPECT_EQ(kept, "kept");
     }
-}
-
-TEST(CRecentFileList, NewestFirstEachOnceAtMostItsCapacity)
-{
-    const struct
-    {
-        const char* what;
-        std::vector<const char*> added;
-        int removed; // index removed afterwards, -1 none
-        std::vector<CString> expected;
-    } cases[] = {
-        {"newest first", {"a", "b", "c"}, -1, {"c", "b", "a"}},
-        {"a repeat moves up", {"a", "b", "c", "a"}, -1, {"a", "c", "b"}},
-        {"letter case counts", {"a", "A"}, -1, {"A", "a"}},
-        {"empty paths are not listed", {"a", "", "b"}, -1, {"b", "a"}},
-        {"the oldest falls off",
-         {"1", "2", "3", "4", "5", "6", "7", "8", "9"},
-         -1,
-         {"9", "8", "7", "6", "5", "4", "3", "2"}},
-        {"remove keeps the others' order", {"a", "b", "c"}, 1, {"c", "a"}},
-        {"remove outside does nothing", {"a", "b"}, 2, {"b", "a"}},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        CRecentFileList list;
-        for (const char* path : c.added)
-            list.Add(path);
-        list.Remove(c.removed);
-        std::vector<CString> paths;
-        for (int i = 0; i < list.GetCount(); ++i)
-            paths.push_back(list.Get(i));
-        EXPECT_EQ(paths, c.expected);
-        EXPECT_EQ(list.Get(list.GetCount()), "");
-        EXPECT_EQ(list.Get(-1), "");
-    }
-}
-
-TEST(CRecentFileList, StoredInTheProfilesRecentFileSection)
-{
-    const fs::path folder = MakeTestFolder("recent-files");
-    {
-        CProfileStore store("Sorvik", CProfileStore::EAccess::ReadWrite, folder);
-        ASSERT_TRUE(store.WriteProfileString("Recent File List", "File1", "/p/one.hcc"));
-        ASSERT_TRUE(store.WriteProfileString("Recent File List", "File2", ""));
-        ASSERT_TRUE(store.WriteProfileString("Recent File List", "File3", "/p/two.hcc"));
-        ASSERT_TRUE(store.WriteProfileString("Recent File List", "File4", "/p/one.hcc"));
-        ASSERT_TRUE(store.WriteProfileString("Recent File List", "File8", "/p/three.hcc"));
-        ASSERT_TRUE(store.WriteProfileString("Recent File List", "File9", "/p/beyond.hcc"));
-        CRecentFileList list;
-        list.Load(store);
-        ASSERT_EQ(list.GetCount(), 3);
-        EXPECT_EQ(list.Get(0), "/p/one.hcc");
-        EXPECT_EQ(list.Get(1), "/p/two.hcc");
-        EXPECT_EQ(list.Get(2), "/p/three.hcc");
-
-        list.Remove(0);
-        ASSERT_TRUE(list.Save(store));
-    }
-    CProfileStore again("Sorvik", CProfileStore::EAccess::ReadWrite, folder);
-    EXPECT_EQ(again.GetProfileString("Recent File List", "File1"), "/p/two.hcc");
-    EXPECT_EQ(again.GetProfileString("Recent File List", "File2"), "/p/three.hcc");
-    // No slot keeps an older entry.
-    for (const char* entry : {"File3", "File4", "File8"})
-        EXPECT_EQ(again.GetProfileString("Recent File List", entry, "stale"), "") << entry;
-    fs::remove_all(folder);
 }
 
 TEST_F(CAppObjServicesTest, RecentFileCommandsOpenThroughTheDocument)

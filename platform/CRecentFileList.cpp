@@ -1,5 +1,5 @@
 // The recent-file list and its profile entries.
-#include "app/CRecentFileList.h"
+#include "platform/CRecentFileList.h"
 
 #include "platform/CProfileStore.h"
 

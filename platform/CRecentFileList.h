@@ -1,4 +1,4 @@
-// CRecentFileList: the projects opened last, newest first, each once, kept in the profile's
+// CRecentFileList: the files opened last, newest first, each once, kept in the profile's
 // recent-file section as "File1", "File2", ... The File menu lists them; choosing one opens it.
 #pragma once
 
