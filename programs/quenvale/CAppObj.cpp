@@ -203,6 +203,26 @@ CPlot3DDoc* CAppObj::OpenDocumentFile(const char* path)
     return opened ? m_pDocument.get() : nullptr;
 }
 
+CPlot3DDoc* CAppObj::OpenRecentFile(int index)
+{
+    const CString path = m_settings.recentFiles.Get(index);
+    if (path.IsEmpty())
+        return nullptr;
+    CPlot3DDoc* document = OpenDocumentFile(path.GetString());
+    if (!document)
+        m_settings.recentFiles.Remove(index);
+    return document;
+}
+
+void CAppObj::AddToRecentFileList(const char* path)
+{
+    if (!path || !*path)
+        return;
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    m_settings.recentFiles.Add(error ? CString(path) : CString(full.lexically_normal().c_str()));
+}
+
 CString CAppObj::GetMainTitle() const
 {
     if (!m_pDocument || m_pDocument->GetPathName().IsEmpty())

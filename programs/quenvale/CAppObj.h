@@ -69,6 +69,12 @@ public:
     /// Opens the plot file into the one document; a file that is open already is read again.
     /// Null when it failed (the document has reported why); the title follows either way.
     CPlot3DDoc* OpenDocumentFile(const char* path);
+    /// Opens entry `index` of the recent-file list; an entry whose file cannot be opened
+    /// (gone, damaged) leaves the list. Null when nothing was opened.
+    CPlot3DDoc* OpenRecentFile(int index);
+    /// A file opened goes to the head of the recent-file list, with its full path.
+    void AddToRecentFileList(const char* path) override;
+    const CRecentFileList& GetRecentFileList() const { return m_settings.recentFiles; }
 
     CPlot3DDoc* GetDocument() const { return m_pDocument.get(); }
     TViewerSettings& GetSettings() { return m_settings; }

@@ -93,12 +93,14 @@ void LoadSettings(const CProfileStore& store, std::uint32_t programVersion,
     const std::uint32_t version = store.GetProfileInt(kVersionSection, kVersionEntry, 0);
     settings.profile->ResetDefaults();
     settings.imageSize->Reset();
+    settings.recentFiles = CRecentFileList(kRecentFileCount);
     if (version < kOldestTrustedProfileVersion || version > programVersion)
     {
         settings.frameLayout = std::make_unique<CFrameLayout>();
         settings.viewLayout = std::make_unique<CViewLayout>();
         return;
     }
+    settings.recentFiles.Load(store);
     ForEachSettingsObject(
         *settings.profile, [&store](const char* suffix, auto& object)
         { ReadProfileObject(store, kSettingsSection, SettingsEntry(suffix), object); });
@@ -141,5 +143,6 @@ bool SaveSettings(CProfileStore& store, std::uint32_t programVersion,
     char screen[32];
     std::snprintf(screen, sizeof screen, "%d %d", screenWidth, screenHeight);
     ok = store.WriteProfileString(kLayoutSection, kScreenSizeEntry, screen) && ok;
+    ok = settings.recentFiles.Save(store) && ok;
     return ok;
 }

@@ -1,13 +1,16 @@
 // The viewer's settings kept from one run to the next in its profile store ("Quenvale"): the
 // settings objects and layouts as archive blobs under a version stamp, the picture size (a
-// text in older profiles). The units table lives in the modeller's store, so that both programs
-// show the same units (LoadSharedUnitsTable and SaveSharedUnitsTable).
+// text in older profiles) and the files opened last. The units table lives in the modeller's
+// store, so that both programs show the same units (LoadSharedUnitsTable and
+// SaveSharedUnitsTable).
 #pragma once
 
 #include "viewer/app/CAppProfile.h"
 #include "viewer/app/CFrameLayout.h"
 #include "viewer/app/CImageSize.h"
 #include "viewer/app/CViewLayout.h"
+
+#include "platform/CRecentFileList.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +22,9 @@ inline constexpr const char* kViewerProfileName = "Quenvale";
 /// Profiles written before this version are not trusted: 2.60.0190.
 inline constexpr std::uint32_t kOldestTrustedProfileVersion = 0x023C00BE;
 
+/// The recent-file list holds this many files.
+inline constexpr int kRecentFileCount = 8;
+
 /// What the viewer reads at start and writes at exit, owned by its application object.
 struct TViewerSettings
 {
@@ -26,14 +32,18 @@ struct TViewerSettings
     std::unique_ptr<CFrameLayout> frameLayout = std::make_unique<CFrameLayout>();
     std::unique_ptr<CViewLayout> viewLayout = std::make_unique<CViewLayout>();
     std::unique_ptr<CImageSize> imageSize = std::make_unique<CImageSize>();
+    /// The plot files opened last, newest first.
+    CRecentFileList recentFiles{kRecentFileCount};
 };
 
 /// Reads the store into `settings`. A profile stamped by a version older than 2.60.0190, or
-/// newer than `programVersion`, is ignored as a whole: everything gets its defaults. Any value
-/// that is absent or cannot be read leaves its object at the defaults; nothing is reported.
+/// newer than `programVersion`, is ignored as a whole: everything gets its defaults and the
+/// recent-file list is empty. Any value that is absent or cannot be read leaves its object at
+/// the defaults; nothing is reported.
 void LoadSettings(const CProfileStore& store, std::uint32_t programVersion,
                   TViewerSettings& settings);
-/// Writes every value back, stamped with `programVersion`; the screen size is kept as text.
-/// False when a value could not be written (the store reports that to the user itself).
+/// Writes every value back, stamped with `programVersion`, the recent files included; the
+/// screen size is kept as text. False when a value could not be written (the store reports
+/// that to the user itself).
 [[nodiscard]] bool SaveSettings(CProfileStore& store, std::uint32_t programVersion,
                                 const TViewerSettings& settings, int screenWidth, int screenHeight);

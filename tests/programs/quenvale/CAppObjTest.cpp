@@ -166,6 +166,44 @@ TEST_F(CAppObjTest, HandOverOpensAndReopensInTheSameViewer)
     app->ExitInstance();
 }
 
+TEST_F(CAppObjTest, RecentFilesFollowTheOpensFromOneRunToTheNext)
+{
+    const std::string first = Write(SmallModel(), "first.plt");
+    const std::string second = Write(RichModel(2), "second.plt");
+    const std::string bad = (m_folder.Path() / "bad.plt").string();
+    WriteTextFile(bad, "not a plot file");
+    {
+        auto app = MakeApp({first.c_str()});
+        ASSERT_TRUE(app->InitInstance());
+        // A name relative to the working folder is kept with its full path.
+        const std::filesystem::path before = std::filesystem::current_path();
+        std::filesystem::current_path(m_folder.Path());
+        const bool opened = app->OpenDocumentFile("second.plt") != nullptr;
+        std::filesystem::current_path(before);
+        ASSERT_TRUE(opened);
+        // A file that does not open is not listed.
+        EXPECT_FALSE(app->OpenDocumentFile(bad.c_str()));
+        app->ExitInstance();
+    }
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    const CRecentFileList& recent = app->GetRecentFileList();
+    ASSERT_EQ(recent.GetCount(), 2);
+    EXPECT_EQ(recent.Get(0), second.c_str());
+    EXPECT_EQ(recent.Get(1), first.c_str());
+
+    // An entry whose file is gone leaves the list; the others still open.
+    std::filesystem::remove(second);
+    EXPECT_FALSE(app->OpenRecentFile(0));
+    ASSERT_EQ(recent.GetCount(), 1);
+    EXPECT_EQ(recent.Get(0), first.c_str());
+    ASSERT_TRUE(app->OpenRecentFile(0));
+    EXPECT_EQ(app->GetDocument()->GetPathName(), first.c_str());
+    EXPECT_FALSE(app->OpenRecentFile(1));
+    EXPECT_EQ(recent.GetCount(), 1);
+    app->ExitInstance();
+}
+
 TEST_F(CAppObjTest, StaleSocketIsReplacedAndExitCleansUp)
 {
     {

@@ -36,6 +36,8 @@ protected:
         settings.imageSize->m_height = 480;
         settings.frameLayout->GetMainFramePlacement()->m_state = 1;
         settings.viewLayout->GetXyTableLayout().m_values = {1, 2, 3, 4, 5, 6, 7, 8};
+        settings.recentFiles.Add("/runs/first.plt");
+        settings.recentFiles.Add("/runs/second.plt");
         CProfileStore store = OpenStore();
         ASSERT_TRUE(SaveSettings(store, kRunning, settings, 1920, 1080));
     }
@@ -50,6 +52,7 @@ protected:
         EXPECT_EQ(settings.imageSize->m_height, 1280);
         EXPECT_EQ(settings.frameLayout->GetMainFramePlacement()->m_state, -1);
         EXPECT_TRUE(settings.viewLayout->GetXyTableLayout().m_values.empty());
+        EXPECT_EQ(settings.recentFiles.GetCount(), 0);
     }
 
     TempFolder m_folder;
@@ -82,6 +85,10 @@ TEST_F(CViewerProfileTest, WrittenProfileReadsBack)
     EXPECT_EQ(read.imageSize->m_width, 640);
     EXPECT_EQ(read.frameLayout->GetMainFramePlacement()->m_state, 1);
     EXPECT_TRUE(read.viewLayout->GetXyTableLayout().IsApplicable());
+    ASSERT_EQ(read.recentFiles.GetCount(), 2);
+    EXPECT_EQ(read.recentFiles.Get(0), "/runs/second.plt");
+    EXPECT_EQ(read.recentFiles.Get(1), "/runs/first.plt");
+    EXPECT_EQ(read.recentFiles.GetCapacity(), 8);
 }
 
 TEST_F(CViewerProfileTest, UntrustedVersionsGiveTheDefaults)
@@ -114,9 +121,13 @@ TEST_F(CViewerProfileTest, UntrustedVersionsGiveTheDefaults)
         }
         TViewerSettings read;
         read.profile->m_pMisc->m_paletteIndex = 9; // whatever was there before goes
+        read.recentFiles.Add("/before/load.plt");
         LoadSettings(store, kRunning, read);
         if (c.trusted)
+        {
             EXPECT_EQ(read.profile->m_pMisc->m_paletteIndex, 4);
+            EXPECT_EQ(read.recentFiles.GetCount(), 2);
+        }
         else
             ExpectDefaults(read);
     }
