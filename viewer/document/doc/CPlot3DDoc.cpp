@@ -11,7 +11,6 @@
 #include "viewer/frame/CObjManNode.h"
 #include "viewer/frame/ObjManRootGroups.h"
 
-#include "viewer/document/reader/EPltBinaryException.h"
 #include "viewer/document/reader/IPlotLoadProgress.h"
 #include "viewer/document/reader/PlotFileReader.h"
 
@@ -201,16 +200,8 @@ void CPlot3DDoc::Serialize(CArchive& ar)
     ShowLoadProgress();
     try
     {
+        // The component tree is built while the file is read (OnComponentDataRead).
         LoadPlotFile(m_data, ar);
-        try
-        {
-            (void)LoadComponentTree();
-        }
-        catch (EPltBinaryException)
-        {
-            AfxMessageBox(kInvalidFileText);
-            throw;
-        }
         struct stat status{};
         if (::stat(ar.m_strFileName, &status) == 0)
             m_data.m_modified = status.st_mtim;

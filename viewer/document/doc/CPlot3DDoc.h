@@ -298,6 +298,7 @@ public:
 
 private:
     void OnVariablesRead() override;
+    void OnComponentDataRead() override { (void)LoadComponentTree(); }
     void OnFieldsRead(CScalarFieldContainer& fields) override;
     void OnStepRead(bool resetRanges) override;
 

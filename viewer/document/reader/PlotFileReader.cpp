@@ -936,6 +936,8 @@ void ReadPlotFile(CPlotFileData& data, CArchive& archive)
     ReadGrids(data, archive, header);
     ReadComponents(data, archive, header);
     ReadComponentData(data, archive);
+    if (data.m_listener)
+        data.m_listener->OnComponentDataRead();
     if (header.m_version >= 8)
         ReadReport(data, archive);
     ReadTimeSteps(data, archive, header);

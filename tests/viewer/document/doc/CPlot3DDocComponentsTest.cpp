@@ -56,13 +56,22 @@ class CPlot3DDocComponentsTest : public testing::Test
 protected:
     static void SetUpTestSuite() { SetCurrentStringTable("quenvale"); }
 
-    std::string Write(const std::string& block)
+    /// Two components on nodes 1 and 2 of the tree; with `deviceParams` each step gives both
+    /// an average temperature (code 3) and the step has a monitor point after them.
+    std::string Write(const std::string& block, bool deviceParams = false)
     {
         TPlotFileModel model = SmallModel();
         TPlotComponentRecord wall = Component(6, 1, "wall"); // an enclosure wall patch
         wall.link = "1";
         TPlotComponentRecord fan = Component(4, 1, "fan");
         fan.link = "2";
+        if (deviceParams)
+        {
+            wall.deviceParamCount = 1;
+            fan.deviceParamCount = 1;
+            model.steps[0].deviceParams = {{{3, 301.5f}}, {{3, 302.5f}}};
+            model.steps[0].monitorPoints = {{"probe", {0.1f, 0.2f, 0.3f}, {1.0f, 2.0f, 3.0f}}};
+        }
         model.components = {wall, fan};
         model.componentData = block;
         const std::string path = (m_folder.Path() / "case.plt").string();
@@ -99,6 +108,28 @@ TEST_F(CPlot3DDocComponentsTest, TreeOfTheBlockThroughTheLibrary)
     EXPECT_TRUE(fan->GetTotalPower(power));
     EXPECT_EQ(power, 2.0);
     EXPECT_TRUE(m_ui.GetBoxes().empty());
+}
+
+TEST_F(CPlot3DDocComponentsTest, DeviceParametersOfComponentsOnTheTreeAreRead)
+{
+    // The steps hold records only for components on a node: the tree must stand before they
+    // are read, or every record after the first is read out of place.
+    CPlot3DDoc doc;
+    doc.SetComponentDataFactory(MakeZuvLibraryFactory(ZUVDATA_FOLDER));
+    ASSERT_TRUE(doc.OpenDocumentFile(Write(TreeBlock({{"Wall", 1}, {"Fan", 2}}), true).c_str()));
+    EXPECT_TRUE(m_ui.GetBoxes().empty());
+    ASSERT_EQ(doc.GetPlotComponentCount(), 2);
+    for (const auto& [index, expected] : {std::pair{0, 301.5}, std::pair{1, 302.5}})
+    {
+        SCOPED_TRACE(index);
+        const CDeviceParamValues* params = doc.GetPlotComponent(index)->GetDeviceParams(0);
+        ASSERT_NE(params, nullptr);
+        double value = 0.0;
+        EXPECT_TRUE(params->FindValue(3, value));
+        EXPECT_EQ(value, expected);
+    }
+    ASSERT_EQ(doc.GetData().m_monitorPoints.size(), 1u);
+    EXPECT_EQ(doc.GetData().m_monitorPoints[0].m_name, "probe");
 }
 
 TEST_F(CPlot3DDocComponentsTest, MissingLibraryGivesTheFlatList)
