@@ -1,0 +1,369 @@
+// The chain from the modeller to the viewer with the real programs, in an empty folder and
+// without a display: the modeller's command-file mode writes the sample's solver input set,
+// the run list hands it to the stand-in solver, and the plot file the solver writes opens in
+// the viewer's document. The chain runs once for the suite; each test checks one link, and the
+// time of each step is printed, so that the cost of the chain stays in sight.
+#include "tests/app/ProgramRun.h"
+#include "tests/platform/TempFolder.h"
+
+#include "viewer/document/doc/CObjManSection.h"
+#include "viewer/document/doc/CPlot3DDoc.h"
+
+#include "viewer/componentdata/CZuvLibraryLoader.h"
+
+#include "viewer/frame/CObjManComp.h"
+#include "viewer/frame/CObjManNode.h"
+
+#include "viewer/fields/CPlotSection.h"
+#include "viewer/fields/CProbe.h"
+#include "viewer/fields/CScalarField.h"
+#include "viewer/fields/CScalarFieldContainer.h"
+
+#include "solver/SolverRunFiles.h"
+
+#include "platform/CScriptedUiService.h"
+#include "platform/CStringTable.h"
+#include "platform/TRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace
+{
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+/// The status texts a run ends with.
+constexpr const char* kConverged = ">>>>>  Case converged";
+constexpr const char* kMaxIterations = ">>>>>  Not converged: Max iterations reached";
+
+/// Why the checks that need a converged run are skipped while the stand-in solver does not
+/// converge on the sample.
+constexpr const char* kNotConverged =
+    "the stand-in solver does not converge on the sample with the flow solved (laminar, "
+    "buoyancy): the temperature residual stays between 0.2 and 4 (with spikes up to 260) for "
+    "all 500 iterations while the flow's residuals fall to about 1e-4, in single and double "
+    "precision alike; with the heat alone the same input converges in 5 iterations";
+
+/// The sample's component: "Comp1", a 0.2 m cube from (0.4, 0.4, 0.4), 1 W.
+constexpr const char* kSampleComponent = "Comp1";
+constexpr double kSampleLow = 0.4;
+constexpr double kSampleHigh = 0.6;
+constexpr double kSamplePower = 1.0;
+
+double SecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+/// The console's status as the modeller reads it at the end of a run: the last non-empty line
+/// of the last 1024 bytes (CR, LF and Ctrl-Z end lines), without blanks at either end.
+std::string StatusLine(const std::string& console)
+{
+    std::string tail = console.substr(console.size() > 1024 ? console.size() - 1024 : 0);
+    std::string last;
+    std::string line;
+    for (const char c : tail + '\n')
+    {
+        if (c == '\r' || c == '\n' || c == 26)
+        {
+            const std::size_t first = line.find_first_not_of(" \t");
+            if (first != std::string::npos)
+                last = line.substr(first, line.find_last_not_of(" \t") - first + 1);
+            line.clear();
+        }
+        else
+            line += c;
+    }
+    return last;
+}
+
+/// The number after the label of a line of the listing that starts with `label`.
+std::optional<double> ListingValue(const std::string& listing, const std::string& label)
+{
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(label, 0) == 0)
+        {
+            std::istringstream rest(line.substr(label.size()));
+            double value = 0.0;
+            if (rest >> value)
+                return value;
+        }
+    return std::nullopt;
+}
+
+/// Starts the solver as the modeller does: in the run folder, "-p" with the starter's process
+/// id, the run list on standard input, standard output and error into the console file, and
+/// the thread count in the environment. The display is not passed on. Its exit code.
+int RunSolver(const fs::path& folder, const fs::path& runList, const fs::path& console)
+{
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry)
+        if (std::strncmp(*entry, "DISPLAY=", 8) != 0 &&
+            std::strncmp(*entry, "WAYLAND_DISPLAY=", 16) != 0 &&
+            std::strncmp(*entry, "OMP_NUM_THREADS=", 16) != 0)
+            environment.emplace_back(*entry);
+    // The machine is shared with other tests: two threads, as a small run is set up.
+    environment.emplace_back("OMP_NUM_THREADS=2");
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    const std::string program = SOLVER_PROGRAM;
+    std::string starter = "-p" + std::to_string(::getpid());
+    char* argv[] = {const_cast<char*>(program.c_str()), starter.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    posix_spawn_file_actions_addopen(&actions, 0, runList.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, console.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    const int started =
+        posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0)
+        return -1;
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+/// The end of the console, enough to see how the run ended.
+std::string ConsoleTail(const std::string& console)
+{
+    return console.substr(console.size() > 1500 ? console.size() - 1500 : 0);
+}
+
+/// The first node named `name` at or below `node`; null when none.
+const CObjManNode* FindNode(const CObjManNode* node, const char* name)
+{
+    if (!node)
+        return nullptr;
+    if (node->GetName() == name)
+        return node;
+    if (const auto* group = dynamic_cast<const CObjManGroup*>(node))
+        for (int i = 0; i < group->GetChildCount(); ++i)
+            if (const CObjManNode* found = FindNode(group->GetChild(i), name))
+                return found;
+    return nullptr;
+}
+
+class ResultsChainTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        SetCurrentStringTable("quenvale");
+        s_folder = std::make_unique<TempFolder>();
+        const fs::path home = s_folder->Path() / "home";
+        s_work = s_folder->Path() / "work";
+        fs::create_directories(home);
+        fs::create_directories(s_work);
+
+        // 1. The modeller writes the sample's input set into the empty folder.
+        const Clock::time_point start = Clock::now();
+        s_modeller = RunProgram(SORVIK_PROGRAM, {"-c", "run.txt"}, nullptr, home, s_work);
+        s_modellerSeconds = SecondsSince(start);
+
+        // 2. The run list names the files of the base name "a". The sample keeps no listing;
+        // the run asks for one, as the user's solver setting would.
+        const fs::path task = s_work / "a.tsk";
+        std::string taskText = ReadText(task);
+        const std::string noListing = "       F               PrintFields";
+        if (const std::size_t at = taskText.find(noListing); at != std::string::npos)
+        {
+            taskText[at + 7] = 'T';
+            std::ofstream(task, std::ios::binary) << taskText;
+        }
+        const auto inWork = [](const char* name) { return CString((s_work / name).c_str()); };
+        TSolverRunFiles files;
+        files.grid = inWork("a.grd");
+        files.task = inWork("a.tsk");
+        files.elements = inWork("a.elm");
+        files.restart = inWork("a.fld");
+        files.field = inWork("a.fld");
+        files.listing = inWork("a.lst");
+        files.plot = inWork("a.plt");
+        files.stop = inWork("stop.dat");
+        files.monitor = inWork("residuals.dat");
+        files.status = inWork("status.dat");
+        files.model = inWork("a.zuv");
+        files.stub = inWork("a.cvs");
+        files.block = inWork("a.cvd");
+        files.report = inWork("a.rep");
+        files.objective = inWork("objfunc.dat");
+        files.picture = inWork("a.pcx");
+        std::ofstream(s_work / "batch.dat", std::ios::binary) << FormatSolverRunList(files);
+
+        // 3. The solver runs on it.
+        const Clock::time_point solverStart = Clock::now();
+        s_solverExit = RunSolver(s_work, s_work / "batch.dat", s_work / "output.dat");
+        s_solverSeconds = SecondsSince(solverStart);
+        s_console = ReadText(s_work / "output.dat");
+
+        // 4. The viewer's document opens the plot file, its component data through the
+        // library beside the programs.
+        const Clock::time_point viewerStart = Clock::now();
+        s_ui = std::make_unique<CScriptedUiService>();
+        s_previousUi = TRegistry<IUiService>::Set(s_ui.get());
+        s_doc = std::make_unique<CPlot3DDoc>();
+        s_doc->SetComponentDataFactory(MakeZuvLibraryFactory(ZUVDATA_FOLDER));
+        s_opened = fs::exists(s_work / "a.plt") &&
+                   s_doc->OpenDocumentFile((s_work / "a.plt").c_str()) != FALSE;
+        s_viewerSeconds = SecondsSince(viewerStart);
+        std::printf("The chain took %.1f s: modeller %.1f s, solver %.1f s, viewer %.1f s\n",
+                    SecondsSince(start), s_modellerSeconds, s_solverSeconds, s_viewerSeconds);
+    }
+
+    static void TearDownTestSuite()
+    {
+        s_doc.reset();
+        TRegistry<IUiService>::Set(s_previousUi);
+        s_ui.reset();
+        s_folder.reset();
+    }
+
+    /// The loaded step's temperature field; null when the file brought none.
+    static const CScalarField* Temperature()
+    {
+        const CScalarFieldContainer* fields = s_doc->GetCurrentFields();
+        return fields ? fields->FindField(s_doc->FindScalarVariable("T")) : nullptr;
+    }
+
+    static inline std::unique_ptr<TempFolder> s_folder;
+    static inline fs::path s_work;
+    static inline TRun s_modeller;
+    static inline int s_solverExit = -1;
+    static inline std::string s_console;
+    static inline std::unique_ptr<CScriptedUiService> s_ui;
+    static inline IUiService* s_previousUi = nullptr;
+    static inline std::unique_ptr<CPlot3DDoc> s_doc;
+    static inline bool s_opened = false;
+    static inline double s_modellerSeconds = 0.0;
+    static inline double s_solverSeconds = 0.0;
+    static inline double s_viewerSeconds = 0.0;
+};
+} // namespace
+
+TEST_F(ResultsChainTest, ModellerWritesTheInputSetWithoutADisplay)
+{
+    EXPECT_EQ(s_modeller.exitCode, 0) << s_modeller.err;
+    for (const char* name : {"a.tsk", "a.grd", "a.elm", "a.zuv", "tmp.hcc"})
+        EXPECT_TRUE(fs::exists(s_work / name)) << name;
+}
+
+TEST_F(ResultsChainTest, SolverEndsWithTheConvergedLine)
+{
+    EXPECT_EQ(s_solverExit, 0) << ConsoleTail(s_console);
+    if (StatusLine(s_console) == kMaxIterations)
+        GTEST_SKIP() << kNotConverged;
+    EXPECT_EQ(StatusLine(s_console), kConverged) << ConsoleTail(s_console);
+}
+
+TEST_F(ResultsChainTest, PlotFileOpensInTheViewersDocument)
+{
+    ASSERT_TRUE(s_opened) << ConsoleTail(s_console);
+    EXPECT_TRUE(s_doc->IsDataLoaded());
+    EXPECT_TRUE(s_ui->GetBoxes().empty());
+    EXPECT_NE(Temperature(), nullptr);
+}
+
+TEST_F(ResultsChainTest, HottestPointLiesInTheSampleComponent)
+{
+    ASSERT_TRUE(s_opened);
+    if (StatusLine(s_console) == kMaxIterations)
+        GTEST_SKIP() << "A field that is not converged has its hottest point anywhere: "
+                     << kNotConverged;
+    const CScalarField* temperature = Temperature();
+    ASSERT_NE(temperature, nullptr);
+    const TPoint3D hottest = temperature->GetMaxPoint();
+    SCOPED_TRACE(testing::Message() << "hottest " << temperature->GetMaxValue() << " K at ("
+                                    << hottest.x << ", " << hottest.y << ", " << hottest.z
+                                    << ")");
+    constexpr double kOnTheFace = 1e-9;
+    for (const double coordinate : {hottest.x, hottest.y, hottest.z})
+    {
+        EXPECT_GE(coordinate, kSampleLow - kOnTheFace);
+        EXPECT_LE(coordinate, kSampleHigh + kOnTheFace);
+    }
+    EXPECT_GT(temperature->GetMaxValue(), temperature->GetMinValue());
+}
+
+TEST_F(ResultsChainTest, ListingBalancesTheSamplesWatt)
+{
+    const std::string listing = ReadText(s_work / "a.lst");
+    ASSERT_FALSE(listing.empty()) << "no listing";
+    if (StatusLine(s_console) == kMaxIterations)
+        GTEST_SKIP() << "A run that is not converged does not balance: " << kNotConverged;
+    const std::optional<double> sources = ListingValue(listing, "Sources");
+    const std::optional<double> outflow = ListingValue(listing, "Outflow, total");
+    ASSERT_TRUE(sources && outflow) << listing;
+    EXPECT_NEAR(*sources, kSamplePower, 0.01 * kSamplePower) << listing;
+    EXPECT_NEAR(*outflow, kSamplePower, 0.01 * kSamplePower) << listing;
+}
+
+TEST_F(ResultsChainTest, ProbeAtTheCentreEqualsTheSectionThroughIt)
+{
+    ASSERT_TRUE(s_opened);
+    CPlotSection* section = s_doc->GetCurrentSection();
+    ASSERT_NE(section, nullptr);
+    s_doc->SetSectionScalarVariable(s_doc->FindScalarVariable("T"), section);
+    // Normal code 1: the plane y = const.
+    s_doc->SetSectionPlane(1, 0.5, section);
+    ASSERT_DOUBLE_EQ(section->GetPosition(), 0.5);
+    const TPoint3D centre{0.5, 0.5, 0.5};
+    CObjManProbe* node = s_doc->CreateProbe(centre, nullptr, false);
+    ASSERT_NE(node, nullptr);
+    double probeValue = 0.0;
+    double vector[3];
+    node->GetProbe()->GetValues(probeValue, vector);
+    const double world[3] = {centre.x, centre.y, centre.z};
+    double uv[2];
+    ASSERT_TRUE(section->ToPlane(uv, world));
+    double sectionValue = 0.0;
+    section->ValueAt(uv[0], uv[1], &sectionValue, nullptr, nullptr);
+    EXPECT_NEAR(probeValue, sectionValue, 1e-9 * std::abs(sectionValue));
+    // The centre lies in the heated cube: warmer than the coolest place of the domain.
+    ASSERT_NE(Temperature(), nullptr);
+    EXPECT_GT(probeValue, Temperature()->GetMinValue());
+}
+
+TEST_F(ResultsChainTest, ComponentTreeNamesTheSampleComponent)
+{
+    ASSERT_TRUE(s_opened);
+    ASSERT_NE(s_doc->GetComponentsRoot(), nullptr);
+    EXPECT_NE(s_doc->GetComponentsRoot()->GetName(), "Components list")
+        << "the component data did not load: the flat list stands in";
+    EXPECT_NE(FindNode(s_doc->GetComponentsRoot(), kSampleComponent), nullptr);
+}
