@@ -5,8 +5,8 @@
 // time of each step is printed, so that the cost of the chain stays in sight.
 #include "tests/app/ProgramRun.h"
 #include "tests/platform/TempFolder.h"
+#include "tests/viewer/document/doc/ProbeAndSection.h"
 
-#include "viewer/document/doc/CObjManSection.h"
 #include "viewer/document/doc/CPlot3DDoc.h"
 
 #include "viewer/componentdata/CZuvLibraryLoader.h"
@@ -15,7 +15,6 @@
 #include "viewer/frame/CObjManNode.h"
 
 #include "viewer/fields/CPlotSection.h"
-#include "viewer/fields/CProbe.h"
 #include "viewer/fields/CScalarField.h"
 #include "viewer/fields/CScalarFieldContainer.h"
 
@@ -342,17 +341,9 @@ TEST_F(ResultsChainTest, ProbeAtTheCentreEqualsTheSectionThroughIt)
     // Normal code 1: the plane y = const.
     s_doc->SetSectionPlane(1, 0.5, section);
     ASSERT_DOUBLE_EQ(section->GetPosition(), 0.5);
-    const TPoint3D centre{0.5, 0.5, 0.5};
-    CObjManProbe* node = s_doc->CreateProbe(centre, nullptr, false);
-    ASSERT_NE(node, nullptr);
-    double probeValue = 0.0;
-    double vector[3];
-    node->GetProbe()->GetValues(probeValue, vector);
-    const double world[3] = {centre.x, centre.y, centre.z};
-    double uv[2];
-    ASSERT_TRUE(section->ToPlane(uv, world));
-    double sectionValue = 0.0;
-    section->ValueAt(uv[0], uv[1], &sectionValue, nullptr, nullptr);
+    const auto values = ProbeAndSectionValues(*s_doc, *section, {0.5, 0.5, 0.5});
+    ASSERT_TRUE(values);
+    const auto [probeValue, sectionValue] = *values;
     EXPECT_NEAR(probeValue, sectionValue, 1e-9 * std::abs(sectionValue));
     // The centre lies in the heated cube: warmer than the coolest place of the domain.
     ASSERT_NE(Temperature(), nullptr);

@@ -6,6 +6,7 @@
 #include "viewer/document/doc/CObjManSection.h"
 #include "viewer/document/doc/IPlotUpdateReceiver.h"
 
+#include "tests/viewer/document/doc/ProbeAndSection.h"
 #include "tests/viewer/document/reader/PlotFileSamples.h"
 
 #include "viewer/frame/ObjManRootGroups.h"
@@ -226,16 +227,9 @@ TEST_F(CPlot3DDocSectionsTest, AProbeAndASectionThroughItAgreeOnAKnownField)
     for (const TPoint3D& p : points)
     {
         SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
-        CObjManProbe* node = doc.CreateProbe(p, nullptr, false);
-        ASSERT_NE(node, nullptr);
-        double probeValue = 0.0;
-        double vector[3];
-        node->GetProbe()->GetValues(probeValue, vector);
-        const double world[3] = {p.x, p.y, p.z};
-        double uv[2];
-        ASSERT_TRUE(section->ToPlane(uv, world));
-        double sectionValue = 0.0;
-        section->ValueAt(uv[0], uv[1], &sectionValue, nullptr, nullptr);
+        const auto values = ProbeAndSectionValues(doc, *section, p);
+        ASSERT_TRUE(values);
+        const auto [probeValue, sectionValue] = *values;
         EXPECT_NEAR(probeValue, sectionValue, 1e-9);
         EXPECT_NEAR(probeValue, SmallModelT(p.x, p.y, p.z), 1e-4);
     }
