@@ -581,12 +581,23 @@ bool CHeadlessHost::RightUp(CWnd& wnd, CPoint point, UINT keys)
     return SendMouse(wnd, WM_RBUTTONUP, point, keys & ~MK_RBUTTON);
 }
 
-bool CHeadlessHost::KeyDown(UINT virtualKey)
+bool CHeadlessHost::KeyDown(UINT virtualKey, bool repeat)
+{
+    return SendKey(WM_KEYDOWN, virtualKey, MAKELPARAM(1, repeat ? KF_REPEAT : 0));
+}
+
+bool CHeadlessHost::KeyUp(UINT virtualKey)
+{
+    return SendKey(WM_KEYUP, virtualKey, MAKELPARAM(1, KF_REPEAT | KF_UP));
+}
+
+bool CHeadlessHost::SendKey(UINT message, UINT virtualKey, LPARAM lParam)
 {
     CWndPeer* peer = CWndPeer::FromHandle(m_focus);
     if (!Usable(peer))
         return false;
-    peer->SendToWnd(WM_KEYDOWN, virtualKey, 1);
+    if (!peer->PreTranslate(message, virtualKey, lParam))
+        peer->SendToWnd(message, virtualKey, lParam);
     return true;
 }
 

@@ -99,9 +99,13 @@ public:
     /// The right button goes down (WM_RBUTTONDOWN with MK_RBUTTON) or comes up.
     static bool RightDown(CWnd& wnd, CPoint point, UINT keys = 0);
     static bool RightUp(CWnd& wnd, CPoint point, UINT keys = 0);
-    /// A key goes down in the window that has the focus (WM_KEYDOWN with the virtual key);
-    /// Shift and Ctrl are held as the host's key flags say. False when no window has it.
-    bool KeyDown(UINT virtualKey);
+    /// A key goes down in the window that has the focus (WM_KEYDOWN with the virtual key,
+    /// `repeat` when it was down already); Shift and Ctrl are held as the host's key flags
+    /// say. The window and its parents may take it first (PreTranslateMessage). False when no
+    /// window has the focus.
+    bool KeyDown(UINT virtualKey, bool repeat = false);
+    /// The key comes up in the window that has the focus (WM_KEYUP), offered first as above.
+    bool KeyUp(UINT virtualKey);
     /// A character is typed in the window that has the focus (WM_CHAR).
     bool Char(UINT character);
 
@@ -179,6 +183,9 @@ public:
     HWND m_capture = nullptr;
 
 private:
+    /// A key message for the focus window, offered to the pre-translation filters first.
+    bool SendKey(UINT message, UINT virtualKey, LPARAM lParam);
+
     struct CTimer
     {
         UINT elapse = 0;

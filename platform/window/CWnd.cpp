@@ -576,6 +576,28 @@ LRESULT CWnd::SendDlgItemMessage(int nID, UINT message, WPARAM wParam, LPARAM lP
     return item ? item->SendMessage(message, wParam, lParam) : 0;
 }
 
+BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg)
+{
+    if (!pMsg)
+        return FALSE;
+    for (HWND hWnd = pMsg->hwnd; hWnd;)
+    {
+        CWndPeer* peer = CWndPeer::FromHandle(hWnd);
+        if (!peer)
+            break;
+        // Taken first: a filter may close the window it belongs to.
+        const HWND parent = peer->GetParent() ? peer->GetParent()->GetHandle() : nullptr;
+        // Only an object of the program's own class filters; the plain objects made for
+        // controls nobody subclassed have nothing to add.
+        if (CWnd* wnd = peer->GetSubclass(); wnd && wnd->PreTranslateMessage(pMsg))
+            return TRUE;
+        if (hWnd == hWndStop)
+            break;
+        hWnd = parent;
+    }
+    return FALSE;
+}
+
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;

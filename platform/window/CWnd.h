@@ -145,6 +145,17 @@ public:
 
     /// The message procedure: the map first, then the default procedure.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    /// A key message on its way to this window or one of its children, before that window
+    /// gets it; TRUE consumes it. Dialogs take keys here that mean something wherever the
+    /// focus is.
+    virtual BOOL PreTranslateMessage(MSG* pMsg)
+    {
+        (void)pMsg;
+        return FALSE;
+    }
+    /// Offers the message to PreTranslateMessage of its window and then of each parent up to
+    /// hWndStop (null: the top-level window), innermost first; TRUE when one consumed it.
+    static BOOL WalkPreTranslateTree(HWND hWndStop, MSG* pMsg);
 
 protected:
     virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);

@@ -294,6 +294,16 @@ LRESULT CWndPeer::NotifyParent(NMHDR& header, UINT code)
                                          reinterpret_cast<LPARAM>(&header));
 }
 
+bool CWndPeer::PreTranslate(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    MSG msg;
+    msg.hwnd = GetHandle();
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    return CWnd::WalkPreTranslateTree(nullptr, &msg) != FALSE;
+}
+
 LRESULT CWndPeer::SendToWnd(UINT message, WPARAM wParam, LPARAM lParam)
 {
     return GetWnd()->SendMessage(message, wParam, lParam);

@@ -173,6 +173,10 @@ public:
     LRESULT NotifyParent(NMHDR& header, UINT code);
     /// Sends a message to this window's own object.
     LRESULT SendToWnd(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    /// Offers a key message meant for this window to the pre-translation filters of the window
+    /// and its parents (CWnd::WalkPreTranslateTree); true when one consumed it, and the window
+    /// must not get it. Back ends call it before they dispatch a key.
+    bool PreTranslate(UINT message, WPARAM wParam, LPARAM lParam);
 
     // ---- Window state (back end) ---------------------------------------------------------
     virtual void DestroyNative() {}

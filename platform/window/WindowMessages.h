@@ -85,8 +85,10 @@ inline constexpr UINT VK_F2 = 0x71;
 inline constexpr UINT VK_F6 = 0x75;
 inline constexpr UINT VK_F10 = 0x79;
 
-/// Key flags (the high word of a key message's lParam): the key was already down (auto-repeat).
+/// Key flags (the high word of a key message's lParam): the key was already down (auto-repeat);
+/// the key is coming up.
 inline constexpr UINT KF_REPEAT = 0x4000;
+inline constexpr UINT KF_UP = 0x8000;
 
 // Answers of WM_GETDLGCODE and WM_NCHITTEST.
 inline constexpr UINT DLGC_WANTARROWS = 0x0001;
@@ -419,6 +421,15 @@ struct DRAWITEMSTRUCT
     DWORD_PTR itemData = 0;
 };
 using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
+
+/// A message on its way to a window, as the pre-translation filters see it.
+struct MSG
+{
+    HWND hwnd = nullptr;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+};
 
 /// Header of every WM_NOTIFY message.
 struct NMHDR

@@ -1,7 +1,8 @@
-// CWxDialogPeer: the title of a top-level dialog (a child dialog's label), and its close and
-// Escape requests turned into the layer's messages.
+// CWxDialogPeer: the title of a top-level dialog (a child dialog's label), its close and
+// Escape requests turned into the layer's messages, and the pre-translation of its keys.
 #include "platform/wx/CWxDialogPeer.h"
 
+#include "platform/wx/CWxHost.h"
 #include "platform/wx/WxText.h"
 
 #include "platform/IUiService.h"
@@ -28,6 +29,20 @@ void CWxDialogPeer::SetText(const CString& text)
         m_window->SetLabel(ToWx(text));
 }
 
+CWndPeer* CWxDialogPeer::KeyTarget() const
+{
+    for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+    {
+        if (w == m_window)
+            break;
+        if (CWndPeer* peer = m_host.PeerOf(w))
+            return peer;
+        if (w->IsTopLevel())
+            break;
+    }
+    return const_cast<CWxDialogPeer*>(this);
+}
+
 void CWxDialogPeer::BindKindEvents()
 {
     On(wxEVT_CLOSE_WINDOW,
@@ -41,10 +56,23 @@ void CWxDialogPeer::BindKindEvents()
            e.Veto();
            SendToWnd(WM_CLOSE);
        });
+    // A key goes down anywhere in the dialog: the hook comes before the control's own key
+    // events, so the filters of the focus window and its parents see it first, as the
+    // dialog's keys must work wherever the focus is. A child dialog's keys reach the
+    // top-level dialog's hook, which offers them once.
     On(wxEVT_CHAR_HOOK,
        [this](wxKeyEvent& e)
        {
-           if (e.GetKeyCode() == WXK_ESCAPE && !GetParent())
+           if (GetParent())
+           {
+               e.Skip();
+               return;
+           }
+           const UINT key = VirtualKeyOf(e);
+           if (key != 0 &&
+               KeyTarget()->PreTranslate(KeyDownMessageOf(e, key), key, KeyDownDataOf(e)))
+               return;
+           if (e.GetKeyCode() == WXK_ESCAPE && IsWindow(GetHandle()))
            {
                SendToWnd(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
                return;

@@ -272,12 +272,12 @@ void CWxPeer::BindCommonEvents()
                e.Skip();
        });
     On(wxEVT_PAINT, [this](wxPaintEvent& e) { OnPaintEvent(e); });
+    // Key downs were offered to the dialog's pre-translation filters by its key hook.
     On(wxEVT_KEY_DOWN,
        [this](wxKeyEvent& e)
        {
            const UINT key = VirtualKeyOf(e);
-           // F10 and keys with Alt are the system's keys (Shift+F10 asks for a context menu).
-           const UINT message = key == VK_F10 || e.AltDown() ? WM_SYSKEYDOWN : WM_KEYDOWN;
+           const UINT message = KeyDownMessageOf(e, key);
            // The layer's handler decides; without one, or when it asks for the control's own
            // handling, the widget gets the key too.
            if (key == 0 || !GetWnd()->FindMessageEntry(message, 0, 0))
@@ -287,21 +287,25 @@ void CWxPeer::BindCommonEvents()
            }
            TakeDefaultRequest();
            const HWND self = GetHandle();
-           SendToWnd(message, key, MAKELPARAM(1, e.IsAutoRepeat() ? KF_REPEAT : 0));
+           SendToWnd(message, key, KeyDownDataOf(e));
            if (!IsWindow(self) || TakeDefaultRequest())
                e.Skip();
        });
+    // The toolkit has no hook for keys coming up: they are offered to the filters here.
     On(wxEVT_KEY_UP,
        [this](wxKeyEvent& e)
        {
-           e.Skip();
            UINT key = VirtualKeyOf(e);
            if (e.GetKeyCode() == WXK_CONTROL)
                key = VK_CONTROL;
            else if (e.GetKeyCode() == WXK_SHIFT)
                key = VK_SHIFT;
+           const LPARAM data = MAKELPARAM(1, KF_REPEAT | KF_UP);
+           if (key != 0 && PreTranslate(WM_KEYUP, key, data))
+               return;
+           e.Skip();
            if (key != 0 && GetWnd()->FindMessageEntry(WM_KEYUP, 0, 0))
-               SendToWnd(WM_KEYUP, key, MAKELPARAM(1, KF_REPEAT));
+               SendToWnd(WM_KEYUP, key, data);
        });
     On(wxEVT_SET_FOCUS,
        [this](wxFocusEvent& e)
@@ -400,6 +404,16 @@ UINT CWxPeer::VirtualKeyOf(const wxKeyEvent& event)
     if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9'))
         return static_cast<UINT>(code);
     return 0;
+}
+
+UINT CWxPeer::KeyDownMessageOf(const wxKeyEvent& event, UINT key)
+{
+    return key == VK_F10 || event.AltDown() ? WM_SYSKEYDOWN : WM_KEYDOWN;
+}
+
+LPARAM CWxPeer::KeyDownDataOf(const wxKeyEvent& event)
+{
+    return MAKELPARAM(1, event.IsAutoRepeat() ? KF_REPEAT : 0);
 }
 
 void CWxPeer::SetToolTip(const CString& text, int maxWidth)

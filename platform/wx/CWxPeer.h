@@ -80,6 +80,11 @@ public:
     void SetToolTip(const CString& text, int maxWidth) override;
     /// The virtual-key code of a key event; 0 for keys the layer does not name.
     static UINT VirtualKeyOf(const wxKeyEvent& event);
+    /// The message of a key going down: F10 and keys with Alt are the system's keys (Shift+F10
+    /// asks for a context menu).
+    static UINT KeyDownMessageOf(const wxKeyEvent& event, UINT key);
+    /// The lParam of a key going down: one stroke, KF_REPEAT when the key was down already.
+    static LPARAM KeyDownDataOf(const wxKeyEvent& event);
     // The text entries of edits and combo boxes.
     void SetSel(int start, int end) override;
     void GetSel(int& start, int& end) const override;
