@@ -40,8 +40,6 @@ BEGIN_MESSAGE_MAP(CVisualPropsDlg, CPropDlgBase)
     ON_COMMAND_RANGE(CVisualPropsDlg::ID_PICK, CVisualPropsDlg::ID_PICK, OnModeCommand)
     ON_COMMAND_RANGE(CVisualPropsDlg::ID_APPLY_TO_FACE, CVisualPropsDlg::ID_APPLY_TO_OBJECT,
                      OnScopeCommand)
-    ON_WM_KEYDOWN()
-    ON_WM_KEYUP()
     ON_WM_CLOSE()
     // The window layer tells a confirmed pick as a selection change.
     ON_CONTROL(CBN_SELENDOK, CVisualPropsDlg::ID_PAINTINGS, OnPaintingChosen)
@@ -349,18 +347,16 @@ bool CVisualPropsDlg::OnModeKey(UINT message, UINT key, bool repeat)
     return HandleModeKey(message, key, repeat);
 }
 
-void CVisualPropsDlg::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+BOOL CVisualPropsDlg::PreTranslateMessage(MSG* pMsg)
 {
-    // Bit 14 of the flags: the key was down already (a repeat).
-    if (!HandleModeKey(WM_KEYDOWN, nChar, (nFlags & 0x4000) != 0))
-        CPropDlgBase::OnKeyDown(nChar, nRepCnt, nFlags);
-}
-
-void CVisualPropsDlg::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
-{
-    (void)nRepCnt;
-    (void)nFlags;
-    (void)HandleModeKey(WM_KEYUP, nChar, false);
+    // The mode keys work wherever the focus is in the dialog, not only in the paint box.
+    if (pMsg && (pMsg->message == WM_KEYDOWN || pMsg->message == WM_KEYUP))
+    {
+        const bool repeat = (HIWORD(pMsg->lParam) & KF_REPEAT) != 0;
+        if (HandleModeKey(pMsg->message, static_cast<UINT>(pMsg->wParam), repeat))
+            return TRUE;
+    }
+    return CPropDlgBase::PreTranslateMessage(pMsg);
 }
 
 void CVisualPropsDlg::OnClose()

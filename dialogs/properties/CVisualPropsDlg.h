@@ -122,11 +122,11 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
+    /// The mode keys, taken before the control with the focus gets them.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     void OnApplyLook();
     void OnModeCommand(UINT id);
     void OnScopeCommand(UINT id);
-    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
-    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnClose();
     void OnPaintingChosen();
     void OnApplicationCommand(UINT id);

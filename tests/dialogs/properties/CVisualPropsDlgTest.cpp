@@ -398,3 +398,40 @@ TEST_F(CVisualPropsDlgTest, TheModeKeysWorkWhileThePaintBoxHasTheFocus)
         });
     EXPECT_FALSE(m_look.EditDialog(&doc, nullptr, block));
 }
+
+TEST_F(CVisualPropsDlgTest, TheModeKeysWorkWhereverTheFocusIs)
+{
+    // The dialog takes its keys before the control with the focus: a button would otherwise
+    // take the space bar as a click.
+    const struct
+    {
+        const char* name;
+        int id;
+    } targets[] = {
+        {"OK button", IDOK},
+        {"Apply button", 10017},
+        {"paint box", CVisualPropsDlg::IDC_PAINT_BOX},
+    };
+    for (const auto& target : targets)
+    {
+        SCOPED_TRACE(target.name);
+        m_host.OnModal(
+            [&](CDialog& shown)
+            {
+                auto& dialog = dynamic_cast<CVisualPropsDlg&>(shown);
+                ASSERT_TRUE(CHeadlessHost::Focus(shown, target.id));
+                EXPECT_TRUE(m_host.KeyDown('P'));
+                EXPECT_EQ(dialog.GetMode(), CVisualPropsDlg::MODE_PAINT);
+                EXPECT_TRUE(m_host.KeyDown(VK_SPACE));
+                EXPECT_TRUE(m_host.KeyDown(VK_SPACE, true));
+                EXPECT_EQ(dialog.GetMode(), CVisualPropsDlg::MODE_PAN_ROTATE);
+                EXPECT_TRUE(m_host.KeyUp(VK_SPACE));
+                EXPECT_EQ(dialog.GetMode(), CVisualPropsDlg::MODE_PAINT);
+                EXPECT_TRUE(m_host.KeyDown('R'));
+                EXPECT_EQ(dialog.GetMode(), CVisualPropsDlg::MODE_PAN_ROTATE);
+                EXPECT_TRUE(IsWindow(shown.GetSafeHwnd())) << "no key ended the dialog";
+                ASSERT_TRUE(CHeadlessHost::Click(shown, IDCANCEL));
+            });
+        EXPECT_FALSE(m_look.EditDialog(&doc, nullptr, block));
+    }
+}
