@@ -334,6 +334,12 @@ public:
             if (c["hidden"].get<bool>())
                 control.style &= ~WS_VISIBLE;
         }
+        if (c.contains("collapsible"))
+        {
+            if (!c["collapsible"].is_boolean())
+                Fail(at, "\"collapsible\" must be true or false");
+            control.collapsible = c["collapsible"].get<bool>();
+        }
         if (c.contains("span"))
         {
             const auto [rows, columns] = Pair(c, "span", at);

@@ -41,6 +41,10 @@ struct CControlTemplate
     /// Stretch across the cell's width / height.
     bool fillWidth = false;
     bool fillHeight = false;
+    /// Hidden as a whole by the dialog's code (a group that does not apply): while hidden it
+    /// takes no room and the dialog closes the gap. Other hidden controls keep their room, as
+    /// a placeholder another window is laid over must.
+    bool collapsible = false;
     /// Texts put into a combo box or list box when the dialog is made.
     std::vector<CString> items;
     /// Group boxes hold a grid of their own.

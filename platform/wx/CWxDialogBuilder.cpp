@@ -1,6 +1,7 @@
 // CWxDialogBuilder: widgets and sizers from templates.
 #include "platform/wx/CWxDialogBuilder.h"
 
+#include "platform/wx/CWxDialogPeer.h"
 #include "platform/wx/CWxHost.h"
 #include "platform/wx/CWxPeer.h"
 #include "platform/wx/WxText.h"
@@ -222,7 +223,18 @@ public:
             widget->Hide();
         if (c.style & WS_DISABLED)
             widget->Disable();
+        // A hidden control keeps its room (a placeholder another window is laid over), unless
+        // the template lets the dialog's code collapse it; a grid then drops the rows it
+        // empties instead of keeping an empty cell's height.
         int flags = wxRESERVE_SPACE_EVEN_IF_HIDDEN;
+        if (c.collapsible)
+        {
+            flags = 0;
+            if (auto* wxPeer = dynamic_cast<CWxPeer*>(made))
+                wxPeer->SetCollapsible(true);
+            if (grid)
+                grid->SetEmptyCellSize(wxSize(0, 0));
+        }
         if (c.fillWidth || c.fillHeight)
             flags |= wxEXPAND;
         else
@@ -351,6 +363,8 @@ std::unique_ptr<CWndPeer> CWxDialogBuilder::Build(const CDialogTemplate& tpl, CW
     }
     window->SetSizerAndFit(top);
     const wxSize wanted = build.Pixels(tpl.m_size);
+    if (auto* dialogPeer = dynamic_cast<CWxDialogPeer*>(dialog.get()); dialogPeer && !child)
+        dialogPeer->SetTemplateClientSize(wanted);
     if (!child && (wanted.x > 0 || wanted.y > 0))
     {
         const wxSize now = window->GetClientSize();

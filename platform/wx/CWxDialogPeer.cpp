@@ -1,5 +1,6 @@
 // CWxDialogPeer: the title of a top-level dialog (a child dialog's label), its close and
-// Escape requests turned into the layer's messages, and the pre-translation of its keys.
+// Escape requests turned into the layer's messages, the pre-translation of its keys, and its
+// size fitted to what its collapsible controls leave.
 #include "platform/wx/CWxDialogPeer.h"
 
 #include "platform/wx/CWxHost.h"
@@ -7,7 +8,10 @@
 
 #include "platform/IUiService.h"
 
+#include <wx/sizer.h>
 #include <wx/toplevel.h>
+
+#include <algorithm>
 
 CString CWxDialogPeer::GetText() const
 {
@@ -27,6 +31,29 @@ void CWxDialogPeer::SetText(const CString& text)
         tlw->SetTitle(ToWx(text));
     else
         m_window->SetLabel(ToWx(text));
+}
+
+void CWxDialogPeer::FitToLayout()
+{
+    wxSizer* sizer = m_window ? m_window->GetSizer() : nullptr;
+    if (!sizer)
+        return;
+    if (!m_window->IsTopLevel())
+    {
+        // A child dialog keeps the place its parent gave it.
+        m_window->Layout();
+        return;
+    }
+    const wxSize needed = sizer->ComputeFittingClientSize(m_window);
+    const bool resizable = (m_window->GetWindowStyleFlag() & wxRESIZE_BORDER) != 0;
+    const wxSize now = m_window->GetClientSize();
+    const wxSize floor = resizable ? now : m_templateClientSize;
+    m_window->SetMinClientSize(needed);
+    m_window->SetClientSize(std::max(needed.x, floor.x), std::max(needed.y, floor.y));
+    m_window->Layout();
+    // Groups hidden before the dialog appears (by its OnInitDialog) leave it centred still.
+    if (!m_window->IsShown() && (GetStyle() & DS_CENTER))
+        m_window->CentreOnParent();
 }
 
 CWndPeer* CWxDialogPeer::KeyTarget() const

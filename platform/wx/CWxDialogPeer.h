@@ -1,9 +1,11 @@
 // CWxDialogPeer: a dialog (or a child dialog's panel) on the wxWidgets back end: its title,
-// closing by the window's close box or the Escape key, which the layer decides on, and the keys
-// its pre-translation filters see first.
+// closing by the window's close box or the Escape key, which the layer decides on, the keys
+// its pre-translation filters see first, and its size following its collapsible controls.
 #pragma once
 
 #include "platform/wx/CWxPeer.h"
+
+#include <wx/gdicmn.h>
 
 class CWxDialogPeer : public CWxPeer
 {
@@ -13,6 +15,13 @@ public:
     CString GetText() const override;
     void SetText(const CString& text) override;
 
+    /// The client size the template asks for: the dialog never fits itself smaller.
+    void SetTemplateClientSize(const wxSize& size) { m_templateClientSize = size; }
+    /// Lays the controls out again after a collapsible one was shown or hidden. A top-level
+    /// dialog takes the size its controls need, at least the template's; one the user may
+    /// resize only grows to it.
+    void FitToLayout();
+
 protected:
     void BindKindEvents() override;
 
@@ -20,4 +29,6 @@ private:
     /// The layer's window that a key in this dialog goes to: the focus window's, or the
     /// dialog's own when the focus is elsewhere.
     CWndPeer* KeyTarget() const;
+
+    wxSize m_templateClientSize{-1, -1};
 };

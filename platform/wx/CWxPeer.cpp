@@ -593,6 +593,19 @@ void CWxPeer::Show(bool show)
     if (m_window->IsShown() == show)
         return;
     m_window->Show(show);
+    // Only a control the template builder placed as collapsible moves the others: a window
+    // made by code outside the dialog's sizers, or a placeholder, must not refit the dialog.
+    if (m_collapsible && m_window->GetContainingSizer())
+    {
+        for (CWndPeer* up = GetParent(); up; up = up->GetParent())
+        {
+            if (auto* dialog = dynamic_cast<CWxDialogPeer*>(up))
+            {
+                dialog->FitToLayout();
+                return;
+            }
+        }
+    }
     if (GetParent() && m_window->GetParent())
         m_window->GetParent()->Layout();
 }

@@ -57,6 +57,8 @@ public:
     void SetText(const CString& text) override;
     void Enable(bool enable) override;
     bool IsEnabled() const override;
+    /// Shows or hides the widget. A collapsible control refits its dialog to close or open its
+    /// gap; any other lays its parent out again and keeps its room.
     void Show(bool show) override;
     bool IsVisible() const override;
     void SetFocus() override;
@@ -96,6 +98,8 @@ public:
     void GetRange(int& low, int& high) const override;
     void SetPos(int pos) override;
     int GetPos() const override;
+    /// The builder marks the controls that take no room while hidden.
+    void SetCollapsible(bool collapsible) { m_collapsible = collapsible; }
 
 protected:
     /// Counts the back end's own changes of the widget while it lives.
@@ -170,6 +174,7 @@ private:
     bool m_deferDestruction = false;
     /// Visibility of a page inside a book, which the book itself does not change.
     bool m_pageShown = true;
+    bool m_collapsible = false;
     /// The toolkit's Cairo context while the window's WM_PAINT runs.
     cairo_t* m_paintContext = nullptr;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);

@@ -1,8 +1,9 @@
 // The fan dialog in the running program: a fan inserted by its command, the Properties button
-// of the main window opens its dialog (without the ambient group of an enclosure fan), a flow
-// rate is typed and applied; the fan holds it and one undo takes the edit back. The dialog is
-// saved as a picture (to SORVIK_SCREENSHOT when set) and probed: the typed number shows as
-// dark text in the flow field.
+// of the main window opens its dialog (without the ambient group of an enclosure fan, and
+// without a gap where that group would stand), a flow rate is typed and applied; the fan holds
+// it and one undo takes the edit back. The dialog is saved as a picture (to SORVIK_SCREENSHOT
+// when set; with the ambient group shown beside it, "-groups-shown" added to the name) and
+// probed: the typed number shows as dark text in the flow field.
 #include "tests/app/frame/MainFrameGuiSession.h"
 
 #include "dialogs/properties/CPropDlgFANx.h"
@@ -29,6 +30,26 @@ namespace fs = std::filesystem;
 namespace
 {
 constexpr UINT kInsertFan = 33089;
+
+/// The ambient group and the controls in it.
+constexpr int kAmbientIds[] = {
+    CPropDlgFANx::IDC_AMBIENT_GROUP,     CPropDlgFANx::IDC_GAUGE_PRESSURE_LABEL,
+    CPropDlgFANx::IDC_GAUGE_PRESSURE,    CPropDlgFANx::IDC_GAUGE_PRESSURE_TABLE,
+    CPropDlgFANx::IDC_TEMPERATURE_LABEL, CPropDlgFANx::IDC_TEMPERATURE,
+    CPropDlgFANx::IDC_TEMPERATURE_TABLE};
+
+wxWindow* Widget(CWnd& dialog, int id)
+{
+    CWnd* item = dialog.GetDlgItem(id);
+    return item ? CWxHost::WindowOf(item->GetPeer()) : nullptr;
+}
+
+void ShowAmbientGroup(CWnd& dialog, bool show)
+{
+    for (int id : kAmbientIds)
+        dialog.GetDlgItem(id)->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    Pump();
+}
 
 /// The flow of the fan of that name; -1 when there is none.
 double FanFlow(CSorvikDoc& doc, const CString& name)
@@ -91,6 +112,32 @@ TEST(FanDialogGuiTest, AFlowTypedAndAppliedReachesTheFanAndUndoesInOneStep)
         const TFieldInk ink = CaptureFieldInk(*window, *flow, shot.c_str());
         EXPECT_GT(ink.dark, 10) << "the number's pixels";
         EXPECT_GT(ink.light, ink.dark) << "on a light field";
+
+        // No gap is left where the group would stand: the buttons follow the heat group, and
+        // showing the group gives its room back (the picture beside the main one, taken after
+        // it: the virtual display's capture shows a shrunk window's old pixels).
+        wxWindow* ambientBox = CWxHost::WindowOf(ambient->GetPeer());
+        wxWindow* heatBox = Widget(*dialog, CPropDlgFANx::IDC_HEAT_GROUP);
+        wxWindow* ok = Widget(*dialog, IDOK);
+        ASSERT_NE(heatBox, nullptr);
+        ASSERT_NE(ok, nullptr);
+        ASSERT_TRUE(heatBox->IsShown());
+        const int hiddenHeight = window->GetClientSize().y;
+        const int heatBottom = heatBox->GetRect().GetBottom();
+        const int okTop = ok->GetPosition().y;
+        ShowAmbientGroup(*dialog, true);
+        const int groupHeight = ambientBox->GetSize().y;
+        EXPECT_GT(groupHeight, 20);
+        EXPECT_LT(okTop - heatBottom, groupHeight) << "no room kept for the hidden group";
+        EXPECT_GT(ambientBox->GetPosition().y, heatBottom);
+        EXPECT_GE(ok->GetPosition().y, okTop + groupHeight);
+        EXPECT_GE(window->GetClientSize().y, hiddenHeight + groupHeight);
+        fs::path shownShot = ScreenshotPath(folder, "fan.png");
+        shownShot.replace_filename(shownShot.stem().string() + "-groups-shown.png");
+        SaveScreenshot(*window, shownShot.c_str());
+        ShowAmbientGroup(*dialog, false);
+        EXPECT_EQ(window->GetClientSize().y, hiddenHeight);
+        EXPECT_EQ(ok->GetPosition().y, okTop);
 
         Press(*window, IDOK);
         Pump();

@@ -16,9 +16,10 @@ TEST(CDialogTemplateTest, PlacesControlsInReadingOrderAroundFixedCells)
               {"kind": "static", "text": "A"},
               {"id": 11, "kind": "edit", "at": [1, 0], "span": [1, 2]},
               {"id": 12, "kind": "check", "text": "C"},
-              {"id": 13, "kind": "listbox", "style": ["sort", "multiplesel"], "hidden": true}]})",
+              {"id": 13, "kind": "listbox", "style": ["sort", "multiplesel"], "hidden": true},
+              {"id": 14, "kind": "group", "text": "G", "collapsible": true}]})",
         "flow");
-    ASSERT_EQ(tpl.m_controls.size(), 4u);
+    ASSERT_EQ(tpl.m_controls.size(), 5u);
     const auto& c = tpl.m_controls;
     EXPECT_EQ(std::make_pair(c[0].row, c[0].column), std::make_pair(0, 0));
     EXPECT_EQ(std::make_pair(c[2].row, c[2].column), std::make_pair(0, 1));
@@ -29,6 +30,8 @@ TEST(CDialogTemplateTest, PlacesControlsInReadingOrderAroundFixedCells)
     EXPECT_TRUE(c[3].style & LBS_MULTIPLESEL);
     EXPECT_FALSE(c[3].style & WS_VISIBLE);
     EXPECT_TRUE(c[1].style & WS_VISIBLE);
+    EXPECT_FALSE(c[3].collapsible) << "hidden alone keeps the control's room";
+    EXPECT_TRUE(c[4].collapsible);
     EXPECT_EQ(tpl.m_size, CSize(100, 50));
 }
 
@@ -56,6 +59,8 @@ TEST(CDialogTemplateTest, BadTemplatesSayWhatIsWrong)
         {R"({"id": 1, "controls": [{"id": 5, "kind": "edit"}, {"id": 5, "kind": "edit"}]})",
          "id 5 is used twice"},
         {R"({"id": 1, "controls": [{"kind": "edit", "controls": []}]})", "only a group"},
+        {R"({"id": 1, "controls": [{"kind": "group", "collapsible": 1}]})",
+         "\"collapsible\" must be true or false"},
     };
     for (const Case& c : cases)
     {

@@ -1,0 +1,195 @@
+// Dialogs on the wxWidgets back end follow their collapsible groups: hidden, such a group takes
+// no room, so the dialog shrinks and grows back as it goes and returns (a resizable one keeps
+// the size the user gave it). Every other hidden control keeps its room, a placeholder hidden
+// by its template or by code included, and a window made by code outside the layout moves
+// nothing when it is shown.
+#include "platform/wx/CWxHost.h"
+
+#include "platform/window/CDialog.h"
+#include "platform/window/CDialogTemplate.h"
+
+#include "tests/platform/wx/WxTestApp.h"
+#include "tests/ui/DialogGuiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/wx.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int kUpper = 20;
+constexpr int kLower = 30;
+
+/// A column of a check box and two collapsible groups, "Upper" with two rows and "Lower" with
+/// one; `style` and `extra` (controls appended to "Upper") vary it.
+CDialogTemplate LayoutTemplate(const std::string& style, const std::string& extra = "")
+{
+    const std::string json = R"({"id": 9101, "caption": "Layout", "style": [)" + style +
+                             R"(], "grid": {"columns": 1, "growColumns": [0]}, "controls": [
+        {"id": 10, "kind": "check", "text": "First"},
+        {"id": 20, "kind": "group", "text": "Upper", "collapsible": true,
+         "grid": {"columns": 2, "growColumns": [1]},
+         "controls": [
+           {"id": 21, "kind": "static", "text": "A", "at": [0, 0]},
+           {"id": 22, "kind": "edit", "at": [0, 1]},
+           {"id": 23, "kind": "static", "text": "B", "at": [1, 0]},
+           {"id": 24, "kind": "edit", "at": [1, 1]})" +
+                             extra + R"(]},
+        {"id": 30, "kind": "group", "text": "Lower", "collapsible": true,
+         "grid": {"columns": 2, "growColumns": [1]},
+         "controls": [
+           {"id": 31, "kind": "static", "text": "C", "at": [0, 0]},
+           {"id": 32, "kind": "edit", "at": [0, 1]}]}],
+      "buttons": {"side": "bottom", "controls": [
+        {"id": 1, "kind": "button", "text": "OK", "style": ["default"]},
+        {"id": 2, "kind": "button", "text": "Cancel"}]}})";
+    return CDialogTemplate::Parse(json, "inline");
+}
+
+constexpr const char* kFixed = R"("caption", "sysmenu", "modalframe")";
+constexpr const char* kResizable = R"("caption", "sysmenu", "thickframe")";
+
+wxWindow* Widget(CWnd& dlg, int id)
+{
+    return CWxHost::WindowOf(dlg.GetDlgItem(id)->GetPeer());
+}
+
+int ClientHeight(CWnd& dlg)
+{
+    return CWxHost::WindowOf(dlg.GetPeer())->GetClientSize().y;
+}
+
+void Show(CWnd& dlg, const std::vector<int>& ids, bool show)
+{
+    for (int id : ids)
+        dlg.GetDlgItem(id)->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+class CWxDialogLayoutGuiTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()); }
+};
+} // namespace
+
+TEST_F(CWxDialogLayoutGuiTest, ACollapsibleGroupTakesNoRoomWhileHidden)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<int> hidden;
+    } cases[] = {
+        {"the upper group with its controls", {kUpper, 21, 22, 23, 24}},
+        {"the upper group alone", {kUpper}},
+        {"the lower group", {kLower, 31, 32}},
+        {"both groups", {kUpper, kLower}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CDialog dlg;
+        ASSERT_TRUE(dlg.CreateIndirect(LayoutTemplate(kFixed)));
+        const int height = ClientHeight(dlg);
+        const int okTop = Widget(dlg, IDOK)->GetPosition().y;
+
+        Show(dlg, c.hidden, false);
+        EXPECT_LT(ClientHeight(dlg), height);
+        EXPECT_LT(Widget(dlg, IDOK)->GetPosition().y, okTop) << "the buttons move up";
+
+        Show(dlg, c.hidden, true);
+        EXPECT_EQ(ClientHeight(dlg), height);
+        EXPECT_EQ(Widget(dlg, IDOK)->GetPosition().y, okTop);
+        dlg.DestroyWindow();
+    }
+}
+
+TEST_F(CWxDialogLayoutGuiTest, TheLowerGroupTakesThePlaceOfAHiddenUpperOne)
+{
+    CDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(LayoutTemplate(kFixed)));
+    const int upperTop = Widget(dlg, kUpper)->GetPosition().y;
+    ASSERT_GT(Widget(dlg, kLower)->GetPosition().y, upperTop);
+    Show(dlg, {kUpper, 21, 22, 23, 24}, false);
+    // Only the gap between two rows stays of the hidden group (3 dialog units).
+    const int rowGap = CWxHost::WindowOf(dlg.GetPeer())->ConvertDialogToPixels(wxSize(0, 3)).y;
+    EXPECT_GE(Widget(dlg, kLower)->GetPosition().y, upperTop);
+    EXPECT_LE(Widget(dlg, kLower)->GetPosition().y, upperTop + rowGap);
+    dlg.DestroyWindow();
+}
+
+TEST_F(CWxDialogLayoutGuiTest, OtherHiddenControlsKeepTheirRoom)
+{
+    // A placeholder hidden by its template, or hidden by code before a window is laid over
+    // it, holds its place: nothing moves and the dialog keeps its size.
+    CDialog plain;
+    ASSERT_TRUE(plain.CreateIndirect(LayoutTemplate(kFixed)));
+    CDialog withHidden;
+    ASSERT_TRUE(withHidden.CreateIndirect(LayoutTemplate(
+        kFixed, R"(, {"id": 25, "kind": "frame", "at": [2, 1], "size": [40, 30],
+                      "hidden": true})")));
+    EXPECT_GT(ClientHeight(withHidden), ClientHeight(plain)) << "the hidden frame has its row";
+    const int height = ClientHeight(withHidden);
+    const int lowerTop = Widget(withHidden, kLower)->GetPosition().y;
+    const wxRect frame = Widget(withHidden, 25)->GetRect();
+
+    const struct
+    {
+        const char* name;
+        std::vector<int> ids;
+        bool show;
+    } steps[] = {
+        {"the placeholder shown", {25}, true},
+        {"the placeholder hidden again", {25}, false},
+        {"a row of a group hidden", {23, 24}, false},
+        {"the row shown again", {23, 24}, true},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        Show(withHidden, step.ids, step.show);
+        EXPECT_EQ(ClientHeight(withHidden), height);
+        EXPECT_EQ(Widget(withHidden, kLower)->GetPosition().y, lowerTop);
+        EXPECT_EQ(Widget(withHidden, 25)->GetRect(), frame);
+    }
+    plain.DestroyWindow();
+    withHidden.DestroyWindow();
+}
+
+TEST_F(CWxDialogLayoutGuiTest, AWindowMadeByCodeAppearsWhereItWasPut)
+{
+    // A view made over a placeholder is no part of the layout: showing it refits nothing.
+    CDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(LayoutTemplate(kFixed)));
+    ASSERT_NO_FATAL_FAILURE(ShowOnScreen(dlg));
+    const wxSize size = CWxHost::WindowOf(dlg.GetPeer())->GetClientSize();
+    const int okTop = Widget(dlg, IDOK)->GetPosition().y;
+    const CRect place(10, 12, 90, 72);
+    CWnd view;
+    ASSERT_TRUE(view.Create(nullptr, "", WS_CHILD, place, &dlg, 4242));
+    view.ShowWindow(SW_SHOW);
+    wxWindow* widget = CWxHost::WindowOf(view.GetPeer());
+    ASSERT_NE(widget, nullptr);
+    EXPECT_TRUE(widget->IsShown());
+    EXPECT_EQ(widget->GetRect(), wxRect(10, 12, 80, 60));
+    EXPECT_EQ(CWxHost::WindowOf(dlg.GetPeer())->GetClientSize(), size);
+    EXPECT_EQ(Widget(dlg, IDOK)->GetPosition().y, okTop);
+    view.DestroyWindow();
+    dlg.DestroyWindow();
+}
+
+TEST_F(CWxDialogLayoutGuiTest, AResizableDialogKeepsTheSizeTheUserGaveIt)
+{
+    CDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(LayoutTemplate(kResizable)));
+    wxWindow* top = CWxHost::WindowOf(dlg.GetPeer());
+    const wxSize enlarged = top->GetClientSize() + wxSize(40, 60);
+    top->SetClientSize(enlarged);
+    Show(dlg, {kUpper, 21, 22, 23, 24}, false);
+    EXPECT_EQ(top->GetClientSize(), enlarged);
+    Show(dlg, {kUpper, 21, 22, 23, 24}, true);
+    EXPECT_EQ(top->GetClientSize(), enlarged);
+    dlg.DestroyWindow();
+}
