@@ -861,9 +861,9 @@ void CProjView::PrintPage(CDC& dc, const TPrintPage& page)
     const double mmX = 25.4 / page.dpiX;
     const double mmY = 25.4 / page.dpiY;
     CRect area(0, 0, page.width, page.height);
-    // A 10 mm margin: printers cannot print to the paper's edge.
-    const int marginX = static_cast<int>(100 * mmX);
-    const int marginY = static_cast<int>(100 * mmY);
+    // A 10 mm margin, in the printer's pixels whatever its resolution.
+    const int marginX = static_cast<int>(std::lround(10 / mmX));
+    const int marginY = static_cast<int>(std::lround(10 / mmY));
     area.DeflateRect(marginX, marginY);
     const int titleHeight = static_cast<int>(4 / mmY);
     CFont font;
@@ -882,11 +882,20 @@ void CProjView::PrintPage(CDC& dc, const TPrintPage& page)
     area.top += 2 * titleHeight;
     if (area.IsRectEmpty())
         return;
-    // The drawing in 0.1 mm from the area's top-left, square on its shorter side.
-    const int side = static_cast<int>(
-        std::min(area.Width() * mmX * 10, area.Height() * mmY * 10));
+    // The views draw in 0.1 mm from the area's top-left, square on its shorter side: the
+    // context counts in those units, so a view that takes the rectangle as it stands stays
+    // on the page whatever the printer's resolution.
+    const int extentX = static_cast<int>(area.Width() * mmX * 10);
+    const int extentY = static_cast<int>(area.Height() * mmY * 10);
+    if (extentX <= 0 || extentY <= 0)
+        return;
+    const int side = std::min(extentX, extentY);
     const int savedDC = dc.SaveDC();
+    dc.SetMapMode(MM_ANISOTROPIC);
     dc.SetViewportOrg(area.left, area.top);
+    dc.SetViewportExt(area.Width(), area.Height());
+    dc.SetWindowOrg(0, 0);
+    dc.SetWindowExt(extentX, extentY);
     RenderToDC(dc, CRect(0, 0, side, side), mmX, mmY);
     dc.RestoreDC(savedDC);
 }

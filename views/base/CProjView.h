@@ -136,9 +136,9 @@ public:
     void OnFilePrint();
     /// File/Print Preview (57609).
     void OnFilePrintPreview();
-    /// The page: within a margin, the title "[caption] document" in Times New Roman 4 mm
-    /// high, and below it the view drawn in the largest square that fits. Nothing in a preview
-    /// view.
+    /// The page: within a 10 mm margin, the title "[caption] document" in Times New Roman
+    /// 4 mm high, and below it the view drawn in the largest square that fits, on a context
+    /// that counts in 0.1 mm. Nothing in a preview view.
     void PrintPage(CDC& dc, const TPrintPage& page);
 
     // ---- Menus --------------------------------------------------------------------------

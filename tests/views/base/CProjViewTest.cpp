@@ -523,17 +523,17 @@ TEST_F(CProjViewTest, ObjectTipTextNamesThePathAndType)
 
 namespace
 {
-/// Draws a black square over its rectangle, in device pixels.
+/// Fills the rectangle it is given black, in the context's own units, as a view draws.
 class CPrintingView : public CRecordingView
 {
 public:
     using CRecordingView::CRecordingView;
     void RenderToDC(CDC& dc, const CRect& rect, double mmX, double mmY) override
     {
+        (void)mmY;
         drawn = rect;
         mmPerPixel = mmX;
-        dc.FillSolidRect(0, 0, static_cast<int>(rect.Width() / (10 * mmX)),
-                         static_cast<int>(rect.Height() / (10 * mmY)), RGB(0, 0, 0));
+        dc.FillSolidRect(rect, RGB(0, 0, 0));
     }
     CRect drawn;
     double mmPerPixel = 0;
@@ -549,23 +549,67 @@ TEST_F(CProjViewTest, PrintingPutsTheTitleAndASquareDrawingInsideTheMargin)
     EXPECT_EQ(host.counts[ID_FILE_PRINT], 1) << "counted as Print";
     const CBitmap& page = m_host.GetPrintedPage();
     ASSERT_EQ(page.GetWidth(), 827);
-    // 100 dots per inch: a 25-pixel margin, a 15-pixel title, the drawing 30 pixels lower.
+    // 100 dots per inch: a 39-pixel margin (10 mm), a 15-pixel title, the drawing 30 pixels
+    // lower.
     EXPECT_NEAR(view.mmPerPixel, 0.254, 1e-12);
     const int side = view.drawn.Width();
     EXPECT_EQ(view.drawn.Height(), side);
-    EXPECT_EQ(side, static_cast<int>((827 - 50) * 0.254 * 10));
-    EXPECT_EQ(page.GetPixelColor(24, 100), RGB(255, 255, 255)) << "the margin stays white";
-    EXPECT_EQ(page.GetPixelColor(25, 25 + 30), RGB(0, 0, 0)) << "the drawing's top-left";
-    EXPECT_EQ(page.GetPixelColor(25, 25 + 29), RGB(255, 255, 255)) << "below the title";
+    EXPECT_EQ(side, static_cast<int>((827 - 78) * 0.254 * 10)) << "in 0.1 mm";
+    EXPECT_EQ(page.GetPixelColor(38, 100), RGB(255, 255, 255)) << "the margin stays white";
+    EXPECT_EQ(page.GetPixelColor(39, 39 + 30), RGB(0, 0, 0)) << "the drawing's top-left";
+    EXPECT_EQ(page.GetPixelColor(39, 39 + 29), RGB(255, 255, 255)) << "below the title";
     bool titleInk = false;
-    for (int x = 25; x < 300 && !titleInk; ++x)
-        for (int y = 25; y < 25 + 15 && !titleInk; ++y)
+    for (int x = 39; x < 300 && !titleInk; ++x)
+        for (int y = 39; y < 39 + 15 && !titleInk; ++y)
             titleInk = page.GetPixelColor(x, y) != RGB(255, 255, 255);
     EXPECT_TRUE(titleInk);
     EXPECT_FALSE(m_host.WasPrintPreview());
     view.SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
     EXPECT_TRUE(m_host.WasPrintPreview());
     EXPECT_EQ(host.counts[ID_FILE_PRINT_PREVIEW], 1);
+}
+
+TEST_F(CProjViewTest, ThePrintedDrawingKeepsItsMarginOnEveryPrinter)
+{
+    // The view fills the rectangle it is handed: it must lie inside a 10 mm margin whatever
+    // the printer's resolution, below the 4 mm title and its gap.
+    CPrintingView view(0, false);
+    ASSERT_TRUE(view.CreateView(m_parent, 1010, &w.doc));
+    const TPrintPage pages[] = {{827, 1169, 100, 100}, {1654, 2338, 200, 200}};
+    for (const TPrintPage& p : pages)
+    {
+        SCOPED_TRACE(p.dpiX);
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.CreateCompatibleBitmap(nullptr, p.width, p.height));
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap* old = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, p.width, p.height, RGB(255, 255, 255));
+        view.PrintPage(dc, p);
+        dc.SelectObject(old);
+
+        const double mm = 25.4 / p.dpiX;
+        const int margin = static_cast<int>(std::lround(10 / mm));
+        const int top = margin + 2 * static_cast<int>(4 / mm);
+        const int right = p.width - margin; // the square spans the area's width
+        const int bottom = top + (right - margin);
+        const struct
+        {
+            const char* where;
+            int x;
+            int y;
+            COLORREF color;
+        } probes[] = {
+            {"left margin", margin - 1, top + 10, RGB(255, 255, 255)},
+            {"top-left", margin, top, RGB(0, 0, 0)},
+            {"above the drawing", margin + 10, top - 1, RGB(255, 255, 255)},
+            {"bottom-right", right - 1, bottom - 1, RGB(0, 0, 0)},
+            {"right margin", right, top + 10, RGB(255, 255, 255)},
+            {"below the square", margin + 10, bottom + 1, RGB(255, 255, 255)},
+        };
+        for (const auto& probe : probes)
+            EXPECT_EQ(bitmap.GetPixelColor(probe.x, probe.y), probe.color) << probe.where;
+    }
 }
 
 TEST_F(CProjViewTest, TheScrollBarPreferenceShowsAndHidesTheBars)
