@@ -469,6 +469,16 @@ TEST_F(C2DViewTest, SelectionFrameHandlesFollowTheObjectAndTheSide)
         {"a box that keeps its size", 0, box, NODE_SIZE_LOCKED, true, 1, 0},
         {"a box locked both ways", 0, box, NODE_POS_LOCKED | NODE_SIZE_LOCKED, false, 1, -1},
         {"a group with an object grid", 0, &zone, 0, true, 3, 0xFF},
+        // Per axis: one handle where the object's own axis points once its origin must stay,
+        // none along the flat axis of a planar object, whichever resize kind it has.
+        {"the root locked in place", 0, root, NODE_POS_LOCKED, true, 1, 0x20 | 0x10 | 2},
+        {"the root locked from the left", 4, root, NODE_POS_LOCKED, true, 1, 0x20 | 0x10 | 2},
+        {"the vent edge on and locked", 4, vent.Get(), NODE_POS_LOCKED, true, 1, 0x10},
+        {"the vent edge on from above, locked", 2, vent.Get(), NODE_POS_LOCKED, true, 1, 0x20},
+        // A group keeps its size from the start: its grid still resizes it, until it is
+        // also locked in place.
+        {"a grid zone locked in place", 0, &zone, NODE_POS_LOCKED, false, 3, -1},
+        {"a grid zone from the left", 4, &zone, 0, true, 3, 0xFF},
     };
     for (const TCase& c : cases)
     {
