@@ -83,8 +83,13 @@ ObjRefHolder<CModelProps> CloneForElement(const CPreprocObj& object, const CTran
 {
     CCompObj* component = object.GetComponent();
     ObjRefHolder<CModelProps> clone;
-    if (component && component->GetProps())
-        (void)component->GetProps()->CloneTransformed(component, placement, share, clone);
+    CModelProps* props = component ? component->GetProps() : nullptr;
+    if (!props)
+        return clone;
+    if (props->IsSolverCopyUnchanged(placement, share))
+        clone.Assign(props);
+    else
+        (void)props->CloneTransformed(component, placement, share, clone);
     return clone;
 }
 

@@ -32,7 +32,10 @@ bool IsElementBuilderPending(int geometryCode, int pass);
 /// The fragment's six bounding grid nodes; false when one is missing (no cells).
 bool GetFragmentNodes(const CApproxFragmentObj& fragment, CGridNode* (&out)[6]);
 /// The component's set for one solver element: its copy turned into global axes with the
-/// heat power times `share`, or the set itself for kinds without a copy rule.
+/// heat power times `share`, or the set itself for kinds without a copy rule and where the
+/// copy would hold the same values (a whole block whose placement moves no conductivity), so
+/// that large models do not copy a set per element. The result may thus be the model's own
+/// set: whoever changes an element's set changes a copy of it.
 ObjRefHolder<CModelProps> CloneForElement(const CPreprocObj& object, double share);
 /// The same with another placement than the component's own.
 ObjRefHolder<CModelProps> CloneForElement(const CPreprocObj& object, const CTransform& placement,

@@ -164,6 +164,12 @@ bool CModelProps::CloneTransformed(CCompObj* /*component*/, const CTransform& /*
     return false;
 }
 
+bool CModelProps::IsSolverCopyUnchanged(const CTransform& /*placement*/,
+                                        double /*fraction*/) const
+{
+    return false;
+}
+
 bool CModelProps::GetHeatSourceProps(ObjRefHolder<CProps_HSx>& heatSource)
 {
     heatSource.Clear();

@@ -108,6 +108,10 @@ public:
     /// `placement`. The base hands out this same set and answers false.
     virtual bool CloneTransformed(CCompObj* component, const CTransform& placement, double fraction,
                                   ObjRefHolder<CModelProps>& clone);
+    /// Whether the copy CloneTransformed makes for `placement` and `fraction` would hold this
+    /// set's own values bit for bit, so that a solver piece may hold the set itself and no
+    /// copy is made. False unless the kind can tell cheaply.
+    virtual bool IsSolverCopyUnchanged(const CTransform& placement, double fraction) const;
     /// The heat source that carries the set's power.
     virtual bool GetHeatSourceProps(ObjRefHolder<CProps_HSx>& heatSource);
     /// The set's lines of the solver input for one element; the element, the document and the

@@ -18,6 +18,7 @@
 #include "platform/CArchive.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -291,6 +292,21 @@ bool CProps_SBL::CloneTransformed(CCompObj* component, const CTransform& placeme
     TakeHeatSourcePiece(*copy, component, placement, fraction);
 
     clone = ObjRefHolder<CModelProps>(copy.Get());
+    return true;
+}
+
+bool CProps_SBL::IsSolverCopyUnchanged(const CTransform& placement, double fraction) const
+{
+    if (fraction != 1.0)
+        return false;
+    double turned[3] = {m_values.conductivity[0], m_values.conductivity[1],
+                        m_values.conductivity[2]};
+    TurnConductivity(placement, turned);
+    // Bit for bit: the copy holds magnitudes, and a -0 would be written as 0.
+    for (int axis = 0; axis < 3; ++axis)
+        if (std::bit_cast<std::uint64_t>(turned[axis]) !=
+            std::bit_cast<std::uint64_t>(m_values.conductivity[axis]))
+            return false;
     return true;
 }
 

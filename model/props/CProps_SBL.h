@@ -69,6 +69,9 @@ public:
     /// and the heat source's share of the power; true.
     bool CloneTransformed(CCompObj* component, const CTransform& placement, double fraction,
                           ObjRefHolder<CModelProps>& clone) override;
+    /// The whole block (`fraction` 1, so the heat source keeps its power) under a placement
+    /// that leaves each conductivity where it was.
+    bool IsSolverCopyUnchanged(const CTransform& placement, double fraction) const override;
     int GetMaxTableSize() const override;
     bool HasPropertiesDialog() const override;
     bool EditPropertiesDialog(CCompObj* component, IModelDocument* document, CWnd* parent) override;

@@ -465,6 +465,46 @@ TEST(CProps_SBLTest, CloneTransformed)
     }
 }
 
+// A solver piece may hold the block itself only where its copy would be the same, bit for
+// bit: the whole block, under a placement that leaves every conductivity where it was.
+TEST(CProps_SBLTest, IsSolverCopyUnchanged)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct
+    {
+        const char* name;
+        TAxesOrientation orientation;
+        double k[3];
+        double fraction;
+        bool unchanged;
+    } cases[] = {
+        {"identity, whole", {}, {1, 2, 3}, 1.0, true},
+        {"identity, a quarter of the power", {}, {1, 2, 3}, 0.25, false},
+        {"no share", {}, {1, 2, 3}, nan, false},
+        {"turned about z", TAxesOrientation::QuarterTurn(2, 1), {1, 2, 3}, 1.0, false},
+        {"turned about z, x and y alike", TAxesOrientation::QuarterTurn(2, 1), {5, 5, 7}, 1.0,
+         true},
+        {"turned about x", TAxesOrientation::QuarterTurn(0, 1), {1, 2, 2}, 1.0, true},
+        {"mirrored", {{{0, -1}, {1, 1}, {2, -1}}}, {1, 2, 3}, 1.0, true},
+        {"a negative conductivity becomes its magnitude", {}, {-2, 2, 3}, 1.0, false},
+        {"a negative zero is written as zero", {}, {-0.0, 2, 3}, 1.0, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CProps_SBL block = MakeFilledBlock();
+        block.SetConductivity(c.k[0], c.k[1], c.k[2]);
+        const CTransform placement(TPoint3D{1, 2, 3}, c.orientation);
+        EXPECT_EQ(block.IsSolverCopyUnchanged(placement, c.fraction), c.unchanged);
+        if (!c.unchanged)
+            continue;
+        // The rule must agree with the copy it stands for.
+        ObjRefHolder<CModelProps> piece;
+        ASSERT_TRUE(block.CloneTransformed(nullptr, placement, c.fraction, piece));
+        EXPECT_TRUE(piece->IsEqual(block));
+    }
+}
+
 TEST(CProps_SBLTest, MaxTableSize)
 {
     CProps_SBL block;
