@@ -9,12 +9,15 @@
 // left fragmented makes every later allocation slower, and the larger size then paid for the
 // smaller one's garbage (its time per cell swung from 1.1 to 4.6 times the smaller's). The
 // child builds the model, measures its first build's peak memory on fresh pages, warms up,
-// and hands the timed iterations back to this process.
+// and hands the timed iterations back to this process. It keeps freed memory in its heap:
+// otherwise each rebuild first faulted in again the pages the last one gave back, and malloc
+// grew the heap anew, which cost the larger size more per cell than the pipeline itself.
 //
 // The test suite builds this program and never runs it (the 10^7 case stays out of the
 // automatic runs); run it by hand: GridAndElementsBench. The cells are not stored one by one:
 // the cost per cell is that of the lines and the elements that a model of that many cells has.
 #include "BenchFit.h"
+#include "BenchModelTree.h"
 
 #include "grid/CObjectGridFactory.h"
 #include "grid/elements/CSolvElemsContainer.h"
@@ -139,6 +142,7 @@ bool ReadAll(int fd, void* data, std::size_t size)
 /// rebuilds of at least `warmUpSeconds`; the results go to `fd`. Returns the exit code.
 int MeasureInChild(int fd, double target, std::int64_t iterations, double warmUpSeconds)
 {
+    bench::KeepFreedMemory();
     CObjectGridFactory gridFactory;
     TScopedRegistration<IObjectGridFactory> grids(gridFactory);
     CPreprocModelDataFactory preprocFactory;
