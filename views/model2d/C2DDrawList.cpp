@@ -558,7 +558,9 @@ void C2DDrawList::Draw(CDrawContext2D& ctx, bool noHighlight, bool dim, bool tra
         ResolveLook(*item, dim);
     CBrush* oldBrush = dc.GetCurrentBrush();
     CPen* oldPen = dc.GetCurrentPen();
-    // (The solver elements' own picture of the grid tree is drawn by the view.)
+    // In the grid tree with the solver cells shown the elements' drawing belongs here in
+    // place of the items; it lives with the 3-D views' element records, out of this
+    // library's reach, so the items are drawn in every mode for now.
     DrawItems(transparentOnly);
     if (m_pDoc && m_pDoc->GetMode() == 0)
         DrawObjectGridFrames();
