@@ -50,6 +50,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -719,6 +720,14 @@ void C3DDrawList::Draw(int secondaryEdges, int facePick, CNodeObj* highlight, in
     GLint mode = GL_RENDER;
     glGetIntegerv(GL_RENDER_MODE, &mode);
     m_bSelectMode = mode == GL_SELECT;
+    m_bCulling = m_bSelectMode && m_bPickRegion;
+    m_nCulled = 0;
+    if (m_bCulling)
+    {
+        double modelview[16];
+        glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+        UpdateWindowRects(modelview);
+    }
     const double u = 0.002 * GetZoomFactor();
     const double v = 2 * u;
     glDepthRange(v, 1);
@@ -762,6 +771,143 @@ void C3DDrawList::Draw(int secondaryEdges, int facePick, CNodeObj* highlight, in
     DrawMeasurePoints();
     glPopName();
     glPopAttrib();
+    m_bCulling = false;
+}
+
+// ---- Culled selection passes -----------------------------------------------------------------
+
+void C3DDrawList::SetPickRegion(const double projection[16], const int viewport[4],
+                                const double region[4])
+{
+    m_bPickRegion = true;
+    std::copy(projection, projection + 16, m_pickProjection);
+    std::copy(viewport, viewport + 4, m_pickViewport);
+    std::copy(region, region + 4, m_pickRegion);
+}
+
+bool C3DDrawList::DrawsWithinBox(const TDrawEntry& entry) const
+{
+    const CPreprocObj& object = *entry.object;
+    const CCompObj* node = object.GetComponent();
+    if (!node || object.m_box.IsEmpty() || object.GetPcbObject() || !node->GetLabel().IsEmpty())
+        return false;
+    // These routines draw the pieces of the entry's region and their outlines, all within
+    // the box; the others draw shapes, gadgets or arrows of their own.
+    switch (GetRoutine(object.m_nKind, object.m_nGeomCode))
+    {
+    case kBoxes:
+    case kCoolingPipes:
+    case kPorousBlocks:
+    case kRectangles:
+    case kOpenings:
+    case kFluidRegions:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void C3DDrawList::UpdateWindowRects(const double modelview[16])
+{
+    std::array<double, 36> camera{};
+    std::copy(modelview, modelview + 16, camera.begin());
+    std::copy(m_pickProjection, m_pickProjection + 16, camera.begin() + 16);
+    std::copy(m_pickViewport, m_pickViewport + 4, camera.begin() + 32);
+    if (camera == m_windowCamera && m_nWindowRebuild == m_nRebuilds)
+        return;
+    m_windowCamera = camera;
+    m_nWindowRebuild = m_nRebuilds;
+
+    // Clip coordinates of a root point: projection x modelview, column-major.
+    double m[16];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+        {
+            double sum = 0;
+            for (int k = 0; k < 4; ++k)
+                sum += m_pickProjection[k * 4 + r] * modelview[c * 4 + k];
+            m[c * 4 + r] = sum;
+        }
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr TWindowRect kUnbounded = {-kInf, -kInf, kInf, kInf};
+    // Selection clips the primitives themselves, whatever their line width: a pixel of
+    // margin covers the rounding.
+    constexpr double kMargin = 1.0;
+    const double vx = m_pickViewport[0], vy = m_pickViewport[1];
+    const double vw = m_pickViewport[2], vh = m_pickViewport[3];
+    for (std::size_t index = 0; index < m_buckets.size(); ++index)
+    {
+        const std::vector<TDrawEntry*>& bucket = m_buckets[index];
+        std::vector<TWindowRect>& windows = m_bucketWindows[index];
+        windows.resize(bucket.size());
+        for (std::size_t i = 0; i < bucket.size(); ++i)
+        {
+            windows[i] = kUnbounded;
+            if (!DrawsWithinBox(*bucket[i]))
+                continue;
+            const TBox3D& box = bucket[i]->object->m_box;
+            // The eight corners as the clip point of the least corner plus the steps along
+            // the three axes.
+            double base[4], step[3][4];
+            for (int r = 0; r < 4; ++r)
+            {
+                base[r] = m[r] * box.min.x + m[4 + r] * box.min.y + m[8 + r] * box.min.z +
+                          m[12 + r];
+                step[0][r] = m[r] * (box.max.x - box.min.x);
+                step[1][r] = m[4 + r] * (box.max.y - box.min.y);
+                step[2][r] = m[8 + r] * (box.max.z - box.min.z);
+            }
+            double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+            bool bounded = true;
+            for (int corner = 0; corner < 8 && bounded; ++corner)
+            {
+                double p[4];
+                for (int r = 0; r < 4; ++r)
+                    p[r] = base[r] + (corner & 1 ? step[0][r] : 0) +
+                           (corner & 2 ? step[1][r] : 0) + (corner & 4 ? step[2][r] : 0);
+                // A corner at or behind the eye: the box's picture is not the hull of its
+                // corners' pictures any more.
+                if (!(p[3] > 1e-12))
+                {
+                    bounded = false;
+                    break;
+                }
+                const double x = vx + (p[0] / p[3] + 1) * vw / 2;
+                const double y = vy + (p[1] / p[3] + 1) * vh / 2;
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+            if (bounded && std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) &&
+                std::isfinite(y1))
+                windows[i] = {static_cast<float>(x0 - kMargin), static_cast<float>(y0 - kMargin),
+                              static_cast<float>(x1 + kMargin), static_cast<float>(y1 + kMargin)};
+        }
+    }
+}
+
+const std::vector<TDrawEntry*>& C3DDrawList::PassEntries(int kind, int geometry)
+{
+    const std::vector<TDrawEntry*>& bucket = GetBucket(kind, geometry);
+    if (!m_bCulling || bucket.empty())
+        return bucket;
+    if (geometry == 4)
+        geometry = 1;
+    const std::vector<TWindowRect>& windows =
+        m_bucketWindows[static_cast<std::size_t>(kind * kGeomCount + geometry)];
+    m_passEntries.clear();
+    const double x0 = m_pickRegion[0], y0 = m_pickRegion[1];
+    const double x1 = m_pickRegion[2], y1 = m_pickRegion[3];
+    for (std::size_t i = 0; i < bucket.size(); ++i)
+    {
+        const TWindowRect& w = windows[i];
+        if (w.x1 < x0 || w.x0 > x1 || w.y1 < y0 || w.y0 > y1)
+            ++m_nCulled;
+        else
+            m_passEntries.push_back(bucket[i]);
+    }
+    return m_passEntries;
 }
 
 void C3DDrawList::SolidPass()
@@ -908,7 +1054,7 @@ void C3DDrawList::RunRoutine(ERoutine routine)
         for (const int geometry : row->geometries)
         {
             const TBucketArrays* bucketArrays = arrays ? &GetBucketArrays(kind, geometry) : nullptr;
-            for (TDrawEntry* entry : GetBucket(kind, geometry))
+            for (TDrawEntry* entry : PassEntries(kind, geometry))
             {
                 if (!Takes(*entry, skip))
                     continue;
@@ -1601,11 +1747,10 @@ void C3DDrawList::DrawMatedFace(const TDrawEntry& entry)
 
 void C3DDrawList::DrawLabel(const TDrawEntry& entry)
 {
-    if (m_bHighlighting || !m_fontLists.IsAllocatedHere() || m_dFontAdvance <= 0 ||
-        m_dFontHeight <= 0)
-        return;
+    // The label first: asking which context is current costs more than most entries.
     const CCompObj* node = entry.object->GetComponent();
-    if (node->GetLabel().IsEmpty())
+    if (m_bHighlighting || node->GetLabel().IsEmpty() || !m_fontLists.IsAllocatedHere() ||
+        m_dFontAdvance <= 0 || m_dFontHeight <= 0)
         return;
     const std::string text = node->GetLabel().str();
     const TPoint3D size = node->GetSize();
@@ -1668,7 +1813,7 @@ void C3DDrawList::DrawRoutineEdges(ERoutine routine, std::uint32_t state)
     {
         const TBucketArrays* bucketArrays =
             outlines && !m_bSelectMode ? &GetBucketArrays(kind, geometry) : nullptr;
-        for (TDrawEntry* entry : GetBucket(kind, geometry))
+        for (TDrawEntry* entry : PassEntries(kind, geometry))
         {
             const CPreprocObj& object = *entry->object;
             const CCompObj* node = object.GetComponent();

@@ -120,6 +120,18 @@ public:
     /// Lines of the room's floor-tile grid drawn by the last draw.
     int GetTileLineCount() const { return m_nTileLines; }
 
+    // ---- Selection passes over part of the window ------------------------------------------
+    /// Until ClearPickRegion, a selection pass leaves out the entries whose boxes lie wholly
+    /// outside `region` (x0, y0, x1, y1 in GL window coordinates) as seen through
+    /// `projection` (the camera's, without the pick matrix), `viewport` and the modelview of
+    /// the draw. The boxes' window rectangles are taken once per camera and model.
+    void SetPickRegion(const double projection[16], const int viewport[4],
+                       const double region[4]);
+    void ClearPickRegion() { m_bPickRegion = false; }
+    /// How often the last selection pass left an entry out for the pick region (each walk
+    /// over the entries counts).
+    int GetCulledCount() const { return m_nCulled; }
+
 private:
     struct TDrawState;
     void UpdateCurrentObject();
@@ -130,6 +142,15 @@ private:
     void HighlightPass();
     void EdgePass(std::uint32_t state);
     void RunRoutine(ERoutine routine);
+    /// A bucket's entries as a pass walks them: all of them, or in a selection pass over a
+    /// pick region those whose window rectangles meet the region.
+    const std::vector<TDrawEntry*>& PassEntries(int kind, int geometry);
+    /// The window rectangles of the entries for the modelview of the draw, anew when the
+    /// camera or the model changed since they were taken.
+    void UpdateWindowRects(const double modelview[16]);
+    /// Whether everything the entry draws lies within its box, so that its box may stand for
+    /// it when passes are culled.
+    bool DrawsWithinBox(const TDrawEntry& entry) const;
     void DrawRoutineEdges(ERoutine routine, std::uint32_t state);
     /// Whether the routine draws the entry now (not hidden, disabled or out of the views; in
     /// the highlight pass only the highlighted object).
@@ -208,6 +229,24 @@ private:
 
     std::array<std::vector<TDrawEntry*>, kKindCount * kGeomCount> m_buckets;
     std::array<TBucketArrays, kKindCount * kGeomCount> m_bucketArrays;
+    /// An entry's box in window coordinates, widened by a margin; infinite when the box
+    /// cannot stand for the entry or reaches to or behind the eye.
+    struct TWindowRect
+    {
+        float x0, y0, x1, y1;
+    };
+    /// Beside each bucket, its entries' window rectangles.
+    std::array<std::vector<TWindowRect>, kKindCount * kGeomCount> m_bucketWindows;
+    /// What the window rectangles were taken with: modelview, projection, viewport.
+    std::array<double, 36> m_windowCamera{};
+    int m_nWindowRebuild = -1;
+    bool m_bPickRegion = false;
+    bool m_bCulling = false;
+    double m_pickRegion[4] = {0, 0, 0, 0};
+    double m_pickProjection[16] = {};
+    int m_pickViewport[4] = {0, 0, 0, 0};
+    std::vector<TDrawEntry*> m_passEntries;
+    int m_nCulled = 0;
     std::vector<std::unique_ptr<TDrawEntry>> m_entries;
     std::vector<TMeasurePoint> m_measurePoints;
 

@@ -475,6 +475,10 @@ std::vector<THitRecord> C3DView::SelectPass(TSelectBuffer& buffer, double x, dou
     double projection[16];
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
     m_bPicking = 1;
+    // Only what can meet the rectangle is drawn: its window region, y upwards.
+    const int frame[4] = {viewport[0], viewport[1], viewport[2], viewport[3]};
+    const double region[4] = {x - width / 2, y - height / 2, x + width / 2, y + height / 2};
+    m_pDrawList->SetPickRegion(projection, frame, region);
     const std::vector<THitRecord> hits = buffer.Run([&](std::uint32_t* data, int size) {
         glSelectBuffer(size, data);
         glRenderMode(GL_SELECT);
@@ -488,6 +492,7 @@ std::vector<THitRecord> C3DView::SelectPass(TSelectBuffer& buffer, double x, dou
         glFlush();
         return static_cast<int>(glRenderMode(GL_RENDER));
     });
+    m_pDrawList->ClearPickRegion();
     m_bPicking = 0;
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixd(projection);

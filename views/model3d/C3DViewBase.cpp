@@ -466,9 +466,16 @@ void C3DViewBase::BeginFrame()
     glClearColor(static_cast<float>(background & 0xFF) / 255.0f,
                  static_cast<float>((background >> 8) & 0xFF) / 255.0f,
                  static_cast<float>((background >> 16) & 0xFF) / 255.0f, 1.0f);
-    glDisable(GL_DITHER);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DITHER);
+    // A selection pass writes no pixels: clearing the whole window for each of a rubber
+    // band's tiles would cost more than drawing the tile's few objects.
+    GLint mode = GL_RENDER;
+    glGetIntegerv(GL_RENDER_MODE, &mode);
+    if (mode != GL_SELECT)
+    {
+        glDisable(GL_DITHER);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DITHER);
+    }
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     const double reach =

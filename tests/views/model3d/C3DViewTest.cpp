@@ -425,6 +425,94 @@ TEST_F(C3DViewTest, RubberBandsSelectWhatOneUntiledPassSelectsButNeverTheEnclosu
     EXPECT_EQ(std::count(picked.begin(), picked.end(), enclosure), 0);
 }
 
+TEST_F(C3DViewTest, CulledPicksKeepBoxesWhoseCornersAllMissTheRegion)
+{
+    // Boxes apart from each other: one reaching from in front of the eye to behind it, one
+    // wider than the screen, one whose corners lie left and right of the pick region, and a
+    // small one far from every region.
+    CCompObj* throughEye = AddBox(TPoint3D(0.1, 0.3, 0.1), TPoint3D(0.85, 0.4, 0.8));
+    CCompObj* wide = AddBox(TPoint3D(0.02, 0.02, 0.92), TPoint3D(0.96, 0.96, 0.03));
+    CCompObj* straddling = AddBox(TPoint3D(0.2, 0.48, 0.02), TPoint3D(0.6, 0.04, 0.04));
+    AddBox(TPoint3D(0.02, 0.02, 0.02), TPoint3D(0.04, 0.04, 0.04));
+    Refresh();
+    struct TCase
+    {
+        const char* name;
+        TPoint3D eye, centre;
+        double fovy, nearPlane;
+        TPoint3D picked; // the region's middle shows this point
+        CNodeObj* expected;
+    };
+    const TCase cases[] = {
+        // Seen from inside: the corners behind the eye would project to the other side.
+        {"through the eye", {0.05, 0.5, 0.6}, {0.05, 0.5, 0.0}, 163.0, 0.005, {0.35, 0.5, 0.54},
+         throughEye},
+        {"wider than the screen", {0.5, 0.5, 1.5}, {0.5, 0.5, 0.0}, 20.0, 0.1, {0.5, 0.5, 0.95},
+         wide},
+        {"corners either side", {0.5, 0.5, -1.0}, {0.5, 0.5, 1.0}, 60.0, 0.1, {0.5, 0.5, 0.02},
+         straddling},
+    };
+    ASSERT_TRUE(m_view->MakeCurrent());
+    m_view->SetupProjection();
+    C3DDrawList& list = m_view->GetDrawList();
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluPerspective(c.fovy, double(viewport[2]) / viewport[3], c.nearPlane, 10.0);
+        double projection[16];
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        gluLookAt(c.eye.x, c.eye.y, c.eye.z, c.centre.x, c.centre.y, c.centre.z, 0, 1, 0);
+        double modelview[16];
+        glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+        double wx = 0, wy = 0, wz = 0;
+        ASSERT_EQ(gluProject(c.picked.x, c.picked.y, c.picked.z, modelview, projection,
+                             viewport, &wx, &wy, &wz),
+                  GL_TRUE);
+        ASSERT_GT(wx, 2);
+        ASSERT_LT(wx, viewport[2] - 2);
+        const auto select = [&](bool culled) {
+            if (culled)
+            {
+                const int frame[4] = {viewport[0], viewport[1], viewport[2], viewport[3]};
+                const double region[4] = {wx - 1.5, wy - 1.5, wx + 1.5, wy + 1.5};
+                list.SetPickRegion(projection, frame, region);
+            }
+            std::vector<GLuint> buffer(1 << 16);
+            glSelectBuffer(static_cast<GLsizei>(buffer.size()), buffer.data());
+            glRenderMode(GL_SELECT);
+            glInitNames();
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            gluPickMatrix(wx, wy, 3, 3, viewport);
+            glMultMatrixd(projection);
+            glMatrixMode(GL_MODELVIEW);
+            list.Draw(0, 0, nullptr, -1, nullptr, -1);
+            const GLint hits = glRenderMode(GL_RENDER);
+            list.ClearPickRegion();
+            glMatrixMode(GL_PROJECTION);
+            glLoadMatrixd(projection);
+            glMatrixMode(GL_MODELVIEW);
+            std::set<CNodeObj*> nodes;
+            for (const THitRecord& hit :
+                 TSelectBuffer::Parse(buffer.data(), static_cast<int>(buffer.size()), hits))
+                for (const std::uint32_t name : hit.names)
+                    if (CNodeObj* node = m_view->GetPickNode(name))
+                        nodes.insert(node);
+            return nodes;
+        };
+        const std::set<CNodeObj*> all = select(false);
+        EXPECT_EQ(all.count(c.expected), 1u);
+        EXPECT_EQ(select(true), all);
+        EXPECT_GT(list.GetCulledCount(), 0) << "the far box is left out";
+    }
+}
+
 TEST_F(C3DViewTest, RubberBandDoneSelectsTheNodesOnce)
 {
     CCompObj* a = AddBox(TPoint3D(0.4, 0.4, 0.4), TPoint3D(0.2, 0.2, 0.2));
