@@ -1045,8 +1045,7 @@ void C3DDrawList::RunRoutine(ERoutine routine)
         glPolygonStipple(CheckerStipple().data());
     }
     const std::uint32_t skip = routine == kFans || routine == kVents ? kShownSkip : kSolidSkip;
-    const bool arrays = !m_bSelectMode && !m_bFacePick && !m_bHighlighting &&
-                        m_nFaceMask == 0x3F &&
+    const bool arrays = !m_bFacePick && !m_bHighlighting && m_nFaceMask == 0x3F &&
                         (routine == kBoxes || routine == kCoolingPipes || routine == kPorousBlocks ||
                          routine == kRectangles || routine == kOpenings || routine == kFluidRegions);
     TArrayRun run;
@@ -1060,7 +1059,16 @@ void C3DDrawList::RunRoutine(ERoutine routine)
                     continue;
                 if (bucketArrays && DrawsFromArray(*entry, routine, kind))
                 {
-                    AddToRun(run, *bucketArrays, kind, entry->faceFirst, entry->faceCount, true);
+                    // Selection wants each entry under its own name; one draw call from the
+                    // array still costs it much less than the faces one by one.
+                    if (m_bSelectMode)
+                    {
+                        LoadName(*entry);
+                        GLDrawFaceArray(bucketArrays->faces, entry->faceFirst, entry->faceCount);
+                    }
+                    else
+                        AddToRun(run, *bucketArrays, kind, entry->faceFirst, entry->faceCount,
+                                 true);
                     continue;
                 }
                 FlushFaceRun(run);
@@ -1811,8 +1819,7 @@ void C3DDrawList::DrawRoutineEdges(ERoutine routine, std::uint32_t state)
     TArrayRun run;
     for (const auto& [kind, geometry] : pairs)
     {
-        const TBucketArrays* bucketArrays =
-            outlines && !m_bSelectMode ? &GetBucketArrays(kind, geometry) : nullptr;
+        const TBucketArrays* bucketArrays = outlines ? &GetBucketArrays(kind, geometry) : nullptr;
         for (TDrawEntry* entry : PassEntries(kind, geometry))
         {
             const CPreprocObj& object = *entry->object;
@@ -1837,7 +1844,14 @@ void C3DDrawList::DrawRoutineEdges(ERoutine routine, std::uint32_t state)
                                   (routine == kRectangles && kind == kPPR && highlighted);
             if (bucketArrays && !ownStyle && !object.GetPcbObject())
             {
-                AddToRun(run, *bucketArrays, kind, entry->edgeFirst, entry->edgeCount, false);
+                if (m_bSelectMode)
+                {
+                    LoadName(*entry);
+                    GLDrawLineArray(bucketArrays->edges, entry->edgeFirst, entry->edgeCount);
+                }
+                else
+                    AddToRun(run, *bucketArrays, kind, entry->edgeFirst, entry->edgeCount,
+                             false);
                 continue;
             }
             FlushEdgeRun(run);
