@@ -26,6 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -195,12 +196,50 @@ void RunFrames(benchmark::State& state, const std::string& name, TModel& model,
         bench::CRunRecord::Get().SetRate(name, static_cast<double>(state.iterations()) / elapsed);
 }
 
+/// Seconds of one frame, the rasteriser's work included.
+double FrameSeconds(TModel& model, void (*draw)(TModel&))
+{
+    const auto start = std::chrono::steady_clock::now();
+    model.BeginFrame();
+    draw(model);
+    glFinish();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// Draw over bare frame time by model size, from the paired measurement.
+std::map<int, double>& PairedRatios()
+{
+    static std::map<int, double> s_ratios;
+    return s_ratios;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? std::nan("") : values[values.size() / 2];
+}
+
+void DrawList(TModel& model)
+{
+    model.list->Draw(0, 0, nullptr, -1, nullptr, -1);
+}
+
+void BareArrays(TModel& model)
+{
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glColor3ub(0, 0, 255);
+    glVertexPointer(3, GL_FLOAT, 6 * sizeof(float), model.triangles.data());
+    glNormalPointer(GL_FLOAT, 6 * sizeof(float), model.triangles.data() + 3);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(model.triangles.size() / 6));
+    glPopClientAttrib();
+}
+
 void BM_Draw(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
-    RunFrames(state, "draw" + std::to_string(n), Bench().Model(n), [](TModel& model) {
-        model.list->Draw(0, 0, nullptr, -1, nullptr, -1);
-    });
+    RunFrames(state, "draw" + std::to_string(n), Bench().Model(n), DrawList);
 }
 BENCHMARK(BM_Draw)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()
     ->Iterations(3);
@@ -208,19 +247,48 @@ BENCHMARK(BM_Draw)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseR
 void BM_BareArrayDraw(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
-    RunFrames(state, "arrays" + std::to_string(n), Bench().Model(n), [](TModel& model) {
-        glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_NORMAL_ARRAY);
-        glColor3ub(0, 0, 255);
-        glVertexPointer(3, GL_FLOAT, 6 * sizeof(float), model.triangles.data());
-        glNormalPointer(GL_FLOAT, 6 * sizeof(float), model.triangles.data() + 3);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(model.triangles.size() / 6));
-        glPopClientAttrib();
-    });
+    RunFrames(state, "arrays" + std::to_string(n), Bench().Model(n), BareArrays);
 }
 BENCHMARK(BM_BareArrayDraw)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
     ->UseRealTime()->Iterations(3);
+
+/// The ratio of the goal, measured so that both sides see the same machine: the list's frame
+/// and the bare frame alternate, after two frames of each to warm the rasteriser, the arrays
+/// and the heap, and the medians are divided. (Measured apart, a few frames of each side
+/// met whatever load the shared machine had at the time, and the ratio swung several-fold.)
+void BM_DrawOverBare(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    TModel& model = Bench().Model(n);
+    if (!model.ok)
+    {
+        state.SkipWithError("no view with an OpenGL context");
+        return;
+    }
+    for (int i = 0; i < 2; ++i)
+    {
+        (void)FrameSeconds(model, DrawList);
+        (void)FrameSeconds(model, BareArrays);
+    }
+    std::vector<double> draw, bare;
+    for (auto _ : state)
+    {
+        const bool drawFirst = draw.size() % 2 == 0;
+        if (drawFirst)
+            draw.push_back(FrameSeconds(model, DrawList));
+        bare.push_back(FrameSeconds(model, BareArrays));
+        if (!drawFirst)
+            draw.push_back(FrameSeconds(model, DrawList));
+    }
+    const double ratio = Median(draw) / Median(bare);
+    state.counters["draw_ms"] = 1e3 * Median(draw);
+    state.counters["bare_ms"] = 1e3 * Median(bare);
+    state.counters["draw_over_bare"] = ratio;
+    state.SetLabel(ThreadsLabel());
+    PairedRatios()[n] = ratio;
+}
+BENCHMARK(BM_DrawOverBare)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
+    ->UseRealTime()->Iterations(9);
 
 /// A fresh list builds every entry from the model's preprocessed data.
 void BM_Rebuild(benchmark::State& state)
@@ -256,7 +324,12 @@ void BM_Goals(benchmark::State& state)
     bool met = true;
     for (const int n : {10000, 100000})
     {
-        const double ratio = record.Ratio("arrays" + std::to_string(n), "draw" + std::to_string(n));
+        // The paired measurement when it ran, else the two apart.
+        const auto paired = PairedRatios().find(n);
+        const double ratio =
+            paired != PairedRatios().end()
+                ? paired->second
+                : record.Ratio("arrays" + std::to_string(n), "draw" + std::to_string(n));
         if (std::isnan(ratio))
             continue;
         state.counters["draw_over_bare@" + std::to_string(n)] = ratio;

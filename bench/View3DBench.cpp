@@ -1,7 +1,8 @@
 // The model's 3-D view on 10^5 box components in a 1024 x 768 view of a surfaceless context:
 // DrawFrame beside one glDrawArrays of the same triangles (goal: at most 3 times its frame),
 // PickObject at the middle (goal: at most 2 frames) and a rubber band over the whole window
-// (goal: at most 10 frames). Frames and picks per second are reported.
+// (goal: at most 10 frames). Frames and picks per second are reported; the goals come from
+// rounds that take each side of a ratio next to the other.
 #include "BenchFit.h"
 
 #include "views/model3d/C3DDrawList.h"
@@ -27,9 +28,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,6 +148,22 @@ void Run(benchmark::State& state, const std::string& name, const std::function<v
         bench::CRunRecord::Get().SetRate(name, static_cast<double>(state.iterations()) / elapsed);
 }
 
+/// The same triangles as one array, in the frame's camera and light.
+void BareDraw()
+{
+    TBench& bench = Bench();
+    bench.view->BeginFrame();
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glColor3ub(0, 0, 255);
+    glVertexPointer(3, GL_FLOAT, 6 * sizeof(float), bench.triangles.data());
+    glNormalPointer(GL_FLOAT, 6 * sizeof(float), bench.triangles.data() + 3);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(bench.triangles.size() / 6));
+    glPopClientAttrib();
+    glPopName();
+}
+
 void BM_DrawFrame(benchmark::State& state)
 {
     Run(state, "frame", [] { Bench().view->DrawFrame(); });
@@ -153,19 +172,7 @@ BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 
 void BM_BareDraw(benchmark::State& state)
 {
-    Run(state, "bare", [] {
-        TBench& bench = Bench();
-        bench.view->BeginFrame();
-        glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_NORMAL_ARRAY);
-        glColor3ub(0, 0, 255);
-        glVertexPointer(3, GL_FLOAT, 6 * sizeof(float), bench.triangles.data());
-        glNormalPointer(GL_FLOAT, 6 * sizeof(float), bench.triangles.data() + 3);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(bench.triangles.size() / 6));
-        glPopClientAttrib();
-        glPopName();
-    });
+    Run(state, "bare", BareDraw);
 }
 BENCHMARK(BM_BareDraw)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -186,6 +193,82 @@ void BM_WholeWindowRubberBand(benchmark::State& state)
 }
 BENCHMARK(BM_WholeWindowRubberBand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
+/// Seconds of `work`, the rasteriser's included.
+double Seconds(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    glFinish();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? std::nan("") : values[values.size() / 2];
+}
+
+/// The goals measured so that both sides of each ratio see the same machine: every round
+/// takes a frame, a bare draw, a pick and a frame again, and the band between two frames;
+/// the ratios are of medians. (Measured apart, the sides met whatever load the shared
+/// machine had at their time.)
+std::map<std::string, double>& PairedRatios()
+{
+    static std::map<std::string, double> s_ratios;
+    return s_ratios;
+}
+
+void BM_PairedGoals(benchmark::State& state)
+{
+    TBench& bench = Bench();
+    if (!bench.ok)
+    {
+        state.SkipWithError("no view with an OpenGL context");
+        return;
+    }
+    (void)bench.view->MakeCurrent();
+    bench.view->SetupProjection();
+    const auto frame = [] { Bench().view->DrawFrame(); };
+    const auto bare = [] { BareDraw(); };
+    const auto pick = [] {
+        benchmark::DoNotOptimize(Bench().view->PickObject(kWidth / 2, kHeight / 2).node);
+    };
+    const auto band = [] {
+        benchmark::DoNotOptimize(
+            Bench().view->PickObjectsInRect(CRect(0, 0, kWidth, kHeight)).size());
+    };
+    for (int i = 0; i < 2; ++i)
+    {
+        (void)Seconds(frame);
+        (void)Seconds(bare);
+        (void)Seconds(pick);
+    }
+    std::vector<double> frameOverBare, pickFrames, bandFrames;
+    int round = 0;
+    for (auto _ : state)
+    {
+        const double before = Seconds(frame);
+        const double bareTime = Seconds(bare);
+        const double pickTime = Seconds(pick);
+        const double after = Seconds(frame);
+        const double frameTime = (before + after) / 2;
+        frameOverBare.push_back(frameTime / bareTime);
+        pickFrames.push_back(pickTime / frameTime);
+        // The band is long: every third round.
+        if (round++ % 3 == 0)
+        {
+            const double bandTime = Seconds(band);
+            bandFrames.push_back(bandTime / ((after + Seconds(frame)) / 2));
+        }
+    }
+    PairedRatios()["frame_over_bare"] = Median(frameOverBare);
+    PairedRatios()["pick_in_frames"] = Median(pickFrames);
+    PairedRatios()["band_in_frames"] = Median(bandFrames);
+    for (const auto& [name, value] : PairedRatios())
+        state.counters[name] = value;
+}
+BENCHMARK(BM_PairedGoals)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
+
 /// The goals, as frames of DrawFrame and of the bare draw.
 void BM_Goals(benchmark::State& state)
 {
@@ -193,9 +276,14 @@ void BM_Goals(benchmark::State& state)
     {
     }
     const bench::CRunRecord& record = bench::CRunRecord::Get();
-    const double frameOverBare = record.Ratio("bare", "frame");
-    const double pickFrames = record.Ratio("frame", "pick");
-    const double bandFrames = record.Ratio("frame", "band");
+    // The paired measurement when it ran, else the benchmarks apart.
+    const auto paired = [](const std::string& name, double apart) {
+        const auto found = PairedRatios().find(name);
+        return found != PairedRatios().end() ? found->second : apart;
+    };
+    const double frameOverBare = paired("frame_over_bare", record.Ratio("bare", "frame"));
+    const double pickFrames = paired("pick_in_frames", record.Ratio("frame", "pick"));
+    const double bandFrames = paired("band_in_frames", record.Ratio("frame", "band"));
     state.counters["frame_over_bare"] = frameOverBare;
     state.counters["pick_in_frames"] = pickFrames;
     state.counters["band_in_frames"] = bandFrames;
