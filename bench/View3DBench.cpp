@@ -121,17 +121,25 @@ TBench& Bench()
     return s_bench;
 }
 
-/// Runs `work` per iteration after one run to warm the rasteriser; the rate goes on record.
-void Run(benchmark::State& state, const std::string& name, const std::function<void()>& work)
+/// The view's context current with its camera; false (the benchmark skipped) without one.
+bool Ready(benchmark::State& state)
 {
     TBench& bench = Bench();
     if (!bench.ok)
     {
         state.SkipWithError("no view with an OpenGL context");
-        return;
+        return false;
     }
     (void)bench.view->MakeCurrent();
     bench.view->SetupProjection();
+    return true;
+}
+
+/// Runs `work` per iteration after one run to warm the rasteriser; the rate goes on record.
+void Run(benchmark::State& state, const std::string& name, const std::function<void()>& work)
+{
+    if (!Ready(state))
+        return;
     work();
     glFinish();
     const auto start = std::chrono::steady_clock::now();
@@ -220,14 +228,8 @@ std::map<std::string, double>& PairedRatios()
 
 void BM_PairedGoals(benchmark::State& state)
 {
-    TBench& bench = Bench();
-    if (!bench.ok)
-    {
-        state.SkipWithError("no view with an OpenGL context");
+    if (!Ready(state))
         return;
-    }
-    (void)bench.view->MakeCurrent();
-    bench.view->SetupProjection();
     const auto frame = [] { Bench().view->DrawFrame(); };
     const auto bare = [] { BareDraw(); };
     const auto pick = [] {

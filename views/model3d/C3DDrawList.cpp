@@ -1059,16 +1059,7 @@ void C3DDrawList::RunRoutine(ERoutine routine)
                     continue;
                 if (bucketArrays && DrawsFromArray(*entry, routine, kind))
                 {
-                    // Selection wants each entry under its own name; one draw call from the
-                    // array still costs it much less than the faces one by one.
-                    if (m_bSelectMode)
-                    {
-                        LoadName(*entry);
-                        GLDrawFaceArray(bucketArrays->faces, entry->faceFirst, entry->faceCount);
-                    }
-                    else
-                        AddToRun(run, *bucketArrays, kind, entry->faceFirst, entry->faceCount,
-                                 true);
+                    DrawFromArray(run, *bucketArrays, kind, *entry, true);
                     continue;
                 }
                 FlushFaceRun(run);
@@ -1217,6 +1208,24 @@ void C3DDrawList::AddToRun(TArrayRun& run, const TBucketArrays& arrays, int kind
     run.kind = kind;
     run.first = first;
     run.count = count;
+}
+
+void C3DDrawList::DrawFromArray(TArrayRun& run, const TBucketArrays& arrays, int kind,
+                                const TDrawEntry& entry, bool faces)
+{
+    if (!m_bSelectMode)
+    {
+        AddToRun(run, arrays, kind, faces ? entry.faceFirst : entry.edgeFirst,
+                 faces ? entry.faceCount : entry.edgeCount, faces);
+        return;
+    }
+    // Selection wants each entry under its own name; one draw call from the array still
+    // costs it much less than the faces or lines one by one.
+    LoadName(entry);
+    if (faces)
+        GLDrawFaceArray(arrays.faces, entry.faceFirst, entry.faceCount);
+    else
+        GLDrawLineArray(arrays.edges, entry.edgeFirst, entry.edgeCount);
 }
 
 void C3DDrawList::FlushFaceRun(TArrayRun& run)
@@ -1844,14 +1853,7 @@ void C3DDrawList::DrawRoutineEdges(ERoutine routine, std::uint32_t state)
                                   (routine == kRectangles && kind == kPPR && highlighted);
             if (bucketArrays && !ownStyle && !object.GetPcbObject())
             {
-                if (m_bSelectMode)
-                {
-                    LoadName(*entry);
-                    GLDrawLineArray(bucketArrays->edges, entry->edgeFirst, entry->edgeCount);
-                }
-                else
-                    AddToRun(run, *bucketArrays, kind, entry->edgeFirst, entry->edgeCount,
-                             false);
+                DrawFromArray(run, *bucketArrays, kind, *entry, false);
                 continue;
             }
             FlushEdgeRun(run);

@@ -210,6 +210,10 @@ private:
     bool DrawsFromArray(const TDrawEntry& entry, ERoutine routine, int kind) const;
     void AddToRun(TArrayRun& run, const TBucketArrays& arrays, int kind, int first, int count,
                   bool faces);
+    /// The entry's faces or outline from the bucket's arrays: joined to the run, or in
+    /// selection drawn at once under the entry's name.
+    void DrawFromArray(TArrayRun& run, const TBucketArrays& arrays, int kind,
+                       const TDrawEntry& entry, bool faces);
     void FlushFaceRun(TArrayRun& run);
     void FlushEdgeRun(TArrayRun& run);
 
