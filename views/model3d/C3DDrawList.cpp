@@ -682,6 +682,9 @@ void C3DDrawList::UpdateCurrentObject()
 
 void C3DDrawList::Refresh()
 {
+    // A label or a board may have come or gone without new preprocessed data: the window
+    // rectangles are taken again.
+    m_nWindowRebuild = -1;
     Rebuild();
     UpdateCurrentObject();
 }
@@ -1784,8 +1787,23 @@ void C3DDrawList::DrawLabel(const TDrawEntry& entry)
     glMultMatrixd(entry.matrix);
     glTranslated(0, std::abs(b) - 0.8 * k * m_dFontHeight, std::abs(c) + 0.01 * k);
     glScaled(k, k, k);
-    glListBase(static_cast<GLuint>(m_fontLists.first));
-    glCallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
+    if (m_bSelectMode)
+    {
+        // The software rasteriser breaks down on the glyphs' lists in selection mode: the
+        // rectangle the text takes is picked instead.
+        const double width = n * m_dFontAdvance;
+        glBegin(GL_QUADS);
+        glVertex3d(0, 0, 0);
+        glVertex3d(width, 0, 0);
+        glVertex3d(width, m_dFontHeight, 0);
+        glVertex3d(0, m_dFontHeight, 0);
+        glEnd();
+    }
+    else
+    {
+        glListBase(static_cast<GLuint>(m_fontLists.first));
+        glCallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
+    }
     glPopMatrix();
     glPopAttrib();
     m_bKindColorSet = false;

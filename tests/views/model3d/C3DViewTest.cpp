@@ -513,6 +513,22 @@ TEST_F(C3DViewTest, CulledPicksKeepBoxesWhoseCornersAllMissTheRegion)
     }
 }
 
+TEST_F(C3DViewTest, AnEntryThatGainsALabelIsNoLongerCulledAfterTheUpdate)
+{
+    // The label is drawn above the box, outside it: the box no longer stands for the entry.
+    CCompObj* middle = AddBox(TPoint3D(0.4, 0.4, 0.4), TPoint3D(0.2, 0.2, 0.2));
+    CCompObj* corner = AddBox(TPoint3D(0.02, 0.02, 0.02), TPoint3D(0.04, 0.04, 0.04));
+    Refresh();
+    const CPoint at = ClientPointOf(TPoint3D(0.5, 0.5, 0.5));
+    EXPECT_EQ(m_view->PickObject(at.x, at.y).node, middle);
+    const int culled = m_view->GetDrawList().GetCulledCount();
+    EXPECT_GT(culled, 0);
+    corner->SetLabel(CString("corner"));
+    m_view->OnUpdate(nullptr, kHintTreeChanged, nullptr);
+    EXPECT_EQ(m_view->PickObject(at.x, at.y).node, middle);
+    EXPECT_LT(m_view->GetDrawList().GetCulledCount(), culled);
+}
+
 TEST_F(C3DViewTest, RubberBandDoneSelectsTheNodesOnce)
 {
     CCompObj* a = AddBox(TPoint3D(0.4, 0.4, 0.4), TPoint3D(0.2, 0.2, 0.2));
