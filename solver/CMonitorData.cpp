@@ -77,6 +77,12 @@ void CMonitorFeed::Detach()
     m_pData = nullptr;
 }
 
+CMonitorData* CMonitorFeed::GetData()
+{
+    const std::lock_guard lock(m_mutex);
+    return m_pData;
+}
+
 CMonitorData::~CMonitorData()
 {
     // A record being stored now is finished first; later ones are dropped.

@@ -40,6 +40,9 @@ public:
     bool AddRecord(int iteration, const float residuals[5], const float* values, int valueCount);
     /// The data has gone (its destructor).
     void Detach();
+    /// The data while it lives; null once it is gone. Windows that outlive a project's data
+    /// hold the handle and ask it first.
+    CMonitorData* GetData();
 
 private:
     std::mutex m_mutex;

@@ -1,0 +1,1162 @@
+// The steady residual plot: ranges, drawing, navigation, copy as text, and its legend.
+#include "solver/CMonitorSteadyView.h"
+
+#include "solver/CIterationLogBase.h"
+#include "solver/CMonitorData.h"
+#include "solver/CMonitorWnd.h"
+
+#include "foundation/dialogs/ClipboardUtils.h"
+
+#include "platform/CMutex.h"
+#include "platform/paint/CBitmap.h"
+#include "platform/paint/CBrush.h"
+#include "platform/paint/CDC.h"
+#include "platform/paint/CPen.h"
+#include "platform/window/CCmdUI.h"
+#include "platform/window/CPaintDC.h"
+#include "platform/window/IWindowHost.h"
+#include "platform/window/ResourceCursors.h"
+#include "platform/window/WindowMessages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+const CIterationLogSteady* SteadyLog(const CMonitorData& data, int index)
+{
+    return dynamic_cast<const CIterationLogSteady*>(data.GetLog(index));
+}
+
+/// The residuals of a record in curve order: pressure, X, Y, Z velocity, temperature.
+std::array<double, 5> Residuals(const CIterationLogSteady::TRecord& r)
+{
+    return {r.pressure, r.xVelocity, r.yVelocity, r.zVelocity, r.temperature};
+}
+
+bool Drawable(double residual)
+{
+    return residual > 0.0 && std::isfinite(residual);
+}
+
+/// A pen selected for the life of the object.
+class CPenScope
+{
+public:
+    CPenScope(CDC& dc, int style, COLORREF color) : m_dc(dc)
+    {
+        m_pen.CreatePen(style, 1, color);
+        m_pOld = m_dc.SelectObject(&m_pen);
+    }
+    ~CPenScope()
+    {
+        if (m_pOld)
+            m_dc.SelectObject(m_pOld);
+    }
+    CPenScope(const CPenScope&) = delete;
+    CPenScope& operator=(const CPenScope&) = delete;
+
+private:
+    CDC& m_dc;
+    CPen m_pen;
+    CPen* m_pOld = nullptr;
+};
+
+CString FormatText(const char* format, double value)
+{
+    CString text;
+    text.Format(format, value);
+    return text;
+}
+
+CString FormatInt(const char* format, int value)
+{
+    CString text;
+    text.Format(format, value);
+    return text;
+}
+} // namespace
+
+// ---- Legend ---------------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CMonitorSteadyLegend, CWnd)
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
+ON_WM_SETCURSOR()
+ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
+void CMonitorSteadyLegend::OnLButtonDown(UINT flags, CPoint point)
+{
+    (void)flags;
+    if (point.y < 0 || point.y > kCollapsedHeight)
+        return;
+    m_bCollapsed = !m_bCollapsed;
+    if (!GetSafeHwnd())
+        return;
+    CRect rect;
+    GetWindowRect(&rect);
+    if (CWnd* parent = GetParent())
+        parent->ScreenToClient(&rect);
+    MoveWindow(rect.left, rect.top, rect.Width(), GetHeight());
+    Invalidate(FALSE);
+}
+
+BOOL CMonitorSteadyLegend::OnEraseBkgnd(CDC* dc)
+{
+    (void)dc;
+    return TRUE;
+}
+
+BOOL CMonitorSteadyLegend::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
+{
+    (void)wnd;
+    (void)hitTest;
+    (void)message;
+    SetCursor(LoadResourceCursor(CMonitorView::kCursorDefault));
+    return TRUE;
+}
+
+void CMonitorSteadyLegend::Draw(CDC& dc, int w, int h) const
+{
+    using V = CMonitorView;
+    dc.FillSolidRect(CRect(0, 0, w, h), m_view.GetColor(V::kColorLegendStrip));
+    {
+        CBrush fold;
+        fold.CreateSolidBrush(m_view.GetColor(V::kColorLegendFold));
+        CPenScope pen(dc, PS_SOLID, m_view.GetColor(V::kColorLegendFold));
+        CBrush* oldBrush = dc.SelectObject(&fold);
+        const int oldFill = dc.SetPolyFillMode(WINDING);
+        for (const int cx : {w / 2 - 13, w / 2, w / 2 + 13})
+        {
+            const CPoint down[3] = {{cx, 8}, {cx - 4, 2}, {cx + 4, 2}};
+            const CPoint up[3] = {{cx, 2}, {cx - 4, 9}, {cx + 4, 9}};
+            dc.Polygon(m_bCollapsed ? down : up, 3);
+        }
+        dc.SetPolyFillMode(oldFill);
+        dc.SelectObject(oldBrush);
+    }
+    if (m_bCollapsed)
+        return;
+    {
+        CPenScope pen(dc, PS_SOLID, m_view.GetColor(V::kColorLegendRules));
+        dc.MoveTo(0, 12);
+        dc.LineTo(kWidth, 12);
+    }
+    dc.FillSolidRect(CRect(0, 13, w, h), m_view.GetColor(V::kColorLegendBody));
+    const int oldMode = dc.SetBkMode(TRANSPARENT);
+    auto label = [&](const CString& text, int left, int right, int top)
+    {
+        dc.SetTextColor(m_view.GetColor(V::kColorLegendLabels));
+        CRect cell(left, top, right, top + 14);
+        dc.DrawText(text, &cell, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    };
+    auto value = [&](const CString& text, int x, int top)
+    {
+        dc.SetTextColor(m_view.GetColor(V::kColorLegendValues));
+        CRect cell(x, top, w, top + 14);
+        dc.DrawText(text, &cell, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    };
+    const struct
+    {
+        V::EText text;
+        CString shown;
+        int top;
+    } rows[] = {
+        {V::kTextRestartNumber, FormatInt("%d", m_values.restart), 17},
+        {V::kTextIterationNumber, FormatInt("%d", m_values.iteration), 31},
+        {V::kTextSecondsPerIteration, FormatText("%4.3f", m_values.secondsPerIteration), 45},
+    };
+    for (const auto& row : rows)
+    {
+        label(m_view.GetText(row.text), 6, 136, row.top);
+        label(":", 136, 145, row.top);
+        value(row.shown, 145, row.top);
+    }
+    {
+        CPenScope pen(dc, PS_SOLID, m_view.GetColor(V::kColorLegendRules));
+        dc.MoveTo(5, 66);
+        dc.LineTo(w - 5, 66);
+        dc.MoveTo(w / 2, 66);
+        dc.LineTo(w / 2, h - 5);
+        dc.MoveTo(5, 94);
+        dc.LineTo(w - 5, 94);
+    }
+    dc.SetTextColor(m_view.GetColor(V::kColorLegendLabels));
+    CRect left(0, 73, w / 2, 87);
+    dc.DrawText(m_view.GetText(V::kTextVariables), &left, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    CRect right(w / 2, 73, w, 87);
+    dc.DrawText(m_view.GetText(V::kTextResidualsColumn), &right,
+                DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    struct TRow
+    {
+        V::EText text;
+        V::EColor color;
+        int residual;
+    };
+    std::vector<TRow> shown;
+    if (m_values.flow)
+        shown.insert(shown.end(), {{V::kTextPressure, V::kColorPressure, 0},
+                                   {V::kTextVelocityX, V::kColorVelocityX, 1},
+                                   {V::kTextVelocityY, V::kColorVelocityY, 2},
+                                   {V::kTextVelocityZ, V::kColorVelocityZ, 3}});
+    if (m_values.temperature)
+        shown.push_back({V::kTextTemperature, V::kColorTemperature, 4});
+    int top = 101;
+    for (const TRow& row : shown)
+    {
+        label(m_view.GetText(row.text), 6, w / 2, top);
+        value(FormatText("%2.2e", m_values.residuals[static_cast<std::size_t>(row.residual)]),
+              115, top);
+        dc.FillSolidRect(CRect(w / 2 - 20, top + 4, w / 2 - 4, top + 14 - 4),
+                         m_view.GetColor(row.color));
+        top += 14;
+    }
+    dc.SetBkMode(oldMode);
+}
+
+void CMonitorSteadyLegend::OnPaint()
+{
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    CDC memory;
+    CBitmap bitmap;
+    if (!memory.CreateCompatibleDC(&dc) ||
+        !bitmap.CreateCompatibleBitmap(&dc, std::max(1, client.Width()),
+                                       std::max(1, client.Height())))
+        return;
+    CBitmap* oldBitmap = memory.SelectObject(&bitmap);
+    CFont* oldFont = memory.SelectObject(GetParent() ? GetParent()->GetFont() : nullptr);
+    Draw(memory, client.Width(), client.Height());
+    dc.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
+    if (oldFont)
+        memory.SelectObject(oldFont);
+    memory.SelectObject(oldBitmap);
+}
+
+// ---- View -----------------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CMonitorSteadyView, CMonitorView)
+ON_WM_PAINT()
+ON_WM_SIZE()
+ON_WM_ERASEBKGND()
+ON_WM_SETCURSOR()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_MOUSEMOVE()
+ON_MESSAGE(WM_MBUTTONDOWN, OnMButtonDown)
+ON_MESSAGE(WM_MBUTTONUP, OnMButtonUp)
+ON_MESSAGE(WM_MOUSEWHEEL, OnMouseWheel)
+ON_WM_HSCROLL()
+ON_WM_VSCROLL()
+ON_COMMAND(CMonitorSteadyView::kCmdPan, OnPanMode)
+ON_UPDATE_COMMAND_UI(CMonitorSteadyView::kCmdPan, OnUpdatePanMode)
+ON_COMMAND(CMonitorSteadyView::kCmdZoom, OnZoomMode)
+ON_UPDATE_COMMAND_UI(CMonitorSteadyView::kCmdZoom, OnUpdateZoomMode)
+ON_COMMAND(CMonitorSteadyView::kCmdReset, OnResetView)
+ON_UPDATE_COMMAND_UI(CMonitorSteadyView::kCmdReset, OnUpdateAlways)
+ON_COMMAND(CMonitorSteadyView::kCmdCopy, OnCopy)
+ON_UPDATE_COMMAND_UI(CMonitorSteadyView::kCmdCopy, OnUpdateAlways)
+END_MESSAGE_MAP()
+
+CMonitorSteadyView::CMonitorSteadyView()
+    : CMonitorView(-1), m_pLegend(std::make_unique<CMonitorSteadyLegend>(*this))
+{
+}
+
+CMonitorSteadyView::~CMonitorSteadyView()
+{
+    if (m_pLegend && m_pLegend->GetSafeHwnd())
+        m_pLegend->DestroyWindow();
+}
+
+BOOL CMonitorSteadyView::DestroyWindow()
+{
+    if (m_pLegend->GetSafeHwnd())
+        m_pLegend->DestroyWindow();
+    return CMonitorView::DestroyWindow();
+}
+
+void CMonitorSteadyView::OnLeavePane()
+{
+    if (m_pLegend->GetSafeHwnd())
+        m_pLegend->DestroyWindow();
+    if (!GetSafeHwnd())
+        return;
+    if (GetCapture() == this)
+        ReleaseCapture();
+    m_nDragging = 0;
+    SCROLLINFO none;
+    none.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    SetScrollInfo(SB_VERT, none);
+    SetScrollInfo(SB_HORZ, none);
+}
+
+int CMonitorSteadyView::ValueY(double logValue) const
+{
+    const double span = m_visValMax - m_visValMin;
+    if (!(span > 0.0))
+        return m_plot.bottom;
+    return m_plot.bottom -
+           static_cast<int>(m_plot.Height() * (logValue - m_visValMin) / span);
+}
+
+int CMonitorSteadyView::ResidualY(double residual) const
+{
+    return ValueY(std::log10(residual));
+}
+
+int CMonitorSteadyView::IterationX(double iteration) const
+{
+    const int span = m_visIterMax - m_visIterMin;
+    if (span <= 0)
+        return m_plot.left;
+    return m_plot.left + static_cast<int>(m_plot.Width() * (iteration - m_visIterMin) / span);
+}
+
+void CMonitorSteadyView::ComputeRanges(const CMonitorData& data)
+{
+    const int logs = data.GetLogCount();
+    double smallest = std::numeric_limits<double>::max();
+    double criterion = std::numeric_limits<double>::max();
+    double largest = 0.0;
+    for (int i = 0; i < logs; ++i)
+    {
+        const CIterationLogSteady* log = SteadyLog(data, i);
+        if (!log)
+            continue;
+        smallest = std::min(smallest, CMonitorData::GetSmallestResidual(*log));
+        if (log->criterion > 0.0)
+            criterion = std::min(criterion, log->criterion);
+        largest = std::max(largest, CMonitorData::GetLargestResidual(*log));
+    }
+    if (largest <= 0.0)
+        largest = 1.0;
+    if (smallest == std::numeric_limits<double>::max())
+        smallest = 0.1;
+    if (criterion == std::numeric_limits<double>::max())
+        criterion = smallest;
+    m_fullValMin = std::log10(std::min(smallest, criterion));
+    m_fullValMax = std::log10(largest);
+    // A run whose residuals all sit at the criterion would leave no span to map onto.
+    if (!(m_fullValMax > m_fullValMin))
+        m_fullValMax = m_fullValMin + 1.0;
+    const double criterionLog = std::min(std::log10(criterion), m_fullValMax - 0.01);
+
+    const CIterationLogSteady* newest = logs > 0 ? SteadyLog(data, logs - 1) : nullptr;
+    const int planned = newest ? newest->maxIterations : 0;
+    const int first = newest && !newest->records.empty() ? newest->records.front().iteration : 0;
+    int previous = 0;
+    if (logs == 2)
+    {
+        const CIterationLogSteady* log = SteadyLog(data, 0);
+        previous = log ? static_cast<int>(log->records.size()) : 0;
+    }
+    else if (logs > 2)
+    {
+        const CIterationLogSteady* log = SteadyLog(data, logs - 2);
+        previous = log && !log->records.empty() ? log->records.back().iteration : 0;
+    }
+    m_fullIterMin = 0;
+    m_fullIterMax = std::max({planned + previous, planned + first, 1});
+    m_nNoNavigation = logs == 1 && newest && newest->records.empty() ? 1 : 0;
+
+    if (m_nResized)
+    {
+        if (m_window == m_prevPlot || m_prevPlot.IsRectEmpty())
+            m_window = m_plot;
+        else
+        {
+            const double sx = static_cast<double>(m_plot.Width()) / std::max(1, m_prevPlot.Width());
+            const double sy =
+                static_cast<double>(m_plot.Height()) / std::max(1, m_prevPlot.Height());
+            const int left = m_plot.left + static_cast<int>((m_window.left - m_prevPlot.left) * sx);
+            const int top = m_plot.top + static_cast<int>((m_window.top - m_prevPlot.top) * sy);
+            m_window = CRect(left, top,
+                             left + std::max(1, static_cast<int>(m_window.Width() * sx)),
+                             top + std::max(1, static_cast<int>(m_window.Height() * sy)));
+        }
+        m_nResized = 0;
+    }
+    if (m_nAutoFit || m_window.IsRectEmpty())
+    {
+        m_visIterMin = m_fullIterMin;
+        m_visIterMax = m_fullIterMax;
+        m_visValMin = criterionLog;
+        m_visValMax = m_fullValMax;
+        m_window = m_plot;
+        m_window.bottom =
+            m_plot.bottom - static_cast<int>(m_plot.Height() * (criterionLog - m_fullValMin) /
+                                             (m_fullValMax - m_fullValMin));
+        m_window.bottom = std::max(m_window.bottom, m_window.top + 1);
+        m_prevPlot = m_plot;
+    }
+    else
+        RecomputeVisible();
+}
+
+void CMonitorSteadyView::RecomputeVisible()
+{
+    const double height = std::max(1, m_plot.Height());
+    const double width = std::max(1, m_plot.Width());
+    const double values = m_fullValMax - m_fullValMin;
+    m_visValMax = m_fullValMax - (m_window.top - m_plot.top) / height * values;
+    m_visValMin = m_fullValMax - (m_window.bottom - m_plot.top) / height * values;
+    const int iterations = m_fullIterMax - m_fullIterMin;
+    m_visIterMin = m_fullIterMin + static_cast<int>((m_window.left - m_plot.left) *
+                                                    static_cast<long long>(iterations) /
+                                                    static_cast<long long>(width));
+    m_visIterMax = m_fullIterMin + static_cast<int>((m_window.right - m_plot.left) *
+                                                    static_cast<long long>(iterations) /
+                                                    static_cast<long long>(width));
+    if (m_visIterMax <= m_visIterMin)
+        m_visIterMax = m_visIterMin + 1;
+}
+
+void CMonitorSteadyView::Draw(CDC& dc, const CRect& client, const CMonitorData& data)
+{
+    const int logs = data.GetLogCount();
+    const CIterationLogSteady* newest = logs > 0 ? SteadyLog(data, logs - 1) : nullptr;
+    CMonitorSteadyLegend::TValues values;
+    values.restart = logs;
+    if (newest)
+    {
+        values.flow = newest->flow;
+        values.temperature = newest->heatTransfer;
+        if (!newest->records.empty())
+        {
+            const auto& record = newest->records.back();
+            values.iteration = record.iteration;
+            values.secondsPerIteration = record.seconds;
+            values.residuals = Residuals(record);
+        }
+    }
+    m_pLegend->SetValues(values);
+
+    m_client = client;
+    dc.FillSolidRect(client, GetColor(kColorBackground));
+    const CSize text = dc.GetTextExtent(GetText(kTextResiduals));
+    m_margins = CRect(text.cx + 15, text.cy + 14, 30, 2 * text.cy + 21);
+    m_plot = CRect(client.left + m_margins.left, client.top + m_margins.top,
+                   client.right - m_margins.right, client.bottom - m_margins.bottom);
+    if (m_plot.Width() < 2 || m_plot.Height() < 2)
+        return;
+    ComputeRanges(data);
+    UpdateScrollBars();
+    if (!newest || newest->records.empty() || newest->records.back().iteration <= 0)
+        return;
+    const int saved = dc.SaveDC();
+    CRect clip = m_plot;
+    clip.InflateRect(1, 1);
+    dc.IntersectClipRect(clip);
+    DrawCurves(dc, data);
+    DrawCriteria(dc, data);
+    dc.RestoreDC(saved);
+    DrawRestarts(dc, data);
+    DrawAxes(dc, text);
+}
+
+void CMonitorSteadyView::DrawCurves(CDC& dc, const CMonitorData& data) const
+{
+    static constexpr EColor kCurveColors[5] = {kColorPressure, kColorVelocityX, kColorVelocityY,
+                                               kColorVelocityZ, kColorTemperature};
+    for (int curve = 0; curve < 5; ++curve)
+    {
+        CPenScope pen(dc, PS_SOLID, GetColor(kCurveColors[curve]));
+        for (int i = 0; i < data.GetLogCount(); ++i)
+        {
+            const CIterationLogSteady* log = SteadyLog(data, i);
+            if (!log || (curve < 4 ? !log->flow : !log->heatTransfer))
+                continue;
+            bool joined = false;
+            for (std::size_t k = 0; k < log->records.size(); ++k)
+            {
+                const auto& record = log->records[k];
+                if (record.iteration < m_visIterMin || record.iteration > m_visIterMax)
+                {
+                    joined = false;
+                    continue;
+                }
+                const double r = Residuals(record)[static_cast<std::size_t>(curve)];
+                if (!Drawable(r))
+                {
+                    joined = false;
+                    continue;
+                }
+                const CPoint point(IterationX(record.iteration), ResidualY(r));
+                if (!joined || k == 0 || record.iteration == m_visIterMin)
+                {
+                    dc.MoveTo(point);
+                    // A lone point still shows as a dot.
+                    dc.SetPixel(point.x, point.y, GetColor(kCurveColors[curve]));
+                }
+                else
+                    dc.LineTo(point);
+                joined = true;
+            }
+        }
+    }
+}
+
+void CMonitorSteadyView::DrawCriteria(CDC& dc, const CMonitorData& data) const
+{
+    const int visMin = m_visIterMin == 0 ? 1 : m_visIterMin;
+    const int span = m_visIterMax - visMin;
+    auto x = [&](int iteration)
+    {
+        return span > 0 ? m_plot.left + static_cast<int>(static_cast<double>(m_plot.Width()) *
+                                                         (iteration - visMin) / span)
+                        : m_plot.left;
+    };
+    CPenScope pen(dc, PS_DOT, GetColor(kColorCriterion));
+    const int logs = data.GetLogCount();
+    for (int i = 0; i < logs; ++i)
+    {
+        const CIterationLogSteady* log = SteadyLog(data, i);
+        if (!log || log->records.empty() || !(log->criterion > 0.0))
+            continue;
+        const int begin = log->records.front().iteration;
+        int left = begin < visMin ? m_plot.left : x(begin);
+        int right = m_plot.right;
+        for (int j = i + 1; j < logs; ++j)
+        {
+            const CIterationLogSteady* next = SteadyLog(data, j);
+            if (next && !next->records.empty())
+            {
+                right = std::min(right, x(next->records.front().iteration));
+                break;
+            }
+        }
+        left = std::max(left, m_plot.left);
+        if (right <= left)
+            continue;
+        const int y = ResidualY(log->criterion);
+        dc.MoveTo(left, y);
+        dc.LineTo(right, y);
+    }
+}
+
+void CMonitorSteadyView::DrawRestarts(CDC& dc, const CMonitorData& data) const
+{
+    CPenScope pen(dc, PS_SOLID, GetColor(kColorRestart));
+    const int oldMode = dc.SetBkMode(TRANSPARENT);
+    const COLORREF oldColor = dc.SetTextColor(GetColor(kColorRestart));
+    const int logs = data.GetLogCount();
+    for (int i = 0; i < logs; ++i)
+    {
+        const CIterationLogSteady* log = SteadyLog(data, i);
+        if (!log || log->records.empty())
+            continue;
+        const int j = log->records.front().iteration;
+        if ((i == 0 && (logs > 1 || j <= 1)) || j < m_visIterMin || j > m_visIterMax)
+            continue;
+        const int x = IterationX(j);
+        dc.MoveTo(x, m_plot.top);
+        dc.LineTo(x, m_plot.bottom);
+        dc.TextOut(x + 2, m_plot.top, FormatInt("%i", j));
+    }
+    dc.SetTextColor(oldColor);
+    dc.SetBkMode(oldMode);
+}
+
+void CMonitorSteadyView::DrawAxes(CDC& dc, CSize textSize) const
+{
+    CPenScope pen(dc, PS_SOLID, GetColor(kColorAxes));
+    const COLORREF oldColor = dc.SetTextColor(GetColor(kColorAxisText));
+    const int oldMode = dc.SetBkMode(TRANSPARENT);
+    const CRect& p = m_plot;
+    dc.MoveTo(p.left, p.top);
+    dc.LineTo(p.left, p.bottom + 5);
+    dc.MoveTo(p.left - 5, p.bottom);
+    dc.LineTo(p.right, p.bottom);
+    dc.TextOut(5, 7, GetText(kTextResiduals));
+    dc.TextOut((p.right - p.left) / 2, p.bottom + textSize.cy + 14, GetText(kTextIterations));
+
+    // Value ticks: within two decades a linear scale of minor and labelled major ticks,
+    // beyond that the decades alone.
+    const double d = std::pow(10.0, m_visValMax);
+    const double e = std::pow(10.0, m_visValMin);
+    auto tick = [&](double value, int length, bool labelled)
+    {
+        const int y = ResidualY(value);
+        dc.MoveTo(p.left - length, y);
+        dc.LineTo(p.left, y);
+        if (labelled)
+            dc.TextOut(5, y, FormatText("%2.2e", value));
+    };
+    if (m_visValMax - m_visValMin <= 2.0 && d > e)
+    {
+        const double f = std::pow(10.0, std::ceil(std::log10(d - e)) - 2.0);
+        for (int k = 0; k < 1000; ++k)
+        {
+            const double value = (std::ceil(e / f) + k) * f;
+            if (value > d * (1 + 1e-12))
+                break;
+            if (value > 0.0)
+                tick(value, 5, false);
+        }
+        for (int k = 0; k < 1000; ++k)
+        {
+            const double value = (std::ceil(e / (10 * f)) + k) * 10 * f;
+            if (value > d * (1 + 1e-12))
+                break;
+            if (value > 0.0)
+                tick(value, 10, true);
+        }
+    }
+    else
+    {
+        for (int k = static_cast<int>(std::ceil(m_visValMin)); k <= std::floor(m_visValMax); ++k)
+            tick(std::pow(10.0, k), 10, true);
+    }
+
+    // Iteration ticks.
+    const int min = m_visIterMin;
+    const int max = m_visIterMax;
+    const int n = max - min;
+    if (n <= 10)
+    {
+        for (int i = min; i <= max; ++i)
+        {
+            const int x = IterationX(i);
+            dc.MoveTo(x, p.bottom);
+            dc.LineTo(x, p.bottom + 7);
+            dc.TextOut(x, p.bottom + 7, FormatInt("%3i", i));
+        }
+    }
+    else
+    {
+        int label = 0;
+        int step = 0;
+        if (n <= 30)
+            label = 5, step = 1;
+        else if (n <= 100)
+            label = 10, step = 2;
+        else if (n <= 500)
+            label = 50, step = 10;
+        else if (n <= 1000)
+            label = 100, step = 20;
+        else
+        {
+            const int f = 2 * dc.GetTextExtent("50000").cy + 5;
+            const int room = p.Width() - f;
+            const long long g = room > 0 ? std::llabs(static_cast<long long>(f) * n / room) : 5000;
+            label = 5000;
+            for (const int candidate : {250, 500, 1000, 2500, 5000})
+                if (candidate >= g)
+                {
+                    label = candidate;
+                    break;
+                }
+            step = label / 5;
+        }
+        for (int i = min - min % step + step; i <= max; i += step)
+        {
+            const int x = IterationX(i);
+            dc.MoveTo(x, p.bottom);
+            dc.LineTo(x, p.bottom + 7);
+        }
+        for (int i = min - min % label + label; i <= max; i += label)
+        {
+            const int x = IterationX(i);
+            dc.MoveTo(x, p.bottom);
+            dc.LineTo(x, p.bottom + 14);
+            dc.TextOut(x, p.bottom + 14, FormatInt("%3i", i));
+        }
+    }
+    dc.SetBkMode(oldMode);
+    dc.SetTextColor(oldColor);
+}
+
+CString CMonitorSteadyView::BuildCopyText(const CMonitorData& data) const
+{
+    const int logs = data.GetLogCount();
+    if (logs == 0)
+        return CString();
+    std::string text;
+    auto residual = [&](double value)
+    {
+        CString formatted;
+        formatted.Format("%g", value);
+        text += formatted.GetString();
+        text += '\t';
+    };
+    for (int n = 1; n <= logs; ++n)
+    {
+        text += GetText(kTextRestartNumber).GetString();
+        text += ' ';
+        text += std::to_string(n);
+        text += "\r\n";
+        const CIterationLogSteady* log = SteadyLog(data, n - 1);
+        if (!log || !(log->flow || log->heatTransfer) || log->records.size() <= 1)
+            continue;
+        text += std::string(GetText(kTextIteration).GetString()) + '\t' +
+                GetText(kTextResiduals).GetString() + "\t\r\n\t";
+        if (log->flow)
+            for (const EText name : {kTextPressure, kTextVelocityX, kTextVelocityY, kTextVelocityZ})
+                text += std::string(GetText(name).GetString()) + '\t';
+        if (log->heatTransfer)
+            text += std::string(GetText(kTextTemperature).GetString()) + '\t';
+        text += "\r\n";
+        for (const auto& record : log->records)
+        {
+            text += std::to_string(record.iteration) + '\t';
+            const auto r = Residuals(record);
+            if (log->flow)
+                for (int k = 0; k < 4; ++k)
+                    residual(r[static_cast<std::size_t>(k)]);
+            if (log->heatTransfer)
+                residual(r[4]);
+            text += "\r\n";
+        }
+        text += "\r\n";
+    }
+    text += "\r\n";
+    return CString(text.c_str());
+}
+
+// ---- Navigation -----------------------------------------------------------------------------
+
+void CMonitorSteadyView::SetAnchor(CPoint point)
+{
+    m_anchor = point;
+    m_anchorFx = static_cast<double>(point.x - m_plot.left) / std::max(1, m_plot.Width());
+    m_anchorFy = static_cast<double>(point.y - m_plot.top) / std::max(1, m_plot.Height());
+    m_anchorValue = m_visValMax - m_anchorFy * (m_visValMax - m_visValMin);
+    m_anchorIter = m_visIterMin + static_cast<int>(m_anchorFx * (m_visIterMax - m_visIterMin));
+    if (m_anchorIter == 0)
+        m_anchorIter = 1;
+    m_savedIterMin = m_visIterMin;
+    m_savedIterMax = m_visIterMax;
+    m_savedValMin = m_visValMin;
+    m_savedValMax = m_visValMax;
+}
+
+void CMonitorSteadyView::BeginDrag(CPoint point)
+{
+    if (m_nDragging || !m_plot.PtInRect(point))
+        return;
+    SetAnchor(point);
+    m_nDragging = 1;
+    if (GetSafeHwnd())
+        SetCapture();
+}
+
+void CMonitorSteadyView::EndDrag()
+{
+    m_nDragging = 0;
+    if (GetSafeHwnd() && GetCapture() == this)
+        ReleaseCapture();
+}
+
+void CMonitorSteadyView::DragTo(UINT flags, CPoint point)
+{
+    if (!(flags & (MK_LBUTTON | MK_MBUTTON)) || !m_nDragging || m_nNoNavigation)
+        return;
+    DragStep(point.x - m_anchor.x, point.y - m_anchor.y, false);
+}
+
+void CMonitorSteadyView::Wheel(short delta, CPoint point)
+{
+    if (m_nDragging || !m_client.PtInRect(point) || m_nNoNavigation)
+        return;
+    SetAnchor(point);
+    const int turn = m_bReverseWheel ? -delta : delta;
+    const int dx = turn * (2 * m_plot.Width() / 100) / WHEEL_DELTA;
+    const int dy = turn * (2 * (m_plot.top - m_plot.bottom) / 100) / WHEEL_DELTA;
+    DragStep(dx, dy, true);
+}
+
+void CMonitorSteadyView::DragStep(int dx, int dy, bool wheel)
+{
+    m_nAutoFit = 0;
+    if (wheel || m_nZoomMode)
+    {
+        ZoomValues(dy);
+        ZoomIterations(dx);
+        return;
+    }
+    if (m_nPanMode)
+        PanBy(dx, dy);
+}
+
+void CMonitorSteadyView::ZoomValues(int dy)
+{
+    if (dy == 0 || (dy < 0 && m_window.Height() <= 1))
+        return;
+    const double oldMin = m_visValMin;
+    const double oldMax = m_visValMax;
+    const CRect oldWindow = m_window;
+    const double k = std::exp(dy / 50.0);
+    const double a = m_anchorValue;
+    // The same as taking the new span from the anchor's fraction, without dividing by it.
+    double newMax = a + k * (m_savedValMax - a);
+    double newMin = a - k * (a - m_savedValMin);
+    newMax = std::clamp(newMax, m_fullValMin, m_fullValMax);
+    newMin = std::clamp(newMin, m_fullValMin, m_fullValMax);
+    const double full = m_fullValMax - m_fullValMin;
+    const double height = m_plot.Height();
+    m_window.top = std::clamp(m_plot.top + static_cast<int>((m_fullValMax - newMax) / full * height),
+                              m_plot.top, m_plot.bottom);
+    m_window.bottom =
+        std::clamp(m_plot.top + static_cast<int>((m_fullValMax - newMin) / full * height),
+                   m_plot.top, m_plot.bottom);
+    m_visValMin = newMin;
+    m_visValMax = newMax;
+    if (m_window.top >= m_window.bottom || newMax <= newMin || newMax - newMin < full / 100.0)
+    {
+        m_visValMin = oldMin;
+        m_visValMax = oldMax;
+        m_window.top = oldWindow.top;
+        m_window.bottom = oldWindow.bottom;
+    }
+    Redraw();
+}
+
+void CMonitorSteadyView::ZoomIterations(int dx)
+{
+    if (dx == 0)
+        return;
+    const int oldMin = m_visIterMin;
+    const int oldMax = m_visIterMax;
+    int newMin = oldMin;
+    int newMax = oldMax;
+    const double k = std::exp(-dx / 50.0);
+    if (dx < 0 && m_visIterMax - m_visIterMin == 1)
+    {
+        if (m_visIterMax == m_fullIterMax)
+            --newMin;
+        else
+            ++newMax;
+    }
+    else if (dx < 0 || m_window.Width() > 1)
+    {
+        const int a = m_anchorIter;
+        const double fx = m_anchorFx;
+        if (fx < 0.5)
+        {
+            const int q = static_cast<int>(k * (m_savedIterMax - a));
+            newMax = a + q;
+            newMin = newMax - static_cast<int>(q / (1.0 - fx));
+        }
+        else if (fx > 0.5)
+        {
+            const int q = static_cast<int>(k * (a - m_savedIterMin));
+            newMin = a - q;
+            newMax = newMin + static_cast<int>(q / fx);
+        }
+    }
+    newMin = std::clamp(newMin, m_fullIterMin, m_fullIterMax);
+    newMax = std::clamp(newMax, m_fullIterMin, m_fullIterMax);
+    if (newMax - newMin < 1)
+        return;
+    m_visIterMin = newMin;
+    m_visIterMax = newMax;
+    const double full = std::max(1, m_fullIterMax - m_fullIterMin);
+    const double width = m_plot.Width();
+    m_window.left = m_plot.left + static_cast<int>((newMin - m_fullIterMin) / full * width);
+    m_window.right = m_plot.left + static_cast<int>((newMax - m_fullIterMin) / full * width);
+    if (m_window.right <= m_window.left)
+        m_window.right = m_window.left + 1;
+    Redraw();
+}
+
+void CMonitorSteadyView::PanBy(int dx, int dy)
+{
+    const int plotH = std::max(1, m_plot.Height());
+    const int plotW = std::max(1, m_plot.Width());
+    bool moved = false;
+    const int h = plotH / (m_window.Height() + 1) + 1;
+    if (std::abs(dy) >= h && !((dy > 0 && m_window.top == m_plot.top) ||
+                               (dy < 0 && m_window.bottom == m_plot.bottom)))
+    {
+        const int shift = m_window.Height() >= 50 ? -dy * m_window.Height() / plotH : -dy / h;
+        const int top = std::clamp(m_window.top + shift, m_plot.top,
+                                   m_plot.bottom - m_window.Height());
+        m_window.OffsetRect(0, top - m_window.top);
+        m_anchor.y += dy;
+        moved = true;
+    }
+    const int span = std::max(1, m_visIterMax - m_visIterMin);
+    const int e = plotW / span + 1;
+    if (std::abs(dx) >= e && !((dx > 0 && m_window.left == m_plot.left) ||
+                               (dx < 0 && m_window.right == m_plot.right)))
+    {
+        const int shift = m_window.Width() >= 50 ? -dx * m_window.Width() / plotW : -dx / e;
+        const int left = std::clamp(m_window.left + shift, m_plot.left,
+                                    m_plot.right - m_window.Width());
+        m_window.OffsetRect(left - m_window.left, 0);
+        m_anchor.x += dx;
+        moved = true;
+    }
+    if (!moved)
+        return;
+    RecomputeVisible();
+    Redraw();
+}
+
+void CMonitorSteadyView::Scroll(int bar, UINT code, int pos)
+{
+    m_nAutoFit = 0;
+    const bool vertical = bar == SB_VERT;
+    const int start = vertical ? m_plot.top : m_plot.left;
+    const int end = vertical ? m_plot.bottom : m_plot.right;
+    int low = vertical ? m_window.top : m_window.left;
+    const int size = vertical ? m_window.Height() : m_window.Width();
+    switch (code)
+    {
+    case SB_LINEUP:
+        if (low > start)
+            --low;
+        break;
+    case SB_LINEDOWN:
+        if (low + size < end)
+            ++low;
+        break;
+    case SB_PAGEUP:
+        if (low - start >= size)
+            low -= size;
+        break;
+    case SB_PAGEDOWN:
+        if (end - (low + size) >= size)
+            low += size;
+        break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        if (pos >= 0 && pos <= (end - start) - size)
+            low = start + pos;
+        break;
+    default:
+        return;
+    }
+    if (vertical)
+        m_window.OffsetRect(0, low - m_window.top);
+    else
+        m_window.OffsetRect(low - m_window.left, 0);
+    RecomputeVisible();
+    Redraw();
+}
+
+void CMonitorSteadyView::UpdateScrollBars()
+{
+    if (!GetSafeHwnd())
+        return;
+    SCROLLINFO info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMin = 0;
+    info.nMax = m_plot.Height() - 1;
+    info.nPage = static_cast<UINT>(std::max(0, m_window.Height()));
+    info.nPos = m_window.top - m_plot.top;
+    SetScrollInfo(SB_VERT, info);
+    info.nMax = m_plot.Width() - 1;
+    info.nPage = static_cast<UINT>(std::max(0, m_window.Width()));
+    info.nPos = m_window.left - m_plot.left;
+    SetScrollInfo(SB_HORZ, info);
+}
+
+void CMonitorSteadyView::Redraw()
+{
+    UpdateScrollBars();
+    if (GetSafeHwnd())
+        Invalidate(FALSE);
+}
+
+void CMonitorSteadyView::PlaceLegend()
+{
+    m_legendRect = CRect(m_client.right - 205, m_client.top + 5, m_client.right - 5,
+                         m_client.top + 5 + m_pLegend->GetHeight());
+    if (m_pLegend->GetSafeHwnd())
+        m_pLegend->MoveWindow(m_legendRect);
+}
+
+void CMonitorSteadyView::OnSize(UINT type, int cx, int cy)
+{
+    (void)type;
+    m_client = CRect(0, 0, cx, cy);
+    PlaceLegend();
+    m_prevPlot = m_plot;
+    m_nResized = 1;
+}
+
+// ---- Messages and commands ------------------------------------------------------------------
+
+void CMonitorSteadyView::OnPaint()
+{
+    CMonitorData* data = GetMonitorData();
+    if (!GetSafeHwnd())
+        return;
+    CPaintDC dc(this);
+    if (!data)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    CDC memory;
+    CBitmap bitmap;
+    if (!memory.CreateCompatibleDC(&dc) ||
+        !bitmap.CreateCompatibleBitmap(&dc, std::max(1, client.Width()),
+                                       std::max(1, client.Height())))
+        return;
+    CBitmap* oldBitmap = memory.SelectObject(&bitmap);
+    CFont* oldFont = memory.SelectObject(GetFont());
+    {
+        CSingleLock lock(&data->GetMutex(), true);
+        Draw(memory, client, *data);
+    }
+    dc.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
+    if (oldFont)
+        memory.SelectObject(oldFont);
+    memory.SelectObject(oldBitmap);
+    if (m_pLegend->GetSafeHwnd())
+        m_pLegend->Invalidate(FALSE);
+    else
+    {
+        PlaceLegend();
+        if (m_pLegend->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_BORDER, m_legendRect, this,
+                              0))
+            m_pLegend->SetFont(GetFont(), FALSE);
+    }
+}
+
+BOOL CMonitorSteadyView::OnEraseBkgnd(CDC* dc)
+{
+    (void)dc;
+    return TRUE;
+}
+
+BOOL CMonitorSteadyView::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
+{
+    (void)wnd;
+    (void)hitTest;
+    (void)message;
+    UINT cursor = kCursorDefault;
+    if (GetSafeHwnd())
+    {
+        CPoint point = TRegistry<IWindowHost>::Get().GetCursorScreenPos();
+        ScreenToClient(&point);
+        if (m_plot.PtInRect(point))
+            cursor = m_nZoomMode ? kCursorZoom : (m_nDragging ? kCursorPanDrag : kCursorPan);
+    }
+    SetCursor(LoadResourceCursor(cursor));
+    return TRUE;
+}
+
+void CMonitorSteadyView::OnLButtonDown(UINT flags, CPoint point)
+{
+    (void)flags;
+    BeginDrag(point);
+}
+
+void CMonitorSteadyView::OnLButtonUp(UINT flags, CPoint point)
+{
+    (void)flags;
+    (void)point;
+    EndDrag();
+}
+
+void CMonitorSteadyView::OnMouseMove(UINT flags, CPoint point)
+{
+    DragTo(flags, point);
+}
+
+LRESULT CMonitorSteadyView::OnMButtonDown(WPARAM wParam, LPARAM lParam)
+{
+    (void)wParam;
+    BeginDrag(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+    return 0;
+}
+
+LRESULT CMonitorSteadyView::OnMButtonUp(WPARAM wParam, LPARAM lParam)
+{
+    (void)wParam;
+    (void)lParam;
+    EndDrag();
+    return 0;
+}
+
+LRESULT CMonitorSteadyView::OnMouseWheel(WPARAM wParam, LPARAM lParam)
+{
+    CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+    if (GetSafeHwnd())
+        ScreenToClient(&point);
+    Wheel(static_cast<short>(HIWORD(wParam)), point);
+    return 0;
+}
+
+void CMonitorSteadyView::OnHScroll(UINT code, UINT pos, CWnd* scrollBar)
+{
+    (void)scrollBar;
+    Scroll(SB_HORZ, code, static_cast<int>(pos));
+}
+
+void CMonitorSteadyView::OnVScroll(UINT code, UINT pos, CWnd* scrollBar)
+{
+    (void)scrollBar;
+    Scroll(SB_VERT, code, static_cast<int>(pos));
+}
+
+void CMonitorSteadyView::OnPanMode()
+{
+    if (m_pFrame)
+        m_pFrame->CountCommandUse(kCmdPan);
+    m_nPanMode = 1;
+    m_nZoomMode = 0;
+    m_nPanPressed = 1;
+}
+
+void CMonitorSteadyView::OnZoomMode()
+{
+    if (m_pFrame)
+        m_pFrame->CountCommandUse(kCmdZoom);
+    m_nZoomMode = 1;
+    m_nPanMode = 0;
+    m_nPanPressed = 0;
+}
+
+void CMonitorSteadyView::OnResetView()
+{
+    if (m_pFrame)
+        m_pFrame->CountCommandUse(kCmdReset);
+    m_nZoomMode = 1;
+    m_nPanMode = 0;
+    m_nPanPressed = 0;
+    m_nAutoFit = 1;
+    if (GetSafeHwnd())
+        Invalidate(FALSE);
+}
+
+void CMonitorSteadyView::OnCopy()
+{
+    if (m_pFrame)
+        m_pFrame->CountCommandUse(kCmdCopy);
+    CMonitorData* data = GetMonitorData();
+    if (!data)
+        return;
+    CString text;
+    {
+        CSingleLock lock(&data->GetMutex(), true);
+        text = BuildCopyText(*data);
+    }
+    if (text.IsEmpty())
+        return;
+    if (CopyTextToClipboard(text.GetString()) && m_pFrame)
+        m_pFrame->ConfirmCopy();
+}
+
+void CMonitorSteadyView::OnUpdatePanMode(CCmdUI* ui)
+{
+    ui->Enable(TRUE);
+    ui->SetCheck(m_nPanPressed == 1 ? 1 : 0);
+}
+
+void CMonitorSteadyView::OnUpdateZoomMode(CCmdUI* ui)
+{
+    ui->Enable(TRUE);
+    ui->SetCheck(m_nPanPressed == 0 ? 1 : 0);
+}
+
+void CMonitorSteadyView::OnUpdateAlways(CCmdUI* ui)
+{
+    ui->Enable(TRUE);
+}
