@@ -168,7 +168,6 @@ BEGIN_MESSAGE_MAP(CAppObj, CWinApp)
     // monitor, the grid settings, the solver runs and batches) this program does not have yet.
     ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdateMissingService)
     ON_UPDATE_COMMAND_UI(ID_VIEW_SECONDFRAME, OnUpdateMissingService)
-    ON_UPDATE_COMMAND_UI(ID_VIEW_MONITOR, OnUpdateMissingService)
     ON_UPDATE_COMMAND_UI(ID_GRID_SETTINGS, OnUpdateMissingService)
     ON_UPDATE_COMMAND_UI(ID_SOLVER_OUTPLOTFILE, OnUpdateMissingService)
     ON_UPDATE_COMMAND_UI(ID_SOLVER_ABORT, OnUpdateMissingService)

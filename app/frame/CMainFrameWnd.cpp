@@ -2,6 +2,7 @@
 #include "app/frame/CMainFrameWnd.h"
 
 #include "app/frame/CConfigurePanelsDlg.h"
+#include "app/frame/CConfirmationDlg.h"
 #include "app/frame/CFrameToolBarSet.h"
 #include "app/frame/CObjectsManagerFrame.h"
 #include "app/frame/CParametersBar.h"
@@ -16,6 +17,9 @@
 
 #include "document/CSorvikDoc.h"
 #include "document/CommandIds.h"
+
+#include "solver/CMonitorData.h"
+#include "solver/CMonitorWnd.h"
 
 #include "platform/window/CWaitCursor.h"
 #include "platform/window/RegisteredMessages.h"
@@ -76,6 +80,8 @@ ON_COMMAND(ID_VIEW_TOOLBARS, OnToolbars)
 ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBARS, OnUpdateToolbars)
 ON_COMMAND(kCmdNoEffect, OnNoEffect)
 ON_COMMAND(ID_VIEW_OBJECTSMANAGER, OnObjectsManager)
+ON_COMMAND(ID_VIEW_MONITOR, OnViewMonitor)
+ON_UPDATE_COMMAND_UI(ID_VIEW_MONITOR, OnUpdateViewMonitor)
 ON_UPDATE_COMMAND_UI(ID_VIEW_OBJECTSMANAGER, OnUpdateObjectsManager)
 ON_COMMAND(ID_VIEW_CONTROLBAR, OnControlBar)
 ON_UPDATE_COMMAND_UI(ID_VIEW_CONTROLBAR, OnUpdateControlBar)
@@ -95,15 +101,67 @@ ON_COMMAND_RANGE(ID_CONTEXT_HELP, ID_DEFAULT_HELP, OnHelp)
 ON_COMMAND_RANGE(ID_NEXT_PANE, ID_PREV_PANE, OnNextPane)
 END_MESSAGE_MAP()
 
+namespace
+{
+CMonitorData* MonitorDataOf(const CSorvikDoc* document)
+{
+    return document ? dynamic_cast<CMonitorData*>(document->GetMonitorData()) : nullptr;
+}
+} // namespace
+
+/// What the convergence monitor asks of the application, answered by the main frame.
+class CMainFrameWnd::CMonitorOwner : public IMonitorWndOwner
+{
+public:
+    explicit CMonitorOwner(CMainFrameWnd& frame) : m_frame(frame) {}
+
+    CMonitorData* GetCurrentMonitorData() override
+    {
+        return MonitorDataOf(m_frame.GetActiveDocument());
+    }
+    CMonitorData* GetRunningMonitorData() override
+    {
+        return MonitorDataOf(m_frame.m_app.GetRunDocument());
+    }
+    CString GetMonitorCaptionName() override
+    {
+        const CSorvikDoc* document = m_frame.GetActiveDocument();
+        return document ? document->GetTitle() : CString();
+    }
+    WINDOWPLACEMENT GetMonitorPlacement() override { return m_frame.m_layout.m_monitorPlacement; }
+    void SetMonitorPlacement(const WINDOWPLACEMENT& placement) override
+    {
+        m_frame.m_layout.m_monitorPlacement = placement;
+    }
+    void ClearMonitorShown() override { m_frame.m_layout.m_bMonitorShown = 0; }
+    void CountCommandUse(UINT id) override { m_frame.m_app.CountCommandUse(id); }
+    bool IsWheelReversed() override { return m_frame.m_app.GetProfileViewOption() != 0; }
+    void ConfirmMonitorCopy() override
+    {
+        CConfirmationDlg dialog(CConfirmationDlg::kMonitorCopy, m_frame.m_app.GetProfile());
+        (void)dialog.DoModal();
+    }
+
+private:
+    CMainFrameWnd& m_frame;
+};
+
 CMainFrameWnd::CMainFrameWnd(CAppObj& app, BOOL secondWindow)
     : m_app(app), m_layout(app.GetMainFrameLayout()), m_bSecondWindow(secondWindow)
 {
     m_nPaintingToolBar = FindPaintingToolBar(GetToolBarTable());
     m_nAppLook = app.GetProfileInt(kLookSection, kLookEntry, static_cast<int>(kFirstLookId));
+    if (!secondWindow)
+    {
+        m_pMonitorOwner = std::make_unique<CMonitorOwner>(*this);
+        m_pMonitor = std::make_unique<CMonitorWnd>(*m_pMonitorOwner);
+    }
 }
 
 CMainFrameWnd::~CMainFrameWnd()
 {
+    // The monitor's window goes with the frame; the layout keeps it shown for the next start.
+    m_pMonitor.reset();
     if (m_bListening)
         m_app.RemoveUpdateListener(this);
     if (m_app.GetCommandRoute().GetFrame() == this)
@@ -190,6 +248,8 @@ CPanelViewStates::TPanels CMainFrameWnd::GetPanelViews() const
 
 void CMainFrameWnd::ReleaseFrame()
 {
+    if (m_pMonitor && m_pMonitor->GetSafeHwnd())
+        m_pMonitor->DestroyWindow();
     if (m_pViewStates && GetViewStates() == m_pViewStates.get())
         SetViewStates(nullptr);
     m_pViewStates.reset();
@@ -316,8 +376,28 @@ void CMainFrameWnd::SetApplicationLook(UINT id)
 
 void CMainFrameWnd::ShowConvergenceWnd(BOOL bShow)
 {
-    // The monitor window comes with the solver runs; the record keeps the wish meanwhile.
+    if (m_pMonitor)
+    {
+        if (bShow && m_pMonitor->GetSafeHwnd())
+            m_pMonitor->ShowWindow(SW_SHOW);
+        else if (bShow)
+            (void)m_pMonitor->CreateMonitor(nullptr);
+        else if (m_pMonitor->GetSafeHwnd())
+            m_pMonitor->DestroyWindow();
+    }
     m_layout.m_bMonitorShown = bShow ? 1 : 0;
+}
+
+void CMainFrameWnd::OnViewMonitor()
+{
+    m_app.CountCommandUse(ID_VIEW_MONITOR);
+    ShowConvergenceWnd(m_layout.m_bMonitorShown ? FALSE : TRUE);
+}
+
+void CMainFrameWnd::OnUpdateViewMonitor(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(m_layout.m_bMonitorShown ? 1 : 0);
+    pCmdUI->Enable(MonitorDataOf(GetActiveDocument()) != nullptr && !m_app.IsOptimizerRunning());
 }
 
 void CMainFrameWnd::ShowObjectsManager(BOOL bShow)
@@ -372,6 +452,8 @@ void CMainFrameWnd::OnUpdateFrameTitle()
     const CString title = MakeFrameTitle(doc ? doc->GetTitle() : CString(), m_app.m_pszAppName);
     if (GetWindowText() != title)
         SetWindowText(title);
+    if (m_pMonitor)
+        m_pMonitor->UpdateTitle();
 }
 
 void CMainFrameWnd::OnUpdate(const void* sender, std::uint64_t hints, CObject* object)

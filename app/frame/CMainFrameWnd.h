@@ -21,6 +21,7 @@
 
 class CAppObj;
 class CMainFrameLayout;
+class CMonitorWnd;
 class CObjectsManagerFrame;
 class CPanelViewStates;
 class CParametersBar;
@@ -74,7 +75,12 @@ public:
     void SetApplicationLook(UINT id);
     UINT GetApplicationLook() const { return m_nAppLook; }
 
+    /// With TRUE raises the monitor window or makes it; with FALSE destroys it. The layout
+    /// record's monitor-shown flag becomes the argument.
     void ShowConvergenceWnd(BOOL bShow);
+    /// The convergence monitor (its window exists only while it is shown); null in the
+    /// second window.
+    CMonitorWnd* GetMonitorWnd() const { return m_pMonitor.get(); }
     void ShowObjectsManager(BOOL bShow);
     /// The objects manager while it is shown; null otherwise.
     CObjectsManagerFrame* GetObjectsManager() const { return m_pObjectsManager.get(); }
@@ -136,6 +142,8 @@ protected:
     void OnNoEffect();
     void OnObjectsManager();
     void OnUpdateObjectsManager(CCmdUI* pCmdUI);
+    void OnViewMonitor();
+    void OnUpdateViewMonitor(CCmdUI* pCmdUI);
     void OnControlBar();
     void OnUpdateControlBar(CCmdUI* pCmdUI);
     void OnStatusBar();
@@ -168,6 +176,9 @@ private:
     UINT m_nAppLook = kFirstLookId;
     bool m_bListening = false;
     std::unique_ptr<CObjectsManagerFrame> m_pObjectsManager;
+    class CMonitorOwner;
+    std::unique_ptr<CMonitorOwner> m_pMonitorOwner;
+    std::unique_ptr<CMonitorWnd> m_pMonitor;
     /// The panels' cameras in configuration files (the main window registers them).
     std::unique_ptr<CPanelViewStates> m_pViewStates;
     bool m_bAcceleratorsTaken = false;
