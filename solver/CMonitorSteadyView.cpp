@@ -288,6 +288,7 @@ void CMonitorSteadyView::OnLeavePane()
     if (GetCapture() == this)
         ReleaseCapture();
     m_nDragging = 0;
+    m_scrollState = {};
     SCROLLINFO none;
     none.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
     SetScrollInfo(SB_VERT, none);
@@ -433,7 +434,7 @@ void CMonitorSteadyView::Draw(CDC& dc, const CRect& client, const CMonitorData& 
             values.residuals = Residuals(record);
         }
     }
-    m_pLegend->SetValues(values);
+    m_bLegendChanged = m_pLegend->SetValues(values) || m_bLegendChanged;
 
     m_client = client;
     dc.FillSolidRect(client, GetColor(kColorBackground));
@@ -943,6 +944,12 @@ void CMonitorSteadyView::UpdateScrollBars()
 {
     if (!GetSafeHwnd())
         return;
+    // Setting the bars lays them out again, which paints the view again: only changes go.
+    const std::array<int, 6> state = {m_plot.Height(), m_window.Height(), m_window.top - m_plot.top,
+                                      m_plot.Width(),  m_window.Width(),  m_window.left - m_plot.left};
+    if (state == m_scrollState)
+        return;
+    m_scrollState = state;
     SCROLLINFO info;
     info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
     info.nMin = 0;
@@ -1009,7 +1016,11 @@ void CMonitorSteadyView::OnPaint()
         memory.SelectObject(oldFont);
     memory.SelectObject(oldBitmap);
     if (m_pLegend->GetSafeHwnd())
-        m_pLegend->Invalidate(FALSE);
+    {
+        if (m_bLegendChanged)
+            m_pLegend->Invalidate(FALSE);
+        m_bLegendChanged = false;
+    }
     else
     {
         PlaceLegend();

@@ -33,11 +33,18 @@ public:
         std::array<double, 5> residuals{};
         bool flow = false;
         bool temperature = false;
+        bool operator==(const TValues&) const = default;
     };
 
     explicit CMonitorSteadyLegend(const CMonitorSteadyView& view) : m_view(view) {}
 
-    void SetValues(const TValues& values) { m_values = values; }
+    /// True when the values differ from the ones shown.
+    bool SetValues(const TValues& values)
+    {
+        const bool changed = !(values == m_values);
+        m_values = values;
+        return changed;
+    }
     const TValues& GetValues() const { return m_values; }
     bool IsCollapsed() const { return m_bCollapsed; }
     int GetHeight() const { return m_bCollapsed ? kCollapsedHeight : kExpandedHeight; }
@@ -186,4 +193,8 @@ private:
     CRect m_window;
     CRect m_legendRect;
     std::unique_ptr<CMonitorSteadyLegend> m_pLegend;
+    /// What the scroll bars were last given.
+    std::array<int, 6> m_scrollState{};
+    /// The legend's values changed in the last drawing: its window paints again.
+    bool m_bLegendChanged = true;
 };

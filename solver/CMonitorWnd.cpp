@@ -306,7 +306,9 @@ void CMonitorWnd::UpdateTitle()
 {
     if (!GetSafeHwnd())
         return;
-    SetWindowText(LoadResString(kCaptionId) + " - " + m_owner.GetMonitorCaptionName());
+    const CString caption = LoadResString(kCaptionId) + " - " + m_owner.GetMonitorCaptionName();
+    if (GetWindowText() != caption)
+        SetWindowText(caption);
     CMonitorData* current = m_owner.GetCurrentMonitorData();
     if (current != GetData())
     {

@@ -1,0 +1,200 @@
+// The monitor window on the headless host: the view it picks from the run state, the buttons
+// it shows with them, the placement it opens at and leaves behind, the data it attaches to,
+// and what happens when that data is destroyed under it.
+#include "solver/CMonitorWnd.h"
+
+#include "solver/CIterationLogBase.h"
+#include "solver/CMonitorData.h"
+#include "solver/CMonitorSteadyView.h"
+
+#include "platform/window/WindowMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <typeinfo>
+
+namespace
+{
+class CTestOwner : public IMonitorWndOwner
+{
+public:
+    CMonitorData* GetCurrentMonitorData() override { return current; }
+    CMonitorData* GetRunningMonitorData() override { return running; }
+    CString GetMonitorCaptionName() override { return "Fan"; }
+    WINDOWPLACEMENT GetMonitorPlacement() override { return placement; }
+    void SetMonitorPlacement(const WINDOWPLACEMENT& p) override { placement = p; }
+    void ClearMonitorShown() override { shown = false; }
+    void CountCommandUse(UINT id) override { counted.push_back(id); }
+    bool IsWheelReversed() override { return false; }
+    void ConfirmMonitorCopy() override { ++confirmations; }
+
+    CMonitorData* current = nullptr;
+    CMonitorData* running = nullptr;
+    WINDOWPLACEMENT placement;
+    bool shown = true;
+    std::vector<UINT> counted;
+    int confirmations = 0;
+};
+
+class CMonitorWndTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_pData = std::make_unique<CMonitorData>();
+        m_owner.current = m_pData.get();
+        m_owner.running = m_pData.get();
+    }
+
+    /// A steady run with `records` records (the run is past its initialisation).
+    void BeginSteadyRun(int records)
+    {
+        auto log = std::make_unique<CIterationLogSteady>();
+        log->heatTransfer = true;
+        for (int i = 1; i <= records; ++i)
+        {
+            CIterationLogSteady::TRecord record;
+            record.iteration = i;
+            record.temperature = 1.0 / i;
+            log->records.push_back(record);
+        }
+        CSingleLock lock(&m_pData->GetMutex(), true);
+        m_pData->AppendLog(std::move(log));
+    }
+
+    void Redraw() { m_window.SendMessage(WM_COMMAND, CMonitorWnd::kRedrawCommand); }
+
+    CTestOwner m_owner;
+    std::unique_ptr<CMonitorData> m_pData;
+    CMonitorWnd m_window{m_owner};
+};
+
+TEST_F(CMonitorWndTest, OpensWithTheEmptyViewAtTheDefaultPlaceAndAttaches)
+{
+    ASSERT_TRUE(m_window.CreateMonitor(nullptr));
+    EXPECT_EQ(m_window.GetViewKind(), CMonitorWnd::kViewEmpty);
+    EXPECT_NE(dynamic_cast<CMonitorEmptyView*>(m_window.GetCurrentView()), nullptr);
+    EXPECT_FALSE(m_window.IsToolBarShown());
+    EXPECT_EQ(m_window.GetWindowText(), "Convergence Monitor - Fan");
+    CRect rect;
+    m_window.GetWindowRect(&rect);
+    EXPECT_EQ(rect.Width(), CMonitorWnd::kDefaultSize);
+    EXPECT_EQ(rect.Height(), CMonitorWnd::kDefaultSize);
+    EXPECT_EQ(m_pData->GetWindow(), &m_window);
+    // The selector offers the views there are.
+    EXPECT_EQ(m_window.GetViewSelector().GetCount(), 1);
+    EXPECT_EQ(m_window.GetViewSelector().GetCurSel(), 0);
+
+    m_window.DestroyWindow();
+    EXPECT_EQ(m_pData->GetWindow(), nullptr);
+    EXPECT_NE(m_owner.placement.length, 0u);
+    EXPECT_EQ(m_owner.placement.rcNormalPosition.right - m_owner.placement.rcNormalPosition.left,
+              CMonitorWnd::kDefaultSize);
+    // Destroying the window is not the user's close: the shown flag stays.
+    EXPECT_TRUE(m_owner.shown);
+}
+
+TEST_F(CMonitorWndTest, OpensWhereItWasLeft)
+{
+    m_owner.placement.length = sizeof(WINDOWPLACEMENT);
+    m_owner.placement.rcNormalPosition = {40, 30, 40 + 620, 30 + 480};
+    ASSERT_TRUE(m_window.CreateMonitor(nullptr));
+    CRect rect;
+    m_window.GetWindowRect(&rect);
+    EXPECT_EQ(rect, CRect(40, 30, 660, 510));
+    m_window.SendMessage(WM_CLOSE);
+    EXPECT_EQ(m_window.GetSafeHwnd(), nullptr);
+    EXPECT_FALSE(m_owner.shown);
+    EXPECT_EQ(m_owner.placement.rcNormalPosition.left, 40);
+    EXPECT_EQ(m_owner.placement.rcNormalPosition.bottom, 510);
+}
+
+TEST_F(CMonitorWndTest, ViewFollowsTheRunState)
+{
+    ASSERT_TRUE(m_window.CreateMonitor(nullptr));
+    struct TStep
+    {
+        const char* name;
+        int records; // -1: no run yet
+        bool initialising;
+        int kind;
+        bool toolbar;
+    };
+    const TStep steps[] = {
+        {"before any run", -1, true, CMonitorWnd::kViewEmpty, false},
+        {"initialising", 0, true, CMonitorWnd::kViewInitial, false},
+        {"iterating", 3, false, CMonitorWnd::kViewSteady, true},
+    };
+    for (const TStep& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        if (step.records >= 0)
+        {
+            m_pData->ClearLogs();
+            BeginSteadyRun(step.records);
+            if (!step.initialising)
+                m_pData->EndRun();
+        }
+        Redraw();
+        EXPECT_EQ(m_window.GetViewKind(), step.kind);
+        EXPECT_EQ(m_window.IsToolBarShown(), step.toolbar);
+        ASSERT_NE(m_window.GetCurrentView(), nullptr);
+        EXPECT_EQ(m_window.GetMonitorData(m_window.GetCurrentView()), m_pData.get());
+    }
+    EXPECT_NE(dynamic_cast<CMonitorSteadyView*>(m_window.GetCurrentView()), nullptr);
+    // The view commands reach the plot through the window, counted.
+    m_window.SendMessage(WM_COMMAND, CMonitorSteadyView::kCmdPan);
+    EXPECT_TRUE(dynamic_cast<CMonitorSteadyView*>(m_window.GetCurrentView())->IsPanMode());
+    EXPECT_EQ(m_owner.counted.back(), CMonitorSteadyView::kCmdPan);
+    // Without a running document the redraw command changes nothing.
+    m_owner.running = nullptr;
+    m_pData->ClearLogs();
+    Redraw();
+    EXPECT_EQ(m_window.GetViewKind(), CMonitorWnd::kViewSteady);
+}
+
+TEST_F(CMonitorWndTest, InitialViewShowsTheFraction)
+{
+    CMonitorInitialView view;
+    EXPECT_EQ(view.FormatProgress(0.375), "Initializing: 37.5%");
+}
+
+TEST_F(CMonitorWndTest, AnOldViewGetsNoData)
+{
+    ASSERT_TRUE(m_window.CreateMonitor(nullptr));
+    CMonitorView* empty = m_window.GetCurrentView();
+    BeginSteadyRun(2);
+    m_pData->EndRun();
+    // The empty view asks: the window switches to the plot and hands the old view nothing.
+    EXPECT_EQ(m_window.GetMonitorData(empty), nullptr);
+    EXPECT_EQ(m_window.GetViewKind(), CMonitorWnd::kViewSteady);
+    EXPECT_NE(m_window.GetCurrentView(), empty);
+    EXPECT_EQ(m_window.GetMonitorData(m_window.GetCurrentView()), m_pData.get());
+}
+
+TEST_F(CMonitorWndTest, DestroyedDataIsNeverUsed)
+{
+    ASSERT_TRUE(m_window.CreateMonitor(nullptr));
+    BeginSteadyRun(2);
+    m_pData->EndRun();
+    Redraw();
+    ASSERT_EQ(m_window.GetViewKind(), CMonitorWnd::kViewSteady);
+
+    // The document lets its data go (a new project) before the title changes.
+    m_pData.reset();
+    m_owner.running = nullptr;
+    EXPECT_EQ(m_window.GetData(), nullptr);
+    EXPECT_EQ(m_window.GetMonitorData(m_window.GetCurrentView()), nullptr);
+    m_window.SendMessage(WM_COMMAND, CMonitorSteadyView::kCmdCopy);
+    EXPECT_EQ(m_owner.confirmations, 0);
+
+    // The new project's data arrives: the window closes and stays closed.
+    CMonitorData replacement;
+    m_owner.current = &replacement;
+    m_window.UpdateTitle();
+    EXPECT_EQ(m_window.GetSafeHwnd(), nullptr);
+    EXPECT_FALSE(m_owner.shown);
+    EXPECT_EQ(replacement.GetWindow(), nullptr);
+}
+} // namespace
