@@ -7,17 +7,17 @@
 
 namespace
 {
-// Slots of the profile's monitor colours.
+// Slots of the profile's monitor colours, in their stored order.
 enum EMonitorSlot
 {
     kMonitorBackground,
     kMonitorLabels,
     kMonitorRulers,
-    kMonitorTemperature,
     kMonitorPressure,
     kMonitorVelocityX,
     kMonitorVelocityY,
     kMonitorVelocityZ,
+    kMonitorTemperature,
 };
 
 // The view colour slot of a kind, or -1: kinds 9 to 11 are fixed, so the slots skip them.

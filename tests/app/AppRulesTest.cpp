@@ -70,8 +70,13 @@ TEST(AppColorsTest, KindsReadTheProfileOrTheFixedTable)
         {109, monitor(2)},
         {116, monitor(2)},
         {117, monitor(2)},
-        {103, monitor(3)},
-        {107, monitor(7)},
+        // The residual curves: the stored block holds pressure, X, Y, Z velocity, then
+        // temperature.
+        {103, monitor(7)},
+        {104, monitor(3)},
+        {105, monitor(4)},
+        {106, monitor(5)},
+        {107, monitor(6)},
         {108, RGB(255, 0, 0)},
         {110, RGB(0, 0, 200)},
         {111, 0},
