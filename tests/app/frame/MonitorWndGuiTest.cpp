@@ -1,0 +1,163 @@
+// The convergence monitor on the toolkit following a real run of the stand-in solver: the
+// View menu's command opens it, its residual curves grow while records arrive, and the copy
+// command puts the run's residuals on the clipboard. The window's picture is saved.
+#include "tests/app/frame/MainFrameGuiSession.h"
+#include "tests/platform/paint/PaintTestCanvas.h"
+
+#include "app/CAppObj.h"
+#include "app/CAppProfile.h"
+#include "app/frame/CMainFrameWnd.h"
+#include "app/frame/CToolBars.h"
+
+#include "solver/CIterationLogBase.h"
+#include "solver/CMonitorData.h"
+#include "solver/CMonitorSteadyView.h"
+#include "solver/CMonitorWnd.h"
+
+#include "document/CGlobalSettings.h"
+#include "document/CSolverSettings.h"
+
+#include "model/props/PropsKindTable.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CInteriorObj.h"
+#include "model/tree/CPackageObj.h"
+
+#include "foundation/dialogs/ClipboardUtils.h"
+
+#include "platform/CMutex.h"
+#include "platform/window/CWndPeer.h"
+#include "platform/window/WindowMessages.h"
+#include "platform/wx/CWxHost.h"
+
+#include <gtest/gtest.h>
+
+
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+/// The temperature curve's pixels when the plot draws the data as it is now (the profile's
+/// colour for the curve is pure red).
+int DrawnTemperaturePixels(CMonitorData& data)
+{
+    PaintTestCanvas canvas(500, 400);
+    CMonitorSteadyView view;
+    CSingleLock lock(&data.GetMutex(), true);
+    view.Draw(canvas.dc(), CRect(0, 0, 500, 400), data);
+    return canvas.Count(RGB(255, 0, 0), view.GetPlotRect());
+}
+
+} // namespace
+
+TEST(MonitorWndGuiTest, FollowsAStandInRunAndCopiesItsResiduals)
+{
+    ASSERT_TRUE(StartWxForTests());
+    const std::filesystem::path folder = MakeTestFolder("monitor-wnd-gui");
+    RunSession(
+        folder,
+        [&](CAppObj& app, CWxMainFrame& wxFrame)
+        {
+            ASSERT_TRUE(app.HasSolverPrograms());
+            // The copy notice would wait for a click nobody makes.
+            app.GetProfile().m_misc.bShowMonitorCopyNotice = 0;
+            CMainFrameWnd& frame = wxFrame.GetMainFrameWnd();
+            CSorvikDoc& doc = *app.GetCurrentDocument();
+            ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, 1);
+            block->SetName("Block");
+            doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
+            // Heat transfer alone: the stand-in's iterations are quick without the flow.
+            doc.GetSolverSettings()->nMaxIterations = 100;
+            doc.GetGlobalSettingsObject()->bEnableFlow = 0;
+            // A titled project: the run saves it without asking where.
+            const std::filesystem::path project = folder / "Monitor.hcc";
+            ASSERT_TRUE(doc.OnSaveDocument(project.c_str()));
+            doc.SetPathName(project.c_str(), FALSE);
+
+            // The View menu's command opens the window: enabled, as the document holds
+            // monitor data.
+            const TToolCommandState before = ProbeToolCommand(app.GetCommandRoute(), ID_VIEW_MONITOR);
+            EXPECT_TRUE(before.answered && before.enabled);
+            EXPECT_EQ(before.check, 0);
+            app.GetCommandRoute().OnCmdMsg(ID_VIEW_MONITOR, CN_COMMAND, nullptr, nullptr);
+            Pump();
+            CMonitorWnd* monitor = frame.GetMonitorWnd();
+            ASSERT_NE(monitor, nullptr);
+            ASSERT_NE(monitor->GetSafeHwnd(), nullptr);
+            EXPECT_EQ(ProbeToolCommand(app.GetCommandRoute(), ID_VIEW_MONITOR).check, 1);
+            EXPECT_EQ(monitor->GetViewKind(), CMonitorWnd::kViewEmpty);
+            auto* data = dynamic_cast<CMonitorData*>(doc.GetMonitorData());
+            ASSERT_NE(data, nullptr);
+            EXPECT_EQ(data->GetWindow(), monitor);
+
+            ASSERT_EQ(doc.RunSolver(0, nullptr), 1);
+            int earlyRecords = 0;
+            int earlyRed = -1;
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+            while (app.IsSolverRunning() && std::chrono::steady_clock::now() < end)
+            {
+                // The solver gets the processor between the rounds of events.
+                wxMilliSleep(50);
+                Pump();
+                int records = 0;
+                {
+                    CSingleLock lock(&data->GetMutex(), true);
+                    records = data->GetLogCount() > 0 ? data->GetLog(0)->GetCount() : 0;
+                }
+                if (earlyRed < 0 && records >= 2 &&
+                    monitor->GetViewKind() == CMonitorWnd::kViewSteady)
+                {
+                    EXPECT_TRUE(ProbeToolCommand(app.GetCommandRoute(), ID_VIEW_MONITOR).enabled);
+                    earlyRecords = records;
+                    earlyRed = DrawnTemperaturePixels(*data);
+                }
+            }
+            Pump();
+            EXPECT_FALSE(app.IsSolverRunning());
+            EXPECT_EQ(monitor->GetViewKind(), CMonitorWnd::kViewSteady);
+            int finalRecords = 0;
+            {
+                CSingleLock lock(&data->GetMutex(), true);
+                ASSERT_EQ(data->GetLogCount(), 1);
+                finalRecords = data->GetLog(0)->GetCount();
+            }
+            EXPECT_GT(finalRecords, earlyRecords);
+            EXPECT_EQ(data->GetWindow(), monitor);
+            auto* steady = dynamic_cast<CMonitorSteadyView*>(monitor->GetCurrentView());
+            ASSERT_NE(steady, nullptr);
+            // The window drew the newest record.
+            EXPECT_EQ(steady->GetLegend().GetValues().iteration, finalRecords);
+            // The temperature curve grew with the records.
+            EXPECT_GT(earlyRed, 0);
+            EXPECT_GT(DrawnTemperaturePixels(*data), earlyRed);
+            // The window's picture, to look at.
+            if (wxWindow* window = CWxHost::WindowOf(monitor->GetPeer()))
+            {
+                for (int i = 0; i < 5; ++i)
+                {
+                    wxMilliSleep(50);
+                    Pump();
+                }
+                SaveScreenshot(*window, ScreenshotPath(folder, "monitor.png").string().c_str());
+            }
+
+            // Copy: the residuals of every record of the run.
+            monitor->SendMessage(WM_COMMAND, CMonitorSteadyView::kCmdCopy);
+            ASSERT_TRUE(IsClipboardTextAvailable());
+            std::vector<char> buffer(static_cast<std::size_t>(GetClipboardText(nullptr, 0)) + 1);
+            GetClipboardText(buffer.data(), static_cast<int>(buffer.size()));
+            const std::string text(buffer.data());
+            EXPECT_EQ(text.rfind("Restart number 1\r\n", 0), 0u) << text;
+            EXPECT_NE(text.find("temperature\t\r\n"), std::string::npos) << text;
+            std::istringstream lines(text);
+            std::string line;
+            int recordLines = 0;
+            while (std::getline(lines, line))
+                recordLines += !line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))
+                                   ? 1
+                                   : 0;
+            EXPECT_EQ(recordLines, finalRecords);
+        });
+}
