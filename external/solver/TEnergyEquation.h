@@ -48,6 +48,7 @@ public:
     /// nested block's solution stands for this one's, or the outer layer of a nested block
     /// that takes its parent's. Empty: none.
     void SetFixed(std::vector<double> temperatures) { m_fixed = std::move(temperatures); }
+    const std::vector<double>& Fixed() const { return m_fixed; }
 
 private:
     /// A cell's link through a block face to a fixed temperature: the face takes

@@ -82,6 +82,68 @@ void TFlowSolver<Real>::SetFixed(std::array<std::vector<double>, 3> velocities,
     UpdateFlows();
 }
 
+template <typename Real> std::vector<double> TFlowSolver<Real>::State() const
+{
+    std::vector<double> state{static_cast<double>(m_iteration), m_massScale};
+    state.insert(state.end(), m_momentumScale.begin(), m_momentumScale.end());
+    state.insert(state.end(), m_patchFlow.begin(), m_patchFlow.end());
+    return state;
+}
+
+template <typename Real>
+bool TFlowSolver<Real>::Fits(const std::vector<double>& temperatures,
+                             const std::vector<double>& pressures,
+                             const std::array<std::vector<double>, 3>& velocities) const
+{
+    const bool flow = !pressures.empty();
+    if (temperatures.size() != m_t.size() || (flow && pressures.size() != m_p.size()))
+        return false;
+    for (int a = 0; a < 3; ++a)
+        if (flow && velocities[a].size() != m_u[a].size())
+            return false;
+    return true;
+}
+
+template <typename Real>
+bool TFlowSolver<Real>::Restore(const std::vector<double>& temperatures,
+                                const std::vector<double>& pressures,
+                                const std::array<std::vector<double>, 3>& velocities,
+                                const std::vector<double>& state)
+{
+    if (!Fits(temperatures, pressures, velocities))
+        return false;
+    const bool flow = !pressures.empty();
+    auto take = [](std::vector<Real>& into, const std::vector<double>& from,
+                   const std::vector<double>& held)
+    {
+        for (std::size_t i = 0; i < into.size(); ++i)
+            if (i >= held.size() || std::isnan(held[i]))
+                into[i] = static_cast<Real>(from[i]);
+    };
+    take(m_t, temperatures, m_energy.Fixed());
+    if (flow)
+    {
+        take(m_p, pressures, m_fixedP);
+        for (int a = 0; a < 3; ++a)
+            take(m_u[a], velocities[a], m_fixedU[a]);
+    }
+    // A state of another case (other patches) or a damaged one is left: the residuals then
+    // take their scales afresh.
+    const bool stateFits =
+        state.size() == 5 + m_patchFlow.size() &&
+        std::all_of(state.begin(), state.end(), [](double v) { return std::isfinite(v); }) &&
+        state[0] >= 0.0 && state[0] <= 1e9;
+    if (stateFits)
+    {
+        m_iteration = static_cast<int>(state[0]);
+        m_massScale = state[1];
+        std::copy(state.begin() + 2, state.begin() + 5, m_momentumScale.begin());
+        std::copy(state.begin() + 5, state.end(), m_patchFlow.begin());
+    }
+    UpdateFlows();
+    return true;
+}
+
 template <typename Real> bool TFlowSolver<Real>::Fluid(int i, int j, int k) const
 {
     const std::array<int, 3>& n = m_geometry.n;

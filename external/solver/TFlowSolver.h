@@ -40,6 +40,8 @@ public:
     /// energy is then solved once more to the linear solver's limit, so that its balance
     /// holds. Returns the number of iterations made.
     int Run(double precision, int maxIterations);
+    /// Outer iterations made, counting those of the run a restart went on from.
+    int Iterations() const { return m_iteration; }
 
     /// Holds values given from outside (NaN: solved for): the velocity on faces (per axis, in
     /// FaceIndex order), the pressure and the temperature in cells. A block nested in another
@@ -47,6 +49,19 @@ public:
     /// vector holds nothing.
     void SetFixed(std::array<std::vector<double>, 3> velocities, std::vector<double> pressures,
                   std::vector<double> temperatures);
+
+    /// What a later run needs beyond the fields to go on as this one would: the iterations
+    /// made, the residual scales and the patches' flows.
+    std::vector<double> State() const;
+    /// Starts from earlier fields (lengths as the fields here; pressure and velocities may be
+    /// empty) and a State() of this model, which is passed over when it is not one. Held
+    /// values stay as held. False, changing nothing, when the fields' lengths do not fit.
+    bool Restore(const std::vector<double>& temperatures, const std::vector<double>& pressures,
+                 const std::array<std::vector<double>, 3>& velocities,
+                 const std::vector<double>& state);
+    /// Whether Restore would take these fields.
+    bool Fits(const std::vector<double>& temperatures, const std::vector<double>& pressures,
+              const std::array<std::vector<double>, 3>& velocities) const;
 
     /// The flow (m3/s into the block) each patch drives now: a fixed flow's value, or a fan
     /// curve's operating point as far as the iterations have found it.

@@ -99,7 +99,7 @@ template <typename Real> int TNestedEnergy<Real>::Solve(double precision, int ma
                 any = true;
             }
             // The cells that nested blocks cover take theirs (not before those were solved).
-            if (pass > 1)
+            if (pass > 1 || m_solved)
                 for (std::size_t c = b + 1; c < count; ++c)
                     if (m_blocks[c].parent == static_cast<int>(b))
                     {
@@ -133,7 +133,19 @@ template <typename Real> int TNestedEnergy<Real>::Solve(double precision, int ma
         if (pass > 2 && std::max(m_mismatch, toCome) < precision)
             break;
     }
+    m_solved = true;
     return pass;
+}
+
+template <typename Real>
+bool TNestedEnergy<Real>::Restore(int block, const std::vector<double>& temperatures)
+{
+    std::vector<Real>& t = m_t[static_cast<std::size_t>(block)];
+    if (temperatures.size() != t.size())
+        return false;
+    std::copy(temperatures.begin(), temperatures.end(), t.begin());
+    m_solved = true;
+    return true;
 }
 
 template class TNestedEnergy<float>;

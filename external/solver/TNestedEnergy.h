@@ -34,6 +34,9 @@ public:
     /// (or `maxPasses` passes); returns the passes made.
     int Solve(double precision, int maxPasses);
     const std::vector<Real>& Temperature(int block) const { return m_t[block]; }
+    /// Starts a block from earlier temperatures; false, changing nothing, when their count
+    /// is not the block's.
+    bool Restore(int block, const std::vector<double>& temperatures);
     /// Largest change of an outer-layer temperature in the last pass, relative to the span.
     double Mismatch() const { return m_mismatch; }
 
@@ -51,6 +54,7 @@ private:
     std::vector<std::vector<TLink>> m_fromParent; ///< per block: its outer layer
     std::vector<std::vector<TLink>> m_fromChild;  ///< per block: cells of the parent it covers
     double m_mismatch = 0.0;
+    bool m_solved = false; ///< every block holds solved (or restored) temperatures
 };
 
 extern template class TNestedEnergy<float>;

@@ -11,6 +11,7 @@
 #include "external/solver/TFlowSolver.h"
 #include "external/solver/TNestedEnergy.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -32,6 +33,10 @@ public:
     /// Largest change of an outer layer's values in the last iteration: temperatures relative
     /// to the temperature span, velocities relative to the largest speed.
     double Mismatch() const { return m_mismatch; }
+
+    /// The blocks were started from solved fields (Solver(b).Restore): the parents take the
+    /// nested blocks' values from the first iteration on.
+    void Resume() { m_iteration = std::max(m_iteration, 1); }
 
     int BlockCount() const { return static_cast<int>(m_solvers.size()); }
     TFlowSolver<Real>& Solver(int block) { return *m_solvers[block]; }

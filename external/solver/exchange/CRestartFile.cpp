@@ -71,6 +71,20 @@ public:
         const std::int32_t count = Int();
         if (count != 0 && count != expected)
             Fail(std::string("the ") + what + " of a block does not fit its cells");
+        return Values(count);
+    }
+    /// An array of any length up to `most`.
+    std::vector<double> Free(std::int32_t most, const char* what)
+    {
+        const std::int32_t count = Int();
+        if (count < 0 || count > most)
+            Fail(std::string("the ") + what + " of a block has a wrong length");
+        return Values(count);
+    }
+
+private:
+    std::vector<double> Values(std::int32_t count)
+    {
         if (static_cast<std::uint64_t>(count) * 8 > Left())
             Fail("the restart file is cut short");
         std::vector<double> values(static_cast<std::size_t>(count));
@@ -85,7 +99,6 @@ public:
         return values;
     }
 
-private:
     const std::string& m_name;
     std::string_view m_bytes;
     std::size_t m_at = 0;
@@ -106,6 +119,7 @@ std::string CRestartFile::Encode(const std::vector<TBlockFields>& blocks)
         PutArray(bytes, block.pressure);
         for (const std::vector<double>& u : block.velocity)
             PutArray(bytes, u);
+        PutArray(bytes, block.state);
     }
     return bytes;
 }
@@ -116,7 +130,7 @@ std::vector<TBlockFields> CRestartFile::Decode(const std::string& name, std::str
     if (in.Left() < sizeof kMagic || std::memcmp(in.Take(sizeof kMagic).data(), kMagic, 8) != 0)
         in.Fail("this is not a restart file of this solver");
     const std::int32_t version = in.Int();
-    if (version != kVersion)
+    if (version != 1 && version != kVersion)
         in.Fail("restart file version " + std::to_string(version) + " is not known");
     const std::int32_t count = in.Int();
     // A block takes at least its three counts and five array lengths.
@@ -140,6 +154,8 @@ std::vector<TBlockFields> CRestartFile::Decode(const std::string& name, std::str
         for (int axis = 0; axis < 3; ++axis)
             block.velocity[axis] =
                 in.Array(cells / block.cells[axis] * (block.cells[axis] + 1), "velocities");
+        if (version >= 2)
+            block.state = in.Free(kMaxState, "solver state");
     }
     if (in.Left() != 0)
         in.Fail("the restart file has bytes after its last block");
@@ -153,13 +169,20 @@ std::vector<TBlockFields> CRestartFile::Read(const std::string& path,
     std::vector<TBlockFields> blocks = Decode(path, bytes);
     if (blocks.size() != cells.size())
         throw CSolverInputError(path, 0,
-                                "the restart file has " + std::to_string(blocks.size()) +
-                                    " blocks, the grid " + std::to_string(cells.size()));
+                                "the restart file is of another grid: it has " +
+                                    std::to_string(blocks.size()) + " blocks, the grid " + std::to_string(cells.size()));
+    auto counts = [](const std::array<int, 3>& n)
+    {
+        return std::to_string(n[0]) + " x " + std::to_string(n[1]) + " x " +
+               std::to_string(n[2]);
+    };
     for (std::size_t b = 0; b < blocks.size(); ++b)
         if (blocks[b].cells != cells[b])
             throw CSolverInputError(path, 0,
-                                    "block " + std::to_string(b + 1) +
-                                        " of the restart file does not have the grid's cells");
+                                    "the restart file is of another grid: its block " +
+                                        std::to_string(b + 1) + " has " +
+                                        counts(blocks[b].cells) + " cells, the grid's " +
+                                        counts(cells[b]));
     return blocks;
 }
 

@@ -1,7 +1,9 @@
 // The restart (field) file: the solved fields of every block, for a later run to start from.
 // Ours: little-endian, "SolvRst" and a version, then per block its cell counts and the arrays
 // (temperature and pressure per cell, each velocity component per face normal to it), each
-// with its length. Reading checks every length against the cell counts and the bytes left
+// with its length; from version 2 on, one more array per block: the solver's state beyond
+// the fields (iterations made, residual scales, fans' flows), so that a restarted run goes on
+// as the interrupted one would have. Version 1 files are still read (without that state). Reading checks every length against the cell counts and the bytes left
 // before it allocates, and the blocks against the grid the run has.
 #pragma once
 
@@ -21,12 +23,16 @@ struct TBlockFields
     std::vector<double> temperature; ///< per cell, x fastest
     std::vector<double> pressure;    ///< per cell
     std::array<std::vector<double>, 3> velocity; ///< per face normal to the axis
+    /// The block solver's state beyond the fields (its own layout); empty: start afresh.
+    std::vector<double> state;
 };
 
 class CRestartFile
 {
 public:
-    static constexpr std::int32_t kVersion = 1;
+    static constexpr std::int32_t kVersion = 2;
+    /// More state values than a block solver keeps: a longer state is damage.
+    static constexpr std::int32_t kMaxState = 1 << 16;
 
     static std::string Encode(const std::vector<TBlockFields>& blocks);
     /// The blocks of `bytes`; throws CSolverInputError naming `name` when they are not a

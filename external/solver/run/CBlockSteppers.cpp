@@ -51,6 +51,12 @@ TBlockFields EmptyFields(const TBlockModel& model)
     return fields;
 }
 
+template <typename Real>
+bool RestoreSolver(TFlowSolver<Real>& solver, const TBlockFields& fields)
+{
+    return solver.Restore(fields.temperature, fields.pressure, fields.velocity, fields.state);
+}
+
 } // namespace
 
 template <typename Real>
@@ -114,9 +120,13 @@ template <typename Real> void TFlowStepper<Real>::Finish()
     (void)m_solver.Run(1.0, 0);
 }
 
-template <typename Real> bool TFlowStepper<Real>::Restore(const std::vector<TBlockFields>&)
+template <typename Real>
+bool TFlowStepper<Real>::Restore(const std::vector<TBlockFields>& fields)
 {
-    return false;
+    if (fields.size() != 1 || !RestoreSolver(m_solver, fields[0]))
+        return false;
+    m_iteration = m_solver.Iterations();
+    return true;
 }
 
 template <typename Real> std::vector<TBlockFields> TFlowStepper<Real>::Fields() const
@@ -126,6 +136,7 @@ template <typename Real> std::vector<TBlockFields> TFlowStepper<Real>::Fields() 
     fields.pressure = ToDouble(m_solver.Pressure());
     for (int axis = 0; axis < 3; ++axis)
         fields.velocity[axis] = ToDouble(m_solver.Velocity(axis));
+    fields.state = m_solver.State();
     return {std::move(fields)};
 }
 
@@ -160,9 +171,17 @@ TStepResult TNestedHeatStepper<Real>::Step(double precision, int maxIterations)
 }
 
 template <typename Real>
-bool TNestedHeatStepper<Real>::Restore(const std::vector<TBlockFields>&)
+bool TNestedHeatStepper<Real>::Restore(const std::vector<TBlockFields>& fields)
 {
-    return false;
+    if (fields.size() != m_blocks.size())
+        return false;
+    for (std::size_t b = 0; b < fields.size(); ++b)
+        if (fields[b].temperature.size() != m_blocks[b].model->CellCount())
+            return false;
+    for (std::size_t b = 0; b < fields.size(); ++b)
+        (void)m_nested.Restore(static_cast<int>(b), fields[b].temperature);
+    m_heatSolved = true;
+    return true;
 }
 
 template <typename Real> std::vector<TBlockFields> TNestedHeatStepper<Real>::Fields() const
@@ -223,9 +242,22 @@ template <typename Real> TStepResult TNestedFlowStepper<Real>::Step(double preci
 }
 
 template <typename Real>
-bool TNestedFlowStepper<Real>::Restore(const std::vector<TBlockFields>&)
+bool TNestedFlowStepper<Real>::Restore(const std::vector<TBlockFields>& fields)
 {
-    return false;
+    if (fields.size() != m_blocks.size())
+        return false;
+    // All blocks or none: a file that fits some blocks only changes nothing.
+    for (std::size_t b = 0; b < fields.size(); ++b)
+    {
+        const TBlockFields& f = fields[b];
+        if (!m_nested.Solver(static_cast<int>(b)).Fits(f.temperature, f.pressure, f.velocity))
+            return false;
+    }
+    for (std::size_t b = 0; b < fields.size(); ++b)
+        (void)RestoreSolver(m_nested.Solver(static_cast<int>(b)), fields[b]);
+    m_nested.Resume();
+    m_iteration = m_nested.Solver(0).Iterations();
+    return true;
 }
 
 template <typename Real> std::vector<TBlockFields> TNestedFlowStepper<Real>::Fields() const
@@ -239,6 +271,7 @@ template <typename Real> std::vector<TBlockFields> TNestedFlowStepper<Real>::Fie
         fields.pressure = ToDouble(solver.Pressure());
         for (int axis = 0; axis < 3; ++axis)
             fields.velocity[axis] = ToDouble(solver.Velocity(axis));
+        fields.state = solver.State();
         all.push_back(std::move(fields));
     }
     return all;

@@ -189,8 +189,9 @@ template <typename Real> ERunStatus TSolverRun<Real>::Run()
         const std::vector<TBlockFields> restart =
             CRestartFile::Read(m_paths[kRestartFile], cells);
         if (!m_stepper->Restore(restart))
-            Say("The restart file was read; this solver cannot start from it yet and starts "
-                "from the surroundings' temperature");
+            throw CSolverInputError(m_paths[kRestartFile], 0,
+                                    "the restart file's fields do not fit the case");
+        Say("Started from the fields of " + m_paths[kRestartFile]);
     }
     m_fields = m_stepper->Fields();
     Initialising(1.0f);

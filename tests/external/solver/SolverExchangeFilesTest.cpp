@@ -147,15 +147,24 @@ TEST(CRestartFileTest, EncodesAsHandBuiltBytes)
         std::memcpy(bytes.data(), &v, 8);
         return bytes;
     };
-    const std::string expected = std::string("SolvRst\0", 8) + Int(1) + Int(1) + Int(2) + Int(1) +
-                                 Int(1) + Int(2) + real(20.0) + real(21.5) + Int(0) + Int(3) +
-                                 real(0.0) + real(0.5) + real(0.0) + Int(0) + Int(0);
+    const std::string fields = Int(1) + Int(2) + Int(1) + Int(1) + Int(2) + real(20.0) +
+                               real(21.5) + Int(0) + Int(3) + real(0.0) + real(0.5) + real(0.0) +
+                               Int(0) + Int(0);
+    const std::string expected = std::string("SolvRst\0", 8) + Int(2) + fields + Int(1) + real(7.0);
     TBlockFields block;
     block.cells = {2, 1, 1};
     block.temperature = {20.0, 21.5};
     block.velocity[0] = {0.0, 0.5, 0.0};
+    block.state = {7.0};
     EXPECT_EQ(CRestartFile::Encode({block}), expected);
-    EXPECT_EQ(CRestartFile::Decode("f", expected)[0].velocity[0], block.velocity[0]);
+    const TBlockFields back = CRestartFile::Decode("f", expected)[0];
+    EXPECT_EQ(back.velocity[0], block.velocity[0]);
+    EXPECT_EQ(back.state, block.state);
+    // A file of the first version has no state and is read all the same.
+    const std::string first = std::string("SolvRst\0", 8) + Int(1) + fields;
+    const TBlockFields old = CRestartFile::Decode("f", first)[0];
+    EXPECT_EQ(old.temperature, block.temperature);
+    EXPECT_TRUE(old.state.empty());
 }
 
 TEST(CRestartFileTest, RefusesDamagedFiles)
@@ -171,7 +180,7 @@ TEST(CRestartFileTest, RefusesDamagedFiles)
     } cases[] = {
         {"empty", ""},
         {"other magic", patched(0, "X")},
-        {"newer version", patched(8, Int(2))},
+        {"newer version", patched(8, Int(3))},
         {"no block", patched(12, Int(0))},
         {"huge block count", patched(12, Int(0x7fffffff))},
         {"negative cells", patched(header, Int(-2))},
@@ -180,6 +189,9 @@ TEST(CRestartFileTest, RefusesDamagedFiles)
         {"huge array", patched(header + 12, Int(0x7fffffff))},
         {"cut in an array", good.substr(0, good.size() - 3)},
         {"bytes after the end", good + "x"},
+        {"negative state length", good.substr(0, good.size() - 4) + Int(-1)},
+        {"huge state", good.substr(0, good.size() - 4) + Int(CRestartFile::kMaxState + 1)},
+        {"state cut short", good.substr(0, good.size() - 4) + Int(2) + std::string(8, '\0')},
     };
     for (const TCase& c : cases)
     {

@@ -102,6 +102,52 @@ TSolverCase Slab()
     return c;
 }
 
+/// The slab with a nested block over its middle (the source in both models).
+TSolverCase NestedSlab()
+{
+    TSolverCase nested = Slab();
+    TBlockModel inner = nested.blocks[0];
+    inner.lines[0] = {0.02, 0.03, 0.035, 0.04, 0.045, 0.05, 0.06, 0.07};
+    inner.patches.clear();
+    inner.volumeSources = {{inner.All(), 10.0 * 0.05 / 0.1}};
+    nested.blocks.push_back(inner);
+    nested.parents = {-1, 0};
+    nested.outerLayers = {{}, {true, true, false, false, false, false}};
+    nested.task.convergencePrecision = 1e-9;
+    nested.task.maxIterations = 500;
+    return nested;
+}
+
+/// The channel with a nested block over its heated middle whose lines continue the parent's.
+TSolverCase NestedChannel()
+{
+    TSolverCase c = Channel();
+    TBlockModel inner = c.blocks[0];
+    inner.lines[0] = {0.075, 0.1, 0.125, 0.15, 0.175, 0.2, 0.225};
+    inner.patches.clear();
+    inner.volumeSources = {{{{1, 1, 1}, {5, 3, 2}}, 1.0}};
+    c.blocks[0].volumeSources.clear();
+    c.blocks.push_back(inner);
+    c.parents = {-1, 0};
+    c.outerLayers = {{}, {true, true, false, false, false, false}};
+    c.task.maxIterations = 400;
+    return c;
+}
+
+double LargestDifference(const std::vector<double>& a, const std::vector<double>& b)
+{
+    double worst = a.size() == b.size() ? 0.0 : INFINITY;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        worst = std::max(worst, std::abs(a[i] - b[i]));
+    return worst;
+}
+
+double Span(const std::vector<double>& values)
+{
+    const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
+    return values.empty() ? 0.0 : std::max(*hi - *lo, std::abs(*hi));
+}
+
 /// What the modeller keeps of the monitor file: it reads the whole file at every look and
 /// stores a record unless its iteration is that of the last one stored; a negative iteration
 /// only tells the fraction of the initialisation done.
@@ -345,6 +391,9 @@ TEST_F(SolverRunTest, OneAndTwoThreadsAgree)
 {
     TSolverCase channel = Channel();
     channel.task.maxIterations = 400;
+    // Nested flow is the slowest: a coarser precision keeps it to seconds.
+    TSolverCase nestedChannel = NestedChannel();
+    nestedChannel.task.convergencePrecision = 1e-2;
     channel.task.convergencePrecision = 1e-5;
     const int threads = SolverThreadCount();
     std::vector<TBlockFields> results[2];
@@ -371,16 +420,7 @@ TEST_F(SolverRunTest, OneAndTwoThreadsAgree)
 TEST_F(SolverRunTest, ListingHoldsTheEnergyBalance)
 {
     // The slab alone, and with a nested block over its middle (the source in both models).
-    TSolverCase nested = Slab();
-    TBlockModel inner = nested.blocks[0];
-    inner.lines[0] = {0.02, 0.03, 0.035, 0.04, 0.045, 0.05, 0.06, 0.07};
-    inner.patches.clear();
-    inner.volumeSources = {{inner.All(), 10.0 * 0.05 / 0.1}};
-    nested.blocks.push_back(inner);
-    nested.parents = {-1, 0};
-    nested.outerLayers = {{}, {true, true, false, false, false, false}};
-    nested.task.convergencePrecision = 1e-9;
-    nested.task.maxIterations = 500;
+    const TSolverCase nested = NestedSlab();
     // The nested blocks exchange temperatures, not fluxes: the coarse and the fine stencil
     // see different heat across the interface, and the balance holds only to that.
     const struct
@@ -557,7 +597,7 @@ TEST_F(SolverRunTest, UnusableRestartFileEndsWithOneLine)
     TSolverCase slab = Slab();
     slab.outputs.readFields = true;
     std::string cause;
-    ASSERT_TRUE(CRestartFile::Write(m_paths[kRestartFile], {TBlockFields{{3, 1, 1}, {}, {}, {}}},
+    ASSERT_TRUE(CRestartFile::Write(m_paths[kRestartFile], {TBlockFields{{3, 1, 1}, {}, {}, {}, {}}},
                                     cause));
     for (bool present : {true, false})
     {
@@ -568,6 +608,13 @@ TEST_F(SolverRunTest, UnusableRestartFileEndsWithOneLine)
         EXPECT_EQ(RunSolverCase<double>(slab, m_paths, console), 2);
         const std::string text = console.str();
         EXPECT_EQ(LastLine(text).rfind(m_paths[kRestartFile] + "(0): ", 0), 0u) << text;
+        if (present)
+        {
+            EXPECT_NE(text.find("another grid: its block 1 has 3 x 1 x 1 cells, the grid's 10 x "
+                                "2 x 1"),
+                      std::string::npos)
+                << text;
+        }
         EXPECT_EQ(text.find(">>>>>"), std::string::npos);
     }
     // The field file a run writes is one a restart run takes.
@@ -580,22 +627,62 @@ TEST_F(SolverRunTest, UnusableRestartFileEndsWithOneLine)
     EXPECT_EQ(LastLine(console.str()), ">>>>>  Case converged");
 }
 
+TEST_F(SolverRunTest, RestartedRunEndsWhereAnUninterruptedOneDoes)
+{
+    // Each case runs once to convergence, once cut off after a few iterations; the cut-off
+    // run's field file is the restart file of a third run, which must go on from where the
+    // second stopped (fewer iterations) and end where the first did.
+    TSolverCase channel = Channel();
+    channel.task.maxIterations = 400;
+    // Nested flow is the slowest: a coarser precision keeps it to seconds.
+    TSolverCase nestedChannel = NestedChannel();
+    nestedChannel.task.convergencePrecision = 1e-2;
+    const struct
+    {
+        const char* name;
+        TSolverCase solverCase;
+        int cutAfter;
+    } cases[] = {{"flow and heat on one block", channel, 12},
+                 {"heat on nested blocks", NestedSlab(), 4},
+                 {"flow and heat on nested blocks", nestedChannel, 8}};
+    for (const auto& [name, solverCase, cutAfter] : cases)
+    {
+        SCOPED_TRACE(name);
+        const double precision = solverCase.task.convergencePrecision;
+        ASSERT_EQ(Run(solverCase), ERunStatus::Converged) << m_console.str();
+        const std::vector<TBlockFields> whole = m_fields;
+        const int wholeIterations = m_iterations;
+
+        TSolverCase cut = solverCase;
+        cut.task.maxIterations = cutAfter;
+        ASSERT_EQ(Run(cut), ERunStatus::MaxIterations);
+        std::filesystem::rename(m_paths[kFieldFile], m_paths[kRestartFile]);
+
+        TSolverCase restarted = solverCase;
+        restarted.outputs.readFields = true;
+        ASSERT_EQ(Run(restarted), ERunStatus::Converged) << m_console.str();
+        EXPECT_NE(m_console.str().find("Started from the fields of " + m_paths[kRestartFile]),
+                  std::string::npos);
+        EXPECT_LT(m_iterations, wholeIterations);
+        EXPECT_LE(m_iterations, wholeIterations - cutAfter + 1);
+        ASSERT_EQ(m_fields.size(), whole.size());
+        for (std::size_t b = 0; b < whole.size(); ++b)
+        {
+            SCOPED_TRACE(b);
+            const std::vector<double>& t = whole[b].temperature;
+            EXPECT_LE(LargestDifference(m_fields[b].temperature, t), 10 * precision * Span(t));
+            if (solverCase.task.onlyHeat)
+                continue;
+            const std::vector<double>& u = whole[b].velocity[0];
+            EXPECT_LE(LargestDifference(m_fields[b].velocity[0], u), 10 * precision * Span(u));
+        }
+    }
+}
 
 TEST_F(SolverRunTest, FlowCrossesNestedBlocks)
 {
-    // The channel with a nested block over its heated middle whose lines continue the
-    // parent's: the run solves flow in both blocks, and the heat leaves with the air.
-    TSolverCase c = Channel();
-    TBlockModel inner = c.blocks[0];
-    inner.lines[0] = {0.075, 0.1, 0.125, 0.15, 0.175, 0.2, 0.225};
-    inner.patches.clear();
-    inner.volumeSources = {{{{1, 1, 1}, {5, 3, 2}}, 1.0}};
-    c.blocks[0].volumeSources.clear();
-    c.blocks.push_back(inner);
-    c.parents = {-1, 0};
-    c.outerLayers = {{}, {true, true, false, false, false, false}};
-    c.task.maxIterations = 400;
-    const ERunStatus status = Run(c);
+    // The run solves flow in both blocks, and the heat leaves with the air.
+    const ERunStatus status = Run(NestedChannel());
     EXPECT_TRUE(status == ERunStatus::Converged || status == ERunStatus::MaxIterations)
         << m_console.str();
     EXPECT_EQ(m_console.str().find("heat only"), std::string::npos) << m_console.str();
