@@ -96,6 +96,7 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
 {
     const std::array<int, 3>& n = m_geometry.n;
     m_links.clear();
+    m_heldLinks.clear();
     m_fluxInput.assign(m_model.patches.size(), 0.0);
     const double inf = std::numeric_limits<double>::infinity();
     for (int k = 0; k < n[2]; ++k)
@@ -111,6 +112,9 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
                 }
                 const TMaterial& material = m_model.MaterialOf(p);
                 double aP = 0.0, b = m_sources[p];
+                const bool interface = p < m_interface.size() && !std::isnan(m_interface[p]);
+                if (interface)
+                    b += m_interface[p];
                 double nb[6] = {0, 0, 0, 0, 0, 0};
                 for (int a = 0; a < 3; ++a)
                 {
@@ -142,7 +146,11 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
                             // A held neighbour goes into the source: the system stays
                             // symmetric where it was.
                             if (IsFixed(q))
-                                b += coupling * m_fixed[q];
+                            {
+                                m_heldLinks.push_back({p, q, coupling - fIn, coupling});
+                                b += interface ? (coupling - fIn) * t[p]
+                                               : coupling * m_fixed[q];
+                            }
                             else
                                 nb[2 * a + side] = coupling;
                             continue;
@@ -234,8 +242,9 @@ template <typename Real>
 TEnergyBalance TEnergyEquation<Real>::Balance(const std::vector<Real>& t) const
 {
     TEnergyBalance balance;
-    for (double s : m_sources)
-        balance.sources += s;
+    for (std::size_t c = 0; c < m_sources.size(); ++c)
+        if (!IsFixed(c))
+            balance.sources += m_sources[c];
     for (double s : m_fluxInput)
         balance.sources += s;
     for (const TBoundaryLink& link : m_links)

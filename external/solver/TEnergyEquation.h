@@ -36,7 +36,8 @@ public:
     /// (relative to the temperature span). Returns the last linear solve's figures.
     TSolveStats Solve(std::vector<Real>& t, double precision, const TFaceFlows* flows = nullptr);
 
-    /// The heat balance of the temperatures `t`, as last assembled.
+    /// The heat balance of the temperatures `t`, as last assembled: of the cells solved for
+    /// (held cells are another block's).
     TEnergyBalance Balance(const std::vector<Real>& t) const;
     /// Heat leaving through the faces of one patch (W), as last assembled.
     double PatchOutflow(int patch, const std::vector<Real>& t) const;
@@ -49,6 +50,26 @@ public:
     /// that takes its parent's. Empty: none.
     void SetFixed(std::vector<double> temperatures) { m_fixed = std::move(temperatures); }
     const std::vector<double>& Fixed() const { return m_fixed; }
+
+    /// Per cell, the heat (W) a nested block's cells send into it across its faces to held
+    /// cells (NaN: none; empty: no cell). Such a cell takes that heat across those faces in
+    /// place of its own conduction to the held cells, so that what the nested block gives
+    /// off is what arrives here. The cell's own temperature of the last assembly stands in
+    /// for the held ones, which keeps the passes that lead there steady.
+    void SetInterface(std::vector<double> inflow) { m_interface = std::move(inflow); }
+
+    /// A face between a solved cell and a held one, as last assembled: the heat leaving the
+    /// solved cell through it is centre * t[cell] - outer * (held temperature).
+    struct THeldLink
+    {
+        std::size_t cell, held;
+        double centre, outer;
+    };
+    const std::vector<THeldLink>& HeldLinks() const { return m_heldLinks; }
+    double HeldOutflow(const THeldLink& link, const std::vector<Real>& t) const
+    {
+        return link.centre * t[link.cell] - link.outer * m_fixed[link.held];
+    }
 
 private:
     /// A cell's link through a block face to a fixed temperature: the face takes
@@ -72,6 +93,8 @@ private:
     std::vector<double> m_sources;   ///< W per cell from the volume and surface sources
     std::vector<double> m_fluxInput; ///< W per flux patch
     std::vector<double> m_fixed;     ///< per cell, NaN where free
+    std::vector<double> m_interface; ///< per cell, NaN where not on a nested block's side
+    std::vector<THeldLink> m_heldLinks;
 };
 
 extern template class TEnergyEquation<float>;

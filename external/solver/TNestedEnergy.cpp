@@ -18,6 +18,8 @@ int Locate(const std::vector<double>& lines, double x)
     return std::clamp(index, 0, static_cast<int>(lines.size()) - 2);
 }
 
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
 } // namespace
 
 template <typename Real>
@@ -69,9 +71,39 @@ TNestedEnergy<Real>::TNestedEnergy(std::vector<TNestedBlock> blocks) : m_blocks(
             link.weight /= coveredVolume[link.cell];
         m_fromChild[b] = std::move(covered);
     }
+    m_layerParent.resize(count);
+    for (std::size_t b = 0; b < count; ++b)
+    {
+        m_layerParent[b].assign(m_t[b].size(), kNone);
+        for (const TLink& link : m_fromParent[b])
+            m_layerParent[b][link.cell] = link.sourceCell;
+    }
 }
 
 template <typename Real> TNestedEnergy<Real>::~TNestedEnergy() = default;
+
+template <typename Real> std::vector<double> TNestedEnergy<Real>::Inflow(std::size_t b) const
+{
+    std::vector<double> inflow;
+    for (std::size_t c = b + 1; c < m_blocks.size(); ++c)
+    {
+        if (m_blocks[c].parent != static_cast<int>(b))
+            continue;
+        const TEnergyEquation<Real>& child = *m_equations[c];
+        for (const typename TEnergyEquation<Real>::THeldLink& link : child.HeldLinks())
+        {
+            const std::size_t cell = m_layerParent[c][link.held];
+            if (cell == kNone)
+                continue; // held for a block nested in the child
+            if (inflow.empty())
+                inflow.assign(m_t[b].size(), std::numeric_limits<double>::quiet_NaN());
+            if (std::isnan(inflow[cell]))
+                inflow[cell] = 0.0;
+            inflow[cell] += child.HeldOutflow(link, m_t[c]);
+        }
+    }
+    return inflow;
+}
 
 template <typename Real> int TNestedEnergy<Real>::Solve(double precision, int maxPasses)
 {
@@ -110,6 +142,7 @@ template <typename Real> int TNestedEnergy<Real>::Solve(double precision, int ma
                         any = true;
                     }
             m_equations[b]->SetFixed(any ? std::move(fixed) : std::vector<double>{});
+            m_equations[b]->SetInterface(pass > 1 || m_solved ? Inflow(b) : std::vector<double>{});
             m_equations[b]->Solve(m_t[b], 0.01 * precision);
             for (Real t : m_t[b])
             {

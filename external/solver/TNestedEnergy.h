@@ -1,8 +1,11 @@
 // Heat on a tree of nested blocks. A nested block carries one layer of its parent's cells
 // outside each face that lies inside the parent (its outer layer): those cells take the
-// parent's temperatures, and the parent's cells that the nested block covers take the nested
-// block's (volume-weighted) temperatures. The blocks are solved in turn, parents first, until
-// the outer layers' temperatures change by less than the precision.
+// parent's temperatures. The parent's cells that the nested block covers take the nested
+// block's (volume-weighted) temperatures, and the parent's cells around them take, across
+// their faces to the covered cells, the heat the nested block's cells send into its outer
+// layer there: the heat crossing an interface is the fine side's on both sides, so the
+// blocks together keep the balance of sources and outflow. The blocks are solved in turn,
+// parents first, until the outer layers' temperatures change by less than the precision.
 #pragma once
 
 #include "external/solver/SolverModel.h"
@@ -34,6 +37,8 @@ public:
     /// (or `maxPasses` passes); returns the passes made.
     int Solve(double precision, int maxPasses);
     const std::vector<Real>& Temperature(int block) const { return m_t[block]; }
+    /// A block's equation as last assembled: its held cells are the other blocks'.
+    const TEnergyEquation<Real>& Equation(int block) const { return *m_equations[block]; }
     /// Starts a block from earlier temperatures; false, changing nothing, when their count
     /// is not the block's.
     bool Restore(int block, const std::vector<double>& temperatures);
@@ -48,11 +53,16 @@ private:
         double weight;           ///< share of the receiving cell's value
     };
 
+    /// Per cell of block `b`, the heat its nested blocks send into it (see SetInterface).
+    std::vector<double> Inflow(std::size_t b) const;
+
     std::vector<TNestedBlock> m_blocks;
     std::vector<std::unique_ptr<TEnergyEquation<Real>>> m_equations;
     std::vector<std::vector<Real>> m_t;
     std::vector<std::vector<TLink>> m_fromParent; ///< per block: its outer layer
     std::vector<std::vector<TLink>> m_fromChild;  ///< per block: cells of the parent it covers
+    /// Per block and cell: the parent's cell an outer-layer cell lies in, or none.
+    std::vector<std::vector<std::size_t>> m_layerParent;
     double m_mismatch = 0.0;
     bool m_solved = false; ///< every block holds solved (or restored) temperatures
 };

@@ -13,6 +13,8 @@ namespace
 /// is taken from them.
 constexpr int kScaleIterations = 5;
 
+constexpr const char* kRestName = "adiabatic walls and the rest";
+
 const char* KindName(EPatchKind kind)
 {
     switch (kind)
@@ -57,6 +59,34 @@ bool RestoreSolver(TFlowSolver<Real>& solver, const TBlockFields& fields)
     return solver.Restore(fields.temperature, fields.pressure, fields.velocity, fields.state);
 }
 
+/// The balances of several blocks as one: sources added, outflow added kind by kind in the
+/// order the kinds first appear, the rest last.
+TListingBalance SumBalances(const std::vector<TListingBalance>& parts)
+{
+    TListingBalance sum;
+    double rest = 0.0;
+    for (const TListingBalance& part : parts)
+    {
+        sum.sources += part.sources;
+        for (const auto& [name, watts] : part.outflow)
+        {
+            if (name == kRestName)
+            {
+                rest += watts;
+                continue;
+            }
+            auto it = std::find_if(sum.outflow.begin(), sum.outflow.end(),
+                                   [&](const auto& entry) { return entry.first == name; });
+            if (it == sum.outflow.end())
+                sum.outflow.emplace_back(name, watts);
+            else
+                it->second += watts;
+        }
+    }
+    sum.outflow.emplace_back(kRestName, rest);
+    return sum;
+}
+
 } // namespace
 
 template <typename Real>
@@ -84,7 +114,7 @@ TListingBalance BlockBalance(const TBlockModel& model, const TEnergyEquation<Rea
             balance.outflow.emplace_back(KindName(kind), watts);
         covered += watts;
     }
-    balance.outflow.emplace_back("adiabatic walls and the rest", whole.outflow - covered);
+    balance.outflow.emplace_back(kRestName, whole.outflow - covered);
     return balance;
 }
 
@@ -200,12 +230,13 @@ template <typename Real> TListingBalance TNestedHeatStepper<Real>::Balance() con
 {
     if (!m_heatSolved)
         return {};
-    // The outermost block holds every source and the whole outer boundary: its equation,
-    // assembled on the coupled temperatures, gives the balance of the case.
-    const TBlockModel& root = *m_blocks.front().model;
-    TEnergyEquation<Real> energy(root);
-    energy.Assemble(m_nested.Temperature(0), nullptr);
-    return BlockBalance(root, energy, m_nested.Temperature(0));
+    // Each block's equation counts the sources and the outflow of the cells it solves for;
+    // the held ones are another block's.
+    std::vector<TListingBalance> parts;
+    for (std::size_t b = 0; b < m_blocks.size(); ++b)
+        parts.push_back(BlockBalance(*m_blocks[b].model, m_nested.Equation(static_cast<int>(b)),
+                                     m_nested.Temperature(static_cast<int>(b))));
+    return SumBalances(parts);
 }
 
 template <typename Real>

@@ -391,9 +391,6 @@ TEST_F(SolverRunTest, OneAndTwoThreadsAgree)
 {
     TSolverCase channel = Channel();
     channel.task.maxIterations = 400;
-    // Nested flow is the slowest: a coarser precision keeps it to seconds.
-    TSolverCase nestedChannel = NestedChannel();
-    nestedChannel.task.convergencePrecision = 1e-2;
     channel.task.convergencePrecision = 1e-5;
     const int threads = SolverThreadCount();
     std::vector<TBlockFields> results[2];
@@ -419,17 +416,24 @@ TEST_F(SolverRunTest, OneAndTwoThreadsAgree)
 
 TEST_F(SolverRunTest, ListingHoldsTheEnergyBalance)
 {
-    // The slab alone, and with a nested block over its middle (the source in both models).
+    // The slab alone, and with a nested block over its middle: the source in both models,
+    // or in the nested block alone (3 of its 5 W lie in its inner cells, the rest in its
+    // outer layer, which is the parent's).
     const TSolverCase nested = NestedSlab();
-    // The nested blocks exchange temperatures, not fluxes: the coarse and the fine stencil
-    // see different heat across the interface, and the balance holds only to that.
+    TSolverCase onlyNested = nested;
+    onlyNested.blocks[0].volumeSources.clear();
+    // The heat crossing the nested block's faces is the fine side's on both sides: the
+    // blocks together keep the balance as one block does.
     const struct
     {
         const char* name;
         TSolverCase solverCase;
+        double power;     // W
         double tolerance; // W
-    } cases[] = {{"one block", Slab(), 1e-6 * 10.0}, {"nested block", nested, 0.02 * 10.0}};
-    for (const auto& [name, solverCase, tolerance] : cases)
+    } cases[] = {{"one block", Slab(), 10.0, 1e-6 * 10.0},
+                 {"nested block", nested, 10.0, 1e-4 * 10.0},
+                 {"source in the nested block only", onlyNested, 3.0, 1e-4 * 3.0}};
+    for (const auto& [name, solverCase, power, tolerance] : cases)
     {
         SCOPED_TRACE(name);
         EXPECT_EQ(Run(solverCase), ERunStatus::Converged);
@@ -443,13 +447,13 @@ TEST_F(SolverRunTest, ListingHoldsTheEnergyBalance)
         const double sources = value("Sources");
         const double fixed = value("Outflow, fixed temperature");
         const double cooled = value("Outflow, heat transfer coefficient");
-        EXPECT_NEAR(sources, 10.0, 1e-9);
+        EXPECT_NEAR(sources, power, 1e-9);
         // Both walls take part of the heat; together all of it.
-        EXPECT_GT(fixed, 0.5);
-        EXPECT_GT(cooled, 0.5);
+        EXPECT_GT(fixed, 0.05 * power);
+        EXPECT_GT(cooled, 0.05 * power);
         const double total = value("Outflow, total");
-        EXPECT_NEAR(total, 10.0, tolerance);
-        EXPECT_NEAR(fixed + cooled, total, 1e-6 * 10.0); // the rest is adiabatic
+        EXPECT_NEAR(total, power, tolerance);
+        EXPECT_NEAR(fixed + cooled, total, 1e-6 * power); // the rest is adiabatic
         EXPECT_NEAR(value("Imbalance"), sources - total, 1e-6);
         EXPECT_LT(std::abs(value("Imbalance")), tolerance);
         EXPECT_NE(listing.find(">>>>>  Case converged"), std::string::npos);
@@ -637,13 +641,16 @@ TEST_F(SolverRunTest, RestartedRunEndsWhereAnUninterruptedOneDoes)
     // Nested flow is the slowest: a coarser precision keeps it to seconds.
     TSolverCase nestedChannel = NestedChannel();
     nestedChannel.task.convergencePrecision = 1e-2;
+    TSolverCase nestedHeat = NestedChannel();
+    nestedHeat.task.onlyHeat = true;
+    nestedHeat.task.convergencePrecision = 1e-9;
     const struct
     {
         const char* name;
         TSolverCase solverCase;
         int cutAfter;
     } cases[] = {{"flow and heat on one block", channel, 12},
-                 {"heat on nested blocks", NestedSlab(), 4},
+                 {"heat on nested blocks", nestedHeat, 4},
                  {"flow and heat on nested blocks", nestedChannel, 8}};
     for (const auto& [name, solverCase, cutAfter] : cases)
     {
