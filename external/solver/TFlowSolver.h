@@ -59,6 +59,9 @@ public:
     bool Restore(const std::vector<double>& temperatures, const std::vector<double>& pressures,
                  const std::array<std::vector<double>, 3>& velocities,
                  const std::vector<double>& state);
+    /// The heat nested blocks send into cells next to held ones (TEnergyEquation::SetInterface).
+    void SetInterface(std::vector<double> inflow) { m_energy.SetInterface(std::move(inflow)); }
+
     /// Whether Restore would take these fields.
     bool Fits(const std::vector<double>& temperatures, const std::vector<double>& pressures,
               const std::array<std::vector<double>, 3>& velocities) const;

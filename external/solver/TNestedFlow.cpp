@@ -28,6 +28,7 @@ int LineAt(const std::vector<double>& lines, double x, double tol)
 }
 
 constexpr int kScaleIterations = 5;
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 const double kFree = std::numeric_limits<double>::quiet_NaN();
 
 } // namespace
@@ -93,6 +94,9 @@ template <typename Real> void TNestedFlow<Real>::Couple(int b)
             }
     for (TLink& link : coupling.cellsToParent)
         link.weight /= coveredVolume[link.target];
+    coupling.layerParent.assign(child.CellCount(), kNone);
+    for (const TLink& link : coupling.cellsFromParent)
+        coupling.layerParent[link.target] = link.source;
 
     // Faces: those of the outer layer but the ones it shares with inner cells from the
     // parent (interpolated along the normal where the lines differ); the inner faces on the
@@ -227,6 +231,7 @@ template <typename Real> void TNestedFlow<Real>::Hold(int b)
         }
     if (any)
         m_solvers[b]->SetFixed(std::move(u), std::move(p), std::move(t));
+    m_solvers[b]->SetInterface(m_iteration > 1 ? Inflow(b) : std::vector<double>{});
 
     if (m_layerBefore[b].size() == layer.size())
         for (std::size_t i = 0; i < layer.size(); ++i)
@@ -234,6 +239,29 @@ template <typename Real> void TNestedFlow<Real>::Hold(int b)
     else if (!layer.empty())
         m_mismatch = std::numeric_limits<double>::max();
     m_layerBefore[b] = std::move(layer);
+}
+
+template <typename Real> std::vector<double> TNestedFlow<Real>::Inflow(int b) const
+{
+    std::vector<double> inflow;
+    for (std::size_t c = static_cast<std::size_t>(b) + 1; c < m_blocks.size(); ++c)
+    {
+        if (m_blocks[c].parent != b)
+            continue;
+        const TEnergyEquation<Real>& child = m_solvers[c]->Energy();
+        for (const typename TEnergyEquation<Real>::THeldLink& link : child.HeldLinks())
+        {
+            const std::size_t cell = m_couplings[c].layerParent[link.held];
+            if (cell == kNone)
+                continue; // held for a block nested in the child
+            if (inflow.empty())
+                inflow.assign(m_solvers[b]->Temperature().size(), kFree);
+            if (std::isnan(inflow[cell]))
+                inflow[cell] = 0.0;
+            inflow[cell] += child.HeldOutflow(link, m_solvers[c]->Temperature());
+        }
+    }
+    return inflow;
 }
 
 template <typename Real> TResiduals TNestedFlow<Real>::Iterate()

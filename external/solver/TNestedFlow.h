@@ -4,7 +4,10 @@
 // with its own inner cells, which it solves itself. The parent takes, in the cells the nested
 // block covers, the nested block's (volume-weighted) pressures and temperatures and, on the
 // faces inside the covered region that lie on its own grid lines, the nested block's
-// (area-weighted) velocities. Each outer iteration solves every block once, parents first.
+// (area-weighted) velocities; the parent's cells around the covered ones take, across their
+// faces to them, the heat (conducted and carried) that the nested block's cells send into its
+// outer layer there, so that the blocks together keep the energy balance. Each outer iteration
+// solves every block once, parents first.
 #pragma once
 
 #include "external/solver/SolverModel.h"
@@ -57,10 +60,14 @@ private:
         std::array<std::vector<TLink>, 3> facesFromParent;
         std::vector<TLink> cellsToParent;
         std::array<std::vector<TLink>, 3> facesToParent;
+        /// Per cell: the parent's cell an outer-layer cell lies in, or none.
+        std::vector<std::size_t> layerParent;
     };
 
     void Couple(int block);
     void Hold(int block);
+    /// Per cell of `block`, the heat its nested blocks send into it (empty: none).
+    std::vector<double> Inflow(int block) const;
 
     std::vector<TNestedBlock> m_blocks;
     std::vector<std::unique_ptr<TFlowSolver<Real>>> m_solvers;

@@ -312,9 +312,14 @@ template <typename Real> TListingBalance TNestedFlowStepper<Real>::Balance() con
 {
     if (!m_heatSolved)
         return {};
-    // As for heat alone: the outermost block's equation on the coupled fields.
-    const TFlowSolver<Real>& root = m_nested.Solver(0);
-    return BlockBalance(*m_blocks.front().model, root.Energy(), root.Temperature());
+    // As for heat alone: every block over the cells it solves for.
+    std::vector<TListingBalance> parts;
+    for (std::size_t b = 0; b < m_blocks.size(); ++b)
+    {
+        const TFlowSolver<Real>& solver = m_nested.Solver(static_cast<int>(b));
+        parts.push_back(BlockBalance(*m_blocks[b].model, solver.Energy(), solver.Temperature()));
+    }
+    return SumBalances(parts);
 }
 
 template class TFlowStepper<float>;

@@ -705,6 +705,12 @@ TEST_F(SolverRunTest, FlowCrossesNestedBlocks)
     for (double t : nested.temperature)
         hottest = std::max(hottest, t);
     EXPECT_GT(hottest, 20.0);
+    // What the nested block gives off across its faces is what the parent takes in: the
+    // listing's balance closes as for one block.
+    const std::string listing = Slurp(m_paths[kListingFile]);
+    const std::size_t at = listing.find("\nImbalance ");
+    ASSERT_NE(at, std::string::npos) << listing;
+    EXPECT_LT(std::abs(std::stod(listing.substr(at + 11))), 1e-3 * 1.0) << listing;
 }
 
 } // namespace
