@@ -102,6 +102,40 @@ TFacePatches::TFacePatches(const TBlockModel& model)
     }
 }
 
+TFacePlates::TFacePlates(const TBlockModel& model)
+{
+    for (int axis = 0; axis < 3; ++axis)
+        m_n[axis] = std::max(model.Cells(axis), 0);
+    for (int axis = 0; axis < 3; ++axis)
+        m_plate[axis].assign(FaceCount(m_n, axis), -1);
+    for (std::size_t p = 0; p < model.plates.size(); ++p)
+    {
+        const TPlate& plate = model.plates[p];
+        const int a = plate.axis;
+        if (a < 0 || a > 2 || plate.line <= 0 || plate.line >= m_n[a])
+            continue;
+        std::array<int, 3> lo = plate.cells.lo, hi = plate.cells.hi;
+        lo[a] = plate.line;
+        hi[a] = plate.line + 1;
+        for (int k = std::max(lo[2], 0); k < std::min(hi[2], m_n[2] + (a == 2)); ++k)
+            for (int j = std::max(lo[1], 0); j < std::min(hi[1], m_n[1] + (a == 1)); ++j)
+                for (int i = std::max(lo[0], 0); i < std::min(hi[0], m_n[0] + (a == 0)); ++i)
+                {
+                    m_plate[a][FaceIndex(m_n, a, i, j, k)] = static_cast<int>(p);
+                    m_any = true;
+                }
+    }
+}
+
+int TFacePlates::At(int axis, int i, int j, int k) const
+{
+    std::array<int, 3> n = m_n;
+    n[axis] += 1;
+    if (i < 0 || j < 0 || k < 0 || i >= n[0] || j >= n[1] || k >= n[2])
+        return -1;
+    return m_plate[axis][FaceIndex(m_n, axis, i, j, k)];
+}
+
 int TFacePatches::At(EFace face, int i, int j, int k) const
 {
     const int f = static_cast<int>(face);

@@ -200,6 +200,22 @@ private:
     std::array<std::vector<int>, 6> m_patch;
 };
 
+/// Which plate lies on each cell face inside a block (the last plate listed wins; -1 where
+/// none does, and on the block's own faces, which are its patches').
+class TFacePlates
+{
+public:
+    explicit TFacePlates(const TBlockModel& model);
+    /// The plate on the face normal to `axis` at (i, j, k) (FaceIndex's counting).
+    int At(int axis, int i, int j, int k) const;
+    bool Any() const { return m_any; }
+
+private:
+    std::array<int, 3> m_n{0, 0, 0};
+    std::array<std::vector<int>, 3> m_plate;
+    bool m_any = false;
+};
+
 /// Index of the face normal to `axis` at (i, j, k) (i, j, k counting faces along `axis`, cells
 /// along the others) in an array of all such faces of a block of n cells.
 inline std::size_t FaceIndex(const std::array<int, 3>& n, int axis, int i, int j, int k)

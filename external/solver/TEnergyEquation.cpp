@@ -18,7 +18,7 @@ double Hybrid(double d, double fIn) { return std::max({fIn, d + 0.5 * fIn, 0.0})
 
 template <typename Real>
 TEnergyEquation<Real>::TEnergyEquation(const TBlockModel& model)
-    : m_model(model), m_geometry(model), m_patches(model)
+    : m_model(model), m_geometry(model), m_patches(model), m_plates(model)
 {
     const std::array<int, 3>& n = m_geometry.n;
     m_system.Resize(n[0], n[1], n[2]);
@@ -135,7 +135,18 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
                             const double kQ = Conductivity(q, a, t[q]);
                             const double rQ =
                                 kQ > 0.0 ? 0.5 * m_geometry.width[a][o[a]] / kQ : inf;
-                            const double d = area / (rP + rQ);
+                            // A plate on the face adds its resistance through its
+                            // thickness (none conducts: no heat crosses).
+                            double rPlate = 0.0;
+                            if (const int plate = m_plates.At(a, face[0], face[1], face[2]);
+                                plate >= 0)
+                            {
+                                const TPlate& plateModel = m_model.plates[plate];
+                                rPlate = plateModel.conductivity > 0.0
+                                             ? plateModel.thickness / plateModel.conductivity
+                                             : (plateModel.thickness > 0.0 ? inf : 0.0);
+                            }
+                            const double d = area / (rP + rQ + rPlate);
                             const TMaterial& other = m_model.MaterialOf(q);
                             const double cp = material.fluid && other.fluid
                                                   ? 0.5 * (material.heatCapacity + other.heatCapacity)

@@ -87,6 +87,7 @@ private:
     const TBlockModel& m_model;
     TBlockGeometry m_geometry;
     TFacePatches m_patches;
+    TFacePlates m_plates;
     TStencil<Real> m_system;
     TMultigridSolver<Real> m_solver;
     std::vector<TBoundaryLink> m_links;

@@ -25,7 +25,7 @@ double Relative(double value, double& scale, int iteration)
 
 template <typename Real>
 TFlowSolver<Real>::TFlowSolver(const TBlockModel& model)
-    : m_model(model), m_geometry(model), m_patches(model), m_energy(model)
+    : m_model(model), m_geometry(model), m_patches(model), m_plates(model), m_energy(model)
 {
     const std::array<int, 3>& n = m_geometry.n;
     m_fluid.resize(model.CellCount());
@@ -174,6 +174,11 @@ void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<Rea
                     s.Fix(row, static_cast<Real>(m_fixedU[a][row]));
                     continue;
                 }
+                if (m_plates.At(a, i, j, k) >= 0)
+                {
+                    s.Fix(row, Real(0)); // no flow through a plate
+                    continue;
+                }
                 if (fluidLo != fluidHi && (f[a] == 0 || f[a] == n[a]))
                 {
                     // A face on the block's edge: a fan's fixed flow, an opening's flow
@@ -273,9 +278,18 @@ void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<Rea
                         }
                         if (inside)
                         {
+                            // A plate on the face (beside one or both of the cells) is a
+                            // wall there, half a cell away.
+                            const double plated =
+                                0.5 * ((m_plates.At(bAxis, lineLo[0], lineLo[1], lineLo[2]) >= 0) +
+                                       (m_plates.At(bAxis, lineHi[0], lineHi[1], lineHi[2]) >= 0));
+                            if (plated > 0.0)
+                                sumNb += plated * mu * faceArea /
+                                         (0.5 * m_geometry.width[bAxis][f[bAxis]]);
                             const double distance = std::abs(m_geometry.centre[bAxis][o[bAxis]] -
                                                              m_geometry.centre[bAxis][f[bAxis]]);
-                            const double coupling = Hybrid(mu * faceArea / distance, fIn);
+                            const double coupling =
+                                (1.0 - plated) * Hybrid(mu * faceArea / distance, fIn);
                             nb[2 * bAxis + side] = coupling;
                             sumNb += coupling;
                             netOut -= fIn;

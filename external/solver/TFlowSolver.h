@@ -1,7 +1,7 @@
 // Steady incompressible laminar flow and heat on one block: SIMPLE on a staggered grid (the
 // pressure at the cell centres, each velocity component on the cell faces normal to it), with
-// fans and inlets as fixed flows, openings at ambient pressure, porous resistances and
-// Boussinesq buoyancy, coupled each outer iteration to the energy equation. Momentum is
+// fans and inlets as fixed flows, openings at ambient pressure, porous resistances, thin plates
+// on inner faces (no flow through, wall friction along) and Boussinesq buoyancy, coupled each outer iteration to the energy equation. Momentum is
 // discretised with the hybrid scheme, as the energy is.
 #pragma once
 
@@ -89,6 +89,7 @@ private:
     const TBlockModel& m_model;
     TBlockGeometry m_geometry;
     TFacePatches m_patches;
+    TFacePlates m_plates;
     std::vector<double> m_patchArea;
     std::vector<double> m_patchFlow;
     std::vector<char> m_fluid;

@@ -586,7 +586,6 @@ private:
         plate.cells = plane.cells;
         plate.thickness = Real(record, "h_PLATE");
         plate.conductivity = Real(record, "lam_PLATE");
-        Note("Plates are read but not solved yet: they are left out");
         if (!(plate.thickness >= 0.0))
             Fail(record, "the plate's thickness is below 0");
         CheckConductivity(record, plate.conductivity, "lam_PLATE");

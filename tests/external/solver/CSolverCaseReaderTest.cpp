@@ -347,7 +347,6 @@ TEST(CSolverCaseReaderTest, PatchesFansNestingComponentsAndMonitors)
     EXPECT_EQ(c.modelFileBytes, ModelBytes());
     // What is read and not solved is said once.
     EXPECT_EQ(c.notes, (std::vector<std::string>{
-                           "Plates are read but not solved yet: they are left out",
                            "Vents open freely: their resistance is not solved yet"}));
     // The virtual fan carries no properties and is left out.
     EXPECT_EQ(SolverCaseSummary(c), "2 grid blocks, 60 cells, 3 components, 2 monitors, 11 W");

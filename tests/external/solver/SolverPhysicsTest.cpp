@@ -252,10 +252,18 @@ TDeviation PorousResistance()
 
 /// Laminar flow between two plates, 0.1 apart: once developed, the pressure falls by
 /// 12 mu U / H^2 per metre. The plates are the block's faces, or rows of solid cells.
-TDeviation PlateChannel(bool solidPlates)
+enum class EPlates
 {
+    BlockFaces,
+    SolidCells,
+    ThinPlate, ///< a thin plate along the middle of a channel twice as high
+};
+TDeviation PlateChannel(EPlates plates)
+{
+    const bool solidPlates = plates == EPlates::SolidCells;
+    const bool split = plates == EPlates::ThinPlate;
     const double height = 0.1, mean = 1.0, mu = 0.1;
-    const int layers = solidPlates ? 2 : 0, rows = 16 + 2 * layers;
+    const int layers = solidPlates ? 2 : 0, rows = (split ? 32 : 16) + 2 * layers;
     const double cell = height / 16;
     std::vector<double> y;
     for (int j = 0; j <= rows; ++j)
@@ -270,7 +278,10 @@ TDeviation PlateChannel(bool solidPlates)
         model.Fill({{0, 0, 0}, {40, layers, 1}}, 1);
         model.Fill({{0, rows - layers, 0}, {40, rows, 1}}, 1);
     }
-    model.patches = {Wall(model, EFace::XLow, EPatchKind::FixedFlow, mean * height * 0.05),
+    if (split)
+        model.plates = {{1, 16, model.All(), 0.0, 0.0}};
+    model.patches = {Wall(model, EFace::XLow, EPatchKind::FixedFlow,
+                          (split ? 2 : 1) * mean * height * 0.05),
                      Wall(model, EFace::XHigh, EPatchKind::Opening, 0.0),
                      Wall(model, EFace::ZLow, EPatchKind::Symmetry, 0.0),
                      Wall(model, EFace::ZHigh, EPatchKind::Symmetry, 0.0)};
@@ -278,10 +289,29 @@ TDeviation PlateChannel(bool solidPlates)
     flowSolver.solveHeat = false;
     EXPECT_LT(flowSolver.Run(1e-7, 3000), 3000);
     const std::vector<double>& p = flowSolver.Pressure();
-    const int j = rows / 2;
+    const int j = split ? 8 : rows / 2; // the middle of one of the two channels
     const double gradient = (p[model.Index(20, j, 0)] - p[model.Index(35, j, 0)]) / (15 * 0.025);
     const double expected = 12.0 * mu * mean / (height * height);
     return {std::abs(gradient - expected), 0.02 * expected};
+}
+
+/// A thin plate across a slab between fixed temperatures adds its resistance (thickness over
+/// conductivity) to the slab's: the heat through it is dT / (L / k + h / k_plate) exactly.
+/// A plate that does not conduct lets none through.
+TDeviation PlateInASlab(double plateConductivity)
+{
+    const double k = 2.0, length = 0.4, area = 0.01, h = 0.002, dT = 50.0;
+    TBlockModel model = Block(Stretched(10, length), Uniform(2, 0.1), Uniform(1, 0.1), k);
+    model.patches = {Wall(model, EFace::XLow, EPatchKind::Temperature, 70.0),
+                     Wall(model, EFace::XHigh, EPatchKind::Temperature, 20.0)};
+    model.plates = {{0, 4, model.All(), h, plateConductivity}};
+    TEnergyEquation<double> equation(model);
+    std::vector<double> t = equation.Start();
+    EXPECT_TRUE(equation.Solve(t, 1e-12).converged);
+    const double heat = equation.PatchOutflow(1, t);
+    const double expected =
+        plateConductivity > 0.0 ? dT * area / (length / k + h / plateConductivity) : 0.0;
+    return {std::abs(heat - expected), 1e-9 * dT * area * k / length};
 }
 
 /// The square cavity heated from one side at Ra = 1e4, Pr = 0.71 (a thin slice with symmetry
@@ -409,8 +439,11 @@ TEST(SolverPhysicsTest, KnownAnswers)
         {"nested block holding the details", [] { return NestedBlockMatchesOneGrid(true); }},
         {"heated channel", HeatedChannel},
         {"porous resistance", PorousResistance},
-        {"plates as block faces", [] { return PlateChannel(false); }},
-        {"plates as solid cells", [] { return PlateChannel(true); }},
+        {"plates as block faces", [] { return PlateChannel(EPlates::BlockFaces); }},
+        {"plates as solid cells", [] { return PlateChannel(EPlates::SolidCells); }},
+        {"a thin plate splitting the channel", [] { return PlateChannel(EPlates::ThinPlate); }},
+        {"a plate's resistance across a slab", [] { return PlateInASlab(0.5); }},
+        {"an insulating plate across a slab", [] { return PlateInASlab(0.0); }},
         {"heated cavity", HeatedCavity<double>},
         {"heated cavity, single precision", HeatedCavity<float>},
     };
