@@ -89,6 +89,9 @@ struct TPatch
     EPatchKind kind = EPatchKind::Temperature;
     double value = 0.0;
     double ambient = 0.0;
+    /// An opening's loss coefficient beyond the dynamic head it always loses: the pressure
+    /// drop is (1 + loss) * density / 2 * u^2 (a vent's resistance).
+    double loss = 0.0;
 };
 
 /// A fan patch (FixedFlow) driven by its curve: the pressure rise (Pa) against the flow into
@@ -101,8 +104,9 @@ struct TFanCurve
 };
 
 /// A thin plate on a grid plane inside the block: the grid line `line` of `axis`, over the
-/// cells of `cells` along the other two axes. Fluid does not pass it; heat crosses it through
-/// its thickness.
+/// cells of `cells` along the other two axes. Fluid does not pass a solid plate and rubs
+/// along it; it passes a porous one, losing pressure; heat crosses either through its
+/// thickness.
 struct TPlate
 {
     int axis = 0;
@@ -110,6 +114,10 @@ struct TPlate
     TCellBox cells;
     double thickness = 0.0;    ///< m
     double conductivity = 0.0; ///< W/m K, across the plate
+    bool porous = false;
+    /// A porous plate's loss coefficient: the pressure drop is loss * density / 2 * u |u|,
+    /// u the velocity through the whole face.
+    double loss = 0.0;
 };
 
 /// Heat spread over the volume of a box of cells.

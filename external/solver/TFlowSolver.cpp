@@ -144,6 +144,13 @@ bool TFlowSolver<Real>::Restore(const std::vector<double>& temperatures,
     return true;
 }
 
+template <typename Real>
+bool TFlowSolver<Real>::SolidPlate(int axis, const std::array<int, 3>& face) const
+{
+    const int plate = m_plates.At(axis, face[0], face[1], face[2]);
+    return plate >= 0 && !m_model.plates[plate].porous;
+}
+
 template <typename Real> bool TFlowSolver<Real>::Fluid(int i, int j, int k) const
 {
     const std::array<int, 3>& n = m_geometry.n;
@@ -174,9 +181,10 @@ void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<Rea
                     s.Fix(row, static_cast<Real>(m_fixedU[a][row]));
                     continue;
                 }
-                if (m_plates.At(a, i, j, k) >= 0)
+                const int plate = m_plates.At(a, i, j, k);
+                if (plate >= 0 && !m_model.plates[plate].porous)
                 {
-                    s.Fix(row, Real(0)); // no flow through a plate
+                    s.Fix(row, Real(0)); // no flow through a solid plate
                     continue;
                 }
                 if (fluidLo != fluidHi && (f[a] == 0 || f[a] == n[a]))
@@ -197,9 +205,11 @@ void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<Rea
                                 m_patchArea[patchIndex];
                     else if (patch && patch->kind == EPatchKind::Opening)
                     {
-                        // One dynamic head is lost through an opening, either way.
+                        // One dynamic head is lost through an opening, either way, and
+                        // what a vent's resistance adds.
                         const double uOld = u[a][row];
-                        const double aP = 0.5 * fluid.density * std::abs(uOld) * area +
+                        const double loss = 1.0 + (patch->loss > 0.0 ? patch->loss : 0.0);
+                        const double aP = 0.5 * loss * fluid.density * std::abs(uOld) * area +
                                           fluid.viscosity * area /
                                               (0.5 * m_geometry.width[a][c[a]]);
                         m_d[a][row] = area / aP;
@@ -281,8 +291,7 @@ void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<Rea
                             // A plate on the face (beside one or both of the cells) is a
                             // wall there, half a cell away.
                             const double plated =
-                                0.5 * ((m_plates.At(bAxis, lineLo[0], lineLo[1], lineLo[2]) >= 0) +
-                                       (m_plates.At(bAxis, lineHi[0], lineHi[1], lineHi[2]) >= 0));
+                                0.5 * (SolidPlate(bAxis, lineLo) + SolidPlate(bAxis, lineHi));
                             if (plated > 0.0)
                                 sumNb += plated * mu * faceArea /
                                          (0.5 * m_geometry.width[bAxis][f[bAxis]]);
@@ -333,6 +342,8 @@ void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<Rea
                                porous.quadratic[a] * 0.5 * rho * std::abs(u[a][row])) *
                               volume;
                 }
+                if (plate >= 0)
+                    aP += 0.5 * m_model.plates[plate].loss * rho * std::abs(u[a][row]) * area;
                 const double relaxed = aP / alpha;
                 b += (relaxed - aP) * u[a][row];
                 m_d[a][row] = area / relaxed;

@@ -1,7 +1,7 @@
 // Steady incompressible laminar flow and heat on one block: SIMPLE on a staggered grid (the
 // pressure at the cell centres, each velocity component on the cell faces normal to it), with
 // fans and inlets as fixed flows, openings at ambient pressure, porous resistances, thin plates
-// on inner faces (no flow through, wall friction along) and Boussinesq buoyancy, coupled each outer iteration to the energy equation. Momentum is
+// on inner faces (solid ones: no flow through, wall friction along; porous ones: a loss) and Boussinesq buoyancy, coupled each outer iteration to the energy equation. Momentum is
 // discretised with the hybrid scheme, as the energy is.
 #pragma once
 
@@ -79,6 +79,8 @@ public:
 
 private:
     bool Fluid(int i, int j, int k) const;
+    /// Whether a solid plate lies on the face normal to `axis` at `face`.
+    bool SolidPlate(int axis, const std::array<int, 3>& face) const;
     void AssembleMomentum(int axis, const std::array<std::vector<Real>, 3>& u);
     double CorrectPressure();
     void UpdateFlows();

@@ -513,7 +513,8 @@ private:
         }
     }
 
-    void Opening(int b, const TElementRecord& record, const char* ambientKey, const char* what)
+    void Opening(int b, const TElementRecord& record, const char* ambientKey, const char* what,
+                 double loss = 0.0)
     {
         const TBlockModel& model = m_case.blocks[b];
         if (!record.planar)
@@ -521,7 +522,64 @@ private:
         const TPlane plane = Plane(record, model);
         const double ambient = record.Table(ambientKey) ? First(record, ambientKey, 0.0)
                                                         : m_task.temperatureLevel;
+        const std::size_t before = m_case.blocks[b].patches.size();
         AddPatch(b, record, plane, EPatchKind::Opening, 0.0, ambient, what);
+        if (m_case.blocks[b].patches.size() > before)
+            m_case.blocks[b].patches.back().loss = loss;
+    }
+
+    /// The loss coefficient of a vent or a planar resistance (pressure drop = loss * density
+    /// / 2 * u^2, u the velocity through its whole area): the one it gives for the types that
+    /// compute it (2 and 3), else the one through the point (pressure drop, velocity) of its
+    /// velocity table; 0 without either.
+    double LossCoefficient(int b, const TElementRecord& record, const char* tableKey)
+    {
+        const long long type = record.Find("type") ? Integer(record, "type") : -1;
+        if ((type == 2 || type == 3) && record.Find("cFlt_PERF"))
+        {
+            const double loss = Real(record, "cFlt_PERF");
+            if (!(loss >= 0.0))
+                Fail(record, "the loss coefficient is below 0");
+            return loss;
+        }
+        const TSolverTable* table = record.Table(tableKey);
+        if (!table || table->empty())
+            return 0.0;
+        if (table->size() > 1)
+            Note("Pressure-drop curves of vents and planar resistances are taken as one loss "
+                 "coefficient through their last point");
+        const auto [drop, speed] = table->back();
+        if (drop == 0.0 && speed == 0.0)
+            return 0.0;
+        const double density = m_case.blocks[b].materials[0].density;
+        if (drop < 0.0 || !(speed > 0.0) || !(density > 0.0))
+            Fail(record, "the pressure drop and velocity do not make a resistance");
+        return 2.0 * drop / (density * speed * speed);
+    }
+
+    void PlanarResistance(int b, const TElementRecord& record)
+    {
+        TBlockModel& model = m_case.blocks[b];
+        if (!record.planar)
+            Fail(record, "a planar resistance must lie on a grid plane");
+        const TPlane plane = Plane(record, model);
+        if (FaceOf(plane, model) >= 0)
+        {
+            Note("Planar resistances on a block's face are not solved yet: they are left out");
+            return;
+        }
+        TPlate plate;
+        plate.axis = plane.axis;
+        plate.line = plane.line;
+        plate.cells = plane.cells;
+        plate.porous = true;
+        plate.thickness = record.Find("h_PERF") ? Real(record, "h_PERF") : 0.0;
+        plate.conductivity = record.Find("lam_PERF") ? Real(record, "lam_PERF") : 0.0;
+        if (!(plate.thickness >= 0.0))
+            Fail(record, "the resistance's thickness is below 0");
+        CheckConductivity(record, plate.conductivity, "lam_PERF");
+        plate.loss = LossCoefficient(b, record, "PERF.Velocity.numPoints");
+        model.plates.push_back(plate);
     }
 
     void FlowSource(int b, const TElementRecord& record)
@@ -650,10 +708,10 @@ private:
         else if (kind == "OPEN")
             Opening(b, record, "EOP.AmbTemperature.numPoints", "Openings");
         else if (kind == "VENT")
-        {
-            Note("Vents open freely: their resistance is not solved yet");
-            Opening(b, record, "EVT.AmbTemperature.numPoints", "Vents");
-        }
+            Opening(b, record, "EVT.AmbTemperature.numPoints", "Vents",
+                    LossCoefficient(b, record, "VENT.Velocity.numPoints"));
+        else if (kind == "PERF")
+            PlanarResistance(b, record);
         else if (kind == "FAN")
             Fan(b, record);
         else if (kind == "MSRC")

@@ -140,7 +140,8 @@ std::string ElementsFile()
     // element of a kind without a keyword.
     text += Record(13, "VENT", "Vent", 15, PlateCells(0, 4, 3, 3, 2, 2),
                    Real(0.001, "h_VENT") + Real(1.0, "lam_VENT") + Real(0.5, "kappa_VENT") +
-                       Integer(0, "type") + Table("EVT.AmbTemperature", "Time", {{0, 24}}));
+                       Integer(0, "type") + Table("VENT.Velocity", "dP", {{3.0, 1.5}}) +
+                       Table("EVT.AmbTemperature", "Time", {{0, 24}}));
     text += Record(14, "VVENT", "Vent", 15, PlateCells(0, 4, 3, 3, 1, 1), "");
     text += Record(15, "V", "Empty", 16, Cells(1, 1, 1, 1, 1, 1), "");
     text += Heading(16) + "GRDBLK\n2\n" + Integer(1, "").substr(0, 8) + "\n" +
@@ -154,6 +155,10 @@ std::string ElementsFile()
     text += Record(2, "POROUS", "Box/Filter", 14, Cells(4, 5, 2, 3, 1, 2),
                    Integer(1, "type_POROUS") + Integer(0, "type") + Integer(1, "direction") +
                        Table("POROUS.Velocity", "dP", {{10, 1}}));
+    text += Record(3, "PERF", "Box/Grille", 17, PlateCells(0, 3, 1, 3, 1, 2),
+                   Real(0.001, "h_PERF") + Real(20, "lam_PERF") + Real(0.4, "kappa_PERF") +
+                       Integer(2, "type") + Real(4.0, "cFlt_PERF") + Real(1e20, "kFlt_PERF") +
+                       Table("PERF.Velocity", "dP", {{0, 0}}));
     text += "ENDGB\n";
     text += Integer(2, "Number of PROBEs") + Probe(0, "Box/Chip", 0.5, 1.5, 1.0) +
             Probe(1, "Probe 1", 1.2, 1.0, 1.0) + Integer(0, "Number of ArbProps");
@@ -316,6 +321,18 @@ TEST(CSolverCaseReaderTest, PatchesFansNestingComponentsAndMonitors)
         EXPECT_DOUBLE_EQ(patches[i].value, expected[i].value);
         EXPECT_DOUBLE_EQ(patches[i].ambient, expected[i].ambient);
     }
+    // The vent loses what its point (3 Pa at 1.5 m/s) gives, besides the dynamic head.
+    EXPECT_DOUBLE_EQ(patches[6].loss, 2.0 * 3.0 / (c.blocks[0].materials[0].density * 1.5 * 1.5));
+    EXPECT_EQ(patches[3].loss, 0.0);
+    // The planar resistance inside the nested block: a porous plate with its own loss.
+    ASSERT_EQ(c.blocks[1].plates.size(), 1u);
+    const TPlate& grille = c.blocks[1].plates[0];
+    EXPECT_TRUE(grille.porous);
+    EXPECT_EQ(grille.axis, 0);
+    EXPECT_EQ(grille.line, 3);
+    EXPECT_DOUBLE_EQ(grille.loss, 4.0);
+    EXPECT_DOUBLE_EQ(grille.thickness, 0.001);
+    EXPECT_DOUBLE_EQ(grille.conductivity, 20.0);
     EXPECT_EQ(patches[2].cells.lo[0], 0);
     EXPECT_EQ(patches[2].cells.hi[0], 4);
     EXPECT_EQ(patches[2].cells.hi[1], 3);
@@ -346,8 +363,7 @@ TEST(CSolverCaseReaderTest, PatchesFansNestingComponentsAndMonitors)
     EXPECT_EQ(c.monitors[1].block, 1);
     EXPECT_EQ(c.modelFileBytes, ModelBytes());
     // What is read and not solved is said once.
-    EXPECT_EQ(c.notes, (std::vector<std::string>{
-                           "Vents open freely: their resistance is not solved yet"}));
+    EXPECT_TRUE(c.notes.empty()) << c.notes.front();
     // The virtual fan carries no properties and is left out.
     EXPECT_EQ(SolverCaseSummary(c), "2 grid blocks, 60 cells, 3 components, 2 monitors, 11 W");
 }
