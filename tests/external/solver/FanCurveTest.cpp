@@ -3,6 +3,8 @@
 // start or draws out at the end.
 #include "external/solver/TFlowSolver.h"
 
+#include "tests/external/solver/SolverTestModels.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,13 +14,7 @@ namespace solver
 namespace
 {
 
-std::vector<double> Uniform(int cells, double length)
-{
-    std::vector<double> lines;
-    for (int i = 0; i <= cells; ++i)
-        lines.push_back(length * i / cells);
-    return lines;
-}
+using namespace test;
 
 TEST(FanCurveTest, TheFlowSettlesAtTheOperatingPoint)
 {

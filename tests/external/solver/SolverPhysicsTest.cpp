@@ -4,6 +4,8 @@
 #include "external/solver/TFlowSolver.h"
 #include "external/solver/TNestedEnergy.h"
 
+#include "tests/external/solver/SolverTestModels.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,13 +17,7 @@ namespace solver
 namespace
 {
 
-std::vector<double> Uniform(int cells, double length)
-{
-    std::vector<double> lines;
-    for (int i = 0; i <= cells; ++i)
-        lines.push_back(length * i / cells);
-    return lines;
-}
+using namespace test;
 
 /// Lines growing geometrically (ratio 1.1 from one cell to the next) over [0, length].
 std::vector<double> Stretched(int cells, double length)
@@ -58,12 +54,6 @@ TBlockModel Block(std::vector<double> x, std::vector<double> y, std::vector<doub
     model.lines = {std::move(x), std::move(y), std::move(z)};
     model.materials = {TMaterial::Isotropic(k)};
     return model;
-}
-
-TPatch Wall(const TBlockModel& model, EFace face, EPatchKind kind, double value,
-            double ambient = 0.0)
-{
-    return {face, model.All(), kind, value, ambient};
 }
 
 std::vector<double> Solve(const TBlockModel& model, double precision = 1e-12)
@@ -182,16 +172,6 @@ TDeviation TabulatedConductivity()
     // The faces' conductivities are harmonic means of the cells': a second-order error of a
     // few hundredths of a kelvin here, against 8 K with the conductivity taken as constant.
     return {worst, 0.05};
-}
-
-TMaterial Air()
-{
-    TMaterial air = TMaterial::Isotropic(0.026);
-    air.fluid = true;
-    air.density = 1.2;
-    air.heatCapacity = 1005.0;
-    air.viscosity = 1.8e-5;
-    return air;
 }
 
 /// Forced flow through a heated channel: the outlet's mean temperature rises by
@@ -389,11 +369,6 @@ TBlockModel Conductor(std::vector<double> x, std::vector<double> y, std::vector<
     model.patches = {Wall(model, EFace::XLow, EPatchKind::Temperature, 10.0),
                      Wall(model, EFace::YHigh, EPatchKind::HeatTransfer, 25.0, 20.0)};
     return model;
-}
-
-std::vector<double> Part(const std::vector<double>& lines, int first, int last)
-{
-    return {lines.begin() + first, lines.begin() + last + 1};
 }
 
 /// A nested block whose lines are its parent's, with the parent's outer layer around it,

@@ -20,6 +20,8 @@
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
 
+#include "tests/external/solver/SolverTestModels.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -36,29 +38,7 @@ namespace solver
 namespace
 {
 
-std::vector<double> Uniform(int cells, double length)
-{
-    std::vector<double> lines;
-    for (int i = 0; i <= cells; ++i)
-        lines.push_back(length * i / cells);
-    return lines;
-}
-
-TPatch Wall(const TBlockModel& model, EFace face, EPatchKind kind, double value,
-            double ambient = 20.0)
-{
-    return {face, model.All(), kind, value, ambient};
-}
-
-TMaterial Air()
-{
-    TMaterial air = TMaterial::Isotropic(0.026);
-    air.fluid = true;
-    air.density = 1.2;
-    air.heatCapacity = 1005.0;
-    air.viscosity = 1.8e-5;
-    return air;
-}
+using namespace test;
 
 /// Forced air through a heated channel: flow and heat on one block.
 TSolverCase Channel()
@@ -69,8 +49,8 @@ TSolverCase Channel()
     model.materials = {Air()};
     model.ambient = 20.0;
     model.referenceTemperature = 20.0;
-    model.patches = {Wall(model, EFace::XLow, EPatchKind::FixedFlow, 1e-4),
-                     Wall(model, EFace::XHigh, EPatchKind::Opening, 0.0)};
+    model.patches = {Wall(model, EFace::XLow, EPatchKind::FixedFlow, 1e-4, 20.0),
+                     Wall(model, EFace::XHigh, EPatchKind::Opening, 0.0, 20.0)};
     model.volumeSources = {{{{4, 1, 1}, {8, 3, 2}}, 1.0}};
     c.blocks = {model};
     c.parents = {-1};

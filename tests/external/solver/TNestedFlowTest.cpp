@@ -3,6 +3,8 @@
 // block and around it.
 #include "external/solver/TNestedFlow.h"
 
+#include "tests/external/solver/SolverTestModels.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,28 +14,7 @@ namespace solver
 namespace
 {
 
-std::vector<double> Uniform(int cells, double length)
-{
-    std::vector<double> lines;
-    for (int i = 0; i <= cells; ++i)
-        lines.push_back(length * i / cells);
-    return lines;
-}
-
-std::vector<double> Part(const std::vector<double>& lines, int first, int last)
-{
-    return {lines.begin() + first, lines.begin() + last + 1};
-}
-
-TMaterial Air()
-{
-    TMaterial air = TMaterial::Isotropic(0.026);
-    air.fluid = true;
-    air.density = 1.2;
-    air.heatCapacity = 1005.0;
-    air.viscosity = 1.8e-5;
-    return air;
-}
+using namespace test;
 
 /// A channel along x with slip sides in z, a fan's flow in at x = 0 and open at the far end.
 /// With `details` a box of cells at `offset` (along x) is heated and a solid block beside it

@@ -1,0 +1,45 @@
+// Small pieces of the hand-built solver models the tests share: grid lines, air, and a patch
+// over the whole of a block face.
+#pragma once
+
+#include "external/solver/SolverModel.h"
+
+#include <vector>
+
+namespace solver::test
+{
+
+/// `cells` equal cells over [0, length].
+inline std::vector<double> Uniform(int cells, double length)
+{
+    std::vector<double> lines;
+    for (int i = 0; i <= cells; ++i)
+        lines.push_back(length * i / cells);
+    return lines;
+}
+
+/// The lines from index `first` to `last` (both kept): a nested block's on its parent's lines.
+inline std::vector<double> Part(const std::vector<double>& lines, int first, int last)
+{
+    return {lines.begin() + first, lines.begin() + last + 1};
+}
+
+/// Air near room temperature.
+inline TMaterial Air()
+{
+    TMaterial air = TMaterial::Isotropic(0.026);
+    air.fluid = true;
+    air.density = 1.2;
+    air.heatCapacity = 1005.0;
+    air.viscosity = 1.8e-5;
+    return air;
+}
+
+/// A patch over the whole of one face of `model`.
+inline TPatch Wall(const TBlockModel& model, EFace face, EPatchKind kind, double value,
+                   double ambient = 0.0)
+{
+    return {face, model.All(), kind, value, ambient};
+}
+
+} // namespace solver::test
