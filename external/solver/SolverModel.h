@@ -89,9 +89,10 @@ struct TPatch
     EPatchKind kind = EPatchKind::Temperature;
     double value = 0.0;
     double ambient = 0.0;
-    /// An opening's loss coefficient beyond the dynamic head it always loses: the pressure
-    /// drop is (1 + loss) * density / 2 * u^2 (a vent's resistance).
+    /// An opening's resistance beyond the dynamic head it always loses (a vent's): the
+    /// pressure drop is (1 + loss) * density / 2 * u^2 + linear * u.
     double loss = 0.0;
+    double linear = 0.0; ///< Pa s/m
 };
 
 /// A fan patch (FixedFlow) driven by its curve: the pressure rise (Pa) against the flow into
@@ -115,9 +116,10 @@ struct TPlate
     double thickness = 0.0;    ///< m
     double conductivity = 0.0; ///< W/m K, across the plate
     bool porous = false;
-    /// A porous plate's loss coefficient: the pressure drop is loss * density / 2 * u |u|,
-    /// u the velocity through the whole face.
+    /// A porous plate's resistance: the pressure drop is loss * density / 2 * u |u| +
+    /// linear * u, u the velocity through the whole face.
     double loss = 0.0;
+    double linear = 0.0; ///< Pa s/m
 };
 
 /// Heat spread over the volume of a box of cells.

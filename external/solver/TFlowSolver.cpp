@@ -210,6 +210,7 @@ void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<Rea
                         const double uOld = u[a][row];
                         const double loss = 1.0 + (patch->loss > 0.0 ? patch->loss : 0.0);
                         const double aP = 0.5 * loss * fluid.density * std::abs(uOld) * area +
+                                          std::max(patch->linear, 0.0) * area +
                                           fluid.viscosity * area /
                                               (0.5 * m_geometry.width[a][c[a]]);
                         m_d[a][row] = area / aP;
@@ -343,7 +344,9 @@ void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<Rea
                               volume;
                 }
                 if (plate >= 0)
-                    aP += 0.5 * m_model.plates[plate].loss * rho * std::abs(u[a][row]) * area;
+                    aP += (0.5 * m_model.plates[plate].loss * rho * std::abs(u[a][row]) +
+                           m_model.plates[plate].linear) *
+                          area;
                 const double relaxed = aP / alpha;
                 b += (relaxed - aP) * u[a][row];
                 m_d[a][row] = area / relaxed;

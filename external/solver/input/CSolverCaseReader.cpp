@@ -513,8 +513,14 @@ private:
         }
     }
 
+    struct TResistance
+    {
+        double loss;   ///< of the dynamic head
+        double linear; ///< Pa s/m
+    };
+
     void Opening(int b, const TElementRecord& record, const char* ambientKey, const char* what,
-                 double loss = 0.0)
+                 TResistance resistance = {0.0, 0.0})
     {
         const TBlockModel& model = m_case.blocks[b];
         if (!record.planar)
@@ -525,36 +531,49 @@ private:
         const std::size_t before = m_case.blocks[b].patches.size();
         AddPatch(b, record, plane, EPatchKind::Opening, 0.0, ambient, what);
         if (m_case.blocks[b].patches.size() > before)
-            m_case.blocks[b].patches.back().loss = loss;
+        {
+            m_case.blocks[b].patches.back().loss = resistance.loss;
+            m_case.blocks[b].patches.back().linear = resistance.linear;
+        }
     }
 
-    /// The loss coefficient of a vent or a planar resistance (pressure drop = loss * density
-    /// / 2 * u^2, u the velocity through its whole area): the one it gives for the types that
-    /// compute it (2 and 3), else the one through the point (pressure drop, velocity) of its
-    /// velocity table; 0 without either.
-    double LossCoefficient(int b, const TElementRecord& record, const char* tableKey)
+    /// The resistance of a vent or a planar resistance: the pressure drop is loss * density
+    /// / 2 * u^2 + linear * u, u the velocity through its whole area. The types that give
+    /// coefficients per unit thickness (2 and 3 computed, 4 an inertial one and a
+    /// permeability) are taken over the thickness under `thicknessKey`; the others through the
+    /// point (pressure drop, velocity) of the velocity table. None without either.
+    TResistance Resistance(int b, const TElementRecord& record, const char* tableKey,
+                           const char* thicknessKey)
     {
+        TResistance resistance{0.0, 0.0};
+        const TMaterial& fluid = m_case.blocks[b].materials[0];
         const long long type = record.Find("type") ? Integer(record, "type") : -1;
-        if ((type == 2 || type == 3) && record.Find("cFlt_PERF"))
+        if (type >= 2 && type <= 4 && record.Find("cFlt_PERF"))
         {
-            const double loss = Real(record, "cFlt_PERF");
-            if (!(loss >= 0.0))
-                Fail(record, "the loss coefficient is below 0");
-            return loss;
+            const double h = record.Find(thicknessKey) ? Real(record, thicknessKey) : 0.0;
+            const double inertial = Real(record, "cFlt_PERF");
+            const double permeability =
+                record.Find("kFlt_PERF") ? Real(record, "kFlt_PERF") : 1e20;
+            if (!(inertial >= 0.0) || !(permeability > 0.0) || !(h >= 0.0))
+                Fail(record, "the resistance's coefficients or thickness are not above 0");
+            resistance.loss = inertial * h;
+            if (permeability < 1e19)
+                resistance.linear = fluid.viscosity * h / permeability;
+            return resistance;
         }
         const TSolverTable* table = record.Table(tableKey);
         if (!table || table->empty())
-            return 0.0;
+            return resistance;
         if (table->size() > 1)
             Note("Pressure-drop curves of vents and planar resistances are taken as one loss "
                  "coefficient through their last point");
         const auto [drop, speed] = table->back();
         if (drop == 0.0 && speed == 0.0)
-            return 0.0;
-        const double density = m_case.blocks[b].materials[0].density;
-        if (drop < 0.0 || !(speed > 0.0) || !(density > 0.0))
+            return resistance;
+        if (drop < 0.0 || !(speed > 0.0) || !(fluid.density > 0.0))
             Fail(record, "the pressure drop and velocity do not make a resistance");
-        return 2.0 * drop / (density * speed * speed);
+        resistance.loss = 2.0 * drop / (fluid.density * speed * speed);
+        return resistance;
     }
 
     void PlanarResistance(int b, const TElementRecord& record)
@@ -578,7 +597,10 @@ private:
         if (!(plate.thickness >= 0.0))
             Fail(record, "the resistance's thickness is below 0");
         CheckConductivity(record, plate.conductivity, "lam_PERF");
-        plate.loss = LossCoefficient(b, record, "PERF.Velocity.numPoints");
+        const TResistance resistance =
+            Resistance(b, record, "PERF.Velocity.numPoints", "h_PERF");
+        plate.loss = resistance.loss;
+        plate.linear = resistance.linear;
         model.plates.push_back(plate);
     }
 
@@ -709,7 +731,7 @@ private:
             Opening(b, record, "EOP.AmbTemperature.numPoints", "Openings");
         else if (kind == "VENT")
             Opening(b, record, "EVT.AmbTemperature.numPoints", "Vents",
-                    LossCoefficient(b, record, "VENT.Velocity.numPoints"));
+                    Resistance(b, record, "VENT.Velocity.numPoints", "h_VENT"));
         else if (kind == "PERF")
             PlanarResistance(b, record);
         else if (kind == "FAN")

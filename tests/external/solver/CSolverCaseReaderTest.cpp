@@ -324,13 +324,15 @@ TEST(CSolverCaseReaderTest, PatchesFansNestingComponentsAndMonitors)
     // The vent loses what its point (3 Pa at 1.5 m/s) gives, besides the dynamic head.
     EXPECT_DOUBLE_EQ(patches[6].loss, 2.0 * 3.0 / (c.blocks[0].materials[0].density * 1.5 * 1.5));
     EXPECT_EQ(patches[3].loss, 0.0);
-    // The planar resistance inside the nested block: a porous plate with its own loss.
+    // The planar resistance inside the nested block: a porous plate whose computed loss
+    // coefficient is per unit thickness (no permeability: no linear part).
     ASSERT_EQ(c.blocks[1].plates.size(), 1u);
     const TPlate& grille = c.blocks[1].plates[0];
     EXPECT_TRUE(grille.porous);
     EXPECT_EQ(grille.axis, 0);
     EXPECT_EQ(grille.line, 3);
-    EXPECT_DOUBLE_EQ(grille.loss, 4.0);
+    EXPECT_DOUBLE_EQ(grille.loss, 4.0 * 0.001);
+    EXPECT_EQ(grille.linear, 0.0);
     EXPECT_DOUBLE_EQ(grille.thickness, 0.001);
     EXPECT_DOUBLE_EQ(grille.conductivity, 20.0);
     EXPECT_EQ(patches[2].cells.lo[0], 0);

@@ -276,9 +276,10 @@ TDeviation PlateChannel(EPlates plates)
 }
 
 /// Plug flow through a porous plate across a channel with slip walls: the pressure falls across
-/// it by loss * rho u^2 / 2; through a vent of the same loss the block's pressure rises above
-/// the surroundings' by (1 + loss) * rho u^2 / 2 (an opening always loses the dynamic head).
-TDeviation ResistanceAcrossAChannel(bool vent)
+/// it by loss * rho u^2 / 2 + linear * u; through a vent of the same resistance the block's
+/// pressure rises above the surroundings' by that and one dynamic head more (an opening always
+/// loses it).
+TDeviation ResistanceAcrossAChannel(bool vent, double linear)
 {
     const double flow = 2e-3, area = 0.1 * 0.05, u = flow / area, loss = 3.0;
     TBlockModel model = Block(Uniform(20, 0.5), Uniform(4, 0.1), Uniform(2, 0.05), 1.0);
@@ -288,16 +289,19 @@ TDeviation ResistanceAcrossAChannel(bool vent)
     for (EFace face : {EFace::YLow, EFace::YHigh, EFace::ZLow, EFace::ZHigh})
         model.patches.push_back(Wall(model, face, EPatchKind::Symmetry, 0.0));
     if (vent)
+    {
         model.patches[1].loss = loss;
+        model.patches[1].linear = linear;
+    }
     else
-        model.plates = {{0, 10, model.All(), 0.0, 0.0, true, loss}};
+        model.plates = {{0, 10, model.All(), 0.0, 0.0, true, loss, linear}};
     TFlowSolver<double> flowSolver(model);
     flowSolver.solveHeat = false;
     EXPECT_LT(flowSolver.Run(1e-7, 2000), 2000);
     const std::vector<double>& p = flowSolver.Pressure();
     const double head = 0.5 * 1.2 * u * u;
     const double drop = vent ? p[model.Index(19, 1, 0)] : p[model.Index(9, 1, 0)] - p[model.Index(10, 1, 0)];
-    const double expected = vent ? (1.0 + loss) * head : loss * head;
+    const double expected = (vent ? 1.0 + loss : loss) * head + linear * u;
     return {std::abs(drop - expected), 0.01 * expected};
 }
 
@@ -443,8 +447,10 @@ TEST(SolverPhysicsTest, KnownAnswers)
         {"plates as block faces", [] { return PlateChannel(EPlates::BlockFaces); }},
         {"plates as solid cells", [] { return PlateChannel(EPlates::SolidCells); }},
         {"a thin plate splitting the channel", [] { return PlateChannel(EPlates::ThinPlate); }},
-        {"a porous plate across a channel", [] { return ResistanceAcrossAChannel(false); }},
-        {"a vent's resistance", [] { return ResistanceAcrossAChannel(true); }},
+        {"a porous plate across a channel", [] { return ResistanceAcrossAChannel(false, 0.0); }},
+        {"a porous plate with a linear part", [] { return ResistanceAcrossAChannel(false, 2.0); }},
+        {"a vent's resistance", [] { return ResistanceAcrossAChannel(true, 0.0); }},
+        {"a vent's resistance with a linear part", [] { return ResistanceAcrossAChannel(true, 2.0); }},
         {"a plate's resistance across a slab", [] { return PlateInASlab(0.5); }},
         {"an insulating plate across a slab", [] { return PlateInASlab(0.0); }},
         {"heated cavity", HeatedCavity<double>},
