@@ -634,6 +634,22 @@ private:
         if (direction < 1 || direction > 3)
             Fail(record, "the flow direction " + std::to_string(direction) + " is not 1, 2 or 3");
         const int axis = static_cast<int>(direction - 1);
+        if (type == 2 && record.Find("cFlt_POROUS"))
+        {
+            // Loss values per unit length, the same along every axis: an inertial
+            // coefficient and a permeability.
+            const double inertial = Real(record, "cFlt_POROUS");
+            const double permeability =
+                record.Find("kFlt_POROUS") ? Real(record, "kFlt_POROUS") : 1e20;
+            if (!(inertial >= 0.0) || !(permeability > 0.0))
+                Fail(record, "the resistance's loss values do not make a resistance");
+            const double linear =
+                permeability < 1e19 ? model.materials[0].viscosity / permeability : 0.0;
+            porous.quadratic = {inertial, inertial, inertial};
+            porous.linear = {linear, linear, linear};
+            model.porous.push_back(porous);
+            return;
+        }
         const TSolverTable* velocity = record.Table("POROUS.Velocity.numPoints");
         if (type > 1 || !velocity || velocity->empty())
         {

@@ -155,6 +155,10 @@ std::string ElementsFile()
     text += Record(2, "POROUS", "Box/Filter", 14, Cells(4, 5, 2, 3, 1, 2),
                    Integer(1, "type_POROUS") + Integer(0, "type") + Integer(1, "direction") +
                        Table("POROUS.Velocity", "dP", {{10, 1}}));
+    text += Record(4, "POROUS", "Box/Mesh", 18, Cells(1, 2, 1, 3, 1, 2),
+                   Integer(1, "type_POROUS") + Integer(2, "type") + Integer(1, "direction") +
+                       Real(30, "cFlt_POROUS") + Real(1e-6, "kFlt_POROUS") +
+                       Table("POROUS.Velocity", "dP", {{0, 0}}));
     text += Record(3, "PERF", "Box/Grille", 17, PlateCells(0, 3, 1, 3, 1, 2),
                    Real(0.001, "h_PERF") + Real(20, "lam_PERF") + Real(0.4, "kappa_PERF") +
                        Integer(2, "type") + Real(4.0, "cFlt_PERF") + Real(1e20, "kFlt_PERF") +
@@ -284,9 +288,16 @@ TEST(CSolverCaseReaderTest, BuildsBlocksMaterialsAndSourcesWithEitherLineEnd)
         EXPECT_TRUE(inner.materials[1].fluid);
         EXPECT_DOUBLE_EQ(inner.materials[1].density, 1000.0);
         EXPECT_DOUBLE_EQ(inner.materials[1].heatCapacity, 4000.0);
-        ASSERT_EQ(inner.porous.size(), 1u);
+        ASSERT_EQ(inner.porous.size(), 2u);
         EXPECT_NEAR(inner.porous[0].quadratic[0], 2.0 * 10.0 / 1.2, 1e-9);
         EXPECT_EQ(inner.porous[0].cells.lo[0], 3);
+        // Loss values: an inertial coefficient per metre and a permeability, on every axis.
+        const double mu = inner.materials[0].viscosity;
+        for (int a = 0; a < 3; ++a)
+        {
+            EXPECT_DOUBLE_EQ(inner.porous[1].quadratic[a], 30.0);
+            EXPECT_DOUBLE_EQ(inner.porous[1].linear[a], mu / 1e-6);
+        }
     }
 }
 
