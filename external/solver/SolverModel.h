@@ -122,6 +122,17 @@ struct TPlate
     double linear = 0.0; ///< Pa s/m
 };
 
+/// A fan on a grid plane inside the block: the grid line `line` of `axis`, over the cells of
+/// `cells` along the other two axes, driving `flow` (m3/s, positive along the axis) through
+/// the fluid faces there.
+struct TInnerFan
+{
+    int axis = 0;
+    int line = 0;
+    TCellBox cells;
+    double flow = 0.0;
+};
+
 /// Heat spread over the volume of a box of cells.
 struct TVolumeSource
 {
@@ -159,6 +170,7 @@ struct TBlockModel
     std::vector<TSurfaceSource> surfaceSources;
     std::vector<TPorousBox> porous;
     std::vector<TPlate> plates;
+    std::vector<TInnerFan> innerFans;
     std::vector<TFanCurve> fanCurves;
     std::array<double, 3> gravity{0.0, 0.0, 0.0};
     double ambient = 0.0;              ///< temperature of the surroundings and the start

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace solver
 {
@@ -42,6 +43,33 @@ TFlowSolver<Real>::TFlowSolver(const TBlockModel& model)
         m_momentum[a].Resize(n[0] + (a == 0), n[1] + (a == 1), n[2] + (a == 2));
     }
     m_pressure.Resize(n[0], n[1], n[2]);
+    // A fan inside the block spreads its flow over its fluid faces.
+    for (int a = 0; a < 3; ++a)
+        m_fanU[a].assign(FaceCount(n, a), std::numeric_limits<double>::quiet_NaN());
+    for (const TInnerFan& fan : model.innerFans)
+    {
+        const int a = fan.axis;
+        if (a < 0 || a > 2 || fan.line <= 0 || fan.line >= n[a])
+            continue;
+        std::vector<std::size_t> faces;
+        double area = 0.0;
+        std::array<int, 3> lo = fan.cells.lo, hi = fan.cells.hi;
+        lo[a] = fan.line;
+        hi[a] = fan.line + 1;
+        for (int k = std::max(lo[2], 0); k < std::min(hi[2], n[2] + (a == 2)); ++k)
+            for (int j = std::max(lo[1], 0); j < std::min(hi[1], n[1] + (a == 1)); ++j)
+                for (int i = std::max(lo[0], 0); i < std::min(hi[0], n[0] + (a == 0)); ++i)
+                {
+                    std::array<int, 3> below{i, j, k};
+                    below[a] -= 1;
+                    if (!Fluid(i, j, k) || !Fluid(below[0], below[1], below[2]))
+                        continue;
+                    faces.push_back(FaceIndex(n, a, i, j, k));
+                    area += m_geometry.Area(a, i, j, k);
+                }
+        for (std::size_t f : faces)
+            m_fanU[a][f] = fan.flow / area;
+    }
     // The area of each patch's fluid faces: a fan's flow is spread over it.
     m_patchArea.assign(model.patches.size(), 0.0);
     for (const TPatch& patch : model.patches)
@@ -179,6 +207,11 @@ void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<Rea
                 if (row < m_fixedU[a].size() && !std::isnan(m_fixedU[a][row]))
                 {
                     s.Fix(row, static_cast<Real>(m_fixedU[a][row]));
+                    continue;
+                }
+                if (!std::isnan(m_fanU[a][row]))
+                {
+                    s.Fix(row, static_cast<Real>(m_fanU[a][row]));
                     continue;
                 }
                 const int plate = m_plates.At(a, i, j, k);

@@ -105,6 +105,8 @@ private:
     TEnergyEquation<Real> m_energy;
     TFaceFlows m_flows;
     std::array<std::vector<double>, 3> m_fixedU;
+    /// Per axis and face, the velocity a fan inside the block drives there (NaN: none).
+    std::array<std::vector<double>, 3> m_fanU;
     std::vector<double> m_fixedP;
     int m_iteration = 0;
     double m_massScale = 0.0;

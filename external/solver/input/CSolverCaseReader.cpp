@@ -463,6 +463,18 @@ private:
             Note("Fans whose flow depends on temperature or time run at their constant flow");
         if (!(flow >= 0.0))
             Fail(record, "the fan's flow is below 0");
+        if (FaceOf(plane, model) < 0)
+        {
+            if (!curve.empty())
+                Note("Fans inside a block run at their curve's free delivery");
+            TInnerFan fan;
+            fan.axis = plane.axis;
+            fan.line = plane.line;
+            fan.cells = plane.cells;
+            fan.flow = direction < 0.0 ? -flow : flow;
+            m_case.blocks[b].innerFans.push_back(fan);
+            return;
+        }
         const double ambient = First(record, "FAN.AmbTemperature.numPoints", 0.0);
         const std::size_t before = model.patches.size();
         AddPatch(b, record, plane, EPatchKind::FixedFlow, flow * Inward(plane, model, direction),

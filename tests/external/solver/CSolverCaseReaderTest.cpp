@@ -159,6 +159,8 @@ std::string ElementsFile()
                    Integer(1, "type_POROUS") + Integer(2, "type") + Integer(1, "direction") +
                        Real(30, "cFlt_POROUS") + Real(1e-6, "kFlt_POROUS") +
                        Table("POROUS.Velocity", "dP", {{0, 0}}));
+    text += Record(5, "FAN", "Box/Inner fan", 19, PlateCells(0, 3, 1, 3, 1, 2),
+                   Fan(2, 0.005, -1.0, ""));
     text += Record(3, "PERF", "Box/Grille", 17, PlateCells(0, 3, 1, 3, 1, 2),
                    Real(0.001, "h_PERF") + Real(20, "lam_PERF") + Real(0.4, "kappa_PERF") +
                        Integer(2, "type") + Real(4.0, "cFlt_PERF") + Real(1e20, "kFlt_PERF") +
@@ -335,6 +337,11 @@ TEST(CSolverCaseReaderTest, PatchesFansNestingComponentsAndMonitors)
     // The vent loses what its point (3 Pa at 1.5 m/s) gives, besides the dynamic head.
     EXPECT_DOUBLE_EQ(patches[6].loss, 2.0 * 3.0 / (c.blocks[0].materials[0].density * 1.5 * 1.5));
     EXPECT_EQ(patches[3].loss, 0.0);
+    // The fan inside the nested block blows against X.
+    ASSERT_EQ(c.blocks[1].innerFans.size(), 1u);
+    EXPECT_EQ(c.blocks[1].innerFans[0].axis, 0);
+    EXPECT_EQ(c.blocks[1].innerFans[0].line, 3);
+    EXPECT_DOUBLE_EQ(c.blocks[1].innerFans[0].flow, -0.005);
     // The planar resistance inside the nested block: a porous plate whose computed loss
     // coefficient is per unit thickness (no permeability: no linear part).
     ASSERT_EQ(c.blocks[1].plates.size(), 1u);

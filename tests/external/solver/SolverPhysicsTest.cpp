@@ -305,6 +305,25 @@ TDeviation ResistanceAcrossAChannel(bool vent, double linear)
     return {std::abs(drop - expected), 0.01 * expected};
 }
 
+/// A fan across the middle of a channel open at both ends: the air it drives leaves by the end
+/// it blows towards and comes in by the other, all of its flow.
+TDeviation FanInsideTheChannel(double flow)
+{
+    TBlockModel model = Block(Uniform(20, 0.5), Uniform(4, 0.1), Uniform(2, 0.05), 1.0);
+    model.materials = {Air()};
+    model.patches = {Wall(model, EFace::XLow, EPatchKind::Opening, 0.0, 20.0),
+                     Wall(model, EFace::XHigh, EPatchKind::Opening, 0.0, 20.0)};
+    model.innerFans = {{0, 10, model.All(), flow}};
+    TFlowSolver<double> flowSolver(model);
+    flowSolver.solveHeat = false;
+    EXPECT_LT(flowSolver.Run(1e-7, 2000), 2000);
+    double out = 0.0;
+    for (int k = 0; k < 2; ++k)
+        for (int j = 0; j < 4; ++j)
+            out += flowSolver.Flows().mass[0][FaceIndex({20, 4, 2}, 0, 20, j, k)];
+    return {std::abs(out - 1.2 * flow), 1e-6 * 1.2 * std::abs(flow)};
+}
+
 /// A thin plate across a slab between fixed temperatures adds its resistance (thickness over
 /// conductivity) to the slab's: the heat through it is dT / (L / k + h / k_plate) exactly.
 /// A plate that does not conduct lets none through.
@@ -451,6 +470,8 @@ TEST(SolverPhysicsTest, KnownAnswers)
         {"a porous plate with a linear part", [] { return ResistanceAcrossAChannel(false, 2.0); }},
         {"a vent's resistance", [] { return ResistanceAcrossAChannel(true, 0.0); }},
         {"a vent's resistance with a linear part", [] { return ResistanceAcrossAChannel(true, 2.0); }},
+        {"a fan inside a channel, along x", [] { return FanInsideTheChannel(2e-3); }},
+        {"a fan inside a channel, against x", [] { return FanInsideTheChannel(-2e-3); }},
         {"a plate's resistance across a slab", [] { return PlateInASlab(0.5); }},
         {"an insulating plate across a slab", [] { return PlateInASlab(0.0); }},
         {"heated cavity", HeatedCavity<double>},
