@@ -112,9 +112,10 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
                 }
                 const TMaterial& material = m_model.MaterialOf(p);
                 double aP = 0.0, b = m_sources[p];
-                const bool interface = p < m_interface.size() && !std::isnan(m_interface[p]);
+                const std::vector<double>& inflow = m_interface.inflow;
+                const bool interface = p < inflow.size() && !std::isnan(inflow[p]);
                 if (interface)
-                    b += m_interface[p];
+                    b += inflow[p];
                 double nb[6] = {0, 0, 0, 0, 0, 0};
                 for (int a = 0; a < 3; ++a)
                 {
@@ -159,8 +160,10 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
                             if (IsFixed(q))
                             {
                                 m_heldLinks.push_back({p, q, coupling - fIn, coupling});
-                                b += interface ? (coupling - fIn) * t[p]
-                                               : coupling * m_fixed[q];
+                                const bool covered = interface &&
+                                                     q < m_interface.covered.size() &&
+                                                     m_interface.covered[q];
+                                b += covered ? (coupling - fIn) * t[p] : coupling * m_fixed[q];
                             }
                             else
                                 nb[2 * a + side] = coupling;

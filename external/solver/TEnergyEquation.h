@@ -51,12 +51,17 @@ public:
     void SetFixed(std::vector<double> temperatures) { m_fixed = std::move(temperatures); }
     const std::vector<double>& Fixed() const { return m_fixed; }
 
-    /// Per cell, the heat (W) a nested block's cells send into it across its faces to held
-    /// cells (NaN: none; empty: no cell). Such a cell takes that heat across those faces in
-    /// place of its own conduction to the held cells, so that what the nested block gives
-    /// off is what arrives here. The cell's own temperature of the last assembly stands in
-    /// for the held ones, which keeps the passes that lead there steady.
-    void SetInterface(std::vector<double> inflow) { m_interface = std::move(inflow); }
+    /// Where nested blocks meet this one: per cell, the heat (W) their cells send into it
+    /// (NaN: none), and which held cells they cover. A cell given heat takes it across its
+    /// faces to such covered cells in place of its own conduction to them, so that what a
+    /// nested block gives off is what arrives here; the cell's own temperature of the last
+    /// assembly stands in for the covered ones, which keeps the passes that lead there steady.
+    struct TInterface
+    {
+        std::vector<double> inflow;
+        std::vector<char> covered;
+    };
+    void SetInterface(TInterface interface) { m_interface = std::move(interface); }
 
     /// A face between a solved cell and a held one, as last assembled: the heat leaving the
     /// solved cell through it is centre * t[cell] - outer * (held temperature).
@@ -94,7 +99,7 @@ private:
     std::vector<double> m_sources;   ///< W per cell from the volume and surface sources
     std::vector<double> m_fluxInput; ///< W per flux patch
     std::vector<double> m_fixed;     ///< per cell, NaN where free
-    std::vector<double> m_interface; ///< per cell, NaN where not on a nested block's side
+    TInterface m_interface;
     std::vector<THeldLink> m_heldLinks;
 };
 

@@ -60,7 +60,10 @@ public:
                  const std::array<std::vector<double>, 3>& velocities,
                  const std::vector<double>& state);
     /// The heat nested blocks send into cells next to held ones (TEnergyEquation::SetInterface).
-    void SetInterface(std::vector<double> inflow) { m_energy.SetInterface(std::move(inflow)); }
+    void SetInterface(typename TEnergyEquation<Real>::TInterface interface)
+    {
+        m_energy.SetInterface(std::move(interface));
+    }
 
     /// Whether Restore would take these fields.
     bool Fits(const std::vector<double>& temperatures, const std::vector<double>& pressures,

@@ -82,9 +82,10 @@ TNestedEnergy<Real>::TNestedEnergy(std::vector<TNestedBlock> blocks) : m_blocks(
 
 template <typename Real> TNestedEnergy<Real>::~TNestedEnergy() = default;
 
-template <typename Real> std::vector<double> TNestedEnergy<Real>::Inflow(std::size_t b) const
+template <typename Real> typename TEnergyEquation<Real>::TInterface TNestedEnergy<Real>::Inflow(std::size_t b) const
 {
-    std::vector<double> inflow;
+    typename TEnergyEquation<Real>::TInterface interface;
+    std::vector<double>& inflow = interface.inflow;
     for (std::size_t c = b + 1; c < m_blocks.size(); ++c)
     {
         if (m_blocks[c].parent != static_cast<int>(b))
@@ -101,8 +102,12 @@ template <typename Real> std::vector<double> TNestedEnergy<Real>::Inflow(std::si
                 inflow[cell] = 0.0;
             inflow[cell] += child.HeldOutflow(link, m_t[c]);
         }
+        if (interface.covered.empty())
+            interface.covered.assign(m_t[b].size(), 0);
+        for (const TLink& link : m_fromChild[c])
+            interface.covered[link.cell] = 1;
     }
-    return inflow;
+    return interface;
 }
 
 template <typename Real> int TNestedEnergy<Real>::Solve(double precision, int maxPasses)
@@ -142,7 +147,7 @@ template <typename Real> int TNestedEnergy<Real>::Solve(double precision, int ma
                         any = true;
                     }
             m_equations[b]->SetFixed(any ? std::move(fixed) : std::vector<double>{});
-            m_equations[b]->SetInterface(pass > 1 || m_solved ? Inflow(b) : std::vector<double>{});
+            m_equations[b]->SetInterface(pass > 1 || m_solved ? Inflow(b) : typename TEnergyEquation<Real>::TInterface{});
             m_equations[b]->Solve(m_t[b], 0.01 * precision);
             for (Real t : m_t[b])
             {

@@ -53,8 +53,8 @@ private:
         double weight;           ///< share of the receiving cell's value
     };
 
-    /// Per cell of block `b`, the heat its nested blocks send into it (see SetInterface).
-    std::vector<double> Inflow(std::size_t b) const;
+    /// Where block `b`'s nested blocks meet it (TEnergyEquation::SetInterface).
+    typename TEnergyEquation<Real>::TInterface Inflow(std::size_t b) const;
 
     std::vector<TNestedBlock> m_blocks;
     std::vector<std::unique_ptr<TEnergyEquation<Real>>> m_equations;

@@ -231,7 +231,7 @@ template <typename Real> void TNestedFlow<Real>::Hold(int b)
         }
     if (any)
         m_solvers[b]->SetFixed(std::move(u), std::move(p), std::move(t));
-    m_solvers[b]->SetInterface(m_iteration > 1 ? Inflow(b) : std::vector<double>{});
+    m_solvers[b]->SetInterface(m_iteration > 1 ? Inflow(b) : typename TEnergyEquation<Real>::TInterface{});
 
     if (m_layerBefore[b].size() == layer.size())
         for (std::size_t i = 0; i < layer.size(); ++i)
@@ -241,9 +241,10 @@ template <typename Real> void TNestedFlow<Real>::Hold(int b)
     m_layerBefore[b] = std::move(layer);
 }
 
-template <typename Real> std::vector<double> TNestedFlow<Real>::Inflow(int b) const
+template <typename Real> typename TEnergyEquation<Real>::TInterface TNestedFlow<Real>::Inflow(int b) const
 {
-    std::vector<double> inflow;
+    typename TEnergyEquation<Real>::TInterface interface;
+    std::vector<double>& inflow = interface.inflow;
     for (std::size_t c = static_cast<std::size_t>(b) + 1; c < m_blocks.size(); ++c)
     {
         if (m_blocks[c].parent != b)
@@ -260,8 +261,12 @@ template <typename Real> std::vector<double> TNestedFlow<Real>::Inflow(int b) co
                 inflow[cell] = 0.0;
             inflow[cell] += child.HeldOutflow(link, m_solvers[c]->Temperature());
         }
+        if (interface.covered.empty())
+            interface.covered.assign(m_solvers[b]->Temperature().size(), 0);
+        for (const TLink& link : m_couplings[c].cellsToParent)
+            interface.covered[link.target] = 1;
     }
-    return inflow;
+    return interface;
 }
 
 template <typename Real> TResiduals TNestedFlow<Real>::Iterate()

@@ -66,8 +66,8 @@ private:
 
     void Couple(int block);
     void Hold(int block);
-    /// Per cell of `block`, the heat its nested blocks send into it (empty: none).
-    std::vector<double> Inflow(int block) const;
+    /// Where `block`'s nested blocks meet it (TEnergyEquation::SetInterface).
+    typename TEnergyEquation<Real>::TInterface Inflow(int block) const;
 
     std::vector<TNestedBlock> m_blocks;
     std::vector<std::unique_ptr<TFlowSolver<Real>>> m_solvers;

@@ -402,6 +402,15 @@ TEST_F(SolverRunTest, ListingHoldsTheEnergyBalance)
     const TSolverCase nested = NestedSlab();
     TSolverCase onlyNested = nested;
     onlyNested.blocks[0].volumeSources.clear();
+    // A block nested in the nested one, next to the outer layer of its parent: the cell
+    // between them meets both.
+    TSolverCase twoLevels = nested;
+    TBlockModel innermost = nested.blocks[1];
+    innermost.lines[0] = {0.03, 0.035, 0.0375, 0.04, 0.0425, 0.045, 0.05};
+    innermost.volumeSources = {{innermost.All(), 5.0 * 0.02 / 0.05}};
+    twoLevels.blocks.push_back(innermost);
+    twoLevels.parents = {-1, 0, 1};
+    twoLevels.outerLayers.push_back({true, true, false, false, false, false});
     // The heat crossing the nested block's faces is the fine side's on both sides: the
     // blocks together keep the balance as one block does.
     const struct
@@ -412,7 +421,8 @@ TEST_F(SolverRunTest, ListingHoldsTheEnergyBalance)
         double tolerance; // W
     } cases[] = {{"one block", Slab(), 10.0, 1e-6 * 10.0},
                  {"nested block", nested, 10.0, 1e-4 * 10.0},
-                 {"source in the nested block only", onlyNested, 3.0, 1e-4 * 3.0}};
+                 {"source in the nested block only", onlyNested, 3.0, 1e-4 * 3.0},
+                 {"two levels of nesting", twoLevels, 10.0, 1e-4 * 10.0}};
     for (const auto& [name, solverCase, power, tolerance] : cases)
     {
         SCOPED_TRACE(name);
