@@ -5,8 +5,8 @@
 #include "app/frame/CMainFrameWnd.h"
 #include "app/frame/CProjPanelView.h"
 
-#include "views/model3d/C3DView.h"
 #include "app/frame/CToolBarBase.h"
+#include "views/model3d/C3DView.h"
 
 #include "views/textures/CTexturesLib.h"
 #include "views/textures/CTexturesLibsContainer.h"
@@ -84,6 +84,16 @@ int CAppDocumentHost::ShowMessageBox(const CString& text, UINT type)
 bool CAppDocumentHost::IsSolverRunning() const
 {
     return m_app.IsSolverRunning() != FALSE;
+}
+
+bool CAppDocumentHost::HasViewerProgram() const
+{
+    return !m_app.GetViewerProgramPath().IsEmpty();
+}
+
+bool CAppDocumentHost::StartViewer(const CString& path)
+{
+    return m_app.StartViewer(path) != FALSE;
 }
 
 bool CAppDocumentHost::HasSolverPrograms() const

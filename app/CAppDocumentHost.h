@@ -26,6 +26,8 @@ public:
     int ShowMessageBox(const CString& text, UINT type) override;
     bool IsSolverRunning() const override;
     bool HasSolverPrograms() const override;
+    bool HasViewerProgram() const override;
+    bool StartViewer(const CString& path) override;
     int StartSolver(CSorvikDoc& document) override;
     bool IsSilentRun() const override;
     std::vector<CString> GetModifiedTextureLibraries(const std::vector<CString>& names) override;

@@ -159,21 +159,26 @@ BEGIN_MESSAGE_MAP(CAppObj, CWinApp)
     ON_COMMAND(ID_VIEW_OPTCENTER, OnOptCenter)
     ON_COMMAND(ID_VIEW_PARAMETRIZATION, OnParametrization)
     ON_COMMAND(ID_SOLVER_SELECT_SERVER, OnSelectServer)
+    ON_COMMAND(ID_SOLVER_STOP, OnSolverStop)
+    ON_COMMAND(ID_SOLVER_ABORT, OnSolverAbort)
+    ON_COMMAND(ID_SOLVER_OUTPLOTFILE, OnSolverPlotNow)
+    ON_COMMAND(CAppObj::kSolverTemperatureCommand, OnSolverTemperature)
+    ON_COMMAND(ID_SOLVER_SETPRIORITY, OnSolverYield)
     ON_UPDATE_COMMAND_UI(ID_FILE_NEW, OnUpdateFileCommand)
     ON_UPDATE_COMMAND_UI(ID_FILE_OPEN, OnUpdateFileCommand)
     ON_UPDATE_COMMAND_UI_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 15, OnUpdateFileCommand)
     ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_SETUP, OnUpdateMissingService)
     ON_UPDATE_COMMAND_UI(ID_APP_EXIT, OnUpdateAlwaysEnabled)
     // Menu commands whose owners (the views' printing, the second window, the convergence
-    // monitor, the grid settings, the solver runs and batches) this program does not have yet.
+    // monitor, the grid settings and the batches) this program does not have yet.
     ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdateMissingService)
     ON_UPDATE_COMMAND_UI(ID_VIEW_SECONDFRAME, OnUpdateMissingService)
     ON_UPDATE_COMMAND_UI(ID_GRID_SETTINGS, OnUpdateMissingService)
-    ON_UPDATE_COMMAND_UI(ID_SOLVER_OUTPLOTFILE, OnUpdateMissingService)
-    ON_UPDATE_COMMAND_UI(ID_SOLVER_ABORT, OnUpdateMissingService)
-    ON_UPDATE_COMMAND_UI(ID_SOLVER_SETPRIORITY, OnUpdateMissingService)
-    // The T-equation run of the main toolbar (Start T/Stop T).
-    ON_UPDATE_COMMAND_UI(33093, OnUpdateMissingService)
+    ON_UPDATE_COMMAND_UI(ID_SOLVER_OUTPLOTFILE, OnUpdateSolverPlotNow)
+    ON_UPDATE_COMMAND_UI(ID_SOLVER_ABORT, OnUpdateSolverAbort)
+    ON_UPDATE_COMMAND_UI(ID_SOLVER_SETPRIORITY, OnUpdateSolverYield)
+    // The T-equation switch of the main toolbar (Start T/Stop T).
+    ON_UPDATE_COMMAND_UI(CAppObj::kSolverTemperatureCommand, OnUpdateSolverTemperature)
     ON_UPDATE_COMMAND_UI(ID_BATCH_CONFIG, OnUpdateMissingService)
     ON_UPDATE_COMMAND_UI(ID_CHECK_UPDATE, OnUpdateAlwaysEnabled)
     ON_UPDATE_COMMAND_UI(ID_SUPPORT, OnUpdateAlwaysEnabled)
@@ -346,8 +351,7 @@ BOOL CAppObj::InitInstance()
     m_pServices = std::make_unique<CStartupServices>(
         CStartupServices::TInputs{m_activeDocument, *this, *this, m_profile.m_defaults,
                                   *m_pTextures, *m_pMaterials, m_materialNames, m_documentRing,
-                                  m_libraryHost, *this, m_documentHost, *this,
-                                  m_projViewHost});
+                                  m_libraryHost, *this, m_documentHost, *this, m_projViewHost});
 
     // Command-file mode.
     const TCommandLine commandLine = ParseCommandLine(m_options.arguments);

@@ -8,21 +8,21 @@
 #include "app/CAppDocumentHost.h"
 #include "app/CAppLibraryHost.h"
 #include "app/CAppMaterialNames.h"
-#include "app/CAppProjViewHost.h"
 #include "app/CAppProfile.h"
+#include "app/CAppProjViewHost.h"
 #include "app/CCTDocManager.h"
 #include "app/CCommandRoute.h"
 #include "app/CInstanceCounter.h"
 #include "app/CPrivateTempFolder.h"
 #include "app/CSessionLog.h"
-#include "app/TUpdateServer.h"
 #include "app/CSupportZip.h"
-#include "views/IFontLookupTable.h"
+#include "app/TUpdateServer.h"
 #include "app/TypeMenus.h"
 #include "app/frame/CMainFrameLayout.h"
+#include "views/IFontLookupTable.h"
 
-#include "views/textures/CTexturesLibsContainer.h"
 #include "views/IMruPaintingHost.h"
+#include "views/textures/CTexturesLibsContainer.h"
 #include "views/textures/ITexturesLibsContainerListener.h"
 
 #include "ui/IDialogServices.h"
@@ -43,6 +43,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class CAppObj;
@@ -102,6 +103,8 @@ class CAppObj : public CWinApp,
 public:
     /// The private folder's solver status texts, in the order the run code reads them.
     static constexpr int kSolverStatusTexts = 10;
+    /// Start T/Stop T: the switch of the running solver's temperature equation.
+    static constexpr UINT kSolverTemperatureCommand = 33093;
 
     explicit CAppObj(TAppObjOptions options = {});
     ~CAppObj() override;
@@ -148,11 +151,29 @@ public:
     // ---- Solver runs (CAppObjSolver.cpp) ------------------------------------------------------
     /// True while a local solver process runs (until its watcher has seen it end).
     virtual BOOL IsSolverRunning() const;
-    /// The request to stop the running solver; the control requests override.
-    virtual void RequestSolverStop() {}
+    /// Asks the running solver to stop after the current iteration and save its results (the
+    /// request file of the run folder); 1 when the request was written, else 0 (the user was
+    /// told). Nothing is written without a running solver.
+    virtual int RequestSolverStop();
+    /// Ends the running solver at once, without results; its end is handled as any end.
+    void TerminateSolver();
     /// A solver run ended (the main window's message 32879 with the watcher's values): the
-    /// monitor run of the run's document ends.
+    /// monitor run ends, the run copy takes the convergence history into the support package,
+    /// the console output's status line is reported (or handed to the batch), and the run
+    /// state is ready for the next start.
     virtual void OnSolverEnded(WPARAM wParam, LPARAM lParam);
+    /// A case of a batch ended: its index, whether it converged, the solver's status line and
+    /// the event value of the end. The batch runner takes it; without one nothing happens.
+    virtual void OnBatchCaseEnded(int index, BOOL converged, const CString& statusLine,
+                                  LPARAM event)
+    {
+        (void)index;
+        (void)converged;
+        (void)statusLine;
+        (void)event;
+    }
+    /// The index of the batch case running now; the batch runner overrides.
+    virtual int GetBatchCaseIndex() const { return 0; }
     /// Whether a batch of solver runs is in progress; the batch code overrides.
     virtual BOOL IsBatchRunning() const { return FALSE; }
     /// Whether the optimiser drives the runs: this program has no optimiser engine.
@@ -165,17 +186,28 @@ public:
     virtual int StartSolver(CSorvikDoc& document);
     /// Reads the solver's monitor file of the last run into the run document's monitor data.
     void ReadSolverMonitorFile();
-    /// The solver programs beside the program: each path empty when its file is missing.
+    /// The programs beside the program: each solver path empty when its file is missing; the
+    /// viewer's and Mardune's paths are kept whether their files are there or not.
     void FindCompanionPrograms();
+    /// Hands the file to the viewer: to the running one through its socket, else to a new
+    /// viewer process started with it. FALSE (the user told) when no viewer could be started.
+    BOOL StartViewer(const CString& path);
+    const CString& GetViewerProgramPath() const { return m_strViewerPath; }
+    const CString& GetMarduneProgramPath() const { return m_strMardunePath; }
     /// Where the programs the modeller starts lie: beside it, unless the options say.
     std::filesystem::path GetCompanionFolder() const;
     const CString& GetSolverProgramPath() const { return m_strSolverPath; }
     const CString& GetSolver8ProgramPath() const { return m_strSolver8Path; }
     /// The priority of the solver process: 0 normal, 1 idle; applied to a running solver.
-    void SetSolverPriority(int mode);
+    /// False when the system refused the change (raising a lowered priority needs a privilege
+    /// the user may lack): the solver then keeps the priority it had, and so does the mode.
+    bool SetSolverPriority(int mode);
     int GetSolverPriority() const { return m_nSolverPriority; }
-    /// The running solver's temperature-equation state from its newest record; 0 between runs.
+    /// The temperature-equation state: the running solver's from its newest record or the
+    /// last switch; between runs what the switch left (0 after each run).
     int GetSolverTemperatureFlag() const;
+    /// The run's plot file, as the run was started with it.
+    const CString& GetSolverPlotPath() const { return m_strRunPlotPath; }
     /// The exchange files of the last run (empty before the first).
     const CString& GetSolverMonitorPath() const { return m_strMonitorPath; }
     const CString& GetSolverStopPath() const { return m_strStopPath; }
@@ -379,6 +411,16 @@ protected:
     void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
     /// Commands whose service this program does not have yet: disabled.
     void OnUpdateMissingService(CCmdUI* pCmdUI);
+    // The running solver's commands (CAppObjSolver.cpp).
+    void OnSolverStop();
+    void OnSolverAbort();
+    void OnSolverPlotNow();
+    void OnSolverTemperature();
+    void OnSolverYield();
+    void OnUpdateSolverAbort(CCmdUI* pCmdUI);
+    void OnUpdateSolverPlotNow(CCmdUI* pCmdUI);
+    void OnUpdateSolverTemperature(CCmdUI* pCmdUI);
+    void OnUpdateSolverYield(CCmdUI* pCmdUI);
 
     /// The application dialog (EAppDialog) a command opens; -1 for none.
     static int DialogOfCommand(UINT id);
@@ -459,6 +501,14 @@ private:
     int RunAppDialog(UINT commandId);
     void ChangeToDocumentsFolder();
     void LoadSolverStatusTexts();
+    /// Writes a request for the local solver into the run's request file; false (the user
+    /// told) when it could not be written.
+    bool WriteLocalSolverRequest(const std::string& request);
+    /// The report of a single run's end, with the offer to view the results.
+    void ReportSolverEnd(const CString& statusLine, bool writesPlot);
+    /// The run copy of the run document: it takes the run's convergence history, goes into
+    /// the support package and leaves the disk. Nothing for a run of the project itself.
+    void StoreRunCopy(CSorvikDoc& document);
     /// Tells the crash reports the current project's path when it changed.
     void UpdateCrashReportProject();
 
@@ -523,6 +573,12 @@ private:
     CString m_strSolverPath;
     CString m_strSolver8Path;
     int m_nSolverPriority = 0;
+    /// The temperature-equation state between runs (the run's own while one runs).
+    int m_nSolverTemperature = 0;
+    CString m_strViewerPath;
+    /// The plot file of the last run started, and whether its settings write it.
+    CString m_strRunPlotPath;
+    bool m_bRunWritesPlot = false;
     CString m_strMonitorPath;
     CString m_strStopPath;
     CString m_strStatusPath;

@@ -7,24 +7,29 @@
 #include "app/frame/CMainFrameWnd.h"
 
 #include "solver/CMonitorData.h"
+#include "solver/SolverRequestFile.h"
 #include "solver/SolverRunFiles.h"
+#include "solver/SolverStatusLine.h"
 
+#include "document/CGlobalSettings.h"
 #include "document/CProjectSettings.h"
 #include "document/CReportFileSettings.h"
 #include "document/CSolverSettings.h"
 #include "document/CSorvikDoc.h"
+#include "document/CommandIds.h"
 #include "document/DocumentParts.h"
 
 #include "platform/CFileReplacement.h"
+#include "platform/CHandOverServer.h"
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
 #include "platform/TRegistry.h"
 #include "platform/window/FrameworkCommandIds.h"
 #include "platform/window/IWindowHost.h"
 
-#include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -42,8 +47,38 @@ constexpr const char* kMinSizeWarning =
     " >>> Warning! Minimum Allowed Object Size has non-default value (%g).\n\n";
 constexpr UINT kInputNotWrittenId = 2602;
 constexpr const char* kInputNotWritten = "The solver input files were not written: %s";
+constexpr UINT kStopQuestionId = 706;
+constexpr const char* kStopQuestion = "Terminate Solver on next iteration?";
+constexpr UINT kAbortQuestionId = 1792;
+constexpr const char* kAbortQuestion = "Abort Solver without saving results?";
+constexpr UINT kPriorityKeptId = 2603;
+constexpr const char* kPriorityKept =
+    "The system does not let the Solver's priority be raised again.\nThe Solver goes on at "
+    "the reduced priority.";
+constexpr UINT kTerminatedId = 580;
+constexpr const char* kTerminated = "Solver Terminated:\n%s";
+constexpr UINT kViewerFailedId = 468;
+constexpr const char* kViewerFailed =
+    "Unable to start Quenvale.\nMake sure that quenvale is in the same directory as sorvik";
 /// The nice value of the idle priority.
 constexpr int kIdleNice = 19;
+/// How long a running viewer may take to take a file.
+constexpr std::chrono::milliseconds kHandOverTimeout{10000};
+
+// The places of the status and report texts among the loaded solver texts.
+enum ESolverText
+{
+    kConvergedText,
+    kTimeReachedText,
+    kDivergedText,
+    kUserStopText,
+    kMaxIterationsText,
+    kConvergedReport,
+    kDivergedReport,
+    kUserStopReport,
+    kViewOffer,
+    kMaxIterationsReport,
+};
 
 bool IsWritableFolder(const CString& folder)
 {
@@ -80,11 +115,33 @@ void CAppObj::FindCompanionPrograms()
     {
         std::error_code error;
         const std::filesystem::path path = folder / name;
-        return std::filesystem::is_regular_file(path, error) ? CString(path.string())
-                                                             : CString();
+        return std::filesystem::is_regular_file(path, error) ? CString(path.string()) : CString();
     };
     m_strSolverPath = found("Solver");
     m_strSolver8Path = found("Solver8");
+    // Their files are looked for only when they are started.
+    m_strViewerPath = CString((folder / "quenvale").string());
+    m_strMardunePath = CString((folder / "mardune").string());
+}
+
+BOOL CAppObj::StartViewer(const CString& path)
+{
+    // A viewer that runs takes the file; one that does not answer as it should is not waited
+    // for again: a new viewer shows the file instead.
+    std::string error;
+    if (SendOpenCommand(GetViewerSocketPath(), path.str(), kHandOverTimeout, error))
+        return TRUE;
+    TProcessStart start;
+    start.program = m_strViewerPath;
+    start.arguments.push_back(path);
+    CProcess viewer;
+    if (m_strViewerPath.IsEmpty() || !viewer.Start(start))
+    {
+        DoMessageBox(LoadResStringOr(kViewerFailedId, kViewerFailed), MB_OK | MB_ICONERROR);
+        return FALSE;
+    }
+    // The viewer goes on by itself.
+    return TRUE;
 }
 
 BOOL CAppObj::HasSolverPrograms() const
@@ -99,19 +156,20 @@ BOOL CAppObj::IsSolverRunning() const
 
 int CAppObj::GetSolverTemperatureFlag() const
 {
-    // Between runs the solver solves nothing.
-    return IsSolverRunning() ? m_pLocalRun->GetTemperatureFlag() : 0;
+    return IsSolverRunning() ? m_pLocalRun->GetTemperatureFlag() : m_nSolverTemperature;
 }
 
-void CAppObj::SetSolverPriority(int mode)
+bool CAppObj::SetSolverPriority(int mode)
 {
-    m_nSolverPriority = mode;
     if (!m_pLocalRun || !m_pLocalRun->IsRunning())
-        return;
-    const pid_t pid = m_pLocalRun->GetProcess().GetProcessId();
-    // Back to normal needs a privilege the user may not have: the solver then stays idle.
-    if (pid > 0)
-        (void)::setpriority(PRIO_PROCESS, static_cast<id_t>(pid), mode == 1 ? kIdleNice : 0);
+    {
+        m_nSolverPriority = mode;
+        return true;
+    }
+    if (!m_pLocalRun->SetNiceValue(mode == 1 ? kIdleNice : 0))
+        return false;
+    m_nSolverPriority = mode;
+    return true;
 }
 
 // ---- Start ------------------------------------------------------------------------------------
@@ -132,11 +190,18 @@ int CAppObj::StartSolver(CSorvikDoc& document)
     // The project saved, whatever the save did.
     (void)document.OnCmdMsg(ID_FILE_SAVE, CN_COMMAND, nullptr, nullptr);
 
-    // The run copy (a project never saved has nothing to copy).
+    // The run copy (a project never saved has nothing to copy). An untitled project has no
+    // folder of its own: its copy and results stay in the run folder.
     const CString projectPath = document.GetPathName();
+    const bool untitled = document.IsUntitled();
+    const auto inRunFolder = [&runFolder, untitled](const CString& path)
+    {
+        return untitled ? runFolder + CString(std::filesystem::path(path.str()).filename().string())
+                        : path;
+    };
     if (!m_profile.m_misc.bNoRunCopy && !projectPath.IsEmpty())
     {
-        const CString copyPath = MakeSolverCopyPath(projectPath);
+        const CString copyPath = inRunFolder(MakeSolverCopyPath(projectPath));
         (void)document.OnSaveDocument(copyPath.GetString());
         StampSolverCopy(document, copyPath);
         UpdateSupportPackage(copyPath, false);
@@ -157,9 +222,9 @@ int CAppObj::StartSolver(CSorvikDoc& document)
     std::string message;
     if (!grids || !grids->WriteSolverInput(input, message))
     {
-        const CString text = FormatString(
-            LoadResStringOr(kInputNotWrittenId, kInputNotWritten).GetString(),
-            grids ? message.c_str() : "this program has no solver grids");
+        const CString text =
+            FormatString(LoadResStringOr(kInputNotWrittenId, kInputNotWritten).GetString(),
+                         grids ? message.c_str() : "this program has no solver grids");
         AppendSessionLog(text);
         DoMessageBox(text, MB_OK | MB_ICONERROR);
         return 0;
@@ -178,7 +243,13 @@ int CAppObj::StartSolver(CSorvikDoc& document)
         settings->GetFieldFilePath(files.field);
         settings->GetListingFilePath(files.listing);
         settings->GetPlotFilePath(files.plot);
+        files.restart = inRunFolder(files.restart);
+        files.field = inRunFolder(files.field);
+        files.listing = inRunFolder(files.listing);
+        files.plot = inRunFolder(files.plot);
     }
+    m_strRunPlotPath = files.plot;
+    m_bRunWritesPlot = settings && settings->bSavePlot != 0;
 
     // The run list.
     {
@@ -258,6 +329,7 @@ int CAppObj::StartSolver(CSorvikDoc& document)
     }
     m_pLocalRun = std::move(run);
     m_pRunDocument = &document;
+    m_nSolverTemperature = 0;
     auto* monitor = dynamic_cast<CMonitorData*>(document.GetMonitorData());
     if (monitor)
         monitor->BeginRun(document);
@@ -310,11 +382,227 @@ void CAppObj::ReadSolverMonitorFile()
         document->SetModifiedFlag(TRUE);
 }
 
-void CAppObj::OnSolverEnded(WPARAM /*wParam*/, LPARAM /*lParam*/)
+void CAppObj::StoreRunCopy(CSorvikDoc& document)
 {
+    const CString copyPath = document.GetSolverCopyPath();
+    if (copyPath.IsEmpty() || copyPath == document.GetPathName())
+        return;
+    {
+        // The copy takes the history of the run it was made for, lent for the store.
+        CSorvikDoc copy;
+        if (copy.ReadFromFile(copyPath.GetString()))
+        {
+            document.SwapMonitorData(copy);
+            (void)copy.WriteToFile(copyPath.GetString());
+            document.SwapMonitorData(copy);
+        }
+    }
+    UpdateSupportPackage(copyPath, false);
+    std::error_code error;
+    std::filesystem::remove(copyPath.GetString(), error);
+}
+
+void CAppObj::OnSolverEnded(WPARAM wParam, LPARAM lParam)
+{
+    (void)wParam;
     if (m_pLocalRun && !m_pLocalRun->IsRunning())
         m_pLocalRun->Release();
     CSorvikDoc* document = m_pRunDocument;
-    if (auto* monitor = document ? dynamic_cast<CMonitorData*>(document->GetMonitorData()) : nullptr)
-        monitor->EndRun();
+    if (document)
+    {
+        if (auto* monitor = dynamic_cast<CMonitorData*>(document->GetMonitorData()))
+        {
+            monitor->EndRun();
+            document->SetModifiedFlag(TRUE);
+        }
+        StoreRunCopy(*document);
+    }
+
+    // The solver's last line. Output that cannot be read says nothing: the run counts as not
+    // converged, and the batch and the run state go on all the same.
+    std::string line;
+    (void)ReadSolverStatusLine(m_strOutputPath.str(), line);
+    const CString statusLine(line.c_str());
+    const auto is = [this, &statusLine](int text)
+    {
+        const CString& status = GetSolverStatusText(text);
+        return !status.IsEmpty() && statusLine == status;
+    };
+    const bool converged = is(kConvergedText) || is(kTimeReachedText);
+
+    if (CSorvikDoc* current = GetCurrentDocument())
+    {
+        current->RestoreRunButtonImage(CSorvikDoc::kRunSlot);
+        current->RestoreRunButtonImage(CSorvikDoc::kTEquationSlot);
+    }
+    if (!GetTempFolder().IsEmpty())
+    {
+        const CSorvikDoc* current = GetCurrentDocument();
+        const CSolverSettings* settings = current ? current->GetSolverSettings() : nullptr;
+        UpdateSupportPackage(GetTempFolder() + "output.dat",
+                             settings && settings->bRestartRun != 0);
+    }
+    m_nSolverTemperature = 0;
+
+    if (IsOptimizerRunning())
+        return;
+    if (IsBatchRunning())
+    {
+        OnBatchCaseEnded(GetBatchCaseIndex(), converged ? TRUE : FALSE, statusLine, lParam);
+        return;
+    }
+    ReportSolverEnd(statusLine, m_bRunWritesPlot);
+}
+
+void CAppObj::ReportSolverEnd(const CString& statusLine, bool writesPlot)
+{
+    const auto is = [this, &statusLine](int text)
+    {
+        const CString& status = GetSolverStatusText(text);
+        return !status.IsEmpty() && statusLine == status;
+    };
+    CString text;
+    UINT icon = MB_ICONINFORMATION;
+    bool offer = writesPlot;
+    if (is(kConvergedText) || is(kTimeReachedText))
+        text = GetSolverStatusText(kConvergedReport);
+    else if (is(kDivergedText))
+    {
+        text = GetSolverStatusText(kDivergedReport);
+        icon = MB_ICONERROR;
+        offer = false;
+    }
+    else if (is(kUserStopText))
+    {
+        text = GetSolverStatusText(kUserStopReport);
+        icon = MB_ICONWARNING;
+    }
+    else if (is(kMaxIterationsText))
+    {
+        text = GetSolverStatusText(kMaxIterationsReport);
+        icon = MB_ICONWARNING;
+    }
+    else
+    {
+        text = FormatString(LoadResStringOr(kTerminatedId, kTerminated).GetString(),
+                            statusLine.GetString());
+        offer = false;
+    }
+    if (!offer)
+    {
+        DoMessageBox(text, MB_OK | icon);
+        return;
+    }
+    text += GetSolverStatusText(kViewOffer);
+    if (DoMessageBox(text, MB_YESNO | icon) == IDYES)
+        (void)StartViewer(m_strRunPlotPath);
+}
+
+// ---- Requests to the running solver -----------------------------------------------------------
+
+bool CAppObj::WriteLocalSolverRequest(const std::string& request)
+{
+    std::string cause;
+    if (WriteSolverRequest(m_strStopPath, request, cause))
+        return true;
+    AppendSessionLog(FormatString("The solver request file %s was not written: %s",
+                                  m_strStopPath.GetString(), cause.c_str()));
+    DoMessageBox(LoadResStringOr(kUnableToRunId, kUnableToRun), MB_OK | MB_ICONERROR);
+    return false;
+}
+
+int CAppObj::RequestSolverStop()
+{
+    if (!IsSolverRunning())
+        return 0;
+    return WriteLocalSolverRequest(
+               FormatSolverRequest(ESolverRequest::Stop, GetSolverTemperatureFlag()))
+               ? 1
+               : 0;
+}
+
+void CAppObj::TerminateSolver()
+{
+    if (IsSolverRunning())
+        (void)m_pLocalRun->GetProcess().Terminate();
+}
+
+void CAppObj::OnSolverStop()
+{
+    CountCommandUse(ID_SOLVER_STOP);
+    if (!IsSolverRunning())
+        return;
+    if (DoMessageBox(LoadResStringOr(kStopQuestionId, kStopQuestion), MB_YESNO) == IDYES)
+        (void)RequestSolverStop();
+}
+
+void CAppObj::OnSolverAbort()
+{
+    CountCommandUse(ID_SOLVER_ABORT);
+    if (!IsSolverRunning())
+        return;
+    if (DoMessageBox(LoadResStringOr(kAbortQuestionId, kAbortQuestion), MB_YESNO) == IDYES)
+        TerminateSolver();
+}
+
+void CAppObj::OnSolverPlotNow()
+{
+    CountCommandUse(ID_SOLVER_OUTPLOTFILE);
+    if (IsSolverRunning())
+        (void)WriteLocalSolverRequest(
+            FormatSolverRequest(ESolverRequest::PlotNow, GetSolverTemperatureFlag()));
+}
+
+void CAppObj::OnSolverTemperature()
+{
+    CountCommandUse(kSolverTemperatureCommand);
+    const int flag = GetSolverTemperatureFlag() ? 0 : 1;
+    if (!IsSolverRunning())
+    {
+        // Nothing to tell: the next run starts without the equation whatever this says.
+        m_nSolverTemperature = flag;
+        return;
+    }
+    m_pLocalRun->SetTemperatureFlag(flag);
+    (void)WriteLocalSolverRequest(FormatSolverRequest(ESolverRequest::Temperature, flag));
+}
+
+void CAppObj::OnSolverYield()
+{
+    CountCommandUse(ID_SOLVER_SETPRIORITY);
+    // Back to normal may be refused: the solver then goes on yielding, and the mode says so.
+    if (!SetSolverPriority(m_nSolverPriority == 1 ? 0 : 1))
+        DoMessageBox(LoadResStringOr(kPriorityKeptId, kPriorityKept), MB_OK | MB_ICONWARNING);
+}
+
+void CAppObj::OnUpdateSolverAbort(CCmdUI* pCmdUI)
+{
+    // No batch dialog in this program: a running solver can always be aborted.
+    pCmdUI->Enable(IsSolverRunning());
+}
+
+void CAppObj::OnUpdateSolverPlotNow(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(IsSolverRunning());
+}
+
+void CAppObj::OnUpdateSolverTemperature(CCmdUI* pCmdUI)
+{
+    CSorvikDoc* document = GetCurrentDocument();
+    const bool running = IsSolverRunning() != FALSE;
+    const CGlobalSettings* global = document ? document->GetGlobalSettingsObject() : nullptr;
+    pCmdUI->Enable(running && global && global->bEnableHeatTransfer);
+    if (!document)
+        return;
+    if (running && GetSolverTemperatureFlag())
+        document->SetRunButtonImage(static_cast<int>(kSolverTemperatureCommand),
+                                    CSorvikDoc::kTEquationSlot);
+    else
+        document->RestoreRunButtonImage(CSorvikDoc::kTEquationSlot);
+}
+
+void CAppObj::OnUpdateSolverYield(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetCheck(m_nSolverPriority != 0 ? 1 : 0);
 }

@@ -4,6 +4,14 @@
 #include "solver/CMonitorData.h"
 #include "solver/SolverMonitorFile.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 namespace
 {
 /// The poll of the watcher: how long it waits for a change before it looks again.
@@ -31,6 +39,7 @@ bool CLocalSolverRun::Follow(const CString& runFolder, const CString& monitorFil
     m_feed = std::move(feed);
     m_events = std::move(events);
     m_temperatureFlag = 0;
+    m_seenRecords = 0;
     // Watched before the thread runs, so that no change made after the start is missed;
     // without a watch the thread polls.
     (void)m_watcher.Start(runFolder);
@@ -44,6 +53,30 @@ bool CLocalSolverRun::Follow(const CString& runFolder, const CString& monitorFil
     return true;
 }
 
+bool CLocalSolverRun::SetNiceValue(int nice)
+{
+    const pid_t pid = m_process.GetProcessId();
+    if (pid <= 0 || !m_process.IsRunning())
+        return false;
+    // The nice value belongs to each thread: the solver's worker threads have theirs too.
+    std::error_code error;
+    std::filesystem::directory_iterator tasks("/proc/" + std::to_string(pid) + "/task", error);
+    if (error)
+        return ::setpriority(PRIO_PROCESS, static_cast<id_t>(pid), nice) == 0;
+    bool all = true;
+    for (const std::filesystem::directory_entry& task : tasks)
+    {
+        const id_t id =
+            static_cast<id_t>(std::strtoul(task.path().filename().c_str(), nullptr, 10));
+        if (id == 0)
+            continue;
+        // A thread that ended meanwhile needs nothing.
+        if (::setpriority(PRIO_PROCESS, id, nice) != 0 && errno != ESRCH)
+            all = false;
+    }
+    return all;
+}
+
 void CLocalSolverRun::Release()
 {
     m_thread.Join();
@@ -52,29 +85,37 @@ void CLocalSolverRun::Release()
 }
 
 int CLocalSolverRun::ReadMonitorFile(const CString& path, CMonitorFeed* feed,
-                                     std::atomic<int>* temperatureFlag)
+                                     std::atomic<int>* temperatureFlag, int* seenRecords)
 {
     int stored = 0;
-    const TSolverMonitorPass pass = ReadSolverMonitorRecords(
+    int index = 0;
+    int newFlag = -1;
+    const int seen = seenRecords ? *seenRecords : 0;
+    (void)ReadSolverMonitorRecords(
         path,
-        [feed, &stored](const TSolverMonitorRecord& record)
+        [feed, &stored, &index, &newFlag, seen](const TSolverMonitorRecord& record)
         {
+            // The file is read whole each time: only a record not seen before tells the
+            // solver's state, so that an old one does not undo a switch asked for since.
+            if (++index > seen)
+                newFlag = record.temperatureFlag != 0 ? 1 : 0;
             if (!feed)
                 return;
             const std::size_t count = record.values.size();
             if (feed->AddRecord(record.iteration, record.residuals.data(),
-                                   count ? record.values.data() : nullptr,
-                                   static_cast<int>(count)))
+                                count ? record.values.data() : nullptr, static_cast<int>(count)))
                 ++stored;
         });
-    if (temperatureFlag && pass.lastTemperatureFlag >= 0)
-        *temperatureFlag = pass.lastTemperatureFlag;
+    if (seenRecords)
+        *seenRecords = std::max(seen, index);
+    if (temperatureFlag && newFlag >= 0)
+        *temperatureFlag = newFlag;
     return stored;
 }
 
 void CLocalSolverRun::ReadOnce()
 {
-    if (ReadMonitorFile(m_monitorFile, m_feed.get(), &m_temperatureFlag) > 0 &&
+    if (ReadMonitorFile(m_monitorFile, m_feed.get(), &m_temperatureFlag, &m_seenRecords) > 0 &&
         m_events.recordsStored)
         m_events.recordsStored();
 }

@@ -49,13 +49,20 @@ public:
     const CString& GetStartError() const { return m_process.GetError(); }
     /// The solver's temperature-equation state from the newest record (0 before any).
     int GetTemperatureFlag() const { return m_temperatureFlag.load(); }
+    /// The state the solver was asked to take; its next record confirms or corrects it.
+    void SetTemperatureFlag(int flag) { m_temperatureFlag = flag != 0 ? 1 : 0; }
+    /// Gives every thread of the running process the nice value; false when the system
+    /// refused it for any thread (those before it may have it already, the others not).
+    [[nodiscard]] bool SetNiceValue(int nice);
     /// Joins the ended thread and lets the monitor data go.
     void Release();
 
     /// Reads the monitor file once into the monitor data; the number of records stored.
-    /// Also used for a run followed elsewhere.
+    /// `temperatureFlag` takes the state of the newest record beyond the `seenRecords` first
+    /// ones (all when null), which then counts the file's records. Also used for a run
+    /// followed elsewhere.
     static int ReadMonitorFile(const CString& path, CMonitorFeed* feed,
-                               std::atomic<int>* temperatureFlag);
+                               std::atomic<int>* temperatureFlag, int* seenRecords = nullptr);
 
 private:
     void Watch(CThread& thread);
@@ -69,4 +76,6 @@ private:
     TEvents m_events;
     std::atomic<bool> m_running{false};
     std::atomic<int> m_temperatureFlag{0};
+    /// The records of the monitor file read so far (on the thread only).
+    int m_seenRecords = 0;
 };

@@ -541,6 +541,9 @@ public:
     /// The model's enclosure carries sub-model boundary data.
     bool IsSubmodel() const;
     bool HasMonitorData() const { return m_pMonitorData != nullptr; }
+    /// Exchanges the monitor data of the two documents (a run copy stored with the history
+    /// of its run borrows it so).
+    void SwapMonitorData(CSorvikDoc& other) { m_pMonitorData.swap(other.m_pMonitorData); }
     /// The start time of the current solver run as the solver's text files carry it in their
     /// headers; empty until the first writing of the run's input sets it.
     const CString& GetSolverStartTime() const { return m_strSolverStartTime; }
@@ -614,6 +617,9 @@ public:
     /// back. Both need the solver programs and no optimiser dialog.
     bool IsSolverRunCommandEnabled(UINT id) const;
     void RestoreIdleRunButton();
+    /// Start viewer: the solver settings name a plot file that is there and the viewer
+    /// program is known.
+    bool CanStartViewer() const;
     // ==== End of solver commands ============================================================
 
 protected:
@@ -704,6 +710,8 @@ protected:
     void OnSolverStartStop(UINT id);
     /// Writes the solver input set, the report and the picture under a name the user picks.
     void OnWriteSolverFiles(UINT id);
+    /// Hands the project's plot file to the viewer.
+    void OnStartViewer(UINT id);
     /// A solver command the document takes without doing anything.
     void OnSolverNoAction(UINT id);
     /// The file dialogs of the solver commands; false on Cancel.

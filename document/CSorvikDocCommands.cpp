@@ -223,8 +223,10 @@ enum ERuleCondition : std::uint64_t
     /// Start/Stop and Restart/Stop: the solver programs are there, no optimiser dialog is
     /// open, and while a run goes only the command that started it.
     kSolverRunCommand = 1ull << 29,
+    /// The viewer program is known and the project's plot file is there.
+    kViewerAndPlotFile = 1ull << 30,
     /// Never holds: the command stays disabled.
-    kNever = 1ull << 30,
+    kNever = 1ull << 31,
 };
 
 bool IsSubmodel(const CSorvikDoc& doc)
@@ -345,6 +347,7 @@ constexpr TRuleCondition kRuleConditions[] = {
      [](const TRuleContext&) { return TRegistry<IConstructorDialogs>::IsRegistered(); }},
     {kSolverRunCommand,
      [](const TRuleContext& c) { return c.doc.IsSolverRunCommandEnabled(c.id); }},
+    {kViewerAndPlotFile, [](const TRuleContext& c) { return c.doc.CanStartViewer(); }},
     {kNever, [](const TRuleContext&) { return false; }},
 };
 
@@ -434,8 +437,7 @@ constexpr TRuleRow kRuleRows[] = {
     {EDocRule::modelCheck, kFree, 0, ERuleCheck::cleared},
     {EDocRule::mode, kFree, 0, ERuleCheck::mode},
     {EDocRule::showGridCells, kGridMode, 0, ERuleCheck::showGridCells},
-    // The viewer's path and the plot file join with the solver runs.
-    {EDocRule::startViewer, kNever, 0, kMenuChoice},
+    {EDocRule::startViewer, kViewerAndPlotFile, 0, kMenuChoice},
     {EDocRule::interactionMode, 0, 0, ERuleCheck::interactionMode},
     {EDocRule::paintTarget, 0, 0, ERuleCheck::paintTarget},
     {EDocRule::save, kSaveAllowed, 0, kMenuChoice},

@@ -446,6 +446,24 @@ void CSorvikDoc::OnWriteSolverFiles(UINT /*id*/)
 
 void CSorvikDoc::OnSolverNoAction(UINT /*id*/) {}
 
+bool CSorvikDoc::CanStartViewer() const
+{
+    if (!m_pSolverSettings || !Host().HasViewerProgram())
+        return false;
+    CString plot;
+    m_pSolverSettings->GetPlotFilePath(plot);
+    return IsRegularFile(plot.GetString());
+}
+
+void CSorvikDoc::OnStartViewer(UINT /*id*/)
+{
+    if (!m_pSolverSettings)
+        return;
+    CString plot;
+    m_pSolverSettings->GetPlotFilePath(plot);
+    (void)Host().StartViewer(plot);
+}
+
 bool CSorvikDoc::ChooseRestartFile(CString& path)
 {
     CString initial;

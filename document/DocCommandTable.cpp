@@ -129,7 +129,7 @@ std::span<const TDocCommand> GetDocCommands()
         {32876, "Start/Stop", EDocRule::solverRun, 0, 0, &CSorvikDoc::OnSolverStartStop},
         {32878, "write the solver files", EDocRule::always, kDocCmdNoCount, 0,
          &CSorvikDoc::OnWriteSolverFiles},
-        {32880, "Start viewer", EDocRule::startViewer, 0, 0, nullptr},
+        {32880, "Start viewer", EDocRule::startViewer, 0, 0, &CSorvikDoc::OnStartViewer},
         {32885, "Write Report File", EDocRule::none, kDocCmdNoCount, 0, nullptr},
         {32897, "Reset Views", EDocRule::none, 0, 0, &CSorvikDoc::OnResetViews},
         {32900, "Hide", EDocRule::hide, kDocCmdNoCount, 0, &CSorvikDoc::OnHide},

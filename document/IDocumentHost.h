@@ -83,6 +83,15 @@ public:
     }
     /// Whether runs go without questions now (a batch queue or an optimisation runs).
     virtual bool IsSilentRun() const { return false; }
+    /// Whether the results viewer's program is known.
+    virtual bool HasViewerProgram() const { return false; }
+    /// Hands a results file to the viewer; false when no viewer could take it (the user has
+    /// been told).
+    virtual bool StartViewer(const CString& path)
+    {
+        (void)path;
+        return false;
+    }
 
     // ---- Texture libraries ----------------------------------------------------------------
     /// Of the texture libraries named, those with unsaved changes, in the order given.

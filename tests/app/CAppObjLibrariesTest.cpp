@@ -193,7 +193,11 @@ class CSolverRunningApp : public CAppObj
 public:
     using CAppObj::CAppObj;
     BOOL IsSolverRunning() const override { return TRUE; }
-    void RequestSolverStop() override { ++m_stops; }
+    int RequestSolverStop() override
+    {
+        ++m_stops;
+        return 1;
+    }
     int m_stops = 0;
 };
 

@@ -21,17 +21,33 @@
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
 
+#include "app/CSupportZip.h"
+
+#include "document/CommandIds.h"
+
+#include "platform/CHandOverServer.h"
 #include "platform/CScriptedUiService.h"
+#include "platform/window/CCmdTarget.h"
+
+#include "tests/platform/window/CProbeCmdUI.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -61,6 +77,67 @@ std::string ReadFile(const fs::path& path)
     return text.str();
 }
 
+/// Sets (or, with null, unsets) an environment variable for its lifetime.
+class CScopedEnvironment
+{
+public:
+    CScopedEnvironment(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_saved = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~CScopedEnvironment()
+    {
+        if (m_saved)
+            ::setenv(m_name.c_str(), m_saved->c_str(), 1);
+        else
+            ::unsetenv(m_name.c_str());
+    }
+    CScopedEnvironment(const CScopedEnvironment&) = delete;
+    CScopedEnvironment& operator=(const CScopedEnvironment&) = delete;
+
+private:
+    std::string m_name;
+    std::optional<std::string> m_saved;
+};
+
+/// The paths a hand-over server of the test was given, from its thread.
+class CReceivedFiles
+{
+public:
+    CHandOverServer::TOpenHandler Handler()
+    {
+        return [this](const std::string& path)
+        {
+            std::lock_guard lock(m_mutex);
+            m_paths.push_back(path);
+        };
+    }
+    std::vector<std::string> Get()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_paths;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::string> m_paths;
+};
+
+/// A path of 300 characters with blanks in every part.
+std::string LongPathWithBlanks(const fs::path& folder)
+{
+    std::string path = (folder / "a run with blanks").string() + "/";
+    while (path.size() < 296)
+        path += "long name ";
+    path.resize(296);
+    return path + ".plt";
+}
+
 /// The application started with its solver programs in a folder of the test's choosing.
 class CSolverApp : public CAppObj
 {
@@ -76,6 +153,23 @@ public:
     }
     /// The ends heard, with their values.
     std::vector<std::pair<WPARAM, LPARAM>> m_ends;
+
+    BOOL IsBatchRunning() const override { return m_batch ? TRUE : FALSE; }
+    void OnBatchCaseEnded(int index, BOOL converged, const CString& statusLine,
+                          LPARAM event) override
+    {
+        m_batchEnds.push_back({index, converged != FALSE, statusLine, event});
+    }
+    /// A batch runs: ended cases go to it.
+    bool m_batch = false;
+    struct TBatchEnd
+    {
+        int index;
+        bool converged;
+        CString status;
+        LPARAM event;
+    };
+    std::vector<TBatchEnd> m_batchEnds;
 
 private:
     static TAppObjOptions WithPrograms(TAppObjOptions options)
@@ -152,6 +246,44 @@ protected:
         return PumpUntil([this] { return !m_app->m_ends.empty(); });
     }
 
+    /// A viewer program that writes its arguments, one a line, into "viewer-args" beside it.
+    void MakeFakeViewer()
+    {
+        const fs::path path = m_programs / "quenvale";
+        WriteFile(path, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" +
+                            (m_programs / "viewer-args.part").string() + "'\nmv '" +
+                            (m_programs / "viewer-args.part").string() + "' '" +
+                            (m_programs / "viewer-args").string() + "'\n");
+        fs::permissions(path, fs::perms::owner_all);
+    }
+    /// What the fake viewer was started with; nothing when it was not started in five seconds.
+    std::optional<std::string> ViewerArguments(int waitMs = 5000)
+    {
+        const fs::path args = m_programs / "viewer-args";
+        for (int waited = 0; !fs::exists(args) && waited < waitMs; waited += 20)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (!fs::exists(args))
+            return std::nullopt;
+        return ReadFile(args);
+    }
+    bool Command(UINT id) { return m_app->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr) != FALSE; }
+    /// A solver that writes its process id into "pid" and runs until the test makes "go".
+    fs::path MakeWaitingSolvers(const std::string& before = "")
+    {
+        const fs::path go = m_programs / "go";
+        MakeSolvers(before + "echo $$ > '" + (m_programs / "pid").string() + "'\nwhile [ ! -e '" +
+                    go.string() + "' ]; do sleep 0.05; done\nexit 0\n");
+        m_app->FindCompanionPrograms();
+        return go;
+    }
+    pid_t SolverPid()
+    {
+        const fs::path path = m_programs / "pid";
+        for (int waited = 0; ReadFile(path).empty() && waited < 5000; waited += 20)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return static_cast<pid_t>(std::atoi(ReadFile(path).c_str()));
+    }
+
     fs::path m_programs;
     CScriptedUiService m_boxes;
     std::optional<TScopedRegistration<IUiService>> m_ui;
@@ -179,8 +311,8 @@ TEST_F(CAppObjSolverTest, SolverGetsTheRunListTheThreadsAndTheWarningFirst)
                 "echo 'to the errors' >&2\nexit 0\n");
     m_app->FindCompanionPrograms();
     const char* before = std::getenv("OMP_NUM_THREADS");
-    const std::optional<std::string> own = before ? std::optional<std::string>(before)
-                                                  : std::nullopt;
+    const std::optional<std::string> own =
+        before ? std::optional<std::string>(before) : std::nullopt;
     Doc().GetSolverSettings()->nCpuCores = 3;
     Doc().GetProjectSettings()->SetMinObjectSize(2e-6);
     ASSERT_TRUE(RunToEnd());
@@ -199,7 +331,9 @@ TEST_F(CAppObjSolverTest, SolverGetsTheRunListTheThreadsAndTheWarningFirst)
     // The variable was the solver's alone.
     const char* after = std::getenv("OMP_NUM_THREADS");
     EXPECT_EQ(after ? std::optional<std::string>(after) : std::nullopt, own);
-    EXPECT_TRUE(m_boxes.GetBoxes().empty());
+    // Only the end of the run was reported, with the solver's last line.
+    ASSERT_EQ(m_boxes.GetBoxes().size(), 1U);
+    EXPECT_EQ(m_boxes.GetBoxes()[0].text, "Solver Terminated:\nto the errors");
 }
 
 TEST_F(CAppObjSolverTest, DefaultMinimumSizeWritesNoWarning)
@@ -215,15 +349,15 @@ TEST_F(CAppObjSolverTest, RecordsArriveWhileTheSolverRunsAndTheLastOnesAfterItsE
     // The first record is there at once; the rest only when the test lets the solver go on,
     // the last ones immediately before the solver ends.
     const fs::path go = m_programs / "go";
-    WriteBytes(m_programs / "first", Record(-1, 0, {0.5F, 0, 0, 0, 0}) +
-                                         Record(1, 1, {1.F, 1.F, 1.F, 1.F, 1.F}));
+    WriteBytes(m_programs / "first",
+               Record(-1, 0, {0.5F, 0, 0, 0, 0}) + Record(1, 1, {1.F, 1.F, 1.F, 1.F, 1.F}));
     Bytes rest;
     for (int i = 2; i <= 40; ++i)
         rest = rest + Record(i, 1, {0.5F, 0.5F, 0.5F, 0.5F, 0.5F}, {{1.F, 2.F, 3.F}});
     WriteBytes(m_programs / "rest", rest);
-    MakeSolvers("cat '" + (m_programs / "first").string() +
-                "' > residuals.dat\nwhile [ ! -e '" + go.string() + "' ]; do sleep 0.05; done\ncat '" +
-                (m_programs / "rest").string() + "' >> residuals.dat\nexit 0\n");
+    MakeSolvers("cat '" + (m_programs / "first").string() + "' > residuals.dat\nwhile [ ! -e '" +
+                go.string() + "' ]; do sleep 0.05; done\ncat '" + (m_programs / "rest").string() +
+                "' >> residuals.dat\nexit 0\n");
     m_app->FindCompanionPrograms();
 
     ASSERT_EQ(Doc().RunSolver(0, nullptr), 1);
@@ -254,8 +388,8 @@ TEST_F(CAppObjSolverTest, RecordsArriveWhileTheSolverRunsAndTheLastOnesAfterItsE
 TEST_F(CAppObjSolverTest, NewProjectDuringARunFreesNothingUnderTheWatcher)
 {
     const fs::path go = m_programs / "go";
-    WriteBytes(m_programs / "records", Record(1, 0, {1.F, 1.F, 1.F, 1.F, 1.F}) +
-                                           Record(2, 0, {1.F, 1.F, 1.F, 1.F, 1.F}));
+    WriteBytes(m_programs / "records",
+               Record(1, 0, {1.F, 1.F, 1.F, 1.F, 1.F}) + Record(2, 0, {1.F, 1.F, 1.F, 1.F, 1.F}));
     MakeSolvers("while [ ! -e '" + go.string() + "' ]; do sleep 0.05; done\ncat '" +
                 (m_programs / "records").string() + "' > residuals.dat\nexit 0\n");
     m_app->FindCompanionPrograms();
@@ -269,8 +403,8 @@ TEST_F(CAppObjSolverTest, NewProjectDuringARunFreesNothingUnderTheWatcher)
 
 TEST_F(CAppObjSolverTest, SaveDuringARunLeavesTheRunMarksOutOfTheFile)
 {
-    auto* block = static_cast<CCompObj*>(
-        Doc().GetPackageRoot()->GetInterior()->FindChildByName("Block"));
+    auto* block =
+        static_cast<CCompObj*>(Doc().GetPackageRoot()->GetInterior()->FindChildByName("Block"));
     static_cast<CProps_SBL*>(block->GetProps())->SetExtraFlag(1);
     const fs::path go = m_programs / "go";
     MakeSolvers("while [ ! -e '" + go.string() + "' ]; do sleep 0.05; done\nexit 0\n");
@@ -324,10 +458,386 @@ TEST_F(CAppObjSolverTest, RunCopyBesideTheProjectUnlessTheProfileSaysNo)
     const fs::path project = m_folder / "box.hcc";
     ASSERT_TRUE(Doc().OnSaveDocument(project.c_str()));
     Doc().SetPathName(project.c_str(), FALSE);
+    // The solver sees the copy; the end of the run takes it into the support package.
+    MakeSolvers("test -f '" + (m_folder / "box.Solver.hcc").string() + "' && echo copy-seen\n");
     ASSERT_TRUE(RunToEnd());
-    EXPECT_TRUE(fs::exists(m_folder / "box.Solver.hcc"));
+    EXPECT_EQ(ReadFile(RunFolder() / "output.dat"), "copy-seen\n");
     EXPECT_EQ(Doc().GetSolverCopyPath(), (m_folder / "box.Solver.hcc").c_str());
     EXPECT_EQ(Doc().GetPathName(), project.c_str());
+
+    m_app->GetProfile().m_misc.bNoRunCopy = 1;
+    m_app->m_ends.clear();
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(ReadFile(RunFolder() / "output.dat"), "");
+    EXPECT_EQ(Doc().GetSolverCopyPath(), project.c_str());
+    EXPECT_TRUE(fs::exists(project)) << "the project itself is never taken away";
+}
+
+namespace
+{
+const std::string kConverged = ">>>>>  Case converged";
+const std::string kViewOffer = "\nDo you wish to view computed results?";
+const std::string kDivergedReport =
+    "Case diverged.\n\n1. Check your model for setup errors: blocked Fans, Fan flow rates, heat "
+    "source values.\n\n2. Review the results file in Quenvale for extreme temperatures, "
+    "velocities, etc. to help you with locating problem areas.\n\nIf neither helps, email "
+    "<FileName>-support.zip to support@orvo-research.example for troubleshooting.";
+} // namespace
+
+TEST_F(CAppObjSolverTest, StatusLineGivesTheReportItsIconAndTheOffer)
+{
+    const struct
+    {
+        const char* name;
+        std::string output;
+        int writesPlot;
+        std::string text;
+        unsigned int icon;
+        bool offer;
+    } cases[] = {
+        {"converged, two empty lines", "  10  T 1e-3\r\n" + kConverged + "\r\n\r\n", 1,
+         "Solution converged.", MB_ICONINFORMATION, true},
+        {"converged, no plot file", kConverged + "\n", 0, "Solution converged.", MB_ICONINFORMATION,
+         false},
+        {"time reached", ">>>>>  Assigned time was reached\n", 1, "Solution converged.",
+         MB_ICONINFORMATION, true},
+        {"diverged never offers", "1\n>>>>>  Case diverged.\r\n\x1a", 1, kDivergedReport,
+         MB_ICONERROR, false},
+        {"terminated by user, bare CR", "1\r>>>>>  Terminated by user", 1,
+         "Solver terminated by user.", MB_ICONWARNING, true},
+        {"maximum iterations", ">>>>>  Not converged: Max iterations reached\n\x1a\x1a", 1,
+         "The specified Maximum Number of Iterations was reached. Case is not converged.",
+         MB_ICONWARNING, true},
+        {"empty output", "", 1, "Solver Terminated:\n", MB_ICONINFORMATION, false},
+        {"aborted: the last line", "  10  T 1e-3\n  11  T 1e-4\n", 1,
+         "Solver Terminated:\n11  T 1e-4", MB_ICONINFORMATION, false},
+        {"long output, status in the tail", std::string(3000, '-') + "\n" + kConverged + "\n", 1,
+         "Solution converged.", MB_ICONINFORMATION, true},
+        {"status line cut by the tail", kConverged + std::string(1100, '.') + "\n", 1,
+         "Solver Terminated:\n" + std::string(1023, '.'), MB_ICONINFORMATION, false},
+    };
+    const fs::path output = m_programs / "output";
+    MakeSolvers("cat '" + output.string() + "'\n");
+    m_app->FindCompanionPrograms();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteFile(output, c.output);
+        Doc().GetSolverSettings()->bSavePlot = c.writesPlot;
+        m_app->m_ends.clear();
+        m_boxes.Reset();
+        m_boxes.QueueAnswers({IDNO});
+        ASSERT_TRUE(RunToEnd());
+        ASSERT_EQ(m_boxes.GetBoxes().size(), 1U);
+        const CScriptedUiService::TBox& box = m_boxes.GetBoxes()[0];
+        EXPECT_EQ(box.text, c.offer ? c.text + kViewOffer : c.text);
+        EXPECT_EQ(box.type & MB_TYPEMASK, c.offer ? MB_YESNO : MB_OK);
+        EXPECT_EQ(box.type & MB_ICONMASK, c.icon);
+    }
+}
+
+TEST_F(CAppObjSolverTest, UnreadableOutputIsNotConvergedAndTheBatchGoesOn)
+{
+    m_app->m_batch = true;
+    // The solver's console output becomes a folder, so that nothing can read it; the solver
+    // solved the temperature equation.
+    WriteBytes(m_programs / "records", Record(1, 1, {1.F, 1.F, 1.F, 1.F, 1.F}));
+    MakeSolvers("cat '" + (m_programs / "records").string() +
+                "' > residuals.dat\nrm -f output.dat\nmkdir output.dat\n");
+    m_app->FindCompanionPrograms();
+    ASSERT_TRUE(RunToEnd());
+    ASSERT_EQ(m_app->m_batchEnds.size(), 1U);
+    EXPECT_FALSE(m_app->m_batchEnds[0].converged);
+    EXPECT_EQ(m_app->m_batchEnds[0].status, "");
+    EXPECT_TRUE(m_boxes.GetBoxes().empty()) << "a batch is not held up by a question";
+    EXPECT_EQ(m_app->GetSolverTemperatureFlag(), 0);
+
+    // The next case of the batch converges.
+    fs::remove_all(RunFolder() / "output.dat");
+    MakeSolvers("echo '" + kConverged + "'\n");
+    m_app->m_ends.clear();
+    ASSERT_TRUE(RunToEnd());
+    ASSERT_EQ(m_app->m_batchEnds.size(), 2U);
+    EXPECT_TRUE(m_app->m_batchEnds[1].converged);
+    EXPECT_EQ(m_app->m_batchEnds[1].status, kConverged.c_str());
+    EXPECT_TRUE(m_boxes.GetBoxes().empty());
+}
+
+TEST_F(CAppObjSolverTest, RunCopyTakesTheHistoryIntoThePackageAndLeavesTheDisk)
+{
+    WriteBytes(m_programs / "records",
+               Record(1, 0, {1.F, 1.F, 1.F, 1.F, 1.F}) + Record(2, 0, {.5F, .5F, .5F, .5F, .5F}));
+    MakeSolvers("cat '" + (m_programs / "records").string() + "' > residuals.dat\n");
+    m_app->FindCompanionPrograms();
+    const fs::path project = m_folder / "box.hcc";
+    ASSERT_TRUE(Doc().OnSaveDocument(project.c_str()));
+    Doc().SetPathName(project.c_str(), FALSE);
+    m_app->SetCurrentDocument(&Doc());
+    ASSERT_TRUE(RunToEnd());
+
+    const fs::path copy = m_folder / "box.Solver.hcc";
+    EXPECT_FALSE(fs::exists(copy));
+    CSupportZip package((m_folder / "box-support.zip").c_str());
+    ASSERT_EQ(package.Extract(copy.c_str()), CSupportZip::EExtract::extracted);
+    // A project reads no history back, but the copy carries it: it was saved as the
+    // project was at the start, and grew by the run's records.
+    CSorvikDoc stored;
+    EXPECT_TRUE(stored.ReadFromFile(copy.c_str()));
+    EXPECT_GT(fs::file_size(copy), fs::file_size(project));
+    // The console output went into the package too.
+    const fs::path console = m_folder / "output.dat";
+    EXPECT_EQ(package.Extract(console.c_str()), CSupportZip::EExtract::extracted);
+}
+
+TEST_F(CAppObjSolverTest, UntitledProjectKeepsItsRunFilesInTheRunFolder)
+{
+    ASSERT_TRUE(Doc().IsUntitled());
+    MakeSolvers("cp batch.dat '" + (m_programs / "list").string() + "'\n");
+    m_app->FindCompanionPrograms();
+    ASSERT_TRUE(RunToEnd());
+
+    // The copy was made in the run folder and is gone with the run.
+    const fs::path copy = Doc().GetSolverCopyPath().str();
+    EXPECT_EQ(copy.parent_path(), RunFolder().parent_path());
+    EXPECT_EQ(copy.filename(), "Untitled.Solver.hcc");
+    EXPECT_FALSE(fs::exists(copy));
+    // Lines 4 to 7 of the run list: the restart, field, listing and plot files.
+    std::istringstream list(ReadFile(m_programs / "list"));
+    std::string line;
+    for (int i = 1; i <= 7 && std::getline(list, line); ++i)
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (i >= 4)
+        {
+            SCOPED_TRACE(line);
+            EXPECT_EQ(fs::path(line).parent_path(), RunFolder().parent_path());
+        }
+    }
+    EXPECT_EQ(fs::path(m_app->GetSolverPlotPath().str()).parent_path(), RunFolder().parent_path());
+}
+
+TEST_F(CAppObjSolverTest, RequestsReachTheRunningSolverWhole)
+{
+    // Without a solver the switch only turns the flag; nothing is written, nothing enabled.
+    EXPECT_FALSE(ProbeCommand(*m_app, ID_SOLVER_ABORT).m_enabled);
+    EXPECT_FALSE(ProbeCommand(*m_app, ID_SOLVER_OUTPLOTFILE).m_enabled);
+    EXPECT_FALSE(ProbeCommand(*m_app, CAppObj::kSolverTemperatureCommand).m_enabled);
+    EXPECT_TRUE(Command(CAppObj::kSolverTemperatureCommand));
+    EXPECT_EQ(m_app->GetSolverTemperatureFlag(), 1);
+    EXPECT_TRUE(Command(CAppObj::kSolverTemperatureCommand));
+    EXPECT_EQ(m_app->GetSolverTemperatureFlag(), 0);
+    EXPECT_FALSE(fs::exists(RunFolder() / "stop.dat"));
+
+    WriteBytes(m_programs / "records", Record(1, 1, {1.F, 1.F, 1.F, 1.F, 1.F}));
+    const fs::path go =
+        MakeWaitingSolvers("cat '" + (m_programs / "records").string() + "' > residuals.dat\n");
+    ASSERT_EQ(Doc().RunSolver(0, nullptr), 1);
+    ASSERT_TRUE(PumpUntil([this] { return m_app->GetSolverTemperatureFlag() == 1; }));
+    const fs::path stop = RunFolder() / "stop.dat";
+    EXPECT_EQ(m_app->GetSolverStopPath(), stop.c_str());
+    EXPECT_TRUE(ProbeCommand(*m_app, ID_SOLVER_ABORT).m_enabled);
+    EXPECT_TRUE(ProbeCommand(*m_app, ID_SOLVER_OUTPLOTFILE).m_enabled);
+    EXPECT_TRUE(ProbeCommand(*m_app, CAppObj::kSolverTemperatureCommand).m_enabled);
+
+    const struct
+    {
+        UINT command;
+        int answer;
+        const char* bytes;
+        int flagAfter;
+    } steps[] = {
+        {ID_SOLVER_OUTPLOTFILE, 0, "FTT", 1},
+        {CAppObj::kSolverTemperatureCommand, 0, "FFF", 0},
+        {ID_SOLVER_OUTPLOTFILE, 0, "FTF", 0},
+        // Stop asks first: No leaves the last request as it was.
+        {ID_SOLVER_STOP, IDNO, "FTF", 0},
+        {CAppObj::kSolverTemperatureCommand, 0, "FFT", 1},
+        {ID_SOLVER_STOP, IDYES, "TFT", 1},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.bytes);
+        if (step.answer)
+            m_boxes.QueueAnswers({step.answer});
+        EXPECT_TRUE(Command(step.command));
+        EXPECT_EQ(ReadFile(stop), step.bytes);
+        // The watcher reads the monitor file again on the request's change of the folder:
+        // the solver's old record does not undo the switch.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_EQ(m_app->GetSolverTemperatureFlag(), step.flagAfter);
+    }
+    ASSERT_EQ(m_boxes.GetBoxes().size(), 2U);
+    EXPECT_EQ(m_boxes.GetBoxes()[0].text, "Terminate Solver on next iteration?");
+
+    m_boxes.QueueAnswers({IDOK});
+    WriteFile(go, "");
+    ASSERT_TRUE(PumpUntil([this] { return !m_app->m_ends.empty(); }));
+    EXPECT_EQ(m_app->GetSolverTemperatureFlag(), 0);
+    EXPECT_EQ(m_app->RequestSolverStop(), 0) << "no solver, no request";
+    EXPECT_FALSE(ProbeCommand(*m_app, ID_SOLVER_OUTPLOTFILE).m_enabled);
+}
+
+TEST_F(CAppObjSolverTest, AbortEndsTheSolverAndTheEndIsReported)
+{
+    MakeSolvers("echo 'last words'\nexec sleep 30\n");
+    m_app->FindCompanionPrograms();
+    ASSERT_EQ(Doc().RunSolver(0, nullptr), 1);
+    ASSERT_TRUE(PumpUntil([this] { return !ReadFile(RunFolder() / "output.dat").empty(); }));
+    m_boxes.QueueAnswers({IDNO});
+    EXPECT_TRUE(Command(ID_SOLVER_ABORT));
+    EXPECT_TRUE(m_app->IsSolverRunning()) << "No aborts nothing";
+    m_boxes.QueueAnswers({IDYES});
+    EXPECT_TRUE(Command(ID_SOLVER_ABORT));
+    ASSERT_TRUE(PumpUntil([this] { return !m_app->m_ends.empty(); }));
+    ASSERT_EQ(m_boxes.GetBoxes().size(), 3U);
+    EXPECT_EQ(m_boxes.GetBoxes()[1].text, "Abort Solver without saving results?");
+    EXPECT_EQ(m_boxes.GetBoxes()[2].text, "Solver Terminated:\nlast words");
+}
+
+TEST_F(CAppObjSolverTest, YieldLowersEveryThreadAndComesBackWhenAllowed)
+{
+    // Without a solver the mode is kept for the next start.
+    EXPECT_EQ(ProbeCommand(*m_app, ID_SOLVER_SETPRIORITY).m_check, 0);
+    EXPECT_TRUE(Command(ID_SOLVER_SETPRIORITY));
+    EXPECT_EQ(ProbeCommand(*m_app, ID_SOLVER_SETPRIORITY).m_check, 1);
+    EXPECT_TRUE(Command(ID_SOLVER_SETPRIORITY));
+    EXPECT_EQ(m_app->GetSolverPriority(), 0);
+
+    const fs::path go = MakeWaitingSolvers();
+    ASSERT_EQ(Doc().RunSolver(0, nullptr), 1);
+    const pid_t pid = SolverPid();
+    ASSERT_GT(pid, 0);
+    const int own = ::getpriority(PRIO_PROCESS, 0);
+    EXPECT_TRUE(Command(ID_SOLVER_SETPRIORITY));
+    EXPECT_EQ(::getpriority(PRIO_PROCESS, static_cast<id_t>(pid)), 19);
+    EXPECT_EQ(ProbeCommand(*m_app, ID_SOLVER_SETPRIORITY).m_check, 1);
+
+    EXPECT_TRUE(Command(ID_SOLVER_SETPRIORITY));
+    if (::geteuid() == 0)
+    {
+        // The superuser may raise it again.
+        EXPECT_EQ(::getpriority(PRIO_PROCESS, static_cast<id_t>(pid)), 0);
+        EXPECT_EQ(m_app->GetSolverPriority(), 0);
+        EXPECT_TRUE(m_boxes.GetBoxes().empty());
+    }
+    else
+    {
+        // A plain user may not: the solver goes on yielding, and the user is told.
+        EXPECT_EQ(::getpriority(PRIO_PROCESS, static_cast<id_t>(pid)), 19);
+        EXPECT_EQ(m_app->GetSolverPriority(), 1);
+        ASSERT_EQ(m_boxes.GetBoxes().size(), 1U);
+        EXPECT_EQ(m_boxes.GetBoxes()[0].text,
+                  "The system does not let the Solver's priority be raised again.\nThe Solver "
+                  "goes on at the reduced priority.");
+    }
+    EXPECT_EQ(::getpriority(PRIO_PROCESS, 0), own) << "the modeller keeps its own";
+    m_boxes.QueueAnswers({IDOK});
+    WriteFile(go, "");
+    ASSERT_TRUE(PumpUntil([this] { return !m_app->m_ends.empty(); }));
+}
+
+TEST_F(CAppObjSolverTest, RunningViewerTakesEveryFileAndNothingIsStarted)
+{
+    MakeFakeViewer();
+    m_app->FindCompanionPrograms();
+    const fs::path runtime = m_folder / "runtime";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    CScopedEnvironment environment("XDG_RUNTIME_DIR", runtime.c_str());
+    CReceivedFiles received;
+    CHandOverServer viewer(GetViewerSocketPath(), received.Handler());
+    ASSERT_TRUE(viewer.IsListening()) << viewer.GetError();
+
+    const std::string longPath = LongPathWithBlanks(m_folder);
+    EXPECT_TRUE(m_app->StartViewer("/results/first.plt"));
+    EXPECT_TRUE(m_app->StartViewer(longPath.c_str()));
+
+    // The results of a converged run, offered and taken.
+    MakeSolvers("echo '" + kConverged + "'\n");
+    m_app->FindCompanionPrograms();
+    const fs::path project = m_folder / "box.hcc";
+    ASSERT_TRUE(Doc().OnSaveDocument(project.c_str()));
+    Doc().SetPathName(project.c_str(), FALSE);
+    Doc().GetSolverSettings()->bSavePlot = 1;
+    m_boxes.QueueAnswers({IDYES});
+    ASSERT_TRUE(RunToEnd());
+    const std::string plot = m_app->GetSolverPlotPath().str();
+    EXPECT_EQ(received.Get(), (std::vector<std::string>{"/results/first.plt", longPath, plot}));
+
+    // The document's Start viewer is there only with a plot file to show.
+    EXPECT_FALSE(ProbeCommand(Doc(), ID_TOOLS_QUENVALE).m_enabled);
+    WriteFile(plot, "plot");
+    EXPECT_TRUE(ProbeCommand(Doc(), ID_TOOLS_QUENVALE).m_enabled);
+    EXPECT_TRUE(Doc().OnCmdMsg(ID_TOOLS_QUENVALE, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(received.Get().size(), 4U);
+    EXPECT_EQ(received.Get().back(), plot);
+    EXPECT_FALSE(ViewerArguments(300)) << "no viewer was started";
+}
+
+TEST_F(CAppObjSolverTest, WithoutAViewerOneIsStartedWithTheWholePath)
+{
+    MakeFakeViewer();
+    m_app->FindCompanionPrograms();
+    CScopedEnvironment environment("XDG_RUNTIME_DIR", nullptr);
+    std::string error;
+    if (SendOpenCommand(GetViewerSocketPath(), "/probe.plt", std::chrono::milliseconds(500), error))
+        GTEST_SKIP() << "a viewer of this user runs at " << GetViewerSocketPath();
+    const std::string longPath = LongPathWithBlanks(m_folder);
+    EXPECT_TRUE(m_app->StartViewer(longPath.c_str()));
+    EXPECT_EQ(ViewerArguments(), longPath + "\n");
+    EXPECT_TRUE(m_boxes.GetBoxes().empty());
+
+    // No viewer program either: the user is told.
+    fs::remove(m_programs / "quenvale");
+    EXPECT_FALSE(m_app->StartViewer(longPath.c_str()));
+    ASSERT_EQ(m_boxes.GetBoxes().size(), 1U);
+    EXPECT_EQ(m_boxes.GetBoxes()[0].text,
+              "Unable to start Quenvale.\nMake sure that quenvale is in the same directory as "
+              "sorvik");
+    EXPECT_EQ(m_boxes.GetBoxes()[0].type & MB_ICONMASK, MB_ICONERROR);
+}
+
+TEST_F(CAppObjSolverTest, HandOverThatFailsStartsANewViewer)
+{
+    MakeFakeViewer();
+    m_app->FindCompanionPrograms();
+    const fs::path runtime = m_folder / "runtime";
+    fs::create_directories(runtime);
+    CScopedEnvironment environment("XDG_RUNTIME_DIR", runtime.c_str());
+    // Something listens at the viewer's socket but closes every connection unanswered.
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = GetViewerSocketPath().string();
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    std::thread closer(
+        [listener]
+        {
+            const int client = ::accept(listener, nullptr, nullptr);
+            if (client >= 0)
+                ::close(client);
+        });
+    EXPECT_TRUE(m_app->StartViewer("/results/box.plt"));
+    closer.join();
+    ::close(listener);
+    EXPECT_EQ(ViewerArguments(), "/results/box.plt\n");
+}
+
+TEST_F(CAppObjSolverTest, MarduneWithoutItsProgramSaysSo)
+{
+    m_app->FindCompanionPrograms();
+    EXPECT_EQ(m_app->GetMarduneProgramPath(), (m_programs / "mardune").c_str());
+    EXPECT_EQ(m_app->GetViewerProgramPath(), (m_programs / "quenvale").c_str());
+    EXPECT_TRUE(ProbeCommand(*m_app, ID_TOOLS_MARDUNE).m_enabled);
+    EXPECT_TRUE(Command(ID_TOOLS_MARDUNE));
+    ASSERT_EQ(m_boxes.GetBoxes().size(), 1U);
+    EXPECT_EQ(m_boxes.GetBoxes()[0].text, "Unable to start Mardune");
+    EXPECT_EQ(m_boxes.GetBoxes()[0].type & MB_ICONMASK, MB_ICONERROR);
 }
 
 namespace
@@ -337,6 +847,19 @@ class CAppObjStandInSolverTest : public THeadlessAppTest<>
 {
 protected:
     CAppObjStandInSolverTest() : THeadlessAppTest("app-stand-in-solver") {}
+    void SetUp() override
+    {
+        THeadlessAppTest::SetUp();
+        m_ui.emplace(m_boxes);
+    }
+    void TearDown() override
+    {
+        m_ui.reset();
+        THeadlessAppTest::TearDown();
+    }
+
+    CScriptedUiService m_boxes;
+    std::optional<TScopedRegistration<IUiService>> m_ui;
 };
 } // namespace
 
@@ -367,4 +890,40 @@ TEST_F(CAppObjStandInSolverTest, SmallModelRunFillsTheMonitorData)
     ASSERT_EQ(monitor.GetLogCount(), 1);
     EXPECT_GE(monitor.GetLog(0)->GetCount(), seenWhileRunning);
     EXPECT_EQ(std::getenv("OMP_NUM_THREADS"), nullptr);
+}
+
+TEST_F(CAppObjStandInSolverTest, StopRequestEndsTheRunAsTerminatedByUser)
+{
+    ASSERT_TRUE(m_app->HasSolverPrograms());
+    CSorvikDoc& doc = *m_app->GetDocument();
+    ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, 1);
+    block->SetName("Block");
+    doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
+    // Far more iterations than the test waits for: only the request ends the run.
+    doc.GetSolverSettings()->nMaxIterations = 100000;
+    doc.GetSolverSettings()->fStopPrecision = 1e-30;
+    doc.GetSolverSettings()->bSavePlot = 1;
+    auto& monitor = *dynamic_cast<CMonitorData*>(doc.GetMonitorData());
+    ASSERT_EQ(doc.RunSolver(0, nullptr), 1);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    bool requested = false;
+    while (m_app->IsSolverRunning() && std::chrono::steady_clock::now() < end)
+    {
+        if (m_host.WaitForPending(50))
+            m_host.RunPending();
+        CSingleLock lock(&monitor.GetMutex(), true);
+        if (!requested && monitor.GetLogCount() > 0 && monitor.GetLog(0)->GetCount() > 0)
+        {
+            lock.Unlock();
+            m_boxes.QueueAnswers({IDNO});
+            ASSERT_EQ(m_app->RequestSolverStop(), 1);
+            requested = true;
+        }
+    }
+    m_host.RunPending();
+    ASSERT_TRUE(requested);
+    ASSERT_FALSE(m_app->IsSolverRunning());
+    ASSERT_EQ(m_boxes.GetBoxes().size(), 1U);
+    EXPECT_EQ(m_boxes.GetBoxes()[0].text, "Solver terminated by user." + kViewOffer);
+    EXPECT_EQ(m_boxes.GetBoxes()[0].type & MB_TYPEMASK, MB_YESNO);
 }

@@ -275,7 +275,11 @@ class CSolverRunningApp : public CAppObj
 public:
     using CAppObj::CAppObj;
     BOOL IsSolverRunning() const override { return TRUE; }
-    void RequestSolverStop() override { ++m_stops; }
+    int RequestSolverStop() override
+    {
+        ++m_stops;
+        return 1;
+    }
     int m_stops = 0;
 };
 
@@ -482,11 +486,12 @@ TEST_F(CAppObjTest, DialogCommandsNeedTheirDialog)
     Start();
     // No dialogs registered: every other subsystem's dialog command is disabled, not faked.
     // There is no tip file beside the test program, so Tip of the Day is disabled too.
+    // (Mardune's command is enabled: it tells when its program is missing.)
     EXPECT_TRUE(ProbeCommand(*m_app, ID_APP_ABOUT).m_enabled);
     for (UINT id :
          {ID_HELP_TIP, ID_TOOLS_FINDOBJECT, ID_TOOLS_MATERIALS, ID_TOOLS_CHIPS, ID_TOOLS_DCLIB,
-          ID_TOOLS_PCBCOMPLIB, ID_APP_PREFERENCES, ID_VIEW_PARAMETRIZATION,
-          ID_SOLVER_SELECT_SERVER, ID_VIEW_OPTCENTER, ID_FILE_PRINT_SETUP, ID_TOOLS_MARDUNE})
+          ID_TOOLS_PCBCOMPLIB, ID_APP_PREFERENCES, ID_VIEW_PARAMETRIZATION, ID_SOLVER_SELECT_SERVER,
+          ID_VIEW_OPTCENTER, ID_FILE_PRINT_SETUP})
     {
         SCOPED_TRACE(id);
         EXPECT_FALSE(ProbeCommand(*m_app, id).m_enabled);

@@ -31,7 +31,11 @@ class CSolverSwitchApp : public CAppObj
 public:
     using CAppObj::CAppObj;
     BOOL IsSolverRunning() const override { return m_bSolverRunning; }
-    void RequestSolverStop() override { ++m_stops; }
+    int RequestSolverStop() override
+    {
+        ++m_stops;
+        return 1;
+    }
     BOOL m_bSolverRunning = FALSE;
     int m_stops = 0;
 };

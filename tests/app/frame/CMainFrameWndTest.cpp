@@ -109,7 +109,7 @@ public:
         m_ended.emplace_back(wParam, lParam);
     }
     BOOL IsSolverRunning() const override { return m_bSolverRunning; }
-    void RequestSolverStop() override {}
+    int RequestSolverStop() override { return 1; }
     std::vector<std::pair<WPARAM, LPARAM>> m_ended;
     BOOL m_bSolverRunning = FALSE;
 };
@@ -144,7 +144,10 @@ protected:
         EXPECT_TRUE(m_frames.back()->CreateFrame(m_peers.back()->GetHandle(), host));
         return *m_frames.back();
     }
-    BOOL Route(UINT id) { return m_app->GetCommandRoute().OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }
+    BOOL Route(UINT id)
+    {
+        return m_app->GetCommandRoute().OnCmdMsg(id, CN_COMMAND, nullptr, nullptr);
+    }
     CProbeCmdUI Probe(UINT id) { return ProbeCommand(m_app->GetCommandRoute(), id); }
 
     std::vector<std::unique_ptr<CHeadlessPeer>> m_peers;
