@@ -337,6 +337,11 @@ CString ToolBarImagePath(UINT command)
     return FormatString("sorvik/toolbar/%u.svg", command);
 }
 
+CString ToolBarStripImagePath(UINT resourceId, int image)
+{
+    return FormatString("sorvik/toolbar/%u-%d.svg", resourceId, image);
+}
+
 CString GetToolTip(UINT command)
 {
     if (command == 0)

@@ -67,5 +67,8 @@ inline constexpr UINT kAddRemoveButtonsTextId = 1439;
 
 /// The resource path of a command's toolbar image ("sorvik/toolbar/<command>.svg").
 CString ToolBarImagePath(UINT command);
+/// The resource path of a picture of a toolbar's strip that no button has as its own (the
+/// solver runs' running pictures): "sorvik/toolbar/<resource id>-<image>.svg".
+CString ToolBarStripImagePath(UINT resourceId, int image);
 /// The tool tip of a command on any toolbar; empty for a command of no toolbar.
 CString GetToolTip(UINT command);

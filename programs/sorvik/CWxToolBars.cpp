@@ -170,7 +170,20 @@ public:
 
     void OnButtonsChanged() override
     {
-        Build();
+        // Asking a command's state while the buttons are made may change a button (the run
+        // buttons get their own pictures back): the buttons are then made again afterwards.
+        if (m_building)
+        {
+            m_rebuild = true;
+            return;
+        }
+        do
+        {
+            m_rebuild = false;
+            m_building = true;
+            Build();
+            m_building = false;
+        } while (m_rebuild);
         wxAuiManager& aui = m_frame.GetAuiManager();
         wxAuiPaneInfo& pane = aui.GetPane(&m_bar);
         if (pane.IsOk())
@@ -209,7 +222,7 @@ public:
             const TToolCommandState state =
                 ProbeToolCommand(m_app.GetCommandRoute(), button.command);
             const wxString tip = ToWx(GetToolTip(button.command));
-            m_bar.AddTool(id, tip, LoadToolBarImage(button.command), tip,
+            m_bar.AddTool(id, tip, LoadButtonImage(button), tip,
                           state.check >= 0 ? wxITEM_CHECK : wxITEM_NORMAL);
             if (button.kind == EToolButtonKind::Menu)
                 m_bar.SetToolDropDown(id, true);
@@ -218,6 +231,31 @@ public:
     }
 
 private:
+    /// The button's picture: another one of the strip when the button was given one (a solver
+    /// run shows its running picture so), else the command's own.
+    wxBitmapBundle LoadButtonImage(const TToolButton& button) const
+    {
+        static std::map<CString, wxBitmapBundle> cache;
+        if (button.image >= 0)
+        {
+            const CString path =
+                ToolBarStripImagePath(m_toolBar.GetLayout().resourceId, button.image);
+            if (const auto it = cache.find(path); it != cache.end())
+                return it->second;
+            if (const auto data = CResourceStore::Find(path.GetString()))
+            {
+                const wxBitmapBundle bundle = wxBitmapBundle::FromSVG(
+                    std::string(*data).c_str(), wxSize(kImageSize, kImageSize));
+                cache.emplace(path, bundle);
+                return bundle;
+            }
+        }
+        return LoadToolBarImage(button.command);
+    }
+
+    bool m_building = false;
+    bool m_rebuild = false;
+
     void OnDoubleClick(wxMouseEvent& event)
     {
         event.Skip();

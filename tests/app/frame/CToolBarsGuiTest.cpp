@@ -133,6 +133,44 @@ TEST_F(CToolBarsGuiTest, AClickTakesTheRouteAndAShownButtonJoinsItsRow)
     EXPECT_EQ(bar->GetToolCount(), tools);
 }
 
+TEST_F(CToolBarsGuiTest, RunningSolverButtonsShowTheirStopPictures)
+{
+    CToolBarBase* main = m_frame->GetMainFrameWnd().GetToolBars().GetMainToolBar();
+    ASSERT_NE(main, nullptr);
+    wxAuiToolBar* bar = m_frame->GetToolBar(kToolBarMainId);
+    ASSERT_NE(bar, nullptr);
+    const auto picture = [this, bar](UINT command)
+    {
+        const wxAuiToolBarItem* tool = bar->FindTool(m_frame->WxIdOf(command));
+        return tool ? tool->GetBitmapBundle().GetBitmap(wxSize(16, 16)).ConvertToImage()
+                    : wxImage();
+    };
+    const auto same = [](const wxImage& a, const wxImage& b)
+    {
+        return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
+               std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+    };
+    // The pictures a running solver gives Start/Stop and Start T/Stop T (the document's).
+    const struct
+    {
+        UINT command;
+        int running;
+    } buttons[] = {{32876, 21}, {33093, 22}};
+    for (const auto& button : buttons)
+    {
+        SCOPED_TRACE(button.command);
+        const int index = main->FindCommandButton(button.command);
+        ASSERT_GE(index, 0);
+        const int ownImage = main->GetButtonImage(index);
+        const wxImage own = picture(button.command);
+        ASSERT_TRUE(own.IsOk());
+        ASSERT_TRUE(main->SetCommandImage(button.command, button.running));
+        EXPECT_FALSE(same(picture(button.command), own)) << "the running picture shows";
+        ASSERT_TRUE(main->SetCommandImage(button.command, ownImage));
+        EXPECT_TRUE(same(picture(button.command), own));
+    }
+}
+
 TEST_F(CToolBarsGuiTest, ADoubleClickConfiguresTheToolBarClicked)
 {
     CToolBars& toolBars = m_frame->GetMainFrameWnd().GetToolBars();
