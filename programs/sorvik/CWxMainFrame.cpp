@@ -282,7 +282,10 @@ void CWxMainFrame::OnUpdateMenu(wxUpdateUIEvent& event)
         return;
     bool enabled = true;
     int check = -1;
-    ProbeCommand(id, enabled, check);
+    {
+        const CWxToolBars::CUpdatePass pass;
+        ProbeCommand(id, enabled, check);
+    }
     event.Enable(enabled);
     if (check >= 0 && event.IsCheckable())
         event.Check(check != 0);

@@ -23,10 +23,13 @@
 #include <wx/settings.h>
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace
 {
+/// How deep the toolkit's update passes over the commands' states are nested.
+int g_updatePassDepth = 0;
 constexpr int kImageSize = 16;
 constexpr int kComboWidth = 90;
 // The selection field's 15 pixels and the frame around it.
@@ -177,6 +180,25 @@ public:
             m_rebuild = true;
             return;
         }
+        // The toolkit's update pass walks the bar's buttons: making them again under it would
+        // pull them away from it. They are made after the pass.
+        if (g_updatePassDepth > 0)
+        {
+            if (!m_rebuildQueued)
+            {
+                m_rebuildQueued = true;
+                std::weak_ptr<bool> alive = m_alive;
+                m_bar.CallAfter(
+                    [this, alive]
+                    {
+                        if (alive.expired())
+                            return;
+                        m_rebuildQueued = false;
+                        OnButtonsChanged();
+                    });
+            }
+            return;
+        }
         do
         {
             m_rebuild = false;
@@ -255,6 +277,9 @@ private:
 
     bool m_building = false;
     bool m_rebuild = false;
+    bool m_rebuildQueued = false;
+    /// Expires with this peer: a rebuild queued on the bar then does nothing.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 
     void OnDoubleClick(wxMouseEvent& event)
     {
@@ -329,3 +354,7 @@ wxAuiToolBar* CWxToolBars::GetBar(UINT controlId) const
 {
     return m_frame.GetToolBar(controlId);
 }
+
+CWxToolBars::CUpdatePass::CUpdatePass() { ++g_updatePassDepth; }
+
+CWxToolBars::CUpdatePass::~CUpdatePass() { --g_updatePassDepth; }

@@ -33,6 +33,17 @@ public:
     /// The toolkit's toolbar of a control id; null for none.
     wxAuiToolBar* GetBar(UINT controlId) const;
 
+    /// Marks the toolkit's update pass over the commands' states: a toolbar walks its buttons
+    /// then, so a change of its buttons asked for meanwhile is made after the pass.
+    class CUpdatePass
+    {
+    public:
+        CUpdatePass();
+        ~CUpdatePass();
+        CUpdatePass(const CUpdatePass&) = delete;
+        CUpdatePass& operator=(const CUpdatePass&) = delete;
+    };
+
 private:
     class CBarPeer;
     CWxMainFrame& m_frame;
