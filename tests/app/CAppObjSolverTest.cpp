@@ -4,6 +4,7 @@
 // solver's environment, and the failures that start nothing. The solvers are small scripts of
 // the test's own that write monitor records as the solver does; one test runs the stand-in.
 #include "THeadlessAppTest.h"
+#include "tests/platform/CScopedEnvironment.h"
 
 #include "tests/solver/MonitorRecordBytes.h"
 
@@ -76,34 +77,6 @@ std::string ReadFile(const fs::path& path)
     text << file.rdbuf();
     return text.str();
 }
-
-/// Sets (or, with null, unsets) an environment variable for its lifetime.
-class CScopedEnvironment
-{
-public:
-    CScopedEnvironment(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_saved = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~CScopedEnvironment()
-    {
-        if (m_saved)
-            ::setenv(m_name.c_str(), m_saved->c_str(), 1);
-        else
-            ::unsetenv(m_name.c_str());
-    }
-    CScopedEnvironment(const CScopedEnvironment&) = delete;
-    CScopedEnvironment& operator=(const CScopedEnvironment&) = delete;
-
-private:
-    std::string m_name;
-    std::optional<std::string> m_saved;
-};
 
 /// The paths a hand-over server of the test was given, from its thread.
 class CReceivedFiles
@@ -872,7 +845,11 @@ TEST_F(CAppObjStandInSolverTest, SmallModelRunFillsTheMonitorData)
     doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
     // A few iterations are enough to see records arrive during the run and after it.
     doc.GetSolverSettings()->nMaxIterations = 15;
+    // One thread: threads that spin for each other crawl on a machine busy with other work.
+    doc.GetSolverSettings()->nCpuCores = 1;
     auto& monitor = *dynamic_cast<CMonitorData*>(doc.GetMonitorData());
+    // The end offers the results in the viewer: no viewer is started for a test.
+    m_boxes.QueueAnswers({IDNO});
     ASSERT_EQ(doc.RunSolver(0, nullptr), 1);
     int seenWhileRunning = 0;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(240);
@@ -890,6 +867,9 @@ TEST_F(CAppObjStandInSolverTest, SmallModelRunFillsTheMonitorData)
     ASSERT_EQ(monitor.GetLogCount(), 1);
     EXPECT_GE(monitor.GetLog(0)->GetCount(), seenWhileRunning);
     EXPECT_EQ(std::getenv("OMP_NUM_THREADS"), nullptr);
+    ASSERT_EQ(m_boxes.GetBoxes().size(), 1U);
+    EXPECT_EQ(m_boxes.GetBoxes()[0].type & MB_TYPEMASK, MB_YESNO);
+    EXPECT_EQ(m_boxes.GetBoxes()[0].answer, IDNO);
 }
 
 TEST_F(CAppObjStandInSolverTest, StopRequestEndsTheRunAsTerminatedByUser)
@@ -901,6 +881,7 @@ TEST_F(CAppObjStandInSolverTest, StopRequestEndsTheRunAsTerminatedByUser)
     doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
     // Far more iterations than the test waits for: only the request ends the run.
     doc.GetSolverSettings()->nMaxIterations = 100000;
+    doc.GetSolverSettings()->nCpuCores = 1;
     doc.GetSolverSettings()->fStopPrecision = 1e-30;
     doc.GetSolverSettings()->bSavePlot = 1;
     auto& monitor = *dynamic_cast<CMonitorData*>(doc.GetMonitorData());
