@@ -4,6 +4,7 @@
 // components at most 15 times its time at 10^4, and a Draw at most twice the bare
 // rectangles' time. The hit tests are reported.
 #include "BenchFit.h"
+#include "BenchViewModel.h"
 
 #include "views/model2d/C2DDrawList.h"
 #include "views/model2d/CDrawContext2D.h"
@@ -49,12 +50,6 @@ public:
     CBenchView() : CProjView(0, false) {}
 };
 
-class CBenchColors : public IColorLookupTable
-{
-public:
-    COLORREF GetColor(int id) const override { return RGB(id * 37 % 256, id * 91 % 256, 128); }
-};
-
 /// A model of n small boxes in a flat grid inside the enclosure, a front view and its list.
 struct TModel
 {
@@ -69,16 +64,7 @@ struct TModel
         doc = std::make_unique<CSorvikDoc>();
         doc->InitNewDocument();
         CInteriorObj* interior = doc->GetPackageRoot()->GetInterior();
-        const int across = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
-        const double step = 1.0 / across;
-        for (int i = 0; i < n; ++i)
-        {
-            ObjRefHolder<CCompObj> box = CreateComponent(0, 1);
-            box->SetSize(TPoint3D(0.6 * step, 0.6 * step, 0.05));
-            box->GetTransform().SetTranslation(
-                TPoint3D((i % across) * step, (i / across) * step, 0.45 + 0.1 * (i % 7) / 7));
-            interior->AddChild(box.Get());
-        }
+        bench::AddBoxGrid(*interior, n, true);
         view = std::make_unique<CBenchView>();
         if (!view->CreateView(parent, 1000, doc.get()))
             return;
@@ -98,27 +84,13 @@ struct TModel
 
 struct TBench
 {
-    CHeadlessHost host;
-    CBenchColors colors;
-    TScopedRegistration<const IColorLookupTable> colorRegistration{colors};
-    CPreprocModelDataFactory preproc;
-    TScopedRegistration<const IPreprocModelDataFactory> preprocRegistration{preproc};
-    CDialog parent;
+    bench::TViewBenchServices services{kParentTemplate, "bench-parent-2d"};
     std::map<int, std::unique_ptr<TModel>> models;
-
-    TBench()
-    {
-        CDialogTemplate::Register(CDialogTemplate::Parse(
-            R"({"id": )" + std::to_string(kParentTemplate) + R"(, "controls": []})",
-            "bench-parent-2d"));
-        host.Install();
-        (void)parent.Create(kParentTemplate);
-    }
     TModel& Model(int n)
     {
         auto& model = models[n];
         if (!model)
-            model = std::make_unique<TModel>(n, parent);
+            model = std::make_unique<TModel>(n, services.parent);
         return *model;
     }
 };

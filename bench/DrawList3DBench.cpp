@@ -3,6 +3,7 @@
 // triangles. Goals: a Draw takes at most 3 times the bare array draw's frame, and Rebuild of
 // 10^5 components at most 12 times its time at 10^4. Frames per second are reported.
 #include "BenchFit.h"
+#include "BenchViewModel.h"
 
 #include "views/model3d/C3DDrawList.h"
 #include "views/model3d/C3DViewBase.h"
@@ -49,12 +50,6 @@ public:
     CBenchView() : C3DViewBase(1, kLayout, false) {}
 };
 
-class CBenchColors : public IColorLookupTable
-{
-public:
-    COLORREF GetColor(int id) const override { return RGB(id * 37 % 256, id * 91 % 256, 128); }
-};
-
 /// A model of n small boxes in a flat grid inside the enclosure, its view and draw list.
 struct TModel
 {
@@ -69,16 +64,7 @@ struct TModel
         doc = std::make_unique<CSorvikDoc>();
         doc->InitNewDocument();
         CInteriorObj* interior = doc->GetPackageRoot()->GetInterior();
-        const int across = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
-        const double step = 1.0 / across;
-        for (int i = 0; i < n; ++i)
-        {
-            ObjRefHolder<CCompObj> box = CreateComponent(0, 1);
-            box->SetSize(TPoint3D(0.6 * step, 0.6 * step, 0.05));
-            box->GetTransform().SetTranslation(
-                TPoint3D((i % across) * step, (i / across) * step, 0.45));
-            interior->AddChild(box.Get());
-        }
+        bench::AddBoxGrid(*interior, n, false);
         view = std::make_unique<CBenchView>();
         if (!view->CreateView(parent, 1000, doc.get()))
             return;
@@ -130,27 +116,13 @@ struct TModel
 
 struct TBench
 {
-    CHeadlessHost host;
-    CBenchColors colors;
-    TScopedRegistration<const IColorLookupTable> colorRegistration{colors};
-    CPreprocModelDataFactory preproc;
-    TScopedRegistration<const IPreprocModelDataFactory> preprocRegistration{preproc};
-    CDialog parent;
+    bench::TViewBenchServices services{kParentTemplate, "bench-parent"};
     std::map<int, std::unique_ptr<TModel>> models;
-
-    TBench()
-    {
-        CDialogTemplate::Register(CDialogTemplate::Parse(
-            R"({"id": )" + std::to_string(kParentTemplate) + R"(, "controls": []})",
-            "bench-parent"));
-        host.Install();
-        (void)parent.Create(kParentTemplate);
-    }
     TModel& Model(int n)
     {
         auto& model = models[n];
         if (!model)
-            model = std::make_unique<TModel>(n, parent);
+            model = std::make_unique<TModel>(n, services.parent);
         return *model;
     }
 };

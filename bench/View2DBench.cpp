@@ -2,6 +2,7 @@
 // off-screen picture and its copy to the window's context) beside the draw list's Draw alone
 // into a memory context of the same size. Goal: the paint at most 1.3 times the Draw.
 #include "BenchFit.h"
+#include "BenchViewModel.h"
 
 #include "views/model2d/C2DDrawList.h"
 #include "views/model2d/C2DView.h"
@@ -39,49 +40,25 @@ constexpr int kHeight = 1080;
 constexpr int kComponents = 100000;
 constexpr UINT kParentTemplate = 64435;
 
-class CBenchColors : public IColorLookupTable
-{
-public:
-    COLORREF GetColor(int id) const override { return RGB(id * 37 % 256, id * 91 % 256, 128); }
-};
-
 /// n small boxes in a flat grid inside the enclosure, shown in a front view of the bench's
 /// size.
 struct TBench
 {
-    CHeadlessHost host;
-    CBenchColors colors;
-    TScopedRegistration<const IColorLookupTable> colorRegistration{colors};
-    CPreprocModelDataFactory preproc;
-    TScopedRegistration<const IPreprocModelDataFactory> preprocRegistration{preproc};
-    CDialog parent;
+    bench::TViewBenchServices services{kParentTemplate, "bench-parent-view2d"};
     std::unique_ptr<CSorvikDoc> doc;
     std::unique_ptr<C2DView> view;
     bool ok = false;
 
     TBench()
     {
-        CDialogTemplate::Register(CDialogTemplate::Parse(
-            R"({"id": )" + std::to_string(kParentTemplate) + R"(, "controls": []})",
-            "bench-parent-view2d"));
-        host.Install();
-        if (!parent.Create(kParentTemplate))
+        if (!services.parentCreated)
             return;
         doc = std::make_unique<CSorvikDoc>();
         doc->InitNewDocument();
         CInteriorObj* interior = doc->GetPackageRoot()->GetInterior();
-        const int across = static_cast<int>(std::ceil(std::sqrt(double(kComponents))));
-        const double step = 1.0 / across;
-        for (int i = 0; i < kComponents; ++i)
-        {
-            ObjRefHolder<CCompObj> box = CreateComponent(0, 1);
-            box->SetSize(TPoint3D(0.6 * step, 0.6 * step, 0.05));
-            box->GetTransform().SetTranslation(
-                TPoint3D((i % across) * step, (i / across) * step, 0.45 + 0.1 * (i % 7) / 7));
-            interior->AddChild(box.Get());
-        }
+        bench::AddBoxGrid(*interior, kComponents, true);
         view = std::make_unique<C2DView>(0);
-        if (!view->CreateView(parent, 1000, doc.get()))
+        if (!view->CreateView(services.parent, 1000, doc.get()))
             return;
         view->MoveWindow(0, 0, kWidth, kHeight);
         view->OnUpdate(nullptr, kHintProjectLoaded, nullptr);

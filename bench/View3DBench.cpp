@@ -4,6 +4,7 @@
 // (goal: at most 10 frames). Frames and picks per second are reported; the goals come from
 // rounds that take each side of a ratio next to the other.
 #include "BenchFit.h"
+#include "BenchViewModel.h"
 
 #include "views/model3d/C3DDrawList.h"
 #include "views/model3d/C3DView.h"
@@ -44,20 +45,9 @@ constexpr int kHeight = 768;
 constexpr int kComponents = 100000;
 constexpr UINT kParentTemplate = 64434;
 
-class CBenchColors : public IColorLookupTable
-{
-public:
-    COLORREF GetColor(int id) const override { return RGB(id * 37 % 256, id * 91 % 256, 128); }
-};
-
 struct TBench
 {
-    CHeadlessHost host;
-    CBenchColors colors;
-    TScopedRegistration<const IColorLookupTable> colorRegistration{colors};
-    CPreprocModelDataFactory preproc;
-    TScopedRegistration<const IPreprocModelDataFactory> preprocRegistration{preproc};
-    CDialog parent;
+    bench::TViewBenchServices services{kParentTemplate, "view3d-bench-parent"};
     std::unique_ptr<CSorvikDoc> doc;
     std::unique_ptr<C3DView> view;
     std::vector<float> triangles; // x y z nx ny nz per vertex
@@ -65,27 +55,14 @@ struct TBench
 
     TBench()
     {
-        CDialogTemplate::Register(CDialogTemplate::Parse(
-            R"({"id": )" + std::to_string(kParentTemplate) + R"(, "controls": []})",
-            "view3d-bench-parent"));
-        host.Install();
-        if (!parent.Create(kParentTemplate))
+        if (!services.parentCreated)
             return;
         doc = std::make_unique<CSorvikDoc>();
         doc->InitNewDocument();
         CInteriorObj* interior = doc->GetPackageRoot()->GetInterior();
-        const int across = static_cast<int>(std::ceil(std::sqrt(double(kComponents))));
-        const double step = 1.0 / across;
-        for (int i = 0; i < kComponents; ++i)
-        {
-            ObjRefHolder<CCompObj> box = CreateComponent(0, 1);
-            box->SetSize(TPoint3D(0.6 * step, 0.6 * step, 0.05));
-            box->GetTransform().SetTranslation(
-                TPoint3D((i % across) * step, (i / across) * step, 0.45));
-            interior->AddChild(box.Get());
-        }
+        bench::AddBoxGrid(*interior, kComponents, false);
         view = std::make_unique<C3DView>();
-        if (!view->CreateView(parent, 1000, doc.get()))
+        if (!view->CreateView(services.parent, 1000, doc.get()))
             return;
         view->MoveWindow(0, 0, kWidth, kHeight);
         if (!view->HasContext() || !view->MakeCurrent())
