@@ -5,6 +5,8 @@
 // these small interfaces; a program without the layer that owns a part has no such part.
 #pragma once
 
+#include "document/ISolverElementDrawing.h"
+
 #include "platform/CArchive.h"
 #include "platform/TRegistry.h"
 
@@ -176,22 +178,6 @@ protected:
     ISolverElementsSource(const ISolverElementsSource&) = default;
     ISolverElementsSource& operator=(const ISolverElementsSource&) = default;
     ~ISolverElementsSource() = default;
-};
-
-/// The drawing of the solver elements that the views show in place of the model when the
-/// solver grid cells are shown.
-class ISolverElementDrawing
-{
-public:
-    /// Replaces the drawing with that of the document's current solver elements (none when
-    /// the grid part has none).
-    virtual void Refill(CSorvikDoc& doc) = 0;
-
-protected:
-    ISolverElementDrawing() = default;
-    ISolverElementDrawing(const ISolverElementDrawing&) = default;
-    ISolverElementDrawing& operator=(const ISolverElementDrawing&) = default;
-    ~ISolverElementDrawing() = default;
 };
 
 /// An object made around another for one edit (a new objects array around the object it

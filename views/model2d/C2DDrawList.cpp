@@ -18,6 +18,7 @@
 
 #include "document/CSorvikDoc.h"
 #include "document/DocumentParts.h"
+#include "document/ISolverElementDrawing.h"
 
 #include "model/looks/CVisualProps.h"
 #include "model/looks/CVisualPropsFaced.h"
@@ -558,12 +559,30 @@ void C2DDrawList::Draw(CDrawContext2D& ctx, bool noHighlight, bool dim, bool tra
         ResolveLook(*item, dim);
     CBrush* oldBrush = dc.GetCurrentBrush();
     CPen* oldPen = dc.GetCurrentPen();
-    // In the grid tree with the solver cells shown the elements' drawing belongs here in
-    // place of the items; it lives with the 3-D views' element records, out of this
-    // library's reach, so the items are drawn in every mode for now.
-    DrawItems(transparentOnly);
-    if (m_pDoc && m_pDoc->GetMode() == 0)
-        DrawObjectGridFrames();
+    // In the grid tree with the solver cells shown the elements stand in for the components.
+    // A program without the elements' drawing shows the components instead of an empty view.
+    const ISolverElementDrawing* elements =
+        m_pDoc && m_pDoc->GetMode() == kModeGrid && m_pDoc->IsShowGridCells()
+            ? dynamic_cast<const ISolverElementDrawing*>(m_pDoc->GetSolverElementDrawing())
+            : nullptr;
+    if (!elements)
+    {
+        DrawItems(transparentOnly);
+        if (m_pDoc && m_pDoc->GetMode() == kModePackage)
+            DrawObjectGridFrames();
+    }
+    else if (!transparentOnly)
+    {
+        std::array<CBrush*, kKindCount> brushes{};
+        std::array<CPen*, kKindCount> pens{};
+        for (std::size_t kind = 0; kind < brushes.size(); ++kind)
+        {
+            brushes[kind] = m_kindBrush[kind] ? m_kindBrush[kind].get() : &m_nullBrush;
+            pens[kind] = m_kindPen[kind].get();
+        }
+        elements->Draw2D(ctx, brushes.data(), pens.data(), m_outlinePen.get(), &m_nullBrush,
+                         m_viewTransform);
+    }
     if (oldBrush)
         dc.SelectObject(oldBrush);
     if (oldPen)

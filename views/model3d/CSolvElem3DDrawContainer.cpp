@@ -10,6 +10,7 @@
 #include "grid/elements/CSolvElemsContainer.h"
 
 #include "document/CSorvikDoc.h"
+#include "document/DocumentParts.h"
 
 #include "model/looks/IColorLookupTable.h"
 #include "model/props/PropsKindTable.h"

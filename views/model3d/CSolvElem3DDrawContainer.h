@@ -8,7 +8,7 @@
 
 #include "views/gl/CBoxEdgeMesh.h"
 
-#include "document/DocumentParts.h"
+#include "document/ISolverElementDrawing.h"
 
 #include "platform/CObject.h"
 
@@ -41,14 +41,14 @@ public:
     void Clear();
     /// The solids, then their edges, for a 3-D view of the zoom factor given.
     void Draw3D(double zoom) const;
+
+    // ISolverElementDrawing
+    void Refill(CSorvikDoc& doc) override;
     /// The records projected through the view transform, farthest first, each with its kind's
     /// brush and the default pen, or outlined in its kind's pen (wireframe records and kinds
     /// without fill). `brushes` and `pens` hold one entry per props kind.
     void Draw2D(CDrawContext2D& ctx, CBrush* const* brushes, CPen* const* pens, CPen* defaultPen,
-                CBrush* nullBrush, const CTransform& view) const;
-
-    // ISolverElementDrawing
-    void Refill(CSorvikDoc& doc) override;
+                CBrush* nullBrush, const CTransform& view) const override;
 
     const std::vector<std::unique_ptr<CSolvElem3DDraw>>& GetRecords() const { return m_records; }
     /// The records ordered by high x, high y or high z (ascending); empty until a fill with
