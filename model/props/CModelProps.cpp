@@ -225,6 +225,16 @@ bool CModelProps::IsSizeFixed(int /*axis*/) const
     return false;
 }
 
+bool CModelProps::HasAxisSizeRule() const
+{
+    return false;
+}
+
+bool CModelProps::IsSizeAxisEditable(int /*axis*/) const
+{
+    return false;
+}
+
 bool CModelProps::GetMinimumSize(double& /*x*/, double& /*y*/, double& /*z*/) const
 {
     return false;

@@ -137,8 +137,15 @@ public:
     virtual double GetAltitudeFactor(const IModelDocument* document) const;
     /// Whether the set fixes its component's size.
     virtual bool ControlsSize() const;
-    /// Whether the size along axis 0 to 2 may not be edited.
+    /// Whether the size along axis 0 to 2 may not be given to the shape directly (the set
+    /// applies it, ApplySize).
     virtual bool IsSizeFixed(int axis) const;
+    /// Whether the set decides per size axis whether the user may edit the component's size
+    /// (the size page's fields, the 2-D view's resize handles); false in the base.
+    virtual bool HasAxisSizeRule() const;
+    /// With a per-axis rule: whether the user may edit the size along axis 0 to 2; false in
+    /// the base and for any other axis.
+    virtual bool IsSizeAxisEditable(int axis) const;
     /// The smallest size the set allows; false (nothing written) when it sets none.
     virtual bool GetMinimumSize(double& x, double& y, double& z) const;
     /// Gives the shape the size, raised to the minimum size.

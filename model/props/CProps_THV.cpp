@@ -223,6 +223,16 @@ bool CProps_THV::IsSizeFixed(int /*axis*/) const
     return true;
 }
 
+bool CProps_THV::HasAxisSizeRule() const
+{
+    return true;
+}
+
+bool CProps_THV::IsSizeAxisEditable(int axis) const
+{
+    return axis >= 0 && axis < 3;
+}
+
 bool CProps_THV::GetMinimumSize(double& x, double& y, double& z) const
 {
     x = y = z = GetMinObjectSize();

@@ -69,6 +69,9 @@ public:
     /// The size is the via patch: it is never edited directly.
     bool ControlsSize() const override;
     bool IsSizeFixed(int axis) const override;
+    /// The user may size the patch along every axis; the set takes each size (ApplySize).
+    bool HasAxisSizeRule() const override;
+    bool IsSizeAxisEditable(int axis) const override;
     /// GetMinObjectSize along every axis.
     bool GetMinimumSize(double& x, double& y, double& z) const override;
     /// Raises each axis below the minimum (or not a number) to it; when at least one axis was

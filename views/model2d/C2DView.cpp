@@ -26,6 +26,8 @@
 #include "ui/CSelectionFrame.h"
 
 #include "model/looks/IColorLookupTable.h"
+#include "model/props/CModelProps.h"
+#include "model/tree/CCompObj.h"
 #include "model/tree/CGroupObj.h"
 #include "model/tree/CNodeObj.h"
 #include "model/tree/CPackageObj.h"
@@ -61,6 +63,31 @@ constexpr double kFitZoom = 1.1;
 constexpr UINT kShortcutDesign = 0;
 /// Above this many dots the snap grid would only grey the view.
 constexpr long long kMaxSnapDots = 400000;
+
+/// The side handles that a component's per-axis size rule leaves: the horizontal pair goes
+/// when the own axis shown horizontally may not be edited, the vertical pair likewise.
+int SizeRuleHandles(const CNodeObj& node, const CTransform& toView)
+{
+    const CCompObj* component = node.AsCompObj();
+    const CModelProps* props = component ? component->GetProps() : nullptr;
+    if (!props || !props->HasAxisSizeRule())
+        return ~0;
+    int handles = ~0;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        if (props->IsSizeAxisEditable(axis))
+            continue;
+        TPoint3D unit;
+        unit[axis] = 1;
+        TPoint3D shown;
+        toView.GetOrientation().Apply(unit, shown);
+        if (shown.x != 0)
+            handles &= ~0xA0;
+        if (shown.y != 0)
+            handles &= ~0x50;
+    }
+    return handles;
+}
 
 COLORREF AppColor(int id)
 {
@@ -575,6 +602,7 @@ void C2DView::UpdateSelectionFrameState()
             mask |= axes.x != 0 ? 0xA0 : 0;
             mask |= axes.y != 0 ? 0x50 : 0;
         }
+        mask &= SizeRuleHandles(*node, m_pDrawList->GetCurrentToView());
         if ((mask & 0x10) && (mask & 0x80))
             mask |= 1;
         if ((mask & 0x10) && (mask & 0x20))

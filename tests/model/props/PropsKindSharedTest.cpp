@@ -5,6 +5,8 @@
 // it on a conducting set.
 #include "model/props/CModelProps.h"
 #include "model/props/PropsKindTable.h"
+#include "model/shapes/CCompGeom.h"
+#include "model/tree/CCompObj.h"
 
 #include "tests/model/FakeDocumentSource.h"
 #include "tests/model/FakeModelDocument.h"
@@ -191,6 +193,31 @@ TEST_P(PropsKindSharedTest, SwitchingRadiationOffEndsItWhereTheSetConducts)
     {
         EXPECT_EQ(HasEmissivityProp(*m_props), radiates);
         EXPECT_EQ(m_props->IsConducting(), conducts);
+    }
+}
+
+// The size page and the 2-D view's handles ask a set with a per-axis size rule which axes the
+// user may size; only the thermal via's set has one, and it allows every axis. An axis it
+// allows must really take a new size through the component, alone.
+TEST_P(PropsKindSharedTest, PerAxisSizeRuleAllowsOnlyAxesTheComponentTakes)
+{
+    const bool ruled = GetParam() == 22;
+    EXPECT_EQ(m_props->HasAxisSizeRule(), ruled);
+    for (int axis = -1; axis <= 3; ++axis)
+    {
+        SCOPED_TRACE(axis);
+        const bool editable = m_props->IsSizeAxisEditable(axis);
+        EXPECT_EQ(editable, ruled && axis >= 0 && axis < 3);
+        if (!editable)
+            continue;
+        const ObjRefHolder<CCompObj> component =
+            CreateComponentWithProps(m_props.Get(), GEOM_BOX, true);
+        const TPoint3D before(0.02, 0.03, 0.04);
+        component->SetSize(before);
+        TPoint3D wanted = component->GetSize();
+        wanted[axis] *= 2;
+        component->SetSize(wanted);
+        EXPECT_EQ(component->GetSize(), wanted);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "document/CProjectSettings.h"
 
 #include "ui/CSelectionFrame.h"
+#include "model/props/CProps_SBL.h"
 
 #include "model/tree/CGroupObj.h"
 #include "model/tree/NodeTree.h"
@@ -439,8 +440,34 @@ TEST_F(C2DViewTest, SnapGridSpacingGrowsToStayReadable)
     EXPECT_EQ(picture.GetPixelColor(p.x, p.y), dot);
 }
 
+namespace
+{
+/// A solid block whose set lets the user size only its own y axis, as a per-axis size rule
+/// may.
+class CYOnlyProps : public CProps_SBL
+{
+public:
+    bool HasAxisSizeRule() const override { return true; }
+    bool IsSizeAxisEditable(int axis) const override { return axis == 1; }
+};
+} // namespace
+
 TEST_F(C2DViewTest, SelectionFrameHandlesFollowTheObjectAndTheSide)
 {
+    // Sets with a per-axis size rule: the thermal via's, which allows every axis, and one that
+    // allows only y, upright and turned a quarter about z (its y then lies along model -x).
+    ObjRefHolder<CCompObj> viaHolder = CreateComponent(22, 1);
+    ASSERT_NE(viaHolder.Get(), nullptr);
+    CCompObj* via = viaHolder.Get();
+    via->SetSize(TPoint3D(0.2, 0.2, 0.1));
+    via->GetTransform().SetTranslation(TPoint3D(0.1, 0.1, 0.1));
+    Interior().AddChild(via);
+    const ObjRefHolder<CModelProps> yOnly(new CYOnlyProps);
+    CCompObj* upright = AddBox(TPoint3D(0.4, 0.1, 0.1), TPoint3D(0.2, 0.2, 0.2));
+    upright->SetProps(yOnly.Get());
+    CCompObj* turned = AddBox(TPoint3D(0.9, 0.1, 0.1), TPoint3D(0.2, 0.2, 0.2));
+    turned->SetProps(yOnly.Get());
+    turned->GetTransform().RotateQuarterTurns(2, 1);
     ObjRefHolder<CCompObj> vent = CreateComponent(8, 0);
     vent->SetSize(TPoint3D(0.3, 0.3, 0));
     vent->GetTransform().SetTranslation(TPoint3D(0.2, 0.2, 0.5));
@@ -479,6 +506,16 @@ TEST_F(C2DViewTest, SelectionFrameHandlesFollowTheObjectAndTheSide)
         // also locked in place.
         {"a grid zone locked in place", 0, &zone, NODE_POS_LOCKED, false, 3, -1},
         {"a grid zone from the left", 4, &zone, 0, true, 3, 0xFF},
+        // Per-axis size rules of the property set: a side pair goes with its axis, and the
+        // corners with either pair.
+        {"a thermal via in front", 0, via, 0, true, 1, 0xFF},
+        {"a thermal via from the left", 4, via, 0, true, 1, 0xFF},
+        {"y only, upright in front", 0, upright, 0, true, 1, 0x50},
+        {"y only, upright from the left", 4, upright, 0, true, 1, 0x50},
+        {"y only, upright from above", 2, upright, 0, true, 1, 0},
+        {"y only, turned in front", 0, turned, 0, true, 1, 0xA0},
+        {"y only, turned from above", 2, turned, 0, true, 1, 0xA0},
+        {"y only, locked in place", 0, upright, NODE_POS_LOCKED, true, 1, 0x10},
     };
     for (const TCase& c : cases)
     {
