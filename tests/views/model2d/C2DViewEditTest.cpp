@@ -116,6 +116,50 @@ TEST_F(C2DViewEditTest, ConstrainedDragsMoveAlongOneAxisAndTheCursorFollowsTheKe
     CHeadlessHost::MouseUp(*m_view, CPoint(from.x + 4, from.y));
 }
 
+// A handle that a per-axis size rule removes cannot be dragged: the drag there moves the
+// object (or does nothing) and its size along that axis stays.
+TEST_F(C2DViewEditTest, HandleDragsSizeOnlyTheAxesTheSetAllows)
+{
+    const ObjRefHolder<CModelProps> yOnly(new CYOnlyProps);
+    CCompObj* ruled = NamedBox("Y", TPoint3D(0.3, 0.3, 0.3), TPoint3D(0.3, 0.3, 0.3));
+    ruled->SetProps(yOnly.Get());
+    CCompObj* plain = NamedBox("P", TPoint3D(0.3, 0.3, 0.3), TPoint3D(0.3, 0.3, 0.3));
+    MakeView(0);
+    HideWalls();
+    // Handle directions on the screen: corners 0..3, then top, right, bottom, left.
+    const CPoint outward[CSelectionFrame::kHandleCount] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1},
+                                                           {0, -1},  {1, 0},  {0, 1},  {-1, 0}};
+    struct TCase
+    {
+        CCompObj* node;
+        int handle;
+        bool xSized, ySized;
+    };
+    const TCase cases[] = {
+        {plain, 5, true, false}, {plain, 4, false, true}, {plain, 1, true, true},
+        {ruled, 4, false, true}, {ruled, 6, false, true}, {ruled, 5, false, false},
+        {ruled, 7, false, false}, {ruled, 1, false, false}, {ruled, 3, false, false},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.node->GetName().GetString() << " " << c.handle);
+        const std::uint32_t hidden = NODE_HIDDEN;
+        plain->ModifyFlags(c.node == plain ? 0u : hidden, c.node == plain ? hidden : 0u);
+        Refresh();
+        MakeCurrent(c.node);
+        const TPoint3D before = c.node->GetSize();
+        const CPoint from =
+            m_view->GetSelectionFrame().GetHandleRect(c.handle).CenterPoint();
+        const CPoint to(from.x + 30 * outward[c.handle].x, from.y + 30 * outward[c.handle].y);
+        Drag(from, to);
+        const TPoint3D after = c.node->GetSize();
+        EXPECT_EQ(after.x != before.x, c.xSized) << before.x << " -> " << after.x;
+        EXPECT_EQ(after.y != before.y, c.ySized) << before.y << " -> " << after.y;
+        EXPECT_EQ(after.z, before.z);
+        c.node->SetSize(before);
+    }
+}
+
 TEST_F(C2DViewEditTest, ClicksSelectAndAVentOnTheEnclosureStandsForThePackage)
 {
     CCompObj* box = NamedBox("B", TPoint3D(0.1, 0.1, 0.3), TPoint3D(0.2, 0.2, 0.2));

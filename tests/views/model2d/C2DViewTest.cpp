@@ -14,7 +14,6 @@
 #include "document/CProjectSettings.h"
 
 #include "ui/CSelectionFrame.h"
-#include "model/props/CProps_SBL.h"
 
 #include "model/tree/CGroupObj.h"
 #include "model/tree/NodeTree.h"
@@ -439,18 +438,6 @@ TEST_F(C2DViewTest, SnapGridSpacingGrowsToStayReadable)
     const CPoint p = Pixel(TPoint3D(0.3, 0.4, 0));
     EXPECT_EQ(picture.GetPixelColor(p.x, p.y), dot);
 }
-
-namespace
-{
-/// A solid block whose set lets the user size only its own y axis, as a per-axis size rule
-/// may.
-class CYOnlyProps : public CProps_SBL
-{
-public:
-    bool HasAxisSizeRule() const override { return true; }
-    bool IsSizeAxisEditable(int axis) const override { return axis == 1; }
-};
-} // namespace
 
 TEST_F(C2DViewTest, SelectionFrameHandlesFollowTheObjectAndTheSide)
 {

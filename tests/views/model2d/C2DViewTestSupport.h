@@ -21,6 +21,7 @@
 #include "document/IManipulatorHost.h"
 
 #include "model/looks/IColorLookupTable.h"
+#include "model/props/CProps_SBL.h"
 #include "model/props/PropsKindTable.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CInteriorObj.h"
@@ -61,6 +62,15 @@ public:
             return kBoxColor;
         return RGB(id % 200, 40, 60);
     }
+};
+
+/// A solid block whose set lets the user size only its own y axis, as a per-axis size rule
+/// may.
+class CYOnlyProps : public CProps_SBL
+{
+public:
+    bool HasAxisSizeRule() const override { return true; }
+    bool IsSizeAxisEditable(int axis) const override { return axis == 1; }
 };
 
 /// The application's side as a test sets it.
