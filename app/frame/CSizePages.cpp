@@ -175,10 +175,24 @@ void CSizePage_Box::DoDataExchange(CDataExchange* pDX)
 void CSizePage_Box::FillFrom(const CNodeObj& node, const CTransform& placement)
 {
     CSizePageBase::FillFrom(node, placement);
-    // No kind of object here carries a per-axis size rule of its own yet: every axis is
-    // editable and the size lock decides.
-    EnableItems({kDxEdit, kDyEdit, kDzEdit}, TRUE);
-    m_bAxisRule = 0;
+    // A component whose property set rules its size axis by axis: those rules decide, and the
+    // size lock no longer disables the edits. Otherwise every axis is editable and the lock
+    // decides. (Parametric objects, whose layouts have rules of their own, come first once
+    // they exist.)
+    const CCompObj* component = dynamic_cast<const CCompObj*>(&node);
+    const CModelProps* props = component ? component->GetProps() : nullptr;
+    if (props && props->HasAxisSizeRule())
+    {
+        const UINT edits[3] = {kDxEdit, kDyEdit, kDzEdit};
+        for (int axis = 0; axis < 3; ++axis)
+            EnableItems({edits[axis]}, props->IsSizeAxisEditable(axis) ? TRUE : FALSE);
+        m_bAxisRule = 1;
+    }
+    else
+    {
+        EnableItems({kDxEdit, kDyEdit, kDzEdit}, TRUE);
+        m_bAxisRule = 0;
+    }
     WriteFields();
 }
 

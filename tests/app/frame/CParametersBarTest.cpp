@@ -364,6 +364,36 @@ TEST_F(CParametersBarTest, AFullyLockedObjectCannotBeApplied)
     EXPECT_EQ(Package().GetCurrentPage(), Bar::kNoPage);
 }
 
+TEST_F(CParametersBarTest, APropertySetsAxisRuleKeepsSizeEditsOpenUnderTheSizeLock)
+{
+    // The thermal via's set rules its size axis by axis (every axis may be sized): the size
+    // lock then leaves its edits alone; a plain block's edits follow the lock.
+    CCompObj* via = Add(CreateComponent(PROPS_THV, GEOM_BOX), "Via", TPoint3D(0.5, 0.5, 0.5),
+                        TPoint3D(0.01, 0.01, 0.1));
+    const struct
+    {
+        CCompObj* node;
+        bool locked;
+        bool editable;
+    } cases[] = {
+        {via, false, true},
+        {via, true, true},
+        {m_block, false, true},
+        {m_block, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        c.node->SetFlags(c.locked ? NODE_SIZE_LOCKED : 0);
+        MakeCurrent(nullptr);
+        MakeCurrent(c.node);
+        ASSERT_EQ(Package().GetCurrentPage(), Bar::kBoxPage) << c.node->GetName();
+        for (const int id : {CSizePage_Box::kDxEdit, CSizePage_Box::kDyEdit,
+                             CSizePage_Box::kDzEdit})
+            EXPECT_EQ(Enabled(ShownPage(), id), c.editable)
+                << c.node->GetName() << (c.locked ? " locked, edit " : " free, edit ") << id;
+    }
+}
+
 TEST_F(CParametersBarTest, TheIdlePassUpdatesTheDocumentsButtons)
 {
     // The program's own property dialogs open a block's, though it has no enclosure dialog
