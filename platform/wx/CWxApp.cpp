@@ -4,6 +4,7 @@
 #include "platform/wx/CWxGLSurfaceFactory.h"
 #include "platform/wx/CWxHost.h"
 #include "platform/wx/CWxUiService.h"
+#include "platform/wx/WxTerminateRequest.h"
 #include "platform/wx/WxText.h"
 
 #include "platform/CLocaleScope.h"
@@ -279,11 +280,17 @@ bool CWxApp::OnInit()
         SetAppName(ToWx(m_app->m_pszAppName));
         SetAppTitle(m_app->m_pszAppName);
     }
-    return m_app->InitInstance() != FALSE;
+    // From the first message box of the start-up on, a request to end is honoured.
+    StartTerminateRequestWatch();
+    if (m_app->InitInstance() != FALSE)
+        return true;
+    StopTerminateRequestWatch();
+    return false;
 }
 
 int CWxApp::OnExit()
 {
+    StopTerminateRequestWatch();
     m_exitCode = m_app->ExitInstance();
     g_exitCode = m_exitCode;
     TRegistry<IWindowHost>::Set(nullptr);
