@@ -13,12 +13,15 @@
 
 #include "platform/CHandOverServer.h"
 #include "platform/CProfileStore.h"
+#include "platform/CResourceStore.h"
 #include "platform/CSharedLibrary.h"
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace quenvale
 {
@@ -28,6 +31,10 @@ namespace
 constexpr unsigned int kSystemTooNewTextId = 61704;
 constexpr const char* kAppName = "Quenvale";
 constexpr unsigned int kAppNameTextId = 57344;
+/// The program's own palettes: a bitmap of 256 x 2 pixels.
+constexpr const char* kBuiltInPalettes = "quenvale/bitmaps/103.bmp";
+/// No palette file is larger: 16384 rows of 256 pixels, and its headers.
+constexpr std::uintmax_t kMaxPalettesFileSize = 16384u * 768u + 4096u;
 } // namespace
 
 unsigned int AdjustMessageBoxType(unsigned int type)
@@ -53,6 +60,8 @@ CAppObj::CAppObj(TAppObjOptions options) : CWinApp(kAppName), m_options(std::mov
 
 CAppObj::~CAppObj()
 {
+    if (m_bColorsRegistered)
+        TRegistry<const IColorLookupTable>::Set(m_pPreviousColors);
     if (m_bMessageBoxesRegistered)
         TRegistry<IUiService>::Set(m_messageBoxes.m_pNext);
     // The server's thread may still hand a file over until it is stopped.
@@ -83,6 +92,9 @@ BOOL CAppObj::InitInstance()
     SetAppTitle(LoadResStringOr(kAppNameTextId, kAppName));
     m_messageBoxes.m_pNext = TRegistry<IUiService>::Set(&m_messageBoxes);
     m_bMessageBoxesRegistered = true;
+    // The looks of the plot components take their role colours from here.
+    m_pPreviousColors = TRegistry<const IColorLookupTable>::Set(this);
+    m_bColorsRegistered = true;
 
     // 1. The compatibility test, before anything else.
     if (CheckSystemCompatibility() != 0)
@@ -134,6 +146,9 @@ BOOL CAppObj::InitInstance()
     m_pTextures =
         std::make_unique<CTexturesLibsContainer>(m_settings.profile->m_pTextures.get(), this);
     m_pTextures->LoadLibraries(m_strProgramFolder);
+
+    // 13. The palettes, after the settings that name the current one.
+    LoadPalettes();
 
     // 14. The hand-over from the modeller. Without it (another viewer serves the socket) this
     // viewer still runs; files then go to the other one.
@@ -241,6 +256,44 @@ void CAppObj::UpdateTitle()
 {
     if (m_options.setMainTitle)
         m_options.setMainTitle(GetMainTitle());
+}
+
+void CAppObj::LoadPalettes()
+{
+    const std::string_view builtIn = CResourceStore::Find(kBuiltInPalettes).value_or("");
+    // A missing, unreadable or oversized file adds no palettes; nothing is said.
+    std::string extra;
+    const std::filesystem::path file =
+        std::filesystem::path(m_strProgramFolder.GetString()) / kExtraPalettesFile;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (!error && size <= kMaxPalettesFileSize)
+    {
+        std::ifstream in(file, std::ios::binary);
+        extra.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in && !in.eof())
+            extra.clear();
+    }
+    m_palettes.Load(builtIn, extra, m_settings.profile->m_pMisc->m_paletteIndex);
+}
+
+void CAppObj::SetCurrentPalette(int index)
+{
+    m_settings.profile->m_pMisc->m_paletteIndex = index;
+    m_palettes.SelectPalette(index);
+    if (m_pDocument)
+        m_pDocument->NotifyViews(nullptr, CPlot3DDoc::hintColouring);
+}
+
+COLORREF CAppObj::GetColor(int role) const
+{
+    static constexpr COLORREF kRoleColors[] = {
+        0xC0C0C0, 0xFF0000, 0x0000FF, 0x000000, 0x0050C8, 0xC0C0C0,
+        0x141414, 0x00D5D5, 0xFFCC33, 0xFFCC33, 0x516DCB, 0xC0C0E0,
+    };
+    if (role < 0 || role >= static_cast<int>(std::size(kRoleColors)))
+        return 0x000000;
+    return kRoleColors[role];
 }
 
 void CAppObj::UpdateAllViewsForTextures()

@@ -5,9 +5,12 @@
 // this one lives in its own namespace and library, and no target links both.
 #pragma once
 
+#include "viewer/app/CPaletteTable.h"
 #include "viewer/app/CViewerProfile.h"
 
 #include "views/textures/ITexturesLibsContainerListener.h"
+
+#include "model/looks/IColorLookupTable.h"
 
 #include "platform/CString.h"
 #include "platform/IUiService.h"
@@ -54,11 +57,13 @@ struct TAppObjOptions
     int screenHeight = 0;
 };
 
-class CAppObj : public CWinApp, public ITexturesLibsContainerListener
+class CAppObj : public CWinApp, public ITexturesLibsContainerListener, public IColorLookupTable
 {
 public:
     /// The packed version of a program file without one: 2.35.0167.
     static constexpr std::uint32_t kFallbackVersion = 0x022300A7;
+    /// The file beside the program whose pixel rows are palettes after the built-in ones.
+    static constexpr const char* kExtraPalettesFile = "palettes.dib";
 
     explicit CAppObj(TAppObjOptions options = {});
     ~CAppObj() override;
@@ -103,6 +108,15 @@ public:
     /// "%2d.%2.2d.%4.4d" of the packed version.
     static CString FormatVersionText(std::uint32_t version);
 
+    /// The palettes of the result views, with the current one.
+    const CPaletteTable& GetPalettes() const { return m_palettes; }
+    /// The user picked palette `index`: it is kept in the settings (also when it lies outside
+    /// the table, which then shows palette 0) and the views are told.
+    void SetCurrentPalette(int index);
+
+    // IColorLookupTable: the fixed colours of the colour roles (0x00BBGGRR).
+    COLORREF GetColor(int role) const override;
+
     // ITexturesLibsContainerListener: the views follow the textures.
     void OnTexturesResolved() override;
     void OnTexturesLost() override;
@@ -119,6 +133,7 @@ private:
     };
 
     void UpdateTitle();
+    void LoadPalettes();
     void UpdateAllViewsForTextures();
     CProfileStore& GetProfileStore();
 
@@ -134,7 +149,10 @@ private:
     CString m_strProgramFolder;
     CString m_strTempFolder;
     bool m_bStarted = false;
+    CPaletteTable m_palettes;
     CMessageBoxes m_messageBoxes;
     bool m_bMessageBoxesRegistered = false;
+    const IColorLookupTable* m_pPreviousColors = nullptr;
+    bool m_bColorsRegistered = false;
 };
 } // namespace quenvale

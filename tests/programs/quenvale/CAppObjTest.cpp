@@ -8,6 +8,7 @@
 #include "CAppObj.h"
 
 #include "viewer/document/doc/CPlot3DDoc.h"
+#include "viewer/document/doc/IPlotUpdateReceiver.h"
 
 #include "external/plotfile/CPlotFileWriter.h"
 
@@ -287,4 +288,83 @@ TEST_F(CAppObjTest, MessageBoxesGetTheViewersCaptionAndIcon)
     // Gone with the application: the boxes reach the service of before directly.
     AfxMessageBox("Again?", MB_YESNO);
     EXPECT_EQ(m_messages.GetBoxes().back().type, MB_YESNO);
+}
+
+namespace
+{
+/// Counts the hints that reach a view of the document.
+class CHintCounter : public IPlotUpdateReceiver
+{
+public:
+    void OnUpdate(IPlotUpdateReceiver*, std::uint32_t hint) override { m_hints.push_back(hint); }
+    std::vector<std::uint32_t> m_hints;
+};
+} // namespace
+
+TEST_F(CAppObjTest, PalettesStartBuiltInAndFollowTheUsersChoice)
+{
+    {
+        auto app = MakeApp();
+        ASSERT_TRUE(app->InitInstance());
+        const CPaletteTable& palettes = app->GetPalettes();
+        // The program's own two: blue through cyan, green and yellow to red, and grey.
+        ASSERT_EQ(palettes.GetCount(), 2);
+        EXPECT_EQ(palettes.GetCurrentIndex(), 0);
+        const TPaletteEntry* colour = palettes.GetPalette(0);
+        EXPECT_EQ(colour[0], (TPaletteEntry{255, 0, 0, 0}));
+        EXPECT_EQ(colour[64], (TPaletteEntry{255, 255, 0, 0}));
+        EXPECT_EQ(colour[128], (TPaletteEntry{0, 255, 0, 0}));
+        EXPECT_EQ(colour[192], (TPaletteEntry{0, 255, 255, 0}));
+        EXPECT_EQ(colour[255], (TPaletteEntry{0, 3, 255, 0}));
+        ASSERT_EQ(palettes.GetGreyPalette(), palettes.GetPalette(1));
+        EXPECT_EQ(palettes.GetGreyPalette()[0], (TPaletteEntry{0, 0, 0, 0}));
+        EXPECT_EQ(palettes.GetGreyPalette()[255], (TPaletteEntry{254, 254, 254, 0}));
+
+        CHintCounter view;
+        app->GetDocument()->AddView(&view);
+        app->SetCurrentPalette(1);
+        EXPECT_EQ(palettes.GetCurrentPalette(), palettes.GetPalette(1));
+        // A palette the table lacks (a file of more palettes removed) shows palette 0 but stays
+        // the choice.
+        app->SetCurrentPalette(5);
+        EXPECT_EQ(palettes.GetCurrentIndex(), 0);
+        EXPECT_EQ(app->GetSettings().profile->m_pMisc->m_paletteIndex, 5);
+        EXPECT_EQ(view.m_hints,
+                  (std::vector<std::uint32_t>{CPlot3DDoc::hintColouring, CPlot3DDoc::hintColouring}));
+        app->GetDocument()->RemoveView(&view);
+        app->SetCurrentPalette(1);
+        app->ExitInstance();
+    }
+    // The next start shows the palette chosen last.
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_EQ(app->GetPalettes().GetCurrentIndex(), 1);
+    app->ExitInstance();
+}
+
+TEST_F(CAppObjTest, ColourRolesAreFixedAndServedWhileTheViewerRuns)
+{
+    const struct
+    {
+        int role;
+        COLORREF colour;
+    } cases[] = {
+        {0, 0xC0C0C0}, {1, 0xFF0000}, {2, 0x0000FF}, {3, 0x000000}, {4, 0x0050C8},
+        {5, 0xC0C0C0}, {6, 0x141414}, {7, 0x00D5D5}, {8, 0xFFCC33}, {9, 0xFFCC33},
+        {10, 0x516DCB}, {11, 0xC0C0E0}, {12, 0x000000}, {-1, 0x000000}, {15, 0x000000},
+    };
+    {
+        auto app = MakeApp();
+        ASSERT_TRUE(app->InitInstance());
+        for (const auto& c : cases)
+        {
+            EXPECT_EQ(app->GetColor(c.role), c.colour) << c.role;
+            EXPECT_EQ(TRegistry<const IColorLookupTable>::Get().GetColor(c.role), c.colour)
+                << c.role;
+        }
+        app->ExitInstance();
+    }
+    // Gone with the application: the table of before answers again.
+    EXPECT_EQ(TRegistry<const IColorLookupTable>::Get().GetColor(kColorIdNewObject),
+              kDefaultNewObjectColor);
 }
