@@ -5,6 +5,7 @@
 
 #include "views/textures/CTexturesLibsContainer.h"
 
+#include "app/FrameTexts.h"
 #include "app/shared/CompatibilityTest.h"
 #include "app/shared/CrashReporting.h"
 
@@ -236,6 +237,15 @@ void CAppObj::AddToRecentFileList(const char* path)
     std::error_code error;
     const std::filesystem::path full = std::filesystem::absolute(path, error);
     m_settings.recentFiles.Add(error ? CString(path) : CString(full.lexically_normal().c_str()));
+}
+
+std::vector<CString> CAppObj::GetRecentFileMenuTexts(const CString& currentFolder) const
+{
+    std::vector<CString> texts;
+    const CRecentFileList& files = m_settings.recentFiles;
+    for (int i = 0; i < files.GetCount(); ++i)
+        texts.push_back(MakeRecentFileMenuText(i, files.Get(i), currentFolder));
+    return texts;
 }
 
 CString CAppObj::GetMainTitle() const

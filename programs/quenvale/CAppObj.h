@@ -80,6 +80,10 @@ public:
     /// A file opened goes to the head of the recent-file list, with its full path.
     void AddToRecentFileList(const char* path) override;
     const CRecentFileList& GetRecentFileList() const { return m_settings.recentFiles; }
+    /// The File menu's items for the recent files, newest first ("&1 case.plt"), a file of
+    /// `currentFolder` by its name alone; the one disabled "Recent File" item of an empty list
+    /// is the window's.
+    std::vector<CString> GetRecentFileMenuTexts(const CString& currentFolder) const;
 
     CPlot3DDoc* GetDocument() const { return m_pDocument.get(); }
     TViewerSettings& GetSettings() { return m_settings; }

@@ -290,6 +290,38 @@ TEST_F(CAppObjTest, MessageBoxesGetTheViewersCaptionAndIcon)
     EXPECT_EQ(m_messages.GetBoxes().back().type, MB_YESNO);
 }
 
+TEST_F(CAppObjTest, RecentFilesAreTheFileMenusItems)
+{
+    const std::string first = Write(SmallModel(), "first.plt");
+    const std::string second = Write(SmallModel(), "R&D second.plt");
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    const CString here(m_folder.Path().c_str());
+    EXPECT_TRUE(app->GetRecentFileMenuTexts(here).empty());
+    ASSERT_TRUE(app->OpenDocumentFile(first.c_str()));
+    ASSERT_TRUE(app->OpenDocumentFile(second.c_str()));
+    // Newest first; a file of the current folder by its name, an '&' shown as itself.
+    EXPECT_EQ(app->GetRecentFileMenuTexts(here),
+              (std::vector<CString>{"&1 R&&D second.plt", "&2 first.plt"}));
+    // From elsewhere the whole path, shortened to its last folders.
+    const std::vector<CString> elsewhere = app->GetRecentFileMenuTexts("/somewhere/else");
+    ASSERT_EQ(elsewhere.size(), 2u);
+    EXPECT_EQ(elsewhere[1].Left(3), "&2 ");
+    EXPECT_TRUE(std::string(elsewhere[1].GetString()).ends_with("/first.plt")) << elsewhere[1];
+    EXPECT_LE(elsewhere[1].GetLength(), 3 + 30);
+    // The list holds eight: the oldest falls off, the menu follows.
+    for (int i = 0; i < 8; ++i)
+    {
+        const std::string path = Write(SmallModel(), "more" + std::to_string(i) + ".plt");
+        ASSERT_TRUE(app->OpenDocumentFile(path.c_str()));
+    }
+    const std::vector<CString> full = app->GetRecentFileMenuTexts(here);
+    ASSERT_EQ(full.size(), 8u);
+    EXPECT_EQ(full.front(), "&1 more7.plt");
+    EXPECT_EQ(full.back(), "&8 more0.plt");
+    app->ExitInstance();
+}
+
 namespace
 {
 /// Counts the hints that reach a view of the document.
