@@ -1,0 +1,96 @@
+// The hand-over between the two programs on the test's display: a viewer program runs, and the
+// modeller's application (started headless in the test) offers it plot files one after the
+// other. The running viewer opens each (its window's title follows), opening a file again
+// reads it anew, and no second viewer is started.
+#include "tests/app/AppTestSupport.h"
+#include "tests/platform/CScopedEnvironment.h"
+#include "tests/programs/QuenvaleRun.h"
+#include "tests/viewer/document/reader/PlotFileSamples.h"
+
+#include "app/CAppObj.h"
+
+#include "external/plotfile/CPlotFileWriter.h"
+
+#include "platform/CHandOverServer.h"
+#include "platform/CStringTable.h"
+#include "platform/window/CHeadlessHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+using namespace quenvale_run;
+namespace fs = std::filesystem;
+
+namespace
+{
+/// Every window of another process that calls itself a viewer: a second viewer started.
+std::string OtherViewers(pid_t viewer)
+{
+    std::string found;
+    for (const TWindow& window : ProcessWindows(0))
+        if (window.pid != viewer && window.title.find("Quenvale") != std::string::npos)
+            found += " [" + window.title + " of " + std::to_string(window.pid) + "]";
+    return found;
+}
+} // namespace
+
+TEST(ViewerHandOverGuiTest, ModellerHandsEveryPlotFileToTheRunningViewer)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr);
+    const fs::path folder = MakeTestFolder("viewer-hand-over");
+    const fs::path results = folder / "results of the run";
+    fs::create_directories(results);
+    const auto write = [&results](const TPlotFileModel& model, const char* name)
+    {
+        const fs::path path = results / name;
+        std::string cause;
+        EXPECT_TRUE(CPlotFileWriter::Write(path.string(), model, cause)) << cause;
+        return path.string();
+    };
+    const std::string first = write(plotfile_test::RichModel(2), "box.plt");
+    const std::string second = write(plotfile_test::SmallModel(), "fan tray.plt");
+    {
+        CQuenvaleRun viewer({}, folder / "viewer");
+        ASSERT_TRUE(viewer.Started());
+        ASSERT_TRUE(viewer.WaitForWindow("Quenvale", false, 60)) << viewer.Describe();
+        ASSERT_TRUE(PollFor([&] { return fs::exists(viewer.Runtime() / "quenvale"); }, 10))
+            << viewer.Describe();
+
+        // The modeller in the same session: the viewer's socket is the one it looks for.
+        CScopedEnvironment runtime("XDG_RUNTIME_DIR", viewer.Runtime().c_str());
+        SetCurrentStringTable("sorvik");
+        CHeadlessHost host;
+        host.Install();
+        {
+            fs::create_directories(folder / "modeller");
+            CAppObj modeller(TestAppOptions(folder / "modeller"));
+            ASSERT_TRUE(modeller.InitInstance());
+            struct TStep
+            {
+                const std::string& path;
+                const char* title;
+            };
+            // The first file, another one, and the first again (read anew).
+            for (const TStep& step :
+                 {TStep{first, "box.plt - Quenvale"}, TStep{second, "fan tray.plt - Quenvale"},
+                  TStep{first, "box.plt - Quenvale"}})
+            {
+                SCOPED_TRACE(step.path);
+                EXPECT_TRUE(modeller.StartViewer(step.path.c_str()));
+                EXPECT_TRUE(viewer.WaitForWindow(step.title, false, 20)) << viewer.Describe();
+            }
+            EXPECT_EQ(OtherViewers(viewer.Pid()), "");
+            modeller.ExitInstance();
+        }
+        host.Uninstall();
+
+        ASSERT_EQ(::kill(viewer.Pid(), SIGTERM), 0);
+        ASSERT_TRUE(PollFor([&] { return viewer.Ended(); }, 20)) << viewer.Describe();
+        EXPECT_TRUE(WIFEXITED(viewer.WaitStatus()) && WEXITSTATUS(viewer.WaitStatus()) == 0)
+            << viewer.Describe();
+        EXPECT_FALSE(fs::exists(viewer.Runtime() / "quenvale")) << "the socket stayed";
+    }
+    fs::remove_all(folder);
+}
