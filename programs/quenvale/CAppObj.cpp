@@ -18,6 +18,7 @@
 #include "platform/CSharedLibrary.h"
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
+#include "platform/window/CFileDialog.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -293,6 +294,36 @@ void CAppObj::SetCurrentPalette(int index)
     m_palettes.SelectPalette(index);
     if (m_pDocument)
         m_pDocument->NotifyViews(nullptr, CPlot3DDoc::hintColouring);
+}
+
+CString CAppObj::MakeImageFileFilter(const CString& format)
+{
+    const CString jpeg = "JPEG files(*.jpg)|*.jpg|";
+    const CString png = "Portable Network Graphics files(*.png)|*.png|";
+    const CString bmp = "Windows Bitmap Files(*.bmp)|*.bmp|";
+    if (format == "png")
+        return png + jpeg + bmp;
+    if (format == "bmp")
+        return bmp + jpeg + png;
+    return jpeg + png + bmp;
+}
+
+BOOL CAppObj::PromptImageFileName(CString& path)
+{
+    CString& format = m_settings.profile->m_pMisc->m_pictureFormat;
+    CFileDialog dialog(FALSE, format.GetString(), m_strLastImagePath.GetString(),
+                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
+                       MakeImageFileFilter(format).GetString(), GetMainWnd());
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    path = dialog.GetPathName();
+    CString extension = dialog.GetFileExt();
+    extension.MakeLower();
+    // Any extension becomes the format, also one no picture writer knows: such a picture is
+    // written as JPEG data under the name the user gave.
+    if (!extension.IsEmpty() && extension != format)
+        format = extension;
+    return TRUE;
 }
 
 COLORREF CAppObj::GetColor(int role) const

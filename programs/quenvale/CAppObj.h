@@ -118,6 +118,17 @@ public:
     /// the table, which then shows palette 0) and the views are told.
     void SetCurrentPalette(int index);
 
+    /// The file filter of the picture save dialog: JPEG, PNG and BMP, the one of `format`
+    /// ("png" or "bmp") first, else JPEG first.
+    static CString MakeImageFileFilter(const CString& format);
+    /// Asks for the name of a picture to save, starting from the last picture's name. On OK
+    /// the chosen path is given back and its extension, in lower case, becomes the picture
+    /// format; FALSE on Cancel.
+    BOOL PromptImageFileName(CString& path);
+    /// The name the next picture save dialog starts with; it lasts until the program ends.
+    const CString& GetLastImagePath() const { return m_strLastImagePath; }
+    void SetLastImagePath(const CString& path) { m_strLastImagePath = path; }
+
     // IColorLookupTable: the fixed colours of the colour roles (0x00BBGGRR).
     COLORREF GetColor(int role) const override;
 
@@ -152,6 +163,7 @@ private:
     CString m_strVersion;
     CString m_strProgramFolder;
     CString m_strTempFolder;
+    CString m_strLastImagePath;
     bool m_bStarted = false;
     CPaletteTable m_palettes;
     CMessageBoxes m_messageBoxes;

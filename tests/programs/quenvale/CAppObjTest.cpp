@@ -17,6 +17,8 @@
 #include "platform/CScriptedUiService.h"
 #include "platform/CStringTable.h"
 #include "platform/TRegistry.h"
+#include "platform/window/CFileDialog.h"
+#include "platform/window/CHeadlessHost.h"
 
 #include <gtest/gtest.h>
 
@@ -399,4 +401,53 @@ TEST_F(CAppObjTest, ColourRolesAreFixedAndServedWhileTheViewerRuns)
     // Gone with the application: the table of before answers again.
     EXPECT_EQ(TRegistry<const IColorLookupTable>::Get().GetColor(kColorIdNewObject),
               kDefaultNewObjectColor);
+}
+
+TEST_F(CAppObjTest, PictureNameDialogListsTheLastFormatFirstAndLearnsTheChosenOne)
+{
+    CHeadlessHost host;
+    host.Install();
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    app->SetLastImagePath("/pictures/last.jpg");
+    const std::filesystem::path folder = m_folder.Path();
+    struct TCase
+    {
+        const char* typed;  // null: Cancel
+        const char* firstFilter;
+        const char* path;
+        const char* format; // afterwards
+    };
+    const TCase cases[] = {
+        {"shot.PNG", "JPEG files(*.jpg)", "shot.PNG", "png"},
+        {"plain", "Portable Network Graphics files(*.png)", "plain.png", "png"},
+        {"board.bmp", "Portable Network Graphics files(*.png)", "board.bmp", "bmp"},
+        {nullptr, "Windows Bitmap Files(*.bmp)", nullptr, "bmp"},
+        {"fan.gif", "Windows Bitmap Files(*.bmp)", "fan.gif", "gif"},
+        {"again.jpg", "JPEG files(*.jpg)", "again.jpg", "jpg"},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.typed ? c.typed : "Cancel");
+        CFileDialogRequest asked;
+        host.OnFileDialog(
+            [&](CFileDialogRequest& request)
+            {
+                asked = request;
+                if (c.typed)
+                    request.paths = {CString((folder / c.typed).c_str())};
+                return c.typed != nullptr;
+            });
+        CString path = "unchanged";
+        EXPECT_EQ(app->PromptImageFileName(path), c.typed ? TRUE : FALSE);
+        EXPECT_EQ(path, c.path ? CString((folder / c.path).c_str()) : CString("unchanged"));
+        EXPECT_FALSE(asked.open);
+        EXPECT_TRUE(asked.overwritePrompt);
+        EXPECT_EQ(asked.fileName, "/pictures/last.jpg");
+        ASSERT_EQ(asked.filters.size(), 3u);
+        EXPECT_EQ(asked.filters[0].first, c.firstFilter);
+        EXPECT_EQ(app->GetSettings().profile->m_pMisc->m_pictureFormat, c.format);
+    }
+    app->ExitInstance();
+    host.Uninstall();
 }
