@@ -3,8 +3,8 @@
 // other. The running viewer opens each (its window's title follows), opening a file again
 // reads it anew, and no second viewer is started.
 #include "tests/app/AppTestSupport.h"
+#include "tests/e2e/GuiProgramRun.h"
 #include "tests/platform/CScopedEnvironment.h"
-#include "tests/programs/QuenvaleRun.h"
 #include "tests/viewer/document/reader/PlotFileSamples.h"
 
 #include "app/CAppObj.h"
@@ -20,7 +20,7 @@
 #include <cstdlib>
 #include <memory>
 
-using namespace quenvale_run;
+using namespace program_run;
 namespace fs = std::filesystem;
 
 namespace
@@ -52,7 +52,7 @@ TEST(ViewerHandOverGuiTest, ModellerHandsEveryPlotFileToTheRunningViewer)
     const std::string first = write(plotfile_test::RichModel(2), "box.plt");
     const std::string second = write(plotfile_test::SmallModel(), "fan tray.plt");
     {
-        CQuenvaleRun viewer({}, folder / "viewer");
+        CGuiProgramRun viewer(QUENVALE_PROGRAM, {}, folder / "viewer");
         ASSERT_TRUE(viewer.Started());
         ASSERT_TRUE(viewer.WaitForWindow("Quenvale", false, 60)) << viewer.Describe();
         ASSERT_TRUE(PollFor([&] { return fs::exists(viewer.Runtime() / "quenvale"); }, 10))

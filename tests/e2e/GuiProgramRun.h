@@ -1,7 +1,7 @@
-// The viewer program as a user starts it, for the tests that run it on the test's display: a
-// home, configuration, data, runtime and temporary folder of its own (so its hand-over socket
-// and profile are the test's), its standard error in a file, and its windows as the X server
-// knows them.
+// A program (the viewer, the modeller) as a user starts it, for the tests that run it on the
+// test's display: a home, configuration, data, runtime and temporary folder of its own (so its
+// hand-over socket and profile are the test's), its standard error in a file, and its windows
+// as the X server knows them.
 #pragma once
 
 #include <X11/Xatom.h>
@@ -21,7 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace quenvale_run
+namespace program_run
 {
 /// Polls `done` until it holds or `seconds` pass; true when it held.
 template <class Done> bool PollFor(Done done, double seconds)
@@ -110,16 +110,17 @@ inline std::vector<TWindow> ProcessWindows(pid_t pid)
     return windows;
 }
 
-/// The viewer started with `arguments` in folders of its own below a new temporary folder.
-class CQuenvaleRun
+/// `program` started with `arguments` in folders of its own below `root`, or below a new
+/// temporary folder that goes with the run.
+class CGuiProgramRun
 {
 public:
-    explicit CQuenvaleRun(const std::vector<std::string>& arguments = {},
-                          std::filesystem::path root = {})
+    explicit CGuiProgramRun(const char* program, const std::vector<std::string>& arguments = {},
+                            std::filesystem::path root = {})
     {
         if (root.empty())
         {
-            char pattern[] = "/tmp/quenvale-program-XXXXXX";
+            char pattern[] = "/tmp/gui-program-XXXXXX";
             if (!::mkdtemp(pattern))
                 return;
             m_root = pattern;
@@ -141,19 +142,19 @@ public:
             ::setenv("XDG_RUNTIME_DIR", Runtime().c_str(), 1);
             ::setenv("TMPDIR", Temp().c_str(), 1);
             ::unsetenv("WAYLAND_DISPLAY");
-            const int err = ::open((m_root / "quenvale-stderr.txt").c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int err =
+                ::open((m_root / "program-stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (err >= 0)
                 ::dup2(err, 2);
-            std::vector<char*> argv{const_cast<char*>(QUENVALE_PROGRAM)};
+            std::vector<char*> argv{const_cast<char*>(program)};
             for (const std::string& argument : arguments)
                 argv.push_back(const_cast<char*>(argument.c_str()));
             argv.push_back(nullptr);
-            ::execv(QUENVALE_PROGRAM, argv.data());
+            ::execv(program, argv.data());
             std::_Exit(127);
         }
     }
-    ~CQuenvaleRun()
+    ~CGuiProgramRun()
     {
         if (m_pid > 0 && !m_ended)
         {
@@ -163,15 +164,15 @@ public:
         if (m_ownRoot)
             std::filesystem::remove_all(m_root);
     }
-    CQuenvaleRun(const CQuenvaleRun&) = delete;
-    CQuenvaleRun& operator=(const CQuenvaleRun&) = delete;
+    CGuiProgramRun(const CGuiProgramRun&) = delete;
+    CGuiProgramRun& operator=(const CGuiProgramRun&) = delete;
 
     bool Started() const { return m_pid > 0; }
     pid_t Pid() const { return m_pid; }
     std::filesystem::path Root() const { return m_root; }
     std::filesystem::path Home() const { return m_root / "home"; }
     std::filesystem::path Temp() const { return m_root / "tmp"; }
-    /// XDG_RUNTIME_DIR of the viewer: its hand-over socket lies there.
+    /// XDG_RUNTIME_DIR of the program: the viewer's hand-over socket lies there.
     std::filesystem::path Runtime() const { return m_root / "runtime"; }
     /// Whether the program ended by now; its wait status is kept.
     bool Ended()
@@ -182,8 +183,8 @@ public:
     }
     int WaitStatus() const { return m_status; }
     std::vector<TWindow> Windows() const { return ProcessWindows(m_pid); }
-    /// Waits until a window of the viewer has `title` (a dialog when `dialog`); false when
-    /// the program ended or `seconds` passed first.
+    /// Waits until a window of the program has `title` (any title for an empty one; a dialog
+    /// when `dialog`); false when the program ended or `seconds` passed first.
     bool WaitForWindow(const std::string& title, bool dialog, double seconds)
     {
         const auto shown = [&]
@@ -197,7 +198,7 @@ public:
     }
     std::string StandardError() const
     {
-        std::ifstream file(m_root / "quenvale-stderr.txt");
+        std::ifstream file(m_root / "program-stderr.txt");
         std::ostringstream text;
         text << file.rdbuf();
         return text.str();
@@ -224,4 +225,4 @@ private:
     int m_status = 0;
     bool m_ended = false;
 };
-} // namespace quenvale_run
+} // namespace program_run
