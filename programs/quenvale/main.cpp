@@ -2,112 +2,26 @@
 // says so and ends; otherwise the application object runs on the wx back end. Until the
 // viewer's own main window exists, a plain frame titled after the open file stands in.
 #include "CAppObj.h"
+#include "CWxStandInFrame.h"
 
 #include "platform/CStringTable.h"
 #include "platform/Version.h"
 #include "platform/wx/CWxApp.h"
-#include "platform/wx/WxFileChooser.h"
 #include "platform/wx/WxTerminateRequest.h"
 
 #include <wx/app.h>
 #include <wx/display.h>
-#include <wx/filedlg.h>
 #include <wx/frame.h>
-#include <wx/menu.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 
 namespace
 {
 /// The plain frame that stands in for the main window; null once it is gone.
-wxFrame* g_frame = nullptr;
-
-/// The texts of the File menu and its open dialog.
-constexpr unsigned int kPlotFileFilterId = 207;
-constexpr unsigned int kOpenTitleId = 61441;
-// The toolkit's menus take ids below 0x7FFF only: its own ids of the same commands.
-static_assert(kRecentFileCount <= wxID_FILE9 - wxID_FILE1 + 1);
-
-wxString LoadText(unsigned int id, const char* fallback)
-{
-    return wxString::FromUTF8(LoadResStringOr(id, fallback).GetString());
-}
-
-/// Fills the File menu's recent-file items, between the separators that enclose them.
-void FillRecentFiles(wxMenu& menu, const quenvale::CAppObj& viewer)
-{
-    for (int id = wxID_FILE1; id < wxID_FILE1 + kRecentFileCount; ++id)
-        if (wxMenuItem* item = menu.FindChildItem(id))
-            menu.Destroy(item);
-    std::error_code error;
-    const std::string folder = std::filesystem::current_path(error).string();
-    const std::vector<CString> texts =
-        viewer.GetRecentFileMenuTexts(error ? CString() : CString(folder));
-    // After "Open..." and its separator.
-    const std::size_t position = 2;
-    if (texts.empty())
-    {
-        menu.Insert(position, wxID_FILE1, "Recent File")->Enable(false);
-        return;
-    }
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        menu.Insert(position + i, wxID_FILE1 + static_cast<int>(i),
-                    wxString::FromUTF8(texts[i].GetString()));
-}
-
-/// The stand-in frame's File menu: open, the recent files, exit.
-void AddFileMenu(wxFrame& frame, quenvale::CAppObj& viewer)
-{
-    auto* file = new wxMenu;
-    file->Append(wxID_OPEN, "&Open...\tCtrl+O");
-    file->AppendSeparator();
-    file->AppendSeparator();
-    file->Append(wxID_EXIT, "E&xit");
-    FillRecentFiles(*file, viewer);
-    auto* bar = new wxMenuBar;
-    bar->Append(file, "&File");
-    frame.SetMenuBar(bar);
-    // The list changes with every open: the menu is filled anew each time it opens.
-    frame.Bind(wxEVT_MENU_OPEN,
-               [file, &viewer](wxMenuEvent& event)
-               {
-                   event.Skip();
-                   if (event.GetMenu() == file)
-                       FillRecentFiles(*file, viewer);
-               });
-    frame.Bind(
-        wxEVT_MENU,
-        [&frame, &viewer](wxCommandEvent& event)
-        {
-            const int id = event.GetId();
-            if (id >= wxID_FILE1 && id < wxID_FILE1 + kRecentFileCount)
-                (void)viewer.OpenRecentFile(id - wxID_FILE1);
-            else if (id == wxID_OPEN)
-            {
-                // The filter text ends with a bar, which the toolkit would take for one
-                // more (empty) entry.
-                wxString filter = LoadText(kPlotFileFilterId, "Quenvale Binary files "
-                                                              "(*.plt)|*.plt|All files (*.*)|*.*|");
-                if (filter.EndsWith("|"))
-                    filter.RemoveLast();
-                wxFileDialog dialog(&frame, LoadText(kOpenTitleId, "Open"), wxString(),
-                                    wxString(), filter, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-                if (dialog.ShowModal() != wxID_OK)
-                    return;
-                const std::vector<CString> paths = GetChosenPaths(dialog);
-                if (!paths.empty())
-                    (void)viewer.OpenDocumentFile(paths.front().GetString());
-            }
-            else if (id == wxID_EXIT)
-                frame.Close();
-            else
-                event.Skip();
-        });
-}
+quenvale::CWxStandInFrame* g_frame = nullptr;
 } // namespace
 
 int main(int argc, char** argv)
@@ -167,9 +81,7 @@ int main(int argc, char** argv)
     viewer->SetMainWindowFactory(
         [](quenvale::CAppObj& self)
         {
-            g_frame =
-                new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(self.GetMainTitle().GetString()),
-                            wxDefaultPosition, wxSize(1024, 768));
+            g_frame = new quenvale::CWxStandInFrame(self);
             g_frame->Bind(wxEVT_DESTROY,
                           [](wxWindowDestroyEvent& event)
                           {
@@ -177,7 +89,6 @@ int main(int argc, char** argv)
                               if (event.GetEventObject() == g_frame)
                                   g_frame = nullptr;
                           });
-            AddFileMenu(*g_frame, self);
             wxTheApp->SetTopWindow(g_frame);
             WatchTerminateRequest(g_frame);
             const wxRect screen = wxDisplay(0u).GetGeometry();
