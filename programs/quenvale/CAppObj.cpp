@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace quenvale
 {
@@ -211,12 +212,26 @@ CPlot3DDoc* CAppObj::OpenDocumentFile(const char* path)
 {
     if (!m_pDocument || !path)
         return nullptr;
+    // The open in progress shows a box, whose loop runs the hand-over: opening now would read
+    // into the document under that open, which then clears what was read. It waits instead.
+    if (m_bOpening)
+    {
+        m_strPendingOpen = path;
+        return nullptr;
+    }
+    m_bOpening = true;
     // Always read, also when the file is the one open: the modeller hands a file over again
     // after a new run wrote it.
     const bool opened = m_pDocument->OpenDocumentFile(path) != FALSE;
     if (!opened)
         m_pDocument->SetPathName("", FALSE);
     UpdateTitle();
+    m_bOpening = false;
+    if (!m_strPendingOpen.IsEmpty())
+    {
+        const CString next = std::exchange(m_strPendingOpen, CString());
+        return OpenDocumentFile(next.GetString());
+    }
     return opened ? m_pDocument.get() : nullptr;
 }
 

@@ -72,7 +72,10 @@ public:
     int ExitInstance() override;
 
     /// Opens the plot file into the one document; a file that is open already is read again.
-    /// Null when it failed (the document has reported why); the title follows either way.
+    /// Null when it failed (the document has reported why); the title follows either way. A
+    /// file asked for while another is being opened (handed over while that open's box is up)
+    /// is opened once that open is done, the last one asked for; the answer then is that
+    /// file's, so that a start whose own file failed goes on with the one handed over.
     CPlot3DDoc* OpenDocumentFile(const char* path);
     /// Opens entry `index` of the recent-file list; an entry whose file cannot be opened
     /// (gone, damaged) leaves the list. Null when nothing was opened.
@@ -165,6 +168,9 @@ private:
     CString m_strTempFolder;
     CString m_strLastImagePath;
     bool m_bStarted = false;
+    /// Whether a file is being opened, and the file asked for meanwhile.
+    bool m_bOpening = false;
+    CString m_strPendingOpen;
     CPaletteTable m_palettes;
     CMessageBoxes m_messageBoxes;
     bool m_bMessageBoxesRegistered = false;

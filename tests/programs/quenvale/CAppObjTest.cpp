@@ -451,3 +451,44 @@ TEST_F(CAppObjTest, PictureNameDialogListsTheLastFormatFirstAndLearnsTheChosenOn
     app->ExitInstance();
     host.Uninstall();
 }
+
+namespace
+{
+/// A user who, while the box of one open is up, gets the next file handed over: the task
+/// runs inside the box's own loop.
+class CHandOverDuringBox : public IUiService
+{
+public:
+    int MessageBox(const CString& text, const CString&, unsigned int) override
+    {
+        m_texts.push_back(text);
+        if (m_during)
+            std::exchange(m_during, nullptr)();
+        return IDOK;
+    }
+    std::function<void()> m_during;
+    std::vector<CString> m_texts;
+};
+} // namespace
+
+TEST_F(CAppObjTest, FileHandedOverDuringAnOpensBoxOpensAfterIt)
+{
+    const std::string good = Write(RichModel(2), "good.plt");
+    const std::string bad = (m_folder.Path() / "bad.plt").string();
+    WriteTextFile(bad, "not a plot file");
+    CHandOverDuringBox user;
+    TScopedRegistration<IUiService> registration(user);
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance());
+    user.m_during = [&] { (void)app->OpenDocumentFile(good.c_str()); };
+    // The answer is the file's opened last: a start on the damaged file goes on.
+    EXPECT_EQ(app->OpenDocumentFile(bad.c_str()), app->GetDocument());
+    ASSERT_FALSE(user.m_texts.empty()) << "the damaged file was not reported";
+    // The file handed over is the one open, whole, and the title names it.
+    EXPECT_EQ(app->GetDocument()->GetPathName(), good.c_str());
+    EXPECT_TRUE(app->GetDocument()->IsDataLoaded());
+    EXPECT_EQ(app->GetDocument()->GetTimeStepCount(), 2);
+    EXPECT_EQ(m_titles.back(), "good.plt - Quenvale");
+    EXPECT_EQ(app->GetRecentFileList().Get(0), good.c_str());
+    app->ExitInstance();
+}
