@@ -13,7 +13,7 @@ using namespace program_run;
 
 TEST(EndRequestGuiTest, EndsTheProgramUnderItsOpenErrorBox)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr);
+    ASSERT_TRUE(DisplayAnswers()) << "the test's display does not answer";
     struct TCase
     {
         const char* program;

@@ -1,6 +1,6 @@
 // A program (the viewer, the modeller) as a user starts it, for the tests that run it on the
 // test's display: a home, configuration, data, runtime and temporary folder of its own (so its
-// hand-over socket and profile are the test's), its standard error in a file, and its windows
+// hand-over socket and profile are the test's), its output in a file, and its windows
 // as the X server knows them.
 #pragma once
 
@@ -33,6 +33,18 @@ template <class Done> bool PollFor(Done done, double seconds)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    return true;
+}
+
+/// Whether the display of DISPLAY takes this test's connections: a display that another
+/// session's server holds refuses them, and the programs started would end at once.
+inline bool DisplayAnswers()
+{
+    const char* name = std::getenv("DISPLAY");
+    Display* display = name && *name ? XOpenDisplay(name) : nullptr;
+    if (!display)
+        return false;
+    XCloseDisplay(display);
     return true;
 }
 
@@ -145,7 +157,10 @@ public:
             const int err =
                 ::open((m_root / "program-stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (err >= 0)
+            {
+                ::dup2(err, 1);
                 ::dup2(err, 2);
+            }
             std::vector<char*> argv{const_cast<char*>(program)};
             for (const std::string& argument : arguments)
                 argv.push_back(const_cast<char*>(argument.c_str()));
@@ -196,14 +211,14 @@ public:
         };
         return PollFor([&] { return shown() || Ended(); }, seconds) && !Ended();
     }
-    std::string StandardError() const
+    std::string Output() const
     {
         std::ifstream file(m_root / "program-stderr.txt");
         std::ostringstream text;
         text << file.rdbuf();
         return text.str();
     }
-    /// How the program is or ended, with its standard error, for a failure's message.
+    /// How the program is or ended, with its output, for a failure's message.
     std::string Describe()
     {
         std::ostringstream text;
@@ -214,7 +229,7 @@ public:
         text << "; windows:";
         for (const TWindow& window : Windows())
             text << " [" << window.title << (window.dialog ? ", dialog" : "") << "]";
-        text << "; standard error:\n" << StandardError();
+        text << "; its output:\n" << Output();
         return text.str();
     }
 

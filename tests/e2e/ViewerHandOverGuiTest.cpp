@@ -38,7 +38,7 @@ std::string OtherViewers(pid_t viewer)
 
 TEST(ViewerHandOverGuiTest, ModellerHandsEveryPlotFileToTheRunningViewer)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr);
+    ASSERT_TRUE(DisplayAnswers()) << "the test's display does not answer";
     const fs::path folder = MakeTestFolder("viewer-hand-over");
     const fs::path results = folder / "results of the run";
     fs::create_directories(results);
