@@ -62,10 +62,13 @@ int main(int argc, char** argv)
             [task = std::move(task)]
             {
                 task();
-                // A file handed over brings the viewer to the front.
+                // A file handed over brings the viewer to the front, out of the task bar
+                // when it was minimized.
                 if (g_frame)
                 {
                     g_frame->Show();
+                    if (g_frame->IsIconized())
+                        g_frame->Iconize(false);
                     g_frame->Raise();
                 }
             });
