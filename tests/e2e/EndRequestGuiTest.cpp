@@ -2,6 +2,7 @@
 // honoured also while a modal box is up, here the box that reports the damaged file of the
 // command line.
 #include "tests/e2e/GuiProgramRun.h"
+#include "tests/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +23,8 @@ TEST(EndRequestGuiTest, EndsTheProgramUnderItsOpenErrorBox)
     for (const TCase& c : {TCase{QUENVALE_PROGRAM, "bad.plt"}, TCase{SORVIK_PROGRAM, "bad.hcc"}})
     {
         SCOPED_TRACE(c.program);
-        char pattern[] = "/tmp/end-request-XXXXXX";
-        ASSERT_TRUE(::mkdtemp(pattern));
-        const std::filesystem::path root = pattern;
-        const std::filesystem::path bad = root / c.file;
+        const TempFolder root;
+        const std::filesystem::path bad = root.Path() / c.file;
         {
             std::mt19937 random(57);
             std::ofstream file(bad, std::ios::binary);
@@ -33,7 +32,7 @@ TEST(EndRequestGuiTest, EndsTheProgramUnderItsOpenErrorBox)
                 file.put(static_cast<char>(random() & 0xFF));
         }
         {
-            CGuiProgramRun run(c.program, {bad.string()}, root / "run");
+            CGuiProgramRun run(c.program, {bad.string()}, root.Path() / "run");
             ASSERT_TRUE(run.Started());
             ASSERT_TRUE(run.WaitForWindow("", true, 60)) << "no box came up: " << run.Describe();
             ASSERT_EQ(::kill(run.Pid(), SIGTERM), 0);
@@ -44,6 +43,5 @@ TEST(EndRequestGuiTest, EndsTheProgramUnderItsOpenErrorBox)
                 EXPECT_TRUE(WIFEXITED(run.WaitStatus())) << run.Describe();
             }
         }
-        std::filesystem::remove_all(root);
     }
 }

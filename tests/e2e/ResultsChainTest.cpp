@@ -147,8 +147,7 @@ int RunSolver(const fs::path& folder, const fs::path& runList, const fs::path& c
                                      0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     pid_t pid = 0;
-    const int started =
-        posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    const int started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (started != 0)
         return -1;
@@ -308,8 +307,7 @@ TEST_F(ResultsChainTest, HottestPointLiesInTheSampleComponent)
     ASSERT_NE(temperature, nullptr);
     const TPoint3D hottest = temperature->GetMaxPoint();
     SCOPED_TRACE(testing::Message() << "hottest " << temperature->GetMaxValue() << " K at ("
-                                    << hottest.x << ", " << hottest.y << ", " << hottest.z
-                                    << ")");
+                                    << hottest.x << ", " << hottest.y << ", " << hottest.z << ")");
     constexpr double kOnTheFace = 1e-9;
     for (const double coordinate : {hottest.x, hottest.y, hottest.z})
     {

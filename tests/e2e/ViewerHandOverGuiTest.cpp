@@ -5,6 +5,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/e2e/GuiProgramRun.h"
 #include "tests/platform/CScopedEnvironment.h"
+#include "tests/platform/TempFolder.h"
 #include "tests/viewer/document/reader/PlotFileSamples.h"
 
 #include "app/CAppObj.h"
@@ -39,7 +40,8 @@ std::string OtherViewers(pid_t viewer)
 TEST(ViewerHandOverGuiTest, ModellerHandsEveryPlotFileToTheRunningViewer)
 {
     ASSERT_TRUE(DisplayAnswers()) << "the test's display does not answer";
-    const fs::path folder = MakeTestFolder("viewer-hand-over");
+    const TempFolder scratch;
+    const fs::path& folder = scratch.Path();
     const fs::path results = folder / "results of the run";
     fs::create_directories(results);
     const auto write = [&results](const TPlotFileModel& model, const char* name)
@@ -92,5 +94,4 @@ TEST(ViewerHandOverGuiTest, ModellerHandsEveryPlotFileToTheRunningViewer)
             << viewer.Describe();
         EXPECT_FALSE(fs::exists(viewer.Runtime() / "quenvale")) << "the socket stayed";
     }
-    fs::remove_all(folder);
 }
