@@ -5,7 +5,7 @@
 
 #include "views/textures/CTexturesLibsContainer.h"
 
-#include "app/FrameTexts.h"
+#include "app/shared/FrameTexts.h"
 #include "app/shared/CompatibilityTest.h"
 #include "app/shared/CrashReporting.h"
 

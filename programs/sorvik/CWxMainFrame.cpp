@@ -6,7 +6,7 @@
 #include "CWxToolBars.h"
 
 #include "app/CAppObj.h"
-#include "app/FrameTexts.h"
+#include "app/shared/FrameTexts.h"
 #include "app/frame/CMainFrameLayout.h"
 #include "app/frame/CObjectsManagerFrame.h"
 #include "app/frame/CParametersBar.h"

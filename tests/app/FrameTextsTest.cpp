@@ -1,6 +1,6 @@
 // The main window's title and the File menu's recent-file items: numbers, names of files in
 // the current folder, shortened long paths and literal ampersands.
-#include "app/FrameTexts.h"
+#include "app/shared/FrameTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The main window's title and recent-file items.
-#include "app/FrameTexts.h"
+#include "app/shared/FrameTexts.h"
 
 #include <string>
 
