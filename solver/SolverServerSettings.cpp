@@ -1,0 +1,64 @@
+// The remote back ends' settings, guarded for the probe threads that read them.
+#include "solver/SolverServerSettings.h"
+
+#include <cstdlib>
+#include <mutex>
+
+namespace
+{
+std::mutex s_mutex;
+TSolverServerSettings s_settings;
+} // namespace
+
+TSolverServerSettings GetSolverServerSettings()
+{
+    std::lock_guard lock(s_mutex);
+    return s_settings;
+}
+
+void SetSolverServerSettings(const TSolverServerSettings& settings)
+{
+    std::lock_guard lock(s_mutex);
+    s_settings = settings;
+}
+
+CString GetSshConfigPath(const TSolverServerSettings& settings)
+{
+    if (!settings.sshConfig.IsEmpty())
+        return settings.sshConfig;
+    const char* home = std::getenv("HOME");
+    return (std::string(home ? home : "") + "/.ssh/config").c_str();
+}
+
+std::string SolverServerErrorText(int code, const std::string& detail)
+{
+    std::string text;
+    switch (code)
+    {
+    case kServerErrorUnknownKind:
+        text = "The server name must be \"ssh:HOST\" or \"slurm:NODE\".";
+        break;
+    case kServerErrorNoAnswer:
+        text = "The server does not answer.";
+        break;
+    case kServerErrorNoStarter:
+        text = "The server has no solver starter.";
+        break;
+    case kServerErrorBusy:
+        text = "The server is busy with another run.";
+        break;
+    case kServerErrorTransfer:
+        text = "Files could not be copied to or from the server.";
+        break;
+    case kServerErrorStart:
+        text = "The solver could not be started on the server.";
+        break;
+    case kServerErrorFinish:
+        text = "The end of the run could not be tidied up on the server.";
+        break;
+    default:
+        text = "Error " + std::to_string(code) + ".";
+        break;
+    }
+    return detail.empty() ? text : text + "\n" + detail;
+}

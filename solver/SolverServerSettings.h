@@ -1,0 +1,40 @@
+// Where the remote back ends find their servers and programs: the secure shell's configuration
+// (whose Host entries are the secure-shell servers), the starter program on the servers, and
+// the cluster's shared folder that holds the nodes' task folders. One copy for the program,
+// set at start-up and read by every starter.
+#pragma once
+
+#include "platform/CString.h"
+
+struct TSolverServerSettings
+{
+    /// The secure shell's client configuration; empty: the user's own ("~/.ssh/config").
+    CString sshConfig;
+    /// The solver starter as the servers run it: a path, or a name found on their PATH.
+    CString starterProgram = "solver-starter";
+    /// A folder of the cluster's shared file system; empty: the user's home folder.
+    CString slurmSharedFolder;
+    /// The longest wait for one answer of a server (a probe, a question, a transfer).
+    int answerTimeoutMs = 30000;
+};
+
+TSolverServerSettings GetSolverServerSettings();
+void SetSolverServerSettings(const TSolverServerSettings& settings);
+
+/// The secure shell's configuration in use: the setting, else the user's own.
+CString GetSshConfigPath(const TSolverServerSettings& settings);
+
+/// Failure codes of the remote back ends (0 is success).
+enum ESolverServerError
+{
+    kServerErrorUnknownKind = 0x5001, ///< the name is neither "ssh:HOST" nor "slurm:NODE"
+    kServerErrorNoAnswer,             ///< the server could not be reached
+    kServerErrorNoStarter,            ///< the server has no solver starter
+    kServerErrorBusy,                 ///< another run holds the server
+    kServerErrorTransfer,             ///< a file could not be copied
+    kServerErrorStart,                ///< the solver could not be started
+    kServerErrorFinish,               ///< the end of the run could not be tidied up
+};
+
+/// The text of a failure code; `detail` (the outside program's own words) follows when given.
+std::string SolverServerErrorText(int code, const std::string& detail = {});

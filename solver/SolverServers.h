@@ -1,0 +1,48 @@
+// Solver servers: the computers a remote run can go to. The search lists the Host entries of
+// the secure shell's configuration ("ssh:HOST", entries with wildcards are patterns, not
+// computers) and the cluster's nodes ("slurm:NODE"), probes them all at once by creating the
+// solver starter on each, and keeps those that answered.
+#pragma once
+
+#include "solver/ISolverStarter.h"
+
+#include "platform/CString.h"
+
+#include <istream>
+#include <memory>
+#include <string>
+#include <vector>
+
+/// The kind prefixes of server names.
+inline constexpr const char* kSshServerPrefix = "ssh:";
+inline constexpr const char* kSlurmServerPrefix = "slurm:";
+
+/// The Host names of a secure-shell configuration text, in order, each once, without those
+/// with wildcards or negations.
+std::vector<std::string> ReadSshConfigHosts(std::istream& config);
+
+/// Fills `names` with the servers of the configuration and the cluster; false when neither
+/// could be read (the names found so far stay).
+bool EnumerateNetworkComputers(std::vector<CString>& names);
+
+/// Probes `names` all at once; keeps, in order, those whose starter answered.
+void ProbeSolverServers(std::vector<CString>& names);
+
+/// Enumerates and probes; false (`names` holding the enumeration) when the enumeration failed.
+bool FindSolverServers(std::vector<CString>& names);
+
+/// Creates the solver starter on the server `name`: 0 with `starter` set, else a failure code
+/// (`reason`, when given, tells why).
+int CreateRemoteSolverStarter(const CString& name, std::unique_ptr<ISolverStarter>& starter,
+                              std::string* reason = nullptr);
+
+/// Takes up to `count` idle servers of `names` in their order: `count` becomes the number
+/// taken, `starters` and `serverNames` hold them at the same positions. Busy servers and those
+/// whose starter cannot be made are passed over. Returns 1.
+int AssignIdleServers(const std::vector<CString>& names, int& count,
+                      std::vector<std::unique_ptr<ISolverStarter>>& starters,
+                      std::vector<CString>& serverNames);
+
+/// The computer's own name as the starter on `name` gives it; 0, or the failure code
+/// (`reason`, when given, tells why).
+int GetServerName(const CString& name, CString& text, std::string* reason = nullptr);

@@ -1,0 +1,103 @@
+// The tiny case is made from the solver's sample input files: the grid's first block alone,
+// the task with only the heat equation and few iterations, and a source over the block's cells.
+#include "tests/remote/RemoteTestRun.h"
+
+#include "external/solver/input/CElementsFileReader.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace remote_test
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+void Replace(std::string& text, const std::string& what, const std::string& with)
+{
+    const auto at = text.find(what);
+    if (at != std::string::npos)
+        text.replace(at, what.size(), with);
+}
+
+fs::path Write(const fs::path& folder, const std::string& name, const std::string& text)
+{
+    std::ofstream(folder / name, std::ios::binary) << text;
+    return folder / name;
+}
+
+const char* const kRunFiles[] = {"grid.dat",      "task.dat",     "elements.dat", "task.fld",
+                                 "task.fld",      "task.lst",     "task.plt",     "stop.dat",
+                                 "residuals.dat", "status.dat",   "zuv.dat",      "sbdstub.dat",
+                                 "sbdblock.dat",  "rep.dat",      "objfunc.dat",  "picture.dat"};
+
+} // namespace
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::vector<CString> WriteTinyHeatCase(const fs::path& folder)
+{
+    const fs::path corpus = fs::path(SORVIK_SOURCE_DIR) / "tests/fuzz/corpus";
+    std::string task = ReadText(corpus / "solver_task_file/task-lf");
+    Replace(task, "F               Only_Heat", "T               Only_Heat");
+    std::string grid = ReadText(corpus / "solver_grid_file/two-blocks-lf");
+    Replace(grid, "       2               Total Number of Grids", "       1               Total Number of Grids");
+    grid.erase(grid.find("       2               Number of Grid Block"));
+    std::string elements = "# Elements File\n# Project: \"\"\n# OnGoSave: \"\"\n# Version: 1; now\n"
+                           "      34               VersionNumber\nBEGINGB\n"
+                           "       1               Number of Grid Block\n";
+    for (const char* key : solver::CElementsFileReader::kCountKeys)
+        elements += "       0               " + std::string(key) + "\n";
+    elements += "#\n#-001-------------------------\n#\nHSRC\n7\nHeater\n3\n"
+                "       0       3       iBeg, iEnd\n       0       1       jBeg, jEnd\n"
+                "       0       2       kBeg, kEnd\n       1               Type_HSRC\n"
+                "  4.000000000E+00      Const_Power\nENDGB\n       0               Number of PROBEs\n";
+    return {Write(folder, "grid.dat", grid).c_str(), Write(folder, "task.dat", task).c_str(),
+            Write(folder, "elements.dat", elements).c_str(),
+            Write(folder, "zuv.dat", ReadText(corpus / "solver_model_file/three-components")).c_str()};
+}
+
+std::string RunListIn(const std::string& taskFolder)
+{
+    std::string list;
+    for (const char* name : kRunFiles)
+        list += taskFolder + "/" + name + "\r\n";
+    return list;
+}
+
+void CEndSink::OnSolverEvent(int code)
+{
+    std::lock_guard lock(m_mutex);
+    m_codes.push_back(code);
+    m_told.notify_all();
+}
+
+std::optional<int> CEndSink::WaitForEnd(int seconds)
+{
+    std::unique_lock lock(m_mutex);
+    if (!m_told.wait_for(lock, std::chrono::seconds(seconds), [this] { return !m_codes.empty(); }))
+        return std::nullopt;
+    return m_codes.front();
+}
+
+int CEndSink::Count()
+{
+    std::lock_guard lock(m_mutex);
+    return static_cast<int>(m_codes.size());
+}
+
+fs::path FixtureFolder(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value ? fs::path(value) : fs::path();
+}
+
+} // namespace remote_test

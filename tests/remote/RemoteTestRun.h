@@ -1,0 +1,46 @@
+// What the remote tests share: the input set of a tiny heat-only case for the stand-in solver,
+// the run list naming it in a task folder, and a sink that waits for the end of a run.
+#pragma once
+
+#include "solver/ISolverStarter.h"
+
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace remote_test
+{
+
+/// Writes the input files of a one-block case with a 4 W source, only the heat equation
+/// solved, into `folder`; returns their paths.
+std::vector<CString> WriteTinyHeatCase(const std::filesystem::path& folder);
+
+/// The run list of that case with every file in `taskFolder`, results under their remote
+/// names ("task.fld", "task.lst", "task.plt").
+std::string RunListIn(const std::string& taskFolder);
+
+/// The text of a file; empty when it cannot be read.
+std::string ReadText(const std::filesystem::path& path);
+
+/// Hears the end of one run.
+class CEndSink : public ISolverEvents
+{
+public:
+    void OnSolverEvent(int code) override;
+    /// The code told, or nothing when no end came within `seconds`.
+    std::optional<int> WaitForEnd(int seconds);
+    int Count();
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_told;
+    std::vector<int> m_codes;
+};
+
+/// The folder of a daemon fixture named by `variable`; empty when the variable is not set.
+std::filesystem::path FixtureFolder(const char* variable);
+
+} // namespace remote_test
