@@ -115,8 +115,6 @@ int CAppObj::DialogOfCommand(UINT id)
         return static_cast<int>(EAppDialog::Preferences);
     case ID_VIEW_PARAMETRIZATION:
         return static_cast<int>(EAppDialog::Parametrization);
-    case ID_SOLVER_SELECT_SERVER:
-        return static_cast<int>(EAppDialog::SelectServer);
     default:
         return -1;
     }
@@ -194,7 +192,7 @@ BEGIN_MESSAGE_MAP(CAppObj, CWinApp)
     ON_UPDATE_COMMAND_UI(ID_APP_PREFERENCES, OnUpdateDialogCommand)
     ON_UPDATE_COMMAND_UI(ID_PAINT_SELECT_TEXTURE, OnUpdateSelectTexture)
     ON_UPDATE_COMMAND_UI(ID_VIEW_PARAMETRIZATION, OnUpdateDialogCommand)
-    ON_UPDATE_COMMAND_UI(ID_SOLVER_SELECT_SERVER, OnUpdateDialogCommand)
+    ON_UPDATE_COMMAND_UI(ID_SOLVER_SELECT_SERVER, OnUpdateAlwaysEnabled)
     ON_UPDATE_COMMAND_UI(ID_TOOLS_MARDUNE, OnUpdateStartMardune)
     ON_UPDATE_COMMAND_UI(ID_VIEW_SHOWANCHORLINES, OnUpdateViewFlag)
     ON_UPDATE_COMMAND_UI(ID_VIEW_SHOWSNAPGRID, OnUpdateViewFlag)

@@ -176,6 +176,11 @@ public:
     virtual int GetBatchCaseIndex() const { return 0; }
     /// Whether a batch of solver runs is in progress; the batch code overrides.
     virtual BOOL IsBatchRunning() const { return FALSE; }
+    /// Rebuilds the solver server list: the servers the search found, less those the user
+    /// excluded, then those the user added. A failed search keeps the list as it was.
+    void RefreshSolverServers();
+    /// The solver servers of network runs, as the last refresh left them.
+    const std::vector<CString>& GetSolverServers() const { return m_solverServers; }
     /// Whether the optimiser drives the runs: this program has no optimiser engine.
     virtual BOOL IsOptimizerRunning() const { return FALSE; }
     /// Both solver programs were found beside the program (Start is enabled only then).
@@ -514,6 +519,7 @@ private:
 
     TAppObjOptions m_options;
     CAppProfile m_profile;
+    std::vector<CString> m_solverServers;
     CMainFrameLayout m_layout;
     std::unique_ptr<CProfileStore> m_pProfileStore;
     std::unique_ptr<CUnitsTable> m_pUnitsTable;

@@ -10,6 +10,9 @@
 #include "views/CMruPainting.h"
 #include "views/textures/CTexturesManagerDlg.h"
 
+#include "solver/CSelectServerDlg.h"
+#include "solver/SolverServers.h"
+
 #include "document/CSorvikDoc.h"
 #include "document/CommandIds.h"
 
@@ -18,7 +21,10 @@
 #include "platform/IUiService.h"
 #include "platform/window/CColorDialog.h"
 #include "platform/window/CFileDialog.h"
+#include "platform/window/CWaitCursor.h"
 #include "platform/window/CWnd.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -334,7 +340,23 @@ void CAppObj::OnParametrization()
 
 void CAppObj::OnSelectServer()
 {
-    RunAppDialog(ID_SOLVER_SELECT_SERVER);
+    CSelectServerDlg dialog({&m_profile.m_domainExcluded, &m_profile.m_externalIncluded});
+    if (dialog.DoModal() == IDOK)
+        RefreshSolverServers();
+}
+
+void CAppObj::RefreshSolverServers()
+{
+    CWaitCursor wait;
+    std::vector<CString> found;
+    // A failed search says nothing about the servers: the list stays as the last search left it.
+    if (!FindSolverServers(found))
+        return;
+    for (const CString& excluded : m_profile.m_domainExcluded)
+        found.erase(std::remove(found.begin(), found.end(), excluded), found.end());
+    found.insert(found.end(), m_profile.m_externalIncluded.begin(),
+                 m_profile.m_externalIncluded.end());
+    m_solverServers = std::move(found);
 }
 
 // ---- Shared update rules

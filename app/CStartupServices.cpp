@@ -56,8 +56,7 @@ using ERegistrar = CStartupServices::ERegistrar;
 // properties need the enclosure's dialog only for the enclosure, which then has none.
 constexpr UINT kAppDialogCommands[] = {
     ID_TOOLS_FINDOBJECT, ID_TOOLS_MATERIALS, ID_TOOLS_CHIPS,          ID_TOOLS_DCLIB,
-    ID_TOOLS_PCBCOMPLIB, ID_APP_PREFERENCES, ID_VIEW_OPTCENTER,       ID_VIEW_PARAMETRIZATION,
-    ID_SOLVER_SELECT_SERVER};
+    ID_TOOLS_PCBCOMPLIB, ID_APP_PREFERENCES, ID_VIEW_OPTCENTER,       ID_VIEW_PARAMETRIZATION};
 constexpr UINT kNotesCommands[] = {ID_EDIT_OBJNOTES};
 constexpr UINT kEnclosureCommands[] = {ID_PACKAGE_EPROPS};
 constexpr UINT kGridSettingsCommands[] = {ID_GRID_SETTINGS};

@@ -19,7 +19,6 @@ enum class EAppDialog
     Preferences,
     OptCenter,
     Parametrization,
-    SelectServer,
 };
 
 class IAppDialogs

@@ -8,6 +8,8 @@
 
 #include "views/base/IProjViewHost.h"
 
+#include "solver/SolverServerSettings.h"
+
 #include "document/CSorvikDoc.h"
 #include "document/CommandIds.h"
 #include "document/IDocumentHost.h"
@@ -490,12 +492,14 @@ TEST_F(CAppObjTest, DialogCommandsNeedTheirDialog)
     EXPECT_TRUE(ProbeCommand(*m_app, ID_APP_ABOUT).m_enabled);
     for (UINT id :
          {ID_HELP_TIP, ID_TOOLS_FINDOBJECT, ID_TOOLS_MATERIALS, ID_TOOLS_CHIPS, ID_TOOLS_DCLIB,
-          ID_TOOLS_PCBCOMPLIB, ID_APP_PREFERENCES, ID_VIEW_PARAMETRIZATION, ID_SOLVER_SELECT_SERVER,
-          ID_VIEW_OPTCENTER, ID_FILE_PRINT_SETUP})
+          ID_TOOLS_PCBCOMPLIB, ID_APP_PREFERENCES, ID_VIEW_PARAMETRIZATION, ID_VIEW_OPTCENTER,
+          ID_FILE_PRINT_SETUP})
     {
         SCOPED_TRACE(id);
         EXPECT_FALSE(ProbeCommand(*m_app, id).m_enabled);
     }
+    // Select Servers is the solver servers' own dialog: no other subsystem's to wait for.
+    EXPECT_TRUE(ProbeCommand(*m_app, ID_SOLVER_SELECT_SERVER).m_enabled);
     CFakeDialogs dialogs;
     TScopedRegistration<IAppDialogs> registration(dialogs);
     EXPECT_TRUE(ProbeCommand(*m_app, ID_VIEW_PARAMETRIZATION).m_enabled);
@@ -523,12 +527,18 @@ TEST_F(CAppObjTest, CommandsCountTheirUseExceptTheUncounted)
     EXPECT_EQ(profile.GetCommandCount(ID_FILE_MRU_FILE1), recent + 1);
     EXPECT_EQ(profile.GetCommandCount(ID_FILE_MRU_FILE1 + 5), 0);
 
+    // Select Servers searches: nothing to search here, so no computer is asked.
+    const TSolverServerSettings servers = GetSolverServerSettings();
+    TSolverServerSettings noServers = servers;
+    noServers.sshConfig = (m_folder / "no_ssh_config").c_str();
+    SetSolverServerSettings(noServers);
     for (UINT id : {ID_TOOLS_DCLIB, ID_TOOLS_PCBCOMPLIB, ID_SOLVER_SELECT_SERVER})
     {
         SCOPED_TRACE(id);
         EXPECT_TRUE(m_app->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr));
         EXPECT_EQ(profile.GetCommandCount(static_cast<int>(id)), 0);
     }
+    SetSolverServerSettings(servers);
 
     // The support text names the project.
     m_ui.Reset();

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace remote_test
@@ -98,6 +99,42 @@ fs::path FixtureFolder(const char* variable)
 {
     const char* value = std::getenv(variable);
     return value ? fs::path(value) : fs::path();
+}
+
+fs::path WriteServersConfig(const fs::path& fixture, const std::string& name,
+                            const std::vector<std::string>& hosts)
+{
+    const std::string own = ReadText(fixture / "ssh_config");
+    // The fixture's entry without its Host line: the settings every test host shares.
+    const std::string settings = own.substr(own.find('\n') + 1);
+    std::string config =
+        "Host deadhost\n" + std::regex_replace(settings, std::regex("Port [0-9]+"), "Port 1");
+    for (const std::string& host : hosts)
+        config += "Host " + host + "\n" + settings;
+    config += "Host *\n    ServerAliveInterval 5\n";
+    const fs::path path = fixture / name;
+    std::ofstream(path) << config;
+    return path;
+}
+
+CScopedServerSettings::CScopedServerSettings(const fs::path& sshConfig)
+    : m_previous(GetSolverServerSettings())
+{
+    UseConfig(sshConfig);
+}
+
+CScopedServerSettings::~CScopedServerSettings()
+{
+    SetSolverServerSettings(m_previous);
+}
+
+void CScopedServerSettings::UseConfig(const fs::path& sshConfig)
+{
+    TSolverServerSettings settings;
+    settings.sshConfig = sshConfig.c_str();
+    settings.starterProgram = SORVIK_STARTER_PROGRAM;
+    settings.answerTimeoutMs = 20000;
+    SetSolverServerSettings(settings);
 }
 
 } // namespace remote_test

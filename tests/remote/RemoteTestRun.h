@@ -3,6 +3,7 @@
 #pragma once
 
 #include "solver/ISolverStarter.h"
+#include "solver/SolverServerSettings.h"
 
 #include <condition_variable>
 #include <filesystem>
@@ -42,5 +43,27 @@ private:
 
 /// The folder of a daemon fixture named by `variable`; empty when the variable is not set.
 std::filesystem::path FixtureFolder(const char* variable);
+
+/// Writes `name` beside the sshd fixture's own configuration: the hosts `hosts` reach the
+/// fixture's sshd, "deadhost" (first) a port where nobody listens, and a pattern entry ends it.
+std::filesystem::path WriteServersConfig(const std::filesystem::path& fixture,
+                                         const std::string& name,
+                                         const std::vector<std::string>& hosts);
+
+/// The server settings of a test: the given configuration and this build's starter; the
+/// settings before are put back at the end.
+class CScopedServerSettings
+{
+public:
+    explicit CScopedServerSettings(const std::filesystem::path& sshConfig);
+    ~CScopedServerSettings();
+    CScopedServerSettings(const CScopedServerSettings&) = delete;
+    CScopedServerSettings& operator=(const CScopedServerSettings&) = delete;
+    /// Points the search at another configuration.
+    void UseConfig(const std::filesystem::path& sshConfig);
+
+private:
+    TSolverServerSettings m_previous;
+};
 
 } // namespace remote_test

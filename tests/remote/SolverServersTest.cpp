@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
+#include <optional>
 #include <sstream>
 
 #include <fcntl.h>
@@ -58,26 +58,7 @@ protected:
         m_fixture = FixtureFolder("SORVIK_TEST_SSH");
         if (m_fixture.empty())
             GTEST_SKIP() << "no sshd fixture (SORVIK_TEST_SSH)";
-        m_previous = GetSolverServerSettings();
-        std::string config = ReadText(m_fixture / "ssh_config");
-        ASSERT_FALSE(config.empty());
-        config.replace(config.find("Host srv1 srv2"), 14, "Host srv1 srv2 srv3");
-        const std::string entry = config.substr(config.find('\n') + 1);
-        config = "Host deadhost\n" +
-                 std::regex_replace(entry, std::regex("Port [0-9]+"), "Port 1") + config +
-                 "Host *\n    ServerAliveInterval 5\n";
-        m_config = m_fixture / "servers_config";
-        std::ofstream(m_config) << config;
-        TSolverServerSettings settings;
-        settings.sshConfig = m_config.c_str();
-        settings.starterProgram = SORVIK_STARTER_PROGRAM;
-        settings.answerTimeoutMs = 20000;
-        SetSolverServerSettings(settings);
-    }
-    void TearDown() override
-    {
-        if (!m_fixture.empty())
-            SetSolverServerSettings(m_previous);
+        m_settings.emplace(WriteServersConfig(m_fixture, "servers_config", {"srv1", "srv2", "srv3"}));
     }
 
     /// Holds the lock of `host`'s task folder as a running start does.
@@ -91,8 +72,7 @@ protected:
     }
 
     fs::path m_fixture;
-    fs::path m_config;
-    TSolverServerSettings m_previous;
+    std::optional<CScopedServerSettings> m_settings;
 };
 
 TEST_F(SolverServersTest, SearchKeepsOnlyServersThatAnswered)
