@@ -398,6 +398,7 @@ BOOL CAppObj::InitInstance()
     if (m_profile.m_misc.bShowTipOfTheDay && !m_bCommandFileMode)
         ShowTipOfTheDay();
     LoadSolverStatusTexts();
+    LoadSolverServerSettings();
     m_b64Bit = TRUE;
     // The toolkit always draws with the desktop's theme.
     m_bNoVisualTheme = FALSE;

@@ -506,6 +506,10 @@ private:
     int RunAppDialog(UINT commandId);
     void ChangeToDocumentsFolder();
     void LoadSolverStatusTexts();
+    /// The remote runs' settings from the profile's "Solver Servers" section: the secure
+    /// shell's configuration, the starter program on the servers and the cluster's shared
+    /// folder; an entry not set keeps its default.
+    void LoadSolverServerSettings();
     /// Writes a request for the local solver into the run's request file; false (the user
     /// told) when it could not be written.
     bool WriteLocalSolverRequest(const std::string& request);

@@ -11,12 +11,14 @@
 #include "views/textures/CTexturesManagerDlg.h"
 
 #include "solver/CSelectServerDlg.h"
+#include "solver/SolverServerSettings.h"
 #include "solver/SolverServers.h"
 
 #include "document/CSorvikDoc.h"
 #include "document/CommandIds.h"
 
 #include "platform/CProcess.h"
+#include "platform/CProfileStore.h"
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
 #include "platform/window/CColorDialog.h"
@@ -29,6 +31,7 @@
 namespace
 {
 constexpr UINT kSupportTextId = 1739;
+constexpr const char* kSolverServersSection = "Solver Servers";
 constexpr UINT kMarduneFailedId = 467;
 constexpr int kNewComponentsColor = 15;
 
@@ -343,6 +346,18 @@ void CAppObj::OnSelectServer()
     CSelectServerDlg dialog({&m_profile.m_domainExcluded, &m_profile.m_externalIncluded});
     if (dialog.DoModal() == IDOK)
         RefreshSolverServers();
+}
+
+void CAppObj::LoadSolverServerSettings()
+{
+    const CProfileStore& store = GetProfileStore();
+    TSolverServerSettings settings;
+    settings.sshConfig = store.GetProfileString(kSolverServersSection, "SshConfig", settings.sshConfig);
+    settings.starterProgram =
+        store.GetProfileString(kSolverServersSection, "StarterProgram", settings.starterProgram);
+    settings.slurmSharedFolder = store.GetProfileString(kSolverServersSection, "SlurmSharedFolder",
+                                                        settings.slurmSharedFolder);
+    SetSolverServerSettings(settings);
 }
 
 void CAppObj::RefreshSolverServers()
