@@ -36,11 +36,20 @@ run()
     echo $! >>"$folder/daemons.pids"
 }
 
+# True when process `$1` is one of this folder's daemons: its command line names the folder
+# (a pid left from an earlier run may belong to another process by now).
+ours()
+{
+    tr '\0' ' ' <"/proc/$1/cmdline" 2>/dev/null | grep -qF "$folder/"
+}
+
 stop_all()
 {
     [ -f "$folder/daemons.pids" ] || return 0
-    local pids
-    pids=$(tac "$folder/daemons.pids")
+    local pids=""
+    for pid in $(tac "$folder/daemons.pids"); do
+        ours "$pid" && pids="$pids $pid"
+    done
     for pid in $pids; do
         kill "$pid" 2>/dev/null
     done
@@ -177,6 +186,7 @@ EOF
 
 case "$command" in
 ssh)
+    stop_all # what a run cut short left behind
     rm -rf "$folder" && mkdir -p "$folder" || exit 1
     start_ssh
     ;;
@@ -185,6 +195,7 @@ slurm)
         echo "daemons.sh: the Slurm daemons need root: skipped"
         exit 0
     fi
+    stop_all
     rm -rf "$folder" && mkdir -p "$folder" || exit 1
     start_slurm
     ;;
