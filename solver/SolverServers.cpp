@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -62,6 +64,13 @@ std::vector<std::string> ReadSshConfigHosts(std::istream& config)
     return hosts;
 }
 
+bool HasClusterConfiguration()
+{
+    const char* conf = std::getenv("SLURM_CONF");
+    std::error_code error;
+    return std::filesystem::is_regular_file(conf ? conf : "/etc/slurm/slurm.conf", error);
+}
+
 bool EnumerateNetworkComputers(std::vector<CString>& names)
 {
     names.clear();
@@ -74,6 +83,8 @@ bool EnumerateNetworkComputers(std::vector<CString>& names)
         for (const std::string& host : ReadSshConfigHosts(config))
             names.push_back((kSshServerPrefix + host).c_str());
     }
+    if (!HasClusterConfiguration())
+        return anyRead;
     const TRemoteCommandResult nodes =
         RunRemoteCommand("sinfo", {"-h", "-N", "-o", "%N"}, settings.answerTimeoutMs);
     if (nodes.ran && nodes.exitCode == 0)

@@ -21,6 +21,11 @@ inline constexpr const char* kSlurmServerPrefix = "slurm:";
 /// with wildcards or negations.
 std::vector<std::string> ReadSshConfigHosts(std::istream& config);
 
+/// Whether this computer knows a cluster: SLURM_CONF names an existing file, or the system's
+/// "/etc/slurm/slurm.conf" exists. Without one the cluster's clients are not asked: they would
+/// look for a controller in the DNS, or wait a minute for a missing file.
+bool HasClusterConfiguration();
+
 /// Fills `names` with the servers of the configuration and the cluster; false when neither
 /// could be read (the names found so far stay).
 bool EnumerateNetworkComputers(std::vector<CString>& names);

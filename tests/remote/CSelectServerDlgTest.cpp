@@ -2,6 +2,7 @@
 // profile's lists applied, adding a server by name with each of its answers, what the check
 // marks do to the working lists, and OK, Cancel and a failed rescan.
 #include "tests/remote/RemoteTestRun.h"
+#include "tests/platform/CScopedEnvironment.h"
 
 #include "solver/CSelectServerDlg.h"
 
@@ -200,12 +201,12 @@ TEST_F(CSelectServerDlgTest, CancelKeepsTheProfileAndAFailedRescanKeepsTheList)
             dlg.SetItemChecked(Find(list, "ssh:srv1"), false);
             // Nothing to search any more: no configuration and no cluster.
             m_settings->UseConfig(m_fixture / "no_such_config");
-            if (std::getenv("SLURM_CONF") == nullptr)
             {
+                CScopedEnvironment cluster("SLURM_CONF", (m_fixture / "no_slurm.conf").c_str());
                 EXPECT_TRUE(CHeadlessHost::Click(dlg, IDC_SERVER_RESCAN));
-                EXPECT_EQ(Items(list), (TNames{"ssh:manual", "ssh:srv2", "ssh:srv1"}));
-                EXPECT_FALSE(dlg.IsItemChecked(Find(list, "ssh:srv1")));
             }
+            EXPECT_EQ(Items(list), (TNames{"ssh:manual", "ssh:srv2", "ssh:srv1"}));
+            EXPECT_FALSE(dlg.IsItemChecked(Find(list, "ssh:srv1")));
             // A search that works shows the marks of the working lists.
             m_settings->UseConfig(m_search);
             EXPECT_TRUE(CHeadlessHost::Click(dlg, IDC_SERVER_RESCAN));

@@ -2,6 +2,7 @@
 // excluded and added servers to what the search found, a failed search keeps the list, and
 // the Select Servers command refreshes it only when its dialog ends with OK.
 #include "tests/remote/RemoteTestRun.h"
+#include "tests/platform/CScopedEnvironment.h"
 
 #include "tests/app/THeadlessAppTest.h"
 
@@ -54,13 +55,12 @@ TEST_F(RefreshSolverServersTest, FoundLessExcludedThenAddedAndAFailedSearchKeeps
     // srv1 was found and added as well: it stands twice.
     const TNames refreshed{"ssh:srv1", "ssh:srv3", "ssh:srv1", "ssh:byhand"};
     EXPECT_EQ(m_app->GetSolverServers(), refreshed);
-    if (std::getenv("SLURM_CONF") == nullptr)
-    {
-        m_settings->UseConfig(m_fixture / "no_such_config");
-        m_app->GetProfile().m_externalIncluded = {"ssh:other"};
-        m_app->RefreshSolverServers();
-        EXPECT_EQ(m_app->GetSolverServers(), refreshed);
-    }
+    // Nothing to search any more: no configuration and no cluster.
+    m_settings->UseConfig(m_fixture / "no_such_config");
+    CScopedEnvironment cluster("SLURM_CONF", (m_fixture / "no_slurm.conf").c_str());
+    m_app->GetProfile().m_externalIncluded = {"ssh:other"};
+    m_app->RefreshSolverServers();
+    EXPECT_EQ(m_app->GetSolverServers(), refreshed);
 }
 
 TEST_F(RefreshSolverServersTest, SelectServersRefreshesOnlyAfterOk)

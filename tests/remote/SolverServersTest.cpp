@@ -1,6 +1,7 @@
 // The search for solver servers: the Host entries a configuration names, the probe that keeps
 // only servers that answered (against the test's sshd), and the assignment of idle servers.
 #include "tests/remote/RemoteTestRun.h"
+#include "tests/platform/CScopedEnvironment.h"
 
 #include "solver/SolverServerSettings.h"
 #include "solver/SolverServers.h"
@@ -102,16 +103,14 @@ TEST_F(SolverServersTest, ManyServersAreAllProbed)
 
 TEST_F(SolverServersTest, SearchFailsWithoutAnyListOfComputers)
 {
-    TSolverServerSettings settings = GetSolverServerSettings();
-    settings.sshConfig = (m_fixture / "no_such_config").c_str();
-    SetSolverServerSettings(settings);
-    // Without a cluster either, nothing could be asked: the search fails.
+    m_settings->UseConfig(m_fixture / "no_such_config");
+    // Without a configuration and without a cluster nothing could be asked: the search fails.
+    // A cluster configuration that is named but missing is no cluster either.
+    CScopedEnvironment cluster("SLURM_CONF", (m_fixture / "no_slurm.conf").c_str());
+    EXPECT_FALSE(HasClusterConfiguration());
     std::vector<CString> names = {"ssh:old"};
-    if (std::getenv("SLURM_CONF") == nullptr && ::access("/etc/slurm/slurm.conf", F_OK) != 0)
-    {
-        EXPECT_FALSE(FindSolverServers(names));
-        EXPECT_TRUE(names.empty());
-    }
+    EXPECT_FALSE(FindSolverServers(names));
+    EXPECT_TRUE(names.empty());
 }
 
 TEST_F(SolverServersTest, AssignIdleServersTakesTheFirstIdleOnesInOrder)
