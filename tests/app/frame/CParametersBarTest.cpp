@@ -383,7 +383,7 @@ TEST_F(CParametersBarTest, APropertySetsAxisRuleKeepsSizeEditsOpenUnderTheSizeLo
     };
     for (const auto& c : cases)
     {
-        c.node->SetFlags(c.locked ? NODE_SIZE_LOCKED : 0);
+        c.node->SetFlags(c.locked ? std::uint32_t{NODE_SIZE_LOCKED} : std::uint32_t{0});
         MakeCurrent(nullptr);
         MakeCurrent(c.node);
         ASSERT_EQ(Package().GetCurrentPage(), Bar::kBoxPage) << c.node->GetName();

@@ -508,7 +508,9 @@ TEST_F(CShapeBuilderTest, InclinedBlockFillsTheLeaningSlabAndItsWedges)
         ASSERT_TRUE(BuildInclinedBlock(*group, c.d, c.H, c.W, O, alpha, solid.Get(), c.variant));
         const std::vector<TPart> parts = PartsOf(*group);
         if (c.parts)
+        {
             EXPECT_EQ(static_cast<int>(parts.size()), c.parts);
+        }
         for (std::size_t i = 0; i < parts.size(); ++i)
             EXPECT_EQ(parts[i].name, SegmentName(static_cast<int>(i) + 1).GetString());
         const bool bottom = alpha > 0 && (c.variant & 1);
