@@ -13,11 +13,20 @@
 #include "document/CSorvikDoc.h"
 #include "document/CommandIds.h"
 
+#include "model/props/PropsKindTable.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CInteriorObj.h"
+#include "model/tree/CPackageObj.h"
+
+#include "foundation/ObjRefHolder.h"
+#include "foundation/UpdateHints.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/treectrl.h>
 #include <wx/wx.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -201,4 +210,42 @@ inline TFieldInk CaptureFieldInk(wxWindow& window, const wxWindow& field, const 
             ink.light += sum > 600 ? 1 : 0;
         }
     return ink;
+}
+
+/// Pixels of a colour (within `tolerance` on every channel) in an area of a picture, and the
+/// rectangle they span.
+struct TColorInk
+{
+    int count = 0;
+    wxRect bounds;
+};
+
+inline TColorInk FindColorInk(const wxImage& image, const wxRect& area, COLORREF color,
+                              int tolerance)
+{
+    TColorInk ink;
+    for (int y = std::max(0, area.GetTop()); y <= area.GetBottom() && y < image.GetHeight(); ++y)
+        for (int x = std::max(0, area.GetLeft()); x <= area.GetRight() && x < image.GetWidth();
+             ++x)
+        {
+            if (std::abs(image.GetRed(x, y) - GetRValue(color)) <= tolerance &&
+                std::abs(image.GetGreen(x, y) - GetGValue(color)) <= tolerance &&
+                std::abs(image.GetBlue(x, y) - GetBValue(color)) <= tolerance)
+            {
+                ++ink.count;
+                ink.bounds = ink.count == 1 ? wxRect(x, y, 1, 1) : ink.bounds.Union({x, y, 1, 1});
+            }
+        }
+    return ink;
+}
+
+/// A 40 cm block in the middle of the project's enclosure, shown in the views.
+inline void AddMiddleBlock(CSorvikDoc& doc)
+{
+    ObjRefHolder<CCompObj> block = CreateComponent(0, 1);
+    block->SetSize(TPoint3D(0.4, 0.4, 0.4));
+    block->GetTransform().SetTranslation(TPoint3D(0.3, 0.3, 0.3));
+    doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
+    doc.NotifyUpdate(nullptr, kHintProjectLoaded | kHintTreeChanged, nullptr);
+    Pump();
 }

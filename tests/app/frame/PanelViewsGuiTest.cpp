@@ -58,15 +58,7 @@ wxRect PanelArea(CWxMainFrame& frame, IPanelView& panel)
 /// Pixels within `tolerance` of the colour on every channel.
 int CountNear(const wxImage& image, const wxRect& area, COLORREF color, int tolerance)
 {
-    int n = 0;
-    for (int y = std::max(0, area.GetTop()); y <= area.GetBottom() && y < image.GetHeight(); ++y)
-        for (int x = std::max(0, area.GetLeft()); x <= area.GetRight() && x < image.GetWidth(); ++x)
-            n += std::abs(image.GetRed(x, y) - GetRValue(color)) <= tolerance &&
-                         std::abs(image.GetGreen(x, y) - GetGValue(color)) <= tolerance &&
-                         std::abs(image.GetBlue(x, y) - GetBValue(color)) <= tolerance
-                     ? 1
-                     : 0;
-    return n;
+    return FindColorInk(image, area, color, tolerance).count;
 }
 
 } // namespace
@@ -83,12 +75,7 @@ TEST(PanelViewsGuiTest, FourPanelsShowTheModelAndTheWheelZoomsOneOfThem)
             ASSERT_NE(doc, nullptr);
             // A block in the middle of the enclosure, walls hidden so that every side
             // sees it.
-            ObjRefHolder<CCompObj> block = CreateComponent(0, 1);
-            block->SetSize(TPoint3D(0.4, 0.4, 0.4));
-            block->GetTransform().SetTranslation(TPoint3D(0.3, 0.3, 0.3));
-            doc->GetPackageRoot()->GetInterior()->AddChild(block.Get());
-            doc->NotifyUpdate(nullptr, kHintProjectLoaded | kHintTreeChanged, nullptr);
-            Pump();
+            AddMiddleBlock(*doc);
 
             CMultiPanelWnd& client = frame.GetMultiPanelWnd();
             const COLORREF kind =
@@ -158,7 +145,6 @@ TEST(PanelViewsGuiTest, FourPanelsShowTheModelAndTheWheelZoomsOneOfThem)
                 for (int x = 0; same && x < first->GetWidth(); ++x)
                     same = back->GetPixelColor(x, y) == first->GetPixelColor(x, y);
             EXPECT_TRUE(same) << "View Undo gives back the same picture";
-            (void)block;
         });
     if (!std::getenv("SORVIK_KEEP_SHOTS"))
         fs::remove_all(folder);

@@ -50,31 +50,6 @@ wxPreviewCanvas* FindCanvas(wxWindow& parent)
     return nullptr;
 }
 
-/// Pixels of the colour (within 8 on every channel) in the area of the picture, and how far
-/// they spread.
-struct TInk
-{
-    int count = 0;
-    wxRect bounds;
-};
-
-TInk Ink(const wxImage& image, const wxRect& area, COLORREF color)
-{
-    TInk ink;
-    for (int y = std::max(0, area.GetTop()); y <= area.GetBottom() && y < image.GetHeight(); ++y)
-        for (int x = std::max(0, area.GetLeft()); x <= area.GetRight() && x < image.GetWidth();
-             ++x)
-        {
-            if (std::abs(image.GetRed(x, y) - GetRValue(color)) <= 8 &&
-                std::abs(image.GetGreen(x, y) - GetGValue(color)) <= 8 &&
-                std::abs(image.GetBlue(x, y) - GetBValue(color)) <= 8)
-            {
-                ++ink.count;
-                ink.bounds = ink.count == 1 ? wxRect(x, y, 1, 1) : ink.bounds.Union({x, y, 1, 1});
-            }
-        }
-    return ink;
-}
 } // namespace
 
 TEST(PrintPreviewGuiTest, ThePreviewShowsTheModelOnThePage)
@@ -87,12 +62,7 @@ TEST(PrintPreviewGuiTest, ThePreviewShowsTheModelOnThePage)
         {
             CSorvikDoc* doc = app.GetCurrentDocument();
             ASSERT_NE(doc, nullptr);
-            ObjRefHolder<CCompObj> block = CreateComponent(0, 1);
-            block->SetSize(TPoint3D(0.4, 0.4, 0.4));
-            block->GetTransform().SetTranslation(TPoint3D(0.3, 0.3, 0.3));
-            doc->GetPackageRoot()->GetInterior()->AddChild(block.Get());
-            doc->NotifyUpdate(nullptr, kHintProjectLoaded | kHintTreeChanged, nullptr);
-            Pump();
+            AddMiddleBlock(*doc);
 
             IPanelView* front = frame.GetMultiPanelWnd().GetPanelView(0);
             ASSERT_NE(front, nullptr);
@@ -116,15 +86,14 @@ TEST(PrintPreviewGuiTest, ThePreviewShowsTheModelOnThePage)
                               canvas->GetSize());
             const COLORREF kind =
                 TRegistry<const IColorLookupTable>::Get().GetColor(GetKindColorId(0)) & 0xFFFFFF;
-            const TInk ink = Ink(image, area, kind);
+            const TColorInk ink = FindColorInk(image, area, kind, 8);
             EXPECT_GT(ink.count, 200) << "the block on the page";
             // On the page's white, away from the canvas's edges.
-            const TInk paper = Ink(image, area, RGB(255, 255, 255));
+            const TColorInk paper = FindColorInk(image, area, RGB(255, 255, 255), 8);
             EXPECT_GT(paper.count, ink.count);
             EXPECT_TRUE(paper.bounds.Contains(ink.bounds)) << "the model lies inside the page";
             preview->Close(true);
             Pump();
-            (void)block;
         });
     if (!std::getenv("SORVIK_KEEP_SHOTS"))
         fs::remove_all(folder);
