@@ -112,6 +112,9 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
                 }
                 const TMaterial& material = m_model.MaterialOf(p);
                 double aP = 0.0, b = m_sources[p];
+                // Heat capacity flow into the cell, summed over its faces: the advected heat
+                // is counted from the model's ambient (see below).
+                double carriedIn = 0.0;
                 const std::vector<double>& inflow = m_interface.inflow;
                 const bool interface = p < inflow.size() && !std::isnan(inflow[p]);
                 if (interface)
@@ -163,10 +166,21 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
                                 const bool covered = interface &&
                                                      q < m_interface.covered.size() &&
                                                      m_interface.covered[q];
-                                b += covered ? (coupling - fIn) * t[p] : coupling * m_fixed[q];
+                                // A covered face's heat is the nested block's inflow: the
+                                // face itself adds nothing, whatever it carries.
+                                if (covered)
+                                    b += (coupling - fIn) * t[p];
+                                else
+                                {
+                                    b += coupling * m_fixed[q];
+                                    carriedIn += fIn;
+                                }
                             }
                             else
+                            {
                                 nb[2 * a + side] = coupling;
+                                carriedIn += fIn;
+                            }
                             continue;
                         }
                         const EFace blockFace = static_cast<EFace>(2 * a + side);
@@ -196,6 +210,7 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
                             const double fIn = (side ? -mass : mass) * cp;
                             outer = Hybrid(area / rP, fIn);
                             centre = outer - fIn;
+                            carriedIn += fIn;
                             break;
                         }
                         case EPatchKind::Symmetry:
@@ -209,6 +224,12 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
                         }
                     }
                 }
+                // The advected heat is the flow's enthalpy above the ambient: while the
+                // flow's iterations leave a cell's mass unbalanced, what the imbalance stands
+                // for is that mass at the cell's excess temperature, not at its absolute one,
+                // which would add hundreds of times the sources' power in a run in kelvin.
+                // At a balanced flow both are one; the fluxes stay conservative either way.
+                b -= carriedIn * m_model.ambient;
                 if (aP <= 0.0)
                 {
                     // A cell that no heat can leave (no conduction, no flow out): it keeps the
@@ -253,6 +274,13 @@ TSolveStats TEnergyEquation<Real>::Solve(std::vector<Real>& t, double precision,
 }
 
 template <typename Real>
+double TEnergyEquation<Real>::LinkOutflow(const TBoundaryLink& link, const std::vector<Real>& t) const
+{
+    const double ambient = m_model.ambient;
+    return link.centre * (t[link.cell] - ambient) - link.outer * (link.temperature - ambient);
+}
+
+template <typename Real>
 TEnergyBalance TEnergyEquation<Real>::Balance(const std::vector<Real>& t) const
 {
     TEnergyBalance balance;
@@ -262,7 +290,7 @@ TEnergyBalance TEnergyEquation<Real>::Balance(const std::vector<Real>& t) const
     for (double s : m_fluxInput)
         balance.sources += s;
     for (const TBoundaryLink& link : m_links)
-        balance.outflow += link.centre * t[link.cell] - link.outer * link.temperature;
+        balance.outflow += LinkOutflow(link, t);
     return balance;
 }
 
@@ -272,7 +300,7 @@ double TEnergyEquation<Real>::PatchOutflow(int patch, const std::vector<Real>& t
     double outflow = 0.0;
     for (const TBoundaryLink& link : m_links)
         if (link.patch == patch)
-            outflow += link.centre * t[link.cell] - link.outer * link.temperature;
+            outflow += LinkOutflow(link, t);
     if (patch >= 0 && static_cast<std::size_t>(patch) < m_fluxInput.size())
         outflow -= m_fluxInput[patch];
     return outflow;

@@ -1,8 +1,9 @@
 // The steady energy equation on one block: conduction with anisotropic, temperature-dependent
 // conductivities, volume and surface sources, wall patches, openings and fans, and advection
 // by given face mass flows (hybrid scheme: central differences while a face's cell Peclet
-// number is below 2, upwind above). The discrete fluxes are conservative, so the heat that
-// leaves through the block's faces equals the sources whatever the flow's mass balance.
+// number is below 2, upwind above); the heat the flow carries is counted from the model's
+// ambient temperature. The discrete fluxes are conservative, so the heat that leaves through
+// the block's faces equals the sources whatever the flow's mass balance.
 #pragma once
 
 #include "external/solver/SolverModel.h"
@@ -64,7 +65,8 @@ public:
     void SetInterface(TInterface interface) { m_interface = std::move(interface); }
 
     /// A face between a solved cell and a held one, as last assembled: the heat leaving the
-    /// solved cell through it is centre * t[cell] - outer * (held temperature).
+    /// solved cell through it is centre * t[cell] - outer * (held temperature), the heat that
+    /// the flow carries counted from the model's ambient temperature (as everywhere).
     struct THeldLink
     {
         std::size_t cell, held;
@@ -73,7 +75,8 @@ public:
     const std::vector<THeldLink>& HeldLinks() const { return m_heldLinks; }
     double HeldOutflow(const THeldLink& link, const std::vector<Real>& t) const
     {
-        return link.centre * t[link.cell] - link.outer * m_fixed[link.held];
+        return link.centre * (t[link.cell] - m_model.ambient) -
+               link.outer * (m_fixed[link.held] - m_model.ambient);
     }
 
 private:
@@ -87,6 +90,7 @@ private:
     };
 
     double Conductivity(std::size_t cell, int axis, double t) const;
+    double LinkOutflow(const TBoundaryLink& link, const std::vector<Real>& t) const;
     bool IsFixed(std::size_t cell) const;
 
     const TBlockModel& m_model;
