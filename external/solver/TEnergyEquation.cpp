@@ -99,6 +99,7 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
     m_heldLinks.clear();
     m_fluxInput.assign(m_model.patches.size(), 0.0);
     const double inf = std::numeric_limits<double>::infinity();
+    const double ambient = m_model.ambient;
     for (int k = 0; k < n[2]; ++k)
         for (int j = 0; j < n[1]; ++j)
             for (int i = 0; i < n[0]; ++i)
@@ -107,14 +108,11 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
                 const std::size_t p = m_model.Index(i, j, k);
                 if (IsFixed(p))
                 {
-                    m_system.Fix(p, static_cast<Real>(m_fixed[p]));
+                    m_system.Fix(p, static_cast<Real>(m_fixed[p] - ambient));
                     continue;
                 }
                 const TMaterial& material = m_model.MaterialOf(p);
                 double aP = 0.0, b = m_sources[p];
-                // Heat capacity flow into the cell, summed over its faces: the advected heat
-                // is counted from the model's ambient (see below).
-                double carriedIn = 0.0;
                 const std::vector<double>& inflow = m_interface.inflow;
                 const bool interface = p < inflow.size() && !std::isnan(inflow[p]);
                 if (interface)
@@ -166,21 +164,11 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
                                 const bool covered = interface &&
                                                      q < m_interface.covered.size() &&
                                                      m_interface.covered[q];
-                                // A covered face's heat is the nested block's inflow: the
-                                // face itself adds nothing, whatever it carries.
-                                if (covered)
-                                    b += (coupling - fIn) * t[p];
-                                else
-                                {
-                                    b += coupling * m_fixed[q];
-                                    carriedIn += fIn;
-                                }
+                                b += covered ? (coupling - fIn) * (t[p] - ambient)
+                                             : coupling * (m_fixed[q] - ambient);
                             }
                             else
-                            {
                                 nb[2 * a + side] = coupling;
-                                carriedIn += fIn;
-                            }
                             continue;
                         }
                         const EFace blockFace = static_cast<EFace>(2 * a + side);
@@ -210,7 +198,6 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
                             const double fIn = (side ? -mass : mass) * cp;
                             outer = Hybrid(area / rP, fIn);
                             centre = outer - fIn;
-                            carriedIn += fIn;
                             break;
                         }
                         case EPatchKind::Symmetry:
@@ -219,22 +206,16 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
                         if (centre != 0.0 || outer != 0.0)
                         {
                             aP += centre;
-                            b += outer * temperature;
+                            b += outer * (temperature - ambient);
                             m_links.push_back({p, patchIndex, centre, outer, temperature});
                         }
                     }
                 }
-                // The advected heat is the flow's enthalpy above the ambient: while the
-                // flow's iterations leave a cell's mass unbalanced, what the imbalance stands
-                // for is that mass at the cell's excess temperature, not at its absolute one,
-                // which would add hundreds of times the sources' power in a run in kelvin.
-                // At a balanced flow both are one; the fluxes stay conservative either way.
-                b -= carriedIn * m_model.ambient;
                 if (aP <= 0.0)
                 {
                     // A cell that no heat can leave (no conduction, no flow out): it keeps the
                     // ambient temperature rather than making the system singular.
-                    m_system.Fix(p, static_cast<Real>(m_model.ambient));
+                    m_system.Fix(p, Real(0));
                     continue;
                 }
                 m_system.SetRow(p, aP, nb, b);
@@ -257,7 +238,12 @@ TSolveStats TEnergyEquation<Real>::Solve(std::vector<Real>& t, double precision,
         const std::vector<Real> before = t;
         Assemble(t, flows);
         m_solver.Setup(m_system);
-        stats = m_solver.Solve(t, precision, 1000);
+        std::vector<Real> excess(t.size());
+        for (std::size_t i = 0; i < t.size(); ++i)
+            excess[i] = static_cast<Real>(static_cast<double>(t[i]) - m_model.ambient);
+        stats = m_solver.Solve(excess, precision, 1000);
+        for (std::size_t i = 0; i < t.size(); ++i)
+            t[i] = static_cast<Real>(excess[i] + m_model.ambient);
         if (!tabulated)
             break;
         double change = 0.0, lo = t.empty() ? 0.0 : t[0], hi = lo;

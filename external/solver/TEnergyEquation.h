@@ -1,9 +1,13 @@
 // The steady energy equation on one block: conduction with anisotropic, temperature-dependent
 // conductivities, volume and surface sources, wall patches, openings and fans, and advection
 // by given face mass flows (hybrid scheme: central differences while a face's cell Peclet
-// number is below 2, upwind above); the heat the flow carries is counted from the model's
-// ambient temperature. The discrete fluxes are conservative, so the heat that leaves through
-// the block's faces equals the sources whatever the flow's mass balance.
+// number is below 2, upwind above). The unknowns are the temperatures above the model's
+// ambient: the heat the flow carries is counted from there, so that while the flow's
+// iterations leave a cell's mass unbalanced, the imbalance stands for that mass at the cell's
+// excess temperature and not at its absolute one (which, in a run in kelvin, would be hundreds
+// of times the sources' power), and single precision keeps its digits for the differences.
+// The discrete fluxes are conservative, so the heat that leaves through the block's faces
+// equals the sources whatever the flow's mass balance.
 #pragma once
 
 #include "external/solver/SolverModel.h"
@@ -27,8 +31,8 @@ template <typename Real> class TEnergyEquation
 public:
     explicit TEnergyEquation(const TBlockModel& model);
 
-    /// Builds the system around the temperatures `t` (tabulated conductivities are taken at
-    /// them); `flows` may be null (conduction only).
+    /// Builds the system (of the temperatures above the ambient) around the temperatures `t`
+    /// (tabulated conductivities are taken at them); `flows` may be null (conduction only).
     void Assemble(const std::vector<Real>& t, const TFaceFlows* flows);
     const TStencil<Real>& System() const { return m_system; }
 

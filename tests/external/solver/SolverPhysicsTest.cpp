@@ -344,8 +344,11 @@ TDeviation PlateInASlab(double plateConductivity)
 }
 
 /// The square cavity heated from one side at Ra = 1e4, Pr = 0.71 (a thin slice with symmetry
-/// front and back): the hot wall's mean Nusselt number is 2.243, in either precision.
-template <typename Real> TDeviation HeatedCavity()
+/// front and back): the hot wall's mean Nusselt number is 2.243, in either precision, and
+/// whatever the temperature level (`level` is added to every temperature: 273.15 is a run in
+/// kelvin, where the flow's iterations leave each cell's mass a little unbalanced at a level
+/// hundreds of times the walls' difference).
+template <typename Real> TDeviation HeatedCavity(double level = 0.0)
 {
     TMaterial fluid = TMaterial::Isotropic(1.0);
     fluid.fluid = true;
@@ -354,9 +357,9 @@ template <typename Real> TDeviation HeatedCavity()
     TBlockModel model = Block(Uniform(32, 1.0), Uniform(32, 1.0), Uniform(1, 0.1), 1.0);
     model.materials = {fluid};
     model.gravity = {0.0, -7100.0, 0.0}; // Ra = g beta dT L^3 / (nu alpha) = 1e4
-    model.referenceTemperature = model.ambient = 0.5;
-    model.patches = {Wall(model, EFace::XLow, EPatchKind::Temperature, 1.0),
-                     Wall(model, EFace::XHigh, EPatchKind::Temperature, 0.0),
+    model.referenceTemperature = model.ambient = level + 0.5;
+    model.patches = {Wall(model, EFace::XLow, EPatchKind::Temperature, level + 1.0),
+                     Wall(model, EFace::XHigh, EPatchKind::Temperature, level),
                      Wall(model, EFace::ZLow, EPatchKind::Symmetry, 0.0),
                      Wall(model, EFace::ZHigh, EPatchKind::Symmetry, 0.0)};
     TFlowSolver<Real> flowSolver(model);
@@ -474,8 +477,10 @@ TEST(SolverPhysicsTest, KnownAnswers)
         {"a fan inside a channel, against x", [] { return FanInsideTheChannel(-2e-3); }},
         {"a plate's resistance across a slab", [] { return PlateInASlab(0.5); }},
         {"an insulating plate across a slab", [] { return PlateInASlab(0.0); }},
-        {"heated cavity", HeatedCavity<double>},
-        {"heated cavity, single precision", HeatedCavity<float>},
+        {"heated cavity", [] { return HeatedCavity<double>(); }},
+        {"heated cavity, single precision", [] { return HeatedCavity<float>(); }},
+        {"heated cavity in kelvin", [] { return HeatedCavity<double>(273.15); }},
+        {"heated cavity in kelvin, single precision", [] { return HeatedCavity<float>(273.15); }},
     };
     for (const TCase& c : cases)
     {
