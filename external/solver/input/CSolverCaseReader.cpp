@@ -108,13 +108,42 @@ private:
         const double level = m_task.temperatureLevel;
         fluid.density = m_task.density.empty() ? 1.2 : TableValue(m_task.density, level);
         fluid.viscosity = m_task.viscosity.empty() ? 1.8e-5 : TableValue(m_task.viscosity, level);
-        const double k = m_task.conductivity.empty() ? 0.026 : TableValue(m_task.conductivity, level);
+        double k = m_task.conductivity.empty() ? 0.026 : TableValue(m_task.conductivity, level);
+        fluid.heatCapacity = m_task.heatCapacity;
+        // Liquids are taken as not expanding.
+        fluid.expansion = 0.0;
+        if (m_task.medium == 1)
+            k = GasProperties(fluid);
         fluid.conductivity = {TPropertyTable::Constant(k), TPropertyTable::Constant(k),
                               TPropertyTable::Constant(k)};
-        fluid.heatCapacity = m_task.heatCapacity;
-        // A gas expands as an ideal one; liquids are taken as not expanding.
-        fluid.expansion = m_task.medium == 1 ? 1.0 / (level + 273.15) : 0.0;
         return fluid;
+    }
+
+    /// A gas (the tables are the liquid's): an ideal gas at the pressure and temperature
+    /// levels (kelvin), expanding as one, its viscosity from kinetic theory and its
+    /// conductivity by Eucken's correction. Without a positive pressure and temperature the
+    /// tables stand. Returns the conductivity.
+    double GasProperties(TMaterial& fluid) const
+    {
+        const double t = m_task.temperatureLevel, p = m_task.pressureLevel;
+        const double mass = m_task.molecularMass, sigma = m_task.collisionDiameter;
+        const double conductivity =
+            m_task.conductivity.empty() ? 0.026 : TableValue(m_task.conductivity, t);
+        fluid.expansion = t > 0.0 ? 1.0 / t : 0.0;
+        if (!(t > 0.0) || !(p > 0.0) || !(mass > 0.0) || !(sigma > 0.0) ||
+            !(m_task.characteristicEnergy > 0.0))
+            return conductivity;
+        constexpr double kGasConstant = 8314.462618; // J/(kmol K)
+        const double r = kGasConstant / mass;        // J/(kg K)
+        fluid.density = p / (r * t);
+        // The collision integral of the Lennard-Jones potential (Neufeld's fit).
+        const double reduced = t / m_task.characteristicEnergy;
+        const double omega = 1.16145 * std::pow(reduced, -0.14874) +
+                             0.52487 * std::exp(-0.77320 * reduced) +
+                             2.16178 * std::exp(-2.43787 * reduced);
+        fluid.viscosity = 2.6693e-6 * std::sqrt(mass * t) / (sigma * sigma * omega);
+        return m_task.polyatomic ? fluid.viscosity * (fluid.heatCapacity + 1.25 * r)
+                                 : fluid.viscosity * 3.75 * r;
     }
 
     void MatchBlocks(const std::vector<TGridBlockLines>& grid, const TElementsFile& elements)

@@ -78,6 +78,15 @@ public:
             Fail(line, "\"" + value + "\" is not a whole number");
         return number;
     }
+    /// The number of a line that older files may lack, or `fallback`.
+    double RealOr(const std::string& key, double fallback) const
+    {
+        return m_values.count(key) ? Real(key) : fallback;
+    }
+    bool FlagOr(const std::string& key, bool fallback) const
+    {
+        return m_values.count(key) ? Flag(key) : fallback;
+    }
     double Real(const std::string& key) const
     {
         const auto& [value, line] = Find(key);
@@ -144,6 +153,10 @@ TTaskSettings CTaskFileReader::Read(const std::string& name, std::string_view te
     task.temperatureLevel = lines.Real("T_level");
     task.gravity = {lines.Real("g_x"), lines.Real("g_y"), lines.Real("g_z")};
     task.turbulence = static_cast<int>(lines.Integer("TurbModel"));
+    task.molecularMass = lines.RealOr("Mm_GAS", task.molecularMass);
+    task.collisionDiameter = lines.RealOr("Sigma_GAS", task.collisionDiameter);
+    task.characteristicEnergy = lines.RealOr("EpsilonK_GAS", task.characteristicEnergy);
+    task.polyatomic = lines.FlagOr("Euken_GAS", task.polyatomic);
     task.viscosity = lines.Table("Vis_FLUID");
     task.conductivity = lines.Table("Lam_FLUID");
     task.density = lines.Table("Rho_FLUID");

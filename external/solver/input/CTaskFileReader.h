@@ -28,6 +28,13 @@ struct TTaskSettings
     double temperatureLevel = 20.0;
     std::array<double, 3> gravity{0.0, 0.0, 0.0};
     double heatCapacity = 1005.0;
+    /// The gas's molecular mass (kg/kmol), collision diameter (angstrom) and characteristic
+    /// energy over Boltzmann's constant (K), and whether its molecules have more than one atom.
+    double molecularMass = 28.96;
+    double collisionDiameter = 3.711;
+    double characteristicEnergy = 78.6;
+    bool polyatomic = true;
+    /// The liquid's properties over the temperature.
     TSolverTable viscosity, conductivity, density;
 };
 

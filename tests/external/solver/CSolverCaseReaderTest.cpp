@@ -228,9 +228,10 @@ std::string ModelBytes()
     return bytes;
 }
 
-TSolverCase Build(const std::string& elements, const std::string& model = ModelBytes())
+TSolverCase Build(const std::string& elements, const std::string& model = ModelBytes(),
+                  const TTaskSettings& task = Task())
 {
-    return BuildSolverCase(Task(), Grid(), "elements.dat",
+    return BuildSolverCase(task, Grid(), "elements.dat",
                            CElementsFileReader::Read("elements.dat", elements),
                            CModelFileReader::Read("zuv.dat", model));
 }
@@ -300,6 +301,44 @@ TEST(CSolverCaseReaderTest, BuildsBlocksMaterialsAndSourcesWithEitherLineEnd)
             EXPECT_DOUBLE_EQ(inner.porous[1].quadratic[a], 30.0);
             EXPECT_DOUBLE_EQ(inner.porous[1].linear[a], mu / 1e-6);
         }
+    }
+}
+
+TEST(CSolverCaseReaderTest, AGasTakesItsPropertiesFromItsModelNotTheLiquidsTables)
+{
+    // The tables are a liquid's (water); the task's medium decides which are used.
+    struct TCase
+    {
+        std::string name;
+        int medium;
+        bool polyatomic;
+        double density, viscosity, conductivity, expansion;
+    };
+    const double mu = 1.8135e-5, r = 8314.462618 / 28.96;
+    const TCase cases[] = {
+        {"air, an ideal gas", 1, true, 1.2040, mu, mu * (1007.0 + 1.25 * r), 1.0 / 293.15},
+        {"a monoatomic gas", 1, false, 1.2040, mu, mu * 3.75 * r, 1.0 / 293.15},
+        {"a liquid", 2, true, 998.2, 9.59e-4, 0.606, 0.0},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TTaskSettings task = Task();
+        task.medium = c.medium;
+        task.polyatomic = c.polyatomic;
+        task.temperatureLevel = 293.15;
+        task.pressureLevel = 101325.0;
+        task.heatCapacity = 1007.0;
+        task.density = {{273.15, 999.87}, {293.15, 998.2}};
+        task.viscosity = {{0.0, 9.59e-4}};
+        task.conductivity = {{0.0, 0.606}};
+        const TMaterial fluid = Build(ElementsFile(), ModelBytes(), task).blocks[0].materials[0];
+        ASSERT_TRUE(fluid.fluid);
+        EXPECT_NEAR(fluid.density, c.density, 1e-3 * c.density);
+        EXPECT_NEAR(fluid.viscosity, c.viscosity, 1e-3 * c.viscosity);
+        EXPECT_NEAR(fluid.conductivity[0].At(293.15), c.conductivity, 1e-3 * c.conductivity);
+        EXPECT_NEAR(fluid.expansion, c.expansion, 1e-9);
+        EXPECT_DOUBLE_EQ(fluid.heatCapacity, 1007.0);
     }
 }
 

@@ -30,7 +30,8 @@ std::string TaskFile(bool onlyHeat = false)
     text += Table("TStep", "Time", {{0.0, 1.0}});
     text += Table("Vis_FLUID", "Temperature", {{0.0, 1.7e-5}, {100.0, 2.2e-5}});
     text += Table("Lam_FLUID", "Temperature", {{0.0, 0.026}});
-    text += Real(1005.0, "HeatCapacity");
+    text += Real(1005.0, "HeatCapacity") + Real(4.0026, "Mm_GAS") + Flag(false, "Euken_GAS");
+    text += Real(2.551, "Sigma_GAS") + Real(10.22, "EpsilonK_GAS");
     text += Table("Rho_FLUID", "Temperature", {{20.0, 1.2}});
     text += Real(101325.0, "P_level") + Real(25.0, "T_level");
     text += Real(0.0, "g_x") + Real(-9.81, "g_y") + Real(0.0, "g_z") + Integer(0, "TurbModel");
@@ -57,6 +58,10 @@ TEST(CTaskFileReaderTest, ReadsTheSettingsWithEitherLineEnd)
         EXPECT_DOUBLE_EQ(task.viscosity[1].first, 100.0);
         EXPECT_DOUBLE_EQ(task.viscosity[1].second, 2.2e-5);
         EXPECT_DOUBLE_EQ(task.density[0].second, 1.2);
+        EXPECT_DOUBLE_EQ(task.molecularMass, 4.0026);
+        EXPECT_FALSE(task.polyatomic);
+        EXPECT_DOUBLE_EQ(task.collisionDiameter, 2.551);
+        EXPECT_DOUBLE_EQ(task.characteristicEnergy, 10.22);
     }
     EXPECT_TRUE(CTaskFileReader::Read("task.dat", TaskFile(true)).onlyHeat);
 }
