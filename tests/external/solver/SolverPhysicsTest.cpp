@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -370,6 +371,39 @@ template <typename Real> TDeviation HeatedCavity(double level = 0.0)
     return {std::abs(nusselt - 2.243), 0.03 * 2.243};
 }
 
+/// A heated solid block in the middle of a closed box of gas, in kelvin, its walls cooled by
+/// heat transfer to the ambient, with buoyancy: the iterations settle, no temperature falls
+/// below the ambient (the only source heats) and the walls pass the block's watt on.
+TDeviation HeatedBlockInAClosedBox()
+{
+    const double ambient = 293.15, power = 1.0;
+    TMaterial gas = Air();
+    gas.viscosity = 1.8e-4; // ten times air's: a laminar flow that settles to a steady one
+    gas.conductivity = {TPropertyTable::Constant(0.25), TPropertyTable::Constant(0.25),
+                        TPropertyTable::Constant(0.25)};
+    gas.expansion = 1.0 / ambient;
+    // A metre cube, its lines closing in on the block from 0.4 to 0.6 on every axis.
+    const std::vector<double> lines{0.0,    0.0843, 0.1578, 0.2181, 0.2681, 0.3098, 0.3446,
+                                    0.3739, 0.4,    0.4493, 0.5,    0.5509, 0.6,    0.6262,
+                                    0.6555, 0.6902, 0.7318, 0.7818, 0.842,  0.915,  1.0};
+    TBlockModel model = Block(lines, lines, lines, 1.0);
+    model.materials = {gas, TMaterial::Isotropic(167.0)};
+    model.Fill({{8, 8, 8}, {12, 12, 12}}, 1);
+    model.gravity = {0.0, -9.81, 0.0};
+    model.referenceTemperature = model.ambient = ambient;
+    for (int face = 0; face < 6; ++face)
+        model.patches.push_back(
+            Wall(model, static_cast<EFace>(face), EPatchKind::HeatTransfer, 4.0, ambient));
+    model.volumeSources = {{{{8, 8, 8}, {12, 12, 12}}, power}};
+    TFlowSolver<double> flowSolver(model);
+    const int iterations = flowSolver.Run(1e-3, 500);
+    EXPECT_LT(iterations, 500);
+    const std::vector<double>& t = flowSolver.Temperature();
+    EXPECT_GE(*std::min_element(t.begin(), t.end()), ambient - 1e-6);
+    const TEnergyBalance balance = flowSolver.Energy().Balance(t);
+    return {std::abs(balance.outflow - power), 1e-6 * power};
+}
+
 /// A block over the given lines: a conductor with an anisotropic insert, a uniform source,
 /// one face held at 10 degrees and one cooled by heat transfer to 20 degrees.
 TBlockModel Conductor(std::vector<double> x, std::vector<double> y, std::vector<double> z)
@@ -480,6 +514,7 @@ TEST(SolverPhysicsTest, KnownAnswers)
         {"heated cavity", [] { return HeatedCavity<double>(); }},
         {"heated cavity, single precision", [] { return HeatedCavity<float>(); }},
         {"heated cavity in kelvin", [] { return HeatedCavity<double>(273.15); }},
+        {"a heated block in a closed box, in kelvin", HeatedBlockInAClosedBox},
         {"heated cavity in kelvin, single precision", [] { return HeatedCavity<float>(273.15); }},
     };
     for (const TCase& c : cases)
