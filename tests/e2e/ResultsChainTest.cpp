@@ -57,10 +57,12 @@ constexpr const char* kMaxIterations = ">>>>>  Not converged: Max iterations rea
 /// Why the checks that need a converged run are skipped while the stand-in solver does not
 /// converge on the sample.
 constexpr const char* kNotConverged =
-    "the stand-in solver does not converge on the sample with the flow solved (laminar, "
-    "buoyancy): the temperature residual stays between 0.2 and 4 (with spikes up to 260) for "
-    "all 500 iterations while the flow's residuals fall to about 1e-4, in single and double "
-    "precision alike; with the heat alone the same input converges in 5 iterations";
+    "the stand-in solver does not converge on the sample with the flow solved: a 1 W block in a "
+    "closed metre cube of air is a turbulent case, solved as laminar flow, whose iterations do "
+    "not settle (the temperature residual stays between 0.05 and 0.5, the mass residual near "
+    "6e-3, for all 500 iterations, in single and double precision alike), although the field "
+    "stays above the ambient and its balance holds; with a gas ten times as viscous the same "
+    "input converges in 30 iterations, with the heat alone in 5";
 
 /// The sample's component: "Comp1", a 0.2 m cube from (0.4, 0.4, 0.4), 1 W.
 constexpr const char* kSampleComponent = "Comp1";
@@ -321,8 +323,8 @@ TEST_F(ResultsChainTest, ListingBalancesTheSamplesWatt)
 {
     const std::string listing = ReadText(s_work / "a.lst");
     ASSERT_FALSE(listing.empty()) << "no listing";
-    if (StatusLine(s_console) == kMaxIterations)
-        GTEST_SKIP() << "A run that is not converged does not balance: " << kNotConverged;
+    // The energy equation's fluxes are conservative: the balance holds at the end of a run
+    // whether or not its flow has settled.
     const std::optional<double> sources = ListingValue(listing, "Sources");
     const std::optional<double> outflow = ListingValue(listing, "Outflow, total");
     ASSERT_TRUE(sources && outflow) << listing;
