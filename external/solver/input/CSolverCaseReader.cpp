@@ -581,8 +581,8 @@ private:
     /// The resistance of a vent or a planar resistance: the pressure drop is loss * density
     /// / 2 * u^2 + linear * u, u the velocity through its whole area. The types that give
     /// coefficients per unit thickness (2 and 3 computed, 4 an inertial one and a
-    /// permeability) are taken over the thickness under `thicknessKey`; the others through the
-    /// point (pressure drop, velocity) of the velocity table. None without either.
+    /// permeability) are taken over the thickness under `thicknessKey`; the others from the
+    /// points (pressure drop, velocity) of the velocity table. None without either.
     TResistance Resistance(int b, const TElementRecord& record, const char* tableKey,
                            const char* thicknessKey)
     {
@@ -605,15 +605,43 @@ private:
         const TSolverTable* table = record.Table(tableKey);
         if (!table || table->empty())
             return resistance;
-        if (table->size() > 1)
-            Note("Pressure-drop curves of vents and planar resistances are taken as one loss "
-                 "coefficient through their last point");
-        const auto [drop, speed] = table->back();
-        if (drop == 0.0 && speed == 0.0)
+        // The curve's points (pressure drop, velocity) give the linear and the quadratic
+        // coefficient that fit them best (least squares, neither below 0): a curve of that
+        // form is met at every point, one point gives a loss coefficient through it.
+        double s2 = 0.0, s3 = 0.0, s4 = 0.0, s1p = 0.0, s2p = 0.0;
+        for (const auto& [drop, speed] : *table)
+        {
+            if (drop == 0.0 && speed == 0.0)
+                continue;
+            if (drop < 0.0 || !(speed > 0.0) || !(fluid.density > 0.0))
+                Fail(record, "the pressure drop and velocity do not make a resistance");
+            s2 += speed * speed;
+            s3 += speed * speed * speed;
+            s4 += speed * speed * speed * speed;
+            s1p += speed * drop;
+            s2p += speed * speed * drop;
+        }
+        if (s4 <= 0.0)
             return resistance;
-        if (drop < 0.0 || !(speed > 0.0) || !(fluid.density > 0.0))
-            Fail(record, "the pressure drop and velocity do not make a resistance");
-        resistance.loss = 2.0 * drop / (fluid.density * speed * speed);
+        double linear = 0.0, quadratic = s2p / s4;
+        const double det = s2 * s4 - s3 * s3;
+        if (det > 1e-12 * s2 * s4)
+        {
+            linear = (s1p * s4 - s3 * s2p) / det;
+            quadratic = (s2 * s2p - s3 * s1p) / det;
+            if (linear < 0.0)
+            {
+                linear = 0.0;
+                quadratic = s2p / s4;
+            }
+            else if (quadratic < 0.0)
+            {
+                quadratic = 0.0;
+                linear = s1p / s2;
+            }
+        }
+        resistance.loss = 2.0 * quadratic / fluid.density;
+        resistance.linear = linear;
         return resistance;
     }
 

@@ -342,6 +342,39 @@ TEST(CSolverCaseReaderTest, AGasTakesItsPropertiesFromItsModelNotTheLiquidsTable
     }
 }
 
+TEST(CSolverCaseReaderTest, AVentsPressureDropCurveGivesTheResistanceThatFitsItsPoints)
+{
+    // The vent's curve as (pressure drop, velocity) points; the fluid's density is 1.2.
+    struct TCase
+    {
+        std::string name;
+        std::vector<std::pair<double, double>> points;
+        double loss, linear;
+    };
+    const auto drop = [](double u) { return 2.0 * u + 0.6 * u * u; };
+    const TCase cases[] = {
+        {"one point", {{3.0, 1.5}}, 2.0 * 3.0 / (1.2 * 1.5 * 1.5), 0.0},
+        {"a linear and a quadratic part",
+         {{0.0, 0.0}, {drop(0.5), 0.5}, {drop(1.0), 1.0}, {drop(2.0), 2.0}},
+         2.0 * 0.6 / 1.2,
+         2.0},
+        {"a linear curve", {{5.0, 1.0}, {10.0, 2.0}, {15.0, 3.0}}, 0.0, 5.0},
+        {"a quadratic curve", {{0.6, 1.0}, {2.4, 2.0}, {5.4, 3.0}}, 1.0, 0.0},
+    };
+    const std::string single = Table("VENT.Velocity", "dP", {{3.0, 1.5}});
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string text = ElementsFile();
+        const std::size_t at = text.find(single);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, single.size(), Table("VENT.Velocity", "dP", c.points));
+        const TPatch& vent = Build(text).blocks[0].patches[6];
+        EXPECT_NEAR(vent.loss, c.loss, 1e-9);
+        EXPECT_NEAR(vent.linear, c.linear, 1e-9);
+    }
+}
+
 TEST(CSolverCaseReaderTest, PatchesFansNestingComponentsAndMonitors)
 {
     const TSolverCase c = Build(ElementsFile());
