@@ -130,7 +130,10 @@ struct TInnerFan
     int axis = 0;
     int line = 0;
     TCellBox cells;
-    double flow = 0.0;
+    double flow = 0.0; ///< m3/s along the axis (negative: against it); a curve's start
+    /// The fan's curve, if it has one: (flow m3/s from 0 up, pressure rise Pa) in the order of
+    /// the flow; the fan then runs where its rise meets the pressure it works against.
+    std::vector<std::pair<double, double>> curve;
 };
 
 /// Heat spread over the volume of a box of cells.

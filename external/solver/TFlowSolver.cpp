@@ -12,6 +12,22 @@ namespace
 
 double Hybrid(double d, double fIn) { return std::max({fIn, d + 0.5 * fIn, 0.0}); }
 
+/// The flow of a fan curve (flow, rise) where its rise equals `rise`, held to the curve's ends:
+/// at the shut-off point when the rise is above that point's, at free delivery when below.
+double CurveFlow(const std::vector<std::pair<double, double>>& points, double rise,
+                 const std::pair<double, double>& shutOff,
+                 const std::pair<double, double>& freeFlow)
+{
+    for (std::size_t i = 1; i < points.size(); ++i)
+    {
+        const auto& [q0, p0] = points[i - 1];
+        const auto& [q1, p1] = points[i];
+        if ((rise - p0) * (rise - p1) <= 0.0 && p0 != p1)
+            return q0 + (q1 - q0) * (rise - p0) / (p1 - p0);
+    }
+    return rise >= shutOff.second ? shutOff.first : freeFlow.first;
+}
+
 /// Residuals are measured against the largest of the first iterations' ones.
 constexpr int kScaleIterations = 5;
 
@@ -49,9 +65,14 @@ TFlowSolver<Real>::TFlowSolver(const TBlockModel& model)
     for (const TInnerFan& fan : model.innerFans)
     {
         const int a = fan.axis;
-        if (a < 0 || a > 2 || fan.line <= 0 || fan.line >= n[a])
-            continue;
         std::vector<std::size_t> faces;
+        if (a < 0 || a > 2 || fan.line <= 0 || fan.line >= n[a])
+        {
+            m_innerFanFaces.emplace_back();
+            m_innerFanArea.push_back(0.0);
+            m_innerFanFlow.push_back(fan.flow);
+            continue;
+        }
         double area = 0.0;
         std::array<int, 3> lo = fan.cells.lo, hi = fan.cells.hi;
         lo[a] = fan.line;
@@ -67,8 +88,10 @@ TFlowSolver<Real>::TFlowSolver(const TBlockModel& model)
                     faces.push_back(FaceIndex(n, a, i, j, k));
                     area += m_geometry.Area(a, i, j, k);
                 }
-        for (std::size_t f : faces)
-            m_fanU[a][f] = fan.flow / area;
+        m_innerFanFaces.push_back(std::move(faces));
+        m_innerFanArea.push_back(area);
+        m_innerFanFlow.push_back(fan.flow);
+        DriveInnerFan(m_innerFanFlow.size() - 1);
     }
     // The area of each patch's fluid faces: a fan's flow is spread over it.
     m_patchArea.assign(model.patches.size(), 0.0);
@@ -87,6 +110,15 @@ TFlowSolver<Real>::TFlowSolver(const TBlockModel& model)
                         if (patch >= 0 && Fluid(c[0], c[1], c[2]))
                             m_patchArea[patch] += m_geometry.Area(a, c[0], c[1], c[2]);
                     }
+}
+
+template <typename Real> void TFlowSolver<Real>::DriveInnerFan(std::size_t fan)
+{
+    const int a = m_model.innerFans[fan].axis;
+    if (m_innerFanArea[fan] <= 0.0)
+        return;
+    for (std::size_t f : m_innerFanFaces[fan])
+        m_fanU[a][f] = m_innerFanFlow[fan] / m_innerFanArea[fan];
 }
 
 template <typename Real>
@@ -115,6 +147,7 @@ template <typename Real> std::vector<double> TFlowSolver<Real>::State() const
     std::vector<double> state{static_cast<double>(m_iteration), m_massScale};
     state.insert(state.end(), m_momentumScale.begin(), m_momentumScale.end());
     state.insert(state.end(), m_patchFlow.begin(), m_patchFlow.end());
+    state.insert(state.end(), m_innerFanFlow.begin(), m_innerFanFlow.end());
     return state;
 }
 
@@ -158,7 +191,7 @@ bool TFlowSolver<Real>::Restore(const std::vector<double>& temperatures,
     // A state of another case (other patches) or a damaged one is left: the residuals then
     // take their scales afresh.
     const bool stateFits =
-        state.size() == 5 + m_patchFlow.size() &&
+        state.size() == 5 + m_patchFlow.size() + m_innerFanFlow.size() &&
         std::all_of(state.begin(), state.end(), [](double v) { return std::isfinite(v); }) &&
         state[0] >= 0.0 && state[0] <= 1e9;
     if (stateFits)
@@ -166,7 +199,11 @@ bool TFlowSolver<Real>::Restore(const std::vector<double>& temperatures,
         m_iteration = static_cast<int>(state[0]);
         m_massScale = state[1];
         std::copy(state.begin() + 2, state.begin() + 5, m_momentumScale.begin());
-        std::copy(state.begin() + 5, state.end(), m_patchFlow.begin());
+        const auto inner = state.begin() + 5 + static_cast<std::ptrdiff_t>(m_patchFlow.size());
+        std::copy(state.begin() + 5, inner, m_patchFlow.begin());
+        std::copy(inner, state.end(), m_innerFanFlow.begin());
+        for (std::size_t fan = 0; fan < m_innerFanFlow.size(); ++fan)
+            DriveInnerFan(fan);
     }
     UpdateFlows();
     return true;
@@ -538,22 +575,45 @@ template <typename Real> double TFlowSolver<Real>::UpdateFans()
         const double rise = (intake ? 1.0 : -1.0) * sum / area;
         // The curve's rise falls as the flow grows away from 0: find where it equals `rise`,
         // held to the curve's ends.
-        const auto& shutOff = intake ? points.front() : points.back();
-        const auto& freeFlow = intake ? points.back() : points.front();
-        double target = rise >= shutOff.second ? shutOff.first : freeFlow.first;
-        for (std::size_t i = 1; i < points.size(); ++i)
-        {
-            const auto& [q0, p0] = points[i - 1];
-            const auto& [q1, p1] = points[i];
-            if ((rise - p0) * (rise - p1) <= 0.0 && p0 != p1)
-            {
-                target = q0 + (q1 - q0) * (rise - p0) / (p1 - p0);
-                break;
-            }
-        }
+        const double target = CurveFlow(points, rise, intake ? points.front() : points.back(),
+                                        intake ? points.back() : points.front());
         double& flow = m_patchFlow[curve.patch];
         const double step = relaxVelocity * (target - flow);
         flow += step;
+        const double range = std::abs(points.back().first - points.front().first);
+        change = std::max(change, range > 0.0 ? std::abs(step) / range : 0.0);
+    }
+    // A fan inside the block works against the pressure difference across its faces.
+    for (std::size_t fan = 0; fan < m_innerFanFlow.size(); ++fan)
+    {
+        const TInnerFan& model = m_model.innerFans[fan];
+        const auto& points = model.curve;
+        if (points.size() < 2 || m_innerFanArea[fan] <= 0.0)
+            continue;
+        const int a = model.axis;
+        double difference = 0.0;
+        std::array<int, 3> from = model.cells.lo, to = model.cells.hi;
+        from[a] = model.line; // the cells on the fan's high side, once across its plane
+        to[a] = model.line + 1;
+        for (int k = std::max(from[2], 0); k < std::min(to[2], n[2]); ++k)
+            for (int j = std::max(from[1], 0); j < std::min(to[1], n[1]); ++j)
+                for (int i = std::max(from[0], 0); i < std::min(to[0], n[0]); ++i)
+                {
+                    const std::array<int, 3> hi{i, j, k};
+                    std::array<int, 3> lo = hi;
+                    lo[a] -= 1;
+                    if (!Fluid(hi[0], hi[1], hi[2]) || !Fluid(lo[0], lo[1], lo[2]))
+                        continue;
+                    difference += m_geometry.Area(a, hi[0], hi[1], hi[2]) *
+                                  (static_cast<double>(m_p[m_model.Index(hi[0], hi[1], hi[2])]) -
+                                   m_p[m_model.Index(lo[0], lo[1], lo[2])]);
+                }
+        const double sign = model.flow < 0.0 ? -1.0 : 1.0;
+        const double rise = sign * difference / m_innerFanArea[fan];
+        const double target = sign * CurveFlow(points, rise, points.front(), points.back());
+        const double step = relaxVelocity * (target - m_innerFanFlow[fan]);
+        m_innerFanFlow[fan] += step;
+        DriveInnerFan(fan);
         const double range = std::abs(points.back().first - points.front().first);
         change = std::max(change, range > 0.0 ? std::abs(step) / range : 0.0);
     }

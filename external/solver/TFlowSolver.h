@@ -110,6 +110,13 @@ private:
     std::array<std::vector<double>, 3> m_fixedU;
     /// Per axis and face, the velocity a fan inside the block drives there (NaN: none).
     std::array<std::vector<double>, 3> m_fanU;
+    /// Per fan inside the block: its fluid faces (FaceIndex order along its axis), their area
+    /// and the flow it drives now.
+    std::vector<std::vector<std::size_t>> m_innerFanFaces;
+    std::vector<double> m_innerFanArea;
+    std::vector<double> m_innerFanFlow;
+    /// Sets the velocities of inner fan `fan`'s faces from its flow.
+    void DriveInnerFan(std::size_t fan);
     std::vector<double> m_fixedP;
     int m_iteration = 0;
     double m_massScale = 0.0;

@@ -494,13 +494,12 @@ private:
             Fail(record, "the fan's flow is below 0");
         if (FaceOf(plane, model) < 0)
         {
-            if (!curve.empty())
-                Note("Fans inside a block run at their curve's free delivery");
             TInnerFan fan;
             fan.axis = plane.axis;
             fan.line = plane.line;
             fan.cells = plane.cells;
             fan.flow = direction < 0.0 ? -flow : flow;
+            fan.curve = curve;
             m_case.blocks[b].innerFans.push_back(fan);
             return;
         }

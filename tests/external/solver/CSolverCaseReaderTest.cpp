@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -373,6 +375,26 @@ TEST(CSolverCaseReaderTest, AVentsPressureDropCurveGivesTheResistanceThatFitsIts
         EXPECT_NEAR(vent.loss, c.loss, 1e-9);
         EXPECT_NEAR(vent.linear, c.linear, 1e-9);
     }
+}
+
+TEST(CSolverCaseReaderTest, AFanInsideABlockKeepsItsCurve)
+{
+    std::string text = ElementsFile();
+    const std::string fixed = Fan(2, 0.005, -1.0, "");
+    const std::size_t at = text.find(fixed);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, fixed.size(),
+                 Fan(3, 0.0, -1.0, Table("FAN.FlowRate", "dP", {{40, 0}, {10, 0.003}, {0, 0.004}})));
+    const TSolverCase c = Build(text);
+    ASSERT_EQ(c.blocks[1].innerFans.size(), 1u);
+    const TInnerFan& fan = c.blocks[1].innerFans[0];
+    // It starts at its free delivery, against X, and works along its curve from there.
+    EXPECT_DOUBLE_EQ(fan.flow, -0.004);
+    EXPECT_EQ(fan.curve, (std::vector<std::pair<double, double>>{
+                             {0.0, 40.0}, {0.003, 10.0}, {0.004, 0.0}}));
+    EXPECT_TRUE(std::find(c.notes.begin(), c.notes.end(),
+                          "Fans inside a block run at their curve's free delivery") ==
+                c.notes.end());
 }
 
 TEST(CSolverCaseReaderTest, PatchesFansNestingComponentsAndMonitors)

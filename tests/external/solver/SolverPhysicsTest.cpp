@@ -306,6 +306,20 @@ TDeviation ResistanceAcrossAChannel(bool vent, double linear)
     return {std::abs(drop - expected), 0.01 * expected};
 }
 
+/// The mass flow (kg/s) out of the far end of the 20 x 4 x 2 channel of `model`, once solved
+/// without the heat.
+double MassOutOfTheChannel(const TBlockModel& model)
+{
+    TFlowSolver<double> flowSolver(model);
+    flowSolver.solveHeat = false;
+    EXPECT_LT(flowSolver.Run(1e-7, 2000), 2000);
+    double out = 0.0;
+    for (int k = 0; k < 2; ++k)
+        for (int j = 0; j < 4; ++j)
+            out += flowSolver.Flows().mass[0][FaceIndex({20, 4, 2}, 0, 20, j, k)];
+    return out;
+}
+
 /// A fan across the middle of a channel open at both ends: the air it drives leaves by the end
 /// it blows towards and comes in by the other, all of its flow.
 TDeviation FanInsideTheChannel(double flow)
@@ -314,15 +328,33 @@ TDeviation FanInsideTheChannel(double flow)
     model.materials = {Air()};
     model.patches = {Wall(model, EFace::XLow, EPatchKind::Opening, 0.0, 20.0),
                      Wall(model, EFace::XHigh, EPatchKind::Opening, 0.0, 20.0)};
-    model.innerFans = {{0, 10, model.All(), flow}};
-    TFlowSolver<double> flowSolver(model);
-    flowSolver.solveHeat = false;
-    EXPECT_LT(flowSolver.Run(1e-7, 2000), 2000);
-    double out = 0.0;
-    for (int k = 0; k < 2; ++k)
-        for (int j = 0; j < 4; ++j)
-            out += flowSolver.Flows().mass[0][FaceIndex({20, 4, 2}, 0, 20, j, k)];
+    model.innerFans = {{0, 10, model.All(), flow, {}}};
+    const double out = MassOutOfTheChannel(model);
     return {std::abs(out - 1.2 * flow), 1e-6 * 1.2 * std::abs(flow)};
+}
+
+/// A fan with a curve (20 Pa at shut-off falling linearly to 0 at 4 l/s) inside a channel with
+/// slip walls, open at both ends, a porous plate (loss 3) across it: the fan runs where its
+/// rise meets the channel's drop, the plate's and the two openings' dynamic heads:
+/// 20 (1 - Q / 0.004) = (2 + 3) rho / 2 (Q / A)^2.
+TDeviation FanCurveInsideTheChannel(double direction)
+{
+    const double area = 0.1 * 0.05, rho = 1.2, loss = 3.0;
+    TBlockModel model = Block(Uniform(20, 0.5), Uniform(4, 0.1), Uniform(2, 0.05), 1.0);
+    model.materials = {Air()};
+    model.patches = {Wall(model, EFace::XLow, EPatchKind::Opening, 0.0, 20.0),
+                     Wall(model, EFace::XHigh, EPatchKind::Opening, 0.0, 20.0)};
+    for (EFace face : {EFace::YLow, EFace::YHigh, EFace::ZLow, EFace::ZHigh})
+        model.patches.push_back(Wall(model, face, EPatchKind::Symmetry, 0.0));
+    model.plates = {{0, 5, model.All(), 0.0, 0.0, true, loss, 0.0}};
+    TInnerFan fan{0, 10, model.All(), direction * 0.004, {}};
+    fan.curve = {{0.0, 20.0}, {0.004, 0.0}};
+    model.innerFans = {fan};
+    const double out = MassOutOfTheChannel(model);
+    // a Q^2 + b Q - c = 0
+    const double a = (2.0 + loss) * rho / 2.0 / (area * area), b = 20.0 / 0.004, c = 20.0;
+    const double expected = (-b + std::sqrt(b * b + 4.0 * a * c)) / (2.0 * a);
+    return {std::abs(direction * out / rho - expected), 0.01 * expected};
 }
 
 /// A thin plate across a slab between fixed temperatures adds its resistance (thickness over
@@ -509,6 +541,9 @@ TEST(SolverPhysicsTest, KnownAnswers)
         {"a vent's resistance with a linear part", [] { return ResistanceAcrossAChannel(true, 2.0); }},
         {"a fan inside a channel, along x", [] { return FanInsideTheChannel(2e-3); }},
         {"a fan inside a channel, against x", [] { return FanInsideTheChannel(-2e-3); }},
+        {"a fan's curve inside a channel, along x", [] { return FanCurveInsideTheChannel(1.0); }},
+        {"a fan's curve inside a channel, against x",
+         [] { return FanCurveInsideTheChannel(-1.0); }},
         {"a plate's resistance across a slab", [] { return PlateInASlab(0.5); }},
         {"an insulating plate across a slab", [] { return PlateInASlab(0.0); }},
         {"heated cavity", [] { return HeatedCavity<double>(); }},
