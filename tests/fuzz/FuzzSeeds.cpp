@@ -17,6 +17,7 @@
 #include "grid/lines/CObjectGrid.h"
 #include "grid/lines/CObjectGridAxis.h"
 
+#include "solver/CBatchList.h"
 #include "solver/CMonitorData.h"
 
 #include "views/textures/CTexture.h"
@@ -165,6 +166,22 @@ ObjRefHolder<CGroupObj> MakeTree()
     if (block)
         root->AddChild(block.Get());
     return root;
+}
+
+void WriteBatchQueueSeeds()
+{
+    CBatchList list;
+    Put("batch_queue_file", "empty", Store([&](CArchive& ar) { list.Serialize(ar); }));
+    auto* restarted = new BatchItem("/projects/box.hcc");
+    restarted->restart = 1;
+    restarted->restartFile = "first.fld";
+    list.InsertItem(0, restarted);
+    auto* failed = new BatchItem("/projects/" + CString(std::string(300, 'a').c_str()) + ".hcc");
+    failed->state = BatchItem::kFailed;
+    failed->message = "Unable to load project";
+    list.InsertItem(1, failed);
+    list.SetCurrent(1);
+    Put("batch_queue_file", "two_cases", Store([&](CArchive& ar) { list.Serialize(ar); }));
 }
 
 void WriteModelSeeds()
@@ -644,6 +661,7 @@ int main(int argc, char** argv)
     WriteProjectSeeds();
     WritePlotFileSeeds();
     WriteTextureSeeds();
+    WriteBatchQueueSeeds();
     std::printf("%d seeds written\n", g_written);
     return 0;
 }
