@@ -27,6 +27,10 @@
 
 #include "views/CMruPainting.h"
 
+#include "solver/BatchCommandIds.h"
+#include "solver/CBatchList.h"
+#include "solver/CBatchProcDlg.h"
+
 #include "document/CSorvikDoc.h"
 #include "document/CommandIds.h"
 
@@ -177,7 +181,24 @@ BEGIN_MESSAGE_MAP(CAppObj, CWinApp)
     ON_UPDATE_COMMAND_UI(ID_SOLVER_SETPRIORITY, OnUpdateSolverYield)
     // The T-equation switch of the main toolbar (Start T/Stop T).
     ON_UPDATE_COMMAND_UI(CAppObj::kSolverTemperatureCommand, OnUpdateSolverTemperature)
-    ON_UPDATE_COMMAND_UI(ID_BATCH_CONFIG, OnUpdateMissingService)
+    ON_COMMAND(ID_BATCH_CONFIG, OnBatchProcessing)
+    ON_COMMAND(ID_BATCH_START, OnBatchStart)
+    ON_COMMAND(ID_BATCH_CONTINUE, OnBatchContinue)
+    ON_COMMAND(ID_BATCH_STOP, OnBatchStop)
+    ON_COMMAND(ID_BATCH_ABORT, OnBatchAbort)
+    ON_COMMAND(ID_BATCH_NEW, OnBatchNew)
+    ON_COMMAND(ID_BATCH_OPEN, OnBatchOpen)
+    ON_COMMAND(ID_BATCH_SAVE, OnBatchSave)
+    ON_COMMAND(ID_BATCH_SAVEAS, OnBatchSaveAs)
+    ON_UPDATE_COMMAND_UI(ID_BATCH_CONFIG, OnUpdateBatchProcessing)
+    ON_UPDATE_COMMAND_UI(ID_BATCH_START, OnUpdateBatchIdle)
+    ON_UPDATE_COMMAND_UI(ID_BATCH_CONTINUE, OnUpdateBatchIdle)
+    ON_UPDATE_COMMAND_UI(ID_BATCH_NEW, OnUpdateBatchIdle)
+    ON_UPDATE_COMMAND_UI(ID_BATCH_OPEN, OnUpdateBatchIdle)
+    ON_UPDATE_COMMAND_UI(ID_BATCH_STOP, OnUpdateBatchRunning)
+    ON_UPDATE_COMMAND_UI(ID_BATCH_ABORT, OnUpdateBatchRunning)
+    ON_UPDATE_COMMAND_UI(ID_BATCH_SAVE, OnUpdateBatchSave)
+    ON_UPDATE_COMMAND_UI(ID_BATCH_NETWORK, OnUpdateNetworkOption)
     ON_UPDATE_COMMAND_UI(ID_CHECK_UPDATE, OnUpdateAlwaysEnabled)
     ON_UPDATE_COMMAND_UI(ID_SUPPORT, OnUpdateAlwaysEnabled)
     ON_UPDATE_COMMAND_UI(ID_UNITS_SETUP, OnUpdateAlwaysEnabled)
@@ -213,11 +234,18 @@ CAppObj::CAppObj(TAppObjOptions options)
     m_nObjectClipboardFormat = RegisterClipboardFormat(kObjectClipboardFormat);
     // It registers itself as an update listener.
     m_pMruPainting = std::make_unique<CMruPainting>(m_paintingHost);
+    m_pBatchList = std::make_unique<CBatchList>(this);
 }
 
 CAppObj::~CAppObj()
 {
     m_bShuttingDown = true;
+    // The batch queue dialog goes with its window, before the queue it shows.
+    if (CBatchProcDlg* dialog = m_pBatchDialog)
+    {
+        m_pBatchDialog = nullptr;
+        dialog->DestroyWindow();
+    }
     // The watcher first: it feeds the document's monitor data.
     m_pLocalRun.reset();
     m_pServices.reset();

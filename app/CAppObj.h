@@ -21,6 +21,8 @@
 #include "app/frame/CMainFrameLayout.h"
 #include "views/IFontLookupTable.h"
 
+#include "solver/IBatchDialogOwner.h"
+
 #include "views/IMruPaintingHost.h"
 #include "views/textures/CTexturesLibsContainer.h"
 #include "views/textures/ITexturesLibsContainerListener.h"
@@ -47,6 +49,8 @@
 #include <vector>
 
 class CAppObj;
+class CBatchList;
+class CBatchProcDlg;
 class CLocalSolverRun;
 class CMaterialObj;
 class CMaterialsContainer;
@@ -163,19 +167,14 @@ public:
     /// state is ready for the next start.
     virtual void OnSolverEnded(WPARAM wParam, LPARAM lParam);
     /// A case of a batch ended: its index, whether it converged, the solver's status line and
-    /// the event value of the end. The batch runner takes it; without one nothing happens.
+    /// the event value of the end. The case takes its final state and the runner goes on;
+    /// when nothing runs any more the batch is over (CAppObjBatch.cpp).
     virtual void OnBatchCaseEnded(int index, BOOL converged, const CString& statusLine,
-                                  LPARAM event)
-    {
-        (void)index;
-        (void)converged;
-        (void)statusLine;
-        (void)event;
-    }
-    /// The index of the batch case running now; the batch runner overrides.
-    virtual int GetBatchCaseIndex() const { return 0; }
-    /// Whether a batch of solver runs is in progress; the batch code overrides.
-    virtual BOOL IsBatchRunning() const { return FALSE; }
+                                  LPARAM event);
+    /// The index of the batch case running now: the queue's current case.
+    virtual int GetBatchCaseIndex() const;
+    /// Whether a batch of solver runs is in progress.
+    virtual BOOL IsBatchRunning() const { return m_bBatchRunning ? TRUE : FALSE; }
     /// Rebuilds the solver server list: the servers the search found, less those the user
     /// excluded, then those the user added. A failed search keeps the list as it was.
     void RefreshSolverServers();
@@ -268,6 +267,22 @@ public:
     /// When `menu` is a sub-menu whose last choice the profile remembers: every item is
     /// unchecked and the remembered command checked. Called as a drop-down menu opens.
     void CheckLastMenuChoice(CMenu* menu);
+
+    // ---- The batch queue (CAppObjBatch.cpp) ---------------------------------------------------
+    CBatchList& GetBatchList() const { return *m_pBatchList; }
+    /// The open batch queue dialog, or null.
+    CBatchProcDlg* GetBatchDialog() const { return m_pBatchDialog; }
+    bool IsBatchDialogOpen() const { return m_bBatchDialogOpen != 0; }
+    bool IsBatchStopped() const { return m_bStopBatch != 0; }
+    /// The pre-run check of every case: the files, then the model of each; true when the
+    /// batch may start.
+    bool CheckBatchCases();
+    /// Starts the next ready cases after the current one; true when one started.
+    bool StartNextBatchCase();
+    /// The batch queue dialog's window is gone: the main window comes back.
+    void OnBatchDialogClosed();
+    /// Tells the open batch queue dialog of a change (a hint of CBatchProcDlg) and redraws it.
+    void SendBatchHint(std::uint64_t hint);
 
     // ---- The optimiser dialog -----------------------------------------------------------------
     bool IsOptCenterOpen() const { return m_bOptCenterOpen; }
@@ -426,6 +441,21 @@ protected:
     void OnUpdateSolverPlotNow(CCmdUI* pCmdUI);
     void OnUpdateSolverTemperature(CCmdUI* pCmdUI);
     void OnUpdateSolverYield(CCmdUI* pCmdUI);
+    // The batch queue's commands (CAppObjBatch.cpp).
+    void OnBatchProcessing();
+    void OnBatchStart();
+    void OnBatchContinue();
+    void OnBatchStop();
+    void OnBatchAbort();
+    void OnBatchNew();
+    void OnBatchOpen();
+    void OnBatchSave();
+    void OnBatchSaveAs();
+    void OnUpdateBatchProcessing(CCmdUI* pCmdUI);
+    void OnUpdateBatchIdle(CCmdUI* pCmdUI);
+    void OnUpdateBatchRunning(CCmdUI* pCmdUI);
+    void OnUpdateBatchSave(CCmdUI* pCmdUI);
+    void OnUpdateNetworkOption(CCmdUI* pCmdUI);
 
     /// The application dialog (EAppDialog) a command opens; -1 for none.
     static int DialogOfCommand(UINT id);
@@ -486,6 +516,31 @@ private:
     private:
         CAppObj& m_app;
     };
+
+    // The batch queue dialog's way to the application.
+    class CBatchDialogOwner : public IBatchDialogOwner
+    {
+    public:
+        explicit CBatchDialogOwner(CAppObj& app) : m_app(app) {}
+        CBatchList& GetBatchList() override { return m_app.GetBatchList(); }
+        bool IsBatchRunning() const override { return m_app.IsBatchRunning() != FALSE; }
+        CCmdTarget* GetCommandTarget() override { return &m_app.GetCommandRoute(); }
+        void OnBatchDialogClosed() override { m_app.OnBatchDialogClosed(); }
+
+    private:
+        CAppObj& m_app;
+    };
+
+    /// Start and Continue: the Network option read, then the check and the runner.
+    void RunBatch(bool reset);
+    /// Opens a case's project in the one project document (not again when it is open); null
+    /// when it could not be opened.
+    CSorvikDoc* OpenBatchProject(const CString& path);
+    /// Asks for a batch queue file to store the queue in, stores it and reports a failure;
+    /// false when the user cancelled or the file was not written.
+    bool SaveBatchListAs();
+    /// Stores the queue in the file and tells the dialog; false (the user told) on failure.
+    bool StoreBatchList(const CString& path);
 
     /// Each library command target reopens its last library; then the objects and the
     /// materials targets get a new empty library when they have none.
@@ -595,6 +650,14 @@ private:
     CString m_strOutputPath;
     /// The local run followed now, or the last one until the next start.
     std::unique_ptr<CLocalSolverRun> m_pLocalRun;
+    // The batch queue and its runner.
+    std::unique_ptr<CBatchList> m_pBatchList;
+    CBatchDialogOwner m_batchDialogOwner{*this};
+    CBatchProcDlg* m_pBatchDialog = nullptr;
+    int m_bBatchDialogOpen = 0;
+    int m_bBatchRunning = 0;
+    int m_bStopBatch = 0;
+    int m_bNetworkBatch = 0;
 };
 
 /// The modeller's application object, or null when the running program has another (tests).

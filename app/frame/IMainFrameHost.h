@@ -43,6 +43,10 @@ public:
     virtual WINDOWPLACEMENT GetPlacement() const = 0;
     virtual void SetPlacement(const WINDOWPLACEMENT& placement) = 0;
     virtual void ShowMaximised() = 0;
+    /// Minimises the window, or brings a minimised one back (a window without the state does
+    /// nothing).
+    virtual void Minimise(bool minimise) { (void)minimise; }
+    virtual bool IsMinimised() const { return false; }
     /// Closes the window as the user's close would (it may be refused).
     virtual void RequestClose() = 0;
     /// Makes the floating objects-manager window at `rect` with the left column `splitter`

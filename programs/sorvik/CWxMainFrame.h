@@ -71,6 +71,8 @@ public:
     WINDOWPLACEMENT GetPlacement() const override;
     void SetPlacement(const WINDOWPLACEMENT& placement) override;
     void ShowMaximised() override;
+    void Minimise(bool minimise) override { Iconize(minimise); }
+    bool IsMinimised() const override { return IsIconized(); }
     void RequestClose() override { Close(); }
     IObjectsManagerWindow* CreateObjectsManagerWindow(CObjectsManagerFrame& frame,
                                                       const CRect& rect, int splitter) override;
