@@ -181,10 +181,16 @@ bool CAppObj::CheckBatchCases()
         if (!document)
             continue;
         SetCurrentDocument(document);
+        // What the check brings up to date is made again by the run: a project the check
+        // alone changed gives way to the next one without asking to be saved.
+        const bool modified = document->IsModified() != FALSE;
         document->UpdateEmissivities();
         if (auto* grids = dynamic_cast<IGridsPart*>(document->GetGridsPart()))
             grids->UpdateGrids();
-        if (document->CheckModelBeforeRun(1))
+        const bool passed = document->CheckModelBeforeRun(1) != 0;
+        if (!modified)
+            document->SetModifiedFlag(FALSE);
+        if (passed)
         {
             item.ready = 1;
             continue;
