@@ -281,7 +281,7 @@ void CAppObj::OnBatchCaseEnded(int index, BOOL converged, const CString& statusL
     SendBatchHint(kBatchHintStates);
     DoMessageBox(kBatchCompleted, MB_OK | MB_ICONINFORMATION);
     if (m_pBatchDialog)
-        m_pBatchDialog->EnableRemoveButtons(false);
+        m_pBatchDialog->EnableRemoveButtons(true);
 }
 
 // ---- Stop and Abort ---------------------------------------------------------------------------

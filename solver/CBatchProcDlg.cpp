@@ -124,8 +124,9 @@ void MakeBatchBitmaps()
                  {
                      if (frame == 0 || x > 9)
                          return kKey;
-                     const int half = x / 2;
-                     return y >= 6 - half && y <= 7 + half - (x == 9 ? 1 : 0) ? 0x000000 : kKey;
+                     // Pointing right, at the state beside it.
+                     const int half = (9 - x) / 2;
+                     return y >= 6 - half && y <= 7 + half ? 0x000000 : kKey;
                  });
         // Restart: a blue ring with a gap; from scratch: nothing.
         AddStrip(kRestartBitmap, kRestartWidth, 2,

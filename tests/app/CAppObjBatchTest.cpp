@@ -139,6 +139,9 @@ TEST_F(CAppObjBatchTest, LocalBatchRunsEveryCaseToItsEndBesideItsProject)
     EXPECT_EQ(Queue().GetCurrent(), 2);
     EXPECT_EQ(Messages(), std::vector<std::string>{kCompleted});
     EXPECT_EQ(dialog->GetStatusLine(2).GetFullText(), "Successfully completed");
+    // Nothing runs any more: the cases may go again.
+    EXPECT_TRUE(dialog->GetDlgItem(10022)->IsWindowEnabled());
+    EXPECT_TRUE(dialog->GetDlgItem(10023)->IsWindowEnabled());
     // Continue after the last case starts nothing, silently.
     ASSERT_TRUE(Command(ID_BATCH_CONTINUE));
     EXPECT_FALSE(m_app->IsBatchRunning());
