@@ -151,19 +151,6 @@ int NextRow(const CListCtrl& list, int flags)
     return list.GetSafeHwnd() ? list.GetNextItem(-1, flags) : -1;
 }
 
-/// The byte offsets at which the characters of a UTF-8 text start, and its length at the end.
-std::vector<std::size_t> CharacterStarts(const std::string& text)
-{
-    std::vector<std::size_t> starts;
-    for (std::size_t i = 0; i < text.size(); ++i)
-    {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
-            starts.push_back(i);
-    }
-    starts.push_back(text.size());
-    return starts;
-}
-
 /// The modal question how to stop a batch: it ends with the button pressed.
 class CStopBatchDlg : public CDialog
 {
@@ -192,7 +179,7 @@ CString ShortenRowText(const CString& path, int width, const TTextWidth& measure
     if (fits)
         return path;
     const std::string& bytes = path.str();
-    const std::vector<std::size_t> starts = CharacterStarts(bytes);
+    const std::vector<std::size_t> starts = TextCharacterStarts(bytes);
     const int count = static_cast<int>(starts.size()) - 1;
     const int headCount = std::min(kRowHead, count);
     const CString head(bytes.substr(0, starts[static_cast<std::size_t>(headCount)]).c_str());

@@ -12,8 +12,9 @@ constexpr const char* kEllipsis = "...";
 /// How far right of and below the cursor a tip starts.
 constexpr int kTipOffset = 14;
 
-/// The byte offsets at which the characters of a UTF-8 text start, and its length at the end.
-std::vector<std::size_t> CharacterStarts(const std::string& text)
+} // namespace
+
+std::vector<std::size_t> TextCharacterStarts(const std::string& text)
 {
     std::vector<std::size_t> starts;
     for (std::size_t i = 0; i < text.size(); ++i)
@@ -24,7 +25,6 @@ std::vector<std::size_t> CharacterStarts(const std::string& text)
     starts.push_back(text.size());
     return starts;
 }
-} // namespace
 
 CString ShortenStatusText(const CString& text, int headLength, int mode, int width,
                           const TTextWidth& measure, bool& shortened)
@@ -34,7 +34,7 @@ CString ShortenStatusText(const CString& text, int headLength, int mode, int wid
         return text;
     shortened = true;
     const std::string& bytes = text.str();
-    const std::vector<std::size_t> starts = CharacterStarts(bytes);
+    const std::vector<std::size_t> starts = TextCharacterStarts(bytes);
     const int count = static_cast<int>(starts.size()) - 1;
     const int headCount = std::min(std::max(headLength, 0), count);
     CString head(bytes.substr(0, starts[static_cast<std::size_t>(headCount)]).c_str());

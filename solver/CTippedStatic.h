@@ -7,7 +7,14 @@
 
 #include "platform/window/CStatic.h"
 
+#include <cstddef>
 #include <functional>
+#include <string>
+#include <vector>
+
+/// The byte offsets at which the characters of a UTF-8 text start, and its length at the end:
+/// shortened texts are cut between characters.
+std::vector<std::size_t> TextCharacterStarts(const std::string& text);
 
 /// The width in pixels of a text as a window shows it.
 using TTextWidth = std::function<int(const CString&)>;
