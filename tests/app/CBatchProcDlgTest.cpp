@@ -93,6 +93,29 @@ TEST(BatchRowTextTest, LongPathKeepsItsHeadAndAsMuchOfItsEndAsFits)
     }
 }
 
+TEST(BatchRowTextTest, ShortenedTextsAreCutBetweenCharacters)
+{
+    // Two bytes a character: an odd width would cut a character in half.
+    std::string path = "/";
+    for (int i = 0; i < 60; ++i)
+        path += "\xC3\xA9";
+    for (int width = 60; width < 66; ++width)
+    {
+        SCOPED_TRACE(width);
+        bool fits = true;
+        const std::string row = ShortenRowText(path.c_str(), width, CharacterWidth, fits).str();
+        const std::size_t tail = row.find("...") + 3;
+        ASSERT_LT(tail, row.size());
+        EXPECT_NE(static_cast<unsigned char>(row[tail]) & 0xC0, 0x80);
+        bool shortened = false;
+        const std::string line =
+            ShortenStatusText(path.c_str(), 0, 0, width, CharacterWidth, shortened).str();
+        const std::size_t end = line.find("...");
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_NE(static_cast<unsigned char>(line[end - 1]) & 0xC0, 0xC0);
+    }
+}
+
 TEST(BatchStatusTextTest, ShortensAtTheEndOrInTheMiddleAfterItsHead)
 {
     struct Case
