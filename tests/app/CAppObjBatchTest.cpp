@@ -75,9 +75,6 @@ protected:
         doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
         doc.GetSolverSettings()->nMaxIterations = iterations;
         doc.GetSolverSettings()->nCpuCores = 1;
-        // A loose precision: each case converges in a few iterations.
-        doc.GetSolverSettings()->fConvergPrec = 2.0;
-        doc.GetSolverSettings()->fHeatPrec = 2.0;
         doc.GetGlobalSettingsObject()->bEnableFlow = 0;
         const fs::path path = m_folder / (name + ".hcc");
         EXPECT_TRUE(doc.OnSaveDocument(path.c_str()));

@@ -54,8 +54,6 @@ TEST(BatchQueueGuiTest, LocalBatchShowsEachCaseDoneInTheDialog)
                 doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
                 doc.GetSolverSettings()->nMaxIterations = 200;
                 doc.GetSolverSettings()->nCpuCores = 1;
-                doc.GetSolverSettings()->fConvergPrec = 2.0;
-                doc.GetSolverSettings()->fHeatPrec = 2.0;
                 doc.GetGlobalSettingsObject()->bEnableFlow = 0;
                 const std::filesystem::path project = folder / (std::string(name) + ".hcc");
                 ASSERT_TRUE(doc.OnSaveDocument(project.c_str()));
