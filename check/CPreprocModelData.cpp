@@ -374,13 +374,14 @@ int CPreprocModelData::CountActiveFans(int* axis) const
         if (!component || component->HasFlags(NODE_DISABLED))
             continue;
         const auto* fan = dynamic_cast<const CProps_FANx*>(component->GetProps());
-        if (!fan || fan->Values().failed)
+        if (!fan || fan->Values().m_bFailed)
             continue;
         const CProps_FANx::TValues& values = fan->Values();
-        if (values.flowInput == CProps_FANx::FLOW_INPUT_VELOCITY &&
-            !(std::fabs(values.velocity) > DBL_MIN))
+        if (values.m_nFlowSpec == CProps_FANx::FLOW_INPUT_VELOCITY &&
+            !(std::fabs(values.m_dVelocity) > DBL_MIN))
             continue;
-        if (values.flowInput == CProps_FANx::FLOW_INPUT_RATE && fan->GetFlowValueInForce().IsZero())
+        if (values.m_nFlowSpec == CProps_FANx::FLOW_INPUT_RATE &&
+            fan->GetFlowValueInForce().IsZero())
             continue;
         const int fanAxis = object->m_transform.GetLocalAxis(2);
         commonAxis = count == 0 ? fanAxis : (commonAxis == fanAxis ? fanAxis : -1);
@@ -512,8 +513,8 @@ void CPreprocModelData::GetTotals(TPreprocTotals& totals, const CNodeObj* group,
         if (props && props->GetHeatPowerProp(heatPower))
             power = GetDependentPropMax(*heatPower, false);
         else if (const auto* patch = dynamic_cast<const CProps_EWP*>(props);
-                 patch && patch->Values().type == CProps_EWP::TYPE_HEAT_FLUX)
-            power = GetDependentPropMax(patch->Values().heatFlux, transient) *
+                 patch && patch->Values().m_nHeatMode == CProps_EWP::TYPE_HEAT_FLUX)
+            power = GetDependentPropMax(patch->Values().m_heatFlux, transient) *
                     pieces.GetFaceAreaSum(object->m_transform.GetLocalAxis(0),
                                           object->m_transform.GetLocalAxis(1));
         if (power != 0.0)

@@ -19,7 +19,7 @@ CDependentPropImpl* GaugePressureOf(CModelProps& props)
     if (auto* vent = dynamic_cast<CProps_EVT*>(&props))
         return &vent->Values().gaugePressure;
     if (auto* opening = dynamic_cast<CProps_EOP*>(&props))
-        return &opening->Values().gaugePressure;
+        return &opening->Values().m_gaugePressure;
     if (auto* fan = dynamic_cast<CProps_EFN*>(&props))
         return &fan->GetGaugePressure();
     return nullptr;

@@ -183,7 +183,7 @@ void CDocHistory::Serialize(CArchive& ar)
         // The oldest histories kept a fan's direction in another form.
         if (schema == 0)
             if (auto* fan = dynamic_cast<CProps_FANx*>(props.Get()))
-                fan->Values().flowDirection = TPoint3D{0.0, 0.0, 1.0};
+                fan->Values().m_flowDirection = TPoint3D{0.0, 0.0, 1.0};
         m_defaultProps[static_cast<std::size_t>(i)] = props;
     }
     std::uint8_t roomFlag = 0;

@@ -23,10 +23,10 @@ bool CFanUpdater::UpdateProps(CModelProps* props)
     if (!fan || (fan->GetPropsFlags() & kFlowScaledFlag))
         return false;
     // A NaN fails both comparisons and is left alone.
-    const double share = std::fabs(fan->Values().flowDirection.z);
+    const double share = std::fabs(fan->Values().m_flowDirection.z);
     if (!(share >= DBL_MIN && share <= 1.0))
         return false;
-    fan->Values().flowRate.MultiplyValues(share);
+    fan->Values().m_flowDp.MultiplyValues(share);
     fan->SetPropsFlags(fan->GetPropsFlags() | kFlowScaledFlag);
     return true;
 }

@@ -561,14 +561,14 @@ private:
             if (!wall)
                 return;
             auto& v = wall->Values();
-            v.type = WallMode(IntAt(r, 8));
-            v.emissivity = PlainAt(r, 48);
+            v.m_nHeatMode = WallMode(IntAt(r, 8));
+            v.m_dEmissivity = PlainAt(r, 48);
             const double temperature = SiAt(kTemperature, r, 4);
-            v.temperature.SetIndependentValue(temperature);
-            v.useDocumentAmbient = 0;
-            v.ambientTemperature.SetIndependentValue(temperature);
-            v.heatFlux.SetIndependentValue(SiAt(kHeatFlux, r, 16));
-            v.htc.SetIndependentValue(SiAt(kHeatTransferCoefficient, r, 0));
+            v.m_temperature.SetIndependentValue(temperature);
+            v.m_bGlobalAmbient = 0;
+            v.m_ambTemperature.SetIndependentValue(temperature);
+            v.m_heatFlux.SetIndependentValue(SiAt(kHeatFlux, r, 16));
+            v.m_htcTCurve.SetIndependentValue(SiAt(kHeatTransferCoefficient, r, 0));
             break;
         }
         case 1:
@@ -578,11 +578,11 @@ private:
             if (!opening)
                 return;
             auto& v = opening->Values();
-            v.turbulence = PlainAt(r, 36);
-            v.emissivity = PlainAt(r, 48);
-            v.turbulenceModel1 = SiAt(kViscosityKinematic, r, 40);
-            v.gaugePressure.SetIndependentValue(GaugeAt(*opening, r, 28));
-            v.ambientTemperature.SetIndependentValue(SiAt(kTemperature, r, 4));
+            v.m_dTurbViscosity = PlainAt(r, 36);
+            v.m_dEmissivity = PlainAt(r, 48);
+            v.m_dTurbIntensity = SiAt(kViscosityKinematic, r, 40);
+            v.m_gaugePressure.SetIndependentValue(GaugeAt(*opening, r, 28));
+            v.m_ambTemperature.SetIndependentValue(SiAt(kTemperature, r, 4));
             break;
         }
         case 2:
@@ -745,23 +745,23 @@ private:
         case PROPS_EOP:
         {
             auto& v = static_cast<CProps_EOP&>(*props).Values();
-            v.gaugePressure.SetIndependentValue(GaugeAt(*props, p, 0));
-            v.ambientTemperature.SetIndependentValue(SiAt(kTemperature, p, 4));
-            v.turbulence = PlainAt(p, 8);
-            v.turbulenceModel1 = SiAt(kViscosityKinematic, p, 12);
+            v.m_gaugePressure.SetIndependentValue(GaugeAt(*props, p, 0));
+            v.m_ambTemperature.SetIndependentValue(SiAt(kTemperature, p, 4));
+            v.m_dTurbViscosity = PlainAt(p, 8);
+            v.m_dTurbIntensity = SiAt(kViscosityKinematic, p, 12);
             break;
         }
         case PROPS_EWP:
         {
             auto& v = static_cast<CProps_EWP&>(*props).Values();
-            v.htc.SetIndependentValue(SiAt(kHeatTransferCoefficient, p, 4));
+            v.m_htcTCurve.SetIndependentValue(SiAt(kHeatTransferCoefficient, p, 4));
             const double temperature = SiAt(kTemperature, p, 8);
-            v.temperature.SetIndependentValue(temperature);
-            v.useDocumentAmbient = 0;
-            v.ambientTemperature.SetIndependentValue(temperature);
-            v.type = WallMode(IntAt(p, 12));
-            v.heatFlux.SetIndependentValue(SiAt(kHeatFlux, p, 20));
-            v.emissivity = PlainAt(p, 44);
+            v.m_temperature.SetIndependentValue(temperature);
+            v.m_bGlobalAmbient = 0;
+            v.m_ambTemperature.SetIndependentValue(temperature);
+            v.m_nHeatMode = WallMode(IntAt(p, 12));
+            v.m_heatFlux.SetIndependentValue(SiAt(kHeatFlux, p, 20));
+            v.m_dEmissivity = PlainAt(p, 44);
             break;
         }
         case PROPS_HS2:

@@ -69,9 +69,9 @@ CPropDlgEOP::~CPropDlgEOP() = default;
 BOOL CPropDlgEOP::OnInitDialog()
 {
     const CProps_EOP::TValues& values = m_props.Values();
-    m_bSkyFromAmbient = values.useAmbientForRadiation ? 1 : 0;
-    m_dSkyTemperature = m_bSkyFromAmbient ? values.ambientTemperature.GetIndependentValue()
-                                          : values.skyTemperature;
+    m_bSkyFromAmbient = values.m_bSkyTFromAmbient ? 1 : 0;
+    m_dSkyTemperature = m_bSkyFromAmbient ? values.m_ambTemperature.GetIndependentValue()
+                                          : values.m_dSkyTemperature;
     const std::pair<int, int> labels[] = {
         {IDC_TEMPERATURE_LABEL, kUnitTemperature},
         {IDC_GAUGE_PRESSURE_LABEL, kUnitPressure},
@@ -81,17 +81,17 @@ BOOL CPropDlgEOP::OnInitDialog()
     for (std::size_t i = 0; i < m_labels.size(); ++i)
         (void)m_labels[i].Bind(this, labels[i].first, labels[i].second, GetUnitsTable(), this);
 
-    m_gaugePressure.m_value.Assign(values.gaugePressure);
+    m_gaugePressure.m_value.Assign(values.m_gaugePressure);
     m_gaugePressure.m_pProp = &m_gaugePressure.m_value;
-    m_ambientTemperature.m_value.Assign(values.ambientTemperature);
+    m_ambientTemperature.m_value.Assign(values.m_ambTemperature);
     m_ambientTemperature.m_pProp = &m_ambientTemperature.m_value;
     m_gaugePressure.BuildMessageMap();
     m_ambientTemperature.BuildMessageMap();
     m_ambientTemperature.Enable(m_settings.thermal.heatTransfer ? TRUE : FALSE, FALSE);
 
-    m_dEmissivity = values.emissivity;
+    m_dEmissivity = values.m_dEmissivity;
     m_dTurbulence =
-        m_settings.dimensionlessTurbulence ? values.turbulenceModel1 : values.turbulence;
+        m_settings.dimensionlessTurbulence ? values.m_dTurbIntensity : values.m_dTurbViscosity;
 
     SetWindowText(LoadKindName(PROPS_EOP));
     m_dInitialEmissivity = m_dEmissivity;
@@ -149,16 +149,16 @@ void CPropDlgEOP::UpdateUnitLabels()
 void CPropDlgEOP::ApplyData()
 {
     CProps_EOP::TValues& values = m_props.Values();
-    values.ambientTemperature.Assign(m_ambientTemperature.m_value);
-    values.gaugePressure.Assign(m_gaugePressure.m_value);
-    values.emissivity = m_dEmissivity;
-    values.useAmbientForRadiation = m_bSkyFromAmbient;
+    values.m_ambTemperature.Assign(m_ambientTemperature.m_value);
+    values.m_gaugePressure.Assign(m_gaugePressure.m_value);
+    values.m_dEmissivity = m_dEmissivity;
+    values.m_bSkyTFromAmbient = m_bSkyFromAmbient;
     if (!m_bSkyFromAmbient)
-        values.skyTemperature = m_dSkyTemperature;
+        values.m_dSkyTemperature = m_dSkyTemperature;
     if (m_settings.dimensionlessTurbulence)
-        values.turbulenceModel1 = m_dTurbulence;
+        values.m_dTurbIntensity = m_dTurbulence;
     else
-        values.turbulence = m_dTurbulence;
+        values.m_dTurbViscosity = m_dTurbulence;
 }
 
 void CPropDlgEOP::RevertData()
@@ -181,7 +181,7 @@ void CPropDlgEOP::OnSkyCheck()
         GetDlgItemUnitDouble(this, IDC_SKY_TEMPERATURE, sky, units, kUnitTemperature, false))
     {
         m_dSkyTemperature = sky;
-        m_props.Values().skyTemperature = sky;
+        m_props.Values().m_dSkyTemperature = sky;
     }
 }
 

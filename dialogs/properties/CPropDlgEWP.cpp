@@ -81,32 +81,33 @@ CDlgPanelBase& CPropDlgEWP::GetPanel(int index)
 BOOL CPropDlgEWP::OnInitDialog()
 {
     const CProps_EWP::TValues& values = m_props.Values();
-    m_nModeIndex = IndexOfMode(values.type);
-    m_dEmissivity = values.emissivity;
-    m_dSolarAbsorptivity = values.solarAbsorptivity;
-    m_bSolar = values.solarEnabled ? 1 : 0;
-    m_heatTransfer.m_bGlobalAmbient = values.useDocumentAmbient ? 1 : 0;
-    m_heatTransfer.m_bRadiateToAmbient = values.radiationToAmbient ? 1 : 0;
+    m_nModeIndex = IndexOfMode(values.m_nHeatMode);
+    m_dEmissivity = values.m_dEmissivity;
+    m_dSolarAbsorptivity = values.m_dSolarAbsorptivity;
+    m_bSolar = values.m_bSolar ? 1 : 0;
+    m_heatTransfer.m_bGlobalAmbient = values.m_bGlobalAmbient ? 1 : 0;
+    m_heatTransfer.m_bRadiateToAmbient = values.m_bRadiateToAmbient ? 1 : 0;
 
-    m_temperature.m_binder.m_value.Assign(values.temperature);
+    m_temperature.m_binder.m_value.Assign(values.m_temperature);
     m_temperature.m_binder.m_pProp = &m_temperature.m_binder.m_value;
-    m_heatFlux.m_binder.m_value.Assign(values.heatFlux);
+    m_heatFlux.m_binder.m_value.Assign(values.m_heatFlux);
     m_heatFlux.m_binder.m_pProp = &m_heatFlux.m_binder.m_value;
-    m_power.m_binder.m_value.Assign(values.power);
+    m_power.m_binder.m_value.Assign(values.m_power);
     m_power.m_binder.m_pProp = &m_power.m_binder.m_value;
-    m_heatTransfer.m_ambient.m_value.Assign(values.ambientTemperature);
+    m_heatTransfer.m_ambient.m_value.Assign(values.m_ambTemperature);
 
     // The time table's constant is the curve's: the coefficient is one value in steady runs.
-    m_props.Values().htcVsTime.SetValue(values.htc.GetIndependentValue());
-    m_heatTransfer.m_htcTCurve.Assign(values.htc);
-    m_heatTransfer.m_htcTransient.Assign(values.htcVsTime);
-    m_heatTransfer.m_nHtcMode = values.htcDependence ? CPropPanelHeatTransferEWP::HTC_TRANSIENT
-                                : values.htc.IsDependent()
+    m_props.Values().m_htcTransient.SetValue(values.m_htcTCurve.GetIndependentValue());
+    m_heatTransfer.m_htcTCurve.Assign(values.m_htcTCurve);
+    m_heatTransfer.m_htcTransient.Assign(values.m_htcTransient);
+    m_heatTransfer.m_nHtcMode = values.m_bHtcTransient ? CPropPanelHeatTransferEWP::HTC_TRANSIENT
+                                : values.m_htcTCurve.IsDependent()
                                     ? CPropPanelHeatTransferEWP::HTC_T_CURVE
                                     : CPropPanelHeatTransferEWP::HTC_CONSTANT;
-    m_heatTransfer.m_htc.m_value.Assign(
-        m_heatTransfer.m_nHtcMode == CPropPanelHeatTransferEWP::HTC_TRANSIENT ? values.htcVsTime
-                                                                              : values.htc);
+    m_heatTransfer.m_htc.m_value.Assign(m_heatTransfer.m_nHtcMode ==
+                                                CPropPanelHeatTransferEWP::HTC_TRANSIENT
+                                            ? values.m_htcTransient
+                                            : values.m_htcTCurve);
 
     if (CWnd* emissivity = GetDlgItem(IDC_EMISSIVITY))
     {
@@ -203,31 +204,31 @@ void CPropDlgEWP::OnSolarCheck()
 void CPropDlgEWP::ApplyData()
 {
     CProps_EWP::TValues& values = m_props.Values();
-    values.type = kModeOfIndex[m_nModeIndex >= 0 && m_nModeIndex < 4 ? m_nModeIndex : 0];
-    values.emissivity = m_dEmissivity;
-    values.solarAbsorptivity = m_dSolarAbsorptivity;
-    values.solarEnabled = m_bSolar;
-    values.useDocumentAmbient = m_heatTransfer.m_bGlobalAmbient;
-    values.radiationToAmbient = m_heatTransfer.m_bRadiateToAmbient;
-    values.heatFlux.Assign(m_heatFlux.m_binder.m_value);
-    values.power.Assign(m_power.m_binder.m_value);
-    values.temperature.Assign(m_temperature.m_binder.m_value);
-    values.ambientTemperature.Assign(m_heatTransfer.m_ambient.m_value);
+    values.m_nHeatMode = kModeOfIndex[m_nModeIndex >= 0 && m_nModeIndex < 4 ? m_nModeIndex : 0];
+    values.m_dEmissivity = m_dEmissivity;
+    values.m_dSolarAbsorptivity = m_dSolarAbsorptivity;
+    values.m_bSolar = m_bSolar;
+    values.m_bGlobalAmbient = m_heatTransfer.m_bGlobalAmbient;
+    values.m_bRadiateToAmbient = m_heatTransfer.m_bRadiateToAmbient;
+    values.m_heatFlux.Assign(m_heatFlux.m_binder.m_value);
+    values.m_power.Assign(m_power.m_binder.m_value);
+    values.m_temperature.Assign(m_temperature.m_binder.m_value);
+    values.m_ambTemperature.Assign(m_heatTransfer.m_ambient.m_value);
 
     CPropPanelHeatTransferEWP& ht = m_heatTransfer;
     if (ht.m_nHtcMode == CPropPanelHeatTransferEWP::HTC_TRANSIENT)
     {
-        values.htcDependence = 1;
+        values.m_bHtcTransient = 1;
         ht.m_htcTransient.Assign(ht.m_htc.m_value);
     }
     else
     {
-        values.htcDependence = 0;
+        values.m_bHtcTransient = 0;
         ht.m_htcTCurve.Assign(ht.m_htc.m_value);
     }
     ht.m_htcTransient.SetValue(ht.m_htcTCurve.GetIndependentValue());
-    values.htc.Assign(ht.m_htcTCurve);
-    values.htcVsTime.Assign(ht.m_htcTransient);
+    values.m_htcTCurve.Assign(ht.m_htcTCurve);
+    values.m_htcTransient.Assign(ht.m_htcTransient);
 }
 
 void CPropDlgEWP::RevertData()

@@ -133,7 +133,7 @@ CPropDlgFANx::CPropDlgFANx(CProps_FANx& props, CCompObj* component, IModelDocume
     const CProps_FANx::TValues& values = props.Values();
     m_flow.Attach(this, IDC_FLOW_RATE, IDC_FLOW_CURVE, document, kUnitVolumetricFlowRate, 1);
     m_dArea = ComputeFaceArea();
-    if (component && Length(values.flowDirection) > kEpsilon)
+    if (component && Length(values.m_flowDirection) > kEpsilon)
     {
         m_flow.EnableBuddy(IDC_VELOCITY_SHOWN, IDS_COLUMN_V, kUnitVelocity, BuddyFactor(), true);
         m_flow.m_pfnOnChange = [](CWnd* owner)
@@ -146,7 +146,7 @@ CPropDlgFANx::CPropDlgFANx(CProps_FANx& props, CCompObj* component, IModelDocume
     (void)AddCmdTarget(&m_flow);
     m_flow.m_bAltitudeAvailable = TRUE;
     m_flow.m_dAltitudeFactor = props.GetAltitudeFactor(document);
-    m_flow.m_bAltitudeAdjusted = values.densityCorrection ? 1 : 0;
+    m_flow.m_bAltitudeAdjusted = values.m_bAltitudeAdjusted ? 1 : 0;
 
     if (m_pEnclosureFan)
     {
@@ -172,7 +172,7 @@ CPropDlgFANx::CPropDlgFANx(CProps_FANx& props, CCompObj* component, IModelDocume
                                 false);
         (void)AddCmdTarget(&m_power);
     }
-    m_nFlowSpec = values.flowInput;
+    m_nFlowSpec = values.m_nFlowSpec;
     if (m_nFlowSpec < kSpecFlowRate || m_nFlowSpec > kSpecRestart)
         m_nFlowSpec = kSpecFlowRate;
     m_pListenedDoc = dynamic_cast<CSorvikDoc*>(document);
@@ -199,7 +199,7 @@ double CPropDlgFANx::ComputeFaceArea() const
 
 double CPropDlgFANx::BuddyFactor() const
 {
-    const double length = Length(m_props.Values().flowDirection);
+    const double length = Length(m_props.Values().m_flowDirection);
     return length > kEpsilon ? 1.0 / m_dArea / length : 0.0;
 }
 
@@ -209,11 +209,11 @@ CDependentPropImpl& CPropDlgFANx::FlowSlot(int type) const
     switch (type)
     {
     case CProps_FANx::FLOW_SPEC_TEMPERATURE:
-        return values.flowRateVsTemperature;
+        return values.m_flowT;
     case CProps_FANx::FLOW_SPEC_TIME:
-        return values.flowRateVsTime;
+        return values.m_flowTransient;
     default:
-        return values.flowRate;
+        return values.m_flowDp;
     }
 }
 
@@ -221,7 +221,7 @@ void CPropDlgFANx::StoreFlowSlot()
 {
     CProps_FANx::TValues& values = m_props.Values();
     if (m_nFlowType == CProps_FANx::FLOW_SPEC_TEMPERATURE)
-        values.flowRateVsTemperature.Assign(m_flow.m_objValue);
+        values.m_flowT.Assign(m_flow.m_objValue);
     else
         FlowSlot(m_nFlowType).Assign(m_flow.m_value);
 }
@@ -235,7 +235,7 @@ void CPropDlgFANx::SetFlowType(bool initial)
     const bool constant = m_nFlowType == CProps_FANx::FLOW_SPEC_CONSTANT;
     if (constant)
     {
-        CDependentPropImpl& flow = m_props.Values().flowRate;
+        CDependentPropImpl& flow = m_props.Values().m_flowDp;
         flow.SetIndependentValue(flow.GetIndependentValue());
         // The ticked "Constant" box only names the type: a save must not make the constant a
         // table.
@@ -243,7 +243,7 @@ void CPropDlgFANx::SetFlowType(bool initial)
     }
     if (m_nFlowType == CProps_FANx::FLOW_SPEC_TEMPERATURE)
     {
-        m_flow.m_objValue.Assign(m_props.Values().flowRateVsTemperature);
+        m_flow.m_objValue.Assign(m_props.Values().m_flowT);
         m_flow.m_pProp = &m_flow.m_objValue;
     }
     else
@@ -287,15 +287,15 @@ BOOL CPropDlgFANx::OnInitDialog()
         (void)m_labels[i].Bind(this, labels[i].first, labels[i].second, GetUnitsTable(), this);
 
     const CProps_FANx::TValues& values = m_props.Values();
-    m_dAngularVelocity = values.angularVelocity;
-    m_dSlipFactor = values.slipFactor;
-    m_dVelocity = values.velocity;
+    m_dAngularVelocity = values.m_dAngularVelocity;
+    m_dSlipFactor = values.m_dSlipFactor;
+    m_dVelocity = values.m_dVelocity;
     m_dTurbulence =
-        m_settings.dimensionlessTurbulence ? values.turbulenceModel1 : values.turbulence;
-    m_dSolarAbsorptivity = values.solarAbsorptivity;
-    m_bFailed = values.failed ? 1 : 0;
-    m_nFlowType = values.flowSpec;
-    m_nDirectionIndex = values.flowDirection.z > 0.0 ? 0 : 1;
+        m_settings.dimensionlessTurbulence ? values.m_dTurbIntensity : values.m_dTurbViscosity;
+    m_dSolarAbsorptivity = values.m_dSolarAbsorptivity;
+    m_bFailed = values.m_bFailed ? 1 : 0;
+    m_nFlowType = values.m_nFlowType;
+    m_nDirectionIndex = values.m_flowDirection.z > 0.0 ? 0 : 1;
 
     if (m_directionCombo.SubclassDlgItem(IDC_DIRECTION, this))
     {
@@ -360,8 +360,8 @@ BOOL CPropDlgFANx::OnInitDialog()
         m_typeButton.SetTextStyle(FooButton::kNoText);
     }
 
-    if (std::fabs(values.flowDirection.x) > kEpsilon ||
-        std::fabs(values.flowDirection.y) > kEpsilon)
+    if (std::fabs(values.m_flowDirection.x) > kEpsilon ||
+        std::fabs(values.m_flowDirection.y) > kEpsilon)
     {
         (void)AfxMessageBox(IDS_OLD_FLOW_DIRECTION, MB_OK);
         OnCancel();
@@ -446,14 +446,14 @@ void CPropDlgFANx::UpdateUnitLabels()
 void CPropDlgFANx::ApplyData()
 {
     CProps_FANx::TValues& values = m_props.Values();
-    values.flowSpec = m_nFlowType;
+    values.m_nFlowType = m_nFlowType;
     StoreFlowSlot();
-    values.angularVelocity = m_dAngularVelocity;
-    values.slipFactor = m_dSlipFactor;
+    values.m_dAngularVelocity = m_dAngularVelocity;
+    values.m_dSlipFactor = m_dSlipFactor;
     if (m_settings.dimensionlessTurbulence)
-        values.turbulenceModel1 = m_dTurbulence;
+        values.m_dTurbIntensity = m_dTurbulence;
     else
-        values.turbulence = m_dTurbulence;
+        values.m_dTurbViscosity = m_dTurbulence;
     if (m_pEnclosureFan)
     {
         m_pEnclosureFan->GetAmbientTemperature().Assign(m_ambientTemperature.m_value);
@@ -464,12 +464,12 @@ void CPropDlgFANx::ApplyData()
     {
         m_pFan->GetPower().Assign(m_power.m_value);
     }
-    values.failed = IsDlgButtonChecked(IDC_FAILED) == BST_CHECKED ? 1 : 0;
-    values.flowInput = m_nFlowSpec;
-    values.velocity = m_dVelocity;
-    values.densityCorrection = m_flow.m_bAltitudeAvailable && m_flow.m_bAltitudeAdjusted ? 1 : 0;
-    values.solarAbsorptivity = m_dSolarAbsorptivity;
-    values.flowDirection = TPoint3D(0.0, 0.0, m_nDirectionIndex == 1 ? -1.0 : 1.0);
+    values.m_bFailed = IsDlgButtonChecked(IDC_FAILED) == BST_CHECKED ? 1 : 0;
+    values.m_nFlowSpec = m_nFlowSpec;
+    values.m_dVelocity = m_dVelocity;
+    values.m_bAltitudeAdjusted = m_flow.m_bAltitudeAvailable && m_flow.m_bAltitudeAdjusted ? 1 : 0;
+    values.m_dSolarAbsorptivity = m_dSolarAbsorptivity;
+    values.m_flowDirection = TPoint3D(0.0, 0.0, m_nDirectionIndex == 1 ? -1.0 : 1.0);
 
     if (m_pFan && m_pComponent && m_dTilt > 0.0)
     {

@@ -661,10 +661,9 @@ void BuildBaffleSteps(CSolvElemsContainer& block, CApproxFragmentObj& fragment)
     CTransform turned;
     turned.RotateQuarterTurns(0, 1);
     turned.Multiply(object.m_transform);
-    const double ownSign =
-        fan ? static_cast<double>((fan->Values().flowDirection.z > 0) -
-                                  (fan->Values().flowDirection.z < 0))
-            : 0.0;
+    const double ownSign = fan ? static_cast<double>((fan->Values().m_flowDirection.z > 0) -
+                                                     (fan->Values().m_flowDirection.z < 0))
+                               : 0.0;
     int y = y0, z = z0, kind = firstKind;
     for (const int step : steps)
     {
@@ -699,7 +698,7 @@ void BuildBaffleSteps(CSolvElemsContainer& block, CApproxFragmentObj& fragment)
                                                  : TPoint3D(0.0, -fz, n * fy);
             TPoint3D global;
             object.m_transform.GetOrientation().Apply(local, global);
-            fanClone->Values().flowDirection =
+            fanClone->Values().m_flowDirection =
                 TPoint3D(global.x * ownSign, global.y * ownSign, global.z * ownSign);
         }
         CSolvElem& plate = block.AddElement(

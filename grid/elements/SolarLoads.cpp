@@ -48,9 +48,9 @@ bool Absorptivity(const CSolvElem& element, double& alpha)
     case PROPS_EWP:
     {
         const CProps_EWP::TValues& v = static_cast<const CProps_EWP*>(props)->Values();
-        if (v.type == CProps_EWP::TYPE_FIXED_TEMPERATURE ||
-            (v.type == CProps_EWP::TYPE_HEAT_FLUX && v.heatFlux.IsZero()) ||
-            (v.type == CProps_EWP::TYPE_HEAT_POWER && v.power.IsZero()))
+        if (v.m_nHeatMode == CProps_EWP::TYPE_FIXED_TEMPERATURE ||
+            (v.m_nHeatMode == CProps_EWP::TYPE_HEAT_FLUX && v.m_heatFlux.IsZero()) ||
+            (v.m_nHeatMode == CProps_EWP::TYPE_HEAT_POWER && v.m_power.IsZero()))
             return false;
         break;
     }

@@ -41,8 +41,8 @@ void CProps_EFN::Serialize(CArchive& ar)
     SerializePropsBasePart(ar, kSchema, RUNTIME_CLASS(CProps_FANx),
                            [&] { CProps_FANx::Serialize(ar); });
     WriteDependentProp(ar, m_gaugePressure);
-    WriteDependentProp(ar, m_ambientTemperature);
-    WriteInt32s(ar, {m_nExtraCode, m_nSolarEnabled});
+    WriteDependentProp(ar, m_ambTemperature);
+    WriteInt32s(ar, {m_nExtraCode, m_bSolar});
 }
 
 // Schema 0 has no tag for the fan part, which it stores in its earliest form, and plain
@@ -54,18 +54,18 @@ void CProps_EFN::Load(CArchive& ar, unsigned int schema)
     if (schema == 0)
     {
         ReadPlainDependentProp(ar, m_gaugePressure);
-        ReadPlainDependentProp(ar, m_ambientTemperature);
+        ReadPlainDependentProp(ar, m_ambTemperature);
     }
     else
     {
         ReadDependentProp(ar, m_gaugePressure);
-        ReadDependentProp(ar, m_ambientTemperature);
+        ReadDependentProp(ar, m_ambTemperature);
     }
     if (schema >= 2)
         ReadInt32(ar, m_nExtraCode);
-    m_nSolarEnabled = 1;
+    m_bSolar = 1;
     if (schema >= 4)
-        ReadInt32(ar, m_nSolarEnabled);
+        ReadInt32(ar, m_bSolar);
 }
 
 CModelProps* CProps_EFN::Clone() const
@@ -81,8 +81,8 @@ void CProps_EFN::CopyFrom(const CModelProps& other)
     if (const auto* source = dynamic_cast<const CProps_EFN*>(&other))
     {
         m_gaugePressure.Assign(source->m_gaugePressure);
-        m_ambientTemperature.Assign(source->m_ambientTemperature);
-        m_nSolarEnabled = source->m_nSolarEnabled;
+        m_ambTemperature.Assign(source->m_ambTemperature);
+        m_bSolar = source->m_bSolar;
     }
 }
 
@@ -90,8 +90,8 @@ void CProps_EFN::SetDefaults(IModelDocument* document)
 {
     CProps_FANx::SetDefaults(document);
     m_nExtraCode = 0;
-    m_nSolarEnabled = 1;
-    SetOutsideAirDefaults(m_gaugePressure, m_ambientTemperature, EMissingAirDefaults::KeepBoth);
+    m_bSolar = 1;
+    SetOutsideAirDefaults(m_gaugePressure, m_ambTemperature, EMissingAirDefaults::KeepBoth);
 }
 
 int CProps_EFN::GetTypeCode() const
@@ -113,32 +113,32 @@ bool CProps_EFN::GetEmissivityProp(TObjRef<ISurfacePropConst>& prop) const
 
 bool CProps_EFN::GetAmbientTemperatureProp(TObjRef<IDependentProp>& prop)
 {
-    prop = &m_ambientTemperature;
+    prop = &m_ambTemperature;
     return true;
 }
 
 bool CProps_EFN::GetAmbientTemperatureProp(TObjRef<IDependentPropConst>& prop) const
 {
-    prop = m_ambientTemperature.AsConstProp();
+    prop = m_ambTemperature.AsConstProp();
     return true;
 }
 
 bool CProps_EFN::GetSolarAbsorptivityProp(TObjRef<IScalarProp>& prop)
 {
     prop.Clear();
-    return m_nSolarEnabled && CProps_FANx::GetSolarAbsorptivityProp(prop);
+    return m_bSolar && CProps_FANx::GetSolarAbsorptivityProp(prop);
 }
 
 bool CProps_EFN::GetSolarAbsorptivityProp(TObjRef<IScalarPropConst>& prop) const
 {
     prop.Clear();
-    return m_nSolarEnabled && CProps_FANx::GetSolarAbsorptivityProp(prop);
+    return m_bSolar && CProps_FANx::GetSolarAbsorptivityProp(prop);
 }
 
 bool CProps_EFN::CloneTransformed(CCompObj* component, const CTransform& placement,
                                   double /*fraction*/, ObjRefHolder<CModelProps>& clone)
 {
-    if (Values().failed)
+    if (Values().m_bFailed)
     {
         // The plate takes the component's size, which its shape holds: a component still
         // being built has no shape and so no size yet.
@@ -151,7 +151,7 @@ bool CProps_EFN::CloneTransformed(CCompObj* component, const CTransform& placeme
         return true;
     }
     ObjRefHolder<CModelProps> copy(Clone());
-    const double argumentFactor = Values().densityCorrection ? GetDensityRatio() : 1.0;
+    const double argumentFactor = Values().m_bAltitudeAdjusted ? GetDensityRatio() : 1.0;
     static_cast<CProps_EFN*>(copy.Get())->TransformFanPart(*this, placement, 1.0, argumentFactor);
     clone = std::move(copy);
     return true;
@@ -160,12 +160,12 @@ bool CProps_EFN::CloneTransformed(CCompObj* component, const CTransform& placeme
 int CProps_EFN::GetMaxTableSize() const
 {
     return std::max({CProps_FANx::GetMaxTableSize(), GetDependentPropTableSize(m_gaugePressure),
-                     GetDependentPropTableSize(m_ambientTemperature)});
+                     GetDependentPropTableSize(m_ambTemperature)});
 }
 
 bool CProps_EFN::InterceptsSolarRadiation(double& /*transmittance*/) const
 {
-    return m_nSolarEnabled != 0;
+    return m_bSolar != 0;
 }
 
 bool CProps_EFN::IsParamSupported(int type) const
@@ -179,7 +179,7 @@ bool CProps_EFN::GetParamValue(int type, double& value) const
         return GetAbsoluteOutsidePressure(m_gaugePressure, value);
     if (type == kParamOutsideTemperature)
     {
-        value = m_ambientTemperature.GetIndependentValue();
+        value = m_ambTemperature.GetIndependentValue();
         return true;
     }
     return CProps_FANx::GetParamValue(type, value);
@@ -189,7 +189,7 @@ bool CProps_EFN::SetParamValue(int type, double value)
 {
     if (type == kParamOutsideTemperature)
     {
-        m_ambientTemperature.SetIndependentValue(value);
+        m_ambTemperature.SetIndependentValue(value);
         return true;
     }
     return CProps_FANx::SetParamValue(type, value);
@@ -201,7 +201,7 @@ double CProps_EFN::GetDensityRatio() const
     const IGlobalSettings* settings = document ? document->GetGlobalSettings() : nullptr;
     if (!settings)
         return 1.0;
-    return ComputeDensityRatio(settings->GetPressure(), m_ambientTemperature.GetIndependentValue());
+    return ComputeDensityRatio(settings->GetPressure(), m_ambTemperature.GetIndependentValue());
 }
 
 CProps_EVT* CProps_EFN::MakeFailedFanVent(const TPoint3D& componentSize) const
@@ -213,9 +213,9 @@ CProps_EVT* CProps_EFN::MakeFailedFanVent(const TPoint3D& componentSize) const
     v.reVelocity = 1.0;
     v.holeDiameter = 0.66 * std::sqrt(componentSize.x * componentSize.y);
     v.plateOpenRatio = 0.5;
-    v.turbulence = Values().turbulence;
-    v.turbulenceModel1 = Values().turbulenceModel1;
-    v.ambientTemperature.Assign(m_ambientTemperature);
+    v.turbulence = Values().m_dTurbViscosity;
+    v.turbulenceModel1 = Values().m_dTurbIntensity;
+    v.ambientTemperature.Assign(m_ambTemperature);
     v.gaugePressure.Assign(m_gaugePressure);
     v.extraCode = m_nExtraCode;
     v.failedFan = 1;
@@ -224,5 +224,5 @@ CProps_EVT* CProps_EFN::MakeFailedFanVent(const TPoint3D& componentSize) const
 
 double CProps_EFN::GetAltitudeFactor(const IModelDocument* document) const
 {
-    return AirDensityRatio(document, m_ambientTemperature.GetIndependentValue());
+    return AirDensityRatio(document, m_ambTemperature.GetIndependentValue());
 }

@@ -70,13 +70,13 @@ public:
     /// Outside pressure relative to the document's reference pressure.
     CDependentPropImpl& GetGaugePressure() { return m_gaugePressure; }
     const CDependentPropImpl& GetGaugePressure() const { return m_gaugePressure; }
-    CDependentPropImpl& GetAmbientTemperature() { return m_ambientTemperature; }
-    const CDependentPropImpl& GetAmbientTemperature() const { return m_ambientTemperature; }
+    CDependentPropImpl& GetAmbientTemperature() { return m_ambTemperature; }
+    const CDependentPropImpl& GetAmbientTemperature() const { return m_ambTemperature; }
     /// Stored, of no effect; handed to the vent that stands for a failed fan.
     int GetExtraCode() const { return m_nExtraCode; }
     void SetExtraCode(int code) { m_nExtraCode = code; }
-    int GetSolarEnabled() const { return m_nSolarEnabled; }
-    void SetSolarEnabled(int enabled) { m_nSolarEnabled = enabled; }
+    int GetSolarEnabled() const { return m_bSolar; }
+    void SetSolarEnabled(int enabled) { m_bSolar = enabled; }
 
 private:
     void Load(CArchive& ar, unsigned int schema);
@@ -84,7 +84,7 @@ private:
     CDependentPropImpl m_gaugePressure{0.0};
     // Before the application's defaults exist, a new fan keeps the usual ambient temperature
     // rather than 0 K.
-    CDependentPropImpl m_ambientTemperature{293.15};
+    CDependentPropImpl m_ambTemperature{293.15};
     int m_nExtraCode = 0;
-    int m_nSolarEnabled = 1;
+    int m_bSolar = 1;
 };

@@ -33,10 +33,11 @@ void CProps_EOP::Serialize(CArchive& ar)
     const TValues& v = m_values;
     SerializePropsBasePart(ar, kSchema, RUNTIME_CLASS(CModelProps),
                            [&] { CModelProps::Serialize(ar); });
-    WriteDependentProp(ar, v.gaugePressure);
-    WriteDependentProp(ar, v.ambientTemperature);
-    WriteDoubles(ar, {v.turbulence, v.turbulenceModel1, v.emissivity, v.skyTemperature});
-    WriteInt32s(ar, {v.useAmbientForRadiation, v.extraCode});
+    WriteDependentProp(ar, v.m_gaugePressure);
+    WriteDependentProp(ar, v.m_ambTemperature);
+    WriteDoubles(ar,
+                 {v.m_dTurbViscosity, v.m_dTurbIntensity, v.m_dEmissivity, v.m_dSkyTemperature});
+    WriteInt32s(ar, {v.m_bSkyTFromAmbient, v.m_nExtraCode});
 }
 
 // Schema 0 carries no base tag and plain doubles; each older form ends earlier.
@@ -47,29 +48,29 @@ void CProps_EOP::Load(CArchive& ar, unsigned int schema)
                            [&] { CModelProps::Serialize(ar); });
     if (schema == 0)
     {
-        ReadPlainDependentProp(ar, v.gaugePressure);
-        ReadPlainDependentProp(ar, v.ambientTemperature);
+        ReadPlainDependentProp(ar, v.m_gaugePressure);
+        ReadPlainDependentProp(ar, v.m_ambTemperature);
     }
     else
     {
-        ReadDependentProp(ar, v.gaugePressure);
-        ReadDependentProp(ar, v.ambientTemperature);
+        ReadDependentProp(ar, v.m_gaugePressure);
+        ReadDependentProp(ar, v.m_ambTemperature);
     }
-    ReadDoubles(ar, {&v.turbulence, &v.turbulenceModel1, &v.emissivity});
-    v.skyTemperature = 258.15;
-    v.useAmbientForRadiation = 1;
+    ReadDoubles(ar, {&v.m_dTurbViscosity, &v.m_dTurbIntensity, &v.m_dEmissivity});
+    v.m_dSkyTemperature = 258.15;
+    v.m_bSkyTFromAmbient = 1;
     if (schema >= 2)
-        ar >> v.skyTemperature;
+        ar >> v.m_dSkyTemperature;
     if (schema >= 3)
-        ReadInt32(ar, v.useAmbientForRadiation);
+        ReadInt32(ar, v.m_bSkyTFromAmbient);
     if (schema >= 4)
-        ReadInt32(ar, v.extraCode);
+        ReadInt32(ar, v.m_nExtraCode);
 }
 
 CModelProps* CProps_EOP::Clone() const
 {
     auto* clone = new CProps_EOP(*this);
-    clone->m_values.extraCode = 0;
+    clone->m_values.m_nExtraCode = 0;
     return clone;
 }
 
@@ -78,17 +79,17 @@ void CProps_EOP::CopyFrom(const CModelProps& other)
     const CProps_EOP* source = DynamicDowncast<CProps_EOP>(&other);
     if (!source || source == this)
         return;
-    const int extraCode = m_values.extraCode;
+    const int extraCode = m_values.m_nExtraCode;
     m_values = source->m_values;
-    m_values.extraCode = extraCode;
+    m_values.m_nExtraCode = extraCode;
 }
 
 void CProps_EOP::SetDefaults(IModelDocument* /*document*/)
 {
     TValues defaults;
-    defaults.gaugePressure = m_values.gaugePressure;
-    defaults.ambientTemperature = m_values.ambientTemperature;
-    SetOutsideAirDefaults(defaults.gaugePressure, defaults.ambientTemperature,
+    defaults.m_gaugePressure = m_values.m_gaugePressure;
+    defaults.m_ambTemperature = m_values.m_ambTemperature;
+    SetOutsideAirDefaults(defaults.m_gaugePressure, defaults.m_ambTemperature,
                           EMissingAirDefaults::ZeroGaugePressure);
     m_values = defaults;
 }
@@ -112,20 +113,20 @@ bool CProps_EOP::GetEmissivityProp(TObjRef<ISurfacePropConst>& prop) const
 
 bool CProps_EOP::GetAmbientTemperatureProp(TObjRef<IDependentProp>& prop)
 {
-    prop = &m_values.ambientTemperature;
+    prop = &m_values.m_ambTemperature;
     return true;
 }
 
 bool CProps_EOP::GetAmbientTemperatureProp(TObjRef<IDependentPropConst>& prop) const
 {
-    prop = m_values.ambientTemperature.AsConstProp();
+    prop = m_values.m_ambTemperature.AsConstProp();
     return true;
 }
 
 int CProps_EOP::GetMaxTableSize() const
 {
-    return std::max(GetDependentPropTableSize(m_values.gaugePressure),
-                    GetDependentPropTableSize(m_values.ambientTemperature));
+    return std::max(GetDependentPropTableSize(m_values.m_gaugePressure),
+                    GetDependentPropTableSize(m_values.m_ambTemperature));
 }
 
 bool CProps_EOP::HasPropertiesDialog() const
@@ -155,9 +156,9 @@ bool CProps_EOP::IsEqual(const CModelProps& other) const
         return false;
     const TValues& a = m_values;
     const TValues& b = source->m_values;
-    return a.useAmbientForRadiation == b.useAmbientForRadiation &&
-           a.skyTemperature == b.skyTemperature && a.turbulence == b.turbulence &&
-           a.turbulenceModel1 == b.turbulenceModel1;
+    return a.m_bSkyTFromAmbient == b.m_bSkyTFromAmbient &&
+           a.m_dSkyTemperature == b.m_dSkyTemperature && a.m_dTurbViscosity == b.m_dTurbViscosity &&
+           a.m_dTurbIntensity == b.m_dTurbIntensity;
 }
 
 bool CProps_EOP::IsParamSupported(int type) const
@@ -168,10 +169,10 @@ bool CProps_EOP::IsParamSupported(int type) const
 bool CProps_EOP::GetParamValue(int type, double& value) const
 {
     if (type == kParamOutsidePressure)
-        return GetAbsoluteOutsidePressure(m_values.gaugePressure, value);
+        return GetAbsoluteOutsidePressure(m_values.m_gaugePressure, value);
     if (type == kParamOutsideTemperature)
     {
-        value = m_values.ambientTemperature.GetIndependentValue();
+        value = m_values.m_ambTemperature.GetIndependentValue();
         return true;
     }
     return false;
@@ -181,6 +182,6 @@ bool CProps_EOP::SetParamValue(int type, double value)
 {
     if (type != kParamOutsideTemperature)
         return false;
-    m_values.ambientTemperature.SetIndependentValue(value);
+    m_values.m_ambTemperature.SetIndependentValue(value);
     return true;
 }

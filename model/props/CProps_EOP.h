@@ -23,21 +23,21 @@ public:
     struct TValues
     {
         /// Outside pressure relative to the document's reference pressure.
-        CDependentPropImpl gaugePressure{0.0};
-        CDependentPropImpl ambientTemperature{293.15};
+        CDependentPropImpl m_gaugePressure{0.0};
+        CDependentPropImpl m_ambTemperature{293.15};
         /// Stored, of no effect.
-        int extraCode = 0;
+        int m_nExtraCode = 0;
         /// Turbulence level of the entering air, unless the document's turbulence model is 1.
-        double turbulence = 1.5e-4;
+        double m_dTurbViscosity = 1.5e-4;
         /// Turbulence level while the document's turbulence model is 1.
-        double turbulenceModel1 = 0.01;
+        double m_dTurbIntensity = 0.01;
         /// Emissivity of the opening's radiation exchange with the outside (the emissivity
         /// accessor answers 1 instead).
-        double emissivity = 0.9;
+        double m_dEmissivity = 0.9;
         /// Radiation temperature of the outside unless the air's is used.
-        double skyTemperature = 258.15;
+        double m_dSkyTemperature = 258.15;
         /// The outside radiates at the air's temperature rather than the sky's.
-        int useAmbientForRadiation = 1;
+        int m_bSkyTFromAmbient = 1;
     };
 
     CProps_EOP();

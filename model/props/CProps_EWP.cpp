@@ -37,15 +37,15 @@ void CProps_EWP::Serialize(CArchive& ar)
     const TValues& v = m_values;
     SerializePropsBasePart(ar, kSchema, RUNTIME_CLASS(CModelProps),
                            [&] { CModelProps::Serialize(ar); });
-    WriteInt32(ar, v.type);
+    WriteInt32(ar, v.m_nHeatMode);
     for (const CDependentPropImpl* value : std::initializer_list<const CDependentPropImpl*>{
-             &v.temperature, &v.heatFlux, &v.power, &v.ambientTemperature})
+             &v.m_temperature, &v.m_heatFlux, &v.m_power, &v.m_ambTemperature})
         WriteDependentProp(ar, *value);
-    WriteDoubles(ar, {v.emissivity, v.solarAbsorptivity});
-    WriteInt32s(ar, {v.useDocumentAmbient, v.solarEnabled, v.htcDependence});
-    WriteDependentProp(ar, v.htc);
-    WriteDependentProp(ar, v.htcVsTime);
-    WriteInt32(ar, v.radiationToAmbient);
+    WriteDoubles(ar, {v.m_dEmissivity, v.m_dSolarAbsorptivity});
+    WriteInt32s(ar, {v.m_bGlobalAmbient, v.m_bSolar, v.m_bHtcTransient});
+    WriteDependentProp(ar, v.m_htcTCurve);
+    WriteDependentProp(ar, v.m_htcTransient);
+    WriteInt32(ar, v.m_bRadiateToAmbient);
 }
 
 // Schemas 0 and 1 carry no base tag and plain doubles; up to 5 one coefficient h stands for
@@ -55,52 +55,52 @@ void CProps_EWP::Load(CArchive& ar, unsigned int schema)
     TValues& v = m_values;
     SerializePropsBasePart(ar, schema <= 1 ? 0 : schema, RUNTIME_CLASS(CModelProps),
                            [&] { CModelProps::Serialize(ar); });
-    ReadInt32(ar, v.type);
+    ReadInt32(ar, v.m_nHeatMode);
 
     double h = 0.0;
     if (schema <= 1)
     {
-        ReadPlainDependentProp(ar, v.temperature);
-        ReadPlainDependentProp(ar, v.heatFlux);
+        ReadPlainDependentProp(ar, v.m_temperature);
+        ReadPlainDependentProp(ar, v.m_heatFlux);
         ar >> h;
-        ReadPlainDependentProp(ar, v.ambientTemperature);
+        ReadPlainDependentProp(ar, v.m_ambTemperature);
         if (schema == 1)
-            ReadPlainDependentProp(ar, v.power);
+            ReadPlainDependentProp(ar, v.m_power);
         else
-            v.power.Assign(CDependentPropImpl(0.0));
+            v.m_power.Assign(CDependentPropImpl(0.0));
     }
     else
     {
         for (CDependentPropImpl* value :
-             {&v.temperature, &v.heatFlux, &v.power, &v.ambientTemperature})
+             {&v.m_temperature, &v.m_heatFlux, &v.m_power, &v.m_ambTemperature})
             ReadDependentProp(ar, *value);
         if (schema <= 5)
             ar >> h;
     }
-    ar >> v.emissivity;
+    ar >> v.m_dEmissivity;
 
-    v.solarAbsorptivity = 0.9;
-    v.useDocumentAmbient = 0;
-    v.solarEnabled = 1;
-    v.radiationToAmbient = 0;
+    v.m_dSolarAbsorptivity = 0.9;
+    v.m_bGlobalAmbient = 0;
+    v.m_bSolar = 1;
+    v.m_bRadiateToAmbient = 0;
     if (schema >= 3)
-        ar >> v.solarAbsorptivity;
+        ar >> v.m_dSolarAbsorptivity;
     if (schema >= 4)
-        ReadInt32(ar, v.useDocumentAmbient);
+        ReadInt32(ar, v.m_bGlobalAmbient);
     if (schema >= 5)
-        ReadInt32(ar, v.solarEnabled);
+        ReadInt32(ar, v.m_bSolar);
     if (schema <= 5)
     {
-        v.htcDependence = 0;
-        v.htc.Assign(CDependentPropImpl(h));
-        v.htcVsTime.Assign(CDependentPropImpl(h));
+        v.m_bHtcTransient = 0;
+        v.m_htcTCurve.Assign(CDependentPropImpl(h));
+        v.m_htcTransient.Assign(CDependentPropImpl(h));
         return;
     }
-    ReadInt32(ar, v.htcDependence);
-    ReadDependentProp(ar, v.htc);
-    ReadDependentProp(ar, v.htcVsTime);
+    ReadInt32(ar, v.m_bHtcTransient);
+    ReadDependentProp(ar, v.m_htcTCurve);
+    ReadDependentProp(ar, v.m_htcTransient);
     if (schema >= 7)
-        ReadInt32(ar, v.radiationToAmbient);
+        ReadInt32(ar, v.m_bRadiateToAmbient);
 }
 
 CModelProps* CProps_EWP::Clone() const
@@ -118,12 +118,12 @@ void CProps_EWP::CopyFrom(const CModelProps& other)
 void CProps_EWP::SetDefaults(IModelDocument* document)
 {
     TValues defaults;
-    defaults.ambientTemperature = m_values.ambientTemperature;
+    defaults.m_ambTemperature = m_values.m_ambTemperature;
     double temperature = 0.0;
     if (document && document->GetAmbientTemperature(temperature))
-        defaults.ambientTemperature.Assign(CDependentPropImpl(temperature));
+        defaults.m_ambTemperature.Assign(CDependentPropImpl(temperature));
     else if (TRegistry<const IDefaultDocSettings>::IsRegistered())
-        defaults.ambientTemperature.Assign(CDependentPropImpl(
+        defaults.m_ambTemperature.Assign(CDependentPropImpl(
             TRegistry<const IDefaultDocSettings>::Get().GetAmbientTemperature()));
     m_values = defaults;
 }
@@ -136,44 +136,44 @@ int CProps_EWP::GetTypeCode() const
 bool CProps_EWP::GetHeatPowerProp(TObjRef<IDependentProp>& prop)
 {
     prop.Clear();
-    if (m_values.type != TYPE_HEAT_POWER)
+    if (m_values.m_nHeatMode != TYPE_HEAT_POWER)
         return false;
-    prop = &m_values.power;
+    prop = &m_values.m_power;
     return true;
 }
 
 bool CProps_EWP::GetHeatPowerProp(TObjRef<IDependentPropConst>& prop) const
 {
     prop.Clear();
-    if (m_values.type != TYPE_HEAT_POWER)
+    if (m_values.m_nHeatMode != TYPE_HEAT_POWER)
         return false;
-    prop = m_values.power.AsConstProp();
+    prop = m_values.m_power.AsConstProp();
     return true;
 }
 
 bool CProps_EWP::GetEmissivityProp(TObjRef<ISurfaceProp>& prop)
 {
-    prop = new CSurfacePropImpl(&m_values.emissivity, &m_values.emissivity);
+    prop = new CSurfacePropImpl(&m_values.m_dEmissivity, &m_values.m_dEmissivity);
     return true;
 }
 
 bool CProps_EWP::GetEmissivityProp(TObjRef<ISurfacePropConst>& prop) const
 {
-    prop = new CSurfacePropConstImpl(&m_values.emissivity, &m_values.emissivity);
+    prop = new CSurfacePropConstImpl(&m_values.m_dEmissivity, &m_values.m_dEmissivity);
     return true;
 }
 
 bool CProps_EWP::GetAmbientTemperatureProp(TObjRef<IDependentProp>& prop)
 {
     prop.Clear();
-    switch (m_values.type)
+    switch (m_values.m_nHeatMode)
     {
     case TYPE_HEAT_TRANSFER:
         ApplyAmbientTemperature();
-        prop = &m_values.ambientTemperature;
+        prop = &m_values.m_ambTemperature;
         return true;
     case TYPE_FIXED_TEMPERATURE:
-        prop = &m_values.temperature;
+        prop = &m_values.m_temperature;
         return true;
     default:
         return false;
@@ -183,14 +183,14 @@ bool CProps_EWP::GetAmbientTemperatureProp(TObjRef<IDependentProp>& prop)
 bool CProps_EWP::GetAmbientTemperatureProp(TObjRef<IDependentPropConst>& prop) const
 {
     prop.Clear();
-    switch (m_values.type)
+    switch (m_values.m_nHeatMode)
     {
     case TYPE_HEAT_TRANSFER:
         ApplyAmbientTemperature();
-        prop = m_values.ambientTemperature.AsConstProp();
+        prop = m_values.m_ambTemperature.AsConstProp();
         return true;
     case TYPE_FIXED_TEMPERATURE:
-        prop = m_values.temperature.AsConstProp();
+        prop = m_values.m_temperature.AsConstProp();
         return true;
     default:
         return false;
@@ -200,32 +200,32 @@ bool CProps_EWP::GetAmbientTemperatureProp(TObjRef<IDependentPropConst>& prop) c
 bool CProps_EWP::GetSolarAbsorptivityProp(TObjRef<IScalarProp>& prop)
 {
     prop.Clear();
-    if (m_values.type == TYPE_FIXED_TEMPERATURE || !m_values.solarEnabled)
+    if (m_values.m_nHeatMode == TYPE_FIXED_TEMPERATURE || !m_values.m_bSolar)
         return false;
-    prop = new CScalarPropImpl(&m_values.solarAbsorptivity);
+    prop = new CScalarPropImpl(&m_values.m_dSolarAbsorptivity);
     return true;
 }
 
 bool CProps_EWP::GetSolarAbsorptivityProp(TObjRef<IScalarPropConst>& prop) const
 {
     prop.Clear();
-    if (m_values.type == TYPE_FIXED_TEMPERATURE || !m_values.solarEnabled)
+    if (m_values.m_nHeatMode == TYPE_FIXED_TEMPERATURE || !m_values.m_bSolar)
         return false;
-    prop = new CScalarPropConstImpl(&m_values.solarAbsorptivity);
+    prop = new CScalarPropConstImpl(&m_values.m_dSolarAbsorptivity);
     return true;
 }
 
 bool CProps_EWP::CloneTransformed(CCompObj* /*component*/, const CTransform& /*placement*/,
                                   double fraction, ObjRefHolder<CModelProps>& clone)
 {
-    if (m_values.type != TYPE_HEAT_POWER || m_values.power.IsZero() || fraction == 1.0)
+    if (m_values.m_nHeatMode != TYPE_HEAT_POWER || m_values.m_power.IsZero() || fraction == 1.0)
     {
         clone.Assign(this);
         return false;
     }
     ObjRefHolder<CModelProps> copy(Clone());
     static_cast<CProps_EWP*>(copy.Get())
-        ->m_values.power.AssignScaled(m_values.power, fraction, 1.0);
+        ->m_values.m_power.AssignScaled(m_values.m_power, fraction, 1.0);
     clone = std::move(copy);
     return true;
 }
@@ -233,10 +233,10 @@ bool CProps_EWP::CloneTransformed(CCompObj* /*component*/, const CTransform& /*p
 int CProps_EWP::GetMaxTableSize() const
 {
     const TValues& v = m_values;
-    return std::max({GetDependentPropTableSize(v.temperature),
-                     GetDependentPropTableSize(v.heatFlux), GetDependentPropTableSize(v.power),
-                     GetDependentPropTableSize(v.ambientTemperature),
-                     GetDependentPropTableSize(v.htc), GetDependentPropTableSize(v.htcVsTime)});
+    return std::max(
+        {GetDependentPropTableSize(v.m_temperature), GetDependentPropTableSize(v.m_heatFlux),
+         GetDependentPropTableSize(v.m_power), GetDependentPropTableSize(v.m_ambTemperature),
+         GetDependentPropTableSize(v.m_htcTCurve), GetDependentPropTableSize(v.m_htcTransient)});
 }
 
 bool CProps_EWP::HasPropertiesDialog() const
@@ -258,7 +258,7 @@ CWnd* CProps_EWP::CreatePropertiesDialog(CCompObj* component, IModelDocument* do
 
 bool CProps_EWP::InterceptsSolarRadiation(double& /*transmittance*/) const
 {
-    return m_values.solarEnabled != 0;
+    return m_values.m_bSolar != 0;
 }
 
 CDependentPropImpl CProps_EWP::TValues::*CProps_EWP::ParamMember(int type)
@@ -266,15 +266,15 @@ CDependentPropImpl CProps_EWP::TValues::*CProps_EWP::ParamMember(int type)
     switch (type)
     {
     case kParamOutsideTemperature:
-        return &TValues::ambientTemperature;
+        return &TValues::m_ambTemperature;
     case kParamWallTemperature:
-        return &TValues::temperature;
+        return &TValues::m_temperature;
     case kParamHeatFlux:
-        return &TValues::heatFlux;
+        return &TValues::m_heatFlux;
     case kParamHeatPower:
-        return &TValues::power;
+        return &TValues::m_power;
     case kParamHeatTransferCoefficient:
-        return &TValues::htc;
+        return &TValues::m_htcTCurve;
     default:
         return nullptr;
     }
@@ -285,15 +285,15 @@ bool CProps_EWP::IsParamSupported(int type) const
     switch (type)
     {
     case kParamOutsideTemperature:
-        return m_values.type == TYPE_HEAT_TRANSFER && !m_values.useDocumentAmbient;
+        return m_values.m_nHeatMode == TYPE_HEAT_TRANSFER && !m_values.m_bGlobalAmbient;
     case kParamWallTemperature:
-        return m_values.type == TYPE_FIXED_TEMPERATURE;
+        return m_values.m_nHeatMode == TYPE_FIXED_TEMPERATURE;
     case kParamHeatFlux:
-        return m_values.type == TYPE_HEAT_FLUX;
+        return m_values.m_nHeatMode == TYPE_HEAT_FLUX;
     case kParamHeatPower:
-        return m_values.type == TYPE_HEAT_POWER;
+        return m_values.m_nHeatMode == TYPE_HEAT_POWER;
     case kParamHeatTransferCoefficient:
-        return m_values.type == TYPE_HEAT_TRANSFER;
+        return m_values.m_nHeatMode == TYPE_HEAT_TRANSFER;
     default:
         return false;
     }
@@ -303,7 +303,7 @@ bool CProps_EWP::GetParamDependent(int type, CDependentPropImpl& value) const
 {
     if (type != kParamHeatPower)
         return false;
-    value.Assign(m_values.power);
+    value.Assign(m_values.m_power);
     return true;
 }
 
@@ -320,7 +320,7 @@ bool CProps_EWP::SetParamDependent(int type, const CDependentPropImpl& value)
 {
     if (type != kParamHeatPower)
         return false;
-    m_values.power.Assign(value);
+    m_values.m_power.Assign(value);
     return true;
 }
 
@@ -335,10 +335,10 @@ bool CProps_EWP::SetParamValue(int type, double value)
 
 void CProps_EWP::ApplyAmbientTemperature() const
 {
-    if (m_values.type != TYPE_HEAT_TRANSFER || !m_values.useDocumentAmbient)
+    if (m_values.m_nHeatMode != TYPE_HEAT_TRANSFER || !m_values.m_bGlobalAmbient)
         return;
     const IModelDocument* document = GetActiveSorvikDoc();
     double temperature = 0.0;
     if (document && document->GetAmbientTemperature(temperature))
-        m_values.ambientTemperature.SetIndependentValue(temperature);
+        m_values.m_ambTemperature.SetIndependentValue(temperature);
 }

@@ -34,29 +34,30 @@ public:
     /// application, set by SetDefaults).
     struct TValues
     {
-        int type = TYPE_HEAT_TRANSFER;
+        int m_nHeatMode = TYPE_HEAT_TRANSFER;
         /// Wall temperature (fixed temperature); table over time allowed.
-        CDependentPropImpl temperature{293.15};
+        CDependentPropImpl m_temperature{293.15};
         /// Heat flux into the model; table over time allowed.
-        CDependentPropImpl heatFlux{0.0};
+        CDependentPropImpl m_heatFlux{0.0};
         /// Heat power of the patch; table over time allowed.
-        CDependentPropImpl power{0.0};
+        CDependentPropImpl m_power{0.0};
         /// Outside air temperature (heat transfer); table over time allowed. Mutable because,
         /// while it follows the document, it is refreshed from the document whenever it is
         /// handed out, also to readers of a const set.
-        mutable CDependentPropImpl ambientTemperature{293.15};
+        mutable CDependentPropImpl m_ambTemperature{293.15};
         /// The outside temperature follows the document's ambient temperature.
-        int useDocumentAmbient = 1;
-        /// 0: the heat transfer coefficient is `htc` (over temperature); 1: `htcVsTime`.
-        int htcDependence = 0;
-        CDependentPropImpl htc{4.0};
-        CDependentPropImpl htcVsTime{4.0};
-        double emissivity = 0.9;
-        double solarAbsorptivity = 0.9;
+        int m_bGlobalAmbient = 1;
+        /// 0: the heat transfer coefficient is `m_htcTCurve` (over temperature);
+        /// 1: `m_htcTransient` (over time).
+        int m_bHtcTransient = 0;
+        CDependentPropImpl m_htcTCurve{4.0};
+        CDependentPropImpl m_htcTransient{4.0};
+        double m_dEmissivity = 0.9;
+        double m_dSolarAbsorptivity = 0.9;
         /// The patch shades from the sun and offers its solar absorptivity.
-        int solarEnabled = 1;
+        int m_bSolar = 1;
         /// The patch radiates to the outside.
-        int radiationToAmbient = 0;
+        int m_bRadiateToAmbient = 0;
     };
 
     CProps_EWP();

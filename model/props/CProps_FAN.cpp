@@ -79,7 +79,7 @@ int CProps_FAN::GetTypeCode() const
 bool CProps_FAN::GetHeatPowerProp(TObjRef<IDependentProp>& prop)
 {
     prop.Clear();
-    if (Values().failed)
+    if (Values().m_bFailed)
         return false;
     prop = &m_power;
     return true;
@@ -88,7 +88,7 @@ bool CProps_FAN::GetHeatPowerProp(TObjRef<IDependentProp>& prop)
 bool CProps_FAN::GetHeatPowerProp(TObjRef<IDependentPropConst>& prop) const
 {
     prop.Clear();
-    if (Values().failed)
+    if (Values().m_bFailed)
         return false;
     prop = m_power.AsConstProp();
     return true;
@@ -97,7 +97,7 @@ bool CProps_FAN::GetHeatPowerProp(TObjRef<IDependentPropConst>& prop) const
 bool CProps_FAN::CloneTransformed(CCompObj* component, const CTransform& placement, double fraction,
                                   ObjRefHolder<CModelProps>& clone)
 {
-    if (Values().failed)
+    if (Values().m_bFailed)
     {
         // The plate takes the component's size, which its shape holds: a component still
         // being built has no shape and so no size yet.
@@ -111,11 +111,10 @@ bool CProps_FAN::CloneTransformed(CCompObj* component, const CTransform& placeme
     }
     ObjRefHolder<CModelProps> copy(Clone());
     auto* fan = static_cast<CProps_FAN*>(copy.Get());
-    const double argumentFactor = Values().densityCorrection ? GetDensityRatio() : 1.0;
+    const double argumentFactor = Values().m_bAltitudeAdjusted ? GetDensityRatio() : 1.0;
     fan->TransformFanPart(*this, placement, fraction, argumentFactor);
-    fan->Values().flowRateVsTemperature.AssignScaled(Values().flowRateVsTemperature, fraction,
-                                                     argumentFactor);
-    fan->Values().flowRateVsTime.AssignScaled(Values().flowRateVsTime, fraction, argumentFactor);
+    fan->Values().m_flowT.AssignScaled(Values().m_flowT, fraction, argumentFactor);
+    fan->Values().m_flowTransient.AssignScaled(Values().m_flowTransient, fraction, argumentFactor);
     fan->m_power.AssignScaled(m_power, fraction, 1.0);
     clone = std::move(copy);
     return true;

@@ -43,7 +43,7 @@ int SignOf(double value)
 CProps_FANx::CProps_FANx(const CProps_FANx& other) : CModelProps(other), m_values(other.m_values)
 {
     // A whole copy: the probe names still waiting to be resolved go along.
-    m_values.flowRateVsTemperature.AssignWithNames(other.m_values.flowRateVsTemperature);
+    m_values.m_flowT.AssignWithNames(other.m_values.m_flowT);
 }
 
 void CProps_FANx::Serialize(CArchive& ar)
@@ -58,20 +58,20 @@ void CProps_FANx::Serialize(CArchive& ar)
     const TValues& v = m_values;
     SerializePropsBasePart(ar, kSchema, RUNTIME_CLASS(CModelProps),
                            [&] { CModelProps::Serialize(ar); });
-    WriteDoubles(ar, {v.angularVelocity, v.turbulence, v.turbulenceModel1});
-    WriteDependentProp(ar, v.flowRate);
-    WriteDoubles(ar, {v.flowDirection.x, v.flowDirection.y, v.flowDirection.z});
-    WriteInt32(ar, v.failed);
-    WriteInt32(ar, v.flowInput);
-    ar << v.velocity;
-    WriteInt32(ar, v.densityCorrection);
-    WriteDoubles(ar, {v.slipFactor, v.solarAbsorptivity});
-    WriteInt32(ar, v.gauges.GetCount());
-    for (const CString& gauge : v.gauges)
+    WriteDoubles(ar, {v.m_dAngularVelocity, v.m_dTurbViscosity, v.m_dTurbIntensity});
+    WriteDependentProp(ar, v.m_flowDp);
+    WriteDoubles(ar, {v.m_flowDirection.x, v.m_flowDirection.y, v.m_flowDirection.z});
+    WriteInt32(ar, v.m_bFailed);
+    WriteInt32(ar, v.m_nFlowSpec);
+    ar << v.m_dVelocity;
+    WriteInt32(ar, v.m_bAltitudeAdjusted);
+    WriteDoubles(ar, {v.m_dSlipFactor, v.m_dSolarAbsorptivity});
+    WriteInt32(ar, v.m_gauges.GetCount());
+    for (const CString& gauge : v.m_gauges)
         ar.WriteCString(gauge);
-    WriteInt32(ar, v.flowSpec);
-    WriteDependentPropObj(ar, v.flowRateVsTemperature);
-    WriteDependentProp(ar, v.flowRateVsTime);
+    WriteInt32(ar, v.m_nFlowType);
+    WriteDependentPropObj(ar, v.m_flowT);
+    WriteDependentProp(ar, v.m_flowTransient);
 }
 
 // Each older form lacks the fields added after it; schema 0 has no base tag, stores the flow
@@ -81,37 +81,37 @@ void CProps_FANx::Load(CArchive& ar, unsigned int schema)
     TValues& v = m_values;
     SerializePropsBasePart(ar, schema, RUNTIME_CLASS(CModelProps),
                            [&] { CModelProps::Serialize(ar); });
-    ReadDoubles(ar, {&v.angularVelocity, &v.turbulence, &v.turbulenceModel1});
+    ReadDoubles(ar, {&v.m_dAngularVelocity, &v.m_dTurbViscosity, &v.m_dTurbIntensity});
     if (schema == 0)
     {
-        ReadLegacyTableProp(ar, v.flowRate);
-        v.flowDirection = TPoint3D{0.0, 0.0, 1.0};
+        ReadLegacyTableProp(ar, v.m_flowDp);
+        v.m_flowDirection = TPoint3D{0.0, 0.0, 1.0};
     }
     else
     {
-        ReadDependentProp(ar, v.flowRate);
-        ReadDoubles(ar, {&v.flowDirection.x, &v.flowDirection.y, &v.flowDirection.z});
-        SettleFlowDirection(v.flowDirection);
+        ReadDependentProp(ar, v.m_flowDp);
+        ReadDoubles(ar, {&v.m_flowDirection.x, &v.m_flowDirection.y, &v.m_flowDirection.z});
+        SettleFlowDirection(v.m_flowDirection);
     }
-    v.failed = 0;
+    v.m_bFailed = 0;
     if (schema >= 2)
-        ReadInt32(ar, v.failed);
-    v.flowInput = FLOW_INPUT_RATE;
-    v.velocity = 0.0;
+        ReadInt32(ar, v.m_bFailed);
+    v.m_nFlowSpec = FLOW_INPUT_RATE;
+    v.m_dVelocity = 0.0;
     if (schema >= 3)
     {
-        ReadInt32(ar, v.flowInput);
-        ar >> v.velocity;
+        ReadInt32(ar, v.m_nFlowSpec);
+        ar >> v.m_dVelocity;
     }
-    v.densityCorrection = 0;
+    v.m_bAltitudeAdjusted = 0;
     if (schema >= 4)
-        ReadInt32(ar, v.densityCorrection);
-    v.slipFactor = 5.0;
+        ReadInt32(ar, v.m_bAltitudeAdjusted);
+    v.m_dSlipFactor = 5.0;
     if (schema >= 5)
-        ar >> v.slipFactor;
-    v.solarAbsorptivity = 0.9;
+        ar >> v.m_dSlipFactor;
+    v.m_dSolarAbsorptivity = 0.9;
     if (schema >= 6)
-        ar >> v.solarAbsorptivity;
+        ar >> v.m_dSolarAbsorptivity;
 
     Array<CString> gauges;
     if (schema >= 7)
@@ -125,17 +125,17 @@ void CProps_FANx::Load(CArchive& ar, unsigned int schema)
             gauges.Add(name);
         }
     }
-    v.gauges = std::move(gauges);
+    v.m_gauges = std::move(gauges);
 
     if (schema >= 8)
     {
-        ReadInt32(ar, v.flowSpec);
-        ReadDependentPropObj(ar, v.flowRateVsTemperature);
-        ReadDependentProp(ar, v.flowRateVsTime);
+        ReadInt32(ar, v.m_nFlowType);
+        ReadDependentPropObj(ar, v.m_flowT);
+        ReadDependentProp(ar, v.m_flowTransient);
     }
     else
     {
-        v.flowSpec = v.flowRate.IsDependent() ? FLOW_SPEC_CURVE : FLOW_SPEC_CONSTANT;
+        v.m_nFlowType = v.m_flowDp.IsDependent() ? FLOW_SPEC_CURVE : FLOW_SPEC_CONSTANT;
     }
 }
 
@@ -146,32 +146,32 @@ void CProps_FANx::CopyFrom(const CModelProps& other)
     if (!source || source == this)
         return;
     m_values = source->m_values;
-    m_values.flowRateVsTemperature.AssignWithNames(source->m_values.flowRateVsTemperature);
+    m_values.m_flowT.AssignWithNames(source->m_values.m_flowT);
 }
 
 void CProps_FANx::SetDefaults(IModelDocument* /*document*/)
 {
     m_values = TValues();
-    m_values.flowRateVsTemperature.AssignWithNames(CDependentPropObjImpl(0.0));
+    m_values.m_flowT.AssignWithNames(CDependentPropObjImpl(0.0));
 }
 
 bool CProps_FANx::GetSolarAbsorptivityProp(TObjRef<IScalarProp>& prop)
 {
-    prop = new CScalarPropImpl(&m_values.solarAbsorptivity);
+    prop = new CScalarPropImpl(&m_values.m_dSolarAbsorptivity);
     return true;
 }
 
 bool CProps_FANx::GetSolarAbsorptivityProp(TObjRef<IScalarPropConst>& prop) const
 {
-    prop = new CScalarPropConstImpl(&m_values.solarAbsorptivity);
+    prop = new CScalarPropConstImpl(&m_values.m_dSolarAbsorptivity);
     return true;
 }
 
 int CProps_FANx::GetMaxTableSize() const
 {
-    return std::max({GetDependentPropTableSize(m_values.flowRate),
-                     GetDependentPropTableSize(m_values.flowRateVsTemperature),
-                     GetDependentPropTableSize(m_values.flowRateVsTime)});
+    return std::max({GetDependentPropTableSize(m_values.m_flowDp),
+                     GetDependentPropTableSize(m_values.m_flowT),
+                     GetDependentPropTableSize(m_values.m_flowTransient)});
 }
 
 bool CProps_FANx::HasPropertiesDialog() const
@@ -200,20 +200,20 @@ bool CProps_FANx::IsEqual(const CModelProps& other) const
         return false;
     const TValues& a = m_values;
     const TValues& b = source->m_values;
-    if (a.gauges.GetCount() != b.gauges.GetCount())
+    if (a.m_gauges.GetCount() != b.m_gauges.GetCount())
         return false;
-    for (int i = 0; i < a.gauges.GetCount(); ++i)
-        if (a.gauges[i] != b.gauges[i])
+    for (int i = 0; i < a.m_gauges.GetCount(); ++i)
+        if (a.m_gauges[i] != b.m_gauges[i])
             return false;
-    if (a.densityCorrection != b.densityCorrection || a.failed != b.failed)
+    if (a.m_bAltitudeAdjusted != b.m_bAltitudeAdjusted || a.m_bFailed != b.m_bFailed)
         return false;
     // The flow value this set's choice puts in force, compared in both sets.
-    if (!FlowValueOf(a, a.flowSpec).IsEqual(FlowValueOf(b, a.flowSpec)))
+    if (!FlowValueOf(a, a.m_nFlowType).IsEqual(FlowValueOf(b, a.m_nFlowType)))
         return false;
-    if (a.flowInput != b.flowInput || a.velocity != b.velocity ||
-        a.angularVelocity != b.angularVelocity || a.slipFactor != b.slipFactor ||
-        a.turbulence != b.turbulence || a.turbulenceModel1 != b.turbulenceModel1 ||
-        !(a.flowDirection == b.flowDirection))
+    if (a.m_nFlowSpec != b.m_nFlowSpec || a.m_dVelocity != b.m_dVelocity ||
+        a.m_dAngularVelocity != b.m_dAngularVelocity || a.m_dSlipFactor != b.m_dSlipFactor ||
+        a.m_dTurbViscosity != b.m_dTurbViscosity || a.m_dTurbIntensity != b.m_dTurbIntensity ||
+        !(a.m_flowDirection == b.m_flowDirection))
         return false;
     // The solar absorptivity counts only where the set offers it.
     TObjRef<IScalarPropConst> mine;
@@ -233,13 +233,13 @@ bool CProps_FANx::GetParamValue(int type, double& value) const
     switch (type)
     {
     case kParamFlowRate:
-        value = m_values.flowRate.GetIndependentValue();
+        value = m_values.m_flowDp.GetIndependentValue();
         return true;
     case kParamAngularVelocity:
-        value = m_values.angularVelocity;
+        value = m_values.m_dAngularVelocity;
         return true;
     case kParamVelocity:
-        value = m_values.velocity;
+        value = m_values.m_dVelocity;
         return true;
     default:
         return false;
@@ -252,14 +252,14 @@ bool CProps_FANx::SetParamValue(int type, double value)
     {
     case kParamFlowRate:
         // The fan curve goes out of force.
-        m_values.flowRate.SetIndependentValue(value);
+        m_values.m_flowDp.SetIndependentValue(value);
         return true;
     case kParamAngularVelocity:
-        m_values.angularVelocity = value;
+        m_values.m_dAngularVelocity = value;
         return true;
     case kParamVelocity:
-        m_values.velocity = value;
-        m_values.flowInput = value != 0.0 ? FLOW_INPUT_VELOCITY : FLOW_INPUT_RATE;
+        m_values.m_dVelocity = value;
+        m_values.m_nFlowSpec = value != 0.0 ? FLOW_INPUT_VELOCITY : FLOW_INPUT_RATE;
         return true;
     default:
         return false;
@@ -273,9 +273,9 @@ double CProps_FANx::GetDensityRatio() const
 
 int CProps_FANx::GetFlowSign() const
 {
-    if (m_values.flowInput == FLOW_INPUT_VELOCITY)
-        return SignOf(m_values.velocity);
-    if (m_values.flowInput != FLOW_INPUT_RATE)
+    if (m_values.m_nFlowSpec == FLOW_INPUT_VELOCITY)
+        return SignOf(m_values.m_dVelocity);
+    if (m_values.m_nFlowSpec != FLOW_INPUT_RATE)
         return 0;
     const CDependentPropImpl& value = GetFlowValueInForce();
     const int sign = value.GetValueSign();
@@ -286,16 +286,16 @@ int CProps_FANx::GetFlowSign() const
 
 const CDependentPropImpl& CProps_FANx::GetFlowValueInForce() const
 {
-    return FlowValueOf(m_values, m_values.flowSpec);
+    return FlowValueOf(m_values, m_values.m_nFlowType);
 }
 
-const CDependentPropImpl& CProps_FANx::FlowValueOf(const TValues& values, int flowSpec)
+const CDependentPropImpl& CProps_FANx::FlowValueOf(const TValues& values, int flowType)
 {
-    if (flowSpec == FLOW_SPEC_TEMPERATURE)
-        return values.flowRateVsTemperature;
-    if (flowSpec >= FLOW_SPEC_TIME)
-        return values.flowRateVsTime;
-    return values.flowRate;
+    if (flowType == FLOW_SPEC_TEMPERATURE)
+        return values.m_flowT;
+    if (flowType >= FLOW_SPEC_TIME)
+        return values.m_flowTransient;
+    return values.m_flowDp;
 }
 
 double CProps_FANx::ComputeDensityRatio(double pressure, double temperature)
@@ -311,9 +311,10 @@ void CProps_FANx::TransformFanPart(const CProps_FANx& source, const CTransform& 
 {
     const TAxesOrientation& orientation = placement.GetOrientation();
     const int parentAxis = placement.GetLocalAxis(2);
-    m_values.angularVelocity = source.m_values.angularVelocity * orientation.entry[parentAxis].sign;
-    orientation.Apply(source.m_values.flowDirection, m_values.flowDirection);
-    m_values.flowRate.AssignScaled(source.m_values.flowRate, valueFactor, argumentFactor);
+    m_values.m_dAngularVelocity =
+        source.m_values.m_dAngularVelocity * orientation.entry[parentAxis].sign;
+    orientation.Apply(source.m_values.m_flowDirection, m_values.m_flowDirection);
+    m_values.m_flowDp.AssignScaled(source.m_values.m_flowDp, valueFactor, argumentFactor);
 }
 
 namespace

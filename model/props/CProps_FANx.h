@@ -30,7 +30,7 @@ public:
     /// How the flow is given.
     enum EFlowInput : int
     {
-        /// A flow rate; the flow choice (flowSpec) tells which value is in force.
+        /// A flow rate; the flow type (m_nFlowType) tells which value is in force.
         FLOW_INPUT_RATE = 0,
         /// The velocity magnitude.
         FLOW_INPUT_VELOCITY = 1,
@@ -55,31 +55,33 @@ public:
     struct TValues
     {
         /// Swirl of the fan about its axis, rad/s.
-        double angularVelocity = 0.0;
-        /// Unit vector in the component's local axes.
-        TPoint3D flowDirection{0.0, 0.0, 1.0};
+        double m_dAngularVelocity = 0.0;
+        /// Unit vector in the component's local axes: z is the direction along the fan's
+        /// axis (+1 forward, -1 backward); x and y are the flow-direction components of older
+        /// versions, which the dialog refuses to edit. A solver copy turns the whole vector.
+        TPoint3D m_flowDirection{0.0, 0.0, 1.0};
         /// EFlowSpec.
-        int flowSpec = FLOW_SPEC_CONSTANT;
-        CDependentPropImpl flowRate{0.0};
-        CDependentPropObjImpl flowRateVsTemperature{0.0};
-        CDependentPropImpl flowRateVsTime{0.0};
+        int m_nFlowType = FLOW_SPEC_CONSTANT;
+        CDependentPropImpl m_flowDp{0.0};
+        CDependentPropObjImpl m_flowT{0.0};
+        CDependentPropImpl m_flowTransient{0.0};
         /// Turbulence level, unless the document's turbulence model is 1.
-        double turbulence = 0.0005;
+        double m_dTurbViscosity = 0.0005;
         /// Turbulence level while the document's turbulence model is 1.
-        double turbulenceModel1 = 0.03;
+        double m_dTurbIntensity = 0.03;
         /// The fan is turned off or failed.
-        int failed = 0;
+        int m_bFailed = 0;
         /// Velocity magnitude (flow input 1).
-        double velocity = 0.0;
+        double m_dVelocity = 0.0;
         /// EFlowInput.
-        int flowInput = FLOW_INPUT_RATE;
+        int m_nFlowSpec = FLOW_INPUT_RATE;
         /// The fan curve's pressures are scaled by the density ratio for the solver.
-        int densityCorrection = 0;
+        int m_bAltitudeAdjusted = 0;
         /// Percent of the angular velocity that the solver gets as swirl.
-        double slipFactor = 5.0;
-        double solarAbsorptivity = 0.9;
+        double m_dSlipFactor = 5.0;
+        double m_dSolarAbsorptivity = 0.9;
         /// Names of the gauges reporting on the fan, relative to its parent group.
-        Array<CString> gauges;
+        Array<CString> m_gauges;
     };
 
     CProps_FANx() = default;
@@ -122,7 +124,7 @@ public:
     /// -1, 0 or +1: the direction the fan drives the air along its flow direction.
     virtual int GetFlowSign() const;
 
-    /// The flow rate in force under the set's flow choice (flowSpec).
+    /// The flow rate in force under the set's flow type (m_nFlowType).
     const CDependentPropImpl& GetFlowValueInForce() const;
 
     TValues& Values() { return m_values; }
@@ -140,8 +142,8 @@ protected:
 
 private:
     void Load(CArchive& ar, unsigned int schema);
-    /// The flow value that `flowSpec` puts in force among `values`.
-    static const CDependentPropImpl& FlowValueOf(const TValues& values, int flowSpec);
+    /// The flow value that `flowType` puts in force among `values`.
+    static const CDependentPropImpl& FlowValueOf(const TValues& values, int flowType);
 
     TValues m_values;
 };

@@ -60,18 +60,19 @@ void CProps_FSR::Serialize(CArchive& ar)
     const TValues& v = m_values;
     SerializePropsBasePart(ar, kSchema, RUNTIME_CLASS(CModelProps),
                            [&] { CModelProps::Serialize(ar); });
-    ar << v.legacyFlowRate;
-    ar << v.flowDirection.x << v.flowDirection.y << v.flowDirection.z;
-    WriteDependentProp(ar, v.ambientTemperature);
-    ar << v.turbulence << v.turbulenceModel1 << v.emissivity;
-    ar << static_cast<std::int32_t>(v.emissivityEnabled);
-    ar << static_cast<std::int32_t>(v.massFlowInput) << v.massFlowRate;
-    ar << v.solarAbsorptivity;
-    ar << v.returnAirTemperature << v.supplyAirTemperature << v.slope << v.thermostatTemperature;
-    ar << static_cast<std::int32_t>(v.inlets.GetCount());
-    for (const GUID& id : v.inlets)
+    ar << v.m_dLegacyFlowRate;
+    ar << v.m_direction.x << v.m_direction.y << v.m_direction.z;
+    WriteDependentProp(ar, v.m_ambTemperature);
+    ar << v.m_dTurbViscosity << v.m_dTurbIntensity << v.m_dEmissivity;
+    ar << static_cast<std::int32_t>(v.m_bEmissivityEnabled);
+    ar << static_cast<std::int32_t>(v.m_nMassFlowInput) << v.m_dMassFlowRate;
+    ar << v.m_dSolarAbsorptivity;
+    ar << v.m_dReturnAirTemperature << v.m_dSupplyAirTemperature << v.m_dSlope
+       << v.m_dThermostatTemperature;
+    ar << static_cast<std::int32_t>(v.m_inlets.GetCount());
+    for (const GUID& id : v.m_inlets)
         WriteGuid(ar, id);
-    ar << static_cast<std::int32_t>(v.sink);
+    ar << static_cast<std::int32_t>(v.m_nFlowKind);
 }
 
 // The values read go into a copy that replaces the set's values only once the whole form was
@@ -84,54 +85,54 @@ void CProps_FSR::Load(CArchive& ar)
                            [&] { CModelProps::Serialize(ar); });
 
     TValues v = m_values;
-    ar >> v.legacyFlowRate;
-    ar >> v.flowDirection.x >> v.flowDirection.y >> v.flowDirection.z;
-    ReadDependentProp(ar, v.ambientTemperature);
-    ar >> v.turbulence >> v.turbulenceModel1 >> v.emissivity;
-    v.emissivityEnabled = ReadValue<std::int32_t>(ar);
-    v.legacyLoad = 0;
+    ar >> v.m_dLegacyFlowRate;
+    ar >> v.m_direction.x >> v.m_direction.y >> v.m_direction.z;
+    ReadDependentProp(ar, v.m_ambTemperature);
+    ar >> v.m_dTurbViscosity >> v.m_dTurbIntensity >> v.m_dEmissivity;
+    v.m_bEmissivityEnabled = ReadValue<std::int32_t>(ar);
+    v.m_nLegacyLoad = 0;
     if (schema >= 1)
     {
-        v.massFlowInput = ReadValue<std::int32_t>(ar);
-        ar >> v.massFlowRate;
-        if (schema == 1 && v.massFlowInput == 0)
-            v.legacyLoad = 1;
+        v.m_nMassFlowInput = ReadValue<std::int32_t>(ar);
+        ar >> v.m_dMassFlowRate;
+        if (schema == 1 && v.m_nMassFlowInput == 0)
+            v.m_nLegacyLoad = 1;
     }
     else
     {
-        v.massFlowInput = 0;
-        v.massFlowRate = 0.0;
-        v.legacyLoad = 1;
+        v.m_nMassFlowInput = 0;
+        v.m_dMassFlowRate = 0.0;
+        v.m_nLegacyLoad = 1;
     }
-    v.solarAbsorptivity = kDefaultSolarAbsorptivity;
+    v.m_dSolarAbsorptivity = kDefaultSolarAbsorptivity;
     if (schema >= 3)
-        ar >> v.solarAbsorptivity;
-    v.returnAirTemperature = kDefaultAirTemperature;
-    v.supplyAirTemperature = kDefaultAirTemperature;
-    v.slope = kDefaultSlope;
-    v.thermostatTemperature = 0.0;
+        ar >> v.m_dSolarAbsorptivity;
+    v.m_dReturnAirTemperature = kDefaultAirTemperature;
+    v.m_dSupplyAirTemperature = kDefaultAirTemperature;
+    v.m_dSlope = kDefaultSlope;
+    v.m_dThermostatTemperature = 0.0;
     // The stored list replaces the inlets: reading into a set that has some must not double
     // them.
-    v.inlets.RemoveAll();
+    v.m_inlets.RemoveAll();
     if (schema >= 4)
     {
-        ar >> v.returnAirTemperature >> v.supplyAirTemperature >> v.slope >>
-            v.thermostatTemperature;
+        ar >> v.m_dReturnAirTemperature >> v.m_dSupplyAirTemperature >> v.m_dSlope >>
+            v.m_dThermostatTemperature;
         const std::int32_t count = ReadStoredCount(ar, kStoredGuidSize);
         for (std::int32_t i = 0; i < count; ++i)
-            v.inlets.Add(ReadGuid(ar));
+            v.m_inlets.Add(ReadGuid(ar));
     }
     if (schema >= 5)
     {
-        v.sink = ReadValue<std::int32_t>(ar);
+        v.m_nFlowKind = ReadValue<std::int32_t>(ar);
     }
     else
     {
         // Older forms keep the direction in the sign of the flow.
-        const double flow = v.massFlowInput != 0 ? v.massFlowRate : v.legacyFlowRate;
-        v.sink = flow < 0.0 ? FLOW_SINK : FLOW_SOURCE;
-        v.massFlowRate = std::fabs(v.massFlowRate);
-        v.legacyFlowRate = std::fabs(v.legacyFlowRate);
+        const double flow = v.m_nMassFlowInput != 0 ? v.m_dMassFlowRate : v.m_dLegacyFlowRate;
+        v.m_nFlowKind = flow < 0.0 ? FLOW_SINK : FLOW_SOURCE;
+        v.m_dMassFlowRate = std::fabs(v.m_dMassFlowRate);
+        v.m_dLegacyFlowRate = std::fabs(v.m_dLegacyFlowRate);
     }
     m_values = std::move(v);
 }
@@ -165,25 +166,25 @@ bool CProps_FSR::IsFlowSource() const
 
 bool CProps_FSR::GetEmissivityProp(TObjRef<ISurfaceProp>& prop)
 {
-    return MakeSwitchedSurfaceProp(m_values.emissivityEnabled != 0, &m_values.emissivity,
-                                   &m_values.emissivity, prop);
+    return MakeSwitchedSurfaceProp(m_values.m_bEmissivityEnabled != 0, &m_values.m_dEmissivity,
+                                   &m_values.m_dEmissivity, prop);
 }
 
 bool CProps_FSR::GetEmissivityProp(TObjRef<ISurfacePropConst>& prop) const
 {
-    return MakeSwitchedSurfaceProp(m_values.emissivityEnabled != 0, &m_values.emissivity,
-                                   &m_values.emissivity, prop);
+    return MakeSwitchedSurfaceProp(m_values.m_bEmissivityEnabled != 0, &m_values.m_dEmissivity,
+                                   &m_values.m_dEmissivity, prop);
 }
 
 bool CProps_FSR::GetAmbientTemperatureProp(TObjRef<IDependentProp>& prop)
 {
-    prop = &m_values.ambientTemperature;
+    prop = &m_values.m_ambTemperature;
     return true;
 }
 
 bool CProps_FSR::GetAmbientTemperatureProp(TObjRef<IDependentPropConst>& prop) const
 {
-    prop = m_values.ambientTemperature.AsConstProp();
+    prop = m_values.m_ambTemperature.AsConstProp();
     return true;
 }
 
@@ -194,18 +195,18 @@ bool CProps_FSR::IsConducting() const
 
 void CProps_FSR::DisableEmissivity()
 {
-    m_values.emissivityEnabled = 0;
+    m_values.m_bEmissivityEnabled = 0;
 }
 
 bool CProps_FSR::GetSolarAbsorptivityProp(TObjRef<IScalarProp>& prop)
 {
-    prop = new CScalarPropImpl(&m_values.solarAbsorptivity);
+    prop = new CScalarPropImpl(&m_values.m_dSolarAbsorptivity);
     return true;
 }
 
 bool CProps_FSR::GetSolarAbsorptivityProp(TObjRef<IScalarPropConst>& prop) const
 {
-    prop = new CScalarPropConstImpl(&m_values.solarAbsorptivity);
+    prop = new CScalarPropConstImpl(&m_values.m_dSolarAbsorptivity);
     return true;
 }
 
@@ -214,17 +215,17 @@ bool CProps_FSR::CloneTransformed(CCompObj* /*component*/, const CTransform& pla
 {
     ObjRefHolder<CProps_FSR> copy(new CProps_FSR(*this));
     TValues& v = copy->m_values;
-    placement.GetOrientation().Apply(m_values.flowDirection, v.flowDirection);
-    v.massFlowRate *= fraction;
-    v.legacyFlowRate *= fraction;
+    placement.GetOrientation().Apply(m_values.m_direction, v.m_direction);
+    v.m_dMassFlowRate *= fraction;
+    v.m_dLegacyFlowRate *= fraction;
     clone = ObjRefHolder<CModelProps>(copy.Get());
     return true;
 }
 
 int CProps_FSR::GetMaxTableSize() const
 {
-    return std::max(m_values.inlets.GetCount(),
-                    GetDependentPropTableSize(m_values.ambientTemperature));
+    return std::max(m_values.m_inlets.GetCount(),
+                    GetDependentPropTableSize(m_values.m_ambTemperature));
 }
 
 bool CProps_FSR::HasPropertiesDialog() const
@@ -256,13 +257,14 @@ bool CProps_FSR::IsEqual(const CModelProps& other) const
         return false;
     const TValues& a = m_values;
     const TValues& b = source->m_values;
-    return a.legacyLoad == b.legacyLoad && a.legacyFlowRate == b.legacyFlowRate &&
-           a.massFlowRate == b.massFlowRate && a.turbulence == b.turbulence &&
-           a.turbulenceModel1 == b.turbulenceModel1 && a.massFlowInput == b.massFlowInput &&
-           a.flowDirection.x == b.flowDirection.x && a.flowDirection.y == b.flowDirection.y &&
-           a.flowDirection.z == b.flowDirection.z &&
-           a.returnAirTemperature == b.returnAirTemperature &&
-           a.supplyAirTemperature == b.supplyAirTemperature && a.slope == b.slope &&
-           a.thermostatTemperature == b.thermostatTemperature && a.sink == b.sink &&
-           a.emissivityEnabled == b.emissivityEnabled && a.emissivity == b.emissivity;
+    return a.m_nLegacyLoad == b.m_nLegacyLoad && a.m_dLegacyFlowRate == b.m_dLegacyFlowRate &&
+           a.m_dMassFlowRate == b.m_dMassFlowRate && a.m_dTurbViscosity == b.m_dTurbViscosity &&
+           a.m_dTurbIntensity == b.m_dTurbIntensity && a.m_nMassFlowInput == b.m_nMassFlowInput &&
+           a.m_direction.x == b.m_direction.x && a.m_direction.y == b.m_direction.y &&
+           a.m_direction.z == b.m_direction.z &&
+           a.m_dReturnAirTemperature == b.m_dReturnAirTemperature &&
+           a.m_dSupplyAirTemperature == b.m_dSupplyAirTemperature && a.m_dSlope == b.m_dSlope &&
+           a.m_dThermostatTemperature == b.m_dThermostatTemperature &&
+           a.m_nFlowKind == b.m_nFlowKind && a.m_bEmissivityEnabled == b.m_bEmissivityEnabled &&
+           a.m_dEmissivity == b.m_dEmissivity;
 }

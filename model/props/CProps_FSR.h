@@ -78,72 +78,72 @@ public:
 
     /// 1: the mass flow rate is the flow; 0: a set from the earliest files, whose flow is the
     /// legacy flow rate.
-    int GetMassFlowInput() const { return m_values.massFlowInput; }
-    void SetMassFlowInput(int input) { m_values.massFlowInput = input; }
+    int GetMassFlowInput() const { return m_values.m_nMassFlowInput; }
+    void SetMassFlowInput(int input) { m_values.m_nMassFlowInput = input; }
     /// EFlowSourceKind.
-    int GetSink() const { return m_values.sink; }
-    void SetSink(int sink) { m_values.sink = sink; }
+    int GetSink() const { return m_values.m_nFlowKind; }
+    void SetSink(int sink) { m_values.m_nFlowKind = sink; }
     /// kg/s, not negative.
-    double GetMassFlowRate() const { return m_values.massFlowRate; }
-    void SetMassFlowRate(double value) { m_values.massFlowRate = value; }
-    double GetLegacyFlowRate() const { return m_values.legacyFlowRate; }
-    void SetLegacyFlowRate(double value) { m_values.legacyFlowRate = value; }
+    double GetMassFlowRate() const { return m_values.m_dMassFlowRate; }
+    void SetMassFlowRate(double value) { m_values.m_dMassFlowRate = value; }
+    double GetLegacyFlowRate() const { return m_values.m_dLegacyFlowRate; }
+    void SetLegacyFlowRate(double value) { m_values.m_dLegacyFlowRate = value; }
     /// Velocity unit vector in the component's local axes.
-    const TPoint3D& GetFlowDirection() const { return m_values.flowDirection; }
-    void SetFlowDirection(const TPoint3D& direction) { m_values.flowDirection = direction; }
+    const TPoint3D& GetFlowDirection() const { return m_values.m_direction; }
+    void SetFlowDirection(const TPoint3D& direction) { m_values.m_direction = direction; }
     /// The temperature of the injected air; its table's argument is time.
-    CDependentPropImpl& GetAmbientTemperature() { return m_values.ambientTemperature; }
-    const CDependentPropImpl& GetAmbientTemperature() const { return m_values.ambientTemperature; }
+    CDependentPropImpl& GetAmbientTemperature() { return m_values.m_ambTemperature; }
+    const CDependentPropImpl& GetAmbientTemperature() const { return m_values.m_ambTemperature; }
     /// Turbulence level used while the document's turbulence model is not 1.
-    double GetTurbulence() const { return m_values.turbulence; }
-    void SetTurbulence(double value) { m_values.turbulence = value; }
+    double GetTurbulence() const { return m_values.m_dTurbViscosity; }
+    void SetTurbulence(double value) { m_values.m_dTurbViscosity = value; }
     /// Turbulence level used while the document's turbulence model is 1.
-    double GetTurbulenceModel1() const { return m_values.turbulenceModel1; }
-    void SetTurbulenceModel1(double value) { m_values.turbulenceModel1 = value; }
-    double GetEmissivity() const { return m_values.emissivity; }
-    void SetEmissivity(double value) { m_values.emissivity = value; }
-    bool IsEmissivityEnabled() const { return m_values.emissivityEnabled != 0; }
-    int GetEmissivityEnabled() const { return m_values.emissivityEnabled; }
-    void SetEmissivityEnabled(int enabled) { m_values.emissivityEnabled = enabled; }
+    double GetTurbulenceModel1() const { return m_values.m_dTurbIntensity; }
+    void SetTurbulenceModel1(double value) { m_values.m_dTurbIntensity = value; }
+    double GetEmissivity() const { return m_values.m_dEmissivity; }
+    void SetEmissivity(double value) { m_values.m_dEmissivity = value; }
+    bool IsEmissivityEnabled() const { return m_values.m_bEmissivityEnabled != 0; }
+    int GetEmissivityEnabled() const { return m_values.m_bEmissivityEnabled; }
+    void SetEmissivityEnabled(int enabled) { m_values.m_bEmissivityEnabled = enabled; }
     /// 1 when the set came from an early file whose flow was not a mass flow rate; not stored.
-    int GetLegacyLoad() const { return m_values.legacyLoad; }
-    void SetLegacyLoad(int legacyLoad) { m_values.legacyLoad = legacyLoad; }
-    double GetSolarAbsorptivity() const { return m_values.solarAbsorptivity; }
-    void SetSolarAbsorptivity(double value) { m_values.solarAbsorptivity = value; }
+    int GetLegacyLoad() const { return m_values.m_nLegacyLoad; }
+    void SetLegacyLoad(int legacyLoad) { m_values.m_nLegacyLoad = legacyLoad; }
+    double GetSolarAbsorptivity() const { return m_values.m_dSolarAbsorptivity; }
+    void SetSolarAbsorptivity(double value) { m_values.m_dSolarAbsorptivity = value; }
     /// Identifiers of the nodes whose air returns to a cooling device; an all-zero identifier
     /// stands for no object.
-    Array<GUID>& GetInlets() { return m_values.inlets; }
-    const Array<GUID>& GetInlets() const { return m_values.inlets; }
-    double GetReturnAirTemperature() const { return m_values.returnAirTemperature; }
-    void SetReturnAirTemperature(double value) { m_values.returnAirTemperature = value; }
-    double GetSupplyAirTemperature() const { return m_values.supplyAirTemperature; }
-    void SetSupplyAirTemperature(double value) { m_values.supplyAirTemperature = value; }
+    Array<GUID>& GetInlets() { return m_values.m_inlets; }
+    const Array<GUID>& GetInlets() const { return m_values.m_inlets; }
+    double GetReturnAirTemperature() const { return m_values.m_dReturnAirTemperature; }
+    void SetReturnAirTemperature(double value) { m_values.m_dReturnAirTemperature = value; }
+    double GetSupplyAirTemperature() const { return m_values.m_dSupplyAirTemperature; }
+    void SetSupplyAirTemperature(double value) { m_values.m_dSupplyAirTemperature = value; }
     /// Rise of the supply temperature per kelvin of return-temperature rise.
-    double GetSlope() const { return m_values.slope; }
-    void SetSlope(double value) { m_values.slope = value; }
-    double GetThermostatTemperature() const { return m_values.thermostatTemperature; }
-    void SetThermostatTemperature(double value) { m_values.thermostatTemperature = value; }
+    double GetSlope() const { return m_values.m_dSlope; }
+    void SetSlope(double value) { m_values.m_dSlope = value; }
+    double GetThermostatTemperature() const { return m_values.m_dThermostatTemperature; }
+    void SetThermostatTemperature(double value) { m_values.m_dThermostatTemperature = value; }
 
 private:
     struct TValues
     {
-        int massFlowInput = 1;
-        int sink = FLOW_SOURCE;
-        double massFlowRate = 0.0;
-        double legacyFlowRate = 0.0;
-        TPoint3D flowDirection{0.0, 0.0, 1.0};
-        CDependentPropImpl ambientTemperature{kDefaultAmbientTemperature};
-        double turbulence = kDefaultTurbulence;
-        double turbulenceModel1 = kDefaultTurbulenceModel1;
-        double emissivity = kDefaultEmissivity;
-        int emissivityEnabled = 1;
-        int legacyLoad = 0;
-        double solarAbsorptivity = kDefaultSolarAbsorptivity;
-        Array<GUID> inlets;
-        double returnAirTemperature = kDefaultAirTemperature;
-        double supplyAirTemperature = kDefaultAirTemperature;
-        double slope = kDefaultSlope;
-        double thermostatTemperature = 0.0;
+        int m_nMassFlowInput = 1;
+        int m_nFlowKind = FLOW_SOURCE;
+        double m_dMassFlowRate = 0.0;
+        double m_dLegacyFlowRate = 0.0;
+        TPoint3D m_direction{0.0, 0.0, 1.0};
+        CDependentPropImpl m_ambTemperature{kDefaultAmbientTemperature};
+        double m_dTurbViscosity = kDefaultTurbulence;
+        double m_dTurbIntensity = kDefaultTurbulenceModel1;
+        double m_dEmissivity = kDefaultEmissivity;
+        int m_bEmissivityEnabled = 1;
+        int m_nLegacyLoad = 0;
+        double m_dSolarAbsorptivity = kDefaultSolarAbsorptivity;
+        Array<GUID> m_inlets;
+        double m_dReturnAirTemperature = kDefaultAirTemperature;
+        double m_dSupplyAirTemperature = kDefaultAirTemperature;
+        double m_dSlope = kDefaultSlope;
+        double m_dThermostatTemperature = 0.0;
     };
 
     void Load(CArchive& ar);

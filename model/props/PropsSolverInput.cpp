@@ -362,31 +362,31 @@ void CProps_EWP::WriteSolverInput(CStdioFile& file, const TSolverElement* elemen
 {
     const TValues& values = Values();
     static constexpr int kSolverWallType[4] = {1, 2, 3, 2};
-    const bool knownType = values.type >= 0 && values.type <= 3;
-    WriteSolverIntLine(file, knownType ? kSolverWallType[values.type] : -1, "type_WALL");
-    WriteSolverRealLine(file, values.emissivity, "emiss_WALL");
-    WriteSolverFlagLine(file, values.radiationToAmbient != 0, "radToAmb_WALL");
+    const bool knownType = values.m_nHeatMode >= 0 && values.m_nHeatMode <= 3;
+    WriteSolverIntLine(file, knownType ? kSolverWallType[values.m_nHeatMode] : -1, "type_WALL");
+    WriteSolverRealLine(file, values.m_dEmissivity, "emiss_WALL");
+    WriteSolverFlagLine(file, values.m_bRadiateToAmbient != 0, "radToAmb_WALL");
     const bool steady = IsSolverSteadyConstant(document);
     const double ambient = GetSolverAmbientOffset(document);
     const TSolverTableKeys heatFluxKeys = {"EWP.HeatFlux.numPoints", "EWP.HeatFlux.Time",
                                            "EWP.HeatFlux.q"};
-    switch (values.type)
+    switch (values.m_nHeatMode)
     {
     case TYPE_FIXED_TEMPERATURE:
         WriteSolverTable(file,
                          {"EWP.Temperature.numPoints", "EWP.Temperature.Time", "EWP.Temperature.T"},
-                         values.temperature, steady, ambient);
+                         values.m_temperature, steady, ambient);
         break;
     case TYPE_HEAT_FLUX:
-        WriteSolverTable(file, heatFluxKeys, values.heatFlux, steady, 0.0, -1.0);
+        WriteSolverTable(file, heatFluxKeys, values.m_heatFlux, steady, 0.0, -1.0);
         break;
     case TYPE_HEAT_TRANSFER:
     {
         // Outside air that follows the document is at the document's ambient temperature.
         const IGlobalSettings* settings = document ? document->GetGlobalSettings() : nullptr;
-        const CDependentPropImpl outside = values.useDocumentAmbient && settings
+        const CDependentPropImpl outside = values.m_bGlobalAmbient && settings
                                                ? CDependentPropImpl(settings->GetTemperature())
-                                               : values.ambientTemperature;
+                                               : values.m_ambTemperature;
         WriteSolverTable(
             file,
             {"EWP.AmbTemperature.numPoints", "EWP.AmbTemperature.Time", "EWP.AmbTemperature.T"},
@@ -404,20 +404,20 @@ void CProps_EWP::WriteSolverInput(CStdioFile& file, const TSolverElement* elemen
                 if (extent != 0.0)
                     area *= extent;
         }
-        WriteSolverTable(file, heatFluxKeys, values.power, steady, 0.0, -1.0 / area);
+        WriteSolverTable(file, heatFluxKeys, values.m_power, steady, 0.0, -1.0 / area);
         break;
     }
     default:
         break;
     }
-    WriteSolverIntLine(file, values.htcDependence, "HTC_dep_WALL");
-    if (values.htcDependence != 0)
+    WriteSolverIntLine(file, values.m_bHtcTransient, "HTC_dep_WALL");
+    if (values.m_bHtcTransient != 0)
         WriteSolverTable(file, {"EWP.HTCoef.numPoints", "EWP.HTCoef.Time", "EWP.HTCoef.Value"},
-                         values.htcVsTime, steady);
+                         values.m_htcTransient, steady);
     else
         WriteSolverTable(file,
                          {"EWP.HTCoef.numPoints", "EWP.HTCoef.Temperature", "EWP.HTCoef.Value"},
-                         values.htc, false);
+                         values.m_htcTCurve, false);
 }
 
 void CProps_EOP::WriteSolverInput(CStdioFile& file, const TSolverElement* /*element*/,
@@ -425,18 +425,18 @@ void CProps_EOP::WriteSolverInput(CStdioFile& file, const TSolverElement* /*elem
 {
     const TValues& values = Values();
     const bool steady = IsSolverSteadyConstant(document);
-    WriteSolverRealLine(file,
-                        TurbulenceChoice(document, values.turbulence, values.turbulenceModel1),
-                        "turbOut_OPEN");
-    WriteSolverRealLine(file, values.emissivity, "emissivity_OPEN");
-    WriteSolverRealLine(file, values.skyTemperature, "skyT_OPEN");
-    WriteSolverFlagLine(file, values.useAmbientForRadiation == 0, "Use_skyT");
+    WriteSolverRealLine(
+        file, TurbulenceChoice(document, values.m_dTurbViscosity, values.m_dTurbIntensity),
+        "turbOut_OPEN");
+    WriteSolverRealLine(file, values.m_dEmissivity, "emissivity_OPEN");
+    WriteSolverRealLine(file, values.m_dSkyTemperature, "skyT_OPEN");
+    WriteSolverFlagLine(file, values.m_bSkyTFromAmbient == 0, "Use_skyT");
     WriteSolverTable(
         file, {"EOP.GaugePressure.numPoints", "EOP.GaugePressure.Time", "EOP.GaugePressure.P"},
-        values.gaugePressure, steady);
+        values.m_gaugePressure, steady);
     WriteSolverTable(
         file, {"EOP.AmbTemperature.numPoints", "EOP.AmbTemperature.Time", "EOP.AmbTemperature.T"},
-        values.ambientTemperature, steady);
+        values.m_ambTemperature, steady);
 }
 
 void CProps_FSR::WriteSolverInput(CStdioFile& file, const TSolverElement* element,
@@ -555,40 +555,40 @@ void CProps_FANx::WriteSolverInput(CStdioFile& file, const TSolverElement* eleme
 {
     const TValues& values = Values();
     int type = 1;
-    if (values.flowInput != FLOW_INPUT_RATE)
-        type = values.flowInput == FLOW_INPUT_RESTART ? 7 : 1;
-    else if (values.flowSpec == FLOW_SPEC_CONSTANT)
+    if (values.m_nFlowSpec != FLOW_INPUT_RATE)
+        type = values.m_nFlowSpec == FLOW_INPUT_RESTART ? 7 : 1;
+    else if (values.m_nFlowType == FLOW_SPEC_CONSTANT)
         type = 2;
-    else if (values.flowSpec == FLOW_SPEC_CURVE)
+    else if (values.m_nFlowType == FLOW_SPEC_CURVE)
         type = 3;
-    else if (values.flowSpec == FLOW_SPEC_TEMPERATURE)
+    else if (values.m_nFlowType == FLOW_SPEC_TEMPERATURE)
     {
-        const int argumentMode = values.flowRateVsTemperature.GetArgumentMode();
+        const int argumentMode = values.m_flowT.GetArgumentMode();
         type = argumentMode == 1 ? 4 : argumentMode == 0 ? 5 : 1;
     }
-    else if (values.flowSpec == FLOW_SPEC_TIME)
+    else if (values.m_nFlowType == FLOW_SPEC_TIME)
         type = 6;
-    WriteSolverFlagLine(file, values.failed != 0, "FailedFan");
+    WriteSolverFlagLine(file, values.m_bFailed != 0, "FailedFan");
     WriteSolverIntLine(file, type, "Type_FAN");
-    WriteSolverRealLine(file, values.velocity, "Velocity_FAN");
-    WriteSolverRealLine(file, values.flowRate.GetIndependentValue(), "FlowRate_FAN");
-    WriteSolverRealLine(file, values.flowRateVsTemperature.GetConstC(), "ConstT1_FAN");
-    WriteProbeBlocks(file, values.flowRateVsTemperature, document);
+    WriteSolverRealLine(file, values.m_dVelocity, "Velocity_FAN");
+    WriteSolverRealLine(file, values.m_flowDp.GetIndependentValue(), "FlowRate_FAN");
+    WriteSolverRealLine(file, values.m_flowT.GetConstC(), "ConstT1_FAN");
+    WriteProbeBlocks(file, values.m_flowT, document);
     switch (type)
     {
     case 3:
         WriteSolverTable(file, {"FAN.FlowRate.numPoints", "FAN.FlowRate.dP", "FAN.FlowRate.Q"},
-                         values.flowRate, false);
+                         values.m_flowDp, false);
         break;
     case 4:
     case 5:
         WriteSolverTable(file, {"FAN.FlowRate.numPoints", "FAN.FlowRate.T", "FAN.FlowRate.Q"},
-                         values.flowRateVsTemperature, false);
+                         values.m_flowT, false);
         break;
     case 6:
     case 7:
         WriteSolverTable(file, {"FAN.FlowRate.numPoints", "FAN.FlowRate.Time", "FAN.FlowRate.Q"},
-                         values.flowRateVsTime, false);
+                         values.m_flowTransient, false);
         break;
     default:
         WriteSolverIntLine(file, 0, "FAN.FlowRate.numPoints");
@@ -596,9 +596,10 @@ void CProps_FANx::WriteSolverInput(CStdioFile& file, const TSolverElement* eleme
     }
     WriteSolverRealLine(file, 0.0, "turbOut_FAN");
     WriteSolverRealLine(
-        file, TurbulenceChoice(document, values.turbulence, values.turbulenceModel1), "turb_FAN");
-    WriteSolverRealLine(file, values.angularVelocity * values.slipFactor / 100.0, "omega");
-    WriteDirectionLines(file, values.flowDirection, "FlowDir_Norm", "FlowDir_", element);
+        file, TurbulenceChoice(document, values.m_dTurbViscosity, values.m_dTurbIntensity),
+        "turb_FAN");
+    WriteSolverRealLine(file, values.m_dAngularVelocity * values.m_dSlipFactor / 100.0, "omega");
+    WriteDirectionLines(file, values.m_flowDirection, "FlowDir_Norm", "FlowDir_", element);
     const TSolverTableKeys pressureKeys = {"FAN.GaugePressure.numPoints", "FAN.GaugePressure.Time",
                                            "FAN.GaugePressure.P"};
     const TSolverTableKeys ambientKeys = {"FAN.AmbTemperature.numPoints", "FAN.AmbTemperature.Time",
@@ -614,11 +615,11 @@ void CProps_FANx::WriteSolverInput(CStdioFile& file, const TSolverElement* eleme
         WriteSolverSinglePoint(file, pressureKeys, 0.0, 0.0);
         WriteSolverSinglePoint(file, ambientKeys, 0.0, 0.0);
     }
-    WriteSolverIntLine(file, values.gauges.GetCount(), "nGauges_FAN");
+    WriteSolverIntLine(file, values.m_gauges.GetCount(), "nGauges_FAN");
     const CString parentPath = GetSolverParentPath(element, document);
-    for (int i = 0; i < values.gauges.GetCount(); ++i)
+    for (int i = 0; i < values.m_gauges.GetCount(); ++i)
         file.WriteString(
-            FormatString(" %s%s\n", parentPath.GetString(), values.gauges[i].GetString())
+            FormatString(" %s%s\n", parentPath.GetString(), values.m_gauges[i].GetString())
                 .GetString());
 }
 

@@ -105,10 +105,10 @@ protected:
         CCompObj* component =
             Add(fan.kind, GEOM_RECT, {0.1, 0.1, 0.0}, BlowingAlong(fan.axis, {x, 0.2, 0.2}));
         auto& values = dynamic_cast<CProps_FANx&>(*component->GetProps()).Values();
-        values.flowRate.SetIndependentValue(fan.flowRate);
-        values.flowInput = fan.flowInput;
-        values.velocity = fan.velocity;
-        values.failed = fan.failed;
+        values.m_flowDp.SetIndependentValue(fan.flowRate);
+        values.m_nFlowSpec = fan.flowInput;
+        values.m_dVelocity = fan.velocity;
+        values.m_bFailed = fan.failed;
         if (fan.disabled)
             component->SetFlags(component->GetFlags() | NODE_DISABLED);
     }
@@ -383,8 +383,8 @@ TEST_F(CPreprocModelDataTest, TotalsCountCoveredAndEmptyComponentsButNotTheirPow
     setPower(empty, 2.0);
     CCompObj* patch = Add(PROPS_EWP, GEOM_RECT, {0.25, 0.5, 0.0}, CTransform({0.75, 0.0, 0.0}, {}));
     auto& wall = dynamic_cast<CProps_EWP&>(*patch->GetProps()).Values();
-    wall.type = CProps_EWP::TYPE_HEAT_FLUX;
-    wall.heatFlux.SetIndependentValue(40.0);
+    wall.m_nHeatMode = CProps_EWP::TYPE_HEAT_FLUX;
+    wall.m_heatFlux.SetIndependentValue(40.0);
     m_data.Rebuild(m_package.Get());
 
     struct TCase

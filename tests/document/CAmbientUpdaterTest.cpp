@@ -29,7 +29,7 @@ CDependentPropImpl& PressureOf(CModelProps& props)
     if (auto* vent = dynamic_cast<CProps_EVT*>(&props))
         return vent->Values().gaugePressure;
     if (auto* opening = dynamic_cast<CProps_EOP*>(&props))
-        return opening->Values().gaugePressure;
+        return opening->Values().m_gaugePressure;
     return dynamic_cast<CProps_EFN&>(props).GetGaugePressure();
 }
 

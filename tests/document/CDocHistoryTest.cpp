@@ -151,7 +151,7 @@ Bytes StoredWithSet(int slot, CModelProps* props, std::size_t& countAt, std::siz
 TEST(CDocHistoryTest, SchemaZeroTurnsFansToThePositiveZAxis)
 {
     ObjRefHolder<CModelProps> fan(CreateModelProps(PROPS_FAN));
-    static_cast<CProps_FANx*>(fan.Get())->Values().flowDirection = TPoint3D{1.0, 0.0, 0.0};
+    static_cast<CProps_FANx*>(fan.Get())->Values().m_flowDirection = TPoint3D{1.0, 0.0, 0.0};
     std::size_t countAt = 0;
     std::size_t afterSlot = 0;
     const Bytes schema2 = StoredWithSet(PROPS_FAN, fan.Get(), countAt, afterSlot);
@@ -172,7 +172,7 @@ TEST(CDocHistoryTest, SchemaZeroTurnsFansToThePositiveZAxis)
         const auto* read = dynamic_cast<CProps_FANx*>(history->GetProps(PROPS_FAN));
         ASSERT_NE(read, nullptr);
         const TPoint3D expected = bytes == &schema0 ? TPoint3D{0, 0, 1} : TPoint3D{1, 0, 0};
-        EXPECT_EQ(read->Values().flowDirection, expected);
+        EXPECT_EQ(read->Values().m_flowDirection, expected);
     }
 }
 

@@ -26,10 +26,10 @@ const Points kCurve = {{0.0, 0.02}, {40.0, 0.01}, {80.0, 0.0}};
 
 void SetOldFlow(CProps_FANx& fan, double z)
 {
-    fan.Values().flowDirection = TPoint3D{std::sqrt(std::max(0.0, 1.0 - z * z)), 0.0, z};
-    fan.Values().flowRate.SetIndependentValue(0.04);
-    fan.Values().flowRate.SetDependenceFunc(MakeFunc(kCurve).Get());
-    fan.Values().flowRateVsTime.SetIndependentValue(0.03);
+    fan.Values().m_flowDirection = TPoint3D{std::sqrt(std::max(0.0, 1.0 - z * z)), 0.0, z};
+    fan.Values().m_flowDp.SetIndependentValue(0.04);
+    fan.Values().m_flowDp.SetDependenceFunc(MakeFunc(kCurve).Get());
+    fan.Values().m_flowTransient.SetIndependentValue(0.03);
 }
 
 Points Scaled(double factor)
@@ -72,10 +72,10 @@ TEST(CFanUpdaterTest, FlowTakesTheShareKeptInTheDirection)
             CFanUpdater updater;
             RunOver(updater, group.Get());
 
-            EXPECT_EQ(fan.Values().flowRate.GetIndependentValue(), 0.04 * c.factor);
-            EXPECT_EQ(PointsOf(fan.Values().flowRate.GetFunc()), Scaled(c.factor));
-            EXPECT_TRUE(fan.Values().flowRate.IsDependent());
-            EXPECT_EQ(fan.Values().flowRateVsTime.GetIndependentValue(), 0.03);
+            EXPECT_EQ(fan.Values().m_flowDp.GetIndependentValue(), 0.04 * c.factor);
+            EXPECT_EQ(PointsOf(fan.Values().m_flowDp.GetFunc()), Scaled(c.factor));
+            EXPECT_TRUE(fan.Values().m_flowDp.IsDependent());
+            EXPECT_EQ(fan.Values().m_flowTransient.GetIndependentValue(), 0.03);
             const bool changed = std::fabs(c.z) >= DBL_MIN && std::fabs(c.z) <= 1.0;
             EXPECT_EQ(fan.GetPropsFlags(), changed ? CFanUpdater::kFlowScaledFlag : 0);
         }
@@ -101,10 +101,10 @@ TEST(CFanUpdaterTest, SharedSetsChangeOnceAndMarkedSetsNot)
     // Another run, as a second load step would be, changes nothing more either.
     RunOver(updater, group.Get());
 
-    EXPECT_EQ(PropsOf<CProps_FANx>(*second).Values().flowRate.GetIndependentValue(), 0.02);
-    EXPECT_EQ(PointsOf(PropsOf<CProps_FANx>(*second).Values().flowRate.GetFunc()), Scaled(0.5));
-    EXPECT_EQ(PropsOf<CProps_FANx>(*marked).Values().flowRate.GetIndependentValue(), 0.04);
-    EXPECT_EQ(PointsOf(PropsOf<CProps_FANx>(*marked).Values().flowRate.GetFunc()), kCurve);
+    EXPECT_EQ(PropsOf<CProps_FANx>(*second).Values().m_flowDp.GetIndependentValue(), 0.02);
+    EXPECT_EQ(PointsOf(PropsOf<CProps_FANx>(*second).Values().m_flowDp.GetFunc()), Scaled(0.5));
+    EXPECT_EQ(PropsOf<CProps_FANx>(*marked).Values().m_flowDp.GetIndependentValue(), 0.04);
+    EXPECT_EQ(PointsOf(PropsOf<CProps_FANx>(*marked).Values().m_flowDp.GetFunc()), kCurve);
     EXPECT_FALSE(CFanUpdater::UpdateProps(source->GetProps()));
     EXPECT_FALSE(CFanUpdater::UpdateProps(nullptr));
 }

@@ -326,8 +326,8 @@ TEST_F(CSorvikDocFileTest, ModelUpdatersRunForBodiesBelowTheirVersions)
         .gaugePressure.SetIndependentValue(reference + 50.0);
     ObjRefHolder<CCompObj> fan = CreateComponent(PROPS_FAN, GEOM_RECT);
     auto& fanSet = dynamic_cast<CProps_FANx&>(*fan->GetProps());
-    fanSet.Values().flowDirection = TPoint3D{std::sqrt(0.75), 0.0, 0.5};
-    fanSet.Values().flowRate.SetIndependentValue(0.04);
+    fanSet.Values().m_flowDirection = TPoint3D{std::sqrt(0.75), 0.0, 0.5};
+    fanSet.Values().m_flowDp.SetIndependentValue(0.04);
     // Both fans hold one set, which the file keeps shared.
     ObjRefHolder<CCompObj> twin = CreateComponentWithProps(&fanSet, GEOM_RECT, false);
     ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, GEOM_BOX);
@@ -389,7 +389,7 @@ TEST_F(CSorvikDocFileTest, ModelUpdatersRunForBodiesBelowTheirVersions)
         for (const int index : {2, 3})
             EXPECT_EQ(dynamic_cast<const CProps_FANx&>(*propsAt(index))
                           .Values()
-                          .flowRate.GetIndependentValue(),
+                          .m_flowDp.GetIndependentValue(),
                       c.fans ? 0.02 : 0.04);
 
         EXPECT_EQ(propsAt(4)->GetTypeCode(), c.blocks ? PROPS_CPL : PROPS_SBL);

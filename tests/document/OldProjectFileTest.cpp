@@ -335,7 +335,7 @@ TEST_F(OldProjectFileTest, EveryVersionLoadsWithItsRecordSizes)
         const CESideObj* top = package->GetEnclosure()->GetSide(3);
         EXPECT_EQ(top->GetSideKind(), PROPS_EOP);
         const auto* opening = dynamic_cast<const CProps_EOP*>(top->FindSideProps(PROPS_EOP));
-        EXPECT_NEAR(opening->Values().gaugePressure.GetIndependentValue(),
+        EXPECT_NEAR(opening->Values().m_gaugePressure.GetIndependentValue(),
                     Si(doc, kQPressure, 101425.0) - Si(doc, kQPressure, 101325.0), 1e-6);
         // Marked, so that no later update makes it relative a second time.
         EXPECT_NE(opening->GetPropsFlags() & CModelProps::kGaugePressureRelative, 0);

@@ -85,20 +85,20 @@ void C2DDrawList::DrawFan(const C2DDrawItem& item)
     CDC& dc = *m_pCtx->hdc;
     const CCompObj* node = item.GetComponent();
     const auto* fan = dynamic_cast<const CProps_FANx*>(node->GetProps());
-    const bool failed = fan && fan->Values().failed != 0;
+    const bool failed = fan && fan->Values().m_bFailed != 0;
     const bool wire = IsWireframe(item);
     const TPoint3D size = node->GetSize();
     const int geometry = item.GetGeometry();
     if (item.flowSign != 0 && !failed && fan)
     {
-        TPoint3D direction = fan->Values().flowDirection;
+        TPoint3D direction = fan->Values().m_flowDirection;
         if (geometry == 2)
         {
             // A baffle fan blows normal to its inclined plane.
             const double length = std::hypot(size.y, size.z);
             direction = length > 0 ? TPoint3D(0, -size.z / length, size.y / length)
                                    : TPoint3D(0, 0, 1);
-            if (fan->Values().flowDirection.z < 0)
+            if (fan->Values().m_flowDirection.z < 0)
                 direction = direction * -1.0;
         }
         DrawLocalArrow(item, size * 0.5, direction * static_cast<double>(item.flowSign), true);
@@ -168,7 +168,7 @@ void C2DDrawList::DrawFan(const C2DDrawItem& item)
         dc.Polyline(hub, 17);
     else
         dc.Polygon(hub, 16);
-    if (item.flowSign != 0 && fan && fan->Values().angularVelocity != 0)
+    if (item.flowSign != 0 && fan && fan->Values().m_dAngularVelocity != 0)
     {
         CSelectionGuard guard(dc);
         dc.SelectObject(m_outlinePen.get());
@@ -178,7 +178,7 @@ void C2DDrawList::DrawFan(const C2DDrawItem& item)
         dc.Polyline(arc, 17);
         int zSign = 1;
         (void)item.ViewAxisOf(2, zSign);
-        const bool mirrored = fan->Values().angularVelocity * zSign < 0;
+        const bool mirrored = fan->Values().m_dAngularVelocity * zSign < 0;
         const double a = mirrored ? 5 * kPi / 4 : -kPi / 4;
         const double side = mirrored ? -1 : 1;
         const auto at = [&](double f, double sideways) {

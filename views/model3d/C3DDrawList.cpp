@@ -1479,13 +1479,13 @@ void C3DDrawList::DrawFan(const TDrawEntry& entry, IPainter* painter)
         int failed = 0;
         if (fan)
         {
-            const TPoint3D& direction = fan->Values().flowDirection;
+            const TPoint3D& direction = fan->Values().m_flowDirection;
             flow[0] = direction.x * entry.flowSign;
             flow[1] = direction.y * entry.flowSign;
             flow[2] = direction.z * entry.flowSign;
-            const double w = fan->Values().angularVelocity;
+            const double w = fan->Values().m_dAngularVelocity;
             swirl = w > 0 ? 1 : w < 0 ? -1 : 0;
-            failed = fan->Values().failed;
+            failed = fan->Values().m_bFailed;
         }
         glPushAttrib(GL_LIGHTING_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
         if (wireframe && !m_bHighlighting)

@@ -47,8 +47,8 @@ TEST_F(CEnclosureOpenFlowSourceTest, TheSkyTemperatureFollowsTheAirWhileTheBoxIs
 {
     SetSwitches(true, true, false, false);
     ASSERT_NE(Insert(kInsertEnclosureOpen), nullptr);
-    Current<CProps_EOP>().Values().useAmbientForRadiation = 1;
-    Current<CProps_EOP>().Values().skyTemperature = 250.0;
+    Current<CProps_EOP>().Values().m_bSkyTFromAmbient = 1;
+    Current<CProps_EOP>().Values().m_dSkyTemperature = 250.0;
     auto* dialog = Open<CPropDlgEOP>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(Enabled(*dialog, CPropDlgEOP::IDC_SKY_TEMPERATURE));
@@ -56,9 +56,9 @@ TEST_F(CEnclosureOpenFlowSourceTest, TheSkyTemperatureFollowsTheAirWhileTheBoxIs
     EXPECT_EQ(Text(*dialog, CPropDlgEOP::IDC_SKY_TEMPERATURE), "300");
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
     const CProps_EOP::TValues& v = Current<CProps_EOP>().Values();
-    EXPECT_DOUBLE_EQ(v.skyTemperature, 250.0);
-    EXPECT_EQ(v.useAmbientForRadiation, 1);
-    EXPECT_DOUBLE_EQ(v.ambientTemperature.GetIndependentValue(), 300.0);
+    EXPECT_DOUBLE_EQ(v.m_dSkyTemperature, 250.0);
+    EXPECT_EQ(v.m_bSkyTFromAmbient, 1);
+    EXPECT_DOUBLE_EQ(v.m_ambTemperature.GetIndependentValue(), 300.0);
 
     // Cleared, the field is the sky's own again, and what is typed there stays after OK.
     dialog = Open<CPropDlgEOP>();
@@ -67,8 +67,8 @@ TEST_F(CEnclosureOpenFlowSourceTest, TheSkyTemperatureFollowsTheAirWhileTheBoxIs
     EXPECT_TRUE(Enabled(*dialog, CPropDlgEOP::IDC_SKY_TEMPERATURE));
     ASSERT_TRUE(CHeadlessHost::Type(*dialog, CPropDlgEOP::IDC_SKY_TEMPERATURE, "240"));
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
-    EXPECT_DOUBLE_EQ(Current<CProps_EOP>().Values().skyTemperature, 240.0);
-    EXPECT_EQ(Current<CProps_EOP>().Values().useAmbientForRadiation, 0);
+    EXPECT_DOUBLE_EQ(Current<CProps_EOP>().Values().m_dSkyTemperature, 240.0);
+    EXPECT_EQ(Current<CProps_EOP>().Values().m_bSkyTFromAmbient, 0);
 }
 
 TEST_F(CEnclosureOpenFlowSourceTest, TheOpeningsChecksFollowRadiationAndTheTurbulenceModel)
@@ -102,8 +102,8 @@ TEST_F(CEnclosureOpenFlowSourceTest, TheOpeningsChecksFollowRadiationAndTheTurbu
         SetSwitches(true, c.radiation, false, false);
         SetFlow(c.flowMode, c.turbulenceModel);
         ASSERT_NE(Insert(kInsertEnclosureOpen), nullptr);
-        Current<CProps_EOP>().Values().useAmbientForRadiation = 0;
-        Current<CProps_EOP>().Values().skyTemperature = c.text ? 250.0 : 0.0;
+        Current<CProps_EOP>().Values().m_bSkyTFromAmbient = 0;
+        Current<CProps_EOP>().Values().m_dSkyTemperature = c.text ? 250.0 : 0.0;
         auto* dialog = Open<CPropDlgEOP>();
         ASSERT_NE(dialog, nullptr);
         for (const int id : {CPropDlgEOP::IDC_EMISSIVITY, CPropDlgEOP::IDC_SKY_TEMPERATURE,
@@ -129,9 +129,9 @@ TEST_F(CEnclosureOpenFlowSourceTest, OpeningApplyAndOkAreOneUndoStepEachAndCance
     SetSwitches(true, true, false, false);
     ASSERT_NE(Insert(kInsertEnclosureOpen), nullptr);
     CProps_EOP::TValues& v = Current<CProps_EOP>().Values();
-    v.useAmbientForRadiation = 0;
-    v.skyTemperature = 250.0;
-    v.emissivity = 0.9;
+    v.m_bSkyTFromAmbient = 0;
+    v.m_dSkyTemperature = 250.0;
+    v.m_dEmissivity = 0.9;
     const int records = doc.GetUndoRecordCount();
     auto* dialog = Open<CPropDlgEOP>();
     ASSERT_NE(dialog, nullptr);
@@ -139,22 +139,22 @@ TEST_F(CEnclosureOpenFlowSourceTest, OpeningApplyAndOkAreOneUndoStepEachAndCance
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, CPropDlgBase::kApplyCommand));
     ASSERT_TRUE(CHeadlessHost::Type(*dialog, CPropDlgEOP::IDC_EMISSIVITY, "0.4"));
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
-    EXPECT_DOUBLE_EQ(Current<CProps_EOP>().Values().emissivity, 0.4);
+    EXPECT_DOUBLE_EQ(Current<CProps_EOP>().Values().m_dEmissivity, 0.4);
     EXPECT_EQ(doc.GetUndoRecordCount(), records + 1);
     EXPECT_EQ(CountHints(kHintEmissivityChanged), 1);
     doc.OnEditUndo();
-    EXPECT_DOUBLE_EQ(Current<CProps_EOP>().Values().emissivity, 0.9);
+    EXPECT_DOUBLE_EQ(Current<CProps_EOP>().Values().m_dEmissivity, 0.9);
 
     // The box cleared writes the sky field into the set at once; Cancel takes it back.
-    Current<CProps_EOP>().Values().useAmbientForRadiation = 1;
+    Current<CProps_EOP>().Values().m_bSkyTFromAmbient = 1;
     dialog = Open<CPropDlgEOP>();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(CHeadlessHost::Type(*dialog, CPropDlgEOP::IDC_TEMPERATURE, "280"));
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, CPropDlgEOP::IDC_SKY_FROM_AMBIENT));
-    EXPECT_DOUBLE_EQ(Current<CProps_EOP>().Values().skyTemperature, 280.0);
+    EXPECT_DOUBLE_EQ(Current<CProps_EOP>().Values().m_dSkyTemperature, 280.0);
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDCANCEL));
-    EXPECT_DOUBLE_EQ(Current<CProps_EOP>().Values().skyTemperature, 250.0);
-    EXPECT_EQ(Current<CProps_EOP>().Values().useAmbientForRadiation, 1);
+    EXPECT_DOUBLE_EQ(Current<CProps_EOP>().Values().m_dSkyTemperature, 250.0);
+    EXPECT_EQ(Current<CProps_EOP>().Values().m_bSkyTFromAmbient, 1);
 }
 
 TEST_F(CEnclosureOpenFlowSourceTest, TheFlowSourceStoresAUnitDirectionAndRefusesOneWithoutLength)

@@ -90,55 +90,55 @@ TEST_F(CPropDlgEWPTest, EachConditionAndCoefficientTypeIsStored)
         std::function<void(const CProps_EWP::TValues&)> check;
     };
     const TCase cases[] = {
-        {"specified temperature", false, 0, CPropPanelTemperature::IDC_TEMPERATURE, "350", 0,
-         false, -1, nullptr,
+        {"specified temperature", false, 0, CPropPanelTemperature::IDC_TEMPERATURE, "350", 0, false,
+         -1, nullptr,
          [](const CProps_EWP::TValues& v)
          {
-             EXPECT_EQ(v.type, CProps_EWP::TYPE_FIXED_TEMPERATURE);
-             EXPECT_DOUBLE_EQ(v.temperature.GetIndependentValue(), 350.0);
+             EXPECT_EQ(v.m_nHeatMode, CProps_EWP::TYPE_FIXED_TEMPERATURE);
+             EXPECT_DOUBLE_EQ(v.m_temperature.GetIndependentValue(), 350.0);
          }},
         {"specified heat flux shows its power", false, 1, 10400, "1000", 0, false, 10448, "100",
          [](const CProps_EWP::TValues& v)
          {
-             EXPECT_EQ(v.type, CProps_EWP::TYPE_HEAT_FLUX);
-             EXPECT_DOUBLE_EQ(v.heatFlux.GetIndependentValue(), 1000.0);
+             EXPECT_EQ(v.m_nHeatMode, CProps_EWP::TYPE_HEAT_FLUX);
+             EXPECT_DOUBLE_EQ(v.m_heatFlux.GetIndependentValue(), 1000.0);
          }},
         {"specified power shows its heat flux", false, 2, 10448, "100", 0, false, 10400, "1000",
          [](const CProps_EWP::TValues& v)
          {
-             EXPECT_EQ(v.type, CProps_EWP::TYPE_HEAT_POWER);
-             EXPECT_DOUBLE_EQ(v.power.GetIndependentValue(), 100.0);
+             EXPECT_EQ(v.m_nHeatMode, CProps_EWP::TYPE_HEAT_POWER);
+             EXPECT_DOUBLE_EQ(v.m_power.GetIndependentValue(), 100.0);
          }},
         {"constant coefficient", false, 3, THt::IDC_HTC, "10", 0, false, -1, nullptr,
          [](const CProps_EWP::TValues& v)
          {
-             EXPECT_EQ(v.type, CProps_EWP::TYPE_HEAT_TRANSFER);
-             EXPECT_EQ(v.htcDependence, 0);
-             EXPECT_FALSE(v.htc.IsDependent());
-             EXPECT_DOUBLE_EQ(v.htc.GetIndependentValue(), 10.0);
-             EXPECT_DOUBLE_EQ(v.htcVsTime.GetIndependentValue(), 10.0);
+             EXPECT_EQ(v.m_nHeatMode, CProps_EWP::TYPE_HEAT_TRANSFER);
+             EXPECT_EQ(v.m_bHtcTransient, 0);
+             EXPECT_FALSE(v.m_htcTCurve.IsDependent());
+             EXPECT_DOUBLE_EQ(v.m_htcTCurve.GetIndependentValue(), 10.0);
+             EXPECT_DOUBLE_EQ(v.m_htcTransient.GetIndependentValue(), 10.0);
          }},
         {"coefficient over temperature", false, 3, -1, nullptr, THt::ID_HTC_T_CURVE, true, -1,
          nullptr,
          [](const CProps_EWP::TValues& v)
          {
-             EXPECT_EQ(v.htcDependence, 0);
-             EXPECT_TRUE(v.htc.IsDependent());
+             EXPECT_EQ(v.m_bHtcTransient, 0);
+             EXPECT_TRUE(v.m_htcTCurve.IsDependent());
          }},
         {"coefficient over time", true, 3, -1, nullptr, THt::ID_HTC_TRANSIENT, true, -1, nullptr,
          [](const CProps_EWP::TValues& v)
          {
-             EXPECT_EQ(v.htcDependence, 1);
-             EXPECT_TRUE(v.htcVsTime.IsDependent());
-             EXPECT_FALSE(v.htc.IsDependent());
+             EXPECT_EQ(v.m_bHtcTransient, 1);
+             EXPECT_TRUE(v.m_htcTransient.IsDependent());
+             EXPECT_FALSE(v.m_htcTCurve.IsDependent());
          }},
-        {"a cancelled time table leaves a constant", true, 3, -1, nullptr,
-         THt::ID_HTC_TRANSIENT, false, -1, nullptr,
+        {"a cancelled time table leaves a constant", true, 3, -1, nullptr, THt::ID_HTC_TRANSIENT,
+         false, -1, nullptr,
          [](const CProps_EWP::TValues& v)
          {
-             EXPECT_EQ(v.htcDependence, 0);
-             EXPECT_FALSE(v.htc.IsDependent());
-             EXPECT_FALSE(v.htcVsTime.IsDependent());
+             EXPECT_EQ(v.m_bHtcTransient, 0);
+             EXPECT_FALSE(v.m_htcTCurve.IsDependent());
+             EXPECT_FALSE(v.m_htcTransient.IsDependent());
          }},
     };
     for (const TCase& c : cases)
@@ -185,9 +185,9 @@ TEST_F(CPropDlgEWPTest, TheDocumentsAmbientTemperatureReplacesThePatchsOwn)
 {
     ASSERT_NE(doc.GetGlobalSettingsObject(), nullptr);
     doc.GetGlobalSettingsObject()->fTemperature = 305.0;
-    Patch().Values().type = CProps_EWP::TYPE_HEAT_TRANSFER;
-    Patch().Values().useDocumentAmbient = 0;
-    Patch().Values().ambientTemperature = CDependentPropImpl(280.0);
+    Patch().Values().m_nHeatMode = CProps_EWP::TYPE_HEAT_TRANSFER;
+    Patch().Values().m_bGlobalAmbient = 0;
+    Patch().Values().m_ambTemperature = CDependentPropImpl(280.0);
     TDlg* dialog = Open();
     ASSERT_NE(dialog, nullptr);
     THt& panel = dialog->GetHeatTransferPanel();
@@ -196,13 +196,13 @@ TEST_F(CPropDlgEWPTest, TheDocumentsAmbientTemperatureReplacesThePatchsOwn)
     EXPECT_FALSE(Enabled(panel, THt::IDC_AMBIENT));
     EXPECT_EQ(Text(panel, THt::IDC_AMBIENT), "305");
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
-    EXPECT_EQ(Patch().Values().useDocumentAmbient, 1);
-    EXPECT_DOUBLE_EQ(Patch().Values().ambientTemperature.GetIndependentValue(), 305.0);
+    EXPECT_EQ(Patch().Values().m_bGlobalAmbient, 1);
+    EXPECT_DOUBLE_EQ(Patch().Values().m_ambTemperature.GetIndependentValue(), 305.0);
 }
 
 TEST_F(CPropDlgEWPTest, AWrongValueKeepsTheConditionAndBlocksOk)
 {
-    Patch().Values().type = CProps_EWP::TYPE_FIXED_TEMPERATURE;
+    Patch().Values().m_nHeatMode = CProps_EWP::TYPE_FIXED_TEMPERATURE;
     TDlg* dialog = Open();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(CHeadlessHost::Type(dialog->GetTemperaturePanel(),
@@ -217,21 +217,21 @@ TEST_F(CPropDlgEWPTest, AWrongValueKeepsTheConditionAndBlocksOk)
 
 TEST_F(CPropDlgEWPTest, ApplyAndOkAreOneUndoStepEachAndCancelRestores)
 {
-    Patch().Values().type = CProps_EWP::TYPE_HEAT_FLUX;
-    Patch().Values().heatFlux = CDependentPropImpl(10.0);
-    Patch().Values().htc = CDependentPropImpl(4.0);
-    Patch().Values().htcVsTime = CDependentPropImpl(7.0);
+    Patch().Values().m_nHeatMode = CProps_EWP::TYPE_HEAT_FLUX;
+    Patch().Values().m_heatFlux = CDependentPropImpl(10.0);
+    Patch().Values().m_htcTCurve = CDependentPropImpl(4.0);
+    Patch().Values().m_htcTransient = CDependentPropImpl(7.0);
     const int records = doc.GetUndoRecordCount();
     TDlg* dialog = Open();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(CHeadlessHost::Type(dialog->GetHeatFluxPanel(), 10400, "20"));
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, CPropDlgBase::kApplyCommand));
-    EXPECT_DOUBLE_EQ(Patch().Values().heatFlux.GetIndependentValue(), 20.0);
+    EXPECT_DOUBLE_EQ(Patch().Values().m_heatFlux.GetIndependentValue(), 20.0);
     ASSERT_TRUE(CHeadlessHost::Type(dialog->GetHeatFluxPanel(), 10400, "30"));
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
     EXPECT_EQ(doc.GetUndoRecordCount(), records + 1);
     doc.OnEditUndo();
-    EXPECT_DOUBLE_EQ(Patch().Values().heatFlux.GetIndependentValue(), 10.0);
+    EXPECT_DOUBLE_EQ(Patch().Values().m_heatFlux.GetIndependentValue(), 10.0);
 
     const int before = doc.GetUndoRecordCount();
     dialog = Open();
@@ -239,7 +239,7 @@ TEST_F(CPropDlgEWPTest, ApplyAndOkAreOneUndoStepEachAndCancelRestores)
     ASSERT_TRUE(CHeadlessHost::Type(dialog->GetHeatFluxPanel(), 10400, "40"));
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, CPropDlgBase::kApplyCommand));
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDCANCEL));
-    EXPECT_DOUBLE_EQ(Patch().Values().heatFlux.GetIndependentValue(), 10.0);
-    EXPECT_DOUBLE_EQ(Patch().Values().htcVsTime.GetIndependentValue(), 7.0);
+    EXPECT_DOUBLE_EQ(Patch().Values().m_heatFlux.GetIndependentValue(), 10.0);
+    EXPECT_DOUBLE_EQ(Patch().Values().m_htcTransient.GetIndependentValue(), 7.0);
     EXPECT_EQ(doc.GetUndoRecordCount(), before);
 }

@@ -134,18 +134,18 @@ TEST_F(CPropDlgFANxTest, FlowTypeRunAndTurbulenceModelDecideWhatIsShownAndStored
         SetFlow(c.flowMode, c.turbulenceModel);
         ASSERT_NE(InsertFan(c.enclosure), nullptr);
         CProps_FANx::TValues& preset = Fan().Values();
-        preset.flowSpec = c.presetType;
-        preset.flowRate = CDependentPropImpl(0.0);
-        preset.flowRateVsTime = CDependentPropImpl(0.0);
-        preset.flowRateVsTemperature.SetIndependentValue(0.0);
+        preset.m_nFlowType = c.presetType;
+        preset.m_flowDp = CDependentPropImpl(0.0);
+        preset.m_flowTransient = CDependentPropImpl(0.0);
+        preset.m_flowT.SetIndependentValue(0.0);
         if (c.presetType != kConstant)
         {
             Array<CPieceLinearFunc::TPoint> points;
             points.Add({1.0, 0.03});
             ObjRefHolder<CPieceLinearFunc> table(new CPieceLinearFunc(std::move(points)));
-            CDependentPropImpl& slot = c.presetType == kCurve  ? preset.flowRate
-                                       : c.presetType == kTime ? preset.flowRateVsTime
-                                                               : preset.flowRateVsTemperature;
+            CDependentPropImpl& slot = c.presetType == kCurve  ? preset.m_flowDp
+                                       : c.presetType == kTime ? preset.m_flowTransient
+                                                               : preset.m_flowT;
             slot.SetDependenceFunc(table.Get());
             ASSERT_TRUE(slot.IsDependent());
         }
@@ -186,7 +186,7 @@ TEST_F(CPropDlgFANxTest, FlowTypeRunAndTurbulenceModelDecideWhatIsShownAndStored
         ASSERT_TRUE(CHeadlessHost::Click(*dialog, CPropDlgBase::kApplyCommand));
         EXPECT_TRUE(Messages().empty()) << (Messages().empty() ? "" : Messages().front());
         const CProps_FANx::TValues& v = Fan().Values();
-        EXPECT_EQ(v.flowSpec, c.storedType);
+        EXPECT_EQ(v.m_nFlowType, c.storedType);
         const CDependentPropImpl& inForce = Fan().GetFlowValueInForce();
         if (c.storedType != kConstant)
         {
@@ -203,7 +203,7 @@ TEST_F(CPropDlgFANxTest, FlowTypeRunAndTurbulenceModelDecideWhatIsShownAndStored
         }
         if (c.turbulenceText)
         {
-            EXPECT_DOUBLE_EQ(c.dimensionless ? v.turbulenceModel1 : v.turbulence,
+            EXPECT_DOUBLE_EQ(c.dimensionless ? v.m_dTurbIntensity : v.m_dTurbViscosity,
                              std::stod(c.turbulenceText));
         }
         ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
@@ -223,8 +223,8 @@ TEST_F(CPropDlgFANxTest, ACancelledTableEditorLeavesTheFlowConstant)
     EXPECT_EQ(dialog->GetFlowType(), CProps_FANx::FLOW_SPEC_CONSTANT);
     EXPECT_EQ(Text(*dialog, TDlg::IDC_FLOW_CURVE), "Constant");
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
-    EXPECT_EQ(Fan().Values().flowSpec, CProps_FANx::FLOW_SPEC_CONSTANT);
-    EXPECT_FALSE(Fan().Values().flowRate.IsDependent());
+    EXPECT_EQ(Fan().Values().m_nFlowType, CProps_FANx::FLOW_SPEC_CONSTANT);
+    EXPECT_FALSE(Fan().Values().m_flowDp.IsDependent());
 }
 
 TEST_F(CPropDlgFANxTest, VelocityAndFlowAgreeBeforeAndAfterAResizeHeardWhileOpen)
@@ -259,9 +259,9 @@ TEST_F(CPropDlgFANxTest, VelocityAndFlowAgreeBeforeAndAfterAResizeHeardWhileOpen
 
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, TDlg::IDC_SPEC_VELOCITY));
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
-    EXPECT_EQ(Fan().Values().flowInput, CProps_FANx::FLOW_INPUT_VELOCITY);
-    EXPECT_DOUBLE_EQ(Fan().Values().velocity, 2.0);
-    EXPECT_DOUBLE_EQ(Fan().Values().flowRate.GetIndependentValue(), 0.02);
+    EXPECT_EQ(Fan().Values().m_nFlowSpec, CProps_FANx::FLOW_INPUT_VELOCITY);
+    EXPECT_DOUBLE_EQ(Fan().Values().m_dVelocity, 2.0);
+    EXPECT_DOUBLE_EQ(Fan().Values().m_flowDp.GetIndependentValue(), 0.02);
 }
 
 TEST_F(CPropDlgFANxTest, TheDialogStopsListeningWhenItCloses)
@@ -285,8 +285,8 @@ TEST_F(CPropDlgFANxTest, WithoutAComponentTheVelocityIsTakenOverAUnitFace)
 {
     ASSERT_NE(InsertFan(false), nullptr);
     CProps_FAN props;
-    props.Values().flowInput = CProps_FANx::FLOW_INPUT_VELOCITY;
-    props.Values().velocity = 3.0;
+    props.Values().m_nFlowSpec = CProps_FANx::FLOW_INPUT_VELOCITY;
+    props.Values().m_dVelocity = 3.0;
     TDlg dialog(props, nullptr, &doc, nullptr);
     EXPECT_DOUBLE_EQ(dialog.GetFaceArea(), 1.0);
     m_host.OnModal(
@@ -298,8 +298,8 @@ TEST_F(CPropDlgFANxTest, WithoutAComponentTheVelocityIsTakenOverAUnitFace)
             ASSERT_TRUE(CHeadlessHost::Click(shown, IDOK));
         });
     EXPECT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_DOUBLE_EQ(props.Values().velocity, 4.0);
-    EXPECT_DOUBLE_EQ(props.Values().flowRate.GetIndependentValue(), 4.0);
+    EXPECT_DOUBLE_EQ(props.Values().m_dVelocity, 4.0);
+    EXPECT_DOUBLE_EQ(props.Values().m_flowDp.GetIndependentValue(), 4.0);
 }
 
 TEST_F(CPropDlgFANxTest, TiltSlipFactorAndTheirLimits)
@@ -334,7 +334,7 @@ TEST_F(CPropDlgFANxTest, TiltSlipFactorAndTheirLimits)
         if (!c.accepted)
         {
             ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDCANCEL));
-            EXPECT_DOUBLE_EQ(Fan().Values().slipFactor, 5.0);
+            EXPECT_DOUBLE_EQ(Fan().Values().m_dSlipFactor, 5.0);
         }
         else if (std::string(c.tilt) == "30")
         {
@@ -368,13 +368,13 @@ TEST_F(CPropDlgFANxTest, AFailedFanDisablesItsControlsButNotTheTiltOrTheButtons)
     EXPECT_TRUE(Enabled(*dialog, TDlg::IDC_FLOW_RATE));
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, TDlg::IDC_FAILED));
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
-    EXPECT_EQ(Fan().Values().failed, 1);
+    EXPECT_EQ(Fan().Values().m_bFailed, 1);
 }
 
 TEST_F(CPropDlgFANxTest, TheEnclosureFansGaugePressureFollowsFlowSignAndDirection)
 {
     ASSERT_NE(InsertFan(true), nullptr);
-    Fan().Values().flowRate.SetValue(-0.01);
+    Fan().Values().m_flowDp.SetValue(-0.01);
     TDlg* dialog = Open();
     ASSERT_NE(dialog, nullptr);
     const bool reversedSide = !Enabled(*dialog, TDlg::IDC_GAUGE_PRESSURE);
@@ -384,24 +384,24 @@ TEST_F(CPropDlgFANxTest, TheEnclosureFansGaugePressureFollowsFlowSignAndDirectio
     ASSERT_TRUE(CHeadlessHost::Type(*dialog, TDlg::IDC_FLOW_RATE, "0.01"));
     EXPECT_EQ(Enabled(*dialog, TDlg::IDC_GAUGE_PRESSURE), !reversedSide);
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
-    EXPECT_DOUBLE_EQ(Fan().Values().flowDirection.z, -1.0);
+    EXPECT_DOUBLE_EQ(Fan().Values().m_flowDirection.z, -1.0);
 }
 
 TEST_F(CPropDlgFANxTest, ApplyAndOkAreOneUndoStepEachAndCancelRestores)
 {
     ASSERT_NE(InsertFan(false), nullptr);
-    Fan().Values().angularVelocity = 1.0;
+    Fan().Values().m_dAngularVelocity = 1.0;
     const int records = doc.GetUndoRecordCount();
     TDlg* dialog = Open();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(CHeadlessHost::Type(*dialog, TDlg::IDC_ANGULAR_VELOCITY, "2"));
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, CPropDlgBase::kApplyCommand));
-    EXPECT_DOUBLE_EQ(Fan().Values().angularVelocity, 2.0);
+    EXPECT_DOUBLE_EQ(Fan().Values().m_dAngularVelocity, 2.0);
     ASSERT_TRUE(CHeadlessHost::Type(*dialog, TDlg::IDC_ANGULAR_VELOCITY, "3"));
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
     EXPECT_EQ(doc.GetUndoRecordCount(), records + 1);
     doc.OnEditUndo();
-    EXPECT_DOUBLE_EQ(Fan().Values().angularVelocity, 1.0);
+    EXPECT_DOUBLE_EQ(Fan().Values().m_dAngularVelocity, 1.0);
 
     // A curve chosen from the menu reaches the set at once; Cancel takes it back.
     const int before = doc.GetUndoRecordCount();
@@ -411,17 +411,17 @@ TEST_F(CPropDlgFANxTest, ApplyAndOkAreOneUndoStepEachAndCancelRestores)
     ScriptOneTablePoint("5", "0.01");
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, TDlg::IDC_FLOW_TYPE));
     m_host.RunPending();
-    EXPECT_TRUE(Fan().Values().flowRate.IsDependent());
+    EXPECT_TRUE(Fan().Values().m_flowDp.IsDependent());
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDCANCEL));
-    EXPECT_FALSE(Fan().Values().flowRate.IsDependent());
-    EXPECT_EQ(Fan().Values().flowSpec, CProps_FANx::FLOW_SPEC_CONSTANT);
+    EXPECT_FALSE(Fan().Values().m_flowDp.IsDependent());
+    EXPECT_EQ(Fan().Values().m_nFlowType, CProps_FANx::FLOW_SPEC_CONSTANT);
     EXPECT_EQ(doc.GetUndoRecordCount(), before);
 }
 
 TEST_F(CPropDlgFANxTest, AFanWithTheOldFlowDirectionCannotBeEdited)
 {
     ASSERT_NE(InsertFan(false), nullptr);
-    Fan().Values().flowDirection = TPoint3D(0.6, 0.0, 0.8);
+    Fan().Values().m_flowDirection = TPoint3D(0.6, 0.0, 0.8);
     EXPECT_EQ(OpenProperties(), nullptr);
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_NE(Messages().front().find("older version"), std::string::npos);

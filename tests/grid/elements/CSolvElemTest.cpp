@@ -214,7 +214,7 @@ TEST_F(CSolvElemTest, TheBlockListsNamedWallPatchesAndFindsDependentFanFlowBelow
     EXPECT_FALSE(m_block.HasDependentFanFlow());
     auto* fanProps = dynamic_cast<CProps_FANx*>(fan.GetObject()->GetComponent()->GetProps());
     ASSERT_NE(fanProps, nullptr);
-    CDependentPropImpl& flow = fanProps->Values().flowRate;
+    CDependentPropImpl& flow = fanProps->Values().m_flowDp;
     flow.SetDependenceFunc(func_points::MakeFunc({{0.0, 0.1}, {10.0, 0.0}}).Get());
     ASSERT_TRUE(flow.SetDependent(true));
     ASSERT_TRUE(fanProps->GetFlowValueInForce().IsDependent());

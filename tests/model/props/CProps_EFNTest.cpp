@@ -67,12 +67,12 @@ TEST_F(CProps_EFNTest, DefaultsAndAccessors)
     fan.GetGaugePressure().SetIndependentValue(40.0);
     fan.GetAmbientTemperature().SetIndependentValue(300.0);
     fan.SetExtraCode(3);
-    fan.Values().angularVelocity = 7.0;
+    fan.Values().m_dAngularVelocity = 7.0;
     fan.SetDefaults(nullptr);
     EXPECT_EQ(fan.GetGaugePressure().GetIndependentValue(), 40.0);
     EXPECT_EQ(fan.GetAmbientTemperature().GetIndependentValue(), 300.0);
     EXPECT_EQ(fan.GetExtraCode(), 0);
-    EXPECT_EQ(fan.Values().angularVelocity, 0.0);
+    EXPECT_EQ(fan.Values().m_dAngularVelocity, 0.0);
     m_registration.emplace(m_settings);
     m_settings.m_gaugePressure = 5.0;
     m_settings.m_ambientTemperature = 288.0;
@@ -99,7 +99,7 @@ TEST_F(CProps_EFNTest, DefaultsAndAccessors)
     CProps_EFN other;
     other.SetDefaults(nullptr);
     other.SetSolarEnabled(0);
-    other.Values().solarAbsorptivity = 0.1;
+    other.Values().m_dSolarAbsorptivity = 0.1;
     EXPECT_TRUE(other.IsEqual(fan));
     fan.SetSolarEnabled(1);
     EXPECT_FALSE(fan.IsEqual(other));
@@ -147,7 +147,7 @@ TEST_F(CProps_EFNTest, CopiesKeepTheStoredWord)
     fan.SetExtraCode(8);
     fan.SetSolarEnabled(0);
     fan.GetGaugePressure().SetIndependentValue(3.0);
-    fan.Values().gauges.Add("G");
+    fan.Values().m_gauges.Add("G");
     const ObjRefHolder<CModelProps> clone(fan.Clone());
     const auto& copy = static_cast<const CProps_EFN&>(*clone);
     EXPECT_EQ(copy.GetExtraCode(), 8);
@@ -159,7 +159,7 @@ TEST_F(CProps_EFNTest, CopiesKeepTheStoredWord)
     EXPECT_EQ(target.GetExtraCode(), 2);
     EXPECT_EQ(target.GetSolarEnabled(), 0);
     EXPECT_EQ(target.GetGaugePressure().GetIndependentValue(), 3.0);
-    EXPECT_EQ(target.Values().gauges.GetCount(), 1);
+    EXPECT_EQ(target.Values().m_gauges.GetCount(), 1);
 }
 
 TEST_F(CProps_EFNTest, PiecesAreTurnedAndDensityCorrected)
@@ -167,11 +167,11 @@ TEST_F(CProps_EFNTest, PiecesAreTurnedAndDensityCorrected)
     m_active.m_pDocument = &m_document;
     CProps_EFN fan;
     fan.GetAmbientTemperature().SetIndependentValue(313.15);
-    fan.Values().angularVelocity = 200.0;
-    fan.Values().flowDirection = TPoint3D{0, 0, 1};
-    fan.Values().flowRate.SetValue(0.02);
-    fan.Values().flowRate.SetDependenceFunc(MakeFunc({{0, 0.04}, {100, 0}}).Get());
-    fan.Values().flowRateVsTime.SetIndependentValue(0.5);
+    fan.Values().m_dAngularVelocity = 200.0;
+    fan.Values().m_flowDirection = TPoint3D{0, 0, 1};
+    fan.Values().m_flowDp.SetValue(0.02);
+    fan.Values().m_flowDp.SetDependenceFunc(MakeFunc({{0, 0.04}, {100, 0}}).Get());
+    fan.Values().m_flowTransient.SetIndependentValue(0.5);
     const double ratio = (80000.0 / 101325.0) * (293.15 / 313.15);
 
     // Local z along parent -y.
@@ -185,19 +185,19 @@ TEST_F(CProps_EFNTest, PiecesAreTurnedAndDensityCorrected)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.densityCorrection);
-        fan.Values().densityCorrection = c.densityCorrection;
+        fan.Values().m_bAltitudeAdjusted = c.densityCorrection;
         ObjRefHolder<CModelProps> piece;
         ASSERT_TRUE(fan.CloneTransformed(nullptr, placement, 0.5, piece));
         const auto& turned = static_cast<const CProps_EFN&>(*piece);
-        EXPECT_EQ(turned.Values().angularVelocity, -200.0);
-        EXPECT_EQ(turned.Values().flowDirection, (TPoint3D{0, -1, 0}));
-        const CPieceLinearFunc* curve = turned.Values().flowRate.GetFunc();
+        EXPECT_EQ(turned.Values().m_dAngularVelocity, -200.0);
+        EXPECT_EQ(turned.Values().m_flowDirection, (TPoint3D{0, -1, 0}));
+        const CPieceLinearFunc* curve = turned.Values().m_flowDp.GetFunc();
         ASSERT_NE(curve, nullptr);
         EXPECT_DOUBLE_EQ(curve->GetPoints()[1].argument, 100.0 * c.argumentFactor);
         EXPECT_EQ(curve->GetPoints()[0].value, 0.04) << "the fraction is not applied";
-        EXPECT_EQ(turned.Values().flowRate.GetIndependentValue(), 0.02);
-        EXPECT_EQ(turned.Values().flowRateVsTime.GetIndependentValue(), 0.5);
-        EXPECT_EQ(fan.Values().flowRate.GetFunc()->GetPoints()[1].argument, 100.0);
+        EXPECT_EQ(turned.Values().m_flowDp.GetIndependentValue(), 0.02);
+        EXPECT_EQ(turned.Values().m_flowTransient.GetIndependentValue(), 0.5);
+        EXPECT_EQ(fan.Values().m_flowDp.GetFunc()->GetPoints()[1].argument, 100.0);
     }
 }
 
@@ -206,9 +206,9 @@ TEST_F(CProps_EFNTest, FailedFanBecomesAVent)
     // Counted, since a piece may take a reference to it.
     const ObjRefHolder<CProps_EFN> held(new CProps_EFN);
     CProps_EFN& fan = *held;
-    fan.Values().failed = 1;
-    fan.Values().turbulence = 0.002;
-    fan.Values().turbulenceModel1 = 0.04;
+    fan.Values().m_bFailed = 1;
+    fan.Values().m_dTurbViscosity = 0.002;
+    fan.Values().m_dTurbIntensity = 0.04;
     fan.SetExtraCode(6);
     fan.GetGaugePressure().SetIndependentValue(-10.0);
     fan.GetAmbientTemperature().SetValue(295.0);
@@ -270,7 +270,7 @@ TEST_F(CProps_EFNTest, ArchiveFormsOfItsOwnFields)
              });
         ASSERT_TRUE(read);
         const auto& fan = static_cast<const CProps_EFN&>(*read);
-        EXPECT_EQ(fan.Values().flowRate.GetIndependentValue(), 0.01);
+        EXPECT_EQ(fan.Values().m_flowDp.GetIndependentValue(), 0.01);
         EXPECT_EQ(fan.GetGaugePressure().GetIndependentValue(), -4.0);
         EXPECT_EQ(fan.GetAmbientTemperature().GetIndependentValue(), 301.0);
         EXPECT_EQ(fan.GetExtraCode(), c.extraCode);
@@ -279,11 +279,11 @@ TEST_F(CProps_EFNTest, ArchiveFormsOfItsOwnFields)
 
     // A direct read that fails leaves the fan as it was.
     CProps_EFN fan;
-    fan.Values().angularVelocity = 9.0;
+    fan.Values().m_dAngularVelocity = 9.0;
     fan.SetExtraCode(3);
     const Bytes cut(fanPart.begin(), fanPart.begin() + 60);
     EXPECT_THROW(Load(cut, [&](CArchive& ar) { fan.Serialize(ar); }), CArchiveException);
-    EXPECT_EQ(fan.Values().angularVelocity, 9.0);
+    EXPECT_EQ(fan.Values().m_dAngularVelocity, 9.0);
     EXPECT_EQ(fan.GetExtraCode(), 3);
 }
 } // namespace

@@ -36,9 +36,9 @@ TEST_F(CProps_EOPTest, DefaultsAndAccessors)
 {
     CProps_EOP open;
     EXPECT_EQ(open.GetTypeCode(), PROPS_EOP);
-    EXPECT_EQ(open.Values().skyTemperature, 258.15);
-    EXPECT_EQ(open.Values().useAmbientForRadiation, 1);
-    open.Values().emissivity = 0.3;
+    EXPECT_EQ(open.Values().m_dSkyTemperature, 258.15);
+    EXPECT_EQ(open.Values().m_bSkyTFromAmbient, 1);
+    open.Values().m_dEmissivity = 0.3;
     TObjRef<ISurfacePropConst> emissivity;
     ASSERT_TRUE(static_cast<const CProps_EOP&>(open).GetEmissivityProp(emissivity));
     EXPECT_EQ(emissivity->Get(0, 0), 1.0);
@@ -47,7 +47,7 @@ TEST_F(CProps_EOPTest, DefaultsAndAccessors)
     ASSERT_TRUE(open.GetEmissivityProp(writable));
     writable->SetBoth(0.2);
     EXPECT_EQ(writable->Get(1, 0), 1.0) << "a constant of the kind";
-    EXPECT_EQ(open.Values().emissivity, 0.3);
+    EXPECT_EQ(open.Values().m_dEmissivity, 0.3);
     double transmittance = 0.0;
     EXPECT_FALSE(PropsInterceptsRadiation(&open, transmittance));
 
@@ -55,27 +55,27 @@ TEST_F(CProps_EOPTest, DefaultsAndAccessors)
     m_settings.m_gaugePressure = -3.0;
     m_settings.m_ambientTemperature = 275.0;
     open.SetDefaults(nullptr);
-    EXPECT_EQ(open.Values().gaugePressure.GetIndependentValue(), -3.0);
-    EXPECT_EQ(open.Values().ambientTemperature.GetIndependentValue(), 275.0);
-    EXPECT_EQ(open.Values().emissivity, 0.9);
+    EXPECT_EQ(open.Values().m_gaugePressure.GetIndependentValue(), -3.0);
+    EXPECT_EQ(open.Values().m_ambTemperature.GetIndependentValue(), 275.0);
+    EXPECT_EQ(open.Values().m_dEmissivity, 0.9);
 }
 
 TEST_F(CProps_EOPTest, ParametersCopiesAndEquality)
 {
     CProps_EOP open;
-    open.Values().gaugePressure.SetIndependentValue(-20.0);
+    open.Values().m_gaugePressure.SetIndependentValue(-20.0);
     m_active.m_pDocument = &m_document;
     double value = 0.0;
     ASSERT_TRUE(open.GetParamValue(71, value));
     EXPECT_EQ(value, 101305.0);
     EXPECT_TRUE(open.SetParamValue(72, 299.0));
-    EXPECT_EQ(open.Values().ambientTemperature.GetIndependentValue(), 299.0);
+    EXPECT_EQ(open.Values().m_ambTemperature.GetIndependentValue(), 299.0);
     EXPECT_FALSE(open.SetParamValue(71, 1.0));
     EXPECT_FALSE(open.GetParamValue(10, value));
 
-    open.Values().extraCode = 9;
+    open.Values().m_nExtraCode = 9;
     const ObjRefHolder<CModelProps> clone(open.Clone());
-    EXPECT_EQ(static_cast<const CProps_EOP&>(*clone).Values().extraCode, 0);
+    EXPECT_EQ(static_cast<const CProps_EOP&>(*clone).Values().m_nExtraCode, 0);
     EXPECT_TRUE(clone->IsEqual(open));
 
     const struct
@@ -84,14 +84,14 @@ TEST_F(CProps_EOPTest, ParametersCopiesAndEquality)
         void (*change)(CProps_EOP&);
         bool equal;
     } cases[] = {
-        {"gauge pressure", [](CProps_EOP& p) { p.Values().gaugePressure.SetValue(1.0); }, true},
-        {"emissivity member", [](CProps_EOP& p) { p.Values().emissivity = 0.1; }, true},
-        {"stored word", [](CProps_EOP& p) { p.Values().extraCode = 1; }, true},
-        {"sky temperature", [](CProps_EOP& p) { p.Values().skyTemperature = 250.0; }, false},
-        {"radiation source", [](CProps_EOP& p) { p.Values().useAmbientForRadiation = 0; }, false},
-        {"turbulence level 1", [](CProps_EOP& p) { p.Values().turbulenceModel1 = 0.5; }, false},
+        {"gauge pressure", [](CProps_EOP& p) { p.Values().m_gaugePressure.SetValue(1.0); }, true},
+        {"emissivity member", [](CProps_EOP& p) { p.Values().m_dEmissivity = 0.1; }, true},
+        {"stored word", [](CProps_EOP& p) { p.Values().m_nExtraCode = 1; }, true},
+        {"sky temperature", [](CProps_EOP& p) { p.Values().m_dSkyTemperature = 250.0; }, false},
+        {"radiation source", [](CProps_EOP& p) { p.Values().m_bSkyTFromAmbient = 0; }, false},
+        {"turbulence level 1", [](CProps_EOP& p) { p.Values().m_dTurbIntensity = 0.5; }, false},
         {"outside temperature (base)",
-         [](CProps_EOP& p) { p.Values().ambientTemperature.SetValue(1.0); }, false},
+         [](CProps_EOP& p) { p.Values().m_ambTemperature.SetValue(1.0); }, false},
     };
     const CProps_EOP base;
     for (const auto& c : cases)
@@ -107,14 +107,14 @@ TEST_F(CProps_EOPTest, ArchiveForms)
 {
     CProps_EOP open;
     CProps_EOP::TValues& v = open.Values();
-    v.gaugePressure.SetIndependentValue(5.0);
-    v.ambientTemperature.SetIndependentValue(280.0);
-    v.turbulence = 0.002;
-    v.turbulenceModel1 = 0.03;
-    v.emissivity = 0.6;
-    v.skyTemperature = 250.0;
-    v.useAmbientForRadiation = 0;
-    v.extraCode = 11;
+    v.m_gaugePressure.SetIndependentValue(5.0);
+    v.m_ambTemperature.SetIndependentValue(280.0);
+    v.m_dTurbViscosity = 0.002;
+    v.m_dTurbIntensity = 0.03;
+    v.m_dEmissivity = 0.6;
+    v.m_dSkyTemperature = 250.0;
+    v.m_bSkyTFromAmbient = 0;
+    v.m_nExtraCode = 11;
     const Bytes tag = NewClass("CModelProps", 0);
     const Bytes air = Cat({Byte(0), Dbl(5.0), Null(), Byte(0), Dbl(280.0), Null()});
     const Bytes newest = Cat({NewClass("CProps_EOP", 5), tag, air, Dbl(0.002), Dbl(0.03), Dbl(0.6),
@@ -147,13 +147,13 @@ TEST_F(CProps_EOPTest, ArchiveForms)
         const ObjRefHolder<CModelProps> read = ReadProps<CModelProps>(c.bytes);
         ASSERT_TRUE(read);
         const CProps_EOP::TValues& r = static_cast<const CProps_EOP&>(*read).Values();
-        EXPECT_EQ(r.gaugePressure.GetIndependentValue(), 5.0);
-        EXPECT_EQ(r.ambientTemperature.GetIndependentValue(), 280.0);
-        EXPECT_EQ(r.turbulence, 0.002);
-        EXPECT_EQ(r.emissivity, 0.6);
-        EXPECT_EQ(r.skyTemperature, c.skyTemperature);
-        EXPECT_EQ(r.useAmbientForRadiation, c.useAmbientForRadiation);
-        EXPECT_EQ(r.extraCode, c.extraCode);
+        EXPECT_EQ(r.m_gaugePressure.GetIndependentValue(), 5.0);
+        EXPECT_EQ(r.m_ambTemperature.GetIndependentValue(), 280.0);
+        EXPECT_EQ(r.m_dTurbViscosity, 0.002);
+        EXPECT_EQ(r.m_dEmissivity, 0.6);
+        EXPECT_EQ(r.m_dSkyTemperature, c.skyTemperature);
+        EXPECT_EQ(r.m_bSkyTFromAmbient, c.useAmbientForRadiation);
+        EXPECT_EQ(r.m_nExtraCode, c.extraCode);
     }
 
     for (const Bytes& bad : {Cat({cls(6), tag}), Cat({cls(5), NewClass("CProps_EVT", 9)})})

@@ -44,31 +44,31 @@ TEST_F(CProps_EWPTest, OutsideTemperatureDefaults)
 {
     CProps_EWP patch;
     EXPECT_EQ(patch.GetTypeCode(), PROPS_EWP);
-    EXPECT_EQ(patch.Values().type, CProps_EWP::TYPE_HEAT_TRANSFER);
-    EXPECT_EQ(patch.Values().htc.GetIndependentValue(), 4.0);
-    EXPECT_EQ(patch.Values().ambientTemperature.GetIndependentValue(), 293.15);
+    EXPECT_EQ(patch.Values().m_nHeatMode, CProps_EWP::TYPE_HEAT_TRANSFER);
+    EXPECT_EQ(patch.Values().m_htcTCurve.GetIndependentValue(), 4.0);
+    EXPECT_EQ(patch.Values().m_ambTemperature.GetIndependentValue(), 293.15);
 
-    patch.Values().ambientTemperature.SetIndependentValue(250.0);
+    patch.Values().m_ambTemperature.SetIndependentValue(250.0);
     patch.SetDefaults(nullptr);
-    EXPECT_EQ(patch.Values().ambientTemperature.GetIndependentValue(), 250.0)
+    EXPECT_EQ(patch.Values().m_ambTemperature.GetIndependentValue(), 250.0)
         << "no document, no application defaults: kept";
     patch.SetDefaults(&m_document);
-    EXPECT_EQ(patch.Values().ambientTemperature.GetIndependentValue(), 303.0);
+    EXPECT_EQ(patch.Values().m_ambTemperature.GetIndependentValue(), 303.0);
     m_registration.emplace(m_settings);
     m_settings.m_ambientTemperature = 285.0;
     patch.SetDefaults(nullptr);
-    EXPECT_EQ(patch.Values().ambientTemperature.GetIndependentValue(), 285.0);
+    EXPECT_EQ(patch.Values().m_ambTemperature.GetIndependentValue(), 285.0);
     CFakeModelDocument unset;
     unset.m_bHasGlobalSettings = false;
     patch.SetDefaults(&unset);
-    EXPECT_EQ(patch.Values().ambientTemperature.GetIndependentValue(), 285.0);
+    EXPECT_EQ(patch.Values().m_ambTemperature.GetIndependentValue(), 285.0);
 }
 
 TEST_F(CProps_EWPTest, OutsideTemperatureFollowsTheDocument)
 {
     CProps_EWP patch;
-    patch.Values().ambientTemperature.SetValue(260.0);
-    patch.Values().ambientTemperature.SetDependenceFunc(MakeFunc({{0, 250}, {10, 270}}).Get());
+    patch.Values().m_ambTemperature.SetValue(260.0);
+    patch.Values().m_ambTemperature.SetDependenceFunc(MakeFunc({{0, 250}, {10, 270}}).Get());
     TObjRef<IDependentPropConst> temperature;
 
     // No active document: the stored value as it is.
@@ -80,14 +80,14 @@ TEST_F(CProps_EWPTest, OutsideTemperatureFollowsTheDocument)
     EXPECT_FALSE(temperature->IsDependent()) << "the document's temperature, even over a table";
     EXPECT_EQ(temperature->GetIndependentValue(), 303.0);
 
-    patch.Values().useDocumentAmbient = 0;
-    patch.Values().ambientTemperature.SetIndependentValue(240.0);
+    patch.Values().m_bGlobalAmbient = 0;
+    patch.Values().m_ambTemperature.SetIndependentValue(240.0);
     m_document.m_globalSettings.m_temperature = 310.0;
     patch.ApplyAmbientTemperature();
-    EXPECT_EQ(patch.Values().ambientTemperature.GetIndependentValue(), 240.0);
-    patch.Values().useDocumentAmbient = 1;
+    EXPECT_EQ(patch.Values().m_ambTemperature.GetIndependentValue(), 240.0);
+    patch.Values().m_bGlobalAmbient = 1;
     patch.ApplyAmbientTemperature();
-    EXPECT_EQ(patch.Values().ambientTemperature.GetIndependentValue(), 310.0);
+    EXPECT_EQ(patch.Values().m_ambTemperature.GetIndependentValue(), 310.0);
 
     const struct
     {
@@ -95,15 +95,15 @@ TEST_F(CProps_EWPTest, OutsideTemperatureFollowsTheDocument)
         bool offered;
         const CDependentPropImpl* value;
     } cases[] = {
-        {CProps_EWP::TYPE_FIXED_TEMPERATURE, true, &patch.Values().temperature},
+        {CProps_EWP::TYPE_FIXED_TEMPERATURE, true, &patch.Values().m_temperature},
         {CProps_EWP::TYPE_HEAT_FLUX, false, nullptr},
-        {CProps_EWP::TYPE_HEAT_TRANSFER, true, &patch.Values().ambientTemperature},
+        {CProps_EWP::TYPE_HEAT_TRANSFER, true, &patch.Values().m_ambTemperature},
         {CProps_EWP::TYPE_HEAT_POWER, false, nullptr},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.type);
-        patch.Values().type = c.type;
+        patch.Values().m_nHeatMode = c.type;
         TObjRef<IDependentProp> prop;
         EXPECT_EQ(patch.GetAmbientTemperatureProp(prop), c.offered);
         EXPECT_EQ(prop.Get(), static_cast<const IDependentProp*>(c.value));
@@ -129,8 +129,8 @@ TEST_F(CProps_EWPTest, AccessorsByType)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(::testing::Message() << c.type << " solar " << c.solarEnabled);
-        patch.Values().type = c.type;
-        patch.Values().solarEnabled = c.solarEnabled;
+        patch.Values().m_nHeatMode = c.type;
+        patch.Values().m_bSolar = c.solarEnabled;
         EXPECT_EQ(HasHeatPowerProp(patch), c.power);
         TObjRef<IScalarPropConst> solar;
         EXPECT_EQ(static_cast<const CProps_EWP&>(patch).GetSolarAbsorptivityProp(solar), c.solar);
@@ -158,8 +158,8 @@ TEST_F(CProps_EWPTest, Parameters)
     {
         SCOPED_TRACE(::testing::Message() << c.type << " follows " << c.useDocumentAmbient);
         CProps_EWP patch;
-        patch.Values().type = c.type;
-        patch.Values().useDocumentAmbient = c.useDocumentAmbient;
+        patch.Values().m_nHeatMode = c.type;
+        patch.Values().m_bGlobalAmbient = c.useDocumentAmbient;
         for (int type = 70; type <= 77; ++type)
             EXPECT_EQ(patch.IsParamSupported(type), type == c.offered || type == c.alsoOffered)
                 << type;
@@ -171,18 +171,18 @@ TEST_F(CProps_EWPTest, Parameters)
             EXPECT_TRUE(patch.GetParamValue(type, value));
             EXPECT_EQ(value, 100.0 + type);
         }
-        EXPECT_EQ(patch.Values().temperature.GetIndependentValue(), 173.0);
-        EXPECT_EQ(patch.Values().heatFlux.GetIndependentValue(), 174.0);
-        EXPECT_EQ(patch.Values().power.GetIndependentValue(), 175.0);
-        EXPECT_EQ(patch.Values().htc.GetIndependentValue(), 176.0);
-        EXPECT_EQ(patch.Values().htcVsTime.GetIndependentValue(), 4.0);
+        EXPECT_EQ(patch.Values().m_temperature.GetIndependentValue(), 173.0);
+        EXPECT_EQ(patch.Values().m_heatFlux.GetIndependentValue(), 174.0);
+        EXPECT_EQ(patch.Values().m_power.GetIndependentValue(), 175.0);
+        EXPECT_EQ(patch.Values().m_htcTCurve.GetIndependentValue(), 176.0);
+        EXPECT_EQ(patch.Values().m_htcTransient.GetIndependentValue(), 4.0);
     }
 
     CProps_EWP patch;
     CDependentPropImpl tabulated(2.0);
     tabulated.SetDependenceFunc(MakeFunc({{0, 1}, {5, 3}}).Get());
     EXPECT_TRUE(patch.SetParamDependent(75, tabulated));
-    EXPECT_TRUE(patch.Values().power.IsEqual(tabulated));
+    EXPECT_TRUE(patch.Values().m_power.IsEqual(tabulated));
     CDependentPropImpl read;
     EXPECT_TRUE(patch.GetParamDependent(75, read));
     EXPECT_TRUE(read.IsEqual(tabulated));
@@ -196,12 +196,12 @@ TEST_F(CProps_EWPTest, PiecesShareOrSplitThePower)
     // Counted, since a piece may take a reference to it.
     const ObjRefHolder<CProps_EWP> held(new CProps_EWP);
     CProps_EWP& patch = *held;
-    patch.Values().type = CProps_EWP::TYPE_HEAT_POWER;
-    patch.Values().power.SetIndependentValue(10.0);
+    patch.Values().m_nHeatMode = CProps_EWP::TYPE_HEAT_POWER;
+    patch.Values().m_power.SetIndependentValue(10.0);
     ObjRefHolder<CModelProps> piece;
     ASSERT_TRUE(patch.CloneTransformed(nullptr, CTransform(), 0.25, piece));
     ASSERT_NE(piece.Get(), &patch);
-    EXPECT_EQ(static_cast<const CProps_EWP&>(*piece).Values().power.GetIndependentValue(), 2.5);
+    EXPECT_EQ(static_cast<const CProps_EWP&>(*piece).Values().m_power.GetIndependentValue(), 2.5);
 
     const struct
     {
@@ -217,8 +217,8 @@ TEST_F(CProps_EWPTest, PiecesShareOrSplitThePower)
     for (const auto& c : shared)
     {
         SCOPED_TRACE(c.name);
-        patch.Values().type = c.type;
-        patch.Values().power.SetIndependentValue(c.power);
+        patch.Values().m_nHeatMode = c.type;
+        patch.Values().m_power.SetIndependentValue(c.power);
         EXPECT_FALSE(patch.CloneTransformed(nullptr, CTransform(), c.fraction, piece));
         EXPECT_EQ(piece.Get(), &patch);
     }
@@ -227,17 +227,18 @@ TEST_F(CProps_EWPTest, PiecesShareOrSplitThePower)
 TEST_F(CProps_EWPTest, CopiesAndTables)
 {
     CProps_EWP patch;
-    patch.Values().type = CProps_EWP::TYPE_FIXED_TEMPERATURE;
-    patch.Values().radiationToAmbient = 1;
-    patch.Values().htcVsTime.SetDependenceFunc(MakeFunc({{0, 1}, {1, 2}, {2, 3}, {3, 4}}).Get());
+    patch.Values().m_nHeatMode = CProps_EWP::TYPE_FIXED_TEMPERATURE;
+    patch.Values().m_bRadiateToAmbient = 1;
+    patch.Values().m_htcTransient.SetDependenceFunc(
+        MakeFunc({{0, 1}, {1, 2}, {2, 3}, {3, 4}}).Get());
     const ObjRefHolder<CModelProps> clone(patch.Clone());
     const auto& copy = static_cast<const CProps_EWP&>(*clone);
-    EXPECT_EQ(copy.Values().radiationToAmbient, 1);
+    EXPECT_EQ(copy.Values().m_bRadiateToAmbient, 1);
     EXPECT_TRUE(copy.IsEqual(patch));
     EXPECT_EQ(copy.GetMaxTableSize(), 4);
     CProps_EWP target;
     target.CopyFrom(patch);
-    EXPECT_EQ(target.Values().type, CProps_EWP::TYPE_FIXED_TEMPERATURE);
+    EXPECT_EQ(target.Values().m_nHeatMode, CProps_EWP::TYPE_FIXED_TEMPERATURE);
     EXPECT_EQ(target.GetMaxTableSize(), 4);
 }
 
@@ -276,33 +277,33 @@ TEST_F(CProps_EWPTest, NewestArchiveForm)
 {
     CProps_EWP patch;
     CProps_EWP::TValues& v = patch.Values();
-    v.type = CProps_EWP::TYPE_HEAT_FLUX;
-    v.temperature.SetIndependentValue(300.0);
-    v.heatFlux.SetIndependentValue(50.0);
-    v.power.SetIndependentValue(8.0);
-    v.ambientTemperature.SetIndependentValue(290.0);
-    v.emissivity = 0.7;
-    v.solarAbsorptivity = 0.4;
-    v.useDocumentAmbient = 0;
-    v.solarEnabled = 0;
-    v.htcDependence = 1;
-    v.htc.SetIndependentValue(6.0);
-    v.htcVsTime.SetIndependentValue(7.0);
-    v.radiationToAmbient = 1;
+    v.m_nHeatMode = CProps_EWP::TYPE_HEAT_FLUX;
+    v.m_temperature.SetIndependentValue(300.0);
+    v.m_heatFlux.SetIndependentValue(50.0);
+    v.m_power.SetIndependentValue(8.0);
+    v.m_ambTemperature.SetIndependentValue(290.0);
+    v.m_dEmissivity = 0.7;
+    v.m_dSolarAbsorptivity = 0.4;
+    v.m_bGlobalAmbient = 0;
+    v.m_bSolar = 0;
+    v.m_bHtcTransient = 1;
+    v.m_htcTCurve.SetIndependentValue(6.0);
+    v.m_htcTransient.SetIndependentValue(7.0);
+    v.m_bRadiateToAmbient = 1;
     EXPECT_EQ(Store([&](CArchive& ar) { ar.WriteObject(&patch); }), NewestBytes());
 
     const ObjRefHolder<CModelProps> read = ReadProps<CModelProps>(NewestBytes());
     ASSERT_TRUE(read);
     const CProps_EWP::TValues& r = static_cast<const CProps_EWP&>(*read).Values();
-    EXPECT_EQ(r.type, CProps_EWP::TYPE_HEAT_FLUX);
-    EXPECT_EQ(r.heatFlux.GetIndependentValue(), 50.0);
-    EXPECT_EQ(r.ambientTemperature.GetIndependentValue(), 290.0);
-    EXPECT_EQ(r.solarAbsorptivity, 0.4);
-    EXPECT_EQ(r.solarEnabled, 0);
-    EXPECT_EQ(r.htcDependence, 1);
-    EXPECT_EQ(r.htc.GetIndependentValue(), 6.0);
-    EXPECT_EQ(r.htcVsTime.GetIndependentValue(), 7.0);
-    EXPECT_EQ(r.radiationToAmbient, 1);
+    EXPECT_EQ(r.m_nHeatMode, CProps_EWP::TYPE_HEAT_FLUX);
+    EXPECT_EQ(r.m_heatFlux.GetIndependentValue(), 50.0);
+    EXPECT_EQ(r.m_ambTemperature.GetIndependentValue(), 290.0);
+    EXPECT_EQ(r.m_dSolarAbsorptivity, 0.4);
+    EXPECT_EQ(r.m_bSolar, 0);
+    EXPECT_EQ(r.m_bHtcTransient, 1);
+    EXPECT_EQ(r.m_htcTCurve.GetIndependentValue(), 6.0);
+    EXPECT_EQ(r.m_htcTransient.GetIndependentValue(), 7.0);
+    EXPECT_EQ(r.m_bRadiateToAmbient, 1);
 }
 
 TEST_F(CProps_EWPTest, OlderArchiveForms)
@@ -355,19 +356,19 @@ TEST_F(CProps_EWPTest, OlderArchiveForms)
         const ObjRefHolder<CModelProps> read = ReadProps<CModelProps>(c.bytes);
         ASSERT_TRUE(read);
         const CProps_EWP::TValues& v = static_cast<const CProps_EWP&>(*read).Values();
-        EXPECT_EQ(v.type, CProps_EWP::TYPE_HEAT_TRANSFER);
-        EXPECT_EQ(v.temperature.GetIndependentValue(), 300.0);
-        EXPECT_EQ(v.heatFlux.GetIndependentValue(), 50.0);
-        EXPECT_EQ(v.ambientTemperature.GetIndependentValue(), 290.0);
-        EXPECT_EQ(v.emissivity, 0.7);
-        EXPECT_EQ(v.power.GetIndependentValue(), c.e.power);
-        EXPECT_EQ(v.htc.GetIndependentValue(), c.e.htc);
-        EXPECT_EQ(v.htcVsTime.GetIndependentValue(), c.e.htcVsTime);
-        EXPECT_EQ(v.htcDependence, 0);
-        EXPECT_EQ(v.solarAbsorptivity, c.e.solarAbsorptivity);
-        EXPECT_EQ(v.useDocumentAmbient, c.e.useDocumentAmbient);
-        EXPECT_EQ(v.solarEnabled, c.e.solarEnabled);
-        EXPECT_EQ(v.radiationToAmbient, 0);
+        EXPECT_EQ(v.m_nHeatMode, CProps_EWP::TYPE_HEAT_TRANSFER);
+        EXPECT_EQ(v.m_temperature.GetIndependentValue(), 300.0);
+        EXPECT_EQ(v.m_heatFlux.GetIndependentValue(), 50.0);
+        EXPECT_EQ(v.m_ambTemperature.GetIndependentValue(), 290.0);
+        EXPECT_EQ(v.m_dEmissivity, 0.7);
+        EXPECT_EQ(v.m_power.GetIndependentValue(), c.e.power);
+        EXPECT_EQ(v.m_htcTCurve.GetIndependentValue(), c.e.htc);
+        EXPECT_EQ(v.m_htcTransient.GetIndependentValue(), c.e.htcVsTime);
+        EXPECT_EQ(v.m_bHtcTransient, 0);
+        EXPECT_EQ(v.m_dSolarAbsorptivity, c.e.solarAbsorptivity);
+        EXPECT_EQ(v.m_bGlobalAmbient, c.e.useDocumentAmbient);
+        EXPECT_EQ(v.m_bSolar, c.e.solarEnabled);
+        EXPECT_EQ(v.m_bRadiateToAmbient, 0);
     }
 
     EXPECT_EQ(ReadFailure<CModelProps>(Cat({NewClass("CProps_EWP", 8), tag})),

@@ -67,17 +67,17 @@ TEST_F(CProps_FANTest, PowerIsOfferedWhileTheFanWorks)
     TObjRef<IDependentProp> power;
     ASSERT_TRUE(fan.GetHeatPowerProp(power));
     EXPECT_EQ(power->GetIndependentValue(), 4.0);
-    fan.Values().failed = 1;
+    fan.Values().m_bFailed = 1;
     EXPECT_FALSE(fan.GetHeatPowerProp(power));
     EXPECT_FALSE(power);
     EXPECT_FALSE(HasHeatPowerProp(fan));
 
     // A failed fan's power is not offered, so it takes no part in equality.
     CProps_FAN other;
-    other.Values().failed = 1;
+    other.Values().m_bFailed = 1;
     EXPECT_TRUE(other.IsEqual(fan));
-    fan.Values().failed = 0;
-    other.Values().failed = 0;
+    fan.Values().m_bFailed = 0;
+    other.Values().m_bFailed = 0;
     EXPECT_FALSE(other.IsEqual(fan));
 
     fan.SetDefaults(nullptr);
@@ -123,7 +123,7 @@ TEST_F(CProps_FANTest, Parameters)
     {
         SCOPED_TRACE(c.velocity);
         EXPECT_TRUE(fan.SetParamValue(62, c.velocity));
-        EXPECT_EQ(fan.Values().flowInput, c.flowInput);
+        EXPECT_EQ(fan.Values().m_nFlowSpec, c.flowInput);
     }
 }
 
@@ -165,12 +165,12 @@ TEST_F(CProps_FANTest, PiecesAreScaledTurnedAndDensityCorrected)
     m_active.m_pDocument = &m_document;
     CProps_FAN fan;
     CProps_FANx::TValues& v = fan.Values();
-    v.angularVelocity = 200.0;
-    v.flowRate.SetValue(0.02);
-    v.flowRate.SetDependenceFunc(MakeFunc({{0, 0.04}, {100, 0}}).Get());
-    v.flowRateVsTemperature.SetValue(0.01);
-    v.flowRateVsTemperature.SetDependenceFunc(MakeFunc({{300, 0.01}, {320, 0.03}}).Get());
-    v.flowRateVsTime.SetIndependentValue(0.5);
+    v.m_dAngularVelocity = 200.0;
+    v.m_flowDp.SetValue(0.02);
+    v.m_flowDp.SetDependenceFunc(MakeFunc({{0, 0.04}, {100, 0}}).Get());
+    v.m_flowT.SetValue(0.01);
+    v.m_flowT.SetDependenceFunc(MakeFunc({{300, 0.01}, {320, 0.03}}).Get());
+    v.m_flowTransient.SetIndependentValue(0.5);
     fan.GetPower().SetValue(6.0);
     fan.GetPower().SetDependenceFunc(MakeFunc({{0, 6}, {30, 8}}).Get());
     const double ratio = (80000.0 / 101325.0) * (293.15 / 313.15);
@@ -186,26 +186,26 @@ TEST_F(CProps_FANTest, PiecesAreScaledTurnedAndDensityCorrected)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.densityCorrection);
-        v.densityCorrection = c.densityCorrection;
+        v.m_bAltitudeAdjusted = c.densityCorrection;
         ObjRefHolder<CModelProps> piece;
         ASSERT_TRUE(fan.CloneTransformed(nullptr, placement, 0.25, piece));
         ASSERT_EQ(piece->GetTypeCode(), PROPS_FAN);
         EXPECT_EQ(piece->GetRefCount(), 1);
         const auto& turned = static_cast<const CProps_FAN&>(*piece);
         const CProps_FANx::TValues& t = turned.Values();
-        EXPECT_EQ(t.angularVelocity, -200.0);
-        EXPECT_EQ(t.flowDirection, (TPoint3D{0, -1, 0}));
+        EXPECT_EQ(t.m_dAngularVelocity, -200.0);
+        EXPECT_EQ(t.m_flowDirection, (TPoint3D{0, -1, 0}));
 
-        EXPECT_EQ(t.flowRate.GetIndependentValue(), 0.005);
-        const Points curve = PointsOf(t.flowRate.GetFunc());
+        EXPECT_EQ(t.m_flowDp.GetIndependentValue(), 0.005);
+        const Points curve = PointsOf(t.m_flowDp.GetFunc());
         ASSERT_EQ(curve.size(), 2u);
         EXPECT_DOUBLE_EQ(curve[1].argument, 100.0 * c.argumentFactor);
         EXPECT_EQ(curve[0].value, 0.01);
-        const Points byTemperature = PointsOf(t.flowRateVsTemperature.GetFunc());
+        const Points byTemperature = PointsOf(t.m_flowT.GetFunc());
         ASSERT_EQ(byTemperature.size(), 2u);
         EXPECT_DOUBLE_EQ(byTemperature[0].argument, 300.0 * c.argumentFactor);
         EXPECT_EQ(byTemperature[1].value, 0.0075);
-        EXPECT_EQ(t.flowRateVsTime.GetIndependentValue(), 0.125);
+        EXPECT_EQ(t.m_flowTransient.GetIndependentValue(), 0.125);
 
         // The power follows the fraction; its arguments (time) stay.
         const Points power = PointsOf(turned.GetPower().GetFunc());
@@ -214,7 +214,7 @@ TEST_F(CProps_FANTest, PiecesAreScaledTurnedAndDensityCorrected)
         EXPECT_EQ(power[1].value, 2.0);
         EXPECT_EQ(turned.GetPower().GetIndependentValue(), 1.5);
 
-        EXPECT_EQ(PointsOf(fan.Values().flowRate.GetFunc())[1].argument, 100.0)
+        EXPECT_EQ(PointsOf(fan.Values().m_flowDp.GetFunc())[1].argument, 100.0)
             << "the fan itself is left alone";
     }
 }
@@ -223,7 +223,7 @@ TEST_F(CProps_FANTest, FailedFanBecomesAPerforatedPlate)
 {
     const ObjRefHolder<CProps_FAN> held(new CProps_FAN);
     CProps_FAN& fan = *held;
-    fan.Values().failed = 1;
+    fan.Values().m_bFailed = 1;
     fan.GetPower().SetIndependentValue(5.0);
 
     ObjRefHolder<CModelProps> piece;
@@ -254,10 +254,10 @@ TEST_F(CProps_FANTest, FailedFanBecomesAPerforatedPlate)
 TEST_F(CProps_FANTest, FlowSignOfACurveOfZeros)
 {
     CProps_FAN fan;
-    fan.Values().flowSpec = CProps_FANx::FLOW_SPEC_CURVE;
-    fan.Values().flowRate.SetDependenceFunc(MakeFunc({{0, 0}, {50, 0}}).Get());
+    fan.Values().m_nFlowType = CProps_FANx::FLOW_SPEC_CURVE;
+    fan.Values().m_flowDp.SetDependenceFunc(MakeFunc({{0, 0}, {50, 0}}).Get());
     EXPECT_EQ(fan.GetFlowSign(), 1);
-    fan.Values().flowRate.SetDependent(false);
+    fan.Values().m_flowDp.SetDependent(false);
     EXPECT_EQ(fan.GetFlowSign(), 0);
 }
 
@@ -265,16 +265,16 @@ TEST_F(CProps_FANTest, CopiesTakeThePowerOnlyFromAFan)
 {
     CProps_FAN fan;
     fan.GetPower().SetIndependentValue(7.0);
-    fan.Values().gauges.Add("G");
+    fan.Values().m_gauges.Add("G");
     const ObjRefHolder<CModelProps> clone(fan.Clone());
     EXPECT_TRUE(clone->IsEqual(fan));
     EXPECT_EQ(static_cast<const CProps_FAN&>(*clone).GetPower().GetIndependentValue(), 7.0);
 
     CProps_EFN enclosureFan;
-    enclosureFan.Values().angularVelocity = 12.0;
+    enclosureFan.Values().m_dAngularVelocity = 12.0;
     fan.CopyFrom(enclosureFan);
-    EXPECT_EQ(fan.Values().angularVelocity, 12.0);
-    EXPECT_EQ(fan.Values().gauges.GetCount(), 0);
+    EXPECT_EQ(fan.Values().m_dAngularVelocity, 12.0);
+    EXPECT_EQ(fan.Values().m_gauges.GetCount(), 0);
     EXPECT_EQ(fan.GetPower().GetIndependentValue(), 7.0);
 
     CProps_FAN target;
@@ -287,7 +287,7 @@ TEST_F(CProps_FANTest, ArchiveForms)
     const Bytes power =
         Cat({Byte(1), Dbl(2.0), NewClass("CPieceLinearFunc", 0), PointBytes({{0, 2}, {60, 3}})});
     CProps_FAN fan;
-    fan.Values().flowRate.SetIndependentValue(0.01);
+    fan.Values().m_flowDp.SetIndependentValue(0.01);
     fan.GetPower().SetValue(2.0);
     fan.GetPower().SetDependenceFunc(MakeFunc({{0, 2}, {60, 3}}).Get());
     const Bytes newest = Cat({NewClass("CProps_FAN", 2), FanPart8(ConstantDependent(0.01)), power});
@@ -339,9 +339,9 @@ TEST_F(CProps_FANTest, ArchiveForms)
         ASSERT_TRUE(read);
         EXPECT_EQ(read->GetPower().IsDependent(), c.powered);
         EXPECT_EQ(read->GetPower().GetIndependentValue(), c.powered ? 2.0 : 0.0);
-        EXPECT_EQ(read->Values().flowSpec, c.flowSpec);
-        EXPECT_EQ(read->Values().flowDirection, c.direction);
-        EXPECT_EQ(read->Values().flowRate.IsDependent(), c.curve);
+        EXPECT_EQ(read->Values().m_nFlowType, c.flowSpec);
+        EXPECT_EQ(read->Values().m_flowDirection, c.direction);
+        EXPECT_EQ(read->Values().m_flowDp.IsDependent(), c.curve);
     }
     EXPECT_TRUE(ReadProps<CProps_FAN>(newest)->IsEqual(fan));
 
@@ -354,9 +354,9 @@ TEST_F(CProps_FANTest, ArchiveForms)
     const Bytes cut(newest.begin() + 16, newest.end() - 10);
     CProps_FAN kept;
     kept.GetPower().SetIndependentValue(9.0);
-    kept.Values().angularVelocity = 3.0;
+    kept.Values().m_dAngularVelocity = 3.0;
     EXPECT_THROW(Load(cut, [&](CArchive& ar) { kept.Serialize(ar); }), CArchiveException);
     EXPECT_EQ(kept.GetPower().GetIndependentValue(), 9.0);
-    EXPECT_EQ(kept.Values().angularVelocity, 3.0);
+    EXPECT_EQ(kept.Values().m_dAngularVelocity, 3.0);
 }
 } // namespace

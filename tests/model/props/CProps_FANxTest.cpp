@@ -34,10 +34,10 @@ TEST(CProps_FANx, Defaults)
 {
     const CProps_FANx fan;
     EXPECT_EQ(fan.GetTypeCode(), -1);
-    EXPECT_EQ(fan.Values().flowDirection, (TPoint3D{0, 0, 1}));
-    EXPECT_EQ(fan.Values().turbulence, 0.0005);
-    EXPECT_EQ(fan.Values().turbulenceModel1, 0.03);
-    EXPECT_EQ(fan.Values().slipFactor, 5.0);
+    EXPECT_EQ(fan.Values().m_flowDirection, (TPoint3D{0, 0, 1}));
+    EXPECT_EQ(fan.Values().m_dTurbViscosity, 0.0005);
+    EXPECT_EQ(fan.Values().m_dTurbIntensity, 0.03);
+    EXPECT_EQ(fan.Values().m_dSlipFactor, 5.0);
     EXPECT_EQ(fan.GetDensityRatio(), 1.0);
     EXPECT_TRUE(fan.HasPropertiesDialog());
     // The kinds' class records name the property-set base, as the stored files know them.
@@ -78,12 +78,12 @@ TEST(CProps_FANx, FlowSign)
         SCOPED_TRACE(c.name);
         CProps_EFN fan;
         CProps_FANx::TValues& v = fan.Values();
-        v.flowInput = c.flowInput;
-        v.flowSpec = c.flowSpec;
-        v.velocity = c.velocity;
-        v.flowRate = c.flowRate;
-        v.flowRateVsTemperature.SetIndependentValue(c.byTemperature);
-        v.flowRateVsTime.SetIndependentValue(c.byTime);
+        v.m_nFlowSpec = c.flowInput;
+        v.m_nFlowType = c.flowSpec;
+        v.m_dVelocity = c.velocity;
+        v.m_flowDp = c.flowRate;
+        v.m_flowT.SetIndependentValue(c.byTemperature);
+        v.m_flowTransient.SetIndependentValue(c.byTime);
         EXPECT_EQ(fan.GetFlowSign(), c.sign);
     }
 }
@@ -91,20 +91,20 @@ TEST(CProps_FANx, FlowSign)
 TEST(CProps_FANx, Parameters)
 {
     CProps_EFN fan;
-    fan.Values().flowRate.SetDependenceFunc(MakeFunc({{0, 1}, {10, 0}}).Get());
+    fan.Values().m_flowDp.SetDependenceFunc(MakeFunc({{0, 1}, {10, 0}}).Get());
     EXPECT_TRUE(fan.SetParamValue(8, 0.05));
-    EXPECT_FALSE(fan.Values().flowRate.IsDependent()) << "the fan curve goes out of force";
+    EXPECT_FALSE(fan.Values().m_flowDp.IsDependent()) << "the fan curve goes out of force";
     double value = 0.0;
     EXPECT_TRUE(fan.GetParamValue(8, value));
     EXPECT_EQ(value, 0.05);
     EXPECT_TRUE(fan.SetParamValue(9, 300.0));
-    EXPECT_EQ(fan.Values().angularVelocity, 300.0);
+    EXPECT_EQ(fan.Values().m_dAngularVelocity, 300.0);
 
     EXPECT_TRUE(fan.SetParamValue(62, 2.5));
-    EXPECT_EQ(fan.Values().flowInput, CProps_FANx::FLOW_INPUT_VELOCITY);
-    EXPECT_EQ(fan.Values().velocity, 2.5);
+    EXPECT_EQ(fan.Values().m_nFlowSpec, CProps_FANx::FLOW_INPUT_VELOCITY);
+    EXPECT_EQ(fan.Values().m_dVelocity, 2.5);
     EXPECT_TRUE(fan.SetParamValue(62, 0.0));
-    EXPECT_EQ(fan.Values().flowInput, CProps_FANx::FLOW_INPUT_RATE);
+    EXPECT_EQ(fan.Values().m_nFlowSpec, CProps_FANx::FLOW_INPUT_RATE);
     for (const int type : {8, 9, 62})
         EXPECT_TRUE(fan.IsParamSupported(type)) << type;
     for (const int type : {7, 10, 63})
@@ -126,23 +126,23 @@ TEST(CProps_FANx, EqualityComparesTheFlowValueInForce)
         void (*change)(CProps_EFN&);
         bool equal;
     } cases[] = {
-        {"flow choice itself", [](CProps_EFN& f) { f.Values().flowSpec = 3; }, true},
-        {"flow by time, not in force", [](CProps_EFN& f) { f.Values().flowRateVsTime.SetValue(1); },
-         true},
+        {"flow choice itself", [](CProps_EFN& f) { f.Values().m_nFlowType = 3; }, true},
+        {"flow by time, not in force",
+         [](CProps_EFN& f) { f.Values().m_flowTransient.SetValue(1); }, true},
         {"flow by time, in force",
          [](CProps_EFN& f)
          {
-             f.Values().flowSpec = 3;
-             f.Values().flowRateVsTime.SetValue(1.0);
+             f.Values().m_nFlowType = 3;
+             f.Values().m_flowTransient.SetValue(1.0);
          },
          false},
-        {"flow rate", [](CProps_EFN& f) { f.Values().flowRate.SetValue(1.0); }, false},
-        {"gauge added", [](CProps_EFN& f) { f.Values().gauges.Add("G1"); }, false},
-        {"direction", [](CProps_EFN& f) { f.Values().flowDirection.z = -1.0; }, false},
-        {"slip factor", [](CProps_EFN& f) { f.Values().slipFactor = 4.0; }, false},
-        {"failed", [](CProps_EFN& f) { f.Values().failed = 1; }, false},
+        {"flow rate", [](CProps_EFN& f) { f.Values().m_flowDp.SetValue(1.0); }, false},
+        {"gauge added", [](CProps_EFN& f) { f.Values().m_gauges.Add("G1"); }, false},
+        {"direction", [](CProps_EFN& f) { f.Values().m_flowDirection.z = -1.0; }, false},
+        {"slip factor", [](CProps_EFN& f) { f.Values().m_dSlipFactor = 4.0; }, false},
+        {"failed", [](CProps_EFN& f) { f.Values().m_bFailed = 1; }, false},
         {"NaN velocity",
-         [](CProps_EFN& f) { f.Values().velocity = std::numeric_limits<double>::quiet_NaN(); },
+         [](CProps_EFN& f) { f.Values().m_dVelocity = std::numeric_limits<double>::quiet_NaN(); },
          false},
     };
     for (const auto& c : cases)
@@ -154,8 +154,8 @@ TEST(CProps_FANx, EqualityComparesTheFlowValueInForce)
     }
     CProps_EFN a;
     CProps_EFN b;
-    a.Values().gauges.Add("Gauge");
-    b.Values().gauges.Add("gauge");
+    a.Values().m_gauges.Add("Gauge");
+    b.Values().m_gauges.Add("gauge");
     EXPECT_FALSE(a.IsEqual(b)) << "names compare case-sensitively";
 }
 
@@ -201,27 +201,27 @@ TEST(CProps_FANx, NewestForm)
 {
     CProps_EFN fan;
     CProps_FANx::TValues& v = fan.Values();
-    v.angularVelocity = 100.0;
-    v.turbulence = 0.001;
-    v.turbulenceModel1 = 0.02;
-    v.flowRate.SetValue(0.03);
-    v.flowRate.SetDependenceFunc(MakeFunc({{0, 0.05}, {50, 0}}).Get());
-    v.flowDirection = TPoint3D{0, 0, -1};
-    v.densityCorrection = 1;
-    v.slipFactor = 6.0;
-    v.solarAbsorptivity = 0.4;
-    v.gauges.Add("Gauge A");
-    v.gauges.Add("Sub/Gauge B");
-    v.flowSpec = CProps_FANx::FLOW_SPEC_CURVE;
+    v.m_dAngularVelocity = 100.0;
+    v.m_dTurbViscosity = 0.001;
+    v.m_dTurbIntensity = 0.02;
+    v.m_flowDp.SetValue(0.03);
+    v.m_flowDp.SetDependenceFunc(MakeFunc({{0, 0.05}, {50, 0}}).Get());
+    v.m_flowDirection = TPoint3D{0, 0, -1};
+    v.m_bAltitudeAdjusted = 1;
+    v.m_dSlipFactor = 6.0;
+    v.m_dSolarAbsorptivity = 0.4;
+    v.m_gauges.Add("Gauge A");
+    v.m_gauges.Add("Sub/Gauge B");
+    v.m_nFlowType = CProps_FANx::FLOW_SPEC_CURVE;
     const Bytes bytes = Cat({NewClass("CProps_EFN", 4), FanPart8(), Byte(0), Dbl(0.0), Null(),
                              Byte(0), Dbl(293.15), Null(), Int(0), Int(1)});
     EXPECT_EQ(Store([&](CArchive& ar) { ar.WriteObject(&fan); }), bytes);
     const CProps_EFN read = ReadFan(bytes);
     EXPECT_TRUE(read.IsEqual(fan));
-    ASSERT_EQ(read.Values().gauges.GetCount(), 2);
-    EXPECT_EQ(read.Values().gauges[1], "Sub/Gauge B");
-    EXPECT_EQ(read.Values().flowSpec, CProps_FANx::FLOW_SPEC_CURVE);
-    EXPECT_EQ(read.Values().densityCorrection, 1);
+    ASSERT_EQ(read.Values().m_gauges.GetCount(), 2);
+    EXPECT_EQ(read.Values().m_gauges[1], "Sub/Gauge B");
+    EXPECT_EQ(read.Values().m_nFlowType, CProps_FANx::FLOW_SPEC_CURVE);
+    EXPECT_EQ(read.Values().m_bAltitudeAdjusted, 1);
 }
 
 TEST(CProps_FANx, OlderFormsOfTheFanPart)
@@ -288,18 +288,18 @@ TEST(CProps_FANx, OlderFormsOfTheFanPart)
         SCOPED_TRACE(c.name);
         const CProps_EFN read = ReadFan(c.bytes);
         const CProps_FANx::TValues& v = read.Values();
-        EXPECT_EQ(v.angularVelocity, 100.0);
-        EXPECT_EQ(v.turbulenceModel1, 0.02);
-        EXPECT_EQ(v.flowRate.GetIndependentValue(), 0.03);
-        EXPECT_EQ(v.flowRate.IsDependent(), c.e.curve);
-        EXPECT_EQ(v.flowDirection, (TPoint3D{0, 0, -1}));
-        EXPECT_EQ(v.flowSpec, c.e.flowSpec);
-        EXPECT_EQ(v.failed, c.e.failed);
-        EXPECT_EQ(v.flowInput, c.e.flowInput);
-        EXPECT_EQ(v.densityCorrection, c.e.densityCorrection);
-        EXPECT_EQ(v.slipFactor, c.e.slipFactor);
-        EXPECT_EQ(v.solarAbsorptivity, c.e.solarAbsorptivity);
-        EXPECT_EQ(v.gauges.GetCount(), c.e.gauges);
+        EXPECT_EQ(v.m_dAngularVelocity, 100.0);
+        EXPECT_EQ(v.m_dTurbIntensity, 0.02);
+        EXPECT_EQ(v.m_flowDp.GetIndependentValue(), 0.03);
+        EXPECT_EQ(v.m_flowDp.IsDependent(), c.e.curve);
+        EXPECT_EQ(v.m_flowDirection, (TPoint3D{0, 0, -1}));
+        EXPECT_EQ(v.m_nFlowType, c.e.flowSpec);
+        EXPECT_EQ(v.m_bFailed, c.e.failed);
+        EXPECT_EQ(v.m_nFlowSpec, c.e.flowInput);
+        EXPECT_EQ(v.m_bAltitudeAdjusted, c.e.densityCorrection);
+        EXPECT_EQ(v.m_dSlipFactor, c.e.slipFactor);
+        EXPECT_EQ(v.m_dSolarAbsorptivity, c.e.solarAbsorptivity);
+        EXPECT_EQ(v.m_gauges.GetCount(), c.e.gauges);
     }
 }
 
@@ -329,12 +329,12 @@ TEST(CProps_FANx, EarliestTableForm)
         SCOPED_TRACE(c.name);
         const CProps_EFN read = ReadFan(earliest(c.table));
         const CProps_FANx::TValues& v = read.Values();
-        EXPECT_EQ(v.angularVelocity, 50.0);
-        EXPECT_EQ(v.flowRate.GetIndependentValue(), c.constant);
-        EXPECT_EQ(v.flowRate.IsDependent(), c.points > 0);
-        EXPECT_EQ(GetDependentPropTableSize(v.flowRate), c.points > 0 ? c.points : 1);
-        EXPECT_EQ(v.flowSpec, c.flowSpec);
-        EXPECT_EQ(v.flowDirection, (TPoint3D{0, 0, 1}));
+        EXPECT_EQ(v.m_dAngularVelocity, 50.0);
+        EXPECT_EQ(v.m_flowDp.GetIndependentValue(), c.constant);
+        EXPECT_EQ(v.m_flowDp.IsDependent(), c.points > 0);
+        EXPECT_EQ(GetDependentPropTableSize(v.m_flowDp), c.points > 0 ? c.points : 1);
+        EXPECT_EQ(v.m_nFlowType, c.flowSpec);
+        EXPECT_EQ(v.m_flowDirection, (TPoint3D{0, 0, 1}));
         EXPECT_EQ(read.GetGaugePressure().GetIndependentValue(), 10.0);
         EXPECT_EQ(read.GetAmbientTemperature().GetIndependentValue(), 290.0);
         EXPECT_EQ(read.GetSolarEnabled(), 1);
@@ -360,7 +360,7 @@ TEST(CProps_FANx, StoredDirectionsThatAreNoUnitVectors)
             Cat({NewClass("CProps_EFN", 1), NewClass("CProps_FANx", 1), NewClass("CModelProps", 0),
                  Dbl(0), Dbl(0), Dbl(0), Byte(0), Dbl(0), Null(), Dbl(c.stored.x), Dbl(c.stored.y),
                  Dbl(c.stored.z), Byte(0), Dbl(0.0), Null(), Byte(0), Dbl(293.15), Null()});
-        EXPECT_EQ(ReadFan(bytes).Values().flowDirection, c.loaded);
+        EXPECT_EQ(ReadFan(bytes).Values().m_flowDirection, c.loaded);
     }
 }
 

@@ -55,8 +55,8 @@ TEST(CSidePropsSets, SwitchingKeepsEveryKindsValues)
     sets.Init();
     ObjRefHolder<CModelProps> component(sets.SwitchKind(nullptr, PROPS_EWP));
     ASSERT_TRUE(component);
-    Wall(component.Get()).Values().type = CProps_EWP::TYPE_HEAT_POWER;
-    Wall(component.Get()).Values().power.SetIndependentValue(12.0);
+    Wall(component.Get()).Values().m_nHeatMode = CProps_EWP::TYPE_HEAT_POWER;
+    Wall(component.Get()).Values().m_power.SetIndependentValue(12.0);
 
     component.Assign(sets.SwitchKind(component.Get(), PROPS_EVT));
     ASSERT_EQ(component->GetTypeCode(), PROPS_EVT);
@@ -65,8 +65,8 @@ TEST(CSidePropsSets, SwitchingKeepsEveryKindsValues)
 
     component.Assign(sets.SwitchKind(component.Get(), PROPS_EWP));
     ASSERT_EQ(component->GetTypeCode(), PROPS_EWP);
-    EXPECT_EQ(Wall(component.Get()).Values().type, CProps_EWP::TYPE_HEAT_POWER);
-    EXPECT_EQ(Wall(component.Get()).Values().power.GetIndependentValue(), 12.0);
+    EXPECT_EQ(Wall(component.Get()).Values().m_nHeatMode, CProps_EWP::TYPE_HEAT_POWER);
+    EXPECT_EQ(Wall(component.Get()).Values().m_power.GetIndependentValue(), 12.0);
     const CProps_EVT& vent = Vent(sets.FindSideProps(PROPS_EVT));
     EXPECT_EQ(vent.Values().type, RESISTANCE_GRILLE);
     EXPECT_EQ(vent.Values().slatPitch, 0.02);
@@ -90,13 +90,13 @@ TEST(CSidePropsSets, SwitchingAdoptsTheComponentsSet)
     ObjRefHolder<CModelProps> component(sets.SwitchKind(nullptr, PROPS_EWP));
     CModelProps* const original = component.Get();
     ObjRefHolder<CModelProps> pasted(original->Clone());
-    Wall(pasted.Get()).Values().emissivity = 0.2;
+    Wall(pasted.Get()).Values().m_dEmissivity = 0.2;
     component = pasted;
 
     component.Assign(sets.SwitchKind(component.Get(), PROPS_EOP));
     component.Assign(sets.SwitchKind(component.Get(), PROPS_EWP));
     EXPECT_EQ(component.Get(), pasted.Get());
-    EXPECT_EQ(Wall(component.Get()).Values().emissivity, 0.2);
+    EXPECT_EQ(Wall(component.Get()).Values().m_dEmissivity, 0.2);
     EXPECT_EQ(sets.FindSideProps(PROPS_EWP), pasted.Get());
 
     // A set of no side kind in the component takes nobody's place.
@@ -111,7 +111,7 @@ TEST(CSidePropsSets, CopiesShareTheComponentsSet)
     sets.Init();
     ObjRefHolder<CModelProps> component(sets.SwitchKind(nullptr, PROPS_EVT));
     Vent(sets.FindSideProps(PROPS_EVT)).Values().holeDiameter = 0.004;
-    Wall(sets.FindSideProps(PROPS_EWP)).Values().emissivity = 0.1;
+    Wall(sets.FindSideProps(PROPS_EWP)).Values().m_dEmissivity = 0.1;
 
     // The side's copy: the component was copied first, with its set.
     ObjRefHolder<CModelProps> componentCopy(component->Clone());
@@ -126,8 +126,8 @@ TEST(CSidePropsSets, CopiesShareTheComponentsSet)
         EXPECT_NE(copy.GetAt(i), sets.GetAt(i));
         EXPECT_TRUE(copy.GetAt(i)->IsEqual(*sets.GetAt(i)));
     }
-    Wall(copy.FindSideProps(PROPS_EWP)).Values().emissivity = 0.5;
-    EXPECT_EQ(Wall(sets.FindSideProps(PROPS_EWP)).Values().emissivity, 0.1);
+    Wall(copy.FindSideProps(PROPS_EWP)).Values().m_dEmissivity = 0.5;
+    EXPECT_EQ(Wall(sets.FindSideProps(PROPS_EWP)).Values().m_dEmissivity, 0.1);
 }
 
 TEST(CSidePropsSets, StoredForm)
@@ -136,7 +136,7 @@ TEST(CSidePropsSets, StoredForm)
     sets.Init();
     ObjRefHolder<CModelProps> component(sets.SwitchKind(nullptr, PROPS_EVT));
     Vent(component.Get()).Values().extraCode = 5;
-    Wall(sets.FindSideProps(PROPS_EWP)).Values().htc.SetIndependentValue(12.0);
+    Wall(sets.FindSideProps(PROPS_EWP)).Values().m_htcTCurve.SetIndependentValue(12.0);
 
     // The component's set is written first (as the side's group part does), then the six.
     const Bytes bytes = Store(
@@ -163,7 +163,7 @@ TEST(CSidePropsSets, StoredForm)
     ASSERT_TRUE(read.IsComplete());
     EXPECT_EQ(read.FindSideProps(PROPS_EVT), readComponent.Get()) << "still one object";
     EXPECT_EQ(Vent(readComponent.Get()).Values().extraCode, 5);
-    EXPECT_EQ(Wall(read.FindSideProps(PROPS_EWP)).Values().htc.GetIndependentValue(), 12.0);
+    EXPECT_EQ(Wall(read.FindSideProps(PROPS_EWP)).Values().m_htcTCurve.GetIndependentValue(), 12.0);
     for (int i = 0; i < CSidePropsSets::kKindCount; ++i)
         EXPECT_TRUE(read.GetAt(i)->IsEqual(*sets.GetAt(i))) << i;
 }

@@ -212,8 +212,8 @@ TEST_F(PropsSolverInputTest, SolidBlockTemperaturesAreRelativeToAmbient)
 TEST_F(PropsSolverInputTest, WallPatchPowerIsWrittenAsFluxPerArea)
 {
     CProps_EWP patch;
-    patch.Values().type = CProps_EWP::TYPE_HEAT_POWER;
-    patch.Values().power.SetIndependentValue(1.0);
+    patch.Values().m_nHeatMode = CProps_EWP::TYPE_HEAT_POWER;
+    patch.Values().m_power.SetIndependentValue(1.0);
     struct TCase
     {
         const char* name;
@@ -238,10 +238,10 @@ TEST_F(PropsSolverInputTest, WallPatchTablesByType)
 {
     m_document.m_globalSettings.m_temperature = 300.0;
     CProps_EWP patch;
-    patch.Values().temperature.SetIndependentValue(320.0);
-    patch.Values().heatFlux.SetIndependentValue(100.0);
-    patch.Values().useDocumentAmbient = 0;
-    patch.Values().ambientTemperature.SetIndependentValue(280.0);
+    patch.Values().m_temperature.SetIndependentValue(320.0);
+    patch.Values().m_heatFlux.SetIndependentValue(100.0);
+    patch.Values().m_bGlobalAmbient = 0;
+    patch.Values().m_ambTemperature.SetIndependentValue(280.0);
     struct TCase
     {
         int type;
@@ -259,13 +259,13 @@ TEST_F(PropsSolverInputTest, WallPatchTablesByType)
     for (const TCase& c : cases)
     {
         SCOPED_TRACE(c.type);
-        patch.Values().type = c.type;
+        patch.Values().m_nHeatMode = c.type;
         const std::string text = SolverLines(patch, nullptr, &m_document);
         EXPECT_EQ(LineOf(text, "type_WALL"), c.typeLine);
         EXPECT_EQ(LineOf(text, c.valueKey), c.valueLine);
     }
     // Outside air that follows the document is at ambient: 0 relative to it.
-    patch.Values().useDocumentAmbient = 1;
+    patch.Values().m_bGlobalAmbient = 1;
     EXPECT_EQ(LineOf(SolverLines(patch, nullptr, &m_document), "#0: EWP.AmbTemperature.T"),
               "  0.000000000E+00      #0: EWP.AmbTemperature.T");
 }
@@ -442,11 +442,11 @@ TEST_F(PropsSolverInputTest, FanTypeAndFlowTableByHowTheFlowIsGiven)
 {
     CProps_FAN fan;
     CProps_FANx::TValues& values = fan.Values();
-    values.flowRate.SetIndependentValue(0.01);
-    values.flowRate.SetDependenceFunc(MakeFunc({{0.0, 0.02}, {50.0, 0.0}}).Get());
-    ASSERT_TRUE(values.flowRate.SetDependent(true));
-    values.flowRateVsTime.SetDependenceFunc(MakeFunc({{0.0, 0.01}, {5.0, 0.03}}).Get());
-    ASSERT_TRUE(values.flowRateVsTime.SetDependent(true));
+    values.m_flowDp.SetIndependentValue(0.01);
+    values.m_flowDp.SetDependenceFunc(MakeFunc({{0.0, 0.02}, {50.0, 0.0}}).Get());
+    ASSERT_TRUE(values.m_flowDp.SetDependent(true));
+    values.m_flowTransient.SetDependenceFunc(MakeFunc({{0.0, 0.01}, {5.0, 0.03}}).Get());
+    ASSERT_TRUE(values.m_flowTransient.SetDependent(true));
     struct TCase
     {
         int input, spec;
@@ -473,8 +473,8 @@ TEST_F(PropsSolverInputTest, FanTypeAndFlowTableByHowTheFlowIsGiven)
     for (const TCase& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.input << " " << c.spec);
-        values.flowInput = c.input;
-        values.flowSpec = c.spec;
+        values.m_nFlowSpec = c.input;
+        values.m_nFlowType = c.spec;
         const std::string text = SolverLines(fan, nullptr, &m_document);
         EXPECT_EQ(LineOf(text, "Type_FAN"), c.type);
         EXPECT_NE(text.find(c.table), std::string::npos) << text;
@@ -492,11 +492,11 @@ TEST_F(PropsSolverInputTest, FanSwirlDirectionAndGauges)
 
     CProps_FAN fan;
     CProps_FANx::TValues& values = fan.Values();
-    values.angularVelocity = 200.0;
-    values.slipFactor = 5.0;
-    values.flowDirection = TPoint3D{0.0, 0.6, 0.8};
-    values.gauges.Add("Gauge 1");
-    values.gauges.Add("Gauge 2");
+    values.m_dAngularVelocity = 200.0;
+    values.m_dSlipFactor = 5.0;
+    values.m_flowDirection = TPoint3D{0.0, 0.6, 0.8};
+    values.m_gauges.Add("Gauge 1");
+    values.m_gauges.Add("Gauge 2");
     TSolverElement element = PlateElement(1);
     element.component = fanNode;
     const std::string text = SolverLines(fan, &element, &m_document);

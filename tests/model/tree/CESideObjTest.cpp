@@ -83,8 +83,8 @@ TEST(CESideObjTest, SwitchingKindsKeepsEveryKindsValues)
     const std::uint32_t flags = component->GetFlags();
 
     CModelProps* const wall = component->GetProps();
-    Wall(wall).Values().type = CProps_EWP::TYPE_HEAT_POWER;
-    Wall(wall).Values().power.SetIndependentValue(12.0);
+    Wall(wall).Values().m_nHeatMode = CProps_EWP::TYPE_HEAT_POWER;
+    Wall(wall).Values().m_power.SetIndependentValue(12.0);
 
     side->SetSideKind(PROPS_EVT);
     EXPECT_EQ(side->GetSideKind(), PROPS_EVT);
@@ -93,8 +93,8 @@ TEST(CESideObjTest, SwitchingKindsKeepsEveryKindsValues)
 
     side->SetSideKind(PROPS_EWP);
     EXPECT_EQ(component->GetProps(), wall);
-    EXPECT_EQ(Wall(wall).Values().type, CProps_EWP::TYPE_HEAT_POWER);
-    EXPECT_EQ(Wall(wall).Values().power.GetIndependentValue(), 12.0);
+    EXPECT_EQ(Wall(wall).Values().m_nHeatMode, CProps_EWP::TYPE_HEAT_POWER);
+    EXPECT_EQ(Wall(wall).Values().m_power.GetIndependentValue(), 12.0);
     EXPECT_EQ(Vent(side->FindSideProps(PROPS_EVT)).Values().extraCode, 5);
     EXPECT_EQ(component->GetName(), "[Enclosure Wall Patch]");
     EXPECT_TRUE(component->GetGuid() == MakeGuid(7));
@@ -117,7 +117,7 @@ TEST(CESideObjTest, ClonesHaveTheirOwnComponentSharingItsSet)
     const ObjRefHolder<CESideObj> side = NewSide();
     side->SetSideKind(PROPS_EVT);
     Vent(side->FindSideProps(PROPS_EVT)).Values().extraCode = 3;
-    Wall(side->FindSideProps(PROPS_EWP)).Values().power.SetIndependentValue(4.0);
+    Wall(side->FindSideProps(PROPS_EWP)).Values().m_power.SetIndependentValue(4.0);
     side->AddChild(MakeNode<CTestBoxNode>("Fan", {0.1, 0.1, 0.0}));
 
     const ObjRefHolder<CNodeObj> copy(side->Clone());
@@ -139,7 +139,7 @@ TEST(CESideObjTest, ClonesHaveTheirOwnComponentSharingItsSet)
 TEST(CESideObjTest, StoreAndReloadKeepTheSetsAndTheirSharing)
 {
     const ObjRefHolder<CESideObj> side = NewSide("Y max");
-    Wall(side->FindSideProps(PROPS_EWP)).Values().htc.SetIndependentValue(12.0);
+    Wall(side->FindSideProps(PROPS_EWP)).Values().m_htcTCurve.SetIndependentValue(12.0);
     side->SetSideKind(PROPS_EVT);
     Vent(side->FindSideProps(PROPS_EVT)).Values().extraCode = 5;
     side->AddChild(MakeNode<CTestBoxNode>("Fan", {0.1, 0.2, 0.0}));
@@ -157,7 +157,8 @@ TEST(CESideObjTest, StoreAndReloadKeepTheSetsAndTheirSharing)
         EXPECT_TRUE(read->FindSideProps(kind)->IsEqual(*side->FindSideProps(kind)));
     }
     read->SetSideKind(PROPS_EWP);
-    EXPECT_EQ(Wall(read->GetSideComponent()->GetProps()).Values().htc.GetIndependentValue(), 12.0);
+    EXPECT_EQ(Wall(read->GetSideComponent()->GetProps()).Values().m_htcTCurve.GetIndependentValue(),
+              12.0);
 }
 
 /// A side by hand: schema 0 (no base tags) or 1 (tags, group schema 2), no children, and five

@@ -251,8 +251,8 @@ TEST_F(TreeLinksTest, ASideWhoseFanIsBoundToItGoesOnAFailedReadAndOnRelease)
     side->SetName("X min");
     auto* fan = DynamicDowncast<CProps_EFN>(side->FindSideProps(PROPS_EFN));
     ASSERT_NE(fan, nullptr);
-    fan->Values().flowRateVsTemperature.SetBoundNode(0, side->GetSideComponent());
-    fan->Values().flowRateVsTemperature.SetBoundNode(1, side.Get());
+    fan->Values().m_flowT.SetBoundNode(0, side->GetSideComponent());
+    fan->Values().m_flowT.SetBoundNode(1, side.Get());
     // The component then holds the fan too, read with the group part before the kept sets.
     side->SetSideKind(PROPS_EFN);
     ASSERT_EQ(side->GetSideComponent()->GetProps(), fan);
@@ -264,8 +264,8 @@ TEST_F(TreeLinksTest, ASideWhoseFanIsBoundToItGoesOnAFailedReadAndOnRelease)
     ASSERT_TRUE(read);
     const auto* readFan = DynamicDowncast<CProps_EFN>(read->FindSideProps(PROPS_EFN));
     ASSERT_NE(readFan, nullptr);
-    EXPECT_EQ(readFan->Values().flowRateVsTemperature.GetBoundNode(0), read->GetSideComponent());
-    EXPECT_EQ(readFan->Values().flowRateVsTemperature.GetBoundNode(1), read.Get());
+    EXPECT_EQ(readFan->Values().m_flowT.GetBoundNode(0), read->GetSideComponent());
+    EXPECT_EQ(readFan->Values().m_flowT.GetBoundNode(1), read.Get());
     ReleaseNodeTree(read);
     EXPECT_EQ(LinksLeft(), 0);
 

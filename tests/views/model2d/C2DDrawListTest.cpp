@@ -474,14 +474,24 @@ TEST_F(C2DDrawListTest, SymbolTableOfPixelCountsAndProbes)
     };
     const auto centre = [](const CRect& r) { return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); };
     const TCase cases[] = {
-        {"a fan of 8 pixels or less is a filled rectangle", 5, 0, {0.5, 0.5, 0.5},
-         {0.04, 0.04, 0}, 0, nullptr,
-         [&](const PaintTestCanvas& c, const CRect& box) {
-             EXPECT_EQ(c.Count(KindColor(5), box), box.Width() * box.Height());
-         }},
-        {"a large fan: casing, blades, hub, and the disc open between the blades", 5, 0,
-         {0.2, 0.2, 0.5}, {0.6, 0.6, 0}, 0, nullptr,
-         [&](const PaintTestCanvas& c, const CRect& box) {
+        {"a fan of 8 pixels or less is a filled rectangle",
+         5,
+         0,
+         {0.5, 0.5, 0.5},
+         {0.04, 0.04, 0},
+         0,
+         nullptr,
+         [&](const PaintTestCanvas& c, const CRect& box)
+         { EXPECT_EQ(c.Count(KindColor(5), box), box.Width() * box.Height()); }},
+        {"a large fan: casing, blades, hub, and the disc open between the blades",
+         5,
+         0,
+         {0.2, 0.2, 0.5},
+         {0.6, 0.6, 0},
+         0,
+         nullptr,
+         [&](const PaintTestCanvas& c, const CRect& box)
+         {
              const CPoint m = centre(box);
              const int r = std::min(box.Width(), box.Height()) / 2;
              EXPECT_EQ(c.At(m.x, m.y), KindColor(5)) << "hub";
@@ -493,52 +503,80 @@ TEST_F(C2DDrawListTest, SymbolTableOfPixelCountsAndProbes)
              EXPECT_EQ(c.At(m.x, m.y + static_cast<int>(0.6 * r)), KindColor(5)) << "a blade";
              EXPECT_EQ(c.Count(RGB(255, 0, 0)), 0);
          }},
-        {"a failed fan shows the red cross", 5, 0, {0.2, 0.2, 0.5}, {0.6, 0.6, 0}, 0,
-         [](CCompObj& fan) { dynamic_cast<CProps_FANx&>(*fan.GetProps()).Values().failed = 1; },
-         [&](const PaintTestCanvas& c, const CRect&) {
-             EXPECT_GT(c.Count(RGB(255, 0, 0)), 100);
-         }},
-        {"a wireframe fan has no fill", 5, 0, {0.2, 0.2, 0.5}, {0.6, 0.6, 0}, 0,
+        {"a failed fan shows the red cross",
+         5,
+         0,
+         {0.2, 0.2, 0.5},
+         {0.6, 0.6, 0},
+         0,
+         [](CCompObj& fan) { dynamic_cast<CProps_FANx&>(*fan.GetProps()).Values().m_bFailed = 1; },
+         [&](const PaintTestCanvas& c, const CRect&) { EXPECT_GT(c.Count(RGB(255, 0, 0)), 100); }},
+        {"a wireframe fan has no fill",
+         5,
+         0,
+         {0.2, 0.2, 0.5},
+         {0.6, 0.6, 0},
+         0,
          [](CCompObj& fan) { fan.ModifyFlags(NODE_WIREFRAME, 0); },
-         [&](const PaintTestCanvas& c, const CRect& box) {
+         [&](const PaintTestCanvas& c, const CRect& box)
+         {
              const CPoint m = centre(box);
              EXPECT_EQ(c.At(box.left + 3, box.top + 3), white);
              EXPECT_EQ(c.At(m.x + 1, m.y + 1), white);
              EXPECT_GT(c.Count(KindColor(5), box), 0);
          }},
-        {"a blowing fan seen from the side has its flow arrow", 5, 0, {0.2, 0.2, 0.5},
-         {0.6, 0.6, 0}, 4,
-         [](CCompObj& fan) {
+        {"a blowing fan seen from the side has its flow arrow",
+         5,
+         0,
+         {0.2, 0.2, 0.5},
+         {0.6, 0.6, 0},
+         4,
+         [](CCompObj& fan)
+         {
              auto& values = dynamic_cast<CProps_FANx&>(*fan.GetProps()).Values();
-             values.flowInput = CProps_FANx::FLOW_INPUT_VELOCITY;
-             values.velocity = 2;
+             values.m_nFlowSpec = CProps_FANx::FLOW_INPUT_VELOCITY;
+             values.m_dVelocity = 2;
          },
-         [&](const PaintTestCanvas& c, const CRect& box) {
+         [&](const PaintTestCanvas& c, const CRect& box)
+         {
              CRect outside = box;
              outside.InflateRect(20, 0);
              EXPECT_GT(Ink(c, outside) - Ink(c, box), 5);
          }},
-        {"a failed fan has no flow arrow", 5, 0, {0.2, 0.2, 0.5}, {0.6, 0.6, 0}, 4,
-         [](CCompObj& fan) {
+        {"a failed fan has no flow arrow",
+         5,
+         0,
+         {0.2, 0.2, 0.5},
+         {0.6, 0.6, 0},
+         4,
+         [](CCompObj& fan)
+         {
              auto& values = dynamic_cast<CProps_FANx&>(*fan.GetProps()).Values();
-             values.flowInput = CProps_FANx::FLOW_INPUT_VELOCITY;
-             values.velocity = 2;
-             values.failed = 1;
+             values.m_nFlowSpec = CProps_FANx::FLOW_INPUT_VELOCITY;
+             values.m_dVelocity = 2;
+             values.m_bFailed = 1;
          },
-         [&](const PaintTestCanvas& c, const CRect& box) {
+         [&](const PaintTestCanvas& c, const CRect& box)
+         {
              CRect outside = box;
              outside.InflateRect(20, 0);
              EXPECT_EQ(Ink(c, outside) - Ink(c, box), 0);
          }},
-        {"a swirling fan shows the swirl arc round its hub", 5, 0, {0.2, 0.2, 0.5},
-         {0.6, 0.6, 0}, 0,
-         [](CCompObj& fan) {
+        {"a swirling fan shows the swirl arc round its hub",
+         5,
+         0,
+         {0.2, 0.2, 0.5},
+         {0.6, 0.6, 0},
+         0,
+         [](CCompObj& fan)
+         {
              auto& values = dynamic_cast<CProps_FANx&>(*fan.GetProps()).Values();
-             values.flowInput = CProps_FANx::FLOW_INPUT_VELOCITY;
-             values.velocity = 2;
-             values.angularVelocity = 100;
+             values.m_nFlowSpec = CProps_FANx::FLOW_INPUT_VELOCITY;
+             values.m_dVelocity = 2;
+             values.m_dAngularVelocity = 100;
          },
-         [&](const PaintTestCanvas& c, const CRect& box) {
+         [&](const PaintTestCanvas& c, const CRect& box)
+         {
              const CPoint m = centre(box);
              const int r = std::min(box.Width(), box.Height()) / 8; // the arc radius
              // Outline-coloured pixels on the ring of the arc's radius, inside the hub.
@@ -551,47 +589,78 @@ TEST_F(C2DDrawListTest, SymbolTableOfPixelCountsAndProbes)
                  }
              EXPECT_GT(ring, 20);
          }},
-        {"a flow source face-on from its front", 16, 0, {0.2, 0.2, 0.5}, {0.6, 0.6, 0}, 0,
+        {"a flow source face-on from its front",
+         16,
+         0,
+         {0.2, 0.2, 0.5},
+         {0.6, 0.6, 0},
+         0,
          nullptr,
-         [&](const PaintTestCanvas& c, const CRect& box) {
+         [&](const PaintTestCanvas& c, const CRect& box)
+         {
              const CPoint m = centre(box);
              EXPECT_EQ(c.At(m.x, m.y), IdColor(227));
              EXPECT_EQ(c.At(box.left + 3, box.top + 3), IdColor(216));
          }},
-        {"a flow source face-on from behind", 16, 0, {0.2, 0.2, 0.5}, {0.6, 0.6, 0}, 1, nullptr,
-         [&](const PaintTestCanvas& c, const CRect& box) {
+        {"a flow source face-on from behind",
+         16,
+         0,
+         {0.2, 0.2, 0.5},
+         {0.6, 0.6, 0},
+         1,
+         nullptr,
+         [&](const PaintTestCanvas& c, const CRect& box)
+         {
              const CPoint m = centre(box);
              EXPECT_EQ(c.At(m.x, m.y), IdColor(226));
          }},
-        {"a flow source seen from the side without flow has no arrow", 16, 0, {0.2, 0.2, 0.5},
-         {0.6, 0.6, 0}, 4,
-         [](CCompObj& source) {
+        {"a flow source seen from the side without flow has no arrow",
+         16,
+         0,
+         {0.2, 0.2, 0.5},
+         {0.6, 0.6, 0},
+         4,
+         [](CCompObj& source)
+         {
              auto& props = dynamic_cast<CProps_FSR&>(*source.GetProps());
              props.SetMassFlowInput(1);
              props.SetMassFlowRate(1e-7);
          },
-         [&](const PaintTestCanvas& c, const CRect& box) {
+         [&](const PaintTestCanvas& c, const CRect& box)
+         {
              CRect outside = box;
              outside.InflateRect(20, 0);
              EXPECT_EQ(Ink(c, outside) - Ink(c, box),
                        0);
          }},
-        {"a flow source seen from the side with flow has its arrow", 16, 0, {0.2, 0.2, 0.5},
-         {0.6, 0.6, 0}, 4,
-         [](CCompObj& source) {
+        {"a flow source seen from the side with flow has its arrow",
+         16,
+         0,
+         {0.2, 0.2, 0.5},
+         {0.6, 0.6, 0},
+         4,
+         [](CCompObj& source)
+         {
              auto& props = dynamic_cast<CProps_FSR&>(*source.GetProps());
              props.SetMassFlowInput(1);
              props.SetMassFlowRate(0.5);
          },
-         [&](const PaintTestCanvas& c, const CRect& box) {
+         [&](const PaintTestCanvas& c, const CRect& box)
+         {
              CRect outside = box;
              outside.InflateRect(20, 0);
              EXPECT_GT(Ink(c, outside) - Ink(c, box),
                        5);
          }},
-        {"an opening is a halftone: every other pixel", 10, 0, {0.2, 0.2, 0.5},
-         {0.6, 0.6, 0}, 0, nullptr,
-         [&](const PaintTestCanvas& c, const CRect& box) {
+        {"an opening is a halftone: every other pixel",
+         10,
+         0,
+         {0.2, 0.2, 0.5},
+         {0.6, 0.6, 0},
+         0,
+         nullptr,
+         [&](const PaintTestCanvas& c, const CRect& box)
+         {
              const CPoint m = centre(box);
              const COLORREF a = c.At(m.x, m.y), b = c.At(m.x + 1, m.y);
              EXPECT_NE(a, b);
@@ -601,9 +670,15 @@ TEST_F(C2DDrawListTest, SymbolTableOfPixelCountsAndProbes)
              inner.DeflateRect(2, 2);
              EXPECT_NEAR(c.Count(KindColor(10), inner), inner.Width() * inner.Height() / 2, 2);
          }},
-        {"a perforated plate face-on fills only its bars", 4, 0, {0.2, 0.2, 0.5},
-         {0.6, 0.6, 0}, 0, nullptr,
-         [&](const PaintTestCanvas& c, const CRect& box) {
+        {"a perforated plate face-on fills only its bars",
+         4,
+         0,
+         {0.2, 0.2, 0.5},
+         {0.6, 0.6, 0},
+         0,
+         nullptr,
+         [&](const PaintTestCanvas& c, const CRect& box)
+         {
              // 15 cells of 8 pixels: holes around the cell corners, bars through the middles.
              EXPECT_EQ(c.At(box.left + 8 * 5 + 4, box.top + 8 * 5 + 4), KindColor(4));
              EXPECT_EQ(c.At(box.left + 8 * 5, box.top + 8 * 5), white);
@@ -611,52 +686,95 @@ TEST_F(C2DDrawListTest, SymbolTableOfPixelCountsAndProbes)
              EXPECT_GT(filled, box.Width() * box.Height() / 2);
              EXPECT_LT(filled, box.Width() * box.Height() * 9 / 10);
          }},
-        {"a cooler seen with local y across: red on -y, blue on +y", 20, 1, {0.8, 0.2, 0.2},
-         {0.6, 0.6, 0.6}, 0,
+        {"a cooler seen with local y across: red on -y, blue on +y",
+         20,
+         1,
+         {0.8, 0.2, 0.2},
+         {0.6, 0.6, 0.6},
+         0,
          // A quarter turn about z: local y points to model -x, to the left.
          [](CCompObj& cooler) { cooler.GetTransform().RotateQuarterTurns(2, 1); },
-         [&](const PaintTestCanvas& c, const CRect& box) {
+         [&](const PaintTestCanvas& c, const CRect& box)
+         {
              const CPoint m = centre(box);
              EXPECT_EQ(c.At(box.left + 10, m.y), RGB(0, 0, 255));
              EXPECT_EQ(c.At(box.right - 10, m.y), RGB(255, 0, 0));
          }},
-        {"a cooler seen along local y from +y is blue", 20, 1, {0.2, 0.2, 0.2},
-         {0.6, 0.6, 0.6}, 3, nullptr,
-         [&](const PaintTestCanvas& c, const CRect& box) {
+        {"a cooler seen along local y from +y is blue",
+         20,
+         1,
+         {0.2, 0.2, 0.2},
+         {0.6, 0.6, 0.6},
+         3,
+         nullptr,
+         [&](const PaintTestCanvas& c, const CRect& box)
+         {
              const CPoint m = centre(box);
              EXPECT_EQ(c.At(m.x, m.y), RGB(255, 0, 0)) << "the bottom view sees its -y side";
          }},
-        {"a resistor model from its top and from the side", 21, 1, {0.2, 0.2, 0.2},
-         {0.6, 0.6, 0.6}, 0, nullptr,
-         [&](const PaintTestCanvas& c, const CRect& box) {
+        {"a resistor model from its top and from the side",
+         21,
+         1,
+         {0.2, 0.2, 0.2},
+         {0.6, 0.6, 0.6},
+         0,
+         nullptr,
+         [&](const PaintTestCanvas& c, const CRect& box)
+         {
              const CPoint m = centre(box);
              EXPECT_EQ(c.At(m.x, m.y), IdColor(222));
          }},
-        {"a cooler with local y up the view: blue above, red below", 20, 1, {0.2, 0.2, 0.2},
-         {0.6, 0.6, 0.6}, 4, nullptr,
-         [&](const PaintTestCanvas& c, const CRect& box) {
+        {"a cooler with local y up the view: blue above, red below",
+         20,
+         1,
+         {0.2, 0.2, 0.2},
+         {0.6, 0.6, 0.6},
+         4,
+         nullptr,
+         [&](const PaintTestCanvas& c, const CRect& box)
+         {
              const CPoint m = centre(box);
              EXPECT_EQ(c.At(m.x, box.top + 10), RGB(0, 0, 255));
              EXPECT_EQ(c.At(m.x, box.bottom - 10), RGB(255, 0, 0));
          }},
-        {"a resistor model from the side", 21, 1, {0.2, 0.2, 0.2}, {0.6, 0.6, 0.6}, 4, nullptr,
-         [&](const PaintTestCanvas& c, const CRect& box) {
+        {"a resistor model from the side",
+         21,
+         1,
+         {0.2, 0.2, 0.2},
+         {0.6, 0.6, 0.6},
+         4,
+         nullptr,
+         [&](const PaintTestCanvas& c, const CRect& box)
+         {
              const CPoint m = centre(box);
              EXPECT_EQ(c.At(m.x, m.y), IdColor(221));
          }},
-        {"a resistor model from below", 21, 1, {0.2, 0.2, 0.2}, {0.6, 0.6, 0.6}, 1, nullptr,
-         [&](const PaintTestCanvas& c, const CRect& box) {
+        {"a resistor model from below",
+         21,
+         1,
+         {0.2, 0.2, 0.2},
+         {0.6, 0.6, 0.6},
+         1,
+         nullptr,
+         [&](const PaintTestCanvas& c, const CRect& box)
+         {
              const CPoint m = centre(box);
              EXPECT_EQ(c.At(m.x, m.y), IdColor(223));
          }},
-        {"a porous filter has arrows in and out along its flow axis", 1, 1, {0.3, 0.3, 0.3},
-         {0.4, 0.4, 0.4}, 0,
-         [](CCompObj& block) {
+        {"a porous filter has arrows in and out along its flow axis",
+         1,
+         1,
+         {0.3, 0.3, 0.3},
+         {0.4, 0.4, 0.4},
+         0,
+         [](CCompObj& block)
+         {
              auto& values = dynamic_cast<CProps_PVR&>(*block.GetProps()).Values();
              values.type = CProps_PVR::TYPE_LIBRARY_FILTER;
              values.libFlowAxis = 0;
          },
-         [&](const PaintTestCanvas& c, const CRect& box) {
+         [&](const PaintTestCanvas& c, const CRect& box)
+         {
              const CRect left(box.left - 15, box.top, box.left - 1, box.bottom);
              const CRect right(box.right + 1, box.top, box.right + 15, box.bottom);
              const CRect above(box.left, box.top - 15, box.right, box.top - 1);
@@ -664,76 +782,137 @@ TEST_F(C2DDrawListTest, SymbolTableOfPixelCountsAndProbes)
              EXPECT_GT(Ink(c, right), 5);
              EXPECT_EQ(Ink(c, above), 0);
          }},
-        {"a porous block of coefficients has no arrows", 1, 1, {0.3, 0.3, 0.3},
-         {0.4, 0.4, 0.4}, 0, nullptr,
-         [&](const PaintTestCanvas& c, const CRect& box) {
+        {"a porous block of coefficients has no arrows",
+         1,
+         1,
+         {0.3, 0.3, 0.3},
+         {0.4, 0.4, 0.4},
+         0,
+         nullptr,
+         [&](const PaintTestCanvas& c, const CRect& box)
+         {
              CRect around = box;
              around.InflateRect(15, 15);
              EXPECT_EQ(Ink(c, around), Ink(c, box));
          }},
-        {"a cooling pipe from the side has its inlet and outlet arrows", 14, 1, {0.3, 0.3, 0.3},
-         {0.4, 0.4, 0.4}, 4, nullptr,
-         [&](const PaintTestCanvas& c, const CRect& box) {
+        {"a cooling pipe from the side has its inlet and outlet arrows",
+         14,
+         1,
+         {0.3, 0.3, 0.3},
+         {0.4, 0.4, 0.4},
+         4,
+         nullptr,
+         [&](const PaintTestCanvas& c, const CRect& box)
+         {
              const CRect left(box.left - 15, box.top, box.left - 1, box.bottom);
              const CRect right(box.right + 1, box.top, box.right + 15, box.bottom);
              EXPECT_GT(Ink(c, left), 5);
              EXPECT_GT(Ink(c, right), 5);
          }},
-        {"a cooling pipe end-on has no arrows", 14, 1, {0.3, 0.3, 0.3}, {0.4, 0.4, 0.4}, 0,
+        {"a cooling pipe end-on has no arrows",
+         14,
+         1,
+         {0.3, 0.3, 0.3},
+         {0.4, 0.4, 0.4},
+         0,
          nullptr,
-         [&](const PaintTestCanvas& c, const CRect& box) {
+         [&](const PaintTestCanvas& c, const CRect& box)
+         {
              CRect around = box;
              around.InflateRect(15, 15);
              EXPECT_EQ(Ink(c, around), Ink(c, box));
          }},
-        {"a room floor of perforated tiles is filled whole", 4, 0, {0.0, 0.2, 0.0},
-         {1.0, 1.0, 0}, 2,
-         [](CCompObj& floor) {
+        {"a room floor of perforated tiles is filled whole",
+         4,
+         0,
+         {0.0, 0.2, 0.0},
+         {1.0, 1.0, 0},
+         2,
+         [](CCompObj& floor)
+         {
              floor.SetGuid(kRoomFloorId);
              floor.GetTransform().RotateQuarterTurns(0, 1); // lying flat, local z along y
              floor.GetTransform().SetTranslation(TPoint3D(0, 0.2, 0));
          },
-         [&](const PaintTestCanvas& c, const CRect& box) {
+         [&](const PaintTestCanvas& c, const CRect& box)
+         {
              CRect inner = box;
              inner.DeflateRect(2, 2);
              EXPECT_EQ(c.Count(KindColor(4), inner), inner.Width() * inner.Height());
          }},
-        {"an inclined block along its local x is its slab", 0, 11, {0.2, 0.2, 0.2},
-         {0.6, 0.6, 0.6}, 4, nullptr,
-         [&](const PaintTestCanvas& c, const CRect& box) {
+        {"an inclined block along its local x is its slab",
+         0,
+         11,
+         {0.2, 0.2, 0.2},
+         {0.6, 0.6, 0.6},
+         4,
+         nullptr,
+         [&](const PaintTestCanvas& c, const CRect& box)
+         {
              const int filled = c.Count(KindColor(0), box);
              EXPECT_GT(filled, 0);
              EXPECT_LT(filled, box.Width() * box.Height() / 2);
              EXPECT_EQ(c.At(box.left + 3, box.bottom - 3), KindColor(0)) << "the slab's foot";
              EXPECT_EQ(c.At(box.left + 3, box.top + 3), white);
          }},
-        {"a prism along its local x is a right triangle", 0, 5, {0.2, 0.2, 0.2},
-         {0.6, 0.6, 0.6}, 4, nullptr,
-         [&](const PaintTestCanvas& c, const CRect& box) {
+        {"a prism along its local x is a right triangle",
+         0,
+         5,
+         {0.2, 0.2, 0.2},
+         {0.6, 0.6, 0.6},
+         4,
+         nullptr,
+         [&](const PaintTestCanvas& c, const CRect& box)
+         {
              const int filled = c.Count(KindColor(0), box);
              EXPECT_NEAR(filled, box.Width() * box.Height() / 2, box.Width() * 4);
          }},
-        {"a prism seen across is a rectangle", 0, 5, {0.2, 0.2, 0.2}, {0.6, 0.6, 0.6}, 0,
+        {"a prism seen across is a rectangle",
+         0,
+         5,
+         {0.2, 0.2, 0.2},
+         {0.6, 0.6, 0.6},
+         0,
          nullptr,
-         [&](const PaintTestCanvas& c, const CRect& box) {
+         [&](const PaintTestCanvas& c, const CRect& box)
+         {
              CRect inner = box;
              inner.DeflateRect(1, 1);
              EXPECT_EQ(c.Count(KindColor(0), inner), inner.Width() * inner.Height());
          }},
-        {"a tetrahedron is a triangle", 0, 6, {0.2, 0.2, 0.2}, {0.6, 0.6, 0.6}, 0, nullptr,
-         [&](const PaintTestCanvas& c, const CRect& box) {
+        {"a tetrahedron is a triangle",
+         0,
+         6,
+         {0.2, 0.2, 0.2},
+         {0.6, 0.6, 0.6},
+         0,
+         nullptr,
+         [&](const PaintTestCanvas& c, const CRect& box)
+         {
              EXPECT_NEAR(c.Count(KindColor(0), box), box.Width() * box.Height() / 2,
                          box.Width() * 4);
              EXPECT_EQ(c.At(box.right - 3, box.top + 3), white);
          }},
-        {"a pyramid is a quadrilateral", 0, 7, {0.2, 0.2, 0.2}, {0.6, 0.6, 0.6}, 4, nullptr,
+        {"a pyramid is a quadrilateral",
+         0,
+         7,
+         {0.2, 0.2, 0.2},
+         {0.6, 0.6, 0.6},
+         4,
+         nullptr,
          [&](const PaintTestCanvas& c, const CRect& box) {
              EXPECT_NEAR(c.Count(KindColor(0), box), box.Width() * box.Height() / 2,
                          box.Width() * 4);
          }},
-        {"a cap from the side is half an ellipse on its base", 0, 8, {0.2, 0.2, 0.2},
-         {0.6, 0.6, 0.6}, 4, nullptr,
-         [&](const PaintTestCanvas& c, const CRect& box) {
+        {"a cap from the side is half an ellipse on its base",
+         0,
+         8,
+         {0.2, 0.2, 0.2},
+         {0.6, 0.6, 0.6},
+         4,
+         nullptr,
+         [&](const PaintTestCanvas& c, const CRect& box)
+         {
              const CPoint m = centre(box);
              const double area = box.Width() * box.Height() * 3.14159 / 4;
              EXPECT_NEAR(c.Count(KindColor(0), box), area, box.Width() * 4);
