@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -274,6 +275,12 @@ public:
         {
             const std::string at = where + " control " + std::to_string(out.size() + 1);
             CControlTemplate control = Control(c, at);
+            if (c.contains("over"))
+            {
+                Overlay(c, control, out, at);
+                out.push_back(std::move(control));
+                continue;
+            }
             if (c.contains("at"))
             {
                 const auto [row, column] = Pair(c, "at", at);
@@ -303,6 +310,31 @@ public:
             }
             out.push_back(std::move(control));
         }
+    }
+
+    /// A control laid over an earlier one of the same grid takes its cell; the two share it,
+    /// so the cell is not taken twice.
+    void Overlay(const json& c, CControlTemplate& control,
+                 const std::vector<CControlTemplate>& earlier, const std::string& at) const
+    {
+        if (c.contains("at") || c.contains("span"))
+            Fail(at, "a control laid \"over\" another takes its cell: no \"at\" or \"span\"");
+        const int id = Int(c["over"], at + " over", *this);
+        const auto base = std::find_if(earlier.begin(), earlier.end(),
+                                       [id](const CControlTemplate& e)
+                                       { return e.id == id && id != IDC_STATIC; });
+        if (base == earlier.end())
+            Fail(at, "\"over\" names " + std::to_string(id) +
+                         ", which is not an earlier control of the same grid");
+        if (base->over != 0)
+            Fail(at, "\"over\" names " + std::to_string(id) + ", which lies over another");
+        if (control.kind == EWndKind::GroupBox)
+            Fail(at, "a group cannot lie over another control");
+        control.over = id;
+        control.row = base->row;
+        control.column = base->column;
+        control.rowSpan = base->rowSpan;
+        control.columnSpan = base->columnSpan;
     }
 
     CControlTemplate Control(const json& c, const std::string& at) const

@@ -1,7 +1,8 @@
 // CDialogTemplate: a dialog's layout as data: id, caption, size in dialog units, style, and
 // its controls with id, kind, text, style flags and a cell of a grid (or the next cell in
-// reading order), plus a row or column of buttons. Templates are JSON files under
-// resources/dialogs/ whose names start with the template id ("4100-units-edit.json").
+// reading order, or the cell of a control it lies over), plus a row or column of buttons.
+// Templates are JSON files under resources/dialogs/ whose names start with the template id
+// ("4100-units-edit.json").
 #pragma once
 
 #include "platform/CString.h"
@@ -45,6 +46,9 @@ struct CControlTemplate
     /// takes no room and the dialog closes the gap. Other hidden controls keep their room, as
     /// a placeholder another window is laid over must.
     bool collapsible = false;
+    /// The id of a control of the same grid this one lies over: it takes that control's cell
+    /// and size, and the dialog's code shows one of the two at a time. 0 for none.
+    int over = 0;
     /// Texts put into a combo box or list box when the dialog is made.
     std::vector<CString> items;
     /// Group boxes hold a grid of their own.

@@ -12,13 +12,53 @@
 #include <wx/grid.h>
 
 #include <algorithm>
+#include <map>
 
 namespace
 {
+/// One grid cell shared by controls that lie over each other: each gets the whole cell (or
+/// its own height, centred, when it does not stretch), and the cell is as large as the largest
+/// of them, shown or not, so that switching between them moves nothing.
+class CStackSizer : public wxSizer
+{
+public:
+    wxSize CalcMin() override
+    {
+        wxSize size(0, 0);
+        for (wxSizerItem* item : m_children)
+            size.IncTo(item->CalcMin());
+        return size;
+    }
+
+    void RepositionChildren(const wxSize& /*minSize*/) override
+    {
+        for (wxSizerItem* item : m_children)
+        {
+            if (item->GetFlag() & wxEXPAND)
+            {
+                item->SetDimension(m_position, m_size);
+                continue;
+            }
+            const wxSize own = item->GetMinSizeWithBorder();
+            const int height = std::min(own.y, m_size.y);
+            item->SetDimension(wxPoint(m_position.x, m_position.y + (m_size.y - height) / 2),
+                               wxSize(std::min(own.x, m_size.x), height));
+        }
+    }
+};
+
 class CBuild
 {
 public:
-    CBuild(CWxHost& host, wxWindow* dialog) : m_host(host), m_dialog(dialog) {}
+    CBuild(CWxHost& host, wxWindow* dialog, const CDialogTemplate& tpl)
+        : m_host(host), m_dialog(dialog)
+    {
+        for (const CControlTemplate* c : tpl.AllControls())
+        {
+            if (c->over != 0)
+                m_stacks.emplace(c->over, nullptr);
+        }
+    }
 
     /// The size a template asks for, in pixels (a 0 stays free).
     wxSize Pixels(CSize dlu) const
@@ -245,10 +285,27 @@ public:
         }
         if (!grid)
             return nullptr;
+        if (c.over != 0)
+        {
+            // The control it lies over came first and made the shared cell.
+            CStackSizer* stack = m_stacks[c.over];
+            if (stack)
+                stack->Add(widget, 0, flags);
+            return nullptr;
+        }
         const wxGBPosition at(c.row, c.column);
         const wxGBSpan span(c.rowSpan, c.columnSpan);
         if (groupSizer)
             return grid->Add(groupSizer, at, span, flags);
+        if (const auto shared = m_stacks.find(c.id); shared != m_stacks.end())
+        {
+            auto* stack = new CStackSizer;
+            stack->Add(widget, 0, flags);
+            shared->second = stack;
+            // The cell stretches; each control keeps its own alignment inside.
+            return grid->Add(stack, at, span,
+                             (flags & ~(wxALIGN_CENTER_VERTICAL | wxALIGN_RIGHT)) | wxEXPAND);
+        }
         return grid->Add(widget, at, span, flags);
     }
 
@@ -304,6 +361,8 @@ public:
 private:
     CWxHost& m_host;
     wxWindow* m_dialog;
+    /// The shared cells, by the id of the control the others lie over.
+    std::map<int, CStackSizer*> m_stacks;
 };
 } // namespace
 
@@ -335,7 +394,7 @@ std::unique_ptr<CWndPeer> CWxDialogBuilder::Build(const CDialogTemplate& tpl, CW
     }
     auto dialog = CWxPeer::Create(m_host, EWndKind::Dialog, tpl.m_id, style,
                                   child ? parent : nullptr, window);
-    CBuild build(m_host, window);
+    CBuild build(m_host, window, tpl);
     auto* grid = new wxGridBagSizer(build.Pixels(CSize(0, 3)).y, build.Pixels(CSize(4, 0)).x);
     for (const CControlTemplate& c : tpl.m_controls)
         build.Add(c, window, *dialog, grid);

@@ -35,6 +35,34 @@ TEST(CDialogTemplateTest, PlacesControlsInReadingOrderAroundFixedCells)
     EXPECT_EQ(tpl.m_size, CSize(100, 50));
 }
 
+TEST(CDialogTemplateTest, AControlLaidOverAnotherSharesItsCell)
+{
+    const CDialogTemplate tpl = CDialogTemplate::Parse(
+        R"({"id": 6, "grid": {"columns": 2}, "controls": [
+              {"id": 20, "kind": "group", "grid": {"columns": 3}, "controls": [
+                {"id": 21, "kind": "edit", "at": [1, 1], "span": [1, 2]},
+                {"id": 22, "kind": "edit", "over": 21, "hidden": true},
+                {"id": 23, "kind": "static", "text": "next"}]},
+              {"id": 30, "kind": "check", "text": "Shown"},
+              {"id": 31, "kind": "check", "text": "Or this", "over": 30},
+              {"id": 32, "kind": "edit"}]})",
+        "over");
+    const auto& top = tpl.m_controls;
+    ASSERT_EQ(top.size(), 4u);
+    const auto& group = top[0].children;
+    ASSERT_EQ(group.size(), 3u);
+    EXPECT_EQ(group[1].over, 21);
+    EXPECT_EQ(std::make_pair(group[1].row, group[1].column), std::make_pair(1, 1));
+    EXPECT_EQ(std::make_pair(group[1].rowSpan, group[1].columnSpan), std::make_pair(1, 2));
+    EXPECT_FALSE(group[1].style & WS_VISIBLE);
+    EXPECT_EQ(std::make_pair(group[2].row, group[2].column), std::make_pair(0, 0))
+        << "the shared cell does not move the reading order";
+    EXPECT_EQ(top[2].over, 30);
+    EXPECT_EQ(std::make_pair(top[2].row, top[2].column), std::make_pair(0, 1));
+    EXPECT_EQ(std::make_pair(top[3].row, top[3].column), std::make_pair(1, 0));
+    EXPECT_EQ(group[0].over, 0);
+}
+
 TEST(CDialogTemplateTest, BadTemplatesSayWhatIsWrong)
 {
     struct Case
@@ -61,6 +89,26 @@ TEST(CDialogTemplateTest, BadTemplatesSayWhatIsWrong)
         {R"({"id": 1, "controls": [{"kind": "edit", "controls": []}]})", "only a group"},
         {R"({"id": 1, "controls": [{"kind": "group", "collapsible": 1}]})",
          "\"collapsible\" must be true or false"},
+        {R"({"id": 1, "controls": [{"id": 5, "kind": "edit", "over": 6},
+            {"id": 6, "kind": "edit"}]})",
+         "not an earlier control of the same grid"},
+        {R"({"id": 1, "controls": [{"id": 5, "kind": "group", "controls": [
+            {"id": 6, "kind": "edit"}]}, {"id": 7, "kind": "edit", "over": 6}]})",
+         "not an earlier control of the same grid"},
+        {R"({"id": 1, "controls": [{"kind": "edit"}, {"kind": "edit", "over": -1}]})",
+         "not an earlier control of the same grid"},
+        {R"({"id": 1, "controls": [{"id": 5, "kind": "edit"},
+            {"id": 6, "kind": "edit", "over": 5, "at": [1, 0]}]})",
+         "no \"at\" or \"span\""},
+        {R"({"id": 1, "controls": [{"id": 5, "kind": "edit"},
+            {"id": 6, "kind": "edit", "over": 5}, {"id": 7, "kind": "edit", "over": 6}]})",
+         "which lies over another"},
+        {R"({"id": 1, "controls": [{"id": 5, "kind": "edit"},
+            {"id": 6, "kind": "edit", "over": "5"}]})",
+         "expected a whole number"},
+        {R"({"id": 1, "controls": [{"id": 5, "kind": "edit"},
+            {"id": 6, "kind": "group", "over": 5}]})",
+         "a group cannot lie over"},
     };
     for (const Case& c : cases)
     {

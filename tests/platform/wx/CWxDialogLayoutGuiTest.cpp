@@ -2,7 +2,7 @@
 // no room, so the dialog shrinks and grows back as it goes and returns (a resizable one keeps
 // the size the user gave it). Every other hidden control keeps its room, a placeholder hidden
 // by its template or by code included, and a window made by code outside the layout moves
-// nothing when it is shown.
+// nothing when it is shown. A control laid over another takes its place and no room of its own.
 #include "platform/wx/CWxHost.h"
 
 #include "platform/window/CDialog.h"
@@ -15,6 +15,7 @@
 
 #include <wx/wx.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -192,4 +193,52 @@ TEST_F(CWxDialogLayoutGuiTest, AResizableDialogKeepsTheSizeTheUserGaveIt)
     Show(dlg, {kUpper, 21, 22, 23, 24}, true);
     EXPECT_EQ(top->GetClientSize(), enlarged);
     dlg.DestroyWindow();
+}
+
+TEST_F(CWxDialogLayoutGuiTest, AControlLaidOverAnotherTakesItsPlaceAndNoRowOfItsOwn)
+{
+    const struct
+    {
+        const char* name;
+        int base;
+        std::string over;
+        bool stretches;
+    } cases[] = {
+        {"an edit over an edit", 24, R"(, {"id": 26, "kind": "edit", "over": 24, "hidden": true})",
+         true},
+        {"a check box over a label", 23,
+         R"(, {"id": 26, "kind": "check", "text": "Instead", "over": 23, "hidden": true})", false},
+    };
+    CDialog plain;
+    ASSERT_TRUE(plain.CreateIndirect(LayoutTemplate(kFixed)));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CDialog dlg;
+        ASSERT_TRUE(dlg.CreateIndirect(LayoutTemplate(kFixed, c.over)));
+        const int height = ClientHeight(dlg);
+        const int lowerTop = Widget(dlg, kLower)->GetPosition().y;
+        EXPECT_EQ(height, ClientHeight(plain)) << "no row is added for the hidden one";
+        EXPECT_EQ(lowerTop, Widget(plain, kLower)->GetPosition().y);
+        const wxRect place = Widget(dlg, c.base)->GetRect();
+
+        Show(dlg, {c.base}, false);
+        Show(dlg, {26}, true);
+        const wxRect over = Widget(dlg, 26)->GetRect();
+        EXPECT_EQ(over.x, place.x);
+        if (c.stretches)
+            EXPECT_EQ(over, place);
+        else
+            EXPECT_LE(std::abs((over.y + over.height / 2) - (place.y + place.height / 2)), 1);
+        EXPECT_EQ(ClientHeight(dlg), height);
+        EXPECT_EQ(Widget(dlg, kLower)->GetPosition().y, lowerTop);
+        EXPECT_EQ(Widget(dlg, 22)->GetRect().y, Widget(plain, 22)->GetRect().y);
+
+        Show(dlg, {26}, false);
+        Show(dlg, {c.base}, true);
+        EXPECT_EQ(Widget(dlg, c.base)->GetRect(), place);
+        EXPECT_EQ(ClientHeight(dlg), height);
+        dlg.DestroyWindow();
+    }
+    plain.DestroyWindow();
 }
