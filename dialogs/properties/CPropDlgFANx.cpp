@@ -661,8 +661,9 @@ void CPropDlgFANx::UpdateControls()
 
     const bool flowRate = m_nFlowSpec == kSpecFlowRate;
     m_flow.Enable(flowRate ? TRUE : FALSE, TRUE);
-    if (m_pComponent)
-        ShowDlgItem(dialog, IDC_VELOCITY_SHOWN, flowRate);
+    // The two velocity fields share one place: one is shown at a time, with or without a
+    // component.
+    ShowDlgItem(dialog, IDC_VELOCITY_SHOWN, flowRate);
     ShowDlgItem(dialog, IDC_VELOCITY, !flowRate);
     EnableDlgItem(dialog, IDC_VELOCITY, m_nFlowSpec == kSpecVelocity);
     EnableDlgItem(dialog, IDC_FLOW_CURVE,

@@ -3,7 +3,8 @@
 // without a gap where that group would stand), a flow rate is typed and applied; the fan holds
 // it and one undo takes the edit back. The dialog is saved as a picture (to SORVIK_SCREENSHOT
 // when set; with the ambient group shown beside it, "-groups-shown" added to the name) and
-// probed: the typed number shows as dark text in the flow field.
+// probed: the typed number shows as dark text in the flow field. The typed velocity lies over
+// the shown one and takes their one place when the velocity specification is picked.
 #include "tests/app/frame/MainFrameGuiSession.h"
 
 #include "dialogs/properties/CPropDlgFANx.h"
@@ -140,6 +141,33 @@ TEST(FanDialogGuiTest, AFlowTypedAndAppliedReachesTheFanAndUndoesInOneStep)
         ShowAmbientGroup(*dialog, false);
         EXPECT_EQ(window->GetClientSize().y, hiddenHeight);
         EXPECT_EQ(ok->GetPosition().y, okTop);
+
+        // The typed velocity lies on the shown one: no row of its own under it, and picking
+        // the velocity specification swaps the two on the spot without moving anything.
+        wxWindow* shownVelocity = Widget(*dialog, CPropDlgFANx::IDC_VELOCITY_SHOWN);
+        wxWindow* typedVelocity = Widget(*dialog, CPropDlgFANx::IDC_VELOCITY);
+        wxWindow* restart = Widget(*dialog, CPropDlgFANx::IDC_SPEC_RESTART);
+        ASSERT_NE(shownVelocity, nullptr);
+        ASSERT_NE(typedVelocity, nullptr);
+        ASSERT_NE(restart, nullptr);
+        ASSERT_TRUE(shownVelocity->IsShown());
+        EXPECT_FALSE(typedVelocity->IsShown());
+        const wxRect place = shownVelocity->GetRect();
+        const int restartTop = restart->GetPosition().y;
+        EXPECT_LT(restartTop - place.GetBottom(), place.height / 2)
+            << "the restart row follows the velocity row at once";
+        ChooseRadio(*window, CPropDlgFANx::IDC_SPEC_VELOCITY);
+        Pump();
+        EXPECT_TRUE(typedVelocity->IsShown());
+        EXPECT_FALSE(shownVelocity->IsShown());
+        EXPECT_EQ(typedVelocity->GetRect(), place);
+        EXPECT_EQ(restart->GetPosition().y, restartTop);
+        EXPECT_EQ(window->GetClientSize().y, hiddenHeight);
+        ChooseRadio(*window, CPropDlgFANx::IDC_SPEC_FLOW_RATE);
+        Pump();
+        EXPECT_TRUE(shownVelocity->IsShown());
+        EXPECT_FALSE(typedVelocity->IsShown());
+        EXPECT_EQ(shownVelocity->GetRect(), place);
 
         Press(*window, IDOK);
         Pump();

@@ -302,6 +302,46 @@ TEST_F(CPropDlgFANxTest, WithoutAComponentTheVelocityIsTakenOverAUnitFace)
     EXPECT_DOUBLE_EQ(props.Values().m_flowDp.GetIndependentValue(), 4.0);
 }
 
+TEST_F(CPropDlgFANxTest, TheTwoVelocityFieldsShareOnePlaceOneShownAtATime)
+{
+    // The shown face velocity and the typed velocity lie on one spot: whichever the flow
+    // specification wants is shown, the other hidden, with or without a component.
+    const struct
+    {
+        UINT spec;
+        bool typedShown;
+    } specs[] = {
+        {TDlg::IDC_SPEC_FLOW_RATE, false},
+        {TDlg::IDC_SPEC_VELOCITY, true},
+        {TDlg::IDC_SPEC_RESTART, true},
+        {TDlg::IDC_SPEC_FLOW_RATE, false},
+    };
+    CCompObj* fan = InsertFan(false);
+    ASSERT_NE(fan, nullptr);
+    for (const bool withComponent : {true, false})
+    {
+        SCOPED_TRACE(withComponent ? "with a component" : "without a component");
+        CProps_FAN props;
+        TDlg dialog(props, withComponent ? fan : nullptr, &doc, nullptr);
+        m_host.OnModal(
+            [&specs](CDialog& shown)
+            {
+                const CRect place =
+                    shown.GetDlgItem(TDlg::IDC_VELOCITY_SHOWN)->GetPeer()->GetRect();
+                EXPECT_EQ(shown.GetDlgItem(TDlg::IDC_VELOCITY)->GetPeer()->GetRect(), place);
+                for (const auto& step : specs)
+                {
+                    SCOPED_TRACE(step.spec);
+                    ASSERT_TRUE(CHeadlessHost::Click(shown, step.spec));
+                    EXPECT_EQ(Shown(shown, TDlg::IDC_VELOCITY), step.typedShown);
+                    EXPECT_EQ(Shown(shown, TDlg::IDC_VELOCITY_SHOWN), !step.typedShown);
+                }
+                ASSERT_TRUE(CHeadlessHost::Click(shown, IDCANCEL));
+            });
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    }
+}
+
 TEST_F(CPropDlgFANxTest, TiltSlipFactorAndTheirLimits)
 {
     struct TCase
