@@ -1,6 +1,7 @@
-// CScriptedUiService: a user-interface service for tests. It records every message box
-// (text, caption, type) and answers from a queue of scripted answers; once the queue is
-// empty each box gets its default button, as in a headless run.
+// CScriptedUiService: a user-interface service for tests, and the queue of answers the
+// toolkit's service takes before it shows a box. It records every message box it answers
+// (text, caption, type, answer) and answers from a queue of scripted answers; once the queue
+// is empty each box gets its default button, as in a headless run.
 #pragma once
 
 #include "platform/IUiService.h"

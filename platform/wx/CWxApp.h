@@ -29,6 +29,8 @@ public:
     void OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
                          const wxChar* msg) override;
     CWinApp& GetApplication() { return *m_app; }
+    /// The message boxes on the toolkit, registered while the application runs.
+    CWxUiService& GetUiService() { return *m_ui; }
     /// The exit code ExitInstance gave.
     int GetExitCode() const { return m_exitCode; }
 

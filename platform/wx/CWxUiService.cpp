@@ -1,10 +1,13 @@
-// CWxUiService: the framework's button sets and icons on wxMessageDialog.
+// CWxUiService: the framework's button sets and icons on wxMessageDialog, and the queued
+// answers that stand in for a click.
 #include "platform/wx/CWxUiService.h"
 
 #include "platform/wx/WxText.h"
 
 int CWxUiService::MessageBox(const CString& text, const CString& caption, unsigned int type)
 {
+    if (m_queued.GetPendingAnswerCount() > 0)
+        return m_queued.MessageBox(text, caption, type);
     if (!wxTheApp)
         return DefaultMessageBoxAnswer(type);
     long style = 0;

@@ -5,6 +5,7 @@
 
 #include "platform/window/CWinApp.h"
 #include "platform/wx/CWxApp.h"
+#include "platform/wx/CWxUiService.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,10 @@
 #include <wx/wx.h>
 
 #include <chrono>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <vector>
 
 /// Starts the toolkit with an application object the first time it is called; later calls
 /// answer what the first start gave.
@@ -32,6 +35,38 @@ inline bool StartWxForTests()
     }();
     return started;
 }
+
+/// The answers of the toolkit's next message boxes, for one test: a box that meets a queued
+/// answer is recorded and answered without waiting for a click. The program's own message-box
+/// service takes them, so the code under test asks as it does for the user. Answers left over
+/// at the end fail the test, and nothing of them reaches the next test.
+class CWxBoxAnswers
+{
+public:
+    CWxBoxAnswers() : m_queue(AppQueue()) { m_queue.Reset(); }
+    ~CWxBoxAnswers()
+    {
+        EXPECT_EQ(m_queue.GetPendingAnswerCount(), 0U) << "answers for boxes that never came";
+        m_queue.Reset();
+    }
+    CWxBoxAnswers(const CWxBoxAnswers&) = delete;
+    CWxBoxAnswers& operator=(const CWxBoxAnswers&) = delete;
+
+    void Queue(std::initializer_list<int> answers) { m_queue.QueueAnswers(answers); }
+    /// The boxes answered so far, oldest first.
+    const std::vector<CScriptedUiService::TBox>& GetBoxes() const { return m_queue.GetBoxes(); }
+
+private:
+    static CScriptedUiService& AppQueue()
+    {
+        auto* app = dynamic_cast<CWxApp*>(wxTheApp);
+        EXPECT_NE(app, nullptr) << "the toolkit was not started for the tests";
+        static CScriptedUiService unused;
+        return app ? app->GetUiService().GetQueuedAnswers() : unused;
+    }
+
+    CScriptedUiService& m_queue;
+};
 
 /// What the toolkit does when another program (or a grab of its own) breaks the capture: it
 /// forgets the capture and tells the window that had it.
