@@ -52,11 +52,13 @@ int DrawnTemperaturePixels(CMonitorData& data)
 
 } // namespace
 
-// Off until the session answers the end-of-run report: since the end of a run shows its report,
-// the run's end opens a real modal box on the toolkit that nothing in this test answers.
-TEST(MonitorWndGuiTest, DISABLED_FollowsAStandInRunAndCopiesItsResiduals)
+TEST(MonitorWndGuiTest, FollowsAStandInRunAndCopiesItsResiduals)
 {
     ASSERT_TRUE(StartWxForTests());
+    // The end of the run reports on the toolkit's own message box: No to its offer of the
+    // results, which would start the viewer.
+    CWxBoxAnswers answers;
+    answers.Queue({IDNO});
     const std::filesystem::path folder = MakeTestFolder("monitor-wnd-gui");
     RunSession(
         folder,
@@ -96,6 +98,9 @@ TEST(MonitorWndGuiTest, DISABLED_FollowsAStandInRunAndCopiesItsResiduals)
             EXPECT_EQ(data->GetWindow(), monitor);
 
             ASSERT_EQ(doc.RunSolver(0, nullptr), 1);
+            for (const auto& box : answers.GetBoxes())
+                ADD_FAILURE() << "the start asked: " << box.text.GetString();
+            ASSERT_TRUE(answers.GetBoxes().empty());
             int earlyRecords = 0;
             int earlyRed = -1;
             const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(240);
@@ -119,6 +124,11 @@ TEST(MonitorWndGuiTest, DISABLED_FollowsAStandInRunAndCopiesItsResiduals)
             }
             Pump();
             EXPECT_FALSE(app.IsSolverRunning());
+            // The run ended as the stand-in ends a run, and the report said so.
+            EXPECT_TRUE(WaitFor([&] { return !answers.GetBoxes().empty(); }, 30));
+            ASSERT_EQ(answers.GetBoxes().size(), 1U);
+            EXPECT_EQ(answers.GetBoxes()[0].text.Find("Solver Terminated"), -1)
+                << answers.GetBoxes()[0].text;
             EXPECT_EQ(monitor->GetViewKind(), CMonitorWnd::kViewSteady);
             int finalRecords = 0;
             {
