@@ -168,27 +168,20 @@ void CMonitorSteadyLegend::Draw(CDC& dc, int w, int h) const
         {V::kTextIterationNumber, FormatInt("%d", m_values.iteration), 31},
         {V::kTextSecondsPerIteration, FormatText("%4.3f", m_values.secondsPerIteration), 45},
     };
+    // The label column is as wide as its longest label in the font drawn with, and no
+    // narrower than the usual 130 pixels: a fixed column cut a label short in larger fonts.
+    constexpr int kLabelLeft = 6;
+    constexpr int kColonWidth = 9;
+    int labelRight = 136;
+    for (const auto& row : rows)
+        labelRight =
+            std::max(labelRight, kLabelLeft + dc.GetTextExtent(m_view.GetText(row.text)).cx + 1);
     for (const auto& row : rows)
     {
-        label(m_view.GetText(row.text), 6, 136, row.top);
-        label(":", 136, 145, row.top);
-        value(row.shown, 145, row.top);
+        label(m_view.GetText(row.text), kLabelLeft, labelRight, row.top);
+        label(":", labelRight, labelRight + kColonWidth, row.top);
+        value(row.shown, labelRight + kColonWidth, row.top);
     }
-    {
-        CPenScope pen(dc, PS_SOLID, m_view.GetColor(V::kColorLegendRules));
-        dc.MoveTo(5, 66);
-        dc.LineTo(w - 5, 66);
-        dc.MoveTo(w / 2, 66);
-        dc.LineTo(w / 2, h - 5);
-        dc.MoveTo(5, 94);
-        dc.LineTo(w - 5, 94);
-    }
-    dc.SetTextColor(m_view.GetColor(V::kColorLegendLabels));
-    CRect left(0, 73, w / 2, 87);
-    dc.DrawText(m_view.GetText(V::kTextVariables), &left, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    CRect right(w / 2, 73, w, 87);
-    dc.DrawText(m_view.GetText(V::kTextResidualsColumn), &right,
-                DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     struct TRow
     {
         V::EText text;
@@ -203,13 +196,37 @@ void CMonitorSteadyLegend::Draw(CDC& dc, int w, int h) const
                                    {V::kTextVelocityZ, V::kColorVelocityZ, 3}});
     if (m_values.temperature)
         shown.push_back({V::kTextTemperature, V::kColorTemperature, 4});
+    // The variables' column holds its longest label and the swatch after it: the split moves
+    // right of the middle when the font needs it, so that no swatch covers a label's end.
+    constexpr int kSwatchWidth = 16;
+    constexpr int kSwatchGap = 4;
+    int split = w / 2;
+    for (const TRow& row : shown)
+        split = std::max(split, kLabelLeft + dc.GetTextExtent(m_view.GetText(row.text)).cx +
+                                    2 * kSwatchGap + kSwatchWidth);
+    {
+        CPenScope pen(dc, PS_SOLID, m_view.GetColor(V::kColorLegendRules));
+        dc.MoveTo(5, 66);
+        dc.LineTo(w - 5, 66);
+        dc.MoveTo(split, 66);
+        dc.LineTo(split, h - 5);
+        dc.MoveTo(5, 94);
+        dc.LineTo(w - 5, 94);
+    }
+    dc.SetTextColor(m_view.GetColor(V::kColorLegendLabels));
+    CRect left(0, 73, split, 87);
+    dc.DrawText(m_view.GetText(V::kTextVariables), &left, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    CRect right(split, 73, w, 87);
+    dc.DrawText(m_view.GetText(V::kTextResidualsColumn), &right,
+                DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     int top = 101;
     for (const TRow& row : shown)
     {
-        label(m_view.GetText(row.text), 6, w / 2, top);
+        const int swatchLeft = split - kSwatchGap - kSwatchWidth;
+        label(m_view.GetText(row.text), kLabelLeft, swatchLeft, top);
         value(FormatText("%2.2e", m_values.residuals[static_cast<std::size_t>(row.residual)]),
-              115, top);
-        dc.FillSolidRect(CRect(w / 2 - 20, top + 4, w / 2 - 4, top + 14 - 4),
+              split + 15, top);
+        dc.FillSolidRect(CRect(swatchLeft, top + 4, split - kSwatchGap, top + 14 - 4),
                          m_view.GetColor(row.color));
         top += 14;
     }

@@ -9,6 +9,7 @@
 
 #include "model/looks/IColorLookupTable.h"
 
+#include "platform/paint/CFont.h"
 #include "platform/window/WindowMessages.h"
 
 #include "tests/platform/paint/PaintTestCanvas.h"
@@ -472,6 +473,62 @@ TEST_F(CMonitorSteadyViewTest, LegendShowsTheNewestRecordAndFolds)
     // A press below the title strip does not fold.
     m_view.GetLegend().OnLButtonDown(MK_LBUTTON, CPoint(100, 40));
     EXPECT_TRUE(m_view.GetLegend().IsCollapsed());
+}
+
+TEST_F(CMonitorSteadyViewTest, LegendLabelsAreDrawnWholeInLargerFonts)
+{
+    // A run of the temperature alone: its row is the first below the column titles.
+    AddRun(FallingRun());
+    Draw();
+    constexpr COLORREF kLabels = RGB(40, 40, 40);
+    const struct
+    {
+        const char* text;
+        int top;
+        /// Where the row's value or swatch lies at the latest.
+        int followedBefore;
+    } labels[] = {
+        {"Seconds per iteration", 45, CMonitorSteadyLegend::kWidth},
+        {"temperature", 101, CMonitorSteadyLegend::kWidth / 2 + 30},
+    };
+    for (const int points : {80, 100, 120})
+    {
+        CFont font;
+        ASSERT_TRUE(font.CreatePointFont(points, "MS Shell Dlg"));
+        PaintTestCanvas legend(CMonitorSteadyLegend::kWidth, CMonitorSteadyLegend::kExpandedHeight);
+        legend.dc().SelectObject(&font);
+        m_view.GetLegend().Draw(legend.dc(), CMonitorSteadyLegend::kWidth,
+                                CMonitorSteadyLegend::kExpandedHeight);
+        for (const auto& label : labels)
+        {
+            SCOPED_TRACE(testing::Message() << points << " " << label.text);
+            // The label alone, nothing cutting it or drawn over it, where its row puts it.
+            PaintTestCanvas alone(400, 180, kLegendBody);
+            alone.dc().SelectObject(&font);
+            alone.dc().SetBkMode(TRANSPARENT);
+            alone.dc().SetTextColor(kLabels);
+            CRect cell(6, label.top, 400, label.top + 14);
+            alone.dc().DrawText(label.text, &cell, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+            const int width = alone.dc().GetTextExtent(label.text).cx;
+            ASSERT_LT(6 + width, label.followedBefore);
+            if (points == 120)
+            {
+                EXPECT_GT(width, label.top == 45 ? 130 : 74)
+                    << "the font must be wider than the usual column";
+            }
+
+            int differing = 0;
+            for (int y = label.top; y < label.top + 14; ++y)
+                for (int x = 0; x <= 6 + width; ++x)
+                    differing += legend.At(x, y) != alone.At(x, y) ? 1 : 0;
+            EXPECT_EQ(differing, 0);
+            // The row's value (and swatch) still follow on the row.
+            EXPECT_GT(CountPixels(legend.bitmap(), [](COLORREF c) { return c != kLegendBody; },
+                                  CRect(6 + width + 1, label.top, label.followedBefore,
+                                        label.top + 14)),
+                      0);
+        }
+    }
 }
 
 TEST_F(CMonitorSteadyViewTest, CopiedTextHoldsTheResidualsOfEveryRun)
