@@ -91,6 +91,11 @@ bool CAppDocumentHost::HasViewerProgram() const
     return !m_app.GetViewerProgramPath().IsEmpty();
 }
 
+CString CAppDocumentHost::GetRunPlotPath(const CSorvikDoc& document) const
+{
+    return m_app.GetRunDocument() == &document ? m_app.GetSolverPlotPath() : CString();
+}
+
 bool CAppDocumentHost::StartViewer(const CString& path)
 {
     return m_app.StartViewer(path) != FALSE;

@@ -27,6 +27,7 @@ public:
     bool IsSolverRunning() const override;
     bool HasSolverPrograms() const override;
     bool HasViewerProgram() const override;
+    CString GetRunPlotPath(const CSorvikDoc& document) const override;
     bool StartViewer(const CString& path) override;
     int StartSolver(CSorvikDoc& document) override;
     bool IsSilentRun() const override;

@@ -617,9 +617,13 @@ public:
     /// back. Both need the solver programs and no optimiser dialog.
     bool IsSolverRunCommandEnabled(UINT id) const;
     void RestoreIdleRunButton();
-    /// Start viewer: the solver settings name a plot file that is there and the viewer
-    /// program is known.
+    /// Start viewer: the plot file the viewer is handed is there and the viewer program is
+    /// known.
     bool CanStartViewer() const;
+    /// The plot file Start viewer hands to the viewer: the one the solver settings name beside
+    /// the project, or for an untitled project the one its last run wrote into the program's
+    /// run folder (empty when it has not run).
+    CString GetViewerPlotPath() const;
     // ==== End of solver commands ============================================================
 
 protected:
@@ -710,7 +714,7 @@ protected:
     void OnSolverStartStop(UINT id);
     /// Writes the solver input set, the report and the picture under a name the user picks.
     void OnWriteSolverFiles(UINT id);
-    /// Hands the project's plot file to the viewer.
+    /// Hands the project's plot file (GetViewerPlotPath) to the viewer.
     void OnStartViewer(UINT id);
     /// A solver command the document takes without doing anything.
     void OnSolverNoAction(UINT id);

@@ -450,17 +450,27 @@ bool CSorvikDoc::CanStartViewer() const
 {
     if (!m_pSolverSettings || !Host().HasViewerProgram())
         return false;
+    const CString plot = GetViewerPlotPath();
+    return !plot.IsEmpty() && IsRegularFile(plot.GetString());
+}
+
+CString CSorvikDoc::GetViewerPlotPath() const
+{
+    // An untitled project has no folder of its own: its run wrote the results into the
+    // program's run folder, where only the run knows them.
+    if (IsUntitled())
+        return Host().GetRunPlotPath(*this);
     CString plot;
-    m_pSolverSettings->GetPlotFilePath(plot);
-    return IsRegularFile(plot.GetString());
+    if (m_pSolverSettings)
+        m_pSolverSettings->GetPlotFilePath(plot);
+    return plot;
 }
 
 void CSorvikDoc::OnStartViewer(UINT /*id*/)
 {
-    if (!m_pSolverSettings)
+    const CString plot = GetViewerPlotPath();
+    if (!m_pSolverSettings || plot.IsEmpty())
         return;
-    CString plot;
-    m_pSolverSettings->GetPlotFilePath(plot);
     (void)Host().StartViewer(plot);
 }
 

@@ -85,6 +85,13 @@ public:
     virtual bool IsSilentRun() const { return false; }
     /// Whether the results viewer's program is known.
     virtual bool HasViewerProgram() const { return false; }
+    /// The plot file of the document's last local run (an untitled project's lies in the
+    /// program's run folder); empty when the document has not run since it was loaded.
+    virtual CString GetRunPlotPath(const CSorvikDoc& document) const
+    {
+        (void)document;
+        return CString();
+    }
     /// Hands a results file to the viewer; false when no viewer could take it (the user has
     /// been told).
     virtual bool StartViewer(const CString& path)

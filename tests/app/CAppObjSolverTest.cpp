@@ -101,6 +101,28 @@ private:
     std::vector<std::string> m_paths;
 };
 
+/// A running viewer of the test's own: its socket lies in a runtime folder of the test, which
+/// the environment names while the object lives; the files it was handed are kept.
+struct CTestViewer
+{
+    explicit CTestViewer(const fs::path& folder)
+        : runtime(MakeRuntime(folder / "runtime")), environment("XDG_RUNTIME_DIR", runtime.c_str()),
+          server(GetViewerSocketPath(), received.Handler())
+    {
+    }
+    static fs::path MakeRuntime(const fs::path& path)
+    {
+        fs::create_directories(path);
+        fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace);
+        return path;
+    }
+
+    const fs::path runtime;
+    CScopedEnvironment environment;
+    CReceivedFiles received;
+    CHandOverServer server;
+};
+
 /// A path of 300 characters with blanks in every part.
 std::string LongPathWithBlanks(const fs::path& folder)
 {
@@ -714,13 +736,9 @@ TEST_F(CAppObjSolverTest, RunningViewerTakesEveryFileAndNothingIsStarted)
 {
     MakeFakeViewer();
     m_app->FindCompanionPrograms();
-    const fs::path runtime = m_folder / "runtime";
-    fs::create_directories(runtime);
-    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
-    CScopedEnvironment environment("XDG_RUNTIME_DIR", runtime.c_str());
-    CReceivedFiles received;
-    CHandOverServer viewer(GetViewerSocketPath(), received.Handler());
-    ASSERT_TRUE(viewer.IsListening()) << viewer.GetError();
+    CTestViewer viewer(m_folder);
+    ASSERT_TRUE(viewer.server.IsListening()) << viewer.server.GetError();
+    CReceivedFiles& received = viewer.received;
 
     const std::string longPath = LongPathWithBlanks(m_folder);
     EXPECT_TRUE(m_app->StartViewer("/results/first.plt"));
@@ -746,6 +764,41 @@ TEST_F(CAppObjSolverTest, RunningViewerTakesEveryFileAndNothingIsStarted)
     EXPECT_EQ(received.Get().size(), 4U);
     EXPECT_EQ(received.Get().back(), plot);
     EXPECT_FALSE(ViewerArguments(300)) << "no viewer was started";
+}
+
+TEST_F(CAppObjSolverTest, UntitledProjectViewsTheResultsItsRunWrote)
+{
+    ASSERT_TRUE(Doc().IsUntitled());
+    CTestViewer viewer(m_folder);
+    ASSERT_TRUE(viewer.server.IsListening()) << viewer.server.GetError();
+    CReceivedFiles& received = viewer.received;
+    // The solver writes the plot file the run list names (its seventh line).
+    MakeSolvers("plot=$(sed -n 7p batch.dat | tr -d '\\r')\nprintf plot > \"$plot\"\necho '" +
+                kConverged + "'\n");
+    m_app->FindCompanionPrograms();
+    Doc().GetSolverSettings()->bSavePlot = 1;
+    EXPECT_FALSE(ProbeCommand(Doc(), ID_TOOLS_QUENVALE).m_enabled) << "no run, no results";
+
+    m_boxes.QueueAnswers({IDNO});
+    ASSERT_TRUE(RunToEnd());
+    const fs::path plot = m_app->GetSolverPlotPath().str();
+    ASSERT_EQ(plot.parent_path(), RunFolder().parent_path());
+    ASSERT_TRUE(fs::is_regular_file(plot));
+    ASSERT_EQ(m_boxes.GetBoxes().size(), 1U);
+    EXPECT_EQ(m_boxes.GetBoxes()[0].type & MB_TYPEMASK, MB_YESNO) << "the end offered them";
+
+    // The document's command finds them where the offer did, and hands them over.
+    EXPECT_EQ(Doc().GetViewerPlotPath(), plot.c_str());
+    EXPECT_TRUE(ProbeCommand(Doc(), ID_TOOLS_QUENVALE).m_enabled);
+    EXPECT_TRUE(Doc().OnCmdMsg(ID_TOOLS_QUENVALE, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(received.Get(), std::vector<std::string>{plot.string()});
+
+    // A new project does not show the last one's results.
+    Doc().InitNewDocument();
+    ASSERT_TRUE(Doc().IsUntitled());
+    EXPECT_TRUE(fs::is_regular_file(plot));
+    EXPECT_TRUE(Doc().GetViewerPlotPath().IsEmpty());
+    EXPECT_FALSE(ProbeCommand(Doc(), ID_TOOLS_QUENVALE).m_enabled);
 }
 
 TEST_F(CAppObjSolverTest, WithoutAViewerOneIsStartedWithTheWholePath)
