@@ -39,15 +39,19 @@
 
 namespace
 {
-/// The temperature curve's pixels when the plot draws the data as it is now (the profile's
-/// colour for the curve is pure red).
-int DrawnTemperaturePixels(CMonitorData& data)
+/// The flow curves' pixels when the plot draws the data as it is now, in the curves' own
+/// colours (the fast falling ones leave the plot's range first).
+int DrawnFlowPixels(CMonitorData& data)
 {
     PaintTestCanvas canvas(500, 400);
     CMonitorSteadyView view;
     CSingleLock lock(&data.GetMutex(), true);
     view.Draw(canvas.dc(), CRect(0, 0, 500, 400), data);
-    return canvas.Count(RGB(255, 0, 0), view.GetPlotRect());
+    int count = 0;
+    for (const auto color : {CMonitorView::kColorPressure, CMonitorView::kColorVelocityX,
+                             CMonitorView::kColorVelocityY, CMonitorView::kColorVelocityZ})
+        count += canvas.Count(view.GetColor(color), view.GetPlotRect());
+    return count;
 }
 
 } // namespace
@@ -72,10 +76,11 @@ TEST(MonitorWndGuiTest, FollowsAStandInRunAndCopiesItsResiduals)
             ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, 1);
             block->SetName("Block");
             doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
-            // Heat transfer alone: the stand-in's iterations are quick without the flow.
-            doc.GetSolverSettings()->nMaxIterations = 100;
+            // With the flow: the stand-in solves heat transfer alone in two iterations, too
+            // quickly to follow; a few dozen flow iterations give curves that grow.
+            doc.GetSolverSettings()->nMaxIterations = 30;
             doc.GetSolverSettings()->nCpuCores = 1;
-            doc.GetGlobalSettingsObject()->bEnableFlow = 0;
+            doc.GetGlobalSettingsObject()->bEnableFlow = 1;
             // A titled project: the run saves it without asking where.
             const std::filesystem::path project = folder / "Monitor.hcc";
             ASSERT_TRUE(doc.OnSaveDocument(project.c_str()));
@@ -102,7 +107,7 @@ TEST(MonitorWndGuiTest, FollowsAStandInRunAndCopiesItsResiduals)
                 ADD_FAILURE() << "the start asked: " << box.text.GetString();
             ASSERT_TRUE(answers.GetBoxes().empty());
             int earlyRecords = 0;
-            int earlyRed = -1;
+            int earlyInk = -1;
             const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(240);
             while (app.IsSolverRunning() && std::chrono::steady_clock::now() < end)
             {
@@ -114,12 +119,12 @@ TEST(MonitorWndGuiTest, FollowsAStandInRunAndCopiesItsResiduals)
                     CSingleLock lock(&data->GetMutex(), true);
                     records = data->GetLogCount() > 0 ? data->GetLog(0)->GetCount() : 0;
                 }
-                if (earlyRed < 0 && records >= 2 &&
+                if (earlyInk < 0 && records >= 2 &&
                     monitor->GetViewKind() == CMonitorWnd::kViewSteady)
                 {
                     EXPECT_TRUE(ProbeToolCommand(app.GetCommandRoute(), ID_VIEW_MONITOR).enabled);
                     earlyRecords = records;
-                    earlyRed = DrawnTemperaturePixels(*data);
+                    earlyInk = DrawnFlowPixels(*data);
                 }
             }
             Pump();
@@ -142,9 +147,9 @@ TEST(MonitorWndGuiTest, FollowsAStandInRunAndCopiesItsResiduals)
             ASSERT_NE(steady, nullptr);
             // The window drew the newest record.
             EXPECT_EQ(steady->GetLegend().GetValues().iteration, finalRecords);
-            // The temperature curve grew with the records.
-            EXPECT_GT(earlyRed, 0);
-            EXPECT_GT(DrawnTemperaturePixels(*data), earlyRed);
+            // The flow curves grew with the records.
+            EXPECT_GT(earlyInk, 0);
+            EXPECT_GT(DrawnFlowPixels(*data), earlyInk);
             // The window's picture, to look at.
             if (wxWindow* window = CWxHost::WindowOf(monitor->GetPeer()))
             {
