@@ -9,10 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -129,17 +133,22 @@ TEST_F(SshSolverStarterTest, StartThatCannotRunTellsWhy)
 TEST_F(SshSolverStarterTest, DroppedConnectionEndsTheRunWithZero)
 {
     // A solver that runs until it is ended, its starter's connection cut by ending the
-    // server's session processes.
+    // server's session processes. The run list is a pipe the test holds open and never
+    // writes, so the solver waits for it however quickly the case itself would converge.
     std::unique_ptr<ISolverStarter> starter = Create("ssh:srv2");
     ASSERT_NE(starter, nullptr);
     const fs::path folder = starter->GetTaskFolder().GetString();
     ASSERT_EQ(starter->PutFiles(WriteTinyHeatCase(m_local / "up")), 0);
-    std::string list = RunListIn(folder.string());
-    ASSERT_EQ(starter->WriteTaskFile("batch.dat", list), 0);
-    std::string task = ReadText(folder / "task.dat");
-    task.replace(task.find("     500               MIter"), 28, " 9999999               MIter");
-    task.replace(task.find("1.000000000E-04      IntIterPrec"), 15, "1.000000000E-30");
-    ASSERT_EQ(starter->WriteTaskFile("task.dat", task), 0);
+    std::error_code ignored;
+    fs::remove(folder / "batch.dat", ignored);
+    ASSERT_EQ(::mkfifo((folder / "batch.dat").c_str(), 0600), 0) << std::strerror(errno);
+    const int listWriter = ::open((folder / "batch.dat").c_str(), O_RDWR);
+    ASSERT_GE(listWriter, 0) << std::strerror(errno);
+    struct CCloseWriter
+    {
+        int fd;
+        ~CCloseWriter() { ::close(fd); }
+    } closeWriter{listWriter};
     CEndSink sink;
     ASSERT_EQ(starter->Start("Solver", "batch.dat", "output.dat", 1, &sink), 0);
     EXPECT_NE(starter->IsBusy(), 0);
