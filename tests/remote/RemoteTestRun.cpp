@@ -57,10 +57,9 @@ std::vector<CString> WriteTinyHeatCase(const fs::path& folder)
                            "       1               Number of Grid Block\n";
     for (const char* key : solver::CElementsFileReader::kCountKeys)
         elements += "       0               " + std::string(key) + "\n";
-    elements += "#\n#-001-------------------------\n#\nHSRC\n7\nHeater\n3\n"
-                "       0       3       iBeg, iEnd\n       0       1       jBeg, jEnd\n"
-                "       0       2       kBeg, kEnd\n       1               Type_HSRC\n"
-                "  4.000000000E+00      Const_Power\nENDGB\n       0               Number of PROBEs\n";
+    // No source: with no walls in the block its heat would have nowhere to go, and the
+    // solver rightly calls such a run diverged.
+    elements += "ENDGB\n       0               Number of PROBEs\n";
     return {Write(folder, "grid.dat", grid).c_str(), Write(folder, "task.dat", task).c_str(),
             Write(folder, "elements.dat", elements).c_str(),
             Write(folder, "zuv.dat", ReadText(corpus / "solver_model_file/three-components")).c_str()};

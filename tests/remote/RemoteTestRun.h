@@ -15,7 +15,7 @@
 namespace remote_test
 {
 
-/// Writes the input files of a one-block case with a 4 W source, only the heat equation
+/// Writes the input files of a one-block case without sources, only the heat equation
 /// solved, into `folder`; returns their paths.
 std::vector<CString> WriteTinyHeatCase(const std::filesystem::path& folder);
 

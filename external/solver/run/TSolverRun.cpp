@@ -33,6 +33,11 @@ std::string ReadOptional(const std::string& path)
     return text.str();
 }
 
+/// A temperature no equipment reaches: a field beyond it has run away (a source with no path
+/// for its heat), even where the residuals vanish because the temperatures are so large that
+/// a step no longer changes them.
+constexpr double kRunawayTemperature = 1e6;
+
 bool Finite(const TStepResult& step, const std::vector<TBlockFields>& fields)
 {
     for (double r : step.residuals)
@@ -40,7 +45,7 @@ bool Finite(const TStepResult& step, const std::vector<TBlockFields>& fields)
             return false;
     for (const TBlockFields& block : fields)
         for (double t : block.temperature)
-            if (!std::isfinite(t))
+            if (!std::isfinite(t) || std::abs(t) > kRunawayTemperature)
                 return false;
     return true;
 }

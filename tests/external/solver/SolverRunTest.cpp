@@ -394,6 +394,19 @@ TEST_F(SolverRunTest, OneAndTwoThreadsAgree)
     EXPECT_LE(worst, channel.task.convergencePrecision * (hi - lo));
 }
 
+TEST_F(SolverRunTest, SourceWithNoPathForItsHeatDiverges)
+{
+    // The slab's walls taken away: its heat has nowhere to go, the temperatures climb until a
+    // step no longer changes them and the residuals vanish. That is no converged case.
+    TSolverCase closed = Slab();
+    closed.blocks[0].patches.clear();
+    closed.task.maxIterations = 200;
+    EXPECT_EQ(Run(closed), ERunStatus::Diverged) << m_console.str();
+    EXPECT_NE(m_console.str().find(StatusLine(ERunStatus::Diverged)), std::string::npos);
+    // The slab as it is still converges.
+    EXPECT_EQ(Run(Slab()), ERunStatus::Converged) << m_console.str();
+}
+
 TEST_F(SolverRunTest, ListingHoldsTheEnergyBalance)
 {
     // The slab alone, and with a nested block over its middle: the source in both models,
