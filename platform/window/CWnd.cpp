@@ -8,9 +8,57 @@
 #include "platform/NumberText.h"
 #include "platform/window/CDataExchange.h"
 #include "platform/window/IWindowHost.h"
+#include "platform/window/MouseTracking.h"
 
+#include <map>
 #include <optional>
 #include <utility>
+
+namespace
+{
+/// The windows that wait for a hover, and how long the pointer must rest on each.
+std::map<HWND, UINT>& PendingHovers()
+{
+    static std::map<HWND, UINT> pending;
+    return pending;
+}
+
+void CancelHover(HWND window)
+{
+    auto& pending = PendingHovers();
+    const auto it = pending.find(window);
+    if (it == pending.end())
+        return;
+    pending.erase(it);
+    if (CWndPeer* peer = CWndPeer::FromHandle(window))
+        (void)TRegistry<IWindowHost>::Get().KillTimer(*peer, kMouseHoverTimerId);
+}
+
+/// The pointer moved over the window: a hover it waits for starts its wait again.
+void RestartHover(HWND window)
+{
+    const auto& pending = PendingHovers();
+    const auto it = pending.find(window);
+    CWndPeer* peer = it == pending.end() ? nullptr : CWndPeer::FromHandle(window);
+    if (peer)
+        TRegistry<IWindowHost>::Get().SetTimer(*peer, kMouseHoverTimerId, it->second);
+}
+
+/// The wait is over: the window is told once, where the pointer is now.
+void DeliverHover(CWnd& wnd)
+{
+    const HWND window = wnd.GetSafeHwnd();
+    if (!PendingHovers().count(window))
+        return;
+    CancelHover(window);
+    CPoint point;
+    (void)GetCursorPos(&point);
+    wnd.ScreenToClient(&point);
+    const UINT flags = TRegistry<IWindowHost>::Get().GetMouseKeyFlags();
+    wnd.SendMessage(WM_MOUSEHOVER, flags,
+                    MAKELPARAM(static_cast<UINT>(point.x), static_cast<UINT>(point.y)));
+}
+} // namespace
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
@@ -553,6 +601,27 @@ void CWnd::SetRedraw(BOOL bRedraw)
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // The layer keeps the hover requests itself: its timer never reaches the window, a move
+    // restarts the wait and leaving ends it.
+    switch (message)
+    {
+    case WM_TIMER:
+        if (static_cast<UINT_PTR>(wParam) == kMouseHoverTimerId)
+        {
+            DeliverHover(*this);
+            return 0;
+        }
+        break;
+    case WM_MOUSEMOVE:
+        RestartHover(m_hWnd);
+        break;
+    case WM_MOUSELEAVE:
+    case WM_DESTROY:
+        CancelHover(m_hWnd);
+        break;
+    default:
+        break;
+    }
     return WindowProc(message, wParam, lParam);
 }
 
@@ -913,9 +982,36 @@ void CWnd::UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHandler)
     }
 }
 
+
+UINT GetPendingHoverTime(HWND window)
+{
+    const auto& pending = PendingHovers();
+    const auto it = pending.find(window);
+    return it == pending.end() ? 0 : it->second;
+}
+
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* event)
 {
-    return event && event->dwFlags == TME_LEAVE && IsWindow(event->hwndTrack) ? TRUE : FALSE;
+    constexpr DWORD known = TME_HOVER | TME_LEAVE | TME_CANCEL;
+    if (!event || (event->dwFlags & ~known) || !IsWindow(event->hwndTrack))
+        return FALSE;
+    const HWND window = event->hwndTrack;
+    if (event->dwFlags & TME_CANCEL)
+    {
+        // The leave message comes whenever the pointer leaves: only a hover can be called off.
+        if (event->dwFlags & TME_HOVER)
+            CancelHover(window);
+        return TRUE;
+    }
+    if (event->dwFlags & TME_HOVER)
+    {
+        const UINT time = event->dwHoverTime == HOVER_DEFAULT || event->dwHoverTime == 0
+                              ? kDefaultHoverTime
+                              : static_cast<UINT>(event->dwHoverTime);
+        PendingHovers()[window] = time;
+        RestartHover(window);
+    }
+    return TRUE;
 }
 
 HWND GetDesktopWindow()

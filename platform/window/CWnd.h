@@ -288,8 +288,8 @@ struct TRACKMOUSEEVENT
     DWORD dwHoverTime = 0;
 };
 
-/// Asks for one WM_MOUSELEAVE (TME_LEAVE) when the pointer leaves the window; FALSE for other
-/// flags or a window that does not exist.
+/// Asks for WM_MOUSELEAVE (TME_LEAVE) and one WM_MOUSEHOVER (TME_HOVER, MouseTracking.h), or
+/// cancels them (TME_CANCEL); FALSE for other flags or a window that does not exist.
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* event);
 
 /// A mouse cursor: one of the standard shapes, by its IDC_ number.
