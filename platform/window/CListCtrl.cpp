@@ -218,12 +218,80 @@ int CListCtrl::GetTopIndex() const
     return peer ? peer->GetTopIndex() : 0;
 }
 
+namespace
+{
+/// The width of the images of a list, 0 when it is not set.
+int ImageWidth(const CWndPeer& peer, int which)
+{
+    const CImageList* images = peer.GetImageList(which);
+    return images ? images->GetImageSize().cx : 0;
+}
+
+/// The state image's, the small image's and the label's rectangles of a row.
+struct TRowParts
+{
+    CRect state;
+    CRect icon;
+    CRect label;
+};
+
+TRowParts RowParts(const CWndPeer& peer, const CRect& bounds)
+{
+    TRowParts parts;
+    int x = bounds.left + CListCtrl::kImageMargin;
+    const int stateWidth = ImageWidth(peer, LVSIL_STATE);
+    parts.state = CRect(x, bounds.top, x + stateWidth, bounds.bottom);
+    x += stateWidth;
+    const int iconWidth = ImageWidth(peer, LVSIL_SMALL);
+    parts.icon = CRect(x, bounds.top, x + iconWidth, bounds.bottom);
+    x += iconWidth;
+    const int firstColumn =
+        peer.GetColumnCount() > 0 ? bounds.left + peer.GetColumn(0).width : bounds.right;
+    parts.label = CRect(x, bounds.top, std::max(x, firstColumn), bounds.bottom);
+    return parts;
+}
+} // namespace
+
 BOOL CListCtrl::GetItemRect(int nItem, CRect* lpRect, UINT nCode) const
 {
     CWndPeer* peer = GetPeer();
-    if (!peer || !lpRect || nCode != LVIR_BOUNDS)
+    if (!peer || !lpRect || nCode > LVIR_LABEL)
         return FALSE;
-    return peer->GetRowRect(nItem, *lpRect) ? TRUE : FALSE;
+    CRect bounds;
+    if (!peer->GetRowRect(nItem, bounds))
+        return FALSE;
+    const TRowParts parts = RowParts(*peer, bounds);
+    *lpRect = nCode == LVIR_BOUNDS ? bounds : nCode == LVIR_ICON ? parts.icon : parts.label;
+    return TRUE;
+}
+
+int CListCtrl::HitTest(CPoint pt, UINT* pFlags) const
+{
+    UINT flags = LVHT_NOWHERE;
+    int found = -1;
+    if (CWndPeer* peer = GetPeer())
+    {
+        for (int i = 0; i < peer->GetRowCount() && found < 0; ++i)
+        {
+            CRect bounds;
+            if (!peer->GetRowRect(i, bounds) || !bounds.PtInRect(pt))
+                continue;
+            const TRowParts parts = RowParts(*peer, bounds);
+            if (parts.state.PtInRect(pt))
+                flags = LVHT_ONITEMSTATEICON;
+            else if (parts.icon.PtInRect(pt))
+                flags = LVHT_ONITEMICON;
+            else if (parts.label.PtInRect(pt))
+                flags = LVHT_ONITEMLABEL;
+            else
+                // Beside the first column: a row, but none of its parts.
+                flags = 0;
+            found = i;
+        }
+    }
+    if (pFlags)
+        *pFlags = flags;
+    return found;
 }
 
 int CListCtrl::GetCountPerPage() const

@@ -12,6 +12,16 @@ inline constexpr int LVSIL_STATE = 2;
 inline constexpr DWORD LVS_EX_GRIDLINES = 0x0001;
 inline constexpr DWORD LVS_EX_CHECKBOXES = 0x0004;
 inline constexpr DWORD LVS_EX_FULLROWSELECT = 0x0020;
+inline constexpr DWORD LVS_EX_INFOTIP = 0x0400;
+/// The parts of a row that GetItemRect measures besides LVIR_BOUNDS (the whole row).
+inline constexpr UINT LVIR_ICON = 1;
+inline constexpr UINT LVIR_LABEL = 2;
+/// Where HitTest found the point.
+inline constexpr UINT LVHT_NOWHERE = 0x0001;
+inline constexpr UINT LVHT_ONITEMICON = 0x0002;
+inline constexpr UINT LVHT_ONITEMLABEL = 0x0004;
+inline constexpr UINT LVHT_ONITEMSTATEICON = 0x0008;
+inline constexpr UINT LVHT_ONITEM = LVHT_ONITEMICON | LVHT_ONITEMLABEL | LVHT_ONITEMSTATEICON;
 
 /// Compares the item data of two items: negative, zero or positive.
 using PFNLVCOMPARE = int (*)(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
@@ -53,8 +63,15 @@ public:
     int GetSelectionMark() const;
     BOOL EnsureVisible(int nItem, BOOL bPartialOK);
     int GetTopIndex() const;
-    /// The item's rectangle in client coordinates; only LVIR_BOUNDS (the whole row) is known.
+    /// The item's rectangle in client coordinates: the whole row (LVIR_BOUNDS), its small
+    /// image (LVIR_ICON) or the rest of its first column (LVIR_LABEL). A report row shows,
+    /// from kImageMargin on, its state image, then its small image, then its label; a part
+    /// whose image list is not set has no width.
     BOOL GetItemRect(int nItem, CRect* lpRect, UINT nCode) const;
+    /// The row at a point in client coordinates, or -1; `pFlags` gets the part hit (LVHT_).
+    int HitTest(CPoint pt, UINT* pFlags = nullptr) const;
+    /// The room a report row leaves before its first image.
+    static constexpr int kImageMargin = 5;
     /// How many whole items the view shows at once.
     int GetCountPerPage() const;
 

@@ -444,6 +444,9 @@ bool CWndPeer::SetRowState(int index, UINT state, UINT mask)
         }
     }
     OnSelectionChanged();
+    // The state image is drawn with the row, not with the selection.
+    if ((row.state ^ old) & LVIS_STATEIMAGEMASK)
+        OnRowChanged(index);
     if (m_kind == EWndKind::ListView)
     {
         NMLISTVIEW info;

@@ -4,6 +4,7 @@
 #include "platform/window/CDialog.h"
 #include "platform/window/CDialogTemplate.h"
 #include "platform/window/CHeadlessHost.h"
+#include "platform/window/CImageList.h"
 #include "platform/window/CListBox.h"
 #include "platform/window/CTreeCtrl.h"
 
@@ -196,4 +197,60 @@ TEST_F(CListCtrlTest, LabelEditsAskTheParentAtBothEnds)
     EXPECT_EQ(m_list->GetEditedItem(), 2);
     m_list->DeleteItem(2);
     EXPECT_EQ(m_list->GetEditedItem(), -1);
+}
+
+TEST_F(CListCtrlTest, HitTestTellsTheStateImageTheSmallImageAndTheLabelApart)
+{
+    CImageList state;
+    ASSERT_TRUE(state.Create(28, 16, ILC_COLOR32 | ILC_MASK, 1, 0));
+    CImageList small;
+    ASSERT_TRUE(small.Create(18, 16, ILC_COLOR32 | ILC_MASK, 1, 0));
+    m_list->InsertColumn(0, "Name", LVCFMT_LEFT, 200);
+    m_list->InsertColumn(1, "Size", LVCFMT_LEFT, 100);
+    for (int i = 0; i < 3; ++i)
+        m_list->InsertItem(i, "row");
+    CRect row1;
+    ASSERT_TRUE(m_list->GetItemRect(1, &row1, LVIR_BOUNDS));
+    const int y = row1.CenterPoint().y;
+    struct Case
+    {
+        bool withState;
+        int x;
+        UINT flags;
+    };
+    const int m = CListCtrl::kImageMargin;
+    const Case cases[] = {
+        {true, 0, 0},                          // the margin before the pictures
+        {true, m, LVHT_ONITEMSTATEICON},       //
+        {true, m + 27, LVHT_ONITEMSTATEICON},  //
+        {true, m + 28, LVHT_ONITEMICON},       //
+        {true, m + 45, LVHT_ONITEMICON},       //
+        {true, m + 46, LVHT_ONITEMLABEL},      //
+        {true, 199, LVHT_ONITEMLABEL},         // the end of the first column
+        {true, 200, 0},                        // the second column: a row, none of its parts
+        {false, m, LVHT_ONITEMICON},           // no state images: the small one comes first
+        {false, m + 18, LVHT_ONITEMLABEL},     //
+    };
+    m_list->SetImageList(&small, LVSIL_SMALL);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "x " << c.x << (c.withState ? " with" : " without"));
+        m_list->SetImageList(c.withState ? &state : nullptr, LVSIL_STATE);
+        UINT flags = 12345;
+        EXPECT_EQ(m_list->HitTest(CPoint(row1.left + c.x, y), &flags), 1);
+        EXPECT_EQ(flags, c.flags);
+    }
+    m_list->SetImageList(&state, LVSIL_STATE);
+    CRect icon;
+    ASSERT_TRUE(m_list->GetItemRect(1, &icon, LVIR_ICON));
+    EXPECT_EQ(icon, CRect(row1.left + m + 28, row1.top, row1.left + m + 46, row1.bottom));
+    CRect label;
+    ASSERT_TRUE(m_list->GetItemRect(1, &label, LVIR_LABEL));
+    EXPECT_EQ(label, CRect(icon.right, row1.top, row1.left + 200, row1.bottom));
+    CRect last;
+    ASSERT_TRUE(m_list->GetItemRect(2, &last, LVIR_BOUNDS));
+    UINT flags = 0;
+    EXPECT_EQ(m_list->HitTest(CPoint(last.left + 40, last.bottom + 1), &flags), -1);
+    EXPECT_EQ(flags, LVHT_NOWHERE);
+    EXPECT_FALSE(m_list->GetItemRect(3, &last, LVIR_ICON));
 }
