@@ -565,7 +565,10 @@ int CHeadlessHost::GetSystemMetric(int index)
     case SM_CYSCREEN:
         return kScreenHeight;
     case SM_CYHSCROLL:
+    case SM_CXVSCROLL:
         return kScrollBarHeight;
+    case SM_CXDLGFRAME:
+        return kDialogFrameWidth;
     default:
         return 0;
     }

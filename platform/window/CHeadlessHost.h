@@ -112,6 +112,7 @@ public:
     static constexpr int kScreenWidth = 1280;
     static constexpr int kScreenHeight = 1024;
     static constexpr int kScrollBarHeight = 17;
+    static constexpr int kDialogFrameWidth = 3;
 
     // ---- Painting ------------------------------------------------------------------------
     /// Paints a window as a screen would show it: `bitmap` becomes a picture of the window's
@@ -135,7 +136,8 @@ public:
     CWndPeer* CreateChildWindow(CWndPeer& parent, int id, DWORD style) override;
     CWndPeer* CreateControl(CWndPeer& parent, EWndKind kind, int id, DWORD style, const CRect& rect,
                             const CString& text) override;
-    /// A screen of kScreenWidth x kScreenHeight pixels, scroll bars kScrollBarHeight high.
+    /// A screen of kScreenWidth x kScreenHeight pixels, scroll bars kScrollBarHeight thick,
+    /// dialog frames kDialogFrameWidth wide.
     int GetSystemMetric(int index) override;
     void PlaceOver(CWndPeer& child, CWndPeer& placeholder) override;
     void AttachTabPage(CWndPeer& tab, int index, CWndPeer& page) override;

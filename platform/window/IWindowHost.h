@@ -101,8 +101,9 @@ public:
     /// it. Null for a kind the back end cannot make at run time.
     virtual CWndPeer* CreateControl(CWndPeer& parent, EWndKind kind, int id, DWORD style,
                                     const CRect& rect, const CString& text) = 0;
-    /// The screen's width and height and the height of a horizontal scroll bar
-    /// (SM_CXSCREEN, SM_CYSCREEN, SM_CYHSCROLL); 0 for any other index.
+    /// The screen's width and height, the height of a horizontal and the width of a vertical
+    /// scroll bar, the width of a dialog's frame (SM_CXSCREEN, SM_CYSCREEN, SM_CYHSCROLL,
+    /// SM_CXVSCROLL, SM_CXDLGFRAME); 0 for any other index.
     virtual int GetSystemMetric(int index) = 0;
     /// Puts a child dialog where the placeholder control is, and hides the placeholder.
     virtual void PlaceOver(CWndPeer& child, CWndPeer& placeholder) = 0;
@@ -168,7 +169,10 @@ public:
 /// Headless: the built-in headless host.
 template <> IWindowHost& TRegistry<IWindowHost>::Headless();
 
-/// The back end's system metric (SM_CXSCREEN, SM_CYSCREEN, SM_CYHSCROLL).
+inline constexpr int SM_CXVSCROLL = 2;
+inline constexpr int SM_CXDLGFRAME = 7;
+/// The back end's system metric (SM_CXSCREEN, SM_CYSCREEN, SM_CYHSCROLL, SM_CXVSCROLL,
+/// SM_CXDLGFRAME).
 int GetSystemMetrics(int index);
 
 /// The mouse pointer's position on the screen.

@@ -201,6 +201,16 @@ int CWxHost::GetSystemMetric(int index)
         const int height = wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y);
         return height > 0 ? height : 17;
     }
+    case SM_CXVSCROLL:
+    {
+        const int width = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X);
+        return width > 0 ? width : 17;
+    }
+    case SM_CXDLGFRAME:
+    {
+        const int width = wxSystemSettings::GetMetric(wxSYS_FRAMESIZE_X);
+        return width > 0 ? width : 3;
+    }
     default:
         return 0;
     }
