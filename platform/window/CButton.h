@@ -7,6 +7,9 @@
 
 #include "platform/window/CWnd.h"
 
+/// A check box or radio button drawn as a push button that stays pressed while checked.
+inline constexpr DWORD BS_PUSHLIKE = 0x1000;
+
 class CButton : public CWnd
 {
     DECLARE_DYNAMIC(CButton)

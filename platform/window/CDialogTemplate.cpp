@@ -1,6 +1,8 @@
 // Reading dialog templates from JSON and finding them among the compiled-in resources.
 #include "platform/window/CDialogTemplate.h"
 
+#include "platform/window/CButton.h"
+
 #include "platform/CResourceStore.h"
 
 #include <nlohmann/json.hpp>
@@ -89,7 +91,8 @@ const std::map<std::string, CStyleName, std::less<>>& KindStyles(EWndKind kind)
     static const Map buttons = {{"default", {"", BS_DEFPUSHBUTTON, BS_TYPEMASK}},
                                 {"ownerdraw", {"", BS_OWNERDRAW, BS_TYPEMASK}}};
     static const Map checks = {{"3state", {"", BS_AUTO3STATE, BS_TYPEMASK}},
-                               {"manual", {"", BS_CHECKBOX, BS_TYPEMASK}}};
+                               {"manual", {"", BS_CHECKBOX, BS_TYPEMASK}},
+                               {"pushlike", {"", BS_PUSHLIKE, 0}}};
     static const Map radios = {{"manual", {"", BS_RADIOBUTTON, BS_TYPEMASK}}};
     static const Map combos = {
         {"simple", {"", CBS_SIMPLE, 0x3}},

@@ -1,9 +1,11 @@
-// CWxButtonPeer: check states of check boxes and radio buttons, and clicks of every button.
+// CWxButtonPeer: check states of check boxes (push-like ones too) and radio buttons, and
+// clicks of every button.
 #include "platform/wx/CWxButtonPeer.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>
+#include <wx/tglbtn.h>
 
 int CWxButtonPeer::GetCheck() const
 {
@@ -21,6 +23,8 @@ int CWxButtonPeer::GetCheck() const
     }
     if (auto* radio = dynamic_cast<wxRadioButton*>(m_window))
         return radio->GetValue() ? BST_CHECKED : BST_UNCHECKED;
+    if (auto* toggle = dynamic_cast<wxToggleButton*>(m_window))
+        return toggle->GetValue() ? BST_CHECKED : BST_UNCHECKED;
     return BST_UNCHECKED;
 }
 
@@ -36,6 +40,8 @@ void CWxButtonPeer::SetCheck(int check)
     }
     else if (auto* radio = dynamic_cast<wxRadioButton*>(m_window))
         radio->SetValue(check != BST_UNCHECKED);
+    else if (auto* toggle = dynamic_cast<wxToggleButton*>(m_window))
+        toggle->SetValue(check != BST_UNCHECKED);
 }
 
 void CWxButtonPeer::BindKindEvents()
@@ -58,6 +64,22 @@ void CWxButtonPeer::BindKindEvents()
 
 void CWxButtonPeer::BindCheckBoxEvents()
 {
+    if (dynamic_cast<wxToggleButton*>(m_window))
+    {
+        On(wxEVT_TOGGLEBUTTON,
+           [this](wxCommandEvent&)
+           {
+               const DWORD type = GetStyle() & BS_TYPEMASK;
+               // A manual one only reports the click; its owner sets the state.
+               if (type == BS_CHECKBOX || type == BS_3STATE)
+               {
+                   auto* toggle = static_cast<wxToggleButton*>(m_window);
+                   toggle->SetValue(!toggle->GetValue());
+               }
+               NotifyCommand(BN_CLICKED);
+           });
+        return;
+    }
     On(wxEVT_CHECKBOX,
        [this](wxCommandEvent&)
        {

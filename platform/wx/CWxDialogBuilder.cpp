@@ -7,9 +7,11 @@
 #include "platform/wx/WxText.h"
 
 #include "platform/paint/SysColor.h"
+#include "platform/window/CButton.h"
 #include "platform/window/CDialogTemplate.h"
 
 #include <wx/grid.h>
+#include <wx/tglbtn.h>
 
 #include <algorithm>
 #include <map>
@@ -125,6 +127,9 @@ public:
         }
         case EWndKind::CheckBox:
         {
+            // A push-like check box is a button that stays down while checked.
+            if (s & BS_PUSHLIKE)
+                return new wxToggleButton(parent, id, text);
             const DWORD type = s & BS_TYPEMASK;
             const long style = (type == BS_3STATE || type == BS_AUTO3STATE)
                                    ? wxCHK_3STATE | wxCHK_ALLOW_3RD_STATE_FOR_USER
@@ -346,7 +351,10 @@ public:
         for (const CControlTemplate* b : buttons)
         {
             wxWindow* widget = MakeWidget(*b, parent);
-            widget->SetMinSize(wxSize(Pixels(CSize(b->size.cx > 0 ? b->size.cx : 50, 0)).x, -1));
+            // The template's width is a least width: the toolkit's font may need more room
+            // for the text than the one the template was laid out for.
+            const int wanted = Pixels(CSize(b->size.cx > 0 ? b->size.cx : 50, 0)).x;
+            widget->SetMinSize(wxSize(std::max(wanted, widget->GetBestSize().x), -1));
             dialogPeer.AdoptChild(
                 CWxPeer::Create(m_host, b->kind, b->id, b->style, &dialogPeer, widget));
             if (!(b->style & WS_VISIBLE))
