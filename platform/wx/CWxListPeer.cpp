@@ -5,10 +5,14 @@
 #include "platform/wx/CWxHost.h"
 #include "platform/wx/WxText.h"
 
+#include "platform/CResourceStore.h"
 #include "platform/window/CImageList.h"
+#include "platform/window/CListCtrl.h"
 
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/bmpbndl.h>
+#include <wx/image.h>
 #include <wx/imaglist.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
@@ -17,6 +21,9 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -31,6 +38,101 @@ wxWindow* ListRowsWindow(wxWindow* list)
             rows = child;
     }
     return rows;
+}
+
+/// The joined pictures a list may make at most; a larger product shows the small images only.
+constexpr int kMaxJoinedImages = 4096;
+
+/// One picture of an image list at the list's size, with its transparency.
+wxImage ListImage(const CImageList& images, int index)
+{
+    const CSize size = images.GetImageSize();
+    const CImageEntry& entry = images.GetImage(index);
+    wxImage image;
+    if (!entry.resource.IsEmpty())
+    {
+        if (auto data = CResourceStore::Find(entry.resource.str()))
+            image = wxBitmapBundle::FromSVG(std::string(*data).c_str(), wxSize(size.cx, size.cy))
+                        .GetBitmap(wxSize(size.cx, size.cy))
+                        .ConvertToImage();
+    }
+    else if (entry.width > 0 && entry.height > 0 &&
+             entry.pixels.size() == static_cast<size_t>(entry.width) * entry.height)
+    {
+        image.Create(entry.width, entry.height);
+        image.InitAlpha();
+        for (int y = 0; y < entry.height; ++y)
+        {
+            for (int x = 0; x < entry.width; ++x)
+            {
+                const std::uint32_t p = entry.pixels[static_cast<size_t>(y * entry.width + x)];
+                image.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+                image.SetAlpha(x, y, (p >> 24) & 0xFF);
+            }
+        }
+    }
+    if (!image.IsOk())
+        return image;
+    if (!image.HasAlpha())
+        image.InitAlpha();
+    if (image.GetWidth() != size.cx || image.GetHeight() != size.cy)
+        image.Rescale(size.cx, size.cy);
+    return image;
+}
+
+/// Copies `part` into `image` at (x, y), its transparency with it.
+void PastePicture(wxImage& image, const wxImage& part, int x, int y)
+{
+    if (!part.IsOk())
+        return;
+    for (int py = 0; py < part.GetHeight(); ++py)
+    {
+        for (int px = 0; px < part.GetWidth(); ++px)
+        {
+            const int tx = x + px;
+            const int ty = y + py;
+            if (tx < 0 || ty < 0 || tx >= image.GetWidth() || ty >= image.GetHeight())
+                continue;
+            image.SetRGB(tx, ty, part.GetRed(px, py), part.GetGreen(px, py), part.GetBlue(px, py));
+            image.SetAlpha(tx, ty, part.GetAlpha(px, py));
+        }
+    }
+}
+
+/// Every state image (and none) joined to every small image (and none): picture
+/// state * (small count + 1) + small + 1, the state image counted from 1 (0: none) and the
+/// small image from 0 (-1: none). The state image comes first, as the native list draws it.
+wxImageList* JoinImages(const CImageList& state, const CImageList* small)
+{
+    const CSize stateSize = state.GetImageSize();
+    const CSize smallSize = small ? small->GetImageSize() : CSize(0, 0);
+    const int width = std::max(1, stateSize.cx + smallSize.cx);
+    const int height = std::max({1, stateSize.cy, smallSize.cy});
+    const int smallCount = small ? small->GetImageCount() : 0;
+    auto* list = new wxImageList(width, height, true);
+    std::vector<wxImage> states;
+    for (int i = 0; i < state.GetImageCount(); ++i)
+        states.push_back(ListImage(state, i));
+    std::vector<wxImage> smalls;
+    for (int i = 0; i < smallCount; ++i)
+        smalls.push_back(ListImage(*small, i));
+    for (int s = 0; s <= state.GetImageCount(); ++s)
+    {
+        for (int i = -1; i < smallCount; ++i)
+        {
+            wxImage joined(width, height);
+            joined.InitAlpha();
+            std::fill_n(joined.GetAlpha(), static_cast<size_t>(width) * height, 0);
+            if (s > 0)
+                PastePicture(joined, states[static_cast<size_t>(s - 1)], 0,
+                             (height - stateSize.cy) / 2);
+            if (i >= 0)
+                PastePicture(joined, smalls[static_cast<size_t>(i)], stateSize.cx,
+                             (height - smallSize.cy) / 2);
+            list->Add(wxBitmap(joined));
+        }
+    }
+    return list;
 }
 
 } // namespace
@@ -93,13 +195,45 @@ void CWxListPeer::ShowSortIndicator(int column, bool ascending)
 
 // ---- Rows ----------------------------------------------------------------------------------
 
+int CWxListPeer::NativeImage(int index) const
+{
+    const CListRow& row = GetRow(index);
+    if (m_joinedSmallCount < 0)
+        return row.image;
+    const CImageList* state = GetImageList(LVSIL_STATE);
+    int stateImage = static_cast<int>((row.state & LVIS_STATEIMAGEMASK) >> 12);
+    if (!state || stateImage > state->GetImageCount())
+        stateImage = 0;
+    const int small = row.image >= 0 && row.image < m_joinedSmallCount ? row.image : -1;
+    return stateImage * (m_joinedSmallCount + 1) + small + 1;
+}
+
+void CWxListPeer::SetNativeSmallImages()
+{
+    auto* view = dynamic_cast<wxListCtrl*>(m_window);
+    if (!view)
+        return;
+    const CImageList* state = GetImageList(LVSIL_STATE);
+    const CImageList* small = GetImageList(LVSIL_SMALL);
+    const int smallCount = small ? small->GetImageCount() : 0;
+    m_joinedSmallCount = -1;
+    const bool report = (GetStyle() & LVS_TYPEMASK) == LVS_REPORT;
+    if (report && state && state->GetImageCount() > 0 &&
+        (state->GetImageCount() + 1) * (smallCount + 1) <= kMaxJoinedImages)
+    {
+        view->AssignImageList(JoinImages(*state, small), wxIMAGE_LIST_SMALL);
+        m_joinedSmallCount = smallCount;
+    }
+    else
+        view->AssignImageList(small ? MakeImageList(*small) : nullptr, wxIMAGE_LIST_SMALL);
+}
+
 void CWxListPeer::FillListRow(int index)
 {
     auto* view = static_cast<wxListCtrl*>(m_window);
-    const CListRow& row = GetRow(index);
     // An icon list has no columns, yet its items' labels and pictures are column 0's.
     for (int c = 0; c < std::max(1, GetColumnCount()); ++c)
-        view->SetItem(index, c, ToWx(GetRowText(index, c)), c == 0 ? row.image : -1);
+        view->SetItem(index, c, ToWx(GetRowText(index, c)), c == 0 ? NativeImage(index) : -1);
 }
 
 void CWxListPeer::InsertNativeRow(int index)
@@ -115,7 +249,7 @@ void CWxListPeer::InsertNativeRow(int index)
             ->Insert(text, static_cast<unsigned>(index));
         break;
     case EWndKind::ListView:
-        static_cast<wxListCtrl*>(m_window)->InsertItem(index, text, GetRow(index).image);
+        static_cast<wxListCtrl*>(m_window)->InsertItem(index, text, NativeImage(index));
         FillListRow(index);
         break;
     case EWndKind::Tab:
@@ -293,13 +427,22 @@ void CWxListPeer::OnImageListChanged(int which)
     const CImageList* images = GetImageList(which);
     if (auto* view = dynamic_cast<wxListCtrl*>(m_window))
     {
-        const int type = which == 0   ? wxIMAGE_LIST_NORMAL
-                         : which == 1 ? wxIMAGE_LIST_SMALL
-                                      : wxIMAGE_LIST_STATE;
-        view->AssignImageList(images ? MakeImageList(*images) : nullptr, type);
-        // A report list draws the small images; the code often sets only one list.
-        if (which == 0 && (GetStyle() & LVS_TYPEMASK) == LVS_REPORT && !GetImageList(1))
-            view->SetImageList(view->GetImageList(wxIMAGE_LIST_NORMAL), wxIMAGE_LIST_SMALL);
+        const CPushGuard guard(m_pushing);
+        if (which == LVSIL_NORMAL)
+        {
+            view->AssignImageList(images ? MakeImageList(*images) : nullptr,
+                                  wxIMAGE_LIST_NORMAL);
+            // A report list draws the small images; the code often sets only one list.
+            if ((GetStyle() & LVS_TYPEMASK) == LVS_REPORT && !GetImageList(LVSIL_SMALL) &&
+                !GetImageList(LVSIL_STATE))
+                view->SetImageList(view->GetImageList(wxIMAGE_LIST_NORMAL), wxIMAGE_LIST_SMALL);
+            return;
+        }
+        // The state images are drawn joined to the small ones: a change of either list
+        // changes every row's picture.
+        SetNativeSmallImages();
+        for (int i = 0; i < GetRowCount() && i < view->GetItemCount(); ++i)
+            view->SetItemImage(i, NativeImage(i));
     }
 }
 

@@ -1,6 +1,8 @@
 // CWxListPeer: the controls made of rows on the wxWidgets back end: combo boxes, list boxes,
 // report lists and tab controls. It mirrors the layer's rows, columns, selection and images
-// into the widget and reports the user's choices, clicks and page changes to the layer.
+// into the widget and reports the user's choices, clicks and page changes to the layer. The
+// toolkit's list draws one picture a row: a report list with state images gets pictures that
+// join each state image to each small image.
 #pragma once
 
 #include "platform/wx/CWxPeer.h"
@@ -41,4 +43,11 @@ private:
     void BindTabEvents();
     void InsertNativeRow(int index);
     void FillListRow(int index);
+    /// The picture the widget shows for a row.
+    int NativeImage(int index) const;
+    /// Gives the widget its small pictures: the small images, or the joined pictures.
+    void SetNativeSmallImages();
+
+    /// The small images the joined pictures were made with; -1 when none were joined.
+    int m_joinedSmallCount = -1;
 };
