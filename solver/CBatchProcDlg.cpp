@@ -10,12 +10,12 @@
 
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
-#include "platform/paint/CBitmap.h"
 #include "platform/paint/CDC.h"
 #include "platform/window/CClientDC.h"
 #include "platform/window/CFileDialog.h"
 #include "platform/window/CWnd.h"
 #include "platform/window/IWindowHost.h"
+#include "platform/window/MouseTracking.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -60,23 +60,15 @@ constexpr int kRowMargin = 20;
 /// How far right of and below the cursor a tip starts.
 constexpr int kTipOffset = 14;
 /// How long the mouse rests on a row before its tip shows, and how often a shown tip checks
-/// that the mouse is still there.
+/// that the mouse is still on a shortened row.
 constexpr UINT kHoverMs = 400;
 constexpr UINT kTipCheckMs = 1000;
 
-// The pictures: the state of a case, the current-case marker and the restart option. Their
-// strips are drawn here and kept in the program's bitmap table under their ids.
-constexpr UINT kMarkerBitmap = 143;
-constexpr UINT kRestartBitmap = 144;
-constexpr UINT kStateBitmap = 145;
-constexpr std::uint32_t kKey = 0xFF00FF;
-constexpr int kStateWidth = 16;
-constexpr int kMarkerWidth = 27;
-constexpr int kRestartWidth = 18;
-constexpr int kStripHeight = 14;
-/// The composed row picture: marker and state, then the restart option beside them.
-constexpr int kRowImageWidth = 28 + kRestartWidth;
-constexpr int kRowImageHeight = 16;
+// The pictures: the case state and the current-case marker make a state image; the restart
+// option is the small image.
+constexpr int kStateImageWidth = 28;
+constexpr int kStateImageHeight = 16;
+constexpr int kRestartImageWidth = 18;
 
 CString Text(UINT id)
 {
@@ -86,63 +78,37 @@ CString Text(UINT id)
     return text;
 }
 
-/// A strip of `frames` pictures, each drawn by `pixel` (frame, x, y) → 0xRRGGBB or kKey.
-template <class Fn> void AddStrip(UINT id, int frameWidth, int frames, Fn&& pixel)
+/// The small images from the restart strip: one picture per frame, its key colour clear.
+/// Without the strip the list is made empty, and the rows show no restart picture.
+void BuildRestartImages(CImageList& images)
 {
-    CBitmap bitmap;
-    if (!bitmap.CreateCompatibleBitmap(nullptr, frameWidth * frames, kStripHeight))
+    TRgbPicture strip;
+    const bool loaded = LoadResourcePicture(CBatchProcDlg::kRestartBitmap, strip) &&
+                        strip.width >= kRestartImageWidth && strip.height > 0;
+    images.Create(kRestartImageWidth, loaded ? strip.height : kStateImageHeight,
+                  ILC_COLOR32 | ILC_MASK, 2, 0);
+    if (!loaded)
         return;
-    std::vector<std::uint32_t> row(static_cast<std::size_t>(frameWidth * frames));
-    for (int y = 0; y < kStripHeight; ++y)
+    const std::uint32_t key = (GetRValue(CBatchProcDlg::kTransparent) << 16) |
+                              (GetGValue(CBatchProcDlg::kTransparent) << 8) |
+                              GetBValue(CBatchProcDlg::kTransparent);
+    for (int frame = 0; frame < strip.width / kRestartImageWidth; ++frame)
     {
-        for (int x = 0; x < frameWidth * frames; ++x)
-            row[static_cast<std::size_t>(x)] = pixel(x / frameWidth, x % frameWidth, y);
-        bitmap.WriteRowRgb(y, row.data(), nullptr);
+        std::vector<std::uint32_t> pixels;
+        pixels.reserve(static_cast<std::size_t>(kRestartImageWidth * strip.height));
+        for (int y = 0; y < strip.height; ++y)
+        {
+            for (int x = 0; x < kRestartImageWidth; ++x)
+            {
+                const std::uint32_t rgb =
+                    strip.pixels[static_cast<std::size_t>(y) * strip.width +
+                                 frame * kRestartImageWidth + x] &
+                    0xFFFFFFu;
+                pixels.push_back(rgb == key ? 0u : 0xFF000000u | rgb);
+            }
+        }
+        (void)images.Add(kRestartImageWidth, strip.height, std::move(pixels));
     }
-    AddResourceBitmap(id, bitmap);
-}
-
-void MakeBatchBitmaps()
-{
-    static const bool made = []
-    {
-        // Waiting grey, running blue, done green, failed red: a disc with a dark rim.
-        const std::uint32_t fills[] = {0xC0C0C0, 0x3070E0, 0x20A040, 0xD03030};
-        AddStrip(kStateBitmap, kStateWidth, 4,
-                 [&fills](int frame, int x, int y) -> std::uint32_t
-                 {
-                     const int dx = 2 * x - 15;
-                     const int dy = 2 * y - 13;
-                     const int d = dx * dx + dy * dy;
-                     if (d > 13 * 13)
-                         return kKey;
-                     return d > 10 * 10 ? 0x404040 : fills[frame];
-                 });
-        // The current case: a black arrow pointing at the state.
-        AddStrip(kMarkerBitmap, kMarkerWidth, 2,
-                 [](int frame, int x, int y) -> std::uint32_t
-                 {
-                     if (frame == 0 || x > 9)
-                         return kKey;
-                     // Pointing right, at the state beside it.
-                     const int half = (9 - x) / 2;
-                     return y >= 6 - half && y <= 7 + half ? 0x000000 : kKey;
-                 });
-        // Restart: a blue ring with a gap; from scratch: nothing.
-        AddStrip(kRestartBitmap, kRestartWidth, 2,
-                 [](int frame, int x, int y) -> std::uint32_t
-                 {
-                     if (frame == 0)
-                         return kKey;
-                     const int dx = 2 * x - 17;
-                     const int dy = 2 * y - 13;
-                     const int d = dx * dx + dy * dy;
-                     const bool ring = d <= 12 * 12 && d >= 8 * 8;
-                     return ring && !(dx > 0 && dy < 0 && dx > -dy) ? 0x2050C0 : kKey;
-                 });
-        return true;
-    }();
-    (void)made;
 }
 
 /// The first row of the list with the state; -1 for none.
@@ -197,6 +163,7 @@ CString ShortenRowText(const CString& path, int width, const TTextWidth& measure
 
 BEGIN_MESSAGE_MAP(CTippedListCtrl, CListCtrl)
     ON_WM_MOUSEMOVE()
+    ON_WM_MOUSEHOVER()
     ON_WM_TIMER()
     ON_WM_KEYDOWN()
     ON_WM_LBUTTONDOWN()
@@ -207,28 +174,31 @@ void CTippedListCtrl::OnMouseMove(UINT flags, CPoint point)
 {
     (void)flags;
     (void)point;
-    // The mouse moved: a tip waits for the next rest, unless one shows and checks itself.
-    if (m_nHoverTimer == CBatchProcDlg::kListTipTimer)
-        return;
+    TRACKMOUSEEVENT track;
+    track.dwFlags = TME_HOVER;
+    track.hwndTrack = GetSafeHwnd();
+    track.dwHoverTime = kHoverMs;
+    (void)TrackMouseEvent(&track);
+}
+
+void CTippedListCtrl::OnMouseHover(UINT flags, CPoint point)
+{
+    (void)flags;
+    (void)point;
     if (m_nHoverTimer)
-        KillTimer(m_nHoverTimer);
-    m_nHoverTimer = SetTimer(CBatchProcDlg::kHoverWaitTimer, kHoverMs);
+        return;
+    CPoint cursor;
+    (void)GetCursorPos(&cursor);
+    if (m_owner.ShowListTip(cursor))
+        m_nHoverTimer = SetTimer(CBatchProcDlg::kListTipTimer, kTipCheckMs);
 }
 
 void CTippedListCtrl::OnTimer(UINT_PTR id)
 {
-    CPoint cursor;
-    (void)GetCursorPos(&cursor);
-    if (id == CBatchProcDlg::kHoverWaitTimer)
-    {
-        KillTimer(id);
-        m_nHoverTimer = 0;
-        if (m_owner.ShowListTip(cursor))
-            m_nHoverTimer = SetTimer(CBatchProcDlg::kListTipTimer, kTipCheckMs);
-        return;
-    }
     if (id != CBatchProcDlg::kListTipTimer)
         return;
+    CPoint cursor;
+    (void)GetCursorPos(&cursor);
     if (!m_owner.ShowListTip(cursor))
     {
         if (m_owner.GetListTip().GetSafeHwnd())
@@ -268,14 +238,14 @@ void CTippedListCtrl::OnKeyDown(UINT key, UINT repeat, UINT flags)
 void CTippedListCtrl::OnLButtonDown(UINT flags, CPoint point)
 {
     (void)flags;
-    const int row = m_owner.HitTestRow(point);
+    UINT where = 0;
+    const int row = HitTest(point, &where);
     if (row < 0)
         return;
     SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
     SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    // A click on the row's picture switches its restart option.
-    CRect bounds;
-    if (GetItemRect(row, &bounds, LVIR_BOUNDS) && point.x < bounds.left + kRowImageWidth)
+    // A click on the row's restart picture switches its restart option.
+    if (where & LVHT_ONITEMICON)
         m_owner.OnRestartOption();
 }
 
@@ -305,15 +275,14 @@ END_MESSAGE_MAP()
 CBatchProcDlg::CBatchProcDlg(IBatchDialogOwner& owner, CWnd* parent)
     : CDialog(IDD_BATCH_QUEUE, parent), m_owner(owner), m_queue(owner.GetBatchList())
 {
-    MakeBatchBitmaps();
-    m_stateImages.Create(kRowImageWidth, kRowImageHeight, ILC_COLOR32 | ILC_MASK, 16, 0);
-    // The row's picture: the current-case marker, the state over it, the restart option.
+    BuildRestartImages(m_restartImages);
+    m_stateImages.Create(kStateImageWidth, kStateImageHeight, ILC_COLOR32 | ILC_MASK, 8, 0);
+    // The marker is drawn over the state: it points at it from the left.
     const CLayeredImageList::TLayer layers[] = {
-        {0, CRect(12, 1, 28, 15), kStateBitmap, kKey},
-        {1, CRect(1, 1, 28, 15), kMarkerBitmap, kKey},
-        {2, CRect(28, 1, 28 + kRestartWidth, 15), kRestartBitmap, kKey},
+        {0, CRect(12, 1, 28, 15), kStateBitmap, kTransparent},
+        {1, CRect(1, 1, 28, 15), kMarkerBitmap, kTransparent},
     };
-    m_layers.Build(m_stateImages, 3, layers);
+    (void)m_layers.Build(m_stateImages, 2, layers);
 }
 
 CBatchProcDlg::~CBatchProcDlg() = default;
@@ -322,6 +291,11 @@ BOOL CBatchProcDlg::Create(CWnd* parent)
 {
     if (!CDialog::Create(IDD_BATCH_QUEUE, parent))
         return FALSE;
+    if (m_bTipFailed)
+    {
+        DestroyWindow();
+        return FALSE;
+    }
     ShowWindow(SW_SHOW);
     m_bCreated = true;
     return TRUE;
@@ -337,7 +311,9 @@ BOOL CBatchProcDlg::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERIN
 
 BOOL CBatchProcDlg::OnInitDialog()
 {
-    if (!m_listTip.CreateTip(this))
+    // Without its tip the dialog is not made at all (Create tells).
+    m_bTipFailed = !m_listTip.CreateTip(this);
+    if (m_bTipFailed)
         return FALSE;
     m_statusLine1.SubclassDlgItem(IDC_STATUS_LINE1, this);
     m_statusLine2.SubclassDlgItem(IDC_STATUS_LINE2, this);
@@ -347,10 +323,14 @@ BOOL CBatchProcDlg::OnInitDialog()
     m_strRestartFormat = Text(kRestartFormat);
     GetWindowText(m_strCaptionFormat);
     m_list.SubclassDlgItem(IDC_CASE_LIST, this);
-    m_list.SetImageList(&m_stateImages, LVSIL_SMALL);
+    m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_INFOTIP);
+    m_list.SetImageList(&m_restartImages, LVSIL_SMALL);
+    m_list.SetImageList(&m_stateImages, LVSIL_STATE);
     CRect client;
     m_list.GetClientRect(&client);
-    m_list.InsertColumn(0, "-", LVCFMT_LEFT, std::max(client.Width() - 20, 40));
+    const int width =
+        client.Width() - GetSystemMetrics(SM_CXVSCROLL) - GetSystemMetrics(SM_CXDLGFRAME);
+    m_list.InsertColumn(0, "-", LVCFMT_LEFT, std::max(width, 40));
     Refresh(-1);
     m_listTip.Reset();
     return CDialog::OnInitDialog();
@@ -361,18 +341,17 @@ int CBatchProcDlg::GetSelectedRow() const
     return NextRow(m_list, LVNI_SELECTED);
 }
 
-int CBatchProcDlg::GetRowImage(int state, bool current, bool restart)
+int CBatchProcDlg::GetStateImage(int state, bool current)
 {
     std::unique_ptr<CLayeredImageList::CState> vector = m_layers.NewState();
-    if (!vector || vector->states.size() != 3)
-        return -1;
+    if (!vector || vector->states.size() != 2)
+        return 0;
     // Any other state shows as waiting.
     vector->states[0] = state >= BatchItem::kWaiting && state <= BatchItem::kFailed ? state : 0;
     vector->states[1] = current ? 1 : 0;
-    vector->states[2] = restart ? 1 : 0;
     const int image = m_layers.GetImageIndex(*vector);
     m_layers.ReleaseState(std::move(vector));
-    return image;
+    return image < 0 ? 0 : image + 1;
 }
 
 void CBatchProcDlg::Refresh(int row)
@@ -412,7 +391,7 @@ void CBatchProcDlg::FillList(int row)
         return;
     for (int i = 0; i < count; ++i)
     {
-        m_list.InsertItem(i, CString());
+        m_list.InsertItem(i, CString(), m_queue.GetItem(i)->restart == 1 ? 1 : 0);
         SetRowText(i);
     }
     const int selected = row < 0 ? 0 : std::min(row, count - 1);
@@ -424,8 +403,9 @@ void CBatchProcDlg::UpdateStateImages()
     for (int i = 0; i < m_queue.GetCount() && i < m_list.GetItemCount(); ++i)
     {
         const BatchItem& item = *m_queue.GetItem(i);
-        const int image = GetRowImage(item.state, i == m_queue.GetCurrent(), item.restart == 1);
-        m_list.SetItem(i, 0, LVIF_IMAGE, nullptr, image, 0, 0, 0);
+        const int image = GetStateImage(item.state, i == m_queue.GetCurrent());
+        m_list.SetItemState(i, INDEXTOSTATEIMAGEMASK(static_cast<UINT>(image)),
+                            LVIS_STATEIMAGEMASK);
     }
 }
 
@@ -489,38 +469,38 @@ void CBatchProcDlg::UpdateCaption()
 
 int CBatchProcDlg::HitTestRow(CPoint point) const
 {
-    for (int i = 0; i < m_list.GetItemCount(); ++i)
-    {
-        CRect bounds;
-        if (m_list.GetItemRect(i, &bounds, LVIR_BOUNDS) && bounds.PtInRect(point))
-            return i;
-    }
-    return -1;
+    return m_list.HitTest(point);
 }
 
 bool CBatchProcDlg::ShowListTip(CPoint screenPoint)
 {
     CPoint point = screenPoint;
     m_list.ScreenToClient(&point);
-    const int row = HitTestRow(point);
-    const BatchItem* item = m_queue.GetItem(row);
-    if (!item)
+    UINT where = 0;
+    const int row = m_list.HitTest(point, &where);
+    if (row < 0 || !(where & LVHT_ONITEM))
         return false;
-    if (m_list.GetItemData(row) & kFitsBit)
+    const DWORD_PTR data = m_list.GetItemData(row);
+    if (data & kFitsBit)
     {
-        m_listTip.ShowWindow(SW_HIDE);
+        if (m_listTip.GetSafeHwnd())
+            m_listTip.ShowWindow(SW_HIDE);
         return false;
     }
-    if (m_listTip.m_nItem != row)
+    const int index = static_cast<int>(data & 0xFFFF);
+    const BatchItem* item = m_queue.GetItem(index);
+    if (!item || !m_listTip.GetSafeHwnd())
+        return false;
+    if (m_listTip.m_nItem != index)
     {
         m_listTip.ShowWindow(SW_HIDE);
         m_listTip.m_ptOrigin = CPoint(screenPoint.x + kTipOffset, screenPoint.y + kTipOffset);
         m_listTip.m_strText = item->projectPath;
-        m_listTip.m_nItem = row;
+        m_listTip.m_nItem = index;
     }
     m_listTip.ShowWindow(SW_SHOWNA);
     m_listTip.Invalidate(TRUE);
-    return m_listTip.GetSafeHwnd() != nullptr;
+    return true;
 }
 
 void CBatchProcDlg::OnUpdate(const void* sender, std::uint64_t hints, CObject* object)
@@ -619,7 +599,7 @@ void CBatchProcDlg::OnRestartOption()
     if (!item)
         return;
     item->restart = item->restart == 1 ? 0 : 1;
-    UpdateStateImages();
+    m_list.SetItem(GetSelectedRow(), 0, LVIF_IMAGE, nullptr, item->restart, 0, 0, 0);
     UpdateStatus(-1);
 }
 

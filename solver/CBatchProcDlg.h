@@ -40,6 +40,7 @@ public:
 
 protected:
     void OnMouseMove(UINT flags, CPoint point);
+    void OnMouseHover(UINT flags, CPoint point);
     void OnTimer(UINT_PTR id);
     void OnKeyDown(UINT key, UINT repeat, UINT flags);
     void OnLButtonDown(UINT flags, CPoint point);
@@ -48,7 +49,7 @@ protected:
 
 private:
     CBatchProcDlg& m_owner;
-    /// The running timer: the wait for a hover, or the tip's check (0 none).
+    /// The timer that checks a shown tip (0 none).
     UINT_PTR m_nHoverTimer = 0;
 };
 
@@ -58,9 +59,14 @@ public:
     /// The row's item data: the case index in the low 16 bits, bit 16 set when the row shows
     /// the whole path.
     static constexpr DWORD_PTR kFitsBit = 1u << 16;
-    /// The timers: the list tip's check, and the scrolling of a drag.
+    /// The list tip's check.
     static constexpr UINT_PTR kListTipTimer = 13120;
-    static constexpr UINT_PTR kHoverWaitTimer = 13121;
+    /// The pictures: the current-case marker, the restart option and the case state, each a
+    /// strip of frames in the program's bitmap table, magenta where nothing is drawn.
+    static constexpr UINT kMarkerBitmap = 143;
+    static constexpr UINT kRestartBitmap = 144;
+    static constexpr UINT kStateBitmap = 145;
+    static constexpr COLORREF kTransparent = RGB(255, 0, 255);
 
     CBatchProcDlg(IBatchDialogOwner& owner, CWnd* parent);
     ~CBatchProcDlg() override;
@@ -88,15 +94,14 @@ public:
     bool ShowListTip(CPoint screenPoint);
     /// The row of the list at a point in the list's client coordinates; -1 for none.
     int HitTestRow(CPoint point) const;
+    /// The state image (counted from 1) of a case in the given state, current or not.
+    int GetStateImage(int state, bool current);
     /// The row selected now; -1 for none.
     int GetSelectedRow() const;
 
     CTippedListCtrl& GetList() { return m_list; }
     CTippedStatic& GetStatusLine(int line) { return line == 1 ? m_statusLine1 : m_statusLine2; }
     CMonitorProbeTip& GetListTip() { return m_listTip; }
-    /// The row picture of a case: its state, whether it is the current case, its restart
-    /// option; -1 when the pictures could not be made.
-    int GetRowImage(int state, bool current, bool restart);
     bool IsDragging() const { return m_bDragging; }
 
 protected:
@@ -127,7 +132,9 @@ private:
     IBatchDialogOwner& m_owner;
     CBatchList& m_queue;
     CTippedListCtrl m_list{*this};
-    /// The rows' pictures, composed of the layers.
+    /// The rows' small images: from scratch, restart.
+    CImageList m_restartImages;
+    /// The rows' state images, composed of the case state and the current-case marker.
     CImageList m_stateImages;
     CLayeredImageList m_layers;
     bool m_bDragging = false;
@@ -139,5 +146,7 @@ private:
     CTippedStatic m_statusLine1{1};
     CTippedStatic m_statusLine2{0};
     CMonitorProbeTip m_listTip;
+    /// Set by the creation handler when the list tip could not be made.
+    bool m_bTipFailed = false;
     bool m_bCreated = false;
 };

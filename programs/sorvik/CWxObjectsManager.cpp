@@ -8,6 +8,8 @@
 #include "app/frame/CObjectsManagerFrame.h"
 #include "app/frame/CObjectsManagerView.h"
 
+#include "solver/CBatchProcDlg.h"
+
 #include "ui/ResourceBitmaps.h"
 
 #include "platform/CResourceStore.h"
@@ -159,6 +161,11 @@ void LoadObjectsManagerBitmaps()
         {CObjectsManagerView::kAppearanceBitmap, kMagenta},
         {CObjectsManagerView::kTickBitmap, kMagenta},
         {CObjectsManagerView::kNotesBitmap, kMagenta},
+        // The batch queue dialog's row pictures are loaded with them, at the main window's
+        // start.
+        {CBatchProcDlg::kMarkerBitmap, kMagenta},
+        {CBatchProcDlg::kRestartBitmap, kMagenta},
+        {CBatchProcDlg::kStateBitmap, kMagenta},
     };
     for (const TStrip& strip : kStrips)
     {

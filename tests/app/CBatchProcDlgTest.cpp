@@ -1,6 +1,7 @@
 // The batch queue dialog on the headless host, opened by the application's command: how rows
-// and status lines shorten long texts, the status texts of each state, the order of added
-// cases, and when Remove may act.
+// and status lines shorten long texts, the status texts of each state, the rows' state and
+// restart pictures, the tip of a shortened row, the order of added cases, and when Remove may
+// act.
 #include "THeadlessAppTest.h"
 
 #include "solver/BatchCommandIds.h"
@@ -9,11 +10,17 @@
 
 #include "document/CommandIds.h"
 
+#include "ui/ResourceBitmaps.h"
+
 #include "platform/CScriptedUiService.h"
+#include "platform/paint/CBitmap.h"
 #include "platform/window/CCmdTarget.h"
+#include "platform/window/CImageList.h"
+#include "platform/window/CListCtrl.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +33,28 @@ int CharacterWidth(const CString& text)
     return static_cast<int>(text.GetLength());
 }
 
+constexpr std::uint32_t kKey = 0xFF00FF;
+/// The fills of the state frames (waiting, running, done, failed), the marker and the
+/// restart frames (from scratch, restart).
+constexpr std::uint32_t kStateFills[] = {0x808080, 0x0000C0, 0x00C000, 0xC00000};
+constexpr std::uint32_t kMarkerFill = 0x101010;
+constexpr std::uint32_t kRestartFills[] = {0xE0E0E0, 0x2040A0};
+
+/// A strip of frames, each filled by `pixel` (frame, x, y).
+template <class Fn> void StoreStrip(UINT id, int frameWidth, int frames, int height, Fn pixel)
+{
+    CBitmap strip;
+    ASSERT_TRUE(strip.CreateCompatibleBitmap(nullptr, frameWidth * frames, height));
+    std::vector<std::uint32_t> row(static_cast<size_t>(frameWidth * frames));
+    for (int y = 0; y < height; ++y)
+    {
+        for (int x = 0; x < frameWidth * frames; ++x)
+            row[static_cast<size_t>(x)] = pixel(x / frameWidth, x % frameWidth, y);
+        strip.WriteRowRgb(y, row.data(), nullptr);
+    }
+    AddResourceBitmap(id, strip);
+}
+
 class CBatchProcDlgTest : public THeadlessAppTest<>
 {
 protected:
@@ -34,11 +63,35 @@ protected:
     {
         THeadlessAppTest::SetUp();
         m_ui.emplace(m_boxes);
+        // The program loads its pictures at start; here each frame is one colour, and the
+        // marker covers only the left third of its frame.
+        StoreStrip(CBatchProcDlg::kStateBitmap, 16, 4, 14,
+                   [](int frame, int, int) { return kStateFills[frame]; });
+        StoreStrip(CBatchProcDlg::kMarkerBitmap, 27, 2, 14, [](int frame, int x, int)
+                   { return frame == 1 && x < 9 ? kMarkerFill : kKey; });
+        StoreStrip(CBatchProcDlg::kRestartBitmap, 18, 2, 16,
+                   [](int frame, int x, int) { return x == 0 ? kKey : kRestartFills[frame]; });
     }
     void TearDown() override
     {
         m_ui.reset();
+        for (UINT id : {CBatchProcDlg::kStateBitmap, CBatchProcDlg::kMarkerBitmap,
+                        CBatchProcDlg::kRestartBitmap})
+            AddResourceBitmap(id, CBitmap());
         THeadlessAppTest::TearDown();
+    }
+    /// A pixel (0xAARRGGBB) of the picture a list shows for a row: its state image or its
+    /// small image.
+    static std::uint32_t RowPixel(CListCtrl& list, int row, bool state, int x, int y)
+    {
+        const CImageList* images = list.GetImageList(state ? LVSIL_STATE : LVSIL_SMALL);
+        const int index =
+            state ? static_cast<int>(list.GetItemState(row, LVIS_STATEIMAGEMASK) >> 12) - 1
+                  : list.GetItemImage(row);
+        if (!images || index < 0 || index >= images->GetImageCount())
+            return 0x12345678u;
+        const CImageEntry& entry = images->GetImage(index);
+        return entry.pixels.at(static_cast<size_t>(y * entry.width + x));
     }
     CBatchList& Queue() { return m_app->GetBatchList(); }
     CBatchProcDlg& Open()
@@ -247,4 +300,106 @@ TEST_F(CBatchProcDlgTest, NewEmptiesTheListAndAnUnchangedQueueClosesWithoutAQues
     dialog.SendMessage(WM_COMMAND, IDCANCEL);
     EXPECT_EQ(m_app->GetBatchDialog(), nullptr);
     EXPECT_TRUE(m_boxes.GetBoxes().empty());
+}
+
+TEST_F(CBatchProcDlgTest, RowsShowTheirStateTheCurrentCaseAndTheRestartOption)
+{
+    struct Case
+    {
+        int state;
+        int restart;
+        /// The state frame shown: any other state shows as waiting.
+        int shown;
+    };
+    const Case cases[] = {{0, 0, 0}, {1, 1, 1}, {2, 0, 2}, {3, 1, 3}, {7, 0, 0}, {-1, 0, 0}};
+    for (const Case& c : cases)
+    {
+        BatchItem& item = Add("/p/case.hcc");
+        item.state = c.state;
+        item.restart = c.restart;
+    }
+    Queue().SetCurrent(1);
+    CBatchProcDlg& dialog = Open();
+    CListCtrl& list = dialog.GetList();
+    ASSERT_EQ(list.GetImageList(LVSIL_STATE)->GetImageSize(), CSize(28, 16));
+    ASSERT_EQ(list.GetImageList(LVSIL_SMALL)->GetImageSize(), CSize(18, 16));
+    const auto check = [&](int current)
+    {
+        for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
+        {
+            SCOPED_TRACE(testing::Message() << "row " << i << ", current " << current);
+            const Case& c = cases[i];
+            // The state lies at x 12 to 28 and y 1 to 15, the marker from x 1.
+            EXPECT_EQ(RowPixel(list, i, true, 20, 8), 0xFF000000u | kStateFills[c.shown]);
+            EXPECT_EQ(RowPixel(list, i, true, 12, 1), 0xFF000000u | kStateFills[c.shown]);
+            EXPECT_EQ(RowPixel(list, i, true, 9, 8), i == current ? 0xFF000000u | kMarkerFill
+                                                                  : 0u);
+            EXPECT_EQ(RowPixel(list, i, true, 10, 8), 0u) << "the marker's clear part";
+            EXPECT_EQ(RowPixel(list, i, true, 1, 1), i == current ? 0xFF000000u | kMarkerFill
+                                                                 : 0u);
+            EXPECT_EQ(RowPixel(list, i, true, 0, 8), 0u) << "clear beside the layers";
+            EXPECT_EQ(RowPixel(list, i, true, 20, 0), 0u);
+            EXPECT_EQ(RowPixel(list, i, false, 9, 8), 0xFF000000u | kRestartFills[c.restart]);
+            EXPECT_EQ(RowPixel(list, i, false, 0, 8), 0u) << "the key colour is clear";
+        }
+    };
+    check(1);
+    // The runner takes another case: the marker moves with the news.
+    Queue().SetCurrent(4);
+    m_app->SendBatchHint(kBatchHintStates);
+    check(4);
+    // The restart option of the selected case switches its picture.
+    list.SetItemState(2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    dialog.SendMessage(WM_COMMAND, 10025);
+    EXPECT_EQ(Queue().GetItem(2)->restart, 1);
+    EXPECT_EQ(list.GetItemImage(2), 1);
+}
+
+TEST_F(CBatchProcDlgTest, AShortenedRowShowsItsWholePathInATipAfterTheMouseRests)
+{
+    std::string longPath = "/projects";
+    while (longPath.size() < 110)
+        longPath += "/thermal-study";
+    longPath += "/board.hcc";
+    Add(longPath.c_str());
+    Add("/p/short.hcc");
+    CBatchProcDlg& dialog = Open();
+    CListCtrl& list = dialog.GetList();
+    CMonitorProbeTip& tip = dialog.GetListTip();
+    ASSERT_EQ(list.GetItemData(0) & CBatchProcDlg::kFitsBit, 0u) << "the long path is shortened";
+    ASSERT_NE(list.GetItemData(1) & CBatchProcDlg::kFitsBit, 0u);
+    EXPECT_EQ(list.GetItemText(0, 0).Left(25), CString(longPath.substr(0, 25).c_str()));
+
+    const auto rest = [&](int row, UINT part)
+    {
+        CRect rect;
+        EXPECT_TRUE(list.GetItemRect(row, &rect, part));
+        CPoint point(rect.left + 2, rect.CenterPoint().y);
+        CPoint screen = point;
+        list.ClientToScreen(&screen);
+        m_host.SetCursorScreenPos(screen);
+        EXPECT_TRUE(CHeadlessHost::MouseMove(list, point));
+        return screen;
+    };
+    const CPoint screen = rest(0, LVIR_LABEL);
+    m_host.AdvanceTime(399);
+    EXPECT_FALSE(tip.IsWindowVisible());
+    m_host.AdvanceTime(1);
+    ASSERT_TRUE(tip.IsWindowVisible());
+    EXPECT_EQ(tip.m_strText.str(), longPath);
+    EXPECT_EQ(tip.m_nItem, 0);
+    EXPECT_EQ(tip.m_ptOrigin, CPoint(screen.x + 14, screen.y + 14));
+    // Resting on the row's restart picture keeps the tip where it is.
+    rest(0, LVIR_ICON);
+    m_host.AdvanceTime(1000);
+    EXPECT_TRUE(tip.IsWindowVisible());
+    EXPECT_EQ(tip.m_ptOrigin, CPoint(screen.x + 14, screen.y + 14));
+    // A row shown whole has no tip: the check after a second hides it.
+    rest(1, LVIR_LABEL);
+    m_host.AdvanceTime(1000);
+    EXPECT_FALSE(tip.IsWindowVisible());
+    // The wait starts again with the next move.
+    rest(0, LVIR_LABEL);
+    m_host.AdvanceTime(400);
+    EXPECT_TRUE(tip.IsWindowVisible());
 }
