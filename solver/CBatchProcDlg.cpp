@@ -317,8 +317,8 @@ BOOL CBatchProcDlg::OnInitDialog()
         return FALSE;
     m_statusLine1.SubclassDlgItem(IDC_STATUS_LINE1, this);
     m_statusLine2.SubclassDlgItem(IDC_STATUS_LINE2, this);
-    (void)m_statusLine1.CreateTip(this);
-    (void)m_statusLine2.CreateTip(this);
+    (void)m_statusLine1.CreateTip();
+    (void)m_statusLine2.CreateTip();
     m_strScratch = Text(kScratchText);
     m_strRestartFormat = Text(kRestartFormat);
     GetWindowText(m_strCaptionFormat);

@@ -31,8 +31,8 @@ public:
     /// Mode 0 shortens at the end, mode 1 in the middle.
     explicit CTippedStatic(int mode) : m_nMode(mode) {}
 
-    /// The tip window, made in `host` (the dialog).
-    BOOL CreateTip(CWnd* host) { return m_tip.CreateTip(host); }
+    /// Makes the tip window, owned by the line; the line must exist.
+    BOOL CreateTip() { return m_tip.CreateTip(this); }
     /// Shows the text, shortened to the line's width; the tip is reset and hidden.
     void SetText(const CString& text, int headLength);
 

@@ -24,7 +24,8 @@ BOOL CMonitorProbeTip::CreateTip(CWnd* host)
 {
     if (!host || GetSafeHwnd())
         return FALSE;
-    if (!Create(nullptr, nullptr, WS_CHILD | WS_BORDER, CRect(0, 0, 25, 25), host, 0))
+    // A pop-up, so that the tip may reach past its owner's edges.
+    if (!Create(nullptr, nullptr, WS_POPUP | WS_BORDER, CRect(0, 0, 25, 25), host, 0))
         return FALSE;
     ShowWindow(SW_HIDE);
     return TRUE;
@@ -57,15 +58,11 @@ void CMonitorProbeTip::OnPaint()
     CPaintDC dc(this);
     CGdiObject* old = dc.SelectStockObject(ANSI_VAR_FONT);
     const CSize extent = dc.GetTextExtent(m_strText);
-    // The place follows the origin and the text: the host's client coordinates.
-    CRect place(m_ptOrigin.x, m_ptOrigin.y, m_ptOrigin.x + extent.cx + kExtraWidth,
-                m_ptOrigin.y + extent.cy + kExtraHeight);
-    if (CWnd* host = GetParent())
-        host->ScreenToClient(&place);
+    // The place follows the origin and the text, on the screen.
+    const CRect place(m_ptOrigin.x, m_ptOrigin.y, m_ptOrigin.x + extent.cx + kExtraWidth,
+                      m_ptOrigin.y + extent.cy + kExtraHeight);
     CRect now;
     GetWindowRect(&now);
-    if (CWnd* host = GetParent())
-        host->ScreenToClient(&now);
     if (now != place)
         MoveWindow(place, FALSE);
     CRect client;

@@ -20,9 +20,8 @@ public:
     {
     }
 
-    /// Makes the tip window in `host` (the owner's top-level window, so that the tip may lie
-    /// over any of its controls) at (0, 0, 25, 25) and hides it at once. FALSE when the window
-    /// could not be made.
+    /// Makes the tip, a pop-up window owned by `host`, at (0, 0, 25, 25) on the screen and
+    /// hides it at once. FALSE when the window could not be made.
     BOOL CreateTip(CWnd* host);
     /// Empty text, no item, origin (0, 0).
     void Reset();

@@ -542,8 +542,10 @@ bool CHeadlessHost::MouseMove(CWnd& wnd, CPoint point, UINT keys)
 
 CWndPeer* CHeadlessHost::CreateChildWindow(CWndPeer& parent, int id, DWORD style)
 {
+    if (!(style & WS_POPUP))
+        style |= WS_CHILD;
     return parent.AdoptChild(
-        std::make_unique<CHeadlessPeer>(*this, EWndKind::Custom, id, style | WS_CHILD, &parent));
+        std::make_unique<CHeadlessPeer>(*this, EWndKind::Custom, id, style, &parent));
 }
 
 CWndPeer* CHeadlessHost::CreateControl(CWndPeer& parent, EWndKind kind, int id, DWORD style,

@@ -76,7 +76,9 @@ bool CHeadlessPeer::HasFocus() const
 CPoint CHeadlessPeer::ClientToScreen(CPoint point) const
 {
     CPoint origin(m_rect.left, m_rect.top);
-    for (const CWndPeer* p = GetParent(); p; p = p->GetParent())
+    // A pop-up window lies on the screen itself, wherever its owner is.
+    for (const CWndPeer* p = (GetStyle() & WS_POPUP) ? nullptr : GetParent(); p;
+         p = p->GetParent())
     {
         const CRect r = p->GetRect();
         origin.Offset(r.left, r.top);

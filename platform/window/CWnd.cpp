@@ -473,7 +473,8 @@ void CWnd::GetWindowRect(CRect* rect) const
     if (!peer || !rect)
         return;
     *rect = peer->GetRect();
-    if (CWndPeer* parent = peer->GetParent())
+    // A pop-up window's place is a place on the screen already.
+    if (CWndPeer* parent = (peer->GetStyle() & WS_POPUP) ? nullptr : peer->GetParent())
     {
         while (parent->GetKind() == EWndKind::GroupBox && parent->GetParent())
             parent = parent->GetParent();

@@ -16,6 +16,7 @@
 #include <wx/dataobj.h>
 #include <wx/gdicmn.h>
 #include <wx/grid.h>
+#include <wx/popupwin.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -137,6 +138,19 @@ CWndPeer* CWxHost::CreateChildWindow(CWndPeer& parent, int id, DWORD style)
     auto* parentPeer = dynamic_cast<CWxPeer*>(&parent);
     if (!parentPeer || !parentPeer->GetContainer())
         return nullptr;
+    // A pop-up window (a tip) floats over its owner's top-level window, placed on the screen
+    // and never taking the focus.
+    if (style & WS_POPUP)
+    {
+        auto* popup = new wxPopupWindow(wxGetTopLevelParent(parentPeer->GetContainer()),
+                                        wxBORDER_NONE);
+        popup->Hide();
+        CWndPeer* peer = parent.AdoptChild(
+            CWxPeer::Create(*this, EWndKind::Custom, id, style & ~WS_CHILD, &parent, popup));
+        if (style & WS_VISIBLE)
+            popup->Show();
+        return peer;
+    }
     // The toolkit takes window ids up to 0x7FFF only, and the layer's ids lie above that
     // (59648): the widget gets one of its own and the peer keeps the layer's.
     auto* window = new wxWindow(parentPeer->GetContainer(), wxID_ANY, wxDefaultPosition,
