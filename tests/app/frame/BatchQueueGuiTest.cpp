@@ -1,6 +1,8 @@
-// The batch queue dialog on the toolkit with a local batch of three small projects run by the
+// The batch queue dialog on the toolkit. A local batch of three small projects run by the
 // stand-in solver: the dialog opens over the minimised main window, shows each case's state
-// as the batch goes on, and is saved as a picture (to SORVIK_SCREENSHOT when set).
+// as the batch goes on, and is saved as a picture (to SORVIK_SCREENSHOT when set). A queue in
+// set states: each row shows its state and restart pictures, every button shows its whole
+// text, and a shortened row shows its path in a tip once the pointer rests on it.
 #include "tests/app/frame/MainFrameGuiSession.h"
 
 #include "app/CAppObj.h"
@@ -20,12 +22,22 @@
 #include "model/tree/CPackageObj.h"
 
 #include "platform/CScriptedUiService.h"
+#include "platform/window/CImageList.h"
+#include "platform/window/CListCtrl.h"
 #include "platform/window/CWndPeer.h"
 #include "platform/wx/CWxHost.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/imaglist.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/listctrl.h>
+#include <wx/tglbtn.h>
+#include <wx/uiaction.h>
+
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -93,6 +105,194 @@ TEST(BatchQueueGuiTest, LocalBatchShowsEachCaseDoneInTheDialog)
             // Nothing runs: the dialog closes (its changed queue not saved) and the main
             // window comes back.
             boxes.QueueAnswers({IDNO});
+            dialog->SendMessage(WM_COMMAND, IDCANCEL);
+            Pump();
+            EXPECT_EQ(app.GetBatchDialog(), nullptr);
+        });
+}
+
+namespace
+{
+/// A pixel (0xAARRGGBB) of a layer image list's picture.
+std::uint32_t LayerPixel(const CImageList& images, int index, int x, int y)
+{
+    if (index < 0 || index >= images.GetImageCount())
+        return 0x12345678u;
+    const CImageEntry& entry = images.GetImage(index);
+    return entry.pixels.at(static_cast<size_t>(y * entry.width + x));
+}
+
+/// The same pixel of a toolkit picture; clear pixels read as 0 whatever their colour.
+std::uint32_t WxPixel(const wxImage& image, int x, int y)
+{
+    const std::uint32_t alpha = image.HasAlpha() ? image.GetAlpha(x, y) : 255u;
+    if (alpha < 128)
+        return 0;
+    return 0xFF000000u | (static_cast<std::uint32_t>(image.GetRed(x, y)) << 16) |
+           (static_cast<std::uint32_t>(image.GetGreen(x, y)) << 8) | image.GetBlue(x, y);
+}
+} // namespace
+
+TEST(BatchQueueGuiTest, RowsShowTheirPicturesButtonsTheirTextsAndLongPathsATip)
+{
+    ASSERT_TRUE(StartWxForTests());
+    const std::filesystem::path folder = MakeTestFolder("batch-queue-pictures-gui");
+    RunSession(
+        folder,
+        [&](CAppObj& app, CWxMainFrame& wxFrame)
+        {
+            (void)wxFrame;
+            CScriptedUiService boxes;
+            const TScopedRegistration<IUiService> answers(boxes);
+            CBatchList& queue = app.GetBatchList();
+            std::string longPath = "/projects/cooling";
+            while (longPath.size() < 120)
+                longPath += "/enclosure-variant";
+            longPath += "/Alpha.hcc";
+            struct Case
+            {
+                std::string path;
+                int state;
+                int restart;
+            };
+            const Case cases[] = {{longPath, BatchItem::kDone, 0},
+                                  {"/projects/Bravo.hcc", BatchItem::kFailed, 1},
+                                  {"/projects/Charlie.hcc", BatchItem::kWaiting, 0}};
+            for (const Case& c : cases)
+            {
+                auto* item = new BatchItem(c.path.c_str());
+                item->state = c.state;
+                item->restart = c.restart;
+                item->message = "Unable to load project";
+                queue.InsertItem(queue.GetCount(), item);
+            }
+            queue.SetCurrent(1);
+            queue.SetModified(FALSE);
+
+            app.GetCommandRoute().OnCmdMsg(ID_BATCH_CONFIG, CN_COMMAND, nullptr, nullptr);
+            Pump();
+            CBatchProcDlg* dialog = app.GetBatchDialog();
+            ASSERT_NE(dialog, nullptr);
+            wxWindow* window = CWxHost::WindowOf(dialog->GetPeer());
+            ASSERT_NE(window, nullptr);
+            CListCtrl& list = dialog->GetList();
+            auto* view = dynamic_cast<wxListCtrl*>(CWxHost::WindowOf(list.GetPeer()));
+            ASSERT_NE(view, nullptr);
+
+            // Every row's picture is its state image followed by its restart picture.
+            const CImageList* states = list.GetImageList(LVSIL_STATE);
+            const CImageList* restarts = list.GetImageList(LVSIL_SMALL);
+            ASSERT_NE(states, nullptr);
+            ASSERT_NE(restarts, nullptr);
+            ASSERT_EQ(restarts->GetImageCount(), 2) << "the restart pictures are loaded";
+            ASSERT_EQ(states->GetImageCount(), 8) << "four states, current or not";
+            wxImageList* shown = view->GetImageList(wxIMAGE_LIST_SMALL);
+            ASSERT_NE(shown, nullptr);
+            ASSERT_EQ(shown->GetSize().GetWidth(), 28 + 18);
+            for (int i = 0; i < 3; ++i)
+            {
+                SCOPED_TRACE(testing::Message() << "row " << i);
+                wxListItem item;
+                item.SetId(i);
+                item.SetMask(wxLIST_MASK_IMAGE);
+                ASSERT_TRUE(view->GetItem(item));
+                const wxImage picture = shown->GetBitmap(item.GetImage()).ConvertToImage();
+                const int state =
+                    static_cast<int>(list.GetItemState(i, LVIS_STATEIMAGEMASK) >> 12) - 1;
+                EXPECT_EQ(state, cases[i].state + (i == 1 ? 4 : 0));
+                const int restart = list.GetItemImage(i);
+                EXPECT_EQ(restart, cases[i].restart);
+                int drawn = 0;
+                for (int y = 0; y < 16; ++y)
+                {
+                    for (int x = 0; x < 28; ++x)
+                    {
+                        EXPECT_EQ(WxPixel(picture, x, y), LayerPixel(*states, state, x, y))
+                            << x << ", " << y;
+                        drawn += LayerPixel(*states, state, x, y) != 0;
+                    }
+                    for (int x = 0; x < 18; ++x)
+                        EXPECT_EQ(WxPixel(picture, 28 + x, y),
+                                  LayerPixel(*restarts, restart, x, y))
+                            << 28 + x << ", " << y;
+                }
+                EXPECT_GT(drawn, 50) << "the state picture shows";
+                if (HasFailure())
+                    break;
+            }
+
+            // The buttons show their whole texts, the solver's switches as push buttons.
+            for (int id : {10018, 10021, 10024, 10022, 10023, 32772, 32773, 32774, 32775, 32776,
+                           32771, 32777, 33082, 32872, 33093, 32874, 32903, 11060, 32952, 2,
+                           57670})
+            {
+                CWnd* control = dialog->GetDlgItem(id);
+                ASSERT_NE(control, nullptr) << id;
+                wxWindow* button = CWxHost::WindowOf(control->GetPeer());
+                ASSERT_NE(button, nullptr) << id;
+                const wxString text = wxStripMenuCodes(button->GetLabel());
+                EXPECT_LE(button->GetTextExtent(text).GetWidth(), button->GetSize().GetWidth())
+                    << text;
+                const bool pushLike = id == 33093 || id == 32874 || id == 32903;
+                EXPECT_EQ(dynamic_cast<wxToggleButton*>(button) != nullptr, pushLike) << text;
+            }
+            dialog->SetTEquationButton(true);
+            auto* tButton = dynamic_cast<wxToggleButton*>(
+                CWxHost::WindowOf(dialog->GetDlgItem(33093)->GetPeer()));
+            ASSERT_NE(tButton, nullptr);
+            EXPECT_TRUE(tButton->GetValue());
+            EXPECT_EQ(tButton->GetLabel(), "Stop T");
+
+            // The pointer rests on the shortened row: its whole path shows beside it.
+            ASSERT_EQ(list.GetItemData(0) & CBatchProcDlg::kFitsBit, 0u);
+            CRect label;
+            ASSERT_TRUE(list.GetItemRect(0, &label, LVIR_LABEL));
+            CPoint at(label.left + 30, label.CenterPoint().y);
+            list.ClientToScreen(&at);
+            window->Raise();
+            Pump();
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(at.x - 3, at.y);
+            Pump();
+            mouse.MouseMove(at.x, at.y);
+            CMonitorProbeTip& tip = dialog->GetListTip();
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!tip.IsWindowVisible() && std::chrono::steady_clock::now() < end)
+            {
+                wxMilliSleep(20);
+                Pump();
+            }
+            ASSERT_TRUE(tip.IsWindowVisible());
+            EXPECT_EQ(tip.m_strText.str(), longPath);
+            EXPECT_EQ(tip.m_nItem, 0);
+            for (int i = 0; i < 5; ++i)
+            {
+                wxMilliSleep(50);
+                Pump();
+            }
+            // The tip is a pop-up: it takes the room its text needs, past the dialog's edge.
+            ASSERT_TRUE(tip.IsWindowVisible());
+            CRect tipRect;
+            tip.GetWindowRect(&tipRect);
+            EXPECT_EQ(tipRect, tip.GetTipRect());
+            const wxRect dialogRect = window->GetScreenRect();
+            EXPECT_GT(tipRect.right, dialogRect.GetRight());
+            const wxRect both =
+                dialogRect.Union(wxRect(tipRect.left, tipRect.top, tipRect.Width(),
+                                        tipRect.Height()))
+                    .Intersect(wxRect(wxGetDisplaySize()));
+            wxScreenDC screen;
+            wxBitmap picture(both.GetSize());
+            wxMemoryDC memory(picture);
+            memory.Blit(0, 0, both.GetWidth(), both.GetHeight(), &screen, both.GetX(),
+                        both.GetY());
+            memory.SelectObject(wxNullBitmap);
+            std::filesystem::path tipShot = ScreenshotPath(folder, "batch-queue-pictures.png");
+            tipShot.replace_filename(tipShot.stem().string() + "-tip.png");
+            EXPECT_TRUE(picture.SaveFile(tipShot.string().c_str(), wxBITMAP_TYPE_PNG));
+            SaveScreenshot(*window,
+                           ScreenshotPath(folder, "batch-queue-pictures.png").string().c_str());
+
             dialog->SendMessage(WM_COMMAND, IDCANCEL);
             Pump();
             EXPECT_EQ(app.GetBatchDialog(), nullptr);
