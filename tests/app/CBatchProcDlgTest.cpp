@@ -403,3 +403,46 @@ TEST_F(CBatchProcDlgTest, AShortenedRowShowsItsWholePathInATipAfterTheMouseRests
     m_host.AdvanceTime(400);
     EXPECT_TRUE(tip.IsWindowVisible());
 }
+
+TEST_F(CBatchProcDlgTest, AShortenedStatusLineShowsItsWholeTextInATipUntilTheMouseLeaves)
+{
+    std::string message = "Unable to start project - ";
+    while (message.size() < 200)
+        message += "Insufficient amount of disk space. ";
+    BatchItem& item = Add("/p/a.hcc");
+    item.state = BatchItem::kFailed;
+    item.message = message.c_str();
+    CBatchProcDlg& dialog = Open();
+    CTippedStatic& line = dialog.GetStatusLine(2);
+    CMonitorProbeTip& tip = line.GetTip();
+    ASSERT_TRUE(line.IsShortened());
+    EXPECT_EQ(line.GetFullText().str(), "Failed: " + message);
+    EXPECT_EQ(line.GetShownText().Right(3), "...");
+
+    const auto moveTo = [&](CPoint point)
+    {
+        CPoint screen = point;
+        line.ClientToScreen(&screen);
+        m_host.SetCursorScreenPos(screen);
+        EXPECT_TRUE(CHeadlessHost::MouseMove(line, point));
+        return screen;
+    };
+    const CPoint first = moveTo(CPoint(10, 3));
+    ASSERT_TRUE(tip.IsWindowVisible());
+    EXPECT_EQ(tip.m_strText, line.GetFullText());
+    EXPECT_EQ(tip.m_nItem, 1);
+    EXPECT_EQ(tip.m_ptOrigin, CPoint(first.x + 14, first.y + 14));
+    // A shown tip stays where it first came while the mouse moves on the line.
+    moveTo(CPoint(40, 4));
+    EXPECT_EQ(tip.m_ptOrigin, CPoint(first.x + 14, first.y + 14));
+    line.SendMessage(WM_MOUSELEAVE);
+    EXPECT_FALSE(tip.IsWindowVisible());
+    EXPECT_EQ(tip.m_nItem, -1);
+    EXPECT_TRUE(tip.m_strText.IsEmpty());
+    // A line shown whole has no tip.
+    item.message = "gone";
+    m_app->SendBatchHint(kBatchHintStates);
+    ASSERT_FALSE(line.IsShortened());
+    moveTo(CPoint(10, 3));
+    EXPECT_FALSE(tip.IsWindowVisible());
+}
