@@ -81,6 +81,9 @@ public:
         case EWndKind::Static:
         {
             long style = wxST_NO_AUTORESIZE;
+            // A status line sits in a sunken frame.
+            if (s & SS_SUNKEN)
+                style |= wxBORDER_SUNKEN;
             if ((s & SS_TYPEMASK) == SS_RIGHT)
                 style |= wxALIGN_RIGHT;
             else if ((s & SS_TYPEMASK) == SS_CENTER)
