@@ -293,6 +293,9 @@ TEST(BatchQueueGuiTest, RowsShowTheirPicturesButtonsTheirTextsAndLongPathsATip)
             SaveScreenshot(*window,
                            ScreenshotPath(folder, "batch-queue-pictures.png").string().c_str());
 
+            // The pointer goes back where the other tests expect to move it from.
+            mouse.MouseMove(0, 0);
+            Pump();
             dialog->SendMessage(WM_COMMAND, IDCANCEL);
             Pump();
             EXPECT_EQ(app.GetBatchDialog(), nullptr);
