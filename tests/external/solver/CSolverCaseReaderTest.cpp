@@ -26,54 +26,6 @@ namespace
 
 using namespace testing_text;
 
-std::string Range(long long first, long long second, const std::string& comment)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%8lld%8lld       ", first, second);
-    return text + comment + "\n";
-}
-
-std::string Heading(int number)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "#\n#-%03d-------------------------\n#\n", number);
-    return text;
-}
-
-std::string BlockHead(int number, const std::map<std::string, int>& counts)
-{
-    std::string text = "BEGINGB\n" + Integer(number, "Number of Grid Block");
-    for (const char* key : CElementsFileReader::kCountKeys)
-    {
-        const auto found = counts.find(key);
-        text += Integer(found == counts.end() ? 0 : found->second, key);
-    }
-    return text;
-}
-
-/// An element record: heading, kind, serial number, path, link id, the three range lines and
-/// the property lines.
-std::string Record(int number, const std::string& kind, const std::string& path, int id,
-                   const std::string& ranges, const std::string& properties)
-{
-    return Heading(number) + kind + "\n" + std::to_string(100 + number) + "\n" + path + "\n" +
-           std::to_string(id) + "\n" + ranges + properties;
-}
-
-std::string Cells(int x0, int x1, int y0, int y1, int z0, int z1)
-{
-    return Range(x0, x1, "iBeg, iEnd") + Range(y0, y1, "jBeg, jEnd") + Range(z0, z1, "kBeg, kEnd");
-}
-
-/// A plate's ranges: normal axis (0 X) and grid line, then the two other axes in their order.
-std::string PlateCells(int normal, int line, int a0, int a1, int b0, int b1)
-{
-    const char* const names[3] = {"iCell", "jCell", "kCell"};
-    const char* const ranges[3] = {"iBeg, iEnd", "jBeg, jEnd", "kBeg, kEnd"};
-    return Range(normal + 1, line, std::string("nNorm, ") + names[normal]) +
-           Range(a0, a1, ranges[(normal + 1) % 3]) + Range(b0, b1, ranges[(normal + 2) % 3]);
-}
-
 std::string Source(double power)
 {
     return Integer(1, "Type_HSRC") + Real(power, "Const_Power") + Real(0.0, "Const_C") +
