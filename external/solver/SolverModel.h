@@ -141,6 +141,11 @@ struct TVolumeSource
 {
     TCellBox cells;
     double power = 0.0; ///< W
+    /// Power (W) against the mean temperature of the cells it heats; empty: `power` holds.
+    TPropertyTable powerTable{};
+    /// The sources of one group (one component's) follow their common mean temperature; -1:
+    /// a source of its own.
+    int group = -1;
 };
 
 /// Heat given off on a plane through the block: the grid line `line` of `axis`, over the
@@ -152,6 +157,20 @@ struct TSurfaceSource
     int line = 0;
     TCellBox cells;
     double power = 0.0; ///< W
+    /// Power (W) against the mean temperature of the cells it heats; empty: `power` holds.
+    TPropertyTable powerTable{};
+    /// The sources of one group (one component's) follow their common mean temperature; -1:
+    /// a source of its own.
+    int group = -1;
+};
+
+/// Fluid put into the block (or taken out of it) in the fluid cells of a box, spread over
+/// their volume: a flow source's, or a fixed flow across a plane inside the block.
+struct TMassSource
+{
+    TCellBox cells;
+    double mass = 0.0;        ///< kg/s into the block; negative: taken out
+    double temperature = 0.0; ///< of the fluid that comes in
 };
 
 /// A porous resistance on a box of fluid cells: the pressure gradient along each axis is
@@ -175,6 +194,7 @@ struct TBlockModel
     std::vector<TPlate> plates;
     std::vector<TInnerFan> innerFans;
     std::vector<TFanCurve> fanCurves;
+    std::vector<TMassSource> massSources;
     std::array<double, 3> gravity{0.0, 0.0, 0.0};
     double ambient = 0.0;              ///< temperature of the surroundings and the start
     double referenceTemperature = 0.0; ///< where the buoyancy force is zero

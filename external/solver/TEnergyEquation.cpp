@@ -25,6 +25,8 @@ TEnergyEquation<Real>::TEnergyEquation(const TBlockModel& model)
     m_sources.assign(model.CellCount(), 0.0);
     for (const TVolumeSource& source : model.volumeSources)
     {
+        if (!source.powerTable.points.empty())
+            continue; // follows the temperature: AssembleDependentSources
         double volume = 0.0;
         const TCellBox& box = source.cells;
         const auto each = [&](auto&& action)
@@ -41,6 +43,8 @@ TEnergyEquation<Real>::TEnergyEquation(const TBlockModel& model)
     }
     for (const TSurfaceSource& source : model.surfaceSources)
     {
+        if (!source.powerTable.points.empty())
+            continue;
         const int a = source.axis;
         if (a < 0 || a > 2 || source.line < 0 || source.line > n[a])
             continue;
@@ -73,6 +77,47 @@ TEnergyEquation<Real>::TEnergyEquation(const TBlockModel& model)
                 m_sources[model.Index(above[0], above[1], above[2])] += part;
         }
     }
+    m_dependent = DependentSources(model, m_geometry);
+    m_mass = CellMassSources(model, m_geometry);
+}
+
+template <typename Real>
+void TEnergyEquation<Real>::AssembleDependentSources(const std::vector<Real>& t)
+{
+    if (m_dependent.empty())
+        return;
+    m_sourceHeat.assign(m_model.CellCount(), 0.0);
+    m_sourceCentre.assign(m_model.CellCount(), 0.0);
+    const double ambient = m_model.ambient;
+    for (const TDependentSource& source : m_dependent)
+    {
+        // Each cell takes its share of P(mean) + P'(mean) (T - T*), T* its temperature of
+        // this assembly: once the passes settle the power is the table's at the mean, spread
+        // as the source spreads it. A power falling with the temperature goes into the centre
+        // coefficient, which keeps the passes from overshooting.
+        const double mean = source.MeanTemperature(t);
+        const double power = source.power.At(mean);
+        const double slope = std::min(source.Slope(mean), 0.0);
+        for (const auto& [cell, share] : source.cells)
+        {
+            m_sourceHeat[cell] += share * (power - slope * (t[cell] - ambient));
+            m_sourceCentre[cell] -= share * slope;
+        }
+    }
+}
+
+template <typename Real>
+void TEnergyEquation<Real>::AddMassSources(std::size_t p, const TFaceFlows* flows, double& aP,
+                                           double& b)
+{
+    if (!flows || m_mass.Empty() || (m_mass.in[p] == 0.0 && m_mass.out[p] == 0.0))
+        return;
+    // Fluid comes in at its source's temperature, and leaves at the cell's.
+    const double cp = m_model.MaterialOf(p).heatCapacity;
+    const double centre = m_mass.out[p] * cp, outer = m_mass.in[p] * cp;
+    aP += centre;
+    b += outer * (m_mass.inTemperature[p] - m_model.ambient);
+    m_links.push_back({p, -1, centre, outer, m_mass.inTemperature[p]});
 }
 
 template <typename Real>
@@ -100,6 +145,7 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
     m_fluxInput.assign(m_model.patches.size(), 0.0);
     const double inf = std::numeric_limits<double>::infinity();
     const double ambient = m_model.ambient;
+    AssembleDependentSources(t);
     for (int k = 0; k < n[2]; ++k)
         for (int j = 0; j < n[1]; ++j)
             for (int i = 0; i < n[0]; ++i)
@@ -113,6 +159,12 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
                 }
                 const TMaterial& material = m_model.MaterialOf(p);
                 double aP = 0.0, b = m_sources[p];
+                if (!m_dependent.empty())
+                {
+                    aP += m_sourceCentre[p];
+                    b += m_sourceHeat[p];
+                }
+                AddMassSources(p, flows, aP, b);
                 const std::vector<double>& inflow = m_interface.inflow;
                 const bool interface = p < inflow.size() && !std::isnan(inflow[p]);
                 if (interface)
@@ -232,6 +284,7 @@ TSolveStats TEnergyEquation<Real>::Solve(std::vector<Real>& t, double precision,
     for (const TMaterial& material : m_model.materials)
         for (const TPropertyTable& table : material.conductivity)
             tabulated = tabulated || !table.IsConstant();
+    tabulated = tabulated || !m_dependent.empty();
     TSolveStats stats;
     for (int pass = 0; pass < 200; ++pass)
     {
@@ -275,6 +328,10 @@ TEnergyBalance TEnergyEquation<Real>::Balance(const std::vector<Real>& t) const
             balance.sources += m_sources[c];
     for (double s : m_fluxInput)
         balance.sources += s;
+    // The sources that follow the temperature, as linearised in the last assembly.
+    for (std::size_t c = 0; c < m_sourceHeat.size(); ++c)
+        if (!IsFixed(c))
+            balance.sources += m_sourceHeat[c] - m_sourceCentre[c] * (t[c] - m_model.ambient);
     for (const TBoundaryLink& link : m_links)
         balance.outflow += LinkOutflow(link, t);
     return balance;

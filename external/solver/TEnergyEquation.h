@@ -11,6 +11,7 @@
 #pragma once
 
 #include "external/solver/SolverModel.h"
+#include "external/solver/TFlowSources.h"
 #include "external/solver/TMultigridSolver.h"
 #include "external/solver/TStencil.h"
 
@@ -94,6 +95,11 @@ private:
     };
 
     double Conductivity(std::size_t cell, int axis, double t) const;
+    /// Linearises the sources that follow the temperature about `t`: each cell takes
+    /// m_sourceHeat - m_sourceCentre * (its temperature above the ambient).
+    void AssembleDependentSources(const std::vector<Real>& t);
+    /// What the mass sources carry in and out of cell `p` (none without a flow).
+    void AddMassSources(std::size_t p, const TFaceFlows* flows, double& aP, double& b);
     double LinkOutflow(const TBoundaryLink& link, const std::vector<Real>& t) const;
     bool IsFixed(std::size_t cell) const;
 
@@ -107,6 +113,9 @@ private:
     std::vector<double> m_sources;   ///< W per cell from the volume and surface sources
     std::vector<double> m_fluxInput; ///< W per flux patch
     std::vector<double> m_fixed;     ///< per cell, NaN where free
+    std::vector<TDependentSource> m_dependent;
+    std::vector<double> m_sourceHeat, m_sourceCentre; ///< per cell, of m_dependent
+    TCellMassSources m_mass;
     TInterface m_interface;
     std::vector<THeldLink> m_heldLinks;
 };

@@ -59,6 +59,7 @@ TFlowSolver<Real>::TFlowSolver(const TBlockModel& model)
         m_momentum[a].Resize(n[0] + (a == 0), n[1] + (a == 1), n[2] + (a == 2));
     }
     m_pressure.Resize(n[0], n[1], n[2]);
+    m_mass = CellMassSources(model, m_geometry);
     // A fan inside the block spreads its flow over its fluid faces.
     for (int a = 0; a < 3; ++a)
         m_fanU[a].assign(FaceCount(n, a), std::numeric_limits<double>::quiet_NaN());
@@ -473,6 +474,7 @@ template <typename Real> double TFlowSolver<Real>::CorrectPressure()
                         aP += coupling;
                     }
                 }
+                b += m_mass.Net(p); // what a flow source puts in must flow out
                 imbalance += std::abs(b);
                 s.SetRow(p, aP > 0.0 ? aP : 1.0, nb, b);
             }

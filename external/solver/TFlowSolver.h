@@ -7,6 +7,7 @@
 
 #include "external/solver/SolverModel.h"
 #include "external/solver/TEnergyEquation.h"
+#include "external/solver/TFlowSources.h"
 #include "external/solver/TMultigridSolver.h"
 #include "external/solver/TStencil.h"
 
@@ -118,6 +119,8 @@ private:
     /// Sets the velocities of inner fan `fan`'s faces from its flow.
     void DriveInnerFan(std::size_t fan);
     std::vector<double> m_fixedP;
+    /// The fluid the mass sources put into (or take out of) each cell.
+    TCellMassSources m_mass;
     int m_iteration = 0;
     double m_massScale = 0.0;
     std::array<double, 3> m_momentumScale{0, 0, 0};
