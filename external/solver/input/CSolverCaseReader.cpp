@@ -76,6 +76,7 @@ public:
             for (const TElementRecord& record : elements.blocks[b].records)
                 ReadRecord(static_cast<int>(b), record);
         ShareOutPower();
+        AddFaceResistances();
         Nest(elements);
         Components(elements, model);
         Monitors(elements);
@@ -349,6 +350,20 @@ private:
         return measure;
     }
 
+    /// A heat source's power against the temperature; empty without points.
+    TPropertyTable PowerTable(const TElementRecord& record) const
+    {
+        TPropertyTable table;
+        if (const TSolverTable* points = record.Table("HSRC.power.numPoints"))
+            for (const auto& point : *points)
+            {
+                if (!table.points.empty() && point.first <= table.points.back().first)
+                    Fail(record, "the table \"HSRC.power.numPoints\" does not ascend");
+                table.points.push_back(point);
+            }
+        return table;
+    }
+
     void HeatSource(int b, const TElementRecord& record)
     {
         TBlockModel& model = m_case.blocks[b];
@@ -371,8 +386,12 @@ private:
             box.hi[axis] = static_cast<int>(last);
         }
         const double power = Real(record, "Const_Power");
-        if (Integer(record, "Type_HSRC") != 1)
-            Note("Heat sources that depend on temperature or time are held at their constant "
+        const long long type = Integer(record, "Type_HSRC");
+        // Types 3 and 4 give the power against the temperature: it follows the mean
+        // temperature of the source's cells.
+        const TPropertyTable table = type == 3 || type == 4 ? PowerTable(record) : TPropertyTable{};
+        if (type != 1 && table.points.empty())
+            Note("Heat sources that depend on time or on a current are held at their constant "
                  "power");
         TSourcePiece piece;
         piece.block = b;
@@ -386,6 +405,7 @@ private:
             box.hi[planeAxis] = std::min(model.Cells(planeAxis), source.line + 1);
             source.cells = box;
             source.power = power;
+            source.powerTable = table;
             piece.index = model.surfaceSources.size();
             piece.measure = Measure(model, box, planeAxis);
             model.surfaceSources.push_back(source);
@@ -395,6 +415,7 @@ private:
             TVolumeSource source;
             source.cells = box;
             source.power = power;
+            source.powerTable = table;
             piece.index = model.volumeSources.size();
             piece.measure = Measure(model, box, -1);
             model.volumeSources.push_back(source);
@@ -408,8 +429,10 @@ private:
 
     void ShareOutPower()
     {
+        int group = -1;
         for (const auto& [key, pieces] : m_sources)
         {
+            ++group;
             double total = 0.0;
             for (const TSourcePiece& piece : pieces)
                 total += piece.measure;
@@ -421,6 +444,13 @@ private:
                 double& power = piece.surface ? model.surfaceSources[piece.index].power
                                               : model.volumeSources[piece.index].power;
                 power = m_sourcePower[key] * share;
+                TPropertyTable& table = piece.surface ? model.surfaceSources[piece.index].powerTable
+                                                      : model.volumeSources[piece.index].powerTable;
+                for (auto& point : table.points)
+                    point.second *= share;
+                // The elements of a source that follows its temperature follow their mean.
+                (piece.surface ? model.surfaceSources[piece.index].group
+                               : model.volumeSources[piece.index].group) = group;
             }
         }
     }
@@ -456,13 +486,15 @@ private:
     void Fan(int b, const TElementRecord& record)
     {
         const TBlockModel& model = m_case.blocks[b];
-        if (!record.planar)
+        TPlane plane;
+        double direction = 0.0;
+        if (record.planar)
         {
-            Note("Fans that fill a volume are not solved yet: they are left out");
-            return;
+            plane = Plane(record, model);
+            direction = Real(record, "FlowDir_Norm");
         }
-        const TPlane plane = Plane(record, model);
-        const double direction = Real(record, "FlowDir_Norm");
+        else if (!VolumeFanPlane(record, model, plane, direction))
+            return;
         const long long type = Integer(record, "Type_FAN");
         double flow = Real(record, "FlowRate_FAN");
         std::vector<std::pair<double, double>> curve;
@@ -517,6 +549,38 @@ private:
                 std::reverse(curve.begin(), curve.end());
             block.fanCurves.push_back({block.patches.size() - 1, std::move(curve)});
         }
+    }
+
+    /// A fan that fills a box drives its flow across the grid plane nearest the box's
+    /// middle along the axis of its flow direction, over the box's cross-section. False (with
+    /// a note) when the direction or the box gives no such plane inside the block.
+    bool VolumeFanPlane(const TElementRecord& record, const TBlockModel& model, TPlane& plane,
+                        double& direction)
+    {
+        const TCellBox box = CellBox(record, model);
+        // A box's flow direction is written as for a plate normal to x.
+        const std::array<double, 3> flow = Direction(record, "FlowDir_Norm", "FlowDir_", 0);
+        int axis = 0;
+        for (int a = 1; a < 3; ++a)
+            if (std::fabs(flow[a]) > std::fabs(flow[axis]))
+                axis = a;
+        const int lo = std::max(box.lo[axis], 1);
+        const int hi = std::min(box.hi[axis], model.Cells(axis) - 1);
+        if (flow[axis] == 0.0 || lo > hi)
+        {
+            Note("Fans that fill a volume without a flow direction or a grid plane inside the "
+                 "block are not solved: they are left out");
+            return false;
+        }
+        // The middle of the box, or the plane next to it inside the block.
+        const int middle = std::clamp((box.lo[axis] + box.hi[axis] + 1) / 2, lo, hi);
+        plane.axis = axis;
+        plane.line = middle;
+        plane.cells = box;
+        plane.cells.lo[axis] = middle - 1;
+        plane.cells.hi[axis] = middle + 1;
+        direction = flow[axis];
+        return true;
     }
 
     void Wall(int b, const TElementRecord& record)
@@ -652,7 +716,10 @@ private:
         const TPlane plane = Plane(record, model);
         if (FaceOf(plane, model) >= 0)
         {
-            Note("Planar resistances on a block's face are not solved yet: they are left out");
+            // On an opening or a vent of the block: added to its resistance once all the
+            // block's patches are known.
+            m_faceResistances.push_back(
+                {b, plane, Resistance(b, record, "PERF.Velocity.numPoints", "h_PERF")});
             return;
         }
         TPlate plate;
@@ -672,15 +739,62 @@ private:
         model.plates.push_back(plate);
     }
 
+    /// A record's flow direction: the component along `normal` under `normalKey`, the others
+    /// under `stem` and the axis letter (0 where a line is missing).
+    std::array<double, 3> Direction(const TElementRecord& record, const char* normalKey,
+                                    const char* stem, int normal) const
+    {
+        std::array<double, 3> direction{0.0, 0.0, 0.0};
+        direction[normal] = record.Find(normalKey) ? Real(record, normalKey) : 0.0;
+        for (int k = 1; k <= 2; ++k)
+        {
+            const int axis = (normal + k) % 3;
+            const std::string key = std::string(stem) + kAxisNames[axis];
+            direction[axis] = record.Find(key) ? Real(record, key.c_str()) : 0.0;
+        }
+        return direction;
+    }
+
+    /// Each planar resistance on a block's face becomes a patch of its own over the part of
+    /// every opening (or vent) it covers, losing the opening's pressure and its own.
+    void AddFaceResistances()
+    {
+        for (const TFaceResistance& resistance : m_faceResistances)
+        {
+            TBlockModel& model = m_case.blocks[resistance.block];
+            const TPlane& plane = resistance.plane;
+            const EFace face = static_cast<EFace>(FaceOf(plane, model));
+            bool covered = false;
+            const std::size_t count = model.patches.size();
+            for (std::size_t p = 0; p < count; ++p)
+            {
+                TPatch patch = model.patches[p];
+                if (patch.face != face || patch.kind != EPatchKind::Opening)
+                    continue;
+                bool overlaps = true;
+                for (int k = 1; k <= 2; ++k)
+                {
+                    const int axis = (plane.axis + k) % 3;
+                    patch.cells.lo[axis] = std::max(patch.cells.lo[axis], plane.cells.lo[axis]);
+                    patch.cells.hi[axis] = std::min(patch.cells.hi[axis], plane.cells.hi[axis]);
+                    overlaps = overlaps && patch.cells.lo[axis] < patch.cells.hi[axis];
+                }
+                if (!overlaps)
+                    continue;
+                patch.loss += resistance.value.loss;
+                patch.linear += resistance.value.linear;
+                model.patches.push_back(patch);
+                covered = true;
+            }
+            if (!covered)
+                Note("Planar resistances on a block's face where it is not open are not solved: "
+                     "they are left out");
+        }
+    }
+
     void FlowSource(int b, const TElementRecord& record)
     {
         const TBlockModel& model = m_case.blocks[b];
-        if (!record.planar)
-        {
-            Note("Flow sources that fill a volume are not solved yet: they are left out");
-            return;
-        }
-        const TPlane plane = Plane(record, model);
         const double mass = Real(record, "MSRC.MassFlowRate");
         const double density = model.materials[0].density;
         if (!(density > 0.0))
@@ -689,7 +803,36 @@ private:
         const double ambient = mass > 0.0 ? First(record, "MSRC.AmbTemperature.numPoints",
                                                   m_task.temperatureLevel)
                                           : m_task.temperatureLevel;
-        AddPatch(b, record, plane, EPatchKind::FixedFlow, mass / density, ambient, "Flow sources");
+        if (!record.planar)
+        {
+            // Spread over the volume's fluid cells.
+            m_case.blocks[b].massSources.push_back({CellBox(record, model), mass, ambient});
+            return;
+        }
+        const TPlane plane = Plane(record, model);
+        if (FaceOf(plane, model) >= 0)
+        {
+            AddPatch(b, record, plane, EPatchKind::FixedFlow, mass / density, ambient,
+                     "Flow sources");
+            return;
+        }
+        // On a plane inside the block the fluid enters the cells on both sides: those its
+        // direction points into take the larger share, all of it when it is normal to the
+        // plane; half each without a direction.
+        const std::array<double, 3> direction =
+            Direction(record, "MSRC.FlowDir.Norm", "MSRC.FlowDir.", plane.axis);
+        const double length = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] +
+                                        direction[2] * direction[2]);
+        const double high = length > 0.0 ? 0.5 * (1.0 + direction[plane.axis] / length) : 0.5;
+        for (const auto& [side, share] : {std::pair{0, 1.0 - high}, std::pair{1, high}})
+        {
+            if (share <= 0.0)
+                continue;
+            TMassSource source{plane.cells, mass * share, ambient};
+            source.cells.lo[plane.axis] = plane.line - 1 + side;
+            source.cells.hi[plane.axis] = plane.line + side;
+            m_case.blocks[b].massSources.push_back(source);
+        }
     }
 
     void Porous(int b, const TElementRecord& record)
@@ -718,14 +861,16 @@ private:
             model.porous.push_back(porous);
             return;
         }
+        // Otherwise one point (pressure drop, velocity), whatever the type: a loss
+        // coefficient of the dynamic head over the box's length along the flow.
         const TSolverTable* velocity = record.Table("POROUS.Velocity.numPoints");
-        if (type > 1 || !velocity || velocity->empty())
+        if (!velocity || velocity->empty() ||
+            (velocity->front().first == 0.0 && velocity->front().second == 0.0))
         {
-            Note("Porous resistances given by loss coefficients are not solved yet: they are "
-                 "left out");
+            Note("Porous resistances without loss values or a pressure drop are not solved: "
+                 "they are left out");
             return;
         }
-        // One point (pressure drop, velocity) over the box's length along the flow.
         const auto [drop, speed] = velocity->front();
         const double length =
             model.lines[axis][porous.cells.hi[axis]] - model.lines[axis][porous.cells.lo[axis]];
@@ -1012,6 +1157,13 @@ private:
     std::map<std::string, std::vector<TSourcePiece>> m_sources;
     std::map<std::string, double> m_sourcePower;
     std::vector<std::pair<int, const TElementRecord*>> m_nested;
+    struct TFaceResistance
+    {
+        int block;
+        TPlane plane;
+        TResistance value;
+    };
+    std::vector<TFaceResistance> m_faceResistances;
 };
 
 } // namespace
