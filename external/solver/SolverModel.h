@@ -104,6 +104,16 @@ struct TFanCurve
     std::vector<std::pair<double, double>> points;
 };
 
+/// A fan whose flow follows the mean temperature of the fluid cells beside it: a fan patch's
+/// (FixedFlow) or a fan's inside the block.
+struct TFanTemperatureTable
+{
+    bool inner = false; ///< `fan` counts the block's inner fans, else its patches
+    std::size_t fan = 0;
+    double sign = 1.0;   ///< of the flow: into the block (patch) or along the axis (inner)
+    TPropertyTable flow; ///< m3/s against the temperature
+};
+
 /// A thin plate on a grid plane inside the block: the grid line `line` of `axis`, over the
 /// cells of `cells` along the other two axes. Fluid does not pass a solid plate and rubs
 /// along it; it passes a porous one, losing pressure; heat crosses either through its
@@ -194,6 +204,7 @@ struct TBlockModel
     std::vector<TPlate> plates;
     std::vector<TInnerFan> innerFans;
     std::vector<TFanCurve> fanCurves;
+    std::vector<TFanTemperatureTable> fanTables;
     std::vector<TMassSource> massSources;
     std::array<double, 3> gravity{0.0, 0.0, 0.0};
     double ambient = 0.0;              ///< temperature of the surroundings and the start

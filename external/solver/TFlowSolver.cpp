@@ -619,6 +619,64 @@ template <typename Real> double TFlowSolver<Real>::UpdateFans()
         const double range = std::abs(points.back().first - points.front().first);
         change = std::max(change, range > 0.0 ? std::abs(step) / range : 0.0);
     }
+    return std::max(change, UpdateTemperatureFans());
+}
+
+template <typename Real> double TFlowSolver<Real>::UpdateTemperatureFans()
+{
+    const std::array<int, 3>& n = m_geometry.n;
+    double change = 0.0;
+    for (const TFanTemperatureTable& table : m_model.fanTables)
+    {
+        // The fluid cells beside the fan: inside a patch, or on both sides of an inner fan.
+        TCellBox cells;
+        int axis = 0;
+        double* flow = nullptr;
+        if (table.inner && table.fan < m_innerFanFlow.size())
+        {
+            const TInnerFan& fan = m_model.innerFans[table.fan];
+            axis = fan.axis;
+            cells = fan.cells;
+            cells.lo[axis] = fan.line - 1;
+            cells.hi[axis] = fan.line + 1;
+            flow = &m_innerFanFlow[table.fan];
+        }
+        else if (!table.inner && table.fan < m_patchFlow.size())
+        {
+            const TPatch& patch = m_model.patches[table.fan];
+            axis = FaceAxis(patch.face);
+            cells = patch.cells;
+            cells.lo[axis] = FaceIsHigh(patch.face) ? n[axis] - 1 : 0;
+            cells.hi[axis] = cells.lo[axis] + 1;
+            flow = &m_patchFlow[table.fan];
+        }
+        if (!flow || table.flow.points.empty())
+            continue;
+        double sum = 0.0, volume = 0.0;
+        for (int k = std::max(cells.lo[2], 0); k < std::min(cells.hi[2], n[2]); ++k)
+            for (int j = std::max(cells.lo[1], 0); j < std::min(cells.hi[1], n[1]); ++j)
+                for (int i = std::max(cells.lo[0], 0); i < std::min(cells.hi[0], n[0]); ++i)
+                    if (Fluid(i, j, k))
+                    {
+                        sum += m_geometry.Volume(i, j, k) * m_t[m_model.Index(i, j, k)];
+                        volume += m_geometry.Volume(i, j, k);
+                    }
+        if (volume <= 0.0)
+            continue;
+        const double target = table.sign * table.flow.At(sum / volume);
+        const double step = relaxVelocity * (target - *flow);
+        *flow += step;
+        if (table.inner)
+            DriveInnerFan(table.fan);
+        double lo = table.flow.points.front().second, hi = lo;
+        for (const auto& point : table.flow.points)
+        {
+            lo = std::min(lo, point.second);
+            hi = std::max(hi, point.second);
+        }
+        const double range = hi - lo > 0.0 ? hi - lo : std::max(std::abs(hi), 1e-30);
+        change = std::max(change, std::abs(step) / range);
+    }
     return change;
 }
 

@@ -91,6 +91,9 @@ private:
     /// Moves each fan with a curve towards the flow at which its rise meets the pressure it
     /// works against; returns the largest change relative to the curve's flow range.
     double UpdateFans();
+    /// Moves each fan whose flow follows a temperature table towards the table's flow at the
+    /// mean temperature beside it; returns the largest change relative to the table's range.
+    double UpdateTemperatureFans();
 
     const TBlockModel& m_model;
     TBlockGeometry m_geometry;

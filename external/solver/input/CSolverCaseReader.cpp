@@ -520,8 +520,25 @@ private:
                     break;
                 }
         }
-        else if (type != 2 && type != 1)
-            Note("Fans whose flow depends on temperature or time run at their constant flow");
+        // Types 4 and 5 give the flow against the temperature of the air beside the fan.
+        TFanTemperatureTable byTemperature;
+        if (type == 4 || type == 5)
+        {
+            if (const TSolverTable* table = record.Table("FAN.FlowRate.numPoints"))
+                for (const auto& point : *table)
+                {
+                    if (!byTemperature.flow.points.empty() &&
+                        point.first <= byTemperature.flow.points.back().first)
+                        Fail(record, "the table \"FAN.FlowRate.numPoints\" does not ascend");
+                    if (!(point.second >= 0.0))
+                        Fail(record, "the fan's flow is below 0");
+                    byTemperature.flow.points.push_back(point);
+                }
+            if (!byTemperature.flow.points.empty())
+                flow = byTemperature.flow.At(m_task.temperatureLevel);
+        }
+        if (type != 1 && type != 2 && type != 3 && byTemperature.flow.points.empty())
+            Note("Fans whose flow depends on time run at their constant flow");
         if (!(flow >= 0.0))
             Fail(record, "the fan's flow is below 0");
         if (FaceOf(plane, model) < 0)
@@ -532,7 +549,15 @@ private:
             fan.cells = plane.cells;
             fan.flow = direction < 0.0 ? -flow : flow;
             fan.curve = curve;
-            m_case.blocks[b].innerFans.push_back(fan);
+            TBlockModel& block = m_case.blocks[b];
+            block.innerFans.push_back(fan);
+            if (!byTemperature.flow.points.empty())
+            {
+                byTemperature.inner = true;
+                byTemperature.fan = block.innerFans.size() - 1;
+                byTemperature.sign = direction < 0.0 ? -1.0 : 1.0;
+                block.fanTables.push_back(std::move(byTemperature));
+            }
             return;
         }
         const double ambient = First(record, "FAN.AmbTemperature.numPoints", 0.0);
@@ -548,6 +573,13 @@ private:
             if (sign < 0.0)
                 std::reverse(curve.begin(), curve.end());
             block.fanCurves.push_back({block.patches.size() - 1, std::move(curve)});
+        }
+        if (m_case.blocks[b].patches.size() > before && !byTemperature.flow.points.empty())
+        {
+            TBlockModel& block = m_case.blocks[b];
+            byTemperature.fan = block.patches.size() - 1;
+            byTemperature.sign = Inward(plane, model, direction);
+            block.fanTables.push_back(std::move(byTemperature));
         }
     }
 

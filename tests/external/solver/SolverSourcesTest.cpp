@@ -312,6 +312,36 @@ TDeviation VolumeFan(int type, double direction)
     return {std::abs(out - expected), (type == 3 ? 0.01 : 1e-6) * expected};
 }
 
+/// Air drawn through the channel by a fan whose flow falls with the temperature of the air
+/// beside it (4 l/s at 20 degrees, 1 l/s at 30), past a heater of 5 W across the channel:
+/// the fan runs where its table meets the air's rise, 5 / (rho cp Q). The fan is the far
+/// end's patch, or one across the channel near that end, open there.
+TDeviation FanFollowingTheTemperature(bool inner)
+{
+    const double power = 5.0, rhoCp = kRho * kCp;
+    const std::vector<std::pair<double, double>> table{{20.0, 0.004}, {30.0, 0.001}};
+    std::vector<std::string> records = SlipWalls(3);
+    records.push_back(Open(1, PlateCells(0, 0, 1, 4, 1, 2)));
+    records.push_back(HeatSource(2, Cells(4, 6, 0, 4, 0, 2), power));
+    if (inner)
+    {
+        records.push_back(Open(7, PlateCells(0, 20, 1, 4, 1, 2)));
+        records.push_back(Fan(8, PlateCells(0, 16, 1, 4, 1, 2), 4, 0.0, {1, 0, 0}, table));
+    }
+    else
+        records.push_back(Fan(8, PlateCells(0, 20, 1, 4, 1, 2), 4, 0.0, {1, 0, 0}, table));
+    const TSolverCase c = Case(kChannel, records);
+    EXPECT_TRUE(c.notes.empty()) << c.notes.front();
+    TFlowSolver<double> solver(c.blocks[0]);
+    EXPECT_LT(solver.Run(1e-7, 2000), 2000);
+    const double out = MassThrough(solver, c.blocks[0], 0, 20) / kRho;
+    // Q = a + s rise, rise = P / (rho cp Q): rho cp Q^2 - a rho cp Q - s P = 0.
+    const double a = 0.004, s = -0.0003; // the table at the ambient, and its slope
+    const double expected =
+        (a * rhoCp + std::sqrt(a * a * rhoCp * rhoCp + 4.0 * rhoCp * s * power)) / (2.0 * rhoCp);
+    return {std::abs(out - expected), 1e-4 * expected};
+}
+
 /// A bar of 40 cells (0.2 m long, 0.02 by 0.02 m across, k = 5) held at 20 degrees at x = 0,
 /// heated through its volume by a source whose power follows the table against its mean
 /// temperature: with the mean P L / (3 k A) above the wall, the power settles where the
@@ -380,6 +410,9 @@ TEST(SolverSourcesTest, KnownAnswers)
         {"a volume fan along x", [] { return VolumeFan(2, 1.0); }},
         {"a volume fan against x", [] { return VolumeFan(2, -1.0); }},
         {"a volume fan's curve", [] { return VolumeFan(3, 1.0); }},
+        {"a fan's flow following the temperature",
+         [] { return FanFollowingTheTemperature(false); }},
+        {"the same fan inside the channel", [] { return FanFollowingTheTemperature(true); }},
         {"a source falling with its temperature",
          [] {
              return SourceFollowingItsTemperature({{20.0, 10.0}, {120.0, 0.0}});
