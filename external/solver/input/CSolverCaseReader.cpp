@@ -357,6 +357,9 @@ private:
         if (const TSolverTable* points = record.Table("HSRC.power.numPoints"))
             for (const auto& point : *points)
             {
+                if (!std::isfinite(point.first) || !std::isfinite(point.second))
+                    Fail(record, "the table \"HSRC.power.numPoints\" has a point that is not a "
+                                 "number");
                 if (!table.points.empty() && point.first <= table.points.back().first)
                     Fail(record, "the table \"HSRC.power.numPoints\" does not ascend");
                 table.points.push_back(point);
@@ -527,8 +530,9 @@ private:
             if (const TSolverTable* table = record.Table("FAN.FlowRate.numPoints"))
                 for (const auto& point : *table)
                 {
-                    if (!byTemperature.flow.points.empty() &&
-                        point.first <= byTemperature.flow.points.back().first)
+                    if (!std::isfinite(point.first) ||
+                        (!byTemperature.flow.points.empty() &&
+                         point.first <= byTemperature.flow.points.back().first))
                         Fail(record, "the table \"FAN.FlowRate.numPoints\" does not ascend");
                     if (!(point.second >= 0.0))
                         Fail(record, "the fan's flow is below 0");
@@ -828,6 +832,8 @@ private:
     {
         const TBlockModel& model = m_case.blocks[b];
         const double mass = Real(record, "MSRC.MassFlowRate");
+        if (!std::isfinite(mass))
+            Fail(record, "the mass flow rate is not a number");
         const double density = model.materials[0].density;
         if (!(density > 0.0))
             Fail(record, "the fluid's density is not above 0");
@@ -855,7 +861,9 @@ private:
             Direction(record, "MSRC.FlowDir.Norm", "MSRC.FlowDir.", plane.axis);
         const double length = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] +
                                         direction[2] * direction[2]);
-        const double high = length > 0.0 ? 0.5 * (1.0 + direction[plane.axis] / length) : 0.5;
+        const double high = length > 0.0 && std::isfinite(length)
+                                ? 0.5 * (1.0 + direction[plane.axis] / length)
+                                : 0.5;
         for (const auto& [side, share] : {std::pair{0, 1.0 - high}, std::pair{1, high}})
         {
             if (share <= 0.0)

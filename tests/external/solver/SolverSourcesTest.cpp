@@ -222,6 +222,54 @@ TEST(SolverSourcesTest, AFlowSourceOnAPlaneFeedsTheSideItBlowsInto)
     }
 }
 
+TEST(SolverSourcesTest, WhatCannotBeSolvedIsNotedAndLeftOut)
+{
+    const std::string perf = Real(0.001, "h_PERF") + Real(20, "lam_PERF") +
+                             Real(0.5, "kappa_PERF") + Integer(1, "type") +
+                             Table("PERF.Velocity", "dP", {{2.0, 0.4}});
+    const struct
+    {
+        std::string name;
+        std::string record;
+        std::string note; ///< a piece of the one note expected
+        bool held;        ///< solved at its constant value, not left out
+    } cases[] = {
+        {"a resistance on a closed face", Element("PERF", 1, PlateCells(0, 0, 1, 8, 1, 1), perf),
+         "where it is not open", false},
+        {"a volume fan without a direction", Fan(1, Cells(3, 6, 1, 8, 1, 1), 2, 1e-3, {0, 0, 0}),
+         "without a flow direction", false},
+        {"a volume fan one cell thick along a block of one",
+         Fan(1, Cells(3, 6, 1, 8, 1, 1), 2, 1e-3, {0, 0, 1}), "grid plane inside the block", false},
+        {"a porous box without any loss",
+         Element("POROUS", 1, Cells(3, 6, 1, 8, 1, 1),
+                 Integer(3, "type") + Integer(1, "direction") +
+                     Table("POROUS.Velocity", "dP", {{0.0, 0.0}})),
+         "without loss values", false},
+        {"a heat source following the time",
+         Element("HSRC", 1, Cells(3, 6, 1, 8, 0, 1),
+                 Integer(5, "Type_HSRC") + Real(2.0, "Const_Power") +
+                     Table("HSRC.power", "time", {{0.0, 2.0}, {10.0, 4.0}})),
+         "depend on time", true},
+        {"a fan following the time",
+         Fan(1, PlateCells(0, 8, 1, 8, 1, 1), 6, 1e-3, {1, 0, 0}, {{0.0, 1e-3}, {9.0, 2e-3}}),
+         "depends on time", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // A box one cell thick along z.
+        const TSolverCase solverCase = Case(
+            {test::Uniform(16, 0.4), test::Uniform(8, 0.2), test::Uniform(1, 0.1)}, {c.record});
+        ASSERT_EQ(solverCase.notes.size(), 1u);
+        EXPECT_NE(solverCase.notes[0].find(c.note), std::string::npos) << solverCase.notes[0];
+        const TBlockModel& model = solverCase.blocks[0];
+        const std::size_t built = model.patches.size() + model.porous.size() +
+                                  model.massSources.size() + model.plates.size() +
+                                  model.innerFans.size() + model.volumeSources.size();
+        EXPECT_EQ(built, c.held ? 1u : 0u);
+    }
+}
+
 /// The channel of 20 x 4 x 2 cells (0.5 x 0.1 x 0.05 m).
 const std::array<std::vector<double>, 3> kChannel{test::Uniform(20, 0.5), test::Uniform(4, 0.1),
                                                   test::Uniform(2, 0.05)};
