@@ -144,6 +144,10 @@ struct TInnerFan
     /// The fan's curve, if it has one: (flow m3/s from 0 up, pressure rise Pa) in the order of
     /// the flow; the fan then runs where its rise meets the pressure it works against.
     std::vector<std::pair<double, double>> curve;
+    /// A fan that fills a box: the box's first and last grid line along the axis, over which
+    /// its rise is spread as a force on the fluid in `cells`' cross-section (equal: the rise
+    /// stands at its plane).
+    int firstLine = 0, lastLine = 0;
 };
 
 /// Heat spread over the volume of a box of cells.

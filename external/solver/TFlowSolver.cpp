@@ -94,6 +94,7 @@ TFlowSolver<Real>::TFlowSolver(const TBlockModel& model)
         m_innerFanFlow.push_back(fan.flow);
         DriveInnerFan(m_innerFanFlow.size() - 1);
     }
+    SetUpSpreadFans();
     // The area of each patch's fluid faces: a fan's flow is spread over it.
     m_patchArea.assign(model.patches.size(), 0.0);
     for (const TPatch& patch : model.patches)
@@ -111,6 +112,61 @@ TFlowSolver<Real>::TFlowSolver(const TBlockModel& model)
                         if (patch >= 0 && Fluid(c[0], c[1], c[2]))
                             m_patchArea[patch] += m_geometry.Area(a, c[0], c[1], c[2]);
                     }
+}
+
+template <typename Real> void TFlowSolver<Real>::SetUpSpreadFans()
+{
+    const std::array<int, 3>& n = m_geometry.n;
+    for (const TInnerFan& fan : m_model.innerFans)
+    {
+        const int a = fan.axis;
+        std::vector<std::pair<std::size_t, double>> faces;
+        const int first = std::max(fan.firstLine, 0);
+        const int last = a >= 0 && a < 3 ? std::min(fan.lastLine, n[a]) : first;
+        const double length = last > first ? m_model.lines[a][last] - m_model.lines[a][first] : 0;
+        if (length > 0.0)
+        {
+            // Faces between two fluid cells from the box's first line to its last; each
+            // takes the part of its control volume that lies in the box.
+            std::array<int, 3> lo = fan.cells.lo, hi = fan.cells.hi;
+            lo[a] = std::max(first, 1);
+            hi[a] = std::min(last, n[a] - 1) + 1;
+            for (int k = std::max(lo[2], 0); k < std::min(hi[2], n[2] + (a == 2)); ++k)
+                for (int j = std::max(lo[1], 0); j < std::min(hi[1], n[1] + (a == 1)); ++j)
+                    for (int i = std::max(lo[0], 0); i < std::min(hi[0], n[0] + (a == 0)); ++i)
+                    {
+                        std::array<int, 3> below{i, j, k};
+                        below[a] -= 1;
+                        if (!Fluid(i, j, k) || !Fluid(below[0], below[1], below[2]))
+                            continue;
+                        const int line = a == 0 ? i : (a == 1 ? j : k);
+                        const double inside =
+                            (line > first ? 0.5 * m_geometry.width[a][line - 1] : 0.0) +
+                            (line < last ? 0.5 * m_geometry.width[a][line] : 0.0);
+                        faces.emplace_back(FaceIndex(n, a, i, j, k),
+                                           inside * m_geometry.Area(a, i, j, k));
+                    }
+        }
+        m_spreadFaces.push_back(std::move(faces));
+        m_spreadLength.push_back(length);
+        m_spreadGradient.push_back(0.0);
+    }
+}
+
+template <typename Real> void TFlowSolver<Real>::SpreadFans()
+{
+    for (int a = 0; a < 3; ++a)
+        std::fill(m_spreadForce[a].begin(), m_spreadForce[a].end(), 0.0);
+    for (std::size_t fan = 0; fan < m_spreadFaces.size(); ++fan)
+    {
+        const int a = m_model.innerFans[fan].axis;
+        if (m_spreadFaces[fan].empty())
+            continue;
+        if (m_spreadForce[a].empty())
+            m_spreadForce[a].assign(FaceCount(m_geometry.n, a), 0.0);
+        for (const auto& [face, volume] : m_spreadFaces[fan])
+            m_spreadForce[a][face] += m_spreadGradient[fan] * volume;
+    }
 }
 
 template <typename Real> void TFlowSolver<Real>::DriveInnerFan(std::size_t fan)
@@ -404,6 +460,8 @@ void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<Rea
                 const double tFace = 0.5 * (static_cast<double>(m_t[pLo]) + m_t[pHi]);
                 b -= rho * beta * (tFace - m_model.referenceTemperature) * m_model.gravity[a] *
                      volume;
+                if (!m_spreadForce[a].empty())
+                    b += m_spreadForce[a][row]; // a fan's rise spread over its box
                 for (const TPorousBox& porous : m_model.porous)
                 {
                     const int inside = (porous.cells.Contains(lo[0], lo[1], lo[2]) ? 1 : 0) +
@@ -586,11 +644,13 @@ template <typename Real> double TFlowSolver<Real>::UpdateFans()
         change = std::max(change, range > 0.0 ? std::abs(step) / range : 0.0);
     }
     // A fan inside the block works against the pressure difference across its faces.
+    bool spread = false;
     for (std::size_t fan = 0; fan < m_innerFanFlow.size(); ++fan)
     {
         const TInnerFan& model = m_model.innerFans[fan];
         const auto& points = model.curve;
-        if (points.size() < 2 || m_innerFanArea[fan] <= 0.0)
+        const bool fillsBox = !m_spreadFaces[fan].empty();
+        if ((points.size() < 2 && !fillsBox) || m_innerFanArea[fan] <= 0.0)
             continue;
         const int a = model.axis;
         double difference = 0.0;
@@ -610,8 +670,20 @@ template <typename Real> double TFlowSolver<Real>::UpdateFans()
                                   (static_cast<double>(m_p[m_model.Index(hi[0], hi[1], hi[2])]) -
                                    m_p[m_model.Index(lo[0], lo[1], lo[2])]);
                 }
+        // A fan that fills a box: the force along the box takes over the jump at its plane
+        // until its whole rise is spread over the box.
+        const double jump = difference / m_innerFanArea[fan];
+        double forced = 0.0;
+        if (fillsBox)
+        {
+            forced = m_spreadGradient[fan] * m_spreadLength[fan];
+            m_spreadGradient[fan] += relaxVelocity * jump / m_spreadLength[fan];
+            spread = true;
+        }
+        if (points.size() < 2)
+            continue;
         const double sign = model.flow < 0.0 ? -1.0 : 1.0;
-        const double rise = sign * difference / m_innerFanArea[fan];
+        const double rise = sign * (jump + forced);
         const double target = sign * CurveFlow(points, rise, points.front(), points.back());
         const double step = relaxVelocity * (target - m_innerFanFlow[fan]);
         m_innerFanFlow[fan] += step;
@@ -619,6 +691,8 @@ template <typename Real> double TFlowSolver<Real>::UpdateFans()
         const double range = std::abs(points.back().first - points.front().first);
         change = std::max(change, range > 0.0 ? std::abs(step) / range : 0.0);
     }
+    if (spread)
+        SpreadFans();
     return std::max(change, UpdateTemperatureFans());
 }
 

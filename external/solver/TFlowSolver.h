@@ -121,6 +121,14 @@ private:
     std::vector<double> m_innerFanFlow;
     /// Sets the velocities of inner fan `fan`'s faces from its flow.
     void DriveInnerFan(std::size_t fan);
+    /// Per inner fan that fills a box: the faces along its axis inside the box with the
+    /// volume of their control volumes there, the box's length and the pressure gradient
+    /// (Pa/m along the axis) that spreads its rise; per axis and face the force it gives.
+    std::vector<std::vector<std::pair<std::size_t, double>>> m_spreadFaces;
+    std::vector<double> m_spreadLength, m_spreadGradient;
+    std::array<std::vector<double>, 3> m_spreadForce;
+    void SetUpSpreadFans();
+    void SpreadFans();
     std::vector<double> m_fixedP;
     /// The fluid the mass sources put into (or take out of) each cell.
     TCellMassSources m_mass;

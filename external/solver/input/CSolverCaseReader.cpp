@@ -553,6 +553,12 @@ private:
             fan.cells = plane.cells;
             fan.flow = direction < 0.0 ? -flow : flow;
             fan.curve = curve;
+            if (!record.planar)
+            {
+                const TCellBox box = CellBox(record, model);
+                fan.firstLine = box.lo[plane.axis];
+                fan.lastLine = box.hi[plane.axis];
+            }
             TBlockModel& block = m_case.blocks[b];
             block.innerFans.push_back(fan);
             if (!byTemperature.flow.points.empty())
@@ -588,8 +594,9 @@ private:
     }
 
     /// A fan that fills a box drives its flow across the grid plane nearest the box's
-    /// middle along the axis of its flow direction, over the box's cross-section. False (with
-    /// a note) when the direction or the box gives no such plane inside the block.
+    /// middle along the axis of its flow direction, over the box's cross-section; its rise is
+    /// spread along the box. False (with a note) when the direction or the box gives no such
+    /// plane inside the block.
     bool VolumeFanPlane(const TElementRecord& record, const TBlockModel& model, TPlane& plane,
                         double& direction)
     {

@@ -333,7 +333,7 @@ TDeviation PorousBoxOfOnePoint(double flow)
     return {std::abs(drop - expected), 0.01 * expected};
 }
 
-/// A fan filling the channel's middle (cells 8 to 12), open at both ends: a fixed flow comes
+/// A fan filling the channel's middle (cells 7 to 11), open at both ends: a fixed flow comes
 /// out of the end it blows towards, all of it; a curve (20 Pa at shut-off falling to 0 at
 /// 4 l/s) runs where its rise meets the openings' two dynamic heads.
 TDeviation VolumeFan(int type, double direction)
@@ -350,6 +350,12 @@ TDeviation VolumeFan(int type, double direction)
     solver.solveHeat = false;
     EXPECT_LT(solver.Run(1e-7, 2000), 2000);
     const double out = direction * MassThrough(solver, c.blocks[0], 0, 20) / kRho;
+    // The rise is spread along the box (cells 7 to 11), not left at the plane it drives its
+    // flow across (between cells 9 and 10).
+    const std::vector<double>& p = solver.Pressure();
+    const auto at = [&](int i) { return p[c.blocks[0].Index(i, 1, 0)]; };
+    EXPECT_LT(std::abs(at(10) - at(9)), 0.05 * std::abs(at(12) - at(6)));
+    EXPECT_GT(direction * (at(12) - at(6)), 0.0);
     double expected = 2e-3;
     if (type == 3)
     {
