@@ -863,14 +863,16 @@ private:
         }
         // On a plane inside the block the fluid enters the cells on both sides: those its
         // direction points into take the larger share, all of it when it is normal to the
-        // plane; half each without a direction.
+        // plane; half each without a direction. An outlet takes it from the side the flow
+        // comes from.
         const std::array<double, 3> direction =
             Direction(record, "MSRC.FlowDir.Norm", "MSRC.FlowDir.", plane.axis);
         const double length = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] +
                                         direction[2] * direction[2]);
-        const double high = length > 0.0 && std::isfinite(length)
-                                ? 0.5 * (1.0 + direction[plane.axis] / length)
-                                : 0.5;
+        const double along = length > 0.0 && std::isfinite(length)
+                                 ? 0.5 * (1.0 + direction[plane.axis] / length)
+                                 : 0.5;
+        const double high = mass < 0.0 ? 1.0 - along : along;
         for (const auto& [side, share] : {std::pair{0, 1.0 - high}, std::pair{1, high}})
         {
             if (share <= 0.0)

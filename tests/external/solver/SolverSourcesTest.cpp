@@ -198,16 +198,17 @@ TEST(SolverSourcesTest, FlowSourcesInAClosedBox)
 TEST(SolverSourcesTest, AFlowSourceOnAPlaneFeedsTheSideItBlowsInto)
 {
     // Along x all of it enters the cells above the plane, against x those below, sideways
-    // half each.
+    // half each; an outlet drawing along x takes it from the cells below.
     const struct
     {
-        double normal, low, high;
-    } cases[] = {{1.0, 0.0, 1.0}, {-1.0, 1.0, 0.0}, {0.0, 0.5, 0.5}, {0.6, 0.2, 0.8}};
+        double mass, normal, low, high;
+    } cases[] = {{1.0, 1.0, 0.0, 1.0}, {1.0, -1.0, 1.0, 0.0},  {1.0, 0.0, 0.5, 0.5},
+                 {1.0, 0.6, 0.2, 0.8}, {-1.0, 1.0, -1.0, 0.0}, {-1.0, -0.6, -0.2, -0.8}};
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.normal);
+        SCOPED_TRACE(c.mass * c.normal);
         const TSolverCase solverCase =
-            Case(kBox, {FlowSource(1, PlateCells(0, 4, 3, 6, 1, 2), 1.0, kAmbient,
+            Case(kBox, {FlowSource(1, PlateCells(0, 4, 3, 6, 1, 2), c.mass, kAmbient,
                                    {c.normal, std::sqrt(1.0 - c.normal * c.normal), 0.0}, 0)});
         double low = 0.0, high = 0.0;
         for (const TMassSource& source : solverCase.blocks[0].massSources)
