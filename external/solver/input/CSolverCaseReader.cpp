@@ -78,6 +78,7 @@ public:
         ShareOutPower();
         AddFaceResistances();
         Nest(elements);
+        ShareBoundaryPlates();
         Components(elements, model);
         Monitors(elements);
         m_case.modelFileBytes = std::move(model.bytes);
@@ -1069,6 +1070,57 @@ private:
                                       " does not fill its zone along " + kAxisNames[axis]);
                 m_case.outerLayers[child][axis * 2] = low;
                 m_case.outerLayers[child][axis * 2 + 1] = high;
+            }
+        }
+    }
+
+    /// A plate (a planar resistance) on a nested block's face against its outer layer lies on
+    /// a face that the parent solves the flow through: the parent gets the plate too, on its
+    /// grid line there over its cells whose centres the plate covers.
+    void ShareBoundaryPlates()
+    {
+        for (std::size_t b = 0; b < m_case.blocks.size(); ++b)
+        {
+            const int parent = m_case.parents[b];
+            if (parent < 0)
+                continue;
+            for (const TPlate& plate : m_case.blocks[b].plates)
+            {
+                const TBlockModel& inner = m_case.blocks[b];
+                const int a = plate.axis;
+                const bool low = plate.line == 1 && m_case.outerLayers[b][2 * a];
+                const bool high =
+                    plate.line == inner.Cells(a) - 1 && m_case.outerLayers[b][2 * a + 1];
+                if (!low && !high)
+                    continue;
+                TBlockModel& outer = m_case.blocks[parent];
+                const std::vector<double>& lines = outer.lines[a];
+                const double at = inner.lines[a][plate.line], tol = Tolerance(lines);
+                const auto found =
+                    std::find_if(lines.begin(), lines.end(),
+                                 [&](double line) { return std::fabs(line - at) <= tol; });
+                if (found == lines.end())
+                    continue;
+                TPlate shared = plate;
+                shared.line = static_cast<int>(found - lines.begin());
+                for (int k = 1; k <= 2; ++k)
+                {
+                    const int c = (a + k) % 3;
+                    const double from = inner.lines[c][std::max(plate.cells.lo[c], 0)];
+                    const double to = inner.lines[c][std::min(plate.cells.hi[c], inner.Cells(c))];
+                    shared.cells.lo[c] = outer.Cells(c);
+                    shared.cells.hi[c] = 0;
+                    for (int i = 0; i < outer.Cells(c); ++i)
+                    {
+                        const double centre = 0.5 * (outer.lines[c][i] + outer.lines[c][i + 1]);
+                        if (centre >= from && centre <= to)
+                        {
+                            shared.cells.lo[c] = std::min(shared.cells.lo[c], i);
+                            shared.cells.hi[c] = std::max(shared.cells.hi[c], i + 1);
+                        }
+                    }
+                }
+                outer.plates.push_back(shared);
             }
         }
     }

@@ -3,6 +3,7 @@
 // records the modeller writes and solved against a known answer.
 #include "external/solver/TEnergyEquation.h"
 #include "external/solver/TFlowSolver.h"
+#include "external/solver/TNestedFlow.h"
 #include "external/solver/input/CElementsFileReader.h"
 #include "external/solver/input/CSolverCaseReader.h"
 
@@ -38,19 +39,31 @@ TTaskSettings Task()
     return task;
 }
 
-/// One block over the given lines holding the records (numbered from 1 in order).
-TSolverCase Case(std::array<std::vector<double>, 3> lines, const std::vector<std::string>& records)
+/// Blocks numbered from 1 over the given lines, each holding its records (numbered from 1 in
+/// order).
+TSolverCase Case(const std::vector<std::array<std::vector<double>, 3>>& lines,
+                 const std::vector<std::vector<std::string>>& records)
 {
-    std::string text =
-        "# Elements File\n" + kHeader + Integer(34, "VersionNumber") + BlockHead(1, {});
-    for (std::size_t r = 0; r < records.size(); ++r)
-        text += Heading(static_cast<int>(r + 1)) + records[r];
-    text += "ENDGB\n" + Integer(0, "Number of PROBEs") + Integer(0, "Number of ArbProps");
-    std::vector<TGridBlockLines> grid(1);
-    grid[0].number = 1;
-    grid[0].lines = std::move(lines);
+    std::string text = "# Elements File\n" + kHeader + Integer(34, "VersionNumber");
+    std::vector<TGridBlockLines> grid(lines.size());
+    for (std::size_t b = 0; b < lines.size(); ++b)
+    {
+        text += BlockHead(static_cast<int>(b + 1), {});
+        for (std::size_t r = 0; r < records[b].size(); ++r)
+            text += Heading(static_cast<int>(r + 1)) + records[b][r];
+        text += "ENDGB\n";
+        grid[b].number = static_cast<int>(b + 1);
+        grid[b].lines = lines[b];
+    }
+    text += Integer(0, "Number of PROBEs") + Integer(0, "Number of ArbProps");
     return BuildSolverCase(Task(), grid, "elements.dat",
                            CElementsFileReader::Read("elements.dat", text), {});
+}
+
+/// One block over the given lines holding the records.
+TSolverCase Case(std::array<std::vector<double>, 3> lines, const std::vector<std::string>& records)
+{
+    return Case(std::vector<std::array<std::vector<double>, 3>>{std::move(lines)}, {records});
 }
 
 /// A record without its heading: kind, serial number, path, link id, ranges and properties.
@@ -310,6 +323,38 @@ TDeviation ResistanceOnTheOutlet(double flow, const std::vector<std::pair<double
     return {std::abs(drop - expectedDrop), 0.01 * expectedDrop};
 }
 
+/// The channel with a nested block over its cells 5 to 12 (an outer layer of the parent's
+/// cells 5 and 12 at its two x faces) whose plane `line` carries a planar resistance of loss
+/// 3 across the whole channel: in plug flow the pressure falls across it by 3 rho u^2 / 2,
+/// on the nested block's faces as inside it.
+TDeviation ResistanceInANestedBlock(int line)
+{
+    const double flow = 2e-3, u = flow / kChannelArea;
+    std::vector<std::string> outer = SlipWalls(3);
+    outer.push_back(Fan(1, PlateCells(0, 0, 1, 4, 1, 2), 2, flow, {1, 0, 0}));
+    outer.push_back(Open(2, PlateCells(0, 20, 1, 4, 1, 2)));
+    outer.push_back("GRDBLK\n2\n" + Integer(1, "").substr(0, 8) + "\n" + Cells(6, 11, 1, 4, 1, 2));
+    const std::vector<double> x = test::Uniform(20, 0.5);
+    const std::vector<std::string> inner{
+        Symmetry(3, PlateCells(1, 0, 1, 2, 1, 8)), Symmetry(4, PlateCells(1, 4, 1, 2, 1, 8)),
+        Symmetry(5, PlateCells(2, 0, 1, 8, 1, 4)), Symmetry(6, PlateCells(2, 2, 1, 8, 1, 4)),
+        Element("PERF", 7, PlateCells(0, line, 1, 4, 1, 2),
+                Real(0.001, "h_PERF") + Real(20, "lam_PERF") + Real(0.5, "kappa_PERF") +
+                    Integer(1, "type") +
+                    Table("PERF.Velocity", "dP", {{1.8 * 0.16, 0.4}, {1.8 * 0.64, 0.8}}))};
+    const TSolverCase c =
+        Case({kChannel, {test::Part(x, 4, 12), kChannel[1], kChannel[2]}}, {outer, inner});
+    EXPECT_TRUE(c.notes.empty()) << c.notes.front();
+    TNestedFlow<double> nested(
+        {{&c.blocks[0], -1, c.outerLayers[0]}, {&c.blocks[1], 0, c.outerLayers[1]}});
+    nested.Solver(0).solveHeat = nested.Solver(1).solveHeat = false;
+    EXPECT_LT(nested.Run(1e-7, 3000), 3000);
+    const std::vector<double>& p = nested.Solver(0).Pressure();
+    const double drop = p[c.blocks[0].Index(2, 1, 0)] - p[c.blocks[0].Index(14, 1, 0)];
+    const double expected = 3.0 * 0.5 * kRho * u * u;
+    return {std::abs(drop - expected), 0.01 * expected};
+}
+
 /// A porous box of type 3 along the channel's middle fifth, given by the one point (12 Pa at
 /// 0.4 m/s), in plug flow: the pressure falls across it by 12 (u / 0.4)^2.
 TDeviation PorousBoxOfOnePoint(double flow)
@@ -460,6 +505,9 @@ TEST(SolverSourcesTest, KnownAnswers)
          [] {
              return ResistanceOnTheOutlet(2e-3, {{2.0, 0.4}, {4.0, 0.8}}, 2.0);
          }},
+        {"a resistance on a nested block's low face", [] { return ResistanceInANestedBlock(1); }},
+        {"a resistance on a nested block's high face", [] { return ResistanceInANestedBlock(7); }},
+        {"a resistance inside a nested block", [] { return ResistanceInANestedBlock(4); }},
         {"a porous box of one point at its velocity", [] { return PorousBoxOfOnePoint(2e-3); }},
         {"a porous box of one point at twice it", [] { return PorousBoxOfOnePoint(4e-3); }},
         {"a volume fan along x", [] { return VolumeFan(2, 1.0); }},
