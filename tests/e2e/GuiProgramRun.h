@@ -1,11 +1,12 @@
 // A program (the viewer, the modeller) as a user starts it, for the tests that run it on the
 // test's display: a home, configuration, data, runtime and temporary folder of its own (so its
 // hand-over socket and profile are the test's), its output in a file, and its windows
-// as the X server knows them.
+// as the X server knows them; and the picture of the whole display.
 #pragma once
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <csignal>
@@ -120,6 +121,69 @@ inline std::vector<TWindow> ProcessWindows(pid_t pid)
     }
     XCloseDisplay(display);
     return windows;
+}
+
+/// Every window of a process other than `viewer` that calls itself a viewer: a second viewer
+/// started where the running one should have taken the file.
+inline std::string OtherViewers(pid_t viewer)
+{
+    std::string found;
+    for (const TWindow& window : ProcessWindows(0))
+        if (window.pid != viewer && window.title.find("Quenvale") != std::string::npos)
+            found += " [" + window.title + " of " + std::to_string(window.pid) + "]";
+    return found;
+}
+
+/// What the display shows, as the X server has it: rows of red, green and blue bytes.
+struct TScreenImage
+{
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+};
+
+/// The root window of the display of DISPLAY, with every mapped window on it; empty when the
+/// display does not answer or does not give its picture.
+inline TScreenImage GrabScreen()
+{
+    TScreenImage image;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return image;
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes{};
+    XImage* picture = nullptr;
+    if (XGetWindowAttributes(display, root, &attributes))
+        picture = XGetImage(display, root, 0, 0, static_cast<unsigned int>(attributes.width),
+                            static_cast<unsigned int>(attributes.height), AllPlanes, ZPixmap);
+    if (picture)
+    {
+        // The channels by their masks: the server's visual decides where each one lies.
+        const auto channel = [](unsigned long pixel, unsigned long mask)
+        {
+            if (mask == 0)
+                return static_cast<unsigned char>(0);
+            int shift = 0;
+            while (((mask >> shift) & 1UL) == 0)
+                ++shift;
+            const unsigned long top = mask >> shift;
+            return static_cast<unsigned char>(((pixel & mask) >> shift) * 255UL / top);
+        };
+        image.width = picture->width;
+        image.height = picture->height;
+        image.rgb.reserve(static_cast<std::size_t>(image.width) * image.height * 3);
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+            {
+                const unsigned long pixel = XGetPixel(picture, x, y);
+                image.rgb.push_back(channel(pixel, picture->red_mask));
+                image.rgb.push_back(channel(pixel, picture->green_mask));
+                image.rgb.push_back(channel(pixel, picture->blue_mask));
+            }
+        XDestroyImage(picture);
+    }
+    XCloseDisplay(display);
+    return image;
 }
 
 /// `program` started with `arguments` in folders of its own below `root`, or below a new

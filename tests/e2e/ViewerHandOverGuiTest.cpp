@@ -24,19 +24,6 @@
 using namespace program_run;
 namespace fs = std::filesystem;
 
-namespace
-{
-/// Every window of another process that calls itself a viewer: a second viewer started.
-std::string OtherViewers(pid_t viewer)
-{
-    std::string found;
-    for (const TWindow& window : ProcessWindows(0))
-        if (window.pid != viewer && window.title.find("Quenvale") != std::string::npos)
-            found += " [" + window.title + " of " + std::to_string(window.pid) + "]";
-    return found;
-}
-} // namespace
-
 TEST(ViewerHandOverGuiTest, ModellerHandsEveryPlotFileToTheRunningViewer)
 {
     ASSERT_TRUE(DisplayAnswers()) << "the test's display does not answer";
