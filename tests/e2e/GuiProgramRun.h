@@ -58,8 +58,8 @@ struct TWindow
 };
 
 /// The mapped top-level windows of process `pid` (of every process for 0) on the display of
-/// DISPLAY. The toolkit marks each of its windows with the process id and its kind, also
-/// without a window manager.
+/// DISPLAY, from the bottom of the stack to its top. The toolkit marks each of its windows with
+/// the process id and its kind, also without a window manager.
 inline std::vector<TWindow> ProcessWindows(pid_t pid)
 {
     std::vector<TWindow> windows;
@@ -132,6 +132,13 @@ inline std::string OtherViewers(pid_t viewer)
         if (window.pid != viewer && window.title.find("Quenvale") != std::string::npos)
             found += " [" + window.title + " of " + std::to_string(window.pid) + "]";
     return found;
+}
+
+/// The process whose window lies on top of every other program window; 0 when none is shown.
+inline pid_t TopWindowProcess()
+{
+    const std::vector<TWindow> windows = ProcessWindows(0);
+    return windows.empty() ? 0 : windows.back().pid;
 }
 
 /// What the display shows, as the X server has it: rows of red, green and blue bytes.

@@ -289,6 +289,9 @@ TEST(ModellerViewerChainGuiTest, StartRunsTheSampleAndYesShowsItInTheRunningView
             ASSERT_TRUE(fs::exists(plot));
             EXPECT_TRUE(viewer.WaitForWindow(kViewerTitle, false, 20)) << viewer.Describe();
             times[0].Measure(runFolder, std::chrono::system_clock::now());
+            // The viewer comes to the front, over the modeller's windows.
+            EXPECT_TRUE(PollFor([&] { return TopWindowProcess() == viewer.Pid(); }, 10))
+                << viewer.Describe();
             EXPECT_EQ(OtherViewers(viewer.Pid()), "");
             const fs::path shot = fs::path(CHAIN_SCREENSHOT_FOLDER) / "modeller-viewer-chain.png";
             EXPECT_TRUE(SaveScreen(shot)) << shot;
@@ -297,10 +300,15 @@ TEST(ModellerViewerChainGuiTest, StartRunsTheSampleAndYesShowsItInTheRunningView
             // reads it again (its title stays).
             CFolderEvents events(work);
             ASSERT_TRUE(events.IsWatching());
+            // The user comes back to the modeller for the run.
+            wxFrame.Raise();
+            EXPECT_TRUE(WaitFor([&] { return TopWindowProcess() == ::getpid(); }, 10));
             EXPECT_GT(runWithStart(), 0);
             EXPECT_TRUE(PollFor([&] { return events.OpenedAfterWriting(kPlotFile); }, 20))
                 << "the viewer did not read the new results; " << viewer.Describe();
             times[1].Measure(runFolder, std::chrono::system_clock::now());
+            EXPECT_TRUE(PollFor([&] { return TopWindowProcess() == viewer.Pid(); }, 10))
+                << viewer.Describe();
             EXPECT_TRUE(viewer.WaitForWindow(kViewerTitle, false, 20)) << viewer.Describe();
             EXPECT_FALSE(viewer.Ended());
             EXPECT_EQ(OtherViewers(viewer.Pid()), "");
