@@ -14,7 +14,8 @@ using namespace program_run;
 
 TEST(EndRequestGuiTest, EndsTheProgramUnderItsOpenErrorBox)
 {
-    ASSERT_TRUE(DisplayAnswers()) << "the test's display does not answer";
+    const CDisplayHold display;
+    ASSERT_TRUE(display.Answers()) << "the test's display does not answer";
     struct TCase
     {
         const char* program;

@@ -37,17 +37,32 @@ template <class Done> bool PollFor(Done done, double seconds)
     return true;
 }
 
-/// Whether the display of DISPLAY takes this test's connections: a display that another
-/// session's server holds refuses them, and the programs started would end at once.
-inline bool DisplayAnswers()
+/// A connection to the display of DISPLAY, held for the whole test. A virtual X server resets
+/// when its last client leaves and refuses connections while it does: without one held, the
+/// program started next (or the toolkit of the test) would sometimes find no display.
+class CDisplayHold
 {
-    const char* name = std::getenv("DISPLAY");
-    Display* display = name && *name ? XOpenDisplay(name) : nullptr;
-    if (!display)
-        return false;
-    XCloseDisplay(display);
-    return true;
-}
+public:
+    CDisplayHold()
+    {
+        const char* name = std::getenv("DISPLAY");
+        m_display = name && *name ? XOpenDisplay(name) : nullptr;
+    }
+    ~CDisplayHold()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    CDisplayHold(const CDisplayHold&) = delete;
+    CDisplayHold& operator=(const CDisplayHold&) = delete;
+
+    /// Whether the display takes this test's connections: a display that another session's
+    /// server holds refuses them, and the programs started would end at once.
+    bool Answers() const { return m_display != nullptr; }
+
+private:
+    Display* m_display = nullptr;
+};
 
 /// A top-level window of a process, as the X server has it.
 struct TWindow

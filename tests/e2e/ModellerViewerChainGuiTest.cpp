@@ -187,7 +187,8 @@ bool SaveScreen(const fs::path& path)
 TEST(ModellerViewerChainGuiTest, StartRunsTheSampleAndYesShowsItInTheRunningViewer)
 {
     using namespace program_run;
-    ASSERT_TRUE(DisplayAnswers()) << "the test's display does not answer";
+    const CDisplayHold display;
+    ASSERT_TRUE(display.Answers()) << "the test's display does not answer";
     ASSERT_TRUE(StartWxForTests());
     const fs::path folder = MakeTestFolder("modeller-viewer-chain");
     const fs::path work = folder / "work";

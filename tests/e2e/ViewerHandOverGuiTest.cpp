@@ -26,7 +26,8 @@ namespace fs = std::filesystem;
 
 TEST(ViewerHandOverGuiTest, ModellerHandsEveryPlotFileToTheRunningViewer)
 {
-    ASSERT_TRUE(DisplayAnswers()) << "the test's display does not answer";
+    const CDisplayHold display;
+    ASSERT_TRUE(display.Answers()) << "the test's display does not answer";
     const TempFolder scratch;
     const fs::path& folder = scratch.Path();
     const fs::path results = folder / "results of the run";
