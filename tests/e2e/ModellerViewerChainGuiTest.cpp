@@ -62,10 +62,17 @@ constexpr const char* kPlotFile = "tmp.plt";
 constexpr const char* kViewerTitle = "tmp.plt - Quenvale";
 /// The offer of the results that ends the end-of-run report.
 constexpr const char* kViewOffer = "Do you wish to view computed results?";
-/// The status lines a run of the sample may end with, as the report words them.
-constexpr const char* kConvergedReport = "Solution converged.";
-constexpr const char* kMaxIterationsReport =
-    "The specified Maximum Number of Iterations was reached. Case is not converged.";
+/// The reports of the ends a run of the sample may have, with the icon of each.
+struct TReport
+{
+    const char* text;
+    unsigned int icon;
+};
+constexpr TReport kReports[] = {
+    {"Solution converged.", MB_ICONINFORMATION},
+    {"The specified Maximum Number of Iterations was reached. Case is not converged.",
+     MB_ICONWARNING},
+};
 
 double SecondsSince(Clock::time_point start)
 {
@@ -265,9 +272,15 @@ TEST(ModellerViewerChainGuiTest, StartRunsTheSampleAndYesShowsItInTheRunningView
                 // report offers the results.
                 const CScriptedUiService::TBox& box = answers.GetBoxes()[boxesBefore];
                 const std::string text = box.text.GetString();
-                EXPECT_TRUE(text.rfind(kConvergedReport, 0) == 0 ||
-                            text.rfind(kMaxIterationsReport, 0) == 0)
-                    << text;
+                const TReport* report = nullptr;
+                for (const TReport& known : kReports)
+                    if (text.rfind(known.text, 0) == 0)
+                        report = &known;
+                EXPECT_NE(report, nullptr) << text;
+                if (report)
+                {
+                    EXPECT_EQ(box.type & MB_ICONMASK, report->icon) << text;
+                }
                 EXPECT_NE(text.find(kViewOffer), std::string::npos) << text;
                 EXPECT_EQ(box.type & MB_TYPEMASK, static_cast<unsigned int>(MB_YESNO));
                 EXPECT_EQ(box.answer, IDYES);
