@@ -28,6 +28,11 @@ double CurveFlow(const std::vector<std::pair<double, double>>& points, double ri
     return rise >= shutOff.second ? shutOff.first : freeFlow.first;
 }
 
+/// The false time step of a buoyant flow is also held to this share of the time the buoyant
+/// velocity takes across the block: the swing of warm air rising and cool air sinking that
+/// spans the block, however coarse its cells.
+constexpr double kBuoyantTimeShare = 0.25;
+
 /// Residuals are measured against the largest of the first iterations' ones.
 constexpr int kScaleIterations = 5;
 
@@ -49,6 +54,9 @@ TFlowSolver<Real>::TFlowSolver(const TBlockModel& model)
     for (std::size_t c = 0; c < m_fluid.size(); ++c)
         m_fluid[c] = model.MaterialOf(c).fluid ? 1 : 0;
     m_t = m_energy.Start();
+    for (int a = 0; a < 3; ++a)
+        if (n[a] > 0)
+            m_extent = std::max(m_extent, model.lines[a].back() - model.lines[a].front());
     m_p.assign(model.CellCount(), Real(0));
     m_pc.assign(model.CellCount(), Real(0));
     for (int a = 0; a < 3; ++a)
@@ -476,6 +484,19 @@ void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<Rea
                     aP += (0.5 * m_model.plates[plate].loss * rho * std::abs(u[a][row]) +
                            m_model.plates[plate].linear) *
                           area;
+                if (m_falseVelocity > 0.0)
+                {
+                    // The false time step's inertia, towards the last iterate: it vanishes
+                    // where the iterations settle, so the steady solution stays as it is.
+                    const int bAxis = (a + 1) % 3, cAxis = (a + 2) % 3;
+                    const double h = std::min({delta, m_geometry.width[bAxis][f[bAxis]],
+                                               m_geometry.width[cAxis][f[cAxis]]});
+                    const double inertia =
+                        rho * volume * m_falseVelocity *
+                        (1.0 / (falseTimeCourant * h) + 1.0 / (kBuoyantTimeShare * m_extent));
+                    aP += inertia;
+                    b += inertia * u[a][row];
+                }
                 const double relaxed = aP / alpha;
                 b += (relaxed - aP) * u[a][row];
                 m_d[a][row] = area / relaxed;
@@ -754,10 +775,30 @@ template <typename Real> double TFlowSolver<Real>::UpdateTemperatureFans()
     return change;
 }
 
+template <typename Real> double TFlowSolver<Real>::FalseTimeVelocity() const
+{
+    // With the temperatures held or the flow alone, the buoyancy does not move between the
+    // iterations: the under-relaxation alone settles the flow.
+    if (!(falseTimeCourant > 0.0) || !solveFlow || !solveHeat || m_t.empty())
+        return 0.0;
+    const double g = std::sqrt(m_model.gravity[0] * m_model.gravity[0] +
+                               m_model.gravity[1] * m_model.gravity[1] +
+                               m_model.gravity[2] * m_model.gravity[2]);
+    double beta = 0.0;
+    for (std::size_t c = 0; c < m_fluid.size(); ++c)
+        if (m_fluid[c])
+            beta = std::max(beta, m_model.MaterialOf(c).expansion);
+    const auto [lo, hi] = std::minmax_element(m_t.begin(), m_t.end());
+    const double span = static_cast<double>(*hi) - static_cast<double>(*lo);
+    const double squared = g * beta * span * m_extent;
+    return squared > 0.0 && std::isfinite(squared) ? std::sqrt(squared) : 0.0;
+}
+
 template <typename Real> TResiduals TFlowSolver<Real>::Iterate()
 {
     ++m_iteration;
     TResiduals residuals;
+    m_falseVelocity = FalseTimeVelocity();
     if (solveFlow)
     {
         const double fanChange = m_iteration > 1 ? UpdateFans() : 0.0;

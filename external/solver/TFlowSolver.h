@@ -34,6 +34,15 @@ public:
     double relaxPressure = 0.3;
     bool solveFlow = true;
     bool solveHeat = true;
+    /// Pseudo-transient relaxation of a buoyant flow whose energy is solved with it: the
+    /// momentum on each face is tied to its last iterate by the inertia of a false time
+    /// step, at most this many times the time the buoyant velocity sqrt(g beta dT L) takes
+    /// across the control volume's smallest width (dT the temperatures' span, L the block's
+    /// largest extent), and at most a quarter of the time it takes across the block. Without
+    /// it, the temperatures, which follow each new flow at once, and a slow stratified flow,
+    /// which the under-relaxation alone lets move far in one iteration, swing each other
+    /// about a steady state they never reach. 0: none.
+    double falseTimeCourant = 5.0;
 
     /// One outer iteration: momentum, pressure correction, energy.
     TResiduals Iterate();
@@ -94,6 +103,9 @@ private:
     /// Moves each fan whose flow follows a temperature table towards the table's flow at the
     /// mean temperature beside it; returns the largest change relative to the table's range.
     double UpdateTemperatureFans();
+    /// The buoyant velocity of the temperatures now, which sets the false time step; 0 when
+    /// nothing drives buoyancy or the false time step is off.
+    double FalseTimeVelocity() const;
 
     const TBlockModel& m_model;
     TBlockGeometry m_geometry;
@@ -133,6 +145,8 @@ private:
     /// The fluid the mass sources put into (or take out of) each cell.
     TCellMassSources m_mass;
     int m_iteration = 0;
+    double m_falseVelocity = 0.0; ///< FalseTimeVelocity() of the running iteration
+    double m_extent = 0.0;        ///< the block's largest extent
     double m_massScale = 0.0;
     std::array<double, 3> m_momentumScale{0, 0, 0};
 };

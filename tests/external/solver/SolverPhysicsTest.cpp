@@ -436,6 +436,64 @@ TDeviation HeatedBlockInAClosedBox()
     return {std::abs(balance.outflow - power), 1e-6 * power};
 }
 
+/// Lines over a metre closing in on a 0.2 m block in its middle: `outer` cells on each side,
+/// each 1.3 times narrower than the one before it towards the block, and two across it.
+std::vector<double> ClosingInOnTheMiddle(int outer)
+{
+    std::vector<double> widths;
+    double width = 1.0, sum = 0.0;
+    for (int i = 0; i < outer; ++i, width /= 1.3)
+    {
+        widths.push_back(width);
+        sum += width;
+    }
+    std::vector<double> lines{0.0};
+    for (double w : widths)
+        lines.push_back(lines.back() + 0.4 * w / sum);
+    lines.back() = 0.4;
+    lines.push_back(0.5);
+    lines.push_back(0.6);
+    for (auto w = widths.rbegin(); w != widths.rend(); ++w)
+        lines.push_back(lines.back() + 0.4 * *w / sum);
+    lines.back() = 1.0;
+    return lines;
+}
+
+/// A 1 W block in the middle of a closed metre cube of air, in kelvin, its walls cooled by heat
+/// transfer to the ambient, with buoyancy, on a coarse grid. In air itself the plume and the
+/// slow stratified air around it, with the temperatures following every new flow at once,
+/// swing about the steady state; the iterations must settle all the same, well within a
+/// run's 500, in either precision, with the heat passed on to the walls and the block the
+/// hottest part.
+template <typename Real> TDeviation HeatedBlockInAClosedBoxOfAir()
+{
+    const double ambient = 293.15, power = 1.0;
+    TMaterial air = Air();
+    air.expansion = 1.0 / ambient;
+    const std::vector<double> lines = ClosingInOnTheMiddle(4);
+    TBlockModel model = Block(lines, lines, lines, 1.0);
+    const TCellBox block{{4, 4, 4}, {6, 6, 6}};
+    model.materials = {air, TMaterial::Isotropic(167.0)};
+    model.Fill(block, 1);
+    model.gravity = {0.0, -9.81, 0.0};
+    model.referenceTemperature = model.ambient = ambient;
+    for (int face = 0; face < 6; ++face)
+        model.patches.push_back(
+            Wall(model, static_cast<EFace>(face), EPatchKind::HeatTransfer, 4.0, ambient));
+    model.volumeSources = {{block, power}};
+    TFlowSolver<Real> flowSolver(model);
+    const int iterations = flowSolver.Run(1e-3, 500);
+    EXPECT_LT(iterations, 350);
+    const std::vector<Real>& t = flowSolver.Temperature();
+    EXPECT_GE(*std::min_element(t.begin(), t.end()), ambient - 1e-3);
+    const int hottest = static_cast<int>(std::max_element(t.begin(), t.end()) - t.begin());
+    const int nx = model.Cells(0), ny = model.Cells(1);
+    EXPECT_TRUE(block.Contains(hottest % nx, hottest / nx % ny, hottest / (nx * ny)))
+        << "hottest cell " << hottest;
+    const TEnergyBalance balance = flowSolver.Energy().Balance(t);
+    return {std::abs(balance.outflow - power), 0.01 * power};
+}
+
 /// A block over the given lines: a conductor with an anisotropic insert, a uniform source,
 /// one face held at 10 degrees and one cooled by heat transfer to 20 degrees.
 TBlockModel Conductor(std::vector<double> x, std::vector<double> y, std::vector<double> z)
@@ -551,6 +609,9 @@ TEST(SolverPhysicsTest, KnownAnswers)
         {"heated cavity in kelvin", [] { return HeatedCavity<double>(273.15); }},
         {"a heated block in a closed box, in kelvin", HeatedBlockInAClosedBox},
         {"heated cavity in kelvin, single precision", [] { return HeatedCavity<float>(273.15); }},
+        {"a heated block in a closed box of air", HeatedBlockInAClosedBoxOfAir<double>},
+        {"a heated block in a closed box of air, single precision",
+         HeatedBlockInAClosedBoxOfAir<float>},
     };
     for (const TCase& c : cases)
     {
