@@ -176,13 +176,19 @@ TDeviation TabulatedConductivity()
 }
 
 /// Forced flow through a heated channel: the outlet's mean temperature rises by
-/// Q / (rho c_p V), and the heat leaves by the outlet alone.
-TDeviation HeatedChannel()
+/// Q / (rho c_p V), and the heat leaves by the outlet alone. With `buoyant` the warmed air also
+/// rises across the channel, as the flow carries it along: the iterations settle all the same.
+TDeviation HeatedChannel(bool buoyant)
 {
     const double flow = 1e-4, power = 1.0; // m3/s, W
     TBlockModel model = Block(Stretched(30, 0.5), Uniform(6, 0.05), Uniform(4, 0.05), 1.0);
     model.materials = {Air()};
-    model.ambient = 20.0;
+    model.ambient = model.referenceTemperature = 20.0;
+    if (buoyant)
+    {
+        model.materials[0].expansion = 1.0 / 293.15;
+        model.gravity = {0.0, -9.81, 0.0};
+    }
     model.patches = {Wall(model, EFace::XLow, EPatchKind::FixedFlow, flow, 20.0),
                      Wall(model, EFace::XHigh, EPatchKind::Opening, 0.0, 20.0)};
     model.volumeSources = {{{{10, 1, 1}, {15, 5, 3}}, power}};
@@ -588,7 +594,8 @@ TEST(SolverPhysicsTest, KnownAnswers)
         {"tabulated conductivity", TabulatedConductivity},
         {"nested block", [] { return NestedBlockMatchesOneGrid(false); }},
         {"nested block holding the details", [] { return NestedBlockMatchesOneGrid(true); }},
-        {"heated channel", HeatedChannel},
+        {"heated channel", [] { return HeatedChannel(false); }},
+        {"heated channel with buoyancy", [] { return HeatedChannel(true); }},
         {"porous resistance", PorousResistance},
         {"plates as block faces", [] { return PlateChannel(EPlates::BlockFaces); }},
         {"plates as solid cells", [] { return PlateChannel(EPlates::SolidCells); }},
