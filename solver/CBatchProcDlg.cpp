@@ -374,9 +374,14 @@ void CBatchProcDlg::SetRowText(int row)
     m_list.GetClientRect(&client);
     CClientDC dc(&m_list);
     const TTextWidth measure = [&dc](const CString& s) { return dc.GetTextExtent(s).cx; };
+    // The text has the row's width less the pictures in front of it: measured against the
+    // whole row, a shortened path would be cut a second time at its end by the list.
+    int width = client.Width() - kRowMargin;
+    CRect label;
+    if (m_list.GetItemRect(row, &label, LVIR_LABEL) && label.left > client.left)
+        width -= label.left - client.left;
     bool fits = true;
-    const CString text =
-        ShortenRowText(item->projectPath, client.Width() - kRowMargin, measure, fits);
+    const CString text = ShortenRowText(item->projectPath, width, measure, fits);
     m_list.SetItemText(row, 0, text);
     m_list.SetItemData(row, (fits ? kFitsBit : 0) | static_cast<DWORD_PTR>(row));
 }

@@ -22,6 +22,7 @@
 #include "model/tree/CPackageObj.h"
 
 #include "platform/CScriptedUiService.h"
+#include "platform/window/CClientDC.h"
 #include "platform/window/CImageList.h"
 #include "platform/window/CListCtrl.h"
 #include "platform/window/CWndPeer.h"
@@ -247,6 +248,15 @@ TEST(BatchQueueGuiTest, RowsShowTheirPicturesButtonsTheirTextsAndLongPathsATip)
             ASSERT_EQ(list.GetItemData(0) & CBatchProcDlg::kFitsBit, 0u);
             CRect label;
             ASSERT_TRUE(list.GetItemRect(0, &label, LVIR_LABEL));
+            {
+                // The shortened path fits beside the row's pictures: the list adds no second
+                // "..." that would hide the end the shortening keeps.
+                CClientDC dc(&list);
+                CRect client;
+                list.GetClientRect(&client);
+                EXPECT_LE(dc.GetTextExtent(list.GetItemText(0, 0)).cx, client.right - label.left)
+                    << list.GetItemText(0, 0).str();
+            }
             CPoint at(label.left + 30, label.CenterPoint().y);
             list.ClientToScreen(&at);
             window->Raise();
