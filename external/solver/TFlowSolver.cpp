@@ -832,7 +832,15 @@ template <typename Real> TResiduals TFlowSolver<Real>::Iterate()
             lo = std::min(lo, static_cast<double>(m_t[c]));
             hi = std::max(hi, static_cast<double>(m_t[c]));
         }
-        residuals.temperature = change / std::max(hi - lo, 1e-30);
+        // Changes count against the field's span, but a field of (nearly) one temperature
+        // has no span to speak of: there the measure is a millikelvin, or what the precision
+        // resolves at these temperatures (a few units in the last place of single precision
+        // come and go each iteration), or rounding noise would keep the run from settling.
+        constexpr double kSmallestSpan = 1e-3;
+        constexpr double kResolvedSteps = 1e4;
+        const double resolved = kResolvedSteps * std::numeric_limits<Real>::epsilon() *
+                                std::max(std::abs(lo), std::abs(hi));
+        residuals.temperature = change / std::max({hi - lo, kSmallestSpan, resolved});
     }
     return residuals;
 }

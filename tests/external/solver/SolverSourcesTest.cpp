@@ -208,6 +208,28 @@ TEST(SolverSourcesTest, FlowSourcesInAClosedBox)
     }
 }
 
+/// Air 10 degrees above the ambient blown into the closed box, nothing heating it: the box
+/// fills with air of that temperature, a field with no span, and the run must still see its
+/// temperatures settle (their changes were once measured against the span alone).
+template <typename Real> void UniformlyWarmAirSettles()
+{
+    const double warm = 10.0;
+    const TSolverCase c =
+        Case(kBox, {Open(1, PlateCells(0, 16, 1, 8, 1, 2)),
+                    FlowSource(2, PlateCells(0, 4, 3, 6, 1, 2), 1.2e-4, kAmbient + warm, {1, 0, 0},
+                               0)});
+    TFlowSolver<Real> solver(c.blocks[0]);
+    EXPECT_LT(solver.Run(1e-3, 2000), 2000);
+    for (const Real t : solver.Temperature())
+        EXPECT_NEAR(static_cast<double>(t), kAmbient + warm, 1e-3 * warm);
+}
+
+TEST(SolverSourcesTest, UniformlyWarmAirSettlesInEitherPrecision)
+{
+    UniformlyWarmAirSettles<double>();
+    UniformlyWarmAirSettles<float>();
+}
+
 TEST(SolverSourcesTest, AFlowSourceOnAPlaneFeedsTheSideItBlowsInto)
 {
     // Along x all of it enters the cells above the plane, against x those below, sideways
