@@ -30,6 +30,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -316,6 +317,11 @@ int CAppObj::StartSolver(CSorvikDoc& document)
     start.environment.emplace_back(
         "OMP_NUM_THREADS",
         FormatString("%d", threads != 0 ? threads : static_cast<int>(processors ? processors : 1)));
+    // The solver's threads sleep at the end of a loop instead of spinning: on a busy
+    // workstation spinning threads take the processors from the ones still working and the
+    // run crawls (three times slower, measured on a loaded machine). A user's own choice stands.
+    if (!std::getenv("OMP_WAIT_POLICY"))
+        start.environment.emplace_back("OMP_WAIT_POLICY", "PASSIVE");
 
     // A run that ended earlier lets its monitor data go here, on this thread.
     if (m_pLocalRun)

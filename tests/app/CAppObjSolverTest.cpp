@@ -302,19 +302,21 @@ TEST_F(CAppObjSolverTest, ProgramsAreFoundOnlyWhenBothArePresent)
 
 TEST_F(CAppObjSolverTest, SolverGetsTheRunListTheThreadsAndTheWarningFirst)
 {
-    MakeSolvers("echo \"threads=$OMP_NUM_THREADS args=$*\"\ncat > stdin.copy\n"
+    MakeSolvers("echo \"threads=$OMP_NUM_THREADS wait=$OMP_WAIT_POLICY args=$*\"\n"
+                "cat > stdin.copy\n"
                 "echo 'to the errors' >&2\nexit 0\n");
     m_app->FindCompanionPrograms();
     const char* before = std::getenv("OMP_NUM_THREADS");
     const std::optional<std::string> own =
         before ? std::optional<std::string>(before) : std::nullopt;
+    const CScopedEnvironment noPolicy("OMP_WAIT_POLICY", nullptr);
     Doc().GetSolverSettings()->nCpuCores = 3;
     Doc().GetProjectSettings()->SetMinObjectSize(2e-6);
     ASSERT_TRUE(RunToEnd());
 
     const std::string console = ReadFile(RunFolder() / "output.dat");
     EXPECT_EQ(console.rfind(" >>> Warning! Minimum Allowed Object Size has non-default value "
-                            "(2e-06).\n\nthreads=3 args=-p" +
+                            "(2e-06).\n\nthreads=3 wait=PASSIVE args=-p" +
                                 std::to_string(getpid()) + "\n",
                             0),
               0U)
