@@ -47,13 +47,11 @@ namespace
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-/// The project's iteration limit for the runs here. The sample's flow does not settle within
-/// the solver's default 500 iterations, which take minutes on a shared machine; the end of
-/// run, its offer and the hand-over are the same after a few dozen.
-constexpr int kIterationLimit = 40;
-/// The project's solver threads. With one per processor (the default) on a machine that other
-/// tests keep busy, the solver's threads wait for each other: an iteration of the sample took
-/// 15 s with 8 threads where one thread ran all 40 in 6 s.
+/// The iteration limit of the second run: the first runs the sample to convergence within the
+/// project's own limit; the second, there only to hand the results over again, ends sooner
+/// (its end of run, offer and hand-over are the same after a few dozen iterations).
+constexpr int kSecondRunIterations = 40;
+/// The project's solver threads: one, as the tests run side by side on a few processors.
 constexpr int kSolverThreads = 1;
 /// The sample project the command-file mode saves, its results beside it, and the viewer's
 /// title when it shows them.
@@ -68,8 +66,9 @@ struct TReport
     const char* text;
     unsigned int icon;
 };
+constexpr TReport kConvergedReport = {"Solution converged.", MB_ICONINFORMATION};
 constexpr TReport kReports[] = {
-    {"Solution converged.", MB_ICONINFORMATION},
+    kConvergedReport,
     {"The specified Maximum Number of Iterations was reached. Case is not converged.",
      MB_ICONWARNING},
 };
@@ -237,13 +236,12 @@ TEST(ModellerViewerChainGuiTest, StartRunsTheSampleAndYesShowsItInTheRunningView
             ASSERT_EQ(fs::path(doc->GetPathName().GetString()), project);
             CSolverSettings* settings = doc->GetSolverSettings();
             ASSERT_NE(settings, nullptr);
-            settings->nMaxIterations = kIterationLimit;
             settings->nCpuCores = kSolverThreads;
             CMainFrameWnd& frame = wxFrame.GetMainFrameWnd();
 
             // One run with Start as the menu gives it; the end of run's box is answered Yes.
             // The number of monitor records it left.
-            const auto runWithStart = [&]
+            const auto runWithStart = [&](bool mustConverge)
             {
                 const std::size_t boxesBefore = answers.GetBoxes().size();
                 const TToolCommandState start =
@@ -268,8 +266,8 @@ TEST(ModellerViewerChainGuiTest, StartRunsTheSampleAndYesShowsItInTheRunningView
                 EXPECT_EQ(answers.GetBoxes().size(), boxesBefore + 1);
                 if (answers.GetBoxes().size() <= boxesBefore)
                     return 0;
-                // Converged or not (the sample's flow does not settle within the limit), the
-                // report offers the results.
+                // Converged, or for the short second run perhaps not: the report offers the
+                // results either way.
                 const CScriptedUiService::TBox& box = answers.GetBoxes()[boxesBefore];
                 const std::string text = box.text.GetString();
                 const TReport* report = nullptr;
@@ -277,6 +275,8 @@ TEST(ModellerViewerChainGuiTest, StartRunsTheSampleAndYesShowsItInTheRunningView
                     if (text.rfind(known.text, 0) == 0)
                         report = &known;
                 EXPECT_NE(report, nullptr) << text;
+                if (mustConverge)
+                    EXPECT_EQ(report, &kReports[0]) << text;
                 if (report)
                 {
                     EXPECT_EQ(box.type & MB_ICONMASK, report->icon) << text;
@@ -287,7 +287,7 @@ TEST(ModellerViewerChainGuiTest, StartRunsTheSampleAndYesShowsItInTheRunningView
                 // The monitor drew the run to its last record.
                 const int records = RecordCount(*data);
                 EXPECT_GT(records, 0);
-                EXPECT_LE(records, kIterationLimit);
+                EXPECT_LE(records, settings->nMaxIterations);
                 EXPECT_EQ(monitor->GetViewKind(), CMonitorWnd::kViewSteady);
                 Pump();
                 if (auto* steady = dynamic_cast<CMonitorSteadyView*>(monitor->GetCurrentView()))
@@ -299,7 +299,7 @@ TEST(ModellerViewerChainGuiTest, StartRunsTheSampleAndYesShowsItInTheRunningView
 
             // 4. The first run; Yes shows its results in the running viewer.
             const fs::path runFolder = app.GetTempFolder().GetString();
-            EXPECT_GT(runWithStart(), 0);
+            EXPECT_GT(runWithStart(true), 0);
             ASSERT_TRUE(fs::exists(plot));
             EXPECT_TRUE(viewer.WaitForWindow(kViewerTitle, false, 20)) << viewer.Describe();
             times[0].Measure(runFolder, std::chrono::system_clock::now());
@@ -317,7 +317,8 @@ TEST(ModellerViewerChainGuiTest, StartRunsTheSampleAndYesShowsItInTheRunningView
             // The user comes back to the modeller for the run.
             wxFrame.Raise();
             EXPECT_TRUE(WaitFor([&] { return TopWindowProcess() == ::getpid(); }, 10));
-            EXPECT_GT(runWithStart(), 0);
+            settings->nMaxIterations = kSecondRunIterations;
+            EXPECT_GT(runWithStart(false), 0);
             EXPECT_TRUE(PollFor([&] { return events.OpenedAfterWriting(kPlotFile); }, 20))
                 << "the viewer did not read the new results; " << viewer.Describe();
             times[1].Measure(runFolder, std::chrono::system_clock::now());

@@ -52,17 +52,6 @@ using Clock = std::chrono::steady_clock;
 
 /// The status texts a run ends with.
 constexpr const char* kConverged = ">>>>>  Case converged";
-constexpr const char* kMaxIterations = ">>>>>  Not converged: Max iterations reached";
-
-/// Why the checks that need a converged run are skipped while the stand-in solver does not
-/// converge on the sample.
-constexpr const char* kNotConverged =
-    "the stand-in solver does not converge on the sample with the flow solved: a 1 W block in a "
-    "closed metre cube of air is a turbulent case, solved as laminar flow, whose iterations do "
-    "not settle (the temperature residual stays between 0.05 and 0.5, the mass residual near "
-    "6e-3, for all 500 iterations, in single and double precision alike), although the field "
-    "stays above the ambient and its balance holds; with a gas ten times as viscous the same "
-    "input converges in 30 iterations, with the heat alone in 5";
 
 /// The sample's component: "Comp1", a 0.2 m cube from (0.4, 0.4, 0.4), 1 W.
 constexpr const char* kSampleComponent = "Comp1";
@@ -286,8 +275,6 @@ TEST_F(ResultsChainTest, ModellerWritesTheInputSetWithoutADisplay)
 TEST_F(ResultsChainTest, SolverEndsWithTheConvergedLine)
 {
     EXPECT_EQ(s_solverExit, 0) << ConsoleTail(s_console);
-    if (StatusLine(s_console) == kMaxIterations)
-        GTEST_SKIP() << kNotConverged;
     EXPECT_EQ(StatusLine(s_console), kConverged) << ConsoleTail(s_console);
 }
 
@@ -302,9 +289,6 @@ TEST_F(ResultsChainTest, PlotFileOpensInTheViewersDocument)
 TEST_F(ResultsChainTest, HottestPointLiesInTheSampleComponent)
 {
     ASSERT_TRUE(s_opened);
-    if (StatusLine(s_console) == kMaxIterations)
-        GTEST_SKIP() << "A field that is not converged has its hottest point anywhere: "
-                     << kNotConverged;
     const CScalarField* temperature = Temperature();
     ASSERT_NE(temperature, nullptr);
     const TPoint3D hottest = temperature->GetMaxPoint();
