@@ -221,7 +221,7 @@ static void RetryToolkitStart(char** argv)
                  std::strerror(errno));
 }
 
-bool XDisplayAnswers(const char* name)
+bool XDisplayAnswers(const char* name, bool hold)
 {
     // A connection that breaks from here on ends the program with its own line, not with
     // the X library's default one.
@@ -229,7 +229,13 @@ bool XDisplayAnswers(const char* name)
     Display* display = XOpenDisplay(name);
     if (!display)
         return false;
-    XCloseDisplay(display);
+    // A server that resets when its last client leaves refuses connections while it does:
+    // closing this one just before the toolkit connects could leave the toolkit refused.
+    static Display* s_held = nullptr;
+    if (hold && !s_held)
+        s_held = display;
+    else
+        XCloseDisplay(display);
     return true;
 }
 

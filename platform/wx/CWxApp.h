@@ -46,8 +46,10 @@ private:
 };
 
 /// Whether the X server at `name` (a DISPLAY value) takes a connection: the toolkit would end
-/// the program with a trap and a line that tells the user little when none does.
-bool XDisplayAnswers(const char* name);
+/// the program with a trap and a line that tells the user little when none does. With `hold`
+/// the connection stays open for the rest of the program (the check before the toolkit
+/// starts: the server then does not reset in between).
+bool XDisplayAnswers(const char* name, bool hold = false);
 
 /// Runs a program on wx: makes the wx application around the application object, runs the
 /// event loop while windows are open, and returns the exit code.

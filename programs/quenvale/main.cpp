@@ -41,7 +41,7 @@ int main(int argc, char** argv)
                              "set.\nStart Quenvale inside a desktop session.\n");
         return 1;
     }
-    if (hasX && !hasWayland && !XDisplayAnswers(display))
+    if (hasX && !hasWayland && !XDisplayAnswers(display, true))
     {
         std::fprintf(stderr,
                      "Quenvale cannot open the display \"%s\": no X server answers there, or it "

@@ -92,7 +92,7 @@ int main(int argc, char** argv)
                      "Sorvik needs a display: neither DISPLAY nor WAYLAND_DISPLAY is set\n");
         return 1;
     }
-    if (hasX && !hasWayland && !XDisplayAnswers(display))
+    if (hasX && !hasWayland && !XDisplayAnswers(display, true))
     {
         std::fprintf(stderr,
                      "Sorvik cannot open the display \"%s\": no X server answers there, or it "
