@@ -246,12 +246,15 @@ int CSshSolverStarter::Sftp(const std::string& batch)
 
 int CSshSolverStarter::PutFiles(const std::vector<CString>& localPaths)
 {
+    // Each file goes up under a new name and is renamed over the old one: the server's reader
+    // never finds a file half-written, and whatever stood there (a file of an earlier run, or
+    // a pipe that nobody reads any more, on which a put would wait for ever) is replaced.
     std::string batch;
     for (const CString& path : localPaths)
     {
-        const std::string name = fs::path(path.GetString()).filename().string();
-        batch += "put " + SftpQuoted(path.GetString()) + " " + SftpQuoted(m_folder + "/" + name) +
-                 "\n";
+        const std::string target = m_folder + "/" + fs::path(path.GetString()).filename().string();
+        batch += "put " + SftpQuoted(path.GetString()) + " " + SftpQuoted(target + ".part") +
+                 "\nrename " + SftpQuoted(target + ".part") + " " + SftpQuoted(target) + "\n";
     }
     return batch.empty() ? 0 : Sftp(batch);
 }

@@ -118,6 +118,29 @@ TEST_F(SshSolverStarterTest, MissingFilesFailAndLeaveNothingHalfDone)
     EXPECT_EQ(ReadText(m_local / "down" / odd), "odd");
 }
 
+TEST_F(SshSolverStarterTest, PutReplacesWhatStoodInTheTaskFolder)
+{
+    // An old file of an earlier run, and a pipe that nobody reads: a put that wrote into the
+    // pipe would wait for a reader for ever.
+    std::unique_ptr<ISolverStarter> starter = Create("ssh:srv1");
+    ASSERT_NE(starter, nullptr);
+    const fs::path folder = starter->GetTaskFolder().GetString();
+    std::error_code ignored;
+    fs::remove(folder / "piped.dat", ignored);
+    ASSERT_EQ(::mkfifo((folder / "piped.dat").c_str(), 0600), 0) << std::strerror(errno);
+    std::ofstream(folder / "old.dat") << "an earlier run's longer text";
+    std::ofstream(m_local / "up/piped.dat") << "new pipe";
+    std::ofstream(m_local / "up/old.dat") << "new";
+    ASSERT_EQ(starter->PutFiles({(m_local / "up/piped.dat").c_str(),
+                                 (m_local / "up/old.dat").c_str()}),
+              0)
+        << starter->GetErrorText(kServerErrorTransfer);
+    EXPECT_TRUE(fs::is_regular_file(folder / "piped.dat"));
+    EXPECT_EQ(ReadText(folder / "piped.dat"), "new pipe");
+    EXPECT_EQ(ReadText(folder / "old.dat"), "new");
+    EXPECT_FALSE(fs::exists(folder / "old.dat.part"));
+}
+
 TEST_F(SshSolverStarterTest, StartThatCannotRunTellsWhy)
 {
     std::unique_ptr<ISolverStarter> starter = Create("ssh:srv2");
