@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 #include <thread>
 
 namespace
@@ -180,18 +181,43 @@ int AssignIdleServers(const std::vector<CString>& names, int& count,
     count = 0;
     starters.clear();
     serverNames.clear();
-    for (const CString& name : names)
+    // As many servers are asked at once as are still wanted: each answer takes a connection's
+    // time, and no server beyond those needed is bothered while the first ones are idle.
+    std::size_t next = 0;
+    while (count < wanted && next < names.size())
     {
-        if (count >= wanted)
-            break;
-        std::unique_ptr<ISolverStarter> starter;
-        if (CreateRemoteSolverStarter(name, starter) != 0)
-            continue;
-        if (starter->IsBusy() != 0)
-            continue;
-        starters.push_back(std::move(starter));
-        serverNames.push_back(name);
-        ++count;
+        const std::size_t asked =
+            std::min(static_cast<std::size_t>(wanted - count), names.size() - next);
+        std::vector<std::unique_ptr<ISolverStarter>> made(asked);
+        auto ask = [&names, &made, next](std::size_t i)
+        {
+            if (CreateRemoteSolverStarter(names[next + i], made[i]) == 0 && made[i]->IsBusy() != 0)
+                made[i].reset();
+        };
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; i < asked; ++i)
+        {
+            try
+            {
+                threads.emplace_back(ask, i);
+            }
+            catch (const std::system_error&)
+            {
+                // Without a thread of its own the server is asked here.
+                ask(i);
+            }
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        for (std::size_t i = 0; i < asked; ++i)
+        {
+            if (!made[i])
+                continue;
+            starters.push_back(std::move(made[i]));
+            serverNames.push_back(names[next + i]);
+            ++count;
+        }
+        next += asked;
     }
     return 1;
 }

@@ -43,7 +43,8 @@ int CreateRemoteSolverStarter(const CString& name, std::unique_ptr<ISolverStarte
 
 /// Takes up to `count` idle servers of `names` in their order: `count` becomes the number
 /// taken, `starters` and `serverNames` hold them at the same positions. Busy servers and those
-/// whose starter cannot be made are passed over. Returns 1.
+/// whose starter cannot be made are passed over. The servers still wanted are asked at once.
+/// Returns 1.
 int AssignIdleServers(const std::vector<CString>& names, int& count,
                       std::vector<std::unique_ptr<ISolverStarter>>& starters,
                       std::vector<CString>& serverNames);
