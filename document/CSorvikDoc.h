@@ -598,7 +598,7 @@ public:
     int CheckModelBeforeRun(int silent);
     int GetRunCheckResult() const { return m_nRunCheckResult; }
     /// The text of the run-check code; false, the text untouched, for 0 or an unknown code.
-    BOOL GetRunCheckMessage(CString& text) const;
+    BOOL GetRunFailureText(CString& text) const;
     /// The running image on the command's main-toolbar button, its own image kept in the slot.
     void SetRunButtonImage(int commandId, int slot);
     /// The slot's button gets its own image back.

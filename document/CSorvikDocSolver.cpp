@@ -291,7 +291,7 @@ long long CSorvikDoc::GetTotalMemoryMiB() const
                                   info.mem_unit / 1048576u);
 }
 
-BOOL CSorvikDoc::GetRunCheckMessage(CString& text) const
+BOOL CSorvikDoc::GetRunFailureText(CString& text) const
 {
     for (const TRunCheckText& entry : kRunCheckTexts)
     {

@@ -215,7 +215,7 @@ TEST_F(CSorvikDocSolverTest, ResourceChecksAskStopAndSetTheirCodes)
         for (std::size_t i = 0; i < c.asked.size(); ++i)
             EXPECT_EQ(host.boxes[i].text.rfind(c.asked[i], 0), 0u) << host.boxes[i].text;
         CString text = "kept";
-        EXPECT_EQ(fresh.GetRunCheckMessage(text) != FALSE, c.code != 0);
+        EXPECT_EQ(fresh.GetRunFailureText(text) != FALSE, c.code != 0);
         EXPECT_EQ(text, c.code == 2   ? "Insufficient amount of disk space."
                         : c.code == 3 ? "Insufficient amount of RAM."
                                       : "kept");
@@ -273,7 +273,7 @@ TEST_F(CSorvikDocSolverTest, ConflictsStopTheRunAndANewRunClearsTheCode)
     EXPECT_EQ(host.starts, 0);
     EXPECT_EQ(conflicting.GetRunCheckResult(), 4);
     CString text;
-    EXPECT_TRUE(conflicting.GetRunCheckMessage(text));
+    EXPECT_TRUE(conflicting.GetRunFailureText(text));
     EXPECT_EQ(text, "Project has conflicts between components.");
     ASSERT_EQ(conflicting.messages.size(), 1u);
     EXPECT_EQ(conflicting.messages[0], "This model contains conflicts.");
@@ -286,7 +286,7 @@ TEST_F(CSorvikDocSolverTest, ConflictsStopTheRunAndANewRunClearsTheCode)
     static_cast<CConflicts*>(conflicting.GetPackagePreproc())->conflicts = 0;
     EXPECT_EQ(conflicting.RunSolver(0, nullptr), 1);
     EXPECT_EQ(conflicting.GetRunCheckResult(), 0);
-    EXPECT_FALSE(conflicting.GetRunCheckMessage(text));
+    EXPECT_FALSE(conflicting.GetRunFailureText(text));
 }
 
 TEST_F(CSorvikDocSolverTest, RestartNeedsAnExistingRestartFile)
