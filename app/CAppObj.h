@@ -21,6 +21,7 @@
 #include "app/frame/CMainFrameLayout.h"
 #include "views/IFontLookupTable.h"
 
+#include "solver/CSolverEventsHandler.h"
 #include "solver/IBatchDialogOwner.h"
 
 #include "views/IMruPaintingHost.h"
@@ -50,6 +51,8 @@
 
 class CAppObj;
 class CBatchList;
+struct BatchItem;
+struct TSolverRunFiles;
 class CBatchProcDlg;
 class CLocalSolverRun;
 class CMaterialObj;
@@ -274,6 +277,11 @@ public:
     CBatchProcDlg* GetBatchDialog() const { return m_pBatchDialog; }
     bool IsBatchDialogOpen() const { return m_bBatchDialogOpen != 0; }
     bool IsBatchStopped() const { return m_bStopBatch != 0; }
+    /// Whether the batch running now, or the last one, hands its cases to solver servers.
+    bool IsNetworkBatch() const { return m_bNetworkBatch != 0; }
+    /// The batch case whose run a start is for in a network batch (the current case, holding
+    /// its server's starter); null for a local run.
+    BatchItem* GetNetworkBatchCase() const;
     /// The pre-run check of every case: the files, then the model of each; true when the
     /// batch may start.
     bool CheckBatchCases();
@@ -456,6 +464,7 @@ protected:
     void OnUpdateBatchRunning(CCmdUI* pCmdUI);
     void OnUpdateBatchSave(CCmdUI* pCmdUI);
     void OnUpdateNetworkOption(CCmdUI* pCmdUI);
+    void OnUpdateSolverServers(CCmdUI* pCmdUI);
 
     /// The application dialog (EAppDialog) a command opens; -1 for none.
     static int DialogOfCommand(UINT id);
@@ -541,6 +550,37 @@ private:
     bool SaveBatchListAs();
     /// Stores the queue in the file and tells the dialog; false (the user told) on failure.
     bool StoreBatchList(const CString& path);
+    /// The network runner's part: hands the collected ready cases to idle solver servers, in
+    /// queue order; true when one started.
+    bool StartNetworkBatchCases(const std::vector<int>& collected);
+    /// Whether a ready case after the current one waits to run.
+    bool HasWaitingBatchCase() const;
+    /// The local folder of a network case's files on their way to and from its server;
+    /// `emptied` clears what an earlier case left there.
+    CString GetRemoteCaseFolder(const CString& serverName, bool emptied) const;
+    /// Starts the run of a network batch case whose input set, report and picture are in the
+    /// local case folder `local`: they go up into the server's task folder with the run list
+    /// naming the server's paths, and the starter starts the solver. 1 when it started; else
+    /// 0 with the reason in the case's message.
+    int StartRemoteSolver(CSorvikDoc& document, BatchItem& item, const TSolverRunFiles& local);
+    /// The end of a network case (`wParam` its index): its results come back beside its
+    /// project, its convergence history into the project, its status from its own console
+    /// output; its starter is given back and the runner goes on.
+    void OnNetworkCaseEnded(WPARAM wParam, LPARAM lParam);
+    /// A starter told the end of its run (on the user-interface thread): the end goes to the
+    /// main window as for any run, with the index the case has now.
+    void OnRemoteSolverEvent(const ISolverStarter* starter, int caseIndex, int code);
+    /// The stop request of a network batch: "TF" into the task folder of every running case.
+    /// 1 when every request was written, else 0 (the user told).
+    int RequestNetworkBatchStop();
+    /// Gives back the starter lent to a case: Finish, then released; the case holds none any
+    /// more. Finish's result (negative on failure; 0 when the case held none).
+    int GiveBackStarter(BatchItem& item, std::string* reason = nullptr);
+    /// Writes the solver's copy of the project report (every section) and the picture of the
+    /// model into the run's files.
+    void WriteRunReport(CSorvikDoc& document, const TSolverRunFiles& files);
+    /// Whether a solver status line tells a converged run (converged or the assigned time).
+    bool IsConvergedStatus(const CString& statusLine) const;
 
     /// Each library command target reopens its last library; then the objects and the
     /// materials targets get a new empty library when they have none.
@@ -658,6 +698,8 @@ private:
     int m_bBatchRunning = 0;
     int m_bStopBatch = 0;
     int m_bNetworkBatch = 0;
+    /// The starters lent to the running cases of a network batch, with their sinks.
+    std::vector<TRemoteRun> m_remoteRuns;
 };
 
 /// The modeller's application object, or null when the running program has another (tests).

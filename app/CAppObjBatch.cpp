@@ -1,6 +1,8 @@
-// CAppObj: the batch queue's commands and its local runner. The cases are checked before a
-// batch starts, then run one after another through the document's run; each ended run comes
-// back through OnBatchCaseEnded, which starts the next ready case after the current one.
+// CAppObj: the batch queue's commands and its runners. The cases are checked before a batch
+// starts. Locally they run one after another through the document's run; with the Network
+// option the ready cases go to idle solver servers, several at once, each case's files up into
+// its server's task folder and its results back beside its project. Each ended run comes back
+// through OnBatchCaseEnded, which starts the next ready cases after the current one.
 #include "app/CAppObj.h"
 
 #include "app/frame/CMainFrameWnd.h"
@@ -9,9 +11,14 @@
 #include "solver/BatchCommandIds.h"
 #include "solver/CBatchList.h"
 #include "solver/CBatchProcDlg.h"
+#include "solver/CMonitorData.h"
+#include "solver/SolverRunFiles.h"
+#include "solver/SolverServers.h"
+#include "solver/SolverStatusLine.h"
 
 #include "ui/CFileDialogExtBuf.h"
 
+#include "document/CSolverSettings.h"
 #include "document/CSorvikDoc.h"
 #include "document/CommandIds.h"
 #include "document/DocumentParts.h"
@@ -19,10 +26,17 @@
 #include "foundation/FileUtils.h"
 #include "foundation/ResMsg.h"
 
+#include "platform/CFileReplacement.h"
 #include "platform/CStringTable.h"
+#include "platform/TRegistry.h"
 #include "platform/window/CFileDialog.h"
 #include "platform/window/FrameworkCommandIds.h"
+#include "platform/window/IWindowHost.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace
@@ -38,7 +52,22 @@ constexpr UINT kCasesSkipped = 1122;
 constexpr UINT kBatchCompleted = 646;
 constexpr UINT kBatchNotRead = 2621;
 constexpr UINT kBatchNotWritten = 2622;
+constexpr UINT kNoFreeServer = 1413;
+constexpr UINT kUnableToRun = 536;
 constexpr const char* kBatchExtension = ".sbf";
+/// The names the starter is given: the solver program, the run list and the console output.
+constexpr const char* kRemoteSolver = "solver.exe";
+constexpr const char* kRemoteRunList = "batch.dat";
+constexpr const char* kRemoteOutput = "output.dat";
+/// The request that stops a remote run after its iteration: no temperature flag, which is a
+/// local solver's.
+constexpr const char* kRemoteStopRequest = "TF";
+/// The request that asks nothing: it replaces a request an earlier run left in the folder.
+constexpr const char* kNoRequest = "FF";
+/// The results of a remote run in its task folder.
+constexpr const char* kRemoteField = "task.fld";
+constexpr const char* kRemotePlot = "task.plt";
+constexpr const char* kRemoteListing = "task.lst";
 
 CString LoadText(UINT id)
 {
@@ -51,6 +80,30 @@ CString LoadText(UINT id)
 bool SamePath(const CString& a, const CString& b)
 {
     return !a.IsEmpty() && a == b;
+}
+
+/// Copies `source` over `target` through a new file beside it, so that the target is either
+/// the old file or the whole copy.
+bool CopyOver(const std::filesystem::path& source, const std::filesystem::path& target)
+{
+    std::filesystem::path part = target;
+    part += ".part";
+    std::error_code error;
+    std::filesystem::copy_file(source, part, std::filesystem::copy_options::overwrite_existing,
+                               error);
+    if (!error)
+        std::filesystem::rename(part, target, error);
+    if (!error)
+        return true;
+    std::error_code ignored;
+    std::filesystem::remove(part, ignored);
+    return false;
+}
+
+bool IsFile(const CString& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path.GetString(), error);
 }
 } // namespace
 
@@ -123,8 +176,10 @@ void CAppObj::RunBatch(bool reset)
 {
     if (m_bBatchRunning)
         return;
-    // Only the local runner exists so far: the Network option stays off.
-    m_bNetworkBatch = 0;
+    m_bNetworkBatch =
+        m_pBatchDialog && m_pBatchDialog->IsDlgButtonChecked(ID_BATCH_NETWORK) ? 1 : 0;
+    if (m_bNetworkBatch)
+        RefreshSolverServers();
     if (reset)
     {
         m_pBatchList->ResetStates();
@@ -141,6 +196,10 @@ CSorvikDoc* CAppObj::OpenBatchProject(const CString& path)
         return nullptr;
     if (SamePath(document->GetPathName(), path))
         return document;
+    // A network batch opens its projects one after another as their runs start and end: each
+    // is saved as the end of a local case saves it, never asked about.
+    if (m_bBatchRunning && m_bNetworkBatch && document->IsModified())
+        (void)document->OnCmdMsg(ID_FILE_SAVE, CN_COMMAND, nullptr, nullptr);
     // The one project document gives way as for any opened project: its changes are saved
     // or dropped as the user answers.
     if (!document->SaveModified())
@@ -216,6 +275,7 @@ int CAppObj::GetBatchCaseIndex() const
 bool CAppObj::StartNextBatchCase()
 {
     CBatchList& list = *m_pBatchList;
+    std::vector<int> collected;
     for (int i = list.GetCurrent() + 1; i < list.GetCount(); i = list.GetCurrent() + 1)
     {
         list.SetCurrent(i);
@@ -223,6 +283,13 @@ bool CAppObj::StartNextBatchCase()
         BatchItem& item = *list.GetItem(i);
         if (!item.ready)
             continue;
+        if (m_bNetworkBatch)
+        {
+            // A case that holds a starter runs already: it never starts twice.
+            if (!item.starter)
+                collected.push_back(i);
+            continue;
+        }
         CSorvikDoc* document = OpenBatchProject(item.projectPath);
         if (!document)
         {
@@ -245,14 +312,374 @@ bool CAppObj::StartNextBatchCase()
         item.state = BatchItem::kFailed;
         item.message = LoadText(kUnableToStartProject);
         CString reason;
-        if (document->GetRunCheckMessage(reason) && !reason.IsEmpty())
+        if (document->GetRunFailureText(reason) && !reason.IsEmpty())
             item.message += " - " + reason;
         SendBatchHint(kBatchHintStates);
     }
+    if (!collected.empty() && StartNetworkBatchCases(collected))
+        return true;
     if (list.GetRunningCount() == 0)
         m_bBatchRunning = 0;
     SendBatchHint(kBatchHintStates);
     return false;
+}
+
+bool CAppObj::StartNetworkBatchCases(const std::vector<int>& collected)
+{
+    CBatchList& list = *m_pBatchList;
+    bool started = false;
+    // A case that cannot start gives its server back at once: the cases after it try the
+    // servers again, so that a batch does not stop with ready cases and nothing running.
+    for (std::size_t next = 0; next < collected.size() && !started;)
+    {
+        int count = static_cast<int>(collected.size() - next);
+        std::vector<std::unique_ptr<ISolverStarter>> starters;
+        std::vector<CString> names;
+        (void)AssignIdleServers(m_solverServers, count, starters, names);
+        if (count == 0)
+        {
+            // The cases wait for a server: the runner takes them again from the first one
+            // when a running case frees its server, or at the next Continue.
+            list.SetCurrent(collected[next] - 1);
+            // While cases run, the end of one of them frees a server: only a batch that has
+            // nothing running is told that none is free.
+            if (list.GetRunningCount() == 0)
+                DoMessageBox(kNoFreeServer, MB_OK);
+            return false;
+        }
+        for (int j = 0; j < count; ++j, ++next)
+        {
+            const int c = collected[next];
+            list.SetCurrent(c);
+            BatchItem& item = *list.GetItem(c);
+            TRemoteRun run;
+            run.starter = std::move(starters[static_cast<std::size_t>(j)]);
+            item.starter = run.starter.get();
+            m_remoteRuns.push_back(std::move(run));
+            CSorvikDoc* document = OpenBatchProject(item.projectPath);
+            if (!document)
+            {
+                item.state = BatchItem::kFailed;
+                item.message = LoadText(kUnableToLoadProject);
+                (void)GiveBackStarter(item);
+                SendBatchHint(kBatchHintStates);
+                continue;
+            }
+            SetCurrentDocument(document);
+            m_bBatchRunning = 1;
+            item.serverName = names[static_cast<std::size_t>(j)];
+            item.message.Empty();
+            const CString restartPath = item.GetRestartPath();
+            if (document->RunSolver(item.restart, restartPath.GetString()) == 1)
+            {
+                m_bStopBatch = 0;
+                item.state = BatchItem::kRunning;
+                started = true;
+            }
+            else
+            {
+                const CString startMessage = item.message;
+                item.serverName.Empty();
+                (void)GiveBackStarter(item);
+                item.state = BatchItem::kFailed;
+                item.message = LoadText(kUnableToStartProject);
+                CString reason;
+                if (document->GetRunFailureText(reason) && !reason.IsEmpty())
+                    item.message += " - " + reason;
+                else if (!startMessage.IsEmpty())
+                    item.message += " - " + startMessage;
+            }
+            SendBatchHint(kBatchHintStates);
+        }
+    }
+    // The collected cases after the last one handed out stay above `current`: the next call
+    // collects them again.
+    return started;
+}
+
+bool CAppObj::HasWaitingBatchCase() const
+{
+    const CBatchList& list = *m_pBatchList;
+    for (int i = list.GetCurrent() + 1; i < list.GetCount(); ++i)
+    {
+        const BatchItem& item = *list.GetItem(i);
+        if (item.ready && item.state == BatchItem::kWaiting)
+            return true;
+    }
+    return false;
+}
+
+BatchItem* CAppObj::GetNetworkBatchCase() const
+{
+    if (!m_bBatchRunning || !m_bNetworkBatch)
+        return nullptr;
+    BatchItem* item = m_pBatchList->GetItem(m_pBatchList->GetCurrent());
+    return item && item->starter ? item : nullptr;
+}
+
+CString CAppObj::GetRemoteCaseFolder(const CString& serverName, bool emptied) const
+{
+    std::string name = serverName.str();
+    std::replace_if(
+        name.begin(), name.end(),
+        [](unsigned char c) { return !std::isalnum(c) && c != '-' && c != '.'; }, '_');
+    const std::filesystem::path folder = std::filesystem::path(GetTempFolder().str()) / "remote" / name;
+    std::error_code error;
+    if (emptied)
+        std::filesystem::remove_all(folder, error);
+    std::filesystem::create_directories(folder, error);
+    return CString((folder.string() + "/").c_str());
+}
+
+int CAppObj::StartRemoteSolver(CSorvikDoc& document, BatchItem& item, const TSolverRunFiles& local)
+{
+    ISolverStarter& starter = *item.starter;
+    const auto fail = [&item](const std::string& reason)
+    {
+        item.message = FormatString("[%s]%s", "Start", reason.c_str());
+        return 0;
+    };
+
+    // The run list names the files as the server sees them; the results keep their task-folder
+    // names until they come back.
+    const CString task = starter.GetTaskFolder() + "/";
+    TSolverRunFiles server = MakeSolverRunFiles(task);
+    server.restart = task + kRemoteField;
+    server.field = task + kRemoteField;
+    server.listing = task + kRemoteListing;
+    server.plot = task + kRemotePlot;
+    {
+        CFileReplacement runList(local.runList.str());
+        if (!runList.IsOpen() || !runList.Write(FormatSolverRunList(server)) || !runList.Commit())
+            return fail(runList.GetTarget() + ": " + runList.GetCause());
+        CFileReplacement stop(local.stop.str());
+        if (!stop.IsOpen() || !stop.Write(kNoRequest) || !stop.Commit())
+            return fail(stop.GetTarget() + ": " + stop.GetCause());
+    }
+    // What the case's folder holds goes up: the sub-model files and the restart field only
+    // when they were written.
+    std::vector<CString> up;
+    for (const CString* path : {&local.grid, &local.task, &local.elements, &local.model,
+                                &local.stub, &local.block, &local.report, &local.picture,
+                                &local.runList, &local.stop})
+    {
+        if (IsFile(*path))
+            up.push_back(*path);
+    }
+    const CString field = GetRemoteCaseFolder(item.serverName, false) + kRemoteField;
+    if (IsFile(field))
+        up.push_back(field);
+    int result = starter.PutFiles(up);
+    if (result != 0)
+        return fail(starter.GetErrorText(result));
+
+    TRemoteRun* run = nullptr;
+    for (TRemoteRun& candidate : m_remoteRuns)
+        if (candidate.starter.get() == &starter)
+            run = &candidate;
+    if (!run)
+        return fail("the server's starter was given back");
+    run->sink = std::make_unique<CSolverEventsHandler>(
+        &starter, m_pBatchList->GetCurrent(),
+        [](const ISolverStarter* ended, int caseIndex, int code)
+        {
+            // Told on the starter's thread: the end is handled on the user-interface thread.
+            TRegistry<IWindowHost>::Get().CallAfter(
+                [ended, caseIndex, code]
+                {
+                    if (CAppObj* app = GetAppObj())
+                        app->OnRemoteSolverEvent(ended, caseIndex, code);
+                });
+        });
+    result = starter.Start(kRemoteSolver, kRemoteRunList, kRemoteOutput, 1, run->sink.get());
+    if (result != 0)
+    {
+        run->sink.reset();
+        return fail(starter.GetErrorText(result));
+    }
+    // The residuals of a remote run are read only at its end: no monitor window follows it.
+    m_pRunDocument = &document;
+    if (auto* frame = dynamic_cast<CMainFrameWnd*>(GetUiMainWnd()))
+        frame->ShowConvergenceWnd(FALSE);
+    return 1;
+}
+
+void CAppObj::OnRemoteSolverEvent(const ISolverStarter* starter, int caseIndex, int code)
+{
+    // The case is found by its starter: its index may have changed since the start.
+    CBatchList& list = *m_pBatchList;
+    const BatchItem* started = list.GetItem(caseIndex);
+    int index = started && started->starter == starter ? caseIndex : -1;
+    for (int i = 0; i < list.GetCount() && index < 0; ++i)
+        if (list.GetItem(i)->starter == starter)
+            index = i;
+    if (index < 0)
+    {
+        // No case holds the starter any more: it is given back all the same.
+        std::erase_if(m_remoteRuns, [starter](const TRemoteRun& run)
+                      { return run.starter.get() == starter; });
+        return;
+    }
+    if (CWnd* frame = GetUiMainWnd(); frame && frame->GetSafeHwnd())
+        frame->SendMessage(WM_SOLVER_ENDED, static_cast<WPARAM>(index), static_cast<LPARAM>(code));
+    else
+        OnSolverEnded(static_cast<WPARAM>(index), static_cast<LPARAM>(code));
+}
+
+int CAppObj::GiveBackStarter(BatchItem& item, std::string* reason)
+{
+    if (!item.starter)
+        return 0;
+    ISolverStarter* starter = item.starter;
+    const int result = starter->Finish();
+    if (result < 0 && reason)
+        *reason = starter->GetErrorText(result);
+    item.starter = nullptr;
+    std::erase_if(m_remoteRuns,
+                  [starter](const TRemoteRun& run) { return run.starter.get() == starter; });
+    return result;
+}
+
+void CAppObj::OnNetworkCaseEnded(WPARAM wParam, LPARAM lParam)
+{
+    const int index = static_cast<int>(wParam);
+    BatchItem* item = m_pBatchList->GetItem(index);
+    if (!item)
+        return;
+    ISolverStarter* starter = item->starter;
+    const CString folder = GetRemoteCaseFolder(item->serverName, false);
+    // The case's own console output and monitor file, fetched from its task folder: several
+    // cases end into the one application.
+    m_strStatusPath = folder + "status.dat";
+    m_strOutputPath = folder + kRemoteOutput;
+    m_strMonitorPath = folder + "residuals.dat";
+    std::error_code error;
+    std::filesystem::remove(m_strOutputPath.GetString(), error);
+    std::filesystem::remove(m_strMonitorPath.GetString(), error);
+    // What comes back: the console output and the monitor file, and the results the
+    // project's settings write. All in one transfer; when that fails (a result the run did
+    // not write), one by one, so that each file that is there still comes.
+    CSorvikDoc* document = OpenBatchProject(item->projectPath);
+    const CSolverSettings* settings = document ? document->GetSolverSettings() : nullptr;
+    struct TResult
+    {
+        const char* name;
+        CString target;
+    };
+    std::vector<TResult> results;
+    if (settings)
+    {
+        CString field, plot, listing;
+        settings->GetFieldFilePath(field);
+        settings->GetPlotFilePath(plot);
+        settings->GetListingFilePath(listing);
+        if (settings->bSaveRestart)
+            results.push_back({kRemoteField, field});
+        if (settings->bSavePlot)
+            results.push_back({kRemotePlot, plot});
+        if (settings->bSaveListing)
+            results.push_back({kRemoteListing, listing});
+    }
+    std::vector<CString> names = {kRemoteOutput, "residuals.dat"};
+    for (const TResult& result : results)
+    {
+        std::filesystem::remove((folder + result.name).GetString(), error);
+        names.push_back(result.name);
+    }
+    int fetched = starter ? starter->GetFiles(names, folder) : -1;
+    if (fetched != 0 && starter)
+    {
+        for (const CString& name : names)
+        {
+            const int one = starter->GetFiles({name}, folder);
+            if (name == kRemoteOutput)
+                fetched = one;
+        }
+    }
+    // Without its output the case's status is why the output did not come.
+    CString statusLine;
+    if (!IsFile(m_strOutputPath))
+        statusLine = starter ? CString(starter->GetErrorText(fetched).c_str())
+                             : CString("no starter holds the case");
+
+    if (document)
+    {
+        SetCurrentDocument(document);
+        m_pRunDocument = document;
+        // The results come back beside the project; one that did not come is passed over.
+        for (const TResult& result : results)
+        {
+            if (!result.target.IsEmpty() && IsFile(folder + result.name))
+                (void)CopyOver((folder + result.name).GetString(), result.target.GetString());
+        }
+        // The convergence history of the run goes into the project.
+        if (auto* monitor = dynamic_cast<CMonitorData*>(document->GetMonitorData()))
+        {
+            monitor->BeginRun(*document);
+            ReadSolverMonitorFile();
+            monitor->EndRun();
+            document->SetModifiedFlag(TRUE);
+        }
+        // The run copy saved beside the project at the start, when there is one.
+        if (!m_profile.m_misc.bNoRunCopy)
+        {
+            const CString copyPath = MakeSolverCopyPath(item->projectPath);
+            if (IsFile(copyPath))
+            {
+                StampSolverCopy(*document, copyPath);
+                StoreRunCopy(*document);
+            }
+        }
+    }
+
+    if (statusLine.IsEmpty())
+    {
+        std::string line;
+        (void)ReadSolverStatusLine(m_strOutputPath.str(), line);
+        statusLine = line.c_str();
+    }
+    BOOL converged = IsConvergedStatus(statusLine) ? TRUE : FALSE;
+    // A server that cannot confirm the end of the run fails the case, whatever its output
+    // says: the run may not be over there. The starter is let go all the same.
+    std::string reason;
+    if (GiveBackStarter(*item, &reason) < 0)
+    {
+        converged = FALSE;
+        statusLine = FormatString("[%s]%s", "Finish", reason.c_str());
+    }
+
+    if (CSorvikDoc* current = GetCurrentDocument())
+    {
+        current->RestoreRunButtonImage(CSorvikDoc::kRunSlot);
+        current->RestoreRunButtonImage(CSorvikDoc::kTEquationSlot);
+    }
+    if (IsFile(m_strOutputPath))
+        UpdateSupportPackage(m_strOutputPath, false);
+    m_nSolverTemperature = 0;
+    OnBatchCaseEnded(index, converged, statusLine, lParam);
+}
+
+int CAppObj::RequestNetworkBatchStop()
+{
+    int result = 1;
+    CBatchList& list = *m_pBatchList;
+    for (int i = 0; i < list.GetCount(); ++i)
+    {
+        BatchItem& item = *list.GetItem(i);
+        if (item.state != BatchItem::kRunning)
+            continue;
+        const int written =
+            item.starter ? item.starter->WriteTaskFile("stop.dat", kRemoteStopRequest) : -1;
+        if (written == 0)
+            continue;
+        AppendSessionLog(FormatString(
+            "The stop request of %s on %s was not written: %s", item.projectPath.GetString(),
+            item.serverName.GetString(),
+            item.starter ? item.starter->GetErrorText(written).c_str() : "no starter holds it"));
+        DoMessageBox(kUnableToRun, MB_OK | MB_ICONERROR);
+        result = 0;
+    }
+    return result;
 }
 
 void CAppObj::OnBatchCaseEnded(int index, BOOL converged, const CString& statusLine,
@@ -279,7 +706,10 @@ void CAppObj::OnBatchCaseEnded(int index, BOOL converged, const CString& statusL
         return;
     m_bBatchRunning = 0;
     SendBatchHint(kBatchHintStates);
-    DoMessageBox(kBatchCompleted, MB_OK | MB_ICONINFORMATION);
+    // Ready cases that still wait found no free server (the runner said so): the batch is
+    // not completed, and Continue takes them up.
+    if (m_bStopBatch || !HasWaitingBatchCase())
+        DoMessageBox(kBatchCompleted, MB_OK | MB_ICONINFORMATION);
     if (m_pBatchDialog)
         m_pBatchDialog->EnableRemoveButtons(true);
 }
@@ -393,6 +823,10 @@ void CAppObj::OnUpdateBatchSave(CCmdUI* pCmdUI)
 
 void CAppObj::OnUpdateNetworkOption(CCmdUI* pCmdUI)
 {
-    // The network runner is not part of this program yet: the option cannot be chosen.
-    pCmdUI->Enable(FALSE);
+    pCmdUI->Enable(!m_bBatchRunning);
+}
+
+void CAppObj::OnUpdateSolverServers(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!m_bBatchRunning && !IsOptimizerRunning());
 }

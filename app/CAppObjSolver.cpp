@@ -6,6 +6,7 @@
 #include "app/CLocalSolverRun.h"
 #include "app/frame/CMainFrameWnd.h"
 
+#include "solver/CBatchList.h"
 #include "solver/CMonitorData.h"
 #include "solver/SolverRequestFile.h"
 #include "solver/SolverRunFiles.h"
@@ -175,13 +176,30 @@ bool CAppObj::SetSolverPriority(int mode)
 
 // ---- Start ------------------------------------------------------------------------------------
 
+void CAppObj::WriteRunReport(CSorvikDoc& document, const TSolverRunFiles& files)
+{
+    // The solver's copy of the report has every section, whatever the user chose.
+    CProjectSettings* project = document.GetProjectSettings();
+    CReportFileSettings* report = project ? project->GetReportSettings() : nullptr;
+    if (report)
+        report->m_bIncludeAll = true;
+    (void)document.WriteProjectReport(files.report, 0);
+    if (report)
+        report->m_bIncludeAll = false;
+    (void)document.WriteViewPicture(files.picture);
+}
+
 int CAppObj::StartSolver(CSorvikDoc& document)
 {
+    // A case of a network batch runs on its server: its files pass through a local folder of
+    // its own on their way up, so that cases on several servers start side by side.
+    BatchItem* remote = GetNetworkBatchCase();
     // One local run at a time: the running one has the run folder.
-    if (IsSolverRunning())
+    if (!remote && IsSolverRunning())
         return 0;
     // The run folder must take the run's files before anything is written for it.
-    const CString runFolder = GetTempFolder();
+    const CString runFolder =
+        remote ? GetRemoteCaseFolder(remote->serverName, true) : GetTempFolder();
     if (!IsWritableFolder(runFolder))
     {
         DoMessageBox(LoadResStringOr(kUnableToInitId, kUnableToInit), MB_OK | MB_ICONERROR);
@@ -210,8 +228,23 @@ int CAppObj::StartSolver(CSorvikDoc& document)
     else
         StampSolverCopy(document, projectPath);
 
-    // The input set.
     TSolverRunFiles files = MakeSolverRunFiles(runFolder);
+    CSolverSettings* settings = document.GetSolverSettings();
+    if (remote && settings && settings->bRestartRun)
+    {
+        // The restart field goes up as the task folder's "task.fld". Without it the run is a
+        // fresh one, and the task file must say so before it is written: a restart run would
+        // read whatever field an earlier case left on the server.
+        CString restart;
+        settings->GetRestartFilePath(restart);
+        std::error_code error;
+        std::filesystem::copy_file(restart.GetString(), (runFolder + "task.fld").GetString(),
+                                   std::filesystem::copy_options::overwrite_existing, error);
+        if (error)
+            settings->bRestartRun = 0;
+    }
+
+    // The input set.
     TSolverInputPaths input;
     input.task = files.task.str();
     input.elements = files.elements.str();
@@ -231,13 +264,19 @@ int CAppObj::StartSolver(CSorvikDoc& document)
         return 0;
     }
 
+    if (remote)
+    {
+        // The solver's copy of the report and the picture go up with the input set.
+        WriteRunReport(document, files);
+        return StartRemoteSolver(document, *remote, files);
+    }
+
     m_strMonitorPath = files.monitor;
     m_strStopPath = files.stop;
     m_strStatusPath = files.status;
     m_strOutputPath = files.output;
 
     // The results lie beside the project.
-    CSolverSettings* settings = document.GetSolverSettings();
     if (settings)
     {
         settings->GetRestartFilePath(files.restart);
@@ -262,15 +301,8 @@ int CAppObj::StartSolver(CSorvikDoc& document)
         }
     }
 
-    // The solver's copy of the report has every section, whatever the user chose.
+    WriteRunReport(document, files);
     CProjectSettings* project = document.GetProjectSettings();
-    CReportFileSettings* report = project ? project->GetReportSettings() : nullptr;
-    if (report)
-        report->m_bIncludeAll = true;
-    (void)document.WriteProjectReport(files.report, 0);
-    if (report)
-        report->m_bIncludeAll = false;
-    (void)document.WriteViewPicture(files.picture);
 
     // No request of an earlier run may reach this one.
     std::error_code error;
@@ -408,9 +440,24 @@ void CAppObj::StoreRunCopy(CSorvikDoc& document)
     std::filesystem::remove(copyPath.GetString(), error);
 }
 
+bool CAppObj::IsConvergedStatus(const CString& statusLine) const
+{
+    for (const int text : {kConvergedText, kTimeReachedText})
+    {
+        const CString& status = GetSolverStatusText(text);
+        if (!status.IsEmpty() && statusLine == status)
+            return true;
+    }
+    return false;
+}
+
 void CAppObj::OnSolverEnded(WPARAM wParam, LPARAM lParam)
 {
-    (void)wParam;
+    if (IsBatchRunning() && IsNetworkBatch() && !IsOptimizerRunning())
+    {
+        OnNetworkCaseEnded(wParam, lParam);
+        return;
+    }
     if (m_pLocalRun && !m_pLocalRun->IsRunning())
         m_pLocalRun->Release();
     CSorvikDoc* document = m_pRunDocument;
@@ -429,12 +476,7 @@ void CAppObj::OnSolverEnded(WPARAM wParam, LPARAM lParam)
     std::string line;
     (void)ReadSolverStatusLine(m_strOutputPath.str(), line);
     const CString statusLine(line.c_str());
-    const auto is = [this, &statusLine](int text)
-    {
-        const CString& status = GetSolverStatusText(text);
-        return !status.IsEmpty() && statusLine == status;
-    };
-    const bool converged = is(kConvergedText) || is(kTimeReachedText);
+    const bool converged = IsConvergedStatus(statusLine);
 
     if (CSorvikDoc* current = GetCurrentDocument())
     {
@@ -519,6 +561,8 @@ bool CAppObj::WriteLocalSolverRequest(const std::string& request)
 
 int CAppObj::RequestSolverStop()
 {
+    if (IsBatchRunning() && IsNetworkBatch())
+        return RequestNetworkBatchStop();
     if (!IsSolverRunning())
         return 0;
     return WriteLocalSolverRequest(
@@ -609,6 +653,7 @@ void CAppObj::OnUpdateSolverTemperature(CCmdUI* pCmdUI)
 
 void CAppObj::OnUpdateSolverYield(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(TRUE);
+    // The priority is that of a local solver: the runs of a network batch have none here.
+    pCmdUI->Enable(!(IsBatchRunning() && IsNetworkBatch()));
     pCmdUI->SetCheck(m_nSolverPriority != 0 ? 1 : 0);
 }

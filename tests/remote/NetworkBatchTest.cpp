@@ -1,0 +1,358 @@
+// The batch queue's network runner over the test's real servers: small heat-only projects run
+// on the sshd fixture's two hosts side by side and on the one-node cluster one after another,
+// their results come back beside the projects, the queue's states follow each step, Stop
+// reaches every running case through its own task folder, and a batch that finds no free
+// server waits with its cases instead of calling itself completed.
+#include "tests/platform/CScopedEnvironment.h"
+#include "tests/remote/RemoteTestRun.h"
+
+#include "tests/app/THeadlessAppTest.h"
+
+#include "solver/BatchCommandIds.h"
+#include "solver/CBatchList.h"
+#include "solver/CBatchProcDlg.h"
+#include "solver/SolverServerSettings.h"
+
+#include "document/CGlobalSettings.h"
+#include "document/CSolverSettings.h"
+#include "document/CSorvikDoc.h"
+#include "document/CommandIds.h"
+
+#include "model/props/PropsKindTable.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CInteriorObj.h"
+#include "model/tree/CPackageObj.h"
+
+#include "platform/CScriptedUiService.h"
+
+#include "tests/platform/window/CProbeCmdUI.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+using namespace remote_test;
+
+constexpr const char* kCompleted = "Batch job has been completed";
+constexpr const char* kNoFreeServer = "Could not find available servers";
+
+/// The states of the queue's cases, "0" waiting to "3" failed, one character a case.
+using TStates = std::string;
+
+class NetworkBatchTest : public THeadlessAppTest<>
+{
+protected:
+    NetworkBatchTest() : THeadlessAppTest("network-batch") {}
+
+    /// Starts the application with the sshd fixture's hosts (after a host that does not
+    /// answer) as the only servers; false (skipped) without the fixture.
+    bool StartWithSshServers(const std::vector<std::string>& hosts)
+    {
+        m_fixture = FixtureFolder("SORVIK_TEST_SSH");
+        if (m_fixture.empty())
+            return false;
+        THeadlessAppTest::SetUp();
+        m_ui.emplace(m_boxes);
+        // No cluster is asked: only the configuration's hosts are servers.
+        m_cluster.emplace("SLURM_CONF", (m_fixture / "no_slurm.conf").c_str());
+        m_settings.emplace(WriteServersConfig(m_fixture, "batch_config", hosts));
+        return true;
+    }
+    void SetUp() override {}
+    void TearDown() override
+    {
+        if (!m_app)
+            return;
+        // A batch the test left running gives its servers back before the next test.
+        if (m_app->IsBatchRunning())
+        {
+            m_app->OnCmdMsg(ID_BATCH_ABORT, CN_COMMAND, nullptr, nullptr);
+            RequestStopAndPump();
+        }
+        m_ui.reset();
+        m_settings.reset();
+        m_cluster.reset();
+        THeadlessAppTest::TearDown();
+    }
+
+    CSorvikDoc& Doc() { return *m_app->GetCurrentDocument(); }
+    CBatchList& Queue() { return m_app->GetBatchList(); }
+    bool Command(UINT id) { return m_app->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr) != FALSE; }
+    std::vector<std::string> Messages() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& box : m_boxes.GetBoxes())
+            texts.emplace_back(box.text.GetString());
+        return texts;
+    }
+    TStates States()
+    {
+        TStates states;
+        for (int i = 0; i < Queue().GetCount(); ++i)
+            states += static_cast<char>('0' + Queue().GetItem(i)->state);
+        return states;
+    }
+
+    /// A one-block project of heat transfer alone, saved as `name` in the test's folder and
+    /// put at the end of the queue. With `flow` the air flows as well, which keeps the solver
+    /// iterating for a while.
+    fs::path AddProject(const std::string& name, bool flow = false)
+    {
+        CSorvikDoc& doc = Doc();
+        doc.SetModifiedFlag(FALSE);
+        doc.OnNewDocument();
+        ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, 1);
+        block->SetName("Block");
+        doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
+        doc.GetSolverSettings()->nMaxIterations = flow ? 100000 : 200;
+        doc.GetSolverSettings()->nCpuCores = 1;
+        doc.GetSolverSettings()->bSavePlot = 1;
+        doc.GetGlobalSettingsObject()->bEnableFlow = flow ? 1 : 0;
+        const fs::path path = m_folder / (name + ".hcc");
+        EXPECT_TRUE(doc.OnSaveDocument(path.c_str()));
+        doc.SetPathName(path.c_str(), FALSE);
+        Queue().InsertItem(Queue().GetCount(), new BatchItem(path.c_str()));
+        return path;
+    }
+
+    /// Opens the batch dialog with the Network option ticked and starts the batch.
+    CBatchProcDlg* StartNetworkBatch()
+    {
+        EXPECT_TRUE(Command(ID_BATCH_CONFIG));
+        CBatchProcDlg* dialog = m_app->GetBatchDialog();
+        if (!dialog)
+            return nullptr;
+        dialog->CheckDlgButton(ID_BATCH_NETWORK, BST_CHECKED);
+        EXPECT_TRUE(Command(ID_BATCH_START));
+        return dialog;
+    }
+
+    /// Runs the user-interface thread's queue until `done` holds or `seconds` pass; each
+    /// change of the queue's states is recorded.
+    bool PumpUntil(const std::function<bool()>& done, int seconds = 120)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        Record();
+        while (!done())
+        {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            if (m_host.WaitForPending(50))
+                m_host.RunPending();
+            Record();
+        }
+        return true;
+    }
+    bool PumpUntilBatchEnds(int seconds = 120)
+    {
+        return PumpUntil([this] { return !m_app->IsBatchRunning(); }, seconds);
+    }
+    void Record()
+    {
+        const TStates states = States();
+        if (m_steps.empty() || m_steps.back() != states)
+            m_steps.push_back(states);
+    }
+    /// Stops whatever runs and waits for the batch to end.
+    void RequestStopAndPump()
+    {
+        (void)m_app->RequestSolverStop();
+        (void)PumpUntilBatchEnds();
+    }
+
+    fs::path m_fixture;
+    CScriptedUiService m_boxes;
+    std::optional<TScopedRegistration<IUiService>> m_ui;
+    std::optional<CScopedEnvironment> m_cluster;
+    std::optional<CScopedServerSettings> m_settings;
+    std::vector<TStates> m_steps;
+};
+
+/// The process id the solver starter noted in a task folder for its running solver; 0 when
+/// none.
+pid_t RunningSolver(const fs::path& taskFolder)
+{
+    std::ifstream file(taskFolder / "starter.pid");
+    long pid = 0;
+    return file >> pid && pid > 1 ? static_cast<pid_t>(pid) : 0;
+}
+
+} // namespace
+
+TEST_F(NetworkBatchTest, ThreeCasesOnTwoServersRunTwoAtOnceAndComeBackBesideTheirProjects)
+{
+    if (!StartWithSshServers({"srv1", "srv2"}))
+        GTEST_SKIP() << "no sshd fixture (SORVIK_TEST_SSH)";
+    ASSERT_TRUE(m_app->HasSolverPrograms());
+    std::vector<fs::path> projects;
+    for (const char* name : {"first", "second", "third"})
+        projects.push_back(AddProject(name));
+
+    CBatchProcDlg* dialog = StartNetworkBatch();
+    ASSERT_NE(dialog, nullptr);
+    // The host that does not answer is not among the servers.
+    EXPECT_EQ(m_app->GetSolverServers(), (std::vector<CString>{"ssh:srv1", "ssh:srv2"}));
+    // The first two cases went to the two servers at once; the third waits for one of them.
+    ASSERT_TRUE(m_app->IsBatchRunning());
+    EXPECT_EQ(States(), "110") << Queue().GetItem(0)->message.GetString()
+                               << Queue().GetItem(1)->message.GetString();
+    EXPECT_EQ(Queue().GetItem(0)->serverName, "ssh:srv1");
+    EXPECT_EQ(Queue().GetItem(1)->serverName, "ssh:srv2");
+    EXPECT_EQ(Queue().GetCurrent(), 1);
+    // While the batch runs on servers, there is no local solver to yield or to plot.
+    EXPECT_FALSE(ProbeCommand(*m_app, ID_SOLVER_SETPRIORITY).m_enabled);
+    EXPECT_FALSE(ProbeCommand(*m_app, ID_BATCH_NETWORK).m_enabled);
+    EXPECT_FALSE(ProbeCommand(*m_app, ID_SOLVER_SELECT_SERVER).m_enabled);
+
+    ASSERT_TRUE(PumpUntilBatchEnds());
+    // Each step: never more than two cases at once, the third only after one of the first
+    // two was done, all done in the end.
+    bool thirdStarted = false;
+    for (const TStates& step : m_steps)
+    {
+        SCOPED_TRACE(step);
+        EXPECT_LE(std::count(step.begin(), step.end(), '1'), 2);
+        EXPECT_EQ(step.find('3'), std::string::npos);
+        if (step[2] != '0' && !thirdStarted)
+        {
+            thirdStarted = true;
+            EXPECT_TRUE(step[0] == '2' || step[1] == '2');
+        }
+    }
+    EXPECT_TRUE(thirdStarted);
+    EXPECT_EQ(States(), "222");
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        const BatchItem& item = *Queue().GetItem(i);
+        EXPECT_EQ(item.starter, nullptr);
+        EXPECT_GT(item.runTimeMs, 0);
+        for (const char* extension : {".fld", ".plt"})
+        {
+            const fs::path result =
+                fs::path(projects[static_cast<std::size_t>(i)]).replace_extension(extension);
+            EXPECT_TRUE(fs::is_regular_file(result)) << result;
+        }
+    }
+    EXPECT_TRUE(Queue().GetItem(2)->serverName == "ssh:srv1" ||
+                Queue().GetItem(2)->serverName == "ssh:srv2");
+    EXPECT_EQ(Messages(), std::vector<std::string>{kCompleted});
+    // The dialog tells where and how long the selected case ran.
+    const std::string done = dialog->GetStatusLine(2).GetFullText().GetString();
+    EXPECT_EQ(done.rfind("Successfully completed at ssh:srv", 0), 0U) << done;
+    EXPECT_TRUE(ProbeCommand(*m_app, ID_BATCH_NETWORK).m_enabled);
+}
+
+TEST_F(NetworkBatchTest, StopWritesTheRequestIntoEachRunningTaskFolderAndStartsNothingMore)
+{
+    if (!StartWithSshServers({"srv1", "srv2"}))
+        GTEST_SKIP() << "no sshd fixture (SORVIK_TEST_SSH)";
+    for (const char* name : {"long1", "long2", "never"})
+        AddProject(name, true);
+    ASSERT_NE(StartNetworkBatch(), nullptr);
+    ASSERT_EQ(States(), "110");
+
+    // The solvers are held while the request is written, so that it is still there to read.
+    const fs::path tasks = m_fixture / "home" / "SorvikTask";
+    std::vector<pid_t> held;
+    for (const char* host : {"srv1", "srv2"})
+    {
+        const pid_t pid = RunningSolver(tasks / host);
+        ASSERT_GT(pid, 0) << host;
+        ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+        held.push_back(pid);
+    }
+    bool asked = false;
+    m_host.OnModal(
+        [&](CDialog& dialog)
+        {
+            asked = true;
+            EXPECT_TRUE(CHeadlessHost::Click(dialog, kStopBatchStop));
+        });
+    ASSERT_TRUE(Command(ID_BATCH_STOP));
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(m_app->IsBatchStopped());
+    for (const char* host : {"srv1", "srv2"})
+        EXPECT_EQ(ReadText(tasks / host / "stop.dat"), "TF") << host;
+    for (const pid_t pid : held)
+        ::kill(pid, SIGCONT);
+
+    ASSERT_TRUE(PumpUntilBatchEnds());
+    // Both stopped after their iteration; the third never started.
+    EXPECT_EQ(States(), "330");
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(Queue().GetItem(i)->message, ">>>>>  Terminated by user");
+    EXPECT_EQ(Messages(), std::vector<std::string>{kCompleted});
+}
+
+TEST_F(NetworkBatchTest, WithoutAFreeServerTheCasesWaitAndContinueTakesThemUp)
+{
+    if (!StartWithSshServers({"srv1"}))
+        GTEST_SKIP() << "no sshd fixture (SORVIK_TEST_SSH)";
+    AddProject("waiting");
+    AddProject("later");
+    // Another run holds the only server's task folder.
+    const fs::path task = m_fixture / "home" / "SorvikTask" / "srv1";
+    fs::create_directories(task);
+    const int lock = ::open((task / "starter.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    ASSERT_NE(StartNetworkBatch(), nullptr);
+    ::close(lock);
+    // Nothing started, the user was told, and the batch is not called completed.
+    EXPECT_FALSE(m_app->IsBatchRunning());
+    EXPECT_EQ(States(), "00");
+    EXPECT_EQ(Messages(), std::vector<std::string>{kNoFreeServer});
+    // The runner stands before the first waiting case: Continue starts it now.
+    EXPECT_EQ(Queue().GetCurrent(), -1);
+    ASSERT_TRUE(Command(ID_BATCH_CONTINUE));
+    EXPECT_EQ(States(), "10");
+    ASSERT_TRUE(PumpUntilBatchEnds());
+    EXPECT_EQ(States(), "22");
+    EXPECT_EQ(Messages(), (std::vector<std::string>{kNoFreeServer, kCompleted}));
+}
+
+TEST_F(NetworkBatchTest, OneNodeClusterRunsTheBatchToItsEnd)
+{
+    const fs::path slurm = FixtureFolder("SORVIK_TEST_SLURM");
+    if (slurm.empty())
+        GTEST_SKIP() << "no Slurm fixture (SORVIK_TEST_SLURM)";
+    THeadlessAppTest::SetUp();
+    m_ui.emplace(m_boxes);
+    // Only the cluster's node is a server: no secure-shell configuration.
+    m_settings.emplace(m_folder / "no_ssh_config");
+    TSolverServerSettings settings = GetSolverServerSettings();
+    settings.slurmSharedFolder = (m_folder / "shared").c_str();
+    SetSolverServerSettings(settings);
+    std::vector<fs::path> projects;
+    for (const char* name : {"first", "second", "third"})
+        projects.push_back(AddProject(name));
+
+    ASSERT_NE(StartNetworkBatch(), nullptr);
+    ASSERT_EQ(m_app->GetSolverServers().size(), 1U);
+    EXPECT_EQ(std::string(m_app->GetSolverServers()[0].GetString()).rfind("slurm:", 0), 0U);
+    EXPECT_EQ(States(), "100") << Queue().GetItem(0)->message.GetString();
+    ASSERT_TRUE(PumpUntilBatchEnds(240));
+    EXPECT_EQ(States(), "222") << Queue().GetItem(0)->message.GetString() << " | "
+                               << Queue().GetItem(1)->message.GetString() << " | "
+                               << Queue().GetItem(2)->message.GetString();
+    for (const TStates& step : m_steps)
+        EXPECT_LE(std::count(step.begin(), step.end(), '1'), 1) << step;
+    for (const fs::path& project : projects)
+        EXPECT_TRUE(fs::is_regular_file(fs::path(project).replace_extension(".fld"))) << project;
+    EXPECT_EQ(Messages(), std::vector<std::string>{kCompleted});
+}
