@@ -38,6 +38,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -324,6 +325,46 @@ TEST_F(NetworkBatchTest, WithoutAFreeServerTheCasesWaitAndContinueTakesThemUp)
     ASSERT_TRUE(PumpUntilBatchEnds());
     EXPECT_EQ(States(), "22");
     EXPECT_EQ(Messages(), (std::vector<std::string>{kNoFreeServer, kCompleted}));
+}
+
+TEST_F(NetworkBatchTest, EachCaseTakesItsStatusFromItsOwnTaskFolder)
+{
+    if (!StartWithSshServers({"srv1", "srv2"}))
+        GTEST_SKIP() << "no sshd fixture (SORVIK_TEST_SSH)";
+    // The first case is cut off before it settles; the second, beside it, converges.
+    AddProject("cut");
+    AddProject("settled");
+    ASSERT_TRUE(Doc().OnOpenDocument((m_folder / "cut.hcc").c_str()));
+    Doc().GetSolverSettings()->nMaxIterations = 1;
+    ASSERT_TRUE(Doc().OnSaveDocument((m_folder / "cut.hcc").c_str()));
+    ASSERT_NE(StartNetworkBatch(), nullptr);
+    ASSERT_EQ(States(), "11");
+    ASSERT_TRUE(PumpUntilBatchEnds());
+    EXPECT_EQ(States(), "32");
+    EXPECT_EQ(Queue().GetItem(0)->message, ">>>>>  Not converged: Max iterations reached");
+    EXPECT_EQ(Queue().GetItem(0)->runTimeMs, 0);
+    EXPECT_GT(Queue().GetItem(1)->runTimeMs, 0);
+}
+
+TEST_F(NetworkBatchTest, FailingFinishFailsTheCaseLetsTheStarterGoAndTheBatchEnds)
+{
+    if (!StartWithSshServers({"srv1"}))
+        GTEST_SKIP() << "no sshd fixture (SORVIK_TEST_SSH)";
+    AddProject("lost");
+    ASSERT_NE(StartNetworkBatch(), nullptr);
+    ASSERT_EQ(States(), "1");
+    // The server can no longer be reached once its run is under way: nothing comes back, and
+    // the end of the run cannot be tidied up there.
+    std::string config = ReadText(m_fixture / "batch_config");
+    config = std::regex_replace(config, std::regex("Port [0-9]+"), "Port 1");
+    std::ofstream(m_fixture / "lost_config") << config;
+    m_settings->UseConfig(m_fixture / "lost_config");
+    ASSERT_TRUE(PumpUntilBatchEnds());
+    const BatchItem& item = *Queue().GetItem(0);
+    EXPECT_EQ(item.state, BatchItem::kFailed);
+    EXPECT_EQ(item.message.str().rfind("[Finish]", 0), 0U) << item.message.GetString();
+    EXPECT_EQ(item.starter, nullptr);
+    EXPECT_EQ(Messages(), std::vector<std::string>{kCompleted});
 }
 
 TEST_F(NetworkBatchTest, OneNodeClusterRunsTheBatchToItsEnd)
