@@ -367,6 +367,27 @@ TEST_F(NetworkBatchTest, FailingFinishFailsTheCaseLetsTheStarterGoAndTheBatchEnd
     EXPECT_EQ(Messages(), std::vector<std::string>{kCompleted});
 }
 
+TEST_F(NetworkBatchTest, RemovingACaseBeforeTheRunningOneKeepsItsEndWithIt)
+{
+    if (!StartWithSshServers({"srv1"}))
+        GTEST_SKIP() << "no sshd fixture (SORVIK_TEST_SSH)";
+    AddProject("gone");
+    const fs::path kept = AddProject("kept");
+    AddProject("other");
+    ASSERT_NE(StartNetworkBatch(), nullptr);
+    ASSERT_EQ(States(), "100");
+    // The first case ended and the second runs on the one server: the first is removed, as
+    // the dialog's Remove does while one case runs.
+    ASSERT_TRUE(PumpUntil([this] { return States() == "210"; }));
+    Queue().RemoveItem(0);
+    EXPECT_EQ(Queue().GetCurrent(), 0);
+    ASSERT_TRUE(PumpUntilBatchEnds());
+    // The running case's end found it at its new place.
+    EXPECT_EQ(States(), "22");
+    EXPECT_EQ(Queue().GetItem(0)->projectPath, kept.c_str());
+    EXPECT_EQ(Messages(), std::vector<std::string>{kCompleted});
+}
+
 TEST_F(NetworkBatchTest, OneNodeClusterRunsTheBatchToItsEnd)
 {
     const fs::path slurm = FixtureFolder("SORVIK_TEST_SLURM");
