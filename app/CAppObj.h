@@ -189,7 +189,8 @@ public:
     virtual BOOL HasSolverPrograms() const;
     /// Starts a local solver run of the document: saved, its run copy, the input set and the
     /// run list written, the monitor run begun and the watcher running before the solver
-    /// runs. 1 when it started; the failures have been reported.
+    /// runs. The current case of a network batch runs on its server instead. 1 when it
+    /// started; the failures have been reported (a network case's in its message).
     virtual int StartSolver(CSorvikDoc& document);
     /// Reads the solver's monitor file of the last run into the run document's monitor data.
     void ReadSolverMonitorFile();
