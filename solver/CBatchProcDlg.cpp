@@ -124,12 +124,13 @@ public:
     explicit CStopBatchDlg(CWnd* owner) : CDialog(IDD_STOP_BATCH, owner) {}
 
 protected:
-    void OnButton(UINT id) { EndDialog(static_cast<int>(id)); }
+    /// Any of the three buttons ends the dialog with its own id.
+    void StopBatchDlgProc(UINT id) { EndDialog(static_cast<int>(id)); }
     DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(CStopBatchDlg, CDialog)
-    ON_COMMAND_RANGE(kStopBatchContinue, kStopBatchSkip, OnButton)
+    ON_COMMAND_RANGE(kStopBatchContinue, kStopBatchSkip, StopBatchDlgProc)
 END_MESSAGE_MAP()
 } // namespace
 

@@ -66,9 +66,9 @@ struct TReport
     const char* text;
     unsigned int icon;
 };
-constexpr TReport kConvergedReport = {"Solution converged.", MB_ICONINFORMATION};
+/// The first is the converged run's.
 constexpr TReport kReports[] = {
-    kConvergedReport,
+    {"Solution converged.", MB_ICONINFORMATION},
     {"The specified Maximum Number of Iterations was reached. Case is not converged.",
      MB_ICONWARNING},
 };
@@ -276,7 +276,9 @@ TEST(ModellerViewerChainGuiTest, StartRunsTheSampleAndYesShowsItInTheRunningView
                         report = &known;
                 EXPECT_NE(report, nullptr) << text;
                 if (mustConverge)
+                {
                     EXPECT_EQ(report, &kReports[0]) << text;
+                }
                 if (report)
                 {
                     EXPECT_EQ(box.type & MB_ICONMASK, report->icon) << text;
