@@ -45,37 +45,8 @@ TEnergyEquation<Real>::TEnergyEquation(const TBlockModel& model)
     {
         if (!source.powerTable.points.empty())
             continue;
-        const int a = source.axis;
-        if (a < 0 || a > 2 || source.line < 0 || source.line > n[a])
-            continue;
-        TCellBox box = source.cells;
-        box.lo[a] = 0;
-        box.hi[a] = 1;
-        double area = 0.0;
-        std::vector<std::array<int, 3>> faces;
-        for (int k = std::max(box.lo[2], 0); k < std::min(box.hi[2], a == 2 ? 1 : n[2]); ++k)
-            for (int j = std::max(box.lo[1], 0); j < std::min(box.hi[1], a == 1 ? 1 : n[1]); ++j)
-                for (int i = std::max(box.lo[0], 0); i < std::min(box.hi[0], a == 0 ? 1 : n[0]);
-                     ++i)
-                {
-                    faces.push_back({i, j, k});
-                    area += m_geometry.Area(a, i, j, k);
-                }
-        if (area <= 0.0)
-            continue;
-        for (std::array<int, 3> c : faces)
-        {
-            const double share = source.power * m_geometry.Area(a, c[0], c[1], c[2]) / area;
-            std::array<int, 3> below = c, above = c;
-            below[a] = source.line - 1;
-            above[a] = source.line;
-            const bool hasBelow = below[a] >= 0, hasAbove = above[a] < n[a];
-            const double part = hasBelow && hasAbove ? 0.5 * share : share;
-            if (hasBelow)
-                m_sources[model.Index(below[0], below[1], below[2])] += part;
-            if (hasAbove)
-                m_sources[model.Index(above[0], above[1], above[2])] += part;
-        }
+        for (const auto& [cell, share] : SurfaceSourceCells(model, m_geometry, source))
+            m_sources[cell] += source.power * share;
     }
     m_dependent = DependentSources(model, m_geometry);
     m_mass = CellMassSources(model, m_geometry);
