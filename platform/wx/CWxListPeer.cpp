@@ -43,43 +43,6 @@ wxWindow* ListRowsWindow(wxWindow* list)
 /// The joined pictures a list may make at most; a larger product shows the small images only.
 constexpr int kMaxJoinedImages = 4096;
 
-/// One picture of an image list at the list's size, with its transparency.
-wxImage ListImage(const CImageList& images, int index)
-{
-    const CSize size = images.GetImageSize();
-    const CImageEntry& entry = images.GetImage(index);
-    wxImage image;
-    if (!entry.resource.IsEmpty())
-    {
-        if (auto data = CResourceStore::Find(entry.resource.str()))
-            image = wxBitmapBundle::FromSVG(std::string(*data).c_str(), wxSize(size.cx, size.cy))
-                        .GetBitmap(wxSize(size.cx, size.cy))
-                        .ConvertToImage();
-    }
-    else if (entry.width > 0 && entry.height > 0 &&
-             entry.pixels.size() == static_cast<size_t>(entry.width) * entry.height)
-    {
-        image.Create(entry.width, entry.height);
-        image.InitAlpha();
-        for (int y = 0; y < entry.height; ++y)
-        {
-            for (int x = 0; x < entry.width; ++x)
-            {
-                const std::uint32_t p = entry.pixels[static_cast<size_t>(y * entry.width + x)];
-                image.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-                image.SetAlpha(x, y, (p >> 24) & 0xFF);
-            }
-        }
-    }
-    if (!image.IsOk())
-        return image;
-    if (!image.HasAlpha())
-        image.InitAlpha();
-    if (image.GetWidth() != size.cx || image.GetHeight() != size.cy)
-        image.Rescale(size.cx, size.cy);
-    return image;
-}
-
 /// Copies `part` into `image` at (x, y), its transparency with it.
 void PastePicture(wxImage& image, const wxImage& part, int x, int y)
 {
@@ -112,10 +75,10 @@ wxImageList* JoinImages(const CImageList& state, const CImageList* small)
     auto* list = new wxImageList(width, height, true);
     std::vector<wxImage> states;
     for (int i = 0; i < state.GetImageCount(); ++i)
-        states.push_back(ListImage(state, i));
+        states.push_back(CWxPeer::ImageOf(state, i));
     std::vector<wxImage> smalls;
     for (int i = 0; i < smallCount; ++i)
-        smalls.push_back(ListImage(*small, i));
+        smalls.push_back(CWxPeer::ImageOf(*small, i));
     for (int s = 0; s <= state.GetImageCount(); ++s)
     {
         for (int i = -1; i < smallCount; ++i)

@@ -866,39 +866,51 @@ int CWxPeer::GetPos() const
 
 // ---- Images --------------------------------------------------------------------------------
 
+wxImage CWxPeer::ImageOf(const CImageList& images, int index)
+{
+    const CSize size = images.GetImageSize();
+    const CImageEntry& entry = images.GetImage(index);
+    wxImage image;
+    if (!entry.resource.IsEmpty())
+    {
+        if (auto data = CResourceStore::Find(entry.resource.str()))
+            image = wxBitmapBundle::FromSVG(std::string(*data).c_str(), wxSize(size.cx, size.cy))
+                        .GetBitmap(wxSize(size.cx, size.cy))
+                        .ConvertToImage();
+    }
+    else if (entry.width > 0 && entry.height > 0 &&
+             entry.pixels.size() == static_cast<size_t>(entry.width) * entry.height)
+    {
+        image.Create(entry.width, entry.height);
+        image.InitAlpha();
+        for (int y = 0; y < entry.height; ++y)
+        {
+            for (int x = 0; x < entry.width; ++x)
+            {
+                const std::uint32_t p = entry.pixels[static_cast<size_t>(y * entry.width + x)];
+                image.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+                image.SetAlpha(x, y, (p >> 24) & 0xFF);
+            }
+        }
+    }
+    if (!image.IsOk())
+        return image;
+    if (!image.HasAlpha())
+        image.InitAlpha();
+    if (image.GetWidth() != size.cx || image.GetHeight() != size.cy)
+        image.Rescale(size.cx, size.cy);
+    return image;
+}
+
+
 wxImageList* CWxPeer::MakeImageList(const CImageList& images)
 {
     const CSize size = images.GetImageSize();
     auto* list = new wxImageList(size.cx, size.cy, true, images.GetImageCount());
     for (int i = 0; i < images.GetImageCount(); ++i)
     {
-        const CImageEntry& entry = images.GetImage(i);
-        wxBitmap bitmap;
-        if (!entry.resource.IsEmpty())
-        {
-            if (auto data = CResourceStore::Find(entry.resource.str()))
-                bitmap =
-                    wxBitmapBundle::FromSVG(std::string(*data).c_str(), wxSize(size.cx, size.cy))
-                        .GetBitmap(wxSize(size.cx, size.cy));
-        }
-        else
-        {
-            wxImage image(entry.width, entry.height);
-            image.InitAlpha();
-            for (int y = 0; y < entry.height; ++y)
-            {
-                for (int x = 0; x < entry.width; ++x)
-                {
-                    const std::uint32_t p = entry.pixels[static_cast<size_t>(y * entry.width + x)];
-                    image.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-                    image.SetAlpha(x, y, (p >> 24) & 0xFF);
-                }
-            }
-            bitmap = wxBitmap(image.Rescale(size.cx, size.cy));
-        }
-        if (!bitmap.IsOk())
-            bitmap = wxBitmap(size.cx, size.cy);
-        list->Add(bitmap);
+        const wxImage image = ImageOf(images, i);
+        list->Add(image.IsOk() ? wxBitmap(image) : wxBitmap(size.cx, size.cy));
     }
     return list;
 }

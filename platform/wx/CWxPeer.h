@@ -44,6 +44,9 @@ public:
     /// The image of one of the program's cursor pictures, its hot spot among its options;
     /// not valid when the picture cannot be read.
     static wxImage CursorImageOf(const TCursorPicture& picture);
+    /// One picture of an image list at the list's size, with its transparency; not OK when
+    /// the entry holds no picture.
+    static wxImage ImageOf(const CImageList& images, int index);
     /// The window children are made in (a group box's box, a dialog's own window).
     wxWindow* GetContainer() const { return m_window; }
     /// The widget is deleted when the event loop is idle, not at once: controls made at run
