@@ -183,7 +183,7 @@ void CSizePage_Box::FillFrom(const CNodeObj& node, const CTransform& placement)
     const CModelProps* props = component ? component->GetProps() : nullptr;
     if (props && props->HasAxisSizeRule())
     {
-        const UINT edits[3] = {kDxEdit, kDyEdit, kDzEdit};
+        const int edits[3] = {kDxEdit, kDyEdit, kDzEdit};
         for (int axis = 0; axis < 3; ++axis)
             EnableItems({edits[axis]}, props->IsSizeAxisEditable(axis) ? TRUE : FALSE);
         m_bAxisRule = 1;
