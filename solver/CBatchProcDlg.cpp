@@ -374,15 +374,19 @@ void CBatchProcDlg::SetRowText(int row)
     CRect client;
     m_list.GetClientRect(&client);
     CClientDC dc(&m_list);
+    // Measured in the font the list draws its rows with.
+    CFont* oldFont = dc.SelectObject(m_list.GetFont());
     const TTextWidth measure = [&dc](const CString& s) { return dc.GetTextExtent(s).cx; };
-    // The text has the row's width less the pictures in front of it: measured against the
-    // whole row, a shortened path would be cut a second time at its end by the list.
+    // The text has the room the row's label has, right of its pictures and within the first
+    // column: measured against the whole row, a shortened path would be cut a second time at
+    // its end by the list.
     int width = client.Width() - kRowMargin;
     CRect label;
-    if (m_list.GetItemRect(row, &label, LVIR_LABEL) && label.left > client.left)
-        width -= label.left - client.left;
+    if (m_list.GetItemRect(row, &label, LVIR_LABEL) && label.Width() > 0)
+        width = std::min(width, label.Width() - kRowMargin);
     bool fits = true;
     const CString text = ShortenRowText(item->projectPath, width, measure, fits);
+    dc.SelectObject(oldFont);
     m_list.SetItemText(row, 0, text);
     m_list.SetItemData(row, (fits ? kFitsBit : 0) | static_cast<DWORD_PTR>(row));
 }

@@ -252,9 +252,8 @@ TEST(BatchQueueGuiTest, RowsShowTheirPicturesButtonsTheirTextsAndLongPathsATip)
                 // The shortened path fits beside the row's pictures: the list adds no second
                 // "..." that would hide the end the shortening keeps.
                 CClientDC dc(&list);
-                CRect client;
-                list.GetClientRect(&client);
-                EXPECT_LE(dc.GetTextExtent(list.GetItemText(0, 0)).cx, client.right - label.left)
+                dc.SelectObject(list.GetFont());
+                EXPECT_LE(dc.GetTextExtent(list.GetItemText(0, 0)).cx, label.Width())
                     << list.GetItemText(0, 0).str();
             }
             CPoint at(label.left + 30, label.CenterPoint().y);
