@@ -128,6 +128,23 @@ std::string Cp1252ToUtf8(std::string_view bytes)
     return out;
 }
 
+std::string ReplaceMalformedUtf8(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    size_t pos = 0;
+    while (pos < bytes.size())
+    {
+        const size_t start = pos;
+        char32_t cp = 0;
+        if (DecodeUtf8(bytes, pos, cp))
+            out.append(bytes.substr(start, pos - start));
+        else
+            AppendUtf8(out, 0xFFFD);
+    }
+    return out;
+}
+
 std::vector<std::uint16_t> Utf16FromUtf8(std::string_view utf8)
 {
     std::vector<std::uint16_t> units;

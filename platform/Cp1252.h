@@ -17,5 +17,8 @@ std::string Cp1252FromUtf8(std::string_view utf8);
 std::string Cp1252ToUtf8(std::string_view bytes);
 /// UTF-16 code units for UTF-8 text; malformed UTF-8 becomes U+FFFD.
 std::vector<std::uint16_t> Utf16FromUtf8(std::string_view utf8);
+/// The text of bytes meant as UTF-8 with each malformed sequence (its longest valid beginning,
+/// or one stray byte) replaced by U+FFFD: what a name in no known encoding shows as.
+std::string ReplaceMalformedUtf8(std::string_view bytes);
 /// Appends the UTF-8 form of a code point (U+FFFD for surrogates and values past U+10FFFF).
 void AppendUtf8(std::string& out, char32_t codePoint);

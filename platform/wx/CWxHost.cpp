@@ -364,6 +364,7 @@ bool CWxHost::RunFileDialog(CFileDialogRequest& request)
     if (!request.filters.empty())
         dialog.SetFilterIndex(
             std::clamp(request.filterIndex, 0, static_cast<int>(request.filters.size()) - 1));
+    MatchFilterPatternsOnNames(dialog);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     for (const CString& path : GetChosenPaths(dialog))

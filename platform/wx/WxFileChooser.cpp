@@ -5,7 +5,12 @@
 
 #include <wx/filedlg.h>
 
+#include <wx/tokenzr.h>
+
 #include <dlfcn.h>
+#include <fnmatch.h>
+
+#include <string>
 
 namespace
 {
@@ -38,6 +43,63 @@ struct TChooserCalls
     bool IsComplete() const { return getFilenames && free && freeList; }
 };
 
+/// What a filter's own test of a file is told: the chooser's description of a file.
+struct TFilterInfo
+{
+    int contains;
+    const char* filename;
+    const char* uri;
+    const char* displayName;
+    const char* mimeType;
+};
+
+/// The chooser's calls that add a test of our own to its filters.
+struct TFilterCalls
+{
+    /// The flag by which a test asks for the file's name in the file system's encoding.
+    static constexpr int kFilename = 1;
+    using Match = int (*)(const TFilterInfo* info, void* data);
+    using Destroy = void (*)(void* data);
+    using ListFilters = TNameList* (*)(void* chooser);
+    using AddCustom = void (*)(void* filter, int needed, Match match, void* data, Destroy destroy);
+    using FreeList = void (*)(TNameList* list);
+
+    ListFilters listFilters = nullptr;
+    AddCustom addCustom = nullptr;
+    FreeList freeList = nullptr;
+
+    TFilterCalls()
+    {
+        listFilters =
+            reinterpret_cast<ListFilters>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_list_filters"));
+        addCustom = reinterpret_cast<AddCustom>(dlsym(RTLD_DEFAULT, "gtk_file_filter_add_custom"));
+        freeList = reinterpret_cast<FreeList>(dlsym(RTLD_DEFAULT, "g_slist_free"));
+    }
+    bool IsComplete() const { return listFilters && addCustom && freeList; }
+};
+
+/// One filter's patterns, as its test holds them.
+using TPatterns = std::vector<std::string>;
+
+/// Whether the file's name on disk matches one of the patterns, in any case, as the
+/// patterns of a file dialog match on the system the files come from.
+int MatchesNameBytes(const TFilterInfo* info, void* data)
+{
+    if (!info || !(info->contains & TFilterCalls::kFilename) || !info->filename)
+        return 0;
+    const std::string path(info->filename);
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    for (const std::string& pattern : *static_cast<const TPatterns*>(data))
+        if (fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0)
+            return 1;
+    return 0;
+}
+
+void DeletePatterns(void* data)
+{
+    delete static_cast<TPatterns*>(data);
+}
+
 /// The chooser's own names of the chosen files; empty on another back end.
 std::vector<CString> GetChooserNames(const wxFileDialog& dialog)
 {
@@ -59,6 +121,37 @@ std::vector<CString> GetChooserNames(const wxFileDialog& dialog)
     return paths;
 }
 } // namespace
+
+void MatchFilterPatternsOnNames(wxFileDialog& dialog)
+{
+    static const TFilterCalls calls;
+    void* chooser = dialog.GetHandle();
+    if (!chooser || !calls.IsComplete())
+        return;
+    // The wildcard's entries come in pairs: a description, then its patterns.
+    std::vector<TPatterns> patterns;
+    wxStringTokenizer entries(dialog.GetWildcard(), "|", wxTOKEN_RET_EMPTY_ALL);
+    while (entries.HasMoreTokens())
+    {
+        (void)entries.GetNextToken();
+        TPatterns& filter = patterns.emplace_back();
+        wxStringTokenizer each(entries.GetNextToken(), ";");
+        while (each.HasMoreTokens())
+            if (const wxString pattern = each.GetNextToken().Trim().Trim(false); !pattern.empty())
+                filter.emplace_back(pattern.utf8_str().data());
+    }
+    TNameList* filters = calls.listFilters(chooser);
+    std::size_t index = 0;
+    for (TNameList* filter = filters; filter && index < patterns.size();
+         filter = filter->next, ++index)
+    {
+        if (patterns[index].empty())
+            continue;
+        calls.addCustom(filter->data, TFilterCalls::kFilename, MatchesNameBytes,
+                        new TPatterns(std::move(patterns[index])), DeletePatterns);
+    }
+    calls.freeList(filters);
+}
 
 std::vector<CString> GetChosenPaths(const wxFileDialog& dialog)
 {

@@ -10,5 +10,12 @@
 
 class wxFileDialog;
 
+/// Lets each of the dialog's filters show the files whose names match its patterns as bytes.
+/// The native chooser matches a pattern against the name as shown, and a name that is not
+/// valid UTF-8 shows with replacement characters and a note, so that "*.hcc" would hide such
+/// a file; the patterns are the dialog's wildcard's. Call it before the dialog is shown; it
+/// does nothing on another back end.
+void MatchFilterPatternsOnNames(wxFileDialog& dialog);
+
 /// The paths chosen in `dialog`, which ended with OK, each as the bytes of its name on disk.
 std::vector<CString> GetChosenPaths(const wxFileDialog& dialog);

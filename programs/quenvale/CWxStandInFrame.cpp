@@ -5,6 +5,7 @@
 
 #include "platform/CStringTable.h"
 #include "platform/wx/WxFileChooser.h"
+#include "platform/wx/WxText.h"
 
 #include <wx/filedlg.h>
 #include <wx/menu.h>
@@ -26,13 +27,12 @@ static_assert(kRecentFileCount <= wxID_FILE9 - wxID_FILE1 + 1);
 
 wxString LoadText(unsigned int id, const char* fallback)
 {
-    return wxString::FromUTF8(LoadResStringOr(id, fallback).GetString());
+    return ToWx(LoadResStringOr(id, fallback));
 }
 } // namespace
 
 CWxStandInFrame::CWxStandInFrame(CAppObj& viewer)
-    : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(viewer.GetMainTitle().GetString()),
-              wxDefaultPosition, wxSize(1024, 768)),
+    : wxFrame(nullptr, wxID_ANY, ToWx(viewer.GetMainTitle()), wxDefaultPosition, wxSize(1024, 768)),
       m_viewer(viewer)
 {
     m_pFileMenu = new wxMenu;
@@ -65,7 +65,7 @@ void CWxStandInFrame::RefreshRecentFiles()
     }
     for (std::size_t i = 0; i < texts.size(); ++i)
         m_pFileMenu->Insert(kRecentFilePosition + i, wxID_FILE1 + static_cast<int>(i),
-                            wxString::FromUTF8(texts[i].GetString()));
+                            ToWx(texts[i]));
 }
 
 void CWxStandInFrame::OnMenuOpen(wxMenuEvent& event)
@@ -98,6 +98,7 @@ void CWxStandInFrame::OnOpen()
         filter.RemoveLast();
     wxFileDialog dialog(this, LoadText(kOpenTitleId, "Open"), wxString(), wxString(), filter,
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    MatchFilterPatternsOnNames(dialog);
     if (dialog.ShowModal() != wxID_OK)
         return;
     const std::vector<CString> paths = GetChosenPaths(dialog);

@@ -8,6 +8,7 @@
 #include "platform/Version.h"
 #include "platform/wx/CWxApp.h"
 #include "platform/wx/WxTerminateRequest.h"
+#include "platform/wx/WxText.h"
 
 #include <wx/app.h>
 #include <wx/display.h>
@@ -76,7 +77,7 @@ int main(int argc, char** argv)
     options.setMainTitle = [](const CString& title)
     {
         if (g_frame)
-            g_frame->SetTitle(wxString::FromUTF8(title.GetString()));
+            g_frame->SetTitle(ToWx(title));
     };
     auto app = std::make_unique<quenvale::CAppObj>(std::move(options));
     quenvale::CAppObj* viewer = app.get();

@@ -3,6 +3,8 @@
 
 #include "app/frame/CObjectInfoPage.h"
 
+#include "platform/wx/WxText.h"
+
 #include <wx/menu.h>
 
 CWxObjectInfoPage::CWxObjectInfoPage(wxWindow* parent, CObjectInfoPage& page)
@@ -22,7 +24,7 @@ CWxObjectInfoPage::~CWxObjectInfoPage()
 void CWxObjectInfoPage::SetPageText(const CString& html)
 {
     // The text is UTF-8, as its head declares.
-    SetPage(wxString::FromUTF8(html.GetString()));
+    SetPage(ToWx(html));
 }
 
 int CWxObjectInfoPage::TrackUnitMenu(const std::vector<CString>& names, int checked)
@@ -32,7 +34,7 @@ int CWxObjectInfoPage::TrackUnitMenu(const std::vector<CString>& names, int chec
     {
         // Command ids 1, 2, ... as the menu has always numbered its units.
         const int id = static_cast<int>(i) + 1;
-        menu.AppendCheckItem(id, wxString::FromUTF8(names[i].GetString()));
+        menu.AppendCheckItem(id, ToWx(names[i]));
         if (static_cast<int>(i) == checked)
             menu.Check(id, true);
     }

@@ -72,3 +72,35 @@ TEST(Cp1252Test, EveryByteSurvivesARoundTrip)
     EXPECT_EQ(Cp1252FromUtf8(utf8), all);
     EXPECT_EQ(Cp1252ToUtf8(Cp1252FromUtf8(utf8)), utf8);
 }
+
+TEST(Cp1252Test, MalformedUtf8ShowsAsReplacementCharacters)
+{
+    const struct
+    {
+        std::string bytes;
+        const char* shown;
+    } cases[] = {
+        {"plain.hcc", "plain.hcc"},
+        {"caf\xC3\xA9 \xF0\x9F\x98\x80", "café 😀"},
+        {"caf\xE9.hcc", "caf\uFFFD.hcc"}, // a Windows-1252 name
+        {"a\xFF\xFE"
+         "b",
+         "a\uFFFD\uFFFD"
+         "b"},
+        {"a\xE2\x82", "a\uFFFD"}, // cut short: one for the valid beginning
+        {"\xE2\x82"
+         "b",
+         "\uFFFD"
+         "b"},
+        {"\xC0\xAF", "\uFFFD\uFFFD"},           // overlong form
+        {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"}, // encoded surrogate
+        {"\x80x", "\uFFFDx"},                   // stray continuation byte
+        {std::string("a\0b", 3), nullptr},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(ReplaceMalformedUtf8(c.bytes), c.shown ? std::string(c.shown) : c.bytes);
+    }
+}

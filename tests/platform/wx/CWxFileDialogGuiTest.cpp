@@ -1,5 +1,6 @@
 // The file dialog on the wxWidgets back end under a real (virtual) display: a file whose name
-// is not valid UTF-8, chosen in the native chooser, reaches the program under its own name.
+// is not valid UTF-8 shows under the filter its name matches, and chosen in the native chooser
+// it reaches the program under its own name.
 #include "platform/wx/CWxHost.h"
 
 #include "platform/window/IWindowHost.h"
@@ -17,6 +18,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -32,6 +34,49 @@ struct TChooserDriver
         reinterpret_cast<SetFilename>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_set_filename"));
     Respond respond = reinterpret_cast<Respond>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
     IsMapped isMapped = reinterpret_cast<IsMapped>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+};
+
+/// The chooser's filters, and their verdict on a file as the chooser describes it.
+struct TFilterDriver
+{
+    /// GLib's singly linked list.
+    struct TList
+    {
+        void* data;
+        TList* next;
+    };
+    /// The chooser's description of a file: its name on disk, and the name it shows.
+    struct TInfo
+    {
+        int contains;
+        const char* filename;
+        const char* uri;
+        const char* displayName;
+        const char* mimeType;
+    };
+    static constexpr int kFilename = 1;
+    static constexpr int kDisplayName = 4;
+    static constexpr int kCancel = -6;
+
+    using ListFilters = TList* (*)(void* chooser);
+    using Filter = int (*)(void* filter, const TInfo* info);
+    using FreeList = void (*)(TList* list);
+    ListFilters listFilters =
+        reinterpret_cast<ListFilters>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_list_filters"));
+    Filter filter = reinterpret_cast<Filter>(dlsym(RTLD_DEFAULT, "gtk_file_filter_filter"));
+    FreeList freeList = reinterpret_cast<FreeList>(dlsym(RTLD_DEFAULT, "g_slist_free"));
+
+    /// Whether each filter of the chooser shows the file.
+    std::vector<bool> Shows(void* chooser, const std::string& path, const char* shownName) const
+    {
+        const TInfo info{kFilename | kDisplayName, path.c_str(), nullptr, shownName, nullptr};
+        std::vector<bool> shown;
+        TList* filters = listFilters(chooser);
+        for (TList* each = filters; each; each = each->next)
+            shown.push_back(filter(each->data, &info) != 0);
+        freeList(filters);
+        return shown;
+    }
 };
 
 /// Hears of every modal dialog as it is about to show and keeps the file dialog.
@@ -57,6 +102,56 @@ class CWxFileDialogGuiTest : public ::testing::Test
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()); }
 };
+
+TEST_F(CWxFileDialogGuiTest, AFilterShowsANameThatIsNoUtf8ByItsBytes)
+{
+    const TChooserDriver chooser;
+    const TFilterDriver driver;
+    ASSERT_NE(driver.listFilters, nullptr);
+    ASSERT_NE(driver.filter, nullptr);
+    ASSERT_NE(driver.freeList, nullptr);
+    TempFolder folder;
+    auto* host = dynamic_cast<CWxHost*>(&TRegistry<IWindowHost>::Get());
+    ASSERT_NE(host, nullptr);
+    // The names as the chooser shows them: malformed bytes replaced, and a note added.
+    const struct
+    {
+        std::string path;
+        const char* shown;
+        std::vector<bool> filters;
+    } cases[] = {
+        {folder / "caf\xE9 \xFF.hcc", "caf\uFFFD \uFFFD.hcc (invalid encoding)", {true, true}},
+        {folder / "OLD\xE9.HCC", "OLD\uFFFD.HCC (invalid encoding)", {true, true}},
+        {folder / "plain.hcc", "plain.hcc", {true, true}},
+        {folder / "caf\xE9.txt", "caf\uFFFD.txt (invalid encoding)", {false, true}},
+        {folder / "plain.txt", "plain.txt", {false, true}},
+    };
+    CFileDialogHook hook;
+    std::vector<std::vector<bool>> verdicts;
+    std::function<void()> look = [&]
+    {
+        if (!hook.dialog || !chooser.isMapped(hook.dialog->GetHandle()))
+        {
+            host->CallAfter(look);
+            return;
+        }
+        for (const auto& c : cases)
+            verdicts.push_back(driver.Shows(hook.dialog->GetHandle(), c.path, c.shown));
+        chooser.respond(hook.dialog->GetHandle(), TFilterDriver::kCancel);
+    };
+    host->CallAfter(look);
+    CFileDialogRequest request;
+    request.open = true;
+    request.initialFolder = folder.Path().c_str();
+    request.filters = {{"Sorvik Project Files (*.hcc)", "*.hcc"}, {"All files (*.*)", "*"}};
+    EXPECT_FALSE(host->RunFileDialog(request));
+    ASSERT_EQ(verdicts.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+    {
+        SCOPED_TRACE(cases[i].path);
+        EXPECT_EQ(verdicts[i], cases[i].filters);
+    }
+}
 
 TEST_F(CWxFileDialogGuiTest, ANameThatIsNoUtf8ArrivesAsItsOwnBytes)
 {

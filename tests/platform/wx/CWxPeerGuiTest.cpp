@@ -23,6 +23,7 @@
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/gauge.h>
+#include <wx/listbox.h>
 #include <wx/log.h>
 #include <wx/notebook.h>
 #include <wx/spinbutt.h>
@@ -129,6 +130,22 @@ TEST_F(CWxPeerGuiTest, TextsReachTheirWidgets)
     Peer(31).SetText("ignored");
     ASSERT_EQ(Native<wxNotebook>(31)->GetPageCount(), 1u);
     EXPECT_EQ(Native<wxNotebook>(31)->GetPageText(0), "Page");
+}
+
+TEST_F(CWxPeerGuiTest, TextsInNoKnownEncodingShowWithReplacementCharacters)
+{
+    // A file name from an older system: its malformed bytes show, the rest of it with them.
+    const CString name("caf\xE9 \xFF.hcc");
+    const wxString shown = wxString::FromUTF8("caf\uFFFD \uFFFD.hcc");
+    m_dlg.GetPeer()->SetText(name + " - Sorvik");
+    EXPECT_EQ(dynamic_cast<wxTopLevelWindow*>(CWxHost::WindowOf(m_dlg.GetPeer()))->GetTitle(),
+              shown + " - Sorvik");
+    Peer(20).SetText("Save changes to " + name + "?");
+    EXPECT_EQ(CWxHost::WindowOf(&Peer(20))->GetLabel(), "Save changes to " + shown + "?");
+    Peer(22).SetText(name);
+    EXPECT_EQ(Native<wxTextCtrl>(22)->GetValue(), shown);
+    Peer(28).InsertRow(-1, "1 " + name);
+    EXPECT_EQ(Native<wxListBox>(28)->GetString(1), "1 " + shown);
 }
 
 TEST_F(CWxPeerGuiTest, ChecksRangesAndPositionsReachTheirWidgets)
