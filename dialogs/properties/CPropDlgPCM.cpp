@@ -18,6 +18,7 @@
 
 #include "platform/window/CDataExchange.h"
 #include "platform/window/DDX.h"
+#include "platform/window/FieldInUse.h"
 
 #include <utility>
 
@@ -134,18 +135,27 @@ BOOL CPropDlgPCM::OnInitDialog()
 void CPropDlgPCM::DoDataExchange(CDataExchange* pDX)
 {
     const CUnitsTable* units = GetUnitsTable();
+    // A field switched off keeps its value: what it shows is not read back.
+    const auto exchanged = [&](int id)
+    { return !pDX->m_bSaveAndValidate || IsDlgItemInUse(this, id); };
     DDX_Check(pDX, IDC_ENABLE_EMISSIVITY, m_bEmissivityEnabled);
-    DDX_Double(pDX, IDC_EMISSIVITY, m_emissivity, false);
-    DDX_Double(pDX, IDC_SOLAR, m_solarAbsorptivity, false);
-    DDX_UnitDouble(pDX, IDC_INITIAL, m_initialTemperature, units, kUnitTemperature, false);
+    if (exchanged(IDC_EMISSIVITY))
+        DDX_Double(pDX, IDC_EMISSIVITY, m_emissivity, false);
+    if (exchanged(IDC_SOLAR))
+        DDX_Double(pDX, IDC_SOLAR, m_solarAbsorptivity, false);
+    if (exchanged(IDC_INITIAL))
+        DDX_UnitDouble(pDX, IDC_INITIAL, m_initialTemperature, units, kUnitTemperature, false);
     DDX_UnitDouble(pDX, IDC_MAX, m_maxTemperature, units, kUnitTemperature, false);
-    DDX_UnitDouble(pDX, IDC_MELTING, m_meltingTemperature, units, kUnitTemperature, false);
-    DDX_UnitDouble(pDX, IDC_LATENT_HEAT, m_latentHeat, units, kUnitLatentHeat, false);
+    if (exchanged(IDC_MELTING))
+        DDX_UnitDouble(pDX, IDC_MELTING, m_meltingTemperature, units, kUnitTemperature, false);
+    if (exchanged(IDC_LATENT_HEAT))
+        DDX_UnitDouble(pDX, IDC_LATENT_HEAT, m_latentHeat, units, kUnitLatentHeat, false);
     // A range is a temperature difference: shown without the unit's offset.
     double range = units ? units->ToDisplay(kUnitTemperature, m_meltingRange, true)
                          : m_meltingRange;
-    DDX_Double(pDX, IDC_MELTING_RANGE, range, false);
-    if (pDX->m_bSaveAndValidate)
+    if (exchanged(IDC_MELTING_RANGE))
+        DDX_Double(pDX, IDC_MELTING_RANGE, range, false);
+    if (pDX->m_bSaveAndValidate && exchanged(IDC_MELTING_RANGE))
         m_meltingRange = units ? units->FromDisplay(kUnitTemperature, range, true) : range;
     for (CDependentPropEdit* binder : {&m_conductivity, &m_density, &m_heatCapacity})
         if (!binder->Exchange(pDX->m_bSaveAndValidate))
@@ -167,18 +177,24 @@ void CPropDlgPCM::OnEmissivityCheck()
 BOOL CPropDlgPCM::ValidateData()
 {
     const CUnitsTable* units = GetUnitsTable();
-    // The surface values are checked whatever the radiation and solar settings: a set stored
-    // now may be used under other settings later.
-    return ValidateGreaterOrEqual(m_meltingRange, 0.0, units, kUnitTemperature, this,
-                                  IDC_MELTING_RANGE, true) &&
-           ValidateGreater(m_meltingTemperature, 0.0, units, kUnitTemperature, this,
-                           IDC_MELTING, false) &&
-           ValidateGreaterOrEqual(m_latentHeat, 0.0, units, kUnitLatentHeat, this,
-                                  IDC_LATENT_HEAT, false) &&
-           ValidateGreater(m_emissivity, 0.0, nullptr, 0, this, IDC_EMISSIVITY, false) &&
-           ValidateLess(m_emissivity, 1.0, nullptr, 0, this, IDC_EMISSIVITY, false) &&
-           ValidateGreater(m_solarAbsorptivity, 0.0, nullptr, 0, this, IDC_SOLAR, false) &&
-           ValidateLess(m_solarAbsorptivity, 1.0, nullptr, 0, this, IDC_SOLAR, false);
+    // Only what the user sees and can change is checked: the melting values of a steady run
+    // and the surface values without radiation or sun are switched off, and what they hold
+    // neither stops OK nor takes the focus.
+    const auto checked = [this](int id) { return IsDlgItemInUse(this, id) != FALSE; };
+    return (!checked(IDC_MELTING_RANGE) ||
+            ValidateGreaterOrEqual(m_meltingRange, 0.0, units, kUnitTemperature, this,
+                                   IDC_MELTING_RANGE, true)) &&
+           (!checked(IDC_MELTING) || ValidateGreater(m_meltingTemperature, 0.0, units,
+                                                     kUnitTemperature, this, IDC_MELTING, false)) &&
+           (!checked(IDC_LATENT_HEAT) ||
+            ValidateGreaterOrEqual(m_latentHeat, 0.0, units, kUnitLatentHeat, this,
+                                   IDC_LATENT_HEAT, false)) &&
+           (!checked(IDC_EMISSIVITY) ||
+            (ValidateGreater(m_emissivity, 0.0, nullptr, 0, this, IDC_EMISSIVITY, false) &&
+             ValidateLess(m_emissivity, 1.0, nullptr, 0, this, IDC_EMISSIVITY, false))) &&
+           (!checked(IDC_SOLAR) ||
+            (ValidateGreater(m_solarAbsorptivity, 0.0, nullptr, 0, this, IDC_SOLAR, false) &&
+             ValidateLess(m_solarAbsorptivity, 1.0, nullptr, 0, this, IDC_SOLAR, false)));
 }
 
 void CPropDlgPCM::UpdateUnitLabels()

@@ -16,6 +16,7 @@
 
 #include "platform/CStringTable.h"
 #include "platform/window/DDX.h"
+#include "platform/window/FieldInUse.h"
 
 using namespace thermal;
 
@@ -32,6 +33,12 @@ namespace
 bool IsValidMode(int mode)
 {
     return mode >= SOLID_FIXED_TEMPERATURE && mode <= SOLID_COLD_PLATE;
+}
+
+/// Whether the panel is the one the dialog shows (the dialog itself may not be on screen).
+bool IsPanelShown(const CWnd& panel)
+{
+    return panel.GetSafeHwnd() && (panel.GetStyle() & WS_VISIBLE) != 0;
 }
 
 /// The field's value as shown now, else the constant of the binder's slot.
@@ -119,16 +126,20 @@ BOOL CPropDlgSBL::OnInitDialog()
 
 void CPropDlgSBL::DoDataExchange(CDataExchange* pDX)
 {
+    // What the user cannot see or change (a field switched off, a panel of another mode)
+    // keeps its value: what it shows is not read back.
+    const bool saving = pDX->m_bSaveAndValidate;
     DDX_CBIndex(pDX, IDC_MODE, m_nMode);
     DDX_Check(pDX, IDC_ENABLE_EMISSIVITY, m_bEmissivityEnabled);
-    DDX_Double(pDX, IDC_EMISSIVITY, m_emissivity, false);
-    DDX_Double(pDX, IDC_SOLAR, m_solarAbsorptivity, false);
-    if (m_pHeatTransfer->GetSafeHwnd())
-        DDX_Panel(pDX, *m_pHeatTransfer);
-    if (m_temperature.GetSafeHwnd())
-        DDX_Panel(pDX, m_temperature);
-    if (m_coldPlate.GetSafeHwnd())
-        DDX_Panel(pDX, m_coldPlate);
+    if (!saving || IsDlgItemInUse(this, IDC_EMISSIVITY))
+        DDX_Double(pDX, IDC_EMISSIVITY, m_emissivity, false);
+    if (!saving || IsDlgItemInUse(this, IDC_SOLAR))
+        DDX_Double(pDX, IDC_SOLAR, m_solarAbsorptivity, false);
+    for (CDlgPanelBase* panel : {static_cast<CDlgPanelBase*>(m_pHeatTransfer.get()),
+                                 static_cast<CDlgPanelBase*>(&m_temperature),
+                                 static_cast<CDlgPanelBase*>(&m_coldPlate)})
+        if (panel->GetSafeHwnd() && (!saving || IsPanelShown(*panel)))
+            DDX_Panel(pDX, *panel);
 }
 
 TThermalModePanels CPropDlgSBL::ModePanels()
@@ -181,8 +192,13 @@ BOOL CPropDlgSBL::ValidateData()
             !ValidateLessOrEqual(m_solarAbsorptivity, 1.0, nullptr, 0, this, IDC_SOLAR, false))
             return FALSE;
     }
-    return m_temperature.ValidateData() && m_coldPlate.ValidateData() &&
-           m_pHeatTransfer->ValidateData();
+    // Only the panel shown is checked: a value in a panel the user cannot see stops nothing.
+    for (CDlgPanelBase* panel : {static_cast<CDlgPanelBase*>(&m_temperature),
+                                 static_cast<CDlgPanelBase*>(&m_coldPlate),
+                                 static_cast<CDlgPanelBase*>(m_pHeatTransfer.get())})
+        if (IsPanelShown(*panel) && !panel->ValidateData())
+            return FALSE;
+    return TRUE;
 }
 
 void CPropDlgSBL::UpdateUnitLabels()

@@ -1,8 +1,10 @@
-// CDataExchange: control preparation and the failure protocol.
+// CDataExchange: control preparation and the failure protocol; which fields are in use.
 #include "platform/window/CDataExchange.h"
+#include "platform/window/FieldInUse.h"
 
 #include "platform/CUserException.h"
 #include "platform/window/CWnd.h"
+#include "platform/window/CWndPeer.h"
 
 #include <stdexcept>
 #include <string>
@@ -46,4 +48,20 @@ void CDataExchange::Fail()
         }
     }
     throw CUserException();
+}
+
+BOOL IsDlgItemInUse(const CWnd* pDlg, int nID)
+{
+    const CWnd* control = pDlg && nID != 0 ? pDlg->GetDlgItem(nID) : nullptr;
+    CWndPeer* peer = control ? control->GetPeer() : nullptr;
+    if (!peer)
+        return TRUE;
+    // The state of the top-level window does not count: a dialog's values are checked before
+    // it shows as well, and while a message box it owns disables it.
+    for (; peer && (peer->GetStyle() & WS_CHILD); peer = peer->GetParent())
+    {
+        if (!peer->IsVisible() || !peer->IsEnabled())
+            return FALSE;
+    }
+    return TRUE;
 }

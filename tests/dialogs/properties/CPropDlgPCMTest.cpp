@@ -1,5 +1,5 @@
 // The PCM block's dialog on a real document, opened by the Properties command: each range
-// check just inside and just outside its limit (whatever the radiation and solar settings),
+// check just inside and just outside its limit (only where the field is switched on),
 // the melting range as a temperature difference, the point check of the material tables, what
 // OK stores, the controls of a steady run, and the pick from the phase-change materials.
 #include "dialogs/properties/CPropDlgPCM.h"
@@ -67,6 +67,7 @@ TEST_F(CPropDlgPCMTest, EachLimitIsRefusedJustOutsideAndTakenJustInside)
         bool stored;
         const char* format; // null: accepted
         double limit;
+        bool surfaceOn = true; // radiation and sun on
     };
     const TCase cases[] = {
         {TDlg::IDC_MELTING_RANGE, "-0.001", false, kGreaterOrEqual, 0},
@@ -75,7 +76,6 @@ TEST_F(CPropDlgPCMTest, EachLimitIsRefusedJustOutsideAndTakenJustInside)
         {TDlg::IDC_MELTING, "0.001", false, nullptr, 0},
         {TDlg::IDC_LATENT_HEAT, "-0.001", false, kGreaterOrEqual, 0},
         {TDlg::IDC_LATENT_HEAT, "0", false, nullptr, 0},
-        // With radiation and sun off their fields are disabled, and still checked.
         {TDlg::IDC_EMISSIVITY, "0", true, kGreater, 0},
         {TDlg::IDC_EMISSIVITY, "0.001", true, nullptr, 0},
         {TDlg::IDC_EMISSIVITY, "1", true, kLess, 1},
@@ -83,12 +83,18 @@ TEST_F(CPropDlgPCMTest, EachLimitIsRefusedJustOutsideAndTakenJustInside)
         {TDlg::IDC_SOLAR, "0", true, kGreater, 0},
         {TDlg::IDC_SOLAR, "1", true, kLess, 1},
         {TDlg::IDC_SOLAR, "0.999", true, nullptr, 0},
+        // With radiation and sun off their fields are disabled: what they hold stops nothing.
+        {TDlg::IDC_EMISSIVITY, "0", true, nullptr, 0, false},
+        {TDlg::IDC_EMISSIVITY, "1", true, nullptr, 0, false},
+        {TDlg::IDC_SOLAR, "0", true, nullptr, 0, false},
+        {TDlg::IDC_SOLAR, "1", true, nullptr, 0, false},
     };
     SelectTemperatureUnit(0);
-    SetSwitches(true, false, false, true);
     for (const TCase& c : cases)
     {
-        SCOPED_TRACE(std::to_string(c.id) + " = " + c.text);
+        SCOPED_TRACE(std::to_string(c.id) + " = " + c.text +
+                     (c.surfaceOn ? "" : ", radiation and sun off"));
+        SetSwitches(true, c.surfaceOn, false, true, c.surfaceOn);
         const double value = std::atof(c.text);
         Props().SetEmissivity(c.stored && c.id == TDlg::IDC_EMISSIVITY ? value : 0.5);
         Props().SetSolarAbsorptivity(c.stored && c.id == TDlg::IDC_SOLAR ? value : 0.5);
@@ -104,6 +110,13 @@ TEST_F(CPropDlgPCMTest, EachLimitIsRefusedJustOutsideAndTakenJustInside)
         {
             EXPECT_TRUE(Messages().empty()) << Messages().front();
             EXPECT_EQ(doc.GetEditDialog(), nullptr);
+            if (c.stored)
+            {
+                EXPECT_EQ(c.id == TDlg::IDC_EMISSIVITY ? Props().GetEmissivity()
+                                                       : Props().GetSolarAbsorptivity(),
+                          value)
+                    << "stored as it was";
+            }
             continue;
         }
         EXPECT_EQ(Messages(), std::vector<std::string>{Expected(c.format, c.limit)});
@@ -164,15 +177,15 @@ TEST_F(CPropDlgPCMTest, AcceptedValuesApplyAndASteadyRunOnlyDisablesTheTransient
 
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDCANCEL));
 
-    // Disabled in a steady run, the melting values are still checked: a stored melting
-    // temperature of 0 K keeps the dialog open.
+    // Disabled in a steady run, the melting values are not checked: a stored melting
+    // temperature of 0 K, which the user cannot change there, does not stop OK and stays.
     Props().SetMeltingTemperature(0.0);
     dialog = Open();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
-    EXPECT_EQ(Messages(), std::vector<std::string>{Expected(kGreater, 0)});
-    EXPECT_EQ(doc.GetEditDialog(), dialog);
-    ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDCANCEL));
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
+    EXPECT_EQ(doc.GetEditDialog(), nullptr);
+    EXPECT_EQ(Props().GetMeltingTemperature(), 0.0);
     m_host.ClearMessageBoxes();
 
     // A transient run: every value typed is stored.

@@ -454,3 +454,73 @@ TEST_F(CPropDlgSBLTest, OnlyAChangedEmissivityOrSwitchIsBroadcastWhenTheEditEnds
                           : std::vector<std::uint64_t>{});
     }
 }
+
+TEST_F(CPropDlgSBLTest, OnlyWhatTheUserSeesAndCanChangeIsChecked)
+{
+    // A negative conductivity in the conduction panel: checked only while that panel shows.
+    const struct
+    {
+        const char* name;
+        int mode;
+        bool refused;
+    } modes[] = {
+        {"specified temperature: the conduction panel is hidden", SOLID_FIXED_TEMPERATURE, false},
+        {"conjugate heat transfer: it shows", SOLID_CONDUCTING, true},
+    };
+    SetSwitches(true, false, false, false);
+    for (const auto& c : modes)
+    {
+        SCOPED_TRACE(c.name);
+        m_host.ClearMessageBoxes();
+        Props().SetType(c.mode);
+        Props().SetConductivity(-1.0, 2.0, 2.0);
+        CPropDlgSBL* dialog = Open();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
+        if (!c.refused)
+        {
+            EXPECT_TRUE(Messages().empty()) << Messages().front();
+            EXPECT_EQ(doc.GetEditDialog(), nullptr);
+            EXPECT_EQ(Props().GetConductivity(0), -1.0) << "kept as it was";
+            continue;
+        }
+        EXPECT_EQ(Messages(), std::vector<std::string>{Expected(kGreaterOrEqual, 0)});
+        ASSERT_EQ(doc.GetEditDialog(), dialog);
+        EXPECT_EQ(CWnd::GetFocus(), dialog->GetHeatTransferPanel().GetDlgItem(THT::IDC_KX));
+        ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDCANCEL));
+    }
+
+    // A text that is no number, in an emissivity the user then switches off, keeps the stored
+    // emissivity; left switched on, it is refused.
+    SetSwitches(true, true, true, false);
+    for (const bool switchOff : {true, false})
+    {
+        SCOPED_TRACE(switchOff ? "switched off" : "left on");
+        m_host.ClearMessageBoxes();
+        Props().SetType(SOLID_CONDUCTING);
+        Props().SetConductivity(2.0, 2.0, 2.0);
+        Props().SetEmissivity(0.5);
+        Props().SetEmissivityEnabled(1);
+        CPropDlgSBL* dialog = Open();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(CHeadlessHost::Type(*dialog, CPropDlgSBL::IDC_EMISSIVITY, "abc"));
+        if (switchOff)
+        {
+            ASSERT_TRUE(CHeadlessHost::Click(*dialog, CPropDlgSBL::IDC_ENABLE_EMISSIVITY));
+            ASSERT_FALSE(Enabled(*dialog, CPropDlgSBL::IDC_EMISSIVITY));
+        }
+        ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
+        if (switchOff)
+        {
+            EXPECT_TRUE(Messages().empty()) << Messages().front();
+            EXPECT_EQ(doc.GetEditDialog(), nullptr);
+            EXPECT_EQ(Props().GetEmissivityEnabled(), 0);
+            EXPECT_EQ(Props().GetEmissivity(), 0.5);
+            continue;
+        }
+        EXPECT_EQ(Messages(), std::vector<std::string>{"Please enter a number"});
+        ASSERT_EQ(doc.GetEditDialog(), dialog);
+        EXPECT_EQ(CWnd::GetFocus(), dialog->GetDlgItem(CPropDlgSBL::IDC_EMISSIVITY));
+        ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDCANCEL));
+    }
+}

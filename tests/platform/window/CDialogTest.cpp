@@ -7,6 +7,7 @@
 #include "platform/window/CHeadlessHost.h"
 #include "platform/window/CListBox.h"
 #include "platform/window/DDX.h"
+#include "platform/window/FieldInUse.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,34 @@ TEST_F(CDialogTest, BadInputKeepsTheDialogOpenOnTheField)
             EXPECT_EQ(dlg.m_count, 4) << "text that is no number leaves the field alone";
         }
     }
+}
+
+TEST_F(CDialogTest, OnlyAFieldTheUserSeesAndCanChangeIsInUse)
+{
+    CSampleDlg dlg;
+    m_host.OnModal(
+        [&](CDialog& d)
+        {
+            for (const bool hide : {true, false})
+            {
+                SCOPED_TRACE(hide ? "hidden" : "disabled");
+                EXPECT_TRUE(IsDlgItemInUse(&d, IDC_COUNT));
+                if (hide)
+                    d.GetDlgItem(IDC_COUNT)->ShowWindow(SW_HIDE);
+                else
+                    d.GetDlgItem(IDC_COUNT)->EnableWindow(FALSE);
+                EXPECT_FALSE(IsDlgItemInUse(&d, IDC_COUNT));
+                EXPECT_TRUE(IsDlgItemInUse(&d, IDC_NAME));
+                d.GetDlgItem(IDC_COUNT)->ShowWindow(SW_SHOW);
+                d.GetDlgItem(IDC_COUNT)->EnableWindow(TRUE);
+            }
+            // The dialog's own state does not count, and a control it lacks is checked.
+            d.ShowWindow(SW_HIDE);
+            EXPECT_TRUE(IsDlgItemInUse(&d, IDC_COUNT));
+            EXPECT_TRUE(IsDlgItemInUse(&d, 4242));
+            CHeadlessHost::Click(d, IDCANCEL);
+        });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
 TEST_F(CDialogTest, ModalWithoutScriptEndsCancelledAndCloseBoxCancels)
