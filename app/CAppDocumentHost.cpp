@@ -8,8 +8,8 @@
 #include "app/frame/CToolBarBase.h"
 #include "views/model3d/C3DView.h"
 
-#include "views/textures/CTexturesLib.h"
-#include "views/textures/CTexturesLibsContainer.h"
+#include "common/textures/CTexturesLib.h"
+#include "common/textures/CTexturesLibsContainer.h"
 
 #include "platform/window/CWnd.h"
 #include "platform/window/WindowMessages.h"

@@ -22,8 +22,8 @@
 #include "app/frame/CMainFrameWnd.h"
 #include "app/frame/CSplashWnd.h"
 #include "app/frame/CTipDlg.h"
-#include "app/shared/CompatibilityTest.h"
-#include "app/shared/CrashReporting.h"
+#include "common/CompatibilityTest.h"
+#include "common/CrashReporting.h"
 
 #include "views/CMruPainting.h"
 

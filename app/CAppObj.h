@@ -24,15 +24,15 @@
 #include "solver/CSolverEventsHandler.h"
 #include "solver/IBatchDialogOwner.h"
 
+#include "common/textures/CTexturesLibsContainer.h"
+#include "common/textures/ITexturesLibsContainerListener.h"
 #include "views/IMruPaintingHost.h"
-#include "views/textures/CTexturesLibsContainer.h"
-#include "views/textures/ITexturesLibsContainerListener.h"
 
 #include "ui/IDialogServices.h"
 
 #include "document/IProgramLog.h"
 
-#include "model/looks/IColorLookupTable.h"
+#include "common/looks/IColorLookupTable.h"
 
 #include "foundation/CUpdateListenerList.h"
 #include "foundation/IUpdateListener.h"

@@ -7,8 +7,8 @@
 #include "app/frame/CAboutDlg.h"
 #include "app/frame/CTipDlg.h"
 
+#include "common/textures/CTexturesManagerDlg.h"
 #include "views/CMruPainting.h"
-#include "views/textures/CTexturesManagerDlg.h"
 
 #include "solver/CSelectServerDlg.h"
 #include "solver/SolverServerSettings.h"

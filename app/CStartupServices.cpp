@@ -27,6 +27,8 @@
 #include "document/IProgressRunner.h"
 #include "document/IUndoHost.h"
 
+#include "common/looks/IColorLookupTable.h"
+#include "common/looks/ITextureLookup.h"
 #include "model/ActiveDocument.h"
 #include "model/IDefaultDocSettings.h"
 #include "model/IEditingDialogs.h"
@@ -36,8 +38,6 @@
 #include "model/IPcbBoardPropsQuery.h"
 #include "model/IPropsDialogs.h"
 #include "model/IStudyConstraintTable.h"
-#include "model/looks/IColorLookupTable.h"
-#include "model/looks/ITextureLookup.h"
 #include "model/looks/IVisualPropsEditor.h"
 #include "model/materials/MaterialNameLookup.h"
 
@@ -93,7 +93,7 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
          [](S& s, const I& in)
          { s.Register<const IDefaultDocSettings>(in.newDocumentDefaults); },
          {}},
-        {"ITextureLookup", "CTexturesLibsContainer (views/textures)", ERegistrar::Application,
+        {"ITextureLookup", "CTexturesLibsContainer (common/textures)", ERegistrar::Application,
          &Registered<ITextureLookup>,
          [](S& s, const I& in) { s.Register<ITextureLookup>(in.textures); }, {}},
         {"IMaterialNames", "CAppMaterialNames (app)", ERegistrar::Application,

@@ -13,7 +13,7 @@
 
 #include "document/CSorvikDoc.h"
 
-#include "model/looks/IColorLookupTable.h"
+#include "common/looks/IColorLookupTable.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"

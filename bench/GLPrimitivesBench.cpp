@@ -5,7 +5,7 @@
 // software rasteriser's thread count (LP_NUM_THREADS; unset: one per core).
 #include "BenchFit.h"
 
-#include "views/gl/GLPrimitives.h"
+#include "common/gl/GLPrimitives.h"
 #include "foundation/TBoxPiece.h"
 #include "platform/gl/CGLOffscreenSurface.h"
 

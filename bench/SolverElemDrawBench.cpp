@@ -4,8 +4,8 @@
 // their triangles. Goal: each takes at most 2 times its bare counterpart.
 #include "BenchFit.h"
 
+#include "common/gl/CBoxEdgeMesh.h"
 #include "views/model2d/CDrawContext2D.h"
-#include "views/gl/CBoxEdgeMesh.h"
 #include "views/model3d/CSolvElem3DDrawContainer.h"
 
 #include "grid/elements/CApproxFragment.h"

@@ -1,9 +1,9 @@
 // Textures library speed: opening a library of 1000 textures (about 60 MB) beside copying
 // its file, and compacting after half the textures were deleted beside copying the bytes that
 // stay. Goal: each at most 1.5 times its copy.
-#include "views/textures/CTexture.h"
-#include "views/textures/CTexturesLib.h"
-#include "views/textures/CTexturesLibsContainer.h"
+#include "common/textures/CTexture.h"
+#include "common/textures/CTexturesLib.h"
+#include "common/textures/CTexturesLibsContainer.h"
 
 #include "platform/image/BmpFile.h"
 

@@ -1,10 +1,10 @@
 // Textures manager speed: filling the list of a folder of 1000 textures (each decoded and
 // made a 64 x 64 thumbnail) beside decoding the same pictures alone. Goal: at most 1.5 times
 // the decoding.
-#include "views/textures/CTexture.h"
-#include "views/textures/CTexturesLib.h"
-#include "views/textures/CTexturesLibsContainer.h"
-#include "views/textures/CTexturesManagerDlg.h"
+#include "common/textures/CTexture.h"
+#include "common/textures/CTexturesLib.h"
+#include "common/textures/CTexturesLibsContainer.h"
+#include "common/textures/CTexturesManagerDlg.h"
 
 #include "foundation/dialogs/WindowUtils.h"
 

@@ -14,9 +14,9 @@
 #include "document/IProgramLog.h"
 #include "document/SolverRunEstimates.h"
 
+#include "common/looks/ITexture.h"
 #include "model/looks/CVisualPropsFaced.h"
 #include "model/looks/CVisualPropsSolid.h"
-#include "model/looks/ITexture.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CGroupObj.h"
 #include "model/tree/CPackageObj.h"

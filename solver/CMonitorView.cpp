@@ -4,7 +4,7 @@
 #include "solver/CMonitorData.h"
 #include "solver/CMonitorWnd.h"
 
-#include "model/looks/IColorLookupTable.h"
+#include "common/looks/IColorLookupTable.h"
 
 #include "platform/CStringTable.h"
 #include "platform/paint/CDC.h"

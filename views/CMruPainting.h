@@ -4,7 +4,7 @@
 // the textures: a texture that goes missing leaves the list.
 #pragma once
 
-#include "views/textures/CTexture.h"
+#include "common/textures/CTexture.h"
 
 #include "foundation/IUpdateListener.h"
 #include "foundation/TObjRef.h"

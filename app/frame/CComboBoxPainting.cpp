@@ -4,8 +4,8 @@
 #include "app/CAppObj.h"
 #include "app/frame/ToolBarTables.h"
 
+#include "common/textures/CTexture.h"
 #include "views/CMruPainting.h"
-#include "views/textures/CTexture.h"
 
 CComboBoxPainting::CComboBoxPainting(CAppObj& app) : m_app(app)
 {

@@ -13,7 +13,7 @@
 #include "app/frame/MainMenu.h"
 
 #include "app/CAppObj.h"
-#include "app/shared/FrameTexts.h"
+#include "common/FrameTexts.h"
 
 #include "document/CSorvikDoc.h"
 #include "document/CommandIds.h"

@@ -5,7 +5,7 @@
 // labels and the Apply button that a change enables.
 #pragma once
 
-#include "ui/CPropDlgBase.h"
+#include "dialogs/properties/CPropDlgBase.h"
 
 #include "foundation/ObjRefHolder.h"
 

@@ -10,10 +10,10 @@
 
 #include "dialogs/properties/IScalarMapping.h"
 
+#include "dialogs/properties/CPropDlgBase.h"
 #include "ui/CGraphEditorWnd.h"
 #include "ui/CInPlaceEditors.h"
 #include "ui/CMyUG.h"
-#include "ui/CPropDlgBase.h"
 #include "ui/IGraphPointEditor.h"
 
 #include "foundation/CPieceLinearFuncEditor.h"

@@ -16,7 +16,7 @@
 #include "dialogs/properties/ObjectEditHints.h"
 #include "dialogs/properties/TSavedProps.h"
 
-#include "ui/CPropDlgBase.h"
+#include "dialogs/properties/CPropDlgBase.h"
 
 #include <memory>
 

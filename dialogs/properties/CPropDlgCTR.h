@@ -9,7 +9,7 @@
 #include "dialogs/properties/CPropPanelCTR.h"
 #include "dialogs/properties/TSavedProps.h"
 
-#include "ui/CPropDlgBase.h"
+#include "dialogs/properties/CPropDlgBase.h"
 
 class CCompObj;
 class CProps_CTR;

@@ -9,7 +9,7 @@
 #include "dialogs/properties/ObjectEditHints.h"
 #include "dialogs/properties/TSavedProps.h"
 
-#include "ui/CPropDlgBase.h"
+#include "dialogs/properties/CPropDlgBase.h"
 
 #include "foundation/dialogs/CUnitLabel.h"
 

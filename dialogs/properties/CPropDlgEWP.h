@@ -11,7 +11,7 @@
 #include "dialogs/properties/TSavedProps.h"
 #include "dialogs/properties/ThermalSettings.h"
 
-#include "ui/CPropDlgBase.h"
+#include "dialogs/properties/CPropDlgBase.h"
 
 class CCompObj;
 class CProps_EWP;

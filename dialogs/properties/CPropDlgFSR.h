@@ -9,8 +9,8 @@
 #include "dialogs/properties/FlowSettings.h"
 #include "dialogs/properties/ObjectEditHints.h"
 
-#include "ui/CDirectionVectorPanel.h"
-#include "ui/CPropDlgBase.h"
+#include "dialogs/properties/CDirectionVectorPanel.h"
+#include "dialogs/properties/CPropDlgBase.h"
 
 #include "foundation/dialogs/CUnitLabel.h"
 

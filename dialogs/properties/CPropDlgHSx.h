@@ -6,7 +6,7 @@
 
 #include "dialogs/properties/TSavedProps.h"
 
-#include "ui/CPropDlgBase.h"
+#include "dialogs/properties/CPropDlgBase.h"
 
 #include "foundation/dialogs/CUnitLabel.h"
 

@@ -4,7 +4,7 @@
 // Cancel leaves it alone.
 #pragma once
 
-#include "ui/CPropDlgBase.h"
+#include "dialogs/properties/CPropDlgBase.h"
 
 #include "foundation/dialogs/CUnitLabel.h"
 

@@ -5,8 +5,8 @@
 
 #include "dialogs/properties/TSavedProps.h"
 
+#include "dialogs/properties/CPropDlgBase.h"
 #include "ui/CColorButton.h"
-#include "ui/CPropDlgBase.h"
 
 #include "platform/window/CComboBox.h"
 #include "platform/window/CListCtrl.h"

@@ -16,7 +16,7 @@
 #include "dialogs/properties/ThermalModePanels.h"
 #include "dialogs/properties/ThermalSettings.h"
 
-#include "ui/CPropDlgBase.h"
+#include "dialogs/properties/CPropDlgBase.h"
 
 #include "foundation/ObjRefHolder.h"
 #include "foundation/TPoint3D.h"

@@ -12,8 +12,8 @@
 #include "dialogs/properties/ObjectEditHints.h"
 #include "dialogs/properties/TSavedProps.h"
 
+#include "dialogs/properties/CPropDlgBase.h"
 #include "ui/CMultiPageAdaptor.h"
-#include "ui/CPropDlgBase.h"
 #include "ui/CTabPageSelector.h"
 
 #include "foundation/TPoint3D.h"

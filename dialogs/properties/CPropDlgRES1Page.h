@@ -8,7 +8,7 @@
 #include "dialogs/properties/TSavedProps.h"
 #include "dialogs/properties/ThermalSettings.h"
 
-#include "ui/CPropDlgBase.h"
+#include "dialogs/properties/CPropDlgBase.h"
 
 #include "foundation/dialogs/CUnitLabel.h"
 

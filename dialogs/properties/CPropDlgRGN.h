@@ -7,7 +7,7 @@
 #include "dialogs/properties/CPropPanelRGN.h"
 #include "dialogs/properties/TSavedProps.h"
 
-#include "ui/CPropDlgBase.h"
+#include "dialogs/properties/CPropDlgBase.h"
 
 #include "foundation/dialogs/CUnitLabel.h"
 

@@ -5,7 +5,7 @@
 
 #include "dialogs/properties/TSavedProps.h"
 
-#include "ui/CPropDlgBase.h"
+#include "dialogs/properties/CPropDlgBase.h"
 
 class CProps_SMO;
 class IModelDocument;

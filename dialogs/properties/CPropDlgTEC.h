@@ -9,8 +9,8 @@
 #include "dialogs/properties/TSavedProps.h"
 #include "dialogs/properties/ThermalSettings.h"
 
+#include "dialogs/properties/CPropDlgBase.h"
 #include "ui/CMultiPageAdaptor.h"
-#include "ui/CPropDlgBase.h"
 #include "ui/CTabPageSelector.h"
 
 #include "foundation/TPoint3D.h"

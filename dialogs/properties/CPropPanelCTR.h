@@ -4,7 +4,7 @@
 // fills the working values before the windows exist and takes them back in its ApplyData.
 #pragma once
 
-#include "ui/CDlgPanelBase.h"
+#include "dialogs/properties/CDlgPanelBase.h"
 
 #include "foundation/dialogs/CUnitLabel.h"
 

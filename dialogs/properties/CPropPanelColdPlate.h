@@ -3,7 +3,7 @@
 // flow rate. The owning dialog moves them between the panel and its property set.
 #pragma once
 
-#include "ui/CDlgPanelBase.h"
+#include "dialogs/properties/CDlgPanelBase.h"
 
 #include "foundation/dialogs/CUnitLabel.h"
 

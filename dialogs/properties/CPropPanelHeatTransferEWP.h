@@ -8,7 +8,7 @@
 
 #include "dialogs/properties/CDependentPropEdit.h"
 
-#include "ui/CDlgPanelBase.h"
+#include "dialogs/properties/CDlgPanelBase.h"
 #include "ui/FooButton.h"
 
 #include "foundation/dialogs/CUnitLabel.h"

@@ -9,7 +9,7 @@
 #include "dialogs/properties/CDependentPropEdit.h"
 #include "dialogs/properties/CPowerEditor.h"
 
-#include "ui/CDlgPanelBase.h"
+#include "dialogs/properties/CDlgPanelBase.h"
 
 #include "foundation/dialogs/CUnitLabel.h"
 

@@ -4,7 +4,7 @@
 // the filter-media library, 1 a custom filter or flow resistance, 2 custom coefficients.
 #pragma once
 
-#include "ui/CDlgPanelBase.h"
+#include "dialogs/properties/CDlgPanelBase.h"
 
 #include "foundation/dialogs/CUnitLabel.h"
 

@@ -6,7 +6,7 @@
 
 #include "dialogs/properties/CDependentPropEdit.h"
 
-#include "ui/CDlgPanelBase.h"
+#include "dialogs/properties/CDlgPanelBase.h"
 
 #include "foundation/dialogs/CUnitLabel.h"
 

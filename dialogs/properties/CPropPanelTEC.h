@@ -7,7 +7,7 @@
 #include "dialogs/properties/CDependentPropEdit.h"
 #include "dialogs/properties/ThermalSettings.h"
 
-#include "ui/CDlgPanelBase.h"
+#include "dialogs/properties/CDlgPanelBase.h"
 
 #include "foundation/dialogs/CUnitLabel.h"
 

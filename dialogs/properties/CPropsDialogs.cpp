@@ -24,7 +24,7 @@
 #include "dialogs/properties/CPropDlgTHV.h"
 #include "dialogs/properties/ObjectEditHints.h"
 
-#include "ui/CPropDlgBase.h"
+#include "dialogs/properties/CPropDlgBase.h"
 
 #include "model/props/CModelProps.h"
 #include "model/props/CProps_CLP.h"

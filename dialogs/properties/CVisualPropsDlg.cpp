@@ -3,8 +3,8 @@
 
 #include "ui/IObjectEditDocument.h"
 
+#include "common/textures/CTexture.h"
 #include "views/CMruPainting.h"
-#include "views/textures/CTexture.h"
 
 #include "foundation/TMatrix3x3.h"
 #include "foundation/UpdateHints.h"

@@ -6,9 +6,9 @@
 // look changes on Apply or OK only, and six equal faces are stored as one uniform look.
 #pragma once
 
-#include "ui/CPropDlgBase.h"
+#include "dialogs/properties/CPropDlgBase.h"
 
-#include "views/gl/IBoxFacePainter.h"
+#include "common/gl/IBoxFacePainter.h"
 #include "views/paintbox/CPaintBoxWnd.h"
 #include "views/paintbox/CPaintingToolBarWnd.h"
 #include "views/paintbox/IPaintBoxListener.h"

@@ -3,7 +3,7 @@
 
 #include "dialogs/properties/ThermalSettings.h"
 
-#include "ui/CDlgPanelBase.h"
+#include "dialogs/properties/CDlgPanelBase.h"
 
 #include "foundation/dialogs/DialogUtils.h"
 

@@ -1,9 +1,9 @@
 // The plain look: one colour, its archive and JSON forms and the colour dialog.
 #include "model/looks/CVisualProps.h"
 
+#include "common/looks/IColorLookupTable.h"
 #include "model/looks/CVisualPropsFaced.h"
 #include "model/looks/CVisualPropsSolid.h"
-#include "model/looks/IColorLookupTable.h"
 #include "model/IModelDocument.h"
 #include "model/looks/IVisualPropsEditor.h"
 

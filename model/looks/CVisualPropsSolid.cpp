@@ -2,7 +2,7 @@
 // and JSON forms.
 #include "model/looks/CVisualPropsSolid.h"
 
-#include "model/looks/ITextureLookup.h"
+#include "common/looks/ITextureLookup.h"
 #include "model/looks/IVisualPropsEditor.h"
 
 #include "foundation/JsonHelpers.h"

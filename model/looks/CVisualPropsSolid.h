@@ -4,8 +4,8 @@
 // the object is painted with its colour until the texture is there again.
 #pragma once
 
+#include "common/looks/ITexture.h"
 #include "model/looks/CVisualProps.h"
-#include "model/looks/ITexture.h"
 
 #include "foundation/TObjRef.h"
 

@@ -1,10 +1,10 @@
 // The choice of a new component's look.
 #include "model/looks/VisualPropsFactory.h"
 
+#include "common/looks/IColorLookupTable.h"
 #include "model/looks/CVisualProps.h"
 #include "model/looks/CVisualPropsFaced.h"
 #include "model/looks/CVisualPropsSolid.h"
-#include "model/looks/IColorLookupTable.h"
 
 namespace
 {

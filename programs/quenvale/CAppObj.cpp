@@ -3,11 +3,11 @@
 
 #include "viewer/document/doc/CPlot3DDoc.h"
 
-#include "views/textures/CTexturesLibsContainer.h"
+#include "common/textures/CTexturesLibsContainer.h"
 
-#include "app/shared/FrameTexts.h"
-#include "app/shared/CompatibilityTest.h"
-#include "app/shared/CrashReporting.h"
+#include "common/CompatibilityTest.h"
+#include "common/CrashReporting.h"
+#include "common/FrameTexts.h"
 
 #include "foundation/CUnitsTable.h"
 #include "foundation/ModuleVersion.h"

@@ -8,9 +8,9 @@
 #include "viewer/app/CPaletteTable.h"
 #include "viewer/app/CViewerProfile.h"
 
-#include "views/textures/ITexturesLibsContainerListener.h"
+#include "common/textures/ITexturesLibsContainerListener.h"
 
-#include "model/looks/IColorLookupTable.h"
+#include "common/looks/IColorLookupTable.h"
 
 #include "platform/CString.h"
 #include "platform/IUiService.h"

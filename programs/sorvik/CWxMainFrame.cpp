@@ -6,11 +6,11 @@
 #include "CWxToolBars.h"
 
 #include "app/CAppObj.h"
-#include "app/shared/FrameTexts.h"
 #include "app/frame/CMainFrameLayout.h"
 #include "app/frame/CObjectsManagerFrame.h"
 #include "app/frame/CParametersBar.h"
 #include "app/frame/CToolBars.h"
+#include "common/FrameTexts.h"
 
 #include "document/CommandIds.h"
 

@@ -4,7 +4,7 @@
 #include "THeadlessAppTest.h"
 
 #include "app/CPrivateTempFolder.h"
-#include "app/shared/CrashReporting.h"
+#include "common/CrashReporting.h"
 
 #include "document/CSorvikDoc.h"
 

@@ -4,11 +4,11 @@
 #include "AppTestSupport.h"
 
 #include "app/frame/CComboBoxPainting.h"
+#include "common/textures/CTexturesManagerDlg.h"
 #include "views/CMruPainting.h"
-#include "views/textures/CTexturesManagerDlg.h"
 
+#include "tests/common/textures/TexturesTestSupport.h"
 #include "tests/platform/window/CProbeCmdUI.h"
-#include "tests/views/textures/TexturesTestSupport.h"
 
 #include "foundation/dialogs/WindowUtils.h"
 

@@ -15,17 +15,17 @@
 #include "document/IDocumentHost.h"
 #include "document/IMaterialNames.h"
 
+#include "common/looks/IColorLookupTable.h"
+#include "common/looks/ITextureLookup.h"
 #include "model/ActiveDocument.h"
 #include "model/IDefaultDocSettings.h"
 #include "model/IObjectGrid.h"
 #include "model/IPcbBoardAccess.h"
 #include "model/IStudyConstraintTable.h"
-#include "model/looks/IColorLookupTable.h"
-#include "model/looks/ITextureLookup.h"
 #include "model/materials/MaterialNameLookup.h"
 
+#include "common/textures/CTexturesLib.h"
 #include "ui/IDialogServices.h"
-#include "views/textures/CTexturesLib.h"
 
 #include "platform/CScriptedUiService.h"
 

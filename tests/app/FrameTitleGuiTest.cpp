@@ -4,7 +4,7 @@
 // warnings while the window is made, shown and closed.
 #include "tests/app/frame/MainFrameGuiSession.h"
 
-#include "app/shared/FrameTexts.h"
+#include "common/FrameTexts.h"
 
 #include "document/CSorvikDoc.h"
 #include "document/CommandIds.h"

@@ -1,7 +1,7 @@
 // Fuzz target: a crash report read back at the next start, and its readable form.
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "app/shared/CrashReportFile.h"
+#include "common/CrashReportFile.h"
 
 #include <string>
 #include <string_view>

@@ -20,9 +20,9 @@
 #include "solver/CBatchList.h"
 #include "solver/CMonitorData.h"
 
-#include "views/textures/CTexture.h"
-#include "views/textures/CTexturesLib.h"
-#include "views/textures/CTexturesLibsContainer.h"
+#include "common/textures/CTexture.h"
+#include "common/textures/CTexturesLib.h"
+#include "common/textures/CTexturesLibsContainer.h"
 
 #include "model/JsonTypedObject.h"
 #include "model/ModelClasses.h"

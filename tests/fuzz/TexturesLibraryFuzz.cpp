@@ -2,9 +2,9 @@
 // then every texture's picture decoded as drawing it would.
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "views/textures/CTexture.h"
-#include "views/textures/CTexturesLib.h"
-#include "views/textures/CTexturesLibsContainer.h"
+#include "common/textures/CTexture.h"
+#include "common/textures/CTexturesLib.h"
+#include "common/textures/CTexturesLibsContainer.h"
 
 #include <memory>
 #include <string>

@@ -6,9 +6,9 @@
 #include "MaterialArchiveBytes.h"
 #include "ObjectArchiveBytes.h"
 
+#include "common/looks/ITexture.h"
+#include "common/looks/ITextureLookup.h"
 #include "model/looks/CVisualProps.h"
-#include "model/looks/ITexture.h"
-#include "model/looks/ITextureLookup.h"
 
 #include "foundation/ObjRefCounterImpl.h"
 #include "foundation/ObjRefHolder.h"

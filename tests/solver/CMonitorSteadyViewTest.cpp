@@ -7,7 +7,7 @@
 #include "solver/CIterationLogBase.h"
 #include "solver/CMonitorData.h"
 
-#include "model/looks/IColorLookupTable.h"
+#include "common/looks/IColorLookupTable.h"
 
 #include "platform/paint/CFont.h"
 #include "platform/window/WindowMessages.h"

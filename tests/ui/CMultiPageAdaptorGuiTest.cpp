@@ -2,7 +2,7 @@
 // and only the chosen one is shown.
 #include "ui/CMultiPageAdaptor.h"
 
-#include "ui/CDlgPanelBase.h"
+#include "dialogs/properties/CDlgPanelBase.h"
 #include "ui/CTabPageSelector.h"
 
 #include "platform/window/CDialog.h"

@@ -3,7 +3,7 @@
 // part in the dialog's exchange (one page or all, and where a failing page leaves the user).
 #include "ui/CMultiPageAdaptor.h"
 
-#include "ui/CDlgPanelBase.h"
+#include "dialogs/properties/CDlgPanelBase.h"
 #include "ui/CTabPageSelector.h"
 
 #include "platform/window/CDataExchange.h"

@@ -2,10 +2,10 @@
 // parallel lists read and written; the change notice; textures that go missing leave the list.
 #include "views/CMruPainting.h"
 
+#include "common/textures/ITexturesLibsContainerListener.h"
 #include "views/IMruPaintingHost.h"
-#include "views/textures/ITexturesLibsContainerListener.h"
 
-#include "tests/views/textures/TexturesTestSupport.h"
+#include "tests/common/textures/TexturesTestSupport.h"
 
 #include "foundation/CUpdateListenerList.h"
 

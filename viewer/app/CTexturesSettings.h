@@ -3,7 +3,7 @@
 // settings storage.
 #pragma once
 
-#include "views/textures/ITexturesLibsContainerSettingsStorage.h"
+#include "common/textures/ITexturesLibsContainerSettingsStorage.h"
 
 #include "platform/CObject.h"
 #include "platform/CString.h"

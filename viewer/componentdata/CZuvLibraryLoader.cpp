@@ -1,7 +1,7 @@
 // Loading the component-data library and viewing its nodes through its plain entries.
 #include "viewer/componentdata/CZuvLibraryLoader.h"
 
-#include "app/shared/CompatibilityTest.h"
+#include "common/CompatibilityTest.h"
 
 #include "platform/CSharedLibrary.h"
 

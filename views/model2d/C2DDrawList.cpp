@@ -6,9 +6,9 @@
 #include "views/model2d/BackToFrontSort.h"
 #include "views/model2d/CDrawContext2D.h"
 
+#include "common/textures/CTexture.h"
 #include "views/IRender.h"
 #include "views/base/CProjView.h"
-#include "views/textures/CTexture.h"
 
 #include "check/CPreprocGrid.h"
 #include "check/CPreprocModelData.h"
@@ -20,10 +20,10 @@
 #include "document/DocumentParts.h"
 #include "document/ISolverElementDrawing.h"
 
+#include "common/looks/IColorLookupTable.h"
 #include "model/looks/CVisualProps.h"
 #include "model/looks/CVisualPropsFaced.h"
 #include "model/looks/CVisualPropsSolid.h"
-#include "model/looks/IColorLookupTable.h"
 #include "model/props/CProps_FANx.h"
 #include "model/props/CProps_FSR.h"
 #include "model/props/CProps_MPO.h"

@@ -15,7 +15,7 @@
 #include "document/CSorvikDoc.h"
 #include "document/CViewModeState.h"
 
-#include "model/looks/IColorLookupTable.h"
+#include "common/looks/IColorLookupTable.h"
 #include "model/props/PropsKindTable.h"
 #include "model/shapes/TRefPoint.h"
 #include "model/tree/CCompObj.h"

@@ -11,7 +11,7 @@
 
 #include "document/DocumentParts.h"
 
-#include "model/looks/IColorLookupTable.h"
+#include "common/looks/IColorLookupTable.h"
 #include "model/props/CProps_CLP.h"
 #include "model/props/CProps_FANx.h"
 #include "model/props/CProps_FSR.h"

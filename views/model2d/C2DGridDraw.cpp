@@ -8,8 +8,8 @@
 #include "grid/lines/CObjectGrid.h"
 #include "grid/lines/CSolverGrid.h"
 
+#include "common/looks/IColorLookupTable.h"
 #include "document/CSorvikDoc.h"
-#include "model/looks/IColorLookupTable.h"
 #include "model/tree/CGroupObj.h"
 #include "model/tree/NodeFlags.h"
 

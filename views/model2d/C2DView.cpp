@@ -25,7 +25,7 @@
 
 #include "ui/CSelectionFrame.h"
 
-#include "model/looks/IColorLookupTable.h"
+#include "common/looks/IColorLookupTable.h"
 #include "model/props/CModelProps.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CGroupObj.h"

@@ -3,7 +3,7 @@
 
 #include "views/model3d/TDrawEntry.h"
 
-#include "views/textures/CTexture.h"
+#include "common/textures/CTexture.h"
 
 #include "check/CPreprocObj.h"
 

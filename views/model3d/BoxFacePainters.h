@@ -4,7 +4,7 @@
 // box, so a texture stays put on an object however it is turned or split into pieces.
 #pragma once
 
-#include "views/gl/IBoxFacePainter.h"
+#include "common/gl/IBoxFacePainter.h"
 
 #include "foundation/CTransform.h"
 #include "foundation/TBox3D.h"

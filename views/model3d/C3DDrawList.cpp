@@ -8,8 +8,8 @@
 #include "views/IFontLookupTable.h"
 #include "views/IRender.h"
 
-#include "views/gl/GLPrimitives.h"
-#include "views/textures/CTexture.h"
+#include "common/gl/GLPrimitives.h"
+#include "common/textures/CTexture.h"
 
 #include "check/CPreprocGrid.h"
 #include "check/CPreprocModelData.h"
@@ -21,9 +21,9 @@
 #include "document/DocumentParts.h"
 #include "document/CViewModeState.h"
 
+#include "common/looks/IColorLookupTable.h"
 #include "model/looks/CVisualPropsFaced.h"
 #include "model/looks/CVisualPropsSolid.h"
-#include "model/looks/IColorLookupTable.h"
 #include "model/props/CModelProps.h"
 #include "model/props/CProps_CLP.h"
 #include "model/props/CProps_FANx.h"

@@ -9,10 +9,10 @@
 #include "views/model3d/BoxFacePainters.h"
 #include "views/model3d/TDrawEntry.h"
 
-#include "views/gl/IGLResListener.h"
-#include "views/gl/TGLDisplayLists.h"
-#include "views/gl/TGLFanGadget.h"
-#include "views/gl/TGLVentGadget.h"
+#include "common/gl/IGLResListener.h"
+#include "common/gl/TGLDisplayLists.h"
+#include "common/gl/TGLFanGadget.h"
+#include "common/gl/TGLVentGadget.h"
 
 #include "model/tree/INodeProcessor.h"
 

@@ -3,15 +3,15 @@
 // C3DViewModes.cpp, the off-screen pictures in C3DViewPicture.cpp.
 #include "views/model3d/C3DView.h"
 
+#include "common/gl/TSelectBuffer.h"
 #include "views/model3d/C3DDrawList.h"
 #include "views/model3d/CSolvElem3DDrawContainer.h"
-#include "views/model3d/TSelectBuffer.h"
 
+#include "common/gl/TGLAxesTriadSW.h"
+#include "common/gl/TGLDirVector.h"
 #include "views/base/CViewUndoQueue.h"
 #include "views/base/IProjViewHost.h"
 #include "views/base/TViewModeRow.h"
-#include "views/gl/TGLAxesTriadSW.h"
-#include "views/gl/TGLDirVector.h"
 #include "views/CViewUndoState.h"
 #include "views/IFontLookupTable.h"
 
@@ -20,7 +20,7 @@
 #include "document/CSorvikDoc.h"
 #include "document/CViewModeState.h"
 
-#include "model/looks/IColorLookupTable.h"
+#include "common/looks/IColorLookupTable.h"
 #include "model/tree/CNodeObj.h"
 #include "model/tree/CPackageObj.h"
 

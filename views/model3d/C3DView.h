@@ -8,7 +8,7 @@
 
 #include "views/model3d/C3DViewBase.h"
 
-#include "views/gl/IGLResListener.h"
+#include "common/gl/IGLResListener.h"
 
 #include "model/tree/CNodeObj.h"
 

@@ -8,11 +8,11 @@
 #include "views/base/TViewModeRow.h"
 #include "views/base/ViewModeRows.h"
 
-#include "views/textures/CTexturesLibsContainer.h"
+#include "common/textures/CTexturesLibsContainer.h"
 
 #include "document/CViewModeState.h"
 
-#include "model/looks/IColorLookupTable.h"
+#include "common/looks/IColorLookupTable.h"
 
 #include "platform/CResourceStore.h"
 #include "platform/gl/GLProcs.h"

@@ -7,9 +7,9 @@
 
 #include "views/base/CProjView.h"
 
-#include "views/gl/TGLDeviceMetrics.h"
-#include "views/gl/TGLDrawable.h"
-#include "views/gl/TGLViewportFit.h"
+#include "common/gl/TGLDeviceMetrics.h"
+#include "common/gl/TGLDrawable.h"
+#include "common/gl/TGLViewportFit.h"
 
 #include <cstdint>
 #include <unordered_map>

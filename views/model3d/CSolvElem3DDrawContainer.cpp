@@ -4,7 +4,7 @@
 
 #include "views/model3d/SolvElem3DDrawTables.h"
 
-#include "views/gl/GLPrimitives.h"
+#include "common/gl/GLPrimitives.h"
 #include "views/model2d/CDrawContext2D.h"
 
 #include "grid/elements/CSolvElemsContainer.h"
@@ -12,7 +12,7 @@
 #include "document/CSorvikDoc.h"
 #include "document/DocumentParts.h"
 
-#include "model/looks/IColorLookupTable.h"
+#include "common/looks/IColorLookupTable.h"
 #include "model/props/PropsKindTable.h"
 
 #include "foundation/CTransform.h"

@@ -6,7 +6,7 @@
 
 #include "views/model3d/CSolvElem3DDraw.h"
 
-#include "views/gl/CBoxEdgeMesh.h"
+#include "common/gl/CBoxEdgeMesh.h"
 
 #include "document/ISolverElementDrawing.h"
 

@@ -3,14 +3,14 @@
 // that pick a face or turn the box.
 #include "views/paintbox/CPaintBoxWnd.h"
 
+#include "common/gl/GLPrimitives.h"
+#include "common/gl/TGLAxesTriadSW.h"
+#include "common/gl/TGLDrawable.h"
+#include "common/textures/CTexturesLibsContainer.h"
 #include "views/paintbox/IPaintBoxListener.h"
 #include "views/paintbox/TBoxFaceMarker.h"
-#include "views/textures/CTexturesLibsContainer.h"
-#include "views/gl/GLPrimitives.h"
-#include "views/gl/TGLAxesTriadSW.h"
-#include "views/gl/TGLDrawable.h"
 
-#include "model/looks/IColorLookupTable.h"
+#include "common/looks/IColorLookupTable.h"
 
 #include "foundation/CTransform.h"
 

@@ -5,8 +5,8 @@
 // Everything about what a face shows and what a click does belongs to the owner.
 #pragma once
 
-#include "views/gl/TGLDeviceMetrics.h"
-#include "views/gl/TGLViewportFit.h"
+#include "common/gl/TGLDeviceMetrics.h"
+#include "common/gl/TGLViewportFit.h"
 
 #include "foundation/TBox3D.h"
 #include "foundation/TPoint3D.h"

@@ -2,7 +2,7 @@
 // as the selection name, so the hit records tell which face lies under the pointer.
 #pragma once
 
-#include "views/gl/IBoxFacePainter.h"
+#include "common/gl/IBoxFacePainter.h"
 
 class TBoxFaceMarker final : public IBoxFacePainter
 {

@@ -7,7 +7,7 @@
 
 #include "dialogs/properties/CPropDlgCTR.h"
 
-#include "ui/CPropDlgBase.h"
+#include "dialogs/properties/CPropDlgBase.h"
 
 #include "document/CGlobalSettings.h"
 #include "document/CommandIds.h"

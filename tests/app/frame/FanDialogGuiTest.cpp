@@ -9,7 +9,7 @@
 
 #include "dialogs/properties/CPropDlgFANx.h"
 
-#include "ui/CPropDlgBase.h"
+#include "dialogs/properties/CPropDlgBase.h"
 
 #include "document/CommandIds.h"
 #include "model/props/CProps_FANx.h"

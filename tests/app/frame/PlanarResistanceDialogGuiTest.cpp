@@ -8,7 +8,7 @@
 #include "dialogs/properties/CPropDlgPPR.h"
 #include "dialogs/properties/FlowDialogIds.h"
 
-#include "ui/CPropDlgBase.h"
+#include "dialogs/properties/CPropDlgBase.h"
 
 #include "document/CommandIds.h"
 #include "model/props/CProps_PPR.h"

@@ -8,7 +8,7 @@
 #include "dialogs/properties/CPropDlgPLT.h"
 #include "dialogs/properties/ThermalDialogIds.h"
 
-#include "ui/CPropDlgBase.h"
+#include "dialogs/properties/CPropDlgBase.h"
 
 #include "document/CommandIds.h"
 #include "model/props/CProps_PLT.h"

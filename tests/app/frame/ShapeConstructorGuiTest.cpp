@@ -9,7 +9,7 @@
 #include "app/frame/CObjectsManagerFrame.h"
 #include "dialogs/properties/CBlockWithHoleDlg.h"
 
-#include "ui/CPropDlgBase.h"
+#include "dialogs/properties/CPropDlgBase.h"
 
 #include "document/CSorvikDoc.h"
 #include "model/tree/CGroupObj.h"

@@ -8,7 +8,7 @@
 #include "dialogs/properties/CPropDlgSBL.h"
 #include "dialogs/properties/ThermalDialogIds.h"
 
-#include "ui/CPropDlgBase.h"
+#include "dialogs/properties/CPropDlgBase.h"
 
 #include "document/CommandIds.h"
 #include "model/props/CProps_SBL.h"

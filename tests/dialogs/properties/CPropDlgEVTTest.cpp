@@ -11,7 +11,7 @@
 
 #include "dialogs/properties/ObjectEditHints.h"
 
-#include "ui/CPropDlgBase.h"
+#include "dialogs/properties/CPropDlgBase.h"
 
 #include "foundation/CPieceLinearFunc.h"
 

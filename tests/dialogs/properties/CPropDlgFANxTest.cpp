@@ -8,7 +8,7 @@
 
 #include "tests/dialogs/properties/FlowDialogTestSupport.h"
 
-#include "ui/CPropDlgBase.h"
+#include "dialogs/properties/CPropDlgBase.h"
 
 #include "dialogs/properties/CLinearFuncDlg.h"
 

@@ -8,7 +8,7 @@
 
 #include "tests/dialogs/properties/ThermalDialogTestSupport.h"
 
-#include "ui/CPropDlgBase.h"
+#include "dialogs/properties/CPropDlgBase.h"
 
 #include "model/materials/CMaterialPCM.h"
 #include "model/materials/CMaterialSurface.h"

@@ -10,7 +10,7 @@
 
 #include "tests/dialogs/properties/ThermalDialogTestSupport.h"
 
-#include "ui/CPropDlgBase.h"
+#include "dialogs/properties/CPropDlgBase.h"
 
 #include "model/IPropsDialogs.h"
 #include "model/materials/CMaterialSolid.h"

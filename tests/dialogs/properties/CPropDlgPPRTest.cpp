@@ -9,7 +9,7 @@
 
 #include "tests/dialogs/properties/FlowDialogTestSupport.h"
 
-#include "ui/CPropDlgBase.h"
+#include "dialogs/properties/CPropDlgBase.h"
 
 #include "model/props/CProps_HSx.h"
 

@@ -8,7 +8,7 @@
 
 #include "tests/document/EditTestSupport.h"
 
-#include "ui/CPropDlgBase.h"
+#include "dialogs/properties/CPropDlgBase.h"
 #include "ui/IObjectEditDocument.h"
 #include "ui/NumericExchange.h"
 

@@ -6,13 +6,13 @@
 #include "dialogs/properties/CVisualPropsDlg.h"
 #include "dialogs/properties/CVisualPropsEditor.h"
 
+#include "tests/common/textures/TexturesTestSupport.h"
 #include "tests/dialogs/properties/ThermalDialogTestSupport.h"
-#include "tests/views/textures/TexturesTestSupport.h"
 
+#include "common/textures/CTexturesLibsContainer.h"
+#include "common/textures/ITexturesLibsContainerListener.h"
 #include "views/CMruPainting.h"
 #include "views/IMruPaintingHost.h"
-#include "views/textures/ITexturesLibsContainerListener.h"
-#include "views/textures/CTexturesLibsContainer.h"
 
 #include "foundation/CUpdateListenerList.h"
 

@@ -9,7 +9,7 @@
 
 #include "dialogs/properties/ObjectEditHints.h"
 
-#include "ui/CPropDlgBase.h"
+#include "dialogs/properties/CPropDlgBase.h"
 
 #include <gtest/gtest.h>
 

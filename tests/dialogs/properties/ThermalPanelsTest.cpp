@@ -9,7 +9,7 @@
 
 #include "tests/dialogs/properties/ThermalDialogTestSupport.h"
 
-#include "ui/CPropDlgBase.h"
+#include "dialogs/properties/CPropDlgBase.h"
 
 #include "foundation/CPieceLinearFunc.h"
 

@@ -6,10 +6,10 @@
 #include "tests/model/FakeModelDocument.h"
 #include "tests/model/LookTestHelpers.h"
 
+#include "common/looks/IColorLookupTable.h"
 #include "model/tree/CNodeObj.h"
 #include "model/looks/CVisualPropsFaced.h"
 #include "model/looks/CVisualPropsSolid.h"
-#include "model/looks/IColorLookupTable.h"
 #include "model/looks/IVisualPropsEditor.h"
 
 #include "platform/IUiService.h"

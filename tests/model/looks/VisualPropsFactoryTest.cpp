@@ -5,10 +5,10 @@
 
 #include "tests/model/LookTestHelpers.h"
 
+#include "common/looks/IColorLookupTable.h"
 #include "model/looks/CVisualProps.h"
 #include "model/looks/CVisualPropsFaced.h"
 #include "model/looks/CVisualPropsSolid.h"
-#include "model/looks/IColorLookupTable.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 // archive and JSON forms with the conversion of older looks.
 #include "model/tree/CCompObj.h"
 
+#include "common/looks/IColorLookupTable.h"
 #include "model/shapes/CCompGeom.h"
 #include "model/shapes/CGeom_Box.h"
 #include "model/tree/CGroupObj.h"
@@ -13,7 +14,6 @@
 #include "model/looks/CVisualProps.h"
 #include "model/looks/CVisualPropsFaced.h"
 #include "model/looks/CVisualPropsSolid.h"
-#include "model/looks/IColorLookupTable.h"
 #include "model/props/PropsKindTable.h"
 
 #include "tests/model/ModelTestSupport.h"

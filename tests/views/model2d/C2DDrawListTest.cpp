@@ -8,8 +8,8 @@
 
 #include "views/model2d/I2DBoardDrawing.h"
 
+#include "common/textures/CTexture.h"
 #include "views/IRender.h"
-#include "views/textures/CTexture.h"
 #include "views/base/CProjView.h"
 
 #include "check/CPreprocModelData.h"
@@ -23,8 +23,8 @@
 
 #include "document/CSorvikDoc.h"
 
+#include "common/looks/IColorLookupTable.h"
 #include "model/looks/CVisualPropsSolid.h"
-#include "model/looks/IColorLookupTable.h"
 #include "model/props/CProps_FANx.h"
 #include "model/props/CProps_FSR.h"
 #include "model/props/CProps_PVR.h"

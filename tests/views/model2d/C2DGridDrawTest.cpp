@@ -12,8 +12,8 @@
 #include "grid/lines/CObjectGrid.h"
 #include "grid/lines/CSolverGrid.h"
 
+#include "common/looks/IColorLookupTable.h"
 #include "document/CSorvikDoc.h"
-#include "model/looks/IColorLookupTable.h"
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
 #include "model/tree/NodeFlags.h"

@@ -20,7 +20,7 @@
 #include "document/CViewModeState.h"
 #include "document/IManipulatorHost.h"
 
-#include "model/looks/IColorLookupTable.h"
+#include "common/looks/IColorLookupTable.h"
 #include "model/props/CProps_SBL.h"
 #include "model/props/PropsKindTable.h"
 #include "model/tree/CCompObj.h"

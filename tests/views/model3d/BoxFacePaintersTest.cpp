@@ -3,10 +3,10 @@
 // piece is drawn, one bind per run of faces sharing a texture, and face names for picking.
 #include "views/model3d/BoxFacePainters.h"
 
-#include "views/gl/GLPrimitives.h"
-#include "views/gl/TGLDrawable.h"
+#include "common/gl/GLPrimitives.h"
+#include "common/gl/TGLDrawable.h"
 
-#include "views/textures/CTexture.h"
+#include "common/textures/CTexture.h"
 
 #include "model/looks/CVisualPropsFaced.h"
 #include "model/looks/CVisualPropsSolid.h"

@@ -17,10 +17,10 @@
 #include "document/CSorvikDoc.h"
 #include "document/CViewModeState.h"
 
+#include "common/looks/IColorLookupTable.h"
 #include "model/IObjectGrid.h"
 #include "model/looks/CVisualProps.h"
 #include "model/looks/CVisualPropsSolid.h"
-#include "model/looks/IColorLookupTable.h"
 #include "model/props/CProps_CLP.h"
 #include "model/props/CProps_FSR.h"
 #include "model/props/PropsKindTable.h"
@@ -33,8 +33,8 @@
 
 #include "foundation/TObjRef.h"
 
-#include "views/gl/GLPrimitives.h"
-#include "views/textures/CTexture.h"
+#include "common/gl/GLPrimitives.h"
+#include "common/textures/CTexture.h"
 
 #include "platform/window/CDialog.h"
 #include "platform/window/CDialogTemplate.h"

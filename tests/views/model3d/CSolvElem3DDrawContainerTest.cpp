@@ -2,10 +2,10 @@
 // shape and table row as GL records them, and the 2-D projections painted back to front.
 #include "views/model3d/CSolvElem3DDrawContainer.h"
 
+#include "tests/common/gl/GLFeedback.h"
 #include "tests/grid/elements/HandMadeElements.h"
 #include "tests/platform/gl/GLTestPicture.h"
 #include "tests/platform/paint/PaintTestCanvas.h"
-#include "tests/views/gl/GLFeedback.h"
 
 #include "views/model2d/CDrawContext2D.h"
 

@@ -5,7 +5,7 @@
 
 #include "views/paintbox/IPaintBoxListener.h"
 
-#include "model/looks/IColorLookupTable.h"
+#include "common/looks/IColorLookupTable.h"
 
 #include "platform/window/CDialog.h"
 #include "platform/window/CDialogTemplate.h"

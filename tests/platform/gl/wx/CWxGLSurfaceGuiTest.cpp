@@ -1,8 +1,8 @@
 // The toolkit's GL window: a canvas child of a dialog, drawn through the drawable, read back
 // from its buffers and seen on the screen.
-#include "views/gl/GLPrimitives.h"
-#include "views/gl/TGLDeviceMetrics.h"
-#include "views/gl/TGLDrawable.h"
+#include "common/gl/GLPrimitives.h"
+#include "common/gl/TGLDeviceMetrics.h"
+#include "common/gl/TGLDrawable.h"
 #include "platform/gl/GLProcs.h"
 #include "platform/wx/CWxGLSurfaceFactory.h"
 #include "platform/window/CDialog.h"

@@ -1,0 +1,51 @@
+// The built-in pictures, drawn here rather than read from files: the placeholder is a
+// checker of magenta and grey that no real texture is mistaken for; the second is a soft
+// grey cross-hatch.
+#include "common/textures/CTextureResource.h"
+
+CTextureResource::CTextureResource(unsigned resourceId) : m_nResourceId(resourceId)
+{
+}
+
+TDibImage CTextureResource::MakeImage(unsigned resourceId)
+{
+    TDibImage image;
+    if (resourceId == kPlaceholderId)
+    {
+        // 8 x 8 in four colours, as a 16-colour bitmap would hold it.
+        image.Allocate(8, 8);
+        for (int y = 0; y < 8; ++y)
+        {
+            for (int x = 0; x < 8; ++x)
+            {
+                const bool dark = ((x / 4) + (y / 4)) % 2 != 0;
+                std::uint8_t* const p = image.PixelFromTop(x, y);
+                p[0] = dark ? 0x80 : 0xFF; // blue
+                p[1] = dark ? 0x80 : 0x00; // green
+                p[2] = dark ? 0x80 : 0xFF; // red
+            }
+        }
+    }
+    else if (resourceId == kSecondId)
+    {
+        image.Allocate(50, 50);
+        for (int y = 0; y < 50; ++y)
+        {
+            for (int x = 0; x < 50; ++x)
+            {
+                const bool line = (x + y) % 10 == 0 || (x - y + 50) % 10 == 0;
+                std::uint8_t* const p = image.PixelFromTop(x, y);
+                p[0] = p[1] = p[2] = line ? 0x90 : 0xD8;
+            }
+        }
+    }
+    return image;
+}
+
+std::unique_ptr<TDibImage> CTextureResource::CreateBitmap()
+{
+    auto image = std::make_unique<TDibImage>(MakeImage(m_nResourceId));
+    if (image->IsEmpty())
+        return nullptr;
+    return image;
+}
