@@ -3,6 +3,7 @@
 
 import contextlib
 import io
+import json
 import os
 import sys
 import tempfile
@@ -18,6 +19,7 @@ FIXTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixture")
 class CheckLayeringTest(unittest.TestCase):
     def setUp(self):
         self.libraries = check_layering.load_manifest(os.path.join(FIXTURE, "manifest.json"))
+        self.rules = check_layering.load_rules(os.path.join(FIXTURE, "rules.json"))
 
     def test_usable_libraries_follow_public_links_only(self):
         cases = [
@@ -36,18 +38,75 @@ class CheckLayeringTest(unittest.TestCase):
             ("high/High.cpp", 5, "fix_high", "hidden/Hidden.h", "fix_hidden"),
             ("high/High.cpp", 6, "fix_high", "low/sub/Deep.h", None),
             ("low/Low.h", 5, "fix_low", "high/High.h", "fix_high"),
+            # The program reads its own file alone, not its tool's beside it, and reaches the
+            # tool's header by its bare name; the tool keeps its hidden link to itself.
+            ("prog/main.cpp", 5, "fix_prog", "hidden/Hidden.h", "fix_hidden"),
         ])
+
+    def test_finds_each_link_the_rules_forbid_with_its_chain(self):
+        never_hidden = "programs keep off the hidden library"
+        below = "high keeps to the layers below it"
+        no_program = "nothing links a program's code"
+        self.assertEqual(check_layering.check_rules(self.libraries, self.rules), [
+            # A private link still ends up in the program.
+            ("fix_high", "fix_hidden", ("fix_high", "fix_mid", "fix_hidden"), below),
+            ("fix_loop_a", "fix_tool", ("fix_loop_a", "fix_tool"), no_program),
+            ("fix_loop_b", "fix_tool", ("fix_loop_b", "fix_loop_a", "fix_tool"), no_program),
+            # The shortest chain is named; the program's own tool is excepted from the third.
+            ("fix_prog", "fix_hidden", ("fix_prog", "fix_tool", "fix_hidden"), never_hidden),
+            ("fix_tool", "fix_hidden", ("fix_tool", "fix_hidden"), never_hidden),
+        ])
+
+    def test_finds_links_that_run_in_a_cycle(self):
+        self.assertEqual(check_layering.cycles(self.libraries), [("fix_loop_a", "fix_loop_b")])
+
+    def test_a_long_chain_of_links_is_no_cycle(self):
+        chain = {"lib%04d" % i: {"folders": ["f%d" % i], "interface": [],
+                                 "links": ["lib%04d" % (i + 1)] if i < 4999 else []}
+                 for i in range(5000)}
+        self.assertEqual(check_layering.cycles(chain), [])
+        chain["lib4999"]["links"] = ["lib0000"]
+        self.assertEqual(len(check_layering.cycles(chain)), 1)
+
+    def test_warns_of_links_whose_headers_are_never_included(self):
+        self.assertEqual(check_layering.unincluded_links(FIXTURE, self.libraries),
+                         [("fix_prog", "fix_high")])
+
+    def test_a_rule_needs_one_of_only_and_never(self):
+        for rule in ({"from": ["a"], "why": "x"},
+                     {"from": ["a"], "only": ["a"], "never": ["b"], "why": "x"}):
+            with self.subTest(rule), tempfile.TemporaryDirectory() as folder:
+                path = os.path.join(folder, "rules.json")
+                with open(path, "w") as handle:
+                    json.dump({"rules": [rule]}, handle)
+                with self.assertRaises(ValueError):
+                    check_layering.load_rules(path)
+
+    def test_the_project_rules_name_folders_that_exist(self):
+        root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+        for rule in check_layering.load_rules(check_layering.DEFAULT_RULES):
+            for key in ("from", "except", "only", "never"):
+                for folder in rule.get(key, []):
+                    with self.subTest(rule=rule["why"], folder=folder):
+                        self.assertTrue(folder == "*" or
+                                        os.path.isdir(os.path.join(root, folder)))
 
     def test_the_check_fails_and_names_the_upward_include(self):
         out = io.StringIO()
         with contextlib.redirect_stdout(out):
             result = check_layering.main(
-                ["--manifest", os.path.join(FIXTURE, "manifest.json"), "--root", FIXTURE])
+                ["--manifest", os.path.join(FIXTURE, "manifest.json"), "--root", FIXTURE,
+                 "--rules", os.path.join(FIXTURE, "rules.json")])
         self.assertEqual(result, 1)
         self.assertIn('low/Low.h:5: fix_low includes "high/High.h" of fix_high, which it does '
                       'not link', out.getvalue())
         self.assertIn('high/High.cpp:6: fix_high includes "low/sub/Deep.h", which no library '
                       'owns', out.getvalue())
+        self.assertIn("fix_prog links fix_hidden (fix_prog -> fix_tool -> fix_hidden): programs "
+                      "keep off the hidden library", out.getvalue())
+        self.assertIn("the links of fix_loop_a, fix_loop_b run in a cycle", out.getvalue())
+        self.assertIn("warning: fix_prog links fix_high but includes none of its headers",
+                      out.getvalue())
 
 
 class CheckSeamsTest(unittest.TestCase):
