@@ -5,7 +5,8 @@
 // toolkit's status bar shows it through IStatusLinePeer.
 #pragma once
 
-#include "app/frame/IStatusLinePeer.h"
+#include "common/IStatusLineContent.h"
+#include "common/IStatusLinePeer.h"
 
 #include "platform/CString.h"
 #include "platform/window/WinTypes.h"
@@ -15,7 +16,7 @@
 
 class CDC;
 
-class CStatusLine
+class CStatusLine : public IStatusLineContent
 {
 public:
     static constexpr int kPanes = 7;
@@ -74,7 +75,13 @@ public:
     void ShowKeyStates(bool capsLock, bool numLock, bool scrollLock);
 
     /// The command a double click on the pane sends to the frame; 0 when none.
-    UINT GetPaneCommand(int pane) const;
+    UINT GetPaneCommand(int pane) const override;
+    /// The model-check pane.
+    int GetDrawnPane() const override { return kModelCheckPane; }
+    void PaintDrawnPane(CDC& dc, const CRect& rect) const override
+    {
+        PaintModelCheckPane(dc, rect);
+    }
 
     /// Draws the model-check pane (icon and text) into the rectangle.
     void PaintModelCheckPane(CDC& dc, const CRect& rect) const;

@@ -2,7 +2,6 @@
 #include "CWxMainFrame.h"
 
 #include "CWxObjectsManager.h"
-#include "CWxStatusBar.h"
 #include "CWxToolBars.h"
 
 #include "app/CAppObj.h"
@@ -11,6 +10,7 @@
 #include "app/frame/CParametersBar.h"
 #include "app/frame/CToolBars.h"
 #include "common/FrameTexts.h"
+#include "common/wx/CWxStatusBar.h"
 
 #include "document/CommandIds.h"
 
@@ -362,8 +362,8 @@ void CWxMainFrame::RefreshRecentFiles()
 
 IStatusLinePeer* CWxMainFrame::CreateStatusBar()
 {
-    m_statusBar =
-        new CWxStatusBar(this, m_frame.GetStatusLine(), [this](UINT id) { RouteCommand(id); });
+    m_statusBar = new CWxStatusBar(this, m_frame.GetStatusLine(), CStatusLine::kPanes,
+                                   CStatusLine::kMinHeight, [this](UINT id) { RouteCommand(id); });
     SetStatusBar(m_statusBar);
     return m_statusBar;
 }

@@ -4,7 +4,7 @@
 #include "tests/app/AppTestSupport.h"
 
 #include "CWxMainFrame.h"
-#include "CWxStatusBar.h"
+#include "common/wx/CWxStatusBar.h"
 
 #include "app/frame/CMainFrameLayout.h"
 #include "app/frame/MainMenu.h"

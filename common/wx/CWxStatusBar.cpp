@@ -1,7 +1,7 @@
-// CWxStatusBar: the status line on a wxStatusBar.
-#include "CWxStatusBar.h"
+// CWxStatusBar: a status line on a wxStatusBar.
+#include "common/wx/CWxStatusBar.h"
 
-#include "app/frame/CStatusLine.h"
+#include "common/IStatusLineContent.h"
 
 #include "platform/wx/WxText.h"
 
@@ -10,17 +10,17 @@
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
 
-CWxStatusBar::CWxStatusBar(wxWindow* parent, const CStatusLine& line,
-                           std::function<void(UINT)> sendCommand)
+CWxStatusBar::CWxStatusBar(wxWindow* parent, const IStatusLineContent& line, int panes,
+                           int minHeight, std::function<void(UINT)> sendCommand)
     : wxStatusBar(parent, wxID_ANY), m_line(line), m_sendCommand(std::move(sendCommand))
 {
-    SetFieldsCount(CStatusLine::kPanes);
-    SetMinHeight(CStatusLine::kMinHeight);
+    SetFieldsCount(panes);
+    SetMinHeight(minHeight);
     m_iconPane = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                               wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE);
     m_iconPane->Bind(wxEVT_PAINT, &CWxStatusBar::OnPaintIconPane, this);
     m_iconPane->Bind(wxEVT_LEFT_DCLICK,
-                     [this](wxMouseEvent&) { DoubleClickPane(CStatusLine::kModelCheckPane); });
+                     [this](wxMouseEvent&) { DoubleClickPane(m_line.GetDrawnPane()); });
     Bind(wxEVT_LEFT_DCLICK, &CWxStatusBar::OnDoubleClick, this);
     Bind(wxEVT_SIZE,
          [this](wxSizeEvent& event)
@@ -40,7 +40,7 @@ void CWxStatusBar::SetPaneWidths(const std::vector<int>& widths)
 
 void CWxStatusBar::SetPaneText(int pane, const CString& text)
 {
-    if (pane == CStatusLine::kModelCheckPane)
+    if (pane == m_line.GetDrawnPane())
     {
         RefreshPane(pane);
         return;
@@ -51,7 +51,7 @@ void CWxStatusBar::SetPaneText(int pane, const CString& text)
 
 void CWxStatusBar::RefreshPane(int pane)
 {
-    if (pane == CStatusLine::kModelCheckPane)
+    if (pane == m_line.GetDrawnPane())
     {
         m_iconPane->Refresh();
         m_iconPane->Update();
@@ -60,9 +60,14 @@ void CWxStatusBar::RefreshPane(int pane)
 
 void CWxStatusBar::PlaceIconPane()
 {
+    const int pane = m_line.GetDrawnPane();
+    if (pane < 0)
+    {
+        m_iconPane->Hide();
+        return;
+    }
     wxRect field;
-    if (GetFieldsCount() > CStatusLine::kModelCheckPane &&
-        GetFieldRect(CStatusLine::kModelCheckPane, field))
+    if (GetFieldsCount() > pane && GetFieldRect(pane, field))
         m_iconPane->SetSize(field);
 }
 
@@ -78,7 +83,7 @@ void CWxStatusBar::OnPaintIconPane(wxPaintEvent&)
     CDC dc;
     if (!dc.AttachContext(context, rect))
         return;
-    m_line.PaintModelCheckPane(dc, rect);
+    m_line.PaintDrawnPane(dc, rect);
     dc.DetachContext();
 }
 

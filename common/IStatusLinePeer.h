@@ -1,6 +1,6 @@
-// IStatusLinePeer: the toolkit's status bar behind CStatusLine. It shows the panes with the
-// widths and texts the status line gives, and paints the model-check pane by asking the
-// status line to draw it.
+// IStatusLinePeer: the toolkit's status bar behind a main window's status line. It shows the
+// panes with the widths and texts the status line gives, and paints the pane the status line
+// draws itself by asking it (IStatusLineContent).
 #pragma once
 
 #include "platform/CString.h"
