@@ -10,7 +10,7 @@
 
 #include "app/AppColors.h"
 #include "app/AppFonts.h"
-#include "app/CLocalSolverRun.h"
+#include "solver/run/CLocalSolverRun.h"
 #include "app/CStartupServices.h"
 #include "app/CommandLine.h"
 #include "app/IAppDialogs.h"

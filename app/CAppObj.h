@@ -21,7 +21,7 @@
 #include "app/frame/CMainFrameLayout.h"
 #include "views/IFontLookupTable.h"
 
-#include "solver/CSolverEventsHandler.h"
+#include "solver/run/CSolverEventsHandler.h"
 #include "solver/IBatchDialogOwner.h"
 
 #include "common/textures/CTexturesLibsContainer.h"

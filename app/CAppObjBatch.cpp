@@ -12,9 +12,9 @@
 #include "solver/CBatchList.h"
 #include "solver/CBatchProcDlg.h"
 #include "solver/CMonitorData.h"
-#include "solver/SolverRunFiles.h"
-#include "solver/SolverServers.h"
-#include "solver/SolverStatusLine.h"
+#include "solver/run/SolverRunFiles.h"
+#include "solver/run/SolverServers.h"
+#include "solver/run/SolverStatusLine.h"
 
 #include "ui/CFileDialogExtBuf.h"
 

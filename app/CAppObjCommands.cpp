@@ -11,8 +11,8 @@
 #include "views/CMruPainting.h"
 
 #include "solver/CSelectServerDlg.h"
-#include "solver/SolverServerSettings.h"
-#include "solver/SolverServers.h"
+#include "solver/run/SolverServerSettings.h"
+#include "solver/run/SolverServers.h"
 
 #include "document/CSorvikDoc.h"
 #include "document/CommandIds.h"

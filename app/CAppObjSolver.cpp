@@ -3,14 +3,14 @@
 // before the solver may run, so that no record of it is missed.
 #include "app/CAppObj.h"
 
-#include "app/CLocalSolverRun.h"
+#include "solver/run/CLocalSolverRun.h"
 #include "app/frame/CMainFrameWnd.h"
 
 #include "solver/CBatchList.h"
 #include "solver/CMonitorData.h"
-#include "solver/SolverRequestFile.h"
-#include "solver/SolverRunFiles.h"
-#include "solver/SolverStatusLine.h"
+#include "solver/run/SolverRequestFile.h"
+#include "solver/run/SolverRunFiles.h"
+#include "solver/run/SolverStatusLine.h"
 
 #include "document/CGlobalSettings.h"
 #include "document/CProjectSettings.h"

@@ -2,7 +2,7 @@
 // of the two lists, which only OK writes back.
 #include "solver/CSelectServerDlg.h"
 
-#include "solver/SolverServers.h"
+#include "solver/run/SolverServers.h"
 
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"

@@ -2,7 +2,7 @@
 // in the "Solver Servers" section are used, missing ones keep their defaults.
 #include "THeadlessAppTest.h"
 
-#include "solver/SolverServerSettings.h"
+#include "solver/run/SolverServerSettings.h"
 
 #include "platform/CProfileStore.h"
 

@@ -8,7 +8,7 @@
 
 #include "views/base/IProjViewHost.h"
 
-#include "solver/SolverServerSettings.h"
+#include "solver/run/SolverServerSettings.h"
 
 #include "document/CSorvikDoc.h"
 #include "document/CommandIds.h"

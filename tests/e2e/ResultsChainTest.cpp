@@ -18,7 +18,7 @@
 #include "viewer/fields/CScalarField.h"
 #include "viewer/fields/CScalarFieldContainer.h"
 
-#include "solver/SolverRunFiles.h"
+#include "solver/run/SolverRunFiles.h"
 
 #include "platform/CScriptedUiService.h"
 #include "platform/CStringTable.h"

@@ -3,9 +3,9 @@
 // input, each once, never patterns; a field is one word of the input.
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "solver/CSlurmSolverStarter.h"
-#include "solver/RemoteCommand.h"
-#include "solver/SolverServers.h"
+#include "solver/run/CSlurmSolverStarter.h"
+#include "solver/run/RemoteCommand.h"
+#include "solver/run/SolverServers.h"
 
 #include <algorithm>
 #include <cstdlib>

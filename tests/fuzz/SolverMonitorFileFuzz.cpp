@@ -2,7 +2,7 @@
 // or an ended pass, never in a crash or an allocation larger than the input.
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "solver/SolverMonitorFile.h"
+#include "solver/run/SolverMonitorFile.h"
 
 #include <cstdlib>
 

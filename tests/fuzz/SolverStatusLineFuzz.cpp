@@ -2,7 +2,7 @@
 // part of them, without terminators or blanks at its ends.
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "solver/SolverStatusLine.h"
+#include "solver/run/SolverStatusLine.h"
 
 #include <cstdlib>
 #include <string_view>

@@ -11,7 +11,7 @@
 #include "solver/BatchCommandIds.h"
 #include "solver/CBatchList.h"
 #include "solver/CBatchProcDlg.h"
-#include "solver/SolverServerSettings.h"
+#include "solver/run/SolverServerSettings.h"
 
 #include "document/CGlobalSettings.h"
 #include "document/CSolverSettings.h"

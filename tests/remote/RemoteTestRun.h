@@ -2,8 +2,8 @@
 // the run list naming it in a task folder, and a sink that waits for the end of a run.
 #pragma once
 
-#include "solver/ISolverStarter.h"
-#include "solver/SolverServerSettings.h"
+#include "solver/run/ISolverStarter.h"
+#include "solver/run/SolverServerSettings.h"
 
 #include <condition_variable>
 #include <filesystem>

@@ -3,9 +3,9 @@
 // left the queue, the node is busy meanwhile, and the results are in the shared task folder.
 #include "tests/remote/RemoteTestRun.h"
 
-#include "solver/CSlurmSolverStarter.h"
-#include "solver/SolverServerSettings.h"
-#include "solver/SolverServers.h"
+#include "solver/run/CSlurmSolverStarter.h"
+#include "solver/run/SolverServerSettings.h"
+#include "solver/run/SolverServers.h"
 
 #include <gtest/gtest.h>
 

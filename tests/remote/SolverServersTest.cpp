@@ -3,8 +3,8 @@
 #include "tests/remote/RemoteTestRun.h"
 #include "tests/platform/CScopedEnvironment.h"
 
-#include "solver/SolverServerSettings.h"
-#include "solver/SolverServers.h"
+#include "solver/run/SolverServerSettings.h"
+#include "solver/run/SolverServers.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "tests/remote/RemoteTestRun.h"
 
 #include "external/solver-starter/SolverStarter.h"
-#include "solver/RemoteCommand.h"
+#include "solver/run/RemoteCommand.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // and a run whose connection drops ends with code 0.
 #include "tests/remote/RemoteTestRun.h"
 
-#include "solver/CSshSolverStarter.h"
-#include "solver/SolverServerSettings.h"
-#include "solver/SolverServers.h"
+#include "solver/run/CSshSolverStarter.h"
+#include "solver/run/SolverServerSettings.h"
+#include "solver/run/SolverServers.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // failure code (the outside program's own words), which the user sees with the code's text.
 #pragma once
 
-#include "solver/ISolverStarter.h"
+#include "solver/run/ISolverStarter.h"
 
 #include <mutex>
 #include <string>

@@ -1,6 +1,6 @@
 // Runs a program through the platform's processes with its output and error text in
 // temporary files, which are read and removed once it has ended.
-#include "solver/RemoteCommand.h"
+#include "solver/run/RemoteCommand.h"
 
 #include "platform/CProcess.h"
 

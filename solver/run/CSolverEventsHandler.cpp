@@ -1,5 +1,5 @@
 // The sink of a remote run.
-#include "solver/CSolverEventsHandler.h"
+#include "solver/run/CSolverEventsHandler.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 // The solver's status line: the last non-empty line of the console output's last 1024 bytes,
 // whatever mix of CR, LF and Ctrl-Z ends its lines, and a file that cannot be read told apart
 // from an empty one.
-#include "solver/SolverStatusLine.h"
+#include "solver/run/SolverStatusLine.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // TRemoteRun keeps a remote run's starter and sink together for as long as the run lasts.
 #pragma once
 
-#include "solver/ISolverStarter.h"
+#include "solver/run/ISolverStarter.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 // The reader of the solver's monitor file on hand-built bytes: complete records are handed on
 // in order, anything cut short or damaged ends the pass, residuals that are not finite become
 // 0 while probe values pass unchanged, and the temperature-equation flag follows the file.
-#include "solver/SolverMonitorFile.h"
+#include "solver/run/SolverMonitorFile.h"
 
 #include "tests/solver/MonitorRecordBytes.h"
 

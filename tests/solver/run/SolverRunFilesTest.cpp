@@ -1,6 +1,6 @@
 // The files of a solver run: the project copy's name, the run list whole and in its order, and
 // the warning line that heads the console output.
-#include "solver/SolverRunFiles.h"
+#include "solver/run/SolverRunFiles.h"
 
 #include "document/CSorvikDoc.h"
 

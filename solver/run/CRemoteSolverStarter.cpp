@@ -1,7 +1,7 @@
 // The failure detail of the remote back ends.
-#include "solver/CRemoteSolverStarter.h"
+#include "solver/run/CRemoteSolverStarter.h"
 
-#include "solver/SolverServerSettings.h"
+#include "solver/run/SolverServerSettings.h"
 
 std::string CRemoteSolverStarter::GetErrorText(int code) const
 {

@@ -1,5 +1,5 @@
 // The request file of a running solver.
-#include "solver/SolverRequestFile.h"
+#include "solver/run/SolverRequestFile.h"
 
 #include "platform/CFileReplacement.h"
 

@@ -1,8 +1,8 @@
 // The local solver process and its watcher thread.
-#include "app/CLocalSolverRun.h"
+#include "solver/run/CLocalSolverRun.h"
 
 #include "solver/CMonitorData.h"
-#include "solver/SolverMonitorFile.h"
+#include "solver/run/SolverMonitorFile.h"
 
 #include <sys/resource.h>
 

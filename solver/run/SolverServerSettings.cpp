@@ -1,5 +1,5 @@
 // The remote back ends' settings, guarded for the probe threads that read them.
-#include "solver/SolverServerSettings.h"
+#include "solver/run/SolverServerSettings.h"
 
 #include <cstdlib>
 #include <mutex>

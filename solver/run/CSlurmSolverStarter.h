@@ -5,7 +5,7 @@
 // printed into the job's output file.
 #pragma once
 
-#include "solver/CRemoteSolverStarter.h"
+#include "solver/run/CRemoteSolverStarter.h"
 
 #include "platform/CThread.h"
 

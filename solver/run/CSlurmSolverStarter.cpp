@@ -1,9 +1,9 @@
 // The cluster back end: sinfo, squeue, sbatch, scontrol and scancel from the user's
 // environment (SLURM_CONF names the cluster when it is not the system's).
-#include "solver/CSlurmSolverStarter.h"
+#include "solver/run/CSlurmSolverStarter.h"
 
-#include "solver/RemoteCommand.h"
-#include "solver/SolverServerSettings.h"
+#include "solver/run/RemoteCommand.h"
+#include "solver/run/SolverServerSettings.h"
 
 #include "platform/CFileReplacement.h"
 

@@ -1,5 +1,5 @@
 // The paths and the run list of a solver run.
-#include "solver/SolverRunFiles.h"
+#include "solver/run/SolverRunFiles.h"
 
 #include "document/CSorvikDoc.h"
 

@@ -5,7 +5,7 @@
 // prints the end code, and a connection that drops is the end too (code 0).
 #pragma once
 
-#include "solver/CRemoteSolverStarter.h"
+#include "solver/run/CRemoteSolverStarter.h"
 
 #include "platform/CProcess.h"
 #include "platform/CThread.h"

@@ -4,7 +4,7 @@
 // solver starter on each, and keeps those that answered.
 #pragma once
 
-#include "solver/ISolverStarter.h"
+#include "solver/run/ISolverStarter.h"
 
 #include "platform/CString.h"
 

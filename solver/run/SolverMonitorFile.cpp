@@ -1,5 +1,5 @@
 // The reader of the solver's monitor records.
-#include "solver/SolverMonitorFile.h"
+#include "solver/run/SolverMonitorFile.h"
 
 #include <cmath>
 #include <cstring>

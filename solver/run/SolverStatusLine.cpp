@@ -1,5 +1,5 @@
 // The status line of the solver's console output.
-#include "solver/SolverStatusLine.h"
+#include "solver/run/SolverStatusLine.h"
 
 #include <algorithm>
 #include <fstream>

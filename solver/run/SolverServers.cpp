@@ -1,11 +1,11 @@
 // The search for solver servers. Probes run on threads of their own, a bounded number at a
 // time, so that any number of servers is probed and none is dropped for want of a thread.
-#include "solver/SolverServers.h"
+#include "solver/run/SolverServers.h"
 
-#include "solver/CSlurmSolverStarter.h"
-#include "solver/CSshSolverStarter.h"
-#include "solver/RemoteCommand.h"
-#include "solver/SolverServerSettings.h"
+#include "solver/run/CSlurmSolverStarter.h"
+#include "solver/run/CSshSolverStarter.h"
+#include "solver/run/RemoteCommand.h"
+#include "solver/run/SolverServerSettings.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,7 +1,7 @@
 // The request file of a running solver: each request's exact characters with the temperature
 // equation on and off, written whole over an earlier request, and a file that cannot be
 // written reported without touching what was there.
-#include "solver/SolverRequestFile.h"
+#include "solver/run/SolverRequestFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The secure-shell back end. Every operation is one run of ssh or sftp with the configuration
 // of the settings; the start's own connection stays open, its console in a local file that the
 // watch thread reads when the connection ends.
-#include "solver/CSshSolverStarter.h"
+#include "solver/run/CSshSolverStarter.h"
 
-#include "solver/RemoteCommand.h"
-#include "solver/SolverServerSettings.h"
+#include "solver/run/RemoteCommand.h"
+#include "solver/run/SolverServerSettings.h"
 
 #include <chrono>
 #include <cstdlib>
