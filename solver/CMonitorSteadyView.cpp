@@ -40,6 +40,25 @@ bool Drawable(double residual)
     return residual > 0.0 && std::isfinite(residual);
 }
 
+/// The smallest residual among the log's drawn curves (the flow's only with the flow on, the
+/// temperature's only with heat transfer on); 0 when none can be drawn.
+double SmallestDrawnResidual(const CIterationLogSteady& log)
+{
+    double smallest = 0.0;
+    for (const auto& record : log.records)
+    {
+        const std::array<double, 5> residuals = Residuals(record);
+        for (std::size_t curve = 0; curve < residuals.size(); ++curve)
+        {
+            const bool shown = curve < 4 ? log.flow : log.heatTransfer;
+            const double r = residuals[curve];
+            if (shown && Drawable(r) && (smallest == 0.0 || r < smallest))
+                smallest = r;
+        }
+    }
+    return smallest;
+}
+
 /// A pen selected for the life of the object.
 class CPenScope
 {
@@ -340,6 +359,7 @@ void CMonitorSteadyView::ComputeRanges(const CMonitorData& data)
     double smallest = std::numeric_limits<double>::max();
     double criterion = std::numeric_limits<double>::max();
     double largest = 0.0;
+    double drawn = 0.0;
     for (int i = 0; i < logs; ++i)
     {
         const CIterationLogSteady* log = SteadyLog(data, i);
@@ -349,6 +369,9 @@ void CMonitorSteadyView::ComputeRanges(const CMonitorData& data)
         if (log->criterion > 0.0)
             criterion = std::min(criterion, log->criterion);
         largest = std::max(largest, CMonitorData::GetLargestResidual(*log));
+        const double least = SmallestDrawnResidual(*log);
+        if (least > 0.0 && (drawn == 0.0 || least < drawn))
+            drawn = least;
     }
     if (largest <= 0.0)
         largest = 1.0;
@@ -361,7 +384,10 @@ void CMonitorSteadyView::ComputeRanges(const CMonitorData& data)
     // A run whose residuals all sit at the criterion would leave no span to map onto.
     if (!(m_fullValMax > m_fullValMin))
         m_fullValMax = m_fullValMin + 1.0;
-    const double criterionLog = std::min(std::log10(criterion), m_fullValMax - 0.01);
+    // Auto-fit shows the criterion and every drawn residual: a run that goes on below its
+    // criterion stays in sight.
+    const double fitLog = std::min(std::log10(drawn > 0.0 ? std::min(drawn, criterion) : criterion),
+                                   m_fullValMax - 0.01);
 
     const CIterationLogSteady* newest = logs > 0 ? SteadyLog(data, logs - 1) : nullptr;
     const int planned = newest ? newest->maxIterations : 0;
@@ -402,11 +428,11 @@ void CMonitorSteadyView::ComputeRanges(const CMonitorData& data)
     {
         m_visIterMin = m_fullIterMin;
         m_visIterMax = m_fullIterMax;
-        m_visValMin = criterionLog;
+        m_visValMin = fitLog;
         m_visValMax = m_fullValMax;
         m_window = m_plot;
         m_window.bottom =
-            m_plot.bottom - static_cast<int>(m_plot.Height() * (criterionLog - m_fullValMin) /
+            m_plot.bottom - static_cast<int>(m_plot.Height() * (fitLog - m_fullValMin) /
                                              (m_fullValMax - m_fullValMin));
         m_window.bottom = std::max(m_window.bottom, m_window.top + 1);
         m_prevPlot = m_plot;

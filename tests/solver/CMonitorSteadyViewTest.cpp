@@ -242,14 +242,17 @@ TEST_F(CMonitorSteadyViewTest, RangesOfRunsAndRestarts)
     }
 }
 
-TEST_F(CMonitorSteadyViewTest, AutoFitStartsAtTheCriterionAndScrollingReachesBelow)
+TEST_F(CMonitorSteadyViewTest, AutoFitFollowsTheDrawnResidualsAndScrollingReachesTheRest)
 {
     TRun run = FallingRun(1, 15); // down to 1e-4.67, below the criterion 1e-3
     AddRun(run);
     Draw();
     EXPECT_TRUE(m_view.IsAutoFit());
-    EXPECT_DOUBLE_EQ(m_view.GetVisibleValueMin(), -3.0);
+    // The temperature curve goes on below the criterion: the axis goes down with it.
+    EXPECT_DOUBLE_EQ(m_view.GetVisibleValueMin(), std::log10(run.records.back().second));
     EXPECT_DOUBLE_EQ(m_view.GetVisibleValueMax(), 0.0);
+    EXPECT_EQ(m_view.ResidualY(run.records.back().second), m_view.GetPlotRect().bottom);
+    // Below it lie only the residuals of the flow, which this run does not draw.
     EXPECT_LT(m_view.GetFullValueMin(), -4.5);
     const CRect plot = m_view.GetPlotRect();
     EXPECT_EQ(m_view.GetViewWindow().top, plot.top);
