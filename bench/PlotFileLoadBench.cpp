@@ -2,8 +2,8 @@
 // read of the file followed by a float-to-double loop into a reused array. Beside both, a raw
 // read() of the file's bytes shows what the disk and the page cache alone take. The file (one
 // scalar on one grid of 216 x 216 x 216 nodes, one step) is written once by the shared writer.
-#include "viewer/document/reader/CPlotFileData.h"
-#include "viewer/document/reader/PlotFileReader.h"
+#include "viewer/reader/CPlotFileData.h"
+#include "viewer/reader/PlotFileReader.h"
 
 #include "external/plotfile/CPlotFileWriter.h"
 

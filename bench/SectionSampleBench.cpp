@@ -6,12 +6,11 @@
 
 #include "viewer/fields/CGrid.h"
 #include "viewer/fields/CPlotSection.h"
+#include "viewer/fields/CSVarDescriptor.h"
 #include "viewer/fields/CScalarField.h"
 #include "viewer/fields/CScalarFieldBlock.h"
 #include "viewer/fields/CScalarFieldContainer.h"
 #include "viewer/fields/IPlotSectionSource.h"
-
-#include "viewer/document/CSVarDescriptor.h"
 
 #include <benchmark/benchmark.h>
 

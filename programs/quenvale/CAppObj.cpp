@@ -1,7 +1,7 @@
 // The viewer's start-up, file opening and exit.
 #include "CAppObj.h"
 
-#include "viewer/document/doc/CPlot3DDoc.h"
+#include "viewer/document/CPlot3DDoc.h"
 
 #include "common/textures/CTexturesLibsContainer.h"
 

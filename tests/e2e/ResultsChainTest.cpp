@@ -5,9 +5,9 @@
 // time of each step is printed, so that the cost of the chain stays in sight.
 #include "tests/app/ProgramRun.h"
 #include "tests/platform/TempFolder.h"
-#include "tests/viewer/document/doc/ProbeAndSection.h"
+#include "tests/viewer/document/ProbeAndSection.h"
 
-#include "viewer/document/doc/CPlot3DDoc.h"
+#include "viewer/document/CPlot3DDoc.h"
 
 #include "viewer/componentdata/CZuvLibraryLoader.h"
 

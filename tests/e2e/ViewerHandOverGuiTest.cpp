@@ -6,7 +6,7 @@
 #include "tests/e2e/GuiProgramRun.h"
 #include "tests/platform/CScopedEnvironment.h"
 #include "tests/platform/TempFolder.h"
-#include "tests/viewer/document/reader/PlotFileSamples.h"
+#include "tests/viewer/reader/PlotFileSamples.h"
 
 #include "app/CAppObj.h"
 

@@ -48,7 +48,7 @@
 
 #include "objects/pcb/CPcbCompsContainer.h"
 
-#include "tests/viewer/document/reader/PlotFileSamples.h"
+#include "tests/viewer/reader/PlotFileSamples.h"
 
 #include "external/plotfile/CPlotFileWriter.h"
 

@@ -3,8 +3,8 @@
 // step's fields read again from its offset.
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "viewer/document/reader/CPlotFileData.h"
-#include "viewer/document/reader/PlotFileReader.h"
+#include "viewer/reader/CPlotFileData.h"
+#include "viewer/reader/PlotFileReader.h"
 
 #include "foundation/CUnitsTable.h"
 

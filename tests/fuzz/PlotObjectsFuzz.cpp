@@ -6,11 +6,10 @@
 #include "viewer/fields/CGrid.h"
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CProbe.h"
+#include "viewer/fields/CSVarDescriptor.h"
 #include "viewer/fields/CScalarField.h"
 #include "viewer/fields/CScalarFieldContainer.h"
 #include "viewer/fields/IPlotSectionSource.h"
-
-#include "viewer/document/CSVarDescriptor.h"
 
 #include <cstring>
 #include <memory>

@@ -3,9 +3,9 @@
 // only raises a flag; the work sees it at its next poll and then destroys the window.
 #pragma once
 
-#include "viewer/document/doc/IPlotProgressHost.h"
+#include "viewer/document/IPlotProgressHost.h"
 
-#include "viewer/document/reader/IPlotLoadProgress.h"
+#include "viewer/reader/IPlotLoadProgress.h"
 
 #include "platform/window/CDialog.h"
 #include "platform/window/CProgressCtrl.h"

@@ -1,8 +1,8 @@
 // CDeviceParamValues: device-parameter values of one part and one time step.
 #include "viewer/fields/CDeviceParamValues.h"
 
-#include "viewer/document/CDeviceParamTable.h"
-#include "viewer/document/RowTemplate.h"
+#include "viewer/fields/CDeviceParamTable.h"
+#include "viewer/fields/RowTemplate.h"
 
 #include "foundation/CUnitsTable.h"
 

@@ -1,15 +1,14 @@
 // CPlotComponent: a component part of a plot file.
 #include "viewer/fields/CPlotComponent.h"
 
+#include "viewer/fields/CDeviceParamTable.h"
 #include "viewer/fields/CGrid.h"
+#include "viewer/fields/CPlotDocContext.h"
+#include "viewer/fields/CSVarDescriptor.h"
 #include "viewer/fields/CScalarFieldBlock.h"
 #include "viewer/fields/CScalarFieldContainer.h"
 #include "viewer/fields/CScalarValidityMask.h"
 #include "viewer/fields/CSurfaceCursor.h"
-
-#include "viewer/document/CDeviceParamTable.h"
-#include "viewer/document/CPlotDocContext.h"
-#include "viewer/document/CSVarDescriptor.h"
 
 #include "platform/CStringTable.h"
 

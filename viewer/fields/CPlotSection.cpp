@@ -5,13 +5,12 @@
 #include "viewer/fields/CDeviceParamValues.h"
 #include "viewer/fields/CGrid.h"
 #include "viewer/fields/CPlotComponent.h"
+#include "viewer/fields/CSVarDescriptor.h"
 #include "viewer/fields/CScalarFieldBlock.h"
 #include "viewer/fields/CScalarFieldContainer.h"
 #include "viewer/fields/CScalarValidityMask.h"
 #include "viewer/fields/GridLineSearch.h"
 #include "viewer/fields/IPlotSectionSource.h"
-
-#include "viewer/document/CSVarDescriptor.h"
 
 #include "foundation/ArchiveSchema.h"
 

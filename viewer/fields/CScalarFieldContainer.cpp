@@ -1,10 +1,9 @@
 // CScalarFieldContainer: the fields and validity masks of one time step.
 #include "viewer/fields/CScalarFieldContainer.h"
 
+#include "viewer/fields/CSVarDescriptor.h"
 #include "viewer/fields/CScalarField.h"
 #include "viewer/fields/CScalarValidityMask.h"
-
-#include "viewer/document/CSVarDescriptor.h"
 
 #include <cmath>
 #include <limits>

@@ -6,11 +6,11 @@
 #include "external/solver/run/SolverRunCase.h"
 #include "external/solver/run/TSolverRun.h"
 
-#include "viewer/document/reader/CPlotFileData.h"
-#include "viewer/document/reader/PlotFileReader.h"
+#include "viewer/reader/CPlotFileData.h"
+#include "viewer/reader/PlotFileReader.h"
 
-#include "viewer/document/CSVarDescriptor.h"
 #include "viewer/fields/CGrid.h"
+#include "viewer/fields/CSVarDescriptor.h"
 #include "viewer/fields/CScalarFieldBlock.h"
 #include "viewer/fields/CScalarFieldContainer.h"
 

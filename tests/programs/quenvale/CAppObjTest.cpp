@@ -3,12 +3,12 @@
 // again), a stale socket at start, and what exit leaves behind. And the program without a
 // display.
 #include "tests/platform/TempFolder.h"
-#include "tests/viewer/document/reader/PlotFileSamples.h"
+#include "tests/viewer/reader/PlotFileSamples.h"
 
 #include "CAppObj.h"
 
-#include "viewer/document/doc/CPlot3DDoc.h"
-#include "viewer/document/doc/IPlotUpdateReceiver.h"
+#include "viewer/document/CPlot3DDoc.h"
+#include "viewer/document/IPlotUpdateReceiver.h"
 
 #include "external/plotfile/CPlotFileWriter.h"
 

@@ -3,12 +3,12 @@
 // choosing an entry opens that file.
 #include "tests/platform/TempFolder.h"
 #include "tests/platform/wx/WxTestApp.h"
-#include "tests/viewer/document/reader/PlotFileSamples.h"
+#include "tests/viewer/reader/PlotFileSamples.h"
 
 #include "CAppObj.h"
 #include "CWxStandInFrame.h"
 
-#include "viewer/document/doc/CPlot3DDoc.h"
+#include "viewer/document/CPlot3DDoc.h"
 
 #include "external/plotfile/CPlotFileWriter.h"
 

@@ -2,9 +2,9 @@
 // work that polls it, and a plot-file load that the user cancels.
 #include "viewer/dialogs/CProgressDlg.h"
 
-#include "viewer/document/doc/CPlot3DDoc.h"
+#include "viewer/document/CPlot3DDoc.h"
 
-#include "tests/viewer/document/reader/PlotFileSamples.h"
+#include "tests/viewer/reader/PlotFileSamples.h"
 
 #include "external/plotfile/CPlotFileWriter.h"
 

@@ -1,7 +1,7 @@
 // Tests of device-parameter lists: insertion order, merging, and the RTF and HTML rows.
 #include "viewer/fields/CDeviceParamValues.h"
 
-#include "viewer/document/CDeviceParamTable.h"
+#include "viewer/fields/CDeviceParamTable.h"
 
 #include "foundation/CUnitsTable.h"
 

@@ -5,14 +5,13 @@
 
 #include "tests/viewer/fields/GridTestSupport.h"
 
+#include "viewer/fields/CDeviceParamTable.h"
+#include "viewer/fields/CPlotDocContext.h"
+#include "viewer/fields/CSVarDescriptor.h"
 #include "viewer/fields/CScalarField.h"
 #include "viewer/fields/CScalarFieldBlock.h"
 #include "viewer/fields/CScalarFieldContainer.h"
 #include "viewer/fields/CSurfaceCursor.h"
-
-#include "viewer/document/CDeviceParamTable.h"
-#include "viewer/document/CPlotDocContext.h"
-#include "viewer/document/CSVarDescriptor.h"
 
 #include <gtest/gtest.h>
 

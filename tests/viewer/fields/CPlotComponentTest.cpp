@@ -4,10 +4,9 @@
 
 #include "GridTestSupport.h"
 
+#include "viewer/fields/CDeviceParamTable.h"
 #include "viewer/fields/CIconZuvToResource.h"
-
-#include "viewer/document/CDeviceParamTable.h"
-#include "viewer/document/CPlotDocContext.h"
+#include "viewer/fields/CPlotDocContext.h"
 
 #include "platform/CStringTable.h"
 

@@ -4,10 +4,9 @@
 
 #include "GridTestSupport.h"
 
+#include "viewer/fields/CSVarDescriptor.h"
 #include "viewer/fields/CScalarField.h"
 #include "viewer/fields/CScalarValidityMask.h"
-
-#include "viewer/document/CSVarDescriptor.h"
 
 #include <gtest/gtest.h>
 

@@ -5,14 +5,13 @@
 #include "GridTestSupport.h"
 
 #include "viewer/fields/CPlotComponent.h"
+#include "viewer/fields/CPlotDocContext.h"
 #include "viewer/fields/CPlotSection.h"
+#include "viewer/fields/CSVarDescriptor.h"
 #include "viewer/fields/CScalarField.h"
 #include "viewer/fields/CScalarFieldBlock.h"
 #include "viewer/fields/CScalarFieldContainer.h"
 #include "viewer/fields/IPlotSectionSource.h"
-
-#include "viewer/document/CPlotDocContext.h"
-#include "viewer/document/CSVarDescriptor.h"
 
 #include <cstring>
 #include <functional>

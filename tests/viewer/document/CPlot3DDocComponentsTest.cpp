@@ -1,0 +1,156 @@
+// The document's component tree from the file's component-data block: through the real
+// library beside the test, the flat list when the library is missing, and a file whose tree
+// leaves a plot component without a node refused.
+#include "viewer/document/CPlot3DDoc.h"
+
+#include "tests/platform/TempFolder.h"
+#include "tests/viewer/reader/PlotFileSamples.h"
+
+#include "viewer/componentdata/CZuvLibraryLoader.h"
+
+#include "viewer/frame/CObjManComp.h"
+
+#include "viewer/fields/CPlotComponent.h"
+
+#include "external/plotfile/CPlotFileWriter.h"
+#include "external/zuvdata/CZuvData.h"
+
+#include "platform/CScriptedUiService.h"
+#include "platform/CStringTable.h"
+#include "platform/TRegistry.h"
+
+#include <gtest/gtest.h>
+
+using namespace plotfile_test;
+
+namespace
+{
+/// A tree of one group holding a component per given link number.
+std::string TreeBlock(std::initializer_list<std::pair<const char*, int>> components)
+{
+    CZuvData* data = nullptr;
+    CZuvData::CreateNew(&data);
+    CZuvNodeGroup* root = nullptr;
+    CZuvNodeGroup::CreateNew(&root);
+    root->SetNodeInfo("Model", "", 27, 1, false);
+    for (const auto& [name, link] : components)
+    {
+        CZuvNodeComponent* node = nullptr;
+        CZuvNodeComponent::CreateNew(&node);
+        node->SetNodeInfo(name, "", 10, 1, false);
+        node->SetLinkId(link);
+        node->SetPower(1, 2.0);
+        root->AppendNode(node);
+        node->Release();
+    }
+    data->SetRootObject(root);
+    root->Release();
+    std::string block;
+    data->WriteObject(block);
+    data->Release();
+    return block;
+}
+
+class CPlot3DDocComponentsTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { SetCurrentStringTable("quenvale"); }
+
+    /// Two components on nodes 1 and 2 of the tree; with `deviceParams` each step gives both
+    /// an average temperature (code 3) and the step has a monitor point after them.
+    std::string Write(const std::string& block, bool deviceParams = false)
+    {
+        TPlotFileModel model = SmallModel();
+        TPlotComponentRecord wall = Component(6, 1, "wall"); // an enclosure wall patch
+        wall.link = "1";
+        TPlotComponentRecord fan = Component(4, 1, "fan");
+        fan.link = "2";
+        if (deviceParams)
+        {
+            wall.deviceParamCount = 1;
+            fan.deviceParamCount = 1;
+            model.steps[0].deviceParams = {{{3, 301.5f}}, {{3, 302.5f}}};
+            model.steps[0].monitorPoints = {{"probe", {0.1f, 0.2f, 0.3f}, {1.0f, 2.0f, 3.0f}}};
+        }
+        model.components = {wall, fan};
+        model.componentData = block;
+        const std::string path = (m_folder.Path() / "case.plt").string();
+        std::string cause;
+        EXPECT_TRUE(CPlotFileWriter::Write(path, model, cause)) << cause;
+        return path;
+    }
+
+    TempFolder m_folder;
+    CScriptedUiService m_ui;
+    TScopedRegistration<IUiService> m_registration{m_ui};
+};
+} // namespace
+
+TEST_F(CPlot3DDocComponentsTest, TreeOfTheBlockThroughTheLibrary)
+{
+    CPlot3DDoc doc;
+    doc.SetComponentDataFactory(MakeZuvLibraryFactory(ZUVDATA_FOLDER));
+    ASSERT_TRUE(doc.OpenDocumentFile(Write(TreeBlock({{"Wall", 1}, {"Fan", 2}})).c_str()));
+    const CObjManGroupComp* root = doc.GetComponentsRoot();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->GetName(), "Model");
+    EXPECT_TRUE(root->IsBoard());
+    EXPECT_TRUE(doc.HasBoards());
+    ASSERT_EQ(root->GetChildCount(), 2);
+    const auto* wall = dynamic_cast<const CObjManComp*>(root->GetChild(0));
+    const auto* fan = dynamic_cast<const CObjManComp*>(root->GetChild(1));
+    ASSERT_TRUE(wall && fan);
+    EXPECT_EQ(wall->GetName(), "Wall");
+    EXPECT_EQ(fan->GetName(), "Fan");
+    ASSERT_EQ(fan->GetParts().size(), 1u);
+    EXPECT_EQ(fan->GetParts()[0]->GetName(), "fan");
+    double power = 0.0;
+    EXPECT_TRUE(fan->GetTotalPower(power));
+    EXPECT_EQ(power, 2.0);
+    EXPECT_TRUE(m_ui.GetBoxes().empty());
+}
+
+TEST_F(CPlot3DDocComponentsTest, DeviceParametersOfComponentsOnTheTreeAreRead)
+{
+    // The steps hold records only for components on a node: the tree must stand before they
+    // are read, or every record after the first is read out of place.
+    CPlot3DDoc doc;
+    doc.SetComponentDataFactory(MakeZuvLibraryFactory(ZUVDATA_FOLDER));
+    ASSERT_TRUE(doc.OpenDocumentFile(Write(TreeBlock({{"Wall", 1}, {"Fan", 2}}), true).c_str()));
+    EXPECT_TRUE(m_ui.GetBoxes().empty());
+    ASSERT_EQ(doc.GetPlotComponentCount(), 2);
+    for (const auto& [index, expected] : {std::pair{0, 301.5}, std::pair{1, 302.5}})
+    {
+        SCOPED_TRACE(index);
+        const CDeviceParamValues* params = doc.GetPlotComponent(index)->GetDeviceParams(0);
+        ASSERT_NE(params, nullptr);
+        double value = 0.0;
+        EXPECT_TRUE(params->FindValue(3, value));
+        EXPECT_EQ(value, expected);
+    }
+    ASSERT_EQ(doc.GetData().m_monitorPoints.size(), 1u);
+    EXPECT_EQ(doc.GetData().m_monitorPoints[0].m_name, "probe");
+}
+
+TEST_F(CPlot3DDocComponentsTest, MissingLibraryGivesTheFlatList)
+{
+    CPlot3DDoc doc;
+    doc.SetComponentDataFactory([] { return nullptr; });
+    ASSERT_TRUE(doc.OpenDocumentFile(Write(TreeBlock({{"Wall", 1}, {"Fan", 2}})).c_str()));
+    const CObjManGroupComp* root = doc.GetComponentsRoot();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->GetName(), "Components list");
+    ASSERT_EQ(root->GetChildCount(), 2);
+    EXPECT_TRUE(root->GetChild(0)->HasFlags(CObjManNode::kHidden)); // the enclosure wall
+    EXPECT_FALSE(root->GetChild(1)->HasFlags(CObjManNode::kHidden));
+}
+
+TEST_F(CPlot3DDocComponentsTest, PlotComponentWithoutANodeRefusesTheFile)
+{
+    CPlot3DDoc doc;
+    doc.SetComponentDataFactory(MakeZuvLibraryFactory(ZUVDATA_FOLDER));
+    EXPECT_FALSE(doc.OpenDocumentFile(Write(TreeBlock({{"Wall", 1}})).c_str()));
+    EXPECT_FALSE(doc.IsDataLoaded());
+    ASSERT_EQ(m_ui.GetBoxes().size(), 1u);
+    EXPECT_EQ(m_ui.GetBoxes()[0].text, "Invalid Quenvale file format");
+}

@@ -1,0 +1,364 @@
+// CPlot3DDoc: the viewer's one document. It holds everything read from one plot file (through
+// the reader's CPlotFileData), the objects-manager groups built on it, the variables' ranges
+// and derived results, the model parameters of the current step, and the batching of the
+// updates it sends to the range view, the other views and the main frame.
+#pragma once
+
+#include "viewer/document/CModelParamGroups.h"
+
+#include "viewer/reader/CPlotFileData.h"
+#include "viewer/reader/IPlotReadListener.h"
+
+#include "viewer/componentdata/IZuvNodeView.h"
+
+#include "viewer/fields/IPlotSectionSource.h"
+
+#include "platform/window/CDocument.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <memory>
+#include <vector>
+
+class CDistanceMeasure;
+class CObjManComp;
+class CObjManGroup;
+class CObjManGroupComp;
+class CObjManGroupLabel;
+class CObjManGroupProbe;
+class CObjManGroupSection;
+class CObjManGroupStreamtrace;
+class CObjManGroupTable;
+class CObjManNode;
+class CObjManProbe;
+class CObjManSection;
+class CPlotSection;
+class CProbe;
+class CVerticeContainer;
+class CUnitsTable;
+class IPlotProgressHost;
+class CXyPlotContainer;
+class IPlotLoadProgress;
+class IPlotUpdateReceiver;
+
+class CPlot3DDoc : public CDocument, public IPlotSectionSource, private IPlotReadListener
+{
+    DECLARE_DYNAMIC(CPlot3DDoc)
+
+public:
+    /// Hint bits of the updates (a notification may combine several).
+    enum Hint : std::uint32_t
+    {
+        hintCurrentSection = 0x1,
+        hintCurrentSectionMoved = 0x2,
+        hintCurrentSectionTurned = 0x4,
+        hintSections = 0x8,
+        hintSectionPlane = 0x10,
+        hintSectionVariables = 0x20,
+        hintSectionView = 0x80,
+        hint3DViewSettings = 0x100,
+        hintVariableRange = 0x200,
+        hintShownVariableRange = 0x400,
+        hintRangeViewVariable = 0x800,
+        hintUnits = 0x1000,
+        hintInfoArea = 0x2000,
+        hintColouring = 0x4000,
+        hintDocument = 0x8000,
+        hintCurrentObject = 0x10000,
+        hintTimeStep = 0x20000,
+        hintStreamlines = 0x40000,
+        hintStreamlineChange = 0x80000,
+        hintObjectLook = 0x100000,
+        hintXyPlots = 0x200000,
+        hintXyPlotData = 0x400000,
+        hintCurrentXyPlot = 0x800000,
+        hintXyPlotView = 0x1000000,
+        hintTextures = 0x2000000,
+        hintDistanceMeasure = 0x8000000,
+        hintProbes = 0x20000000,
+        hintLabels = 0x40000000,
+        hintTables = 0x80000000,
+    };
+
+    /// Parts of the view state that a state change names.
+    enum StatePart
+    {
+        partObjects = 0x1,
+        partSections = 0x2,
+        partStreamlines = 0x4,
+        partVariableRanges = 0x8,
+        partViewStates = 0x10,
+        partViewSettings = 0x20,
+        partXyPlots = 0x40,
+        partProbes = 0x80,
+        partLabels = 0x100,
+        partTables = 0x200,
+    };
+
+    /// Update batches nest this deep; deeper ones only count.
+    static constexpr int kMaxUpdateDepth = 64;
+
+    CPlot3DDoc();
+    ~CPlot3DDoc() override;
+
+    /// The document of the program; null when none exists.
+    static CPlot3DDoc* GetDoc();
+
+    // Life cycle
+
+    /// The load entry: reads a plot file (storing does nothing). A file the reader refuses
+    /// (or a cancelled load) leaves an empty document and ends with CUserException.
+    void Serialize(CArchive& ar) override;
+    BOOL OnNewDocument() override;
+    /// The framework's open, then the new document is announced.
+    BOOL OnOpenDocument(const char* path) override;
+    void DeleteContents() override;
+    /// Empties the document.
+    void ClearData();
+    /// Reads the document's own file again (F5).
+    void OnReload();
+    /// Makes step `step` current. A step that cannot be read leaves the current one whole; a
+    /// file changed since it was loaded keeps only the current step. False in both cases.
+    [[nodiscard]] bool LoadTimeStep(int step);
+
+    /// Runs `processor` over the steps from `start` (the current step's fields are the
+    /// document's; others are read again, with their magnitude fields). False, after a
+    /// message, when the file changed or a step cannot be read.
+    bool ForEachTimeStep(IFrameProcessor& processor, int start)
+    {
+        return m_data.ForEachTimeStep(processor, start);
+    }
+
+    bool IsDataLoaded() const { return m_dataLoaded != 0; }
+    int GetCurrentTimeStep() const { return m_data.m_currentStep; }
+    int GetTimeStepCount() const { return m_data.GetTimeStepCount(); }
+    const CPlotFileData& GetData() const { return m_data; }
+
+    // Update batching
+
+    void BeginUpdate();
+    /// Closes the innermost batch; with `dispatch` its bits go to the enclosing batch, or out
+    /// when it was the outermost; without, they are dropped.
+    void EndUpdate(bool dispatch);
+    /// Announces a change: collected inside a batch, else sent at once.
+    void NotifyViews(IPlotUpdateReceiver* sender, std::uint32_t hint);
+    int GetUpdateDepth() const { return m_updateDepth; }
+
+    // Receivers (not owned; each removes itself before it goes)
+
+    void SetRangeView(IPlotUpdateReceiver* view) { m_rangeView = view; }
+    IPlotUpdateReceiver* GetRangeView() const { return m_rangeView; }
+    void AddView(IPlotUpdateReceiver* view);
+    void RemoveView(IPlotUpdateReceiver* view);
+    void SetMainFrame(IPlotUpdateReceiver* frame) { m_mainFrame = frame; }
+
+    // View-state changes: they nest; the history behind them comes with the windows.
+
+    void BeginStateChange(int parts);
+    void EndStateChange();
+    void CancelStateChange();
+
+    // Small services
+
+    /// The root grid's minimum and maximum corners and their mean.
+    void UpdateDomainBox();
+    /// Minimum corner, maximum corner, centre.
+    const std::array<TPoint3D, 3>& GetDomainBox() const { return m_domainBox; }
+    /// "X", "Y" or "Z" for the axis 0, 1 or 2.
+    static const char* AxisLetter(int axis);
+    /// The units in which rows are shown and by which the reader names quantities; the
+    /// document's own built-in table until the application hands it its own (not owned).
+    void SetUnitsTable(const CUnitsTable* units);
+    const CUnitsTable& GetUnitsTable() const { return *m_data.m_units; }
+
+    // Objects-manager tree
+
+    CObjManGroupComp* GetComponentsRoot() const { return m_componentsRoot.get(); }
+    CObjManGroupSection* GetSections() const { return m_sections.get(); }
+    CObjManGroupStreamtrace* GetStreamlines() const { return m_streamlines.get(); }
+    CObjManGroupProbe* GetProbes() const { return m_probes.get(); }
+    CObjManGroupLabel* GetMarkUps() const { return m_markUps.get(); }
+    CObjManGroupTable* GetTables() const { return m_tables.get(); }
+    CXyPlotContainer* GetXyPlots() const { return m_xyPlots.get(); }
+    CObjManNode* GetCurrentObject() const { return m_currentObject; }
+    /// Makes `node` (or none) the current object; its flag 0x10 follows.
+    void SetCurrentObject(CObjManNode* node);
+    /// The flat "Components list", one node per plot component, for a file without a tree.
+    void BuildComponentsList();
+    /// The component tree of the file's component-data block, through the component-data
+    /// library. False, with no tree, when there is no block or the library gives none; throws
+    /// kPltBadComponentData when a plot component is left without a node.
+    bool LoadComponentTree();
+    /// Where the component-data library comes from; the one beside the program by default.
+    void SetComponentDataFactory(TZuvLibraryFactory factory) { m_zuvFactory = std::move(factory); }
+    /// Whether the component tree holds printed circuit boards.
+    bool HasBoards() const { return m_hasBoards; }
+
+    // Variables, ranges and derived results
+
+    CSVarDescriptor* FindScalarVariable(const char* name) const override;
+    CVVarDescriptor* FindVectorVariable(const char* name) const override;
+    void ClearVariableSelection();
+    void SelectDefaultVariables();
+    void CreateMagnitudeVariables();
+    /// The magnitude variable of a vector variable; null when none.
+    CSVarDescriptor* GetMagnitudeVariable(const CVVarDescriptor* vector) const;
+    void ComputeMagnitudeFields(CScalarFieldContainer* fields);
+    /// Every part with surface values of a vector's three components gets those of its
+    /// magnitude.
+    void ComputeComponentMagnitudeStatistics();
+    void ComputeComponentStatistics();
+    /// Every component node below `group` takes the sum of its parts' power (code 24).
+    void SumGroupPowers(CObjManGroup* group);
+    /// The device values a step's parts derive: T and p extremes, their own further values
+    /// and, for a part alone on its node, its surface temperatures.
+    void DeriveDeviceParams(int step);
+    void ComputeVariableRange(CSVarDescriptor* variable, bool reset);
+    /// A null variable means the current section's scalar variable; without one, nothing.
+    void SetVariableDomainRange(CSVarDescriptor* variable, double low, double high);
+    void SetVariablePaletteRange(CSVarDescriptor* variable, double low, double high);
+    CSVarDescriptor* GetCurrentScalarVariable() const { return m_currentScalar; }
+    CVVarDescriptor* GetCurrentVectorVariable() const { return m_currentVector; }
+    CSVarDescriptor* GetViewScalarVariable() const { return m_viewScalar; }
+    CVVarDescriptor* GetVelocityVariable() const { return m_velocity; }
+    /// The scalar variable of the current section; null while there is none.
+    CSVarDescriptor* GetCurrentSectionVariable() const;
+
+    // Sections and probes
+
+    /// A new section named `name`, or "S<n>" with the smallest free n (null, nothing
+    /// recorded, when S1 to S999 are taken), on the default plane with the given variables
+    /// (the current ones when null); made the current object with `select`.
+    CPlotSection* CreateSection(const char* name, bool select, CSVarDescriptor* scalar,
+                                CVVarDescriptor* vector);
+    /// The section shown in the section view; null when none.
+    CPlotSection* GetCurrentSection() const override;
+    CObjManSection* GetCurrentSectionNode() const { return m_currentSection; }
+    void SetCurrentSection(CObjManSection* node);
+    /// Hint bits of the change (0 when the normal stays); the caller brackets the change.
+    std::uint32_t SetSectionNormal(int normal, CPlotSection* section);
+    /// Hint bits of the change; the position is clamped into the domain along the normal.
+    std::uint32_t ApplySectionPlane(int normal, double position, CPlotSection* section);
+    /// One recorded change of a section's plane (nothing for a null section).
+    void SetSectionPlane(int normal, double position, CPlotSection* section);
+    /// Steps 0, 1, 2 move by 2 %, 0.2 % and 10 % of the extent, 3 and 4 go to its ends; a null
+    /// section means the current one.
+    void StepSection(bool upward, int step, CPlotSection* section);
+    void SetSectionScalarVariable(CSVarDescriptor* variable, CPlotSection* section);
+    void SetSectionVectorVariable(CVVarDescriptor* variable, CPlotSection* section);
+    void SetSectionVectorColorVariable(CSVarDescriptor* variable, CPlotSection* section);
+    /// The domain's extent along a section normal code (0 z, 1 y, 2 x); other codes leave the
+    /// outputs alone.
+    void GetDomainRange(int normal, double& low, double& high) const;
+    void DeleteSection(CObjManSection* node);
+    /// Deletes every section of `group` (which stays).
+    void DeleteAllSections(CObjManGroup* group);
+    /// A probe at `position` named `name`, or "Probe-<n>" with the smallest free n (an empty
+    /// name when Probe-1 to Probe-999 are taken).
+    CObjManProbe* CreateProbe(const TPoint3D& position, const char* name, bool select);
+    void DeleteProbe(CObjManProbe* node);
+
+    // What sections and probes read of the document
+
+    const CGrid* GetRootGrid() const override { return m_data.m_rootGrid.get(); }
+    const CScalarFieldContainer* GetCurrentFields() const override { return m_data.m_fields.get(); }
+    int GetPlotComponentCount() const override
+    {
+        return static_cast<int>(m_data.m_components.size());
+    }
+    const CPlotComponent* GetPlotComponent(int index) const override
+    {
+        return m_data.m_components[static_cast<std::size_t>(index)].get();
+    }
+    void GetDomainExtent(int axis, double& low, double& high) const override;
+    TComponentNodeInfo GetComponentNode(const CPlotComponent* component) const override;
+    /// On: no 3-D view settings exist yet to turn it off.
+    bool IsMeshDisplayMode() const override { return true; }
+    void AnnounceChange(std::uint32_t hint) override { NotifyViews(nullptr, hint); }
+    /// The corners of the loaded model's parts, and the measure between two of them.
+    CVerticeContainer& GetVertices() { return *m_vertices; }
+    CDistanceMeasure& GetDistanceMeasure() { return *m_distanceMeasure; }
+
+    // Model parameters
+
+    /// Appends the viewer's summary rows to the step's parameters and groups them anew.
+    void BuildModelParams();
+    const std::vector<std::unique_ptr<CModelParam>>& GetModelParams() const
+    {
+        return m_data.m_modelParams;
+    }
+    const CModelParamGroups* GetModelParamGroups() const { return m_paramGroups.get(); }
+
+    /// Where loads get the progress window they show (not owned; the program hands it over
+    /// when it makes the document). Without one a load shows no progress and cannot be
+    /// cancelled.
+    void SetProgressHost(IPlotProgressHost* host) { m_progressHost = host; }
+
+private:
+    void OnVariablesRead() override;
+    void OnComponentDataRead() override { (void)LoadComponentTree(); }
+    void OnFieldsRead(CScalarFieldContainer& fields) override;
+    void OnStepRead(bool resetRanges) override;
+
+    void Dispatch(IPlotUpdateReceiver* sender, std::uint32_t hint);
+    void ShowLoadProgress();
+    void HideLoadProgress();
+    /// What the load entry does once the file is read.
+    void SetUpLoadedFile();
+    void DeleteGroups();
+    /// Forgets every step but the current one, which becomes step 0.
+    void KeepOnlyCurrentStep();
+    /// The default plane of a new section: normal code and position.
+    void GetDefaultSectionPlane(int& normal, double& position) const;
+    /// Makes the next sibling of `node` current (its parent when it is an only child).
+    void SelectNextSiblingOf(CObjManNode* node);
+    /// No current section any more (one recorded change, hint 0x1); nothing when none.
+    void ClearCurrentSection();
+    /// Resamples every section and recomputes every probe for the loaded step.
+    void RefreshPlotObjects();
+    /// Recomputes every probe from the current section's variables.
+    void UpdateProbeValues();
+
+    CPlotFileData m_data;
+    std::unique_ptr<CUnitsTable> m_builtInUnits;
+    int m_dataLoaded = 0;
+
+    int m_updateDepth = 0;
+    std::unique_ptr<std::int32_t[]> m_updateLevels;
+    IPlotUpdateReceiver* m_rangeView = nullptr;
+    std::vector<IPlotUpdateReceiver*> m_views;
+    IPlotUpdateReceiver* m_mainFrame = nullptr;
+
+    int m_stateNesting = 0;
+
+    std::array<TPoint3D, 3> m_domainBox{};
+    IPlotProgressHost* m_progressHost = nullptr; // not owned
+    std::unique_ptr<IPlotLoadProgress> m_progress;
+
+    std::unique_ptr<CObjManGroupComp> m_componentsRoot;
+    TZuvLibraryFactory m_zuvFactory;
+    bool m_hasBoards = false;
+    std::unique_ptr<CObjManGroupSection> m_sections;
+    std::unique_ptr<CObjManGroupStreamtrace> m_streamlines;
+    std::unique_ptr<CXyPlotContainer> m_xyPlots;
+    std::unique_ptr<CObjManGroupProbe> m_probes;
+    std::unique_ptr<CObjManGroupLabel> m_markUps;
+    std::unique_ptr<CObjManGroupTable> m_tables;
+    CObjManNode* m_currentObject = nullptr;
+    CObjManSection* m_currentSection = nullptr;
+    std::unique_ptr<CVerticeContainer> m_vertices;
+    std::unique_ptr<CDistanceMeasure> m_distanceMeasure;
+    /// The node of each plot component in the component tree.
+    std::unordered_map<const CPlotComponent*, const CObjManComp*> m_partNodes;
+
+    std::map<const CVVarDescriptor*, CSVarDescriptor*> m_magnitudes;
+    CSVarDescriptor* m_currentScalar = nullptr;
+    CVVarDescriptor* m_currentVector = nullptr;
+    CSVarDescriptor* m_viewScalar = nullptr;
+    CSVarDescriptor* m_scalarSlots[2] = {nullptr, nullptr};
+    CVVarDescriptor* m_velocity = nullptr;
+
+    std::unique_ptr<CModelParamGroups> m_paramGroups;
+};

@@ -1,0 +1,110 @@
+// CPlot3DDoc: the component tree of the file's component-data block, read through the
+// component-data library and turned into the objects manager's groups and components.
+#include "viewer/document/CPlot3DDoc.h"
+
+#include "viewer/componentdata/CZuvLibraryLoader.h"
+#include "viewer/componentdata/ComponentTree.h"
+
+#include "viewer/frame/CObjManComp.h"
+#include "viewer/frame/CObjManNode.h"
+
+#include "viewer/reader/EPltBinaryException.h"
+
+#include "viewer/fields/CPlotComponent.h"
+
+#include <algorithm>
+
+namespace
+{
+/// The colour of a look the library could not give: the model view's default colour of
+/// components.
+constexpr std::uint32_t kDefaultLookColor = 0x9CC09C;
+
+void CopyData(const TComponentTreeNode& from, TComponentNodeData& to)
+{
+    to.info = CString(from.info.c_str());
+    to.maxTemperature = from.maxTemperature;
+    std::copy(from.orientation.begin(), from.orientation.end(), to.orientation.begin());
+    to.numericId = from.numericId;
+}
+
+void Configure(CObjManNode& node, const TComponentTreeNode& from)
+{
+    node.SetName(CString(from.name.c_str()));
+    node.SetAppearance(from.appearance);
+    if (from.flags)
+        node.ModifyFlags(0, from.flags);
+}
+} // namespace
+
+bool CPlot3DDoc::LoadComponentTree()
+{
+    m_hasBoards = false;
+    if (m_data.m_componentData.empty())
+        return false;
+    TComponentTreeContext context;
+    context.links = &m_data.m_links;
+    context.defaultColor = kDefaultLookColor;
+    const TZuvLibraryFactory factory = m_zuvFactory ? m_zuvFactory : MakeZuvLibraryFactory();
+    std::unique_ptr<TComponentTreeNode> tree =
+        LoadComponentData(m_data.m_componentData, factory, context);
+    // The objects manager's root is a group: a tree of one component is none.
+    if (!tree || !tree->group)
+        return false;
+
+    std::unordered_map<const CPlotComponent*, const CObjManComp*> partNodes;
+    // Depth first, each tree node beside the group it goes into.
+    struct TPending
+    {
+        const TComponentTreeNode* from;
+        CObjManGroupComp* into;
+    };
+    auto root = std::make_unique<CObjManGroupComp>(tree->board);
+    root->SetKind(tree->kind);
+    Configure(*root, *tree);
+    CopyData(*tree, root->GetData());
+    std::vector<TPending> pending;
+    // Children go on the stack last first, so that they are inserted in the library's order.
+    for (auto child = tree->children.rbegin(); child != tree->children.rend(); ++child)
+        pending.push_back({child->get(), root.get()});
+    while (!pending.empty())
+    {
+        const TPending next = pending.back();
+        pending.pop_back();
+        const TComponentTreeNode& from = *next.from;
+        if (from.group)
+        {
+            auto group = std::make_unique<CObjManGroupComp>(from.board);
+            group->SetKind(from.kind);
+            Configure(*group, from);
+            CopyData(from, group->GetData());
+            auto* inserted =
+                static_cast<CObjManGroupComp*>(next.into->InsertChild(std::move(group)));
+            for (auto child = from.children.rbegin(); child != from.children.rend(); ++child)
+                pending.push_back({child->get(), inserted});
+            continue;
+        }
+        auto component = std::make_unique<CObjManComp>();
+        component->SetKind(from.kind);
+        Configure(*component, from);
+        CopyData(from, component->GetData());
+        if (from.power)
+            component->SetPower(*from.power);
+        for (CPlotComponent* part : from.parts)
+            component->AddPart(part);
+        const CObjManComp* inserted =
+            static_cast<const CObjManComp*>(next.into->InsertChild(std::move(component)));
+        for (CPlotComponent* part : from.parts)
+            partNodes[part] = inserted;
+    }
+    // Every plot component must stand on a node of the tree.
+    for (const std::unique_ptr<CPlotComponent>& part : m_data.m_components)
+        if (!partNodes.count(part.get()))
+            throw kPltBadComponentData;
+    for (std::size_t i = 0; i < m_data.m_components.size(); ++i)
+        m_data.m_componentOnNode[i] = true;
+    m_partNodes = std::move(partNodes);
+    m_componentsRoot = std::move(root);
+    m_hasBoards = context.hasBoards;
+    return true;
+}

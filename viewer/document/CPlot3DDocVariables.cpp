@@ -1,0 +1,408 @@
+// CPlot3DDoc: the variables (lookups, the default choice, the magnitude variables), the work
+// after every step (magnitude fields, component statistics, ranges), the domain and palette
+// ranges the user sets, and the model parameters the viewer adds to a step's.
+#include "viewer/document/CPlot3DDoc.h"
+
+#include "viewer/frame/CObjManComp.h"
+
+#include "viewer/reader/CModelParam.h"
+
+#include "viewer/fields/CDeviceParamTable.h"
+#include "viewer/fields/CDeviceParamValues.h"
+#include "viewer/fields/CPlotComponent.h"
+#include "viewer/fields/CScalarField.h"
+#include "viewer/fields/CScalarFieldContainer.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+namespace
+{
+
+// Quantities of the rows the viewer adds (indexes of the units table).
+constexpr int kTemperatureKind = 19;
+constexpr int kPressureKind = 15;
+
+// Device codes the document derives: the extremes of T and p, and the power it sums.
+constexpr int kMinTemperatureCode = 1;
+constexpr int kMaxTemperatureCode = 2;
+constexpr int kMinPressureCode = 8;
+constexpr int kMaxPressureCode = 9;
+constexpr int kPowerCode = 24;
+// A power sum closer to zero than this is no power.
+constexpr double kNoPower = 2.220446049250313e-16;
+
+// Files from this version on carry their own temperature extremes as model parameters.
+constexpr int kOwnExtremesVersion = 10;
+
+// Below this share of the larger end, a range counts as one value and is widened.
+constexpr double kFlatRange = 1e-5;
+// A value range below this magnitude is shown as -0.01 .. 0.01.
+constexpr double kNearZero = 1e-5;
+// A pair of range ends this close (relative) counts as one value.
+constexpr double kSameEnds = 1e-10;
+
+bool FindScalarParam(const std::vector<std::unique_ptr<CModelParam>>& params, const char* name,
+                     double& value)
+{
+    for (const std::unique_ptr<CModelParam>& param : params)
+        if (std::strcmp(param->m_name, name) == 0)
+            if (const auto* scalar = dynamic_cast<const CScalarModelParam*>(param.get()))
+            {
+                value = scalar->m_value;
+                return true;
+            }
+    return false;
+}
+
+bool IsDegenerate(double low, double high)
+{
+    return std::max(std::fabs(low), std::fabs(high)) * kSameEnds >= std::fabs(high - low);
+}
+
+} // namespace
+
+CSVarDescriptor* CPlot3DDoc::FindScalarVariable(const char* name) const
+{
+    for (const std::unique_ptr<CSVarDescriptor>& variable : m_data.m_scalars)
+        if (std::strcmp(variable->m_name, name) == 0)
+            return variable.get();
+    return nullptr;
+}
+
+CVVarDescriptor* CPlot3DDoc::FindVectorVariable(const char* name) const
+{
+    for (const std::unique_ptr<CVVarDescriptor>& variable : m_data.m_vectors)
+        if (std::strcmp(variable->m_name, name) == 0)
+            return variable.get();
+    return nullptr;
+}
+
+void CPlot3DDoc::ClearVariableSelection()
+{
+    m_currentScalar = nullptr;
+    m_currentVector = nullptr;
+    m_viewScalar = nullptr;
+    m_scalarSlots[0] = nullptr;
+    m_scalarSlots[1] = nullptr;
+    m_velocity = nullptr;
+}
+
+void CPlot3DDoc::SelectDefaultVariables()
+{
+    const CScalarFieldContainer* fields = m_data.m_fields.get();
+    CSVarDescriptor* temperature = FindScalarVariable("T");
+    CSVarDescriptor* scalar = temperature;
+    if (!scalar)
+        scalar = FindScalarVariable("P");
+    if (!scalar && !m_data.m_scalars.empty())
+        scalar = m_data.m_scalars.front().get();
+    if (scalar && !(fields && fields->FindField(scalar)))
+        scalar = nullptr;
+    m_currentScalar = scalar;
+
+    CVVarDescriptor* vector = FindVectorVariable("V");
+    if (vector)
+        for (int c = 0; c < 3; ++c)
+            if (!(fields && fields->FindVectorComponentField(vector, c)))
+                vector = nullptr;
+    m_currentVector = vector;
+
+    m_scalarSlots[0] = m_currentScalar;
+    m_scalarSlots[1] = m_currentScalar;
+    m_velocity = m_currentVector;
+    m_viewScalar = temperature ? temperature : m_currentScalar;
+}
+
+void CPlot3DDoc::CreateMagnitudeVariables()
+{
+    for (const std::unique_ptr<CVVarDescriptor>& vector : m_data.m_vectors)
+    {
+        const CString name = FormatString("| %s |", static_cast<const char*>(vector->m_name));
+        CSVarDescriptor* magnitude = FindScalarVariable(name);
+        if (!magnitude)
+        {
+            m_data.m_scalars.push_back(std::make_unique<CSVarDescriptor>());
+            magnitude = m_data.m_scalars.back().get();
+        }
+        magnitude->m_name = name;
+        magnitude->m_title = vector->m_title + " Magnitude";
+        magnitude->m_unitKind = vector->m_unitKind;
+        magnitude->m_flags = vector->m_flags;
+        m_magnitudes[vector.get()] = magnitude;
+    }
+}
+
+CSVarDescriptor* CPlot3DDoc::GetMagnitudeVariable(const CVVarDescriptor* vector) const
+{
+    const auto found = m_magnitudes.find(vector);
+    return found == m_magnitudes.end() ? nullptr : found->second;
+}
+
+void CPlot3DDoc::ComputeMagnitudeFields(CScalarFieldContainer* fields)
+{
+    if (!fields)
+        return;
+    for (const auto& [vector, magnitude] : m_magnitudes)
+        if (magnitude->m_flags & (CVarBase::kOutsideComponents | CVarBase::kInsideSolids))
+            fields->GetOrCreateMagnitudeField(vector, magnitude);
+}
+
+void CPlot3DDoc::ComputeComponentMagnitudeStatistics()
+{
+    for (const auto& [vector, magnitude] : m_magnitudes)
+        if (magnitude->m_flags & CVarBase::kSurfaceValues)
+            for (const std::unique_ptr<CPlotComponent>& part : m_data.m_components)
+                part->ComputeMagnitudeSurface(vector, magnitude);
+}
+
+void CPlot3DDoc::ComputeComponentStatistics()
+{
+    for (const std::unique_ptr<CPlotComponent>& component : m_data.m_components)
+        for (const std::unique_ptr<CSVarDescriptor>& variable : m_data.m_scalars)
+            component->ComputeVariableStats(variable.get(), m_data.m_fields.get());
+}
+
+void CPlot3DDoc::SumGroupPowers(CObjManGroup* group)
+{
+    if (!group)
+        return;
+    for (int i = 0; i < group->GetChildCount(); ++i)
+    {
+        CObjManNode* child = group->GetChild(i);
+        if (auto* sub = dynamic_cast<CObjManGroup*>(child))
+            SumGroupPowers(sub);
+        else if (auto* component = dynamic_cast<CObjManComp*>(child))
+        {
+            double sum = 0.0;
+            for (const CPlotComponent* part : component->GetParts())
+            {
+                double power = 0.0;
+                const CDeviceParamValues* values = part->GetDeviceParams(-1);
+                if (values && values->FindValue(kPowerCode, power))
+                    sum += power;
+            }
+            if (std::fabs(sum) > kNoPower)
+                component->SetPower(sum);
+        }
+    }
+}
+
+void CPlot3DDoc::DeriveDeviceParams(int step)
+{
+    // How many parts each tree node holds: a part alone on its node derives its face values.
+    std::map<const CPlotComponent*, std::size_t> partsOfNode;
+    if (m_componentsRoot)
+    {
+        std::vector<const CObjManGroup*> open = {m_componentsRoot.get()};
+        while (!open.empty())
+        {
+            const CObjManGroup* group = open.back();
+            open.pop_back();
+            for (int i = 0; i < group->GetChildCount(); ++i)
+            {
+                const CObjManNode* child = group->GetChild(i);
+                if (const auto* sub = dynamic_cast<const CObjManGroup*>(child))
+                    open.push_back(sub);
+                else if (const auto* node = dynamic_cast<const CObjManComp*>(child))
+                    for (const CPlotComponent* part : node->GetParts())
+                        partsOfNode[part] = node->GetParts().size();
+            }
+        }
+    }
+    const CSVarDescriptor* temperature = FindScalarVariable("T");
+    const CSVarDescriptor* pressure = FindScalarVariable("p");
+    const struct
+    {
+        const CSVarDescriptor* variable;
+        int minCode;
+        int maxCode;
+    } extremes[] = {{temperature, kMinTemperatureCode, kMaxTemperatureCode},
+                    {pressure, kMinPressureCode, kMaxPressureCode}};
+    for (const std::unique_ptr<CPlotComponent>& part : m_data.m_components)
+    {
+        for (const auto& e : extremes)
+            if (const CVariableStats* stats = e.variable ? part->FindVariableStats(e.variable)
+                                                         : nullptr)
+            {
+                if (stats->minimum != DBL_MAX)
+                    part->AddDeviceParam(step, e.minCode, stats->minimum, false);
+                if (stats->maximum != -DBL_MAX)
+                    part->AddDeviceParam(step, e.maxCode, stats->maximum, false);
+            }
+        part->DerivePressureGradient(step);
+        const auto found = partsOfNode.find(part.get());
+        if (temperature && found != partsOfNode.end() && found->second == 1)
+            part->DeriveSurfaceTemperature(step, temperature);
+    }
+}
+
+void CPlot3DDoc::ComputeVariableRange(CSVarDescriptor* variable, bool reset)
+{
+    if (!variable)
+        return;
+    double low = DBL_MAX;
+    double high = -DBL_MAX;
+    TPoint3D lowPoint;
+    TPoint3D highPoint;
+    if (const CScalarField* field =
+            m_data.m_fields ? m_data.m_fields->FindField(variable) : nullptr)
+        if (field->GetNodeCount() > 0)
+        {
+            low = field->GetMinValue();
+            lowPoint = field->GetMinPoint();
+            high = field->GetMaxValue();
+            highPoint = field->GetMaxPoint();
+        }
+    for (const std::unique_ptr<CPlotComponent>& component : m_data.m_components)
+        if (const CVariableStats* stats = component->FindVariableStats(variable))
+        {
+            if (stats->minimum < low)
+            {
+                low = stats->minimum;
+                lowPoint = stats->minPoint;
+            }
+            if (stats->maximum > high)
+            {
+                high = stats->maximum;
+                highPoint = stats->maxPoint;
+            }
+        }
+    if (m_data.GetFileVersion() >= kOwnExtremesVersion && variable->m_name == "T")
+    {
+        const auto& params = m_data.m_modelParams;
+        FindScalarParam(params, "Min Temperature", low);
+        FindScalarParam(params, "Max Temperature", high);
+        FindScalarParam(params, "x Min Temperature", lowPoint.x);
+        FindScalarParam(params, "y Min Temperature", lowPoint.y);
+        FindScalarParam(params, "z Min Temperature", lowPoint.z);
+        FindScalarParam(params, "x Max Temperature", highPoint.x);
+        FindScalarParam(params, "y Max Temperature", highPoint.y);
+        FindScalarParam(params, "z Max Temperature", highPoint.z);
+    }
+    variable->SetRawRange(low, high);
+
+    if (high == -DBL_MAX && low == DBL_MAX)
+    {
+        low = -1.0;
+        high = 1.0;
+        lowPoint = highPoint = TPoint3D{};
+    }
+    else if (high == -DBL_MAX)
+        high = 0.0;
+    else if (low == DBL_MAX)
+        low = 0.0; // the mirror case: a maximum without a minimum
+    const double m = std::max(std::fabs(low), std::fabs(high));
+    if (m <= kNearZero)
+    {
+        low = -0.01;
+        high = 0.01;
+    }
+    else if (m * kFlatRange >= high - low)
+    {
+        low -= m * 0.01;
+        high += m * 0.01;
+    }
+    variable->SetStepRange(low, lowPoint, high, highPoint);
+    if (reset)
+    {
+        variable->m_domainMin = variable->m_paletteMin = variable->m_fullMin;
+        variable->m_domainMax = variable->m_paletteMax = variable->m_fullMax;
+    }
+}
+
+void CPlot3DDoc::SetVariableDomainRange(CSVarDescriptor* variable, double low, double high)
+{
+    if (!variable)
+        variable = GetCurrentSectionVariable();
+    if (!variable)
+        return;
+    if (IsDegenerate(low, high))
+    {
+        low = variable->m_fullMin;
+        high = variable->m_fullMax;
+    }
+    variable->m_domainMin = low;
+    variable->m_domainMax = high;
+}
+
+void CPlot3DDoc::SetVariablePaletteRange(CSVarDescriptor* variable, double low, double high)
+{
+    if (!variable)
+        variable = GetCurrentSectionVariable();
+    if (!variable)
+        return;
+    BeginStateChange(partVariableRanges);
+    if (IsDegenerate(low, high))
+    {
+        low = variable->m_domainMin;
+        high = variable->m_domainMax;
+    }
+    low = std::max(variable->m_domainMin, low);
+    high = std::min(variable->m_domainMax, high);
+    // A range wholly outside the domain range would leave the scale upside down.
+    if (low >= high)
+    {
+        low = variable->m_domainMin;
+        high = variable->m_domainMax;
+    }
+    variable->m_paletteMin = low;
+    variable->m_paletteMax = high;
+    NotifyViews(nullptr, variable == GetCurrentSectionVariable()
+                             ? hintVariableRange | hintShownVariableRange
+                             : hintVariableRange);
+    EndStateChange();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Model parameters
+
+void CPlot3DDoc::BuildModelParams()
+{
+    auto& params = m_data.m_modelParams;
+    const CSVarDescriptor* temperature = FindScalarVariable("T");
+    if (temperature && (!m_data.m_header || m_data.GetFileVersion() <= 9))
+    {
+        params.push_back(std::make_unique<CScalarModelParam>("Min Temperature", kTemperatureKind,
+                                                             temperature->m_rawMin));
+        params.push_back(std::make_unique<CScalarModelParam>("Max Temperature", kTemperatureKind,
+                                                             temperature->m_rawMax));
+    }
+    if (const CSVarDescriptor* pressure = FindScalarVariable("p"))
+    {
+        params.push_back(std::make_unique<CScalarModelParam>("Min Pressure", kPressureKind,
+                                                             pressure->m_rawMin));
+        params.push_back(std::make_unique<CScalarModelParam>("Max Pressure", kPressureKind,
+                                                             pressure->m_rawMax));
+    }
+    params.push_back(std::make_unique<CStringModelParam>("", ""));
+    // The data-centre totals come with the CRAC, rack and tile tables.
+    if (!m_paramGroups)
+        m_paramGroups = std::make_unique<CModelParamGroups>();
+    m_paramGroups->Build(params);
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the reader reports
+
+void CPlot3DDoc::OnVariablesRead()
+{
+    CreateMagnitudeVariables();
+}
+
+void CPlot3DDoc::OnFieldsRead(CScalarFieldContainer& fields)
+{
+    ComputeMagnitudeFields(&fields);
+}
+
+void CPlot3DDoc::OnStepRead(bool resetRanges)
+{
+    ComputeComponentMagnitudeStatistics();
+    ComputeComponentStatistics();
+    SumGroupPowers(m_componentsRoot.get());
+    for (const std::unique_ptr<CSVarDescriptor>& variable : m_data.m_scalars)
+        ComputeVariableRange(variable.get(), resetRanges);
+}
