@@ -24,11 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0 || fuzz::IsTooLarge(size))
         return 0;
     const CRuntimeClass* const classes[] = {
-        RUNTIME_CLASS(CModelViewSettings),     RUNTIME_CLASS(CSectionViewSettings),
-        RUNTIME_CLASS(CXyPlotViewSettings),    RUNTIME_CLASS(CMiscSettings),
-        RUNTIME_CLASS(CTexturesSettings),      RUNTIME_CLASS(CStreamtraceSettings),
-        RUNTIME_CLASS(CReportSettings),        RUNTIME_CLASS(CImageSize),
-        RUNTIME_CLASS(CWndPlacement),          RUNTIME_CLASS(CFrameLayout),
+        RUNTIME_CLASS(CModelViewSettings),
+        RUNTIME_CLASS(CSectionViewSettings),
+        RUNTIME_CLASS(CXyPlotViewSettings),
+        RUNTIME_CLASS(CMiscSettings),
+        quenvale::CTexturesSettings::GetThisClass(),
+        RUNTIME_CLASS(CStreamtraceSettings),
+        RUNTIME_CLASS(CReportSettings),
+        RUNTIME_CLASS(CImageSize),
+        RUNTIME_CLASS(CWndPlacement),
+        RUNTIME_CLASS(CFrameLayout),
         RUNTIME_CLASS(CXyPlotViewTableLayout),
     };
     const std::size_t pick = data[0] % (std::size(classes) + 1);

@@ -1,6 +1,8 @@
 // The user's settings as one profile: defaults and copies.
 #include "viewer/app/CAppProfile.h"
 
+namespace quenvale
+{
 CAppProfile::TCustomColors CAppProfile::DefaultCustomColors()
 {
     return {0x606060, 0x606000, 0x80A0A0, 0xC0A070, 0xE9C227, 0xE46DBE, 0xA2DB09, 0x45AF55,
@@ -30,3 +32,4 @@ void CAppProfile::CopyFrom(const CAppProfile& other)
     *m_pReports = *other.m_pReports;
     m_customColors = other.m_customColors;
 }
+} // namespace quenvale

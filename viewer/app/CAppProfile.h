@@ -16,6 +16,9 @@
 #include <cstdint>
 #include <memory>
 
+// The modeller has a profile class of the same name: the viewer's lives in its namespace.
+namespace quenvale
+{
 class CAppProfile : public CObject
 {
 public:
@@ -42,3 +45,4 @@ public:
     std::unique_ptr<CReportSettings> m_pReports = std::make_unique<CReportSettings>();
     TCustomColors m_customColors = DefaultCustomColors();
 };
+} // namespace quenvale

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace quenvale
+{
 IMPLEMENT_SERIAL(CTexturesSettings, CObject, VERSIONABLE_SCHEMA | CTexturesSettings::kSchema)
 
 std::vector<TTexturesLibEntry> CTexturesSettings::GetLibraries()
@@ -54,3 +56,4 @@ void CTexturesSettings::Serialize(CArchive& ar)
     m_flags.clear();
     ReadIntArray(ar, m_flags);
 }
+} // namespace quenvale

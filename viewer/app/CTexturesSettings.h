@@ -10,6 +10,10 @@
 
 #include <vector>
 
+// The modeller's application has a textures-settings class of the same name: the viewer's
+// lives in its namespace (the archived class name stays "CTexturesSettings").
+namespace quenvale
+{
 class CTexturesSettings : public CObject, public ITexturesLibsContainerSettingsStorage
 {
     DECLARE_SERIAL(CTexturesSettings)
@@ -32,3 +36,4 @@ public:
     std::vector<CString> m_paths;
     std::vector<int> m_flags;
 };
+} // namespace quenvale

@@ -36,7 +36,7 @@ void ReadProfileObject(const CProfileStore& store, const char* section, const st
 }
 
 /// Each settings object of the profile with its value-name suffix, in the stored order.
-template <class Fn> void ForEachSettingsObject(CAppProfile& profile, Fn&& fn)
+template <class Fn> void ForEachSettingsObject(quenvale::CAppProfile& profile, Fn&& fn)
 {
     fn("-ModelView", profile.m_pModelView);
     fn("-SectionView", profile.m_pSectionView);
@@ -47,13 +47,13 @@ template <class Fn> void ForEachSettingsObject(CAppProfile& profile, Fn&& fn)
     fn("-Reports", profile.m_pReports);
 }
 
-void LoadCustomColors(const CProfileStore& store, CAppProfile& profile)
+void LoadCustomColors(const CProfileStore& store, quenvale::CAppProfile& profile)
 {
     std::vector<std::uint8_t> bytes;
     if (!store.GetProfileBinary(kSettingsSection, kCustomColorsEntry, bytes) ||
         bytes.size() > profile.m_customColors.size() * 4)
     {
-        profile.m_customColors = CAppProfile::DefaultCustomColors();
+        profile.m_customColors = quenvale::CAppProfile::DefaultCustomColors();
         return;
     }
     // A shorter value replaces the colours it holds whole and keeps the others.

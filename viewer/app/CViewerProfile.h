@@ -28,7 +28,7 @@ inline constexpr int kRecentFileCount = 8;
 /// What the viewer reads at start and writes at exit, owned by its application object.
 struct TViewerSettings
 {
-    std::unique_ptr<CAppProfile> profile = std::make_unique<CAppProfile>();
+    std::unique_ptr<quenvale::CAppProfile> profile = std::make_unique<quenvale::CAppProfile>();
     std::unique_ptr<CFrameLayout> frameLayout = std::make_unique<CFrameLayout>();
     std::unique_ptr<CViewLayout> viewLayout = std::make_unique<CViewLayout>();
     std::unique_ptr<CImageSize> imageSize = std::make_unique<CImageSize>();

@@ -47,7 +47,7 @@ protected:
         EXPECT_EQ(settings.profile->m_pMisc->m_paletteIndex, 0);
         EXPECT_EQ(settings.profile->m_pMisc->m_pictureFormat, "jpg");
         EXPECT_EQ(settings.profile->m_pModelView->m_sectionOpacity, 128);
-        EXPECT_EQ(settings.profile->m_customColors, CAppProfile::DefaultCustomColors());
+        EXPECT_EQ(settings.profile->m_customColors, quenvale::CAppProfile::DefaultCustomColors());
         EXPECT_EQ(settings.imageSize->m_width, 1024);
         EXPECT_EQ(settings.imageSize->m_height, 1280);
         EXPECT_EQ(settings.frameLayout->GetMainFramePlacement()->m_state, -1);
@@ -152,7 +152,7 @@ TEST_F(CViewerProfileTest, MissingOrForeignValuesLeaveTheirObjectAtDefaults)
     EXPECT_EQ(read.profile->m_pMisc->m_paletteIndex, 0);
     EXPECT_EQ(read.profile->m_pMisc->m_pictureFormat, "jpg");
     EXPECT_EQ(read.profile->m_pModelView->m_sectionOpacity, 128);
-    EXPECT_EQ(read.profile->m_customColors, CAppProfile::DefaultCustomColors());
+    EXPECT_EQ(read.profile->m_customColors, quenvale::CAppProfile::DefaultCustomColors());
     EXPECT_EQ(read.frameLayout->GetMainFramePlacement()->m_state, -1);
     EXPECT_EQ(read.imageSize->m_width, 640); // the rest still read
 }

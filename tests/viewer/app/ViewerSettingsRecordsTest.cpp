@@ -245,17 +245,17 @@ std::vector<TRecordCase> RecordCases()
              EXPECT_EQ(s->m_bScreenshot2D, 0);
              EXPECT_EQ(s->m_reportFile, "/r/report.html");
          }},
-        {"textures, schema 1", RUNTIME_CLASS(CTexturesSettings), 1,
+        {"textures, schema 1", quenvale::CTexturesSettings::GetThisClass(), 1,
          Cat({Word(2), Text("/a.tlb"), Text("/b.tlb"), Int(1), Int(1)}), CArchiveException::none,
          [](CObject* o)
          {
-             auto* s = static_cast<CTexturesSettings*>(o);
+             auto* s = static_cast<quenvale::CTexturesSettings*>(o);
              const std::vector<TTexturesLibEntry> expected = {{"/a.tlb", true}};
              EXPECT_EQ(s->GetLibraries(), expected); // one flag: one pair
          }},
-        {"textures, schema 2", RUNTIME_CLASS(CTexturesSettings), 2, Word(0),
+        {"textures, schema 2", quenvale::CTexturesSettings::GetThisClass(), 2, Word(0),
          CArchiveException::genericException, nullptr},
-        {"textures, a path count beyond the record", RUNTIME_CLASS(CTexturesSettings), 1,
+        {"textures, a path count beyond the record", quenvale::CTexturesSettings::GetThisClass(), 1,
          Cat({Word(0xFFFF), Int(0x7FFFFFFF)}), CArchiveException::endOfFile, nullptr},
         {"image size, schema 0", RUNTIME_CLASS(CImageSize), 0,
          Cat({Int(800), Int(600), Int(5), Text("old"), Dbl(2.0)}), CArchiveException::none,
