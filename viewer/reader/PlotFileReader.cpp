@@ -12,6 +12,7 @@
 #include "viewer/fields/CScalarFieldBlock.h"
 #include "viewer/fields/CScalarFieldContainer.h"
 
+#include "foundation/ArchiveValues.h"
 #include "foundation/CUnitsTable.h"
 
 #include "platform/CArchive.h"
@@ -87,20 +88,6 @@ void Need(CArchive& archive, std::int64_t count, std::uint64_t size, EPltBinaryE
 {
     if (!Fits(archive, count, size))
         Fail(code);
-}
-
-std::int32_t ReadInt(CArchive& archive)
-{
-    std::int32_t value = 0;
-    archive >> value;
-    return value;
-}
-
-float ReadFloat(CArchive& archive)
-{
-    float value = 0.0f;
-    archive >> value;
-    return value;
 }
 
 // Bulk floats; a short read is error 1.
@@ -213,10 +200,10 @@ void ReadHeader(CArchive& archive, CPlotFileHeader& header)
     if (archive.Read(magic, sizeof magic) != sizeof magic ||
         std::memcmp(magic, "Quenvale", sizeof magic) != 0)
         Fail(kPltBadHeader);
-    header.m_byteOrder = ReadInt(archive);
+    header.m_byteOrder = ReadValue<std::int32_t>(archive);
     if (header.m_byteOrder != kByteOrder)
         Fail(kPltBadHeader);
-    header.m_version = ReadInt(archive);
+    header.m_version = ReadValue<std::int32_t>(archive);
     if (header.m_version < 1 || header.m_version > kMaxVersion)
         Fail(kPltBadHeader);
     if (header.m_version >= 11)
@@ -226,7 +213,7 @@ void ReadHeader(CArchive& archive, CPlotFileHeader& header)
     }
     if (header.m_version >= 9)
     {
-        const std::int32_t reserved = ReadInt(archive);
+        const std::int32_t reserved = ReadValue<std::int32_t>(archive);
         if (reserved > 0)
         {
             Need(archive, reserved, 1, kPltShortRead);
@@ -237,7 +224,7 @@ void ReadHeader(CArchive& archive, CPlotFileHeader& header)
 
 void ReadVariables(CPlotFileData& data, CArchive& archive, CPlotFileHeader& header)
 {
-    const std::int32_t count = ReadInt(archive);
+    const std::int32_t count = ReadValue<std::int32_t>(archive);
     if (count < 1)
         return;
     Need(archive, count, kMinVariableBytes, kPltShortRead);
@@ -246,8 +233,8 @@ void ReadVariables(CPlotFileData& data, CArchive& archive, CPlotFileHeader& head
         CString name, text;
         ReadPltString(archive, name);
         ReadPltString(archive, text);
-        const std::int32_t flags = ReadInt(archive);
-        const std::int32_t kind = ReadInt(archive);
+        const std::int32_t flags = ReadValue<std::int32_t>(archive);
+        const std::int32_t kind = ReadValue<std::int32_t>(archive);
         if (kind == 0)
         {
             auto variable = std::make_unique<CSVarDescriptor>();
@@ -258,11 +245,11 @@ void ReadVariables(CPlotFileData& data, CArchive& archive, CPlotFileHeader& head
         }
         else if (kind == 1)
         {
-            if (ReadInt(archive) != 3)
+            if (ReadValue<std::int32_t>(archive) != 3)
                 Fail(kPltBadVariable);
             std::int32_t components[3];
             for (std::int32_t& index : components)
-                index = ReadInt(archive);
+                index = ReadValue<std::int32_t>(archive);
             auto vector = std::make_unique<CVVarDescriptor>();
             vector->Init(name, header.m_version);
             vector->m_flags = static_cast<std::uint32_t>(flags);
@@ -291,7 +278,7 @@ std::unique_ptr<CGrid> ReadGridAxes(CArchive& archive)
     std::vector<double> coordinates;
     for (int axis = 0; axis < 3; ++axis)
     {
-        const std::int32_t n = ReadInt(archive);
+        const std::int32_t n = ReadValue<std::int32_t>(archive);
         if (n < 2)
             Fail(kPltBadGrid);
         Need(archive, n, sizeof(float), kPltShortRead);
@@ -311,7 +298,7 @@ void ReadGrids(CPlotFileData& data, CArchive& archive, CPlotFileHeader& header)
     std::int32_t count = 1;
     if (ids)
     {
-        count = ReadInt(archive);
+        count = ReadValue<std::int32_t>(archive);
         if (count < 1)
             Fail(kPltBadGrid);
         Need(archive, count, kMinGridBytes, kPltShortRead);
@@ -322,8 +309,8 @@ void ReadGrids(CPlotFileData& data, CArchive& archive, CPlotFileHeader& header)
         std::int32_t parentId = 0;
         if (ids)
         {
-            id = ReadInt(archive);
-            parentId = ReadInt(archive);
+            id = ReadValue<std::int32_t>(archive);
+            parentId = ReadValue<std::int32_t>(archive);
         }
         std::unique_ptr<CGrid> grid = ReadGridAxes(archive);
         CGrid* raw = grid.get();
@@ -344,7 +331,7 @@ void ReadGrids(CPlotFileData& data, CArchive& archive, CPlotFileHeader& header)
 // A count, then that many records of N floats each, handed to `add`.
 template <std::size_t N, class Add> void ReadMeshRecords(CArchive& archive, Add add)
 {
-    const std::int32_t count = ReadInt(archive);
+    const std::int32_t count = ReadValue<std::int32_t>(archive);
     if (count < 1)
         return;
     Need(archive, count, N * sizeof(float), kPltShortRead);
@@ -367,7 +354,7 @@ void ReadComponentMesh(CArchive& archive, int version, CPlotComponent& component
 void ReadComponents(CPlotFileData& data, CArchive& archive, CPlotFileHeader& header)
 {
     const int version = header.m_version;
-    const std::int32_t count = ReadInt(archive);
+    const std::int32_t count = ReadValue<std::int32_t>(archive);
     if (count < 0)
         Fail(kPltBadComponent);
     const std::uint64_t recordBytes =
@@ -376,24 +363,25 @@ void ReadComponents(CPlotFileData& data, CArchive& archive, CPlotFileHeader& hea
     data.m_components.reserve(static_cast<std::size_t>(count));
     for (std::int32_t c = 0; c < count; ++c)
     {
-        const std::int32_t fileType = ReadInt(archive);
-        const std::int32_t shapeCode = version >= 4 ? ReadInt(archive) : 0;
+        const std::int32_t fileType = ReadValue<std::int32_t>(archive);
+        const std::int32_t shapeCode = version >= 4 ? ReadValue<std::int32_t>(archive) : 0;
         CString name, link;
         ReadPltString(archive, name);
         ReadPltString(archive, link);
         const CGrid* grid = data.m_rootGrid.get();
         if (version >= 7)
         {
-            const auto found = header.m_grids.find(ReadInt(archive));
+            const auto found = header.m_grids.find(ReadValue<std::int32_t>(archive));
             if (found == header.m_grids.end())
                 Fail(kPltBadComponent);
             grid = found->second;
         }
         int box[6];
         for (int& line : box)
-            line = static_cast<int>(std::max<std::int64_t>(std::int64_t{ReadInt(archive)} - 1, -1));
-        const std::int32_t deviceCount = ReadInt(archive);
-        const std::int32_t surfaceCount = ReadInt(archive);
+            line = static_cast<int>(
+                std::max<std::int64_t>(std::int64_t{ReadValue<std::int32_t>(archive)} - 1, -1));
+        const std::int32_t deviceCount = ReadValue<std::int32_t>(archive);
+        const std::int32_t surfaceCount = ReadValue<std::int32_t>(archive);
         if (deviceCount < 0 || surfaceCount < 0)
             Fail(kPltBadComponent);
         const int type = ComponentType(fileType);
@@ -413,7 +401,7 @@ void ReadComponents(CPlotFileData& data, CArchive& archive, CPlotFileHeader& hea
 
 void ReadComponentData(CPlotFileData& data, CArchive& archive)
 {
-    const std::int32_t length = ReadInt(archive);
+    const std::int32_t length = ReadValue<std::int32_t>(archive);
     if (length < 0)
         Fail(kPltBadComponentData);
     if (length == 0)
@@ -446,7 +434,7 @@ std::FILE* CreateReportFile()
 
 void ReadReport(CPlotFileData& data, CArchive& archive)
 {
-    const std::int32_t length = ReadInt(archive);
+    const std::int32_t length = ReadValue<std::int32_t>(archive);
     if (length < 0)
         Fail(kPltShortRead);
     if (length == 0)
@@ -483,7 +471,7 @@ void ReadReport(CPlotFileData& data, CArchive& archive)
 void ReadModelParams(CPlotFileData& data, CArchive& archive,
                      std::vector<std::unique_ptr<CModelParam>>* params)
 {
-    const std::int32_t count = ReadInt(archive);
+    const std::int32_t count = ReadValue<std::int32_t>(archive);
     if (count < 1)
         return;
     if (!Fits(archive, count, kMinModelParamBytes))
@@ -494,7 +482,7 @@ void ReadModelParams(CPlotFileData& data, CArchive& archive,
         CString quantity;
         ReadPltString(archive, name);
         ReadPltString(archive, quantity);
-        const std::int32_t kind = ReadInt(archive);
+        const std::int32_t kind = ReadValue<std::int32_t>(archive);
         int unitKind = -1;
         bool keep = true;
         if (!quantity.IsEmpty())
@@ -515,10 +503,11 @@ void ReadModelParams(CPlotFileData& data, CArchive& archive,
         switch (kind)
         {
         case kParamReal:
-            param = std::make_unique<CScalarModelParam>(name, unitKind, ReadFloat(archive));
+            param = std::make_unique<CScalarModelParam>(name, unitKind, ReadValue<float>(archive));
             break;
         case kParamInteger:
-            param = std::make_unique<CIntModelParam>(name, unitKind, ReadInt(archive));
+            param =
+                std::make_unique<CIntModelParam>(name, unitKind, ReadValue<std::int32_t>(archive));
             break;
         case kParamVector:
         {
@@ -549,7 +538,7 @@ std::unique_ptr<CScalarFieldContainer> ReadFields(CPlotFileData& data, CArchive&
                                                   bool& anyNaN)
 {
     anyNaN = false;
-    const std::int32_t count = ReadInt(archive);
+    const std::int32_t count = ReadValue<std::int32_t>(archive);
     if (count < 1)
         return nullptr;
     const CGrid& root = *data.m_rootGrid;
@@ -560,14 +549,14 @@ std::unique_ptr<CScalarFieldContainer> ReadFields(CPlotFileData& data, CArchive&
     const bool ids = header.m_version >= 7;
     for (std::int32_t f = 0; f < count; ++f)
     {
-        const std::int32_t index = ReadInt(archive);
+        const std::int32_t index = ReadValue<std::int32_t>(archive);
         if (index < 1 || index > static_cast<std::int64_t>(header.m_variableIndex.size()))
             Fail(kPltBadField);
         const CSVarDescriptor* variable =
             header.m_variableIndex[static_cast<std::size_t>(index - 1)];
         if (container->FindField(variable))
             Fail(kPltBadField);
-        const std::int32_t blocks = ids ? ReadInt(archive) : 1;
+        const std::int32_t blocks = ids ? ReadValue<std::int32_t>(archive) : 1;
         // The field's blocks are made for every grid at once: the file must hold them all.
         if (!Fits(archive, nodes, sizeof(float)))
             Fail(blocks < gridCount ? kPltBadField : kPltShortRead);
@@ -580,7 +569,7 @@ std::unique_ptr<CScalarFieldContainer> ReadFields(CPlotFileData& data, CArchive&
             const CGrid* grid = &root;
             if (ids)
             {
-                const auto found = header.m_grids.find(ReadInt(archive));
+                const auto found = header.m_grids.find(ReadValue<std::int32_t>(archive));
                 if (found == header.m_grids.end())
                     Fail(kPltBadField);
                 grid = found->second;
@@ -672,7 +661,7 @@ void ReadSurfaceValues(CPlotFileData& data, CArchive& archive, const CPlotFileHe
         const std::int32_t count = header.m_surfaceVariableCounts[c];
         for (std::int32_t r = 0; r < count; ++r)
         {
-            const std::int32_t index = ReadInt(archive);
+            const std::int32_t index = ReadValue<std::int32_t>(archive);
             if (index < 1 || index > static_cast<std::int64_t>(header.m_variableIndex.size()))
                 Fail(kPltBadSurfaceValues);
             const CSVarDescriptor* variable =
@@ -713,9 +702,9 @@ void ReadDeviceParams(CPlotFileData& data, CArchive& archive, const CPlotFileHea
         for (std::int32_t i = 0; i < records; ++i)
         {
             const int code = header.m_version >= 3
-                                 ? ReadInt(archive)
+                                 ? ReadValue<std::int32_t>(archive)
                                  : ImplicitDeviceCode(header.m_version, component.GetType(), i);
-            const double value = ReadFloat(archive);
+            const double value = ReadValue<float>(archive);
             if (data.m_catalogue.Find(code))
                 stage.device[c].emplace_back(code, value);
         }
@@ -725,7 +714,7 @@ void ReadDeviceParams(CPlotFileData& data, CArchive& archive, const CPlotFileHea
 
 void ReadMonitorPoints(CArchive& archive, TStepStage& stage)
 {
-    const std::int32_t count = ReadInt(archive);
+    const std::int32_t count = ReadValue<std::int32_t>(archive);
     if (count < 1)
         return;
     if (!Fits(archive, count, kMonitorPointBytes))
@@ -735,9 +724,9 @@ void ReadMonitorPoints(CArchive& archive, TStepStage& stage)
     {
         ReadPltString(archive, record.name);
         for (float& v : record.position)
-            v = ReadFloat(archive);
+            v = ReadValue<float>(archive);
         for (float& v : record.values)
-            v = ReadFloat(archive);
+            v = ReadValue<float>(archive);
     }
 }
 
@@ -803,7 +792,7 @@ void CommitStep(CPlotFileData& data, const CPlotFileHeader& header, TStepStage& 
 
 void ReadTimeSteps(CPlotFileData& data, CArchive& archive, CPlotFileHeader& header)
 {
-    const std::int32_t count = ReadInt(archive);
+    const std::int32_t count = ReadValue<std::int32_t>(archive);
     if (count < 1)
         Fail(kPltNoTimeSteps);
     // The components' per-step lists grow with the steps read: made for the count the file
@@ -863,12 +852,12 @@ void ReadTimeSteps(CPlotFileData& data, CArchive& archive, CPlotFileHeader& head
 
 void ReadPltInt(CArchive& archive, std::int32_t& value)
 {
-    archive >> value;
+    value = ReadValue<std::int32_t>(archive);
 }
 
 void ReadPltString(CArchive& archive, CString& text)
 {
-    const std::int32_t length = ReadInt(archive);
+    const std::int32_t length = ReadValue<std::int32_t>(archive);
     if (length == 0)
     {
         text.Empty();
@@ -895,7 +884,7 @@ void ReadTimeStep(CPlotFileData& data, CArchive& archive, CPlotFileHeader& heade
     archive.Flush();
     const std::uint64_t offset = archive.GetFile()->GetPosition();
     TStepStage stage;
-    stage.time = ReadFloat(archive);
+    stage.time = ReadValue<float>(archive);
     if (header.m_version >= 5)
     {
         stage.hasParams = true;
