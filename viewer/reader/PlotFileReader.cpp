@@ -695,8 +695,10 @@ void ReadDeviceParams(CPlotFileData& data, CArchive& archive, const CPlotFileHea
     stage.device.resize(data.m_components.size());
     for (std::size_t c = 0; c < data.m_components.size(); ++c)
     {
-        if (!data.m_componentOnNode[c])
-            continue;
+        // The solver writes the records of every component it counted them for; those of a
+        // component without a node in the component tree are read past, or every field after
+        // them would be read out of step.
+        const bool used = data.m_componentOnNode[c];
         const CPlotComponent& component = *data.m_components[c];
         const std::int32_t records = header.m_deviceParamCounts[c];
         for (std::int32_t i = 0; i < records; ++i)
@@ -705,10 +707,11 @@ void ReadDeviceParams(CPlotFileData& data, CArchive& archive, const CPlotFileHea
                                  ? ReadValue<std::int32_t>(archive)
                                  : ImplicitDeviceCode(header.m_version, component.GetType(), i);
             const double value = ReadValue<float>(archive);
-            if (data.m_catalogue.Find(code))
+            if (used && data.m_catalogue.Find(code))
                 stage.device[c].emplace_back(code, value);
         }
-        ShowProgress(data, archive, isNew);
+        if (used || records > 0)
+            ShowProgress(data, archive, isNew);
     }
 }
 

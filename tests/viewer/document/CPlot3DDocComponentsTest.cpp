@@ -145,6 +145,18 @@ TEST_F(CPlot3DDocComponentsTest, MissingLibraryGivesTheFlatList)
     EXPECT_FALSE(root->GetChild(1)->HasFlags(CObjManNode::kHidden));
 }
 
+TEST_F(CPlot3DDocComponentsTest, MissingLibraryReadsPastTheDeviceParameters)
+{
+    // The solver wrote the components' records; without the library they have no node and
+    // their values are dropped, but the file still opens with what follows them.
+    CPlot3DDoc doc;
+    doc.SetComponentDataFactory([] { return nullptr; });
+    ASSERT_TRUE(doc.OpenDocumentFile(Write(TreeBlock({{"Wall", 1}, {"Fan", 2}}), true).c_str()));
+    EXPECT_TRUE(m_ui.GetBoxes().empty());
+    ASSERT_EQ(doc.GetData().m_monitorPoints.size(), 1u);
+    EXPECT_EQ(doc.GetData().m_monitorPoints[0].m_name, "probe");
+}
+
 TEST_F(CPlot3DDocComponentsTest, PlotComponentWithoutANodeRefusesTheFile)
 {
     CPlot3DDoc doc;

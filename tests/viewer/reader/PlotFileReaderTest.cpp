@@ -7,6 +7,7 @@
 
 #include "viewer/reader/IPlotLoadProgress.h"
 
+#include "viewer/fields/CDeviceParamValues.h"
 #include "viewer/fields/CGrid.h"
 #include "viewer/fields/CPlotComponent.h"
 #include "viewer/fields/CScalarField.h"
@@ -491,6 +492,8 @@ TEST_F(PlotFileReaderTest, CountsBeyondTheBytesLeftAreRefusedBeforeUse)
     TPlotComponentRecord record = Component(0x5EED, 1);
     record.deviceParamCount = 0x0D0D;
     model.components.push_back(record);
+    // The records its count announces (read past: the component has no node).
+    model.steps[0].deviceParams = {std::vector<TPlotDeviceRecord>(0x0D0D, {3, 1.0f})};
     model.componentData = std::string(0x1234, 'z');
     const std::string bytes = CPlotFileWriter::Encode(model);
     struct TCase
@@ -625,6 +628,43 @@ TEST_F(PlotFileReaderTest, ReportGoesToAFileDeletedOnClose)
     const std::size_t end = bytes.find("<end>");
     EXPECT_FALSE(Open(bytes.substr(0, end + 2)));
     EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(PlotFileReaderTest, DeviceParametersOfComponentsWithoutANodeAreReadPast)
+{
+    // Without a component tree no component is on a node: their records are not kept, but
+    // what follows them (the monitor points, the next step) must still be read in step.
+    for (const int version : {2, 3, 14})
+    {
+        SCOPED_TRACE(version);
+        TPlotFileModel model = SmallModel();
+        model.version = version;
+        TPlotComponentRecord fan = Component(4, 1, "fan");
+        fan.deviceParamCount = 2;
+        TPlotComponentRecord wall = Component(6, 1, "wall");
+        wall.deviceParamCount = 1;
+        model.components = {fan, wall};
+        model.steps[0].deviceParams = {{{3, 301.5f}, {4, 2.0f}}, {{3, 302.5f}}};
+        model.steps[0].monitorPoints = {{"probe", {0.1f, 0.2f, 0.3f}, {1.0f, 2.0f, 3.0f}}};
+        TPlotStep second = model.steps[0];
+        second.time = 1.5f;
+        second.fields[0].blocks[0].values = NodeValues(3, 3, 4, 1300.0f);
+        model.steps.push_back(second);
+        ASSERT_TRUE(Open(CPlotFileWriter::Encode(model)));
+        EXPECT_TRUE(Messages().empty());
+        ASSERT_EQ(data.GetTimeStepCount(), 2);
+        EXPECT_EQ(data.GetTimeStep(1)->m_time, 1.5);
+        for (int step = 0; step < 2; ++step)
+            for (const std::unique_ptr<CPlotComponent>& component : data.m_components)
+                EXPECT_EQ(component->GetDeviceParams(step)->GetCount(), 0);
+        if (version >= 13)
+        {
+            ASSERT_EQ(data.m_monitorPoints.size(), 1u);
+            EXPECT_EQ(data.m_monitorPoints[0].m_name, "probe");
+            ASSERT_EQ(data.m_monitorPoints[0].m_series.size(), 2u);
+            EXPECT_EQ(data.m_monitorPoints[0].m_series[1][3], 3.0f);
+        }
+    }
 }
 
 TEST_F(PlotFileReaderTest, OlderVersions)
