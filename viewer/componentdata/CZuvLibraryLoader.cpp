@@ -1,39 +1,19 @@
 // Loading the component-data library and viewing its nodes through its plain entries.
 #include "viewer/componentdata/CZuvLibraryLoader.h"
 
+#include "viewer/componentdata/ZuvLibraryEntries.h"
+
 #include "common/CompatibilityTest.h"
 
 #include "platform/CSharedLibrary.h"
 
 #include <cmath>
-#include <cstddef>
-#include <cstdint>
 
 namespace
 {
-class CZuvData;
-
-/// The library's entries.
-struct TZuvApi
+/// The library's entries, bound by name.
+struct TZuvApi : TZuvEntries
 {
-    int (*open)(const void*, std::size_t, CZuvData**) = nullptr;
-    void (*release)(CZuvData*) = nullptr;
-    int (*canUnloadNow)() = nullptr;
-    const void* (*root)(const CZuvData*) = nullptr;
-    int (*kind)(const void*) = nullptr;
-    const char* (*name)(const void*) = nullptr;
-    const char* (*label)(const void*) = nullptr;
-    std::int32_t (*typeCode)(const void*) = nullptr;
-    std::int32_t (*state)(const void*) = nullptr;
-    int (*mark)(const void*) = nullptr;
-    int (*maxTemperature)(const void*, double*) = nullptr;
-    std::int32_t (*groupCount)(const void*) = nullptr;
-    const void* (*groupChild)(const void*, std::int32_t) = nullptr;
-    std::int32_t (*linkId)(const void*) = nullptr;
-    int (*power)(const void*, double*) = nullptr;
-    void (*look)(const void*, std::uint32_t*, std::int32_t*, std::int32_t*) = nullptr;
-    void (*rotation)(const void*, double*) = nullptr;
-
     bool Bind(CSharedLibrary& library)
     {
         return library.Resolve(open, "ZuvOpenData") && library.Resolve(release, "ZuvReleaseData") &&
