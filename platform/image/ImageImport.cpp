@@ -34,17 +34,63 @@ bool HasTgaExtension(const std::string& name)
 
 // The formats we take. stb_image reads a few more (PSD, HDR, PIC) that a textures library
 // does not offer; they are refused before it sees them.
-bool IsOfferedFormat(const std::uint8_t* data, std::size_t size, const std::string& name)
+enum class EFormat
 {
-    static const char* const kMagic[] = {"GIF87a", "GIF89a", "\xFF\xD8\xFF", "\x89PNG",
-                                         "P1",     "P2",     "P3",           "P4",
-                                         "P5",     "P6"};
-    for (const char* magic : kMagic)
+    kNone,
+    kGif,
+    kJpeg,
+    kPng,
+    kPnm,
+    kTga,
+};
+
+EFormat FormatOf(const std::uint8_t* data, std::size_t size, const std::string& name)
+{
+    static const struct
     {
-        if (StartsWith(data, size, magic))
-            return true;
+        const char* magic;
+        EFormat format;
+    } kMagic[] = {
+        {"GIF87a", EFormat::kGif},  {"GIF89a", EFormat::kGif}, {"\xFF\xD8\xFF", EFormat::kJpeg},
+        {"\x89PNG", EFormat::kPng}, {"P1", EFormat::kPnm},     {"P2", EFormat::kPnm},
+        {"P3", EFormat::kPnm},      {"P4", EFormat::kPnm},     {"P5", EFormat::kPnm},
+        {"P6", EFormat::kPnm}};
+    for (const auto& entry : kMagic)
+    {
+        if (StartsWith(data, size, entry.magic))
+            return entry.format;
     }
-    return HasTgaExtension(name);
+    return HasTgaExtension(name) ? EFormat::kTga : EFormat::kNone;
+}
+
+// The most pixels that `size` bytes of a format can describe, from its densest encoding. The
+// decoder makes and fills the whole picture its header claims before it finds the data
+// missing: a header of a few bytes claiming millions of pixels cost seconds (and a short
+// pixmap came back with pixels never written), so such a claim is refused first.
+std::int64_t MostPixels(EFormat format, std::size_t size)
+{
+    const auto bytes = static_cast<std::int64_t>(size);
+    switch (format)
+    {
+    case EFormat::kPnm:
+        // The binary pixmaps stb_image reads store at least a byte a pixel.
+        return bytes;
+    case EFormat::kTga:
+        // A run-length packet repeats one pixel at most 128 times.
+        return 128 * bytes;
+    case EFormat::kJpeg:
+        // Every 8 x 8 block takes at least one bit of coded data.
+        return 64 * 8 * bytes;
+    case EFormat::kPng:
+        // Deflate expands at most 1032 times, and a pixel takes at least one bit.
+        return 1032 * 8 * bytes;
+    case EFormat::kGif:
+        // An LZW code of at least 3 bits gives at most 4096 pixels.
+        return 4096 * 8 / 3 * bytes;
+    case EFormat::kNone:
+        break;
+    }
+    return 0;
 }
 
 bool Fail(std::string* error, const std::string& reason)
@@ -61,7 +107,8 @@ bool DecodeImage(const std::uint8_t* data, std::size_t size, const std::string& 
     image = TDibImage();
     if (StartsWith(data, size, "BM"))
         return ReadBmp(data, size, image, error);
-    if (!IsOfferedFormat(data, size, name))
+    const EFormat format = FormatOf(data, size, name);
+    if (format == EFormat::kNone)
         return Fail(error, "not a picture format that can be imported");
     if (size > static_cast<std::size_t>(INT32_MAX))
         return Fail(error, "file too large");
@@ -74,6 +121,8 @@ bool DecodeImage(const std::uint8_t* data, std::size_t size, const std::string& 
     if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide ||
         static_cast<std::int64_t>(width) * height > kMaxImagePixels)
         return Fail(error, "picture size out of range");
+    if (static_cast<std::int64_t>(width) * height > MostPixels(format, size))
+        return Fail(error, "picture size larger than the file can hold");
     const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
         stbi_load_from_memory(data, length, &width, &height, &channels, 3), &stbi_image_free);
     if (!pixels)

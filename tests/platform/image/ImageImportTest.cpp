@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -52,6 +54,77 @@ TEST(ImageImport, DecodesPortablePixmapsAndBitmapsAndRefusesOtherFormats)
         EXPECT_FALSE(Decode(c.bytes, c.fileName, image));
         EXPECT_TRUE(image.IsEmpty());
     }
+}
+
+/// The little-endian bytes of a 16-bit value; `bigEndian` for the formats that store them so.
+std::string Word(int value, bool bigEndian = false)
+{
+    const char low = static_cast<char>(value & 0xFF);
+    const char high = static_cast<char>((value >> 8) & 0xFF);
+    return bigEndian ? std::string{high, low} : std::string{low, high};
+}
+
+/// A TGA header of a 24-bit picture: image type 2 (raw) or 10 (run-length).
+std::string TgaHeader(int type, int width, int height)
+{
+    return std::string(2, '\0') + static_cast<char>(type) + std::string(9, '\0') + Word(width) +
+           Word(height) + '\x18' + '\0';
+}
+
+TEST(ImageImport, SizesTheFileCannotHoldAreRefusedBeforeDecoding)
+{
+    // Each header claims 16384 x 4096 pixels, within the readers' limits, over a few bytes: the
+    // decoder would make and fill the whole picture (seconds) before it found the data missing.
+    const std::string pngHeader = std::string("\x89PNG\r\n\x1a\n", 8) + Word(0, true) +
+                                  Word(13, true) + "IHDR" + Word(0, true) + Word(16384, true) +
+                                  Word(0, true) + Word(4096, true) +
+                                  std::string("\x08\x02\0\0\0", 5) + std::string(4, '\0');
+    const std::string gifScreen = Word(16384) + Word(4096) + std::string(3, '\0');
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        const char* fileName;
+    } claims[] = {
+        {"pixmap", "P6\n16384 4096\n255\n" + std::string(16, 'x'), "a.ppm"},
+        {"raw tga", TgaHeader(2, 16384, 4096) + std::string(30, 'x'), "a.tga"},
+        {"run-length tga", TgaHeader(10, 16384, 4096) + std::string(30, '\xFF'), "a.tga"},
+        {"gif without a frame", "GIF89a" + gifScreen + ";", "a.gif"},
+        {"gif with an empty frame",
+         "GIF89a" + gifScreen + "," + Word(0) + Word(0) + Word(16384) + Word(4096) +
+             std::string("\0\x08\x01\0;", 5),
+         "a.gif"},
+        {"png", pngHeader + Word(0, true) + Word(2, true) + "IDATxx" + std::string(4, '\0'),
+         "a.png"},
+        {"jpeg",
+         std::string("\xFF\xD8\xFF\xC0\0\x0B\x08", 7) + Word(4096, true) + Word(16384, true) +
+             std::string("\x01\x01\x11\0", 4),
+         "a.jpg"},
+    };
+    for (const auto& c : claims)
+    {
+        SCOPED_TRACE(c.name);
+        TDibImage image;
+        std::string error;
+        EXPECT_FALSE(DecodeImage(reinterpret_cast<const std::uint8_t*>(c.bytes.data()),
+                                 c.bytes.size(), c.fileName, image, &error));
+        EXPECT_EQ(error, "picture size larger than the file can hold");
+        EXPECT_TRUE(image.IsEmpty());
+    }
+}
+
+TEST(ImageImport, RunLengthPicturesWithinTheirBytesDecode)
+{
+    // 1000 x 200 pixels of one colour in packets of 128: 32 pixels a byte.
+    std::string tga = TgaHeader(10, 1000, 200);
+    for (int left = 1000 * 200; left > 0; left -= 128)
+        tga += static_cast<char>(0x80 | (std::min(left, 128) - 1)) + std::string("\x10\x20\x30");
+    TDibImage image;
+    ASSERT_TRUE(Decode(tga, "flat.tga", image));
+    EXPECT_EQ(image.width, 1000);
+    EXPECT_EQ(image.height, 200);
+    const std::uint8_t* last = image.PixelFromTop(999, 199);
+    EXPECT_EQ((std::vector<int>{last[0], last[1], last[2]}), (std::vector<int>{0x10, 0x20, 0x30}));
 }
 
 TEST(ImageImport, StoredSizesAndPowersOfTwo)
