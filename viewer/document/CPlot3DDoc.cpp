@@ -1,6 +1,7 @@
-// CPlot3DDoc: the viewer's document: its life cycle, the load entry, time steps, the update
-// batching and the objects-manager groups. The variables' ranges and the model parameters are
-// in CPlot3DDocVariables.cpp.
+// CPlot3DDoc: the viewer's document: its life cycle, the load entry and the time steps. Its
+// owned parts (update batches, state changes, domain box, root groups) have files of their own;
+// the component tree, the sections and probes, and the variables and model parameters are in
+// the CPlot3DDoc*.cpp files beside this one.
 #include "viewer/document/CPlot3DDoc.h"
 
 #include "viewer/document/CObjManSection.h"
@@ -44,32 +45,6 @@ CPlot3DDoc* s_document = nullptr;
 // String ids.
 constexpr unsigned int kInvalidFileText = 183;
 constexpr unsigned int kStepUnavailableText = 189;
-constexpr unsigned int kXyPlotName = 273;
-constexpr unsigned int kSectionsName = 274;
-constexpr unsigned int kStreamlinesName = 275;
-constexpr unsigned int kProbesName = 470;
-constexpr unsigned int kTablesName = 496;
-
-// What the root groups lose right after they are made, so that they are neither renamed nor
-// ticked and start expanded: the Sections group its renamable bit, the others also the
-// checkable and collapsed bits their kinds start with.
-constexpr std::uint32_t kSectionsCleared = CObjManNode::kRenamable;
-constexpr std::uint32_t kOthersCleared =
-    CObjManNode::kRenamable | CObjManNode::kCheckable | CObjManNode::kCollapsed;
-
-// The node kind of each plot component type in the flat components list (0 for the rest).
-int ComponentNodeKind(int type)
-{
-    static constexpr int kKinds[] = {0,  8,  11, 12, 10, 9,  1,  2,  4,  5,  14, 28,
-                                     29, 30, 31, 32, 33, 3,  36, 37, 17, 0,  45};
-    return type >= 0 && type < static_cast<int>(std::size(kKinds)) ? kKinds[type] : 0;
-}
-
-// Enclosure wall patches, openings and symmetry walls start hidden in the list.
-bool IsEnclosurePart(int type)
-{
-    return type >= 1 && type <= 3;
-}
 
 bool ModifiedAt(const std::string& path, const std::timespec& when)
 {
@@ -78,21 +53,9 @@ bool ModifiedAt(const std::string& path, const std::timespec& when)
            status.st_mtim.tv_nsec == when.tv_nsec;
 }
 
-template <class Group>
-std::unique_ptr<Group> MakeRootGroup(unsigned int nameId, const char* fallback,
-                                     std::uint32_t cleared)
-{
-    auto group = std::make_unique<Group>();
-    group->SetName(LoadResStringOr(nameId, fallback));
-    group->ModifyFlags(cleared, 0);
-    return group;
-}
-
 } // namespace
 
-CPlot3DDoc::CPlot3DDoc()
-    : m_builtInUnits(std::make_unique<CUnitsTable>()),
-      m_updateLevels(std::make_unique<std::int32_t[]>(kMaxUpdateDepth))
+CPlot3DDoc::CPlot3DDoc() : m_builtInUnits(std::make_unique<CUnitsTable>())
 {
     m_builtInUnits->SetDefaults();
     m_data.m_units = m_builtInUnits.get();
@@ -124,9 +87,6 @@ void CPlot3DDoc::SetUnitsTable(const CUnitsTable* units)
     m_data.m_units = units ? units : m_builtInUnits.get();
 }
 
-// ---------------------------------------------------------------------------------------------
-// Life cycle
-
 void CPlot3DDoc::DeleteContents()
 {
     ClearData();
@@ -143,23 +103,12 @@ void CPlot3DDoc::ClearData()
     m_partNodes.clear();
     m_hasBoards = false;
     m_vertices->Clear();
-    DeleteGroups();
+    m_rootGroups.Clear();
     // The fields, components, variables and grids go together, in the reader's order.
     m_data.Clear();
-    m_domainBox = {};
-    m_updateDepth = 0;
+    m_domainBox.Clear();
+    m_updates.Reset();
     m_dataLoaded = 0;
-}
-
-void CPlot3DDoc::DeleteGroups()
-{
-    m_componentsRoot.reset();
-    m_sections.reset();
-    m_streamlines.reset();
-    m_probes.reset();
-    m_markUps.reset();
-    m_tables.reset();
-    m_xyPlots.reset();
 }
 
 BOOL CPlot3DDoc::OnNewDocument()
@@ -223,29 +172,21 @@ void CPlot3DDoc::SetUpLoadedFile()
 {
     UpdateDomainBox();
     // Without a tree from the file's block the flat list stands for it.
-    if (!m_componentsRoot)
+    if (!GetComponentsRoot())
         BuildComponentsList();
     BeginUpdate();
-    SetCurrentObject(m_componentsRoot.get());
+    SetCurrentObject(GetComponentsRoot());
     DeriveDeviceParams(m_data.m_currentStep);
-    SumGroupPowers(m_componentsRoot.get());
+    SumGroupPowers(GetComponentsRoot());
     BuildModelParams();
     SelectDefaultVariables();
-    m_sections = MakeRootGroup<CObjManGroupSection>(kSectionsName, "Sections", kSectionsCleared);
-    m_streamlines =
-        MakeRootGroup<CObjManGroupStreamtrace>(kStreamlinesName, "Streamlines", kOthersCleared);
-    m_probes = MakeRootGroup<CObjManGroupProbe>(kProbesName, "Probes", kOthersCleared);
-    // Id 474 of the viewer's table names the OpenGL failure: the group's name stands here.
-    m_markUps = std::make_unique<CObjManGroupLabel>();
-    m_markUps->SetName("Mark Ups");
-    m_markUps->ModifyFlags(kOthersCleared, 0);
-    m_tables = MakeRootGroup<CObjManGroupTable>(kTablesName, "Tables", kOthersCleared);
-    m_xyPlots = MakeRootGroup<CXyPlotContainer>(kXyPlotName, "XY Plot", kOthersCleared);
+    m_rootGroups.CreateObjectGroups();
     m_dataLoaded = 1;
     // The first section, with the default variables, is the one the section view shows.
-    if (CreateSection("S1", false, nullptr, nullptr) && m_sections->GetChildCount() > 0)
-        SetCurrentSection(dynamic_cast<CObjManSection*>(
-            m_sections->GetChild(m_sections->GetChildCount() - 1)));
+    CObjManGroupSection* sections = GetSections();
+    if (CreateSection("S1", false, nullptr, nullptr) && sections->GetChildCount() > 0)
+        SetCurrentSection(
+            dynamic_cast<CObjManSection*>(sections->GetChild(sections->GetChildCount() - 1)));
     EndUpdate(false);
 }
 
@@ -258,9 +199,6 @@ void CPlot3DDoc::OnReload()
         return;
     NotifyViews(nullptr, hintDocument);
 }
-
-// ---------------------------------------------------------------------------------------------
-// Time steps
 
 bool CPlot3DDoc::LoadTimeStep(int step)
 {
@@ -349,143 +287,8 @@ void CPlot3DDoc::KeepOnlyCurrentStep()
         m_data.m_header->m_stepBeingRead = 0;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Update batching
-
-void CPlot3DDoc::BeginUpdate()
-{
-    if (m_updateDepth == 0)
-        m_updateLevels[0] = 0;
-    else if (m_updateDepth < kMaxUpdateDepth)
-        m_updateLevels[m_updateDepth] = m_updateLevels[m_updateDepth - 1];
-    ++m_updateDepth;
-}
-
-void CPlot3DDoc::EndUpdate(bool dispatch)
-{
-    if (m_updateDepth <= 0)
-        return; // a close without an open: nothing to close
-    --m_updateDepth;
-    // Levels past the 64 words share the innermost word: their bits stay there.
-    if (!dispatch || m_updateDepth >= kMaxUpdateDepth)
-        return;
-    const auto word = static_cast<std::uint32_t>(m_updateLevels[m_updateDepth]);
-    if (m_updateDepth == 0)
-        Dispatch(nullptr, word);
-    else
-        m_updateLevels[m_updateDepth - 1] |= static_cast<std::int32_t>(word);
-}
-
-void CPlot3DDoc::NotifyViews(IPlotUpdateReceiver* sender, std::uint32_t hint)
-{
-    if (m_updateDepth > 0)
-    {
-        const int level = std::min(m_updateDepth, kMaxUpdateDepth) - 1;
-        m_updateLevels[level] |= static_cast<std::int32_t>(hint);
-        return;
-    }
-    Dispatch(sender, hint);
-}
-
-void CPlot3DDoc::Dispatch(IPlotUpdateReceiver* sender, std::uint32_t hint)
-{
-    if (m_rangeView && m_rangeView != sender)
-        m_rangeView->OnUpdate(sender, hint);
-    // The range view was told first (or is the sender): it is skipped below.
-    const std::vector<IPlotUpdateReceiver*> views = m_views;
-    for (IPlotUpdateReceiver* view : views)
-        if (view != sender && view != m_rangeView)
-            view->OnUpdate(sender, hint);
-    if (m_mainFrame)
-        m_mainFrame->OnUpdate(sender, hint);
-}
-
-void CPlot3DDoc::AddView(IPlotUpdateReceiver* view)
-{
-    if (view && std::find(m_views.begin(), m_views.end(), view) == m_views.end())
-        m_views.push_back(view);
-}
-
-void CPlot3DDoc::RemoveView(IPlotUpdateReceiver* view)
-{
-    std::erase(m_views, view);
-    if (m_rangeView == view)
-        m_rangeView = nullptr;
-}
-
-// ---------------------------------------------------------------------------------------------
-// State changes
-
-void CPlot3DDoc::BeginStateChange(int)
-{
-    ++m_stateNesting;
-}
-
-void CPlot3DDoc::EndStateChange()
-{
-    if (m_stateNesting > 0)
-        --m_stateNesting;
-}
-
-void CPlot3DDoc::CancelStateChange()
-{
-    if (m_stateNesting > 0)
-        --m_stateNesting;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Small services
-
-void CPlot3DDoc::UpdateDomainBox()
-{
-    if (!m_data.m_rootGrid)
-    {
-        m_domainBox = {};
-        return;
-    }
-    const TPoint3D& low = m_data.m_rootGrid->GetBoxMin();
-    const TPoint3D& high = m_data.m_rootGrid->GetBoxMax();
-    m_domainBox[0] = low;
-    m_domainBox[1] = high;
-    m_domainBox[2] = {0.5 * (low.x + high.x), 0.5 * (low.y + high.y), 0.5 * (low.z + high.z)};
-}
-
 const char* CPlot3DDoc::AxisLetter(int axis)
 {
     static constexpr const char* kLetters[] = {"X", "Y", "Z"};
     return axis >= 0 && axis < 3 ? kLetters[axis] : "";
-}
-
-// ---------------------------------------------------------------------------------------------
-// Objects-manager tree
-
-void CPlot3DDoc::SetCurrentObject(CObjManNode* node)
-{
-    if (m_currentObject)
-        m_currentObject->ModifyFlags(CObjManNode::kCurrent, 0);
-    m_currentObject = node;
-    if (node)
-        node->ModifyFlags(0, CObjManNode::kCurrent);
-    if (auto* section = dynamic_cast<CObjManSection*>(node))
-        SetCurrentSection(section);
-}
-
-void CPlot3DDoc::BuildComponentsList()
-{
-    auto root = std::make_unique<CObjManGroupComp>();
-    root->SetName("Components list");
-    root->SetKind(CObjManGroupComp::kComponentsListKind);
-    for (const std::unique_ptr<CPlotComponent>& part : m_data.m_components)
-    {
-        auto node = std::make_unique<CObjManComp>();
-        node->SetName(part->GetName());
-        node->SetKind(ComponentNodeKind(part->GetType()));
-        if (IsEnclosurePart(part->GetType()))
-            node->ModifyFlags(0, CObjManNode::kHidden);
-        node->SetAppearance(CObjManNode::kTypeColour);
-        node->AddPart(part.get());
-        m_partNodes[part.get()] = node.get();
-        root->InsertChild(std::move(node));
-    }
-    m_componentsRoot = std::move(root);
 }

@@ -5,6 +5,10 @@
 #pragma once
 
 #include "viewer/document/CModelParamGroups.h"
+#include "viewer/document/CPlotDomainBox.h"
+#include "viewer/document/CPlotRootGroups.h"
+#include "viewer/document/CPlotStateChanges.h"
+#include "viewer/document/CPlotUpdateBatch.h"
 
 #include "viewer/reader/CPlotFileData.h"
 #include "viewer/reader/IPlotReadListener.h"
@@ -98,7 +102,7 @@ public:
     };
 
     /// Update batches nest this deep; deeper ones only count.
-    static constexpr int kMaxUpdateDepth = 64;
+    static constexpr int kMaxUpdateDepth = CPlotUpdateBatch::kMaxDepth;
 
     CPlot3DDoc();
     ~CPlot3DDoc() override;
@@ -138,34 +142,37 @@ public:
 
     // Update batching
 
-    void BeginUpdate();
+    void BeginUpdate() { m_updates.Begin(); }
     /// Closes the innermost batch; with `dispatch` its bits go to the enclosing batch, or out
     /// when it was the outermost; without, they are dropped.
-    void EndUpdate(bool dispatch);
+    void EndUpdate(bool dispatch) { m_updates.End(dispatch); }
     /// Announces a change: collected inside a batch, else sent at once.
-    void NotifyViews(IPlotUpdateReceiver* sender, std::uint32_t hint);
-    int GetUpdateDepth() const { return m_updateDepth; }
+    void NotifyViews(IPlotUpdateReceiver* sender, std::uint32_t hint)
+    {
+        m_updates.Notify(sender, hint);
+    }
+    int GetUpdateDepth() const { return m_updates.GetDepth(); }
 
     // Receivers (not owned; each removes itself before it goes)
 
-    void SetRangeView(IPlotUpdateReceiver* view) { m_rangeView = view; }
-    IPlotUpdateReceiver* GetRangeView() const { return m_rangeView; }
-    void AddView(IPlotUpdateReceiver* view);
-    void RemoveView(IPlotUpdateReceiver* view);
-    void SetMainFrame(IPlotUpdateReceiver* frame) { m_mainFrame = frame; }
+    void SetRangeView(IPlotUpdateReceiver* view) { m_updates.SetRangeView(view); }
+    IPlotUpdateReceiver* GetRangeView() const { return m_updates.GetRangeView(); }
+    void AddView(IPlotUpdateReceiver* view) { m_updates.AddView(view); }
+    void RemoveView(IPlotUpdateReceiver* view) { m_updates.RemoveView(view); }
+    void SetMainFrame(IPlotUpdateReceiver* frame) { m_updates.SetMainFrame(frame); }
 
     // View-state changes: they nest; the history behind them comes with the windows.
 
-    void BeginStateChange(int parts);
-    void EndStateChange();
-    void CancelStateChange();
+    void BeginStateChange(int parts) { m_stateChanges.Begin(parts); }
+    void EndStateChange() { m_stateChanges.End(); }
+    void CancelStateChange() { m_stateChanges.Cancel(); }
 
     // Small services
 
     /// The root grid's minimum and maximum corners and their mean.
-    void UpdateDomainBox();
+    void UpdateDomainBox() { m_domainBox.Update(m_data.m_rootGrid.get()); }
     /// Minimum corner, maximum corner, centre.
-    const std::array<TPoint3D, 3>& GetDomainBox() const { return m_domainBox; }
+    const std::array<TPoint3D, 3>& GetDomainBox() const { return m_domainBox.Get(); }
     /// "X", "Y" or "Z" for the axis 0, 1 or 2.
     static const char* AxisLetter(int axis);
     /// The units in which rows are shown and by which the reader names quantities; the
@@ -175,13 +182,13 @@ public:
 
     // Objects-manager tree
 
-    CObjManGroupComp* GetComponentsRoot() const { return m_componentsRoot.get(); }
-    CObjManGroupSection* GetSections() const { return m_sections.get(); }
-    CObjManGroupStreamtrace* GetStreamlines() const { return m_streamlines.get(); }
-    CObjManGroupProbe* GetProbes() const { return m_probes.get(); }
-    CObjManGroupLabel* GetMarkUps() const { return m_markUps.get(); }
-    CObjManGroupTable* GetTables() const { return m_tables.get(); }
-    CXyPlotContainer* GetXyPlots() const { return m_xyPlots.get(); }
+    CObjManGroupComp* GetComponentsRoot() const { return m_rootGroups.GetComponents(); }
+    CObjManGroupSection* GetSections() const { return m_rootGroups.GetSections(); }
+    CObjManGroupStreamtrace* GetStreamlines() const { return m_rootGroups.GetStreamlines(); }
+    CObjManGroupProbe* GetProbes() const { return m_rootGroups.GetProbes(); }
+    CObjManGroupLabel* GetMarkUps() const { return m_rootGroups.GetMarkUps(); }
+    CObjManGroupTable* GetTables() const { return m_rootGroups.GetTables(); }
+    CXyPlotContainer* GetXyPlots() const { return m_rootGroups.GetXyPlots(); }
     CObjManNode* GetCurrentObject() const { return m_currentObject; }
     /// Makes `node` (or none) the current object; its flag 0x10 follows.
     void SetCurrentObject(CObjManNode* node);
@@ -302,12 +309,10 @@ private:
     void OnFieldsRead(CScalarFieldContainer& fields) override;
     void OnStepRead(bool resetRanges) override;
 
-    void Dispatch(IPlotUpdateReceiver* sender, std::uint32_t hint);
     void ShowLoadProgress();
     void HideLoadProgress();
     /// What the load entry does once the file is read.
     void SetUpLoadedFile();
-    void DeleteGroups();
     /// Forgets every step but the current one, which becomes step 0.
     void KeepOnlyCurrentStep();
     /// The default plane of a new section: normal code and position.
@@ -325,27 +330,15 @@ private:
     std::unique_ptr<CUnitsTable> m_builtInUnits;
     int m_dataLoaded = 0;
 
-    int m_updateDepth = 0;
-    std::unique_ptr<std::int32_t[]> m_updateLevels;
-    IPlotUpdateReceiver* m_rangeView = nullptr;
-    std::vector<IPlotUpdateReceiver*> m_views;
-    IPlotUpdateReceiver* m_mainFrame = nullptr;
-
-    int m_stateNesting = 0;
-
-    std::array<TPoint3D, 3> m_domainBox{};
+    CPlotUpdateBatch m_updates;
+    CPlotStateChanges m_stateChanges;
+    CPlotDomainBox m_domainBox;
     IPlotProgressHost* m_progressHost = nullptr; // not owned
     std::unique_ptr<IPlotLoadProgress> m_progress;
 
-    std::unique_ptr<CObjManGroupComp> m_componentsRoot;
+    CPlotRootGroups m_rootGroups;
     TZuvLibraryFactory m_zuvFactory;
     bool m_hasBoards = false;
-    std::unique_ptr<CObjManGroupSection> m_sections;
-    std::unique_ptr<CObjManGroupStreamtrace> m_streamlines;
-    std::unique_ptr<CXyPlotContainer> m_xyPlots;
-    std::unique_ptr<CObjManGroupProbe> m_probes;
-    std::unique_ptr<CObjManGroupLabel> m_markUps;
-    std::unique_ptr<CObjManGroupTable> m_tables;
     CObjManNode* m_currentObject = nullptr;
     CObjManSection* m_currentSection = nullptr;
     std::unique_ptr<CVerticeContainer> m_vertices;

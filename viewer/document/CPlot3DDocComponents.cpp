@@ -1,6 +1,9 @@
 // CPlot3DDoc: the component tree of the file's component-data block, read through the
-// component-data library and turned into the objects manager's groups and components.
+// component-data library and turned into the objects manager's groups and components; the flat
+// list that stands for it without one; the current object of the tree.
 #include "viewer/document/CPlot3DDoc.h"
+
+#include "viewer/document/CObjManSection.h"
 
 #include "viewer/componentdata/CZuvLibraryLoader.h"
 #include "viewer/componentdata/ComponentTree.h"
@@ -34,6 +37,20 @@ void Configure(CObjManNode& node, const TComponentTreeNode& from)
     node.SetAppearance(from.appearance);
     if (from.flags)
         node.ModifyFlags(0, from.flags);
+}
+
+// The node kind of each plot component type in the flat components list (0 for the rest).
+int ComponentNodeKind(int type)
+{
+    static constexpr int kKinds[] = {0,  8,  11, 12, 10, 9, 1,  2,  4,  5, 14, 28,
+                                     29, 30, 31, 32, 33, 3, 36, 37, 17, 0, 45};
+    return type >= 0 && type < static_cast<int>(std::size(kKinds)) ? kKinds[type] : 0;
+}
+
+// Enclosure wall patches, openings and symmetry walls start hidden in the list.
+bool IsEnclosurePart(int type)
+{
+    return type >= 1 && type <= 3;
 }
 } // namespace
 
@@ -104,7 +121,38 @@ bool CPlot3DDoc::LoadComponentTree()
     for (std::size_t i = 0; i < m_data.m_components.size(); ++i)
         m_data.m_componentOnNode[i] = true;
     m_partNodes = std::move(partNodes);
-    m_componentsRoot = std::move(root);
+    m_rootGroups.SetComponents(std::move(root));
     m_hasBoards = context.hasBoards;
     return true;
+}
+
+void CPlot3DDoc::SetCurrentObject(CObjManNode* node)
+{
+    if (m_currentObject)
+        m_currentObject->ModifyFlags(CObjManNode::kCurrent, 0);
+    m_currentObject = node;
+    if (node)
+        node->ModifyFlags(0, CObjManNode::kCurrent);
+    if (auto* section = dynamic_cast<CObjManSection*>(node))
+        SetCurrentSection(section);
+}
+
+void CPlot3DDoc::BuildComponentsList()
+{
+    auto root = std::make_unique<CObjManGroupComp>();
+    root->SetName("Components list");
+    root->SetKind(CObjManGroupComp::kComponentsListKind);
+    for (const std::unique_ptr<CPlotComponent>& part : m_data.m_components)
+    {
+        auto node = std::make_unique<CObjManComp>();
+        node->SetName(part->GetName());
+        node->SetKind(ComponentNodeKind(part->GetType()));
+        if (IsEnclosurePart(part->GetType()))
+            node->ModifyFlags(0, CObjManNode::kHidden);
+        node->SetAppearance(CObjManNode::kTypeColour);
+        node->AddPart(part.get());
+        m_partNodes[part.get()] = node.get();
+        root->InsertChild(std::move(node));
+    }
+    m_rootGroups.SetComponents(std::move(root));
 }

@@ -74,15 +74,9 @@ int NormalAxis(int normal)
 
 } // namespace
 
-// ---------------------------------------------------------------------------------------------
-// What sections and probes read
-
 void CPlot3DDoc::GetDomainExtent(int axis, double& low, double& high) const
 {
-    if (axis < 0 || axis > 2)
-        return;
-    low = m_domainBox[0][axis];
-    high = m_domainBox[1][axis];
+    m_domainBox.GetExtent(axis, low, high);
 }
 
 TComponentNodeInfo CPlot3DDoc::GetComponentNode(const CPlotComponent* component) const
@@ -118,9 +112,6 @@ CSVarDescriptor* CPlot3DDoc::GetCurrentSectionVariable() const
     const CPlotSection* section = GetCurrentSection();
     return section ? section->GetScalarVariable() : nullptr;
 }
-
-// ---------------------------------------------------------------------------------------------
-// Creation
 
 void CPlot3DDoc::GetDefaultSectionPlane(int& normal, double& position) const
 {
@@ -161,7 +152,8 @@ void CPlot3DDoc::GetDefaultSectionPlane(int& normal, double& position) const
     double longest = -1.0;
     for (int axis = 0; axis < 3; ++axis)
     {
-        const double extent = axis == mainAxis ? 0.0 : m_domainBox[1][axis] - m_domainBox[0][axis];
+        const double extent =
+            axis == mainAxis ? 0.0 : m_domainBox.GetMax()[axis] - m_domainBox.GetMin()[axis];
         if (extent > longest)
         {
             longest = extent;
@@ -173,20 +165,20 @@ void CPlot3DDoc::GetDefaultSectionPlane(int& normal, double& position) const
     const int normalAxis = 3 - mainAxis - secondAxis;
     normal = 2 - normalAxis;
     position = fan ? 0.5 * (fan->GetLowerCorner()[normalAxis] + fan->GetUpperCorner()[normalAxis])
-                   : m_domainBox[2][normalAxis];
+                   : m_domainBox.GetCentre()[normalAxis];
 }
 
 CPlotSection* CPlot3DDoc::CreateSection(const char* name, bool select, CSVarDescriptor* scalar,
                                         CVVarDescriptor* vector)
 {
-    if (!m_sections)
+    if (!GetSections())
         return nullptr;
     CString sectionName = name ? name : "";
     if (sectionName.IsEmpty())
     {
         std::set<std::string> taken;
-        ForEachSection(m_sections.get(), [&](CObjManSection& node)
-                       { taken.insert(node.GetName().GetString()); });
+        ForEachSection(GetSections(),
+                       [&](CObjManSection& node) { taken.insert(node.GetName().GetString()); });
         sectionName = FirstFreeName("S%d", kMaxSectionNumber, taken);
         if (sectionName.IsEmpty())
             return nullptr;
@@ -196,7 +188,7 @@ CPlotSection* CPlot3DDoc::CreateSection(const char* name, bool select, CSVarDesc
     CObjManSection* node = owned.get();
     CPlotSection* section = node->GetSection();
     node->SetName(sectionName);
-    m_sections->InsertChild(std::move(owned));
+    GetSections()->InsertChild(std::move(owned));
     int normal = 0;
     double position = 0.0;
     GetDefaultSectionPlane(normal, position);
@@ -212,15 +204,15 @@ CPlotSection* CPlot3DDoc::CreateSection(const char* name, bool select, CSVarDesc
 
 CObjManProbe* CPlot3DDoc::CreateProbe(const TPoint3D& position, const char* name, bool select)
 {
-    if (!m_probes)
+    if (!GetProbes())
         return nullptr;
     CString probeName = name ? name : "";
     if (probeName.IsEmpty())
     {
         std::set<std::string> taken;
-        for (int i = 0; i < m_probes->GetChildCount(); ++i)
+        for (int i = 0; i < GetProbes()->GetChildCount(); ++i)
         {
-            const auto* probe = dynamic_cast<const CObjManProbe*>(m_probes->GetChild(i));
+            const auto* probe = dynamic_cast<const CObjManProbe*>(GetProbes()->GetChild(i));
             if (probe && probe->GetProbe())
                 taken.insert(probe->GetName().GetString());
         }
@@ -231,16 +223,13 @@ CObjManProbe* CPlot3DDoc::CreateProbe(const TPoint3D& position, const char* name
     auto owned = std::make_unique<CObjManProbe>(std::make_unique<CProbe>(position, this));
     CObjManProbe* node = owned.get();
     node->SetName(probeName);
-    m_probes->InsertChild(std::move(owned));
+    GetProbes()->InsertChild(std::move(owned));
     if (select)
         SetCurrentObject(node);
     NotifyViews(nullptr, hintProbes);
     EndStateChange();
     return node;
 }
-
-// ---------------------------------------------------------------------------------------------
-// The current section and its plane
 
 void CPlot3DDoc::SetCurrentSection(CObjManSection* node)
 {
@@ -348,9 +337,6 @@ void CPlot3DDoc::StepSection(bool upward, int step, CPlotSection* section)
     SetSectionPlane(section->GetNormal(), position, section);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Variables
-
 void CPlot3DDoc::SetSectionScalarVariable(CSVarDescriptor* variable, CPlotSection* section)
 {
     if (!section)
@@ -390,9 +376,6 @@ void CPlot3DDoc::SetSectionVectorVariable(CVVarDescriptor* variable, CPlotSectio
     EndStateChange();
     NotifyViews(nullptr, hintSectionVariables);
 }
-
-// ---------------------------------------------------------------------------------------------
-// Deletion
 
 void CPlot3DDoc::SelectNextSiblingOf(CObjManNode* node)
 {
@@ -469,21 +452,18 @@ void CPlot3DDoc::DeleteProbe(CObjManProbe* node)
     EndStateChange();
 }
 
-// ---------------------------------------------------------------------------------------------
-// Refresh
-
 void CPlot3DDoc::RefreshPlotObjects()
 {
-    ForEachSection(m_sections.get(), [](CObjManSection& node) { node.GetSection()->RefreshValues(); });
+    ForEachSection(GetSections(), [](CObjManSection& node) { node.GetSection()->RefreshValues(); });
     UpdateProbeValues();
 }
 
 void CPlot3DDoc::UpdateProbeValues()
 {
-    if (!m_probes)
+    if (!GetProbes())
         return;
-    for (int i = 0; i < m_probes->GetChildCount(); ++i)
-        if (auto* node = dynamic_cast<CObjManProbe*>(m_probes->GetChild(i)))
+    for (int i = 0; i < GetProbes()->GetChildCount(); ++i)
+        if (auto* node = dynamic_cast<CObjManProbe*>(GetProbes()->GetChild(i)))
             if (node->GetProbe())
                 node->GetProbe()->UpdateValues();
 }

@@ -195,9 +195,9 @@ void CPlot3DDoc::DeriveDeviceParams(int step)
 {
     // How many parts each tree node holds: a part alone on its node derives its face values.
     std::map<const CPlotComponent*, std::size_t> partsOfNode;
-    if (m_componentsRoot)
+    if (GetComponentsRoot())
     {
-        std::vector<const CObjManGroup*> open = {m_componentsRoot.get()};
+        std::vector<const CObjManGroup*> open = {GetComponentsRoot()};
         while (!open.empty())
         {
             const CObjManGroup* group = open.back();
@@ -357,9 +357,6 @@ void CPlot3DDoc::SetVariablePaletteRange(CSVarDescriptor* variable, double low, 
     EndStateChange();
 }
 
-// ---------------------------------------------------------------------------------------------
-// Model parameters
-
 void CPlot3DDoc::BuildModelParams()
 {
     auto& params = m_data.m_modelParams;
@@ -385,9 +382,6 @@ void CPlot3DDoc::BuildModelParams()
     m_paramGroups->Build(params);
 }
 
-// ---------------------------------------------------------------------------------------------
-// What the reader reports
-
 void CPlot3DDoc::OnVariablesRead()
 {
     CreateMagnitudeVariables();
@@ -402,7 +396,7 @@ void CPlot3DDoc::OnStepRead(bool resetRanges)
 {
     ComputeComponentMagnitudeStatistics();
     ComputeComponentStatistics();
-    SumGroupPowers(m_componentsRoot.get());
+    SumGroupPowers(GetComponentsRoot());
     for (const std::unique_ptr<CSVarDescriptor>& variable : m_data.m_scalars)
         ComputeVariableRange(variable.get(), resetRanges);
 }

@@ -1,0 +1,72 @@
+// The objects tree's top groups: their names and starting flags.
+#include "viewer/document/CPlotRootGroups.h"
+
+#include "viewer/frame/CObjManComp.h"
+#include "viewer/frame/ObjManRootGroups.h"
+
+#include "platform/CStringTable.h"
+
+#include <cstdint>
+
+namespace
+{
+
+// String ids of the groups' names.
+constexpr unsigned int kXyPlotName = 273;
+constexpr unsigned int kSectionsName = 274;
+constexpr unsigned int kStreamlinesName = 275;
+constexpr unsigned int kProbesName = 470;
+constexpr unsigned int kTablesName = 496;
+
+// What the root groups lose right after they are made, so that they are neither renamed nor
+// ticked and start expanded: the Sections group its renamable bit, the others also the
+// checkable and collapsed bits their kinds start with.
+constexpr std::uint32_t kSectionsCleared = CObjManNode::kRenamable;
+constexpr std::uint32_t kOthersCleared =
+    CObjManNode::kRenamable | CObjManNode::kCheckable | CObjManNode::kCollapsed;
+
+template <class Group>
+std::unique_ptr<Group> MakeRootGroup(unsigned int nameId, const char* fallback,
+                                     std::uint32_t cleared)
+{
+    auto group = std::make_unique<Group>();
+    group->SetName(LoadResStringOr(nameId, fallback));
+    group->ModifyFlags(cleared, 0);
+    return group;
+}
+
+} // namespace
+
+CPlotRootGroups::CPlotRootGroups() = default;
+
+CPlotRootGroups::~CPlotRootGroups() = default;
+
+void CPlotRootGroups::CreateObjectGroups()
+{
+    m_sections = MakeRootGroup<CObjManGroupSection>(kSectionsName, "Sections", kSectionsCleared);
+    m_streamlines =
+        MakeRootGroup<CObjManGroupStreamtrace>(kStreamlinesName, "Streamlines", kOthersCleared);
+    m_probes = MakeRootGroup<CObjManGroupProbe>(kProbesName, "Probes", kOthersCleared);
+    // Id 474 of the viewer's table names the OpenGL failure: the group's name stands here.
+    m_markUps = std::make_unique<CObjManGroupLabel>();
+    m_markUps->SetName("Mark Ups");
+    m_markUps->ModifyFlags(kOthersCleared, 0);
+    m_tables = MakeRootGroup<CObjManGroupTable>(kTablesName, "Tables", kOthersCleared);
+    m_xyPlots = MakeRootGroup<CXyPlotContainer>(kXyPlotName, "XY Plot", kOthersCleared);
+}
+
+void CPlotRootGroups::SetComponents(std::unique_ptr<CObjManGroupComp> root)
+{
+    m_components = std::move(root);
+}
+
+void CPlotRootGroups::Clear()
+{
+    m_components.reset();
+    m_sections.reset();
+    m_streamlines.reset();
+    m_probes.reset();
+    m_markUps.reset();
+    m_tables.reset();
+    m_xyPlots.reset();
+}
