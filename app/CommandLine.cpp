@@ -1,6 +1,9 @@
 // Parsing the modeller's command line.
 #include "app/CommandLine.h"
 
+#include <filesystem>
+#include <fstream>
+
 namespace
 {
 /// The parameter without one leading '-' or '/', as the switch it names; empty when it is no
@@ -42,6 +45,8 @@ TCommandLine ParseCommandLine(const std::vector<CString>& arguments)
             line.help = true;
         else if (name == "-version")
             line.version = true;
+        else if (name == "-no-splash")
+            line.noSplash = true;
         else if (!name.IsEmpty())
         {
             if (line.unknownOption.IsEmpty())
@@ -55,14 +60,37 @@ TCommandLine ParseCommandLine(const std::vector<CString>& arguments)
 
 CString GetCommandLineUsage()
 {
-    return "Usage: sorvik [PROJECT.hcc]\n"
+    return "Usage: sorvik [--no-splash] [PROJECT.hcc]\n"
            "       sorvik -c COMMAND-FILE\n"
            "\n"
            "Starts the modeller with a new project, or with the project file given.\n"
            "\n"
            "  -c COMMAND-FILE  run without a window: build the sample model and write its\n"
-           "                   outputs into the current folder\n"
+           "                   solver input set, project (tmp.hcc), JSON form (tmp.json)\n"
+           "                   and log (Sorvik.log) into the current folder. The command\n"
+           "                   file must exist; it is named in the log, its contents are\n"
+           "                   not read\n"
+           "  --no-splash      start without the splash window\n"
            "  -h, --help       show this text and end\n"
            "  --version        show the program's version and end\n"
            "  --               take every later parameter as a file name\n";
+}
+
+CString CheckCommandFile(const TCommandLine& line)
+{
+    if (!line.commandFileMode)
+        return {};
+    if (line.commandFile.IsEmpty())
+        return "the switch -c needs the name of a command file";
+    const std::filesystem::path path(line.commandFile.GetString());
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    const CString quoted = CString("the command file '") + line.commandFile + "'";
+    if (!std::filesystem::exists(status))
+        return quoted + " does not exist";
+    if (std::filesystem::is_directory(status))
+        return quoted + " is a folder";
+    if (!std::ifstream(path))
+        return quoted + " cannot be read";
+    return {};
 }

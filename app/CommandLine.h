@@ -19,6 +19,8 @@ struct TCommandLine
     CString commandFile;
     /// The first parameter that is no switch: the project to open; empty for a new project.
     CString projectPath;
+    /// "--no-splash": no splash window at this start, whatever the preferences say.
+    bool noSplash = false;
     /// The first switch the program does not know; empty when there is none.
     CString unknownOption;
 };
@@ -29,3 +31,7 @@ TCommandLine ParseCommandLine(const std::vector<CString>& arguments);
 
 /// The text "--help" prints.
 CString GetCommandLineUsage();
+
+/// Why the command-file mode cannot run with this command line: the switch without a file
+/// name, or a command file that is missing, a folder or unreadable; empty when it can run.
+CString CheckCommandFile(const TCommandLine& line);

@@ -29,6 +29,24 @@ namespace fs = std::filesystem;
 constexpr const char* kLockFile = "starter.lock";
 constexpr const char* kPidFile = "starter.pid";
 constexpr std::size_t kTailBytes = 1024;
+constexpr const char* kUsage =
+    "Usage: solver-starter COMMAND\n"
+    "\n"
+    "Starts and follows solver runs in the current folder (a run's task folder) on a solver\n"
+    "server; the solver programs are looked for beside this program. Every command answers\n"
+    "with one line; a line starting with \"failed\" says why a command could not be done.\n"
+    "\n"
+    "  name        print this computer's name\n"
+    "  busy        print 1 while a run holds the folder, else 0\n"
+    "  start SOLVER RUNLIST OUTPUT [FLAGS]\n"
+    "              run the solver program SOLVER (\"Solver\" or \"Solver8\") with the run\n"
+    "              list file RUNLIST on its input and its console output into OUTPUT; prints\n"
+    "              \"started PID\", then \"end CODE\" once it has ended (FLAGS is accepted\n"
+    "              and not used)\n"
+    "  finish      end the solver of the run holding the folder\n"
+    "  --help      show this text\n"
+    "\n"
+    "Exit codes: 0 done, 1 failed, 2 wrong usage, 3 the folder is busy.\n";
 
 /// The task folder's lock: held while a start runs its solver.
 class CFolderLock
@@ -81,7 +99,9 @@ int Start(const std::vector<std::string>& args, const std::string& programFolder
 {
     if (args.size() < 4 || args.size() > 5)
     {
-        std::fprintf(out, "failed usage: start SOLVER RUNLIST OUTPUT [FLAGS]\n");
+        std::fprintf(out, "failed usage: start takes 3 or 4 arguments, not %zu: start SOLVER "
+                          "RUNLIST OUTPUT [FLAGS]\n",
+                     args.size() - 1);
         return kExitUsage;
     }
     const std::string program = FindSolverProgram(programFolder, args[1]);
@@ -226,8 +246,20 @@ int RunCommand(const std::vector<std::string>& args, const std::string& programF
         return Start(args, programFolder, out);
     if (command == "finish" && args.size() == 1)
         return Finish(out);
-    std::fprintf(out, "failed usage: solver-starter name | busy | start SOLVER RUNLIST OUTPUT "
-                      "[FLAGS] | finish\n");
+    if ((command == "--help" || command == "-h" || command == "help") && args.size() == 1)
+    {
+        std::fputs(kUsage, out);
+        return kExitOk;
+    }
+    // The line names what is wrong; the modeller reads the word after "failed".
+    if (command.empty())
+        std::fprintf(out, "failed usage: no command given; ");
+    else if (command == "name" || command == "busy" || command == "finish")
+        std::fprintf(out, "failed usage: \"%s\" takes no arguments; ", command.c_str());
+    else
+        std::fprintf(out, "failed usage: unknown command \"%s\"; ", command.c_str());
+    std::fprintf(out, "solver-starter name | busy | start SOLVER RUNLIST OUTPUT [FLAGS] | "
+                      "finish | --help\n");
     return kExitUsage;
 }
 

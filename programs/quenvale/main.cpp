@@ -23,14 +23,38 @@ namespace
 {
 /// The plain frame that stands in for the main window; null once it is gone.
 quenvale::CWxStandInFrame* g_frame = nullptr;
+
+
+constexpr const char* kUsage =
+    "Usage: quenvale [RESULTS-FILE]\n"
+    "       quenvale --help | --version\n"
+    "\n"
+    "Starts the results viewer, with the results file given (a plot file the solver wrote)\n"
+    "or with none. When a viewer already runs, the file is handed to it instead.\n"
+    "\n"
+    "  -h, --help   show this text and end\n"
+    "  --version    show the program's version and end\n";
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && (std::strcmp(argv[1], "--version") == 0))
+    for (int i = 1; i < argc; ++i)
     {
-        std::printf("Quenvale %s\n", FormatPackedVersion(kProgramVersion).GetString());
-        return 0;
+        if (std::strcmp(argv[i], "--version") == 0)
+        {
+            std::printf("Quenvale %s\n", FormatPackedVersion(kProgramVersion).GetString());
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+        {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (argv[i][0] == '-')
+        {
+            std::fprintf(stderr, "quenvale: unknown option '%s'\n%s", argv[i], kUsage);
+            return 2;
+        }
     }
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");

@@ -78,9 +78,20 @@ int main(int argc, char** argv)
                      GetCommandLineUsage().GetString());
         return 2;
     }
-    // The command-file mode needs no display.
+    // The command-file mode needs no display; it does not start without its file, so that
+    // a mistyped name does not leave the outputs of a run nobody asked for.
     if (line.commandFileMode)
+    {
+        const CString problem = CheckCommandFile(line);
+        if (!problem.IsEmpty())
+        {
+            std::fprintf(stderr, "sorvik: %s\n", problem.GetString());
+            if (line.commandFile.IsEmpty())
+                std::fputs(GetCommandLineUsage().GetString(), stderr);
+            return line.commandFile.IsEmpty() ? 2 : 1;
+        }
         return RunCommandFileMode(std::move(arguments));
+    }
     // Without a display the toolkit cannot start and would stop the program with a trap.
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");

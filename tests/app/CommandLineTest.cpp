@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -38,6 +39,7 @@ TEST(CommandLineTest, ParametersAndSwitches)
         const char* commandFile;
         const char* projectPath;
         const char* unknownOption;
+        bool noSplash = false;
     } cases[] = {
         {{}, false, false, false, "", "", ""},
         {{"/home/ana/Fan.hcc"}, false, false, false, "", "/home/ana/Fan.hcc", ""},
@@ -53,6 +55,8 @@ TEST(CommandLineTest, ParametersAndSwitches)
         {{"--", "-odd-name.hcc"}, false, false, false, "", "-odd-name.hcc", ""},
         {{"--", "c"}, false, false, false, "", "c", ""},
         {{"/c-is-a-folder/Fan.hcc"}, false, false, false, "", "/c-is-a-folder/Fan.hcc", ""},
+        {{"--no-splash", "Fan.hcc"}, false, false, false, "", "Fan.hcc", "", true},
+        {{"-c"}, false, false, true, "", "", ""},
     };
     for (const auto& c : cases)
     {
@@ -67,7 +71,35 @@ TEST(CommandLineTest, ParametersAndSwitches)
         EXPECT_EQ(line.commandFile, c.commandFile);
         EXPECT_EQ(line.projectPath, c.projectPath);
         EXPECT_EQ(line.unknownOption, c.unknownOption);
+        EXPECT_EQ(line.noSplash, c.noSplash);
     }
+}
+
+TEST(CommandLineTest, TheCommandFileMustBeThere)
+{
+    const fs::path folder = MakeTestFolder("command-file-check");
+    std::ofstream(folder / "run.txt") << "anything";
+    fs::create_directories(folder / "runs");
+    const std::string run = (folder / "run.txt").string();
+    const std::string missing = (folder / "missing.txt").string();
+    const std::string runs = (folder / "runs").string();
+    const struct
+    {
+        std::vector<CString> arguments;
+        std::string problem;
+    } cases[] = {
+        {{"Fan.hcc"}, ""},
+        {{"-c", run.c_str()}, ""},
+        {{"-c"}, "the switch -c needs the name of a command file"},
+        {{"-c", missing.c_str()}, "the command file '" + missing + "' does not exist"},
+        {{"-c", runs.c_str()}, "the command file '" + runs + "' is a folder"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.problem);
+        EXPECT_EQ(CheckCommandFile(ParseCommandLine(c.arguments)), c.problem.c_str());
+    }
+    fs::remove_all(folder);
 }
 
 /// Saves a new project under `path`.
@@ -142,7 +174,8 @@ TEST(SorvikCommandLineTest, HelpNeedsNoDisplay)
     const fs::path home = MakeTestFolder("sorvik-help");
     const TRun run = RunProgram(SORVIK_PROGRAM, {"--help"}, "", home);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.out.find("Usage: sorvik [PROJECT.hcc]"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Usage: sorvik [--no-splash] [PROJECT.hcc]"), std::string::npos)
+        << run.out;
     const TRun unknown = RunProgram(SORVIK_PROGRAM, {"--frobnicate"}, "", home);
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_NE(unknown.err.find("unknown option '--frobnicate'"), std::string::npos)

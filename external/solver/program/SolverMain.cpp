@@ -23,10 +23,14 @@
 #include <thread>
 
 #include <signal.h>
+#include <unistd.h>
 #include <sys/types.h>
 
 namespace
 {
+
+/// The exit code of a command line the program cannot use (2 is a fault in the input).
+constexpr int kUsageError = 3;
 
 /// Ends the program once the process `pid` is gone: a solver outliving the modeller that
 /// started it would run on unseen.
@@ -68,10 +72,40 @@ solver::TSolverCase ReadCase(const solver::TRunList& paths)
     return solverCase;
 }
 
+/// The program's name as it was started ("Solver" or "Solver8").
+const char* ProgramName(const char* argv0)
+{
+    const char* slash = std::strrchr(argv0, '/');
+    return slash ? slash + 1 : argv0;
+}
+
+void PrintUsage(std::FILE* out, const char* name)
+{
+    std::fprintf(out,
+                 "Usage: %s [-pPID] < RUNLIST\n"
+                 "       %s --help | --version\n"
+                 "\n"
+                 "The %s precision solver. It reads the run list on standard input: 16 lines,\n"
+                 "the paths of the grid, task, elements, restart field, field, listing, plot,\n"
+                 "stop, monitor, status, model, sub-model stub, sub-model block, report,\n"
+                 "objective-function request and picture files, as the modeller writes them\n"
+                 "(\"batch.dat\" in its run folder). It solves the case, writes the results and\n"
+                 "monitor records to those paths and ends with its status line.\n"
+                 "\n"
+                 "  -pPID      end when the process PID (the program that started the run) ends\n"
+                 "  --help     show this text and end\n"
+                 "  --version  show which precision this solver computes in and end\n"
+                 "\n"
+                 "Exit codes: 0 the run ended, 1 the starting process ended first, 2 a fault in\n"
+                 "the input (one line names the file and the line), 3 wrong usage.\n",
+                 name, name, sizeof(solver::Real) == 8 ? "double" : "single");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const char* name = ProgramName(argv[0]);
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--version") == 0)
@@ -79,13 +113,37 @@ int main(int argc, char** argv)
             std::printf("%s precision solver\n", sizeof(solver::Real) == 8 ? "double" : "single");
             return 0;
         }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+        {
+            PrintUsage(stdout, name);
+            return 0;
+        }
         if (std::strncmp(argv[i], "-p", 2) == 0)
         {
             char* end = nullptr;
             const long pid = std::strtol(argv[i] + 2, &end, 10);
-            if (end && *end == '\0' && pid > 0)
-                WatchStarter(pid);
+            if (end == argv[i] + 2 || *end != '\0' || pid <= 0)
+            {
+                std::fprintf(stderr, "%s: '%s' names no process: -p takes a process id, as in "
+                                     "-p1234\n",
+                             name, argv[i]);
+                return kUsageError;
+            }
+            WatchStarter(pid);
+            continue;
         }
+        std::fprintf(stderr, "%s: unknown option '%s'\n", name, argv[i]);
+        PrintUsage(stderr, name);
+        return kUsageError;
+    }
+    // Typed at a terminal, the run list would be waited for without a word.
+    if (::isatty(STDIN_FILENO))
+    {
+        std::fprintf(stderr, "%s: the run list is read from standard input, which is a "
+                             "terminal; give it as in: %s < batch.dat\n",
+                     name, name);
+        PrintUsage(stderr, name);
+        return kUsageError;
     }
     try
     {

@@ -8,6 +8,7 @@
 #include "platform/CFileReplacement.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -37,13 +38,33 @@ bool Load(const std::string& path, std::string& text)
     text = all.str();
     return !in.bad();
 }
+
+constexpr const char* kUsageText =
+    "Usage: Torvane GRID-FILE ELEMENTS-FILE COUNTS-FILE\n"
+    "       Torvane --help\n"
+    "\n"
+    "The geometry processor: reads the grid and elements files the modeller wrote (or\n"
+    "\"grid.dat\" and \"elements.dat\" in the current folder when the names given are not\n"
+    "there) and writes the counts of every grid block into COUNTS-FILE.\n"
+    "\n"
+    "Exit codes: 0 done, 2 wrong usage, 3 an input file cannot be read or used, 4 the counts\n"
+    "file cannot be written.\n";
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 4)
+    for (int i = 1; i < argc; ++i)
     {
-        std::fprintf(stderr, "Torvane: usage: Torvane <grid file> <elements file> <counts file>\n");
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+        {
+            std::fputs(kUsageText, stdout);
+            return 0;
+        }
+    }
+    if (argc != 4)
+    {
+        std::fprintf(stderr, "Torvane: three file names are needed, %d given\n%s", argc - 1,
+                     kUsageText);
         return kUsage;
     }
     const std::string grid = Choose(argv[1], "grid.dat");
