@@ -412,8 +412,10 @@ BOOL CAppObj::InitInstance()
     // ends the start (the document has said why).
     if (!projectPath.IsEmpty() && !m_pDocument->OpenDocumentFile(projectPath.GetString()))
         return FALSE;
-    // The main window shows the splash as it is made, when the profile asks for it.
-    CSplashWnd::EnableSplashScreen(m_profile.m_misc.bShowSplash != 0 && !m_bCommandFileMode);
+    // The main window shows the splash as it is made, when the profile asks for it and the
+    // command line does not turn it off.
+    CSplashWnd::EnableSplashScreen(m_profile.m_misc.bShowSplash != 0 && !m_bCommandFileMode &&
+                                   !commandLine.noSplash);
     if (m_options.createMainWindow && !m_options.createMainWindow(*this))
         return FALSE;
 

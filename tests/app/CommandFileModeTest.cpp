@@ -86,11 +86,11 @@ TEST(CommandFileModeTest, EachSpellingWritesTheOutputsInAnEmptyFolder)
         const fs::path home = MakeTestFolder("command-file-mode");
         const fs::path work = home / "work";
         fs::create_directories(work);
+        std::ofstream(work / c.commandFile) << "anything";
         const TRun run = RunProgram(SORVIK_PROGRAM, c.arguments, nullptr, home, work);
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.err.find("needs a display"), std::string::npos) << run.err;
-
-        // The log names the command file, which need not exist.
+        // The log names the command file.
         const std::string log = ReadText(work / "Sorvik.log");
         EXPECT_EQ(CountOf(log, std::string("Processing command line from file: ") +
                                    c.commandFile + "\n"),
@@ -135,6 +135,7 @@ TEST(CommandFileModeTest, TheLogGrowsWithEachRun)
     fs::create_directories(work);
     // A file of the name stays as it was: the command file is never read.
     std::ofstream(work / "first.txt") << "anything";
+    std::ofstream(work / "second.txt") << "anything";
     ASSERT_EQ(RunProgram(SORVIK_PROGRAM, {"-c", "first.txt"}, nullptr, home, work).exitCode, 0);
     ASSERT_EQ(RunProgram(SORVIK_PROGRAM, {"-c", "second.txt"}, nullptr, home, work).exitCode, 0);
     const std::string log = ReadText(work / "Sorvik.log");
@@ -144,5 +145,35 @@ TEST(CommandFileModeTest, TheLogGrowsWithEachRun)
     ASSERT_NE(second, std::string::npos) << log;
     EXPECT_LT(first, second);
     EXPECT_EQ(ReadText(work / "first.txt"), "anything");
+    fs::remove_all(home);
+}
+
+TEST(CommandFileModeTest, WithoutItsCommandFileNothingIsWritten)
+{
+    const fs::path home = MakeTestFolder("command-file-missing");
+    const fs::path work = home / "work";
+    fs::create_directories(work / "runs");
+    const struct
+    {
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        {{"-C"}, 2, "sorvik: the switch -c needs the name of a command file"},
+        {{"-c", "missing.txt"}, 1, "sorvik: the command file 'missing.txt' does not exist"},
+        {{"-c", "runs"}, 1, "sorvik: the command file 'runs' is a folder"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.says);
+        const TRun run = RunProgram(SORVIK_PROGRAM, c.arguments, nullptr, home, work);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        // Only the folder the test made: no outputs, no log.
+        int entries = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(work))
+            ++entries;
+        EXPECT_EQ(entries, 1);
+    }
     fs::remove_all(home);
 }
