@@ -133,4 +133,37 @@ TEST(FrameTitleGuiTest, WithoutRecentFilesTheMenuShowsTheGreyedPlaceholder)
                });
     fs::remove_all(folder);
 }
+
+TEST(FrameTitleGuiTest, ANameThatIsNoUtf8ShowsWithReplacementCharacters)
+{
+    ASSERT_TRUE(StartWxForTests());
+    const fs::path folder = MakeTestFolder("frame-title-bytes-gui");
+    // A project copied from an older system: its name is in the Windows code page.
+    const fs::path project = folder / "Caf\xE9.hcc";
+    {
+        CSorvikDoc doc;
+        ASSERT_TRUE(doc.NewDocument());
+        ASSERT_TRUE(doc.OnSaveDocument(project.c_str()));
+    }
+    CCapturedStderr captured(folder / "stderr.txt");
+    RunSession(
+        folder,
+        [&](CAppObj& app, CWxMainFrame& frame)
+        {
+            Idle(app, frame);
+            EXPECT_EQ(frame.GetTitle(), wxString::FromUTF8("Caf\uFFFD - Sorvik"));
+            wxMenuItem* item = frame.GetMenuBar()->FindItem(frame.WxIdOf(ID_FILE_MRU_FILE1));
+            ASSERT_NE(item, nullptr);
+            EXPECT_TRUE(item->GetItemLabelText().Contains(wxString::FromUTF8("Caf\uFFFD.hcc")))
+                << item->GetItemLabelText();
+            // The entry still opens the file under its own name.
+            ASSERT_GT(app.GetRecentFileList().GetCount(), 0);
+            EXPECT_EQ(app.GetRecentFileList().Get(0).str(), project.string());
+
+        },
+        [&](TAppObjOptions& options) { options.arguments = {CString(project.c_str())}; });
+    const std::string errors = captured.Restore();
+    EXPECT_EQ(errors.find("Gtk-CRITICAL"), std::string::npos) << errors;
+    fs::remove_all(folder);
+}
 } // namespace
