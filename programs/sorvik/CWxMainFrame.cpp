@@ -14,6 +14,7 @@
 
 #include "document/CommandIds.h"
 
+#include "platform/CStringTable.h"
 #include "platform/wx/CWxHost.h"
 #include "platform/wx/CWxPeer.h"
 #include "platform/wx/WxText.h"
@@ -76,6 +77,20 @@ UINT VkOf(int code)
         if (key.wx == code)
             return key.vk;
     return 0;
+}
+
+/// The prompt the status line shows while the command's menu item is highlighted: its
+/// string-table text before the line break (the short name after it is a tool tip's).
+wxString PromptOf(UINT command)
+{
+    // Every recent file has the prompt of the first.
+    if (command >= ID_FILE_MRU_FILE1 && command < ID_FILE_MRU_FILE1 + kRecentFileCommands)
+        command = ID_FILE_MRU_FILE1;
+    CString text;
+    if (command == 0 || !LoadResString(command, text))
+        return wxString();
+    const int lineBreak = text.Find('\n');
+    return ToWx(lineBreak < 0 ? text : text.Left(lineBreak));
 }
 
 int WxModifiersOf(unsigned int modifiers)
@@ -196,10 +211,12 @@ wxMenu* CWxMainFrame::BuildMenu(const std::vector<TMenuNode>& items)
                 m_recentPosition = menu->GetMenuItemCount();
                 m_recentPlaceholder = item.text;
             }
+            // The toolkit shows an item's help text in the status line while it is
+            // highlighted, and puts the line's text back when the menu closes.
             if (check >= 0)
-                menu->AppendCheckItem(wxId, label);
+                menu->AppendCheckItem(wxId, label, PromptOf(item.id));
             else
-                menu->Append(wxId, label);
+                menu->Append(wxId, label, PromptOf(item.id));
         }
     }
     return menu;
@@ -353,8 +370,8 @@ void CWxMainFrame::RefreshRecentFiles()
                 m_recentMenu->Destroy(item);
     for (std::size_t i = 0; i < texts.size(); ++i)
         m_recentMenu->Insert(m_recentPosition + i,
-                             AssignWxId(ID_FILE_MRU_FILE1 + static_cast<UINT>(i)),
-                             ToWx(texts[i]));
+                             AssignWxId(ID_FILE_MRU_FILE1 + static_cast<UINT>(i)), ToWx(texts[i]),
+                             PromptOf(ID_FILE_MRU_FILE1));
     m_recentTexts = std::move(texts);
 }
 

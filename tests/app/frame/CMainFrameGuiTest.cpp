@@ -198,6 +198,52 @@ TEST(CMainFrameGuiTest, MenuItemsRouteAndTheAcceleratorsAreInstalled)
         });
     fs::remove_all(folder);
 }
+
+TEST(CMainFrameGuiTest, AHighlightedMenuItemShowsItsPromptInTheStatusLine)
+{
+    ASSERT_TRUE(StartWxForTests());
+    const fs::path folder = MakeTestFolder("frame-prompts");
+    RunSession(folder,
+               [](CAppObj& app, CWxMainFrame& frame)
+               {
+                   (void)app;
+                   wxMenuBar* bar = frame.GetMenuBar();
+                   ASSERT_NE(bar, nullptr);
+                   // Every command of the menu has a prompt, one line of text.
+                   const std::vector<TMenuNode> menu = LoadMainMenu();
+                   for (const TMenuNode* item : ListMenuCommands(menu))
+                   {
+                       SCOPED_TRACE(item->id);
+                       const wxMenuItem* wxItem = bar->FindItem(frame.WxIdOf(item->id));
+                       ASSERT_NE(wxItem, nullptr);
+                       EXPECT_FALSE(wxItem->GetHelp().empty());
+                       EXPECT_EQ(wxItem->GetHelp().Find('\n'), wxNOT_FOUND);
+                   }
+
+                   CWxStatusBar* status = frame.GetStatusBarPeer();
+                   ASSERT_NE(status, nullptr);
+                   frame.GetStatusLine().SetText(0, "Before the menu");
+                   wxMenu* fileMenu = bar->GetMenu(0);
+                   auto highlight = [&](UINT command)
+                   {
+                       wxMenuEvent event(wxEVT_MENU_HIGHLIGHT, frame.WxIdOf(command), fileMenu);
+                       event.SetEventObject(&frame);
+                       frame.ProcessWindowEvent(event);
+                   };
+                   highlight(ID_FILE_SAVE);
+                   EXPECT_EQ(status->GetStatusText(0), "Save the project");
+                   highlight(ID_FILE_OPEN);
+                   EXPECT_EQ(status->GetStatusText(0), "Open an existing project");
+                   highlight(ID_FILE_MRU_FILE1);
+                   EXPECT_EQ(status->GetStatusText(0), "Open this project");
+                   // The menu closes: the line shows what it showed before.
+                   wxMenuEvent close(wxEVT_MENU_CLOSE, 0, fileMenu);
+                   close.SetEventObject(&frame);
+                   frame.ProcessWindowEvent(close);
+                   EXPECT_EQ(status->GetStatusText(0), "Before the menu");
+               });
+    fs::remove_all(folder);
+}
 } // namespace
 
 TEST(CMainFrameGuiTest, TheParametersBarShowsInItsSlotAndEditsTheCurrentObject)
