@@ -27,12 +27,11 @@
 
 #include "views/CMruPainting.h"
 
-#include "solver/BatchCommandIds.h"
+#include "solver/BatchDialogIds.h"
 #include "solver/CBatchList.h"
 #include "solver/CBatchProcDlg.h"
 
 #include "document/CSorvikDoc.h"
-#include "document/CommandIds.h"
 
 #include "model/library/CMaterialsLib.h"
 #include "model/library/CObjLib.h"
@@ -40,6 +39,7 @@
 #include "model/materials/CMaterialsContainer.h"
 
 #include "foundation/CUnitsTable.h"
+#include "foundation/CommandIds.h"
 #include "foundation/FileHeader.h"
 #include "foundation/ModuleVersion.h"
 #include "foundation/dialogs/CUnitLabel.h"
@@ -164,7 +164,7 @@ BEGIN_MESSAGE_MAP(CAppObj, CWinApp)
     ON_COMMAND(ID_SOLVER_STOP, OnSolverStop)
     ON_COMMAND(ID_SOLVER_ABORT, OnSolverAbort)
     ON_COMMAND(ID_SOLVER_OUTPLOTFILE, OnSolverPlotNow)
-    ON_COMMAND(CAppObj::kSolverTemperatureCommand, OnSolverTemperature)
+    ON_COMMAND(ID_SOLVER_TEQUATION, OnSolverTemperature)
     ON_COMMAND(ID_SOLVER_SETPRIORITY, OnSolverYield)
     ON_UPDATE_COMMAND_UI(ID_FILE_NEW, OnUpdateFileCommand)
     ON_UPDATE_COMMAND_UI(ID_FILE_OPEN, OnUpdateFileCommand)
@@ -180,7 +180,7 @@ BEGIN_MESSAGE_MAP(CAppObj, CWinApp)
     ON_UPDATE_COMMAND_UI(ID_SOLVER_ABORT, OnUpdateSolverAbort)
     ON_UPDATE_COMMAND_UI(ID_SOLVER_SETPRIORITY, OnUpdateSolverYield)
     // The T-equation switch of the main toolbar (Start T/Stop T).
-    ON_UPDATE_COMMAND_UI(CAppObj::kSolverTemperatureCommand, OnUpdateSolverTemperature)
+    ON_UPDATE_COMMAND_UI(ID_SOLVER_TEQUATION, OnUpdateSolverTemperature)
     ON_COMMAND(ID_BATCH_CONFIG, OnBatchProcessing)
     ON_COMMAND(ID_BATCH_START, OnBatchStart)
     ON_COMMAND(ID_BATCH_CONTINUE, OnBatchContinue)

@@ -110,8 +110,6 @@ class CAppObj : public CWinApp,
 public:
     /// The private folder's solver status texts, in the order the run code reads them.
     static constexpr int kSolverStatusTexts = 10;
-    /// Start T/Stop T: the switch of the running solver's temperature equation.
-    static constexpr UINT kSolverTemperatureCommand = 33093;
 
     explicit CAppObj(TAppObjOptions options = {});
     ~CAppObj() override;

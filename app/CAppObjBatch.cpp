@@ -8,7 +8,7 @@
 #include "app/frame/CMainFrameWnd.h"
 #include "app/frame/IMainFrameHost.h"
 
-#include "solver/BatchCommandIds.h"
+#include "solver/BatchDialogIds.h"
 #include "solver/CBatchList.h"
 #include "solver/CBatchProcDlg.h"
 #include "solver/CMonitorData.h"
@@ -20,11 +20,12 @@
 
 #include "document/CSolverSettings.h"
 #include "document/CSorvikDoc.h"
-#include "document/CommandIds.h"
 #include "document/DocumentParts.h"
 
+#include "foundation/CommandIds.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ResMsg.h"
+#include "foundation/UpdateHints.h"
 
 #include "platform/CFileReplacement.h"
 #include "platform/CStringTable.h"
@@ -183,7 +184,7 @@ void CAppObj::RunBatch(bool reset)
     if (reset)
     {
         m_pBatchList->ResetStates();
-        SendBatchHint(kBatchHintStates);
+        SendBatchHint(kHintBatchStates);
     }
     if (CheckBatchCases())
         (void)StartNextBatchCase();
@@ -255,7 +256,7 @@ bool CAppObj::CheckBatchCases()
             continue;
         }
         item.state = BatchItem::kFailed;
-        SendBatchHint(kBatchHintStates);
+        SendBatchHint(kHintBatchStates);
         failed = true;
     }
     if (!openPath.IsEmpty())
@@ -295,7 +296,7 @@ bool CAppObj::StartNextBatchCase()
         {
             item.state = BatchItem::kFailed;
             item.message = LoadText(kUnableToLoadProject);
-            SendBatchHint(kBatchHintStates);
+            SendBatchHint(kHintBatchStates);
             continue;
         }
         SetCurrentDocument(document);
@@ -306,7 +307,7 @@ bool CAppObj::StartNextBatchCase()
             m_bStopBatch = 0;
             item.serverName.Empty();
             item.state = BatchItem::kRunning;
-            SendBatchHint(kBatchHintStates);
+            SendBatchHint(kHintBatchStates);
             return true;
         }
         item.state = BatchItem::kFailed;
@@ -314,13 +315,13 @@ bool CAppObj::StartNextBatchCase()
         CString reason;
         if (document->GetRunFailureText(reason) && !reason.IsEmpty())
             item.message += " - " + reason;
-        SendBatchHint(kBatchHintStates);
+        SendBatchHint(kHintBatchStates);
     }
     if (!collected.empty() && StartNetworkBatchCases(collected))
         return true;
     if (list.GetRunningCount() == 0)
         m_bBatchRunning = 0;
-    SendBatchHint(kBatchHintStates);
+    SendBatchHint(kHintBatchStates);
     return false;
 }
 
@@ -362,7 +363,7 @@ bool CAppObj::StartNetworkBatchCases(const std::vector<int>& collected)
                 item.state = BatchItem::kFailed;
                 item.message = LoadText(kUnableToLoadProject);
                 (void)GiveBackStarter(item);
-                SendBatchHint(kBatchHintStates);
+                SendBatchHint(kHintBatchStates);
                 continue;
             }
             SetCurrentDocument(document);
@@ -389,7 +390,7 @@ bool CAppObj::StartNetworkBatchCases(const std::vector<int>& collected)
                 else if (!startMessage.IsEmpty())
                     item.message += " - " + startMessage;
             }
-            SendBatchHint(kBatchHintStates);
+            SendBatchHint(kHintBatchStates);
         }
     }
     // The collected cases after the last one handed out stay above `current`: the next call
@@ -705,7 +706,7 @@ void CAppObj::OnBatchCaseEnded(int index, BOOL converged, const CString& statusL
     if (m_pBatchList->GetRunningCount() > 0)
         return;
     m_bBatchRunning = 0;
-    SendBatchHint(kBatchHintStates);
+    SendBatchHint(kHintBatchStates);
     // Ready cases that still wait found no free server (the runner said so): the batch is
     // not completed, and Continue takes them up.
     if (m_bStopBatch || !HasWaitingBatchCase())
@@ -747,7 +748,7 @@ void CAppObj::OnBatchNew()
 {
     CountCommandUse(ID_BATCH_NEW);
     m_pBatchList->Clear();
-    SendBatchHint(kBatchHintQueueReplaced);
+    SendBatchHint(kHintBatchQueueReplaced);
 }
 
 void CAppObj::OnBatchOpen()
@@ -758,7 +759,7 @@ void CAppObj::OnBatchOpen()
                         kBatchExtension, nullptr, path))
         return;
     const bool loaded = m_pBatchList->Load(path) != 0;
-    SendBatchHint(kBatchHintQueueReplaced);
+    SendBatchHint(kHintBatchQueueReplaced);
     if (!loaded)
         DoMessageBox(FormatString(LoadText(kBatchNotRead).GetString(), path.GetString()),
                      MB_OK | MB_ICONERROR);
@@ -767,7 +768,7 @@ void CAppObj::OnBatchOpen()
 bool CAppObj::StoreBatchList(const CString& path)
 {
     const bool stored = m_pBatchList->Store(path);
-    SendBatchHint(kBatchHintFileName);
+    SendBatchHint(kHintBatchFileName);
     if (!stored)
         DoMessageBox(FormatString(LoadText(kBatchNotWritten).GetString(), path.GetString()),
                      MB_OK | MB_ICONERROR);

@@ -15,7 +15,8 @@
 #include "solver/run/SolverServers.h"
 
 #include "document/CSorvikDoc.h"
-#include "document/CommandIds.h"
+
+#include "foundation/CommandIds.h"
 
 #include "platform/CProcess.h"
 #include "platform/CProfileStore.h"

@@ -17,8 +17,9 @@
 #include "document/CReportFileSettings.h"
 #include "document/CSolverSettings.h"
 #include "document/CSorvikDoc.h"
-#include "document/CommandIds.h"
 #include "document/DocumentParts.h"
+
+#include "foundation/CommandIds.h"
 
 #include "platform/CFileReplacement.h"
 #include "platform/CHandOverServer.h"
@@ -605,7 +606,7 @@ void CAppObj::OnSolverPlotNow()
 
 void CAppObj::OnSolverTemperature()
 {
-    CountCommandUse(kSolverTemperatureCommand);
+    CountCommandUse(ID_SOLVER_TEQUATION);
     const int flag = GetSolverTemperatureFlag() ? 0 : 1;
     if (!IsSolverRunning())
     {
@@ -645,7 +646,7 @@ void CAppObj::OnUpdateSolverTemperature(CCmdUI* pCmdUI)
     if (!document)
         return;
     if (running && GetSolverTemperatureFlag())
-        document->SetRunButtonImage(static_cast<int>(kSolverTemperatureCommand),
+        document->SetRunButtonImage(static_cast<int>(ID_SOLVER_TEQUATION),
                                     CSorvikDoc::kTEquationSlot);
     else
         document->RestoreRunButtonImage(CSorvikDoc::kTEquationSlot);

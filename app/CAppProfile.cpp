@@ -3,8 +3,7 @@
 
 #include "app/CommandStatTable.h"
 
-#include "document/CommandIds.h"
-
+#include "foundation/CommandIds.h"
 #include "foundation/ProfileArrays.h"
 #include "foundation/ProfileHelpers.h"
 

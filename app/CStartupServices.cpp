@@ -15,7 +15,6 @@
 #include "grid/lines/IGridSettingsSheet.h"
 
 #include "document/CSorvikDoc.h"
-#include "document/CommandIds.h"
 #include "document/DocumentParts.h"
 #include "document/IAlignView.h"
 #include "document/IConstructorDialogs.h"
@@ -40,6 +39,8 @@
 #include "model/IStudyConstraintTable.h"
 #include "model/looks/IVisualPropsEditor.h"
 #include "model/materials/MaterialNameLookup.h"
+
+#include "foundation/CommandIds.h"
 
 #include "platform/IUiService.h"
 #include "platform/TRegistry.h"

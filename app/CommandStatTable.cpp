@@ -1,7 +1,7 @@
 // The table of counted commands.
 #include "app/CommandStatTable.h"
 
-#include "document/CommandIds.h"
+#include "foundation/CommandIds.h"
 
 #include <array>
 

@@ -16,6 +16,8 @@
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
 
+#include "foundation/CommandIds.h"
+
 #include "platform/window/CHeadlessHost.h"
 
 #include <stdlib.h>
@@ -28,8 +30,6 @@
 
 namespace
 {
-constexpr UINT kCopy = 57634;
-constexpr UINT kPaste = 57637;
 const char* const kSeries = "paste";
 
 /// The undo history of the profile's default depth in a temporary folder of its own.
@@ -97,14 +97,14 @@ void BM_PasteOneObject(benchmark::State& state)
                 first = block.Get();
         }
         (void)doc.SetCurrentObject(first, false, true, true);
-        doc.OnCmdMsg(kCopy, CN_COMMAND, nullptr, nullptr);
+        doc.OnCmdMsg(ID_EDIT_COPY, CN_COMMAND, nullptr, nullptr);
 
         double total = 0;
         for (auto _ : state)
         {
             doc.GetHistory()->SetName(*first);
             const double start = bench::ThreadSeconds();
-            doc.OnCmdMsg(kPaste, CN_COMMAND, nullptr, nullptr);
+            doc.OnCmdMsg(ID_EDIT_PASTE, CN_COMMAND, nullptr, nullptr);
             const double took = bench::ThreadSeconds() - start;
             state.SetIterationTime(took);
             total += took;

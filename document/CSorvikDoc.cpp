@@ -1247,7 +1247,7 @@ bool CSorvikDoc::PostSaveCommand()
     CWnd* main = AfxGetMainWnd();
     if (!main || !main->IsWindowEnabled())
         return false;
-    main->PostMessage(WM_COMMAND, kSaveCommandId, 0);
+    main->PostMessage(WM_COMMAND, ID_FILE_SAVE, 0);
     return true;
 }
 

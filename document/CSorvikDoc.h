@@ -90,8 +90,6 @@ public:
     static constexpr int kMaxHintLevels = 64;
     /// Default automatic-save interval, seconds.
     static constexpr unsigned int kDefaultAutoSaveSeconds = 600;
-    /// The save command.
-    static constexpr unsigned int kSaveCommandId = 57603;
 
     CSorvikDoc();
     ~CSorvikDoc() override;
@@ -810,9 +808,6 @@ public:
     static constexpr const char* kUndoFileNames[2] = {"~undo-0.dat", "~undo-1.dat"};
     /// Bytes by which the snapshot's memory grows.
     static constexpr unsigned int kUndoSnapshotGrowth = 0xA00000;
-    /// The undo and redo commands.
-    static constexpr unsigned int kUndoCommandId = 57643;
-    static constexpr unsigned int kRedoCommandId = 57644;
 
     /// Opens an undoable edit; the outermost one takes the snapshot. Pass 1 only when the edit
     /// may move objects between the two trees (both are stored then).

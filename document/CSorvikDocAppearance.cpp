@@ -5,7 +5,6 @@
 #include "document/CSorvikDoc.h"
 
 #include "document/CImpObjUpdater.h"
-#include "document/CommandIds.h"
 #include "document/IDocumentHost.h"
 
 #include "model/looks/CVisualProps.h"
@@ -16,6 +15,7 @@
 #include "model/tree/NodeFlags.h"
 #include "model/tree/NodeTree.h"
 
+#include "foundation/CommandIds.h"
 #include "foundation/TBox3D.h"
 
 #include "platform/CStringTable.h"

@@ -5,8 +5,6 @@
 // objects that may move and hands them to the active 2-D view.
 #include "document/CSorvikDoc.h"
 
-#include "document/CommandIds.h"
-
 #include "document/IAlignView.h"
 
 #include "model/UniqueName.h"
@@ -19,6 +17,7 @@
 #include "model/tree/NodeFlags.h"
 #include "model/tree/NodeTree.h"
 
+#include "foundation/CommandIds.h"
 #include "foundation/TBox3D.h"
 
 #include "platform/CStringTable.h"

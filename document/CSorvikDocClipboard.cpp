@@ -18,6 +18,8 @@
 #include "model/tree/NodeTree.h"
 #include "model/tree/TreeLinks.h"
 
+#include "foundation/CommandIds.h"
+
 #include "platform/CStringTable.h"
 #include "platform/window/Clipboard.h"
 
@@ -25,8 +27,6 @@
 
 namespace
 {
-constexpr UINT kCopyId = 57634;
-constexpr UINT kDeleteId = 32788;
 constexpr unsigned int kZonesInComponentsId = 1559;
 constexpr unsigned int kZonesInLibraryId = 1560;
 constexpr const char* kUnreadableClipboard =
@@ -124,10 +124,10 @@ void CSorvikDoc::OnEditCut(UINT)
 {
     // Cut has counted itself; Copy and Delete count their own uses as when chosen alone.
     IDocumentHost& host = TRegistry<IDocumentHost>::Get();
-    host.CountCommandUse(kCopyId);
-    OnEditCopy(kCopyId);
-    host.CountCommandUse(kDeleteId);
-    OnEditDelete(kDeleteId);
+    host.CountCommandUse(ID_EDIT_COPY);
+    OnEditCopy(ID_EDIT_COPY);
+    host.CountCommandUse(ID_EDIT_DELETE);
+    OnEditDelete(ID_EDIT_DELETE);
 }
 
 void CSorvikDoc::ForgetLastCopiedObject()

@@ -4,7 +4,6 @@
 #include "document/CSorvikDoc.h"
 
 #include "document/CViewModeState.h"
-#include "document/CommandIds.h"
 #include "document/DocCommandTable.h"
 #include "document/DocumentParts.h"
 #include "document/IConstructorDialogs.h"
@@ -23,6 +22,8 @@
 #include "model/tree/CNodeObj.h"
 #include "model/tree/CPackageObj.h"
 #include "model/tree/NodeFlags.h"
+
+#include "foundation/CommandIds.h"
 
 #include "platform/window/CCmdUI.h"
 #include "platform/window/CDialog.h"
@@ -660,7 +661,7 @@ void CSorvikDoc::OnFileSaveAs(UINT /*id*/)
 
 void CSorvikDoc::OnUndoCommand(UINT id)
 {
-    if (id == kUndoCommandId)
+    if (id == ID_EDIT_UNDO)
         OnEditUndo();
     else
         OnEditRedo();

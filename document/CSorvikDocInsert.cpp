@@ -4,7 +4,6 @@
 #include "document/CSorvikDoc.h"
 
 #include "document/CDocHistory.h"
-#include "document/CommandIds.h"
 #include "document/DocCommandTable.h"
 #include "document/IConstructorDialogs.h"
 #include "document/IDocumentHost.h"
@@ -22,6 +21,7 @@
 #include "model/tree/NodeFlags.h"
 #include "model/tree/NodeTree.h"
 
+#include "foundation/CommandIds.h"
 #include "foundation/TBox3D.h"
 
 #include "platform/CStringTable.h"

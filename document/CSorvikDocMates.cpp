@@ -4,11 +4,12 @@
 
 #include "model/tree/CMateAnchor.h"
 
+#include "foundation/CommandIds.h"
+
 #include <cmath>
 
 namespace
 {
-constexpr UINT kModelCheckCommand = 32870;
 /// How far apart (metres) a member face may lie from the anchor's plane and still count as on it.
 constexpr double kAlignedTolerance = 1e-6;
 } // namespace
@@ -50,5 +51,5 @@ void CSorvikDoc::ShowMateInModelCheck(const CString& path)
     // The model-check dialog turns to its mating page once it exists; meanwhile the check
     // itself runs.
     (void)path;
-    OnCmdMsg(kModelCheckCommand, CN_COMMAND, nullptr, nullptr);
+    OnCmdMsg(ID_PACKAGE_MODELCHECK, CN_COMMAND, nullptr, nullptr);
 }

@@ -8,6 +8,8 @@
 
 #include "model/tree/CGroupObj.h"
 
+#include "foundation/CommandIds.h"
+
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
 #include "platform/window/CFileDialog.h"
@@ -16,7 +18,6 @@
 
 namespace
 {
-constexpr UINT kExportSelectedPowerId = 33088;
 constexpr UINT kPowerFilterId = 1969;
 constexpr UINT kNoPowerObjectsId = 1971;
 constexpr const char* kPowerFilter = "Power files (*.xlsx)|*.xlsx|All files (*.*)|*.*|";
@@ -25,7 +26,7 @@ constexpr const char* kNoPowerObjects = "Objects with power were not found.";
 
 void CSorvikDoc::OnExportPowerFile(UINT id)
 {
-    ExportPowerFile(id == kExportSelectedPowerId);
+    ExportPowerFile(id == ID_FILE_EXPORT_PWL_SELECTED);
 }
 
 void CSorvikDoc::ExportPowerFile(bool selectedOnly)

@@ -17,6 +17,7 @@
 #include "model/tree/NodeFlags.h"
 #include "model/tree/NodeTree.h"
 
+#include "foundation/CommandIds.h"
 #include "foundation/TBox3D.h"
 
 #include "platform/CStringTable.h"
@@ -29,7 +30,6 @@ namespace
 {
 constexpr unsigned int kConflictsTextId = 1019;
 constexpr const char* kConflictsText = "This model contains conflicts.";
-constexpr unsigned int kModelCheckCommand = 32870;
 /// The grid pipeline's stage of the object grids.
 constexpr unsigned int kObjectGridStage = 4;
 
@@ -293,7 +293,7 @@ bool CSorvikDoc::HasModelConflicts(bool silent)
     if (!silent)
     {
         ShowResMessage(kConflictsTextId, kConflictsText);
-        OnCmdMsg(kModelCheckCommand, CN_COMMAND, nullptr, nullptr);
+        OnCmdMsg(ID_PACKAGE_MODELCHECK, CN_COMMAND, nullptr, nullptr);
     }
     return true;
 }

@@ -7,7 +7,6 @@
 #include "document/CGlobalSettings.h"
 #include "document/CProjectSettings.h"
 #include "document/CSolverSettings.h"
-#include "document/CommandIds.h"
 #include "document/DiskUsageByDrive.h"
 #include "document/DocumentParts.h"
 #include "document/IDocumentHost.h"
@@ -22,6 +21,7 @@
 #include "model/tree/CPackageObj.h"
 #include "model/tree/NodeTree.h"
 
+#include "foundation/CommandIds.h"
 #include "foundation/FileUtils.h"
 #include "foundation/PathUtils.h"
 

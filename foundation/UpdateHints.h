@@ -52,6 +52,12 @@ inline constexpr std::uint64_t kHintGridLineSelected = 0x100000;
 inline constexpr std::uint64_t kHintObjLibChanged = 0x200000;
 /// The objects library is about to close.
 inline constexpr std::uint64_t kHintObjLibClosing = 0x400000;
+/// The batch queue was replaced (New, Open): the batch dialog rebuilds its list.
+inline constexpr std::uint64_t kHintBatchQueueReplaced = 0x800000;
+/// Batch case states or the current case changed.
+inline constexpr std::uint64_t kHintBatchStates = 0x1000000;
+/// The batch queue's file name changed (Save, Save As).
+inline constexpr std::uint64_t kHintBatchFileName = 0x2000000;
 /// The PCB components library changed.
 inline constexpr std::uint64_t kHintPcbLibChanged = 0x4000000;
 /// The PCB components library is about to close.
@@ -69,6 +75,9 @@ inline constexpr std::uint64_t kHintTexturesChanged = 1ull << 33;
 inline constexpr std::uint64_t kHintTextureImported = 1ull << 34;
 /// A node is being destroyed (the object argument is the node): views and selections let go.
 inline constexpr std::uint64_t kHintNodeDeleted = 1ull << 35;
+/// A component property that only the solver elements depend on changed (a surface
+/// emissivity, the global heat transfer settings): the element tree is rebuilt, the grids stay.
+inline constexpr std::uint64_t kHintElementsStale = 1ull << 36;
 
 /// The bits above 32, which do not fit the document's 32-bit batch levels.
 inline constexpr std::uint64_t kHintHighBits = 0xFFFFFFFF00000000ull;

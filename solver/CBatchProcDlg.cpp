@@ -1,12 +1,15 @@
 // CBatchProcDlg: the batch queue dialog, its case list and the question how to stop a batch.
 #include "solver/CBatchProcDlg.h"
 
-#include "solver/BatchCommandIds.h"
+#include "solver/BatchDialogIds.h"
 #include "solver/CBatchList.h"
 #include "solver/IBatchDialogOwner.h"
 
 #include "ui/CFileDialogExtBuf.h"
 #include "ui/ResourceBitmaps.h"
+
+#include "foundation/CommandIds.h"
+#include "foundation/UpdateHints.h"
 
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
@@ -34,7 +37,6 @@ constexpr int IDC_REMOVE = 10022;
 constexpr int IDC_REMOVE_ALL = 10023;
 /// The restart option of the selected case (Space, or a click on a row's picture).
 constexpr UINT ID_RESTART_OPTION = 10025;
-constexpr int IDC_TEQUATION = 33093;
 
 // Texts.
 constexpr UINT kProjectTitle = 392;
@@ -519,17 +521,17 @@ void CBatchProcDlg::OnUpdate(const void* sender, std::uint64_t hints, CObject* o
     (void)object;
     if (!GetSafeHwnd())
         return;
-    if (hints & kBatchHintQueueReplaced)
+    if (hints & kHintBatchQueueReplaced)
     {
         Refresh(-1);
         return;
     }
-    if (hints & kBatchHintStates)
+    if (hints & kHintBatchStates)
     {
         UpdateStateImages();
         UpdateStatus(-1);
     }
-    if (hints & kBatchHintFileName)
+    if (hints & kHintBatchFileName)
         UpdateCaption();
 }
 
@@ -543,8 +545,8 @@ void CBatchProcDlg::EnableRemoveButtons(bool enable)
 
 void CBatchProcDlg::SetTEquationButton(bool on)
 {
-    SetDlgItemText(IDC_TEQUATION, on ? "Stop T" : "Start T");
-    CheckDlgButton(IDC_TEQUATION, on ? BST_CHECKED : BST_UNCHECKED);
+    SetDlgItemText(ID_SOLVER_TEQUATION, on ? "Stop T" : "Start T");
+    CheckDlgButton(ID_SOLVER_TEQUATION, on ? BST_CHECKED : BST_UNCHECKED);
 }
 
 bool CBatchProcDlg::IsNetworkChecked() const

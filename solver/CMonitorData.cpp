@@ -18,6 +18,7 @@
 
 #include "foundation/ArchiveValues.h"
 #include "foundation/CPieceLinearFunc.h"
+#include "foundation/CommandIds.h"
 
 #include "platform/CArchive.h"
 #include "platform/CArchiveException.h"
@@ -105,7 +106,7 @@ void CMonitorData::PostRedraw() const
     // the command, it never waits for the user-interface thread.
     CSingleLock lock(&m_mutex, true);
     if (m_pWindow)
-        m_pWindow->PostMessage(WM_COMMAND, kRedrawCommand, 0);
+        m_pWindow->PostMessage(WM_COMMAND, ID_MONITOR_REDRAW, 0);
 }
 
 bool CMonitorData::IsPseudoProbe(const CNodeObj* node) const
@@ -268,7 +269,7 @@ void CMonitorData::MarkProbes(bool on)
         if (probe)
             probe->ModifyFlags(on ? kRunMarkFlags : 0, on ? 0 : kRunMarkFlags);
     if (m_pDocument)
-        m_pDocument->NotifyUpdate(nullptr, kHintRunMarks, nullptr);
+        m_pDocument->NotifyUpdate(nullptr, kHintAppearance, nullptr);
 }
 
 void CMonitorData::EndRun()
@@ -286,8 +287,7 @@ void CMonitorData::SetProbeMarks(bool on)
 void CMonitorData::OnUpdate(const void* /*sender*/, std::uint64_t hints, CObject* /*object*/)
 {
     // Data the document has let go (a new project during a run) follows no model.
-    if (!(hints & kHintObjectsChanged) || !m_pDocument ||
-        m_pDocument->GetMonitorData() != this)
+    if (!(hints & kHintTreeChanged) || !m_pDocument || m_pDocument->GetMonitorData() != this)
         return;
     CNodeObj* root = m_pDocument->GetModelRoot();
     std::vector<CNodeObj*> lost;

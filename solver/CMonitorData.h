@@ -82,13 +82,8 @@ public:
     CCompObj* GetMaxProbe() const { return m_maxProbe.Get(); }
 
     // ---- Runs ---------------------------------------------------------------------------------
-    /// The redraw command posted to the attached window.
-    static constexpr unsigned int kRedrawCommand = 32858;
     /// The node flags that mark the monitored objects of a running solver.
     static constexpr std::uint32_t kRunMarkFlags = 0x50c0;
-    /// The document hints: the model's objects changed; the run marks changed.
-    static constexpr std::uint64_t kHintObjectsChanged = 0x400;
-    static constexpr std::uint64_t kHintRunMarks = 0x1000;
 
     /// The watcher's handle on this data.
     const std::shared_ptr<CMonitorFeed>& GetFeed() const { return m_pFeed; }

@@ -5,6 +5,7 @@
 #include "solver/CMonitorData.h"
 #include "solver/CMonitorWnd.h"
 
+#include "foundation/CommandIds.h"
 #include "foundation/dialogs/ClipboardUtils.h"
 
 #include "platform/CMutex.h"
@@ -287,14 +288,14 @@ ON_MESSAGE(WM_MBUTTONUP, OnMButtonUp)
 ON_MESSAGE(WM_MOUSEWHEEL, OnMouseWheel)
 ON_WM_HSCROLL()
 ON_WM_VSCROLL()
-ON_COMMAND(CMonitorSteadyView::kCmdPan, OnPanMode)
-ON_UPDATE_COMMAND_UI(CMonitorSteadyView::kCmdPan, OnUpdatePanMode)
-ON_COMMAND(CMonitorSteadyView::kCmdZoom, OnZoomMode)
-ON_UPDATE_COMMAND_UI(CMonitorSteadyView::kCmdZoom, OnUpdateZoomMode)
-ON_COMMAND(CMonitorSteadyView::kCmdReset, OnResetView)
-ON_UPDATE_COMMAND_UI(CMonitorSteadyView::kCmdReset, OnUpdateAlways)
-ON_COMMAND(CMonitorSteadyView::kCmdCopy, OnCopy)
-ON_UPDATE_COMMAND_UI(CMonitorSteadyView::kCmdCopy, OnUpdateAlways)
+ON_COMMAND(ID_MONITOR_PAN, OnPanMode)
+ON_UPDATE_COMMAND_UI(ID_MONITOR_PAN, OnUpdatePanMode)
+ON_COMMAND(ID_MONITOR_ZOOM, OnZoomMode)
+ON_UPDATE_COMMAND_UI(ID_MONITOR_ZOOM, OnUpdateZoomMode)
+ON_COMMAND(ID_MONITOR_RESET, OnResetView)
+ON_UPDATE_COMMAND_UI(ID_MONITOR_RESET, OnUpdateAlways)
+ON_COMMAND(ID_MONITOR_COPY, OnCopy)
+ON_UPDATE_COMMAND_UI(ID_MONITOR_COPY, OnUpdateAlways)
 END_MESSAGE_MAP()
 
 CMonitorSteadyView::CMonitorSteadyView()
@@ -1153,7 +1154,7 @@ void CMonitorSteadyView::OnVScroll(UINT code, UINT pos, CWnd* scrollBar)
 void CMonitorSteadyView::OnPanMode()
 {
     if (m_pFrame)
-        m_pFrame->CountCommandUse(kCmdPan);
+        m_pFrame->CountCommandUse(ID_MONITOR_PAN);
     m_nPanMode = 1;
     m_nZoomMode = 0;
     m_nPanPressed = 1;
@@ -1162,7 +1163,7 @@ void CMonitorSteadyView::OnPanMode()
 void CMonitorSteadyView::OnZoomMode()
 {
     if (m_pFrame)
-        m_pFrame->CountCommandUse(kCmdZoom);
+        m_pFrame->CountCommandUse(ID_MONITOR_ZOOM);
     m_nZoomMode = 1;
     m_nPanMode = 0;
     m_nPanPressed = 0;
@@ -1171,7 +1172,7 @@ void CMonitorSteadyView::OnZoomMode()
 void CMonitorSteadyView::OnResetView()
 {
     if (m_pFrame)
-        m_pFrame->CountCommandUse(kCmdReset);
+        m_pFrame->CountCommandUse(ID_MONITOR_RESET);
     m_nZoomMode = 1;
     m_nPanMode = 0;
     m_nPanPressed = 0;
@@ -1183,7 +1184,7 @@ void CMonitorSteadyView::OnResetView()
 void CMonitorSteadyView::OnCopy()
 {
     if (m_pFrame)
-        m_pFrame->CountCommandUse(kCmdCopy);
+        m_pFrame->CountCommandUse(ID_MONITOR_COPY);
     CMonitorData* data = GetMonitorData();
     if (!data)
         return;

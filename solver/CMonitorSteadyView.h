@@ -68,11 +68,6 @@ private:
 class CMonitorSteadyView : public CMonitorView
 {
 public:
-    static constexpr UINT kCmdCopy = 32945;
-    static constexpr UINT kCmdPan = 32859;
-    static constexpr UINT kCmdReset = 32860;
-    static constexpr UINT kCmdZoom = 32861;
-
     CMonitorSteadyView();
     ~CMonitorSteadyView() override;
 

@@ -5,6 +5,8 @@
 #include "solver/CMonitorData.h"
 #include "solver/CMonitorSteadyView.h"
 
+#include "foundation/CommandIds.h"
+
 #include "platform/CMutex.h"
 #include "platform/CStringTable.h"
 #include "platform/window/CDialogTemplate.h"
@@ -13,8 +15,7 @@
 namespace
 {
 /// The view buttons, left to right, with their string ids ("prompt\nshort text").
-constexpr UINT kButtonIds[] = {CMonitorSteadyView::kCmdCopy, CMonitorSteadyView::kCmdPan,
-                               CMonitorSteadyView::kCmdZoom, CMonitorSteadyView::kCmdReset};
+constexpr UINT kButtonIds[] = {ID_MONITOR_COPY, ID_MONITOR_PAN, ID_MONITOR_ZOOM, ID_MONITOR_RESET};
 /// The selector's entries: "Convergence", "Temperature", "Pressure", "Velocity". Only the
 /// residual plot exists yet, so only its entry is offered.
 constexpr struct
@@ -59,7 +60,7 @@ CDialogTemplate MakeTemplate()
         tpl.m_controls.push_back(button);
     }
     CControlTemplate selector;
-    selector.id = static_cast<int>(CMonitorWnd::kSelectorId);
+    selector.id = static_cast<int>(ID_MONITOR_COMBO);
     selector.kind = EWndKind::ComboBox;
     selector.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
     selector.row = 1;
@@ -73,8 +74,8 @@ CDialogTemplate MakeTemplate()
 BEGIN_MESSAGE_MAP(CMonitorWnd, CDialog)
 ON_WM_CLOSE()
 ON_WM_SIZE()
-ON_COMMAND(CMonitorWnd::kRedrawCommand, OnRedraw)
-ON_CBN_SELCHANGE(CMonitorWnd::kSelectorId, OnSelectorChange)
+ON_COMMAND(ID_MONITOR_REDRAW, OnRedraw)
+ON_CBN_SELCHANGE(ID_MONITOR_COMBO, OnSelectorChange)
 END_MESSAGE_MAP()
 
 CMonitorWnd::CMonitorWnd(IMonitorWndOwner& owner) : m_owner(owner) {}
@@ -121,7 +122,7 @@ BOOL CMonitorWnd::CreateMonitor(CWnd* parent)
 BOOL CMonitorWnd::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    if (!m_viewSelector.SubclassDlgItem(kSelectorId, this))
+    if (!m_viewSelector.SubclassDlgItem(ID_MONITOR_COMBO, this))
         return FALSE;
     m_viewSelector.ResetContent();
     for (const auto& entry : kSelectorEntries)
@@ -291,7 +292,7 @@ void CMonitorWnd::OnRedraw()
 
 void CMonitorWnd::OnSelectorChange()
 {
-    m_owner.CountCommandUse(kSelectorId);
+    m_owner.CountCommandUse(ID_MONITOR_COMBO);
     m_nSelectorIndex = m_viewSelector.GetCurSel();
     const int variable = m_nSelectorIndex >= 0
                              ? static_cast<int>(m_viewSelector.GetItemData(m_nSelectorIndex))

@@ -62,8 +62,6 @@ public:
         kViewTransient = 3,
         kViewProbe = 4,
     };
-    static constexpr UINT kRedrawCommand = 32858;
-    static constexpr UINT kSelectorId = 32923;
     static constexpr UINT kPaneId = 59648;
     static constexpr UINT kCaptionId = 384;
     static constexpr int kDefaultSize = 500;

@@ -7,6 +7,8 @@
 #include "common/textures/CTexture.h"
 #include "views/CMruPainting.h"
 
+#include "foundation/CommandIds.h"
+
 CComboBoxPainting::CComboBoxPainting(CAppObj& app) : m_app(app)
 {
     m_bListening = m_app.AddUpdateListener(this);
@@ -51,7 +53,7 @@ void CComboBoxPainting::OnSelEndOk(int index)
         return;
     // The list tells every window it changed, this one included, which fills it again.
     m_app.GetMruPainting().MoveToFront(index);
-    m_app.GetDocumentHost().PostCommand(kPaintCommand);
+    m_app.GetDocumentHost().PostCommand(ID_PAINT_APPLY);
 }
 
 void CComboBoxPainting::OnUpdate(const void*, std::uint64_t hints, CObject*)

@@ -16,20 +16,18 @@
 #include "common/FrameTexts.h"
 
 #include "document/CSorvikDoc.h"
-#include "document/CommandIds.h"
 
 #include "solver/CMonitorData.h"
 #include "solver/CMonitorWnd.h"
+
+#include "foundation/CommandIds.h"
 
 #include "platform/window/CWaitCursor.h"
 #include "platform/window/RegisteredMessages.h"
 
 namespace
 {
-// Command ids of the frame's own commands that have no symbol elsewhere.
-constexpr UINT kCmdNoEffect = 32899;
-constexpr UINT kCmdCustomize = 33064;
-constexpr UINT kStatusBarCmd = 32917;
+// The text shown when the help file lacks a topic.
 constexpr UINT kHelpTopicMissingText = 1226;
 
 // Letter keys the frame looks at before the accelerators; the number pad's are MainMenu's.
@@ -78,24 +76,25 @@ ON_COMMAND(ID_VIEW_MAXIMIZE, OnMaximizeView)
 ON_UPDATE_COMMAND_UI(ID_VIEW_MAXIMIZE, OnUpdateMaximizeView)
 ON_COMMAND(ID_VIEW_TOOLBARS, OnToolbars)
 ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBARS, OnUpdateToolbars)
-ON_COMMAND(kCmdNoEffect, OnNoEffect)
+ON_COMMAND(ID_NO_EFFECT, OnNoEffect)
 ON_COMMAND(ID_VIEW_OBJECTSMANAGER, OnObjectsManager)
 ON_COMMAND(ID_VIEW_MONITOR, OnViewMonitor)
 ON_UPDATE_COMMAND_UI(ID_VIEW_MONITOR, OnUpdateViewMonitor)
 ON_UPDATE_COMMAND_UI(ID_VIEW_OBJECTSMANAGER, OnUpdateObjectsManager)
 ON_COMMAND(ID_VIEW_CONTROLBAR, OnControlBar)
 ON_UPDATE_COMMAND_UI(ID_VIEW_CONTROLBAR, OnUpdateControlBar)
-ON_COMMAND(kStatusBarCmd, OnStatusBar)
-ON_UPDATE_COMMAND_UI(kStatusBarCmd, OnUpdateStatusBar)
+ON_COMMAND(ID_VIEW_STATUSBAR, OnStatusBar)
+ON_UPDATE_COMMAND_UI(ID_VIEW_STATUSBAR, OnUpdateStatusBar)
 ON_COMMAND(ID_VIEW_RULERS, OnRulers)
 ON_UPDATE_COMMAND_UI(ID_VIEW_RULERS, OnUpdateRulers)
 ON_COMMAND(ID_VIEW_SCROLLBARS, OnScrollbars)
 ON_UPDATE_COMMAND_UI(ID_VIEW_SCROLLBARS, OnUpdateScrollbars)
-ON_UPDATE_COMMAND_UI(kPaintingComboCommand, OnUpdateAlwaysEnabled)
-ON_COMMAND(kCmdCustomize, OnCustomize)
-ON_UPDATE_COMMAND_UI(kCmdCustomize, OnUpdateCustomize)
-ON_COMMAND_RANGE(kFirstLookId, kLastLookId, OnApplicationLook)
-ON_UPDATE_COMMAND_UI_RANGE(kFirstLookId, kLastLookId, OnUpdateApplicationLook)
+ON_UPDATE_COMMAND_UI(ID_PAINT_CACHE, OnUpdateAlwaysEnabled)
+ON_COMMAND(ID_TOOLBAR_CUSTOMIZE, OnCustomize)
+ON_UPDATE_COMMAND_UI(ID_TOOLBAR_CUSTOMIZE, OnUpdateCustomize)
+ON_COMMAND_RANGE(ID_VIEW_APPLOOK_WIN_2000, ID_VIEW_APPLOOK_WINDOWS_7, OnApplicationLook)
+ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_APPLOOK_WIN_2000, ID_VIEW_APPLOOK_WINDOWS_7,
+                           OnUpdateApplicationLook)
 ON_COMMAND_RANGE(ID_HELP_FINDER, ID_HELP_FINDER, OnHelp)
 ON_COMMAND_RANGE(ID_CONTEXT_HELP, ID_DEFAULT_HELP, OnHelp)
 ON_COMMAND_RANGE(ID_NEXT_PANE, ID_PREV_PANE, OnNextPane)
@@ -150,7 +149,8 @@ CMainFrameWnd::CMainFrameWnd(CAppObj& app, BOOL secondWindow)
     : m_app(app), m_layout(app.GetMainFrameLayout()), m_bSecondWindow(secondWindow)
 {
     m_nPaintingToolBar = FindPaintingToolBar(GetToolBarTable());
-    m_nAppLook = app.GetProfileInt(kLookSection, kLookEntry, static_cast<int>(kFirstLookId));
+    m_nAppLook =
+        app.GetProfileInt(kLookSection, kLookEntry, static_cast<int>(ID_VIEW_APPLOOK_WIN_2000));
     if (!secondWindow)
     {
         m_pMonitorOwner = std::make_unique<CMonitorOwner>(*this);
@@ -558,7 +558,7 @@ void CMainFrameWnd::OnUpdateToolbars(CCmdUI* pCmdUI)
 
 void CMainFrameWnd::OnNoEffect()
 {
-    m_app.CountCommandUse(kCmdNoEffect);
+    m_app.CountCommandUse(ID_NO_EFFECT);
 }
 
 void CMainFrameWnd::OnObjectsManager()
@@ -590,7 +590,7 @@ void CMainFrameWnd::OnUpdateControlBar(CCmdUI* pCmdUI)
 
 void CMainFrameWnd::OnStatusBar()
 {
-    m_app.CountCommandUse(kStatusBarCmd);
+    m_app.CountCommandUse(ID_VIEW_STATUSBAR);
     if (m_pHost)
         m_pHost->ShowPane(CStatusLine::kBarId, !m_pHost->IsPaneVisible(CStatusLine::kBarId));
 }

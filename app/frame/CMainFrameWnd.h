@@ -13,6 +13,7 @@
 #include "app/frame/CToolBars.h"
 #include "app/frame/MainFrameDocking.h"
 
+#include "foundation/CommandIds.h"
 #include "foundation/IUpdateListener.h"
 
 #include "platform/window/CWnd.h"
@@ -173,7 +174,7 @@ private:
     BOOL m_bSecondWindow = FALSE;
     BOOL m_bClosing = FALSE;
     int m_nPaintingToolBar = -1;
-    UINT m_nAppLook = kFirstLookId;
+    UINT m_nAppLook = ID_VIEW_APPLOOK_WIN_2000;
     bool m_bListening = false;
     std::unique_ptr<CObjectsManagerFrame> m_pObjectsManager;
     class CMonitorOwner;

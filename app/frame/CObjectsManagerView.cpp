@@ -9,7 +9,6 @@
 #include "app/CAppObj.h"
 
 #include "document/CSorvikDoc.h"
-#include "document/CommandIds.h"
 
 #include "model/library/CObjLib.h"
 #include "model/library/ILibraryHost.h"
@@ -23,6 +22,7 @@
 #include "model/tree/CPackageObj.h"
 #include "model/tree/NodeTree.h"
 
+#include "foundation/CommandIds.h"
 #include "foundation/dialogs/WindowUtils.h"
 
 #include "ui/ResourceBitmaps.h"
@@ -43,17 +43,7 @@ IMPLEMENT_DYNAMIC(CObjectsManagerView, CTreeCtrl)
 namespace
 {
 // Commands the view posts or handles.
-constexpr UINT kCmdNoMenu = 32768;
-constexpr UINT kCmdDisable = 32789;
-constexpr UINT kCmdRename = 32800;
-constexpr UINT kCmdToggleSelected = 32802;
-constexpr UINT kCmdCollapseBelow = 32862;
-constexpr UINT kCmdHide = 32900;
-constexpr UINT kCmdMates = 33074;
 constexpr UINT kCmdLibraryMenu = 10281;
-constexpr UINT kCmdSaveLibrary = 32853;
-constexpr UINT kCmdSaveLibraryAs = 32854;
-constexpr UINT kCmdSynchronize = 33019;
 
 // Update hints the view follows.
 constexpr std::uint64_t kMateHints = kHintMates | kHintMoveCommitted;
@@ -205,14 +195,14 @@ BEGIN_MESSAGE_MAP(CObjectsManagerView, CTreeCtrl)
     ON_WM_SETCURSOR()
     ON_COMMAND(ID_EDIT_DELETE, OnDelete)
     ON_UPDATE_COMMAND_UI(ID_EDIT_DELETE, OnUpdateRowEdit)
-    ON_COMMAND(kCmdRename, OnRename)
-    ON_UPDATE_COMMAND_UI(kCmdRename, OnUpdateRowEdit)
-    ON_COMMAND(kCmdMates, OnMates)
-    ON_UPDATE_COMMAND_UI(kCmdMates, OnUpdateMates)
-    ON_COMMAND(kCmdCollapseBelow, OnCollapseBelow)
+    ON_COMMAND(ID_EDIT_RENAME, OnRename)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_RENAME, OnUpdateRowEdit)
+    ON_COMMAND(ID_EDIT_MATES, OnMates)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_MATES, OnUpdateMates)
+    ON_COMMAND(ID_OBJECTS_COLLAPSE_BELOW, OnCollapseBelow)
     ON_COMMAND(kCmdLibraryMenu, OnLibraryMenu)
     ON_UPDATE_COMMAND_UI(kCmdLibraryMenu, OnUpdateLibraryMenu)
-    ON_COMMAND(kCmdNoMenu, OnNoMenu)
+    ON_COMMAND(ID_OBJECTS_CONTEXT_MENU, OnNoMenu)
 END_MESSAGE_MAP()
 
 CObjectsManagerView::CObjectsManagerView(CAppObj& app) : m_app(app)
@@ -683,11 +673,12 @@ void CObjectsManagerView::OnClickAt(CPoint point, bool ctrl, bool shift)
     if (flags & TVHT_ONITEMICON)
     {
         if (HitImageLayer(false, inImage) == 0)
-            commands.push_back(kCmdDisable);
+            commands.push_back(ID_EDIT_DISABLE);
     }
     else if (flags & TVHT_ONITEMSTATEICON)
     {
-        static constexpr UINT kByLayer[] = {kCmdHide, kCmdToggleSelected, ID_EDIT_OBJNOTES};
+        static constexpr UINT kByLayer[] = {ID_VIEW_HIDE, ID_EDIT_TOGGLE_SELECTED,
+                                            ID_EDIT_OBJNOTES};
         const int layer = HitImageLayer(true, inImage);
         if (layer >= 0 && layer < 3)
             commands.push_back(kByLayer[layer]);
@@ -695,12 +686,12 @@ void CObjectsManagerView::OnClickAt(CPoint point, bool ctrl, bool shift)
     else if (flags & TVHT_ONITEMLABEL)
     {
         if (ctrl)
-            commands.push_back(kCmdToggleSelected);
+            commands.push_back(ID_EDIT_TOGGLE_SELECTED);
         else if (shift)
         {
             const HTREEITEM from = FindItem(m_pCurrentRow);
             if (!m_pCurrentRow || !from)
-                commands.push_back(kCmdToggleSelected);
+                commands.push_back(ID_EDIT_TOGGLE_SELECTED);
             else if (from != item)
             {
                 SetDocument(m_app.GetCurrentDocument());
@@ -766,7 +757,7 @@ void CObjectsManagerView::OnDoubleClickAt(CPoint point)
         Post(kSheetCommands[kind]);
     }
     else if (kind == kMateMemberRow)
-        Post(kCmdMates);
+        Post(ID_EDIT_MATES);
 }
 
 void CObjectsManagerView::OnRButtonDown(UINT nFlags, CPoint point)
@@ -805,11 +796,11 @@ void CObjectsManagerView::TrackMenu(const TMenuNode& popup, CPoint screen, bool 
         // The library's own entries need an open library; an unnamed one ("[]")
         // cannot be saved under its name.
         const CObjLib* library = m_app.GetObjLib();
-        if ((entry.id == kCmdSaveLibrary || entry.id == kCmdSaveLibraryAs ||
-             entry.id == kCmdSynchronize) &&
+        if ((entry.id == ID_OBJLIB_SAVE || entry.id == ID_OBJLIB_SAVE_AS ||
+             entry.id == ID_OBJLIB_SYNCHRONIZE) &&
             !library)
             probe.enabled = false;
-        if (entry.id == kCmdSaveLibrary && library && library->GetName().Find("[]") >= 0)
+        if (entry.id == ID_OBJLIB_SAVE && library && library->GetName().Find("[]") >= 0)
             probe.enabled = false;
         menu.AppendMenu(MF_STRING | (probe.enabled ? MF_ENABLED : MF_GRAYED), entry.id,
                         entry.text);
@@ -841,7 +832,7 @@ void CObjectsManagerView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     switch (nChar)
     {
     case VK_SPACE:
-        Post(kCmdToggleSelected);
+        Post(ID_EDIT_TOGGLE_SELECTED);
         return;
     case VK_LEFT:
         if (const HTREEITEM caret = GetSelectedItem())
@@ -857,7 +848,7 @@ void CObjectsManagerView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         PreTranslateKeyDown(VK_F2);
         return;
     case kVkDivide:
-        Post(kCmdCollapseBelow);
+        Post(ID_OBJECTS_COLLAPSE_BELOW);
         return;
     default:
         break;
@@ -869,7 +860,7 @@ void CObjectsManagerView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     }
     if (!ctrl && (nChar == kKeyD || nChar == kKeyH))
     {
-        Post(nChar == kKeyD ? kCmdDisable : kCmdHide);
+        Post(nChar == kKeyD ? ID_EDIT_DISABLE : ID_VIEW_HIDE);
         return;
     }
     Default();

@@ -1,7 +1,7 @@
 // CStatusLine: the panes, their widths and texts, and the model-check pane's drawing.
 #include "app/frame/CStatusLine.h"
 
-#include "document/CommandIds.h"
+#include "foundation/CommandIds.h"
 
 #include "platform/CStringTable.h"
 #include "platform/NumberText.h"

@@ -5,6 +5,8 @@
 
 #include "document/DocCommandTable.h"
 
+#include "foundation/CommandIds.h"
+
 #include "platform/window/CCmdTarget.h"
 #include "platform/window/CCmdUI.h"
 
@@ -69,7 +71,7 @@ CToolBarDC::CToolBarDC() : CToolBarBase(LayoutOf(kToolBarDataCentreId))
 void CToolBarPainting::OnReset()
 {
     CToolBarBase::OnReset();
-    ReplaceWithComboButton(kPaintingComboCommand);
+    ReplaceWithComboButton(ID_PAINT_CACHE);
 }
 
 BOOL CToolBarPainting::CreatePaintingToolBar(UINT controlId, bool insertPanRotate)

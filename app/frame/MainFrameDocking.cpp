@@ -1,7 +1,7 @@
 // The toolbar table, the frame's docking and the looks.
 #include "app/frame/MainFrameDocking.h"
 
-#include "document/CommandIds.h"
+#include "foundation/CommandIds.h"
 
 #include <algorithm>
 #include <array>

@@ -109,7 +109,5 @@ struct TAppLook
     bool smartDocking;
 };
 
-inline constexpr UINT kFirstLookId = 33053;
-inline constexpr UINT kLastLookId = 33063;
 /// What a look id chooses; an id outside the looks chooses the 2007 family's blue style.
 TAppLook DescribeLook(UINT id);

@@ -56,12 +56,8 @@ const TDropDownMenu* FindDropDownMenu(UINT toolBarId, UINT command);
 /// The text of a pop-up item; empty for a command of no pop-up.
 CString GetDropDownItemText(UINT command);
 
-/// The painting combo box's command (Last used colors/textures).
-inline constexpr UINT kPaintingComboCommand = 32935;
 /// The drop-down list of the painting combo box, in pixels.
 inline constexpr int kPaintingComboDropHeight = 150;
-/// The command the painting combo box posts when a painting is chosen (Paint).
-inline constexpr UINT kPaintCommand = 32931;
 /// The title of the right-button pop-up of every toolbar.
 inline constexpr UINT kAddRemoveButtonsTextId = 1439;
 

@@ -12,6 +12,7 @@
 #include "ui/CBitmapPreviewDlg.h"
 #include "ui/CTestEnableCmdUI.h"
 
+#include "foundation/CommandIds.h"
 #include "foundation/dialogs/DialogUtils.h"
 #include "foundation/dialogs/WindowUtils.h"
 
@@ -48,16 +49,6 @@ constexpr int IDC_LIST = 10868;
 
 constexpr UINT IDR_LIBRARY_MENU = 4721;
 constexpr UINT IDR_TEXTURE_MENU = 4722;
-constexpr UINT ID_NEW_LIBRARY = 33700;
-constexpr UINT ID_OPEN_LIBRARY = 33701;
-constexpr UINT ID_CLOSE_LIBRARY = 33702;
-constexpr UINT ID_SAVE_LIBRARY = 33703;
-constexpr UINT ID_SAVE_LIBRARY_AS = 33704;
-constexpr UINT ID_TEXTURE_SELECT = 33705;
-constexpr UINT ID_TEXTURE_PREVIEW = 33706;
-constexpr UINT ID_TEXTURE_DELETE = 33707;
-constexpr UINT ID_TEXTURE_RENAME = 33708;
-constexpr UINT ID_TEXTURE_PROPERTIES = 33709;
 
 constexpr unsigned kIdNewFolderName = 4707;
 constexpr unsigned kIdLibraryFilter = 4713;

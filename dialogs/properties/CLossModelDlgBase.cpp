@@ -244,7 +244,7 @@ void CLossModelDlgBase::RevertData()
 
 std::uint64_t CLossModelDlgBase::GetObjectEditHints() const
 {
-    return EmissivityChanged() ? kHintEmissivityChanged : 0;
+    return EmissivityChanged() ? kHintElementsStale : 0;
 }
 
 void CLossModelDlgBase::EndObjectEdit(BOOL commit)
@@ -272,5 +272,5 @@ void CLossModelDlgBase::NotifyThicknessChange()
         return;
     m_bThicknessNotified = true;
     if (m_values.thickness != m_dInitialThickness)
-        SendObjectEditHints(m_pModelDocument, m_pComponent, kHintObjectGeometryChanged);
+        SendObjectEditHints(m_pModelDocument, m_pComponent, kHintMoved);
 }

@@ -9,6 +9,7 @@
 
 #include "ui/CUtilDlgBase.h"
 
+#include "foundation/CommandIds.h"
 #include "foundation/dialogs/DialogUtils.h"
 
 #include "model/props/CProps_HS3.h"

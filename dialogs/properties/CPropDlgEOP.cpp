@@ -199,7 +199,7 @@ void CPropDlgEOP::OnAmbientChange()
 
 std::uint64_t CPropDlgEOP::GetObjectEditHints() const
 {
-    return m_dEmissivity != m_dInitialEmissivity ? kHintEmissivityChanged : 0;
+    return m_dEmissivity != m_dInitialEmissivity ? kHintElementsStale : 0;
 }
 
 void CPropDlgEOP::EndObjectEdit(BOOL commit)

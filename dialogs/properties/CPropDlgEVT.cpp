@@ -206,5 +206,5 @@ bool CPropDlgEVT::EmissivityChanged() const
 
 void CPropDlgEVT::SendEmissivityNotice()
 {
-    SendObjectEditHints(m_pModelDocument, m_pComponent, kHintEmissivityChanged);
+    SendObjectEditHints(m_pModelDocument, m_pComponent, kHintElementsStale);
 }

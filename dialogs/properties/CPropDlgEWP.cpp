@@ -238,7 +238,7 @@ void CPropDlgEWP::RevertData()
 
 std::uint64_t CPropDlgEWP::GetObjectEditHints() const
 {
-    return m_dEmissivity != m_dInitialEmissivity ? kHintEmissivityChanged : 0;
+    return m_dEmissivity != m_dInitialEmissivity ? kHintElementsStale : 0;
 }
 
 void CPropDlgEWP::EndObjectEdit(BOOL commit)

@@ -11,6 +11,7 @@
 #include "ui/NumericExchange.h"
 
 #include "foundation/CTransform.h"
+#include "foundation/CommandIds.h"
 #include "foundation/TMatrix3x3.h"
 #include "foundation/UpdateHints.h"
 #include "foundation/dialogs/DialogUtils.h"
@@ -497,7 +498,7 @@ void CPropDlgFANx::EndObjectEdit(BOOL commit)
 
 std::uint64_t CPropDlgFANx::GetObjectEditHints() const
 {
-    return m_bGeometryChanged ? kHintObjectGeometryChanged : 0;
+    return m_bGeometryChanged ? kHintMoved : 0;
 }
 
 void CPropDlgFANx::RevertData()

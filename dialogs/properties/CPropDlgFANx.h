@@ -74,12 +74,6 @@ public:
     static constexpr int IDC_HEAT_GROUP = 10916;
     static constexpr int IDC_AMBIENT_GROUP = 10917;
 
-    // Commands of the flow-rate type menu.
-    static constexpr UINT ID_FLOW_CONSTANT = 33075;
-    static constexpr UINT ID_FLOW_DP_CURVE = 33076;
-    static constexpr UINT ID_FLOW_T_CURVE = 33077;
-    static constexpr UINT ID_FLOW_TRANSIENT = 33078;
-
     /// `component`: the fan whose face turns the flow rate into a velocity and whose shape
     /// carries the tilt; may be null (a library object), in which case the face counts 1 m^2.
     CPropDlgFANx(CProps_FANx& props, CCompObj* component, IModelDocument* document,

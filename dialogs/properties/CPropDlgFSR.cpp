@@ -203,7 +203,7 @@ std::uint64_t CPropDlgFSR::GetObjectEditHints() const
 {
     return m_dEmissivity != m_dInitialEmissivity ||
                    m_bEmissivityEnabled != m_bInitialEmissivityEnabled
-               ? kHintEmissivityChanged
+               ? kHintElementsStale
                : 0;
 }
 

@@ -234,13 +234,13 @@ bool CPropDlgPCM::EmissivityChanged() const
 void CPropDlgPCM::EndObjectEdit(BOOL commit)
 {
     if (commit && EmissivityChanged())
-        TRegistry<IPropDialogHost>::Get().UpdateAll(kHintEmissivityChanged);
+        TRegistry<IPropDialogHost>::Get().UpdateAll(kHintElementsStale);
     CPropDlgBase::EndObjectEdit(commit);
 }
 
 std::uint64_t CPropDlgPCM::GetObjectEditHints() const
 {
-    return EmissivityChanged() ? kHintEmissivityChanged : 0;
+    return EmissivityChanged() ? kHintElementsStale : 0;
 }
 
 void CPropDlgPCM::OnMaterial()

@@ -337,16 +337,15 @@ bool CPropDlgPLT::GeometryChanged() const
 void CPropDlgPLT::EndObjectEdit(BOOL commit)
 {
     if (commit && EmissivityChanged())
-        TRegistry<IPropDialogHost>::Get().UpdateAll(kHintEmissivityChanged);
+        TRegistry<IPropDialogHost>::Get().UpdateAll(kHintElementsStale);
     if (commit && GeometryChanged())
-        SendObjectEditHints(m_pModelDocument, m_pComponent, kHintObjectGeometryChanged);
+        SendObjectEditHints(m_pModelDocument, m_pComponent, kHintMoved);
     CPropDlgBase::EndObjectEdit(commit);
 }
 
 std::uint64_t CPropDlgPLT::GetObjectEditHints() const
 {
-    return (EmissivityChanged() ? kHintEmissivityChanged : 0) |
-           (GeometryChanged() ? kHintObjectGeometryChanged : 0);
+    return (EmissivityChanged() ? kHintElementsStale : 0) | (GeometryChanged() ? kHintMoved : 0);
 }
 
 void CPropDlgPLT::RefreshCaption()

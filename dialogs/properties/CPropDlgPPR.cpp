@@ -193,5 +193,5 @@ bool CPropDlgPPR::EmissivityChanged() const
 
 void CPropDlgPPR::SendEmissivityNotice()
 {
-    TRegistry<IPropDialogHost>::Get().UpdateAll(kHintEmissivityChanged);
+    TRegistry<IPropDialogHost>::Get().UpdateAll(kHintElementsStale);
 }

@@ -157,17 +157,16 @@ bool CPropDlgPVR2::ReshapesComponent() const
 void CPropDlgPVR2::EndObjectEdit(BOOL commit)
 {
     if (commit && ReshapesComponent())
-        SendObjectEditHints(m_pModelDocument, m_pComponent, kHintObjectGeometryChanged);
+        SendObjectEditHints(m_pModelDocument, m_pComponent, kHintMoved);
     // Whatever the flow model: the radiation surfaces depend on the emissivity alone.
     if (commit && EmissivityChanged())
-        TRegistry<IPropDialogHost>::Get().UpdateAll(kHintEmissivityChanged);
+        TRegistry<IPropDialogHost>::Get().UpdateAll(kHintElementsStale);
     CPropDlgBase::EndObjectEdit(commit);
 }
 
 std::uint64_t CPropDlgPVR2::GetObjectEditHints() const
 {
-    return (ReshapesComponent() ? kHintObjectGeometryChanged : 0) |
-           (EmissivityChanged() ? kHintEmissivityChanged : 0);
+    return (ReshapesComponent() ? kHintMoved : 0) | (EmissivityChanged() ? kHintElementsStale : 0);
 }
 
 void CPropDlgPVR2::OnFlowModelChanged()

@@ -246,13 +246,13 @@ bool CPropDlgSBL::EmissivityChanged() const
 void CPropDlgSBL::EndObjectEdit(BOOL commit)
 {
     if (commit && EmissivityChanged())
-        TRegistry<IPropDialogHost>::Get().UpdateAll(kHintEmissivityChanged);
+        TRegistry<IPropDialogHost>::Get().UpdateAll(kHintElementsStale);
     CPropDlgBase::EndObjectEdit(commit);
 }
 
 std::uint64_t CPropDlgSBL::GetObjectEditHints() const
 {
-    return EmissivityChanged() ? kHintEmissivityChanged : 0;
+    return EmissivityChanged() ? kHintElementsStale : 0;
 }
 
 void CPropDlgSBL::RefreshCaption()

@@ -10,6 +10,7 @@
 
 #include "ui/NumericExchange.h"
 
+#include "foundation/CommandIds.h"
 #include "foundation/dialogs/DialogUtils.h"
 
 #include "platform/CStringTable.h"

@@ -34,11 +34,6 @@ public:
     static constexpr int IDC_HTC_TYPE = 11302;
     static constexpr int IDC_RADIATE = 11567;
 
-    // Commands of the heat transfer coefficient's type menu.
-    static constexpr UINT ID_HTC_CONSTANT = 33090;
-    static constexpr UINT ID_HTC_T_CURVE = 33091;
-    static constexpr UINT ID_HTC_TRANSIENT = 33092;
-
     /// The coefficient's modes.
     enum EHtcMode : int
     {

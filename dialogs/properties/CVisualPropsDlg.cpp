@@ -6,6 +6,7 @@
 #include "common/textures/CTexture.h"
 #include "views/CMruPainting.h"
 
+#include "foundation/CommandIds.h"
 #include "foundation/TMatrix3x3.h"
 #include "foundation/UpdateHints.h"
 
@@ -32,28 +33,23 @@ IMPLEMENT_DYNAMIC(CVisualPropsDlg, CPropDlgBase)
 
 BEGIN_MESSAGE_MAP(CVisualPropsDlg, CPropDlgBase)
     ON_COMMAND(CPropDlgBase::kApplyCommand, OnApplyLook)
-    ON_COMMAND_RANGE(CVisualPropsDlg::ID_PAN_ROTATE, CVisualPropsDlg::ID_PAN_ROTATE,
-                     OnModeCommand)
-    ON_COMMAND_RANGE(CVisualPropsDlg::ID_PAINT, CVisualPropsDlg::ID_PAINT, OnModeCommand)
-    ON_COMMAND_RANGE(CVisualPropsDlg::ID_ROTATE_TEXTURE, CVisualPropsDlg::ID_ROTATE_TEXTURE,
-                     OnModeCommand)
-    ON_COMMAND_RANGE(CVisualPropsDlg::ID_PICK, CVisualPropsDlg::ID_PICK, OnModeCommand)
-    ON_COMMAND_RANGE(CVisualPropsDlg::ID_APPLY_TO_FACE, CVisualPropsDlg::ID_APPLY_TO_OBJECT,
-                     OnScopeCommand)
+    ON_COMMAND_RANGE(ID_VIEW_PAN, ID_VIEW_PAN, OnModeCommand)
+    ON_COMMAND_RANGE(ID_PAINT_APPLY, ID_PAINT_APPLY, OnModeCommand)
+    ON_COMMAND_RANGE(ID_PAINT_ROTATE, ID_PAINT_ROTATE, OnModeCommand)
+    ON_COMMAND_RANGE(ID_PAINT_PICKUP, ID_PAINT_PICKUP, OnModeCommand)
+    ON_COMMAND_RANGE(ID_PAINT_FACE, ID_PAINT_OBJECT, OnScopeCommand)
     ON_WM_CLOSE()
     // The window layer tells a confirmed pick as a selection change.
-    ON_CONTROL(CBN_SELENDOK, CVisualPropsDlg::ID_PAINTINGS, OnPaintingChosen)
-    ON_CBN_SELCHANGE(CVisualPropsDlg::ID_PAINTINGS, OnPaintingChosen)
-    ON_COMMAND_RANGE(CVisualPropsDlg::ID_SELECT_COLOR, CVisualPropsDlg::ID_SELECT_TEXTURE,
-                     OnApplicationCommand)
-    ON_UPDATE_COMMAND_UI(CVisualPropsDlg::ID_PAN_ROTATE, OnUpdateMode)
-    ON_UPDATE_COMMAND_UI(CVisualPropsDlg::ID_PAINT, OnUpdateMode)
-    ON_UPDATE_COMMAND_UI(CVisualPropsDlg::ID_ROTATE_TEXTURE, OnUpdateMode)
-    ON_UPDATE_COMMAND_UI(CVisualPropsDlg::ID_PICK, OnUpdateMode)
-    ON_UPDATE_COMMAND_UI_RANGE(CVisualPropsDlg::ID_APPLY_TO_FACE,
-                               CVisualPropsDlg::ID_APPLY_TO_OBJECT, OnUpdateScope)
-    ON_UPDATE_COMMAND_UI_RANGE(CVisualPropsDlg::ID_SELECT_COLOR,
-                               CVisualPropsDlg::ID_SELECT_TEXTURE, OnUpdateApplicationCommand)
+    ON_CONTROL(CBN_SELENDOK, ID_PAINT_CACHE, OnPaintingChosen)
+    ON_CBN_SELCHANGE(ID_PAINT_CACHE, OnPaintingChosen)
+    ON_COMMAND_RANGE(ID_PAINT_SELECT_COLOR, ID_PAINT_SELECT_TEXTURE, OnApplicationCommand)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_PAN, OnUpdateMode)
+    ON_UPDATE_COMMAND_UI(ID_PAINT_APPLY, OnUpdateMode)
+    ON_UPDATE_COMMAND_UI(ID_PAINT_ROTATE, OnUpdateMode)
+    ON_UPDATE_COMMAND_UI(ID_PAINT_PICKUP, OnUpdateMode)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_PAINT_FACE, ID_PAINT_OBJECT, OnUpdateScope)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_PAINT_SELECT_COLOR, ID_PAINT_SELECT_TEXTURE,
+                               OnUpdateApplicationCommand)
 END_MESSAGE_MAP()
 
 namespace
@@ -216,11 +212,11 @@ void CVisualPropsDlg::OnUpdateApplicationCommand(CCmdUI* pCmdUI)
 void CVisualPropsDlg::OnUpdateMode(CCmdUI* pCmdUI)
 {
     int mode = MODE_PAN_ROTATE;
-    if (pCmdUI->m_nID == ID_PAINT)
+    if (pCmdUI->m_nID == ID_PAINT_APPLY)
         mode = MODE_PAINT;
-    else if (pCmdUI->m_nID == ID_ROTATE_TEXTURE)
+    else if (pCmdUI->m_nID == ID_PAINT_ROTATE)
         mode = MODE_ROTATE_TEXTURE;
-    else if (pCmdUI->m_nID == ID_PICK)
+    else if (pCmdUI->m_nID == ID_PAINT_PICKUP)
         mode = MODE_PICK;
     pCmdUI->Enable(TRUE);
     pCmdUI->SetCheck(m_nMode == mode ? 1 : 0);
@@ -229,7 +225,7 @@ void CVisualPropsDlg::OnUpdateMode(CCmdUI* pCmdUI)
 void CVisualPropsDlg::OnUpdateScope(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(m_pFacedLook != nullptr);
-    pCmdUI->SetCheck(m_bApplyToFace == (pCmdUI->m_nID == ID_APPLY_TO_FACE) ? 1 : 0);
+    pCmdUI->SetCheck(m_bApplyToFace == (pCmdUI->m_nID == ID_PAINT_FACE) ? 1 : 0);
 }
 
 CString CVisualPropsDlg::GetToolTipText(UINT command)
@@ -293,13 +289,13 @@ void CVisualPropsDlg::OnModeCommand(UINT id)
 {
     switch (id)
     {
-    case ID_PAINT:
+    case ID_PAINT_APPLY:
         SetMode(MODE_PAINT);
         break;
-    case ID_ROTATE_TEXTURE:
+    case ID_PAINT_ROTATE:
         SetMode(MODE_ROTATE_TEXTURE);
         break;
-    case ID_PICK:
+    case ID_PAINT_PICKUP:
         SetMode(MODE_PICK);
         break;
     default:
@@ -310,7 +306,7 @@ void CVisualPropsDlg::OnModeCommand(UINT id)
 
 void CVisualPropsDlg::OnScopeCommand(UINT id)
 {
-    SetApplyToFace(id == ID_APPLY_TO_FACE);
+    SetApplyToFace(id == ID_PAINT_FACE);
 }
 
 bool CVisualPropsDlg::HandleModeKey(UINT message, UINT key, bool repeat)

@@ -38,18 +38,6 @@ public:
     /// The painting toolbar and the template's place for it (the framework's toolbar id).
     static constexpr int IDC_TOOLBAR = 59392;
 
-    // Commands of the painting tools.
-    static constexpr UINT ID_PAN_ROTATE = 32905;
-    static constexpr UINT ID_PAINT = 32931;
-    static constexpr UINT ID_ROTATE_TEXTURE = 32933;
-    static constexpr UINT ID_PICK = 32934;
-    static constexpr UINT ID_APPLY_TO_FACE = 32929;
-    static constexpr UINT ID_APPLY_TO_OBJECT = 32930;
-    /// The recently used paintings combo box.
-    static constexpr UINT ID_PAINTINGS = 32935;
-    /// Choosing a colour or a texture: the application's commands.
-    static constexpr UINT ID_SELECT_COLOR = 32936;
-    static constexpr UINT ID_SELECT_TEXTURE = 32937;
     /// The text of a colour in the paintings combo box.
     static constexpr UINT IDS_PAINTING_COLOR = 1860;
 

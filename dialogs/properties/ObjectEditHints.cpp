@@ -8,8 +8,8 @@ void SendObjectEditHints(IModelDocument* document, CNodeObj* node, std::uint64_t
     if (!document)
         return;
     // One notice each: listeners tell the two apart by the whole hint.
-    if (hints & kHintEmissivityChanged)
-        document->NotifyUpdate(nullptr, kHintEmissivityChanged, node);
-    if (hints & kHintObjectGeometryChanged)
-        document->NotifyUpdate(nullptr, kHintObjectGeometryChanged, node);
+    if (hints & kHintElementsStale)
+        document->NotifyUpdate(nullptr, kHintElementsStale, node);
+    if (hints & kHintMoved)
+        document->NotifyUpdate(nullptr, kHintMoved, node);
 }

@@ -11,17 +11,12 @@
 class CNodeObj;
 class IModelDocument;
 
-/// Surface emissivities changed: the radiation surfaces and solver elements are out of date.
-inline constexpr std::uint64_t kHintEmissivityChanged = 1ull << 36;
-/// The geometry of the edited object changed.
-inline constexpr std::uint64_t kHintObjectGeometryChanged = kHintMoved;
-
 /// Implemented by a property dialog whose accepted edit calls for extra notices.
 class IObjectEditHints
 {
 public:
-    /// The notices the accepted edit calls for (kHintEmissivityChanged,
-    /// kHintObjectGeometryChanged); 0 for none.
+    /// The notices the accepted edit calls for (kHintElementsStale,
+    /// kHintMoved); 0 for none.
     virtual std::uint64_t GetObjectEditHints() const = 0;
 
 protected:

@@ -72,12 +72,6 @@ inline constexpr int IDC_PLACEHOLDER = 10505;
 inline constexpr int IDC_DENSITY = 10363;
 inline constexpr int IDC_DENSITY_LABEL = 10364;
 
-// The power types' commands of the "Select Power Type" menu.
-inline constexpr UINT ID_POWER_CONSTANT = 33067;
-inline constexpr UINT ID_POWER_T_CURVE = 33035;
-inline constexpr UINT ID_POWER_TRANSIENT = 33036;
-inline constexpr UINT ID_POWER_JOULE = 33066;
-
 /// The arrow picture of the type buttons and its transparent colour.
 inline constexpr UINT IDB_TYPE_ARROW = 1593;
 } // namespace thermal

@@ -45,8 +45,6 @@ public:
         STAGE_RADIATION = 0x40,
         STAGE_ALL = 0x7F,
     };
-    /// The notice by which a change that only affects the elements reaches the pipeline.
-    static constexpr std::uint64_t kHintElementsStale = 1ull << 36;
 
     /// How often each stage was rebuilt since construction (what the dirty bits save).
     struct TStageRuns

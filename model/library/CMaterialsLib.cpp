@@ -3,6 +3,8 @@
 
 #include "model/materials/CMaterialsContainer.h"
 
+#include "foundation/CommandIds.h"
+
 #include "platform/CArchive.h"
 #include "platform/window/CCmdUI.h"
 

@@ -9,12 +9,6 @@
 
 class CMaterialsContainer;
 
-/// Materials library command ids.
-inline constexpr UINT ID_MATLIB_NEW = 33500;
-inline constexpr UINT ID_MATLIB_OPEN = 33501;
-inline constexpr UINT ID_MATLIB_SAVE = 33502;
-inline constexpr UINT ID_MATLIB_SAVE_AS = 33503;
-
 class CMaterialsLib : public CSorvikLib
 {
     DECLARE_DYNAMIC(CMaterialsLib)

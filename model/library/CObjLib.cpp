@@ -5,6 +5,8 @@
 #include "model/tree/CNodeObj.h"
 #include "model/tree/NodeTree.h"
 
+#include "foundation/CommandIds.h"
+
 #include "platform/CArchive.h"
 #include "platform/CStringTable.h"
 #include "platform/window/CCmdUI.h"

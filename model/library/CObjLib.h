@@ -15,14 +15,6 @@
 class CContainerObj;
 class CNodeObj;
 
-/// Objects library command ids.
-inline constexpr UINT ID_OBJLIB_CLOSE = 32850;
-inline constexpr UINT ID_OBJLIB_NEW = 32851;
-inline constexpr UINT ID_OBJLIB_OPEN = 32852;
-inline constexpr UINT ID_OBJLIB_SAVE = 32853;
-inline constexpr UINT ID_OBJLIB_SAVE_AS = 32854;
-inline constexpr UINT ID_OBJLIB_SYNCHRONIZE = 33019;
-
 /// Names of the undo files in the temporary folder.
 inline constexpr const char* kObjLibUndoFileNames[2] = {"~undolib-0.dat", "~undolib-1.dat"};
 /// Files written by versions before this one (7.00.0000) get fresh identifiers on opening.

@@ -1,6 +1,8 @@
 // The PCB components library and its manager.
 #include "model/library/CPcbLib.h"
 
+#include "foundation/CommandIds.h"
+
 #include "platform/CArchive.h"
 #include "platform/window/CCmdUI.h"
 

@@ -8,13 +8,6 @@
 
 #include <memory>
 
-/// PCB components library command ids.
-inline constexpr UINT ID_PCBLIB_OPEN = 33300;
-inline constexpr UINT ID_PCBLIB_NEW = 33301;
-inline constexpr UINT ID_PCBLIB_CLOSE = 33302;
-inline constexpr UINT ID_PCBLIB_SAVE = 33303;
-inline constexpr UINT ID_PCBLIB_SAVE_AS = 33304;
-
 /// Registered name of the content class.
 inline constexpr const char* kPcbCompsContainerClass = "CPcbCompsContainer";
 

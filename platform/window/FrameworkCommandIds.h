@@ -21,7 +21,6 @@ inline constexpr UINT ID_FILE_SEND_MAIL = 0xE10C;
 inline constexpr UINT ID_FILE_NEW_FRAME = 0xE10D;
 
 /// The recent-file entries: ID_FILE_MRU_FILE1 + n for the (n + 1)th of at most 16.
-inline constexpr UINT ID_FILE_MRU_FIRST = 0xE110;
 inline constexpr UINT ID_FILE_MRU_FILE1 = 0xE110;
 inline constexpr UINT ID_FILE_MRU_FILE2 = 0xE111;
 inline constexpr UINT ID_FILE_MRU_FILE3 = 0xE112;

@@ -12,7 +12,7 @@
 #include "common/FrameTexts.h"
 #include "common/wx/CWxStatusBar.h"
 
-#include "document/CommandIds.h"
+#include "foundation/CommandIds.h"
 
 #include "platform/CStringTable.h"
 #include "platform/wx/CWxHost.h"

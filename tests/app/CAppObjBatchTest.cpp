@@ -3,20 +3,20 @@
 // the queue's file commands and their failures, and the dialog's Close.
 #include "THeadlessAppTest.h"
 
-#include "solver/BatchCommandIds.h"
 #include "solver/CBatchList.h"
 #include "solver/CBatchProcDlg.h"
 
 #include "document/CGlobalSettings.h"
 #include "document/CSolverSettings.h"
 #include "document/CSorvikDoc.h"
-#include "document/CommandIds.h"
 
 #include "model/props/CProps_SBL.h"
 #include "model/props/PropsKindTable.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
+
+#include "foundation/CommandIds.h"
 
 #include "platform/CFileReplacement.h"
 #include "platform/CScriptedUiService.h"

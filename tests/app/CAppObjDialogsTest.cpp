@@ -5,7 +5,7 @@
 
 #include "app/frame/AppDialogIds.h"
 
-#include "document/CommandIds.h"
+#include "foundation/CommandIds.h"
 
 #include "platform/CStringTable.h"
 #include "platform/window/CDialog.h"

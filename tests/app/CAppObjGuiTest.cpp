@@ -3,7 +3,7 @@
 // SORVIK_SCREENSHOT set, the window is saved to that PNG file for a look.
 #include "tests/app/frame/MainFrameGuiSession.h"
 
-#include "document/CommandIds.h"
+#include "foundation/CommandIds.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,8 @@
 #include "tests/common/textures/TexturesTestSupport.h"
 #include "tests/platform/window/CProbeCmdUI.h"
 
+#include "foundation/CommandIds.h"
 #include "foundation/dialogs/WindowUtils.h"
-
-#include "document/CommandIds.h"
 
 #include "platform/window/CDialog.h"
 #include "platform/window/CHeadlessHost.h"

@@ -11,6 +11,8 @@
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
 
+#include "foundation/CommandIds.h"
+
 #include "platform/CScriptedUiService.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +22,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-
-constexpr UINT kImportPower = 33086;
-constexpr UINT kExportAllPower = 33087;
-constexpr UINT kExportSelectedPower = 33088;
 
 class CAppObjPowerFileTest : public THeadlessAppTest<>
 {
@@ -83,30 +81,30 @@ TEST_F(CAppObjPowerFileTest, ExportWritesThePowersOfAllOrOfTheSelectedObjects)
     AddBlock("Block1");
     CNodeObj* second = AddBlock("Block2");
     CCmdTarget& route = m_app->GetCommandRoute();
-    EXPECT_TRUE(ProbeCommand(route, kExportAllPower).m_enabled);
-    EXPECT_FALSE(ProbeCommand(route, kImportPower).m_enabled);
+    EXPECT_TRUE(ProbeCommand(route, ID_FILE_EXPORT_PWL).m_enabled);
+    EXPECT_FALSE(ProbeCommand(route, ID_FILE_IMPORT_PWL).m_enabled);
 
     const fs::path all = m_folder / "all.xlsx";
-    ASSERT_TRUE(Run(kExportAllPower, all));
+    ASSERT_TRUE(Run(ID_FILE_EXPORT_PWL, all));
     EXPECT_FALSE(m_request.open);
     EXPECT_TRUE(m_request.overwritePrompt);
     EXPECT_EQ(m_request.fileName, "Untitled");
     EXPECT_EQ(ReadNames(all), (std::vector<CString>{"/Interior/Block1", "/Interior/Block2"}));
 
     // Selected objects only: disabled without a selection.
-    EXPECT_FALSE(ProbeCommand(route, kExportSelectedPower).m_enabled);
+    EXPECT_FALSE(ProbeCommand(route, ID_FILE_EXPORT_PWL_SELECTED).m_enabled);
     m_app->GetDocument()->SelectNodes({second});
     m_app->GetDocument()->OnIdle();
-    ASSERT_TRUE(ProbeCommand(route, kExportSelectedPower).m_enabled);
+    ASSERT_TRUE(ProbeCommand(route, ID_FILE_EXPORT_PWL_SELECTED).m_enabled);
     const fs::path selected = m_folder / "selected.csv";
-    ASSERT_TRUE(Run(kExportSelectedPower, selected));
+    ASSERT_TRUE(Run(ID_FILE_EXPORT_PWL_SELECTED, selected));
     EXPECT_EQ(ReadNames(selected), std::vector<CString>{"/Interior/Block2"});
     EXPECT_TRUE(m_boxes.GetBoxes().empty());
 }
 
 TEST_F(CAppObjPowerFileTest, AModelWithoutPowersGetsTheNoticeAndNoFileDialog)
 {
-    EXPECT_FALSE(Run(kExportAllPower, m_folder / "none.xlsx"));
+    EXPECT_FALSE(Run(ID_FILE_EXPORT_PWL, m_folder / "none.xlsx"));
     ASSERT_EQ(m_boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(m_boxes.GetBoxes()[0].text, "Objects with power were not found.");
     EXPECT_EQ(m_boxes.GetBoxes()[0].type & 0xF0u, static_cast<unsigned>(MB_ICONINFORMATION));

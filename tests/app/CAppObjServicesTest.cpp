@@ -6,7 +6,8 @@
 #include "views/CMruPainting.h"
 
 #include "document/CSorvikDoc.h"
-#include "document/CommandIds.h"
+
+#include "foundation/CommandIds.h"
 
 #include "platform/CProfileStore.h"
 #include "platform/CRecentFileList.h"

@@ -24,7 +24,7 @@
 
 #include "app/CSupportZip.h"
 
-#include "document/CommandIds.h"
+#include "foundation/CommandIds.h"
 
 #include "platform/CHandOverServer.h"
 #include "platform/CScriptedUiService.h"
@@ -619,10 +619,10 @@ TEST_F(CAppObjSolverTest, RequestsReachTheRunningSolverWhole)
     // Without a solver the switch only turns the flag; nothing is written, nothing enabled.
     EXPECT_FALSE(ProbeCommand(*m_app, ID_SOLVER_ABORT).m_enabled);
     EXPECT_FALSE(ProbeCommand(*m_app, ID_SOLVER_OUTPLOTFILE).m_enabled);
-    EXPECT_FALSE(ProbeCommand(*m_app, CAppObj::kSolverTemperatureCommand).m_enabled);
-    EXPECT_TRUE(Command(CAppObj::kSolverTemperatureCommand));
+    EXPECT_FALSE(ProbeCommand(*m_app, ID_SOLVER_TEQUATION).m_enabled);
+    EXPECT_TRUE(Command(ID_SOLVER_TEQUATION));
     EXPECT_EQ(m_app->GetSolverTemperatureFlag(), 1);
-    EXPECT_TRUE(Command(CAppObj::kSolverTemperatureCommand));
+    EXPECT_TRUE(Command(ID_SOLVER_TEQUATION));
     EXPECT_EQ(m_app->GetSolverTemperatureFlag(), 0);
     EXPECT_FALSE(fs::exists(RunFolder() / "stop.dat"));
 
@@ -635,7 +635,7 @@ TEST_F(CAppObjSolverTest, RequestsReachTheRunningSolverWhole)
     EXPECT_EQ(m_app->GetSolverStopPath(), stop.c_str());
     EXPECT_TRUE(ProbeCommand(*m_app, ID_SOLVER_ABORT).m_enabled);
     EXPECT_TRUE(ProbeCommand(*m_app, ID_SOLVER_OUTPLOTFILE).m_enabled);
-    EXPECT_TRUE(ProbeCommand(*m_app, CAppObj::kSolverTemperatureCommand).m_enabled);
+    EXPECT_TRUE(ProbeCommand(*m_app, ID_SOLVER_TEQUATION).m_enabled);
 
     const struct
     {
@@ -645,11 +645,11 @@ TEST_F(CAppObjSolverTest, RequestsReachTheRunningSolverWhole)
         int flagAfter;
     } steps[] = {
         {ID_SOLVER_OUTPLOTFILE, 0, "FTT", 1},
-        {CAppObj::kSolverTemperatureCommand, 0, "FFF", 0},
+        {ID_SOLVER_TEQUATION, 0, "FFF", 0},
         {ID_SOLVER_OUTPLOTFILE, 0, "FTF", 0},
         // Stop asks first: No leaves the last request as it was.
         {ID_SOLVER_STOP, IDNO, "FTF", 0},
-        {CAppObj::kSolverTemperatureCommand, 0, "FFT", 1},
+        {ID_SOLVER_TEQUATION, 0, "FFT", 1},
         {ID_SOLVER_STOP, IDYES, "TFT", 1},
     };
     for (const auto& step : steps)

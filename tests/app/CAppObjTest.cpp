@@ -11,7 +11,6 @@
 #include "solver/run/SolverServerSettings.h"
 
 #include "document/CSorvikDoc.h"
-#include "document/CommandIds.h"
 #include "document/IDocumentHost.h"
 #include "document/IMaterialNames.h"
 
@@ -26,6 +25,8 @@
 
 #include "common/textures/CTexturesLib.h"
 #include "ui/IDialogServices.h"
+
+#include "foundation/CommandIds.h"
 
 #include "platform/CScriptedUiService.h"
 

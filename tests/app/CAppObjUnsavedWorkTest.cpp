@@ -5,11 +5,12 @@
 #include "tests/app/THeadlessAppTest.h"
 
 #include "document/CSorvikDoc.h"
-#include "document/CommandIds.h"
 
 #include "model/tree/CCompObj.h"
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
+
+#include "foundation/CommandIds.h"
 
 #include "platform/window/IWindowHost.h"
 

@@ -5,8 +5,7 @@
 
 #include "app/CommandStatTable.h"
 
-#include "document/CommandIds.h"
-
+#include "foundation/CommandIds.h"
 #include "foundation/ProfileArrays.h"
 #include "foundation/ProfileHelpers.h"
 
@@ -378,7 +377,7 @@ TEST_F(CAppProfileTest, DamagedOrShortValuesFallBack)
          []
          {
              Bytes b(48, 0);
-             const int gridZoneHtc = 33009, any = 4242;
+             const int gridZoneHtc = ID_INSERT_GRIDBLOCK_TYPE2, any = 4242;
              std::memcpy(b.data() + 20, &gridZoneHtc, 4);
              std::memcpy(b.data() + 8, &any, 4);
              return b;

@@ -4,11 +4,11 @@
 // act.
 #include "THeadlessAppTest.h"
 
-#include "solver/BatchCommandIds.h"
 #include "solver/CBatchList.h"
 #include "solver/CBatchProcDlg.h"
 
-#include "document/CommandIds.h"
+#include "foundation/CommandIds.h"
+#include "foundation/UpdateHints.h"
 
 #include "ui/ResourceBitmaps.h"
 
@@ -226,7 +226,7 @@ TEST_F(CBatchProcDlgTest, StatusLinesTellEachCasesRestartAndState)
         item.serverName = c.server;
         item.runTimeMs = c.runTimeMs;
         item.message = c.message;
-        m_app->SendBatchHint(kBatchHintStates);
+        m_app->SendBatchHint(kHintBatchStates);
         EXPECT_EQ(dialog.GetStatusLine(2).GetFullText().str(), c.expected);
     }
     EXPECT_EQ(dialog.GetStatusLine(1).GetFullText(), "Start from scratch");
@@ -346,7 +346,7 @@ TEST_F(CBatchProcDlgTest, RowsShowTheirStateTheCurrentCaseAndTheRestartOption)
     check(1);
     // The runner takes another case: the marker moves with the news.
     Queue().SetCurrent(4);
-    m_app->SendBatchHint(kBatchHintStates);
+    m_app->SendBatchHint(kHintBatchStates);
     check(4);
     // The restart option of the selected case switches its picture.
     list.SetItemState(2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
@@ -441,7 +441,7 @@ TEST_F(CBatchProcDlgTest, AShortenedStatusLineShowsItsWholeTextInATipUntilTheMou
     EXPECT_TRUE(tip.m_strText.IsEmpty());
     // A line shown whole has no tip.
     item.message = "gone";
-    m_app->SendBatchHint(kBatchHintStates);
+    m_app->SendBatchHint(kHintBatchStates);
     ASSERT_FALSE(line.IsShortened());
     moveTo(CPoint(10, 3));
     EXPECT_FALSE(tip.IsWindowVisible());

@@ -12,11 +12,12 @@
 #include "grid/elements/IStatusText.h"
 
 #include "document/CSorvikDoc.h"
-#include "document/CommandIds.h"
 
 #include "model/IEditingDialogs.h"
 #include "model/props/PropsKindTable.h"
 #include "model/tree/CPackageObj.h"
+
+#include "foundation/CommandIds.h"
 
 #include "platform/CStringTable.h"
 #include "platform/window/CHeadlessHost.h"

@@ -5,7 +5,7 @@
 #include "app/CAppProfile.h"
 #include "app/CommandStatTable.h"
 
-#include "document/CommandIds.h"
+#include "foundation/CommandIds.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,8 @@
 
 #include "document/DocCommandTable.h"
 
+#include "foundation/CommandIds.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -48,7 +50,7 @@ TEST(CommandTableGuiTest, EveryEnabledCommandHasAHandler)
                    {
                        // The painting combo box is a control, not a command: choosing in it
                        // sends Paint.
-                       if (id == kPaintingComboCommand)
+                       if (id == ID_PAINT_CACHE)
                            continue;
                        const TToolCommandState state = ProbeToolCommand(route, id);
                        if (!state.enabled)

@@ -7,7 +7,8 @@
 #include "common/FrameTexts.h"
 
 #include "document/CSorvikDoc.h"
-#include "document/CommandIds.h"
+
+#include "foundation/CommandIds.h"
 
 #include <gtest/gtest.h>
 

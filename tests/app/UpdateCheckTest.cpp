@@ -4,10 +4,9 @@
 // run it on the headless host.
 #include "app/UpdateCheck.h"
 
-#include "document/CommandIds.h"
-
 #include "ui/CUPDialog.h"
 
+#include "foundation/CommandIds.h"
 #include "foundation/ModuleVersion.h"
 
 #include "platform/CStringTable.h"

@@ -3,6 +3,8 @@
 // selection ends with its owner) until this process has pasted and compared it.
 #include "ClipboardTestSupport.h"
 
+#include "foundation/CommandIds.h"
+
 #include "platform/window/CCmdUI.h"
 #include "platform/window/Clipboard.h"
 #include "platform/wx/CWxHost.h"
@@ -33,14 +35,12 @@ constexpr const char* kPeerVariable = "SORVIK_CLIPBOARD_PEER=1";
 constexpr const char* kPeerFilter =
     "--gtest_filter=CSorvikDocClipboardGuiTest.DISABLED_CopyingPeer";
 constexpr const char* kReadyLine = "clipboard-ready";
-constexpr UINT kCopy = 57634;
-constexpr UINT kPaste = 57637;
 
 bool PasteEnabled(CSorvikDoc& doc)
 {
     bool enabled = false;
     int check = -1;
-    return doc.EvaluateCommandRule(kPaste, enabled, check) && enabled;
+    return doc.EvaluateCommandRule(ID_EDIT_PASTE, enabled, check) && enabled;
 }
 
 /// The peer: copies the fixture's group, says so on its output and serves the clipboard
@@ -54,7 +54,7 @@ TEST(CSorvikDocClipboardGuiTest, DISABLED_CopyingPeer)
     TDocWithObjects objects;
     FillCopiedGroup(objects);
     ASSERT_EQ(objects.doc.SetCurrentObject(objects.group, false, true, true), 1);
-    objects.doc.OnCmdMsg(kCopy, CN_COMMAND, nullptr, nullptr);
+    objects.doc.OnCmdMsg(ID_EDIT_COPY, CN_COMMAND, nullptr, nullptr);
     ASSERT_TRUE(IsClipboardFormatAvailable(RegisterClipboardFormat(kObjectClipboardFormat)));
 
     std::cout << kReadyLine << std::endl;
@@ -125,7 +125,7 @@ TEST(CSorvikDocClipboardGuiTest, ASubtreeCopiedInAnotherProcessPastesEqual)
         ASSERT_EQ(objects.doc.SetCurrentObject(objects.c, false, true, true), 1);
         EXPECT_TRUE(PasteEnabled(objects.doc));
         const int before = objects.doc.GetPackageRoot()->GetInterior()->GetChildCount();
-        objects.doc.OnCmdMsg(kPaste, CN_COMMAND, nullptr, nullptr);
+        objects.doc.OnCmdMsg(ID_EDIT_PASTE, CN_COMMAND, nullptr, nullptr);
         CNodeObj* pasted = objects.doc.GetCurrentObject();
         ASSERT_NE(pasted, objects.c);
         ASSERT_NE(pasted, nullptr);

@@ -12,6 +12,8 @@
 #include "model/tree/CESideObj.h"
 #include "model/tree/CEnclosureObj.h"
 
+#include "foundation/CommandIds.h"
+
 #include "platform/CStringTable.h"
 #include "platform/window/CHeadlessHost.h"
 #include "platform/window/Clipboard.h"
@@ -24,11 +26,6 @@
 namespace
 {
 using Bytes = std::vector<std::uint8_t>;
-
-constexpr UINT kCopy = 57634;
-constexpr UINT kCut = 57635;
-constexpr UINT kPaste = 57637;
-constexpr UINT kDelete = 32788;
 
 /// An undo host whose objects library is the test's.
 class CLibraryUndoHost : public CFolderUndoHost
@@ -95,16 +92,16 @@ protected:
 TEST_F(CSorvikDocClipboardTest, ACopiedSubtreePastesEqualInOneUndoableEdit)
 {
     CSorvikDoc& doc = objects.doc;
-    EXPECT_FALSE(Enabled(kPaste));
+    EXPECT_FALSE(Enabled(ID_EDIT_PASTE));
     MakeCurrent(objects.group);
-    Run(kCopy);
+    Run(ID_EDIT_COPY);
     EXPECT_EQ(doc.GetLastCopiedObject(), objects.group);
-    EXPECT_TRUE(Enabled(kPaste));
+    EXPECT_TRUE(Enabled(ID_EDIT_PASTE));
 
     const int before = InteriorCount();
     const int records = doc.GetUndoRecordCount();
     objects.recorder.hints.clear();
-    Run(kPaste);
+    Run(ID_EDIT_PASTE);
 
     CNodeObj* pasted = doc.GetCurrentObject();
     ASSERT_NE(pasted, nullptr);
@@ -134,7 +131,7 @@ TEST_F(CSorvikDocClipboardTest, TheClipboardObjectKeepsItsPlaceInItsFrame)
     CSorvikDoc& doc = objects.doc;
     // Inside a group: placed as in the shown root, the group's offset included.
     MakeCurrent(block);
-    Run(kCopy);
+    Run(ID_EDIT_COPY);
     ObjRefHolder<CNodeObj> copied = ClipboardNode();
     ASSERT_TRUE(copied);
     ExpectAt(*copied, {0.25, 0.4, 0.4});
@@ -146,7 +143,7 @@ TEST_F(CSorvikDocClipboardTest, TheClipboardObjectKeepsItsPlaceInItsFrame)
     fan->SetTransform(At(0.01, 0.02, 0));
     side->AddChild(fan.Get());
     MakeCurrent(fan.Get());
-    Run(kCopy);
+    Run(ID_EDIT_COPY);
     copied = ClipboardNode();
     ASSERT_TRUE(copied);
     ExpectAt(*copied, {0.01, 0.02, 0});
@@ -164,7 +161,7 @@ TEST_F(CSorvikDocClipboardTest, AGeneratedPartCopiesAsAnOrdinaryClosedAssembly)
     fins->ModifyFlags(0, NODE_COLLAPSED);
 
     MakeCurrent(fins);
-    Run(kCopy);
+    Run(ID_EDIT_COPY);
     const ObjRefHolder<CNodeObj> copied = ClipboardNode();
     ASSERT_TRUE(copied);
     const CGroupObj* group = copied->AsGroupObj();
@@ -181,7 +178,7 @@ TEST_F(CSorvikDocClipboardTest, AGeneratedPartCopiesAsAnOrdinaryClosedAssembly)
     // Outside a parametric object nothing is cleared.
     objects.c->ModifyFlags(NODE_NO_RENAME, 0);
     MakeCurrent(objects.c);
-    Run(kCopy);
+    Run(ID_EDIT_COPY);
     EXPECT_TRUE(ClipboardNode()->HasFlags(NODE_NO_RENAME));
 }
 
@@ -190,16 +187,16 @@ TEST_F(CSorvikDocClipboardTest, DeleteMakesTheNeighbourOrParentCurrentAndUndoes)
     CSorvikDoc& doc = objects.doc;
     // G holds A, B and D in that order.
     MakeCurrent(objects.a);
-    Run(kDelete);
+    Run(ID_EDIT_DELETE);
     EXPECT_EQ(doc.GetCurrentObject(), objects.b) << "the next sibling";
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(objects.group->GetChildCount(), 2);
 
     MakeCurrent(block);
-    Run(kDelete);
+    Run(ID_EDIT_DELETE);
     EXPECT_EQ(doc.GetCurrentObject(), objects.b) << "the previous one after the last child";
 
-    Run(kDelete);
+    Run(ID_EDIT_DELETE);
     EXPECT_EQ(doc.GetCurrentObject(), objects.group) << "the parent after its only child";
     EXPECT_EQ(objects.group->GetChildCount(), 0);
     EXPECT_EQ(doc.GetUndoDepth(), 0);
@@ -218,11 +215,11 @@ TEST_F(CSorvikDocClipboardTest, DeleteDoesNothingWhenDeclinedOrDuringALibraryUpd
     const int before = InteriorCount();
     const int records = doc.GetUndoRecordCount();
     app.confirmDelete = false;
-    Run(kDelete);
+    Run(ID_EDIT_DELETE);
     EXPECT_EQ(app.deleteQuestions, 1);
     app.confirmDelete = true;
     doc.SetLibraryDialogOpen(true);
-    Run(kDelete);
+    Run(ID_EDIT_DELETE);
     doc.SetLibraryDialogOpen(false);
     EXPECT_EQ(InteriorCount(), before);
     EXPECT_EQ(doc.GetCurrentObject(), objects.c);
@@ -236,15 +233,15 @@ TEST_F(CSorvikDocClipboardTest, CutCountsThreeUsesAndPastesBack)
     MakeCurrent(objects.c);
     const Bytes original = Normalised(*objects.c);
     const int before = InteriorCount();
-    Run(kCut);
-    EXPECT_EQ(app.counts[kCut], 1);
-    EXPECT_EQ(app.counts[kCopy], 1);
-    EXPECT_EQ(app.counts[kDelete], 1);
+    Run(ID_EDIT_CUT);
+    EXPECT_EQ(app.counts[ID_EDIT_CUT], 1);
+    EXPECT_EQ(app.counts[ID_EDIT_COPY], 1);
+    EXPECT_EQ(app.counts[ID_EDIT_DELETE], 1);
     EXPECT_EQ(InteriorCount(), before - 1);
     // The deleted node was the copied one: it is forgotten.
     EXPECT_EQ(doc.GetLastCopiedObject(), nullptr);
 
-    Run(kPaste);
+    Run(ID_EDIT_PASTE);
     ASSERT_NE(doc.GetCurrentObject(), nullptr);
     EXPECT_EQ(InteriorCount(), before);
     EXPECT_EQ(Normalised(*doc.GetCurrentObject()), original);
@@ -254,9 +251,9 @@ TEST_F(CSorvikDocClipboardTest, DeletingTheGroupOfTheCopiedObjectForgetsIt)
 {
     CSorvikDoc& doc = objects.doc;
     MakeCurrent(objects.a);
-    Run(kCopy);
+    Run(ID_EDIT_COPY);
     MakeCurrent(objects.group);
-    Run(kDelete);
+    Run(ID_EDIT_DELETE);
     EXPECT_EQ(doc.GetLastCopiedObject(), nullptr);
 }
 
@@ -264,18 +261,18 @@ TEST_F(CSorvikDocClipboardTest, PasteNeedsTheFormatAndAFreeDocument)
 {
     CSorvikDoc& doc = objects.doc;
     ASSERT_TRUE(host.SetClipboardText("text"));
-    EXPECT_FALSE(Enabled(kPaste));
+    EXPECT_FALSE(Enabled(ID_EDIT_PASTE));
     MakeCurrent(objects.c);
-    Run(kCopy);
-    EXPECT_TRUE(Enabled(kPaste));
+    Run(ID_EDIT_COPY);
+    EXPECT_TRUE(Enabled(ID_EDIT_PASTE));
     doc.SetObjectEditOpen(true);
-    EXPECT_FALSE(Enabled(kPaste));
+    EXPECT_FALSE(Enabled(ID_EDIT_PASTE));
     doc.SetObjectEditOpen(false);
     // Text copied elsewhere replaces the object.
     ASSERT_TRUE(host.SetClipboardText("text"));
-    EXPECT_FALSE(Enabled(kPaste));
+    EXPECT_FALSE(Enabled(ID_EDIT_PASTE));
     const int before = InteriorCount();
-    Run(kPaste);
+    Run(ID_EDIT_PASTE);
     EXPECT_EQ(InteriorCount(), before);
 }
 
@@ -283,7 +280,7 @@ TEST_F(CSorvikDocClipboardTest, AnUnreadableRecordIsRefusedWithAMessage)
 {
     CSorvikDoc& doc = objects.doc;
     MakeCurrent(objects.c);
-    Run(kCopy);
+    Run(ID_EDIT_COPY);
     Bytes good;
     const UINT format = RegisterClipboardFormat(kObjectClipboardFormat);
     ASSERT_TRUE(GetClipboardData(format, good));
@@ -296,7 +293,7 @@ TEST_F(CSorvikDocClipboardTest, AnUnreadableRecordIsRefusedWithAMessage)
         host.ClearMessageBoxes();
         ASSERT_TRUE(SetClipboardData(format, record));
         const int before = InteriorCount();
-        Run(kPaste);
+        Run(ID_EDIT_PASTE);
         EXPECT_EQ(InteriorCount(), before);
         EXPECT_EQ(doc.GetCurrentObject(), objects.c);
         EXPECT_EQ(doc.GetUndoRecordCount(), records);
@@ -314,12 +311,12 @@ TEST_F(CSorvikDocClipboardTest, GridZonesAreRefusedInTheProjectObjects)
     CGroupObj* zone = TDocWithObjects::Add(doc.GetPackageRoot()->GetInterior(), new CGroupObj, "Z");
     ASSERT_NE(CreateObjectGrid(zone, 0), nullptr);
     MakeCurrent(zone);
-    Run(kCopy);
+    Run(ID_EDIT_COPY);
 
     MakeCurrent(objects.q);
     ASSERT_EQ(doc.GetMode(), 1);
     const int before = doc.GetComponentsRoot()->GetChildCount();
-    Run(kPaste);
+    Run(ID_EDIT_PASTE);
     EXPECT_EQ(Messages(), std::vector<CString>{LoadResString(1559)});
     EXPECT_EQ(doc.GetComponentsRoot()->GetChildCount(), before);
     EXPECT_EQ(doc.GetCurrentObject(), objects.q);
@@ -327,7 +324,7 @@ TEST_F(CSorvikDocClipboardTest, GridZonesAreRefusedInTheProjectObjects)
     // Into the model the zone pastes.
     MakeCurrent(objects.c);
     const int interior = InteriorCount();
-    Run(kPaste);
+    Run(ID_EDIT_PASTE);
     EXPECT_EQ(InteriorCount(), interior + 1);
 }
 
@@ -362,7 +359,7 @@ protected:
     {
         MakeCurrent(item);
         EXPECT_EQ(objects.doc.GetMode(), 1);
-        Run(kPaste);
+        Run(ID_EDIT_PASTE);
         CNodeObj* pasted = objects.doc.GetCurrentObject();
         EXPECT_NE(pasted, item);
         EXPECT_EQ(pasted ? pasted->GetParent() : nullptr, shelf);
@@ -379,7 +376,7 @@ TEST_F(CSorvikDocClipboardLibraryTest, TheSourceTakesTheIdentitiesOfItsLibraryCo
 {
     GiveIdentities();
     MakeCurrent(objects.group);
-    Run(kCopy);
+    Run(ID_EDIT_COPY);
     objects.doc.SetModifiedFlag(FALSE);
 
     CNodeObj* pasted = PasteIntoLibrary();
@@ -403,7 +400,7 @@ TEST_F(CSorvikDocClipboardLibraryTest, AnotherCopyOnTheClipboardLeavesTheSourceA
 {
     GiveIdentities();
     MakeCurrent(objects.group);
-    Run(kCopy);
+    Run(ID_EDIT_COPY);
     // Another instance copies its own object, which the record of this one's no longer is.
     const ObjRefHolder<CNodeObj> other(objects.group->Clone());
     other->SetName("Elsewhere");

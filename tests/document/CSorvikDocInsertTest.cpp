@@ -24,8 +24,6 @@
 
 namespace
 {
-constexpr std::uint64_t kPropertiesApplied = 0x1C00;
-constexpr std::uint64_t kNewObjectShown = 0x11C00;
 
 class CSorvikDocInsertTest : public CDocWithObjectsTestBase
 {
@@ -171,7 +169,7 @@ TEST_F(CSorvikDocInsertTest, EachComponentInsertAddsItsKindAndShapeAsOneUndoable
         EXPECT_EQ(d.GetUndoDepth(), 0);
         EXPECT_EQ(d.GetUndoRecordCount(), recordsBefore + 1);
         // One batch: the new current object with its settings.
-        EXPECT_EQ(fresh.recorder.Last(), kPropertiesApplied | 0x8000);
+        EXPECT_EQ(fresh.recorder.Last(), kHintPropertiesApplied | 0x8000);
 
         d.OnEditUndo();
         CPackageObj* package = d.GetPackageRoot();
@@ -304,7 +302,7 @@ TEST_F(CSorvikDocInsertTest, NewObjectIsAnOpenAssemblyOfTheProjectObjects)
     EXPECT_EQ(group->GetName(), CString("Obj-1"));
     EXPECT_FALSE(group->GetFlags() & NODE_COLLAPSED);
     EXPECT_EQ(doc.GetMode(), 1);
-    EXPECT_EQ(w.recorder.Last(), kNewObjectShown);
+    EXPECT_EQ(w.recorder.Last(), kHintNewObjectShown);
     EXPECT_EQ(doc.GetUndoRecordCount(), 1);
     // Made from package mode, the group goes with Undo although its tree was not shown.
     doc.OnEditUndo();
@@ -340,7 +338,7 @@ TEST_F(CSorvikDocInsertTest, GridZonesAlwaysLeaveTheDocumentInPackageMode)
                   static_cast<std::uint32_t>(NODE_NO_INSERT));
         EXPECT_EQ(doc.GetMode(), 0);
         EXPECT_EQ(host.choices[5], static_cast<int>(id));
-        EXPECT_EQ(w.recorder.Last(), kNewObjectShown);
+        EXPECT_EQ(w.recorder.Last(), kHintNewObjectShown);
     }
     EXPECT_EQ(doc.GetUndoRecordCount(), 2);
     // Made from components mode, the zone still goes with Undo.

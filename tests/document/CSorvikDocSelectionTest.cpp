@@ -19,9 +19,6 @@
 
 namespace
 {
-constexpr std::uint64_t kCurrent = 0x8000;
-constexpr std::uint64_t kMode = 0x80;
-constexpr std::uint64_t kShown = 0x10000;
 
 class CSorvikDocSelectionTest : public CDocWithObjectsTestBase
 {
@@ -39,7 +36,7 @@ TEST_F(CSorvikDocSelectionTest, SelectingAProjectObjectInPackageModeSwitchesToCo
     EXPECT_EQ(doc.SetCurrentObject(w.q, true, true, true), 1);
     EXPECT_EQ(doc.GetMode(), 1);
     EXPECT_EQ(doc.GetCurrentTree(), 2);
-    EXPECT_EQ(w.recorder.Last(), kCurrent | kMode | kShown);
+    EXPECT_EQ(w.recorder.Last(), kHintCurrentObject | kHintModeChanged | kHintShownRoot);
     // The top-level object of the project objects is what the views show, and stays shown
     // while nothing is current.
     EXPECT_EQ(doc.GetShownRoot(), w.loose);
@@ -48,13 +45,13 @@ TEST_F(CSorvikDocSelectionTest, SelectingAProjectObjectInPackageModeSwitchesToCo
     EXPECT_EQ(doc.SetCurrentObject(nullptr, true, true, true), 1);
     EXPECT_EQ(doc.GetShownRoot(), w.loose);
     EXPECT_EQ(doc.GetLastShownTopLevel(), w.loose);
-    EXPECT_EQ(w.recorder.Last(), kCurrent);
+    EXPECT_EQ(w.recorder.Last(), kHintCurrentObject);
 
     // Back to the model: package mode, the model shown again.
     EXPECT_EQ(doc.SetCurrentObject(w.c, true, true, true), 1);
     EXPECT_EQ(doc.GetMode(), 0);
     EXPECT_EQ(doc.GetShownRoot(), doc.GetPackageRoot());
-    EXPECT_EQ(w.recorder.Last(), kCurrent | kMode | kShown);
+    EXPECT_EQ(w.recorder.Last(), kHintCurrentObject | kHintModeChanged | kHintShownRoot);
     // The same object again: nothing to tell.
     const std::size_t heard = w.recorder.hints.size();
     EXPECT_EQ(doc.SetCurrentObject(w.c, true, true, true), 1);
@@ -83,7 +80,7 @@ TEST_F(CSorvikDocSelectionTest, ModeCommandsMakeTheTreesRootCurrentAndShowIt)
     EXPECT_EQ(doc.GetCurrentObject(), nullptr);
     EXPECT_EQ(doc.GetCurrentTree(), 2);
     EXPECT_EQ(doc.GetShownRoot(), doc.GetComponentsRoot());
-    EXPECT_EQ(w.recorder.Last(), kMode | kShown);
+    EXPECT_EQ(w.recorder.Last(), kHintModeChanged | kHintShownRoot);
     EXPECT_EQ(host.counts[32855], 1);
 
     auto& screen = static_cast<CHeadlessHost&>(TRegistry<IWindowHost>::Get());
@@ -98,7 +95,7 @@ TEST_F(CSorvikDocSelectionTest, ModeCommandsMakeTheTreesRootCurrentAndShowIt)
     // Package mode shows the same tree as grid mode: only the mode hint.
     ASSERT_TRUE(doc.OnCmdMsg(32857, CN_COMMAND, nullptr, nullptr));
     EXPECT_EQ(doc.GetMode(), 0);
-    EXPECT_EQ(w.recorder.Last(), kMode);
+    EXPECT_EQ(w.recorder.Last(), kHintModeChanged);
 }
 
 TEST(CSorvikDocModeTest, GridModeIsRefusedWhileTheModelHasConflicts)
@@ -226,7 +223,7 @@ TEST_F(CSorvikDocSelectionTest, RemoveNodeClearsWhatPointsIntoIt)
     doc.SetSelectionAnchor(w.b);
     EXPECT_EQ(doc.RemoveNode(w.c, true), 0u);
     EXPECT_EQ(doc.GetPackageRoot()->GetInterior()->GetChildCount(), 1);
-    EXPECT_EQ(doc.RemoveNode(w.group, true), kCurrent);
+    EXPECT_EQ(doc.RemoveNode(w.group, true), kHintCurrentObject);
     EXPECT_EQ(doc.GetCurrentObject(), nullptr);
     EXPECT_EQ(doc.GetSelectionAnchor(), nullptr);
 
@@ -234,7 +231,7 @@ TEST_F(CSorvikDocSelectionTest, RemoveNodeClearsWhatPointsIntoIt)
     ASSERT_EQ(doc.GetShownRoot(), w.loose);
     // Kept by the caller: the node lives on outside the tree.
     const ObjRefHolder<CNodeObj> keep(w.loose);
-    EXPECT_EQ(doc.RemoveNode(w.loose, true), kCurrent | kShown);
+    EXPECT_EQ(doc.RemoveNode(w.loose, true), kHintCurrentObject | kHintShownRoot);
     EXPECT_EQ(doc.GetShownRoot(), nullptr);
     EXPECT_EQ(doc.GetLastShownTopLevel(), nullptr);
     EXPECT_EQ(keep->GetParent(), nullptr);
@@ -265,7 +262,7 @@ TEST_F(CSorvikDocSelectionTest, EndingAnEditCommitsOrTakesTheNewObjectBack)
     EXPECT_EQ(doc.GetUndoDepth(), 0);
     EXPECT_EQ(doc.GetCurrentObject(), nullptr);
     EXPECT_EQ(doc.GetPackageRoot()->GetInterior()->GetChildCount(), 1);
-    EXPECT_EQ(w.recorder.Last(), kCurrent | 0x400);
+    EXPECT_EQ(w.recorder.Last(), kHintCurrentObject | 0x400);
 
     // Cancelled without a new object: the object stays.
     ASSERT_EQ(doc.SetCurrentObject(w.group, true, true, true), 1);
@@ -319,5 +316,5 @@ TEST_F(CSorvikDocSelectionTest, CancellingANewWrapperPutsTheWrappedObjectBack)
     EXPECT_EQ(w.c->GetParent(), interior);
     EXPECT_EQ(doc.GetCurrentObject(), w.c);
     EXPECT_FALSE(doc.IsObjectEditOpen());
-    EXPECT_EQ(w.recorder.Last() & (kCurrent | 0x1C00), kCurrent | 0x1C00);
+    EXPECT_EQ(w.recorder.Last() & (kHintCurrentObject | 0x1C00), kHintCurrentObject | 0x1C00);
 }

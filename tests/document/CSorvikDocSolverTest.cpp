@@ -7,11 +7,12 @@
 
 #include "document/CProjectSettings.h"
 #include "document/CSolverSettings.h"
-#include "document/CommandIds.h"
 #include "document/DocumentParts.h"
 
 #include "model/looks/CVisualPropsFaced.h"
 #include "model/looks/CVisualPropsSolid.h"
+
+#include "foundation/CommandIds.h"
 
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"

@@ -20,7 +20,8 @@
 
 #include "document/CSolverSettings.h"
 #include "document/CSorvikDoc.h"
-#include "document/CommandIds.h"
+
+#include "foundation/CommandIds.h"
 
 #include "platform/CMutex.h"
 #include "platform/window/CWnd.h"

@@ -9,19 +9,20 @@
 
 #include "app/CAppObj.h"
 
-#include "solver/BatchCommandIds.h"
+#include "solver/BatchDialogIds.h"
 #include "solver/CBatchList.h"
 #include "solver/CBatchProcDlg.h"
 
 #include "document/CGlobalSettings.h"
 #include "document/CSolverSettings.h"
 #include "document/CSorvikDoc.h"
-#include "document/CommandIds.h"
 
 #include "model/props/PropsKindTable.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
+
+#include "foundation/CommandIds.h"
 
 #include "platform/CScriptedUiService.h"
 #include "platform/window/CWndPeer.h"

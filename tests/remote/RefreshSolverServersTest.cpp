@@ -8,9 +8,9 @@
 
 #include "solver/CSelectServerDlg.h"
 
-#include "document/CommandIds.h"
-
 #include "tests/platform/window/CProbeCmdUI.h"
+
+#include "foundation/CommandIds.h"
 
 #include <gtest/gtest.h>
 

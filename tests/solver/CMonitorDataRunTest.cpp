@@ -247,7 +247,7 @@ TEST_F(CMonitorDataRunTest, LostProbeIsNulledAndFoundAgainByItsPath)
     Run(0, false);
     CGroupObj* interior = doc.GetPackageRoot()->GetInterior();
     ObjRefHolder<CNodeObj> removed = interior->RemoveChild(probe);
-    data->OnUpdate(nullptr, CMonitorData::kHintObjectsChanged, nullptr);
+    data->OnUpdate(nullptr, kHintTreeChanged, nullptr);
     EXPECT_EQ(data->GetProbes()[0], nullptr);
     EXPECT_EQ(data->GetProbeNames()[0], "/Interior/Probe") << "the name keeps the place";
     EXPECT_FALSE(data->IsProbeShown(probe));
@@ -255,7 +255,7 @@ TEST_F(CMonitorDataRunTest, LostProbeIsNulledAndFoundAgainByItsPath)
     interior->AddChild(removed.Get());
     data->OnUpdate(nullptr, 0x2, nullptr);
     EXPECT_EQ(data->GetProbes()[0], nullptr) << "other hints change nothing";
-    data->OnUpdate(nullptr, CMonitorData::kHintObjectsChanged, nullptr);
+    data->OnUpdate(nullptr, kHintTreeChanged, nullptr);
     EXPECT_EQ(data->GetProbes()[0], probe);
     EXPECT_EQ(data->GetProbes()[1], data->GetMinProbe());
 }

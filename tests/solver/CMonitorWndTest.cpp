@@ -7,6 +7,8 @@
 #include "solver/CMonitorData.h"
 #include "solver/CMonitorSteadyView.h"
 
+#include "foundation/CommandIds.h"
+
 #include "platform/window/WindowMessages.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +65,7 @@ protected:
         m_pData->AppendLog(std::move(log));
     }
 
-    void Redraw() { m_window.SendMessage(WM_COMMAND, CMonitorWnd::kRedrawCommand); }
+    void Redraw() { m_window.SendMessage(WM_COMMAND, ID_MONITOR_REDRAW); }
 
     CTestOwner m_owner;
     std::unique_ptr<CMonitorData> m_pData;
@@ -144,9 +146,9 @@ TEST_F(CMonitorWndTest, ViewFollowsTheRunState)
     }
     EXPECT_NE(dynamic_cast<CMonitorSteadyView*>(m_window.GetCurrentView()), nullptr);
     // The view commands reach the plot through the window, counted.
-    m_window.SendMessage(WM_COMMAND, CMonitorSteadyView::kCmdPan);
+    m_window.SendMessage(WM_COMMAND, ID_MONITOR_PAN);
     EXPECT_TRUE(dynamic_cast<CMonitorSteadyView*>(m_window.GetCurrentView())->IsPanMode());
-    EXPECT_EQ(m_owner.counted.back(), CMonitorSteadyView::kCmdPan);
+    EXPECT_EQ(m_owner.counted.back(), ID_MONITOR_PAN);
     // Without a running document the redraw command changes nothing.
     m_owner.running = nullptr;
     m_pData->ClearLogs();
@@ -186,7 +188,7 @@ TEST_F(CMonitorWndTest, DestroyedDataIsNeverUsed)
     m_owner.running = nullptr;
     EXPECT_EQ(m_window.GetData(), nullptr);
     EXPECT_EQ(m_window.GetMonitorData(m_window.GetCurrentView()), nullptr);
-    m_window.SendMessage(WM_COMMAND, CMonitorSteadyView::kCmdCopy);
+    m_window.SendMessage(WM_COMMAND, ID_MONITOR_COPY);
     EXPECT_EQ(m_owner.confirmations, 0);
 
     // The new project's data arrives: the window closes and stays closed.

@@ -5,6 +5,8 @@
 #include "views/base/IProjViewHost.h"
 #include "views/base/TableFont.h"
 
+#include "foundation/CommandIds.h"
+
 #include "platform/paint/CDC.h"
 #include "platform/paint/CFont.h"
 #include "platform/paint/CPen.h"
@@ -213,7 +215,7 @@ void CLabelWnd::OnLButtonDblClk(UINT, CPoint)
     if (!m_bMaximizeEnabled)
         return;
     if (CWnd* frame = TRegistry<IProjViewHost>::Get().GetPanelFrame(*this))
-        frame->SendMessage(WM_COMMAND, kMaximizeCommand, 0);
+        frame->SendMessage(WM_COMMAND, ID_VIEW_MAXIMIZE, 0);
 }
 
 void CLabelWnd::OnMouseMove(UINT, CPoint point)

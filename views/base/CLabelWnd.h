@@ -13,8 +13,6 @@ class CProjView;
 class CLabelWnd : public CWnd
 {
 public:
-    /// The panel's maximise command, sent to the frame on a double click.
-    static constexpr UINT kMaximizeCommand = 32902;
     static constexpr COLORREF kInactiveColor = RGB(255, 255, 255);
     static constexpr COLORREF kActiveColor = RGB(0, 191, 191);
     static constexpr COLORREF kFocusedColor = RGB(0, 255, 255);

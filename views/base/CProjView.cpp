@@ -20,6 +20,7 @@
 #include "model/tree/CNodeObj.h"
 #include "model/tree/NodeTree.h"
 
+#include "foundation/CommandIds.h"
 #include "foundation/UpdateHints.h"
 
 #include "platform/CStringTable.h"
@@ -44,11 +45,10 @@ struct TKindCaption
 
 // The caption text and the "View caption" command of each view kind.
 constexpr TKindCaption kKinds[] = {
-    {689, "XY - Front", 32888},  {692, "XY - Rear", 32893},  {698, "XZ - Top", 32895},
-    {688, "XZ - Bottom", 32887}, {690, "ZY - Left", 32889},  {693, "ZY - Right", 32894},
+    {689, "XY - Front", 32888},       {692, "XY - Rear", 32893}, {698, "XZ - Top", 32895},
+    {688, "XZ - Bottom", 32887},      {690, "ZY - Left", 32889}, {693, "ZY - Right", 32894},
     {691, "3D - Perspective", 32892},
 };
-constexpr UINT kMaximizePanelCommand = 32902;
 constexpr UINT kObjectTool = 1;
 
 CPoint PointOf(LPARAM lParam)
@@ -922,7 +922,7 @@ std::vector<CMenuItemInfo> CProjView::GetViewKindMenu() const
         return {};
     const IProjViewHost& host = TRegistry<IProjViewHost>::Get();
     std::vector<CMenuItemInfo> items = host.GetShortcutPopup(2);
-    SetChecks(items, kMaximizePanelCommand, host.IsPanelMaximized(*this));
+    SetChecks(items, ID_VIEW_MAXIMIZE, host.IsPanelMaximized(*this));
     for (int kind = 0; kind < static_cast<int>(std::size(kKinds)); ++kind)
         SetChecks(items, kKinds[kind].command, kind == m_nViewKind);
     return items;

@@ -52,12 +52,16 @@ namespace
 {
 constexpr int kLengthQuantity = 9;
 /// Hints that change what the draw list shows or where the current object is.
-constexpr std::uint64_t kRefreshHints = 0x1ACC0;
-constexpr std::uint64_t kSolverElementHints = 0x5000;
-constexpr std::uint64_t kLayoutHints = 0x41;
-constexpr std::uint64_t kWorldBoxHints = 0x10CCB;
-constexpr std::uint64_t kFitHints = 0x48;
-constexpr std::uint64_t kModeRowHints = 0xC4;
+constexpr std::uint64_t kRefreshHints = kHintProjectLoaded | kHintModeChanged | kHintTreeChanged |
+                                        kHintGeometryChanged | kHintMoving | kHintCurrentObject |
+                                        kHintShownRoot;
+constexpr std::uint64_t kSolverElementHints = kHintAppearance | kHintCurrentData;
+constexpr std::uint64_t kLayoutHints = kHintViewOptions | kHintProjectLoaded;
+constexpr std::uint64_t kWorldBoxHints = kHintViewOptions | kHintUnits | kHintResetViews |
+                                         kHintProjectLoaded | kHintModeChanged | kHintTreeChanged |
+                                         kHintGeometryChanged | kHintShownRoot;
+constexpr std::uint64_t kFitHints = kHintResetViews | kHintProjectLoaded;
+constexpr std::uint64_t kModeRowHints = kHintViewMode | kHintProjectLoaded | kHintModeChanged;
 /// The whole model with 5 % of the fitted size free on each side.
 constexpr double kFitZoom = 1.1;
 constexpr UINT kShortcutDesign = 0;

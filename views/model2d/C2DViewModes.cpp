@@ -26,6 +26,8 @@
 #include "model/tree/CPackageObj.h"
 #include "model/tree/NodeFlags.h"
 
+#include "foundation/CommandIds.h"
+
 #include "platform/window/ResourceCursors.h"
 
 #include <algorithm>
@@ -33,8 +35,6 @@
 
 namespace
 {
-constexpr UINT kPropertiesCommand = 32798;
-constexpr UINT kGridSettingsCommand = 32820;
 constexpr UINT kIdleUpdateCmdUI = 0x0364;
 
 bool ControlHeld()
@@ -217,10 +217,10 @@ void C2DView::SelectDblClk(CPoint point)
         // The frame's buttons show the grid mode before the settings open.
         if (CWnd* frame = TRegistry<IProjViewHost>::Get().GetPanelFrame(*this))
             frame->SendMessage(kIdleUpdateCmdUI, TRUE, 0);
-        PostMessage(WM_COMMAND, kGridSettingsCommand, 0);
+        PostMessage(WM_COMMAND, ID_GRID_SETTINGS, 0);
         return;
     }
-    PostMessage(WM_COMMAND, kPropertiesCommand, 0);
+    PostMessage(WM_COMMAND, ID_EDIT_PROPERTIES, 0);
 }
 
 bool C2DView::SelectBeginDrag(UINT, CPoint point)

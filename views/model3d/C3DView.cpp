@@ -24,6 +24,7 @@
 #include "model/tree/CNodeObj.h"
 #include "model/tree/CPackageObj.h"
 
+#include "foundation/CommandIds.h"
 #include "foundation/UpdateHints.h"
 
 #include "platform/gl/CGLOutlineFont.h"
@@ -39,7 +40,6 @@
 
 namespace
 {
-constexpr UINT kShowGridCellsCommand = 32941;
 // The picture camera of the project pictures.
 constexpr double kPictureZoomMatrix[16] = {1.0263992496221, 0, 0, 0, 0, 1.3935055505818, 0, 0,
                                            0, 0, 1, 0, 0.06841746583899, 0.25638916553962, 0, 1};
@@ -783,8 +783,8 @@ void C3DView::OnIdle()
 
 BEGIN_MESSAGE_MAP(C3DView, CProjView)
 ON_WM_PAINT()
-ON_COMMAND(kShowGridCellsCommand, OnShowGridCells)
-ON_UPDATE_COMMAND_UI(kShowGridCellsCommand, OnUpdateShowGridCells)
+ON_COMMAND(ID_VIEW_SOLVER_GRID_CELLS, OnShowGridCells)
+ON_UPDATE_COMMAND_UI(ID_VIEW_SOLVER_GRID_CELLS, OnUpdateShowGridCells)
 END_MESSAGE_MAP()
 
 LRESULT C3DView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -811,7 +811,7 @@ void C3DView::OnUpdateShowGridCells(CCmdUI* ui)
     bool enabled = false;
     int check = 0;
     if (doc)
-        doc->EvaluateCommandRule(kShowGridCellsCommand, enabled, check);
+        doc->EvaluateCommandRule(ID_VIEW_SOLVER_GRID_CELLS, enabled, check);
     ui->Enable(enabled ? TRUE : FALSE);
     ui->SetCheck(check > 0 ? 1 : 0);
 }

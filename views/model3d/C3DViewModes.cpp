@@ -19,6 +19,7 @@
 #include "model/tree/NodeTree.h"
 
 #include "foundation/CTransform.h"
+#include "foundation/CommandIds.h"
 #include "foundation/UpdateHints.h"
 
 #include <GL/glu.h>
@@ -27,8 +28,6 @@
 
 namespace
 {
-constexpr UINT kPropertiesCommand = 32798;
-constexpr UINT kGlobalSettingsCommand = 32868;
 constexpr int kEnvironmentPage = 0;
 constexpr int kHeatPage = 3;
 
@@ -124,7 +123,7 @@ void C3DView::OpenAtPoint(CPoint point)
         point.y > bottom - gadget[2])
     {
         doc->SetSettingsPageRequest(kEnvironmentPage);
-        PostMessage(WM_COMMAND, kGlobalSettingsCommand, 0);
+        PostMessage(WM_COMMAND, ID_PACKAGE_GLOBCOND, 0);
         return;
     }
     const TPick pick = PickObject(point.x, point.y);
@@ -133,7 +132,7 @@ void C3DView::OpenAtPoint(CPoint point)
     if (pick.node == GetSolarMarkerNode())
     {
         doc->SetSettingsPageRequest(kHeatPage);
-        PostMessage(WM_COMMAND, kGlobalSettingsCommand, 0);
+        PostMessage(WM_COMMAND, ID_PACKAGE_GLOBCOND, 0);
         return;
     }
     if (ControlHeld())
@@ -144,7 +143,7 @@ void C3DView::OpenAtPoint(CPoint point)
         return;
     }
     (void)doc->SelectNode(pick.node, true, true);
-    PostMessage(WM_COMMAND, kPropertiesCommand, 0);
+    PostMessage(WM_COMMAND, ID_EDIT_PROPERTIES, 0);
 }
 
 bool C3DView::Unproject(CPoint point, int clientHeight, double out[3]) const

@@ -3,6 +3,8 @@
 
 #include "ui/ResourceBitmaps.h"
 
+#include "foundation/CommandIds.h"
+
 #include "platform/paint/CBitmap.h"
 #include "platform/paint/SysColor.h"
 #include "platform/window/CCmdTarget.h"
@@ -55,7 +57,7 @@ CPaintingToolBarWnd::CPaintingToolBarWnd(bool insertPanRotate)
 {
     std::vector<UINT> row(kRow.begin(), kRow.end());
     if (insertPanRotate)
-        row.insert(row.begin() + kPanRotatePosition, kPanRotateCommand);
+        row.insert(row.begin() + kPanRotatePosition, ID_VIEW_PAN);
     int x = 0;
     for (const UINT command : row)
     {
@@ -67,7 +69,7 @@ CPaintingToolBarWnd::CPaintingToolBarWnd(bool insertPanRotate)
             button.kind = EKind::Separator;
             width = kSeparatorWidth;
         }
-        else if (command == kComboCommand)
+        else if (command == ID_PAINT_CACHE)
         {
             button.kind = EKind::Combo;
             width = kComboWidth;
@@ -96,7 +98,7 @@ BOOL CPaintingToolBarWnd::CreatePaintingToolBar(CWnd* parent, UINT id, CPoint or
     if (!Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE,
                 CRect(origin.x, origin.y, origin.x + size.cx, origin.y + size.cy), parent, id))
         return FALSE;
-    if (const TButton* combo = FindButton(kComboCommand))
+    if (const TButton* combo = FindButton(ID_PAINT_CACHE))
     {
         // The combo box belongs to the parent, over its place in the row.
         CRect place = combo->rect;
@@ -104,7 +106,7 @@ BOOL CPaintingToolBarWnd::CreatePaintingToolBar(CWnd* parent, UINT id, CPoint or
         place.DeflateRect(1, 0);
         place.bottom = place.top + 200;
         (void)m_combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, place, parent,
-                             kComboCommand);
+                             ID_PAINT_CACHE);
     }
     if (m_tips.Create(this))
     {

@@ -27,8 +27,6 @@ public:
     static constexpr int kButtonSize = 23;
     static constexpr int kSeparatorWidth = 8;
     static constexpr int kComboWidth = 90;
-    static constexpr UINT kComboCommand = 32935;
-    static constexpr UINT kPanRotateCommand = 32905;
     /// Where Pan/Rotate goes when it is inserted.
     static constexpr int kPanRotatePosition = 7;
 

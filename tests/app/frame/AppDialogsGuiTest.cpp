@@ -9,7 +9,7 @@
 
 #include "ui/ResourceBitmaps.h"
 
-#include "document/CommandIds.h"
+#include "foundation/CommandIds.h"
 
 #include "platform/paint/CBitmap.h"
 #include "platform/paint/CDC.h"

@@ -10,13 +10,14 @@
 #include "app/frame/MainMenu.h"
 #include "app/frame/CParametersBar.h"
 
-#include "document/CommandIds.h"
 #include "document/CSorvikDoc.h"
 
 #include "model/props/PropsKindTable.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
+
+#include "foundation/CommandIds.h"
 
 #include "platform/wx/CWxPeer.h"
 

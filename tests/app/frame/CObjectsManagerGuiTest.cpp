@@ -137,8 +137,7 @@ TEST(CObjectsManagerGuiTest, ShowsTheModelRenamesInPlaceAndDragsIntoAGroupUndoab
         }));
 
     // Undo puts the block back beside the group.
-    ASSERT_TRUE(
-        app.GetCommandRoute().OnCmdMsg(CSorvikDoc::kUndoCommandId, CN_COMMAND, nullptr, nullptr));
+    ASSERT_TRUE(app.GetCommandRoute().OnCmdMsg(ID_EDIT_UNDO, CN_COMMAND, nullptr, nullptr));
     ASSERT_TRUE(WaitFor(
         [&]
         {

@@ -429,8 +429,7 @@ TEST_F(CObjectsManagerViewTest, DraggingIntoAGroupIsOneUndoableEdit)
     EXPECT_EQ(m_doc->GetUndoIndex(), records + 1);
 
     // Undo takes the block back out of the group, and the tree follows.
-    ASSERT_TRUE(m_app->GetCommandRoute().OnCmdMsg(CSorvikDoc::kUndoCommandId, CN_COMMAND, nullptr,
-                                                  nullptr));
+    ASSERT_TRUE(m_app->GetCommandRoute().OnCmdMsg(ID_EDIT_UNDO, CN_COMMAND, nullptr, nullptr));
     const CGroupObj* interior = m_doc->GetPackageRoot()->GetInterior();
     std::vector<CString> shown;
     for (HTREEITEM i = m_view->GetChildItem(Item(interior)); i; i = m_view->GetNextSiblingItem(i))

@@ -8,7 +8,6 @@
 #include "tests/app/THeadlessAppTest.h"
 
 #include "document/CSorvikDoc.h"
-#include "document/CommandIds.h"
 #include "document/IGridEditing.h"
 #include "document/IGridModeSettings.h"
 
@@ -27,6 +26,7 @@
 #include "ui/NumericExchange.h"
 
 #include "foundation/CUnitsTable.h"
+#include "foundation/CommandIds.h"
 #include "foundation/TQuantityDef.h"
 #include "foundation/TUnitDef.h"
 

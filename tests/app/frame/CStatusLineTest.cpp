@@ -1,7 +1,7 @@
 // Tests of the status line: pane widths, model-check texts and icon, grid size, drawing.
 #include "app/frame/CStatusLine.h"
 
-#include "document/CommandIds.h"
+#include "foundation/CommandIds.h"
 
 #include "platform/CStringTable.h"
 #include "platform/paint/CBitmap.h"

@@ -14,6 +14,8 @@
 
 #include "views/CMruPainting.h"
 
+#include "foundation/CommandIds.h"
+
 #include "platform/CResourceStore.h"
 #include "platform/CStringTable.h"
 #include "platform/window/CHeadlessHost.h"
@@ -224,7 +226,7 @@ TEST(CToolBarsTest, DropDownAndComboButtonsTakeTheirPlacesAtEveryReset)
                                                       {kToolBarComponentsId, 33006},
                                                       {kToolBarEditId, 33043}};
     EXPECT_EQ(menus, expected);
-    EXPECT_EQ(combo, kPaintingComboCommand);
+    EXPECT_EQ(combo, ID_PAINT_CACHE);
     // The heat sinks' button on the PCB toolbar is removed there and has no pop-up.
     EXPECT_EQ(FindDropDownMenu(kToolBarPcbId, 32838), nullptr);
 }
@@ -385,7 +387,7 @@ TEST_F(CToolBarsChoiceTest, ThePaintingComboFollowsTheRecentPaintingsAndPaintsTh
     combo.OnSelEndOk(1);
     EXPECT_EQ(combo.DescribeItem(0).color, 0x0000FFu);
     EXPECT_EQ(combo.GetCurSel(), 0);
-    EXPECT_EQ(Posted(), std::vector<UINT>{kPaintCommand});
+    EXPECT_EQ(Posted(), std::vector<UINT>{ID_PAINT_APPLY});
     // An index of no entry neither moves nor paints.
     combo.OnSelEndOk(5);
     EXPECT_TRUE(Posted().empty());

@@ -11,11 +11,12 @@
 
 #include "dialogs/properties/CPropDlgBase.h"
 
-#include "document/CommandIds.h"
 #include "model/props/CProps_FANx.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
+
+#include "foundation/CommandIds.h"
 
 #include "platform/wx/CWxHost.h"
 
@@ -30,7 +31,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-constexpr UINT kInsertFan = 33089;
 
 /// The ambient group and the controls in it.
 constexpr int kAmbientIds[] = {
@@ -73,7 +73,7 @@ TEST(FanDialogGuiTest, AFlowTypedAndAppliedReachesTheFanAndUndoesInOneStep)
         CWxMainFrame* frame = session.GetFrame();
         CSorvikDoc* doc = session.GetApp()->GetCurrentDocument();
         ASSERT_NE(doc, nullptr);
-        ASSERT_TRUE(doc->OnCmdMsg(kInsertFan, CN_COMMAND, nullptr, nullptr));
+        ASSERT_TRUE(doc->OnCmdMsg(ID_INSERT_FAN_BAF, CN_COMMAND, nullptr, nullptr));
         Pump();
         ObjRefHolder<CCompObj> fan(dynamic_cast<CCompObj*>(doc->GetCurrentObject()));
         ASSERT_TRUE(fan);

@@ -11,13 +11,13 @@
 #include "app/frame/CPckgModeBar.h"
 
 #include "document/CSorvikDoc.h"
-#include "document/CommandIds.h"
 
 #include "model/props/PropsKindTable.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
 
+#include "foundation/CommandIds.h"
 #include "foundation/ObjRefHolder.h"
 #include "foundation/UpdateHints.h"
 

@@ -22,6 +22,7 @@
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
 
+#include "foundation/CommandIds.h"
 #include "foundation/dialogs/ClipboardUtils.h"
 
 #include "platform/CMutex.h"
@@ -30,7 +31,6 @@
 #include "platform/wx/CWxHost.h"
 
 #include <gtest/gtest.h>
-
 
 #include <chrono>
 #include <sstream>
@@ -162,7 +162,7 @@ TEST(MonitorWndGuiTest, FollowsAStandInRunAndCopiesItsResiduals)
             }
 
             // Copy: the residuals of every record of the run.
-            monitor->SendMessage(WM_COMMAND, CMonitorSteadyView::kCmdCopy);
+            monitor->SendMessage(WM_COMMAND, ID_MONITOR_COPY);
             ASSERT_TRUE(IsClipboardTextAvailable());
             std::vector<char> buffer(static_cast<std::size_t>(GetClipboardText(nullptr, 0)) + 1);
             GetClipboardText(buffer.data(), static_cast<int>(buffer.size()));

@@ -11,7 +11,6 @@
 
 #include "document/CSorvikDoc.h"
 #include "document/CViewModeState.h"
-#include "document/CommandIds.h"
 #include "document/IAlignView.h"
 
 #include "model/tree/CCompObj.h"
@@ -19,6 +18,7 @@
 #include "model/tree/CPackageObj.h"
 #include "model/tree/NodeTree.h"
 
+#include "foundation/CommandIds.h"
 #include "foundation/UpdateHints.h"
 
 #include "platform/window/CDialog.h"

@@ -10,9 +10,10 @@
 
 #include "dialogs/properties/CPropDlgBase.h"
 
-#include "document/CommandIds.h"
 #include "model/props/CProps_PPR.h"
 #include "model/tree/CCompObj.h"
+
+#include "foundation/CommandIds.h"
 
 #include "platform/wx/CWxHost.h"
 
@@ -28,7 +29,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-constexpr UINT kInsertPlanarResistance = 32840;
 
 CProps_PPR* Resistance(CSorvikDoc& doc)
 {
@@ -48,7 +48,7 @@ TEST(PlanarResistanceDialogGuiTest, TheGrilleAndATypedPowerReachTheResistance)
         CWxMainFrame* frame = session.GetFrame();
         CSorvikDoc* doc = session.GetApp()->GetCurrentDocument();
         ASSERT_NE(doc, nullptr);
-        ASSERT_TRUE(doc->OnCmdMsg(kInsertPlanarResistance, CN_COMMAND, nullptr, nullptr));
+        ASSERT_TRUE(doc->OnCmdMsg(ID_INSERT_PPR, CN_COMMAND, nullptr, nullptr));
         Pump();
         CProps_PPR* props = Resistance(*doc);
         ASSERT_NE(props, nullptr);

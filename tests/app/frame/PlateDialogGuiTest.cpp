@@ -10,13 +10,14 @@
 
 #include "dialogs/properties/CPropDlgBase.h"
 
-#include "document/CommandIds.h"
 #include "model/props/CProps_PLT.h"
 #include "model/props/PropsKindTable.h"
 #include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
+
+#include "foundation/CommandIds.h"
 
 #include "platform/wx/CWxHost.h"
 

@@ -12,11 +12,12 @@
 #include "app/frame/CObjectsManagerView.h"
 
 #include "document/CSorvikDoc.h"
-#include "document/CommandIds.h"
 
 #include "model/tree/CCompObj.h"
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
+
+#include "foundation/CommandIds.h"
 
 #include "platform/IUiService.h"
 

@@ -14,6 +14,8 @@
 #include "document/CSorvikDoc.h"
 #include "model/tree/CGroupObj.h"
 
+#include "foundation/CommandIds.h"
+
 #include "platform/wx/CWxHost.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +30,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-constexpr UINT kBlockWithHole = 32780;
 
 void Type(wxWindow& dialog, int id, const char* text)
 {
@@ -52,9 +53,9 @@ TEST(ShapeConstructorGuiTest, BlockWithHoleTypedAndAcceptedShowsItsPartsInTheTre
         ASSERT_NE(doc, nullptr);
         bool enabled = false;
         int check = 0;
-        ASSERT_TRUE(doc->EvaluateCommandRule(kBlockWithHole, enabled, check));
+        ASSERT_TRUE(doc->EvaluateCommandRule(ID_CONSTRUCT_BLOCK_WITH_HOLE, enabled, check));
         ASSERT_TRUE(enabled) << "the program registers the constructor dialogs";
-        ASSERT_TRUE(doc->OnCmdMsg(kBlockWithHole, CN_COMMAND, nullptr, nullptr));
+        ASSERT_TRUE(doc->OnCmdMsg(ID_CONSTRUCT_BLOCK_WITH_HOLE, CN_COMMAND, nullptr, nullptr));
         Pump();
         auto* dialog = dynamic_cast<CBlockWithHoleDlg*>(doc->GetConstructorDialog());
         ASSERT_NE(dialog, nullptr);

@@ -16,6 +16,8 @@
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
 
+#include "foundation/CommandIds.h"
+
 #include "platform/window/IWindowHost.h"
 #include "platform/wx/CWxHost.h"
 
@@ -146,7 +148,7 @@ TEST(VisualPropsDialogGuiTest, TheToolBarAndThePaintedFaceShowAboveAndInThePaint
                 << "the toolbar stands above the paint box";
 
             const CPaintingToolBarWnd::TButton* paint =
-                dialog->GetToolBar().FindButton(CVisualPropsDlg::ID_PAINT);
+                dialog->GetToolBar().FindButton(ID_PAINT_APPLY);
             EXPECT_NE(paint, nullptr);
             if (!paint)
             {
@@ -157,7 +159,7 @@ TEST(VisualPropsDialogGuiTest, TheToolBarAndThePaintedFaceShowAboveAndInThePaint
             ClickAt(*bar, wxPoint(centre.x, centre.y));
             Pump();
             EXPECT_EQ(dialog->GetMode(), CVisualPropsDlg::MODE_PAINT);
-            EXPECT_TRUE(dialog->GetToolBar().FindButton(CVisualPropsDlg::ID_PAINT)->checked);
+            EXPECT_TRUE(dialog->GetToolBar().FindButton(ID_PAINT_APPLY)->checked);
 
             SaveScreenshot(*shown, shot.c_str());
             if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))

@@ -19,6 +19,8 @@
 #include "model/tree/CGroupObj.h"
 #include "model/tree/NodeFlags.h"
 
+#include "foundation/CommandIds.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,11 +28,6 @@
 
 namespace
 {
-constexpr UINT kBlockWithHole = 32780;
-constexpr UINT kCutout = 32781;
-constexpr UINT kSector = 32782;
-constexpr UINT kHollow = 32783;
-constexpr UINT kInclined = 32784;
 constexpr int kLength = 9;
 constexpr int kAngle = 1;
 
@@ -89,8 +86,11 @@ TEST_F(CConstructorDlgTest, EachCommandOpensItsDialogOnACurrentGroupBuiltWithThe
     };
     // Block with hole 12 segments: 12 prisms, 8 boxes; cutout 7 slabs; sector 12 prisms and 8
     // boxes; hollow cylinder 12 plates; inclined block upright: one box.
-    const TCase cases[] = {
-        {kBlockWithHole, 20}, {kCutout, 7}, {kSector, 20}, {kHollow, 12}, {kInclined, 1}};
+    const TCase cases[] = {{ID_CONSTRUCT_BLOCK_WITH_HOLE, 20},
+                           {ID_CONSTRUCT_CYLINDER_CUTOUT, 7},
+                           {ID_CONSTRUCT_CYLINDER_SECTOR, 20},
+                           {ID_CONSTRUCT_HOLLOW_CYLINDER, 12},
+                           {ID_CONSTRUCT_INCLINED_BLOCK, 1}};
     for (const TCase& c : cases)
     {
         SCOPED_TRACE(c.command);
@@ -107,7 +107,7 @@ TEST_F(CConstructorDlgTest, EachCommandOpensItsDialogOnACurrentGroupBuiltWithThe
         EXPECT_TRUE(doc.IsObjectEditOpen());
         bool enabled = true;
         int check = 0;
-        ASSERT_TRUE(doc.EvaluateCommandRule(kBlockWithHole, enabled, check));
+        ASSERT_TRUE(doc.EvaluateCommandRule(ID_CONSTRUCT_BLOCK_WITH_HOLE, enabled, check));
         EXPECT_FALSE(enabled);
         // The built group shows the fields: Apply waits for a change.
         EXPECT_FALSE(IsDlgItemEnabled(dialog->GetSafeHwnd(), CPropDlgBase::kApplyCommand));
@@ -123,7 +123,7 @@ TEST_F(CConstructorDlgTest, ApplyRebuildsFromTheFieldsAndOkKeepsTheGroupAsOneUnd
 {
     const int before = InteriorCount();
     const int records = doc.GetUndoRecordCount();
-    CConstructorDlgBase* dialog = Construct(kBlockWithHole);
+    CConstructorDlgBase* dialog = Construct(ID_CONSTRUCT_BLOCK_WITH_HOLE);
     ASSERT_NE(dialog, nullptr);
     CGroupObj* group = CurrentGroup();
     ASSERT_NE(group, nullptr);
@@ -159,7 +159,7 @@ TEST_F(CConstructorDlgTest, ApplyRebuildsFromTheFieldsAndOkKeepsTheGroupAsOneUnd
 
 TEST_F(CConstructorDlgTest, CircularShapeMakesTheYFieldFollowX)
 {
-    CConstructorDlgBase* dialog = Construct(kCutout);
+    CConstructorDlgBase* dialog = Construct(ID_CONSTRUCT_CYLINDER_CUTOUT);
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(IsDlgItemEnabled(dialog->GetSafeHwnd(), CCylinderCutoutDlg::IDC_Y));
     SetLength(*dialog, CCylinderCutoutDlg::IDC_X, 0.04);
@@ -187,11 +187,16 @@ TEST_F(CConstructorDlgTest, RefusedFieldsKeepTheDialogOpenAndTheGroupAsBuilt)
         const char* message;
     };
     const TCase cases[] = {
-        {kBlockWithHole, CBlockWithHoleDlg::IDC_Z, 0, "Please enter a number greater than 0"},
-        {kCutout, CCylinderCutoutDlg::IDC_HEIGHT, -1, "Please enter a number greater than 0"},
-        {kHollow, CHollowCylinderDlg::IDC_WALL, 0, "Please enter a number greater than 0"},
-        {kInclined, CInclinedBlockDlg::IDC_DEPTH, 0, "Please enter a number greater than 0"},
-        {kSector, CCylinderSectorDlg::IDC_INTERIOR, 0, "Please enter a number greater than 0"},
+        {ID_CONSTRUCT_BLOCK_WITH_HOLE, CBlockWithHoleDlg::IDC_Z, 0,
+         "Please enter a number greater than 0"},
+        {ID_CONSTRUCT_CYLINDER_CUTOUT, CCylinderCutoutDlg::IDC_HEIGHT, -1,
+         "Please enter a number greater than 0"},
+        {ID_CONSTRUCT_HOLLOW_CYLINDER, CHollowCylinderDlg::IDC_WALL, 0,
+         "Please enter a number greater than 0"},
+        {ID_CONSTRUCT_INCLINED_BLOCK, CInclinedBlockDlg::IDC_DEPTH, 0,
+         "Please enter a number greater than 0"},
+        {ID_CONSTRUCT_CYLINDER_SECTOR, CCylinderSectorDlg::IDC_INTERIOR, 0,
+         "Please enter a number greater than 0"},
     };
     for (const TCase& c : cases)
     {
@@ -211,7 +216,7 @@ TEST_F(CConstructorDlgTest, RefusedFieldsKeepTheDialogOpenAndTheGroupAsBuilt)
 
 TEST_F(CConstructorDlgTest, InclinedRatioIsRefusedBeforeAnythingIsBuiltOrCommitted)
 {
-    CConstructorDlgBase* dialog = Construct(kInclined);
+    CConstructorDlgBase* dialog = Construct(ID_CONSTRUCT_INCLINED_BLOCK);
     ASSERT_NE(dialog, nullptr);
     CGroupObj* group = dialog->GetGroup();
     ASSERT_EQ(group->GetChildCount(), 1);
@@ -233,7 +238,7 @@ TEST_F(CConstructorDlgTest, InclinedRatioIsRefusedBeforeAnythingIsBuiltOrCommitt
 
 TEST_F(CConstructorDlgTest, InclinedLinksRewriteTheDependentFields)
 {
-    CConstructorDlgBase* dialog = Construct(kInclined);
+    CConstructorDlgBase* dialog = Construct(ID_CONSTRUCT_INCLINED_BLOCK);
     ASSERT_NE(dialog, nullptr);
     SetLength(*dialog, CInclinedBlockDlg::IDC_HEIGHT, 0.3);
     SetDlgItemUnitDouble(dialog, CInclinedBlockDlg::IDC_ALPHA, std::numbers::pi / 4, m_units,
@@ -252,7 +257,7 @@ TEST_F(CConstructorDlgTest, InclinedLinksRewriteTheDependentFields)
 
 TEST_F(CConstructorDlgTest, SectorInteriorDiameterAtItsLimitIsTakenAndAboveItRefused)
 {
-    CConstructorDlgBase* dialog = Construct(kSector);
+    CConstructorDlgBase* dialog = Construct(ID_CONSTRUCT_CYLINDER_SECTOR);
     ASSERT_NE(dialog, nullptr);
     auto* sector = dynamic_cast<CCylinderSectorDlg*>(dialog);
     ASSERT_NE(sector, nullptr);
@@ -271,7 +276,7 @@ TEST_F(CConstructorDlgTest, SectorInteriorDiameterAtItsLimitIsTakenAndAboveItRef
 
 TEST_F(CConstructorDlgTest, HollowCylinderAnglesAreCheckedEvenWithoutTheArc)
 {
-    CConstructorDlgBase* dialog = Construct(kHollow);
+    CConstructorDlgBase* dialog = Construct(ID_CONSTRUCT_HOLLOW_CYLINDER);
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(IsDlgItemEnabled(dialog->GetSafeHwnd(), CHollowCylinderDlg::IDC_START));
     SetDlgItemUnitDouble(dialog, CHollowCylinderDlg::IDC_START, std::numbers::pi, m_units,
@@ -293,7 +298,7 @@ TEST_F(CConstructorDlgTest, HollowCylinderAnglesAreCheckedEvenWithoutTheArc)
 
 TEST_F(CConstructorDlgTest, AWindowGoneWithoutOkOrCancelIsForgottenByTheDocument)
 {
-    CConstructorDlgBase* dialog = Construct(kBlockWithHole);
+    CConstructorDlgBase* dialog = Construct(ID_CONSTRUCT_BLOCK_WITH_HOLE);
     ASSERT_NE(dialog, nullptr);
     CGroupObj* group = CurrentGroup();
     const int records = doc.GetUndoRecordCount();
@@ -304,7 +309,7 @@ TEST_F(CConstructorDlgTest, AWindowGoneWithoutOkOrCancelIsForgottenByTheDocument
     // What it built stays, and the edit it was part of is closed.
     EXPECT_EQ(CurrentGroup(), group);
     EXPECT_EQ(doc.GetUndoRecordCount(), records + 1);
-    EXPECT_NE(Construct(kCutout), nullptr);
+    EXPECT_NE(Construct(ID_CONSTRUCT_CYLINDER_CUTOUT), nullptr);
 }
 
 namespace
@@ -358,7 +363,7 @@ TEST_F(CConstructorDlgLibraryTest, OkKeepsTheGroupWithTheLibrarysStepAndCancelLe
 {
     const int nodes = CountNodes(*library.GetContent());
     const int records = doc.GetUndoRecordCount();
-    CConstructorDlgBase* dialog = Construct(kSector);
+    CConstructorDlgBase* dialog = Construct(ID_CONSTRUCT_CYLINDER_SECTOR);
     ASSERT_NE(dialog, nullptr);
     CGroupObj* group = dialog->GetGroup();
     ASSERT_EQ(CurrentGroup(), group);
@@ -369,7 +374,7 @@ TEST_F(CConstructorDlgLibraryTest, OkKeepsTheGroupWithTheLibrarysStepAndCancelLe
     EXPECT_FALSE(library.Undo(true));
     EXPECT_EQ(doc.GetUndoRecordCount(), records);
 
-    dialog = Construct(kSector);
+    dialog = Construct(ID_CONSTRUCT_CYLINDER_SECTOR);
     ASSERT_NE(dialog, nullptr);
     group = dialog->GetGroup();
     Press(*dialog, IDOK);

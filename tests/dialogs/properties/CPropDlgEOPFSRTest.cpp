@@ -13,6 +13,8 @@
 #include "model/props/CProps_EOP.h"
 #include "model/props/CProps_FSR.h"
 
+#include "foundation/CommandIds.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,8 +23,6 @@ using namespace flow;
 
 namespace
 {
-constexpr UINT kInsertEnclosureOpen = 32825;
-constexpr UINT kInsertFlowSource = 32829;
 
 class CEnclosureOpenFlowSourceTest : public CFlowDialogTest
 {
@@ -46,7 +46,7 @@ protected:
 TEST_F(CEnclosureOpenFlowSourceTest, TheSkyTemperatureFollowsTheAirWhileTheBoxIsTicked)
 {
     SetSwitches(true, true, false, false);
-    ASSERT_NE(Insert(kInsertEnclosureOpen), nullptr);
+    ASSERT_NE(Insert(ID_INSERT_ENCL_EOP), nullptr);
     Current<CProps_EOP>().Values().m_bSkyTFromAmbient = 1;
     Current<CProps_EOP>().Values().m_dSkyTemperature = 250.0;
     auto* dialog = Open<CPropDlgEOP>();
@@ -101,7 +101,7 @@ TEST_F(CEnclosureOpenFlowSourceTest, TheOpeningsChecksFollowRadiationAndTheTurbu
         SCOPED_TRACE(c.name);
         SetSwitches(true, c.radiation, false, false);
         SetFlow(c.flowMode, c.turbulenceModel);
-        ASSERT_NE(Insert(kInsertEnclosureOpen), nullptr);
+        ASSERT_NE(Insert(ID_INSERT_ENCL_EOP), nullptr);
         Current<CProps_EOP>().Values().m_bSkyTFromAmbient = 0;
         Current<CProps_EOP>().Values().m_dSkyTemperature = c.text ? 250.0 : 0.0;
         auto* dialog = Open<CPropDlgEOP>();
@@ -127,7 +127,7 @@ TEST_F(CEnclosureOpenFlowSourceTest, TheOpeningsChecksFollowRadiationAndTheTurbu
 TEST_F(CEnclosureOpenFlowSourceTest, OpeningApplyAndOkAreOneUndoStepEachAndCancelRestores)
 {
     SetSwitches(true, true, false, false);
-    ASSERT_NE(Insert(kInsertEnclosureOpen), nullptr);
+    ASSERT_NE(Insert(ID_INSERT_ENCL_EOP), nullptr);
     CProps_EOP::TValues& v = Current<CProps_EOP>().Values();
     v.m_bSkyTFromAmbient = 0;
     v.m_dSkyTemperature = 250.0;
@@ -141,7 +141,7 @@ TEST_F(CEnclosureOpenFlowSourceTest, OpeningApplyAndOkAreOneUndoStepEachAndCance
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
     EXPECT_DOUBLE_EQ(Current<CProps_EOP>().Values().m_dEmissivity, 0.4);
     EXPECT_EQ(doc.GetUndoRecordCount(), records + 1);
-    EXPECT_EQ(CountHints(kHintEmissivityChanged), 1);
+    EXPECT_EQ(CountHints(kHintElementsStale), 1);
     doc.OnEditUndo();
     EXPECT_DOUBLE_EQ(Current<CProps_EOP>().Values().m_dEmissivity, 0.9);
 
@@ -177,7 +177,7 @@ TEST_F(CEnclosureOpenFlowSourceTest, TheFlowSourceStoresAUnitDirectionAndRefuses
     for (const TCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        ASSERT_NE(Insert(kInsertFlowSource), nullptr);
+        ASSERT_NE(Insert(ID_INSERT_FSR), nullptr);
         Current<CProps_FSR>().SetFlowDirection(TPoint3D(0.6, 0.0, -0.8));
         auto* dialog = Open<CPropDlgFSR>();
         ASSERT_NE(dialog, nullptr);
@@ -234,7 +234,7 @@ TEST_F(CEnclosureOpenFlowSourceTest, TheFlowSourcesRowsAndChecks)
         SCOPED_TRACE(c.name);
         SetSwitches(true, false, false, c.transient);
         SetFlow(c.flowMode, c.turbulenceModel);
-        ASSERT_NE(Insert(kInsertFlowSource), nullptr);
+        ASSERT_NE(Insert(ID_INSERT_FSR), nullptr);
         auto* dialog = Open<CPropDlgFSR>();
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(Enabled(*dialog, CPropDlgFSR::IDC_TURBULENCE), c.flowMode == 1);
@@ -264,7 +264,7 @@ TEST_F(CEnclosureOpenFlowSourceTest, TheFlowSourcesRowsAndChecks)
 
 TEST_F(CEnclosureOpenFlowSourceTest, ASinkIsStoredAsSuch)
 {
-    ASSERT_NE(Insert(kInsertFlowSource), nullptr);
+    ASSERT_NE(Insert(ID_INSERT_FSR), nullptr);
     auto* dialog = Open<CPropDlgFSR>();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(CHeadlessHost::Select(*dialog, CPropDlgFSR::IDC_FLOW_KIND, 1));

@@ -14,6 +14,7 @@
 #include "dialogs/properties/CPropDlgBase.h"
 
 #include "foundation/CPieceLinearFunc.h"
+#include "foundation/CommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ protected:
         SelectUnit(kUnitVolumetricFlowRate, "m^3/sec");
         // A material picker exists: "Material..." is enabled by the model alone.
         m_propHost.picker = [](CMaterialObj&, CMaterialObj*, bool&) { return false; };
-        ASSERT_NE(Insert(kInsertVent), nullptr);
+        ASSERT_NE(Insert(ID_INSERT_ENCL_EVT), nullptr);
     }
     CProps_EVT& Vent() const { return Current<CProps_EVT>(); }
     CPropDlgEVT* Open()
@@ -129,7 +130,7 @@ TEST_F(CPropDlgEVTTest, ModelFlowAndSwitchesDecideThePageTheRowsAndWhatApplyStor
         SCOPED_TRACE(c.name);
         SetSwitches(c.heatTransfer, c.radiation, false, false, c.solar);
         SetFlow(c.flowMode, c.turbulenceModel);
-        ASSERT_NE(Insert(kInsertVent), nullptr);
+        ASSERT_NE(Insert(ID_INSERT_ENCL_EVT), nullptr);
         Vent().Values().type = c.model;
         Vent().Values().solarEnabled = c.solarChecked;
         CPropDlgEVT* dialog = Open();

@@ -14,6 +14,8 @@
 
 #include "model/props/CProps_EWP.h"
 
+#include "foundation/CommandIds.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -25,8 +27,6 @@ namespace
 using TDlg = CPropDlgEWP;
 using THt = CPropPanelHeatTransferEWP;
 
-constexpr UINT kInsertWallPatch = 32827;
-
 class CPropDlgEWPTest : public CFlowDialogTest
 {
 protected:
@@ -34,7 +34,7 @@ protected:
     {
         CFlowDialogTest::SetUp();
         SelectTemperatureUnit(0);
-        CCompObj* patch = Insert(kInsertWallPatch);
+        CCompObj* patch = Insert(ID_INSERT_ENCL_EWP);
         ASSERT_NE(patch, nullptr);
         patch->SetSize(TPoint3D(0.2, 0.5, 0.0));
     }
@@ -118,22 +118,21 @@ TEST_F(CPropDlgEWPTest, EachConditionAndCoefficientTypeIsStored)
              EXPECT_DOUBLE_EQ(v.m_htcTCurve.GetIndependentValue(), 10.0);
              EXPECT_DOUBLE_EQ(v.m_htcTransient.GetIndependentValue(), 10.0);
          }},
-        {"coefficient over temperature", false, 3, -1, nullptr, THt::ID_HTC_T_CURVE, true, -1,
-         nullptr,
+        {"coefficient over temperature", false, 3, -1, nullptr, ID_HTC_T_CURVE, true, -1, nullptr,
          [](const CProps_EWP::TValues& v)
          {
              EXPECT_EQ(v.m_bHtcTransient, 0);
              EXPECT_TRUE(v.m_htcTCurve.IsDependent());
          }},
-        {"coefficient over time", true, 3, -1, nullptr, THt::ID_HTC_TRANSIENT, true, -1, nullptr,
+        {"coefficient over time", true, 3, -1, nullptr, ID_HTC_TRANSIENT, true, -1, nullptr,
          [](const CProps_EWP::TValues& v)
          {
              EXPECT_EQ(v.m_bHtcTransient, 1);
              EXPECT_TRUE(v.m_htcTransient.IsDependent());
              EXPECT_FALSE(v.m_htcTCurve.IsDependent());
          }},
-        {"a cancelled time table leaves a constant", true, 3, -1, nullptr, THt::ID_HTC_TRANSIENT,
-         false, -1, nullptr,
+        {"a cancelled time table leaves a constant", true, 3, -1, nullptr, ID_HTC_TRANSIENT, false,
+         -1, nullptr,
          [](const CProps_EWP::TValues& v)
          {
              EXPECT_EQ(v.m_bHtcTransient, 0);

@@ -16,6 +16,7 @@
 #include "model/props/CProps_FAN.h"
 #include "model/shapes/CCompGeom.h"
 
+#include "foundation/CommandIds.h"
 #include "foundation/UpdateHints.h"
 
 #include <gtest/gtest.h>
@@ -27,9 +28,6 @@ using namespace flow;
 namespace
 {
 using TDlg = CPropDlgFANx;
-
-constexpr UINT kInsertFan = 33089;
-constexpr UINT kInsertEnclosureFan = 32824;
 
 class CPropDlgFANxTest : public CFlowDialogTest
 {
@@ -47,7 +45,7 @@ protected:
     }
     CCompObj* InsertFan(bool enclosure)
     {
-        CCompObj* fan = Insert(enclosure ? kInsertEnclosureFan : kInsertFan);
+        CCompObj* fan = Insert(enclosure ? ID_INSERT_ENCL_EFN : ID_INSERT_FAN_BAF);
         EXPECT_NE(fan, nullptr);
         return fan;
     }
@@ -110,22 +108,22 @@ TEST_F(CPropDlgFANxTest, FlowTypeRunAndTurbulenceModelDecideWhatIsShownAndStored
     constexpr int kTemperature = CProps_FANx::FLOW_SPEC_TEMPERATURE;
     constexpr int kTime = CProps_FANx::FLOW_SPEC_TIME;
     const TCase cases[] = {
-        {"fan, steady, constant, no turbulence row", false, false, 0, 0, kConstant, 0,
-         "Constant", kConstant, false, nullptr, false},
+        {"fan, steady, constant, no turbulence row", false, false, 0, 0, kConstant, 0, "Constant",
+         kConstant, false, nullptr, false},
         {"fan, steady, dP curve from the menu, dimensionless turbulence", false, false, 1, 1,
-         kConstant, TDlg::ID_FLOW_DP_CURVE, "dP Curve", kCurve, true, "0.2", true},
+         kConstant, ID_FLOW_DP_CURVE, "dP Curve", kCurve, true, "0.2", true},
         {"fan, transient, time curve from the menu, viscosity turbulence", false, true, 1, 2,
-         kConstant, TDlg::ID_FLOW_TRANSIENT, "Transient", kTime, true, "0.001", false},
-        {"fan, steady, stored T curve, turbulent without a model", false, false, 1, 0,
-         kTemperature, 0, "T Curve", kTemperature, false, nullptr, false},
+         kConstant, ID_FLOW_TRANSIENT, "Transient", kTime, true, "0.001", false},
+        {"fan, steady, stored T curve, turbulent without a model", false, false, 1, 0, kTemperature,
+         0, "T Curve", kTemperature, false, nullptr, false},
         {"fan, steady, curve back to constant from the menu", false, false, 1, 2, kCurve,
-         TDlg::ID_FLOW_CONSTANT, "Constant", kConstant, true, "0.002", false},
+         ID_FLOW_CONSTANT, "Constant", kConstant, true, "0.002", false},
         {"enclosure fan, steady, dP curve from the menu", true, false, 1, 2, kConstant,
-         TDlg::ID_FLOW_DP_CURVE, "dP Curve", kCurve, true, "0.003", false},
-        {"enclosure fan, transient, stored time curve, dimensionless", true, true, 1, 1, kTime,
-         0, "Transient", kTime, true, "0.5", true},
+         ID_FLOW_DP_CURVE, "dP Curve", kCurve, true, "0.003", false},
+        {"enclosure fan, transient, stored time curve, dimensionless", true, true, 1, 1, kTime, 0,
+         "Transient", kTime, true, "0.5", true},
         {"enclosure fan, transient, constant from the menu", true, true, 0, 0, kTime,
-         TDlg::ID_FLOW_CONSTANT, "Constant", kConstant, false, nullptr, false},
+         ID_FLOW_CONSTANT, "Constant", kConstant, false, nullptr, false},
     };
     for (const TCase& c : cases)
     {
@@ -217,7 +215,7 @@ TEST_F(CPropDlgFANxTest, ACancelledTableEditorLeavesTheFlowConstant)
     ASSERT_NE(InsertFan(false), nullptr);
     TDlg* dialog = Open();
     ASSERT_NE(dialog, nullptr);
-    m_propHost.menuAnswers = {TDlg::ID_FLOW_DP_CURVE};
+    m_propHost.menuAnswers = {ID_FLOW_DP_CURVE};
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, TDlg::IDC_FLOW_TYPE));
     m_host.RunPending();
     EXPECT_EQ(dialog->GetFlowType(), CProps_FANx::FLOW_SPEC_CONSTANT);
@@ -361,7 +359,7 @@ TEST_F(CPropDlgFANxTest, TiltSlipFactorAndTheirLimits)
     for (const TCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        CCompObj* fan = Insert(kInsertFan);
+        CCompObj* fan = Insert(ID_INSERT_FAN_BAF);
         ASSERT_NE(fan, nullptr);
         fan->SetSize(TPoint3D(0.1, 0.1, 0.0));
         TDlg* dialog = Open();
@@ -447,7 +445,7 @@ TEST_F(CPropDlgFANxTest, ApplyAndOkAreOneUndoStepEachAndCancelRestores)
     const int before = doc.GetUndoRecordCount();
     dialog = Open();
     ASSERT_NE(dialog, nullptr);
-    m_propHost.menuAnswers = {TDlg::ID_FLOW_DP_CURVE};
+    m_propHost.menuAnswers = {ID_FLOW_DP_CURVE};
     ScriptOneTablePoint("5", "0.01");
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, TDlg::IDC_FLOW_TYPE));
     m_host.RunPending();

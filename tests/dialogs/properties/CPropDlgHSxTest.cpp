@@ -12,6 +12,8 @@
 #include "model/props/PropsKindTable.h"
 #include "model/shapes/CCompGeom.h"
 
+#include "foundation/CommandIds.h"
+
 #include <gtest/gtest.h>
 
 using namespace thermal;

@@ -215,7 +215,7 @@ TEST_F(CPropDlgPCMTest, AcceptedValuesApplyAndASteadyRunOnlyDisablesTheTransient
     EXPECT_TRUE(Props().IsEmissivityEnabled());
     EXPECT_EQ(Props().GetEmissivity(), 0.8);
     EXPECT_EQ(Props().GetSolarAbsorptivity(), 0.4);
-    EXPECT_EQ(m_propHost.broadcasts, std::vector<std::uint64_t>{kHintEmissivityChanged});
+    EXPECT_EQ(m_propHost.broadcasts, std::vector<std::uint64_t>{kHintElementsStale});
 }
 
 TEST_F(CPropDlgPCMTest, ATablePointTheCheckRefusesKeepsTheTableEditorOpen)

@@ -227,7 +227,7 @@ TEST_F(CPropDlgPLTTest, TheTiltReshapesTheComponentAndSendsTheGeometryNotice)
         ExpectSize(Plate().GetSize(), c.sizeAfter);
         const bool reshaped = c.shapeAfter != c.startShape ||
                               std::abs(c.sizeAfter.y - c.startSize.y) > 1e-12;
-        EXPECT_EQ(Hinted(kHintObjectGeometryChanged), reshaped);
+        EXPECT_EQ(Hinted(kHintMoved), reshaped);
     }
 }
 
@@ -273,7 +273,7 @@ TEST_F(CPropDlgPLTTest, WithoutAComponentTheAngleIsNotEdited)
     CPropDlgPLT dialog(Props(), nullptr, &doc, nullptr);
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(Plate().GetGeometry()->GetGeomCode(), GEOM_RECT);
-    EXPECT_EQ(dialog.GetObjectEditHints() & kHintObjectGeometryChanged, 0u);
+    EXPECT_EQ(dialog.GetObjectEditHints() & kHintMoved, 0u);
 }
 
 TEST_F(CPropDlgPLTTest, RoughnessIsCheckedOnlyWhereTheFlowUsesIt)
@@ -333,7 +333,7 @@ TEST_F(CPropDlgPLTTest, EitherFaceChangingItsEmissivityTellsTheListeners)
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(CHeadlessHost::Type(*dialog, id, "0.5"));
         ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
-        EXPECT_EQ(m_propHost.broadcasts, std::vector<std::uint64_t>{kHintEmissivityChanged});
+        EXPECT_EQ(m_propHost.broadcasts, std::vector<std::uint64_t>{kHintElementsStale});
     }
     // Nothing changed: no notice.
     m_propHost.broadcasts.clear();

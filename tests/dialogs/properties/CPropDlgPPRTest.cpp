@@ -14,6 +14,7 @@
 #include "model/props/CProps_HSx.h"
 
 #include "foundation/CPieceLinearFunc.h"
+#include "foundation/CommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ protected:
     {
         CFlowDialogTest::SetUp();
         SelectUnit(kUnitPower, "W");
-        ASSERT_NE(Insert(kInsertPlanarResistance), nullptr);
+        ASSERT_NE(Insert(ID_INSERT_PPR), nullptr);
     }
     CProps_PPR& Resistance() const { return Current<CProps_PPR>(); }
     CProps_HSx& Source() const { return Resistance().GetHeatSource(); }
@@ -83,7 +84,7 @@ TEST_F(CPropDlgPPRTest, ModelAndRadiationDecideTheAirFilterAndEmissivityRows)
         SCOPED_TRACE(c.name);
         SetSwitches(true, c.radiation, c.advanced, false);
         SetFlow(c.flowMode, c.turbulenceModel);
-        ASSERT_NE(Insert(kInsertPlanarResistance), nullptr);
+        ASSERT_NE(Insert(ID_INSERT_PPR), nullptr);
         CProps_PPR::TValues& values = Resistance().Values();
         values.type = c.model;
         values.emissivityEnabled = c.storedEnabled;

@@ -244,11 +244,10 @@ TEST_F(CPropDlgPVR2Test, AChangedEmissivityIsToldForEveryFlowModel)
         ASSERT_TRUE(Messages().empty()) << Messages().front();
         EXPECT_EQ(Values().emissivity, 0.5);
         EXPECT_EQ(std::count(m_propHost.broadcasts.begin(), m_propHost.broadcasts.end(),
-                             kHintEmissivityChanged),
+                             kHintElementsStale),
                   1);
         // The filter models may have resized the block; the custom one never does.
-        EXPECT_EQ(std::count(recorder.hints.begin(), recorder.hints.end(),
-                             kHintObjectGeometryChanged) > 0,
+        EXPECT_EQ(std::count(recorder.hints.begin(), recorder.hints.end(), kHintMoved) > 0,
                   model != 2);
     }
     // Unchanged: nothing told.

@@ -11,6 +11,8 @@
 #include "model/props/CProps_RES.h"
 #include "model/props/PropsKindTable.h"
 
+#include "foundation/CommandIds.h"
+
 #include <gtest/gtest.h>
 
 using namespace thermal;

@@ -18,6 +18,7 @@
 #include "model/props/CProps_SBL.h"
 
 #include "foundation/CPieceLinearFunc.h"
+#include "foundation/CommandIds.h"
 #include "foundation/ObjRefHolder.h"
 
 #include <gtest/gtest.h>
@@ -386,7 +387,7 @@ TEST_F(CPropDlgSBLTest, TheCaptionNamesTheNearestSolidAndTheMaterialPickFillsThe
     EXPECT_DOUBLE_EQ(props.GetEmissivity(), 0.55);
     EXPECT_DOUBLE_EQ(props.GetSolarAbsorptivity(), 0.35);
     // The emissivity changed: every listener hears of it once the edit ends.
-    EXPECT_EQ(m_propHost.broadcasts, std::vector<std::uint64_t>{kHintEmissivityChanged});
+    EXPECT_EQ(m_propHost.broadcasts, std::vector<std::uint64_t>{kHintElementsStale});
 }
 
 TEST_F(CPropDlgSBLTest, IsotropicCopiesKxAndUntickingLeavesTheTable)
@@ -449,9 +450,8 @@ TEST_F(CPropDlgSBLTest, OnlyAChangedEmissivityOrSwitchIsBroadcastWhenTheEditEnds
         else
             ASSERT_TRUE(CHeadlessHost::Click(*dialog, c.id));
         ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
-        EXPECT_EQ(m_propHost.broadcasts,
-                  c.heard ? std::vector<std::uint64_t>{kHintEmissivityChanged}
-                          : std::vector<std::uint64_t>{});
+        EXPECT_EQ(m_propHost.broadcasts, c.heard ? std::vector<std::uint64_t>{kHintElementsStale}
+                                                 : std::vector<std::uint64_t>{});
     }
 }
 

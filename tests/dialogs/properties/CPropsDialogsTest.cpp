@@ -39,7 +39,7 @@ public:
           m_value(m_original)
     {
     }
-    std::uint64_t GetObjectEditHints() const override { return kHintEmissivityChanged; }
+    std::uint64_t GetObjectEditHints() const override { return kHintElementsStale; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override
@@ -132,7 +132,7 @@ TEST_F(CPropsDialogsTest, ApplyThenOkLeavesOneUndoStep)
     EXPECT_EQ(Initial(), 320.0);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.GetUndoRecordCount(), records + 1);
-    EXPECT_TRUE(Heard(kHintEmissivityChanged));
+    EXPECT_TRUE(Heard(kHintElementsStale));
 }
 
 TEST_F(CPropsDialogsTest, CancelGivesTheValueBackAndLeavesNoStep)
@@ -148,7 +148,7 @@ TEST_F(CPropsDialogsTest, CancelGivesTheValueBackAndLeavesNoStep)
     EXPECT_FALSE(doc.IsObjectEditOpen());
     EXPECT_EQ(Initial(), 300.0);
     EXPECT_EQ(doc.GetUndoRecordCount(), records);
-    EXPECT_FALSE(Heard(kHintEmissivityChanged));
+    EXPECT_FALSE(Heard(kHintElementsStale));
 }
 
 TEST_F(CPropsDialogsTest, AKindWithoutADialogLeavesNoEditOpen)
@@ -178,12 +178,12 @@ TEST_F(CPropsDialogsTest, AModalOkSendsTheDialogsNotices)
         });
     EXPECT_EQ(block->EditProperties(&doc, nullptr), 1);
     EXPECT_EQ(Initial(), 330.0);
-    EXPECT_TRUE(Heard(kHintEmissivityChanged));
+    EXPECT_TRUE(Heard(kHintElementsStale));
 
     // Cancelled: nothing changes and nothing is sent.
     recorder.hints.clear();
     m_host.OnModal([](CDialog& dialog) { CHeadlessHost::Type(dialog, IDC_INITIAL, "340"); });
     EXPECT_EQ(block->EditProperties(&doc, nullptr), 0);
     EXPECT_EQ(Initial(), 330.0);
-    EXPECT_FALSE(Heard(kHintEmissivityChanged));
+    EXPECT_FALSE(Heard(kHintElementsStale));
 }

@@ -15,6 +15,7 @@
 #include "views/IMruPaintingHost.h"
 
 #include "foundation/CUpdateListenerList.h"
+#include "foundation/CommandIds.h"
 
 #include "model/looks/CVisualPropsFaced.h"
 #include "model/tree/CCompObj.h"
@@ -274,7 +275,7 @@ TEST_F(CVisualPropsDlgTest, ThePickedRecentPaintingBecomesTheCurrentOne)
             EXPECT_EQ(combo.GetCurSel(), 0);
 
             // The texture picked from the list paints the next click.
-            ASSERT_TRUE(CHeadlessHost::Select(shown, CVisualPropsDlg::ID_PAINTINGS, 2));
+            ASSERT_TRUE(CHeadlessHost::Select(shown, ID_PAINT_CACHE, 2));
             ASSERT_TRUE(m_paintings.IsTexture(0));
             EXPECT_EQ(m_paintings.GetTexture(0), m_paintingsHost.Texture("Oak"));
             EXPECT_EQ(m_paintings.GetCount(), 3);
@@ -311,20 +312,37 @@ TEST_F(CVisualPropsDlgTest, TheToolBarClicksSetTheModesAndShowThemPressed)
         std::vector<UINT> pressed;
     };
     const TCase cases[] = {
-        {"paint", true, CVisualPropsDlg::ID_PAINT, CVisualPropsDlg::MODE_PAINT, true,
-         {CVisualPropsDlg::ID_APPLY_TO_FACE, CVisualPropsDlg::ID_PAINT}},
-        {"rotate texture", true, CVisualPropsDlg::ID_ROTATE_TEXTURE,
-         CVisualPropsDlg::MODE_ROTATE_TEXTURE, true,
-         {CVisualPropsDlg::ID_APPLY_TO_FACE, CVisualPropsDlg::ID_ROTATE_TEXTURE}},
-        {"pick", true, CVisualPropsDlg::ID_PICK, CVisualPropsDlg::MODE_PICK, true,
-         {CVisualPropsDlg::ID_APPLY_TO_FACE, CVisualPropsDlg::ID_PICK}},
-        {"whole object", true, CVisualPropsDlg::ID_APPLY_TO_OBJECT,
-         CVisualPropsDlg::MODE_PAN_ROTATE, false,
-         {CVisualPropsDlg::ID_APPLY_TO_OBJECT, CVisualPropsDlg::ID_PAN_ROTATE}},
+        {"paint",
+         true,
+         ID_PAINT_APPLY,
+         CVisualPropsDlg::MODE_PAINT,
+         true,
+         {ID_PAINT_FACE, ID_PAINT_APPLY}},
+        {"rotate texture",
+         true,
+         ID_PAINT_ROTATE,
+         CVisualPropsDlg::MODE_ROTATE_TEXTURE,
+         true,
+         {ID_PAINT_FACE, ID_PAINT_ROTATE}},
+        {"pick",
+         true,
+         ID_PAINT_PICKUP,
+         CVisualPropsDlg::MODE_PICK,
+         true,
+         {ID_PAINT_FACE, ID_PAINT_PICKUP}},
+        {"whole object",
+         true,
+         ID_PAINT_OBJECT,
+         CVisualPropsDlg::MODE_PAN_ROTATE,
+         false,
+         {ID_PAINT_OBJECT, ID_VIEW_PAN}},
         // A single look is painted whole: its scope buttons are grey and take no click.
-        {"face of a single look", false, CVisualPropsDlg::ID_APPLY_TO_FACE,
-         CVisualPropsDlg::MODE_PAN_ROTATE, false,
-         {CVisualPropsDlg::ID_APPLY_TO_OBJECT, CVisualPropsDlg::ID_PAN_ROTATE}},
+        {"face of a single look",
+         false,
+         ID_PAINT_FACE,
+         CVisualPropsDlg::MODE_PAN_ROTATE,
+         false,
+         {ID_PAINT_OBJECT, ID_VIEW_PAN}},
     };
     for (const TCase& c : cases)
     {
@@ -339,7 +357,7 @@ TEST_F(CVisualPropsDlgTest, TheToolBarClicksSetTheModesAndShowThemPressed)
                 ASSERT_NE(bar.GetSafeHwnd(), nullptr);
                 // Pan/Rotate stands before the modes.
                 ASSERT_EQ(bar.GetButtons()[CPaintingToolBarWnd::kPanRotatePosition].command,
-                          CVisualPropsDlg::ID_PAN_ROTATE);
+                          ID_VIEW_PAN);
                 const CPaintingToolBarWnd::TButton* button = bar.FindButton(c.click);
                 ASSERT_NE(button, nullptr);
                 const CPoint centre = button->rect.CenterPoint();
@@ -352,7 +370,7 @@ TEST_F(CVisualPropsDlgTest, TheToolBarClicksSetTheModesAndShowThemPressed)
                     if (b.checked)
                         pressed.push_back(b.command);
                 EXPECT_EQ(pressed, c.pressed);
-                EXPECT_EQ(bar.FindButton(CVisualPropsDlg::ID_APPLY_TO_FACE)->enabled, c.perFace);
+                EXPECT_EQ(bar.FindButton(ID_PAINT_FACE)->enabled, c.perFace);
                 ASSERT_TRUE(CHeadlessHost::Click(shown, IDCANCEL));
             });
         EXPECT_FALSE(look.EditDialog(&doc, nullptr, block));
@@ -361,15 +379,14 @@ TEST_F(CVisualPropsDlgTest, TheToolBarClicksSetTheModesAndShowThemPressed)
 
 TEST_F(CVisualPropsDlgTest, ToolTipsAreThePromptsShortForms)
 {
-    EXPECT_EQ(CVisualPropsDlg::GetToolTipText(CVisualPropsDlg::ID_PAINT), CString("Paint"));
-    EXPECT_EQ(CVisualPropsDlg::GetToolTipText(CVisualPropsDlg::ID_PICK),
-              CString("Pick color/texture"));
+    EXPECT_EQ(CVisualPropsDlg::GetToolTipText(ID_PAINT_APPLY), CString("Paint"));
+    EXPECT_EQ(CVisualPropsDlg::GetToolTipText(ID_PAINT_PICKUP), CString("Pick color/texture"));
     m_host.OnModal(
         [&](CDialog& shown)
         {
             auto& dialog = dynamic_cast<CVisualPropsDlg&>(shown);
             CPaintingToolBarWnd& bar = dialog.GetToolBar();
-            const CPoint over = bar.FindButton(CVisualPropsDlg::ID_APPLY_TO_OBJECT)->rect.CenterPoint();
+            const CPoint over = bar.FindButton(ID_PAINT_OBJECT)->rect.CenterPoint();
             ASSERT_TRUE(CHeadlessHost::MouseMove(bar, over));
             EXPECT_EQ(bar.GetPeer()->GetToolTip(), CString("Apply to whole object"));
             ASSERT_TRUE(CHeadlessHost::Click(shown, IDCANCEL));
@@ -393,7 +410,7 @@ TEST_F(CVisualPropsDlgTest, TheModeKeysWorkWhileThePaintBoxHasTheFocus)
             EXPECT_TRUE(m_host.KeyDown('R'));
             EXPECT_EQ(dialog.GetMode(), CVisualPropsDlg::MODE_PAN_ROTATE);
             // The toolbar follows the keys.
-            EXPECT_TRUE(dialog.GetToolBar().FindButton(CVisualPropsDlg::ID_PAN_ROTATE)->checked);
+            EXPECT_TRUE(dialog.GetToolBar().FindButton(ID_VIEW_PAN)->checked);
             ASSERT_TRUE(CHeadlessHost::Click(shown, IDCANCEL));
         });
     EXPECT_FALSE(m_look.EditDialog(&doc, nullptr, block));

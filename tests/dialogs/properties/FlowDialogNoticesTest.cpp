@@ -11,6 +11,8 @@
 
 #include "dialogs/properties/CPropDlgBase.h"
 
+#include "foundation/CommandIds.h"
+
 #include <gtest/gtest.h>
 
 using namespace flow;
@@ -97,21 +99,17 @@ TEST_F(FlowDialogNoticesTest, TheHookRunsOnceAndAnnouncesAChangedThicknessOnce)
         int geometryNotices;
     };
     const TCase cases[] = {
-        {"vent, modal OK, thickness changed", kInsertVent, EEnd::ModalOk, true, 1},
-        {"vent, modal OK, thickness kept", kInsertVent, EEnd::ModalOk, false, 0},
-        {"vent, modeless OK, thickness changed", kInsertVent, EEnd::ModelessOk, true, 1},
-        {"vent, modeless OK, thickness kept", kInsertVent, EEnd::ModelessOk, false, 0},
-        {"vent, Apply then Cancel", kInsertVent, EEnd::ApplyThenCancel, true, 0},
-        {"vent, Cancel alone", kInsertVent, EEnd::Cancel, true, 0},
-        {"resistance, modal OK, thickness changed", kInsertPlanarResistance, EEnd::ModalOk, true,
-         1},
-        {"resistance, modeless OK, thickness changed", kInsertPlanarResistance,
-         EEnd::ModelessOk, true, 1},
-        {"resistance, modeless OK, thickness kept", kInsertPlanarResistance, EEnd::ModelessOk,
-         false, 0},
-        {"resistance, Apply then Cancel", kInsertPlanarResistance, EEnd::ApplyThenCancel, true,
-         0},
-        {"resistance, Cancel alone", kInsertPlanarResistance, EEnd::Cancel, false, 0},
+        {"vent, modal OK, thickness changed", ID_INSERT_ENCL_EVT, EEnd::ModalOk, true, 1},
+        {"vent, modal OK, thickness kept", ID_INSERT_ENCL_EVT, EEnd::ModalOk, false, 0},
+        {"vent, modeless OK, thickness changed", ID_INSERT_ENCL_EVT, EEnd::ModelessOk, true, 1},
+        {"vent, modeless OK, thickness kept", ID_INSERT_ENCL_EVT, EEnd::ModelessOk, false, 0},
+        {"vent, Apply then Cancel", ID_INSERT_ENCL_EVT, EEnd::ApplyThenCancel, true, 0},
+        {"vent, Cancel alone", ID_INSERT_ENCL_EVT, EEnd::Cancel, true, 0},
+        {"resistance, modal OK, thickness changed", ID_INSERT_PPR, EEnd::ModalOk, true, 1},
+        {"resistance, modeless OK, thickness changed", ID_INSERT_PPR, EEnd::ModelessOk, true, 1},
+        {"resistance, modeless OK, thickness kept", ID_INSERT_PPR, EEnd::ModelessOk, false, 0},
+        {"resistance, Apply then Cancel", ID_INSERT_PPR, EEnd::ApplyThenCancel, true, 0},
+        {"resistance, Cancel alone", ID_INSERT_PPR, EEnd::Cancel, false, 0},
     };
     for (const TCase& c : cases)
     {
@@ -120,7 +118,7 @@ TEST_F(FlowDialogNoticesTest, TheHookRunsOnceAndAnnouncesAChangedThicknessOnce)
         ASSERT_NE(component, nullptr);
         CModelProps& props = *component->GetProps();
         TPlanarResistanceValues& values =
-            c.insert == kInsertVent
+            c.insert == ID_INSERT_ENCL_EVT
                 ? static_cast<TPlanarResistanceValues&>(Current<CProps_EVT>().Values())
                 : static_cast<TPlanarResistanceValues&>(Current<CProps_PPR>().Values());
         values.type = RESISTANCE_LIBRARY_FILTER;
@@ -154,7 +152,7 @@ TEST_F(FlowDialogNoticesTest, TheHookRunsOnceAndAnnouncesAChangedThicknessOnce)
         }
         EXPECT_TRUE(Messages().empty());
         EXPECT_EQ(g_hookRuns, 1);
-        EXPECT_EQ(CountHints(kHintObjectGeometryChanged), c.geometryNotices);
+        EXPECT_EQ(CountHints(kHintMoved), c.geometryNotices);
         EXPECT_DOUBLE_EQ(values.thickness, c.geometryNotices ? 0.0254 : 0.00635);
     }
 }
@@ -170,10 +168,10 @@ TEST_F(FlowDialogNoticesTest, AChangedEmissivityIsAnnouncedAfterAModalOkToo)
         int notices;
     };
     const TCase cases[] = {
-        {"vent, changed", kInsertVent, "0.5", 1},
-        {"vent, kept", kInsertVent, nullptr, 0},
-        {"resistance, changed", kInsertPlanarResistance, "0.5", 1},
-        {"resistance, kept", kInsertPlanarResistance, nullptr, 0},
+        {"vent, changed", ID_INSERT_ENCL_EVT, "0.5", 1},
+        {"vent, kept", ID_INSERT_ENCL_EVT, nullptr, 0},
+        {"resistance, changed", ID_INSERT_PPR, "0.5", 1},
+        {"resistance, kept", ID_INSERT_PPR, nullptr, 0},
     };
     for (const TCase& c : cases)
     {
@@ -189,7 +187,7 @@ TEST_F(FlowDialogNoticesTest, AChangedEmissivityIsAnnouncedAfterAModalOkToo)
             });
         EXPECT_TRUE(
             m_counting.RunPropsDialog(*component->GetProps(), component, &doc, nullptr, nullptr));
-        EXPECT_EQ(CountHints(kHintEmissivityChanged), c.notices);
+        EXPECT_EQ(CountHints(kHintElementsStale), c.notices);
     }
 }
 
@@ -197,18 +195,18 @@ TEST_F(FlowDialogNoticesTest, AModelessEditAnnouncesAChangedEmissivityWhenItEnds
 {
     SetSwitches(true, true, false, false);
     // The vent tells its document; the planar resistance every listener of the application.
-    ASSERT_NE(Insert(kInsertVent), nullptr);
+    ASSERT_NE(Insert(ID_INSERT_ENCL_EVT), nullptr);
     recorder.hints.clear();
     CDialog* dialog = OpenProperties();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(CHeadlessHost::Type(*dialog, IDC_EMISSIVITY, "0.4"));
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
-    EXPECT_EQ(CountHints(kHintEmissivityChanged), 1);
+    EXPECT_EQ(CountHints(kHintElementsStale), 1);
 
-    ASSERT_NE(Insert(kInsertPlanarResistance), nullptr);
+    ASSERT_NE(Insert(ID_INSERT_PPR), nullptr);
     dialog = OpenProperties();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(CHeadlessHost::Type(*dialog, IDC_EMISSIVITY, "0.4"));
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
-    EXPECT_EQ(m_propHost.broadcasts, std::vector<std::uint64_t>{kHintEmissivityChanged});
+    EXPECT_EQ(m_propHost.broadcasts, std::vector<std::uint64_t>{kHintElementsStale});
 }

@@ -12,6 +12,7 @@
 #include "model/props/CProps_EVT.h"
 #include "model/props/CProps_PPR.h"
 
+#include "foundation/CommandIds.h"
 #include "foundation/TQuantityDef.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +23,6 @@
 class CFlowDialogTest : public CThermalDialogTest
 {
 protected:
-    static constexpr UINT kInsertVent = 32826;
-    static constexpr UINT kInsertPlanarResistance = 32840;
-
     /// Runs the insert command; the new component (current now), or null.
     CCompObj* Insert(UINT command)
     {

@@ -108,7 +108,7 @@ TEST_F(CGridAndElementsTest, OnlyStaleStagesAreRebuilt)
     expectRuns({1, 1, 1, 1});
 
     SCOPED_TRACE("an elements-only change");
-    m_doc->NotifyUpdate(nullptr, CGridAndElements::kHintElementsStale, nullptr);
+    m_doc->NotifyUpdate(nullptr, kHintElementsStale, nullptr);
     EXPECT_EQ(m_pipeline->GetDirtyFlags() & 0x3B, 0x20);
     CSolverGrid* main = m_pipeline->GetGrids(true);
     EXPECT_EQ(m_pipeline->GetSolvElems(false), nullptr) << "stale elements are dropped";

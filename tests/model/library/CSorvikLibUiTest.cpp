@@ -16,6 +16,8 @@
 
 #include "objects/pcb/CPcbCompsContainer.h"
 
+#include "foundation/CommandIds.h"
+
 #include "platform/CStringTable.h"
 #include "platform/window/CCmdUI.h"
 #include "platform/window/CHeadlessHost.h"
