@@ -139,8 +139,7 @@ function(sorvik_tests name)
         add_executable(${name}_tests ${plain})
         target_link_libraries(${name}_tests PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
         sorvik_test_flags(${name}_tests OFF)
-        gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
-            PROPERTIES LABELS ${name} ENVIRONMENT "SORVIK_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}")
+        gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${name})
     endif()
     if(gui)
         add_executable(${name}_gui_tests ${gui})
@@ -152,8 +151,7 @@ function(sorvik_tests name)
         # so a list value (two labels) would shift every property after it, and the lock
         # would silently be lost. GUI tests therefore carry the "gui" label alone.
         gtest_discover_tests(${name}_gui_tests DISCOVERY_MODE PRE_TEST
-            PROPERTIES LABELS gui RESOURCE_LOCK display
-                       ENVIRONMENT "SORVIK_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}")
+            PROPERTIES LABELS gui RESOURCE_LOCK display)
     endif()
 endfunction()
 

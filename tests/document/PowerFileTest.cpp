@@ -79,10 +79,10 @@ std::vector<CPieceLinearFunc::TPoint> Points(const CDependentPropImpl& value)
     return {points.begin(), points.end()};
 }
 
+/// A file of the hand-made samples beside this source, wherever the test runs from.
 std::string TestData(const char* name)
 {
-    const char* root = std::getenv("SORVIK_TEST_DATA");
-    return std::string(root ? root : ".") + "/powerfiles/" + name;
+    return (std::filesystem::path(__FILE__).parent_path() / "powerfiles" / name).string();
 }
 
 TEST(PowerFileTest, WorkbookHoldsNamesConstantsAndTablesInTheirCells)

@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -112,8 +112,8 @@ TEST_F(ElementBuildersTest, BlocksWriteTheSameSolverLinesWhetherCopiedOrNot)
     m_doc->GetPackageRoot()->RenewObjectId();
 
     const std::string expected =
-        ReadTextFile(std::string(std::getenv("SORVIK_TEST_DATA")) +
-                     "/elements/data/SolverSetsOfBlocks.elm");
+        ReadTextFile((std::filesystem::path(__FILE__).parent_path() / "data/SolverSetsOfBlocks.elm")
+                         .string());
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(FirstDifference(WriteElements(), expected), "");
 
