@@ -3,11 +3,12 @@
 #include "model/props/CProps_EFN.h"
 
 #include "model/ActiveDocument.h"
+#include "model/IGlobalSettings.h"
+#include "model/IModelDocument.h"
 #include "model/props/CFixedSurfacePropImpl.h"
 #include "model/props/CProps_EVT.h"
 #include "model/props/CScalarPropImpl.h"
-#include "model/IGlobalSettings.h"
-#include "model/IModelDocument.h"
+#include "model/props/LoadStaged.h"
 #include "model/props/OutsideAir.h"
 #include "model/props/PropsArchiveFields.h"
 #include "model/props/PropsKindTable.h"
@@ -30,11 +31,13 @@ void CProps_EFN::Serialize(CArchive& ar)
     {
         // A direct call knows no stored schema: it reads the newest form.
         const unsigned int schema = std::min(CheckArchiveSchema(ar, kSchema), kSchema);
-        // Read into a copy, so that a damaged file leaves this set as it was.
-        CProps_EFN staged(*this);
-        staged.Load(ar, schema);
-        CopyFrom(staged);
-        m_nExtraCode = staged.m_nExtraCode;
+        LoadStaged(
+            *this, [&](CProps_EFN& staged) { staged.Load(ar, schema); },
+            [this](const CProps_EFN& staged)
+            {
+                CopyFrom(staged);
+                m_nExtraCode = staged.m_nExtraCode;
+            });
         return;
     }
 

@@ -2,8 +2,9 @@
 // new.
 #include "model/props/CProps_EOP.h"
 
-#include "model/props/CFixedSurfacePropImpl.h"
 #include "model/IPropsDialogs.h"
+#include "model/props/CFixedSurfacePropImpl.h"
+#include "model/props/LoadStaged.h"
 #include "model/props/OutsideAir.h"
 #include "model/props/PropsArchiveFields.h"
 #include "model/props/PropsKindTable.h"
@@ -23,10 +24,9 @@ void CProps_EOP::Serialize(CArchive& ar)
     {
         // A direct call knows no stored schema: it reads the newest form.
         const unsigned int schema = std::min(CheckArchiveSchema(ar, kSchema), kSchema);
-        // Read into a copy, so that a damaged file leaves this set as it was.
-        CProps_EOP staged(*this);
-        staged.Load(ar, schema);
-        m_values = staged.m_values;
+        LoadStaged(
+            *this, [&](CProps_EOP& staged) { staged.Load(ar, schema); },
+            [this](const CProps_EOP& staged) { m_values = staged.m_values; });
         return;
     }
 

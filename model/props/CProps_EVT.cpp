@@ -2,10 +2,11 @@
 // and new, and its open-area ratio and loss coefficients.
 #include "model/props/CProps_EVT.h"
 
-#include "model/props/CScalarPropImpl.h"
-#include "model/props/CSurfacePropImpl.h"
 #include "model/IModelDocument.h"
 #include "model/IPropsDialogs.h"
+#include "model/props/CScalarPropImpl.h"
+#include "model/props/CSurfacePropImpl.h"
+#include "model/props/LoadStaged.h"
 #include "model/props/OutsideAir.h"
 #include "model/props/PropsArchiveFields.h"
 #include "model/props/PropsKindTable.h"
@@ -26,10 +27,9 @@ void CProps_EVT::Serialize(CArchive& ar)
     {
         // A direct call knows no stored schema: it reads the newest form.
         const unsigned int schema = std::min(CheckArchiveSchema(ar, kSchema), kSchema);
-        // Read into a copy, so that a damaged file leaves this set as it was.
-        CProps_EVT staged(*this);
-        staged.Load(ar, schema);
-        m_values = staged.m_values;
+        LoadStaged(
+            *this, [&](CProps_EVT& staged) { staged.Load(ar, schema); },
+            [this](const CProps_EVT& staged) { m_values = staged.m_values; });
         return;
     }
 

@@ -3,11 +3,12 @@
 #include "model/props/CProps_EWP.h"
 
 #include "model/ActiveDocument.h"
-#include "model/props/CScalarPropImpl.h"
-#include "model/props/CSurfacePropImpl.h"
 #include "model/IDefaultDocSettings.h"
 #include "model/IModelDocument.h"
 #include "model/IPropsDialogs.h"
+#include "model/props/CScalarPropImpl.h"
+#include "model/props/CSurfacePropImpl.h"
+#include "model/props/LoadStaged.h"
 #include "model/props/PropsArchiveFields.h"
 #include "model/props/PropsKindTable.h"
 
@@ -27,10 +28,9 @@ void CProps_EWP::Serialize(CArchive& ar)
     {
         // A direct call knows no stored schema: it reads the newest form.
         const unsigned int schema = std::min(CheckArchiveSchema(ar, kSchema), kSchema);
-        // Read into a copy, so that a damaged file leaves this set as it was.
-        CProps_EWP staged(*this);
-        staged.Load(ar, schema);
-        m_values = staged.m_values;
+        LoadStaged(
+            *this, [&](CProps_EWP& staged) { staged.Load(ar, schema); },
+            [this](const CProps_EWP& staged) { m_values = staged.m_values; });
         return;
     }
 

@@ -3,10 +3,11 @@
 #include "model/props/CProps_FAN.h"
 
 #include "model/ActiveDocument.h"
-#include "model/props/CProps_HS2.h"
-#include "model/props/CProps_PPR.h"
 #include "model/IGlobalSettings.h"
 #include "model/IModelDocument.h"
+#include "model/props/CProps_HS2.h"
+#include "model/props/CProps_PPR.h"
+#include "model/props/LoadStaged.h"
 #include "model/props/PorousLossCoefficients.h"
 #include "model/props/PropsKindTable.h"
 #include "model/tree/CCompObj.h"
@@ -27,10 +28,9 @@ void CProps_FAN::Serialize(CArchive& ar)
     {
         // A direct call knows no stored schema: it reads the newest form.
         const unsigned int schema = std::min(CheckArchiveSchema(ar, kSchema), kSchema);
-        // Read into a copy, so that a damaged file leaves this set as it was.
-        CProps_FAN staged(*this);
-        staged.Load(ar, schema);
-        CopyFrom(staged);
+        LoadStaged(
+            *this, [&](CProps_FAN& staged) { staged.Load(ar, schema); },
+            [this](const CProps_FAN& staged) { CopyFrom(staged); });
         return;
     }
 

@@ -2,9 +2,10 @@
 // its archive forms old and new, with the inlet identifiers of cooling devices.
 #include "model/props/CProps_FSR.h"
 
+#include "model/IPropsDialogs.h"
 #include "model/props/CScalarPropImpl.h"
 #include "model/props/CSurfacePropImpl.h"
-#include "model/IPropsDialogs.h"
+#include "model/props/LoadStaged.h"
 #include "model/props/PropsArchiveFields.h"
 #include "model/props/PropsKindTable.h"
 
@@ -84,57 +85,60 @@ void CProps_FSR::Load(CArchive& ar)
     SerializePropsBasePart(ar, std::max(schema, 1u), RUNTIME_CLASS(CModelProps),
                            [&] { CModelProps::Serialize(ar); });
 
-    TValues v = m_values;
-    ar >> v.m_dLegacyFlowRate;
-    ar >> v.m_direction.x >> v.m_direction.y >> v.m_direction.z;
-    ReadDependentProp(ar, v.m_ambTemperature);
-    ar >> v.m_dTurbViscosity >> v.m_dTurbIntensity >> v.m_dEmissivity;
-    v.m_bEmissivityEnabled = ReadValue<std::int32_t>(ar);
-    v.m_nLegacyLoad = 0;
-    if (schema >= 1)
-    {
-        v.m_nMassFlowInput = ReadValue<std::int32_t>(ar);
-        ar >> v.m_dMassFlowRate;
-        if (schema == 1 && v.m_nMassFlowInput == 0)
-            v.m_nLegacyLoad = 1;
-    }
-    else
-    {
-        v.m_nMassFlowInput = 0;
-        v.m_dMassFlowRate = 0.0;
-        v.m_nLegacyLoad = 1;
-    }
-    v.m_dSolarAbsorptivity = kDefaultSolarAbsorptivity;
-    if (schema >= 3)
-        ar >> v.m_dSolarAbsorptivity;
-    v.m_dReturnAirTemperature = kDefaultAirTemperature;
-    v.m_dSupplyAirTemperature = kDefaultAirTemperature;
-    v.m_dSlope = kDefaultSlope;
-    v.m_dThermostatTemperature = 0.0;
-    // The stored list replaces the inlets: reading into a set that has some must not double
-    // them.
-    v.m_inlets.RemoveAll();
-    if (schema >= 4)
-    {
-        ar >> v.m_dReturnAirTemperature >> v.m_dSupplyAirTemperature >> v.m_dSlope >>
-            v.m_dThermostatTemperature;
-        const std::int32_t count = ReadStoredCount(ar, kStoredGuidSize);
-        for (std::int32_t i = 0; i < count; ++i)
-            v.m_inlets.Add(ReadGuid(ar));
-    }
-    if (schema >= 5)
-    {
-        v.m_nFlowKind = ReadValue<std::int32_t>(ar);
-    }
-    else
-    {
-        // Older forms keep the direction in the sign of the flow.
-        const double flow = v.m_nMassFlowInput != 0 ? v.m_dMassFlowRate : v.m_dLegacyFlowRate;
-        v.m_nFlowKind = flow < 0.0 ? FLOW_SINK : FLOW_SOURCE;
-        v.m_dMassFlowRate = std::fabs(v.m_dMassFlowRate);
-        v.m_dLegacyFlowRate = std::fabs(v.m_dLegacyFlowRate);
-    }
-    m_values = std::move(v);
+    LoadStaged(m_values,
+               [&](TValues& v)
+               {
+                   ar >> v.m_dLegacyFlowRate;
+                   ar >> v.m_direction.x >> v.m_direction.y >> v.m_direction.z;
+                   ReadDependentProp(ar, v.m_ambTemperature);
+                   ar >> v.m_dTurbViscosity >> v.m_dTurbIntensity >> v.m_dEmissivity;
+                   v.m_bEmissivityEnabled = ReadValue<std::int32_t>(ar);
+                   v.m_nLegacyLoad = 0;
+                   if (schema >= 1)
+                   {
+                       v.m_nMassFlowInput = ReadValue<std::int32_t>(ar);
+                       ar >> v.m_dMassFlowRate;
+                       if (schema == 1 && v.m_nMassFlowInput == 0)
+                           v.m_nLegacyLoad = 1;
+                   }
+                   else
+                   {
+                       v.m_nMassFlowInput = 0;
+                       v.m_dMassFlowRate = 0.0;
+                       v.m_nLegacyLoad = 1;
+                   }
+                   v.m_dSolarAbsorptivity = kDefaultSolarAbsorptivity;
+                   if (schema >= 3)
+                       ar >> v.m_dSolarAbsorptivity;
+                   v.m_dReturnAirTemperature = kDefaultAirTemperature;
+                   v.m_dSupplyAirTemperature = kDefaultAirTemperature;
+                   v.m_dSlope = kDefaultSlope;
+                   v.m_dThermostatTemperature = 0.0;
+                   // The stored list replaces the inlets: reading into a set that has some must not
+                   // double them.
+                   v.m_inlets.RemoveAll();
+                   if (schema >= 4)
+                   {
+                       ar >> v.m_dReturnAirTemperature >> v.m_dSupplyAirTemperature >> v.m_dSlope >>
+                           v.m_dThermostatTemperature;
+                       const std::int32_t count = ReadStoredCount(ar, kStoredGuidSize);
+                       for (std::int32_t i = 0; i < count; ++i)
+                           v.m_inlets.Add(ReadGuid(ar));
+                   }
+                   if (schema >= 5)
+                   {
+                       v.m_nFlowKind = ReadValue<std::int32_t>(ar);
+                   }
+                   else
+                   {
+                       // Older forms keep the direction in the sign of the flow.
+                       const double flow =
+                           v.m_nMassFlowInput != 0 ? v.m_dMassFlowRate : v.m_dLegacyFlowRate;
+                       v.m_nFlowKind = flow < 0.0 ? FLOW_SINK : FLOW_SOURCE;
+                       v.m_dMassFlowRate = std::fabs(v.m_dMassFlowRate);
+                       v.m_dLegacyFlowRate = std::fabs(v.m_dLegacyFlowRate);
+                   }
+               });
 }
 
 CModelProps* CProps_FSR::Clone() const

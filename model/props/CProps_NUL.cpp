@@ -1,8 +1,9 @@
 // CProps_NUL: the empty kind's power and archive forms.
 #include "model/props/CProps_NUL.h"
 
-#include "model/tree/CNodeObj.h"
+#include "model/props/LoadStaged.h"
 #include "model/props/PropsKindTable.h"
+#include "model/tree/CNodeObj.h"
 
 #include <algorithm>
 
@@ -36,11 +37,14 @@ void CProps_NUL::Serialize(CArchive& ar)
         if (node)
             m_legacyNode = node;
     }
-    // Read into a copy, so that a damaged file leaves the power as it was.
-    CDependentPropImpl power(0.0);
-    if (schema >= 2)
-        ReadDependentProp(ar, power);
-    m_power.Assign(power);
+    LoadStaged(m_power,
+               [&](CDependentPropImpl& power)
+               {
+                   // The forms before 2 carry no power.
+                   power = CDependentPropImpl(0.0);
+                   if (schema >= 2)
+                       ReadDependentProp(ar, power);
+               });
 }
 
 CModelProps* CProps_NUL::Clone() const

@@ -2,12 +2,13 @@
 // exchanged when it is turned over), equality, description and its archive forms old and new.
 #include "model/props/CProps_PLT.h"
 
-#include "model/props/CProps_HS2.h"
-#include "model/props/CScalarPropImpl.h"
-#include "model/props/CSurfacePropImpl.h"
 #include "model/IDefaultDocSettings.h"
 #include "model/IPropsDialogs.h"
 #include "model/materials/MaterialNameLookup.h"
+#include "model/props/CProps_HS2.h"
+#include "model/props/CScalarPropImpl.h"
+#include "model/props/CSurfacePropImpl.h"
+#include "model/props/LoadStaged.h"
 #include "model/props/PropsArchiveFields.h"
 #include "model/props/PropsKindTable.h"
 
@@ -86,40 +87,41 @@ void CProps_PLT::Load(CArchive& ar)
     SerializePropsBasePart(ar, schema >= 2 ? schema : 0, RUNTIME_CLASS(CModelProps),
                            [&] { CModelProps::Serialize(ar); });
 
-    TValues v = m_values;
-    CLegacyHeatSourcePower legacyPower;
-    ObjRefHolder<CProps_HSx> storedHeatSource;
+    LoadStaged(m_values,
+               [&](TValues& v)
+               {
+                   CLegacyHeatSourcePower legacyPower;
+                   ObjRefHolder<CProps_HSx> storedHeatSource;
 
-    ar >> v.thickness;
-    v.type = ReadValue<std::int32_t>(ar);
-    if (schema <= 1)
-        ReadPlainDependentProp(ar, v.fixedTemperature);
-    else
-        ReadDependentProp(ar, v.fixedTemperature);
-    ar >> v.conductivity[0] >> v.conductivity[1] >> v.conductivity[2];
-    // The in-plane conductivities are one value.
-    v.conductivity[1] = v.conductivity[0];
-    if (schema <= 6)
-        legacyPower.ReadPower(ar, schema <= 1);
-    v.coolantTemperature = kDefaultCoolantTemperature;
-    v.coolingResistance = kDefaultCoolingResistance;
-    if (schema >= 3)
-        ar >> v.coolantTemperature >> v.coolingResistance;
-    v.coolantFlowRate = kDefaultCoolantFlowRate;
-    if (schema >= 5)
-        ar >> v.coolantFlowRate;
-    ar >> v.emissivityPlus >> v.emissivityMinus;
-    ar >> v.roughnessPlus >> v.roughnessMinus;
-    v.emissivityEnabled = schema >= 1 ? ReadValue<std::int32_t>(ar) : 1;
-    v.solarAbsorptivity = kLegacySolarAbsorptivity;
-    if (schema >= 4)
-        ar >> v.solarAbsorptivity;
-    if (schema == 6)
-        legacyPower.ReadPowerVsTemperature(ar);
-    if (schema >= 7)
-        ReadEmbeddedHeatSource(ar, storedHeatSource);
-
-    m_values = v;
+                   ar >> v.thickness;
+                   v.type = ReadValue<std::int32_t>(ar);
+                   if (schema <= 1)
+                       ReadPlainDependentProp(ar, v.fixedTemperature);
+                   else
+                       ReadDependentProp(ar, v.fixedTemperature);
+                   ar >> v.conductivity[0] >> v.conductivity[1] >> v.conductivity[2];
+                   // The in-plane conductivities are one value.
+                   v.conductivity[1] = v.conductivity[0];
+                   if (schema <= 6)
+                       legacyPower.ReadPower(ar, schema <= 1);
+                   v.coolantTemperature = kDefaultCoolantTemperature;
+                   v.coolingResistance = kDefaultCoolingResistance;
+                   if (schema >= 3)
+                       ar >> v.coolantTemperature >> v.coolingResistance;
+                   v.coolantFlowRate = kDefaultCoolantFlowRate;
+                   if (schema >= 5)
+                       ar >> v.coolantFlowRate;
+                   ar >> v.emissivityPlus >> v.emissivityMinus;
+                   ar >> v.roughnessPlus >> v.roughnessMinus;
+                   v.emissivityEnabled = schema >= 1 ? ReadValue<std::int32_t>(ar) : 1;
+                   v.solarAbsorptivity = kLegacySolarAbsorptivity;
+                   if (schema >= 4)
+                       ar >> v.solarAbsorptivity;
+                   if (schema == 6)
+                       legacyPower.ReadPowerVsTemperature(ar);
+                   if (schema >= 7)
+                       ReadEmbeddedHeatSource(ar, storedHeatSource);
+               });
     if (storedHeatSource)
         m_heatSource = std::move(storedHeatSource);
     EnsureHeatSource(); // a missing one leaves the plate its own

@@ -2,11 +2,12 @@
 // and new, and its open-area ratio and loss coefficients.
 #include "model/props/CProps_PPR.h"
 
+#include "model/IModelDocument.h"
+#include "model/IPropsDialogs.h"
 #include "model/props/CProps_HS2.h"
 #include "model/props/CScalarPropImpl.h"
 #include "model/props/CSurfacePropImpl.h"
-#include "model/IModelDocument.h"
-#include "model/IPropsDialogs.h"
+#include "model/props/LoadStaged.h"
 #include "model/props/PropsArchiveFields.h"
 #include "model/props/PropsKindTable.h"
 #include "model/props/SolidPropsCommon.h"
@@ -30,11 +31,13 @@ void CProps_PPR::Serialize(CArchive& ar)
     {
         // A direct call knows no stored schema: it reads the newest form.
         const unsigned int schema = std::min(CheckArchiveSchema(ar, kSchema), kSchema);
-        // Read into a copy, so that a damaged file leaves this set as it was.
-        CProps_PPR staged(*this);
-        staged.Load(ar, schema);
-        m_values = staged.m_values;
-        m_heatSource = staged.m_heatSource;
+        LoadStaged(
+            *this, [&](CProps_PPR& staged) { staged.Load(ar, schema); },
+            [this](const CProps_PPR& staged)
+            {
+                m_values = staged.m_values;
+                m_heatSource = staged.m_heatSource;
+            });
         return;
     }
 

@@ -2,12 +2,13 @@
 // pieces, equality and archive forms old and new.
 #include "model/props/CProps_PVR.h"
 
-#include "model/props/CProps_HS3.h"
-#include "model/props/CScalarPropImpl.h"
-#include "model/props/CSurfacePropImpl.h"
 #include "model/IDefaultDocSettings.h"
 #include "model/IModelDocument.h"
 #include "model/IPropsDialogs.h"
+#include "model/props/CProps_HS3.h"
+#include "model/props/CScalarPropImpl.h"
+#include "model/props/CSurfacePropImpl.h"
+#include "model/props/LoadStaged.h"
 #include "model/props/PropsArchiveFields.h"
 #include "model/props/PropsKindTable.h"
 #include "model/props/SolidPropsCommon.h"
@@ -35,11 +36,13 @@ void CProps_PVR::Serialize(CArchive& ar)
     {
         // A direct call knows no stored schema: it reads the newest form.
         const unsigned int schema = std::min(CheckArchiveSchema(ar, kSchema), kSchema);
-        // Read into a copy, so that a damaged file leaves this set as it was.
-        CProps_PVR staged(*this);
-        staged.Load(ar, schema);
-        m_values = staged.m_values;
-        m_heatSource = staged.m_heatSource;
+        LoadStaged(
+            *this, [&](CProps_PVR& staged) { staged.Load(ar, schema); },
+            [this](const CProps_PVR& staged)
+            {
+                m_values = staged.m_values;
+                m_heatSource = staged.m_heatSource;
+            });
         return;
     }
 

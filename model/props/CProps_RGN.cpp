@@ -3,6 +3,7 @@
 #include "model/props/CProps_RGN.h"
 
 #include "model/IPropsDialogs.h"
+#include "model/props/LoadStaged.h"
 #include "model/props/PropsArchiveFields.h"
 #include "model/props/PropsKindTable.h"
 
@@ -70,31 +71,34 @@ void CProps_RGN::Load(CArchive& ar)
                            [&] { CModelProps::Serialize(ar); });
 
     const TValues defaults;
-    TValues v = m_values;
-    ReadDependentProp(ar, v.dynamicViscosity);
-    ar >> v.conductivity;
-    ReadDependentProp(ar, v.density);
-    ar >> v.heatCapacity;
-    v.fluidType = schema >= 1 ? ReadValue<std::int32_t>(ar) : defaults.fluidType;
-    if (schema >= 2)
-    {
-        ar >> v.molecularMass >> v.gasHeatCapacity >> v.characteristicEnergy >> v.collisionDiameter;
-        v.monatomic = ReadValue<std::int32_t>(ar);
-        ar >> v.relativeHumidity;
-    }
-    else
-    {
-        v.molecularMass = defaults.molecularMass;
-        v.gasHeatCapacity = defaults.gasHeatCapacity;
-        v.characteristicEnergy = defaults.characteristicEnergy;
-        v.collisionDiameter = defaults.collisionDiameter;
-        v.monatomic = defaults.monatomic;
-        v.relativeHumidity = defaults.relativeHumidity;
-    }
-    v.initialTemperature = defaults.initialTemperature;
-    if (schema >= 3)
-        ar >> v.initialTemperature;
-    m_values = v;
+    LoadStaged(m_values,
+               [&](TValues& v)
+               {
+                   ReadDependentProp(ar, v.dynamicViscosity);
+                   ar >> v.conductivity;
+                   ReadDependentProp(ar, v.density);
+                   ar >> v.heatCapacity;
+                   v.fluidType = schema >= 1 ? ReadValue<std::int32_t>(ar) : defaults.fluidType;
+                   if (schema >= 2)
+                   {
+                       ar >> v.molecularMass >> v.gasHeatCapacity >> v.characteristicEnergy >>
+                           v.collisionDiameter;
+                       v.monatomic = ReadValue<std::int32_t>(ar);
+                       ar >> v.relativeHumidity;
+                   }
+                   else
+                   {
+                       v.molecularMass = defaults.molecularMass;
+                       v.gasHeatCapacity = defaults.gasHeatCapacity;
+                       v.characteristicEnergy = defaults.characteristicEnergy;
+                       v.collisionDiameter = defaults.collisionDiameter;
+                       v.monatomic = defaults.monatomic;
+                       v.relativeHumidity = defaults.relativeHumidity;
+                   }
+                   v.initialTemperature = defaults.initialTemperature;
+                   if (schema >= 3)
+                       ar >> v.initialTemperature;
+               });
 }
 
 CModelProps* CProps_RGN::Clone() const

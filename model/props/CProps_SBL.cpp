@@ -2,13 +2,14 @@
 // pieces, equality, description and its archive forms old and new.
 #include "model/props/CProps_SBL.h"
 
-#include "model/props/CProps_HS3.h"
-#include "model/props/CScalarPropImpl.h"
-#include "model/props/CSurfacePropImpl.h"
 #include "model/IDefaultDocSettings.h"
 #include "model/IModelDocument.h"
 #include "model/IPropsDialogs.h"
 #include "model/materials/MaterialNameLookup.h"
+#include "model/props/CProps_HS3.h"
+#include "model/props/CScalarPropImpl.h"
+#include "model/props/CSurfacePropImpl.h"
+#include "model/props/LoadStaged.h"
 #include "model/props/PropsArchiveFields.h"
 #include "model/props/PropsKindTable.h"
 
@@ -94,77 +95,78 @@ void CProps_SBL::Load(CArchive& ar)
     SerializePropsBasePart(ar, schema >= 2 ? schema : 0, RUNTIME_CLASS(CModelProps),
                            [&] { CModelProps::Serialize(ar); });
 
-    TValues v = m_values;
-    CLegacyHeatSourcePower legacyPower;
-    ObjRefHolder<CProps_HSx> storedHeatSource;
+    LoadStaged(m_values,
+               [&](TValues& v)
+               {
+                   CLegacyHeatSourcePower legacyPower;
+                   ObjRefHolder<CProps_HSx> storedHeatSource;
 
-    v.type = ReadValue<std::int32_t>(ar);
-    if (schema <= 1)
-        ReadPlainDependentProp(ar, v.fixedTemperature);
-    else
-        ReadDependentProp(ar, v.fixedTemperature);
-    ar >> v.conductivity[0] >> v.conductivity[1] >> v.conductivity[2];
-    if (schema <= 11)
-        legacyPower.ReadPower(ar, schema <= 1);
-    // Schemas 0 and 1 keep the initial temperature the block had.
-    if (schema >= 2)
-        ar >> v.initialTemperature;
-    if (schema >= 14)
-    {
-        ReadDependentProp(ar, v.density);
-        ReadDependentProp(ar, v.heatCapacity);
-    }
-    else
-    {
-        ReadPlainDependentProp(ar, v.density);
-        ReadPlainDependentProp(ar, v.heatCapacity);
-    }
-    v.coolantTemperature = kDefaultCoolantTemperature;
-    v.coolingResistance = kDefaultCoolingResistance;
-    if (schema >= 3)
-        ar >> v.coolantTemperature >> v.coolingResistance;
-    v.coolantFlowRate = kDefaultCoolantFlowRate;
-    if (schema >= 8)
-        ar >> v.coolantFlowRate;
-    ar >> v.emissivity;
-    v.emissivityEnabled = schema >= 1 ? ReadValue<std::int32_t>(ar) : 1;
-    if (schema >= 4)
-        ReadDependentProp(ar, v.conductivityTable);
-    else
-        v.conductivityTable = CDependentPropImpl(v.conductivity[0]);
-    v.resistorType = kNoResistor;
-    v.resistorOrientation = 0;
-    if (schema >= 5)
-    {
-        v.resistorType = ReadValue<std::int32_t>(ar);
-        v.resistorOrientation = ReadValue<std::int32_t>(ar);
-    }
-    v.resistanceJB = 0.0;
-    v.resistanceJC = 0.0;
-    if (schema >= 6)
-        ar >> v.resistanceJB >> v.resistanceJC;
-    v.solarAbsorptivity = kLegacySolarAbsorptivity;
-    if (schema >= 7)
-        ar >> v.solarAbsorptivity;
-    v.resistanceJS = 0.0;
-    if (schema >= 9)
-        ar >> v.resistanceJS;
-    if (schema == 10 || schema == 11)
-        legacyPower.ReadPowerVsTemperature(ar);
-    v.maxTemperature = kDefaultMaxTemperature;
-    if (schema >= 11)
-        ar >> v.maxTemperature;
-    if (schema >= 12)
-        ReadEmbeddedHeatSource(ar, storedHeatSource);
-    v.extraCode = kDefaultExtraCode;
-    if (schema >= 13)
-    {
-        ReadValue<std::int32_t>(ar); // the stored extra flag is never kept
-        v.extraCode = ReadValue<std::int32_t>(ar);
-    }
-    v.extraFlag = 0;
-
-    m_values = v;
+                   v.type = ReadValue<std::int32_t>(ar);
+                   if (schema <= 1)
+                       ReadPlainDependentProp(ar, v.fixedTemperature);
+                   else
+                       ReadDependentProp(ar, v.fixedTemperature);
+                   ar >> v.conductivity[0] >> v.conductivity[1] >> v.conductivity[2];
+                   if (schema <= 11)
+                       legacyPower.ReadPower(ar, schema <= 1);
+                   // Schemas 0 and 1 keep the initial temperature the block had.
+                   if (schema >= 2)
+                       ar >> v.initialTemperature;
+                   if (schema >= 14)
+                   {
+                       ReadDependentProp(ar, v.density);
+                       ReadDependentProp(ar, v.heatCapacity);
+                   }
+                   else
+                   {
+                       ReadPlainDependentProp(ar, v.density);
+                       ReadPlainDependentProp(ar, v.heatCapacity);
+                   }
+                   v.coolantTemperature = kDefaultCoolantTemperature;
+                   v.coolingResistance = kDefaultCoolingResistance;
+                   if (schema >= 3)
+                       ar >> v.coolantTemperature >> v.coolingResistance;
+                   v.coolantFlowRate = kDefaultCoolantFlowRate;
+                   if (schema >= 8)
+                       ar >> v.coolantFlowRate;
+                   ar >> v.emissivity;
+                   v.emissivityEnabled = schema >= 1 ? ReadValue<std::int32_t>(ar) : 1;
+                   if (schema >= 4)
+                       ReadDependentProp(ar, v.conductivityTable);
+                   else
+                       v.conductivityTable = CDependentPropImpl(v.conductivity[0]);
+                   v.resistorType = kNoResistor;
+                   v.resistorOrientation = 0;
+                   if (schema >= 5)
+                   {
+                       v.resistorType = ReadValue<std::int32_t>(ar);
+                       v.resistorOrientation = ReadValue<std::int32_t>(ar);
+                   }
+                   v.resistanceJB = 0.0;
+                   v.resistanceJC = 0.0;
+                   if (schema >= 6)
+                       ar >> v.resistanceJB >> v.resistanceJC;
+                   v.solarAbsorptivity = kLegacySolarAbsorptivity;
+                   if (schema >= 7)
+                       ar >> v.solarAbsorptivity;
+                   v.resistanceJS = 0.0;
+                   if (schema >= 9)
+                       ar >> v.resistanceJS;
+                   if (schema == 10 || schema == 11)
+                       legacyPower.ReadPowerVsTemperature(ar);
+                   v.maxTemperature = kDefaultMaxTemperature;
+                   if (schema >= 11)
+                       ar >> v.maxTemperature;
+                   if (schema >= 12)
+                       ReadEmbeddedHeatSource(ar, storedHeatSource);
+                   v.extraCode = kDefaultExtraCode;
+                   if (schema >= 13)
+                   {
+                       ReadValue<std::int32_t>(ar); // the stored extra flag is never kept
+                       v.extraCode = ReadValue<std::int32_t>(ar);
+                   }
+                   v.extraFlag = 0;
+               });
     if (storedHeatSource)
         m_heatSource = std::move(storedHeatSource);
     EnsureHeatSource(); // a missing one leaves the block its own

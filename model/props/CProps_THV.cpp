@@ -3,16 +3,17 @@
 #include "model/props/CProps_THV.h"
 
 #include "model/ActiveDocument.h"
-#include "model/shapes/CCompGeom.h"
-#include "model/tree/CCompObj.h"
-#include "model/tree/CGroupObj.h"
-#include "model/props/CScalarPropImpl.h"
 #include "model/IPcbBoardAccess.h"
 #include "model/IPropsDialogs.h"
+#include "model/props/CScalarPropImpl.h"
+#include "model/props/LoadStaged.h"
 #include "model/props/PropsArchiveFields.h"
 #include "model/props/PropsKindTable.h"
 #include "model/props/SolidPropsCommon.h"
 #include "model/props/ThermalViaEffectiveProps.h"
+#include "model/shapes/CCompGeom.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CGroupObj.h"
 
 #include "foundation/TPoint3D.h"
 
@@ -70,49 +71,52 @@ void CProps_THV::Serialize(CArchive& ar)
     // Every form carries the base tag, so it is read as for a tagged schema.
     SerializePropsBasePart(ar, 1, RUNTIME_CLASS(CModelProps), [&] { CModelProps::Serialize(ar); });
 
-    // Read into a copy first, so that a damaged file leaves the set as it was.
-    TViaValues read = m_values;
-    ReadDoubles(ar, {&read.viaDiameter, &read.platingThickness});
-    if (schema < 2)
-    {
-        // The old via array: two values no longer used and a count along each direction.
-        double unused[2] = {0.0, 0.0};
-        int countX = 0;
-        int countY = 0;
-        ReadDoubles(ar, {&unused[0], &unused[1]});
-        ReadInt32s(ar, {&countX, &countY});
-        const std::int64_t count = std::int64_t{countX} * countY;
-        if (countX < 0 || countY < 0 || count > std::numeric_limits<std::int32_t>::max())
-            ar.ThrowException(CArchiveException::genericException);
-        read.viaCount = static_cast<int>(count);
-        read.fillPercent = 0.0;
-        read.platingMaterial = kViaMaterialCustom;
-        read.fillMaterial = kViaMaterialCustom;
-    }
-    ReadDoubles(ar,
-                {&read.platingConductivity, &read.fillConductivity, &read.effectiveConductivity[0],
-                 &read.effectiveConductivity[1], &read.effectiveConductivity[2]});
-    if (schema >= 1)
-    {
-        ReadDoubles(ar, {&read.effectiveDensity, &read.effectiveHeatCapacity,
-                         &read.initialTemperature, &read.platingDensity, &read.platingHeatCapacity,
-                         &read.fillDensity, &read.fillHeatCapacity});
-    }
-    else
-    {
-        read.initialTemperature = kDefaultInitialTemperature;
-        read.platingDensity = read.effectiveDensity = kOldFileCopperDensity;
-        read.platingHeatCapacity = read.effectiveHeatCapacity = kOldFileCopperHeatCapacity;
-        read.fillDensity = 0.0;
-        read.fillHeatCapacity = 0.0;
-    }
-    if (schema >= 2)
-    {
-        ReadInt32(ar, read.viaCount);
-        ReadDoubles(ar, {&read.fillPercent});
-        ReadInt32s(ar, {&read.platingMaterial, &read.fillMaterial});
-    }
-    m_values = read;
+    LoadStaged(
+        m_values,
+        [&](TViaValues& read)
+        {
+            ReadDoubles(ar, {&read.viaDiameter, &read.platingThickness});
+            if (schema < 2)
+            {
+                // The old via array: two values no longer used and a count along each direction.
+                double unused[2] = {0.0, 0.0};
+                int countX = 0;
+                int countY = 0;
+                ReadDoubles(ar, {&unused[0], &unused[1]});
+                ReadInt32s(ar, {&countX, &countY});
+                const std::int64_t count = std::int64_t{countX} * countY;
+                if (countX < 0 || countY < 0 || count > std::numeric_limits<std::int32_t>::max())
+                    ar.ThrowException(CArchiveException::genericException);
+                read.viaCount = static_cast<int>(count);
+                read.fillPercent = 0.0;
+                read.platingMaterial = kViaMaterialCustom;
+                read.fillMaterial = kViaMaterialCustom;
+            }
+            ReadDoubles(ar, {&read.platingConductivity, &read.fillConductivity,
+                             &read.effectiveConductivity[0], &read.effectiveConductivity[1],
+                             &read.effectiveConductivity[2]});
+            if (schema >= 1)
+            {
+                ReadDoubles(ar,
+                            {&read.effectiveDensity, &read.effectiveHeatCapacity,
+                             &read.initialTemperature, &read.platingDensity,
+                             &read.platingHeatCapacity, &read.fillDensity, &read.fillHeatCapacity});
+            }
+            else
+            {
+                read.initialTemperature = kDefaultInitialTemperature;
+                read.platingDensity = read.effectiveDensity = kOldFileCopperDensity;
+                read.platingHeatCapacity = read.effectiveHeatCapacity = kOldFileCopperHeatCapacity;
+                read.fillDensity = 0.0;
+                read.fillHeatCapacity = 0.0;
+            }
+            if (schema >= 2)
+            {
+                ReadInt32(ar, read.viaCount);
+                ReadDoubles(ar, {&read.fillPercent});
+                ReadInt32s(ar, {&read.platingMaterial, &read.fillMaterial});
+            }
+        });
 }
 
 CModelProps* CProps_THV::Clone() const
