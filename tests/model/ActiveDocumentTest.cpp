@@ -2,29 +2,20 @@
 // source's answer while one is registered, and the previous source back after a scope.
 #include "model/ActiveDocument.h"
 
+#include "FakeDocumentSource.h"
 #include "FakeModelDocument.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-class CFixedSource : public IActiveDocumentSource
-{
-public:
-    explicit CFixedSource(IModelDocument* document) : m_pDocument(document) {}
-    IModelDocument* GetActiveDocument() const override { return m_pDocument; }
-
-private:
-    IModelDocument* m_pDocument;
-};
-
 TEST(ActiveDocumentTest, SourceRegisteredForAScope)
 {
     EXPECT_EQ(GetActiveSorvikDoc(), nullptr);
     CFakeModelDocument outer;
     CFakeModelDocument inner;
-    CFixedSource outerSource(&outer);
-    CFixedSource innerSource(&inner);
+    CFakeDocumentSource outerSource(&outer);
+    CFakeDocumentSource innerSource(&inner);
     {
         const TScopedRegistration<IActiveDocumentSource> first(outerSource);
         EXPECT_EQ(GetActiveSorvikDoc(), &outer);
@@ -36,7 +27,7 @@ TEST(ActiveDocumentTest, SourceRegisteredForAScope)
     }
     EXPECT_EQ(GetActiveSorvikDoc(), nullptr);
 
-    CFixedSource noDocument(nullptr);
+    CFakeDocumentSource noDocument(nullptr);
     const TScopedRegistration<IActiveDocumentSource> registration(noDocument);
     EXPECT_EQ(GetActiveSorvikDoc(), nullptr);
 }

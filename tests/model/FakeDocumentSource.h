@@ -1,5 +1,5 @@
-// An active-document source for model tests: answers whatever document the test puts in it
-// (none to begin with).
+// The one active-document source of the tests: answers whatever document the test puts in it
+// (none to begin with); register it for a scope with TScopedRegistration.
 #pragma once
 
 #include "model/ActiveDocument.h"
@@ -7,6 +7,7 @@
 class CFakeDocumentSource : public IActiveDocumentSource
 {
 public:
+    explicit CFakeDocumentSource(IModelDocument* document = nullptr) : m_pDocument(document) {}
     IModelDocument* GetActiveDocument() const override { return m_pDocument; }
 
     IModelDocument* m_pDocument = nullptr;

@@ -3,6 +3,7 @@
 // node trees member by member.
 #pragma once
 
+#include "FakeDocumentSource.h"
 #include "FakeModelDocument.h"
 
 #include "model/ActiveDocument.h"
@@ -28,17 +29,7 @@
 class CActiveFakeDocument : public CFakeModelDocument
 {
 private:
-    class CSource : public IActiveDocumentSource
-    {
-    public:
-        explicit CSource(IModelDocument* document) : m_pDocument(document) {}
-        IModelDocument* GetActiveDocument() const override { return m_pDocument; }
-
-    private:
-        IModelDocument* m_pDocument;
-    };
-
-    CSource m_source{this};
+    CFakeDocumentSource m_source{this};
     TScopedRegistration<IActiveDocumentSource> m_registration{m_source};
 };
 

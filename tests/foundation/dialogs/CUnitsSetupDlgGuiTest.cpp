@@ -6,6 +6,8 @@
 #include "foundation/CUnitsTable.h"
 #include "foundation/dialogs/UnitsDialogIds.h"
 
+#include "platform/CScriptedUiService.h"
+#include "platform/TRegistry.h"
 #include "platform/wx/CWxApp.h"
 #include "platform/wx/CWxHost.h"
 
@@ -20,18 +22,6 @@
 
 namespace
 {
-/// Answers message boxes without showing them.
-class CSilentUi : public IUiService
-{
-public:
-    int MessageBox(const CString& text, const CString&, unsigned int type) override
-    {
-        m_texts.push_back(text);
-        return DefaultMessageBoxAnswer(type);
-    }
-    std::vector<CString> m_texts;
-};
-
 class CUnitsSetupDlgGuiTest : public ::testing::Test
 {
 protected:
@@ -41,19 +31,18 @@ protected:
     }
     void SetUp() override
     {
-        m_pPreviousUi = TRegistry<IUiService>::Set(&m_ui);
         m_table.SetDefaults();
     }
-    // The toolkit's own service goes back for the suites that run after this one.
-    void TearDown() override { TRegistry<IUiService>::Set(m_pPreviousUi); }
-    IUiService* m_pPreviousUi = nullptr;
 
     static wxWindow* Widget(CWnd& dlg, int id)
     {
         return CWxHost::WindowOf(dlg.GetDlgItem(id)->GetPeer());
     }
 
-    CSilentUi m_ui;
+    // Answers message boxes without showing them, so a failing field does not block the test;
+    // the toolkit's own service comes back for the suites that run after this one.
+    CScriptedUiService m_ui;
+    TScopedRegistration<IUiService> m_uiRegistration{m_ui};
     CUnitsTable m_table;
 };
 
@@ -117,8 +106,8 @@ TEST_F(CUnitsSetupDlgGuiTest, EditDialogRefusesAZeroScaleOnTheRealField)
     static_cast<wxTextCtrl*>(Widget(dlg, IDC_UNIT_NAME))->SetValue("nothing");
     static_cast<wxTextCtrl*>(Widget(dlg, IDC_UNIT_SCALE))->SetValue("0");
     dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_UNIT_ADD, BN_CLICKED));
-    ASSERT_EQ(m_ui.m_texts.size(), 1u);
-    EXPECT_EQ(m_ui.m_texts[0], "The scale must be a non-zero number.");
+    ASSERT_EQ(m_ui.GetBoxes().size(), 1u);
+    EXPECT_EQ(m_ui.GetBoxes()[0].text, "The scale must be a non-zero number.");
     EXPECT_EQ(length->GetUnitCount(), 11);
 
     static_cast<wxTextCtrl*>(Widget(dlg, IDC_UNIT_SCALE))->SetValue("0.1");

@@ -19,6 +19,7 @@
 #include "model/shapes/CGeom_Rect.h"
 #include "model/shapes/CGeom_Tetrahedron.h"
 
+#include "tests/model/FakeDocumentSource.h"
 #include "tests/model/FakeModelDocument.h"
 #include "tests/model/GeomTestSupport.h"
 #include "tests/foundation/AllOrientations.h"
@@ -36,16 +37,6 @@
 namespace
 {
 constexpr double kPi = std::numbers::pi;
-
-class CFixedSource : public IActiveDocumentSource
-{
-public:
-    explicit CFixedSource(IModelDocument* document) : m_pDocument(document) {}
-    IModelDocument* GetActiveDocument() const override { return m_pDocument; }
-
-private:
-    IModelDocument* m_pDocument;
-};
 
 /// A stored class that is no shape.
 class CTestNotAShape : public CObjBase
@@ -153,7 +144,7 @@ TEST(CCompGeomTest, SizeChecksFollowTheActiveProject)
 
     CFakeModelDocument document;
     document.m_minObjectSize = 2e-4;
-    CFixedSource source(&document);
+    CFakeDocumentSource source(&document);
     const TScopedRegistration<IActiveDocumentSource> registration(source);
     EXPECT_FALSE(box->IsSizeValid({1e-4, 1, 1}));
     EXPECT_TRUE(box->SetParamValue(PARAM_SIZE_X, 1e-5));

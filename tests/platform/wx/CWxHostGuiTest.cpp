@@ -3,6 +3,8 @@
 // focused, and a modal run ended from a queued call.
 #include "CSampleDlg.h"
 
+#include "platform/CScriptedUiService.h"
+#include "platform/TRegistry.h"
 #include "platform/wx/CWxApp.h"
 #include "platform/wx/CWxHost.h"
 #include "platform/wx/CWxPeer.h"
@@ -24,18 +26,6 @@
 
 namespace
 {
-/// Answers message boxes without showing them, so a failing field does not block the test.
-class CSilentUi : public IUiService
-{
-public:
-    int MessageBox(const CString& text, const CString&, unsigned int type) override
-    {
-        m_texts.push_back(text);
-        return DefaultMessageBoxAnswer(type);
-    }
-    std::vector<CString> m_texts;
-};
-
 class CWxHostGuiTest : public ::testing::Test
 {
 protected:
@@ -46,18 +36,17 @@ protected:
     void SetUp() override
     {
         RegisterSampleTemplate();
-        m_pPreviousUi = TRegistry<IUiService>::Set(&m_ui);
     }
-    // The toolkit's own service goes back for the suites that run after this one.
-    void TearDown() override { TRegistry<IUiService>::Set(m_pPreviousUi); }
-    IUiService* m_pPreviousUi = nullptr;
 
     static wxWindow* Widget(CWnd& dlg, int id)
     {
         return CWxHost::WindowOf(dlg.GetDlgItem(id)->GetPeer());
     }
 
-    CSilentUi m_ui;
+    // Answers message boxes without showing them, so a failing field does not block the test;
+    // the toolkit's own service comes back for the suites that run after this one.
+    CScriptedUiService m_ui;
+    TScopedRegistration<IUiService> m_uiRegistration{m_ui};
 };
 
 TEST_F(CWxHostGuiTest, BuildsTheSampleWithRealWidgets)
@@ -138,8 +127,8 @@ TEST_F(CWxHostGuiTest, BadNumberFailsAndFocusesTheField)
     dlg.ShowWindow(SW_SHOW);
     static_cast<wxTextCtrl*>(Widget(dlg, IDC_WIDTH))->SetValue("abc");
     EXPECT_FALSE(dlg.UpdateData(TRUE));
-    ASSERT_EQ(m_ui.m_texts.size(), 1u);
-    EXPECT_EQ(m_ui.m_texts[0], "Please enter a number.");
+    ASSERT_EQ(m_ui.GetBoxes().size(), 1u);
+    EXPECT_EQ(m_ui.GetBoxes()[0].text, "Please enter a number.");
     long from = 0;
     long to = 0;
     static_cast<wxTextCtrl*>(Widget(dlg, IDC_WIDTH))->GetSelection(&from, &to);
