@@ -1,6 +1,6 @@
 // The program's main window under a (virtual) display: the application starts with it, the
 // menu shows the application's commands with their states, and it closes cleanly. With
-// SORVIK_SCREENSHOT set, the window is saved to that PNG file for a look.
+// SORVIK_SCREENSHOT set, the window is kept in that folder for a look.
 #include "tests/app/frame/MainFrameGuiSession.h"
 
 #include "foundation/CommandIds.h"
@@ -54,10 +54,10 @@ TEST(CAppObjGuiTest, MainWindowShowsTheMenu)
         frame->GetEventHandler()->ProcessEvent(command);
         EXPECT_EQ(app.GetProfile().m_misc.bSnapToGrid != 0, !snap);
 
-        if (const char* shot = std::getenv("SORVIK_SCREENSHOT"); shot && *shot)
+        if (const auto shot = KeptPicturePath("main-window.png"))
         {
             // The whole window with its menu bar, as the screen shows it.
-            SaveScreenshot(*frame, shot);
+            SaveScreenshot(*frame, shot->c_str());
         }
 
         session.Finish();

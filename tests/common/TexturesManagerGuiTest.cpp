@@ -92,8 +92,7 @@ TEST(TexturesManagerGuiTest, ShowsAFolderOfFourTexturesAsThumbnails)
     bool selected = false;
     int count = 0;
     wxTimer guard;
-    const std::filesystem::path picture =
-        std::filesystem::temp_directory_path() / "textures-manager.png";
+    const std::filesystem::path picture = ScreenshotPath(scratch.Get(), "textures-manager.png");
     guard.Bind(wxEVT_TIMER,
                [&](wxTimerEvent&)
                {

@@ -40,16 +40,6 @@ namespace
 {
 namespace fs = std::filesystem;
 
-/// Where a picture of the test goes: the folder SORVIK_SCREENSHOT names, else the test's own.
-fs::path PicturePath(const fs::path& folder, const char* name)
-{
-    const char* chosen = std::getenv("SORVIK_SCREENSHOT");
-    if (!chosen || !*chosen)
-        return folder / name;
-    fs::create_directories(chosen);
-    return fs::path(chosen) / name;
-}
-
 /// Saves the dialog's window after letting it paint.
 void SaveDialog(CBatchProcDlg& dialog, const fs::path& path)
 {
@@ -144,7 +134,7 @@ TEST(NetworkBatchGuiTest, DialogFollowsTheCasesOnTheirServers)
             else
                 EXPECT_EQ(shown.rfind("Successfully completed at ssh:srv1 during ", 0), 0U)
                     << shown;
-            SaveDialog(*dialog, PicturePath(folder, "network-batch-over.png"));
+            SaveDialog(*dialog, ScreenshotPath(folder, "network-batch-over.png"));
             const std::vector<std::string> completed = {"Batch job has been completed"};
             std::vector<std::string> told;
             for (const auto& box : boxes.GetBoxes())

@@ -31,16 +31,11 @@ namespace
 {
 namespace fs = std::filesystem;
 
-/// Saves the dialog as the screen shows it to $SORVIK_SCREENSHOT_DIR (else /tmp), when this
-/// process has not captured before (a later capture would show the first one's screen).
+/// Saves the dialog as the screen shows it, when the pictures are kept for looking at.
 void Capture(wxWindow& window, const char* name)
 {
-    static bool captured = false;
-    if (captured)
-        return;
-    captured = true;
-    const char* dir = std::getenv("SORVIK_SCREENSHOT_DIR");
-    CaptureWindow(window, (std::string(dir && *dir ? dir : "/tmp") + "/" + name).c_str());
+    if (const auto path = KeptPicturePath(name))
+        CaptureWindow(window, path->c_str());
 }
 
 /// The modal dialog on top; null when none is shown.

@@ -1,8 +1,8 @@
 // The batch queue dialog on the toolkit. A local batch of three small projects run by the
 // stand-in solver: the dialog opens over the minimised main window, shows each case's state
-// as the batch goes on, and is saved as a picture (to SORVIK_SCREENSHOT when set). A queue in
-// set states: each row shows its state and restart pictures, every button shows its whole
-// text, and a shortened row shows its path in a tip once the pointer rests on it.
+// as the batch goes on, and is saved as a picture (kept in the folder SORVIK_SCREENSHOT names, when
+// set). A queue in set states: each row shows its state and restart pictures, every button shows
+// its whole text, and a shortened row shows its path in a tip once the pointer rests on it.
 #include "tests/app/frame/MainFrameGuiSession.h"
 
 #include "app/CAppObj.h"

@@ -74,8 +74,8 @@ TEST(CMainFrameGuiTest, PanelsAndStatusLineShowAndTheLayoutSurvivesARestart)
                    EXPECT_EQ(bar->GetStatusText(0), "Number of Cells: 6000  (X:10; Y:20; Z:30)");
                    EXPECT_TRUE(bar->GetIconPane()->IsShown());
 
-                   if (const char* shot = std::getenv("SORVIK_SCREENSHOT"); shot && *shot)
-                       SaveScreenshot(frame, shot);
+                   if (const auto shot = KeptPicturePath("main-frame.png"))
+                       SaveScreenshot(frame, shot->c_str());
 
                    client.SetPanelType(0, kPanelPerspective);
                    client.SetLayout(1, FALSE);
@@ -289,8 +289,8 @@ TEST(CMainFrameGuiTest, TheParametersBarShowsInItsSlotAndEditsTheCurrentObject)
                    frame.Refresh();
                    frame.Update();
                    Pump();
-                   if (const char* shot = std::getenv("SORVIK_PARAMETERS_SCREENSHOT"); shot && *shot)
-                       SaveScreenshot(frame, shot);
+                   if (const auto shot = KeptPicturePath("parameters.png"))
+                       SaveScreenshot(frame, shot->c_str());
                });
     fs::remove_all(folder);
 }

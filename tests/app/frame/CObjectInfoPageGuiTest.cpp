@@ -136,8 +136,8 @@ TEST(CObjectInfoPageGuiTest, AUnitLinkClickedChangesTheUnitAndThePage)
         EXPECT_NE(html->ToText().Find("Power (kW)"), wxNOT_FOUND) << html->ToText();
         EXPECT_NE(html->ToText().Find("2.5"), wxNOT_FOUND);
 
-        if (const char* shot = std::getenv("SORVIK_SCREENSHOT"); shot && *shot)
-            SaveScreenshot(*frame, shot);
+        if (const auto shot = KeptPicturePath("object-info.png"))
+            SaveScreenshot(*frame, shot->c_str());
         frame->Destroy();
         WaitFor([] { return false; }, 0);
         app.ExitInstance();

@@ -79,8 +79,8 @@ TEST(CObjectsManagerGuiTest, ShowsTheModelRenamesInPlaceAndDragsIntoAGroupUndoab
               CObjectsManagerView::StateImage(CObjectsManagerView::kTypeColour, false, false));
     EXPECT_TRUE(tree.IsBold(FindWxItem(tree, tree.GetRootItem(), "Global Settings")));
     Pump();
-    if (const char* shot = std::getenv("SORVIK_OBJMGR_SCREENSHOT"); shot && *shot)
-        SaveScreenshot(*window, shot);
+    if (const auto shot = KeptPicturePath("tree.png"))
+        SaveScreenshot(*window, shot->c_str());
 
     // Rename in place: the edit box opens on the caret, the typed name is taken on Enter.
     ASSERT_TRUE(view.SelectItem(view.FindItem(block)));
@@ -162,11 +162,11 @@ TEST(CObjectsManagerGuiTest, ShowsTheModelRenamesInPlaceAndDragsIntoAGroupUndoab
         [&] { return tree.GetItemImage(FindWxItem(tree, tree.GetRootItem(), "Group")) >= plain; }));
     EXPECT_EQ(tree.GetItemState(FindWxItem(tree, tree.GetRootItem(), "Heat Sink")),
               CObjectsManagerView::StateImage(CObjectsManagerView::kHiddenLook, true, false));
-    if (const char* shot = std::getenv("SORVIK_OBJMGR_SCREENSHOT2"); shot && *shot)
+    if (const auto shot = KeptPicturePath("disabled-group.png"))
     {
         tree.EnsureVisible(FindWxItem(tree, tree.GetRootItem(), "Group"));
         Pump();
-        SaveScreenshot(*window, shot);
+        SaveScreenshot(*window, shot->c_str());
     }
 
     session.Finish();

@@ -1,8 +1,9 @@
 // The contact resistance's dialog in the running program: a contact resistance inserted into
 // the project, the Properties button of the package mode bar opens its dialog, the way is
 // switched to the interface material (the leads' value converted over the layer's surface), a
-// conductivity typed into the shown panel and applied. The dialog is saved as a picture (to
-// SORVIK_SCREENSHOT when set) and probed: the typed number shows as dark text in its field.
+// conductivity typed into the shown panel and applied. The dialog is saved as a picture (kept in
+// the folder SORVIK_SCREENSHOT names, when set) and probed: the typed number shows as dark text in
+// its field.
 #include "tests/app/frame/MainFrameGuiSession.h"
 
 #include "dialogs/properties/CPropDlgCTR.h"

@@ -165,13 +165,6 @@ inline bool ClickPropertiesButton(CWxMainFrame& frame)
     return true;
 }
 
-/// Where a test saves its picture: SORVIK_SCREENSHOT when set, else `name` in the folder.
-inline std::filesystem::path ScreenshotPath(const std::filesystem::path& folder, const char* name)
-{
-    const char* chosen = std::getenv("SORVIK_SCREENSHOT");
-    return chosen && *chosen ? std::filesystem::path(chosen) : folder / name;
-}
-
 /// Brings the window up, lets it paint and saves what the screen shows of it.
 inline void SaveScreenshot(wxWindow& window, const char* path)
 {

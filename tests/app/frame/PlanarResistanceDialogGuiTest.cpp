@@ -1,8 +1,8 @@
 // The planar porous resistance's dialog in the running program: a resistance inserted by its
 // command, the Properties button of the package mode bar opens the dialog, the grille is chosen,
 // a power is typed and applied; the set holds the grille and the heat source the power. The
-// dialog is saved as a picture (to SORVIK_SCREENSHOT when set) and probed: the grille page is
-// on screen where the placeholder was, the other pages are not.
+// dialog is saved as a picture (kept in the folder SORVIK_SCREENSHOT names, when set) and probed:
+// the grille page is on screen where the placeholder was, the other pages are not.
 #include "tests/app/frame/MainFrameGuiSession.h"
 
 #include "dialogs/properties/CPropDlgPPR.h"

@@ -1,8 +1,9 @@
 // The plate's dialog in the running program: a flat plate inserted into the project, the
 // Properties button of the package mode bar opens its dialog, a power is typed into the
 // conduction panel and the tilt into the angle field, and Apply gives the plate the power and
-// the shape of a baffle tilted by that angle. The dialog is saved as a picture (to
-// SORVIK_SCREENSHOT when set) and probed: the typed angle shows as dark text in its field.
+// the shape of a baffle tilted by that angle. The dialog is saved as a picture (kept in the
+// folder SORVIK_SCREENSHOT names, when set) and probed: the typed angle shows as dark text in its
+// field.
 #include "tests/app/frame/MainFrameGuiSession.h"
 
 #include "dialogs/properties/CPropDlgPLT.h"

@@ -1,6 +1,6 @@
 // Print preview of a side view in the running program: the toolkit's preview window opens and
 // its page shows the model, drawn in the block's kind colour inside the page. The preview is
-// saved as a picture (to SORVIK_SCREENSHOT when set).
+// saved as a picture (kept in the folder SORVIK_SCREENSHOT names, when set).
 #include "tests/app/frame/MainFrameGuiSession.h"
 
 #include "app/frame/CMultiPanelWnd.h"

@@ -1,7 +1,7 @@
 // The block-with-hole constructor in the running program: its command opens the dialog on a new
 // group, a name and dimensions are typed and OK is pressed; the group with its parts is in the
-// model and in the objects manager's tree. The dialog is saved as a picture (to
-// SORVIK_SCREENSHOT when set).
+// model and in the objects manager's tree. The dialog is saved as a picture (kept in the
+// folder SORVIK_SCREENSHOT names, when set).
 #include "tests/app/frame/MainFrameGuiSession.h"
 
 #include "CWxObjectsManager.h"

@@ -1,8 +1,8 @@
 // The solid block's dialog in the running program: a block inserted into the project, the
 // Properties command of the main window opens the dialog, a power is typed into the panel's
 // field and applied; the block's heat source holds it and one undo takes the edit back. The
-// dialog is saved as a picture (to SORVIK_SCREENSHOT when set) and probed: the typed number
-// shows as dark text in the power field.
+// dialog is saved as a picture (kept in the folder SORVIK_SCREENSHOT names, when set) and probed:
+// the typed number shows as dark text in the power field.
 #include "tests/app/frame/MainFrameGuiSession.h"
 
 #include "dialogs/properties/CPropDlgSBL.h"

@@ -1,7 +1,7 @@
 // The modeller's 3-D panel on the toolkit: a project opened in the program shows in the
 // perspective panel in its kinds' colours, a middle-button drag turns the picture and View Undo
-// gives the same pixels back. With SORVIK_SCREENSHOT set, the panel's picture is saved to that
-// PNG file for a look.
+// gives the same pixels back. With SORVIK_SCREENSHOT set, the panel's picture is kept in
+// that folder for a look.
 #include "tests/app/frame/MainFrameGuiSession.h"
 
 #include "app/frame/CMainFrameWnd.h"
@@ -115,13 +115,13 @@ TEST(View3DPanelGuiTest, AnOpenedProjectShowsAndADragIsUndone)
 
     const TPicture before = Grab(*view);
     ASSERT_GT(before.width, 50);
-    if (const char* shot = std::getenv("SORVIK_SCREENSHOT"); shot && *shot)
+    if (const auto shot = KeptPicturePath("view-3d.png"))
     {
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
             wxImage::AddHandler(new wxPNGHandler);
         wxImage image(before.width, before.height);
         std::copy(before.rgb.begin(), before.rgb.end(), image.GetData());
-        EXPECT_TRUE(image.SaveFile(shot, wxBITMAP_TYPE_PNG));
+        EXPECT_TRUE(image.SaveFile(shot->string(), wxBITMAP_TYPE_PNG));
     }
     const COLORREF blockColor =
         TRegistry<const IColorLookupTable>::Get().GetColor(GetKindColorId(PROPS_SBL));

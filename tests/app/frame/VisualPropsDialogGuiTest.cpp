@@ -1,8 +1,8 @@
 // The look editor in the running program: a block with one face painted red opens the visual
 // properties dialog; its painting toolbar stands above the paint box with the recently used
-// paintings in the combo box, a click on Paint presses that button, the picture (saved to
-// SORVIK_SCREENSHOT when set) shows the toolbar's images, and the box as OpenGL drew it shows
-// the red face beside the others.
+// paintings in the combo box, a click on Paint presses that button, the picture (kept in the
+// folder SORVIK_SCREENSHOT names, when set) shows the toolbar's images, and the box as OpenGL drew
+// it shows the red face beside the others.
 #include "tests/app/frame/MainFrameGuiSession.h"
 
 #include "dialogs/properties/CVisualPropsDlg.h"

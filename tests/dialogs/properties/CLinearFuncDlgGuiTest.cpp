@@ -1,6 +1,6 @@
 // The table editor on the display: a point dragged with the mouse in the graph past its
 // neighbour moves in the table, the grid's rows are re-sorted, and the picture shows the
-// curve. With SORVIK_SCREENSHOT set, the dialog is saved to that PNG file for a look.
+// curve. With SORVIK_SCREENSHOT set, the dialog is kept in that folder.
 #include "dialogs/properties/CLinearFuncDlg.h"
 
 #include "platform/wx/CWxHost.h"
@@ -94,8 +94,8 @@ TEST(CLinearFuncDlgGuiTest, ADraggedPointIsReSortedIntoTheGrid)
             differing += image.GetRed(x, y) != image.GetRed(0, 0) ||
                          image.GetGreen(x, y) != image.GetGreen(0, 0);
     EXPECT_GT(differing, 50);
-    if (const char* shot = std::getenv("SORVIK_SCREENSHOT"); shot && *shot)
-        CaptureWindow(*CWxHost::WindowOf(dlg.GetPeer()), shot);
+    if (const auto shot = KeptPicturePath("linear-func.png"))
+        CaptureWindow(*CWxHost::WindowOf(dlg.GetPeer()), shot->c_str());
     dlg.DestroyWindow();
 }
 } // namespace

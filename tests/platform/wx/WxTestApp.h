@@ -10,15 +10,17 @@
 #include <gtest/gtest.h>
 
 #include <wx/apptrait.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/evtloop.h>
 #include <wx/wx.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 /// Starts the toolkit with an application object the first time it is called; later calls
@@ -97,16 +99,31 @@ template <class Done> bool WaitFor(Done done, int seconds = 30)
     return done();
 }
 
-/// Saves what the screen shows of the window now as a PNG file. The toolkit's screen context
-/// stops later windows from reaching the captures of the same process, so a process captures
-/// once.
-inline void CaptureWindow(const wxWindow& window, const char* path)
+/// Where a test keeps a picture `name` for looking at: in the folder SORVIK_SCREENSHOT names
+/// (made when missing), under the running test's name, so that no two tests write one file;
+/// none when the variable is not set.
+inline std::optional<std::filesystem::path> KeptPicturePath(const std::string& name)
 {
-    wxScreenDC screen;
-    const wxRect rect = window.GetScreenRect();
-    wxBitmap bitmap(rect.GetSize());
-    wxMemoryDC memory(bitmap);
-    memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(), rect.GetY());
-    memory.SelectObject(wxNullBitmap);
-    EXPECT_TRUE(bitmap.SaveFile(path, wxBITMAP_TYPE_PNG));
+    const char* chosen = std::getenv("SORVIK_SCREENSHOT");
+    if (!chosen || !*chosen)
+        return std::nullopt;
+    std::filesystem::create_directories(chosen);
+    std::string prefix;
+    if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info())
+        prefix = std::string(test->test_suite_name()) + "." + test->name() + "-";
+    // A parameterised test's name holds slashes.
+    std::replace(prefix.begin(), prefix.end(), '/', '_');
+    return std::filesystem::path(chosen) / (prefix + name);
 }
+
+/// Where a test saves a picture `name`: kept for looking at when SORVIK_SCREENSHOT is set,
+/// else in `folder`, the test's own.
+inline std::filesystem::path ScreenshotPath(const std::filesystem::path& folder,
+                                            const std::string& name)
+{
+    return KeptPicturePath(name).value_or(folder / name);
+}
+
+/// Saves what the screen shows of the window now as a PNG file; any number of times in a
+/// process. (Linked into every GUI test program.)
+void CaptureWindow(const wxWindow& window, const char* path);

@@ -9,6 +9,7 @@
 #include "document/CViewModeState.h"
 
 #include "tests/document/DocCommandTestSupport.h"
+#include "tests/platform/TempFolder.h"
 #include "tests/platform/wx/WxTestApp.h"
 
 #include "platform/wx/CWxHost.h"
@@ -103,8 +104,8 @@ TEST_F(CProjViewGuiTest, AViewShowsItsCaptionScrollBarsAndObjectTip)
     ASSERT_NE(native->GetToolTip(), nullptr);
     EXPECT_EQ(native->GetToolTip()->GetTip(), wxString("Object: /G/A\nType: Block"));
 
-    const std::filesystem::path shot =
-        std::filesystem::temp_directory_path() / "sorvik-projview-gui.png";
+    const TempFolder folder;
+    const std::filesystem::path shot = ScreenshotPath(folder.Path(), "view.png");
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
     EXPECT_TRUE(Grab(*native).SaveFile(shot.string(), wxBITMAP_TYPE_PNG));
