@@ -34,6 +34,15 @@ public:
     /// Moves the pointer to the screen point; true once the window has seen it there.
     bool MoveTo(wxUIActionSimulator& input, wxPoint screen)
     {
+        // The display reports no motion to where the pointer already is, and a test before
+        // this one in the process may have left it just there: it steps aside first.
+        if (wxGetMousePosition() == screen)
+        {
+            const wxPoint aside = screen + wxPoint(screen.x > 0 ? -1 : 1, 0);
+            input.MouseMove(aside);
+            if (!WaitFor([&] { return wxGetMousePosition() == aside; }, 5))
+                return false;
+        }
         input.MouseMove(screen);
         return WaitFor([&] { return m_window.ClientToScreen(m_seen) == screen; });
     }
