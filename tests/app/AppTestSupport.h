@@ -8,7 +8,6 @@
 #include "tests/common/CommonTestSupport.h"
 #include "tests/platform/window/CProbeCmdUI.h"
 
-#include <atomic>
 #include <ctime>
 #include <filesystem>
 #include <string>

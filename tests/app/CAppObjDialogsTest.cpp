@@ -7,6 +7,8 @@
 
 #include "foundation/CommandIds.h"
 
+#include "tests/platform/TempFolder.h"
+
 #include "platform/CStringTable.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/CHeadlessHost.h"
@@ -26,7 +28,7 @@ protected:
     {
         SetCurrentStringTable("sorvik");
         m_host.Install();
-        m_folder = MakeTestFolder("app-dialogs");
+        m_folder = m_testFolder.Path();
         m_options = TestAppOptions(m_folder);
         m_options.tipFile = m_folder / "TipOfTheDay.txt";
     }
@@ -36,7 +38,6 @@ protected:
             m_app->ExitInstance();
         m_app.reset();
         m_host.Uninstall();
-        fs::remove_all(m_folder);
     }
     void Start()
     {
@@ -45,6 +46,7 @@ protected:
     }
 
     CHeadlessHost m_host;
+    TempFolder m_testFolder{"app-dialogs"};
     fs::path m_folder;
     TAppObjOptions m_options;
     std::unique_ptr<CAppObj> m_app;

@@ -2,6 +2,7 @@
 // menu shows the application's commands with their states, and it closes cleanly. With
 // SORVIK_SCREENSHOT set, the window is kept in that folder for a look.
 #include "tests/app/frame/MainFrameGuiSession.h"
+#include "tests/platform/TempFolder.h"
 
 #include "foundation/CommandIds.h"
 
@@ -18,7 +19,8 @@ namespace fs = std::filesystem;
 TEST(CAppObjGuiTest, MainWindowShowsTheMenu)
 {
     ASSERT_TRUE(StartWxForTests());
-    const fs::path folder = MakeTestFolder("app-gui");
+    const TempFolder testFolder("app-gui");
+    const fs::path folder = testFolder.Path();
     {
         CMainFrameGuiSession session;
         session.Start(folder);
@@ -62,6 +64,5 @@ TEST(CAppObjGuiTest, MainWindowShowsTheMenu)
 
         session.Finish();
     }
-    fs::remove_all(folder);
 }
 } // namespace

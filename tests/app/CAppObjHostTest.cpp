@@ -8,6 +8,7 @@
 #include "views/CMruPainting.h"
 
 #include "tests/common/textures/TexturesTestSupport.h"
+#include "tests/platform/TempFolder.h"
 #include "tests/platform/window/CProbeCmdUI.h"
 
 #include "foundation/CommandIds.h"
@@ -39,7 +40,7 @@ protected:
     void SetUp() override
     {
         m_host.Install();
-        m_folder = MakeTestFolder("app-host");
+        m_folder = m_testFolder.Path();
         m_app = std::make_unique<CAppObj>(TestAppOptions(m_folder));
         ASSERT_TRUE(m_app->InitInstance());
     }
@@ -48,7 +49,6 @@ protected:
         m_app->ExitInstance();
         m_app.reset();
         m_host.Uninstall();
-        fs::remove_all(m_folder);
     }
 
     // Answers the next pop-up with the item at `position`, or 0 for none.
@@ -64,6 +64,7 @@ protected:
     }
 
     CHeadlessHost m_host;
+    TempFolder m_testFolder{"app-host"};
     fs::path m_folder;
     std::unique_ptr<CAppObj> m_app;
 };

@@ -18,6 +18,8 @@
 
 #include "foundation/CommandIds.h"
 
+#include "tests/platform/TempFolder.h"
+
 #include "platform/CStringTable.h"
 #include "platform/window/CHeadlessHost.h"
 
@@ -39,7 +41,7 @@ protected:
         // The PCB components library makes its content by class name.
         ASSERT_NE(RUNTIME_CLASS(CPcbCompsContainer), nullptr);
         m_host.Install();
-        m_folder = MakeTestFolder("app-libs");
+        m_folder = m_testFolder.Path();
     }
     void TearDown() override
     {
@@ -47,7 +49,6 @@ protected:
             m_app->ExitInstance();
         m_app.reset();
         m_host.Uninstall();
-        fs::remove_all(m_folder);
     }
 
     void Start()
@@ -73,6 +74,7 @@ protected:
     }
 
     CHeadlessHost m_host;
+    TempFolder m_testFolder{"app-libs"};
     fs::path m_folder;
     std::unique_ptr<CAppObj> m_app;
 };

@@ -9,6 +9,8 @@
 
 #include "foundation/CommandIds.h"
 
+#include "tests/platform/TempFolder.h"
+
 #include "platform/CProfileStore.h"
 #include "platform/CRecentFileList.h"
 #include "platform/CStringTable.h"
@@ -34,7 +36,7 @@ protected:
     {
         SetCurrentStringTable("sorvik");
         m_host.Install();
-        m_folder = MakeTestFolder("app-services");
+        m_folder = m_testFolder.Path();
         m_app = std::make_unique<CAppObj>(TestAppOptions(m_folder));
         ASSERT_TRUE(m_app->InitInstance());
     }
@@ -43,11 +45,11 @@ protected:
         m_app->ExitInstance();
         m_app.reset();
         m_host.Uninstall();
-        fs::remove_all(m_folder);
     }
     std::string PathOf(const char* name) const { return (m_folder / name).string(); }
 
     CHeadlessHost m_host;
+    TempFolder m_testFolder{"app-services"};
     fs::path m_folder;
     std::unique_ptr<CAppObj> m_app;
 };

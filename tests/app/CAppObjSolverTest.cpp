@@ -6,6 +6,7 @@
 #include "THeadlessAppTest.h"
 #include "tests/platform/CScopedEnvironment.h"
 
+#include "tests/platform/TempFolder.h"
 #include "tests/solver/MonitorRecordBytes.h"
 
 #include "solver/CIterationLogBase.h"
@@ -181,7 +182,7 @@ protected:
 
     void SetUp() override
     {
-        m_programs = MakeTestFolder("app-solver-programs");
+        m_programs = m_programsFolder.Path();
         CSolverApp::s_programs = m_programs;
         THeadlessAppTest::SetUp();
         m_ui.emplace(m_boxes);
@@ -195,7 +196,6 @@ protected:
         m_ui.reset();
         THeadlessAppTest::TearDown();
         CSolverApp::s_programs.clear();
-        fs::remove_all(m_programs);
     }
 
     CSorvikDoc& Doc() { return *m_app->GetDocument(); }
@@ -279,6 +279,7 @@ protected:
         return static_cast<pid_t>(std::atoi(ReadFile(path).c_str()));
     }
 
+    TempFolder m_programsFolder{"app-solver-programs"};
     fs::path m_programs;
     CScriptedUiService m_boxes;
     std::optional<TScopedRegistration<IUiService>> m_ui;

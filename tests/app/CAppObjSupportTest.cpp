@@ -30,7 +30,7 @@ class CAppObjSupportTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_folder = MakeTestFolder("app-support");
+        m_folder = m_testFolder.Path();
         m_work = m_folder / "work";
         fs::create_directories(m_work);
         m_projectPath = m_work / "Fan.hcc";
@@ -41,7 +41,6 @@ protected:
         if (m_app)
             m_app->ExitInstance();
         m_app.reset();
-        fs::remove_all(m_folder);
     }
 
     CSorvikDoc& StartSession()
@@ -79,6 +78,7 @@ protected:
         return texts;
     }
 
+    TempFolder m_testFolder{"app-support"};
     fs::path m_folder;
     fs::path m_work;
     fs::path m_projectPath;

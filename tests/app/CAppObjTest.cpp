@@ -28,6 +28,8 @@
 
 #include "foundation/CommandIds.h"
 
+#include "tests/platform/TempFolder.h"
+
 #include "platform/CScriptedUiService.h"
 
 #include <gtest/gtest.h>
@@ -82,14 +84,10 @@ class CAppObjTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_folder = MakeTestFolder("app-obj");
+        m_folder = m_testFolder.Path();
         m_app = std::make_unique<CAppObj>(TestAppOptions(m_folder));
     }
-    void TearDown() override
-    {
-        m_app.reset();
-        fs::remove_all(m_folder);
-    }
+    void TearDown() override { m_app.reset(); }
 
     void Start() { ASSERT_TRUE(m_app->InitInstance()); }
 
@@ -103,6 +101,7 @@ protected:
         return found;
     }
 
+    TempFolder m_testFolder{"app-obj"};
     fs::path m_folder;
     CScriptedUiService m_ui;
     TScopedRegistration<IUiService> m_uiRegistration{m_ui};

@@ -2,6 +2,8 @@
 // slots passed over, the first stage that takes the command ending the road.
 #include "app/CCommandRoute.h"
 
+#include "tests/platform/TempFolder.h"
+
 #include "AppTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +37,8 @@ private:
 
 TEST(CCommandRouteTest, WindowStagesComeInTheirOrderAroundTheDocument)
 {
-    const std::filesystem::path folder = MakeTestFolder("sorvik-route");
+    const TempFolder testFolder("sorvik-route");
+    const std::filesystem::path folder = testFolder.Path();
     CAppObj app(TestAppOptions(folder));
     ASSERT_TRUE(app.InitInstance());
     std::vector<std::string> asked;
@@ -65,5 +68,4 @@ TEST(CCommandRouteTest, WindowStagesComeInTheirOrderAroundTheDocument)
     route.SetActiveView(nullptr);
     route.SetFrame(nullptr);
     EXPECT_EQ(app.ExitInstance(), 0);
-    std::filesystem::remove_all(folder);
 }

@@ -19,6 +19,8 @@
 
 #include "foundation/CommandIds.h"
 
+#include "tests/platform/TempFolder.h"
+
 #include "platform/CStringTable.h"
 #include "platform/window/CHeadlessHost.h"
 
@@ -39,13 +41,12 @@ protected:
     void SetUp() override
     {
         SetCurrentStringTable("sorvik");
-        m_folder = MakeTestFolder("startup-services");
+        m_folder = m_testFolder.Path();
     }
     void TearDown() override
     {
         Stop();
         m_host.Uninstall();
-        fs::remove_all(m_folder);
     }
     void Start()
     {
@@ -63,6 +64,7 @@ protected:
     }
 
     CHeadlessHost m_host;
+    TempFolder m_testFolder{"startup-services"};
     fs::path m_folder;
     std::unique_ptr<CAppObj> m_app;
 };

@@ -23,10 +23,9 @@ class CSupportZipTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_folder = MakeTestFolder("support-zip");
+        m_folder = m_testFolder.Path();
         m_package = m_folder / "Fan-support.zip";
     }
-    void TearDown() override { fs::remove_all(m_folder); }
 
     // A file of the test's folder with the given contents.
     CString MakeFile(const std::string& name, const std::string& bytes)
@@ -41,6 +40,7 @@ protected:
         return ReadSupportZipEntry(m_package, m_folder / "out", name);
     }
 
+    TempFolder m_testFolder{"support-zip"};
     fs::path m_folder;
     fs::path m_package;
 };

@@ -3,6 +3,7 @@
 // project and its JSON form there, and appends its lines to "Sorvik.log".
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ProgramRun.h"
+#include "tests/platform/TempFolder.h"
 
 #include "app/CAppObj.h"
 
@@ -66,7 +67,8 @@ TEST(CommandFileModeTest, EachSpellingWritesTheOutputsInAnEmptyFolder)
     // The projects are read back with the program's services, as the program reads them.
     CHeadlessHost host;
     host.Install();
-    const fs::path readerFolder = MakeTestFolder("command-file-reader");
+    const TempFolder readerFolderOwner("command-file-reader");
+    const fs::path readerFolder = readerFolderOwner.Path();
     auto reader = std::make_unique<CAppObj>(TestAppOptions(readerFolder));
     ASSERT_TRUE(reader->InitInstance());
     const struct
@@ -83,7 +85,8 @@ TEST(CommandFileModeTest, EachSpellingWritesTheOutputsInAnEmptyFolder)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.arguments[0] + " " + c.commandFile);
-        const fs::path home = MakeTestFolder("command-file-mode");
+        const TempFolder homeOwner("command-file-mode");
+        const fs::path home = homeOwner.Path();
         const fs::path work = home / "work";
         fs::create_directories(work);
         std::ofstream(work / c.commandFile) << "anything";
@@ -120,17 +123,16 @@ TEST(CommandFileModeTest, EachSpellingWritesTheOutputsInAnEmptyFolder)
         // and no picture.
         for (const char* name : {"a.cvs", "a.cvd", "a.rep", "a.pcx"})
             EXPECT_FALSE(fs::exists(work / name)) << name;
-        fs::remove_all(home);
     }
     reader->ExitInstance();
     reader.reset();
     host.Uninstall();
-    fs::remove_all(readerFolder);
 }
 
 TEST(CommandFileModeTest, TheLogGrowsWithEachRun)
 {
-    const fs::path home = MakeTestFolder("command-file-log");
+    const TempFolder homeOwner("command-file-log");
+    const fs::path home = homeOwner.Path();
     const fs::path work = home / "work";
     fs::create_directories(work);
     // A file of the name stays as it was: the command file is never read.
@@ -145,7 +147,6 @@ TEST(CommandFileModeTest, TheLogGrowsWithEachRun)
     ASSERT_NE(second, std::string::npos) << log;
     EXPECT_LT(first, second);
     EXPECT_EQ(ReadText(work / "first.txt"), "anything");
-    fs::remove_all(home);
 }
 
 TEST(CommandFileModeTest, WithoutItsCommandFileNothingIsWritten)

@@ -3,6 +3,7 @@
 // ends the start, and the program itself answers --help and a display it cannot reach.
 #include "THeadlessAppTest.h"
 #include "tests/app/ProgramRun.h"
+#include "tests/platform/TempFolder.h"
 
 #include "app/CommandLine.h"
 
@@ -117,7 +118,7 @@ protected:
     {
         SetCurrentStringTable("sorvik");
         m_host.Install();
-        m_folder = MakeTestFolder("app-command-line");
+        m_folder = m_testFolder.Path();
         m_start = fs::current_path();
     }
     void TearDown() override
@@ -129,7 +130,6 @@ protected:
         }
         fs::current_path(m_start);
         m_host.Uninstall();
-        fs::remove_all(m_folder);
     }
     BOOL Start(std::vector<CString> arguments, bool changeFolder = false)
     {
@@ -141,6 +141,7 @@ protected:
     }
 
     CHeadlessHost m_host;
+    TempFolder m_testFolder{"app-command-line"};
     fs::path m_folder;
     fs::path m_start;
     std::unique_ptr<CAppObj> m_app;
@@ -171,28 +172,27 @@ TEST_F(CommandLineStartTest, AProjectThatCannotBeOpenedEndsTheStart)
 
 TEST(SorvikCommandLineTest, HelpNeedsNoDisplay)
 {
-    const fs::path home = MakeTestFolder("sorvik-help");
+    const TempFolder homeOwner("sorvik-help");
+    const fs::path home = homeOwner.Path();
     const TRun run = RunProgram(SORVIK_PROGRAM, {"--help"}, "", home);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("Usage: sorvik [--no-splash] [PROJECT.hcc]"), std::string::npos)
         << run.out;
     const TRun unknown = RunProgram(SORVIK_PROGRAM, {"--frobnicate"}, "", home);
     EXPECT_EQ(unknown.exitCode, 2);
-    EXPECT_NE(unknown.err.find("unknown option '--frobnicate'"), std::string::npos)
-        << unknown.err;
-    fs::remove_all(home);
+    EXPECT_NE(unknown.err.find("unknown option '--frobnicate'"), std::string::npos) << unknown.err;
 }
 
 TEST(SorvikCommandLineTest, ADisplayWithoutServerIsReportedPlainly)
 {
-    const fs::path home = MakeTestFolder("sorvik-no-display");
+    const TempFolder homeOwner("sorvik-no-display");
+    const fs::path home = homeOwner.Path();
     // No X server listens on display 87 of this machine.
     const TRun run = RunProgram(SORVIK_PROGRAM, {}, ":87", home);
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_NE(run.err.find("Sorvik cannot open the display \":87\""), std::string::npos)
         << run.err;
     EXPECT_EQ(run.err.find("Gtk"), std::string::npos) << run.err;
-    fs::remove_all(home);
 }
 /// An X server of the test's own on a display number it chooses itself; stopped by its
 /// process id.
@@ -246,7 +246,8 @@ private:
 
 TEST(SorvikCommandLineTest, ALostDisplayEndsTheProgramPlainly)
 {
-    const fs::path home = MakeTestFolder("sorvik-display-lost");
+    const TempFolder homeOwner("sorvik-display-lost");
+    const fs::path home = homeOwner.Path();
     const auto isUp = [&home]
     {
         for (const auto& entry : fs::directory_iterator(home))
@@ -292,6 +293,5 @@ TEST(SorvikCommandLineTest, ALostDisplayEndsTheProgramPlainly)
             EXPECT_TRUE(said) << run.err;
         }
     }
-    fs::remove_all(home);
 }
 } // namespace

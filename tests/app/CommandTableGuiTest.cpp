@@ -2,6 +2,7 @@
 // document's command table) is either disabled or taken by a handler on the command route:
 // an enabled menu item or button never does nothing.
 #include "tests/app/frame/MainFrameGuiSession.h"
+#include "tests/platform/TempFolder.h"
 
 #include "app/frame/CToolBars.h"
 #include "app/frame/MainMenu.h"
@@ -40,7 +41,8 @@ std::set<UINT> AllCommands()
 TEST(CommandTableGuiTest, EveryEnabledCommandHasAHandler)
 {
     ASSERT_TRUE(StartWxForTests());
-    const fs::path folder = MakeTestFolder("command-table-gui");
+    const TempFolder testFolder("command-table-gui");
+    const fs::path folder = testFolder.Path();
     RunSession(folder,
                [](CAppObj& app, CWxMainFrame&)
                {
@@ -63,6 +65,5 @@ TEST(CommandTableGuiTest, EveryEnabledCommandHasAHandler)
                    // The file commands, the views' and the application's at least.
                    EXPECT_GT(enabled, 50);
                });
-    fs::remove_all(folder);
 }
 } // namespace

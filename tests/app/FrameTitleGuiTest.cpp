@@ -3,6 +3,7 @@
 // project makes the title "Untitled - Sorvik" again; the toolkit reports no GTK criticals or
 // warnings while the window is made, shown and closed.
 #include "tests/app/frame/MainFrameGuiSession.h"
+#include "tests/platform/TempFolder.h"
 
 #include "common/FrameTexts.h"
 
@@ -71,7 +72,8 @@ void Idle(CAppObj& app, CWxMainFrame& frame)
 TEST(FrameTitleGuiTest, TheWindowAndTheRecentFilesNameTheProject)
 {
     ASSERT_TRUE(StartWxForTests());
-    const fs::path folder = MakeTestFolder("frame-title-gui");
+    const TempFolder testFolder("frame-title-gui");
+    const fs::path folder = testFolder.Path();
     const fs::path project = folder / "Given.hcc";
     {
         CSorvikDoc doc;
@@ -111,13 +113,13 @@ TEST(FrameTitleGuiTest, TheWindowAndTheRecentFilesNameTheProject)
     const std::string errors = captured.Restore();
     EXPECT_EQ(errors.find("Gtk-CRITICAL"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("Gtk-WARNING"), std::string::npos) << errors;
-    fs::remove_all(folder);
 }
 
 TEST(FrameTitleGuiTest, WithoutRecentFilesTheMenuShowsTheGreyedPlaceholder)
 {
     ASSERT_TRUE(StartWxForTests());
-    const fs::path folder = MakeTestFolder("frame-title-empty-gui");
+    const TempFolder testFolder("frame-title-empty-gui");
+    const fs::path folder = testFolder.Path();
     RunSession(folder,
                [&](CAppObj& app, CWxMainFrame& frame)
                {
@@ -132,7 +134,6 @@ TEST(FrameTitleGuiTest, WithoutRecentFilesTheMenuShowsTheGreyedPlaceholder)
                    bar->UpdateMenus();
                    EXPECT_FALSE(bar->IsEnabled(first));
                });
-    fs::remove_all(folder);
 }
 
 TEST(FrameTitleGuiTest, ANameThatIsNoUtf8ShowsWithReplacementCharacters)

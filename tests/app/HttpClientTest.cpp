@@ -20,10 +20,7 @@ namespace fs = std::filesystem;
 class HttpClientTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_trust = std::make_unique<CTestTrust>(MakeTestFolder("http-client"));
-    }
+    static void SetUpTestSuite() { s_trust = std::make_unique<CTestTrust>("http-client"); }
     static void TearDownTestSuite() { s_trust.reset(); }
 
     /// A client of the trusted server's `path`.

@@ -102,15 +102,9 @@ void CTestCertificate::WritePem(const std::filesystem::path& path) const
     Check(written, "PEM write");
 }
 
-CTestTrust::CTestTrust(std::filesystem::path folder) : m_folder(std::move(folder))
+CTestTrust::CTestTrust(const std::string& what) : m_folder(what)
 {
     m_trusted.WritePem(GetAuthoritiesFile());
-}
-
-CTestTrust::~CTestTrust()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
 }
 
 struct CLoopbackHttpsServer::TContext

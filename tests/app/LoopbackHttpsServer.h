@@ -4,6 +4,8 @@
 // shorter than the length it announces).
 #pragma once
 
+#include "tests/platform/TempFolder.h"
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -59,18 +61,18 @@ private:
 class CTestTrust
 {
 public:
-    explicit CTestTrust(std::filesystem::path folder);
-    ~CTestTrust();
+    /// `what` starts the name of the folder that holds the authorities file.
+    explicit CTestTrust(const std::string& what);
     CTestTrust(const CTestTrust&) = delete;
     CTestTrust& operator=(const CTestTrust&) = delete;
 
     const CTestCertificate& GetTrusted() const { return m_trusted; }
     const CTestCertificate& GetUntrusted() const { return m_untrusted; }
     /// The PEM file that makes a client trust GetTrusted().
-    std::filesystem::path GetAuthoritiesFile() const { return m_folder / "authorities.pem"; }
+    std::filesystem::path GetAuthoritiesFile() const { return m_folder.Path() / "authorities.pem"; }
 
 private:
-    std::filesystem::path m_folder;
+    TempFolder m_folder;
     CTestCertificate m_trusted;
     CTestCertificate m_untrusted;
 };

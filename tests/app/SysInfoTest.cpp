@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 
 TEST(SysInfoTest, WrittenReportUnscramblesToItsSections)
 {
-    const fs::path folder = MakeTestFolder("sys-info");
+    const TempFolder testFolder("sys-info");
+    const fs::path folder = testFolder.Path();
     const fs::path path = folder / "support.csi";
     WriteTextFile(path, "an earlier report");
     ASSERT_TRUE(WriteSystemInformationReport(path.c_str(), "Pre-processor version:\t1\r\n",
@@ -52,7 +53,6 @@ TEST(SysInfoTest, WrittenReportUnscramblesToItsSections)
     }
     EXPECT_EQ(text.find('\0'), std::string::npos);
     EXPECT_FALSE(fs::exists(folder / "support.out"));
-    fs::remove_all(folder);
 }
 
 TEST(SysInfoTest, CollectorsFillEveryValue)

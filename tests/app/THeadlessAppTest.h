@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tests/app/AppTestSupport.h"
+#include "tests/platform/TempFolder.h"
 
 #include "app/CAppObj.h"
 
@@ -22,13 +23,13 @@ template <class App = CAppObj> class THeadlessAppTest : public ::testing::Test
 {
 protected:
     /// `folderName` names the test's folder below the system's temporary folder.
-    explicit THeadlessAppTest(std::string folderName) : m_folderName(std::move(folderName)) {}
+    explicit THeadlessAppTest(const std::string& folderName) : m_testFolder(folderName) {}
 
     void SetUp() override
     {
         SetCurrentStringTable("sorvik");
         m_host.Install();
-        m_folder = MakeTestFolder(m_folderName);
+        m_folder = m_testFolder.Path();
         m_app = std::make_unique<App>(TestAppOptions(m_folder));
         ASSERT_TRUE(m_app->InitInstance());
     }
@@ -37,13 +38,10 @@ protected:
         m_app->ExitInstance();
         m_app.reset();
         m_host.Uninstall();
-        std::filesystem::remove_all(m_folder);
     }
 
     CHeadlessHost m_host;
+    TempFolder m_testFolder;
     std::filesystem::path m_folder;
     std::unique_ptr<App> m_app;
-
-private:
-    std::string m_folderName;
 };

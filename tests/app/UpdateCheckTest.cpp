@@ -87,10 +87,7 @@ TEST(UpdateCheckRulesTest, InstalledVersionFromKesselElseOwn)
 class UpdateServerTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_trust = std::make_unique<CTestTrust>(MakeTestFolder("update-check"));
-    }
+    static void SetUpTestSuite() { s_trust = std::make_unique<CTestTrust>("update-check"); }
     static void TearDownTestSuite() { s_trust.reset(); }
 
     /// Serves `version` at "/version" and `setup` at the setup paths.
@@ -184,7 +181,8 @@ TEST_F(UpdateServerTest, DownloadKeepsOnlyACompleteAnswer200WithABody)
 
 TEST_F(UpdateServerTest, SetupFileReplacesAnOldOneWhole)
 {
-    const fs::path folder = MakeTestFolder("update-save");
+    const TempFolder testFolder("update-save");
+    const fs::path folder = testFolder.Path();
     WriteTextFile(folder / "SorvikPCB_Setup.exe", "an older and much longer setup program");
     TSetupDownload download{{}, kUpdateProductPcb, {'n', 'e', 'w'}, {}};
     CString path;
@@ -197,7 +195,6 @@ TEST_F(UpdateServerTest, SetupFileReplacesAnOldOneWhole)
     // A folder that is not there: told, not silently lost.
     EXPECT_FALSE(SaveSetupFile(CString((folder / "gone").string()), download, path, failure));
     EXPECT_FALSE(failure.IsEmpty());
-    fs::remove_all(folder);
 }
 
 /// The version text whose first line is the installed version raised by `minorStep`.
@@ -227,13 +224,12 @@ protected:
     {
         SetCurrentStringTable("sorvik");
         m_host.Install();
-        m_folder = MakeTestFolder("update-app");
+        m_folder = m_testFolder.Path();
     }
     void TearDown() override
     {
         Stop();
         m_host.Uninstall();
-        fs::remove_all(m_folder);
     }
     /// Starts the application with the server; unless `due`, a first start without a server
     /// stored a check made just now, so start-up asks nothing.
@@ -293,6 +289,7 @@ protected:
     }
 
     CHeadlessHost m_host;
+    TempFolder m_testFolder{"update-app"};
     fs::path m_folder;
     std::unique_ptr<CAppObj> m_app;
     CString m_caption;
@@ -369,7 +366,8 @@ TEST_F(UpdateCheckAppTest, FailedRequestSaysTheServerIsUnavailable)
 
 TEST_F(UpdateCheckAppTest, YesDownloadsAndSavesInThePickedFolder)
 {
-    const fs::path downloads = MakeTestFolder("update-downloads");
+    const TempFolder downloadsOwner("update-downloads");
+    const fs::path downloads = downloadsOwner.Path();
     ::setenv("XDG_DOWNLOAD_DIR", downloads.c_str(), 1);
     const std::string setup(70000, 'Z');
     Serve({200, VersionText(1), "", -1}, {200, setup, "", -1});
@@ -401,7 +399,6 @@ TEST_F(UpdateCheckAppTest, YesDownloadsAndSavesInThePickedFolder)
                                  "'. To install the update, make sure that all Sorvik processes "
                                  "are closed and then double-click the downloaded file to start "
                                  "installation.");
-    fs::remove_all(downloads);
 }
 
 TEST_F(UpdateCheckAppTest, FailedDownloadIsReportedAndNothingSaved)

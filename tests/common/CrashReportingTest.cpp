@@ -46,14 +46,13 @@ class CrashReportingTest : public testing::Test
 protected:
     void SetUp() override
     {
-        m_folder = MakeTestFolder("crash-reports");
+        m_folder = m_testFolder.Path();
         m_setup.dataFolder = m_folder / "data";
         m_setup.documentsFolder = m_folder / "documents";
         m_setup.versionText = "21.00.0100";
         std::filesystem::create_directories(m_setup.documentsFolder);
         std::filesystem::create_directories(m_folder / "project");
     }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
 
     std::filesystem::path ReportFolder() const
     {
@@ -87,6 +86,7 @@ protected:
         return messages;
     }
 
+    TempFolder m_testFolder{"crash-reports"};
     std::filesystem::path m_folder;
     TCrashReportSetup m_setup;
 };

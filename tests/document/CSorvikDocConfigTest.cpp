@@ -11,6 +11,7 @@
 #include "platform/CFile.h"
 
 #include "tests/document/DocCommandTestSupport.h"
+#include "tests/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -74,15 +75,10 @@ class CSorvikDocConfigTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() / ("sorvik-docscf-" + std::to_string(::getpid()));
-        fs::create_directories(m_folder);
+        m_folder = m_testFolder.Path();
         m_before = SetViewStates(&m_panels);
     }
-    void TearDown() override
-    {
-        SetViewStates(m_before);
-        fs::remove_all(m_folder);
-    }
+    void TearDown() override { SetViewStates(m_before); }
     std::string PathOf(const char* name) const { return (m_folder / name).string(); }
 
     /// The view kinds of the states in a file, as many as can be read.
@@ -107,6 +103,7 @@ protected:
         return kinds;
     }
 
+    TempFolder m_testFolder{"sorvik-docscf"};
     fs::path m_folder;
     FakePanels m_panels;
     IViewStates* m_before = nullptr;

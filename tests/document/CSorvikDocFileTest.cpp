@@ -42,6 +42,7 @@
 #include "platform/Version.h"
 
 #include "tests/document/DocCommandTestSupport.h"
+#include "tests/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -95,10 +96,8 @@ protected:
     {
         for (const CRuntimeClass* cls : kPartClasses)
             ASSERT_NE(CRuntimeClass::FromName(cls->m_lpszClassName), nullptr);
-        m_folder = fs::temp_directory_path() / ("sorvik-docfile-" + std::to_string(::getpid()));
-        fs::create_directories(m_folder);
+        m_folder = m_testFolder.Path();
     }
-    void TearDown() override { fs::remove_all(m_folder); }
     std::string PathOf(const char* name) const { return (m_folder / name).string(); }
 
     /// A file of header version `file` and body version `body` holding the objects of
@@ -169,6 +168,7 @@ protected:
         ar.Close();
     }
 
+    TempFolder m_testFolder{"sorvik-docfile"};
     fs::path m_folder;
 };
 

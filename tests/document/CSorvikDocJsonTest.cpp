@@ -19,6 +19,7 @@
 #include "platform/CMemFile.h"
 
 #include "tests/document/DocCommandTestSupport.h"
+#include "tests/platform/TempFolder.h"
 
 #include <nlohmann/json.hpp>
 
@@ -120,14 +121,10 @@ void BuildEveryKind(CSorvikDoc& doc)
 class CSorvikDocJsonTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_folder = fs::temp_directory_path() / ("sorvik-docjson-" + std::to_string(::getpid()));
-        fs::create_directories(m_folder);
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
+    void SetUp() override { m_folder = m_testFolder.Path(); }
     std::string PathOf(const char* name) const { return (m_folder / name).string(); }
 
+    TempFolder m_testFolder{"sorvik-docjson"};
     fs::path m_folder;
 };
 

@@ -18,6 +18,8 @@
 
 #include "foundation/FileHeader.h"
 
+#include "tests/platform/TempFolder.h"
+
 #include "platform/CFile.h"
 #include "platform/CFileException.h"
 #include "platform/CFileReplacement.h"
@@ -121,18 +123,10 @@ void WriteAll(const fs::path& path, const FileBytes& bytes)
 class CSorvikDocTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_folder = fs::temp_directory_path() /
-                   ("sorvik-doc-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-    }
+    void SetUp() override { m_folder = m_testFolder.Path(); }
     void TearDown() override
     {
         fs::permissions(m_folder, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(m_folder);
     }
     std::string PathOf(const char* name) const { return (m_folder / name).string(); }
     std::set<std::string> FileNames() const
@@ -150,6 +144,7 @@ protected:
         return 32 + MakeCompanionVersionsText().GetLength() + 4 + 4;
     }
 
+    TempFolder m_testFolder{"sorvik-doc"};
     fs::path m_folder;
 };
 

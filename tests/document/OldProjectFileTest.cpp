@@ -26,6 +26,7 @@
 #include "platform/Version.h"
 
 #include "tests/document/DocCommandTestSupport.h"
+#include "tests/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -213,12 +214,7 @@ std::vector<OldObject> StandardObjects(int index)
 class OldProjectFileTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_folder = fs::temp_directory_path() / ("sorvik-oldfile-" + std::to_string(::getpid()));
-        fs::create_directories(m_folder);
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
+    void SetUp() override { m_folder = m_testFolder.Path(); }
 
     std::string Write(const Bytes& bytes, const char* name = "old.zuz") const
     {
@@ -247,6 +243,7 @@ protected:
         EXPECT_EQ(opened.GetPackageRoot(), nullptr);
     }
 
+    TempFolder m_testFolder{"sorvik-oldfile"};
     fs::path m_folder;
 };
 

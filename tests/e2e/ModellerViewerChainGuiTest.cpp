@@ -42,6 +42,7 @@
 
 // Last: the X library's macros (None, Status, Bool) would change the headers above.
 #include "tests/e2e/GuiProgramRun.h"
+#include "tests/platform/TempFolder.h"
 
 namespace
 {
@@ -197,7 +198,8 @@ TEST(ModellerViewerChainGuiTest, StartRunsTheSampleAndYesShowsItInTheRunningView
     const CDisplayHold display;
     ASSERT_TRUE(display.Answers()) << "the test's display does not answer";
     ASSERT_TRUE(StartWxForTests());
-    const fs::path folder = MakeTestFolder("modeller-viewer-chain");
+    const TempFolder testFolder("modeller-viewer-chain");
+    const fs::path folder = testFolder.Path();
     const fs::path work = folder / "work";
     const fs::path home = folder / "home";
     fs::create_directories(work);
@@ -343,5 +345,4 @@ TEST(ModellerViewerChainGuiTest, StartRunsTheSampleAndYesShowsItInTheRunningView
     ASSERT_TRUE(PollFor([&] { return viewer.Ended(); }, 20)) << viewer.Describe();
     EXPECT_TRUE(WIFEXITED(viewer.WaitStatus()) && WEXITSTATUS(viewer.WaitStatus()) == 0)
         << viewer.Describe();
-    fs::remove_all(folder);
 }

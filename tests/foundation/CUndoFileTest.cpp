@@ -3,6 +3,8 @@
 // was read elsewhere. That offsets are not limited to 32 bits is checked beside the class.
 #include "foundation/CUndoFile.h"
 
+#include "tests/platform/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,18 +21,11 @@ class CUndoFileTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "undofileXXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
+        m_dir = m_testFolder.Path();
         m_path = (m_dir / "~undo-0.dat").string();
         ASSERT_TRUE(m_undo.Open(m_path.c_str()));
     }
-    void TearDown() override
-    {
-        m_undo.Close();
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
-    }
+    void TearDown() override { m_undo.Close(); }
 
     void Append(const std::string& text) { m_undo.Append(text.data(), text.size()); }
 
@@ -42,6 +37,7 @@ protected:
         return text;
     }
 
+    TempFolder m_testFolder{"undofile"};
     fs::path m_dir;
     std::string m_path;
     CUndoFile m_undo;

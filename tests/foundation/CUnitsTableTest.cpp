@@ -5,6 +5,8 @@
 #include "foundation/CUnitsTable.h"
 
 #include "UnitsArchiveBytes.h"
+#include "tests/platform/TempFolder.h"
+
 #include "platform/CArchiveException.h"
 #include "platform/CProfileStore.h"
 #include "platform/NumberText.h"
@@ -876,9 +878,7 @@ class CUnitsTableProfileTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "unitsXXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_config = pattern;
+        m_config = m_testFolder.Path();
         const char* old = std::getenv("XDG_CONFIG_HOME");
         m_hadXdg = old != nullptr;
         if (old)
@@ -888,8 +888,6 @@ protected:
     void TearDown() override
     {
         m_hadXdg ? setenv("XDG_CONFIG_HOME", m_oldXdg.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
-        std::error_code ignored;
-        std::filesystem::remove_all(m_config, ignored);
     }
 
     static void Put(const char* entry, const Bytes& bytes)
@@ -916,6 +914,7 @@ protected:
         return StoreBytes([&](CArchive& ar) { const_cast<CUnitsTable&>(table).Serialize(ar); });
     }
 
+    TempFolder m_testFolder{"units"};
     std::filesystem::path m_config;
     bool m_hadXdg = false;
     std::string m_oldXdg;

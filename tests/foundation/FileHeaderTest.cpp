@@ -9,6 +9,7 @@
 #include "platform/CStringTable.h"
 
 #include "tests/platform/ArchiveBytes.h"
+#include "tests/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -245,21 +246,12 @@ TEST(FileHeaderTest, VersionsTextWithoutClosingBracketIsRefused)
 class CompanionVersionsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "companionsXXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
-        SetCurrentStringTable("sorvik");
-    }
+    void SetUp() override { m_dir = m_testFolder.Path(); }
+    void TearDown() override { SetCurrentStringTable("sorvik"); }
     void MakeFile(const char* name) const { std::ofstream(m_dir / name) << "x"; }
     CString Text() const { return MakeCompanionVersionsText(m_dir.string().c_str()); }
 
+    TempFolder m_testFolder{"companions"};
     fs::path m_dir;
 };
 

@@ -3,6 +3,8 @@
 // other files, missing files) and of the running program.
 #include "foundation/ModuleVersion.h"
 
+#include "tests/platform/TempFolder.h"
+
 #include "platform/Version.h"
 
 #include <gtest/gtest.h>
@@ -64,17 +66,8 @@ TEST(ModuleVersionTest, RunningProgramHasTheCompiledInVersion)
 class ModuleVersionFilesTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "modversionXXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
-    }
+    void SetUp() override { m_dir = m_testFolder.Path(); }
+    void TearDown() override {}
     std::string MakeFile(const char* name) const
     {
         const fs::path path = m_dir / name;
@@ -82,6 +75,7 @@ protected:
         return path.string();
     }
 
+    TempFolder m_testFolder{"modversion"};
     fs::path m_dir;
 };
 

@@ -3,6 +3,8 @@
 // failing serialisation that leaves the stored value alone) and window placement texts.
 #include "foundation/ProfileHelpers.h"
 
+#include "tests/platform/TempFolder.h"
+
 #include "platform/CArchive.h"
 #include "platform/CArchiveException.h"
 #include "platform/CObject.h"
@@ -100,22 +102,19 @@ class ProfileHelpersTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "profhelpXXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_config = pattern;
+        m_config = m_testFolder.Path();
         m_store =
             std::make_unique<CProfileStore>("Sorvik", CProfileStore::EAccess::ReadWrite, m_config);
     }
     void TearDown() override
     {
         m_store.reset();
-        std::error_code ignored;
-        fs::remove_all(m_config, ignored);
         EXPECT_EQ(g_liveItems, 0) << "objects read from the profile were leaked";
     }
 
     CProfileStore& Store() { return *m_store; }
 
+    TempFolder m_testFolder{"profhelp"};
     fs::path m_config;
     std::unique_ptr<CProfileStore> m_store;
 };

@@ -6,6 +6,8 @@
 #include "model/tree/CNodeObj.h"
 #include "model/library/ILibraryHost.h"
 
+#include "tests/platform/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,25 +19,9 @@
 class CFakeLibraryHost : public ILibraryHost
 {
 public:
-    CFakeLibraryHost()
-    {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "~ct-libtestXXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            m_folder = pattern;
-    }
-    ~CFakeLibraryHost()
-    {
-        std::error_code error;
-        if (!m_folder.empty())
-            std::filesystem::remove_all(m_folder, error);
-    }
-    CFakeLibraryHost(const CFakeLibraryHost&) = delete;
-    CFakeLibraryHost& operator=(const CFakeLibraryHost&) = delete;
-
     /// The test's folder, with a trailing separator.
-    std::string Folder() const { return m_folder.string() + "/"; }
-    std::string PathOf(const char* name) const { return (m_folder / name).string(); }
+    std::string Folder() const { return m_folder.Path().string() + "/"; }
+    std::string PathOf(const char* name) const { return m_folder / name; }
 
     void UpdateAll(std::uint64_t hint) override { hints.push_back(hint); }
     CString& GetLibraryPath(TLibraryKind kind) override { return paths[static_cast<int>(kind)]; }
@@ -93,5 +79,5 @@ public:
     bool somethingToSynchronize = false;
 
 private:
-    std::filesystem::path m_folder;
+    TempFolder m_folder{"~ct-libtest"};
 };

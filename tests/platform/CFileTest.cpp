@@ -2,6 +2,8 @@
 // exceptions of missing files, folders and misuse.
 #include "platform/CFile.h"
 
+#include "tests/platform/TempFolder.h"
+
 #include "platform/CFileException.h"
 
 #include <gtest/gtest.h>
@@ -18,12 +20,7 @@ namespace
 class CFileTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_dir = std::filesystem::temp_directory_path() / ("cfile-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    void SetUp() override { m_dir = m_testFolder.Path(); }
 
     std::string PathOf(const char* name) const { return (m_dir / name).string(); }
 
@@ -37,6 +34,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
+    TempFolder m_testFolder{"cfile"};
     std::filesystem::path m_dir;
 };
 } // namespace

@@ -3,6 +3,8 @@
 // damaged files set aside with one message. Every test works in its own temporary folder.
 #include "platform/CProfileStore.h"
 
+#include "tests/platform/TempFolder.h"
+
 #include "platform/CScriptedUiService.h"
 
 #include <gtest/gtest.h>
@@ -76,17 +78,8 @@ private:
 class CProfileStoreTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "profileXXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_config = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(m_config, ignored);
-    }
+    void SetUp() override { m_config = m_testFolder.Path(); }
+    void TearDown() override {}
 
     fs::path ProgramFolder(const char* program) const
     {
@@ -102,6 +95,7 @@ protected:
         return CProfileStore(program, access, m_config);
     }
 
+    TempFolder m_testFolder{"profile"};
     fs::path m_config;
     CScriptedUiService m_ui;
     TScopedRegistration<IUiService> m_registration{m_ui};

@@ -2,6 +2,8 @@
 // not changed on the way.
 #include "platform/CStdioFile.h"
 
+#include "tests/platform/TempFolder.h"
+
 #include "platform/CFileException.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +18,7 @@ namespace
 class CStdioFileTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_dir =
-            std::filesystem::temp_directory_path() / ("cstdiofile-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    void SetUp() override { m_dir = m_testFolder.Path(); }
 
     std::string PathOf(const char* name) const { return (m_dir / name).string(); }
 
@@ -43,6 +39,7 @@ protected:
         return lines;
     }
 
+    TempFolder m_testFolder{"cstdiofile"};
     std::filesystem::path m_dir;
 };
 } // namespace

@@ -1,5 +1,6 @@
-// TempFolder: a fresh folder under the system's temporary folder for one test, removed with
-// everything in it when the test ends; small file helpers beside it.
+// TempFolder: the tests' one temporary folder: a fresh folder under the system's temporary
+// folder for one test, removed with everything in it when the test ends, however it ends;
+// small file helpers beside it.
 #pragma once
 
 #include <stdlib.h>
@@ -13,9 +14,11 @@
 class TempFolder
 {
 public:
-    TempFolder()
+    /// `what` starts the folder's name, so that a folder left by a crashed test tells whose it
+    /// was.
+    explicit TempFolder(const std::string& what = "sorvik-test")
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sorvik-test-XXXXXX");
+        std::string pattern = std::filesystem::temp_directory_path() / (what + "-XXXXXX");
         if (!mkdtemp(pattern.data()))
             throw std::runtime_error("cannot make a temporary folder");
         // The canonical form, as a program that asks for its current folder sees it.

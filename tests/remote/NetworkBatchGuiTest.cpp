@@ -5,6 +5,7 @@
 // process captures the screen once, so that is the one picture.
 #include "tests/app/frame/MainFrameGuiSession.h"
 #include "tests/platform/CScopedEnvironment.h"
+#include "tests/platform/TempFolder.h"
 #include "tests/remote/RemoteTestRun.h"
 
 #include "app/CAppObj.h"
@@ -61,7 +62,8 @@ TEST(NetworkBatchGuiTest, DialogFollowsTheCasesOnTheirServers)
     if (fixture.empty())
         GTEST_SKIP() << "no sshd fixture (SORVIK_TEST_SSH)";
     ASSERT_TRUE(StartWxForTests());
-    const fs::path folder = MakeTestFolder("network-batch-gui");
+    const TempFolder testFolder("network-batch-gui");
+    const fs::path folder = testFolder.Path();
     RunSession(
         folder,
         [&](CAppObj& app, CWxMainFrame& wxFrame)

@@ -12,6 +12,7 @@
 #include "model/tree/CPackageObj.h"
 
 #include "tests/document/DocCommandTestSupport.h"
+#include "tests/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -47,12 +48,11 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(GetStorableStudyClasses().empty());
-        m_folder = fs::temp_directory_path() / ("sorvik-studies-" + std::to_string(::getpid()));
-        fs::create_directories(m_folder);
+        m_folder = m_testFolder.Path();
     }
-    void TearDown() override { fs::remove_all(m_folder); }
     std::string PathOf(const char* name) const { return (m_folder / name).string(); }
 
+    TempFolder m_testFolder{"sorvik-studies"};
     fs::path m_folder;
 };
 

@@ -15,6 +15,7 @@
 #include "platform/paint/CDC.h"
 #include "platform/wx/CWxHost.h"
 
+#include "tests/platform/TempFolder.h"
 #include "tests/platform/wx/WxTestApp.h"
 
 #include <gtest/gtest.h>
@@ -193,7 +194,8 @@ public:
 TEST(AppDialogsGuiTest, EachDialogOpensFromItsCommandAndCloses)
 {
     ASSERT_TRUE(StartWxForTests());
-    const fs::path folder = MakeTestFolder("app-dialogs-gui");
+    const TempFolder testFolder("app-dialogs-gui");
+    const fs::path folder = testFolder.Path();
     const fs::path tips = folder / "TipOfTheDay.txt";
     std::ofstream(tips) << "Ctrl+Tab moves the focus to the next panel of the view area.\n"
                            "Configure Panels chooses how many views the window shows.\n";
@@ -297,13 +299,13 @@ TEST(AppDialogsGuiTest, EachDialogOpensFromItsCommandAndCloses)
     EXPECT_EQ(splashBeforeTip, wxSize(480, 360)) << "the splash shows its picture first";
     AddResourceBitmap(IDB_SPLASH, CBitmap());
     CSplashWnd::EnableSplashScreen(FALSE);
-    fs::remove_all(folder);
 }
 /// One session that opens one dialog from its command and captures it.
 void CaptureFromCommand(UINT command, const wxString& title, int close, const char* name)
 {
     ASSERT_TRUE(StartWxForTests());
-    const fs::path folder = MakeTestFolder("app-dialogs-shot");
+    const TempFolder testFolder("app-dialogs-shot");
+    const fs::path folder = testFolder.Path();
     const fs::path tips = folder / "TipOfTheDay.txt";
     CDialogCloser closer;
     RunSession(
@@ -318,7 +320,6 @@ void CaptureFromCommand(UINT command, const wxString& title, int close, const ch
             EXPECT_TRUE(closer.Done());
         },
         [&](TAppObjOptions& options) { options.tipFile = tips; });
-    fs::remove_all(folder);
 }
 
 TEST(AppDialogsGuiTest, CaptureAbout)

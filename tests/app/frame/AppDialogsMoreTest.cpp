@@ -11,6 +11,7 @@
 #include "app/frame/TipFile.h"
 
 #include "tests/app/AppTestSupport.h"
+#include "tests/platform/TempFolder.h"
 
 #include "ui/ResourceBitmaps.h"
 
@@ -39,13 +40,9 @@ protected:
     {
         SetCurrentStringTable("sorvik");
         m_host.Install();
-        m_folder = MakeTestFolder("app-dialogs");
+        m_folder = m_testFolder.Path();
     }
-    void TearDown() override
-    {
-        m_host.Uninstall();
-        fs::remove_all(m_folder);
-    }
+    void TearDown() override { m_host.Uninstall(); }
     fs::path WriteTips(const std::string& bytes)
     {
         const fs::path path = m_folder / "TipOfTheDay.txt";
@@ -54,6 +51,7 @@ protected:
     }
 
     CHeadlessHost m_host;
+    TempFolder m_testFolder{"app-dialogs"};
     fs::path m_folder;
 };
 

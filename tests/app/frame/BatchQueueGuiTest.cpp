@@ -4,6 +4,7 @@
 // set). A queue in set states: each row shows its state and restart pictures, every button shows
 // its whole text, and a shortened row shows its path in a tip once the pointer rests on it.
 #include "tests/app/frame/MainFrameGuiSession.h"
+#include "tests/platform/TempFolder.h"
 
 #include "app/CAppObj.h"
 
@@ -46,7 +47,8 @@
 TEST(BatchQueueGuiTest, LocalBatchShowsEachCaseDoneInTheDialog)
 {
     ASSERT_TRUE(StartWxForTests());
-    const std::filesystem::path folder = MakeTestFolder("batch-queue-gui");
+    const TempFolder testFolder("batch-queue-gui");
+    const std::filesystem::path folder = testFolder.Path();
     RunSession(
         folder,
         [&](CAppObj& app, CWxMainFrame& wxFrame)
@@ -137,7 +139,8 @@ std::uint32_t WxPixel(const wxImage& image, int x, int y)
 TEST(BatchQueueGuiTest, RowsShowTheirPicturesButtonsTheirTextsAndLongPathsATip)
 {
     ASSERT_TRUE(StartWxForTests());
-    const std::filesystem::path folder = MakeTestFolder("batch-queue-pictures-gui");
+    const TempFolder testFolder("batch-queue-pictures-gui");
+    const std::filesystem::path folder = testFolder.Path();
     RunSession(
         folder,
         [&](CAppObj& app, CWxMainFrame& wxFrame)

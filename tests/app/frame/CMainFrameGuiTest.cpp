@@ -24,6 +24,7 @@
 #include "ui/NumericExchange.h"
 
 #include "tests/app/frame/MainFrameGuiSession.h"
+#include "tests/platform/TempFolder.h"
 #include "tests/platform/wx/WxTestApp.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,8 @@ namespace fs = std::filesystem;
 TEST(CMainFrameGuiTest, PanelsAndStatusLineShowAndTheLayoutSurvivesARestart)
 {
     ASSERT_TRUE(StartWxForTests());
-    const fs::path folder = MakeTestFolder("frame-gui");
+    const TempFolder testFolder("frame-gui");
+    const fs::path folder = testFolder.Path();
 
     RunSession(folder,
                [](CAppObj& app, CWxMainFrame& frame)
@@ -103,12 +105,12 @@ TEST(CMainFrameGuiTest, PanelsAndStatusLineShowAndTheLayoutSurvivesARestart)
                    EXPECT_GT(big.left, small.right);
                    EXPECT_GT(big.Height(), small.Height());
                });
-    fs::remove_all(folder);
 }
 TEST(CMainFrameGuiTest, MenuItemsRouteAndTheAcceleratorsAreInstalled)
 {
     ASSERT_TRUE(StartWxForTests());
-    const fs::path folder = MakeTestFolder("frame-menu");
+    const TempFolder testFolder("frame-menu");
+    const fs::path folder = testFolder.Path();
     RunSession(
         folder,
         [](CAppObj& app, CWxMainFrame& frame)
@@ -197,7 +199,6 @@ TEST(CMainFrameGuiTest, MenuItemsRouteAndTheAcceleratorsAreInstalled)
             frame.ProcessCommand(frame.WxIdOf(ID_VIEW_CONTROLBAR));
             EXPECT_TRUE(aui.GetPane("CParametersBar").IsShown());
         });
-    fs::remove_all(folder);
 }
 
 TEST(CMainFrameGuiTest, AHighlightedMenuItemShowsItsPromptInTheStatusLine)
@@ -250,7 +251,8 @@ TEST(CMainFrameGuiTest, AHighlightedMenuItemShowsItsPromptInTheStatusLine)
 TEST(CMainFrameGuiTest, TheParametersBarShowsInItsSlotAndEditsTheCurrentObject)
 {
     ASSERT_TRUE(StartWxForTests());
-    const fs::path folder = MakeTestFolder("parameters-bar-gui");
+    const TempFolder testFolder("parameters-bar-gui");
+    const fs::path folder = testFolder.Path();
     RunSession(folder,
                [](CAppObj& app, CWxMainFrame& frame)
                {
@@ -292,5 +294,4 @@ TEST(CMainFrameGuiTest, TheParametersBarShowsInItsSlotAndEditsTheCurrentObject)
                    if (const auto shot = KeptPicturePath("parameters.png"))
                        SaveScreenshot(frame, shot->c_str());
                });
-    fs::remove_all(folder);
 }

@@ -15,6 +15,7 @@
 #include "model/tree/CCompObj.h"
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
+#include "tests/platform/TempFolder.h"
 #include "tests/platform/wx/WxTestApp.h"
 
 #include "foundation/CUnitsTable.h"
@@ -80,7 +81,8 @@ void SaveScreenshot(wxWindow& window, const char* path)
 TEST(CObjectInfoPageGuiTest, AUnitLinkClickedChangesTheUnitAndThePage)
 {
     ASSERT_TRUE(StartWxForTests());
-    const fs::path folder = MakeTestFolder("info-page-gui");
+    const TempFolder testFolder("info-page-gui");
+    const fs::path folder = testFolder.Path();
     {
         CAppObj app(TestAppOptions(folder));
         ASSERT_TRUE(app.InitInstance());
@@ -142,7 +144,6 @@ TEST(CObjectInfoPageGuiTest, AUnitLinkClickedChangesTheUnitAndThePage)
         WaitFor([] { return false; }, 0);
         app.ExitInstance();
     }
-    fs::remove_all(folder);
 }
 
 } // namespace

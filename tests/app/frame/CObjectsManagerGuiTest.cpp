@@ -17,6 +17,7 @@
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
 
+#include "tests/platform/TempFolder.h"
 #include "tests/platform/wx/CPointerWatch.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,8 @@ namespace fs = std::filesystem;
 TEST(CObjectsManagerGuiTest, ShowsTheModelRenamesInPlaceAndDragsIntoAGroupUndoably)
 {
     ASSERT_TRUE(StartWxForTests());
-    const fs::path folder = MakeTestFolder("objects-manager-gui");
+    const TempFolder testFolder("objects-manager-gui");
+    const fs::path folder = testFolder.Path();
     CMainFrameGuiSession session;
     session.Start(folder);
     if (!session.IsUp())
@@ -170,6 +172,5 @@ TEST(CObjectsManagerGuiTest, ShowsTheModelRenamesInPlaceAndDragsIntoAGroupUndoab
     }
 
     session.Finish();
-    fs::remove_all(folder);
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include "app/frame/CProjPanelView.h"
 
 #include "tests/document/DocCommandTestSupport.h"
+#include "tests/platform/TempFolder.h"
 #include "tests/views/base/ProjViewTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +29,7 @@ class CPanelViewStatesTest : public CDocCommandTestBase
 protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() / ("sorvik-panelscf-" + std::to_string(::getpid()));
-        fs::create_directories(m_folder);
+        m_folder = m_testFolder.Path();
         // Main window: front, rear, perspective, none; second window: top, none, none, front.
         const int kinds[8] = {0, 1, 6, -1, 2, -1, -1, 0};
         for (std::size_t i = 0; i < 8; ++i)
@@ -43,12 +43,9 @@ protected:
         }
         m_before = SetViewStates(&m_states);
     }
-    void TearDown() override
-    {
-        SetViewStates(m_before);
-        fs::remove_all(m_folder);
-    }
+    void TearDown() override { SetViewStates(m_before); }
 
+    TempFolder m_testFolder{"sorvik-panelscf"};
     fs::path m_folder;
     std::unique_ptr<CProjPanelView> m_views[8];
     CPanelViewStates::TPanels m_panels{};

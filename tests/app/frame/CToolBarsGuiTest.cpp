@@ -8,6 +8,8 @@
 
 #include "app/frame/CToolBars.h"
 
+#include "tests/platform/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/aui/auibar.h>
@@ -38,17 +40,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(StartWxForTests());
-        m_folder = MakeTestFolder("toolbars-gui");
+        m_folder = m_testFolder.Path();
         m_session.Start(m_folder);
         m_app = m_session.GetApp();
         m_frame = m_session.GetFrame();
     }
-    void TearDown() override
-    {
-        m_session.Finish();
-        fs::remove_all(m_folder);
-    }
+    void TearDown() override { m_session.Finish(); }
 
+    TempFolder m_testFolder{"toolbars-gui"};
     fs::path m_folder;
     CMainFrameGuiSession m_session;
     CAppObj* m_app = nullptr;

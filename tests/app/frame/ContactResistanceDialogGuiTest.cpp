@@ -5,6 +5,7 @@
 // the folder SORVIK_SCREENSHOT names, when set) and probed: the typed number shows as dark text in
 // its field.
 #include "tests/app/frame/MainFrameGuiSession.h"
+#include "tests/platform/TempFolder.h"
 
 #include "dialogs/properties/CPropDlgCTR.h"
 
@@ -44,7 +45,8 @@ CProps_CTR* Contact(CSorvikDoc& doc)
 TEST(ContactResistanceDialogGuiTest, TheWaySwitchedAndAValueAppliedReachTheLayer)
 {
     ASSERT_TRUE(StartWxForTests());
-    const fs::path folder = MakeTestFolder("contact-resistance-gui");
+    const TempFolder testFolder("contact-resistance-gui");
+    const fs::path folder = testFolder.Path();
     {
         CMainFrameGuiSession session;
         session.Start(folder);
@@ -116,6 +118,5 @@ TEST(ContactResistanceDialogGuiTest, TheWaySwitchedAndAValueAppliedReachTheLayer
 
         session.Finish();
     }
-    fs::remove_all(folder);
 }
 } // namespace

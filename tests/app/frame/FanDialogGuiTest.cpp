@@ -7,6 +7,7 @@
 // velocity lies over the shown one and takes their one place when the velocity specification is
 // picked.
 #include "tests/app/frame/MainFrameGuiSession.h"
+#include "tests/platform/TempFolder.h"
 
 #include "dialogs/properties/CPropDlgFANx.h"
 
@@ -65,7 +66,8 @@ double FanFlow(CSorvikDoc& doc, const CString& name)
 TEST(FanDialogGuiTest, AFlowTypedAndAppliedReachesTheFanAndUndoesInOneStep)
 {
     ASSERT_TRUE(StartWxForTests());
-    const fs::path folder = MakeTestFolder("fan-gui");
+    const TempFolder testFolder("fan-gui");
+    const fs::path folder = testFolder.Path();
     {
         CMainFrameGuiSession session;
         session.Start(folder);
@@ -179,6 +181,5 @@ TEST(FanDialogGuiTest, AFlowTypedAndAppliedReachesTheFanAndUndoesInOneStep)
 
         session.Finish();
     }
-    fs::remove_all(folder);
 }
 } // namespace

@@ -2,6 +2,7 @@
 // View menu's command opens it, its residual curves grow while records arrive, and the copy
 // command puts the run's residuals on the clipboard. The window's picture is saved.
 #include "tests/app/frame/MainFrameGuiSession.h"
+#include "tests/platform/TempFolder.h"
 #include "tests/platform/paint/PaintTestCanvas.h"
 
 #include "app/CAppObj.h"
@@ -63,7 +64,8 @@ TEST(MonitorWndGuiTest, FollowsAStandInRunAndCopiesItsResiduals)
     // results, which would start the viewer.
     CWxBoxAnswers answers;
     answers.Queue({IDNO});
-    const std::filesystem::path folder = MakeTestFolder("monitor-wnd-gui");
+    const TempFolder testFolder("monitor-wnd-gui");
+    const std::filesystem::path folder = testFolder.Path();
     RunSession(
         folder,
         [&](CAppObj& app, CWxMainFrame& wxFrame)

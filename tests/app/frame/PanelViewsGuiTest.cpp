@@ -2,6 +2,7 @@
 // model, the wheel in a side view changes how large the model is drawn there, and View Undo
 // gives back the same picture.
 #include "tests/app/frame/MainFrameGuiSession.h"
+#include "tests/platform/TempFolder.h"
 
 #include "app/frame/CMultiPanelWnd.h"
 #include "app/frame/CProjPanelView.h"
@@ -66,7 +67,8 @@ int CountNear(const wxImage& image, const wxRect& area, COLORREF color, int tole
 TEST(PanelViewsGuiTest, FourPanelsShowTheModelAndTheWheelZoomsOneOfThem)
 {
     ASSERT_TRUE(StartWxForTests());
-    const fs::path folder = MakeTestFolder("panel-views-gui");
+    const TempFolder testFolder("panel-views-gui");
+    const fs::path folder = testFolder.Path();
     RunSession(
         folder,
         [&](CAppObj& app, CWxMainFrame& frame)
@@ -147,5 +149,4 @@ TEST(PanelViewsGuiTest, FourPanelsShowTheModelAndTheWheelZoomsOneOfThem)
             EXPECT_TRUE(same) << "View Undo gives back the same picture";
         });
     if (!std::getenv("SORVIK_KEEP_SHOTS"))
-        fs::remove_all(folder);
 }

@@ -4,6 +4,7 @@
 // dialog is saved as a picture (kept in the folder SORVIK_SCREENSHOT names, when set) and probed:
 // the grille page is on screen where the placeholder was, the other pages are not.
 #include "tests/app/frame/MainFrameGuiSession.h"
+#include "tests/platform/TempFolder.h"
 
 #include "dialogs/properties/CPropDlgPPR.h"
 #include "dialogs/properties/FlowDialogIds.h"
@@ -39,7 +40,8 @@ CProps_PPR* Resistance(CSorvikDoc& doc)
 TEST(PlanarResistanceDialogGuiTest, TheGrilleAndATypedPowerReachTheResistance)
 {
     ASSERT_TRUE(StartWxForTests());
-    const fs::path folder = MakeTestFolder("planar-resistance-gui");
+    const TempFolder testFolder("planar-resistance-gui");
+    const fs::path folder = testFolder.Path();
     {
         CMainFrameGuiSession session;
         session.Start(folder);
@@ -113,6 +115,5 @@ TEST(PlanarResistanceDialogGuiTest, TheGrilleAndATypedPowerReachTheResistance)
         EXPECT_EQ(doc->GetEditDialog(), nullptr);
         session.Finish();
     }
-    fs::remove_all(folder);
 }
 } // namespace

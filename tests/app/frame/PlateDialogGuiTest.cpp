@@ -5,6 +5,7 @@
 // folder SORVIK_SCREENSHOT names, when set) and probed: the typed angle shows as dark text in its
 // field.
 #include "tests/app/frame/MainFrameGuiSession.h"
+#include "tests/platform/TempFolder.h"
 
 #include "dialogs/properties/CPropDlgPLT.h"
 #include "dialogs/properties/ThermalDialogIds.h"
@@ -43,7 +44,8 @@ CCompObj* FindPlate(CSorvikDoc& doc)
 TEST(PlateDialogGuiTest, ATypedPowerAndTiltReachThePlateOnApply)
 {
     ASSERT_TRUE(StartWxForTests());
-    const fs::path folder = MakeTestFolder("plate-gui");
+    const TempFolder testFolder("plate-gui");
+    const fs::path folder = testFolder.Path();
     {
         CMainFrameGuiSession session;
         session.Start(folder);
@@ -101,6 +103,5 @@ TEST(PlateDialogGuiTest, ATypedPowerAndTiltReachThePlateOnApply)
         EXPECT_EQ(doc->GetEditDialog(), nullptr);
         session.Finish();
     }
-    fs::remove_all(folder);
 }
 } // namespace

@@ -2,6 +2,7 @@
 // its page shows the model, drawn in the block's kind colour inside the page. The preview is
 // saved as a picture (kept in the folder SORVIK_SCREENSHOT names, when set).
 #include "tests/app/frame/MainFrameGuiSession.h"
+#include "tests/platform/TempFolder.h"
 
 #include "app/frame/CMultiPanelWnd.h"
 #include "app/frame/CProjPanelView.h"
@@ -55,7 +56,8 @@ wxPreviewCanvas* FindCanvas(wxWindow& parent)
 TEST(PrintPreviewGuiTest, ThePreviewShowsTheModelOnThePage)
 {
     ASSERT_TRUE(StartWxForTests());
-    const fs::path folder = MakeTestFolder("print-preview-gui");
+    const TempFolder testFolder("print-preview-gui");
+    const fs::path folder = testFolder.Path();
     RunSession(
         folder,
         [&](CAppObj& app, CWxMainFrame& frame)
@@ -96,5 +98,4 @@ TEST(PrintPreviewGuiTest, ThePreviewShowsTheModelOnThePage)
             Pump();
         });
     if (!std::getenv("SORVIK_KEEP_SHOTS"))
-        fs::remove_all(folder);
 }

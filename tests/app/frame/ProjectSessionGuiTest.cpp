@@ -21,6 +21,7 @@
 
 #include "platform/IUiService.h"
 
+#include "tests/platform/TempFolder.h"
 #include "tests/platform/wx/CPointerWatch.h"
 #include "tests/platform/wx/CPopupMenuWatch.h"
 
@@ -128,7 +129,8 @@ bool HasBlock(const CSorvikDoc& doc, const CNodeObj* block)
 TEST(ProjectSessionGuiTest, DamagedFilesKeepTheProjectMenusOpenCleanlyAndCloseAsks)
 {
     ASSERT_TRUE(StartWxForTests());
-    const fs::path folder = MakeTestFolder("project-session-gui");
+    const TempFolder testFolder("project-session-gui");
+    const fs::path folder = testFolder.Path();
     CWxAssertCounter asserts;
     CMainFrameGuiSession session;
     session.Start(folder);
@@ -265,6 +267,5 @@ TEST(ProjectSessionGuiTest, DamagedFilesKeepTheProjectMenusOpenCleanlyAndCloseAs
     session.Finish();
     EXPECT_EQ(ui.Take(), std::vector<CString>{question});
     EXPECT_EQ(asserts.GetCount(), 0);
-    fs::remove_all(folder);
 }
 } // namespace

@@ -3,6 +3,7 @@
 // model and in the objects manager's tree. The dialog is saved as a picture (kept in the
 // folder SORVIK_SCREENSHOT names, when set).
 #include "tests/app/frame/MainFrameGuiSession.h"
+#include "tests/platform/TempFolder.h"
 
 #include "CWxObjectsManager.h"
 
@@ -42,7 +43,8 @@ void Type(wxWindow& dialog, int id, const char* text)
 TEST(ShapeConstructorGuiTest, BlockWithHoleTypedAndAcceptedShowsItsPartsInTheTree)
 {
     ASSERT_TRUE(StartWxForTests());
-    const fs::path folder = MakeTestFolder("shape-constructor-gui");
+    const TempFolder testFolder("shape-constructor-gui");
+    const fs::path folder = testFolder.Path();
     {
         CMainFrameGuiSession session;
         session.Start(folder);
@@ -97,6 +99,5 @@ TEST(ShapeConstructorGuiTest, BlockWithHoleTypedAndAcceptedShowsItsPartsInTheTre
         EXPECT_TRUE(FindWxItem(tree, item, "Segment-01b").IsOk());
         session.Finish();
     }
-    fs::remove_all(folder);
 }
 } // namespace

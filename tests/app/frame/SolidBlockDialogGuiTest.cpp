@@ -4,6 +4,7 @@
 // dialog is saved as a picture (kept in the folder SORVIK_SCREENSHOT names, when set) and probed:
 // the typed number shows as dark text in the power field.
 #include "tests/app/frame/MainFrameGuiSession.h"
+#include "tests/platform/TempFolder.h"
 
 #include "dialogs/properties/CPropDlgSBL.h"
 #include "dialogs/properties/ThermalDialogIds.h"
@@ -43,7 +44,8 @@ double BlockPower(CSorvikDoc& doc)
 TEST(SolidBlockDialogGuiTest, APowerTypedAndAppliedReachesTheBlockAndUndoesInOneStep)
 {
     ASSERT_TRUE(StartWxForTests());
-    const fs::path folder = MakeTestFolder("solid-block-gui");
+    const TempFolder testFolder("solid-block-gui");
+    const fs::path folder = testFolder.Path();
     {
         CMainFrameGuiSession session;
         session.Start(folder);
@@ -95,6 +97,5 @@ TEST(SolidBlockDialogGuiTest, APowerTypedAndAppliedReachesTheBlockAndUndoesInOne
 
         session.Finish();
     }
-    fs::remove_all(folder);
 }
 } // namespace

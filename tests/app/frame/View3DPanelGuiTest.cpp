@@ -3,6 +3,7 @@
 // gives the same pixels back. With SORVIK_SCREENSHOT set, the panel's picture is kept in
 // that folder for a look.
 #include "tests/app/frame/MainFrameGuiSession.h"
+#include "tests/platform/TempFolder.h"
 
 #include "app/frame/CMainFrameWnd.h"
 #include "app/frame/CProjPanelView.h"
@@ -82,7 +83,8 @@ LPARAM PointParam(CPoint point)
 TEST(View3DPanelGuiTest, AnOpenedProjectShowsAndADragIsUndone)
 {
     ASSERT_TRUE(StartWxForTests());
-    const fs::path folder = MakeTestFolder("view3d-gui");
+    const TempFolder testFolder("view3d-gui");
+    const fs::path folder = testFolder.Path();
     CMainFrameGuiSession session;
     session.Start(folder);
     if (!session.IsUp())

@@ -4,6 +4,7 @@
 // folder SORVIK_SCREENSHOT names, when set) shows the toolbar's images, and the box as OpenGL drew
 // it shows the red face beside the others.
 #include "tests/app/frame/MainFrameGuiSession.h"
+#include "tests/platform/TempFolder.h"
 
 #include "dialogs/properties/CVisualPropsDlg.h"
 
@@ -80,7 +81,8 @@ int CountPixels(const wxImage& image, const wxRect& area,
 TEST(VisualPropsDialogGuiTest, TheToolBarAndThePaintedFaceShowAboveAndInThePaintBox)
 {
     ASSERT_TRUE(StartWxForTests());
-    const fs::path folder = MakeTestFolder("visual-props-gui");
+    const TempFolder testFolder("visual-props-gui");
+    const fs::path folder = testFolder.Path();
     {
         CMainFrameGuiSession session;
         session.Start(folder);
@@ -221,6 +223,5 @@ TEST(VisualPropsDialogGuiTest, TheToolBarAndThePaintedFaceShowAboveAndInThePaint
 
         session.Finish();
     }
-    fs::remove_all(folder);
 }
 } // namespace
