@@ -32,13 +32,10 @@
 #include <gtest/gtest.h>
 
 #include <wx/imaglist.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/listctrl.h>
 #include <wx/tglbtn.h>
 #include <wx/uiaction.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -77,20 +74,14 @@ TEST(BatchQueueGuiTest, LocalBatchShowsEachCaseDoneInTheDialog)
             }
 
             app.GetCommandRoute().OnCmdMsg(ID_BATCH_CONFIG, CN_COMMAND, nullptr, nullptr);
-            Pump();
+            WaitFor([&] { return app.GetBatchDialog() != nullptr; });
             CBatchProcDlg* dialog = app.GetBatchDialog();
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(dialog->GetList().GetItemCount(), 3);
 
             dialog->SendMessage(WM_COMMAND, ID_BATCH_START);
             EXPECT_TRUE(app.IsBatchRunning());
-            const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(4);
-            while (app.IsBatchRunning() && std::chrono::steady_clock::now() < end)
-            {
-                wxMilliSleep(50);
-                Pump();
-            }
-            Pump();
+            WaitFor([&] { return !app.IsBatchRunning(); }, 240);
             ASSERT_FALSE(app.IsBatchRunning());
             for (int i = 0; i < 3; ++i)
                 EXPECT_EQ(queue.GetItem(i)->state, BatchItem::kDone)
@@ -98,18 +89,14 @@ TEST(BatchQueueGuiTest, LocalBatchShowsEachCaseDoneInTheDialog)
             EXPECT_EQ(dialog->GetStatusLine(2).GetFullText(), "Successfully completed");
             if (wxWindow* window = CWxHost::WindowOf(dialog->GetPeer()))
             {
-                for (int i = 0; i < 5; ++i)
-                {
-                    wxMilliSleep(50);
-                    Pump();
-                }
+                WaitFor([&] { return window->IsShownOnScreen(); });
                 SaveScreenshot(*window, ScreenshotPath(folder, "batch-queue.png").string().c_str());
             }
             // Nothing runs: the dialog closes (its changed queue not saved) and the main
             // window comes back.
             boxes.QueueAnswers({IDNO});
             dialog->SendMessage(WM_COMMAND, IDCANCEL);
-            Pump();
+            WaitFor([&] { return app.GetBatchDialog() == nullptr; });
             EXPECT_EQ(app.GetBatchDialog(), nullptr);
         });
 }
@@ -174,7 +161,7 @@ TEST(BatchQueueGuiTest, RowsShowTheirPicturesButtonsTheirTextsAndLongPathsATip)
             queue.SetModified(FALSE);
 
             app.GetCommandRoute().OnCmdMsg(ID_BATCH_CONFIG, CN_COMMAND, nullptr, nullptr);
-            Pump();
+            WaitFor([&] { return app.GetBatchDialog() != nullptr; });
             CBatchProcDlg* dialog = app.GetBatchDialog();
             ASSERT_NE(dialog, nullptr);
             wxWindow* window = CWxHost::WindowOf(dialog->GetPeer());
@@ -262,26 +249,24 @@ TEST(BatchQueueGuiTest, RowsShowTheirPicturesButtonsTheirTextsAndLongPathsATip)
             CPoint at(label.left + 30, label.CenterPoint().y);
             list.ClientToScreen(&at);
             window->Raise();
-            Pump();
+            WaitFor([&] { return window->IsShownOnScreen(); });
             wxUIActionSimulator mouse;
             mouse.MouseMove(at.x - 3, at.y);
-            Pump();
+            WaitFor([&] { return wxGetMousePosition() == wxPoint(at.x - 3, at.y); }, 5);
             mouse.MouseMove(at.x, at.y);
             CMonitorProbeTip& tip = dialog->GetListTip();
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            while (!tip.IsWindowVisible() && std::chrono::steady_clock::now() < end)
-            {
-                wxMilliSleep(20);
-                Pump();
-            }
+            WaitFor([&] { return tip.IsWindowVisible(); }, 5);
             ASSERT_TRUE(tip.IsWindowVisible());
             EXPECT_EQ(tip.m_strText.str(), longPath);
             EXPECT_EQ(tip.m_nItem, 0);
-            for (int i = 0; i < 5; ++i)
-            {
-                wxMilliSleep(50);
-                Pump();
-            }
+            WaitFor(
+                [&]
+                {
+                    CRect shown;
+                    tip.GetWindowRect(&shown);
+                    return shown == tip.GetTipRect();
+                },
+                5);
             // The tip is a pop-up: it takes the room its text needs, past the dialog's edge.
             ASSERT_TRUE(tip.IsWindowVisible());
             CRect tipRect;
@@ -293,12 +278,7 @@ TEST(BatchQueueGuiTest, RowsShowTheirPicturesButtonsTheirTextsAndLongPathsATip)
                 dialogRect.Union(wxRect(tipRect.left, tipRect.top, tipRect.Width(),
                                         tipRect.Height()))
                     .Intersect(wxRect(wxGetDisplaySize()));
-            wxScreenDC screen;
-            wxBitmap picture(both.GetSize());
-            wxMemoryDC memory(picture);
-            memory.Blit(0, 0, both.GetWidth(), both.GetHeight(), &screen, both.GetX(),
-                        both.GetY());
-            memory.SelectObject(wxNullBitmap);
+            const wxBitmap picture = CaptureScreen(both);
             std::filesystem::path tipShot = ScreenshotPath(folder, "batch-queue-pictures.png");
             tipShot.replace_filename(tipShot.stem().string() + "-tip.png");
             EXPECT_TRUE(picture.SaveFile(tipShot.string().c_str(), wxBITMAP_TYPE_PNG));
@@ -307,9 +287,9 @@ TEST(BatchQueueGuiTest, RowsShowTheirPicturesButtonsTheirTextsAndLongPathsATip)
 
             // The pointer goes back where the other tests expect to move it from.
             mouse.MouseMove(0, 0);
-            Pump();
+            WaitFor([] { return wxGetMousePosition() == wxPoint(0, 0); }, 5);
             dialog->SendMessage(WM_COMMAND, IDCANCEL);
-            Pump();
+            WaitFor([&] { return app.GetBatchDialog() == nullptr; });
             EXPECT_EQ(app.GetBatchDialog(), nullptr);
         });
 }

@@ -118,10 +118,7 @@ TEST(FanDialogGuiTest, AFlowTypedAndAppliedReachesTheFanAndUndoesInOneStep)
         EXPECT_GT(ink.light, ink.dark) << "on a light field";
 
         // No gap is left where the group would stand: the buttons follow the heat group, and
-        // showing the group gives its room back. The picture beside the main one is taken
-        // after it, as the virtual display's capture does not follow a window's repaints
-        // after its first picture: the main one must show the dialog as opened; the second
-        // may show the grown dialog's new rows unpainted.
+        // showing the group gives its room back; a second picture shows the grown dialog.
         wxWindow* ambientBox = CWxHost::WindowOf(ambient->GetPeer());
         wxWindow* heatBox = Widget(*dialog, CPropDlgFANx::IDC_HEAT_GROUP);
         wxWindow* ok = Widget(*dialog, IDOK);

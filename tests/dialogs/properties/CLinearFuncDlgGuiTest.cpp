@@ -15,8 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/grid.h>
 #include <wx/uiaction.h>
 #include <wx/wx.h>
@@ -80,14 +78,7 @@ TEST(CLinearFuncDlgGuiTest, ADraggedPointIsReSortedIntoTheGrid)
     canvas->Refresh();
     canvas->Update();
     wxYield();
-    const wxRect area = canvas->GetScreenRect();
-    wxBitmap bitmap(area.GetSize());
-    {
-        wxScreenDC screen;
-        wxMemoryDC memory(bitmap);
-        memory.Blit(0, 0, area.GetWidth(), area.GetHeight(), &screen, area.GetX(), area.GetY());
-    }
-    const wxImage image = bitmap.ConvertToImage();
+    const wxImage image = CaptureScreen(canvas->GetScreenRect()).ConvertToImage();
     int differing = 0;
     for (int y = 0; y < image.GetHeight(); y += 2)
         for (int x = 0; x < image.GetWidth(); x += 2)

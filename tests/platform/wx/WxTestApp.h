@@ -124,6 +124,9 @@ inline std::filesystem::path ScreenshotPath(const std::filesystem::path& folder,
     return KeptPicturePath(name).value_or(folder / name);
 }
 
-/// Saves what the screen shows of the window now as a PNG file; any number of times in a
-/// process. (Linked into every GUI test program.)
+/// What the screen shows now in `area` (screen coordinates); any number of times in a process.
+/// (This and CaptureWindow are linked into every GUI test program.)
+wxBitmap CaptureScreen(const wxRect& area);
+
+/// Saves what the screen shows of the window now as a PNG file.
 void CaptureWindow(const wxWindow& window, const char* path);

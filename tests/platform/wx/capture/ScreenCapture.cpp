@@ -8,7 +8,7 @@
 
 #include <cairo.h>
 
-void CaptureWindow(const wxWindow& window, const char* path)
+wxBitmap CaptureScreen(const wxRect& area)
 {
     wxScreenDC screen;
     // The drawing library keeps a copy of the screen from the first read of it and hands that
@@ -17,10 +17,14 @@ void CaptureWindow(const wxWindow& window, const char* path)
     if (wxGraphicsContext* context = screen.GetGraphicsContext())
         cairo_surface_mark_dirty(
             cairo_get_target(static_cast<cairo_t*>(context->GetNativeContext())));
-    const wxRect rect = window.GetScreenRect();
-    wxBitmap bitmap(rect.GetSize());
+    wxBitmap bitmap(area.GetSize());
     wxMemoryDC memory(bitmap);
-    memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(), rect.GetY());
+    memory.Blit(0, 0, area.GetWidth(), area.GetHeight(), &screen, area.GetX(), area.GetY());
     memory.SelectObject(wxNullBitmap);
-    EXPECT_TRUE(bitmap.SaveFile(path, wxBITMAP_TYPE_PNG));
+    return bitmap;
+}
+
+void CaptureWindow(const wxWindow& window, const char* path)
+{
+    EXPECT_TRUE(CaptureScreen(window.GetScreenRect()).SaveFile(path, wxBITMAP_TYPE_PNG));
 }
