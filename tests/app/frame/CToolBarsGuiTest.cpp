@@ -21,8 +21,6 @@ namespace
 {
 namespace fs = std::filesystem;
 
-constexpr const char* kScreenshot = "/tmp/sorvik-toolbars.png";
-
 /// Lets every toolbar ask the route for its buttons' states, as it does when idle.
 void UpdateBars(CWxMainFrame& frame, CToolBars& toolBars)
 {
@@ -107,7 +105,7 @@ TEST_F(CToolBarsGuiTest, EveryButtonIsRoutedAndShowsItsUpdateAnswer)
     const wxSize screenSize = wxGetDisplaySize();
     m_frame->SetSize(0, 0, std::min(1500, screenSize.x), std::min(760, screenSize.y));
     Pump();
-    SaveScreenshot(*m_frame, kScreenshot);
+    SaveScreenshot(*m_frame, ScreenshotPath(m_folder, "toolbars.png").c_str());
 }
 
 TEST_F(CToolBarsGuiTest, AClickTakesTheRouteAndAShownButtonJoinsItsRow)

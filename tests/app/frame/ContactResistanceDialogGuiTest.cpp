@@ -77,7 +77,7 @@ TEST(ContactResistanceDialogGuiTest, TheWaySwitchedAndAValueAppliedReachTheLayer
         EXPECT_EQ(window->GetLabel(), "Contact Resistance");
 
         ChooseRadio(*window, CPropDlgCTR::IDC_INTERFACE);
-        Pump();
+        WaitFor([&] { return dialog->GetWay() == CONTACT_INTERFACE_MATERIAL; });
         ASSERT_EQ(dialog->GetWay(), CONTACT_INTERFACE_MATERIAL);
         EXPECT_EQ(dialog->IsDlgButtonChecked(CPropDlgCTR::IDC_INTERFACE), BST_CHECKED);
         EXPECT_EQ(dialog->IsDlgButtonChecked(CPropDlgCTR::IDC_LEADS), BST_UNCHECKED);
@@ -110,7 +110,7 @@ TEST(ContactResistanceDialogGuiTest, TheWaySwitchedAndAValueAppliedReachTheLayer
         EXPECT_GT(ink.light, ink.dark) << "on a light field";
 
         Press(*window, IDOK);
-        Pump();
+        WaitFor([&] { return doc->GetEditDialog() == nullptr; });
         EXPECT_EQ(doc->GetEditDialog(), nullptr);
         EXPECT_EQ(doc->GetUndoRecordCount(), records + 1);
         for (wxWindow* top : wxTopLevelWindows)

@@ -170,7 +170,7 @@ TEST(FanDialogGuiTest, AFlowTypedAndAppliedReachesTheFanAndUndoesInOneStep)
         EXPECT_EQ(shownVelocity->GetRect(), place);
 
         Press(*window, IDOK);
-        Pump();
+        WaitFor([&] { return doc->GetEditDialog() == nullptr; });
         EXPECT_EQ(doc->GetEditDialog(), nullptr);
         EXPECT_EQ(doc->GetUndoRecordCount(), records + 1);
         doc->OnEditUndo();

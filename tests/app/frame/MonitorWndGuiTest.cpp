@@ -33,7 +33,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -94,7 +93,7 @@ TEST(MonitorWndGuiTest, FollowsAStandInRunAndCopiesItsResiduals)
             EXPECT_TRUE(before.answered && before.enabled);
             EXPECT_EQ(before.check, 0);
             app.GetCommandRoute().OnCmdMsg(ID_VIEW_MONITOR, CN_COMMAND, nullptr, nullptr);
-            Pump();
+            WaitFor([&] { return frame.GetMonitorWnd() != nullptr; });
             CMonitorWnd* monitor = frame.GetMonitorWnd();
             ASSERT_NE(monitor, nullptr);
             ASSERT_NE(monitor->GetSafeHwnd(), nullptr);
@@ -110,26 +109,27 @@ TEST(MonitorWndGuiTest, FollowsAStandInRunAndCopiesItsResiduals)
             ASSERT_TRUE(answers.GetBoxes().empty());
             int earlyRecords = 0;
             int earlyInk = -1;
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(240);
-            while (app.IsSolverRunning() && std::chrono::steady_clock::now() < end)
-            {
-                // The solver gets the processor between the rounds of events.
-                wxMilliSleep(50);
-                Pump();
-                int records = 0;
+            // Each round of events looks at the records once; the solver gets the processor
+            // while the round waits for the next event.
+            WaitFor(
+                [&]
                 {
-                    CSingleLock lock(&data->GetMutex(), true);
-                    records = data->GetLogCount() > 0 ? data->GetLog(0)->GetCount() : 0;
-                }
-                if (earlyInk < 0 && records >= 2 &&
-                    monitor->GetViewKind() == CMonitorWnd::kViewSteady)
-                {
-                    EXPECT_TRUE(ProbeToolCommand(app.GetCommandRoute(), ID_VIEW_MONITOR).enabled);
-                    earlyRecords = records;
-                    earlyInk = DrawnFlowPixels(*data);
-                }
-            }
-            Pump();
+                    int records = 0;
+                    {
+                        CSingleLock lock(&data->GetMutex(), true);
+                        records = data->GetLogCount() > 0 ? data->GetLog(0)->GetCount() : 0;
+                    }
+                    if (earlyInk < 0 && records >= 2 &&
+                        monitor->GetViewKind() == CMonitorWnd::kViewSteady)
+                    {
+                        EXPECT_TRUE(
+                            ProbeToolCommand(app.GetCommandRoute(), ID_VIEW_MONITOR).enabled);
+                        earlyRecords = records;
+                        earlyInk = DrawnFlowPixels(*data);
+                    }
+                    return !app.IsSolverRunning();
+                },
+                240);
             EXPECT_FALSE(app.IsSolverRunning());
             // The run ended as the stand-in ends a run, and the report said so.
             EXPECT_TRUE(WaitFor([&] { return !answers.GetBoxes().empty(); }, 30));
@@ -155,11 +155,7 @@ TEST(MonitorWndGuiTest, FollowsAStandInRunAndCopiesItsResiduals)
             // The window's picture, to look at.
             if (wxWindow* window = CWxHost::WindowOf(monitor->GetPeer()))
             {
-                for (int i = 0; i < 5; ++i)
-                {
-                    wxMilliSleep(50);
-                    Pump();
-                }
+                WaitFor([&] { return window->IsShownOnScreen(); });
                 SaveScreenshot(*window, ScreenshotPath(folder, "monitor.png").string().c_str());
             }
 

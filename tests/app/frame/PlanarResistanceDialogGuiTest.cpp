@@ -111,7 +111,7 @@ TEST(PlanarResistanceDialogGuiTest, TheGrilleAndATypedPowerReachTheResistance)
         EXPECT_GT(light, dark) << "on a light field";
 
         Press(*window, IDOK);
-        Pump();
+        WaitFor([&] { return doc->GetEditDialog() == nullptr; });
         EXPECT_EQ(doc->GetEditDialog(), nullptr);
         session.Finish();
     }

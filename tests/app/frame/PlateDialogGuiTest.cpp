@@ -99,7 +99,7 @@ TEST(PlateDialogGuiTest, ATypedPowerAndTiltReachThePlateOnApply)
         EXPECT_GT(ink.light, ink.dark) << "on a light field";
 
         Press(*window, IDOK);
-        Pump();
+        WaitFor([&] { return doc->GetEditDialog() == nullptr; });
         EXPECT_EQ(doc->GetEditDialog(), nullptr);
         session.Finish();
     }

@@ -58,7 +58,7 @@ TEST(ShapeConstructorGuiTest, BlockWithHoleTypedAndAcceptedShowsItsPartsInTheTre
         ASSERT_TRUE(doc->EvaluateCommandRule(ID_CONSTRUCT_BLOCK_WITH_HOLE, enabled, check));
         ASSERT_TRUE(enabled) << "the program registers the constructor dialogs";
         ASSERT_TRUE(doc->OnCmdMsg(ID_CONSTRUCT_BLOCK_WITH_HOLE, CN_COMMAND, nullptr, nullptr));
-        Pump();
+        WaitFor([&] { return doc->GetConstructorDialog() != nullptr; });
         auto* dialog = dynamic_cast<CBlockWithHoleDlg*>(doc->GetConstructorDialog());
         ASSERT_NE(dialog, nullptr);
         wxWindow* window = CWxHost::WindowOf(dialog->GetPeer());
@@ -73,7 +73,7 @@ TEST(ShapeConstructorGuiTest, BlockWithHoleTypedAndAcceptedShowsItsPartsInTheTre
         const fs::path shot = ScreenshotPath(folder, "block-with-hole.png");
         SaveScreenshot(*window, shot.c_str());
         Press(*window, IDOK);
-        Pump();
+        WaitFor([&] { return doc->GetConstructorDialog() == nullptr; });
         EXPECT_EQ(doc->GetConstructorDialog(), nullptr);
         // The window goes too (compared by address only: it is deleted).
         EXPECT_TRUE(WaitFor([&] { return !wxTopLevelWindows.Find(window); }));
@@ -94,7 +94,7 @@ TEST(ShapeConstructorGuiTest, BlockWithHoleTypedAndAcceptedShowsItsPartsInTheTre
         ASSERT_TRUE(WaitFor([&] { return FindWxItem(tree, tree.GetRootItem(), "Bracket").IsOk(); }));
         const wxTreeItemId item = FindWxItem(tree, tree.GetRootItem(), "Bracket");
         tree.Expand(item);
-        Pump();
+        WaitFor([&] { return FindWxItem(tree, item, "Segment-01").IsOk(); });
         EXPECT_TRUE(FindWxItem(tree, item, "Segment-01").IsOk());
         EXPECT_TRUE(FindWxItem(tree, item, "Segment-01b").IsOk());
         session.Finish();

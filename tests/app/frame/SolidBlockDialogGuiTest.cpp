@@ -89,7 +89,7 @@ TEST(SolidBlockDialogGuiTest, APowerTypedAndAppliedReachesTheBlockAndUndoesInOne
         EXPECT_GT(ink.light, ink.dark) << "on a light field";
 
         Press(*window, IDOK);
-        Pump();
+        WaitFor([&] { return doc->GetEditDialog() == nullptr; });
         EXPECT_EQ(doc->GetEditDialog(), nullptr);
         EXPECT_EQ(doc->GetUndoRecordCount(), records + 1);
         doc->OnEditUndo();
