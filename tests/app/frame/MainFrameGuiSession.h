@@ -100,7 +100,7 @@ public:
         ASSERT_TRUE(m_app->InitInstance());
         ASSERT_NE(m_frame, nullptr);
         m_up = true;
-        Pump();
+        WaitFor([this] { return m_frame->IsShownOnScreen(); });
     }
     void Finish()
     {

@@ -55,12 +55,6 @@ protected:
         }
         return *rows;
     }
-    static void Settle()
-    {
-        for (int i = 0; i < 5; ++i)
-            wxYield();
-    }
-
     CDialog m_dlg;
 };
 } // namespace
@@ -81,7 +75,8 @@ TEST_F(WindowUtilsGuiTest, ListViewHitTestAgreesWithTheToolkit)
     view->InsertColumn(0, "Name", LVCFMT_LEFT, 100);
     for (int i = 0; i < 40; ++i)
         view->InsertItem(i, FormatString("row %d", i));
-    Settle();
+    // The list knows its page once the toolkit has laid out its rows.
+    WaitFor([&] { return view->GetCountPerPage() > 1; });
     const int perPage = view->GetCountPerPage();
     ASSERT_GT(perPage, 1);
     ASSERT_LT(perPage, 40);
@@ -119,7 +114,12 @@ TEST_F(WindowUtilsGuiTest, TreeIconOffsetThroughTheToolkitsHitTest)
     tree->SetImageList(&images, TVSIL_NORMAL);
     const HTREEITEM root = tree->InsertItem("Model", 0, 0);
     tree->InsertItem("Block", 0, 0, root);
-    Settle();
+    WaitFor(
+        [&]
+        {
+            CRect row;
+            return tree->GetItemRect(root, &row, TRUE) && row.Height() > 0;
+        });
 
     // Find the icon of the first row by scanning, then ask for points inside it.
     int iconLeft = -1;
