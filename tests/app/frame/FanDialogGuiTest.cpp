@@ -2,10 +2,10 @@
 // of the main window opens its dialog (without the ambient group of an enclosure fan, and
 // without a gap where that group would stand), a flow rate is typed and applied; the fan holds
 // it and one undo takes the edit back. The dialog is saved as a picture (kept in the folder
-// SORVIK_SCREENSHOT names, when set; with the ambient group shown beside it, "-groups-shown" added
-// to the name) and probed: the typed number shows as dark text in the flow field. The typed
-// velocity lies over the shown one and takes their one place when the velocity specification is
-// picked.
+// SORVIK_SCREENSHOT names, when set; with the ambient group shown beside it, "-groups-shown"
+// added to the name) and probed: the typed number shows as dark text in the flow field. The
+// typed velocity lies over the shown one and takes their one place when the fan is given by
+// its velocity.
 #include "tests/app/frame/MainFrameGuiSession.h"
 #include "tests/platform/TempFolder.h"
 
