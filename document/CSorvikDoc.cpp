@@ -40,6 +40,7 @@
 #include "foundation/CTransform.h"
 #include "foundation/CUndoFilePair.h"
 #include "foundation/CUnitsTable.h"
+#include "foundation/CommandIds.h"
 #include "foundation/FileHeader.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ModuleVersion.h"

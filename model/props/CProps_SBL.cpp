@@ -95,12 +95,11 @@ void CProps_SBL::Load(CArchive& ar)
     SerializePropsBasePart(ar, schema >= 2 ? schema : 0, RUNTIME_CLASS(CModelProps),
                            [&] { CModelProps::Serialize(ar); });
 
+    CLegacyHeatSourcePower legacyPower;
+    ObjRefHolder<CProps_HSx> storedHeatSource;
     LoadStaged(m_values,
                [&](TValues& v)
                {
-                   CLegacyHeatSourcePower legacyPower;
-                   ObjRefHolder<CProps_HSx> storedHeatSource;
-
                    v.type = ReadValue<std::int32_t>(ar);
                    if (schema <= 1)
                        ReadPlainDependentProp(ar, v.fixedTemperature);
