@@ -4,6 +4,7 @@
 #include "app/CAppObj.h"
 #include "app/frame/CMainFrameWnd.h"
 #include "app/frame/CParametersBar.h"
+#include "app/frame/CToolBars.h"
 #include "app/frame/MainMenu.h"
 
 #include "platform/CResourceStore.h"
@@ -100,6 +101,25 @@ std::vector<CMenuItemInfo> CAppProjViewHost::GetShortcutPopup(int position) cons
 CWnd* CAppProjViewHost::GetFocusFrameWnd() const
 {
     return m_app.GetFocusFrameWnd();
+}
+
+void CAppProjViewHost::UpdateCommandItems(std::vector<CMenuItemInfo>& items) const
+{
+    for (CMenuItemInfo& item : items)
+    {
+        if (item.popup)
+            UpdateCommandItems(item.subItems);
+        if (item.popup || item.separator || item.id == 0)
+            continue;
+        const TToolCommandState state = ProbeToolCommand(m_app.GetCommandRoute(), item.id);
+        item.grayed = !state.enabled;
+        item.checked = state.check > 0;
+    }
+}
+
+bool CAppProjViewHost::RouteCommand(UINT id)
+{
+    return m_app.GetCommandRoute().OnCmdMsg(id, CN_COMMAND, nullptr, nullptr) != FALSE;
 }
 
 CMainFrameWnd* CAppProjViewHost::FrameOf(const CWnd& wnd) const

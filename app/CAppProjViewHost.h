@@ -32,6 +32,8 @@ public:
     CMruPainting* GetMruPainting() const override;
     std::vector<CMenuItemInfo> GetShortcutPopup(int position) const override;
     CWnd* GetFocusFrameWnd() const override;
+    void UpdateCommandItems(std::vector<CMenuItemInfo>& items) const override;
+    bool RouteCommand(UINT id) override;
     CWnd* GetPanelFrame(const CWnd& wnd) const override;
     void FocusParametersBar() override;
     bool IsPanelMaximized(const CWnd& view) const override;

@@ -32,7 +32,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
 
 namespace
 {
@@ -636,18 +635,8 @@ bool CProjView::HandleDocumentKey(UINT key)
     switch (key)
     {
     case VK_TAB:
-    {
-        CGroupObj* parent = current ? current->GetParent() : nullptr;
-        if (!parent || parent->GetChildCount() == 0)
-            return true;
-        const int count = parent->GetChildCount();
-        int index = 0;
-        while (index < count && parent->GetChild(index) != current)
-            ++index;
-        index = ShiftHeld() ? (index + count - 1) % count : (index + 1) % count;
-        doc.SetCurrentObject(parent->GetChild(index), true, true, true);
+        doc.SelectSibling(!ShiftHeld());
         return true;
-    }
     case VK_ESCAPE:
         doc.SetCurrentObject(nullptr, true, true, true);
         return true;
@@ -663,15 +652,9 @@ bool CProjView::HandleDocumentKey(UINT key)
         }
         return true;
     case VK_NEXT:
-    {
-        auto* group = dynamic_cast<CGroupObj*>(current);
-        // Data-centre equipment is a closed unit: it is never opened.
-        const bool equipment =
-            group && std::string_view(group->GetRuntimeClass()->m_lpszClassName) == "CCoolMdl";
-        if (group && group->GetChildCount() > 0 && !equipment)
-            doc.SetCurrentObject(group->GetChild(0), true, true, true);
+        // The document opens the group as it enters it: a collapsed one stays shut otherwise.
+        doc.EnterCurrentGroup();
         return true;
-    }
     default:
         return false;
     }
@@ -904,16 +887,31 @@ void CProjView::PrintPage(CDC& dc, const TPrintPage& page)
 
 void CProjView::ShowContextMenu(CPoint clientPoint)
 {
-    const std::vector<CMenuItemInfo> items = GetContextMenu(clientPoint);
+    std::vector<CMenuItemInfo> items = GetContextMenu(clientPoint);
     if (items.empty())
         return;
+    IProjViewHost& host = TRegistry<IProjViewHost>::Get();
+    host.UpdateCommandItems(items);
     CPoint screen = clientPoint;
     ClientToScreen(&screen);
-    CWnd* frame = TRegistry<IProjViewHost>::Get().GetFocusFrameWnd();
+    CWnd* frame = host.GetFocusFrameWnd();
     const UINT chosen = TRegistry<IWindowHost>::Get().TrackPopupMenu(
         items, screen, frame ? frame->GetPeer() : GetPeer());
+    // The view first, then the main menu's road (OnCommand).
     if (chosen)
-        (frame ? frame : this)->SendMessage(WM_COMMAND, chosen, 0);
+        SendMessage(WM_COMMAND, chosen, 0);
+}
+
+BOOL CProjView::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (CWnd::OnCommand(wParam, lParam))
+        return TRUE;
+    // A menu command (no control sent it) that the view has no handler for: the pop-up's
+    // commands and the double click's Properties act on the document as the main menu's do.
+    const int code = HIWORD(wParam);
+    if (lParam != 0 || (code != 0 && code != 1) || m_bPreview)
+        return FALSE;
+    return TRegistry<IProjViewHost>::Get().RouteCommand(LOWORD(wParam)) ? TRUE : FALSE;
 }
 
 std::vector<CMenuItemInfo> CProjView::GetViewKindMenu() const

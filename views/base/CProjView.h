@@ -190,6 +190,8 @@ public:
     void OnIdle() override {}
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    /// The view's own command handlers, then (outside a preview) the main menu's road.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 protected:
     /// The document's mode record; null in a preview.

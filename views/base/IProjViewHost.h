@@ -1,9 +1,8 @@
 // IProjViewHost: what the project views need of the application and its main frame: the
 // show-scroll-bars preference, the shared shortcut pop-ups, the frame that owns a pop-up, the
-// parameters bar, whether a view's panel is maximised, the current document and the idle
-// passes. The
-// application registers it at start-up; without it the views work alone (bars shown, no
-// menus, no frame).
+// road of the commands the views do not handle, the parameters bar, whether a view's panel is
+// maximised, the current document and the idle passes. The application registers it at
+// start-up; without it the views work alone (bars shown, no menus, no frame).
 #pragma once
 
 #include "platform/CString.h"
@@ -33,8 +32,17 @@ public:
         (void)position;
         return {};
     }
-    /// The frame that owns pop-up menus and receives their commands; null when none.
+    /// The frame that owns pop-up menus; null when none.
     virtual CWnd* GetFocusFrameWnd() const { return nullptr; }
+    /// Greys and checks a view's pop-up items as the main menu shows the same commands.
+    virtual void UpdateCommandItems(std::vector<CMenuItemInfo>& items) const { (void)items; }
+    /// Runs a command a view does not handle itself (chosen in its pop-up, or asked for by a
+    /// double click) on the road the main menu's commands take; false when nothing took it.
+    virtual bool RouteCommand(UINT id)
+    {
+        (void)id;
+        return false;
+    }
     /// The main frame a window lies in (the one that maximises its panels); null when none.
     virtual CWnd* GetPanelFrame(const CWnd& wnd) const
     {

@@ -9,13 +9,22 @@
 #include "app/frame/CParametersBar.h"
 #include "app/frame/IMainFrameHost.h"
 #include "app/frame/MainMenu.h"
+#include "app/frame/CProjPanelView.h"
+
+#include "views/model2d/C2DDrawList.h"
+#include "views/model2d/C2DView.h"
 
 #include "document/CSorvikDoc.h"
 
+#include "model/props/PropsKindTable.h"
+#include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CNodeObj.h"
 #include "model/tree/CPackageObj.h"
+#include "model/tree/NodeFlags.h"
+
+#include "foundation/UpdateHints.h"
 
 #include "foundation/CommandIds.h"
 
@@ -570,6 +579,79 @@ TEST_F(CMainFrameWndTest, KeysBeforeTheAccelerators)
         SCOPED_TRACE(c.key);
         EXPECT_EQ(frame.PreTranslateKeyDown(c.key, c.ctrl, c.shift), c.taken);
     }
+}
+
+TEST_F(CMainFrameWndTest, AViewsPopUpAndDoubleClickActOnTheDocument)
+{
+    constexpr UINT kHideCommand = 32900;
+    CFakeFrameHost host;
+    CMainFrameWnd& frame = Make(host);
+    CSorvikDoc* doc = m_app->GetCurrentDocument();
+    ASSERT_NE(doc, nullptr);
+    CInteriorObj* interior = doc->GetPackageRoot()->GetInterior();
+    ObjRefHolder<CCompObj> made = CreateComponent(PROPS_SBL, GEOM_BOX);
+    CCompObj* block = made.Get();
+    block->SetName("Block");
+    block->SetSize(TPoint3D(0.4, 0.4, 0.4));
+    block->GetTransform().SetTranslation(TPoint3D(0.3, 0.3, 0.3));
+    interior->AddChild(block);
+    doc->NotifyUpdate(nullptr, kHintTreeChanged, nullptr);
+    ASSERT_EQ(doc->SetCurrentObject(block, true, true, true), 1);
+    auto* panel = dynamic_cast<CProjPanelView*>(frame.GetMultiPanelWnd().GetPanelView(0));
+    ASSERT_NE(panel, nullptr);
+    auto* view = dynamic_cast<C2DView*>(&panel->GetView());
+    ASSERT_NE(view, nullptr);
+    auto rightClick = [&](CPoint at)
+    {
+        const LPARAM where = MAKELPARAM(at.x, at.y);
+        view->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, where);
+        view->SendMessage(WM_RBUTTONUP, 0, where);
+    };
+    auto find = [](const std::vector<CMenuItemInfo>& items, UINT id) -> const CMenuItemInfo*
+    {
+        for (const CMenuItemInfo& item : items)
+            if (item.id == id)
+                return &item;
+        return nullptr;
+    };
+
+    // The pop-up shows the commands' states: nothing copied yet, so no Paste.
+    std::vector<CMenuItemInfo> shown;
+    m_host.OnPopupMenu(
+        [&](const std::vector<CMenuItemInfo>& items)
+        {
+            shown = items;
+            return UINT{kHideCommand};
+        });
+    rightClick(CPoint(60, 60));
+    ASSERT_FALSE(shown.empty());
+    ASSERT_NE(find(shown, ID_EDIT_PASTE), nullptr);
+    EXPECT_TRUE(find(shown, ID_EDIT_PASTE)->grayed);
+    ASSERT_NE(find(shown, kHideCommand), nullptr);
+    EXPECT_FALSE(find(shown, kHideCommand)->grayed);
+    EXPECT_TRUE(block->HasFlags(NODE_HIDDEN)) << "Hide acts on the current object";
+    doc->SetNodeHidden(block, false);
+
+    // A double click on the block opens its properties.
+    m_host.RunPending();
+    view->UpdateLayout();
+    CPoint on(-1, -1);
+    for (int y = 30; y < 300 && on.x < 0; y += 4)
+        for (int x = 30; x < 400 && on.x < 0; x += 4)
+            if (view->GetDrawList().HitTest(view->GetContext(), CPoint(x, y)) == block)
+                on = CPoint(x, y);
+    ASSERT_GE(on.x, 0) << "the block is drawn in the view";
+    doc->SetCurrentObject(nullptr, true, true, true);
+    view->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(on.x, on.y));
+    m_host.RunPending();
+    EXPECT_EQ(doc->GetCurrentObject(), block);
+    EXPECT_TRUE(doc->IsObjectEditOpen()) << "the properties are open";
+    doc->EndCurrentObjectEdit(FALSE);
+
+    // Delete from the pop-up removes it.
+    m_host.OnPopupMenu([](const std::vector<CMenuItemInfo>&) { return UINT{ID_EDIT_DELETE}; });
+    rightClick(on);
+    EXPECT_EQ(interior->FindChildByName("Block"), nullptr);
 }
 
 TEST_F(CMainFrameWndTest, ExitAsksTheWindowToClose)

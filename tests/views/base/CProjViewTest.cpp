@@ -13,6 +13,8 @@
 #include "document/CViewModeState.h"
 #include "document/IGridModeSettings.h"
 
+#include "model/tree/NodeFlags.h"
+
 #include "foundation/UpdateHints.h"
 
 #include "platform/paint/CDC.h"
@@ -331,9 +333,12 @@ TEST_F(CProjViewTest, KeysFollowTheDocumentMode)
     Send(WM_KEYDOWN, VK_ESCAPE, 1);
     EXPECT_EQ(doc.GetCurrentObject(), nullptr);
 
+    // A closed group is opened as Page Down enters it.
+    w.group->ModifyFlags(NODE_COLLAPSED, 0);
     doc.SetCurrentObject(w.group, false, false, false);
     Send(WM_KEYDOWN, VK_NEXT, 1);
-    EXPECT_EQ(doc.GetCurrentObject(), w.a) << "Page Down opens the group";
+    EXPECT_EQ(doc.GetCurrentObject(), w.a) << "Page Down enters the group";
+    EXPECT_FALSE(w.group->HasFlags(NODE_COLLAPSED)) << "and opens it";
 
     // Grid mode: Tab steps the grid lines, never the objects.
     ASSERT_TRUE(doc.SetDocumentMode(2));
