@@ -15,11 +15,14 @@
 #include "model/tree/CESideObj.h"
 #include "model/tree/CEnclosureObj.h"
 #include "model/tree/CGroupObj.h"
+#include "model/tree/CPackageObj.h"
 #include "model/tree/NodeFlags.h"
 #include "model/tree/NodeTree.h"
 
 #include "foundation/CTransform.h"
+#include "foundation/TBox3D.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -73,6 +76,27 @@ constexpr TPositionPair kPositionPairs[3] = {
     {CPckgModeBar::kYEdit, CPckgModeBar::kYLabel},
     {CPckgModeBar::kZEdit, CPckgModeBar::kZLabel},
 };
+
+/// The first axis of the shown root along which `box` leaves the model's enclosure; -1 when it
+/// stays inside, or when the node is not in the model (the components tree has no walls).
+int AxisOutsideEnclosure(CSorvikDoc& doc, const CNodeObj& node, const TBox3D& box)
+{
+    CPackageObj* package = doc.GetPackageRoot();
+    CEnclosureObj* enclosure = package ? package->GetEnclosure() : nullptr;
+    CTransform room;
+    if (!enclosure || &node == enclosure || !node.IsDescendantOf(package) ||
+        !doc.GetTransformInShownRoot(enclosure, room))
+        return -1;
+    TBox3D walls;
+    walls.SetCorners(room.TransformPoint(TPoint3D()), room.TransformPoint(enclosure->GetSize()));
+    const TPoint3D extent = walls.GetSize();
+    // Typed millimetres converted to metres must not fail on the last bit.
+    const double tolerance = 1e-9 * std::max({extent[0], extent[1], extent[2], 1e-3});
+    for (int k = 0; k < 3; ++k)
+        if (box.min[k] < walls.min[k] - tolerance || box.max[k] > walls.max[k] + tolerance)
+            return k;
+    return -1;
+}
 } // namespace
 
 IMPLEMENT_DYNAMIC(CPckgModeBar, CModeBarBase)
@@ -299,14 +323,35 @@ void CPckgModeBar::ApplyData()
     CNodeObj* node = doc ? doc->GetCurrentObject() : nullptr;
     if (!node)
         return;
-    const bool positionApplied = !(node->HasFlags(NODE_POS_LOCKED) || node == doc->GetShownRoot());
+    bool positionApplied = !(node->HasFlags(NODE_POS_LOCKED) || node == doc->GetShownRoot());
     CSizePageBase* page = GetPage(m_nCurrentPage);
     // The page tells the user itself when its fields do not read or are out of range.
-    const bool sizeApplied =
+    bool sizeApplied =
         !node->HasFlags(NODE_SIZE_LOCKED) && page && page->UpdateData(TRUE) && page->Validate();
     const bool nameLocked = node->HasFlags(NODE_NO_RENAME);
     const int shape = GeomCodeOf(node);
     const TPoint3D presentSize = node->GetSize();
+
+    TPoint3D origin;
+    for (int k = 0; k < 3 && positionApplied; ++k)
+        positionApplied = GetDlgItemUnitDouble(this, kPositionPairs[k].edit, origin[k],
+                                               m_pUnitsTable, kLengthQuantity, true) != FALSE;
+    TPoint3D size = presentSize;
+    if (sizeApplied)
+    {
+        (void)page->GetSize(size);
+        if (shape == GEOM_BAFFLE)
+        {
+            // The page's dy is the baffle's length: it keeps the present inclination.
+            const double angle = std::atan2(presentSize[2], presentSize[1]);
+            const double length = size[1];
+            size[1] = std::cos(angle) * length;
+            size[2] = std::sin(angle) * length;
+        }
+    }
+    if ((positionApplied || sizeApplied) &&
+        !FitsEnclosure(*node, positionApplied ? &origin : nullptr, sizeApplied ? &size : nullptr))
+        positionApplied = sizeApplied = false;
 
     CObjLib* library = doc->GetCurrentTree() == kLibraryTree ? m_app.GetObjLib() : nullptr;
     doc->BeginUpdateBatch();
@@ -327,35 +372,66 @@ void CPckgModeBar::ApplyData()
     if (sizeApplied && page->GetThickness(thickness))
         (void)doc->SetCurrentObjectThickness(thickness);
     if (positionApplied)
-    {
-        TPoint3D origin;
-        bool read = true;
-        for (int k = 0; k < 3 && read; ++k)
-            read = GetDlgItemUnitDouble(this, kPositionPairs[k].edit, origin[k], m_pUnitsTable,
-                                        kLengthQuantity, true) != FALSE;
-        if (read)
-            (void)doc->SetCurrentObjectOrigin(origin);
-    }
+        (void)doc->SetCurrentObjectOrigin(origin);
     if (sizeApplied)
-    {
-        TPoint3D size;
-        (void)page->GetSize(size);
-        if (shape == GEOM_BAFFLE)
-        {
-            // The page's dy is the baffle's length: it keeps the present inclination.
-            const double angle = std::atan2(presentSize[2], presentSize[1]);
-            const double length = size[1];
-            size[1] = std::cos(angle) * length;
-            size[2] = std::sin(angle) * length;
-        }
         (void)doc->SetCurrentObjectSize(size);
-    }
 
     if (library)
         library->EndUndoStep(true);
     else
         doc->EndUndoableEdit(1);
     doc->EndUpdateBatch(true);
+}
+
+bool CPckgModeBar::FitsEnclosure(CNodeObj& node, const TPoint3D* origin, const TPoint3D* size)
+{
+    CTransform present;
+    if (!m_pDoc->GetTransformInShownRoot(&node, present))
+        return true;
+    CTransform placement = present;
+    if (origin)
+        placement.SetTranslation(*origin);
+    TBox3D before;
+    TBox3D after;
+    if (node.AsCompObj())
+    {
+        before.SetCorners(present.TransformPoint(TPoint3D()),
+                          present.TransformPoint(node.GetSize()));
+        after.SetCorners(placement.TransformPoint(TPoint3D()),
+                         placement.TransformPoint(size ? *size : node.GetSize()));
+    }
+    else
+    {
+        // A group keeps its contents: it moves as its box does.
+        node.GetBoundingBox(before, present);
+        after = before;
+        if (!before.IsEmpty())
+        {
+            const TPoint3D shift = placement.GetTranslation() - present.GetTranslation();
+            after.min = after.min + shift;
+            after.max = after.max + shift;
+        }
+    }
+    // What already lay outside (an older project) may still be renamed and kept as it is.
+    const int axis = after == before ? -1 : AxisOutsideEnclosure(*m_pDoc, node, after);
+    if (axis < 0)
+        return true;
+    int field = kPositionPairs[axis].edit;
+    CWnd* dialog = this;
+    if (placement.GetTranslation()[axis] == present.GetTranslation()[axis])
+    {
+        // The size pushed it out: the page's field of the local axis that lies along it.
+        const int sizeEdits[3] = {CSizePageBase::kDxEdit, CSizePageBase::kDyEdit,
+                                  CSizePageBase::kDzEdit};
+        const int local = placement.GetOrientation().entry[axis].axis;
+        if (CSizePageBase* page = GetPage(m_nCurrentPage); page && page->GetDlgItem(sizeEdits[local]))
+        {
+            dialog = page;
+            field = sizeEdits[local];
+        }
+    }
+    WarnAndFocusItem(dialog->GetSafeHwnd(), kOutsideEnclosureMessage, field, true);
+    return false;
 }
 
 void CPckgModeBar::OnRotate(UINT nID)

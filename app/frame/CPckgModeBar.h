@@ -35,6 +35,8 @@ public:
     static constexpr int kSideList = 10308;
     static constexpr int kMatesList = 11471;
     static constexpr int kAnchorMateEdit = 11470;
+    /// The message that refuses a size or position outside the enclosure.
+    static constexpr UINT kOutsideEnclosureMessage = 2640;
 
     /// Page indexes.
     enum EPage
@@ -72,6 +74,10 @@ private:
     void ClearFields();
     /// The page the node's shape asks for.
     int ChoosePage(const CNodeObj& node) const;
+    /// Whether the node, at the typed origin and size (null: as it is), stays inside the
+    /// model's enclosure; if not, the user is told and the field that pushed it out gets the
+    /// focus.
+    bool FitsEnclosure(CNodeObj& node, const TPoint3D* origin, const TPoint3D* size);
 
     CUnitLabel m_positionLabel;
     std::array<std::unique_ptr<CSizePageBase>, 5> m_pages;

@@ -346,6 +346,59 @@ TEST_F(CParametersBarTest, AnObjectOnAWallMovesAlongItAndChangesSides)
     EXPECT_EQ(m_doc->GetCurrentObject()->GetParent(), enclosure->GetAxisSide(1, 0));
 }
 
+TEST_F(CParametersBarTest, SizesAndPositionsOutsideTheEnclosureAreRefused)
+{
+    CESideObj* xMax = m_doc->GetPackageRoot()->GetEnclosure()->GetAxisSide(0, 1);
+    ASSERT_NE(xMax, nullptr);
+    CCompObj* fan = Add(CreateComponent(PROPS_EFN, GEOM_RECT), "Fan", TPoint3D(),
+                        TPoint3D(0.1, 0.1, 0.0), xMax);
+    // The block spans 0.1..0.3, 0.2..0.4, 0.3..0.5 of the 1 m enclosure; typed in mm.
+    struct TCase
+    {
+        CCompObj* node;
+        bool onPage;
+        int field;
+        const char* text;
+        bool refused;
+    };
+    const TCase cases[] = {
+        {m_block, true, Page::kDxEdit, "2000", true},
+        {m_block, false, Bar::kXEdit, "900", true},
+        {m_block, false, Bar::kZEdit, "-1", true},
+        {m_block, false, Bar::kXEdit, "800", false},
+        {m_block, true, Page::kDyEdit, "800", false},
+        {fan, true, Page::kDxEdit, "300000", true},
+        {fan, true, Page::kDyEdit, "300000", true},
+        {fan, true, Page::kDxEdit, "500", false},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.node->GetName() << " " << c.field << " " << c.text);
+        MakeCurrent(nullptr);
+        MakeCurrent(c.node);
+        CWnd& dialog = c.onPage ? static_cast<CWnd&>(ShownPage()) : Package();
+        Type(dialog, c.field, c.text);
+        const TPoint3D size = c.node->GetSize();
+        const TPoint3D origin = c.node->GetTransform().GetTranslation();
+        Apply();
+        if (c.refused)
+        {
+            EXPECT_EQ(Messages(),
+                      std::vector<CString>{LoadResString(Bar::kOutsideEnclosureMessage)});
+            ExpectPoint(c.node->GetSize(), size);
+            ExpectPoint(c.node->GetTransform().GetTranslation(), origin);
+            EXPECT_EQ(m_host.m_focus, dialog.GetDlgItem(c.field)->GetSafeHwnd())
+                << "the field that pushed it out";
+        }
+        else
+        {
+            EXPECT_TRUE(Messages().empty());
+            EXPECT_FALSE(c.node->GetSize() == size &&
+                         c.node->GetTransform().GetTranslation() == origin);
+        }
+    }
+}
+
 TEST_F(CParametersBarTest, AFullyLockedObjectCannotBeApplied)
 {
     m_block->SetFlags(NODE_POS_LOCKED | NODE_SIZE_LOCKED | NODE_NO_RENAME);
