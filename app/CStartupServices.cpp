@@ -11,8 +11,8 @@
 #include "views/IFontLookupTable.h"
 #include "views/base/IProjViewHost.h"
 
+#include "grid/edit/IGridSettingsSheet.h"
 #include "grid/elements/IStatusText.h"
-#include "grid/lines/IGridSettingsSheet.h"
 
 #include "document/CSorvikDoc.h"
 #include "document/DocumentParts.h"

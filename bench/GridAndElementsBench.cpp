@@ -19,9 +19,9 @@
 #include "BenchFit.h"
 #include "BenchModelTree.h"
 
+#include "grid/CGridAndElements.h"
 #include "grid/CObjectGridFactory.h"
 #include "grid/elements/CSolvElemsContainer.h"
-#include "grid/lines/CGridAndElements.h"
 #include "grid/lines/CGridGenSettings.h"
 #include "grid/lines/CObjectGrid.h"
 

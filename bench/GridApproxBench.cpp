@@ -5,7 +5,7 @@
 #include "BenchFit.h"
 
 #include "grid/CObjectGridFactory.h"
-#include "grid/elements/CApproxContainer.h"
+#include "grid/approximation/CApproxContainer.h"
 #include "grid/lines/CSolverGrid.h"
 
 #include "check/CPreprocModelData.h"

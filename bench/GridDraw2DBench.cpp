@@ -7,9 +7,9 @@
 #include "views/model2d/C2DGridDraw.h"
 #include "views/model2d/CDrawContext2D.h"
 
+#include "grid/CGridAndElements.h"
 #include "grid/CObjectGridFactory.h"
-#include "grid/lines/CGridAndElements.h"
-#include "grid/lines/CGridUi.h"
+#include "grid/edit/CGridUi.h"
 #include "grid/lines/CSolverGrid.h"
 
 #include "check/CPreprocModelData.h"

@@ -5,7 +5,7 @@
 // of lines the axis ends with, which should stay close to 1 (a flat cost per line).
 #include "BenchFit.h"
 
-#include "grid/lines/CAnchorGridNode.h"
+#include "grid/approximation/CAnchorGridNode.h"
 #include "grid/lines/CGridGenSettings.h"
 #include "grid/lines/CGridNodesArray.h"
 

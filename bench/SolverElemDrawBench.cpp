@@ -8,9 +8,9 @@
 #include "views/model2d/CDrawContext2D.h"
 #include "views/model3d/CSolvElem3DDrawContainer.h"
 
-#include "grid/elements/CApproxFragment.h"
+#include "grid/approximation/CApproxFragment.h"
+#include "grid/approximation/CGridNode.h"
 #include "grid/elements/CSolvElemsContainer.h"
-#include "grid/lines/CGridNode.h"
 
 #include "check/CPreprocObj.h"
 

@@ -7,9 +7,9 @@
 // Built with the other benchmarks, never run by the tests; run it by hand: SolverInputBench.
 #include "BenchFit.h"
 
-#include "grid/elements/CApproxFragment.h"
+#include "grid/approximation/CAnchorGridNode.h"
+#include "grid/approximation/CApproxFragment.h"
 #include "grid/elements/CSolvElemsContainer.h"
-#include "grid/lines/CAnchorGridNode.h"
 #include "grid/lines/CSolverGrid.h"
 #include "grid/solverinput/CElementsFileWriter.h"
 #include "grid/solverinput/CGridFileWriter.h"

@@ -4,9 +4,9 @@
 // from their parameters, and a fluid region becomes one region box per block plus wall plates.
 #include "grid/elements/ElementBuilders.h"
 
-#include "grid/elements/CApproxFragment.h"
+#include "grid/approximation/CApproxFragment.h"
+#include "grid/approximation/CGridNode.h"
 #include "grid/elements/CSolvElemsContainer.h"
-#include "grid/lines/CGridNode.h"
 #include "grid/lines/CSolverGrid.h"
 
 #include "check/CPreprocGrid.h"

@@ -1,7 +1,7 @@
 // The radiation surfaces of an element block.
 #include "grid/elements/CRadSurfsContainer.h"
 
-#include "grid/elements/CApproxFragment.h"
+#include "grid/approximation/CApproxFragment.h"
 #include "grid/elements/CSolvElem.h"
 #include "grid/elements/CSolvElemsContainer.h"
 #include "grid/elements/IStatusText.h"

@@ -1,9 +1,9 @@
 // Solver elements: ranges, the kind queries and the drawing record of every element kind.
 #include "grid/elements/CSolvElem.h"
 
-#include "grid/elements/CApproxFragment.h"
+#include "grid/approximation/CApproxFragment.h"
+#include "grid/approximation/CGridNode.h"
 #include "grid/elements/CSolvElemNonRect.h"
-#include "grid/lines/CGridNode.h"
 
 #include "check/CPreprocObj.h"
 #include "model/props/CModelProps.h"

@@ -1,7 +1,7 @@
 // The zone element of a nested grid block.
 #include "grid/elements/CSolvElemZone.h"
 
-#include "grid/lines/CGridNode.h"
+#include "grid/approximation/CGridNode.h"
 
 IMPLEMENT_DYNAMIC(CSolvElemZone, CObject)
 

@@ -1,10 +1,10 @@
 // The element block of one grid: its build from the grid's zone fragment and its counters.
 #include "grid/elements/CSolvElemsContainer.h"
 
-#include "grid/elements/CApproxFragment.h"
+#include "grid/approximation/CAnchorGridNode.h"
+#include "grid/approximation/CApproxFragment.h"
 #include "grid/elements/ElementBuilders.h"
 #include "grid/elements/ElementPasses.h"
-#include "grid/lines/CAnchorGridNode.h"
 #include "grid/lines/CSolverGrid.h"
 
 #include "check/CPreprocObj.h"

@@ -4,13 +4,13 @@
 // them by volume or area.
 #include "grid/elements/ElementBuilders.h"
 
-#include "grid/elements/CApproxFragment.h"
+#include "grid/approximation/CApproxFragment.h"
+#include "grid/approximation/CGridNode.h"
 #include "grid/elements/CSolvElemNonRect.h"
 #include "grid/elements/CSolvElemsContainer.h"
 #include "grid/elements/CellCoverage.h"
 #include "grid/elements/ElementPasses.h"
 #include "grid/elements/SurfaceFunctions.h"
-#include "grid/lines/CGridNode.h"
 #include "grid/lines/CSolverGrid.h"
 
 #include "check/CPreprocObj.h"

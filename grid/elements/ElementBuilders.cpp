@@ -1,9 +1,9 @@
 // The builder table and the rules that every element builder shares.
 #include "grid/elements/ElementBuilders.h"
 
-#include "grid/elements/CApproxFragment.h"
+#include "grid/approximation/CAnchorGridNode.h"
+#include "grid/approximation/CApproxFragment.h"
 #include "grid/elements/CSolvElemsContainer.h"
-#include "grid/lines/CAnchorGridNode.h"
 
 #include "check/CPreprocObj.h"
 #include "document/IProgramLog.h"

@@ -1,13 +1,13 @@
 // Block-wide passes over the elements of one grid block.
 #include "grid/elements/ElementPasses.h"
 
-#include "grid/elements/CApproxFragment.h"
+#include "grid/approximation/CApproxFragment.h"
+#include "grid/approximation/CGridNode.h"
+#include "grid/approximation/PropsKindPairs.h"
 #include "grid/elements/CSolvElemNonRect.h"
 #include "grid/elements/CSolvElemsContainer.h"
 #include "grid/elements/ElementBuilders.h"
-#include "grid/lines/CGridNode.h"
 #include "grid/lines/CSolverGrid.h"
-#include "grid/lines/PropsKindPairs.h"
 
 #include "check/CPreprocObj.h"
 #include "model/props/CModelProps.h"

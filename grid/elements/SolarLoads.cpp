@@ -1,9 +1,9 @@
 // Solar heat loads on element faces.
 #include "grid/elements/SolarLoads.h"
 
+#include "grid/approximation/CGridNode.h"
 #include "grid/elements/CSolvElem.h"
 #include "grid/elements/CSolvElemsContainer.h"
-#include "grid/lines/CGridNode.h"
 #include "grid/lines/CSolverGrid.h"
 
 #include "model/props/CModelProps.h"

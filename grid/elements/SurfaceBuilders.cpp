@@ -4,10 +4,10 @@
 // yet.
 #include "grid/elements/ElementBuilders.h"
 
-#include "grid/elements/CApproxFragment.h"
+#include "grid/approximation/CApproxFragment.h"
+#include "grid/approximation/CGridNode.h"
 #include "grid/elements/CSolvElem.h"
 #include "grid/elements/CSolvElemsContainer.h"
-#include "grid/lines/CGridNode.h"
 #include "grid/lines/CSolverGrid.h"
 
 #include "check/CPreprocObj.h"

@@ -1,10 +1,10 @@
 // The lines of one grid axis: insertion, merging, distribution, subdivision and smoothing.
 #include "grid/lines/CGridNodesArray.h"
 
-#include "grid/elements/CApproxFragment.h"
+#include "grid/approximation/CApproxFragment.h"
 
-#include "grid/elements/CApproxEdge.h"
-#include "grid/lines/CAnchorGridNode.h"
+#include "grid/approximation/CAnchorGridNode.h"
+#include "grid/approximation/CApproxEdge.h"
 #include "grid/lines/CGridGenSettings.h"
 #include "grid/lines/CGridInsSettings.h"
 

@@ -6,7 +6,7 @@
 // Operations that add several lines leave the renumbering to the caller unless they say so.
 #pragma once
 
-#include "grid/lines/CGridNode.h"
+#include "grid/approximation/CGridNode.h"
 
 #include "platform/CObject.h"
 

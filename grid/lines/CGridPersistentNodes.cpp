@@ -1,7 +1,7 @@
 // The stored line coordinates of one axis, of both schemas.
 #include "grid/lines/CGridPersistentNodes.h"
 
-#include "grid/lines/CGridNode.h"
+#include "grid/approximation/CGridNode.h"
 
 #include "foundation/ArchiveSchema.h"
 #include "foundation/ArchiveValues.h"

@@ -1,8 +1,8 @@
 // The solver grid: set-up from its zone and the small operations of grid editing.
 #include "grid/lines/CSolverGrid.h"
 
-#include "grid/elements/CApproxFragment.h"
-#include "grid/lines/CAnchorGridNode.h"
+#include "grid/approximation/CAnchorGridNode.h"
+#include "grid/approximation/CApproxFragment.h"
 #include "grid/lines/CGridGenSettings.h"
 #include "grid/lines/CObjectGrid.h"
 #include "grid/lines/CObjectGridAxis.h"

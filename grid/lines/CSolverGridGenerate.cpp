@@ -2,8 +2,8 @@
 // aspect limits with their statistics.
 #include "grid/lines/CSolverGrid.h"
 
-#include "grid/elements/CApproxFragment.h"
-#include "grid/lines/CAnchorGridNode.h"
+#include "grid/approximation/CAnchorGridNode.h"
+#include "grid/approximation/CApproxFragment.h"
 #include "grid/lines/CGridGenSettings.h"
 
 #include "check/CPreprocGrid.h"

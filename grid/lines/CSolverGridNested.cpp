@@ -2,8 +2,8 @@
 // grid zone ratio, and boundary lines shared by overlapping child grids.
 #include "grid/lines/CSolverGrid.h"
 
-#include "grid/elements/CApproxFragment.h"
-#include "grid/lines/CAnchorGridNode.h"
+#include "grid/approximation/CAnchorGridNode.h"
+#include "grid/approximation/CApproxFragment.h"
 
 #include "check/CPreprocGrid.h"
 

@@ -4,7 +4,7 @@
 #include "grid/solverinput/CSolverTextFile.h"
 #include "grid/solverinput/SolverTextFormat.h"
 
-#include "grid/elements/CApproxFragment.h"
+#include "grid/approximation/CApproxFragment.h"
 #include "grid/elements/CSolvElemsContainer.h"
 #include "grid/lines/CSolverGrid.h"
 

@@ -10,7 +10,6 @@
 #include "grid/solverinput/TorvaneRun.h"
 
 #include "grid/elements/CSolvElemsContainer.h"
-#include "grid/lines/CGridAndElements.h"
 
 #include "check/CPreprocModelData.h"
 #include "document/CGlobalSettings.h"
@@ -120,19 +119,16 @@ std::string CSolverInputWriter::FormatFileHeader(CSorvikDoc& document)
            FormatVersion(GetModuleVersion(nullptr)).GetString() + "; " + time + "\n";
 }
 
-bool CSolverInputWriter::WriteSolverInput(CSorvikDoc& document, CGridAndElements& grids,
+bool CSolverInputWriter::WriteSolverInput(CSorvikDoc& document, CSolvElemsContainer* root,
                                           const TSolverInputPaths& paths, std::string& message,
                                           const std::string& programFolder)
 {
     message.clear();
-    document.GetPreprocModelData();
-    CSolvElemsContainer* root = grids.GetSolvElems(true);
     TPropertyIdMap ids;
     const std::string header = FormatFileHeader(document);
     if (!WriteTask(document, root, paths.task, header, message))
         return false;
 
-    root = grids.GetSolvElems(true);
     if (!root)
     {
         message = "The grid file \"" + paths.grid + "\" cannot be written: the model has no grid.";

@@ -7,16 +7,17 @@
 
 #include <string>
 
-class CGridAndElements;
+class CSolvElemsContainer;
 class CSorvikDoc;
 struct TSolverInputPaths;
 
 class CSolverInputWriter
 {
 public:
-    /// `programFolder` is where the geometry processor lies (ending in a separator); empty
-    /// takes the running program's folder.
-    [[nodiscard]] static bool WriteSolverInput(CSorvikDoc& document, CGridAndElements& grids,
+    /// `root` is the project's element tree, brought up to date by the grids that own it
+    /// (null when the model has no grid). `programFolder` is where the geometry processor lies
+    /// (ending in a separator); empty takes the running program's folder.
+    [[nodiscard]] static bool WriteSolverInput(CSorvikDoc& document, CSolvElemsContainer* root,
                                                const TSolverInputPaths& paths,
                                                std::string& message,
                                                const std::string& programFolder = {});

@@ -1,8 +1,8 @@
 // Nested grid lines moved onto the lines of their enclosing grids.
 #include "grid/solverinput/GridLineSnapping.h"
 
+#include "grid/approximation/CGridNode.h"
 #include "grid/elements/CSolvElemsContainer.h"
-#include "grid/lines/CGridNode.h"
 #include "grid/lines/CSolverGrid.h"
 
 #include <cfloat>

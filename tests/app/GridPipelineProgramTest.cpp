@@ -3,8 +3,8 @@
 // test's doing, and entering grid mode generates the main grid's lines.
 #include "THeadlessAppTest.h"
 
+#include "grid/CGridAndElements.h"
 #include "grid/elements/CSolvElemsContainer.h"
-#include "grid/lines/CGridAndElements.h"
 #include "grid/lines/CObjectGrid.h"
 #include "grid/lines/CSolverGrid.h"
 

@@ -10,10 +10,10 @@
 #include "document/PowerFile.h"
 
 #include "grid/CObjectGridFactory.h"
+#include "grid/edit/CGridUiPersistentData.h"
 #include "grid/lines/CGridGenSettings.h"
 #include "grid/lines/CGridInsSettings.h"
 #include "grid/lines/CGridPersistentData.h"
-#include "grid/lines/CGridUiPersistentData.h"
 #include "grid/lines/CObjectGrid.h"
 #include "grid/lines/CObjectGridAxis.h"
 
@@ -40,8 +40,8 @@
 #include "model/tree/CGroupObj.h"
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
-#include "model/tree/NodeClipboard.h"
 #include "model/tree/CSmBoundaryData.h"
+#include "model/tree/NodeClipboard.h"
 
 #include "studies/COptCenter.h"
 #include "studies/CParametrizationCenter.h"

@@ -5,11 +5,11 @@
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "grid/CObjectGridFactory.h"
+#include "grid/edit/CGridUiPersistentData.h"
 #include "grid/lines/CGridGenSettings.h"
 #include "grid/lines/CGridInsSettings.h"
 #include "grid/lines/CGridPersistentData.h"
 #include "grid/lines/CGridPersistentNodes.h"
-#include "grid/lines/CGridUiPersistentData.h"
 #include "grid/lines/CObjectGrid.h"
 #include "grid/lines/CObjectGridAxis.h"
 #include "grid/lines/CObjectGridNode.h"

@@ -5,7 +5,7 @@
 
 #include "tests/grid/GridTreeTestSupport.h"
 
-#include "grid/lines/CGridAndElements.h"
+#include "grid/CGridAndElements.h"
 
 #include "check/CPreprocModelData.h"
 #include "document/CSorvikDoc.h"

@@ -5,8 +5,8 @@
 
 #include "tests/check/SessionLogRecorder.h"
 
-#include "grid/elements/CApproxFragment.h"
-#include "grid/lines/CAnchorGridNode.h"
+#include "grid/approximation/CAnchorGridNode.h"
+#include "grid/approximation/CApproxFragment.h"
 #include "grid/lines/CGridGenSettings.h"
 #include "grid/lines/CGridInsSettings.h"
 #include "grid/lines/CObjectGrid.h"

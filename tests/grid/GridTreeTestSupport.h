@@ -4,7 +4,7 @@
 #pragma once
 
 #include "grid/CObjectGridFactory.h"
-#include "grid/elements/CApproxContainer.h"
+#include "grid/approximation/CApproxContainer.h"
 #include "grid/lines/CSolverGrid.h"
 
 #include "check/CPreprocModelData.h"

@@ -3,7 +3,7 @@
 
 #include "views/model2d/CDrawContext2D.h"
 
-#include "grid/lines/CGridAndElements.h"
+#include "grid/CGridAndElements.h"
 #include "grid/lines/CGridNodesArray.h"
 #include "grid/lines/CObjectGrid.h"
 #include "grid/lines/CSolverGrid.h"

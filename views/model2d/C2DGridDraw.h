@@ -5,7 +5,7 @@
 // The grids come from the document's grid-editing target.
 #pragma once
 
-#include "grid/lines/CGridUi.h"
+#include "grid/edit/CGridUi.h"
 
 #include "foundation/TBox3D.h"
 

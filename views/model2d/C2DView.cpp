@@ -16,7 +16,7 @@
 #include "check/CPreprocGrid.h"
 #include "check/CPreprocModelData.h"
 
-#include "grid/lines/CGridUi.h"
+#include "grid/edit/CGridUi.h"
 
 #include "document/CProjectSettings.h"
 #include "document/CRefPoints.h"

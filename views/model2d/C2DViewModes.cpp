@@ -11,7 +11,7 @@
 #include "views/base/IProjViewHost.h"
 #include "views/base/TViewModeRow.h"
 
-#include "grid/lines/CGridUi.h"
+#include "grid/edit/CGridUi.h"
 #include "grid/lines/CObjectGrid.h"
 #include "grid/lines/CSolverGrid.h"
 

@@ -35,8 +35,8 @@ protected:
         paths.stub = m_run / "sbdstub.dat";
         paths.block = m_run / "sbdblock.dat";
         std::string message;
-        EXPECT_TRUE(CSolverInputWriter::WriteSolverInput(*m_doc, *m_grids, paths, message,
-                                                         SORVIK_PROGRAM_FOLDER))
+        EXPECT_TRUE(CSolverInputWriter::WriteSolverInput(*m_doc, m_grids->GetSolvElems(true),
+                                                         paths, message, SORVIK_PROGRAM_FOLDER))
             << message;
         TRunList list;
         list[kTaskFile] = paths.task;

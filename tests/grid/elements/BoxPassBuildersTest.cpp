@@ -4,7 +4,7 @@
 
 #include "tests/grid/elements/ElementTreeTestSupport.h"
 
-#include "grid/lines/CGridNode.h"
+#include "grid/approximation/CGridNode.h"
 
 #include "grid/lines/CObjectGrid.h"
 

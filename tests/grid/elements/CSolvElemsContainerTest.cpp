@@ -7,8 +7,8 @@
 #include "tests/grid/elements/ElementTreeTestSupport.h"
 #include "tests/grid/elements/ElementValues.h"
 
-#include "grid/elements/CApproxFragment.h"
-#include "grid/lines/CGridNode.h"
+#include "grid/approximation/CApproxFragment.h"
+#include "grid/approximation/CGridNode.h"
 
 #include "check/CPreprocObj.h"
 #include "model/props/CModelProps.h"

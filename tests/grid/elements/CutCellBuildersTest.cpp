@@ -7,9 +7,9 @@
 #include "tests/grid/elements/CutCellGrid.h"
 #include "tests/grid/elements/ElementValues.h"
 
+#include "grid/approximation/CGridNode.h"
 #include "grid/elements/ElementPasses.h"
 #include "grid/elements/SurfaceFunctions.h"
-#include "grid/lines/CGridNode.h"
 
 #include "model/props/PropsKindTable.h"
 #include "model/shapes/CCompGeom.h"

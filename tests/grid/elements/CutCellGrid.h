@@ -4,10 +4,10 @@
 // the cut shapes' fractions of their cells.
 #pragma once
 
-#include "grid/elements/CApproxFragment.h"
+#include "grid/approximation/CAnchorGridNode.h"
+#include "grid/approximation/CApproxFragment.h"
 #include "grid/elements/CSolvElemNonRect.h"
 #include "grid/elements/CSolvElemsContainer.h"
-#include "grid/lines/CAnchorGridNode.h"
 #include "grid/lines/CSolverGrid.h"
 
 #include "check/CPreprocObj.h"

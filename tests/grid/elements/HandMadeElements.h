@@ -3,10 +3,10 @@
 // shape with their preprocessed records and one fragment each.
 #pragma once
 
-#include "grid/elements/CApproxFragment.h"
+#include "grid/approximation/CApproxFragment.h"
+#include "grid/approximation/CGridNode.h"
 #include "grid/elements/CSolvElemNonRect.h"
 #include "grid/elements/CSolvElemsContainer.h"
-#include "grid/lines/CGridNode.h"
 
 #include "check/CPreprocObj.h"
 #include "model/props/CModelProps.h"

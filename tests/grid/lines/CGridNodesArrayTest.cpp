@@ -3,8 +3,8 @@
 // distribution, each on a table of small axes whose lines are written out in full.
 #include "grid/lines/CGridNodesArray.h"
 
-#include "grid/elements/CApproxEdge.h"
-#include "grid/lines/CAnchorGridNode.h"
+#include "grid/approximation/CAnchorGridNode.h"
+#include "grid/approximation/CApproxEdge.h"
 #include "grid/lines/CGridGenSettings.h"
 #include "grid/lines/CGridInsSettings.h"
 

@@ -5,7 +5,7 @@
 #include "grid/lines/CObjectGrid.h"
 
 #include "grid/CObjectGridFactory.h"
-#include "grid/lines/CAnchorGridNode.h"
+#include "grid/approximation/CAnchorGridNode.h"
 #include "grid/lines/CGridNodesArray.h"
 #include "grid/lines/CGridPersistentData.h"
 #include "grid/lines/CObjectGridAxis.h"

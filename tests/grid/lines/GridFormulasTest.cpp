@@ -4,8 +4,8 @@
 // Every case gives the lines of one axis before and after.
 #include "grid/lines/CSolverGrid.h"
 
-#include "grid/elements/CApproxFragment.h"
-#include "grid/lines/CAnchorGridNode.h"
+#include "grid/approximation/CAnchorGridNode.h"
+#include "grid/approximation/CApproxFragment.h"
 #include "grid/lines/CGridGenSettings.h"
 
 #include "tests/grid/lines/NestedGridsFixture.h"

@@ -4,8 +4,8 @@
 // grid's its own; a case then adds the lines it needs.
 #pragma once
 
-#include "grid/elements/CApproxFragment.h"
-#include "grid/lines/CGridNode.h"
+#include "grid/approximation/CApproxFragment.h"
+#include "grid/approximation/CGridNode.h"
 #include "grid/lines/CSolverGrid.h"
 
 #include "check/CPreprocGrid.h"

@@ -8,7 +8,7 @@
 #include "tests/grid/elements/ElementTreeTestSupport.h"
 #include "tests/platform/TempFolder.h"
 
-#include "grid/lines/CGridNode.h"
+#include "grid/approximation/CGridNode.h"
 
 #include "model/props/PropsKindTable.h"
 #include "model/shapes/CCompGeom.h"

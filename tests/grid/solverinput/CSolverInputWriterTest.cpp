@@ -56,8 +56,8 @@ protected:
     bool Write(const TSolverInputPaths& paths, const std::string& programFolder)
     {
         m_message.clear();
-        return CSolverInputWriter::WriteSolverInput(*m_doc, *m_grids, paths, m_message,
-                                                    programFolder);
+        return CSolverInputWriter::WriteSolverInput(*m_doc, m_grids->GetSolvElems(true), paths,
+                                                    m_message, programFolder);
     }
 
     /// A stand-in for the geometry processor that records its arguments and folder and ends

@@ -2,9 +2,9 @@
 // midpoint limits, the kinds that move, and blocks two levels apart.
 #include "grid/solverinput/GridLineSnapping.h"
 
+#include "grid/approximation/CAnchorGridNode.h"
+#include "grid/approximation/CGridNode.h"
 #include "grid/elements/CSolvElemsContainer.h"
-#include "grid/lines/CAnchorGridNode.h"
-#include "grid/lines/CGridNode.h"
 #include "grid/lines/CSolverGrid.h"
 
 #include <gtest/gtest.h>

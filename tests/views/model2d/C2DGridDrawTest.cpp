@@ -7,8 +7,8 @@
 
 #include "tests/grid/GridTreeTestSupport.h"
 
-#include "grid/lines/CGridAndElements.h"
-#include "grid/lines/CGridUi.h"
+#include "grid/CGridAndElements.h"
+#include "grid/edit/CGridUi.h"
 #include "grid/lines/CObjectGrid.h"
 #include "grid/lines/CSolverGrid.h"
 

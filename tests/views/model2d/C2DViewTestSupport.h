@@ -13,7 +13,7 @@
 #include "check/CPreprocModelData.h"
 #include "check/CPreprocObj.h"
 
-#include "grid/lines/CGridUi.h"
+#include "grid/edit/CGridUi.h"
 #include "grid/lines/CSolverGrid.h"
 
 #include "document/CSorvikDoc.h"

@@ -7,7 +7,7 @@
 
 #include "views/model3d/CSolvElem3DDrawContainer.h"
 
-#include "grid/lines/CGridAndElements.h"
+#include "grid/CGridAndElements.h"
 
 #include "model/props/PropsKindTable.h"
 

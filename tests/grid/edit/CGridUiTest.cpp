@@ -2,13 +2,13 @@
 // selection step checked for the lines it leaves, the selection, the hints the document's
 // listeners hear and the undo steps it records; the settings command through its sheet seam;
 // and the faces the mode bar and the line drag use.
-#include "grid/lines/CGridUi.h"
+#include "grid/edit/CGridUi.h"
 
 #include "tests/grid/GridTreeTestSupport.h"
 
-#include "grid/lines/CGridAndElements.h"
+#include "grid/CGridAndElements.h"
+#include "grid/edit/IGridSettingsSheet.h"
 #include "grid/lines/CGridInsSettings.h"
-#include "grid/lines/IGridSettingsSheet.h"
 
 #include "document/CGridLineManipulator.h"
 #include "document/CSorvikDoc.h"

@@ -1,8 +1,8 @@
 // Anchor lines: their edges, links and range.
-#include "grid/lines/CAnchorGridNode.h"
+#include "grid/approximation/CAnchorGridNode.h"
 
-#include "grid/elements/CApproxFragment.h"
-#include "grid/lines/PropsKindPairs.h"
+#include "grid/approximation/CApproxFragment.h"
+#include "grid/approximation/PropsKindPairs.h"
 
 #include "check/CPreprocObj.h"
 #include "model/props/PropsKindTable.h"

@@ -6,7 +6,7 @@
 // object grid and is announced to the document's listeners.
 #pragma once
 
-#include "grid/lines/IGridSettingsSheet.h"
+#include "grid/edit/IGridSettingsSheet.h"
 
 #include "document/IGridEditing.h"
 #include "document/IGridModeSettings.h"

@@ -1,9 +1,9 @@
 // The grid and elements pipeline: its stages, the current grid choice, the grid editing
 // commands' entry points and the closely-spaced check.
-#include "grid/lines/CGridAndElements.h"
+#include "grid/CGridAndElements.h"
 
-#include "grid/elements/CApproxContainer.h"
-#include "grid/elements/CApproxFragment.h"
+#include "grid/approximation/CApproxContainer.h"
+#include "grid/approximation/CApproxFragment.h"
 #include "grid/elements/CSolvElemsContainer.h"
 #include "grid/elements/ElementPasses.h"
 #include "grid/elements/SolarLoads.h"
@@ -758,7 +758,8 @@ bool CGridAndElements::WriteSolverInput(const TSolverInputPaths& paths, std::str
         message = "The solver input cannot be written: the grids belong to no project.";
         return false;
     }
-    return CSolverInputWriter::WriteSolverInput(*document, *this, paths, message);
+    // The element tree is brought up to date from the document's current model first.
+    return CSolverInputWriter::WriteSolverInput(*document, GetSolvElems(true), paths, message);
 }
 
 void CGridAndElements::ShiftGrids(const TPoint3D& vector)

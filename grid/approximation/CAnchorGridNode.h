@@ -3,7 +3,7 @@
 // intersection of their windows as far as merging has narrowed it.
 #pragma once
 
-#include "grid/lines/CGridNode.h"
+#include "grid/approximation/CGridNode.h"
 
 #include <limits>
 #include <list>

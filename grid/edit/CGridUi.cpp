@@ -1,12 +1,12 @@
 // The grid-editing target: the mode bar's commands, the line edits and their undo steps, the
 // selected line, and the grid settings sheet's calls.
-#include "grid/lines/CGridUi.h"
+#include "grid/edit/CGridUi.h"
 
-#include "grid/lines/CGridAndElements.h"
+#include "grid/CGridAndElements.h"
+#include "grid/edit/CGridUiPersistentData.h"
 #include "grid/lines/CGridGenSettings.h"
 #include "grid/lines/CGridInsSettings.h"
 #include "grid/lines/CGridNodesArray.h"
-#include "grid/lines/CGridUiPersistentData.h"
 #include "grid/lines/CSolverGrid.h"
 
 #include "document/CSorvikDoc.h"

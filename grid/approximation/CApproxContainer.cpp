@@ -1,7 +1,7 @@
 // The shape approximation: building, cutting and sorting the fragments, and their volumes.
-#include "grid/elements/CApproxContainer.h"
+#include "grid/approximation/CApproxContainer.h"
 
-#include "grid/lines/CAnchorGridNode.h"
+#include "grid/approximation/CAnchorGridNode.h"
 
 #include "check/CPreprocGrid.h"
 #include "check/CPreprocModelData.h"

@@ -1,6 +1,6 @@
 // The shape approximation of a model: which boxes each component gives, how a box is cut at
 // a zone's faces, which zone takes each piece, and what the volumes count.
-#include "grid/elements/CApproxContainer.h"
+#include "grid/approximation/CApproxContainer.h"
 
 #include "tests/grid/GridTreeTestSupport.h"
 

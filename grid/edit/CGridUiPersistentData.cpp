@@ -1,5 +1,5 @@
 // The stored grid-editing record of older project files.
-#include "grid/lines/CGridUiPersistentData.h"
+#include "grid/edit/CGridUiPersistentData.h"
 
 #include "grid/lines/CGridInsSettings.h"
 

@@ -6,7 +6,7 @@
 // box survived on the grid.
 #pragma once
 
-#include "grid/elements/CApproxFragment.h"
+#include "grid/approximation/CApproxFragment.h"
 
 #include <memory>
 #include <vector>

@@ -1,12 +1,12 @@
 // The grid and elements pipeline on a real document: only stale stages are rebuilt, the
 // current grid follows the document's current object or the chosen zone, overlap records get
 // no grid, and the closely-spaced check reads every pair of neighbouring lines.
-#include "grid/lines/CGridAndElements.h"
+#include "grid/CGridAndElements.h"
 
 #include "tests/grid/GridTreeTestSupport.h"
 
-#include "grid/elements/CApproxContainer.h"
-#include "grid/elements/CApproxFragment.h"
+#include "grid/approximation/CApproxContainer.h"
+#include "grid/approximation/CApproxFragment.h"
 #include "grid/elements/CSolvElemsContainer.h"
 #include "grid/lines/CGridGenSettings.h"
 #include "grid/lines/CObjectGrid.h"

@@ -1,7 +1,7 @@
 // The table of kind-pair classes, rows by the first kind, columns by the second, both in the
 // order of the props type codes (SBL PVR HS3 PLT PPR FAN HS2 EWP EVT EFN EOP ESW CUT GAU CLP
 // SMO FSR MPO CTR ECY TEC RES THV RGN RNT NUL HPP CPL PCM).
-#include "grid/lines/PropsKindPairs.h"
+#include "grid/approximation/PropsKindPairs.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // The grids part's preparation of a run on a real document: the counts follow the grid, the
 // solar loads of an earlier preparation are replaced rather than added to, and radiation
 // surfaces are counted only when asked for.
-#include "grid/lines/CGridAndElements.h"
+#include "grid/CGridAndElements.h"
 
 #include "tests/grid/DocumentGridsFixture.h"
 

@@ -4,7 +4,7 @@
 // visible pieces or at zone boundaries) keeps them together in a fragment group.
 #pragma once
 
-#include "grid/elements/CApproxEdge.h"
+#include "grid/approximation/CApproxEdge.h"
 
 #include <memory>
 #include <span>

@@ -1,7 +1,7 @@
 // Object and zone fragments of the shape approximation.
-#include "grid/elements/CApproxFragment.h"
+#include "grid/approximation/CApproxFragment.h"
 
-#include "grid/lines/CAnchorGridNode.h"
+#include "grid/approximation/CAnchorGridNode.h"
 
 #include "check/CPreprocGrid.h"
 #include "check/CPreprocObj.h"

@@ -1,13 +1,13 @@
 // The grid-editing record of older project files against hand-built bytes, and its way from a
 // project file of those versions to the document's grid-editing target.
-#include "grid/lines/CGridUiPersistentData.h"
+#include "grid/edit/CGridUiPersistentData.h"
 
 #include "tests/grid/GridTreeTestSupport.h"
 #include "tests/model/ObjectArchiveBytes.h"
 
-#include "grid/lines/CGridAndElements.h"
+#include "grid/CGridAndElements.h"
+#include "grid/edit/CGridUi.h"
 #include "grid/lines/CGridInsSettings.h"
-#include "grid/lines/CGridUi.h"
 
 #include "document/CDocHistory.h"
 #include "document/CDocProperties.h"
