@@ -23,6 +23,7 @@
 #include "platform/window/CDialog.h"
 #include "platform/window/CDialogTemplate.h"
 #include "platform/window/CHeadlessHost.h"
+#include "platform/window/FrameworkCommandIds.h"
 
 #include <gtest/gtest.h>
 
