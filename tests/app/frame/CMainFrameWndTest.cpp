@@ -583,7 +583,6 @@ TEST_F(CMainFrameWndTest, KeysBeforeTheAccelerators)
 
 TEST_F(CMainFrameWndTest, AViewsPopUpAndDoubleClickActOnTheDocument)
 {
-    constexpr UINT kHideCommand = 32900;
     CFakeFrameHost host;
     CMainFrameWnd& frame = Make(host);
     CSorvikDoc* doc = m_app->GetCurrentDocument();
@@ -621,14 +620,14 @@ TEST_F(CMainFrameWndTest, AViewsPopUpAndDoubleClickActOnTheDocument)
         [&](const std::vector<CMenuItemInfo>& items)
         {
             shown = items;
-            return UINT{kHideCommand};
+            return UINT{ID_VIEW_HIDE};
         });
     rightClick(CPoint(60, 60));
     ASSERT_FALSE(shown.empty());
     ASSERT_NE(find(shown, ID_EDIT_PASTE), nullptr);
     EXPECT_TRUE(find(shown, ID_EDIT_PASTE)->grayed);
-    ASSERT_NE(find(shown, kHideCommand), nullptr);
-    EXPECT_FALSE(find(shown, kHideCommand)->grayed);
+    ASSERT_NE(find(shown, ID_VIEW_HIDE), nullptr);
+    EXPECT_FALSE(find(shown, ID_VIEW_HIDE)->grayed);
     EXPECT_TRUE(block->HasFlags(NODE_HIDDEN)) << "Hide acts on the current object";
     doc->SetNodeHidden(block, false);
 
