@@ -148,5 +148,4 @@ TEST(PanelViewsGuiTest, FourPanelsShowTheModelAndTheWheelZoomsOneOfThem)
                     same = back->GetPixelColor(x, y) == first->GetPixelColor(x, y);
             EXPECT_TRUE(same) << "View Undo gives back the same picture";
         });
-    if (!std::getenv("SORVIK_KEEP_SHOTS"))
 }

@@ -97,5 +97,4 @@ TEST(PrintPreviewGuiTest, ThePreviewShowsTheModelOnThePage)
             preview->Close(true);
             Pump();
         });
-    if (!std::getenv("SORVIK_KEEP_SHOTS"))
 }
