@@ -180,7 +180,9 @@ protected:
         fs::create_directories(home);
         fs::create_directories(s_work);
 
-        // 1. The modeller writes the sample's input set into the empty folder.
+        // 1. The modeller writes the sample's input set into the folder that holds only its
+        // command file.
+        std::ofstream(s_work / "run.txt") << "\n";
         const Clock::time_point start = Clock::now();
         s_modeller = RunProgram(SORVIK_PROGRAM, {"-c", "run.txt"}, nullptr, home, s_work);
         s_modellerSeconds = SecondsSince(start);
