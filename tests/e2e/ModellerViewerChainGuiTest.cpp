@@ -34,6 +34,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -206,8 +207,9 @@ TEST(ModellerViewerChainGuiTest, StartRunsTheSampleAndYesShowsItInTheRunningView
     fs::create_directories(home);
     fs::create_directories(folder / "modeller");
 
-    // 1. The command-file mode writes the sample project into the empty folder, without a
-    // display.
+    // 1. The command-file mode writes the sample project into the folder that holds only its
+    // command file, without a display.
+    std::ofstream(work / "run.txt") << "\n";
     const Clock::time_point sampleStart = Clock::now();
     const TRun sample = RunProgram(SORVIK_PROGRAM, {"-c", "run.txt"}, nullptr, home, work);
     const double sampleSeconds = SecondsSince(sampleStart);
