@@ -83,6 +83,8 @@ CFileReplacement::CFileReplacement(std::string target) : m_target(std::move(targ
         Fail(error);
         return;
     }
+    if (OpenInPlace())
+        return;
     RemoveStaleFiles(m_target);
     // Created exclusively with the usual mode, so that the process's umask applies as for any
     // new file; a name taken by another writer is skipped.
@@ -101,6 +103,34 @@ CFileReplacement::CFileReplacement(std::string target) : m_target(std::move(targ
     struct stat old;
     if (stat(m_target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         (void)fchmod(m_fd, old.st_mode & 07777);
+}
+
+bool CFileReplacement::OpenInPlace()
+{
+    struct stat existing;
+    if (stat(m_target.c_str(), &existing) != 0 || S_ISREG(existing.st_mode))
+        return false;
+    if (S_ISDIR(existing.st_mode))
+    {
+        Fail(EISDIR);
+        return true;
+    }
+    // A device, a pipe or a socket is written where it is: a rename would put a plain file in
+    // place of the node itself (a replaced /dev/null breaks every program on the machine).
+    // Not waiting on a pipe that nobody reads, and never taking a terminal as ours.
+    const int fd = open(m_target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        Fail();
+        return true;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        (void)fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    m_fd = fd;
+    m_temporary = m_target;
+    m_inPlace = true;
+    return true;
 }
 
 bool CFileReplacement::Open(const std::string& name)
@@ -183,7 +213,7 @@ void CFileReplacement::Fail(int error)
 void CFileReplacement::Discard()
 {
     // Removed while still locked, so that no other writer's clean-up takes it meanwhile.
-    if (!m_temporary.empty())
+    if (!m_temporary.empty() && !m_inPlace)
         unlink(m_temporary.c_str());
     if (m_fd >= 0)
         close(m_fd);
@@ -232,6 +262,15 @@ bool CFileReplacement::Commit()
         if (m_error == 0)
             Fail(EBADF);
         return false;
+    }
+    if (m_inPlace)
+    {
+        // What went to a device or a pipe has gone; there is nothing to rename.
+        m_committed = true;
+        m_temporary.clear();
+        (void)close(m_fd);
+        m_fd = -1;
+        return true;
     }
     // A writer that used its own file object has closed its descriptor; ours syncs the same
     // file, whoever wrote it.

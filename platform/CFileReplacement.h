@@ -25,7 +25,9 @@ public:
     };
 
     /// Creates the new file beside `target`, with the target's permissions when it exists
-    /// (else the usual ones for a new file). IsOpen tells whether that worked. New files that
+    /// (else the usual ones for a new file). IsOpen tells whether that worked. A target that
+    /// is a device, a pipe or a socket is opened and written in place instead (its temporary
+    /// path is the target; Commit renames nothing); a folder is refused. New files that
     /// earlier replacements of the same target left behind when they were killed go first.
     explicit CFileReplacement(std::string target);
     /// Removes the new file unless it was committed.
@@ -68,6 +70,9 @@ public:
 
 private:
     bool Open(const std::string& name);
+    /// Opens a target that is not a plain file for writing in place; false when the target is
+    /// a plain file or does not exist (true with the failure kept when it cannot be written).
+    bool OpenInPlace();
     void Fail();
     void Fail(int error);
     void Discard();
@@ -76,6 +81,7 @@ private:
     std::string m_temporary;
     int m_fd = -1;
     bool m_committed = false;
+    bool m_inPlace = false;
     std::string m_cause;
     int m_error = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "document/IUserNumberFormat.h"
 
+#include "tests/platform/SourceFolder.h"
 #include "tests/platform/TempFolder.h"
 
 #include "model/props/PropsKindTable.h"
@@ -82,7 +83,7 @@ std::vector<CPieceLinearFunc::TPoint> Points(const CDependentPropImpl& value)
 /// A file of the hand-made samples beside this source, wherever the test runs from.
 std::string TestData(const char* name)
 {
-    return (std::filesystem::path(__FILE__).parent_path() / "powerfiles" / name).string();
+    return (SourceFolderOf(__FILE__) / "powerfiles" / name).string();
 }
 
 TEST(PowerFileTest, WorkbookHoldsNamesConstantsAndTablesInTheirCells)

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <set>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -190,5 +191,41 @@ TEST(CFileReplacementTest, NewFilesThatKilledWritersLeftGoAtTheNextReplacement)
 
     ASSERT_TRUE(inProgress.Commit()) << inProgress.GetCause();
     EXPECT_EQ(ReadTextFile(path), "second");
+}
+
+TEST(CFileReplacementTest, ADeviceOrAPipeIsWrittenInPlaceAndKeepsItsNode)
+{
+    TempFolder folder;
+    // The null device stays a device: writing to it must not put a plain file in its place.
+    struct stat before;
+    ASSERT_EQ(stat("/dev/null", &before), 0);
+    std::string cause;
+    EXPECT_TRUE(WriteFileReplacing("/dev/null", "discarded", cause)) << cause;
+    struct stat after;
+    ASSERT_EQ(stat("/dev/null", &after), 0);
+    EXPECT_TRUE(S_ISCHR(after.st_mode));
+    EXPECT_EQ(after.st_rdev, before.st_rdev);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+
+    // A pipe with a reader gets the bytes; the node stays a pipe and nothing else appears.
+    const std::string pipe = folder / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_TRUE(WriteFileReplacing(pipe, "through", cause)) << cause;
+    char buffer[16] = {};
+    EXPECT_EQ(read(reader, buffer, sizeof buffer), 7);
+    EXPECT_STREQ(buffer, "through");
+    close(reader);
+    struct stat node;
+    ASSERT_EQ(lstat(pipe.c_str(), &node), 0);
+    EXPECT_TRUE(S_ISFIFO(node.st_mode));
+    EXPECT_EQ(EntryNames(folder.Path()), std::set<std::string>{"pipe"});
+
+    // A pipe nobody reads is refused at once instead of hanging the writer.
+    EXPECT_FALSE(WriteFileReplacing(pipe, "nobody", cause));
+    EXPECT_FALSE(cause.empty());
+    ASSERT_EQ(lstat(pipe.c_str(), &node), 0);
+    EXPECT_TRUE(S_ISFIFO(node.st_mode));
 }
 } // namespace

@@ -110,7 +110,15 @@ TEST(ContactResistanceDialogGuiTest, TheWaySwitchedAndAValueAppliedReachTheLayer
         EXPECT_GT(ink.light, ink.dark) << "on a light field";
 
         Press(*window, IDOK);
-        WaitFor([&] { return doc->GetEditDialog() == nullptr; });
+        // The toolkit deletes a closed window when the program is next idle.
+        const auto shown = []
+        {
+            for (wxWindow* top : wxTopLevelWindows)
+                if (top->GetLabel() == "Contact Resistance")
+                    return true;
+            return false;
+        };
+        WaitFor([&] { return doc->GetEditDialog() == nullptr && !shown(); });
         EXPECT_EQ(doc->GetEditDialog(), nullptr);
         EXPECT_EQ(doc->GetUndoRecordCount(), records + 1);
         for (wxWindow* top : wxTopLevelWindows)

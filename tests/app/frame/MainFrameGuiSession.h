@@ -101,6 +101,12 @@ public:
         ASSERT_NE(m_frame, nullptr);
         m_up = true;
         WaitFor([this] { return m_frame->IsShownOnScreen(); });
+        // What the start queued for later (the first document, the bars' first states) runs
+        // when the program is first idle, as it does before a user can click anything.
+        // Bounded: a window that keeps asking for idle time must not hang the session.
+        for (int round = 0; round < 1000 && (wxTheApp->Pending() || wxTheApp->ProcessIdle());
+             ++round)
+            wxTheApp->Dispatch();
     }
     void Finish()
     {

@@ -114,11 +114,14 @@ TEST_F(WindowUtilsGuiTest, TreeIconOffsetThroughTheToolkitsHitTest)
     tree->SetImageList(&images, TVSIL_NORMAL);
     const HTREEITEM root = tree->InsertItem("Model", 0, 0);
     tree->InsertItem("Block", 0, 0, root);
+    // Laid out with its icon and measured: the toolkit measures a row's text when it first
+    // paints it, and until then takes the row for an icon alone.
     WaitFor(
         [&]
         {
-            CRect row;
-            return tree->GetItemRect(root, &row, TRUE) && row.Height() > 0;
+            CRect text;
+            return tree->GetItemRect(root, &text, TRUE) && text.Height() > 0 && text.left >= 16 &&
+                   text.Width() > 0;
         });
 
     // Find the icon of the first row by scanning, then ask for points inside it.

@@ -5,6 +5,7 @@
 #include "grid/elements/ElementBuilders.h"
 
 #include "tests/grid/DocumentGridsFixture.h"
+#include "tests/platform/SourceFolder.h"
 #include "tests/platform/TempFolder.h"
 
 #include "grid/elements/CSolvElem.h"
@@ -112,7 +113,7 @@ TEST_F(ElementBuildersTest, BlocksWriteTheSameSolverLinesWhetherCopiedOrNot)
     m_doc->GetPackageRoot()->RenewObjectId();
 
     const std::string expected =
-        ReadTextFile((std::filesystem::path(__FILE__).parent_path() / "data/SolverSetsOfBlocks.elm")
+        ReadTextFile((SourceFolderOf(__FILE__) / "data/SolverSetsOfBlocks.elm")
                          .string());
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(FirstDifference(WriteElements(), expected), "");

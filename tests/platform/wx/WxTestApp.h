@@ -77,8 +77,10 @@ inline void LoseCaptureToTheOutside()
     wxWindow::GTKHandleCaptureLost();
 }
 
-/// Waits for `done` while the toolkit dispatches its events: each round blocks until an event
-/// arrives (or a short timeout passes), so nothing sleeps. False when `seconds` pass first.
+/// Waits for `done` while the toolkit dispatches its events and gives the windows their idle
+/// time, as a waiting user's program does (windows closed are deleted then, and tool bars ask
+/// for their buttons' states): each round blocks until an event arrives (or a short timeout
+/// passes), so nothing sleeps. False when `seconds` pass first.
 template <class Done> bool WaitFor(Done done, int seconds = 30)
 {
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();
@@ -95,6 +97,7 @@ template <class Done> bool WaitFor(Done done, int seconds = 30)
     {
         loop->DispatchTimeout(100);
         wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
     }
     return done();
 }
