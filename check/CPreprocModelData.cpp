@@ -373,7 +373,7 @@ int CPreprocModelData::CountActiveFans(int* axis) const
         const CCompObj* component = object->GetComponent();
         if (!component || component->HasFlags(NODE_DISABLED))
             continue;
-        const auto* fan = dynamic_cast<const CProps_FANx*>(component->GetProps());
+        const auto* fan = DynamicDowncast<CProps_FANx>(component->GetProps());
         if (!fan || fan->Values().m_bFailed)
             continue;
         const CProps_FANx::TValues& values = fan->Values();

@@ -256,9 +256,7 @@ int CSolvElemsContainer::CollectNamedWallPatches(std::vector<CSolvElem*>& out) c
 bool CSolvElemsContainer::HasDependentFanFlow() const
 {
     for (const auto& element : m_elements)
-        // The fan kinds' run-time classes name CModelProps as their base (the stored base
-        // tag), so only the language's cast finds their common fan part.
-        if (const auto* fan = dynamic_cast<const CProps_FANx*>(element->GetProps()))
+        if (const auto* fan = DynamicDowncast<CProps_FANx>(element->GetProps()))
             if (fan->GetFlowValueInForce().IsDependent())
                 return true;
     for (const auto& child : m_children)

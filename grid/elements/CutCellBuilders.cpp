@@ -603,9 +603,8 @@ void BuildBaffleSteps(CSolvElemsContainer& block, CApproxFragmentObj& fragment)
     const CCompObj& component = *object.GetComponent();
     const int ay = frame.axis[1], az = frame.axis[2];
     const int sy = frame.sign[1], sz = frame.sign[2];
-    const auto* fan = object.m_nKind == PROPS_FAN
-                          ? dynamic_cast<const CProps_FANx*>(component.GetProps())
-                          : nullptr;
+    const auto* fan =
+        object.m_nKind == PROPS_FAN ? DynamicDowncast<CProps_FANx>(component.GetProps()) : nullptr;
     const double dy = frame.Last(ay) - frame.First(ay);
     const double dz = frame.Last(az) - frame.First(az);
     double fy = 1.0, fz = 1.0;
@@ -689,7 +688,7 @@ void BuildBaffleSteps(CSolvElemsContainer& block, CApproxFragmentObj& fragment)
             continue;
         // A fan without a copy rule hands back its own set: its direction is the model's.
         auto* fanClone = fan && clone.Get() != component.GetProps()
-                             ? dynamic_cast<CProps_FANx*>(clone.Get())
+                             ? DynamicDowncast<CProps_FANx>(clone.Get())
                              : nullptr;
         if (fanClone)
         {

@@ -11,9 +11,11 @@
 
 #include "check/CPreprocObj.h"
 #include "model/props/CModelProps.h"
+#include "model/props/CProps_FANx.h"
 #include "model/props/CProps_SBL.h"
 #include "model/props/PropsKindTable.h"
 #include "model/shapes/CCompGeom.h"
+#include "model/tree/CCompObj.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,6 +88,8 @@ bool HasAllNodes(const CSolvElem& element)
 void RemoveCoveredBaffles(CSolvElemsContainer& block)
 {
     ElementList& elements = block.m_elements;
+    // The fan baffles that lost plates, each once.
+    std::vector<const CPreprocObj*> thinnedFans;
     for (auto& e : elements)
     {
         if (!e || e->IsSurface() || ComponentGeometry(*e) != GEOM_BAFFLE)
@@ -99,10 +103,37 @@ void RemoveCoveredBaffles(CSolvElemsContainer& block)
             if (GetPropsKindPairClass(e->GetPropsKind(), f->GetPropsKind()) != 0 &&
                 outer.IsFlatOnSomeAxis() && outer.Contains(inner))
             {
+                for (auto& entry : block.m_fanPlates)
+                    if (entry.plate == e.get())
+                    {
+                        entry.plate = nullptr;
+                        if (std::find(thinnedFans.begin(), thinnedFans.end(), entry.object) ==
+                            thinnedFans.end())
+                            thinnedFans.push_back(entry.object);
+                    }
                 e.reset();
                 break;
             }
         }
+    }
+    // The plates a fan keeps carry its whole flow: each grows by the share of the removed
+    // ones. A fan that lost every plate has nothing left to carry it.
+    for (const CPreprocObj* object : thinnedFans)
+    {
+        double removed = 0.0;
+        for (const auto& entry : block.m_fanPlates)
+            if (entry.object == object && !entry.plate)
+                removed += entry.share;
+        if (!(removed > 0.0 && removed < 1.0))
+            continue;
+        // A plate that holds the component's own set (a fan that made no copy) must not
+        // change the model.
+        const CCompObj* component = object->GetComponent();
+        const CModelProps* own = component ? component->GetProps() : nullptr;
+        for (const auto& entry : block.m_fanPlates)
+            if (entry.object == object && entry.plate && entry.plate->GetProps() != own)
+                if (auto* fan = DynamicDowncast<CProps_FANx>(entry.plate->GetProps()))
+                    fan->ScaleFlowRates(1.0 / (1.0 - removed));
     }
     Compact(elements);
 }

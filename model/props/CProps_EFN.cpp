@@ -17,8 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
-// The class record names CModelProps as the base, as the stored files know it.
-IMPLEMENT_SERIAL(CProps_EFN, CModelProps, VERSIONABLE_SCHEMA | CProps_EFN::kSchema)
+IMPLEMENT_SERIAL(CProps_EFN, CProps_FANx, VERSIONABLE_SCHEMA | CProps_EFN::kSchema)
 
 CProps_EFN::CProps_EFN()
 {
@@ -81,7 +80,7 @@ void CProps_EFN::CopyFrom(const CModelProps& other)
     if (&other == this)
         return;
     CProps_FANx::CopyFrom(other);
-    if (const auto* source = dynamic_cast<const CProps_EFN*>(&other))
+    if (const auto* source = DynamicDowncast<CProps_EFN>(&other))
     {
         m_gaugePressure.Assign(source->m_gaugePressure);
         m_ambTemperature.Assign(source->m_ambTemperature);

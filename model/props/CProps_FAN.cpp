@@ -15,8 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
-// The class record names CModelProps as the base, as the stored files know it.
-IMPLEMENT_SERIAL(CProps_FAN, CModelProps, VERSIONABLE_SCHEMA | CProps_FAN::kSchema)
+IMPLEMENT_SERIAL(CProps_FAN, CProps_FANx, VERSIONABLE_SCHEMA | CProps_FAN::kSchema)
 
 CProps_FAN::CProps_FAN(const CProps_FAN& other) : CProps_FANx(other), m_power(other.m_power)
 {
@@ -61,7 +60,7 @@ void CProps_FAN::CopyFrom(const CModelProps& other)
     if (&other == this)
         return;
     CProps_FANx::CopyFrom(other);
-    if (const auto* source = dynamic_cast<const CProps_FAN*>(&other))
+    if (const auto* source = DynamicDowncast<CProps_FAN>(&other))
         m_power.Assign(source->m_power);
 }
 

@@ -17,7 +17,6 @@
 #include <cmath>
 #include <cstdint>
 
-// The kinds' class records name CModelProps as their base, as the stored files know them.
 IMPLEMENT_SERIAL_ABSTRACT(CProps_FANx, CModelProps, VERSIONABLE_SCHEMA | CProps_FANx::kSchema)
 
 namespace
@@ -141,8 +140,7 @@ void CProps_FANx::Load(CArchive& ar, unsigned int schema)
 
 void CProps_FANx::CopyFrom(const CModelProps& other)
 {
-    // The kinds' class records do not name this class as their base: ask the language.
-    const auto* source = dynamic_cast<const CProps_FANx*>(&other);
+    const auto* source = DynamicDowncast<CProps_FANx>(&other);
     if (!source || source == this)
         return;
     m_values = source->m_values;
@@ -195,7 +193,7 @@ bool CProps_FANx::IsEqual(const CModelProps& other) const
 {
     if (!CModelProps::IsEqual(other))
         return false;
-    const auto* source = dynamic_cast<const CProps_FANx*>(&other);
+    const auto* source = DynamicDowncast<CProps_FANx>(&other);
     if (!source)
         return false;
     const TValues& a = m_values;
@@ -304,6 +302,13 @@ double CProps_FANx::ComputeDensityRatio(double pressure, double temperature)
         temperature <= 0.0)
         return 1.0;
     return (pressure / 101325.0) * (293.15 / temperature);
+}
+
+void CProps_FANx::ScaleFlowRates(double factor)
+{
+    m_values.m_flowDp.AssignScaled(m_values.m_flowDp, factor, 1.0);
+    m_values.m_flowT.AssignScaled(m_values.m_flowT, factor, 1.0);
+    m_values.m_flowTransient.AssignScaled(m_values.m_flowTransient, factor, 1.0);
 }
 
 void CProps_FANx::TransformFanPart(const CProps_FANx& source, const CTransform& placement,

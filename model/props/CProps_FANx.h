@@ -126,6 +126,10 @@ public:
 
     /// The flow rate in force under the set's flow type (m_nFlowType).
     const CDependentPropImpl& GetFlowValueInForce() const;
+    /// Multiplies the flow rates (the constant with the fan curve, the temperature table and
+    /// the time table) by `factor`, the arguments unchanged: a piece of a fan takes over the
+    /// flow of pieces that were dropped.
+    void ScaleFlowRates(double factor);
 
     TValues& Values() { return m_values; }
     const TValues& Values() const { return m_values; }

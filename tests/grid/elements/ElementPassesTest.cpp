@@ -7,6 +7,7 @@
 
 #include "grid/lines/CSolverGrid.h"
 
+#include "model/props/CProps_FANx.h"
 #include "model/props/CProps_SBL.h"
 #include "model/props/PropsKindTable.h"
 #include "model/shapes/CCompGeom.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace
 {
@@ -54,6 +56,79 @@ TEST_F(ElementPassesTest, ABaffleInsideAPlateOfAMeetingKindGoes)
     EXPECT_EQ(m_block.m_elements[1]->GetSource(), &solidPlate);
     EXPECT_EQ(RangeOf(*m_block.m_elements[2]), (TRange{1, 2, 1, 3, 5, 5}));
     EXPECT_EQ(RangeOf(*m_block.m_elements[3]), (TRange{5, 7, 1, 3, 3, 3}));
+}
+
+TEST_F(ElementPassesTest, AFanThatLosesBafflePlatesKeepsItsFlow)
+{
+    // A fan baffle of 10 m3/s in three plates with shares 0.2, 0.3 and 0.5; a wall patch
+    // plate covers some of them.
+    const TRange plates[] = {{1, 2, 1, 3, 3, 3}, {2, 4, 1, 3, 3, 3}, {4, 6, 1, 3, 3, 3}};
+    const double shares[] = {0.2, 0.3, 0.5};
+    struct TCase
+    {
+        const char* name;
+        TRange wall;
+        std::vector<double> kept;
+    };
+    const TCase cases[] = {
+        {"one covered: the others take its share", {0, 3, 0, 6, 3, 3}, {3.0 / 0.8, 5.0 / 0.8}},
+        {"two covered", {0, 4, 0, 6, 3, 3}, {5.0 / 0.5}},
+        {"none covered", {0, 6, 0, 6, 5, 5}, {2.0, 3.0, 5.0}},
+        {"all covered: nothing left to scale", {0, 6, 0, 6, 3, 3}, {}},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CSolvElemsContainer block;
+        CApproxFragmentObj& wall = m_made.Source(PROPS_EWP, GEOM_RECT);
+        CApproxFragmentObj& fan = m_made.Source(PROPS_FAN, GEOM_BAFFLE);
+        auto* model = DynamicDowncast<CProps_FANx>(fan.GetObject()->GetComponent()->GetProps());
+        ASSERT_NE(model, nullptr);
+        model->Values().m_flowDp.SetIndependentValue(10.0);
+        const int w[6] = {c.wall[0], c.wall[1], c.wall[2], c.wall[3], c.wall[4], c.wall[5]};
+        m_made.Add<CSolvElemPlate>(block, wall, w, nullptr, 2);
+        for (int k = 0; k < 3; ++k)
+        {
+            ObjRefHolder<CModelProps> piece(model->Clone());
+            DynamicDowncast<CProps_FANx>(piece.Get())
+                ->Values()
+                .m_flowDp.SetIndependentValue(10.0 * shares[k]);
+            const int r[6] = {plates[k][0], plates[k][1], plates[k][2],
+                              plates[k][3], plates[k][4], plates[k][5]};
+            CSolvElem& plate = m_made.Add<CSolvElemPlate>(block, fan, r, piece.Get(), 2);
+            block.m_fanPlates.push_back({fan.GetObject(), &plate, shares[k]});
+        }
+        RemoveCoveredBaffles(block);
+
+        std::vector<double> kept;
+        for (const auto& element : block.m_elements)
+            if (element->GetSource() == &fan)
+                kept.push_back(DynamicDowncast<CProps_FANx>(element->GetProps())
+                                   ->Values()
+                                   .m_flowDp.GetIndependentValue());
+        ASSERT_EQ(kept.size(), c.kept.size());
+        for (std::size_t k = 0; k < kept.size(); ++k)
+            EXPECT_NEAR(kept[k], c.kept[k], 1e-12);
+        // The model's own fan is not touched.
+        EXPECT_EQ(model->Values().m_flowDp.GetIndependentValue(), 10.0);
+    }
+}
+
+TEST_F(ElementPassesTest, AFanPlateHoldingTheModelsOwnSetLeavesTheModelAlone)
+{
+    CApproxFragmentObj& wall = m_made.Source(PROPS_EWP, GEOM_RECT);
+    CApproxFragmentObj& fan = m_made.Source(PROPS_FAN, GEOM_BAFFLE);
+    auto* model = DynamicDowncast<CProps_FANx>(fan.GetObject()->GetComponent()->GetProps());
+    ASSERT_NE(model, nullptr);
+    model->Values().m_flowDp.SetIndependentValue(10.0);
+    m_made.Add<CSolvElemPlate>(m_block, wall, {0, 3, 0, 6, 3, 3}, nullptr, 2);
+    CSolvElem& covered = m_made.Add<CSolvElemPlate>(m_block, fan, {1, 2, 1, 3, 3, 3}, nullptr, 2);
+    CSolvElem& open = m_made.Add<CSolvElemPlate>(m_block, fan, {4, 6, 1, 3, 4, 4}, nullptr, 2);
+    m_block.m_fanPlates.push_back({fan.GetObject(), &covered, 0.5});
+    m_block.m_fanPlates.push_back({fan.GetObject(), &open, 0.5});
+    RemoveCoveredBaffles(m_block);
+    EXPECT_EQ(m_block.m_elements.size(), 2u);
+    EXPECT_EQ(model->Values().m_flowDp.GetIndependentValue(), 10.0);
 }
 
 TEST_F(ElementPassesTest, OverlappingRegionPlatesKeepOnlyTheirPartsOutsideTheOverlap)

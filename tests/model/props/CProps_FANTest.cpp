@@ -57,7 +57,7 @@ TEST_F(CProps_FANTest, PowerIsOfferedWhileTheFanWorks)
 {
     CProps_FAN fan;
     EXPECT_EQ(fan.GetTypeCode(), PROPS_FAN);
-    EXPECT_EQ(RUNTIME_CLASS(CProps_FAN)->m_pBaseClass, RUNTIME_CLASS(CModelProps));
+    EXPECT_EQ(RUNTIME_CLASS(CProps_FAN)->m_pBaseClass, RUNTIME_CLASS(CProps_FANx));
     EXPECT_TRUE(fan.HasPropertiesDialog());
     const ObjRefHolder<CModelProps> made(CreateModelProps(PROPS_FAN));
     ASSERT_TRUE(made);

@@ -4,6 +4,8 @@
 #include "model/props/CProps_FANx.h"
 
 #include "model/props/CProps_EFN.h"
+#include "model/props/CProps_FAN.h"
+#include "model/props/PropsKindTable.h"
 
 #include "tests/model/FuncPoints.h"
 #include "tests/model/KindTestSupport.h"
@@ -40,9 +42,26 @@ TEST(CProps_FANx, Defaults)
     EXPECT_EQ(fan.Values().m_dSlipFactor, 5.0);
     EXPECT_EQ(fan.GetDensityRatio(), 1.0);
     EXPECT_TRUE(fan.HasPropertiesDialog());
-    // The kinds' class records name the property-set base, as the stored files know them.
-    EXPECT_EQ(RUNTIME_CLASS(CProps_EFN)->m_pBaseClass, RUNTIME_CLASS(CModelProps));
+}
+
+// The class records follow the classes, so the run-time class finds the fan part of either
+// kind; the archive keeps the kinds' own class names.
+TEST(CProps_FANx, ClassRecordsNameTheTrueBase)
+{
     EXPECT_EQ(RUNTIME_CLASS(CProps_FANx)->m_pBaseClass, RUNTIME_CLASS(CModelProps));
+    for (const int code : {PROPS_FAN, PROPS_EFN})
+    {
+        SCOPED_TRACE(code);
+        const ObjRefHolder<CModelProps> made(CreateModelProps(code));
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->GetRuntimeClass()->m_pBaseClass, RUNTIME_CLASS(CProps_FANx));
+        EXPECT_TRUE(made->IsKindOf(RUNTIME_CLASS(CModelProps)));
+        const CModelProps* props = made.Get();
+        EXPECT_EQ(DynamicDowncast<CProps_FANx>(props), props);
+    }
+    EXPECT_STREQ(RUNTIME_CLASS(CProps_FAN)->m_lpszClassName, "CProps_FAN");
+    EXPECT_STREQ(RUNTIME_CLASS(CProps_EFN)->m_lpszClassName, "CProps_EFN");
+    EXPECT_EQ(DynamicDowncast<CProps_FANx>(static_cast<const CModelProps*>(nullptr)), nullptr);
 }
 
 TEST(CProps_FANx, FlowSign)
