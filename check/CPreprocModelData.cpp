@@ -527,9 +527,8 @@ void CPreprocModelData::GetTotals(TPreprocTotals& totals, const CNodeObj* group,
                                   ? (geometry ? geometry->GetVolume() : pieces.GetVolume())
                                   : pieces.GetVolume();
         totals.totalVolume += volume;
-        TObjRef<IScalarPropConst> density;
-        if (props && props->GetDensityProp(density))
-            totals.totalMass += volume * density->Get();
+        if (double density = 0.0; props && props->GetMassDensity(density))
+            totals.totalMass += volume * density;
     }
 }
 

@@ -126,6 +126,15 @@ SORVIK_PROPS_NO_ACCESSOR(GetSolarAbsorptivityProp, IScalarProp)
 
 #undef SORVIK_PROPS_NO_ACCESSOR
 
+bool CModelProps::GetMassDensity(double& density) const
+{
+    TObjRef<IScalarPropConst> prop;
+    if (!GetDensityProp(prop) || !prop)
+        return false;
+    density = prop->Get();
+    return true;
+}
+
 bool CModelProps::GetConductivityProp(TObjRef<IScalarProp>& prop, bool /*smallest*/)
 {
     prop.Clear();

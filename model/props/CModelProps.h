@@ -95,6 +95,10 @@ public:
     void SwitchRadiationOff() { DisableEmissivity(); }
     virtual bool GetDensityProp(TObjRef<IScalarProp>& prop);
     virtual bool GetDensityProp(TObjRef<IScalarPropConst>& prop) const;
+    /// The density that a component's mass is reckoned with: the scalar density
+    /// (GetDensityProp) where the kind has one; false, leaving `density` alone, for a kind
+    /// without a density.
+    virtual bool GetMassDensity(double& density) const;
     virtual bool GetHeatCapacityProp(TObjRef<IScalarProp>& prop);
     virtual bool GetHeatCapacityProp(TObjRef<IScalarPropConst>& prop) const;
     virtual bool GetSolarAbsorptivityProp(TObjRef<IScalarProp>& prop);

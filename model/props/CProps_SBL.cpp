@@ -247,6 +247,12 @@ bool CProps_SBL::GetConductivityProp(TObjRef<IScalarPropConst>& prop, bool small
     return GetSelectedConductivityProp(m_values.conductivity, smallest, prop);
 }
 
+bool CProps_SBL::GetMassDensity(double& density) const
+{
+    density = m_values.density.GetIndependentValue();
+    return true;
+}
+
 bool CProps_SBL::IsConductivityZero() const
 {
     const double* k = m_values.conductivity;

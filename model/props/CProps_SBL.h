@@ -58,6 +58,9 @@ public:
     bool GetConductivityProp(TObjRef<IScalarProp>& prop, bool smallest) override;
     bool GetConductivityProp(TObjRef<IScalarPropConst>& prop, bool smallest) const override;
     bool IsConductivityZero() const override;
+    /// The density's constant: the block has no scalar density (its density may follow a
+    /// table for the solver), yet it has a mass.
+    bool GetMassDensity(double& density) const override;
     /// Not at a fixed temperature; conducting blocks need a component that is not 0 or a
     /// conductivity table in force; cold plates always.
     bool IsConducting() const override;

@@ -177,11 +177,10 @@ double CCompObj::GetMass() const
 {
     if (!m_shape || !m_props)
         return 0.0;
-    const CModelProps& props = *m_props;
-    TObjRef<IScalarPropConst> density;
-    if (!props.GetDensityProp(density))
+    double density = 0.0;
+    if (!m_props->GetMassDensity(density))
         return 0.0;
-    return density->Get() * m_shape->GetVolume();
+    return density * m_shape->GetVolume();
 }
 
 int CCompObj::GetImageIndex() const
@@ -287,9 +286,8 @@ bool CCompObj::IsConstraintSupported(int type) const
         return true;
     if (type != 0 || !m_shape || !m_props || m_shape->GetVolume() == 0.0)
         return false;
-    const CModelProps& props = *m_props;
-    TObjRef<IScalarPropConst> density;
-    return props.GetDensityProp(density);
+    double density = 0.0;
+    return m_props->GetMassDensity(density);
 }
 
 bool CCompObj::GetConstraintValue(int type, double& value) const

@@ -375,6 +375,7 @@ TEST_F(CPreprocModelDataTest, TotalsCountCoveredAndEmptyComponentsButNotTheirPow
     setPower(covered, 7.0);
     CCompObj* block = AddBox(PROPS_SBL, {0.0, 0.0, 0.0}, {0.5, 0.5, 0.5});
     setPower(block, 5.0);
+    dynamic_cast<CProps_SBL&>(*block->GetProps()).GetDensity().SetIndependentValue(2000.0);
     CCompObj* via = AddBox(PROPS_THV, {0.75, 0.75, 0.75}, {0.25, 0.25, 0.25});
     TObjRef<IScalarProp> density;
     ASSERT_TRUE(via->GetProps()->GetDensityProp(density));
@@ -407,7 +408,8 @@ TEST_F(CPreprocModelDataTest, TotalsCountCoveredAndEmptyComponentsButNotTheirPow
         EXPECT_EQ(totals.poweredCount, c.powered);
         EXPECT_NEAR(totals.totalPower, c.power, 1e-9);
         EXPECT_NEAR(totals.totalVolume, c.volume, 1e-9);
-        EXPECT_NEAR(totals.totalMass, 15.625, 1e-9);
+        // The via's 15.625 kg and the block's 250 kg; the covered block counts for nothing.
+        EXPECT_NEAR(totals.totalMass, 15.625 + 250.0, 1e-9);
     }
     TPreprocTotals one;
     m_data.GetTotals(one, block, false);

@@ -236,6 +236,29 @@ TEST(CProps_SBLTest, AccessorsByType)
     }
 }
 
+TEST(CProps_SBLTest, MassDensityIsTheDensitysConstant)
+{
+    // No scalar density, yet a block has a mass: its density's constant, also while the
+    // solver gets a table.
+    CProps_SBL block;
+    block.GetDensity().SetIndependentValue(2700.0);
+    double density = 0.0;
+    ASSERT_TRUE(block.GetMassDensity(density));
+    EXPECT_EQ(density, 2700.0);
+    block.GetDensity().SetDependenceFunc(MakeFunc({{300, 2600}, {400, 2500}}).Get());
+    ASSERT_TRUE(block.GetDensity().SetDependent(true));
+    density = 0.0;
+    ASSERT_TRUE(block.GetMassDensity(density));
+    EXPECT_EQ(density, 2700.0);
+
+    // A kind without a density leaves the value alone.
+    const ObjRefHolder<CModelProps> plate(CreateModelProps(PROPS_PLT));
+    ASSERT_TRUE(plate);
+    density = -1.0;
+    EXPECT_FALSE(plate->GetMassDensity(density));
+    EXPECT_EQ(density, -1.0);
+}
+
 TEST(CProps_SBLTest, EmissivityAccessor)
 {
     CProps_SBL block;
