@@ -56,6 +56,9 @@ public:
     /// `path` below the model root; -1 for an empty path, a path naming no node and a node that
     /// is no probe.
     virtual int GetProbeIndex(const CString& path) = 0;
+    /// The folder of the project file, with its closing separator; empty for a project that
+    /// was never saved. Relative file names that sets keep are relative to it.
+    virtual const CString& GetFolder() const = 0;
     /// The text that heads the file name of a new submodel; may be empty.
     virtual CString GetSubmodelNameText() const = 0;
     /// `name` made unique among the file names of the submodels in the model: the first free

@@ -3,9 +3,14 @@
 
 #include "model/IModelDocument.h"
 #include "model/IPropsDialogs.h"
+#include "model/props/CSolverTableWriterImpl.h"
 #include "model/props/PropsKindTable.h"
 
+#include "foundation/PathUtils.h"
+
 #include "platform/CStringTable.h"
+
+#include <vector>
 
 IMPLEMENT_SERIAL(CProps_SMO, CModelProps, VERSIONABLE_SCHEMA | CProps_SMO::kSchema)
 
@@ -13,6 +18,8 @@ namespace
 {
 /// String id of "submodel%s", into which the project extension goes.
 constexpr unsigned int kDefaultNameId = 1092;
+/// The longest path a resolved file name may have: the system's path limit.
+constexpr std::size_t kMaxResolvedPath = 4096;
 
 /// The table text with the extension in place of its "%s"; the text is not used as a format,
 /// so a damaged table entry cannot misread arguments.
@@ -97,4 +104,21 @@ CWnd* CProps_SMO::CreatePropertiesDialog(CCompObj* component, IModelDocument* do
                                          CWnd* parent)
 {
     return TRegistry<IPropsDialogs>::Get().CreatePropsDialog(*this, component, document, parent);
+}
+
+CString CProps_SMO::GetSolverFilePath(const IModelDocument* document) const
+{
+    if (!document || m_strFileName.IsEmpty() || document->GetFolder().IsEmpty())
+        return m_strFileName;
+    std::vector<char> buffer(kMaxResolvedPath + 1);
+    if (!MakeAbsolutePath(m_strFileName.GetString(), document->GetFolder().GetString(),
+                          buffer.data(), buffer.size()))
+        return m_strFileName;
+    return CString(buffer.data());
+}
+
+void CProps_SMO::WriteSolverInput(CStdioFile& file, const TSolverElement* /*element*/,
+                                  IModelDocument* document, CSolverGrid* /*grid*/) const
+{
+    WriteSolverTextLine(file, GetSolverFilePath(document).GetString());
 }

@@ -36,6 +36,14 @@ public:
     bool EditPropertiesDialog(CCompObj* component, IModelDocument* document, CWnd* parent) override;
     CWnd* CreatePropertiesDialog(CCompObj* component, IModelDocument* document,
                                  CWnd* parent) override;
+    /// One line: the file's path resolved against the project's folder (see
+    /// GetSolverFilePath).
+    void WriteSolverInput(CStdioFile& file, const TSolverElement* element, IModelDocument* document,
+                          CSolverGrid* grid) const override;
+
+    /// The file name resolved against the document's project folder; the stored name as it is
+    /// without a document, a folder or a name, and when it cannot be resolved.
+    CString GetSolverFilePath(const IModelDocument* document) const;
 
     /// Name of the submodel file that the solver writes.
     const CString& GetFileName() const { return m_strFileName; }

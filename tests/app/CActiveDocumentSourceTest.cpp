@@ -21,6 +21,7 @@ public:
     bool IsTransient() const override { return false; }
     const IGlobalSettings* GetGlobalSettings() const override { return nullptr; }
     int GetProbeIndex(const CString&) override { return -1; }
+    const CString& GetFolder() const override { return m_folder; }
     CString GetSubmodelNameText() const override { return CString(); }
     bool MakeUniqueSubmodelFileName(const CString&, CString&) const override { return false; }
     void NotifyUpdate(CObject*, std::uint64_t, CNodeObj*) override {}
@@ -28,6 +29,9 @@ public:
     void EndUpdateBatch(bool) override {}
     void SetNodeDisabled(CNodeObj*, bool) override {}
     CNodeObj* GetSelectableAncestor(CNodeObj* node) const override { return node; }
+
+private:
+    CString m_folder;
 };
 
 TEST(CActiveDocumentSourceTest, ActiveDocumentByWindowAndOverride)

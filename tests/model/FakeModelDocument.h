@@ -61,6 +61,7 @@ public:
                 return static_cast<int>(i);
         return -1;
     }
+    const CString& GetFolder() const override { return m_folder; }
     CString GetSubmodelNameText() const override { return m_submodelNameText; }
     /// Numbers the name like the document: "-1", "-2", ... before the extension, until it is
     /// none of `m_submodelFileNames`.
@@ -117,6 +118,8 @@ public:
     bool m_bHasGlobalSettings = true;
     CFakeGlobalSettings m_globalSettings;
     CString m_submodelNameText;
+    /// The project folder, with its closing separator; empty for a project never saved.
+    CString m_folder;
     /// Paths of the model's temperature probes, in probe order.
     std::vector<CString> m_probePaths;
     /// File names of the submodels already in the model.

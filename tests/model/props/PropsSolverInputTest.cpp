@@ -12,6 +12,7 @@
 #include "model/props/CProps_PPR.h"
 #include "model/props/CProps_PVR.h"
 #include "model/props/CProps_SBL.h"
+#include "model/props/CProps_SMO.h"
 #include "model/props/CSolverTableWriterImpl.h"
 #include "model/props/TSolverElement.h"
 #include "model/shapes/CCompGeom.h"
@@ -415,6 +416,35 @@ TEST_F(PropsSolverInputTest, ContactResistanceWritesAFixedPlate)
     const std::string normal = LineOf(text, "lam_PLATE").substr(0, 17);
     EXPECT_EQ(LineOf(text, "lam_PLATE_X").substr(0, 17), normal);
     EXPECT_EQ(LineOf(text, "lam_PLATE_Y").substr(0, 17), normal);
+}
+
+TEST_F(PropsSolverInputTest, SubmodelWritesItsFilePathFromTheProjectFolder)
+{
+    const struct
+    {
+        const char* name;
+        const char* folder;
+        const char* stored;
+        const char* written;
+    } cases[] = {
+        {"relative", "/work/project/", "sub/part.hcc", "/work/project/sub/part.hcc"},
+        {"a level up", "/work/project/", "../part.hcc", "/work/part.hcc"},
+        {"written on Windows", "/work/project/", "sub\\part.hcc", "/work/project/sub/part.hcc"},
+        {"absolute", "/work/project/", "/data/part.hcc", "/data/part.hcc"},
+        {"never saved", "", "part.hcc", "part.hcc"},
+        {"no name", "/work/project/", "", ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_document.m_folder = c.folder;
+        CProps_SMO submodel;
+        submodel.SetFileName(c.stored);
+        EXPECT_EQ(SolverLines(submodel, nullptr, &m_document), std::string(c.written) + "\n");
+    }
+    CProps_SMO submodel;
+    submodel.SetFileName("part.hcc");
+    EXPECT_EQ(SolverLines(submodel, nullptr, nullptr), "part.hcc\n");
 }
 
 TEST(CSolverTableWriterImpl, LabelsAreCutToTheSolversLength)
