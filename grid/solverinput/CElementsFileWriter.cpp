@@ -12,6 +12,7 @@
 #include "grid/lines/CSolverGrid.h"
 
 #include "check/CPreprocObj.h"
+#include "document/TriangleRecord.h"
 #include "model/props/CModelProps.h"
 #include "model/props/CProps_MPO.h"
 #include "model/props/CProps_PLT.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <new>
 
 namespace
 {
@@ -66,6 +68,54 @@ void PlaneAxes(int normal, int (&out)[2])
 {
     out[0] = (normal + 1) % 3;
     out[1] = (normal + 2) % 3;
+}
+
+TriangleRecord ToRecord(const SurfaceFacet& facet)
+{
+    TriangleRecord record;
+    record.kind = facet.kind;
+    std::copy(&facet.vertices[0][0], &facet.vertices[0][0] + 12, &record.vertices[0][0]);
+    std::copy(facet.normal, facet.normal + 3, record.normal);
+    return record;
+}
+
+SurfaceFacet ToFacet(const TriangleRecord& record)
+{
+    SurfaceFacet facet;
+    facet.kind = record.kind;
+    std::copy(&record.vertices[0][0], &record.vertices[0][0] + 12, &facet.vertices[0][0]);
+    std::copy(record.normal, record.normal + 3, facet.normal);
+    return facet;
+}
+
+/// The surface's triangles, each subdivided to `size` while `refine` holds. A subdivision
+/// that fails (it would not fit in memory) lists its triangle unchanged and ends the
+/// refinement: the remaining triangles follow unchanged.
+std::vector<SurfaceFacet> ListedTriangles(const std::vector<SurfaceFacet>& facets, double size,
+                                          bool refine)
+{
+    std::vector<SurfaceFacet> out;
+    out.reserve(facets.size());
+    for (const SurfaceFacet& facet : facets)
+    {
+        if (refine)
+        {
+            try
+            {
+                std::vector<SurfaceFacet> pieces;
+                for (const TriangleRecord& piece : SubdivideTriangle(ToRecord(facet), size))
+                    pieces.push_back(ToFacet(piece));
+                out.insert(out.end(), pieces.begin(), pieces.end());
+                continue;
+            }
+            catch (const std::bad_alloc&)
+            {
+                refine = false;
+            }
+        }
+        out.push_back(facet);
+    }
+    return out;
 }
 
 /// How the block's cell indices map to the written ones: with outer lines in force, every
@@ -438,16 +488,18 @@ private:
 
     void WriteSurface(CSolvElemSurface& surface)
     {
-        Put(m_file, FormatRealLine(RefinementSize(surface), "RefinementSize"));
+        const double refinement = RefinementSize(surface);
+        Put(m_file, FormatRealLine(refinement, "RefinementSize"));
         // No imported body of this program carries a property record of its own.
         Put(m_file, FormatIntegerLine(0, "Properties ID"));
         Put(m_file, FormatFlagLine(surface.m_bCutField, "CutFieldQV"));
-        Put(m_file, FormatIntegerLine(static_cast<long long>(surface.m_facets.size()),
-                                      "NumTriangles"));
+        const std::vector<SurfaceFacet> triangles =
+            ListedTriangles(surface.m_facets, refinement, m_context.refineTriangles);
+        Put(m_file, FormatIntegerLine(static_cast<long long>(triangles.size()), "NumTriangles"));
         static const char* const kCoordKeys[3][3] = {{"CoordX1", "CoordY1", "CoordZ1"},
                                                      {"CoordX2", "CoordY2", "CoordZ2"},
                                                      {"CoordX3", "CoordY3", "CoordZ3"}};
-        for (const SurfaceFacet& facet : surface.m_facets)
+        for (const SurfaceFacet& facet : triangles)
         {
             Put(m_file, FormatRealLine(facet.normal[0], "NormalX"));
             Put(m_file, FormatRealLine(facet.normal[1], "NormalY"));

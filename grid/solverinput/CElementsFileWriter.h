@@ -31,6 +31,9 @@ struct TElementsFileContext
     bool radiationSurfaces = false;
     /// 0.8 times the project's minimum object size.
     double tolerance = 0.8e-6;
+    /// Surface triangles are subdivided to ten times the mean width of the cells they lie
+    /// over, as the solver settings ask (on when there are none).
+    bool refineTriangles = true;
     /// The monitored objects (probes without gauges) in their numbering.
     std::vector<const CNodeObj*> probes;
     /// The model file's ids; null gives every component 65535.

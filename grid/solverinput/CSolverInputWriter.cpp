@@ -164,6 +164,8 @@ bool CSolverInputWriter::WriteSolverInput(CSorvikDoc& document, CSolvElemsContai
         global && global->bEnableHeatTransfer && global->bEnableRadiation &&
         global->nRadiationModel == 1;
     elements.tolerance = 0.8 * minSize;
+    const CSolverSettings* solverSettings = document.GetSolverSettings();
+    elements.refineTriangles = !solverSettings || solverSettings->bRefineImportedTriangles != 0;
     elements.probes = probes;
     elements.ids = &ids;
     if (!CElementsFileWriter::WriteElementsFile(paths.elements, *root, elements, message))

@@ -9,6 +9,7 @@
 
 #include "grid/elements/CBoundaryPlatePVRContainer.h"
 #include "grid/elements/CSolvElemZone.h"
+#include "grid/lines/CSolverGrid.h"
 
 #include "model/props/PropsKindTable.h"
 #include "model/shapes/CCompGeom.h"
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <memory>
+#include <string>
 
 namespace
 {
@@ -240,6 +243,59 @@ TEST_F(CElementsFileWriterTest, ASubModelLeavesOutItsAutomaticSidesButKeepsTheir
         EXPECT_EQ(Write(), kHead + "BEGINGB\n       1               Number of Grid Block\n" +
                                c.counts + c.records + "ENDGB\n" + kTail);
     }
+}
+
+/// The value of the integer line whose key is `key`; -1 when there is none.
+long long IntegerOf(const std::string& text, const std::string& key)
+{
+    const std::string tail = "               " + key + "\n";
+    const std::size_t at = text.find(tail);
+    if (at == std::string::npos)
+        return -1;
+    const std::size_t start = text.rfind('\n', at) + 1;
+    return std::stoll(text.substr(start, at - start));
+}
+
+TEST_F(CElementsFileWriterTest, SurfaceTrianglesAreSubdividedToTenCellWidths)
+{
+    // Cells 0.1 wide: a refinement size of 1. The triangle's legs of 1.5 and 0.75 split into
+    // three pieces whose edges are no longer than 0.75 along any axis; its own edges stay the
+    // edge list.
+    CSolverGrid grid;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        for (int i = 0; i < 10; ++i)
+            (void)grid.GetAxis(axis).Insert(std::make_unique<CEditableGridNode>(i * 0.1), 0.0,
+                                            false);
+        grid.GetAxis(axis).Renumber();
+    }
+    CSolvElemsContainer& block = Block();
+    block.m_pGrid = &grid;
+    CApproxFragmentObj& source = m_elements.Source(PROPS_SBL, GEOM_BOX);
+    auto& surface = m_elements.Add<CSolvElemSurface>(block, source, {0, 1, 0, 1, 0, 1}, nullptr);
+    CSolvElemSurface::AddTriangle({0, 0, -1}, {0, 0, 0}, {1.5, 0, 0}, {0, 0.75, 0}, &surface);
+    ASSERT_EQ(surface.m_facets.size(), 1u);
+
+    const struct
+    {
+        const char* name;
+        bool refine;
+        long long triangles;
+    } cases[] = {{"refined", true, 3}, {"as they are", false, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_context.refineTriangles = c.refine;
+        const std::string text = Write();
+        EXPECT_NE(text.find("  1.000000000E+00      RefinementSize\n"), std::string::npos);
+        EXPECT_EQ(IntegerOf(text, "NumTriangles"), c.triangles);
+        EXPECT_EQ(IntegerOf(text, "NumEdges"), 3);
+        // Only the pieces have a corner at x = 0.75, the middle of the long leg.
+        EXPECT_EQ(text.find("  7.500000000E-01      CoordX") != std::string::npos, c.refine);
+    }
+    // The stored triangles stay as they were.
+    EXPECT_EQ(surface.m_facets.size(), 1u);
+    block.m_pGrid = nullptr;
 }
 
 TEST_F(CElementsFileWriterTest, AFileThatCannotBeWrittenIsNamedAndTheOldOneStays)
