@@ -236,7 +236,7 @@ void CSolverSettings::SetDefaults()
     fVScale = 0.0;
     fFanUrelax = 0.2;
     // The rule every load applies: a new project saved and opened again keeps its task file.
-    fIntIterPrec = 10.0 * fConvergPrec;
+    fIntIterPrec = 0.1 * fConvergPrec;
     fHeatSrcUrelax = 0.9;
     bLocalTimeStepping = 1;
     fCourantNumber = -1.0;
@@ -541,7 +541,9 @@ void CSolverSettings::ApplyLoadRules()
     bSecondOrder = 0;
     bAutoHeatScale = 1;
     fHeatBlockIterMult = 1.0;
-    fIntIterPrec = 10.0 * fConvergPrec;
+    // A tenth, as a new project starts: reopened, it keeps its bytes, and the solver gets
+    // the tenth it would get from any coarser value.
+    fIntIterPrec = 0.1 * fConvergPrec;
 }
 
 CString CSolverSettings::CompletePath(const CString& name) const

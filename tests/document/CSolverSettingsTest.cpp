@@ -58,7 +58,7 @@ CSolverSettings MakeDistinct()
     s.fBMult = 1.5;
     s.fVScale = 2.5;
     s.fFanUrelax = 0.35;
-    s.fIntIterPrec = 0.02;
+    s.fIntIterPrec = 0.0002;
     s.bLocalTimeStepping = 0;
     s.fCourantNumber = 4.5;
     s.bAutoHeatScale = 1;
@@ -142,7 +142,7 @@ Bytes DistinctBody()
 {
     const Bytes run = Cat({Ints({1, 321}), Dbl(0.002), Dbl(60.5), PlainProp(false, 0.25)});
     const Bytes iterations = Cat({Ints({0, 0, 0}), Bytes(kReserved, kReserved + 8), Dbl(1.5),
-                                     Dbl(2.5), Dbl(0.35), Dbl(0.02)});
+                                     Dbl(2.5), Dbl(0.35), Dbl(0.0002)});
     const Bytes heat =
         Cat({Int(0), Dbl(4.5), Ints({1, 7}), Dbl(1.0), Dbl(0.002), Dbl(300.5), Int(6)});
     const Bytes times = Cat({Int(2), Dbl(10.0), Dbl(20.5)});
@@ -208,6 +208,7 @@ TEST_F(CSolverSettingsTest, NewSettingsHaveTheDefaults)
     EXPECT_EQ(s.fBMult, 1.0);
     EXPECT_EQ(s.fVScale, 0.0);
     EXPECT_EQ(s.fFanUrelax, 0.2);
+    EXPECT_DOUBLE_EQ(s.fIntIterPrec, 0.1 * s.fConvergPrec);
     EXPECT_EQ(s.fHeatSrcUrelax, 0.9);
     EXPECT_EQ(s.bLocalTimeStepping, 1);
     EXPECT_EQ(s.fCourantNumber, -1.0);
@@ -333,7 +334,7 @@ TEST_F(CSolverSettingsTest, ANewProjectKeepsItsValuesThroughSaveAndReopen)
         profile.m_temporalBehavior = mode;
         const TScopedRegistration<const IDefaultDocSettings> registration(profile);
         const CSolverSettings s(nullptr);
-        EXPECT_DOUBLE_EQ(s.fIntIterPrec, 10.0 * s.fConvergPrec);
+        EXPECT_DOUBLE_EQ(s.fIntIterPrec, 0.1 * s.fConvergPrec);
         const auto reopened = LoadObject<CSolverSettings>(StoreObject(&s));
         EXPECT_TRUE(reopened->IsEqual(s));
         EXPECT_EQ(StoreObject(reopened.get()), StoreObject(&s));
@@ -355,7 +356,7 @@ TEST_F(CSolverSettingsTest, SixValuesAreForcedAfterLoading)
     EXPECT_EQ(loaded->bSecondOrder, 0);
     EXPECT_EQ(loaded->bAutoHeatScale, 1);
     EXPECT_EQ(loaded->fHeatBlockIterMult, 1.0);
-    EXPECT_DOUBLE_EQ(loaded->fIntIterPrec, 0.02);
+    EXPECT_DOUBLE_EQ(loaded->fIntIterPrec, 0.0002);
     EXPECT_TRUE(loaded->IsEqual(MakeDistinct()));
 }
 
@@ -405,7 +406,7 @@ TEST_F(CSolverSettingsTest, ReadsTheOldestSchema)
     EXPECT_EQ(s->bAdvOpenBC, 0);
     EXPECT_EQ(s->nCheckMethod, 0);
     EXPECT_EQ(s->bSecondOrder, 0);
-    EXPECT_DOUBLE_EQ(s->fIntIterPrec, 0.05);
+    EXPECT_DOUBLE_EQ(s->fIntIterPrec, 0.0005);
     EXPECT_EQ(s->fHeatPrec, 0.005);
 }
 

@@ -280,7 +280,7 @@ TEST_F(OldProjectFileTest, EveryVersionLoadsWithItsRecordSizes)
         EXPECT_EQ(solver.ListPlanesZ[1], 9);
         // The values no longer set by the user get theirs, as in every project loaded.
         EXPECT_DOUBLE_EQ(solver.fHeatPrec, solver.fConvergPrec);
-        EXPECT_DOUBLE_EQ(solver.fIntIterPrec, 10.0 * solver.fConvergPrec);
+        EXPECT_DOUBLE_EQ(solver.fIntIterPrec, 0.1 * solver.fConvergPrec);
         EXPECT_EQ(solver.nCheckMethod, 0);
 
         const CGlobalSettings& global = *doc.GetGlobalSettingsObject();
