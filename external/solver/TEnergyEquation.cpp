@@ -88,7 +88,7 @@ void TEnergyEquation<Real>::AddMassSources(std::size_t p, const TFaceFlows* flow
     const double centre = m_mass.out[p] * cp, outer = m_mass.in[p] * cp;
     aP += centre;
     b += outer * (m_mass.inTemperature[p] - m_model.ambient);
-    m_links.push_back({p, -1, centre, outer, m_mass.inTemperature[p]});
+    m_links.push_back({p, kMassSourceLink, centre, outer, m_mass.inTemperature[p]});
 }
 
 template <typename Real>
@@ -317,6 +317,16 @@ double TEnergyEquation<Real>::PatchOutflow(int patch, const std::vector<Real>& t
             outflow += LinkOutflow(link, t);
     if (patch >= 0 && static_cast<std::size_t>(patch) < m_fluxInput.size())
         outflow -= m_fluxInput[patch];
+    return outflow;
+}
+
+template <typename Real>
+double TEnergyEquation<Real>::MassSourceOutflow(const std::vector<Real>& t) const
+{
+    double outflow = 0.0;
+    for (const TBoundaryLink& link : m_links)
+        if (link.patch == kMassSourceLink)
+            outflow += LinkOutflow(link, t);
     return outflow;
 }
 

@@ -47,6 +47,9 @@ public:
     TEnergyBalance Balance(const std::vector<Real>& t) const;
     /// Heat leaving through the faces of one patch (W), as last assembled.
     double PatchOutflow(int patch, const std::vector<Real>& t) const;
+    /// Heat the block's flow sources take out of it (W; what they bring in counts negative),
+    /// as last assembled.
+    double MassSourceOutflow(const std::vector<Real>& t) const;
 
     /// Temperatures everywhere at the model's ambient.
     std::vector<Real> Start() const;
@@ -85,11 +88,14 @@ public:
     }
 
 private:
+    static constexpr int kMassSourceLink = -1;
+
     /// A cell's link through a block face to a fixed temperature: the face takes
     /// centre * t[cell] - outer * temperature out of the block.
     struct TBoundaryLink
     {
         std::size_t cell;
+        /// The patch of the face; kMassSourceLink for what a flow source carries.
         int patch;
         double centre, outer, temperature;
     };

@@ -14,6 +14,7 @@ namespace
 constexpr int kScaleIterations = 5;
 
 constexpr const char* kRestName = "adiabatic walls and the rest";
+constexpr const char* kFlowSourcesName = "flow sources";
 
 const char* KindName(EPatchKind kind)
 {
@@ -112,6 +113,13 @@ TListingBalance BlockBalance(const TBlockModel& model, const TEnergyEquation<Rea
             }
         if (any)
             balance.outflow.emplace_back(KindName(kind), watts);
+        covered += watts;
+    }
+    // What the flow sources inside the block carry in and out is no wall's.
+    if (!model.massSources.empty())
+    {
+        const double watts = energy.MassSourceOutflow(t);
+        balance.outflow.emplace_back(kFlowSourcesName, watts);
         covered += watts;
     }
     balance.outflow.emplace_back(kRestName, whole.outflow - covered);

@@ -6,12 +6,14 @@
 #include "external/solver/TNestedFlow.h"
 #include "external/solver/input/CElementsFileReader.h"
 #include "external/solver/input/CSolverCaseReader.h"
+#include "external/solver/run/CBlockSteppers.h"
 
 #include "tests/external/solver/SolverInputText.h"
 #include "tests/external/solver/SolverTestModels.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -174,6 +176,23 @@ TDeviation FlowSourceInAClosedBox(bool planar, double mass, const std::array<dou
     const TEnergyBalance balance = solver.Energy().Balance(solver.Temperature());
     EXPECT_NEAR(balance.sources, heater, 1e-12);
     EXPECT_NEAR(balance.outflow, balance.sources, 1e-6 * heater);
+    // The listing names what the flow source carries: the walls around are adiabatic, so
+    // nothing is left for them.
+    const TListingBalance listing = BlockBalance(model, solver.Energy(), solver.Temperature());
+    double listed = 0.0;
+    for (const auto& [name, watts] : listing.outflow)
+    {
+        listed += watts;
+        if (name == "adiabatic walls and the rest")
+        {
+            EXPECT_NEAR(watts, 0.0, 1e-6 * heater);
+        }
+    }
+    EXPECT_NEAR(listed, balance.outflow, 1e-9 * heater);
+    const auto flowSources =
+        std::find_if(listing.outflow.begin(), listing.outflow.end(),
+                     [](const auto& entry) { return entry.first == "flow sources"; });
+    EXPECT_NE(flowSources, listing.outflow.end());
     const double out = MassThrough(solver, model, 0, 16);
     if (mass < 0.0) // the heat leaves by the outlet and the opening both
         return {std::abs(out - mass), 1e-5 * std::abs(mass)};
