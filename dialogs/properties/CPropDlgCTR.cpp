@@ -36,6 +36,8 @@ END_MESSAGE_MAP()
 namespace
 {
 constexpr int kPropConductivity = 2;
+/// String id of the refusal of leads that would need a negative conductivity.
+constexpr UINT IDS_LEADS_BELOW_ZERO = 1816;
 
 bool IsValidWay(int way)
 {
@@ -70,11 +72,11 @@ CPropDlgCTR::CPropDlgCTR(CProps_CTR& props, CCompObj* component, IModelDocument*
 
 CPropDlgCTR::~CPropDlgCTR() = default;
 
-void CPropDlgCTR::ConvertWay(int from, int to, TContactValues& values, double thickness,
+bool CPropDlgCTR::ConvertWay(int from, int to, TContactValues& values, double thickness,
                              double fluidConductivity, double area)
 {
     if (from == to || to == CONTACT_AIR_GAP || !IsValidWay(from) || !IsValidWay(to))
-        return;
+        return true;
     const double kf = fluidConductivity;
     double k = 0.0;
     switch (from)
@@ -83,7 +85,7 @@ void CPropDlgCTR::ConvertWay(int from, int to, TContactValues& values, double th
         if (area <= values.leadArea)
             k = values.leadConductivity;
         else if (!Divide((values.leadConductivity - kf) * values.leadArea, area, k))
-            return;
+            return true;
         else
             k += kf;
         break;
@@ -92,7 +94,7 @@ void CPropDlgCTR::ConvertWay(int from, int to, TContactValues& values, double th
         break;
     case CONTACT_SPECIFIED_RESISTIVITY:
         if (!Divide(thickness, values.resistivity, k))
-            return;
+            return true;
         break;
     default:
         k = kf;
@@ -104,7 +106,11 @@ void CPropDlgCTR::ConvertWay(int from, int to, TContactValues& values, double th
         if (area <= values.leadArea)
             values.leadConductivity = k;
         else if (double kl = 0.0; Divide((k - kf) * area, values.leadArea, kl))
+        {
+            if (kl + kf < 0.0)
+                return false;
             values.leadConductivity = kl + kf;
+        }
         break;
     case CONTACT_INTERFACE_MATERIAL:
         values.interfaceConductivity = k;
@@ -115,6 +121,7 @@ void CPropDlgCTR::ConvertWay(int from, int to, TContactValues& values, double th
     default:
         break;
     }
+    return true;
 }
 
 CDlgPanelBase& CPropDlgCTR::GetPanel(int way)
@@ -201,9 +208,15 @@ void CPropDlgCTR::OnWayChange()
         if (settings)
         {
             TContactValues values = GetValues();
-            ConvertWay(old, m_nWay, values, m_props.GetThickness(),
-                       settings->GetFluidConductivity(),
-                       m_pComponent->GetGeometry()->GetSurfaceArea());
+            if (!ConvertWay(old, m_nWay, values, m_props.GetThickness(),
+                            settings->GetFluidConductivity(),
+                            m_pComponent->GetGeometry()->GetSurfaceArea()))
+            {
+                (void)AfxMessageBox(IDS_LEADS_BELOW_ZERO, MB_OK | MB_ICONERROR);
+                m_nWay = old;
+                SetRadioIndex(GetSafeHwnd(), IDC_LEADS, old);
+                return;
+            }
             SetValues(values);
         }
     }

@@ -44,9 +44,11 @@ public:
     /// a layer of thickness `thickness` and surface `area` in a fluid of conductivity
     /// `fluidConductivity`. Nothing changes when the ways are equal or `to` is the air gap;
     /// where a divisor is 0 (or the result is not a finite number) the target way keeps its
-    /// own value.
-    static void ConvertWay(int from, int to, TContactValues& values, double thickness,
-                           double fluidConductivity, double area);
+    /// own value. False, with nothing changed, when the value has no equivalent in the new
+    /// way: leads that share the surface with the fluid cannot make a layer that conducts
+    /// too little (they would need a negative conductivity).
+    [[nodiscard]] static bool ConvertWay(int from, int to, TContactValues& values, double thickness,
+                                         double fluidConductivity, double area);
 
     /// The panels' checks, whatever the way shown.
     BOOL ValidateData() override;

@@ -62,12 +62,12 @@ TEST(CPropDlgCTRConversion, EveryPairOfWaysThereAndBack)
     {
         SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
         TContactValues values = start;
-        CPropDlgCTR::ConvertWay(c.from, c.to, values, 0.001, 0.5, 4.0);
+        EXPECT_TRUE(CPropDlgCTR::ConvertWay(c.from, c.to, values, 0.001, 0.5, 4.0));
         ExpectValues(values, c.expected);
         // And back: the way left gets its value again (the air gap has none to get back).
         if (c.from != A && c.to != A && c.from != c.to)
         {
-            CPropDlgCTR::ConvertWay(c.to, c.from, values, 0.001, 0.5, 4.0);
+            EXPECT_TRUE(CPropDlgCTR::ConvertWay(c.to, c.from, values, 0.001, 0.5, 4.0));
             const TContactValues& back = values;
             switch (c.from)
             {
@@ -88,13 +88,13 @@ TEST(CPropDlgCTRConversion, EveryPairOfWaysThereAndBack)
 TEST(CPropDlgCTRConversion, LeadsCoveringTheWholeSurfaceConductAlone)
 {
     TContactValues values{5.0, 400.0, 2.0, 0.026};
-    CPropDlgCTR::ConvertWay(L, I, values, 0.001, 0.5, 4.0);
+    EXPECT_TRUE(CPropDlgCTR::ConvertWay(L, I, values, 0.001, 0.5, 4.0));
     EXPECT_DOUBLE_EQ(values.interfaceConductivity, 400.0);
     values.interfaceConductivity = 3.0;
-    CPropDlgCTR::ConvertWay(I, L, values, 0.001, 0.5, 4.0);
+    EXPECT_TRUE(CPropDlgCTR::ConvertWay(I, L, values, 0.001, 0.5, 4.0));
     EXPECT_DOUBLE_EQ(values.leadConductivity, 3.0);
     // A layer of no surface: the leads always cover it, and nothing is divided.
-    CPropDlgCTR::ConvertWay(I, L, values = {0.0, 400.0, 2.0, 0.026}, 0.001, 0.5, 0.0);
+    EXPECT_TRUE(CPropDlgCTR::ConvertWay(I, L, values = {0.0, 400.0, 2.0, 0.026}, 0.001, 0.5, 0.0));
     EXPECT_DOUBLE_EQ(values.leadConductivity, 2.0);
 }
 
@@ -121,8 +121,37 @@ TEST(CPropDlgCTRConversion, AZeroDivisorKeepsTheTargetsOwnValue)
     {
         SCOPED_TRACE(c.name);
         TContactValues values = c.start;
-        CPropDlgCTR::ConvertWay(c.from, c.to, values, 0.001, c.fluid, 4.0);
+        EXPECT_TRUE(CPropDlgCTR::ConvertWay(c.from, c.to, values, 0.001, c.fluid, 4.0));
         ExpectValues(values, c.start);
+    }
+}
+
+TEST(CPropDlgCTRConversion, LeadsThatWouldConductBelowZeroAreRefused)
+{
+    // kf = 0.5, surface 4, leads on a quarter: a layer below 0.375 would need leads below 0.
+    struct TCase
+    {
+        const char* name;
+        int from;
+        TContactValues start;
+        bool converted;
+        double leads;
+    };
+    const TCase cases[] = {
+        {"interface of 0.1", I, {1.0, 400.0, 0.1, 0.026}, false, 400.0},
+        {"resistivity of a layer of 0.2", R, {1.0, 400.0, 2.0, 0.005}, false, 400.0},
+        {"exactly at the limit", I, {1.0, 400.0, 0.375, 0.026}, true, 0.0},
+        {"below the fluid yet above the limit", I, {1.0, 400.0, 0.4, 0.026}, true, 0.1},
+        {"leads over the whole surface", I, {4.0, 400.0, 0.1, 0.026}, true, 0.1},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TContactValues values = c.start;
+        EXPECT_EQ(CPropDlgCTR::ConvertWay(c.from, L, values, 0.001, 0.5, 4.0), c.converted);
+        EXPECT_NEAR(values.leadConductivity, c.leads, 1e-12);
+        EXPECT_EQ(values.interfaceConductivity, c.start.interfaceConductivity);
+        EXPECT_EQ(values.resistivity, c.start.resistivity);
     }
 }
 
@@ -243,6 +272,25 @@ TEST_F(CPropDlgCTRTest, ANegativeLeadsAreaIsRefusedWhateverTheWay)
     EXPECT_EQ(Messages()[0], "Please specify a number greater or equal to 0");
     EXPECT_EQ(doc.GetEditDialog(), dialog);
     EXPECT_EQ(Props().GetContactType(), L);
+}
+
+TEST_F(CPropDlgCTRTest, LeadsThatWouldConductBelowZeroAreRefusedWithAMessage)
+{
+    // Leads on a quarter of the surface cannot make a layer that conducts less than three
+    // quarters of the fluid.
+    AddContact({1e-6, 400.0, 0.0, 0.026}, I);
+    CPropDlgCTR* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(CHeadlessHost::Click(*dialog, CPropDlgCTR::IDC_LEADS));
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].find("negative thermal conductivity"), std::string::npos)
+        << Messages()[0];
+    EXPECT_EQ(dialog->GetWay(), I);
+    EXPECT_EQ(GetRadioIndex(dialog->GetSafeHwnd(), CPropDlgCTR::IDC_LEADS), I);
+    EXPECT_NEAR(Number(dialog->GetPanel(L), CPropPanelCTR_Leads::IDC_CONDUCTIVITY), 400.0, 1e-2);
+    ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
+    EXPECT_EQ(Props().GetContactType(), I);
+    EXPECT_EQ(Props().GetLeadConductivity(), 400.0);
 }
 
 TEST_F(CPropDlgCTRTest, CancelAfterApplyGivesTheValuesBack)
