@@ -138,13 +138,15 @@ std::size_t LastSeparator(const std::string& path)
 
 CSorvikDoc::CSorvikDoc() : m_nFileVersion(kProgramVersion), m_nDocVersion(kProgramVersion)
 {
+    m_pSelection = std::make_unique<CDocSelection>(*this);
+    m_pClipboard = std::make_unique<CDocClipboard>(*this);
     const IPreprocModelDataFactory& preproc = TRegistry<const IPreprocModelDataFactory>::Get();
     m_pComponentsPreproc = preproc.Create(this);
     m_pPackagePreproc = preproc.Create(this);
     m_nLastSaveTick = GetTickCount();
     m_pMateAnchor.Assign(new CMateAnchor);
     m_pViewModeState = std::make_unique<CViewModeState>(*this);
-    OpenUndoFiles();
+    m_pUndo = std::make_unique<CDocUndo>(*this);
     // The grid layer's parts, when the program has that layer.
     m_pGrids = CreatePart("CGridAndElements");
     m_pSolverElemDrawing = CreatePart("CSolvElem3DDrawContainer");
@@ -177,7 +179,7 @@ void CSorvikDoc::RefreshSolverElementDrawing()
 CSorvikDoc::~CSorvikDoc()
 {
     ClearContents();
-    CloseUndoFiles();
+    m_pUndo.reset();
 }
 
 IUpdateListener* CSorvikDoc::SetApplicationListener(IUpdateListener* listener)
@@ -292,11 +294,11 @@ void CSorvikDoc::OnUpdate(const void* sender, std::uint64_t hint, CObject* objec
     {
         // Compared as objects, by address only: the node may be half destroyed already.
         const auto is = [object](CNodeObj* node) { return node && node == object; };
-        if (is(m_pSelectionAnchor))
+        if (is(m_pSelection->GetSelectionAnchor()))
         {
-            m_pSelectionAnchor = nullptr;
+            m_pSelection->SetSelectionAnchor(nullptr);
             if (!m_bReplacingTrees && !is(m_pCurrentObject))
-                m_pSelectionAnchor = m_pCurrentObject;
+                m_pSelection->SetSelectionAnchor(m_pCurrentObject);
         }
         // Neither may point at a node that is gone.
         if (is(m_pCurrentObject))
@@ -319,7 +321,7 @@ void CSorvikDoc::ClearContents()
         m_pComponentsPreproc->Rebuild(nullptr);
     if (m_pPackagePreproc)
         m_pPackagePreproc->Rebuild(nullptr);
-    ClearUndo();
+    m_pUndo->Clear();
     m_bManipulating = false;
     // A drag in progress ends with the contents it was dragging.
     m_pManipulator.reset();
@@ -350,7 +352,7 @@ void CSorvikDoc::ClearContents()
     m_pCurrentObject = nullptr;
     m_pShownRoot = nullptr;
     m_pShownComponent = nullptr;
-    m_pSelectionAnchor = nullptr;
+    m_pSelection->SetSelectionAnchor(nullptr);
     m_nCurrentTree = kTreeNone;
     m_bShowGridCells = 0;
 
@@ -462,7 +464,7 @@ void CSorvikDoc::InitNewDocument()
     m_nCurrentTree = kTreeModel;
     ModifyFlagsTree(m_pPackageRoot.Get(), NODE_IN_CURRENT, 0);
     RecomputeShownRoot();
-    m_pSelectionAnchor = m_pCurrentObject;
+    m_pSelection->SetSelectionAnchor(m_pCurrentObject);
 
     m_nFileVersion = kProgramVersion;
     m_nDocVersion = kProgramVersion;
@@ -808,7 +810,7 @@ bool CSorvikDoc::FromJson(const nlohmann::json& value)
     {
         // Nothing may point into the tree that goes.
         const bool currentInModel = GetNodeTree(m_pCurrentObject) == kTreeModel;
-        const bool anchorInModel = GetNodeTree(m_pSelectionAnchor) == kTreeModel;
+        const bool anchorInModel = GetNodeTree(m_pSelection->GetSelectionAnchor()) == kTreeModel;
         const bool shownInModel = GetNodeTree(m_pShownRoot) == kTreeModel;
         if (m_pPackagePreproc)
             m_pPackagePreproc->Rebuild(nullptr);
@@ -816,7 +818,7 @@ bool CSorvikDoc::FromJson(const nlohmann::json& value)
         if (currentInModel)
             m_pCurrentObject = nullptr;
         if (anchorInModel)
-            m_pSelectionAnchor = nullptr;
+            m_pSelection->SetSelectionAnchor(nullptr);
         if (shownInModel)
             m_pShownRoot = nullptr;
         ObjRefHolder<CPackageObj> replaced = std::exchange(m_pPackageRoot, std::move(package));
@@ -828,8 +830,8 @@ bool CSorvikDoc::FromJson(const nlohmann::json& value)
             m_nCurrentTree = kTreeModel;
             ModifyFlagsTree(m_pCurrentObject, NODE_IN_CURRENT, 0);
         }
-        if (!m_pSelectionAnchor)
-            m_pSelectionAnchor = m_pCurrentObject;
+        if (!m_pSelection->GetSelectionAnchor())
+            m_pSelection->SetSelectionAnchor(m_pCurrentObject);
         if (!m_pShownRoot)
             RecomputeShownRoot();
         NotifyUpdate(nullptr, kHintTreeChanged | kHintGeometryChanged, nullptr);
@@ -1130,7 +1132,7 @@ void CSorvikDoc::LoadBody(CArchive& ar)
     if (!m_pShownRoot)
         RecomputeShownRoot();
     m_nCurrentTree = GetNodeTree(m_pCurrentObject);
-    m_pSelectionAnchor = m_pCurrentObject;
+    m_pSelection->SetSelectionAnchor(m_pCurrentObject);
 
     // Some older versions wrote the sub-model boundary after the body. The current body ends
     // after the mates, so the attempt normally meets the end of the file.

@@ -6,7 +6,10 @@
 // listeners and then the application's.
 #pragma once
 
+#include "document/CDocClipboard.h"
 #include "document/CDocManipulator.h"
+#include "document/CDocSelection.h"
+#include "document/CDocUndo.h"
 #include "document/ISettingsDocument.h"
 #include "document/IViewStates.h"
 
@@ -43,7 +46,6 @@ class CDocProperties;
 class CGroupObj;
 class CGlobalSettings;
 class CMateAnchor;
-class CMemFileEx;
 class CNodeObj;
 class CObjLib;
 class CPackageObj;
@@ -51,7 +53,6 @@ class CProjectSettings;
 class CRefPoints;
 class CSmBoundaryData;
 class CSolverSettings;
-class CUndoFilePair;
 class CUnitsTable;
 class IGridLineEditor;
 class IGridShift;
@@ -94,14 +95,12 @@ public:
     CSorvikDoc();
     ~CSorvikDoc() override;
 
-    // ---- The application's ring of listeners --------------------------------------------
     /// Registers the application's listener (non-owning), which hears every notice after the
     /// document's own listeners; null removes it. Returns the one before.
     static IUpdateListener* SetApplicationListener(IUpdateListener* listener);
     /// Whether the application's listener is registered.
     static bool HasApplicationListener();
 
-    // ---- Change notification --------------------------------------------------------------
     void NotifyUpdate(CObject* sender, std::uint64_t hint, CNodeObj* node) override;
     void BeginUpdateBatch() override;
     void EndUpdateBatch(bool notify) override;
@@ -111,7 +110,6 @@ public:
     /// The document's own reaction, then its listeners.
     void OnUpdate(const void* sender, std::uint64_t hint, CObject* object) override;
 
-    // ---- Framework operations -------------------------------------------------------------
     void SetPathName(const char* path, BOOL addToRecentFiles = TRUE) override;
     BOOL IsModified() override { return m_bModified; }
     void SetModifiedFlag(BOOL modified = TRUE) override { m_bModified = modified; }
@@ -142,7 +140,6 @@ public:
     /// Reads the mates of a body (count, then the mate objects) and appends them.
     void LoadMates(CArchive& ar);
 
-    // ---- JSON form: the global settings and the model tree only ---------------------------
     /// Replaces the global settings and the model root with those the JSON object names by
     /// "Type" under "GlobalSettings" and "Package"; a member that is missing, untyped or of
     /// an unknown class, and a model root without its enclosure and interior, leave the
@@ -155,7 +152,6 @@ public:
     /// extension ("a.hcc" gives "a.Backup.hcc").
     static CString MakeBackupPath(const CString& path);
 
-    // ---- Configuration files (the panels' cameras) -----------------------------------------
     /// The number of view states a configuration file holds.
     static constexpr int kConfigStateCount = 8;
     /// The configuration-file name of a project path: everything from the last "." of its
@@ -177,20 +173,16 @@ public:
     static void ReadConfigStates(CArchive& ar, ViewStateList& states);
     void OnCloseDocument() override;
 
-    // ---- Automatic save -------------------------------------------------------------------
     /// The idle pass: the automatic save's check, then the flags of the shown subtree.
     void OnIdle() override;
     void SetAutoSave(bool enabled, unsigned int intervalSeconds);
     /// Whether the save command is enabled now.
     bool IsSaveEnabled() const;
 
-    // ---- State ----------------------------------------------------------------------------
     CPackageObj* GetPackageRoot() const { return m_pPackageRoot.Get(); }
     CContainerObj* GetComponentsRoot() const { return m_pComponentsRoot.Get(); }
     CNodeObj* GetShownRoot() const { return m_pShownRoot; }
     CNodeObj* GetShownComponent() const { return m_pShownComponent; }
-    CNodeObj* GetSelectionAnchor() const { return m_pSelectionAnchor; }
-    void SetSelectionAnchor(CNodeObj* node) { m_pSelectionAnchor = node; }
     int GetMode() const { return m_nMode; }
     /// The interaction mode of the project's views.
     CViewModeState& GetViewModeState() const { return *m_pViewModeState; }
@@ -217,6 +209,13 @@ public:
     CDocProperties* GetDocProperties() const { return m_pProperties.get(); }
     CRefPoints* GetRefPoints() const { return m_pRefPoints.get(); }
     CDocHistory* GetHistory() const { return m_pHistory.get(); }
+    /// The undo history.
+    CDocUndo& GetUndo() const { return *m_pUndo; }
+    /// Opens an undoable edit (CDocUndo::BeginEdit); closes it (CDocUndo::EndEdit).
+    void BeginUndoableEdit(int bothTrees = 0) { m_pUndo->BeginEdit(bothTrees); }
+    void EndUndoableEdit(int commit = 1) { m_pUndo->EndEdit(commit); }
+    /// Copy, Cut, Paste and Delete of the current object.
+    CDocClipboard& GetClipboard() const { return *m_pClipboard; }
     CObject* GetRoomSettings() const { return m_pRoomSettings.get(); }
     CObject* GetModelErrors() const { return m_pModelErrors.get(); }
     CObject* GetMonitorData() const { return m_pMonitorData.get(); }
@@ -230,7 +229,6 @@ public:
     CObject* GetParametrizationCenter();
     int GetMateCount() const { return static_cast<int>(m_mates.size()); }
     CMateAnchor* GetMate(int index) const;
-    // (CSorvikDocMates.cpp)
     /// Removes member `member` of mate `mate`, or the whole mate with member -1, in one
     /// undoable edit (hint 0x20); nothing for a mate outside the list.
     void RemoveMate(int mate, int member);
@@ -259,7 +257,6 @@ public:
     /// Draws the main project view into a picture file; false without a project view.
     virtual bool WriteViewPicture(const CString& path);
 
-    // ---- What the 3-D view hands the measure and the global settings -----------------------
     /// Whether the distance-measure dialog is open; the program has no such dialog yet.
     bool IsMeasureActive() const { return false; }
     /// A picked face (code 2 x axis + side) or measure point for the open measure dialog;
@@ -273,7 +270,6 @@ public:
     /// The anchor of the mate being built in the mate mode.
     CMateAnchor* GetMateAnchor() const { return m_pMateAnchor.Get(); }
 
-    // ---- Drag and drop of tree nodes (document history) ------------------------------------
     /// A drop of `node` on `target` in the objects manager: 0 refused, 1 copied, 2 moved (Ctrl
     /// held moves across trees). With `testOnly` only the answer is given; otherwise the drop
     /// is performed and the undoable edit that the caller opened is closed.
@@ -284,7 +280,6 @@ public:
     /// The history shows its refusals through the document's messages.
     friend class CDocHistory;
 
-    // ---- ISettingsDocument ----------------------------------------------------------------
     double GetLargestModelDimension() const override;
     bool GetActiveFanCount(int& count) const override;
     bool GetInteriorBox(TBox3D& box) const override;
@@ -297,7 +292,6 @@ public:
     void SetCurrentObject(CNodeObj* node) override;
     void SetCurrentObjectPlacement(const CTransform& placement) override;
 
-    // ---- IModelDocument -------------------------------------------------------------------
     CGroupObj* GetModelRoot() const override;
     int GetNodeTree(const CNodeObj* node) const override;
     bool IsSettingUp() const override { return m_bCreatingNew != 0; }
@@ -312,7 +306,6 @@ public:
     void SetNodeDisabled(CNodeObj* node, bool disable) override;
     CNodeObj* GetSelectableAncestor(CNodeObj* node) const override;
 
-    // ==== Current object, selection and document mode (CSorvikDocSelection.cpp) ===========
     /// Makes the node (or null) current. With `refresh` the pre-edit refresh runs first and an
     /// open edit refuses the change (unless the optimiser dialog holds it); with `switchTree`
     /// a node of the other tree switches the mode; with `notify` the hint is sent. 1 when the
@@ -320,17 +313,6 @@ public:
     int SetCurrentObject(CNodeObj* node, bool refresh, bool switchTree, bool notify);
     /// The selectable ancestor of the node becomes current, always notifying.
     int SelectNode(CNodeObj* node, bool refresh, bool switchTree);
-    /// The node at a slash-separated path of names below the shown root becomes current;
-    /// false when there is none or the change is refused.
-    bool SelectObjectByName(const CString& path);
-    /// The current object's selectable parent becomes a closed assembly and current.
-    void SelectParentGroup();
-    /// The keys of the project views: Tab and Shift+Tab step through the current object's
-    /// siblings (wrapping), Page Down opens the current group and enters its first child,
-    /// Esc clears the current object.
-    void SelectSibling(bool forward);
-    void EnterCurrentGroup();
-    void ClearCurrentObject();
     /// The objects manager expanded (open) or collapsed a group's item.
     void SetGroupOpen(CNodeObj* group, bool open);
     /// Climbing from the node: the first package object, or the last node below the
@@ -341,13 +323,8 @@ public:
     /// Switches to mode 0 (package), 1 (components) or 2 (grid); false when refused (grid
     /// mode with conflicts in the model).
     bool SetDocumentMode(int mode);
-    void ToggleNodeSelection(CNodeObj* node, bool useSelectableAncestor);
-    /// Selects the listed nodes (the views' rubber band).
-    void SelectNodes(const std::vector<CNodeObj*>& nodes);
-    /// Re-establishes the selection anchor, offering `node` (or none) as the new one.
-    void UpdateSelectionAnchor(CNodeObj* node);
-    /// Clears the selection of the shown subtree and the anchor.
-    void UnselectAll();
+    /// The multiple selection, its anchor and the edit group of multi-object dialogs.
+    CDocSelection& GetSelection() const { return *m_pSelection; }
     /// Brings the shown tree's preprocessed data up to date before an edit; always 1.
     int RefreshBeforeEdit();
     /// Whether the model check finds conflicts in the model; unless silent, says so.
@@ -379,10 +356,7 @@ public:
     /// Shows or hides the solver grid cells; switching them on fills their drawing.
     void SetShowGridCells(bool show);
     CNodeObj* GetLastShownTopLevel() const { return m_pShownComponent; }
-    // ==== End of current object, selection and document mode ================================
 
-    // ==== Enclosure, numeric edits and manipulators ==========================================
-    // (CSorvikDocEnclosure.cpp, CSorvikDocEdits.cpp, CSorvikDocManipulation.cpp)
     /// Gives the model root the new size; with a mask (three entries, x, y, z) the contents
     /// follow the size change along the axes whose entry is not 0, and the solver grids with
     /// them. With `test` nothing changes. Always 1.
@@ -447,8 +421,6 @@ public:
     /// The grid layer's parts the drags and resizes use; null without that layer.
     virtual IGridLineEditor* GetGridLineEditor() const;
     virtual IGridShift* GetGridShift() const;
-    // ==== End of enclosure, numeric edits and manipulators ===================================
-    // ==== Arrange and structure commands (CSorvikDocArrange.cpp) ============================
     /// Moves the nodes (non-deletable ones left out and unselected) into a new group named
     /// `name` (or "Obj-1"), placed at the corner of their common box, appended to their common
     /// parent with a unique name and made current. Interactive: refusals are shown, and the
@@ -464,9 +436,7 @@ public:
     bool CollectAlignNodes(int modeCode, std::vector<CNodeObj*>& nodes);
     /// The update rule of an align or equispace command.
     bool IsAlignEnabled(UINT id) const;
-    // ==== End of arrange and structure commands =============================================
 
-    // ==== Selection, state and appearance (CSorvikDocAppearance.cpp) ========================
     /// Hides or shows the node's subtree in an undoable edit of its own.
     void SetNodeHidden(CNodeObj* node, bool hide);
     /// Set the appearance field of the node's subtree.
@@ -476,21 +446,9 @@ public:
     /// Every other component of the painting list in progress takes the source's look and the
     /// custom appearance; nothing while no painting runs.
     void ApplyVisualPropsToSelection(CNodeObj* source);
-    /// The objects the selection commands act on: the leaves of the shown subtree that are
-    /// selected or lie below a selected node, then, with `withParametric`, the selected
-    /// parametric objects of that subtree.
-    std::vector<CNodeObj*> GatherSelection(bool withParametric) const;
-    /// The objects a multi-object property dialog edits together (the first one is the object
-    /// it shows); their saved states are freed.
-    void SetSelectedEditGroup(const std::vector<CNodeObj*>& nodes);
-    /// Releases the saved states of the edit group and forgets the group.
-    void FreeSelectedStates();
-    int GetSelectedEditCount() const { return static_cast<int>(m_selectedEdit.size()); }
-    int GetSelectedSavedCount() const { return static_cast<int>(m_selectedSaved.size()); }
-    /// The first Apply or OK saves every object of the edit group; then each object after the
-    /// first takes the first one's settings. Cancel gives them their saved states back.
-    void ApplyToSelectedObjects() override;
-    void RevertSelectedObjects() override;
+    /// The edit group of a multi-object property dialog (CDocSelection).
+    void ApplyToSelectedObjects() override { m_pSelection->ApplyToSelectedObjects(); }
+    void RevertSelectedObjects() override { m_pSelection->RevertSelectedObjects(); }
     /// Moves the group's origin to the corner of its contents' box, nothing moving in the
     /// world; false when the group has nothing to measure.
     bool ResetGroupOrigin(CGroupObj* group);
@@ -499,9 +457,7 @@ public:
     void RunPainting(const std::vector<CNodeObj*>& nodes);
     /// The components of the painting run in progress; null when none runs.
     static const std::vector<CNodeObj*>* GetPaintingList();
-    // ==== End of selection, state and appearance ============================================
 
-    // ==== Command table and routing (CSorvikDocCommands.cpp) ================================
     /// The document's own command table, then its grid commands.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     /// What the command's update rule says now (enabled, check state), whether its handler
@@ -516,16 +472,12 @@ public:
     /// Fills the solver-element drawing again from the current elements while the solver grid
     /// cells are shown; does nothing otherwise.
     void RefreshSolverElementDrawing();
-    // ==== End of command table and routing ==================================================
 
-    // ==== Insert commands (CSorvikDocInsert.cpp) ============================================
     /// Appends the node to the project-objects tree in one undoable edit; with `makeCurrent`
     /// the pre-edit refresh runs first and, in one update batch, the node becomes current and
     /// hint 0x400 is sent. The tree takes its own reference.
     void InsertNode(CNodeObj* node, bool makeCurrent);
-    // ==== End of insert commands ============================================================
 
-    // ==== Model-tree services (CSorvikDocServices.cpp) ======================================
     /// The model's nodes that can serve as temperature probes (monitor probes, monitored solid
     /// blocks, resistor models of a non-zero type) and, with `withGauges`, the gauges, in the
     /// model's order; the count.
@@ -564,9 +516,7 @@ public:
     /// and the gravity vector.
     static double ComputeAutoCurNum(const std::array<long long, 3>& cells, int activeFans,
                                     int fanAxis, const TPoint3D& gravity);
-    // ==== End of model-tree services ========================================================
 
-    // ==== Solver commands (CSorvikDocSolver.cpp) ============================================
     /// Why the last pre-run check stopped or warned.
     enum ERunCheck
     {
@@ -622,7 +572,6 @@ public:
     /// the project, or for an untitled project the one its last run wrote into the program's
     /// run folder (empty when it has not run).
     CString GetViewerPlotPath() const;
-    // ==== End of solver commands ============================================================
 
 protected:
     /// The millisecond tick count (wraps after 49.7 days).
@@ -637,7 +586,6 @@ protected:
     virtual bool ChooseConfigFile(bool saving, CString& name);
     void SetLastSaveTick(std::uint32_t tick) { m_nLastSaveTick = tick; }
 
-    // ==== Command handlers (CSorvikDocCommands.cpp) =========================================
     /// The command table names the handlers.
     friend std::span<const TDocCommand> GetDocCommands();
     void OnDocumentMode(UINT id);
@@ -657,13 +605,13 @@ protected:
     void OnMenuGroupButton(UINT id);
     /// Undo and Redo by their ids.
     void OnUndoCommand(UINT id);
-    // ==== Arrange and structure command handlers (CSorvikDocArrange.cpp) ====================
+    /// Copy, Cut, Paste and Delete by their ids.
+    void OnClipboardCommand(UINT id);
     void OnAssemble(UINT id);
     void OnDisassemble(UINT id);
     void OnConvertToComplex(UINT id);
     void OnPriority(UINT id);
     void OnAlign(UINT id);
-    // ==== Selection, state and appearance handlers (CSorvikDocAppearance.cpp) ===============
     void OnDisable(UINT id);
     void OnLockPosition(UINT id);
     void OnHide(UINT id);
@@ -677,8 +625,6 @@ protected:
     void OnSelectedPainting(UINT id);
     void OnSelectedDisable(UINT id);
     void OnSelectedDelete(UINT id);
-    // ==== End of selection, state and appearance handlers ===================================
-    // ==== Power-file export (CSorvikDocPowerFile.cpp) =======================================
     /// Export, Power File: all objects (33087) or the selected ones (33088).
     void OnExportPowerFile(UINT id);
     /// Writes the powers of the model's objects (or of the selected ones) to a file the user
@@ -692,9 +638,7 @@ protected:
     virtual bool ChooseSavePath(CString& path);
     /// The window the document's dialogs belong to.
     virtual CWnd* GetDialogParent() const;
-    // ==== End of command handlers ===========================================================
 
-    // ==== Insert command handlers (CSorvikDocInsert.cpp) ====================================
     /// A component of the command's property kind and shape, placed by the history.
     void OnInsertComponent(UINT id);
     /// An empty open assembly in the project objects.
@@ -706,9 +650,7 @@ protected:
     /// A shape constructor (32780 to 32784): an empty group placed by the history, made
     /// current, and the command's dialog open on it modeless until EndConstructorEdit.
     void OnObjectConstructor(UINT id);
-    // ==== End of insert command handlers ====================================================
 
-    // ==== Solver command handlers (CSorvikDocSolver.cpp) ====================================
     void OnSolverStartStop(UINT id);
     /// Writes the solver input set, the report and the picture under a name the user picks.
     void OnWriteSolverFiles(UINT id);
@@ -723,9 +665,12 @@ protected:
     virtual bool GetDiskFreeKB(const char* path, std::uint64_t& kb) const;
     /// The machine's physical memory, MiB.
     virtual long long GetTotalMemoryMiB() const;
-    // ==== End of solver command handlers ====================================================
 
 private:
+    // The parts that work on the document's trees and messages.
+    friend class CDocClipboard;
+    friend class CDocUndo;
+
     void ClearContents();
     /// Walks the components tree, then the package tree.
     void RunOverTrees(INodeProcessor& processor, bool visitGroups);
@@ -741,16 +686,16 @@ private:
     /// Puts a study engine in its slot: the engine that leaves stops hearing of changes, the
     /// one that comes (a listener) hears of them from now on.
     void SetStudyPart(std::unique_ptr<CObject>& slot, std::unique_ptr<CObject> part);
-    // ==== Current object and selection: helpers (CSorvikDocSelection.cpp) ==================
+    /// The snapshot of an undoable edit (CSorvikDocUndo.cpp).
+    void WriteUndoSnapshot(CArchive& ar, int bothTrees);
+    /// Loads a record of the history back; one that cannot be read changes nothing.
+    void LoadUndoSnapshot(CArchive& ar);
     /// Recomputes the shown root from the mode and the current object; true when it changed.
     bool UpdateShownRoot();
     /// Stores the mode and does what entering or leaving it needs, without the conflict
     /// test and without notification.
     void SetDocumentModeQuiet(int mode);
-    /// The root of the tree whose selection the anchor follows in the current mode.
-    CNodeObj* GetSelectionTreeRoot() const;
     CNodeObj* GetObjectsLibraryRoot() const;
-    // ==== End of current object and selection: helpers ======================================
 
     CString m_strFolder;
     CString m_strTempFolder;
@@ -772,7 +717,6 @@ private:
     std::unique_ptr<IPreprocModelData> m_pComponentsPreproc;
     std::uint32_t m_nShownFlagsAny = 0;
     std::uint32_t m_nShownFlagsAll = 0;
-    CNodeObj* m_pSelectionAnchor = nullptr;
     CNodeObj* m_pCurrentObject = nullptr;
     int m_nCurrentTree = 0;
     CNodeObj* m_pShownComponent = nullptr;
@@ -799,64 +743,9 @@ private:
     unsigned int m_nAutoSaveSeconds = kDefaultAutoSaveSeconds;
     CUnitsTable* m_pUnits = nullptr;
     std::unique_ptr<CUnitsTable> m_pOwnUnits;
-
-    // ==== Undo and redo ========================================================================
-    // Whole-document snapshots: the outermost undoable edit writes one into memory when it
-    // begins and appends it to the history when it ends with commit.
-public:
-    /// The two undo files in the private temporary folder.
-    static constexpr const char* kUndoFileNames[2] = {"~undo-0.dat", "~undo-1.dat"};
-    /// Bytes by which the snapshot's memory grows.
-    static constexpr unsigned int kUndoSnapshotGrowth = 0xA00000;
-
-    /// Opens an undoable edit; the outermost one takes the snapshot. Pass 1 only when the edit
-    /// may move objects between the two trees (both are stored then).
-    void BeginUndoableEdit(int bothTrees = 0);
-    /// Closes an undoable edit; the outermost one appends its snapshot to the history (commit
-    /// 1) or drops it (0). Without an open edit nothing happens.
-    void EndUndoableEdit(int commit = 1);
-    /// Empties the history (the contents were deleted).
-    void ClearUndo();
-    /// Set while Undo or Redo restores a record.
-    bool IsInUndoRedo() const { return m_bInUndoRedo != 0; }
-    /// Records before the present state.
-    int GetUndoIndex() const { return m_nUndoIndex; }
-    /// Records over both undo files.
-    int GetUndoRecordCount() const;
-    /// Records in the file of older records (0) or of newer ones (1).
-    int GetUndoFileCount(int role) const;
-    /// Whether the present state still has to be stored before the first Undo steps back.
-    bool HasUndoTail() const { return m_bUndoTail != 0; }
-    /// Open undoable edits.
-    int GetUndoDepth() const { return m_nUndoDepth; }
-
-    void OnEditUndo();
-    void OnEditRedo();
-    void OnUpdateEditUndo(CCmdUI* ui);
-    void OnUpdateEditRedo(CCmdUI* ui);
-
-private:
-    /// The profile's maximum levels; 0 when the document has no undo files.
-    int GetMaxUndoLevels() const;
-    void OpenUndoFiles();
-    void CloseUndoFiles();
-    void WriteUndoSnapshot(CArchive& ar, int bothTrees);
-    /// Whether the history can step back or forward now (not inside the objects library).
-    bool CanUndoRecord() const;
-    bool CanRedoRecord() const;
-    /// Loads record `index` back into the document.
-    void RestoreUndoRecord(int index);
-
-    std::unique_ptr<CUndoFilePair> m_pUndoFile;
-    int m_nUndoIndex = 0;
-    int m_bUndoTail = 1;
-    int m_nUndoDepth = 0;
-    std::unique_ptr<CMemFileEx> m_pUndoSnapshot;
-    int m_bInUndoRedo = 0;
-    /// The folder whose undo files this document holds (one document per folder).
-    CString m_strUndoFolder;
-
-    // ==== Current object, selection and commands: members ===================================
+    std::unique_ptr<CDocUndo> m_pUndo;
+    std::unique_ptr<CDocClipboard> m_pClipboard;
+    std::unique_ptr<CDocSelection> m_pSelection;
     int m_bLibraryDialogOpen = 0;
     CDialog* m_pEditDialog = nullptr;
     int m_bEditOfNewObject = 0;
@@ -874,60 +763,17 @@ private:
     std::unique_ptr<CCmdTarget> m_pGridUi;
     /// A CSolvElem3DDrawContainer, made by class name.
     std::unique_ptr<CObject> m_pSolverElemDrawing;
-    // ==== End of current object, selection and commands: members ============================
 
-    // ==== Enclosure, numeric edits and manipulators: members =================================
     /// The drag in progress; at most one per document.
     std::unique_ptr<CDocManipulator> m_pManipulator;
     /// Shows a message of the string table (the numeric edits' refusals).
     void ShowResMessage(unsigned int id, const char* fallback);
-    // ==== End of enclosure, numeric edits and manipulators: members ==========================
 
-    // ==== Clipboard (CSorvikDocClipboard.cpp) ================================================
-public:
-    /// Records larger than this are refused unread.
-    static constexpr std::size_t kMaxClipboardRecordBytes = std::size_t{1} << 30;
-    /// The text shown when the clipboard's object cannot be read.
-    static constexpr unsigned int kUnreadableClipboardId = 4120;
-    /// The node this document copied last (the source, not the copy); null when none.
-    CNodeObj* GetLastCopiedObject() const { return m_pAnnouncedNode.Get(); }
-    /// Another copy was made (the copy notice): the clipboard no longer holds this document's
-    /// record, so nothing pasted can take the copied object's identities.
-    void ForgetLastCopiedObject();
-
-protected:
-    /// Copy, Cut, Paste and Delete of the current object by their ids.
-    void OnEditCopy(UINT id);
-    void OnEditCut(UINT id);
-    void OnEditPaste(UINT id);
-    void OnEditDelete(UINT id);
-
-private:
-    /// Whether the clipboard still holds the record this document wrote at its last copy.
-    bool IsOwnClipboardRecord(std::span<const std::uint8_t> record) const;
-
-    /// Held, so that a node removed by any edit (or an undo) is never reached freed; it counts
-    /// as copied only while it lies in the model or the project objects.
-    ObjRefHolder<CNodeObj> m_pAnnouncedNode;
-    /// The size and checksum of the record written at the last copy.
-    std::size_t m_nAnnouncedSize = 0;
-    std::uint64_t m_nAnnouncedSum = 0;
-    // ==== End of clipboard ====================================================================
-    // ==== Selection, state and appearance: members ==========================================
-    /// The objects a multi-object property dialog edits together, and their states saved at
-    /// the first Apply.
-    std::vector<ObjRefHolder<CNodeObj>> m_selectedEdit;
-    std::vector<ObjRefHolder<CNodeObj>> m_selectedSaved;
-    // ==== End of selection, state and appearance: members ===================================
-    // ==== Solver run stamp: members ====================================================
     CString m_strSolverStartTime;
     CString m_strSolverCopyPath;
-    // ==== End of solver run stamp: members ====================================================
-    // ==== Solver commands: members ===========================================================
     static std::size_t Slot(int slot) { return slot == kTEquationSlot ? 1u : 0u; }
     int m_nRunCheckResult = kRunCheckNone;
     std::array<int, 2> m_nSwapCmd{-1, -1};
     std::array<int, 2> m_nSwapSavedImage{-1, -1};
     std::array<int, 2> m_nSwapImage{21, 22};
-    // ==== End of solver commands: members ===================================================
 };

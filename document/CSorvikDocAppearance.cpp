@@ -1,7 +1,6 @@
 // CSorvikDoc: the state and look of objects: disable, lock, hide, the appearance of the whole
-// model or of one object, notes, reset origin and painting; the commands on all selected
-// objects (disable, delete, painting) with the gathering of the selection they share; and the
-// edit group of a property dialog that edits several selected objects together.
+// model or of one object, notes, reset origin and painting; and the commands on all selected
+// objects (disable, delete, painting).
 #include "document/CSorvikDoc.h"
 
 #include "document/CImpObjUpdater.h"
@@ -42,31 +41,6 @@ constexpr std::uint64_t kHintLock = kHintCurrentData | kHintMoving;
 
 /// The painting list of the run in progress (one run at a time, process-wide).
 const std::vector<CNodeObj*>* g_paintingList = nullptr;
-
-/// The leaves below `node` (components and empty groups) that are selected or lie below a
-/// selected node; `above` is the OR of the flags of the groups above.
-void GatherLeaves(CNodeObj* node, std::uint32_t above, std::vector<CNodeObj*>& out)
-{
-    const CGroupObj* group = node->AsGroupObj();
-    if (!group || group->GetChildCount() == 0)
-    {
-        if ((node->GetFlags() | above) & NODE_SELECTED)
-            out.push_back(node);
-        return;
-    }
-    for (int i = 0; i < group->GetChildCount(); ++i)
-        GatherLeaves(group->GetChild(i), above | group->GetFlags(), out);
-}
-
-/// The selected parametric objects of the subtree, in walk order.
-void GatherParametric(CNodeObj* node, std::vector<CNodeObj*>& out)
-{
-    if (node->AsParametricObj() && node->HasFlags(NODE_SELECTED))
-        out.push_back(node);
-    if (const CGroupObj* group = node->AsGroupObj())
-        for (int i = 0; i < group->GetChildCount(); ++i)
-            GatherParametric(group->GetChild(i), out);
-}
 
 /// The components of the subtree that may be painted.
 void GatherPaintable(CNodeObj* node, std::vector<CNodeObj*>& out)
@@ -290,22 +264,11 @@ void CSorvikDoc::OnResetOrigin(UINT /*id*/)
 
 // ---- Selection commands ---------------------------------------------------------------------
 
-std::vector<CNodeObj*> CSorvikDoc::GatherSelection(bool withParametric) const
-{
-    std::vector<CNodeObj*> nodes;
-    if (!m_pShownRoot)
-        return nodes;
-    GatherLeaves(m_pShownRoot, 0, nodes);
-    if (withParametric)
-        GatherParametric(m_pShownRoot, nodes);
-    return nodes;
-}
-
 void CSorvikDoc::OnSelectedDisable(UINT /*id*/)
 {
     if (!TRegistry<IDocumentHost>::Get().Confirm(EDocConfirm::disableSelected) || !m_pShownRoot)
         return;
-    const std::vector<CNodeObj*> nodes = GatherSelection(true);
+    const std::vector<CNodeObj*> nodes = m_pSelection->GatherSelection(true);
     if (nodes.empty())
     {
         ShowResMessage(kNoSelectionId, kNoSelection);
@@ -334,7 +297,7 @@ void CSorvikDoc::OnSelectedDelete(UINT /*id*/)
     // Parts come before their parametric object. Each entry is held while the loop runs: a
     // selected parametric object inside another one is released with the outer one.
     std::vector<ObjRefHolder<CNodeObj>> nodes;
-    for (CNodeObj* node : GatherSelection(true))
+    for (CNodeObj* node : m_pSelection->GatherSelection(true))
         nodes.emplace_back(node);
     if (nodes.empty())
     {
@@ -475,50 +438,9 @@ void CSorvikDoc::OnPainting(UINT /*id*/)
 
 void CSorvikDoc::OnSelectedPainting(UINT /*id*/)
 {
-    std::vector<CNodeObj*> nodes;
-    if (m_pShownRoot)
-    {
-        GatherLeaves(m_pShownRoot, 0, nodes);
-        // A selected leaf marked unpaintable stays out; below a selected group it counts.
-        std::erase_if(nodes, [](const CNodeObj* node)
-                      { return node->HasFlags(NODE_SELECTED) && node->HasFlags(NODE_NO_PAINT); });
-    }
+    std::vector<CNodeObj*> nodes = m_pSelection->GatherSelection(false);
+    // A selected leaf marked unpaintable stays out; below a selected group it counts.
+    std::erase_if(nodes, [](const CNodeObj* node)
+                  { return node->HasFlags(NODE_SELECTED) && node->HasFlags(NODE_NO_PAINT); });
     RunPainting(nodes);
-}
-
-// ---- The edit group of a multi-object property dialog ---------------------------------------
-
-void CSorvikDoc::SetSelectedEditGroup(const std::vector<CNodeObj*>& nodes)
-{
-    FreeSelectedStates();
-    for (CNodeObj* node : nodes)
-        if (node)
-            m_selectedEdit.emplace_back(node);
-}
-
-void CSorvikDoc::FreeSelectedStates()
-{
-    m_selectedSaved.clear();
-    m_selectedEdit.clear();
-}
-
-void CSorvikDoc::ApplyToSelectedObjects()
-{
-    if (m_selectedEdit.empty())
-        return;
-    if (m_selectedSaved.empty())
-        for (const ObjRefHolder<CNodeObj>& node : m_selectedEdit)
-            m_selectedSaved.emplace_back(node->Clone());
-    CNodeObj* const first = m_selectedEdit.front().Get();
-    for (std::size_t i = 1; i < m_selectedEdit.size(); ++i)
-        m_selectedEdit[i]->CopySelectedFrom(first);
-}
-
-void CSorvikDoc::RevertSelectedObjects()
-{
-    // Nothing was applied yet, so nothing was changed.
-    if (m_selectedSaved.size() != m_selectedEdit.size())
-        return;
-    for (std::size_t i = 1; i < m_selectedEdit.size(); ++i)
-        m_selectedEdit[i]->CopySelectedFrom(m_selectedSaved[i].Get());
 }

@@ -190,10 +190,10 @@ CGroupObj* CSorvikDoc::AssembleNodes(const std::vector<CNodeObj*>& nodes, bool i
         node->SetTransform(placement);
         group->AddChild(node);
         node->ModifyFlags(0, NODE_SELECTED);
-        if (node == m_pSelectionAnchor)
+        if (node == m_pSelection->GetSelectionAnchor())
         {
-            m_pSelectionAnchor = nullptr;
-            UpdateSelectionAnchor(nullptr);
+            m_pSelection->SetSelectionAnchor(nullptr);
+            m_pSelection->UpdateSelectionAnchor(nullptr);
         }
     }
     group->SetName(UniqueNameIn(parent, group.Get(), group->GetName()));
@@ -330,7 +330,7 @@ void CSorvikDoc::OnPriority(UINT id)
 bool CSorvikDoc::CollectAlignNodes(int modeCode, std::vector<CNodeObj*>& nodes)
 {
     nodes.clear();
-    CNodeObj* const anchor = m_pSelectionAnchor;
+    CNodeObj* const anchor = m_pSelection->GetSelectionAnchor();
     const int tree = GetNodeTree(anchor);
     if (tree != kTreeModel && tree != kTreeComponents)
         return false;
@@ -370,7 +370,7 @@ bool CSorvikDoc::IsAlignEnabled(UINT id) const
     const int kind = TRegistry<IAlignView>::Get().GetActiveViewKind();
     if (kind < 0 || kind >= k3DViewKind || m_bObjectEditOpen)
         return false;
-    const CNodeObj* const anchor = m_pSelectionAnchor;
+    const CNodeObj* const anchor = m_pSelection->GetSelectionAnchor();
     const int tree = GetNodeTree(anchor);
     if (!((m_nMode == kModePackage && tree == kTreeModel) ||
           (m_nMode == kModeComponents && tree == kTreeComponents)))
@@ -392,11 +392,11 @@ bool CSorvikDoc::IsAlignEnabled(UINT id) const
 void CSorvikDoc::OnAlign(UINT id)
 {
     IAlignView& view = TRegistry<IAlignView>::Get();
-    if (!m_pSelectionAnchor || view.GetActiveViewKind() < 0)
+    if (!m_pSelection->GetSelectionAnchor() || view.GetActiveViewKind() < 0)
         return;
     const int mode = AlignModeOf(id);
     std::vector<CNodeObj*> nodes;
     if (!CollectAlignNodes(mode, nodes))
         return;
-    view.AlignObjects(mode, m_pSelectionAnchor, nodes);
+    view.AlignObjects(mode, m_pSelection->GetSelectionAnchor(), nodes);
 }

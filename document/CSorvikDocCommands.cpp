@@ -273,9 +273,9 @@ bool IsUndoStepEnabled(CSorvikDoc& doc, UINT id, bool undo)
     CRecordingCmdUI ui;
     ui.m_nID = id;
     if (undo)
-        doc.OnUpdateEditUndo(&ui);
+        doc.GetUndo().OnUpdateEditUndo(&ui);
     else
-        doc.OnUpdateEditRedo(&ui);
+        doc.GetUndo().OnUpdateEditRedo(&ui);
     return ui.m_bEnabled;
 }
 
@@ -591,12 +591,12 @@ void CSorvikDoc::OnEditProperties(UINT /*id*/)
 void CSorvikDoc::OnSelectCurrent(UINT /*id*/)
 {
     if (m_pCurrentObject)
-        ToggleNodeSelection(m_pCurrentObject, false);
+        m_pSelection->ToggleNodeSelection(m_pCurrentObject, false);
 }
 
 void CSorvikDoc::OnUnselectAll(UINT /*id*/)
 {
-    UnselectAll();
+    m_pSelection->UnselectAll();
 }
 
 void CSorvikDoc::OnResetViews(UINT /*id*/)
@@ -662,9 +662,28 @@ void CSorvikDoc::OnFileSaveAs(UINT /*id*/)
 void CSorvikDoc::OnUndoCommand(UINT id)
 {
     if (id == ID_EDIT_UNDO)
-        OnEditUndo();
+        m_pUndo->OnEditUndo();
     else
-        OnEditRedo();
+        m_pUndo->OnEditRedo();
+}
+
+void CSorvikDoc::OnClipboardCommand(UINT id)
+{
+    switch (id)
+    {
+    case ID_EDIT_COPY:
+        m_pClipboard->Copy();
+        break;
+    case ID_EDIT_CUT:
+        m_pClipboard->Cut();
+        break;
+    case ID_EDIT_PASTE:
+        m_pClipboard->Paste();
+        break;
+    default:
+        m_pClipboard->Delete();
+        break;
+    }
 }
 
 void CSorvikDoc::OnMenuGroupButton(UINT id)

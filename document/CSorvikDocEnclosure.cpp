@@ -208,7 +208,7 @@ void CSorvikDoc::SetEnclosureBox(CSmBoundaryData* data)
             (void)RemoveNode(patch.plate, true);
         }
 
-        ClearCurrentObject();
+        m_pSelection->ClearCurrentObject();
         package->SetSubmodelBoundary(data);
         if (!box.IsEmpty())
             ShiftGrids(-box.min);
@@ -231,8 +231,8 @@ void CSorvikDoc::ReplaceModel(CPackageObj* package)
     m_bReplacingTrees = 1;
     if (GetNodeTree(m_pCurrentObject) == kTreeModel)
         m_pCurrentObject = nullptr;
-    if (GetNodeTree(m_pSelectionAnchor) == kTreeModel)
-        m_pSelectionAnchor = nullptr;
+    if (GetNodeTree(m_pSelection->GetSelectionAnchor()) == kTreeModel)
+        m_pSelection->SetSelectionAnchor(nullptr);
     if (GetNodeTree(m_pShownRoot) == kTreeModel)
         m_pShownRoot = nullptr;
     ObjRefHolder<CPackageObj> replaced = std::exchange(m_pPackageRoot, std::move(incoming));
@@ -240,7 +240,7 @@ void CSorvikDoc::ReplaceModel(CPackageObj* package)
     m_bReplacingTrees = 0;
     m_pCurrentObject = nullptr;
     m_nCurrentTree = kTreeNone;
-    m_pSelectionAnchor = nullptr;
+    m_pSelection->SetSelectionAnchor(nullptr);
     m_pShownRoot = m_pPackageRoot.Get();
     RebuildPreprocData();
     NotifyUpdate(nullptr, kHintTreeChanged, nullptr);

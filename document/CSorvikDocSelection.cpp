@@ -1,6 +1,6 @@
 // CSorvikDoc: the current object and the tree it lies in, the shown root, the document mode,
-// the multiple selection (node flag 0x8) with its anchor, the keys of the project views, the
-// modeless property dialog of the current object and the removal of a node from its tree.
+// the keys of the project views, the modeless property dialog of the current object and the
+// removal of a node from its tree.
 #include "document/CSorvikDoc.h"
 
 #include "document/CDocHistory.h"
@@ -33,58 +33,9 @@ constexpr const char* kConflictsText = "This model contains conflicts.";
 /// The grid pipeline's stage of the object grids.
 constexpr unsigned int kObjectGridStage = 4;
 
-/// The first selected node below and including `node`, in tree order.
-CNodeObj* FindFirstSelected(CNodeObj* node)
-{
-    if (!node)
-        return nullptr;
-    if (node->GetFlags() & NODE_SELECTED)
-        return node;
-    if (const CGroupObj* group = node->AsGroupObj())
-        for (int i = 0; i < group->GetChildCount(); ++i)
-            if (CNodeObj* found = FindFirstSelected(group->GetChild(i)))
-                return found;
-    return nullptr;
-}
-
-/// The selected nodes strictly below `node`, counting stops at `limit`.
-int CountSelectedBelow(const CNodeObj* node, int limit)
-{
-    int count = 0;
-    if (const CGroupObj* group = node ? node->AsGroupObj() : nullptr)
-        for (int i = 0; i < group->GetChildCount() && count < limit; ++i)
-        {
-            const CNodeObj* child = group->GetChild(i);
-            if (child->GetFlags() & NODE_SELECTED)
-                ++count;
-            count += CountSelectedBelow(child, limit - count);
-        }
-    return count;
-}
-
-/// The selected nodes of the subtree, the node itself included.
-int CountSelectedIn(const CNodeObj* node, int limit)
-{
-    if (!node)
-        return 0;
-    const int self = (node->GetFlags() & NODE_SELECTED) ? 1 : 0;
-    return self + CountSelectedBelow(node, limit - self);
-}
-
 bool IsSameOrBelow(const CNodeObj* node, const CNodeObj* ancestor)
 {
     return node && ancestor && (node == ancestor || node->IsDescendantOf(ancestor));
-}
-
-/// The data-centre equipment (a class of a higher layer) that holds the node, or null.
-CNodeObj* FindCoolingModel(CNodeObj* node)
-{
-    const CRuntimeClass* cls = CRuntimeClass::FromName("CCoolMdl");
-    if (!cls || !node)
-        return nullptr;
-    if (node->IsKindOf(cls))
-        return node;
-    return FindAncestorOfClass(node, cls);
 }
 
 bool IsGridZone(const CNodeObj* node)
@@ -145,8 +96,8 @@ bool CSorvikDoc::UpdateShownRoot()
 void CSorvikDoc::RecomputeShownRoot()
 {
     UpdateShownRoot();
-    if (!m_pSelectionAnchor)
-        m_pSelectionAnchor = m_pCurrentObject;
+    if (!m_pSelection->GetSelectionAnchor())
+        m_pSelection->SetSelectionAnchor(m_pCurrentObject);
 }
 
 // ---- The current object ---------------------------------------------------------------------
@@ -228,53 +179,6 @@ int CSorvikDoc::SelectNode(CNodeObj* node, bool refresh, bool switchTree)
     return SetCurrentObject(GetSelectableAncestor(node), refresh, switchTree, true);
 }
 
-bool CSorvikDoc::SelectObjectByName(const CString& path)
-{
-    CNodeObj* node = m_pShownRoot ? FindNodeByPath(m_pShownRoot, path.GetString()) : nullptr;
-    return node && SetCurrentObject(node, true, true, true) && m_pCurrentObject == node;
-}
-
-void CSorvikDoc::SelectParentGroup()
-{
-    CNodeObj* parent = m_pCurrentObject ? m_pCurrentObject->GetParent() : nullptr;
-    if (!parent || !parent->IsSelectable())
-        return;
-    BeginUpdateBatch();
-    parent->ModifyFlags(NODE_COLLAPSED, 0);
-    SetCurrentObject(parent, true, true, true);
-    NotifyUpdate(nullptr, kHintCurrentData, parent);
-    EndUpdateBatch(true);
-}
-
-void CSorvikDoc::SelectSibling(bool forward)
-{
-    const CGroupObj* parent = m_pCurrentObject ? m_pCurrentObject->GetParent() : nullptr;
-    if (!parent)
-        return;
-    const int count = parent->GetChildCount();
-    const int index = IndexInParent(m_pCurrentObject);
-    if (index < 0 || count == 0)
-        return;
-    const int next = forward ? (index + 1) % count : (index + count - 1) % count;
-    SetCurrentObject(parent->GetChild(next), true, true, true);
-}
-
-void CSorvikDoc::EnterCurrentGroup()
-{
-    CGroupObj* group = m_pCurrentObject ? m_pCurrentObject->AsGroupObj() : nullptr;
-    if (!group || group->GetChildCount() == 0 || IsGridZone(group) ||
-        FindCoolingModel(group) == group)
-        return;
-    group->ModifyFlags(0, NODE_COLLAPSED);
-    SetCurrentObject(group->GetChild(0), true, true, true);
-}
-
-void CSorvikDoc::ClearCurrentObject()
-{
-    if (m_pCurrentObject)
-        SetCurrentObject(nullptr, true, true, true);
-}
-
 void CSorvikDoc::SetGroupOpen(CNodeObj* group, bool open)
 {
     if (!group)
@@ -314,8 +218,8 @@ void CSorvikDoc::SetDocumentModeQuiet(int mode)
     else if (before == 2 && grids)
         grids->DropGeneratedLines();
     // The anchor of one tree means nothing in the other.
-    m_pSelectionAnchor = nullptr;
-    UpdateSelectionAnchor(nullptr);
+    m_pSelection->SetSelectionAnchor(nullptr);
+    m_pSelection->UpdateSelectionAnchor(nullptr);
 }
 
 bool CSorvikDoc::SetDocumentMode(int mode)
@@ -333,92 +237,6 @@ bool CSorvikDoc::SetDocumentMode(int mode)
     NotifyUpdate(nullptr, shownChanged ? kHintShownRoot | kHintModeChanged : kHintModeChanged,
                  nullptr);
     return true;
-}
-
-// ---- Selection ------------------------------------------------------------------------------
-
-CNodeObj* CSorvikDoc::GetSelectionTreeRoot() const
-{
-    if (m_nMode == kModePackage)
-        return m_pPackageRoot.Get();
-    if (m_nMode == kModeComponents)
-        return m_pComponentsRoot.Get();
-    return nullptr;
-}
-
-void CSorvikDoc::UpdateSelectionAnchor(CNodeObj* node)
-{
-    const int anchorTree = GetNodeTree(m_pSelectionAnchor);
-    if (m_pSelectionAnchor && (anchorTree == kTreeModel || anchorTree == kTreeComponents))
-    {
-        if (!node)
-            return;
-        if (m_nMode == kModeComponents && node->GetParent() &&
-            CountSelectedBelow(node->GetParent(), 2) == 1)
-            m_pSelectionAnchor = node;
-        else if (m_nMode == kModePackage && CountSelectedIn(m_pPackageRoot.Get(), 2) == 1)
-            m_pSelectionAnchor = node;
-        return;
-    }
-    // No anchor, or one in no tree: the first selected node of the mode's tree.
-    m_pSelectionAnchor = nullptr;
-    CNodeObj* root = GetSelectionTreeRoot();
-    if (!root)
-        return;
-    std::uint32_t any = 0;
-    std::uint32_t all = 0;
-    GetFlagsTreeSummary(root, &any, &all);
-    if (any & NODE_SELECTED)
-        m_pSelectionAnchor = FindFirstSelected(root);
-}
-
-void CSorvikDoc::ToggleNodeSelection(CNodeObj* node, bool useSelectableAncestor)
-{
-    if (useSelectableAncestor)
-        node = GetSelectableAncestor(node);
-    if (!node)
-        return;
-    if (node->GetFlags() & NODE_SELECTED)
-    {
-        node->ModifyFlags(0, NODE_SELECTED);
-        if (node == m_pSelectionAnchor)
-        {
-            m_pSelectionAnchor = nullptr;
-            UpdateSelectionAnchor(nullptr);
-        }
-    }
-    else
-    {
-        node->ModifyFlags(NODE_SELECTED, 0);
-        UpdateSelectionAnchor(node);
-    }
-    NotifyUpdate(nullptr, node == m_pCurrentObject ? kHintCurrentData : kHintAppearance, node);
-}
-
-void CSorvikDoc::SelectNodes(const std::vector<CNodeObj*>& nodes)
-{
-    const CNodeObj* enclosure = m_pPackageRoot ? m_pPackageRoot->GetEnclosure() : nullptr;
-    for (CNodeObj* node : nodes)
-    {
-        if (!node || IsSameOrBelow(node, enclosure))
-            continue;
-        if (CNodeObj* equipment = FindCoolingModel(node))
-            node = equipment;
-        if (node->GetFlags() & NODE_SELECTED)
-            continue;
-        node->ModifyFlags(NODE_SELECTED, 0);
-        UpdateSelectionAnchor(node);
-    }
-    if (!nodes.empty())
-        NotifyUpdate(nullptr, kHintAppearance, nullptr);
-}
-
-void CSorvikDoc::UnselectAll()
-{
-    if (m_pShownRoot)
-        ModifyFlagsTree(m_pShownRoot, 0, NODE_SELECTED);
-    m_pSelectionAnchor = nullptr;
-    NotifyUpdate(nullptr, kHintAppearance, nullptr);
 }
 
 // ---- The property dialog of the current object ----------------------------------------------
@@ -470,8 +288,8 @@ std::uint64_t CSorvikDoc::RemoveNode(CNodeObj* node, bool release)
         m_pCurrentObject = nullptr;
         bits |= kHintCurrentObject;
     }
-    if (IsSameOrBelow(m_pSelectionAnchor, node))
-        m_pSelectionAnchor = nullptr;
+    if (IsSameOrBelow(m_pSelection->GetSelectionAnchor(), node))
+        m_pSelection->SetSelectionAnchor(nullptr);
     if (IsSameOrBelow(m_pShownRoot, node))
     {
         if (m_pShownComponent == m_pShownRoot)

@@ -1,7 +1,6 @@
-// CSorvikDoc: undo and redo over whole-document snapshots. The outermost undoable edit writes
-// the editable state into a memory file when it begins and appends it to the history in the
-// two undo files of the private temporary folder when it ends with commit; Undo and Redo
-// load a record back. Edits inside the open objects library use the library's own history.
+// CSorvikDoc: the snapshots of its undo history. A snapshot holds the mode, the tree or trees
+// an edit may change, the pointers into them, the settings objects, the study engines, the
+// measuring state and the mates; a record is read whole before anything is replaced.
 #include "document/CSorvikDoc.h"
 
 #include "document/CGlobalSettings.h"
@@ -9,153 +8,17 @@
 #include "document/CRefPoints.h"
 #include "document/CSolverSettings.h"
 #include "document/DocumentParts.h"
-#include "document/IUndoHost.h"
 
-#include "model/library/CObjLib.h"
 #include "model/tree/CContainerObj.h"
 #include "model/tree/CMateAnchor.h"
 #include "model/tree/CNodeObj.h"
 #include "model/tree/CPackageObj.h"
 #include "model/tree/TreeLinks.h"
 
-#include "foundation/CMemFileEx.h"
-#include "foundation/CUndoFilePair.h"
-
 #include "platform/CArchive.h"
 #include "platform/CArchiveException.h"
-#include "platform/window/CCmdUI.h"
 
-#include <set>
-#include <string>
 #include <utility>
-
-namespace
-{
-/// The archive buffer of snapshots.
-constexpr int kSnapshotBufferSize = 4096;
-
-/// Folders whose undo files a document of this process holds. The files are opened with
-/// deny-write sharing where the system enforces it, so that a second document (the one that
-/// reads a solver run's project copy) cannot empty the first one's history; here the
-/// document itself keeps that rule: a second document in the same folder keeps no history.
-std::set<std::string>& UndoFoldersInUse()
-{
-    static std::set<std::string> folders;
-    return folders;
-}
-
-/// Sets a flag for the lifetime of the guard.
-class CFlagGuard
-{
-public:
-    explicit CFlagGuard(int& flag) : m_flag(flag), m_previous(std::exchange(flag, 1)) {}
-    ~CFlagGuard() { m_flag = m_previous; }
-    CFlagGuard(const CFlagGuard&) = delete;
-    CFlagGuard& operator=(const CFlagGuard&) = delete;
-
-private:
-    int& m_flag;
-    int m_previous;
-};
-} // namespace
-
-// ---- The undo files -------------------------------------------------------------------------
-
-void CSorvikDoc::OpenUndoFiles()
-{
-    m_pUndoFile = std::make_unique<CUndoFilePair>();
-    m_pUndoSnapshot = std::make_unique<CMemFileEx>(kUndoSnapshotGrowth);
-    CString folder = TRegistry<const IUndoHost>::Get().GetTempFolder();
-    if (!folder.IsEmpty() && folder.str().back() != '/' && folder.str().back() != '\\')
-        folder += "/";
-    if (folder.IsEmpty() || UndoFoldersInUse().count(folder.str()) != 0)
-        return;
-    if (m_pUndoFile->Open(folder, kUndoFileNames))
-    {
-        m_strUndoFolder = folder;
-        UndoFoldersInUse().insert(folder.str());
-    }
-}
-
-void CSorvikDoc::CloseUndoFiles()
-{
-    if (m_pUndoFile)
-        m_pUndoFile->Close();
-    if (!m_strUndoFolder.IsEmpty())
-        UndoFoldersInUse().erase(m_strUndoFolder.str());
-    m_strUndoFolder.Empty();
-}
-
-int CSorvikDoc::GetMaxUndoLevels() const
-{
-    if (!m_pUndoFile || !m_pUndoFile->IsOpen())
-        return 0;
-    const int levels = TRegistry<const IUndoHost>::Get().GetMaxUndoLevels();
-    return levels > 0 ? levels : 0;
-}
-
-int CSorvikDoc::GetUndoRecordCount() const
-{
-    return m_pUndoFile ? m_pUndoFile->GetCount() : 0;
-}
-
-int CSorvikDoc::GetUndoFileCount(int role) const
-{
-    return m_pUndoFile ? m_pUndoFile->GetFile(role).GetCount() : 0;
-}
-
-void CSorvikDoc::ClearUndo()
-{
-    if (m_pUndoFile)
-        m_pUndoFile->Reset();
-    if (m_pUndoSnapshot)
-        m_pUndoSnapshot->Rewind();
-    m_nUndoIndex = 0;
-    m_bUndoTail = 1;
-    m_nUndoDepth = 0;
-}
-
-// ---- Undoable edits -------------------------------------------------------------------------
-
-void CSorvikDoc::BeginUndoableEdit(int bothTrees)
-{
-    if (GetMaxUndoLevels() == 0)
-        return;
-    if (m_nUndoDepth++ > 0)
-        return;
-    try
-    {
-        CArchive ar(m_pUndoSnapshot.get(), CArchive::store, kSnapshotBufferSize);
-        ar.m_pDocument = this;
-        WriteUndoSnapshot(ar, bothTrees);
-        ar.Close();
-    }
-    catch (...)
-    {
-        // The caller hears of the failure; no half snapshot and no edit stays open behind it,
-        // so that later edits still take theirs.
-        m_pUndoSnapshot->Rewind();
-        m_nUndoDepth = 0;
-        throw;
-    }
-}
-
-void CSorvikDoc::EndUndoableEdit(int commit)
-{
-    // An end without its begin (undo was off when the edit began) has nothing to close.
-    if (m_nUndoDepth <= 0)
-        return;
-    if (--m_nUndoDepth > 0)
-        return;
-    const int levels = GetMaxUndoLevels();
-    const std::size_t length = static_cast<std::size_t>(m_pUndoSnapshot->GetLength());
-    // The block stays allocated for the next snapshot; its bytes stay readable until then.
-    const std::uint8_t* const snapshot = m_pUndoSnapshot->Rewind();
-    if (!commit || levels == 0 || length == 0)
-        return;
-    m_nUndoIndex = m_pUndoFile->Append(m_nUndoIndex, snapshot, length, levels);
-    m_bUndoTail = 1;
-}
 
 void CSorvikDoc::WriteUndoSnapshot(CArchive& ar, int bothTrees)
 {
@@ -175,7 +38,7 @@ void CSorvikDoc::WriteUndoSnapshot(CArchive& ar, int bothTrees)
     ar.WriteObject(m_pShownRoot);
     ar.WriteObject(m_pCurrentObject);
     ar.WriteObject(m_pShownComponent);
-    ar.WriteObject(m_pSelectionAnchor);
+    ar.WriteObject(m_pSelection->GetSelectionAnchor());
     ar.WriteObject(m_pGlobalSettings.get());
     ar.WriteObject(m_pProjectSettings.get());
     ar.WriteObject(m_pSolverSettings.get());
@@ -195,99 +58,8 @@ void CSorvikDoc::WriteUndoSnapshot(CArchive& ar, int bothTrees)
         ar.WriteObject(mate.Get());
 }
 
-// ---- Undo and Redo --------------------------------------------------------------------------
-
-bool CSorvikDoc::CanUndoRecord() const
+void CSorvikDoc::LoadUndoSnapshot(CArchive& ar)
 {
-    // Stepping back while an edit is open would lose that edit's snapshot to the record
-    // restored under it.
-    return m_nUndoIndex > 0 && m_nUndoDepth <= 0;
-}
-
-bool CSorvikDoc::CanRedoRecord() const
-{
-    return m_nUndoDepth <= 0 &&
-           m_nUndoIndex < GetUndoRecordCount() - (m_bUndoTail ? 0 : 1);
-}
-
-void CSorvikDoc::OnEditUndo()
-{
-    const CFlagGuard inUndoRedo(m_bInUndoRedo);
-    if (m_nCurrentTree == kTreeLibrary)
-    {
-        if (CObjLib* library = TRegistry<const IUndoHost>::Get().GetOpenObjLib())
-            (void)library->Undo(false);
-        return;
-    }
-    if (m_bObjectEditOpen || !CanUndoRecord())
-        return;
-    int stored = 0;
-    if (m_bUndoTail)
-    {
-        // The present state becomes the newest record, so that Redo can come back to it.
-        const int before = m_nUndoIndex;
-        BeginUndoableEdit(1);
-        EndUndoableEdit(1);
-        stored = m_nUndoIndex - before;
-    }
-    // Back past the present state's record only when there is one: with undo switched off
-    // since the records were made, the store adds none.
-    m_bUndoTail = 0;
-    m_nUndoIndex -= 1 + stored;
-    RestoreUndoRecord(m_nUndoIndex);
-}
-
-void CSorvikDoc::OnEditRedo()
-{
-    const CFlagGuard inUndoRedo(m_bInUndoRedo);
-    if (m_nCurrentTree == kTreeLibrary)
-    {
-        if (CObjLib* library = TRegistry<const IUndoHost>::Get().GetOpenObjLib())
-            (void)library->Redo(false);
-        return;
-    }
-    if (m_bObjectEditOpen || !CanRedoRecord())
-        return;
-    ++m_nUndoIndex;
-    RestoreUndoRecord(m_nUndoIndex);
-}
-
-void CSorvikDoc::OnUpdateEditUndo(CCmdUI* ui)
-{
-    bool enable = false;
-    if (m_nCurrentTree == kTreeLibrary)
-    {
-        CObjLib* library = TRegistry<const IUndoHost>::Get().GetOpenObjLib();
-        enable = !m_bObjectEditOpen && library && library->Undo(true);
-    }
-    else
-        enable = !m_bObjectEditOpen && CanUndoRecord();
-    ui->Enable(enable ? TRUE : FALSE);
-}
-
-void CSorvikDoc::OnUpdateEditRedo(CCmdUI* ui)
-{
-    bool enable = false;
-    if (m_nCurrentTree == kTreeLibrary)
-    {
-        CObjLib* library = TRegistry<const IUndoHost>::Get().GetOpenObjLib();
-        enable = !m_bObjectEditOpen && library && library->Redo(true);
-    }
-    else
-        enable = !m_bObjectEditOpen && CanRedoRecord();
-    ui->Enable(enable ? TRUE : FALSE);
-}
-
-// ---- Restoring a record ---------------------------------------------------------------------
-
-void CSorvikDoc::RestoreUndoRecord(int index)
-{
-    CUndoFile* const file = m_pUndoFile ? m_pUndoFile->SeekToRecord(index) : nullptr;
-    if (!file)
-        return;
-    CArchive ar(&file->GetFile(), CArchive::load, kSnapshotBufferSize);
-    ar.m_pDocument = this;
-
     // Everything is read before anything is replaced: a record that cannot be read leaves the
     // document as it was.
     std::int32_t mode = 0;
@@ -364,7 +136,7 @@ void CSorvikDoc::RestoreUndoRecord(int index)
     m_pShownRoot = KeepTreeNode(shownRoot.Get());
     m_pCurrentObject = KeepTreeNode(current.Get());
     m_pShownComponent = KeepTreeNode(shownComponent.Get());
-    m_pSelectionAnchor = KeepTreeNode(anchor.Get());
+    m_pSelection->SetSelectionAnchor(KeepTreeNode(anchor.Get()));
     m_nCurrentTree = GetNodeTree(m_pCurrentObject);
     if (!m_pShownRoot)
         RecomputeShownRoot();

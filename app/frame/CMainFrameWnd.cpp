@@ -477,7 +477,7 @@ LRESULT CMainFrameWnd::OnSolverEnded(WPARAM wParam, LPARAM lParam)
 LRESULT CMainFrameWnd::OnCopyNotice(WPARAM, LPARAM)
 {
     if (CSorvikDoc* document = GetActiveDocument())
-        document->ForgetLastCopiedObject();
+        document->GetClipboard().ForgetLastCopiedObject();
     return 0;
 }
 

@@ -704,7 +704,7 @@ void CObjectsManagerView::OnClickAt(CPoint point, bool ctrl, bool shift)
                     node->ModifyFlags(NODE_SELECTED, 0);
                 }
                 if (m_pDocument)
-                    m_pDocument->UpdateSelectionAnchor(nullptr);
+                    m_pDocument->GetSelection().UpdateSelectionAnchor(nullptr);
                 RefreshItems(GetRootItem());
             }
         }

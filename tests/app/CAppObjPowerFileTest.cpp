@@ -93,7 +93,7 @@ TEST_F(CAppObjPowerFileTest, ExportWritesThePowersOfAllOrOfTheSelectedObjects)
 
     // Selected objects only: disabled without a selection.
     EXPECT_FALSE(ProbeCommand(route, ID_FILE_EXPORT_PWL_SELECTED).m_enabled);
-    m_app->GetDocument()->SelectNodes({second});
+    m_app->GetDocument()->GetSelection().SelectNodes({second});
     m_app->GetDocument()->OnIdle();
     ASSERT_TRUE(ProbeCommand(route, ID_FILE_EXPORT_PWL_SELECTED).m_enabled);
     const fs::path selected = m_folder / "selected.csv";

@@ -140,7 +140,7 @@ TEST_F(CDocManipulatorTest, AMoveStopsWithTheEdgeExactlyOnTheEnclosure)
 
 TEST_F(CDocManipulatorTest, ALowFaceResizeMovesTheOriginAndCancellingRestoresBoth)
 {
-    const int records = doc.GetUndoRecordCount();
+    const int records = doc.GetUndo().GetRecordCount();
     auto* drag = doc.BeginManipulation(1, TPoint3D(-1, 0, 0), 1.0);
     ASSERT_NE(drag, nullptr);
     drag->Drag(TPoint3D(-0.02, 0, 0));
@@ -151,8 +151,8 @@ TEST_F(CDocManipulatorTest, ALowFaceResizeMovesTheOriginAndCancellingRestoresBot
     doc.EndManipulation(drag, false);
     EXPECT_EQ(block->GetSize(), TPoint3D(0.2, 0.2, 0.2));
     EXPECT_EQ(block->GetTransform().GetTranslation(), TPoint3D(0.1, 0.2, 0.3));
-    EXPECT_EQ(doc.GetUndoRecordCount(), records) << "a cancelled drag leaves no undo step";
-    EXPECT_EQ(doc.GetUndoDepth(), 0);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records) << "a cancelled drag leaves no undo step";
+    EXPECT_EQ(doc.GetUndo().GetDepth(), 0);
     EXPECT_EQ(doc.GetManipulator(), nullptr);
 }
 
@@ -233,9 +233,9 @@ TEST_F(CDocManipulatorTest, TheSnapGridKeepsTheEdgeThatNeedsLessCorrection)
 
 TEST_F(CDocManipulatorTest, ACommittedDragIsOneUndoStepAndTheHistoryRemembersTheObject)
 {
-    const int records = doc.GetUndoRecordCount();
+    const int records = doc.GetUndo().GetRecordCount();
     DragOnce(0, TPoint3D(1, 1, 1), {TPoint3D(0.1, 0, 0), TPoint3D(0.2, 0, 0)}, true);
-    EXPECT_EQ(doc.GetUndoRecordCount(), records + 1);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records + 1);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(recorder.Last(), 0x22000u);
     EXPECT_EQ(doc.GetHistory()->GetName(), "Block");
@@ -243,18 +243,18 @@ TEST_F(CDocManipulatorTest, ACommittedDragIsOneUndoStepAndTheHistoryRemembersThe
     EXPECT_NEAR(Interior("Block")->GetTransform().GetTranslation().x, 0.3, kTight);
     EXPECT_FALSE(doc.IsManipulating());
 
-    doc.OnEditUndo();
+    doc.GetUndo().OnEditUndo();
     EXPECT_EQ(Interior("Block")->GetTransform().GetTranslation(), TPoint3D(0.1, 0.2, 0.3));
 }
 
 TEST_F(CDocManipulatorTest, ADeclinedConfirmationPutsTheObjectBack)
 {
     manipulatorHost.confirm = false;
-    const int records = doc.GetUndoRecordCount();
+    const int records = doc.GetUndo().GetRecordCount();
     DragOnce(1, TPoint3D(1, 0, 0), {TPoint3D(0.1, 0, 0)}, true);
     EXPECT_EQ(block->GetSize(), TPoint3D(0.2, 0.2, 0.2));
     EXPECT_EQ(block->GetTransform().GetTranslation(), TPoint3D(0.1, 0.2, 0.3));
-    EXPECT_EQ(doc.GetUndoRecordCount(), records);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records);
     EXPECT_FALSE(doc.IsModified());
 }
 
@@ -264,10 +264,10 @@ TEST_F(CDocManipulatorTest, ModesAndKindsThatDoNotGoTogetherGiveNoDrag)
     EXPECT_EQ(doc.BeginManipulation(4, TPoint3D(1, 1, 1), 1.0), nullptr);
     EXPECT_NE(doc.BeginManipulation(3, TPoint3D(1, 0, 0), 1.0), nullptr);
     doc.EndManipulation(doc.GetManipulator(), false);
-    doc.ClearCurrentObject();
+    doc.GetSelection().ClearCurrentObject();
     EXPECT_EQ(doc.BeginManipulation(0, TPoint3D(1, 1, 1), 1.0), nullptr);
     EXPECT_FALSE(doc.IsManipulating());
-    EXPECT_EQ(doc.GetUndoDepth(), 0);
+    EXPECT_EQ(doc.GetUndo().GetDepth(), 0);
 }
 
 TEST_F(CDocManipulatorTest, TheEnclosureShrinksNoFurtherThanItsContents)
@@ -283,7 +283,7 @@ TEST_F(CDocManipulatorTest, TheEnclosureShrinksNoFurtherThanItsContents)
     EXPECT_EQ(block->GetTransform().GetTranslation(), TPoint3D(0.1, 0.2, 0.3));
     doc.EndManipulation(drag, true);
     EXPECT_NEAR(doc.GetPackageRoot()->GetSize().x, 0.3, kTight);
-    doc.OnEditUndo();
+    doc.GetUndo().OnEditUndo();
     EXPECT_DOUBLE_EQ(doc.GetPackageRoot()->GetSize().x, 1.0);
 }
 
@@ -382,7 +382,7 @@ TEST(CGridLineManipulatorTest, TheLineMovesInRoundedStepsAndGoesBackWhenCancelle
     EXPECT_EQ(lines.applied, 0);
 
     lines.hasSteps = true;
-    const int records = doc.GetUndoRecordCount();
+    const int records = doc.GetUndo().GetRecordCount();
     drag = static_cast<CGridLineManipulator*>(doc.BeginManipulation(2, TPoint3D(), 0.001));
     ASSERT_NE(drag, nullptr);
     EXPECT_DOUBLE_EQ(drag->GetStep(), 0.002);
@@ -391,7 +391,7 @@ TEST(CGridLineManipulatorTest, TheLineMovesInRoundedStepsAndGoesBackWhenCancelle
     EXPECT_NEAR(lines.coordinate, 0.262, 1e-12);
     EXPECT_EQ(lines.applied, 1);
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(doc.GetUndoRecordCount(), records + 1);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records + 1);
 
     // No drag without an editable selected line.
     lines.editable = false;
@@ -399,7 +399,7 @@ TEST(CGridLineManipulatorTest, TheLineMovesInRoundedStepsAndGoesBackWhenCancelle
     lines.editable = true;
     lines.selectedIndex = -1;
     EXPECT_EQ(doc.BeginManipulation(2, TPoint3D(), 0.001), nullptr);
-    EXPECT_EQ(doc.GetUndoDepth(), 0);
+    EXPECT_EQ(doc.GetUndo().GetDepth(), 0);
 
     // The model check shows a line: grid mode, the line selected.
     doc.ShowGridLine(1, 0.25, CString());

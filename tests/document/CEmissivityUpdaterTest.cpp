@@ -166,24 +166,24 @@ TEST_F(CSorvikDocEmissivitiesTest, ASwitchIsOneUndoStepAndAPassWithoutOneLeavesN
     Add("Chip", PROPS_SBL, {0.005, 0.005, 0.002});
     Add("Foil", PROPS_PLT, {0.004, 0.004, 0.0});
     doc.SetModifiedFlag(FALSE);
-    const int steps = doc.GetUndoIndex();
+    const int steps = doc.GetUndo().GetIndex();
 
     EXPECT_TRUE(doc.UpdateEmissivities());
     EXPECT_FALSE(Radiates("Chip"));
     EXPECT_FALSE(Radiates("Foil"));
     EXPECT_TRUE(Radiates("Board"));
-    EXPECT_EQ(doc.GetUndoIndex(), steps + 1);
+    EXPECT_EQ(doc.GetUndo().GetIndex(), steps + 1);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(AppearanceHints(), 1);
-    EXPECT_EQ(doc.GetUndoDepth(), 0);
+    EXPECT_EQ(doc.GetUndo().GetDepth(), 0);
 
     // Nothing is small and radiating any more: no step, no hint.
     EXPECT_FALSE(doc.UpdateEmissivities());
-    EXPECT_EQ(doc.GetUndoIndex(), steps + 1);
+    EXPECT_EQ(doc.GetUndo().GetIndex(), steps + 1);
     EXPECT_EQ(AppearanceHints(), 1);
-    EXPECT_EQ(doc.GetUndoDepth(), 0);
+    EXPECT_EQ(doc.GetUndo().GetDepth(), 0);
 
-    doc.OnEditUndo();
+    doc.GetUndo().OnEditUndo();
     EXPECT_TRUE(Radiates("Chip"));
     EXPECT_TRUE(Radiates("Foil"));
 }
@@ -193,14 +193,14 @@ TEST_F(CSorvikDocEmissivitiesTest, NothingSmallEnoughLeavesTheDocumentUnchanged)
     Add("Board", PROPS_SBL, {0.8, 0.8, 0.8});
     Add("Chip", PROPS_SBL, {0.02, 0.02, 0.02});
     doc.SetModifiedFlag(FALSE);
-    const int steps = doc.GetUndoIndex();
+    const int steps = doc.GetUndo().GetIndex();
 
     EXPECT_FALSE(doc.UpdateEmissivities());
     EXPECT_TRUE(Radiates("Chip"));
-    EXPECT_EQ(doc.GetUndoIndex(), steps);
+    EXPECT_EQ(doc.GetUndo().GetIndex(), steps);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(AppearanceHints(), 0);
-    EXPECT_EQ(doc.GetUndoDepth(), 0);
+    EXPECT_EQ(doc.GetUndo().GetDepth(), 0);
 }
 
 TEST_F(CSorvikDocEmissivitiesTest, TheThresholdFollowsTheComponentsExtentNotTheEnclosure)

@@ -90,8 +90,10 @@ TEST_F(CSorvikDocAppearanceTest, SelectionGathersLeavesThenSelectedParametricObj
     for (CNodeObj* node : {static_cast<CNodeObj*>(g), static_cast<CNodeObj*>(empty),
                            static_cast<CNodeObj*>(fan), static_cast<CNodeObj*>(alone)})
         node->ModifyFlags(NODE_SELECTED, 0);
-    EXPECT_EQ(doc.GatherSelection(false), (std::vector<CNodeObj*>{a, b, empty, part, alone}));
-    EXPECT_EQ(doc.GatherSelection(true), (std::vector<CNodeObj*>{a, b, empty, part, alone, fan}));
+    EXPECT_EQ(doc.GetSelection().GatherSelection(false),
+              (std::vector<CNodeObj*>{a, b, empty, part, alone}));
+    EXPECT_EQ(doc.GetSelection().GatherSelection(true),
+              (std::vector<CNodeObj*>{a, b, empty, part, alone, fan}));
 }
 
 TEST_F(CSorvikDocAppearanceTest, SelectedDeleteRemovesPartsBeforeTheirObjectAndKeepsProtected)
@@ -132,11 +134,11 @@ TEST_F(CSorvikDocAppearanceTest, SelectedDisableSkipsProtectedAndDisabledObjects
     CCompObj* fixed = AddComp(interior, "Fixed");
     a->ModifyFlags(NODE_SELECTED, 0);
     fixed->ModifyFlags(NODE_SELECTED | NODE_NO_DISABLE, 0);
-    const int records = doc.GetUndoRecordCount();
+    const int records = doc.GetUndo().GetRecordCount();
     ASSERT_TRUE(Run(33018));
     EXPECT_TRUE(a->HasFlags(NODE_DISABLED));
     EXPECT_FALSE(fixed->HasFlags(NODE_DISABLED));
-    EXPECT_EQ(doc.GetUndoRecordCount(), records);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records);
     ASSERT_TRUE(Run(33018));
     ASSERT_EQ(doc.messages.size(), 1u);
     EXPECT_NE(doc.messages[0].find("can be disabled"), std::string::npos);
@@ -180,12 +182,12 @@ TEST_F(CSorvikDocAppearanceTest, StateCommandsAreOneUndoableEditEach)
         ASSERT_EQ(doc.SetCurrentObject(now, false, true, true), 1);
         ASSERT_EQ(doc.SetCurrentObject(current, false, true, true), 1);
         doc.SetModifiedFlag(FALSE);
-        const int records = doc.GetUndoIndex();
+        const int records = doc.GetUndo().GetIndex();
         ASSERT_TRUE(Run(c.id));
         EXPECT_TRUE(c.changed());
         EXPECT_TRUE(doc.IsModified());
-        EXPECT_EQ(doc.GetUndoIndex(), records + 1);
-        doc.OnEditUndo();
+        EXPECT_EQ(doc.GetUndo().GetIndex(), records + 1);
+        doc.GetUndo().OnEditUndo();
         CGroupObj* restored = doc.GetPackageRoot()->GetInterior()->GetChild(0)->AsGroupObj();
         EXPECT_EQ(restored->GetChild(0)->GetFlags() & 0x60043u, 0u);
     }
@@ -196,11 +198,11 @@ TEST_F(CSorvikDocAppearanceTest, DisableRefusedByTheQuestionLeavesNoRecord)
     CCompObj* a = AddComp(interior, "A");
     ASSERT_EQ(doc.SetCurrentObject(a, false, true, true), 1);
     host.confirm = false;
-    const int records = doc.GetUndoRecordCount();
+    const int records = doc.GetUndo().GetRecordCount();
     ASSERT_TRUE(Run(32789));
     EXPECT_FALSE(a->HasFlags(NODE_DISABLED));
-    EXPECT_EQ(doc.GetUndoRecordCount(), records);
-    EXPECT_EQ(doc.GetUndoDepth(), 0);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records);
+    EXPECT_EQ(doc.GetUndo().GetDepth(), 0);
     // Enabling asks nothing.
     a->ModifyFlags(NODE_DISABLED, 0);
     ASSERT_TRUE(Run(32789));
@@ -253,7 +255,7 @@ TEST_F(CSorvikDocAppearanceTest, RefusedPaintingGivesEveryObjectItsLookBack)
     skipped->GetVisualProps()->SetColor(0x1);
     ASSERT_EQ(doc.SetCurrentObject(g, false, true, true), 1);
 
-    const int records = doc.GetUndoRecordCount();
+    const int records = doc.GetUndo().GetRecordCount();
     CScriptedLook::accept = false;
     ASSERT_TRUE(Run(32806));
     EXPECT_EQ(CScriptedLook::seenList, 2u);
@@ -261,14 +263,14 @@ TEST_F(CSorvikDocAppearanceTest, RefusedPaintingGivesEveryObjectItsLookBack)
     EXPECT_EQ(other->GetFlags() & 0x60000u, std::uint32_t(NODE_WIREFRAME));
     EXPECT_EQ(edited->GetVisualProps()->GetColor(), 0u);
     EXPECT_EQ(CSorvikDoc::GetPaintingList(), nullptr);
-    EXPECT_EQ(doc.GetUndoRecordCount(), records);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records);
 
     CScriptedLook::accept = true;
     ASSERT_TRUE(Run(32806));
     EXPECT_EQ(other->GetVisualProps()->GetColor(), 0x123456u);
     EXPECT_EQ(other->GetFlags() & 0x60000u, std::uint32_t(NODE_CUSTOM_LOOK));
     EXPECT_EQ(skipped->GetVisualProps()->GetColor(), 0x1u);
-    EXPECT_EQ(doc.GetUndoRecordCount(), records + 1);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records + 1);
     // Outside a painting run nothing is copied.
     doc.ApplyVisualPropsToSelection(other);
     CScriptedLook::document = nullptr;
@@ -282,15 +284,15 @@ TEST_F(CSorvikDocAppearanceTest, EditGroupAppliesTheFirstObjectsSettingsAndRever
     first->SetLabel("new");
     second->SetLabel("two");
     third->SetLabel("three");
-    doc.SetSelectedEditGroup({first, second, third});
-    EXPECT_EQ(doc.GetSelectedEditCount(), 3);
-    EXPECT_EQ(doc.GetSelectedSavedCount(), 0);
+    doc.GetSelection().SetSelectedEditGroup({first, second, third});
+    EXPECT_EQ(doc.GetSelection().GetSelectedEditCount(), 3);
+    EXPECT_EQ(doc.GetSelection().GetSelectedSavedCount(), 0);
     // Cancel before any Apply: nothing was changed.
     doc.RevertSelectedObjects();
     EXPECT_STREQ(second->GetLabel().GetString(), "two");
 
     doc.ApplyToSelectedObjects();
-    EXPECT_EQ(doc.GetSelectedSavedCount(), 3);
+    EXPECT_EQ(doc.GetSelection().GetSelectedSavedCount(), 3);
     EXPECT_STREQ(second->GetLabel().GetString(), "new");
     EXPECT_STREQ(third->GetLabel().GetString(), "new");
     // A second Apply keeps the first saved states.
@@ -300,7 +302,7 @@ TEST_F(CSorvikDocAppearanceTest, EditGroupAppliesTheFirstObjectsSettingsAndRever
     doc.RevertSelectedObjects();
     EXPECT_STREQ(second->GetLabel().GetString(), "two");
     EXPECT_STREQ(third->GetLabel().GetString(), "three");
-    doc.FreeSelectedStates();
-    EXPECT_EQ(doc.GetSelectedEditCount(), 0);
-    EXPECT_EQ(doc.GetSelectedSavedCount(), 0);
+    doc.GetSelection().FreeSelectedStates();
+    EXPECT_EQ(doc.GetSelection().GetSelectedEditCount(), 0);
+    EXPECT_EQ(doc.GetSelection().GetSelectedSavedCount(), 0);
 }

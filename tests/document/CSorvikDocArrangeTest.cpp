@@ -80,7 +80,7 @@ protected:
     void Select(std::initializer_list<CNodeObj*> nodes)
     {
         for (CNodeObj* node : nodes)
-            doc.ToggleNodeSelection(node, false);
+            doc.GetSelection().ToggleNodeSelection(node, false);
         doc.OnIdle();
     }
 
@@ -121,7 +121,7 @@ TEST_F(CSorvikDocArrangeTest, AssemblePlacesTheGroupAtTheCornerOfTheObjectsBox)
         CCompObj* b = AddBox(interior, "B", c.b, c.sizeB);
         AddBox(interior, "Obj-1", {9, 9, 9});
         Select({a, b});
-        const int records = doc.GetUndoRecordCount();
+        const int records = doc.GetUndo().GetRecordCount();
         ASSERT_TRUE(Run(32785));
 
         auto* group = a->GetParent();
@@ -138,7 +138,7 @@ TEST_F(CSorvikDocArrangeTest, AssemblePlacesTheGroupAtTheCornerOfTheObjectsBox)
         EXPECT_EQ(group->GetFlags() & 0x30u, 0x30u);
         EXPECT_FALSE(a->HasFlags(NODE_SELECTED) || b->HasFlags(NODE_SELECTED));
         EXPECT_EQ(doc.GetCurrentObject(), group);
-        EXPECT_EQ(doc.GetUndoRecordCount(), records + 1);
+        EXPECT_EQ(doc.GetUndo().GetRecordCount(), records + 1);
         EXPECT_EQ(host.counts[32785], 1);
         host.counts.clear();
         doc.SetCurrentObject(interior, false, true, true);
@@ -153,7 +153,7 @@ TEST_F(CSorvikDocArrangeTest, UndoTakesAnAssemblyBack)
     Select({a, b});
     ASSERT_TRUE(Run(32785));
     ASSERT_EQ(interior->GetChildCount(), 1);
-    doc.OnEditUndo();
+    doc.GetUndo().OnEditUndo();
     CGroupObj* restored = doc.GetPackageRoot()->GetInterior();
     ASSERT_EQ(restored->GetChildCount(), 2);
     EXPECT_STREQ(restored->GetChild(0)->GetName().GetString(), "A");
@@ -167,20 +167,20 @@ TEST_F(CSorvikDocArrangeTest, AssembleRefusesMixedLevelsAndMixedClasses)
     CCompObj* a = AddBox(interior, "A", {});
     CCompObj* patch = AddBox(interior, "Patch", {}, {1, 1, 0}, new CProps_EWP);
     Select({a, inner});
-    const int records = doc.GetUndoRecordCount();
+    const int records = doc.GetUndo().GetRecordCount();
     ASSERT_TRUE(Run(32785));
     ASSERT_EQ(doc.messages.size(), 1u);
     EXPECT_NE(doc.messages[0].find("same level"), std::string::npos);
     EXPECT_EQ(a->GetParent(), interior);
     EXPECT_EQ(inner->GetParent(), g);
 
-    doc.ToggleNodeSelection(inner, false);
-    doc.ToggleNodeSelection(patch, false);
+    doc.GetSelection().ToggleNodeSelection(inner, false);
+    doc.GetSelection().ToggleNodeSelection(patch, false);
     ASSERT_TRUE(Run(32785));
     ASSERT_EQ(doc.messages.size(), 2u);
     EXPECT_NE(doc.messages[1].find("Interior and Enclosure"), std::string::npos);
     EXPECT_EQ(interior->GetChildCount(), 3);
-    EXPECT_EQ(doc.GetUndoRecordCount(), records);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records);
     // The non-interactive form refuses without a word.
     EXPECT_EQ(doc.AssembleNodes({a, patch}, false, "Pkg", true), nullptr);
     EXPECT_EQ(doc.messages.size(), 2u);
@@ -206,12 +206,12 @@ TEST_F(CSorvikDocArrangeTest, AssembleWithOnlyNonDeletableObjectsDoesNothing)
     a->ModifyFlags(NODE_NO_DELETE, 0);
     b->ModifyFlags(NODE_NO_DELETE, 0);
     Select({a, b});
-    const int records = doc.GetUndoRecordCount();
+    const int records = doc.GetUndo().GetRecordCount();
     ASSERT_TRUE(Run(32785));
     EXPECT_EQ(interior->GetChildCount(), 2);
     EXPECT_EQ(a->GetParent(), interior);
-    EXPECT_EQ(doc.GetUndoRecordCount(), records);
-    EXPECT_EQ(doc.GetUndoDepth(), 0);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records);
+    EXPECT_EQ(doc.GetUndo().GetDepth(), 0);
     EXPECT_TRUE(doc.messages.empty());
     EXPECT_EQ(doc.GetCurrentObject(), interior);
     EXPECT_EQ(doc.AssembleNodes({}, true, nullptr, false), nullptr);
@@ -225,7 +225,7 @@ TEST_F(CSorvikDocArrangeTest, NonInteractiveAssemblyIsNamedOpenAndLeftToTheCalle
     ASSERT_NE(group, nullptr);
     EXPECT_STREQ(group->GetName().GetString(), "U1");
     EXPECT_FALSE(group->HasFlags(NODE_COLLAPSED));
-    EXPECT_EQ(doc.GetUndoDepth(), 1);
+    EXPECT_EQ(doc.GetUndo().GetDepth(), 1);
     doc.EndUndoableEdit(1);
 }
 
@@ -240,7 +240,7 @@ TEST_F(CSorvikDocArrangeTest, DisassembleKeepsPlacesNamesAndFlagsOfAPlainGroup)
     b->ModifyFlags(NODE_POS_LOCKED, 0);
     AddBox(interior, "Last", {});
     ASSERT_EQ(doc.SetCurrentObject(g, false, true, true), 1);
-    const int records = doc.GetUndoRecordCount();
+    const int records = doc.GetUndo().GetRecordCount();
     ASSERT_TRUE(Run(32790));
 
     ASSERT_EQ(interior->GetChildCount(), 4);
@@ -251,8 +251,8 @@ TEST_F(CSorvikDocArrangeTest, DisassembleKeepsPlacesNamesAndFlagsOfAPlainGroup)
     EXPECT_STREQ(b->GetName().GetString(), "First-1");
     EXPECT_TRUE(b->HasFlags(NODE_POS_LOCKED));
     EXPECT_EQ(doc.GetCurrentObject(), a);
-    EXPECT_EQ(doc.GetUndoRecordCount(), records + 1);
-    doc.OnEditUndo();
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records + 1);
+    doc.GetUndo().OnEditUndo();
     EXPECT_STREQ(doc.GetPackageRoot()->GetInterior()->GetChild(1)->GetName().GetString(), "G");
 }
 
@@ -292,7 +292,7 @@ TEST_F(CSorvikDocArrangeTest, ConvertKeepsTheGeneratedPartsUnderAGroupOfTheSameN
     ModifyFlagsTree(fin2, kFixedPartFlags, 0);
     AddBox(interior, "Sink", {});
     ASSERT_EQ(doc.SetCurrentObject(sink, false, true, true), 1);
-    const int records = doc.GetUndoRecordCount();
+    const int records = doc.GetUndo().GetRecordCount();
     ASSERT_TRUE(Run(32795));
 
     ASSERT_EQ(interior->GetChildCount(), 3);
@@ -306,7 +306,7 @@ TEST_F(CSorvikDocArrangeTest, ConvertKeepsTheGeneratedPartsUnderAGroupOfTheSameN
     EXPECT_EQ(fin2->GetTransform().GetTranslation(), TPoint3D(2, 0, 2));
     EXPECT_EQ(fin1->GetFlags() & kFixedPartFlags, 0u);
     EXPECT_EQ(doc.GetCurrentObject(), complex);
-    EXPECT_EQ(doc.GetUndoRecordCount(), records + 1);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records + 1);
 }
 
 // ---- Priority -------------------------------------------------------------------------------
@@ -337,12 +337,12 @@ TEST_F(CSorvikDocArrangeTest, PriorityMovesAmongSiblingsButNotIntoGeneratedParts
     }
     ASSERT_EQ(doc.SetCurrentObject(x, false, true, true), 1);
     doc.SetModifiedFlag(FALSE);
-    const int records = doc.GetUndoRecordCount();
+    const int records = doc.GetUndo().GetRecordCount();
     ASSERT_TRUE(Run(32797));
     EXPECT_EQ(sink->GetChild(1), y);
     EXPECT_EQ(sink->GetChild(2), x);
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(doc.GetUndoRecordCount(), records);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records);
     EXPECT_EQ(host.counts[32797], 0);
     // Refused moves change nothing.
     ASSERT_TRUE(Run(32797));
@@ -364,7 +364,7 @@ TEST_F(CSorvikDocArrangeTest, AlignHandsTheMovableObjectsToTheActiveView)
     locked->ModifyFlags(NODE_POS_LOCKED, 0);
     CCompObj* b = AddBox(interior, "B", {});
     Select({anchor, a, locked});
-    EXPECT_EQ(doc.GetSelectionAnchor(), anchor);
+    EXPECT_EQ(doc.GetSelection().GetSelectionAnchor(), anchor);
     EXPECT_TRUE(Enabled(32983));
     EXPECT_TRUE(Enabled(32990)); // three selected
     ASSERT_TRUE(Run(32988));
@@ -419,7 +419,7 @@ TEST_F(CSorvikDocArrangeTest, InTheProjectObjectsOnlyTheAnchorsSiblingsAlign)
     ASSERT_EQ(doc.SetCurrentObject(anchor, false, true, true), 1);
     // The last object selected alone below its parent becomes the anchor.
     Select({far, anchor, sibling});
-    EXPECT_EQ(doc.GetSelectionAnchor(), anchor);
+    EXPECT_EQ(doc.GetSelection().GetSelectionAnchor(), anchor);
     EXPECT_TRUE(Enabled(32984));
     EXPECT_FALSE(Enabled(32990)); // only one more below the anchor's parent
     ASSERT_TRUE(Run(32984));

@@ -95,11 +95,11 @@ TEST_F(CSorvikDocClipboardTest, ACopiedSubtreePastesEqualInOneUndoableEdit)
     EXPECT_FALSE(Enabled(ID_EDIT_PASTE));
     MakeCurrent(objects.group);
     Run(ID_EDIT_COPY);
-    EXPECT_EQ(doc.GetLastCopiedObject(), objects.group);
+    EXPECT_EQ(doc.GetClipboard().GetLastCopiedObject(), objects.group);
     EXPECT_TRUE(Enabled(ID_EDIT_PASTE));
 
     const int before = InteriorCount();
-    const int records = doc.GetUndoRecordCount();
+    const int records = doc.GetUndo().GetRecordCount();
     objects.recorder.hints.clear();
     Run(ID_EDIT_PASTE);
 
@@ -114,15 +114,15 @@ TEST_F(CSorvikDocClipboardTest, ACopiedSubtreePastesEqualInOneUndoableEdit)
     EXPECT_NE(pasted->GetName(), "G");
     EXPECT_EQ(doc.GetHistory()->GetName(), pasted->GetName());
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(doc.GetUndoDepth(), 0);
-    EXPECT_EQ(doc.GetUndoRecordCount(), records + 1);
+    EXPECT_EQ(doc.GetUndo().GetDepth(), 0);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records + 1);
     bool propertiesHint = false;
     for (const std::uint64_t hint : objects.recorder.hints)
         propertiesHint =
             propertiesHint || (hint & kHintPropertiesApplied) == kHintPropertiesApplied;
     EXPECT_TRUE(propertiesHint);
 
-    doc.OnEditUndo();
+    doc.GetUndo().OnEditUndo();
     EXPECT_EQ(InteriorCount(), before);
 }
 
@@ -147,7 +147,7 @@ TEST_F(CSorvikDocClipboardTest, TheClipboardObjectKeepsItsPlaceInItsFrame)
     copied = ClipboardNode();
     ASSERT_TRUE(copied);
     ExpectAt(*copied, {0.01, 0.02, 0});
-    EXPECT_EQ(doc.GetLastCopiedObject(), fan.Get());
+    EXPECT_EQ(doc.GetClipboard().GetLastCopiedObject(), fan.Get());
 }
 
 TEST_F(CSorvikDocClipboardTest, AGeneratedPartCopiesAsAnOrdinaryClosedAssembly)
@@ -199,9 +199,9 @@ TEST_F(CSorvikDocClipboardTest, DeleteMakesTheNeighbourOrParentCurrentAndUndoes)
     Run(ID_EDIT_DELETE);
     EXPECT_EQ(doc.GetCurrentObject(), objects.group) << "the parent after its only child";
     EXPECT_EQ(objects.group->GetChildCount(), 0);
-    EXPECT_EQ(doc.GetUndoDepth(), 0);
+    EXPECT_EQ(doc.GetUndo().GetDepth(), 0);
 
-    doc.OnEditUndo();
+    doc.GetUndo().OnEditUndo();
     ASSERT_EQ(doc.GetPackageRoot()->GetInterior()->GetChildCount(), 2);
     const CGroupObj* group = doc.GetPackageRoot()->GetInterior()->GetChild(0)->AsGroupObj();
     ASSERT_NE(group, nullptr);
@@ -213,7 +213,7 @@ TEST_F(CSorvikDocClipboardTest, DeleteDoesNothingWhenDeclinedOrDuringALibraryUpd
     CSorvikDoc& doc = objects.doc;
     MakeCurrent(objects.c);
     const int before = InteriorCount();
-    const int records = doc.GetUndoRecordCount();
+    const int records = doc.GetUndo().GetRecordCount();
     app.confirmDelete = false;
     Run(ID_EDIT_DELETE);
     EXPECT_EQ(app.deleteQuestions, 1);
@@ -224,7 +224,7 @@ TEST_F(CSorvikDocClipboardTest, DeleteDoesNothingWhenDeclinedOrDuringALibraryUpd
     EXPECT_EQ(InteriorCount(), before);
     EXPECT_EQ(doc.GetCurrentObject(), objects.c);
     EXPECT_FALSE(doc.IsModified());
-    EXPECT_EQ(doc.GetUndoRecordCount(), records);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records);
 }
 
 TEST_F(CSorvikDocClipboardTest, CutCountsThreeUsesAndPastesBack)
@@ -239,7 +239,7 @@ TEST_F(CSorvikDocClipboardTest, CutCountsThreeUsesAndPastesBack)
     EXPECT_EQ(app.counts[ID_EDIT_DELETE], 1);
     EXPECT_EQ(InteriorCount(), before - 1);
     // The deleted node was the copied one: it is forgotten.
-    EXPECT_EQ(doc.GetLastCopiedObject(), nullptr);
+    EXPECT_EQ(doc.GetClipboard().GetLastCopiedObject(), nullptr);
 
     Run(ID_EDIT_PASTE);
     ASSERT_NE(doc.GetCurrentObject(), nullptr);
@@ -254,7 +254,7 @@ TEST_F(CSorvikDocClipboardTest, DeletingTheGroupOfTheCopiedObjectForgetsIt)
     Run(ID_EDIT_COPY);
     MakeCurrent(objects.group);
     Run(ID_EDIT_DELETE);
-    EXPECT_EQ(doc.GetLastCopiedObject(), nullptr);
+    EXPECT_EQ(doc.GetClipboard().GetLastCopiedObject(), nullptr);
 }
 
 TEST_F(CSorvikDocClipboardTest, PasteNeedsTheFormatAndAFreeDocument)
@@ -286,7 +286,7 @@ TEST_F(CSorvikDocClipboardTest, AnUnreadableRecordIsRefusedWithAMessage)
     ASSERT_TRUE(GetClipboardData(format, good));
     Bytes truncated(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
     const Bytes cases[] = {{}, {0xFF, 0xFF, 0x00, 0x00, 0xFF, 0x7F}, truncated};
-    const int records = doc.GetUndoRecordCount();
+    const int records = doc.GetUndo().GetRecordCount();
     for (const Bytes& record : cases)
     {
         SCOPED_TRACE(record.size());
@@ -296,9 +296,9 @@ TEST_F(CSorvikDocClipboardTest, AnUnreadableRecordIsRefusedWithAMessage)
         Run(ID_EDIT_PASTE);
         EXPECT_EQ(InteriorCount(), before);
         EXPECT_EQ(doc.GetCurrentObject(), objects.c);
-        EXPECT_EQ(doc.GetUndoRecordCount(), records);
+        EXPECT_EQ(doc.GetUndo().GetRecordCount(), records);
         EXPECT_EQ(Messages(),
-                  std::vector<CString>{LoadResString(CSorvikDoc::kUnreadableClipboardId)});
+                  std::vector<CString>{LoadResString(CDocClipboard::kUnreadableClipboardId)});
     }
     EXPECT_FALSE(doc.IsModified());
 }

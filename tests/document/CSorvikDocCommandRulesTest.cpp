@@ -81,7 +81,7 @@ struct TState
 void SelectAndIdle(CSorvikDoc& doc, std::initializer_list<CNodeObj*> nodes)
 {
     for (CNodeObj* node : nodes)
-        doc.ToggleNodeSelection(node, false);
+        doc.GetSelection().ToggleNodeSelection(node, false);
     doc.OnIdle();
 }
 

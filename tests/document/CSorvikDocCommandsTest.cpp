@@ -239,7 +239,7 @@ TEST_F(CSorvikDocCommandsTest, SelectionRulesReadTheIdlePassFlags)
     int check = 0;
     ASSERT_TRUE(doc.EvaluateCommandRule(32805, enabled, check));
     EXPECT_FALSE(enabled);
-    doc.ToggleNodeSelection(w.c, false);
+    doc.GetSelection().ToggleNodeSelection(w.c, false);
     // Seen only after the next idle pass, as the toolbar sees it.
     ASSERT_TRUE(doc.EvaluateCommandRule(32805, enabled, check));
     EXPECT_FALSE(enabled);
@@ -277,7 +277,7 @@ TEST_F(CSorvikDocCommandsTest, PropertiesOpensTheDialogInAnUndoableEdit)
     EXPECT_EQ(dialogs.opened, 1);
     EXPECT_EQ(doc.GetEditDialog(), &dialogs.dialog);
     EXPECT_TRUE(doc.IsObjectEditOpen());
-    EXPECT_EQ(doc.GetUndoDepth(), 1);
+    EXPECT_EQ(doc.GetUndo().GetDepth(), 1);
     EXPECT_EQ(host.counts[32798], 1);
     // A second Properties while the first is open does nothing; the current object stays.
     ASSERT_TRUE(doc.OnCmdMsg(32798, CN_COMMAND, nullptr, nullptr));
@@ -290,13 +290,13 @@ TEST_F(CSorvikDocCommandsTest, PropertiesOpensTheDialogInAnUndoableEdit)
     doc.EndCurrentObjectEdit(1);
     EXPECT_EQ(doc.GetEditDialog(), nullptr);
     EXPECT_FALSE(doc.IsObjectEditOpen());
-    EXPECT_EQ(doc.GetUndoDepth(), 0);
+    EXPECT_EQ(doc.GetUndo().GetDepth(), 0);
 
     // No dialog (as headless): no edit stays open.
     dialogs.open = false;
     ASSERT_TRUE(doc.OnCmdMsg(32798, CN_COMMAND, nullptr, nullptr));
     EXPECT_FALSE(doc.IsObjectEditOpen());
-    EXPECT_EQ(doc.GetUndoDepth(), 0);
+    EXPECT_EQ(doc.GetUndo().GetDepth(), 0);
     // The library's copy dialog open: Properties does nothing.
     dialogs.open = true;
     doc.SetLibraryDialogOpen(true);

@@ -187,8 +187,8 @@ TEST_F(CSorvikDocDragDropTest, AMoveKeepsTheWorldPositionAndClosesTheEdit)
     EXPECT_EQ(a->GetTransform().GetTranslation(), (TPoint3D{0.1 - 0.5, -0.5, -0.5}));
 
     // Each drop closed its edit with a record.
-    EXPECT_EQ(doc.GetUndoDepth(), 0);
-    EXPECT_EQ(doc.GetUndoIndex(), 2);
+    EXPECT_EQ(doc.GetUndo().GetDepth(), 0);
+    EXPECT_EQ(doc.GetUndo().GetIndex(), 2);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.GetCurrentObject(), a);
     EXPECT_TRUE(recorder.hints & kHintTreeChanged);
@@ -221,7 +221,7 @@ TEST_F(CSorvikDocDragDropTest, CopiesAcrossTreesKeepTheOriginal)
     ASSERT_EQ(o->GetChildCount(), 1);
     EXPECT_EQ(o->GetChild(0)->GetTransform().GetTranslation(), (TPoint3D{0.2, 0.3, 0.4}));
     EXPECT_EQ(c->GetParent(), doc.GetComponentsRoot());
-    EXPECT_EQ(doc.GetUndoIndex(), 2);
+    EXPECT_EQ(doc.GetUndo().GetIndex(), 2);
 }
 
 TEST_F(CSorvikDocDragDropTest, ObjectsLeavingTheirSideKeepTheirPlacement)
@@ -244,8 +244,8 @@ TEST_F(CSorvikDocDragDropTest, GridZonesStayOutOfTheProjectObjects)
     EXPECT_EQ(doc.messages.back(), LoadResString(1559));
     EXPECT_EQ(z->GetParent(), doc.GetPackageRoot()->GetInterior());
     // The refused drop's edit was closed by the caller without a record.
-    EXPECT_EQ(doc.GetUndoDepth(), 0);
-    EXPECT_EQ(doc.GetUndoIndex(), 1);
+    EXPECT_EQ(doc.GetUndo().GetDepth(), 0);
+    EXPECT_EQ(doc.GetUndo().GetIndex(), 1);
 }
 
 TEST(CSorvikDocDragTest, OnlyNodesWithAParentAndWithoutTheNoDragMarkAreDragged)

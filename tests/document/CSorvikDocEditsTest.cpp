@@ -75,11 +75,11 @@ TEST_F(CSorvikDocEditsTest, RenameChecksTheNameAndItsSiblings)
     {
         SCOPED_TRACE(c.text);
         doc.messages.clear();
-        const int records = doc.GetUndoRecordCount();
+        const int records = doc.GetUndo().GetRecordCount();
         const bool changes = c.result == 1 && CString(c.name) != block->GetName();
         EXPECT_EQ(doc.RenameCurrentObject(c.text), c.result);
         EXPECT_EQ(block->GetName(), c.name);
-        EXPECT_EQ(doc.GetUndoRecordCount(), records + (changes ? 1 : 0));
+        EXPECT_EQ(doc.GetUndo().GetRecordCount(), records + (changes ? 1 : 0));
         if (c.message)
         {
             ASSERT_EQ(doc.messages.size(), 1u);
@@ -90,7 +90,7 @@ TEST_F(CSorvikDocEditsTest, RenameChecksTheNameAndItsSiblings)
     }
     EXPECT_EQ(recorder.Last(), 0x4000u);
     EXPECT_EQ(doc.GetHistory()->GetName(), "heater");
-    doc.OnEditUndo();
+    doc.GetUndo().OnEditUndo();
     EXPECT_NE(Interior("Heater"), nullptr);
 }
 
@@ -113,12 +113,12 @@ TEST_F(CSorvikDocEditsTest, ThicknessNeedsAThicknessAndAPositiveValue)
         ASSERT_EQ(doc.messages.size(), 1u);
         EXPECT_EQ(doc.messages[0], "Invalid object thickness");
     }
-    const int records = doc.GetUndoRecordCount();
+    const int records = doc.GetUndo().GetRecordCount();
     EXPECT_EQ(doc.SetCurrentObjectThickness(0.003), 1);
     TObjRef<IScalarPropConst> thickness;
     ASSERT_TRUE(static_cast<const CModelProps*>(vent->GetProps())->GetThicknessProp(thickness));
     EXPECT_DOUBLE_EQ(thickness->Get(), 0.003);
-    EXPECT_EQ(doc.GetUndoRecordCount(), records + 1);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records + 1);
 }
 
 TEST_F(CSorvikDocEditsTest, SizeBoxOriginAndPlacementLandInTheShownRootsFrame)
@@ -161,13 +161,13 @@ TEST_F(CSorvikDocEditsTest, SizeBoxOriginAndPlacementLandInTheShownRootsFrame)
     EXPECT_NEAR(placement.GetTranslation().z, 0.5, kTight);
 
     const CTransform target(TPoint3D(0.6, 0.2, 0.1), TAxesOrientation::QuarterTurn(0, 1));
-    const int records = doc.GetUndoRecordCount();
+    const int records = doc.GetUndo().GetRecordCount();
     doc.SetCurrentObjectPlacement(target);
     ASSERT_TRUE(doc.GetTransformInShownRoot(inner, placement));
     EXPECT_EQ(placement.GetOrientation(), target.GetOrientation());
     EXPECT_NEAR(placement.GetTranslation().x, 0.6, kTight);
     EXPECT_NEAR(placement.GetTranslation().y, 0.2, kTight);
-    EXPECT_EQ(doc.GetUndoRecordCount(), records + 1);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records + 1);
 
     // The model root's size is the enclosure's.
     ASSERT_EQ(doc.SetCurrentObject(doc.GetPackageRoot(), true, true, true), 1);
@@ -209,7 +209,7 @@ TEST_F(CSorvikDocEditsTest, FourQuarterTurnsBringTheObjectBack)
     EXPECT_EQ(placement.GetOrientation(),
               TAxesOrientation::Compose(TAxesOrientation::QuarterTurn(2, 1),
                                         TAxesOrientation::QuarterTurn(0, 1)));
-    doc.OnEditUndo();
+    doc.GetUndo().OnEditUndo();
     const CGroupObj* restored = Interior("Turned")->AsGroupObj();
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(restored->GetChild(0)->GetTransform(), CTransform());
@@ -225,9 +225,9 @@ TEST_F(CSorvikDocEditsTest, MovingToAnotherSideKeepsOrClearsThePosition)
     enclosure->GetSide(4)->AddChild(vent.Get());
     ASSERT_EQ(doc.SetCurrentObject(vent.Get(), true, true, true), 1);
 
-    const int records = doc.GetUndoRecordCount();
+    const int records = doc.GetUndo().GetRecordCount();
     EXPECT_EQ(doc.MoveToEnclosureSide(2, 0), 1);
-    EXPECT_EQ(doc.GetUndoRecordCount(), records) << "already there";
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records) << "already there";
 
     EXPECT_EQ(doc.MoveToEnclosureSide(2, 1), 1);
     EXPECT_EQ(vent->GetParent(), enclosure->GetSide(5));
@@ -237,7 +237,7 @@ TEST_F(CSorvikDocEditsTest, MovingToAnotherSideKeepsOrClearsThePosition)
     EXPECT_EQ(doc.MoveToEnclosureSide(0, 0), 1);
     EXPECT_EQ(vent->GetParent(), enclosure->GetSide(0));
     EXPECT_EQ(vent->GetTransform().GetTranslation(), TPoint3D());
-    EXPECT_EQ(doc.GetUndoRecordCount(), records + 2);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records + 2);
 
     // Not for objects outside the enclosure.
     ASSERT_EQ(doc.SetCurrentObject(block, true, true, true), 1);

@@ -78,12 +78,12 @@ void ExpectBox(const TBox3D& box, const TPoint3D& min, const TPoint3D& max)
 TEST_F(CSorvikDocEnclosureTest, TheDefaultMaskChangesOnlyTheEnclosure)
 {
     CCompObj* vent = AddRect(Side(2), 8, "Vent", At(0.2, 0.3, 0.0), 0.1, 0.1);
-    const int records = doc.GetUndoRecordCount();
+    const int records = doc.GetUndo().GetRecordCount();
     EXPECT_EQ(doc.ResizeEnclosure(TPoint3D(2.0, 1.5, 1.0), nullptr, false), 1);
     EXPECT_EQ(doc.GetPackageRoot()->GetSize(), TPoint3D(2.0, 1.5, 1.0));
     EXPECT_EQ(block->GetTransform().GetTranslation(), TPoint3D(0.1, 0.2, 0.3));
     EXPECT_EQ(vent->GetTransform().GetTranslation(), TPoint3D(0.2, 0.3, 0.0));
-    EXPECT_EQ(doc.GetUndoRecordCount(), records + 1);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records + 1);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(recorder.Last(), 0x22000u);
 
@@ -91,7 +91,7 @@ TEST_F(CSorvikDocEnclosureTest, TheDefaultMaskChangesOnlyTheEnclosure)
     EXPECT_EQ(doc.ResizeEnclosure(TPoint3D(3.0, 3.0, 3.0), nullptr, true), 1);
     EXPECT_EQ(doc.GetPackageRoot()->GetSize(), TPoint3D(2.0, 1.5, 1.0));
 
-    doc.OnEditUndo();
+    doc.GetUndo().OnEditUndo();
     EXPECT_EQ(doc.GetPackageRoot()->GetSize(), TPoint3D(1.0, 1.0, 1.0));
 }
 
@@ -215,7 +215,7 @@ TEST_F(CSorvikDocEnclosureTest, ABoundaryTurnsPlatesIntoWallPatchesAndKeepsEvery
         EXPECT_EQ(Side(k)->GetChildCount(), 1) << k;
 
     // One undo step takes it all back.
-    doc.OnEditUndo();
+    doc.GetUndo().OnEditUndo();
     EXPECT_NE(Interior("Top plate"), nullptr);
     EXPECT_NE(Interior("Out 3"), nullptr);
     EXPECT_EQ(Interior("Block")->GetTransform().GetTranslation(), TPoint3D(0.25, 0.25, 0.25));
@@ -239,7 +239,7 @@ TEST_F(CSorvikDocEnclosureTest, ReplacingTheModelShowsTheNewRootWithNothingCurre
     EXPECT_EQ(doc.GetPackageRoot(), other.Get());
     EXPECT_EQ(doc.GetShownRoot(), other.Get());
     EXPECT_EQ(doc.GetCurrentObject(), nullptr);
-    EXPECT_EQ(doc.GetSelectionAnchor(), nullptr);
+    EXPECT_EQ(doc.GetSelection().GetSelectionAnchor(), nullptr);
     EXPECT_EQ(recorder.Last(), 0x400u);
     // The root itself again: nothing happens.
     const std::size_t heard = recorder.hints.size();

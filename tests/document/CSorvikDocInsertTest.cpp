@@ -138,7 +138,7 @@ TEST_F(CSorvikDocInsertTest, EachComponentInsertAddsItsKindAndShapeAsOneUndoable
                        d.GetPackageRoot()->GetEnclosure()->GetSide(history.GetSide()))
                  : static_cast<CGroupObj*>(interior);
         const int childrenBefore = parent->GetChildCount();
-        const int recordsBefore = d.GetUndoRecordCount();
+        const int recordsBefore = d.GetUndo().GetRecordCount();
         d.SetModifiedFlag(FALSE);
 
         ASSERT_TRUE(d.OnCmdMsg(c.command, CN_COMMAND, nullptr, nullptr));
@@ -166,12 +166,12 @@ TEST_F(CSorvikDocInsertTest, EachComponentInsertAddsItsKindAndShapeAsOneUndoable
             break;
         }
         EXPECT_TRUE(d.IsModified());
-        EXPECT_EQ(d.GetUndoDepth(), 0);
-        EXPECT_EQ(d.GetUndoRecordCount(), recordsBefore + 1);
+        EXPECT_EQ(d.GetUndo().GetDepth(), 0);
+        EXPECT_EQ(d.GetUndo().GetRecordCount(), recordsBefore + 1);
         // One batch: the new current object with its settings.
         EXPECT_EQ(fresh.recorder.Last(), kHintPropertiesApplied | 0x8000);
 
-        d.OnEditUndo();
+        d.GetUndo().OnEditUndo();
         CPackageObj* package = d.GetPackageRoot();
         CGroupObj* after =
             side ? static_cast<CGroupObj*>(package->GetEnclosure()->GetSide(history.GetSide()))
@@ -215,7 +215,7 @@ TEST_F(CSorvikDocInsertTest, SeriesOfInsertsCountsNamesOnAndStepsThePosition)
     EXPECT_EQ(two->GetName(), CString("Comp-2"));
     ExpectNear(one->GetTransform().GetTranslation(), first);
     EXPECT_GT(two->GetTransform().GetTranslation().x, first.x);
-    EXPECT_EQ(doc.GetUndoRecordCount(), 2);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), 2);
 }
 
 TEST_F(CSorvikDocInsertTest, ComponentsModeInsertsIntoTheProjectObjects)
@@ -257,8 +257,8 @@ TEST_F(CSorvikDocInsertTest, InsertsRefuseWhileAnEditIsOpenOrInGridMode)
     ASSERT_TRUE(doc.SetDocumentMode(2));
     ASSERT_TRUE(Run(32842));
     EXPECT_EQ(Interior()->GetChildCount(), before);
-    EXPECT_EQ(doc.GetUndoRecordCount(), 0);
-    EXPECT_EQ(doc.GetUndoDepth(), 0);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), 0);
+    EXPECT_EQ(doc.GetUndo().GetDepth(), 0);
 }
 
 TEST_F(CSorvikDocInsertTest, AWrongKindForTheShownGroupLeavesNothing)
@@ -272,8 +272,8 @@ TEST_F(CSorvikDocInsertTest, AWrongKindForTheShownGroupLeavesNothing)
     ASSERT_TRUE(Run(32826));
     EXPECT_EQ(w.loose->GetChildCount(), before);
     EXPECT_EQ(doc.GetCurrentObject(), w.q);
-    EXPECT_EQ(doc.GetUndoRecordCount(), 0);
-    EXPECT_EQ(doc.GetUndoDepth(), 0);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), 0);
+    EXPECT_EQ(doc.GetUndo().GetDepth(), 0);
 }
 
 TEST_F(CSorvikDocInsertTest, TheSecondAxialFanIdNeverInserts)
@@ -288,7 +288,7 @@ TEST_F(CSorvikDocInsertTest, TheSecondAxialFanIdNeverInserts)
     const int before = Interior()->GetChildCount();
     EXPECT_FALSE(Run(32992));
     EXPECT_EQ(Interior()->GetChildCount(), before);
-    EXPECT_EQ(doc.GetUndoRecordCount(), 0);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), 0);
 }
 
 TEST_F(CSorvikDocInsertTest, NewObjectIsAnOpenAssemblyOfTheProjectObjects)
@@ -303,16 +303,16 @@ TEST_F(CSorvikDocInsertTest, NewObjectIsAnOpenAssemblyOfTheProjectObjects)
     EXPECT_FALSE(group->GetFlags() & NODE_COLLAPSED);
     EXPECT_EQ(doc.GetMode(), 1);
     EXPECT_EQ(w.recorder.Last(), kHintNewObjectShown);
-    EXPECT_EQ(doc.GetUndoRecordCount(), 1);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), 1);
     // Made from package mode, the group goes with Undo although its tree was not shown.
-    doc.OnEditUndo();
+    doc.GetUndo().OnEditUndo();
     EXPECT_EQ(doc.GetComponentsRoot()->FindChildByName("Obj-1"), nullptr);
     EXPECT_EQ(doc.GetMode(), 0);
     ASSERT_TRUE(Run(32833));
     // The next one counts on.
     ASSERT_TRUE(Run(32833));
     EXPECT_EQ(doc.GetCurrentObject()->GetName(), CString("Obj-2"));
-    doc.OnEditUndo();
+    doc.GetUndo().OnEditUndo();
     EXPECT_EQ(doc.GetComponentsRoot()->FindChildByName("Obj-2"), nullptr);
     EXPECT_NE(doc.GetComponentsRoot()->FindChildByName("Obj-1"), nullptr);
 }
@@ -340,7 +340,7 @@ TEST_F(CSorvikDocInsertTest, GridZonesAlwaysLeaveTheDocumentInPackageMode)
         EXPECT_EQ(host.choices[5], static_cast<int>(id));
         EXPECT_EQ(w.recorder.Last(), kHintNewObjectShown);
     }
-    EXPECT_EQ(doc.GetUndoRecordCount(), 2);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), 2);
     // Made from components mode, the zone still goes with Undo.
     const auto zones = [this]
     {
@@ -351,7 +351,7 @@ TEST_F(CSorvikDocInsertTest, GridZonesAlwaysLeaveTheDocumentInPackageMode)
         return count;
     };
     EXPECT_EQ(zones(), 2);
-    doc.OnEditUndo();
+    doc.GetUndo().OnEditUndo();
     EXPECT_EQ(zones(), 1);
 }
 
@@ -360,8 +360,8 @@ TEST_F(CSorvikDocInsertTest, AGridZoneWithoutAGridLibraryLeavesNoStep)
     const int before = Interior()->GetChildCount();
     ASSERT_TRUE(Run(33008));
     EXPECT_EQ(Interior()->GetChildCount(), before);
-    EXPECT_EQ(doc.GetUndoRecordCount(), 0);
-    EXPECT_EQ(doc.GetUndoDepth(), 0);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), 0);
+    EXPECT_EQ(doc.GetUndo().GetDepth(), 0);
 }
 
 TEST_F(CSorvikDocInsertTest, AMonitorProbeLandsRightAfterItsObjectAtItsCentre)
@@ -385,7 +385,7 @@ TEST_F(CSorvikDocInsertTest, AMonitorProbeLandsRightAfterItsObjectAtItsCentre)
     EXPECT_EQ(GeomCodeOf(probe), GEOM_POINT);
     EXPECT_EQ(probe->GetName(), CString("A - Probe-1"));
     EXPECT_EQ(w.group->IndexOfChild(probe), w.group->IndexOfChild(w.a) + 1);
-    EXPECT_EQ(doc.GetUndoRecordCount(), 1);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), 1);
 
     // At the centre of the object's box in the parent's frame.
     ASSERT_EQ(doc.SetCurrentObject(block, false, true, true), 1);
@@ -407,8 +407,8 @@ TEST_F(CSorvikDocInsertTest, InsertNodeAddsToTheProjectObjectsInOneStep)
     EXPECT_EQ(node->GetParent(), doc.GetComponentsRoot());
     EXPECT_EQ(doc.GetCurrentObject(), node);
     EXPECT_EQ(doc.GetMode(), 1);
-    EXPECT_EQ(doc.GetUndoRecordCount(), 1);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), 1);
     EXPECT_TRUE(w.recorder.Last() & 0x400);
-    doc.OnEditUndo();
+    doc.GetUndo().OnEditUndo();
     EXPECT_EQ(doc.GetComponentsRoot()->FindChildByName("Imported"), nullptr);
 }

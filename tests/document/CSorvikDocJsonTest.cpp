@@ -255,7 +255,7 @@ TEST_F(CSorvikDocJsonTest, OneMemberReplacesOnlyItsObject)
     EXPECT_EQ(doc.GetGlobalSettingsObject(), settings);
     EXPECT_NE(doc.GetPackageRoot(), root);
     EXPECT_EQ(doc.GetCurrentObject(), doc.GetPackageRoot());
-    EXPECT_EQ(doc.GetSelectionAnchor(), doc.GetPackageRoot());
+    EXPECT_EQ(doc.GetSelection().GetSelectionAnchor(), doc.GetPackageRoot());
     EXPECT_EQ(doc.GetShownRoot(), doc.GetPackageRoot());
     EXPECT_EQ(doc.GetNodeTree(doc.GetCurrentObject()), 1);
 }

@@ -127,22 +127,22 @@ TEST(CSorvikDocModeTest, GridModeIsRefusedWhileTheModelHasConflicts)
 
 TEST_F(CSorvikDocSelectionTest, TheAnchorIsTheFirstSelectedAndFollowsItsRemoval)
 {
-    doc.SetSelectionAnchor(nullptr);
-    doc.ToggleNodeSelection(w.c, false);
-    EXPECT_EQ(doc.GetSelectionAnchor(), w.c);
+    doc.GetSelection().SetSelectionAnchor(nullptr);
+    doc.GetSelection().ToggleNodeSelection(w.c, false);
+    EXPECT_EQ(doc.GetSelection().GetSelectionAnchor(), w.c);
     EXPECT_EQ(w.recorder.Last(), 0x1000u);
     // A second selected node does not take the anchor over.
-    doc.ToggleNodeSelection(w.a, false);
-    EXPECT_EQ(doc.GetSelectionAnchor(), w.c);
+    doc.GetSelection().ToggleNodeSelection(w.a, false);
+    EXPECT_EQ(doc.GetSelection().GetSelectionAnchor(), w.c);
     // The anchor unselected: the first selected node in tree order takes over.
-    doc.ToggleNodeSelection(w.c, false);
+    doc.GetSelection().ToggleNodeSelection(w.c, false);
     EXPECT_FALSE(Selected(w.c));
-    EXPECT_EQ(doc.GetSelectionAnchor(), w.a);
+    EXPECT_EQ(doc.GetSelection().GetSelectionAnchor(), w.a);
     // The only selected node toggled again: the anchor comes back to it.
-    doc.ToggleNodeSelection(w.a, false);
-    EXPECT_EQ(doc.GetSelectionAnchor(), nullptr);
-    doc.ToggleNodeSelection(w.b, false);
-    EXPECT_EQ(doc.GetSelectionAnchor(), w.b);
+    doc.GetSelection().ToggleNodeSelection(w.a, false);
+    EXPECT_EQ(doc.GetSelection().GetSelectionAnchor(), nullptr);
+    doc.GetSelection().ToggleNodeSelection(w.b, false);
+    EXPECT_EQ(doc.GetSelection().GetSelectionAnchor(), w.b);
 
     // The current object's own selection is hint 0x4000, through command 32802 too.
     ASSERT_EQ(doc.SetCurrentObject(w.c, true, true, true), 1);
@@ -153,14 +153,14 @@ TEST_F(CSorvikDocSelectionTest, TheAnchorIsTheFirstSelectedAndFollowsItsRemoval)
 
     ASSERT_TRUE(doc.OnCmdMsg(32805, CN_COMMAND, nullptr, nullptr));
     EXPECT_FALSE(Selected(w.b) || Selected(w.c));
-    EXPECT_EQ(doc.GetSelectionAnchor(), nullptr);
+    EXPECT_EQ(doc.GetSelection().GetSelectionAnchor(), nullptr);
     EXPECT_EQ(host.counts[32805], 1);
 }
 
 TEST_F(CSorvikDocSelectionTest, ACollapsedGroupIsSelectedForItsParts)
 {
     ASSERT_TRUE(w.group->GetFlags() & NODE_COLLAPSED);
-    doc.ToggleNodeSelection(w.a, true);
+    doc.GetSelection().ToggleNodeSelection(w.a, true);
     EXPECT_TRUE(Selected(w.group));
     EXPECT_FALSE(Selected(w.a));
     EXPECT_EQ(doc.SelectNode(w.b, true, true), 1);
@@ -170,62 +170,62 @@ TEST_F(CSorvikDocSelectionTest, ACollapsedGroupIsSelectedForItsParts)
 TEST_F(CSorvikDocSelectionTest, RubberBandLeavesTheEnclosureOut)
 {
     CNodeObj* enclosure = doc.GetPackageRoot()->GetEnclosure();
-    doc.SetSelectionAnchor(nullptr);
-    doc.SelectNodes({enclosure, w.c, w.a});
+    doc.GetSelection().SetSelectionAnchor(nullptr);
+    doc.GetSelection().SelectNodes({enclosure, w.c, w.a});
     EXPECT_FALSE(Selected(enclosure));
     EXPECT_TRUE(Selected(w.c));
     EXPECT_TRUE(Selected(w.a));
-    EXPECT_EQ(doc.GetSelectionAnchor(), w.c);
+    EXPECT_EQ(doc.GetSelection().GetSelectionAnchor(), w.c);
     EXPECT_EQ(w.recorder.Last(), 0x1000u);
 }
 
 TEST_F(CSorvikDocSelectionTest, ModeSwitchReestablishesTheAnchorInTheShownTree)
 {
-    doc.ToggleNodeSelection(w.q, false);
-    doc.ToggleNodeSelection(w.c, false);
-    EXPECT_EQ(doc.GetSelectionAnchor(), w.c);
+    doc.GetSelection().ToggleNodeSelection(w.q, false);
+    doc.GetSelection().ToggleNodeSelection(w.c, false);
+    EXPECT_EQ(doc.GetSelection().GetSelectionAnchor(), w.c);
     EXPECT_TRUE(doc.SetDocumentMode(1));
-    EXPECT_EQ(doc.GetSelectionAnchor(), w.q);
+    EXPECT_EQ(doc.GetSelection().GetSelectionAnchor(), w.q);
     EXPECT_TRUE(doc.SetDocumentMode(2));
-    EXPECT_EQ(doc.GetSelectionAnchor(), nullptr);
+    EXPECT_EQ(doc.GetSelection().GetSelectionAnchor(), nullptr);
 }
 
 TEST_F(CSorvikDocSelectionTest, KeysStepThroughSiblingsAndGroups)
 {
     w.group->ModifyFlags(0, NODE_COLLAPSED);
     ASSERT_EQ(doc.SetCurrentObject(w.b, true, true, true), 1);
-    doc.SelectSibling(true);
+    doc.GetSelection().SelectSibling(true);
     EXPECT_EQ(doc.GetCurrentObject(), w.a);
-    doc.SelectSibling(false);
+    doc.GetSelection().SelectSibling(false);
     EXPECT_EQ(doc.GetCurrentObject(), w.b);
-    doc.SelectParentGroup();
+    doc.GetSelection().SelectParentGroup();
     EXPECT_EQ(doc.GetCurrentObject(), w.group);
     EXPECT_TRUE(w.group->GetFlags() & NODE_COLLAPSED);
-    doc.EnterCurrentGroup();
+    doc.GetSelection().EnterCurrentGroup();
     EXPECT_EQ(doc.GetCurrentObject(), w.a);
     EXPECT_FALSE(w.group->GetFlags() & NODE_COLLAPSED);
 
     // An empty group is not entered.
     CGroupObj* empty = TDocWithObjects::Add(w.group, new CGroupObj, "E");
     ASSERT_EQ(doc.SetCurrentObject(empty, true, true, true), 1);
-    doc.EnterCurrentGroup();
+    doc.GetSelection().EnterCurrentGroup();
     EXPECT_EQ(doc.GetCurrentObject(), empty);
-    doc.ClearCurrentObject();
+    doc.GetSelection().ClearCurrentObject();
     EXPECT_EQ(doc.GetCurrentObject(), nullptr);
     // Without a current object the keys do nothing.
-    doc.SelectSibling(true);
+    doc.GetSelection().SelectSibling(true);
     EXPECT_EQ(doc.GetCurrentObject(), nullptr);
 }
 
 TEST_F(CSorvikDocSelectionTest, RemoveNodeClearsWhatPointsIntoIt)
 {
     ASSERT_EQ(doc.SetCurrentObject(w.a, true, true, true), 1);
-    doc.SetSelectionAnchor(w.b);
+    doc.GetSelection().SetSelectionAnchor(w.b);
     EXPECT_EQ(doc.RemoveNode(w.c, true), 0u);
     EXPECT_EQ(doc.GetPackageRoot()->GetInterior()->GetChildCount(), 1);
     EXPECT_EQ(doc.RemoveNode(w.group, true), kHintCurrentObject);
     EXPECT_EQ(doc.GetCurrentObject(), nullptr);
-    EXPECT_EQ(doc.GetSelectionAnchor(), nullptr);
+    EXPECT_EQ(doc.GetSelection().GetSelectionAnchor(), nullptr);
 
     ASSERT_EQ(doc.SetCurrentObject(w.q, true, true, true), 1);
     ASSERT_EQ(doc.GetShownRoot(), w.loose);
@@ -242,13 +242,13 @@ TEST_F(CSorvikDocSelectionTest, EndingAnEditCommitsOrTakesTheNewObjectBack)
     ASSERT_EQ(doc.SetCurrentObject(w.c, true, true, true), 1);
     doc.SetModifiedFlag(FALSE);
     doc.BeginUndoableEdit();
-    ASSERT_EQ(doc.GetUndoDepth(), 1);
+    ASSERT_EQ(doc.GetUndo().GetDepth(), 1);
     doc.SetObjectEditOpen(true);
     doc.EndCurrentObjectEdit(1);
-    EXPECT_EQ(doc.GetUndoRecordCount(), 1);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), 1);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_FALSE(doc.IsObjectEditOpen());
-    EXPECT_EQ(doc.GetUndoDepth(), 0);
+    EXPECT_EQ(doc.GetUndo().GetDepth(), 0);
     EXPECT_EQ(doc.GetCurrentObject(), w.c);
 
     // Cancelled: an object made for the edit goes again; nothing is marked modified.
@@ -259,7 +259,7 @@ TEST_F(CSorvikDocSelectionTest, EndingAnEditCommitsOrTakesTheNewObjectBack)
     doc.EndCurrentObjectEdit(0);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_FALSE(doc.IsEditOfNewObject());
-    EXPECT_EQ(doc.GetUndoDepth(), 0);
+    EXPECT_EQ(doc.GetUndo().GetDepth(), 0);
     EXPECT_EQ(doc.GetCurrentObject(), nullptr);
     EXPECT_EQ(doc.GetPackageRoot()->GetInterior()->GetChildCount(), 1);
     EXPECT_EQ(w.recorder.Last(), kHintCurrentObject | 0x400);

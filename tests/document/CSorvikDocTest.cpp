@@ -161,7 +161,7 @@ TEST_F(CSorvikDocTest, NewProjectSetsUpDefaultsAndCurrentPackage)
     EXPECT_EQ(doc.GetComponentsRoot()->GetName(), "Project Objects");
     EXPECT_EQ(doc.GetCurrentObject(), doc.GetPackageRoot());
     EXPECT_EQ(doc.GetShownRoot(), doc.GetPackageRoot());
-    EXPECT_EQ(doc.GetSelectionAnchor(), doc.GetPackageRoot());
+    EXPECT_EQ(doc.GetSelection().GetSelectionAnchor(), doc.GetPackageRoot());
     EXPECT_TRUE(doc.GetPackageRoot()->GetFlags() & 0x4);
     EXPECT_NE(doc.GetHistory(), nullptr);
     EXPECT_NE(doc.GetGlobalSettingsObject(), nullptr);
@@ -745,12 +745,12 @@ TEST_F(CSorvikDocTest, NodeDestroyedNoticeBypassesAnOpenBatch)
     RecordingListener listener;
     doc.AddListener(&listener);
     CNodeObj* anchor = doc.GetComponentsRoot();
-    doc.SetSelectionAnchor(anchor);
+    doc.GetSelection().SetSelectionAnchor(anchor);
 
     doc.BeginUpdateBatch();
     doc.NotifyUpdate(nullptr, kHintNodeDeleted | 0x400, anchor);
     // At once, and only the high bits; the low ones wait for the batch.
-    EXPECT_EQ(doc.GetSelectionAnchor(), doc.GetCurrentObject());
+    EXPECT_EQ(doc.GetSelection().GetSelectionAnchor(), doc.GetCurrentObject());
     ASSERT_EQ(listener.hints.size(), 1u);
     EXPECT_EQ(listener.hints[0], kHintNodeDeleted);
     doc.EndUpdateBatch(true);
@@ -758,11 +758,11 @@ TEST_F(CSorvikDocTest, NodeDestroyedNoticeBypassesAnOpenBatch)
     EXPECT_EQ(listener.hints[1], 0x400u);
 
     // While the trees are replaced the anchor is cleared and not set again.
-    doc.SetSelectionAnchor(anchor);
+    doc.GetSelection().SetSelectionAnchor(anchor);
     doc.SetReplacingTrees(true);
     doc.NotifyUpdate(nullptr, kHintNodeDeleted, anchor);
     doc.SetReplacingTrees(false);
-    EXPECT_EQ(doc.GetSelectionAnchor(), nullptr);
+    EXPECT_EQ(doc.GetSelection().GetSelectionAnchor(), nullptr);
 
     // No pointer of the document outlives the node it names.
     CNodeObj* current = doc.GetCurrentObject();

@@ -35,7 +35,7 @@ public:
     void OnUpdate(const void*, std::uint64_t hint, CObject*) override
     {
         hints.push_back(hint);
-        inUndoRedo.push_back(m_doc.IsInUndoRedo());
+        inUndoRedo.push_back(m_doc.GetUndo().IsInUndoRedo());
     }
 
 private:
@@ -48,10 +48,10 @@ FileBytes ReadAll(const fs::path& path)
     return FileBytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool IsEnabled(CSorvikDoc& doc, void (CSorvikDoc::*update)(CCmdUI*))
+bool IsEnabled(CSorvikDoc& doc, void (CDocUndo::*update)(CCmdUI*) const)
 {
     CTestEnableCmdUI ui;
-    (doc.*update)(&ui);
+    (doc.GetUndo().*update)(&ui);
     return ui.m_bEnabled != 0;
 }
 
@@ -84,8 +84,8 @@ protected:
         EXPECT_EQ(doc.WriteToFile(path.string().c_str()), 1);
         return ReadAll(path);
     }
-    static bool CanUndo(CSorvikDoc& doc) { return IsEnabled(doc, &CSorvikDoc::OnUpdateEditUndo); }
-    static bool CanRedo(CSorvikDoc& doc) { return IsEnabled(doc, &CSorvikDoc::OnUpdateEditRedo); }
+    static bool CanUndo(CSorvikDoc& doc) { return IsEnabled(doc, &CDocUndo::OnUpdateEditUndo); }
+    static bool CanRedo(CSorvikDoc& doc) { return IsEnabled(doc, &CDocUndo::OnUpdateEditRedo); }
 
     CFolderUndoHost m_host;
     TScopedRegistration<const IUndoHost> m_registration{m_host};
@@ -102,17 +102,17 @@ TEST_F(CSorvikDocUndoTest, TwoLevelsKeepTheNewestRecordsAfterFiveEdits)
     for (int n = 1; n <= 5; ++n)
         Edit(doc, n);
     // The records of edits 1 and 2 went when the files swapped roles.
-    EXPECT_EQ(doc.GetUndoFileCount(0), 2);
-    EXPECT_EQ(doc.GetUndoFileCount(1), 1);
-    EXPECT_EQ(doc.GetUndoIndex(), 3);
-    EXPECT_TRUE(doc.HasUndoTail());
+    EXPECT_EQ(doc.GetUndo().GetFileCount(0), 2);
+    EXPECT_EQ(doc.GetUndo().GetFileCount(1), 1);
+    EXPECT_EQ(doc.GetUndo().GetIndex(), 3);
+    EXPECT_TRUE(doc.GetUndo().HasTail());
 
     // Each record is the state before its edit: back through edits 5, 4 and 3, then no more.
     for (const int groups : {4, 3, 2})
     {
         SCOPED_TRACE(groups);
         ASSERT_TRUE(CanUndo(doc));
-        doc.OnEditUndo();
+        doc.GetUndo().OnEditUndo();
         EXPECT_EQ(GroupCount(doc), groups);
     }
     EXPECT_FALSE(CanUndo(doc));
@@ -120,7 +120,7 @@ TEST_F(CSorvikDocUndoTest, TwoLevelsKeepTheNewestRecordsAfterFiveEdits)
     {
         SCOPED_TRACE(groups);
         ASSERT_TRUE(CanRedo(doc));
-        doc.OnEditRedo();
+        doc.GetUndo().OnEditRedo();
         EXPECT_EQ(GroupCount(doc), groups);
     }
     EXPECT_FALSE(CanRedo(doc));
@@ -141,22 +141,22 @@ TEST_F(CSorvikDocUndoTest, UndoAndRedoGiveBackTheStatesBeforeAndAfterAnEdit)
     EXPECT_FALSE(CanRedo(doc));
 
     // The first Undo stores the present state first, so that Redo comes back to it.
-    doc.OnEditUndo();
+    doc.GetUndo().OnEditUndo();
     EXPECT_EQ(Saved(doc), before);
-    EXPECT_EQ(doc.GetUndoRecordCount(), 3);
-    EXPECT_EQ(doc.GetUndoIndex(), 1);
-    EXPECT_FALSE(doc.HasUndoTail());
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), 3);
+    EXPECT_EQ(doc.GetUndo().GetIndex(), 1);
+    EXPECT_FALSE(doc.GetUndo().HasTail());
     EXPECT_EQ(doc.GetCurrentObject(), doc.GetPackageRoot());
     EXPECT_EQ(doc.GetShownRoot(), doc.GetPackageRoot());
 
     ASSERT_TRUE(CanRedo(doc));
-    doc.OnEditRedo();
+    doc.GetUndo().OnEditRedo();
     EXPECT_EQ(Saved(doc), after);
     EXPECT_FALSE(CanRedo(doc));
 
-    doc.OnEditUndo();
+    doc.GetUndo().OnEditUndo();
     EXPECT_EQ(Saved(doc), before);
-    EXPECT_EQ(doc.GetUndoRecordCount(), 3);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), 3);
 }
 
 TEST_F(CSorvikDocUndoTest, RestoreAnnouncesItselfOnceInsideTheUndo)
@@ -166,9 +166,9 @@ TEST_F(CSorvikDocUndoTest, RestoreAnnouncesItselfOnceInsideTheUndo)
     Edit(doc, 1);
     RecordingListener listener(doc);
     doc.AddListener(&listener);
-    doc.OnEditUndo();
+    doc.GetUndo().OnEditUndo();
     doc.RemoveListener(&listener);
-    EXPECT_FALSE(doc.IsInUndoRedo());
+    EXPECT_FALSE(doc.GetUndo().IsInUndoRedo());
     EXPECT_EQ(doc.GetOpenBatchLevels(), 0);
     ASSERT_FALSE(listener.hints.empty());
     EXPECT_EQ(listener.hints.back(), kHintUndoRestored);
@@ -195,12 +195,12 @@ TEST_F(CSorvikDocUndoTest, AMoveBetweenTheTreesComesBackWithBoth)
     doc.EndUndoableEdit(1);
     const FileBytes after = Saved(doc);
 
-    doc.OnEditUndo();
+    doc.GetUndo().OnEditUndo();
     EXPECT_EQ(Saved(doc), before);
     ASSERT_EQ(doc.GetComponentsRoot()->GetChildCount(), 1);
     EXPECT_EQ(doc.GetComponentsRoot()->GetChild(0)->GetName(), "loose");
     EXPECT_EQ(GroupCount(doc), 0);
-    doc.OnEditRedo();
+    doc.GetUndo().OnEditRedo();
     EXPECT_EQ(Saved(doc), after);
 }
 
@@ -220,7 +220,7 @@ TEST_F(CSorvikDocUndoTest, RestoredPointersStayInsideTheTrees)
     Edit(doc, 2);
     measure.ResetMeasure();
 
-    doc.OnEditUndo();
+    doc.GetUndo().OnEditUndo();
     EXPECT_EQ(GroupCount(doc), 1);
     // The measure end is bound again, to the restored node of the same place.
     CNodeObj* const restored = doc.GetPackageRoot()->GetInterior()->GetChild(0);
@@ -243,23 +243,23 @@ TEST_F(CSorvikDocUndoTest, OnlyTheOutermostEditStores)
     AddGroup(doc, 1);
     doc.BeginUndoableEdit(1);
     AddGroup(doc, 2);
-    EXPECT_EQ(doc.GetUndoDepth(), 2);
+    EXPECT_EQ(doc.GetUndo().GetDepth(), 2);
     // An inner end without commit does not drop the outer snapshot.
     doc.EndUndoableEdit(0);
-    EXPECT_EQ(doc.GetUndoRecordCount(), 0);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), 0);
     doc.EndUndoableEdit(1);
-    EXPECT_EQ(doc.GetUndoDepth(), 0);
-    EXPECT_EQ(doc.GetUndoRecordCount(), 1);
-    EXPECT_EQ(doc.GetUndoIndex(), 1);
+    EXPECT_EQ(doc.GetUndo().GetDepth(), 0);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), 1);
+    EXPECT_EQ(doc.GetUndo().GetIndex(), 1);
 
-    doc.OnEditUndo();
+    doc.GetUndo().OnEditUndo();
     EXPECT_EQ(Saved(doc), before);
 
     // An end with no edit open closes nothing and stores nothing.
-    const int records = doc.GetUndoRecordCount();
+    const int records = doc.GetUndo().GetRecordCount();
     doc.EndUndoableEdit(1);
-    EXPECT_EQ(doc.GetUndoDepth(), 0);
-    EXPECT_EQ(doc.GetUndoRecordCount(), records);
+    EXPECT_EQ(doc.GetUndo().GetDepth(), 0);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records);
 }
 
 TEST_F(CSorvikDocUndoTest, CancelledEditLeavesTheHistoryAlone)
@@ -267,16 +267,16 @@ TEST_F(CSorvikDocUndoTest, CancelledEditLeavesTheHistoryAlone)
     CSorvikDoc doc;
     ASSERT_TRUE(doc.NewDocument());
     Edit(doc, 1);
-    doc.OnEditUndo();
+    doc.GetUndo().OnEditUndo();
     ASSERT_TRUE(CanRedo(doc));
-    const int index = doc.GetUndoIndex();
-    const int records = doc.GetUndoRecordCount();
+    const int index = doc.GetUndo().GetIndex();
+    const int records = doc.GetUndo().GetRecordCount();
 
     doc.BeginUndoableEdit(0);
     doc.EndUndoableEdit(0);
-    EXPECT_EQ(doc.GetUndoIndex(), index);
-    EXPECT_EQ(doc.GetUndoRecordCount(), records);
-    EXPECT_FALSE(doc.HasUndoTail());
+    EXPECT_EQ(doc.GetUndo().GetIndex(), index);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records);
+    EXPECT_FALSE(doc.GetUndo().HasTail());
     EXPECT_TRUE(CanRedo(doc));
 }
 
@@ -286,13 +286,13 @@ TEST_F(CSorvikDocUndoTest, NoLevelsNoHistory)
     CSorvikDoc doc;
     ASSERT_TRUE(doc.NewDocument());
     doc.BeginUndoableEdit(0);
-    EXPECT_EQ(doc.GetUndoDepth(), 0);
+    EXPECT_EQ(doc.GetUndo().GetDepth(), 0);
     AddGroup(doc, 1);
     doc.EndUndoableEdit(1);
-    EXPECT_EQ(doc.GetUndoDepth(), 0);
-    EXPECT_EQ(doc.GetUndoRecordCount(), 0);
+    EXPECT_EQ(doc.GetUndo().GetDepth(), 0);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), 0);
     EXPECT_FALSE(CanUndo(doc));
-    doc.OnEditUndo();
+    doc.GetUndo().OnEditUndo();
     EXPECT_EQ(GroupCount(doc), 1);
 }
 
@@ -302,8 +302,8 @@ TEST_F(CSorvikDocUndoTest, WithoutAPrivateFolderThereIsNoHistory)
     CSorvikDoc doc;
     ASSERT_TRUE(doc.NewDocument());
     Edit(doc, 1);
-    EXPECT_EQ(doc.GetUndoDepth(), 0);
-    EXPECT_EQ(doc.GetUndoRecordCount(), 0);
+    EXPECT_EQ(doc.GetUndo().GetDepth(), 0);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), 0);
     EXPECT_FALSE(CanUndo(doc));
 }
 
@@ -313,18 +313,18 @@ TEST_F(CSorvikDocUndoTest, ANewEditAfterUndoDropsTheRedoHistory)
     ASSERT_TRUE(doc.NewDocument());
     for (int n = 1; n <= 3; ++n)
         Edit(doc, n);
-    doc.OnEditUndo();
-    doc.OnEditUndo();
+    doc.GetUndo().OnEditUndo();
+    doc.GetUndo().OnEditUndo();
     EXPECT_EQ(GroupCount(doc), 1);
     ASSERT_TRUE(CanRedo(doc));
 
     Edit(doc, 4);
     EXPECT_FALSE(CanRedo(doc));
-    EXPECT_EQ(doc.GetUndoIndex(), doc.GetUndoRecordCount());
-    EXPECT_TRUE(doc.HasUndoTail());
-    doc.OnEditRedo();
+    EXPECT_EQ(doc.GetUndo().GetIndex(), doc.GetUndo().GetRecordCount());
+    EXPECT_TRUE(doc.GetUndo().HasTail());
+    doc.GetUndo().OnEditRedo();
     EXPECT_EQ(GroupCount(doc), 2);
-    doc.OnEditUndo();
+    doc.GetUndo().OnEditUndo();
     EXPECT_EQ(GroupCount(doc), 1);
 }
 
@@ -337,15 +337,15 @@ TEST_F(CSorvikDocUndoTest, UndoWithLevelsSwitchedOffStepsBackOnlyOnce)
     // The profile's value changes; the records stay until the contents are deleted.
     m_host.levels = 0;
     ASSERT_TRUE(CanUndo(doc));
-    doc.OnEditUndo();
+    doc.GetUndo().OnEditUndo();
     EXPECT_EQ(GroupCount(doc), 1);
-    EXPECT_EQ(doc.GetUndoIndex(), 1);
+    EXPECT_EQ(doc.GetUndo().GetIndex(), 1);
     // The present state was not stored, so there is nothing to come back to.
     EXPECT_FALSE(CanRedo(doc));
-    doc.OnEditUndo();
+    doc.GetUndo().OnEditUndo();
     EXPECT_EQ(GroupCount(doc), 0);
     ASSERT_TRUE(CanRedo(doc));
-    doc.OnEditRedo();
+    doc.GetUndo().OnEditRedo();
     EXPECT_EQ(GroupCount(doc), 1);
 }
 
@@ -355,7 +355,7 @@ TEST_F(CSorvikDocUndoTest, UndoAndRedoWaitForAnOpenEdit)
     ASSERT_TRUE(doc.NewDocument());
     Edit(doc, 1);
     Edit(doc, 2);
-    doc.OnEditUndo();
+    doc.GetUndo().OnEditUndo();
     ASSERT_TRUE(CanUndo(doc));
     ASSERT_TRUE(CanRedo(doc));
 
@@ -363,10 +363,10 @@ TEST_F(CSorvikDocUndoTest, UndoAndRedoWaitForAnOpenEdit)
     AddGroup(doc, 3);
     EXPECT_FALSE(CanUndo(doc));
     EXPECT_FALSE(CanRedo(doc));
-    const int index = doc.GetUndoIndex();
-    doc.OnEditUndo();
-    doc.OnEditRedo();
-    EXPECT_EQ(doc.GetUndoIndex(), index);
+    const int index = doc.GetUndo().GetIndex();
+    doc.GetUndo().OnEditUndo();
+    doc.GetUndo().OnEditRedo();
+    EXPECT_EQ(doc.GetUndo().GetIndex(), index);
     EXPECT_EQ(GroupCount(doc), 2);
     doc.EndUndoableEdit(1);
     EXPECT_TRUE(CanUndo(doc));
@@ -374,7 +374,7 @@ TEST_F(CSorvikDocUndoTest, UndoAndRedoWaitForAnOpenEdit)
     // An open property dialog disables both as well.
     doc.SetObjectEditOpen(true);
     EXPECT_FALSE(CanUndo(doc));
-    doc.OnEditUndo();
+    doc.GetUndo().OnEditUndo();
     EXPECT_EQ(GroupCount(doc), 2);
     doc.SetObjectEditOpen(false);
 }
@@ -385,17 +385,17 @@ TEST_F(CSorvikDocUndoTest, DeletingTheContentsEmptiesTheHistory)
     ASSERT_TRUE(doc.NewDocument());
     Edit(doc, 1);
     Edit(doc, 2);
-    doc.OnEditUndo();
+    doc.GetUndo().OnEditUndo();
     doc.BeginUndoableEdit(0);
     ASSERT_TRUE(doc.NewDocument());
-    EXPECT_EQ(doc.GetUndoRecordCount(), 0);
-    EXPECT_EQ(doc.GetUndoIndex(), 0);
-    EXPECT_EQ(doc.GetUndoDepth(), 0);
-    EXPECT_TRUE(doc.HasUndoTail());
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), 0);
+    EXPECT_EQ(doc.GetUndo().GetIndex(), 0);
+    EXPECT_EQ(doc.GetUndo().GetDepth(), 0);
+    EXPECT_TRUE(doc.GetUndo().HasTail());
     EXPECT_FALSE(CanUndo(doc));
     EXPECT_FALSE(CanRedo(doc));
     Edit(doc, 3);
-    doc.OnEditUndo();
+    doc.GetUndo().OnEditUndo();
     EXPECT_EQ(GroupCount(doc), 0);
 }
 
@@ -408,9 +408,9 @@ TEST_F(CSorvikDocUndoTest, ASecondDocumentLeavesTheFirstOnesFilesAlone)
         CSorvikDoc runCopy;
         ASSERT_TRUE(runCopy.NewDocument());
         Edit(runCopy, 1);
-        EXPECT_EQ(runCopy.GetUndoRecordCount(), 0);
+        EXPECT_EQ(runCopy.GetUndo().GetRecordCount(), 0);
     }
-    doc.OnEditUndo();
+    doc.GetUndo().OnEditUndo();
     EXPECT_EQ(GroupCount(doc), 0);
 }
 } // namespace

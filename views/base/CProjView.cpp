@@ -635,7 +635,7 @@ bool CProjView::HandleDocumentKey(UINT key)
     switch (key)
     {
     case VK_TAB:
-        doc.SelectSibling(!ShiftHeld());
+        doc.GetSelection().SelectSibling(!ShiftHeld());
         return true;
     case VK_ESCAPE:
         doc.SetCurrentObject(nullptr, true, true, true);
@@ -653,7 +653,7 @@ bool CProjView::HandleDocumentKey(UINT key)
         return true;
     case VK_NEXT:
         // The document opens the group as it enters it: a collapsed one stays shut otherwise.
-        doc.EnterCurrentGroup();
+        doc.GetSelection().EnterCurrentGroup();
         return true;
     default:
         return false;

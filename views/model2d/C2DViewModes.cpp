@@ -174,7 +174,7 @@ void C2DView::SelectLButtonDown(CPoint point)
     if (ControlHeld())
     {
         if (node)
-            doc->ToggleNodeSelection(node, true);
+            doc->GetSelection().ToggleNodeSelection(node, true);
         return;
     }
     const bool measuring = IsDistanceMeasureActive();
@@ -316,7 +316,7 @@ void C2DView::OnRubberBandDone()
         if (std::find(unique.begin(), unique.end(), node) == unique.end())
             unique.push_back(node);
     if (!unique.empty())
-        doc->SelectNodes(unique);
+        doc->GetSelection().SelectNodes(unique);
 }
 
 // ---- Grid row -------------------------------------------------------------------------------

@@ -607,7 +607,7 @@ void C3DView::OnRubberBandDone()
             std::find(nodes.begin(), nodes.end(), node) == nodes.end())
             nodes.push_back(node);
     if (!nodes.empty())
-        GetDocument()->SelectNodes(nodes);
+        GetDocument()->GetSelection().SelectNodes(nodes);
 }
 
 bool C3DView::IsDistanceMeasureActive() const

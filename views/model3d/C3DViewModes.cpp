@@ -95,7 +95,7 @@ void C3DView::SelectAtPoint(CPoint point)
     if (ControlHeld())
     {
         if (pick.node)
-            doc->ToggleNodeSelection(pick.node, true);
+            doc->GetSelection().ToggleNodeSelection(pick.node, true);
         return;
     }
     CNodeObj* node = pick.node;

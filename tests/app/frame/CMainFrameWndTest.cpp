@@ -512,9 +512,9 @@ TEST_F(CMainFrameWndTest, TheCopyNoticeMakesTheDocumentForgetItsLastCopiedObject
     document->GetPackageRoot()->GetInterior()->AddChild(block);
     ASSERT_EQ(document->SetCurrentObject(block, true, true, true), 1);
     ASSERT_TRUE(Route(ID_EDIT_COPY));
-    ASSERT_EQ(document->GetLastCopiedObject(), block);
+    ASSERT_EQ(document->GetClipboard().GetLastCopiedObject(), block);
     EXPECT_EQ(frame.SendMessage(RegisterWindowMessage("copy_sorvik_obj")), 0);
-    EXPECT_EQ(document->GetLastCopiedObject(), nullptr);
+    EXPECT_EQ(document->GetClipboard().GetLastCopiedObject(), nullptr);
 }
 
 TEST(RegisteredMessagesTest, ANameKeepsItsNumber)

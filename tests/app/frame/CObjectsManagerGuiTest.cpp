@@ -106,7 +106,7 @@ TEST(CObjectsManagerGuiTest, ShowsTheModelRenamesInPlaceAndDragsIntoAGroupUndoab
     ASSERT_TRUE(WaitFor([&] { return FindWxItem(tree, tree.GetRootItem(), "Heat Sink").IsOk(); }));
 
     // Drag the block onto the group with the mouse.
-    const int undoBefore = doc->GetUndoIndex();
+    const int undoBefore = doc->GetUndo().GetIndex();
     auto labelCentre = [&](const char* text)
     {
         wxRect r;
@@ -129,8 +129,8 @@ TEST(CObjectsManagerGuiTest, ShowsTheModelRenamesInPlaceAndDragsIntoAGroupUndoab
     }
     ASSERT_TRUE(WaitFor([&] { return block->GetParent() == group; }));
     EXPECT_FALSE(view.IsDragging());
-    EXPECT_EQ(doc->GetUndoDepth(), 0);
-    EXPECT_EQ(doc->GetUndoIndex(), undoBefore + 1);
+    EXPECT_EQ(doc->GetUndo().GetDepth(), 0);
+    EXPECT_EQ(doc->GetUndo().GetIndex(), undoBefore + 1);
     ASSERT_TRUE(WaitFor(
         [&]
         {

@@ -412,10 +412,10 @@ TEST_F(CObjectsManagerViewTest, RenamingInPlaceKeepsTheLabelOnlyWhenTheDocumentA
 TEST_F(CObjectsManagerViewTest, DraggingIntoAGroupIsOneUndoableEdit)
 {
     ASSERT_TRUE(m_view->SelectItem(Item(m_block)));
-    const int records = m_doc->GetUndoIndex();
+    const int records = m_doc->GetUndo().GetIndex();
     m_view->BeginDrag(Item(m_block));
     ASSERT_TRUE(m_view->IsDragging());
-    EXPECT_EQ(m_doc->GetUndoDepth(), 1);
+    EXPECT_EQ(m_doc->GetUndo().GetDepth(), 1);
     CRect target;
     ASSERT_TRUE(m_view->GetItemRect(Item(m_group), &target, TRUE));
     EXPECT_EQ(m_view->TrackDrag(target.CenterPoint(), false), 2);
@@ -423,11 +423,11 @@ TEST_F(CObjectsManagerViewTest, DraggingIntoAGroupIsOneUndoableEdit)
     EXPECT_EQ(m_view->GetDropHilightItem(), Item(m_group));
     m_view->EndDrag(target.CenterPoint(), false);
     EXPECT_FALSE(m_view->IsDragging());
-    EXPECT_EQ(m_doc->GetUndoDepth(), 0);
+    EXPECT_EQ(m_doc->GetUndo().GetDepth(), 0);
     EXPECT_EQ(m_block->GetParent(), m_group);
     EXPECT_EQ(m_view->GetParentItem(Item(m_block)), Item(m_group));
     EXPECT_EQ(m_view->GetDropHilightItem(), nullptr);
-    EXPECT_EQ(m_doc->GetUndoIndex(), records + 1);
+    EXPECT_EQ(m_doc->GetUndo().GetIndex(), records + 1);
 
     // Undo takes the block back out of the group, and the tree follows.
     ASSERT_TRUE(m_app->GetCommandRoute().OnCmdMsg(ID_EDIT_UNDO, CN_COMMAND, nullptr, nullptr));
@@ -464,7 +464,7 @@ TEST_F(CObjectsManagerViewTest, EdgeScrollBeforeTheFirstMoveLooksAtThePointer)
 TEST_F(CObjectsManagerViewTest, RefusedAndCancelledDragsChangeNothingAndCloseTheEdit)
 {
     ASSERT_TRUE(m_view->SelectItem(Item(m_group)));
-    const int records = m_doc->GetUndoIndex();
+    const int records = m_doc->GetUndo().GetIndex();
     // Onto its own descendant: the slashed circle, and the drop does nothing.
     m_view->BeginDrag(Item(m_group));
     CRect inner;
@@ -473,8 +473,8 @@ TEST_F(CObjectsManagerViewTest, RefusedAndCancelledDragsChangeNothingAndCloseThe
     EXPECT_EQ(::GetCursor(), LoadCursor(nullptr, IDC_NO));
     m_view->EndDrag(inner.CenterPoint(), false);
     EXPECT_EQ(m_inner->GetParent(), m_group);
-    EXPECT_EQ(m_doc->GetUndoDepth(), 0);
-    EXPECT_EQ(m_doc->GetUndoIndex(), records);
+    EXPECT_EQ(m_doc->GetUndo().GetDepth(), 0);
+    EXPECT_EQ(m_doc->GetUndo().GetIndex(), records);
 
     // Cancel mode mid-drag: nothing changes and no edit stays open.
     m_view->BeginDrag(Item(m_block));
@@ -483,13 +483,13 @@ TEST_F(CObjectsManagerViewTest, RefusedAndCancelledDragsChangeNothingAndCloseThe
     EXPECT_EQ(m_view->TrackDrag(group.CenterPoint(), false), 2);
     m_view->SendMessage(WM_CANCELMODE);
     EXPECT_FALSE(m_view->IsDragging());
-    EXPECT_EQ(m_doc->GetUndoDepth(), 0);
+    EXPECT_EQ(m_doc->GetUndo().GetDepth(), 0);
     EXPECT_NE(m_block->GetParent(), m_group);
-    EXPECT_EQ(m_doc->GetUndoIndex(), records);
+    EXPECT_EQ(m_doc->GetUndo().GetIndex(), records);
     // The next edit is undoable as usual.
     ASSERT_EQ(m_doc->SetCurrentObject(m_block, true, true, true), 1);
     ASSERT_EQ(m_doc->RenameCurrentObject("Renamed"), 1);
-    EXPECT_EQ(m_doc->GetUndoIndex(), records + 1);
+    EXPECT_EQ(m_doc->GetUndo().GetIndex(), records + 1);
 
     // Fixed rows and the model's root cannot be dragged.
     m_view->BeginDrag(m_view->GetMatesItem());

@@ -164,7 +164,7 @@ TEST_F(CParametersBarTest, TypedSizeAndPositionInTheUsersUnitAreOneUndoableEdit)
     EXPECT_EQ(ShownPage().GetDlgItemText(Page::kDxLabel), "dx, +X =");
     EXPECT_TRUE(Enabled(Package(), IDOK));
 
-    const int records = m_doc->GetUndoRecordCount();
+    const int records = m_doc->GetUndo().GetRecordCount();
     Type(ShownPage(), Page::kDxEdit, "250");
     Type(ShownPage(), Page::kDzEdit, "100+20");
     Type(Package(), Bar::kXEdit, "150");
@@ -174,10 +174,10 @@ TEST_F(CParametersBarTest, TypedSizeAndPositionInTheUsersUnitAreOneUndoableEdit)
     ExpectPoint(m_block->GetSize(), TPoint3D(0.25, 0.2, 0.12));
     ExpectPoint(m_block->GetTransform().GetTranslation(), TPoint3D(0.15, 0.2, 0.3));
     EXPECT_EQ(m_block->GetName(), "Renamed");
-    EXPECT_EQ(m_doc->GetUndoRecordCount(), records + 1) << "one record for the whole apply";
+    EXPECT_EQ(m_doc->GetUndo().GetRecordCount(), records + 1) << "one record for the whole apply";
     EXPECT_EQ(Text(Bar::kXEdit), "150") << "the bar refills from the document";
 
-    m_doc->OnEditUndo();
+    m_doc->GetUndo().OnEditUndo();
     CNodeObj* restored = Interior("Block");
     ASSERT_NE(restored, nullptr);
     ExpectPoint(restored->GetSize(), TPoint3D(0.2, 0.2, 0.2));

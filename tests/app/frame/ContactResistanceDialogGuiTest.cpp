@@ -66,7 +66,7 @@ TEST(ContactResistanceDialogGuiTest, TheWaySwitchedAndAValueAppliedReachTheLayer
         props->SetContactType(CONTACT_LEADS);
         props->SetLeadArea(1e-6);
         props->SetLeadConductivity(400.0);
-        const int records = doc->GetUndoRecordCount();
+        const int records = doc->GetUndo().GetRecordCount();
 
         ASSERT_TRUE(ClickPropertiesButton(*frame));
         auto* dialog = dynamic_cast<CPropDlgCTR*>(doc->GetEditDialog());
@@ -120,7 +120,7 @@ TEST(ContactResistanceDialogGuiTest, TheWaySwitchedAndAValueAppliedReachTheLayer
         };
         WaitFor([&] { return doc->GetEditDialog() == nullptr && !shown(); });
         EXPECT_EQ(doc->GetEditDialog(), nullptr);
-        EXPECT_EQ(doc->GetUndoRecordCount(), records + 1);
+        EXPECT_EQ(doc->GetUndo().GetRecordCount(), records + 1);
         for (wxWindow* top : wxTopLevelWindows)
             EXPECT_NE(top->GetLabel(), "Contact Resistance") << "left on the screen";
 

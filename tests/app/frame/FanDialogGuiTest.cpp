@@ -84,7 +84,7 @@ TEST(FanDialogGuiTest, AFlowTypedAndAppliedReachesTheFanAndUndoesInOneStep)
         const CString name = fan->GetName();
         const double before = FanFlow(*doc, name);
         ASSERT_GE(before, 0.0) << "the fan stands in the package's interior";
-        const int records = doc->GetUndoRecordCount();
+        const int records = doc->GetUndo().GetRecordCount();
 
         // The Properties button of the package mode bar.
         ASSERT_TRUE(ClickPropertiesButton(*frame));
@@ -172,8 +172,8 @@ TEST(FanDialogGuiTest, AFlowTypedAndAppliedReachesTheFanAndUndoesInOneStep)
         Press(*window, IDOK);
         WaitFor([&] { return doc->GetEditDialog() == nullptr; });
         EXPECT_EQ(doc->GetEditDialog(), nullptr);
-        EXPECT_EQ(doc->GetUndoRecordCount(), records + 1);
-        doc->OnEditUndo();
+        EXPECT_EQ(doc->GetUndo().GetRecordCount(), records + 1);
+        doc->GetUndo().OnEditUndo();
         EXPECT_EQ(FanFlow(*doc, name), before);
 
         session.Finish();

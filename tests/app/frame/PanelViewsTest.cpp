@@ -92,9 +92,9 @@ TEST_F(PanelViewsTest, AlignCommandsReachTheActiveSideView)
         interior->AddChild(box.Get());
         boxes[i] = box.Get();
     }
-    doc->ToggleNodeSelection(boxes[0], false);
-    doc->ToggleNodeSelection(boxes[1], false);
-    ASSERT_EQ(doc->GetSelectionAnchor(), boxes[0]);
+    doc->GetSelection().ToggleNodeSelection(boxes[0], false);
+    doc->GetSelection().ToggleNodeSelection(boxes[1], false);
+    ASSERT_EQ(doc->GetSelection().GetSelectionAnchor(), boxes[0]);
 
     IAlignView& seam = TRegistry<IAlignView>::Get();
     EXPECT_EQ(seam.GetActiveViewKind(), -1);

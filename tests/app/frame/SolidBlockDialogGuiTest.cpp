@@ -61,7 +61,7 @@ TEST(SolidBlockDialogGuiTest, APowerTypedAndAppliedReachesTheBlockAndUndoesInOne
         doc->GetPackageRoot()->GetInterior()->AddChild(block.Get());
         ASSERT_EQ(doc->SetCurrentObject(block.Get(), true, true, true), 1);
         const double before = BlockPower(*doc);
-        const int records = doc->GetUndoRecordCount();
+        const int records = doc->GetUndo().GetRecordCount();
 
         // The Properties button of the package mode bar.
         ASSERT_TRUE(ClickPropertiesButton(*frame));
@@ -91,8 +91,8 @@ TEST(SolidBlockDialogGuiTest, APowerTypedAndAppliedReachesTheBlockAndUndoesInOne
         Press(*window, IDOK);
         WaitFor([&] { return doc->GetEditDialog() == nullptr; });
         EXPECT_EQ(doc->GetEditDialog(), nullptr);
-        EXPECT_EQ(doc->GetUndoRecordCount(), records + 1);
-        doc->OnEditUndo();
+        EXPECT_EQ(doc->GetUndo().GetRecordCount(), records + 1);
+        doc->GetUndo().OnEditUndo();
         EXPECT_EQ(BlockPower(*doc), before);
 
         session.Finish();

@@ -95,7 +95,7 @@ TEST_F(CConstructorDlgTest, EachCommandOpensItsDialogOnACurrentGroupBuiltWithThe
     {
         SCOPED_TRACE(c.command);
         const int before = InteriorCount();
-        const int records = doc.GetUndoRecordCount();
+        const int records = doc.GetUndo().GetRecordCount();
         CConstructorDlgBase* dialog = Construct(c.command);
         ASSERT_NE(dialog, nullptr);
         CGroupObj* group = CurrentGroup();
@@ -114,7 +114,7 @@ TEST_F(CConstructorDlgTest, EachCommandOpensItsDialogOnACurrentGroupBuiltWithThe
         Press(*dialog, IDCANCEL);
         EXPECT_EQ(doc.GetConstructorDialog(), nullptr);
         EXPECT_EQ(InteriorCount(), before);
-        EXPECT_EQ(doc.GetUndoRecordCount(), records);
+        EXPECT_EQ(doc.GetUndo().GetRecordCount(), records);
         EXPECT_FALSE(doc.IsObjectEditOpen());
     }
 }
@@ -122,7 +122,7 @@ TEST_F(CConstructorDlgTest, EachCommandOpensItsDialogOnACurrentGroupBuiltWithThe
 TEST_F(CConstructorDlgTest, ApplyRebuildsFromTheFieldsAndOkKeepsTheGroupAsOneUndoStep)
 {
     const int before = InteriorCount();
-    const int records = doc.GetUndoRecordCount();
+    const int records = doc.GetUndo().GetRecordCount();
     CConstructorDlgBase* dialog = Construct(ID_CONSTRUCT_BLOCK_WITH_HOLE);
     ASSERT_NE(dialog, nullptr);
     CGroupObj* group = CurrentGroup();
@@ -148,12 +148,12 @@ TEST_F(CConstructorDlgTest, ApplyRebuildsFromTheFieldsAndOkKeepsTheGroupAsOneUnd
     ASSERT_EQ(CurrentGroup(), group);
     EXPECT_EQ(group->GetChildCount(), 9);
     EXPECT_EQ(InteriorCount(), before + 1);
-    EXPECT_EQ(doc.GetUndoRecordCount(), records + 1);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records + 1);
     EXPECT_TRUE(doc.IsModified());
     // The next dialog starts from what was applied.
     EXPECT_EQ(CBlockWithHoleDlg::Remembered().segmentIndex, 0);
     EXPECT_DOUBLE_EQ(CBlockWithHoleDlg::Remembered().x, 0.2);
-    doc.OnEditUndo();
+    doc.GetUndo().OnEditUndo();
     EXPECT_EQ(InteriorCount(), before);
 }
 
@@ -301,14 +301,14 @@ TEST_F(CConstructorDlgTest, AWindowGoneWithoutOkOrCancelIsForgottenByTheDocument
     CConstructorDlgBase* dialog = Construct(ID_CONSTRUCT_BLOCK_WITH_HOLE);
     ASSERT_NE(dialog, nullptr);
     CGroupObj* group = CurrentGroup();
-    const int records = doc.GetUndoRecordCount();
+    const int records = doc.GetUndo().GetRecordCount();
     // As when its parent window closes: the dialog deletes itself.
     dialog->DestroyWindow();
     EXPECT_EQ(doc.GetConstructorDialog(), nullptr);
     EXPECT_FALSE(doc.IsObjectEditOpen());
     // What it built stays, and the edit it was part of is closed.
     EXPECT_EQ(CurrentGroup(), group);
-    EXPECT_EQ(doc.GetUndoRecordCount(), records + 1);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records + 1);
     EXPECT_NE(Construct(ID_CONSTRUCT_CYLINDER_CUTOUT), nullptr);
 }
 
@@ -362,7 +362,7 @@ protected:
 TEST_F(CConstructorDlgLibraryTest, OkKeepsTheGroupWithTheLibrarysStepAndCancelLeavesItAsItWas)
 {
     const int nodes = CountNodes(*library.GetContent());
-    const int records = doc.GetUndoRecordCount();
+    const int records = doc.GetUndo().GetRecordCount();
     CConstructorDlgBase* dialog = Construct(ID_CONSTRUCT_CYLINDER_SECTOR);
     ASSERT_NE(dialog, nullptr);
     CGroupObj* group = dialog->GetGroup();
@@ -372,7 +372,7 @@ TEST_F(CConstructorDlgLibraryTest, OkKeepsTheGroupWithTheLibrarysStepAndCancelLe
     EXPECT_EQ(CountNodes(*library.GetContent()), nodes);
     EXPECT_FALSE(library.IsModified());
     EXPECT_FALSE(library.Undo(true));
-    EXPECT_EQ(doc.GetUndoRecordCount(), records);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records);
 
     dialog = Construct(ID_CONSTRUCT_CYLINDER_SECTOR);
     ASSERT_NE(dialog, nullptr);
@@ -384,5 +384,5 @@ TEST_F(CConstructorDlgLibraryTest, OkKeepsTheGroupWithTheLibrarysStepAndCancelLe
     EXPECT_EQ(CountNodes(*library.GetContent()), nodes + 21);
     EXPECT_TRUE(library.IsModified());
     // The document's own edit closes without a step of its own.
-    EXPECT_EQ(doc.GetUndoRecordCount(), records);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records);
 }

@@ -378,7 +378,7 @@ TEST_F(CPropDlgProtocolTest, ModelessOkEndsTheProjectDocumentsObjectEdit)
     EXPECT_EQ(m_destroyed, 1);
     EXPECT_FALSE(doc.IsObjectEditOpen());
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(doc.GetUndoDepth(), 0);
+    EXPECT_EQ(doc.GetUndo().GetDepth(), 0);
 }
 
 TEST_F(CPropDlgProtocolTest, ApplyKeepsTheDialogOpenAndCancelRestores)

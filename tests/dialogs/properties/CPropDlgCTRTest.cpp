@@ -217,9 +217,9 @@ TEST_F(CPropDlgCTRTest, SwitchingWaysConvertsOverTheComponentsSurface)
     EXPECT_NEAR(Number(dialog->GetPanel(R), CPropPanelCTR_Res::IDC_RESISTIVITY), 0.001 / kf,
                 1e-4 * 0.001 / kf);
 
-    const int records = doc.GetUndoRecordCount();
+    const int records = doc.GetUndo().GetRecordCount();
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
-    EXPECT_EQ(doc.GetUndoRecordCount(), records + 1);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records + 1);
     const CProps_CTR& props = Props();
     EXPECT_EQ(props.GetContactType(), R);
     EXPECT_NEAR(props.GetResistivity(), 0.001 / kf, 1e-4 * 0.001 / kf);

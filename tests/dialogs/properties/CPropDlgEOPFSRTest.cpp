@@ -132,7 +132,7 @@ TEST_F(CEnclosureOpenFlowSourceTest, OpeningApplyAndOkAreOneUndoStepEachAndCance
     v.m_bSkyTFromAmbient = 0;
     v.m_dSkyTemperature = 250.0;
     v.m_dEmissivity = 0.9;
-    const int records = doc.GetUndoRecordCount();
+    const int records = doc.GetUndo().GetRecordCount();
     auto* dialog = Open<CPropDlgEOP>();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(CHeadlessHost::Type(*dialog, CPropDlgEOP::IDC_EMISSIVITY, "0.5"));
@@ -140,9 +140,9 @@ TEST_F(CEnclosureOpenFlowSourceTest, OpeningApplyAndOkAreOneUndoStepEachAndCance
     ASSERT_TRUE(CHeadlessHost::Type(*dialog, CPropDlgEOP::IDC_EMISSIVITY, "0.4"));
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
     EXPECT_DOUBLE_EQ(Current<CProps_EOP>().Values().m_dEmissivity, 0.4);
-    EXPECT_EQ(doc.GetUndoRecordCount(), records + 1);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records + 1);
     EXPECT_EQ(CountHints(kHintElementsStale), 1);
-    doc.OnEditUndo();
+    doc.GetUndo().OnEditUndo();
     EXPECT_DOUBLE_EQ(Current<CProps_EOP>().Values().m_dEmissivity, 0.9);
 
     // The box cleared writes the sky field into the set at once; Cancel takes it back.

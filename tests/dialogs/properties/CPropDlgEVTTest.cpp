@@ -254,7 +254,7 @@ TEST_F(CPropDlgEVTTest, ApplyAndOkAreOneUndoStepEachAndCancelRestores)
     SetSwitches(true, true, false, false);
     Vent().Values().type = RESISTANCE_PERFORATED_PLATE;
     Vent().Values().holeDiameter = 0.001;
-    const int records = doc.GetUndoRecordCount();
+    const int records = doc.GetUndo().GetRecordCount();
     CPropDlgEVT* dialog = Open();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(CHeadlessHost::Type(dialog->GetPlatePage(), TPlatePage::IDC_DIAMETER, "3"));
@@ -263,11 +263,11 @@ TEST_F(CPropDlgEVTTest, ApplyAndOkAreOneUndoStepEachAndCancelRestores)
     ASSERT_TRUE(CHeadlessHost::Type(dialog->GetPlatePage(), TPlatePage::IDC_DIAMETER, "4"));
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
     EXPECT_DOUBLE_EQ(Vent().Values().holeDiameter, 0.004);
-    EXPECT_EQ(doc.GetUndoRecordCount(), records + 1);
-    doc.OnEditUndo();
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records + 1);
+    doc.GetUndo().OnEditUndo();
     EXPECT_DOUBLE_EQ(Vent().Values().holeDiameter, 0.001);
 
-    const int before = doc.GetUndoRecordCount();
+    const int before = doc.GetUndo().GetRecordCount();
     dialog = Open();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(CHeadlessHost::Type(dialog->GetPlatePage(), TPlatePage::IDC_DIAMETER, "7"));
@@ -277,7 +277,7 @@ TEST_F(CPropDlgEVTTest, ApplyAndOkAreOneUndoStepEachAndCancelRestores)
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDCANCEL));
     EXPECT_DOUBLE_EQ(Vent().Values().holeDiameter, 0.001);
     EXPECT_DOUBLE_EQ(Vent().Values().emissivity, 0.9);
-    EXPECT_EQ(doc.GetUndoRecordCount(), before);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), before);
 }
 
 TEST_F(CPropDlgEVTTest, TheVentsRangeChecksReportInDisplayUnits)

@@ -220,7 +220,7 @@ TEST_F(CPropDlgEWPTest, ApplyAndOkAreOneUndoStepEachAndCancelRestores)
     Patch().Values().m_heatFlux = CDependentPropImpl(10.0);
     Patch().Values().m_htcTCurve = CDependentPropImpl(4.0);
     Patch().Values().m_htcTransient = CDependentPropImpl(7.0);
-    const int records = doc.GetUndoRecordCount();
+    const int records = doc.GetUndo().GetRecordCount();
     TDlg* dialog = Open();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(CHeadlessHost::Type(dialog->GetHeatFluxPanel(), 10400, "20"));
@@ -228,11 +228,11 @@ TEST_F(CPropDlgEWPTest, ApplyAndOkAreOneUndoStepEachAndCancelRestores)
     EXPECT_DOUBLE_EQ(Patch().Values().m_heatFlux.GetIndependentValue(), 20.0);
     ASSERT_TRUE(CHeadlessHost::Type(dialog->GetHeatFluxPanel(), 10400, "30"));
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
-    EXPECT_EQ(doc.GetUndoRecordCount(), records + 1);
-    doc.OnEditUndo();
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records + 1);
+    doc.GetUndo().OnEditUndo();
     EXPECT_DOUBLE_EQ(Patch().Values().m_heatFlux.GetIndependentValue(), 10.0);
 
-    const int before = doc.GetUndoRecordCount();
+    const int before = doc.GetUndo().GetRecordCount();
     dialog = Open();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(CHeadlessHost::Type(dialog->GetHeatFluxPanel(), 10400, "40"));
@@ -240,5 +240,5 @@ TEST_F(CPropDlgEWPTest, ApplyAndOkAreOneUndoStepEachAndCancelRestores)
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDCANCEL));
     EXPECT_DOUBLE_EQ(Patch().Values().m_heatFlux.GetIndependentValue(), 10.0);
     EXPECT_DOUBLE_EQ(Patch().Values().m_htcTransient.GetIndependentValue(), 7.0);
-    EXPECT_EQ(doc.GetUndoRecordCount(), before);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), before);
 }

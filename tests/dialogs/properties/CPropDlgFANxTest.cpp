@@ -429,7 +429,7 @@ TEST_F(CPropDlgFANxTest, ApplyAndOkAreOneUndoStepEachAndCancelRestores)
 {
     ASSERT_NE(InsertFan(false), nullptr);
     Fan().Values().m_dAngularVelocity = 1.0;
-    const int records = doc.GetUndoRecordCount();
+    const int records = doc.GetUndo().GetRecordCount();
     TDlg* dialog = Open();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(CHeadlessHost::Type(*dialog, TDlg::IDC_ANGULAR_VELOCITY, "2"));
@@ -437,12 +437,12 @@ TEST_F(CPropDlgFANxTest, ApplyAndOkAreOneUndoStepEachAndCancelRestores)
     EXPECT_DOUBLE_EQ(Fan().Values().m_dAngularVelocity, 2.0);
     ASSERT_TRUE(CHeadlessHost::Type(*dialog, TDlg::IDC_ANGULAR_VELOCITY, "3"));
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
-    EXPECT_EQ(doc.GetUndoRecordCount(), records + 1);
-    doc.OnEditUndo();
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records + 1);
+    doc.GetUndo().OnEditUndo();
     EXPECT_DOUBLE_EQ(Fan().Values().m_dAngularVelocity, 1.0);
 
     // A curve chosen from the menu reaches the set at once; Cancel takes it back.
-    const int before = doc.GetUndoRecordCount();
+    const int before = doc.GetUndo().GetRecordCount();
     dialog = Open();
     ASSERT_NE(dialog, nullptr);
     m_propHost.menuAnswers = {ID_FLOW_DP_CURVE};
@@ -453,7 +453,7 @@ TEST_F(CPropDlgFANxTest, ApplyAndOkAreOneUndoStepEachAndCancelRestores)
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDCANCEL));
     EXPECT_FALSE(Fan().Values().m_flowDp.IsDependent());
     EXPECT_EQ(Fan().Values().m_nFlowType, CProps_FANx::FLOW_SPEC_CONSTANT);
-    EXPECT_EQ(doc.GetUndoRecordCount(), before);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), before);
 }
 
 TEST_F(CPropDlgFANxTest, AFanWithTheOldFlowDirectionCannotBeEdited)

@@ -233,7 +233,7 @@ TEST_F(CPropDlgPLTTest, TheTiltReshapesTheComponentAndSendsTheGeometryNotice)
 
 TEST_F(CPropDlgPLTTest, ApplyAndOkAreOneUndoStepAndCancelRestoresTheShape)
 {
-    const int records = doc.GetUndoRecordCount();
+    const int records = doc.GetUndo().GetRecordCount();
     CPropDlgPLT* dialog = Open();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(CHeadlessHost::Type(*dialog, CPropDlgPLT::IDC_ANGLE, "30"));
@@ -242,14 +242,14 @@ TEST_F(CPropDlgPLTTest, ApplyAndOkAreOneUndoStepAndCancelRestoresTheShape)
     ASSERT_TRUE(CHeadlessHost::Type(dialog->GetHeatTransferPanel(), IDC_POWER, "4"));
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
     EXPECT_EQ(Props().GetHeatSource().GetTemperaturePower().GetIndependentValue(), 4.0);
-    EXPECT_EQ(doc.GetUndoRecordCount(), records + 1);
-    doc.OnEditUndo();
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records + 1);
+    doc.GetUndo().OnEditUndo();
     EXPECT_EQ(Plate().GetGeometry()->GetGeomCode(), GEOM_RECT);
     ExpectSize(Plate().GetSize(), {0.1, 0.2, 0.0});
     EXPECT_NE(Props().GetHeatSource().GetTemperaturePower().GetIndependentValue(), 4.0);
 
     // Cancel after Apply: the flat rectangle and its size come back, no step is left.
-    const int before = doc.GetUndoRecordCount();
+    const int before = doc.GetUndo().GetRecordCount();
     dialog = Open();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(CHeadlessHost::Type(*dialog, CPropDlgPLT::IDC_ANGLE, "45"));
@@ -258,7 +258,7 @@ TEST_F(CPropDlgPLTTest, ApplyAndOkAreOneUndoStepAndCancelRestoresTheShape)
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDCANCEL));
     EXPECT_EQ(Plate().GetGeometry()->GetGeomCode(), GEOM_RECT);
     ExpectSize(Plate().GetSize(), {0.1, 0.2, 0.0});
-    EXPECT_EQ(doc.GetUndoRecordCount(), before);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), before);
 }
 
 TEST_F(CPropDlgPLTTest, WithoutAComponentTheAngleIsNotEdited)

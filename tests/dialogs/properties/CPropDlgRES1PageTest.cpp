@@ -131,7 +131,7 @@ TEST_F(CPropDlgRES1PageTest, OkStoresEveryValue)
     SetSwitches(true, true, false, true, true);
     CPropDlgRES1Page* dialog = OpenResistor();
     ASSERT_NE(dialog, nullptr);
-    const int records = doc.GetUndoRecordCount();
+    const int records = doc.GetUndo().GetRecordCount();
     ASSERT_TRUE(TypeAndOk(*dialog, {{CPropDlgRES1Page::IDC_R_BOARD, "3"},
                                     {CPropDlgRES1Page::IDC_R_CASE, "4"},
                                     {CPropDlgRES1Page::IDC_R_SIDE, "5"},
@@ -142,7 +142,7 @@ TEST_F(CPropDlgRES1PageTest, OkStoresEveryValue)
                                     {CPropDlgRES1Page::IDC_MAX, "400"},
                                     {IDC_DENSITY, "1200"},
                                     {CPropDlgRES1Page::IDC_HEAT_CAPACITY, "900"}}));
-    EXPECT_EQ(doc.GetUndoRecordCount(), records + 1);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records + 1);
     const CProps_RES& r = Resistor();
     EXPECT_EQ(r.GetResistanceJB(), 3.0);
     EXPECT_EQ(r.GetResistanceJC(), 4.0);

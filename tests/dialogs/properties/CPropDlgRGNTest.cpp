@@ -230,10 +230,10 @@ TEST_F(CPropDlgRGNTest, LibraryLiquidsAndGasesFillThePanels)
     Region().SetFluidType(2);
     CPropDlgRGN* dialog = OpenRegion();
     ASSERT_NE(dialog, nullptr);
-    const int records = doc.GetUndoRecordCount();
+    const int records = doc.GetUndo().GetRecordCount();
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, 10506));
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
-    EXPECT_EQ(doc.GetUndoRecordCount(), records + 1);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records + 1);
     const CProps_RGN& region = Region();
     EXPECT_EQ(region.GetMolecularMass(), 4.0026);
     EXPECT_EQ(region.GetGasHeatCapacity(), 5193.0);

@@ -162,7 +162,7 @@ TEST_F(CPropDlgSBLTest, ModePowerRunAndRadiationDecideThePanelTheControlsAndTheS
 TEST_F(CPropDlgSBLTest, ApplyAndOkStoreThePowerAsOneUndoStepAndCancelUndoesApply)
 {
     GivePower(HEAT_SOURCE_CONSTANT, 1.0);
-    const int records = doc.GetUndoRecordCount();
+    const int records = doc.GetUndo().GetRecordCount();
     CPropDlgSBL* dialog = Open();
     ASSERT_NE(dialog, nullptr);
     THT& ht = dialog->GetHeatTransferPanel();
@@ -174,12 +174,12 @@ TEST_F(CPropDlgSBLTest, ApplyAndOkStoreThePowerAsOneUndoStepAndCancelUndoesApply
     ASSERT_TRUE(CHeadlessHost::Type(ht, IDC_POWER, "15"));
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
     EXPECT_EQ(Props().GetHeatSource().GetTemperaturePower().GetIndependentValue(), 15.0);
-    EXPECT_EQ(doc.GetUndoRecordCount(), records + 1);
-    doc.OnEditUndo();
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records + 1);
+    doc.GetUndo().OnEditUndo();
     EXPECT_EQ(Props().GetHeatSource().GetTemperaturePower().GetIndependentValue(), 1.0);
 
     // Cancel after Apply: the value comes back and no step is left.
-    const int before = doc.GetUndoRecordCount();
+    const int before = doc.GetUndo().GetRecordCount();
     dialog = Open();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(CHeadlessHost::Type(dialog->GetHeatTransferPanel(), IDC_POWER, "20"));
@@ -187,7 +187,7 @@ TEST_F(CPropDlgSBLTest, ApplyAndOkStoreThePowerAsOneUndoStepAndCancelUndoesApply
     EXPECT_EQ(Props().GetHeatSource().GetTemperaturePower().GetIndependentValue(), 20.0);
     ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDCANCEL));
     EXPECT_EQ(Props().GetHeatSource().GetTemperaturePower().GetIndependentValue(), 1.0);
-    EXPECT_EQ(doc.GetUndoRecordCount(), before);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), before);
 }
 
 TEST_F(CPropDlgSBLTest, ThePowerMenuSwitchesTypesAndJouleValuesRoundTrip)
@@ -311,7 +311,7 @@ TEST_F(CPropDlgSBLTest, ThePowerPanelsDistributeStateGoesInAndComesBack)
     CCompObj* other = AddBox(doc.GetPackageRoot()->GetInterior(), "Other", TPoint3D(0.5, 0.5, 0.5),
                              TPoint3D(0.1, 0.1, 0.1));
     GivePower(HEAT_SOURCE_CONSTANT, 1.0);
-    doc.SetSelectedEditGroup({block, other});
+    doc.GetSelection().SetSelectedEditGroup({block, other});
     m_host.OnModal(
         [](CDialog& dialog)
         {
@@ -330,7 +330,7 @@ TEST_F(CPropDlgSBLTest, ThePowerPanelsDistributeStateGoesInAndComesBack)
     EXPECT_EQ(Props(block).GetHeatSource().GetTemperaturePower().GetIndependentValue(), 8.0);
     // The other selected block takes the first one's values.
     EXPECT_EQ(Props(other).GetHeatSource().GetTemperaturePower().GetIndependentValue(), 8.0);
-    doc.SetSelectedEditGroup({});
+    doc.GetSelection().SetSelectedEditGroup({});
 
     // Ticked on the way out; Cancel gives 0 back.
     m_host.OnModal(

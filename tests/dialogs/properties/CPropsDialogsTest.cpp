@@ -114,7 +114,7 @@ protected:
 
 TEST_F(CPropsDialogsTest, ApplyThenOkLeavesOneUndoStep)
 {
-    const int records = doc.GetUndoRecordCount();
+    const int records = doc.GetUndo().GetRecordCount();
     RunProperties();
     ASSERT_TRUE(doc.IsObjectEditOpen());
     CDialog* dialog = doc.GetEditDialog();
@@ -131,13 +131,13 @@ TEST_F(CPropsDialogsTest, ApplyThenOkLeavesOneUndoStep)
     EXPECT_EQ(doc.GetEditDialog(), nullptr);
     EXPECT_EQ(Initial(), 320.0);
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(doc.GetUndoRecordCount(), records + 1);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records + 1);
     EXPECT_TRUE(Heard(kHintElementsStale));
 }
 
 TEST_F(CPropsDialogsTest, CancelGivesTheValueBackAndLeavesNoStep)
 {
-    const int records = doc.GetUndoRecordCount();
+    const int records = doc.GetUndo().GetRecordCount();
     RunProperties();
     CDialog* dialog = doc.GetEditDialog();
     ASSERT_NE(dialog, nullptr);
@@ -147,7 +147,7 @@ TEST_F(CPropsDialogsTest, CancelGivesTheValueBackAndLeavesNoStep)
 
     EXPECT_FALSE(doc.IsObjectEditOpen());
     EXPECT_EQ(Initial(), 300.0);
-    EXPECT_EQ(doc.GetUndoRecordCount(), records);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records);
     EXPECT_FALSE(Heard(kHintElementsStale));
 }
 
@@ -160,11 +160,11 @@ TEST_F(CPropsDialogsTest, AKindWithoutADialogLeavesNoEditOpen)
     ASSERT_EQ(doc.SetCurrentObject(contact.Get(), true, true, true), 1);
     ASSERT_TRUE(contact->HasPropertiesDialog());
 
-    const int records = doc.GetUndoRecordCount();
+    const int records = doc.GetUndo().GetRecordCount();
     RunProperties();
     EXPECT_FALSE(doc.IsObjectEditOpen());
     EXPECT_EQ(doc.GetEditDialog(), nullptr);
-    EXPECT_EQ(doc.GetUndoRecordCount(), records);
+    EXPECT_EQ(doc.GetUndo().GetRecordCount(), records);
     EXPECT_FALSE(contact->EditProperties(&doc, nullptr));
 }
 

@@ -64,7 +64,7 @@ struct TManualGrid
         for (const double x : {0.25, 0.5, 0.75})
             (void)grid->AddEditableLine(0, x);
         ui->GetPipeline()->StoreCurrentGridLines();
-        undoBefore = doc.GetUndoIndex();
+        undoBefore = doc.GetUndo().GetIndex();
         doc.AddListener(&hints);
     }
     ~TManualGrid() { doc.RemoveListener(&hints); }
@@ -444,8 +444,8 @@ TEST_F(CGridUiTest, EditsAndSelectionOnASmallManualGrid)
         }
         EXPECT_EQ(target.GetSelectedGridLine(), row.after);
         EXPECT_EQ(fresh.hints.heard, row.hints);
-        EXPECT_EQ(fresh.doc.GetUndoIndex() - fresh.undoBefore, row.undoSteps);
-        EXPECT_EQ(fresh.doc.GetUndoDepth(), 0);
+        EXPECT_EQ(fresh.doc.GetUndo().GetIndex() - fresh.undoBefore, row.undoSteps);
+        EXPECT_EQ(fresh.doc.GetUndo().GetDepth(), 0);
         EXPECT_EQ(fresh.doc.IsModified() != FALSE, row.undoSteps > 0);
     }
 }
@@ -457,7 +457,7 @@ TEST_F(CGridUiTest, AnEditIsStoredInTheZoneAndUndoneInOneStep)
     // The pipeline builds the grid again from the zone's object grid: the new line is there.
     ui->GetPipeline()->RebuildAll();
     EXPECT_EQ(Lines(0), (std::vector<double>{0, 0.25, 0.5, 0.6, 0.75, 1}));
-    doc.OnEditUndo();
+    doc.GetUndo().OnEditUndo();
     ui->GetPipeline()->RebuildAll();
     EXPECT_EQ(Lines(0), (std::vector<double>{0, 0.25, 0.5, 0.75, 1}));
 }
@@ -550,8 +550,8 @@ TEST_F(CGridUiTest, TheModeBarAndTheDragWorkThroughTheDocumentsFaces)
     EXPECT_EQ(Lines(1).size(), 2u);
     drag.End(true);
     EXPECT_EQ(Lines(1).size(), 3u);
-    EXPECT_EQ(doc.GetUndoIndex() - undoBefore, 1);
-    EXPECT_EQ(doc.GetUndoDepth(), 0);
+    EXPECT_EQ(doc.GetUndo().GetIndex() - undoBefore, 1);
+    EXPECT_EQ(doc.GetUndo().GetDepth(), 0);
 
     // Switching the grid back to automatic runs Default.
     settings->SetAutomaticGrid(true);
@@ -600,8 +600,8 @@ TEST_F(CGridUiTest, TheSettingsCommandNeedsASheetAndLeavesNoEditOpen)
     EXPECT_FALSE(ProbeCommand(*ui, CGridUi::ID_GRID_SETTINGS_SHEET).m_enabled);
     EXPECT_TRUE(ProbeCommand(*ui, CGridUi::ID_GRID_CHECK).m_enabled);
     Command(*ui, CGridUi::ID_GRID_SETTINGS_SHEET);
-    EXPECT_EQ(doc.GetUndoDepth(), 0);
-    EXPECT_EQ(doc.GetUndoIndex(), undoBefore);
+    EXPECT_EQ(doc.GetUndo().GetDepth(), 0);
+    EXPECT_EQ(doc.GetUndo().GetIndex(), undoBefore);
 
     CFakeSheets sheets;
     TScopedRegistration<IGridSettingsSheetFactory> registration(sheets);
@@ -650,7 +650,7 @@ TEST_F(CGridUiTest, TheSettingsCommandNeedsASheetAndLeavesNoEditOpen)
         sheets.whileOpen = c.whileOpen;
         sheets.made = 0;
         sheets.shown = 0;
-        const int before = doc.GetUndoIndex();
+        const int before = doc.GetUndo().GetIndex();
         hints.heard.clear();
         Command(*ui, CGridUi::ID_GRID_SETTINGS_SHEET);
         EXPECT_EQ(sheets.made, 1);
@@ -658,8 +658,8 @@ TEST_F(CGridUiTest, TheSettingsCommandNeedsASheetAndLeavesNoEditOpen)
         EXPECT_NE(sheets.last.settings, nullptr);
         EXPECT_TRUE(sheets.last.gridMode);
         EXPECT_FALSE(ui->IsSettingsSheetOpen());
-        EXPECT_EQ(doc.GetUndoDepth(), 0);
-        EXPECT_EQ(doc.GetUndoIndex() - before, c.undoSteps);
+        EXPECT_EQ(doc.GetUndo().GetDepth(), 0);
+        EXPECT_EQ(doc.GetUndo().GetIndex() - before, c.undoSteps);
         std::vector<std::uint64_t> settingsHints;
         for (const std::uint64_t hint : hints.heard)
             if (hint & kHintGridChanged)
@@ -667,9 +667,9 @@ TEST_F(CGridUiTest, TheSettingsCommandNeedsASheetAndLeavesNoEditOpen)
         EXPECT_EQ(settingsHints, c.hints);
 
         // Later edits still reach the history.
-        const int beforeEdit = doc.GetUndoIndex();
+        const int beforeEdit = doc.GetUndo().GetIndex();
         ASSERT_TRUE(ui->AddGridLine(0, TPoint3D(0.1 + 0.01 * (&c - cases), 0, 0)));
-        EXPECT_EQ(doc.GetUndoIndex() - beforeEdit, 1);
+        EXPECT_EQ(doc.GetUndo().GetIndex() - beforeEdit, 1);
     }
     EXPECT_EQ(sheets.shown, 0);
     sheets.whileOpen = [this] { Command(*ui, CGridUi::ID_GRID_SETTINGS_SHEET); };

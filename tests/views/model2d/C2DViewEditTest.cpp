@@ -75,7 +75,7 @@ TEST_F(C2DViewEditTest, ConstrainedDragsMoveAlongOneAxisAndTheCursorFollowsTheKe
         SCOPED_TRACE(c.key);
         MakeCurrent(box);
         const TPoint3D before = box->GetTransform().GetTranslation();
-        const int undo = m_doc->GetUndoIndex();
+        const int undo = m_doc->GetUndo().GetIndex();
         const CPoint from = Pixel(before + TPoint3D(0.15, 0.15, 0));
         CHeadlessHost::MouseDown(*m_view, from);
         CHeadlessHost::MouseMove(*m_view, CPoint(from.x + 4, from.y), MK_LBUTTON);
@@ -95,7 +95,7 @@ TEST_F(C2DViewEditTest, ConstrainedDragsMoveAlongOneAxisAndTheCursorFollowsTheKe
         EXPECT_EQ(after.x != before.x, c.xMoves);
         EXPECT_EQ(after.y != before.y, c.yMoves);
         EXPECT_EQ(after.z, before.z);
-        EXPECT_EQ(m_doc->GetUndoIndex(), undo + 1) << "one undo step per drag";
+        EXPECT_EQ(m_doc->GetUndo().GetIndex(), undo + 1) << "one undo step per drag";
         Refresh();
     }
 
@@ -237,7 +237,7 @@ TEST_F(C2DViewEditTest, ARubberBandSelectsWhatItMeetsAndAFlatOneNothing)
     Drag(from, Pixel(TPoint3D(0.45, 0.05, 0)));
     EXPECT_NE(a->GetFlags() & NODE_SELECTED, 0u);
     EXPECT_EQ(b->GetFlags() & NODE_SELECTED, 0u);
-    m_doc->UnselectAll();
+    m_doc->GetSelection().UnselectAll();
     Drag(from, CPoint(Pixel(TPoint3D(0.95, 0, 0)).x, from.y));
     EXPECT_EQ(a->GetFlags() & NODE_SELECTED, 0u);
     EXPECT_EQ(b->GetFlags() & NODE_SELECTED, 0u);
@@ -327,7 +327,7 @@ TEST_F(C2DViewEditTest, AlignEveryKindToThePackageInFrontAndRearViews)
         CCompObj* a = NamedBox("A", TPoint3D(0.1, 0.3, 0.2), TPoint3D(0.2, 0.2, 0.2));
         CCompObj* b = NamedBox("B", TPoint3D(0.5, 0.6, 0.5), TPoint3D(0.2, 0.2, 0.2));
         MakeView(c.side);
-        const int undo = m_doc->GetUndoIndex();
+        const int undo = m_doc->GetUndo().GetIndex();
         m_view->AlignObjects(c.kind, m_doc->GetPackageRoot(), {a, b});
         for (CCompObj* node : {a, b})
         {
@@ -335,7 +335,7 @@ TEST_F(C2DViewEditTest, AlignEveryKindToThePackageInFrontAndRearViews)
             EXPECT_NEAR(c.axis == 0 ? box.min.x : box.min.y, c.min, 1e-12) << node->GetName();
             EXPECT_NEAR(box.min.z, node == a ? 0.2 : 0.5, 1e-12) << "depth stays";
         }
-        EXPECT_EQ(m_doc->GetUndoIndex(), undo + 1);
+        EXPECT_EQ(m_doc->GetUndo().GetIndex(), undo + 1);
     }
 }
 
@@ -349,7 +349,7 @@ TEST_F(C2DViewEditTest, AlignToAnObjectAndOneUndoRestoresEveryObject)
     EXPECT_NEAR(BoxOf(Named("A")).max.y, 0.7, 1e-12);
     EXPECT_NEAR(BoxOf(Named("B")).max.y, 0.7, 1e-12);
     EXPECT_NEAR(BoxOf(Named("R")).max.y, 0.7, 1e-12);
-    m_doc->OnEditUndo();
+    m_doc->GetUndo().OnEditUndo();
     EXPECT_NEAR(BoxOf(Named("A")).min.y, 0.1, 1e-12);
     EXPECT_NEAR(BoxOf(Named("B")).min.y, 0.8, 1e-12);
 }
@@ -385,9 +385,9 @@ TEST_F(C2DViewEditTest, EquispaceMovesTheInnerObjectsToEqualGaps)
         EXPECT_NEAR(gapLeft, gapRight, 1e-12);
     }
     // Two objects only: nothing moves, no edit.
-    const int undo = m_doc->GetUndoIndex();
+    const int undo = m_doc->GetUndo().GetIndex();
     m_view->AlignObjects(7, m_doc->GetPackageRoot(), {Named("L"), Named("R")});
-    EXPECT_EQ(m_doc->GetUndoIndex(), undo);
+    EXPECT_EQ(m_doc->GetUndo().GetIndex(), undo);
 }
 
 TEST_F(C2DViewEditTest, APinnedVentStaysAndTheMessageShowsOnce)

@@ -475,7 +475,7 @@ TEST_F(C3DViewTest, RubberBandDoneSelectsTheNodesOnce)
     for (CNodeObj* node : picked)
         if (std::find(unique.begin(), unique.end(), node) == unique.end())
             unique.push_back(node);
-    m_doc->SelectNodes(unique);
+    m_doc->GetSelection().SelectNodes(unique);
     EXPECT_NE(a->GetFlags() & NODE_SELECTED, 0u);
     EXPECT_EQ(m_doc->GetPackageRoot()->GetFlags() & NODE_SELECTED, 0u);
 }
@@ -710,7 +710,7 @@ protected:
 TEST_F(C3DViewModesTest, CtrlClickTogglesAndAPlainClickSelects)
 {
     SetMode(CViewModeState::kSelect);
-    const int undo = m_doc->GetUndoIndex();
+    const int undo = m_doc->GetUndo().GetIndex();
     m_host.SetMouseKeyFlags(MK_CONTROL);
     m_view->SelectAtPoint(m_centre);
     EXPECT_NE(m_block->GetFlags() & NODE_SELECTED, 0u);
@@ -721,7 +721,7 @@ TEST_F(C3DViewModesTest, CtrlClickTogglesAndAPlainClickSelects)
     EXPECT_EQ(m_doc->GetCurrentObject(), m_block);
     m_view->SelectAtPoint(CPoint(1, 1));
     EXPECT_EQ(m_doc->GetCurrentObject(), nullptr);
-    EXPECT_EQ(m_doc->GetUndoIndex(), undo);
+    EXPECT_EQ(m_doc->GetUndo().GetIndex(), undo);
 }
 
 TEST_F(C3DViewModesTest, AnEnclosureSideWithThePatternSelectsTheEnclosure)
@@ -802,7 +802,7 @@ TEST_F(C3DViewModesTest, PaintingTheSixthFaceAlikeMergesTheLook)
         Look().SetFaceColor(face / 2, face % 2, RGB(0, 200, 0));
     Look().SetFaceColor(1, 1, RGB(9, 9, 9));
     ASSERT_TRUE(Look().AsPerFace());
-    const int undo = m_doc->GetUndoIndex();
+    const int undo = m_doc->GetUndo().GetIndex();
     HoverAt(m_centre);
     ASSERT_EQ(m_view->GetHoverObject(), m_block);
     m_view->SetHover(m_block, 3); // the face of y's upper side, the odd one
@@ -810,7 +810,7 @@ TEST_F(C3DViewModesTest, PaintingTheSixthFaceAlikeMergesTheLook)
     EXPECT_FALSE(Look().AsPerFace());
     EXPECT_EQ(Look().GetColor(), RGB(0, 200, 0));
     EXPECT_NE(m_block->GetFlags() & NODE_CUSTOM_LOOK, 0u);
-    EXPECT_EQ(m_doc->GetUndoIndex(), undo + 1);
+    EXPECT_EQ(m_doc->GetUndo().GetIndex(), undo + 1);
 }
 
 TEST_F(C3DViewModesTest, PickingAColourSwitchesToPaint)
@@ -834,7 +834,7 @@ TEST_F(C3DViewModesTest, FourTextureTurnsReturnToTheStart)
     SetMode(4);
     // Whole objects: no face is hovered, so every textured face turns.
     m_doc->GetViewModeState().SetApplyToFace(0);
-    const int undo = m_doc->GetUndoIndex();
+    const int undo = m_doc->GetUndo().GetIndex();
     std::vector<int> modes;
     for (int turn = 0; turn < 4; ++turn)
     {
@@ -848,7 +848,7 @@ TEST_F(C3DViewModesTest, FourTextureTurnsReturnToTheStart)
     EXPECT_EQ(modes, (std::vector<int>{2, 3, 0, 1}));
     EXPECT_EQ(Look().GetFaceTextureMode(2, 1), 2);
     EXPECT_FALSE(Look().IsFaceTextured(1, 0));
-    EXPECT_EQ(m_doc->GetUndoIndex(), undo + 4);
+    EXPECT_EQ(m_doc->GetUndo().GetIndex(), undo + 4);
 }
 
 TEST_F(C3DViewModesTest, MateClicksSetTheAnchorAddAndRemoveMates)

@@ -1,10 +1,8 @@
-// CSorvikDoc: Copy, Cut, Paste and Delete of the current object through the model clipboard.
-// The clipboard carries one subtree as an archive record (the node, then the path of the group
-// to paste into) under the program's own registered format, so that objects move between the
-// model, the project objects, the open objects library and other running instances.
-#include "document/CSorvikDoc.h"
+// Copy, Cut, Paste and Delete of the document's current object through the model clipboard.
+#include "document/CDocClipboard.h"
 
 #include "document/CDocHistory.h"
+#include "document/CSorvikDoc.h"
 #include "document/DocumentParts.h"
 #include "document/IDocumentHost.h"
 #include "document/IUndoHost.h"
@@ -73,11 +71,15 @@ void CopyIdentities(const CNodeObj& from, CNodeObj& to)
 }
 } // namespace
 
-// ---- Copy and Cut ---------------------------------------------------------------------------
-
-void CSorvikDoc::OnEditCopy(UINT)
+CDocClipboard::CDocClipboard(CSorvikDoc& document) : m_document(document)
 {
-    CNodeObj* const current = m_pCurrentObject;
+}
+
+CDocClipboard::~CDocClipboard() = default;
+
+void CDocClipboard::Copy()
+{
+    CNodeObj* const current = m_document.GetCurrentObject();
     if (!current)
         return;
 
@@ -85,7 +87,7 @@ void CSorvikDoc::OnEditCopy(UINT)
     // root, whatever the groups between.
     CNodeObj* frame = FindAncestorOfClass(current, RUNTIME_CLASS(CESideObj));
     if (!frame)
-        frame = m_pShownRoot;
+        frame = m_document.GetShownRoot();
     CTransform placement = current->GetTransform();
     (void)GetRelativeTransform(placement, current, frame);
 
@@ -120,37 +122,36 @@ void CSorvikDoc::OnEditCopy(UINT)
         m_pAnnouncedNode.Clear();
 }
 
-void CSorvikDoc::OnEditCut(UINT)
+void CDocClipboard::Cut()
 {
     // Cut has counted itself; Copy and Delete count their own uses as when chosen alone.
     IDocumentHost& host = TRegistry<IDocumentHost>::Get();
     host.CountCommandUse(ID_EDIT_COPY);
-    OnEditCopy(ID_EDIT_COPY);
+    Copy();
     host.CountCommandUse(ID_EDIT_DELETE);
-    OnEditDelete(ID_EDIT_DELETE);
+    Delete();
 }
 
-void CSorvikDoc::ForgetLastCopiedObject()
+void CDocClipboard::ForgetLastCopiedObject()
 {
     m_pAnnouncedNode.Clear();
     m_nAnnouncedSize = 0;
     m_nAnnouncedSum = 0;
 }
 
-bool CSorvikDoc::IsOwnClipboardRecord(std::span<const std::uint8_t> record) const
+bool CDocClipboard::IsOwnClipboardRecord(std::span<const std::uint8_t> record) const
 {
     return m_pAnnouncedNode && record.size() == m_nAnnouncedSize &&
            RecordSum(record) == m_nAnnouncedSum;
 }
 
-// ---- Paste ----------------------------------------------------------------------------------
-
-void CSorvikDoc::OnEditPaste(UINT)
+void CDocClipboard::Paste()
 {
     std::vector<std::uint8_t> record;
     if (!GetClipboardData(TRegistry<IDocumentHost>::Get().GetObjectClipboardFormat(), record))
         return;
-    RefreshBeforeEdit();
+    CSorvikDoc& doc = m_document;
+    doc.RefreshBeforeEdit();
 
     // The record comes from outside the process: anything that is not a whole node of this
     // program is refused with a word to the user, and nothing changes.
@@ -158,67 +159,69 @@ void CSorvikDoc::OnEditPaste(UINT)
     CString path;
     if (record.size() > kMaxClipboardRecordBytes || !ReadNodeFromClipboard(record, node, path))
     {
-        ShowResMessage(kUnreadableClipboardId, kUnreadableClipboard);
+        doc.ShowResMessage(kUnreadableClipboardId, kUnreadableClipboard);
         return;
     }
 
-    const bool intoLibrary = GetNodeTree(m_pCurrentObject) == kTreeLibrary &&
-                             m_nMode == kModeComponents && m_pShownRoot &&
-                             GetNodeTree(m_pShownRoot) == kTreeLibrary &&
-                             m_pShownRoot->AsGroupObj() && !m_pShownRoot->HasFlags(NODE_COLLAPSED);
-    if (m_nMode == kModeComponents && ContainsObjectGrid(node.Get()))
+    CNodeObj* const shownRoot = doc.GetShownRoot();
+    const bool intoLibrary = doc.GetNodeTree(doc.GetCurrentObject()) == kTreeLibrary &&
+                             doc.GetMode() == kModeComponents && shownRoot &&
+                             doc.GetNodeTree(shownRoot) == kTreeLibrary &&
+                             shownRoot->AsGroupObj() && !shownRoot->HasFlags(NODE_COLLAPSED);
+    if (doc.GetMode() == kModeComponents && ContainsObjectGrid(node.Get()))
     {
-        ShowMessage(LoadResString(intoLibrary ? kZonesInLibraryId : kZonesInComponentsId));
+        doc.ShowMessage(LoadResString(intoLibrary ? kZonesInLibraryId : kZonesInComponentsId));
         ReleaseNodeTree(node);
         return;
     }
 
     CObjLib* const library =
         intoLibrary ? TRegistry<const IUndoHost>::Get().GetOpenObjLib() : nullptr;
-    BeginTreeEdit(library, 1);
+    doc.BeginTreeEdit(library, 1);
 
     // A library copy is an object of its own: it gets identities of its own, as a drop into
     // the library gives them, and the source takes them over below.
     if (intoLibrary)
         AssignNewGuids(node.Get());
-    if (!m_pHistory || !m_pHistory->PlacePastedObject(node.Get(), path.GetString()))
+    CDocHistory* const history = doc.GetHistory();
+    if (!history || !history->PlacePastedObject(node.Get(), path.GetString()))
     {
         ReleaseNodeTree(node);
-        EndTreeEdit(library, false);
+        doc.EndTreeEdit(library, false);
         return;
     }
 
-    SetTreeModified(library);
-    BeginUpdateBatch();
-    SetCurrentObject(node.Get(), true, true, true);
-    NotifyUpdate(nullptr, kHintPropertiesApplied, node.Get());
-    EndUpdateBatch(true);
-    EndTreeEdit(library, true);
+    doc.SetTreeModified(library);
+    doc.BeginUpdateBatch();
+    doc.SetCurrentObject(node.Get(), true, true, true);
+    doc.NotifyUpdate(nullptr, kHintPropertiesApplied, node.Get());
+    doc.EndUpdateBatch(true);
+    doc.EndTreeEdit(library, true);
 
     // The model's source object takes the identities of its library copy, so that the
     // library's later synchronisation finds it. Only while the clipboard still holds this
     // document's own record: after a copy anywhere else the source is another object.
     CNodeObj* const source = m_pAnnouncedNode.Get();
-    const int sourceTree = GetNodeTree(source);
-    if (GetNodeTree(node.Get()) == kTreeLibrary && IsOwnClipboardRecord(record) &&
+    const int sourceTree = doc.GetNodeTree(source);
+    if (doc.GetNodeTree(node.Get()) == kTreeLibrary && IsOwnClipboardRecord(record) &&
         (sourceTree == kTreeModel || sourceTree == kTreeComponents))
     {
         CopyIdentities(*node, *source);
-        SetModifiedFlag(TRUE);
+        doc.SetModifiedFlag(TRUE);
     }
 }
 
-// ---- Delete ---------------------------------------------------------------------------------
-
-void CSorvikDoc::OnEditDelete(UINT)
+void CDocClipboard::Delete()
 {
-    CNodeObj* const node = m_pCurrentObject;
-    if (!node || m_bLibraryDialogOpen || !TRegistry<IDocumentHost>::Get().Confirm(EDocConfirm::deleteObject))
+    CSorvikDoc& doc = m_document;
+    CNodeObj* const node = doc.GetCurrentObject();
+    if (!node || doc.IsLibraryDialogOpen() ||
+        !TRegistry<IDocumentHost>::Get().Confirm(EDocConfirm::deleteObject))
         return;
 
     // The library is found before the node leaves its tree.
-    CObjLib* const library = GetLibraryOfTree(GetNodeTree(node));
-    BeginTreeEdit(library);
+    CObjLib* const library = CSorvikDoc::GetLibraryOfTree(doc.GetNodeTree(node));
+    doc.BeginTreeEdit(library);
 
     // The next sibling becomes current, the previous one after the last child, the parent
     // after its only child.
@@ -236,15 +239,15 @@ void CSorvikDoc::OnEditDelete(UINT)
     // The copied object goes with its subtree, not only when it is the deleted node itself.
     if (m_pAnnouncedNode && (m_pAnnouncedNode == node || m_pAnnouncedNode->IsDescendantOf(node)))
         m_pAnnouncedNode.Clear();
-    const std::uint64_t bits = RemoveNode(node, true);
+    const std::uint64_t bits = doc.RemoveNode(node, true);
 
-    if (auto* grids = dynamic_cast<IGridsPart*>(m_pGrids.get()))
+    if (auto* grids = dynamic_cast<IGridsPart*>(doc.GetGridsPart()))
         grids->RebuildAll();
 
-    SetTreeModified(library);
-    BeginUpdateBatch();
-    SetCurrentObject(next, false, true, true);
-    NotifyUpdate(nullptr, kHintTreeChanged | bits, m_pCurrentObject);
-    EndUpdateBatch(true);
-    EndTreeEdit(library, true);
+    doc.SetTreeModified(library);
+    doc.BeginUpdateBatch();
+    doc.SetCurrentObject(next, false, true, true);
+    doc.NotifyUpdate(nullptr, kHintTreeChanged | bits, doc.GetCurrentObject());
+    doc.EndUpdateBatch(true);
+    doc.EndTreeEdit(library, true);
 }
