@@ -147,7 +147,7 @@ std::vector<CString>
 CAppDocumentHost::GetModifiedTextureLibraries(const std::vector<CString>& names)
 {
     std::vector<CString> modified;
-    const CTexturesLibsContainer* textures = m_app.GetTexturesContainer();
+    const CTexturesLibsContainer* textures = m_app.GetTextures().GetContainer();
     for (const CString& name : names)
     {
         const CTexturesLib* library = textures ? textures->FindLibrary(name) : nullptr;
@@ -159,7 +159,7 @@ CAppDocumentHost::GetModifiedTextureLibraries(const std::vector<CString>& names)
 
 bool CAppDocumentHost::SaveTextureLibrary(const CString& name)
 {
-    CTexturesLibsContainer* textures = m_app.GetTexturesContainer();
+    CTexturesLibsContainer* textures = m_app.GetTextures().GetContainer();
     CTexturesLib* library = textures ? textures->FindLibrary(name) : nullptr;
     return library && textures->SaveLibrary(library);
 }

@@ -8,10 +8,9 @@
 // registered component here, so its class id stays unknown.
 #include "app/CAppObj.h"
 
-#include "app/AppColors.h"
-#include "app/AppFonts.h"
 #include "solver/run/CLocalSolverRun.h"
 #include "app/CStartupServices.h"
+#include "app/CommandFileMode.h"
 #include "app/CommandLine.h"
 #include "app/IAppDialogs.h"
 #include "app/ILibraryManager.h"
@@ -25,6 +24,7 @@
 #include "common/CompatibilityTest.h"
 #include "common/CrashReporting.h"
 
+#include "common/textures/CTexturesLibsContainer.h"
 #include "views/CMruPainting.h"
 
 #include "solver/BatchDialogIds.h"
@@ -97,6 +97,16 @@ std::filesystem::path GetProgramFolder()
 CSize ScreenSize()
 {
     return CSize(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+}
+// The project path of the command line made absolute (it names a file from the folder the
+// program started in); empty for none.
+CString AbsoluteProjectPath(const CString& path)
+{
+    if (path.IsEmpty())
+        return path;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path.GetString(), error);
+    return error ? path : CString(absolute.string());
 }
 } // namespace
 
@@ -258,7 +268,7 @@ CAppObj::~CAppObj()
     m_pPcbLibUi.reset();
     m_pMaterialsLibUi.reset();
     m_pMruPainting.reset();
-    m_pTextures.reset();
+    m_textures.Destroy();
     m_pMaterials.reset();
     m_pChipsManager.reset();
     m_pDCManager.reset();
@@ -297,8 +307,50 @@ BOOL CAppObj::InitInstance()
         DoMessageBox(kSystemTooNewTextId, MB_OK);
         return FALSE;
     }
+    InstallCrashReports();
+    // Controls, drawing, tooltips and themes are the toolkit's.
+    CountThisCopy();
+    MakeTempFolder();
+    // The solver programs beside this one; without them no run can start.
+    FindCompanionPrograms();
+    ReadOwnVersion();
+    m_fonts.Make();
+    LoadSettings();
+    OpenLibraries();
+    RegisterServices();
 
-    // Crash reports: old ones purged, the handlers installed, earlier runs' reports shown.
+    const TCommandLine commandLine = ParseCommandLine(m_options.arguments);
+    if (commandLine.commandFileMode)
+    {
+        m_bCommandFileMode = true;
+        RunCommandFile(*this, commandLine.commandFile);
+        return FALSE;
+    }
+    // A project named on the command line is found from the folder the program started in.
+    const CString projectPath = AbsoluteProjectPath(commandLine.projectPath);
+    if (!OpenFirstProject(projectPath) || !CreateMainWindow(commandLine.noSplash))
+        return FALSE;
+
+    // After the main window: the last used project opens once the event loop runs, as if
+    // the user chose the first recent file (nothing happens when the list is empty). A
+    // project named on the command line is the one the user asked for.
+    if (m_profile.m_misc.bOpenLastProject && projectPath.IsEmpty())
+        TRegistry<IWindowHost>::Get().CallAfter(
+            [this] { OnCmdMsg(ID_FILE_MRU_FILE1, CN_COMMAND, nullptr, nullptr); });
+    if (m_profile.m_misc.bShowTipOfTheDay && !m_bCommandFileMode)
+        ShowTipOfTheDay();
+    LoadSolverStatusTexts();
+    LoadSolverServerSettings();
+    m_b64Bit = TRUE;
+    // The toolkit always draws with the desktop's theme.
+    m_bNoVisualTheme = FALSE;
+    StartUpdateCheck();
+    return TRUE;
+}
+
+void CAppObj::InstallCrashReports()
+{
+    // Old reports purged, the handlers installed, earlier runs' reports shown.
     TCrashReportSetup crashSetup;
     crashSetup.versionText = FormatPackedVersion(kProgramVersion).GetString();
     crashSetup.dataFolder = m_options.crashDataFolder;
@@ -306,42 +358,43 @@ BOOL CAppObj::InitInstance()
     crashSetup.showMessage = [this](const std::string& text)
     { DoMessageBox(CString(text.c_str()), MB_OK | MB_ICONERROR); };
     InstallCrashReporting(crashSetup);
+}
 
-    // Controls, drawing, tooltips and themes are the toolkit's.
-
-    // Instance counting. A block that cannot be had leaves the count alone: the program
-    // still runs, only the count of copies is unknown.
+void CAppObj::CountThisCopy()
+{
+    // A block that cannot be had leaves the count alone: the program still runs, only the
+    // count of copies is unknown.
     const std::optional<int> running = m_options.countRunningCopies
                                            ? m_options.countRunningCopies()
                                            : CountProcessesNamed(GetOwnExecutableName());
     m_bCounted = m_instanceCounter.CountStart(running);
     if (!m_bCounted)
         std::fprintf(stderr, "%s\n", m_instanceCounter.GetError().GetString());
+}
 
-    // Private temporary folder; without one the solver runs have nowhere to go, but the
-    // program can still edit projects. Folders that copies which no longer run left behind
-    // (a crash, a kill) go first.
+void CAppObj::MakeTempFolder()
+{
+    // Without a private folder the solver runs have nowhere to go, but the program can still
+    // edit projects. Folders that copies which no longer run left behind (a crash, a kill) go
+    // first.
     CPrivateTempFolder::RemoveStaleFolders(m_options.tempParent);
     if (!m_tempFolder.Create(m_options.tempParent))
         std::fprintf(stderr, "Cannot make a private temporary folder in %s\n",
                      (m_options.tempParent.IsEmpty() ? CPrivateTempFolder::GetSystemTempFolder()
                                                      : m_options.tempParent)
                          .GetString());
+}
 
-    // The solver programs beside this one; without them no run can start.
-    FindCompanionPrograms();
-
-    // Own version.
+void CAppObj::ReadOwnVersion()
+{
     m_nOwnVersion = GetModuleVersion(nullptr);
     if (m_nOwnVersion == kNoVersion)
         m_nOwnVersion = MakePackedVersion(2, 35, 167);
     m_strOwnVersion = FormatVersionField(m_nOwnVersion);
+}
 
-    // Fonts.
-    m_fonts = MakeAppFonts();
-    m_bFontsMade = true;
-
-    // Settings and units.
+void CAppObj::LoadSettings()
+{
     try
     {
         // The recent files are read whatever program version wrote the profile.
@@ -359,9 +412,12 @@ BOOL CAppObj::InitInstance()
     }
     if (!m_pUnitsTable)
         m_pUnitsTable = std::make_unique<CUnitsTable>();
+}
 
+void CAppObj::OpenLibraries()
+{
     // The texture libraries; then the recently used paintings, whose textures come from them.
-    CreateTexturesContainer();
+    m_textures.Create(CString(GetProgramFolder().string()));
     m_pMruPainting->Load();
 
     // The user libraries of the last run.
@@ -372,36 +428,24 @@ BOOL CAppObj::InitInstance()
         m_pChipsManager->ReopenLibraries();
     if (m_pDCManager)
         m_pDCManager->ReopenLibraries();
+}
 
+void CAppObj::RegisterServices()
+{
     // Every seam's implementation, before anything can call through one.
-    m_pServices = std::make_unique<CStartupServices>(
-        CStartupServices::TInputs{m_activeDocument, *this, *this, m_profile.m_defaults,
-                                  *m_pTextures, *m_pMaterials, m_materialNames, m_documentRing,
-                                  m_libraryHost, *this, m_documentHost, *this, m_projViewHost});
+    m_pServices = std::make_unique<CStartupServices>(CStartupServices::TInputs{
+        m_activeDocument, m_colors, m_fonts, m_profile.m_defaults, *m_textures.GetContainer(),
+        *m_pMaterials, m_materialNames, m_documentRing, m_libraryHost, m_programLog, m_documentHost,
+        *this, m_projViewHost});
+}
 
-    // Command-file mode.
-    const TCommandLine commandLine = ParseCommandLine(m_options.arguments);
-    if (commandLine.commandFileMode)
-    {
-        m_bCommandFileMode = true;
-        RunCommandFile(commandLine.commandFile);
-        return FALSE;
-    }
-    // A project named on the command line is found from the folder the program started in.
-    CString projectPath;
-    if (!commandLine.projectPath.IsEmpty())
-    {
-        std::error_code error;
-        const std::filesystem::path absolute =
-            std::filesystem::absolute(commandLine.projectPath.GetString(), error);
-        projectPath = error ? commandLine.projectPath : CString(absolute.string());
-    }
-
+BOOL CAppObj::OpenFirstProject(const CString& projectPath)
+{
     // The user's documents folder becomes the current one.
     if (m_options.changeToDocumentsFolder)
         ChangeToDocumentsFolder();
 
-    // The one project document, new, and the main window around it.
+    // The one project document, new.
     m_pDocument = std::make_unique<CSorvikDoc>();
     // The document converts, snaps and stores in the user's units from its first step on.
     m_pDocument->SetUnitsTable(m_pUnitsTable.get());
@@ -410,30 +454,21 @@ BOOL CAppObj::InitInstance()
     SetCurrentDocument(m_pDocument.get());
     // The project named on the command line replaces the new one; one that cannot be opened
     // ends the start (the document has said why).
-    if (!projectPath.IsEmpty() && !m_pDocument->OpenDocumentFile(projectPath.GetString()))
-        return FALSE;
+    return projectPath.IsEmpty() || m_pDocument->OpenDocumentFile(projectPath.GetString());
+}
+
+BOOL CAppObj::CreateMainWindow(bool noSplash)
+{
     // The main window shows the splash as it is made, when the profile asks for it and the
     // command line does not turn it off.
     CSplashWnd::EnableSplashScreen(m_profile.m_misc.bShowSplash != 0 && !m_bCommandFileMode &&
-                                   !commandLine.noSplash);
-    if (m_options.createMainWindow && !m_options.createMainWindow(*this))
-        return FALSE;
+                                   !noSplash);
+    return !m_options.createMainWindow || m_options.createMainWindow(*this);
+}
 
-    // After the main window: the last used project opens once the event loop runs, as if
-    // the user chose the first recent file (nothing happens when the list is empty). A
-    // project named on the command line is the one the user asked for.
-    if (m_profile.m_misc.bOpenLastProject && projectPath.IsEmpty())
-        TRegistry<IWindowHost>::Get().CallAfter(
-            [this] { OnCmdMsg(ID_FILE_MRU_FILE1, CN_COMMAND, nullptr, nullptr); });
-    if (m_profile.m_misc.bShowTipOfTheDay && !m_bCommandFileMode)
-        ShowTipOfTheDay();
-    LoadSolverStatusTexts();
-    LoadSolverServerSettings();
-    m_b64Bit = TRUE;
-    // The toolkit always draws with the desktop's theme.
-    m_bNoVisualTheme = FALSE;
-    // The automatic update check; its time is stored first, so a check that fails is not
-    // repeated at every start.
+void CAppObj::StartUpdateCheck()
+{
+    // Its time is stored first, so a check that fails is not repeated at every start.
     const std::int64_t now = std::time(nullptr);
     if (!m_options.updateServer.baseUrl.IsEmpty() &&
         IsUpdateCheckDue(m_profile.m_misc.bAutoUpdateCheck, m_profile.m_misc.tLastUpdateCheck, now))
@@ -441,7 +476,6 @@ BOOL CAppObj::InitInstance()
         m_profile.m_misc.tLastUpdateCheck = now;
         CheckForUpdates(FALSE);
     }
-    return TRUE;
 }
 
 void CAppObj::ChangeToDocumentsFolder()
@@ -503,7 +537,7 @@ int CAppObj::ExitInstance()
         std::fprintf(stderr, "The settings could not be saved: %s\n", error.what());
     }
     SaveUnitsTable();
-    m_bFontsMade = false;
+    m_fonts.Clear();
     m_pServices.reset();
     return CWinApp::ExitInstance();
 }
@@ -630,7 +664,8 @@ BOOL CAppObj::CanCloseAll(BOOL closingProgram)
         return FALSE;
     if (m_pDCManager && !m_pDCManager->SaveAllOnExit())
         return FALSE;
-    if (closingProgram && m_pTextures && !m_pTextures->AskSaveAll())
+    CTexturesLibsContainer* const textures = m_textures.GetContainer();
+    if (closingProgram && textures && !textures->AskSaveAll())
         return FALSE;
     if (IsSolverRunning())
     {
@@ -688,59 +723,11 @@ BOOL CAppObj::ConfirmChangeObject()
     return Confirm(kConfirmMoveSize, 702);
 }
 
-// ---- Type menus ----------------------------------------------------------------------------
-
-UINT CAppObj::TrackTypeMenu(ETypeMenu menuKind, int currentIndex, int mode, CWnd* button)
-{
-    CMenu menu;
-    if (!menu.CreatePopupMenu())
-        return 0;
-    for (const TTypeMenuItem& item : GetTypeMenuItems(menuKind, currentIndex, mode))
-        menu.AppendMenu(MF_STRING | (item.checked ? MF_CHECKED : MF_UNCHECKED) |
-                            (item.enabled ? MF_ENABLED : MF_GRAYED),
-                        item.id, item.text);
-    CRect rect;
-    if (button)
-        button->GetWindowRect(&rect);
-    const UINT chosen = static_cast<UINT>(menu.TrackPopupMenu(
-        TPM_LEFTALIGN | TPM_RETURNCMD | TPM_NONOTIFY, rect.left, rect.bottom, button));
-    return GetTypeMenuResult(menuKind, currentIndex, chosen);
-}
-
-UINT CAppObj::TrackPowerTypeMenu(int currentIndex, int runMode, CWnd* button)
-{
-    return TrackTypeMenu(ETypeMenu::Power, currentIndex, runMode, button);
-}
-
-UINT CAppObj::TrackFlowRateTypeMenu(int currentIndex, int mode, CWnd* button)
-{
-    return TrackTypeMenu(ETypeMenu::FlowRate, currentIndex, mode, button);
-}
-
-UINT CAppObj::TrackHtcTypeMenu(int currentIndex, int runMode, CWnd* button)
-{
-    return TrackTypeMenu(ETypeMenu::Htc, currentIndex, runMode, button);
-}
-
 void CAppObj::ReleaseOptCenterDlg()
 {
     m_bOptCenterOpen = false;
     if (m_pCurrentDocument)
         m_pCurrentDocument->SetObjectEditOpen(false);
-}
-
-// ---- Lookups -------------------------------------------------------------------------------
-
-COLORREF CAppObj::GetColor(int kind) const
-{
-    return GetAppColor(m_profile, kind);
-}
-
-const TFontChoice* CAppObj::GetFont(int kind) const
-{
-    if (!m_bFontsMade || kind < 1 || kind > static_cast<int>(m_fonts.size()))
-        return nullptr;
-    return &m_fonts[static_cast<std::size_t>(kind - 1)];
 }
 
 const CString& CAppObj::GetVersionInfoText()
@@ -789,53 +776,6 @@ void CAppObj::SetLibraryManagers(std::unique_ptr<ILibraryManager> chips,
     m_pDCManager = std::move(dataCentre);
 }
 
-// ---- Textures ------------------------------------------------------------------------------
-
-void CAppObj::CreateTexturesContainer()
-{
-    m_pTextures = std::make_unique<CTexturesLibsContainer>(&m_texturesSettings, this);
-    m_pTextures->LoadLibraries(CString(GetProgramFolder().string()));
-}
-
-std::vector<TTexturesLibEntry> CAppObj::CTexturesSettings::GetLibraries()
-{
-    std::vector<TTexturesLibEntry> libraries;
-    for (const auto& [path, readOnly] : m_app.m_profile.GetTextureLibraries())
-        libraries.push_back({path, readOnly});
-    return libraries;
-}
-
-void CAppObj::CTexturesSettings::SetLibraries(const std::vector<TTexturesLibEntry>& libraries)
-{
-    std::vector<std::pair<CString, bool>> list;
-    for (const TTexturesLibEntry& entry : libraries)
-        list.emplace_back(entry.path, entry.readOnly);
-    m_app.m_profile.SetTextureLibraries(list);
-}
-
-void CAppObj::OnTexturesResolved()
-{
-    UpdateAll(nullptr, kHintTextureImported, nullptr);
-}
-
-void CAppObj::OnTexturesLost()
-{
-    UpdateAll(nullptr, kHintTexturesRemoved, nullptr);
-}
-
-void CAppObj::OnTextureNamesChanged()
-{
-    // The project stores its textures by name: it has to be saved again.
-    UpdateAll(nullptr, kHintTexturesChanged, nullptr);
-    if (m_pCurrentDocument)
-        m_pCurrentDocument->SetModifiedFlag(TRUE);
-}
-
-void CAppObj::OnTextureMappingChanged()
-{
-    UpdateAll(nullptr, kHintTexturesChanged, nullptr);
-}
-
 // ---- User libraries ------------------------------------------------------------------------
 
 void CAppObj::ReopenLibraries()
@@ -866,79 +806,6 @@ CMaterialsLib* CAppObj::GetMaterialsLib() const
                              : nullptr;
 }
 
-// ---- Material names ------------------------------------------------------------------------
-
-CString CAppObj::FindMaterialName(const CMaterialObj& material, unsigned int flags) const
-{
-    return m_materialNames.FindMaterialName(material, flags);
-}
-
-CString CAppObj::FindGasName(double molecularMass, double heatCapacity, int monoatomic,
-                             double collisionDiameter, double charEnergy) const
-{
-    return m_materialNames.FindGasName(molecularMass, heatCapacity, monoatomic, collisionDiameter,
-                                       charEnergy);
-}
-
-CString CAppObj::FindLiquidName(double conductivity, double density, double heatCapacity,
-                                double viscosity, double expansion) const
-{
-    return m_materialNames.FindLiquidName(conductivity, density, heatCapacity, viscosity,
-                                          expansion);
-}
-
-CString CAppObj::FindSolidName(double conductivityX, double conductivityY, double conductivityZ,
-                               double density, double heatCapacity) const
-{
-    return m_materialNames.FindSolidName(conductivityX, conductivityY, conductivityZ, density,
-                                         heatCapacity);
-}
-
-// ---- Menus and frames ----------------------------------------------------------------------
-
-void CAppObj::SetSubMenu(int position, CMenu* menu)
-{
-    if (position >= 0 && position < kSubMenus)
-        m_subMenus[static_cast<std::size_t>(position)] = menu;
-}
-
-int CAppObj::MenuIndexOfSubMenu(int position)
-{
-    // Sub-menu position -> the profile's remembered-choice index.
-    static constexpr struct
-    {
-        int position;
-        int menu;
-    } kMenus[] = {{9, 0}, {3, 1}, {4, 2}, {5, 3}, {7, 4}, {6, 5}, {11, 6}, {12, 7}, {14, 8}};
-    for (const auto& entry : kMenus)
-    {
-        if (entry.position == position)
-            return entry.menu;
-    }
-    return -1;
-}
-
-void CAppObj::CheckLastMenuChoice(CMenu* menu)
-{
-    if (!menu)
-        return;
-    int index = -1;
-    for (int position = 0; position < kSubMenus && index < 0; ++position)
-    {
-        if (m_subMenus[static_cast<std::size_t>(position)] == menu)
-            index = MenuIndexOfSubMenu(position);
-    }
-    if (index < 0)
-        return;
-    const int command = m_profile.GetLastMenuChoice(index);
-    if (command <= 0)
-        return;
-    const UINT count = menu->GetMenuItemCount();
-    for (UINT position = 0; position < count; ++position)
-        menu->CheckMenuItem(position, MF_BYPOSITION | MF_UNCHECKED);
-    menu->CheckMenuItem(static_cast<UINT>(command), MF_BYCOMMAND | MF_CHECKED);
-}
-
 CWnd* CAppObj::GetFocusFrameWnd() const
 {
     if (m_pSecondWnd)
@@ -951,9 +818,4 @@ CWnd* CAppObj::GetFocusFrameWnd() const
     }
     // Also when the focus lies in no frame at all: callers expect a frame.
     return m_pMainWnd;
-}
-
-CTexture* CAppObj::CPaintingHost::FindLibraryTexture(const CString& fullName)
-{
-    return m_app.m_pTextures ? m_app.m_pTextures->FindLibraryTexture(fullName) : nullptr;
 }

@@ -5,34 +5,29 @@
 #pragma once
 
 #include "app/CActiveDocumentSource.h"
+#include "app/CAppColorTable.h"
 #include "app/CAppDocumentHost.h"
+#include "app/CAppFontTable.h"
 #include "app/CAppLibraryHost.h"
 #include "app/CAppMaterialNames.h"
+#include "app/CAppMenus.h"
 #include "app/CAppProfile.h"
 #include "app/CAppProjViewHost.h"
+#include "app/CAppTextures.h"
 #include "app/CCTDocManager.h"
 #include "app/CCommandRoute.h"
 #include "app/CInstanceCounter.h"
 #include "app/CPrivateTempFolder.h"
-#include "app/CSessionLog.h"
-#include "app/CSupportZip.h"
+#include "app/CProgramLog.h"
 #include "app/TUpdateServer.h"
-#include "app/TypeMenus.h"
 #include "app/frame/CMainFrameLayout.h"
-#include "views/IFontLookupTable.h"
 
 #include "solver/run/CSolverEventsHandler.h"
 #include "solver/IBatchDialogOwner.h"
 
-#include "common/textures/CTexturesLibsContainer.h"
-#include "common/textures/ITexturesLibsContainerListener.h"
 #include "views/IMruPaintingHost.h"
 
 #include "ui/IDialogServices.h"
-
-#include "document/IProgramLog.h"
-
-#include "common/looks/IColorLookupTable.h"
 
 #include "foundation/CUpdateListenerList.h"
 #include "foundation/IUpdateListener.h"
@@ -58,7 +53,6 @@ class CLocalSolverRun;
 class CMaterialObj;
 class CMaterialsContainer;
 class CMaterialsLib;
-class CMenu;
 class CMruPainting;
 class CObjLib;
 class CPcbLib;
@@ -100,12 +94,7 @@ struct TAppObjOptions
     std::filesystem::path programFolder;
 };
 
-class CAppObj : public CWinApp,
-                public IFontLookupTable,
-                public IColorLookupTable,
-                public ITexturesLibsContainerListener,
-                public IProgramLog,
-                public IDialogServices
+class CAppObj : public CWinApp, public IDialogServices
 {
 public:
     /// The private folder's solver status texts, in the order the run code reads them.
@@ -125,7 +114,6 @@ public:
     virtual int DoMessageBox(const CString& text, UINT type);
     int DoMessageBox(UINT stringId, UINT type);
 
-    // ---- Change notification ---------------------------------------------------------------
     /// The current document first (unless shutting down), then every update listener.
     void UpdateAll(const void* sender, std::uint64_t hint, CObject* object);
     /// Hint 0x40 (a project created, loaded or replaced) forgets the document of the solver
@@ -143,7 +131,6 @@ public:
     bool AddIdleListener(IIdleListener* listener) { return m_idleListeners.Add(listener); }
     bool RemoveIdleListener(IIdleListener* listener) { return m_idleListeners.Remove(listener); }
 
-    // ---- Documents ---------------------------------------------------------------------------
     void SetCurrentDocument(CSorvikDoc* document);
     CSorvikDoc* GetCurrentDocument() const { return m_pCurrentDocument; }
     /// The project document start-up made; null before.
@@ -220,7 +207,6 @@ public:
     const CString& GetSolverStatusPath() const { return m_strStatusPath; }
     const CString& GetSolverOutputPath() const { return m_strOutputPath; }
 
-    // ---- User libraries ---------------------------------------------------------------------
     /// The library open in the objects, PCB components or materials command target; null
     /// when none.
     CObjLib* GetObjLib() const;
@@ -232,20 +218,9 @@ public:
     CSorvikLibUi& GetPcbLibUi() const { return *m_pPcbLibUi; }
     CSorvikLibUi& GetMaterialsLibUi() const { return *m_pMaterialsLibUi; }
 
-    // ---- Material names ---------------------------------------------------------------------
-    /// The closest material of the built-in database or the open materials library, by the
-    /// comparison flags, when nearer than 0.1; empty otherwise. The built-in one wins a tie.
-    CString FindMaterialName(const CMaterialObj& material, unsigned int flags) const;
-    CString FindGasName(double molecularMass, double heatCapacity, int monoatomic,
-                        double collisionDiameter, double charEnergy) const;
-    /// Each of the last four values that is 0 is left out of the comparison.
-    CString FindLiquidName(double conductivity, double density, double heatCapacity,
-                           double viscosity, double expansion) const;
-    /// A density or heat capacity of 0 is left out of the comparison.
-    CString FindSolidName(double conductivityX, double conductivityY, double conductivityZ,
-                          double density, double heatCapacity) const;
+    /// The names of known materials, over the built-in database and the materials library.
+    const CAppMaterialNames& GetMaterialNames() const { return m_materialNames; }
 
-    // ---- Confirmations governed by the profile (TRUE: go on) ------------------------------
     BOOL ConfirmDeleteObject();
     BOOL ConfirmDeleteSelected();
     BOOL ConfirmDisableSelected();
@@ -253,22 +228,8 @@ public:
     BOOL ConfirmDisableObject();
     BOOL ConfirmChangeObject();
 
-    // ---- Type menus of the property dialogs --------------------------------------------------
-    /// Show the menu under the button and return the chosen command, 0 for no change.
-    UINT TrackPowerTypeMenu(int currentIndex, int runMode, CWnd* button);
-    UINT TrackFlowRateTypeMenu(int currentIndex, int mode, CWnd* button);
-    UINT TrackHtcTypeMenu(int currentIndex, int runMode, CWnd* button);
-
-    // ---- Drop-down menus with a remembered choice ---------------------------------------------
-    /// The pop-up menu resource's sub-menus are built with the main frame, which hands each
-    /// to the application by its position (0 to 16); null forgets it.
-    static constexpr int kSubMenus = 17;
-    void SetSubMenu(int position, CMenu* menu);
-    /// The remembered-choice index (0 to 8) of a sub-menu position; -1 for one without.
-    static int MenuIndexOfSubMenu(int position);
-    /// When `menu` is a sub-menu whose last choice the profile remembers: every item is
-    /// unchecked and the remembered command checked. Called as a drop-down menu opens.
-    void CheckLastMenuChoice(CMenu* menu);
+    /// The drop-down sub-menus with a remembered choice and the property dialogs' type menus.
+    CAppMenus& GetMenus() { return m_menus; }
 
     // ---- The batch queue (CAppObjBatch.cpp) ---------------------------------------------------
     CBatchList& GetBatchList() const { return *m_pBatchList; }
@@ -291,49 +252,26 @@ public:
     /// Tells the open batch queue dialog of a change (a hint of CBatchProcDlg) and redraws it.
     void SendBatchHint(std::uint64_t hint);
 
-    // ---- The optimiser dialog -----------------------------------------------------------------
     bool IsOptCenterOpen() const { return m_bOptCenterOpen; }
 
-    // ---- The model clipboard -------------------------------------------------------------
     /// The number of the clipboard format of copied objects, registered at construction.
     UINT GetObjectClipboardFormat() const { return m_nObjectClipboardFormat; }
     /// The optimiser dialog closed: the current document is free again.
     void ReleaseOptCenterDlg();
 
-    // ---- Lookups -----------------------------------------------------------------------------
-    COLORREF GetColor(int kind) const override;
-    const TFontChoice* GetFont(int kind) const override;
+    const CAppColorTable& GetColorTable() const { return m_colors; }
+    /// The fonts by kind, made at start-up.
+    const CAppFontTable& GetFontTable() const { return m_fonts; }
+    /// The textures container and its notices.
+    CAppTextures& GetTextures() { return m_textures; }
+    /// The program log and the current project's support package.
+    CProgramLog& GetProgramLog() { return m_programLog; }
+    void AppendSessionLog(const CString& text) { m_programLog.AppendSessionLog(text); }
+    void UpdateSupportPackage(const CString& filePath, bool numbered)
+    {
+        m_programLog.UpdateSupportPackage(filePath, numbered);
+    }
 
-    // ---- Textures container notifications (forwarded as update hints) ------------------------
-    void OnTexturesResolved() override;
-    void OnTexturesLost() override;
-    void OnTextureNamesChanged() override;
-    void OnTextureMappingChanged() override;
-
-    // ---- Program log ---------------------------------------------------------------------------
-    void AppendSessionLog(const CString& text) override { m_sessionLog.Append(text); }
-    /// Appends the log held in memory to the log file; on failure it stays in memory.
-    bool FlushSessionLog() { return m_sessionLog.Flush(m_strLogFilePath); }
-    void SetLogFilePath(const CString& path) { m_strLogFilePath = path; }
-    const CSessionLog& GetSessionLog() const { return m_sessionLog; }
-
-    // ---- Support package -----------------------------------------------------------------------
-    /// "<title>-support.zip" in the current project's folder; empty without a current document
-    /// or for an untitled one.
-    CString GetSupportZipPath() const;
-    /// Adds the file to the current project's package (CSupportZip::Add); false when the
-    /// package was not changed.
-    bool AddToSupportZip(const CString& filePath, bool numbered);
-    /// Extracts the entry named like the file from the current project's package into it.
-    CSupportZip::EExtract ExtractFromSupportZip(const CString& filePath);
-    /// Moves the log held in memory into the package's "<title>.log" (kept beside the project
-    /// when the package cannot take it, with a message), then adds "support.csi".
-    void StoreSessionLog() override;
-    void UpdateSupportPackage(const CString& filePath, bool numbered) override;
-    void DeleteStaleSupportZip(const CString& newProjectPath) override;
-
-    // ---- State
-    // -----------------------------------------------------------------------------------
     CAppProfile& GetProfile() { return m_profile; }
     /// The profile's reverse-wheel option, which the views read when they are built.
     int GetProfileViewOption() const { return m_profile.m_misc.bReverseMouseWheel; }
@@ -357,14 +295,10 @@ public:
     void ShowTipOfTheDay();
     const CString& GetSolverStatusText(int index) const;
     bool IsCommandFileMode() const { return m_bCommandFileMode; }
-    /// The command-file mode's work in the current folder: the sample model and its outputs,
-    /// then the log "Sorvik.log" (CAppObjCommandFile.cpp).
-    void RunCommandFile(const CString& commandFile);
     bool IsShuttingDown() const { return m_bShuttingDown; }
     BOOL IsNoVisualTheme() const { return m_bNoVisualTheme; }
     /// Never found on this system: the IDF model loader is not a registered component here.
     BOOL GetIdfLoaderClsid(void* clsid) const;
-    CTexturesLibsContainer* GetTexturesContainer() const { return m_pTextures.get(); }
     /// The built-in material database, filled when the application is made.
     const CMaterialsContainer& GetBuiltInMaterials() const { return *m_pMaterials; }
     /// Null in command-file mode, else the main window.
@@ -387,7 +321,6 @@ public:
     void SetLibraryManagers(std::unique_ptr<ILibraryManager> chips,
                             std::unique_ptr<ILibraryManager> dataCentre);
 
-    // ---- Update check ------------------------------------------------------------------------
     /// Checks the main product's version: forced by the Help command, automatic at start.
     void CheckForUpdates(BOOL forced);
     const TUpdateServer& GetUpdateServer() const { return m_options.updateServer; }
@@ -485,18 +418,6 @@ private:
         CAppObj& m_app;
     };
 
-    // The profile's list of open texture libraries, for the textures container.
-    class CTexturesSettings : public ITexturesLibsContainerSettingsStorage
-    {
-    public:
-        explicit CTexturesSettings(CAppObj& app) : m_app(app) {}
-        std::vector<TTexturesLibEntry> GetLibraries() override;
-        void SetLibraries(const std::vector<TTexturesLibEntry>& libraries) override;
-
-    private:
-        CAppObj& m_app;
-    };
-
     // The recently used paintings' way to the profile, the textures and the listeners.
     class CPaintingHost : public IMruPaintingHost
     {
@@ -510,7 +431,10 @@ private:
         {
             return m_app.m_profile.m_lastPaintingColors;
         }
-        CTexture* FindLibraryTexture(const CString& fullName) override;
+        CTexture* FindLibraryTexture(const CString& fullName) override
+        {
+            return m_app.m_textures.FindLibraryTexture(fullName);
+        }
         void UpdateAll(std::uint64_t hint) override { m_app.UpdateAll(nullptr, hint, nullptr); }
         bool AddUpdateListener(IUpdateListener* listener) override
         {
@@ -581,19 +505,33 @@ private:
     /// Whether a solver status line tells a converged run (converged or the assigned time).
     bool IsConvergedStatus(const CString& statusLine) const;
 
+    // Start-up's steps, in their order.
+    void InstallCrashReports();
+    /// Counts this copy among the running ones.
+    void CountThisCopy();
+    void MakeTempFolder();
+    void ReadOwnVersion();
+    /// The recent files, the window layout, the settings and the units table of the profile.
+    void LoadSettings();
+    /// The texture libraries, the recently used paintings and the user libraries of the last
+    /// run.
+    void OpenLibraries();
+    void RegisterServices();
+    /// Makes the one project document, opening the project named (when one is); FALSE ends
+    /// the start.
+    BOOL OpenFirstProject(const CString& projectPath);
+    BOOL CreateMainWindow(bool noSplash);
+    /// The automatic update check, when it is due.
+    void StartUpdateCheck();
     /// Each library command target reopens its last library; then the objects and the
     /// materials targets get a new empty library when they have none.
     void ReopenLibraries();
-    /// Makes the textures container and opens the standard library beside the program and
-    /// the libraries open at the end of the last run.
-    void CreateTexturesContainer();
     /// Whether the current project may give way to a new or opened one: its unsaved changes
     /// are saved or dropped as the user answers, then the libraries and the solver agree.
     BOOL MayReplaceProject();
     /// Opens a project in place of the current one (asking first); TRUE when it opened.
     BOOL OpenProject(const CString& path);
     BOOL Confirm(int option, UINT stringId);
-    UINT TrackTypeMenu(ETypeMenu menu, int currentIndex, int mode, CWnd* button);
     CProfileStore& GetProfileStore();
     void SaveUnitsTable();
     /// Runs a modal application dialog when it exists; IDCANCEL otherwise.
@@ -630,20 +568,19 @@ private:
     std::unique_ptr<CSorvikLibUi> m_pMaterialsLibUi;
     std::unique_ptr<CMaterialsContainer> m_pMaterials;
     CAppMaterialNames m_materialNames;
-    CTexturesSettings m_texturesSettings{*this};
-    std::unique_ptr<CTexturesLibsContainer> m_pTextures;
+    CAppTextures m_textures{*this};
     CPaintingHost m_paintingHost{*this};
     std::unique_ptr<CMruPainting> m_pMruPainting;
-    std::array<CMenu*, kSubMenus> m_subMenus{};
-    /// After the slots, which it fills from the shortcut menu as it is made.
+    CAppMenus m_menus{m_profile};
+    /// After the menus, whose sub-menu slots it fills from the shortcut menu as it is made.
     CAppProjViewHost m_projViewHost{*this};
     CRecentFileList m_recentFiles;
     CCTDocManager m_docManager;
     CWnd* m_pSecondWnd = nullptr;
     std::unique_ptr<ILibraryManager> m_pChipsManager;
     std::unique_ptr<ILibraryManager> m_pDCManager;
-    std::array<TFontChoice, 6> m_fonts;
-    bool m_bFontsMade = false;
+    CAppFontTable m_fonts;
+    CAppColorTable m_colors{m_profile};
     CUpdateListenerList<IUpdateListener> m_updateListeners;
     CUpdateListenerList<IIdleListener> m_idleListeners;
     CDocumentRing m_documentRing{*this};
@@ -657,12 +594,9 @@ private:
     CString m_strOwnVersion;
     CString m_strVersionInfo;
     std::array<CString, kSolverStatusTexts> m_solverStatusTexts;
-    CSessionLog m_sessionLog;
-    CString m_strLogFilePath;
+    CProgramLog m_programLog{*this};
     /// The project path the crash reports were last told of.
     CString m_strCrashProject;
-    // The package whose failure to take the log the user was told of: told once per run.
-    CString m_strSupportZipWarned;
     CString m_strMardunePath;
     std::unique_ptr<CProcess> m_pMardune;
     bool m_bOptCenterOpen = false;

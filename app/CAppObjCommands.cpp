@@ -247,8 +247,8 @@ void CAppObj::OnUpdateStartMardune(CCmdUI* pCmdUI)
 void CAppObj::OnSelectColor()
 {
     CountCommandUse(ID_PAINT_SELECT_COLOR);
-    CColorDialog dialog(GetColor(kNewComponentsColor), CC_FULLOPEN | CC_ANYCOLOR | CC_RGBINIT,
-                        GetUiMainWnd());
+    CColorDialog dialog(m_colors.GetColor(kNewComponentsColor),
+                        CC_FULLOPEN | CC_ANYCOLOR | CC_RGBINIT, GetUiMainWnd());
     dialog.m_cc.lpCustColors = m_profile.m_customColors.data();
     if (dialog.DoModal() != IDOK)
         return;
@@ -258,9 +258,10 @@ void CAppObj::OnSelectColor()
 void CAppObj::OnSelectTexture()
 {
     CountCommandUse(ID_PAINT_SELECT_TEXTURE);
-    if (!m_pTextures)
+    CTexturesLibsContainer* const textures = m_textures.GetContainer();
+    if (!textures)
         return;
-    CTexturesManagerDlg dialog(m_pTextures.get(), nullptr, nullptr);
+    CTexturesManagerDlg dialog(textures, nullptr, nullptr);
     if (dialog.DoModal() != IDOK)
         return;
     // Each goes to the front in turn, so the last selected ends up first.
@@ -270,7 +271,7 @@ void CAppObj::OnSelectTexture()
 
 void CAppObj::OnUpdateSelectTexture(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(m_pTextures != nullptr);
+    pCmdUI->Enable(m_textures.GetContainer() != nullptr);
 }
 
 // ---- View options kept in the profile

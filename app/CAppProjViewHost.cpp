@@ -39,7 +39,7 @@ CAppProjViewHost::CAppProjViewHost(CAppObj& app) : m_app(app)
             continue;
         m_popups[position] = std::make_unique<CMenu>();
         BuildPopupMenu(*m_popups[position], popups[position].items);
-        m_app.SetSubMenu(static_cast<int>(position), m_popups[position].get());
+        m_app.GetMenus().SetSubMenu(static_cast<int>(position), m_popups[position].get());
     }
 }
 
@@ -47,7 +47,7 @@ CAppProjViewHost::~CAppProjViewHost()
 {
     for (std::size_t position = 0; position < kPopups; ++position)
         if (m_popups[position])
-            m_app.SetSubMenu(static_cast<int>(position), nullptr);
+            m_app.GetMenus().SetSubMenu(static_cast<int>(position), nullptr);
 }
 
 bool CAppProjViewHost::IsShowScrollBars() const

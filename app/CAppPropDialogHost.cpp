@@ -16,11 +16,11 @@ UINT CAppPropDialogHost::TrackTypeMenu(ETypeMenu menu, int currentIndex, int mod
     switch (menu)
     {
     case ETypeMenu::Power:
-        return app->TrackPowerTypeMenu(currentIndex, mode, button);
+        return app->GetMenus().TrackPowerTypeMenu(currentIndex, mode, button);
     case ETypeMenu::FlowRate:
-        return app->TrackFlowRateTypeMenu(currentIndex, mode, button);
+        return app->GetMenus().TrackFlowRateTypeMenu(currentIndex, mode, button);
     case ETypeMenu::HeatTransferCoefficient:
-        return app->TrackHtcTypeMenu(currentIndex, mode, button);
+        return app->GetMenus().TrackHtcTypeMenu(currentIndex, mode, button);
     }
     return 0;
 }
@@ -57,8 +57,8 @@ CString CAppPropDialogHost::FindSolidName(double conductivityX, double conductiv
                                           double heatCapacity) const
 {
     if (CAppObj* app = GetAppObj())
-        return app->FindSolidName(conductivityX, conductivityY, conductivityZ, density,
-                                  heatCapacity);
+        return app->GetMaterialNames().FindSolidName(conductivityX, conductivityY, conductivityZ,
+                                                     density, heatCapacity);
     return TRegistry<IPropDialogHost>::Headless().FindSolidName(
         conductivityX, conductivityY, conductivityZ, density, heatCapacity);
 }

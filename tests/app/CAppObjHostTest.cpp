@@ -4,6 +4,7 @@
 #include "AppTestSupport.h"
 
 #include "app/frame/CComboBoxPainting.h"
+#include "common/textures/CTexturesLibsContainer.h"
 #include "common/textures/CTexturesManagerDlg.h"
 #include "views/CMruPainting.h"
 
@@ -72,13 +73,14 @@ protected:
 TEST_F(CAppObjHostTest, TypeMenusPopUpWithTheirRules)
 {
     ChooseItem(1);
-    EXPECT_EQ(m_app->TrackPowerTypeMenu(0, 0, nullptr), 33035u);
+    EXPECT_EQ(m_app->GetMenus().TrackPowerTypeMenu(0, 0, nullptr), 33035u);
     ChooseItem(1);
-    EXPECT_EQ(m_app->TrackPowerTypeMenu(1, 0, nullptr), 0u); // the current item: no change
+    // The current item: no change.
+    EXPECT_EQ(m_app->GetMenus().TrackPowerTypeMenu(1, 0, nullptr), 0u);
     ChooseItem(-1);
-    EXPECT_EQ(m_app->TrackHtcTypeMenu(0, 1, nullptr), 0u); // dismissed
+    EXPECT_EQ(m_app->GetMenus().TrackHtcTypeMenu(0, 1, nullptr), 0u); // dismissed
     ChooseItem(0);
-    EXPECT_EQ(m_app->TrackFlowRateTypeMenu(2, 2, nullptr), 33075u);
+    EXPECT_EQ(m_app->GetMenus().TrackFlowRateTypeMenu(2, 2, nullptr), 33075u);
 
     const auto& menus = m_host.GetPopupMenus();
     ASSERT_EQ(menus.size(), 4u);
@@ -117,7 +119,7 @@ TEST_F(CAppObjHostTest, SelectColorRemembersTheChoiceFirst)
 
 TEST_F(CAppObjHostTest, SelectTextureRemembersTheSelectedTexturesFirst)
 {
-    CTexturesLibsContainer& textures = *m_app->GetTexturesContainer();
+    CTexturesLibsContainer& textures = *m_app->GetTextures().GetContainer();
     const textures_test::CScratchFolder scratch;
     const std::string path = scratch.Path("Mine.txl");
     textures_test::WriteLibraryFile(textures, scratch, path, {"Oak", "Pine", "Ash"});

@@ -302,7 +302,7 @@ TEST_F(CAppObjLibrariesTest, MaterialNamesOverTheDatabaseAndTheMaterialsLibrary)
     library.Add(twin.release());
     addSolid("Library only", 1234.5, 321.0, 77.0);
 
-    EXPECT_EQ(m_app->FindMaterialName(*reference, 0), builtInName);
+    EXPECT_EQ(m_app->GetMaterialNames().FindMaterialName(*reference, 0), builtInName);
     const struct
     {
         double k, rho, cp;
@@ -315,21 +315,22 @@ TEST_F(CAppObjLibrariesTest, MaterialNamesOverTheDatabaseAndTheMaterialsLibrary)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.k);
-        EXPECT_EQ(m_app->FindSolidName(c.k, c.k, c.k, c.rho, c.cp), c.expected);
+        EXPECT_EQ(m_app->GetMaterialNames().FindSolidName(c.k, c.k, c.k, c.rho, c.cp), c.expected);
     }
 
     // The document's seam is the same lookup: a liquid only the library has is found there.
     auto* liquid = new CMaterialLiquid;
     liquid->Init("Library coolant", 0.4321, 1111.0, 2222.0, 0.00333, 0.0004);
     library.Add(liquid);
-    EXPECT_EQ(m_app->FindLiquidName(0.4321, 1111.0, 2222.0, 0.00333, 0.0004), "Library coolant");
+    EXPECT_EQ(m_app->GetMaterialNames().FindLiquidName(0.4321, 1111.0, 2222.0, 0.00333, 0.0004),
+              "Library coolant");
     // The seam has four values: the expansion coefficient counts as left out.
     EXPECT_EQ(
         TRegistry<const IMaterialNames>::Get().FindLiquidName(0.4321, 1111.0, 0.00333, 2222.0),
         "Library coolant");
-    EXPECT_EQ(m_app->FindGasName(28.96, 1007, 0, 3.711, 78.6), "Air");
+    EXPECT_EQ(m_app->GetMaterialNames().FindGasName(28.96, 1007, 0, 3.711, 78.6), "Air");
     // Without an open materials library only the database answers.
     EXPECT_TRUE(m_app->OnCmdMsg(ID_MATLIB_NEW, CN_COMMAND, nullptr, nullptr));
-    EXPECT_EQ(m_app->FindSolidName(1234.5, 1234.5, 1234.5, 321.0, 77.0), "");
+    EXPECT_EQ(m_app->GetMaterialNames().FindSolidName(1234.5, 1234.5, 1234.5, 321.0, 77.0), "");
 }
 } // namespace

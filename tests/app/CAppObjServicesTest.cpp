@@ -57,15 +57,15 @@ protected:
 TEST_F(CAppObjServicesTest, CheckLastMenuChoiceByMenuPosition)
 {
     // Sub-menu position -> remembered-choice index; -1 for the menus without one.
-    const int expected[CAppObj::kSubMenus] = {-1, -1, -1, 1, 2,  3, 5,  4, -1,
-                                              0,  -1, 6,  7, -1, 8, -1, -1};
-    for (int position = 0; position < CAppObj::kSubMenus; ++position)
+    const int expected[CAppMenus::kSubMenus] = {-1, -1, -1, 1, 2,  3, 5,  4, -1,
+                                                0,  -1, 6,  7, -1, 8, -1, -1};
+    for (int position = 0; position < CAppMenus::kSubMenus; ++position)
     {
         SCOPED_TRACE(position);
-        EXPECT_EQ(CAppObj::MenuIndexOfSubMenu(position), expected[position]);
+        EXPECT_EQ(CAppMenus::MenuIndexOfSubMenu(position), expected[position]);
     }
-    EXPECT_EQ(CAppObj::MenuIndexOfSubMenu(-1), -1);
-    EXPECT_EQ(CAppObj::MenuIndexOfSubMenu(17), -1);
+    EXPECT_EQ(CAppMenus::MenuIndexOfSubMenu(-1), -1);
+    EXPECT_EQ(CAppMenus::MenuIndexOfSubMenu(17), -1);
 
     // The fan menu (position 5, index 3) remembers Crossflow Fan; its first item was checked.
     const auto makeFanMenu = [](CMenu& menu)
@@ -85,23 +85,23 @@ TEST_F(CAppObjServicesTest, CheckLastMenuChoiceByMenuPosition)
     m_app->GetProfile().SetLastMenuChoice(3, 32993);
     CMenu fans;
     makeFanMenu(fans);
-    m_app->SetSubMenu(5, &fans);
-    m_app->CheckLastMenuChoice(&fans);
+    m_app->GetMenus().SetSubMenu(5, &fans);
+    m_app->GetMenus().CheckLastMenuChoice(&fans);
     EXPECT_EQ(checked(fans), (std::vector<bool>{false, false, true}));
 
     // The same menu at a position without a remembered choice, or not handed in: untouched.
     CMenu other;
     makeFanMenu(other);
-    m_app->SetSubMenu(8, &other);
-    m_app->CheckLastMenuChoice(&other);
+    m_app->GetMenus().SetSubMenu(8, &other);
+    m_app->GetMenus().CheckLastMenuChoice(&other);
     CMenu stranger;
     makeFanMenu(stranger);
-    m_app->CheckLastMenuChoice(&stranger);
-    m_app->CheckLastMenuChoice(nullptr);
+    m_app->GetMenus().CheckLastMenuChoice(&stranger);
+    m_app->GetMenus().CheckLastMenuChoice(nullptr);
     EXPECT_EQ(checked(other), (std::vector<bool>{true, false, false}));
     EXPECT_EQ(checked(stranger), (std::vector<bool>{true, false, false}));
-    m_app->SetSubMenu(5, nullptr);
-    m_app->SetSubMenu(8, nullptr);
+    m_app->GetMenus().SetSubMenu(5, nullptr);
+    m_app->GetMenus().SetSubMenu(8, nullptr);
 }
 
 TEST_F(CAppObjServicesTest, FocusFrameIsTheSecondWindowOnlyWhileTheFocusIsInside)

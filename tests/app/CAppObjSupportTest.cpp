@@ -94,11 +94,11 @@ TEST_F(CAppObjSupportTest, LogLinesOfEverySessionStayInOrder)
     WriteTextFile(m_package, "an earlier project's package");
 
     CSorvikDoc& first = StartSession();
-    EXPECT_EQ(&TRegistry<IProgramLog>::Get(), static_cast<IProgramLog*>(m_app.get()));
+    EXPECT_EQ(&TRegistry<IProgramLog>::Get(), static_cast<IProgramLog*>(&m_app->GetProgramLog()));
     ASSERT_TRUE(first.DoSave(m_projectPath.c_str()));
     EXPECT_FALSE(fs::exists(m_package));
-    m_app->AppendSessionLog("one");
-    m_app->AppendSessionLog("two");
+    m_app->GetProgramLog().AppendSessionLog("one");
+    m_app->GetProgramLog().AppendSessionLog("two");
     EndSession();
     EXPECT_FALSE(TRegistry<IProgramLog>::IsRegistered());
     EXPECT_FALSE(fs::exists(m_work / "Fan.log"));
@@ -106,13 +106,13 @@ TEST_F(CAppObjSupportTest, LogLinesOfEverySessionStayInOrder)
 
     CSorvikDoc& second = StartSession();
     ASSERT_TRUE(second.OpenDocumentFile(m_projectPath.c_str()));
-    m_app->AppendSessionLog("three");
+    m_app->GetProgramLog().AppendSessionLog("three");
     // The solver run's copies of the project: one at the start, one at the end.
     const fs::path copy = fs::path(m_app->GetTempFolder().GetString()) / "Fan.hcc";
     fs::copy_file(m_projectPath, copy);
-    m_app->UpdateSupportPackage(copy.c_str(), true);
-    m_app->AppendSessionLog("four");
-    m_app->UpdateSupportPackage(copy.c_str(), true);
+    m_app->GetProgramLog().UpdateSupportPackage(copy.c_str(), true);
+    m_app->GetProgramLog().AppendSessionLog("four");
+    m_app->GetProgramLog().UpdateSupportPackage(copy.c_str(), true);
     EndSession();
 
     EXPECT_FALSE(fs::exists(m_work / "Fan.log"));
@@ -137,8 +137,8 @@ TEST_F(CAppObjSupportTest, DamagedPackageKeepsTheLogBesideTheProject)
     const std::string damaged = "PK\x03\x04 damaged beyond repair";
     WriteTextFile(m_package, damaged);
 
-    m_app->AppendSessionLog("a");
-    m_app->StoreSessionLog();
+    m_app->GetProgramLog().AppendSessionLog("a");
+    m_app->GetProgramLog().StoreSessionLog();
     ASSERT_EQ(m_ui.GetBoxes().size(), 1u);
     const CString& text = m_ui.GetBoxes()[0].text;
     EXPECT_NE(text.Find(m_package.c_str()), -1);
@@ -147,17 +147,17 @@ TEST_F(CAppObjSupportTest, DamagedPackageKeepsTheLogBesideTheProject)
     EXPECT_EQ(LogTexts(ReadTextFile(m_work / "Fan.log")), (std::vector<std::string>{"a"}));
 
     // Told once; the file beside the project is continued, not replaced.
-    m_app->AppendSessionLog("b");
-    m_app->StoreSessionLog();
+    m_app->GetProgramLog().AppendSessionLog("b");
+    m_app->GetProgramLog().StoreSessionLog();
     EXPECT_EQ(m_ui.GetBoxes().size(), 1u);
     EXPECT_EQ(LogTexts(ReadTextFile(m_work / "Fan.log")), (std::vector<std::string>{"a", "b"}));
 
     // Once the package can be written, the kept lines go into it and leave the disk.
     fs::remove(m_package);
-    m_app->AppendSessionLog("c");
-    m_app->StoreSessionLog();
+    m_app->GetProgramLog().AppendSessionLog("c");
+    m_app->GetProgramLog().StoreSessionLog();
     EXPECT_FALSE(fs::exists(m_work / "Fan.log"));
-    EXPECT_TRUE(m_app->GetSessionLog().GetText().IsEmpty());
+    EXPECT_TRUE(m_app->GetProgramLog().GetSessionLog().GetText().IsEmpty());
     EXPECT_EQ(LogTexts(EntryText("Fan.log")), (std::vector<std::string>{"a", "b", "c"}));
 }
 
@@ -167,22 +167,22 @@ TEST_F(CAppObjSupportTest, UnreadableFolderKeepsTheLinesInMemory)
     ASSERT_TRUE(document.DoSave(m_projectPath.c_str()));
     // The log file's name is taken by a folder: neither the log nor the package can be made.
     fs::create_directories(m_work / "Fan.log");
-    m_app->AppendSessionLog("kept");
-    m_app->StoreSessionLog();
-    EXPECT_NE(m_app->GetSessionLog().GetText().Find("\tkept\n"), -1);
+    m_app->GetProgramLog().AppendSessionLog("kept");
+    m_app->GetProgramLog().StoreSessionLog();
+    EXPECT_NE(m_app->GetProgramLog().GetSessionLog().GetText().Find("\tkept\n"), -1);
     fs::remove(m_work / "Fan.log");
-    m_app->StoreSessionLog();
+    m_app->GetProgramLog().StoreSessionLog();
     EXPECT_EQ(LogTexts(EntryText("Fan.log")), (std::vector<std::string>{"kept"}));
 }
 
 TEST_F(CAppObjSupportTest, UntitledProjectPacksNothing)
 {
     StartSession();
-    m_app->AppendSessionLog("untitled work");
-    EXPECT_FALSE(m_app->AddToSupportZip(m_projectPath.c_str(), false));
-    m_app->StoreSessionLog();
-    m_app->UpdateSupportPackage(m_projectPath.c_str(), true);
-    EXPECT_NE(m_app->GetSessionLog().GetText().Find("\tuntitled work\n"), -1);
+    m_app->GetProgramLog().AppendSessionLog("untitled work");
+    EXPECT_FALSE(m_app->GetProgramLog().AddToSupportZip(m_projectPath.c_str(), false));
+    m_app->GetProgramLog().StoreSessionLog();
+    m_app->GetProgramLog().UpdateSupportPackage(m_projectPath.c_str(), true);
+    EXPECT_NE(m_app->GetProgramLog().GetSessionLog().GetText().Find("\tuntitled work\n"), -1);
     for (const auto& entry : fs::recursive_directory_iterator(m_folder))
         EXPECT_NE(entry.path().extension(), ".zip") << entry.path();
 }
@@ -205,7 +205,7 @@ TEST_F(CAppObjSupportTest, StalePackageOnlyForProjectFiles)
     {
         SCOPED_TRACE(c.project);
         WriteTextFile(m_work / c.package, "old");
-        m_app->DeleteStaleSupportZip((m_work / c.project).c_str());
+        m_app->GetProgramLog().DeleteStaleSupportZip((m_work / c.project).c_str());
         EXPECT_EQ(fs::exists(m_work / c.package), !c.deleted);
     }
 }

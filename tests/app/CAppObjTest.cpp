@@ -24,6 +24,7 @@
 #include "model/materials/MaterialNameLookup.h"
 
 #include "common/textures/CTexturesLib.h"
+#include "common/textures/CTexturesLibsContainer.h"
 #include "ui/IDialogServices.h"
 
 #include "foundation/CommandIds.h"
@@ -124,13 +125,13 @@ TEST_F(CAppObjTest, StartsAndShutsDownHeadless)
     EXPECT_TRUE(m_app->AreServicesRegistered());
     EXPECT_EQ(GetActiveSorvikDoc(), static_cast<IModelDocument*>(m_app->GetDocument()));
     EXPECT_EQ(&TRegistry<const IColorLookupTable>::Get(),
-              static_cast<const IColorLookupTable*>(m_app.get()));
+              static_cast<const IColorLookupTable*>(&m_app->GetColorTable()));
     EXPECT_EQ(&TRegistry<const IDefaultDocSettings>::Get(),
               static_cast<const IDefaultDocSettings*>(&m_app->GetProfile().m_defaults));
     EXPECT_EQ(&TRegistry<ITextureLookup>::Get(),
-              static_cast<ITextureLookup*>(m_app->GetTexturesContainer()));
+              static_cast<ITextureLookup*>(m_app->GetTextures().GetContainer()));
     EXPECT_EQ(&TRegistry<const IFontLookupTable>::Get(),
-              static_cast<const IFontLookupTable*>(m_app.get()));
+              static_cast<const IFontLookupTable*>(&m_app->GetFontTable()));
     EXPECT_NE(TRegistry<const IFontLookupTable>::Get().GetFont(1), nullptr);
     EXPECT_TRUE(TRegistry<IObjectGridFactory>::IsRegistered());
     EXPECT_TRUE(TRegistry<const IMaterialNames>::IsRegistered());
@@ -351,12 +352,12 @@ TEST_F(CAppObjTest, TextureNoticesBecomeHints)
     CRecorder listener(journal, "l");
     m_app->AddUpdateListener(&listener);
     m_app->GetDocument()->SetModifiedFlag(FALSE);
-    m_app->OnTexturesResolved();
-    m_app->OnTexturesLost();
-    m_app->OnTextureMappingChanged();
+    m_app->GetTextures().OnTexturesResolved();
+    m_app->GetTextures().OnTexturesLost();
+    m_app->GetTextures().OnTextureMappingChanged();
     EXPECT_FALSE(m_app->GetDocument()->IsModified());
     // The project stores its textures by name.
-    m_app->OnTextureNamesChanged();
+    m_app->GetTextures().OnTextureNamesChanged();
     EXPECT_TRUE(m_app->GetDocument()->IsModified());
     EXPECT_EQ(journal, (std::vector<std::string>{
                            "l:" + std::to_string(1ull << 34), "l:" + std::to_string(1ull << 32),
@@ -368,7 +369,7 @@ TEST_F(CAppObjTest, TextureNoticesBecomeHints)
 TEST_F(CAppObjTest, StartUpOpensTheStandardTexturesBesideTheProgram)
 {
     Start();
-    const CTexturesLibsContainer* const textures = m_app->GetTexturesContainer();
+    const CTexturesLibsContainer* const textures = m_app->GetTextures().GetContainer();
     ASSERT_NE(textures, nullptr);
     ASSERT_EQ(textures->GetLibraries().size(), 1u);
     EXPECT_TRUE(textures->GetLibraries()[0]->IsStandard());
@@ -420,14 +421,14 @@ TEST_F(CAppObjTest, TheViewsReadTheProfilesReverseWheelOption)
 
 TEST_F(CAppObjTest, LookupsAndTexts)
 {
-    EXPECT_EQ(m_app->GetFont(1), nullptr); // fonts exist from start-up on
+    EXPECT_EQ(m_app->GetFontTable().GetFont(1), nullptr); // fonts exist from start-up on
     Start();
     for (int kind = 1; kind <= 6; ++kind)
-        EXPECT_NE(m_app->GetFont(kind), nullptr) << kind;
-    EXPECT_EQ(m_app->GetFont(0), nullptr);
-    EXPECT_EQ(m_app->GetFont(7), nullptr);
-    EXPECT_NE(m_app->GetFont(4), m_app->GetFont(5));
-    EXPECT_EQ(m_app->GetColor(15), m_app->GetProfile().m_viewColors[12]);
+        EXPECT_NE(m_app->GetFontTable().GetFont(kind), nullptr) << kind;
+    EXPECT_EQ(m_app->GetFontTable().GetFont(0), nullptr);
+    EXPECT_EQ(m_app->GetFontTable().GetFont(7), nullptr);
+    EXPECT_NE(m_app->GetFontTable().GetFont(4), m_app->GetFontTable().GetFont(5));
+    EXPECT_EQ(m_app->GetColorTable().GetColor(15), m_app->GetProfile().m_viewColors[12]);
     EXPECT_EQ(m_app->GetSolverStatusText(0), ">>>>>  Case converged");
     EXPECT_EQ(m_app->GetSolverStatusText(9),
               "The specified Maximum Number of Iterations was reached. Case is not converged.");
@@ -442,13 +443,13 @@ TEST_F(CAppObjTest, LookupsAndTexts)
 TEST_F(CAppObjTest, SessionLogFlushesToItsFile)
 {
     const fs::path log = m_folder / "run.log";
-    m_app->AppendSessionLog("started");
-    m_app->SetLogFilePath((m_folder / "missing" / "run.log").c_str());
-    EXPECT_FALSE(m_app->FlushSessionLog());
-    EXPECT_FALSE(m_app->GetSessionLog().GetText().IsEmpty());
-    m_app->SetLogFilePath(log.c_str());
-    EXPECT_TRUE(m_app->FlushSessionLog());
-    EXPECT_TRUE(m_app->GetSessionLog().GetText().IsEmpty());
+    m_app->GetProgramLog().AppendSessionLog("started");
+    m_app->GetProgramLog().SetLogFilePath((m_folder / "missing" / "run.log").c_str());
+    EXPECT_FALSE(m_app->GetProgramLog().FlushSessionLog());
+    EXPECT_FALSE(m_app->GetProgramLog().GetSessionLog().GetText().IsEmpty());
+    m_app->GetProgramLog().SetLogFilePath(log.c_str());
+    EXPECT_TRUE(m_app->GetProgramLog().FlushSessionLog());
+    EXPECT_TRUE(m_app->GetProgramLog().GetSessionLog().GetText().IsEmpty());
     EXPECT_GT(fs::file_size(log), 8u);
 }
 

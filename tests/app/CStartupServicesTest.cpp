@@ -211,8 +211,8 @@ TEST_F(CStartupServicesTest, ThePropertyDialogsAreTheProgramsWhileItRuns)
     const CString name = host.FindSolidName(aluminium[0], aluminium[1], aluminium[2],
                                             aluminium[3], aluminium[4]);
     EXPECT_FALSE(name.IsEmpty());
-    EXPECT_EQ(name, m_app->FindSolidName(aluminium[0], aluminium[1], aluminium[2], aluminium[3],
-                                         aluminium[4]));
+    EXPECT_EQ(name, m_app->GetMaterialNames().FindSolidName(
+                        aluminium[0], aluminium[1], aluminium[2], aluminium[3], aluminium[4]));
     const int counted = m_app->GetProfile().GetCommandCount(32936);
     host.CountCommandUse(32936);
     EXPECT_EQ(m_app->GetProfile().GetCommandCount(32936), counted + 1);

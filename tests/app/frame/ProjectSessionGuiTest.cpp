@@ -247,9 +247,9 @@ TEST(ProjectSessionGuiTest, DamagedFilesKeepTheProjectMenusOpenCleanlyAndCloseAs
     ASSERT_TRUE(app.GetCommandRoute().OnCmdMsg(10281, CN_COMMAND, nullptr, nullptr));
     EXPECT_EQ(menus.GetOpened(), ++opened);
     CWnd* button = &frame->GetMainFrameWnd();
-    EXPECT_EQ(app.TrackPowerTypeMenu(0, 1, button), 0u);
-    EXPECT_EQ(app.TrackFlowRateTypeMenu(0, 1, button), 0u);
-    EXPECT_EQ(app.TrackHtcTypeMenu(0, 1, button), 0u);
+    EXPECT_EQ(app.GetMenus().TrackPowerTypeMenu(0, 1, button), 0u);
+    EXPECT_EQ(app.GetMenus().TrackFlowRateTypeMenu(0, 1, button), 0u);
+    EXPECT_EQ(app.GetMenus().TrackHtcTypeMenu(0, 1, button), 0u);
     opened += 3;
     EXPECT_EQ(menus.GetOpened(), opened);
     EXPECT_EQ(asserts.GetCount(), 0);

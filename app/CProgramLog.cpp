@@ -1,5 +1,7 @@
-// CAppObj: the program log's way into the support package beside the project, the package's
-// entries, and the system-information report it carries.
+// The program log's way into the support package beside the project, the package's entries,
+// and the system-information report it carries.
+#include "app/CProgramLog.h"
+
 #include "app/CAppObj.h"
 
 #include "app/CommandStatistics.h"
@@ -31,14 +33,15 @@ CString ProjectSidePath(const CSorvikDoc& document, const char* extension)
 }
 } // namespace
 
-CString CAppObj::GetSupportZipPath() const
+CString CProgramLog::GetSupportZipPath() const
 {
-    if (!m_pCurrentDocument || m_pCurrentDocument->IsUntitled())
+    const CSorvikDoc* document = m_app.GetCurrentDocument();
+    if (!document || document->IsUntitled())
         return {};
-    return ProjectSidePath(*m_pCurrentDocument, kSupportZipSuffix);
+    return ProjectSidePath(*document, kSupportZipSuffix);
 }
 
-bool CAppObj::AddToSupportZip(const CString& filePath, bool numbered)
+bool CProgramLog::AddToSupportZip(const CString& filePath, bool numbered)
 {
     const CString package = GetSupportZipPath();
     if (package.IsEmpty())
@@ -47,7 +50,7 @@ bool CAppObj::AddToSupportZip(const CString& filePath, bool numbered)
     return zip.Add(filePath, numbered);
 }
 
-CSupportZip::EExtract CAppObj::ExtractFromSupportZip(const CString& filePath)
+CSupportZip::EExtract CProgramLog::ExtractFromSupportZip(const CString& filePath)
 {
     const CString package = GetSupportZipPath();
     if (package.IsEmpty())
@@ -56,12 +59,12 @@ CSupportZip::EExtract CAppObj::ExtractFromSupportZip(const CString& filePath)
     return zip.Extract(filePath);
 }
 
-void CAppObj::StoreSessionLog()
+void CProgramLog::StoreSessionLog()
 {
     const CString package = GetSupportZipPath();
     if (!package.IsEmpty())
     {
-        const CString logPath = ProjectSidePath(*m_pCurrentDocument, ".log");
+        const CString logPath = ProjectSidePath(*m_app.GetCurrentDocument(), ".log");
         m_strLogFilePath = logPath;
         CSupportZip zip(package);
         // A log beside the project is one an earlier store could not put back: it holds the
@@ -83,23 +86,23 @@ void CAppObj::StoreSessionLog()
                 text.Replace("%1", package.GetString());
                 text.Replace("%2", zip.GetCause().GetString());
                 text.Replace("%3", logPath.GetString());
-                DoMessageBox(text, MB_OK | MB_ICONWARNING);
+                m_app.DoMessageBox(text, MB_OK | MB_ICONWARNING);
             }
         }
     }
 
     // The report is made once per run: the private folder goes when the program ends.
-    if (GetTempFolder().IsEmpty())
+    if (m_app.GetTempFolder().IsEmpty())
         return;
-    const CString report = GetTempFolder() + kReportName;
+    const CString report = m_app.GetTempFolder() + kReportName;
     if (!FileExists(report.GetString()))
-        (void)WriteSystemInformationReport(report, GetVersionInfoText(),
-                                           GetCommandStatisticsText(m_profile));
+        (void)WriteSystemInformationReport(report, m_app.GetVersionInfoText(),
+                                           GetCommandStatisticsText(m_app.GetProfile()));
     if (FileExists(report.GetString()))
         (void)AddToSupportZip(report, false);
 }
 
-void CAppObj::UpdateSupportPackage(const CString& filePath, bool numbered)
+void CProgramLog::UpdateSupportPackage(const CString& filePath, bool numbered)
 {
     if (GetSupportZipPath().IsEmpty())
         return;
@@ -107,7 +110,7 @@ void CAppObj::UpdateSupportPackage(const CString& filePath, bool numbered)
     StoreSessionLog();
 }
 
-void CAppObj::DeleteStaleSupportZip(const CString& newProjectPath)
+void CProgramLog::DeleteStaleSupportZip(const CString& newProjectPath)
 {
     const std::string& path = newProjectPath.str();
     if (path.size() < 4 || strcasecmp(path.c_str() + path.size() - 4, ".hcc") != 0)

@@ -1,8 +1,10 @@
-// CAppObj: the command-file mode. Without a main window and without questions, it builds a
+// The command-file mode. Without a main window and without questions, it builds a
 // small fixed model in a new project and writes the solver input set, the report, the picture,
 // the project and its JSON form into the current folder, then its log: an unattended check
 // that the model, exchange and output paths work. The command file is named in the log; its
 // contents are not read.
+#include "app/CommandFileMode.h"
+
 #include "app/CAppObj.h"
 
 #include "document/CProjectSettings.h"
@@ -61,16 +63,17 @@ bool WriteJsonForm(const CSorvikDoc& document, const std::string& path)
 }
 } // namespace
 
-void CAppObj::RunCommandFile(const CString& commandFile)
+void RunCommandFile(CAppObj& app, const CString& commandFile)
 {
-    SetLogFilePath(kLogFile);
-    AppendSessionLog(FormatString("Processing command line from file: %s",
-                                  commandFile.GetString()));
+    CProgramLog& log = app.GetProgramLog();
+    log.SetLogFilePath(kLogFile);
+    log.AppendSessionLog(
+        FormatString("Processing command line from file: %s", commandFile.GetString()));
 
     auto document = std::make_unique<CSorvikDoc>();
-    document->SetUnitsTable(m_pUnitsTable.get());
-    document->SetTempFolder(GetTempFolder());
-    SetCurrentDocument(document.get());
+    document->SetUnitsTable(app.GetUnitsTable());
+    document->SetTempFolder(app.GetTempFolder());
+    app.SetCurrentDocument(document.get());
     document->InitNewDocument();
 
     AddSampleComponent(*document);
@@ -93,13 +96,13 @@ void CAppObj::RunCommandFile(const CString& commandFile)
     const std::filesystem::path folder = std::filesystem::current_path(error);
     const std::filesystem::path project = folder / kProjectFile;
     if (!document->OnSaveDocument(project.c_str()))
-        AppendSessionLog(FormatString("The project could not be saved as %s", kProjectFile));
+        log.AppendSessionLog(FormatString("The project could not be saved as %s", kProjectFile));
     if (!WriteJsonForm(*document, (folder / kJsonFile).string()))
-        AppendSessionLog(FormatString("The project's JSON form could not be written to %s",
-                                      kJsonFile));
+        log.AppendSessionLog(
+            FormatString("The project's JSON form could not be written to %s", kJsonFile));
 
     document.reset();
-    SetCurrentDocument(nullptr);
-    if (!FlushSessionLog())
+    app.SetCurrentDocument(nullptr);
+    if (!log.FlushSessionLog())
         std::fprintf(stderr, "The log could not be written to %s\n", kLogFile);
 }
