@@ -313,8 +313,8 @@ public:
     CAppDocumentHost& GetDocumentHost() { return m_documentHost; }
     CCTDocManager& GetDocManager() { return m_docManager; }
     CRecentFileList& GetRecentFileList() { return m_recentFiles; }
-    /// The recently used paintings.
-    CMruPainting& GetMruPainting() const { return *m_pMruPainting; }
+    /// The recently used paintings; null once shut-down has let them go.
+    CMruPainting* GetMruPainting() const { return m_pMruPainting.get(); }
     /// Whether start-up has registered the seams (between InitInstance and ExitInstance).
     bool AreServicesRegistered() const { return m_pServices != nullptr; }
     /// The IC packages and data-centre library managers; null until those libraries exist.

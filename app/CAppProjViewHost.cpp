@@ -57,7 +57,7 @@ bool CAppProjViewHost::IsShowScrollBars() const
 
 CMruPainting* CAppProjViewHost::GetMruPainting() const
 {
-    return &m_app.GetMruPainting();
+    return m_app.GetMruPainting();
 }
 
 bool CAppProjViewHost::IsShowReferencePoint() const

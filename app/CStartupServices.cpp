@@ -215,7 +215,7 @@ CStartupServices::CStartupServices(const TInputs& inputs)
           []() -> CMruPainting*
           {
               CAppObj* app = GetAppObj();
-              return app ? &app->GetMruPainting() : nullptr;
+              return app ? app->GetMruPainting() : nullptr;
           })
 {
     for (const TSeam& seam : GetSeams())

@@ -23,7 +23,9 @@ CComboBoxPainting::~CComboBoxPainting()
 
 void CComboBoxPainting::Fill()
 {
-    m_nCount = m_app.GetMruPainting().GetCount();
+    // The list goes before the windows at shut-down: a notice then finds it empty.
+    const CMruPainting* paintings = m_app.GetMruPainting();
+    m_nCount = paintings ? paintings->GetCount() : 0;
     m_nCurSel = m_nCount > 0 ? 0 : -1;
     if (m_refresh)
         m_refresh();
@@ -32,27 +34,28 @@ void CComboBoxPainting::Fill()
 CComboBoxPainting::TItem CComboBoxPainting::DescribeItem(int index) const
 {
     TItem item;
-    const CMruPainting& paintings = m_app.GetMruPainting();
-    if (index < 0 || index >= paintings.GetCount())
+    const CMruPainting* paintings = m_app.GetMruPainting();
+    if (!paintings || index < 0 || index >= paintings->GetCount())
         return item;
     item.valid = true;
-    item.isTexture = paintings.IsTexture(index);
+    item.isTexture = paintings->IsTexture(index);
     if (item.isTexture)
     {
-        if (const CTexture* texture = paintings.GetTexture(index))
+        if (const CTexture* texture = paintings->GetTexture(index))
             item.textureName = texture->GetName();
     }
     else
-        item.color = paintings.GetColor(index);
+        item.color = paintings->GetColor(index);
     return item;
 }
 
 void CComboBoxPainting::OnSelEndOk(int index)
 {
-    if (index < 0 || index >= m_app.GetMruPainting().GetCount())
+    CMruPainting* paintings = m_app.GetMruPainting();
+    if (!paintings || index < 0 || index >= paintings->GetCount())
         return;
     // The list tells every window it changed, this one included, which fills it again.
-    m_app.GetMruPainting().MoveToFront(index);
+    paintings->MoveToFront(index);
     m_app.GetDocumentHost().PostCommand(ID_PAINT_APPLY);
 }
 

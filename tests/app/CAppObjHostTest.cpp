@@ -102,7 +102,7 @@ TEST_F(CAppObjHostTest, SelectColorRemembersTheChoiceFirst)
     // The paintings are read from the profile's two parallel lists at start-up; colour entries
     // have empty texture names.
     m_app->GetProfile().m_lastPaintingTextures = {CString(), CString()};
-    m_app->GetMruPainting().Load();
+    m_app->GetMruPainting()->Load();
     m_host.OnColorDialog(
         [](CColorDialogRequest& request)
         {
@@ -127,7 +127,7 @@ TEST_F(CAppObjHostTest, SelectTextureRemembersTheSelectedTexturesFirst)
     ASSERT_TRUE(mine);
     CTexture* const oak = textures.FindLibraryTexture("Mine/Oak");
     CTexture* const ash = textures.FindLibraryTexture("Mine/Ash");
-    m_app->GetMruPainting().AddColor(5);
+    m_app->GetMruPainting()->AddColor(5);
     CComboBoxPainting combo(*m_app);
     EXPECT_TRUE(ProbeCommand(*m_app, ID_PAINT_SELECT_TEXTURE).m_enabled);
 
@@ -150,7 +150,7 @@ TEST_F(CAppObjHostTest, SelectTextureRemembersTheSelectedTexturesFirst)
     EXPECT_TRUE(m_app->OnCmdMsg(ID_PAINT_SELECT_TEXTURE, CN_COMMAND, nullptr, nullptr));
 
     // Added in selection order, each to the front: the last selected comes first.
-    const CMruPainting& paintings = m_app->GetMruPainting();
+    const CMruPainting& paintings = *m_app->GetMruPainting();
     ASSERT_EQ(paintings.GetCount(), 3);
     EXPECT_EQ(paintings.GetTexture(0), ash);
     EXPECT_EQ(paintings.GetTexture(1), oak);

@@ -253,15 +253,15 @@ TEST_F(CAppObjServicesTest, OpenLastUsedProjectOpensTheFirstRecentFileOnceRunnin
 TEST_F(CAppObjServicesTest, RecentFilesAndPaintingsComeBackAtTheNextStart)
 {
     m_app->GetRecentFileList().Add("/p/one.hcc");
-    m_app->GetMruPainting().AddColor(0x123456);
-    m_app->GetMruPainting().AddColor(0x654321);
+    m_app->GetMruPainting()->AddColor(0x123456);
+    m_app->GetMruPainting()->AddColor(0x654321);
     m_app->ExitInstance();
     m_app.reset();
 
     m_app = std::make_unique<CAppObj>(TestAppOptions(m_folder));
     ASSERT_TRUE(m_app->InitInstance());
     EXPECT_EQ(m_app->GetRecentFileList().Get(0), "/p/one.hcc");
-    const CMruPainting& paintings = m_app->GetMruPainting();
+    const CMruPainting& paintings = *m_app->GetMruPainting();
     ASSERT_EQ(paintings.GetCount(), 2);
     EXPECT_EQ(paintings.GetColor(0), 0x654321u);
     EXPECT_EQ(paintings.GetColor(1), 0x123456u);

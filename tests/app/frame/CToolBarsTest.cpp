@@ -8,6 +8,7 @@
 
 #include "tests/app/THeadlessAppTest.h"
 
+#include "app/ILibraryManager.h"
 #include "app/frame/MainFrameDocking.h"
 
 #include "document/CSorvikDoc.h"
@@ -15,6 +16,7 @@
 #include "views/CMruPainting.h"
 
 #include "foundation/CommandIds.h"
+#include "foundation/UpdateHints.h"
 
 #include "platform/CResourceStore.h"
 #include "platform/CStringTable.h"
@@ -370,13 +372,13 @@ TEST_F(CToolBarsChoiceTest, ThePaintingComboFollowsTheRecentPaintingsAndPaintsTh
     int refreshes = 0;
     combo.SetRefreshCallback([&refreshes] { ++refreshes; });
     // An empty list: no item, no selection, nothing to draw.
-    ASSERT_EQ(m_app->GetMruPainting().GetCount(), 0);
+    ASSERT_EQ(m_app->GetMruPainting()->GetCount(), 0);
     EXPECT_EQ(combo.GetCount(), 0);
     EXPECT_EQ(combo.GetCurSel(), -1);
     EXPECT_FALSE(combo.DescribeItem(0).valid);
 
-    m_app->GetMruPainting().AddColor(0x0000FF);
-    m_app->GetMruPainting().AddColor(0x00FF00);
+    m_app->GetMruPainting()->AddColor(0x0000FF);
+    m_app->GetMruPainting()->AddColor(0x00FF00);
     EXPECT_EQ(refreshes, 2);
     EXPECT_EQ(combo.GetCount(), 2);
     EXPECT_EQ(combo.GetCurSel(), 0);
@@ -391,5 +393,53 @@ TEST_F(CToolBarsChoiceTest, ThePaintingComboFollowsTheRecentPaintingsAndPaintsTh
     // An index of no entry neither moves nor paints.
     combo.OnSelEndOk(5);
     EXPECT_TRUE(Posted().empty());
+}
+
+// A library manager that goes after the recently used paintings at shut-down and tells the
+// windows of a change as it goes; it owns a painting combo box that hears it.
+class CClosingLibraryManager : public ILibraryManager
+{
+public:
+    explicit CClosingLibraryManager(CAppObj& app)
+        : m_app(app), m_combo(std::make_unique<CComboBoxPainting>(app))
+    {
+    }
+    ~CClosingLibraryManager() override
+    {
+        m_app.UpdateAll(nullptr, kHintPaintingsChanged, nullptr);
+        *m_countAtEnd = m_combo->GetCount();
+        *m_itemAtEnd = m_combo->DescribeItem(0).valid;
+        m_combo->OnSelEndOk(0);
+        m_combo.reset();
+    }
+    void ReopenLibraries() override {}
+    bool SaveAllOnExit() override { return true; }
+
+    int* m_countAtEnd = nullptr;
+    bool* m_itemAtEnd = nullptr;
+
+private:
+    CAppObj& m_app;
+    std::unique_ptr<CComboBoxPainting> m_combo;
+};
+
+TEST_F(CToolBarsChoiceTest, ThePaintingComboHeardAfterThePaintingsWentShowsNone)
+{
+    m_app->GetMruPainting()->AddColor(0x0000FF);
+    int countAtEnd = -1;
+    bool itemAtEnd = true;
+    auto manager = std::make_unique<CClosingLibraryManager>(*m_app);
+    manager->m_countAtEnd = &countAtEnd;
+    manager->m_itemAtEnd = &itemAtEnd;
+    m_app->SetLibraryManagers(std::move(manager), nullptr);
+
+    m_app->m_pMainWnd = nullptr;
+    m_app->ExitInstance();
+    m_app.reset();
+    EXPECT_EQ(countAtEnd, 0);
+    EXPECT_FALSE(itemAtEnd);
+    // The fixture ends an application of its own.
+    m_app = std::make_unique<CAppObj>(TestAppOptions(m_folder));
+    ASSERT_TRUE(m_app->InitInstance());
 }
 } // namespace

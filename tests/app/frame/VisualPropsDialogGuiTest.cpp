@@ -101,7 +101,7 @@ TEST(VisualPropsDialogGuiTest, TheToolBarAndThePaintedFaceShowAboveAndInThePaint
         // The face towards the viewer at first (+z); the others keep the block's colour.
         ASSERT_NE(look->GetColor(), kRed);
         look->SetFaceColor(2, 1, kRed);
-        CMruPainting& paintings = session.GetApp()->GetMruPainting();
+        CMruPainting& paintings = *session.GetApp()->GetMruPainting();
         paintings.AddColor(kGreen);
         const int entries = paintings.GetCount();
         Pump();
