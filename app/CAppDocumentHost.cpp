@@ -111,6 +111,11 @@ int CAppDocumentHost::StartSolver(CSorvikDoc& document)
     return m_app.StartSolver(document);
 }
 
+TSolverInputOptions CAppDocumentHost::GetSolverInputOptions() const
+{
+    return m_app.GetSolverInputOptions();
+}
+
 bool CAppDocumentHost::IsSilentRun() const
 {
     return m_app.IsBatchRunning() != FALSE;

@@ -30,6 +30,7 @@ public:
     CString GetRunPlotPath(const CSorvikDoc& document) const override;
     bool StartViewer(const CString& path) override;
     int StartSolver(CSorvikDoc& document) override;
+    TSolverInputOptions GetSolverInputOptions() const override;
     bool IsSilentRun() const override;
     std::vector<CString> GetModifiedTextureLibraries(const std::vector<CString>& names) override;
     bool SaveTextureLibrary(const CString& name) override;

@@ -8,7 +8,7 @@
 // registered component here, so its class id stays unknown.
 #include "app/CAppObj.h"
 
-#include "solver/run/CLocalSolverRun.h"
+#include "solver/run/CLocalSolverStarter.h"
 #include "app/CStartupServices.h"
 #include "app/CommandFileMode.h"
 #include "app/CommandLine.h"

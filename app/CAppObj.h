@@ -49,7 +49,7 @@ class CBatchList;
 struct BatchItem;
 struct TSolverRunFiles;
 class CBatchProcDlg;
-class CLocalSolverRun;
+struct TLocalRun;
 class CMaterialObj;
 class CMaterialsContainer;
 class CMaterialsLib;
@@ -177,6 +177,9 @@ public:
     /// runs. The current case of a network batch runs on its server instead. 1 when it
     /// started; the failures have been reported (a network case's in its message).
     virtual int StartSolver(CSorvikDoc& document);
+    /// What the solver input sets are written with now: the full history for a case of a
+    /// network batch, the lowest temperature of the program's options.
+    TSolverInputOptions GetSolverInputOptions() const;
     /// Reads the solver's monitor file of the last run into the run document's monitor data.
     void ReadSolverMonitorFile();
     /// The programs beside the program: each solver path empty when its file is missing; the
@@ -622,7 +625,7 @@ private:
     CString m_strStatusPath;
     CString m_strOutputPath;
     /// The local run followed now, or the last one until the next start.
-    std::unique_ptr<CLocalSolverRun> m_pLocalRun;
+    std::unique_ptr<TLocalRun> m_pLocalRun;
     // The batch queue and its runner.
     std::unique_ptr<CBatchList> m_pBatchList;
     CBatchDialogOwner m_batchDialogOwner{*this};

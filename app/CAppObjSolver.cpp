@@ -3,7 +3,7 @@
 // before the solver may run, so that no record of it is missed.
 #include "app/CAppObj.h"
 
-#include "solver/run/CLocalSolverRun.h"
+#include "solver/run/CLocalSolverStarter.h"
 #include "app/frame/CMainFrameWnd.h"
 
 #include "solver/CBatchList.h"
@@ -42,6 +42,10 @@ namespace
 {
 constexpr UINT kUnableToRunId = 536;
 constexpr const char* kUnableToRun = "Unable to run Solver.";
+constexpr UINT kAlreadyRunningId = 2604;
+constexpr const char* kAlreadyRunning =
+    "A Solver run of this program is going on: only one runs at a time.\nStop it or wait "
+    "for its end before starting another.";
 constexpr UINT kUnableToInitId = 537;
 constexpr const char* kUnableToInit =
     "Unable to initialize Solver data.\nTry to restart Sorvik and run Solver again";
@@ -90,21 +94,23 @@ bool IsWritableFolder(const CString& folder)
            ::access(folder.GetString(), W_OK | X_OK) == 0;
 }
 
-/// The end of a run reaches the application on the user-interface thread, as the main
-/// window's message when there is a main window then (it may have closed during the run),
-/// else straight (headless).
-void PostSolverEnded()
+/// The end of a local run, told by its starter's sink, reaches the application on the
+/// user-interface thread, as the main window's message when there is a main window then (it
+/// may have closed during the run), else straight (headless).
+void PostSolverEnded(int caseIndex, int code)
 {
     TRegistry<IWindowHost>::Get().CallAfter(
-        []
+        [caseIndex, code]
         {
             CAppObj* app = GetAppObj();
             if (!app)
                 return;
+            const auto wParam = static_cast<WPARAM>(caseIndex);
+            const auto lParam = static_cast<LPARAM>(code);
             if (CWnd* frame = app->GetUiMainWnd(); frame && frame->GetSafeHwnd())
-                frame->SendMessage(WM_SOLVER_ENDED, 0, 0);
+                frame->SendMessage(WM_SOLVER_ENDED, wParam, lParam);
             else
-                app->OnSolverEnded(0, 0);
+                app->OnSolverEnded(wParam, lParam);
         });
 }
 } // namespace
@@ -147,6 +153,14 @@ BOOL CAppObj::StartViewer(const CString& path)
     return TRUE;
 }
 
+TSolverInputOptions CAppObj::GetSolverInputOptions() const
+{
+    TSolverInputOptions options;
+    options.fullHistory = IsBatchRunning() && IsNetworkBatch();
+    options.minimumTemperature = m_profile.m_defaults.m_fMinAllowedTemperature;
+    return options;
+}
+
 BOOL CAppObj::HasSolverPrograms() const
 {
     return !m_strSolverPath.IsEmpty() && !m_strSolver8Path.IsEmpty();
@@ -154,22 +168,22 @@ BOOL CAppObj::HasSolverPrograms() const
 
 BOOL CAppObj::IsSolverRunning() const
 {
-    return m_pLocalRun && m_pLocalRun->IsRunning();
+    return m_pLocalRun && m_pLocalRun->starter->IsBusy() != 0;
 }
 
 int CAppObj::GetSolverTemperatureFlag() const
 {
-    return IsSolverRunning() ? m_pLocalRun->GetTemperatureFlag() : m_nSolverTemperature;
+    return IsSolverRunning() ? m_pLocalRun->starter->GetRun().GetTemperatureFlag() : m_nSolverTemperature;
 }
 
 bool CAppObj::SetSolverPriority(int mode)
 {
-    if (!m_pLocalRun || !m_pLocalRun->IsRunning())
+    if (!m_pLocalRun || !m_pLocalRun->starter->IsBusy())
     {
         m_nSolverPriority = mode;
         return true;
     }
-    if (!m_pLocalRun->SetNiceValue(mode == 1 ? kIdleNice : 0))
+    if (!m_pLocalRun->starter->GetRun().SetNiceValue(mode == 1 ? kIdleNice : 0))
         return false;
     m_nSolverPriority = mode;
     return true;
@@ -197,7 +211,13 @@ int CAppObj::StartSolver(CSorvikDoc& document)
     BatchItem* remote = GetNetworkBatchCase();
     // One local run at a time: the running one has the run folder.
     if (!remote && IsSolverRunning())
+    {
+        const CString text = LoadResStringOr(kAlreadyRunningId, kAlreadyRunning);
+        AppendSessionLog(text);
+        if (!IsBatchRunning() && !IsOptimizerRunning())
+            DoMessageBox(text, MB_OK | MB_ICONWARNING);
         return 0;
+    }
     // The run folder must take the run's files before anything is written for it.
     const CString runFolder =
         remote ? GetRemoteCaseFolder(remote->serverName, true) : GetTempFolder();
@@ -254,8 +274,11 @@ int CAppObj::StartSolver(CSorvikDoc& document)
     input.stub = files.stub.str();
     input.block = files.block.str();
     auto* grids = dynamic_cast<IGridsPart*>(document.GetGridsPart());
-    std::string message;
-    if (!grids || !grids->WriteSolverInput(input, message))
+    TSolverInputResult written;
+    const std::string& message = written.message;
+    if (grids && grids->WriteSolverInput(input, GetSolverInputOptions(), written))
+        document.KeepSolverInputResult(written);
+    else
     {
         const CString text =
             FormatString(LoadResStringOr(kInputNotWrittenId, kInputNotWritten).GetString(),
@@ -335,50 +358,41 @@ int CAppObj::StartSolver(CSorvikDoc& document)
         }
     }
 
-    TProcessStart start;
-    start.program = settings && settings->bDoublePrecision ? m_strSolver8Path : m_strSolverPath;
-    start.arguments.push_back(FormatString("-p%d", static_cast<int>(::getpid())));
-    start.workingFolder = runFolder + ".";
-    start.inputFile = files.runList;
-    start.outputFile = files.output;
-    start.appendOutput = true;
-    start.errorToOutput = true;
+    // The solver's own arguments and environment.
+    TLocalSolverStart options;
+    options.arguments.push_back(FormatString("-p%d", static_cast<int>(::getpid())));
     // Only the solver's environment has the thread count: other threads of this program
     // read the environment.
     const int threads = settings ? settings->nCpuCores : 0;
     const unsigned int processors = std::thread::hardware_concurrency();
-    start.environment.emplace_back(
+    options.environment.emplace_back(
         "OMP_NUM_THREADS",
         FormatString("%d", threads != 0 ? threads : static_cast<int>(processors ? processors : 1)));
     // The solver's threads sleep at the end of a loop instead of spinning: on a busy
     // workstation spinning threads take the processors from the ones still working and the
     // run crawls (three times slower, measured on a loaded machine). A user's own choice stands.
     if (!std::getenv("OMP_WAIT_POLICY"))
-        start.environment.emplace_back("OMP_WAIT_POLICY", "PASSIVE");
-
-    // A run that ended earlier lets its monitor data go here, on this thread.
-    if (m_pLocalRun)
-        m_pLocalRun->Release();
-    auto run = std::make_unique<CLocalSolverRun>();
-    if (start.program.IsEmpty() || !run->StartHeld(start))
-    {
-        if (!IsBatchRunning() && !IsOptimizerRunning())
-            DoMessageBox(LoadResStringOr(kUnableToRunId, kUnableToRun), MB_OK | MB_ICONERROR);
-        return 0;
-    }
-    m_pLocalRun = std::move(run);
-    m_pRunDocument = &document;
-    m_nSolverTemperature = 0;
+        options.environment.emplace_back("OMP_WAIT_POLICY", "PASSIVE");
+    options.niceValue = m_nSolverPriority == 1 ? kIdleNice : 0;
+    options.monitorFile = files.monitor;
     auto* monitor = dynamic_cast<CMonitorData*>(document.GetMonitorData());
-    if (monitor)
-        monitor->BeginRun(document);
-    if (!IsOptimizerRunning())
-        if (auto* frame = dynamic_cast<CMainFrameWnd*>(GetUiMainWnd()))
-            frame->ShowConvergenceWnd(TRUE);
-
-    CLocalSolverRun::TEvents events;
-    std::shared_ptr<CMonitorFeed> feed = monitor ? monitor->GetFeed() : nullptr;
-    events.recordsStored = [weak = std::weak_ptr<CMonitorFeed>(feed)]
+    // The monitor run begins once the solver is held, before anything of it can be missed
+    // (called within the start below, if at all).
+    bool begun = false;
+    options.held = [this, &document, monitor, &begun]
+    {
+        begun = true;
+        m_pRunDocument = &document;
+        m_nSolverTemperature = 0;
+        if (monitor)
+            monitor->BeginRun(document);
+        if (!IsOptimizerRunning())
+            if (auto* frame = dynamic_cast<CMainFrameWnd*>(GetUiMainWnd()))
+                frame->ShowConvergenceWnd(TRUE);
+        return monitor ? monitor->GetFeed() : std::shared_ptr<CMonitorFeed>();
+    };
+    options.recordsStored = [weak = std::weak_ptr<CMonitorFeed>(monitor ? monitor->GetFeed()
+                                                                        : nullptr)]
     {
         // The document is marked on its own thread, and only while the data is still its.
         TRegistry<IWindowHost>::Get().CallAfter(
@@ -393,19 +407,30 @@ int CAppObj::StartSolver(CSorvikDoc& document)
                     running->SetModifiedFlag(TRUE);
             });
     };
-    events.ended = [] { PostSolverEnded(); };
-    if (!m_pLocalRun->Follow(runFolder + ".", files.monitor, std::move(feed), std::move(events)))
+
+    // The run that ended before lets its monitor data go here, on this thread.
+    m_pLocalRun.reset();
+    auto run = std::make_unique<TLocalRun>();
+    run->starter = std::make_unique<CLocalSolverStarter>(runFolder);
+    run->starter->SetStartOptions(std::move(options));
+    run->sink = std::make_unique<CSolverEventsHandler>(
+        run->starter.get(), 0,
+        [](const ISolverStarter*, int caseIndex, int code) { PostSolverEnded(caseIndex, code); });
+    const CString program =
+        settings && settings->bDoublePrecision ? m_strSolver8Path : m_strSolverPath;
+    const int started = run->starter->Start(program, files.runList, files.output, 0, run->sink.get());
+    if (started != 0)
     {
-        // Without its watcher the run would never end: the solver does not run at all.
-        (void)m_pLocalRun->GetProcess().Terminate();
-        if (monitor)
+        AppendSessionLog(FormatString("The solver was not started: %s",
+                                      run->starter->GetErrorText(started).c_str()));
+        // A start that failed after the monitor run began ends it again.
+        if (monitor && begun)
             monitor->EndRun();
         if (!IsBatchRunning() && !IsOptimizerRunning())
             DoMessageBox(LoadResStringOr(kUnableToRunId, kUnableToRun), MB_OK | MB_ICONERROR);
         return 0;
     }
-    SetSolverPriority(m_nSolverPriority);
-    (void)m_pLocalRun->Resume();
+    m_pLocalRun = std::move(run);
     (void)m_instanceCounter.AddSolverRuns(1);
     return 1;
 }
@@ -459,8 +484,8 @@ void CAppObj::OnSolverEnded(WPARAM wParam, LPARAM lParam)
         OnNetworkCaseEnded(wParam, lParam);
         return;
     }
-    if (m_pLocalRun && !m_pLocalRun->IsRunning())
-        m_pLocalRun->Release();
+    if (m_pLocalRun && !m_pLocalRun->starter->IsBusy())
+        (void)m_pLocalRun->starter->Finish();
     CSorvikDoc* document = m_pRunDocument;
     if (document)
     {
@@ -575,7 +600,7 @@ int CAppObj::RequestSolverStop()
 void CAppObj::TerminateSolver()
 {
     if (IsSolverRunning())
-        (void)m_pLocalRun->GetProcess().Terminate();
+        (void)m_pLocalRun->starter->GetRun().GetProcess().Terminate();
 }
 
 void CAppObj::OnSolverStop()
@@ -614,7 +639,7 @@ void CAppObj::OnSolverTemperature()
         m_nSolverTemperature = flag;
         return;
     }
-    m_pLocalRun->SetTemperatureFlag(flag);
+    m_pLocalRun->starter->GetRun().SetTemperatureFlag(flag);
     (void)WriteLocalSolverRequest(FormatSolverRequest(ESolverRequest::Temperature, flag));
 }
 

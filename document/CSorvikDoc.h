@@ -60,6 +60,7 @@ class IMonitorDataPart;
 struct TDocCommand;
 struct TPlacementAbilities;
 struct TSolverElementsEstimate;
+struct TSolverInputResult;
 class INodeProcessor;
 class IPreprocModelData;
 class IRoomSettingsPart;
@@ -537,6 +538,9 @@ public:
     /// The same preparation; then, with a base name, writes the solver input set under it
     /// (1 when every file was written), or without one starts a run.
     int WriteSolverInputFiles(const char* baseName);
+    /// Keeps what the writing of an input set computed: the run's start time (when the run
+    /// had none yet) and each monitor probe's place in the probe list.
+    void KeepSolverInputResult(const TSolverInputResult& result);
     /// Brings the solver elements up to date and estimates the disk space and memory of the
     /// run; 0 to stop it.
     int CheckResourcesBeforeRun(int silent);

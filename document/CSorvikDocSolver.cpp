@@ -16,6 +16,7 @@
 #include "common/looks/ITexture.h"
 #include "model/looks/CVisualPropsFaced.h"
 #include "model/looks/CVisualPropsSolid.h"
+#include "model/props/CProps_MPO.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CGroupObj.h"
 #include "model/tree/CPackageObj.h"
@@ -182,11 +183,15 @@ int CSorvikDoc::WriteSolverInputFiles(const char* baseName)
     paths.model = base + ".zuv";
     paths.stub = base + ".cvs";
     paths.block = base + ".cvd";
-    std::string message;
-    const bool written =
-        grids ? grids->WriteSolverInput(paths, message) : (message = "this program has no solver grids", false);
+    TSolverInputResult result;
+    std::string& message = result.message;
+    const bool written = grids ? grids->WriteSolverInput(paths, Host().GetSolverInputOptions(), result)
+                               : (message = "this program has no solver grids", false);
     if (written)
+    {
+        KeepSolverInputResult(result);
         return 1;
+    }
     // The writer names the file or program that failed; the user and the log hear of it.
     const CString text = FormatString(LoadResStringOr(kInputNotWrittenId, kInputNotWritten),
                                       message.c_str());
@@ -194,6 +199,18 @@ int CSorvikDoc::WriteSolverInputFiles(const char* baseName)
     // Through the application, which shows nothing in command-file mode.
     (void)Host().ShowMessageBox(text, MB_OK | MB_ICONERROR);
     return 0;
+}
+
+void CSorvikDoc::KeepSolverInputResult(const TSolverInputResult& result)
+{
+    if (m_strSolverStartTime.IsEmpty())
+        m_strSolverStartTime = result.startTime.c_str();
+    for (std::size_t i = 0; i < result.probes.size(); ++i)
+    {
+        CCompObj* component = result.probes[i] ? result.probes[i]->AsCompObj() : nullptr;
+        if (auto* probe = component ? dynamic_cast<CProps_MPO*>(component->GetProps()) : nullptr)
+            probe->SetProbeIndex(static_cast<int>(i));
+    }
 }
 
 // ---- Checks before a run ----------------------------------------------------------------------
@@ -401,7 +418,9 @@ bool CSorvikDoc::IsSolverRunCommandEnabled(UINT id) const
     const IDocumentHost& host = Host();
     if (!host.HasSolverPrograms() || host.IsOptCenterOpen())
         return false;
-    return !host.IsSolverRunning() || m_nSwapCmd[0] == static_cast<int>(id);
+    // The command whose button started the run stops it; a run started otherwise (a batch, a
+    // study, the command file) may be stopped by either.
+    return !host.IsSolverRunning() || m_nSwapCmd[0] == -1 || m_nSwapCmd[0] == static_cast<int>(id);
 }
 
 void CSorvikDoc::RestoreIdleRunButton()

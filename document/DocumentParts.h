@@ -13,6 +13,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CNodeObj;
 class CObject;
@@ -112,6 +113,31 @@ struct TSolverInputPaths
     std::string block;
 };
 
+/// What an input set is written with besides the project: the program's options and the
+/// state of the run it is for.
+struct TSolverInputOptions
+{
+    /// The run is a case of a batch queue running with its Network option on: the solver
+    /// keeps the whole history of the run.
+    bool fullHistory = false;
+    /// The lowest temperature the program's options allow, K.
+    double minimumTemperature = 213.15;
+};
+
+/// What writing an input set computed, for the caller to keep in the project; the writing
+/// itself changes nothing of it.
+struct TSolverInputResult
+{
+    /// The run's start time as the files' headers carry it: the project's own when it has
+    /// one, else the time of the writing.
+    std::string startTime;
+    /// The monitored objects in the order of the probe list that the model and elements files
+    /// share: an object's place in it is its probe index.
+    std::vector<CNodeObj*> probes;
+    /// Why the writing failed, naming the file or program; empty after a success.
+    std::string message;
+};
+
 /// The extra elements a run asks of the grids before its resources are estimated.
 struct TSolverElementsRequest
 {
@@ -155,9 +181,12 @@ public:
     /// (solar loads, radiation surfaces, porous boundary plates); answers the counts the
     /// resource check estimates from.
     virtual TSolverElementsEstimate PrepareElementsForRun(const TSolverElementsRequest& request) = 0;
-    /// Writes the solver input set. On failure answers false and a message naming the file or
-    /// program that failed; files written before stay.
-    virtual bool WriteSolverInput(const TSolverInputPaths& paths, std::string& message) = 0;
+    /// Writes the solver input set; `result` tells what the writing computed. On failure
+    /// answers false with the result's message naming the file or program that failed; files
+    /// written before stay.
+    virtual bool WriteSolverInput(const TSolverInputPaths& paths,
+                                  const TSolverInputOptions& options,
+                                  TSolverInputResult& result) = 0;
 
 protected:
     IGridsPart() = default;

@@ -8,6 +8,8 @@
 // remembered, no question is asked, no solver runs and none can be started.
 #pragma once
 
+#include "document/DocumentParts.h"
+
 #include "platform/CString.h"
 #include "platform/TRegistry.h"
 #include "platform/window/WinTypes.h"
@@ -81,6 +83,9 @@ public:
         (void)document;
         return 0;
     }
+    /// What the solver input sets are written with now: the batch queue's state and the
+    /// program's options.
+    virtual TSolverInputOptions GetSolverInputOptions() const { return {}; }
     /// Whether runs go without questions now (a batch queue or an optimisation runs).
     virtual bool IsSilentRun() const { return false; }
     /// Whether the results viewer's program is known.

@@ -750,16 +750,19 @@ TSolverElementsEstimate CGridAndElements::PrepareElementsForRun(
     return estimate;
 }
 
-bool CGridAndElements::WriteSolverInput(const TSolverInputPaths& paths, std::string& message)
+bool CGridAndElements::WriteSolverInput(const TSolverInputPaths& paths,
+                                        const TSolverInputOptions& options,
+                                        TSolverInputResult& result)
 {
     CSorvikDoc* document = GetDocument();
     if (!document)
     {
-        message = "The solver input cannot be written: the grids belong to no project.";
+        result.message = "The solver input cannot be written: the grids belong to no project.";
         return false;
     }
     // The element tree is brought up to date from the document's current model first.
-    return CSolverInputWriter::WriteSolverInput(*document, GetSolvElems(true), paths, message);
+    return CSolverInputWriter::WriteSolverInput(*document, GetSolvElems(true), paths, options,
+                                                result);
 }
 
 void CGridAndElements::ShiftGrids(const TPoint3D& vector)

@@ -143,7 +143,8 @@ public:
     void RefreshStage(unsigned int stage) override;
     std::array<long long, 3> CountGridCells() const override;
     TSolverElementsEstimate PrepareElementsForRun(const TSolverElementsRequest& request) override;
-    bool WriteSolverInput(const TSolverInputPaths& paths, std::string& message) override;
+    bool WriteSolverInput(const TSolverInputPaths& paths, const TSolverInputOptions& options,
+                          TSolverInputResult& result) override;
     void ShiftGrids(const TPoint3D& vector) override;
 
 private:

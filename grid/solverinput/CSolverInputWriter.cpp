@@ -17,7 +17,6 @@
 #include "document/CSolverSettings.h"
 #include "document/CSorvikDoc.h"
 #include "foundation/ModuleVersion.h"
-#include "model/props/CProps_MPO.h"
 #include "model/props/PropsKindTable.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CPackageObj.h"
@@ -31,10 +30,6 @@
 
 namespace
 {
-/// The lowest temperature the program's options allow by default, K. The options belong to
-/// the application, above this layer.
-constexpr double kMinimumTemperature = 213.15;
-
 std::string ProjectPath(const CSorvikDoc& document)
 {
     return document.GetPathName().GetString();
@@ -50,7 +45,8 @@ std::string CurrentTimeText()
 }
 
 bool WriteTask(CSorvikDoc& document, CSolvElemsContainer* root, const std::string& path,
-               const std::string& header, std::string& message)
+               const std::string& header, const TSolverInputOptions& options,
+               std::string& message)
 {
     const CGlobalSettings* global = document.GetGlobalSettingsObject();
     const CSolverSettings* solver = document.GetSolverSettings();
@@ -70,25 +66,11 @@ bool WriteTask(CSorvikDoc& document, CSolvElemsContainer* root, const std::strin
     context.autoCourantNumber = document.GetAutoCurNum();
     context.autoHtcReferenceTemperature = document.GetAutoHtcRefTemperature();
     context.dependentFanFlow = root && root->HasDependentFanFlow();
-    context.minimumTemperature = kMinimumTemperature;
+    context.fullHistory = options.fullHistory;
+    context.minimumTemperature = options.minimumTemperature;
     return CTaskFileWriter::WriteTaskFile(path, *global, *solver, context, message);
 }
 
-/// Every monitor probe learns its place in the list, which the model and elements files share.
-std::vector<const CNodeObj*> CollectProbes(CSorvikDoc& document)
-{
-    std::vector<CNodeObj*> monitored;
-    document.CollectMonitoredObjects(monitored, false);
-    std::vector<const CNodeObj*> probes;
-    for (std::size_t i = 0; i < monitored.size(); ++i)
-    {
-        if (CCompObj* component = monitored[i]->AsCompObj())
-            if (auto* probe = dynamic_cast<CProps_MPO*>(component->GetProps()))
-                probe->SetProbeIndex(static_cast<int>(i));
-        probes.push_back(monitored[i]);
-    }
-    return probes;
-}
 
 bool WriteStub(CSorvikDoc& document, const std::string& path, std::string& message)
 {
@@ -106,27 +88,32 @@ bool WriteStub(CSorvikDoc& document, const std::string& path, std::string& messa
 }
 } // namespace
 
-std::string CSolverInputWriter::FormatFileHeader(CSorvikDoc& document)
+std::string CSolverInputWriter::GetRunStartTime(const CSorvikDoc& document)
 {
-    std::string time = document.GetSolverStartTime().GetString();
-    if (time.empty())
-    {
-        time = CurrentTimeText();
-        document.SetSolverStartTime(time.c_str());
-    }
+    const std::string time = document.GetSolverStartTime().GetString();
+    return time.empty() ? CurrentTimeText() : time;
+}
+
+std::string CSolverInputWriter::FormatFileHeader(const CSorvikDoc& document,
+                                                 const std::string& time)
+{
     return "# Project: \"" + ProjectPath(document) + "\"\n# OnGoSave: \"" +
            document.GetSolverCopyPath().GetString() + "\"\n# Version: " +
            FormatVersion(GetModuleVersion(nullptr)).GetString() + "; " + time + "\n";
 }
 
 bool CSolverInputWriter::WriteSolverInput(CSorvikDoc& document, CSolvElemsContainer* root,
-                                          const TSolverInputPaths& paths, std::string& message,
+                                          const TSolverInputPaths& paths,
+                                          const TSolverInputOptions& options,
+                                          TSolverInputResult& result,
                                           const std::string& programFolder)
 {
-    message.clear();
+    result = TSolverInputResult();
+    std::string& message = result.message;
     TPropertyIdMap ids;
-    const std::string header = FormatFileHeader(document);
-    if (!WriteTask(document, root, paths.task, header, message))
+    result.startTime = GetRunStartTime(document);
+    const std::string header = FormatFileHeader(document, result.startTime);
+    if (!WriteTask(document, root, paths.task, header, options, message))
         return false;
 
     if (!root)
@@ -143,12 +130,14 @@ bool CSolverInputWriter::WriteSolverInput(CSorvikDoc& document, CSolvElemsContai
 
     const CNodeObj* modelRoot = document.GetModelRoot();
     const bool submodel = GetSubmodelBoundary(modelRoot) != nullptr;
-    const std::vector<const CNodeObj*> probes = CollectProbes(document);
+    // The probe list the model and elements files share.
+    document.CollectMonitoredObjects(result.probes, false);
+    const std::vector<const CNodeObj*> probes(result.probes.begin(), result.probes.end());
     TModelFileContext model;
     model.version = GetModuleVersion(nullptr);
     model.projectPath = ProjectPath(document);
     // The run's time rather than the clock's: two writings of one run are then alike.
-    model.time = document.GetSolverStartTime().GetString();
+    model.time = result.startTime;
     model.noSubmodel = !submodel;
     model.transient = document.IsTransient();
     if (!CModelFileWriter::WriteModelFile(paths.model, modelRoot, model, ids, message))

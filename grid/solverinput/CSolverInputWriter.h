@@ -9,21 +9,26 @@
 
 class CSolvElemsContainer;
 class CSorvikDoc;
+struct TSolverInputOptions;
 struct TSolverInputPaths;
+struct TSolverInputResult;
 
 class CSolverInputWriter
 {
 public:
     /// `root` is the project's element tree, brought up to date by the grids that own it
     /// (null when the model has no grid). `programFolder` is where the geometry processor lies
-    /// (ending in a separator); empty takes the running program's folder.
+    /// (ending in a separator); empty takes the running program's folder. The project is
+    /// only read: what the writing computed is in `result`, for the caller to keep.
     [[nodiscard]] static bool WriteSolverInput(CSorvikDoc& document, CSolvElemsContainer* root,
                                                const TSolverInputPaths& paths,
-                                               std::string& message,
+                                               const TSolverInputOptions& options,
+                                               TSolverInputResult& result,
                                                const std::string& programFolder = {});
 
-    /// The three common header lines of the solver's text files. The run's start time is
-    /// taken from the document, or, when it has none yet, is the current local time and is
-    /// stored in it, so that every file of a run carries the same time.
-    static std::string FormatFileHeader(CSorvikDoc& document);
+    /// The run's start time: the document's own, or, when it has none yet, the current local
+    /// time, so that every file of a run carries the same time once the caller keeps it.
+    static std::string GetRunStartTime(const CSorvikDoc& document);
+    /// The three common header lines of the solver's text files for a run started at `time`.
+    static std::string FormatFileHeader(const CSorvikDoc& document, const std::string& time);
 };

@@ -10,6 +10,8 @@
 #include "tests/solver/MonitorRecordBytes.h"
 
 #include "solver/CIterationLogBase.h"
+
+#include "grid/solverinput/SolverTextFormat.h"
 #include "solver/CMonitorData.h"
 
 #include "document/CProjectSettings.h"
@@ -334,6 +336,36 @@ TEST_F(CAppObjSolverTest, SolverGetsTheRunListTheThreadsAndTheWarningFirst)
     EXPECT_EQ(m_boxes.GetBoxes()[0].text, "Solver Terminated:\nto the errors");
 }
 
+TEST_F(CAppObjSolverTest, TaskFileTakesTheOptionsLowestTemperatureAndNoHistoryLocally)
+{
+    MakeSolvers("exit 0\n");
+    m_app->FindCompanionPrograms();
+    const struct
+    {
+        const char* name;
+        bool batch;
+        double minimum;
+    } cases[] = {
+        {"single run, the default", false, 213.15},
+        {"single run, the options' own", false, 250.5},
+        {"local batch", true, 198.0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_app->m_batch = c.batch;
+        m_app->GetProfile().m_defaults.m_fMinAllowedTemperature = c.minimum;
+        m_app->m_ends.clear();
+        m_boxes.Reset();
+        m_boxes.QueueAnswers({IDOK});
+        ASSERT_TRUE(RunToEnd());
+        const std::string task = ReadFile(RunFolder() / "task.dat");
+        EXPECT_NE(task.find("\n" + FormatRealLine(c.minimum, "T_minimum")), std::string::npos)
+            << task;
+        EXPECT_NE(task.find("       F               Full_History\n"), std::string::npos) << task;
+    }
+}
+
 TEST_F(CAppObjSolverTest, DefaultMinimumSizeWritesNoWarning)
 {
     MakeSolvers("echo solver\nexit 0\n");
@@ -433,6 +465,27 @@ TEST_F(CAppObjSolverTest, FailuresStartNothing)
     EXPECT_EQ(m_boxes.GetBoxes()[0].text, "Unable to run Solver.");
     EXPECT_FALSE(m_app->IsSolverRunning());
     EXPECT_EQ(Monitor().GetLogCount(), 0);
+}
+
+TEST_F(CAppObjSolverTest, SecondStartWhileOneRunsSaysWhyItRefuses)
+{
+    const fs::path go = MakeWaitingSolvers();
+    ASSERT_EQ(Doc().RunSolver(0, nullptr), 1);
+    const pid_t first = SolverPid();
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(m_app->StartSolver(Doc()), 0);
+    ASSERT_EQ(m_boxes.GetBoxes().size(), 1U);
+    EXPECT_EQ(m_boxes.GetBoxes()[0].text,
+              "A Solver run of this program is going on: only one runs at a time.\nStop it or "
+              "wait for its end before starting another.");
+    EXPECT_EQ(m_boxes.GetBoxes()[0].type & MB_ICONMASK, MB_ICONWARNING);
+    EXPECT_TRUE(m_app->IsSolverRunning()) << "the running one goes on";
+    EXPECT_EQ(SolverPid(), first);
+
+    m_boxes.QueueAnswers({IDOK});
+    WriteFile(go, "");
+    ASSERT_TRUE(PumpUntil([this] { return !m_app->m_ends.empty(); }));
+    EXPECT_EQ(m_app->m_ends.size(), 1U);
 }
 
 TEST_F(CAppObjSolverTest, RunFolderThatCannotBeWrittenStartsNothing)
@@ -963,4 +1016,53 @@ TEST_F(CAppObjStandInSolverTest, StopRequestEndsTheRunAsTerminatedByUser)
     ASSERT_EQ(m_boxes.GetBoxes().size(), 1U);
     EXPECT_EQ(m_boxes.GetBoxes()[0].text, "Solver terminated by user." + kViewOffer);
     EXPECT_EQ(m_boxes.GetBoxes()[0].type & MB_TYPEMASK, MB_YESNO);
+}
+
+TEST_F(CAppObjStandInSolverTest, RunNoButtonStartedIsStoppedByStartStopWithItsResults)
+{
+    ASSERT_TRUE(m_app->HasSolverPrograms());
+    CSorvikDoc& doc = *m_app->GetDocument();
+    ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, 1);
+    block->SetName("Block");
+    doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
+    // Far more iterations than the test waits for, and a precision never reached: only the
+    // request ends the run.
+    doc.GetSolverSettings()->nMaxIterations = 100000;
+    doc.GetSolverSettings()->nCpuCores = 1;
+    doc.GetSolverSettings()->fStopPrecision = 1e-30;
+    doc.GetSolverSettings()->bSavePlot = 1;
+    auto& monitor = *dynamic_cast<CMonitorData*>(doc.GetMonitorData());
+    // As a batch or a study starts it: no button shows the running picture.
+    ASSERT_EQ(doc.RunSolver(0, nullptr), 1);
+    ASSERT_EQ(doc.GetSwapCommand(CSorvikDoc::kRunSlot), -1);
+    EXPECT_TRUE(ProbeCommand(doc, ID_SOLVER_START).m_enabled);
+    EXPECT_TRUE(ProbeCommand(doc, ID_SOLVER_RESTART).m_enabled);
+    EXPECT_TRUE(ProbeCommand(*m_app, ID_SOLVER_ABORT).m_enabled);
+    const fs::path plot = m_app->GetSolverPlotPath().str();
+    ASSERT_FALSE(fs::exists(plot));
+
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    bool requested = false;
+    while (m_app->IsSolverRunning() && std::chrono::steady_clock::now() < end)
+    {
+        if (m_host.WaitForPending(50))
+            m_host.RunPending();
+        CSingleLock lock(&monitor.GetMutex(), true);
+        if (!requested && monitor.GetLogCount() > 0 && monitor.GetLog(0)->GetCount() > 0)
+        {
+            lock.Unlock();
+            // What the document's Start/Stop posts while a run goes: the stop question.
+            m_boxes.QueueAnswers({IDYES, IDNO});
+            ASSERT_TRUE(m_app->OnCmdMsg(ID_SOLVER_STOP, CN_COMMAND, nullptr, nullptr));
+            requested = true;
+        }
+    }
+    m_host.RunPending();
+    ASSERT_TRUE(requested);
+    ASSERT_FALSE(m_app->IsSolverRunning());
+    ASSERT_EQ(m_boxes.GetBoxes().size(), 2U);
+    EXPECT_EQ(m_boxes.GetBoxes()[0].text, "Terminate Solver on next iteration?");
+    EXPECT_EQ(m_boxes.GetBoxes()[1].text, "Solver terminated by user." + kViewOffer);
+    // A stopped run saves its results.
+    EXPECT_TRUE(fs::is_regular_file(plot)) << plot;
 }

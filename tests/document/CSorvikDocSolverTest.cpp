@@ -379,6 +379,16 @@ TEST_F(CSorvikDocSolverTest, RunCommandsAreEnabledAsTheRunsAllow)
     EXPECT_EQ(host.buttons[ID_SOLVER_RESTART], 6);
     EXPECT_EQ(doc.GetSwapCommand(CSorvikDoc::kRunSlot), -1);
 
+    // A run no button started (a batch, a study) is stopped by either command.
+    host.running = true;
+    EXPECT_TRUE(enabled(ID_SOLVER_START));
+    EXPECT_TRUE(enabled(ID_SOLVER_RESTART));
+    host.posted.clear();
+    doc.OnSolverStartStop(ID_SOLVER_RESTART);
+    EXPECT_EQ(host.posted, std::vector<UINT>{ID_SOLVER_STOP});
+    EXPECT_EQ(doc.GetSwapCommand(CSorvikDoc::kRunSlot), -1);
+    host.running = false;
+
     host.optCenterOpen = true;
     EXPECT_FALSE(enabled(ID_SOLVER_START));
     host.optCenterOpen = false;

@@ -89,6 +89,9 @@ TEST(NetworkBatchGuiTest, DialogFollowsTheCasesOnTheirServers)
                 block->SetName("Block");
                 doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
                 doc.GetSolverSettings()->nMaxIterations = flow ? 100000 : 200;
+                // A precision never reached: only the stop ends a flow case.
+                if (flow)
+                    doc.GetSolverSettings()->fStopPrecision = 1e-30;
                 doc.GetSolverSettings()->nCpuCores = 1;
                 doc.GetGlobalSettingsObject()->bEnableFlow = flow ? 1 : 0;
                 const fs::path project = folder / (std::string(name) + ".hcc");
@@ -121,21 +124,17 @@ TEST(NetworkBatchGuiTest, DialogFollowsTheCasesOnTheirServers)
             }
             Pump();
             ASSERT_FALSE(app.IsBatchRunning());
-            // A flow case that settled before the request came is done; one that
-            // was still going stopped, failed.
+            // Neither flow case could settle before the request came: both stopped, failed.
             for (int i = 0; i < 2; ++i)
             {
-                const int state = queue.GetItem(i)->state;
-                EXPECT_TRUE(state == BatchItem::kDone || state == BatchItem::kFailed) << state;
+                SCOPED_TRACE(i);
+                EXPECT_EQ(queue.GetItem(i)->state, BatchItem::kFailed);
+                EXPECT_EQ(queue.GetItem(i)->message, ">>>>>  Terminated by user");
             }
             EXPECT_EQ(queue.GetItem(2)->state, BatchItem::kDone)
                 << queue.GetItem(2)->message.GetString();
-            const std::string shown = dialog->GetStatusLine(2).GetFullText().GetString();
-            if (queue.GetItem(0)->state == BatchItem::kFailed)
-                EXPECT_EQ(shown, "Failed at ssh:srv1: >>>>>  Terminated by user");
-            else
-                EXPECT_EQ(shown.rfind("Successfully completed at ssh:srv1 during ", 0), 0U)
-                    << shown;
+            EXPECT_EQ(dialog->GetStatusLine(2).GetFullText(),
+                      "Failed at ssh:srv1: >>>>>  Terminated by user");
             SaveDialog(*dialog, ScreenshotPath(folder, "network-batch-over.png"));
             const std::vector<std::string> completed = {"Batch job has been completed"};
             std::vector<std::string> told;

@@ -110,8 +110,8 @@ protected:
     }
 
     /// A one-block project of heat transfer alone, saved as `name` in the test's folder and
-    /// put at the end of the queue. With `flow` the air flows as well, which keeps the solver
-    /// iterating for a while.
+    /// put at the end of the queue. With `flow` the air flows as well and the precision asked
+    /// is never reached: the solver iterates until it is stopped.
     fs::path AddProject(const std::string& name, bool flow = false)
     {
         CSorvikDoc& doc = Doc();
@@ -121,6 +121,8 @@ protected:
         block->SetName("Block");
         doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
         doc.GetSolverSettings()->nMaxIterations = flow ? 100000 : 200;
+        if (flow)
+            doc.GetSolverSettings()->fStopPrecision = 1e-30;
         doc.GetSolverSettings()->nCpuCores = 1;
         doc.GetSolverSettings()->bSavePlot = 1;
         doc.GetGlobalSettingsObject()->bEnableFlow = flow ? 1 : 0;
@@ -252,6 +254,13 @@ TEST_F(NetworkBatchTest, ThreeCasesOnTwoServersRunTwoAtOnceAndComeBackBesideThei
     }
     EXPECT_TRUE(Queue().GetItem(2)->serverName == "ssh:srv1" ||
                 Queue().GetItem(2)->serverName == "ssh:srv2");
+    // The cases of a network batch keep their whole history.
+    for (const char* host : {"srv1", "srv2"})
+    {
+        const std::string task = ReadText(m_fixture / "home" / "SorvikTask" / host / "task.dat");
+        EXPECT_NE(task.find("       T               Full_History\n"), std::string::npos)
+            << host << "\n" << task;
+    }
     EXPECT_EQ(Messages(), std::vector<std::string>{kCompleted});
     // The dialog tells where and how long the selected case ran.
     const std::string done = dialog->GetStatusLine(2).GetFullText().GetString();
@@ -268,18 +277,19 @@ TEST_F(NetworkBatchTest, StopWritesTheRequestIntoEachRunningTaskFolderAndStartsN
     ASSERT_NE(StartNetworkBatch(), nullptr);
     ASSERT_EQ(States(), "110");
 
-    // A solver still running is held while the request is written, so that the request is
-    // still there to read; one that settled already reads no more requests.
+    // Each solver is held while the request is written, so that the request is still there
+    // to read; neither can have ended before it, as neither converges.
     const fs::path tasks = m_fixture / "home" / "SorvikTask";
     std::vector<pid_t> held;
-    bool caseHeld[2] = {false, false};
-    for (int i = 0; i < 2; ++i)
+    for (const char* host : {"srv1", "srv2"})
     {
-        const pid_t pid = RunningSolver(tasks / (i == 0 ? "srv1" : "srv2"));
-        caseHeld[i] = pid > 0 && ::kill(pid, SIGSTOP) == 0;
-        if (caseHeld[i])
-            held.push_back(pid);
+        SCOPED_TRACE(host);
+        pid_t pid = 0;
+        ASSERT_TRUE(PumpUntil([&] { return (pid = RunningSolver(tasks / host)) > 0; }, 60));
+        ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+        held.push_back(pid);
     }
+    ASSERT_EQ(States(), "110") << "both cases still run";
     bool asked = false;
     m_host.OnModal(
         [&](CDialog& dialog)
@@ -297,15 +307,12 @@ TEST_F(NetworkBatchTest, StopWritesTheRequestIntoEachRunningTaskFolderAndStartsN
         ::kill(pid, SIGCONT);
 
     ASSERT_TRUE(PumpUntilBatchEnds());
-    // The held ones stopped after their iteration, and a case that was not held stopped or
-    // had settled; the third never started.
+    // Both stopped after their iteration; the third never started.
     EXPECT_EQ(Queue().GetItem(2)->state, BatchItem::kWaiting);
     for (int i = 0; i < 2; ++i)
     {
         SCOPED_TRACE(i);
         const BatchItem& item = *Queue().GetItem(i);
-        if (!caseHeld[i] && item.state == BatchItem::kDone)
-            continue;
         EXPECT_EQ(item.state, BatchItem::kFailed);
         EXPECT_EQ(item.message, ">>>>>  Terminated by user");
     }

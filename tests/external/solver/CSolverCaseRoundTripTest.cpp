@@ -34,10 +34,10 @@ protected:
         paths.model = m_run / "zuv.dat";
         paths.stub = m_run / "sbdstub.dat";
         paths.block = m_run / "sbdblock.dat";
-        std::string message;
+        TSolverInputResult result;
         EXPECT_TRUE(CSolverInputWriter::WriteSolverInput(*m_doc, m_grids->GetSolvElems(true),
-                                                         paths, message, SORVIK_PROGRAM_FOLDER))
-            << message;
+                                                         paths, {}, result, SORVIK_PROGRAM_FOLDER))
+            << result.message;
         TRunList list;
         list[kTaskFile] = paths.task;
         list[kGridFile] = paths.grid;

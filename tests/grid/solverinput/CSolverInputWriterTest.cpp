@@ -5,11 +5,13 @@
 #include "grid/solverinput/CSolverInputWriter.h"
 
 #include "grid/solverinput/CModelFileWriter.h"
+#include "grid/solverinput/SolverTextFormat.h"
 
 #include "tests/grid/DocumentGridsFixture.h"
 #include "tests/platform/TempFolder.h"
 
 #include "external/zuvdata/CZuvData.h"
+#include "model/props/CProps_MPO.h"
 #include "model/props/PropsKindTable.h"
 #include "model/tree/CEnclosureObj.h"
 #include "model/tree/CSmBoundaryData.h"
@@ -53,11 +55,13 @@ class CSolverInputWriterTest : public CDocumentGridsFixture
 protected:
     CSolverInputWriterTest() { m_doc->SetPathName((m_project / "box.prj").c_str(), FALSE); }
 
-    bool Write(const TSolverInputPaths& paths, const std::string& programFolder)
+    bool Write(const TSolverInputPaths& paths, const std::string& programFolder,
+               const TSolverInputOptions& options = {})
     {
-        m_message.clear();
-        return CSolverInputWriter::WriteSolverInput(*m_doc, m_grids->GetSolvElems(true), paths,
-                                                    m_message, programFolder);
+        const bool written = CSolverInputWriter::WriteSolverInput(
+            *m_doc, m_grids->GetSolvElems(true), paths, options, m_result, programFolder);
+        m_message = m_result.message;
+        return written;
     }
 
     /// A stand-in for the geometry processor that records its arguments and folder and ends
@@ -76,6 +80,7 @@ protected:
     TempFolder m_project;
     TempFolder m_run;
     TempFolder m_programs;
+    TSolverInputResult m_result;
     std::string m_message;
 };
 
@@ -94,9 +99,11 @@ TEST_F(CSolverInputWriterTest, ARunFolderGetsEveryFileWithOneHeaderTime)
     EXPECT_FALSE(Exists(paths.block));
     EXPECT_FALSE(Exists(paths.stub));
 
-    const std::string time = m_doc->GetSolverStartTime().GetString();
+    // The writing computed the run's time and left the project as it was.
+    const std::string time = m_result.startTime;
     EXPECT_FALSE(time.empty());
-    const std::string header = CSolverInputWriter::FormatFileHeader(*m_doc);
+    EXPECT_TRUE(m_doc->GetSolverStartTime().IsEmpty());
+    const std::string header = CSolverInputWriter::FormatFileHeader(*m_doc, time);
     EXPECT_EQ(header.substr(0, header.find('\n') + 1),
               "# Project: \"" + (m_project / "box.prj") + "\"\n");
     EXPECT_NE(header.find("# OnGoSave: \"\"\n"), std::string::npos);
@@ -126,7 +133,7 @@ TEST_F(CSolverInputWriterTest, TheModelFileReadsBackAsBuiltAndItsIdsNameTheEleme
     TModelFileContext context;
     context.version = read->GetVersion();
     context.projectPath = m_project / "box.prj";
-    context.time = m_doc->GetSolverStartTime().GetString();
+    context.time = m_result.startTime;
     TPropertyIdMap ids;
     CZuvData* built = nullptr;
     ASSERT_TRUE(CModelFileWriter::BuildData(m_doc->GetModelRoot(), context, ids, &built, error));
@@ -154,17 +161,60 @@ TEST_F(CSolverInputWriterTest, TwoWritingsOfOneRunAreAlike)
     TempFolder again;
     const TSolverInputPaths second = RunFolderPaths(again);
     ASSERT_TRUE(Write(first, SORVIK_PROGRAM_FOLDER)) << m_message;
+    // The run keeps its time, as the start does, between the writings.
+    m_doc->KeepSolverInputResult(m_result);
     ASSERT_TRUE(Write(second, SORVIK_PROGRAM_FOLDER)) << m_message;
     for (const auto member : {&TSolverInputPaths::task, &TSolverInputPaths::grid,
                               &TSolverInputPaths::model, &TSolverInputPaths::elements})
         EXPECT_EQ(ReadTextFile(first.*member), ReadTextFile(second.*member)) << first.*member;
 }
 
+TEST_F(CSolverInputWriterTest, TheRunsOptionsReachTheTaskFileAndTheProbePlacesTheCaller)
+{
+    ASSERT_NE(m_grids, nullptr);
+    AddBoxComponent(Interior(), PROPS_SBL, {0.01, 0.01, 0.01}, {0.02, 0.02, 0.02});
+    CCompObj* first = AddBoxComponent(Interior(), PROPS_MPO, {0.03, 0.03, 0.03}, {0, 0, 0});
+    CCompObj* second = AddBoxComponent(Interior(), PROPS_MPO, {0.05, 0.05, 0.05}, {0, 0, 0});
+    const auto index = [](CCompObj* probe)
+    { return static_cast<CProps_MPO*>(probe->GetProps())->GetProbeIndex(); };
+    const struct
+    {
+        bool fullHistory;
+        double minimum;
+        const char* historyLine;
+    } cases[] = {
+        {false, 213.15, "       F               Full_History\n"},
+        {true, 250.5, "       T               Full_History\n"},
+    };
+    const TSolverInputPaths paths = RunFolderPaths(m_run);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.minimum);
+        TSolverInputOptions options;
+        options.fullHistory = c.fullHistory;
+        options.minimumTemperature = c.minimum;
+        ASSERT_TRUE(Write(paths, SORVIK_PROGRAM_FOLDER, options)) << m_message;
+        const std::string task = ReadTextFile(paths.task);
+        EXPECT_NE(task.find(c.historyLine), std::string::npos) << task;
+        EXPECT_NE(task.find("\n" + FormatRealLine(c.minimum, "T_minimum")), std::string::npos)
+            << task;
+    }
+    // The places are the result's; the probes learn them when the caller keeps it.
+    EXPECT_EQ(m_result.probes, (std::vector<CNodeObj*>{first, second}));
+    EXPECT_EQ(index(first), -1);
+    m_doc->KeepSolverInputResult(m_result);
+    EXPECT_EQ(index(first), 0);
+    EXPECT_EQ(index(second), 1);
+    EXPECT_EQ(m_doc->GetSolverStartTime(), m_result.startTime.c_str());
+}
+
 TEST_F(CSolverInputWriterTest, ARecordedRunTimeAndCopyGoIntoTheHeader)
 {
     m_doc->SetSolverStartTime("Sun Dec 13 12:00:00 2026");
     m_doc->SetSolverCopyPath("/runs/box.ong");
-    const std::string header = CSolverInputWriter::FormatFileHeader(*m_doc);
+    EXPECT_EQ(CSolverInputWriter::GetRunStartTime(*m_doc), "Sun Dec 13 12:00:00 2026");
+    const std::string header =
+        CSolverInputWriter::FormatFileHeader(*m_doc, CSolverInputWriter::GetRunStartTime(*m_doc));
     EXPECT_NE(header.find("# OnGoSave: \"/runs/box.ong\"\n"), std::string::npos) << header;
     EXPECT_EQ(header.substr(header.rfind("; ")), "; Sun Dec 13 12:00:00 2026\n");
 }
