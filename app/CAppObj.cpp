@@ -8,7 +8,6 @@
 // registered component here, so its class id stays unknown.
 #include "app/CAppObj.h"
 
-#include "solver/run/CLocalSolverStarter.h"
 #include "app/CStartupServices.h"
 #include "app/CommandFileMode.h"
 #include "app/CommandLine.h"
@@ -257,7 +256,7 @@ CAppObj::~CAppObj()
         dialog->DestroyWindow();
     }
     // The watcher first: it feeds the document's monitor data.
-    m_pLocalRun.reset();
+    m_solverRun.StopFollowing();
     m_pServices.reset();
     SetCurrentDocument(nullptr);
     m_pRunDocument = nullptr;

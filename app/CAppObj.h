@@ -22,7 +22,9 @@
 #include "app/TUpdateServer.h"
 #include "app/frame/CMainFrameLayout.h"
 
+#include "app/CAppSolverRunHost.h"
 #include "solver/run/CSolverEventsHandler.h"
+#include "solver/run/CSolverRun.h"
 #include "solver/IBatchDialogOwner.h"
 
 #include "views/IMruPaintingHost.h"
@@ -49,7 +51,6 @@ class CBatchList;
 struct BatchItem;
 struct TSolverRunFiles;
 class CBatchProcDlg;
-struct TLocalRun;
 class CMaterialObj;
 class CMaterialsContainer;
 class CMaterialsLib;
@@ -194,21 +195,23 @@ public:
     std::filesystem::path GetCompanionFolder() const;
     const CString& GetSolverProgramPath() const { return m_strSolverPath; }
     const CString& GetSolver8ProgramPath() const { return m_strSolver8Path; }
+    /// The run object of the solver runs: their one road.
+    CSolverRun& GetSolverRun() { return m_solverRun; }
     /// The priority of the solver process: 0 normal, 1 idle; applied to a running solver.
     /// False when the system refused the change (raising a lowered priority needs a privilege
     /// the user may lack): the solver then keeps the priority it had, and so does the mode.
-    bool SetSolverPriority(int mode);
-    int GetSolverPriority() const { return m_nSolverPriority; }
+    bool SetSolverPriority(int mode) { return m_solverRun.SetPriority(mode); }
+    int GetSolverPriority() const { return m_solverRun.GetPriority(); }
     /// The temperature-equation state: the running solver's from its newest record or the
     /// last switch; between runs what the switch left (0 after each run).
-    int GetSolverTemperatureFlag() const;
+    int GetSolverTemperatureFlag() const { return m_solverRun.GetTemperatureFlag(); }
     /// The run's plot file, as the run was started with it.
-    const CString& GetSolverPlotPath() const { return m_strRunPlotPath; }
+    const CString& GetSolverPlotPath() const { return m_solverRun.GetPlotPath(); }
     /// The exchange files of the last run (empty before the first).
-    const CString& GetSolverMonitorPath() const { return m_strMonitorPath; }
-    const CString& GetSolverStopPath() const { return m_strStopPath; }
-    const CString& GetSolverStatusPath() const { return m_strStatusPath; }
-    const CString& GetSolverOutputPath() const { return m_strOutputPath; }
+    const CString& GetSolverMonitorPath() const { return m_solverRun.GetMonitorPath(); }
+    const CString& GetSolverStopPath() const { return m_solverRun.GetStopPath(); }
+    const CString& GetSolverStatusPath() const { return m_solverRun.GetStatusPath(); }
+    const CString& GetSolverOutputPath() const { return m_solverRun.GetOutputPath(); }
 
     /// The library open in the objects, PCB components or materials command target; null
     /// when none.
@@ -502,11 +505,6 @@ private:
     /// Gives back the starter lent to a case: Finish, then released; the case holds none any
     /// more. Finish's result (negative on failure; 0 when the case held none).
     int GiveBackStarter(BatchItem& item, std::string* reason = nullptr);
-    /// Writes the solver's copy of the project report (every section) and the picture of the
-    /// model into the run's files.
-    void WriteRunReport(CSorvikDoc& document, const TSolverRunFiles& files);
-    /// Whether a solver status line tells a converged run (converged or the assigned time).
-    bool IsConvergedStatus(const CString& statusLine) const;
 
     // Start-up's steps, in their order.
     void InstallCrashReports();
@@ -545,14 +543,6 @@ private:
     /// shell's configuration, the starter program on the servers and the cluster's shared
     /// folder; an entry not set keeps its default.
     void LoadSolverServerSettings();
-    /// Writes a request for the local solver into the run's request file; false (the user
-    /// told) when it could not be written.
-    bool WriteLocalSolverRequest(const std::string& request);
-    /// The report of a single run's end, with the offer to view the results.
-    void ReportSolverEnd(const CString& statusLine, bool writesPlot);
-    /// The run copy of the run document: it takes the run's convergence history, goes into
-    /// the support package and leaves the disk. Nothing for a run of the project itself.
-    void StoreRunCopy(CSorvikDoc& document);
     /// Tells the crash reports the current project's path when it changed.
     void UpdateCrashReportProject();
 
@@ -613,19 +603,10 @@ private:
     // The solver runs.
     CString m_strSolverPath;
     CString m_strSolver8Path;
-    int m_nSolverPriority = 0;
-    /// The temperature-equation state between runs (the run's own while one runs).
-    int m_nSolverTemperature = 0;
     CString m_strViewerPath;
-    /// The plot file of the last run started, and whether its settings write it.
-    CString m_strRunPlotPath;
-    bool m_bRunWritesPlot = false;
-    CString m_strMonitorPath;
-    CString m_strStopPath;
-    CString m_strStatusPath;
-    CString m_strOutputPath;
-    /// The local run followed now, or the last one until the next start.
-    std::unique_ptr<TLocalRun> m_pLocalRun;
+    /// The solver runs' road and the application's side of it.
+    CAppSolverRunHost m_solverRunHost{*this};
+    CSolverRun m_solverRun{m_solverRunHost};
     // The batch queue and its runner.
     std::unique_ptr<CBatchList> m_pBatchList;
     CBatchDialogOwner m_batchDialogOwner{*this};

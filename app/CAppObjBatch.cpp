@@ -551,12 +551,11 @@ void CAppObj::OnNetworkCaseEnded(WPARAM wParam, LPARAM lParam)
     const CString folder = GetRemoteCaseFolder(item->serverName, false);
     // The case's own console output and monitor file, fetched from its task folder: several
     // cases end into the one application.
-    m_strStatusPath = folder + "status.dat";
-    m_strOutputPath = folder + kRemoteOutput;
-    m_strMonitorPath = folder + "residuals.dat";
+    m_solverRun.UseExchangeFiles(folder, kRemoteOutput);
+    const CString& outputPath = m_solverRun.GetOutputPath();
     std::error_code error;
-    std::filesystem::remove(m_strOutputPath.GetString(), error);
-    std::filesystem::remove(m_strMonitorPath.GetString(), error);
+    std::filesystem::remove(outputPath.GetString(), error);
+    std::filesystem::remove(m_solverRun.GetMonitorPath().GetString(), error);
     // What comes back: the console output and the monitor file, and the results the
     // project's settings write. All in one transfer; when that fails (a result the run did
     // not write), one by one, so that each file that is there still comes.
@@ -599,7 +598,7 @@ void CAppObj::OnNetworkCaseEnded(WPARAM wParam, LPARAM lParam)
     }
     // Without its output the case's status is why the output did not come.
     CString statusLine;
-    if (!IsFile(m_strOutputPath))
+    if (!IsFile(outputPath))
         statusLine = starter ? CString(starter->GetErrorText(fetched).c_str())
                              : CString("no starter holds the case");
 
@@ -628,7 +627,7 @@ void CAppObj::OnNetworkCaseEnded(WPARAM wParam, LPARAM lParam)
             if (IsFile(copyPath))
             {
                 StampSolverCopy(*document, copyPath);
-                StoreRunCopy(*document);
+                m_solverRun.StoreRunCopy(*document);
             }
         }
     }
@@ -636,10 +635,10 @@ void CAppObj::OnNetworkCaseEnded(WPARAM wParam, LPARAM lParam)
     if (statusLine.IsEmpty())
     {
         std::string line;
-        (void)ReadSolverStatusLine(m_strOutputPath.str(), line);
+        (void)ReadSolverStatusLine(outputPath.str(), line);
         statusLine = line.c_str();
     }
-    BOOL converged = IsConvergedStatus(statusLine) ? TRUE : FALSE;
+    BOOL converged = m_solverRun.IsConvergedStatus(statusLine) ? TRUE : FALSE;
     // A server that cannot confirm the end of the run fails the case, whatever its output
     // says: the run may not be over there. The starter is let go all the same.
     std::string reason;
@@ -654,9 +653,9 @@ void CAppObj::OnNetworkCaseEnded(WPARAM wParam, LPARAM lParam)
         current->RestoreRunButtonImage(CSorvikDoc::kRunSlot);
         current->RestoreRunButtonImage(CSorvikDoc::kTEquationSlot);
     }
-    if (IsFile(m_strOutputPath))
-        UpdateSupportPackage(m_strOutputPath, false);
-    m_nSolverTemperature = 0;
+    if (IsFile(outputPath))
+        UpdateSupportPackage(outputPath, false);
+    m_solverRun.ResetTemperature();
     OnBatchCaseEnded(index, converged, statusLine, lParam);
 }
 

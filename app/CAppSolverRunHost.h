@@ -1,0 +1,36 @@
+// CAppSolverRunHost: the application's side of its solver run object: the private run folder
+// and the solver programs beside the program, the batch queue's and the study's state, the
+// profile's run-copy option, the boxes and the session log, the support package, the run
+// document, the convergence window and the end message of the main window.
+#pragma once
+
+#include "solver/run/ISolverRunHost.h"
+
+class CAppObj;
+
+class CAppSolverRunHost : public ISolverRunHost
+{
+public:
+    explicit CAppSolverRunHost(CAppObj& app) : m_app(app) {}
+
+    CString GetRunFolder() const override;
+    CString GetSolverProgram(bool doublePrecision) const override;
+    bool IsQuietRun() const override;
+    bool IsStudyRunning() const override;
+    bool KeepsRunCopy() const override;
+    TSolverInputOptions GetSolverInputOptions() const override;
+    int ShowMessage(const CString& text, UINT type) override;
+    void AppendLog(const CString& text) override;
+    void UpdateSupportPackage(const CString& path, bool numbered) override;
+    const CString& GetStatusText(int index) const override;
+    bool StartViewer(const CString& path) override;
+    CSorvikDoc* GetRunDocument() const override;
+    void SetRunDocument(CSorvikDoc* document) override;
+    CSorvikDoc* GetCurrentDocument() const override;
+    void ShowRunFollowed() override;
+    void CountRun() override;
+    void OnRunEnded(int caseIndex, int code) override;
+
+private:
+    CAppObj& m_app;
+};

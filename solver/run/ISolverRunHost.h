@@ -1,0 +1,54 @@
+// ISolverRunHost: what a solver run needs of the application that owns it: the program's run
+// folder and solver programs, whether runs go without boxes, the user's options, the boxes and
+// the session log, the support package, the document the run follows, the convergence window,
+// and the end of a local run on the user-interface thread. The application implements it and
+// hands it to its run object; headless tests implement it too.
+#pragma once
+
+#include "document/DocumentParts.h"
+
+#include "platform/CString.h"
+#include "platform/window/WinTypes.h"
+
+class CSorvikDoc;
+
+class ISolverRunHost
+{
+public:
+    virtual ~ISolverRunHost() = default;
+
+    /// The folder of the local runs, ending in a separator; empty when there is none.
+    virtual CString GetRunFolder() const = 0;
+    /// The solver program of the precision; empty when it was not found.
+    virtual CString GetSolverProgram(bool doublePrecision) const = 0;
+    /// Whether runs go without boxes now (a batch queue or a study drives them).
+    virtual bool IsQuietRun() const = 0;
+    /// Whether a study drives the runs: it shows their convergence itself.
+    virtual bool IsStudyRunning() const = 0;
+    /// Whether the user's options save a copy of the project for each run.
+    virtual bool KeepsRunCopy() const = 0;
+    /// What the input sets are written with now.
+    virtual TSolverInputOptions GetSolverInputOptions() const = 0;
+
+    /// Shows a box; its answer.
+    virtual int ShowMessage(const CString& text, UINT type) = 0;
+    virtual void AppendLog(const CString& text) = 0;
+    /// Takes a file into the support package of its project.
+    virtual void UpdateSupportPackage(const CString& path, bool numbered) = 0;
+    /// A text of the solver's status lines and end reports, by its place.
+    virtual const CString& GetStatusText(int index) const = 0;
+    /// Hands a results file to the viewer.
+    virtual bool StartViewer(const CString& path) = 0;
+
+    /// The document the application follows a run of; the project shown now.
+    virtual CSorvikDoc* GetRunDocument() const = 0;
+    virtual void SetRunDocument(CSorvikDoc* document) = 0;
+    virtual CSorvikDoc* GetCurrentDocument() const = 0;
+    /// A local run is followed: the convergence window shows it.
+    virtual void ShowRunFollowed() = 0;
+    /// A local run started, for the usage statistics.
+    virtual void CountRun() = 0;
+    /// The end of a local run, told on the user-interface thread: `caseIndex` 0, `code` the
+    /// starter's end code.
+    virtual void OnRunEnded(int caseIndex, int code) = 0;
+};
