@@ -103,8 +103,7 @@ int CAppObj::StartSolver(CSorvikDoc& document)
     if (!remote)
         return m_solverRun.StartLocal(document);
     TSolverRunFiles files;
-    if (!m_solverRun.PrepareRemote(document, GetRemoteCaseFolder(remote->serverName, true),
-                                   files))
+    if (!m_solverRun.PrepareRemote(document, GetRemoteCaseFolder(remote->serverName, true), files))
         return 0;
     return StartRemoteSolver(document, *remote, files);
 }
@@ -126,8 +125,7 @@ void CAppObj::OnSolverEnded(WPARAM wParam, LPARAM lParam)
         return;
     if (IsBatchRunning())
     {
-        OnBatchCaseEnded(GetBatchCaseIndex(), end.converged ? TRUE : FALSE, end.statusLine,
-                         lParam);
+        OnBatchCaseEnded(GetBatchCaseIndex(), end.converged ? TRUE : FALSE, end.statusLine, lParam);
         return;
     }
     m_solverRun.ReportEnd(end.statusLine);

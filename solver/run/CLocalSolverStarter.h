@@ -46,8 +46,8 @@ public:
     /// `solverName` is the solver program's path; `runList` and `output` are names in the task
     /// folder (or paths). The console output is appended to, so that a line written before the
     /// start heads it. The end is told with code 0: a local run keeps no run time.
-    int Start(const CString& solverName, const CString& runList, const CString& output,
-              int flags, ISolverEvents* sink) override;
+    int Start(const CString& solverName, const CString& runList, const CString& output, int flags,
+              ISolverEvents* sink) override;
     int IsBusy() override { return m_run.IsRunning() ? 1 : 0; }
     int Finish() override;
     int GetServerName(CString& name) override;

@@ -76,8 +76,7 @@ CSolverRun::~CSolverRun()
 
 void CSolverRun::TellUnableToInit()
 {
-    (void)m_host.ShowMessage(LoadResStringOr(kUnableToInitId, kUnableToInit),
-                             MB_OK | MB_ICONERROR);
+    (void)m_host.ShowMessage(LoadResStringOr(kUnableToInitId, kUnableToInit), MB_OK | MB_ICONERROR);
 }
 
 bool CSolverRun::PrepareInput(CSorvikDoc& document, const CString& runFolder, bool remote,
@@ -328,8 +327,7 @@ int CSolverRun::Start(CSorvikDoc& document, const CString& runFolder)
                         (*live)->m_host.OnRunEnded(caseIndex, code);
                 });
         });
-    const CString program =
-        m_host.GetSolverProgram(settings && settings->bDoublePrecision != 0);
+    const CString program = m_host.GetSolverProgram(settings && settings->bDoublePrecision != 0);
     const int started =
         run->starter->Start(program, m_files.runList, m_files.output, 0, run->sink.get());
     if (started != 0)

@@ -74,7 +74,8 @@ TEST_F(CLocalSolverStarterTest, RunsInTheTaskFolderAndTellsTheEndOnce)
 {
     const std::string go = m_programs / "go";
     const CString solver = MakeSolver("echo \"in=$(pwd) args=$* env=$SOLVER_TEST\"\ncat\n"
-                                      "while [ ! -e '" + go + "' ]; do sleep 0.05; done\n");
+                                      "while [ ! -e '" +
+                                      go + "' ]; do sleep 0.05; done\n");
     WriteTextFile(m_task / "batch.dat", "the run list\n");
     WriteTextFile(m_task / "output.dat", "head line\n");
     // A task folder named with its separator is the same folder.
@@ -105,8 +106,8 @@ TEST_F(CLocalSolverStarterTest, RunsInTheTaskFolderAndTellsTheEndOnce)
     EXPECT_EQ(sink.WaitForEnd(), std::vector<int>{0});
     EXPECT_EQ(starter.IsBusy(), 0);
     EXPECT_EQ(starter.Finish(), 0);
-    EXPECT_EQ(ReadTextFile(m_task / "output.dat"), "head line\nin=" + m_task.Path().string() +
-                                                       " args=-p1 env=seen\nthe run list\n");
+    EXPECT_EQ(ReadTextFile(m_task / "output.dat"),
+              "head line\nin=" + m_task.Path().string() + " args=-p1 env=seen\nthe run list\n");
     EXPECT_EQ(sink.Codes(), std::vector<int>{0});
     char host[256] = {};
     ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
