@@ -54,6 +54,22 @@ constexpr std::array<TAccelerator, 28> kFrameAccelerators = {{
     {kAccelAlt, Key('Z'), 32899},
 }};
 
+/// The editing keys of a text field: Ctrl+A selects all, Ctrl+C/X/V and Ctrl+Insert,
+/// Shift+Delete, Shift+Insert use the clipboard, Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z) undo
+/// and redo the typing.
+constexpr std::array<TAccelerator, 10> kTextFieldKeys = {{
+    {kAccelControl, Key('A'), 0},
+    {kAccelControl, Key('C'), 0},
+    {kAccelControl, Key('X'), 0},
+    {kAccelControl, Key('V'), 0},
+    {kAccelControl, Key('Z'), 0},
+    {kAccelControl, Key('Y'), 0},
+    {kAccelControl | kAccelShift, Key('Z'), 0},
+    {kAccelControl, kVkInsert, 0},
+    {kAccelShift, kVkInsert, 0},
+    {kAccelShift, kVkDelete, 0},
+}};
+
 [[noreturn]] void Fail(const char* source, const std::string& what)
 {
     throw std::runtime_error(std::string("menu ") + source + ": " + what);
@@ -175,6 +191,16 @@ const TAccelerator* FindAccelerator(const std::vector<TAccelerator>& table, UINT
         if (accel.command == command)
             return &accel;
     return nullptr;
+}
+
+bool IsTextFieldKey(unsigned int vk, unsigned int modifiers)
+{
+    if ((modifiers & (kAccelControl | kAccelAlt)) == 0)
+        return true;
+    for (const TAccelerator& key : kTextFieldKeys)
+        if (key.key == vk && key.modifiers == modifiers)
+            return true;
+    return false;
 }
 
 CString AcceleratorText(const TAccelerator& accel)

@@ -49,6 +49,10 @@ std::vector<TAccelerator> GetFrameAccelerators();
 const TAccelerator* FindAccelerator(const std::vector<TAccelerator>& table, UINT command);
 /// The key as a menu shows it after the item's text ("Ctrl+Shift+F6", "Alt+Backspace", "Num +").
 CString AcceleratorText(const TAccelerator& accel);
+/// Whether a text field with the focus keeps the key rather than the accelerators: what it
+/// types (no Ctrl or Alt) and its own editing keys (select all, the clipboard, undo, redo),
+/// some of which the model's commands use elsewhere.
+bool IsTextFieldKey(unsigned int vk, unsigned int modifiers);
 
 // Virtual-key codes of the accelerators beyond letters and digits.
 inline constexpr unsigned int kVkBack = 0x08;

@@ -23,12 +23,11 @@
 
 #include <wx/aui/auibar.h>
 #include <wx/aui/dockart.h>
-#include <wx/combobox.h>
 #include <wx/utils.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
-#include <wx/textctrl.h>
+#include <wx/textentry.h>
 
 #include <filesystem>
 
@@ -100,14 +99,12 @@ int WxModifiersOf(unsigned int modifiers)
            ((modifiers & kAccelAlt) ? wxACCEL_ALT : 0);
 }
 
-/// Whether the window takes typed text: a key without Ctrl or Alt is its, not an accelerator.
-bool TakesText(const wxWindow* window)
+/// The text of the window when it takes typed text (a text field, an editable combo box, a
+/// spin field): the keys it types and edits with are its, not accelerators.
+wxTextEntry* EditableTextOf(wxWindow* window)
 {
-    if (const auto* text = dynamic_cast<const wxTextCtrl*>(window))
-        return text->IsEditable();
-    if (const auto* combo = dynamic_cast<const wxComboBox*>(window))
-        return combo->IsEditable();
-    return false;
+    auto* entry = dynamic_cast<wxTextEntry*>(window);
+    return entry && entry->IsEditable() ? entry : nullptr;
 }
 } // namespace
 
@@ -267,9 +264,23 @@ void CWxMainFrame::OnCharHook(wxKeyEvent& event)
             return;
         if (vk == VK_TAB && GetMultiPanelWnd().HandleKeyDown(vk, ctrl, shift))
             return;
-        // Plain keys typed into a text field are the field's.
-        const bool plain = !ctrl && !alt;
-        if (!(plain && TakesText(wxWindow::FindFocus())) && HandleAccelerator(vk, ctrl, shift, alt))
+        // Keys typed into a text field, and its editing keys, are the field's.
+        const unsigned int modifiers =
+            (ctrl ? kAccelControl : 0u) | (shift ? kAccelShift : 0u) | (alt ? kAccelAlt : 0u);
+        wxTextEntry* field =
+            IsTextFieldKey(vk, modifiers) ? EditableTextOf(wxWindow::FindFocus()) : nullptr;
+        if (field && ctrl && (vk == 'Z' || vk == 'Y'))
+        {
+            // The toolkit's fields have no keys of their own for undo and redo: left to them,
+            // the keys would reach the menu's and undo an edit of the model.
+            const bool redo = vk == 'Y' || shift;
+            if (redo && field->CanRedo())
+                field->Redo();
+            else if (!redo && field->CanUndo())
+                field->Undo();
+            return;
+        }
+        if (!field && HandleAccelerator(vk, ctrl, shift, alt))
             return;
     }
     event.Skip();

@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/aui/auibar.h>
+#include <wx/uiaction.h>
 #include <wx/wx.h>
 
 #include <cstdlib>
@@ -294,4 +295,83 @@ TEST(CMainFrameGuiTest, TheParametersBarShowsInItsSlotAndEditsTheCurrentObject)
                    if (const auto shot = KeptPicturePath("parameters.png"))
                        SaveScreenshot(frame, shot->c_str());
                });
+}
+
+TEST(CMainFrameGuiTest, AControlBarFieldKeepsItsEditingKeysFromTheAccelerators)
+{
+    ASSERT_TRUE(StartWxForTests());
+    const TempFolder testFolder("field-keys-gui");
+    RunSession(
+        testFolder.Path(),
+        [](CAppObj& app, CWxMainFrame& frame)
+        {
+            CSorvikDoc* doc = app.GetCurrentDocument();
+            ASSERT_NE(doc, nullptr);
+            CParametersBar* bar = frame.GetMainFrameWnd().GetParametersBarWnd();
+            ASSERT_NE(bar, nullptr);
+            ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, 1);
+            block->SetName("Block");
+            block->SetSize(TPoint3D(0.2, 0.2, 0.2));
+            doc->GetPackageRoot()->GetInterior()->AddChild(block.Get());
+            ASSERT_EQ(doc->SetCurrentObject(block.Get(), true, true, true), 1);
+            Pump();
+
+            // Two edits of the model, one undone: Undo and Redo both have work to do.
+            CPckgModeBar& package = bar->GetPackageModeBar();
+            for (const double size : {0.5, 0.6})
+            {
+                CSizePageBase* page = package.GetPage(package.GetCurrentPage());
+                ASSERT_NE(page, nullptr);
+                SetDlgItemUnitDouble(page, CSizePageBase::kDxEdit, size, app.GetUnitsTable(),
+                                     CModeBarBase::kLengthQuantity);
+                package.SendMessage(WM_COMMAND, IDOK);
+                Pump();
+            }
+            app.GetCommandRoute().OnCmdMsg(ID_EDIT_UNDO, CN_COMMAND, nullptr, nullptr);
+            Pump();
+            const int undoIndex = doc->GetUndoIndex();
+
+            // The name field has the focus: its editing keys are its own, and the model's
+            // undo state does not move.
+            auto* name = dynamic_cast<wxTextCtrl*>(
+                dynamic_cast<CWxPeer*>(package.GetDlgItem(CPckgModeBar::kNameEdit)->GetPeer())
+                    ->GetWindow());
+            ASSERT_NE(name, nullptr);
+            name->SetFocus();
+            ASSERT_TRUE(WaitFor([name] { return wxWindow::FindFocus() == name; }));
+            name->SetSelection(0, 0);
+            wxUIActionSimulator input;
+            const struct
+            {
+                int key;
+                int modifiers;
+            } keys[] = {{'a', wxMOD_CONTROL},
+                        {'c', wxMOD_CONTROL},
+                        {'z', wxMOD_CONTROL},
+                        {'y', wxMOD_CONTROL},
+                        {'z', wxMOD_CONTROL | wxMOD_SHIFT},
+                        {WXK_INSERT, wxMOD_CONTROL},
+                        {'a', wxMOD_CONTROL}};
+            for (const auto& key : keys)
+            {
+                SCOPED_TRACE(key.key);
+                input.Char(key.key, key.modifiers);
+                Pump();
+                EXPECT_EQ(doc->GetUndoIndex(), undoIndex);
+                EXPECT_EQ(wxWindow::FindFocus(), name);
+            }
+            // Ctrl+A selected the whole name.
+            long from = -1;
+            long to = -1;
+            name->GetSelection(&from, &to);
+            EXPECT_EQ(from, 0);
+            EXPECT_EQ(to, name->GetLastPosition());
+            EXPECT_EQ(name->GetValue(), "Block");
+
+            // Away from the field the key is the accelerator again: Ctrl+A is Redo.
+            frame.GetMultiPanelWnd().GetPanelView(0)->GetPanelWnd().SetFocus();
+            ASSERT_TRUE(WaitFor([name] { return wxWindow::FindFocus() != name; }));
+            input.Char('a', wxMOD_CONTROL);
+            EXPECT_TRUE(WaitFor([&] { return doc->GetUndoIndex() != undoIndex; }));
+        });
 }
