@@ -255,6 +255,13 @@ public:
             const wxSize fallback = Pixels(CSize(100, 60));
             min = wxSize(min.x > 0 ? min.x : fallback.x, min.y > 0 ? min.y : fallback.y);
         }
+        // The toolkit's spin buttons cannot be laid out below their own size (two buttons
+        // of a fixed width): a template's smaller size only makes it complain.
+        if (c.kind == EWndKind::Spin)
+        {
+            const wxSize best = widget->GetBestSize();
+            min = wxSize(std::max(min.x, best.x), std::max(min.y, best.y));
+        }
         if (min != wxDefaultSize)
             widget->SetMinSize(min);
         auto peer = CWxPeer::Create(m_host, c.kind, c.id, c.style, &parentPeer, widget);

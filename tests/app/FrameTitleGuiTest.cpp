@@ -4,6 +4,7 @@
 // warnings while the window is made, shown and closed.
 #include "tests/app/frame/MainFrameGuiSession.h"
 #include "tests/platform/TempFolder.h"
+#include "tests/platform/wx/CCapturedStderr.h"
 
 #include "common/FrameTexts.h"
 
@@ -25,40 +26,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-
-/// Sends what the toolkit writes to standard error into a file while it lives.
-class CCapturedStderr
-{
-public:
-    explicit CCapturedStderr(const fs::path& path) : m_path(path)
-    {
-        std::fflush(stderr);
-        m_saved = ::dup(STDERR_FILENO);
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(fd, STDERR_FILENO);
-        ::close(fd);
-    }
-    ~CCapturedStderr() { Restore(); }
-    /// Puts standard error back and gives what was written meanwhile.
-    std::string Restore()
-    {
-        if (m_saved >= 0)
-        {
-            std::fflush(stderr);
-            ::dup2(m_saved, STDERR_FILENO);
-            ::close(m_saved);
-            m_saved = -1;
-        }
-        std::ifstream in(m_path);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-private:
-    fs::path m_path;
-    int m_saved = -1;
-};
 
 /// Lets the application and the window run their idle passes.
 void Idle(CAppObj& app, CWxMainFrame& frame)
