@@ -64,7 +64,9 @@ BOOL CParametersBar::OnInitDialog()
         PlaceModeBar(m_packageBar);
     m_gridBar.ShowWindow(SW_HIDE);
     m_packageBar.ShowWindow(SW_HIDE);
-    OnUpdate(nullptr, kHintModeChanged, nullptr);
+    // A project opened before the bar was made (one named on the command line) is shown as
+    // a load shows it: its current object fills the fields.
+    OnUpdate(nullptr, kHintModeChanged | kHintProjectLoaded, nullptr);
     return TRUE;
 }
 

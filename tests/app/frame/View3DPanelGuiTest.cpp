@@ -6,6 +6,8 @@
 #include "tests/platform/TempFolder.h"
 
 #include "app/frame/CMainFrameWnd.h"
+#include "app/frame/CObjectsManagerFrame.h"
+#include "app/frame/CObjectsManagerView.h"
 #include "app/frame/CProjPanelView.h"
 
 #include "views/model3d/C3DView.h"
@@ -19,6 +21,7 @@
 #include "model/tree/CPackageObj.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <gtest/gtest.h>
 
@@ -146,4 +149,81 @@ TEST(View3DPanelGuiTest, AnOpenedProjectShowsAndADragIsUndone)
     const TPicture back = Grab(*view);
     EXPECT_EQ(back.rgb, before.rgb);
     session.Finish();
+}
+
+namespace
+{
+/// Where a model point shows in the view's client area, with the matrices of its last frame.
+CPoint ClientPointOf(C3DView& view, const TPoint3D& p)
+{
+    double wx = 0, wy = 0, wz = 0;
+    EXPECT_EQ(gluProject(p.x, p.y, p.z, view.GetFrameModelview(), view.GetFrameProjection(),
+                         view.GetFrameViewport(), &wx, &wy, &wz),
+              GL_TRUE);
+    return CPoint(static_cast<int>(wx), view.GetFrameViewport()[3] - static_cast<int>(wy));
+}
+
+/// The middle of every face of the box and of the box.
+std::vector<TPoint3D> FacePoints(const TBox3D& box)
+{
+    const TPoint3D c((box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2,
+                     (box.min.z + box.max.z) / 2);
+    return {c,
+            {box.min.x, c.y, c.z},
+            {box.max.x, c.y, c.z},
+            {c.x, box.min.y, c.z},
+            {c.x, box.max.y, c.z},
+            {c.x, c.y, box.min.z},
+            {c.x, c.y, box.max.z}};
+}
+} // namespace
+
+TEST(View3DPanelGuiTest, TheSavedCurrentObjectOfAProjectOpenedAtStartIsShownAndPicked)
+{
+    ASSERT_TRUE(StartWxForTests());
+    const TempFolder testFolder("view3d-current-gui");
+    const fs::path project = testFolder.Path() / "current.hcc";
+    {
+        CSorvikDoc doc;
+        ASSERT_TRUE(doc.NewDocument());
+        AddMiddleBlock(doc);
+        CInteriorObj* interior = doc.GetPackageRoot()->GetInterior();
+        CNodeObj* block = interior->GetChild(interior->GetChildCount() - 1);
+        block->SetName("Saved Current");
+        ASSERT_EQ(doc.SetCurrentObject(block, true, true, true), 1);
+        ASSERT_TRUE(doc.OnSaveDocument(project.c_str()));
+    }
+    RunSession(
+        testFolder.Path(),
+        [&](CAppObj& app, CWxMainFrame& wxFrame)
+        {
+            // The project opens before the window is made: the Control Bar, the objects
+            // manager and the perspective view all show its current object.
+            Pump();
+            CSorvikDoc* document = app.GetCurrentDocument();
+            ASSERT_NE(document, nullptr);
+            CNodeObj* current = document->GetCurrentObject();
+            ASSERT_NE(current, nullptr);
+            EXPECT_EQ(current->GetName(), "Saved Current");
+            CParametersBar* bar = wxFrame.GetMainFrameWnd().GetParametersBarWnd();
+            EXPECT_EQ(bar->GetPackageModeBar().GetDlgItemText(CPckgModeBar::kNameEdit),
+                      "Saved Current");
+            CObjectsManagerFrame* manager = wxFrame.GetMainFrameWnd().GetObjectsManager();
+            ASSERT_NE(manager, nullptr);
+            EXPECT_EQ(manager->GetView().GetCurrentRow(), current);
+            auto* frame = dynamic_cast<CMainFrameWnd*>(app.GetUiMainWnd());
+            auto* panel = dynamic_cast<CProjPanelView*>(frame->GetActiveProjView());
+            ASSERT_NE(panel, nullptr);
+            auto* view = dynamic_cast<C3DView*>(&panel->GetView());
+            ASSERT_NE(view, nullptr);
+            (void)Grab(*view);
+            // The middle block's faces, where it lies in the enclosure.
+            const TBox3D placed(TPoint3D(0.3, 0.3, 0.3), TPoint3D(0.7, 0.7, 0.7));
+            for (const TPoint3D& p : FacePoints(placed))
+            {
+                const CPoint at = ClientPointOf(*view, p);
+                EXPECT_EQ(view->PickObject(at.x, at.y).node, current);
+            }
+        },
+        [&](TAppObjOptions& options) { options.arguments = {CString(project.c_str())}; });
 }
