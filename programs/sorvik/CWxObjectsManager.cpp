@@ -37,9 +37,9 @@ constexpr int kTreeIndent = 28;
 CWxObjectsManager::CWxObjectsManager(CWxMainFrame& owner, CObjectsManagerFrame& frame,
                                      const wxRect& rect, int splitter)
     : wxFrame(&owner, wxID_ANY, CObjectsManagerFrame::kTitle, rect.GetPosition(), rect.GetSize(),
-              // Owned by the main frame: it stays in front of it.
+              // A tool window owned by the main frame: it stays in front of it.
               wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER | wxMAXIMIZE_BOX | wxCLOSE_BOX |
-                  wxFRAME_FLOAT_ON_PARENT),
+                  wxFRAME_FLOAT_ON_PARENT | wxFRAME_TOOL_WINDOW),
       m_owner(owner), m_frame(frame), m_pInfoPage(std::make_unique<CObjectInfoPage>(owner.GetApp()))
 {
     SetMinSize(

@@ -28,6 +28,11 @@
 #include <wx/uiaction.h>
 
 #include <cstdlib>
+#include <string>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace
 {
@@ -172,5 +177,86 @@ TEST(CObjectsManagerGuiTest, ShowsTheModelRenamesInPlaceAndDragsIntoAGroupUndoab
     }
 
     session.Finish();
+}
+
+/// The shown top-level X window titled `title` (without a window manager, a child of the
+/// root window) and its place in the stack from the bottom; 0 and -1 when there is none.
+std::pair<Window, int> FindTopLevel(Display* display, const std::string& title)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    std::pair<Window, int> found{0, -1};
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return found;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        XWindowAttributes attributes;
+        char* name = nullptr;
+        if (XGetWindowAttributes(display, children[i], &attributes) &&
+            attributes.map_state == IsViewable && XFetchName(display, children[i], &name) && name)
+        {
+            if (title == name)
+                found = {children[i], static_cast<int>(i)};
+            XFree(name);
+        }
+    }
+    XFree(children);
+    return found;
+}
+
+TEST(CObjectsManagerGuiTest, ReopenedItIsAToolWindowOfTheMainWindowAboveIt)
+{
+    ASSERT_TRUE(StartWxForTests());
+    const TempFolder testFolder("objects-manager-owner-gui");
+    RunSession(
+        testFolder.Path(),
+        [](CAppObj& app, CWxMainFrame& frame)
+        {
+            // Closed and opened again from the View menu, after the main window showed.
+            for (int i = 0; i < 2; ++i)
+            {
+                app.GetCommandRoute().OnCmdMsg(ID_VIEW_OBJECTSMANAGER, CN_COMMAND, nullptr,
+                                               nullptr);
+                Pump();
+            }
+            CObjectsManagerFrame* manager = frame.GetMainFrameWnd().GetObjectsManager();
+            ASSERT_NE(manager, nullptr);
+            auto* window = dynamic_cast<CWxObjectsManager*>(manager->GetWindow());
+            ASSERT_NE(window, nullptr);
+            ASSERT_TRUE(WaitFor([window] { return window->IsShownOnScreen(); }));
+
+            Display* display = XOpenDisplay(nullptr);
+            ASSERT_NE(display, nullptr);
+            const auto [own, ownPlace] = FindTopLevel(display, "Objects Manager");
+            const auto [main, mainPlace] =
+                FindTopLevel(display, frame.GetTitle().ToStdString());
+            ASSERT_NE(own, 0u);
+            ASSERT_NE(main, 0u);
+            // It belongs to the main window, as a tool window, which keeps it above.
+            Window owner = 0;
+            EXPECT_TRUE(XGetTransientForHint(display, own, &owner));
+            EXPECT_EQ(owner, main);
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0;
+            unsigned long after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(display, own, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False),
+                                   0, 1, False, XA_ATOM, &type, &format, &items, &after,
+                                   &data) == Success &&
+                data)
+            {
+                EXPECT_EQ(items, 1u);
+                EXPECT_EQ(*reinterpret_cast<Atom*>(data),
+                          XInternAtom(display, "_NET_WM_WINDOW_TYPE_UTILITY", False));
+                XFree(data);
+            }
+            else
+                ADD_FAILURE() << "no window type";
+            EXPECT_GT(ownPlace, mainPlace);
+            XCloseDisplay(display);
+        });
 }
 } // namespace
