@@ -329,7 +329,7 @@ TEST(CMainFrameGuiTest, AControlBarFieldKeepsItsEditingKeysFromTheAccelerators)
             }
             app.GetCommandRoute().OnCmdMsg(ID_EDIT_UNDO, CN_COMMAND, nullptr, nullptr);
             Pump();
-            const int undoIndex = doc->GetUndoIndex();
+            const int undoIndex = doc->GetUndo().GetIndex();
 
             // The name field has the focus: its editing keys are its own, and the model's
             // undo state does not move.
@@ -357,7 +357,7 @@ TEST(CMainFrameGuiTest, AControlBarFieldKeepsItsEditingKeysFromTheAccelerators)
                 SCOPED_TRACE(key.key);
                 input.Char(key.key, key.modifiers);
                 Pump();
-                EXPECT_EQ(doc->GetUndoIndex(), undoIndex);
+                EXPECT_EQ(doc->GetUndo().GetIndex(), undoIndex);
                 EXPECT_EQ(wxWindow::FindFocus(), name);
             }
             // Ctrl+A selected the whole name.
@@ -372,6 +372,6 @@ TEST(CMainFrameGuiTest, AControlBarFieldKeepsItsEditingKeysFromTheAccelerators)
             frame.GetMultiPanelWnd().GetPanelView(0)->GetPanelWnd().SetFocus();
             ASSERT_TRUE(WaitFor([name] { return wxWindow::FindFocus() != name; }));
             input.Char('a', wxMOD_CONTROL);
-            EXPECT_TRUE(WaitFor([&] { return doc->GetUndoIndex() != undoIndex; }));
+            EXPECT_TRUE(WaitFor([&] { return doc->GetUndo().GetIndex() != undoIndex; }));
         });
 }
