@@ -37,6 +37,9 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+#include <sys/types.h>
+
 namespace
 {
 namespace fs = std::filesystem;
@@ -114,8 +117,25 @@ TEST(NetworkBatchGuiTest, DialogFollowsTheCasesOnTheirServers)
             EXPECT_EQ(queue.GetItem(2)->state, BatchItem::kWaiting);
 
             // As "Skip to the next project" does: the running cases stop after their
-            // iteration, and the runner goes on with the third.
-            EXPECT_EQ(app.RequestSolverStop(), 1);
+            // iteration, and the runner goes on with the third. Each solver is held while the
+            // request is written, so that a loaded machine cannot let it end first.
+            const fs::path tasks = fixture / "home" / "SorvikTask";
+            std::vector<pid_t> held;
+            for (const char* host : {"srv1", "srv2"})
+            {
+                SCOPED_TRACE(host);
+                pid_t pid = 0;
+                ASSERT_TRUE(WaitFor(
+                    [&] { return (pid = remote_test::RunningSolver(tasks / host)) > 0; }, 60));
+                ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+                held.push_back(pid);
+            }
+            ASSERT_EQ(queue.GetItem(0)->state, BatchItem::kRunning) << "ended before the request";
+            ASSERT_EQ(queue.GetItem(1)->state, BatchItem::kRunning) << "ended before the request";
+            const int requested = app.RequestSolverStop();
+            for (const pid_t pid : held)
+                ::kill(pid, SIGCONT);
+            EXPECT_EQ(requested, 1);
             const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
             while (app.IsBatchRunning() && std::chrono::steady_clock::now() < end)
             {

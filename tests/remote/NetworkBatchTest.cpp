@@ -186,15 +186,6 @@ protected:
     std::vector<TStates> m_steps;
 };
 
-/// The process id the solver starter noted in a task folder for its running solver; 0 when
-/// none.
-pid_t RunningSolver(const fs::path& taskFolder)
-{
-    std::ifstream file(taskFolder / "starter.pid");
-    long pid = 0;
-    return file >> pid && pid > 1 ? static_cast<pid_t>(pid) : 0;
-}
-
 } // namespace
 
 TEST_F(NetworkBatchTest, ThreeCasesOnTwoServersRunTwoAtOnceAndComeBackBesideTheirProjects)
@@ -259,7 +250,8 @@ TEST_F(NetworkBatchTest, ThreeCasesOnTwoServersRunTwoAtOnceAndComeBackBesideThei
     {
         const std::string task = ReadText(m_fixture / "home" / "SorvikTask" / host / "task.dat");
         EXPECT_NE(task.find("       T               Full_History\n"), std::string::npos)
-            << host << "\n" << task;
+            << host << "\n"
+            << task;
     }
     EXPECT_EQ(Messages(), std::vector<std::string>{kCompleted});
     // The dialog tells where and how long the selected case ran.

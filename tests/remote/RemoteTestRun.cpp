@@ -29,10 +29,10 @@ fs::path Write(const fs::path& folder, const std::string& name, const std::strin
     return folder / name;
 }
 
-const char* const kRunFiles[] = {"grid.dat",      "task.dat",     "elements.dat", "task.fld",
-                                 "task.fld",      "task.lst",     "task.plt",     "stop.dat",
-                                 "residuals.dat", "status.dat",   "zuv.dat",      "sbdstub.dat",
-                                 "sbdblock.dat",  "rep.dat",      "objfunc.dat",  "picture.dat"};
+const char* const kRunFiles[] = {"grid.dat",      "task.dat",   "elements.dat", "task.fld",
+                                 "task.fld",      "task.lst",   "task.plt",     "stop.dat",
+                                 "residuals.dat", "status.dat", "zuv.dat",      "sbdstub.dat",
+                                 "sbdblock.dat",  "rep.dat",    "objfunc.dat",  "picture.dat"};
 
 } // namespace
 
@@ -50,7 +50,8 @@ std::vector<CString> WriteTinyHeatCase(const fs::path& folder)
     std::string task = ReadText(corpus / "solver_task_file/task-lf");
     Replace(task, "F               Only_Heat", "T               Only_Heat");
     std::string grid = ReadText(corpus / "solver_grid_file/two-blocks-lf");
-    Replace(grid, "       2               Total Number of Grids", "       1               Total Number of Grids");
+    Replace(grid, "       2               Total Number of Grids",
+            "       1               Total Number of Grids");
     grid.erase(grid.find("       2               Number of Grid Block"));
     std::string elements = "# Elements File\n# Project: \"\"\n# OnGoSave: \"\"\n# Version: 1; now\n"
                            "      34               VersionNumber\nBEGINGB\n"
@@ -60,9 +61,10 @@ std::vector<CString> WriteTinyHeatCase(const fs::path& folder)
     // No source: with no walls in the block its heat would have nowhere to go, and the
     // solver rightly calls such a run diverged.
     elements += "ENDGB\n       0               Number of PROBEs\n";
-    return {Write(folder, "grid.dat", grid).c_str(), Write(folder, "task.dat", task).c_str(),
-            Write(folder, "elements.dat", elements).c_str(),
-            Write(folder, "zuv.dat", ReadText(corpus / "solver_model_file/three-components")).c_str()};
+    return {
+        Write(folder, "grid.dat", grid).c_str(), Write(folder, "task.dat", task).c_str(),
+        Write(folder, "elements.dat", elements).c_str(),
+        Write(folder, "zuv.dat", ReadText(corpus / "solver_model_file/three-components")).c_str()};
 }
 
 std::string RunListIn(const std::string& taskFolder)
@@ -134,6 +136,13 @@ void CScopedServerSettings::UseConfig(const fs::path& sshConfig)
     settings.starterProgram = SORVIK_STARTER_PROGRAM;
     settings.answerTimeoutMs = 20000;
     SetSolverServerSettings(settings);
+}
+
+pid_t RunningSolver(const std::filesystem::path& taskFolder)
+{
+    std::ifstream file(taskFolder / "starter.pid");
+    long pid = 0;
+    return file >> pid && pid > 1 ? static_cast<pid_t>(pid) : 0;
 }
 
 } // namespace remote_test

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 namespace remote_test
 {
 
@@ -43,6 +45,10 @@ private:
 
 /// The folder of a daemon fixture named by `variable`; empty when the variable is not set.
 std::filesystem::path FixtureFolder(const char* variable);
+
+/// The process id the solver starter noted in a task folder for its running solver; 0 when
+/// none.
+pid_t RunningSolver(const std::filesystem::path& taskFolder);
 
 /// Writes `name` beside the sshd fixture's own configuration: the hosts `hosts` reach the
 /// fixture's sshd, "deadhost" (first) a port where nobody listens, and a pattern entry ends it.
