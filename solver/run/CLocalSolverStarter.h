@@ -4,7 +4,7 @@
 // The end is told to the sink from the watcher's thread, as the remote back ends tell theirs.
 #pragma once
 
-#include "solver/run/CRemoteSolverStarter.h"
+#include "solver/run/CSolverStarterBase.h"
 
 #include "solver/run/CLocalSolverRun.h"
 #include "solver/run/CSolverEventsHandler.h"
@@ -34,7 +34,7 @@ struct TLocalSolverStart
     std::function<void()> recordsStored;
 };
 
-class CLocalSolverStarter : public CRemoteSolverStarter
+class CLocalSolverStarter : public CSolverStarterBase
 {
 public:
     /// `taskFolder` is an existing folder of this computer.
@@ -70,10 +70,5 @@ private:
     CLocalSolverRun m_run;
 };
 
-/// A local run: the starter and the sink it tells. The starter goes first, so that no end is
-/// told to a sink that is gone.
-struct TLocalRun
-{
-    std::unique_ptr<CSolverEventsHandler> sink;
-    std::unique_ptr<CLocalSolverStarter> starter;
-};
+/// A local run: the starter of this computer and the sink it tells.
+using TLocalRun = TStartedRun<CLocalSolverStarter>;

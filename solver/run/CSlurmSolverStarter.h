@@ -5,7 +5,7 @@
 // printed into the job's output file.
 #pragma once
 
-#include "solver/run/CRemoteSolverStarter.h"
+#include "solver/run/CSolverStarterBase.h"
 
 #include "platform/CThread.h"
 
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-class CSlurmSolverStarter : public CRemoteSolverStarter
+class CSlurmSolverStarter : public CSolverStarterBase
 {
 public:
     /// Asks the cluster for `node` and makes its task folder. 0 with `starter` set, else a

@@ -1,7 +1,7 @@
 // CSolverEventsHandler: the modeller's sink for one remote run. The starter tells it the end
 // from a thread of its own; the sink hands the end on to whoever started the run, with the
 // case the run belongs to, and that one brings it to the user-interface thread.
-// TRemoteRun keeps a remote run's starter and sink together for as long as the run lasts.
+// TStartedRun keeps a run's starter and sink together for as long as the run lasts.
 #pragma once
 
 #include "solver/run/ISolverStarter.h"
@@ -29,10 +29,14 @@ private:
     TDeliver m_deliver;
 };
 
-/// A remote run: the starter lent to a case and the sink it tells. The starter goes first,
-/// so that no end is told to a sink that is gone.
-struct TRemoteRun
+/// A started run: its starter and the sink it tells. The starter goes first, so that no end
+/// is told to a sink that is gone.
+template <class TStarter>
+struct TStartedRun
 {
     std::unique_ptr<CSolverEventsHandler> sink;
-    std::unique_ptr<ISolverStarter> starter;
+    std::unique_ptr<TStarter> starter;
 };
+
+/// A remote run: the starter lent to a case of a network batch.
+using TRemoteRun = TStartedRun<ISolverStarter>;

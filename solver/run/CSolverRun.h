@@ -15,8 +15,11 @@
 #include <string>
 
 class CSorvikDoc;
+class CLocalSolverStarter;
 class ISolverRunHost;
-struct TLocalRun;
+template <class TStarter>
+struct TStartedRun;
+using TLocalRun = TStartedRun<CLocalSolverStarter>;
 
 /// What the end of a run found.
 struct TSolverRunEnd

@@ -5,7 +5,7 @@
 // prints the end code, and a connection that drops is the end too (code 0).
 #pragma once
 
-#include "solver/run/CRemoteSolverStarter.h"
+#include "solver/run/CSolverStarterBase.h"
 
 #include "platform/CProcess.h"
 #include "platform/CThread.h"
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-class CSshSolverStarter : public CRemoteSolverStarter
+class CSshSolverStarter : public CSolverStarterBase
 {
 public:
     /// Connects to `host` (a Host of the secure shell's configuration), makes the task folder

@@ -1,15 +1,15 @@
-// The failure detail of the remote back ends.
-#include "solver/run/CRemoteSolverStarter.h"
+// The failure detail of the starter back ends.
+#include "solver/run/CSolverStarterBase.h"
 
 #include "solver/run/SolverServerSettings.h"
 
-std::string CRemoteSolverStarter::GetErrorText(int code) const
+std::string CSolverStarterBase::GetErrorText(int code) const
 {
     std::lock_guard lock(m_mutex);
     return SolverServerErrorText(code < 0 ? -code : code, m_detail);
 }
 
-int CRemoteSolverStarter::Fail(int code, const std::string& detail)
+int CSolverStarterBase::Fail(int code, const std::string& detail)
 {
     std::lock_guard lock(m_mutex);
     m_detail = detail;

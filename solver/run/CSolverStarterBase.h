@@ -1,5 +1,6 @@
-// CRemoteSolverStarter: what the remote back ends share: the failure detail behind the last
-// failure code (the outside program's own words), which the user sees with the code's text.
+// CSolverStarterBase: what every starter back end shares, local or remote: the failure detail
+// behind the last failure code (the outside program's own words), which the user sees with the
+// code's text.
 #pragma once
 
 #include "solver/run/ISolverStarter.h"
@@ -7,7 +8,7 @@
 #include <mutex>
 #include <string>
 
-class CRemoteSolverStarter : public ISolverStarter
+class CSolverStarterBase : public ISolverStarter
 {
 public:
     std::string GetErrorText(int code) const override;
