@@ -244,6 +244,8 @@ CAppObj::CAppObj(TAppObjOptions options)
     // It registers itself as an update listener.
     m_pMruPainting = std::make_unique<CMruPainting>(m_paintingHost);
     m_pBatchList = std::make_unique<CBatchList>(this);
+    m_pNetworkRun =
+        std::make_unique<CNetworkSolverRun>(m_solverRunHost, m_solverRun, *m_pBatchList);
 }
 
 CAppObj::~CAppObj()

@@ -23,7 +23,7 @@
 #include "app/frame/CMainFrameLayout.h"
 
 #include "app/CAppSolverRunHost.h"
-#include "solver/run/CSolverEventsHandler.h"
+#include "solver/run/CNetworkSolverRun.h"
 #include "solver/run/CSolverRun.h"
 #include "solver/IBatchDialogOwner.h"
 
@@ -484,27 +484,9 @@ private:
     bool StartNetworkBatchCases(const std::vector<int>& collected);
     /// Whether a ready case after the current one waits to run.
     bool HasWaitingBatchCase() const;
-    /// The local folder of a network case's files on their way to and from its server;
-    /// `emptied` clears what an earlier case left there.
-    CString GetRemoteCaseFolder(const CString& serverName, bool emptied) const;
-    /// Starts the run of a network batch case whose input set, report and picture are in the
-    /// local case folder `local`: they go up into the server's task folder with the run list
-    /// naming the server's paths, and the starter starts the solver. 1 when it started; else
-    /// 0 with the reason in the case's message.
-    int StartRemoteSolver(CSorvikDoc& document, BatchItem& item, const TSolverRunFiles& local);
-    /// The end of a network case (`wParam` its index): its results come back beside its
-    /// project, its convergence history into the project, its status from its own console
-    /// output; its starter is given back and the runner goes on.
+    /// The end of a network case (`wParam` its index): its project is opened and the network
+    /// run brings its results back; the runner goes on.
     void OnNetworkCaseEnded(WPARAM wParam, LPARAM lParam);
-    /// A starter told the end of its run (on the user-interface thread): the end goes to the
-    /// main window as for any run, with the index the case has now.
-    void OnRemoteSolverEvent(const ISolverStarter* starter, int caseIndex, int code);
-    /// The stop request of a network batch: "TF" into the task folder of every running case.
-    /// 1 when every request was written, else 0 (the user told).
-    int RequestNetworkBatchStop();
-    /// Gives back the starter lent to a case: Finish, then released; the case holds none any
-    /// more. Finish's result (negative on failure; 0 when the case held none).
-    int GiveBackStarter(BatchItem& item, std::string* reason = nullptr);
 
     // Start-up's steps, in their order.
     void InstallCrashReports();
@@ -615,8 +597,8 @@ private:
     int m_bBatchRunning = 0;
     int m_bStopBatch = 0;
     int m_bNetworkBatch = 0;
-    /// The starters lent to the running cases of a network batch, with their sinks.
-    std::vector<TRemoteRun> m_remoteRuns;
+    /// The runs of the network batch's cases, on the starters lent to them.
+    std::unique_ptr<CNetworkSolverRun> m_pNetworkRun;
 };
 
 /// The modeller's application object, or null when the running program has another (tests).

@@ -1,8 +1,9 @@
 // CAppObj: the batch queue's commands and its runners. The cases are checked before a batch
 // starts. Locally they run one after another through the document's run; with the Network
-// option the ready cases go to idle solver servers, several at once, each case's files up into
-// its server's task folder and its results back beside its project. Each ended run comes back
-// through OnBatchCaseEnded, which starts the next ready cases after the current one.
+// option the ready cases go to idle solver servers, several at once, each on the network run
+// (its files up into its server's task folder and its results back beside its project). Each
+// ended run comes back through OnBatchCaseEnded, which starts the next ready cases after the
+// current one.
 #include "app/CAppObj.h"
 
 #include "app/frame/CMainFrameWnd.h"
@@ -11,14 +12,10 @@
 #include "solver/BatchDialogIds.h"
 #include "solver/CBatchList.h"
 #include "solver/CBatchProcDlg.h"
-#include "solver/CMonitorData.h"
-#include "solver/run/SolverRunFiles.h"
 #include "solver/run/SolverServers.h"
-#include "solver/run/SolverStatusLine.h"
 
 #include "ui/CFileDialogExtBuf.h"
 
-#include "document/CSolverSettings.h"
 #include "document/CSorvikDoc.h"
 #include "document/DocumentParts.h"
 
@@ -27,17 +24,11 @@
 #include "foundation/ResMsg.h"
 #include "foundation/UpdateHints.h"
 
-#include "platform/CFileReplacement.h"
 #include "platform/CStringTable.h"
-#include "platform/TRegistry.h"
 #include "platform/window/CFileDialog.h"
 #include "platform/window/FrameworkCommandIds.h"
-#include "platform/window/IWindowHost.h"
 
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
-#include <string>
+#include <memory>
 #include <vector>
 
 namespace
@@ -54,21 +45,7 @@ constexpr UINT kBatchCompleted = 646;
 constexpr UINT kBatchNotRead = 2621;
 constexpr UINT kBatchNotWritten = 2622;
 constexpr UINT kNoFreeServer = 1413;
-constexpr UINT kUnableToRun = 536;
 constexpr const char* kBatchExtension = ".sbf";
-/// The names the starter is given: the solver program, the run list and the console output.
-constexpr const char* kRemoteSolver = "solver.exe";
-constexpr const char* kRemoteRunList = "batch.dat";
-constexpr const char* kRemoteOutput = "output.dat";
-/// The request that stops a remote run after its iteration: no temperature flag, which is a
-/// local solver's.
-constexpr const char* kRemoteStopRequest = "TF";
-/// The request that asks nothing: it replaces a request an earlier run left in the folder.
-constexpr const char* kNoRequest = "FF";
-/// The results of a remote run in its task folder.
-constexpr const char* kRemoteField = "task.fld";
-constexpr const char* kRemotePlot = "task.plt";
-constexpr const char* kRemoteListing = "task.lst";
 
 CString LoadText(UINT id)
 {
@@ -81,30 +58,6 @@ CString LoadText(UINT id)
 bool SamePath(const CString& a, const CString& b)
 {
     return !a.IsEmpty() && a == b;
-}
-
-/// Copies `source` over `target` through a new file beside it, so that the target is either
-/// the old file or the whole copy.
-bool CopyOver(const std::filesystem::path& source, const std::filesystem::path& target)
-{
-    std::filesystem::path part = target;
-    part += ".part";
-    std::error_code error;
-    std::filesystem::copy_file(source, part, std::filesystem::copy_options::overwrite_existing,
-                               error);
-    if (!error)
-        std::filesystem::rename(part, target, error);
-    if (!error)
-        return true;
-    std::error_code ignored;
-    std::filesystem::remove(part, ignored);
-    return false;
-}
-
-bool IsFile(const CString& path)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(path.GetString(), error);
 }
 } // namespace
 
@@ -353,16 +306,13 @@ bool CAppObj::StartNetworkBatchCases(const std::vector<int>& collected)
             const int c = collected[next];
             list.SetCurrent(c);
             BatchItem& item = *list.GetItem(c);
-            TRemoteRun run;
-            run.starter = std::move(starters[static_cast<std::size_t>(j)]);
-            item.starter = run.starter.get();
-            m_remoteRuns.push_back(std::move(run));
+            m_pNetworkRun->Lend(item, std::move(starters[static_cast<std::size_t>(j)]));
             CSorvikDoc* document = OpenBatchProject(item.projectPath);
             if (!document)
             {
                 item.state = BatchItem::kFailed;
                 item.message = LoadText(kUnableToLoadProject);
-                (void)GiveBackStarter(item);
+                (void)m_pNetworkRun->GiveBack(item);
                 SendBatchHint(kHintBatchStates);
                 continue;
             }
@@ -381,7 +331,7 @@ bool CAppObj::StartNetworkBatchCases(const std::vector<int>& collected)
             {
                 const CString startMessage = item.message;
                 item.serverName.Empty();
-                (void)GiveBackStarter(item);
+                (void)m_pNetworkRun->GiveBack(item);
                 item.state = BatchItem::kFailed;
                 item.message = LoadText(kUnableToStartProject);
                 CString reason;
@@ -418,268 +368,22 @@ BatchItem* CAppObj::GetNetworkBatchCase() const
     return item && item->starter ? item : nullptr;
 }
 
-CString CAppObj::GetRemoteCaseFolder(const CString& serverName, bool emptied) const
-{
-    std::string name = serverName.str();
-    std::replace_if(
-        name.begin(), name.end(),
-        [](unsigned char c) { return !std::isalnum(c) && c != '-' && c != '.'; }, '_');
-    const std::filesystem::path folder = std::filesystem::path(GetTempFolder().str()) / "remote" / name;
-    std::error_code error;
-    if (emptied)
-        std::filesystem::remove_all(folder, error);
-    std::filesystem::create_directories(folder, error);
-    return CString((folder.string() + "/").c_str());
-}
-
-int CAppObj::StartRemoteSolver(CSorvikDoc& document, BatchItem& item, const TSolverRunFiles& local)
-{
-    ISolverStarter& starter = *item.starter;
-    const auto fail = [&item](const std::string& reason)
-    {
-        item.message = FormatString("[%s]%s", "Start", reason.c_str());
-        return 0;
-    };
-
-    // The run list names the files as the server sees them; the results keep their task-folder
-    // names until they come back.
-    const CString task = starter.GetTaskFolder() + "/";
-    TSolverRunFiles server = MakeSolverRunFiles(task);
-    server.restart = task + kRemoteField;
-    server.field = task + kRemoteField;
-    server.listing = task + kRemoteListing;
-    server.plot = task + kRemotePlot;
-    {
-        CFileReplacement runList(local.runList.str());
-        if (!runList.IsOpen() || !runList.Write(FormatSolverRunList(server)) || !runList.Commit())
-            return fail(runList.GetTarget() + ": " + runList.GetCause());
-        CFileReplacement stop(local.stop.str());
-        if (!stop.IsOpen() || !stop.Write(kNoRequest) || !stop.Commit())
-            return fail(stop.GetTarget() + ": " + stop.GetCause());
-    }
-    // What the case's folder holds goes up: the sub-model files and the restart field only
-    // when they were written.
-    std::vector<CString> up;
-    for (const CString* path : {&local.grid, &local.task, &local.elements, &local.model,
-                                &local.stub, &local.block, &local.report, &local.picture,
-                                &local.runList, &local.stop})
-    {
-        if (IsFile(*path))
-            up.push_back(*path);
-    }
-    const CString field = GetRemoteCaseFolder(item.serverName, false) + kRemoteField;
-    if (IsFile(field))
-        up.push_back(field);
-    int result = starter.PutFiles(up);
-    if (result != 0)
-        return fail(starter.GetErrorText(result));
-
-    TRemoteRun* run = nullptr;
-    for (TRemoteRun& candidate : m_remoteRuns)
-        if (candidate.starter.get() == &starter)
-            run = &candidate;
-    if (!run)
-        return fail("the server's starter was given back");
-    run->sink = std::make_unique<CSolverEventsHandler>(
-        &starter, m_pBatchList->GetCurrent(),
-        [](const ISolverStarter* ended, int caseIndex, int code)
-        {
-            // Told on the starter's thread: the end is handled on the user-interface thread.
-            TRegistry<IWindowHost>::Get().CallAfter(
-                [ended, caseIndex, code]
-                {
-                    if (CAppObj* app = GetAppObj())
-                        app->OnRemoteSolverEvent(ended, caseIndex, code);
-                });
-        });
-    result = starter.Start(kRemoteSolver, kRemoteRunList, kRemoteOutput, 1, run->sink.get());
-    if (result != 0)
-    {
-        run->sink.reset();
-        return fail(starter.GetErrorText(result));
-    }
-    // The residuals of a remote run are read only at its end: no monitor window follows it.
-    m_pRunDocument = &document;
-    if (auto* frame = dynamic_cast<CMainFrameWnd*>(GetUiMainWnd()))
-        frame->ShowConvergenceWnd(FALSE);
-    return 1;
-}
-
-void CAppObj::OnRemoteSolverEvent(const ISolverStarter* starter, int caseIndex, int code)
-{
-    // The case is found by its starter: its index may have changed since the start.
-    CBatchList& list = *m_pBatchList;
-    const BatchItem* started = list.GetItem(caseIndex);
-    int index = started && started->starter == starter ? caseIndex : -1;
-    for (int i = 0; i < list.GetCount() && index < 0; ++i)
-        if (list.GetItem(i)->starter == starter)
-            index = i;
-    if (index < 0)
-    {
-        // No case holds the starter any more: it is given back all the same.
-        std::erase_if(m_remoteRuns, [starter](const TRemoteRun& run)
-                      { return run.starter.get() == starter; });
-        return;
-    }
-    if (CWnd* frame = GetUiMainWnd(); frame && frame->GetSafeHwnd())
-        frame->SendMessage(WM_SOLVER_ENDED, static_cast<WPARAM>(index), static_cast<LPARAM>(code));
-    else
-        OnSolverEnded(static_cast<WPARAM>(index), static_cast<LPARAM>(code));
-}
-
-int CAppObj::GiveBackStarter(BatchItem& item, std::string* reason)
-{
-    if (!item.starter)
-        return 0;
-    ISolverStarter* starter = item.starter;
-    const int result = starter->Finish();
-    if (result < 0 && reason)
-        *reason = starter->GetErrorText(result);
-    item.starter = nullptr;
-    std::erase_if(m_remoteRuns,
-                  [starter](const TRemoteRun& run) { return run.starter.get() == starter; });
-    return result;
-}
-
 void CAppObj::OnNetworkCaseEnded(WPARAM wParam, LPARAM lParam)
 {
     const int index = static_cast<int>(wParam);
     BatchItem* item = m_pBatchList->GetItem(index);
     if (!item)
         return;
-    ISolverStarter* starter = item->starter;
-    const CString folder = GetRemoteCaseFolder(item->serverName, false);
-    // The case's own console output and monitor file, fetched from its task folder: several
-    // cases end into the one application.
-    m_solverRun.UseExchangeFiles(folder, kRemoteOutput);
-    const CString& outputPath = m_solverRun.GetOutputPath();
-    std::error_code error;
-    std::filesystem::remove(outputPath.GetString(), error);
-    std::filesystem::remove(m_solverRun.GetMonitorPath().GetString(), error);
-    // What comes back: the console output and the monitor file, and the results the
-    // project's settings write. All in one transfer; when that fails (a result the run did
-    // not write), one by one, so that each file that is there still comes.
-    CSorvikDoc* document = OpenBatchProject(item->projectPath);
-    const CSolverSettings* settings = document ? document->GetSolverSettings() : nullptr;
-    struct TResult
-    {
-        const char* name;
-        CString target;
-    };
-    std::vector<TResult> results;
-    if (settings)
-    {
-        CString field, plot, listing;
-        settings->GetFieldFilePath(field);
-        settings->GetPlotFilePath(plot);
-        settings->GetListingFilePath(listing);
-        if (settings->bSaveRestart)
-            results.push_back({kRemoteField, field});
-        if (settings->bSavePlot)
-            results.push_back({kRemotePlot, plot});
-        if (settings->bSaveListing)
-            results.push_back({kRemoteListing, listing});
-    }
-    std::vector<CString> names = {kRemoteOutput, "residuals.dat"};
-    for (const TResult& result : results)
-    {
-        std::filesystem::remove((folder + result.name).GetString(), error);
-        names.push_back(result.name);
-    }
-    int fetched = starter ? starter->GetFiles(names, folder) : -1;
-    if (fetched != 0 && starter)
-    {
-        for (const CString& name : names)
-        {
-            const int one = starter->GetFiles({name}, folder);
-            if (name == kRemoteOutput)
-                fetched = one;
-        }
-    }
-    // Without its output the case's status is why the output did not come.
-    CString statusLine;
-    if (!IsFile(outputPath))
-        statusLine = starter ? CString(starter->GetErrorText(fetched).c_str())
-                             : CString("no starter holds the case");
-
-    if (document)
-    {
-        SetCurrentDocument(document);
-        m_pRunDocument = document;
-        // The results come back beside the project; one that did not come is passed over.
-        for (const TResult& result : results)
-        {
-            if (!result.target.IsEmpty() && IsFile(folder + result.name))
-                (void)CopyOver((folder + result.name).GetString(), result.target.GetString());
-        }
-        // The convergence history of the run goes into the project.
-        if (auto* monitor = dynamic_cast<CMonitorData*>(document->GetMonitorData()))
-        {
-            monitor->BeginRun(*document);
-            ReadSolverMonitorFile();
-            monitor->EndRun();
-            document->SetModifiedFlag(TRUE);
-        }
-        // The run copy saved beside the project at the start, when there is one.
-        if (!m_profile.m_misc.bNoRunCopy)
-        {
-            const CString copyPath = MakeSolverCopyPath(item->projectPath);
-            if (IsFile(copyPath))
-            {
-                StampSolverCopy(*document, copyPath);
-                m_solverRun.StoreRunCopy(*document);
-            }
-        }
-    }
-
-    if (statusLine.IsEmpty())
-    {
-        std::string line;
-        (void)ReadSolverStatusLine(outputPath.str(), line);
-        statusLine = line.c_str();
-    }
-    BOOL converged = m_solverRun.IsConvergedStatus(statusLine) ? TRUE : FALSE;
-    // A server that cannot confirm the end of the run fails the case, whatever its output
-    // says: the run may not be over there. The starter is let go all the same.
-    std::string reason;
-    if (GiveBackStarter(*item, &reason) < 0)
-    {
-        converged = FALSE;
-        statusLine = FormatString("[%s]%s", "Finish", reason.c_str());
-    }
-
-    if (CSorvikDoc* current = GetCurrentDocument())
-    {
-        current->RestoreRunButtonImage(CSorvikDoc::kRunSlot);
-        current->RestoreRunButtonImage(CSorvikDoc::kTEquationSlot);
-    }
-    if (IsFile(outputPath))
-        UpdateSupportPackage(outputPath, false);
-    m_solverRun.ResetTemperature();
-    OnBatchCaseEnded(index, converged, statusLine, lParam);
-}
-
-int CAppObj::RequestNetworkBatchStop()
-{
-    int result = 1;
-    CBatchList& list = *m_pBatchList;
-    for (int i = 0; i < list.GetCount(); ++i)
-    {
-        BatchItem& item = *list.GetItem(i);
-        if (item.state != BatchItem::kRunning)
-            continue;
-        const int written =
-            item.starter ? item.starter->WriteTaskFile("stop.dat", kRemoteStopRequest) : -1;
-        if (written == 0)
-            continue;
-        AppendSessionLog(FormatString(
-            "The stop request of %s on %s was not written: %s", item.projectPath.GetString(),
-            item.serverName.GetString(),
-            item.starter ? item.starter->GetErrorText(written).c_str() : "no starter holds it"));
-        DoMessageBox(kUnableToRun, MB_OK | MB_ICONERROR);
-        result = 0;
-    }
-    return result;
+    const TSolverRunEnd end = m_pNetworkRun->End(*item,
+                                                  [this](const BatchItem& ended)
+                                                  {
+                                                      CSorvikDoc* document =
+                                                          OpenBatchProject(ended.projectPath);
+                                                      if (document)
+                                                          SetCurrentDocument(document);
+                                                      return document;
+                                                  });
+    OnBatchCaseEnded(index, end.converged ? TRUE : FALSE, end.statusLine, lParam);
 }
 
 void CAppObj::OnBatchCaseEnded(int index, BOOL converged, const CString& statusLine,

@@ -102,10 +102,7 @@ int CAppObj::StartSolver(CSorvikDoc& document)
     BatchItem* remote = GetNetworkBatchCase();
     if (!remote)
         return m_solverRun.StartLocal(document);
-    TSolverRunFiles files;
-    if (!m_solverRun.PrepareRemote(document, GetRemoteCaseFolder(remote->serverName, true), files))
-        return 0;
-    return StartRemoteSolver(document, *remote, files);
+    return m_pNetworkRun->Start(document, *remote, GetBatchCaseIndex());
 }
 
 void CAppObj::ReadSolverMonitorFile()
@@ -136,7 +133,7 @@ void CAppObj::OnSolverEnded(WPARAM wParam, LPARAM lParam)
 int CAppObj::RequestSolverStop()
 {
     if (IsBatchRunning() && IsNetworkBatch())
-        return RequestNetworkBatchStop();
+        return m_pNetworkRun->RequestStop();
     return m_solverRun.RequestStop();
 }
 

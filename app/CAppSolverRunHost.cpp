@@ -82,6 +82,12 @@ void CAppSolverRunHost::ShowRunFollowed()
         frame->ShowConvergenceWnd(TRUE);
 }
 
+void CAppSolverRunHost::ShowRunUnfollowed()
+{
+    if (auto* frame = dynamic_cast<CMainFrameWnd*>(m_app.GetUiMainWnd()))
+        frame->ShowConvergenceWnd(FALSE);
+}
+
 void CAppSolverRunHost::CountRun()
 {
     (void)m_app.GetInstanceCounter().AddSolverRuns(1);

@@ -28,6 +28,7 @@ public:
     void SetRunDocument(CSorvikDoc* document) override;
     CSorvikDoc* GetCurrentDocument() const override;
     void ShowRunFollowed() override;
+    void ShowRunUnfollowed() override;
     void CountRun() override;
     void OnRunEnded(int caseIndex, int code) override;
 

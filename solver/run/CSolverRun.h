@@ -4,7 +4,7 @@
 // followed while it goes (the monitor data, the requests of the user), ended (the monitor run,
 // the run copy into the support package, the solver's status line) and its results reported.
 // A local run takes the whole road here; a case of a network batch is prepared here and goes
-// to its server through the batch runner.
+// to its server through CNetworkSolverRun.
 #pragma once
 
 #include "solver/run/SolverRunFiles.h"

@@ -1,8 +1,8 @@
 // ISolverRunHost: what a solver run needs of the application that owns it: the program's run
 // folder and solver programs, whether runs go without boxes, the user's options, the boxes and
 // the session log, the support package, the document the run follows, the convergence window,
-// and the end of a local run on the user-interface thread. The application implements it and
-// hands it to its run object; headless tests implement it too.
+// and the end of a run on the user-interface thread. The application implements it and hands
+// it to its run objects (the local run and the network batch's).
 #pragma once
 
 #include "document/DocumentParts.h"
@@ -46,9 +46,12 @@ public:
     virtual CSorvikDoc* GetCurrentDocument() const = 0;
     /// A local run is followed: the convergence window shows it.
     virtual void ShowRunFollowed() = 0;
+    /// A run is not followed while it goes (a case of a network batch, read at its end): the
+    /// convergence window is hidden.
+    virtual void ShowRunUnfollowed() = 0;
     /// A local run started, for the usage statistics.
     virtual void CountRun() = 0;
-    /// The end of a local run, told on the user-interface thread: `caseIndex` 0, `code` the
-    /// starter's end code.
+    /// The end of a run, told on the user-interface thread: `caseIndex` 0 for a local run, the
+    /// case's index for a case of a network batch; `code` the starter's end code.
     virtual void OnRunEnded(int caseIndex, int code) = 0;
 };
