@@ -144,17 +144,25 @@ TEST(NetworkBatchGuiTest, DialogFollowsTheCasesOnTheirServers)
             }
             Pump();
             ASSERT_FALSE(app.IsBatchRunning());
-            // Neither flow case could settle before the request came: both stopped, failed.
+            // A flow case with nothing to drive its air comes to rest exactly, and the
+            // iteration a held solver was in may end it converged before it reads the
+            // request: such a case is done; one that read the request stopped, failed.
             for (int i = 0; i < 2; ++i)
             {
                 SCOPED_TRACE(i);
-                EXPECT_EQ(queue.GetItem(i)->state, BatchItem::kFailed);
-                EXPECT_EQ(queue.GetItem(i)->message, ">>>>>  Terminated by user");
+                const int state = queue.GetItem(i)->state;
+                EXPECT_TRUE(state == BatchItem::kDone || state == BatchItem::kFailed) << state;
+                if (state == BatchItem::kFailed)
+                    EXPECT_EQ(queue.GetItem(i)->message, ">>>>>  Terminated by user");
             }
             EXPECT_EQ(queue.GetItem(2)->state, BatchItem::kDone)
                 << queue.GetItem(2)->message.GetString();
-            EXPECT_EQ(dialog->GetStatusLine(2).GetFullText(),
-                      "Failed at ssh:srv1: >>>>>  Terminated by user");
+            const std::string shown = dialog->GetStatusLine(2).GetFullText().GetString();
+            if (queue.GetItem(0)->state == BatchItem::kFailed)
+                EXPECT_EQ(shown, "Failed at ssh:srv1: >>>>>  Terminated by user");
+            else
+                EXPECT_EQ(shown.rfind("Successfully completed at ssh:srv1 during ", 0), 0U)
+                    << shown;
             SaveDialog(*dialog, ScreenshotPath(folder, "network-batch-over.png"));
             const std::vector<std::string> completed = {"Batch job has been completed"};
             std::vector<std::string> told;
