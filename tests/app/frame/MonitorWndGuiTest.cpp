@@ -147,7 +147,9 @@ TEST(MonitorWndGuiTest, FollowsAStandInRunAndCopiesItsResiduals)
             EXPECT_EQ(data->GetWindow(), monitor);
             auto* steady = dynamic_cast<CMonitorSteadyView*>(monitor->GetCurrentView());
             ASSERT_NE(steady, nullptr);
-            // The window drew the newest record.
+            // The window drew the newest record (it draws when next painted).
+            EXPECT_TRUE(WaitFor(
+                [&] { return steady->GetLegend().GetValues().iteration == finalRecords; }, 30));
             EXPECT_EQ(steady->GetLegend().GetValues().iteration, finalRecords);
             // The flow curves grew with the records.
             EXPECT_GT(earlyInk, 0);
