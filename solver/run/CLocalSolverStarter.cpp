@@ -4,6 +4,8 @@
 
 #include "solver/run/SolverServerSettings.h"
 
+#include "foundation/FileUtils.h"
+
 #include "platform/CFileReplacement.h"
 
 #include <unistd.h>
@@ -20,16 +22,13 @@ bool CopyReplacing(const fs::path& source, const fs::path& target, std::error_co
 {
     if (fs::equivalent(source, target, error))
         return true;
-    error.clear();
-    fs::path part = target;
-    part += ".part";
-    fs::copy_file(source, part, fs::copy_options::overwrite_existing, error);
-    if (!error)
-        fs::rename(part, target, error);
-    if (!error)
+    int code = 0;
+    if (CopyFileReplacing(source.c_str(), target.c_str(), code))
+    {
+        error.clear();
         return true;
-    std::error_code ignored;
-    fs::remove(part, ignored);
+    }
+    error.assign(code, std::generic_category());
     return false;
 }
 } // namespace

@@ -5,6 +5,8 @@
 #include "solver/run/RemoteCommand.h"
 #include "solver/run/SolverServerSettings.h"
 
+#include "foundation/FileUtils.h"
+
 #include "platform/CFileReplacement.h"
 
 #include <algorithm>
@@ -53,15 +55,13 @@ std::string Trimmed(const std::string& text)
 /// old file or the whole copy; false with `error` set when the copy failed.
 bool CopyReplacing(const fs::path& source, const fs::path& target, std::error_code& error)
 {
-    fs::path part = target;
-    part += ".part";
-    fs::copy_file(source, part, fs::copy_options::overwrite_existing, error);
-    if (!error)
-        fs::rename(part, target, error);
-    if (!error)
+    int code = 0;
+    if (CopyFileReplacing(source.c_str(), target.c_str(), code))
+    {
+        error.clear();
         return true;
-    std::error_code ignored;
-    fs::remove(part, ignored);
+    }
+    error.assign(code, std::generic_category());
     return false;
 }
 
