@@ -82,15 +82,38 @@ TEST(PanelViewsGuiTest, FourPanelsShowTheModelAndTheWheelZoomsOneOfThem)
             CMultiPanelWnd& client = frame.GetMultiPanelWnd();
             const COLORREF kind =
                 TRegistry<const IColorLookupTable>::Get().GetColor(GetKindColorId(0)) & 0xFFFFFF;
-            const wxImage before = Shot(frame, ScreenshotPath(folder, "panels.png"));
+            for (int i = 0; i < 4; ++i)
+            {
+                IPanelView* panel = client.GetPanelView(i);
+                ASSERT_NE(panel, nullptr);
+                ASSERT_NE(dynamic_cast<CProjPanelView*>(panel), nullptr);
+            }
+            // The sides draw the kind's colour itself (the 3-D view's GL picture is not in a
+            // capture of the virtual display's screen). The display paints when the server
+            // gets to it, so the screen is looked at until every side shows the block.
+            const auto sidesShown = [&](const wxImage& shot)
+            {
+                for (int i = 0; i < 4; ++i)
+                {
+                    IPanelView* panel = client.GetPanelView(i);
+                    if (panel->GetViewKind() < 6 &&
+                        CountNear(shot, PanelArea(frame, *panel), kind, 0) <= 200)
+                        return false;
+                }
+                return true;
+            };
+            wxImage before;
+            EXPECT_TRUE(WaitFor(
+                [&]
+                {
+                    before = Shot(frame, ScreenshotPath(folder, "panels.png"));
+                    return sidesShown(before);
+                },
+                10));
             for (int i = 0; i < 4; ++i)
             {
                 SCOPED_TRACE(i);
                 IPanelView* panel = client.GetPanelView(i);
-                ASSERT_NE(panel, nullptr);
-                ASSERT_NE(dynamic_cast<CProjPanelView*>(panel), nullptr);
-                // The sides draw the kind's colour itself. The 3-D view's GL picture is not
-                // in a capture of the virtual display's screen.
                 if (panel->GetViewKind() < 6)
                 {
                     EXPECT_GT(CountNear(before, PanelArea(frame, *panel), kind, 0), 200);
