@@ -6,6 +6,7 @@
 #include "solver/run/ISolverStarter.h"
 #include "solver/run/SolverRunFiles.h"
 #include "solver/run/SolverStatusLine.h"
+#include "solver/run/SolverStopRequest.h"
 
 #include "solver/CBatchList.h"
 #include "solver/CMonitorData.h"
@@ -33,7 +34,6 @@ constexpr const char* kRemoteRunList = "batch.dat";
 constexpr const char* kRemoteOutput = "output.dat";
 /// The request that stops a remote run after its iteration: no temperature flag, which is a
 /// local solver's.
-constexpr const char* kRemoteStopRequest = "TF";
 /// The request that asks nothing: it replaces a request an earlier run left in the folder.
 constexpr const char* kNoRequest = "FF";
 /// The results of a remote run in its task folder.
@@ -333,7 +333,9 @@ int CNetworkSolverRun::RequestStop()
         if (item.state != BatchItem::kRunning)
             continue;
         const int written =
-            item.starter ? item.starter->WriteTaskFile("stop.dat", kRemoteStopRequest) : -1;
+            item.starter ? item.starter->WriteTaskFile(SolverStopRequest::kFileName,
+                                                       SolverStopRequest::RemoteStop().Format())
+                         : -1;
         if (written == 0)
             continue;
         m_host.AppendLog(FormatString(

@@ -5,8 +5,8 @@
 
 #include "solver/run/CLocalSolverStarter.h"
 #include "solver/run/ISolverRunHost.h"
-#include "solver/run/SolverRequestFile.h"
 #include "solver/run/SolverStatusLine.h"
+#include "solver/run/SolverStopRequest.h"
 
 #include "solver/CMonitorData.h"
 
@@ -377,10 +377,10 @@ bool CSolverRun::SetPriority(int mode)
 
 // ---- Requests to the running solver -----------------------------------------------------------
 
-bool CSolverRun::WriteRequest(const std::string& request)
+bool CSolverRun::WriteRequest(const SolverStopRequest& request)
 {
     std::string cause;
-    if (WriteSolverRequest(m_files.stop, request, cause))
+    if (request.Write(m_files.stop, cause))
         return true;
     m_host.AppendLog(FormatString("The solver request file %s was not written: %s",
                                   m_files.stop.GetString(), cause.c_str()));
@@ -392,13 +392,14 @@ int CSolverRun::RequestStop()
 {
     if (!IsRunning())
         return 0;
-    return WriteRequest(FormatSolverRequest(ESolverRequest::Stop, GetTemperatureFlag())) ? 1 : 0;
+    return WriteRequest(SolverStopRequest::Local(ESolverRequest::Stop, GetTemperatureFlag())) ? 1
+                                                                                              : 0;
 }
 
 bool CSolverRun::RequestPlotNow()
 {
     return IsRunning() &&
-           WriteRequest(FormatSolverRequest(ESolverRequest::PlotNow, GetTemperatureFlag()));
+           WriteRequest(SolverStopRequest::Local(ESolverRequest::PlotNow, GetTemperatureFlag()));
 }
 
 bool CSolverRun::SwitchTemperature()
@@ -411,7 +412,7 @@ bool CSolverRun::SwitchTemperature()
         return true;
     }
     m_local->starter->GetRun().SetTemperatureFlag(flag);
-    return WriteRequest(FormatSolverRequest(ESolverRequest::Temperature, flag));
+    return WriteRequest(SolverStopRequest::Local(ESolverRequest::Temperature, flag));
 }
 
 void CSolverRun::Terminate()

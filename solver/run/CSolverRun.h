@@ -16,6 +16,7 @@
 
 class CSorvikDoc;
 class CLocalSolverStarter;
+struct SolverStopRequest;
 class ISolverRunHost;
 template <class TStarter>
 struct TStartedRun;
@@ -126,7 +127,7 @@ private:
     /// Starts the local solver on the prepared files and follows it.
     int Start(CSorvikDoc& document, const CString& runFolder);
     void WriteRunReport(CSorvikDoc& document, const TSolverRunFiles& files);
-    bool WriteRequest(const std::string& request);
+    bool WriteRequest(const SolverStopRequest& request);
     /// Tells the user the run's input could not be prepared.
     void TellUnableToInit();
 

@@ -1,6 +1,8 @@
 // The paths and the run list of a solver run.
 #include "solver/run/SolverRunFiles.h"
 
+#include "solver/run/SolverStopRequest.h"
+
 #include "document/CSorvikDoc.h"
 
 #include "foundation/PathUtils.h"
@@ -29,7 +31,7 @@ TSolverRunFiles MakeSolverRunFiles(const CString& runFolder)
     files.picture = runFolder + "picture.dat";
     files.runList = runFolder + "batch.dat";
     files.monitor = runFolder + "residuals.dat";
-    files.stop = runFolder + "stop.dat";
+    files.stop = runFolder + SolverStopRequest::kFileName;
     files.status = runFolder + "status.dat";
     files.output = runFolder + "output.dat";
     return files;

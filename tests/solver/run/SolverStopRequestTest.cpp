@@ -1,7 +1,7 @@
 // The request file of a running solver: each request's exact characters with the temperature
 // equation on and off, written whole over an earlier request, and a file that cannot be
 // written reported without touching what was there.
-#include "solver/run/SolverRequestFile.h"
+#include "solver/run/SolverStopRequest.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ std::string ReadAll(const fs::path& path)
 }
 } // namespace
 
-TEST(SolverRequestFileTest, EachRequestHasItsCharacters)
+TEST(SolverStopRequestTest, EachRequestHasItsCharacters)
 {
     const struct
     {
@@ -45,28 +45,29 @@ TEST(SolverRequestFileTest, EachRequestHasItsCharacters)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.bytes);
-        EXPECT_EQ(FormatSolverRequest(c.request, c.temperature), c.bytes);
+        EXPECT_EQ(SolverStopRequest::Local(c.request, c.temperature).Format(), c.bytes);
     }
-    EXPECT_EQ(FormatRemoteSolverStop(), "TF");
+    EXPECT_EQ(SolverStopRequest::RemoteStop().Format(), "TF");
 }
 
-TEST(SolverRequestFileTest, RequestReplacesTheLastOneWithoutLineEnd)
+TEST(SolverStopRequestTest, RequestReplacesTheLastOneWithoutLineEnd)
 {
     const fs::path folder =
         fs::temp_directory_path() / ("sorvik-request-" + std::to_string(::getpid()));
     fs::create_directories(folder);
-    const fs::path stop = folder / "stop.dat";
+    const fs::path stop = folder / SolverStopRequest::kFileName;
     std::string cause;
-    ASSERT_TRUE(WriteSolverRequest(stop.c_str(), "FTT", cause)) << cause;
+    ASSERT_TRUE(SolverStopRequest::Local(ESolverRequest::PlotNow, 1).Write(stop.c_str(), cause))
+        << cause;
     EXPECT_EQ(ReadAll(stop), "FTT");
-    ASSERT_TRUE(WriteSolverRequest(stop.c_str(), "TF", cause)) << cause;
+    ASSERT_TRUE(SolverStopRequest::RemoteStop().Write(stop.c_str(), cause)) << cause;
     EXPECT_EQ(ReadAll(stop), "TF");
     // Only the request is left in the folder: no new file of the writing stays behind.
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 
     // The run folder went away under the run.
     fs::remove_all(folder);
-    EXPECT_FALSE(WriteSolverRequest(stop.c_str(), "TFF", cause));
+    EXPECT_FALSE(SolverStopRequest::Local(ESolverRequest::Stop, 0).Write(stop.c_str(), cause));
     EXPECT_FALSE(cause.empty());
-    EXPECT_FALSE(WriteSolverRequest(CString(), "TFF", cause));
+    EXPECT_FALSE(SolverStopRequest::Local(ESolverRequest::Stop, 0).Write(CString(), cause));
 }
