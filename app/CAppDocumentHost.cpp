@@ -88,32 +88,34 @@ bool CAppDocumentHost::IsSolverRunning() const
 
 bool CAppDocumentHost::HasViewerProgram() const
 {
-    return !m_app.GetViewerProgramPath().IsEmpty();
+    return !m_app.GetPrograms().GetViewerPath().IsEmpty();
 }
 
 CString CAppDocumentHost::GetRunPlotPath(const CSorvikDoc& document) const
 {
-    return m_app.GetRunDocument() == &document ? m_app.GetSolverPlotPath() : CString();
+    return m_app.GetRunDocument() == &document ? m_app.GetSolverRuns().GetRun().GetPlotPath()
+                                               : CString();
 }
 
 bool CAppDocumentHost::StartViewer(const CString& path)
 {
-    return m_app.StartViewer(path) != FALSE;
+    return m_app.GetPrograms().StartViewer(path);
 }
 
 bool CAppDocumentHost::HasSolverPrograms() const
 {
-    return m_app.HasSolverPrograms() != FALSE;
+    return m_app.GetPrograms().HasSolverPrograms();
 }
 
 int CAppDocumentHost::StartSolver(CSorvikDoc& document)
 {
-    return m_app.StartSolver(document);
+    return m_app.GetSolverRuns().StartSolver(document);
 }
 
 TSolverInputOptions CAppDocumentHost::GetSolverInputOptions() const
 {
-    return m_app.GetSolverInputOptions();
+    return m_app.GetSolverRuns().GetSolverInputOptions(
+        m_app.GetProfile().m_defaults.m_fMinAllowedTemperature);
 }
 
 bool CAppDocumentHost::IsSilentRun() const

@@ -27,8 +27,7 @@
 #include "views/CMruPainting.h"
 
 #include "solver/BatchDialogIds.h"
-#include "solver/CBatchList.h"
-#include "solver/CBatchProcDlg.h"
+#include "solver/run/SolverServerSettings.h"
 
 #include "document/CSorvikDoc.h"
 
@@ -73,9 +72,6 @@ namespace
 // The internal-error text shown when this system is newer than the component-data library
 // allows.
 constexpr UINT kSystemTooNewTextId = 61704;
-
-constexpr UINT kSolverStatusIds[CAppObj::kSolverStatusTexts] = {1029, 1030, 1423, 1427, 1434,
-                                                                1424, 1425, 1426, 1435, 1736};
 
 // The profile's options by their place in the miscellaneous settings.
 enum EOption
@@ -185,8 +181,8 @@ BEGIN_MESSAGE_MAP(CAppObj, CWinApp)
     ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdateMissingService)
     ON_UPDATE_COMMAND_UI(ID_VIEW_SECONDFRAME, OnUpdateMissingService)
     ON_UPDATE_COMMAND_UI(ID_GRID_SETTINGS, OnUpdateMissingService)
-    ON_UPDATE_COMMAND_UI(ID_SOLVER_OUTPLOTFILE, OnUpdateSolverPlotNow)
-    ON_UPDATE_COMMAND_UI(ID_SOLVER_ABORT, OnUpdateSolverAbort)
+    ON_UPDATE_COMMAND_UI(ID_SOLVER_OUTPLOTFILE, OnUpdateSolverRunning)
+    ON_UPDATE_COMMAND_UI(ID_SOLVER_ABORT, OnUpdateSolverRunning)
     ON_UPDATE_COMMAND_UI(ID_SOLVER_SETPRIORITY, OnUpdateSolverYield)
     // The T-equation switch of the main toolbar (Start T/Stop T).
     ON_UPDATE_COMMAND_UI(ID_SOLVER_TEQUATION, OnUpdateSolverTemperature)
@@ -207,7 +203,7 @@ BEGIN_MESSAGE_MAP(CAppObj, CWinApp)
     ON_UPDATE_COMMAND_UI(ID_BATCH_STOP, OnUpdateBatchRunning)
     ON_UPDATE_COMMAND_UI(ID_BATCH_ABORT, OnUpdateBatchRunning)
     ON_UPDATE_COMMAND_UI(ID_BATCH_SAVE, OnUpdateBatchSave)
-    ON_UPDATE_COMMAND_UI(ID_BATCH_NETWORK, OnUpdateNetworkOption)
+    ON_UPDATE_COMMAND_UI(ID_BATCH_NETWORK, OnUpdateBatchIdle)
     ON_UPDATE_COMMAND_UI(ID_CHECK_UPDATE, OnUpdateAlwaysEnabled)
     ON_UPDATE_COMMAND_UI(ID_SUPPORT, OnUpdateAlwaysEnabled)
     ON_UPDATE_COMMAND_UI(ID_UNITS_SETUP, OnUpdateAlwaysEnabled)
@@ -243,22 +239,15 @@ CAppObj::CAppObj(TAppObjOptions options)
     m_nObjectClipboardFormat = RegisterClipboardFormat(kObjectClipboardFormat);
     // It registers itself as an update listener.
     m_pMruPainting = std::make_unique<CMruPainting>(m_paintingHost);
-    m_pBatchList = std::make_unique<CBatchList>(this);
-    m_pNetworkRun =
-        std::make_unique<CNetworkSolverRun>(m_solverRunHost, m_solverRun, *m_pBatchList);
 }
 
 CAppObj::~CAppObj()
 {
     m_bShuttingDown = true;
     // The batch queue dialog goes with its window, before the queue it shows.
-    if (CBatchProcDlg* dialog = m_pBatchDialog)
-    {
-        m_pBatchDialog = nullptr;
-        dialog->DestroyWindow();
-    }
+    GetBatchQueue().CloseDialog();
     // The watcher first: it feeds the document's monitor data.
-    m_solverRun.StopFollowing();
+    m_solverRuns.GetRun().StopFollowing();
     m_pServices.reset();
     SetCurrentDocument(nullptr);
     m_pRunDocument = nullptr;
@@ -313,7 +302,7 @@ BOOL CAppObj::InitInstance()
     CountThisCopy();
     MakeTempFolder();
     // The solver programs beside this one; without them no run can start.
-    FindCompanionPrograms();
+    m_programs.Find();
     ReadOwnVersion();
     m_fonts.Make();
     LoadSettings();
@@ -340,8 +329,10 @@ BOOL CAppObj::InitInstance()
             [this] { OnCmdMsg(ID_FILE_MRU_FILE1, CN_COMMAND, nullptr, nullptr); });
     if (m_profile.m_misc.bShowTipOfTheDay && !m_bCommandFileMode)
         ShowTipOfTheDay();
-    LoadSolverStatusTexts();
-    LoadSolverServerSettings();
+    m_solverRunHost.LoadStatusTexts();
+    // The remote runs' settings: the secure shell's configuration, the starter program on the
+    // servers and the cluster's shared folder.
+    SetSolverServerSettings(ReadSolverServerSettings(GetProfileStore()));
     m_b64Bit = TRUE;
     // The toolkit always draws with the desktop's theme.
     m_bNoVisualTheme = FALSE;
@@ -485,20 +476,6 @@ void CAppObj::ChangeToDocumentsFolder()
     std::error_code error;
     if (!folder.empty() && std::filesystem::is_directory(folder, error))
         std::filesystem::current_path(folder, error);
-}
-
-void CAppObj::LoadSolverStatusTexts()
-{
-    for (int i = 0; i < kSolverStatusTexts; ++i)
-        m_solverStatusTexts[static_cast<std::size_t>(i)] = LoadResString(kSolverStatusIds[i]);
-}
-
-const CString& CAppObj::GetSolverStatusText(int index) const
-{
-    static const CString empty;
-    return index >= 0 && index < kSolverStatusTexts
-               ? m_solverStatusTexts[static_cast<std::size_t>(index)]
-               : empty;
 }
 
 void CAppObj::AddToRecentFileList(const char* path)

@@ -22,22 +22,22 @@
 #include "app/TUpdateServer.h"
 #include "app/frame/CMainFrameLayout.h"
 
+#include "app/CAppBatchQueueHost.h"
 #include "app/CAppSolverRunHost.h"
-#include "solver/run/CNetworkSolverRun.h"
-#include "solver/run/CSolverRun.h"
-#include "solver/IBatchDialogOwner.h"
+#include "app/CCompanionPrograms.h"
+#include "solver/run/CSolverRunControl.h"
 
 #include "views/IMruPaintingHost.h"
 
 #include "ui/IDialogServices.h"
 
 #include "foundation/CUpdateListenerList.h"
+#include "foundation/CommandIds.h"
 #include "foundation/IUpdateListener.h"
 
 #include "platform/CRecentFileList.h"
 #include "platform/window/CWinApp.h"
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -47,10 +47,6 @@
 #include <vector>
 
 class CAppObj;
-class CBatchList;
-struct BatchItem;
-struct TSolverRunFiles;
-class CBatchProcDlg;
 class CMaterialObj;
 class CMaterialsContainer;
 class CMaterialsLib;
@@ -98,9 +94,6 @@ struct TAppObjOptions
 class CAppObj : public CWinApp, public IDialogServices
 {
 public:
-    /// The private folder's solver status texts, in the order the run code reads them.
-    static constexpr int kSolverStatusTexts = 10;
-
     explicit CAppObj(TAppObjOptions options = {});
     ~CAppObj() override;
 
@@ -142,76 +135,39 @@ public:
     CSorvikDoc* GetRunDocument() const { return m_pRunDocument; }
     void SetRunDocument(CSorvikDoc* document) { m_pRunDocument = document; }
     // ---- Solver runs (CAppObjSolver.cpp) ------------------------------------------------------
-    /// True while a local solver process runs (until its watcher has seen it end).
-    virtual BOOL IsSolverRunning() const;
-    /// Asks the running solver to stop after the current iteration and save its results (the
-    /// request file of the run folder); 1 when the request was written, else 0 (the user was
-    /// told). Nothing is written without a running solver.
-    virtual int RequestSolverStop();
-    /// Ends the running solver at once, without results; its end is handled as any end.
-    void TerminateSolver();
-    /// A solver run ended (the main window's message 32879 with the watcher's values): the
-    /// monitor run ends, the run copy takes the convergence history into the support package,
-    /// the console output's status line is reported (or handed to the batch), and the run
-    /// state is ready for the next start.
-    virtual void OnSolverEnded(WPARAM wParam, LPARAM lParam);
-    /// A case of a batch ended: its index, whether it converged, the solver's status line and
-    /// the event value of the end. The case takes its final state and the runner goes on;
-    /// when nothing runs any more the batch is over (CAppObjBatch.cpp).
-    virtual void OnBatchCaseEnded(int index, BOOL converged, const CString& statusLine,
-                                  LPARAM event);
-    /// The index of the batch case running now: the queue's current case.
-    virtual int GetBatchCaseIndex() const;
-    /// Whether a batch of solver runs is in progress.
-    virtual BOOL IsBatchRunning() const { return m_bBatchRunning ? TRUE : FALSE; }
-    /// Rebuilds the solver server list: the servers the search found, less those the user
-    /// excluded, then those the user added. A failed search keeps the list as it was.
-    void RefreshSolverServers();
-    /// The solver servers of network runs, as the last refresh left them.
-    const std::vector<CString>& GetSolverServers() const { return m_solverServers; }
-    /// Whether the optimiser drives the runs: this program has no optimiser engine.
-    virtual BOOL IsOptimizerRunning() const { return FALSE; }
-    /// Both solver programs were found beside the program (Start is enabled only then).
-    virtual BOOL HasSolverPrograms() const;
-    /// Starts a local solver run of the document: saved, its run copy, the input set and the
-    /// run list written, the monitor run begun and the watcher running before the solver
-    /// runs. The current case of a network batch runs on its server instead. 1 when it
-    /// started; the failures have been reported (a network case's in its message).
-    virtual int StartSolver(CSorvikDoc& document);
-    /// What the solver input sets are written with now: the full history for a case of a
-    /// network batch, the lowest temperature of the program's options.
-    TSolverInputOptions GetSolverInputOptions() const;
-    /// Reads the solver's monitor file of the last run into the run document's monitor data.
-    void ReadSolverMonitorFile();
-    /// The programs beside the program: each solver path empty when its file is missing; the
-    /// viewer's and Mardune's paths are kept whether their files are there or not.
-    void FindCompanionPrograms();
-    /// Hands the file to the viewer: to the running one through its socket, else to a new
-    /// viewer process started with it. FALSE (the user told) when no viewer could be started.
-    BOOL StartViewer(const CString& path);
-    const CString& GetViewerProgramPath() const { return m_strViewerPath; }
-    const CString& GetMarduneProgramPath() const { return m_strMardunePath; }
+    /// The solver runs: the local run, the batch queue and the network batch's runs.
+    CSolverRunControl& GetSolverRuns() { return m_solverRuns; }
+    CBatchQueueRun& GetBatchQueue() { return m_solverRuns.GetBatchQueue(); }
+    /// The application's side of the solver runs.
+    CAppSolverRunHost& GetSolverRunHost() { return m_solverRunHost; }
+    /// The solver programs, the viewer and Mardune beside the program.
+    CCompanionPrograms& GetPrograms() { return m_programs; }
     /// Where the programs the modeller starts lie: beside it, unless the options say.
     std::filesystem::path GetCompanionFolder() const;
-    const CString& GetSolverProgramPath() const { return m_strSolverPath; }
-    const CString& GetSolver8ProgramPath() const { return m_strSolver8Path; }
-    /// The run object of the solver runs: their one road.
-    CSolverRun& GetSolverRun() { return m_solverRun; }
-    /// The priority of the solver process: 0 normal, 1 idle; applied to a running solver.
-    /// False when the system refused the change (raising a lowered priority needs a privilege
-    /// the user may lack): the solver then keeps the priority it had, and so does the mode.
-    bool SetSolverPriority(int mode) { return m_solverRun.SetPriority(mode); }
-    int GetSolverPriority() const { return m_solverRun.GetPriority(); }
-    /// The temperature-equation state: the running solver's from its newest record or the
-    /// last switch; between runs what the switch left (0 after each run).
-    int GetSolverTemperatureFlag() const { return m_solverRun.GetTemperatureFlag(); }
-    /// The run's plot file, as the run was started with it.
-    const CString& GetSolverPlotPath() const { return m_solverRun.GetPlotPath(); }
-    /// The exchange files of the last run (empty before the first).
-    const CString& GetSolverMonitorPath() const { return m_solverRun.GetMonitorPath(); }
-    const CString& GetSolverStopPath() const { return m_solverRun.GetStopPath(); }
-    const CString& GetSolverStatusPath() const { return m_solverRun.GetStatusPath(); }
-    const CString& GetSolverOutputPath() const { return m_solverRun.GetOutputPath(); }
+    /// True while a local solver process runs (until its watcher has seen it end).
+    virtual BOOL IsSolverRunning() const { return m_solverRuns.IsSolverRunning() ? TRUE : FALSE; }
+    /// Asks the running solver to stop after the current iteration and save its results; 1
+    /// when the request was written, else 0 (the user was told).
+    virtual int RequestSolverStop() { return m_solverRuns.RequestSolverStop(); }
+    /// A solver run ended (the main window's message 32879 with the watcher's values).
+    virtual void OnSolverEnded(WPARAM wParam, LPARAM lParam)
+    {
+        m_solverRuns.OnSolverEnded(wParam, lParam);
+    }
+    /// A case of a batch ended: its index, whether it converged, the solver's status line and
+    /// the event value of the end.
+    virtual void OnBatchCaseEnded(int index, BOOL converged, const CString& statusLine,
+                                  LPARAM event)
+    {
+        GetBatchQueue().OnBatchCaseEnded(index, converged != FALSE, statusLine, event);
+    }
+    /// Whether a batch of solver runs is in progress.
+    virtual BOOL IsBatchRunning() const
+    {
+        return m_solverRuns.GetBatchQueue().IsBatchRunning() ? TRUE : FALSE;
+    }
+    /// Whether the optimiser drives the runs: this program has no optimiser engine.
+    virtual BOOL IsOptimizerRunning() const { return FALSE; }
 
     /// The library open in the objects, PCB components or materials command target; null
     /// when none.
@@ -236,27 +192,6 @@ public:
 
     /// The drop-down sub-menus with a remembered choice and the property dialogs' type menus.
     CAppMenus& GetMenus() { return m_menus; }
-
-    // ---- The batch queue (CAppObjBatch.cpp) ---------------------------------------------------
-    CBatchList& GetBatchList() const { return *m_pBatchList; }
-    /// The open batch queue dialog, or null.
-    CBatchProcDlg* GetBatchDialog() const { return m_pBatchDialog; }
-    bool IsBatchDialogOpen() const { return m_bBatchDialogOpen != 0; }
-    bool IsBatchStopped() const { return m_bStopBatch != 0; }
-    /// Whether the batch running now, or the last one, hands its cases to solver servers.
-    bool IsNetworkBatch() const { return m_bNetworkBatch != 0; }
-    /// The batch case whose run a start is for in a network batch (the current case, holding
-    /// its server's starter); null for a local run.
-    BatchItem* GetNetworkBatchCase() const;
-    /// The pre-run check of every case: the files, then the model of each; true when the
-    /// batch may start.
-    bool CheckBatchCases();
-    /// Starts the next ready cases after the current one; true when one started.
-    bool StartNextBatchCase();
-    /// The batch queue dialog's window is gone: the main window comes back.
-    void OnBatchDialogClosed();
-    /// Tells the open batch queue dialog of a change (a hint of CBatchProcDlg) and redraws it.
-    void SendBatchHint(std::uint64_t hint);
 
     bool IsOptCenterOpen() const { return m_bOptCenterOpen; }
 
@@ -299,7 +234,6 @@ public:
     std::filesystem::path GetTipFilePath() const;
     /// The Tip of the Day over the main window (it closes at once without tips).
     void ShowTipOfTheDay();
-    const CString& GetSolverStatusText(int index) const;
     bool IsCommandFileMode() const { return m_bCommandFileMode; }
     bool IsShuttingDown() const { return m_bShuttingDown; }
     BOOL IsNoVisualTheme() const { return m_bNoVisualTheme; }
@@ -383,26 +317,36 @@ protected:
     void OnSolverPlotNow();
     void OnSolverTemperature();
     void OnSolverYield();
-    void OnUpdateSolverAbort(CCmdUI* pCmdUI);
-    void OnUpdateSolverPlotNow(CCmdUI* pCmdUI);
+    /// Abort and the plot file now: while a local solver runs.
+    void OnUpdateSolverRunning(CCmdUI* pCmdUI);
     void OnUpdateSolverTemperature(CCmdUI* pCmdUI);
     void OnUpdateSolverYield(CCmdUI* pCmdUI);
-    // The batch queue's commands (CAppObjBatch.cpp).
-    void OnBatchProcessing();
-    void OnBatchStart();
-    void OnBatchContinue();
-    void OnBatchStop();
-    void OnBatchAbort();
-    void OnBatchNew();
-    void OnBatchOpen();
-    void OnBatchSave();
-    void OnBatchSaveAs();
-    void OnUpdateBatchProcessing(CCmdUI* pCmdUI);
-    void OnUpdateBatchIdle(CCmdUI* pCmdUI);
-    void OnUpdateBatchRunning(CCmdUI* pCmdUI);
-    void OnUpdateBatchSave(CCmdUI* pCmdUI);
-    void OnUpdateNetworkOption(CCmdUI* pCmdUI);
-    void OnUpdateSolverServers(CCmdUI* pCmdUI);
+    // The batch queue's commands: each counts its use, then the runner does the work.
+    CBatchQueueRun& CountBatchCommand(UINT id)
+    {
+        CountCommandUse(id);
+        return GetBatchQueue();
+    }
+    void OnBatchProcessing() { CountBatchCommand(ID_BATCH_CONFIG).OpenDialog(); }
+    void OnBatchStart() { CountBatchCommand(ID_BATCH_START).Run(true); }
+    void OnBatchContinue() { CountBatchCommand(ID_BATCH_CONTINUE).Run(false); }
+    void OnBatchStop() { CountBatchCommand(ID_BATCH_STOP).Stop(); }
+    void OnBatchAbort() { CountBatchCommand(ID_BATCH_ABORT).Abort(); }
+    void OnBatchNew() { CountBatchCommand(ID_BATCH_NEW).NewList(); }
+    void OnBatchOpen() { CountBatchCommand(ID_BATCH_OPEN).OpenList(); }
+    void OnBatchSave() { CountBatchCommand(ID_BATCH_SAVE).SaveList(); }
+    void OnBatchSaveAs() { CountBatchCommand(ID_BATCH_SAVEAS).SaveListAs(); }
+    void OnUpdateBatchProcessing(CCmdUI* pCmdUI)
+    {
+        pCmdUI->Enable(!m_bOptCenterOpen && !GetBatchQueue().IsBatchDialogOpen());
+    }
+    void OnUpdateBatchIdle(CCmdUI* pCmdUI) { pCmdUI->Enable(!GetBatchQueue().IsBatchRunning()); }
+    void OnUpdateBatchRunning(CCmdUI* pCmdUI) { pCmdUI->Enable(GetBatchQueue().IsBatchRunning()); }
+    void OnUpdateBatchSave(CCmdUI* pCmdUI) { pCmdUI->Enable(GetBatchQueue().IsListModified()); }
+    void OnUpdateSolverServers(CCmdUI* pCmdUI)
+    {
+        pCmdUI->Enable(!GetBatchQueue().IsBatchRunning() && !IsOptimizerRunning());
+    }
 
     /// The application dialog (EAppDialog) a command opens; -1 for none.
     static int DialogOfCommand(UINT id);
@@ -455,39 +399,6 @@ private:
         CAppObj& m_app;
     };
 
-    // The batch queue dialog's way to the application.
-    class CBatchDialogOwner : public IBatchDialogOwner
-    {
-    public:
-        explicit CBatchDialogOwner(CAppObj& app) : m_app(app) {}
-        CBatchList& GetBatchList() override { return m_app.GetBatchList(); }
-        bool IsBatchRunning() const override { return m_app.IsBatchRunning() != FALSE; }
-        CCmdTarget* GetCommandTarget() override { return &m_app.GetCommandRoute(); }
-        void OnBatchDialogClosed() override { m_app.OnBatchDialogClosed(); }
-
-    private:
-        CAppObj& m_app;
-    };
-
-    /// Start and Continue: the Network option read, then the check and the runner.
-    void RunBatch(bool reset);
-    /// Opens a case's project in the one project document (not again when it is open); null
-    /// when it could not be opened.
-    CSorvikDoc* OpenBatchProject(const CString& path);
-    /// Asks for a batch queue file to store the queue in, stores it and reports a failure;
-    /// false when the user cancelled or the file was not written.
-    bool SaveBatchListAs();
-    /// Stores the queue in the file and tells the dialog; false (the user told) on failure.
-    bool StoreBatchList(const CString& path);
-    /// The network runner's part: hands the collected ready cases to idle solver servers, in
-    /// queue order; true when one started.
-    bool StartNetworkBatchCases(const std::vector<int>& collected);
-    /// Whether a ready case after the current one waits to run.
-    bool HasWaitingBatchCase() const;
-    /// The end of a network case (`wParam` its index): its project is opened and the network
-    /// run brings its results back; the runner goes on.
-    void OnNetworkCaseEnded(WPARAM wParam, LPARAM lParam);
-
     // Start-up's steps, in their order.
     void InstallCrashReports();
     /// Counts this copy among the running ones.
@@ -520,17 +431,11 @@ private:
     /// Runs a modal application dialog when it exists; IDCANCEL otherwise.
     int RunAppDialog(UINT commandId);
     void ChangeToDocumentsFolder();
-    void LoadSolverStatusTexts();
-    /// The remote runs' settings from the profile's "Solver Servers" section: the secure
-    /// shell's configuration, the starter program on the servers and the cluster's shared
-    /// folder; an entry not set keeps its default.
-    void LoadSolverServerSettings();
     /// Tells the crash reports the current project's path when it changed.
     void UpdateCrashReportProject();
 
     TAppObjOptions m_options;
     CAppProfile m_profile;
-    std::vector<CString> m_solverServers;
     CMainFrameLayout m_layout;
     std::unique_ptr<CProfileStore> m_pProfileStore;
     std::unique_ptr<CUnitsTable> m_pUnitsTable;
@@ -568,11 +473,9 @@ private:
     std::uint32_t m_nOwnVersion = 0;
     CString m_strOwnVersion;
     CString m_strVersionInfo;
-    std::array<CString, kSolverStatusTexts> m_solverStatusTexts;
     CProgramLog m_programLog{*this};
     /// The project path the crash reports were last told of.
     CString m_strCrashProject;
-    CString m_strMardunePath;
     std::unique_ptr<CProcess> m_pMardune;
     bool m_bOptCenterOpen = false;
     UINT m_nObjectClipboardFormat = 0;
@@ -582,23 +485,11 @@ private:
     BOOL m_b64Bit = FALSE;
     BOOL m_bNoVisualTheme = FALSE;
     std::unique_ptr<CStartupServices> m_pServices;
-    // The solver runs.
-    CString m_strSolverPath;
-    CString m_strSolver8Path;
-    CString m_strViewerPath;
-    /// The solver runs' road and the application's side of it.
+    // The solver runs and the application's sides of them.
+    CCompanionPrograms m_programs{*this};
     CAppSolverRunHost m_solverRunHost{*this};
-    CSolverRun m_solverRun{m_solverRunHost};
-    // The batch queue and its runner.
-    std::unique_ptr<CBatchList> m_pBatchList;
-    CBatchDialogOwner m_batchDialogOwner{*this};
-    CBatchProcDlg* m_pBatchDialog = nullptr;
-    int m_bBatchDialogOpen = 0;
-    int m_bBatchRunning = 0;
-    int m_bStopBatch = 0;
-    int m_bNetworkBatch = 0;
-    /// The runs of the network batch's cases, on the starters lent to them.
-    std::unique_ptr<CNetworkSolverRun> m_pNetworkRun;
+    CAppBatchQueueHost m_batchQueueHost{*this};
+    CSolverRunControl m_solverRuns{m_solverRunHost, m_batchQueueHost};
 };
 
 /// The modeller's application object, or null when the running program has another (tests).

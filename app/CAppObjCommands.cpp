@@ -11,28 +11,21 @@
 #include "views/CMruPainting.h"
 
 #include "solver/CSelectServerDlg.h"
-#include "solver/run/SolverServerSettings.h"
-#include "solver/run/SolverServers.h"
 
 #include "document/CSorvikDoc.h"
 
 #include "foundation/CommandIds.h"
 
 #include "platform/CProcess.h"
-#include "platform/CProfileStore.h"
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
 #include "platform/window/CColorDialog.h"
 #include "platform/window/CFileDialog.h"
-#include "platform/window/CWaitCursor.h"
 #include "platform/window/CWnd.h"
-
-#include <algorithm>
 
 namespace
 {
 constexpr UINT kSupportTextId = 1739;
-constexpr const char* kSolverServersSection = "Solver Servers";
 constexpr UINT kMarduneFailedId = 467;
 constexpr int kNewComponentsColor = 15;
 
@@ -224,10 +217,10 @@ void CAppObj::OnUnitsSetup()
 void CAppObj::OnStartMardune()
 {
     CountCommandUse(ID_TOOLS_MARDUNE);
-    if (m_strMardunePath.IsEmpty())
+    if (m_programs.GetMardunePath().IsEmpty())
         return;
     TProcessStart start;
-    start.program = m_strMardunePath;
+    start.program = m_programs.GetMardunePath();
     m_pMardune = std::make_unique<CProcess>();
     if (!m_pMardune->Start(start))
     {
@@ -238,7 +231,7 @@ void CAppObj::OnStartMardune()
 
 void CAppObj::OnUpdateStartMardune(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(!m_strMardunePath.IsEmpty());
+    pCmdUI->Enable(!m_programs.GetMardunePath().IsEmpty());
 }
 
 // ---- Paint bar
@@ -347,33 +340,7 @@ void CAppObj::OnSelectServer()
 {
     CSelectServerDlg dialog({&m_profile.m_domainExcluded, &m_profile.m_externalIncluded});
     if (dialog.DoModal() == IDOK)
-        RefreshSolverServers();
-}
-
-void CAppObj::LoadSolverServerSettings()
-{
-    const CProfileStore& store = GetProfileStore();
-    TSolverServerSettings settings;
-    settings.sshConfig = store.GetProfileString(kSolverServersSection, "SshConfig", settings.sshConfig);
-    settings.starterProgram =
-        store.GetProfileString(kSolverServersSection, "StarterProgram", settings.starterProgram);
-    settings.slurmSharedFolder = store.GetProfileString(kSolverServersSection, "SlurmSharedFolder",
-                                                        settings.slurmSharedFolder);
-    SetSolverServerSettings(settings);
-}
-
-void CAppObj::RefreshSolverServers()
-{
-    CWaitCursor wait;
-    std::vector<CString> found;
-    // A failed search says nothing about the servers: the list stays as the last search left it.
-    if (!FindSolverServers(found))
-        return;
-    for (const CString& excluded : m_profile.m_domainExcluded)
-        found.erase(std::remove(found.begin(), found.end(), excluded), found.end());
-    found.insert(found.end(), m_profile.m_externalIncluded.begin(),
-                 m_profile.m_externalIncluded.end());
-    m_solverServers = std::move(found);
+        GetBatchQueue().RefreshSolverServers();
 }
 
 // ---- Shared update rules

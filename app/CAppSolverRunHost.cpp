@@ -4,7 +4,20 @@
 #include "app/CAppObj.h"
 #include "app/frame/CMainFrameWnd.h"
 
+#include "platform/CStringTable.h"
 #include "platform/window/IWindowHost.h"
+
+namespace
+{
+constexpr UINT kStatusTextIds[CAppSolverRunHost::kStatusTexts] = {1029, 1030, 1423, 1427, 1434,
+                                                                  1424, 1425, 1426, 1435, 1736};
+} // namespace
+
+void CAppSolverRunHost::LoadStatusTexts()
+{
+    for (int i = 0; i < kStatusTexts; ++i)
+        m_statusTexts[static_cast<std::size_t>(i)] = LoadResString(kStatusTextIds[i]);
+}
 
 CString CAppSolverRunHost::GetRunFolder() const
 {
@@ -13,7 +26,8 @@ CString CAppSolverRunHost::GetRunFolder() const
 
 CString CAppSolverRunHost::GetSolverProgram(bool doublePrecision) const
 {
-    return doublePrecision ? m_app.GetSolver8ProgramPath() : m_app.GetSolverProgramPath();
+    const CCompanionPrograms& programs = m_app.GetPrograms();
+    return doublePrecision ? programs.GetSolver8Path() : programs.GetSolverPath();
 }
 
 bool CAppSolverRunHost::IsQuietRun() const
@@ -26,6 +40,11 @@ bool CAppSolverRunHost::IsStudyRunning() const
     return m_app.IsOptimizerRunning() != FALSE;
 }
 
+bool CAppSolverRunHost::IsBatchRunning() const
+{
+    return m_app.IsBatchRunning() != FALSE;
+}
+
 bool CAppSolverRunHost::KeepsRunCopy() const
 {
     return !m_app.GetProfile().m_misc.bNoRunCopy;
@@ -33,7 +52,8 @@ bool CAppSolverRunHost::KeepsRunCopy() const
 
 TSolverInputOptions CAppSolverRunHost::GetSolverInputOptions() const
 {
-    return m_app.GetSolverInputOptions();
+    return m_app.GetSolverRuns().GetSolverInputOptions(
+        m_app.GetProfile().m_defaults.m_fMinAllowedTemperature);
 }
 
 int CAppSolverRunHost::ShowMessage(const CString& text, UINT type)
@@ -53,12 +73,14 @@ void CAppSolverRunHost::UpdateSupportPackage(const CString& path, bool numbered)
 
 const CString& CAppSolverRunHost::GetStatusText(int index) const
 {
-    return m_app.GetSolverStatusText(index);
+    static const CString empty;
+    return index >= 0 && index < kStatusTexts ? m_statusTexts[static_cast<std::size_t>(index)]
+                                              : empty;
 }
 
 bool CAppSolverRunHost::StartViewer(const CString& path)
 {
-    return m_app.StartViewer(path) != FALSE;
+    return m_app.GetPrograms().StartViewer(path);
 }
 
 CSorvikDoc* CAppSolverRunHost::GetRunDocument() const
@@ -91,6 +113,12 @@ void CAppSolverRunHost::ShowRunUnfollowed()
 void CAppSolverRunHost::CountRun()
 {
     (void)m_app.GetInstanceCounter().AddSolverRuns(1);
+}
+
+void CAppSolverRunHost::OnBatchCaseEnded(int index, bool converged, const CString& statusLine,
+                                         LPARAM event)
+{
+    m_app.OnBatchCaseEnded(index, converged ? TRUE : FALSE, statusLine, event);
 }
 
 void CAppSolverRunHost::OnRunEnded(int caseIndex, int code)

@@ -1,8 +1,8 @@
 // ISolverRunHost: what a solver run needs of the application that owns it: the program's run
-// folder and solver programs, whether runs go without boxes, the user's options, the boxes and
-// the session log, the support package, the document the run follows, the convergence window,
-// and the end of a run on the user-interface thread. The application implements it and hands
-// it to its run objects (the local run and the network batch's).
+// folder and solver programs, whether runs go without boxes and what drives them, the user's
+// options, the boxes and the session log, the support package, the document the run follows,
+// the convergence window, the end of a run on the user-interface thread and the end of a batch
+// case. The application implements it and hands it to its run objects.
 #pragma once
 
 #include "document/DocumentParts.h"
@@ -25,6 +25,8 @@ public:
     virtual bool IsQuietRun() const = 0;
     /// Whether a study drives the runs: it shows their convergence itself.
     virtual bool IsStudyRunning() const = 0;
+    /// Whether a batch of the queue drives the runs: their ends go to it.
+    virtual bool IsBatchRunning() const = 0;
     /// Whether the user's options save a copy of the project for each run.
     virtual bool KeepsRunCopy() const = 0;
     /// What the input sets are written with now.
@@ -51,6 +53,10 @@ public:
     virtual void ShowRunUnfollowed() = 0;
     /// A local run started, for the usage statistics.
     virtual void CountRun() = 0;
+    /// A case of the batch ended: its index, whether it converged, the solver's status line
+    /// and the event value of the end.
+    virtual void OnBatchCaseEnded(int index, bool converged, const CString& statusLine,
+                                  LPARAM event) = 0;
     /// The end of a run, told on the user-interface thread: `caseIndex` 0 for a local run, the
     /// case's index for a case of a network batch; `code` the starter's end code.
     virtual void OnRunEnded(int caseIndex, int code) = 0;

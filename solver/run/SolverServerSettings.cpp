@@ -1,6 +1,8 @@
 // The remote back ends' settings, guarded for the probe threads that read them.
 #include "solver/run/SolverServerSettings.h"
 
+#include "platform/CProfileStore.h"
+
 #include <cstdlib>
 #include <mutex>
 
@@ -61,4 +63,16 @@ std::string SolverServerErrorText(int code, const std::string& detail)
         break;
     }
     return detail.empty() ? text : text + "\n" + detail;
+}
+
+TSolverServerSettings ReadSolverServerSettings(const CProfileStore& store)
+{
+    constexpr const char* kSection = "Solver Servers";
+    TSolverServerSettings settings;
+    settings.sshConfig = store.GetProfileString(kSection, "SshConfig", settings.sshConfig);
+    settings.starterProgram =
+        store.GetProfileString(kSection, "StarterProgram", settings.starterProgram);
+    settings.slurmSharedFolder =
+        store.GetProfileString(kSection, "SlurmSharedFolder", settings.slurmSharedFolder);
+    return settings;
 }

@@ -6,6 +6,8 @@
 
 #include "platform/CString.h"
 
+class CProfileStore;
+
 struct TSolverServerSettings
 {
     /// The secure shell's client configuration; empty: the user's own ("~/.ssh/config").
@@ -20,6 +22,8 @@ struct TSolverServerSettings
 
 TSolverServerSettings GetSolverServerSettings();
 void SetSolverServerSettings(const TSolverServerSettings& settings);
+/// The settings of the profile's "Solver Servers" section: an entry not set keeps its default.
+TSolverServerSettings ReadSolverServerSettings(const CProfileStore& store);
 
 /// The secure shell's configuration in use: the setting, else the user's own.
 CString GetSshConfigPath(const TSolverServerSettings& settings);

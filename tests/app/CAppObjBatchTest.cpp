@@ -54,7 +54,7 @@ protected:
     }
 
     CSorvikDoc& Doc() { return *m_app->GetCurrentDocument(); }
-    CBatchList& Queue() { return m_app->GetBatchList(); }
+    CBatchList& Queue() { return m_app->GetBatchQueue().GetBatchList(); }
     bool Command(UINT id) { return m_app->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr) != FALSE; }
     std::vector<std::string> Messages() const
     {
@@ -108,7 +108,7 @@ protected:
 
 TEST_F(CAppObjBatchTest, LocalBatchRunsEveryCaseToItsEndBesideItsProject)
 {
-    ASSERT_TRUE(m_app->HasSolverPrograms());
+    ASSERT_TRUE(m_app->GetPrograms().HasSolverPrograms());
     std::vector<fs::path> projects;
     for (const char* name : {"first", "second", "third"})
         projects.push_back(MakeProject(name));
@@ -116,7 +116,7 @@ TEST_F(CAppObjBatchTest, LocalBatchRunsEveryCaseToItsEndBesideItsProject)
         Enqueue(project);
 
     ASSERT_TRUE(Command(ID_BATCH_CONFIG));
-    CBatchProcDlg* dialog = m_app->GetBatchDialog();
+    CBatchProcDlg* dialog = m_app->GetBatchQueue().GetBatchDialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(Command(ID_BATCH_START));
     EXPECT_TRUE(m_app->IsBatchRunning());
@@ -243,16 +243,16 @@ TEST_F(CAppObjBatchTest, QueueFileFailuresAreReportedAndLoseNothing)
 TEST_F(CAppObjBatchTest, CloseKeepsTheDialogWhileTheSaveFailsOrIsCancelled)
 {
     ASSERT_TRUE(Command(ID_BATCH_CONFIG));
-    CBatchProcDlg* dialog = m_app->GetBatchDialog();
+    CBatchProcDlg* dialog = m_app->GetBatchQueue().GetBatchDialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(m_app->IsBatchDialogOpen());
+    EXPECT_TRUE(m_app->GetBatchQueue().IsBatchDialogOpen());
     Enqueue(m_folder / "a.hcc");
 
     // Yes, then the save prompt cancelled: the dialog stays.
     m_boxes.QueueAnswers({IDYES});
     m_host.OnFileDialog([](CFileDialogRequest&) { return false; });
     dialog->SendMessage(WM_COMMAND, IDCANCEL);
-    EXPECT_EQ(m_app->GetBatchDialog(), dialog);
+    EXPECT_EQ(m_app->GetBatchQueue().GetBatchDialog(), dialog);
 
     // Yes, then a save that fails: the dialog stays.
     m_boxes.QueueAnswers({IDYES, IDOK});
@@ -262,14 +262,14 @@ TEST_F(CAppObjBatchTest, CloseKeepsTheDialogWhileTheSaveFailsOrIsCancelled)
                             return true;
                         });
     dialog->SendMessage(WM_COMMAND, IDCANCEL);
-    EXPECT_EQ(m_app->GetBatchDialog(), dialog);
+    EXPECT_EQ(m_app->GetBatchQueue().GetBatchDialog(), dialog);
 
     // Cancel keeps it; No closes it and the application forgets it.
     m_boxes.QueueAnswers({IDCANCEL});
     dialog->SendMessage(WM_COMMAND, IDCANCEL);
-    EXPECT_EQ(m_app->GetBatchDialog(), dialog);
+    EXPECT_EQ(m_app->GetBatchQueue().GetBatchDialog(), dialog);
     m_boxes.QueueAnswers({IDNO});
     dialog->SendMessage(WM_COMMAND, IDCANCEL);
-    EXPECT_EQ(m_app->GetBatchDialog(), nullptr);
-    EXPECT_FALSE(m_app->IsBatchDialogOpen());
+    EXPECT_EQ(m_app->GetBatchQueue().GetBatchDialog(), nullptr);
+    EXPECT_FALSE(m_app->GetBatchQueue().IsBatchDialogOpen());
 }

@@ -270,7 +270,7 @@ protected:
         const fs::path go = m_programs / "go";
         MakeSolvers(before + "echo $$ > '" + (m_programs / "pid").string() + "'\nwhile [ ! -e '" +
                     go.string() + "' ]; do sleep 0.05; done\nexit 0\n");
-        m_app->FindCompanionPrograms();
+        m_app->GetPrograms().Find();
         return go;
     }
     pid_t SolverPid()
@@ -291,16 +291,16 @@ protected:
 
 TEST_F(CAppObjSolverTest, ProgramsAreFoundOnlyWhenBothArePresent)
 {
-    EXPECT_FALSE(m_app->HasSolverPrograms());
+    EXPECT_FALSE(m_app->GetPrograms().HasSolverPrograms());
     MakeSolvers("exit 0\n");
     fs::remove(m_programs / "Solver8");
-    m_app->FindCompanionPrograms();
-    EXPECT_EQ(m_app->GetSolverProgramPath(), (m_programs / "Solver").c_str());
-    EXPECT_TRUE(m_app->GetSolver8ProgramPath().IsEmpty());
-    EXPECT_FALSE(m_app->HasSolverPrograms());
+    m_app->GetPrograms().Find();
+    EXPECT_EQ(m_app->GetPrograms().GetSolverPath(), (m_programs / "Solver").c_str());
+    EXPECT_TRUE(m_app->GetPrograms().GetSolver8Path().IsEmpty());
+    EXPECT_FALSE(m_app->GetPrograms().HasSolverPrograms());
     MakeSolvers("exit 0\n");
-    m_app->FindCompanionPrograms();
-    EXPECT_TRUE(m_app->HasSolverPrograms());
+    m_app->GetPrograms().Find();
+    EXPECT_TRUE(m_app->GetPrograms().HasSolverPrograms());
 }
 
 TEST_F(CAppObjSolverTest, SolverGetsTheRunListTheThreadsAndTheWarningFirst)
@@ -308,7 +308,7 @@ TEST_F(CAppObjSolverTest, SolverGetsTheRunListTheThreadsAndTheWarningFirst)
     MakeSolvers("echo \"threads=$OMP_NUM_THREADS wait=$OMP_WAIT_POLICY args=$*\"\n"
                 "cat > stdin.copy\n"
                 "echo 'to the errors' >&2\nexit 0\n");
-    m_app->FindCompanionPrograms();
+    m_app->GetPrograms().Find();
     const char* before = std::getenv("OMP_NUM_THREADS");
     const std::optional<std::string> own =
         before ? std::optional<std::string>(before) : std::nullopt;
@@ -339,7 +339,7 @@ TEST_F(CAppObjSolverTest, SolverGetsTheRunListTheThreadsAndTheWarningFirst)
 TEST_F(CAppObjSolverTest, TaskFileTakesTheOptionsLowestTemperatureAndNoHistoryLocally)
 {
     MakeSolvers("exit 0\n");
-    m_app->FindCompanionPrograms();
+    m_app->GetPrograms().Find();
     const struct
     {
         const char* name;
@@ -369,7 +369,7 @@ TEST_F(CAppObjSolverTest, TaskFileTakesTheOptionsLowestTemperatureAndNoHistoryLo
 TEST_F(CAppObjSolverTest, DefaultMinimumSizeWritesNoWarning)
 {
     MakeSolvers("echo solver\nexit 0\n");
-    m_app->FindCompanionPrograms();
+    m_app->GetPrograms().Find();
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(ReadFile(RunFolder() / "output.dat"), "solver\n");
 }
@@ -388,7 +388,7 @@ TEST_F(CAppObjSolverTest, RecordsArriveWhileTheSolverRunsAndTheLastOnesAfterItsE
     MakeSolvers("cat '" + (m_programs / "first").string() + "' > residuals.dat\nwhile [ ! -e '" +
                 go.string() + "' ]; do sleep 0.05; done\ncat '" + (m_programs / "rest").string() +
                 "' >> residuals.dat\nexit 0\n");
-    m_app->FindCompanionPrograms();
+    m_app->GetPrograms().Find();
 
     ASSERT_EQ(Doc().RunSolver(0, nullptr), 1);
     EXPECT_TRUE(m_app->IsSolverRunning());
@@ -396,7 +396,7 @@ TEST_F(CAppObjSolverTest, RecordsArriveWhileTheSolverRunsAndTheLastOnesAfterItsE
     EXPECT_TRUE(PumpUntil([this] { return StoredRecords() == 1; }));
     EXPECT_TRUE(m_app->IsSolverRunning());
     EXPECT_TRUE(PumpUntil([this] { return Doc().IsModified() != FALSE; }));
-    EXPECT_EQ(m_app->GetSolverTemperatureFlag(), 1);
+    EXPECT_EQ(m_app->GetSolverRuns().GetRun().GetTemperatureFlag(), 1);
 
     WriteFile(go, "");
     ASSERT_TRUE(PumpUntil([this] { return !m_app->m_ends.empty(); }));
@@ -404,10 +404,10 @@ TEST_F(CAppObjSolverTest, RecordsArriveWhileTheSolverRunsAndTheLastOnesAfterItsE
     EXPECT_FALSE(m_app->IsSolverRunning());
     EXPECT_FALSE(Monitor().IsInitialising());
     EXPECT_EQ(StoredRecords(), 40);
-    EXPECT_EQ(m_app->GetSolverTemperatureFlag(), 0) << "no solver, no equation";
+    EXPECT_EQ(m_app->GetSolverRuns().GetRun().GetTemperatureFlag(), 0) << "no solver, no equation";
 
     // The file read again on this thread (as at the end of a remote run) stores nothing new.
-    m_app->ReadSolverMonitorFile();
+    m_app->GetSolverRuns().ReadSolverMonitorFile();
     EXPECT_EQ(StoredRecords(), 40);
     // The block is not monitored: the record's one entry is Min's.
     double value = 0;
@@ -422,7 +422,7 @@ TEST_F(CAppObjSolverTest, NewProjectDuringARunFreesNothingUnderTheWatcher)
                Record(1, 0, {1.F, 1.F, 1.F, 1.F, 1.F}) + Record(2, 0, {1.F, 1.F, 1.F, 1.F, 1.F}));
     MakeSolvers("while [ ! -e '" + go.string() + "' ]; do sleep 0.05; done\ncat '" +
                 (m_programs / "records").string() + "' > residuals.dat\nexit 0\n");
-    m_app->FindCompanionPrograms();
+    m_app->GetPrograms().Find();
     ASSERT_EQ(Doc().RunSolver(0, nullptr), 1);
     // The document's contents are replaced: the run's monitor data goes with them.
     Doc().InitNewDocument();
@@ -438,7 +438,7 @@ TEST_F(CAppObjSolverTest, SaveDuringARunLeavesTheRunMarksOutOfTheFile)
     static_cast<CProps_SBL*>(block->GetProps())->SetExtraFlag(1);
     const fs::path go = m_programs / "go";
     MakeSolvers("while [ ! -e '" + go.string() + "' ]; do sleep 0.05; done\nexit 0\n");
-    m_app->FindCompanionPrograms();
+    m_app->GetPrograms().Find();
     ASSERT_EQ(Doc().RunSolver(0, nullptr), 1);
     ASSERT_EQ(block->GetFlags() & CMonitorData::kRunMarkFlags, CMonitorData::kRunMarkFlags);
 
@@ -460,7 +460,7 @@ TEST_F(CAppObjSolverTest, SaveDuringARunLeavesTheRunMarksOutOfTheFile)
 TEST_F(CAppObjSolverTest, FailuresStartNothing)
 {
     // No solver program: nothing can be created.
-    EXPECT_EQ(m_app->StartSolver(Doc()), 0);
+    EXPECT_EQ(m_app->GetSolverRuns().StartSolver(Doc()), 0);
     ASSERT_EQ(m_boxes.GetBoxes().size(), 1U);
     EXPECT_EQ(m_boxes.GetBoxes()[0].text, "Unable to run Solver.");
     EXPECT_FALSE(m_app->IsSolverRunning());
@@ -473,7 +473,7 @@ TEST_F(CAppObjSolverTest, SecondStartWhileOneRunsSaysWhyItRefuses)
     ASSERT_EQ(Doc().RunSolver(0, nullptr), 1);
     const pid_t first = SolverPid();
     ASSERT_GT(first, 0);
-    EXPECT_EQ(m_app->StartSolver(Doc()), 0);
+    EXPECT_EQ(m_app->GetSolverRuns().StartSolver(Doc()), 0);
     ASSERT_EQ(m_boxes.GetBoxes().size(), 1U);
     EXPECT_EQ(m_boxes.GetBoxes()[0].text,
               "A Solver run of this program is going on: only one runs at a time.\nStop it or "
@@ -491,10 +491,10 @@ TEST_F(CAppObjSolverTest, SecondStartWhileOneRunsSaysWhyItRefuses)
 TEST_F(CAppObjSolverTest, RunFolderThatCannotBeWrittenStartsNothing)
 {
     MakeSolvers("echo started > '" + (m_programs / "started").string() + "'\n");
-    m_app->FindCompanionPrograms();
+    m_app->GetPrograms().Find();
     // The run folder is gone (the system's temporary folder was cleaned under the program).
     fs::remove_all(RunFolder());
-    EXPECT_EQ(m_app->StartSolver(Doc()), 0);
+    EXPECT_EQ(m_app->GetSolverRuns().StartSolver(Doc()), 0);
     ASSERT_EQ(m_boxes.GetBoxes().size(), 1U);
     EXPECT_EQ(m_boxes.GetBoxes()[0].text,
               "Unable to initialize Solver data.\nTry to restart Sorvik and run Solver again");
@@ -505,7 +505,7 @@ TEST_F(CAppObjSolverTest, RunFolderThatCannotBeWrittenStartsNothing)
 TEST_F(CAppObjSolverTest, RunCopyBesideTheProjectUnlessTheProfileSaysNo)
 {
     MakeSolvers("exit 0\n");
-    m_app->FindCompanionPrograms();
+    m_app->GetPrograms().Find();
     const fs::path project = m_folder / "box.hcc";
     ASSERT_TRUE(Doc().OnSaveDocument(project.c_str()));
     Doc().SetPathName(project.c_str(), FALSE);
@@ -569,7 +569,7 @@ TEST_F(CAppObjSolverTest, StatusLineGivesTheReportItsIconAndTheOffer)
     };
     const fs::path output = m_programs / "output";
     MakeSolvers("cat '" + output.string() + "'\n");
-    m_app->FindCompanionPrograms();
+    m_app->GetPrograms().Find();
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -595,13 +595,13 @@ TEST_F(CAppObjSolverTest, UnreadableOutputIsNotConvergedAndTheBatchGoesOn)
     WriteBytes(m_programs / "records", Record(1, 1, {1.F, 1.F, 1.F, 1.F, 1.F}));
     MakeSolvers("cat '" + (m_programs / "records").string() +
                 "' > residuals.dat\nrm -f output.dat\nmkdir output.dat\n");
-    m_app->FindCompanionPrograms();
+    m_app->GetPrograms().Find();
     ASSERT_TRUE(RunToEnd());
     ASSERT_EQ(m_app->m_batchEnds.size(), 1U);
     EXPECT_FALSE(m_app->m_batchEnds[0].converged);
     EXPECT_EQ(m_app->m_batchEnds[0].status, "");
     EXPECT_TRUE(m_boxes.GetBoxes().empty()) << "a batch is not held up by a question";
-    EXPECT_EQ(m_app->GetSolverTemperatureFlag(), 0);
+    EXPECT_EQ(m_app->GetSolverRuns().GetRun().GetTemperatureFlag(), 0);
 
     // The next case of the batch converges.
     fs::remove_all(RunFolder() / "output.dat");
@@ -619,7 +619,7 @@ TEST_F(CAppObjSolverTest, RunCopyTakesTheHistoryIntoThePackageAndLeavesTheDisk)
     WriteBytes(m_programs / "records",
                Record(1, 0, {1.F, 1.F, 1.F, 1.F, 1.F}) + Record(2, 0, {.5F, .5F, .5F, .5F, .5F}));
     MakeSolvers("cat '" + (m_programs / "records").string() + "' > residuals.dat\n");
-    m_app->FindCompanionPrograms();
+    m_app->GetPrograms().Find();
     const fs::path project = m_folder / "box.hcc";
     ASSERT_TRUE(Doc().OnSaveDocument(project.c_str()));
     Doc().SetPathName(project.c_str(), FALSE);
@@ -644,7 +644,7 @@ TEST_F(CAppObjSolverTest, UntitledProjectKeepsItsRunFilesInTheRunFolder)
 {
     ASSERT_TRUE(Doc().IsUntitled());
     MakeSolvers("cp batch.dat '" + (m_programs / "list").string() + "'\n");
-    m_app->FindCompanionPrograms();
+    m_app->GetPrograms().Find();
     ASSERT_TRUE(RunToEnd());
 
     // The copy was made in the run folder and is gone with the run.
@@ -665,7 +665,8 @@ TEST_F(CAppObjSolverTest, UntitledProjectKeepsItsRunFilesInTheRunFolder)
             EXPECT_EQ(fs::path(line).parent_path(), RunFolder().parent_path());
         }
     }
-    EXPECT_EQ(fs::path(m_app->GetSolverPlotPath().str()).parent_path(), RunFolder().parent_path());
+    EXPECT_EQ(fs::path(m_app->GetSolverRuns().GetRun().GetPlotPath().str()).parent_path(),
+              RunFolder().parent_path());
 }
 
 TEST_F(CAppObjSolverTest, RequestsReachTheRunningSolverWhole)
@@ -675,18 +676,19 @@ TEST_F(CAppObjSolverTest, RequestsReachTheRunningSolverWhole)
     EXPECT_FALSE(ProbeCommand(*m_app, ID_SOLVER_OUTPLOTFILE).m_enabled);
     EXPECT_FALSE(ProbeCommand(*m_app, ID_SOLVER_TEQUATION).m_enabled);
     EXPECT_TRUE(Command(ID_SOLVER_TEQUATION));
-    EXPECT_EQ(m_app->GetSolverTemperatureFlag(), 1);
+    EXPECT_EQ(m_app->GetSolverRuns().GetRun().GetTemperatureFlag(), 1);
     EXPECT_TRUE(Command(ID_SOLVER_TEQUATION));
-    EXPECT_EQ(m_app->GetSolverTemperatureFlag(), 0);
+    EXPECT_EQ(m_app->GetSolverRuns().GetRun().GetTemperatureFlag(), 0);
     EXPECT_FALSE(fs::exists(RunFolder() / "stop.dat"));
 
     WriteBytes(m_programs / "records", Record(1, 1, {1.F, 1.F, 1.F, 1.F, 1.F}));
     const fs::path go =
         MakeWaitingSolvers("cat '" + (m_programs / "records").string() + "' > residuals.dat\n");
     ASSERT_EQ(Doc().RunSolver(0, nullptr), 1);
-    ASSERT_TRUE(PumpUntil([this] { return m_app->GetSolverTemperatureFlag() == 1; }));
+    ASSERT_TRUE(
+        PumpUntil([this] { return m_app->GetSolverRuns().GetRun().GetTemperatureFlag() == 1; }));
     const fs::path stop = RunFolder() / "stop.dat";
-    EXPECT_EQ(m_app->GetSolverStopPath(), stop.c_str());
+    EXPECT_EQ(m_app->GetSolverRuns().GetRun().GetStopPath(), stop.c_str());
     EXPECT_TRUE(ProbeCommand(*m_app, ID_SOLVER_ABORT).m_enabled);
     EXPECT_TRUE(ProbeCommand(*m_app, ID_SOLVER_OUTPLOTFILE).m_enabled);
     EXPECT_TRUE(ProbeCommand(*m_app, ID_SOLVER_TEQUATION).m_enabled);
@@ -716,7 +718,7 @@ TEST_F(CAppObjSolverTest, RequestsReachTheRunningSolverWhole)
         // The watcher reads the monitor file again on the request's change of the folder:
         // the solver's old record does not undo the switch.
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        EXPECT_EQ(m_app->GetSolverTemperatureFlag(), step.flagAfter);
+        EXPECT_EQ(m_app->GetSolverRuns().GetRun().GetTemperatureFlag(), step.flagAfter);
     }
     ASSERT_EQ(m_boxes.GetBoxes().size(), 2U);
     EXPECT_EQ(m_boxes.GetBoxes()[0].text, "Terminate Solver on next iteration?");
@@ -724,7 +726,7 @@ TEST_F(CAppObjSolverTest, RequestsReachTheRunningSolverWhole)
     m_boxes.QueueAnswers({IDOK});
     WriteFile(go, "");
     ASSERT_TRUE(PumpUntil([this] { return !m_app->m_ends.empty(); }));
-    EXPECT_EQ(m_app->GetSolverTemperatureFlag(), 0);
+    EXPECT_EQ(m_app->GetSolverRuns().GetRun().GetTemperatureFlag(), 0);
     EXPECT_EQ(m_app->RequestSolverStop(), 0) << "no solver, no request";
     EXPECT_FALSE(ProbeCommand(*m_app, ID_SOLVER_OUTPLOTFILE).m_enabled);
 }
@@ -732,7 +734,7 @@ TEST_F(CAppObjSolverTest, RequestsReachTheRunningSolverWhole)
 TEST_F(CAppObjSolverTest, AbortEndsTheSolverAndTheEndIsReported)
 {
     MakeSolvers("echo 'last words'\nexec sleep 30\n");
-    m_app->FindCompanionPrograms();
+    m_app->GetPrograms().Find();
     ASSERT_EQ(Doc().RunSolver(0, nullptr), 1);
     ASSERT_TRUE(PumpUntil([this] { return !ReadFile(RunFolder() / "output.dat").empty(); }));
     m_boxes.QueueAnswers({IDNO});
@@ -753,7 +755,7 @@ TEST_F(CAppObjSolverTest, YieldLowersEveryThreadAndComesBackWhenAllowed)
     EXPECT_TRUE(Command(ID_SOLVER_SETPRIORITY));
     EXPECT_EQ(ProbeCommand(*m_app, ID_SOLVER_SETPRIORITY).m_check, 1);
     EXPECT_TRUE(Command(ID_SOLVER_SETPRIORITY));
-    EXPECT_EQ(m_app->GetSolverPriority(), 0);
+    EXPECT_EQ(m_app->GetSolverRuns().GetRun().GetPriority(), 0);
 
     const fs::path go = MakeWaitingSolvers();
     ASSERT_EQ(Doc().RunSolver(0, nullptr), 1);
@@ -769,14 +771,14 @@ TEST_F(CAppObjSolverTest, YieldLowersEveryThreadAndComesBackWhenAllowed)
     {
         // The superuser may raise it again.
         EXPECT_EQ(::getpriority(PRIO_PROCESS, static_cast<id_t>(pid)), 0);
-        EXPECT_EQ(m_app->GetSolverPriority(), 0);
+        EXPECT_EQ(m_app->GetSolverRuns().GetRun().GetPriority(), 0);
         EXPECT_TRUE(m_boxes.GetBoxes().empty());
     }
     else
     {
         // A plain user may not: the solver goes on yielding, and the user is told.
         EXPECT_EQ(::getpriority(PRIO_PROCESS, static_cast<id_t>(pid)), 19);
-        EXPECT_EQ(m_app->GetSolverPriority(), 1);
+        EXPECT_EQ(m_app->GetSolverRuns().GetRun().GetPriority(), 1);
         ASSERT_EQ(m_boxes.GetBoxes().size(), 1U);
         EXPECT_EQ(m_boxes.GetBoxes()[0].text,
                   "The system does not let the Solver's priority be raised again.\nThe Solver "
@@ -791,25 +793,25 @@ TEST_F(CAppObjSolverTest, YieldLowersEveryThreadAndComesBackWhenAllowed)
 TEST_F(CAppObjSolverTest, RunningViewerTakesEveryFileAndNothingIsStarted)
 {
     MakeFakeViewer();
-    m_app->FindCompanionPrograms();
+    m_app->GetPrograms().Find();
     CTestViewer viewer(m_folder);
     ASSERT_TRUE(viewer.server.IsListening()) << viewer.server.GetError();
     CReceivedFiles& received = viewer.received;
 
     const std::string longPath = LongPathWithBlanks(m_folder);
-    EXPECT_TRUE(m_app->StartViewer("/results/first.plt"));
-    EXPECT_TRUE(m_app->StartViewer(longPath.c_str()));
+    EXPECT_TRUE(m_app->GetPrograms().StartViewer("/results/first.plt"));
+    EXPECT_TRUE(m_app->GetPrograms().StartViewer(longPath.c_str()));
 
     // The results of a converged run, offered and taken.
     MakeSolvers("echo '" + kConverged + "'\n");
-    m_app->FindCompanionPrograms();
+    m_app->GetPrograms().Find();
     const fs::path project = m_folder / "box.hcc";
     ASSERT_TRUE(Doc().OnSaveDocument(project.c_str()));
     Doc().SetPathName(project.c_str(), FALSE);
     Doc().GetSolverSettings()->bSavePlot = 1;
     m_boxes.QueueAnswers({IDYES});
     ASSERT_TRUE(RunToEnd());
-    const std::string plot = m_app->GetSolverPlotPath().str();
+    const std::string plot = m_app->GetSolverRuns().GetRun().GetPlotPath().str();
     EXPECT_EQ(received.Get(), (std::vector<std::string>{"/results/first.plt", longPath, plot}));
 
     // The document's Start viewer is there only with a plot file to show.
@@ -831,13 +833,13 @@ TEST_F(CAppObjSolverTest, UntitledProjectViewsTheResultsItsRunWrote)
     // The solver writes the plot file the run list names (its seventh line).
     MakeSolvers("plot=$(sed -n 7p batch.dat | tr -d '\\r')\nprintf plot > \"$plot\"\necho '" +
                 kConverged + "'\n");
-    m_app->FindCompanionPrograms();
+    m_app->GetPrograms().Find();
     Doc().GetSolverSettings()->bSavePlot = 1;
     EXPECT_FALSE(ProbeCommand(Doc(), ID_TOOLS_QUENVALE).m_enabled) << "no run, no results";
 
     m_boxes.QueueAnswers({IDNO});
     ASSERT_TRUE(RunToEnd());
-    const fs::path plot = m_app->GetSolverPlotPath().str();
+    const fs::path plot = m_app->GetSolverRuns().GetRun().GetPlotPath().str();
     ASSERT_EQ(plot.parent_path(), RunFolder().parent_path());
     ASSERT_TRUE(fs::is_regular_file(plot));
     ASSERT_EQ(m_boxes.GetBoxes().size(), 1U);
@@ -860,19 +862,19 @@ TEST_F(CAppObjSolverTest, UntitledProjectViewsTheResultsItsRunWrote)
 TEST_F(CAppObjSolverTest, WithoutAViewerOneIsStartedWithTheWholePath)
 {
     MakeFakeViewer();
-    m_app->FindCompanionPrograms();
+    m_app->GetPrograms().Find();
     CScopedEnvironment environment("XDG_RUNTIME_DIR", nullptr);
     std::string error;
     if (SendOpenCommand(GetViewerSocketPath(), "/probe.plt", std::chrono::milliseconds(500), error))
         GTEST_SKIP() << "a viewer of this user runs at " << GetViewerSocketPath();
     const std::string longPath = LongPathWithBlanks(m_folder);
-    EXPECT_TRUE(m_app->StartViewer(longPath.c_str()));
+    EXPECT_TRUE(m_app->GetPrograms().StartViewer(longPath.c_str()));
     EXPECT_EQ(ViewerArguments(), longPath + "\n");
     EXPECT_TRUE(m_boxes.GetBoxes().empty());
 
     // No viewer program either: the user is told.
     fs::remove(m_programs / "quenvale");
-    EXPECT_FALSE(m_app->StartViewer(longPath.c_str()));
+    EXPECT_FALSE(m_app->GetPrograms().StartViewer(longPath.c_str()));
     ASSERT_EQ(m_boxes.GetBoxes().size(), 1U);
     EXPECT_EQ(m_boxes.GetBoxes()[0].text,
               "Unable to start Quenvale.\nMake sure that quenvale is in the same directory as "
@@ -883,7 +885,7 @@ TEST_F(CAppObjSolverTest, WithoutAViewerOneIsStartedWithTheWholePath)
 TEST_F(CAppObjSolverTest, HandOverThatFailsStartsANewViewer)
 {
     MakeFakeViewer();
-    m_app->FindCompanionPrograms();
+    m_app->GetPrograms().Find();
     const fs::path runtime = m_folder / "runtime";
     fs::create_directories(runtime);
     CScopedEnvironment environment("XDG_RUNTIME_DIR", runtime.c_str());
@@ -904,7 +906,7 @@ TEST_F(CAppObjSolverTest, HandOverThatFailsStartsANewViewer)
             if (client >= 0)
                 ::close(client);
         });
-    EXPECT_TRUE(m_app->StartViewer("/results/box.plt"));
+    EXPECT_TRUE(m_app->GetPrograms().StartViewer("/results/box.plt"));
     closer.join();
     ::close(listener);
     EXPECT_EQ(ViewerArguments(), "/results/box.plt\n");
@@ -912,9 +914,9 @@ TEST_F(CAppObjSolverTest, HandOverThatFailsStartsANewViewer)
 
 TEST_F(CAppObjSolverTest, MarduneWithoutItsProgramSaysSo)
 {
-    m_app->FindCompanionPrograms();
-    EXPECT_EQ(m_app->GetMarduneProgramPath(), (m_programs / "mardune").c_str());
-    EXPECT_EQ(m_app->GetViewerProgramPath(), (m_programs / "quenvale").c_str());
+    m_app->GetPrograms().Find();
+    EXPECT_EQ(m_app->GetPrograms().GetMardunePath(), (m_programs / "mardune").c_str());
+    EXPECT_EQ(m_app->GetPrograms().GetViewerPath(), (m_programs / "quenvale").c_str());
     EXPECT_TRUE(ProbeCommand(*m_app, ID_TOOLS_MARDUNE).m_enabled);
     EXPECT_TRUE(Command(ID_TOOLS_MARDUNE));
     ASSERT_EQ(m_boxes.GetBoxes().size(), 1U);
@@ -947,7 +949,7 @@ protected:
 
 TEST_F(CAppObjStandInSolverTest, SmallModelRunFillsTheMonitorData)
 {
-    ASSERT_TRUE(m_app->HasSolverPrograms());
+    ASSERT_TRUE(m_app->GetPrograms().HasSolverPrograms());
     CSorvikDoc& doc = *m_app->GetDocument();
     ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, 1);
     block->SetName("Block");
@@ -983,7 +985,7 @@ TEST_F(CAppObjStandInSolverTest, SmallModelRunFillsTheMonitorData)
 
 TEST_F(CAppObjStandInSolverTest, StopRequestEndsTheRunAsTerminatedByUser)
 {
-    ASSERT_TRUE(m_app->HasSolverPrograms());
+    ASSERT_TRUE(m_app->GetPrograms().HasSolverPrograms());
     CSorvikDoc& doc = *m_app->GetDocument();
     ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, 1);
     block->SetName("Block");
@@ -1020,7 +1022,7 @@ TEST_F(CAppObjStandInSolverTest, StopRequestEndsTheRunAsTerminatedByUser)
 
 TEST_F(CAppObjStandInSolverTest, RunNoButtonStartedIsStoppedByStartStopWithItsResults)
 {
-    ASSERT_TRUE(m_app->HasSolverPrograms());
+    ASSERT_TRUE(m_app->GetPrograms().HasSolverPrograms());
     CSorvikDoc& doc = *m_app->GetDocument();
     ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, 1);
     block->SetName("Block");
@@ -1038,7 +1040,7 @@ TEST_F(CAppObjStandInSolverTest, RunNoButtonStartedIsStoppedByStartStopWithItsRe
     EXPECT_TRUE(ProbeCommand(doc, ID_SOLVER_START).m_enabled);
     EXPECT_TRUE(ProbeCommand(doc, ID_SOLVER_RESTART).m_enabled);
     EXPECT_TRUE(ProbeCommand(*m_app, ID_SOLVER_ABORT).m_enabled);
-    const fs::path plot = m_app->GetSolverPlotPath().str();
+    const fs::path plot = m_app->GetSolverRuns().GetRun().GetPlotPath().str();
     ASSERT_FALSE(fs::exists(plot));
 
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(240);

@@ -429,10 +429,10 @@ TEST_F(CAppObjTest, LookupsAndTexts)
     EXPECT_EQ(m_app->GetFontTable().GetFont(7), nullptr);
     EXPECT_NE(m_app->GetFontTable().GetFont(4), m_app->GetFontTable().GetFont(5));
     EXPECT_EQ(m_app->GetColorTable().GetColor(15), m_app->GetProfile().m_viewColors[12]);
-    EXPECT_EQ(m_app->GetSolverStatusText(0), ">>>>>  Case converged");
-    EXPECT_EQ(m_app->GetSolverStatusText(9),
+    EXPECT_EQ(m_app->GetSolverRunHost().GetStatusText(0), ">>>>>  Case converged");
+    EXPECT_EQ(m_app->GetSolverRunHost().GetStatusText(9),
               "The specified Maximum Number of Iterations was reached. Case is not converged.");
-    EXPECT_EQ(m_app->GetSolverStatusText(10), "");
+    EXPECT_EQ(m_app->GetSolverRunHost().GetStatusText(10), "");
     EXPECT_EQ(m_app->GetOwnVersionText(), "21.00.0100");
     EXPECT_EQ(CString(m_app->GetVersionInfoText()).Left(35),
               "Pre-processor version:\t21.00.0100\r\n");

@@ -93,11 +93,11 @@ protected:
         const CImageEntry& entry = images->GetImage(index);
         return entry.pixels.at(static_cast<size_t>(y * entry.width + x));
     }
-    CBatchList& Queue() { return m_app->GetBatchList(); }
+    CBatchList& Queue() { return m_app->GetBatchQueue().GetBatchList(); }
     CBatchProcDlg& Open()
     {
         m_app->OnCmdMsg(ID_BATCH_CONFIG, CN_COMMAND, nullptr, nullptr);
-        CBatchProcDlg* dialog = m_app->GetBatchDialog();
+        CBatchProcDlg* dialog = m_app->GetBatchQueue().GetBatchDialog();
         if (!dialog)
             throw std::runtime_error("the dialog did not open");
         return *dialog;
@@ -226,7 +226,7 @@ TEST_F(CBatchProcDlgTest, StatusLinesTellEachCasesRestartAndState)
         item.serverName = c.server;
         item.runTimeMs = c.runTimeMs;
         item.message = c.message;
-        m_app->SendBatchHint(kHintBatchStates);
+        m_app->GetBatchQueue().SendBatchHint(kHintBatchStates);
         EXPECT_EQ(dialog.GetStatusLine(2).GetFullText().str(), c.expected);
     }
     EXPECT_EQ(dialog.GetStatusLine(1).GetFullText(), "Start from scratch");
@@ -298,7 +298,7 @@ TEST_F(CBatchProcDlgTest, NewEmptiesTheListAndAnUnchangedQueueClosesWithoutAQues
     EXPECT_EQ(dialog.GetList().GetItemCount(), 0);
     EXPECT_EQ(dialog.GetWindowText(), "Batch Queue - ");
     dialog.SendMessage(WM_COMMAND, IDCANCEL);
-    EXPECT_EQ(m_app->GetBatchDialog(), nullptr);
+    EXPECT_EQ(m_app->GetBatchQueue().GetBatchDialog(), nullptr);
     EXPECT_TRUE(m_boxes.GetBoxes().empty());
 }
 
@@ -346,7 +346,7 @@ TEST_F(CBatchProcDlgTest, RowsShowTheirStateTheCurrentCaseAndTheRestartOption)
     check(1);
     // The runner takes another case: the marker moves with the news.
     Queue().SetCurrent(4);
-    m_app->SendBatchHint(kHintBatchStates);
+    m_app->GetBatchQueue().SendBatchHint(kHintBatchStates);
     check(4);
     // The restart option of the selected case switches its picture.
     list.SetItemState(2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
@@ -441,7 +441,7 @@ TEST_F(CBatchProcDlgTest, AShortenedStatusLineShowsItsWholeTextInATipUntilTheMou
     EXPECT_TRUE(tip.m_strText.IsEmpty());
     // A line shown whole has no tip.
     item.message = "gone";
-    m_app->SendBatchHint(kHintBatchStates);
+    m_app->GetBatchQueue().SendBatchHint(kHintBatchStates);
     ASSERT_FALSE(line.IsShortened());
     moveTo(CPoint(10, 3));
     EXPECT_FALSE(tip.IsWindowVisible());

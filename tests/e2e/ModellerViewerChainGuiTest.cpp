@@ -235,7 +235,7 @@ TEST(ModellerViewerChainGuiTest, StartRunsTheSampleAndYesShowsItInTheRunningView
         folder / "modeller",
         [&](CAppObj& app, CWxMainFrame& wxFrame)
         {
-            ASSERT_TRUE(app.HasSolverPrograms());
+            ASSERT_TRUE(app.GetPrograms().HasSolverPrograms());
             CSorvikDoc* doc = app.GetCurrentDocument();
             ASSERT_NE(doc, nullptr);
             ASSERT_EQ(fs::path(doc->GetPathName().GetString()), project);

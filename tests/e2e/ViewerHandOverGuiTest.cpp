@@ -68,7 +68,7 @@ TEST(ViewerHandOverGuiTest, ModellerHandsEveryPlotFileToTheRunningViewer)
                   TStep{first, "box.plt - Quenvale"}})
             {
                 SCOPED_TRACE(step.path);
-                EXPECT_TRUE(modeller.StartViewer(step.path.c_str()));
+                EXPECT_TRUE(modeller.GetPrograms().StartViewer(step.path.c_str()));
                 EXPECT_TRUE(viewer.WaitForWindow(step.title, false, 20)) << viewer.Describe();
             }
             EXPECT_EQ(OtherViewers(viewer.Pid()), "");

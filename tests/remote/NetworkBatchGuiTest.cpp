@@ -72,7 +72,7 @@ TEST(NetworkBatchGuiTest, DialogFollowsTheCasesOnTheirServers)
         [&](CAppObj& app, CWxMainFrame& wxFrame)
         {
             (void)wxFrame;
-            ASSERT_TRUE(app.HasSolverPrograms());
+            ASSERT_TRUE(app.GetPrograms().HasSolverPrograms());
             // The batch's boxes are answered here: a real one would wait for a click.
             CScriptedUiService boxes;
             const TScopedRegistration<IUiService> answers(boxes);
@@ -80,7 +80,7 @@ TEST(NetworkBatchGuiTest, DialogFollowsTheCasesOnTheirServers)
             const remote_test::CScopedServerSettings servers(
                 remote_test::WriteServersConfig(fixture, "gui_config", {"srv1", "srv2"}));
             CSorvikDoc& doc = *app.GetCurrentDocument();
-            CBatchList& queue = app.GetBatchList();
+            CBatchList& queue = app.GetBatchQueue().GetBatchList();
             for (const char* name : {"Alpha", "Bravo", "Charlie"})
             {
                 // The first two keep the solver going with the air's flow until they are
@@ -105,7 +105,7 @@ TEST(NetworkBatchGuiTest, DialogFollowsTheCasesOnTheirServers)
 
             app.GetCommandRoute().OnCmdMsg(ID_BATCH_CONFIG, CN_COMMAND, nullptr, nullptr);
             Pump();
-            CBatchProcDlg* dialog = app.GetBatchDialog();
+            CBatchProcDlg* dialog = app.GetBatchQueue().GetBatchDialog();
             ASSERT_NE(dialog, nullptr);
             dialog->CheckDlgButton(ID_BATCH_NETWORK, BST_CHECKED);
             dialog->SendMessage(WM_COMMAND, ID_BATCH_START);
@@ -174,6 +174,6 @@ TEST(NetworkBatchGuiTest, DialogFollowsTheCasesOnTheirServers)
             boxes.QueueAnswers({IDNO});
             dialog->SendMessage(WM_COMMAND, IDCANCEL);
             Pump();
-            EXPECT_EQ(app.GetBatchDialog(), nullptr);
+            EXPECT_EQ(app.GetBatchQueue().GetBatchDialog(), nullptr);
         });
 }

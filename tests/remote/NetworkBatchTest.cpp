@@ -92,7 +92,7 @@ protected:
     }
 
     CSorvikDoc& Doc() { return *m_app->GetCurrentDocument(); }
-    CBatchList& Queue() { return m_app->GetBatchList(); }
+    CBatchList& Queue() { return m_app->GetBatchQueue().GetBatchList(); }
     bool Command(UINT id) { return m_app->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr) != FALSE; }
     std::vector<std::string> Messages() const
     {
@@ -137,7 +137,7 @@ protected:
     CBatchProcDlg* StartNetworkBatch()
     {
         EXPECT_TRUE(Command(ID_BATCH_CONFIG));
-        CBatchProcDlg* dialog = m_app->GetBatchDialog();
+        CBatchProcDlg* dialog = m_app->GetBatchQueue().GetBatchDialog();
         if (!dialog)
             return nullptr;
         dialog->CheckDlgButton(ID_BATCH_NETWORK, BST_CHECKED);
@@ -192,7 +192,7 @@ TEST_F(NetworkBatchTest, ThreeCasesOnTwoServersRunTwoAtOnceAndComeBackBesideThei
 {
     if (!StartWithSshServers({"srv1", "srv2"}))
         GTEST_SKIP() << "no sshd fixture (SORVIK_TEST_SSH)";
-    ASSERT_TRUE(m_app->HasSolverPrograms());
+    ASSERT_TRUE(m_app->GetPrograms().HasSolverPrograms());
     std::vector<fs::path> projects;
     for (const char* name : {"first", "second", "third"})
         projects.push_back(AddProject(name));
@@ -200,7 +200,8 @@ TEST_F(NetworkBatchTest, ThreeCasesOnTwoServersRunTwoAtOnceAndComeBackBesideThei
     CBatchProcDlg* dialog = StartNetworkBatch();
     ASSERT_NE(dialog, nullptr);
     // The host that does not answer is not among the servers.
-    EXPECT_EQ(m_app->GetSolverServers(), (std::vector<CString>{"ssh:srv1", "ssh:srv2"}));
+    EXPECT_EQ(m_app->GetBatchQueue().GetSolverServers(),
+              (std::vector<CString>{"ssh:srv1", "ssh:srv2"}));
     // The first two cases went to the two servers at once; the third waits for one of them.
     ASSERT_TRUE(m_app->IsBatchRunning());
     EXPECT_EQ(States(), "110") << Queue().GetItem(0)->message.GetString()
@@ -291,7 +292,7 @@ TEST_F(NetworkBatchTest, StopWritesTheRequestIntoEachRunningTaskFolderAndStartsN
         });
     ASSERT_TRUE(Command(ID_BATCH_STOP));
     EXPECT_TRUE(asked);
-    EXPECT_TRUE(m_app->IsBatchStopped());
+    EXPECT_TRUE(m_app->GetBatchQueue().IsBatchStopped());
     // Both cases count as running until their ends are handled: each folder has the request.
     for (const char* host : {"srv1", "srv2"})
         EXPECT_EQ(ReadText(tasks / host / "stop.dat"), "TF") << host;
@@ -416,8 +417,10 @@ TEST_F(NetworkBatchTest, OneNodeClusterRunsTheBatchToItsEnd)
         projects.push_back(AddProject(name));
 
     ASSERT_NE(StartNetworkBatch(), nullptr);
-    ASSERT_EQ(m_app->GetSolverServers().size(), 1U);
-    EXPECT_EQ(std::string(m_app->GetSolverServers()[0].GetString()).rfind("slurm:", 0), 0U);
+    ASSERT_EQ(m_app->GetBatchQueue().GetSolverServers().size(), 1U);
+    EXPECT_EQ(
+        std::string(m_app->GetBatchQueue().GetSolverServers()[0].GetString()).rfind("slurm:", 0),
+        0U);
     EXPECT_EQ(States(), "100") << Queue().GetItem(0)->message.GetString();
     ASSERT_TRUE(PumpUntilBatchEnds(240));
     EXPECT_EQ(States(), "222") << Queue().GetItem(0)->message.GetString() << " | "

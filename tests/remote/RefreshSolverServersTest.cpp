@@ -51,16 +51,16 @@ protected:
 
 TEST_F(RefreshSolverServersTest, FoundLessExcludedThenAddedAndAFailedSearchKeepsTheList)
 {
-    m_app->RefreshSolverServers();
+    m_app->GetBatchQueue().RefreshSolverServers();
     // srv1 was found and added as well: it stands twice.
     const TNames refreshed{"ssh:srv1", "ssh:srv3", "ssh:srv1", "ssh:byhand"};
-    EXPECT_EQ(m_app->GetSolverServers(), refreshed);
+    EXPECT_EQ(m_app->GetBatchQueue().GetSolverServers(), refreshed);
     // Nothing to search any more: no configuration and no cluster.
     m_settings->UseConfig(m_fixture / "no_such_config");
     CScopedEnvironment cluster("SLURM_CONF", (m_fixture / "no_slurm.conf").c_str());
     m_app->GetProfile().m_externalIncluded = {"ssh:other"};
-    m_app->RefreshSolverServers();
-    EXPECT_EQ(m_app->GetSolverServers(), refreshed);
+    m_app->GetBatchQueue().RefreshSolverServers();
+    EXPECT_EQ(m_app->GetBatchQueue().GetSolverServers(), refreshed);
 }
 
 TEST_F(RefreshSolverServersTest, SelectServersRefreshesOnlyAfterOk)
@@ -78,7 +78,7 @@ TEST_F(RefreshSolverServersTest, SelectServersRefreshesOnlyAfterOk)
             });
         EXPECT_TRUE(m_app->OnCmdMsg(ID_SOLVER_SELECT_SERVER, CN_COMMAND, nullptr, nullptr));
         EXPECT_TRUE(shown);
-        EXPECT_EQ(m_app->GetSolverServers().empty(), end == IDCANCEL);
+        EXPECT_EQ(m_app->GetBatchQueue().GetSolverServers().empty(), end == IDCANCEL);
     }
 }
 

@@ -51,12 +51,12 @@ TEST(BatchQueueGuiTest, LocalBatchShowsEachCaseDoneInTheDialog)
         [&](CAppObj& app, CWxMainFrame& wxFrame)
         {
             (void)wxFrame;
-            ASSERT_TRUE(app.HasSolverPrograms());
+            ASSERT_TRUE(app.GetPrograms().HasSolverPrograms());
             // The batch's boxes are answered here: a real one would wait for a click.
             CScriptedUiService boxes;
             const TScopedRegistration<IUiService> answers(boxes);
             CSorvikDoc& doc = *app.GetCurrentDocument();
-            CBatchList& queue = app.GetBatchList();
+            CBatchList& queue = app.GetBatchQueue().GetBatchList();
             for (const char* name : {"Alpha", "Bravo", "Charlie"})
             {
                 doc.SetModifiedFlag(FALSE);
@@ -74,8 +74,8 @@ TEST(BatchQueueGuiTest, LocalBatchShowsEachCaseDoneInTheDialog)
             }
 
             app.GetCommandRoute().OnCmdMsg(ID_BATCH_CONFIG, CN_COMMAND, nullptr, nullptr);
-            WaitFor([&] { return app.GetBatchDialog() != nullptr; });
-            CBatchProcDlg* dialog = app.GetBatchDialog();
+            WaitFor([&] { return app.GetBatchQueue().GetBatchDialog() != nullptr; });
+            CBatchProcDlg* dialog = app.GetBatchQueue().GetBatchDialog();
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(dialog->GetList().GetItemCount(), 3);
 
@@ -96,8 +96,8 @@ TEST(BatchQueueGuiTest, LocalBatchShowsEachCaseDoneInTheDialog)
             // window comes back.
             boxes.QueueAnswers({IDNO});
             dialog->SendMessage(WM_COMMAND, IDCANCEL);
-            WaitFor([&] { return app.GetBatchDialog() == nullptr; });
-            EXPECT_EQ(app.GetBatchDialog(), nullptr);
+            WaitFor([&] { return app.GetBatchQueue().GetBatchDialog() == nullptr; });
+            EXPECT_EQ(app.GetBatchQueue().GetBatchDialog(), nullptr);
         });
 }
 
@@ -135,7 +135,7 @@ TEST(BatchQueueGuiTest, RowsShowTheirPicturesButtonsTheirTextsAndLongPathsATip)
             (void)wxFrame;
             CScriptedUiService boxes;
             const TScopedRegistration<IUiService> answers(boxes);
-            CBatchList& queue = app.GetBatchList();
+            CBatchList& queue = app.GetBatchQueue().GetBatchList();
             std::string longPath = "/projects/cooling";
             while (longPath.size() < 120)
                 longPath += "/enclosure-variant";
@@ -161,8 +161,8 @@ TEST(BatchQueueGuiTest, RowsShowTheirPicturesButtonsTheirTextsAndLongPathsATip)
             queue.SetModified(FALSE);
 
             app.GetCommandRoute().OnCmdMsg(ID_BATCH_CONFIG, CN_COMMAND, nullptr, nullptr);
-            WaitFor([&] { return app.GetBatchDialog() != nullptr; });
-            CBatchProcDlg* dialog = app.GetBatchDialog();
+            WaitFor([&] { return app.GetBatchQueue().GetBatchDialog() != nullptr; });
+            CBatchProcDlg* dialog = app.GetBatchQueue().GetBatchDialog();
             ASSERT_NE(dialog, nullptr);
             wxWindow* window = CWxHost::WindowOf(dialog->GetPeer());
             ASSERT_NE(window, nullptr);
@@ -289,7 +289,7 @@ TEST(BatchQueueGuiTest, RowsShowTheirPicturesButtonsTheirTextsAndLongPathsATip)
             mouse.MouseMove(0, 0);
             WaitFor([] { return wxGetMousePosition() == wxPoint(0, 0); }, 5);
             dialog->SendMessage(WM_COMMAND, IDCANCEL);
-            WaitFor([&] { return app.GetBatchDialog() == nullptr; });
-            EXPECT_EQ(app.GetBatchDialog(), nullptr);
+            WaitFor([&] { return app.GetBatchQueue().GetBatchDialog() == nullptr; });
+            EXPECT_EQ(app.GetBatchQueue().GetBatchDialog(), nullptr);
         });
 }

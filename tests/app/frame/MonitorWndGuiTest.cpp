@@ -69,7 +69,7 @@ TEST(MonitorWndGuiTest, FollowsAStandInRunAndCopiesItsResiduals)
         folder,
         [&](CAppObj& app, CWxMainFrame& wxFrame)
         {
-            ASSERT_TRUE(app.HasSolverPrograms());
+            ASSERT_TRUE(app.GetPrograms().HasSolverPrograms());
             // The copy notice would wait for a click nobody makes.
             app.GetProfile().m_misc.bShowMonitorCopyNotice = 0;
             CMainFrameWnd& frame = wxFrame.GetMainFrameWnd();

@@ -28,6 +28,7 @@ public:
     CString GetSolverProgram(bool) const override { return CString(); }
     bool IsQuietRun() const override { return true; }
     bool IsStudyRunning() const override { return false; }
+    bool IsBatchRunning() const override { return false; }
     bool KeepsRunCopy() const override { return false; }
     TSolverInputOptions GetSolverInputOptions() const override { return {}; }
     int ShowMessage(const CString&, UINT) override { return 0; }
@@ -41,6 +42,7 @@ public:
     void ShowRunFollowed() override {}
     void ShowRunUnfollowed() override {}
     void CountRun() override {}
+    void OnBatchCaseEnded(int, bool, const CString&, LPARAM) override {}
     void OnRunEnded(int, int) override {}
 
 private:

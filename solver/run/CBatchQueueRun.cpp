@@ -1,18 +1,13 @@
-// CAppObj: the batch queue's commands and its runners. The cases are checked before a batch
-// starts. Locally they run one after another through the document's run; with the Network
-// option the ready cases go to idle solver servers, several at once, each on the network run
-// (its files up into its server's task folder and its results back beside its project). Each
-// ended run comes back through OnBatchCaseEnded, which starts the next ready cases after the
-// current one.
-#include "app/CAppObj.h"
+// The batch queue's runner, its dialog and its file.
+#include "solver/run/CBatchQueueRun.h"
 
-#include "app/frame/CMainFrameWnd.h"
-#include "app/frame/IMainFrameHost.h"
+#include "solver/run/CNetworkSolverRun.h"
+#include "solver/run/IBatchQueueHost.h"
+#include "solver/run/SolverServers.h"
 
 #include "solver/BatchDialogIds.h"
 #include "solver/CBatchList.h"
 #include "solver/CBatchProcDlg.h"
-#include "solver/run/SolverServers.h"
 
 #include "ui/CFileDialogExtBuf.h"
 
@@ -26,8 +21,10 @@
 
 #include "platform/CStringTable.h"
 #include "platform/window/CFileDialog.h"
+#include "platform/window/CWaitCursor.h"
 #include "platform/window/FrameworkCommandIds.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -61,98 +58,108 @@ bool SamePath(const CString& a, const CString& b)
 }
 } // namespace
 
+CBatchQueueRun::CBatchQueueRun(IBatchQueueHost& host, ISolverRunHost& runHost, CSolverRun& run)
+    : m_host(host), batchList(std::make_unique<CBatchList>()),
+      m_pNetworkRun(std::make_unique<CNetworkSolverRun>(runHost, run, *batchList))
+{
+}
+
+CBatchQueueRun::~CBatchQueueRun()
+{
+    CloseDialog();
+}
+
+void CBatchQueueRun::CloseDialog()
+{
+    if (CBatchProcDlg* dialog = batchDialog)
+    {
+        batchDialog = nullptr;
+        dialog->DestroyWindow();
+    }
+}
+
+int CBatchQueueRun::ShowMessage(UINT stringId, UINT type)
+{
+    return m_host.ShowMessage(LoadText(stringId), type);
+}
+
 // ---- The dialog ---------------------------------------------------------------------------
 
-void CAppObj::OnBatchProcessing()
+void CBatchQueueRun::OpenDialog()
 {
-    CountCommandUse(ID_BATCH_CONFIG);
-    if (m_pBatchDialog)
+    if (batchDialog)
     {
-        m_pBatchDialog->SetFocus();
+        batchDialog->SetFocus();
         return;
     }
-    auto* dialog = new CBatchProcDlg(m_batchDialogOwner, GetUiMainWnd());
-    auto* frame = dynamic_cast<CMainFrameWnd*>(GetUiMainWnd());
-    IMainFrameHost* host = frame ? frame->GetHost() : nullptr;
-    if (host)
-        host->Minimise(true);
-    m_bBatchDialogOpen = 1;
-    if (!dialog->Create(GetUiMainWnd()))
+    auto* dialog = new CBatchProcDlg(*this, m_host.GetMainWindow());
+    m_host.MinimiseMainWindow(true);
+    batchDialogOpen = 1;
+    if (!dialog->Create(m_host.GetMainWindow()))
     {
-        m_bBatchDialogOpen = 0;
-        if (host)
-            host->Minimise(false);
+        batchDialogOpen = 0;
+        m_host.MinimiseMainWindow(false);
         delete dialog;
         return;
     }
-    m_pBatchDialog = dialog;
+    batchDialog = dialog;
 }
 
-void CAppObj::OnBatchDialogClosed()
+CCmdTarget* CBatchQueueRun::GetCommandTarget()
 {
-    m_pBatchDialog = nullptr;
-    m_bBatchDialogOpen = 0;
-    if (m_bShuttingDown)
-        return;
-    auto* frame = dynamic_cast<CMainFrameWnd*>(GetUiMainWnd());
-    if (!frame)
-        return;
-    if (IMainFrameHost* host = frame->GetHost(); host && host->IsMinimised())
-        host->Minimise(false);
-    else
-        frame->ShowWindow(SW_SHOW);
+    return m_host.GetCommandTarget();
 }
 
-void CAppObj::SendBatchHint(std::uint64_t hint)
+void CBatchQueueRun::OnBatchDialogClosed()
 {
-    if (!m_pBatchDialog)
+    // Closed by CloseDialog (the owner's end, the pointer already let go): the main window is
+    // not brought back.
+    const bool closedByUser = batchDialog != nullptr;
+    batchDialog = nullptr;
+    batchDialogOpen = 0;
+    if (closedByUser)
+        m_host.RestoreMainWindow();
+}
+
+void CBatchQueueRun::SendBatchHint(std::uint64_t hint)
+{
+    if (!batchDialog)
         return;
-    m_pBatchDialog->OnUpdate(nullptr, hint, nullptr);
-    m_pBatchDialog->Invalidate(TRUE);
-    m_pBatchDialog->UpdateWindow();
+    batchDialog->OnUpdate(nullptr, hint, nullptr);
+    batchDialog->Invalidate(TRUE);
+    batchDialog->UpdateWindow();
 }
 
 // ---- Start, Continue and the pre-run check ---------------------------------------------------
 
-void CAppObj::OnBatchStart()
+void CBatchQueueRun::Run(bool reset)
 {
-    CountCommandUse(ID_BATCH_START);
-    RunBatch(true);
-}
-
-void CAppObj::OnBatchContinue()
-{
-    CountCommandUse(ID_BATCH_CONTINUE);
-    RunBatch(false);
-}
-
-void CAppObj::RunBatch(bool reset)
-{
-    if (m_bBatchRunning)
+    if (batchRunning)
         return;
-    m_bNetworkBatch =
-        m_pBatchDialog && m_pBatchDialog->IsDlgButtonChecked(ID_BATCH_NETWORK) ? 1 : 0;
-    if (m_bNetworkBatch)
+    networkBatch = batchDialog && batchDialog->IsDlgButtonChecked(ID_BATCH_NETWORK) ? 1 : 0;
+    if (networkBatch)
         RefreshSolverServers();
     if (reset)
     {
-        m_pBatchList->ResetStates();
+        batchList->ResetStates();
         SendBatchHint(kHintBatchStates);
     }
     if (CheckBatchCases())
         (void)StartNextBatchCase();
 }
 
-CSorvikDoc* CAppObj::OpenBatchProject(const CString& path)
+CSorvikDoc* CBatchQueueRun::OpenBatchProject(const CString& path)
 {
-    CSorvikDoc* document = m_pCurrentDocument ? m_pCurrentDocument : m_pDocument.get();
+    CSorvikDoc* document = m_host.GetCurrentDocument();
+    if (!document)
+        document = m_host.GetProjectDocument();
     if (!document)
         return nullptr;
     if (SamePath(document->GetPathName(), path))
         return document;
     // A network batch opens its projects one after another as their runs start and end: each
     // is saved as the end of a local case saves it, never asked about.
-    if (m_bBatchRunning && m_bNetworkBatch && document->IsModified())
+    if (batchRunning && networkBatch && document->IsModified())
         (void)document->OnCmdMsg(ID_FILE_SAVE, CN_COMMAND, nullptr, nullptr);
     // The one project document gives way as for any opened project: its changes are saved
     // or dropped as the user answers.
@@ -162,29 +169,29 @@ CSorvikDoc* CAppObj::OpenBatchProject(const CString& path)
         return nullptr;
     return document;
 }
-
-bool CAppObj::CheckBatchCases()
+bool CBatchQueueRun::CheckBatchCases()
 {
-    CBatchList& list = *m_pBatchList;
+    CBatchList& list = *batchList;
     bool restartMissing = false;
     for (int i = 0; i < list.GetCount(); ++i)
     {
         const BatchItem& item = *list.GetItem(i);
         if (!IsWritableFile(item.projectPath.GetString()))
         {
-            DoMessageBox(FormatString(LoadText(kProjectMissing).GetString(),
-                                      item.projectPath.GetString()),
-                         MB_OK);
+            m_host.ShowMessage(
+                FormatString(LoadText(kProjectMissing).GetString(), item.projectPath.GetString()),
+                MB_OK);
             return false;
         }
         if (!restartMissing && item.restart == 1 &&
             !IsWritableFile(item.GetRestartPath().GetString()))
             restartMissing = true;
     }
-    if (restartMissing && DoMessageBox(kRestartMissing, MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (restartMissing && ShowMessage(kRestartMissing, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
 
-    const CString openPath = m_pCurrentDocument ? m_pCurrentDocument->GetPathName() : CString();
+    const CSorvikDoc* current = m_host.GetCurrentDocument();
+    const CString openPath = current ? current->GetPathName() : CString();
     bool failed = false;
     for (int i = 0; i < list.GetCount(); ++i)
     {
@@ -193,7 +200,7 @@ bool CAppObj::CheckBatchCases()
         CSorvikDoc* document = OpenBatchProject(item.projectPath);
         if (!document)
             continue;
-        SetCurrentDocument(document);
+        m_host.SetCurrentDocument(document);
         // What the check brings up to date is made again by the run: a project the check
         // alone changed gives way to the next one without asking to be saved.
         const bool modified = document->IsModified() != FALSE;
@@ -215,29 +222,43 @@ bool CAppObj::CheckBatchCases()
     if (!openPath.IsEmpty())
         (void)OpenBatchProject(openPath);
     if (failed)
-        return ResMsgOkCancel(GetUiMainWnd(), kCasesSkipped);
+        return ResMsgOkCancel(m_host.GetMainWindow(), kCasesSkipped);
     return true;
+}
+
+void CBatchQueueRun::RefreshSolverServers()
+{
+    CWaitCursor wait;
+    std::vector<CString> found;
+    // A failed search says nothing about the servers: the list stays as the last search left it.
+    if (!FindSolverServers(found))
+        return;
+    for (const CString& excluded : m_host.GetExcludedServers())
+        found.erase(std::remove(found.begin(), found.end(), excluded), found.end());
+    const std::vector<CString>& added = m_host.GetAddedServers();
+    found.insert(found.end(), added.begin(), added.end());
+    solverServers = std::move(found);
 }
 
 // ---- The runner -------------------------------------------------------------------------------
 
-int CAppObj::GetBatchCaseIndex() const
+int CBatchQueueRun::GetBatchCaseIndex() const
 {
-    return m_pBatchList->GetCurrent();
+    return batchList->GetCurrent();
 }
 
-bool CAppObj::StartNextBatchCase()
+bool CBatchQueueRun::StartNextBatchCase()
 {
-    CBatchList& list = *m_pBatchList;
+    CBatchList& list = *batchList;
     std::vector<int> collected;
     for (int i = list.GetCurrent() + 1; i < list.GetCount(); i = list.GetCurrent() + 1)
     {
         list.SetCurrent(i);
-        m_bBatchRunning = 1;
+        batchRunning = 1;
         BatchItem& item = *list.GetItem(i);
         if (!item.ready)
             continue;
-        if (m_bNetworkBatch)
+        if (networkBatch)
         {
             // A case that holds a starter runs already: it never starts twice.
             if (!item.starter)
@@ -252,12 +273,12 @@ bool CAppObj::StartNextBatchCase()
             SendBatchHint(kHintBatchStates);
             continue;
         }
-        SetCurrentDocument(document);
+        m_host.SetCurrentDocument(document);
         const CString restartPath = item.GetRestartPath();
         if (document->RunSolver(item.restart, restartPath.GetString()) == 1)
         {
-            m_bBatchRunning = 1;
-            m_bStopBatch = 0;
+            batchRunning = 1;
+            stopBatch = 0;
             item.serverName.Empty();
             item.state = BatchItem::kRunning;
             SendBatchHint(kHintBatchStates);
@@ -273,14 +294,14 @@ bool CAppObj::StartNextBatchCase()
     if (!collected.empty() && StartNetworkBatchCases(collected))
         return true;
     if (list.GetRunningCount() == 0)
-        m_bBatchRunning = 0;
+        batchRunning = 0;
     SendBatchHint(kHintBatchStates);
     return false;
 }
 
-bool CAppObj::StartNetworkBatchCases(const std::vector<int>& collected)
+bool CBatchQueueRun::StartNetworkBatchCases(const std::vector<int>& collected)
 {
-    CBatchList& list = *m_pBatchList;
+    CBatchList& list = *batchList;
     bool started = false;
     // A case that cannot start gives its server back at once: the cases after it try the
     // servers again, so that a batch does not stop with ready cases and nothing running.
@@ -289,7 +310,7 @@ bool CAppObj::StartNetworkBatchCases(const std::vector<int>& collected)
         int count = static_cast<int>(collected.size() - next);
         std::vector<std::unique_ptr<ISolverStarter>> starters;
         std::vector<CString> names;
-        (void)AssignIdleServers(m_solverServers, count, starters, names);
+        (void)AssignIdleServers(solverServers, count, starters, names);
         if (count == 0)
         {
             // The cases wait for a server: the runner takes them again from the first one
@@ -298,7 +319,7 @@ bool CAppObj::StartNetworkBatchCases(const std::vector<int>& collected)
             // While cases run, the end of one of them frees a server: only a batch that has
             // nothing running is told that none is free.
             if (list.GetRunningCount() == 0)
-                DoMessageBox(kNoFreeServer, MB_OK);
+                ShowMessage(kNoFreeServer, MB_OK);
             return false;
         }
         for (int j = 0; j < count; ++j, ++next)
@@ -316,14 +337,14 @@ bool CAppObj::StartNetworkBatchCases(const std::vector<int>& collected)
                 SendBatchHint(kHintBatchStates);
                 continue;
             }
-            SetCurrentDocument(document);
-            m_bBatchRunning = 1;
+            m_host.SetCurrentDocument(document);
+            batchRunning = 1;
             item.serverName = names[static_cast<std::size_t>(j)];
             item.message.Empty();
             const CString restartPath = item.GetRestartPath();
             if (document->RunSolver(item.restart, restartPath.GetString()) == 1)
             {
-                m_bStopBatch = 0;
+                stopBatch = 0;
                 item.state = BatchItem::kRunning;
                 started = true;
             }
@@ -348,9 +369,9 @@ bool CAppObj::StartNetworkBatchCases(const std::vector<int>& collected)
     return started;
 }
 
-bool CAppObj::HasWaitingBatchCase() const
+bool CBatchQueueRun::HasWaitingBatchCase() const
 {
-    const CBatchList& list = *m_pBatchList;
+    const CBatchList& list = *batchList;
     for (int i = list.GetCurrent() + 1; i < list.GetCount(); ++i)
     {
         const BatchItem& item = *list.GetItem(i);
@@ -360,38 +381,38 @@ bool CAppObj::HasWaitingBatchCase() const
     return false;
 }
 
-BatchItem* CAppObj::GetNetworkBatchCase() const
+BatchItem* CBatchQueueRun::GetNetworkBatchCase() const
 {
-    if (!m_bBatchRunning || !m_bNetworkBatch)
+    if (!batchRunning || !networkBatch)
         return nullptr;
-    BatchItem* item = m_pBatchList->GetItem(m_pBatchList->GetCurrent());
+    BatchItem* item = batchList->GetItem(batchList->GetCurrent());
     return item && item->starter ? item : nullptr;
 }
 
-void CAppObj::OnNetworkCaseEnded(WPARAM wParam, LPARAM lParam)
+void CBatchQueueRun::OnNetworkCaseEnded(WPARAM wParam, LPARAM lParam)
 {
     const int index = static_cast<int>(wParam);
-    BatchItem* item = m_pBatchList->GetItem(index);
+    BatchItem* item = batchList->GetItem(index);
     if (!item)
         return;
     const TSolverRunEnd end = m_pNetworkRun->End(*item,
-                                                  [this](const BatchItem& ended)
-                                                  {
-                                                      CSorvikDoc* document =
-                                                          OpenBatchProject(ended.projectPath);
-                                                      if (document)
-                                                          SetCurrentDocument(document);
-                                                      return document;
-                                                  });
-    OnBatchCaseEnded(index, end.converged ? TRUE : FALSE, end.statusLine, lParam);
+                                                 [this](const BatchItem& ended)
+                                                 {
+                                                     CSorvikDoc* document =
+                                                         OpenBatchProject(ended.projectPath);
+                                                     if (document)
+                                                         m_host.SetCurrentDocument(document);
+                                                     return document;
+                                                 });
+    OnBatchCaseEnded(index, end.converged, end.statusLine, lParam);
 }
 
-void CAppObj::OnBatchCaseEnded(int index, BOOL converged, const CString& statusLine,
-                               LPARAM event)
+void CBatchQueueRun::OnBatchCaseEnded(int index, bool converged, const CString& statusLine,
+                                      LPARAM event)
 {
-    if (CSorvikDoc* document = GetCurrentDocument(); document && document->IsModified())
+    if (CSorvikDoc* document = m_host.GetCurrentDocument(); document && document->IsModified())
         (void)document->OnCmdMsg(ID_FILE_SAVE, CN_COMMAND, nullptr, nullptr);
-    if (BatchItem* item = m_pBatchList->GetItem(index))
+    if (BatchItem* item = batchList->GetItem(index))
     {
         if (converged)
         {
@@ -404,133 +425,99 @@ void CAppObj::OnBatchCaseEnded(int index, BOOL converged, const CString& statusL
             item->message = statusLine;
         }
     }
-    if (!m_bStopBatch && StartNextBatchCase())
+    if (!stopBatch && StartNextBatchCase())
         return;
-    if (m_pBatchList->GetRunningCount() > 0)
+    if (batchList->GetRunningCount() > 0)
         return;
-    m_bBatchRunning = 0;
+    batchRunning = 0;
     SendBatchHint(kHintBatchStates);
     // Ready cases that still wait found no free server (the runner said so): the batch is
     // not completed, and Continue takes them up.
-    if (m_bStopBatch || !HasWaitingBatchCase())
-        DoMessageBox(kBatchCompleted, MB_OK | MB_ICONINFORMATION);
-    if (m_pBatchDialog)
-        m_pBatchDialog->EnableRemoveButtons(true);
+    if (stopBatch || !HasWaitingBatchCase())
+        ShowMessage(kBatchCompleted, MB_OK | MB_ICONINFORMATION);
+    if (batchDialog)
+        batchDialog->EnableRemoveButtons(true);
 }
 
 // ---- Stop and Abort ---------------------------------------------------------------------------
 
-void CAppObj::OnBatchStop()
+void CBatchQueueRun::Stop()
 {
-    CountCommandUse(ID_BATCH_STOP);
-    switch (RunStopBatchDialog(GetUiMainWnd()))
+    switch (RunStopBatchDialog(m_host.GetMainWindow()))
     {
     case kStopBatchStop:
-        m_bStopBatch = 1;
-        (void)RequestSolverStop();
+        stopBatch = 1;
+        (void)m_host.RequestSolverStop();
         break;
     case kStopBatchSkip:
-        (void)RequestSolverStop();
+        (void)m_host.RequestSolverStop();
         break;
     default:
         break;
     }
 }
 
-void CAppObj::OnBatchAbort()
+void CBatchQueueRun::Abort()
 {
-    CountCommandUse(ID_BATCH_ABORT);
-    m_bStopBatch = 1;
-    if (IsSolverRunning())
-        TerminateSolver();
+    stopBatch = 1;
+    m_host.AbortSolver();
 }
 
 // ---- The queue's file -------------------------------------------------------------------------
 
-void CAppObj::OnBatchNew()
+bool CBatchQueueRun::IsListModified() const
 {
-    CountCommandUse(ID_BATCH_NEW);
-    m_pBatchList->Clear();
+    return batchList->IsModified();
+}
+
+void CBatchQueueRun::NewList()
+{
+    batchList->Clear();
     SendBatchHint(kHintBatchQueueReplaced);
 }
 
-void CAppObj::OnBatchOpen()
+void CBatchQueueRun::OpenList()
 {
-    CountCommandUse(ID_BATCH_OPEN);
     CString path;
     if (!PromptFileName(TRUE, kOpenBatchTitle, kBatchFilter, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
                         kBatchExtension, nullptr, path))
         return;
-    const bool loaded = m_pBatchList->Load(path) != 0;
+    const bool loaded = batchList->Load(path) != 0;
     SendBatchHint(kHintBatchQueueReplaced);
     if (!loaded)
-        DoMessageBox(FormatString(LoadText(kBatchNotRead).GetString(), path.GetString()),
-                     MB_OK | MB_ICONERROR);
+        m_host.ShowMessage(FormatString(LoadText(kBatchNotRead).GetString(), path.GetString()),
+                           MB_OK | MB_ICONERROR);
 }
 
-bool CAppObj::StoreBatchList(const CString& path)
+bool CBatchQueueRun::StoreBatchList(const CString& path)
 {
-    const bool stored = m_pBatchList->Store(path);
+    const bool stored = batchList->Store(path);
     SendBatchHint(kHintBatchFileName);
     if (!stored)
-        DoMessageBox(FormatString(LoadText(kBatchNotWritten).GetString(), path.GetString()),
-                     MB_OK | MB_ICONERROR);
+        m_host.ShowMessage(FormatString(LoadText(kBatchNotWritten).GetString(), path.GetString()),
+                           MB_OK | MB_ICONERROR);
     return stored;
 }
 
-bool CAppObj::SaveBatchListAs()
+bool CBatchQueueRun::SaveBatchListAs()
 {
     CString path;
     if (!PromptFileName(FALSE, kSaveBatchTitle, kBatchFilter,
-                        OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                        kBatchExtension, m_pBatchList->GetPath().GetString(), path))
+                        OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kBatchExtension,
+                        batchList->GetPath().GetString(), path))
         return false;
     return StoreBatchList(path);
 }
 
-void CAppObj::OnBatchSave()
+void CBatchQueueRun::SaveList()
 {
-    CountCommandUse(ID_BATCH_SAVE);
-    if (!m_pBatchList->GetPath().IsEmpty())
-        (void)StoreBatchList(m_pBatchList->GetPath());
+    if (!batchList->GetPath().IsEmpty())
+        (void)StoreBatchList(batchList->GetPath());
     else
         (void)SaveBatchListAs();
 }
 
-void CAppObj::OnBatchSaveAs()
+void CBatchQueueRun::SaveListAs()
 {
-    CountCommandUse(ID_BATCH_SAVEAS);
     (void)SaveBatchListAs();
-}
-
-// ---- Update rules -----------------------------------------------------------------------------
-
-void CAppObj::OnUpdateBatchProcessing(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(!m_bOptCenterOpen && !m_bBatchDialogOpen);
-}
-
-void CAppObj::OnUpdateBatchIdle(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(!m_bBatchRunning);
-}
-
-void CAppObj::OnUpdateBatchRunning(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(m_bBatchRunning != 0);
-}
-
-void CAppObj::OnUpdateBatchSave(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(m_pBatchList->IsModified());
-}
-
-void CAppObj::OnUpdateNetworkOption(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(!m_bBatchRunning);
-}
-
-void CAppObj::OnUpdateSolverServers(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(!m_bBatchRunning && !IsOptimizerRunning());
 }
