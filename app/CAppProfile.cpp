@@ -365,14 +365,9 @@ bool CAppProfile::Save(CProfileStore& store, const char* section, const char* pr
     return ok;
 }
 
-std::uint32_t CAppProfile::GetStoredVersion(const CProfileStore& store)
-{
-    return store.GetProfileInt(kVersionSection, kVersionEntry, 0);
-}
-
 bool CAppProfile::LoadSettings(const CProfileStore& store, std::uint32_t ownVersion)
 {
-    const std::uint32_t version = GetStoredVersion(store);
+    const std::uint32_t version = GetProfileVersion(store);
     // Blocks written by another program version may be laid out differently: too old or
     // newer, they are not read and the next save writes the current form.
     if (version < kFirstReadableSettings || version > ownVersion)

@@ -86,10 +86,6 @@ public:
     /// Writes every value; false when one could not be written.
     [[nodiscard]] bool Save(CProfileStore& store, const char* section, const char* prefix);
 
-    /// The packed version of the program that last wrote the profile ("CurrentVersion"/
-    /// "VersionNumber"); 0 when missing.
-    static std::uint32_t GetStoredVersion(const CProfileStore& store);
-
     /// Start-up: reads "CurrentVersion"/"VersionNumber" (0 when missing). A profile older
     /// than 5.55.0500 or newer than `ownVersion` is not read: the defaults stand. Otherwise
     /// the "Settings" section is read, and a profile older than 17.05.0000 gets the

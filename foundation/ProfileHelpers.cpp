@@ -39,6 +39,11 @@ bool ParseNextInt(const char*& cursor, const char* end, int& value)
 }
 } // namespace
 
+std::uint32_t GetProfileVersion(const CProfileStore& profile)
+{
+    return profile.GetProfileInt("CurrentVersion", "VersionNumber", 0);
+}
+
 bool GetProfileBinaryTo(const CProfileStore& profile, const char* section, const char* entry,
                         std::span<std::uint8_t> buffer)
 {

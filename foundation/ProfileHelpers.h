@@ -54,6 +54,11 @@ struct WINDOWPLACEMENT
     bool operator==(const WINDOWPLACEMENT&) const = default;
 };
 
+/// The packed version (major << 24 | minor << 16 | build) of the program that last wrote the
+/// profile, from "CurrentVersion"/"VersionNumber"; 0 when missing. Each program's settings
+/// are read only when that version is one it knows.
+std::uint32_t GetProfileVersion(const CProfileStore& profile);
+
 /// Copies a binary value to the start of `buffer`. False, with the buffer untouched, when the
 /// value is absent or longer than the buffer.
 bool GetProfileBinaryTo(const CProfileStore& profile, const char* section, const char* entry,

@@ -1,8 +1,6 @@
 // CMainFrameLayout: the "Layout" values of the profile, all texts but the splitter position.
 #include "app/frame/CMainFrameLayout.h"
 
-#include "app/CAppProfile.h"
-
 #include "foundation/ProfileHelpers.h"
 
 #include "platform/CProfileStore.h"
@@ -146,7 +144,7 @@ bool CMainFrameLayout::Save(CProfileStore& store, const char* section, const cha
 bool CMainFrameLayout::LoadIfCompatible(const CProfileStore& store, std::uint32_t ownVersion,
                                         CSize screen)
 {
-    const std::uint32_t version = CAppProfile::GetStoredVersion(store);
+    const std::uint32_t version = GetProfileVersion(store);
     if (version < kFirstReadableLayout || version > ownVersion)
     {
         SetDefaults();

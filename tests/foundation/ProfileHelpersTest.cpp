@@ -147,6 +147,23 @@ TEST_F(ProfileHelpersTest, BinaryValueIntoTheCallersBuffer)
     }
 }
 
+TEST_F(ProfileHelpersTest, ProfileVersionIsTheStoredNumberOrZero)
+{
+    EXPECT_EQ(GetProfileVersion(Store()), 0u);
+    // The whole 32 bits count: a version with the top bit set is newer than any, not negative.
+    for (const std::uint32_t version : {0x15000064u, 0xFFFFFFFEu, 1u})
+    {
+        SCOPED_TRACE(version);
+        ASSERT_TRUE(
+            Store().WriteProfileInt("CurrentVersion", "VersionNumber", static_cast<int>(version)));
+        EXPECT_EQ(GetProfileVersion(Store()), version);
+    }
+    // Another section's number is not the version.
+    ASSERT_TRUE(Store().DeleteEntry("CurrentVersion", "VersionNumber"));
+    ASSERT_TRUE(Store().WriteProfileInt("Settings", "VersionNumber", 7));
+    EXPECT_EQ(GetProfileVersion(Store()), 0u);
+}
+
 TEST_F(ProfileHelpersTest, BlobsOwnTheirBytes)
 {
     ASSERT_TRUE(Store().WriteProfileBinary("S", "B", std::array<std::uint8_t, 3>{7, 8, 9}));
