@@ -21,6 +21,7 @@
 #include "app/CProgramLog.h"
 #include "app/TUpdateServer.h"
 #include "app/frame/CMainFrameLayout.h"
+#include "app/frame/IFrameApp.h"
 
 #include "app/CAppBatchQueueHost.h"
 #include "app/CAppSolverRunHost.h"
@@ -91,13 +92,14 @@ struct TAppObjOptions
     std::filesystem::path programFolder;
 };
 
-class CAppObj : public CWinApp, public IDialogServices
+class CAppObj : public CWinApp, public IDialogServices, public IFrameApp
 {
 public:
     explicit CAppObj(TAppObjOptions options = {});
     ~CAppObj() override;
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    CWinApp& GetWinApp() override { return *this; }
     BOOL InitInstance() override;
     BOOL OnIdle(LONG lCount) override;
     /// Opened and saved projects go to the head of the recent files.
@@ -105,11 +107,11 @@ public:
     int ExitInstance() override;
     /// Shows a box through the platform's user-interface service with the application's icon
     /// rule; 0 without showing anything in command-file mode.
-    virtual int DoMessageBox(const CString& text, UINT type);
-    int DoMessageBox(UINT stringId, UINT type);
+    int DoMessageBox(const CString& text, UINT type) override;
+    int DoMessageBox(UINT stringId, UINT type) override;
 
     /// The current document first (unless shutting down), then every update listener.
-    void UpdateAll(const void* sender, std::uint64_t hint, CObject* object);
+    void UpdateAll(const void* sender, std::uint64_t hint, CObject* object) override;
     /// Hint 0x40 (a project created, loaded or replaced) forgets the document of the solver
     /// run; then every registered update listener, in registration order.
     virtual void BroadcastUpdate(const void* sender, std::uint64_t hint, CObject* object);
@@ -117,22 +119,28 @@ public:
     void OnUnitsChanged() override;
     /// Runs the units set-up dialog; TRUE when the user confirmed a change.
     BOOL RunUnitsSetup(CWnd* parent) override;
-    bool AddUpdateListener(IUpdateListener* listener) { return m_updateListeners.Add(listener); }
-    bool RemoveUpdateListener(IUpdateListener* listener)
+    bool AddUpdateListener(IUpdateListener* listener) override
+    {
+        return m_updateListeners.Add(listener);
+    }
+    bool RemoveUpdateListener(IUpdateListener* listener) override
     {
         return m_updateListeners.Remove(listener);
     }
-    bool AddIdleListener(IIdleListener* listener) { return m_idleListeners.Add(listener); }
-    bool RemoveIdleListener(IIdleListener* listener) { return m_idleListeners.Remove(listener); }
+    bool AddIdleListener(IIdleListener* listener) override { return m_idleListeners.Add(listener); }
+    bool RemoveIdleListener(IIdleListener* listener) override
+    {
+        return m_idleListeners.Remove(listener);
+    }
 
     void SetCurrentDocument(CSorvikDoc* document);
-    CSorvikDoc* GetCurrentDocument() const { return m_pCurrentDocument; }
+    CSorvikDoc* GetCurrentDocument() const override { return m_pCurrentDocument; }
     /// The project document start-up made; null before.
     CSorvikDoc* GetDocument() const { return m_pDocument.get(); }
     /// Asked before a project replaces the current one and before the program closes.
-    BOOL CanCloseAll(BOOL closingProgram);
+    BOOL CanCloseAll(BOOL closingProgram) override;
     /// The document whose solver run the application follows; null when none.
-    CSorvikDoc* GetRunDocument() const { return m_pRunDocument; }
+    CSorvikDoc* GetRunDocument() const override { return m_pRunDocument; }
     void SetRunDocument(CSorvikDoc* document) { m_pRunDocument = document; }
     // ---- Solver runs (CAppObjSolver.cpp) ------------------------------------------------------
     /// The solver runs: the local run, the batch queue and the network batch's runs.
@@ -150,7 +158,7 @@ public:
     /// when the request was written, else 0 (the user was told).
     virtual int RequestSolverStop() { return m_solverRuns.RequestSolverStop(); }
     /// A solver run ended (the main window's message 32879 with the watcher's values).
-    virtual void OnSolverEnded(WPARAM wParam, LPARAM lParam)
+    void OnSolverEnded(WPARAM wParam, LPARAM lParam) override
     {
         m_solverRuns.OnSolverEnded(wParam, lParam);
     }
@@ -162,16 +170,16 @@ public:
         GetBatchQueue().OnBatchCaseEnded(index, converged != FALSE, statusLine, event);
     }
     /// Whether a batch of solver runs is in progress.
-    virtual BOOL IsBatchRunning() const
+    BOOL IsBatchRunning() const override
     {
         return m_solverRuns.GetBatchQueue().IsBatchRunning() ? TRUE : FALSE;
     }
     /// Whether the optimiser drives the runs: this program has no optimiser engine.
-    virtual BOOL IsOptimizerRunning() const { return FALSE; }
+    BOOL IsOptimizerRunning() const override { return FALSE; }
 
     /// The library open in the objects, PCB components or materials command target; null
     /// when none.
-    CObjLib* GetObjLib() const;
+    CObjLib* GetObjLib() const override;
     CPcbLib* GetPcbLib() const;
     CMaterialsLib* GetMaterialsLib() const;
     /// The three command targets, which take the library commands the application's own
@@ -214,13 +222,14 @@ public:
     }
 
     CAppProfile& GetProfile() { return m_profile; }
+    TMiscSettings& GetMiscSettings() override { return m_profile.m_misc; }
     /// The profile's reverse-wheel option, which the views read when they are built.
-    int GetProfileViewOption() const { return m_profile.m_misc.bReverseMouseWheel; }
+    int GetProfileViewOption() const override { return m_profile.m_misc.bReverseMouseWheel; }
     /// A value of the program's profile store outside the settings blocks.
-    int GetProfileInt(const char* section, const char* entry, int defaultValue);
-    [[nodiscard]] bool WriteProfileInt(const char* section, const char* entry, int value);
+    int GetProfileInt(const char* section, const char* entry, int defaultValue) override;
+    [[nodiscard]] bool WriteProfileInt(const char* section, const char* entry, int value) override;
     /// Where the windows were and how the main window's client area was divided.
-    CMainFrameLayout& GetMainFrameLayout() { return m_layout; }
+    CMainFrameLayout& GetMainFrameLayout() override { return m_layout; }
     CUnitsTable* GetUnitsTable() const override { return m_pUnitsTable.get(); }
     const CInstanceCounter& GetInstanceCounter() const { return m_instanceCounter; }
     CInstanceCounter& GetInstanceCounter() { return m_instanceCounter; }
@@ -242,19 +251,19 @@ public:
     /// The built-in material database, filled when the application is made.
     const CMaterialsContainer& GetBuiltInMaterials() const { return *m_pMaterials; }
     /// Null in command-file mode, else the main window.
-    CWnd* GetUiMainWnd() const { return m_bCommandFileMode ? nullptr : m_pMainWnd; }
+    CWnd* GetUiMainWnd() const override { return m_bCommandFileMode ? nullptr : m_pMainWnd; }
     /// The frame the focus lies in: the second main window while the focus is inside it,
     /// else the main window (null when there is none).
     CWnd* GetFocusFrameWnd() const;
     /// The second main window, null while there is none.
-    CWnd* GetSecondWindow() const { return m_pSecondWnd; }
-    void SetSecondWindow(CWnd* window) { m_pSecondWnd = window; }
+    CWnd* GetSecondWindow() const override { return m_pSecondWnd; }
+    void SetSecondWindow(CWnd* window) override { m_pSecondWnd = window; }
     /// The document's side of the application: remembered drop-down choices, posted commands.
-    CAppDocumentHost& GetDocumentHost() { return m_documentHost; }
+    CAppDocumentHost& GetDocumentHost() override { return m_documentHost; }
     CCTDocManager& GetDocManager() { return m_docManager; }
     CRecentFileList& GetRecentFileList() { return m_recentFiles; }
     /// The recently used paintings; null once shut-down has let them go.
-    CMruPainting* GetMruPainting() const { return m_pMruPainting.get(); }
+    CMruPainting* GetMruPainting() const override { return m_pMruPainting.get(); }
     /// Whether start-up has registered the seams (between InitInstance and ExitInstance).
     bool AreServicesRegistered() const { return m_pServices != nullptr; }
     /// The IC packages and data-centre library managers; null until those libraries exist.
@@ -268,9 +277,9 @@ public:
     CString GetKesselLibraryPath() const;
 
     /// Counts one use of a command for the usage statistics.
-    void CountCommandUse(UINT id) { m_profile.CountCommandUse(static_cast<int>(id)); }
+    void CountCommandUse(UINT id) override { m_profile.CountCommandUse(static_cast<int>(id)); }
     /// The road of the main window's commands through windows, document and application.
-    CCommandRoute& GetCommandRoute() { return m_commandRoute; }
+    CCommandRoute& GetCommandRoute() override { return m_commandRoute; }
 
 protected:
     // Command handlers and their update rules.

@@ -160,14 +160,14 @@ void CAppObj::OnHelpTip()
 
 void CAppObj::ShowTipOfTheDay()
 {
-    CTipDlg dlg(m_profile, GetTipFilePath(), GetUiMainWnd());
+    CTipDlg dlg(m_profile.m_misc, GetTipFilePath(), GetUiMainWnd());
     dlg.DoModal();
 }
 
 void CAppObj::OnUpdateHelpTip(CCmdUI* pCmdUI)
 {
     // Only a tip file that yields a tip makes the command useful.
-    CTipDlg dlg(m_profile, GetTipFilePath());
+    CTipDlg dlg(m_profile.m_misc, GetTipFilePath());
     pCmdUI->Enable(dlg.LoadTips() > 0);
 }
 

@@ -25,15 +25,15 @@ BOOL CCommandRoute::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERIN
         }
         return nCode == CN_COMMAND && !pHandlerInfo;
     }
-    CCmdTarget* activeView = m_pActiveView;
+    CCmdTarget* activeView = GetActiveView();
     // Without a view of its own the road passes the main window's active panel's view, which
     // owns such commands as showing the solver grid cells.
     if (!activeView)
-        if (auto* frame = dynamic_cast<CMainFrameWnd*>(m_pFrame))
+        if (auto* frame = dynamic_cast<CMainFrameWnd*>(GetFrame()))
             if (auto* panel = dynamic_cast<CProjPanelView*>(frame->GetActivePanelView()))
                 activeView = &panel->GetView();
-    CCmdTarget* const stages[] = {m_pObjectsManager, activeView, m_app.GetCurrentDocument(),
-                                  m_pFrame, &m_app};
+    CCmdTarget* const stages[] = {GetObjectsManager(), activeView, m_app.GetCurrentDocument(),
+                                  GetFrame(), &m_app};
     for (CCmdTarget* stage : stages)
         if (stage && stage->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
             return TRUE;

@@ -1,15 +1,17 @@
 // The painting combo box's list of recently used paintings.
 #include "app/frame/CComboBoxPainting.h"
 
-#include "app/CAppObj.h"
+#include "app/frame/IFrameApp.h"
 #include "app/frame/ToolBarTables.h"
 
 #include "common/textures/CTexture.h"
 #include "views/CMruPainting.h"
 
+#include "document/IDocumentHost.h"
+
 #include "foundation/CommandIds.h"
 
-CComboBoxPainting::CComboBoxPainting(CAppObj& app) : m_app(app)
+CComboBoxPainting::CComboBoxPainting(IFrameApp& app) : m_app(app)
 {
     m_bListening = m_app.AddUpdateListener(this);
     Fill();

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <functional>
 
-class CAppObj;
+class IFrameApp;
 
 class CComboBoxPainting : public IUpdateListener
 {
@@ -21,7 +21,7 @@ public:
     static constexpr int kSelectionHeight = 15;
 
     /// Registers itself with the application's update listeners and fills the list.
-    explicit CComboBoxPainting(CAppObj& app);
+    explicit CComboBoxPainting(IFrameApp& app);
     ~CComboBoxPainting();
     CComboBoxPainting(const CComboBoxPainting&) = delete;
     CComboBoxPainting& operator=(const CComboBoxPainting&) = delete;
@@ -53,7 +53,7 @@ public:
     void OnUpdate(const void* sender, std::uint64_t hints, CObject* object) override;
 
 private:
-    CAppObj& m_app;
+    IFrameApp& m_app;
     int m_nCount = 0;
     int m_nCurSel = -1;
     bool m_bListening = false;

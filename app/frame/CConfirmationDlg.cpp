@@ -1,20 +1,20 @@
 // CConfirmationDlg: the notice's text by kind and its profile flag.
 #include "app/frame/CConfirmationDlg.h"
 
-#include "app/CAppProfile.h"
 #include "app/frame/AppDialogIds.h"
+#include "app/frame/TMiscSettings.h"
 
 #include "platform/CStringTable.h"
 
-CConfirmationDlg::CConfirmationDlg(EKind kind, CAppProfile& profile, CWnd* pParentWnd)
-    : CDialog(IDD_CONFIRMATION, pParentWnd), m_kind(kind), m_profile(profile)
+CConfirmationDlg::CConfirmationDlg(EKind kind, TMiscSettings& settings, CWnd* pParentWnd)
+    : CDialog(IDD_CONFIRMATION, pParentWnd), m_kind(kind), m_settings(settings)
 {
 }
 
 int& CConfirmationDlg::Flag() const
 {
-    return m_kind == kMonitorCopy ? m_profile.m_misc.bShowMonitorCopyNotice
-                                  : m_profile.m_misc.bShowObjectsManagerNotice;
+    return m_kind == kMonitorCopy ? m_settings.bShowMonitorCopyNotice
+                                  : m_settings.bShowObjectsManagerNotice;
 }
 
 INT_PTR CConfirmationDlg::DoModal()

@@ -4,7 +4,7 @@
 
 #include "platform/window/CDialog.h"
 
-class CAppProfile;
+struct TMiscSettings;
 
 class CConfirmationDlg : public CDialog
 {
@@ -17,8 +17,8 @@ public:
         kObjectsManager = 1,
     };
 
-    /// The profile is not owned and must outlive the dialog.
-    CConfirmationDlg(EKind kind, CAppProfile& profile, CWnd* pParentWnd = nullptr);
+    /// The settings are not owned and must outlive the dialog.
+    CConfirmationDlg(EKind kind, TMiscSettings& settings, CWnd* pParentWnd = nullptr);
 
     /// 0 without showing when the notice is switched off; otherwise as the dialog ended.
     INT_PTR DoModal() override;
@@ -31,5 +31,5 @@ private:
     int& Flag() const;
 
     EKind m_kind;
-    CAppProfile& m_profile;
+    TMiscSettings& m_settings;
 };

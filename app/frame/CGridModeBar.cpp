@@ -1,7 +1,7 @@
 // Grid mode bar: the selected grid line, the editing sub-mode and the add parameters.
 #include "app/frame/CGridModeBar.h"
 
-#include "app/CAppObj.h"
+#include "app/frame/IFrameApp.h"
 
 #include "ui/NumericExchange.h"
 
@@ -84,7 +84,7 @@ BEGIN_MESSAGE_MAP(CGridModeBar, CModeBarBase)
     ON_WM_HSCROLL()
 END_MESSAGE_MAP()
 
-CGridModeBar::CGridModeBar(CAppObj& app) : CModeBarBase(kTemplateId, app)
+CGridModeBar::CGridModeBar(IFrameApp& app) : CModeBarBase(kTemplateId, app)
 {
 }
 

@@ -36,7 +36,7 @@ public:
     static constexpr UINT kBadChangeMessage = 480;
     static constexpr UINT kBadPositionMessage = 482;
 
-    explicit CGridModeBar(CAppObj& app);
+    explicit CGridModeBar(IFrameApp& app);
     ~CGridModeBar() override;
 
     /// Moves the selected line to the typed position.

@@ -3,16 +3,19 @@
 
 #include "app/frame/CConfigurePanelsDlg.h"
 #include "app/frame/CConfirmationDlg.h"
+#include "app/frame/CFrameCommandStages.h"
 #include "app/frame/CFrameToolBarSet.h"
+#include "app/frame/CMainFrameLayout.h"
 #include "app/frame/CObjectsManagerFrame.h"
 #include "app/frame/CParametersBar.h"
 #include "app/frame/CSplashWnd.h"
 #include "app/frame/CToolbarConfigDlg.h"
 #include "app/frame/CToolbarsDlg.h"
+#include "app/frame/IFrameApp.h"
 #include "app/frame/IMainFrameHost.h"
 #include "app/frame/MainMenu.h"
+#include "app/frame/TMiscSettings.h"
 
-#include "app/CAppObj.h"
 #include "common/FrameTexts.h"
 
 #include "document/CSorvikDoc.h"
@@ -23,6 +26,7 @@
 #include "foundation/CommandIds.h"
 
 #include "platform/window/CWaitCursor.h"
+#include "platform/window/CWinApp.h"
 #include "platform/window/RegisteredMessages.h"
 
 namespace
@@ -137,7 +141,7 @@ public:
     bool IsWheelReversed() override { return m_frame.m_app.GetProfileViewOption() != 0; }
     void ConfirmMonitorCopy() override
     {
-        CConfirmationDlg dialog(CConfirmationDlg::kMonitorCopy, m_frame.m_app.GetProfile());
+        CConfirmationDlg dialog(CConfirmationDlg::kMonitorCopy, m_frame.m_app.GetMiscSettings());
         (void)dialog.DoModal();
     }
 
@@ -145,7 +149,7 @@ private:
     CMainFrameWnd& m_frame;
 };
 
-CMainFrameWnd::CMainFrameWnd(CAppObj& app, BOOL secondWindow)
+CMainFrameWnd::CMainFrameWnd(IFrameApp& app, BOOL secondWindow)
     : m_app(app), m_layout(app.GetMainFrameLayout()), m_bSecondWindow(secondWindow)
 {
     m_nPaintingToolBar = FindPaintingToolBar(GetToolBarTable());
@@ -166,8 +170,8 @@ CMainFrameWnd::~CMainFrameWnd()
         m_app.RemoveUpdateListener(this);
     if (m_app.GetCommandRoute().GetFrame() == this)
         m_app.GetCommandRoute().SetFrame(nullptr);
-    if (m_app.m_pMainWnd == this)
-        m_app.m_pMainWnd = nullptr;
+    if (m_app.GetWinApp().GetMainWnd() == this)
+        m_app.GetWinApp().m_pMainWnd = nullptr;
 }
 
 UINT CMainFrameWnd::GetCopyNoticeMessage()
@@ -178,8 +182,8 @@ UINT CMainFrameWnd::GetCopyNoticeMessage()
 
 BOOL CMainFrameWnd::CreateFrame(HWND frame, IMainFrameHost& host)
 {
-    if (!m_app.m_pMainWnd)
-        m_app.m_pMainWnd = this;
+    if (!m_app.GetWinApp().GetMainWnd())
+        m_app.GetWinApp().m_pMainWnd = this;
     m_bListening = m_app.AddUpdateListener(this);
     if (!SubclassWindow(frame))
         return FALSE;
@@ -278,8 +282,8 @@ void CMainFrameWnd::OnDestroy()
     }
     if (m_app.GetCommandRoute().GetFrame() == this)
         m_app.GetCommandRoute().SetFrame(nullptr);
-    if (m_app.m_pMainWnd == this)
-        m_app.m_pMainWnd = nullptr;
+    if (m_app.GetWinApp().GetMainWnd() == this)
+        m_app.GetWinApp().m_pMainWnd = nullptr;
 }
 
 void CMainFrameWnd::OnClose()
@@ -449,7 +453,8 @@ void CMainFrameWnd::OnUpdateFrameTitle()
     if (!GetSafeHwnd())
         return;
     const CSorvikDoc* doc = GetActiveDocument();
-    const CString title = MakeFrameTitle(doc ? doc->GetTitle() : CString(), m_app.m_pszAppName);
+    const CString title =
+        MakeFrameTitle(doc ? doc->GetTitle() : CString(), m_app.GetWinApp().m_pszAppName);
     if (GetWindowText() != title)
         SetWindowText(title);
     if (m_pMonitor)
@@ -603,27 +608,27 @@ void CMainFrameWnd::OnUpdateStatusBar(CCmdUI* pCmdUI)
 void CMainFrameWnd::OnRulers()
 {
     m_app.CountCommandUse(ID_VIEW_RULERS);
-    int& flag = m_app.GetProfile().m_misc.bShowRulers;
+    int& flag = m_app.GetMiscSettings().bShowRulers;
     flag = flag ? 0 : 1;
     m_app.UpdateAll(nullptr, kHintViewOptions, nullptr);
 }
 
 void CMainFrameWnd::OnUpdateRulers(CCmdUI* pCmdUI)
 {
-    pCmdUI->SetCheck(m_app.GetProfile().m_misc.bShowRulers ? 1 : 0);
+    pCmdUI->SetCheck(m_app.GetMiscSettings().bShowRulers ? 1 : 0);
 }
 
 void CMainFrameWnd::OnScrollbars()
 {
     m_app.CountCommandUse(ID_VIEW_SCROLLBARS);
-    int& flag = m_app.GetProfile().m_misc.bShowScrollBars;
+    int& flag = m_app.GetMiscSettings().bShowScrollBars;
     flag = flag ? 0 : 1;
     m_app.UpdateAll(nullptr, kHintViewOptions, nullptr);
 }
 
 void CMainFrameWnd::OnUpdateScrollbars(CCmdUI* pCmdUI)
 {
-    pCmdUI->SetCheck(m_app.GetProfile().m_misc.bShowScrollBars ? 1 : 0);
+    pCmdUI->SetCheck(m_app.GetMiscSettings().bShowScrollBars ? 1 : 0);
 }
 
 void CMainFrameWnd::OnUpdateAlwaysEnabled(CCmdUI* pCmdUI)

@@ -20,13 +20,13 @@
 
 #include <memory>
 
-class CAppObj;
 class CMainFrameLayout;
 class CMonitorWnd;
 class CObjectsManagerFrame;
 class CPanelViewStates;
 class CParametersBar;
 class CSorvikDoc;
+class IFrameApp;
 class IMainFrameHost;
 
 /// Message 32879: a solver run ended (wParam, lParam from the run's watcher). The command of
@@ -45,7 +45,7 @@ public:
     static constexpr CSize kParametersBarMinSize{90, 400};
 
     /// Reads the application look; `secondWindow` makes the reduced instance.
-    CMainFrameWnd(CAppObj& app, BOOL secondWindow = FALSE);
+    CMainFrameWnd(IFrameApp& app, BOOL secondWindow = FALSE);
     ~CMainFrameWnd() override;
 
     /// The window's creation on the toolkit's top-level window `frame`: the client window,
@@ -163,7 +163,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    CAppObj& m_app;
+    IFrameApp& m_app;
     CMainFrameLayout& m_layout;
     IMainFrameHost* m_pHost = nullptr;
     CMultiPanelWnd m_client;

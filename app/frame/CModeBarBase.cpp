@@ -1,7 +1,7 @@
 // Mode-bar base: routing on to the document, Enter and Escape, the units change.
 #include "app/frame/CModeBarBase.h"
 
-#include "app/CAppObj.h"
+#include "app/frame/IFrameApp.h"
 
 #include "document/CSorvikDoc.h"
 
@@ -11,7 +11,7 @@ BEGIN_MESSAGE_MAP(CModeBarBase, CUtilDlgBase)
     ON_WM_NCHITTEST()
 END_MESSAGE_MAP()
 
-CModeBarBase::CModeBarBase(UINT nIDTemplate, CAppObj& app) : CUtilDlgBase(nIDTemplate), m_app(app)
+CModeBarBase::CModeBarBase(UINT nIDTemplate, IFrameApp& app) : CUtilDlgBase(nIDTemplate), m_app(app)
 {
 }
 

@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <initializer_list>
 
-class CAppObj;
 class CSorvikDoc;
+class IFrameApp;
 
 class CModeBarBase : public CUtilDlgBase, public IUpdateListener, public IUnitLabelListener
 {
@@ -27,7 +27,7 @@ public:
     /// The hit-test answer of the bars' background.
     static constexpr LRESULT kHitTransparent = -1;
 
-    CModeBarBase(UINT nIDTemplate, CAppObj& app);
+    CModeBarBase(UINT nIDTemplate, IFrameApp& app);
     ~CModeBarBase() override;
 
     /// Creates the bar's window on its template as a child of `parent`.
@@ -47,7 +47,7 @@ public:
     void OnUnitsChanged() override;
 
     CSorvikDoc* GetDocument() const { return m_pDoc; }
-    CAppObj& GetApp() const { return m_app; }
+    IFrameApp& GetApp() const { return m_app; }
 
 protected:
     /// Exchanges the fields; when that succeeds, ApplyData.
@@ -67,6 +67,6 @@ protected:
     void ShowItems(std::initializer_list<int> ids, BOOL show);
     void EnableItem(int id, BOOL enable) { EnableItems({id}, enable); }
 
-    CAppObj& m_app;
+    IFrameApp& m_app;
     CSorvikDoc* m_pDoc = nullptr;
 };

@@ -1,8 +1,8 @@
 // CMultiPanelWnd: panels, layouts, maximising and panel switching of the client area.
 #include "app/frame/CMultiPanelWnd.h"
 
-#include "app/CAppObj.h"
 #include "app/frame/CMainFrameLayout.h"
+#include "app/frame/IFrameApp.h"
 #include "app/frame/PanelViews.h"
 
 #include "document/CSorvikDoc.h"
@@ -198,7 +198,7 @@ void CMultiPanelWnd::SetPanelType(int index, int type)
     }
     Arrange();
     // The new view initialises itself from the document as after a load.
-    if (CAppObj* app = GetAppObj())
+    if (IFrameApp* app = GetFrameApp())
         if (CSorvikDoc* document = app->GetCurrentDocument())
             document->OnUpdate(nullptr, kHintProjectLoaded, nullptr);
     ShowAndPlacePanels();

@@ -1,7 +1,7 @@
 // CObjectInfoPage: the refresh of the information page and its unit links.
 #include "app/frame/CObjectInfoPage.h"
 
-#include "app/CAppObj.h"
+#include "app/frame/IFrameApp.h"
 #include "document/CGlobalSettings.h"
 #include "document/CPowerCollector.h"
 #include "document/CSolverSettings.h"
@@ -55,7 +55,7 @@ public:
 
 } // namespace
 
-CObjectInfoPage::CObjectInfoPage(CAppObj& app) : m_app(app)
+CObjectInfoPage::CObjectInfoPage(IFrameApp& app) : m_app(app)
 {
     m_app.AddIdleListener(this);
     m_app.AddUpdateListener(this);

@@ -14,10 +14,10 @@
 
 #include <cstdint>
 
-class CAppObj;
 class CNodeObj;
 class CReportWriterRtf;
 class CSorvikDoc;
+class IFrameApp;
 
 class CObjectInfoPage : public IUpdateListener, public IIdleListener
 {
@@ -31,7 +31,7 @@ public:
     static constexpr int kTextWindowId = 11519;
 
     /// Registers with the application's update and idle listeners.
-    explicit CObjectInfoPage(CAppObj& app);
+    explicit CObjectInfoPage(IFrameApp& app);
     CObjectInfoPage(const CObjectInfoPage&) = delete;
     CObjectInfoPage& operator=(const CObjectInfoPage&) = delete;
     ~CObjectInfoPage();
@@ -63,7 +63,7 @@ private:
                          bool& changed);
     void WriteRowReport(CReportWriterRtf& writer, CSorvikDoc& document, const TObjectInfoRow& row);
 
-    CAppObj& m_app;
+    IFrameApp& m_app;
     const IObjectInfoRowSource* m_pRowSource = nullptr;
     IObjectInfoPagePeer* m_pPeer = nullptr;
     /// The node or row shown by the last refresh; compared by address, never followed.

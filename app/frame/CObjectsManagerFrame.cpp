@@ -2,12 +2,12 @@
 // the layout it leaves behind.
 #include "app/frame/CObjectsManagerFrame.h"
 
+#include "app/frame/CFrameCommandStages.h"
 #include "app/frame/CMainFrameLayout.h"
 #include "app/frame/CMainFrameWnd.h"
+#include "app/frame/IFrameApp.h"
 #include "app/frame/IMainFrameHost.h"
 #include "app/frame/IObjectsManagerWindow.h"
-
-#include "app/CAppObj.h"
 
 #include "platform/window/WindowMessages.h"
 
@@ -17,7 +17,7 @@ constexpr UINT kKeyH = 0x48;
 constexpr UINT kKeyLowerH = 0x68;
 } // namespace
 
-CObjectsManagerFrame::CObjectsManagerFrame(CAppObj& app, CMainFrameWnd& mainFrame)
+CObjectsManagerFrame::CObjectsManagerFrame(IFrameApp& app, CMainFrameWnd& mainFrame)
     : m_app(app), m_mainFrame(mainFrame), m_view(app)
 {
 }

@@ -10,8 +10,8 @@
 
 #include "platform/window/WinTypes.h"
 
-class CAppObj;
 class CMainFrameWnd;
+class IFrameApp;
 class IMainFrameHost;
 class IObjectsManagerWindow;
 
@@ -24,7 +24,7 @@ public:
     static constexpr UINT kHelpContext = 131284;
     static constexpr const char* kTitle = "Objects Manager";
 
-    CObjectsManagerFrame(CAppObj& app, CMainFrameWnd& mainFrame);
+    CObjectsManagerFrame(IFrameApp& app, CMainFrameWnd& mainFrame);
     ~CObjectsManagerFrame();
     CObjectsManagerFrame(const CObjectsManagerFrame&) = delete;
     CObjectsManagerFrame& operator=(const CObjectsManagerFrame&) = delete;
@@ -54,7 +54,7 @@ public:
     int GetSplitterPos() const { return m_nSplitterPos; }
 
 private:
-    CAppObj& m_app;
+    IFrameApp& m_app;
     CMainFrameWnd& m_mainFrame;
     IObjectsManagerWindow* m_pWindow = nullptr;
     CObjectsManagerView m_view;

@@ -4,9 +4,8 @@
 
 #include "app/frame/CMainFrameWnd.h"
 #include "app/frame/CToolBars.h"
+#include "app/frame/IFrameApp.h"
 #include "app/frame/MainMenu.h"
-
-#include "app/CAppObj.h"
 
 #include "document/CSorvikDoc.h"
 
@@ -31,6 +30,7 @@
 #include "platform/CStringTable.h"
 #include "platform/window/CCmdUI.h"
 #include "platform/window/CMenu.h"
+#include "platform/window/CWinApp.h"
 #include "platform/window/IWindowHost.h"
 
 #include <algorithm>
@@ -205,7 +205,7 @@ BEGIN_MESSAGE_MAP(CObjectsManagerView, CTreeCtrl)
     ON_COMMAND(ID_OBJECTS_CONTEXT_MENU, OnNoMenu)
 END_MESSAGE_MAP()
 
-CObjectsManagerView::CObjectsManagerView(CAppObj& app) : m_app(app)
+CObjectsManagerView::CObjectsManagerView(IFrameApp& app) : m_app(app)
 {
     CreateSettingsRows();
 }
@@ -902,7 +902,7 @@ BOOL CObjectsManagerView::OnBeginLabelEdit(NMHDR* pNMHDR, LRESULT* pResult)
     }
     // Keys reach the edit box while it is open, not the main window's accelerators.
     m_bAcceleratorsTaken = true;
-    if (auto* frame = dynamic_cast<CMainFrameWnd*>(m_app.m_pMainWnd))
+    if (auto* frame = dynamic_cast<CMainFrameWnd*>(m_app.GetWinApp().GetMainWnd()))
         frame->SetAcceleratorsTaken(true);
     *pResult = 0;
     return TRUE;
@@ -912,7 +912,7 @@ BOOL CObjectsManagerView::OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult)
 {
     const auto* info = reinterpret_cast<NMTVDISPINFO*>(pNMHDR);
     m_bAcceleratorsTaken = false;
-    if (auto* frame = dynamic_cast<CMainFrameWnd*>(m_app.m_pMainWnd))
+    if (auto* frame = dynamic_cast<CMainFrameWnd*>(m_app.GetWinApp().GetMainWnd()))
         frame->SetAcceleratorsTaken(false);
     *pResult = FALSE;
     SetDocument(m_app.GetCurrentDocument());

@@ -19,11 +19,11 @@
 #include <map>
 #include <vector>
 
-class CAppObj;
 class CGroupObj;
 class CGroupObjDummy;
 class CNodeObj;
 class CSorvikDoc;
+class IFrameApp;
 struct TMenuNode;
 
 class CObjectsManagerView : public CTreeCtrl, public IUpdateListener
@@ -75,7 +75,7 @@ public:
     /// The menu resource of the view's two pop-ups.
     static constexpr UINT kMenuId = 110;
 
-    explicit CObjectsManagerView(CAppObj& app);
+    explicit CObjectsManagerView(IFrameApp& app);
     ~CObjectsManagerView() override;
 
     /// Takes over a tree window: its styles, the two image lists, the first filling, and the
@@ -191,7 +191,7 @@ private:
     /// A node is being destroyed: nothing of the view may point at it any more.
     void ForgetNode(const CObject* node);
 
-    CAppObj& m_app;
+    IFrameApp& m_app;
     CSorvikDoc* m_pDocument = nullptr;
     CNodeObj* m_pCurrentRow = nullptr;
     int m_bUpdating = 0;

@@ -1,7 +1,8 @@
 // Parameters bar: the mode bar that fits the document's mode, and the update pass to both.
 #include "app/frame/CParametersBar.h"
 
-#include "app/CAppObj.h"
+#include "app/frame/CFrameCommandStages.h"
+#include "app/frame/IFrameApp.h"
 
 #include "document/CSorvikDoc.h"
 
@@ -21,7 +22,7 @@ BEGIN_MESSAGE_MAP(CParametersBar, CDialog)
     ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
 
-CParametersBar::CParametersBar(CAppObj& app)
+CParametersBar::CParametersBar(IFrameApp& app)
     : CDialog(kTemplateId), m_app(app), m_gridBar(app), m_packageBar(app)
 {
 }

@@ -11,7 +11,7 @@
 
 #include "platform/window/CDialog.h"
 
-class CAppObj;
+class IFrameApp;
 
 class CParametersBar : public CDialog, public IUpdateListener, public IIdleListener
 {
@@ -29,7 +29,7 @@ public:
         kGridBar = 1,
     };
 
-    explicit CParametersBar(CAppObj& app);
+    explicit CParametersBar(IFrameApp& app);
     ~CParametersBar() override;
 
     /// Makes the pane's window as a child of the frame and titles it "Control Bar"; FALSE
@@ -59,7 +59,7 @@ private:
     /// Puts the mode bar at the top of the pane, centred across it.
     void PlaceModeBar(CModeBarBase& bar);
 
-    CAppObj& m_app;
+    IFrameApp& m_app;
     CWnd* m_pFrame = nullptr;
     int m_nShownBar = kNoBar;
     bool m_bIdleListening = false;

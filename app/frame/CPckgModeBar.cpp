@@ -1,7 +1,8 @@
 // Package mode bar: the current object's name, nameplate, position, size, turns and side.
 #include "app/frame/CPckgModeBar.h"
 
-#include "app/CAppObj.h"
+#include "app/frame/CFrameCommandStages.h"
+#include "app/frame/IFrameApp.h"
 
 #include "ui/NumericExchange.h"
 
@@ -106,7 +107,7 @@ BEGIN_MESSAGE_MAP(CPckgModeBar, CModeBarBase)
     ON_CBN_SELCHANGE(CPckgModeBar::kSideList, OnSideChanged)
 END_MESSAGE_MAP()
 
-CPckgModeBar::CPckgModeBar(CAppObj& app) : CModeBarBase(kTemplateId, app)
+CPckgModeBar::CPckgModeBar(IFrameApp& app) : CModeBarBase(kTemplateId, app)
 {
     m_pages[kBoxPage] = std::make_unique<CSizePage_Box>(app);
     m_pages[kRectPage] = std::make_unique<CSizePage_Rect>(app);

@@ -49,7 +49,7 @@ public:
         kIBlockPage = 4,
     };
 
-    explicit CPckgModeBar(CAppObj& app);
+    explicit CPckgModeBar(IFrameApp& app);
     ~CPckgModeBar() override;
 
     void ApplyData() override;

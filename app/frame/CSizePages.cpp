@@ -49,7 +49,7 @@ bool ReadThicknessProp(const CNodeObj& node, double& value)
 
 IMPLEMENT_DYNAMIC(CSizePageBase, CModeBarBase)
 
-CSizePageBase::CSizePageBase(UINT nIDTemplate, CAppObj& app) : CModeBarBase(nIDTemplate, app)
+CSizePageBase::CSizePageBase(UINT nIDTemplate, IFrameApp& app) : CModeBarBase(nIDTemplate, app)
 {
 }
 
@@ -160,7 +160,7 @@ BOOL CSizePageBase::Validate()
 
 IMPLEMENT_DYNAMIC(CSizePage_Box, CSizePageBase)
 
-CSizePage_Box::CSizePage_Box(CAppObj& app) : CSizePageBase(kTemplateId, app)
+CSizePage_Box::CSizePage_Box(IFrameApp& app) : CSizePageBase(kTemplateId, app)
 {
 }
 
@@ -212,7 +212,7 @@ BOOL CSizePage_Box::Validate()
 
 IMPLEMENT_DYNAMIC(CSizePage_Rect, CSizePageBase)
 
-CSizePage_Rect::CSizePage_Rect(CAppObj& app, UINT nIDTemplate) : CSizePageBase(nIDTemplate, app)
+CSizePage_Rect::CSizePage_Rect(IFrameApp& app, UINT nIDTemplate) : CSizePageBase(nIDTemplate, app)
 {
 }
 
@@ -250,7 +250,7 @@ BOOL CSizePage_Rect::Validate()
 
 IMPLEMENT_DYNAMIC(CSizePage_RectThick, CSizePage_Rect)
 
-CSizePage_RectThick::CSizePage_RectThick(CAppObj& app) : CSizePage_Rect(app, kTemplateId)
+CSizePage_RectThick::CSizePage_RectThick(IFrameApp& app) : CSizePage_Rect(app, kTemplateId)
 {
 }
 
@@ -302,7 +302,7 @@ BEGIN_MESSAGE_MAP(CSizePageInclined, CSizePageBase)
     ON_EN_CHANGE(CSizePageBase::kDzEdit, OnSidesChanged)
 END_MESSAGE_MAP()
 
-CSizePageInclined::CSizePageInclined(UINT nIDTemplate, CAppObj& app)
+CSizePageInclined::CSizePageInclined(UINT nIDTemplate, IFrameApp& app)
     : CSizePageBase(nIDTemplate, app)
 {
 }
@@ -387,7 +387,7 @@ BOOL CSizePageInclined::Validate()
 
 IMPLEMENT_DYNAMIC(CSizePage_IBlock, CSizePageInclined)
 
-CSizePage_IBlock::CSizePage_IBlock(CAppObj& app) : CSizePageInclined(kTemplateId, app)
+CSizePage_IBlock::CSizePage_IBlock(IFrameApp& app) : CSizePageInclined(kTemplateId, app)
 {
 }
 
@@ -405,7 +405,7 @@ void CSizePage_IBlock::FillFrom(const CNodeObj& node, const CTransform& placemen
 
 IMPLEMENT_DYNAMIC(CSizePage_Baffle, CSizePageInclined)
 
-CSizePage_Baffle::CSizePage_Baffle(CAppObj& app) : CSizePageInclined(kTemplateId, app)
+CSizePage_Baffle::CSizePage_Baffle(IFrameApp& app) : CSizePageInclined(kTemplateId, app)
 {
 }
 

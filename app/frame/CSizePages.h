@@ -31,7 +31,7 @@ public:
     static constexpr int kThicknessEdit = 10311;
     static constexpr int kThicknessLabel = 10312;
 
-    CSizePageBase(UINT nIDTemplate, CAppObj& app);
+    CSizePageBase(UINT nIDTemplate, IFrameApp& app);
     ~CSizePageBase() override;
 
     /// Creates the page's window as a child of the mode bar.
@@ -85,7 +85,7 @@ class CSizePage_Box : public CSizePageBase
 
 public:
     static constexpr UINT kTemplateId = 249;
-    explicit CSizePage_Box(CAppObj& app);
+    explicit CSizePage_Box(IFrameApp& app);
     void FillFrom(const CNodeObj& node, const CTransform& placement) override;
     void EnableEdits(BOOL enable) override;
     BOOL Validate() override;
@@ -105,7 +105,7 @@ class CSizePage_Rect : public CSizePageBase
 
 public:
     static constexpr UINT kTemplateId = 250;
-    explicit CSizePage_Rect(CAppObj& app, UINT nIDTemplate = kTemplateId);
+    explicit CSizePage_Rect(IFrameApp& app, UINT nIDTemplate = kTemplateId);
     void FillFrom(const CNodeObj& node, const CTransform& placement) override;
     void EnableEdits(BOOL enable) override;
     BOOL Validate() override;
@@ -120,7 +120,7 @@ class CSizePage_RectThick : public CSizePage_Rect
 
 public:
     static constexpr UINT kTemplateId = 251;
-    explicit CSizePage_RectThick(CAppObj& app);
+    explicit CSizePage_RectThick(IFrameApp& app);
     void FillFrom(const CNodeObj& node, const CTransform& placement) override;
     void EnableEdits(BOOL enable) override;
     BOOL GetThickness(double& value) const override;
@@ -138,7 +138,7 @@ class CSizePageInclined : public CSizePageBase
     DECLARE_DYNAMIC(CSizePageInclined)
 
 public:
-    CSizePageInclined(UINT nIDTemplate, CAppObj& app);
+    CSizePageInclined(UINT nIDTemplate, IFrameApp& app);
     void EnableEdits(BOOL enable) override;
     BOOL GetThickness(double& value) const override;
     BOOL Validate() override;
@@ -168,7 +168,7 @@ class CSizePage_IBlock : public CSizePageInclined
 
 public:
     static constexpr UINT kTemplateId = 512;
-    explicit CSizePage_IBlock(CAppObj& app);
+    explicit CSizePage_IBlock(IFrameApp& app);
     void FillFrom(const CNodeObj& node, const CTransform& placement) override;
 };
 
@@ -178,6 +178,6 @@ class CSizePage_Baffle : public CSizePageInclined
 
 public:
     static constexpr UINT kTemplateId = 248;
-    explicit CSizePage_Baffle(CAppObj& app);
+    explicit CSizePage_Baffle(IFrameApp& app);
     void FillFrom(const CNodeObj& node, const CTransform& placement) override;
 };

@@ -2,8 +2,8 @@
 // choice, and the panel's drawing.
 #include "app/frame/CTipDlg.h"
 
-#include "app/CAppProfile.h"
 #include "app/frame/AppDialogIds.h"
+#include "app/frame/TMiscSettings.h"
 
 #include "ui/ResourceBitmaps.h"
 
@@ -97,8 +97,8 @@ BEGIN_MESSAGE_MAP(CTipDlg, CDialog)
     ON_BN_CLICKED(IDC_TIP_NEXT, OnNextTip)
 END_MESSAGE_MAP()
 
-CTipDlg::CTipDlg(CAppProfile& profile, std::filesystem::path tipFile, CWnd* pParentWnd)
-    : CDialog(IDD_TIP, pParentWnd), m_profile(profile), m_path(std::move(tipFile))
+CTipDlg::CTipDlg(TMiscSettings& settings, std::filesystem::path tipFile, CWnd* pParentWnd)
+    : CDialog(IDD_TIP, pParentWnd), m_settings(settings), m_path(std::move(tipFile))
 {
 }
 
@@ -116,8 +116,7 @@ int CTipDlg::LoadTips()
 BOOL CTipDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    CheckDlgButton(IDC_TIP_STARTUP,
-                   m_profile.m_misc.bShowTipOfTheDay ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(IDC_TIP_STARTUP, m_settings.bShowTipOfTheDay ? BST_CHECKED : BST_UNCHECKED);
     m_panel.SubclassDlgItem(IDC_TIP_PANEL, this);
     const int count = LoadTips();
     if (count == 0)
@@ -132,7 +131,7 @@ BOOL CTipDlg::OnInitDialog()
         EndDialog(IDCANCEL);
         return TRUE;
     }
-    m_nCurrent = m_profile.m_misc.nNextTip;
+    m_nCurrent = m_settings.nNextTip;
     if (m_nCurrent < 0 || m_nCurrent >= count)
         m_nCurrent = 0;
     ShowTip();
@@ -158,8 +157,8 @@ void CTipDlg::OnNextTip()
 
 void CTipDlg::OnOK()
 {
-    m_profile.m_misc.bShowTipOfTheDay = IsDlgButtonChecked(IDC_TIP_STARTUP) == BST_CHECKED ? 1 : 0;
+    m_settings.bShowTipOfTheDay = IsDlgButtonChecked(IDC_TIP_STARTUP) == BST_CHECKED ? 1 : 0;
     const int count = static_cast<int>(m_file.tips.size());
-    m_profile.m_misc.nNextTip = count > 0 ? (m_nCurrent + 1) % count : 0;
+    m_settings.nNextTip = count > 0 ? (m_nCurrent + 1) % count : 0;
     CDialog::OnOK();
 }

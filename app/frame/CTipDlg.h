@@ -9,8 +9,8 @@
 
 #include <filesystem>
 
-class CAppProfile;
 class CDC;
+struct TMiscSettings;
 
 /// The tip panel: a heading and the tip's text beside a shaded column with the tip icon.
 class CTipWnd : public CWnd
@@ -33,8 +33,8 @@ private:
 class CTipDlg : public CDialog
 {
 public:
-    /// The profile is not owned and must outlive the dialog.
-    CTipDlg(CAppProfile& profile, std::filesystem::path tipFile, CWnd* pParentWnd = nullptr);
+    /// The settings are not owned and must outlive the dialog.
+    CTipDlg(TMiscSettings& settings, std::filesystem::path tipFile, CWnd* pParentWnd = nullptr);
 
     /// Reads the tip file; the number of tips (0 for a missing, empty or refused file).
     int LoadTips();
@@ -55,7 +55,7 @@ protected:
 private:
     void ShowTip();
 
-    CAppProfile& m_profile;
+    TMiscSettings& m_settings;
     std::filesystem::path m_path;
     TTipFile m_file;
     int m_nCurrent = 0;

@@ -1,9 +1,11 @@
 // The ten toolbars, their drop-down choices and the buttons' states from the update rules.
 #include "app/frame/CToolBars.h"
 
-#include "app/CAppObj.h"
+#include "app/frame/CFrameCommandStages.h"
+#include "app/frame/IFrameApp.h"
 
 #include "document/DocCommandTable.h"
+#include "document/IDocumentHost.h"
 
 #include "foundation/CommandIds.h"
 
@@ -152,7 +154,7 @@ void CToolBars::Configure(CToolBarBase& toolBar)
         m_configure(toolBar);
 }
 
-bool CToolBars::ChooseDropDownItem(CAppObj& app, UINT toolBarId, UINT button, UINT item)
+bool CToolBars::ChooseDropDownItem(IFrameApp& app, UINT toolBarId, UINT button, UINT item)
 {
     const TDropDownMenu* menu = FindDropDownMenu(toolBarId, button);
     if (!menu || std::find(menu->items.begin(), menu->items.end(), item) == menu->items.end())

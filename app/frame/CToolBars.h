@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-class CAppObj;
 class CCmdTarget;
+class IFrameApp;
 
 class CToolBarMain : public CToolBarBase
 {
@@ -135,7 +135,7 @@ public:
     /// `toolBarId`: when the item belongs to that pop-up and the update rules enable it, it
     /// becomes the button's remembered choice and is posted to the main window. False when
     /// nothing was done.
-    static bool ChooseDropDownItem(CAppObj& app, UINT toolBarId, UINT button, UINT item);
+    static bool ChooseDropDownItem(IFrameApp& app, UINT toolBarId, UINT button, UINT item);
 
 private:
     std::vector<std::unique_ptr<CToolBarBase>> m_toolBars;

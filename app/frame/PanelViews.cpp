@@ -2,9 +2,9 @@
 // active one of them aligns objects for the document's align commands.
 #include "app/frame/PanelViews.h"
 
-#include "app/CAppObj.h"
 #include "app/frame/CCaptionPanel.h"
 #include "app/frame/CProjPanelView.h"
+#include "app/frame/IFrameApp.h"
 #include "app/frame/PanelArrangement.h"
 
 #include "views/model2d/C2DView.h"
@@ -19,7 +19,7 @@ std::unique_ptr<IPanelView> CreatePanelView(int type, CWnd& parent, UINT id)
 {
     if (type < 0 || type >= kPanelTypeCount)
         return nullptr;
-    CAppObj* app = GetAppObj();
+    IFrameApp* app = GetFrameApp();
     CSorvikDoc* document = app ? app->GetCurrentDocument() : nullptr;
     if (document && type <= CProjView::kPerspectiveKind)
     {
@@ -42,7 +42,7 @@ std::unique_ptr<IPanelView> CreatePanelView(int type, CWnd& parent, UINT id)
 
 CProjView* CPanelAlignView::GetActiveView() const
 {
-    CAppObj* app = GetAppObj();
+    IFrameApp* app = GetFrameApp();
     CSorvikDoc* document = app ? app->GetCurrentDocument() : nullptr;
     return document ? static_cast<CProjView*>(document->GetViewModeState().GetActiveView())
                     : nullptr;

@@ -4,6 +4,7 @@
 #include "CWxMainFrame.h"
 #include "CWxObjectInfoPage.h"
 
+#include "app/CAppObj.h"
 #include "app/frame/CObjectInfoPage.h"
 #include "app/frame/CObjectsManagerFrame.h"
 #include "app/frame/CObjectsManagerView.h"

@@ -91,6 +91,26 @@ class CheckLayeringTest(unittest.TestCase):
                         self.assertTrue(folder == "*" or
                                         os.path.isdir(os.path.join(root, folder)))
 
+    def test_the_project_rules_keep_the_frame_below_the_application(self):
+        # The application's rule excepts its own folder and those below it, so the frame,
+        # a library in a folder of the application's, needs a rule of its own.
+        rules = check_layering.load_rules(check_layering.DEFAULT_RULES)
+        cases = [
+            ("the application links the frame", "sorvik_app", "sorvik_app_frame", []),
+            ("the frame links the application", "sorvik_app_frame", "sorvik_app",
+             [("sorvik_app_frame", "sorvik_app")]),
+        ]
+        for name, linking, linked, expected in cases:
+            with self.subTest(name):
+                libraries = {
+                    "sorvik_app": {"folders": ["app"], "links": [], "interface": []},
+                    "sorvik_app_frame": {"folders": ["app/frame"], "links": [],
+                                         "interface": []},
+                }
+                libraries[linking]["links"].append(linked)
+                problems = check_layering.check_rules(libraries, rules)
+                self.assertEqual([(problem[0], problem[1]) for problem in problems], expected)
+
     def test_the_check_fails_and_names_the_upward_include(self):
         out = io.StringIO()
         with contextlib.redirect_stdout(out):

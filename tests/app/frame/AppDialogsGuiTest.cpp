@@ -286,7 +286,7 @@ TEST(AppDialogsGuiTest, EachDialogOpensFromItsCommandAndCloses)
                               EXPECT_NE(dialog.FindWindow(IDC_NOTICE_DONT_SHOW), nullptr);
                               EXPECT_NE(dialog.FindWindow(IDC_NOTICE_TEXT), nullptr);
                           });
-            CConfirmationDlg notice(CConfirmationDlg::kObjectsManager, app.GetProfile(),
+            CConfirmationDlg notice(CConfirmationDlg::kObjectsManager, app.GetMiscSettings(),
                                     &frame.GetMainFrameWnd());
             EXPECT_EQ(notice.DoModal(), IDOK);
 

@@ -110,7 +110,7 @@ TEST_F(AppDialogsMoreTest, TipsStepRoundAndTheNextIndexIsStoredOnClose)
     CAppProfile profile;
     profile.m_misc.nNextTip = 7;
     profile.m_misc.bShowTipOfTheDay = 1;
-    CTipDlg dlg(profile, WriteTips("first\nsecond\nthird\n"));
+    CTipDlg dlg(profile.m_misc, WriteTips("first\nsecond\nthird\n"));
     std::vector<CString> shown;
     m_host.OnModal(
         [&](CDialog& d)
@@ -133,7 +133,7 @@ TEST_F(AppDialogsMoreTest, TipsStepRoundAndTheNextIndexIsStoredOnClose)
     EXPECT_EQ(profile.m_misc.bShowTipOfTheDay, 0);
 
     // The next opening starts with the tip after the one last shown; Cancel stores nothing.
-    CTipDlg again(profile, WriteTips("first\nsecond\nthird\n"));
+    CTipDlg again(profile.m_misc, WriteTips("first\nsecond\nthird\n"));
     m_host.OnModal([&](CDialog&) { EXPECT_EQ(again.GetTipWnd().GetTip(), "second"); });
     EXPECT_EQ(again.DoModal(), IDCANCEL);
     EXPECT_EQ(profile.m_misc.nNextTip, 1);
@@ -143,15 +143,15 @@ TEST_F(AppDialogsMoreTest, WithoutTipsTheDialogClosesAtOnceAndABadFileIsNamed)
 {
     CAppProfile profile;
     const CAppProfile before = profile;
-    CTipDlg none(profile, m_folder / "missing.txt");
+    CTipDlg none(profile.m_misc, m_folder / "missing.txt");
     EXPECT_EQ(none.LoadTips(), 0);
     EXPECT_EQ(none.DoModal(), IDCANCEL);
-    CTipDlg empty(profile, WriteTips(""));
+    CTipDlg empty(profile.m_misc, WriteTips(""));
     EXPECT_EQ(empty.DoModal(), IDCANCEL);
     EXPECT_TRUE(m_host.GetMessageBoxes().empty());
 
     const fs::path bad = WriteTips(std::string("tip\n\0\n", 6));
-    CTipDlg refused(profile, bad);
+    CTipDlg refused(profile.m_misc, bad);
     EXPECT_EQ(refused.DoModal(), IDCANCEL);
     ASSERT_EQ(m_host.GetMessageBoxes().size(), 1u);
     const CString text = m_host.GetMessageBoxes()[0].text;

@@ -243,7 +243,7 @@ TEST_F(AppDialogsTest, ANoticeShowsItsTextAndKeepsDoNotShowAgainInTheProfile)
                          ? profile.m_misc.bShowObjectsManagerNotice
                          : profile.m_misc.bShowMonitorCopyNotice;
         ASSERT_EQ(flag, 1);
-        CConfirmationDlg dlg(kind, profile);
+        CConfirmationDlg dlg(kind, profile.m_misc);
         m_host.OnModal(
             [&](CDialog& d)
             {
@@ -262,7 +262,7 @@ TEST_F(AppDialogsTest, ANoticeShowsItsTextAndKeepsDoNotShowAgainInTheProfile)
         EXPECT_EQ(other, 1);
 
         // Switched off: it ends at once with 0, is never made and changes nothing.
-        CCountingNotice again(kind, profile);
+        CCountingNotice again(kind, profile.m_misc);
         EXPECT_EQ(again.DoModal(), 0);
         EXPECT_EQ(again.m_opened, 0);
         EXPECT_EQ(flag, 0);
