@@ -60,7 +60,7 @@ void CAppObj::OnSolverYield()
     CountCommandUse(ID_SOLVER_SETPRIORITY);
     // Back to normal may be refused: the solver then goes on yielding, and the mode says so.
     CSolverRun& run = m_solverRuns.GetRun();
-    if (!run.SetPriority(run.GetPriority() == 1 ? 0 : 1))
+    if (!run.SetSolverPriority(run.GetSolverPriority() == 1 ? 0 : 1))
         DoMessageBox(LoadResStringOr(kPriorityKeptId, kPriorityKept), MB_OK | MB_ICONWARNING);
 }
 
@@ -89,5 +89,5 @@ void CAppObj::OnUpdateSolverYield(CCmdUI* pCmdUI)
 {
     // The priority is that of a local solver: the runs of a network batch have none here.
     pCmdUI->Enable(!m_solverRuns.IsNetworkBatchRunning());
-    pCmdUI->SetCheck(m_solverRuns.GetRun().GetPriority() != 0 ? 1 : 0);
+    pCmdUI->SetCheck(m_solverRuns.GetRun().GetSolverPriority() != 0 ? 1 : 0);
 }

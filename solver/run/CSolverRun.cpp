@@ -362,7 +362,7 @@ int CSolverRun::GetTemperatureFlag() const
     return IsRunning() ? m_local->starter->GetRun().GetTemperatureFlag() : m_temperature;
 }
 
-bool CSolverRun::SetPriority(int mode)
+bool CSolverRun::SetSolverPriority(int mode)
 {
     if (!IsRunning())
     {

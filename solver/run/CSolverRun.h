@@ -85,8 +85,8 @@ public:
     /// The priority of the solver process: 0 normal, 1 idle; applied to a running solver.
     /// False when the system refused it (raising the priority again is a right the user may
     /// lack): the solver then keeps the priority it had, and so does the mode.
-    bool SetPriority(int mode);
-    int GetPriority() const { return m_priority; }
+    bool SetSolverPriority(int mode);
+    int GetSolverPriority() const { return m_priority; }
     /// Asks the running solver to stop after its iteration and save its results; 1 when the
     /// request was written, else 0 (the user was told, or nothing runs).
     int RequestStop();

@@ -755,7 +755,7 @@ TEST_F(CAppObjSolverTest, YieldLowersEveryThreadAndComesBackWhenAllowed)
     EXPECT_TRUE(Command(ID_SOLVER_SETPRIORITY));
     EXPECT_EQ(ProbeCommand(*m_app, ID_SOLVER_SETPRIORITY).m_check, 1);
     EXPECT_TRUE(Command(ID_SOLVER_SETPRIORITY));
-    EXPECT_EQ(m_app->GetSolverRuns().GetRun().GetPriority(), 0);
+    EXPECT_EQ(m_app->GetSolverRuns().GetRun().GetSolverPriority(), 0);
 
     const fs::path go = MakeWaitingSolvers();
     ASSERT_EQ(Doc().RunSolver(0, nullptr), 1);
@@ -771,14 +771,14 @@ TEST_F(CAppObjSolverTest, YieldLowersEveryThreadAndComesBackWhenAllowed)
     {
         // The superuser may raise it again.
         EXPECT_EQ(::getpriority(PRIO_PROCESS, static_cast<id_t>(pid)), 0);
-        EXPECT_EQ(m_app->GetSolverRuns().GetRun().GetPriority(), 0);
+        EXPECT_EQ(m_app->GetSolverRuns().GetRun().GetSolverPriority(), 0);
         EXPECT_TRUE(m_boxes.GetBoxes().empty());
     }
     else
     {
         // A plain user may not: the solver goes on yielding, and the user is told.
         EXPECT_EQ(::getpriority(PRIO_PROCESS, static_cast<id_t>(pid)), 19);
-        EXPECT_EQ(m_app->GetSolverRuns().GetRun().GetPriority(), 1);
+        EXPECT_EQ(m_app->GetSolverRuns().GetRun().GetSolverPriority(), 1);
         ASSERT_EQ(m_boxes.GetBoxes().size(), 1U);
         EXPECT_EQ(m_boxes.GetBoxes()[0].text,
                   "The system does not let the Solver's priority be raised again.\nThe Solver "
