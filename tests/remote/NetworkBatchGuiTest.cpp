@@ -153,7 +153,9 @@ TEST(NetworkBatchGuiTest, DialogFollowsTheCasesOnTheirServers)
                 const int state = queue.GetItem(i)->state;
                 EXPECT_TRUE(state == BatchItem::kDone || state == BatchItem::kFailed) << state;
                 if (state == BatchItem::kFailed)
+                {
                     EXPECT_EQ(queue.GetItem(i)->message, ">>>>>  Terminated by user");
+                }
             }
             EXPECT_EQ(queue.GetItem(2)->state, BatchItem::kDone)
                 << queue.GetItem(2)->message.GetString();

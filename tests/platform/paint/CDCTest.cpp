@@ -783,11 +783,17 @@ TEST(CDCTest, ChangesBetweenCallsReachTheNextCall)
         dc.Rectangle(2, 2, 7, 7);
         dc.SelectObject(&canvas.bitmap());
         if (c.onOther)
+        {
             EXPECT_EQ(other.GetPixelColor(c.red.x, c.red.y), kRed);
+        }
         else
+        {
             EXPECT_EQ(canvas.At(c.red.x, c.red.y), kRed) << canvas.Dump(kRed);
+        }
         if (c.black.x >= 0)
+        {
             EXPECT_EQ(canvas.At(c.black.x, c.black.y), kBlack) << canvas.Dump(kBlack);
+        }
     }
 
     // A bitmap made again has new pixels: the next call paints those.
