@@ -142,7 +142,6 @@ public:
     /// The document whose solver run the application follows; null when none.
     CSorvikDoc* GetRunDocument() const override { return m_pRunDocument; }
     void SetRunDocument(CSorvikDoc* document) { m_pRunDocument = document; }
-    // ---- Solver runs (CAppObjSolver.cpp) ------------------------------------------------------
     /// The solver runs: the local run, the batch queue and the network batch's runs.
     CSolverRunControl& GetSolverRuns() { return m_solverRuns; }
     CBatchQueueRun& GetBatchQueue() { return m_solverRuns.GetBatchQueue(); }
