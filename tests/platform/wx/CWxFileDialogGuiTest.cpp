@@ -16,6 +16,7 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -97,6 +98,18 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
+/// Whether a chooser that has not shown by now ever will: the test then ends it and fails
+/// instead of waiting for ever.
+bool GaveUpOn(const CFileDialogHook& hook, std::chrono::steady_clock::time_point deadline)
+{
+    if (std::chrono::steady_clock::now() < deadline)
+        return false;
+    ADD_FAILURE() << "the file chooser did not show";
+    if (hook.dialog)
+        hook.dialog->EndModal(wxID_CANCEL);
+    return true;
+}
+
 class CWxFileDialogGuiTest : public ::testing::Test
 {
 protected:
@@ -128,11 +141,13 @@ TEST_F(CWxFileDialogGuiTest, AFilterShowsANameThatIsNoUtf8ByItsBytes)
     };
     CFileDialogHook hook;
     std::vector<std::vector<bool>> verdicts;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     std::function<void()> look = [&]
     {
         if (!hook.dialog || !chooser.isMapped(hook.dialog->GetHandle()))
         {
-            host->CallAfter(look);
+            if (!GaveUpOn(hook, deadline))
+                host->CallAfter(look);
             return;
         }
         for (const auto& c : cases)
@@ -173,12 +188,14 @@ TEST_F(CWxFileDialogGuiTest, ANameThatIsNoUtf8ArrivesAsItsOwnBytes)
         // The user picks the file once the chooser shows, and presses Open.
         CFileDialogHook hook;
         bool picked = false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         std::function<void()> pick = [&]
         {
             // Only a chooser on the screen takes a choice as the user makes it.
             if (!hook.dialog || !driver.isMapped(hook.dialog->GetHandle()))
             {
-                host->CallAfter(pick);
+                if (!GaveUpOn(hook, deadline))
+                    host->CallAfter(pick);
                 return;
             }
             picked = driver.setFilename(hook.dialog->GetHandle(), chosen.c_str()) != 0;
