@@ -3,13 +3,19 @@
 # names with FOLDERS (other subfolders are libraries of their own), so adding a file needs no
 # edit here; each folder's CMakeLists.txt names the libraries it may use.
 
-option(SORVIK_HEADER_CHECK "Compile every header on its own as part of the build" ON)
+option(SORVIK_HEADER_CHECK "Set up the check that every header compiles on its own" ON)
 option(SORVIK_TEST_PCH "Precompile the test framework and JSON headers for the test programs" ON)
 # Test code is compiled for debugging rather than speed: its optimisation costs far more build
 # time than it saves in test run time. The libraries under test keep the build type's flags.
 set(SORVIK_TEST_COMPILE_OPTIONS -Og CACHE STRING "Extra compile options of the test programs")
 
-# Every header check of the build, so that one target builds them all.
+# Test sources are compiled in batches of this many, one compile a batch: most of a test
+# source's compile is parsing the same headers. 0 or 1 compiles each on its own.
+set(SORVIK_TEST_BATCH 8 CACHE STRING "Test sources compiled together in one compile")
+
+# Every header check of the build, so that one target builds them all. It is not part of the
+# default build: the tests check the headers changed lately (tools/header-check), and
+# `cmake --build build --target sorvik_header_check` checks them all.
 add_custom_target(sorvik_header_check)
 
 # Sets <var> to the files matching <pattern> in the current folder and in each of <folders>.
@@ -66,9 +72,10 @@ endfunction()
 # sorvik_header_check(<target> <headers> <libs...>)
 # Headers must compile on their own: each header gets a generated source that includes it
 # twice (the second time proves its #pragma once), compiled with the usage requirements of
-# <libs> in the object library <target>_header_check. It is part of the normal build, and costs
-# about one parse per header: no optimisation, no debug information, no precompiled header
-# (which would hide a missing include).
+# <libs> in the object library <target>_header_check. It is left out of the default build (a
+# fifth of a full build's compiles); tools/header-check compiles chosen headers through the
+# same commands. Each costs about one parse: no optimisation, no debug information, no
+# precompiled header (which would hide a missing include).
 function(sorvik_header_check target headers)
     if(NOT SORVIK_HEADER_CHECK OR NOT headers)
         return()
@@ -85,7 +92,8 @@ function(sorvik_header_check target headers)
     add_library(${target}_header_check OBJECT ${sources})
     target_link_libraries(${target}_header_check PRIVATE ${ARGN})
     target_compile_options(${target}_header_check PRIVATE -O0 -g0)
-    set_target_properties(${target}_header_check PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
+    set_target_properties(${target}_header_check PROPERTIES DISABLE_PRECOMPILE_HEADERS ON
+        EXCLUDE_FROM_ALL ON)
     add_dependencies(sorvik_header_check ${target}_header_check)
 endfunction()
 
@@ -107,9 +115,14 @@ if(SORVIK_TEST_PCH)
 endif()
 
 # Sets up the compile options and the precompiled header of one test program; <own_pch> true
-# builds a precompiled header of its own.
+# builds a precompiled header of its own. Its sources are compiled in batches (see
+# SORVIK_TEST_BATCH), except those named ALONE (sorvik_compile_alone).
 function(sorvik_test_flags target own_pch)
     target_compile_options(${target} PRIVATE ${SORVIK_TEST_COMPILE_OPTIONS})
+    if(SORVIK_TEST_BATCH GREATER 1)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+            UNITY_BUILD_BATCH_SIZE ${SORVIK_TEST_BATCH})
+    endif()
     target_link_libraries(${target} PRIVATE nlohmann_json::nlohmann_json)
     if(own_pch)
         # The programs that see the toolkit may save pictures of the screen.
@@ -125,12 +138,14 @@ function(sorvik_test_flags target own_pch)
     endif()
 endfunction()
 
-# sorvik_tests(<name> [FOLDERS subfolders...] LIBS libs...)
+# sorvik_tests(<name> [FOLDERS subfolders...] [ALONE files...] LIBS libs...)
 # Every *Test.cpp of the folder (and of its FOLDERS) goes into <name>_tests; files ending in
 # GuiTest.cpp go into <name>_gui_tests, labelled "gui" (they need a display: the test command
-# runs under xvfb-run).
+# runs under xvfb-run). ALONE names the sources (relative to the folder) compiled on their own
+# rather than in a batch: those whose file-local names are also another source's.
 function(sorvik_tests name)
-    cmake_parse_arguments(ARG "" "" "FOLDERS;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "FOLDERS;LIBS;ALONE" ${ARGN})
+    sorvik_compile_alone(${ARG_ALONE})
     sorvik_glob(all "*.cpp" "${ARG_FOLDERS}")
     sorvik_glob(headers "*.h" "${ARG_FOLDERS}")
     sorvik_header_check(${name}_tests "${headers}" ${ARG_LIBS} GTest::gtest GTest::gmock)
@@ -157,6 +172,18 @@ function(sorvik_tests name)
         gtest_discover_tests(${name}_gui_tests DISCOVERY_MODE PRE_TEST
             PROPERTIES LABELS gui RESOURCE_LOCK display)
     endif()
+endfunction()
+
+# sorvik_compile_alone(files...)
+# The test sources (relative to the current folder) that are compiled on their own, outside
+# the batches of their program.
+function(sorvik_compile_alone)
+    foreach(file ${ARGN})
+        if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+            message(FATAL_ERROR "ALONE names ${file}, which is not in ${CMAKE_CURRENT_SOURCE_DIR}")
+        endif()
+        set_source_files_properties(${file} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endforeach()
 endfunction()
 
 # sorvik_loaded_library(<target> <define> <library file>)
