@@ -47,6 +47,8 @@ public:
 
     void OnGLCreate() override;
     void OnGLDestroy() override;
+    /// Whether the symbol's lists exist in the current context.
+    bool HasLists() const { return m_lists.IsAllocatedHere(); }
     /// Draws the symbol on the face box (the face at its minimum z, across x and y): the flow
     /// arrow along `flow` and the swirl arc turning by the sign of `swirl`, neither for a
     /// failed fan or a zero flow; solid also fills the face outside the symbol's square.

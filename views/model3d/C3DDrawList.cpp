@@ -43,6 +43,7 @@
 #include "model/tree/RoomObjectIds.h"
 
 #include "platform/gl/CGLOutlineFont.h"
+#include "platform/gl/GLProcs.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -498,7 +499,8 @@ C3DDrawList::~C3DDrawList()
 
 void C3DDrawList::OnGLCreate()
 {
-    m_fanGadget.OnGLCreate();
+    m_glContext = GLCurrentContextId();
+    m_bFontFailed = false;
     if (!m_colorLists.IsAllocatedHere() && m_colorLists.Allocate(kKindCount))
         for (int kind = 0; kind < kKindCount; ++kind)
         {
@@ -506,8 +508,24 @@ void C3DDrawList::OnGLCreate()
             SetColor(ColorOf(GetKindColorId(kind)));
             glEndList();
         }
+}
+
+void C3DDrawList::MakeFanSymbol()
+{
+    if (!m_fanGadget.HasLists() && m_glContext != 0 && GLCurrentContextId() == m_glContext)
+        m_fanGadget.OnGLCreate();
+}
+
+bool C3DDrawList::MakeLabelFont()
+{
+    if (m_fontLists.IsAllocatedHere())
+        return true;
+    if (m_bFontFailed || m_glContext == 0 || GLCurrentContextId() != m_glContext)
+        return false;
+    // One try per context: a face that cannot be found now is not found in the next frame.
+    m_bFontFailed = true;
     if (!m_fontLists.Allocate(256))
-        return;
+        return false;
     const TFontChoice* choice = TRegistry<const IFontLookupTable>::Get().GetFont(4);
     TGLFontSpec spec;
     spec.face = choice ? choice->face : CString("Arial");
@@ -521,7 +539,7 @@ void C3DDrawList::OnGLCreate()
         !font.BuildLists(chars, static_cast<unsigned int>(m_fontLists.first), 0.01f, metrics))
     {
         m_fontLists.Free();
-        return;
+        return false;
     }
     double advance = 0, top = -100, bottom = 100;
     for (std::size_t c = 0; c < 128; ++c)
@@ -532,6 +550,8 @@ void C3DDrawList::OnGLCreate()
     }
     m_dFontAdvance = advance;
     m_dFontHeight = top - bottom;
+    m_bFontFailed = false;
+    return true;
 }
 
 void C3DDrawList::OnGLDestroy()
@@ -539,6 +559,7 @@ void C3DDrawList::OnGLDestroy()
     m_fanGadget.OnGLDestroy();
     m_colorLists.Free();
     m_fontLists.Free();
+    m_glContext = 0;
 }
 
 // ---- Entries -------------------------------------------------------------------------------
@@ -1497,8 +1518,11 @@ void C3DDrawList::DrawFan(const TDrawEntry& entry, IPainter* painter)
             GLDrawTwoSidedRect(0, 0, size.x, length, 0);
         }
         else
+        {
+            MakeFanSymbol();
             m_fanGadget.Draw(TBox3D(TPoint3D(0, 0, 0), TPoint3D(size.x, length, 0)), flow,
                              swirl, !wireframe, failed == 1);
+        }
         if (failed != 0 && !m_bHighlighting)
         {
             glDisable(GL_LIGHTING);
@@ -1769,7 +1793,7 @@ void C3DDrawList::DrawLabel(const TDrawEntry& entry)
 {
     // The label first: asking which context is current costs more than most entries.
     const CCompObj* node = entry.object->GetComponent();
-    if (m_bHighlighting || node->GetLabel().IsEmpty() || !m_fontLists.IsAllocatedHere() ||
+    if (m_bHighlighting || node->GetLabel().IsEmpty() || !MakeLabelFont() ||
         m_dFontAdvance <= 0 || m_dFontHeight <= 0)
         return;
     const std::string text = node->GetLabel().str();

@@ -85,8 +85,9 @@ public:
     C3DDrawList(const C3DDrawList&) = delete;
     C3DDrawList& operator=(const C3DDrawList&) = delete;
 
-    /// The colour lists of the 29 kinds and the label font's glyph lists, in the current
-    /// context.
+    /// The colour lists of the 29 kinds, in the current context. The label font's glyph lists
+    /// and the fan symbol's lists follow in that context when the first label or fan is drawn:
+    /// most models have neither, and the font's glyphs are costly to build.
     void OnGLCreate() override;
     void OnGLDestroy() override;
 
@@ -117,6 +118,10 @@ public:
     /// The label font's widest advance and character height (0 before the font is made).
     double GetFontAdvance() const { return m_dFontAdvance; }
     double GetFontHeight() const { return m_dFontHeight; }
+    /// Whether the label font's glyph lists exist in the current context.
+    bool HasLabelFont() const { return m_fontLists.IsAllocatedHere(); }
+    /// Whether the fan symbol's lists exist in the current context.
+    bool HasFanSymbol() const { return m_fanGadget.HasLists(); }
     /// Lines of the room's floor-tile grid drawn by the last draw.
     int GetTileLineCount() const { return m_nTileLines; }
 
@@ -169,6 +174,11 @@ private:
     void DrawFlowSource(const TDrawEntry& entry, int kind);
     void DrawMatedFace(const TDrawEntry& entry);
     void DrawLabel(const TDrawEntry& entry);
+    /// Builds the label font's glyph lists once, in the context of OnGLCreate; false when
+    /// there are none (another context current, no face found).
+    bool MakeLabelFont();
+    /// Builds the fan symbol's lists once, in the context of OnGLCreate.
+    void MakeFanSymbol();
     /// The entry's solid in its own frame; cylinders and disks with the texture when given.
     void DrawInLocalFrame(const TDrawEntry& entry, ERoutine routine, IPainter* painter,
                           CTexture* texture = nullptr);
@@ -255,7 +265,12 @@ private:
     std::vector<TMeasurePoint> m_measurePoints;
 
     TGLDisplayLists m_colorLists;
+    /// The context of the last OnGLCreate, in which the font and the fan symbol are built on
+    /// first use; 0 before it and after OnGLDestroy.
+    std::uintptr_t m_glContext = 0;
     TGLDisplayLists m_fontLists;
+    /// Set when building the font failed, so that each frame does not try again.
+    bool m_bFontFailed = false;
     double m_dFontAdvance = 0.0;
     double m_dFontHeight = 0.0;
     TGLFanGadget m_fanGadget;

@@ -851,6 +851,46 @@ TEST_F(C3DDrawListTest, MeasurePointsOnlyWhileMeasuringInSelectionMode)
     EXPECT_TRUE(named);
 }
 
+// The label font and the fan symbol are built in the view's context when a label or a fan is
+// first drawn, not when the context is made: most models show neither.
+TEST_F(C3DDrawListTest, LabelFontAndFanSymbolAreBuiltWhenFirstDrawn)
+{
+    ASSERT_TRUE(m_view->MakeCurrent());
+    auto built = [&] { return std::pair{m_list->HasLabelFont(), m_list->HasFanSymbol()}; };
+    // Drawn as the view draws (replaying the fan's lists in feedback mode brings Mesa down).
+    auto draw = [&]
+    {
+        Frame();
+        m_list->Draw(0, 0, nullptr, -1, nullptr, -1);
+        glFinish();
+    };
+    EXPECT_EQ(built(), std::pair(false, false)) << "made with the context";
+    EXPECT_EQ(m_list->GetFontAdvance(), 0);
+
+    CCompObj* block = Add(0, 1, 0.05);
+    Touch();
+    draw();
+    EXPECT_EQ(built(), std::pair(false, false)) << "a plain block needs neither";
+
+    Add(5, 0, 0.45);
+    Touch();
+    draw();
+    EXPECT_EQ(built(), std::pair(false, true)) << "a fan needs its symbol";
+
+    block->SetLabel("MMM");
+    draw();
+    EXPECT_EQ(built(), std::pair(true, true)) << "a label needs the font";
+    EXPECT_GT(m_list->GetFontAdvance(), 0);
+    EXPECT_GT(m_list->GetFontHeight(), 0);
+
+    // A new context starts without them again, and the next draw builds them in it.
+    m_list->OnGLDestroy();
+    m_list->OnGLCreate();
+    EXPECT_EQ(built(), std::pair(false, false));
+    draw();
+    EXPECT_EQ(built(), std::pair(true, true));
+}
+
 TEST_F(C3DDrawListTest, FlowArrowsAtPipeEndsAndAlongAFlowSourcesFlow)
 {
     CCompObj* pipe = Add(14, 1, 0.2);
