@@ -249,8 +249,6 @@ C3DViewBase::C3DViewBase(int layoutCount, const TLayoutEntry* layout, bool previ
     Identity(m_savedRotation);
     Identity(m_frameModelview);
     Identity(m_frameProjection);
-    if (!DecodeMarker(m_marker, m_nMarkerWidth, m_nMarkerHeight))
-        DropMarkerImage();
     m_pQuadric = gluNewQuadric();
     m_nReverseWheel = TRegistry<IProjViewHost>::Get().GetProfileViewOption();
 }
@@ -272,10 +270,20 @@ const double* C3DViewBase::GetHomeRotation()
     return home.data();
 }
 
+void C3DViewBase::DecodeMarkerOnce()
+{
+    if (m_bMarkerDecoded)
+        return;
+    m_bMarkerDecoded = true;
+    if (!DecodeMarker(m_marker, m_nMarkerWidth, m_nMarkerHeight))
+        DropMarkerImage();
+}
+
 void C3DViewBase::DropMarkerImage()
 {
     m_marker.clear();
     m_nMarkerWidth = m_nMarkerHeight = 0;
+    m_bMarkerDecoded = true;
 }
 
 // ---- Window --------------------------------------------------------------------------------
@@ -492,6 +500,7 @@ void C3DViewBase::DrawRotationCentre()
 {
     if (m_bShowCentre)
     {
+        DecodeMarkerOnce();
         glPushAttrib(GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT);
         glMatrixMode(GL_MODELVIEW);
         glLoadMatrixd(m_frameModelview);
@@ -612,6 +621,7 @@ void C3DViewBase::RotateCamera(const double axis[3], double angle, bool repaint)
 void C3DViewBase::SetRotationCentre(const double point[3])
 {
     std::memcpy(m_rotationCentre, point, sizeof(m_rotationCentre));
+    DecodeMarkerOnce();
     double wx = 0, wy = 0, wz = 0;
     if (gluProject(point[0], point[1], point[2], m_frameModelview, m_frameProjection,
                    m_frameViewport, &wx, &wy, &wz) != GL_TRUE)

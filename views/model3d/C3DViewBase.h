@@ -121,6 +121,9 @@ public:
     const int* GetFrameViewport() const { return m_frameViewport; }
     int GetMarkerWidth() const { return m_nMarkerWidth; }
     int GetMarkerHeight() const { return m_nMarkerHeight; }
+    /// Whether the marker picture was decoded (or found missing): that waits until the
+    /// rotation centre is first shown, as most runs of the program never rotate the view.
+    bool IsMarkerDecoded() const { return m_bMarkerDecoded; }
     /// Forgets the marker image, so the sphere stands in for it.
     void DropMarkerImage();
     /// The profile's option that reverses the wheel's zoom direction (not 0), as the
@@ -169,6 +172,8 @@ protected:
 private:
     void OnSize(int width, int height);
     void OnDestroyContext();
+    /// Decodes the marker picture unless that was done or it was dropped.
+    void DecodeMarkerOnce();
     /// The rectangle around (cx, cy) scaled by f towards the client's edges.
     static CRect ScaledRect(const CRect& client, int cx, int cy, double f);
     void ZoomStep(const CRect& rect, const CRect& client, double f);
@@ -197,6 +202,7 @@ private:
     std::vector<std::uint8_t> m_marker;
     int m_nMarkerWidth = 0;
     int m_nMarkerHeight = 0;
+    bool m_bMarkerDecoded = false;
     GLUquadric* m_pQuadric = nullptr;
 
     // The zoom drag's saved state.

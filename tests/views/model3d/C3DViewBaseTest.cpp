@@ -473,7 +473,6 @@ TEST_F(C3DViewBaseTest, ResizingKeepsTheZoomedRegionForTheNewAspect)
 
 TEST_F(C3DViewBaseTest, MarkerImageOrTheSphere)
 {
-    EXPECT_GT(View().GetMarkerWidth(), 0) << "our own marker picture is compiled in";
     // The marker is drawn at the rotation centre's window position; without its picture the
     // sphere stands in for it.
     auto centrePixel = [&] {
@@ -486,7 +485,12 @@ TEST_F(C3DViewBaseTest, MarkerImageOrTheSphere)
         return pixels[static_cast<std::size_t>(kSize / 2 * kSize + kSize / 2)];
     };
     const auto background = centrePixel();
+    // The picture is decoded when the centre is first shown, not with the view.
+    EXPECT_FALSE(View().IsMarkerDecoded());
+    EXPECT_EQ(View().GetMarkerWidth(), 0);
     ASSERT_TRUE(View().RotateBeginDrag(MK_LBUTTON, CPoint(150, 150)));
+    EXPECT_TRUE(View().IsMarkerDecoded());
+    EXPECT_GT(View().GetMarkerWidth(), 0) << "our own marker picture is compiled in";
     EXPECT_NE(centrePixel(), background);
     View().DropMarkerImage();
     View().SetZoomFactor(20); // a sphere of radius 0.2 at the centre
