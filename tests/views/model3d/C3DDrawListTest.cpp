@@ -883,10 +883,13 @@ TEST_F(C3DDrawListTest, LabelFontAndFanSymbolAreBuiltWhenFirstDrawn)
     EXPECT_GT(m_list->GetFontAdvance(), 0);
     EXPECT_GT(m_list->GetFontHeight(), 0);
 
-    // A new context starts without them again, and the next draw builds them in it.
+    // A new context starts without them again. A selection pass picks the label's rectangle,
+    // which needs the font's measures, not the fan's lists; the next draw builds the rest.
     m_list->OnGLDestroy();
     m_list->OnGLCreate();
     EXPECT_EQ(built(), std::pair(false, false));
+    EXPECT_TRUE(HitNodes(Select()).count(block));
+    EXPECT_EQ(built(), std::pair(true, false));
     draw();
     EXPECT_EQ(built(), std::pair(true, true));
 }
