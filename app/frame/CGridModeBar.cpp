@@ -114,7 +114,8 @@ BOOL CGridModeBar::OnInitDialog()
     CModeBarBase::OnInitDialog();
     UpdateUnitLabels();
     OnUpdate(nullptr, kHintProjectLoaded, nullptr);
-    return TRUE;
+    // A part of the pane: being made takes the focus from no one.
+    return FALSE;
 }
 
 void CGridModeBar::UpdateUnitLabels()

@@ -144,7 +144,8 @@ BOOL CPckgModeBar::OnInitDialog()
     ShowItems(kMateControls, FALSE);
     CModeBarBase::OnInitDialog();
     UpdateUnitLabels();
-    return TRUE;
+    // A part of the pane: being made takes the focus from no one.
+    return FALSE;
 }
 
 void CPckgModeBar::UpdateUnitLabels()

@@ -73,7 +73,8 @@ BOOL CSizePageBase::OnInitDialog()
         m_thicknessFormat = GetDlgItemText(kThicknessLabel);
     CModeBarBase::OnInitDialog();
     UpdateUnitLabels();
-    return TRUE;
+    // A part of the pane: being made takes the focus from no one.
+    return FALSE;
 }
 
 void CSizePageBase::OnOK()
