@@ -59,32 +59,39 @@ BOOL CParametersBar::OnInitDialog()
     // over those made after it, so the frame stays hidden behind the mode bars' place.
     if (CWnd* frame = GetDlgItem(kFrameControl))
         frame->ShowWindow(SW_HIDE);
-    if (m_gridBar.CreateBar(this))
-        PlaceModeBar(m_gridBar);
-    if (m_packageBar.CreateBar(this))
-        PlaceModeBar(m_packageBar);
-    m_gridBar.ShowWindow(SW_HIDE);
-    m_packageBar.ShowWindow(SW_HIDE);
+    // The mode bars are made when their modes are first entered, centred across the pane as
+    // it is now.
+    CRect client;
+    GetClientRect(&client);
+    m_nPlaceWidth = client.Width();
     // A project opened before the bar was made (one named on the command line) is shown as
     // a load shows it: its current object fills the fields.
     OnUpdate(nullptr, kHintModeChanged | kHintProjectLoaded, nullptr);
     return TRUE;
 }
 
+void CParametersBar::BuildModeBar(CModeBarBase& bar, const void* sender, std::uint64_t hints,
+                                  CObject* object)
+{
+    if (!bar.CreateBar(this))
+        return;
+    PlaceModeBar(bar);
+    bar.ShowWindow(SW_HIDE);
+    bar.OnUpdate(sender, hints, object);
+}
+
 void CParametersBar::PlaceModeBar(CModeBarBase& bar)
 {
-    CRect client;
-    GetClientRect(&client);
     CRect rect;
     bar.GetWindowRect(&rect);
     const int width = rect.Width();
-    const int x = std::max(0, (client.Width() - width) / 2);
+    const int x = std::max(0, (m_nPlaceWidth - width) / 2);
     bar.MoveWindow(x, 0, width, rect.Height(), FALSE);
 }
 
-CModeBarBase* CParametersBar::GetShownModeBar()
+CModeBarBase* CParametersBar::GetModeBar(int index)
 {
-    switch (m_nShownBar)
+    switch (index)
     {
     case kPackageBar:
         return &m_packageBar;
@@ -99,6 +106,7 @@ void CParametersBar::OnUpdate(const void* sender, std::uint64_t hints, CObject* 
 {
     if (!GetSafeHwnd())
         return;
+    // A mode bar not made yet lets the update go: it is shown the whole document when made.
     m_packageBar.OnUpdate(sender, hints, object);
     m_gridBar.OnUpdate(sender, hints, object);
     if (!(hints & kHintDocModeOrProject))
@@ -118,6 +126,8 @@ void CParametersBar::OnUpdate(const void* sender, std::uint64_t hints, CObject* 
     if (shown == m_nShownBar)
         return;
     m_nShownBar = shown;
+    if (CModeBarBase* bar = GetShownModeBar(); bar && !bar->GetSafeHwnd())
+        BuildModeBar(*bar, sender, hints | kHintDocModeOrProject, object);
     m_packageBar.ShowWindow(shown == kPackageBar ? SW_SHOW : SW_HIDE);
     m_gridBar.ShowWindow(shown == kGridBar ? SW_SHOW : SW_HIDE);
 }

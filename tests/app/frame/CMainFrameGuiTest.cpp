@@ -297,6 +297,40 @@ TEST(CMainFrameGuiTest, TheParametersBarShowsInItsSlotAndEditsTheCurrentObject)
                });
 }
 
+TEST(CMainFrameGuiTest, GridModeShowsTheGridBarInThePackageBarsPlaceAndLeavesTheFocus)
+{
+    ASSERT_TRUE(StartWxForTests());
+    const TempFolder testFolder("grid-bar-gui");
+    RunSession(testFolder.Path(),
+               [](CAppObj& app, CWxMainFrame& frame)
+               {
+                   CParametersBar* bar = frame.GetMainFrameWnd().GetParametersBarWnd();
+                   ASSERT_NE(bar, nullptr);
+                   CSorvikDoc* doc = app.GetCurrentDocument();
+                   ASSERT_NE(doc, nullptr);
+                   CGridModeBar& grid = bar->GetGridModeBar();
+                   EXPECT_EQ(grid.GetSafeHwnd(), nullptr) << "made only when grid mode is entered";
+                   Pump();
+                   wxWindow* focus = wxWindow::FindFocus();
+                   ASSERT_NE(focus, nullptr);
+
+                   ASSERT_TRUE(doc->SetDocumentMode(2));
+                   Pump();
+                   ASSERT_NE(grid.GetSafeHwnd(), nullptr);
+                   wxWindow* gridWindow = dynamic_cast<CWxPeer*>(grid.GetPeer())->GetWindow();
+                   wxWindow* packageWindow =
+                       dynamic_cast<CWxPeer*>(bar->GetPackageModeBar().GetPeer())->GetWindow();
+                   EXPECT_TRUE(gridWindow->IsShownOnScreen());
+                   EXPECT_FALSE(packageWindow->IsShownOnScreen());
+                   EXPECT_EQ(gridWindow->GetPosition(), packageWindow->GetPosition());
+                   EXPECT_EQ(wxWindow::FindFocus(), focus);
+                   CWnd* automatic = grid.GetDlgItem(CGridModeBar::kAutomaticCheck);
+                   ASSERT_NE(automatic, nullptr);
+                   EXPECT_TRUE(automatic->IsWindowEnabled());
+                   EXPECT_EQ(grid.IsDlgButtonChecked(CGridModeBar::kAutomaticCheck), 1u);
+               });
+}
+
 TEST(CMainFrameGuiTest, AControlBarFieldKeepsItsEditingKeysFromTheAccelerators)
 {
     ASSERT_TRUE(StartWxForTests());

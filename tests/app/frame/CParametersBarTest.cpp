@@ -517,6 +517,69 @@ TEST_F(CParametersBarTest, TheShownBarFollowsTheDocumentMode)
     m_app->SetCurrentDocument(m_doc);
 }
 
+TEST_F(CParametersBarTest, AModeBarIsMadeWhenItsModeIsFirstEntered)
+{
+    const auto placeOf = [this](CWnd& modeBar)
+    {
+        CRect rect;
+        modeBar.GetWindowRect(&rect);
+        m_bar->ScreenToClient(&rect);
+        return rect;
+    };
+    ASSERT_NE(Package().GetSafeHwnd(), nullptr);
+    EXPECT_EQ(m_bar->GetGridModeBar().GetSafeHwnd(), nullptr) << "grid mode was never entered";
+    const CRect packagePlace = placeOf(Package());
+    EXPECT_EQ(packagePlace.top, 0);
+
+    // The pane grows, and the user works in the name field; then grid mode is entered.
+    m_bar->MoveWindow(0, 0, 600, 900, FALSE);
+    CWnd* name = Package().GetDlgItem(CPckgModeBar::kNameEdit);
+    ASSERT_NE(name, nullptr);
+    name->SetFocus();
+    ASSERT_TRUE(m_doc->SetDocumentMode(2));
+    CGridModeBar& grid = m_bar->GetGridModeBar();
+    ASSERT_NE(grid.GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(Shown(grid));
+    EXPECT_FALSE(Shown(Package()));
+    EXPECT_EQ(CWnd::GetFocus(), name) << "making the bar leaves the focus where it was";
+    // The same place as a bar made with the pane: centred across the pane as it was made.
+    EXPECT_EQ(placeOf(grid).TopLeft(), packagePlace.TopLeft());
+    EXPECT_TRUE(Enabled(grid, CGridModeBar::kAutomaticCheck));
+    EXPECT_EQ(grid.IsDlgButtonChecked(CGridModeBar::kAutomaticCheck), 1u);
+    const auto* unitLabel =
+        dynamic_cast<CUnitLabel*>(grid.GetDlgItem(CGridModeBar::kPositionLabel));
+    ASSERT_NE(unitLabel, nullptr);
+    EXPECT_EQ(unitLabel->GetUnitName(), "mm");
+
+    // Made once: leaving and entering again keeps the same window.
+    const HWND made = grid.GetSafeHwnd();
+    ASSERT_TRUE(m_doc->SetDocumentMode(1));
+    ASSERT_TRUE(m_doc->SetDocumentMode(2));
+    EXPECT_EQ(grid.GetSafeHwnd(), made);
+}
+
+TEST_F(CParametersBarTest, APaneMadeWithoutADocumentMakesNoModeBarUntilOneComes)
+{
+    MakeCurrent(m_block);
+    m_app->SetCurrentDocument(nullptr);
+    CParametersBar bar(*m_app);
+    ASSERT_TRUE(bar.CreateBar(&m_hostDlg));
+    EXPECT_EQ(bar.GetShownBar(), CParametersBar::kNoBar);
+    EXPECT_EQ(bar.GetPackageModeBar().GetSafeHwnd(), nullptr);
+    EXPECT_EQ(bar.GetGridModeBar().GetSafeHwnd(), nullptr);
+
+    m_app->SetCurrentDocument(m_doc);
+    bar.OnUpdate(nullptr, 0x40, nullptr);
+    CPckgModeBar& package = bar.GetPackageModeBar();
+    ASSERT_NE(package.GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(Shown(package));
+    EXPECT_EQ(bar.GetGridModeBar().GetSafeHwnd(), nullptr);
+    // Filled as a load fills it: the current object in the user's unit.
+    EXPECT_EQ(package.GetDlgItemText(CPckgModeBar::kNameEdit), "Block");
+    EXPECT_EQ(package.GetDlgItemText(CPckgModeBar::kXEdit), "100");
+    EXPECT_EQ(package.GetCurrentPage(), CPckgModeBar::kBoxPage);
+}
+
 /// A grid-editing target that keeps what the bar sets and records the line steps.
 class CFakeGridEditor : public IGridLineEditor, public IGridModeSettings
 {
