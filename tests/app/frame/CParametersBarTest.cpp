@@ -485,6 +485,9 @@ TEST_F(CParametersBarTest, TheIdlePassUpdatesTheDocumentsButtons)
 TEST_F(CParametersBarTest, TheModeBarsBackgroundIsTransparentToTheMouse)
 {
     EXPECT_EQ(Package().SendMessage(WM_NCHITTEST, 0, 0), CModeBarBase::kHitTransparent);
+    // The grid bar is made when its mode is first entered.
+    ASSERT_TRUE(m_doc->SetDocumentMode(2));
+    ASSERT_NE(m_bar->GetGridModeBar().GetSafeHwnd(), nullptr);
     EXPECT_EQ(m_bar->GetGridModeBar().SendMessage(WM_NCHITTEST, 0, 0),
               CModeBarBase::kHitTransparent);
 }
