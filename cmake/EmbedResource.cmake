@@ -6,9 +6,10 @@ math(EXPR size "${hexLength} / 2")
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
 string(MAKE_C_IDENTIFIER "${NAME}" id)
 file(WRITE ${OUTPUT} "// Generated from resources/${NAME}; do not edit.
-#include \"platform/CResourceStore.h\"
+// Defined in platform/CResourceStore.cpp; no header, so that this compiles in a moment.
+void AddCompiledResource(const char* path, const unsigned char* data, unsigned long size);
 namespace {
 const unsigned char data[] = {${bytes} 0};
-struct Init { Init() { CResourceStore::Add(\"${NAME}\", std::string_view(reinterpret_cast<const char*>(data), ${size})); } } init;
+struct Init { Init() { AddCompiledResource(\"${NAME}\", data, ${size}); } } init;
 }
 ")

@@ -33,3 +33,8 @@ void CResourceStore::Add(std::string_view path, std::string_view data)
 {
     Files()[path] = data;
 }
+
+void AddCompiledResource(const char* path, const unsigned char* data, unsigned long size)
+{
+    CResourceStore::Add(path, std::string_view(reinterpret_cast<const char*>(data), size));
+}

@@ -17,3 +17,8 @@ public:
     /// Called by the generated resource sources at start-up.
     static void Add(std::string_view path, std::string_view data);
 };
+
+/// What the generated resource sources call at start-up (CResourceStore::Add with the file's
+/// bytes). They declare it themselves and include no header, so that each of the hundreds
+/// compiles in a moment; a declaration that differs from this one fails to link.
+void AddCompiledResource(const char* path, const unsigned char* data, unsigned long size);
