@@ -78,8 +78,10 @@ TEST(MonitorWndGuiTest, FollowsAStandInRunAndCopiesItsResiduals)
             block->SetName("Block");
             doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
             // With the flow: the stand-in solves heat transfer alone in two iterations, too
-            // quickly to follow; a few dozen flow iterations give curves that grow.
-            doc.GetSolverSettings()->nMaxIterations = 30;
+            // quickly to follow; flow iterations give curves that grow. A loaded machine may
+            // leave the window's thread waiting through a few dozen of them: the run is long
+            // enough to be seen while it goes.
+            doc.GetSolverSettings()->nMaxIterations = 150;
             doc.GetSolverSettings()->nCpuCores = 1;
             doc.GetGlobalSettingsObject()->bEnableFlow = 1;
             // A titled project: the run saves it without asking where.
