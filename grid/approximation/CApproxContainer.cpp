@@ -97,6 +97,9 @@ FragmentGroup* CApproxContainer::AddGroup(CPreprocObj* object)
 void CApproxContainer::Build(CPreprocModelData& model)
 {
     Clear();
+    // The elements file writes these numbers: counted from 0 in every build, so that the
+    // file does not depend on what was approximated before in the session.
+    m_nextSequence = 0;
     const double t = model.GetTolerance();
     WorkList work;
     for (const auto& holder : model.GetObjects())
@@ -107,7 +110,8 @@ void CApproxContainer::Build(CPreprocModelData& model)
         const std::size_t first = work.size();
         for (const TPreprocPiece& piece : object->m_pieces)
             if (IsFiniteBox(piece.box))
-                work.push_back(std::make_unique<CApproxFragmentObj>(object, piece.box));
+                work.push_back(
+                    std::make_unique<CApproxFragmentObj>(object, piece.box, m_nextSequence++));
         if (work.size() - first > 1)
         {
             FragmentGroup* group = AddGroup(object);
@@ -221,7 +225,7 @@ void CApproxContainer::SplitFragmentsAtZones(const CPreprocGrid& record, WorkLis
             {
                 if (CountThick(piece, t) < 2)
                     continue;
-                auto cut = std::make_unique<CApproxFragmentObj>(&object, piece);
+                auto cut = std::make_unique<CApproxFragmentObj>(&object, piece, m_nextSequence++);
                 cut->m_pGroup = fragment.m_pGroup;
                 work.push_back(std::move(cut));
             }

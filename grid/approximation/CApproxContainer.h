@@ -44,4 +44,6 @@ private:
     std::unique_ptr<CApproxFragmentZone> m_pRoot;
     /// Fragments that no zone took: kept with a volume of 0 until the next build.
     WorkList m_unplaced;
+    /// The number the next fragment of the build takes.
+    int m_nextSequence = 0;
 };

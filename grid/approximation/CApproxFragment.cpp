@@ -10,13 +10,9 @@
 #include "model/tree/CCompObj.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace
 {
-/// Every object fragment ever made takes the next number; the elements file writes it.
-std::atomic<int> g_fragmentSequence{0};
-
 /// The edges are an array of the fragment's own edge class: indexed as that class, never
 /// through a pointer to the base.
 template <class Edge>
@@ -95,19 +91,19 @@ void FragmentGroup::GetNodeBounds(CAnchorGridNode* (&out)[6]) const
         }
 }
 
-CApproxFragmentObj::CApproxFragmentObj(CPreprocObj* object, const TBox3D& box)
-    : m_pObject(object), m_nSequence(g_fragmentSequence.fetch_add(1))
+CApproxFragmentObj::CApproxFragmentObj(CPreprocObj* object, const TBox3D& box, int sequence)
+    : m_pObject(object), m_nSequence(sequence)
 {
     SetFaces(m_edges, this, box, object ? &object->m_box : nullptr);
 }
 
 std::unique_ptr<CApproxFragmentObj> CApproxFragmentObj::MakeCopy(const CApproxFragmentObj& source)
 {
-    auto copy = std::make_unique<CApproxFragmentObj>(source.m_pObject, source.GetFaceBox());
+    auto copy = std::make_unique<CApproxFragmentObj>(source.m_pObject, source.GetFaceBox(),
+                                                     source.m_nSequence);
     copy->m_pGroup = source.m_pGroup;
     copy->m_nCopy = 1;
     copy->m_bLost = source.m_bLost;
-    copy->m_nSequence = source.m_nSequence;
     return copy;
 }
 

@@ -63,8 +63,8 @@ struct FragmentGroup
 class CApproxFragmentObj : public CApproxFragment
 {
 public:
-    /// A fragment of the box with a zero-width window on every face; takes the next number.
-    CApproxFragmentObj(CPreprocObj* object, const TBox3D& box);
+    /// A fragment of the box with a zero-width window on every face, numbered `sequence`.
+    CApproxFragmentObj(CPreprocObj* object, const TBox3D& box, int sequence = 0);
     /// A copy for an enclosing zone: same object, group, faces, lost flag and number; copy
     /// flag set.
     static std::unique_ptr<CApproxFragmentObj> MakeCopy(const CApproxFragmentObj& source);
@@ -92,7 +92,8 @@ public:
     int m_nCopy = 0;
     /// The box vanished on the grid.
     bool m_bLost = false;
-    /// From a counter of every fragment made, never reset; a copy keeps its source's.
+    /// The order in which the approximation made it, from 0 in each build; a copy keeps its
+    /// source's.
     int m_nSequence;
 
 private:

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 class CApproxContainerTest : public testing::Test
@@ -159,6 +162,31 @@ TEST_F(CApproxContainerTest, AZoneOfHeatTransferCoefficientsCopiesItsBoxesForThe
     ASSERT_NE(inside.m_pGroup, nullptr);
     EXPECT_NEAR(inside.m_pGroup->totalVolume, 0.002, 1e-15);
     EXPECT_NEAR(inside.GetVolumeFraction(), 0.5, 1e-12);
+}
+
+// The elements file writes the numbers: the same model gives the same file whatever was
+// approximated before it.
+TEST_F(CApproxContainerTest, FragmentsAreNumberedFromZeroInEveryBuild)
+{
+    AddZone(GRID_ZONE);
+    CGroupObj& interior = *m_package->GetInterior();
+    Add(interior, PROPS_SBL, GEOM_BOX, {0.1, 0.1, 0.1}, {0.1, 0.1, 0.1});
+    Add(interior, PROPS_SBL, GEOM_BOX, {0.3, 0.45, 0.45}, {0.2, 0.1, 0.1});
+    const auto numbers = [this]
+    {
+        std::vector<int> out;
+        for (const auto* zone : {&Zone(), &PackageZone()})
+            for (const auto& fragment : zone->m_objects)
+                out.push_back(fragment->m_nSequence);
+        std::ranges::sort(out);
+        return out;
+    };
+    Build();
+    const std::vector<int> first = numbers();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.front(), 0);
+    Build();
+    EXPECT_EQ(numbers(), first);
 }
 
 TEST_F(CApproxContainerTest, APlateKeepsTheAreaOfItsTwoExtents)
