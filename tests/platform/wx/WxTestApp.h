@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/apptrait.h>
+#include <wx/clipbrd.h>
 #include <wx/evtloop.h>
 #include <wx/wx.h>
 
@@ -23,6 +24,23 @@
 #include <string>
 #include <vector>
 
+/// Gives up the clipboard after each test. Data a test put there is served by the test
+/// process, which answers other programs only while it dispatches events: a program that a
+/// later test starts, and that asks the clipboard (the modeller does as it builds its menus),
+/// would wait for an answer that never comes while the test waits for that program.
+class CClipboardRelease : public ::testing::EmptyTestEventListener
+{
+public:
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        if (wxTheApp && wxTheClipboard->Open())
+        {
+            wxTheClipboard->Clear();
+            wxTheClipboard->Close();
+        }
+    }
+};
+
 /// Starts the toolkit with an application object the first time it is called; later calls
 /// answer what the first start gave.
 inline bool StartWxForTests()
@@ -33,7 +51,10 @@ inline bool StartWxForTests()
         static char name[] = "sorvik_gui_tests";
         static char* argv[] = {name, nullptr};
         wxApp::SetInstance(new CWxApp(std::make_unique<CWinApp>("GUI test")));
-        return wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
+        const bool up = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
+        if (up)
+            ::testing::UnitTest::GetInstance()->listeners().Append(new CClipboardRelease);
+        return up;
     }();
     return started;
 }
