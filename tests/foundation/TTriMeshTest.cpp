@@ -100,13 +100,22 @@ TEST(TTriMeshTest, DestroyingTheSetFreesEverySharedVertexAndEdgeOnce)
         {
             BuiltMesh warmUp(shape, 3);
         }
-        const std::size_t before = AllocatedBytes();
+        // The C library keeps a few freed small blocks of each size in a cache that its
+        // statistics count as in use; what earlier tests left there can take another round
+        // or two to settle. A leak grows the count in every round.
+        std::size_t before = 0;
+        for (int round = 0; round < 4; ++round)
         {
-            BuiltMesh built(shape, 3);
-            // Heap statistics exist only with the C library's own allocator (not under a
-            // sanitizer, which checks this by itself).
-            if (AllocatedBytes() <= before)
-                GTEST_SKIP() << "no heap statistics from this allocator";
+            before = AllocatedBytes();
+            {
+                BuiltMesh built(shape, 3);
+                // Heap statistics exist only with the C library's own allocator (not under a
+                // sanitizer, which checks this by itself).
+                if (AllocatedBytes() <= before)
+                    GTEST_SKIP() << "no heap statistics from this allocator";
+            }
+            if (AllocatedBytes() == before)
+                break;
         }
         EXPECT_EQ(AllocatedBytes(), before);
     }
