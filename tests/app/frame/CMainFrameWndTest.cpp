@@ -645,7 +645,13 @@ TEST_F(CMainFrameWndTest, AViewsPopUpAndDoubleClickActOnTheDocument)
     m_host.RunPending();
     EXPECT_EQ(doc->GetCurrentObject(), block);
     EXPECT_TRUE(doc->IsObjectEditOpen()) << "the properties are open";
-    doc->EndCurrentObjectEdit(FALSE);
+    // Closed as the user closes it: a dialog left open keeps its unit labels' listener
+    // registered, and a later test's change of units would reach it.
+    CDialog* properties = doc->GetEditDialog();
+    ASSERT_NE(properties, nullptr);
+    EXPECT_TRUE(CHeadlessHost::Click(*properties, IDCANCEL));
+    m_host.RunPending();
+    EXPECT_FALSE(doc->IsObjectEditOpen());
 
     // Delete from the pop-up removes it.
     m_host.OnPopupMenu([](const std::vector<CMenuItemInfo>&) { return UINT{ID_EDIT_DELETE}; });
