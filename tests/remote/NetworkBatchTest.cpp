@@ -17,7 +17,11 @@
 #include "document/CSolverSettings.h"
 #include "document/CSorvikDoc.h"
 
+#include "grid/lines/CObjectGrid.h"
+
+#include "model/props/CProps_SBL.h"
 #include "model/props/PropsKindTable.h"
+#include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
@@ -30,7 +34,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -110,8 +113,9 @@ protected:
     }
 
     /// A one-block project of heat transfer alone, saved as `name` in the test's folder and
-    /// put at the end of the queue. With `flow` the air flows as well and the precision asked
-    /// is never reached: the solver iterates until it is stopped.
+    /// put at the end of the queue. With `flow` the air flows as well, driven: the block
+    /// heats it and the new project's gravity lifts it. Its precision is never reached, nor
+    /// its iterations: the solver iterates until it is stopped.
     fs::path AddProject(const std::string& name, bool flow = false)
     {
         CSorvikDoc& doc = Doc();
@@ -122,7 +126,21 @@ protected:
         doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
         doc.GetSolverSettings()->nMaxIterations = flow ? 100000 : 200;
         if (flow)
-            doc.GetSolverSettings()->fStopPrecision = 1e-30;
+        {
+            // Low in the middle of the package: a block of no size has no cells to heat.
+            const TPoint3D package = doc.GetPackageRoot()->GetSize();
+            block->GetGeometry()->SetSize(package * 0.2);
+            block->SetTransform(
+                CTransform(TPoint3D(0.4 * package[0], 0.1 * package[1], 0.4 * package[2]), {}));
+            static_cast<CProps_SBL*>(block->GetProps())->GetHeatSource().SetPower(10.0);
+            doc.GetSolverSettings()->fConvergPrec = 1e-20;
+            // Eight cells an axis: many iterations in a moment.
+            if (auto* grid = dynamic_cast<CObjectGrid*>(doc.GetModelRoot()->GetObjectGrid());
+                grid && grid->HasZoneSettings())
+            {
+                grid->GetSettings().NodesDistrib.Data[0].CellSize = 8;
+            }
+        }
         doc.GetSolverSettings()->nCpuCores = 1;
         doc.GetSolverSettings()->bSavePlot = 1;
         doc.GetGlobalSettingsObject()->bEnableFlow = flow ? 1 : 0;
@@ -265,22 +283,28 @@ TEST_F(NetworkBatchTest, StopWritesTheRequestIntoEachRunningTaskFolderAndStartsN
 {
     if (!StartWithSshServers({"srv1", "srv2"}))
         GTEST_SKIP() << "no sshd fixture (SORVIK_TEST_SSH)";
+    const fs::path tasks = m_fixture / "home" / "SorvikTask";
+    std::error_code error;
+    for (const char* host : {"srv1", "srv2"})
+        fs::remove(tasks / host / "output.dat", error);
     for (const char* name : {"long1", "long2", "never"})
         AddProject(name, true);
     ASSERT_NE(StartNetworkBatch(), nullptr);
     ASSERT_EQ(States(), "110");
 
-    // Each solver is held while the request is written, so that the request is still there
-    // to read; neither can have ended before it, as neither converges.
-    const fs::path tasks = m_fixture / "home" / "SorvikTask";
-    std::vector<pid_t> held;
+    // Each solver is held, some iterations into its case, while the request is written, so
+    // that the request is still there to read. Neither has ended before it: their air is
+    // driven, and neither has converged.
+    CHeldSolvers held;
     for (const char* host : {"srv1", "srv2"})
     {
         SCOPED_TRACE(host);
-        pid_t pid = 0;
-        ASSERT_TRUE(PumpUntil([&] { return (pid = RunningSolver(tasks / host)) > 0; }, 60));
-        ASSERT_EQ(::kill(pid, SIGSTOP), 0);
-        held.push_back(pid);
+        ASSERT_TRUE(
+            PumpUntil([&] { return SolverReached(tasks / host, kIterationsBeforeStop); }, 60));
+        ASSERT_TRUE(held.Hold(RunningSolver(tasks / host)))
+            << ReadSolverOutput(tasks / host).text;
+        const TSolverOutput said = ReadSolverOutput(tasks / host);
+        EXPECT_EQ(said.status, "") << said.text;
     }
     ASSERT_EQ(States(), "110") << "both cases still run";
     bool asked = false;
@@ -296,8 +320,7 @@ TEST_F(NetworkBatchTest, StopWritesTheRequestIntoEachRunningTaskFolderAndStartsN
     // Both cases count as running until their ends are handled: each folder has the request.
     for (const char* host : {"srv1", "srv2"})
         EXPECT_EQ(ReadText(tasks / host / "stop.dat"), "TF") << host;
-    for (const pid_t pid : held)
-        ::kill(pid, SIGCONT);
+    held.Release();
 
     ASSERT_TRUE(PumpUntilBatchEnds());
     // Both stopped after their iteration; the third never started.

@@ -5,6 +5,7 @@
 #include "external/solver/input/CElementsFileReader.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -143,6 +144,52 @@ pid_t RunningSolver(const std::filesystem::path& taskFolder)
     std::ifstream file(taskFolder / "starter.pid");
     long pid = 0;
     return file >> pid && pid > 1 ? static_cast<pid_t>(pid) : 0;
+}
+
+TSolverOutput ReadSolverOutput(const std::filesystem::path& taskFolder)
+{
+    TSolverOutput said;
+    said.text = ReadText(taskFolder / "output.dat");
+    std::istringstream lines(said.text);
+    std::string line;
+    // An iteration's line: its number, then the temperature's residual.
+    static const std::regex kIteration(R"(^\s*([0-9]{1,9})  T )");
+    while (std::getline(lines, line))
+    {
+        std::smatch match;
+        if (line.rfind(">>>>>", 0) == 0)
+            said.status = line;
+        else if (std::regex_search(line, match, kIteration))
+            said.iteration = std::stoi(match[1]);
+    }
+    return said;
+}
+
+bool SolverReached(const std::filesystem::path& taskFolder, int iterations)
+{
+    const TSolverOutput said = ReadSolverOutput(taskFolder);
+    return said.iteration >= iterations || !said.status.empty();
+}
+
+CHeldSolvers::~CHeldSolvers()
+{
+    Release();
+}
+
+bool CHeldSolvers::Hold(pid_t pid)
+{
+    // 0 and negative ids name groups of processes, the test's own among them.
+    if (pid <= 1 || ::kill(pid, SIGSTOP) != 0)
+        return false;
+    m_pids.push_back(pid);
+    return true;
+}
+
+void CHeldSolvers::Release()
+{
+    for (const pid_t pid : m_pids)
+        (void)::kill(pid, SIGCONT);
+    m_pids.clear();
 }
 
 } // namespace remote_test

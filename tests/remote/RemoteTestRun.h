@@ -50,6 +50,42 @@ std::filesystem::path FixtureFolder(const char* variable);
 /// none.
 pid_t RunningSolver(const std::filesystem::path& taskFolder);
 
+/// What the solver of a task folder has said so far in its output: the last iteration it
+/// reported, its status line (empty while it has not ended) and the whole text.
+struct TSolverOutput
+{
+    int iteration = 0;
+    std::string status;
+    std::string text;
+};
+TSolverOutput ReadSolverOutput(const std::filesystem::path& taskFolder);
+
+/// The iterations a flow case makes before a test asks it to stop: past the first ones,
+/// which set the residuals' scales, so that a case whose air stood still would have
+/// converged by then.
+constexpr int kIterationsBeforeStop = 10;
+
+/// True once the solver of a task folder has reported `iterations` iterations or has ended.
+/// The test removes the folder's output before its run starts: an earlier run's would do.
+bool SolverReached(const std::filesystem::path& taskFolder, int iterations);
+
+/// Solvers a test holds (SIGSTOP); they go on (SIGCONT) when released, at the latest when
+/// the holder goes, so that a failed check leaves none held.
+class CHeldSolvers
+{
+public:
+    CHeldSolvers() = default;
+    ~CHeldSolvers();
+    CHeldSolvers(const CHeldSolvers&) = delete;
+    CHeldSolvers& operator=(const CHeldSolvers&) = delete;
+    /// False for a process id that names no single process or a process that cannot be held.
+    [[nodiscard]] bool Hold(pid_t pid);
+    void Release();
+
+private:
+    std::vector<pid_t> m_pids;
+};
+
 /// Writes `name` beside the sshd fixture's own configuration: the hosts `hosts` reach the
 /// fixture's sshd, "deadhost" (first) a port where nobody listens, and a pattern entry ends it.
 std::filesystem::path WriteServersConfig(const std::filesystem::path& fixture,
