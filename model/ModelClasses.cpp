@@ -2,6 +2,8 @@
 // RUNTIME_CLASS(...) when it is added to the model library.
 #include "model/ModelClasses.h"
 
+#include "model/parametric/CObjLayout.h"
+#include "model/parametric/CParametricObj.h"
 #include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CContainerObj.h"
@@ -69,7 +71,7 @@
 
 namespace
 {
-const std::array<const CRuntimeClass*, 60> kStorableClasses = {
+const std::array<const CRuntimeClass*, 62> kStorableClasses = {
     // Tree nodes and the data they carry.
     RUNTIME_CLASS(CNodeObj),
     RUNTIME_CLASS(CNodeNotes),
@@ -85,6 +87,9 @@ const std::array<const CRuntimeClass*, 60> kStorableClasses = {
     // Mates between faces of nodes.
     RUNTIME_CLASS(CMateObj),
     RUNTIME_CLASS(CMateAnchor),
+    // Parametric objects and their layouts (the kinds register their own classes).
+    RUNTIME_CLASS(CParametricObj),
+    RUNTIME_CLASS(CObjLayout),
     // Property sets.
     RUNTIME_CLASS(CModelProps),
     RUNTIME_CLASS(CProps_HSx),

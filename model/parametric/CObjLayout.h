@@ -1,0 +1,83 @@
+// CObjLayout: the parameter set and generator behind a parametric object. Each kind derives a
+// layout that builds the object's generated parts from its parameters, answers the sizes and
+// axes it may be resized on, and stores its fields; the base answers "nothing known" for all.
+#pragma once
+
+#include "model/CObjBase.h"
+
+#include "foundation/TObjRef.h"
+
+class CNodeObj;
+class CParametricObj;
+class IModelDocument;
+class IReportWriter;
+class IScalarProp;
+
+/// What the grid generator reads of a heat sink's layout: the fin kind, the minimum cell counts
+/// and the spacings between neighbouring fins. Kinds that are no heat sink answer none.
+struct TFinCellRule
+{
+    /// True for pin fins (a grid of fins), false for plate fins (one row of plates).
+    bool pinFins = false;
+    int cellsBetweenFins = 0;
+    int cellsAlongHeight = 0;
+    /// Plate fins only.
+    int cellsAlongLength = 0;
+    /// Centre distance of neighbouring fins along the layout's x and (pin fins) y.
+    double pitchX = 0.0;
+    double pitchY = 0.0;
+    /// Fin extent across x and along y, and the fin height.
+    double finWidth = 0.0;
+    double finLength = 0.0;
+    double finHeight = 0.0;
+    /// Free space between neighbouring fins along x and (pin fins) y.
+    double gapX = 0.0;
+    double gapY = 0.0;
+};
+
+class CObjLayout : public CObjBase
+{
+    DECLARE_SERIAL(CObjLayout)
+
+public:
+    /// Count 0, a fresh object id, no parameters.
+    CObjLayout() = default;
+    ~CObjLayout() override = default;
+
+    /// Stores and loads nothing: a kind's record is this class's tag followed by its own fields.
+    void Serialize(CArchive& ar) override;
+
+    /// A full copy of the parameters with cloned property sets, count 0.
+    virtual CObjLayout* Clone() const;
+    /// The kind's default parameters, several from the document (which may be null).
+    virtual void SetDefaults(IModelDocument* document);
+    /// Defaults for a layout that sits on a body of the given width, length and height.
+    virtual void SetDefaultsWithSize(IModelDocument* document, double width, double length,
+                                     double height);
+    /// Regenerates the owner's generated children.
+    virtual void Build(CParametricObj* owner);
+    /// The initial-temperature accessor of the generated parts; false and a null reference
+    /// when the kind has none.
+    virtual bool GetTemperatureProp(TObjRef<IScalarProp>& prop);
+    virtual bool GetInitialTemperatureProp(TObjRef<IScalarProp>& prop);
+    /// Whether a part is too small (largest extent below the threshold) to radiate while its
+    /// set has an emissivity and conducts.
+    virtual bool IsSmallRadiatingBody(const double* threshold) const;
+    virtual void SwitchOffSmallBodyRadiation(const double* threshold);
+    virtual void TakeColorFromChild(CNodeObj* child);
+    virtual void WriteReport(IReportWriter* writer, CNodeObj* owner, IModelDocument* document);
+    /// The smallest size the owner may be given; false (outputs untouched) when none is known.
+    virtual bool GetMinSize(double& x, double& y, double& z) const;
+    virtual bool IsAxisResizable(int axis) const;
+    /// Whether the size fields and handles of the axis (0..2) may edit the owner's size.
+    virtual bool IsSizeAxisEditable(int axis) const;
+    /// Same parameters as `other`, a layout of the same kind.
+    virtual bool IsEqual(const CObjLayout& other) const;
+    /// The heat-sink grid rule; false for layouts that generate no fins.
+    virtual bool GetFinCellRule(TFinCellRule& rule) const;
+
+    bool IsDifferent(const CObjLayout& other) const { return !IsEqual(other); }
+
+protected:
+    CObjLayout(const CObjLayout& other) = default;
+};

@@ -1,0 +1,39 @@
+// CVisualPropsStorage: the looks of a parametric object's parts across one rebuild. Store
+// keeps each component's look and flags under its name; Restore gives them to the new parts
+// of the same names. Names are the only link between an old part and its successor.
+#pragma once
+
+#include "foundation/ObjRefHolder.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+class CNodeObj;
+class CVisualProps;
+
+class CVisualPropsStorage
+{
+public:
+    struct Data
+    {
+        ObjRefHolder<CVisualProps> look;
+        std::uint32_t flags = 0;
+    };
+
+    explicit CVisualPropsStorage(CNodeObj* owner) : m_pOwner(owner) {}
+
+    /// Every component below the owner (nodes flagged NODE_NO_PAINT left out): its look with a
+    /// reference, and its flags, under its name; a later component of a name replaces an
+    /// earlier one.
+    void Store();
+    /// Components whose name is stored get the stored look (shared with `share`, else copied
+    /// into their own look) and exactly the stored appearance bits.
+    void Restore(bool share);
+
+    int GetCount() const { return static_cast<int>(m_looks.size()); }
+
+private:
+    CNodeObj* m_pOwner;
+    std::unordered_map<std::string, Data> m_looks;
+};
