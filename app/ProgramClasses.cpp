@@ -12,6 +12,8 @@
 #include "grid/lines/CObjectGridAxis.h"
 #include "grid/lines/CObjectGridNode.h"
 #include "objects/datacenter/CRoomSettings.h"
+#include "objects/parametric/CHeatSinkPinsLayout.h"
+#include "objects/parametric/CHeatSinkPinsObj.h"
 #include "objects/pcb/CPcbCompsContainer.h"
 #include "solver/CIterationLogBase.h"
 #include "solver/CMonitorData.h"
@@ -36,7 +38,8 @@ std::span<const CRuntimeClass* const> GetProgramPartClasses()
             RUNTIME_CLASS(CGridInsSettings),       RUNTIME_CLASS(CGridPersistentData),
             RUNTIME_CLASS(CGridPersistentNodes),   RUNTIME_CLASS(CSolvElem3DDrawContainer),
             RUNTIME_CLASS(CGridAndElements),       RUNTIME_CLASS(CGridUi),
-            RUNTIME_CLASS(CGridUiPersistentData),
+            RUNTIME_CLASS(CGridUiPersistentData), RUNTIME_CLASS(CHeatSinkPinsObj),
+            RUNTIME_CLASS(CHeatSinkPinsLayout),
         };
         const std::span<const CRuntimeClass* const> studies = GetStorableStudyClasses();
         all.insert(all.end(), studies.begin(), studies.end());

@@ -29,6 +29,12 @@ Array<CNodeObj*> CollectComponents(CNodeObj* owner)
 }
 } // namespace
 
+CVisualPropsStorage::CVisualPropsStorage(CNodeObj* owner) : m_pOwner(owner)
+{
+}
+
+CVisualPropsStorage::~CVisualPropsStorage() = default;
+
 void CVisualPropsStorage::Store()
 {
     for (CNodeObj* node : CollectComponents(m_pOwner))

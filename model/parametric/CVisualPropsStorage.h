@@ -21,7 +21,11 @@ public:
         std::uint32_t flags = 0;
     };
 
-    explicit CVisualPropsStorage(CNodeObj* owner) : m_pOwner(owner) {}
+    explicit CVisualPropsStorage(CNodeObj* owner);
+    /// Gives back the stored looks.
+    ~CVisualPropsStorage();
+    CVisualPropsStorage(const CVisualPropsStorage&) = delete;
+    CVisualPropsStorage& operator=(const CVisualPropsStorage&) = delete;
 
     /// Every component below the owner (nodes flagged NODE_NO_PAINT left out): its look with a
     /// reference, and its flags, under its name; a later component of a name replaces an
