@@ -5,6 +5,7 @@
 #include "document/CSorvikDoc.h"
 
 #include "model/UniqueName.h"
+#include "model/parametric/CParametricObj.h"
 #include "model/props/CModelProps.h"
 #include "model/props/CProps_FANx.h"
 #include "model/props/IDependentProp.h"
@@ -421,6 +422,9 @@ int CDocHistory::PlaceNewParametricObject(CNodeObj* node)
         return 0;
     const ObjRefHolder<CNodeObj> keep(node);
     (void)RemoveFromParent(node);
+    // The kind's defaults for this document, and the first build of its parts.
+    if (CParametricObj* object = node->AsParametricObj())
+        object->SetDefaults(m_pDoc);
     return PlaceNewObject(*node, false, nullptr) ? 1 : 0;
 }
 

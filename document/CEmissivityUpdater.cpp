@@ -1,6 +1,7 @@
 // CEmissivityUpdater: radiation off on components below the size threshold.
 #include "document/CEmissivityUpdater.h"
 
+#include "model/parametric/CParametricObj.h"
 #include "model/props/CModelProps.h"
 #include "model/tree/CCompObj.h"
 
@@ -11,6 +12,14 @@
 
 int CEmissivityUpdater::Process(const NodeTraversal& record)
 {
+    // A parametric object answers for the sets its layout holds (its parts share or copy them).
+    CParametricObj* const object = record.node ? record.node->AsParametricObj() : nullptr;
+    CObjLayout* const layout = object ? object->GetLayout() : nullptr;
+    if (layout && layout->IsSmallRadiatingBody(&m_threshold))
+    {
+        layout->SwitchOffSmallBodyRadiation(&m_threshold);
+        m_bChanged = true;
+    }
     CCompObj* const component = record.node ? record.node->AsCompObj() : nullptr;
     CModelProps* const props = component ? component->GetProps() : nullptr;
     if (!props)

@@ -4,6 +4,8 @@
 
 #include "document/CAmbientUpdater.h"
 #include "document/CCutoutUpdater.h"
+#include "document/CHeatsinkUpdater.h"
+#include "document/CInvalidParametricObjCollector.h"
 #include "document/CDocHistory.h"
 #include "document/CDocProperties.h"
 #include "document/CFSRTransformer.h"
@@ -1168,11 +1170,24 @@ void CSorvikDoc::RunOverTrees(INodeProcessor& processor, bool visitGroups)
         TraverseNodeTree(setup, m_pPackageRoot.Get());
 }
 
+void CSorvikDoc::ConvertInvalidParametricObjects()
+{
+    CInvalidParametricObjCollector collector;
+    RunOverTrees(collector, true);
+    for (const ObjRefHolder<CNodeObj>& object : collector.GetObjects())
+    {
+        // Only what is still in a tree: an invalid object inside another one went with it.
+        if (!object->GetParent() || SetCurrentObject(object.Get(), false, false, false) != 1)
+            continue;
+        OnConvertToComplex(ID_EDIT_PARAMTOASSEMBLY);
+    }
+}
+
 void CSorvikDoc::AfterLoad()
 {
     const std::uint32_t v = m_nDocVersion;
     RebuildPreprocData();
-    // The updaters of the kinds this program holds; those of PCB boards, pin-fin heat sinks,
+    // The updaters of the kinds this program holds; those of PCB boards,
     // racks and imported-body steps join when their objects do, as do the resistor models of
     // IC packages and the fans of hub-and-shroud and cross-flow layouts.
     if (v <= V(5, 76, 477))
@@ -1210,6 +1225,12 @@ void CSorvikDoc::AfterLoad()
         CFanUpdater fans;
         RunOverTrees(fans, false);
     }
+    if (v < V(15, 12, 0))
+    {
+        CHeatsinkUpdater heatSinks;
+        RunOverTrees(heatSinks, true);
+        heatSinks.Run();
+    }
     if (v < V(16, 1, 0))
     {
         CSolidBlockUpdater blocks;
@@ -1221,6 +1242,8 @@ void CSorvikDoc::AfterLoad()
         RunOverTrees(cutouts, false);
     }
     BeginUpdateBatch();
+    if (v < V(5, 65, 200))
+        ConvertInvalidParametricObjects();
     // Every load, whatever the version: group origins sit on their contents.
     CGrpObjUpdater groups;
     RunOverTrees(groups, true);

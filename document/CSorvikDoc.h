@@ -131,6 +131,9 @@ public:
     void CreateDefaults();
     /// Brings objects saved by older versions up to date and marks the project loaded.
     void AfterLoad();
+    /// The upgrade of old projects: every parametric object whose layout is flagged invalid
+    /// becomes current in turn and is converted into a plain group of its parts.
+    void ConvertInvalidParametricObjects();
     /// Forgets both trees' preprocessed data, so that each is built again on its next use.
     void RebuildPreprocData();
 
@@ -645,6 +648,8 @@ protected:
 
     /// A component of the command's property kind and shape, placed by the history.
     void OnInsertComponent(UINT id);
+    /// The parametric inserts: a new object of the command's kind, given its defaults.
+    void OnInsertParametric(UINT id);
     /// An empty open assembly in the project objects.
     void OnInsertNewObject(UINT id);
     /// A grid zone (33009: for heat-transfer coefficients) in the model's interior.

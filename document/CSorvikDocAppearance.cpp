@@ -7,6 +7,7 @@
 #include "document/IDocumentHost.h"
 
 #include "model/looks/CVisualProps.h"
+#include "model/parametric/CParametricObj.h"
 #include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CGroupObj.h"
@@ -406,8 +407,12 @@ void CSorvikDoc::RunPainting(const std::vector<CNodeObj*>& nodes)
     }
     if (accepted)
     {
-        // Parametric objects that take their colour from a painted part would follow it here;
-        // the parametric kinds join with their layouts.
+        // A parametric object may take its colour from a painted part of its own.
+        for (CNodeObj* node : list)
+        {
+            if (CParametricObj* owner = FindParametricOwner(node))
+                owner->TakeColorFromChild(node);
+        }
         SetModifiedFlag(TRUE);
         EndUndoableEdit(1);
     }

@@ -11,6 +11,7 @@
 
 #include "model/UniqueName.h"
 #include "model/library/CObjLib.h"
+#include "model/parametric/CParametricObj.h"
 #include "model/props/PropsKindTable.h"
 #include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
@@ -77,6 +78,23 @@ constexpr TComponentInsert kComponentInserts[] = {
     {33089, PROPS_FAN, GEOM_BAFFLE, 0},
 };
 
+/// A parametric insert: the class of the new object (made by name, so that the document needs
+/// none of the kinds' code), the fin choice of kinds that build plate or pin fins (-1: none),
+/// and the drop-down menu whose remembered choice the command becomes.
+struct TParametricInsert
+{
+    UINT command;
+    const char* className;
+    int pinFins;
+    int menuGroup;
+};
+
+// By ascending command.
+constexpr TParametricInsert kParametricInserts[] = {
+    {32949, "CHeatSinkPinsObj", 0, 1},
+    {32950, "CHeatSinkPinsObj", 1, 1},
+};
+
 constexpr int kGridZoneMenuGroup = 5;
 constexpr unsigned int kNewObjectNameId = 676;
 constexpr const char* kNewObjectName = "Obj-1";
@@ -90,6 +108,25 @@ const TComponentInsert* FindComponentInsert(UINT id)
         std::lower_bound(std::begin(kComponentInserts), end, id,
                          [](const TComponentInsert& row, UINT key) { return row.command < key; });
     return it != end && it->command == id ? it : nullptr;
+}
+
+const TParametricInsert* FindParametricInsert(UINT id)
+{
+    const auto* end = std::end(kParametricInserts);
+    const auto* it =
+        std::lower_bound(std::begin(kParametricInserts), end, id,
+                         [](const TParametricInsert& row, UINT key) { return row.command < key; });
+    return it != end && it->command == id ? it : nullptr;
+}
+
+/// A new parametric object of the named class; empty when this program has no such class.
+ObjRefHolder<CParametricObj> CreateParametricObject(const char* className)
+{
+    const CRuntimeClass* cls = CRuntimeClass::FromName(className);
+    if (!cls || !cls->IsDerivedFrom(RUNTIME_CLASS(CParametricObj)))
+        return {};
+    CObject* object = cls->CreateObject();
+    return ObjRefHolder<CParametricObj>(static_cast<CParametricObj*>(object));
 }
 
 /// `name` made unique among the group's children.
@@ -187,6 +224,24 @@ void CSorvikDoc::OnInsertComponent(UINT id)
         component->SetSize(size);
     }
     EndInsertEdit(*this, library, component.Get(), placed);
+}
+
+void CSorvikDoc::OnInsertParametric(UINT id)
+{
+    const TParametricInsert* insert = FindParametricInsert(id);
+    if (!insert || !m_pHistory || !IsCommandEnabled(*this, id))
+        return;
+    if (insert->menuGroup)
+        TRegistry<IDocumentHost>::Get().SetLastMenuChoice(insert->menuGroup, static_cast<int>(id));
+    RefreshBeforeEdit();
+    const ObjRefHolder<CParametricObj> object = CreateParametricObject(insert->className);
+    if (!object)
+        return;
+    if (insert->pinFins >= 0)
+        object->SetPinFins(insert->pinFins != 0);
+    CObjLib* const library = BeginInsertEdit(*this);
+    const bool placed = m_pHistory->PlaceNewParametricObject(object.Get()) != 0;
+    EndInsertEdit(*this, library, object.Get(), placed);
 }
 
 void CSorvikDoc::OnInsertNewObject(UINT id)

@@ -3,6 +3,7 @@
 
 #include "ui/NumericExchange.h"
 
+#include "model/parametric/SizeAxisRule.h"
 #include "model/props/CModelProps.h"
 #include "model/props/IScalarProp.h"
 #include "model/shapes/CCompGeom.h"
@@ -176,17 +177,15 @@ void CSizePage_Box::DoDataExchange(CDataExchange* pDX)
 void CSizePage_Box::FillFrom(const CNodeObj& node, const CTransform& placement)
 {
     CSizePageBase::FillFrom(node, placement);
-    // A component whose property set rules its size axis by axis: those rules decide, and the
-    // size lock no longer disables the edits. Otherwise every axis is editable and the lock
-    // decides. (Parametric objects, whose layouts have rules of their own, come first once
-    // they exist.)
-    const CCompObj* component = dynamic_cast<const CCompObj*>(&node);
-    const CModelProps* props = component ? component->GetProps() : nullptr;
-    if (props && props->HasAxisSizeRule())
+    // A component whose property set, or a parametric object whose layout, rules its size axis
+    // by axis: those rules decide, and the size lock no longer disables the edits. Otherwise
+    // every axis is editable and the lock decides.
+    bool editable[3] = {true, true, true};
+    if (GetSizeAxisRule(node, editable))
     {
         const int edits[3] = {kDxEdit, kDyEdit, kDzEdit};
         for (int axis = 0; axis < 3; ++axis)
-            EnableItems({edits[axis]}, props->IsSizeAxisEditable(axis) ? TRUE : FALSE);
+            EnableItems({edits[axis]}, editable[axis] ? TRUE : FALSE);
         m_bAxisRule = 1;
     }
     else

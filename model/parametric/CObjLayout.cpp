@@ -81,3 +81,13 @@ bool CObjLayout::GetFinCellRule(TFinCellRule& /*rule*/) const
 {
     return false;
 }
+
+bool CObjLayout::IsInvalid() const
+{
+    return false;
+}
+
+bool CObjLayout::HasShiftedFins() const
+{
+    return false;
+}

@@ -75,6 +75,12 @@ public:
     virtual bool IsEqual(const CObjLayout& other) const;
     /// The heat-sink grid rule; false for layouts that generate no fins.
     virtual bool GetFinCellRule(TFinCellRule& rule) const;
+    /// An old layout that these parameters cannot express: the project's upgrade turns its
+    /// object into a plain group of its parts.
+    virtual bool IsInvalid() const;
+    /// Whether the layout places fins that are not cylinders shifted across their box (tapered
+    /// fins), whose parts older programs built differently.
+    virtual bool HasShiftedFins() const;
 
     bool IsDifferent(const CObjLayout& other) const { return !IsEqual(other); }
 

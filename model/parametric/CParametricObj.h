@@ -46,6 +46,9 @@ public:
     /// Lets the layout take a colour from a repainted generated part.
     void TakeColorFromChild(CNodeObj* child);
 
+    /// Kinds that build plate or pin fins take the choice; others ignore it.
+    virtual void SetPinFins(bool /*pinFins*/) {}
+
     /// Whether the object's size may be changed at all; kinds that resize answer while the
     /// size lock is clear.
     virtual bool IsResizable() const { return false; }

@@ -41,6 +41,9 @@ public:
     bool IsSizeAxisEditable(int axis) const override;
     bool IsEqual(const CObjLayout& other) const override;
     bool GetFinCellRule(TFinCellRule& rule) const override;
+    bool IsInvalid() const override { return Invalid != 0; }
+    /// Tapered fins that are not cylinders stand shifted between their flanks.
+    bool HasShiftedFins() const override { return Tapered != 0 && FinShape != 3; }
 
     /// Centre distance of neighbouring fins across x that fills the base; nothing stored.
     double GetPitchX() const;

@@ -27,7 +27,7 @@ public:
     /// The heat sink's layout; null when it has none or another kind.
     CHeatSinkPinsLayout* GetHeatSinkLayout() const;
     /// Pin fins (true) or plate fins (false); nothing without a layout.
-    void SetPinFins(bool pinFins);
+    void SetPinFins(bool pinFins) override;
 
     bool IsSizeValid(const TPoint3D& /*size*/) const override { return true; }
     /// Moves and stretches the generated parts in place; nothing for a locked or legacy layout.

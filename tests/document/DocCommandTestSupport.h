@@ -9,6 +9,7 @@
 #include "document/IDocumentHost.h"
 #include "document/IUndoHost.h"
 
+#include "model/parametric/CParametricObj.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CContainerObj.h"
 #include "model/tree/CGroupObj.h"
@@ -139,17 +140,10 @@ struct TDocWithObjects
     CNodeObj* q = nullptr;
 };
 
-/// A group that answers the parametric kind test, as the generated objects do, so that its
-/// children count as its generated parts. Only whether the answer is null matters to the code
-/// under test.
-class CTestParametric : public CGroupObj
+/// A parametric object without a layout, so that its children count as generated parts that
+/// nothing rebuilds.
+class CTestParametric : public CParametricObj
 {
-public:
-    CParametricObj* AsParametricObj() override { return reinterpret_cast<CParametricObj*>(this); }
-    const CParametricObj* AsParametricObj() const override
-    {
-        return reinterpret_cast<const CParametricObj*>(this);
-    }
 };
 
 /// The application side and the undo history of a command test, registered for its life.

@@ -26,6 +26,7 @@
 #include "ui/CSelectionFrame.h"
 
 #include "common/looks/IColorLookupTable.h"
+#include "model/parametric/SizeAxisRule.h"
 #include "model/props/CModelProps.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CGroupObj.h"
@@ -68,18 +69,17 @@ constexpr UINT kShortcutDesign = 0;
 /// Above this many dots the snap grid would only grey the view.
 constexpr long long kMaxSnapDots = 400000;
 
-/// The side handles that a component's per-axis size rule leaves: the horizontal pair goes
+/// The side handles that a per-axis size rule (a component's or a parametric object's) leaves: the horizontal pair goes
 /// when the own axis shown horizontally may not be edited, the vertical pair likewise.
 int SizeRuleHandles(const CNodeObj& node, const CTransform& toView)
 {
-    const CCompObj* component = node.AsCompObj();
-    const CModelProps* props = component ? component->GetProps() : nullptr;
-    if (!props || !props->HasAxisSizeRule())
+    bool editable[3] = {true, true, true};
+    if (!GetSizeAxisRule(node, editable))
         return ~0;
     int handles = ~0;
     for (int axis = 0; axis < 3; ++axis)
     {
-        if (props->IsSizeAxisEditable(axis))
+        if (editable[axis])
             continue;
         TPoint3D unit;
         unit[axis] = 1;

@@ -4,6 +4,7 @@
 
 #include "tests/objects/parametric/HeatSinkTestSupport.h"
 
+#include "model/parametric/SizeAxisRule.h"
 #include "model/tree/NodeFlags.h"
 
 #include "platform/CArchiveException.h"
@@ -240,6 +241,15 @@ TEST(CHeatSinkPinsObjTest, TaperedPlatesKeepTheirFlanksAlongWhenResized)
     }
 }
 
+TEST(CHeatSinkPinsObjTest, EveryAxisOfAnUnlockedHeatSinkMayBeEdited)
+{
+    ObjRefHolder<CHeatSinkPinsObj> sink = MakeHeatSink(false);
+    EXPECT_TRUE(sink->IsResizable());
+    bool editable[3] = {false, false, false};
+    ASSERT_TRUE(GetSizeAxisRule(*sink, editable));
+    EXPECT_TRUE(editable[0] && editable[1] && editable[2]);
+}
+
 TEST(CHeatSinkPinsObjTest, LockedHeatSinksKeepTheirSize)
 {
     for (const bool compact : {false, true})
@@ -252,6 +262,8 @@ TEST(CHeatSinkPinsObjTest, LockedHeatSinksKeepTheirSize)
         EXPECT_TRUE(sink->HasFlags(NODE_SIZE_LOCKED));
         EXPECT_FALSE(sink->IsResizable());
         EXPECT_FALSE(sink->HasAxisSizeRule());
+        bool editable[3] = {false, false, false};
+        EXPECT_FALSE(GetSizeAxisRule(*sink, editable));
         const TPoint3D before = sink->GetSize();
         sink->SetSize({0.2, 0.2, 0.2});
         EXPECT_EQ(sink->GetSize(), before);
