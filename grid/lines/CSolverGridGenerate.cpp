@@ -5,6 +5,7 @@
 #include "grid/approximation/CAnchorGridNode.h"
 #include "grid/approximation/CApproxFragment.h"
 #include "grid/lines/CGridGenSettings.h"
+#include "grid/lines/HeatSinkCellRule.h"
 
 #include "check/CPreprocGrid.h"
 #include "check/CPreprocObj.h"
@@ -575,13 +576,21 @@ void CSolverGrid::ApplyMinimumCells(int minChannels, int minSolids,
             int jl = 0, jh = 0;
             if (!range(fj, i, jl, jh))
                 continue;
-            if (jh - jl > 0 && jh - jl < minSolids)
-                fill(jl, jh, minSolids, false);
-            if (minChannels < 2 || !range(fj, i, jl, jh))
+            // A heat sink's fin asks for its layout's counts; the project's minimums hold
+            // again for the next fragment.
+            int solids = minSolids;
+            int channels = minChannels;
+            HeatSinkCellRule finRule(fj, i, &channels, &solids);
+            if (jh - jl > 0 && jh - jl < solids)
+                fill(jl, jh, solids, false);
+            finRule.Restore();
+            // The widest gap that may need cells: the fins' own count between them counts too.
+            const int window = std::max(minChannels, finRule.GetBetweenCount());
+            if (window < 2 || !range(fj, i, jl, jh))
                 continue;
             candidates.clear();
-            within(highs, jl - minChannels + 1, jl - 1, candidates);
-            within(lows, jh + 1, jh + minChannels - 1, candidates);
+            within(highs, jl - window + 1, jl - 1, candidates);
+            within(lows, jh + 1, jh + window - 1, candidates);
             std::ranges::sort(candidates);
             const auto last = std::ranges::unique(candidates);
             candidates.erase(last.begin(), last.end());
@@ -596,13 +605,22 @@ void CSolverGrid::ApplyMinimumCells(int minChannels, int minSolids,
                 const CApproxFragment* lower = &fk;
                 const CApproxFragment* upper = &fj;
                 int gap = jl - kh;
-                if (gap < 1 || gap > minChannels - 1)
+                if (gap < 1 || gap > window - 1)
                 {
                     lower = &fj;
                     upper = &fk;
                     gap = kl - jh;
                 }
-                if (gap < 1 || gap >= minChannels)
+                int gapMinimum = minChannels;
+                if (finRule.IsHeatSink())
+                {
+                    // One rule a pair: a fin has a neighbour on either side.
+                    int unused = minSolids;
+                    HeatSinkCellRule pairRule(fj, i, &gapMinimum, &unused);
+                    if (pairRule.Match(fk))
+                        (void)pairRule.MarkApplied();
+                }
+                if (gap < 1 || gap >= gapMinimum)
                     continue;
                 int al = 0, ah = 0, bl = 0, bh = 0;
                 if (!overlapOn(fj, fk, a, al, ah) || !overlapOn(fj, fk, b, bl, bh))
@@ -624,7 +642,7 @@ void CSolverGrid::ApplyMinimumCells(int minChannels, int minSolids,
                                tbh >= bh;
                     });
                 if (!filled)
-                    fill(from, to, minChannels, true);
+                    fill(from, to, gapMinimum, true);
             }
         }
         // The gaps between the fragments and the faces of a grid that has a parent across
