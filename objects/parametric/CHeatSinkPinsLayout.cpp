@@ -302,6 +302,8 @@ bool CHeatSinkPinsLayout::IsBuildable() const
         return false;
     if (FinsX == 0 || FinsY == 0)
         return true;
+    if (static_cast<long long>(FinsX) * FinsY > kMaxFins)
+        return false;
     // Fins of no width would fit any count: only fins with a width are counted against the
     // base, and each needs its own place on it.
     if (!(FinSize.x > 0.0) || !(FinSize.y > 0.0))

@@ -18,6 +18,9 @@ public:
     static constexpr unsigned int kSchema = 7;
     /// Tolerance of the fit tests, in metres.
     static constexpr double kFitTolerance = 1e-7;
+    /// The most fins a layout builds: far beyond a real heat sink, and a bound on the work a
+    /// damaged file can ask for.
+    static constexpr long long kMaxFins = 1000000;
 
     /// Zeros, no property sets, FinShape -1, pin fins, every flag clear.
     CHeatSinkPinsLayout();
@@ -61,8 +64,8 @@ public:
     bool HasSameParameters(const CHeatSinkPinsLayout& other) const;
     /// The fin width that fits the pitch: the mean width of tapered cylinders, else FinSize.x.
     double GetEffectiveFinWidth() const;
-    /// Whether the counts and sizes can be built: finite, not negative, and no more fins than
-    /// the base can hold.
+    /// Whether the counts and sizes can be built: finite, not negative, no more fins than the
+    /// base can hold and at most kMaxFins.
     bool IsBuildable() const;
 
     ObjRefHolder<CModelProps> BaseProps;

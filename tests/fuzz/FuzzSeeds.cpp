@@ -46,6 +46,8 @@
 #include "studies/COptCenter.h"
 #include "studies/CParametrizationCenter.h"
 
+#include "objects/parametric/CHeatSinkPinsLayout.h"
+#include "objects/parametric/CHeatSinkPinsObj.h"
 #include "objects/pcb/CPcbCompsContainer.h"
 
 #include "tests/viewer/reader/PlotFileSamples.h"
@@ -248,6 +250,25 @@ void WriteLibrarySeeds()
     PutLibrary("pcb", 2, pcb);
 
     PutObject("class_CPcbCompsContainer", pcb.GetContent());
+}
+
+void WriteHeatSinkSeeds()
+{
+    // Pin fins tapered and bonded (every part the builder makes), and plate fins as a compact
+    // model.
+    for (const bool pin : {true, false})
+    {
+        const ObjRefHolder<CHeatSinkPinsObj> sink(new CHeatSinkPinsObj);
+        sink->SetPinFins(pin);
+        sink->SetDefaults(nullptr);
+        CHeatSinkPinsLayout& layout = *sink->GetHeatSinkLayout();
+        layout.Tapered = pin ? 1 : 0;
+        layout.Attachment = pin ? 1 : 0;
+        layout.CompactModel = pin ? 0 : 1;
+        sink->Regenerate();
+        Put("heat_sink", pin ? "pins" : "plates_compact",
+            Store([&](CArchive& ar) { ar.WriteObject(sink.Get()); }));
+    }
 }
 
 void WriteBoundarySeeds()
@@ -648,6 +669,7 @@ int main(int argc, char** argv)
     WriteModelSeeds();
     WriteLibrarySeeds();
     WriteBoundarySeeds();
+    WriteHeatSinkSeeds();
     WriteUnitsSeeds();
     WriteExpressionSeeds();
     WriteProfileSeeds();

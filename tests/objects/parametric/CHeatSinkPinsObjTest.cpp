@@ -136,6 +136,12 @@ TEST(CHeatSinkPinsObjTest, LayoutsThatCannotBuildBuildNothing)
     const Case cases[] = {
         {"negative count", [](CHeatSinkPinsLayout& l) { l.FinsX = -2; }},
         {"more fins than the base holds", [](CHeatSinkPinsLayout& l) { l.FinsX = 1000000; }},
+        {"more fins than any heat sink has",
+         [](CHeatSinkPinsLayout& l)
+         {
+             l.FinSize.x = l.FinSize.y = 1e-12;
+             l.FinsX = l.FinsY = 2000;
+         }},
         {"fins of no width", [](CHeatSinkPinsLayout& l) { l.FinSize.x = 0; }},
         {"non-finite pitch", [](CHeatSinkPinsLayout& l) { l.PitchX = INFINITY; }},
         {"negative thickness", [](CHeatSinkPinsLayout& l) { l.BaseThickness = -0.01; }},
