@@ -3,29 +3,33 @@
 
 #include "model/looks/CVisualProps.h"
 #include "model/tree/CCompObj.h"
-#include "model/tree/CNodeCollector.h"
+#include "model/tree/CGroupObj.h"
 #include "model/tree/NodeFlags.h"
-#include "model/tree/NodeTree.h"
 
-#include "foundation/Array.h"
+#include <algorithm>
 
 namespace
 {
 /// The appearance bits: wireframe and custom look.
 constexpr std::uint32_t kAppearanceFlags = NODE_WIREFRAME | NODE_CUSTOM_LOOK;
 
-/// The components below `owner` that the look storage walks over, in walk order.
-Array<CNodeObj*> CollectComponents(CNodeObj* owner)
+/// Calls `visit` for every component at or below `node` in walk order (depth first, children in
+/// order), leaving out nodes flagged NODE_NO_PAINT but not what lies below them.
+template <class Fn> void ForEachComponent(CNodeObj* node, Fn&& visit)
 {
-    Array<CNodeObj*> nodes;
-    if (!owner)
-        return nodes;
-    CNodeCollector collector(nodes, 0, NODE_NO_PAINT, 0, 0);
-    NodeTraversalSetup setup;
-    setup.processor = &collector;
-    setup.visitGroups = true;
-    TraverseNodeTree(setup, owner);
-    return nodes;
+    if (!node)
+        return;
+    if (CCompObj* component = node->AsCompObj())
+    {
+        if (!component->HasFlags(NODE_NO_PAINT))
+            visit(*component);
+        return;
+    }
+    if (const CGroupObj* group = node->AsGroupObj())
+    {
+        for (int i = 0; i < group->GetChildCount(); ++i)
+            ForEachComponent(group->GetChild(i), visit);
+    }
 }
 } // namespace
 
@@ -37,32 +41,52 @@ CVisualPropsStorage::~CVisualPropsStorage() = default;
 
 void CVisualPropsStorage::Store()
 {
-    for (CNodeObj* node : CollectComponents(m_pOwner))
+    ForEachComponent(m_pOwner,
+                     [this](const CCompObj& component)
+                     {
+                         m_looks.emplace_back(
+                             component.GetName().str(),
+                             Data{ObjRefHolder<CVisualProps>(component.GetVisualProps()),
+                                  component.GetFlags()});
+                     });
+    // Equal names keep their walk order, and the last of them wins.
+    std::stable_sort(m_looks.begin(), m_looks.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto it = m_looks.begin(); it != m_looks.end();)
     {
-        const CCompObj* component = node->AsCompObj();
-        if (!component)
-            continue;
-        Data& data = m_looks[component->GetName().str()];
-        data.look = ObjRefHolder<CVisualProps>(component->GetVisualProps());
-        data.flags = component->GetFlags();
+        auto next = it + 1;
+        while (next != m_looks.end() && next->first == it->first)
+            ++next;
+        if (next - it > 1)
+            *it = std::move(*(next - 1));
+        it = next;
     }
+    const auto unique = std::unique(m_looks.begin(), m_looks.end(),
+                                    [](const auto& a, const auto& b) { return a.first == b.first; });
+    m_looks.erase(unique, m_looks.end());
+}
+
+const CVisualPropsStorage::Data* CVisualPropsStorage::Find(const std::string& name) const
+{
+    const auto it = std::lower_bound(m_looks.begin(), m_looks.end(), name,
+                                     [](const auto& entry, const std::string& key)
+                                     { return entry.first < key; });
+    return it != m_looks.end() && it->first == name ? &it->second : nullptr;
 }
 
 void CVisualPropsStorage::Restore(bool share)
 {
-    for (CNodeObj* node : CollectComponents(m_pOwner))
-    {
-        CCompObj* component = node->AsCompObj();
-        if (!component)
-            continue;
-        const auto found = m_looks.find(component->GetName().str());
-        if (found == m_looks.end())
-            continue;
-        const Data& data = found->second;
-        if (share)
-            component->SetVisualProps(data.look.Get());
-        else if (component->GetVisualProps() && data.look)
-            component->GetVisualProps()->CopyFrom(*data.look);
-        component->ModifyFlags(data.flags & kAppearanceFlags, ~data.flags & kAppearanceFlags);
-    }
+    ForEachComponent(m_pOwner,
+                     [&](CCompObj& component)
+                     {
+                         const Data* data = Find(component.GetName().str());
+                         if (!data)
+                             return;
+                         if (share)
+                             component.SetVisualProps(data->look.Get());
+                         else if (component.GetVisualProps() && data->look)
+                             component.GetVisualProps()->CopyFrom(*data->look);
+                         component.ModifyFlags(data->flags & kAppearanceFlags,
+                                               ~data->flags & kAppearanceFlags);
+                     });
 }

@@ -7,7 +7,8 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 class CNodeObj;
 class CVisualProps;
@@ -38,6 +39,10 @@ public:
     int GetCount() const { return static_cast<int>(m_looks.size()); }
 
 private:
+    const Data* Find(const std::string& name) const;
+
     CNodeObj* m_pOwner;
-    std::unordered_map<std::string, Data> m_looks;
+    /// By name, one entry a name: a sorted array makes one block for all the parts, where a
+    /// hash map makes one for each, and a rebuild stores and looks up every part once.
+    std::vector<std::pair<std::string, Data>> m_looks;
 };

@@ -98,10 +98,9 @@ bool SameProps(const ObjRefHolder<CModelProps>& a, const ObjRefHolder<CModelProp
 }
 
 /// A part name of a format with the row and column numbers (and a last number).
-CString PartName(unsigned int formatId, const char* fallback, int row, int column, int last = -1)
+CString PartName(const CString& format, int row, int column, int last = -1)
 {
     CString name;
-    const CString format = LoadResStringOr(formatId, fallback);
     if (last < 0)
         name.Format(format, row, column);
     else
@@ -465,7 +464,9 @@ void CHeatSinkPinsLayout::Build(CParametricObj* owner)
         heatCapacity = solid->GetHeatCapacity().GetIndependentValue();
     }
 
-    // Detailed fins.
+    // Detailed fins. The name formats are read once: a field may have thousands of fins.
+    const CString pinName = LoadResStringOr(kNamePin, "pin-y%d-x%d");
+    const CString flankName = LoadResStringOr(kNameTaperPrism, "pin-y%d-x%d-%d");
     const TPoint3D groupOrigin{MarginLeft, MarginFront, BaseThickness};
     ObjRefHolder<CGroupObj> fins = NewGroup(LoadResStringOr(kNamePins, "Pins"), groupOrigin);
     auto rowShift = [](double offset, int index)
@@ -478,18 +479,18 @@ void CHeatSinkPinsLayout::Build(CParametricObj* owner)
             const double y = j * PitchY + rowShift(OffsetY, i);
             ObjRefHolder<CNodeObj> copy(fin->Clone());
             copy->GetTransform().SetTranslation({x + shift, y, 0.0});
-            copy->SetName(PartName(kNamePin, "pin-y%d-x%d", j + 1, i + 1));
+            copy->SetName(PartName(pinName, j + 1, i + 1));
             fins->AddChild(copy.Get());
             if (!taperedBox)
                 continue;
             ObjRefHolder<CNodeObj> first(flank->Clone());
             first->SetTransform(AxisMap({x, y, 0.0}, {1, 2, 0}, {1, 1, 1}));
-            first->SetName(PartName(kNameTaperPrism, "pin-y%d-x%d-%d", j + 1, i + 1, 1));
+            first->SetName(PartName(flankName, j + 1, i + 1, 1));
             fins->AddChild(first.Get());
             ObjRefHolder<CNodeObj> second(flank->Clone());
             second->SetTransform(
                 AxisMap({x + FinSize.x, y + FinSize.y, 0.0}, {1, 2, 0}, {-1, 1, -1}));
-            second->SetName(PartName(kNameTaperPrism, "pin-y%d-x%d-%d", j + 1, i + 1, 2));
+            second->SetName(PartName(flankName, j + 1, i + 1, 2));
             fins->AddChild(second.Get());
         }
     }
@@ -567,6 +568,7 @@ void CHeatSinkPinsLayout::Build(CParametricObj* owner)
             TObjRef<IScalarProp> adhesiveThickness;
             if (AdhesiveProps->GetThicknessProp(adhesiveThickness) && adhesiveThickness)
                 adhesiveThickness->Set(thickness);
+            const CString contactName = LoadResStringOr(kNameContactResistance, "CTR-y%d-x%d");
             ObjRefHolder<CCompObj> layer = NewPart(AdhesiveProps.Get(), GEOM_RECT,
                                                    {FinSize.x, FinSize.y, 0.0}, CString());
             for (int j = 0; j < FinsY; ++j)
@@ -576,7 +578,7 @@ void CHeatSinkPinsLayout::Build(CParametricObj* owner)
                     ObjRefHolder<CNodeObj> copy(layer->Clone());
                     copy->GetTransform().SetTranslation(
                         {i * PitchX + rowShift(OffsetX, j), j * PitchY + rowShift(OffsetY, i), 0.0});
-                    copy->SetName(PartName(kNameContactResistance, "CTR-y%d-x%d", j + 1, i + 1));
+                    copy->SetName(PartName(contactName, j + 1, i + 1));
                     contacts->AddChild(copy.Get());
                 }
             }
