@@ -14,7 +14,8 @@ TEST(ProgramClassesTest, TheProjectFilesPartsCanBeCreatedByName)
     const char* const names[] = {
         "CModelErrorSettings",    "CRoomSettings",  "CMonitorData",          "CIterationLogSteady",
         "CIterationLogTransient", "CViewUndoState", "CPcbCompsContainer",    "CObjectGrid",
-        "CCmdParametersLib",      "COptCenter",     "CParametrizationCenter", "CGridAndElements"};
+        "CCmdParametersLib",      "COptCenter",     "CParametrizationCenter", "CGridAndElements",
+        "CHeatSinkPinsObj",       "CHeatSinkPinsLayout"};
     for (const char* name : names)
     {
         SCOPED_TRACE(name);
