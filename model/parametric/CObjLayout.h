@@ -14,7 +14,8 @@ class IReportWriter;
 class IScalarProp;
 
 /// What the grid generator reads of a heat sink's layout: the fin kind, the minimum cell counts
-/// and the spacings between neighbouring fins. Kinds that are no heat sink answer none.
+/// and the spacings between neighbouring fins (the grid links none of the kinds). Kinds that
+/// are no heat sink answer none.
 struct TFinCellRule
 {
     /// True for pin fins (a grid of fins), false for plate fins (one row of plates).
@@ -33,6 +34,9 @@ struct TFinCellRule
     /// Free space between neighbouring fins along x and (pin fins) y.
     double gapX = 0.0;
     double gapY = 0.0;
+    /// Radial heat sinks: the diameter of the fins and the gap between neighbouring fins.
+    double finDiameter = 0.0;
+    double finGap = 0.0;
 };
 
 class CObjLayout : public CObjBase

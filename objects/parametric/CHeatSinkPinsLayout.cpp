@@ -360,8 +360,8 @@ bool CHeatSinkPinsLayout::GetFinCellRule(TFinCellRule& rule) const
     rule.cellsBetweenFins = CellsBetweenFins;
     rule.cellsAlongHeight = CellsAlongHeight;
     rule.cellsAlongLength = CellsAlongLength;
-    rule.pitchX = PitchX;
-    rule.pitchY = PitchY;
+    rule.pitchX = GetSpacingX();
+    rule.pitchY = GetSpacingY();
     rule.finWidth = GetEffectiveFinWidth();
     rule.finLength = FinSize.y;
     rule.finHeight = FinSize.z;

@@ -52,6 +52,11 @@ public:
     double GetPitchX() const;
     /// The same along y for pin fins; 0 for plate fins.
     double GetPitchY() const;
+    /// Centre distance of neighbouring fins along x as built (PitchX): what the grid matches
+    /// between two fins.
+    double GetSpacingX() const { return PitchX; }
+    /// The same along y for pin fins; 0 for plate fins, which have one row.
+    double GetSpacingY() const { return PinFins != 0 ? PitchY : 0.0; }
     /// Stores GetPitchX as PitchX unless the fins would overlap.
     bool FitPitchX();
     bool FitPitchY();

@@ -3,6 +3,7 @@
 // takes it away again. The main window is saved as a picture (kept in the folder
 // SORVIK_SCREENSHOT names, when set).
 #include "tests/app/frame/MainFrameGuiSession.h"
+#include "tests/app/frame/View3DPicture.h"
 #include "tests/platform/TempFolder.h"
 
 #include "CWxObjectsManager.h"
@@ -11,8 +12,6 @@
 #include "app/frame/CObjectsManagerFrame.h"
 #include "app/frame/CProjPanelView.h"
 
-#include "views/model3d/C3DView.h"
-
 #include "document/CSorvikDoc.h"
 
 #include "objects/parametric/CHeatSinkPinsLayout.h"
@@ -20,8 +19,6 @@
 
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
-
-#include <GL/gl.h>
 
 #include <gtest/gtest.h>
 
@@ -35,27 +32,11 @@ namespace
 {
 namespace fs = std::filesystem;
 
-/// One frame of the panel, read back from the window's own buffer.
-std::vector<unsigned char> Grab(C3DView& view)
-{
-    if (!view.MakeCurrent())
-        return {};
-    const int* viewport = view.GetFrameViewport();
-    view.SetupProjection();
-    view.DrawFrame();
-    glFinish();
-    std::vector<unsigned char> rgb(static_cast<std::size_t>(viewport[2]) * viewport[3] * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, viewport[2], viewport[3], GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    return rgb;
-}
-
-int CountDifferent(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
+int CountDifferent(const TPicture& a, const TPicture& b)
 {
     int count = 0;
-    for (std::size_t i = 0; i + 2 < a.size() && i + 2 < b.size(); i += 3)
-        if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2])
+    for (std::size_t i = 0; i + 2 < a.rgb.size() && i + 2 < b.rgb.size(); i += 3)
+        if (a.rgb[i] != b.rgb[i] || a.rgb[i + 1] != b.rgb[i + 1] || a.rgb[i + 2] != b.rgb[i + 2])
             ++count;
     return count;
 }
@@ -89,8 +70,8 @@ TEST(HeatSinkInsertGuiTest, PinFinFromTheMenuIsDrawnListedAndUndone)
     auto* view = dynamic_cast<C3DView*>(&panel->GetView());
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->HasContext());
-    const std::vector<unsigned char> empty = Grab(*view);
-    ASSERT_FALSE(empty.empty());
+    const TPicture empty = Grab(*view);
+    ASSERT_FALSE(empty.rgb.empty());
 
     wxMenuBar* bar = frame->GetMenuBar();
     ASSERT_NE(bar, nullptr);
@@ -119,7 +100,7 @@ TEST(HeatSinkInsertGuiTest, PinFinFromTheMenuIsDrawnListedAndUndone)
 
     // The 3-D panel draws it.
     Pump();
-    const std::vector<unsigned char> drawn = Grab(*view);
+    const TPicture drawn = Grab(*view);
     EXPECT_GT(CountDifferent(empty, drawn), 200) << "the heat sink is not drawn";
     SaveScreenshot(*frame, ScreenshotPath(folder, "heat-sink-inserted.png").c_str());
 

@@ -3,6 +3,7 @@
 // gives the same pixels back. With SORVIK_SCREENSHOT set, the panel's picture is kept in
 // that folder for a look.
 #include "tests/app/frame/MainFrameGuiSession.h"
+#include "tests/app/frame/View3DPicture.h"
 #include "tests/platform/TempFolder.h"
 
 #include "app/frame/CMainFrameWnd.h"
@@ -33,37 +34,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-
-struct TPicture
-{
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb; // top row first
-};
-
-/// What the panel shows: one frame drawn and read back from the window's own buffer.
-TPicture Grab(C3DView& view)
-{
-    TPicture picture;
-    if (!view.MakeCurrent())
-        return picture;
-    const int* viewport = view.GetFrameViewport();
-    picture.width = viewport[2];
-    picture.height = viewport[3];
-    view.SetupProjection();
-    view.DrawFrame();
-    glFinish();
-    std::vector<unsigned char> rows(static_cast<std::size_t>(picture.width) * picture.height * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, picture.width, picture.height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-    picture.rgb.resize(rows.size());
-    const std::size_t stride = static_cast<std::size_t>(picture.width) * 3;
-    for (int y = 0; y < picture.height; ++y)
-        std::copy_n(rows.data() + stride * static_cast<std::size_t>(picture.height - 1 - y), stride,
-                    picture.rgb.data() + stride * static_cast<std::size_t>(y));
-    return picture;
-}
 
 int CountColor(const TPicture& picture, COLORREF color)
 {
