@@ -8,8 +8,10 @@
 #include "document/CDocUndo.h"
 #include "document/CEmissivityUpdater.h"
 #include "document/CHeatsinkUpdater.h"
+#include "document/CInitialTemperatureSetter.h"
 #include "document/CSorvikDoc.h"
 
+#include "model/props/IScalarProp.h"
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
 #include "model/tree/NodeFlags.h"
@@ -224,5 +226,40 @@ TEST_F(HeatSinkDocumentTest, SmallHeatSinksStopRadiatingWithTheModelWidePass)
         EXPECT_EQ(updater.HasChanged(), c.switchedOff);
         EXPECT_EQ(HasEmissivityProp(*sink->GetHeatSinkLayout()->BaseProps), !c.switchedOff);
         EXPECT_EQ(HasEmissivityProp(*sink->GetHeatSinkLayout()->FinProps), !c.switchedOff);
+    }
+}
+
+TEST_F(HeatSinkDocumentTest, NewReferenceTemperatureReachesTheHeatSinksSets)
+{
+    CInteriorObj* interior = doc.GetPackageRoot()->GetInterior();
+    ObjRefHolder<CHeatSinkPinsObj> sink = MakeHeatSink(true);
+    // Bonded fins: their material lies on no part, only the layout reaches it.
+    sink->GetHeatSinkLayout()->Attachment = 1;
+    sink->Regenerate();
+    interior->AddChild(sink.Get());
+    const ObjRefHolder<CCompObj> block = CreateComponent(0, 1);
+    interior->AddChild(block.Get());
+
+    CInitialTemperatureSetter setter(330.0);
+    NodeTraversalSetup setup;
+    setup.processor = &setter;
+    setup.visitGroups = true;
+    TraverseNodeTree(setup, doc.GetPackageRoot());
+
+    CHeatSinkPinsLayout& layout = *sink->GetHeatSinkLayout();
+    for (const ObjRefHolder<CModelProps>* props : {&layout.BaseProps, &layout.FinProps})
+    {
+        TObjRef<IScalarProp> temperature;
+        ASSERT_TRUE((*props)->GetTemperatureProp(temperature));
+        EXPECT_EQ(temperature->Get(), 330.0);
+    }
+    // The parts' own sets, and a plain component's.
+    const CCompObj* fin = sink->GetChild(1)->AsGroupObj()->GetChild(12)->AsCompObj();
+    ASSERT_NE(fin, nullptr);
+    for (const CCompObj* component : {fin, static_cast<const CCompObj*>(block.Get())})
+    {
+        TObjRef<IScalarProp> temperature;
+        ASSERT_TRUE(component->GetProps()->GetTemperatureProp(temperature));
+        EXPECT_EQ(temperature->Get(), 330.0);
     }
 }
