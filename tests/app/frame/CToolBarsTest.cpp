@@ -337,6 +337,13 @@ TEST_F(CToolBarsChoiceTest, AChosenItemIsRememberedPostedAndCheckedInItsPopUp)
     EXPECT_EQ(m_app->GetProfile().GetLastMenuChoice(4), 32847);
     EXPECT_EQ(m_app->GetProfile().GetLastMenuChoice(3), 32829);
     EXPECT_EQ(Posted(), std::vector<UINT>{32847});
+
+    // The heat sinks' button likewise.
+    ASSERT_TRUE(CToolBars::ChooseDropDownItem(*m_app, kToolBarParametricId, 32838, 32950));
+    EXPECT_EQ(m_app->GetProfile().GetLastMenuChoice(1), 32950);
+    EXPECT_EQ(Posted(), std::vector<UINT>{32950});
+    EXPECT_TRUE(route.OnCmdMsg(32838, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(Posted(), std::vector<UINT>{32950});
 }
 
 TEST_F(CToolBarsChoiceTest, ForeignOrGreyedItemsAreNeitherRememberedNorPosted)
@@ -353,8 +360,8 @@ TEST_F(CToolBarsChoiceTest, ForeignOrGreyedItemsAreNeitherRememberedNorPosted)
         {kToolBarComponentsId, 33006, 32829, 4},
         // The right item under a button of another toolbar.
         {kToolBarPcbId, 33007, 32829, 3},
-        // A heat sink, which this program cannot insert yet: greyed.
-        {kToolBarParametricId, 32838, 32949, 1},
+        // The radial heat sink, which this program cannot insert yet: greyed.
+        {kToolBarParametricId, 32838, 32951, 1},
     };
     for (const TRefusal& c : cases)
     {
