@@ -103,6 +103,22 @@ void AppendUtf8(std::string& out, char32_t cp)
     }
 }
 
+int Cp1252Byte(char32_t codePoint)
+{
+    const char byte = ToByte(codePoint);
+    if (byte == '?' && codePoint != U'?')
+        return -1;
+    return static_cast<std::uint8_t>(byte);
+}
+
+bool NextUtf8CodePoint(std::string_view utf8, size_t& pos, char32_t& codePoint)
+{
+    if (DecodeUtf8(utf8, pos, codePoint))
+        return true;
+    codePoint = 0xFFFD;
+    return false;
+}
+
 std::string Cp1252FromUtf8(std::string_view utf8)
 {
     std::string out;

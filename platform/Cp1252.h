@@ -15,6 +15,11 @@
 std::string Cp1252FromUtf8(std::string_view utf8);
 /// UTF-8 text for Windows-1252 bytes.
 std::string Cp1252ToUtf8(std::string_view bytes);
+/// The Windows-1252 byte of a code point; -1 when the code page has none.
+int Cp1252Byte(char32_t codePoint);
+/// Decodes the UTF-8 sequence at `pos` and moves past it. A malformed sequence gives U+FFFD
+/// and false, and `pos` moves past its longest valid beginning (at least one byte).
+bool NextUtf8CodePoint(std::string_view utf8, size_t& pos, char32_t& codePoint);
 /// UTF-16 code units for UTF-8 text; malformed UTF-8 becomes U+FFFD.
 std::vector<std::uint16_t> Utf16FromUtf8(std::string_view utf8);
 /// The text of bytes meant as UTF-8 with each malformed sequence (its longest valid beginning,

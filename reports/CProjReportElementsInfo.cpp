@@ -553,7 +553,7 @@ const TTableEntry kTables[] = {
     {"Servers", 4, kColumns444, 4},                                      // 444
     {"Inlets", 5, kColumns445, 5},                                       // 445
     {"Outlets", 5, kColumns446, 5},                                      // 446
-    {nullptr, 0, kColumns447, 2},                                        // 447
+    {"Temperature Dependent Voltage", 2, kColumns447, 2},                // 447
     {"Output Times", 1, kColumns448, 1},                                 // 448
     {"X Planes", 1, kColumns449, 1},                                     // 449
     {"Y Planes", 1, kColumns450, 1},                                     // 450
@@ -761,8 +761,8 @@ bool CProjReportElementsInfo::GetTableInfo(int id, CString& title, int& columnCo
     const TTableEntry* entry = Entry(kTables, id, kFirstTable);
     if (!entry)
         return false;
-    title = entry->title ? entry->title : "";
-    columnCount = entry->title ? entry->columnCount : entry->columnEntries;
+    title = entry->title;
+    columnCount = entry->columnCount;
     return true;
 }
 

@@ -28,8 +28,6 @@ public:
     bool GetPropertyInfo(int id, CString& name, int& valueKind, int& quantity,
                          int& enumKind) override;
     bool GetEnumText(int enumKind, int value, CString& text) override;
-    /// Table 447 (a voltage against temperature) has columns but no title of its own: it
-    /// answers an empty title and its two columns, so that its cells are written as cells.
     bool GetTableInfo(int id, CString& title, int& columnCount) override;
     bool GetColumnInfo(int tableId, int column, CString& name, int& valueKind, int& quantity,
                        int& enumKind) override;

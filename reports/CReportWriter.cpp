@@ -140,15 +140,20 @@ void CReportWriter::EndTable()
     ResetElement();
 }
 
-bool CReportWriter::BeginValue()
+void CReportWriter::BeginCell()
 {
-    if (m_nColumnCount == 0)
-        return false;
     int quantity = -1;
     if (m_pProvider)
         m_pProvider->GetColumnInfo(GetTopElement(), m_nColumn, m_title, m_nValueKind, quantity,
                                    m_nEnumKind);
     m_pUnit = SelectedUnit(quantity);
+}
+
+bool CReportWriter::BeginValue()
+{
+    if (m_nColumnCount == 0)
+        return false;
+    BeginCell();
     return true;
 }
 

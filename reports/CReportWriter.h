@@ -86,6 +86,10 @@ protected:
     int m_nRow = 0;
     int m_nColumn = 0;
 
+    /// Looks the current table cell up: the column's name, value kind, unit and enumeration
+    /// become the current element's.
+    void BeginCell();
+
     /// The selected unit of a quantity of the units table; null for -1 or without a table.
     const TUnitDef* SelectedUnit(int quantity) const;
 

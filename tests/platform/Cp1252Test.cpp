@@ -104,3 +104,32 @@ TEST(Cp1252Test, MalformedUtf8ShowsAsReplacementCharacters)
         EXPECT_EQ(ReplaceMalformedUtf8(c.bytes), c.shown ? std::string(c.shown) : c.bytes);
     }
 }
+
+// One code point at a time: its byte, or -1 where the page has none (a literal "?" has one).
+TEST(Cp1252Test, ByteOfACodePoint)
+{
+    const struct
+    {
+        char32_t codePoint;
+        int byte;
+    } cases[] = {
+        {U'A', 0x41}, {U'?', 0x3F}, {0x20AC, 0x80}, {0x0081, 0x81}, {0x00FF, 0xFF},
+        {0x0080, -1}, {0x0100, -1}, {0x03A9, -1},   {0xFFFD, -1},   {0x1F600, -1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(static_cast<unsigned>(c.codePoint));
+        EXPECT_EQ(Cp1252Byte(c.codePoint), c.byte);
+    }
+    // A malformed sequence reads as the replacement character and moves on by its length.
+    const std::string text = "\xE2\x82x\xC3\xA9";
+    size_t pos = 0;
+    char32_t cp = 0;
+    EXPECT_FALSE(NextUtf8CodePoint(text, pos, cp));
+    EXPECT_EQ(cp, 0xFFFDu);
+    EXPECT_EQ(pos, 2u);
+    pos = 3;
+    EXPECT_TRUE(NextUtf8CodePoint(text, pos, cp));
+    EXPECT_EQ(cp, 0xE9u);
+    EXPECT_EQ(pos, 5u);
+}

@@ -94,9 +94,9 @@ TEST(CProjReportElementsInfoTest, TablesAndTheirColumns)
     EXPECT_EQ(quantity, -1);
     EXPECT_EQ(name, "kept");
 
-    // The LED's voltage table has no title but two columns that its cells use.
+    // The LED's voltage table has a title and the two columns that its cells use.
     ASSERT_TRUE(info.GetTableInfo(447, title, count));
-    EXPECT_EQ(title, "");
+    EXPECT_EQ(title, "Temperature Dependent Voltage");
     EXPECT_EQ(count, 2);
     ASSERT_TRUE(info.GetColumnInfo(447, 2, name, kind, quantity, enumKind));
     EXPECT_EQ(name, "Voltage");
