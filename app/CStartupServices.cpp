@@ -24,6 +24,7 @@
 #include "document/IMaterialNames.h"
 #include "document/IProgramLog.h"
 #include "document/IProgressRunner.h"
+#include "document/IProjectReportWriter.h"
 #include "document/IUndoHost.h"
 
 #include "common/looks/IColorLookupTable.h"
@@ -159,6 +160,9 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"IVisualPropsEditor", "CVisualPropsEditor (dialogs/properties)",
          ERegistrar::Application, &Registered<IVisualPropsEditor>,
          [](S& s, const I&) { s.Register<IVisualPropsEditor>(s.m_visualPropsEditor); }, {}},
+        {"IProjectReportWriter", "CProjectReportWriter (reports)", ERegistrar::Application,
+         &Registered<IProjectReportWriter>,
+         [](S& s, const I&) { s.Register<IProjectReportWriter>(s.m_projectReport); }, {}},
         {"the application's update listener", "CAppObj::CDocumentRing (app)",
          ERegistrar::Application, &CSorvikDoc::HasApplicationListener,
          [](S& s, const I& in)

@@ -21,6 +21,7 @@
 #include "dialogs/properties/CVisualPropsEditor.h"
 #include "grid/CObjectGridFactory.h"
 #include "objects/pcb/CPcbBoardAccess.h"
+#include "reports/CProjectReportWriter.h"
 #include "studies/CConstraintFuncTable.h"
 
 #include "platform/window/WinTypes.h"
@@ -131,6 +132,7 @@ private:
     /// The application's recently used paintings, asked for when a dialog opens.
     CVisualPropsEditor m_visualPropsEditor;
     CPanelAlignView m_alignView;
+    CProjectReportWriter m_projectReport;
     /// Puts back the registrations before ours, newest first.
     std::vector<std::function<void()>> m_restore;
 };

@@ -3,13 +3,14 @@
 #pragma once
 
 #include "document/CExternalFileSettings.h"
+#include "model/IReportItemFilter.h"
 
 #include <vector>
 
 /// The extension of a report kind: "htm" for 0, "xml" for 1, empty otherwise.
 CString GetReportExtension(int kind);
 
-class CReportFileSettings : public CExternalFileSettings
+class CReportFileSettings : public CExternalFileSettings, public IReportItemFilter
 {
     DECLARE_SERIAL(CReportFileSettings)
 
@@ -31,7 +32,7 @@ public:
 
     /// Whether the report includes the item: every item with include-all, else the names
     /// selected (compared with case).
-    bool IsItemIncluded(const char* name) const;
+    bool IsItemIncluded(const char* name) const override;
 
     bool IsEqual(const CReportFileSettings& other) const;
 

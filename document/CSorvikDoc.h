@@ -565,7 +565,8 @@ public:
     bool UpdateEmissivities();
     /// Offers to save the modified texture libraries the model uses; false to stop.
     bool SaveModifiedTextureLibraries();
-    /// Writes the project report (kind 0 HTML, 1 XML); false when it was not written.
+    /// Writes the project report (kind 0 HTML, 1 XML); false when it was not written. An
+    /// empty path writes the report settings' file in their kind.
     bool WriteProjectReport(const CString& path, int kind);
     /// The update rule of Start/Stop and Restart/Stop: while a run goes, only the command
     /// that started it (so that it stops it); otherwise a running image left on a button goes

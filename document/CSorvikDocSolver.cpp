@@ -11,6 +11,7 @@
 #include "document/DocumentParts.h"
 #include "document/IDocumentHost.h"
 #include "document/IProgramLog.h"
+#include "document/IProjectReportWriter.h"
 #include "document/SolverRunEstimates.h"
 
 #include "common/looks/ITexture.h"
@@ -375,10 +376,20 @@ bool CSorvikDoc::SaveModifiedTextureLibraries()
 
 bool CSorvikDoc::WriteProjectReport(const CString& path, int kind)
 {
-    // The project report has no writer in this program yet: nothing is written.
-    (void)path;
-    (void)kind;
-    return false;
+    CString target = path;
+    if (target.IsEmpty())
+    {
+        // No path: the report settings' own file and kind.
+        const CReportFileSettings* report =
+            m_pProjectSettings ? m_pProjectSettings->GetReportSettings() : nullptr;
+        if (!report)
+            return false;
+        target = report->GetFullPath();
+        kind = report->m_nReportKind;
+    }
+    if (kind != 0 && kind != 1)
+        return false;
+    return TRegistry<IProjectReportWriter>::Get().WriteProjectReport(*this, target, kind);
 }
 
 // ---- The running image on the toolbar -------------------------------------------------------

@@ -1,0 +1,379 @@
+// Tests of the project report of a document: the order of its sections as the report settings
+// choose them, the component marks the viewer's copy relies on, the document's way to it, and
+// what real readers make of the files.
+#include "reports/CProjectReportWriter.h"
+
+#include "check/CPreprocModelData.h"
+#include "document/CProjectSettings.h"
+#include "document/IProjectReportWriter.h"
+#include "document/CSorvikDoc.h"
+#include "model/props/CModelProps.h"
+#include "model/props/IDependentProp.h"
+#include "model/props/PropsKindTable.h"
+#include "model/shapes/CCompGeom.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CEnclosureObj.h"
+#include "model/tree/CESideObj.h"
+#include "model/tree/CInteriorObj.h"
+#include "model/tree/CPackageObj.h"
+#include "model/tree/NodeFlags.h"
+
+#include "foundation/TObjRef.h"
+
+#include "platform/CFileReplacement.h"
+#include "platform/CStringTable.h"
+#include "platform/TRegistry.h"
+
+#include "tests/platform/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+class CProjectReportWriterTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetCurrentStringTable("sorvik");
+        m_doc.InitNewDocument();
+        CPackageObj* package = m_doc.GetPackageRoot();
+        CInteriorObj* interior = package->GetInterior();
+        CCompObj* block = Add(interior, CreateComponent(PROPS_SBL, 1), "Block");
+        block->GetGeometry()->SetSize({0.01, 0.02, 0.03});
+        block->SetTransform(CTransform({0.1, 0.2, 0.3}, {}));
+        CGroupObj* group = Add(interior, ObjRefHolder<CGroupObj>(new CGroupObj), "Group");
+        Add(group, CreateComponent(PROPS_SBL, 1), "Inner");
+        CCompObj* chip = Add(group, CreateComponent(PROPS_HS3, 1), "Chip");
+        TObjRef<IDependentProp> power;
+        ASSERT_TRUE(chip->GetProps()->GetHeatPowerProp(power));
+        power->SetIndependentValue(2.5);
+        CGroupObj* off = Add(interior, ObjRefHolder<CGroupObj>(new CGroupObj), "Off");
+        off->ModifyFlags(NODE_DISABLED, 0);
+        Add(off, CreateComponent(PROPS_SBL, 1), "Left Out");
+        CCompObj* source = Add(interior, CreateComponent(PROPS_HS3, 1), "Source");
+        ASSERT_TRUE(source->GetProps()->GetHeatPowerProp(power));
+        power->SetIndependentValue(4.0);
+        // An object mounted on the min X side, after the side's own component.
+        CESideObj* side = package->GetEnclosure()->GetSide(0);
+        ASSERT_NE(side, nullptr);
+        Add(side, CreateComponent(PROPS_SBL, 1), "On Side");
+        Settings().m_bIncludeAll = true;
+    }
+
+    template <class T> T* Add(CGroupObj* parent, const ObjRefHolder<T>& node, const char* name)
+    {
+        node->SetName(name);
+        parent->AddChild(node.Get());
+        return node.Get();
+    }
+
+    CReportFileSettings& Settings() { return *m_doc.GetProjectSettings()->GetReportSettings(); }
+
+    /// The report of the document in `kind`, read back.
+    std::string Report(int kind = 0)
+    {
+        const std::string path = m_folder / (kind == 0 ? "report.htm" : "report.xml");
+        EXPECT_TRUE(m_writer.WriteProjectReport(m_doc, path.c_str(), kind));
+        return ReadTextFile(path);
+    }
+
+    static std::vector<std::string> Lines(const std::string& text)
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+    /// The titles of the collapsible sections, in order.
+    static std::vector<std::string> Sections(const std::string& html)
+    {
+        std::vector<std::string> titles;
+        const std::string begin = "<!-- Begin Section [";
+        for (const std::string& line : Lines(html))
+            if (line.rfind(begin, 0) == 0)
+                titles.push_back(line.substr(begin.size(), line.size() - begin.size() - 4));
+        return titles;
+    }
+    /// The component marks and section headings between `from` and `to` (section titles).
+    static std::vector<std::string> Marks(const std::string& html)
+    {
+        std::vector<std::string> marks;
+        for (const std::string& line : Lines(html))
+            if (line.rfind("<!--BEGIN", 0) == 0 || line.rfind("<!--END", 0) == 0 ||
+                line.rfind("<h3>", 0) == 0)
+                marks.push_back(line);
+        return marks;
+    }
+
+    CPreprocModelDataFactory m_preprocFactory;
+    TScopedRegistration<const IPreprocModelDataFactory> m_preproc{m_preprocFactory};
+    CSorvikDoc m_doc;
+    CProjectReportWriter m_writer;
+    TempFolder m_folder{"project-report"};
+};
+
+const std::vector<std::string> kAllSections = {
+    "Summary",           "Global Settings", "Model Statistics", "Enclosure Objects",
+    "Interior Objects",  "Solver Settings", "Grid",             "3D Screenshot",
+    "Section Screenshot"};
+
+/// The marks and headings of one object: begin mark, heading, viewer block, end mark.
+std::vector<std::string> ObjectMarks(const std::string& path, const char* heading,
+                                     bool viewerBlock)
+{
+    std::vector<std::string> marks = {"<!--BEGIN SORVIK COMPONENT [" + path + "]-->",
+                                      std::string("<h3>") + heading + "</h3>"};
+    if (viewerBlock)
+    {
+        marks.push_back("<!--BEGIN QUENVALE COMPONENT [" + path + "]-->");
+        marks.push_back("<!--END QUENVALE COMPONENT [" + path + "]-->");
+    }
+    marks.push_back("<!--END SORVIK COMPONENT [" + path + "]-->");
+    return marks;
+}
+
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts)
+{
+    std::vector<std::string> all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+/// The part of the report from the begin line of the section to its end line.
+std::string SectionText(const std::string& html, const std::string& title)
+{
+    const std::size_t begin = html.find("<!-- Begin Section [" + title + "]-->");
+    const std::size_t end = html.find("<!-- End Section -->", begin);
+    if (begin == std::string::npos || end == std::string::npos)
+        return std::string();
+    return html.substr(begin, end - begin);
+}
+
+TEST_F(CProjectReportWriterTest, EverythingInOrderWithAll)
+{
+    const std::string html = Report();
+    EXPECT_EQ(Sections(html), kAllSections);
+
+    // Groups end before their children begin; every component has an empty viewer block.
+    EXPECT_EQ(Marks(SectionText(html, "Interior Objects")),
+              Join({ObjectMarks("/Interior/Block", "Component Object", true),
+                    ObjectMarks("/Interior/Group", "Assembly Object", false),
+                    ObjectMarks("/Interior/Group/Inner", "Component Object", true),
+                    ObjectMarks("/Interior/Group/Chip", "Component Object", true),
+                    ObjectMarks("/Interior/Off", "Assembly Object", false),
+                    ObjectMarks("/Interior/Off/Left Out", "Component Object", true),
+                    ObjectMarks("/Interior/Source", "Component Object", true)}));
+
+    // Each side has its section; the objects on a side follow its own component, inside it.
+    const std::string wall = "&91;Enclosure Wall Patch&93;";
+    const auto side = [&](const char* name, const char* heading,
+                          const std::vector<std::string>& objects)
+    {
+        const std::string path = std::string("/Enclosure/") + name + "/" + wall;
+        return Join({{"<!--BEGIN SORVIK COMPONENT [" + path + "]-->",
+                      std::string("<h3>") + heading + "</h3>",
+                      "<!--BEGIN QUENVALE COMPONENT [" + path + "]-->",
+                      "<!--END QUENVALE COMPONENT [" + path + "]-->"},
+                     objects,
+                     {"<!--END SORVIK COMPONENT [" + path + "]-->"}});
+    };
+    EXPECT_EQ(Marks(SectionText(html, "Enclosure Objects")),
+              Join({side("X min", "Min X Side",
+                         ObjectMarks("/Enclosure/X min/On Side", "Component Object", true)),
+                    side("X max", "Max X Side", {}), side("Y min", "Min Y Side", {}),
+                    side("Y max", "Max Y Side", {}), side("Z min", "Min Z Side", {}),
+                    side("Z max", "Max Z Side", {})}));
+
+    // Values of the rows: the block's placement and size in mm, the powers in W.
+    for (const char* row :
+         {"<p>Object Name : <span class=\"value\">\"/Interior/Block\"</span></p>\n",
+          "<p>Object Position (<span class=\"unit\">mm</span>) : X:<span class=\"value\">100"
+          "</span>; Y:<span class=\"value\">200</span>; Z:<span class=\"value\">300</span>; "
+          "</p>\n",
+          "<p>Object Size (<span class=\"unit\">mm</span>) : X:<span class=\"value\">10</span>; "
+          "Y:<span class=\"value\">20</span>; Z:<span class=\"value\">30</span>; </p>\n",
+          "<p>Bounding Box Max (<span class=\"unit\">mm</span>) : X:<span class=\"value\">110"
+          "</span>; Y:<span class=\"value\">220</span>; Z:<span class=\"value\">330</span>; "
+          "</p>\n",
+          "<p>Total Number Of Components : <span class=\"value\">5</span></p>\n",
+          "<p>Total Power (<span class=\"unit\">W</span>) : <span class=\"value\">6.5</span>"
+          "</p>\n",
+          "<p>Total Number of Components With Power : <span class=\"value\">2</span></p>\n",
+          "<p>Power (<span class=\"unit\">W</span>) : <span class=\"value\">2.5</span></p>\n"})
+        EXPECT_NE(html.find(row), std::string::npos) << row;
+    // The interior's total heads its section.
+    EXPECT_NE(SectionText(html, "Interior Objects")
+                  .find("<p>Total Interior Power (<span class=\"unit\">W</span>) : "
+                        "<span class=\"value\">6.5</span></p>\n"),
+              std::string::npos);
+}
+
+// Every mark the viewer's copy relies on stands on a line of its own.
+TEST_F(CProjectReportWriterTest, MarksStandOnLinesOfTheirOwn)
+{
+    const std::string html = Report();
+    int marks = 0;
+    // The style block's comment is the header's; the marks are all in the body.
+    const std::string body = html.substr(html.find("<body"));
+    for (const std::string& line : Lines(body))
+    {
+        const std::size_t at = line.find("<!--");
+        if (at == std::string::npos)
+            continue;
+        ++marks;
+        EXPECT_EQ(at, 0u) << line;
+        EXPECT_EQ(line.find("-->"), line.size() - 3) << line;
+    }
+    EXPECT_GT(marks, 0);
+    for (const char* line : {"<!--SORVIK REPORT VERSION 1-->",
+                             "<!--BEGIN QUENVALE MODEL STATISTICS-->",
+                             "<!--END QUENVALE MODEL STATISTICS-->"})
+        EXPECT_NE(html.find(std::string("\n") + line + "\n"), std::string::npos) << line;
+    // The rows the viewer replaces fill lines of their own.
+    for (const char* title : {"Total Power", "Total Interior Power", "Total Enclosure Power"})
+    {
+        bool found = false;
+        for (const std::string& line : Lines(html))
+            found = found || (line.rfind(std::string("<p>") + title + " (", 0) == 0 &&
+                              line.size() > 4 && line.substr(line.size() - 4) == "</p>");
+        EXPECT_TRUE(found) << title;
+    }
+}
+
+// The sections the contents bits choose, and the objects the items choose.
+TEST_F(CProjectReportWriterTest, SettingsChooseSectionsAndObjects)
+{
+    Settings().m_bIncludeAll = false;
+    struct TCase
+    {
+        int contents;
+        std::vector<std::string> sections;
+    };
+    const TCase cases[] = {
+        {0x01, {"Summary", "Model Statistics", "Interior Objects", "3D Screenshot",
+                "Section Screenshot"}},
+        {0x02, {"Summary", "Enclosure Objects", "3D Screenshot", "Section Screenshot"}},
+        {0x04, {"Summary", "Grid", "3D Screenshot", "Section Screenshot"}},
+        {0x30, {"Summary", "Global Settings", "Solver Settings", "3D Screenshot",
+                "Section Screenshot"}},
+        {0, {"Summary", "3D Screenshot", "Section Screenshot"}},
+        {CReportFileSettings::kDefaultContents, kAllSections},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.contents);
+        Settings().m_nReportContents = c.contents;
+        EXPECT_EQ(Sections(Report()), c.sections);
+    }
+
+    // No items: the sections hold no objects.
+    std::string html = Report();
+    EXPECT_EQ(Marks(SectionText(html, "Interior Objects")), std::vector<std::string>{});
+    EXPECT_EQ(Marks(SectionText(html, "Enclosure Objects")), std::vector<std::string>{});
+
+    // An object inside an unchosen group is found; so is one on an unchosen side, which
+    // writes no section or marks of its own.
+    Settings().m_selectedItems = {"/Interior/Group/Chip", "/Enclosure/X min/On Side",
+                                  "/Enclosure/Y max"};
+    html = Report();
+    EXPECT_EQ(Marks(SectionText(html, "Interior Objects")),
+              ObjectMarks("/Interior/Group/Chip", "Component Object", true));
+    const std::string wall = "/Enclosure/Y max/&91;Enclosure Wall Patch&93;";
+    EXPECT_EQ(Marks(SectionText(html, "Enclosure Objects")),
+              Join({ObjectMarks("/Enclosure/X min/On Side", "Component Object", true),
+                    {"<!--BEGIN SORVIK COMPONENT [" + wall + "]-->", "<h3>Max Y Side</h3>",
+                     "<!--BEGIN QUENVALE COMPONENT [" + wall + "]-->",
+                     "<!--END QUENVALE COMPONENT [" + wall + "]-->",
+                     "<!--END SORVIK COMPONENT [" + wall + "]-->"}}));
+}
+
+TEST_F(CProjectReportWriterTest, XmlHasTheSectionsWithoutMarksOrPictures)
+{
+    const std::string xml = Report(1);
+    std::vector<std::string> titles;
+    for (std::size_t at = 0; (at = xml.find("<section><title>", at)) != std::string::npos;)
+    {
+        at += 16;
+        titles.push_back(xml.substr(at, xml.find("</title>", at) - at));
+    }
+    EXPECT_EQ(titles, kAllSections);
+    EXPECT_EQ(xml.find("<!--"), std::string::npos);
+    EXPECT_EQ(xml.find("<img"), std::string::npos);
+    EXPECT_NE(xml.find("<property><name>Object Name</name><value>/Interior/Block</value>"),
+              std::string::npos);
+    EXPECT_EQ(std::system(("xmllint --noout " + (m_folder / "report.xml")).c_str()), 0);
+}
+
+// The HTML report as a parser and a renderer see it.
+TEST_F(CProjectReportWriterTest, RealReadersShowEverySection)
+{
+    Report();
+    const std::string html = m_folder / "report.htm";
+    WriteTextFile(m_folder / "parse.py",
+                  "import sys, lxml.etree\n"
+                  "parser = lxml.etree.HTMLParser(recover=False)\n"
+                  "lxml.etree.parse(sys.argv[1], parser)\n"
+                  "errors = [e for e in parser.error_log]\n"
+                  "print(errors)\n"
+                  "sys.exit(1 if errors else 0)\n");
+    EXPECT_EQ(std::system(("/usr/bin/python3 " + (m_folder / "parse.py") + " " + html).c_str()),
+              0);
+    const std::string pdf = m_folder / "report.pdf";
+    const std::string text = m_folder / "report.txt";
+    ASSERT_EQ(std::system(("weasyprint -q " + html + " " + pdf + " 2>/dev/null").c_str()), 0);
+    ASSERT_EQ(std::system(("pdftotext " + pdf + " " + text).c_str()), 0);
+    const std::string shown = ReadTextFile(text);
+    for (const std::string& title : kAllSections)
+        EXPECT_NE(shown.find(title), std::string::npos) << title;
+    EXPECT_NE(shown.find("File Name : \"" + m_doc.GetPathName().str() + "\""), std::string::npos)
+        << shown;
+}
+
+// The document reaches the report through its seam: headless there is none; an empty path
+// takes the report settings' own file and kind; a kind of neither form writes nothing.
+TEST_F(CProjectReportWriterTest, DocumentWritesThroughTheRegisteredWriter)
+{
+    const std::string path = m_folder / "project.htm";
+    EXPECT_FALSE(m_doc.WriteProjectReport(path.c_str(), 0));
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    const TScopedRegistration<IProjectReportWriter> registration(m_writer);
+    EXPECT_TRUE(m_doc.WriteProjectReport(path.c_str(), 0));
+    EXPECT_EQ(ReadTextFile(path).rfind("<html>\n", 0), 0u);
+    EXPECT_FALSE(m_doc.WriteProjectReport((m_folder / "other.htm").c_str(), 2));
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "other.htm"));
+
+    const std::string chosen = m_folder / "chosen.xml";
+    Settings().m_strFileName = chosen.c_str();
+    Settings().m_nReportKind = 1;
+    EXPECT_TRUE(m_doc.WriteProjectReport(CString(), 0));
+    EXPECT_EQ(ReadTextFile(chosen).rfind("<?xml version=\"1.0\"?>\n", 0), 0u);
+}
+
+// A folder that does not exist, or a disk that fills: false, and the old report stays whole.
+TEST_F(CProjectReportWriterTest, FailuresKeepTheOldReport)
+{
+    EXPECT_FALSE(m_writer.WriteProjectReport(m_doc, (m_folder / "missing/r.htm").c_str(), 0));
+    const std::string path = m_folder / "report.htm";
+    WriteTextFile(path, "old");
+    {
+        CReplacementFailurePoint full(CFileReplacement::Step::Write, ENOSPC);
+        EXPECT_FALSE(m_writer.WriteProjectReport(m_doc, path.c_str(), 0));
+    }
+    EXPECT_EQ(ReadTextFile(path), "old");
+    EXPECT_FALSE(m_writer.WriteProjectReport(m_doc, path.c_str(), 2));
+    EXPECT_EQ(ReadTextFile(path), "old");
+}
+
+} // namespace
