@@ -6,6 +6,7 @@
 #include "app/frame/CProjPanelView.h"
 
 #include "app/frame/CToolBarBase.h"
+#include "app/frame/CWriteReportDlg.h"
 #include "views/model3d/C3DView.h"
 
 #include "common/textures/CTexturesLib.h"
@@ -53,6 +54,18 @@ bool CAppDocumentHost::WriteViewPicture(CSorvikDoc& document, const CString& pat
             if (auto* view = dynamic_cast<C3DView*>(&projPanel->GetView()))
                 return view->WritePicture(path);
     return false;
+}
+
+bool CAppDocumentHost::ChooseReportFile(CString& path, int& kind)
+{
+    if (m_app.IsSilentRun())
+        return false;
+    CWriteReportDlg dialog(path, kind, m_app.GetUiMainWnd());
+    if (dialog.DoModal() != IDOK)
+        return false;
+    path = dialog.GetPathName();
+    kind = dialog.GetReportFormat();
+    return !path.IsEmpty();
 }
 
 UINT CAppDocumentHost::GetObjectClipboardFormat() const

@@ -664,6 +664,8 @@ protected:
     void OnSolverStartStop(UINT id);
     /// Writes the solver input set, the report and the picture under a name the user picks.
     void OnWriteSolverFiles(UINT id);
+    /// Writes the project report where and in the form the user chooses.
+    void OnWriteReportFile(UINT id);
     /// Hands the project's plot file (GetViewerPlotPath) to the viewer.
     void OnStartViewer(UINT id);
     /// A solver command the document takes without doing anything.

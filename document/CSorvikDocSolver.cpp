@@ -43,6 +43,8 @@ constexpr unsigned int kRestartFilterId = 565;
 constexpr const char* kRestartFilter = "Restart Files (*.fld)|*.fld|All Files (*.*)|*.*|";
 constexpr unsigned int kAllFilesFilterId = 549;
 constexpr const char* kAllFilesFilter = "All Files (*.*)|*.*|";
+constexpr unsigned int kReportFailedId = 548;
+constexpr const char* kReportFailed = "Unable to write the project report file.";
 constexpr unsigned int kDiskLineId = 572;
 constexpr const char* kDiskLine = "\nDisk '%s' :\tRequired (estimate): %d Mb\tAvailable: %d Mb";
 constexpr unsigned int kDiskQuestionId = 581;
@@ -472,6 +474,22 @@ void CSorvikDoc::OnWriteSolverFiles(UINT /*id*/)
     if (report && report->m_bWriteWithSolverFiles)
         (void)WriteProjectReport(base + ".rep", 0);
     (void)WriteViewPicture(base + ".pcx");
+}
+
+void CSorvikDoc::OnWriteReportFile(UINT /*id*/)
+{
+    const CReportFileSettings* report =
+        m_pProjectSettings ? m_pProjectSettings->GetReportSettings() : nullptr;
+    if (!report)
+        return;
+    IDocumentHost& host = Host();
+    CString path = report->GetFullPath();
+    int kind = report->m_nReportKind;
+    if (!host.ChooseReportFile(path, kind))
+        return;
+    if (!WriteProjectReport(path, kind))
+        host.ShowMessageBox(LoadResStringOr(kReportFailedId, kReportFailed),
+                            MB_OK | MB_ICONWARNING);
 }
 
 void CSorvikDoc::OnSolverNoAction(UINT /*id*/) {}

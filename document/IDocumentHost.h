@@ -61,6 +61,16 @@ public:
         return false;
     }
 
+    /// Asks where the project report goes and in which form, starting from `path` and `kind`
+    /// (0 HTML, 1 XML); on OK the chosen path and form (-1 for a file type of neither form).
+    /// False when nobody can be asked or the user cancels.
+    virtual bool ChooseReportFile(CString& path, int& kind)
+    {
+        (void)path;
+        (void)kind;
+        return false;
+    }
+
     // The questions and the solver runs answer as a host without a user or a solver would,
     // unless the host knows better.
     /// Shows a message box of the given type (a question or a notice) through the

@@ -5,7 +5,10 @@
 #include "reports/CReportWriterHtml.h"
 #include "reports/CReportWriterXml.h"
 #include "reports/ComponentSections.h"
+#include "reports/GridReport.h"
 
+#include "grid/CGridAndElements.h"
+#include "grid/lines/CSolverGrid.h"
 #include "check/CPreprocModelData.h"
 #include "objects/datacenter/CRoomSettings.h"
 #include "document/CDocProperties.h"
@@ -308,6 +311,11 @@ void CProjectReportWriter::WriteSections(CReportWriter& writer, CSorvikDoc& docu
     if (wanted(kGridBit))
     {
         writer.BeginFoldingSection(kGrid, false);
+        // Writing the grid section brings the grids up to date, generating them as needed.
+        auto* pipeline = dynamic_cast<CGridAndElements*>(document.GetGridShift());
+        if (pipeline && pipeline->GetGrids(true))
+            if (CSolverGrid* root = pipeline->GetRootGrid())
+                WriteGridReport(&document, root, &writer, 1);
         writer.EndFoldingSection();
     }
     WritePicture(writer, k3DScreenshot, "<img src='report-3d.png'/><br>");

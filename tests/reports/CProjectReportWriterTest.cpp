@@ -3,6 +3,12 @@
 // what real readers make of the files.
 #include "reports/CProjectReportWriter.h"
 
+#include "reports/GridReport.h"
+
+#include "grid/CGridAndElements.h"
+#include "grid/CObjectGridFactory.h"
+#include "grid/lines/CSolverGrid.h"
+
 #include "check/CPreprocModelData.h"
 #include "document/CProjectSettings.h"
 #include "document/IProjectReportWriter.h"
@@ -23,7 +29,9 @@
 #include "platform/CFileReplacement.h"
 #include "platform/CStringTable.h"
 #include "platform/TRegistry.h"
+#include "platform/IUiService.h"
 
+#include "tests/document/DocCommandTestSupport.h"
 #include "tests/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +123,9 @@ protected:
         return marks;
     }
 
+    // The model's groups get their object grids as they are made: the factory comes first.
+    CObjectGridFactory m_gridFactory;
+    TScopedRegistration<IObjectGridFactory> m_grids{m_gridFactory};
     CPreprocModelDataFactory m_preprocFactory;
     TScopedRegistration<const IPreprocModelDataFactory> m_preproc{m_preprocFactory};
     CSorvikDoc m_doc;
@@ -374,6 +385,169 @@ TEST_F(CProjectReportWriterTest, FailuresKeepTheOldReport)
     EXPECT_EQ(ReadTextFile(path), "old");
     EXPECT_FALSE(m_writer.WriteProjectReport(m_doc, path.c_str(), 2));
     EXPECT_EQ(ReadTextFile(path), "old");
+}
+
+
+// The widths of cells: half the distance between a line's neighbours, over the three axes.
+TEST(GridReportTest, CellWidthRange)
+{
+    struct TCase
+    {
+        std::vector<double> lines[3];
+        bool any;
+        double smallest;
+        double largest;
+    };
+    const TCase cases[] = {
+        {{{0, 1, 3, 6}, {}, {}}, true, 1.5, 2.5},
+        {{{0, 1}, {0, 4, 8}, {0, 0.5, 1.5}}, true, 0.75, 4},
+        {{{0, 1}, {2, 3}, {}}, false, 0, 0},
+    };
+    for (const TCase& c : cases)
+    {
+        CSolverGrid grid;
+        for (int axis = 0; axis < 3; ++axis)
+            for (const double line : c.lines[axis])
+                ASSERT_GE(grid.AddEditableLine(axis, line), 0);
+        double smallest = 0;
+        double largest = 0;
+        EXPECT_EQ(GetCellWidthRange(grid, smallest, largest), c.any);
+        EXPECT_DOUBLE_EQ(smallest, c.smallest);
+        EXPECT_DOUBLE_EQ(largest, c.largest);
+    }
+}
+
+// The grid section generates the grids and writes each block with its lines and cells.
+TEST_F(CProjectReportWriterTest, GridSectionWritesTheGeneratedGrid)
+{
+    auto* pipeline = dynamic_cast<CGridAndElements*>(m_doc.GetGridShift());
+    ASSERT_NE(pipeline, nullptr);
+    pipeline->SetDocument(&m_doc);
+    Settings().m_bIncludeAll = false;
+    Settings().m_nReportContents = 0x04;
+    const std::string html = Report();
+    const CSolverGrid* root = pipeline->GetRootGrid();
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->m_children.size(), 1u);
+    const CSolverGrid& main = *root->m_children[0];
+    const std::string grid = SectionText(html, "Grid");
+    const std::vector<std::string> lines = Lines(grid);
+    const auto count = [&](const std::string& start)
+    {
+        int n = 0;
+        for (const std::string& line : lines)
+            n += line.rfind(start, 0) == 0 ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(count("<h3>Grid Size</h3>"), 1);
+    long long nodes = 1;
+    long long cells = 1;
+    int rows = 0;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const int n = main.GetAxis(axis).GetCount();
+        ASSERT_GT(n, 2);
+        nodes *= n;
+        cells *= n - 1;
+        rows += n + (n - 1);
+    }
+    EXPECT_NE(grid.find("<p>Grid Size (nodes) : <span class=\"value\">" + std::to_string(nodes) +
+                        "</span></p>"),
+              std::string::npos);
+    EXPECT_NE(grid.find("<p>Grid Size (cells) : <span class=\"value\">" + std::to_string(cells) +
+                        "</span></p>"),
+              std::string::npos);
+    for (const char* axis : {"<h3>Grid Axis X</h3>", "<h3>Grid Axis Y</h3>", "<h3>Grid Axis Z</h3>"})
+        EXPECT_EQ(count(axis), 1) << axis;
+    EXPECT_EQ(count("<h3>Nodes</h3>"), 3);
+    EXPECT_EQ(count("<h3>Cells</h3>"), 3);
+    // One row per line and one per cell, each numbered from 1.
+    EXPECT_EQ(count("<tr><td bgcolor=\"#FFFFFF\">"), rows);
+    // The first line of the x axis and its kind.
+    const std::string first = FormatString("%g", main.GetAxis(0).GetCoordinate(0) * 1000).str();
+    EXPECT_NE(grid.find("<tr><td bgcolor=\"#FFFFFF\">1</td><td bgcolor=\"#FFFFFF\"><span "
+                        "class=\"value\">" + first + "</span></td>\n<td bgcolor=\"#FFFFFF\">"
+                        "<span class=\"value\">Anchor</span></td>\n</tr>\n"),
+              std::string::npos)
+        << grid;
+}
+
+
+/// The user at the report's save dialog: answers with the path and form the test chose, and
+/// keeps what the dialog started from and the messages shown.
+class CReportDialogHost : public CFakeDocumentHost
+{
+public:
+    bool ChooseReportFile(CString& path, int& kind) override
+    {
+        offered = path.str();
+        offeredKind = kind;
+        if (chosen.empty())
+            return false;
+        path = chosen.c_str();
+        kind = chosenKind;
+        return true;
+    }
+    int ShowMessageBox(const CString& text, UINT) override
+    {
+        boxes.push_back(text.str());
+        return IDOK;
+    }
+
+    std::string offered;
+    int offeredKind = -2;
+    std::string chosen;
+    int chosenKind = 0;
+    std::vector<std::string> boxes;
+};
+
+// The report command asks where, starting from the report settings, and writes the form
+// chosen; a report it cannot write is said so, and a cancelled dialog writes nothing.
+TEST_F(CProjectReportWriterTest, WriteReportCommand)
+{
+    CReportDialogHost host;
+    const TScopedRegistration<IDocumentHost> hostRegistration(host);
+    const TScopedRegistration<IProjectReportWriter> registration(m_writer);
+    Settings().m_strFileName = (m_folder / "settings.xml").c_str();
+    Settings().m_nReportKind = 1;
+    const auto run = [&] { return m_doc.OnCmdMsg(32885, CN_COMMAND, nullptr, nullptr); };
+
+    ASSERT_TRUE(run());
+    EXPECT_EQ(host.offered, m_folder / "settings.xml");
+    EXPECT_EQ(host.offeredKind, 1);
+    EXPECT_TRUE(host.boxes.empty());
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "settings.xml"));
+
+    struct TCase
+    {
+        std::string path;
+        int kind;
+        const char* starts; // null: not written, the failure shown
+    };
+    const TCase cases[] = {
+        {m_folder / "chosen.htm", 0, "<html>\n"},
+        {m_folder / "chosen.xml", 1, "<?xml version=\"1.0\"?>\n"},
+        {m_folder / "no-such-folder/r.htm", 0, nullptr},
+        {m_folder / "other.txt", -1, nullptr},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        host.boxes.clear();
+        host.chosen = c.path;
+        host.chosenKind = c.kind;
+        ASSERT_TRUE(run());
+        if (c.starts)
+        {
+            EXPECT_TRUE(host.boxes.empty());
+            EXPECT_EQ(ReadTextFile(c.path).rfind(c.starts, 0), 0u);
+        }
+        else
+        {
+            EXPECT_EQ(host.boxes, std::vector<std::string>{"Unable to write the project report file."});
+            EXPECT_FALSE(std::filesystem::exists(c.path));
+        }
+    }
 }
 
 } // namespace

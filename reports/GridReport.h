@@ -1,0 +1,17 @@
+// GridReport: the grid part of the project report: for each grid block its size in nodes and
+// cells, its smallest and largest cell, and per axis the table of its lines and the table of
+// its cell centres; then the blocks inside it.
+#pragma once
+
+class CReportWriter;
+class CSolverGrid;
+class CSorvikDoc;
+
+/// Writes `grid` and every grid below it; with `skip` other than 0 the grid itself is left
+/// out and only the grids below it are written.
+void WriteGridReport(CSorvikDoc* doc, CSolverGrid* grid, CReportWriter* writer, int skip);
+
+/// The smallest and largest cell width over the three axes of `grid`, a line's width being
+/// half the distance between its two neighbours. False, both untouched, when no axis has a
+/// line between two others.
+bool GetCellWidthRange(const CSolverGrid& grid, double& smallest, double& largest);
