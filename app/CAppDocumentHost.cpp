@@ -58,7 +58,7 @@ bool CAppDocumentHost::WriteViewPicture(CSorvikDoc& document, const CString& pat
 
 bool CAppDocumentHost::ChooseReportFile(CString& path, int& kind)
 {
-    if (m_app.IsSilentRun())
+    if (IsSilentRun())
         return false;
     CWriteReportDlg dialog(path, kind, m_app.GetUiMainWnd());
     if (dialog.DoModal() != IDOK)

@@ -286,14 +286,13 @@ void CReportWriterHtml::PutDouble(bool inTable, double value)
 void CReportWriterHtml::PutVector(bool inTable, const double xyz[3], bool lowercase)
 {
     CellPrefix(inTable);
-    const char* axes = lowercase ? "xyz" : "XYZ";
-    for (int i = 0; i < 3; ++i)
-    {
-        const char axis[2] = {axes[i], '\0'};
-        Out(axis);
-        Out(":<span class=\"value\">");
-        Out(FormatString("%g", xyz[i]).str());
-        Out("</span>; ");
-    }
+    Out(lowercase ? FormatString("x:<span class=\"value\">%g</span>; y:<span class=\"value\">%g"
+                                 "</span>; z:<span class=\"value\">%g</span>; ",
+                                 xyz[0], xyz[1], xyz[2])
+                        .str()
+                  : FormatString("X:<span class=\"value\">%g</span>; Y:<span class=\"value\">%g"
+                                 "</span>; Z:<span class=\"value\">%g</span>; ",
+                                 xyz[0], xyz[1], xyz[2])
+                        .str());
     ValueEnd(inTable);
 }

@@ -11,6 +11,28 @@ namespace
 // The buffer goes to the file whenever it holds this much.
 constexpr size_t kFlushSize = 1 << 16;
 
+/// Whether the byte goes out unchanged in the form.
+bool IsPlain(char c, CReportWriterToFile::TextForm form)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80)
+        return false;
+    if (form == CReportWriterToFile::TextForm::Raw)
+        return true;
+    switch (c)
+    {
+    case '&':
+    case '<':
+    case '>':
+    case '"':
+        return false;
+    case '\'':
+        return form != CReportWriterToFile::TextForm::Xml;
+    default:
+        return byte >= 0x20 || form != CReportWriterToFile::TextForm::Xml;
+    }
+}
+
 void AppendReference(std::string& out, char32_t codePoint)
 {
     char number[16];
@@ -94,6 +116,14 @@ void CReportWriterToFile::AppendText(std::string& out, std::string_view utf8, Te
     size_t pos = 0;
     while (pos < utf8.size())
     {
+        // Runs of plain ASCII go out as they are, in one piece.
+        const size_t run = pos;
+        while (pos < utf8.size() && IsPlain(utf8[pos], form))
+            ++pos;
+        if (pos > run)
+            out.append(utf8.data() + run, pos - run);
+        if (pos == utf8.size())
+            break;
         const char c = utf8[pos];
         if (static_cast<unsigned char>(c) < 0x80)
         {

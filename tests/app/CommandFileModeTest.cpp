@@ -119,10 +119,15 @@ TEST(CommandFileModeTest, EachSpellingWritesTheOutputsInAnEmptyFolder)
         for (const char* name : {"a.tsk", "amg.in", "a.grd", "a.zuv", "a.elm", "a.grh"})
             EXPECT_TRUE(fs::exists(work / name)) << name;
         EXPECT_EQ(log.find("not written"), std::string::npos) << log;
-        // No sub-model: no stub or block file. No report writer and no 3-D view: no report
-        // and no picture.
-        for (const char* name : {"a.cvs", "a.cvd", "a.rep", "a.pcx"})
+        // No sub-model: no stub or block file. No 3-D view: no picture.
+        for (const char* name : {"a.cvs", "a.cvd", "a.pcx"})
             EXPECT_FALSE(fs::exists(work / name)) << name;
+        // The project report beside the input set, as HTML, with the sections the project's
+        // report settings choose (no objects are chosen in a new project).
+        const std::string report = ReadText(work / "a.rep");
+        EXPECT_EQ(report.rfind("<html>\n", 0), 0u) << report.substr(0, 40);
+        EXPECT_NE(report.find("\n<!-- Begin Section [Interior Objects]-->\n"), std::string::npos);
+        EXPECT_NE(report.find("</html>\n"), std::string::npos);
     }
     reader->ExitInstance();
     reader.reset();
