@@ -14,6 +14,7 @@
 #include "document/CReportFileSettings.h"
 #include "document/CSolverSettings.h"
 #include "document/CSorvikDoc.h"
+#include "document/IProjectReportWriter.h"
 
 #include "foundation/CommandIds.h"
 
@@ -39,6 +40,8 @@ constexpr const char* kAlreadyRunning =
     "for its end before starting another.";
 constexpr UINT kUnableToRunId = 536;
 constexpr const char* kUnableToRun = "Unable to run Solver.";
+constexpr UINT kReportFailedId = 548;
+constexpr const char* kReportFailed = "Unable to write the project report file.";
 constexpr UINT kUnableToInitId = 537;
 constexpr const char* kUnableToInit =
     "Unable to initialize Solver data.\nTry to restart Sorvik and run Solver again";
@@ -181,9 +184,13 @@ void CSolverRun::WriteRunReport(CSorvikDoc& document, const TSolverRunFiles& fil
     CReportFileSettings* report = project ? project->GetReportSettings() : nullptr;
     if (report)
         report->m_bIncludeAll = true;
-    (void)document.WriteProjectReport(files.report, 0);
+    const bool written = document.WriteProjectReport(files.report, 0);
     if (report)
         report->m_bIncludeAll = false;
+    // The run goes on without its report; the log says why the viewer will have none. Without
+    // a report writer (runs outside the application) there is nothing to say.
+    if (!written && TRegistry<IProjectReportWriter>::IsRegistered())
+        m_host.AppendLog(LoadResStringOr(kReportFailedId, kReportFailed));
     (void)document.WriteViewPicture(files.picture);
 }
 

@@ -43,6 +43,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -981,6 +982,44 @@ TEST_F(CAppObjStandInSolverTest, SmallModelRunFillsTheMonitorData)
     ASSERT_EQ(m_boxes.GetBoxes().size(), 1U);
     EXPECT_EQ(m_boxes.GetBoxes()[0].type & MB_TYPEMASK, MB_YESNO);
     EXPECT_EQ(m_boxes.GetBoxes()[0].answer, IDNO);
+}
+
+// The run's report is written before the solver starts, with every section, and travels
+// in the plot file byte for byte.
+TEST_F(CAppObjStandInSolverTest, RunReportTravelsInThePlotFile)
+{
+    ASSERT_TRUE(m_app->GetPrograms().HasSolverPrograms());
+    CSorvikDoc& doc = *m_app->GetDocument();
+    ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, 1);
+    block->SetName("Block");
+    doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
+    doc.GetSolverSettings()->nMaxIterations = 5;
+    doc.GetSolverSettings()->nCpuCores = 1;
+    doc.GetSolverSettings()->bSavePlot = 1;
+    m_boxes.QueueAnswers({IDNO});
+    ASSERT_EQ(doc.RunSolver(0, nullptr), 1);
+    const fs::path folder = m_app->GetTempFolder().GetString();
+    const fs::path report = folder / "rep.dat";
+    // Written before the start: there while the solver runs.
+    EXPECT_TRUE(fs::exists(report));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    while (m_app->IsSolverRunning() && std::chrono::steady_clock::now() < end)
+        if (m_host.WaitForPending(50))
+            m_host.RunPending();
+    m_host.RunPending();
+    ASSERT_FALSE(m_app->IsSolverRunning());
+    const std::string html = ReadFile(report);
+    ASSERT_EQ(html.rfind("<html>\n", 0), 0U) << html.substr(0, 40);
+    // The solver's copy has every object, whatever the user chose, and the flag is back.
+    EXPECT_NE(html.find("\n<!--BEGIN SORVIK COMPONENT [/Interior/Block]-->\n"), std::string::npos);
+    EXPECT_FALSE(doc.GetProjectSettings()->GetReportSettings()->m_bIncludeAll);
+    const std::string plot = ReadFile(m_app->GetSolverRuns().GetRun().GetPlotPath().str());
+    ASSERT_FALSE(plot.empty());
+    // The block: its length, then the report's bytes.
+    const auto length = static_cast<std::uint32_t>(html.size());
+    std::string carried(reinterpret_cast<const char*>(&length), sizeof length);
+    carried += html;
+    EXPECT_NE(plot.find(carried), std::string::npos);
 }
 
 TEST_F(CAppObjStandInSolverTest, StopRequestEndsTheRunAsTerminatedByUser)
