@@ -24,6 +24,7 @@
 #include "model/tree/CPackageObj.h"
 #include "model/tree/NodeFlags.h"
 
+#include "foundation/ModuleVersion.h"
 #include "foundation/TObjRef.h"
 
 #include "platform/CFileReplacement.h"
@@ -37,6 +38,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <ctime>
+#include <locale>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -548,6 +551,53 @@ TEST_F(CProjectReportWriterTest, WriteReportCommand)
             EXPECT_FALSE(std::filesystem::exists(c.path));
         }
     }
+}
+
+
+// The report of the model above is kept as a fixture for the viewer's merge of reports. It is
+// this report, line for line, but for the rows of the moment and the machine (file name, date,
+// time, program versions), which the fixture keeps as they were when it was made.
+TEST_F(CProjectReportWriterTest, SharedFixtureIsThisReport)
+{
+    const std::string fixturePath = REPORTS_TEST_DATA "/ProjectReport.htm";
+    const std::vector<std::string> fixture = Lines(ReadTextFile(fixturePath));
+    const std::vector<std::string> fresh = Lines(Report());
+    ASSERT_FALSE(fixture.empty()) << fixturePath;
+    ASSERT_EQ(fixture.size(), fresh.size());
+    for (std::size_t i = 0; i < fresh.size(); ++i)
+    {
+        bool ofTheMoment = false;
+        for (const char* title : {"File Name", "Date", "Time", "Sorvik version",
+                                  "Quenvale version", "Solver version", "Plot File Name"})
+            ofTheMoment = ofTheMoment || fresh[i].rfind(std::string("<p>") + title + " : ", 0) == 0;
+        if (!ofTheMoment)
+        {
+            EXPECT_EQ(fixture[i], fresh[i]) << "line " << i + 1;
+        }
+    }
+}
+
+TEST(ProjectReportRowsTest, VersionAndTimeTexts)
+{
+    EXPECT_EQ(CProjectReportWriter::FormatVersionRow(kNoVersion), "");
+    EXPECT_EQ(CProjectReportWriter::FormatVersionRow(0x05370500u), "5.55.1280");
+    // Under the classic locale the long date names the day and month in English.
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const std::time_t when = 86400 * 3 + 3600 * 13 + 60 * 4 + 5; // 4 January 1970, 13:04:05
+    const std::locale previous = std::locale::global(std::locale::classic());
+    const char* lang = std::getenv("LC_ALL");
+    const std::string kept = lang ? lang : "";
+    setenv("LC_ALL", "C", 1);
+    EXPECT_EQ(CProjectReportWriter::FormatReportDate(when), "Sunday, 04 January 1970");
+    EXPECT_EQ(CProjectReportWriter::FormatReportTime(when), "13:04:05");
+    if (lang)
+        setenv("LC_ALL", kept.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    std::locale::global(previous);
+    unsetenv("TZ");
+    tzset();
 }
 
 } // namespace
