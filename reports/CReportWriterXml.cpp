@@ -84,12 +84,7 @@ void CReportWriterXml::OpenProperty()
     Out("<property><name>");
     Text(m_title);
     Out("</name>");
-    if (m_pUnit)
-    {
-        Out("<unit>");
-        Text(m_pUnit->GetName());
-        Out("</unit>");
-    }
+    Unit();
 }
 
 void CReportWriterXml::OpenCell(bool inTable)
@@ -101,12 +96,16 @@ void CReportWriterXml::OpenCell(bool inTable)
     Out("<property><name>");
     Text(m_title);
     Out("</name>\n");
-    if (m_pUnit)
-    {
-        Out("<unit>");
-        Text(m_pUnit->GetName());
-        Out("</unit>");
-    }
+    Unit();
+}
+
+void CReportWriterXml::Unit()
+{
+    if (!m_pUnit)
+        return;
+    Out("<unit>");
+    Text(m_pUnit->GetName());
+    Out("</unit>");
 }
 
 void CReportWriterXml::PutValue(bool inTable, const char* text)

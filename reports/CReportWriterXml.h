@@ -36,6 +36,8 @@ protected:
 private:
     void Text(const CString& text);
     void OpenGroup();
+    /// The current element's unit, when it has one.
+    void Unit();
     /// Inside a table: the row's group at its first cell, then the cell's property with the
     /// column's name and unit.
     void OpenCell(bool inTable);

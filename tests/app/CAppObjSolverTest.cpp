@@ -943,6 +943,18 @@ protected:
         THeadlessAppTest::TearDown();
     }
 
+    /// The application's project with a solid block "Block" in its interior, on one thread
+    /// (threads that spin for each other crawl on a machine busy with other work).
+    CSorvikDoc& DocWithBlock()
+    {
+        CSorvikDoc& doc = *m_app->GetDocument();
+        ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, 1);
+        block->SetName("Block");
+        doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
+        doc.GetSolverSettings()->nCpuCores = 1;
+        return doc;
+    }
+
     CScriptedUiService m_boxes;
     std::optional<TScopedRegistration<IUiService>> m_ui;
 };
@@ -951,14 +963,9 @@ protected:
 TEST_F(CAppObjStandInSolverTest, SmallModelRunFillsTheMonitorData)
 {
     ASSERT_TRUE(m_app->GetPrograms().HasSolverPrograms());
-    CSorvikDoc& doc = *m_app->GetDocument();
-    ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, 1);
-    block->SetName("Block");
-    doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
+    CSorvikDoc& doc = DocWithBlock();
     // A few iterations are enough to see records arrive during the run and after it.
     doc.GetSolverSettings()->nMaxIterations = 15;
-    // One thread: threads that spin for each other crawl on a machine busy with other work.
-    doc.GetSolverSettings()->nCpuCores = 1;
     auto& monitor = *dynamic_cast<CMonitorData*>(doc.GetMonitorData());
     // The end offers the results in the viewer: no viewer is started for a test.
     m_boxes.QueueAnswers({IDNO});
@@ -989,12 +996,8 @@ TEST_F(CAppObjStandInSolverTest, SmallModelRunFillsTheMonitorData)
 TEST_F(CAppObjStandInSolverTest, RunReportTravelsInThePlotFile)
 {
     ASSERT_TRUE(m_app->GetPrograms().HasSolverPrograms());
-    CSorvikDoc& doc = *m_app->GetDocument();
-    ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, 1);
-    block->SetName("Block");
-    doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
+    CSorvikDoc& doc = DocWithBlock();
     doc.GetSolverSettings()->nMaxIterations = 5;
-    doc.GetSolverSettings()->nCpuCores = 1;
     doc.GetSolverSettings()->bSavePlot = 1;
     m_boxes.QueueAnswers({IDNO});
     ASSERT_EQ(doc.RunSolver(0, nullptr), 1);
@@ -1025,13 +1028,9 @@ TEST_F(CAppObjStandInSolverTest, RunReportTravelsInThePlotFile)
 TEST_F(CAppObjStandInSolverTest, StopRequestEndsTheRunAsTerminatedByUser)
 {
     ASSERT_TRUE(m_app->GetPrograms().HasSolverPrograms());
-    CSorvikDoc& doc = *m_app->GetDocument();
-    ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, 1);
-    block->SetName("Block");
-    doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
+    CSorvikDoc& doc = DocWithBlock();
     // Far more iterations than the test waits for: only the request ends the run.
     doc.GetSolverSettings()->nMaxIterations = 100000;
-    doc.GetSolverSettings()->nCpuCores = 1;
     doc.GetSolverSettings()->fStopPrecision = 1e-30;
     doc.GetSolverSettings()->bSavePlot = 1;
     auto& monitor = *dynamic_cast<CMonitorData*>(doc.GetMonitorData());
@@ -1062,14 +1061,10 @@ TEST_F(CAppObjStandInSolverTest, StopRequestEndsTheRunAsTerminatedByUser)
 TEST_F(CAppObjStandInSolverTest, RunNoButtonStartedIsStoppedByStartStopWithItsResults)
 {
     ASSERT_TRUE(m_app->GetPrograms().HasSolverPrograms());
-    CSorvikDoc& doc = *m_app->GetDocument();
-    ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, 1);
-    block->SetName("Block");
-    doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
+    CSorvikDoc& doc = DocWithBlock();
     // Far more iterations than the test waits for, and a precision never reached: only the
     // request ends the run.
     doc.GetSolverSettings()->nMaxIterations = 100000;
-    doc.GetSolverSettings()->nCpuCores = 1;
     doc.GetSolverSettings()->fStopPrecision = 1e-30;
     doc.GetSolverSettings()->bSavePlot = 1;
     auto& monitor = *dynamic_cast<CMonitorData*>(doc.GetMonitorData());

@@ -33,6 +33,7 @@
 #include "platform/IUiService.h"
 
 #include "tests/document/DocCommandTestSupport.h"
+#include "tests/reports/ReportReaders.h"
 #include "tests/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -334,20 +335,9 @@ TEST_F(CProjectReportWriterTest, RealReadersShowEverySection)
 {
     Report();
     const std::string html = m_folder / "report.htm";
-    WriteTextFile(m_folder / "parse.py",
-                  "import sys, lxml.etree\n"
-                  "parser = lxml.etree.HTMLParser(recover=False)\n"
-                  "lxml.etree.parse(sys.argv[1], parser)\n"
-                  "errors = [e for e in parser.error_log]\n"
-                  "print(errors)\n"
-                  "sys.exit(1 if errors else 0)\n");
-    EXPECT_EQ(std::system(("/usr/bin/python3 " + (m_folder / "parse.py") + " " + html).c_str()),
-              0);
-    const std::string pdf = m_folder / "report.pdf";
-    const std::string text = m_folder / "report.txt";
-    ASSERT_EQ(std::system(("weasyprint -q " + html + " " + pdf + " 2>/dev/null").c_str()), 0);
-    ASSERT_EQ(std::system(("pdftotext " + pdf + " " + text).c_str()), 0);
-    const std::string shown = ReadTextFile(text);
+    EXPECT_TRUE(HtmlParsesCleanly(m_folder, html));
+    const std::string shown = RenderedText(m_folder, html);
+    ASSERT_FALSE(shown.empty());
     for (const std::string& title : kAllSections)
         EXPECT_NE(shown.find(title), std::string::npos) << title;
     EXPECT_NE(shown.find("File Name : \"" + m_doc.GetPathName().str() + "\""), std::string::npos)

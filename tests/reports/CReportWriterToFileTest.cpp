@@ -12,6 +12,7 @@
 #include "platform/CStringTable.h"
 
 #include "tests/platform/TempFolder.h"
+#include "tests/reports/ReportReaders.h"
 
 #include <gtest/gtest.h>
 
@@ -510,21 +511,9 @@ TEST_F(CReportWriterToFileTest, RealReadersAcceptTheFiles)
     }
     EXPECT_EQ(std::system(("xmllint --noout " + xml).c_str()), 0);
 
-    WriteTextFile(m_folder / "parse.py",
-                  "import sys, lxml.etree\n"
-                  "parser = lxml.etree.HTMLParser(recover=False)\n"
-                  "lxml.etree.parse(sys.argv[1], parser)\n"
-                  "errors = [e for e in parser.error_log]\n"
-                  "print(errors)\n"
-                  "sys.exit(1 if errors else 0)\n");
-    EXPECT_EQ(std::system(("/usr/bin/python3 " + (m_folder / "parse.py") + " " + html).c_str()),
-              0);
-
-    const std::string pdf = m_folder / "report.pdf";
-    const std::string text = m_folder / "report.txt";
-    ASSERT_EQ(std::system(("weasyprint -q " + html + " " + pdf + " 2>/dev/null").c_str()), 0);
-    ASSERT_EQ(std::system(("pdftotext -layout " + pdf + " " + text).c_str()), 0);
-    const std::string shown = ReadTextFile(text);
+    EXPECT_TRUE(HtmlParsesCleanly(m_folder, html));
+    const std::string shown = RenderedText(m_folder, html, "-layout");
+    ASSERT_FALSE(shown.empty());
     // The folded section's block is hidden; its title is not.
     for (const char* seen : {"Summary", "Grid", "File Name", "/tmp/a <b> & \"c\".hcc \xE2\x84\xA6",
                              "Assembly Object", "Temperature (C) : 26.85", "X:1000; Y:2000;"})
