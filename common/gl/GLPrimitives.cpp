@@ -621,6 +621,147 @@ void GLDrawCutCornerWire(const TPoint3D& apex, const TPoint3D ring[6])
     glEnd();
 }
 
+void GLDrawAxisSolid(double x0, double y0, double z0, double x1, double y1, double z1, int axis,
+                     int kind)
+{
+    GLDrawAxisCylinder(TBox3D(TPoint3D{x0, y0, z0}, TPoint3D{x1, y1, z1}), axis, kind == 1);
+}
+
+void GLDrawRectZ(double x0, double y0, double x1, double y1, double z)
+{
+    GLDrawTwoSidedRect(x0, y0, x1, y1, z);
+}
+
+void GLDrawHeptahedron(const TPoint3D& far, const TPoint3D ring[6], const TPoint3D quadNormals[3],
+                       const TPoint3D triangleNormals[3], const TPoint3D& cutNormal)
+{
+    GLDrawCutCornerBox(far, ring, quadNormals, triangleNormals, cutNormal);
+}
+
+void GLDrawPrismEdges(std::span<const TPoint3D> p0, std::span<const TPoint3D> p1)
+{
+    GLDrawPrismWire(p0, p1);
+}
+
+void GLDrawPyramidEdges(const TPoint3D& apex, std::span<const TPoint3D> base)
+{
+    GLDrawPyramidWire(apex, base);
+}
+
+void GLDrawHeptahedronEdges(const TPoint3D& far, const TPoint3D ring[6])
+{
+    GLDrawCutCornerWire(far, ring);
+}
+
+void GLDrawCylinderEdges(double x0, double y0, double z0, double x1, double y1, double z1,
+                         int axis, int kind)
+{
+    if (axis < 0 || axis > 2)
+        return;
+    const TBox3D box(TPoint3D{x0, y0, z0}, TPoint3D{x1, y1, z1});
+    const int a = (axis + 1) % 3, b = (axis + 2) % 3;
+    const double ca = (box.min[a] + box.max[a]) / 2, cb = (box.min[b] + box.max[b]) / 2;
+    const double ra = (box.max[a] - box.min[a]) / 2, rb = (box.max[b] - box.min[b]) / 2;
+    for (const double at : {box.min[axis], box.max[axis]})
+    {
+        if (kind == 1 && at == box.max[axis])
+            break; // the cone's apex has no rim
+        glBegin(GL_LINE_LOOP);
+        for (int k = 0; k < 20; ++k)
+        {
+            const double angle = k * std::numbers::pi / 10;
+            double v[3];
+            v[axis] = at;
+            v[a] = ca + std::cos(angle) * ra;
+            v[b] = cb + std::sin(angle) * rb;
+            glVertex3dv(v);
+        }
+        glEnd();
+    }
+}
+
+int GLMakeRingPoints(double r, double h, int n, std::span<double> points,
+                     std::span<double> normals)
+{
+    if (n < 1 || points.size() < 6 * static_cast<std::size_t>(n) ||
+        (!normals.empty() && normals.size() < 3 * static_cast<std::size_t>(n)))
+        return 0;
+    for (int i = 0; i < n; ++i)
+    {
+        const double angle = 2 * std::numbers::pi * i / n;
+        const double c = std::cos(angle), s = std::sin(angle);
+        double* p = &points[6 * static_cast<std::size_t>(i)];
+        p[0] = p[3] = r * c;
+        p[1] = p[4] = r * s;
+        p[2] = -h / 2;
+        p[5] = h / 2;
+        if (!normals.empty())
+        {
+            double* q = &normals[3 * static_cast<std::size_t>(i)];
+            q[0] = c;
+            q[1] = s;
+            q[2] = 0;
+        }
+    }
+    return n;
+}
+
+int GLMakeSquareRingPoints(double a, double b, int n, std::span<double> points,
+                           std::span<double> normals)
+{
+    const int m = n / 4;
+    const std::size_t doubles = 6 * 4 * static_cast<std::size_t>(std::max(m, 0));
+    if (m < 1 || points.size() < doubles || (!normals.empty() && normals.size() < doubles))
+        return 0;
+    // Quarter q turns the first quarter's pairs by q right angles: (x, y) -> (-y, x) per turn.
+    const double turns[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    for (int q = 0; q < 4; ++q)
+    {
+        const double ct = turns[q][0], st = turns[q][1];
+        auto turned = [ct, st](double x, double y, double* out)
+        {
+            out[0] = x * ct - y * st;
+            out[1] = x * st + y * ct;
+            out[2] = 0;
+        };
+        for (int i = 0; i < m; ++i)
+        {
+            const double angle = (-45.0 + 90.0 * i / m) * std::numbers::pi / 180;
+            const double c = std::cos(angle), s = std::sin(angle);
+            const std::size_t at = 6 * (static_cast<std::size_t>(q) * m + i);
+            turned(a * c, a * s, &points[at]);
+            turned(b, -b + 2 * b * i / m, &points[at + 3]);
+            if (!normals.empty())
+            {
+                turned(-c, -s, &normals[at]);
+                turned(1, 0, &normals[at + 3]);
+            }
+        }
+    }
+    return 4 * m;
+}
+
+void GLDrawRingSide(int n, std::span<const double> points, std::span<const double> normals,
+                    bool reversed)
+{
+    if (n < 1 || points.size() < 6 * static_cast<std::size_t>(n) ||
+        (!normals.empty() && normals.size() < 3 * static_cast<std::size_t>(n)))
+        return;
+    const double sign = reversed ? -1.0 : 1.0;
+    glBegin(GL_QUAD_STRIP);
+    for (int k = 0; k <= n; ++k)
+    {
+        const std::size_t i = static_cast<std::size_t>(k % n);
+        if (!normals.empty())
+            glNormal3d(sign * normals[3 * i], sign * normals[3 * i + 1], sign * normals[3 * i + 2]);
+        const double* first = &points[6 * i];
+        const double* second = first + 3;
+        glVertex3dv(reversed ? first : second);
+        glVertex3dv(reversed ? second : first);
+    }
+    glEnd();
+}
+
 void GLSetBoxClipPlanes(const TBox3D& box, int freeAxis)
 {
     for (int axis = 0; axis < 3; ++axis)

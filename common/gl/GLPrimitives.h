@@ -101,6 +101,47 @@ void GLDrawCutCornerBox(const TPoint3D& apex, const TPoint3D ring[6],
                         const TPoint3D& cutNormal);
 void GLDrawCutCornerWire(const TPoint3D& apex, const TPoint3D ring[6]);
 
+// The viewer's names and argument forms of the solids above, as its scene code calls them.
+
+/// Kind 0 a closed cylinder, kind 1 a cone (GLDrawAxisCylinder over the box).
+void GLDrawAxisSolid(double x0, double y0, double z0, double x1, double y1, double z1, int axis,
+                     int kind);
+/// GLDrawTwoSidedRect.
+void GLDrawRectZ(double x0, double y0, double x1, double y1, double z);
+/// GLDrawCutCornerBox: `far` is the corner opposite the cut one.
+void GLDrawHeptahedron(const TPoint3D& far, const TPoint3D ring[6], const TPoint3D quadNormals[3],
+                       const TPoint3D triangleNormals[3], const TPoint3D& cutNormal);
+/// The edges of the same solids from the same corner lists.
+void GLDrawPrismEdges(std::span<const TPoint3D> p0, std::span<const TPoint3D> p1);
+void GLDrawPyramidEdges(const TPoint3D& apex, std::span<const TPoint3D> base);
+void GLDrawHeptahedronEdges(const TPoint3D& far, const TPoint3D ring[6]);
+/// The rims of GLDrawAxisSolid's solid as 20-sided loops: both ends of a cylinder, the base of
+/// a cone.
+void GLDrawCylinderEdges(double x0, double y0, double z0, double x1, double y1, double z1,
+                         int axis, int kind);
+
+/// A ring of n point pairs about the z axis: pair i at the angle 2 pi i / n is
+/// (r cos, r sin, -h / 2), (r cos, r sin, +h / 2), with the normal (cos, sin, 0) when `normals`
+/// is not empty. Returns n; 0 (nothing written) when n < 1 or an array is too small (6 n
+/// doubles of points, 3 n of normals).
+int GLMakeRingPoints(double r, double h, int n, std::span<double> points,
+                     std::span<double> normals);
+/// A square of half side b with a round opening of radius a, as m = n / 4 point pairs per
+/// quarter: pair i of the first quarter joins the circle point at -45 + 90 i / m degrees to the
+/// point (b, -b + 2 b i / m, 0) of the square's right side; the next three quarters are the
+/// same pairs turned by 90, 180 and 270 degrees about z. Normals, one per point when `normals`
+/// is not empty: (-cos, -sin, 0) at the circle, the side's outward axis at the square. Returns
+/// 4 m; 0 (nothing written) when m < 1 or an array is too small (6 doubles per pair each).
+int GLMakeSquareRingPoints(double a, double b, int n, std::span<double> points,
+                           std::span<double> normals);
+/// One quad strip through the n point pairs, closed by repeating the first pair; each pair's
+/// second point is sent first, so that a ring of GLMakeRingPoints faces away from its axis.
+/// `normals` holds one normal per pair (3 doubles), or none: the caller's normal holds.
+/// Reversed sends each pair's first point first and negates the normals: the ring then faces
+/// its axis. Nothing when the arrays are shorter than n pairs.
+void GLDrawRingSide(int n, std::span<const double> points, std::span<const double> normals,
+                    bool reversed = false);
+
 /// User clip planes 0 to 5 in pairs around the box, but for the pair of the free axis.
 void GLSetBoxClipPlanes(const TBox3D& box, int freeAxis);
 void GLEnableBoxClipPlanes(int freeAxis, bool on);

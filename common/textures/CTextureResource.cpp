@@ -1,6 +1,6 @@
 // The built-in pictures, drawn here rather than read from files: the placeholder is a
-// checker of magenta and grey that no real texture is mistaken for; the second is a soft
-// grey cross-hatch.
+// checker of magenta and grey that no real texture is mistaken for; the second, the look of
+// an overheated part, is deep red crossed by orange-yellow diagonal bands.
 #include "common/textures/CTextureResource.h"
 
 CTextureResource::CTextureResource(unsigned resourceId) : m_nResourceId(resourceId)
@@ -33,9 +33,12 @@ TDibImage CTextureResource::MakeImage(unsigned resourceId)
         {
             for (int x = 0; x < 50; ++x)
             {
-                const bool line = (x + y) % 10 == 0 || (x - y + 50) % 10 == 0;
+                // Bands three pixels wide every ten, so that the picture repeats seamlessly.
+                const bool band = (x + y) % 10 < 3;
                 std::uint8_t* const p = image.PixelFromTop(x, y);
-                p[0] = p[1] = p[2] = line ? 0x90 : 0xD8;
+                p[0] = band ? 0x20 : 0x10; // blue
+                p[1] = band ? 0xC0 : 0x18; // green
+                p[2] = band ? 0xFF : 0xB0; // red
             }
         }
     }

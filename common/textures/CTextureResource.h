@@ -1,5 +1,6 @@
 // CTextureResource: a built-in texture whose picture is the program's own: the placeholder
-// that missing textures draw (8 x 8) and a second, larger one (50 x 50). Never stored.
+// that missing textures draw (8 x 8) and the overheated look of the viewer's parts (50 x 50).
+// Never stored.
 #pragma once
 
 #include "common/textures/CTexture.h"

@@ -571,6 +571,17 @@ void CTexturesLibsContainer::DeleteGLTextures()
         library->FreeImages();
 }
 
+void CTexturesLibsContainer::CreateGLTexturesOfContext()
+{
+    m_pPlaceholder->Upload();
+    m_pSecond->Upload();
+    std::vector<CTexture*> textures;
+    for (CTexturesLib* library : m_libraries)
+        library->CollectTextures(textures);
+    for (CTexture* texture : textures)
+        texture->Upload();
+}
+
 void CTexturesLibsContainer::DeleteGLTexturesOfContext()
 {
     m_pPlaceholder->DeleteContextTexture();

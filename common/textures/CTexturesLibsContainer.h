@@ -66,6 +66,9 @@ public:
 
     /// Frees every decoded image and its GL objects (before the views go).
     void DeleteGLTextures();
+    /// Uploads every texture (the two built-in ones and those of every open library) into the
+    /// current rendering context, so that a new context draws without decoding mid-frame.
+    void CreateGLTexturesOfContext();
     /// Deletes the GL objects of the current rendering context (before it is deleted).
     void DeleteGLTexturesOfContext();
 

@@ -42,6 +42,7 @@ const TGLProcs& GLLoadProcs()
     Fetch(t_procs.DeleteRenderbuffers, "glDeleteRenderbuffers", egl);
     Fetch(t_procs.BindRenderbuffer, "glBindRenderbuffer", egl);
     Fetch(t_procs.RenderbufferStorage, "glRenderbufferStorage", egl);
+    Fetch(t_procs.TexImage3D, "glTexImage3D", egl);
     return t_procs;
 }
 

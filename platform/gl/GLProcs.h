@@ -1,5 +1,5 @@
 // GLProcs: the few OpenGL entry points beyond 1.1 that the drawing code uses (the window
-// position and the framebuffer-object calls). They are fetched through the current API's own
+// position, the framebuffer-object calls and the 3-D texture upload). They are fetched through the current API's own
 // GetProcAddress after each real MakeCurrent, so they work under EGL as under GLX; callers test
 // the pointers, never a version string.
 #pragma once
@@ -24,6 +24,9 @@ struct TGLProcs
     void (*DeleteRenderbuffers)(SizeI n, const UInt* ids) = nullptr;
     void (*BindRenderbuffer)(Enum target, UInt id) = nullptr;
     void (*RenderbufferStorage)(Enum target, Enum format, SizeI width, SizeI height) = nullptr;
+    void (*TexImage3D)(Enum target, int level, int internalFormat, SizeI width, SizeI height,
+                       SizeI depth, int border, Enum format, Enum type,
+                       const void* pixels) = nullptr;
 
     /// Whether every framebuffer-object call is there.
     bool HasFramebuffers() const

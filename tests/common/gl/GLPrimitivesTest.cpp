@@ -13,10 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <span>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -677,4 +679,184 @@ TEST_F(GLPrimitivesTest, AxisRotationTurnsTheAxisOntoTheDirection)
         EXPECT_EQ(m[next * 5], 1);
         EXPECT_EQ(m[third * 5], -1);
     }
+}
+
+TEST_F(GLPrimitivesTest, ViewerFormsDrawTheSameSolids)
+{
+    const TPoint3D p0[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    const TPoint3D p1[] = {{0, 0, 1}, {1, 0, 1}, {0, 1, 1}};
+    const TPoint3D ring[6] = {{1, 0, 0}, {1, 0, 1}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}, {1, 1, 0}};
+    const TPoint3D quadNormals[3] = {{0, -1, 0}, {-1, 0, 0}, {0, 0, -1}};
+    const TPoint3D triNormals[3] = {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}};
+    const TPoint3D far{0, 0, 0}, cut{0.577, 0.577, 0.577}, apex{0.2, 0.2, 1};
+    const TBox3D& b = kBox;
+    const struct
+    {
+        const char* name;
+        std::function<void()> viewer;
+        std::function<void()> landed;
+    } cases[] = {
+        {"cylinder", [&] { GLDrawAxisSolid(-1, -0.5, -0.25, 0.5, 1, 0.75, 1, 0); },
+         [&] { GLDrawAxisCylinder(b, 1, false); }},
+        {"cone", [&] { GLDrawAxisSolid(-1, -0.5, -0.25, 0.5, 1, 0.75, 2, 1); },
+         [&] { GLDrawAxisCylinder(b, 2, true); }},
+        {"rectangle", [] { GLDrawRectZ(-1, -0.5, 1, 0.5, 0.3); },
+         [] { GLDrawTwoSidedRect(-1, -0.5, 1, 0.5, 0.3); }},
+        {"heptahedron",
+         [&] { GLDrawHeptahedron(far, ring, quadNormals, triNormals, cut); },
+         [&] { GLDrawCutCornerBox(far, ring, quadNormals, triNormals, cut); }},
+        {"heptahedron edges", [&] { GLDrawHeptahedronEdges(far, ring); },
+         [&] { GLDrawCutCornerWire(far, ring); }},
+        {"prism edges", [&] { GLDrawPrismEdges(p0, p1); }, [&] { GLDrawPrismWire(p0, p1); }},
+        {"pyramid edges", [&] { GLDrawPyramidEdges(apex, p0); },
+         [&] { GLDrawPyramidWire(apex, p0); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto viewer = GLRecordFeedback(c.viewer);
+        const auto landed = GLRecordFeedback(c.landed);
+        ASSERT_EQ(viewer.size(), landed.size());
+        ASSERT_FALSE(viewer.empty());
+        for (std::size_t i = 0; i < viewer.size(); ++i)
+        {
+            ASSERT_EQ(viewer[i].vertices.size(), landed[i].vertices.size());
+            for (std::size_t k = 0; k < viewer[i].vertices.size(); ++k)
+                EXPECT_TRUE(GLNear(viewer[i].vertices[k].pos, landed[i].vertices[k].pos));
+        }
+    }
+}
+
+TEST_F(GLPrimitivesTest, CylinderEdgesAreTheRimsOfTheSolid)
+{
+    const V3 lo = {kBox.min.x, kBox.min.y, kBox.min.z};
+    const V3 hi = {kBox.max.x, kBox.max.y, kBox.max.z};
+    for (int axis = 0; axis < 3; ++axis)
+        for (const int kind : {0, 1})
+        {
+            SCOPED_TRACE(testing::Message() << "axis " << axis << " kind " << kind);
+            const auto got = GLRecordFeedback([&] {
+                GLDrawCylinderEdges(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2], axis, kind);
+            });
+            // 20 segments per rim: both ends of a cylinder, the base of a cone.
+            ASSERT_EQ(got.size(), kind == 0 ? 40u : 20u);
+            const int a = (axis + 1) % 3, b = (axis + 2) % 3;
+            for (std::size_t i = 0; i < got.size(); ++i)
+            {
+                ASSERT_EQ(got[i].kind, TFbPrimitive::Line);
+                const V3& p = got[i].vertices[0].pos;
+                EXPECT_NEAR(p[axis], i < 20 ? lo[axis] : hi[axis], 1e-4);
+                // On the ellipse that fills the box across the axis.
+                const double u = (p[a] - (lo[a] + hi[a]) / 2) / ((hi[a] - lo[a]) / 2);
+                const double v = (p[b] - (lo[b] + hi[b]) / 2) / ((hi[b] - lo[b]) / 2);
+                EXPECT_NEAR(u * u + v * v, 1, 1e-3) << GLText(p);
+            }
+        }
+    EXPECT_TRUE(GLRecordFeedback([] { GLDrawCylinderEdges(0, 0, 0, 1, 1, 1, 3, 0); }).empty());
+}
+
+TEST_F(GLPrimitivesTest, RingPointsPairTheTwoRimsWithRadialNormals)
+{
+    std::vector<double> points(60), normals(30);
+    ASSERT_EQ(GLMakeRingPoints(0.4, 0.2, 10, points, normals), 10);
+    for (int i = 0; i < 10; ++i)
+    {
+        SCOPED_TRACE(i);
+        const double angle = 2 * std::numbers::pi * i / 10;
+        const double* p = &points[6 * i];
+        EXPECT_NEAR(p[0], 0.4 * std::cos(angle), 1e-15);
+        EXPECT_NEAR(p[1], 0.4 * std::sin(angle), 1e-15);
+        EXPECT_EQ(p[2], -0.1);
+        EXPECT_EQ(p[3], p[0]);
+        EXPECT_EQ(p[4], p[1]);
+        EXPECT_EQ(p[5], 0.1);
+        EXPECT_NEAR(normals[3 * i], std::cos(angle), 1e-15);
+        EXPECT_NEAR(normals[3 * i + 1], std::sin(angle), 1e-15);
+        EXPECT_EQ(normals[3 * i + 2], 0);
+    }
+    // Without normals; and arrays too small for the count, or no count: nothing written.
+    EXPECT_EQ(GLMakeRingPoints(1, 1, 10, points, {}), 10);
+    std::vector<double> untouched(60, 7.0), fewNormals(29, 7.0);
+    for (const auto& [n, pts, nrm] :
+         {std::tuple{11, std::span<double>(untouched), std::span<double>()},
+          std::tuple{10, std::span<double>(untouched), std::span<double>(fewNormals)},
+          std::tuple{0, std::span<double>(untouched), std::span<double>()}})
+    {
+        EXPECT_EQ(GLMakeRingPoints(1, 1, n, pts, nrm), 0) << n;
+        EXPECT_EQ(untouched, std::vector<double>(60, 7.0));
+    }
+}
+
+TEST_F(GLPrimitivesTest, SquareRingPointsJoinTheOpeningToTheSquareQuarterByQuarter)
+{
+    const double a = 0.5, b = 1;
+    for (const int n : {16, 7, 4})
+    {
+        SCOPED_TRACE(n);
+        const int m = n / 4;
+        std::vector<double> points(6 * 4 * m), normals(6 * 4 * m);
+        ASSERT_EQ(GLMakeSquareRingPoints(a, b, n, points, normals), 4 * m);
+        double previous = -std::numbers::pi;
+        for (int k = 0; k < 4 * m; ++k)
+        {
+            SCOPED_TRACE(k);
+            const double* c = &points[6 * k];
+            const double* s = c + 3;
+            // The opening's point: radius a, angles rising by 90 / m degrees from -45.
+            EXPECT_NEAR(std::hypot(c[0], c[1]), a, 1e-12);
+            const double angle = -std::numbers::pi / 4 + k * std::numbers::pi / 2 / m;
+            EXPECT_NEAR(c[0], a * std::cos(angle), 1e-12);
+            EXPECT_NEAR(c[1], a * std::sin(angle), 1e-12);
+            EXPECT_GT(angle, previous);
+            previous = angle;
+            // The square's point lies on the side of its quarter, stepping 2 b / m along it.
+            const int q = k / m, i = k % m;
+            const double side[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+            EXPECT_NEAR(s[0] * side[q][0] + s[1] * side[q][1], b, 1e-12);
+            EXPECT_NEAR(-s[0] * side[q][1] + s[1] * side[q][0], -b + 2 * b * i / m, 1e-12);
+            EXPECT_EQ(c[2], 0);
+            EXPECT_EQ(s[2], 0);
+            // Normals: towards the centre at the opening, outward at the square.
+            EXPECT_NEAR(normals[6 * k] * c[0] + normals[6 * k + 1] * c[1], -a, 1e-12);
+            EXPECT_NEAR(normals[6 * k + 3], side[q][0], 1e-12);
+            EXPECT_NEAR(normals[6 * k + 4], side[q][1], 1e-12);
+        }
+    }
+    std::vector<double> points(24);
+    EXPECT_EQ(GLMakeSquareRingPoints(a, b, 3, points, {}), 0);
+    EXPECT_EQ(GLMakeSquareRingPoints(a, b, 8, points, {}), 0) << "room for one pair a quarter";
+}
+
+TEST_F(GLPrimitivesTest, RingSideIsAClosedStripFacingOutwardOrInward)
+{
+    std::vector<double> points(6 * 8), normals(3 * 8);
+    ASSERT_EQ(GLMakeRingPoints(1, 0.5, 8, points, normals), 8);
+    for (const bool reversed : {false, true})
+    {
+        SCOPED_TRACE(reversed ? "reversed" : "outward");
+        const auto got = GLRecordFeedback([&] { GLDrawRingSide(8, points, normals, reversed); });
+        // Eight quads closed round the ring (nine pairs, the first again): two triangles each.
+        ASSERT_EQ(got.size(), 16u);
+        ExpectWoundTowardsNormals(got);
+        for (const TFbPrimitive& p : got)
+            for (const TFbVertex& v : p.vertices)
+            {
+                // Radial normals, outward unless reversed.
+                const double along = v.normal[0] * v.pos[0] + v.normal[1] * v.pos[1];
+                EXPECT_NEAR(along, reversed ? -1 : 1, 1e-4) << GLText(v.pos);
+            }
+    }
+    // A square ring without normals takes the caller's: one face up, reversed the other.
+    std::vector<double> square(6 * 16);
+    ASSERT_EQ(GLMakeSquareRingPoints(0.5, 1, 16, square, {}), 16);
+    for (const bool reversed : {false, true})
+    {
+        const auto got = GLRecordFeedback([&] {
+            glNormal3d(0, 0, reversed ? 1 : -1);
+            GLDrawRingSide(16, square, {}, reversed);
+        });
+        ASSERT_EQ(got.size(), 32u);
+        ExpectWoundTowardsNormals(got);
+    }
+    EXPECT_TRUE(GLRecordFeedback([&] { GLDrawRingSide(9, points, normals); }).empty());
 }

@@ -2,6 +2,7 @@
 // placeholder picture, and the GL objects per rendering context in real EGL contexts.
 #include "common/textures/CTexture.h"
 
+#include "common/textures/CTextureResource.h"
 #include "common/textures/CTexturesLib.h"
 #include "common/textures/CTexturesLibsContainer.h"
 
@@ -220,6 +221,45 @@ TEST_F(CTextureContextsTest, EachContextUploadsOnceAndDeletingOneSparesTheOther)
     EXPECT_EQ(texture->GetContextCount(), 0u);
     ASSERT_TRUE(first.MakeCurrent());
     EXPECT_FALSE(glIsTexture(inFirst));
+}
+
+TEST_F(CTextureContextsTest, ANewContextGetsEveryTextureAtOnce)
+{
+    CTexture* const top = Import(3, 5);
+    CTexture* const nested = library->ImportImage(
+        MakeFolders(*library, "Metals/Rough"), WritePicture(scratch, "rough", 2, 2, 7).c_str());
+    ASSERT_TRUE(top && nested);
+    CTexture* const builtIn[] = {container.GetPlaceholderTexture(), container.GetSecondTexture()};
+    CTexture* const all[] = {top, nested, builtIn[0], builtIn[1]};
+
+    ASSERT_TRUE(first.MakeCurrent());
+    container.CreateGLTexturesOfContext();
+    std::vector<unsigned> names;
+    for (CTexture* texture : all)
+    {
+        EXPECT_EQ(texture->GetContextCount(), 1u) << texture->GetName();
+        names.push_back(texture->GetContextTextureName());
+        EXPECT_TRUE(glIsTexture(names.back())) << texture->GetName();
+    }
+    // Again in the same context: nothing new is made.
+    container.CreateGLTexturesOfContext();
+    for (std::size_t i = 0; i < std::size(all); ++i)
+        EXPECT_EQ(all[i]->GetContextTextureName(), names[i]);
+
+    ASSERT_TRUE(second.MakeCurrent());
+    container.CreateGLTexturesOfContext();
+    for (CTexture* texture : all)
+        EXPECT_EQ(texture->GetContextCount(), 2u);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    // The overheated look is a picture of its own, 50 x 50, mostly red.
+    CTexture* const hot = container.GetSecondTexture();
+    EXPECT_EQ(hot->GetWidth(), 50);
+    EXPECT_EQ(hot->GetHeight(), 50);
+    const TDibImage picture = CTextureResource::MakeImage(CTextureResource::kSecondId);
+    const std::uint8_t* const corner = picture.PixelFromTop(5, 0);
+    EXPECT_GT(corner[2], 2 * corner[1]);
+    EXPECT_GT(corner[2], 2 * corner[0]);
 }
 
 TEST_F(CTextureContextsTest, AMissingTextureBindsThePlaceholdersObject)

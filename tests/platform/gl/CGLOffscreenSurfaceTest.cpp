@@ -26,10 +26,24 @@ TEST(CGLEglContextTest, EntryPointsBeyondOneOneArePresentUnderEgl)
     glPopMatrix();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
+    // The 3-D texture upload is fetched, not linked: a 2 x 2 x 4 texture keeps its depth.
+    ASSERT_NE(gl.TexImage3D, nullptr);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_3D, texture);
+    const unsigned char texels[2 * 2 * 4 * 4] = {};
+    gl.TexImage3D(GL_TEXTURE_3D, 0, GL_RGBA, 2, 2, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    GLint depth = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_3D, 0, GL_TEXTURE_DEPTH, &depth);
+    EXPECT_EQ(depth, 4);
+    glDeleteTextures(1, &texture);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
     context.Destroy();
     EXPECT_EQ(GLCurrentContextId(), 0u);
     // Without a current context the table is empty, not left pointing into the old one.
     EXPECT_EQ(GLLoadProcs().WindowPos2i, nullptr);
+    EXPECT_EQ(GLProcs().TexImage3D, nullptr);
 }
 
 TEST(CGLFramebufferTest, RefusesWhatCannotBeMade)
