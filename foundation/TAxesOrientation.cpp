@@ -124,3 +124,66 @@ bool TAxesOrientation::FromArchiveWord(std::uint16_t word, TAxesOrientation& out
     out = read;
     return true;
 }
+
+bool TAxesOrientation::FromMatrix(const int matrix[3][3])
+{
+    TEntry read[3];
+    bool used[3] = {false, false, false};
+    for (int i = 0; i < 3; ++i)
+    {
+        int column = -1;
+        for (int c = 0; c < 3; ++c)
+        {
+            const int value = matrix[i][c];
+            if (value == 0)
+                continue;
+            if ((value != 1 && value != -1) || column >= 0)
+                return false;
+            column = c;
+        }
+        if (column < 0 || used[column])
+            return false;
+        used[column] = true;
+        read[i] = {column, matrix[i][column]};
+    }
+    for (int i = 0; i < 3; ++i)
+        entry[i] = read[i];
+    return true;
+}
+
+int TAxesOrientation::GetLocalAxis(int g) const
+{
+    for (int i = 0; i < 3; ++i)
+        if (entry[i].axis == g)
+            return i;
+    return -1;
+}
+
+void TAxesOrientation::ApplyInverse(const double in[3], double out[3]) const
+{
+    TPoint3D result;
+    ApplyInverse(TPoint3D{in[0], in[1], in[2]}, result);
+    out[0] = result.x;
+    out[1] = result.y;
+    out[2] = result.z;
+}
+
+bool TAxesOrientation::OriginCorner(const double* min, const double* max, double* out) const
+{
+    if (!min || !max || !out)
+        return false;
+    for (int i = 0; i < 3; ++i)
+        out[i] = entry[i].sign > 0 ? min[i] : max[i];
+    return true;
+}
+
+void TAxesOrientation::GetGLMatrix(double out[16], const double* translation) const
+{
+    for (int k = 0; k < 16; ++k)
+        out[k] = 0;
+    for (int i = 0; i < 3; ++i)
+        out[4 * entry[i].axis + i] = entry[i].sign;
+    for (int r = 0; r < 3; ++r)
+        out[12 + r] = translation ? translation[r] : 0.0;
+    out[15] = 1;
+}

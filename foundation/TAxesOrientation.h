@@ -41,6 +41,24 @@ struct TAxesOrientation
     /// The right-handed turn by k quarter turns about axis a (0..2); k is taken modulo 4.
     static TAxesOrientation QuarterTurn(int a, int k);
 
+    // The viewer's operations, written on the entries alone (entry i: axis_i, sign_i).
+
+    /// From a matrix of -1, 0 and +1 whose row i is entry i: the row's one non-zero element
+    /// gives the axis (its column) and the sign. False, and nothing changed, unless every row
+    /// holds exactly one non-zero element, +1 or -1, and the rows use three different columns.
+    [[nodiscard]] bool FromMatrix(const int matrix[3][3]);
+    /// The i whose entry names axis g; -1 when none does.
+    int GetLocalAxis(int g) const;
+    /// out[axis_i] = sign_i × in[i] on plain arrays (the form the plot file's readers hold).
+    void ApplyInverse(const double in[3], double out[3]) const;
+    /// out[i] = min[i] where sign_i is positive, else max[i]: the box corner that entry-wise
+    /// orientation puts at the origin. False, nothing written, when a pointer is null.
+    bool OriginCorner(const double* min, const double* max, double* out) const;
+    /// The column-major (OpenGL) matrix with sign_i at row i, column axis_i, the translation
+    /// (none: 0) in the fourth column and 1 in the corner: multiplied onto GL's matrix it
+    /// applies the orientation, out_i = sign_i × v[axis_i], then the translation.
+    void GetGLMatrix(double out[16], const double* translation = nullptr) const;
+
     /// The 16-bit stored form: entry 2 in bits 0-2, entry 1 in bits 4-6, entry 0 in bits 8-10,
     /// each as the axis in its two low bits and the sign above them (1 = negative).
     std::uint16_t ToArchiveWord() const;

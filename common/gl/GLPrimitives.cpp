@@ -19,8 +19,6 @@ constexpr int kOutwardStrip[6][4] = {{0, 4, 2, 6}, {1, 3, 5, 7}, {0, 1, 4, 5},
                                      {2, 6, 3, 7}, {0, 2, 1, 3}, {4, 5, 6, 7}};
 constexpr int kInwardStrip[6][4] = {{0, 2, 4, 6}, {1, 5, 3, 7}, {0, 4, 1, 5},
                                     {2, 3, 6, 7}, {0, 1, 2, 3}, {4, 6, 5, 7}};
-constexpr int kPaintedQuad[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4},
-                                    {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
 constexpr float kFaceNormal[6][3] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0},
                                      {0, 1, 0},  {0, 0, -1}, {0, 0, 1}};
 
@@ -193,7 +191,7 @@ void GLDrawPaintedBox(double x0, double y0, double z0, double x1, double y1, dou
         {
             glNormal3d(kFaceNormal[i][0], kFaceNormal[i][1], kFaceNormal[i][2]);
             for (int k = 0; k < 4; ++k)
-                Vertex(BoxCorner(box, kPaintedQuad[i][k]));
+                Vertex(BoxCorner(box, kBoxFaceQuads[i][k]));
         }
         glEnd();
         return;
@@ -205,7 +203,7 @@ void GLDrawPaintedBox(double x0, double y0, double z0, double x1, double y1, dou
         glBegin(GL_QUADS);
         for (int k = 0; k < 4; ++k)
         {
-            const TPoint3D corner = BoxCorner(box, kPaintedQuad[i][k]);
+            const TPoint3D corner = BoxCorner(box, kBoxFaceQuads[i][k]);
             painter->Vertex(i, corner);
             Vertex(corner);
         }

@@ -48,6 +48,10 @@ void AppendBoxFaceTriangles(const TBox3D& box, std::uint32_t faces, std::vector<
 /// The box edges whose bits are set (the piece edge bits; all twelve with 0xFFFFFFFF), as line
 /// ends of x y z, for GLDrawLineArray.
 void AppendBoxEdgeLines(const TBox3D& box, std::uint32_t edgeBits, std::vector<float>& out);
+/// The corners of each face (-x +x -y +y -z +z) as GLDrawPaintedBox draws its quads:
+/// counter-clockwise seen from outside the box.
+inline constexpr int kBoxFaceQuads[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                                            {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
 /// The twelve box edges as corner pairs, the lower corner first, in the order of the edge bits.
 inline constexpr int kBoxEdgeCorners[12][2] = {{0, 1}, {2, 3}, {6, 7}, {4, 5}, {0, 2}, {4, 6},
                                                {5, 7}, {1, 3}, {0, 4}, {1, 5}, {3, 7}, {2, 6}};

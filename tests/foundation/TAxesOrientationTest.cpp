@@ -183,3 +183,109 @@ TEST(TAxesOrientationTest, DamagedArchiveWordIsRefused)
     ASSERT_TRUE(TAxesOrientation::FromArchiveWord(0x0012 | 0xF888, o));
     EXPECT_EQ(o, TAxesOrientation());
 }
+
+TEST(TAxesOrientationTest, FromMatrixReadsEverySignedPermutation)
+{
+    for (const TAxesOrientation& o : AllOrientations())
+    {
+        const Matrix m = MatrixOf(o);
+        int raw[3][3];
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                raw[r][c] = m[r][c];
+        TAxesOrientation read;
+        read.entry[0] = {2, -1}; // not the identity, so that every entry must be written
+        ASSERT_TRUE(read.FromMatrix(raw)) << o.ToArchiveWord();
+        EXPECT_EQ(read, o);
+        // The local axis of each global axis undoes the entry.
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(read.GetLocalAxis(o.entry[i].axis), i);
+    }
+}
+
+TEST(TAxesOrientationTest, FromMatrixRefusesWhatIsNoSignedPermutation)
+{
+    const struct
+    {
+        const char* why;
+        int m[3][3];
+    } cases[] = {
+        {"all zero", {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
+        {"a zero row", {{1, 0, 0}, {0, 1, 0}, {0, 0, 0}}},
+        {"two in a row", {{1, 1, 0}, {0, 0, 0}, {0, 0, 1}}},
+        {"a column twice", {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}}},
+        {"a scale of 2", {{2, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+        {"a scale of -2", {{1, 0, 0}, {0, -2, 0}, {0, 0, 1}}},
+        {"a shear", {{1, 0, 0}, {0, 1, 0}, {1, 0, 1}}},
+    };
+    for (const auto& c : cases)
+    {
+        TAxesOrientation o;
+        o.entry[0] = {1, -1};
+        o.entry[1] = {2, 1};
+        o.entry[2] = {0, -1};
+        const TAxesOrientation before = o;
+        EXPECT_FALSE(o.FromMatrix(c.m)) << c.why;
+        EXPECT_EQ(o, before) << c.why;
+    }
+    TAxesOrientation o;
+    o.entry[0] = {1, 1};
+    o.entry[1] = {1, 1};
+    EXPECT_EQ(o.GetLocalAxis(0), -1) << "no entry names x";
+}
+
+TEST(TAxesOrientationTest, GLMatrixAppliesAndApplyInverseUndoes)
+{
+    const double v[3] = {0.5, -2, 7};
+    const double t[3] = {10, 20, 30};
+    for (const TAxesOrientation& o : AllOrientations())
+    {
+        SCOPED_TRACE(o.ToArchiveWord());
+        double gl[16];
+        o.GetGLMatrix(gl, t);
+        // Column-major: out_r = sum over c of gl[4 c + r] v_c, plus the fourth column.
+        TPoint3D applied;
+        o.Apply(TPoint3D{v[0], v[1], v[2]}, applied);
+        for (int r = 0; r < 3; ++r)
+        {
+            double out = gl[12 + r];
+            for (int c = 0; c < 3; ++c)
+                out += gl[4 * c + r] * v[c];
+            EXPECT_EQ(out, applied[r] + t[r]);
+            EXPECT_EQ(gl[4 * r + 3], 0);
+        }
+        EXPECT_EQ(gl[15], 1);
+        o.GetGLMatrix(gl);
+        EXPECT_EQ(gl[12], 0);
+        EXPECT_EQ(gl[14], 0);
+
+        const double there[3] = {applied.x, applied.y, applied.z};
+        double back[3];
+        o.ApplyInverse(there, back);
+        EXPECT_EQ(back[0], v[0]);
+        EXPECT_EQ(back[1], v[1]);
+        EXPECT_EQ(back[2], v[2]);
+        double same[3] = {there[0], there[1], there[2]};
+        o.ApplyInverse(same, same);
+        EXPECT_EQ(same[2], v[2]) << "in place";
+    }
+}
+
+TEST(TAxesOrientationTest, OriginCornerTakesTheMinimumAlongPositiveEntries)
+{
+    TAxesOrientation o;
+    o.entry[0] = {1, -1};
+    o.entry[1] = {2, 1};
+    o.entry[2] = {0, -1};
+    const double lo[3] = {0, 1, 2}, hi[3] = {5, 6, 7};
+    double corner[3] = {-9, -9, -9};
+    ASSERT_TRUE(o.OriginCorner(lo, hi, corner));
+    EXPECT_EQ(corner[0], 5);
+    EXPECT_EQ(corner[1], 1);
+    EXPECT_EQ(corner[2], 7);
+    double untouched[3] = {-9, -9, -9};
+    EXPECT_FALSE(o.OriginCorner(nullptr, hi, untouched));
+    EXPECT_FALSE(o.OriginCorner(lo, nullptr, untouched));
+    EXPECT_FALSE(o.OriginCorner(lo, hi, nullptr));
+    EXPECT_EQ(untouched[0], -9);
+}

@@ -86,6 +86,13 @@ void MultiplyMatrix3(TMatrix3x3& out, const TMatrix3x3& a, const TMatrix3x3& b)
 void RotationMatrixAxisAngle(TMatrix3x3& out, double angle, const double axis[3])
 {
     const double length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+    if (!(length > 0))
+    {
+        // No direction to turn about (or none that is a number): no turn, rather than NaNs
+        // that would poison every matrix built on this one.
+        out = TMatrix3x3{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+        return;
+    }
     const double x = axis[0] / length;
     const double y = axis[1] / length;
     const double z = axis[2] / length;

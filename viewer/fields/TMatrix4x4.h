@@ -25,7 +25,8 @@ struct TMatrix4x4
 
 /// out = a b.
 void MultiplyMatrix3(TMatrix3x3& out, const TMatrix3x3& a, const TMatrix3x3& b);
-/// The right-handed rotation by `angle` radians about the (normalised) axis.
+/// The right-handed rotation by `angle` radians about the (normalised) axis; the identity for
+/// a zero axis.
 void RotationMatrixAxisAngle(TMatrix3x3& out, double angle, const double axis[3]);
 /// The smallest rotation taking +z onto the direction of (a, b, c) (diag(1, -1, -1) for -z,
 /// the identity for a zero vector); returns the vector's length.

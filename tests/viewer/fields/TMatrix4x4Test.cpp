@@ -78,6 +78,12 @@ TEST(TMatrix4x4Test, DirectionFramesAndRotations)
     MultiplyMatrix3(half, quarter, quarter);
     EXPECT_NEAR(half.m[0][0], -1.0, 1e-15);
 
+    // No axis: no turn, as DirectionFrame gives for no direction (never NaNs).
+    const double none[3] = {0, 0, 0};
+    TMatrix3x3 still;
+    RotationMatrixAxisAngle(still, 0.7, none);
+    EXPECT_EQ(still, (TMatrix3x3{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}));
+
     const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 7, 8, 9, 1};
     double rotated[16];
     RotateMatrixAboutAxis(rotated, identity, std::numbers::pi / 2, z);
@@ -85,6 +91,9 @@ TEST(TMatrix4x4Test, DirectionFramesAndRotations)
     EXPECT_NEAR(rotated[1], 1.0, 1e-15);
     EXPECT_NEAR(rotated[4], -1.0, 1e-15);
     EXPECT_EQ(rotated[12], 7.0);
+    RotateMatrixAboutAxis(rotated, identity, 1.0, none);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(rotated[i], identity[i]) << i;
 }
 
 TEST(TMatrix4x4Test, RoundingToSignificantDigits)
