@@ -4,6 +4,8 @@
 
 #include "foundation/TWinDIBInfo.h"
 
+#include <cstring>
+
 class TWinDIB
 {
 public:
@@ -20,7 +22,17 @@ public:
     virtual bool Destroy() = 0;
 
     const TWinDIBInfo& GetInfo() const { return m_info; }
+    /// Copies stride × height bytes of rows (bottom row first) into the pixels; nothing
+    /// without pixels.
+    void SetBits(const void* source);
 
 protected:
     TWinDIBInfo m_info;
 };
+
+inline void TWinDIB::SetBits(const void* source)
+{
+    if (m_info.bits && source)
+        std::memcpy(m_info.bits, source,
+                    static_cast<size_t>(m_info.stride) * static_cast<size_t>(m_info.height));
+}

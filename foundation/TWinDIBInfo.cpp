@@ -76,3 +76,11 @@ bool TWinDIBInfo::SetHeader(BITMAPINFO* block, int newWidth, int newHeight, int 
     bits = newBits ? newBits : static_cast<void*>(colourTable + newColours);
     return true;
 }
+
+void TWinDIBInfo::SetColors(int first, int count, const void* entries) const
+{
+    if (!colourTable || !entries || first < 0 || first >= colours || count <= 0)
+        return;
+    const int n = count < colours - first ? count : colours - first;
+    std::memcpy(colourTable + first, entries, sizeof(RGBQUAD) * static_cast<size_t>(n));
+}

@@ -32,6 +32,10 @@ struct TWinDIBInfo
     bool SetHeader(BITMAPINFO* block, int width, int height, int bitCount, int colourCount,
                    void* bits);
 
+    /// Copies min(count, colours - first) entries of 4 bytes (blue, green, red, 0) into the
+    /// colour table from index `first` on; nothing outside the table.
+    void SetColors(int first, int count, const void* entries) const;
+
     /// Bytes the header block needs for the bit count and colour count (the table at its
     /// full 2^bits for at most 8 bits per pixel), or 0 when SetHeader would refuse them.
     static size_t HeaderBlockSize(int bitCount, int colourCount);

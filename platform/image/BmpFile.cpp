@@ -71,20 +71,24 @@ bool Fail(std::string* error, const char* reason)
 }
 } // namespace
 
-bool ReadBmp(const std::uint8_t* data, std::size_t size, TDibImage& image, std::string* error)
+namespace
 {
-    image = TDibImage();
-    if (size < kFileHeaderSize + 4 || data[0] != 'B' || data[1] != 'M')
-        return Fail(error, "not a bitmap file");
-    const std::uint32_t bitsOffset = U32(data + 10);
-    const std::uint32_t headerSize = U32(data + kFileHeaderSize);
+/// Checks the bitmap whose info header starts at `infoAt`; `fileBitsOffset` is the file
+/// header's offset of the rows, or 0 for a packed bitmap, whose rows follow its table.
+bool ParseLayout(const std::uint8_t* data, std::size_t size, std::size_t infoAt,
+                 std::size_t fileBitsOffset, TBmpLayout& layout, std::string* error)
+{
+    layout = TBmpLayout();
+    if (size < infoAt + 4)
+        return Fail(error, "bitmap header cut short");
+    const std::uint32_t headerSize = U32(data + infoAt);
     const bool core = headerSize == 12;
     if (!core && headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108 &&
         headerSize != 124)
         return Fail(error, "unknown bitmap header");
-    if (size - kFileHeaderSize < headerSize)
+    if (size - infoAt < headerSize)
         return Fail(error, "bitmap header cut short");
-    const std::uint8_t* const h = data + kFileHeaderSize;
+    const std::uint8_t* const h = data + infoAt;
 
     std::int64_t width = 0;
     std::int64_t height = 0;
@@ -127,8 +131,7 @@ bool ReadBmp(const std::uint8_t* data, std::size_t size, TDibImage& image, std::
 
     // Where the colour table begins: after the header, and after the masks that follow a
     // 40-byte header.
-    std::size_t tableOffset = kFileHeaderSize + headerSize;
-    CChannel red, green, blue;
+    std::size_t tableOffset = infoAt + headerSize;
     if (bitfields)
     {
         const std::uint8_t* masks = h + 40;
@@ -140,50 +143,102 @@ bool ReadBmp(const std::uint8_t* data, std::size_t size, TDibImage& image, std::
             masks = data + tableOffset;
             tableOffset += maskBytes;
         }
-        red = CChannel(U32(masks));
-        green = CChannel(U32(masks + 4));
-        blue = CChannel(U32(masks + 8));
-        if (!red.IsContiguous() || !green.IsContiguous() || !blue.IsContiguous())
-            return Fail(error, "bit-field mask is not one run of bits");
+        for (int k = 0; k < 3; ++k)
+            layout.masks[k] = U32(masks + 4 * k);
+        for (const std::uint32_t mask : layout.masks)
+            if (!CChannel(mask).IsContiguous())
+                return Fail(error, "bit-field mask is not one run of bits");
     }
     else if (bitCount == 16)
     {
-        red = CChannel(0x7C00);
-        green = CChannel(0x03E0);
-        blue = CChannel(0x001F);
+        layout.masks[0] = 0x7C00;
+        layout.masks[1] = 0x03E0;
+        layout.masks[2] = 0x001F;
     }
     else if (bitCount == 32)
     {
-        red = CChannel(0x00FF0000);
-        green = CChannel(0x0000FF00);
-        blue = CChannel(0x000000FF);
+        layout.masks[0] = 0x00FF0000;
+        layout.masks[1] = 0x0000FF00;
+        layout.masks[2] = 0x000000FF;
     }
 
-    std::uint8_t palette[256][3] = {};
+    const std::size_t entrySize = core ? 3 : 4;
+    std::uint32_t colours = colorsUsed;
     if (bitCount <= 8)
     {
         const std::uint32_t maxColors = 1u << bitCount;
-        const std::uint32_t count = colorsUsed == 0 ? maxColors : colorsUsed;
-        if (count > maxColors)
+        colours = colorsUsed == 0 ? maxColors : colorsUsed;
+        if (colours > maxColors)
             return Fail(error, "colour table larger than the bits allow");
-        const std::size_t entrySize = core ? 3 : 4;
-        if (tableOffset > size || (size - tableOffset) / entrySize < count)
-            return Fail(error, "colour table cut short");
-        for (std::uint32_t i = 0; i < count; ++i)
-            std::memcpy(palette[i], data + tableOffset + i * entrySize, 3);
     }
+    // A packed bitmap's rows follow its table, whatever its depth; a file's table matters only
+    // where the pixels index it.
+    if ((bitCount <= 8 || fileBitsOffset == 0) &&
+        (tableOffset > size || (size - tableOffset) / entrySize < colours))
+        return Fail(error, "colour table cut short");
 
     const std::size_t stride = ((static_cast<std::size_t>(width) * bitCount + 31) / 32) * 4;
+    const std::size_t bitsOffset =
+        fileBitsOffset != 0 ? fileBitsOffset : tableOffset + entrySize * colours;
     if (bitsOffset > size || (size - bitsOffset) / stride < static_cast<std::size_t>(height))
         return Fail(error, "pixel data cut short");
 
+    layout.width = static_cast<int>(width);
+    layout.height = static_cast<int>(height);
+    layout.topDown = topDown;
+    layout.bitCount = static_cast<int>(bitCount);
+    layout.compression = compression;
+    layout.headerSize = headerSize;
+    layout.core = core;
+    layout.colours = colours;
+    layout.tableOffset = tableOffset;
+    layout.entrySize = entrySize;
+    layout.bitsOffset = bitsOffset;
+    layout.stride = stride;
+    return true;
+}
+} // namespace
+
+bool ParseBmpFile(const std::uint8_t* data, std::size_t size, TBmpLayout& layout,
+                  std::string* error)
+{
+    layout = TBmpLayout();
+    if (size < kFileHeaderSize + 4 || data[0] != 'B' || data[1] != 'M')
+        return Fail(error, "not a bitmap file");
+    // An offset of 0 would point into the file header; no writer makes it.
+    const std::uint32_t bitsOffset = U32(data + 10);
+    if (bitsOffset < kFileHeaderSize + 12)
+        return Fail(error, "pixel data inside the headers");
+    return ParseLayout(data, size, kFileHeaderSize, bitsOffset, layout, error);
+}
+
+bool ParsePackedDib(const std::uint8_t* data, std::size_t size, TBmpLayout& layout,
+                    std::string* error)
+{
+    return ParseLayout(data, size, 0, 0, layout, error);
+}
+
+bool ReadBmp(const std::uint8_t* data, std::size_t size, TDibImage& image, std::string* error)
+{
+    image = TDibImage();
+    TBmpLayout layout;
+    if (!ParseBmpFile(data, size, layout, error))
+        return false;
+    const CChannel red(layout.masks[0]), green(layout.masks[1]), blue(layout.masks[2]);
+    const int bitCount = layout.bitCount;
+    std::uint8_t palette[256][3] = {};
+    if (bitCount <= 8)
+        for (std::uint32_t i = 0; i < layout.colours; ++i)
+            std::memcpy(palette[i], data + layout.tableOffset + i * layout.entrySize, 3);
+
     TDibImage result;
-    result.Allocate(static_cast<int>(width), static_cast<int>(height));
+    result.Allocate(layout.width, layout.height);
     for (int row = 0; row < result.height; ++row)
     {
         // Row `row` of the file; the image keeps the bottom row first.
-        const std::uint8_t* const src = data + bitsOffset + stride * static_cast<std::size_t>(row);
-        const int fromTop = topDown ? row : result.height - 1 - row;
+        const std::uint8_t* const src =
+            data + layout.bitsOffset + layout.stride * static_cast<std::size_t>(row);
+        const int fromTop = layout.topDown ? row : result.height - 1 - row;
         for (int x = 0; x < result.width; ++x)
         {
             std::uint8_t* const dst = result.PixelFromTop(x, fromTop);
@@ -204,9 +259,10 @@ bool ReadBmp(const std::uint8_t* data, std::size_t size, TDibImage& image, std::
             default:
             {
                 // Indexed: the leftmost pixel in the highest bits of each byte.
-                const unsigned perByte = 8 / bitCount;
+                const unsigned perByte = 8 / static_cast<unsigned>(bitCount);
                 const unsigned byte = src[static_cast<unsigned>(x) / perByte];
-                const unsigned shift = (perByte - 1 - static_cast<unsigned>(x) % perByte) * bitCount;
+                const unsigned shift =
+                    (perByte - 1 - static_cast<unsigned>(x) % perByte) * static_cast<unsigned>(bitCount);
                 const unsigned index = (byte >> shift) & ((1u << bitCount) - 1);
                 std::memcpy(dst, palette[index], 3);
                 break;

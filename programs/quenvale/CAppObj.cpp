@@ -10,7 +10,9 @@
 #include "common/FrameTexts.h"
 
 #include "foundation/CUnitsTable.h"
+#include "foundation/DibFiles.h"
 #include "foundation/ModuleVersion.h"
+#include "foundation/TDIBMem.h"
 
 #include "platform/CHandOverServer.h"
 #include "platform/CProfileStore.h"
@@ -22,8 +24,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 namespace quenvale
@@ -286,21 +286,17 @@ void CAppObj::UpdateTitle()
 
 void CAppObj::LoadPalettes()
 {
-    const std::string_view builtIn = CResourceStore::Find(kBuiltInPalettes).value_or("");
+    TDIBMem builtIn;
+    (void)LoadDibResource(kBuiltInPalettes, builtIn);
     // A missing, unreadable or oversized file adds no palettes; nothing is said.
-    std::string extra;
+    TDIBMem extra;
     const std::filesystem::path file =
         std::filesystem::path(m_strProgramFolder.GetString()) / kExtraPalettesFile;
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     if (!error && size <= kMaxPalettesFileSize)
-    {
-        std::ifstream in(file, std::ios::binary);
-        extra.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!in && !in.eof())
-            extra.clear();
-    }
-    m_palettes.Load(builtIn, extra, m_settings.profile->m_pMisc->m_paletteIndex);
+        (void)LoadDibFile(file.c_str(), extra);
+    m_palettes.Load(&builtIn, &extra, m_settings.profile->m_pMisc->m_paletteIndex);
 }
 
 void CAppObj::SetCurrentPalette(int index)

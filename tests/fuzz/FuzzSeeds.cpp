@@ -55,10 +55,12 @@
 #include "external/plotfile/CPlotFileWriter.h"
 
 #include "foundation/CUnitsTable.h"
+#include "foundation/DibFiles.h"
 #include "foundation/FileHeader.h"
 #include "foundation/IJsonSerializer.h"
 #include "foundation/ObjRefHolder.h"
 #include "foundation/ProfileHelpers.h"
+#include "foundation/TDIBMem.h"
 #include "foundation/xlsx/CXlsxWorkbook.h"
 
 #include "platform/CArchive.h"
@@ -605,6 +607,38 @@ Bytes HandBitmap(int width, int height, int bits, std::uint32_t compression,
     return file;
 }
 
+/// Bitmap files of our own writer: every depth it writes, odd widths, a short colour table.
+void WriteDibSeeds()
+{
+    const struct
+    {
+        const char* name;
+        int width, height, bits, colours;
+    } bitmaps[] = {{"dib24_odd_width.bmp", 5, 3, 24, 0}, {"dib8.bmp", 7, 2, 8, 0},
+                   {"dib8_short_table.bmp", 3, 3, 8, 12}, {"dib4.bmp", 5, 2, 4, 0},
+                   {"dib1.bmp", 9, 2, 1, 0},           {"dib32.bmp", 3, 2, 32, 0},
+                   {"dib16.bmp", 3, 1, 16, 0}};
+    for (const auto& b : bitmaps)
+    {
+        TDIBMem dib;
+        if (!dib.Create(b.width, b.height, b.bits, b.colours))
+            continue;
+        const TWinDIBInfo& info = dib.GetInfo();
+        for (int i = 0; i < info.colours; ++i)
+        {
+            const std::uint8_t quad[4] = {static_cast<std::uint8_t>(i * 7),
+                                          static_cast<std::uint8_t>(255 - i),
+                                          static_cast<std::uint8_t>(i * 13), 0};
+            info.SetColors(i, 1, quad);
+        }
+        auto* bits = static_cast<std::uint8_t*>(info.bits);
+        for (int k = 0; k < info.stride * info.height; ++k)
+            bits[k] = static_cast<std::uint8_t>(info.colours ? (k * 5) % info.colours : k * 29);
+        const std::string written = DibFileBytes(dib);
+        Put("dib_file", b.name, Bytes(written.begin(), written.end()));
+    }
+}
+
 void WriteTextureSeeds()
 {
     auto withKind = [](std::uint8_t kind, const Bytes& bytes)
@@ -683,6 +717,7 @@ int main(int argc, char** argv)
     WriteProjectSeeds();
     WritePlotFileSeeds();
     WriteTextureSeeds();
+    WriteDibSeeds();
     WriteBatchQueueSeeds();
     std::printf("%d seeds written\n", g_written);
     return 0;

@@ -4,14 +4,23 @@
 
 #include "viewer/app/CPaletteTable.h"
 
-#include <string_view>
+#include "foundation/DibFiles.h"
+#include "foundation/TDIBMem.h"
+
+#include "platform/CMemFile.h"
+
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (fuzz::IsTooLarge(size))
         return 0;
+    std::vector<std::uint8_t> bytes(data, data + size);
+    CMemFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    TDIBMem bitmap;
+    (void)ReadDibFromFile(file, bitmap);
     CPaletteTable table;
-    table.Load({}, std::string_view(reinterpret_cast<const char*>(data), size), 3);
+    table.Load(nullptr, &bitmap, 3);
     // Whatever was read is whole palettes, and the current one lies in the table.
     if (table.GetCount() > 0 && (!table.GetCurrentPalette() || !table.GetGreyPalette() ||
                                  !table.GetPalette(table.GetCount() - 1)))

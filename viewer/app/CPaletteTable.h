@@ -1,12 +1,13 @@
 // CPaletteTable: the colour scales of every result view, 256 colours each. The program's own
-// bitmap gives the first palettes, an optional bitmap file beside the program more; each pixel
-// row of a bitmap is one palette. The table keeps which palette is current and which is the
+// bitmap gives the first palettes, an optional bitmap file beside the program ("palettes.dib")
+// more; each pixel row of a bitmap is one palette. The table keeps which palette is current and which is the
 // grey one the legends fall back to.
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 #include <vector>
+
+class TWinDIB;
 
 /// One colour of a palette, laid out as a colour-table entry of a bitmap: blue, green, red, 0.
 struct TPaletteEntry
@@ -25,14 +26,14 @@ public:
     /// Colours in a palette: entry 0 for the lowest value of a range, 255 for the highest.
     static constexpr int kPaletteSize = 256;
 
-    /// The pixel rows of a bitmap file, each a palette, in the order the file stores them;
-    /// false (and nothing appended) unless the file reads, is 256 pixels wide, has a row and
-    /// 24 bits a pixel.
-    static bool AppendRows(std::string_view bitmapFile, std::vector<TPaletteEntry>& entries);
+    /// The pixel rows of a bitmap, each a palette, the bottom row first (the first row a
+    /// bitmap file stores, unless the file stores the top row first); false (and nothing
+    /// appended) unless the bitmap is 256 pixels wide, has a row and 24 bits a pixel.
+    static bool AppendRows(const TWinDIB& bitmap, std::vector<TPaletteEntry>& entries);
 
-    /// Builds the table: the rows of the program's bitmap, then those of the extra file (empty
-    /// when there is none; an unsuitable one adds nothing), and selects `paletteIndex`.
-    void Load(std::string_view builtInBitmap, std::string_view extraBitmap, int paletteIndex);
+    /// Builds the table: the rows of the program's bitmap, then those of the extra one (either
+    /// may be null or empty; an unsuitable one adds nothing), and selects `paletteIndex`.
+    void Load(const TWinDIB* builtInBitmap, const TWinDIB* extraBitmap, int paletteIndex);
 
     int GetCount() const { return static_cast<int>(m_entries.size() / kPaletteSize); }
     /// Palette `index` (kPaletteSize entries), or null outside the table.

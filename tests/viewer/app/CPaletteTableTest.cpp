@@ -1,12 +1,19 @@
-// The palette table against hand-built bitmap files: which files add palettes, in which order
-// their rows become palettes, and which palette is current for a stored choice.
+// The palette table against hand-built bitmap files read as the program reads them: which files
+// add palettes, in which order their rows become palettes, and which palette is current for a
+// stored choice.
 #include "viewer/app/CPaletteTable.h"
 
 #include "tests/platform/ArchiveBytes.h"
 
+#include "foundation/DibFiles.h"
+#include "foundation/TDIBMem.h"
+
+#include "platform/CMemFile.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +60,23 @@ std::string Bitmap(int width, int rows, int bits = 24, bool topDown = false)
     return std::string(file.begin(), file.end()) + pixels;
 }
 
+/// The bitmap the file's bytes read as; empty when they are no bitmap file.
+std::unique_ptr<TDIBMem> Dib(const std::string& file)
+{
+    auto dib = std::make_unique<TDIBMem>();
+    std::string bytes = file;
+    CMemFile memory(reinterpret_cast<std::uint8_t*>(bytes.data()),
+                    static_cast<unsigned int>(bytes.size()));
+    (void)ReadDibFromFile(memory, *dib);
+    return dib;
+}
+
+/// Loads the built-in and the extra bitmap files' palettes into the table.
+void Load(CPaletteTable& table, const std::string& builtIn, const std::string& extra, int index)
+{
+    table.Load(Dib(builtIn).get(), extra.empty() ? nullptr : Dib(extra).get(), index);
+}
+
 /// The program's own palettes in these tests: two rows.
 const std::string& BuiltIn()
 {
@@ -88,24 +112,26 @@ TEST(CPaletteTableTest, ExtraFileAddsItsRowsOnlyWhenItSuits)
     {
         SCOPED_TRACE(c.name);
         CPaletteTable table;
-        table.Load(BuiltIn(), c.file, 0);
+        Load(table, BuiltIn(), c.file, 0);
         EXPECT_EQ(table.GetCount(), c.count);
         EXPECT_EQ(table.GetGreyPalette(), table.GetPalette(1));
     }
 }
 
-TEST(CPaletteTableTest, RowsBecomePalettesInTheOrderTheFileStoresThem)
+TEST(CPaletteTableTest, RowsBecomePalettesFromTheBottomRowUp)
 {
     for (const bool topDown : {false, true})
     {
         SCOPED_TRACE(topDown ? "top-down" : "bottom-up");
         CPaletteTable table;
-        table.Load(BuiltIn(), Bitmap(256, 5, 24, topDown), 0);
+        Load(table, BuiltIn(), Bitmap(256, 5, 24, topDown), 0);
         ASSERT_EQ(table.GetCount(), 7);
-        // The built-in rows first, then the file's first stored row as palette 2.
+        // The built-in rows first, then the file's bottom row as palette 2: the first row
+        // stored from the bottom, the last one stored from the top.
         for (int palette = 0; palette < 7; ++palette)
         {
-            const int row = palette < 2 ? palette : palette - 2;
+            const int fromBottom = palette < 2 ? palette : palette - 2;
+            const int row = palette < 2 || !topDown ? fromBottom : 4 - fromBottom;
             const TPaletteEntry* entries = table.GetPalette(palette);
             ASSERT_NE(entries, nullptr);
             for (const int x : {0, 1, 128, 255})
@@ -127,13 +153,13 @@ TEST(CPaletteTableTest, CurrentPaletteFollowsTheChoiceWithinTheTable)
     {
         SCOPED_TRACE(c.stored);
         CPaletteTable table;
-        table.Load(BuiltIn(), Bitmap(256, 5), c.stored);
+        Load(table, BuiltIn(), Bitmap(256, 5), c.stored);
         EXPECT_EQ(table.GetCurrentIndex(), c.current);
         EXPECT_EQ(table.GetCurrentPalette(), table.GetPalette(c.current));
     }
     // The same stored choice without the file falls back to palette 0.
     CPaletteTable table;
-    table.Load(BuiltIn(), "", 6);
+    Load(table, BuiltIn(), "", 6);
     EXPECT_EQ(table.GetCurrentIndex(), 0);
     table.SelectPalette(1);
     EXPECT_EQ(table.GetCurrentPalette(), table.GetPalette(1));
@@ -143,7 +169,7 @@ TEST(CPaletteTableTest, CurrentPaletteFollowsTheChoiceWithinTheTable)
 TEST(CPaletteTableTest, OneBuiltInRowIsAlsoTheGreyPalette)
 {
     CPaletteTable table;
-    table.Load(Bitmap(256, 1), Bitmap(256, 2), 0);
+    Load(table, Bitmap(256, 1), Bitmap(256, 2), 0);
     ASSERT_EQ(table.GetCount(), 3);
     EXPECT_EQ(table.GetGreyPalette(), table.GetPalette(0));
 }

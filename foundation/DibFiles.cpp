@@ -1,0 +1,279 @@
+// DibFiles: reading bitmaps into TWinDIBs, and writing them as bitmap, PNG and JPEG files.
+#include "foundation/DibFiles.h"
+
+#include "foundation/TWinDIB.h"
+
+#include "platform/CFile.h"
+#include "platform/CFileException.h"
+#include "platform/CFileReplacement.h"
+#include "platform/CResourceStore.h"
+#include "platform/image/BmpFile.h"
+#include "platform/image/ImageExport.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+constexpr std::size_t kFileHeaderSize = 14;
+constexpr int kJpegQuality = 90;
+/// Largest bitmap file read: the largest picture the parser takes at 32 bits, its headers and
+/// a full colour table.
+constexpr std::uint64_t kMaxDibFileSize =
+    static_cast<std::uint64_t>(kMaxImagePixels) * 4 + 64 * 1024;
+
+/// Creates `dib` from a checked layout and copies its colour table and rows, bottom row
+/// first. False, `dib` empty, when the bitmap cannot hold the depth.
+bool FillDib(const std::uint8_t* data, const TBmpLayout& layout, TWinDIB& dib)
+{
+    const int colours = layout.bitCount <= 8 ? static_cast<int>(layout.colours) : 0;
+    if (!dib.Create(layout.width, layout.height, layout.bitCount, colours))
+        return false;
+    const TWinDIBInfo& info = dib.GetInfo();
+    if (static_cast<std::size_t>(info.stride) != layout.stride || info.height != layout.height)
+    {
+        dib.Destroy();
+        return false;
+    }
+    for (int i = 0; i < colours; ++i)
+    {
+        const std::uint8_t* entry = data + layout.tableOffset + layout.entrySize * i;
+        const std::uint8_t quad[4] = {entry[0], entry[1], entry[2], 0};
+        info.SetColors(i, 1, quad);
+    }
+    auto* bits = static_cast<std::uint8_t*>(info.bits);
+    for (int row = 0; row < layout.height; ++row)
+    {
+        const int from = layout.topDown ? layout.height - 1 - row : row;
+        std::memcpy(bits + layout.stride * static_cast<std::size_t>(row),
+                    data + layout.bitsOffset + layout.stride * static_cast<std::size_t>(from),
+                    layout.stride);
+    }
+    return true;
+}
+
+/// Bit-field masks that read as the plain rows of their depth.
+bool PlainMasks(const TBmpLayout& layout)
+{
+    if (layout.bitCount == 16)
+        return layout.masks[0] == 0x7C00 && layout.masks[1] == 0x03E0 && layout.masks[2] == 0x1F;
+    return layout.masks[0] == 0xFF0000 && layout.masks[1] == 0xFF00 && layout.masks[2] == 0xFF;
+}
+
+void Put16(std::string& out, std::uint32_t value)
+{
+    out.push_back(static_cast<char>(value & 0xFF));
+    out.push_back(static_cast<char>((value >> 8) & 0xFF));
+}
+
+void Put32(std::string& out, std::uint32_t value)
+{
+    Put16(out, value & 0xFFFF);
+    Put16(out, value >> 16);
+}
+
+/// The path's extension in lower case ("" when there is none).
+std::string LowerExtension(const char* path)
+{
+    const std::string name(path ? path : "");
+    const std::size_t dot = name.rfind('.');
+    const std::size_t slash = name.find_last_of("/\\");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    std::string extension = name.substr(dot);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+} // namespace
+
+bool LoadDibFile(const char* path, TWinDIB& dib)
+{
+    CFile file;
+    if (!path || !file.Open(path, CFile::modeRead | CFile::typeBinary))
+        return false;
+    return ReadDibFromFile(file, dib);
+}
+
+bool ReadDibFromFile(CFile& file, TWinDIB& dib)
+{
+    dib.Destroy();
+    std::vector<std::uint8_t> bytes;
+    try
+    {
+        const std::uint64_t length = file.GetLength();
+        const std::uint64_t position = file.GetPosition();
+        if (position > length || length - position > kMaxDibFileSize)
+            return false;
+        bytes.resize(static_cast<std::size_t>(length - position));
+        if (file.Read(bytes.data(), static_cast<unsigned int>(bytes.size())) != bytes.size())
+            return false;
+    }
+    catch (const CFileException&)
+    {
+        return false;
+    }
+    TBmpLayout layout;
+    if (!ParseBmpFile(bytes.data(), bytes.size(), layout) || layout.compression != 0)
+        return false;
+    return FillDib(bytes.data(), layout, dib);
+}
+
+bool LoadDibResource(std::string_view name, TWinDIB& dib)
+{
+    dib.Destroy();
+    const std::optional<std::string_view> found = CResourceStore::Find(name);
+    if (!found || found->size() < kFileHeaderSize || found->substr(0, 2) != "BM")
+        return false;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(found->data()) + kFileHeaderSize;
+    const std::size_t size = found->size() - kFileHeaderSize;
+    TBmpLayout layout;
+    if (!ParsePackedDib(data, size, layout) ||
+        (layout.compression != 0 && (layout.compression != 3 || !PlainMasks(layout))))
+        return false;
+    // Only the core and the 40-byte headers are bitmaps a resource holds.
+    if (layout.headerSize != 12 && layout.headerSize != 40)
+        return false;
+    return FillDib(data, layout, dib);
+}
+
+std::string DibFileBytes(const TWinDIB& dib)
+{
+    const TWinDIBInfo& info = dib.GetInfo();
+    if (!info.header || !info.bits)
+        return {};
+    const BITMAPINFOHEADER& h = info.header->bmiHeader;
+    // Bit-field masks (compression 3) follow a 40-byte header.
+    const std::size_t masks = h.biCompression == 3 && h.biSize == 40 ? 12 : 0;
+    const std::size_t headerBytes = h.biSize + masks + 4 * static_cast<std::size_t>(info.colours);
+    const std::size_t rowBytes = static_cast<std::size_t>(info.stride) * info.height;
+    std::string out;
+    out.reserve(kFileHeaderSize + headerBytes + rowBytes);
+    out += "BM";
+    Put32(out, static_cast<std::uint32_t>(kFileHeaderSize + headerBytes + rowBytes));
+    Put32(out, 0);
+    Put32(out, static_cast<std::uint32_t>(kFileHeaderSize + headerBytes));
+    out.append(reinterpret_cast<const char*>(info.header), headerBytes);
+    out.append(static_cast<const char*>(info.bits), rowBytes);
+    return out;
+}
+
+bool WriteDibToFile(CFile& file, const TWinDIB& dib)
+{
+    const std::string bytes = DibFileBytes(dib);
+    if (bytes.empty())
+        return false;
+    try
+    {
+        file.Write(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    }
+    catch (const CFileException&)
+    {
+        return false;
+    }
+    return true;
+}
+
+bool DibToRgbRows(const TWinDIB& dib, std::string& rgb)
+{
+    const TWinDIBInfo& info = dib.GetInfo();
+    if (!info.header || !info.bits || info.width < 1 || info.height < 1)
+        return false;
+    const int bitCount = info.header->bmiHeader.biBitCount;
+    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 &&
+        bitCount != 32)
+        return false;
+    const bool topDown = info.header->bmiHeader.biHeight < 0;
+    const std::size_t width = static_cast<std::size_t>(info.width);
+    rgb.resize(width * 3 * static_cast<std::size_t>(info.height));
+    auto* out = reinterpret_cast<std::uint8_t*>(rgb.data());
+    const auto* bits = static_cast<const std::uint8_t*>(info.bits);
+    for (int y = 0; y < info.height; ++y)
+    {
+        // Row y from the top.
+        const int stored = topDown ? y : info.height - 1 - y;
+        const std::uint8_t* src = bits + static_cast<std::size_t>(info.stride) * stored;
+        std::uint8_t* dst = out + width * 3 * static_cast<std::size_t>(y);
+        switch (bitCount)
+        {
+        case 24:
+            for (std::size_t x = 0; x < width; ++x, src += 3, dst += 3)
+            {
+                dst[0] = src[2];
+                dst[1] = src[1];
+                dst[2] = src[0];
+            }
+            break;
+        case 32:
+            for (std::size_t x = 0; x < width; ++x, src += 4, dst += 3)
+            {
+                dst[0] = src[2];
+                dst[1] = src[1];
+                dst[2] = src[0];
+            }
+            break;
+        case 16:
+            for (std::size_t x = 0; x < width; ++x, src += 2, dst += 3)
+            {
+                const unsigned pixel = src[0] | (src[1] << 8);
+                // Five bits a channel widened to eight, as the bitmap reader widens them.
+                dst[0] = static_cast<std::uint8_t>((((pixel >> 10) & 31) * 255 + 15) / 31);
+                dst[1] = static_cast<std::uint8_t>((((pixel >> 5) & 31) * 255 + 15) / 31);
+                dst[2] = static_cast<std::uint8_t>(((pixel & 31) * 255 + 15) / 31);
+            }
+            break;
+        default:
+        {
+            // Indexed: the leftmost pixel in the highest bits; an index past the table is black.
+            const unsigned perByte = 8 / static_cast<unsigned>(bitCount);
+            const unsigned mask = (1u << bitCount) - 1;
+            for (std::size_t x = 0; x < width; ++x, dst += 3)
+            {
+                const unsigned shift =
+                    (perByte - 1 - static_cast<unsigned>(x % perByte)) * static_cast<unsigned>(bitCount);
+                const unsigned index = (src[x / perByte] >> shift) & mask;
+                if (index < static_cast<unsigned>(info.colours))
+                {
+                    const RGBQUAD& c = info.colourTable[index];
+                    dst[0] = c.rgbRed;
+                    dst[1] = c.rgbGreen;
+                    dst[2] = c.rgbBlue;
+                }
+                else
+                    dst[0] = dst[1] = dst[2] = 0;
+            }
+            break;
+        }
+        }
+    }
+    return true;
+}
+
+bool SaveDibImageFile(const char* path, const TWinDIB& dib)
+{
+    if (!path || !*path)
+        return false;
+    const std::string extension = LowerExtension(path);
+    std::string bytes;
+    if (extension == ".bmp")
+        bytes = DibFileBytes(dib);
+    else
+    {
+        std::string rgb;
+        if (!DibToRgbRows(dib, rgb))
+            return false;
+        const auto* pixels = reinterpret_cast<const std::uint8_t*>(rgb.data());
+        const TWinDIBInfo& info = dib.GetInfo();
+        const bool encoded = extension == ".png"
+                                 ? EncodePng(pixels, info.width, info.height, bytes)
+                                 : EncodeJpeg(pixels, info.width, info.height, kJpegQuality, bytes);
+        if (!encoded)
+            return false;
+    }
+    if (bytes.empty())
+        return false;
+    std::string cause;
+    return WriteFileReplacing(path, bytes, cause);
+}
