@@ -1,6 +1,7 @@
 // TGLFanGadget: the fan symbol's lists and their placement on a face.
 #include "common/gl/TGLFanGadget.h"
 
+#include "common/gl/FanSymbolParts.h"
 #include "common/gl/GLPrimitives.h"
 #include "foundation/TBox3D.h"
 
@@ -13,118 +14,6 @@
 namespace
 {
 constexpr double kPi = std::numbers::pi;
-constexpr float kD = 0.7071f;
-
-void Blade(const TGLFanSymbolParams& p, bool outline)
-{
-    const double c = p.hubRadius * std::cos(kPi / std::max(p.hubSides, 3));
-    const double corners[4][2] = {{p.bladeRootHalfWidth, c},
-                                  {p.bladeTipHalfWidth, p.bladeTipRadius},
-                                  {-p.bladeTipHalfWidth, p.bladeTipRadius},
-                                  {-p.bladeRootHalfWidth, c}};
-    glPushMatrix();
-    glRotated(p.bladePitch, 0, 1, 0);
-    if (outline)
-    {
-        glBegin(GL_LINE_LOOP);
-        for (const auto& v : corners)
-            glVertex3d(v[0], v[1], 0);
-        glEnd();
-    }
-    else
-    {
-        glBegin(GL_QUADS);
-        for (int k = 0; k < 4; ++k)
-        {
-            glNormal3f(k < 2 ? kD : -kD, 0, kD);
-            glVertex3d(corners[k][0], corners[k][1], 0);
-        }
-        for (int k = 3; k >= 0; --k)
-        {
-            glNormal3f(k >= 2 ? -kD : kD, 0, -kD);
-            glVertex3d(corners[k][0], corners[k][1], 0);
-        }
-        glEnd();
-    }
-    glPopMatrix();
-}
-
-void PolygonLoop(int sides, double radius)
-{
-    glBegin(GL_LINE_LOOP);
-    for (int k = 0; k < sides; ++k)
-        glVertex3d(radius * std::cos(2 * kPi * k / sides), radius * std::sin(2 * kPi * k / sides),
-                   0);
-    glEnd();
-}
-
-void Hub(const TGLFanSymbolParams& p)
-{
-    const int n = std::max(p.hubSides, 3);
-    const double r = p.hubRadius, h = p.hubThickness / 2;
-    glBegin(GL_QUAD_STRIP);
-    for (int k = 0; k <= n; ++k)
-    {
-        const double a = 2 * kPi * (k % n) / n;
-        glNormal3d(std::cos(a), std::sin(a), 0);
-        glVertex3d(r * std::cos(a), r * std::sin(a), h);
-        glVertex3d(r * std::cos(a), r * std::sin(a), -h);
-    }
-    glEnd();
-    glBegin(GL_TRIANGLE_FAN);
-    glNormal3d(0, 0, 1);
-    glVertex3d(0, 0, h);
-    for (int k = 0; k <= n; ++k)
-        glVertex3d(r * std::cos(2 * kPi * k / n), r * std::sin(2 * kPi * k / n), h);
-    glEnd();
-    glBegin(GL_TRIANGLE_FAN);
-    glNormal3d(0, 0, -1);
-    glVertex3d(0, 0, -h);
-    for (int k = n; k >= 0; --k)
-        glVertex3d(r * std::cos(2 * kPi * k / n), r * std::sin(2 * kPi * k / n), -h);
-    glEnd();
-}
-
-void Ring(const TGLFanSymbolParams& p)
-{
-    const int n = std::max(p.ringSides, 3);
-    const double r = p.ringRadius, h = p.ringHeight / 2;
-    // Seen from inside: inward normals, the hub's winding reversed.
-    glBegin(GL_QUAD_STRIP);
-    for (int k = 0; k <= n; ++k)
-    {
-        const double a = 2 * kPi * (k % n) / n;
-        glNormal3d(-std::cos(a), -std::sin(a), 0);
-        glVertex3d(r * std::cos(a), r * std::sin(a), -h);
-        glVertex3d(r * std::cos(a), r * std::sin(a), h);
-    }
-    glEnd();
-}
-
-void Frame(const TGLFanSymbolParams& p)
-{
-    const int steps = std::max(p.frameSegments / 4, 1);
-    for (const int side : {1, -1})
-        for (int quarter = 0; quarter < 4; ++quarter)
-        {
-            const double turn = quarter * kPi / 2;
-            const double ct = std::cos(turn), st = std::sin(turn);
-            glNormal3d(0, 0, side);
-            glBegin(GL_QUAD_STRIP);
-            for (int j = 0; j <= steps; ++j)
-            {
-                const double a = -kPi / 4 + (kPi / 2) * j / steps;
-                const double circle[2] = {p.ringRadius * std::cos(a), p.ringRadius * std::sin(a)};
-                const double square[2] = {p.frameHalfSide,
-                                          p.frameHalfSide * (-1 + 2.0 * j / steps)};
-                const double* first = side > 0 ? circle : square;
-                const double* second = side > 0 ? square : circle;
-                for (const double* v : {first, second})
-                    glVertex3d(v[0] * ct - v[1] * st, v[0] * st + v[1] * ct, 0);
-            }
-            glEnd();
-        }
-}
 
 void Symbol(const TGLFanSymbolParams& p, GLuint first, GLuint blade, GLuint hub, GLuint ring,
             GLuint frame)
@@ -168,34 +57,34 @@ void TGLFanGadget::OnGLCreate()
 
     glNewList(first + 1, GL_COMPILE);
     if (p.bladesPresent)
-        Blade(p, false);
+        GLDrawFanBlade(p, false);
     glEndList();
     glNewList(first + 6, GL_COMPILE);
     if (p.bladesPresent)
-        Blade(p, true);
+        GLDrawFanBlade(p, true);
     glEndList();
 
     glNewList(first + 2, GL_COMPILE);
     if (p.hubPresent)
-        Hub(p);
+        GLDrawFanHub(p);
     glEndList();
     glNewList(first + 7, GL_COMPILE);
     if (p.hubPresent)
-        PolygonLoop(std::max(p.hubSides, 3), p.hubRadius);
+        GLDrawPolygonLoop(std::max(p.hubSides, 3), p.hubRadius);
     glEndList();
 
     glNewList(first + 3, GL_COMPILE);
     if (p.ringPresent)
-        Ring(p);
+        GLDrawFanShroud(p);
     glEndList();
     glNewList(first + 8, GL_COMPILE);
     if (p.ringPresent)
-        PolygonLoop(std::max(p.ringSides, 3), p.ringRadius);
+        GLDrawPolygonLoop(std::max(p.ringSides, 3), p.ringRadius);
     glEndList();
 
     glNewList(first + 4, GL_COMPILE);
     if (p.framePresent)
-        Frame(p);
+        GLDrawFanHousing(p);
     glEndList();
     // The outline symbol shows no frame: its list stays empty.
     glNewList(first + 9, GL_COMPILE);

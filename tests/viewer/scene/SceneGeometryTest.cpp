@@ -4,6 +4,7 @@
 #include "viewer/scene/SceneGLDraw.h"
 #include "viewer/scene/TGLMatrices.h"
 
+#include "tests/viewer/scene/SceneTestSupport.h"
 #include "tests/common/gl/GLFeedback.h"
 #include "tests/platform/gl/GLTestPicture.h"
 
@@ -17,26 +18,7 @@
 
 namespace
 {
-using V3 = std::array<double, 3>;
-
-V3 Sub(const V3& a, const V3& b)
-{
-    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
-V3 Cross(const V3& a, const V3& b)
-{
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-double Dot(const V3& a, const V3& b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-/// The face normal of a triangle by its winding (counter-clockwise = towards the viewer).
-V3 Winding(const TFbPrimitive& p)
-{
-    return Cross(Sub(p.vertices[1].pos, p.vertices[0].pos),
-                 Sub(p.vertices[2].pos, p.vertices[0].pos));
-}
+using namespace scene_test;
 
 class SceneGeometryTest : public ::testing::Test
 {
