@@ -1,0 +1,42 @@
+// ComponentShapes: the special solids of the plot components (prism, tetrahedron, rectangular
+// pyramid, heptahedron: a box with a corner cut off) as the 3-D results view draws them: for
+// each shape and orientation the box corners it is made of and its face normals as signed axes,
+// and the slanted face of a prism that the variable colouring fills.
+#pragma once
+
+#include <array>
+
+/// A normal given as signed axes: each component -1, 0 or +1.
+using TSignedAxes = std::array<int, 3>;
+
+/// The normal GL is given for signed axes on a box: each sign divided by the box's extent on
+/// that axis (0 where the extent is 0), so that a slanted face's normal is right for the box's
+/// proportions (GL normalises it).
+void SlantedNormal(const TSignedAxes& signs, const double box[6], double out[3]);
+
+/// The corner codes (bit 0 maximum x, bit 1 y, bit 2 z) and normals of a special solid as the
+/// solid routines take them; count gives how many of each are used. False (nothing written)
+/// for a type that is no special solid, or an axis or orientation out of its range.
+struct TSolidLayout
+{
+    int cornerCount = 0;
+    int corners[7] = {};
+    int normalCount = 0;
+    TSignedAxes normals[7] = {};
+};
+[[nodiscard]] bool GetSolidLayout(int type, int axis, int orientation, TSolidLayout& layout);
+
+/// The slanted face of a prism: its two stepping directions and its normal as signed axes, and
+/// whether its front faces wind counter-clockwise.
+struct TSlantedFace
+{
+    TSignedAxes alongU;
+    TSignedAxes alongV;
+    TSignedAxes normal;
+    bool counterClockwise;
+};
+[[nodiscard]] bool GetPrismSlantedFace(int axis, int orientation, TSlantedFace& face);
+
+/// Draws the special solid in the box (min x, y, z, max x, y, z, scene coordinates) with its
+/// layout: the solid, or its edges. Nothing for a type that is no special solid.
+void GLDrawSpecialSolid(int type, int axis, int orientation, const double box[6], bool edges);
