@@ -7,6 +7,7 @@
 
 #include "tests/common/textures/TexturesTestSupport.h"
 #include "tests/platform/gl/GLTestPicture.h"
+#include "tests/viewer/scene/SceneTestSupport.h"
 
 #include "common/gl/GLPrimitives.h"
 #include "common/textures/CTexturesLib.h"
@@ -27,46 +28,8 @@
 
 namespace
 {
+using namespace scene_test;
 using namespace textures_test;
-
-/// A vertex of GL's feedback with its texture coordinates.
-struct TTexVertex
-{
-    std::array<double, 3> pos{};
-    double s = 0, t = 0;
-};
-
-/// The vertices of every polygon `draw` emits, with their texture coordinates (no generation).
-std::vector<std::vector<TTexVertex>> RecordTexCoords(const std::function<void()>& draw)
-{
-    glViewport(0, 0, 1000, 1000);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-2, 2, -2, 2, 2, -2);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    std::vector<GLfloat> buffer(1 << 16);
-    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR_TEXTURE, buffer.data());
-    glRenderMode(GL_FEEDBACK);
-    draw();
-    const GLint used = glRenderMode(GL_RENDER);
-    std::vector<std::vector<TTexVertex>> out;
-    for (GLint i = 0; i < used;)
-    {
-        const auto token = static_cast<GLint>(buffer[i++]);
-        if (token != GL_POLYGON_TOKEN)
-            break;
-        const auto n = static_cast<GLint>(buffer[i++]);
-        std::vector<TTexVertex> polygon;
-        for (GLint k = 0; k < n; ++k, i += 11)
-            polygon.push_back({{(buffer[i] - 500.0) / 250.0, (buffer[i + 1] - 500.0) / 250.0,
-                                4.0 * (buffer[i + 2] - 0.5)},
-                               buffer[i + 7],
-                               buffer[i + 8]});
-        out.push_back(polygon);
-    }
-    return out;
-}
 
 class CBoxFacePainterTest : public ::testing::Test
 {

@@ -1,12 +1,15 @@
-// SceneTestSupport: the vector arithmetic and winding checks the scene tests read GL's feedback
-// with.
+// SceneTestSupport: the vector arithmetic, winding checks and texture-coordinate recording the
+// scene tests read GL's feedback with.
 #pragma once
 
 #include "tests/common/gl/GLFeedback.h"
 
+#include <GL/gl.h>
+
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace scene_test
@@ -51,4 +54,43 @@ inline void ExpectWoundTowardsNormals(const std::vector<TFbPrimitive>& prims)
         EXPECT_GT(Dot(n, p.vertices[0].normal), 0) << GLText(p.vertices[0].pos);
     }
 }
+/// A vertex of GL's feedback with its texture coordinates.
+struct TTexVertex
+{
+    std::array<double, 3> pos{};
+    double s = 0, t = 0;
+};
+
+/// The vertices of every polygon `draw` emits, with their texture coordinates (no generation).
+inline std::vector<std::vector<TTexVertex>> RecordTexCoords(const std::function<void()>& draw)
+{
+    glViewport(0, 0, 1000, 1000);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-2, 2, -2, 2, 2, -2);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    std::vector<GLfloat> buffer(1 << 16);
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR_TEXTURE, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    draw();
+    const GLint used = glRenderMode(GL_RENDER);
+    std::vector<std::vector<TTexVertex>> out;
+    for (GLint i = 0; i < used;)
+    {
+        const auto token = static_cast<GLint>(buffer[i++]);
+        if (token != GL_POLYGON_TOKEN)
+            break;
+        const auto n = static_cast<GLint>(buffer[i++]);
+        std::vector<TTexVertex> polygon;
+        for (GLint k = 0; k < n; ++k, i += 11)
+            polygon.push_back({{(buffer[i] - 500.0) / 250.0, (buffer[i + 1] - 500.0) / 250.0,
+                                4.0 * (buffer[i + 2] - 0.5)},
+                               buffer[i + 7],
+                               buffer[i + 8]});
+        out.push_back(polygon);
+    }
+    return out;
+}
+
 } // namespace scene_test
