@@ -31,22 +31,12 @@ namespace
 using namespace scene_test;
 using namespace textures_test;
 
-class CBoxFacePainterTest : public ::testing::Test
+class CBoxFacePainterTest : public CScenePictureTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_picture = new CGLTestPicture;
-        ASSERT_TRUE(s_picture->Create(16, 16));
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_picture;
-        s_picture = nullptr;
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(s_picture->Surface().MakeCurrent());
+        CScenePictureTest::SetUp();
         container.SetTempFolder(scratch.Get().c_str());
         library = container.NewLibrary();
         for (int i = 0; i < 2; ++i)
@@ -56,7 +46,6 @@ protected:
     }
     void TearDown() override { container.DeleteGLTexturesOfContext(); }
 
-    static CGLTestPicture* s_picture;
     CScratchFolder scratch;
     CTexturesLibsContainer container{nullptr, nullptr};
     CTexturesLib* library = nullptr;
@@ -66,7 +55,6 @@ protected:
     const double sceneBox[6] = {-1, -1, -1, 1, 1, 1};
     TMatrix4x4 sceneMatrix;
 };
-CGLTestPicture* CBoxFacePainterTest::s_picture = nullptr;
 
 std::array<float, 4> CurrentColour()
 {

@@ -16,23 +16,7 @@ namespace
 {
 using namespace scene_test;
 
-class ComponentShapesTest : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        s_picture = new CGLTestPicture;
-        ASSERT_TRUE(s_picture->Create(16, 16));
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_picture;
-        s_picture = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(s_picture->Surface().MakeCurrent()); }
-    static CGLTestPicture* s_picture;
-};
-CGLTestPicture* ComponentShapesTest::s_picture = nullptr;
+using ComponentShapesTest = CScenePictureTest;
 
 V3 Unit(const V3& v)
 {

@@ -19,22 +19,12 @@ namespace
 {
 using namespace scene_test;
 
-class FaceGridTest : public ::testing::Test
+class FaceGridTest : public CScenePictureTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_picture = new CGLTestPicture;
-        ASSERT_TRUE(s_picture->Create(16, 16));
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_picture;
-        s_picture = nullptr;
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(s_picture->Surface().MakeCurrent());
+        CScenePictureTest::SetUp();
         // The palette texture, as the view binds it for variable colouring.
         glGenTextures(1, &m_palette);
         glBindTexture(GL_TEXTURE_1D, m_palette);
@@ -50,10 +40,8 @@ protected:
         glDisable(GL_TEXTURE_1D);
         glDeleteTextures(1, &m_palette);
     }
-    static CGLTestPicture* s_picture;
     GLuint m_palette = 0;
 };
-CGLTestPicture* FaceGridTest::s_picture = nullptr;
 } // namespace
 
 TEST_F(FaceGridTest, APlateShowsItsCellGridAndEdgeStrips)

@@ -20,23 +20,7 @@ namespace
 {
 using namespace scene_test;
 
-class SceneGeometryTest : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        s_picture = new CGLTestPicture;
-        ASSERT_TRUE(s_picture->Create(64, 48));
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_picture;
-        s_picture = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(s_picture->Surface().MakeCurrent()); }
-    static CGLTestPicture* s_picture;
-};
-CGLTestPicture* SceneGeometryTest::s_picture = nullptr;
+using SceneGeometryTest = CScenePictureTest;
 
 /// Column-major product out = a b.
 void Multiply(const double a[16], const double b[16], double out[16])

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tests/common/gl/GLFeedback.h"
+#include "tests/platform/gl/GLTestPicture.h"
 
 #include <GL/gl.h>
 
@@ -14,6 +15,25 @@
 
 namespace scene_test
 {
+/// A suite whose cases draw in the context of one small surfaceless picture of its own.
+class CScenePictureTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_picture = new CGLTestPicture;
+        ASSERT_TRUE(s_picture->Create(16, 16));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_picture;
+        s_picture = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(s_picture->Surface().MakeCurrent()); }
+
+    static inline CGLTestPicture* s_picture = nullptr;
+};
+
 using V3 = std::array<double, 3>;
 
 inline V3 Sub(const V3& a, const V3& b)

@@ -24,23 +24,7 @@ namespace
 {
 using namespace scene_test;
 
-class SymbolsTest : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        s_picture = new CGLTestPicture;
-        ASSERT_TRUE(s_picture->Create(16, 16));
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_picture;
-        s_picture = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(s_picture->Surface().MakeCurrent()); }
-    static CGLTestPicture* s_picture;
-};
-CGLTestPicture* SymbolsTest::s_picture = nullptr;
+using SymbolsTest = CScenePictureTest;
 } // namespace
 
 TEST_F(SymbolsTest, FanPartsFaceTheirNormals)
