@@ -38,12 +38,14 @@ struct TPicture
         std::uint32_t noise = 12345;
         for (int y = 0; y < kHeight; ++y)
         {
-            auto* row = static_cast<std::uint8_t*>(info.bits) + static_cast<std::size_t>(y) * info.stride;
+            auto* row =
+                static_cast<std::uint8_t*>(info.bits) + static_cast<std::size_t>(y) * info.stride;
             for (int x = 0; x < kWidth; ++x)
             {
                 noise = noise * 1664525u + 1013904223u;
                 const int band = ((x / 97 + y / 61) % 5) * 40;
-                row[3 * x] = static_cast<std::uint8_t>(128 + 100 * std::sin(x * 0.003) + (noise >> 29));
+                row[3 * x] =
+                    static_cast<std::uint8_t>(128 + 100 * std::sin(x * 0.003) + (noise >> 29));
                 row[3 * x + 1] = static_cast<std::uint8_t>(band + (y >> 4) % 50);
                 row[3 * x + 2] = static_cast<std::uint8_t>((x + y) >> 5);
             }
@@ -75,7 +77,8 @@ void StbPng(benchmark::State& state)
     const std::string path = (Picture().folder / "stb.png").string();
     const auto* pixels = reinterpret_cast<const std::uint8_t*>(Picture().rgb.data());
     for (auto _ : state)
-        benchmark::DoNotOptimize(stbi_write_png(path.c_str(), kWidth, kHeight, 3, pixels, kWidth * 3));
+        benchmark::DoNotOptimize(
+            stbi_write_png(path.c_str(), kWidth, kHeight, 3, pixels, kWidth * 3));
 }
 
 void SaveDibJpeg(benchmark::State& state)
@@ -90,7 +93,8 @@ void StbJpeg(benchmark::State& state)
     const std::string path = (Picture().folder / "stb.jpg").string();
     const auto* pixels = reinterpret_cast<const std::uint8_t*>(Picture().rgb.data());
     for (auto _ : state)
-        benchmark::DoNotOptimize(stbi_write_jpg(path.c_str(), kWidth, kHeight, 3, pixels, kJpegQuality));
+        benchmark::DoNotOptimize(
+            stbi_write_jpg(path.c_str(), kWidth, kHeight, 3, pixels, kJpegQuality));
 }
 } // namespace
 

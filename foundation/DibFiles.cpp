@@ -231,8 +231,8 @@ bool DibToRgbRows(const TWinDIB& dib, std::string& rgb)
             const unsigned mask = (1u << bitCount) - 1;
             for (std::size_t x = 0; x < width; ++x, dst += 3)
             {
-                const unsigned shift =
-                    (perByte - 1 - static_cast<unsigned>(x % perByte)) * static_cast<unsigned>(bitCount);
+                const unsigned shift = (perByte - 1 - static_cast<unsigned>(x % perByte)) *
+                                       static_cast<unsigned>(bitCount);
                 const unsigned index = (src[x / perByte] >> shift) & mask;
                 if (index < static_cast<unsigned>(info.colours))
                 {

@@ -25,16 +25,16 @@ bool EncodePng(const std::uint8_t* rgb, int width, int height, std::string& out)
 {
     if (!rgb || width <= 0 || height <= 0)
         return false;
-    return EncodeInto(out, [&](std::string* bytes)
-                      { return stbi_write_png_to_func(Append, bytes, width, height, 3, rgb,
-                                                      width * 3) != 0; });
+    return EncodeInto(
+        out, [&](std::string* bytes)
+        { return stbi_write_png_to_func(Append, bytes, width, height, 3, rgb, width * 3) != 0; });
 }
 
 bool EncodeJpeg(const std::uint8_t* rgb, int width, int height, int quality, std::string& out)
 {
     if (!rgb || width <= 0 || height <= 0)
         return false;
-    return EncodeInto(out, [&](std::string* bytes)
-                      { return stbi_write_jpg_to_func(Append, bytes, width, height, 3, rgb,
-                                                      quality) != 0; });
+    return EncodeInto(
+        out, [&](std::string* bytes)
+        { return stbi_write_jpg_to_func(Append, bytes, width, height, 3, rgb, quality) != 0; });
 }

@@ -97,11 +97,12 @@ std::vector<TPeerPicture> PeerDecode(const std::vector<std::string>& paths)
         ADD_FAILURE() << "no python3 with the imaging library (python3-pil, tools/install-deps)";
         return pictures;
     }
-    std::string command = PeerPython() +
-                          " -c \"import sys\nfrom PIL import Image\nfor path in sys.argv[1:]:\n"
-                          "  try:\n    im = Image.open(path)\n"
-                          "    print(im.format, im.width, im.height, im.convert('RGB').tobytes().hex() or '-')\n"
-                          "  except Exception:\n    print('- 0 0 -')\n\"";
+    std::string command =
+        PeerPython() +
+        " -c \"import sys\nfrom PIL import Image\nfor path in sys.argv[1:]:\n"
+        "  try:\n    im = Image.open(path)\n"
+        "    print(im.format, im.width, im.height, im.convert('RGB').tobytes().hex() or '-')\n"
+        "  except Exception:\n    print('- 0 0 -')\n\"";
     for (const std::string& path : paths)
         command += " '" + path + "'";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
@@ -136,7 +137,8 @@ void ExpectSameBitmap(const TWinDIB& a, const TWinDIB& b)
     EXPECT_EQ(x.header->bmiHeader.biBitCount, y.header->bmiHeader.biBitCount);
     ASSERT_EQ(x.colours, y.colours);
     ASSERT_EQ(x.stride, y.stride);
-    EXPECT_EQ(std::memcmp(x.colourTable, y.colourTable, 4 * static_cast<std::size_t>(x.colours)), 0);
+    EXPECT_EQ(std::memcmp(x.colourTable, y.colourTable, 4 * static_cast<std::size_t>(x.colours)),
+              0);
     EXPECT_EQ(std::memcmp(x.bits, y.bits, static_cast<std::size_t>(x.stride) * x.height), 0);
 }
 
@@ -163,19 +165,26 @@ TEST(TDIBMem, CreatesTheBlocksTheHeaderDescribes)
         bool made;
         int stride, tableEntries;
     } cases[] = {
-        {5, 3, 24, 0, true, 16, 0},       {7, 4, 8, 0, true, 8, 256},
-        {7, 4, 8, 16, true, 8, 16},       {9, 2, 1, 0, true, 4, 2},
-        {3, 1, 4, 0, true, 4, 16},        {2, 2, 32, 0, true, 8, 0},
-        {3, 2, 16, 0, true, 8, 0},        {4, 4, 2, 0, false, 0, 0},
-        {4, 4, 12, 0, false, 0, 0},       {0, 4, 24, 0, false, 0, 0},
-        {4, 0, 24, 0, false, 0, 0},       {4, 4, 8, 257, false, 0, 0},
-        {4, 4, 4, 17, false, 0, 0},       {4, 4, 8, -1, false, 0, 0},
+        {5, 3, 24, 0, true, 16, 0},
+        {7, 4, 8, 0, true, 8, 256},
+        {7, 4, 8, 16, true, 8, 16},
+        {9, 2, 1, 0, true, 4, 2},
+        {3, 1, 4, 0, true, 4, 16},
+        {2, 2, 32, 0, true, 8, 0},
+        {3, 2, 16, 0, true, 8, 0},
+        {4, 4, 2, 0, false, 0, 0},
+        {4, 4, 12, 0, false, 0, 0},
+        {0, 4, 24, 0, false, 0, 0},
+        {4, 0, 24, 0, false, 0, 0},
+        {4, 4, 8, 257, false, 0, 0},
+        {4, 4, 4, 17, false, 0, 0},
+        {4, 4, 8, -1, false, 0, 0},
         {1 << 20, 1 << 20, 24, 0, false, 0, 0},
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << "x" << c.bits << " "
-                                        << c.colours);
+        SCOPED_TRACE(testing::Message()
+                     << c.width << "x" << c.height << "x" << c.bits << " " << c.colours);
         TDIBMem dib;
         ASSERT_TRUE(dib.Create(2, 2, 24, 0)) << "an old bitmap to be replaced";
         EXPECT_EQ(dib.Create(c.width, c.height, c.bits, c.colours), c.made);
@@ -202,7 +211,7 @@ TEST(TDIBMem, SetColorsAndSetBitsStayInsideTheBitmap)
 {
     TDIBMem dib;
     ASSERT_TRUE(dib.Create(3, 2, 8, 4));
-    const std::uint8_t entries[6 * 4] = {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0,
+    const std::uint8_t entries[6 * 4] = {1,  2,  3,  0, 4,  5,  6,  0, 7,  8,  9,  0,
                                          10, 11, 12, 0, 13, 14, 15, 0, 16, 17, 18, 0};
     // Six entries from index 2 on: only two fit.
     dib.GetInfo().SetColors(2, 6, entries);
@@ -227,9 +236,12 @@ TEST(DibFiles, SavedPicturesDecodeTheSameInThePeerDecoder)
         const char* name;
         int width, height, bits, colours;
     } bitmaps[] = {
-        {"24-bit odd width", 5, 3, 24, 0}, {"8-bit with palette", 7, 4, 8, 0},
-        {"8-bit short palette", 3, 3, 8, 12}, {"4-bit", 5, 2, 4, 0},
-        {"1-bit", 9, 2, 1, 0},             {"32-bit", 3, 2, 32, 0},
+        {"24-bit odd width", 5, 3, 24, 0},
+        {"8-bit with palette", 7, 4, 8, 0},
+        {"8-bit short palette", 3, 3, 8, 12},
+        {"4-bit", 5, 2, 4, 0},
+        {"1-bit", 9, 2, 1, 0},
+        {"32-bit", 3, 2, 32, 0},
     };
     const struct
     {
@@ -288,8 +300,8 @@ TEST(DibFiles, JpegAndNamesWithoutAPictureExtensionKeepTheColoursClose)
         }
     std::string rgb;
     ASSERT_TRUE(DibToRgbRows(dib, rgb));
-    const std::vector<std::string> names = {"a.jpg", "b.jpeg", "c.JPG", "noextension", "d.tif",
-                                            "x", "dotted.folder/none"};
+    const std::vector<std::string> names = {
+        "a.jpg", "b.jpeg", "c.JPG", "noextension", "d.tif", "x", "dotted.folder/none"};
     std::filesystem::create_directory(folder.Path() / "dotted.folder");
     std::vector<std::string> paths;
     for (const std::string& name : names)
@@ -371,7 +383,13 @@ TEST(DibFiles, DamagedFilesAreRefusedWithNothingMade)
         {"header size past the end", with(info, 124)},
         {"huge width", with(info + 4, 0x7FFFFFFF)},
         {"zero width", with(info + 4, 0)},
-        {"two bits a pixel", [&] { std::string b = whole; b[info + 14] = 2; return b; }()},
+        {"two bits a pixel",
+         [&]
+         {
+             std::string b = whole;
+             b[info + 14] = 2;
+             return b;
+         }()},
     };
     for (const auto& c : cases)
     {
@@ -451,7 +469,7 @@ TEST(DibFiles, FailedSavesKeepTheOlderFile)
         // No temporary file is left beside it.
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
                                 std::filesystem::directory_iterator()),
-                  std::ptrdiff_t(name == std::string("old.bmp") ? 1
+                  std::ptrdiff_t(name == std::string("old.bmp")   ? 1
                                  : name == std::string("old.png") ? 2
                                                                   : 3));
     }

@@ -40,9 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!ReadFrom(again, back))
         __builtin_trap();
     const TWinDIBInfo& other = back.GetInfo();
-    if (other.width != info.width || other.height != info.height ||
-        other.colours != info.colours || other.stride != info.stride ||
-        std::memcmp(other.bits, info.bits, static_cast<std::size_t>(info.stride) * info.height) != 0)
+    if (other.width != info.width || other.height != info.height || other.colours != info.colours ||
+        other.stride != info.stride ||
+        std::memcmp(other.bits, info.bits, static_cast<std::size_t>(info.stride) * info.height) !=
+            0)
         __builtin_trap();
     return 0;
 }

@@ -58,10 +58,11 @@ void CSolidBoxFacePainter::SetTexCoord(int face, const TPoint3D& corner) const
         const int i = m_orientation.GetLocalAxis(boxAxis);
         if (i < 0)
             return;
-        coordinates[k] = texture->GetTexCoord(
-            static_cast<float>(m_box[i]), static_cast<float>(m_box[i + 3]),
-            static_cast<float>(point[i]), sign * m_orientation.entry[i].sign,
-            static_cast<float>(m_textureScale), k == 0 ? texture->GetWidth() : texture->GetHeight());
+        coordinates[k] =
+            texture->GetTexCoord(static_cast<float>(m_box[i]), static_cast<float>(m_box[i + 3]),
+                                 static_cast<float>(point[i]), sign * m_orientation.entry[i].sign,
+                                 static_cast<float>(m_textureScale),
+                                 k == 0 ? texture->GetWidth() : texture->GetHeight());
     }
     glTexCoord2f(coordinates[0], coordinates[1]);
 }

@@ -216,7 +216,8 @@ void GLDrawSpecialSolid(int type, int axis, int orientation, const double box[6]
             GLDrawPyramidEdges(corners[static_cast<std::size_t>(base)], all.subspan(0, base));
         else
             GLDrawPyramid(corners[static_cast<std::size_t>(base)], all.subspan(0, base),
-                          std::span(normals).subspan(0, base), normals[static_cast<std::size_t>(base)]);
+                          std::span(normals).subspan(0, base),
+                          normals[static_cast<std::size_t>(base)]);
         break;
     }
     default:

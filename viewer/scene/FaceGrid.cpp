@@ -15,7 +15,8 @@ bool NodePosition(const TFaceGrid& face, int c, int r, double out[3])
 {
     for (int a = 0; a < 3; ++a)
     {
-        const long index = static_cast<long>(face.start[a]) + c * face.alongU[a] + r * face.alongV[a];
+        const long index =
+            static_cast<long>(face.start[a]) + c * face.alongU[a] + r * face.alongV[a];
         if (index < 0 || index >= static_cast<long>(face.lines[a].size()))
             return false;
         out[a] = face.lines[a][static_cast<std::size_t>(index)];

@@ -66,8 +66,8 @@ void TGLAxesTriad::CompileArrows(unsigned first) const
             double headLo[3] = {-0.136, -0.136, -0.136}, headHi[3] = {0.136, 0.136, 0.136};
             headLo[axis] = 0.51;
             headHi[axis] = 0.68;
-            GLDrawAxisSolid(headLo[0], headLo[1], headLo[2], headHi[0], headHi[1], headHi[2],
-                            axis, 1);
+            GLDrawAxisSolid(headLo[0], headLo[1], headLo[2], headHi[0], headHi[1], headHi[2], axis,
+                            1);
         }
     }
     else

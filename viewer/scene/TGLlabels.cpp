@@ -75,8 +75,7 @@ void TGLlabels::FreeLists()
     m_lists.Free();
 }
 
-void TGLlabels::DrawText(std::string_view text, const double box[3],
-                         const double matrix[16]) const
+void TGLlabels::DrawText(std::string_view text, const double box[3], const double matrix[16]) const
 {
     if (text.empty() || !m_lists.IsAllocatedHere() || m_charWidth <= 0 || m_lineHeight <= 0)
         return;

@@ -21,16 +21,16 @@ TEST(PaletteScale, ValuesFallOnTheirEntryAndCoordinate)
         {80, 20, 80, 255, 1},
         {50, 20, 80, 127, 0.5},
         {79.9, 20, 80, 254, 59.9 / 60},
-        {10, 20, 80, 0, -10.0 / 60},   // below: the first entry; the coordinate is not clamped
-        {200, 20, 80, 255, 3},         // above: the last entry
-        {-5, 80, 20, 255, 85.0 / 60},  // a reversed range counts from its minimum
-        {5, 5, 5, 0, 0},               // no width
+        {10, 20, 80, 0, -10.0 / 60},  // below: the first entry; the coordinate is not clamped
+        {200, 20, 80, 255, 3},        // above: the last entry
+        {-5, 80, 20, 255, 85.0 / 60}, // a reversed range counts from its minimum
+        {5, 5, 5, 0, 0},              // no width
         {7, 5, 5, 0, 0},
-        {nan, 20, 80, 0, 0},           // not a number
+        {nan, 20, 80, 0, 0}, // not a number
         {50, nan, 80, 0, 0},
         {inf, 20, 80, 255, inf},
         {-inf, 20, 80, 0, -inf},
-        {50, -inf, inf, 0, 0},         // an unbounded range has no scale
+        {50, -inf, inf, 0, 0}, // an unbounded range has no scale
     };
     for (const auto& c : cases)
     {

@@ -101,9 +101,9 @@ TEST_F(CBoxFacePainterTest, EachLookGetsItsPainterOrItsColour)
         source.solidCylinder = c.cylinder;
         const std::unique_ptr<quenvale::CBoxFacePainter> painter =
             quenvale::CreateFacePainter(source);
-        const int kind = !painter ? 0
+        const int kind = !painter                                                       ? 0
                          : dynamic_cast<quenvale::CFacedBoxFacePainter*>(painter.get()) ? 2
-                                                                                         : 1;
+                                                                                        : 1;
         EXPECT_EQ(kind, c.kind);
         if (kind != 2)
         {
@@ -194,8 +194,8 @@ TEST_F(CBoxFacePainterTest, SixFacesOfOneTextureBindItOnce)
         for (int pass = 0; pass < 2; ++pass)
         {
             painter.Begin();
-            GLDrawPaintedBox(nodeBox[0], nodeBox[1], nodeBox[2], nodeBox[3], nodeBox[4],
-                             nodeBox[5], &painter);
+            GLDrawPaintedBox(nodeBox[0], nodeBox[1], nodeBox[2], nodeBox[3], nodeBox[4], nodeBox[5],
+                             &painter);
             painter.End();
             EXPECT_EQ(painter.GetBindCount(), c.binds) << "per box, pass " << pass;
         }

@@ -44,8 +44,8 @@ TEST_F(ComponentShapesTest, EverySolidsFacesFaceOutward)
         for (int axis = 0; axis < shape.axes; ++axis)
             for (int orientation = 0; orientation < shape.orientations; ++orientation)
             {
-                SCOPED_TRACE(testing::Message() << shape.name << " axis " << axis
-                                                << " orientation " << orientation);
+                SCOPED_TRACE(testing::Message()
+                             << shape.name << " axis " << axis << " orientation " << orientation);
                 TSolidLayout layout;
                 ASSERT_TRUE(GetSolidLayout(shape.type, axis, orientation, layout));
                 // The solid's centre: the mean of its corners.
@@ -90,18 +90,19 @@ TEST_F(ComponentShapesTest, LayoutsOutsideTheirRangesAreRefused)
     {
         int type, axis, orientation;
     } refused[] = {
-        {CPlotComponent::kSolidPrism, 0, 4},       {CPlotComponent::kSolidPrism, 3, 0},
-        {CPlotComponent::kSolidPrism, -1, 0},      {CPlotComponent::kSolidTetrahedron, 0, 8},
-        {CPlotComponent::kSolidPyramid, 0, -1},    {CPlotComponent::kSolidHeptahedron, 0, 8},
-        {CPlotComponent::kSolidBlock, 0, 0},       {CPlotComponent::kSolidCylinder, 2, 0},
+        {CPlotComponent::kSolidPrism, 0, 4},    {CPlotComponent::kSolidPrism, 3, 0},
+        {CPlotComponent::kSolidPrism, -1, 0},   {CPlotComponent::kSolidTetrahedron, 0, 8},
+        {CPlotComponent::kSolidPyramid, 0, -1}, {CPlotComponent::kSolidHeptahedron, 0, 8},
+        {CPlotComponent::kSolidBlock, 0, 0},    {CPlotComponent::kSolidCylinder, 2, 0},
     };
     for (const auto& r : refused)
     {
         EXPECT_FALSE(GetSolidLayout(r.type, r.axis, r.orientation, layout))
             << r.type << " " << r.axis << " " << r.orientation;
         const double box[6] = {0, 0, 0, 1, 1, 1};
-        EXPECT_TRUE(GLRecordFeedback([&] { GLDrawSpecialSolid(r.type, r.axis, r.orientation, box, false); })
-                        .empty());
+        EXPECT_TRUE(
+            GLRecordFeedback([&] { GLDrawSpecialSolid(r.type, r.axis, r.orientation, box, false); })
+                .empty());
     }
     TSlantedFace face{};
     EXPECT_FALSE(GetPrismSlantedFace(0, 4, face));

@@ -88,8 +88,8 @@ TEST_F(FaceGridTest, APlateShowsItsCellGridAndEdgeStrips)
         ++trianglesPerFace[face];
         // Every cell runs u then v: counter-clockwise about the face's axis, the upper face's
         // outer side; the lower face takes the clockwise side as its front.
-        const V3 winding = Cross(Sub(triangle[1].pos, triangle[0].pos),
-                                 Sub(triangle[2].pos, triangle[0].pos));
+        const V3 winding =
+            Cross(Sub(triangle[1].pos, triangle[0].pos), Sub(triangle[2].pos, triangle[0].pos));
         EXPECT_GT(winding[static_cast<std::size_t>(face / 2)], 0);
         // Every grid corner (not the fan's centre) carries its node's value.
         for (const TTexVertex& v : triangle)
@@ -110,8 +110,8 @@ TEST_F(FaceGridTest, APlateShowsItsCellGridAndEdgeStrips)
                 << "face " << face << " node " << c << "," << r;
         }
     }
-    EXPECT_EQ(trianglesPerFace, (std::map<int, int>{{0, 8}, {1, 8}, {2, 12}, {3, 12},
-                                                    {4, 24}, {5, 24}}));
+    EXPECT_EQ(trianglesPerFace,
+              (std::map<int, int>{{0, 8}, {1, 8}, {2, 12}, {3, 12}, {4, 24}, {5, 24}}));
 
     // With back faces culled, a camera below the plate sees its lower face and one above its
     // upper face: the front-face winding is switched per side, and put back afterwards.

@@ -117,9 +117,8 @@ TEST_F(GadgetsTest, TriadShowsItsArrowsAndItsLettersNearTheTips)
                 const double mid[2] = {r[4 * 0 + axis] * 0.3, r[4 * 1 + axis] * 0.3};
                 if (!font)
                 {
-                    EXPECT_GT(CountNear(*s_picture,
-                                        solid ? Rgb(triad.axisColor[axis]) : Rgb(line), mid[0],
-                                        mid[1], 6),
+                    EXPECT_GT(CountNear(*s_picture, solid ? Rgb(triad.axisColor[axis]) : Rgb(line),
+                                        mid[0], mid[1], 6),
                               0);
                     continue;
                 }

@@ -4,9 +4,9 @@
 #include "viewer/scene/SceneGLDraw.h"
 #include "viewer/scene/TGLMatrices.h"
 
-#include "tests/viewer/scene/SceneTestSupport.h"
 #include "tests/common/gl/GLFeedback.h"
 #include "tests/platform/gl/GLTestPicture.h"
+#include "tests/viewer/scene/SceneTestSupport.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -52,7 +52,7 @@ V3 OurWindow(const TGLMatrices& m, const V3& p)
 TEST_F(SceneGeometryTest, ProjectAndUnProjectGiveOurPointsBack)
 {
     // Points of a scene of size 2 (the view's [-1, 1] cube), corners and inside.
-    const V3 points[] = {{0, 0, 0},   {1, 1, 1},    {-1, -1, -1},      {1, -1, 0.5},
+    const V3 points[] = {{0, 0, 0},        {1, 1, 1},           {-1, -1, -1},        {1, -1, 0.5},
                          {0.3, 0.7, -0.9}, {-0.99, 0.01, 0.42}, {1e-7, -1e-7, 0.999}};
     const struct
     {
@@ -137,10 +137,14 @@ TEST_F(SceneGeometryTest, MaskedFacesTakeTheirWindingFromTheMask)
         unsigned a, b;
         int outward, inward; // faces expected each way
     } cases[] = {
-        {63, 0, 63, 0}, {0, 63, 0, 63}, {63, 63, 63, 63},
+        {63, 0, 63, 0},
+        {0, 63, 0, 63},
+        {63, 63, 63, 63},
         {15, 15, 15, 15},
         // Mask b names a face by its partner's bit: bit 1 (-x in mask a) is the +x face.
-        {1, 1, 1, 2},   {32, 16, 32, 32}, {0, 0, 0, 0},
+        {1, 1, 1, 2},
+        {32, 16, 32, 32},
+        {0, 0, 0, 0},
     };
     for (const auto& c : cases)
     {

@@ -7,9 +7,9 @@
 
 #include "viewer/fields/TMatrix4x4.h"
 
-#include "tests/viewer/scene/SceneTestSupport.h"
 #include "tests/common/gl/GLFeedback.h"
 #include "tests/platform/gl/GLTestPicture.h"
+#include "tests/viewer/scene/SceneTestSupport.h"
 
 #include "common/gl/TGLFanGadget.h"
 
@@ -85,11 +85,15 @@ TEST_F(SymbolsTest, FanBoxesKeepARoundFanAndFillTheLeftoverStrips)
         EXPECT_TRUE(circle) << "the shroud's circle of the smaller half side";
         // Two two-sided rectangles: four quads, two triangles each.
         EXPECT_EQ(stripVertices > 0, c.strips > 0);
-        EXPECT_EQ(Count(solid, TFbPrimitive::Polygon) - Count(GLRecordFeedback([&] {
-                      const double square[6] = {cx - r, cy - r, b[2], cx + r, cy + r, b[5]};
-                      fan.DrawImmediate(square, true);
-                  }),
-                                                             TFbPrimitive::Polygon),
+        EXPECT_EQ(Count(solid, TFbPrimitive::Polygon) -
+                      Count(GLRecordFeedback(
+                                [&]
+                                {
+                                    const double square[6] = {cx - r, cy - r, b[2],
+                                                              cx + r, cy + r, b[5]};
+                                    fan.DrawImmediate(square, true);
+                                }),
+                            TFbPrimitive::Polygon),
                   c.strips * 4);
         // The outline fan is lines only, all inside the square.
         EXPECT_EQ(Count(wire, TFbPrimitive::Polygon), 0);
@@ -150,8 +154,8 @@ TEST_F(SymbolsTest, VectorArrowsAndPreparedArrowheads)
 {
     const double p[3] = {0.1, -0.2, 0.3};
     for (const V3& v : {V3{0, 0, 0}, V3{1e-13, 0, 0}, V3{0, -1e-12, 0}})
-        EXPECT_TRUE(GLRecordFeedback([&] { GLDrawVectorArrow(p, v.data(), 0.2, false, 0, 0); })
-                        .empty())
+        EXPECT_TRUE(
+            GLRecordFeedback([&] { GLDrawVectorArrow(p, v.data(), 0.2, false, 0, 0); }).empty())
             << "no length, not even the line";
 
     const double v[3] = {0.6, 0.3, -0.4};

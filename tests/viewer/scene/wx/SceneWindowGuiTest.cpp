@@ -20,8 +20,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -39,12 +39,14 @@ TEST(SceneWindowGuiTest, TriadFanAndLabelShowInAWindow)
     ASSERT_NE(canvas, nullptr);
     int paints = 0;
     std::function<void()> paint;
-    canvas->Bind(wxEVT_PAINT, [&paints, &paint, canvas](wxPaintEvent&) {
-        wxPaintDC dc(canvas);
-        if (paint)
-            paint();
-        ++paints;
-    });
+    canvas->Bind(wxEVT_PAINT,
+                 [&paints, &paint, canvas](wxPaintEvent&)
+                 {
+                     wxPaintDC dc(canvas);
+                     if (paint)
+                         paint();
+                     ++paints;
+                 });
     ASSERT_TRUE(WaitFor([&] { return canvas->IsShownOnScreen() && paints > 0; }));
 
     TGLDrawable drawable;
