@@ -1,9 +1,15 @@
 // ComponentShapes: the special solids' tables, transcribed, and their drawing.
 #include "viewer/scene/ComponentShapes.h"
 
+#include "viewer/fields/CComponentMesh.h"
 #include "viewer/fields/CPlotComponent.h"
+#include "viewer/fields/TMatrix4x4.h"
 
 #include "common/gl/GLPrimitives.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
 
 #include <string_view>
 #include <vector>
@@ -227,4 +233,71 @@ void GLDrawSpecialSolid(int type, int axis, int orientation, const double box[6]
             GLDrawHeptahedron(corners[0], &corners[1], &normals[0], &normals[3], normals[6]);
         break;
     }
+}
+
+namespace
+{
+constexpr int kFlowSource = 16;
+
+void Scene(const TMatrix4x4& m, const TPoint3D& p, double out[3])
+{
+    const double in[3] = {p.x, p.y, p.z};
+    m.TransformPoint(in, out);
+}
+} // namespace
+
+void GLDrawPlainShape(const CPlotComponent& part, const TMatrix4x4& sceneMatrix)
+{
+    const int type = part.GetType();
+    if (type == CPlotComponent::kSolidSurface)
+    {
+        const CComponentMesh* mesh = part.GetMesh();
+        if (!mesh)
+            return;
+        glBegin(GL_TRIANGLES);
+        for (int i = 0; i < mesh->GetTriangleCount(); ++i)
+        {
+            const TMeshTriangle* t = mesh->GetTriangle(i);
+            glNormal3d(t->normal.x, t->normal.y, t->normal.z);
+            for (const TPoint3D* p : {&t->a, &t->b, &t->c})
+            {
+                double v[3];
+                Scene(sceneMatrix, *p, v);
+                glVertex3dv(v);
+            }
+        }
+        glEnd();
+        return;
+    }
+    double lo[3], hi[3], box[6];
+    Scene(sceneMatrix, part.GetLowerCorner(), lo);
+    Scene(sceneMatrix, part.GetUpperCorner(), hi);
+    for (int a = 0; a < 3; ++a)
+    {
+        box[a] = std::min(lo[a], hi[a]);
+        box[a + 3] = std::max(lo[a], hi[a]);
+    }
+    const int axis = part.GetAxis();
+    if ((type == CPlotComponent::kPlate || type == kFlowSource) && part.IsFlat() && axis >= 0 &&
+        axis < 3)
+    {
+        box[axis] -= 0.001;
+        box[axis + 3] += 0.001;
+    }
+    TSolidLayout layout;
+    if (GetSolidLayout(type, axis, part.GetOrientation(), layout))
+    {
+        GLDrawSpecialSolid(type, axis, part.GetOrientation(), box, false);
+        return;
+    }
+    if (type == CPlotComponent::kSolidCylinder && axis >= 0 && axis < 3)
+    {
+        const int a = (axis + 1) % 3, b = (axis + 2) % 3;
+        const double e = 0.06 * std::min((box[a + 3] - box[a]) / 2, (box[b + 3] - box[b]) / 2);
+        box[axis] -= e;
+        box[axis + 3] += e;
+        GLDrawAxisSolid(box[0], box[1], box[2], box[3], box[4], box[5], axis, 0);
+        return;
+    }
+    GLDrawPaintedBox(box[0], box[1], box[2], box[3], box[4], box[5], nullptr);
 }

@@ -6,6 +6,9 @@
 
 #include <array>
 
+class CPlotComponent;
+struct TMatrix4x4;
+
 /// A normal given as signed axes: each component -1, 0 or +1.
 using TSignedAxes = std::array<int, 3>;
 
@@ -40,3 +43,10 @@ struct TSlantedFace
 /// Draws the special solid in the box (min x, y, z, max x, y, z, scene coordinates) with its
 /// layout: the solid, or its edges. Nothing for a type that is no special solid.
 void GLDrawSpecialSolid(int type, int axis, int orientation, const double box[6], bool edges);
+
+/// The plain geometry a component compiles for its solid look, in scene coordinates (the part's
+/// box through the scene matrix): the special solids by their tables; a solid cylinder along
+/// its axis, lengthened at each end by 0.06 of its smaller half width across; a solid surface
+/// as its mesh's triangles; any other part as its box, a plate's or a flow source's widened by
+/// 0.001 on each side of its plane. (Fans, vents and planar resistances show symbols instead.)
+void GLDrawPlainShape(const CPlotComponent& part, const TMatrix4x4& sceneMatrix);

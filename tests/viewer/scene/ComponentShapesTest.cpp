@@ -3,14 +3,24 @@
 // solid's centre, and the solid has the faces and edges its table gives.
 #include "viewer/scene/ComponentShapes.h"
 
+#include "viewer/fields/CDeviceParamTable.h"
 #include "viewer/fields/CPlotComponent.h"
+#include "viewer/fields/CPlotDocContext.h"
+#include "viewer/fields/TMatrix4x4.h"
+
+#include "tests/viewer/fields/GridTestSupport.h"
 
 #include "tests/platform/gl/GLTestPicture.h"
 #include "tests/viewer/scene/SceneTestSupport.h"
 
+#include "platform/CStringTable.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace
 {
@@ -137,4 +147,95 @@ TEST_F(ComponentShapesTest, PrismsSlantedFaceIsTheFaceTheSidesLeaveOpen)
             EXPECT_EQ(dot(face.alongU, face.normal), 0);
             EXPECT_EQ(dot(face.alongV, face.normal), 0);
         }
+}
+
+namespace
+{
+/// Parts of a small grid (X 0 1 2, Y 0 1 2, Z 0 1 2 3) under the scene matrix of its domain.
+class PlainShapeTest : public CScenePictureTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        CScenePictureTest::SetUpTestSuite();
+        SetCurrentStringTable("quenvale");
+    }
+    void SetUp() override
+    {
+        CScenePictureTest::SetUp();
+        root = MakeGrid({0, 1, 2}, {0, 1, 2}, {0, 1, 2, 3});
+        catalogue.Build();
+        context.m_catalogue = &catalogue;
+        const double domain[6] = {0, 0, 0, 2, 2, 3};
+        scene.MapBoxToUnitCube(domain);
+    }
+
+    std::unique_ptr<CGrid> root;
+    CDeviceParamTable catalogue;
+    CPlotDocContext context;
+    TMatrix4x4 scene;
+};
+
+/// The extent of everything the feedback reports on one axis.
+std::pair<double, double> Range(const std::vector<TFbPrimitive>& prims, int axis)
+{
+    double lo = 1e9, hi = -1e9;
+    for (const TFbPrimitive& p : prims)
+        for (const TFbVertex& v : p.vertices)
+        {
+            lo = std::min(lo, v.pos[static_cast<std::size_t>(axis)]);
+            hi = std::max(hi, v.pos[static_cast<std::size_t>(axis)]);
+        }
+    return {lo, hi};
+}
+} // namespace
+
+TEST_F(PlainShapeTest, EachKindDrawsItsShapeInSceneCoordinates)
+{
+    const int full[6] = {0, 2, 0, 2, 0, 3};
+    const int flatZ[6] = {0, 2, 0, 2, 1, 1};
+    // Z line 1 of 0..3 in the scene: -1 + 2 / 3.
+    const double planeZ = -1.0 / 3;
+    const struct
+    {
+        const char* name;
+        int type, code;
+        const int* box;
+        std::size_t triangles;
+        double zLo, zHi;
+    } cases[] = {
+        {"solid block", CPlotComponent::kSolidBlock, 0, full, 12, -1, 1},
+        {"plate, widened", CPlotComponent::kPlate, 0, flatZ, 12, planeZ - 0.001, planeZ + 0.001},
+        {"flow source, widened", 16, 0, flatZ, 12, planeZ - 0.001, planeZ + 0.001},
+        {"heat source, not widened", 17, 0, flatZ, 12, planeZ, planeZ},
+        // Along z, 0.06 of the half width 1 longer at each end.
+        {"cylinder", CPlotComponent::kSolidCylinder, 2, full, 20 + 20 + 40, -1.06, 1.06},
+        {"prism", CPlotComponent::kSolidPrism, 17, full, 8, -1, 1},
+        {"heptahedron", CPlotComponent::kSolidHeptahedron, 3, full, 10, -1, 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CPlotComponent part;
+        ASSERT_TRUE(part.Initialise(&context, c.type, c.code, "part", c.box, *root));
+        const auto got = GLRecordFeedback([&] { GLDrawPlainShape(part, scene); });
+        EXPECT_EQ(got.size(), c.triangles);
+        const auto [zLo, zHi] = Range(got, 2);
+        EXPECT_NEAR(zLo, c.zLo, 1e-4);
+        EXPECT_NEAR(zHi, c.zHi, 1e-4);
+        const auto [xLo, xHi] = Range(got, 0);
+        EXPECT_NEAR(xLo, -1, 1e-4);
+        EXPECT_NEAR(xHi, 1, 1e-4);
+    }
+
+    // A solid surface: its mesh's triangles with their normals, through the scene matrix.
+    CPlotComponent surface;
+    ASSERT_TRUE(surface.Initialise(&context, CPlotComponent::kSolidSurface, 0, "s", full, *root));
+    const float triangle[12] = {0, 0, 1, 0, 0, 3, 2, 0, 3, 0, 2, 3};
+    surface.GetOrCreateMesh().AddTriangle(triangle);
+    const auto mesh = GLRecordFeedback([&] { GLDrawPlainShape(surface, scene); });
+    ASSERT_EQ(mesh.size(), 1u);
+    EXPECT_TRUE(GLNear(mesh[0].vertices[0].pos, V3{-1, -1, 1}));
+    EXPECT_TRUE(GLNear(mesh[0].vertices[1].pos, V3{1, -1, 1}));
+    EXPECT_TRUE(GLNear(mesh[0].vertices[0].normal, V3{0, 0, 1}));
 }
