@@ -301,3 +301,27 @@ void GLDrawPlainShape(const CPlotComponent& part, const TMatrix4x4& sceneMatrix)
     }
     GLDrawPaintedBox(box[0], box[1], box[2], box[3], box[4], box[5], nullptr);
 }
+
+void GLInSymbolFrame(int normalAxis, const double box[6],
+                     const std::function<void(double localBox[6])>& draw)
+{
+    if (normalAxis < 0 || normalAxis > 2)
+        return;
+    // Local axis k is scene axis (a + 1 + k) mod 3.
+    double local[6];
+    for (int k = 0; k < 3; ++k)
+    {
+        const int axis = (normalAxis + 1 + k) % 3;
+        local[k] = box[axis];
+        local[k + 3] = box[axis + 3];
+    }
+    glPushMatrix();
+    glRotated((normalAxis + 1) * 120.0, 1, 1, 1);
+    draw(local);
+    glPopMatrix();
+}
+
+double GrilleSymbolDepth(const double localBox[6])
+{
+    return std::min({0.2 * (localBox[3] - localBox[0]), 0.2 * (localBox[4] - localBox[1]), 0.02});
+}

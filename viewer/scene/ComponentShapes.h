@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 class CPlotComponent;
 struct TMatrix4x4;
@@ -50,3 +51,14 @@ void GLDrawSpecialSolid(int type, int axis, int orientation, const double box[6]
 /// as its mesh's triangles; any other part as its box, a plate's or a flow source's widened by
 /// 0.001 on each side of its plane. (Fans, vents and planar resistances show symbols instead.)
 void GLDrawPlainShape(const CPlotComponent& part, const TMatrix4x4& sceneMatrix);
+
+/// Draws a flat part's symbol in the frame whose third axis is the part's normal axis: the
+/// matrix is turned by (a + 1) × 120 degrees about (1, 1, 1) and `draw` gets the part's box in
+/// that frame (scene coordinates (y, z, x) for normal axis 0, (z, x, y) for 1, (x, y, z) for 2),
+/// to set its depth and draw; the matrix is put back after.
+void GLInSymbolFrame(int normalAxis, const double box[6],
+                     const std::function<void(double localBox[6])>& draw);
+/// The depth a grille symbol takes in its frame's box: 0.2 of its smaller side, at most 0.02.
+double GrilleSymbolDepth(const double localBox[6]);
+/// The depth of a fan symbol.
+inline constexpr double kFanSymbolDepth = 0.2;

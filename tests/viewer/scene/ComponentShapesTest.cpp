@@ -2,6 +2,7 @@
 // shape, axis and orientation each face's normal stands on the face and points away from the
 // solid's centre, and the solid has the faces and edges its table gives.
 #include "viewer/scene/ComponentShapes.h"
+#include "viewer/scene/TGLFanSymbol.h"
 
 #include "viewer/fields/CDeviceParamTable.h"
 #include "viewer/fields/CPlotComponent.h"
@@ -12,6 +13,8 @@
 
 #include "tests/platform/gl/GLTestPicture.h"
 #include "tests/viewer/scene/SceneTestSupport.h"
+
+#include "common/gl/TGLFanGadget.h"
 
 #include "platform/CStringTable.h"
 
@@ -238,4 +241,56 @@ TEST_F(PlainShapeTest, EachKindDrawsItsShapeInSceneCoordinates)
     EXPECT_TRUE(GLNear(mesh[0].vertices[0].pos, V3{-1, -1, 1}));
     EXPECT_TRUE(GLNear(mesh[0].vertices[1].pos, V3{1, -1, 1}));
     EXPECT_TRUE(GLNear(mesh[0].vertices[0].normal, V3{0, 0, 1}));
+}
+
+TEST_F(ComponentShapesTest, SymbolsStandOnTheirPartsPlane)
+{
+    // A wide flat part on each axis at 0.25: a solid fan's strips lie flat in the part's plane
+    // and its housing spans the part's box across.
+    for (int a = 0; a < 3; ++a)
+    {
+        SCOPED_TRACE(a);
+        double box[6] = {-1, -1, -1, 1, 1, 1};
+        box[a] = box[a + 3] = 0.25;
+        // Wider on the first in-plane axis, so that strips are left beside the round fan.
+        box[(a + 2) % 3] = -0.5;
+        box[(a + 2) % 3 + 3] = 0.5;
+        const TGLFanSymbol fan(GetBuiltInFanSymbol());
+        const auto got = GLRecordFeedback(
+            [&]
+            {
+                GLInSymbolFrame(a, box,
+                                [&](double local[6])
+                                {
+                                    local[5] = local[2] + kFanSymbolDepth;
+                                    fan.DrawImmediate(local, true);
+                                });
+            });
+        ASSERT_FALSE(got.empty());
+        double lo = 1e9, hi = -1e9;
+        int inPlane = 0;
+        for (const TFbPrimitive& p : got)
+            for (const TFbVertex& v : p.vertices)
+            {
+                lo = std::min(lo, v.pos[static_cast<std::size_t>(a)]);
+                hi = std::max(hi, v.pos[static_cast<std::size_t>(a)]);
+                const int u = (a + 1) % 3;
+                // The strips reach the part's ends on its long in-plane axis, in its plane.
+                if (std::abs(std::abs(v.pos[static_cast<std::size_t>(u)]) - 1) < 1e-4)
+                {
+                    ++inPlane;
+                    EXPECT_NEAR(v.pos[static_cast<std::size_t>(a)], 0.25, 1e-4);
+                }
+            }
+        EXPECT_GT(inPlane, 0);
+        // Blades and shroud stand out of the plane on both sides, within half the fan's depth.
+        EXPECT_NEAR(lo, 0.25, kFanSymbolDepth / 2);
+        EXPECT_NEAR(hi, 0.25, kFanSymbolDepth / 2);
+        EXPECT_LT(lo, 0.25);
+        EXPECT_GT(hi, 0.25);
+    }
+    const double grille[6] = {0, 0, 0, 1, 0.05, 0};
+    EXPECT_DOUBLE_EQ(GrilleSymbolDepth(grille), 0.01);
+    const double big[6] = {0, 0, 0, 2, 3, 0};
+    EXPECT_DOUBLE_EQ(GrilleSymbolDepth(big), 0.02);
 }
