@@ -2,11 +2,19 @@
 // conduction in a cube of n^3 cells with fixed temperatures on two faces, solved to a residual
 // of 1e-6 of the start's, beside one Jacobi sweep over the same coefficients. The goals: the
 // solve costs at most 250 sweeps, and its time per cell grows little from 10^5 to 10^6 cells.
+// Then one outer iteration of a buoyant flow round a heated block, on a uniform grid and on
+// one graded as the modeller grades them (lines packed towards the block, cells up to 100
+// times longer than wide): the graded grid costs at most twice the uniform one per cell, and
+// 10^6 cells at most 1.3 times 10^5 per cell.
 #include "external/solver/TEnergyEquation.h"
+#include "external/solver/TFlowSolver.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -69,10 +77,89 @@ template <typename Real> void SolveToPrecision(benchmark::State& state)
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+/// `cells` lines over [0, 1] packed towards the block from 0.4 to 0.6: the widths grow
+/// geometrically away from the block's faces up to `ratio` times the smallest; 1: uniform.
+std::vector<double> Graded(int cells, double ratio)
+{
+    const double first = 0.4 * cells, last = 0.6 * cells;
+    const double growth = std::pow(ratio, 1.0 / (0.35 * cells));
+    std::vector<double> widths;
+    double sum = 0.0;
+    for (int i = 0; i < cells; ++i)
+    {
+        const double centre = i + 0.5;
+        const double distance = std::min(std::abs(centre - first), std::abs(centre - last));
+        widths.push_back(std::min(ratio, std::pow(growth, distance)));
+        sum += widths.back();
+    }
+    std::vector<double> lines{0.0};
+    for (double w : widths)
+        lines.push_back(lines.back() + w / sum);
+    lines.back() = 1.0;
+    return lines;
+}
+
+/// A sealed box of air, 0.1 m each way, its walls at 20 degrees, round a 10 W solid block.
+TBlockModel HeatedBox(int cells, double ratio)
+{
+    TBlockModel model;
+    for (int axis = 0; axis < 3; ++axis)
+        for (double x : Graded(cells, ratio))
+            model.lines[axis].push_back(0.1 * x);
+    TMaterial air = TMaterial::Isotropic(0.026);
+    air.fluid = true;
+    air.density = 1.2;
+    air.heatCapacity = 1005.0;
+    air.viscosity = 1.8e-5;
+    air.expansion = 1.0 / 293.0;
+    model.materials = {air, TMaterial::Isotropic(200.0)};
+    const int lo = static_cast<int>(0.4 * cells), hi = static_cast<int>(0.6 * cells);
+    const TCellBox block{{lo, lo, lo}, {hi, hi, hi}};
+    model.Fill(block, 1);
+    model.volumeSources = {{block, 10.0}};
+    for (int face = 0; face < 6; ++face)
+        model.patches.push_back(
+            {static_cast<EFace>(face), model.All(), EPatchKind::Temperature, 20.0, 20.0});
+    model.gravity = {0.0, 0.0, -9.81};
+    model.ambient = model.referenceTemperature = 20.0;
+    return model;
+}
+
+/// One outer iteration once the flow has started to move (the first iterations set up the
+/// storage and the residuals' scales).
+template <typename Real> void OuterIteration(benchmark::State& state)
+{
+    const TBlockModel model =
+        HeatedBox(static_cast<int>(state.range(0)), static_cast<double>(state.range(1)));
+    TFlowSolver<Real> flow(model);
+    for (int i = 0; i < 5; ++i)
+        flow.Iterate();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(flow.Iterate());
+    state.counters["us_per_cell"] = benchmark::Counter(
+        static_cast<double>(model.CellCount()) * 1e-6,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 // 46^3 = 97,336 and 100^3 = 1,000,000 cells.
 BENCHMARK(JacobiSweeps<float>)->Arg(46)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(JacobiSweeps<double>)->Arg(46)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(SolveToPrecision<float>)->Arg(46)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(SolveToPrecision<double>)->Arg(46)->Arg(100)->Unit(benchmark::kMillisecond);
+// (cells per axis, largest to smallest width)
+BENCHMARK(OuterIteration<float>)
+    ->Args({46, 1})
+    ->Args({46, 100})
+    ->Args({100, 1})
+    ->Args({100, 100})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(OuterIteration<double>)
+    ->Args({46, 1})
+    ->Args({46, 100})
+    ->Args({100, 1})
+    ->Args({100, 100})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -265,7 +265,10 @@ TSolveStats TEnergyEquation<Real>::Solve(std::vector<Real>& t, double precision,
         std::vector<Real> excess(t.size());
         for (std::size_t i = 0; i < t.size(); ++i)
             excess[i] = static_cast<Real>(static_cast<double>(t[i]) - m_model.ambient);
-        stats = m_solver.Solve(excess, precision, 1000);
+        // A later pass starts from the last one's temperatures, from a small residual: it is
+        // done once the residual is as small as the first pass left it, not that much smaller.
+        const double absolute = pass > 0 ? precision * m_solver.RightHandNorm() : 0.0;
+        stats = m_solver.Solve(excess, precision, 1000, absolute);
         for (std::size_t i = 0; i < t.size(); ++i)
             t[i] = static_cast<Real>(excess[i] + m_model.ambient);
         if (!tabulated)

@@ -2,6 +2,7 @@
 #include "external/solver/TMultigridSolver.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace solver
@@ -16,6 +17,9 @@ constexpr double kCoarseScale = 0.5;
 /// A level with at most this many cells is the coarsest; it is smoothed many times over.
 constexpr std::size_t kCoarsestCells = 64;
 constexpr int kCoarsestSweeps = 30;
+/// A Krylov solve whose true residual stands above its recurrence's starts afresh from the
+/// true one while that falls to below this share of where the last such start found it.
+constexpr double kRestartGain = 0.9;
 /// Loops over fewer cells than this run on one thread: starting the team costs more.
 constexpr long kParallelCells = 8192;
 
@@ -48,6 +52,17 @@ template <typename Real> struct TRows
         const int e = i + 1 < a.nx ? i + 1 : i;
         return a.aW[n0] * self[w] + a.aE[n0] * self[e] + a.aS[n0] * s[i] + a.aN[n0] * n[i] +
                a.aB[n0] * b[i] + a.aT[n0] * t[i];
+    }
+    /// The same summed in double: a residual near convergence is the small difference of
+    /// large terms, which single precision would lose.
+    double SumDouble(const TStencil<Real>& a, std::size_t row, int i) const
+    {
+        const std::size_t n0 = row + static_cast<std::size_t>(i);
+        const int w = i > 0 ? i - 1 : i;
+        const int e = i + 1 < a.nx ? i + 1 : i;
+        return static_cast<double>(a.aW[n0]) * self[w] + static_cast<double>(a.aE[n0]) * self[e] +
+               static_cast<double>(a.aS[n0]) * s[i] + static_cast<double>(a.aN[n0]) * n[i] +
+               static_cast<double>(a.aB[n0]) * b[i] + static_cast<double>(a.aT[n0]) * t[i];
     }
 };
 
@@ -124,6 +139,157 @@ template <typename Real> void RedBlackSweep(const TStencil<Real>& a, const Real*
     }
 }
 
+/// Strongly coupled along an axis: the couplings along it outweigh the mean of the other two
+/// axes' by more than this. Point relaxation hardly damps errors that are smooth along such an
+/// axis, which the coarse levels cannot see either; solving whole lines of cells along it does.
+/// (At a block's edges and corners a cell loses couplings on some axes: a factor of two or so
+/// comes from the edges alone, and must not count.)
+constexpr double kStrongCoupling = 3.0;
+
+/// The couplings of cell n to its two neighbours along `axis`.
+template <typename Real> double AxisCoupling(const TStencil<Real>& a, std::size_t n, int axis)
+{
+    switch (axis)
+    {
+    case 0:
+        return static_cast<double>(a.aW[n]) + a.aE[n];
+    case 1:
+        return static_cast<double>(a.aS[n]) + a.aN[n];
+    default:
+        return static_cast<double>(a.aB[n]) + a.aT[n];
+    }
+}
+
+/// Per axis, whether some cell is strongly coupled along it.
+template <typename Real> std::array<bool, 3> StrongAxes(const TStencil<Real>& a)
+{
+    std::array<bool, 3> strong{false, false, false};
+    const long n = static_cast<long>(a.Size());
+    int found = 0; // bits of the axes found
+#pragma omp parallel for schedule(static) reduction(| : found) if (n >= kParallelCells)
+    for (long c = 0; c < n; ++c)
+    {
+        const std::size_t cell = static_cast<std::size_t>(c);
+        const double s[3] = {AxisCoupling(a, cell, 0), AxisCoupling(a, cell, 1),
+                             AxisCoupling(a, cell, 2)};
+        for (int axis = 0; axis < 3; ++axis)
+            if (s[axis] > kStrongCoupling * 0.5 * (s[(axis + 1) % 3] + s[(axis + 2) % 3]))
+                found |= 1 << axis;
+    }
+    for (int axis = 0; axis < 3; ++axis)
+        strong[axis] = (found >> axis & 1) != 0;
+    return strong;
+}
+
+/// Line Gauss-Seidel along `axis` on the lines of one colour (the parity of the line's other
+/// two indices): each line's cells are solved together (Thomas' algorithm, in double), their
+/// neighbours off the line taken as they stand. Lines of one colour touch no cell of another
+/// line of that colour, so they are shared among the threads. Lines along y and z are solved
+/// side by side, a row of lines at a time, so that memory is read along x.
+template <typename Real>
+void LineSweep(const TStencil<Real>& a, const Real* b, Real* x, int axis, int colour)
+{
+    const std::size_t sx = 1, sy = static_cast<std::size_t>(a.nx),
+                      sz = sy * static_cast<std::size_t>(a.ny);
+    // The line runs along `axis` with `stride`; the rows of lines are counted by `outer`
+    // (parallel) and, for y and z, the lines of a row by i.
+    const int length = axis == 0 ? a.nx : (axis == 1 ? a.ny : a.nz);
+    const std::size_t stride = axis == 0 ? sx : (axis == 1 ? sy : sz);
+    const std::vector<Real>& lo = axis == 0 ? a.aW : (axis == 1 ? a.aS : a.aB);
+    const std::vector<Real>& hi = axis == 0 ? a.aE : (axis == 1 ? a.aN : a.aT);
+    const int outerCount = axis == 0 ? a.ny * a.nz : (axis == 1 ? a.nz : a.ny);
+    const int width = axis == 0 ? 1 : a.nx;
+#pragma omp parallel if (static_cast<long>(a.Size()) >= kParallelCells)
+    {
+        std::vector<double> cp(static_cast<std::size_t>(length) * width),
+            dp(static_cast<std::size_t>(length) * width);
+#pragma omp for schedule(static)
+        for (int outer = 0; outer < outerCount; ++outer)
+        {
+            // The first cell of the row of lines, and the parity its lines start from.
+            std::size_t first = 0;
+            int j = 0, k = 0;
+            if (axis == 0)
+            {
+                j = outer % a.ny;
+                k = outer / a.ny;
+                if (((j + k) & 1) != colour)
+                    continue;
+                first = a.Index(0, j, k);
+            }
+            else if (axis == 1)
+            {
+                k = outer;
+                first = a.Index(0, 0, k);
+            }
+            else
+            {
+                j = outer;
+                first = a.Index(0, j, 0);
+            }
+            const int iFirst = axis == 0 ? 0 : ((j + k + colour) & 1);
+            const int iStep = axis == 0 ? 1 : 2;
+            const int iEnd = axis == 0 ? 1 : a.nx;
+            for (int t = 0; t < length; ++t)
+            {
+                for (int i = iFirst; i < iEnd; i += iStep)
+                {
+                    const std::size_t n = first + static_cast<std::size_t>(i) +
+                                          static_cast<std::size_t>(t) * stride;
+                    // The couplings off the line, at the values they have now.
+                    double rhs = b[n];
+                    const int ci = axis == 0 ? t : i;
+                    if (axis != 0)
+                    {
+                        if (ci > 0)
+                            rhs += static_cast<double>(a.aW[n]) * x[n - sx];
+                        if (ci + 1 < a.nx)
+                            rhs += static_cast<double>(a.aE[n]) * x[n + sx];
+                    }
+                    const int cj = axis == 1 ? t : j, ck = axis == 2 ? t : k;
+                    if (axis != 1)
+                    {
+                        if (cj > 0)
+                            rhs += static_cast<double>(a.aS[n]) * x[n - sy];
+                        if (cj + 1 < a.ny)
+                            rhs += static_cast<double>(a.aN[n]) * x[n + sy];
+                    }
+                    if (axis != 2)
+                    {
+                        if (ck > 0)
+                            rhs += static_cast<double>(a.aB[n]) * x[n - sz];
+                        if (ck + 1 < a.nz)
+                            rhs += static_cast<double>(a.aT[n]) * x[n + sz];
+                    }
+                    // Forward elimination: aP x_t - lo x_(t-1) - hi x_(t+1) = rhs.
+                    const std::size_t w = static_cast<std::size_t>(t) * width + i;
+                    const double l = t > 0 ? static_cast<double>(lo[n]) : 0.0;
+                    const double h = t + 1 < length ? static_cast<double>(hi[n]) : 0.0;
+                    double pivot = a.aP[n];
+                    if (t > 0)
+                    {
+                        pivot -= l * cp[w - width];
+                        rhs += l * dp[w - width];
+                    }
+                    cp[w] = h / pivot;
+                    dp[w] = rhs / pivot;
+                }
+            }
+            for (int i = iFirst; i < iEnd; i += iStep)
+            {
+                double next = 0.0;
+                for (int t = length - 1; t >= 0; --t)
+                {
+                    const std::size_t w = static_cast<std::size_t>(t) * width + i;
+                    next = dp[w] + cp[w] * next;
+                    x[first + static_cast<std::size_t>(i) + static_cast<std::size_t>(t) * stride] =
+                        static_cast<Real>(next);
+                }
+            }
+        }
+    }
+}
+
 template <typename Real> void Axpy(std::vector<Real>& y, double alpha, const std::vector<Real>& x)
 {
     const long n = static_cast<long>(y.size());
@@ -170,7 +336,9 @@ void StencilResidual(const TStencil<Real>& a, const Real* b, const Real* x, Real
                [&](const TRows<Real>& nb, std::size_t row)
                {
                    for (int i = 0; i < a.nx; ++i)
-                       r[row + i] = b[row + i] + nb.Sum(a, row, i) - a.aP[row + i] * x[row + i];
+                       r[row + i] = static_cast<Real>(
+                           static_cast<double>(b[row + i]) + nb.SumDouble(a, row, i) -
+                           static_cast<double>(a.aP[row + i]) * x[row + i]);
                });
 }
 
@@ -189,6 +357,28 @@ template <typename Real> struct TMultigridSolver<Real>::TLevel
     TStencil<Real> own; // the coarse levels' coefficients (unused on level 0)
     const TStencil<Real>* a = nullptr;
     std::vector<Real> x, b, r;
+    /// The axes along which the level is smoothed line by line; none: point by point.
+    std::array<bool, 3> lines{false, false, false};
+
+    bool AnyLines() const { return lines[0] || lines[1] || lines[2]; }
+    /// One pass of the smoother, colour `first` (and axis x) first; with the other colour (and
+    /// the axes in reverse) it is the pass's adjoint, so that the V-cycle stays symmetric.
+    void Smooth(const Real* rhs, Real* v, int first) const
+    {
+        if (!AnyLines())
+        {
+            RedBlackSweep(*a, rhs, v, first);
+            return;
+        }
+        for (int step = 0; step < 3; ++step)
+        {
+            const int axis = first == 0 ? step : 2 - step;
+            if (!lines[axis])
+                continue;
+            LineSweep(*a, rhs, v, axis, first);
+            LineSweep(*a, rhs, v, axis, 1 - first);
+        }
+    }
 };
 
 template <typename Real> TMultigridSolver<Real>::TMultigridSolver() = default;
@@ -269,6 +459,7 @@ template <typename Real> void TMultigridSolver<Real>::Setup(const TStencil<Real>
     m_levels.resize(used);
     for (auto& level : m_levels)
     {
+        level->lines = StrongAxes(*level->a);
         const std::size_t n = level->a->Size();
         level->r.resize(n);
         if (level != m_levels.front()) // level 0 works on the caller's vectors
@@ -289,14 +480,14 @@ void TMultigridSolver<Real>::VCycle(std::size_t l, const Real* b, Real* x)
     {
         for (int sweep = 0; sweep < kCoarsestSweeps; ++sweep)
         {
-            RedBlackSweep(a, b, x, 0);
-            RedBlackSweep(a, b, x, 1);
+            level.Smooth(b, x, 0);
+            level.Smooth(b, x, 1);
         }
         return;
     }
     // Red then black before, black then red after: the cycle stays a symmetric operator, as
     // conjugate gradients need.
-    RedBlackSweep(a, b, x, 0);
+    level.Smooth(b, x, 0);
     StencilResidual(a, b, x, level.r.data());
 
     TLevel& coarse = *m_levels[l + 1];
@@ -320,7 +511,7 @@ void TMultigridSolver<Real>::VCycle(std::size_t l, const Real* b, Real* x)
         for (int i = 0; i < a.nx; ++i)
             x[first + i] += coarse.x[coarseRow + i / fx];
     }
-    RedBlackSweep(a, b, x, 1);
+    level.Smooth(b, x, 1);
 }
 
 template <typename Real>
@@ -331,11 +522,18 @@ void TMultigridSolver<Real>::Precondition(const std::vector<Real>& r, std::vecto
 
 template <typename Real>
 TSolveStats TMultigridSolver<Real>::Solve(std::vector<Real>& x, double tolerance,
-                                          int maxIterations)
+                                          int maxIterations, double absolute)
 {
     x.resize(m_system->Size(), Real(0));
-    return m_symmetric ? SolveCG(x, tolerance, maxIterations)
-                       : SolveBiCGStab(x, tolerance, maxIterations);
+    TSolveStats stats = m_symmetric ? SolveCG(x, tolerance, maxIterations, absolute)
+                                    : SolveBiCGStab(x, tolerance, maxIterations, absolute);
+    stats.capped = !stats.converged && stats.iterations >= maxIterations;
+    return stats;
+}
+
+template <typename Real> double TMultigridSolver<Real>::RightHandNorm() const
+{
+    return std::sqrt(Dot(m_system->b, m_system->b));
 }
 
 template <typename Real>
@@ -349,23 +547,45 @@ double TMultigridSolver<Real>::StartResidual(const std::vector<Real>& x, std::si
 }
 
 template <typename Real>
+bool TMultigridSolver<Real>::Verify(const std::vector<Real>& x, double target, double& norm,
+                                    double& lastTrue)
+{
+    // The recurrence's residual drifts from the true one (far, in single precision, on a
+    // stiff system): convergence counts only once the true residual shows it. A restart from
+    // the true residual is worth it only while the restarts still gain.
+    StencilResidual(*m_system, m_system->b.data(), x.data(), m_work[0].data());
+    norm = std::sqrt(Dot(m_work[0], m_work[0]));
+    const bool done = norm <= target || norm > kRestartGain * lastTrue;
+    lastTrue = norm;
+    return done;
+}
+
+template <typename Real>
 TSolveStats TMultigridSolver<Real>::SolveCG(std::vector<Real>& x, double tolerance,
-                                            int maxIterations)
+                                            int maxIterations, double absolute)
 {
     const TStencil<Real>& a = *m_system;
     const std::size_t n = a.Size();
     const double start = StartResidual(x, 4);
     std::vector<Real>&r = m_work[0], &z = m_work[1], &p = m_work[2], &q = m_work[3];
     TSolveStats stats;
-    stats.converged = start == 0.0;
+    stats.converged = start <= absolute;
+    stats.relativeResidual = start > 0.0 ? 1.0 : 0.0;
     if (stats.converged)
         return stats;
-    Precondition(r, z);
-    p = z;
-    double rz = Dot(r, z);
-    double norm = start;
+    const double target = std::max(tolerance * start, absolute);
+    double norm = start, lastTrue = start;
+    bool restart = true;
+    double rz = 0.0;
     while (stats.iterations < maxIterations)
     {
+        if (restart)
+        {
+            Precondition(r, z);
+            p = z;
+            rz = Dot(r, z);
+            restart = false;
+        }
         Apply(a, p.data(), q.data());
         const double pq = Dot(p, q);
         if (pq == 0.0 || !std::isfinite(pq))
@@ -375,8 +595,13 @@ TSolveStats TMultigridSolver<Real>::SolveCG(std::vector<Real>& x, double toleran
         Axpy(r, -alpha, q);
         ++stats.iterations;
         norm = std::sqrt(Dot(r, r));
-        if (norm <= tolerance * start)
-            break;
+        if (norm <= target)
+        {
+            if (Verify(x, target, norm, lastTrue))
+                break;
+            restart = true;
+            continue;
+        }
         Precondition(r, z);
         const double rzNew = Dot(r, z);
         const double beta = rzNew / rz;
@@ -388,13 +613,13 @@ TSolveStats TMultigridSolver<Real>::SolveCG(std::vector<Real>& x, double toleran
             p[i] = z[i] + b * p[i];
     }
     stats.relativeResidual = norm / start;
-    stats.converged = norm <= tolerance * start;
+    stats.converged = norm <= target;
     return stats;
 }
 
 template <typename Real>
 TSolveStats TMultigridSolver<Real>::SolveBiCGStab(std::vector<Real>& x, double tolerance,
-                                                  int maxIterations)
+                                                  int maxIterations, double absolute)
 {
     const TStencil<Real>& a = *m_system;
     const std::size_t n = a.Size();
@@ -402,16 +627,24 @@ TSolveStats TMultigridSolver<Real>::SolveBiCGStab(std::vector<Real>& x, double t
     const double start = StartResidual(x, 8);
     std::vector<Real>&r = m_work[0], &rHat = m_work[1], &p = m_work[2], &v = m_work[3],
                      &pHat = m_work[4], &s = m_work[5], &sHat = m_work[6], &t = m_work[7];
-    std::fill(p.begin(), p.end(), Real(0));
-    std::fill(v.begin(), v.end(), Real(0));
     TSolveStats stats;
-    stats.converged = start == 0.0;
+    stats.converged = start <= absolute;
+    stats.relativeResidual = start > 0.0 ? 1.0 : 0.0;
     if (stats.converged)
         return stats;
-    rHat = r;
-    double rho = 1.0, alpha = 1.0, omega = 1.0, norm = start;
+    const double target = std::max(tolerance * start, absolute);
+    double rho = 1.0, alpha = 1.0, omega = 1.0, norm = start, lastTrue = start;
+    bool restart = true;
     while (stats.iterations < maxIterations)
     {
+        if (restart)
+        {
+            std::fill(p.begin(), p.end(), Real(0));
+            std::fill(v.begin(), v.end(), Real(0));
+            rHat = r;
+            rho = alpha = omega = 1.0;
+            restart = false;
+        }
         const double rhoNew = Dot(rHat, r);
         if (rhoNew == 0.0 || !std::isfinite(rhoNew))
             break;
@@ -430,10 +663,13 @@ TSolveStats TMultigridSolver<Real>::SolveBiCGStab(std::vector<Real>& x, double t
         Axpy(s, -alpha, v);
         ++stats.iterations;
         norm = std::sqrt(Dot(s, s));
-        if (norm <= tolerance * start)
+        if (norm <= target)
         {
             Axpy(x, alpha, pHat);
-            break;
+            if (Verify(x, target, norm, lastTrue))
+                break;
+            restart = true;
+            continue;
         }
         Precondition(s, sHat);
         Apply(a, sHat.data(), t.data());
@@ -445,11 +681,15 @@ TSolveStats TMultigridSolver<Real>::SolveBiCGStab(std::vector<Real>& x, double t
         Axpy(r, -omega, t);
         norm = std::sqrt(Dot(r, r));
         rho = rhoNew;
-        if (norm <= tolerance * start || omega == 0.0)
-            break;
+        if (norm <= target || omega == 0.0)
+        {
+            if (Verify(x, target, norm, lastTrue))
+                break;
+            restart = true;
+        }
     }
     stats.relativeResidual = norm / start;
-    stats.converged = norm <= tolerance * start;
+    stats.converged = norm <= target;
     return stats;
 }
 

@@ -18,6 +18,8 @@ struct TSolveStats
     /// Norm of the residual at the end, relative to the start's.
     double relativeResidual = 0.0;
     bool converged = false;
+    /// Stopped at its iteration limit short of the target.
+    bool capped = false;
 };
 
 /// r = b - A x.
@@ -41,8 +43,12 @@ public:
     /// solves that follow. Call again whenever the coefficients change.
     void Setup(const TStencil<Real>& system);
     /// Improves x (its values are the start) until the residual norm has fallen to
-    /// `tolerance` times its start value, or `maxIterations` Krylov steps were made.
-    TSolveStats Solve(std::vector<Real>& x, double tolerance, int maxIterations);
+    /// `tolerance` times its start value or to `absolute`, whichever is larger, or
+    /// `maxIterations` Krylov steps were made. Convergence is that of the true residual.
+    TSolveStats Solve(std::vector<Real>& x, double tolerance, int maxIterations,
+                      double absolute = 0.0);
+    /// The norm of the system's right-hand side: the residual of x = 0.
+    double RightHandNorm() const;
 
     bool IsSymmetric() const { return m_symmetric; }
     int LevelCount() const;
@@ -56,8 +62,14 @@ private:
     void Precondition(const std::vector<Real>& r, std::vector<Real>& z);
     /// Sizes `vectors` work vectors, puts the residual of x into the first and returns its norm.
     double StartResidual(const std::vector<Real>& x, std::size_t vectors);
-    TSolveStats SolveCG(std::vector<Real>& x, double tolerance, int maxIterations);
-    TSolveStats SolveBiCGStab(std::vector<Real>& x, double tolerance, int maxIterations);
+    /// Puts the true residual of x into the first work vector and its norm into `norm`;
+    /// whether the solve should end there: the target met, or no gain on the last restart's
+    /// true residual `lastTrue` (which it updates).
+    bool Verify(const std::vector<Real>& x, double target, double& norm, double& lastTrue);
+    TSolveStats SolveCG(std::vector<Real>& x, double tolerance, int maxIterations,
+                        double absolute);
+    TSolveStats SolveBiCGStab(std::vector<Real>& x, double tolerance, int maxIterations,
+                              double absolute);
 
     const TStencil<Real>* m_system = nullptr;
     bool m_symmetric = true;

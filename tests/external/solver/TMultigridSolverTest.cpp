@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -14,8 +15,12 @@ namespace
 {
 
 /// A diffusion system with random couplings (symmetric), optionally with an upwinded flow
-/// along x (not symmetric), fixed values on the x faces and random sources.
-template <typename Real> TStencil<Real> RandomSystem(int nx, int ny, int nz, double flow)
+/// along x (not symmetric), fixed values on the x faces and random sources. With an
+/// anisotropy, the couplings along one axis are that many times stronger, along x in the
+/// lowest third of the z planes, along y in the middle third and along z in the top third:
+/// as in a grid whose lines are packed towards a component in some places and not in others.
+template <typename Real>
+TStencil<Real> RandomSystem(int nx, int ny, int nz, double flow, double anisotropy = 1.0)
 {
     std::mt19937 random(7);
     std::uniform_real_distribution<double> coupling(0.1, 10.0), source(-1.0, 1.0);
@@ -24,9 +29,10 @@ template <typename Real> TStencil<Real> RandomSystem(int nx, int ny, int nz, dou
     std::vector<double> ex(s.Size()), ey(s.Size()), ez(s.Size());
     for (std::size_t n = 0; n < s.Size(); ++n)
     {
-        ex[n] = coupling(random);
-        ey[n] = coupling(random);
-        ez[n] = coupling(random);
+        const int strong = static_cast<int>(3 * (n / (static_cast<std::size_t>(nx) * ny)) / nz);
+        ex[n] = coupling(random) * (strong == 0 ? anisotropy : 1.0);
+        ey[n] = coupling(random) * (strong == 1 ? anisotropy : 1.0);
+        ez[n] = coupling(random) * (strong == 2 ? anisotropy : 1.0);
     }
     for (int k = 0; k < nz; ++k)
         for (int j = 0; j < ny; ++j)
@@ -66,15 +72,30 @@ template <typename Real> double TrueResidual(const TStencil<Real>& s, const std:
     return std::sqrt(rr / bb);
 }
 
+/// The smallest relative residual x in Real can have on the system: that of the exact
+/// solution (solved in double) rounded to Real.
+template <typename Real> double ResidualFloor(const TStencil<Real>& s, int nx, int ny, int nz,
+                                              double flow, double anisotropy)
+{
+    const TStencil<double> exact = RandomSystem<double>(nx, ny, nz, flow, anisotropy);
+    TMultigridSolver<double> solver;
+    solver.Setup(exact);
+    std::vector<double> x;
+    solver.Solve(x, 1e-13, 400);
+    return TrueResidual(s, std::vector<Real>(x.begin(), x.end()));
+}
+
 struct TShape
 {
     int nx, ny, nz;
     double flow;
+    double anisotropy = 1.0;
 };
 
 const TShape kShapes[] = {
-    {1, 1, 1, 0.0},  {1, 1, 40, 0.0}, {40, 1, 1, 0.0},   {7, 5, 3, 0.0},   {33, 1, 17, 0.0},
-    {31, 30, 29, 0.0}, {7, 5, 3, 20.0}, {33, 1, 17, 5.0}, {31, 30, 29, 3.0},
+    {1, 1, 1, 0.0},    {1, 1, 40, 0.0},  {40, 1, 1, 0.0},        {7, 5, 3, 0.0},
+    {33, 1, 17, 0.0},  {31, 30, 29, 0.0}, {7, 5, 3, 20.0},       {33, 1, 17, 5.0},
+    {31, 30, 29, 3.0}, {31, 30, 29, 0.0, 100.0}, {31, 30, 29, 3.0, 100.0}, {40, 1, 39, 0.0, 1e4},
 };
 
 template <typename Real> class TMultigridSolverTest : public ::testing::Test
@@ -86,12 +107,19 @@ TYPED_TEST_SUITE(TMultigridSolverTest, Precisions);
 TYPED_TEST(TMultigridSolverTest, ReachesTheToleranceOnEveryShape)
 {
     using Real = TypeParam;
-    const double tolerance = sizeof(Real) == 8 ? 1e-10 : 1e-5;
     for (const TShape& shape : kShapes)
     {
         SCOPED_TRACE(::testing::Message() << shape.nx << "x" << shape.ny << "x" << shape.nz
-                                          << " flow " << shape.flow);
-        const TStencil<Real> s = RandomSystem<Real>(shape.nx, shape.ny, shape.nz, shape.flow);
+                                          << " flow " << shape.flow << " anisotropy "
+                                          << shape.anisotropy);
+        const TStencil<Real> s =
+            RandomSystem<Real>(shape.nx, shape.ny, shape.nz, shape.flow, shape.anisotropy);
+        // Single precision cannot hold x closer than its rounding allows: on a stiff system
+        // the tolerance is a little above that floor.
+        const double tolerance =
+            sizeof(Real) == 8 ? 1e-10
+                              : std::max(1e-5, 10.0 * ResidualFloor(s, shape.nx, shape.ny, shape.nz,
+                                                                    shape.flow, shape.anisotropy));
         TMultigridSolver<Real> solver;
         solver.Setup(s);
         EXPECT_EQ(solver.IsSymmetric(), shape.flow == 0.0);
@@ -99,6 +127,34 @@ TYPED_TEST(TMultigridSolverTest, ReachesTheToleranceOnEveryShape)
         const TSolveStats stats = solver.Solve(x, tolerance, 200);
         EXPECT_TRUE(stats.converged);
         EXPECT_LT(stats.iterations, 40);
+        EXPECT_LT(TrueResidual(s, x), 20.0 * tolerance);
+        // What the solve reports is the true residual, not its recurrence's estimate.
+        EXPECT_NEAR(stats.relativeResidual, TrueResidual(s, x), 0.01 * TrueResidual(s, x));
+    }
+}
+
+TYPED_TEST(TMultigridSolverTest, AWarmStartEndsAtTheAbsoluteTarget)
+{
+    // A start near the solution (the last outer iteration's) leaves a residual that no
+    // reduction relative to it can shrink further than the rounding allows: the absolute
+    // target ends the solve where a solve from nothing would have ended.
+    using Real = TypeParam;
+    const double tolerance = sizeof(Real) == 8 ? 1e-10 : 1e-5;
+    for (double flow : {0.0, 3.0})
+    {
+        SCOPED_TRACE(flow);
+        const TStencil<Real> s = RandomSystem<Real>(31, 30, 29, flow);
+        TMultigridSolver<Real> solver;
+        solver.Setup(s);
+        std::vector<Real> x;
+        ASSERT_TRUE(solver.Solve(x, tolerance, 200).converged);
+        const double absolute = tolerance * solver.RightHandNorm();
+        const TSolveStats again = solver.Solve(x, tolerance, 200, absolute);
+        EXPECT_TRUE(again.converged);
+        EXPECT_EQ(again.iterations, 0);
+        // Asked for more than the rounding allows, it gives up before its cap.
+        const TSolveStats beyond = solver.Solve(x, 1e-3 * tolerance, 200, 1e-3 * absolute);
+        EXPECT_LT(beyond.iterations, 200);
         EXPECT_LT(TrueResidual(s, x), 20.0 * tolerance);
     }
 }
