@@ -562,7 +562,7 @@ template <typename Real> double TFlowSolver<Real>::CorrectPressure()
         s.aP[firstFluid] *= Real(2);
     std::fill(m_pc.begin(), m_pc.end(), Real(0));
     m_pressureSolver.Setup(s);
-    m_pressureSolver.Solve(m_pc, 1e-3, 200);
+    m_solves[1] = m_pressureSolver.Solve(m_pc, 1e-3, 200);
 
     for (int a = 0; a < 3; ++a)
     {
@@ -798,6 +798,7 @@ template <typename Real> TResiduals TFlowSolver<Real>::Iterate()
 {
     ++m_iteration;
     TResiduals residuals;
+    m_solves = {};
     m_falseVelocity = FalseTimeVelocity();
     if (solveFlow)
     {
@@ -815,7 +816,7 @@ template <typename Real> TResiduals TFlowSolver<Real>::Iterate()
                 sum += std::abs(static_cast<double>(v));
             residuals.momentum[a] = Relative(sum, m_momentumScale[a], m_iteration);
             m_momentumSolver[a].Setup(m_momentum[a]);
-            m_momentumSolver[a].Solve(m_u[a], 1e-2, 50);
+            m_solves[2 + a] = m_momentumSolver[a].Solve(m_u[a], 1e-2, 50);
         }
         residuals.mass =
             std::max(Relative(CorrectPressure(), m_massScale, m_iteration), fanChange);
@@ -824,7 +825,7 @@ template <typename Real> TResiduals TFlowSolver<Real>::Iterate()
     if (solveHeat)
     {
         const std::vector<Real> before = m_t;
-        m_energy.Solve(m_t, 1e-3, solveFlow ? &m_flows : nullptr);
+        m_solves[0] = m_energy.Solve(m_t, 1e-3, solveFlow ? &m_flows : nullptr);
         double change = 0.0, lo = m_t.empty() ? 0.0 : m_t[0], hi = lo;
         for (std::size_t c = 0; c < m_t.size(); ++c)
         {

@@ -89,6 +89,9 @@ public:
     const std::vector<Real>& Velocity(int axis) const { return m_u[axis]; }
     const TFaceFlows& Flows() const { return m_flows; }
     const TEnergyEquation<Real>& Energy() const { return m_energy; }
+    /// The linear solves of the last outer iteration, by equation: energy, pressure
+    /// correction, and the momentum along x, y and z (all empty where not solved).
+    const std::array<TSolveStats, 5>& LinearSolves() const { return m_solves; }
 
 private:
     bool Fluid(int i, int j, int k) const;
@@ -149,6 +152,7 @@ private:
     double m_extent = 0.0;        ///< the block's largest extent
     double m_massScale = 0.0;
     std::array<double, 3> m_momentumScale{0, 0, 0};
+    std::array<TSolveStats, 5> m_solves{};
 };
 
 extern template class TFlowSolver<float>;

@@ -60,6 +60,34 @@ std::string CListingFile::Format(const TListing& listing)
     if (std::abs(listing.balance.sources) > 0.0)
         text += Line("%-32s %16.3e", "Imbalance / sources",
                      imbalance / std::abs(listing.balance.sources));
+    if (!listing.solves.empty())
+    {
+        // Where a stall begins: the equation whose solves stop reaching their targets.
+        text += "\nLinear solves (mean iterations, worst residual reached; limit: solves "
+                "stopped at their limit)\n";
+        text += Line("%-13s %-22s %-22s %-22s %-22s %s", "iterations", "T", "p", "u", "v", "w");
+        for (const TListingSolves& range : listing.solves)
+        {
+            char iterations[32];
+            std::snprintf(iterations, sizeof iterations, "%d-%d", range.first, range.last);
+            std::string line = Line("%-13s", iterations);
+            line.pop_back();
+            for (std::size_t e = 0; e < 5; ++e)
+            {
+                char cell[64];
+                if (range.capped[e] > 0)
+                    std::snprintf(cell, sizeof cell, " %6.1f %.1e limit %d", range.iterations[e],
+                                  range.residual[e], range.capped[e]);
+                else
+                    std::snprintf(cell, sizeof cell, " %6.1f %.1e", range.iterations[e],
+                                  range.residual[e]);
+                char padded[64];
+                std::snprintf(padded, sizeof padded, "%-23s", cell);
+                line += e + 1 < 5 ? padded : cell;
+            }
+            text += line + "\n";
+        }
+    }
     return text;
 }
 

@@ -31,6 +31,17 @@ struct TListingBalance
     std::vector<std::pair<std::string, double>> outflow;
 };
 
+/// The linear solves of a range of outer iterations, per equation (T, p, u, v, w): the mean
+/// iterations, the worst residual reached (relative to each solve's start) and how many solves
+/// stopped at their iteration limit.
+struct TListingSolves
+{
+    int first = 0, last = 0; ///< outer iterations
+    std::array<double, 5> iterations{0, 0, 0, 0, 0};
+    std::array<double, 5> residual{0, 0, 0, 0, 0};
+    std::array<int, 5> capped{0, 0, 0, 0, 0};
+};
+
 struct TListing
 {
     std::string status;
@@ -39,6 +50,7 @@ struct TListing
     std::vector<TListingBlock> blocks;
     std::vector<TListingComponent> components;
     TListingBalance balance;
+    std::vector<TListingSolves> solves;
 };
 
 class CListingFile

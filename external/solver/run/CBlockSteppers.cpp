@@ -90,6 +90,16 @@ TListingBalance SumBalances(const std::vector<TListingBalance>& parts)
 
 } // namespace
 
+void AddSolves(std::array<TSolveStats, 5>& into, const std::array<TSolveStats, 5>& solves)
+{
+    for (std::size_t e = 0; e < into.size(); ++e)
+    {
+        into[e].iterations = std::max(into[e].iterations, solves[e].iterations);
+        into[e].relativeResidual = std::max(into[e].relativeResidual, solves[e].relativeResidual);
+        into[e].capped = into[e].capped || solves[e].capped;
+    }
+}
+
 template <typename Real>
 TListingBalance BlockBalance(const TBlockModel& model, const TEnergyEquation<Real>& energy,
                              const std::vector<Real>& t)
@@ -145,6 +155,7 @@ template <typename Real> TStepResult TFlowStepper<Real>::Step(double precision, 
                         m_solver.solveFlow ? r.momentum[0] : 0.0,
                         m_solver.solveFlow ? r.momentum[1] : 0.0,
                         m_solver.solveFlow ? r.momentum[2] : 0.0};
+    result.solves = m_solver.LinearSolves();
     const double worst = *std::max_element(result.residuals.begin(), result.residuals.end());
     // Flow residuals are relative to the first iterations' own: none converges before them.
     result.converged = (!m_solver.solveFlow || m_iteration > kScaleIterations) &&
@@ -273,6 +284,8 @@ template <typename Real> TStepResult TNestedFlowStepper<Real>::Step(double preci
     result.residuals = {solveHeat ? r.temperature : 0.0, m_solveFlow ? r.mass : 0.0,
                         m_solveFlow ? r.momentum[0] : 0.0, m_solveFlow ? r.momentum[1] : 0.0,
                         m_solveFlow ? r.momentum[2] : 0.0};
+    for (int b = 0; b < static_cast<int>(m_blocks.size()); ++b)
+        AddSolves(result.solves, m_nested.Solver(b).LinearSolves());
     const double worst = std::max(
         *std::max_element(result.residuals.begin(), result.residuals.end()), m_nested.Mismatch());
     result.converged = (!m_solveFlow || m_iteration > kScaleIterations) && m_iteration > 1 &&

@@ -6,6 +6,8 @@
 #include "external/solver/exchange/CListingFile.h"
 #include "external/solver/exchange/CRestartFile.h"
 
+#include "external/solver/TMultigridSolver.h"
+
 #include <array>
 #include <vector>
 
@@ -20,7 +22,13 @@ struct TStepResult
     int iterations = 1;
     /// Whether the solution meets the precision.
     bool converged = false;
+    /// The linear solves of the step by equation, in the residuals' order: of several blocks
+    /// the most iterations, the worst residual reached and whether any stopped at its limit.
+    std::array<TSolveStats, 5> solves{};
 };
+
+/// Puts `solves` (energy, pressure, momentum x, y, z) into the worst of `into`.
+void AddSolves(std::array<TSolveStats, 5>& into, const std::array<TSolveStats, 5>& solves);
 
 class CRunStepper
 {

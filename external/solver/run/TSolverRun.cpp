@@ -105,6 +105,47 @@ template <typename Real> void TSolverRun<Real>::Say(const std::string& line)
     m_console.flush();
 }
 
+template <typename Real> void TSolverRun<Real>::NoteSolves(const TStepResult& step)
+{
+    static const char* const kEquations[] = {"temperature", "pressure", "x velocity",
+                                             "y velocity", "z velocity"};
+    for (std::size_t e = 0; e < step.solves.size(); ++e)
+        if (step.solves[e].capped && !m_limitSaid[e])
+        {
+            m_limitSaid[e] = true;
+            char line[240];
+            std::snprintf(line, sizeof line,
+                          "The %s equation's linear solve stopped at its limit of %d "
+                          "iterations at iteration %d, its residual at %.2e of its start (the "
+                          "listing counts such stops)",
+                          kEquations[e], step.solves[e].iterations, m_iteration,
+                          step.solves[e].relativeResidual);
+            Say(line);
+        }
+    if (std::none_of(step.solves.begin(), step.solves.end(),
+                     [](const TSolveStats& s) { return s.iterations > 0; }))
+        return;
+    // A listing of about kListingRanges lines, however long the run.
+    constexpr int kListingRanges = 20;
+    const int length = std::max(1, (m_case.task.maxIterations + kListingRanges - 1) / kListingRanges);
+    const int first = (m_iteration - 1) / length * length + 1;
+    if (m_solves.empty() || m_solves.back().first != first)
+    {
+        m_solves.emplace_back();
+        m_solves.back().first = first;
+        m_rangeSteps = 0;
+    }
+    TListingSolves& range = m_solves.back();
+    range.last = m_iteration;
+    ++m_rangeSteps;
+    for (std::size_t e = 0; e < step.solves.size(); ++e)
+    {
+        range.iterations[e] += (step.solves[e].iterations - range.iterations[e]) / m_rangeSteps;
+        range.residual[e] = std::max(range.residual[e], step.solves[e].relativeResidual);
+        range.capped[e] += step.solves[e].capped ? 1 : 0;
+    }
+}
+
 template <typename Real> void TSolverRun<Real>::Record(const TStepResult& step)
 {
     TMonitorRecord record;
@@ -178,6 +219,7 @@ void TSolverRun<Real>::WriteResults(ERunStatus status, const TStepResult& last)
     for (const TSolverComponent& component : m_case.components)
         listing.components.push_back(ComponentResult(m_case, m_fields, component));
     listing.balance = m_stepper->Balance();
+    listing.solves = m_solves;
     if (!CListingFile::Write(m_paths[kListingFile], listing, cause))
         Say("Cannot write the listing file " + m_paths[kListingFile] + ": " + cause);
 }
@@ -232,6 +274,7 @@ template <typename Real> ERunStatus TSolverRun<Real>::Run()
         m_iteration += std::max(last.iterations, 1);
         m_fields = m_stepper->Fields();
         Record(last);
+        NoteSolves(last);
         char line[160];
         std::snprintf(line, sizeof line, "%6d  T %.3e  p %.3e  u %.3e  v %.3e  w %.3e",
                       m_iteration, last.residuals[0], last.residuals[1], last.residuals[2],

@@ -10,6 +10,7 @@
 #include "external/solver/input/TSolverCase.h"
 #include "external/solver/run/CRunStepper.h"
 
+#include <array>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -45,6 +46,9 @@ private:
     void WritePlot();
     void WriteResults(ERunStatus status, const TStepResult& last);
     void Say(const std::string& line);
+    /// Adds the step's linear solves to the listing's ranges, and says the first time each
+    /// equation's solve stops at its limit.
+    void NoteSolves(const TStepResult& step);
 
     const TSolverCase& m_case;
     TRunList m_paths;
@@ -55,6 +59,9 @@ private:
     bool m_monitorFailed = false;
     int m_iteration = 0;
     std::vector<TBlockFields> m_fields;
+    std::array<bool, 5> m_limitSaid{false, false, false, false, false};
+    std::vector<TListingSolves> m_solves;
+    int m_rangeSteps = 0; ///< steps in the last of m_solves
 };
 
 extern template class TSolverRun<float>;

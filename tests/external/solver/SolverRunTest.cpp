@@ -463,6 +463,100 @@ TEST_F(SolverRunTest, ListingHoldsTheEnergyBalance)
     }
 }
 
+TEST_F(SolverRunTest, LinearSolvesStoppedAtTheirLimitAreSaidOnceAndListed)
+{
+    // The channel's real solves, with the pressure's marked as stopped at their limit at
+    // iterations 3 and 7 and the temperature's at 5: each equation is named once, at its
+    // first stop, and the listing counts the stops in the ranges where they fell.
+    TSolverCase channel = Channel();
+    channel.task.convergencePrecision = 1e-12; // all 60 iterations
+    class CLimitedStepper : public CRunStepper
+    {
+    public:
+        explicit CLimitedStepper(std::unique_ptr<CRunStepper> inner) : m_inner(std::move(inner))
+        {
+        }
+        TStepResult Step(double precision, int maxIterations) override
+        {
+            TStepResult result = m_inner->Step(precision, maxIterations);
+            ++m_steps;
+            const auto limit = [&](int equation, double residual)
+            {
+                result.solves[equation].capped = true;
+                result.solves[equation].relativeResidual = residual;
+            };
+            if (m_steps == 3 || m_steps == 7)
+                limit(1, 0.02);
+            if (m_steps == 5)
+                limit(0, 0.5);
+            return result;
+        }
+        void SetSolveHeat(bool on) override { m_inner->SetSolveHeat(on); }
+        void Finish() override { m_inner->Finish(); }
+        bool Restore(const std::vector<TBlockFields>& fields) override
+        {
+            return m_inner->Restore(fields);
+        }
+        std::vector<TBlockFields> Fields() const override { return m_inner->Fields(); }
+        TListingBalance Balance() const override { return m_inner->Balance(); }
+
+    private:
+        std::unique_ptr<CRunStepper> m_inner;
+        int m_steps = 0;
+    };
+    TSolverRun<double> run(channel, m_paths, m_console,
+                           std::make_unique<CLimitedStepper>(MakeStepper<double>(channel, m_console)));
+    EXPECT_EQ(run.Run(), ERunStatus::MaxIterations);
+    const std::string console = m_console.str();
+    const auto count = [](const std::string& text, const std::string& what)
+    {
+        int n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count(console, "linear solve stopped at its limit"), 2) << console;
+    EXPECT_NE(console.find("The pressure equation's linear solve stopped at its limit of"),
+              std::string::npos);
+    EXPECT_NE(console.find("at iteration 3, its residual at 2.00e-02 of its start"),
+              std::string::npos)
+        << console;
+    EXPECT_NE(console.find("The temperature equation's linear solve stopped at its limit of"),
+              std::string::npos);
+    EXPECT_NE(console.find("at iteration 5, its residual at 5.00e-01 of its start"),
+              std::string::npos)
+        << console;
+    EXPECT_EQ(LastLine(console), StatusLine(ERunStatus::MaxIterations));
+
+    // Ranges of 3 iterations over the 60: the stops in the first three, the rest without.
+    const std::string listing = Slurp(m_paths[kListingFile]);
+    const std::size_t table = listing.find("\nLinear solves");
+    ASSERT_NE(table, std::string::npos) << listing;
+    std::istringstream rows(listing.substr(table));
+    std::string row;
+    std::getline(rows, row);
+    std::getline(rows, row);
+    std::getline(rows, row);
+    std::vector<std::string> ranges;
+    int rowsWithLimits = 0;
+    for (; std::getline(rows, row) && !row.empty();)
+    {
+        std::istringstream fields(row);
+        std::string range;
+        fields >> range;
+        ranges.push_back(range);
+        double iterations = 0.0, residual = 0.0;
+        fields >> iterations >> residual;
+        EXPECT_GT(iterations, 0.0) << row; // the energy is solved at every step
+        rowsWithLimits += row.find("limit") != std::string::npos ? 1 : 0;
+    }
+    ASSERT_EQ(ranges.size(), 20u) << listing;
+    EXPECT_EQ(ranges.front(), "1-3");
+    EXPECT_EQ(ranges.back(), "58-60");
+    EXPECT_EQ(rowsWithLimits, 3) << listing; // 1-3, 4-6, 7-9
+    EXPECT_EQ(count(listing, "limit 1"), 3) << listing;
+}
+
 TEST_F(SolverRunTest, FilesThatCannotBeWrittenAreNamedOnce)
 {
     const std::string missing = (m_folder / "gone").string() + "/";
