@@ -33,6 +33,9 @@ double CurveFlow(const std::vector<std::pair<double, double>>& points, double ri
 /// spans the block, however coarse its cells.
 constexpr double kBuoyantTimeShare = 0.25;
 
+/// An equation whose residual is below this share of the precision is settled.
+constexpr double kSettledShare = 0.1;
+
 /// Residuals are measured against the largest of the first iterations' ones.
 constexpr int kScaleIterations = 5;
 
@@ -561,8 +564,11 @@ template <typename Real> double TFlowSolver<Real>::CorrectPressure()
     if (!anchored && firstFluid < s.Size())
         s.aP[firstFluid] *= Real(2);
     std::fill(m_pc.begin(), m_pc.end(), Real(0));
-    m_pressureSolver.Setup(s);
-    m_solves[1] = m_pressureSolver.Solve(m_pc, 1e-3, 200);
+    if (!Settled(Relative(imbalance, m_massScale, m_iteration)))
+    {
+        m_pressureSolver.Setup(s);
+        m_solves[1] = m_pressureSolver.Solve(m_pc, 1e-3, 200);
+    }
 
     for (int a = 0; a < 3; ++a)
     {
@@ -794,6 +800,12 @@ template <typename Real> double TFlowSolver<Real>::FalseTimeVelocity() const
     return squared > 0.0 && std::isfinite(squared) ? std::sqrt(squared) : 0.0;
 }
 
+template <typename Real> bool TFlowSolver<Real>::Settled(double residual) const
+{
+    // The residuals' scales are taken in the first iterations: none is settled before.
+    return m_iteration > kScaleIterations && residual < kSettledShare * precision;
+}
+
 template <typename Real> TResiduals TFlowSolver<Real>::Iterate()
 {
     ++m_iteration;
@@ -815,8 +827,11 @@ template <typename Real> TResiduals TFlowSolver<Real>::Iterate()
             for (Real v : r)
                 sum += std::abs(static_cast<double>(v));
             residuals.momentum[a] = Relative(sum, m_momentumScale[a], m_iteration);
-            m_momentumSolver[a].Setup(m_momentum[a]);
-            m_solves[2 + a] = m_momentumSolver[a].Solve(m_u[a], 1e-2, 50);
+            if (!Settled(residuals.momentum[a]))
+            {
+                m_momentumSolver[a].Setup(m_momentum[a]);
+                m_solves[2 + a] = m_momentumSolver[a].Solve(m_u[a], 1e-2, 50);
+            }
         }
         residuals.mass =
             std::max(Relative(CorrectPressure(), m_massScale, m_iteration), fanChange);
@@ -848,6 +863,7 @@ template <typename Real> TResiduals TFlowSolver<Real>::Iterate()
 
 template <typename Real> int TFlowSolver<Real>::Run(double precision, int maxIterations)
 {
+    this->precision = precision;
     int iteration = 0;
     while (iteration < maxIterations)
     {

@@ -44,6 +44,11 @@ public:
     /// about a steady state they never reach. 0: none.
     double falseTimeCourant = 5.0;
 
+    /// The precision the outer iterations are to reach (0: none given). The momentum and
+    /// pressure-correction equations whose residual is well below it are not solved: the
+    /// digits a solve would add are not what the outer iterations lack.
+    double precision = 0.0;
+
     /// One outer iteration: momentum, pressure correction, energy.
     TResiduals Iterate();
     /// Iterates until every residual is below `precision` or `maxIterations` were made; the
@@ -153,6 +158,9 @@ private:
     double m_massScale = 0.0;
     std::array<double, 3> m_momentumScale{0, 0, 0};
     std::array<TSolveStats, 5> m_solves{};
+    /// Whether an equation whose (relative) residual is `residual` is settled: its linear
+    /// solve can be left out.
+    bool Settled(double residual) const;
 };
 
 extern template class TFlowSolver<float>;

@@ -288,6 +288,8 @@ template <typename Real> TResiduals TNestedFlow<Real>::Iterate()
 
 template <typename Real> int TNestedFlow<Real>::Run(double precision, int maxIterations)
 {
+    for (auto& solver : m_solvers)
+        solver->precision = precision;
     int iteration = 0;
     while (iteration < maxIterations)
     {

@@ -146,6 +146,7 @@ TFlowStepper<Real>::TFlowStepper(const TBlockModel& model, bool solveFlow, bool 
 
 template <typename Real> TStepResult TFlowStepper<Real>::Step(double precision, int)
 {
+    m_solver.precision = precision;
     const TResiduals r = m_solver.Iterate();
     ++m_iteration;
     m_heatSolved = m_heatSolved || m_solver.solveHeat;
@@ -276,6 +277,8 @@ template <typename Real> void TNestedFlowStepper<Real>::SetSolveHeat(bool on)
 
 template <typename Real> TStepResult TNestedFlowStepper<Real>::Step(double precision, int)
 {
+    for (int b = 0; b < static_cast<int>(m_blocks.size()); ++b)
+        m_nested.Solver(b).precision = precision;
     const TResiduals r = m_nested.Iterate();
     ++m_iteration;
     const bool solveHeat = m_nested.Solver(0).solveHeat;
