@@ -146,20 +146,15 @@ BENCHMARK(JacobiSweeps<float>)->Arg(46)->Arg(100)->Unit(benchmark::kMillisecond)
 BENCHMARK(JacobiSweeps<double>)->Arg(46)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(SolveToPrecision<float>)->Arg(46)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(SolveToPrecision<double>)->Arg(46)->Arg(100)->Unit(benchmark::kMillisecond);
-// (cells per axis, largest to smallest width)
-BENCHMARK(OuterIteration<float>)
-    ->Args({46, 1})
-    ->Args({46, 100})
-    ->Args({100, 1})
-    ->Args({100, 100})
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(OuterIteration<double>)
-    ->Args({46, 1})
-    ->Args({46, 100})
-    ->Args({100, 1})
-    ->Args({100, 100})
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+/// (cells per axis, largest to smallest width): uniform and graded, at both sizes.
+void Grids(benchmark::internal::Benchmark* b)
+{
+    for (int cells : {46, 100})
+        for (int ratio : {1, 100})
+            b->Args({cells, ratio});
+    b->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(OuterIteration<float>)->Apply(Grids);
+BENCHMARK(OuterIteration<double>)->Apply(Grids);
 
 } // namespace

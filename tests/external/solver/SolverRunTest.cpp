@@ -470,15 +470,16 @@ TEST_F(SolverRunTest, LinearSolvesStoppedAtTheirLimitAreSaidOnceAndListed)
     // first stop, and the listing counts the stops in the ranges where they fell.
     TSolverCase channel = Channel();
     channel.task.convergencePrecision = 1e-12; // all 60 iterations
-    class CLimitedStepper : public CRunStepper
+    class CLimitedStepper : public CWatchedStepper
     {
     public:
-        explicit CLimitedStepper(std::unique_ptr<CRunStepper> inner) : m_inner(std::move(inner))
+        explicit CLimitedStepper(std::unique_ptr<CRunStepper> inner)
+            : CWatchedStepper(std::move(inner), [](int, CRunStepper&) {})
         {
         }
         TStepResult Step(double precision, int maxIterations) override
         {
-            TStepResult result = m_inner->Step(precision, maxIterations);
+            TStepResult result = CWatchedStepper::Step(precision, maxIterations);
             ++m_steps;
             const auto limit = [&](int equation, double residual)
             {
@@ -491,17 +492,8 @@ TEST_F(SolverRunTest, LinearSolvesStoppedAtTheirLimitAreSaidOnceAndListed)
                 limit(0, 0.5);
             return result;
         }
-        void SetSolveHeat(bool on) override { m_inner->SetSolveHeat(on); }
-        void Finish() override { m_inner->Finish(); }
-        bool Restore(const std::vector<TBlockFields>& fields) override
-        {
-            return m_inner->Restore(fields);
-        }
-        std::vector<TBlockFields> Fields() const override { return m_inner->Fields(); }
-        TListingBalance Balance() const override { return m_inner->Balance(); }
 
     private:
-        std::unique_ptr<CRunStepper> m_inner;
         int m_steps = 0;
     };
     TSolverRun<double> run(channel, m_paths, m_console,
