@@ -4,12 +4,12 @@
 // the CPlot3DDoc*.cpp files beside this one.
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/document/CObjManSection.h"
 #include "viewer/document/IPlotProgressHost.h"
 #include "viewer/document/IPlotUpdateReceiver.h"
 
 #include "viewer/frame/CObjManComp.h"
 #include "viewer/frame/CObjManNode.h"
+#include "viewer/frame/CObjManSection.h"
 #include "viewer/frame/ObjManRootGroups.h"
 
 #include "viewer/reader/IPlotLoadProgress.h"

@@ -3,13 +3,12 @@
 // list that stands for it without one; the current object of the tree.
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/document/CObjManSection.h"
-
 #include "viewer/componentdata/CZuvLibraryLoader.h"
 #include "viewer/componentdata/ComponentTree.h"
 
 #include "viewer/frame/CObjManComp.h"
 #include "viewer/frame/CObjManNode.h"
+#include "viewer/frame/CObjManSection.h"
 
 #include "viewer/reader/EPltBinaryException.h"
 

@@ -3,10 +3,9 @@
 // when another time step is loaded.
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/document/CObjManSection.h"
-
 #include "viewer/frame/CObjManComp.h"
 #include "viewer/frame/CObjManNode.h"
+#include "viewer/frame/CObjManSection.h"
 #include "viewer/frame/ObjManRootGroups.h"
 
 #include "viewer/reader/CModelParam.h"

@@ -4,6 +4,9 @@
 #include <array>
 #include <utility>
 
+IMPLEMENT_DYNAMIC(CObjManComp, CObjManNode)
+IMPLEMENT_DYNAMIC(CObjManGroupComp, CObjManGroup)
+
 int GetComponentImageIndex(int typeCode)
 {
     // Codes 1 to 14 are their own icons; the rest by this table.

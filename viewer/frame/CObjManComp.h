@@ -28,6 +28,8 @@ int GetComponentImageIndex(int typeCode);
 
 class CObjManComp : public CObjManNode
 {
+    DECLARE_DYNAMIC(CObjManComp)
+
 public:
     CObjManComp() : CObjManNode(kHasAppearance, kVariableColour) {}
 
@@ -40,7 +42,7 @@ public:
     void AddPart(CPlotComponent* part) { m_parts.push_back(part); }
 
     /// The power of the component in watts; false when none is known.
-    bool GetTotalPower(double& power) const
+    bool GetTotalPower(double& power) const override
     {
         if (m_hasPower)
             power = m_power;
@@ -65,6 +67,8 @@ private:
 
 class CObjManGroupComp : public CObjManGroup
 {
+    DECLARE_DYNAMIC(CObjManGroupComp)
+
 public:
     /// The kind of the flat list the document builds when a file has no component tree.
     static constexpr int kComponentsListKind = 18;

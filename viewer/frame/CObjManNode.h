@@ -1,19 +1,34 @@
 // CObjManNode and CObjManGroup: one entry of the viewer's objects-manager tree and an entry
 // with children. The flag word carries the display state (checked, hidden, collapsed) and the
 // current-object marks; a group hands hiding and the current-object mark down to its subtree.
+// Nodes are made by class name when read: the class decides the high flag bits, the stored
+// word only the low sixteen.
 #pragma once
 
+#include "foundation/TPoint3D.h"
+
+#include "platform/CObject.h"
 #include "platform/CString.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+class CDocument;
 class CObjManGroup;
+class CObjManLeafIterator;
+class CObjManNodeState;
 
-class CObjManNode
+/// Display states of a tree in pre-order; the list owns them.
+using CObjManNodeStateList = std::vector<std::unique_ptr<CObjManNodeState>>;
+
+class CObjManNode : public CObject
 {
+    DECLARE_SERIAL(CObjManNode)
+
 public:
+    static constexpr unsigned int kSchema = 0;
+
     /// Flag bits of the node's flag word.
     enum EFlag : std::uint32_t
     {
@@ -38,43 +53,72 @@ public:
         kVariableMaxColour = 4,
     };
 
-    explicit CObjManNode(std::uint32_t flags = 0, std::uint32_t appearance = 0)
+    CObjManNode() = default;
+    explicit CObjManNode(std::uint32_t flags, std::uint32_t appearance = 0)
         : m_flags(flags), m_appearance(appearance)
     {
     }
     CObjManNode(const CObjManNode&) = delete;
     CObjManNode& operator=(const CObjManNode&) = delete;
-    virtual ~CObjManNode() = default;
+    ~CObjManNode() override = default;
+
+    /// The flag word as int32 and the name; loading keeps the class's bits from 0x10000 up.
+    void Serialize(CArchive& ar) override;
 
     std::uint32_t GetFlags() const { return m_flags; }
     bool HasFlags(std::uint32_t mask) const { return (m_flags & mask) == mask; }
     std::uint32_t GetAppearance() const { return m_appearance; }
     const CString& GetName() const { return m_name; }
     void SetName(const CString& name) { m_name = name; }
+    const CString& GetIdText() const { return m_idText; }
+    void SetIdText(const CString& text) { m_idText = text; }
     CObjManGroup* GetParent() const { return m_parent; }
+    CDocument* GetDocument() const { return m_pDocument; }
+    void SetDocument(CDocument* document) { m_pDocument = document; }
     int GetIndex() const { return m_index; }
     void SetIndex(int index) { m_index = index; }
 
+    /// A new node of the same class with the same flags, appearance, name, parent, document
+    /// and index; the id text stays empty.
+    virtual std::unique_ptr<CObjManNode> Clone() const;
     /// Clears then sets flag bits (a set 0x1 needs 0x10000; 0x10 brings 0x8 along).
     virtual void ModifyFlags(std::uint32_t clear, std::uint32_t set);
+    /// Flips flag bits, with the masks adjusted as ModifyFlags does.
+    virtual void ToggleFlags(std::uint32_t mask);
     /// Sets the appearance when the node has one (0x80000).
     virtual void SetAppearance(std::uint32_t mode);
     /// The position of the node's icon in the tree's icon strip.
     virtual int GetImageIndex() const { return 0; }
+    /// Appends the node's display state (a group: then its subtree's, in pre-order).
+    virtual void SaveState(CObjManNodeStateList& states) const;
+    /// Takes states from `cursor` on; false when the list ran out first.
+    virtual bool RestoreState(const CObjManNodeStateList& states, int& cursor);
+    /// A point that stands for the node; false when it has none.
+    virtual bool GetAnchorPoint(TPoint3D& /*point*/) const { return false; }
+    /// A power in watts; false when none is known.
+    virtual bool GetTotalPower(double& /*power*/) const { return false; }
+    /// Appends the node (a group: the leaves and whole-object groups below it).
+    virtual void CollectNodes(std::vector<CObjManNode*>& nodes);
 
     /// The names from below the root down to this node, each after a "/".
     CString GetPath() const;
     /// True when `group` is among the node's ancestors.
     bool IsDescendantOf(const CObjManGroup* group) const;
+    /// The node at `path`, whose first element names `start` itself; null when none.
+    static CObjManNode* FindByPath(CObjManNode* start, const CString& path);
 
 protected:
-    /// The masks as a node of this kind takes them: 0x1 only when checkable, 0x8 with 0x10.
+    /// The set mask as a node of this kind takes it: 0x1 only when checkable, 0x8 with 0x10.
     std::uint32_t AdjustSetMask(std::uint32_t set) const;
+    /// Copies what Clone copies into `copy`.
+    void CopyTo(CObjManNode& copy) const;
 
-    std::uint32_t m_flags;
-    std::uint32_t m_appearance;
+    std::uint32_t m_flags = 0;
+    std::uint32_t m_appearance = 0;
     CString m_name;
+    CString m_idText;
     CObjManGroup* m_parent = nullptr;
+    CDocument* m_pDocument = nullptr;
     int m_index = -1;
 
     friend class CObjManGroup;
@@ -82,16 +126,35 @@ protected:
 
 class CObjManGroup : public CObjManNode
 {
+    DECLARE_DYNAMIC(CObjManGroup)
+
 public:
-    explicit CObjManGroup(std::uint32_t flags = 0, std::uint32_t appearance = 0)
+    /// What a group's maximum temperature holds when none was given.
+    static constexpr double kNoTemperature = -1.7976931348623157e308;
+
+    CObjManGroup() = default;
+    explicit CObjManGroup(std::uint32_t flags, std::uint32_t appearance = 0)
         : CObjManNode(flags, appearance)
     {
     }
     ~CObjManGroup() override;
 
+    /// The node part, the child count as int32 and each child as an object of its class.
+    /// Loading replaces the children only once every child was read.
+    void Serialize(CArchive& ar) override;
+
+    /// A plain group with clones of every child.
+    std::unique_ptr<CObjManNode> Clone() const override;
     void ModifyFlags(std::uint32_t clear, std::uint32_t set) override;
+    void ToggleFlags(std::uint32_t mask) override;
     /// Itself, then every child (mode 3 skips cooling devices and racks, which keep theirs).
     void SetAppearance(std::uint32_t mode) override;
+    void SaveState(CObjManNodeStateList& states) const override;
+    bool RestoreState(const CObjManNodeStateList& states, int& cursor) override;
+    /// Zero plus the power of every child that knows one; always true.
+    bool GetTotalPower(double& power) const override;
+    /// Component arrays, hollow boxes and heat sinks go whole; other groups give their children.
+    void CollectNodes(std::vector<CObjManNode*>& nodes) override;
 
     int GetChildCount() const { return static_cast<int>(m_children.size()); }
     CObjManNode* GetChild(int i) const { return m_children[static_cast<std::size_t>(i)].get(); }
@@ -101,8 +164,73 @@ public:
     int IndexOfChild(const CObjManNode* node) const;
     /// Hands the node back to the caller; null when it is not a child.
     std::unique_ptr<CObjManNode> RemoveChild(const CObjManNode* node);
+    /// Moves a child to another place; false (nothing moved) for equal or outside indices.
+    bool MoveChild(int from, int to);
     void DeleteAllChildren();
+
+    /// The number of non-group nodes below the group.
+    int CountLeaves() const;
+    /// `base` itself when `keepIfFree`, it ends in no digit and no child carries it; otherwise
+    /// the base's prefix followed by the first free number after its trailing one.
+    CString MakeUniqueChildName(const CString& base, bool keepIfFree) const;
+    CObjManLeafIterator BeginLeaves() const;
+    CObjManLeafIterator EndLeaves() const;
+
+    double GetMaxTemperature() const { return m_maxTemperature; }
+    void SetMaxTemperature(double value) { m_maxTemperature = value; }
+
+    /// Copies the node part into `copy` and appends clones of every child to it: the clone of
+    /// each group kind.
+    void CloneInto(CObjManGroup& copy) const;
+
+protected:
+    /// Loads the group part, refusing (bad class) a child that is not a kind of `accepted`.
+    void SerializeGroup(CArchive& ar, const CRuntimeClass* accepted);
 
 private:
     std::vector<std::unique_ptr<CObjManNode>> m_children;
+    double m_maxTemperature = kNoTemperature;
+};
+
+/// One node's display state: its flags and, unless read from the first schema, its appearance.
+class CObjManNodeState : public CObject
+{
+    DECLARE_SERIAL(CObjManNodeState)
+
+public:
+    static constexpr unsigned int kSchema = 1;
+
+    CObjManNodeState() = default;
+    CObjManNodeState(std::uint32_t flags, std::uint32_t appearance)
+        : m_flags(flags), m_bHasAppearance(true), m_appearance(appearance)
+    {
+    }
+
+    void Serialize(CArchive& ar) override;
+
+    std::uint32_t m_flags = 0;
+    bool m_bHasAppearance = false;
+    std::uint32_t m_appearance = 0;
+};
+
+/// Visits the leaves of a group's subtree depth first; groups themselves are never visited.
+class CObjManLeafIterator
+{
+public:
+    /// The next leaf, or the end.
+    void Next();
+    bool IsEqual(const CObjManLeafIterator& other) const;
+    /// The current leaf; null at the end.
+    CObjManNode* GetLeaf() const;
+
+private:
+    friend class CObjManGroup;
+    CObjManLeafIterator(const CObjManGroup* root, int firstCursor);
+    /// Walks on until the top cursor is on a leaf or the root's children are done.
+    void Settle();
+
+    const CObjManGroup* m_root;
+    const CObjManGroup* m_current;
+    /// One cursor into the children of each group from the root down to the current one.
+    std::vector<int> m_cursors;
 };

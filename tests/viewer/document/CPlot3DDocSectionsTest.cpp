@@ -3,12 +3,12 @@
 // that agree with a field we know.
 #include "viewer/document/CPlot3DDoc.h"
 
-#include "viewer/document/CObjManSection.h"
 #include "viewer/document/IPlotUpdateReceiver.h"
 
 #include "tests/viewer/document/ProbeAndSection.h"
 #include "tests/viewer/reader/PlotFileSamples.h"
 
+#include "viewer/frame/CObjManSection.h"
 #include "viewer/frame/ObjManRootGroups.h"
 
 #include "viewer/fields/CPlotSection.h"

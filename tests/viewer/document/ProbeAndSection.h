@@ -2,8 +2,9 @@
 // viewer shows a value there, which must agree.
 #pragma once
 
-#include "viewer/document/CObjManSection.h"
 #include "viewer/document/CPlot3DDoc.h"
+
+#include "viewer/frame/CObjManSection.h"
 
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CProbe.h"

@@ -1,6 +1,7 @@
 // Tests of the objects-manager nodes: how a group hands hiding and the current-object mark to
 // its subtree, which nodes take a check mark, which children keep their appearance, paths and
-// the children's order.
+// the children's order, saved display states, unique names, leaf walks, look-up by path,
+// collecting and cloning.
 #include "viewer/frame/CObjManNode.h"
 
 #include "viewer/frame/CObjManComp.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -122,5 +124,293 @@ TEST(CObjManNodeTest, PathsInsertionAndRemoval)
     EXPECT_EQ(tree.group.RemoveChild(tree.a), nullptr);
     EXPECT_EQ(tree.group.GetChildCount(), 3);
 }
+
+TEST(CObjManNodeTest, TogglingFlipsWhatTheNodeMayTakeAndHandsHidingDown)
+{
+    CObjManComp component;
+    component.ToggleFlags(CObjManNode::kChecked);
+    EXPECT_FALSE(component.HasFlags(CObjManNode::kChecked));
+    CObjManGroupStreamtrace streamlines;
+    streamlines.ToggleFlags(CObjManNode::kChecked);
+    EXPECT_TRUE(streamlines.HasFlags(CObjManNode::kChecked));
+    streamlines.ToggleFlags(CObjManNode::kChecked);
+    EXPECT_FALSE(streamlines.HasFlags(CObjManNode::kChecked));
+
+    // Toggling hidden on a group hides, then shows, every descendant, whatever its own bit.
+    TTree tree;
+    tree.a->ModifyFlags(0, CObjManNode::kHidden);
+    tree.group.ToggleFlags(CObjManNode::kHidden);
+    for (const CObjManNode* node : tree.All())
+        EXPECT_TRUE(node->HasFlags(CObjManNode::kHidden)) << node->GetName().str();
+    tree.group.ToggleFlags(CObjManNode::kHidden);
+    for (const CObjManNode* node : tree.All())
+        EXPECT_FALSE(node->HasFlags(CObjManNode::kHidden)) << node->GetName().str();
+
+    // Toggling the current mark on brings 0x8 along and hands it down; off takes it away.
+    tree.group.ToggleFlags(CObjManNode::kCurrent);
+    EXPECT_TRUE(tree.group.HasFlags(CObjManNode::kCurrent | CObjManNode::kInsideCurrent));
+    EXPECT_TRUE(tree.b->HasFlags(CObjManNode::kInsideCurrent));
+    EXPECT_FALSE(tree.b->HasFlags(CObjManNode::kCurrent));
+    tree.group.ToggleFlags(CObjManNode::kCurrent);
+    for (const CObjManNode* node : tree.All())
+        EXPECT_EQ(node->GetFlags() & CObjManNode::kInsideCurrent, 0u) << node->GetName().str();
+}
+
+TEST(CObjManNodeTest, DisplayStatesComeBackInPreOrder)
+{
+    TTree tree;
+    tree.a->ModifyFlags(0, CObjManNode::kHidden);
+    tree.sub->ModifyFlags(0, CObjManNode::kCollapsed);
+    tree.b->SetAppearance(CObjManNode::kOwnColour);
+    CObjManNodeStateList states;
+    tree.group.SaveState(states);
+    ASSERT_EQ(states.size(), 4u);
+    EXPECT_EQ(states[1]->m_flags, tree.a->GetFlags());
+    EXPECT_EQ(states[2]->m_flags & CObjManNode::kCollapsed, CObjManNode::kCollapsed);
+    EXPECT_EQ(states[3]->m_appearance, CObjManNode::kOwnColour);
+
+    // Change everything, then restore: the display bits and modes come back, the others stay.
+    tree.group.ModifyFlags(CObjManNode::kHidden, CObjManNode::kCurrent);
+    tree.sub->ModifyFlags(CObjManNode::kCollapsed, 0);
+    tree.group.SetAppearance(CObjManNode::kWireframe);
+    int cursor = 0;
+    EXPECT_TRUE(tree.group.RestoreState(states, cursor));
+    EXPECT_EQ(cursor, 4);
+    EXPECT_TRUE(tree.a->HasFlags(CObjManNode::kHidden | CObjManNode::kInsideCurrent));
+    EXPECT_TRUE(tree.sub->HasFlags(CObjManNode::kCollapsed));
+    EXPECT_TRUE(tree.group.HasFlags(CObjManNode::kCurrent));
+    EXPECT_EQ(tree.b->GetAppearance(), CObjManNode::kOwnColour);
+
+    // A mode beyond the last comes back as the last, without looking at 0x80000.
+    CObjManNodeStateList odd;
+    odd.push_back(std::make_unique<CObjManNodeState>(0, 9));
+    CObjManNode plain;
+    cursor = 0;
+    EXPECT_TRUE(plain.RestoreState(odd, cursor));
+    EXPECT_EQ(plain.GetAppearance(), CObjManNode::kVariableMaxColour);
+    // A state without a mode leaves the mode alone.
+    odd[0]->m_bHasAppearance = false;
+    odd[0]->m_appearance = 1;
+    cursor = 0;
+    EXPECT_TRUE(plain.RestoreState(odd, cursor));
+    EXPECT_EQ(plain.GetAppearance(), CObjManNode::kVariableMaxColour);
+}
+
+TEST(CObjManNodeTest, StateListsShorterAndLongerThanTheTree)
+{
+    const struct
+    {
+        int states;
+        bool result;
+        int restored; // nodes in pre-order that came back hidden
+    } cases[] = {{0, false, 0}, {2, false, 2}, {4, true, 4}, {6, true, 4}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.states);
+        TTree tree;
+        CObjManNodeStateList states;
+        for (int i = 0; i < c.states; ++i)
+            states.push_back(std::make_unique<CObjManNodeState>(CObjManNode::kHidden, 0));
+        int cursor = 0;
+        EXPECT_EQ(tree.group.RestoreState(states, cursor), c.result);
+        EXPECT_EQ(cursor, c.restored);
+        const std::vector<const CObjManNode*> all = tree.All();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(all[i]->HasFlags(CObjManNode::kHidden), i < c.restored) << i;
+    }
+}
+
+TEST(CObjManNodeTest, UniqueChildNames)
+{
+    const struct
+    {
+        std::vector<std::string> children;
+        const char* base;
+        bool keep;
+        const char* expected;
+    } cases[] = {
+        {{}, "Group", false, "Group1"},
+        {{}, "Group", true, "Group"},
+        {{"Group"}, "Group", true, "Group1"},
+        {{"Group1", "Group2"}, "Group", false, "Group3"},
+        {{"Group1", "Group3"}, "Group", false, "Group2"},
+        {{}, "L7", false, "L8"},
+        {{}, "L7", true, "L8"},
+        {{"L8", "L9"}, "L7", false, "L10"},
+        {{}, "L09", false, "L10"},
+        // Seven digits at most: the eighth from the end stays in the prefix.
+        {{}, "Word12345678", false, "Word12345679"},
+        {{"Word12345679"}, "Word12345678", false, "Word12345680"},
+        {{}, "7", false, "8"},
+        {{}, "", false, "1"},
+        {{}, "", true, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.base) + (c.keep ? " kept" : ""));
+        CObjManGroup group;
+        for (const std::string& name : c.children)
+            group.InsertChild(std::make_unique<CObjManNode>())->SetName(name.c_str());
+        EXPECT_EQ(group.MakeUniqueChildName(c.base, c.keep), c.expected);
+    }
+}
+
+TEST(CObjManNodeTest, LeafWalksSkipGroupsAndEmptyOnes)
+{
+    // root: [empty, a, [ [empty], b, [c] ], empty, d]
+    CObjManGroup root;
+    std::vector<CObjManNode*> leaves;
+    auto leaf = [&](CObjManGroup& into, const char* name) {
+        CObjManNode* node = into.InsertChild(std::make_unique<CObjManNode>());
+        node->SetName(name);
+        leaves.push_back(node);
+    };
+    auto group = [](CObjManGroup& into) {
+        return static_cast<CObjManGroup*>(into.InsertChild(std::make_unique<CObjManGroup>()));
+    };
+    group(root);
+    leaf(root, "a");
+    CObjManGroup* mid = group(root);
+    group(*group(*mid));
+    leaf(*mid, "b");
+    leaf(*group(*mid), "c");
+    group(root);
+    leaf(root, "d");
+
+    std::vector<CObjManNode*> visited;
+    for (CObjManLeafIterator it = root.BeginLeaves(); !it.IsEqual(root.EndLeaves()); it.Next())
+        visited.push_back(it.GetLeaf());
+    EXPECT_EQ(visited, leaves);
+    EXPECT_EQ(root.CountLeaves(), 4);
+    EXPECT_EQ(mid->CountLeaves(), 2);
+
+    // Only empty groups, or nothing: the walk is over at once.
+    CObjManGroup hollow;
+    group(*group(hollow));
+    group(hollow);
+    EXPECT_TRUE(hollow.BeginLeaves().IsEqual(hollow.EndLeaves()));
+    EXPECT_EQ(hollow.CountLeaves(), 0);
+    CObjManGroup none;
+    EXPECT_TRUE(none.BeginLeaves().IsEqual(none.EndLeaves()));
+    // A walk of a sub-group stays inside it.
+    std::vector<CObjManNode*> inside;
+    for (CObjManLeafIterator it = mid->BeginLeaves(); !it.IsEqual(mid->EndLeaves()); it.Next())
+        inside.push_back(it.GetLeaf());
+    EXPECT_EQ(inside, (std::vector<CObjManNode*>{leaves[1], leaves[2]}));
+}
+
+TEST(CObjManNodeTest, FindByPathStartsWithTheStartNodesOwnName)
+{
+    TTree tree;
+    const struct
+    {
+        const char* path;
+        const CObjManNode* expected;
+    } cases[] = {
+        {"g", &tree.group},  {"g/a", tree.a},   {"g/s/b", tree.b}, {"g/s", tree.sub},
+        {"G/a", nullptr},    {"g/b", nullptr},  {"g/a/x", nullptr}, {"", nullptr},
+        {"g/", nullptr},     {"gg/a", nullptr}, {"g/s/b/", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(CObjManNode::FindByPath(&tree.group, c.path), c.expected);
+    }
+    EXPECT_EQ(CObjManNode::FindByPath(nullptr, "g"), nullptr);
+    // A path from GetPath, prefixed with the root's name, finds the node again.
+    EXPECT_EQ(CObjManNode::FindByPath(&tree.group, CString("g") + tree.b->GetPath()), tree.b);
+    // The first of two equal names wins.
+    CObjManNode* twin = tree.group.InsertChild(std::make_unique<CObjManNode>());
+    twin->SetName("a");
+    EXPECT_EQ(CObjManNode::FindByPath(&tree.group, "g/a"), tree.a);
+}
+
+TEST(CObjManNodeTest, CollectingTakesArraysHollowBoxesAndHeatSinksWhole)
+{
+    CObjManGroupComp root;
+    std::vector<CObjManNode*> expected;
+    for (const int kind : {24, 25, 26, 27, 18}) // array, hollow box, heat sink, board, complex
+    {
+        auto* group =
+            static_cast<CObjManGroupComp*>(root.InsertChild(std::make_unique<CObjManGroupComp>()));
+        group->SetKind(kind);
+        CObjManNode* inner = group->InsertChild(std::make_unique<CObjManComp>());
+        const bool whole = kind >= 24 && kind <= 26;
+        expected.push_back(whole ? static_cast<CObjManNode*>(group) : inner);
+    }
+    std::vector<CObjManNode*> nodes;
+    root.CollectNodes(nodes);
+    EXPECT_EQ(nodes, expected);
+}
+
+TEST(CObjManNodeTest, ClonesAreDeepAndKeepTheirGroupKind)
+{
+    CObjManGroupTable tables;
+    tables.SetName("Tables");
+    tables.m_groupMask = 0x5;
+    tables.SetIdText("id");
+    tables.InsertChild(std::make_unique<CObjManGroupLabel>())->SetName("inner");
+    const std::unique_ptr<CObjManNode> copy = tables.Clone();
+    auto* table = dynamic_cast<CObjManGroupTable*>(copy.get());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->m_groupMask, 0x5u);
+    EXPECT_EQ(table->GetName(), "Tables");
+    EXPECT_EQ(table->GetIdText(), "");
+    EXPECT_EQ(table->GetFlags(), tables.GetFlags());
+    ASSERT_EQ(table->GetChildCount(), 1);
+    EXPECT_NE(table->GetChild(0), tables.GetChild(0));
+    EXPECT_NE(dynamic_cast<CObjManGroupLabel*>(table->GetChild(0)), nullptr);
+    EXPECT_EQ(table->GetChild(0)->GetParent(), table);
+
+    // A component group clones into a plain group.
+    CObjManGroupComp components;
+    components.SetKind(26);
+    components.SetMaxTemperature(350.0);
+    const std::unique_ptr<CObjManNode> plain = components.Clone();
+    EXPECT_EQ(plain->GetRuntimeClass(), RUNTIME_CLASS(CObjManGroup));
+    EXPECT_EQ(static_cast<CObjManGroup*>(plain.get())->GetMaxTemperature(),
+              CObjManGroup::kNoTemperature);
+}
+
+TEST(CObjManNodeTest, MovingAChildShiftsTheOnesBetween)
+{
+    const struct
+    {
+        int from;
+        int to;
+        bool moved;
+        const char* order;
+    } cases[] = {
+        {0, 3, true, "bcda"}, {3, 0, true, "dabc"}, {1, 2, true, "acbd"}, {2, 2, false, "abcd"},
+        {-1, 2, false, "abcd"}, {0, 4, false, "abcd"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+        CObjManGroup group;
+        for (const char* name : {"a", "b", "c", "d"})
+            group.InsertChild(std::make_unique<CObjManNode>())->SetName(name);
+        EXPECT_EQ(group.MoveChild(c.from, c.to), c.moved);
+        std::string order;
+        for (int i = 0; i < group.GetChildCount(); ++i)
+            order += group.GetChild(i)->GetName().str();
+        EXPECT_EQ(order, c.order);
+    }
+}
+
+TEST(CObjManNodeTest, AGroupsPowerIsTheSumOfWhatItsChildrenKnow)
+{
+    CObjManGroup group;
+    double power = -1.0;
+    EXPECT_TRUE(group.GetTotalPower(power));
+    EXPECT_EQ(power, 0.0);
+    static_cast<CObjManComp*>(group.InsertChild(std::make_unique<CObjManComp>()))->SetPower(2.5);
+    group.InsertChild(std::make_unique<CObjManComp>());
+    auto* sub = static_cast<CObjManGroup*>(group.InsertChild(std::make_unique<CObjManGroup>()));
+    static_cast<CObjManComp*>(sub->InsertChild(std::make_unique<CObjManComp>()))->SetPower(1.0);
+    EXPECT_TRUE(group.GetTotalPower(power));
+    EXPECT_EQ(power, 3.5);
+}
+
 
 } // namespace

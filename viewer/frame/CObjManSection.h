@@ -1,5 +1,6 @@
 // CObjManSection and CObjManProbe: the objects-manager nodes of the user's sections and
-// probes, each owning the plotting record it stands for.
+// probes, each owning the plotting record it stands for. Both are stored as the node part,
+// then their record as an object of its class.
 #pragma once
 
 #include "viewer/frame/CObjManNode.h"
@@ -11,12 +12,20 @@ class CProbe;
 
 class CObjManSection : public CObjManNode
 {
+    DECLARE_SERIAL(CObjManSection)
+
 public:
+    static constexpr unsigned int kSchema = 0;
+
+    /// Made by name: renamable, no section until it is read.
+    CObjManSection();
     /// A new section node starts renamable.
     explicit CObjManSection(std::unique_ptr<CPlotSection> section);
     ~CObjManSection() override;
 
+    void Serialize(CArchive& ar) override;
     CPlotSection* GetSection() const { return m_section.get(); }
+    int GetImageIndex() const override { return 28; }
 
 private:
     std::unique_ptr<CPlotSection> m_section;
@@ -24,10 +33,17 @@ private:
 
 class CObjManProbe : public CObjManNode
 {
+    DECLARE_SERIAL(CObjManProbe)
+
 public:
+    static constexpr unsigned int kSchema = 0;
+
+    /// Made by name: renamable, no probe until it is read.
+    CObjManProbe();
     explicit CObjManProbe(std::unique_ptr<CProbe> probe);
     ~CObjManProbe() override;
 
+    void Serialize(CArchive& ar) override;
     CProbe* GetProbe() const { return m_probe.get(); }
     int GetImageIndex() const override;
 

@@ -1,0 +1,57 @@
+// Fuzz target: the objects-manager nodes as the viewer's configuration files and state history
+// carry them: a node of any class made by name with its subtree, or a node state. The first byte
+// picks which; a tree read is then walked, its state saved and restored, and cloned.
+#include "tests/fuzz/FuzzSupport.h"
+
+#include "viewer/frame/CObjManNode.h"
+#include "viewer/frame/CObjManSection.h"
+#include "viewer/frame/ObjManRootGroups.h"
+
+#include <memory>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1 || fuzz::IsTooLarge(size))
+        return 0;
+    fuzz::CInputFile file(data + 1, size - 1);
+    try
+    {
+        CArchive ar(&file, CArchive::load, 4096);
+        if (data[0] % 2 == 0)
+        {
+            const std::unique_ptr<CObjManNode> node(
+                static_cast<CObjManNode*>(ar.ReadObject(RUNTIME_CLASS(CObjManNode))));
+            if (auto* group = dynamic_cast<CObjManGroup*>(node.get()))
+            {
+                int leaves = 0;
+                for (CObjManLeafIterator it = group->BeginLeaves(); !it.IsEqual(group->EndLeaves());
+                     it.Next())
+                    leaves += it.GetLeaf() != nullptr;
+                (void)group->CountLeaves();
+                (void)group->MakeUniqueChildName(node->GetName(), true);
+                std::vector<CObjManNode*> nodes;
+                group->CollectNodes(nodes);
+                (void)leaves;
+            }
+            if (node)
+            {
+                CObjManNodeStateList states;
+                node->SaveState(states);
+                int cursor = 0;
+                (void)node->RestoreState(states, cursor);
+                node->ToggleFlags(CObjManNode::kHidden | CObjManNode::kCurrent);
+                (void)node->Clone();
+                (void)CObjManNode::FindByPath(node.get(), node->GetName());
+            }
+        }
+        else
+        {
+            const std::unique_ptr<CObject> state(ar.ReadObject(RUNTIME_CLASS(CObjManNodeState)));
+        }
+    }
+    catch (const std::exception&)
+    {
+    }
+    return 0;
+}

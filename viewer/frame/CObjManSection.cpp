@@ -1,0 +1,56 @@
+// The section and probe nodes of the objects-manager tree.
+#include "viewer/frame/CObjManSection.h"
+
+#include "viewer/fields/CPlotSection.h"
+#include "viewer/fields/CProbe.h"
+
+#include "platform/CArchive.h"
+
+IMPLEMENT_SERIAL(CObjManSection, CObjManNode, CObjManSection::kSchema | VERSIONABLE_SCHEMA)
+IMPLEMENT_SERIAL(CObjManProbe, CObjManNode, CObjManProbe::kSchema | VERSIONABLE_SCHEMA)
+
+CObjManSection::CObjManSection() : CObjManNode(kRenamable)
+{
+}
+
+CObjManSection::CObjManSection(std::unique_ptr<CPlotSection> section)
+    : CObjManNode(kRenamable), m_section(std::move(section))
+{
+}
+
+CObjManSection::~CObjManSection() = default;
+
+void CObjManSection::Serialize(CArchive& ar)
+{
+    CObjManNode::Serialize(ar);
+    if (ar.IsStoring())
+        ar.WriteObject(m_section.get());
+    else
+        m_section.reset(
+            static_cast<CPlotSection*>(ar.ReadOwnedObject(RUNTIME_CLASS(CPlotSection))));
+}
+
+CObjManProbe::CObjManProbe() : CObjManNode(kRenamable)
+{
+}
+
+CObjManProbe::CObjManProbe(std::unique_ptr<CProbe> probe)
+    : CObjManNode(kRenamable), m_probe(std::move(probe))
+{
+}
+
+CObjManProbe::~CObjManProbe() = default;
+
+void CObjManProbe::Serialize(CArchive& ar)
+{
+    CObjManNode::Serialize(ar);
+    if (ar.IsStoring())
+        ar.WriteObject(m_probe.get());
+    else
+        m_probe.reset(static_cast<CProbe*>(ar.ReadOwnedObject(RUNTIME_CLASS(CProbe))));
+}
+
+int CObjManProbe::GetImageIndex() const
+{
+    return m_probe ? m_probe->GetImageIndex() : 63;
+}

@@ -1,0 +1,102 @@
+// The group kinds of the user's result objects: their stored forms and clones.
+#include "viewer/frame/ObjManRootGroups.h"
+
+#include "viewer/frame/CObjManSection.h"
+
+#include "platform/CArchive.h"
+#include "platform/CArchiveException.h"
+
+IMPLEMENT_SERIAL(CObjManGroupSection, CObjManGroup,
+                 CObjManGroupSection::kSchema | VERSIONABLE_SCHEMA)
+IMPLEMENT_SERIAL(CObjManGroupStreamtrace, CObjManGroup,
+                 CObjManGroupStreamtrace::kSchema | VERSIONABLE_SCHEMA)
+IMPLEMENT_SERIAL(CObjManGroupProbe, CObjManGroup, CObjManGroupProbe::kSchema | VERSIONABLE_SCHEMA)
+IMPLEMENT_SERIAL(CObjManGroupLabel, CObjManGroup, CObjManGroupLabel::kSchema | VERSIONABLE_SCHEMA)
+IMPLEMENT_SERIAL(CObjManGroupTable, CObjManGroup, CObjManGroupTable::kSchema | VERSIONABLE_SCHEMA)
+
+namespace
+{
+
+template <class Group> std::unique_ptr<CObjManNode> CloneAs(const Group& group)
+{
+    auto copy = std::make_unique<Group>();
+    group.CloneInto(*copy);
+    return copy;
+}
+
+} // namespace
+
+void CObjManGroupSection::Serialize(CArchive& ar)
+{
+    SerializeGroup(ar, RUNTIME_CLASS(CObjManSection));
+}
+
+std::unique_ptr<CObjManNode> CObjManGroupSection::Clone() const
+{
+    return CloneAs(*this);
+}
+
+void CObjManGroupStreamtrace::Serialize(CArchive& ar)
+{
+    // Nothing but nested streamline groups can be told apart as streamlines here yet: any
+    // other child is refused, before writing as after reading.
+    if (ar.IsStoring())
+        for (int i = 0; i < GetChildCount(); ++i)
+            if (!GetChild(i)->IsKindOf(RUNTIME_CLASS(CObjManGroupStreamtrace)))
+                ar.ThrowException(CArchiveException::badClass);
+    SerializeGroup(ar, RUNTIME_CLASS(CObjManNode));
+    if (ar.IsLoading())
+    {
+        for (int i = 0; i < GetChildCount(); ++i)
+            if (!GetChild(i)->IsKindOf(RUNTIME_CLASS(CObjManGroupStreamtrace)))
+            {
+                DeleteAllChildren();
+                ar.ThrowException(CArchiveException::badClass);
+            }
+        m_flags |= kRenamable | kCheckable;
+    }
+}
+
+std::unique_ptr<CObjManNode> CObjManGroupStreamtrace::Clone() const
+{
+    return CloneAs(*this);
+}
+
+std::unique_ptr<CObjManNode> CObjManGroupProbe::Clone() const
+{
+    return CloneAs(*this);
+}
+
+std::unique_ptr<CObjManNode> CObjManGroupLabel::Clone() const
+{
+    return CloneAs(*this);
+}
+
+void CObjManGroupTable::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+    {
+        CObjManGroup::Serialize(ar);
+        ar << static_cast<std::int32_t>(m_groupMask);
+        return;
+    }
+    unsigned int schema = ar.GetObjectSchema();
+    // Read as a part of another object rather than as an object of its own: our own form.
+    if (schema == 0xFFFFFFFFu)
+        schema = kSchema;
+    if (schema > kSchema)
+        ar.ThrowException(CArchiveException::badSchema);
+    CObjManGroup::Serialize(ar);
+    std::int32_t mask = -1;
+    if (schema >= 1)
+        ar >> mask;
+    m_groupMask = static_cast<std::uint32_t>(mask);
+}
+
+std::unique_ptr<CObjManNode> CObjManGroupTable::Clone() const
+{
+    auto copy = std::make_unique<CObjManGroupTable>();
+    CloneInto(*copy);
+    copy->m_groupMask = m_groupMask;
+    return copy;
+}
