@@ -120,7 +120,9 @@ void CFrameLayout::Serialize(CArchive& ar)
             ar.WriteObject(single.placement->get());
         return;
     }
-    const unsigned int schema = LoadSettingsSchema(ar, kSchema, ENewerSchema::ReadAsCurrent);
+    // A layout of a newer program may place its records otherwise: the caller keeps the
+    // default layout rather than frames put where nobody asked.
+    const unsigned int schema = LoadSettingsSchema(ar, kSchema, ENewerSchema::BadSchema);
     const auto read = [&ar](TPlacement& placement) {
         placement.reset(
             static_cast<CWndPlacement*>(ar.ReadOwnedObject(RUNTIME_CLASS(CWndPlacement))));

@@ -288,6 +288,8 @@ std::vector<TRecordCase> RecordCases()
              EXPECT_EQ(s->m_minY, -6);
              EXPECT_EQ(s->m_splitterSize, -1);
          }},
+        {"frame layout, schema 9", RUNTIME_CLASS(CFrameLayout), 9, Cat({Null(), Null(), Null()}),
+         CArchiveException::badSchema, nullptr},
         {"placement, rectangle cut short", RUNTIME_CLASS(CWndPlacement), 1,
          Cat({Int(1), Int(10), Int(20)}), CArchiveException::endOfFile, nullptr},
         {"table layout, schema 4 read as the newest", RUNTIME_CLASS(CXyPlotViewTableLayout), 4,
