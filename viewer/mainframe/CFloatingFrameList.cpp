@@ -66,6 +66,18 @@ void CFloatingFrameList::OnFrameActivated(CFloatingFrame* frame)
         std::rotate(m_zOrder.begin(), inZ, inZ + 1);
 }
 
+void CFloatingFrameList::RestoreZOrder(const std::vector<CFloatingFrame*>& order)
+{
+    std::vector<CFloatingFrame*> zOrder;
+    for (CFloatingFrame* frame : order)
+        if (IndexOf(frame) >= 0)
+            zOrder.push_back(frame);
+    for (CFloatingFrame* frame : m_zOrder)
+        if (std::find(zOrder.begin(), zOrder.end(), frame) == zOrder.end())
+            zOrder.push_back(frame);
+    m_zOrder = std::move(zOrder);
+}
+
 CFloatingFrame* CFloatingFrameList::Cycle(bool forward)
 {
     const int count = static_cast<int>(m_created.size());

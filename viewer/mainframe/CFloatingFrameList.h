@@ -47,6 +47,9 @@ public:
 
     /// A floating frame was activated: the cycle index goes to it, it goes first in the z-order.
     void OnFrameActivated(CFloatingFrame* frame);
+    /// Puts the z-order back as it was before windows were raised one by one (the frames
+    /// listed, in that order; frames not in it keep their place after them).
+    void RestoreZOrder(const std::vector<CFloatingFrame*>& order);
     /// The main frame was activated.
     void OnMainFrameActivated() { m_cycleIndex = -1; }
 

@@ -1,0 +1,343 @@
+// Tests of the main frame's handling of the floating frames without a display: first places
+// from an empty profile, saved places coming back, frames whose window cannot be made, Reset
+// All, Minimize and Restore All, Ctrl+Tab, the window list's commands and the stacking rules
+// when the program becomes active or inactive.
+#include "viewer/mainframe/CMainFrame.h"
+
+#include "viewer/mainframe/CFloatingFrame.h"
+#include "viewer/mainframe/IViewerFrameHost.h"
+
+#include "tests/viewer/mainframe/FloatingWindowsForTests.h"
+
+#include "viewer/app/CFrameLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// The toolkit's side without a display: each frame gets a recorded window; the main frame's
+// place and the calls on it are kept; the bars have fixed sizes.
+class CHeadlessViewerHost : public IViewerFrameHost
+{
+public:
+    IFloatingFrameWindow* CreateFloatingWindow(CFloatingFrame& frame, const CString& title) override
+    {
+        if (m_failNext)
+        {
+            m_failNext = false;
+            return nullptr;
+        }
+        auto& window = m_windows[&frame];
+        window = std::make_unique<CRecordedFrameWindow>(CString("a.plt - ") + title);
+        return window.get();
+    }
+    void DestroyFloatingWindow(CFloatingFrame& frame) override { m_windows.erase(&frame); }
+    void HideFloatingWindows() override { m_mainCalls.push_back("hide frames"); }
+    CRect GetMainFrameRect() const override { return m_mainRect; }
+    void MoveMainFrame(CPoint topLeft) override { m_mainRect = CRect(topLeft, m_mainRect.Size()); }
+    void ActivateMainFrame() override { m_mainCalls.push_back("activate"); }
+    void RaiseMainFrame() override { m_mainCalls.push_back("raise"); }
+    void SetMainFrameTopmost() override { m_mainCalls.push_back("topmost"); }
+    void SendMainFrameToBottom() override { m_mainCalls.push_back("bottom"); }
+    std::vector<CRect> GetScreens() const override { return {CRect(CPoint(0, 0), kTestScreen)}; }
+    std::optional<CSize> GetBarSize(EDialogBar bar) const override
+    {
+        return bar == EDialogBar::Info ? std::optional<CSize>() : CSize(200, 100);
+    }
+    void MoveBar(EDialogBar bar, CPoint topLeft) override { m_barPlaces[bar] = topLeft; }
+    void ShowBar(EDialogBar bar, bool show) override { m_barsShown[bar] = show; }
+
+    CRecordedFrameWindow* Window(const CFloatingFrame* frame) const
+    {
+        const auto found = m_windows.find(frame);
+        return found == m_windows.end() ? nullptr : found->second.get();
+    }
+
+    bool m_failNext = false;
+    CRect m_mainRect{100, 50, 700, 140};
+    std::vector<std::string> m_mainCalls;
+    std::map<EDialogBar, CPoint> m_barPlaces;
+    std::map<EDialogBar, bool> m_barsShown;
+
+private:
+    std::map<const CFloatingFrame*, std::unique_ptr<CRecordedFrameWindow>> m_windows;
+};
+
+struct TViewer
+{
+    CHeadlessViewerHost host;
+    CFrameLayout layout;
+    CMainFrame frame{host, layout};
+
+    CRect RectOf(const CFloatingFrame* f) const { return host.Window(f)->GetWindowRect(); }
+};
+
+void SetPlacement(CWndPlacement& placement, int state, const CRect& rect)
+{
+    placement.m_state = state;
+    placement.m_left = rect.left;
+    placement.m_top = rect.top;
+    placement.m_right = rect.right;
+    placement.m_bottom = rect.bottom;
+}
+
+TEST(CMainFrameTest, AnEmptyProfilePutsFramesBelowAndBesideTheMainFrame)
+{
+    TViewer viewer;
+    CFloatingFrame* model = viewer.frame.CreateModelFrame();
+    CFloatingFrame* section = viewer.frame.CreateSectionFrame();
+    CFloatingFrame* palette = viewer.frame.CreatePaletteFrame();
+    CFloatingFrame* objects = viewer.frame.CreateObjectsManagerFrame();
+    CFloatingFrame* xy = viewer.frame.CreateXyPlotFrame();
+    ASSERT_TRUE(model && section && palette && objects && xy);
+
+    EXPECT_EQ(viewer.RectOf(model), CRect(100, 140, 565, 964));
+    EXPECT_EQ(viewer.RectOf(section), CRect(565, 140, 1030, 964));
+    EXPECT_EQ(viewer.RectOf(palette), CRect(1030, 140, 1164, 540));
+    EXPECT_EQ(viewer.RectOf(objects), CRect(407, 100, 872, 924));
+    EXPECT_EQ(viewer.RectOf(xy), CRect(407, 100, 872, 924));
+    EXPECT_EQ(viewer.host.Window(model)->GetTitle(), "a.plt - 3D");
+
+    // Only the palette and the objects manager stay above other programs' windows.
+    for (const CFloatingFrame* f : {model, section, palette, objects, xy})
+    {
+        const std::vector<std::string>& calls = viewer.host.Window(f)->m_calls;
+        const bool topmost = f == palette || f == objects;
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "topmost"), topmost ? 1 : 0);
+    }
+    // The bars beside the new palette, and the bars the frames bring up.
+    EXPECT_EQ(viewer.host.m_barPlaces[EDialogBar::Probe], CPoint(1033, 546));
+    EXPECT_EQ(viewer.host.m_barPlaces[EDialogBar::Section], CPoint(1176, 146));
+    EXPECT_EQ(viewer.host.m_barPlaces[EDialogBar::Visual], CPoint(1176, 256));
+    EXPECT_EQ(viewer.host.m_barPlaces[EDialogBar::Transient], CPoint(1176, 366));
+    EXPECT_TRUE(viewer.host.m_barsShown[EDialogBar::Visual]);
+    EXPECT_TRUE(viewer.host.m_barsShown[EDialogBar::Probe]);
+    EXPECT_TRUE(viewer.host.m_barsShown[EDialogBar::Section]);
+}
+
+TEST(CMainFrameTest, SavedPlacesComeBackAndUnreachableOnesStartAfresh)
+{
+    const struct
+    {
+        const char* what;
+        int state;
+        CRect rect;
+        std::string call;
+        CRect expected;
+    } cases[] = {
+        {"normal", 0, {20, 30, 420, 630}, "place normal", {20, 30, 420, 630}},
+        {"minimised comes back normal", 2, {20, 30, 420, 630}, "place normal", {20, 30, 420, 630}},
+        {"maximised", 1, {20, 30, 420, 630}, "place maximized", {20, 30, 420, 630}},
+        {"off the screen", 0, {3000, 30, 3400, 630}, "show", {100, 140, 565, 964}},
+        {"zero size", 0, {20, 30, 20, 630}, "show", {100, 140, 565, 964}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TViewer viewer;
+        SetPlacement(*viewer.layout.GetModelFramePlacement(), c.state, c.rect);
+        CFloatingFrame* model = viewer.frame.CreateModelFrame();
+        ASSERT_NE(model, nullptr);
+        const CRecordedFrameWindow* window = viewer.host.Window(model);
+        EXPECT_EQ(window->m_calls.front(), c.call);
+        EXPECT_EQ(window->GetWindowRect(), c.expected);
+        EXPECT_FALSE(window->IsMinimized());
+    }
+}
+
+TEST(CMainFrameTest, AFrameWhoseWindowCannotBeMadeLeavesNoTrace)
+{
+    TViewer viewer;
+    CFloatingFrame* first = viewer.frame.CreateSectionFrame();
+    viewer.host.m_failNext = true;
+    EXPECT_EQ(viewer.frame.CreateSectionFrame(), nullptr);
+    EXPECT_EQ(viewer.frame.GetFrames().GetCreationOrder(), (std::vector<CFloatingFrame*>{first}));
+    EXPECT_EQ(viewer.frame.GetFrames().GetZOrder(), (std::vector<CFloatingFrame*>{first}));
+    // Its section placement went back to the pool: the next frame takes it.
+    EXPECT_EQ(viewer.layout.GetSectionFramePlacementCount(), 2);
+    CFloatingFrame* next = viewer.frame.CreateSectionFrame();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(viewer.layout.GetSectionFramePlacementCount(), 2);
+    // The visualization bar comes up even when the 3-D frame fails.
+    viewer.host.m_failNext = true;
+    EXPECT_EQ(viewer.frame.CreateModelFrame(), nullptr);
+    EXPECT_TRUE(viewer.host.m_barsShown[EDialogBar::Visual]);
+}
+
+TEST(CMainFrameTest, ResetAllLinesTheFramesUpAgainAndMakesThePalette)
+{
+    for (const bool withPalette : {false, true})
+    {
+        SCOPED_TRACE(withPalette);
+        TViewer viewer;
+        CFloatingFrame* model = viewer.frame.CreateModelFrame();
+        CFloatingFrame* objects = viewer.frame.CreateObjectsManagerFrame();
+        if (withPalette)
+            viewer.frame.CreatePaletteFrame();
+        viewer.host.Window(model)->m_rect = CRect(500, 500, 600, 600);
+        viewer.host.Window(model)->m_minimized = true;
+        viewer.host.m_barPlaces.clear();
+
+        viewer.frame.ResetAll();
+        const std::vector<CFloatingFrame*>& created = viewer.frame.GetFrames().GetCreationOrder();
+        ASSERT_EQ(created.size(), 3u);
+        CFloatingFrame* palette = created[2];
+        EXPECT_EQ(palette->GetKind(), EFloatingFrameKind::Palette);
+        EXPECT_EQ(viewer.host.m_mainRect, CRect(1, 1, 601, 91));
+        EXPECT_FALSE(viewer.host.Window(model)->IsMinimized());
+        EXPECT_EQ(viewer.RectOf(model), CRect(1, 91, 466, 915));
+        EXPECT_EQ(viewer.RectOf(objects), CRect(407, 100, 872, 924));
+        // Beside the objects manager, the frame before it.
+        EXPECT_EQ(viewer.RectOf(palette), CRect(872, 100, 1006, 500));
+        EXPECT_EQ(viewer.host.m_barPlaces[EDialogBar::Probe], CPoint(875, 506));
+        EXPECT_EQ(viewer.host.m_barPlaces[EDialogBar::Section], CPoint(1018, 106));
+    }
+}
+
+TEST(CMainFrameTest, ResetAllNearTheRightEdgeMovesOnlyTheProbeBar)
+{
+    // Frames of 465 pixels from x = 1: the palette comes third at 931 with room to its right,
+    // or fourth at 1396, where the bars' column would start past the screen's edge.
+    for (const int sections : {1, 2})
+    {
+        SCOPED_TRACE(sections);
+        TViewer viewer;
+        viewer.frame.CreateModelFrame();
+        for (int i = 0; i < sections; ++i)
+            viewer.frame.CreateSectionFrame();
+        viewer.host.m_barPlaces.clear();
+        viewer.frame.ResetAll();
+        const CFloatingFrame* palette = viewer.frame.GetFrames().GetCreationOrder().back();
+        EXPECT_EQ(viewer.RectOf(palette).left, sections == 1 ? 931 : 1396);
+        EXPECT_EQ(viewer.host.m_barPlaces.size(), sections == 1 ? 4u : 1u);
+        EXPECT_EQ(viewer.host.m_barPlaces.count(EDialogBar::Probe), 1u);
+    }
+}
+
+TEST(CMainFrameTest, CtrlTabActivatesAndRestoresAndClosingTheReachedFrameGoesHome)
+{
+    TViewer viewer;
+    CFloatingFrame* model = viewer.frame.CreateModelFrame();
+    CFloatingFrame* section = viewer.frame.CreateSectionFrame();
+    viewer.host.Window(section)->m_minimized = true;
+    viewer.frame.CycleFrames(true);
+    EXPECT_EQ(viewer.host.Window(model)->m_calls.back(), "activate");
+    viewer.frame.OnFloatingFrameActivated(model);
+    viewer.frame.CycleFrames(true);
+    const std::vector<std::string>& calls = viewer.host.Window(section)->m_calls;
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[calls.size() - 2], "restore");
+    EXPECT_EQ(calls.back(), "activate");
+    viewer.frame.OnFloatingFrameActivated(section);
+
+    viewer.host.m_mainCalls.clear();
+    viewer.frame.DestroyFloatingFrame(section);
+    EXPECT_EQ(viewer.host.m_mainCalls, (std::vector<std::string>{"activate"}));
+    EXPECT_EQ(viewer.frame.GetFrames().GetCycleIndex(), -1);
+    // Closing another frame leaves the activation alone.
+    viewer.host.m_mainCalls.clear();
+    viewer.frame.DestroyFloatingFrame(model);
+    EXPECT_TRUE(viewer.host.m_mainCalls.empty());
+}
+
+TEST(CMainFrameTest, WindowCommandsActivateTheirWindowOrDoNothing)
+{
+    TViewer viewer;
+    CFloatingFrame* model = viewer.frame.CreateModelFrame();
+    CFloatingFrame* section = viewer.frame.CreateSectionFrame();
+    EXPECT_TRUE(viewer.frame.OnWindowCommand(33085));
+    EXPECT_EQ(viewer.host.Window(section)->m_calls.back(), "activate");
+    EXPECT_TRUE(viewer.frame.OnWindowCommand(33083));
+    EXPECT_TRUE(viewer.frame.OnWindowCommand(33095));
+    EXPECT_EQ(viewer.host.m_mainCalls, (std::vector<std::string>{"activate", "activate"}));
+    // The 3-D frame is gone: its command is swallowed.
+    viewer.frame.DestroyFloatingFrame(model);
+    viewer.host.m_mainCalls.clear();
+    EXPECT_TRUE(viewer.frame.OnWindowCommand(33085));
+    EXPECT_TRUE(viewer.host.m_mainCalls.empty());
+    EXPECT_FALSE(viewer.frame.OnWindowCommand(33096));
+}
+
+TEST(CMainFrameTest, MinimizeAllAndRestoreAllKeepTheZOrder)
+{
+    TViewer viewer;
+    CFloatingFrame* model = viewer.frame.CreateModelFrame();
+    CFloatingFrame* section = viewer.frame.CreateSectionFrame();
+    CFloatingFrame* palette = viewer.frame.CreatePaletteFrame();
+    viewer.frame.OnFloatingFrameActivated(model);
+    const std::vector<CFloatingFrame*> order = viewer.frame.GetFrames().GetZOrder();
+
+    viewer.frame.MinimizeAll();
+    for (const CFloatingFrame* f : {model, section, palette})
+        EXPECT_TRUE(viewer.host.Window(f)->IsMinimized());
+    EXPECT_EQ(viewer.host.m_mainCalls.back(), "activate");
+    EXPECT_TRUE(viewer.frame.GetFrames().CanRestoreAll());
+    EXPECT_FALSE(viewer.frame.GetFrames().CanMinimizeAll());
+
+    // Restoring raises the windows last first; the z-order is as it was.
+    viewer.frame.RestoreAll();
+    for (const CFloatingFrame* f : {model, section, palette})
+        EXPECT_FALSE(viewer.host.Window(f)->IsMinimized());
+    EXPECT_EQ(viewer.frame.GetFrames().GetZOrder(), order);
+    EXPECT_EQ(viewer.host.m_mainCalls.back(), "activate");
+    EXPECT_FALSE(viewer.frame.GetFrames().CanRestoreAll());
+}
+
+TEST(CMainFrameTest, WhileInactiveOnlyThePaletteAndObjectsManagerStayOnTop)
+{
+    TViewer viewer;
+    CFloatingFrame* model = viewer.frame.CreateModelFrame();
+    CFloatingFrame* palette = viewer.frame.CreatePaletteFrame();
+    CFloatingFrame* objects = viewer.frame.CreateObjectsManagerFrame();
+    CFloatingFrame* xy = viewer.frame.CreateXyPlotFrame();
+    for (const CFloatingFrame* f : {model, palette, objects, xy})
+        viewer.host.Window(f)->m_calls.clear();
+
+    viewer.frame.OnActivateApp(false);
+    EXPECT_EQ(viewer.host.m_mainCalls, (std::vector<std::string>{"bottom"}));
+    for (const CFloatingFrame* f : {model, xy})
+        EXPECT_EQ(viewer.host.Window(f)->m_calls, (std::vector<std::string>{"bottom"}));
+    for (const CFloatingFrame* f : {palette, objects})
+        EXPECT_TRUE(viewer.host.Window(f)->m_calls.empty());
+
+    for (const CFloatingFrame* f : {model, palette, objects, xy})
+        viewer.host.Window(f)->m_calls.clear();
+    viewer.host.m_mainCalls.clear();
+    viewer.frame.OnActivateApp(true);
+    EXPECT_EQ(viewer.host.m_mainCalls, (std::vector<std::string>{"topmost"}));
+    for (const CFloatingFrame* f : {palette, objects})
+        EXPECT_EQ(viewer.host.Window(f)->m_calls, (std::vector<std::string>{"topmost"}));
+    for (const CFloatingFrame* f : {model, xy})
+        EXPECT_TRUE(viewer.host.Window(f)->m_calls.empty());
+
+    // Becoming active makes the next activation of the main frame raise every frame, once.
+    viewer.frame.OnMainFrameActivated();
+    for (const CFloatingFrame* f : {model, palette, objects, xy})
+        EXPECT_EQ(viewer.host.Window(f)->m_calls.back(), "raise");
+    viewer.host.Window(model)->m_calls.clear();
+    viewer.frame.OnMainFrameActivated();
+    EXPECT_TRUE(viewer.host.Window(model)->m_calls.empty());
+}
+
+TEST(CMainFrameTest, AMovedFrameKeepsItsPlacementAndRaisesTheMainFrame)
+{
+    TViewer viewer;
+    CFloatingFrame* objects = viewer.frame.CreateObjectsManagerFrame();
+    viewer.host.Window(objects)->m_rect = CRect(10, 20, 510, 620);
+    viewer.host.Window(objects)->m_maximized = true;
+    viewer.host.m_mainCalls.clear();
+    viewer.frame.OnFloatingFramePlaced(objects);
+    EXPECT_EQ(viewer.host.m_mainCalls, (std::vector<std::string>{"raise"}));
+    const CWndPlacement* placement = viewer.layout.GetObjectsManagerPlacement();
+    EXPECT_EQ(placement->m_state, 1);
+    EXPECT_EQ(placement->m_left, 10);
+    EXPECT_EQ(placement->m_bottom, 620);
+}
+
+} // namespace

@@ -1,0 +1,326 @@
+// CMainFrame: making, placing, ordering and activating the floating tool frames.
+#include "viewer/mainframe/CMainFrame.h"
+
+#include "viewer/mainframe/CFloatingFrame.h"
+#include "viewer/mainframe/FramePlacement.h"
+#include "viewer/mainframe/IFloatingFrameWindow.h"
+#include "viewer/mainframe/IViewerFrameHost.h"
+
+#include "viewer/app/CFrameLayout.h"
+
+#include <algorithm>
+
+namespace
+{
+
+// Where Reset All puts the main frame.
+constexpr CPoint kResetMainFrame{1, 1};
+
+CRect PlacementRect(const CWndPlacement& placement)
+{
+    return CRect(placement.m_left, placement.m_top, placement.m_right, placement.m_bottom);
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(IViewerFrameHost& host, CFrameLayout& layout)
+    : m_host(host), m_layout(layout)
+{
+}
+
+CMainFrame::~CMainFrame() = default;
+
+CSize CMainFrame::GetScreenSize() const
+{
+    const std::vector<CRect> screens = m_host.GetScreens();
+    return screens.empty() ? CSize() : screens.front().Size();
+}
+
+CFloatingFrame* CMainFrame::FindKind(EFloatingFrameKind kind) const
+{
+    for (CFloatingFrame* frame : m_frames.GetCreationOrder())
+        if (frame->GetKind() == kind)
+            return frame;
+    return nullptr;
+}
+
+CFloatingFrame* CMainFrame::Create(std::unique_ptr<CFloatingFrame> frame, CWndPlacement* placement,
+                                   bool topmost)
+{
+    if (placement)
+        placement->m_bKeepOnTop = topmost ? 1 : 0;
+    CFloatingFrame* raw = frame.get();
+    return AddFloatingFrame(std::move(frame), placement) ? raw : nullptr;
+}
+
+CFloatingFrame* CMainFrame::CreateModelFrame()
+{
+    CFloatingFrame* frame = Create(std::make_unique<CModelFrame>(GetScreenSize()),
+                                   m_layout.GetModelFramePlacement(), false);
+    m_host.ShowBar(EDialogBar::Visual, true);
+    return frame;
+}
+
+CFloatingFrame* CMainFrame::CreateSectionFrame()
+{
+    CWndPlacement* placement = m_layout.NextSectionFramePlacement();
+    CFloatingFrame* frame =
+        Create(std::make_unique<CSectionFrame>(GetScreenSize()), placement, false);
+    if (!frame)
+    {
+        m_layout.ReleaseSectionFramePlacement(placement);
+        return nullptr;
+    }
+    m_host.ShowBar(EDialogBar::Probe, true);
+    m_host.ShowBar(EDialogBar::Section, true);
+    return frame;
+}
+
+CFloatingFrame* CMainFrame::CreatePaletteFrame()
+{
+    return Create(std::make_unique<CPaletteFrame>(GetScreenSize()),
+                  m_layout.GetPaletteFramePlacement(), true);
+}
+
+CFloatingFrame* CMainFrame::CreateObjectsManagerFrame()
+{
+    return Create(std::make_unique<quenvale::CObjectsManagerFrame>(GetScreenSize()),
+                  m_layout.GetObjectsManagerPlacement(), true);
+}
+
+CFloatingFrame* CMainFrame::CreateXyPlotFrame()
+{
+    return Create(std::make_unique<CXyPlotFrame>(GetScreenSize()),
+                  m_layout.GetXyPlotFramePlacement(), false);
+}
+
+void CMainFrame::CloseFloatingFrames()
+{
+    while (!m_frames.GetCreationOrder().empty())
+        DestroyFloatingFrame(m_frames.GetCreationOrder().front());
+}
+
+void CMainFrame::DestroyFloatingFrame(CFloatingFrame* frame)
+{
+    if (m_frames.IndexOf(frame) < 0)
+        return;
+    m_host.DestroyFloatingWindow(*frame);
+    OnFloatingFrameDestroyed(frame);
+}
+
+CRect CMainFrame::NewFrameRect(const CFloatingFrame& frame) const
+{
+    const std::vector<CFloatingFrame*>& created = m_frames.GetCreationOrder();
+    const int at = m_frames.IndexOf(&frame);
+    CRect previous;
+    const CRect* before = nullptr;
+    if (at > 0)
+    {
+        const CFloatingFrame* prior = created[static_cast<std::size_t>(at - 1)];
+        if (prior->GetWindow())
+        {
+            previous = prior->GetWindow()->GetWindowRect();
+            before = &previous;
+        }
+    }
+    return FirstFrameRect(frame, m_host.GetMainFrameRect(), before, GetScreenSize());
+}
+
+bool CMainFrame::AddFloatingFrame(std::unique_ptr<CFloatingFrame> owned, CWndPlacement* placement)
+{
+    CFloatingFrame* frame = owned.get();
+    m_owned.push_back(std::move(owned));
+    m_frames.Add(frame);
+    frame->SetPlacement(placement);
+    IFloatingFrameWindow* window = m_host.CreateFloatingWindow(*frame, frame->GetTitle());
+    if (!window)
+    {
+        (void)m_frames.Remove(frame);
+        std::erase_if(m_owned, [frame](const auto& item) { return item.get() == frame; });
+        return false;
+    }
+    frame->SetWindow(window);
+    window->Hide();
+    if (placement)
+        (void)ForgetUnreachablePlacement(*placement, m_host.GetScreens());
+    if (!placement || placement->m_state == -1)
+    {
+        const CRect rect = NewFrameRect(*frame);
+        window->ShowAt(rect);
+        if (frame->GetKind() == EFloatingFrameKind::Palette)
+            PlaceBarsBeside(rect);
+    }
+    else
+    {
+        // A frame saved minimised comes back as a normal window.
+        window->ApplyPlacement(PlacementRect(*placement), placement->m_state == 1);
+    }
+    if (placement && placement->m_bKeepOnTop == 1)
+        window->SetTopmost(true);
+    return true;
+}
+
+void CMainFrame::OnFloatingFrameDestroyed(CFloatingFrame* frame)
+{
+    bool cycled = false;
+    if (!m_frames.Remove(frame, &cycled))
+        return;
+    frame->SetWindow(nullptr);
+    if (frame->GetKind() == EFloatingFrameKind::Section)
+        m_layout.ReleaseSectionFramePlacement(frame->GetPlacement());
+    std::erase_if(m_owned, [frame](const auto& item) { return item.get() == frame; });
+    if (cycled)
+        m_host.ActivateMainFrame();
+}
+
+void CMainFrame::OnFloatingFrameActivated(CFloatingFrame* frame)
+{
+    if (frame->GetWindow() && !frame->GetWindow()->IsMinimized())
+        m_frames.OnFrameActivated(frame);
+}
+
+void CMainFrame::OnFloatingFramePlaced(CFloatingFrame* frame)
+{
+    m_host.RaiseMainFrame();
+    frame->StorePlacement();
+}
+
+void CMainFrame::OnFloatingFrameMinimized(CFloatingFrame* /*frame*/)
+{
+    m_host.ActivateMainFrame();
+}
+
+void CMainFrame::OnMainFrameActivated()
+{
+    m_frames.OnMainFrameActivated();
+    if (!m_bReactivate)
+        return;
+    m_bReactivate = false;
+    ShowFloatingFrames(true, false);
+}
+
+void CMainFrame::OnActivateApp(bool active)
+{
+    const std::vector<CFloatingFrame*>& zOrder = m_frames.GetZOrder();
+    const auto keepsOnTop = [](const CFloatingFrame* frame)
+    { return frame->GetPlacement() && frame->GetPlacement()->m_bKeepOnTop == 1; };
+    if (active)
+    {
+        m_host.SetMainFrameTopmost();
+        for (auto it = zOrder.rbegin(); it != zOrder.rend(); ++it)
+            if ((*it)->GetWindow() && keepsOnTop(*it))
+                (*it)->GetWindow()->SetTopmost(true);
+    }
+    else
+    {
+        m_host.SendMainFrameToBottom();
+        for (CFloatingFrame* frame : zOrder)
+            if (frame->GetWindow() && !keepsOnTop(frame))
+                frame->GetWindow()->SendToBottom();
+    }
+    m_bReactivate = active;
+}
+
+void CMainFrame::CycleFrames(bool forward)
+{
+    CFloatingFrame* target = m_frames.Cycle(forward);
+    if (!target || !target->GetWindow())
+    {
+        m_host.ActivateMainFrame();
+        return;
+    }
+    if (target->GetWindow()->IsMinimized())
+        target->GetWindow()->Restore();
+    target->GetWindow()->Activate();
+}
+
+bool CMainFrame::OnWindowCommand(UINT id)
+{
+    CFloatingFrame* frame = nullptr;
+    bool isMainFrame = false;
+    if (id == CFloatingFrameList::kShowThisWindow)
+        isMainFrame = true;
+    else if (!m_frames.FindWindowCommand(id, frame, isMainFrame))
+        return false;
+    if (isMainFrame)
+        m_host.ActivateMainFrame();
+    else if (frame)
+        frame->GetWindow()->Activate();
+    return true;
+}
+
+void CMainFrame::ShowFloatingFrames(bool show, bool restore)
+{
+    if (!show)
+    {
+        m_host.HideFloatingWindows();
+        return;
+    }
+    const std::vector<CFloatingFrame*> order = m_frames.GetZOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+    {
+        IFloatingFrameWindow* window = (*it)->GetWindow();
+        if (!window)
+            continue;
+        if (restore && window->IsMinimized())
+            window->Restore();
+        else
+            window->Raise();
+    }
+    if (!restore)
+        return;
+    m_frames.RestoreZOrder(order);
+    m_host.ActivateMainFrame();
+}
+
+void CMainFrame::MinimizeAll()
+{
+    const std::vector<CFloatingFrame*> order = m_frames.GetZOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if ((*it)->GetWindow() && !(*it)->GetWindow()->IsMinimized())
+            (*it)->GetWindow()->Minimize();
+    m_host.ActivateMainFrame();
+}
+
+void CMainFrame::ResetAll()
+{
+    if (!FindKind(EFloatingFrameKind::Palette))
+        (void)CreatePaletteFrame();
+    m_host.MoveMainFrame(kResetMainFrame);
+    const CRect mainFrame = m_host.GetMainFrameRect();
+    const CSize screen = GetScreenSize();
+    CRect previous;
+    bool first = true;
+    for (CFloatingFrame* frame : m_frames.GetCreationOrder())
+    {
+        IFloatingFrameWindow* window = frame->GetWindow();
+        if (!window)
+            continue;
+        window->Restore();
+        const CRect rect = FirstFrameRect(*frame, mainFrame, first ? nullptr : &previous, screen);
+        window->ShowAt(rect);
+        if (frame->GetKind() == EFloatingFrameKind::Palette)
+            PlaceBarsBeside(rect);
+        previous = rect;
+        first = false;
+    }
+}
+
+void CMainFrame::PlaceBarsBeside(const CRect& palette)
+{
+    TPaletteBars bars;
+    bars.probe = m_host.GetBarSize(EDialogBar::Probe);
+    bars.section = m_host.GetBarSize(EDialogBar::Section);
+    bars.visual = m_host.GetBarSize(EDialogBar::Visual);
+    bars.transient = m_host.GetBarSize(EDialogBar::Transient);
+    const TPaletteBarPlaces places = PlaceBarsBesidePalette(palette, bars, GetScreenSize().cx);
+    const auto move = [this](EDialogBar bar, const std::optional<CPoint>& place)
+    {
+        if (place)
+            m_host.MoveBar(bar, *place);
+    };
+    move(EDialogBar::Probe, places.probe);
+    move(EDialogBar::Section, places.section);
+    move(EDialogBar::Visual, places.visual);
+    move(EDialogBar::Transient, places.transient);
+}

@@ -1,0 +1,57 @@
+// IViewerFrameHost: what the viewer's main frame asks of the toolkit: the floating frames'
+// windows, its own window's place and stacking, the screens, and the dialog bars beside the
+// palette. The main frame decides; the host does it.
+#pragma once
+
+#include "platform/CString.h"
+#include "platform/window/WinTypes.h"
+
+#include <optional>
+#include <vector>
+
+class CFloatingFrame;
+class IFloatingFrameWindow;
+
+/// The dialog bars the main frame places and shows.
+enum class EDialogBar
+{
+    Info,
+    Section,
+    Transient,
+    Probe,
+    Visual,
+};
+
+class IViewerFrameHost
+{
+public:
+    virtual ~IViewerFrameHost() = default;
+
+    /// Makes the frame's window, hidden and owned by the main frame, with `title`; null when it
+    /// cannot be made.
+    virtual IFloatingFrameWindow* CreateFloatingWindow(CFloatingFrame& frame,
+                                                       const CString& title) = 0;
+    /// Destroys the frame's window without reporting it back to the main frame.
+    virtual void DestroyFloatingWindow(CFloatingFrame& frame) = 0;
+    /// Hides every floating frame (the main frame was minimised).
+    virtual void HideFloatingWindows() = 0;
+
+    virtual CRect GetMainFrameRect() const = 0;
+    virtual void MoveMainFrame(CPoint topLeft) = 0;
+    virtual void ActivateMainFrame() = 0;
+    /// Puts the main frame above the program's other windows, without activating it.
+    virtual void RaiseMainFrame() = 0;
+    /// Keeps the main frame above other programs' windows.
+    virtual void SetMainFrameTopmost() = 0;
+    /// Puts the main frame below every other window (it stops being topmost).
+    virtual void SendMainFrameToBottom() = 0;
+
+    /// The screens' rectangles, the primary one first.
+    virtual std::vector<CRect> GetScreens() const = 0;
+
+    /// A dialog bar's size; nothing when the bar has no window.
+    virtual std::optional<CSize> GetBarSize(EDialogBar bar) const = 0;
+    /// Moves a bar without activating or sizing it.
+    virtual void MoveBar(EDialogBar bar, CPoint topLeft) = 0;
+    virtual void ShowBar(EDialogBar bar, bool show) = 0;
+};
