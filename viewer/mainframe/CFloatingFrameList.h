@@ -29,7 +29,7 @@ public:
     static constexpr UINT kMinimizeAll = 33096;
     static constexpr UINT kRestoreAll = 33097;
     /// The entry through which frames beyond the numbered ones are reached.
-    static constexpr UINT kMoreWindows = 33098;
+    static constexpr UINT kMoreWindows = 33202;
     static constexpr UINT kResetAll = 33211;
 
     const std::vector<CFloatingFrame*>& GetZOrder() const { return m_zOrder; }
