@@ -1,0 +1,38 @@
+// CPlotDocVariableSource: the variables toolbar over the viewer's document.
+#include "viewer/mainframe/CPlotDocVariableSource.h"
+
+#include "viewer/document/CPlot3DDoc.h"
+
+#include "viewer/reader/CPlotFileData.h"
+
+const CPlotFileData* CPlotDocVariableSource::GetPlotData() const
+{
+    const CPlotFileData& data = m_doc.GetData();
+    return data.m_header ? &data : nullptr;
+}
+
+CPlotSection* CPlotDocVariableSource::GetCurrentSection() const
+{
+    return m_doc.GetCurrentSection();
+}
+
+void CPlotDocVariableSource::SetSectionScalarVariable(CSVarDescriptor* variable)
+{
+    m_doc.BeginUpdate();
+    m_doc.SetSectionScalarVariable(variable, m_doc.GetCurrentSection());
+    m_doc.EndUpdate(true);
+}
+
+void CPlotDocVariableSource::SetSectionVectorVariable(CVVarDescriptor* variable)
+{
+    m_doc.BeginUpdate();
+    m_doc.SetSectionVectorVariable(variable, m_doc.GetCurrentSection());
+    m_doc.EndUpdate(true);
+}
+
+void CPlotDocVariableSource::SetSectionVectorColorVariable(CSVarDescriptor* variable)
+{
+    m_doc.BeginUpdate();
+    m_doc.SetSectionVectorColorVariable(variable, m_doc.GetCurrentSection());
+    m_doc.EndUpdate(true);
+}
