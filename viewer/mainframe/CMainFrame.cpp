@@ -2,9 +2,13 @@
 #include "viewer/mainframe/CMainFrame.h"
 
 #include "viewer/mainframe/CFloatingFrame.h"
+#include "viewer/mainframe/CToolBar_Variables.h"
 #include "viewer/mainframe/FramePlacement.h"
 #include "viewer/mainframe/IFloatingFrameWindow.h"
+#include "viewer/mainframe/IFrameUpdateTarget.h"
 #include "viewer/mainframe/IViewerFrameHost.h"
+
+#include "viewer/document/CPlot3DDoc.h"
 
 #include "viewer/app/CFrameLayout.h"
 
@@ -15,6 +19,16 @@ namespace
 
 // Where Reset All puts the main frame.
 constexpr CPoint kResetMainFrame{1, 1};
+
+// Hints of the document: a new file, the units, the variables (refill the variables toolbar);
+// the current object, section or variables (select again in it).
+constexpr std::uint32_t kNewFile = 0x8000;
+constexpr std::uint32_t kRefillHints = 0x9048;
+constexpr std::uint32_t kSelectHints = 0x90021;
+
+// The bars in the order they follow an update.
+constexpr EDialogBar kUpdateOrder[] = {EDialogBar::Info, EDialogBar::Section, EDialogBar::Transient,
+                                       EDialogBar::Measure, EDialogBar::Visual};
 
 CRect PlacementRect(const CWndPlacement& placement)
 {
@@ -28,7 +42,134 @@ CMainFrame::CMainFrame(IViewerFrameHost& host, CFrameLayout& layout)
 {
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    SetDocument(nullptr);
+}
+
+void CMainFrame::SetDocument(CPlot3DDoc* doc)
+{
+    if (m_doc)
+        m_doc->SetMainFrame(nullptr);
+    m_doc = doc;
+    if (m_doc)
+        m_doc->SetMainFrame(this);
+}
+
+void CMainFrame::SetUpdateTarget(EDialogBar bar, IFrameUpdateTarget* target)
+{
+    m_targets[static_cast<int>(bar)] = target;
+}
+
+IFrameUpdateTarget* CMainFrame::GetTarget(EDialogBar bar) const
+{
+    return m_targets[static_cast<int>(bar)];
+}
+
+void CMainFrame::OnUpdate(IPlotUpdateReceiver* sender, std::uint32_t hint)
+{
+    if (m_variablesBar)
+    {
+        if (hint & kRefillHints)
+            m_variablesBar->Refill();
+        else if (hint & kSelectHints)
+            m_variablesBar->UpdateSelection(false);
+    }
+    if (hint & kNewFile)
+        m_host.ShowBar(EDialogBar::Measure, false);
+    for (const EDialogBar bar : kUpdateOrder)
+        if (IFrameUpdateTarget* target = GetTarget(bar))
+            target->OnDocumentUpdate(sender, hint);
+}
+
+TMainFrameState CMainFrame::GetState() const
+{
+    TMainFrameState state;
+    state.timeSteps = m_doc ? m_doc->GetTimeStepCount() : 0;
+    state.toolsBarShown = m_host.IsPaneShown(kToolsBar);
+    state.variablesBarShown = m_host.IsPaneShown(kVariablesBar);
+    state.infoBarShown = m_host.IsBarShown(EDialogBar::Info);
+    state.sectionBarShown = m_host.IsBarShown(EDialogBar::Section);
+    state.probeBarShown = m_host.IsBarShown(EDialogBar::Probe);
+    state.visualBarShown = m_host.IsBarShown(EDialogBar::Visual);
+    state.transientBarShown = m_host.IsBarShown(EDialogBar::Transient);
+    state.measureExists = m_host.HasBar(EDialogBar::Measure);
+    state.measureShown = m_host.IsBarShown(EDialogBar::Measure);
+    // The views live in their frames.
+    state.sceneViewExists = FindKind(EFloatingFrameKind::Model) != nullptr;
+    state.sectionViewExists = FindKind(EFloatingFrameKind::Section) != nullptr;
+    state.frameNotMinimized = m_frames.CanMinimizeAll();
+    state.frameMinimized = m_frames.CanRestoreAll();
+    return state;
+}
+
+TCommandState CMainFrame::GetCommandState(UINT id) const
+{
+    if (const TMainFrameCommand* command = FindMainFrameCommand(id))
+        return command->rule(GetState());
+    if (id >= CFloatingFrameList::kFirstWindowCommand &&
+        id <= CFloatingFrameList::kLastWindowCommand)
+        return {true, false};
+    if (id == CFloatingFrameList::kMoreWindows)
+        return {!m_frames.GetMoreWindows().empty(), false};
+    return {false, false};
+}
+
+bool CMainFrame::ToggleBar(EDialogBar bar)
+{
+    if (!m_host.HasBar(bar))
+        return false;
+    m_host.ShowBar(bar, !m_host.IsBarShown(bar));
+    return true;
+}
+
+bool CMainFrame::OnCommand(UINT id)
+{
+    switch (id)
+    {
+    case kToolsBar:
+    case kVariablesBar:
+        m_host.ShowPane(id, !m_host.IsPaneShown(id));
+        return true;
+    case kInfoBar:
+        ToggleBar(EDialogBar::Info);
+        return true;
+    case kSectionBar:
+        if (ToggleBar(EDialogBar::Section))
+            m_host.FocusBar(EDialogBar::Section);
+        return true;
+    case kSectionBarNoFocus:
+        ToggleBar(EDialogBar::Section);
+        return true;
+    case kMeasure:
+        if (ToggleBar(EDialogBar::Measure) && m_doc)
+            m_doc->NotifyViews(nullptr, kMeasureHint);
+        return true;
+    case kProbeBar:
+        ToggleBar(EDialogBar::Probe);
+        m_host.FocusMainFrame();
+        return true;
+    case kVisualBar:
+        ToggleBar(EDialogBar::Visual);
+        m_host.FocusMainFrame();
+        return true;
+    case kTransientBar:
+        if (m_doc && m_doc->GetTimeStepCount() >= 2)
+            ToggleBar(EDialogBar::Transient);
+        return true;
+    case CFloatingFrameList::kMinimizeAll:
+        MinimizeAll();
+        return true;
+    case CFloatingFrameList::kRestoreAll:
+        RestoreAll();
+        return true;
+    case CFloatingFrameList::kResetAll:
+        ResetAll();
+        return true;
+    default:
+        return OnWindowCommand(id);
+    }
+}
 
 CSize CMainFrame::GetScreenSize() const
 {

@@ -6,22 +6,63 @@
 #pragma once
 
 #include "viewer/mainframe/CFloatingFrameList.h"
+#include "viewer/mainframe/MainFrameCommands.h"
 
+#include "viewer/document/IPlotUpdateReceiver.h"
+
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 class CFloatingFrame;
 class CFrameLayout;
+class CPlot3DDoc;
+class CToolBar_Variables;
+class IFrameUpdateTarget;
+enum class EDialogBar;
 enum class EFloatingFrameKind;
 class CWndPlacement;
 class IViewerFrameHost;
 
-class CMainFrame
+class CMainFrame : public IPlotUpdateReceiver
 {
 public:
+    /// The main frame's commands this class handles.
+    static constexpr UINT kToolsBar = 33189;
+    static constexpr UINT kVariablesBar = 33080;
+    static constexpr UINT kInfoBar = 33058;
+    static constexpr UINT kSectionBar = 33168;
+    static constexpr UINT kSectionBarNoFocus = 33167;
+    static constexpr UINT kMeasure = 33170;
+    static constexpr UINT kProbeBar = 33067;
+    static constexpr UINT kVisualBar = 33190;
+    static constexpr UINT kTransientBar = 33179;
+    /// The hint that the measure dialog was shown or hidden.
+    static constexpr std::uint32_t kMeasureHint = 0x8000000;
+
     /// `layout` holds the frames' placements; both outlive the frame.
     CMainFrame(IViewerFrameHost& host, CFrameLayout& layout);
-    ~CMainFrame();
+    ~CMainFrame() override;
+
+    /// The document whose updates the frame follows and whose steps its commands look at;
+    /// null for none. The document outlives the frame or is set to null first.
+    void SetDocument(CPlot3DDoc* doc);
+    /// The variables toolbar the updates refill (not owned; null for none).
+    void SetVariablesToolBar(CToolBar_Variables* bar) { m_variablesBar = bar; }
+    /// A bar (or the measure dialog) that follows the document; null takes it away.
+    void SetUpdateTarget(EDialogBar bar, IFrameUpdateTarget* target);
+
+    /// The document's update: the variables toolbar refilled or reselected, the measure dialog
+    /// hidden for a new file, then the bars in their order.
+    void OnUpdate(IPlotUpdateReceiver* sender, std::uint32_t hint) override;
+
+    /// What the rules of the command table look at now.
+    TMainFrameState GetState() const;
+    /// How command `id` is offered; disabled and unchecked for a command not in the table.
+    TCommandState GetCommandState(UINT id) const;
+    /// Runs one of the main frame's commands (bars, window list, Window menu); false for
+    /// another command.
+    bool OnCommand(UINT id);
     CMainFrame(const CMainFrame&) = delete;
     CMainFrame& operator=(const CMainFrame&) = delete;
 
@@ -88,8 +129,15 @@ private:
     CSize GetScreenSize() const;
     CFloatingFrame* FindKind(EFloatingFrameKind kind) const;
 
+    /// Shows a hidden bar or hides a shown one; false when it has no window.
+    bool ToggleBar(EDialogBar bar);
+    IFrameUpdateTarget* GetTarget(EDialogBar bar) const;
+
     IViewerFrameHost& m_host;
     CFrameLayout& m_layout;
+    CPlot3DDoc* m_doc = nullptr;
+    CToolBar_Variables* m_variablesBar = nullptr;
+    IFrameUpdateTarget* m_targets[6] = {};
     CFloatingFrameList m_frames;
     std::vector<std::unique_ptr<CFloatingFrame>> m_owned;
     bool m_bReactivate = false;

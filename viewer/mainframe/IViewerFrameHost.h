@@ -12,7 +12,7 @@
 class CFloatingFrame;
 class IFloatingFrameWindow;
 
-/// The dialog bars the main frame places and shows.
+/// The dialog bars the main frame places and shows, and its measure dialog.
 enum class EDialogBar
 {
     Info,
@@ -20,6 +20,7 @@ enum class EDialogBar
     Transient,
     Probe,
     Visual,
+    Measure,
 };
 
 class IViewerFrameHost
@@ -54,4 +55,15 @@ public:
     /// Moves a bar without activating or sizing it.
     virtual void MoveBar(EDialogBar bar, CPoint topLeft) = 0;
     virtual void ShowBar(EDialogBar bar, bool show) = 0;
+    /// Whether the bar has a window, and whether it is shown.
+    virtual bool HasBar(EDialogBar bar) const { return GetBarSize(bar).has_value(); }
+    virtual bool IsBarShown(EDialogBar bar) const = 0;
+    /// Gives the keyboard to the bar.
+    virtual void FocusBar(EDialogBar bar) = 0;
+    virtual void FocusMainFrame() = 0;
+
+    /// A toolbar or the status bar of the main frame, by its id: shown or not. Showing or
+    /// hiding one sizes the main frame to its bars again.
+    virtual bool IsPaneShown(UINT id) const = 0;
+    virtual void ShowPane(UINT id, bool show) = 0;
 };

@@ -15,6 +15,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,10 +49,30 @@ public:
     std::vector<CRect> GetScreens() const override { return {CRect(CPoint(0, 0), kTestScreen)}; }
     std::optional<CSize> GetBarSize(EDialogBar bar) const override
     {
-        return bar == EDialogBar::Info ? std::optional<CSize>() : CSize(200, 100);
+        return m_missing.count(bar) ? std::optional<CSize>() : CSize(200, 100);
     }
     void MoveBar(EDialogBar bar, CPoint topLeft) override { m_barPlaces[bar] = topLeft; }
-    void ShowBar(EDialogBar bar, bool show) override { m_barsShown[bar] = show; }
+    void ShowBar(EDialogBar bar, bool show) override
+    {
+        m_barsShown[bar] = show;
+        if (m_log)
+            m_log->push_back(std::string(show ? "show " : "hide ") + kBarNames[int(bar)]);
+    }
+    bool IsBarShown(EDialogBar bar) const override
+    {
+        const auto found = m_barsShown.find(bar);
+        return found != m_barsShown.end() && found->second;
+    }
+    void FocusBar(EDialogBar bar) override
+    {
+        m_mainCalls.push_back(std::string("focus ") + kBarNames[int(bar)]);
+    }
+    void FocusMainFrame() override { m_mainCalls.push_back("focus main"); }
+    bool IsPaneShown(UINT id) const override { return m_panes.count(id) && m_panes.at(id); }
+    void ShowPane(UINT id, bool show) override { m_panes[id] = show; }
+
+    static constexpr const char* kBarNames[] = {"info",  "section", "transient",
+                                                "probe", "visual",  "measure"};
 
     CRecordedFrameWindow* Window(const CFloatingFrame* frame) const
     {
@@ -64,6 +85,10 @@ public:
     std::vector<std::string> m_mainCalls;
     std::map<EDialogBar, CPoint> m_barPlaces;
     std::map<EDialogBar, bool> m_barsShown;
+    std::set<EDialogBar> m_missing;
+    std::map<UINT, bool> m_panes;
+    /// Where shown and hidden bars are logged, when set.
+    std::vector<std::string>* m_log = nullptr;
 
 private:
     std::map<const CFloatingFrame*, std::unique_ptr<CRecordedFrameWindow>> m_windows;
