@@ -5,6 +5,8 @@
 
 #include "document/DocCommandTable.h"
 
+#include "common/MenuResource.h"
+
 #include "platform/CString.h"
 #include "platform/window/WinTypes.h"
 
@@ -13,35 +15,16 @@
 
 class CMenu;
 
-/// One entry of a menu: a command item, a separator, or a pop-up with its own entries.
-struct TMenuNode
-{
-    /// The command; 0 for a separator or a pop-up.
-    UINT id = 0;
-    CString text;
-    bool separator = false;
-    std::vector<TMenuNode> items;
-
-    bool IsPopup() const { return !separator && id == 0; }
-};
-
 /// The resource id of the main menu and of its accelerator table.
 inline constexpr UINT kMainMenuId = 100;
 
 /// The pop-ups of the main menu from its resource; throws std::runtime_error when the resource
 /// is missing or not a menu.
 std::vector<TMenuNode> LoadMainMenu();
-/// A menu read from its resource text (the form above); throws std::runtime_error naming
-/// `source` when the text is not a menu.
-std::vector<TMenuNode> ParseMenuResource(std::string_view text, const char* source);
-
 /// Makes `menu` a pop-up of the entries, pop-ups within it included. Each command item is
 /// appended by `addCommand` (to give it a state); without one it is appended as it stands.
 void BuildPopupMenu(CMenu& menu, const std::vector<TMenuNode>& items,
                     const std::function<void(CMenu&, const TMenuNode&)>& addCommand = {});
-
-/// Every command item of the menu, depth first, in menu order.
-std::vector<const TMenuNode*> ListMenuCommands(const std::vector<TMenuNode>& menu);
 
 /// The frame's 46 accelerators: the document's fixed keys first, then the frame's own.
 std::vector<TAccelerator> GetFrameAccelerators();

@@ -686,24 +686,6 @@ TEST(MainMenuTest, TheMenuHoldsThePopUpsAndEveryCommandOnce)
         EXPECT_EQ(ids.count(id), 1u) << id;
 }
 
-TEST(MainMenuTest, ADamagedMenuResourceIsRefused)
-{
-    const char* const bad[] = {
-        "",
-        "[]",
-        R"({"items": 3})",
-        R"({"items": [{"text": "File", "id": 5}]})",
-        R"({"items": [{"text": "File", "items": [{"text": "New"}]}]})",
-        R"({"items": [{"text": "File", "items": [{"text": "New", "id": 70000}]}]})",
-        R"({"items": [{"text": "File", "items": ["+"]}]})",
-    };
-    for (const char* text : bad)
-    {
-        SCOPED_TRACE(text);
-        EXPECT_THROW(ParseMenuResource(text, "test"), std::runtime_error);
-    }
-}
-
 TEST(MainMenuTest, TheAcceleratorsJoinTheDocumentsKeysWithTheFramesOwn)
 {
     const std::vector<TAccelerator> table = GetFrameAccelerators();
