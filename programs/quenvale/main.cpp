@@ -1,8 +1,8 @@
 // The viewer's entry point: "--version" answers without a display; without one the viewer
-// says so and ends; otherwise the application object runs on the wx back end. Until the
-// viewer's own main window exists, a plain frame titled after the open file stands in.
+// says so and ends; otherwise the application object runs on the wx back end with the viewer's
+// main strip as its main window.
 #include "CAppObj.h"
-#include "CWxStandInFrame.h"
+#include "CWxMainFrame.h"
 
 #include "platform/CStringTable.h"
 #include "platform/Version.h"
@@ -21,9 +21,8 @@
 
 namespace
 {
-/// The plain frame that stands in for the main window; null once it is gone.
-quenvale::CWxStandInFrame* g_frame = nullptr;
-
+/// The main window; null once it is gone.
+quenvale::CWxMainFrame* g_frame = nullptr;
 
 constexpr const char* kUsage =
     "Usage: quenvale [RESULTS-FILE]\n"
@@ -109,7 +108,7 @@ int main(int argc, char** argv)
     viewer->SetMainWindowFactory(
         [](quenvale::CAppObj& self)
         {
-            g_frame = new quenvale::CWxStandInFrame(self);
+            g_frame = new quenvale::CWxMainFrame(self);
             g_frame->Bind(wxEVT_DESTROY,
                           [](wxWindowDestroyEvent& event)
                           {

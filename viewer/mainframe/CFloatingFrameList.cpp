@@ -104,7 +104,7 @@ std::vector<TWindowMenuItem> CFloatingFrameList::BuildWindowMenu(const CString& 
         if (!frame->GetWindow())
             continue;
         items.push_back({kFirstWindowCommand + 1 + static_cast<UINT>(i),
-                         WindowItemText(i + 1, frame->GetWindow()->GetTitle())});
+                         WindowItemText(i + 1, frame->GetWindow()->GetWindowTitle())});
     }
     if (!GetMoreWindows().empty())
         items.push_back({kMoreWindows, "&More Windows..."});

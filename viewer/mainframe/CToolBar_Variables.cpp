@@ -129,6 +129,8 @@ void CToolBar_Variables::UpdateSelection(bool showInPalette)
         (void)vectorColour.SelectData(section->GetVectorColorVariable());
     else
         vectorColour.SetCurSel(0);
+    if (m_onChanged)
+        m_onChanged();
 }
 
 void CToolBar_Variables::OnChoose(UINT id, int index)

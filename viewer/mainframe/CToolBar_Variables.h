@@ -8,6 +8,7 @@
 #include "viewer/mainframe/CToolBarCombo.h"
 
 #include <array>
+#include <functional>
 #include <span>
 
 class IVariableBarSource;
@@ -52,6 +53,9 @@ public:
     /// Whether combo `id` is offered now.
     bool IsEnabled(UINT id) const;
 
+    /// Called after every refill and selection, so that the toolkit shows the combos anew.
+    void SetChangedHandler(std::function<void()> handler) { m_onChanged = std::move(handler); }
+
     /// Combo `id`; null for another id.
     CToolBarCombo* GetCombo(UINT id);
     const CToolBarCombo* GetCombo(UINT id) const;
@@ -59,4 +63,5 @@ public:
 private:
     IVariableBarSource& m_source;
     std::array<CToolBarCombo, 5> m_combos;
+    std::function<void()> m_onChanged;
 };

@@ -12,7 +12,7 @@ public:
     virtual ~IFloatingFrameWindow() = default;
 
     /// The title the window shows (the document's title and the frame's).
-    virtual CString GetTitle() const = 0;
+    virtual CString GetWindowTitle() const = 0;
     /// The window's outer rectangle in screen coordinates (its normal one while minimised).
     virtual CRect GetWindowRect() const = 0;
     virtual bool IsMinimized() const = 0;

@@ -127,7 +127,7 @@ TEST(CMainFrameTest, AnEmptyProfilePutsFramesBelowAndBesideTheMainFrame)
     EXPECT_EQ(viewer.RectOf(palette), CRect(1030, 140, 1164, 540));
     EXPECT_EQ(viewer.RectOf(objects), CRect(407, 100, 872, 924));
     EXPECT_EQ(viewer.RectOf(xy), CRect(407, 100, 872, 924));
-    EXPECT_EQ(viewer.host.Window(model)->GetTitle(), "a.plt - 3D");
+    EXPECT_EQ(viewer.host.Window(model)->GetWindowTitle(), "a.plt - 3D");
 
     // Only the palette and the objects manager stay above other programs' windows.
     for (const CFloatingFrame* f : {model, section, palette, objects, xy})

@@ -16,7 +16,7 @@ class CRecordedFrameWindow : public IFloatingFrameWindow
 public:
     explicit CRecordedFrameWindow(CString title = "window") : m_title(std::move(title)) {}
 
-    CString GetTitle() const override { return m_title; }
+    CString GetWindowTitle() const override { return m_title; }
     CRect GetWindowRect() const override { return m_rect; }
     bool IsMinimized() const override { return m_minimized; }
     bool IsMaximized() const override { return m_maximized; }

@@ -1,0 +1,133 @@
+// CWxFloatingFrame: a floating tool frame on the toolkit.
+#include "CWxFloatingFrame.h"
+
+#include "CWxMainFrame.h"
+
+#include "viewer/mainframe/CFloatingFrame.h"
+#include "viewer/mainframe/CMainFrame.h"
+
+#include "platform/wx/WxText.h"
+
+namespace quenvale
+{
+namespace
+{
+long FrameStyle(const CFloatingFrame& frame)
+{
+    long style =
+        wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR;
+    if (frame.GetKind() != EFloatingFrameKind::Palette)
+        style |= wxRESIZE_BORDER | wxMAXIMIZE_BOX;
+    // The 3-D and section frames close with their views only.
+    if (frame.CanClose())
+        style |= wxCLOSE_BOX;
+    return style;
+}
+} // namespace
+
+CWxFloatingFrame::CWxFloatingFrame(CWxMainFrame& main, CFloatingFrame& frame, const wxString& title)
+    : wxFrame(&main, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, FrameStyle(frame)),
+      m_main(main), m_frame(frame)
+{
+    const CSize minimum = frame.GetMinTrackSize();
+    SetMinSize(wxSize(minimum.cx > 0 ? minimum.cx : -1, minimum.cy > 0 ? minimum.cy : -1));
+    if (frame.GetMaxTrackWidth() > 0)
+        SetMaxSize(wxSize(frame.GetMaxTrackWidth(), -1));
+    DragAcceptFiles(true);
+    Bind(wxEVT_DROP_FILES, [this](wxDropFilesEvent& event) { m_main.OnDropFiles(event); });
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) { m_main.FilterKey(event); });
+    Bind(wxEVT_ACTIVATE, &CWxFloatingFrame::OnActivate, this);
+    Bind(wxEVT_MOVE, &CWxFloatingFrame::OnPlaced, this);
+    Bind(wxEVT_SIZE, &CWxFloatingFrame::OnPlaced, this);
+    Bind(wxEVT_ICONIZE, &CWxFloatingFrame::OnIconize, this);
+    Bind(wxEVT_CLOSE_WINDOW, &CWxFloatingFrame::OnClose, this);
+}
+
+CString CWxFloatingFrame::GetWindowTitle() const
+{
+    return FromWx(wxFrame::GetTitle());
+}
+
+CRect CWxFloatingFrame::GetWindowRect() const
+{
+    const wxRect rect = GetRect();
+    return CRect(rect.GetLeft(), rect.GetTop(), rect.GetRight() + 1, rect.GetBottom() + 1);
+}
+
+void CWxFloatingFrame::ShowAt(const CRect& rect)
+{
+    SetSize(rect.left, rect.top, rect.Width(), rect.Height());
+    Show();
+}
+
+void CWxFloatingFrame::ApplyPlacement(const CRect& normal, bool maximized)
+{
+    SetSize(normal.left, normal.top, normal.Width(), normal.Height());
+    Show();
+    if (maximized)
+        Maximize(true);
+}
+
+void CWxFloatingFrame::Restore()
+{
+    if (IsIconized())
+        Iconize(false);
+    else if (wxFrame::IsMaximized())
+        Maximize(false);
+}
+
+void CWxFloatingFrame::Raise()
+{
+    Show();
+    wxFrame::Raise();
+}
+
+void CWxFloatingFrame::Activate()
+{
+    Show();
+    wxFrame::Raise();
+    SetFocus();
+}
+
+void CWxFloatingFrame::SetTopmost(bool topmost)
+{
+    const long style = GetWindowStyleFlag();
+    SetWindowStyleFlag(topmost ? style | wxSTAY_ON_TOP : style & ~wxSTAY_ON_TOP);
+}
+
+void CWxFloatingFrame::OnActivate(wxActivateEvent& event)
+{
+    event.Skip();
+    if (event.GetActive() && !m_detached)
+        m_main.GetFrame().OnFloatingFrameActivated(&m_frame);
+}
+
+void CWxFloatingFrame::OnPlaced(wxEvent& event)
+{
+    event.Skip();
+    if (!m_detached && m_frame.GetWindow() == this)
+        m_main.GetFrame().OnFloatingFramePlaced(&m_frame);
+}
+
+void CWxFloatingFrame::OnIconize(wxIconizeEvent& event)
+{
+    event.Skip();
+    if (event.IsIconized() && !m_detached)
+        m_main.GetFrame().OnFloatingFrameMinimized(&m_frame);
+}
+
+void CWxFloatingFrame::OnClose(wxCloseEvent& event)
+{
+    if (!m_frame.CanClose() && event.CanVeto())
+    {
+        event.Veto();
+        return;
+    }
+    if (m_detached)
+    {
+        Destroy();
+        return;
+    }
+    m_main.GetFrame().DestroyFloatingFrame(&m_frame);
+}
+} // namespace quenvale

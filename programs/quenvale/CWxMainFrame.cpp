@@ -1,0 +1,705 @@
+// CWxMainFrame: the viewer's main strip and the host of its floating frames on the toolkit.
+#include "CWxMainFrame.h"
+
+#include "CAppObj.h"
+#include "CWxFloatingFrame.h"
+
+#include "viewer/mainframe/CFloatingFrame.h"
+#include "viewer/mainframe/FramePlacement.h"
+#include "viewer/mainframe/ViewerMenus.h"
+#include "viewer/mainframe/ViewerToolBars.h"
+
+#include "viewer/document/CPlot3DDoc.h"
+
+#include "viewer/app/CFrameLayout.h"
+
+#include "common/wx/CWxStatusBar.h"
+
+#include "platform/CResourceStore.h"
+#include "platform/CStringTable.h"
+#include "platform/wx/WxFileChooser.h"
+#include "platform/wx/WxText.h"
+
+#include <wx/app.h>
+#include <wx/choicdlg.h>
+#include <wx/choice.h>
+#include <wx/display.h>
+#include <wx/filedlg.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/mstream.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/toolbar.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+
+namespace quenvale
+{
+namespace
+{
+/// The toolkit's menus take ids below 0x7FFF only: the viewer's commands get ids from here.
+constexpr int kFirstMenuItemId = 10000;
+constexpr unsigned int kPlotFileFilterId = 207;
+constexpr unsigned int kOpenTitleId = 61441;
+constexpr unsigned int kStandardTextId = 177;
+constexpr unsigned int kVariablesTextId = 178;
+constexpr unsigned int kToolsTextId = 460;
+// Commands of the File and View menus handled here.
+constexpr UINT kOpen = 57601;
+constexpr UINT kRecentFile = 57616;
+constexpr UINT kExit = 57665;
+constexpr UINT kStatusBar = 59393;
+// The document's show-window commands.
+constexpr UINT kObjectsManagerWindow = 33062;
+constexpr UINT kPaletteWindow = 33064;
+constexpr UINT kSectionWindow = 33073;
+constexpr UINT kXyPlotWindow = 33081;
+// The standard toolbar's picture cells.
+constexpr int kImageWidth = 16;
+constexpr int kImageHeight = 15;
+constexpr int kToolBarHeight = 30;
+constexpr int kMenuHeight = 20;
+
+wxString LoadText(unsigned int id, const char* fallback)
+{
+    return ToWx(LoadResStringOr(id, fallback));
+}
+
+wxBitmap ToolPicture(const wxImage& strip, int index)
+{
+    if (!strip.IsOk() || (index + 1) * kImageWidth > strip.GetWidth())
+        return wxBitmap(kImageWidth, kImageHeight);
+    return wxBitmap(strip.GetSubImage(wxRect(index * kImageWidth, 0, kImageWidth, kImageHeight)));
+}
+} // namespace
+
+CWxMainFrame::CWxMainFrame(CAppObj& viewer)
+    : wxFrame(nullptr, wxID_ANY, ToWx(viewer.GetMainTitle()), wxDefaultPosition, wxDefaultSize,
+              wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxCLIP_CHILDREN),
+      m_viewer(viewer), m_frame(*this, *viewer.GetSettings().frameLayout),
+      m_variableSource(*viewer.GetDocument()), m_variablesBar(m_variableSource)
+{
+    const std::vector<TMenuNode> menu = LoadViewerMainMenu();
+    m_contextMenus = LoadViewerContextMenus();
+    auto* bar = new wxMenuBar;
+    for (const TMenuNode& popup : menu)
+    {
+        wxMenu* built = BuildMenu(popup.items);
+        if (popup.text == "&File")
+            m_pFileMenu = built;
+        else if (popup.text == "&Window")
+            m_pWindowMenu = built;
+        bar->Append(built, ToWx(popup.text));
+    }
+    SetMenuBar(bar);
+    // The resource's "Recent File" item marks where the list goes.
+    for (const wxMenuItem* item : m_pFileMenu->GetMenuItems())
+    {
+        if (CommandOf(item->GetId()) == kRecentFile)
+        {
+            m_pFileMenu->Destroy(item->GetId());
+            break;
+        }
+        ++m_recentPosition;
+    }
+
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    CreateStandardBar();
+    CreateVariablesBar();
+    CreateToolsBar();
+    for (wxToolBar* toolbar : {m_pStandardBar, m_pVariablesBar, m_pToolsBar})
+        sizer->Add(toolbar, 0, wxEXPAND);
+    SetSizer(sizer);
+    m_pStatusBar =
+        new CWxStatusBar(this, *this, 1, 0, [this](UINT command) { RunCommand(command); });
+    SetStatusBar(m_pStatusBar);
+    (void)m_status.Create(m_pStatusBar);
+
+    DragAcceptFiles(true);
+    Bind(wxEVT_DROP_FILES, &CWxMainFrame::OnDropFiles, this);
+    Bind(wxEVT_CHAR_HOOK, &CWxMainFrame::FilterKey, this);
+    Bind(wxEVT_MENU, &CWxMainFrame::OnMenu, this);
+    Bind(wxEVT_TOOL, &CWxMainFrame::OnMenu, this);
+    Bind(wxEVT_TOOL_DROPDOWN, &CWxMainFrame::OnDropDown, this);
+    Bind(wxEVT_UPDATE_UI, &CWxMainFrame::OnUpdateMenu, this);
+    Bind(wxEVT_MENU_OPEN, &CWxMainFrame::OnMenuOpen, this);
+    Bind(wxEVT_CLOSE_WINDOW, &CWxMainFrame::OnCloseWindow, this);
+    Bind(wxEVT_ACTIVATE,
+         [this](wxActivateEvent& event)
+         {
+             event.Skip();
+             if (event.GetActive())
+                 m_frame.OnMainFrameActivated();
+         });
+    wxTheApp->Bind(wxEVT_ACTIVATE_APP,
+                   [this](wxActivateEvent& event)
+                   {
+                       event.Skip();
+                       m_frame.OnActivateApp(event.GetActive());
+                   });
+
+    m_variablesBar.SetChangedHandler([this] { ShowVariableCombos(); });
+    m_frame.SetVariablesToolBar(&m_variablesBar);
+    m_frame.SetDocument(viewer.GetDocument());
+    m_variablesBar.Refill();
+    RefreshRecentFiles();
+    FitToBars();
+
+    // The saved place, or the screen's corner when none (or one no screen shows) was saved.
+    CWndPlacement& placement = *viewer.GetSettings().frameLayout->GetMainFramePlacement();
+    (void)ForgetUnreachablePlacement(placement, GetScreens());
+    if (placement.m_state == 0)
+        Move(placement.m_left, placement.m_top);
+    else
+        Move(1, 1);
+}
+
+CWxMainFrame::~CWxMainFrame()
+{
+    m_frame.SetDocument(nullptr);
+    m_frame.SetVariablesToolBar(nullptr);
+    m_variablesBar.SetChangedHandler({});
+}
+
+int CWxMainFrame::AssignWxId(UINT command)
+{
+    if (const auto it = m_wxIds.find(command); it != m_wxIds.end())
+        return it->second;
+    const int wxId = kFirstMenuItemId + static_cast<int>(m_commands.size());
+    m_commands.push_back(command);
+    m_wxIds.emplace(command, wxId);
+    return wxId;
+}
+
+int CWxMainFrame::WxIdOf(UINT command) const
+{
+    const auto it = m_wxIds.find(command);
+    return it != m_wxIds.end() ? it->second : wxID_NONE;
+}
+
+UINT CWxMainFrame::CommandOf(int wxId) const
+{
+    const int index = wxId - kFirstMenuItemId;
+    return index >= 0 && index < static_cast<int>(m_commands.size())
+               ? m_commands[static_cast<std::size_t>(index)]
+               : 0;
+}
+
+wxMenu* CWxMainFrame::BuildMenu(const std::vector<TMenuNode>& items)
+{
+    auto* menu = new wxMenu;
+    for (const TMenuNode& item : items)
+    {
+        if (item.separator)
+            menu->AppendSeparator();
+        else if (item.IsPopup())
+            menu->AppendSubMenu(BuildMenu(item.items), ToWx(item.text));
+        else
+        {
+            // The bars' commands show whether their bar is shown.
+            static constexpr UINT kChecked[] = {kStatusBar,
+                                                CMainFrame::kToolsBar,
+                                                CMainFrame::kVariablesBar,
+                                                CMainFrame::kInfoBar,
+                                                CMainFrame::kSectionBar,
+                                                CMainFrame::kMeasure,
+                                                CMainFrame::kProbeBar,
+                                                CMainFrame::kVisualBar,
+                                                CMainFrame::kTransientBar};
+            const bool checkable =
+                std::find(std::begin(kChecked), std::end(kChecked), item.id) != std::end(kChecked);
+            // The toolkit reads the key after the tab and takes no blank before it.
+            wxString label = ToWx(item.text);
+            label.Replace("\t ", "\t");
+            menu->Append(AssignWxId(item.id), label, wxString(),
+                         checkable ? wxITEM_CHECK : wxITEM_NORMAL);
+        }
+    }
+    return menu;
+}
+
+void CWxMainFrame::CreateStandardBar()
+{
+    m_pStandardBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                   wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
+    m_pStandardBar->SetName(LoadText(kStandardTextId, "Standard"));
+    m_pStandardBar->SetToolBitmapSize(wxSize(kImageWidth, kImageHeight));
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxImage strip;
+    if (const auto data = CResourceStore::Find("quenvale/toolbar/487.png"))
+    {
+        wxMemoryInputStream stream(data->data(), data->size());
+        strip.LoadFile(stream, wxBITMAP_TYPE_PNG);
+    }
+    int picture = 0;
+    for (const UINT command : GetStandardToolBarButtons())
+    {
+        if (command == 0)
+        {
+            m_pStandardBar->AddSeparator();
+            continue;
+        }
+        const bool dropDown = GetStandardDropDownPopup(command) != nullptr;
+        m_pStandardBar->AddTool(AssignWxId(command), wxString(), ToolPicture(strip, picture++),
+                                wxNullBitmap, dropDown ? wxITEM_DROPDOWN : wxITEM_NORMAL);
+    }
+    m_pStandardBar->SetMinSize(wxSize(-1, kToolBarHeight));
+    m_pStandardBar->Realize();
+}
+
+void CWxMainFrame::CreateVariablesBar()
+{
+    m_pVariablesBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                    wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
+    m_pVariablesBar->SetName(LoadText(kVariablesTextId, "Variables"));
+    for (const TVariableComboRow& row : CToolBar_Variables::GetRows())
+    {
+        m_pVariablesBar->AddControl(new wxStaticText(m_pVariablesBar, wxID_ANY, row.label));
+        auto* choice = new wxChoice(m_pVariablesBar, static_cast<int>(row.id), wxDefaultPosition,
+                                    wxSize(row.width, -1));
+        choice->SetToolTip(ToWx(CString(row.prompt).Left(CString(row.prompt).Find('\n'))));
+        choice->Bind(wxEVT_CHOICE, [this, id = row.id](wxCommandEvent& event)
+                     { m_variablesBar.OnChoose(id, event.GetSelection()); });
+        m_choices.push_back(choice);
+        m_pVariablesBar->AddControl(choice);
+    }
+    // The combos keep their natural height: the toolkit's are taller than the bar's 30 pixels.
+    m_pVariablesBar->Realize();
+}
+
+void CWxMainFrame::CreateToolsBar()
+{
+    m_pToolsBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER | wxTB_TEXT |
+                                    wxTB_NOICONS | wxTB_HORZ_LAYOUT);
+    const wxString name = LoadText(kToolsTextId, "Tools");
+    m_pToolsBar->SetName(name);
+    m_pToolsBar->AddControl(new wxStaticText(m_pToolsBar, wxID_ANY, " " + name + ":"));
+    wxBitmap blank(1, 1);
+    for (const TTextButton& button : GetToolsToolBarButtons())
+    {
+        if (button.command == 0)
+            m_pToolsBar->AddSeparator();
+        else
+            m_pToolsBar->AddTool(AssignWxId(button.command),
+                                 ToWx(FormatToolButtonText(button.text)), blank);
+    }
+    m_pToolsBar->SetMinSize(wxSize(-1, kToolBarHeight));
+    m_pToolsBar->Realize();
+}
+
+wxToolBar* CWxMainFrame::GetToolBar(UINT id) const
+{
+    switch (id)
+    {
+    case CMainFrame::kToolsBar:
+        return m_pToolsBar;
+    case CMainFrame::kVariablesBar:
+        return m_pVariablesBar;
+    default:
+        return id == 0xE800 ? m_pStandardBar : nullptr;
+    }
+}
+
+void CWxMainFrame::ShowVariableCombos()
+{
+    for (wxChoice* choice : m_choices)
+    {
+        const CToolBarCombo* combo = m_variablesBar.GetCombo(static_cast<UINT>(choice->GetId()));
+        if (!combo)
+            continue;
+        choice->Clear();
+        for (const TComboEntry& entry : combo->GetEntries())
+            choice->Append(ToWx(entry.text));
+        choice->SetSelection(combo->GetCurSel() < 0 ? wxNOT_FOUND : combo->GetCurSel());
+    }
+}
+
+void CWxMainFrame::FitToBars()
+{
+    std::vector<CSize> shown;
+    for (wxToolBar* toolbar : {m_pStandardBar, m_pVariablesBar, m_pToolsBar})
+    {
+        GetSizer()->Show(toolbar, toolbar->IsShown());
+        if (toolbar->IsShown())
+        {
+            const wxSize best = toolbar->GetBestSize();
+            shown.emplace_back(best.GetWidth(), std::max(best.GetHeight(), kToolBarHeight));
+        }
+    }
+    std::vector<int> menuWidths;
+    if (wxMenuBar* bar = GetMenuBar())
+        for (std::size_t i = 0; i < bar->GetMenuCount(); ++i)
+            menuWidths.push_back(GetTextExtent(bar->GetMenuLabelText(i)).GetWidth() + 16);
+    TMainStripBars bars;
+    bars.toolbars = shown;
+    bars.menuItemWidths = menuWidths;
+    bars.menuHeight = kMenuHeight;
+    // The toolkit keeps the menu and the status bar outside the client area, and lays the bars
+    // out at their own heights.
+    const CSize size = MainStripSize(bars);
+    SetClientSize(size.cx, GetSizer()->CalcMin().GetHeight());
+    Layout();
+}
+
+void CWxMainFrame::RefreshRecentFiles()
+{
+    for (int id = wxID_FILE1; id < wxID_FILE1 + kRecentFileCount; ++id)
+        if (wxMenuItem* item = m_pFileMenu->FindChildItem(id))
+            m_pFileMenu->Destroy(item);
+    std::error_code error;
+    const std::string folder = std::filesystem::current_path(error).string();
+    const std::vector<CString> texts =
+        m_viewer.GetRecentFileMenuTexts(error ? CString() : CString(folder));
+    if (texts.empty())
+    {
+        m_pFileMenu->Insert(m_recentPosition, wxID_FILE1, "Recent File")->Enable(false);
+        return;
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        m_pFileMenu->Insert(m_recentPosition + i, wxID_FILE1 + static_cast<int>(i), ToWx(texts[i]));
+}
+
+void CWxMainFrame::RefreshWindowMenu()
+{
+    for (UINT id = CFloatingFrameList::kFirstWindowCommand;
+         id <= CFloatingFrameList::kLastWindowCommand; ++id)
+        if (const int wxId = WxIdOf(id); wxId != wxID_NONE)
+            if (wxMenuItem* item = m_pWindowMenu->FindChildItem(wxId))
+                m_pWindowMenu->Destroy(item);
+    if (const int wxId = WxIdOf(CFloatingFrameList::kMoreWindows); wxId != wxID_NONE)
+        if (wxMenuItem* item = m_pWindowMenu->FindChildItem(wxId))
+            m_pWindowMenu->Destroy(item);
+    for (const TWindowMenuItem& item : m_frame.GetFrames().BuildWindowMenu(m_viewer.GetMainTitle()))
+        m_pWindowMenu->Append(AssignWxId(item.id), ToWx(item.text));
+}
+
+bool CWxMainFrame::RunCommand(UINT command)
+{
+    switch (command)
+    {
+    case kOpen:
+        OnOpen();
+        return true;
+    case kExit:
+        Close();
+        return true;
+    case kStatusBar:
+        m_pStatusBar->Show(!m_pStatusBar->IsShown());
+        SendSizeEvent();
+        FitToBars();
+        return true;
+    case kObjectsManagerWindow:
+        ToggleFrame(EFloatingFrameKind::ObjectsManager);
+        return true;
+    case kPaletteWindow:
+        ToggleFrame(EFloatingFrameKind::Palette);
+        return true;
+    case kSectionWindow:
+        ToggleFrame(EFloatingFrameKind::Section);
+        return true;
+    case kXyPlotWindow:
+        ToggleFrame(EFloatingFrameKind::XyPlot);
+        return true;
+    case CFloatingFrameList::kMoreWindows:
+        ShowMoreWindows();
+        return true;
+    default:
+        return m_frame.OnCommand(command);
+    }
+}
+
+void CWxMainFrame::ToggleFrame(EFloatingFrameKind kind)
+{
+    for (CFloatingFrame* frame : m_frame.GetFrames().GetCreationOrder())
+        if (frame->GetKind() == kind)
+        {
+            m_frame.DestroyFloatingFrame(frame);
+            return;
+        }
+    switch (kind)
+    {
+    case EFloatingFrameKind::Model:
+        (void)m_frame.CreateModelFrame();
+        break;
+    case EFloatingFrameKind::Section:
+        (void)m_frame.CreateSectionFrame();
+        break;
+    case EFloatingFrameKind::Palette:
+        (void)m_frame.CreatePaletteFrame();
+        break;
+    case EFloatingFrameKind::ObjectsManager:
+        (void)m_frame.CreateObjectsManagerFrame();
+        break;
+    case EFloatingFrameKind::XyPlot:
+        (void)m_frame.CreateXyPlotFrame();
+        break;
+    }
+}
+
+void CWxMainFrame::ShowMoreWindows()
+{
+    const std::vector<CFloatingFrame*> more = m_frame.GetFrames().GetMoreWindows();
+    wxArrayString titles;
+    for (const CFloatingFrame* frame : more)
+        titles.Add(ToWx(frame->GetWindow()->GetWindowTitle()));
+    const int chosen = wxGetSingleChoiceIndex("Activate the window:", "More Windows", titles, this);
+    if (chosen >= 0 && chosen < static_cast<int>(more.size()) && more[chosen]->GetWindow())
+        more[static_cast<std::size_t>(chosen)]->GetWindow()->Activate();
+}
+
+void CWxMainFrame::OnOpen()
+{
+    // The filter text ends with a bar, which the toolkit would take for one more (empty)
+    // entry.
+    wxString filter =
+        LoadText(kPlotFileFilterId, "Quenvale Binary files (*.plt)|*.plt|All files (*.*)|*.*|");
+    if (filter.EndsWith("|"))
+        filter.RemoveLast();
+    wxFileDialog dialog(this, LoadText(kOpenTitleId, "Open"), wxString(), wxString(), filter,
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    MatchFilterPatternsOnNames(dialog);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    const std::vector<CString> paths = GetChosenPaths(dialog);
+    if (!paths.empty())
+        (void)m_viewer.OpenDocumentFile(paths.front().GetString());
+}
+
+void CWxMainFrame::OnMenu(wxCommandEvent& event)
+{
+    const int id = event.GetId();
+    if (id >= wxID_FILE1 && id < wxID_FILE1 + kRecentFileCount)
+    {
+        (void)m_viewer.OpenRecentFile(id - wxID_FILE1);
+        return;
+    }
+    const UINT command = CommandOf(id);
+    if (!command || !RunCommand(command))
+        event.Skip();
+}
+
+void CWxMainFrame::OnUpdateMenu(wxUpdateUIEvent& event)
+{
+    const UINT command = CommandOf(event.GetId());
+    if (!command)
+    {
+        event.Skip();
+        return;
+    }
+    if (command == kStatusBar)
+    {
+        event.Check(m_pStatusBar->IsShown());
+        return;
+    }
+    if (FindMainFrameCommand(command) ||
+        (command >= CFloatingFrameList::kFirstWindowCommand &&
+         command <= CFloatingFrameList::kLastWindowCommand) ||
+        command == CFloatingFrameList::kMoreWindows)
+    {
+        const TCommandState state = m_frame.GetCommandState(command);
+        event.Enable(state.enabled);
+        if (event.IsCheckable())
+            event.Check(state.checked);
+    }
+}
+
+void CWxMainFrame::OnMenuOpen(wxMenuEvent& event)
+{
+    event.Skip();
+    if (event.GetMenu() == m_pFileMenu)
+        RefreshRecentFiles();
+    else if (event.GetMenu() == m_pWindowMenu)
+        RefreshWindowMenu();
+}
+
+void CWxMainFrame::OnDropDown(wxCommandEvent& event)
+{
+    const char* popupName = GetStandardDropDownPopup(CommandOf(event.GetId()));
+    if (!popupName)
+    {
+        event.Skip();
+        return;
+    }
+    for (const TMenuNode& popup : m_contextMenus)
+        if (popup.text == popupName)
+        {
+            // Under the pointer, which is on the button's arrow.
+            std::unique_ptr<wxMenu> menu(BuildMenu(popup.items));
+            m_pStandardBar->PopupMenu(menu.get());
+            return;
+        }
+}
+
+void CWxMainFrame::OnDropFiles(wxDropFilesEvent& event)
+{
+    m_frame.OnFilesDropped();
+    Raise();
+    if (event.GetNumberOfFiles() < 1)
+        return;
+    const wxString first = event.GetFiles()[0];
+    // Opened once this handler is done: the drop may come from another window's handler.
+    CallAfter([this, path = first.utf8_string()]
+              { (void)m_viewer.OpenDocumentFile(path.c_str()); });
+}
+
+void CWxMainFrame::FilterKey(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    if (key == WXK_F4 && event.AltDown())
+    {
+        Close();
+        return;
+    }
+    if (key == WXK_TAB && event.ControlDown())
+    {
+        m_frame.CycleFrames(!event.ShiftDown());
+        return;
+    }
+    // The menus' mnemonics work from the main frame: an Alt+letter elsewhere brings it up.
+    if (event.AltDown() && key >= 'A' && key <= 'Z' && event.GetEventObject() != this)
+    {
+        Raise();
+        SetFocus();
+        return;
+    }
+    event.Skip();
+}
+
+IFloatingFrameWindow* CWxMainFrame::CreateFloatingWindow(CFloatingFrame& frame,
+                                                         const CString& title)
+{
+    const CPlot3DDoc* doc = m_viewer.GetDocument();
+    const CString documentTitle = doc && !doc->GetTitle().IsEmpty() ? doc->GetTitle() : "Untitled";
+    auto* window = new CWxFloatingFrame(*this, frame, ToWx(documentTitle + " - " + title));
+    m_windows[&frame] = window;
+    return window;
+}
+
+void CWxMainFrame::DestroyFloatingWindow(CFloatingFrame& frame)
+{
+    const auto found = m_windows.find(&frame);
+    if (found == m_windows.end())
+        return;
+    found->second->Detach();
+    found->second->Destroy();
+    m_windows.erase(found);
+}
+
+void CWxMainFrame::HideFloatingWindows()
+{
+    for (const auto& [frame, window] : m_windows)
+        window->Hide();
+}
+
+CRect CWxMainFrame::GetMainFrameRect() const
+{
+    const wxRect rect = GetRect();
+    return CRect(rect.GetLeft(), rect.GetTop(), rect.GetRight() + 1, rect.GetBottom() + 1);
+}
+
+void CWxMainFrame::MoveMainFrame(CPoint topLeft)
+{
+    Move(topLeft.x, topLeft.y);
+}
+
+void CWxMainFrame::ActivateMainFrame()
+{
+    Raise();
+    SetFocus();
+}
+
+void CWxMainFrame::RaiseMainFrame()
+{
+    Raise();
+}
+
+void CWxMainFrame::SetMainFrameTopmost()
+{
+    SetWindowStyleFlag(GetWindowStyleFlag() | wxSTAY_ON_TOP);
+}
+
+void CWxMainFrame::SendMainFrameToBottom()
+{
+    SetWindowStyleFlag(GetWindowStyleFlag() & ~wxSTAY_ON_TOP);
+    Lower();
+}
+
+std::vector<CRect> CWxMainFrame::GetScreens() const
+{
+    std::vector<CRect> screens;
+    for (unsigned int i = 0; i < wxDisplay::GetCount(); ++i)
+    {
+        const wxRect rect = wxDisplay(i).GetGeometry();
+        if (wxDisplay(i).IsPrimary())
+            screens.insert(screens.begin(), CRect(rect.GetLeft(), rect.GetTop(),
+                                                  rect.GetRight() + 1, rect.GetBottom() + 1));
+        else
+            screens.emplace_back(rect.GetLeft(), rect.GetTop(), rect.GetRight() + 1,
+                                 rect.GetBottom() + 1);
+    }
+    return screens;
+}
+
+// The dialog bars come with their own windows; until then the main frame has none.
+std::optional<CSize> CWxMainFrame::GetBarSize(EDialogBar) const
+{
+    return std::nullopt;
+}
+
+void CWxMainFrame::MoveBar(EDialogBar, CPoint)
+{
+}
+
+void CWxMainFrame::ShowBar(EDialogBar, bool)
+{
+}
+
+bool CWxMainFrame::IsBarShown(EDialogBar) const
+{
+    return false;
+}
+
+void CWxMainFrame::FocusBar(EDialogBar)
+{
+}
+
+void CWxMainFrame::FocusMainFrame()
+{
+    SetFocus();
+}
+
+bool CWxMainFrame::IsPaneShown(UINT id) const
+{
+    const wxToolBar* toolbar = GetToolBar(id);
+    return toolbar && toolbar->IsShown();
+}
+
+void CWxMainFrame::ShowPane(UINT id, bool show)
+{
+    if (wxToolBar* toolbar = GetToolBar(id))
+    {
+        toolbar->Show(show);
+        FitToBars();
+    }
+}
+
+void CWxMainFrame::OnCloseWindow(wxCloseEvent& event)
+{
+    // The main frame's place is kept for the next start, as a normal window.
+    CWndPlacement& placement = *m_viewer.GetSettings().frameLayout->GetMainFramePlacement();
+    const CRect rect = GetMainFrameRect();
+    placement.Reset();
+    placement.m_left = rect.left;
+    placement.m_top = rect.top;
+    placement.m_right = rect.right;
+    placement.m_bottom = rect.bottom;
+    placement.m_state = 0;
+    m_frame.CloseFloatingFrames();
+    event.Skip();
+}
+} // namespace quenvale

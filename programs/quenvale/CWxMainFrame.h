@@ -1,0 +1,124 @@
+// CWxMainFrame: the viewer's main window on the toolkit: a narrow strip with the menu bar, the
+// "Standard", "Variables" and "Tools" toolbars and the status bar, sized to its bars. The main
+// frame's logic (CMainFrame) decides about the floating frames, the bars and the commands; this
+// window is its host and makes the floating frames' windows. The modeller has a main window of
+// the same name.
+#pragma once
+
+#include "viewer/mainframe/CMainFrame.h"
+#include "viewer/mainframe/CPlotDocVariableSource.h"
+#include "viewer/mainframe/CStatusBar_Main.h"
+#include "viewer/mainframe/CToolBar_Variables.h"
+#include "viewer/mainframe/IViewerFrameHost.h"
+
+#include "common/IStatusLineContent.h"
+#include "common/MenuResource.h"
+
+#include <wx/frame.h>
+
+#include <map>
+#include <vector>
+
+class CWxStatusBar;
+class wxChoice;
+class wxDropFilesEvent;
+class wxMenu;
+class wxToolBar;
+
+namespace quenvale
+{
+class CAppObj;
+class CWxFloatingFrame;
+
+class CWxMainFrame : public wxFrame, public IViewerFrameHost, public IStatusLineContent
+{
+public:
+    explicit CWxMainFrame(CAppObj& viewer);
+    ~CWxMainFrame() override;
+
+    CMainFrame& GetFrame() { return m_frame; }
+    CToolBar_Variables& GetVariablesBar() { return m_variablesBar; }
+    wxMenu& GetFileMenu() { return *m_pFileMenu; }
+    wxMenu& GetWindowMenu() { return *m_pWindowMenu; }
+    wxToolBar* GetToolBar(UINT id) const;
+    /// Lists the recent files in the File menu as they are now (also each time it opens).
+    void RefreshRecentFiles();
+    /// Fills the Window menu's window list as it is now (also each time it opens).
+    void RefreshWindowMenu();
+    /// Runs a command of the viewer's numbering; false when nobody here handles it.
+    bool RunCommand(UINT command);
+    /// The toolkit's id of a command; wxID_NONE for one the menus and toolbars lack.
+    int WxIdOf(UINT command) const;
+    /// Sizes the strip to its menu and its bars.
+    void FitToBars();
+
+    /// Files dropped on any of the program's windows: the first is opened.
+    void OnDropFiles(wxDropFilesEvent& event);
+    /// The keys every window of the program passes here first: Alt+F4 ends the program,
+    /// Ctrl+Tab and Ctrl+Shift+Tab cycle through the frames, Alt with a letter brings the main
+    /// frame up (its menus open from there).
+    void FilterKey(wxKeyEvent& event);
+
+    // IViewerFrameHost
+    IFloatingFrameWindow* CreateFloatingWindow(CFloatingFrame& frame,
+                                               const CString& title) override;
+    void DestroyFloatingWindow(CFloatingFrame& frame) override;
+    void HideFloatingWindows() override;
+    CRect GetMainFrameRect() const override;
+    void MoveMainFrame(CPoint topLeft) override;
+    void ActivateMainFrame() override;
+    void RaiseMainFrame() override;
+    void SetMainFrameTopmost() override;
+    void SendMainFrameToBottom() override;
+    std::vector<CRect> GetScreens() const override;
+    std::optional<CSize> GetBarSize(EDialogBar bar) const override;
+    void MoveBar(EDialogBar bar, CPoint topLeft) override;
+    void ShowBar(EDialogBar bar, bool show) override;
+    bool IsBarShown(EDialogBar bar) const override;
+    void FocusBar(EDialogBar bar) override;
+    void FocusMainFrame() override;
+    bool IsPaneShown(UINT id) const override;
+    void ShowPane(UINT id, bool show) override;
+
+    // IStatusLineContent: the status bar has no pane of its own drawing.
+    int GetDrawnPane() const override { return -1; }
+    void PaintDrawnPane(CDC&, const CRect&) const override {}
+    UINT GetPaneCommand(int) const override { return 0; }
+
+private:
+    int AssignWxId(UINT command);
+    UINT CommandOf(int wxId) const;
+    wxMenu* BuildMenu(const std::vector<TMenuNode>& items);
+    void CreateStandardBar();
+    void CreateVariablesBar();
+    void CreateToolsBar();
+    void ShowVariableCombos();
+    void ToggleFrame(EFloatingFrameKind kind);
+    void ShowMoreWindows();
+    void OnOpen();
+    void OnMenu(wxCommandEvent& event);
+    void OnUpdateMenu(wxUpdateUIEvent& event);
+    void OnMenuOpen(wxMenuEvent& event);
+    void OnDropDown(wxCommandEvent& event);
+    void OnCloseWindow(wxCloseEvent& event);
+
+    CAppObj& m_viewer;
+    CMainFrame m_frame;
+    CPlotDocVariableSource m_variableSource;
+    CToolBar_Variables m_variablesBar;
+    CStatusBar_Main m_status;
+    CWxStatusBar* m_pStatusBar = nullptr;
+    wxToolBar* m_pStandardBar = nullptr;
+    wxToolBar* m_pVariablesBar = nullptr;
+    wxToolBar* m_pToolsBar = nullptr;
+    std::vector<wxChoice*> m_choices;
+    wxMenu* m_pFileMenu = nullptr;
+    wxMenu* m_pWindowMenu = nullptr;
+    /// Where the recent files go in the File menu.
+    std::size_t m_recentPosition = 0;
+    std::vector<TMenuNode> m_contextMenus;
+    std::vector<UINT> m_commands;
+    std::map<UINT, int> m_wxIds;
+    std::map<const CFloatingFrame*, CWxFloatingFrame*> m_windows;
+};
+} // namespace quenvale

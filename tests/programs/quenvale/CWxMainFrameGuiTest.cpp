@@ -1,0 +1,235 @@
+// The viewer's main strip on the toolkit: its File menu lists the recent files, newest first
+// (a disabled "Recent File" while there are none), and choosing one opens it; the strip shows
+// its menus and three toolbars and narrows when one is hidden; the Window menu lists the open
+// frames; frames come back where they were after a restart; of dropped files the first opens.
+#include "tests/platform/TempFolder.h"
+#include "tests/platform/wx/WxTestApp.h"
+#include "tests/viewer/reader/PlotFileSamples.h"
+
+#include "CAppObj.h"
+#include "CWxMainFrame.h"
+
+#include "viewer/mainframe/CFloatingFrame.h"
+#include "viewer/mainframe/IFloatingFrameWindow.h"
+
+#include "viewer/document/CPlot3DDoc.h"
+
+#include "external/plotfile/CPlotFileWriter.h"
+
+#include "platform/CStringTable.h"
+#include "platform/wx/WxText.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/menu.h>
+#include <wx/toolbar.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace plotfile_test;
+
+namespace
+{
+/// A menu as the user sees it: each item's text, "-" for a separator, "(off)" after a
+/// disabled one.
+std::vector<std::string> MenuTexts(wxMenu& menu)
+{
+    std::vector<std::string> texts;
+    for (const wxMenuItem* item : menu.GetMenuItems())
+    {
+        if (item->IsSeparator())
+            texts.push_back("-");
+        else
+            texts.push_back(item->GetItemLabel().utf8_string() +
+                            (item->IsEnabled() ? "" : " (off)"));
+    }
+    return texts;
+}
+
+/// The File menu's entries from the recent files on: the list, a separator and Exit.
+std::vector<std::string> RecentPart(wxMenu& menu)
+{
+    const std::vector<std::string> texts = MenuTexts(menu);
+    return std::vector<std::string>(texts.begin() + 9, texts.end());
+}
+
+class CWxMainFrameGuiTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(StartWxForTests());
+        SetCurrentStringTable("quenvale");
+    }
+    void TearDown() override
+    {
+        if (m_frame)
+            m_frame->Destroy();
+        WaitFor([] { return wxTopLevelWindows.IsEmpty(); }, 5);
+        if (m_viewer)
+            m_viewer->ExitInstance();
+    }
+
+    std::string Write(const char* name, const TPlotFileModel& model = SmallModel())
+    {
+        const std::filesystem::path path = m_folder.Path() / name;
+        std::string cause;
+        EXPECT_TRUE(CPlotFileWriter::Write(path.string(), model, cause)) << cause;
+        return path.string();
+    }
+
+    /// A viewer over the test's own configuration, with its main strip.
+    void Start()
+    {
+        quenvale::TAppObjOptions options;
+        options.configFolder = m_folder.Path() / "config";
+        options.crashDataFolder = m_folder.Path() / "data";
+        options.installCrashHandlers = false;
+        options.socketPath = m_folder.Path() / "quenvale";
+        // As the program does: the strip carries the title.
+        options.setMainTitle = [this](const CString& title)
+        {
+            if (m_frame)
+                m_frame->SetTitle(ToWx(title));
+        };
+        m_viewer = std::make_unique<quenvale::CAppObj>(std::move(options));
+        ASSERT_TRUE(m_viewer->InitInstance());
+        m_frame = new quenvale::CWxMainFrame(*m_viewer);
+        m_frame->Show();
+    }
+
+    /// Closes the strip as the user would and ends the viewer, which keeps the settings.
+    void Stop()
+    {
+        m_frame->Close(true);
+        m_frame = nullptr;
+        WaitFor([] { return wxTopLevelWindows.IsEmpty(); }, 5);
+        m_viewer->ExitInstance();
+        m_viewer.reset();
+    }
+
+    /// A command through the menus, or straight to the strip for one they lack.
+    void Run(UINT command)
+    {
+        if (m_frame->WxIdOf(command) == wxID_NONE)
+        {
+            EXPECT_TRUE(m_frame->RunCommand(command)) << command;
+            return;
+        }
+        wxCommandEvent event(wxEVT_MENU, m_frame->WxIdOf(command));
+        m_frame->GetEventHandler()->ProcessEvent(event);
+    }
+
+    TempFolder m_folder;
+    std::unique_ptr<quenvale::CAppObj> m_viewer;
+    quenvale::CWxMainFrame* m_frame = nullptr;
+};
+
+TEST_F(CWxMainFrameGuiTest, FileMenuListsAndOpensTheRecentFiles)
+{
+    const std::string first = Write("first.plt");
+    const std::string second = Write("second.plt");
+    Start();
+    // The items name the files by their names alone when they lie in the current folder.
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(m_folder.Path());
+
+    wxMenu& menu = m_frame->GetFileMenu();
+    EXPECT_EQ(RecentPart(menu), (std::vector<std::string>{"Recent File (off)", "-", "E&xit"}));
+    ASSERT_TRUE(m_viewer->OpenDocumentFile(first.c_str()));
+    ASSERT_TRUE(m_viewer->OpenDocumentFile(second.c_str()));
+    // The menu is filled as it opens.
+    wxMenuEvent open(wxEVT_MENU_OPEN, 0, &menu);
+    m_frame->GetEventHandler()->ProcessEvent(open);
+    EXPECT_EQ(RecentPart(menu),
+              (std::vector<std::string>{"&1 second.plt", "&2 first.plt", "-", "E&xit"}));
+
+    // Choosing the second entry opens it and moves it to the head.
+    wxCommandEvent choose(wxEVT_MENU, menu.FindItemByPosition(10)->GetId());
+    m_frame->GetEventHandler()->ProcessEvent(choose);
+    EXPECT_EQ(m_viewer->GetDocument()->GetPathName(), first.c_str());
+    m_frame->RefreshRecentFiles();
+    EXPECT_EQ(RecentPart(menu),
+              (std::vector<std::string>{"&1 first.plt", "&2 second.plt", "-", "E&xit"}));
+    std::filesystem::current_path(before);
+}
+
+TEST_F(CWxMainFrameGuiTest, TheStripShowsItsMenusAndBarsAndNarrowsWithoutThem)
+{
+    Start();
+    ASSERT_TRUE(m_viewer->OpenDocumentFile(Write("case.plt", RichModel(1)).c_str()));
+    EXPECT_EQ(m_frame->GetTitle().utf8_string(), "case.plt - Quenvale");
+    wxMenuBar* bar = m_frame->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    std::vector<std::string> titles;
+    for (std::size_t i = 0; i < bar->GetMenuCount(); ++i)
+        titles.push_back(bar->GetMenuLabel(i).utf8_string());
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"&File", "&View", "&Sections", "Vis&ualization", "&XY Plot",
+                                        "&Reports", "&Tools", "&Window", "&Help"}));
+    for (const UINT id : {0xE800u, 33080u, 33189u})
+    {
+        ASSERT_NE(m_frame->GetToolBar(id), nullptr) << id;
+        EXPECT_TRUE(m_frame->GetToolBar(id)->IsShown()) << id;
+    }
+    // The variables toolbar lists the file's variables.
+    EXPECT_GT(m_frame->GetVariablesBar().GetCombo(1288)->GetCount(), 1);
+
+    // Without the standard and variables toolbars the strip is as wide as the tools toolbar.
+    const wxSize full = m_frame->GetSize();
+    Run(33080);
+    EXPECT_FALSE(m_frame->GetToolBar(33080)->IsShown());
+    const wxSize narrower = m_frame->GetSize();
+    EXPECT_LT(narrower.GetHeight(), full.GetHeight());
+    Run(33189);
+    EXPECT_LT(m_frame->GetSize().GetHeight(), narrower.GetHeight());
+}
+
+TEST_F(CWxMainFrameGuiTest, TheWindowMenuListsTheFramesThatComeBackAfterARestart)
+{
+    const std::string path = Write("case.plt", RichModel(1));
+    Start();
+    ASSERT_TRUE(m_viewer->OpenDocumentFile(path.c_str()));
+    Run(33062);
+    Run(33073);
+    const std::vector<CFloatingFrame*>& created =
+        m_frame->GetFrame().GetFrames().GetCreationOrder();
+    ASSERT_EQ(created.size(), 2u);
+    m_frame->RefreshWindowMenu();
+    const std::vector<std::string> texts = MenuTexts(m_frame->GetWindowMenu());
+    ASSERT_EQ(texts.size(), 6u);
+    EXPECT_EQ(texts[3], "&0 case.plt - Quenvale \tAlt+0");
+    EXPECT_EQ(texts[4], "&1 case.plt - Objects Manager");
+    EXPECT_EQ(texts[5], "&2 case.plt - Section");
+
+    // Move the objects manager; after a restart it comes back there.
+    IFloatingFrameWindow* window = created[0]->GetWindow();
+    window->ShowAt(CRect(200, 300, 700, 800));
+    m_frame->GetFrame().OnFloatingFramePlaced(created[0]);
+    Stop();
+    Start();
+    Run(33062);
+    const std::vector<CFloatingFrame*>& again = m_frame->GetFrame().GetFrames().GetCreationOrder();
+    ASSERT_EQ(again.size(), 1u);
+    const CRect rect = again[0]->GetWindow()->GetWindowRect();
+    EXPECT_EQ(rect.left, 200);
+    EXPECT_EQ(rect.top, 300);
+}
+
+TEST_F(CWxMainFrameGuiTest, OfDroppedFilesTheFirstOpens)
+{
+    const std::string first = Write("first.plt");
+    const std::string second = Write("second.plt");
+    Start();
+    // The event owns its list of names.
+    auto* files = new wxString[3]{wxString::FromUTF8(first), wxString::FromUTF8(second),
+                                  wxString::FromUTF8(first + ".none")};
+    wxDropFilesEvent drop(wxEVT_DROP_FILES, 3, files);
+    m_frame->GetEventHandler()->ProcessEvent(drop);
+    ASSERT_TRUE(WaitFor([this] { return !m_viewer->GetDocument()->GetPathName().IsEmpty(); }, 5));
+    EXPECT_EQ(m_viewer->GetDocument()->GetPathName(), first.c_str());
+}
+} // namespace
