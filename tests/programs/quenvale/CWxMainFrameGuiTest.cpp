@@ -232,4 +232,40 @@ TEST_F(CWxMainFrameGuiTest, OfDroppedFilesTheFirstOpens)
     ASSERT_TRUE(WaitFor([this] { return !m_viewer->GetDocument()->GetPathName().IsEmpty(); }, 5));
     EXPECT_EQ(m_viewer->GetDocument()->GetPathName(), first.c_str());
 }
+TEST_F(CWxMainFrameGuiTest, KeysInAFloatingFrameCycleAndEndTheProgram)
+{
+    Start();
+    ASSERT_TRUE(m_viewer->OpenDocumentFile(Write("case.plt").c_str()));
+    Run(33062);
+    Run(33073);
+    const std::vector<CFloatingFrame*>& created =
+        m_frame->GetFrame().GetFrames().GetCreationOrder();
+    ASSERT_EQ(created.size(), 2u);
+    auto* objects = dynamic_cast<wxWindow*>(created[0]->GetWindow());
+    ASSERT_NE(objects, nullptr);
+    const auto press = [objects](int key, int modifiers)
+    {
+        wxKeyEvent event(wxEVT_CHAR_HOOK);
+        event.m_keyCode = key;
+        event.m_altDown = (modifiers & wxMOD_ALT) != 0;
+        event.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
+        event.m_shiftDown = (modifiers & wxMOD_SHIFT) != 0;
+        event.SetEventObject(objects);
+        objects->GetEventHandler()->ProcessEvent(event);
+    };
+    // Ctrl+Tab reaches the frames in creation order, then the main frame.
+    press(WXK_TAB, wxMOD_CONTROL);
+    EXPECT_EQ(m_frame->GetFrame().GetFrames().GetCycleIndex(), 0);
+    press(WXK_TAB, wxMOD_CONTROL);
+    press(WXK_TAB, wxMOD_CONTROL);
+    EXPECT_EQ(m_frame->GetFrame().GetFrames().GetCycleIndex(), -1);
+    press(WXK_TAB, wxMOD_CONTROL | wxMOD_SHIFT);
+    EXPECT_EQ(m_frame->GetFrame().GetFrames().GetCycleIndex(), 1);
+
+    // Alt+F4 in a floating frame closes the main strip with every frame: the program ends.
+    press(WXK_F4, wxMOD_ALT);
+    EXPECT_TRUE(WaitFor([] { return wxTopLevelWindows.IsEmpty(); }, 5));
+    m_frame = nullptr;
+}
+
 } // namespace
