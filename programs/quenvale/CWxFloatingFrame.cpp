@@ -48,6 +48,11 @@ CString CWxFloatingFrame::GetWindowTitle() const
     return FromWx(wxFrame::GetTitle());
 }
 
+void CWxFloatingFrame::SetWindowTitle(const CString& title)
+{
+    SetTitle(ToWx(title));
+}
+
 CRect CWxFloatingFrame::GetWindowRect() const
 {
     const wxRect rect = GetRect();

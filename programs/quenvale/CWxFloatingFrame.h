@@ -20,6 +20,7 @@ public:
     CWxFloatingFrame(CWxMainFrame& main, CFloatingFrame& frame, const wxString& title);
 
     CString GetWindowTitle() const override;
+    void SetWindowTitle(const CString& title) override;
     CRect GetWindowRect() const override;
     bool IsMinimized() const override { return IsIconized(); }
     bool IsMaximized() const override { return wxFrame::IsMaximized(); }

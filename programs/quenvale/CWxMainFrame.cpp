@@ -346,6 +346,13 @@ void CWxMainFrame::FitToBars()
     Layout();
 }
 
+void CWxMainFrame::SetMainTitle(const CString& title)
+{
+    SetTitle(ToWx(title));
+    const CPlot3DDoc* doc = m_viewer.GetDocument();
+    m_frame.UpdateTitles(doc ? doc->GetTitle() : CString());
+}
+
 void CWxMainFrame::RefreshRecentFiles()
 {
     for (int id = wxID_FILE1; id < wxID_FILE1 + kRecentFileCount; ++id)

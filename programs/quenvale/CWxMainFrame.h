@@ -41,6 +41,8 @@ public:
     wxMenu& GetFileMenu() { return *m_pFileMenu; }
     wxMenu& GetWindowMenu() { return *m_pWindowMenu; }
     wxToolBar* GetToolBar(UINT id) const;
+    /// The strip's title; the floating frames take the document's title before their own.
+    void SetMainTitle(const CString& title);
     /// Lists the recent files in the File menu as they are now (also each time it opens).
     void RefreshRecentFiles();
     /// Fills the Window menu's window list as it is now (also each time it opens).

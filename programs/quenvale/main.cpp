@@ -100,7 +100,7 @@ int main(int argc, char** argv)
     options.setMainTitle = [](const CString& title)
     {
         if (g_frame)
-            g_frame->SetTitle(ToWx(title));
+            g_frame->SetMainTitle(title);
     };
     auto app = std::make_unique<quenvale::CAppObj>(std::move(options));
     quenvale::CAppObj* viewer = app.get();

@@ -12,6 +12,8 @@
 
 #include "viewer/app/CFrameLayout.h"
 
+#include "platform/CStringTable.h"
+
 #include <algorithm>
 
 namespace
@@ -25,6 +27,9 @@ constexpr CPoint kResetMainFrame{1, 1};
 constexpr std::uint32_t kNewFile = 0x8000;
 constexpr std::uint32_t kRefillHints = 0x9048;
 constexpr std::uint32_t kSelectHints = 0x90021;
+
+// The framework's title of a document without a name.
+constexpr unsigned int kUntitledText = 61443;
 
 // The bars in the order they follow an update.
 constexpr EDialogBar kUpdateOrder[] = {EDialogBar::Info, EDialogBar::Section, EDialogBar::Transient,
@@ -113,6 +118,59 @@ TCommandState CMainFrame::GetCommandState(UINT id) const
     if (id == CFloatingFrameList::kMoreWindows)
         return {!m_frames.GetMoreWindows().empty(), false};
     return {false, false};
+}
+
+void CMainFrame::ShowInfoBar(bool show)
+{
+    m_host.ShowBar(EDialogBar::Info, show);
+}
+
+void CMainFrame::ShowProbeBar(bool show)
+{
+    m_host.ShowBar(EDialogBar::Probe, show);
+}
+
+void CMainFrame::ShowVisualBar(bool show)
+{
+    m_host.ShowBar(EDialogBar::Visual, show);
+}
+
+void CMainFrame::HideTransientBar()
+{
+    m_host.ShowBar(EDialogBar::Transient, false);
+}
+
+bool CMainFrame::IsMeasureDialogVisible() const
+{
+    return m_host.HasBar(EDialogBar::Measure) && m_host.IsBarShown(EDialogBar::Measure);
+}
+
+void CMainFrame::RefreshVariableBars(bool refill, bool showInPalette)
+{
+    if (!m_variablesBar)
+        return;
+    if (refill)
+        m_variablesBar->Refill();
+    else
+        m_variablesBar->UpdateSelection(showInPalette);
+}
+
+void CMainFrame::UpdateTitles(const CString& documentTitle)
+{
+    const CString title =
+        documentTitle.IsEmpty() ? LoadResStringOr(kUntitledText, "Untitled") : documentTitle;
+    for (CFloatingFrame* frame : m_frames.GetCreationOrder())
+        if (frame->GetWindow() && frame->GetKind() != EFloatingFrameKind::Palette)
+            frame->GetWindow()->SetWindowTitle(title + " - " + frame->GetTitle());
+}
+
+CString CMainFrame::GetMessageString(UINT id) const
+{
+    const auto count = static_cast<UINT>(m_frames.GetCreationOrder().size());
+    if (id >= CFloatingFrameList::kFirstWindowCommand &&
+        id <= CFloatingFrameList::kFirstWindowCommand + count)
+        return "Activates this window";
+    return CString();
 }
 
 bool CMainFrame::ToggleBar(EDialogBar bar)

@@ -56,6 +56,21 @@ public:
     /// hidden for a new file, then the bars in their order.
     void OnUpdate(IPlotUpdateReceiver* sender, std::uint32_t hint) override;
 
+    /// Shows or hides a bar.
+    void ShowInfoBar(bool show);
+    void ShowProbeBar(bool show);
+    void ShowVisualBar(bool show);
+    void HideTransientBar();
+    bool IsMeasureDialogVisible() const;
+    /// Refills the variables toolbar, or only selects in it again (showing the active view's
+    /// variable in the palette when asked).
+    void RefreshVariableBars(bool refill, bool showInPalette);
+    /// Every floating frame but the palette shows the document's title (the framework's
+    /// "Untitled" for none) before its own.
+    void UpdateTitles(const CString& documentTitle);
+    /// The status-bar prompt of a command of the window list; empty for other commands.
+    CString GetMessageString(UINT id) const;
+
     /// What the rules of the command table look at now.
     TMainFrameState GetState() const;
     /// How command `id` is offered; disabled and unchecked for a command not in the table.

@@ -13,6 +13,7 @@ public:
 
     /// The title the window shows (the document's title and the frame's).
     virtual CString GetWindowTitle() const = 0;
+    virtual void SetWindowTitle(const CString& title) = 0;
     /// The window's outer rectangle in screen coordinates (its normal one while minimised).
     virtual CRect GetWindowRect() const = 0;
     virtual bool IsMinimized() const = 0;

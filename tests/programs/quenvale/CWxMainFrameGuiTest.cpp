@@ -93,7 +93,7 @@ protected:
         options.setMainTitle = [this](const CString& title)
         {
             if (m_frame)
-                m_frame->SetTitle(ToWx(title));
+                m_frame->SetMainTitle(title);
         };
         m_viewer = std::make_unique<quenvale::CAppObj>(std::move(options));
         ASSERT_TRUE(m_viewer->InitInstance());

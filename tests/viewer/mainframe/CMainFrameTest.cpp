@@ -365,4 +365,22 @@ TEST(CMainFrameTest, AMovedFrameKeepsItsPlacementAndRaisesTheMainFrame)
     EXPECT_EQ(placement->m_bottom, 620);
 }
 
+TEST(CMainFrameTest, TitlesAndPromptsOfTheFrames)
+{
+    TViewer viewer;
+    CFloatingFrame* model = viewer.frame.CreateModelFrame();
+    CFloatingFrame* palette = viewer.frame.CreatePaletteFrame();
+    viewer.host.Window(palette)->m_title = "Palette";
+    viewer.frame.UpdateTitles("b.plt");
+    EXPECT_EQ(viewer.host.Window(model)->GetWindowTitle(), "b.plt - 3D");
+    EXPECT_EQ(viewer.host.Window(palette)->GetWindowTitle(), "Palette");
+    viewer.frame.UpdateTitles("");
+    EXPECT_EQ(viewer.host.Window(model)->GetWindowTitle(), "Untitled - 3D");
+    // The main frame and the two frames have the window list's prompt.
+    for (const UINT id : {33083u, 33084u, 33085u})
+        EXPECT_EQ(viewer.frame.GetMessageString(id), "Activates this window") << id;
+    for (const UINT id : {33082u, 33086u, 33095u})
+        EXPECT_EQ(viewer.frame.GetMessageString(id), "") << id;
+}
+
 } // namespace

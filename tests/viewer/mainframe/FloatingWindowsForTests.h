@@ -17,6 +17,7 @@ public:
     explicit CRecordedFrameWindow(CString title = "window") : m_title(std::move(title)) {}
 
     CString GetWindowTitle() const override { return m_title; }
+    void SetWindowTitle(const CString& title) override { m_title = title; }
     CRect GetWindowRect() const override { return m_rect; }
     bool IsMinimized() const override { return m_minimized; }
     bool IsMaximized() const override { return m_maximized; }
