@@ -106,17 +106,8 @@ CWxMainFrame::CWxMainFrame(CAppObj& viewer)
         ++m_recentPosition;
     }
 
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    CreateStandardBar();
-    CreateVariablesBar();
-    CreateToolsBar();
-    for (wxToolBar* toolbar : {m_pStandardBar, m_pVariablesBar, m_pToolsBar})
-        sizer->Add(toolbar, 0, wxEXPAND);
-    SetSizer(sizer);
-    m_pStatusBar =
-        new CWxStatusBar(this, *this, 1, 0, [this](UINT command) { RunCommand(command); });
-    SetStatusBar(m_pStatusBar);
-    (void)m_status.Create(m_pStatusBar);
+    SetSizer(new wxBoxSizer(wxVERTICAL));
+    m_created = m_frame.Create();
 
     DragAcceptFiles(true);
     Bind(wxEVT_DROP_FILES, &CWxMainFrame::OnDropFiles, this);
@@ -146,7 +137,8 @@ CWxMainFrame::CWxMainFrame(CAppObj& viewer)
     m_frame.SetDocument(viewer.GetDocument());
     m_variablesBar.Refill();
     RefreshRecentFiles();
-    FitToBars();
+    if (m_created)
+        FitToBars();
 
     // The saved place, or the screen's corner when none (or one no screen shows) was saved.
     CWndPlacement& placement = *viewer.GetSettings().frameLayout->GetMainFramePlacement();
@@ -292,6 +284,37 @@ void CWxMainFrame::CreateToolsBar()
     m_pToolsBar->Realize();
 }
 
+bool CWxMainFrame::CreatePart(EMainFramePart part)
+{
+    switch (part)
+    {
+    case EMainFramePart::StandardToolBar:
+        CreateStandardBar();
+        GetSizer()->Add(m_pStandardBar, 0, wxEXPAND);
+        return true;
+    case EMainFramePart::StatusBar:
+        m_pStatusBar =
+            new CWxStatusBar(this, *this, 1, 0, [this](UINT command) { RunCommand(command); });
+        SetStatusBar(m_pStatusBar);
+        return m_status.Create(m_pStatusBar);
+    case EMainFramePart::VariablesToolBar:
+        CreateVariablesBar();
+        GetSizer()->Add(m_pVariablesBar, 0, wxEXPAND);
+        return true;
+    case EMainFramePart::ToolsToolBar:
+        CreateToolsBar();
+        GetSizer()->Add(m_pToolsBar, 0, wxEXPAND);
+        return true;
+    case EMainFramePart::Layout:
+        FitToBars();
+        return true;
+    default:
+        // The frame is made; the bars and the measure dialog come with their own windows; the
+        // sizer stands for the placeholder pane, and the strip itself owns the floating frames.
+        return true;
+    }
+}
+
 wxToolBar* CWxMainFrame::GetToolBar(UINT id) const
 {
     switch (id)
@@ -324,6 +347,8 @@ void CWxMainFrame::FitToBars()
     std::vector<CSize> shown;
     for (wxToolBar* toolbar : {m_pStandardBar, m_pVariablesBar, m_pToolsBar})
     {
+        if (!toolbar)
+            continue;
         GetSizer()->Show(toolbar, toolbar->IsShown());
         if (toolbar->IsShown())
         {

@@ -33,7 +33,9 @@ class CWxFloatingFrame;
 class CWxMainFrame : public wxFrame, public IViewerFrameHost, public IStatusLineContent
 {
 public:
+    /// The strip with its menus and bars; Created() tells whether every part could be made.
     explicit CWxMainFrame(CAppObj& viewer);
+    bool Created() const { return m_created; }
     ~CWxMainFrame() override;
 
     CMainFrame& GetFrame() { return m_frame; }
@@ -62,6 +64,7 @@ public:
     void FilterKey(wxKeyEvent& event);
 
     // IViewerFrameHost
+    bool CreatePart(EMainFramePart part) override;
     IFloatingFrameWindow* CreateFloatingWindow(CFloatingFrame& frame,
                                                const CString& title) override;
     void DestroyFloatingWindow(CFloatingFrame& frame) override;
@@ -122,5 +125,6 @@ private:
     std::vector<UINT> m_commands;
     std::map<UINT, int> m_wxIds;
     std::map<const CFloatingFrame*, CWxFloatingFrame*> m_windows;
+    bool m_created = false;
 };
 } // namespace quenvale

@@ -109,6 +109,12 @@ int main(int argc, char** argv)
         [](quenvale::CAppObj& self)
         {
             g_frame = new quenvale::CWxMainFrame(self);
+            if (!g_frame->Created())
+            {
+                g_frame->Destroy();
+                g_frame = nullptr;
+                return FALSE;
+            }
             g_frame->Bind(wxEVT_DESTROY,
                           [](wxWindowDestroyEvent& event)
                           {

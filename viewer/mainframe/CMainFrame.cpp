@@ -52,6 +52,14 @@ CMainFrame::~CMainFrame()
     SetDocument(nullptr);
 }
 
+bool CMainFrame::Create()
+{
+    for (int part = 0; part <= static_cast<int>(EMainFramePart::MeasureDialog); ++part)
+        if (!m_host.CreatePart(static_cast<EMainFramePart>(part)))
+            return false;
+    return true;
+}
+
 void CMainFrame::SetDocument(CPlot3DDoc* doc)
 {
     if (m_doc)

@@ -44,6 +44,10 @@ public:
     CMainFrame(IViewerFrameHost& host, CFrameLayout& layout);
     ~CMainFrame() override;
 
+    /// Makes the window's parts in their order; false at the first that fails (the window is
+    /// then not made).
+    bool Create();
+
     /// The document whose updates the frame follows and whose steps its commands look at;
     /// null for none. The document outlives the frame or is set to null first.
     void SetDocument(CPlot3DDoc* doc);

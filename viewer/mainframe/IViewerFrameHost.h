@@ -23,10 +23,32 @@ enum class EDialogBar
     Measure,
 };
 
+/// The parts of the main frame's window, in the order they are made.
+enum class EMainFramePart
+{
+    Frame,
+    StandardToolBar,
+    StatusBar,
+    InfoBar,
+    SectionBar,
+    TransientBar,
+    VariablesToolBar,
+    ToolsToolBar,
+    Placeholder,
+    ProbeBar,
+    VisualBar,
+    Layout,
+    OwnerWindow,
+    MeasureDialog,
+};
+
 class IViewerFrameHost
 {
 public:
     virtual ~IViewerFrameHost() = default;
+
+    /// Makes one part of the main frame's window (or lays it out); false when it failed.
+    virtual bool CreatePart(EMainFramePart part) = 0;
 
     /// Makes the frame's window, hidden and owned by the main frame, with `title`; null when it
     /// cannot be made.

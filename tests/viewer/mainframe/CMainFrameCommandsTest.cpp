@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,6 +43,12 @@ class CBarsHost : public IViewerFrameHost
 {
 public:
     explicit CBarsHost(std::vector<std::string>& log) : m_log(log) {}
+
+    bool CreatePart(EMainFramePart part) override
+    {
+        m_parts.push_back(part);
+        return part != m_failing;
+    }
 
     IFloatingFrameWindow* CreateFloatingWindow(CFloatingFrame& frame, const CString&) override
     {
@@ -82,6 +89,9 @@ public:
     }
 
     std::vector<std::string>& m_log;
+    std::vector<EMainFramePart> m_parts;
+    /// The part that cannot be made; none by default.
+    std::optional<EMainFramePart> m_failing;
     std::set<EDialogBar> m_missing;
     std::map<EDialogBar, bool> m_shown;
     std::map<UINT, bool> m_panes;
@@ -346,6 +356,39 @@ TEST_F(CMainFrameCommandsTest, BarCommandsToggleTheirBars)
     m_log.clear();
     EXPECT_TRUE(m_frame.OnCommand(33179));
     EXPECT_EQ(m_log, (std::vector<std::string>{"show transient"}));
+}
+
+TEST_F(CMainFrameCommandsTest, PartsAreMadeInOrderAndTheFirstFailureEndsTheCreation)
+{
+    const std::vector<EMainFramePart> order = {
+        EMainFramePart::Frame,
+        EMainFramePart::StandardToolBar,
+        EMainFramePart::StatusBar,
+        EMainFramePart::InfoBar,
+        EMainFramePart::SectionBar,
+        EMainFramePart::TransientBar,
+        EMainFramePart::VariablesToolBar,
+        EMainFramePart::ToolsToolBar,
+        EMainFramePart::Placeholder,
+        EMainFramePart::ProbeBar,
+        EMainFramePart::VisualBar,
+        EMainFramePart::Layout,
+        EMainFramePart::OwnerWindow,
+        EMainFramePart::MeasureDialog,
+    };
+    EXPECT_TRUE(m_frame.Create());
+    EXPECT_EQ(m_host.m_parts, order);
+    for (std::size_t failing = 0; failing < order.size(); ++failing)
+    {
+        SCOPED_TRACE(failing);
+        std::vector<std::string> log;
+        CBarsHost host(log);
+        host.m_failing = order[failing];
+        CMainFrame frame(host, m_layout);
+        EXPECT_FALSE(frame.Create());
+        EXPECT_EQ(host.m_parts,
+                  std::vector<EMainFramePart>(order.begin(), order.begin() + failing + 1));
+    }
 }
 
 } // namespace

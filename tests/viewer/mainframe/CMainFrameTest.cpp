@@ -27,6 +27,7 @@ namespace
 class CHeadlessViewerHost : public IViewerFrameHost
 {
 public:
+    bool CreatePart(EMainFramePart) override { return true; }
     IFloatingFrameWindow* CreateFloatingWindow(CFloatingFrame& frame, const CString& title) override
     {
         if (m_failNext)
