@@ -40,8 +40,6 @@ namespace quenvale
 {
 namespace
 {
-/// The toolkit's menus take ids below 0x7FFF only: the viewer's commands get ids from here.
-constexpr int kFirstMenuItemId = 10000;
 constexpr unsigned int kPlotFileFilterId = 207;
 constexpr unsigned int kOpenTitleId = 61441;
 constexpr unsigned int kStandardTextId = 177;
@@ -158,26 +156,17 @@ CWxMainFrame::~CWxMainFrame()
 
 int CWxMainFrame::AssignWxId(UINT command)
 {
-    if (const auto it = m_wxIds.find(command); it != m_wxIds.end())
-        return it->second;
-    const int wxId = kFirstMenuItemId + static_cast<int>(m_commands.size());
-    m_commands.push_back(command);
-    m_wxIds.emplace(command, wxId);
-    return wxId;
+    return m_ids.Assign(command);
 }
 
 int CWxMainFrame::WxIdOf(UINT command) const
 {
-    const auto it = m_wxIds.find(command);
-    return it != m_wxIds.end() ? it->second : wxID_NONE;
+    return m_ids.WxIdOf(command);
 }
 
 UINT CWxMainFrame::CommandOf(int wxId) const
 {
-    const int index = wxId - kFirstMenuItemId;
-    return index >= 0 && index < static_cast<int>(m_commands.size())
-               ? m_commands[static_cast<std::size_t>(index)]
-               : 0;
+    return m_ids.CommandOf(wxId);
 }
 
 wxMenu* CWxMainFrame::BuildMenu(const std::vector<TMenuNode>& items)

@@ -12,6 +12,7 @@
 #include "viewer/mainframe/IViewerFrameHost.h"
 
 #include "common/IStatusLineContent.h"
+#include "common/wx/CWxCommandIds.h"
 #include "common/MenuResource.h"
 
 #include <wx/frame.h>
@@ -122,8 +123,7 @@ private:
     /// Where the recent files go in the File menu.
     std::size_t m_recentPosition = 0;
     std::vector<TMenuNode> m_contextMenus;
-    std::vector<UINT> m_commands;
-    std::map<UINT, int> m_wxIds;
+    CWxCommandIds m_ids;
     std::map<const CFloatingFrame*, CWxFloatingFrame*> m_windows;
     bool m_created = false;
 };

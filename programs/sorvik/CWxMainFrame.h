@@ -9,6 +9,8 @@
 #include "app/frame/IMainFrameHost.h"
 #include "app/frame/MainMenu.h"
 
+#include "common/wx/CWxCommandIds.h"
+
 #include "platform/window/WinTypes.h"
 
 #include <wx/aui/framemanager.h>
@@ -96,8 +98,7 @@ private:
 
     CAppObj& m_app;
     wxAuiManager m_aui;
-    std::vector<UINT> m_commands;
-    std::map<UINT, int> m_wxIds;
+    CWxCommandIds m_ids;
     std::vector<TAccelerator> m_accelerators;
     std::map<UINT, wxWindow*> m_panes;
     /// The frame as the window layer sees it. Declared before the frame object, which
@@ -115,7 +116,3 @@ private:
     CString m_recentPlaceholder;
     std::vector<CString> m_recentTexts;
 };
-
-/// The wx id of the first command: the toolkit takes ids below 0x7FFF only, and the commands'
-/// own numbers lie above, so each command gets an id of its own from this one on.
-inline constexpr int kFirstMenuItemId = 10000;

@@ -70,6 +70,9 @@ struct TWindow
     pid_t pid = 0;
     std::string title;
     bool dialog = false;
+    /// The window's size as the X server has it.
+    int width = 0;
+    int height = 0;
 };
 
 /// The mapped top-level windows of process `pid` (of every process for 0) on the display of
@@ -122,6 +125,8 @@ inline std::vector<TWindow> ProcessWindows(pid_t pid)
                 continue;
             TWindow window;
             window.pid = static_cast<pid_t>(*reinterpret_cast<const long*>(bytes.data()));
+            window.width = attributes.width;
+            window.height = attributes.height;
             if (pid != 0 && window.pid != pid)
                 continue;
             if (property(typeAtom, XA_ATOM, bytes, format, items) && format == 32)
