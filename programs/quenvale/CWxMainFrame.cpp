@@ -17,6 +17,7 @@
 
 #include "platform/CResourceStore.h"
 #include "platform/CStringTable.h"
+#include "platform/IUiService.h"
 #include "platform/wx/WxFileChooser.h"
 #include "platform/wx/WxText.h"
 
@@ -31,6 +32,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -50,6 +52,11 @@ constexpr UINT kOpen = 57601;
 constexpr UINT kRecentFile = 57616;
 constexpr UINT kExit = 57665;
 constexpr UINT kStatusBar = 59393;
+// Help topics, help (F1) and the default topic; the message when no help can be shown.
+constexpr UINT kHelpTopics = 57667;
+constexpr UINT kHelp = 57670;
+constexpr UINT kDefaultHelp = 57671;
+constexpr unsigned int kNoHelpTopic = 361;
 // The document's show-window commands.
 constexpr UINT kObjectsManagerWindow = 33062;
 constexpr UINT kPaletteWindow = 33064;
@@ -429,6 +436,11 @@ bool CWxMainFrame::RunCommand(UINT command)
     case CFloatingFrameList::kMoreWindows:
         ShowMoreWindows();
         return true;
+    case kHelpTopics:
+    case kHelp:
+    case kDefaultHelp:
+        ShowHelp();
+        return true;
     default:
         return m_frame.OnCommand(command);
     }
@@ -460,6 +472,18 @@ void CWxMainFrame::ToggleFrame(EFloatingFrameKind kind)
         (void)m_frame.CreateXyPlotFrame();
         break;
     }
+}
+
+void CWxMainFrame::ShowHelp()
+{
+    // Our help is HTML beside the program, shown by the desktop's browser.
+    const std::filesystem::path index =
+        std::filesystem::path(m_viewer.GetProgramFolder().str()) / "help" / "index.html";
+    std::error_code error;
+    if (std::filesystem::is_regular_file(index, error) &&
+        wxLaunchDefaultBrowser("file://" + wxString::FromUTF8(index.string())))
+        return;
+    AfxMessageBox(kNoHelpTopic, MB_ICONERROR);
 }
 
 void CWxMainFrame::ShowMoreWindows()

@@ -12,8 +12,8 @@
 #include "viewer/mainframe/IViewerFrameHost.h"
 
 #include "common/IStatusLineContent.h"
-#include "common/wx/CWxCommandIds.h"
 #include "common/MenuResource.h"
+#include "common/wx/CWxCommandIds.h"
 
 #include <wx/frame.h>
 
@@ -101,6 +101,8 @@ private:
     void ShowVariableCombos();
     void ToggleFrame(EFloatingFrameKind kind);
     void ShowMoreWindows();
+    /// Opens the help in the desktop's browser, or says that there is none.
+    void ShowHelp();
     void OnOpen();
     void OnMenu(wxCommandEvent& event);
     void OnUpdateMenu(wxUpdateUIEvent& event);

@@ -16,7 +16,9 @@
 
 #include "external/plotfile/CPlotFileWriter.h"
 
+#include "platform/CScriptedUiService.h"
 #include "platform/CStringTable.h"
+#include "platform/TRegistry.h"
 #include "platform/wx/WxText.h"
 
 #include <gtest/gtest.h>
@@ -266,6 +268,20 @@ TEST_F(CWxMainFrameGuiTest, KeysInAFloatingFrameCycleAndEndTheProgram)
     press(WXK_F4, wxMOD_ALT);
     EXPECT_TRUE(WaitFor([] { return wxTopLevelWindows.IsEmpty(); }, 5));
     m_frame = nullptr;
+}
+
+TEST_F(CWxMainFrameGuiTest, HelpWithoutAHelpFileSaysSo)
+{
+    CScriptedUiService boxes;
+    const TScopedRegistration<IUiService> registration(boxes);
+    Start();
+    // No help lies beside the test program.
+    Run(57667);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes().back().text, LoadResStringOr(361, ""));
+    EXPECT_FALSE(boxes.GetBoxes().back().text.IsEmpty());
+    // The viewer goes while the boxes it reports to are still there.
+    Stop();
 }
 
 } // namespace
