@@ -1,7 +1,9 @@
 // The viewer's main strip on the toolkit: its File menu lists the recent files, newest first
 // (a disabled "Recent File" while there are none), and choosing one opens it; the strip shows
 // its menus and three toolbars and narrows when one is hidden; the Window menu lists the open
-// frames; frames come back where they were after a restart; of dropped files the first opens.
+// frames; frames come back where they were after a restart; of dropped files the first opens,
+// and one that is no result gets the document's message; help without a help file says so; the
+// program's keys work in a floating frame.
 #include "tests/platform/TempFolder.h"
 #include "tests/platform/wx/WxTestApp.h"
 #include "tests/viewer/reader/PlotFileSamples.h"
@@ -281,6 +283,28 @@ TEST_F(CWxMainFrameGuiTest, HelpWithoutAHelpFileSaysSo)
     EXPECT_EQ(boxes.GetBoxes().back().text, LoadResStringOr(361, ""));
     EXPECT_FALSE(boxes.GetBoxes().back().text.IsEmpty());
     // The viewer goes while the boxes it reports to are still there.
+    Stop();
+}
+
+TEST_F(CWxMainFrameGuiTest, ADroppedFolderOrOtherFileGetsTheDocumentsMessage)
+{
+    CScriptedUiService boxes;
+    const TScopedRegistration<IUiService> registration(boxes);
+    const std::string first = Write("first.plt");
+    Start();
+    ASSERT_TRUE(m_viewer->OpenDocumentFile(first.c_str()));
+    for (const std::string& dropped : {m_folder.Path().string(), Write("notes.txt") + ".none"})
+    {
+        SCOPED_TRACE(dropped);
+        const std::size_t before = boxes.GetBoxes().size();
+        auto* files = new wxString[1]{wxString::FromUTF8(dropped)};
+        wxDropFilesEvent drop(wxEVT_DROP_FILES, 1, files);
+        m_frame->GetEventHandler()->ProcessEvent(drop);
+        // The open reports it, once, as an open from the menu would.
+        EXPECT_TRUE(WaitFor([&] { return boxes.GetBoxes().size() > before; }, 5));
+        EXPECT_EQ(boxes.GetBoxes().size(), before + 1);
+    }
+    EXPECT_TRUE(m_frame->IsShown());
     Stop();
 }
 
