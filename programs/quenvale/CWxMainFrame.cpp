@@ -439,7 +439,7 @@ bool CWxMainFrame::RunCommand(UINT command)
     case kHelpTopics:
     case kHelp:
     case kDefaultHelp:
-        ShowHelp();
+        WinHelp();
         return true;
     default:
         return m_frame.OnCommand(command);
@@ -474,7 +474,7 @@ void CWxMainFrame::ToggleFrame(EFloatingFrameKind kind)
     }
 }
 
-void CWxMainFrame::ShowHelp()
+void CWxMainFrame::WinHelp()
 {
     // Our help is HTML beside the program, shown by the desktop's browser.
     const std::filesystem::path index =

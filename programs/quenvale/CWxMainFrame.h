@@ -102,7 +102,7 @@ private:
     void ToggleFrame(EFloatingFrameKind kind);
     void ShowMoreWindows();
     /// Opens the help in the desktop's browser, or says that there is none.
-    void ShowHelp();
+    void WinHelp();
     void OnOpen();
     void OnMenu(wxCommandEvent& event);
     void OnUpdateMenu(wxUpdateUIEvent& event);
