@@ -1,6 +1,6 @@
 // The batch queue dialog on the toolkit following a network batch on the sshd fixture's two
 // hosts: two flow cases show running at their servers while the third waits; asked to stop,
-// they end (failed, unless they settled first) and the third runs on a freed server. The dialog is
+// they end as stopped by the user and the third runs on a freed server. The dialog is
 // saved as a picture when the batch is over (SORVIK_SCREENSHOT names the folder when set); a
 // process captures the screen once, so that is the one picture.
 #include "tests/app/frame/MainFrameGuiSession.h"
@@ -18,7 +18,11 @@
 #include "document/CSolverSettings.h"
 #include "document/CSorvikDoc.h"
 
+#include "grid/lines/CObjectGrid.h"
+
+#include "model/props/CProps_SBL.h"
 #include "model/props/PropsKindTable.h"
+#include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
@@ -36,9 +40,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <csignal>
-#include <sys/types.h>
 
 namespace
 {
@@ -81,6 +82,11 @@ TEST(NetworkBatchGuiTest, DialogFollowsTheCasesOnTheirServers)
                 remote_test::WriteServersConfig(fixture, "gui_config", {"srv1", "srv2"}));
             CSorvikDoc& doc = *app.GetCurrentDocument();
             CBatchList& queue = app.GetBatchQueue().GetBatchList();
+            // Only this batch's runs write their output there.
+            const fs::path tasks = fixture / "home" / "SorvikTask";
+            std::error_code error;
+            for (const char* host : {"srv1", "srv2"})
+                fs::remove(tasks / host / "output.dat", error);
             for (const char* name : {"Alpha", "Bravo", "Charlie"})
             {
                 // The first two keep the solver going with the air's flow until they are
@@ -92,9 +98,25 @@ TEST(NetworkBatchGuiTest, DialogFollowsTheCasesOnTheirServers)
                 block->SetName("Block");
                 doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
                 doc.GetSolverSettings()->nMaxIterations = flow ? 100000 : 200;
-                // A precision never reached: only the stop ends a flow case.
                 if (flow)
-                    doc.GetSolverSettings()->fStopPrecision = 1e-30;
+                {
+                    // The block low in the package heats the air, which the new project's
+                    // gravity lifts: driven air, and a precision never reached. Only the stop
+                    // ends a flow case.
+                    const TPoint3D package = doc.GetPackageRoot()->GetSize();
+                    block->GetGeometry()->SetSize(package * 0.2);
+                    block->SetTransform(CTransform(
+                        TPoint3D(0.4 * package[0], 0.1 * package[1], 0.4 * package[2]), {}));
+                    static_cast<CProps_SBL*>(block->GetProps())->GetHeatSource().SetPower(10.0);
+                    doc.GetSolverSettings()->fConvergPrec = 1e-20;
+                    // Eight cells an axis: many iterations in a moment.
+                    if (auto* grid =
+                            dynamic_cast<CObjectGrid*>(doc.GetModelRoot()->GetObjectGrid());
+                        grid && grid->HasZoneSettings())
+                    {
+                        grid->GetSettings().NodesDistrib.Data[0].CellSize = 8;
+                    }
+                }
                 doc.GetSolverSettings()->nCpuCores = 1;
                 doc.GetGlobalSettingsObject()->bEnableFlow = flow ? 1 : 0;
                 const fs::path project = folder / (std::string(name) + ".hcc");
@@ -117,24 +139,30 @@ TEST(NetworkBatchGuiTest, DialogFollowsTheCasesOnTheirServers)
             EXPECT_EQ(queue.GetItem(2)->state, BatchItem::kWaiting);
 
             // As "Skip to the next project" does: the running cases stop after their
-            // iteration, and the runner goes on with the third. Each solver is held while the
-            // request is written, so that a loaded machine cannot let it end first.
-            const fs::path tasks = fixture / "home" / "SorvikTask";
-            std::vector<pid_t> held;
+            // iteration, and the runner goes on with the third. Each solver is held, some
+            // iterations into its case and not converged, while the request is written, so
+            // that a loaded machine cannot let it end first. A failed check here goes on to the
+            // end of the batch, where the dialog closes: the session cannot end while it is open.
+            remote_test::CHeldSolvers held;
             for (const char* host : {"srv1", "srv2"})
             {
                 SCOPED_TRACE(host);
-                pid_t pid = 0;
-                ASSERT_TRUE(WaitFor(
-                    [&] { return (pid = remote_test::RunningSolver(tasks / host)) > 0; }, 60));
-                ASSERT_EQ(::kill(pid, SIGSTOP), 0);
-                held.push_back(pid);
+                EXPECT_TRUE(WaitFor(
+                    [&]
+                    {
+                        return remote_test::SolverReached(tasks / host,
+                                                          remote_test::kIterationsBeforeStop);
+                    },
+                    60));
+                EXPECT_TRUE(held.Hold(remote_test::RunningSolver(tasks / host)))
+                    << remote_test::ReadSolverOutput(tasks / host).text;
+                const remote_test::TSolverOutput said = remote_test::ReadSolverOutput(tasks / host);
+                EXPECT_EQ(said.status, "") << said.text;
             }
-            ASSERT_EQ(queue.GetItem(0)->state, BatchItem::kRunning) << "ended before the request";
-            ASSERT_EQ(queue.GetItem(1)->state, BatchItem::kRunning) << "ended before the request";
+            EXPECT_EQ(queue.GetItem(0)->state, BatchItem::kRunning) << "ended before the request";
+            EXPECT_EQ(queue.GetItem(1)->state, BatchItem::kRunning) << "ended before the request";
             const int requested = app.RequestSolverStop();
-            for (const pid_t pid : held)
-                ::kill(pid, SIGCONT);
+            held.Release();
             EXPECT_EQ(requested, 1);
             const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
             while (app.IsBatchRunning() && std::chrono::steady_clock::now() < end)
@@ -144,27 +172,17 @@ TEST(NetworkBatchGuiTest, DialogFollowsTheCasesOnTheirServers)
             }
             Pump();
             ASSERT_FALSE(app.IsBatchRunning());
-            // A flow case with nothing to drive its air comes to rest exactly, and the
-            // iteration a held solver was in may end it converged before it reads the
-            // request: such a case is done; one that read the request stopped, failed.
+            // Both read the request: stopped, failed.
             for (int i = 0; i < 2; ++i)
             {
                 SCOPED_TRACE(i);
-                const int state = queue.GetItem(i)->state;
-                EXPECT_TRUE(state == BatchItem::kDone || state == BatchItem::kFailed) << state;
-                if (state == BatchItem::kFailed)
-                {
-                    EXPECT_EQ(queue.GetItem(i)->message, ">>>>>  Terminated by user");
-                }
+                EXPECT_EQ(queue.GetItem(i)->state, BatchItem::kFailed);
+                EXPECT_EQ(queue.GetItem(i)->message, ">>>>>  Terminated by user");
             }
             EXPECT_EQ(queue.GetItem(2)->state, BatchItem::kDone)
                 << queue.GetItem(2)->message.GetString();
-            const std::string shown = dialog->GetStatusLine(2).GetFullText().GetString();
-            if (queue.GetItem(0)->state == BatchItem::kFailed)
-                EXPECT_EQ(shown, "Failed at ssh:srv1: >>>>>  Terminated by user");
-            else
-                EXPECT_EQ(shown.rfind("Successfully completed at ssh:srv1 during ", 0), 0U)
-                    << shown;
+            EXPECT_EQ(dialog->GetStatusLine(2).GetFullText(),
+                      "Failed at ssh:srv1: >>>>>  Terminated by user");
             SaveDialog(*dialog, ScreenshotPath(folder, "network-batch-over.png"));
             const std::vector<std::string> completed = {"Batch job has been completed"};
             std::vector<std::string> told;

@@ -301,8 +301,7 @@ TEST_F(NetworkBatchTest, StopWritesTheRequestIntoEachRunningTaskFolderAndStartsN
         SCOPED_TRACE(host);
         ASSERT_TRUE(
             PumpUntil([&] { return SolverReached(tasks / host, kIterationsBeforeStop); }, 60));
-        ASSERT_TRUE(held.Hold(RunningSolver(tasks / host)))
-            << ReadSolverOutput(tasks / host).text;
+        ASSERT_TRUE(held.Hold(RunningSolver(tasks / host))) << ReadSolverOutput(tasks / host).text;
         const TSolverOutput said = ReadSolverOutput(tasks / host);
         EXPECT_EQ(said.status, "") << said.text;
     }
