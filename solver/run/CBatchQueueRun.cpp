@@ -310,7 +310,7 @@ bool CBatchQueueRun::StartNetworkBatchCases(const std::vector<int>& collected)
         int count = static_cast<int>(collected.size() - next);
         std::vector<std::unique_ptr<ISolverStarter>> starters;
         std::vector<CString> names;
-        (void)AssignIdleServers(solverServers, count, starters, names);
+        (void)AssignIdleServers(ServersNotHeldByACase(), count, starters, names);
         if (count == 0)
         {
             // The cases wait for a server: the runner takes them again from the first one
@@ -367,6 +367,22 @@ bool CBatchQueueRun::StartNetworkBatchCases(const std::vector<int>& collected)
     // The collected cases after the last one handed out stay above `current`: the next call
     // collects them again.
     return started;
+}
+
+std::vector<CString> CBatchQueueRun::ServersNotHeldByACase() const
+{
+    // A server stays its case's until the case's end has been read: its solver may have ended
+    // there already (the server then answers that it is idle), but its output and results
+    // are still to come back from its task folder, which a new case would overwrite.
+    std::vector<CString> free = solverServers;
+    const CBatchList& list = *batchList;
+    for (int i = 0; i < list.GetCount(); ++i)
+    {
+        const BatchItem& item = *list.GetItem(i);
+        if (item.starter)
+            std::erase(free, item.serverName);
+    }
+    return free;
 }
 
 bool CBatchQueueRun::HasWaitingBatchCase() const

@@ -104,6 +104,8 @@ private:
     /// The network runner's part: hands the collected ready cases to idle solver servers, in
     /// queue order; true when one started.
     bool StartNetworkBatchCases(const std::vector<int>& collected);
+    /// The solver servers, in order, but for those a case holds until its end is read.
+    std::vector<CString> ServersNotHeldByACase() const;
     /// Whether a ready case after the current one waits to run.
     bool HasWaitingBatchCase() const;
     /// Asks for a batch queue file to store the queue in, stores it and reports a failure;

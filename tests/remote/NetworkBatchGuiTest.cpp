@@ -3,6 +3,7 @@
 // they end as stopped by the user and the third runs on a freed server. The dialog is
 // saved as a picture when the batch is over (SORVIK_SCREENSHOT names the folder when set); a
 // process captures the screen once, so that is the one picture.
+#include "tests/app/DrivenFlowCase.h"
 #include "tests/app/frame/MainFrameGuiSession.h"
 #include "tests/platform/CScopedEnvironment.h"
 #include "tests/platform/TempFolder.h"
@@ -18,11 +19,7 @@
 #include "document/CSolverSettings.h"
 #include "document/CSorvikDoc.h"
 
-#include "grid/lines/CObjectGrid.h"
-
-#include "model/props/CProps_SBL.h"
 #include "model/props/PropsKindTable.h"
-#include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
@@ -98,27 +95,11 @@ TEST(NetworkBatchGuiTest, DialogFollowsTheCasesOnTheirServers)
                 block->SetName("Block");
                 doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
                 doc.GetSolverSettings()->nMaxIterations = flow ? 100000 : 200;
-                if (flow)
-                {
-                    // The block low in the package heats the air, which the new project's
-                    // gravity lifts: driven air, and a precision never reached. Only the stop
-                    // ends a flow case.
-                    const TPoint3D package = doc.GetPackageRoot()->GetSize();
-                    block->GetGeometry()->SetSize(package * 0.2);
-                    block->SetTransform(CTransform(
-                        TPoint3D(0.4 * package[0], 0.1 * package[1], 0.4 * package[2]), {}));
-                    static_cast<CProps_SBL*>(block->GetProps())->GetHeatSource().SetPower(10.0);
-                    doc.GetSolverSettings()->fConvergPrec = 1e-20;
-                    // Eight cells an axis: many iterations in a moment.
-                    if (auto* grid =
-                            dynamic_cast<CObjectGrid*>(doc.GetModelRoot()->GetObjectGrid());
-                        grid && grid->HasZoneSettings())
-                    {
-                        grid->GetSettings().NodesDistrib.Data[0].CellSize = 8;
-                    }
-                }
                 doc.GetSolverSettings()->nCpuCores = 1;
-                doc.GetGlobalSettingsObject()->bEnableFlow = flow ? 1 : 0;
+                doc.GetGlobalSettingsObject()->bEnableFlow = 0;
+                // Only the stop ends a flow case.
+                if (flow)
+                    MakeDrivenFlowCase(doc, *block);
                 const fs::path project = folder / (std::string(name) + ".hcc");
                 ASSERT_TRUE(doc.OnSaveDocument(project.c_str()));
                 doc.SetPathName(project.c_str(), FALSE);
@@ -151,7 +132,7 @@ TEST(NetworkBatchGuiTest, DialogFollowsTheCasesOnTheirServers)
                     [&]
                     {
                         return remote_test::SolverReached(tasks / host,
-                                                          remote_test::kIterationsBeforeStop);
+                                                          kIterationsBeforeStop);
                     },
                     60));
                 EXPECT_TRUE(held.Hold(remote_test::RunningSolver(tasks / host)))

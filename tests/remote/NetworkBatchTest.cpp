@@ -6,6 +6,7 @@
 #include "tests/platform/CScopedEnvironment.h"
 #include "tests/remote/RemoteTestRun.h"
 
+#include "tests/app/DrivenFlowCase.h"
 #include "tests/app/THeadlessAppTest.h"
 
 #include "solver/BatchDialogIds.h"
@@ -17,11 +18,7 @@
 #include "document/CSolverSettings.h"
 #include "document/CSorvikDoc.h"
 
-#include "grid/lines/CObjectGrid.h"
-
-#include "model/props/CProps_SBL.h"
 #include "model/props/PropsKindTable.h"
-#include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
@@ -125,25 +122,11 @@ protected:
         block->SetName("Block");
         doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
         doc.GetSolverSettings()->nMaxIterations = flow ? 100000 : 200;
-        if (flow)
-        {
-            // Low in the middle of the package: a block of no size has no cells to heat.
-            const TPoint3D package = doc.GetPackageRoot()->GetSize();
-            block->GetGeometry()->SetSize(package * 0.2);
-            block->SetTransform(
-                CTransform(TPoint3D(0.4 * package[0], 0.1 * package[1], 0.4 * package[2]), {}));
-            static_cast<CProps_SBL*>(block->GetProps())->GetHeatSource().SetPower(10.0);
-            doc.GetSolverSettings()->fConvergPrec = 1e-20;
-            // Eight cells an axis: many iterations in a moment.
-            if (auto* grid = dynamic_cast<CObjectGrid*>(doc.GetModelRoot()->GetObjectGrid());
-                grid && grid->HasZoneSettings())
-            {
-                grid->GetSettings().NodesDistrib.Data[0].CellSize = 8;
-            }
-        }
         doc.GetSolverSettings()->nCpuCores = 1;
         doc.GetSolverSettings()->bSavePlot = 1;
-        doc.GetGlobalSettingsObject()->bEnableFlow = flow ? 1 : 0;
+        doc.GetGlobalSettingsObject()->bEnableFlow = 0;
+        if (flow)
+            MakeDrivenFlowCase(doc, *block);
         const fs::path path = m_folder / (name + ".hcc");
         EXPECT_TRUE(doc.OnSaveDocument(path.c_str()));
         doc.SetPathName(path.c_str(), FALSE);
@@ -332,6 +315,58 @@ TEST_F(NetworkBatchTest, StopWritesTheRequestIntoEachRunningTaskFolderAndStartsN
         EXPECT_EQ(item.message, ">>>>>  Terminated by user");
     }
     EXPECT_EQ(Messages(), std::vector<std::string>{kCompleted});
+}
+
+// A case's solver may end on its server well before the case's end is read here (the end
+// comes back through the ssh client the starter waits on). Meanwhile the server says it is
+// idle; it stays the case's all the same, or a next case would run in its task folder and the
+// first case's end would be read from the next one's output.
+TEST_F(NetworkBatchTest, AServerStaysWithItsCaseUntilTheCasesEndIsRead)
+{
+    if (!StartWithSshServers({"srv1", "srv2"}))
+        GTEST_SKIP() << "no sshd fixture (SORVIK_TEST_SSH)";
+    const fs::path tasks = m_fixture / "home" / "SorvikTask";
+    std::error_code error;
+    for (const char* host : {"srv1", "srv2"})
+        fs::remove(tasks / host / "output.dat", error);
+    AddProject("long1", true);
+    AddProject("long2", true);
+    AddProject("next");
+    ASSERT_NE(StartNetworkBatch(), nullptr);
+    ASSERT_EQ(States(), "110");
+    ASSERT_EQ(Queue().GetItem(0)->serverName, "ssh:srv1");
+
+    CHeldSolvers held;
+    for (const char* host : {"srv1", "srv2"})
+    {
+        SCOPED_TRACE(host);
+        ASSERT_TRUE(
+            PumpUntil([&] { return SolverReached(tasks / host, kIterationsBeforeStop); }, 60));
+        ASSERT_TRUE(held.Hold(RunningSolver(tasks / host))) << ReadSolverOutput(tasks / host).text;
+        const TSolverOutput said = ReadSolverOutput(tasks / host);
+        EXPECT_EQ(said.status, "") << said.text;
+    }
+    // The end of the first case is kept from coming back: its ssh client is held.
+    CHeldSolvers heldClient;
+    ASSERT_TRUE(heldClient.Hold(LocalSshClient("srv1", " start ")));
+    // As "Skip to the next project" does.
+    ASSERT_EQ(m_app->RequestSolverStop(), 1);
+    held.Release();
+    // The first case's solver stopped on srv1, which is idle now; then the second case ends
+    // here and the runner looks for a server for the third.
+    ASSERT_TRUE(PumpUntil([&] { return !ReadSolverOutput(tasks / "srv1").status.empty(); }, 60));
+    ASSERT_TRUE(PumpUntil([&] { return States().substr(1) != "10"; }, 60)) << States();
+    EXPECT_EQ(States(), "131");
+    EXPECT_EQ(Queue().GetItem(2)->serverName, "ssh:srv2");
+    heldClient.Release();
+
+    ASSERT_TRUE(PumpUntilBatchEnds());
+    EXPECT_EQ(States(), "332");
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Queue().GetItem(i)->message, ">>>>>  Terminated by user");
+    }
 }
 
 TEST_F(NetworkBatchTest, WithoutAFreeServerTheCasesWaitAndContinueTakesThemUp)

@@ -4,12 +4,16 @@
 
 #include "external/solver/input/CElementsFileReader.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace remote_test
 {
@@ -169,6 +173,45 @@ bool SolverReached(const std::filesystem::path& taskFolder, int iterations)
 {
     const TSolverOutput said = ReadSolverOutput(taskFolder);
     return said.iteration >= iterations || !said.status.empty();
+}
+
+pid_t LocalSshClient(const std::string& host, const std::string& word)
+{
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        // The parent's id follows the command's name, which ends at the last ')'.
+        const std::string stat = ReadText(entry.path() / "stat");
+        const std::size_t close = stat.rfind(')');
+        long parent = 0;
+        if (close == std::string::npos ||
+            std::sscanf(stat.c_str() + close + 1, " %*c %ld", &parent) != 1 ||
+            parent != ::getpid())
+            continue;
+        // The arguments, each ended by a zero byte.
+        const std::string line = ReadText(entry.path() / "cmdline");
+        std::vector<std::string> args;
+        for (std::size_t at = 0; at < line.size();)
+        {
+            const std::size_t end = std::min(line.find('\0', at), line.size());
+            args.push_back(line.substr(at, end - at));
+            at = end + 1;
+        }
+        if (args.empty() || fs::path(args[0]).filename() != "ssh")
+            continue;
+        bool toHost = false, naming = false;
+        for (const std::string& arg : args)
+        {
+            toHost |= arg == host;
+            naming |= arg.find(word) != std::string::npos;
+        }
+        if (toHost && naming)
+            return static_cast<pid_t>(std::stol(name));
+    }
+    return 0;
 }
 
 CHeldSolvers::~CHeldSolvers()

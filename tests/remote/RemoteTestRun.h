@@ -60,14 +60,13 @@ struct TSolverOutput
 };
 TSolverOutput ReadSolverOutput(const std::filesystem::path& taskFolder);
 
-/// The iterations a flow case makes before a test asks it to stop: past the first ones,
-/// which set the residuals' scales, so that a case whose air stood still would have
-/// converged by then.
-constexpr int kIterationsBeforeStop = 10;
-
 /// True once the solver of a task folder has reported `iterations` iterations or has ended.
 /// The test removes the folder's output before its run starts: an earlier run's would do.
 bool SolverReached(const std::filesystem::path& taskFolder, int iterations);
+
+/// The process id of this process's own ssh client that runs a command naming `word` on
+/// `host` (the client a starter waits on for the end of its run); 0 when there is none.
+pid_t LocalSshClient(const std::string& host, const std::string& word);
 
 /// Solvers a test holds (SIGSTOP); they go on (SIGCONT) when released, at the latest when
 /// the holder goes, so that a failed check leaves none held.
