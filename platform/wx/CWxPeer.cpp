@@ -24,6 +24,7 @@
 #include <wx/bookctrl.h>
 #include <wx/cursor.h>
 #include <wx/dcclient.h>
+#include <wx/eventfilter.h>
 #include <wx/graphics.h>
 #include <wx/imaglist.h>
 #include <wx/panel.h>
@@ -36,6 +37,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -59,6 +61,70 @@ wxCursor PictureCursor(const TCursorPicture& picture)
     made.emplace(picture.id, cursor);
     return cursor;
 }
+
+/// The keys that are down, as the program saw them go down and up. The toolkit's own flag for
+/// a key down that repeats cannot be used: on GTK it is set for a repeat but left unset for a
+/// first press. A key that goes down again before it came up repeats. The dialog's key hook
+/// and the window with the focus see the same press, which keeps its time.
+class CHeldKeys : public wxEventFilter
+{
+public:
+    static CHeldKeys& Get()
+    {
+        // Made on the first key down and never removed: the toolkit's list of filters holds
+        // it to the end of the program, and every key coming up anywhere passes it.
+        static CHeldKeys* const keys = []
+        {
+            auto* made = new CHeldKeys;
+            wxEvtHandler::AddFilter(made);
+            return made;
+        }();
+        return *keys;
+    }
+
+    /// Whether the press of `event` repeats one the key made before it came up.
+    bool Press(const wxKeyEvent& event)
+    {
+        const int code = event.GetKeyCode();
+        const long time = event.GetTimestamp();
+        const auto held = std::find_if(m_keys.begin(), m_keys.end(),
+                                       [code](const THeld& key) { return key.code == code; });
+        if (held == m_keys.end())
+        {
+            m_keys.push_back({code, time, false});
+            return false;
+        }
+        if (held->time != time)
+        {
+            held->time = time;
+            held->repeat = true;
+        }
+        return held->repeat;
+    }
+
+    int FilterEvent(wxEvent& event) override
+    {
+        const wxEventType type = event.GetEventType();
+        if (type == wxEVT_KEY_UP)
+        {
+            const int code = static_cast<wxKeyEvent&>(event).GetKeyCode();
+            std::erase_if(m_keys, [code](const THeld& key) { return key.code == code; });
+        }
+        // Keys that come up while another program has the keyboard are never seen.
+        else if (type == wxEVT_ACTIVATE_APP && !static_cast<wxActivateEvent&>(event).GetActive())
+            m_keys.clear();
+        return Event_Skip;
+    }
+
+private:
+    struct THeld
+    {
+        int code;
+        long time;
+        bool repeat;
+    };
+    std::vector<THeld> m_keys;
+};
 } // namespace
 
 wxImage CWxPeer::CursorImageOf(const TCursorPicture& picture)
@@ -413,7 +479,7 @@ UINT CWxPeer::KeyDownMessageOf(const wxKeyEvent& event, UINT key)
 
 LPARAM CWxPeer::KeyDownDataOf(const wxKeyEvent& event)
 {
-    return MAKELPARAM(1, event.IsAutoRepeat() ? KF_REPEAT : 0);
+    return MAKELPARAM(1, CHeldKeys::Get().Press(event) ? KF_REPEAT : 0);
 }
 
 void CWxPeer::SetToolTip(const CString& text, int maxWidth)

@@ -14,6 +14,8 @@
 #include <wx/uiaction.h>
 #include <wx/wx.h>
 
+#include <algorithm>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -49,11 +51,16 @@ public:
             return FALSE;
         seen.push_back({pMsg->message, static_cast<UINT>(pMsg->wParam)});
         targets.push_back(pMsg->hwnd);
+        if (pMsg->message == WM_KEYDOWN)
+            downs.push_back({static_cast<UINT>(pMsg->wParam),
+                             (HIWORD(pMsg->lParam) & KF_REPEAT) != 0});
         return pMsg->wParam == 'P';
     }
 
     std::vector<std::pair<UINT, UINT>> seen;
     std::vector<HWND> targets;
+    /// Each key down: its key and whether it said the key was down already.
+    std::vector<std::pair<UINT, bool>> downs;
 };
 
 bool Saw(const CKeyFilterDlg& dlg, UINT message, UINT key)
@@ -85,5 +92,84 @@ TEST_F(CWxDialogKeysGuiTest, TheDialogSeesTheKeysOfItsEditFirst)
     input.Char('x');
     ASSERT_TRUE(WaitFor([edit] { return edit->GetWindowText() == "x"; }));
     EXPECT_TRUE(Saw(dlg, WM_KEYDOWN, 'X'));
+    dlg.DestroyWindow();
+}
+
+// A key down says whether its key was down already. The display repeats the last key pressed
+// while it is held, as a keyboard does: a first press is no repeat, those after it are, another
+// key pressed meanwhile starts as a first press, and a key pressed again after it came up too.
+TEST_F(CWxDialogKeysGuiTest, AKeyDownTellsWhetherItsKeyWasDownAlready)
+{
+    CKeyFilterDlg dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(KeyTemplate()));
+    ASSERT_NO_FATAL_FAILURE(ShowOnScreen(dlg));
+    CWnd* edit = dlg.GetDlgItem(22);
+    edit->SetFocus();
+    ASSERT_TRUE(WaitFor([edit] { return CWnd::GetFocus() == edit; }));
+
+    enum class EAction
+    {
+        kPress,
+        kHold,
+        kRelease
+    };
+    struct TStep
+    {
+        EAction action;
+        int key;
+        UINT virtualKey;
+        bool repeat; // of the first key down of the key after the step's action
+    };
+    const TStep steps[] = {
+        {EAction::kPress, 'q', 'Q', false},   {EAction::kHold, 'q', 'Q', true},
+        {EAction::kPress, 'w', 'W', false},   {EAction::kHold, 'w', 'W', true},
+        {EAction::kRelease, 'w', 'W', false}, {EAction::kRelease, 'q', 'Q', false},
+        {EAction::kPress, 'q', 'Q', false},   {EAction::kRelease, 'q', 'Q', false},
+    };
+    wxUIActionSimulator input;
+    // A key a failed step leaves down would stay down for the tests after this one.
+    struct TReleaseHeld
+    {
+        wxUIActionSimulator& input;
+        std::set<int> keys;
+        ~TReleaseHeld()
+        {
+            for (const int key : keys)
+                input.KeyUp(key);
+        }
+    } held{input, {}};
+    const auto ups = [&dlg]
+    {
+        return std::count_if(dlg.seen.begin(), dlg.seen.end(),
+                             [](const auto& m) { return m.first == WM_KEYUP; });
+    };
+    for (const TStep& step : steps)
+    {
+        SCOPED_TRACE(static_cast<char>(step.virtualKey));
+        SCOPED_TRACE(static_cast<int>(step.action));
+        const std::size_t from = dlg.downs.size();
+        if (step.action == EAction::kRelease)
+        {
+            const auto before = ups();
+            held.keys.erase(step.key);
+            input.KeyUp(step.key);
+            ASSERT_TRUE(WaitFor([&] { return ups() > before; }));
+            continue;
+        }
+        if (step.action == EAction::kPress)
+        {
+            held.keys.insert(step.key);
+            input.KeyDown(step.key);
+        }
+        // Repeats of the key held before may come first.
+        const auto first = [&]
+        {
+            return std::find_if(dlg.downs.begin() + static_cast<std::ptrdiff_t>(from),
+                                dlg.downs.end(),
+                                [&step](const auto& down) { return down.first == step.virtualKey; });
+        };
+        ASSERT_TRUE(WaitFor([&] { return first() != dlg.downs.end(); }));
+        EXPECT_EQ(first()->second, step.repeat);
+    }
     dlg.DestroyWindow();
 }
