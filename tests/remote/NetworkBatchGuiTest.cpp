@@ -129,11 +129,7 @@ TEST(NetworkBatchGuiTest, DialogFollowsTheCasesOnTheirServers)
             {
                 SCOPED_TRACE(host);
                 EXPECT_TRUE(WaitFor(
-                    [&]
-                    {
-                        return remote_test::SolverReached(tasks / host,
-                                                          kIterationsBeforeStop);
-                    },
+                    [&] { return remote_test::SolverReached(tasks / host, kIterationsBeforeStop); },
                     60));
                 EXPECT_TRUE(held.Hold(remote_test::RunningSolver(tasks / host)))
                     << remote_test::ReadSolverOutput(tasks / host).text;

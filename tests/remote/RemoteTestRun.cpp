@@ -188,8 +188,7 @@ pid_t LocalSshClient(const std::string& host, const std::string& word)
         const std::size_t close = stat.rfind(')');
         long parent = 0;
         if (close == std::string::npos ||
-            std::sscanf(stat.c_str() + close + 1, " %*c %ld", &parent) != 1 ||
-            parent != ::getpid())
+            std::sscanf(stat.c_str() + close + 1, " %*c %ld", &parent) != 1 || parent != ::getpid())
             continue;
         // The arguments, each ended by a zero byte.
         const std::string line = ReadText(entry.path() / "cmdline");

@@ -52,8 +52,8 @@ public:
         seen.push_back({pMsg->message, static_cast<UINT>(pMsg->wParam)});
         targets.push_back(pMsg->hwnd);
         if (pMsg->message == WM_KEYDOWN)
-            downs.push_back({static_cast<UINT>(pMsg->wParam),
-                             (HIWORD(pMsg->lParam) & KF_REPEAT) != 0});
+            downs.push_back(
+                {static_cast<UINT>(pMsg->wParam), (HIWORD(pMsg->lParam) & KF_REPEAT) != 0});
         return pMsg->wParam == 'P';
     }
 
@@ -164,9 +164,9 @@ TEST_F(CWxDialogKeysGuiTest, AKeyDownTellsWhetherItsKeyWasDownAlready)
         // Repeats of the key held before may come first.
         const auto first = [&]
         {
-            return std::find_if(dlg.downs.begin() + static_cast<std::ptrdiff_t>(from),
-                                dlg.downs.end(),
-                                [&step](const auto& down) { return down.first == step.virtualKey; });
+            return std::find_if(
+                dlg.downs.begin() + static_cast<std::ptrdiff_t>(from), dlg.downs.end(),
+                [&step](const auto& down) { return down.first == step.virtualKey; });
         };
         ASSERT_TRUE(WaitFor([&] { return first() != dlg.downs.end(); }));
         EXPECT_EQ(first()->second, step.repeat);
