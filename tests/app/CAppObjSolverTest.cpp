@@ -4,6 +4,7 @@
 // solver's environment, and the failures that start nothing. The solvers are small scripts of
 // the test's own that write monitor records as the solver does; one test runs the stand-in.
 #include "THeadlessAppTest.h"
+#include "tests/app/DrivenFlowCase.h"
 #include "tests/platform/CScopedEnvironment.h"
 
 #include "tests/platform/TempFolder.h"
@@ -13,6 +14,7 @@
 
 #include "grid/solverinput/SolverTextFormat.h"
 #include "solver/CMonitorData.h"
+#include "solver/run/CSolverRun.h"
 
 #include "document/CProjectSettings.h"
 #include "document/CSolverSettings.h"
@@ -955,6 +957,38 @@ protected:
         return doc;
     }
 
+    /// A one-block flow case that only a stop ends (driven air, a precision never reached,
+    /// more iterations than any test waits for), its plot saved.
+    void MakeCaseToStop(CSorvikDoc& doc)
+    {
+        ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, 1);
+        block->SetName("Block");
+        doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
+        MakeDrivenFlowCase(doc, *block);
+        doc.GetSolverSettings()->nMaxIterations = 100000;
+        doc.GetSolverSettings()->nCpuCores = 1;
+        doc.GetSolverSettings()->bSavePlot = 1;
+    }
+
+    /// True once the running solver has logged the iterations a case makes before a test
+    /// stops it. The run must not have ended by then: its console output has no status line.
+    bool ReachedTheStop(CMonitorData& monitor)
+    {
+        {
+            CSingleLock lock(&monitor.GetMutex(), true);
+            if (monitor.GetLogCount() == 0 || monitor.GetLog(0)->GetCount() < kIterationsBeforeStop)
+                return false;
+        }
+        const CSolverRun& run = m_app->GetSolverRuns().GetRun();
+        std::ifstream file(run.GetOutputPath().GetString());
+        std::ostringstream output;
+        output << file.rdbuf();
+        EXPECT_NE(output.str().find("  T "), std::string::npos) << "no iteration told yet";
+        EXPECT_EQ(output.str().find(">>>>>"), std::string::npos) << output.str();
+        EXPECT_TRUE(m_app->IsSolverRunning()) << "ended before the request";
+        return true;
+    }
+
     CScriptedUiService m_boxes;
     std::optional<TScopedRegistration<IUiService>> m_ui;
 };
@@ -1028,11 +1062,8 @@ TEST_F(CAppObjStandInSolverTest, RunReportTravelsInThePlotFile)
 TEST_F(CAppObjStandInSolverTest, StopRequestEndsTheRunAsTerminatedByUser)
 {
     ASSERT_TRUE(m_app->GetPrograms().HasSolverPrograms());
-    CSorvikDoc& doc = DocWithBlock();
-    // Far more iterations than the test waits for: only the request ends the run.
-    doc.GetSolverSettings()->nMaxIterations = 100000;
-    doc.GetSolverSettings()->fStopPrecision = 1e-30;
-    doc.GetSolverSettings()->bSavePlot = 1;
+    CSorvikDoc& doc = *m_app->GetDocument();
+    MakeCaseToStop(doc);
     auto& monitor = *dynamic_cast<CMonitorData*>(doc.GetMonitorData());
     ASSERT_EQ(doc.RunSolver(0, nullptr), 1);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(240);
@@ -1041,10 +1072,8 @@ TEST_F(CAppObjStandInSolverTest, StopRequestEndsTheRunAsTerminatedByUser)
     {
         if (m_host.WaitForPending(50))
             m_host.RunPending();
-        CSingleLock lock(&monitor.GetMutex(), true);
-        if (!requested && monitor.GetLogCount() > 0 && monitor.GetLog(0)->GetCount() > 0)
+        if (!requested && ReachedTheStop(monitor))
         {
-            lock.Unlock();
             m_boxes.QueueAnswers({IDNO});
             ASSERT_EQ(m_app->RequestSolverStop(), 1);
             requested = true;
@@ -1061,12 +1090,8 @@ TEST_F(CAppObjStandInSolverTest, StopRequestEndsTheRunAsTerminatedByUser)
 TEST_F(CAppObjStandInSolverTest, RunNoButtonStartedIsStoppedByStartStopWithItsResults)
 {
     ASSERT_TRUE(m_app->GetPrograms().HasSolverPrograms());
-    CSorvikDoc& doc = DocWithBlock();
-    // Far more iterations than the test waits for, and a precision never reached: only the
-    // request ends the run.
-    doc.GetSolverSettings()->nMaxIterations = 100000;
-    doc.GetSolverSettings()->fStopPrecision = 1e-30;
-    doc.GetSolverSettings()->bSavePlot = 1;
+    CSorvikDoc& doc = *m_app->GetDocument();
+    MakeCaseToStop(doc);
     auto& monitor = *dynamic_cast<CMonitorData*>(doc.GetMonitorData());
     // As a batch or a study starts it: no button shows the running picture.
     ASSERT_EQ(doc.RunSolver(0, nullptr), 1);
@@ -1083,10 +1108,8 @@ TEST_F(CAppObjStandInSolverTest, RunNoButtonStartedIsStoppedByStartStopWithItsRe
     {
         if (m_host.WaitForPending(50))
             m_host.RunPending();
-        CSingleLock lock(&monitor.GetMutex(), true);
-        if (!requested && monitor.GetLogCount() > 0 && monitor.GetLog(0)->GetCount() > 0)
+        if (!requested && ReachedTheStop(monitor))
         {
-            lock.Unlock();
             // What the document's Start/Stop posts while a run goes: the stop question.
             m_boxes.QueueAnswers({IDYES, IDNO});
             ASSERT_TRUE(m_app->OnCmdMsg(ID_SOLVER_STOP, CN_COMMAND, nullptr, nullptr));
