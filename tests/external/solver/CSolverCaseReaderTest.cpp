@@ -323,7 +323,8 @@ TEST(CSolverCaseReaderTest, AVentsPressureDropCurveGivesTheResistanceThatFitsIts
         const std::size_t at = text.find(single);
         ASSERT_NE(at, std::string::npos);
         text.replace(at, single.size(), Table("VENT.Velocity", "dP", c.points));
-        const TPatch& vent = Build(text).blocks[0].patches[6];
+        const TSolverCase built = Build(text);
+        const TPatch& vent = built.blocks[0].patches[6];
         EXPECT_NEAR(vent.loss, c.loss, 1e-9);
         EXPECT_NEAR(vent.linear, c.linear, 1e-9);
     }
