@@ -232,7 +232,10 @@ void CTexturesFolder::Serialize(CArchive& ar)
     {
         auto* const parent = static_cast<CTexturesFolder*>(
             ar.ReadReferenceBack(RUNTIME_CLASS(CTexturesFolder)));
-        if (!parent)
+        // A parent is a folder of the library being read, which knows its library by now: one
+        // that does not (the folder itself, in a damaged file) would leave this folder without
+        // a library, and so the textures it takes below without their owner.
+        if (!parent || !parent->m_pLibrary)
             throw CArchiveException(CArchiveException::genericException);
         // Library and container now, so that everything read below finds them.
         SetParent(parent);
