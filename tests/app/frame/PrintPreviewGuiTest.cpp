@@ -31,10 +31,12 @@ namespace
 {
 namespace fs = std::filesystem;
 
+// wxDynamicCast converts the pointer to the class before it asks whether the window is one:
+// the plain dynamic_cast asks first.
 wxPreviewFrame* FindPreviewFrame()
 {
     for (wxWindow* top : wxTopLevelWindows)
-        if (auto* frame = wxDynamicCast(top, wxPreviewFrame))
+        if (auto* frame = dynamic_cast<wxPreviewFrame*>(top))
             return frame;
     return nullptr;
 }
@@ -43,7 +45,7 @@ wxPreviewCanvas* FindCanvas(wxWindow& parent)
 {
     for (wxWindow* child : parent.GetChildren())
     {
-        if (auto* canvas = wxDynamicCast(child, wxPreviewCanvas))
+        if (auto* canvas = dynamic_cast<wxPreviewCanvas*>(child))
             return canvas;
         if (wxPreviewCanvas* inner = FindCanvas(*child))
             return inner;
