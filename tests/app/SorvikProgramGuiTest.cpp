@@ -36,6 +36,18 @@ template <class Done> bool PollFor(Done done, int seconds)
     return true;
 }
 
+/// The address sanitizer's options for a program started with a library preloaded: its
+/// run-time refuses to start unless it comes first, and the shim (which only stands in front of
+/// the X library) comes before it. Without the sanitizer the variable is read by nobody.
+std::string AsanOptionsBehindAPreload()
+{
+    const char* inherited = std::getenv("ASAN_OPTIONS");
+    std::string options = inherited ? inherited : "";
+    if (!options.empty())
+        options += ':';
+    return options + "verify_asan_link_order=0";
+}
+
 bool HasPrivateFolder(const fs::path& temp)
 {
     for (const auto& entry : fs::directory_iterator(temp))
@@ -173,6 +185,7 @@ TEST(SorvikProgramGuiTest, DisplayRefusingTheToolkitIsTriedAgain)
         ASSERT_GE(fd, 0);
         ::close(fd);
         CProgramRun run({{"LD_PRELOAD", REFUSING_DISPLAY_SHIM},
+                         {"ASAN_OPTIONS", AsanOptionsBehindAPreload()},
                          {"CT_REFUSE_COUNTER", pattern},
                          {"CT_REFUSE_CALLS", c.refused}});
         ASSERT_TRUE(run.Started());
