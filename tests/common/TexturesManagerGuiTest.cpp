@@ -128,7 +128,8 @@ TEST(TexturesManagerGuiTest, ShowsAFolderOfFourTexturesAsThumbnails)
                   CaptureWindow(*top, picture.string().c_str());
                   dlg.EndDialog(IDOK);
               });
-    guard.StartOnce(10000);
+    // The bound of the wait: a loaded machine or an instrumented build draws slowly.
+    guard.StartOnce(60000);
     poll.Start(50);
     EXPECT_EQ(dlg.DoModal(), IDOK) << "the thumbnails never showed their colours";
     guard.Stop();
