@@ -179,6 +179,24 @@ protected:
         (void)PumpUntilBatchEnds();
     }
 
+    /// Holds the solvers of srv1 and srv2, each once it has made the iterations a case makes
+    /// before a test stops it; neither may have ended by then. The test removed the servers'
+    /// earlier output before its batch.
+    void HoldSolversBeforeTheStop(CHeldSolvers& held)
+    {
+        const fs::path tasks = m_fixture / "home" / "SorvikTask";
+        for (const char* host : {"srv1", "srv2"})
+        {
+            SCOPED_TRACE(host);
+            ASSERT_TRUE(
+                PumpUntil([&] { return SolverReached(tasks / host, kIterationsBeforeStop); }, 60));
+            ASSERT_TRUE(held.Hold(RunningSolver(tasks / host)))
+                << ReadSolverOutput(tasks / host).text;
+            const TSolverOutput said = ReadSolverOutput(tasks / host);
+            EXPECT_EQ(said.status, "") << said.text;
+        }
+    }
+
     fs::path m_fixture;
     CScriptedUiService m_boxes;
     std::optional<TScopedRegistration<IUiService>> m_ui;
@@ -279,15 +297,7 @@ TEST_F(NetworkBatchTest, StopWritesTheRequestIntoEachRunningTaskFolderAndStartsN
     // that the request is still there to read. Neither has ended before it: their air is
     // driven, and neither has converged.
     CHeldSolvers held;
-    for (const char* host : {"srv1", "srv2"})
-    {
-        SCOPED_TRACE(host);
-        ASSERT_TRUE(
-            PumpUntil([&] { return SolverReached(tasks / host, kIterationsBeforeStop); }, 60));
-        ASSERT_TRUE(held.Hold(RunningSolver(tasks / host))) << ReadSolverOutput(tasks / host).text;
-        const TSolverOutput said = ReadSolverOutput(tasks / host);
-        EXPECT_EQ(said.status, "") << said.text;
-    }
+    ASSERT_NO_FATAL_FAILURE(HoldSolversBeforeTheStop(held));
     ASSERT_EQ(States(), "110") << "both cases still run";
     bool asked = false;
     m_host.OnModal(
@@ -337,15 +347,7 @@ TEST_F(NetworkBatchTest, AServerStaysWithItsCaseUntilTheCasesEndIsRead)
     ASSERT_EQ(Queue().GetItem(0)->serverName, "ssh:srv1");
 
     CHeldSolvers held;
-    for (const char* host : {"srv1", "srv2"})
-    {
-        SCOPED_TRACE(host);
-        ASSERT_TRUE(
-            PumpUntil([&] { return SolverReached(tasks / host, kIterationsBeforeStop); }, 60));
-        ASSERT_TRUE(held.Hold(RunningSolver(tasks / host))) << ReadSolverOutput(tasks / host).text;
-        const TSolverOutput said = ReadSolverOutput(tasks / host);
-        EXPECT_EQ(said.status, "") << said.text;
-    }
+    ASSERT_NO_FATAL_FAILURE(HoldSolversBeforeTheStop(held));
     // The end of the first case is kept from coming back: its ssh client is held.
     CHeldSolvers heldClient;
     ASSERT_TRUE(heldClient.Hold(LocalSshClient("srv1", " start ")));

@@ -63,6 +63,16 @@ public:
     std::vector<std::pair<UINT, bool>> downs;
 };
 
+/// Makes and shows the dialog with the focus in its edit.
+void ShowWithTheEditFocused(CKeyFilterDlg& dlg)
+{
+    ASSERT_TRUE(dlg.CreateIndirect(KeyTemplate()));
+    ASSERT_NO_FATAL_FAILURE(ShowOnScreen(dlg));
+    CWnd* edit = dlg.GetDlgItem(22);
+    edit->SetFocus();
+    ASSERT_TRUE(WaitFor([edit] { return CWnd::GetFocus() == edit; }));
+}
+
 bool Saw(const CKeyFilterDlg& dlg, UINT message, UINT key)
 {
     for (const auto& m : dlg.seen)
@@ -75,11 +85,8 @@ bool Saw(const CKeyFilterDlg& dlg, UINT message, UINT key)
 TEST_F(CWxDialogKeysGuiTest, TheDialogSeesTheKeysOfItsEditFirst)
 {
     CKeyFilterDlg dlg;
-    ASSERT_TRUE(dlg.CreateIndirect(KeyTemplate()));
-    ASSERT_NO_FATAL_FAILURE(ShowOnScreen(dlg));
+    ASSERT_NO_FATAL_FAILURE(ShowWithTheEditFocused(dlg));
     CWnd* edit = dlg.GetDlgItem(22);
-    edit->SetFocus();
-    ASSERT_TRUE(WaitFor([edit] { return CWnd::GetFocus() == edit; }));
 
     wxUIActionSimulator input;
     input.Char('p');
@@ -101,11 +108,7 @@ TEST_F(CWxDialogKeysGuiTest, TheDialogSeesTheKeysOfItsEditFirst)
 TEST_F(CWxDialogKeysGuiTest, AKeyDownTellsWhetherItsKeyWasDownAlready)
 {
     CKeyFilterDlg dlg;
-    ASSERT_TRUE(dlg.CreateIndirect(KeyTemplate()));
-    ASSERT_NO_FATAL_FAILURE(ShowOnScreen(dlg));
-    CWnd* edit = dlg.GetDlgItem(22);
-    edit->SetFocus();
-    ASSERT_TRUE(WaitFor([edit] { return CWnd::GetFocus() == edit; }));
+    ASSERT_NO_FATAL_FAILURE(ShowWithTheEditFocused(dlg));
 
     enum class EAction
     {
