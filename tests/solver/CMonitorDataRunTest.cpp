@@ -288,7 +288,11 @@ TEST_F(CMonitorDataRunTest, FeedDropsRecordsOnceTheDataIsGone)
     EXPECT_TRUE(feed->AddRecord(1, r, nullptr, 0));
     EXPECT_EQ(Steady().GetCount(), 1);
     // A new project gives the document data of its own; the run's feed outlives the old.
+    // (The new data may take the old one's address: what it holds tells them apart.)
     doc.InitNewDocument();
-    EXPECT_NE(doc.GetMonitorData(), data);
+    data = dynamic_cast<CMonitorData*>(doc.GetMonitorData());
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetLogCount(), 0);
     EXPECT_FALSE(feed->AddRecord(2, r, nullptr, 0));
+    EXPECT_EQ(data->GetLogCount(), 0);
 }
