@@ -989,6 +989,18 @@ protected:
         return true;
     }
 
+    /// Runs the posted tasks until `count` boxes have been shown, for at most 30 s: the run's
+    /// end reaches the application as a task the watcher's thread posts, which can come just
+    /// after the solver is seen to have stopped.
+    void RunPendingUntilBoxes(std::size_t count)
+    {
+        m_host.RunPending();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (m_boxes.GetBoxes().size() < count && std::chrono::steady_clock::now() < end)
+            if (m_host.WaitForPending(50))
+                m_host.RunPending();
+    }
+
     CScriptedUiService m_boxes;
     std::optional<TScopedRegistration<IUiService>> m_ui;
 };
@@ -1014,7 +1026,7 @@ TEST_F(CAppObjStandInSolverTest, SmallModelRunFillsTheMonitorData)
         if (monitor.GetLogCount() > 0)
             seenWhileRunning = std::max(seenWhileRunning, monitor.GetLog(0)->GetCount());
     }
-    m_host.RunPending();
+    RunPendingUntilBoxes(1);
     EXPECT_FALSE(m_app->IsSolverRunning());
     EXPECT_GT(seenWhileRunning, 0);
     ASSERT_EQ(monitor.GetLogCount(), 1);
@@ -1043,7 +1055,7 @@ TEST_F(CAppObjStandInSolverTest, RunReportTravelsInThePlotFile)
     while (m_app->IsSolverRunning() && std::chrono::steady_clock::now() < end)
         if (m_host.WaitForPending(50))
             m_host.RunPending();
-    m_host.RunPending();
+    RunPendingUntilBoxes(1);
     ASSERT_FALSE(m_app->IsSolverRunning());
     const std::string html = ReadFile(report);
     ASSERT_EQ(html.rfind("<html>\n", 0), 0U) << html.substr(0, 40);
@@ -1079,7 +1091,7 @@ TEST_F(CAppObjStandInSolverTest, StopRequestEndsTheRunAsTerminatedByUser)
             requested = true;
         }
     }
-    m_host.RunPending();
+    RunPendingUntilBoxes(1);
     ASSERT_TRUE(requested);
     ASSERT_FALSE(m_app->IsSolverRunning());
     ASSERT_EQ(m_boxes.GetBoxes().size(), 1U);
@@ -1116,7 +1128,7 @@ TEST_F(CAppObjStandInSolverTest, RunNoButtonStartedIsStoppedByStartStopWithItsRe
             requested = true;
         }
     }
-    m_host.RunPending();
+    RunPendingUntilBoxes(2);
     ASSERT_TRUE(requested);
     ASSERT_FALSE(m_app->IsSolverRunning());
     ASSERT_EQ(m_boxes.GetBoxes().size(), 2U);
