@@ -9,7 +9,9 @@ file(WRITE ${OUTPUT} "// Generated from resources/${NAME}; do not edit.
 // Defined in platform/CResourceStore.cpp; no header, so that this compiles in a moment.
 void AddCompiledResource(const char* path, const unsigned char* data, unsigned long size);
 namespace {
+namespace ${id} {
 const unsigned char data[] = {${bytes} 0};
 struct Init { Init() { AddCompiledResource(\"${NAME}\", data, ${size}); } } init;
+}
 }
 ")

@@ -9,6 +9,11 @@ option(SORVIK_TEST_PCH "Precompile the test framework and JSON headers for the t
 # time than it saves in test run time. The libraries under test keep the build type's flags.
 set(SORVIK_TEST_COMPILE_OPTIONS -Og CACHE STRING "Extra compile options of the test programs")
 
+# Library sources are compiled in batches of this many, one compile a batch: as with the tests,
+# most of a source's compile is parsing the headers it shares with its neighbours. 0 or 1
+# compiles each on its own (quicker rebuilds while changing one source).
+set(SORVIK_LIBRARY_BATCH 8 CACHE STRING "Library sources compiled together in one compile")
+
 # Test sources are compiled in batches of this many, one compile a batch: most of a test
 # source's compile is parsing the same headers. 0 or 1 compiles each on its own.
 set(SORVIK_TEST_BATCH 8 CACHE STRING "Test sources compiled together in one compile")
@@ -29,12 +34,14 @@ function(sorvik_glob var pattern folders)
 endfunction()
 
 # sorvik_library(<target> [FOLDERS subfolders...] [SOURCES files...] [PUBLIC libs...]
-#                [PRIVATE libs...])
+#                [PRIVATE libs...] [ALONE files...])
 # SOURCES names the library's files one by one, for a folder that holds more than one target
 # (a program's folder: its libraries beside its main source); the layering check then reads
-# those files alone.
+# those files alone. The sources are compiled in batches (SORVIK_LIBRARY_BATCH) but for those
+# named ALONE: the ones whose file-local names are also another source's.
 function(sorvik_library target)
-    cmake_parse_arguments(ARG "" "" "FOLDERS;SOURCES;PUBLIC;PRIVATE" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "FOLDERS;SOURCES;PUBLIC;PRIVATE;ALONE" ${ARGN})
+    sorvik_compile_alone(${ARG_ALONE})
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     if(ARG_SOURCES)
         set(sources)
@@ -64,6 +71,9 @@ function(sorvik_library target)
         return()
     endif()
     add_library(${target} STATIC ${sources} ${headers})
+    if(SORVIK_LIBRARY_BATCH GREATER 1)
+        sorvik_compile_in_batches(${target} ${SORVIK_LIBRARY_BATCH})
+    endif()
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
     sorvik_header_check(${target} "${headers}" ${target})
@@ -120,8 +130,7 @@ endif()
 function(sorvik_test_flags target own_pch)
     target_compile_options(${target} PRIVATE ${SORVIK_TEST_COMPILE_OPTIONS})
     if(SORVIK_TEST_BATCH GREATER 1)
-        set_target_properties(${target} PROPERTIES UNITY_BUILD ON
-            UNITY_BUILD_BATCH_SIZE ${SORVIK_TEST_BATCH})
+        sorvik_compile_in_batches(${target} ${SORVIK_TEST_BATCH})
     endif()
     target_link_libraries(${target} PRIVATE nlohmann_json::nlohmann_json)
     if(own_pch)
@@ -174,9 +183,18 @@ function(sorvik_tests name)
     endif()
 endfunction()
 
+# sorvik_compile_in_batches(<target> <size>)
+# Compiles <target>'s sources <size> at a time, one compile a batch. A class a source defines
+# for itself holding a type of its anonymous namespace is fine on its own, but g++ warns about
+# it once the source is included into a batch: that warning is off for batches.
+function(sorvik_compile_in_batches target size)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${size})
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endfunction()
+
 # sorvik_compile_alone(files...)
-# The test sources (relative to the current folder) that are compiled on their own, outside
-# the batches of their program.
+# The sources (relative to the current folder) that are compiled on their own, outside the
+# batches of their library or test program.
 function(sorvik_compile_alone)
     foreach(file ${ARGN})
         if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${file})
