@@ -144,6 +144,7 @@ CWxMainFrame::CWxMainFrame(CAppObj& app)
     Bind(wxEVT_CHAR_HOOK, &CWxMainFrame::OnCharHook, this);
     Bind(wxEVT_SIZE, &CWxMainFrame::OnSizeFrame, this);
     Bind(wxEVT_IDLE, &CWxMainFrame::OnIdleFrame, this);
+    Bind(wxEVT_ICONIZE, &CWxMainFrame::OnIconizeFrame, this);
     RefreshRecentFiles();
     m_frame.ActivateFrame(SW_SHOW);
     m_created = true;
@@ -281,6 +282,16 @@ void CWxMainFrame::OnSizeFrame(wxSizeEvent& event)
 {
     event.Skip();
     m_frame.OnFrameSized(event.GetSize().GetWidth());
+}
+
+void CWxMainFrame::OnIconizeFrame(wxIconizeEvent& event)
+{
+    event.Skip();
+    // A window manager may hand a minimised window a zero size, and the panes are laid out
+    // into it; the window comes back at its old size without a size event of its own, so
+    // they are laid out again once it is back.
+    if (!event.IsIconized())
+        CallAfter([this] { SendSizeEvent(); });
 }
 
 void CWxMainFrame::OnMenu(wxCommandEvent& event)

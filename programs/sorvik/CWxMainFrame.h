@@ -26,6 +26,7 @@ class CWxStatusBar;
 class CWxToolBars;
 class wxAuiToolBar;
 class wxMenu;
+class wxIconizeEvent;
 class wxIdleEvent;
 class wxMenuBar;
 
@@ -88,6 +89,7 @@ private:
     void RouteCommand(UINT command);
     void OnCharHook(wxKeyEvent& event);
     void OnSizeFrame(wxSizeEvent& event);
+    void OnIconizeFrame(wxIconizeEvent& event);
     void OnMenu(wxCommandEvent& event);
     void OnUpdateMenu(wxUpdateUIEvent& event);
     void OnCloseWindow(wxCloseEvent& event);

@@ -4,6 +4,7 @@
 // set). A queue in set states: each row shows its state and restart pictures, every button shows
 // its whole text, and a shortened row shows its path in a tip once the pointer rests on it.
 #include "tests/app/frame/MainFrameGuiSession.h"
+#include "tests/platform/BackgroundProgram.h"
 #include "tests/platform/TempFolder.h"
 
 #include "app/CAppObj.h"
@@ -31,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/aui/aui.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/tglbtn.h>
@@ -39,6 +41,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 TEST(BatchQueueGuiTest, LocalBatchShowsEachCaseDoneInTheDialog)
@@ -291,5 +294,77 @@ TEST(BatchQueueGuiTest, RowsShowTheirPicturesButtonsTheirTextsAndLongPathsATip)
             dialog->SendMessage(WM_COMMAND, IDCANCEL);
             WaitFor([&] { return app.GetBatchQueue().GetBatchDialog() == nullptr; });
             EXPECT_EQ(app.GetBatchQueue().GetBatchDialog(), nullptr);
+        });
+}
+
+namespace
+{
+/// Where the main window's shown panes lie now, by pane name.
+std::vector<std::pair<std::string, wxRect>> ShownPanes(CWxMainFrame& frame)
+{
+    std::vector<std::pair<std::string, wxRect>> panes;
+    wxAuiPaneInfoArray& all = frame.GetAuiManager().GetAllPanes();
+    for (size_t i = 0; i < all.GetCount(); ++i)
+        if (all[i].IsShown() && all[i].window && all[i].window->IsShownOnScreen())
+            panes.emplace_back(all[i].name.ToStdString(), all[i].window->GetRect());
+    return panes;
+}
+} // namespace
+
+// Under a window manager the batch minimises the main window for real. The manager hands the
+// minimised window a zero size and the panes were laid out into it: when the window came back,
+// every toolbar, the parameters bar and the views stayed empty rectangles.
+TEST(BatchQueueGuiTest, TheMainWindowComesBackWithItsToolbarsUnderAWindowManager)
+{
+    ASSERT_TRUE(StartWxForTests());
+    CBackgroundProgram manager({"openbox", "--sm-disable"});
+    ASSERT_TRUE(WaitFor([] { return std::system("wmctrl -m >/dev/null 2>&1") == 0; }, 20))
+        << "openbox did not start";
+    const TempFolder testFolder("batch-queue-toolbars-gui");
+    const std::filesystem::path folder = testFolder.Path();
+    RunSession(
+        folder,
+        [&](CAppObj& app, CWxMainFrame& wxFrame)
+        {
+            CScriptedUiService boxes;
+            const TScopedRegistration<IUiService> answers(boxes);
+            WaitFor([&] { return wxFrame.IsShownOnScreen(); });
+            Pump();
+            const std::vector<std::pair<std::string, wxRect>> before = ShownPanes(wxFrame);
+            ASSERT_GT(before.size(), 2u);
+
+            CSorvikDoc& doc = *app.GetCurrentDocument();
+            ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, 1);
+            doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
+            doc.GetSolverSettings()->nMaxIterations = 20;
+            doc.GetSolverSettings()->nCpuCores = 1;
+            doc.GetGlobalSettingsObject()->bEnableFlow = 0;
+            const std::filesystem::path project = folder / "Alpha.hcc";
+            ASSERT_TRUE(doc.OnSaveDocument(project.c_str()));
+            doc.SetPathName(project.c_str(), FALSE);
+            doc.SetModifiedFlag(FALSE);
+            app.GetBatchQueue().GetBatchList().InsertItem(0, new BatchItem(project.c_str()));
+
+            app.GetCommandRoute().OnCmdMsg(ID_BATCH_CONFIG, CN_COMMAND, nullptr, nullptr);
+            WaitFor([&] { return app.GetBatchQueue().GetBatchDialog() != nullptr; });
+            CBatchProcDlg* dialog = app.GetBatchQueue().GetBatchDialog();
+            ASSERT_NE(dialog, nullptr);
+            dialog->SendMessage(WM_COMMAND, ID_BATCH_START);
+            WaitFor([&] { return !app.IsBatchRunning(); }, 240);
+            ASSERT_FALSE(app.IsBatchRunning());
+            boxes.QueueAnswers({IDNO});
+            dialog->SendMessage(WM_COMMAND, IDCANCEL);
+            WaitFor([&] { return app.GetBatchQueue().GetBatchDialog() == nullptr; });
+            WaitFor([&] { return !wxFrame.IsIconized() && wxFrame.IsShownOnScreen(); }, 10);
+            EXPECT_FALSE(wxFrame.IsIconized());
+            // The layout comes a moment after the window is back.
+            WaitFor([&] { return ShownPanes(wxFrame) == before; }, 10);
+            const std::vector<std::pair<std::string, wxRect>> after = ShownPanes(wxFrame);
+            ASSERT_EQ(after.size(), before.size());
+            for (size_t i = 0; i < after.size(); ++i)
+                EXPECT_EQ(after[i], before[i])
+                    << after[i].first << " at " << after[i].second.x << "," << after[i].second.y
+                    << " " << after[i].second.width << "x" << after[i].second.height;
+            SaveScreenshot(wxFrame, ScreenshotPath(folder, "after-batch.png").string().c_str());
         });
 }

@@ -3,6 +3,7 @@
 // other windows, and when another program's window is activated the strip and the other frames
 // go below it while those two stay on top. The order is read from the manager's
 // _NET_CLIENT_LIST_STACKING.
+#include "tests/platform/BackgroundProgram.h"
 #include "tests/platform/TempFolder.h"
 #include "tests/platform/wx/WxTestApp.h"
 #include "tests/viewer/reader/PlotFileSamples.h"
@@ -22,48 +23,12 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace
 {
-
-/// A program started in the background on the test's display, ended by its process id.
-class CBackgroundProgram
-{
-public:
-    explicit CBackgroundProgram(std::vector<std::string> arguments)
-    {
-        m_pid = ::fork();
-        if (m_pid == 0)
-        {
-            std::vector<char*> argv;
-            for (std::string& argument : arguments)
-                argv.push_back(argument.data());
-            argv.push_back(nullptr);
-            ::execvp(argv[0], argv.data());
-            ::_exit(127);
-        }
-    }
-    ~CBackgroundProgram()
-    {
-        if (m_pid <= 0)
-            return;
-        ::kill(m_pid, SIGTERM);
-        int status = 0;
-        ::waitpid(m_pid, &status, 0);
-    }
-    CBackgroundProgram(const CBackgroundProgram&) = delete;
-    CBackgroundProgram& operator=(const CBackgroundProgram&) = delete;
-
-private:
-    pid_t m_pid = -1;
-};
 
 /// The titles of the managed windows from the bottom of the stack to its top; empty without a
 /// window manager.
