@@ -1,15 +1,16 @@
-// CReportWriterRtf: HTML output of the object information page's report.
+// CReportWriterRtf: RTF output of the object information page's report.
 #include "reports/CReportWriterRtf.h"
 
 #include "reports/IReportElementInfoProvider.h"
 
 #include "foundation/TUnitDef.h"
-#include "foundation/TextEscape.h"
 
 #include "platform/CStringTable.h"
+#include "platform/Cp1252.h"
 #include "platform/NumberText.h"
 
-#include <algorithm>
+#include <cstdint>
+#include <string_view>
 
 namespace
 {
@@ -26,14 +27,55 @@ constexpr int kColumnStep = 2500;
 constexpr int kSectionIndent = 300;
 constexpr int kIndentStep = 200;
 
-// 1440 twips to the inch at 96 pixels to the inch.
-int Pixels(int twips)
+constexpr const char* kPrologue =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss MS Sans Serif;}"
+    "{\\f1\\froman\\fcharset2 Symbol;}{\\f2\\froman\\fprq2 Times New Roman;}"
+    "{\\f3\\froman Times New Roman;}}\n"
+    "{\\colortbl;\\red32\\green32\\blue32;\\red128\\green0\\blue0;\\red128\\green0\\blue0;}\n";
+
+void AppendUnicode(CString& out, char32_t codePoint)
 {
-    return std::max(0, twips / 15);
+    // \uN takes a signed 16-bit number; "?" is what a reader without Unicode shows.
+    const auto unit = [&out](unsigned int value)
+    { out.AppendFormat("\\u%d?", static_cast<int>(static_cast<std::int16_t>(value))); };
+    if (codePoint < 0x10000)
+    {
+        unit(codePoint);
+        return;
+    }
+    const char32_t rest = codePoint - 0x10000;
+    unit(0xD800 + (rest >> 10));
+    unit(0xDC00 + (rest & 0x3FF));
 }
 
-constexpr const char* kTableStart = "<table border=\"0\" cellspacing=\"0\" cellpadding=\"1\">";
-constexpr const char* kValueColor = "<font color=\"#800000\">";
+/// UTF-8 text as RTF text of code page 1252: "\", "{" and "}" escaped, the code page's own
+/// characters beyond ASCII as \'hh, every other character as \uN with "?" for older readers.
+void AppendRtfText(CString& out, const char* text)
+{
+    if (!text)
+        return;
+    const std::string_view utf8(text);
+    size_t pos = 0;
+    while (pos < utf8.size())
+    {
+        const char ch = utf8[pos];
+        if (static_cast<unsigned char>(ch) < 0x80)
+        {
+            if (ch == '\\' || ch == '{' || ch == '}')
+                out += '\\';
+            out += ch;
+            ++pos;
+            continue;
+        }
+        char32_t codePoint = 0;
+        NextUtf8CodePoint(utf8, pos, codePoint);
+        const int byte = Cp1252Byte(codePoint);
+        if (byte >= 0)
+            out.AppendFormat("\\'%02x", byte);
+        else
+            AppendUnicode(out, codePoint);
+    }
+}
 
 } // namespace
 
@@ -45,31 +87,23 @@ CReportWriterRtf::CReportWriterRtf(bool details)
 int CReportWriterRtf::Begin(IReportElementInfoProvider* provider, CUnitsTable* units)
 {
     BeginReport(provider, units);
-    m_text += "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
-              "charset=utf-8\"></head>\n<body text=\"#202020\">\n";
+    m_text += kPrologue;
     return 1;
 }
 
 void CReportWriterRtf::End()
 {
     EndReport();
-    m_text += "</body></html>\n";
-}
-
-CString CReportWriterRtf::MakeUnitLink(const CString& unitName)
-{
-    std::string link = unitName.str();
-    std::replace(link.begin(), link.end(), ' ', '_');
-    return CString(("www." + link).c_str());
+    m_text += "}";
 }
 
 CString CReportWriterRtf::UnitNameFromLink(const CString& link)
 {
     if (link.GetLength() <= 4)
         return CString();
-    std::string name = link.str().substr(4);
-    std::replace(name.begin(), name.end(), '_', ' ');
-    return CString(name.c_str());
+    CString name = link.Mid(4);
+    name.Replace('_', ' ');
+    return name;
 }
 
 void CReportWriterRtf::WriteRaw(const char* /*text*/)
@@ -87,31 +121,31 @@ void CReportWriterRtf::Unindent()
     m_nIndentation -= kIndentStep;
 }
 
-CString CReportWriterRtf::UnitSuffix(const TUnitDef* unit)
+void CReportWriterRtf::AppendUnit(const TUnitDef& unit, const char* closing)
 {
-    if (!unit)
-        return CString();
-    const CString& name = unit->GetName();
-    CString out(" (<a href=\"");
-    out += EscapeHtml(MakeUnitLink(name));
-    out += "\">";
-    out += EscapeHtml(name);
-    out += "</a>)";
-    return out;
+    // A blank would end the link the page makes of the label.
+    CString label = unit.GetName();
+    label.Replace(' ', '_');
+    m_text += " (\\plain\\f2\\fs20\\cf2 {\\v ";
+    m_text += kUnitLinkPrefix;
+    m_text += "}";
+    AppendRtfText(m_text, label.GetString());
+    m_text += "\\plain\\f2\\fs20\\cf0";
+    m_text += closing;
 }
 
 void CReportWriterRtf::OpenTitle(int fontSize)
 {
-    m_text.AppendFormat("%s<tr><td width=\"%d\"></td><td><font size=\"%d\"><b>", kTableStart,
-                        Pixels(m_nIndentation), fontSize);
-    m_text += EscapeHtml(m_title);
-    m_text += "</b></font></td></tr></table>\n";
+    m_text.AppendFormat("\\pard\\sb300\\sa100\\tx%d\\plain\\f2\\fs%d\\cf0\\tab {\\b ",
+                        m_nIndentation, fontSize);
+    AppendRtfText(m_text, m_title.GetString());
+    m_text += "}\\par\n";
+    m_nIndentation += kSectionIndent;
 }
 
 void CReportWriterRtf::OpenFoldingSection(bool /*expanded*/)
 {
-    OpenTitle(4);
-    m_nIndentation += kSectionIndent;
+    OpenTitle(22);
 }
 
 void CReportWriterRtf::CloseFoldingSection()
@@ -121,8 +155,7 @@ void CReportWriterRtf::CloseFoldingSection()
 
 void CReportWriterRtf::OpenSection()
 {
-    OpenTitle(3);
-    m_nIndentation += kSectionIndent;
+    OpenTitle(21);
 }
 
 void CReportWriterRtf::CloseSection()
@@ -132,21 +165,31 @@ void CReportWriterRtf::CloseSection()
 
 void CReportWriterRtf::OpenProperty()
 {
-    m_text.AppendFormat("%s<tr><td width=\"%d\"></td><td width=\"%d\">", kTableStart,
-                        Pixels(m_nIndentation), Pixels(kValueStop - m_nIndentation));
-    m_text += EscapeHtml(m_title);
-    m_text += UnitSuffix(m_pUnit);
-    m_text += "</td>";
+    m_text.AppendFormat("\\pard\\sl250\\tx%d\\tx%d\\plain\\f2\\fs20\\cf0\\tab ", m_nIndentation,
+                        kValueStop);
+    AppendRtfText(m_text, m_title.GetString());
+    if (m_pUnit)
+        AppendUnit(*m_pUnit, " )");
+}
+
+void CReportWriterRtf::AppendTableStops()
+{
+    m_text.AppendFormat("\\pard\\tx%d", m_nIndentation);
+    int stop = m_nIndentation;
+    for (int column = 1; column <= m_nColumnCount; ++column)
+    {
+        stop += column == 1 ? kFirstColumnStop : kColumnStep;
+        m_text.AppendFormat("\\tx%d", stop);
+    }
+    m_text += "\\tab ";
 }
 
 void CReportWriterRtf::OpenTable()
 {
-    m_text.AppendFormat("%s<tr><td width=\"%d\"></td><td>", kTableStart, Pixels(m_nIndentation));
-    m_text += EscapeHtml(m_title);
-    m_text += "</td></tr></table>\n";
-    m_text += kTableStart;
-    m_text.AppendFormat("\n<tr><td width=\"%d\"></td><td width=\"%d\"></td>",
-                        Pixels(m_nIndentation), Pixels(kFirstColumnStop));
+    m_text.AppendFormat("\\pard\\sb200\\tx%d\\plain\\f2\\fs20\\cf0\\tab ", m_nIndentation);
+    AppendRtfText(m_text, m_title.GetString());
+    m_text += "\\par\n";
+    AppendTableStops();
     IReportElementInfoProvider* provider = GetProvider();
     const int table = GetTopElement();
     for (int column = 1; column <= m_nColumnCount; ++column)
@@ -155,12 +198,12 @@ void CReportWriterRtf::OpenTable()
         int kind = 0, quantity = -1, enumKind = -1;
         if (provider)
             provider->GetColumnInfo(table, column, name, kind, quantity, enumKind);
-        m_text.AppendFormat("<td width=\"%d\">", Pixels(kColumnStep));
-        m_text += EscapeHtml(name);
-        m_text += UnitSuffix(SelectedUnit(quantity));
-        m_text += "</td>";
+        m_text += "\\tab ";
+        AppendRtfText(m_text, name.GetString());
+        if (const TUnitDef* unit = SelectedUnit(quantity))
+            AppendUnit(*unit, ")");
     }
-    m_text += "</tr>\n";
+    m_text += "\\par\n";
 }
 
 void CReportWriterRtf::CloseRow()
@@ -169,53 +212,48 @@ void CReportWriterRtf::CloseRow()
 
 void CReportWriterRtf::CloseTable()
 {
-    m_text += "</table>\n";
+    m_text += "\\par\n";
 }
 
-void CReportWriterRtf::PutValue(bool inTable, const CString& text)
+void CReportWriterRtf::PutValue(bool inTable, const char* text)
 {
     if (inTable && m_nColumn == 1)
-        m_text.AppendFormat("<tr><td width=\"%d\"></td><td width=\"%d\"></td>",
-                            Pixels(m_nIndentation), Pixels(kFirstColumnStop));
-    m_text += "<td>";
-    m_text += kValueColor;
-    m_text += EscapeHtml(text);
-    m_text += "</font></td>";
-    if (!inTable)
-        m_text += "</tr></table>\n";
-    else if (m_nColumn >= m_nColumnCount)
-        m_text += "</tr>\n";
+        AppendTableStops();
+    m_text += "\\tab\\plain\\f2\\fs20\\cf2 ";
+    AppendRtfText(m_text, text);
+    if (!inTable || m_nColumn >= m_nColumnCount)
+        m_text += "\\par\n";
 }
 
 void CReportWriterRtf::PutString(bool inTable, const char* value)
 {
-    PutValue(inTable, CString(value));
+    PutValue(inTable, value);
 }
 
 void CReportWriterRtf::PutBool(bool inTable, bool value)
 {
-    PutValue(inTable, LoadResString(value ? kYes : kNo));
+    PutValue(inTable, LoadResString(value ? kYes : kNo).GetString());
 }
 
 void CReportWriterRtf::PutText(bool inTable, const char* text)
 {
-    PutValue(inTable, CString(text));
+    PutValue(inTable, text);
 }
 
 void CReportWriterRtf::PutInt64(bool inTable, std::int64_t value)
 {
-    // Integers follow the user's digit grouping, as the page has always shown them.
-    PutValue(inTable, FormatGroupedInteger(value, UserDefaultLocale()));
+    // Integers follow the user's digit grouping; reals do not.
+    PutValue(inTable, FormatGroupedInteger(value, UserDefaultLocale()).GetString());
 }
 
 void CReportWriterRtf::PutInt(bool inTable, int value)
 {
-    PutValue(inTable, FormatGroupedInteger(value, UserDefaultLocale()));
+    PutValue(inTable, FormatGroupedInteger(value, UserDefaultLocale()).GetString());
 }
 
 void CReportWriterRtf::PutDouble(bool inTable, double value)
 {
-    PutValue(inTable, FormatString("%g", value));
+    PutValue(inTable, FormatString("%g", value).GetString());
 }
 
 void CReportWriterRtf::PutVector(bool inTable, const double xyz[3], bool lowercase)
@@ -223,5 +261,5 @@ void CReportWriterRtf::PutVector(bool inTable, const double xyz[3], bool lowerca
     CString text;
     text.Format(LoadResString(lowercase ? kVectorLower : kVectorUpper).GetString(), xyz[0], xyz[1],
                 xyz[2]);
-    PutValue(inTable, text);
+    PutValue(inTable, text.GetString());
 }

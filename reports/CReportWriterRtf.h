@@ -1,10 +1,9 @@
 // CReportWriterRtf: the rich-text form of a report, built in memory for the object information
-// page. The page shows it in an HTML window (the toolkit has no rich-text reader on every
-// platform), so the text is HTML with the layout of the rich text: one line per property with
-// the name at the indentation and the value at a fixed stop, bold section titles that indent
-// their content, tables with a header line. Unit names are links "www." + the name with blanks
-// written as "_"; the page drops the four-character prefix to find the quantity. Every title,
-// name and value is escaped for HTML: names and notes are user input.
+// page. One paragraph per property with the name at the indentation and the value at a fixed
+// stop, bold section titles that indent their content, tables with a header paragraph. Each
+// unit label carries the hidden prefix "www." so that the page can make it a link that changes
+// the unit. Names, values and units are user input: they are escaped for RTF, and characters
+// outside code page 1252 are written as Unicode control words.
 #pragma once
 
 #include "reports/CReportWriter.h"
@@ -18,19 +17,19 @@ public:
     static constexpr int kStartIndentation = 100;
     /// The stop of the values, in twips.
     static constexpr int kValueStop = 3600;
+    /// The hidden text in front of every unit label.
+    static constexpr const char* kUnitLinkPrefix = "www.";
 
     explicit CReportWriterRtf(bool details);
     ~CReportWriterRtf() override = default;
 
     /// BeginReport, then the prologue; always 1.
     int Begin(IReportElementInfoProvider* provider, CUnitsTable* units);
-    /// EndReport, then the closing lines.
+    /// EndReport, then the closing brace.
     void End();
     const CString& GetText() const { return m_text; }
     int GetIndentation() const { return m_nIndentation; }
 
-    /// The link target of a unit name: "www." and the name with every blank as "_".
-    static CString MakeUnitLink(const CString& unitName);
     /// The unit name a link names: without its first four characters, "_" read as a blank;
     /// empty for a link of four characters or fewer.
     static CString UnitNameFromLink(const CString& link);
@@ -57,12 +56,13 @@ protected:
     void PutVector(bool inTable, const double xyz[3], bool lowercase) override;
 
 private:
-    void PutValue(bool inTable, const CString& text);
+    void PutValue(bool inTable, const char* text);
     void OpenTitle(int fontSize);
-    /// " (" link ")" for a unit; empty without one.
-    static CString UnitSuffix(const TUnitDef* unit);
+    /// "\pard\tx" of the indentation and of every column, then the first tab.
+    void AppendTableStops();
+    /// The label of a unit with the hidden link prefix, blanks as "_"; `closing` follows it.
+    void AppendUnit(const TUnitDef& unit, const char* closing);
 
     CString m_text;
     int m_nIndentation = kStartIndentation;
 };
-

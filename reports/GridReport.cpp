@@ -3,6 +3,8 @@
 
 #include "reports/CReportWriter.h"
 
+#include "grid/CGridAndElements.h"
+#include "grid/lines/CGridGenSettings.h"
 #include "grid/lines/CObjectGrid.h"
 #include "grid/lines/CSolverGrid.h"
 #include "document/CSorvikDoc.h"
@@ -22,6 +24,19 @@ constexpr int kMinimumCellSize = 188;
 constexpr int kMaximumCellSize = 189;
 constexpr int kNodesTable = 424;
 constexpr int kCellsTable = 425;
+
+constexpr int kCellsDistribution = 74;
+constexpr int kZoneAxisSections[3] = {75, 76, 77};
+constexpr int kParameters = 78;
+constexpr int kChangeFactor = 376;
+constexpr int kAnchorTolerance = 379;
+constexpr int kEditableTolerance = 380;
+constexpr int kDoNotJoin = 381;
+constexpr int kMinCellsInChannels = 382;
+constexpr int kMinCellsInSolids = 383;
+constexpr int kMaxStretchRatio = 384;
+constexpr int kMaxAspectRatio = 385;
+constexpr int kAutomaticGrid = 400;
 
 void WriteAxis(CReportWriter& writer, const CGridNodesArray& axis, int section)
 {
@@ -45,6 +60,86 @@ void WriteAxis(CReportWriter& writer, const CGridNodesArray& axis, int section)
     writer.EndSection();
 }
 
+std::int64_t CountCells(const CSolverGrid& grid)
+{
+    std::int64_t cells = 1;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const std::int64_t count = grid.GetAxis(axis).GetCount();
+        cells *= count > 0 ? count - 1 : 0;
+    }
+    return cells;
+}
+
+void WriteZoneSettings(CReportWriter& writer, const CGridGenSettings& settings, double scale,
+                       int section)
+{
+    if (section == 0)
+    {
+        writer.BeginProperty(kAutomaticGrid);
+        writer.WriteBool(settings.AutomaticGrid != 0);
+        if (!settings.AutomaticGrid)
+            return;
+        writer.BeginSection(kCellsDistribution);
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            writer.BeginSection(kZoneAxisSections[axis]);
+            writer.BeginProperty(kChangeFactor);
+            writer.WriteDouble(settings.NodesDistrib.Get(axis).ChangeFactor);
+            writer.EndSection();
+        }
+        writer.EndSection();
+        return;
+    }
+    writer.BeginSection(kParameters);
+    writer.BeginProperty(kAnchorTolerance);
+    writer.WriteVector(settings.ATolerance.Get(0) * scale, settings.ATolerance.Get(1) * scale,
+                       settings.ATolerance.Get(2) * scale, false);
+    writer.BeginProperty(kEditableTolerance);
+    writer.WriteVector(settings.ETolerance.Get(0) * scale, settings.ETolerance.Get(1) * scale,
+                       settings.ETolerance.Get(2) * scale, false);
+    writer.BeginProperty(kDoNotJoin);
+    writer.WriteBool(settings.PreserveChannels != 0);
+    writer.BeginProperty(kMinCellsInChannels);
+    writer.WriteInt(settings.MinCellsInChannels);
+    writer.BeginProperty(kMinCellsInSolids);
+    writer.WriteInt(settings.MinCellsInSolids);
+    writer.BeginProperty(kMaxStretchRatio);
+    writer.WriteDouble(settings.MaxStretchRatio);
+    writer.BeginProperty(kMaxAspectRatio);
+    writer.WriteDouble(settings.MaxAspectRatio);
+    writer.EndSection();
+}
+
+void WriteZone(CSorvikDoc& doc, const CSolverGrid& grid, CReportWriter& writer, double scale,
+               int section)
+{
+    const CObjectGrid* zone = grid.m_pObjectGrid;
+    const CGroupObj* owner = zone ? zone->GetOwner() : nullptr;
+    if (!owner || !zone->HasZoneSettings())
+        return;
+    CString title;
+    title.Format("Grid Zone - \"%s\"", GetNodePath(owner, doc.GetPackageRoot(), true).GetString());
+    writer.BeginSectionText(title);
+    if (section == -1)
+    {
+        writer.BeginProperty(kGridCells);
+        writer.WriteInt64(CountCells(grid));
+        double smallest = 0.0;
+        double largest = 0.0;
+        GetCellWidthRange(grid, smallest, largest);
+        writer.BeginProperty(kMinimumCellSize);
+        writer.WriteDouble(smallest);
+        writer.BeginProperty(kMaximumCellSize);
+        writer.WriteDouble(largest);
+    }
+    else
+        WriteZoneSettings(writer, zone->GetSettings(), scale, section);
+    writer.EndSection();
+    for (const CSolverGrid* child : grid.m_children)
+        WriteZone(doc, *child, writer, scale, section);
+}
+
 void WriteGrid(CSorvikDoc& doc, const CSolverGrid& grid, CReportWriter& writer)
 {
     writer.BeginSection(kGridSize);
@@ -52,17 +147,12 @@ void WriteGrid(CSorvikDoc& doc, const CSolverGrid& grid, CReportWriter& writer)
     writer.BeginProperty(kGridObjectName);
     writer.WriteString(owner ? GetNodePath(owner, doc.GetModelRoot(), true).GetString() : "");
     std::int64_t nodes = 1;
-    std::int64_t cells = 1;
     for (int axis = 0; axis < 3; ++axis)
-    {
-        const std::int64_t count = grid.GetAxis(axis).GetCount();
-        nodes *= count;
-        cells *= count > 0 ? count - 1 : 0;
-    }
+        nodes *= grid.GetAxis(axis).GetCount();
     writer.BeginProperty(kGridNodes);
     writer.WriteInt64(nodes);
     writer.BeginProperty(kGridCells);
-    writer.WriteInt64(cells);
+    writer.WriteInt64(CountCells(grid));
     double smallest = 0.0;
     double largest = 0.0;
     GetCellWidthRange(grid, smallest, largest);
@@ -103,4 +193,24 @@ void WriteGridReport(CSorvikDoc* doc, CSolverGrid* grid, CReportWriter* writer, 
         WriteGrid(*doc, *grid, *writer);
     for (CSolverGrid* child : grid->m_children)
         WriteGridReport(doc, child, writer, 0);
+}
+
+void WriteGridZoneReport(CSorvikDoc* doc, CReportWriter* writer, int section)
+{
+    if (!doc || !writer)
+        return;
+    auto* pipeline = dynamic_cast<CGridAndElements*>(doc->GetGridShift());
+    // The cell counts need generated lines: the pipeline brings them up to date.
+    const CSolverGrid* root =
+        pipeline && pipeline->GetGrids(true) ? pipeline->GetRootGrid() : nullptr;
+    if (section == -1)
+        writer->BeginSection(kGridSize);
+    if (root)
+    {
+        const double scale = pipeline->GetModelScale();
+        for (const CSolverGrid* child : root->m_children)
+            WriteZone(*doc, *child, *writer, scale, section);
+    }
+    if (section == -1)
+        writer->EndSection();
 }

@@ -3,10 +3,14 @@
 // what real readers make of the files.
 #include "reports/CProjectReportWriter.h"
 
+#include "reports/CProjReportElementsInfo.h"
+#include "reports/CReportWriterRtf.h"
 #include "reports/GridReport.h"
+#include "reports/RtfText.h"
 
 #include "grid/CGridAndElements.h"
 #include "grid/CObjectGridFactory.h"
+#include "grid/lines/CObjectGrid.h"
 #include "grid/lines/CSolverGrid.h"
 
 #include "check/CPreprocModelData.h"
@@ -23,7 +27,9 @@
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
 #include "model/tree/NodeFlags.h"
+#include "model/tree/NodeTree.h"
 
+#include "foundation/CUnitsTable.h"
 #include "foundation/ModuleVersion.h"
 #include "foundation/TObjRef.h"
 
@@ -31,6 +37,7 @@
 #include "platform/CStringTable.h"
 #include "platform/TRegistry.h"
 #include "platform/IUiService.h"
+#include "platform/NumberText.h"
 
 #include "tests/document/DocCommandTestSupport.h"
 #include "tests/reports/ReportReaders.h"
@@ -588,6 +595,87 @@ TEST(ProjectReportRowsTest, VersionAndTimeTexts)
     std::locale::global(previous);
     unsetenv("TZ");
     tzset();
+}
+
+// The grid rows of the information page: a "Grid Size" section around one section per zone
+// with its cells, or the zones' distribution or parameters alone.
+TEST_F(CProjectReportWriterTest, GridZoneReportOfTheInformationPage)
+{
+    auto* pipeline = dynamic_cast<CGridAndElements*>(m_doc.GetGridShift());
+    ASSERT_NE(pipeline, nullptr);
+    pipeline->SetDocument(&m_doc);
+    auto* group =
+        static_cast<CGroupObj*>(FindNodeByPath(m_doc.GetPackageRoot(), "/Interior/Group"));
+    ASSERT_NE(group, nullptr);
+    auto* zone = static_cast<CObjectGrid*>(CreateObjectGrid(group, GRID_ZONE));
+    ASSERT_NE(zone, nullptr);
+    zone->GetSettings().MinCellsInSolids = 3;
+    const auto page = [&](int section)
+    {
+        CProjReportElementsInfo info;
+        CUnitsTable units;
+        units.SetDefaults();
+        CReportWriterRtf writer(false);
+        writer.Begin(&info, &units);
+        WriteGridZoneReport(&m_doc, &writer, section);
+        writer.End();
+        return RtfToPlainText(writer.GetText()).str();
+    };
+
+    const std::string sizes = page(-1);
+    const CSolverGrid* root = pipeline->GetRootGrid();
+    ASSERT_NE(root, nullptr);
+    // The model's zone: its cells and the range of their widths, converted to mm.
+    ASSERT_FALSE(root->m_children.empty());
+    const CSolverGrid& model = *root->m_children[0];
+    long long cells = 1;
+    for (int axis = 0; axis < 3; ++axis)
+        cells *= model.GetAxis(axis).GetCount() - 1;
+    double smallest = 0;
+    double largest = 0;
+    ASSERT_TRUE(GetCellWidthRange(model, smallest, largest));
+    EXPECT_EQ(sizes.rfind("\tGrid Size\n\tGrid Zone - \"Package\"\n\tGrid Size (cells)\t" +
+                              FormatGroupedInteger(cells, UserDefaultLocale()).str() +
+                              "\n\tMinimum Cell Size (mm)\t" +
+                              FormatString("%g", smallest * 1000).str() +
+                              "\n\tMaximum Cell Size (mm)\t" +
+                              FormatString("%g", largest * 1000).str() + "\n",
+                          0),
+              0u)
+        << sizes;
+    ASSERT_NE(CGridAndElements::FindGridByZone(const_cast<CSolverGrid*>(root), zone), nullptr);
+    EXPECT_NE(sizes.find("\tGrid Zone - \"/Interior/Group\"\n\tGrid Size (cells)\t"),
+              std::string::npos)
+        << sizes;
+    // The model's zone and the group's, one section each.
+    size_t zones = 0;
+    for (size_t at = sizes.find("Grid Zone - "); at != std::string::npos;
+         at = sizes.find("Grid Zone - ", at + 1))
+        ++zones;
+    EXPECT_EQ(zones, 2u);
+
+    // A zone whose grid is not automatic shows that alone; an automatic one its factors.
+    zone->GetSettings().AutomaticGrid = 0;
+    const std::string distribution = page(0);
+    EXPECT_NE(distribution.find("\tGrid Zone - \"/Interior/Group\"\n\tAutomatic Grid\tNo\n"),
+              std::string::npos)
+        << distribution;
+    EXPECT_EQ(distribution.find("Grid Size"), std::string::npos);
+    EXPECT_NE(distribution.find("\tAutomatic Grid\tYes\n\tCells Distribution\n\tX axis\n"
+                                "\tChange Factor\t1.2\n\tY axis\n"),
+              std::string::npos)
+        << distribution;
+
+    const std::string parameters = page(1);
+    EXPECT_NE(parameters.find("\tGrid Zone - \"/Interior/Group\"\n\tParameters\n"
+                              "\tAnchor Grid Tolerance (mm)\t"),
+              std::string::npos)
+        << parameters;
+    EXPECT_NE(parameters.find("\tDo Not Join Components\tYes\n\tMinimum Cells in Channels\t1\n"
+                              "\tMinimum Cells in Solids\t3\n\tMaximum Cell Stretch Ratio\t5\n"
+                              "\tMaximum Cell Aspect Ratio\t100\n"),
+              std::string::npos)
+        << parameters;
 }
 
 } // namespace

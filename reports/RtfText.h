@@ -1,0 +1,14 @@
+// RtfText: reading back the rich text that CReportWriterRtf builds, for the windows that show
+// it and for the clipboard: paragraphs at tab stops, bold and coloured runs, font sizes, hidden
+// text, code page 1252 and Unicode characters. A hidden "www." in front of a label makes the
+// label a link whose target is the prefix and the label, as a rich-text control's link
+// detection does. Other control words are skipped; the font and colour tables are read for
+// their colours only.
+#pragma once
+
+#include "platform/CString.h"
+
+/// An HTML page (UTF-8) that lays each paragraph out as a row of cells, one per tab stop.
+CString RtfToHtml(const CString& rtf);
+/// The visible text: one line per paragraph, a tab character per tab; hidden text left out.
+CString RtfToPlainText(const CString& rtf);
