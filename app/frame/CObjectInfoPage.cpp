@@ -14,6 +14,8 @@
 #include "model/tree/NodeTree.h"
 #include "reports/CProjReportElementsInfo.h"
 #include "reports/CReportWriterRtf.h"
+#include "reports/GridReport.h"
+#include "reports/RtfText.h"
 
 #include "foundation/CUnitsTable.h"
 #include "foundation/TQuantityDef.h"
@@ -150,7 +152,7 @@ void CObjectInfoPage::Refresh()
         changed = true;
     }
     if (changed && m_pPeer)
-        m_pPeer->SetPageText(m_text);
+        m_pPeer->SetPageText(RtfToHtml(m_text));
 }
 
 void CObjectInfoPage::WriteNodeReport(CReportWriterRtf& writer, CSorvikDoc& document,
@@ -221,9 +223,17 @@ void CObjectInfoPage::WriteRowReport(CReportWriterRtf& writer, CSorvikDoc& docum
         if (const CSolverSettings* settings = document.GetSolverSettings())
             settings->WriteReport(&writer, &document, row.section);
         break;
+    case TObjectInfoRow::kGridSettings:
+        WriteGridZoneReport(&document, &writer, row.section);
+        break;
     default:
         break;
     }
+}
+
+CString CObjectInfoPage::GetPlainText() const
+{
+    return RtfToPlainText(m_text);
 }
 
 bool CObjectInfoPage::OnLinkClicked(const CString& link)

@@ -1,8 +1,9 @@
 // CObjectInfoPage: the object information page of the objects manager. It shows a short
 // report on the document's current object, or on the tree's chosen row when there is none,
-// written by the report machinery (CReportWriterRtf with CProjReportElementsInfo), and turns
-// clicks on unit names into a change of the program's display unit. It refreshes on the idle
-// pass and on update hints, and rewrites its window only when the text changed.
+// written by the report machinery (CReportWriterRtf with CProjReportElementsInfo) as rich
+// text, which its window shows as HTML, and turns clicks on unit names into a change of the
+// program's display unit. It refreshes on the idle pass and on update hints, and rewrites its
+// window only when the text changed.
 #pragma once
 
 #include "app/frame/IObjectInfoPagePeer.h"
@@ -55,7 +56,10 @@ public:
     /// Builds the text again when what is shown changed or a refresh was forced.
     void Refresh();
 
+    /// The rich text shown (what the clipboard gets as RTF).
     const CString& GetText() const { return m_text; }
+    /// The shown text without formatting: a line per paragraph, tabs between its parts.
+    CString GetPlainText() const;
     bool HasDetails() const { return m_bDetails; }
 
 private:

@@ -3,8 +3,12 @@
 
 #include "app/frame/CObjectInfoPage.h"
 
+#include "reports/RtfText.h"
+
 #include "platform/wx/WxText.h"
 
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/menu.h>
 
 CWxObjectInfoPage::CWxObjectInfoPage(wxWindow* parent, CObjectInfoPage& page)
@@ -13,12 +17,37 @@ CWxObjectInfoPage::CWxObjectInfoPage(wxWindow* parent, CObjectInfoPage& page)
       m_page(page)
 {
     Bind(wxEVT_KEY_DOWN, &CWxObjectInfoPage::OnKeyDown, this);
+    Bind(wxEVT_TEXT_COPY, &CWxObjectInfoPage::OnCopy, this);
     m_page.OnInitialUpdate(this);
 }
 
 CWxObjectInfoPage::~CWxObjectInfoPage()
 {
     m_page.DetachPeer();
+}
+
+bool CWxObjectInfoPage::CopyPage()
+{
+    wxClipboardLocker lock;
+    if (!lock)
+        return false;
+    const CString& rtf = m_page.GetText();
+    auto* rich = new wxCustomDataObject(wxDataFormat("text/rtf"));
+    rich->SetData(static_cast<size_t>(rtf.GetLength()), rtf.GetString());
+    auto* both = new wxDataObjectComposite;
+    both->Add(rich, true);
+    both->Add(new wxTextDataObject(ToWx(m_page.GetPlainText())));
+    return wxTheClipboard->SetData(both);
+}
+
+void CWxObjectInfoPage::OnCopy(wxClipboardTextEvent& event)
+{
+    if (!SelectionToText().empty())
+    {
+        event.Skip();
+        return;
+    }
+    CopyPage();
 }
 
 void CWxObjectInfoPage::SetPageText(const CString& html)

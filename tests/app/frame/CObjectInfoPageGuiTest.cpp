@@ -1,6 +1,6 @@
 // The object information page in a window: the current object's report shown by the HTML
 // window, a click on a unit link, the unit chosen in the pop-up menu and the page shown again
-// in the new unit.
+// in the new unit, and Ctrl+C putting the page on the clipboard as rich and plain text.
 #include "CWxObjectInfoPage.h"
 
 #include "tests/app/AppTestSupport.h"
@@ -23,6 +23,8 @@
 #include "foundation/TQuantityDef.h"
 
 #include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/html/htmlcell.h>
@@ -63,6 +65,24 @@ bool LinkScreenPoint(wxHtmlWindow& window, const wxString& href, wxPoint& point)
         wxPoint(pos.x + cell->GetWidth() / 2, pos.y + cell->GetHeight() / 2));
     point = window.ClientToScreen(client);
     return true;
+}
+
+/// The clipboard's data in `format`; empty when it has none.
+std::string ClipboardData(const wxDataFormat& format)
+{
+    wxClipboardLocker lock;
+    if (!lock || !wxTheClipboard->IsSupported(format))
+        return std::string();
+    if (format == wxDataFormat(wxDF_UNICODETEXT))
+    {
+        wxTextDataObject text;
+        return wxTheClipboard->GetData(text) ? std::string(text.GetText().utf8_str().data())
+                                             : std::string();
+    }
+    wxCustomDataObject data(format);
+    if (!wxTheClipboard->GetData(data))
+        return std::string();
+    return std::string(static_cast<const char*>(data.GetData()), data.GetSize());
 }
 
 void SaveScreenshot(wxWindow& window, const char* path)
@@ -137,6 +157,29 @@ TEST(CObjectInfoPageGuiTest, AUnitLinkClickedChangesTheUnitAndThePage)
         EXPECT_TRUE(WaitFor([&] { return LinkScreenPoint(*html, "www.kW", at); }));
         EXPECT_NE(html->ToText().Find("Power (kW)"), wxNOT_FOUND) << html->ToText();
         EXPECT_NE(html->ToText().Find("2.5"), wxNOT_FOUND);
+
+        // Ctrl+C with nothing selected: the whole page, as RTF and as plain text.
+        {
+            wxClipboardLocker lock;
+            ASSERT_FALSE(!lock);
+            wxTheClipboard->Clear();
+        }
+        html->SetFocus();
+        WaitFor([&] { return html->HasFocus(); }, 5);
+        wxUIActionSimulator keys;
+        keys.Char('c', wxMOD_CONTROL);
+        std::string rtf;
+        EXPECT_TRUE(WaitFor(
+            [&]
+            {
+                rtf = ClipboardData(wxDataFormat("text/rtf"));
+                return !rtf.empty();
+            },
+            10));
+        EXPECT_EQ(rtf, page.GetText().str());
+        const std::string text = ClipboardData(wxDataFormat(wxDF_UNICODETEXT));
+        EXPECT_NE(text.find("\tObject Name\tChip <U1>\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("\tPower (kW)\t2.5\n"), std::string::npos) << text;
 
         if (const auto shot = KeptPicturePath("object-info.png"))
             SaveScreenshot(*frame, shot->c_str());

@@ -268,10 +268,43 @@ TEST_F(CObjectInfoPageTest, TreeRowsWithoutACurrentObject)
     m_page->OnIdle();
     EXPECT_TRUE(Contains(m_peer.m_texts.back(), "<b>Fluid Properties</b>"));
 
+    // The grid rows: every zone's cells in one "Grid Size" section, or a part of the
+    // settings alone.
+    int grid = 0;
+    m_rows.m_row.key = &grid;
+    m_rows.m_row.kind = TObjectInfoRow::kGridSettings;
+    m_rows.m_row.section = -1;
+    m_page->OnIdle();
+    const std::string sizes = m_peer.m_texts.back();
+    EXPECT_TRUE(Contains(sizes, "<b>Grid Size</b>")) << sizes;
+    EXPECT_TRUE(Contains(sizes, "<b>Grid Zone - &quot;")) << sizes;
+    EXPECT_TRUE(Contains(sizes, ">Grid Size (cells)</td>")) << sizes;
+    int parameters = 0;
+    m_rows.m_row.key = &parameters;
+    m_rows.m_row.section = 1;
+    m_page->OnIdle();
+    EXPECT_TRUE(Contains(m_peer.m_texts.back(), "<b>Parameters</b>"));
+    EXPECT_FALSE(Contains(m_peer.m_texts.back(), "Grid Size"));
+
     // The current object wins over the row.
     AddHeatSource("c", 1.0);
     m_page->OnIdle();
     EXPECT_TRUE(Contains(m_peer.m_texts.back(), ">c</font>"));
+}
+
+// The page keeps the rich text (for the clipboard) and shows its HTML form.
+TEST_F(CObjectInfoPageTest, KeepsTheRichTextAndItsPlainForm)
+{
+    AddHeatSource("Chip {1}", 2.5);
+    m_page->OnInitialUpdate(&m_peer);
+    const std::string rtf = m_page->GetText().str();
+    EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252", 0), 0u) << rtf;
+    EXPECT_TRUE(Contains(rtf, "\\tab Object Name\\tab\\plain\\f2\\fs20\\cf2 Chip \\{1\\}\\par"))
+        << rtf;
+    EXPECT_TRUE(Contains(m_peer.m_texts.back(), "<font color=\"#800000\">Chip {1}</font>"));
+    const std::string text = m_page->GetPlainText().str();
+    EXPECT_EQ(text.rfind("\tObject Name\tChip {1}\n", 0), 0u) << text;
+    EXPECT_TRUE(Contains(text, "\tPower (W)\t2.5\n")) << text;
 }
 
 TEST_F(CObjectInfoPageTest, DetailSwitchForcesARefresh)
