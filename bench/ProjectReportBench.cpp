@@ -2,7 +2,9 @@
 // rows with snprintf into one string. The report is written to a file through its writer, the
 // anchor only formatted; the goal is at most twice the anchor's time, and a time per component
 // that stays flat from a thousand components to ten thousand (no cost that grows with the
-// model for each object, such as paths rebuilt from the root).
+// model for each object, such as paths rebuilt from the root). The report of one component
+// shows what every report costs whatever its size (the safe replacement of the file, the
+// header and the settings sections), which weighs on the time per component at a thousand.
 #include "reports/CProjectReportWriter.h"
 
 #include "check/CPreprocModelData.h"
@@ -131,5 +133,5 @@ void BM_SnprintfRows(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_ProjectReport)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProjectReport)->Arg(1)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SnprintfRows)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

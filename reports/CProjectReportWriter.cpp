@@ -6,6 +6,7 @@
 #include "reports/CReportWriterXml.h"
 #include "reports/ComponentSections.h"
 #include "reports/GridReport.h"
+#include "reports/ReportLocale.h"
 
 #include "grid/CGridAndElements.h"
 #include "grid/lines/CSolverGrid.h"
@@ -90,7 +91,7 @@ CString FormatLocalTime(std::time_t when, const char* format)
     std::tm local{};
     localtime_r(&when, &local);
     std::ostringstream text;
-    text.imbue(UserDefaultLocale());
+    text.imbue(ReportUserLocale());
     text << std::put_time(&local, format);
     return CString(text.str().c_str());
 }

@@ -5,8 +5,10 @@
 
 #include "foundation/TUnitDef.h"
 
+#include "platform/CLocaleScope.h"
 #include "platform/CStringTable.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 
@@ -286,13 +288,22 @@ void CReportWriterHtml::PutDouble(bool inTable, double value)
 void CReportWriterHtml::PutVector(bool inTable, const double xyz[3], bool lowercase)
 {
     CellPrefix(inTable);
-    Out(lowercase ? FormatString("x:<span class=\"value\">%g</span>; y:<span class=\"value\">%g"
-                                 "</span>; z:<span class=\"value\">%g</span>; ",
-                                 xyz[0], xyz[1], xyz[2])
-                        .str()
-                  : FormatString("X:<span class=\"value\">%g</span>; Y:<span class=\"value\">%g"
-                                 "</span>; Z:<span class=\"value\">%g</span>; ",
-                                 xyz[0], xyz[1], xyz[2])
-                        .str());
+    // Formatted in place: a report writes several vectors for every object. "%g" is at most
+    // 13 characters, so the line always fits.
+    char line[256];
+    int n = 0;
+    {
+        const CLocaleScope classic;
+        n = std::snprintf(line, sizeof line,
+                          lowercase ? "x:<span class=\"value\">%g</span>; y:<span "
+                                      "class=\"value\">%g</span>; z:<span class=\"value\">%g"
+                                      "</span>; "
+                                    : "X:<span class=\"value\">%g</span>; Y:<span "
+                                      "class=\"value\">%g</span>; Z:<span class=\"value\">%g"
+                                      "</span>; ",
+                          xyz[0], xyz[1], xyz[2]);
+    }
+    if (n > 0)
+        Out(std::string_view(line, std::min(static_cast<size_t>(n), sizeof line - 1)));
     ValueEnd(inTable);
 }

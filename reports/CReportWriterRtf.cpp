@@ -2,6 +2,7 @@
 #include "reports/CReportWriterRtf.h"
 
 #include "reports/IReportElementInfoProvider.h"
+#include "reports/ReportLocale.h"
 
 #include "foundation/TUnitDef.h"
 
@@ -243,12 +244,12 @@ void CReportWriterRtf::PutText(bool inTable, const char* text)
 void CReportWriterRtf::PutInt64(bool inTable, std::int64_t value)
 {
     // Integers follow the user's digit grouping; reals do not.
-    PutValue(inTable, FormatGroupedInteger(value, UserDefaultLocale()).GetString());
+    PutValue(inTable, FormatGroupedInteger(value, ReportUserLocale()).GetString());
 }
 
 void CReportWriterRtf::PutInt(bool inTable, int value)
 {
-    PutValue(inTable, FormatGroupedInteger(value, UserDefaultLocale()).GetString());
+    PutValue(inTable, FormatGroupedInteger(value, ReportUserLocale()).GetString());
 }
 
 void CReportWriterRtf::PutDouble(bool inTable, double value)

@@ -12,14 +12,13 @@ namespace
 constexpr size_t kFlushSize = 1 << 16;
 
 /// Whether the byte goes out unchanged in the form.
-bool IsPlain(char c, CReportWriterToFile::TextForm form)
+constexpr bool IsPlainByte(unsigned char byte, CReportWriterToFile::TextForm form)
 {
-    const auto byte = static_cast<unsigned char>(c);
     if (byte >= 0x80)
         return false;
     if (form == CReportWriterToFile::TextForm::Raw)
         return true;
-    switch (c)
+    switch (byte)
     {
     case '&':
     case '<':
@@ -31,6 +30,26 @@ bool IsPlain(char c, CReportWriterToFile::TextForm form)
     default:
         return byte >= 0x20 || form != CReportWriterToFile::TextForm::Xml;
     }
+}
+
+/// IsPlainByte of every byte, per form: the scan over long runs of plain text is one look-up
+/// a byte.
+struct TPlainBytes
+{
+    constexpr TPlainBytes()
+    {
+        for (int form = 0; form < 3; ++form)
+            for (int byte = 0; byte < 256; ++byte)
+                plain[form][byte] = IsPlainByte(static_cast<unsigned char>(byte),
+                                                static_cast<CReportWriterToFile::TextForm>(form));
+    }
+    bool plain[3][256] = {};
+};
+constexpr TPlainBytes kPlainBytes;
+
+bool IsPlain(char c, CReportWriterToFile::TextForm form)
+{
+    return kPlainBytes.plain[static_cast<int>(form)][static_cast<unsigned char>(c)];
 }
 
 void AppendReference(std::string& out, char32_t codePoint)
