@@ -71,6 +71,20 @@ std::int64_t CountCells(const CSolverGrid& grid)
     return cells;
 }
 
+/// The grid's cell count and the smallest and largest cell width (0 without an inner line).
+void WriteCellRows(CReportWriter& writer, const CSolverGrid& grid)
+{
+    writer.BeginProperty(kGridCells);
+    writer.WriteInt64(CountCells(grid));
+    double smallest = 0.0;
+    double largest = 0.0;
+    GetCellWidthRange(grid, smallest, largest);
+    writer.BeginProperty(kMinimumCellSize);
+    writer.WriteDouble(smallest);
+    writer.BeginProperty(kMaximumCellSize);
+    writer.WriteDouble(largest);
+}
+
 void WriteZoneSettings(CReportWriter& writer, const CGridGenSettings& settings, double scale,
                        int section)
 {
@@ -122,17 +136,7 @@ void WriteZone(CSorvikDoc& doc, const CSolverGrid& grid, CReportWriter& writer, 
     title.Format("Grid Zone - \"%s\"", GetNodePath(owner, doc.GetPackageRoot(), true).GetString());
     writer.BeginSectionText(title);
     if (section == -1)
-    {
-        writer.BeginProperty(kGridCells);
-        writer.WriteInt64(CountCells(grid));
-        double smallest = 0.0;
-        double largest = 0.0;
-        GetCellWidthRange(grid, smallest, largest);
-        writer.BeginProperty(kMinimumCellSize);
-        writer.WriteDouble(smallest);
-        writer.BeginProperty(kMaximumCellSize);
-        writer.WriteDouble(largest);
-    }
+        WriteCellRows(writer, grid);
     else
         WriteZoneSettings(writer, zone->GetSettings(), scale, section);
     writer.EndSection();
@@ -151,15 +155,7 @@ void WriteGrid(CSorvikDoc& doc, const CSolverGrid& grid, CReportWriter& writer)
         nodes *= grid.GetAxis(axis).GetCount();
     writer.BeginProperty(kGridNodes);
     writer.WriteInt64(nodes);
-    writer.BeginProperty(kGridCells);
-    writer.WriteInt64(CountCells(grid));
-    double smallest = 0.0;
-    double largest = 0.0;
-    GetCellWidthRange(grid, smallest, largest);
-    writer.BeginProperty(kMinimumCellSize);
-    writer.WriteDouble(smallest);
-    writer.BeginProperty(kMaximumCellSize);
-    writer.WriteDouble(largest);
+    WriteCellRows(writer, grid);
     for (int axis = 0; axis < 3; ++axis)
         WriteAxis(writer, grid.GetAxis(axis), kGridAxisSections[axis]);
     writer.EndSection();

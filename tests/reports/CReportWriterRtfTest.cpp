@@ -18,13 +18,13 @@
 
 #include "platform/CStringTable.h"
 
+#include "tests/platform/CScopedEnvironment.h"
 #include "tests/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <sstream>
 #include <string>
 
@@ -165,28 +165,6 @@ TEST_F(CReportWriterRtfTest, IndentationSteps)
     EXPECT_EQ(m_writer.GetText().GetLength(), before);
 }
 
-/// Sets LC_ALL for the life of the object and puts the old value back.
-class CScopedLocaleEnv
-{
-public:
-    explicit CScopedLocaleEnv(const char* value)
-    {
-        if (const char* old = std::getenv("LC_ALL"))
-            m_old = old;
-        setenv("LC_ALL", value, 1);
-    }
-    ~CScopedLocaleEnv()
-    {
-        if (m_old)
-            setenv("LC_ALL", m_old->c_str(), 1);
-        else
-            unsetenv("LC_ALL");
-    }
-
-private:
-    std::optional<std::string> m_old;
-};
-
 TEST_F(CReportWriterRtfTest, IntegersFollowTheUsersGroupingRealsDoNot)
 {
     struct TCase
@@ -202,7 +180,7 @@ TEST_F(CReportWriterRtfTest, IntegersFollowTheUsersGroupingRealsDoNot)
     for (const TCase& c : cases)
     {
         SCOPED_TRACE(c.locale);
-        const CScopedLocaleEnv env(c.locale);
+        const CScopedEnvironment env("LC_ALL", c.locale);
         CReportWriterRtf writer(false);
         writer.Begin(&m_info, &m_units);
         const int start = writer.GetText().GetLength();
