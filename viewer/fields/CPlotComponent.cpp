@@ -244,13 +244,6 @@ std::int64_t CPlotComponent::GetSurfaceValueCount() const
     }
 }
 
-// Which nodes of one layer of a face group carry surface values.
-struct CPlotComponent::TFaceLayer
-{
-    bool present = true;
-    int skippedCorner = -1; // corner code of a node left out, or -1
-};
-
 std::array<int, 3> CPlotComponent::GetCornerNode(int code) const
 {
     return {m_box[(code & 1) ? 1 : 0], m_box[(code & 2) ? 3 : 2], m_box[(code & 4) ? 5 : 4]};

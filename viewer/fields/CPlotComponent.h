@@ -109,6 +109,15 @@ public:
     std::vector<std::array<int, 3>> GetSurfaceNodes() const;
     /// The grid node of a cursor's position; (0, 0, 0) on mesh values or an ended cursor.
     std::array<int, 3> GetSurfaceNode(const CSurfaceCursor& cursor) const;
+    /// Whether layer `layer` (0 lower, 1 upper) of face group `group` (the axis) carries
+    /// surface values, and the corner code (bit 0 upper X, bit 1 Y, bit 2 Z) of a node it
+    /// leaves out: a special solid has no face there, or a triangle of it.
+    struct TFaceLayer
+    {
+        bool present = true;
+        int skippedCorner = -1; ///< or -1 when the layer is complete
+    };
+    TFaceLayer GetFaceLayer(int group, int layer) const;
     /// The values of `variable` in the loaded step; null when the file gave none.
     const CSurfaceValues* FindSurfaceValues(const CSVarDescriptor* variable) const;
     /// The record of `variable`, made when missing (uninitialised) with the part's count of
@@ -144,8 +153,6 @@ public:
 private:
     int ResolveStep(int step) const;
     bool InitialiseSpecialSolid(int shapeCode);
-    struct TFaceLayer;
-    TFaceLayer GetFaceLayer(int group, int layer) const;
     std::array<int, 3> GetCornerNode(int code) const;
     void InitialiseBox(int shapeCode);
 

@@ -246,7 +246,41 @@ void Scene(const TMatrix4x4& m, const TPoint3D& p, double out[3])
 }
 } // namespace
 
+void GetSceneBox(const CPlotComponent& part, const TMatrix4x4& sceneMatrix, double box[6])
+{
+    double lo[3], hi[3];
+    Scene(sceneMatrix, part.GetLowerCorner(), lo);
+    Scene(sceneMatrix, part.GetUpperCorner(), hi);
+    for (int a = 0; a < 3; ++a)
+    {
+        box[a] = std::min(lo[a], hi[a]);
+        box[a + 3] = std::max(lo[a], hi[a]);
+    }
+}
+
+void GetShapeBox(const CPlotComponent& part, const double box[6], double out[6])
+{
+    std::copy(box, box + 6, out);
+    const int type = part.GetType();
+    const int axis = part.GetAxis();
+    if ((type == CPlotComponent::kPlate || type == kFlowSource) && part.IsFlat() && axis >= 0 &&
+        axis < 3)
+    {
+        out[axis] -= 0.001;
+        out[axis + 3] += 0.001;
+    }
+}
+
 void GLDrawPlainShape(const CPlotComponent& part, const TMatrix4x4& sceneMatrix)
+{
+    double box[6], shape[6];
+    GetSceneBox(part, sceneMatrix, box);
+    GetShapeBox(part, box, shape);
+    GLDrawPlainShape(part, sceneMatrix, shape);
+}
+
+void GLDrawPlainShape(const CPlotComponent& part, const TMatrix4x4& sceneMatrix,
+                      const double shapeBox[6])
 {
     const int type = part.GetType();
     if (type == CPlotComponent::kSolidSurface)
@@ -269,21 +303,9 @@ void GLDrawPlainShape(const CPlotComponent& part, const TMatrix4x4& sceneMatrix)
         glEnd();
         return;
     }
-    double lo[3], hi[3], box[6];
-    Scene(sceneMatrix, part.GetLowerCorner(), lo);
-    Scene(sceneMatrix, part.GetUpperCorner(), hi);
-    for (int a = 0; a < 3; ++a)
-    {
-        box[a] = std::min(lo[a], hi[a]);
-        box[a + 3] = std::max(lo[a], hi[a]);
-    }
+    double box[6];
+    std::copy(shapeBox, shapeBox + 6, box);
     const int axis = part.GetAxis();
-    if ((type == CPlotComponent::kPlate || type == kFlowSource) && part.IsFlat() && axis >= 0 &&
-        axis < 3)
-    {
-        box[axis] -= 0.001;
-        box[axis + 3] += 0.001;
-    }
     TSolidLayout layout;
     if (GetSolidLayout(type, axis, part.GetOrientation(), layout))
     {

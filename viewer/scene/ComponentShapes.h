@@ -45,12 +45,20 @@ struct TSlantedFace
 /// layout: the solid, or its edges. Nothing for a type that is no special solid.
 void GLDrawSpecialSolid(int type, int axis, int orientation, const double box[6], bool edges);
 
-/// The plain geometry a component compiles for its solid look, in scene coordinates (the part's
-/// box through the scene matrix): the special solids by their tables; a solid cylinder along
-/// its axis, lengthened at each end by 0.06 of its smaller half width across; a solid surface
-/// as its mesh's triangles; any other part as its box, a plate's or a flow source's widened by
-/// 0.001 on each side of its plane. (Fans, vents and planar resistances show symbols instead.)
+/// The part's box in scene coordinates: both corners through the scene matrix.
+void GetSceneBox(const CPlotComponent& part, const TMatrix4x4& sceneMatrix, double box[6]);
+/// The box a part's shape fills: `box`, a plate's or a flow source's widened by 0.001 on each
+/// side of its plane, so that its faces have a front and a back.
+void GetShapeBox(const CPlotComponent& part, const double box[6], double out[6]);
+
+/// The plain geometry a component compiles for its solid look, in scene coordinates: the
+/// special solids by their tables; a solid cylinder along its axis, lengthened at each end by
+/// 0.06 of its smaller half width across; a solid surface as its mesh's triangles; any other
+/// part as its box. (Fans, vents and planar resistances show symbols instead.) The first form
+/// takes the part's own shape box.
 void GLDrawPlainShape(const CPlotComponent& part, const TMatrix4x4& sceneMatrix);
+void GLDrawPlainShape(const CPlotComponent& part, const TMatrix4x4& sceneMatrix,
+                      const double shapeBox[6]);
 
 /// Draws a flat part's symbol in the frame whose third axis is the part's normal axis: the
 /// matrix is turned by (a + 1) × 120 degrees about (1, 1, 1) and `draw` gets the part's box in

@@ -79,28 +79,34 @@ void DrawFaceGrid(const TFaceGrid& face)
     glPopAttrib();
 }
 
+TFaceGrid BoxFaceGrid(const std::span<const double> lines[3], int i, int j)
+{
+    const int u = (i + 1) % 3, v = (i + 2) % 3;
+    TFaceGrid face;
+    face.alongU[static_cast<std::size_t>(u)] = 1;
+    face.alongV[static_cast<std::size_t>(v)] = 1;
+    face.normal[static_cast<std::size_t>(i)] = j ? 1 : -1;
+    for (int a = 0; a < 3; ++a)
+        face.lines[a] = lines[a];
+    face.start[i] = j ? static_cast<int>(lines[i].size()) - 1 : 0;
+    face.columns = static_cast<int>(lines[u].size());
+    face.rows = static_cast<int>(lines[v].size());
+    // The face at the maximum faces along its axis with u × v: counter-clockwise.
+    face.counterClockwise = j == 1;
+    return face;
+}
+
 void DrawBoxFaceGrids(const std::span<const double> lines[3], const TFaceLayer layers[6],
                       double min, double max)
 {
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 2; ++j)
         {
-            const int u = (i + 1) % 3, v = (i + 2) % 3;
-            TFaceGrid face;
-            face.alongU[static_cast<std::size_t>(u)] = 1;
-            face.alongV[static_cast<std::size_t>(v)] = 1;
-            face.normal[static_cast<std::size_t>(i)] = j ? 1 : -1;
-            for (int a = 0; a < 3; ++a)
-                face.lines[a] = lines[a];
-            face.start[i] = j ? static_cast<int>(lines[i].size()) - 1 : 0;
-            face.columns = static_cast<int>(lines[u].size());
-            face.rows = static_cast<int>(lines[v].size());
+            TFaceGrid face = BoxFaceGrid(lines, i, j);
             const TFaceLayer& layer = layers[2 * i + j];
             face.values = layer.values;
             face.valueColumns = layer.columns;
             face.valueRows = layer.rows;
-            // The face at the maximum faces along its axis with u × v: counter-clockwise.
-            face.counterClockwise = j == 1;
             face.min = min;
             face.max = max;
             DrawFaceGrid(face);

@@ -41,6 +41,11 @@ struct TFaceGrid
 /// than its grid claims.
 void DrawFaceGrid(const TFaceGrid& face);
 
+/// Face (axis i, side j) of the box that `lines` (the coordinate lines of the three axes, none
+/// empty) span, without values: u along (i + 1) mod 3, v along (i + 2) mod 3, the outward
+/// normal, and the winding that makes the outer side the front.
+TFaceGrid BoxFaceGrid(const std::span<const double> lines[3], int i, int j);
+
 /// The six faces of a box, each complete: `lines` the coordinate lines of the three axes,
 /// `layers[2 i + j]` the values of the face at the minimum (j = 0) or maximum (j = 1) of axis
 /// i with its column count along axis (i + 1) mod 3 and row count along (i + 2) mod 3.
