@@ -67,9 +67,11 @@ TPicture& Picture()
 
 void SaveDibPng(benchmark::State& state)
 {
-    const std::string path = (Picture().folder / "ours.png").string();
+    // The picture is made before the clock runs.
+    const TPicture& picture = Picture();
+    const std::string path = (picture.folder / "ours.png").string();
     for (auto _ : state)
-        benchmark::DoNotOptimize(SaveDibImageFile(path.c_str(), Picture().dib));
+        benchmark::DoNotOptimize(SaveDibImageFile(path.c_str(), picture.dib));
 }
 
 void StbPng(benchmark::State& state)
@@ -83,9 +85,10 @@ void StbPng(benchmark::State& state)
 
 void SaveDibJpeg(benchmark::State& state)
 {
-    const std::string path = (Picture().folder / "ours.jpg").string();
+    const TPicture& picture = Picture();
+    const std::string path = (picture.folder / "ours.jpg").string();
     for (auto _ : state)
-        benchmark::DoNotOptimize(SaveDibImageFile(path.c_str(), Picture().dib));
+        benchmark::DoNotOptimize(SaveDibImageFile(path.c_str(), picture.dib));
 }
 
 void StbJpeg(benchmark::State& state)

@@ -10,9 +10,13 @@
 #include "platform/image/BmpFile.h"
 #include "platform/image/ImageExport.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace
@@ -176,19 +180,32 @@ bool WriteDibToFile(CFile& file, const TWinDIB& dib)
     return true;
 }
 
-bool DibToRgbRows(const TWinDIB& dib, std::string& rgb)
+namespace
+{
+/// Whether the rows of `dib` can be turned into red, green and blue rows.
+bool HasRgbRows(const TWinDIB& dib)
 {
     const TWinDIBInfo& info = dib.GetInfo();
     if (!info.header || !info.bits || info.width < 1 || info.height < 1)
         return false;
     const int bitCount = info.header->bmiHeader.biBitCount;
-    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 &&
-        bitCount != 32)
-        return false;
+    return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 ||
+           bitCount == 32;
+}
+
+std::size_t RgbRowsSize(const TWinDIB& dib)
+{
+    const TWinDIBInfo& info = dib.GetInfo();
+    return static_cast<std::size_t>(info.width) * 3 * static_cast<std::size_t>(info.height);
+}
+
+/// Writes the rows of `dib` (HasRgbRows) into `out`, RgbRowsSize bytes.
+void ConvertRgbRows(const TWinDIB& dib, std::uint8_t* out)
+{
+    const TWinDIBInfo& info = dib.GetInfo();
+    const int bitCount = info.header->bmiHeader.biBitCount;
     const bool topDown = info.header->bmiHeader.biHeight < 0;
     const std::size_t width = static_cast<std::size_t>(info.width);
-    rgb.resize(width * 3 * static_cast<std::size_t>(info.height));
-    auto* out = reinterpret_cast<std::uint8_t*>(rgb.data());
     const auto* bits = static_cast<const std::uint8_t*>(info.bits);
     for (int y = 0; y < info.height; ++y)
     {
@@ -248,6 +265,82 @@ bool DibToRgbRows(const TWinDIB& dib, std::string& rgb)
         }
         }
     }
+}
+
+struct TFreeBlock
+{
+    void operator()(std::uint8_t* block) const { std::free(block); }
+};
+using TPictureRows = std::unique_ptr<std::uint8_t[], TFreeBlock>;
+
+/// Uninitialised memory for a picture's rows. A fresh block of tens of megabytes gets its pages
+/// one by one as they are first written, which on a virtual machine costs as much as encoding
+/// a JPEG of them; asked for transparent huge pages it gets them 2 MB at a time.
+TPictureRows AllocatePictureRows(std::size_t size)
+{
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    if (size < 2 * kHugePage)
+        return TPictureRows(static_cast<std::uint8_t*>(std::malloc(size)));
+    const std::size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
+    auto* block = static_cast<std::uint8_t*>(std::aligned_alloc(kHugePage, rounded));
+#ifdef MADV_HUGEPAGE
+    if (block)
+        (void)madvise(block, rounded, MADV_HUGEPAGE);
+#endif
+    return TPictureRows(block);
+}
+
+/// Takes an encoder's bytes into a replacement file, gathered into large writes (the JPEG
+/// encoder hands them over 64 at a time).
+class CEncodedFile
+{
+public:
+    explicit CEncodedFile(CFileReplacement& file) : m_file(file) {}
+
+    static void Take(void* context, void* data, int size)
+    {
+        auto& self = *static_cast<CEncodedFile*>(context);
+        if (size <= 0 || self.m_failed)
+            return;
+        self.m_written = true;
+        const std::string_view bytes(static_cast<const char*>(data), static_cast<std::size_t>(size));
+        if (self.m_buffer.size() + bytes.size() > kBufferSize)
+            self.Flush();
+        if (bytes.size() >= kBufferSize)
+            self.m_failed = self.m_failed || !self.m_file.Write(bytes);
+        else
+            self.m_buffer.append(bytes);
+    }
+    /// Writes what is gathered; false when anything failed or nothing came.
+    [[nodiscard]] bool Finish()
+    {
+        Flush();
+        return m_written && !m_failed;
+    }
+
+private:
+    static constexpr std::size_t kBufferSize = 256 * 1024;
+
+    void Flush()
+    {
+        if (!m_buffer.empty() && !m_failed)
+            m_failed = !m_file.Write(m_buffer);
+        m_buffer.clear();
+    }
+
+    CFileReplacement& m_file;
+    std::string m_buffer;
+    bool m_written = false;
+    bool m_failed = false;
+};
+} // namespace
+
+bool DibToRgbRows(const TWinDIB& dib, std::string& rgb)
+{
+    if (!HasRgbRows(dib))
+        return false;
+    rgb.resize(RgbRowsSize(dib));
+    ConvertRgbRows(dib, reinterpret_cast<std::uint8_t*>(rgb.data()));
     return true;
 }
 
@@ -256,24 +349,28 @@ bool SaveDibImageFile(const char* path, const TWinDIB& dib)
     if (!path || !*path)
         return false;
     const std::string extension = LowerExtension(path);
-    std::string bytes;
     if (extension == ".bmp")
-        bytes = DibFileBytes(dib);
-    else
     {
-        std::string rgb;
-        if (!DibToRgbRows(dib, rgb))
-            return false;
-        const auto* pixels = reinterpret_cast<const std::uint8_t*>(rgb.data());
-        const TWinDIBInfo& info = dib.GetInfo();
-        const bool encoded = extension == ".png"
-                                 ? EncodePng(pixels, info.width, info.height, bytes)
-                                 : EncodeJpeg(pixels, info.width, info.height, kJpegQuality, bytes);
-        if (!encoded)
-            return false;
+        const std::string bytes = DibFileBytes(dib);
+        std::string cause;
+        return !bytes.empty() && WriteFileReplacing(path, bytes, cause);
     }
-    if (bytes.empty())
+    if (!HasRgbRows(dib))
         return false;
-    std::string cause;
-    return WriteFileReplacing(path, bytes, cause);
+    const TPictureRows rgb = AllocatePictureRows(RgbRowsSize(dib));
+    if (!rgb)
+        return false;
+    ConvertRgbRows(dib, rgb.get());
+    // The encoder writes straight into the new file, which replaces the old one only when whole.
+    CFileReplacement file(path);
+    if (!file.IsOpen())
+        return false;
+    CEncodedFile sink(file);
+    const TWinDIBInfo& info = dib.GetInfo();
+    const bool encoded =
+        extension == ".png"
+            ? EncodePngTo(rgb.get(), info.width, info.height, &CEncodedFile::Take, &sink)
+            : EncodeJpegTo(rgb.get(), info.width, info.height, kJpegQuality, &CEncodedFile::Take,
+                           &sink);
+    return encoded && sink.Finish() && file.Commit();
 }

@@ -21,20 +21,30 @@ template <class Encode> bool EncodeInto(std::string& out, Encode encode)
 }
 } // namespace
 
+bool EncodePngTo(const std::uint8_t* rgb, int width, int height, TEncodedSink sink,
+                 void* context)
+{
+    if (!rgb || width <= 0 || height <= 0 || !sink)
+        return false;
+    return stbi_write_png_to_func(sink, context, width, height, 3, rgb, width * 3) != 0;
+}
+
+bool EncodeJpegTo(const std::uint8_t* rgb, int width, int height, int quality, TEncodedSink sink,
+                  void* context)
+{
+    if (!rgb || width <= 0 || height <= 0 || !sink)
+        return false;
+    return stbi_write_jpg_to_func(sink, context, width, height, 3, rgb, quality) != 0;
+}
+
 bool EncodePng(const std::uint8_t* rgb, int width, int height, std::string& out)
 {
-    if (!rgb || width <= 0 || height <= 0)
-        return false;
-    return EncodeInto(
-        out, [&](std::string* bytes)
-        { return stbi_write_png_to_func(Append, bytes, width, height, 3, rgb, width * 3) != 0; });
+    return EncodeInto(out, [&](std::string* bytes)
+                      { return EncodePngTo(rgb, width, height, Append, bytes); });
 }
 
 bool EncodeJpeg(const std::uint8_t* rgb, int width, int height, int quality, std::string& out)
 {
-    if (!rgb || width <= 0 || height <= 0)
-        return false;
-    return EncodeInto(
-        out, [&](std::string* bytes)
-        { return stbi_write_jpg_to_func(Append, bytes, width, height, 3, rgb, quality) != 0; });
+    return EncodeInto(out, [&](std::string* bytes)
+                      { return EncodeJpegTo(rgb, width, height, quality, Append, bytes); });
 }
