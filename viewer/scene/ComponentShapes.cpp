@@ -244,6 +244,15 @@ void Scene(const TMatrix4x4& m, const TPoint3D& p, double out[3])
     const double in[3] = {p.x, p.y, p.z};
     m.TransformPoint(in, out);
 }
+
+/// A cylinder's box lengthened along its axis by 0.06 of its smaller half width across.
+void LengthenCylinder(int axis, double box[6])
+{
+    const int a = (axis + 1) % 3, b = (axis + 2) % 3;
+    const double e = 0.06 * std::min((box[a + 3] - box[a]) / 2, (box[b + 3] - box[b]) / 2);
+    box[axis] -= e;
+    box[axis + 3] += e;
+}
 } // namespace
 
 void GetSceneBox(const CPlotComponent& part, const TMatrix4x4& sceneMatrix, double box[6])
@@ -314,14 +323,48 @@ void GLDrawPlainShape(const CPlotComponent& part, const TMatrix4x4& sceneMatrix,
     }
     if (type == CPlotComponent::kSolidCylinder && axis >= 0 && axis < 3)
     {
-        const int a = (axis + 1) % 3, b = (axis + 2) % 3;
-        const double e = 0.06 * std::min((box[a + 3] - box[a]) / 2, (box[b + 3] - box[b]) / 2);
-        box[axis] -= e;
-        box[axis + 3] += e;
+        LengthenCylinder(axis, box);
         GLDrawAxisSolid(box[0], box[1], box[2], box[3], box[4], box[5], axis, 0);
         return;
     }
     GLDrawPaintedBox(box[0], box[1], box[2], box[3], box[4], box[5], nullptr);
+}
+
+void GLDrawShapeEdges(const CPlotComponent& part, const TMatrix4x4& sceneMatrix,
+                      const double sceneBox[6])
+{
+    const int type = part.GetType();
+    const int axis = part.GetAxis();
+    double box[6];
+    std::copy(sceneBox, sceneBox + 6, box);
+    if (type == CPlotComponent::kSolidSurface)
+    {
+        // Our meshes carry no edge list: each triangle as a closed loop.
+        const CComponentMesh* mesh = part.GetMesh();
+        for (int i = 0; mesh && i < mesh->GetTriangleCount(); ++i)
+        {
+            const TMeshTriangle* t = mesh->GetTriangle(i);
+            glBegin(GL_LINE_LOOP);
+            for (const TPoint3D* p : {&t->a, &t->b, &t->c})
+            {
+                double v[3];
+                Scene(sceneMatrix, *p, v);
+                glVertex3dv(v);
+            }
+            glEnd();
+        }
+        return;
+    }
+    TSolidLayout layout;
+    if (GetSolidLayout(type, axis, part.GetOrientation(), layout))
+        GLDrawSpecialSolid(type, axis, part.GetOrientation(), box, true);
+    else if (type == CPlotComponent::kSolidCylinder && axis >= 0 && axis < 3)
+    {
+        LengthenCylinder(axis, box);
+        GLDrawCylinderEdges(box[0], box[1], box[2], box[3], box[4], box[5], axis, 0);
+    }
+    else
+        GLDrawBoxWireframe(box[0], box[1], box[2], box[3], box[4], box[5]);
 }
 
 void GLInSymbolFrame(int normalAxis, const double box[6],

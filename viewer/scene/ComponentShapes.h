@@ -60,6 +60,13 @@ void GLDrawPlainShape(const CPlotComponent& part, const TMatrix4x4& sceneMatrix)
 void GLDrawPlainShape(const CPlotComponent& part, const TMatrix4x4& sceneMatrix,
                       const double shapeBox[6]);
 
+/// The edges of a component's shape as lines, in scene coordinates, over its box (not
+/// widened): the special solids' edges by their tables, a cylinder's end rims over its
+/// lengthened box, each triangle of a surface part as a closed loop, any other part's twelve
+/// box edges.
+void GLDrawShapeEdges(const CPlotComponent& part, const TMatrix4x4& sceneMatrix,
+                      const double sceneBox[6]);
+
 /// Draws a flat part's symbol in the frame whose third axis is the part's normal axis: the
 /// matrix is turned by (a + 1) × 120 degrees about (1, 1, 1) and `draw` gets the part's box in
 /// that frame (scene coordinates (y, z, x) for normal axis 0, (z, x, y) for 1, (x, y, z) for 2),

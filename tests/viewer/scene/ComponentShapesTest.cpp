@@ -294,3 +294,49 @@ TEST_F(ComponentShapesTest, SymbolsStandOnTheirPartsPlane)
     const double big[6] = {0, 0, 0, 2, 3, 0};
     EXPECT_DOUBLE_EQ(GrilleSymbolDepth(big), 0.02);
 }
+
+TEST_F(PlainShapeTest, EachKindDrawsTheEdgesOfItsShape)
+{
+    const int full[6] = {0, 2, 0, 2, 0, 3};
+    const struct
+    {
+        const char* name;
+        int type, code;
+        int lines;
+        double zLo, zHi;
+    } cases[] = {
+        {"solid block", CPlotComponent::kSolidBlock, 0, 12, -1, 1},
+        // Both end rims of 20 sides, on the lengthened cylinder.
+        {"cylinder", CPlotComponent::kSolidCylinder, 2, 40, -1.06, 1.06},
+        {"prism", CPlotComponent::kSolidPrism, 17, 9, -1, 1},
+        {"tetrahedron", CPlotComponent::kSolidTetrahedron, 1, 6, -1, 1},
+        {"pyramid", CPlotComponent::kSolidPyramid, 33, 8, -1, 1},
+        {"heptahedron", CPlotComponent::kSolidHeptahedron, 3, 12, -1, 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CPlotComponent part;
+        ASSERT_TRUE(part.Initialise(&context, c.type, c.code, "part", full, *root));
+        double box[6];
+        GetSceneBox(part, scene, box);
+        const auto got = GLRecordFeedback([&] { GLDrawShapeEdges(part, scene, box); });
+        EXPECT_EQ(Count(got, TFbPrimitive::Line), c.lines);
+        EXPECT_EQ(got.size(), static_cast<std::size_t>(c.lines));
+        const auto [zLo, zHi] = Range(got, 2);
+        EXPECT_NEAR(zLo, c.zLo, 1e-4);
+        EXPECT_NEAR(zHi, c.zHi, 1e-4);
+    }
+
+    // A surface part: each triangle's three edges, through the scene matrix.
+    CPlotComponent surface;
+    ASSERT_TRUE(surface.Initialise(&context, CPlotComponent::kSolidSurface, 0, "s", full, *root));
+    const float triangle[12] = {0, 0, 1, 0, 0, 3, 2, 0, 3, 0, 2, 3};
+    surface.GetOrCreateMesh().AddTriangle(triangle);
+    surface.GetOrCreateMesh().AddTriangle(triangle);
+    double box[6];
+    GetSceneBox(surface, scene, box);
+    const auto mesh = GLRecordFeedback([&] { GLDrawShapeEdges(surface, scene, box); });
+    ASSERT_EQ(Count(mesh, TFbPrimitive::Line), 6);
+    EXPECT_TRUE(GLNear(mesh[0].vertices[0].pos, V3{-1, -1, 1}));
+}
