@@ -17,7 +17,7 @@ bool TDIBMem::Create(int width, int height, int bitCount, int colourCount)
     m_headerBlock.reset(new (std::nothrow) BYTE[blockSize]());
     auto* header = reinterpret_cast<BITMAPINFO*>(m_headerBlock.get());
     // The header first: it refuses sizes whose rows would not fit in memory we may ask for.
-    if (!header || !m_info.SetHeader(header, width, height, bitCount, colourCount, nullptr))
+    if (!header || !m_info.InitHeader(header, width, height, bitCount, colourCount, nullptr))
     {
         Destroy();
         return false;

@@ -16,7 +16,7 @@ public:
     /// Frees the old blocks, then makes zeroed ones: 40 bytes of header and a colour table of
     /// 2^bits entries up to 8 bits a pixel (none above), and stride × height bytes of rows
     /// (bottom row first). False, with the object empty, when the header is refused (see
-    /// TWinDIBInfo::SetHeader) or memory is short.
+    /// TWinDIBInfo::InitHeader) or memory is short.
     bool Create(int width, int height, int bitCount, int colourCount) override;
     /// Frees both blocks.
     bool Destroy() override;

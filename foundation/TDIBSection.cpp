@@ -20,7 +20,7 @@ bool TDIBSection::CreateOnDC(CDC* /*dc*/, int width, int height, int bitCount, i
         return false;
     m_headerBlock.reset(new (std::nothrow) BYTE[blockSize]());
     auto* header = reinterpret_cast<BITMAPINFO*>(m_headerBlock.get());
-    if (!header || !m_info.SetHeader(header, width, height, bitCount, colourCount, nullptr))
+    if (!header || !m_info.InitHeader(header, width, height, bitCount, colourCount, nullptr))
     {
         Destroy();
         return false;

@@ -19,7 +19,7 @@ public:
     /// Frees any previous section, then makes a zeroed one: a header block of 40 bytes plus,
     /// for at most 8 bits per pixel, a colour table of 2^bits entries (zero, so black), and
     /// the bitmap with its pixels. The context is not needed (the colours are RGB values).
-    /// False, with the object empty, when the header is refused (see TWinDIBInfo::SetHeader)
+    /// False, with the object empty, when the header is refused (see TWinDIBInfo::InitHeader)
     /// or memory is short.
     bool CreateOnDC(CDC* dc, int width, int height, int bitCount, int colourCount);
     bool Create(int width, int height, int bitCount, int colourCount) override;

@@ -41,7 +41,7 @@ size_t TWinDIBInfo::HeaderBlockSize(int bitCount, int colourCount)
     return sizeof(BITMAPINFOHEADER) + sizeof(RGBQUAD) * static_cast<size_t>(tableEntries);
 }
 
-bool TWinDIBInfo::SetHeader(BITMAPINFO* block, int newWidth, int newHeight, int bitCount,
+bool TWinDIBInfo::InitHeader(BITMAPINFO* block, int newWidth, int newHeight, int bitCount,
                             int colourCount, void* newBits)
 {
     const int newColours = EffectiveColours(bitCount, colourCount);

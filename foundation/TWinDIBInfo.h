@@ -29,7 +29,7 @@ struct TWinDIBInfo
     /// nothing changed, for a bit count other than 1, 4, 8, 16, 24 or 32, a width below 1, a
     /// height of 0, a negative colour count or more colours than the pixels can index (256
     /// at most), or pixels of more than 2^31 - 1 bytes.
-    bool SetHeader(BITMAPINFO* block, int width, int height, int bitCount, int colourCount,
+    bool InitHeader(BITMAPINFO* block, int width, int height, int bitCount, int colourCount,
                    void* bits);
 
     /// Copies min(count, colours - first) entries of 4 bytes (blue, green, red, 0) into the
@@ -37,6 +37,6 @@ struct TWinDIBInfo
     void SetColors(int first, int count, const void* entries) const;
 
     /// Bytes the header block needs for the bit count and colour count (the table at its
-    /// full 2^bits for at most 8 bits per pixel), or 0 when SetHeader would refuse them.
+    /// full 2^bits for at most 8 bits per pixel), or 0 when InitHeader would refuse them.
     static size_t HeaderBlockSize(int bitCount, int colourCount);
 };

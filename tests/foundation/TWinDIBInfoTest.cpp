@@ -1,4 +1,4 @@
-// TWinDIBInfo: the header and record SetHeader fills, the stride rule, where the colour
+// TWinDIBInfo: the header and record InitHeader fills, the stride rule, where the colour
 // table and the pixels start, and the headers it refuses.
 #include "foundation/TWinDIBInfo.h"
 
@@ -13,7 +13,7 @@ TEST(TWinDIBInfoTest, FillsHeaderAndRecord)
     ASSERT_EQ(block.size(), 40u + 4u * 256u);
     auto* header = reinterpret_cast<BITMAPINFO*>(block.data());
     TWinDIBInfo info;
-    ASSERT_TRUE(info.SetHeader(header, 5, -7, 8, 0, nullptr));
+    ASSERT_TRUE(info.InitHeader(header, 5, -7, 8, 0, nullptr));
     const BITMAPINFOHEADER& h = header->bmiHeader;
     EXPECT_EQ(h.biSize, 40u);
     EXPECT_EQ(h.biWidth, 5);
@@ -34,7 +34,7 @@ TEST(TWinDIBInfoTest, FillsHeaderAndRecord)
     EXPECT_EQ(info.bits, static_cast<void*>(info.colourTable + 256));
 
     BYTE pixels[64];
-    ASSERT_TRUE(info.SetHeader(header, 5, 7, 4, 3, pixels));
+    ASSERT_TRUE(info.InitHeader(header, 5, 7, 4, 3, pixels));
     EXPECT_EQ(info.colours, 3);
     EXPECT_EQ(info.bits, pixels);
     EXPECT_EQ(header->bmiHeader.biHeight, 7);
@@ -56,7 +56,7 @@ TEST(TWinDIBInfoTest, StrideAndColourTable)
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.bitCount);
         std::vector<BYTE> block(TWinDIBInfo::HeaderBlockSize(c.bitCount, c.colours));
         TWinDIBInfo info;
-        ASSERT_TRUE(info.SetHeader(reinterpret_cast<BITMAPINFO*>(block.data()), c.width, 10,
+        ASSERT_TRUE(info.InitHeader(reinterpret_cast<BITMAPINFO*>(block.data()), c.width, 10,
                                    c.bitCount, c.colours, nullptr));
         EXPECT_EQ(info.stride, c.stride);
         EXPECT_EQ(info.colours, c.tableEntries);
@@ -86,7 +86,7 @@ TEST(TWinDIBInfoTest, RefusesHeadersThatCannotBeMadeAndChangesNothing)
         SCOPED_TRACE(c.what);
         std::vector<BYTE> block(40 + 4 * 256, 0xAB);
         TWinDIBInfo info;
-        EXPECT_FALSE(info.SetHeader(reinterpret_cast<BITMAPINFO*>(block.data()), c.width, c.height,
+        EXPECT_FALSE(info.InitHeader(reinterpret_cast<BITMAPINFO*>(block.data()), c.width, c.height,
                                     c.bitCount, c.colours, nullptr));
         EXPECT_EQ(info.header, nullptr);
         EXPECT_EQ(block[0], 0xAB);
