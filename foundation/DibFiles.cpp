@@ -303,7 +303,8 @@ public:
         if (size <= 0 || self.m_failed)
             return;
         self.m_written = true;
-        const std::string_view bytes(static_cast<const char*>(data), static_cast<std::size_t>(size));
+        const std::string_view bytes(static_cast<const char*>(data),
+                                     static_cast<std::size_t>(size));
         if (self.m_buffer.size() + bytes.size() > kBufferSize)
             self.Flush();
         if (bytes.size() >= kBufferSize)

@@ -42,7 +42,7 @@ size_t TWinDIBInfo::HeaderBlockSize(int bitCount, int colourCount)
 }
 
 bool TWinDIBInfo::InitHeader(BITMAPINFO* block, int newWidth, int newHeight, int bitCount,
-                            int colourCount, void* newBits)
+                             int colourCount, void* newBits)
 {
     const int newColours = EffectiveColours(bitCount, colourCount);
     if (!block || newColours < 0 || newWidth < 1 || newHeight == 0 || newHeight == INT_MIN)

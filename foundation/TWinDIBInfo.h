@@ -30,7 +30,7 @@ struct TWinDIBInfo
     /// height of 0, a negative colour count or more colours than the pixels can index (256
     /// at most), or pixels of more than 2^31 - 1 bytes.
     bool InitHeader(BITMAPINFO* block, int width, int height, int bitCount, int colourCount,
-                   void* bits);
+                    void* bits);
 
     /// Copies min(count, colours - first) entries of 4 bytes (blue, green, red, 0) into the
     /// colour table from index `first` on; nothing outside the table.

@@ -21,8 +21,7 @@ template <class Encode> bool EncodeInto(std::string& out, Encode encode)
 }
 } // namespace
 
-bool EncodePngTo(const std::uint8_t* rgb, int width, int height, TEncodedSink sink,
-                 void* context)
+bool EncodePngTo(const std::uint8_t* rgb, int width, int height, TEncodedSink sink, void* context)
 {
     if (!rgb || width <= 0 || height <= 0 || !sink)
         return false;

@@ -57,7 +57,7 @@ TEST(TWinDIBInfoTest, StrideAndColourTable)
         std::vector<BYTE> block(TWinDIBInfo::HeaderBlockSize(c.bitCount, c.colours));
         TWinDIBInfo info;
         ASSERT_TRUE(info.InitHeader(reinterpret_cast<BITMAPINFO*>(block.data()), c.width, 10,
-                                   c.bitCount, c.colours, nullptr));
+                                    c.bitCount, c.colours, nullptr));
         EXPECT_EQ(info.stride, c.stride);
         EXPECT_EQ(info.colours, c.tableEntries);
     }
@@ -87,7 +87,7 @@ TEST(TWinDIBInfoTest, RefusesHeadersThatCannotBeMadeAndChangesNothing)
         std::vector<BYTE> block(40 + 4 * 256, 0xAB);
         TWinDIBInfo info;
         EXPECT_FALSE(info.InitHeader(reinterpret_cast<BITMAPINFO*>(block.data()), c.width, c.height,
-                                    c.bitCount, c.colours, nullptr));
+                                     c.bitCount, c.colours, nullptr));
         EXPECT_EQ(info.header, nullptr);
         EXPECT_EQ(block[0], 0xAB);
     }

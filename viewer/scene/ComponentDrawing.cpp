@@ -292,7 +292,8 @@ void DrawGridValues(const TShapeSource& source, const double shapeBox[6])
             }
             // A triangle of the face: its nodes (c, r) = (0, 0), (1, 0), (0, 1), (1, 1) less
             // the missing one carry the values, in that order.
-            const int missing = ((layer.skippedCorner >> u) & 1) + 2 * ((layer.skippedCorner >> v) & 1);
+            const int missing =
+                ((layer.skippedCorner >> u) & 1) + 2 * ((layer.skippedCorner >> v) & 1);
             double corners[3][3], values[3];
             int n = 0;
             for (const int k : {0, 1, 3, 2}) // the face's drawing order
@@ -333,8 +334,9 @@ void DrawGridValues(const TShapeSource& source, const double shapeBox[6])
         {
             face.lines[a] = lines[a];
             const std::size_t k = static_cast<std::size_t>(a);
-            face.start[a] =
-                slanted.alongU[k] + slanted.alongV[k] < 0 ? static_cast<int>(lines[a].size()) - 1 : 0;
+            face.start[a] = slanted.alongU[k] + slanted.alongV[k] < 0
+                                ? static_cast<int>(lines[a].size()) - 1
+                                : 0;
         }
         // u runs along the prism's axis (or v does, for a prism along z); the other across.
         const bool uAlongAxis = slanted.alongU[static_cast<std::size_t>(shapeAxis)] != 0;

@@ -245,6 +245,17 @@ void Scene(const TMatrix4x4& m, const TPoint3D& p, double out[3])
     m.TransformPoint(in, out);
 }
 
+/// The triangle's corners as vertices in scene coordinates.
+void SceneTriangle(const TMatrix4x4& m, const TMeshTriangle& t)
+{
+    for (const TPoint3D* p : {&t.a, &t.b, &t.c})
+    {
+        double v[3];
+        Scene(m, *p, v);
+        glVertex3dv(v);
+    }
+}
+
 /// A cylinder's box lengthened along its axis by 0.06 of its smaller half width across.
 void LengthenCylinder(int axis, double box[6])
 {
@@ -302,12 +313,7 @@ void GLDrawPlainShape(const CPlotComponent& part, const TMatrix4x4& sceneMatrix,
         {
             const TMeshTriangle* t = mesh->GetTriangle(i);
             glNormal3d(t->normal.x, t->normal.y, t->normal.z);
-            for (const TPoint3D* p : {&t->a, &t->b, &t->c})
-            {
-                double v[3];
-                Scene(sceneMatrix, *p, v);
-                glVertex3dv(v);
-            }
+            SceneTriangle(sceneMatrix, *t);
         }
         glEnd();
         return;
@@ -345,12 +351,7 @@ void GLDrawShapeEdges(const CPlotComponent& part, const TMatrix4x4& sceneMatrix,
         {
             const TMeshTriangle* t = mesh->GetTriangle(i);
             glBegin(GL_LINE_LOOP);
-            for (const TPoint3D* p : {&t->a, &t->b, &t->c})
-            {
-                double v[3];
-                Scene(sceneMatrix, *p, v);
-                glVertex3dv(v);
-            }
+            SceneTriangle(sceneMatrix, *t);
             glEnd();
         }
         return;

@@ -8,18 +8,13 @@
 #include "viewer/scene/TGLFanSymbol.h"
 #include "viewer/scene/TGLGrilleSymbol.h"
 
-#include "viewer/fields/CDeviceParamTable.h"
 #include "viewer/fields/CPlotComponent.h"
-#include "viewer/fields/CPlotDocContext.h"
 #include "viewer/fields/CSurfaceValues.h"
 #include "viewer/fields/PaletteScale.h"
 #include "viewer/fields/TMatrix4x4.h"
 
-#include "tests/viewer/fields/GridTestSupport.h"
-
+#include "tests/viewer/scene/CScenePartsTest.h"
 #include "tests/viewer/scene/SceneTestSupport.h"
-
-#include "platform/CStringTable.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -43,24 +38,13 @@ double TriangleArea(const V3& a, const V3& b, const V3& c)
     return Length(Cross(Sub(b, a), Sub(c, a))) / 2;
 }
 
-/// Parts on a grid of X 0 1 2, Y 0 1 2, Z 0 1 2 3 under the scene matrix of that domain (the
-/// cube -1..1), with the 1-D palette texture bound as the view binds it.
-class ComponentDrawingTest : public CScenePictureTest
+/// Parts of the small grid, with the 1-D palette texture bound as the view binds it.
+class ComponentDrawingTest : public CScenePartsTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        CScenePictureTest::SetUpTestSuite();
-        SetCurrentStringTable("quenvale");
-    }
     void SetUp() override
     {
-        CScenePictureTest::SetUp();
-        root = MakeGrid({0, 1, 2}, {0, 1, 2}, {0, 1, 2, 3});
-        catalogue.Build();
-        context.m_catalogue = &catalogue;
-        const double domain[6] = {0, 0, 0, 2, 2, 3};
-        scene.MapBoxToUnitCube(domain);
+        CScenePartsTest::SetUp();
         glGenTextures(1, &palette);
         glBindTexture(GL_TEXTURE_1D, palette);
         const GLubyte texels[6] = {0, 0, 0, 255, 255, 255};
@@ -104,10 +88,6 @@ protected:
         return node;
     }
 
-    std::unique_ptr<CGrid> root;
-    CDeviceParamTable catalogue;
-    CPlotDocContext context;
-    TMatrix4x4 scene;
     GLuint palette = 0;
 };
 
@@ -229,7 +209,15 @@ TEST_F(ComponentDrawingTest, AnInclinedFanLiesAlongItsBoxsDiagonal)
         const float triangle[12] = {static_cast<float>(c.normal[0]),
                                     static_cast<float>(c.normal[1]),
                                     static_cast<float>(c.normal[2]),
-                                    0, 0, 0, 1, 0, 0, 0, 1, 0};
+                                    0,
+                                    0,
+                                    0,
+                                    1,
+                                    0,
+                                    0,
+                                    0,
+                                    1,
+                                    0};
         part->GetOrCreateMesh().AddTriangle(triangle);
         TShapeSource source = Source(*part);
         source.nodeKind = 59;
@@ -300,8 +288,8 @@ TEST_F(ComponentDrawingTest, ColouredSolidsCoverTheirShapeOutwardsWithTheirNodes
         GetShapeBox(*part, source.box, box);
 
         // The plain solid: its area and centre.
-        const auto plain = GLRecordFeedback([&] { GLDrawSpecialSolid(shape.type, shape.axis,
-                                                                     shape.orientation, box, false); });
+        const auto plain = GLRecordFeedback(
+            [&] { GLDrawSpecialSolid(shape.type, shape.axis, shape.orientation, box, false); });
         double plainArea = 0;
         for (const TFbPrimitive& t : plain)
             plainArea += TriangleArea(t.vertices[0].pos, t.vertices[1].pos, t.vertices[2].pos);
@@ -369,8 +357,8 @@ TEST_F(ComponentDrawingTest, ColouredSolidsCoverTheirShapeOutwardsWithTheirNodes
                 const V3& n = t.vertices[0].normal;
                 facing += std::max(0.0, n[2] / Length(n)) * Length(Winding(t)) / 2;
             }
-            EXPECT_NEAR(seen, facing, 1e-3) << "turned " << turn.angle << " about "
-                                            << GLText(turn.axis);
+            EXPECT_NEAR(seen, facing, 1e-3)
+                << "turned " << turn.angle << " about " << GLText(turn.axis);
         }
 
         // Every corner on the grid's lines carries its node's value (centres lie off them).
@@ -518,7 +506,8 @@ TEST_F(ComponentDrawingTest, APlateColouredByAVariableShowsItsCellsInPixels)
         glBindTexture(GL_TEXTURE_1D, ramp);
         std::vector<GLubyte> texels;
         for (int i = 0; i < 256; ++i)
-            texels.insert(texels.end(), {static_cast<GLubyte>(i), static_cast<GLubyte>(255 - i), 0});
+            texels.insert(texels.end(),
+                          {static_cast<GLubyte>(i), static_cast<GLubyte>(255 - i), 0});
         glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -12,6 +12,7 @@
 #include "tests/viewer/fields/GridTestSupport.h"
 
 #include "tests/platform/gl/GLTestPicture.h"
+#include "tests/viewer/scene/CScenePartsTest.h"
 #include "tests/viewer/scene/SceneTestSupport.h"
 
 #include "common/gl/TGLFanGadget.h"
@@ -154,30 +155,7 @@ TEST_F(ComponentShapesTest, PrismsSlantedFaceIsTheFaceTheSidesLeaveOpen)
 
 namespace
 {
-/// Parts of a small grid (X 0 1 2, Y 0 1 2, Z 0 1 2 3) under the scene matrix of its domain.
-class PlainShapeTest : public CScenePictureTest
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        CScenePictureTest::SetUpTestSuite();
-        SetCurrentStringTable("quenvale");
-    }
-    void SetUp() override
-    {
-        CScenePictureTest::SetUp();
-        root = MakeGrid({0, 1, 2}, {0, 1, 2}, {0, 1, 2, 3});
-        catalogue.Build();
-        context.m_catalogue = &catalogue;
-        const double domain[6] = {0, 0, 0, 2, 2, 3};
-        scene.MapBoxToUnitCube(domain);
-    }
-
-    std::unique_ptr<CGrid> root;
-    CDeviceParamTable catalogue;
-    CPlotDocContext context;
-    TMatrix4x4 scene;
-};
+using PlainShapeTest = CScenePartsTest;
 
 /// The extent of everything the feedback reports on one axis.
 std::pair<double, double> Range(const std::vector<TFbPrimitive>& prims, int axis)
