@@ -268,6 +268,8 @@ void DrawGridValues(const TShapeSource& source, const double shapeBox[6])
         lines[a] = l;
     }
     const double* data = source.values->GetData();
+    // Every read is checked against the record, whatever the part claims of its count.
+    const std::int64_t have = source.values->GetCount();
     std::int64_t offset = 0;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 2; ++j)
@@ -277,6 +279,10 @@ void DrawGridValues(const TShapeSource& source, const double shapeBox[6])
                 continue;
             const int u = (i + 1) % 3, v = (i + 2) % 3;
             const int columns = valueLines[u], rows = valueLines[v];
+            const std::int64_t taken =
+                layer.skippedCorner < 0 ? static_cast<std::int64_t>(columns) * rows : 3;
+            if (offset + taken > have)
+                return;
             TFaceGrid face = BoxFaceGrid(lines, i, j);
             if (layer.skippedCorner < 0)
             {
@@ -287,7 +293,7 @@ void DrawGridValues(const TShapeSource& source, const double shapeBox[6])
                 face.min = source.min;
                 face.max = source.max;
                 DrawFaceGrid(face);
-                offset += static_cast<std::int64_t>(columns) * rows;
+                offset += taken;
                 continue;
             }
             // A triangle of the face: its nodes (c, r) = (0, 0), (1, 0), (0, 1), (1, 1) less
@@ -318,7 +324,7 @@ void DrawGridValues(const TShapeSource& source, const double shapeBox[6])
             for (int k = 0; k < 3; ++k)
                 PaletteVertex(corners[k], values[k], source);
             glEnd();
-            offset += 3;
+            offset += taken;
         }
     if (type == CPlotComponent::kSolidPrism)
     {
@@ -341,6 +347,8 @@ void DrawGridValues(const TShapeSource& source, const double shapeBox[6])
         // u runs along the prism's axis (or v does, for a prism along z); the other across.
         const bool uAlongAxis = slanted.alongU[static_cast<std::size_t>(shapeAxis)] != 0;
         const int along = valueLines[shapeAxis];
+        if (offset + 2 * along > have)
+            return;
         const int alongLines = static_cast<int>(lines[shapeAxis].size());
         face.valueColumns = uAlongAxis ? along : 2;
         face.valueRows = uAlongAxis ? 2 : along;
