@@ -173,6 +173,25 @@ TEST_F(ComponentDrawingTest, EachKindShowsItsSymbolOrShapeByMode)
                     ASSERT_NEAR(v.color[1], 0.5, 1e-3);
         }
 
+    // A vent of a perforated-plate group shows a plate with dark holes; any other, slats.
+    for (const bool perforated : {false, true})
+    {
+        SCOPED_TRACE(perforated ? "perforated" : "louvred");
+        const auto vent = Part(kVentType, 0, flatZ, "v");
+        TShapeSource source = Source(*vent);
+        source.perforated = perforated;
+        const auto got = GLRecordFeedback(
+            [&]
+            {
+                glColor3d(1, 1, 1);
+                DrawShape(source, kShapePlain);
+            });
+        int holes = 0;
+        for (const TFbPrimitive& p : got)
+            holes += std::abs(p.vertices[0].color[0] - 32.0 / 255) < 1e-3;
+        EXPECT_EQ(holes > 0, perforated);
+    }
+
     // The floor's shape is its box widened like any flat part's: a plain box, 12 triangles.
     const auto floor = Part(kPlanarResistanceType, 0, flatZ, "Floor");
     TShapeSource source = Source(*floor);
