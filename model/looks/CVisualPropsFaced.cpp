@@ -130,9 +130,11 @@ void CVisualPropsFaced::CopyFrom(const CVisualProps& other)
     if (const auto* faced = DynamicDowncast<CVisualPropsFaced>(&other))
     {
         m_bPerFace = faced->m_bPerFace;
-        // Assigning the array copies every record with its own texture references; a look
-        // copied into itself is left as it is.
-        m_faces = std::array<TFaceLook, kFaceCount>(faced->m_faces);
+        // Assigning the array copies every record with its own texture references, in place
+        // (a rebuild copies the looks of thousands of parts); a look copied into itself is
+        // left as it is.
+        if (faced != this)
+            m_faces = faced->m_faces;
         return;
     }
     m_bPerFace = 0;

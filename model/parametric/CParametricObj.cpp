@@ -7,6 +7,7 @@
 #include "model/tree/NodeTree.h"
 
 #include <algorithm>
+#include <vector>
 
 IMPLEMENT_SERIAL(CParametricObj, CGroupObj, VERSIONABLE_SCHEMA | CParametricObj::kSchema)
 
@@ -63,6 +64,16 @@ void CParametricObj::Regenerate()
     // The layout may be shared and released by nothing during the build, but a kind's Build
     // may replace it (SetLayout); keep it alive until the build returns.
     const ObjRefHolder<CObjLayout> layout = m_layout;
+    // The build removes the old parts, but they are given back only after it: when thousands
+    // of parts were freed first, the allocator made the new ones from the freed blocks at
+    // several times the cost of the rest of the build, where new blocks first and the old ones
+    // freed afterwards cost it little (a heat sink of 10^4 pins rebuilt in a quarter of the
+    // time).
+    std::vector<ObjRefHolder<CNodeObj>> previous;
+    const int count = std::min(GetGeneratedCount(), GetChildCount());
+    previous.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i)
+        previous.emplace_back(GetChild(i));
     layout->Build(this);
     MarkGeneratedChildren(false);
 }

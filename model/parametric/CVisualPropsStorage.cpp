@@ -6,7 +6,7 @@
 #include "model/tree/CGroupObj.h"
 #include "model/tree/NodeFlags.h"
 
-#include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -39,39 +39,64 @@ CVisualPropsStorage::CVisualPropsStorage(CNodeObj* owner) : m_pOwner(owner)
 
 CVisualPropsStorage::~CVisualPropsStorage() = default;
 
+std::size_t CVisualPropsStorage::FindSlot(std::string_view name) const
+{
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t slot = std::hash<std::string_view>()(name) & mask;; slot = (slot + 1) & mask)
+    {
+        const int index = m_slots[slot];
+        if (index < 0 || m_entries[static_cast<std::size_t>(index)].name == name)
+            return slot;
+    }
+}
+
 void CVisualPropsStorage::Store()
 {
     ForEachComponent(m_pOwner,
                      [this](const CCompObj& component)
                      {
-                         m_looks.emplace_back(
-                             component.GetName().str(),
-                             Data{ObjRefHolder<CVisualProps>(component.GetVisualProps()),
-                                  component.GetFlags()});
+                         m_entries.push_back(
+                             {component.GetName().str(),
+                              Data{ObjRefHolder<CVisualProps>(component.GetVisualProps()),
+                                   component.GetFlags()}});
                      });
-    // Equal names keep their walk order, and the last of them wins.
-    std::stable_sort(m_looks.begin(), m_looks.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto it = m_looks.begin(); it != m_looks.end();)
+    // At most half the slots taken, so that a probe meets a free slot soon.
+    std::size_t size = 16;
+    while (size < 2 * m_entries.size())
+        size *= 2;
+    m_slots.assign(size, -1);
+    m_count = 0;
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
     {
-        auto next = it + 1;
-        while (next != m_looks.end() && next->first == it->first)
-            ++next;
-        if (next - it > 1)
-            *it = std::move(*(next - 1));
-        it = next;
+        TEntry& entry = m_entries[i];
+        const std::size_t slot = FindSlot(entry.name);
+        if (m_slots[slot] < 0)
+        {
+            m_slots[slot] = static_cast<int>(i);
+            entry.indexed = true;
+            ++m_count;
+            continue;
+        }
+        // The later component of the name wins.
+        m_entries[static_cast<std::size_t>(m_slots[slot])].data = std::move(entry.data);
+        entry.data = Data();
     }
-    const auto unique = std::unique(m_looks.begin(), m_looks.end(),
-                                    [](const auto& a, const auto& b) { return a.first == b.first; });
-    m_looks.erase(unique, m_looks.end());
 }
 
-const CVisualPropsStorage::Data* CVisualPropsStorage::Find(const std::string& name) const
+const CVisualPropsStorage::Data* CVisualPropsStorage::Find(std::string_view name)
 {
-    const auto it = std::lower_bound(m_looks.begin(), m_looks.end(), name,
-                                     [](const auto& entry, const std::string& key)
-                                     { return entry.first < key; });
-    return it != m_looks.end() && it->first == name ? &it->second : nullptr;
+    if (m_slots.empty())
+        return nullptr;
+    std::size_t index = m_next;
+    if (index >= m_entries.size() || !m_entries[index].indexed || m_entries[index].name != name)
+    {
+        const int found = m_slots[FindSlot(name)];
+        if (found < 0)
+            return nullptr;
+        index = static_cast<std::size_t>(found);
+    }
+    m_next = index + 1;
+    return &m_entries[index].data;
 }
 
 void CVisualPropsStorage::Restore(bool share)

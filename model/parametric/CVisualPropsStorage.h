@@ -7,7 +7,7 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 class CNodeObj;
@@ -36,13 +36,34 @@ public:
     /// into their own look) and exactly the stored appearance bits.
     void Restore(bool share);
 
-    int GetCount() const { return static_cast<int>(m_looks.size()); }
+    int GetCount() const { return m_count; }
 
 private:
-    const Data* Find(const std::string& name) const;
+    struct TEntry
+    {
+        std::string name;
+        Data data;
+        /// The entry the index names for the name (its first); a later entry of a name gave
+        /// its data to that one.
+        bool indexed = false;
+    };
+
+    /// The entry stored under the name; null when there is none. A rebuild mostly makes its
+    /// parts in the order of the old ones: the entry after the last one found is tried first,
+    /// in walk order, before the index.
+    const Data* Find(std::string_view name);
+    /// The slot of the name in the index: the one holding its entry, or the free one where
+    /// it would go.
+    std::size_t FindSlot(std::string_view name) const;
 
     CNodeObj* m_pOwner;
-    /// By name, one entry a name: a sorted array makes one block for all the parts, where a
-    /// hash map makes one for each, and a rebuild stores and looks up every part once.
-    std::vector<std::pair<std::string, Data>> m_looks;
+    /// The entries in walk order.
+    std::vector<TEntry> m_entries;
+    /// Open addressing over the entries by name: entry indexes, -1 for a free slot. A rebuild
+    /// stores and looks up every part once, so one block for all the parts and a constant cost
+    /// a part keep it linear in the number of parts.
+    std::vector<int> m_slots;
+    int m_count = 0;
+    /// Where Find looks first.
+    std::size_t m_next = 0;
 };

@@ -7,6 +7,7 @@
 #include "model/ModelArchive.h"
 #include "model/parametric/CParametricObj.h"
 #include "model/parametric/CVisualPropsStorage.h"
+#include "model/parametric/TPartNameFormat.h"
 #include "model/props/CModelProps.h"
 #include "model/props/CProps_CTR.h"
 #include "model/props/CProps_PLT.h"
@@ -97,17 +98,6 @@ bool SameProps(const ObjRefHolder<CModelProps>& a, const ObjRefHolder<CModelProp
     return a->IsEqual(*b);
 }
 
-/// A part name of a format with the row and column numbers (and a last number).
-CString PartName(const CString& format, int row, int column, int last = -1)
-{
-    CString name;
-    if (last < 0)
-        name.Format(format, row, column);
-    else
-        name.Format(format, row, column, last);
-    return name;
-}
-
 /// A placement at `at` whose local axes lie along the given parent axes: localAxes[i] is the
 /// parent axis (0..2) of local axis i, signs[i] its direction.
 CTransform AxisMap(const TPoint3D& at, const int (&parentAxes)[3], const int (&signs)[3])
@@ -125,6 +115,18 @@ ObjRefHolder<CCompObj> NewPart(CModelProps* props, int geometry, const TPoint3D&
     part->SetSize(size);
     part->SetName(name);
     return part;
+}
+
+/// Gives the part a copy of its set of its own and scales that copy's heat power by `share`.
+void ScaleOwnPower(CCompObj& part, double share)
+{
+    if (!part.GetProps())
+        return;
+    const ObjRefHolder<CModelProps> own(part.GetProps()->Clone());
+    part.SetProps(own.Get());
+    TObjRef<IDependentProp> power;
+    if (own->GetHeatPowerProp(power) && power)
+        power->AssignScaled(*power, share, 1.0);
 }
 
 ObjRefHolder<CGroupObj> NewGroup(const CString& name, const TPoint3D& at)
@@ -448,6 +450,22 @@ void CHeatSinkPinsLayout::Build(CParametricObj* owner)
     if (taperedBox)
         flank = NewPart(material, GEOM_PRISM, {FinSize.y, FinSize.z, shift}, CString());
 
+    // Heat power of the detailed fins: bonded fins share the material's power, cast fins
+    // carry none (the base has it), flanks none either. Every fin is a copy of its prototype,
+    // so the prototypes take the share: one scaling, not one a fin.
+    if (!CompactModel && HasHeatPowerProp(*material))
+    {
+        double factor = 1.0;
+        if (Attachment == 0)
+            factor = 0.0;
+        else if (Attachment == 1)
+            factor = 1.0 / (static_cast<double>(FinsX) * FinsY);
+        // Fins of a prism shape (from a damaged or foreign file) carry none, as flanks.
+        ScaleOwnPower(*fin, FinShape == GEOM_PRISM ? 0.0 : factor);
+        if (flank)
+            ScaleOwnPower(*flank, 0.0);
+    }
+
     // What the compact model takes from the fin material.
     const IDefaultDocSettings& defaults = TRegistry<const IDefaultDocSettings>::Get();
     double conductivity = defaults.GetSolidConductivity();
@@ -465,8 +483,8 @@ void CHeatSinkPinsLayout::Build(CParametricObj* owner)
     }
 
     // Detailed fins. The name formats are read once: a field may have thousands of fins.
-    const CString pinName = LoadResStringOr(kNamePin, "pin-y%d-x%d");
-    const CString flankName = LoadResStringOr(kNameTaperPrism, "pin-y%d-x%d-%d");
+    const TPartNameFormat pinName(LoadResStringOr(kNamePin, "pin-y%d-x%d"));
+    const TPartNameFormat flankName(LoadResStringOr(kNameTaperPrism, "pin-y%d-x%d-%d"));
     const TPoint3D groupOrigin{MarginLeft, MarginFront, BaseThickness};
     ObjRefHolder<CGroupObj> fins = NewGroup(LoadResStringOr(kNamePins, "Pins"), groupOrigin);
     auto rowShift = [](double offset, int index)
@@ -479,18 +497,18 @@ void CHeatSinkPinsLayout::Build(CParametricObj* owner)
             const double y = j * PitchY + rowShift(OffsetY, i);
             ObjRefHolder<CNodeObj> copy(fin->Clone());
             copy->GetTransform().SetTranslation({x + shift, y, 0.0});
-            copy->SetName(PartName(pinName, j + 1, i + 1));
+            copy->SetName(pinName.Make(j + 1, i + 1));
             fins->AddChild(copy.Get());
             if (!taperedBox)
                 continue;
             ObjRefHolder<CNodeObj> first(flank->Clone());
             first->SetTransform(AxisMap({x, y, 0.0}, {1, 2, 0}, {1, 1, 1}));
-            first->SetName(PartName(flankName, j + 1, i + 1, 1));
+            first->SetName(flankName.Make(j + 1, i + 1, 1));
             fins->AddChild(first.Get());
             ObjRefHolder<CNodeObj> second(flank->Clone());
             second->SetTransform(
                 AxisMap({x + FinSize.x, y + FinSize.y, 0.0}, {1, 2, 0}, {-1, 1, -1}));
-            second->SetName(PartName(flankName, j + 1, i + 1, 2));
+            second->SetName(flankName.Make(j + 1, i + 1, 2));
             fins->AddChild(second.Get());
         }
     }
@@ -568,7 +586,8 @@ void CHeatSinkPinsLayout::Build(CParametricObj* owner)
             TObjRef<IScalarProp> adhesiveThickness;
             if (AdhesiveProps->GetThicknessProp(adhesiveThickness) && adhesiveThickness)
                 adhesiveThickness->Set(thickness);
-            const CString contactName = LoadResStringOr(kNameContactResistance, "CTR-y%d-x%d");
+            const TPartNameFormat contactName(
+                LoadResStringOr(kNameContactResistance, "CTR-y%d-x%d"));
             ObjRefHolder<CCompObj> layer = NewPart(AdhesiveProps.Get(), GEOM_RECT,
                                                    {FinSize.x, FinSize.y, 0.0}, CString());
             for (int j = 0; j < FinsY; ++j)
@@ -578,31 +597,11 @@ void CHeatSinkPinsLayout::Build(CParametricObj* owner)
                     ObjRefHolder<CNodeObj> copy(layer->Clone());
                     copy->GetTransform().SetTranslation(
                         {i * PitchX + rowShift(OffsetX, j), j * PitchY + rowShift(OffsetY, i), 0.0});
-                    copy->SetName(PartName(contactName, j + 1, i + 1));
+                    copy->SetName(contactName.Make(j + 1, i + 1));
                     contacts->AddChild(copy.Get());
                 }
             }
             owner->AddGeneratedChild(contacts.Get());
-        }
-    }
-
-    // Heat power of the detailed fins: bonded fins share the material's power, cast fins
-    // carry none (the base has it).
-    if (!CompactModel && HasHeatPowerProp(*material))
-    {
-        double factor = 1.0;
-        if (Attachment == 0)
-            factor = 0.0;
-        else if (Attachment == 1)
-            factor = 1.0 / (static_cast<double>(FinsX) * FinsY);
-        for (int i = 0; i < fins->GetChildCount(); ++i)
-        {
-            CCompObj* part = fins->GetChild(i)->AsCompObj();
-            TObjRef<IDependentProp> power;
-            if (!part || !part->GetProps() || !part->GetProps()->GetHeatPowerProp(power) || !power)
-                continue;
-            const double share = GeomCodeOf(part) == GEOM_PRISM ? 0.0 : factor;
-            power->AssignScaled(*power, share, 1.0);
         }
     }
 
