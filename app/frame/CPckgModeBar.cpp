@@ -10,6 +10,7 @@
 #include "document/DocumentParts.h"
 
 #include "model/library/CObjLib.h"
+#include "model/parametric/CParametricObj.h"
 #include "model/props/CModelProps.h"
 #include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
@@ -237,8 +238,11 @@ int CPckgModeBar::ChoosePage(const CNodeObj& node) const
         }
     }
     const CGroupObj* group = node.AsGroupObj();
+    // A parametric kind with a per-axis size rule keeps its page while locked: its layout,
+    // not the lock, says which of the edits may be used.
+    const CParametricObj* parametric = node.AsParametricObj();
     if (node.AsPackageObj() || node.AsEnclosureObj() || (group && group->GetObjectGrid()) ||
-        !node.HasFlags(NODE_SIZE_LOCKED))
+        (parametric && parametric->HasAxisSizeRule()) || !node.HasFlags(NODE_SIZE_LOCKED))
         return kBoxPage;
     return kNoPage;
 }

@@ -4,13 +4,17 @@
 #include "DocCommandTestSupport.h"
 
 #include "model/looks/CVisualProps.h"
+#include "model/parametric/CParametricObj.h"
 #include "model/shapes/CGeom_Box.h"
 #include "model/tree/NodeFlags.h"
 #include "model/tree/NodeTree.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -273,6 +277,46 @@ TEST_F(CSorvikDocAppearanceTest, RefusedPaintingGivesEveryObjectItsLookBack)
     EXPECT_EQ(doc.GetUndo().GetRecordCount(), records + 1);
     // Outside a painting run nothing is copied.
     doc.ApplyVisualPropsToSelection(other);
+    CScriptedLook::document = nullptr;
+}
+
+namespace
+{
+/// A layout that keeps the names of the parts it was asked to take a colour from.
+class CColourTakingLayout : public CObjLayout
+{
+public:
+    CObjLayout* Clone() const override { return new CColourTakingLayout; }
+    void TakeColorFromChild(CNodeObj* child) override { taken.push_back(child->GetName().str()); }
+    std::vector<std::string> taken;
+};
+} // namespace
+
+TEST_F(CSorvikDocAppearanceTest, AcceptedPaintingLetsTheOwnersLayoutTakeTheColour)
+{
+    CScriptedLook::document = &doc;
+    auto* layout = new CColourTakingLayout;
+    auto* owner = new CParametricObj(layout);
+    owner->SetName("Owner");
+    interior->AddChild(owner);
+    // A part deeper down answers to its nearest parametric owner too.
+    CGroupObj* inner = AddGroup(owner, "Inner");
+    auto* edited = new CCompObj;
+    edited->SetName("E");
+    edited->SetVisualProps(new CScriptedLook);
+    inner->AddChild(edited);
+    AddComp(owner, "O");
+    ASSERT_EQ(doc.SetCurrentObject(owner, false, true, true), 1);
+
+    CScriptedLook::accept = false;
+    ASSERT_TRUE(Run(32806));
+    EXPECT_TRUE(layout->taken.empty()) << "a refused painting gives the layout nothing";
+
+    CScriptedLook::accept = true;
+    ASSERT_TRUE(Run(32806));
+    std::vector<std::string> taken = layout->taken;
+    std::sort(taken.begin(), taken.end());
+    EXPECT_EQ(taken, (std::vector<std::string>{"E", "O"}));
     CScriptedLook::document = nullptr;
 }
 

@@ -13,6 +13,7 @@
 
 #include "model/IEnclosureDialogs.h"
 #include "model/IPropsDialogs.h"
+#include "model/parametric/CParametricObj.h"
 #include "model/props/CModelProps.h"
 #include "model/props/PropsKindTable.h"
 #include "model/shapes/CCompGeom.h"
@@ -145,6 +146,22 @@ protected:
     CCompObj* m_block = nullptr;
 };
 
+/// A parametric kind whose layout rules the size axes whatever the size lock says (as the room
+/// models do): only y may be sized.
+class CYOnlyLayout : public CObjLayout
+{
+public:
+    CObjLayout* Clone() const override { return new CYOnlyLayout; }
+    bool IsSizeAxisEditable(int axis) const override { return axis == 1; }
+};
+
+class CYOnlyKindObj : public CParametricObj
+{
+public:
+    CYOnlyKindObj() : CParametricObj(new CYOnlyLayout) {}
+    bool HasAxisSizeRule() const override { return true; }
+};
+
 void ExpectPoint(const TPoint3D& actual, const TPoint3D& expected)
 {
     for (int k = 0; k < 3; ++k)
@@ -243,6 +260,18 @@ TEST_F(CParametersBarTest, TheSizePageFollowsTheShape)
                           TPoint3D(0.2, 0.3, 0.4));
     MakeCurrent(block);
     EXPECT_EQ(Package().GetCurrentPage(), Bar::kIBlockPage);
+
+    // A locked parametric object whose layout rules its axes keeps the box page, with only the
+    // edits of the axes the layout lets the user size.
+    ObjRefHolder<CYOnlyKindObj> ruled(new CYOnlyKindObj);
+    ruled->SetName("Ruled");
+    ruled->ModifyFlags(NODE_SIZE_LOCKED, 0);
+    m_doc->GetPackageRoot()->GetInterior()->AddChild(ruled.Get());
+    MakeCurrent(ruled.Get());
+    ASSERT_EQ(Package().GetCurrentPage(), Bar::kBoxPage);
+    EXPECT_FALSE(Enabled(ShownPage(), Page::kDxEdit));
+    EXPECT_TRUE(Enabled(ShownPage(), Page::kDyEdit));
+    EXPECT_FALSE(Enabled(ShownPage(), Page::kDzEdit));
 }
 
 TEST_F(CParametersBarTest, AThicknessPageRefusesANonPositiveThicknessAndEnterOnItApplies)
