@@ -14,10 +14,11 @@ namespace
 constexpr std::uint32_t kAppearanceFlags = NODE_WIREFRAME | NODE_CUSTOM_LOOK;
 
 /// Calls `visit` for every component at or below `node` in walk order (depth first, children in
-/// order), leaving out nodes flagged NODE_NO_PAINT but not what lies below them.
-template <class Fn> void ForEachComponent(CNodeObj* node, Fn&& visit)
+/// order), leaving out nodes flagged NODE_NO_PAINT but not what lies below them, and the subtree
+/// `skipped` whole.
+template <class Fn> void ForEachComponent(CNodeObj* node, const CNodeObj* skipped, Fn&& visit)
 {
-    if (!node)
+    if (!node || node == skipped)
         return;
     if (CCompObj* component = node->AsCompObj())
     {
@@ -28,7 +29,7 @@ template <class Fn> void ForEachComponent(CNodeObj* node, Fn&& visit)
     if (const CGroupObj* group = node->AsGroupObj())
     {
         for (int i = 0; i < group->GetChildCount(); ++i)
-            ForEachComponent(group->GetChild(i), visit);
+            ForEachComponent(group->GetChild(i), skipped, visit);
     }
 }
 } // namespace
@@ -52,7 +53,7 @@ std::size_t CVisualPropsStorage::FindSlot(std::string_view name) const
 
 void CVisualPropsStorage::Store()
 {
-    ForEachComponent(m_pOwner,
+    ForEachComponent(m_pOwner, nullptr,
                      [this](const CCompObj& component)
                      {
                          m_entries.push_back(
@@ -99,19 +100,21 @@ const CVisualPropsStorage::Data* CVisualPropsStorage::Find(std::string_view name
     return &m_entries[index].data;
 }
 
-void CVisualPropsStorage::Restore(bool share)
+void CVisualPropsStorage::RestorePart(CCompObj& part, bool share)
 {
-    ForEachComponent(m_pOwner,
-                     [&](CCompObj& component)
-                     {
-                         const Data* data = Find(component.GetName().str());
-                         if (!data)
-                             return;
-                         if (share)
-                             component.SetVisualProps(data->look.Get());
-                         else if (component.GetVisualProps() && data->look)
-                             component.GetVisualProps()->CopyFrom(*data->look);
-                         component.ModifyFlags(data->flags & kAppearanceFlags,
-                                               ~data->flags & kAppearanceFlags);
-                     });
+    if (part.HasFlags(NODE_NO_PAINT))
+        return;
+    const Data* data = Find(part.GetName().str());
+    if (!data)
+        return;
+    if (share)
+        part.SetVisualProps(data->look.Get());
+    else if (part.GetVisualProps() && data->look)
+        part.GetVisualProps()->CopyFrom(*data->look);
+    part.ModifyFlags(data->flags & kAppearanceFlags, ~data->flags & kAppearanceFlags);
+}
+
+void CVisualPropsStorage::Restore(bool share, const CNodeObj* done)
+{
+    ForEachComponent(m_pOwner, done, [&](CCompObj& component) { RestorePart(component, share); });
 }

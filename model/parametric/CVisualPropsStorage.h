@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+class CCompObj;
 class CNodeObj;
 class CVisualProps;
 
@@ -33,8 +34,12 @@ public:
     /// earlier one.
     void Store();
     /// Components whose name is stored get the stored look (shared with `share`, else copied
-    /// into their own look) and exactly the stored appearance bits.
-    void Restore(bool share);
+    /// into their own look) and exactly the stored appearance bits. The subtree `done`, whose
+    /// components RestorePart served as they were made, is left out.
+    void Restore(bool share, const CNodeObj* done = nullptr);
+    /// What Restore does for one component (none for one flagged NODE_NO_PAINT): a generator
+    /// of thousands of parts gives each its look while the part is at hand.
+    void RestorePart(CCompObj& part, bool share);
 
     int GetCount() const { return m_count; }
 

@@ -487,6 +487,13 @@ void CHeatSinkPinsLayout::Build(CParametricObj* owner)
     const TPartNameFormat flankName(LoadResStringOr(kNameTaperPrism, "pin-y%d-x%d-%d"));
     const TPoint3D groupOrigin{MarginLeft, MarginFront, BaseThickness};
     ObjRefHolder<CGroupObj> fins = NewGroup(LoadResStringOr(kNamePins, "Pins"), groupOrigin);
+    // The fins get their looks as they are made, while each is at hand; the walk over all the
+    // parts at the end leaves the fin group out then.
+    auto restoreLook = [&](CNodeObj& part)
+    {
+        if (!CompactModel)
+            looks.RestorePart(*part.AsCompObj(), false);
+    };
     auto rowShift = [](double offset, int index)
     { return index % 2 == 1 ? std::max(offset, 0.0) : std::max(-offset, 0.0); };
     for (int j = 0; j < FinsY; ++j)
@@ -498,17 +505,20 @@ void CHeatSinkPinsLayout::Build(CParametricObj* owner)
             ObjRefHolder<CNodeObj> copy(fin->Clone());
             copy->GetTransform().SetTranslation({x + shift, y, 0.0});
             copy->SetName(pinName.Make(j + 1, i + 1));
+            restoreLook(*copy);
             fins->AddChild(copy.Get());
             if (!taperedBox)
                 continue;
             ObjRefHolder<CNodeObj> first(flank->Clone());
             first->SetTransform(AxisMap({x, y, 0.0}, {1, 2, 0}, {1, 1, 1}));
             first->SetName(flankName.Make(j + 1, i + 1, 1));
+            restoreLook(*first);
             fins->AddChild(first.Get());
             ObjRefHolder<CNodeObj> second(flank->Clone());
             second->SetTransform(
                 AxisMap({x + FinSize.x, y + FinSize.y, 0.0}, {1, 2, 0}, {-1, 1, -1}));
             second->SetName(flankName.Make(j + 1, i + 1, 2));
+            restoreLook(*second);
             fins->AddChild(second.Get());
         }
     }
@@ -605,7 +615,7 @@ void CHeatSinkPinsLayout::Build(CParametricObj* owner)
         }
     }
 
-    looks.Restore(false);
+    looks.Restore(false, CompactModel ? nullptr : fins.Get());
     if (LegacyLayout || CompactModel)
         owner->ModifyFlags(NODE_SIZE_LOCKED, 0);
     else

@@ -6,6 +6,7 @@
 
 #include "tests/objects/parametric/HeatSinkTestSupport.h"
 
+#include "model/looks/CVisualProps.h"
 #include "model/props/CProps_CTR.h"
 #include "model/props/CProps_PVR.h"
 #include "model/props/IScalarProp.h"
@@ -40,6 +41,20 @@ void ExpectPoint(const TPoint3D& actual, const TPoint3D& expected)
     EXPECT_NEAR(actual.x, expected.x, kTol);
     EXPECT_NEAR(actual.y, expected.y, kTol);
     EXPECT_NEAR(actual.z, expected.z, kTol);
+}
+
+/// The component of the name at or below the node; null when there is none.
+CCompObj* FindPart(CNodeObj& node, const std::string& name)
+{
+    if (CCompObj* part = node.AsCompObj())
+        return part->GetName().str() == name ? part : nullptr;
+    if (const CGroupObj* group = node.AsGroupObj())
+    {
+        for (int i = 0; i < group->GetChildCount(); ++i)
+            if (CCompObj* part = FindPart(*group->GetChild(i), name))
+                return part;
+    }
+    return nullptr;
 }
 
 void SetPower(const ObjRefHolder<CModelProps>& props, double power)
@@ -191,6 +206,83 @@ TEST(CHeatSinkPinsLayoutTest, BuildsThePartsOfTheFormulas)
         EXPECT_EQ(sink->GetChild(1)->GetName(), "Pins");
         EXPECT_EQ(sink->GetGeneratedCount(), c.partCount == 11 ? 3 : 2);
         EXPECT_EQ(sink->HasFlags(NODE_SIZE_LOCKED), Layout(*sink).CompactModel != 0);
+    }
+}
+
+TEST(CHeatSinkPinsLayoutTest, PaintedPartsKeepTheirLooksThroughARebuild)
+{
+    using Setup = std::function<void(CHeatSinkPinsLayout&)>;
+    struct Case
+    {
+        const char* what;
+        bool pin;
+        Setup setup;
+        std::vector<const char*> painted;
+        /// A part left as it was made.
+        const char* plain;
+    };
+    const Case cases[] = {
+        {"pin fins", true, [](CHeatSinkPinsLayout&) {}, {"Base", "pin-y2-x3", "pin-y5-x5"},
+         "pin-y1-x1"},
+        {"tapered plates and their flanks", false,
+         [](CHeatSinkPinsLayout& l)
+         {
+             l.Tapered = 1;
+             l.TipWidth = 0.004;
+         },
+         {"pin-y1-x2", "pin-y1-x2-1", "pin-y1-x5-2"}, "pin-y1-x2-2"},
+        {"bonded plates", false, [](CHeatSinkPinsLayout& l) { l.Attachment = 1; },
+         {"pin-y1-x1", "CTR-y1-x4"}, "CTR-y1-x1"},
+        {"compact pins", true, [](CHeatSinkPinsLayout& l) { l.CompactModel = 1; },
+         {"Compact Model-Fins"}, "Compact Model-Baseplate"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ObjRefHolder<CHeatSinkPinsObj> sink = MakeHeatSink(c.pin);
+        CHeatSinkPinsLayout& layout = Layout(*sink);
+        c.setup(layout);
+        sink->Regenerate();
+        CCompObj* plain = FindPart(*sink, c.plain);
+        ASSERT_NE(plain, nullptr);
+        const COLORREF madeColor = plain->GetVisualProps()->GetColor();
+        ASSERT_NE(madeColor, 0x0000FFu);
+        for (const char* name : c.painted)
+        {
+            CCompObj* part = FindPart(*sink, name);
+            ASSERT_NE(part, nullptr) << name;
+            part->GetVisualProps()->SetColor(0x0000FF);
+            part->ModifyFlags(NODE_WIREFRAME, 0);
+        }
+
+        // Taller fins: the same names, new parts.
+        layout.FinSize.z *= 1.5;
+        sink->Regenerate();
+        for (const char* name : c.painted)
+        {
+            SCOPED_TRACE(name);
+            const CCompObj* part = FindPart(*sink, name);
+            ASSERT_NE(part, nullptr);
+            EXPECT_EQ(part->GetVisualProps()->GetColor(), 0x0000FFu);
+            EXPECT_TRUE(part->HasFlags(NODE_WIREFRAME));
+        }
+        plain = FindPart(*sink, c.plain);
+        ASSERT_NE(plain, nullptr);
+        EXPECT_EQ(plain->GetVisualProps()->GetColor(), madeColor);
+        EXPECT_FALSE(plain->HasFlags(NODE_WIREFRAME));
+
+        if (!c.pin || layout.CompactModel)
+            continue;
+        // A fin whose name went with one rebuild comes back as it is made.
+        layout.FinsX = 4;
+        sink->Regenerate();
+        layout.FinsX = 5;
+        sink->Regenerate();
+        const CCompObj* returned = FindPart(*sink, "pin-y5-x5");
+        ASSERT_NE(returned, nullptr);
+        EXPECT_EQ(returned->GetVisualProps()->GetColor(), madeColor);
+        EXPECT_FALSE(returned->HasFlags(NODE_WIREFRAME));
+        EXPECT_EQ(FindPart(*sink, "pin-y2-x3")->GetVisualProps()->GetColor(), 0x0000FFu);
     }
 }
 
