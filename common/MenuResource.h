@@ -15,6 +15,8 @@ struct TMenuNode
     unsigned int id = 0;
     CString text;
     bool separator = false;
+    /// Shown with a check mark; the resource never sets it, the code that shows a menu may.
+    bool checked = false;
     std::vector<TMenuNode> items;
 
     bool IsPopup() const { return !separator && id == 0; }

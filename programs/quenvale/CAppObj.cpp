@@ -202,10 +202,15 @@ int CAppObj::ExitInstance()
     {
         (void)SaveSettings(GetProfileStore(), m_nVersion, m_settings, m_options.screenWidth,
                            m_options.screenHeight);
-        if (m_pUnitsTable)
-            (void)SaveSharedUnitsTable(*m_pUnitsTable, m_options.configFolder);
+        SaveUnitsTable();
     }
     return 0;
+}
+
+void CAppObj::SaveUnitsTable()
+{
+    if (m_pUnitsTable)
+        (void)SaveSharedUnitsTable(*m_pUnitsTable, m_options.configFolder);
 }
 
 CPlot3DDoc* CAppObj::OpenDocumentFile(const char* path)

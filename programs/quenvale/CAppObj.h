@@ -91,6 +91,8 @@ public:
     CPlot3DDoc* GetDocument() const { return m_pDocument.get(); }
     TViewerSettings& GetSettings() { return m_settings; }
     CUnitsTable* GetUnitsTable() const { return m_pUnitsTable.get(); }
+    /// Keeps the units table in the modeller's store, which both programs read.
+    void SaveUnitsTable();
     CTexturesLibsContainer* GetTexturesContainer() const { return m_pTextures.get(); }
     std::uint32_t GetVersion() const { return m_nVersion; }
     const CString& GetVersionText() const { return m_strVersion; }

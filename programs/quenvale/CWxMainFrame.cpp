@@ -5,15 +5,19 @@
 #include "CWxFloatingFrame.h"
 
 #include "viewer/mainframe/CFloatingFrame.h"
+#include "viewer/mainframe/CToolBar_Main.h"
+#include "viewer/mainframe/CToolBar_Tools.h"
 #include "viewer/mainframe/FramePlacement.h"
 #include "viewer/mainframe/ViewerMenus.h"
-#include "viewer/mainframe/ViewerToolBars.h"
 
 #include "viewer/document/CPlot3DDoc.h"
 
+#include "viewer/app/CAppProfile.h"
 #include "viewer/app/CFrameLayout.h"
 
 #include "common/wx/CWxStatusBar.h"
+
+#include "foundation/dialogs/CUnitsSetupDlg.h"
 
 #include "platform/CResourceStore.h"
 #include "platform/CStringTable.h"
@@ -44,9 +48,7 @@ namespace
 {
 constexpr unsigned int kPlotFileFilterId = 207;
 constexpr unsigned int kOpenTitleId = 61441;
-constexpr unsigned int kStandardTextId = 177;
 constexpr unsigned int kVariablesTextId = 178;
-constexpr unsigned int kToolsTextId = 460;
 // Commands of the File and View menus handled here.
 constexpr UINT kOpen = 57601;
 constexpr UINT kRecentFile = 57616;
@@ -62,10 +64,9 @@ constexpr UINT kObjectsManagerWindow = 33062;
 constexpr UINT kPaletteWindow = 33064;
 constexpr UINT kSectionWindow = 33073;
 constexpr UINT kXyPlotWindow = 33081;
-// The standard toolbar's picture cells.
-constexpr int kImageWidth = 16;
-constexpr int kImageHeight = 15;
-constexpr int kToolBarHeight = 30;
+constexpr int kImageWidth = CToolBar_Main::kImageWidth;
+constexpr int kImageHeight = CToolBar_Main::kImageHeight;
+constexpr int kToolBarHeight = CToolBar_Main::kHeight;
 constexpr int kMenuHeight = 20;
 
 wxString LoadText(unsigned int id, const char* fallback)
@@ -197,13 +198,16 @@ wxMenu* CWxMainFrame::BuildMenu(const std::vector<TMenuNode>& items)
                                                 CMainFrame::kProbeBar,
                                                 CMainFrame::kVisualBar,
                                                 CMainFrame::kTransientBar};
-            const bool checkable =
-                std::find(std::begin(kChecked), std::end(kChecked), item.id) != std::end(kChecked);
+            const bool checkable = item.checked || std::find(std::begin(kChecked),
+                                                             std::end(kChecked),
+                                                             item.id) != std::end(kChecked);
             // The toolkit reads the key after the tab and takes no blank before it.
             wxString label = ToWx(item.text);
             label.Replace("\t ", "\t");
-            menu->Append(AssignWxId(item.id), label, wxString(),
-                         checkable ? wxITEM_CHECK : wxITEM_NORMAL);
+            wxMenuItem* added = menu->Append(AssignWxId(item.id), label, wxString(),
+                                             checkable ? wxITEM_CHECK : wxITEM_NORMAL);
+            if (item.checked)
+                added->Check(true);
         }
     }
     return menu;
@@ -213,25 +217,28 @@ void CWxMainFrame::CreateStandardBar()
 {
     m_pStandardBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                    wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
-    m_pStandardBar->SetName(LoadText(kStandardTextId, "Standard"));
+    m_pStandardBar->SetName(LoadText(CToolBar_Main::kTextId, "Standard"));
     m_pStandardBar->SetToolBitmapSize(wxSize(kImageWidth, kImageHeight));
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
     wxImage strip;
-    if (const auto data = CResourceStore::Find("quenvale/toolbar/487.png"))
+    if (const auto data = CResourceStore::Find(CToolBar_Main::kPictures))
     {
         wxMemoryInputStream stream(data->data(), data->size());
-        strip.LoadFile(stream, wxBITMAP_TYPE_PNG);
+        if (strip.LoadFile(stream, wxBITMAP_TYPE_PNG))
+            strip.SetMaskColour(GetRValue(CToolBar_Main::kTransparent),
+                                GetGValue(CToolBar_Main::kTransparent),
+                                GetBValue(CToolBar_Main::kTransparent));
     }
     int picture = 0;
-    for (const UINT command : GetStandardToolBarButtons())
+    for (const UINT command : CToolBar_Main::GetButtons())
     {
         if (command == 0)
         {
             m_pStandardBar->AddSeparator();
             continue;
         }
-        const bool dropDown = GetStandardDropDownPopup(command) != nullptr;
+        const bool dropDown = CToolBar_Main::GetDropDownPopup(command) != nullptr;
         m_pStandardBar->AddTool(AssignWxId(command), wxString(), ToolPicture(strip, picture++),
                                 wxNullBitmap, dropDown ? wxITEM_DROPDOWN : wxITEM_NORMAL);
     }
@@ -264,17 +271,21 @@ void CWxMainFrame::CreateToolsBar()
     m_pToolsBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                 wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER | wxTB_TEXT |
                                     wxTB_NOICONS | wxTB_HORZ_LAYOUT);
-    const wxString name = LoadText(kToolsTextId, "Tools");
-    m_pToolsBar->SetName(name);
-    m_pToolsBar->AddControl(new wxStaticText(m_pToolsBar, wxID_ANY, " " + name + ":"));
+    const CString name = LoadResStringOr(CToolBar_Tools::kTextId, "Tools");
+    m_pToolsBar->SetName(ToWx(name));
+    m_pToolsBar->AddControl(
+        new wxStaticText(m_pToolsBar, wxID_ANY, ToWx(CToolBar_Tools::FormatLabel(name))));
     wxBitmap blank(1, 1);
-    for (const TTextButton& button : GetToolsToolBarButtons())
+    for (const TTextButton& button : CToolBar_Tools::GetButtons())
     {
         if (button.command == 0)
             m_pToolsBar->AddSeparator();
         else
             m_pToolsBar->AddTool(AssignWxId(button.command),
-                                 ToWx(FormatToolButtonText(button.text)), blank);
+                                 ToWx(CToolBar_Tools::FormatButtonText(button.text)), blank,
+                                 wxNullBitmap,
+                                 button.command == CToolBar_Tools::kUnits ? wxITEM_CHECK
+                                                                          : wxITEM_NORMAL);
     }
     m_pToolsBar->SetMinSize(wxSize(-1, kToolBarHeight));
     m_pToolsBar->Realize();
@@ -564,20 +575,19 @@ void CWxMainFrame::OnMenuOpen(wxMenuEvent& event)
 
 void CWxMainFrame::OnDropDown(wxCommandEvent& event)
 {
-    const char* popupName = GetStandardDropDownPopup(CommandOf(event.GetId()));
-    if (!popupName)
+    const UINT command = CommandOf(event.GetId());
+    const CStreamtraceSettings& streamlines = *m_viewer.GetSettings().profile->m_pStreamtrace;
+    const std::vector<TMenuNode> items = CToolBar_Main::GetDropDownMenu(
+        m_contextMenus, command, static_cast<UINT>(streamlines.m_lastStreamlineCommand));
+    if (items.empty())
     {
         event.Skip();
         return;
     }
-    for (const TMenuNode& popup : m_contextMenus)
-        if (popup.text == popupName)
-        {
-            // Under the pointer, which is on the button's arrow.
-            std::unique_ptr<wxMenu> menu(BuildMenu(popup.items));
-            m_pStandardBar->PopupMenu(menu.get());
-            return;
-        }
+    // Under the pointer, which is on the button's arrow: the toolkit's toolbar does not say
+    // where a button lies.
+    std::unique_ptr<wxMenu> menu(BuildMenu(items));
+    m_pStandardBar->PopupMenu(menu.get());
 }
 
 void CWxMainFrame::OnDropFiles(wxDropFilesEvent& event)
@@ -731,6 +741,28 @@ void CWxMainFrame::ShowPane(UINT id, bool show)
         toolbar->Show(show);
         FitToBars();
     }
+}
+
+void CWxMainFrame::PressToolButton(UINT command, bool pressed)
+{
+    const int wxId = WxIdOf(command);
+    for (wxToolBar* toolbar : {m_pStandardBar, m_pToolsBar})
+        if (toolbar && wxId != wxID_NONE && toolbar->FindById(wxId))
+            toolbar->ToggleTool(wxId, pressed);
+}
+
+bool CWxMainFrame::RunUnitsSetup()
+{
+    CUnitsTable* units = m_viewer.GetUnitsTable();
+    if (!units)
+        return false;
+    CUnitsSetupDlg dialog(*units);
+    return dialog.DoModal() == IDOK;
+}
+
+void CWxMainFrame::SaveUnitsTable()
+{
+    m_viewer.SaveUnitsTable();
 }
 
 void CWxMainFrame::OnCloseWindow(wxCloseEvent& event)

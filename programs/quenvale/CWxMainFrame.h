@@ -85,6 +85,9 @@ public:
     void FocusMainFrame() override;
     bool IsPaneShown(UINT id) const override;
     void ShowPane(UINT id, bool show) override;
+    void PressToolButton(UINT command, bool pressed) override;
+    bool RunUnitsSetup() override;
+    void SaveUnitsTable() override;
 
     // IStatusLineContent: the status bar has no pane of its own drawing.
     int GetDrawnPane() const override { return -1; }

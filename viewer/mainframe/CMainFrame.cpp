@@ -113,6 +113,7 @@ TMainFrameState CMainFrame::GetState() const
     state.sectionViewExists = FindKind(EFloatingFrameKind::Section) != nullptr;
     state.frameNotMinimized = m_frames.CanMinimizeAll();
     state.frameMinimized = m_frames.CanRestoreAll();
+    state.unitsSetupRunning = m_toolsBar.IsUnitsPressed();
     return state;
 }
 
@@ -223,6 +224,9 @@ bool CMainFrame::OnCommand(UINT id)
         if (m_doc && m_doc->GetTimeStepCount() >= 2)
             ToggleBar(EDialogBar::Transient);
         return true;
+    case kUnits:
+        RunUnitsSetup();
+        return true;
     case CFloatingFrameList::kMinimizeAll:
         MinimizeAll();
         return true;
@@ -235,6 +239,23 @@ bool CMainFrame::OnCommand(UINT id)
     default:
         return OnWindowCommand(id);
     }
+}
+
+void CMainFrame::RunUnitsSetup()
+{
+    // A second request while the dialog runs (its key from another window) changes nothing.
+    if (m_toolsBar.IsUnitsPressed())
+        return;
+    m_toolsBar.SetUnitsPressed(true);
+    m_host.PressToolButton(kUnits, true);
+    const bool confirmed = m_host.RunUnitsSetup();
+    m_toolsBar.SetUnitsPressed(false);
+    m_host.PressToolButton(kUnits, false);
+    if (!confirmed)
+        return;
+    if (m_doc)
+        m_doc->NotifyViews(nullptr, CPlot3DDoc::hintUnits);
+    m_host.SaveUnitsTable();
 }
 
 CSize CMainFrame::GetScreenSize() const

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "viewer/mainframe/CFloatingFrameList.h"
+#include "viewer/mainframe/CToolBar_Tools.h"
 #include "viewer/mainframe/MainFrameCommands.h"
 
 #include "viewer/document/IPlotUpdateReceiver.h"
@@ -37,6 +38,7 @@ public:
     static constexpr UINT kProbeBar = 33067;
     static constexpr UINT kVisualBar = 33190;
     static constexpr UINT kTransientBar = 33179;
+    static constexpr UINT kUnits = CToolBar_Tools::kUnits;
     /// The hint that the measure dialog was shown or hidden.
     static constexpr std::uint32_t kMeasureHint = 0x8000000;
 
@@ -86,6 +88,11 @@ public:
     CMainFrame& operator=(const CMainFrame&) = delete;
 
     const CFloatingFrameList& GetFrames() const { return m_frames; }
+    const CToolBar_Tools& GetToolsToolBar() const { return m_toolsBar; }
+
+    /// The units set-up, its toolbar button pressed while it runs; a confirmed choice reaches
+    /// the document's views as the units hint and is saved.
+    void RunUnitsSetup();
 
     // Each makes its frame with its placement; null when the window could not be made.
     /// The 3-D frame; the visualization bar is shown either way.
@@ -156,6 +163,7 @@ private:
     CFrameLayout& m_layout;
     CPlot3DDoc* m_doc = nullptr;
     CToolBar_Variables* m_variablesBar = nullptr;
+    CToolBar_Tools m_toolsBar;
     IFrameUpdateTarget* m_targets[6] = {};
     CFloatingFrameList m_frames;
     std::vector<std::unique_ptr<CFloatingFrame>> m_owned;

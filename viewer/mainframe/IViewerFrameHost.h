@@ -88,4 +88,12 @@ public:
     /// hiding one sizes the main frame to its bars again.
     virtual bool IsPaneShown(UINT id) const = 0;
     virtual void ShowPane(UINT id, bool show) = 0;
+    /// Shows a toolbar's button pressed or released.
+    virtual void PressToolButton(UINT command, bool pressed) = 0;
+
+    /// Runs the units set-up dialog on the program's units table; true when the user confirmed
+    /// it (the table then holds the choice).
+    virtual bool RunUnitsSetup() = 0;
+    /// Keeps the units table where both programs read it.
+    virtual void SaveUnitsTable() = 0;
 };

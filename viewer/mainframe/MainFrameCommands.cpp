@@ -38,7 +38,9 @@ constexpr TMainFrameCommand kCommands[] = {
          const bool transient = s.timeSteps >= 2;
          return TCommandState{transient, transient && s.transientBarShown};
      }},
-    {33079, "&Tools/&Units\tU", [](const TMainFrameState&) { return Enabled(true); }},
+    // Its toolbar button stays pressed while the dialog runs.
+    {33079, "&Tools/&Units\tU",
+     [](const TMainFrameState& s) { return TCommandState{true, s.unitsSetupRunning}; }},
     {33048, "3D Window/Viewing &Options...",
      [](const TMainFrameState& s) { return Enabled(s.sceneViewExists); }},
     {33072, "2D Window/Viewing &Options...",

@@ -24,6 +24,8 @@ struct TMainFrameState
     /// Whether a floating frame with a window is not minimised, or is.
     bool frameNotMinimized = false;
     bool frameMinimized = false;
+    /// The units set-up dialog is open.
+    bool unitsSetupRunning = false;
 };
 
 /// How a command is offered: enabled, and checked (a command without a check mark is never).

@@ -3,7 +3,7 @@
 // its menus and three toolbars and narrows when one is hidden; the Window menu lists the open
 // frames; frames come back where they were after a restart; of dropped files the first opens,
 // and one that is no result gets the document's message; help without a help file says so; the
-// program's keys work in a floating frame.
+// program's keys work in a floating frame; the toolbars' buttons carry and post their commands.
 #include "tests/platform/TempFolder.h"
 #include "tests/platform/wx/WxTestApp.h"
 #include "tests/viewer/reader/PlotFileSamples.h"
@@ -12,6 +12,8 @@
 #include "CWxMainFrame.h"
 
 #include "viewer/mainframe/CFloatingFrame.h"
+#include "viewer/mainframe/CToolBar_Main.h"
+#include "viewer/mainframe/CToolBar_Tools.h"
 #include "viewer/mainframe/IFloatingFrameWindow.h"
 
 #include "viewer/document/CPlot3DDoc.h"
@@ -25,10 +27,13 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -305,6 +310,96 @@ TEST_F(CWxMainFrameGuiTest, ADroppedFolderOrOtherFileGetsTheDocumentsMessage)
         EXPECT_EQ(boxes.GetBoxes().size(), before + 1);
     }
     EXPECT_TRUE(m_frame->IsShown());
+    Stop();
+}
+
+TEST_F(CWxMainFrameGuiTest, ToolbarButtonsPostTheirCommandsAndUnitsStaysPressedWhileItRuns)
+{
+    Start();
+    ASSERT_TRUE(m_viewer->OpenDocumentFile(Write("case.plt").c_str()));
+    wxToolBar* standard = m_frame->GetToolBar(CToolBar_Main::kId);
+    wxToolBar* tools = m_frame->GetToolBar(CMainFrame::kToolsBar);
+    ASSERT_TRUE(standard && tools);
+    // Every button is a tool under its command's id: the standard ones with a picture, an
+    // arrow where they open a pop-up; the tools ones with their text.
+    for (const UINT command : CToolBar_Main::GetButtons())
+    {
+        if (command == 0)
+            continue;
+        SCOPED_TRACE(command);
+        const wxToolBarToolBase* tool = standard->FindById(m_frame->WxIdOf(command));
+        ASSERT_NE(tool, nullptr);
+        EXPECT_EQ(tool->GetKind() == wxITEM_DROPDOWN,
+                  CToolBar_Main::GetDropDownPopup(command) != nullptr);
+        EXPECT_EQ(tool->GetNormalBitmap().GetSize(),
+                  wxSize(CToolBar_Main::kImageWidth, CToolBar_Main::kImageHeight));
+    }
+    for (const TTextButton& button : CToolBar_Tools::GetButtons())
+    {
+        if (button.command == 0)
+            continue;
+        const wxToolBarToolBase* tool = tools->FindById(m_frame->WxIdOf(button.command));
+        ASSERT_NE(tool, nullptr) << button.text;
+        EXPECT_EQ(tool->GetLabel().utf8_string(),
+                  CToolBar_Tools::FormatButtonText(button.text).GetString());
+    }
+    const auto click = [this](wxToolBar* bar, UINT command)
+    {
+        wxCommandEvent event(wxEVT_TOOL, m_frame->WxIdOf(command));
+        event.SetEventObject(bar);
+        bar->GetEventHandler()->ProcessEvent(event);
+    };
+    // A text button posts its command: Palette opens the palette frame and closes it again.
+    const std::vector<CFloatingFrame*>& created =
+        m_frame->GetFrame().GetFrames().GetCreationOrder();
+    click(tools, 33064);
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0]->GetKind(), EFloatingFrameKind::Palette);
+    click(tools, 33064);
+    EXPECT_TRUE(created.empty());
+    // So does a picture button.
+    click(standard, 33062);
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0]->GetKind(), EFloatingFrameKind::ObjectsManager);
+
+    // Units: the units dialog opens with the button pressed; confirming it saves the table
+    // where both programs read it.
+    const int unitsId = m_frame->WxIdOf(CToolBar_Tools::kUnits);
+    const std::filesystem::path units = m_folder.Path() / "config";
+    const auto fileCount = [&units]
+    {
+        std::size_t count = 0;
+        std::error_code error;
+        for (auto it = std::filesystem::recursive_directory_iterator(units, error);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+            count += it->is_regular_file() ? 1 : 0;
+        return count;
+    };
+    const std::size_t filesBefore = fileCount();
+    int pressedWhileOpen = -1;
+    std::function<void()> answer = [&]
+    {
+        wxDialog* open = nullptr;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
+                open = dialog;
+        if (!open)
+        {
+            wxTheApp->CallAfter(answer);
+            return;
+        }
+        pressedWhileOpen = tools->GetToolState(unitsId) ? 1 : 0;
+        wxWindow* ok = open->FindWindow(IDOK);
+        ASSERT_NE(ok, nullptr);
+        wxCommandEvent press(wxEVT_BUTTON, IDOK);
+        press.SetEventObject(ok);
+        ok->GetEventHandler()->ProcessEvent(press);
+    };
+    wxTheApp->CallAfter(answer);
+    click(tools, CToolBar_Tools::kUnits);
+    EXPECT_EQ(pressedWhileOpen, 1);
+    EXPECT_FALSE(tools->GetToolState(unitsId));
+    EXPECT_GT(fileCount(), filesBefore);
     Stop();
 }
 

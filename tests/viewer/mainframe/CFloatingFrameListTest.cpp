@@ -135,6 +135,30 @@ TEST(CFloatingFrameListTest, CtrlTabGoesThroughTheFramesInCreationOrderAndTheMai
     EXPECT_EQ(empty.GetCycleIndex(), -1);
 }
 
+TEST(CFloatingFrameListTest, CtrlTabReachesEveryFrameEvenPastTheWindowMenusEleven)
+{
+    for (const int count : {0, 1, 3, 14})
+    {
+        SCOPED_TRACE(count);
+        TFrames frames(count);
+        // Forward: every frame in creation order, the main frame, then the first again.
+        std::vector<CFloatingFrame*> expected;
+        for (int i = 0; i < count; ++i)
+            expected.push_back(frames[i]);
+        expected.push_back(nullptr);
+        if (count > 0)
+            expected.push_back(frames[0]);
+        std::vector<CFloatingFrame*> reached;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            reached.push_back(frames.list.Cycle(true));
+        EXPECT_EQ(reached, expected);
+        // Backward from the main frame: the last frame first.
+        frames.list.OnMainFrameActivated();
+        EXPECT_EQ(frames.list.Cycle(false), count > 0 ? frames[count - 1] : nullptr);
+        EXPECT_EQ(frames.list.GetCycleIndex(), count - 1);
+    }
+}
+
 TEST(CFloatingFrameListTest, ActivationOrdersTheZOrderAndMovesTheCycle)
 {
     TFrames frames(3);

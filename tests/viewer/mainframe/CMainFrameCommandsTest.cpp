@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -80,6 +81,12 @@ public:
     void FocusMainFrame() override { m_log.push_back("focus main"); }
     bool IsPaneShown(UINT id) const override { return m_panes.count(id) && m_panes.at(id); }
     void ShowPane(UINT id, bool show) override { m_panes[id] = show; }
+    void PressToolButton(UINT command, bool pressed) override
+    {
+        m_log.push_back((pressed ? "press " : "release ") + std::to_string(command));
+    }
+    bool RunUnitsSetup() override { return m_unitsDialog ? m_unitsDialog() : false; }
+    void SaveUnitsTable() override { m_log.push_back("save units"); }
 
     static const char* Name(EDialogBar bar)
     {
@@ -95,6 +102,8 @@ public:
     std::set<EDialogBar> m_missing;
     std::map<EDialogBar, bool> m_shown;
     std::map<UINT, bool> m_panes;
+    /// The units dialog: what the user does in it, and the answer.
+    std::function<bool()> m_unitsDialog;
     std::map<const CFloatingFrame*, std::unique_ptr<CRecordedFrameWindow>> m_windows;
 };
 
@@ -356,6 +365,30 @@ TEST_F(CMainFrameCommandsTest, BarCommandsToggleTheirBars)
     m_log.clear();
     EXPECT_TRUE(m_frame.OnCommand(33179));
     EXPECT_EQ(m_log, (std::vector<std::string>{"show transient"}));
+}
+
+TEST_F(CMainFrameCommandsTest, UnitsRunWithTheButtonPressedAndOnlyAConfirmedChoiceGoesOn)
+{
+    CLoggedBar info(m_log, "info");
+    m_frame.SetUpdateTarget(EDialogBar::Info, &info);
+    for (const bool confirm : {false, true})
+    {
+        SCOPED_TRACE(confirm);
+        m_log.clear();
+        m_host.m_unitsDialog = [this, confirm]
+        {
+            m_log.push_back(m_frame.GetCommandState(33079).checked ? "dialog, pressed" : "dialog");
+            // The command again while the dialog runs opens no second one.
+            EXPECT_TRUE(m_frame.OnCommand(33079));
+            return confirm;
+        };
+        EXPECT_TRUE(m_frame.OnCommand(33079));
+        std::vector<std::string> expected = {"press 33079", "dialog, pressed", "release 33079"};
+        if (confirm)
+            expected.insert(expected.end(), {"info 1000", "save units"});
+        EXPECT_EQ(m_log, expected);
+        EXPECT_EQ(m_frame.GetCommandState(33079), (TCommandState{true, false}));
+    }
 }
 
 TEST_F(CMainFrameCommandsTest, PartsAreMadeInOrderAndTheFirstFailureEndsTheCreation)

@@ -71,6 +71,9 @@ public:
     void FocusMainFrame() override { m_mainCalls.push_back("focus main"); }
     bool IsPaneShown(UINT id) const override { return m_panes.count(id) && m_panes.at(id); }
     void ShowPane(UINT id, bool show) override { m_panes[id] = show; }
+    void PressToolButton(UINT, bool) override {}
+    bool RunUnitsSetup() override { return false; }
+    void SaveUnitsTable() override {}
 
     static constexpr const char* kBarNames[] = {"info",  "section", "transient",
                                                 "probe", "visual",  "measure"};
