@@ -26,8 +26,9 @@
 #include "platform/wx/WxText.h"
 
 #include <wx/app.h>
-#include <wx/choicdlg.h>
 #include <wx/choice.h>
+#include <wx/aui/auibar.h>
+#include <wx/choicdlg.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/image.h>
@@ -35,7 +36,6 @@
 #include <wx/mstream.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
-#include <wx/toolbar.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -120,7 +120,7 @@ CWxMainFrame::CWxMainFrame(CAppObj& viewer)
     Bind(wxEVT_CHAR_HOOK, &CWxMainFrame::FilterKey, this);
     Bind(wxEVT_MENU, &CWxMainFrame::OnMenu, this);
     Bind(wxEVT_TOOL, &CWxMainFrame::OnMenu, this);
-    Bind(wxEVT_TOOL_DROPDOWN, &CWxMainFrame::OnDropDown, this);
+    Bind(wxEVT_AUITOOLBAR_TOOL_DROPDOWN, &CWxMainFrame::OnDropDown, this);
     Bind(wxEVT_UPDATE_UI, &CWxMainFrame::OnUpdateMenu, this);
     Bind(wxEVT_MENU_OPEN, &CWxMainFrame::OnMenuOpen, this);
     Bind(wxEVT_CLOSE_WINDOW, &CWxMainFrame::OnCloseWindow, this);
@@ -215,8 +215,10 @@ wxMenu* CWxMainFrame::BuildMenu(const std::vector<TMenuNode>& items)
 
 void CWxMainFrame::CreateStandardBar()
 {
-    m_pStandardBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                   wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
+    // The toolkit's own toolbar makes a widget of every button; this one draws its buttons
+    // itself, which makes the strip much quicker to show.
+    m_pStandardBar = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                      wxAUI_TB_HORIZONTAL | wxAUI_TB_PLAIN_BACKGROUND);
     m_pStandardBar->SetName(LoadText(CToolBar_Main::kTextId, "Standard"));
     m_pStandardBar->SetToolBitmapSize(wxSize(kImageWidth, kImageHeight));
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
@@ -238,9 +240,10 @@ void CWxMainFrame::CreateStandardBar()
             m_pStandardBar->AddSeparator();
             continue;
         }
-        const bool dropDown = CToolBar_Main::GetDropDownPopup(command) != nullptr;
-        m_pStandardBar->AddTool(AssignWxId(command), wxString(), ToolPicture(strip, picture++),
-                                wxNullBitmap, dropDown ? wxITEM_DROPDOWN : wxITEM_NORMAL);
+        const int id = AssignWxId(command);
+        m_pStandardBar->AddTool(id, wxString(), ToolPicture(strip, picture++));
+        if (CToolBar_Main::GetDropDownPopup(command))
+            m_pStandardBar->SetToolDropDown(id, true);
     }
     m_pStandardBar->SetMinSize(wxSize(-1, kToolBarHeight));
     m_pStandardBar->Realize();
@@ -248,12 +251,12 @@ void CWxMainFrame::CreateStandardBar()
 
 void CWxMainFrame::CreateVariablesBar()
 {
-    m_pVariablesBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                    wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
+    m_pVariablesBar = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                       wxAUI_TB_HORIZONTAL | wxAUI_TB_PLAIN_BACKGROUND);
     m_pVariablesBar->SetName(LoadText(kVariablesTextId, "Variables"));
     for (const TVariableComboRow& row : CToolBar_Variables::GetRows())
     {
-        m_pVariablesBar->AddControl(new wxStaticText(m_pVariablesBar, wxID_ANY, row.label));
+        m_pVariablesBar->AddLabel(wxID_ANY, row.label);
         auto* choice = new wxChoice(m_pVariablesBar, static_cast<int>(row.id), wxDefaultPosition,
                                     wxSize(row.width, -1));
         choice->SetToolTip(ToWx(CString(row.prompt).Left(CString(row.prompt).Find('\n'))));
@@ -268,22 +271,20 @@ void CWxMainFrame::CreateVariablesBar()
 
 void CWxMainFrame::CreateToolsBar()
 {
-    m_pToolsBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER | wxTB_TEXT |
-                                    wxTB_NOICONS | wxTB_HORZ_LAYOUT);
+    m_pToolsBar = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                   wxAUI_TB_HORIZONTAL | wxAUI_TB_PLAIN_BACKGROUND |
+                                       wxAUI_TB_HORZ_TEXT);
     const CString name = LoadResStringOr(CToolBar_Tools::kTextId, "Tools");
     m_pToolsBar->SetName(ToWx(name));
-    m_pToolsBar->AddControl(
-        new wxStaticText(m_pToolsBar, wxID_ANY, ToWx(CToolBar_Tools::FormatLabel(name))));
-    wxBitmap blank(1, 1);
+    m_pToolsBar->AddLabel(wxID_ANY, ToWx(CToolBar_Tools::FormatLabel(name)));
     for (const TTextButton& button : CToolBar_Tools::GetButtons())
     {
         if (button.command == 0)
             m_pToolsBar->AddSeparator();
         else
             m_pToolsBar->AddTool(AssignWxId(button.command),
-                                 ToWx(CToolBar_Tools::FormatButtonText(button.text)), blank,
-                                 wxNullBitmap,
+                                 ToWx(CToolBar_Tools::FormatButtonText(button.text)),
+                                 wxBitmapBundle(), wxString(),
                                  button.command == CToolBar_Tools::kUnits ? wxITEM_CHECK
                                                                           : wxITEM_NORMAL);
     }
@@ -322,7 +323,7 @@ bool CWxMainFrame::CreatePart(EMainFramePart part)
     }
 }
 
-wxToolBar* CWxMainFrame::GetToolBar(UINT id) const
+wxAuiToolBar* CWxMainFrame::GetToolBar(UINT id) const
 {
     switch (id)
     {
@@ -352,7 +353,7 @@ void CWxMainFrame::ShowVariableCombos()
 void CWxMainFrame::FitToBars()
 {
     std::vector<CSize> shown;
-    for (wxToolBar* toolbar : {m_pStandardBar, m_pVariablesBar, m_pToolsBar})
+    for (wxAuiToolBar* toolbar : {m_pStandardBar, m_pVariablesBar, m_pToolsBar})
     {
         if (!toolbar)
             continue;
@@ -573,21 +574,25 @@ void CWxMainFrame::OnMenuOpen(wxMenuEvent& event)
         RefreshWindowMenu();
 }
 
-void CWxMainFrame::OnDropDown(wxCommandEvent& event)
+void CWxMainFrame::OnDropDown(wxAuiToolBarEvent& event)
 {
     const UINT command = CommandOf(event.GetId());
     const CStreamtraceSettings& streamlines = *m_viewer.GetSettings().profile->m_pStreamtrace;
     const std::vector<TMenuNode> items = CToolBar_Main::GetDropDownMenu(
         m_contextMenus, command, static_cast<UINT>(streamlines.m_lastStreamlineCommand));
-    if (items.empty())
+    if (!event.IsDropDownClicked() || items.empty())
     {
         event.Skip();
         return;
     }
-    // Under the pointer, which is on the button's arrow: the toolkit's toolbar does not say
-    // where a button lies.
+    // Below the button, a little to the right.
+    const wxRect button = m_pStandardBar->GetToolRect(event.GetId());
+    const CPoint at = CToolBar_Main::GetDropDownPoint(
+        CRect(button.GetLeft(), button.GetTop(), button.GetRight() + 1, button.GetBottom() + 1));
     std::unique_ptr<wxMenu> menu(BuildMenu(items));
-    m_pStandardBar->PopupMenu(menu.get());
+    m_pStandardBar->SetToolSticky(event.GetId(), true);
+    m_pStandardBar->PopupMenu(menu.get(), wxPoint(at.x, at.y));
+    m_pStandardBar->SetToolSticky(event.GetId(), false);
 }
 
 void CWxMainFrame::OnDropFiles(wxDropFilesEvent& event)
@@ -730,13 +735,13 @@ void CWxMainFrame::FocusMainFrame()
 
 bool CWxMainFrame::IsPaneShown(UINT id) const
 {
-    const wxToolBar* toolbar = GetToolBar(id);
+    const wxAuiToolBar* toolbar = GetToolBar(id);
     return toolbar && toolbar->IsShown();
 }
 
 void CWxMainFrame::ShowPane(UINT id, bool show)
 {
-    if (wxToolBar* toolbar = GetToolBar(id))
+    if (wxAuiToolBar* toolbar = GetToolBar(id))
     {
         toolbar->Show(show);
         FitToBars();
@@ -746,9 +751,12 @@ void CWxMainFrame::ShowPane(UINT id, bool show)
 void CWxMainFrame::PressToolButton(UINT command, bool pressed)
 {
     const int wxId = WxIdOf(command);
-    for (wxToolBar* toolbar : {m_pStandardBar, m_pToolsBar})
-        if (toolbar && wxId != wxID_NONE && toolbar->FindById(wxId))
+    for (wxAuiToolBar* toolbar : {m_pStandardBar, m_pToolsBar})
+        if (toolbar && wxId != wxID_NONE && toolbar->FindTool(wxId))
+        {
             toolbar->ToggleTool(wxId, pressed);
+            toolbar->Refresh(false);
+        }
 }
 
 bool CWxMainFrame::RunUnitsSetup()

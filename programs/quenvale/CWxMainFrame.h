@@ -24,7 +24,8 @@ class CWxStatusBar;
 class wxChoice;
 class wxDropFilesEvent;
 class wxMenu;
-class wxToolBar;
+class wxAuiToolBar;
+class wxAuiToolBarEvent;
 
 namespace quenvale
 {
@@ -43,7 +44,7 @@ public:
     CToolBar_Variables& GetVariablesBar() { return m_variablesBar; }
     wxMenu& GetFileMenu() { return *m_pFileMenu; }
     wxMenu& GetWindowMenu() { return *m_pWindowMenu; }
-    wxToolBar* GetToolBar(UINT id) const;
+    wxAuiToolBar* GetToolBar(UINT id) const;
     /// The strip's title; the floating frames take the document's title before their own.
     void SetMainTitle(const CString& title);
     /// Lists the recent files in the File menu as they are now (also each time it opens).
@@ -110,7 +111,7 @@ private:
     void OnMenu(wxCommandEvent& event);
     void OnUpdateMenu(wxUpdateUIEvent& event);
     void OnMenuOpen(wxMenuEvent& event);
-    void OnDropDown(wxCommandEvent& event);
+    void OnDropDown(wxAuiToolBarEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
 
     CAppObj& m_viewer;
@@ -119,9 +120,9 @@ private:
     CToolBar_Variables m_variablesBar;
     CStatusBar_Main m_status;
     CWxStatusBar* m_pStatusBar = nullptr;
-    wxToolBar* m_pStandardBar = nullptr;
-    wxToolBar* m_pVariablesBar = nullptr;
-    wxToolBar* m_pToolsBar = nullptr;
+    wxAuiToolBar* m_pStandardBar = nullptr;
+    wxAuiToolBar* m_pVariablesBar = nullptr;
+    wxAuiToolBar* m_pToolsBar = nullptr;
     std::vector<wxChoice*> m_choices;
     wxMenu* m_pFileMenu = nullptr;
     wxMenu* m_pWindowMenu = nullptr;

@@ -66,3 +66,8 @@ std::vector<TMenuNode> CToolBar_Main::GetDropDownMenu(const std::vector<TMenuNod
         }
     return {};
 }
+
+CPoint CToolBar_Main::GetDropDownPoint(const CRect& button)
+{
+    return CPoint(button.left + 4, button.bottom + 4);
+}

@@ -38,4 +38,6 @@ public:
     /// for a button without an arrow or a pop-up the menus lack.
     static std::vector<TMenuNode> GetDropDownMenu(const std::vector<TMenuNode>& contextMenus,
                                                   UINT command, UINT preset);
+    /// Where the pop-up opens: 4 pixels right of and below the button's lower left corner.
+    static CPoint GetDropDownPoint(const CRect& button);
 };

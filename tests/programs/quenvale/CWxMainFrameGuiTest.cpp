@@ -28,9 +28,9 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/aui/auibar.h>
 #include <wx/dialog.h>
 #include <wx/menu.h>
-#include <wx/toolbar.h>
 
 #include <filesystem>
 #include <functional>
@@ -317,8 +317,8 @@ TEST_F(CWxMainFrameGuiTest, ToolbarButtonsPostTheirCommandsAndUnitsStaysPressedW
 {
     Start();
     ASSERT_TRUE(m_viewer->OpenDocumentFile(Write("case.plt").c_str()));
-    wxToolBar* standard = m_frame->GetToolBar(CToolBar_Main::kId);
-    wxToolBar* tools = m_frame->GetToolBar(CMainFrame::kToolsBar);
+    wxAuiToolBar* standard = m_frame->GetToolBar(CToolBar_Main::kId);
+    wxAuiToolBar* tools = m_frame->GetToolBar(CMainFrame::kToolsBar);
     ASSERT_TRUE(standard && tools);
     // Every button is a tool under its command's id: the standard ones with a picture, an
     // arrow where they open a pop-up; the tools ones with their text.
@@ -327,23 +327,22 @@ TEST_F(CWxMainFrameGuiTest, ToolbarButtonsPostTheirCommandsAndUnitsStaysPressedW
         if (command == 0)
             continue;
         SCOPED_TRACE(command);
-        const wxToolBarToolBase* tool = standard->FindById(m_frame->WxIdOf(command));
+        const wxAuiToolBarItem* tool = standard->FindTool(m_frame->WxIdOf(command));
         ASSERT_NE(tool, nullptr);
-        EXPECT_EQ(tool->GetKind() == wxITEM_DROPDOWN,
-                  CToolBar_Main::GetDropDownPopup(command) != nullptr);
-        EXPECT_EQ(tool->GetNormalBitmap().GetSize(),
+        EXPECT_EQ(tool->HasDropDown(), CToolBar_Main::GetDropDownPopup(command) != nullptr);
+        EXPECT_EQ(tool->GetBitmap().GetSize(),
                   wxSize(CToolBar_Main::kImageWidth, CToolBar_Main::kImageHeight));
     }
     for (const TTextButton& button : CToolBar_Tools::GetButtons())
     {
         if (button.command == 0)
             continue;
-        const wxToolBarToolBase* tool = tools->FindById(m_frame->WxIdOf(button.command));
+        const wxAuiToolBarItem* tool = tools->FindTool(m_frame->WxIdOf(button.command));
         ASSERT_NE(tool, nullptr) << button.text;
         EXPECT_EQ(tool->GetLabel().utf8_string(),
                   CToolBar_Tools::FormatButtonText(button.text).GetString());
     }
-    const auto click = [this](wxToolBar* bar, UINT command)
+    const auto click = [this](wxAuiToolBar* bar, UINT command)
     {
         wxCommandEvent event(wxEVT_TOOL, m_frame->WxIdOf(command));
         event.SetEventObject(bar);
@@ -388,7 +387,7 @@ TEST_F(CWxMainFrameGuiTest, ToolbarButtonsPostTheirCommandsAndUnitsStaysPressedW
             wxTheApp->CallAfter(answer);
             return;
         }
-        pressedWhileOpen = tools->GetToolState(unitsId) ? 1 : 0;
+        pressedWhileOpen = tools->GetToolToggled(unitsId) ? 1 : 0;
         wxWindow* ok = open->FindWindow(IDOK);
         ASSERT_NE(ok, nullptr);
         wxCommandEvent press(wxEVT_BUTTON, IDOK);
@@ -398,7 +397,7 @@ TEST_F(CWxMainFrameGuiTest, ToolbarButtonsPostTheirCommandsAndUnitsStaysPressedW
     wxTheApp->CallAfter(answer);
     click(tools, CToolBar_Tools::kUnits);
     EXPECT_EQ(pressedWhileOpen, 1);
-    EXPECT_FALSE(tools->GetToolState(unitsId));
+    EXPECT_FALSE(tools->GetToolToggled(unitsId));
     EXPECT_GT(fileCount(), filesBefore);
     Stop();
 }
