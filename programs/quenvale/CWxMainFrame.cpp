@@ -146,13 +146,8 @@ CWxMainFrame::CWxMainFrame(CAppObj& viewer)
     if (m_created)
         FitToBars();
 
-    // The saved place, or the screen's corner when none (or one no screen shows) was saved.
-    CWndPlacement& placement = *viewer.GetSettings().frameLayout->GetMainFramePlacement();
-    (void)ForgetUnreachablePlacement(placement, GetScreens());
-    if (placement.m_state == 0)
-        Move(placement.m_left, placement.m_top);
-    else
-        Move(1, 1);
+    if (const std::optional<CPoint> place = m_frame.PreCreateWindow())
+        Move(place->x, place->y);
 }
 
 CWxMainFrame::~CWxMainFrame()

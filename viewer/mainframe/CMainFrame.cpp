@@ -95,6 +95,19 @@ void CMainFrame::OnUpdate(IPlotUpdateReceiver* sender, std::uint32_t hint)
             target->OnDocumentUpdate(sender, hint);
 }
 
+std::optional<CPoint> CMainFrame::PreCreateWindow()
+{
+    CWndPlacement* placement = m_layout.GetMainFramePlacement();
+    if (!placement)
+        return CPoint(1, 1);
+    (void)ForgetUnreachablePlacement(*placement, m_host.GetScreens());
+    if (placement->m_state == -1)
+        return CPoint(1, 1);
+    if (placement->m_state == 0)
+        return CPoint(placement->m_left, placement->m_top);
+    return std::nullopt;
+}
+
 TMainFrameState CMainFrame::GetState() const
 {
     TMainFrameState state;

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CFloatingFrame;
@@ -46,6 +47,10 @@ public:
     CMainFrame(IViewerFrameHost& host, CFrameLayout& layout);
     ~CMainFrame() override;
 
+    /// Where the window is first put: a normal saved placement's top left corner, (1, 1) for an
+    /// unset one; nothing (the toolkit's own place) for a maximised or minimised one. A saved
+    /// place no screen shows is forgotten first.
+    std::optional<CPoint> PreCreateWindow();
     /// Makes the window's parts in their order; false at the first that fails (the window is
     /// then not made).
     bool Create();

@@ -15,6 +15,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -148,6 +149,32 @@ TEST(CMainFrameTest, AnEmptyProfilePutsFramesBelowAndBesideTheMainFrame)
     EXPECT_TRUE(viewer.host.m_barsShown[EDialogBar::Visual]);
     EXPECT_TRUE(viewer.host.m_barsShown[EDialogBar::Probe]);
     EXPECT_TRUE(viewer.host.m_barsShown[EDialogBar::Section]);
+}
+
+TEST(CMainFrameTest, TheMainFrameStartsAtItsSavedCornerOrAtOneOne)
+{
+    const struct
+    {
+        const char* what;
+        int state;
+        CRect rect;
+        std::optional<CPoint> expected;
+    } cases[] = {
+        {"unset", -1, {-1, -1, -1, -1}, CPoint(1, 1)},
+        {"normal", 0, {300, 200, 900, 290}, CPoint(300, 200)},
+        // The toolkit's own place for the others.
+        {"maximised", 1, {300, 200, 900, 290}, std::nullopt},
+        {"minimised", 2, {300, 200, 900, 290}, std::nullopt},
+        {"off every screen", 0, {3000, 200, 3600, 290}, CPoint(1, 1)},
+        {"zero size", 0, {300, 200, 300, 290}, CPoint(1, 1)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TViewer viewer;
+        SetPlacement(*viewer.layout.GetMainFramePlacement(), c.state, c.rect);
+        EXPECT_EQ(viewer.frame.PreCreateWindow(), c.expected);
+    }
 }
 
 TEST(CMainFrameTest, SavedPlacesComeBackAndUnreachableOnesStartAfresh)
