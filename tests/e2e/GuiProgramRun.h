@@ -73,6 +73,8 @@ struct TWindow
     /// The window's size as the X server has it.
     int width = 0;
     int height = 0;
+    /// The X server's id of the window.
+    unsigned long id = 0;
 };
 
 /// The mapped top-level windows of process `pid` (of every process for 0) on the display of
@@ -127,6 +129,7 @@ inline std::vector<TWindow> ProcessWindows(pid_t pid)
             window.pid = static_cast<pid_t>(*reinterpret_cast<const long*>(bytes.data()));
             window.width = attributes.width;
             window.height = attributes.height;
+            window.id = children[i];
             if (pid != 0 && window.pid != pid)
                 continue;
             if (property(typeAtom, XA_ATOM, bytes, format, items) && format == 32)
