@@ -26,16 +26,15 @@
 #include "platform/wx/WxText.h"
 
 #include <wx/app.h>
-#include <wx/choice.h>
 #include <wx/aui/auibar.h>
 #include <wx/choicdlg.h>
+#include <wx/choice.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/mstream.h>
 #include <wx/sizer.h>
-#include <wx/stattext.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -216,6 +215,7 @@ void CWxMainFrame::CreateStandardBar()
                                       wxAUI_TB_HORIZONTAL | wxAUI_TB_PLAIN_BACKGROUND);
     m_pStandardBar->SetName(LoadText(CToolBar_Main::kTextId, "Standard"));
     m_pStandardBar->SetToolBitmapSize(wxSize(kImageWidth, kImageHeight));
+    m_pStandardBar->SetToolSeparation(CToolBar_Main::kSeparatorWidth);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
     wxImage strip;
@@ -327,7 +327,7 @@ wxAuiToolBar* CWxMainFrame::GetToolBar(UINT id) const
     case CMainFrame::kVariablesBar:
         return m_pVariablesBar;
     default:
-        return id == 0xE800 ? m_pStandardBar : nullptr;
+        return id == CToolBar_Main::kId ? m_pStandardBar : nullptr;
     }
 }
 

@@ -22,9 +22,6 @@ public:
     /// The window text's string.
     static constexpr unsigned int kTextId = 460;
     static constexpr UINT kUnits = 33079;
-    /// The label slot's width; the label reaches 6 pixels lower than the slot.
-    static constexpr int kLabelWidth = 40;
-    static constexpr int kLabelExtraHeight = 6;
 
     /// The nine buttons after the label slot.
     static std::span<const TTextButton> GetButtons();
