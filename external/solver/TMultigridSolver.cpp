@@ -23,6 +23,23 @@ constexpr double kRestartGain = 0.9;
 /// Loops over fewer cells than this run on one thread: starting the team costs more.
 constexpr long kParallelCells = 8192;
 
+/// Calls body(i) for i from 0 to count - 1, shared among the threads when `cells` is large
+/// enough, else on this thread alone. A small loop starts no team at all: even a team of one
+/// thread makes a system call at its closing barrier, which on a busy machine costs more than
+/// the small levels' loops themselves.
+template <typename TBody> void ParallelFor(long count, long cells, const TBody& body)
+{
+    if (cells < kParallelCells)
+    {
+        for (long i = 0; i < count; ++i)
+            body(i);
+        return;
+    }
+#pragma omp parallel for schedule(static)
+    for (long i = 0; i < count; ++i)
+        body(i);
+}
+
 /// Neighbour rows of one row of cells: pointers to the rows below and above in y and z, or to
 /// the row itself at the block's edge (where the coupling is 0, so the value read is unused).
 template <typename Real> struct TRows
@@ -72,7 +89,13 @@ template <typename Real> double Dot(const std::vector<Real>& u, const std::vecto
 {
     double sum = 0.0;
     const long n = static_cast<long>(u.size());
-#pragma omp parallel for reduction(+ : sum) schedule(static) if (n >= kParallelCells)
+    if (n < kParallelCells)
+    {
+        for (long i = 0; i < n; ++i)
+            sum += static_cast<double>(u[i]) * static_cast<double>(v[i]);
+        return sum;
+    }
+#pragma omp parallel for reduction(+ : sum) schedule(static)
     for (long i = 0; i < n; ++i)
         sum += static_cast<double>(u[i]) * static_cast<double>(v[i]);
     return sum;
@@ -83,13 +106,12 @@ template <typename Real> double Dot(const std::vector<Real>& u, const std::vecto
 template <typename Real, typename TAction>
 void ForEachRow(const TStencil<Real>& a, const Real* x, const TAction& action)
 {
-    const int rows = RowCount(a);
-#pragma omp parallel for schedule(static) if (static_cast<long>(a.Size()) >= kParallelCells)
-    for (int r = 0; r < rows; ++r)
-    {
-        const int j = r % a.ny, k = r / a.ny;
-        action(TRows<Real>(a, x, j, k), a.Index(0, j, k));
-    }
+    ParallelFor(RowCount(a), static_cast<long>(a.Size()),
+                [&](long r)
+                {
+                    const int j = static_cast<int>(r % a.ny), k = static_cast<int>(r / a.ny);
+                    action(TRows<Real>(a, x, j, k), a.Index(0, j, k));
+                });
 }
 
 /// y = A x
@@ -123,19 +145,29 @@ void RowSweep(const TStencil<Real>& a, const Real* b, Real* x, int j, int k, int
 template <typename Real> void RedBlackSweep(const TStencil<Real>& a, const Real* b, Real* x, int first)
 {
     const int second = 1 - first;
-#pragma omp parallel if (static_cast<long>(a.Size()) >= kParallelCells)
+    const auto rows = [&](int step, int j)
+    {
+        if (step < a.nz)
+            RowSweep(a, b, x, j, step, first);
+        if (step > 0)
+            RowSweep(a, b, x, j, step - 1, second);
+    };
+    if (static_cast<long>(a.Size()) < kParallelCells)
+    {
+        // Without a team: the barrier of each step would still cost a system call.
+        for (int step = 0; step <= a.nz; ++step)
+            for (int j = 0; j < a.ny; ++j)
+                rows(step, j);
+        return;
+    }
+#pragma omp parallel
     for (int step = 0; step <= a.nz; ++step)
     {
         // Row j of the first colour on plane `step` and of the second on the plane before
         // touch no value that another row of this step changes.
 #pragma omp for schedule(static)
         for (int j = 0; j < a.ny; ++j)
-        {
-            if (step < a.nz)
-                RowSweep(a, b, x, j, step, first);
-            if (step > 0)
-                RowSweep(a, b, x, j, step - 1, second);
-        }
+            rows(step, j);
     }
 }
 
@@ -166,15 +198,25 @@ template <typename Real> std::array<bool, 3> StrongAxes(const TStencil<Real>& a)
     std::array<bool, 3> strong{false, false, false};
     const long n = static_cast<long>(a.Size());
     int found = 0; // bits of the axes found
-#pragma omp parallel for schedule(static) reduction(| : found) if (n >= kParallelCells)
-    for (long c = 0; c < n; ++c)
+    const auto strongAt = [&](long c)
     {
         const std::size_t cell = static_cast<std::size_t>(c);
         const double s[3] = {AxisCoupling(a, cell, 0), AxisCoupling(a, cell, 1),
                              AxisCoupling(a, cell, 2)};
+        int bits = 0;
         for (int axis = 0; axis < 3; ++axis)
             if (s[axis] > kStrongCoupling * 0.5 * (s[(axis + 1) % 3] + s[(axis + 2) % 3]))
-                found |= 1 << axis;
+                bits |= 1 << axis;
+        return bits;
+    };
+    if (n < kParallelCells)
+        for (long c = 0; c < n; ++c)
+            found |= strongAt(c);
+    else
+    {
+#pragma omp parallel for schedule(static) reduction(| : found)
+        for (long c = 0; c < n; ++c)
+            found |= strongAt(c);
     }
     for (int axis = 0; axis < 3; ++axis)
         strong[axis] = (found >> axis & 1) != 0;
@@ -199,94 +241,104 @@ void LineSweep(const TStencil<Real>& a, const Real* b, Real* x, int axis, int co
     const std::vector<Real>& hi = axis == 0 ? a.aE : (axis == 1 ? a.aN : a.aT);
     const int outerCount = axis == 0 ? a.ny * a.nz : (axis == 1 ? a.nz : a.ny);
     const int width = axis == 0 ? 1 : a.nx;
-#pragma omp parallel if (static_cast<long>(a.Size()) >= kParallelCells)
+    const std::size_t scratch = static_cast<std::size_t>(length) * width;
+    // One row of lines; cp and dp hold the Thomas algorithm's factors.
+    const auto sweep = [&](std::vector<double>& cp, std::vector<double>& dp, int outer)
     {
-        std::vector<double> cp(static_cast<std::size_t>(length) * width),
-            dp(static_cast<std::size_t>(length) * width);
-#pragma omp for schedule(static)
-        for (int outer = 0; outer < outerCount; ++outer)
+        // The first cell of the row of lines, and the parity its lines start from.
+        std::size_t first = 0;
+        int j = 0, k = 0;
+        if (axis == 0)
         {
-            // The first cell of the row of lines, and the parity its lines start from.
-            std::size_t first = 0;
-            int j = 0, k = 0;
-            if (axis == 0)
-            {
-                j = outer % a.ny;
-                k = outer / a.ny;
-                if (((j + k) & 1) != colour)
-                    continue;
-                first = a.Index(0, j, k);
-            }
-            else if (axis == 1)
-            {
-                k = outer;
-                first = a.Index(0, 0, k);
-            }
-            else
-            {
-                j = outer;
-                first = a.Index(0, j, 0);
-            }
-            const int iFirst = axis == 0 ? 0 : ((j + k + colour) & 1);
-            const int iStep = axis == 0 ? 1 : 2;
-            const int iEnd = axis == 0 ? 1 : a.nx;
-            for (int t = 0; t < length; ++t)
-            {
-                for (int i = iFirst; i < iEnd; i += iStep)
-                {
-                    const std::size_t n = first + static_cast<std::size_t>(i) +
-                                          static_cast<std::size_t>(t) * stride;
-                    // The couplings off the line, at the values they have now.
-                    double rhs = b[n];
-                    const int ci = axis == 0 ? t : i;
-                    if (axis != 0)
-                    {
-                        if (ci > 0)
-                            rhs += static_cast<double>(a.aW[n]) * x[n - sx];
-                        if (ci + 1 < a.nx)
-                            rhs += static_cast<double>(a.aE[n]) * x[n + sx];
-                    }
-                    const int cj = axis == 1 ? t : j, ck = axis == 2 ? t : k;
-                    if (axis != 1)
-                    {
-                        if (cj > 0)
-                            rhs += static_cast<double>(a.aS[n]) * x[n - sy];
-                        if (cj + 1 < a.ny)
-                            rhs += static_cast<double>(a.aN[n]) * x[n + sy];
-                    }
-                    if (axis != 2)
-                    {
-                        if (ck > 0)
-                            rhs += static_cast<double>(a.aB[n]) * x[n - sz];
-                        if (ck + 1 < a.nz)
-                            rhs += static_cast<double>(a.aT[n]) * x[n + sz];
-                    }
-                    // Forward elimination: aP x_t - lo x_(t-1) - hi x_(t+1) = rhs.
-                    const std::size_t w = static_cast<std::size_t>(t) * width + i;
-                    const double l = t > 0 ? static_cast<double>(lo[n]) : 0.0;
-                    const double h = t + 1 < length ? static_cast<double>(hi[n]) : 0.0;
-                    double pivot = a.aP[n];
-                    if (t > 0)
-                    {
-                        pivot -= l * cp[w - width];
-                        rhs += l * dp[w - width];
-                    }
-                    cp[w] = h / pivot;
-                    dp[w] = rhs / pivot;
-                }
-            }
+            j = outer % a.ny;
+            k = outer / a.ny;
+            if (((j + k) & 1) != colour)
+                return;
+            first = a.Index(0, j, k);
+        }
+        else if (axis == 1)
+        {
+            k = outer;
+            first = a.Index(0, 0, k);
+        }
+        else
+        {
+            j = outer;
+            first = a.Index(0, j, 0);
+        }
+        const int iFirst = axis == 0 ? 0 : ((j + k + colour) & 1);
+        const int iStep = axis == 0 ? 1 : 2;
+        const int iEnd = axis == 0 ? 1 : a.nx;
+        for (int t = 0; t < length; ++t)
+        {
             for (int i = iFirst; i < iEnd; i += iStep)
             {
-                double next = 0.0;
-                for (int t = length - 1; t >= 0; --t)
+                const std::size_t n = first + static_cast<std::size_t>(i) +
+                                      static_cast<std::size_t>(t) * stride;
+                // The couplings off the line, at the values they have now.
+                double rhs = b[n];
+                const int ci = axis == 0 ? t : i;
+                if (axis != 0)
                 {
-                    const std::size_t w = static_cast<std::size_t>(t) * width + i;
-                    next = dp[w] + cp[w] * next;
-                    x[first + static_cast<std::size_t>(i) + static_cast<std::size_t>(t) * stride] =
-                        static_cast<Real>(next);
+                    if (ci > 0)
+                        rhs += static_cast<double>(a.aW[n]) * x[n - sx];
+                    if (ci + 1 < a.nx)
+                        rhs += static_cast<double>(a.aE[n]) * x[n + sx];
                 }
+                const int cj = axis == 1 ? t : j, ck = axis == 2 ? t : k;
+                if (axis != 1)
+                {
+                    if (cj > 0)
+                        rhs += static_cast<double>(a.aS[n]) * x[n - sy];
+                    if (cj + 1 < a.ny)
+                        rhs += static_cast<double>(a.aN[n]) * x[n + sy];
+                }
+                if (axis != 2)
+                {
+                    if (ck > 0)
+                        rhs += static_cast<double>(a.aB[n]) * x[n - sz];
+                    if (ck + 1 < a.nz)
+                        rhs += static_cast<double>(a.aT[n]) * x[n + sz];
+                }
+                // Forward elimination: aP x_t - lo x_(t-1) - hi x_(t+1) = rhs.
+                const std::size_t w = static_cast<std::size_t>(t) * width + i;
+                const double l = t > 0 ? static_cast<double>(lo[n]) : 0.0;
+                const double h = t + 1 < length ? static_cast<double>(hi[n]) : 0.0;
+                double pivot = a.aP[n];
+                if (t > 0)
+                {
+                    pivot -= l * cp[w - width];
+                    rhs += l * dp[w - width];
+                }
+                cp[w] = h / pivot;
+                dp[w] = rhs / pivot;
             }
         }
+        for (int i = iFirst; i < iEnd; i += iStep)
+        {
+            double next = 0.0;
+            for (int t = length - 1; t >= 0; --t)
+            {
+                const std::size_t w = static_cast<std::size_t>(t) * width + i;
+                next = dp[w] + cp[w] * next;
+                x[first + static_cast<std::size_t>(i) + static_cast<std::size_t>(t) * stride] =
+                    static_cast<Real>(next);
+            }
+        }
+    };
+    if (static_cast<long>(a.Size()) < kParallelCells)
+    {
+        std::vector<double> cp(scratch), dp(scratch);
+        for (int outer = 0; outer < outerCount; ++outer)
+            sweep(cp, dp, outer);
+        return;
+    }
+#pragma omp parallel
+    {
+        std::vector<double> cp(scratch), dp(scratch);
+#pragma omp for schedule(static)
+        for (int outer = 0; outer < outerCount; ++outer)
+            sweep(cp, dp, outer);
     }
 }
 
@@ -294,9 +346,7 @@ template <typename Real> void Axpy(std::vector<Real>& y, double alpha, const std
 {
     const long n = static_cast<long>(y.size());
     const Real al = static_cast<Real>(alpha);
-#pragma omp parallel for schedule(static) if (n >= kParallelCells)
-    for (long i = 0; i < n; ++i)
-        y[i] += al * x[i];
+    ParallelFor(n, n, [&](long i) { y[i] += al * x[i]; });
 }
 
 int Coarse(int n) { return n > 1 ? (n + 1) / 2 : 1; }
@@ -308,11 +358,9 @@ template <typename Real, typename TAction>
 void ForEachMerged(const TStencil<Real>& f, const TStencil<Real>& c, const TAction& action)
 {
     const int fx = f.nx > 1 ? 2 : 1, fy = f.ny > 1 ? 2 : 1, fz = f.nz > 1 ? 2 : 1;
-    const int rows = c.ny * c.nz;
-#pragma omp parallel for schedule(static) if (static_cast<long>(f.Size()) >= kParallelCells)
-    for (int row = 0; row < rows; ++row)
+    ParallelFor(c.ny * c.nz, static_cast<long>(f.Size()), [&](long row)
     {
-        const int J = row % c.ny, K = row / c.ny;
+        const int J = static_cast<int>(row % c.ny), K = static_cast<int>(row / c.ny);
         for (int I = 0; I < c.nx; ++I)
         {
             const auto each = [&](const auto& visit)
@@ -324,7 +372,7 @@ void ForEachMerged(const TStencil<Real>& f, const TStencil<Real>& c, const TActi
             };
             action(c.Index(I, J, K), I, J, K, each);
         }
-    }
+    });
 }
 
 } // namespace
@@ -501,16 +549,15 @@ void TMultigridSolver<Real>::VCycle(std::size_t l, const Real* b, Real* x)
                   });
     VCycle(l + 1, coarse.b.data(), coarse.x.data());
     const int fx = a.nx > 1 ? 2 : 1, fy = a.ny > 1 ? 2 : 1, fz = a.nz > 1 ? 2 : 1;
-    const int fineRows = a.ny * a.nz;
-#pragma omp parallel for schedule(static) if (static_cast<long>(a.Size()) >= kParallelCells)
-    for (int row = 0; row < fineRows; ++row)
-    {
-        const int j = row % a.ny, k = row / a.ny;
-        const std::size_t first = a.Index(0, j, k);
-        const std::size_t coarseRow = c.Index(0, j / fy, k / fz);
-        for (int i = 0; i < a.nx; ++i)
-            x[first + i] += coarse.x[coarseRow + i / fx];
-    }
+    ParallelFor(a.ny * a.nz, static_cast<long>(a.Size()),
+                [&](long row)
+                {
+                    const int j = static_cast<int>(row % a.ny), k = static_cast<int>(row / a.ny);
+                    const std::size_t first = a.Index(0, j, k);
+                    const std::size_t coarseRow = c.Index(0, j / fy, k / fz);
+                    for (int i = 0; i < a.nx; ++i)
+                        x[first + i] += coarse.x[coarseRow + i / fx];
+                });
     level.Smooth(b, x, 1);
 }
 
@@ -608,9 +655,7 @@ TSolveStats TMultigridSolver<Real>::SolveCG(std::vector<Real>& x, double toleran
         rz = rzNew;
         const long count = static_cast<long>(n);
         const Real b = static_cast<Real>(beta);
-#pragma omp parallel for schedule(static) if (count >= kParallelCells)
-        for (long i = 0; i < count; ++i)
-            p[i] = z[i] + b * p[i];
+        ParallelFor(count, count, [&](long i) { p[i] = z[i] + b * p[i]; });
     }
     stats.relativeResidual = norm / start;
     stats.converged = norm <= target;
@@ -650,9 +695,7 @@ TSolveStats TMultigridSolver<Real>::SolveBiCGStab(std::vector<Real>& x, double t
             break;
         const Real beta = static_cast<Real>((rhoNew / rho) * (alpha / omega));
         const Real om = static_cast<Real>(omega);
-#pragma omp parallel for schedule(static) if (count >= kParallelCells)
-        for (long i = 0; i < count; ++i)
-            p[i] = r[i] + beta * (p[i] - om * v[i]);
+        ParallelFor(count, count, [&](long i) { p[i] = r[i] + beta * (p[i] - om * v[i]); });
         Precondition(p, pHat);
         Apply(a, pHat.data(), v.data());
         const double rv = Dot(rHat, v);
