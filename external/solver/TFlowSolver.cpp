@@ -495,8 +495,10 @@ void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<Rea
                     const double h = std::min({delta, m_geometry.width[bAxis][f[bAxis]],
                                                m_geometry.width[cAxis][f[cAxis]]});
                     const double inertia =
-                        rho * volume * m_falseVelocity *
-                        (1.0 / (falseTimeCourant * h) + 1.0 / (kBuoyantTimeShare * m_extent));
+                        rho * volume *
+                        ((m_falseVelocity + std::abs(static_cast<double>(u[a][row]))) /
+                             (falseTimeCourant * h) +
+                         m_falseVelocity / (kBuoyantTimeShare * m_extent));
                     aP += inertia;
                     b += inertia * u[a][row];
                 }

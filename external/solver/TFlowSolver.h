@@ -36,9 +36,10 @@ public:
     bool solveHeat = true;
     /// Pseudo-transient relaxation of a buoyant flow whose energy is solved with it: the
     /// momentum on each face is tied to its last iterate by the inertia of a false time
-    /// step, at most this many times the time the buoyant velocity sqrt(g beta dT L) takes
-    /// across the control volume's smallest width (dT the temperatures' span, L the block's
-    /// largest extent), and at most a quarter of the time it takes across the block. Without
+    /// step, at most this many times the time the buoyant velocity sqrt(g beta dT L) and the
+    /// face's own velocity together take across the control volume's smallest width (dT the
+    /// temperatures' span, L the block's largest extent), and at most a quarter of the time
+    /// the buoyant velocity takes across the block. Without
     /// it, the temperatures, which follow each new flow at once, and a slow stratified flow,
     /// which the under-relaxation alone lets move far in one iteration, swing each other
     /// about a steady state they never reach. 0: none.

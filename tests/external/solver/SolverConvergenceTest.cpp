@@ -1,0 +1,166 @@
+// The flow solver on models as the modeller makes them: buoyant and fan-driven flows round
+// heated components, on grids packed towards them. Each case must settle to the task's
+// precision within a run's iterations and give what the physics demands of its answer.
+#include "external/solver/TFlowSolver.h"
+
+#include "tests/external/solver/SolverTestModels.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+namespace solver
+{
+namespace
+{
+
+using namespace test;
+
+/// The task's precision when it gives none, and the iterations a run may make.
+constexpr double kTaskPrecision = 1e-3;
+constexpr int kRunIterations = 1000;
+
+/// Lines over [0, outer + half]: `n` cells over [0, outer] growing geometrically away from
+/// `outer`, the first of them as wide as the `m` equal cells over [outer, outer + half] that
+/// follow, as the modeller packs lines towards a component's face.
+std::vector<double> PackedTowards(double outer, double half, int n, int m)
+{
+    const double first = half / m;
+    double lo = 0.5, hi = 3.0; // the growth, by bisection: the widths sum to `outer`
+    for (int step = 0; step < 100; ++step)
+    {
+        const double growth = 0.5 * (lo + hi);
+        double sum = 0.0, width = first;
+        for (int i = 0; i < n; ++i, width *= growth)
+            sum += width;
+        (sum > outer ? hi : lo) = growth;
+    }
+    std::vector<double> widths;
+    double width = first;
+    for (int i = 0; i < n; ++i, width *= lo)
+        widths.push_back(width);
+    std::vector<double> lines{0.0};
+    for (auto w = widths.rbegin(); w != widths.rend(); ++w)
+        lines.push_back(lines.back() + *w);
+    lines.back() = outer;
+    for (int i = 1; i <= m; ++i)
+        lines.push_back(outer + half * i / m);
+    return lines;
+}
+
+struct TSealedBox
+{
+    TBlockModel model;
+    TCellBox block;
+};
+
+/// A sealed box of air, 0.1 m each way, its walls at 20 degrees, across it at 0.04 m a board
+/// 2 mm thick (50 W/m K), and on the board a 20 mm block giving off 10 W, gravity across the
+/// board. Only the quarter of the box on the low side of its two vertical planes of symmetry
+/// is solved. `n` cells lie between the block and each wall, `m` across half the block.
+TSealedBox SealedBoxWithABoard(int n, int m)
+{
+    TSealedBox box;
+    TBlockModel& model = box.model;
+    const std::vector<double> across = PackedTowards(0.04, 0.01, n, m);
+    std::vector<double> up = PackedTowards(0.04, 0.002, n, 1); // to the board's top
+    for (int i = 1; i <= 2 * m; ++i)
+        up.push_back(0.042 + 0.02 * i / (2 * m));
+    const std::vector<double> above = PackedTowards(0.038, 0.01, n, m);
+    for (int i = n - 1; i >= 0; --i)
+        up.push_back(0.1 - above[i]);
+    model.lines = {across, across, up};
+    TMaterial air = Air();
+    air.expansion = 1.0 / 293.15;
+    model.materials = {air, TMaterial::Isotropic(200.0), TMaterial::Isotropic(50.0)};
+    const int side = n + m;
+    model.Fill({{0, 0, n}, {side, side, n + 1}}, 2);
+    box.block = {{n, n, n + 1}, {side, side, n + 1 + 2 * m}};
+    model.Fill(box.block, 1);
+    model.volumeSources = {{box.block, 10.0 / 4}};
+    for (EFace face : {EFace::XLow, EFace::YLow, EFace::ZLow, EFace::ZHigh})
+        model.patches.push_back(Wall(model, face, EPatchKind::Temperature, 20.0));
+    for (EFace face : {EFace::XHigh, EFace::YHigh})
+        model.patches.push_back(Wall(model, face, EPatchKind::Symmetry, 0.0));
+    model.gravity = {0.0, 0.0, -9.81};
+    model.ambient = model.referenceTemperature = 20.0;
+    return box;
+}
+
+/// The mean temperature of the cells of `box`.
+template <typename Real>
+double MeanTemperature(const TBlockModel& model, const std::vector<Real>& t, const TCellBox& box)
+{
+    const TBlockGeometry geometry(model);
+    double sum = 0.0, volume = 0.0;
+    for (int k = box.lo[2]; k < box.hi[2]; ++k)
+        for (int j = box.lo[1]; j < box.hi[1]; ++j)
+            for (int i = box.lo[0]; i < box.hi[0]; ++i)
+            {
+                sum += geometry.Volume(i, j, k) * t[model.Index(i, j, k)];
+                volume += geometry.Volume(i, j, k);
+            }
+    return sum / volume;
+}
+
+/// The block's temperature rise above the walls once the run has settled: it must settle to
+/// the task's precision, and the heat leave through the walls.
+template <typename Real> double SealedBoxBlockRise(int n, int m)
+{
+    const TSealedBox box = SealedBoxWithABoard(n, m);
+    TFlowSolver<Real> flow(box.model);
+    EXPECT_LT(flow.Run(kTaskPrecision, kRunIterations), kRunIterations) << n << " cells";
+    const TEnergyBalance balance = flow.Energy().Balance(flow.Temperature());
+    EXPECT_NEAR(balance.outflow, 2.5, 1e-4 * 2.5);
+    return MeanTemperature(box.model, flow.Temperature(), box.block) - 20.0;
+}
+
+struct TDeviation
+{
+    double value, bound;
+};
+
+/// On three grids, each finer by half again, the block's rise changes by less than 2 % from
+/// the middle one to the finest, and by less than from the coarsest to the middle one.
+TDeviation SealedBoxConvergesWithTheGrid()
+{
+    const double coarse = SealedBoxBlockRise<double>(8, 2);
+    const double middle = SealedBoxBlockRise<double>(12, 3);
+    const double fine = SealedBoxBlockRise<double>(16, 4);
+    EXPECT_LT(std::abs(fine - middle), std::abs(middle - coarse));
+    return {std::abs(fine - middle) / fine, 0.02};
+}
+
+/// Single precision settles as double does, to the same answer within the precision.
+TDeviation SealedBoxInSinglePrecision()
+{
+    const double single = SealedBoxBlockRise<float>(12, 3);
+    const double twice = SealedBoxBlockRise<double>(12, 3);
+    return {std::abs(single - twice) / twice, kTaskPrecision};
+}
+
+struct TCase
+{
+    std::string name;
+    std::function<TDeviation()> run;
+};
+
+TEST(SolverConvergenceTest, RealModels)
+{
+    const TCase cases[] = {
+        {"a sealed box with a 10 W block, three grids", SealedBoxConvergesWithTheGrid},
+        {"the sealed box in single precision", SealedBoxInSinglePrecision},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const TDeviation deviation = c.run();
+        EXPECT_LE(deviation.value, deviation.bound);
+    }
+}
+
+} // namespace
+} // namespace solver
