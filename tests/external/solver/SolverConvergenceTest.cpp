@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace solver
 {
@@ -142,24 +143,79 @@ TDeviation SealedBoxInSinglePrecision()
     return {std::abs(single - twice) / twice, kTaskPrecision};
 }
 
+/// A box of air, 0.2 x 0.1 x 0.1 m, a fan blowing 0.5 l/s of air at 20 degrees in through the
+/// upper part of one end, a vent (loss 2) on the lower part of the other, and two solid blocks
+/// on the floor giving off 2 W and 1 W, gravity on. The walls are adiabatic: what the fan
+/// blows in leaves by the vent, with all the heat.
+TBlockModel FanVentAndTwoBlocks()
+{
+    TBlockModel model;
+    model.lines = {Uniform(24, 0.2), Uniform(12, 0.1), Uniform(12, 0.1)};
+    TMaterial air = Air();
+    air.expansion = 1.0 / 293.15;
+    model.materials = {air, TMaterial::Isotropic(200.0)};
+    const TCellBox first{{5, 3, 0}, {9, 7, 4}}, second{{14, 5, 0}, {18, 10, 5}};
+    model.Fill(first, 1);
+    model.Fill(second, 1);
+    model.volumeSources = {{first, 2.0}, {second, 1.0}};
+    model.patches = {{EFace::XLow, {{0, 2, 5}, {1, 10, 11}}, EPatchKind::FixedFlow, 5e-4, 20.0},
+                     {EFace::XHigh, {{23, 1, 1}, {24, 11, 6}}, EPatchKind::Opening, 0.0, 20.0}};
+    model.patches[1].loss = 2.0;
+    model.gravity = {0.0, 0.0, -9.81};
+    model.ambient = model.referenceTemperature = 20.0;
+    return model;
+}
+
+/// The fan, vent and blocks settle to the task's precision; the mass leaving by the vent is the
+/// fan's to 1e-6 of it, the heat leaving is the blocks' to 1e-4 of it (in single precision to
+/// 1e-3: its last energy solve ends at the rounding of the single-precision system).
+template <typename Real> TDeviation FanAndVent()
+{
+    const TBlockModel model = FanVentAndTwoBlocks();
+    TFlowSolver<Real> flow(model);
+    EXPECT_LT(flow.Run(kTaskPrecision, kRunIterations), kRunIterations);
+    const double fan = 1.2 * 5e-4;
+    double out = 0.0;
+    for (int k = 0; k < 12; ++k)
+        for (int j = 0; j < 12; ++j)
+            out += flow.Flows().mass[0][FaceIndex({24, 12, 12}, 0, 24, j, k)];
+    EXPECT_NEAR(out, fan, 1e-6 * fan);
+    const TEnergyBalance balance = flow.Energy().Balance(flow.Temperature());
+    EXPECT_NEAR(balance.sources, 3.0, 1e-9 * 3.0);
+    return {std::abs(balance.outflow - 3.0), (sizeof(Real) == 8 ? 1e-4 : 1e-3) * 3.0};
+}
+
 struct TCase
 {
     std::string name;
     std::function<TDeviation()> run;
 };
 
-TEST(SolverConvergenceTest, RealModels)
+void RunCases(const std::vector<TCase>& cases)
 {
-    const TCase cases[] = {
-        {"a sealed box with a 10 W block, three grids", SealedBoxConvergesWithTheGrid},
-        {"the sealed box in single precision", SealedBoxInSinglePrecision},
-    };
     for (const TCase& c : cases)
     {
         SCOPED_TRACE(c.name);
         const TDeviation deviation = c.run();
         EXPECT_LE(deviation.value, deviation.bound);
     }
+}
+
+// Two tables, so that a test run can take them side by side.
+TEST(SolverConvergenceTest, SealedBuoyantBox)
+{
+    RunCases({
+        {"a sealed box with a 10 W block, three grids", SealedBoxConvergesWithTheGrid},
+        {"the sealed box in single precision", SealedBoxInSinglePrecision},
+    });
+}
+
+TEST(SolverConvergenceTest, FanVentAndHeatedBlocks)
+{
+    RunCases({
+        {"a fan, a vent and two heated blocks", FanAndVent<double>},
+        {"a fan, a vent and two heated blocks, single precision", FanAndVent<float>},
+    });
 }
 
 } // namespace
