@@ -36,6 +36,37 @@ constexpr double kBuoyantTimeShare = 0.25;
 /// An equation whose residual is below this share of the precision is settled.
 constexpr double kSettledShare = 0.1;
 
+/// Puts the residual of x (source + sum(a_nb x_nb) - aP x, in double) into the stencil's
+/// right-hand side and returns the sum of its magnitudes.
+template <typename Real>
+double ResidualInto(TStencil<Real>& s, const std::vector<double>& source,
+                    const std::vector<double>& x)
+{
+    double sum = 0.0;
+    for (int k = 0; k < s.nz; ++k)
+        for (int j = 0; j < s.ny; ++j)
+            for (int i = 0; i < s.nx; ++i)
+            {
+                const std::size_t n = s.Index(i, j, k);
+                double r = source[n] - static_cast<double>(s.aP[n]) * x[n];
+                if (i > 0)
+                    r += static_cast<double>(s.aW[n]) * x[n - 1];
+                if (i + 1 < s.nx)
+                    r += static_cast<double>(s.aE[n]) * x[n + 1];
+                if (j > 0)
+                    r += static_cast<double>(s.aS[n]) * x[s.Index(i, j - 1, k)];
+                if (j + 1 < s.ny)
+                    r += static_cast<double>(s.aN[n]) * x[s.Index(i, j + 1, k)];
+                if (k > 0)
+                    r += static_cast<double>(s.aB[n]) * x[s.Index(i, j, k - 1)];
+                if (k + 1 < s.nz)
+                    r += static_cast<double>(s.aT[n]) * x[s.Index(i, j, k + 1)];
+                s.b[n] = static_cast<Real>(r);
+                sum += std::abs(r);
+            }
+    return sum;
+}
+
 /// Residuals are measured against the largest of the first iterations' ones.
 constexpr int kScaleIterations = 5;
 
@@ -61,10 +92,12 @@ TFlowSolver<Real>::TFlowSolver(const TBlockModel& model)
         if (n[a] > 0)
             m_extent = std::max(m_extent, model.lines[a].back() - model.lines[a].front());
     m_p.assign(model.CellCount(), Real(0));
+    m_pressureSum.assign(model.CellCount(), 0.0);
     m_pc.assign(model.CellCount(), Real(0));
     for (int a = 0; a < 3; ++a)
     {
         m_u[a].assign(FaceCount(n, a), Real(0));
+        m_velocitySum[a].assign(FaceCount(n, a), 0.0);
         m_d[a].assign(FaceCount(n, a), 0.0);
         m_flows.mass[a].assign(FaceCount(n, a), 0.0);
         m_momentum[a].Resize(n[0] + (a == 0), n[1] + (a == 1), n[2] + (a == 2));
@@ -197,10 +230,16 @@ void TFlowSolver<Real>::SetFixed(std::array<std::vector<double>, 3> velocities,
     for (int a = 0; a < 3; ++a)
         for (std::size_t f = 0; f < velocities[a].size() && f < m_u[a].size(); ++f)
             if (!std::isnan(velocities[a][f]))
+            {
                 m_u[a][f] = static_cast<Real>(velocities[a][f]);
+                m_velocitySum[a][f] = velocities[a][f];
+            }
     for (std::size_t c = 0; c < pressures.size() && c < m_p.size(); ++c)
         if (!std::isnan(pressures[c]))
+        {
             m_p[c] = static_cast<Real>(pressures[c]);
+            m_pressureSum[c] = pressures[c];
+        }
     for (std::size_t c = 0; c < temperatures.size() && c < m_t.size(); ++c)
         if (!std::isnan(temperatures[c]))
             m_t[c] = static_cast<Real>(temperatures[c]);
@@ -253,8 +292,17 @@ bool TFlowSolver<Real>::Restore(const std::vector<double>& temperatures,
     if (flow)
     {
         take(m_p, pressures, m_fixedP);
+        for (std::size_t c = 0; c < m_p.size(); ++c)
+            m_pressureSum[c] = c < m_fixedP.size() && !std::isnan(m_fixedP[c]) ? m_fixedP[c]
+                                                                                : pressures[c];
         for (int a = 0; a < 3; ++a)
+        {
             take(m_u[a], velocities[a], m_fixedU[a]);
+            for (std::size_t f = 0; f < m_u[a].size(); ++f)
+                m_velocitySum[a][f] = f < m_fixedU[a].size() && !std::isnan(m_fixedU[a][f])
+                                          ? m_fixedU[a][f]
+                                          : velocities[a][f];
+        }
     }
     // A state of another case (other patches) or a damaged one is left: the residuals then
     // take their scales afresh.
@@ -293,10 +341,18 @@ template <typename Real> bool TFlowSolver<Real>::Fluid(int i, int j, int k) cons
 }
 
 template <typename Real>
-void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<Real>, 3>& u)
+void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<double>, 3>& u)
 {
     const std::array<int, 3>& n = m_geometry.n;
     TStencil<Real>& s = m_momentum[a];
+    std::vector<double>& source = m_momentumSource[a];
+    source.resize(s.Size());
+    // A fixed row keeps its value in double as well.
+    const auto fix = [&](std::size_t row, double value)
+    {
+        s.Fix(row, static_cast<Real>(value));
+        source[row] = value;
+    };
     const double alpha = relaxVelocity;
     for (int k = 0; k < s.nz; ++k)
         for (int j = 0; j < s.ny; ++j)
@@ -311,18 +367,18 @@ void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<Rea
                 m_d[a][row] = 0.0;
                 if (row < m_fixedU[a].size() && !std::isnan(m_fixedU[a][row]))
                 {
-                    s.Fix(row, static_cast<Real>(m_fixedU[a][row]));
+                    fix(row, m_fixedU[a][row]);
                     continue;
                 }
                 if (!std::isnan(m_fanU[a][row]))
                 {
-                    s.Fix(row, static_cast<Real>(m_fanU[a][row]));
+                    fix(row, m_fanU[a][row]);
                     continue;
                 }
                 const int plate = m_plates.At(a, i, j, k);
                 if (plate >= 0 && !m_model.plates[plate].porous)
                 {
-                    s.Fix(row, Real(0)); // no flow through a solid plate
+                    fix(row, 0.0); // no flow through a solid plate
                     continue;
                 }
                 if (fluidLo != fluidHi && (f[a] == 0 || f[a] == n[a]))
@@ -352,14 +408,14 @@ void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<Rea
                                           fluid.viscosity * area /
                                               (0.5 * m_geometry.width[a][c[a]]);
                         m_d[a][row] = area / aP;
-                        value = (high ? 1.0 : -1.0) * m_d[a][row] * m_p[cell];
+                        value = (high ? 1.0 : -1.0) * m_d[a][row] * m_pressureSum[cell];
                     }
-                    s.Fix(row, static_cast<Real>(value));
+                    fix(row, value);
                     continue;
                 }
                 if (!fluidLo || !fluidHi)
                 {
-                    s.Fix(row, Real(0));
+                    fix(row, 0.0);
                     continue;
                 }
                 const std::size_t pLo = m_model.Index(lo[0], lo[1], lo[2]);
@@ -467,7 +523,7 @@ void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<Rea
                 // A wall's coupling stays in sumNb only: the wall's velocity is 0. A net
                 // inflow during the iterations must not weaken the centre coefficient.
                 double aP = sumNb + std::max(netOut, 0.0);
-                b += (static_cast<double>(m_p[pLo]) - m_p[pHi]) * area;
+                b += (m_pressureSum[pLo] - m_pressureSum[pHi]) * area;
                 const double tFace = 0.5 * (static_cast<double>(m_t[pLo]) + m_t[pHi]);
                 b -= rho * beta * (tFace - m_model.referenceTemperature) * m_model.gravity[a] *
                      volume;
@@ -506,6 +562,7 @@ void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<Rea
                 b += (relaxed - aP) * u[a][row];
                 m_d[a][row] = area / relaxed;
                 s.SetRow(row, relaxed, nb, b);
+                source[row] = b;
             }
 }
 
@@ -546,7 +603,7 @@ template <typename Real> double TFlowSolver<Real>::CorrectPressure()
                         std::array<int, 3> face = c;
                         face[a] += side;
                         const std::size_t fi = FaceIndex(n, a, face[0], face[1], face[2]);
-                        const double mass = rho * m_u[a][fi] * area;
+                        const double mass = rho * m_velocitySum[a][fi] * area;
                         b += side ? -mass : mass;
                         const double coupling = rho * m_d[a][fi] * area;
                         std::array<int, 3> o = c;
@@ -590,12 +647,16 @@ template <typename Real> double TFlowSolver<Real>::CorrectPressure()
                     const double pHi = Fluid(hi[0], hi[1], hi[2])
                                            ? static_cast<double>(m_pc[m_model.Index(hi[0], hi[1], hi[2])])
                                            : 0.0;
-                    m_u[a][fi] += static_cast<Real>(m_d[a][fi] * (pLo - pHi));
+                    m_velocitySum[a][fi] += m_d[a][fi] * (pLo - pHi);
+                    m_u[a][fi] = static_cast<Real>(m_velocitySum[a][fi]);
                 }
     }
     for (std::size_t p = 0; p < m_p.size(); ++p)
         if (m_fluid[p])
-            m_p[p] += static_cast<Real>(relaxPressure * m_pc[p]);
+        {
+            m_pressureSum[p] += relaxPressure * m_pc[p];
+            m_p[p] = static_cast<Real>(m_pressureSum[p]);
+        }
     return imbalance;
 }
 
@@ -622,7 +683,7 @@ template <typename Real> void TFlowSolver<Real>::UpdateFlows()
                         fLo && fHi ? 0.5 * (m_model.MaterialOf(m_model.Index(lo[0], lo[1], lo[2])).density +
                                             m_model.MaterialOf(m_model.Index(hi[0], hi[1], hi[2])).density)
                                    : m_model.MaterialOf(m_model.Index(c[0], c[1], c[2])).density;
-                    m_flows.mass[a][fi] = rho * m_u[a][fi] * m_geometry.Area(a, c[0], c[1], c[2]);
+                    m_flows.mass[a][fi] = rho * m_velocitySum[a][fi] * m_geometry.Area(a, c[0], c[1], c[2]);
                 }
     }
 }
@@ -654,7 +715,7 @@ template <typename Real> double TFlowSolver<Real>::UpdateFans()
                     m_patches.At(patch.face, c[0], c[1], c[2]) != static_cast<int>(curve.patch))
                     continue;
                 const double a = m_geometry.Area(axis, c[0], c[1], c[2]);
-                sum += a * m_p[m_model.Index(c[0], c[1], c[2])];
+                sum += a * m_pressureSum[m_model.Index(c[0], c[1], c[2])];
                 area += a;
             }
         if (area <= 0.0)
@@ -696,8 +757,8 @@ template <typename Real> double TFlowSolver<Real>::UpdateFans()
                     if (!Fluid(hi[0], hi[1], hi[2]) || !Fluid(lo[0], lo[1], lo[2]))
                         continue;
                     difference += m_geometry.Area(a, hi[0], hi[1], hi[2]) *
-                                  (static_cast<double>(m_p[m_model.Index(hi[0], hi[1], hi[2])]) -
-                                   m_p[m_model.Index(lo[0], lo[1], lo[2])]);
+                                  (m_pressureSum[m_model.Index(hi[0], hi[1], hi[2])] -
+                                   m_pressureSum[m_model.Index(lo[0], lo[1], lo[2])]);
                 }
         // A fan that fills a box: the force along the box takes over the jump at its plane
         // until its whole rise is spread over the box.
@@ -817,22 +878,29 @@ template <typename Real> TResiduals TFlowSolver<Real>::Iterate()
     if (solveFlow)
     {
         const double fanChange = m_iteration > 1 ? UpdateFans() : 0.0;
-        const std::array<std::vector<Real>, 3> u = m_u;
+        const std::array<std::vector<double>, 3> u = m_velocitySum;
         for (int a = 0; a < 3; ++a)
         {
             if (m_geometry.n[a] <= 0)
                 continue;
             AssembleMomentum(a, u);
-            std::vector<Real> r(m_u[a].size());
-            StencilResidual(m_momentum[a], m_momentum[a].b.data(), m_u[a].data(), r.data());
-            double sum = 0.0;
-            for (Real v : r)
-                sum += std::abs(static_cast<double>(v));
+            // The solve finds the change of the velocities from the residual of the double
+            // ones: single precision then rounds the change, not the velocities, whose last
+            // place would otherwise be the floor of the residuals.
+            TStencil<Real>& s = m_momentum[a];
+            std::vector<double>& velocity = m_velocitySum[a];
+            const double sum = ResidualInto(s, m_momentumSource[a], velocity);
             residuals.momentum[a] = Relative(sum, m_momentumScale[a], m_iteration);
             if (!Settled(residuals.momentum[a]))
             {
-                m_momentumSolver[a].Setup(m_momentum[a]);
-                m_solves[2 + a] = m_momentumSolver[a].Solve(m_u[a], 1e-2, 50);
+                std::vector<Real> change(velocity.size(), Real(0));
+                m_momentumSolver[a].Setup(s);
+                m_solves[2 + a] = m_momentumSolver[a].Solve(change, 1e-2, 50);
+                for (std::size_t f = 0; f < velocity.size(); ++f)
+                {
+                    velocity[f] += change[f];
+                    m_u[a][f] = static_cast<Real>(velocity[f]);
+                }
             }
         }
         residuals.mass =

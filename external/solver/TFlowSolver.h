@@ -103,7 +103,7 @@ private:
     bool Fluid(int i, int j, int k) const;
     /// Whether a solid plate lies on the face normal to `axis` at `face`.
     bool SolidPlate(int axis, const std::array<int, 3>& face) const;
-    void AssembleMomentum(int axis, const std::array<std::vector<Real>, 3>& u);
+    void AssembleMomentum(int axis, const std::array<std::vector<double>, 3>& u);
     double CorrectPressure();
     void UpdateFlows();
     /// Moves each fan with a curve towards the flow at which its rise meets the pressure it
@@ -124,6 +124,13 @@ private:
     std::vector<double> m_patchFlow;
     std::vector<char> m_fluid;
     std::vector<Real> m_t, m_p, m_pc;
+    /// The pressure as its corrections add up, in double: in single precision a correction
+    /// smaller than the last place of the pressure would be lost, and the flow's imbalance
+    /// that called for it would come back every iteration. m_p holds it rounded.
+    std::vector<double> m_pressureSum;
+    /// The velocities likewise, and the momentum equations' right-hand sides in double: the
+    /// momentum solves find the velocities' change from them. m_u holds them rounded.
+    std::array<std::vector<double>, 3> m_velocitySum, m_momentumSource;
     std::array<std::vector<Real>, 3> m_u;
     std::array<std::vector<double>, 3> m_d; ///< velocity change per pressure difference
     std::array<TStencil<Real>, 3> m_momentum;

@@ -386,8 +386,10 @@ TDeviation PlateInASlab(double plateConductivity)
 /// front and back): the hot wall's mean Nusselt number is 2.243, in either precision, and
 /// whatever the temperature level (`level` is added to every temperature: 273.15 is a run in
 /// kelvin, where the flow's iterations leave each cell's mass a little unbalanced at a level
-/// hundreds of times the walls' difference).
-template <typename Real> TDeviation HeatedCavity(double level = 0.0)
+/// hundreds of times the walls' difference). `precision` 0 is the usual one of each precision;
+/// single precision must reach 1e-6 as well: the corrections its last place would lose add
+/// up in double.
+template <typename Real> TDeviation HeatedCavity(double level = 0.0, double precision = 0.0)
 {
     TMaterial fluid = TMaterial::Isotropic(1.0);
     fluid.fluid = true;
@@ -402,7 +404,9 @@ template <typename Real> TDeviation HeatedCavity(double level = 0.0)
                      Wall(model, EFace::ZLow, EPatchKind::Symmetry, 0.0),
                      Wall(model, EFace::ZHigh, EPatchKind::Symmetry, 0.0)};
     TFlowSolver<Real> flowSolver(model);
-    const int iterations = flowSolver.Run(sizeof(Real) == 8 ? 1e-6 : 1e-4, 3000);
+    if (precision == 0.0)
+        precision = sizeof(Real) == 8 ? 1e-6 : 1e-4;
+    const int iterations = flowSolver.Run(precision, 3000);
     EXPECT_LT(iterations, 3000);
     const double heatIn = -flowSolver.Energy().PatchOutflow(0, flowSolver.Temperature());
     const double nusselt = heatIn / 0.1; // L / (k dT A) = 1 / 0.1
@@ -613,6 +617,7 @@ TEST(SolverPhysicsTest, KnownAnswers)
         {"an insulating plate across a slab", [] { return PlateInASlab(0.0); }},
         {"heated cavity", [] { return HeatedCavity<double>(); }},
         {"heated cavity, single precision", [] { return HeatedCavity<float>(); }},
+        {"heated cavity, single precision to 1e-6", [] { return HeatedCavity<float>(0.0, 1e-6); }},
         {"heated cavity in kelvin", [] { return HeatedCavity<double>(273.15); }},
         {"a heated block in a closed box, in kelvin", HeatedBlockInAClosedBox},
         {"heated cavity in kelvin, single precision", [] { return HeatedCavity<float>(273.15); }},
