@@ -22,6 +22,7 @@ TEnergyEquation<Real>::TEnergyEquation(const TBlockModel& model)
 {
     const std::array<int, 3>& n = m_geometry.n;
     m_system.Resize(n[0], n[1], n[2]);
+    m_rightHand.assign(m_system.Size(), 0.0);
     m_sources.assign(model.CellCount(), 0.0);
     for (const TVolumeSource& source : model.volumeSources)
     {
@@ -126,6 +127,7 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
                 if (IsFixed(p))
                 {
                     m_system.Fix(p, static_cast<Real>(m_fixed[p] - ambient));
+                    m_rightHand[p] = m_fixed[p] - ambient;
                     continue;
                 }
                 const TMaterial& material = m_model.MaterialOf(p);
@@ -239,10 +241,65 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
                     // A cell that no heat can leave (no conduction, no flow out): it keeps the
                     // ambient temperature rather than making the system singular.
                     m_system.Fix(p, Real(0));
+                    m_rightHand[p] = 0.0;
                     continue;
                 }
                 m_system.SetRow(p, aP, nb, b);
+                m_rightHand[p] = b;
             }
+}
+
+template <typename Real>
+TSolveStats TEnergyEquation<Real>::SolveChange(std::vector<double>& t, double precision,
+                                               const TFaceFlows* flows)
+{
+    if (t.size() != m_model.CellCount())
+        t.assign(m_model.CellCount(), m_model.ambient);
+    const bool tabulated = Tabulated();
+    TSolveStats stats;
+    std::vector<Real> rounded(t.size());
+    std::vector<double> excess(t.size());
+    for (int pass = 0; pass < 200; ++pass)
+    {
+        for (std::size_t i = 0; i < t.size(); ++i)
+        {
+            rounded[i] = static_cast<Real>(t[i]);
+            excess[i] = t[i] - m_model.ambient;
+        }
+        Assemble(rounded, flows);
+        double norm = 0.0;
+        for (double b : m_rightHand)
+            norm += b * b;
+        const std::vector<Real> rightHand = m_system.b;
+        (void)ResidualInto(m_system, m_rightHand, excess);
+        m_solver.Setup(m_system);
+        // As Solve's passes: a later one is done once the residual is as small as the first
+        // pass left it.
+        const double absolute = pass > 0 ? precision * std::sqrt(norm) : 0.0;
+        std::vector<Real> change(t.size(), Real(0));
+        stats = m_solver.Solve(change, precision, 1000, absolute);
+        m_system.b = rightHand;
+        double largest = 0.0, lo = t.empty() ? 0.0 : t[0] + change[0], hi = lo;
+        for (std::size_t i = 0; i < t.size(); ++i)
+        {
+            t[i] += change[i];
+            largest = std::max(largest, std::abs(static_cast<double>(change[i])));
+            lo = std::min(lo, t[i]);
+            hi = std::max(hi, t[i]);
+        }
+        if (!tabulated || largest <= precision * std::max(hi - lo, 1.0))
+            break;
+    }
+    return stats;
+}
+
+template <typename Real> bool TEnergyEquation<Real>::Tabulated() const
+{
+    bool tabulated = false;
+    for (const TMaterial& material : m_model.materials)
+        for (const TPropertyTable& table : material.conductivity)
+            tabulated = tabulated || !table.IsConstant();
+    return tabulated || !m_dependent.empty();
 }
 
 template <typename Real>
@@ -251,11 +308,7 @@ TSolveStats TEnergyEquation<Real>::Solve(std::vector<Real>& t, double precision,
 {
     if (t.size() != m_model.CellCount())
         t = Start();
-    bool tabulated = false;
-    for (const TMaterial& material : m_model.materials)
-        for (const TPropertyTable& table : material.conductivity)
-            tabulated = tabulated || !table.IsConstant();
-    tabulated = tabulated || !m_dependent.empty();
+    const bool tabulated = Tabulated();
     TSolveStats stats;
     for (int pass = 0; pass < 200; ++pass)
     {

@@ -41,6 +41,10 @@ public:
     /// while tabulated conductivities change the temperatures by more than `precision`
     /// (relative to the temperature span). Returns the last linear solve's figures.
     TSolveStats Solve(std::vector<Real>& t, double precision, const TFaceFlows* flows = nullptr);
+    /// As Solve, for temperatures held in double: each pass solves for their change from the
+    /// double residual, so that single precision rounds the change and not the temperatures.
+    TSolveStats SolveChange(std::vector<double>& t, double precision,
+                            const TFaceFlows* flows = nullptr);
 
     /// The heat balance of the temperatures `t`, as last assembled: of the cells solved for
     /// (held cells are another block's).
@@ -108,12 +112,15 @@ private:
     void AddMassSources(std::size_t p, const TFaceFlows* flows, double& aP, double& b);
     double LinkOutflow(const TBoundaryLink& link, const std::vector<Real>& t) const;
     bool IsFixed(std::size_t cell) const;
+    /// Whether a conductivity or a source follows the temperature: solves then repeat.
+    bool Tabulated() const;
 
     const TBlockModel& m_model;
     TBlockGeometry m_geometry;
     TFacePatches m_patches;
     TFacePlates m_plates;
     TStencil<Real> m_system;
+    std::vector<double> m_rightHand; ///< the system's right-hand side, in double
     TMultigridSolver<Real> m_solver;
     std::vector<TBoundaryLink> m_links;
     std::vector<double> m_sources;   ///< W per cell from the volume and surface sources

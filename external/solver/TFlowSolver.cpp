@@ -36,37 +36,6 @@ constexpr double kBuoyantTimeShare = 0.25;
 /// An equation whose residual is below this share of the precision is settled.
 constexpr double kSettledShare = 0.1;
 
-/// Puts the residual of x (source + sum(a_nb x_nb) - aP x, in double) into the stencil's
-/// right-hand side and returns the sum of its magnitudes.
-template <typename Real>
-double ResidualInto(TStencil<Real>& s, const std::vector<double>& source,
-                    const std::vector<double>& x)
-{
-    double sum = 0.0;
-    for (int k = 0; k < s.nz; ++k)
-        for (int j = 0; j < s.ny; ++j)
-            for (int i = 0; i < s.nx; ++i)
-            {
-                const std::size_t n = s.Index(i, j, k);
-                double r = source[n] - static_cast<double>(s.aP[n]) * x[n];
-                if (i > 0)
-                    r += static_cast<double>(s.aW[n]) * x[n - 1];
-                if (i + 1 < s.nx)
-                    r += static_cast<double>(s.aE[n]) * x[n + 1];
-                if (j > 0)
-                    r += static_cast<double>(s.aS[n]) * x[s.Index(i, j - 1, k)];
-                if (j + 1 < s.ny)
-                    r += static_cast<double>(s.aN[n]) * x[s.Index(i, j + 1, k)];
-                if (k > 0)
-                    r += static_cast<double>(s.aB[n]) * x[s.Index(i, j, k - 1)];
-                if (k + 1 < s.nz)
-                    r += static_cast<double>(s.aT[n]) * x[s.Index(i, j, k + 1)];
-                s.b[n] = static_cast<Real>(r);
-                sum += std::abs(r);
-            }
-    return sum;
-}
-
 /// Residuals are measured against the largest of the first iterations' ones.
 constexpr int kScaleIterations = 5;
 
@@ -88,6 +57,7 @@ TFlowSolver<Real>::TFlowSolver(const TBlockModel& model)
     for (std::size_t c = 0; c < m_fluid.size(); ++c)
         m_fluid[c] = model.MaterialOf(c).fluid ? 1 : 0;
     m_t = m_energy.Start();
+    m_temperatureSum.assign(m_t.size(), model.ambient);
     for (int a = 0; a < 3; ++a)
         if (n[a] > 0)
             m_extent = std::max(m_extent, model.lines[a].back() - model.lines[a].front());
@@ -242,7 +212,10 @@ void TFlowSolver<Real>::SetFixed(std::array<std::vector<double>, 3> velocities,
         }
     for (std::size_t c = 0; c < temperatures.size() && c < m_t.size(); ++c)
         if (!std::isnan(temperatures[c]))
+        {
             m_t[c] = static_cast<Real>(temperatures[c]);
+            m_temperatureSum[c] = temperatures[c];
+        }
     m_fixedU = std::move(velocities);
     m_fixedP = std::move(pressures);
     m_energy.SetFixed(std::move(temperatures));
@@ -289,6 +262,10 @@ bool TFlowSolver<Real>::Restore(const std::vector<double>& temperatures,
                 into[i] = static_cast<Real>(from[i]);
     };
     take(m_t, temperatures, m_energy.Fixed());
+    const std::vector<double>& held = m_energy.Fixed();
+    for (std::size_t c = 0; c < m_t.size(); ++c)
+        m_temperatureSum[c] =
+            c < held.size() && !std::isnan(held[c]) ? held[c] : temperatures[c];
     if (flow)
     {
         take(m_p, pressures, m_fixedP);
@@ -524,7 +501,7 @@ void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<dou
                 // inflow during the iterations must not weaken the centre coefficient.
                 double aP = sumNb + std::max(netOut, 0.0);
                 b += (m_pressureSum[pLo] - m_pressureSum[pHi]) * area;
-                const double tFace = 0.5 * (static_cast<double>(m_t[pLo]) + m_t[pHi]);
+                const double tFace = 0.5 * (m_temperatureSum[pLo] + m_temperatureSum[pHi]);
                 b -= rho * beta * (tFace - m_model.referenceTemperature) * m_model.gravity[a] *
                      volume;
                 if (!m_spreadForce[a].empty())
@@ -909,14 +886,15 @@ template <typename Real> TResiduals TFlowSolver<Real>::Iterate()
     }
     if (solveHeat)
     {
-        const std::vector<Real> before = m_t;
-        m_solves[0] = m_energy.Solve(m_t, 1e-3, solveFlow ? &m_flows : nullptr);
-        double change = 0.0, lo = m_t.empty() ? 0.0 : m_t[0], hi = lo;
+        const std::vector<double> before = m_temperatureSum;
+        m_solves[0] = m_energy.SolveChange(m_temperatureSum, 1e-3, solveFlow ? &m_flows : nullptr);
+        double change = 0.0, lo = m_t.empty() ? 0.0 : m_temperatureSum[0], hi = lo;
         for (std::size_t c = 0; c < m_t.size(); ++c)
         {
-            change = std::max(change, std::abs(static_cast<double>(m_t[c]) - before[c]));
-            lo = std::min(lo, static_cast<double>(m_t[c]));
-            hi = std::max(hi, static_cast<double>(m_t[c]));
+            m_t[c] = static_cast<Real>(m_temperatureSum[c]);
+            change = std::max(change, std::abs(m_temperatureSum[c] - before[c]));
+            lo = std::min(lo, m_temperatureSum[c]);
+            hi = std::max(hi, m_temperatureSum[c]);
         }
         // Changes count against the field's span, but a field of (nearly) one temperature
         // has no span to speak of: there the measure is a millikelvin, or what the precision
@@ -945,7 +923,12 @@ template <typename Real> int TFlowSolver<Real>::Run(double precision, int maxIte
             break;
     }
     if (solveHeat)
-        m_energy.Solve(m_t, sizeof(Real) == 8 ? 1e-12 : 1e-6, solveFlow ? &m_flows : nullptr);
+    {
+        m_energy.SolveChange(m_temperatureSum, sizeof(Real) == 8 ? 1e-12 : 1e-6,
+                             solveFlow ? &m_flows : nullptr);
+        for (std::size_t c = 0; c < m_t.size(); ++c)
+            m_t[c] = static_cast<Real>(m_temperatureSum[c]);
+    }
     return iteration;
 }
 

@@ -131,6 +131,8 @@ private:
     /// The velocities likewise, and the momentum equations' right-hand sides in double: the
     /// momentum solves find the velocities' change from them. m_u holds them rounded.
     std::array<std::vector<double>, 3> m_velocitySum, m_momentumSource;
+    /// The temperatures too: the energy solves find their change. m_t holds them rounded.
+    std::vector<double> m_temperatureSum;
     std::array<std::vector<Real>, 3> m_u;
     std::array<std::vector<double>, 3> m_d; ///< velocity change per pressure difference
     std::array<TStencil<Real>, 3> m_momentum;

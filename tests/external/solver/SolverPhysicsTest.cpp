@@ -387,8 +387,8 @@ TDeviation PlateInASlab(double plateConductivity)
 /// whatever the temperature level (`level` is added to every temperature: 273.15 is a run in
 /// kelvin, where the flow's iterations leave each cell's mass a little unbalanced at a level
 /// hundreds of times the walls' difference). `precision` 0 is the usual one of each precision;
-/// single precision must reach 1e-6 as well: the corrections its last place would lose add
-/// up in double.
+/// single precision must reach 1e-6 as well, also in kelvin: the corrections and changes its
+/// last place would lose add up in double.
 template <typename Real> TDeviation HeatedCavity(double level = 0.0, double precision = 0.0)
 {
     TMaterial fluid = TMaterial::Isotropic(1.0);
@@ -621,6 +621,8 @@ TEST(SolverPhysicsTest, KnownAnswers)
         {"heated cavity in kelvin", [] { return HeatedCavity<double>(273.15); }},
         {"a heated block in a closed box, in kelvin", HeatedBlockInAClosedBox},
         {"heated cavity in kelvin, single precision", [] { return HeatedCavity<float>(273.15); }},
+        {"heated cavity in kelvin, single precision to 1e-6",
+         [] { return HeatedCavity<float>(273.15, 1e-6); }},
         {"a heated block in a closed box of air", HeatedBlockInAClosedBoxOfAir<double>},
         {"a heated block in a closed box of air, single precision",
          HeatedBlockInAClosedBoxOfAir<float>},
