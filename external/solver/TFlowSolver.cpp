@@ -264,14 +264,13 @@ bool TFlowSolver<Real>::Restore(const std::vector<double>& temperatures,
     take(m_t, temperatures, m_energy.Fixed());
     const std::vector<double>& held = m_energy.Fixed();
     for (std::size_t c = 0; c < m_t.size(); ++c)
-        m_temperatureSum[c] =
-            c < held.size() && !std::isnan(held[c]) ? held[c] : temperatures[c];
+        m_temperatureSum[c] = c < held.size() && !std::isnan(held[c]) ? held[c] : temperatures[c];
     if (flow)
     {
         take(m_p, pressures, m_fixedP);
         for (std::size_t c = 0; c < m_p.size(); ++c)
-            m_pressureSum[c] = c < m_fixedP.size() && !std::isnan(m_fixedP[c]) ? m_fixedP[c]
-                                                                                : pressures[c];
+            m_pressureSum[c] =
+                c < m_fixedP.size() && !std::isnan(m_fixedP[c]) ? m_fixedP[c] : pressures[c];
         for (int a = 0; a < 3; ++a)
         {
             take(m_u[a], velocities[a], m_fixedU[a]);
@@ -660,7 +659,8 @@ template <typename Real> void TFlowSolver<Real>::UpdateFlows()
                         fLo && fHi ? 0.5 * (m_model.MaterialOf(m_model.Index(lo[0], lo[1], lo[2])).density +
                                             m_model.MaterialOf(m_model.Index(hi[0], hi[1], hi[2])).density)
                                    : m_model.MaterialOf(m_model.Index(c[0], c[1], c[2])).density;
-                    m_flows.mass[a][fi] = rho * m_velocitySum[a][fi] * m_geometry.Area(a, c[0], c[1], c[2]);
+                    m_flows.mass[a][fi] =
+                        rho * m_velocitySum[a][fi] * m_geometry.Area(a, c[0], c[1], c[2]);
                 }
     }
 }

@@ -273,8 +273,8 @@ void LineSweep(const TStencil<Real>& a, const Real* b, Real* x, int axis, int co
         {
             for (int i = iFirst; i < iEnd; i += iStep)
             {
-                const std::size_t n = first + static_cast<std::size_t>(i) +
-                                      static_cast<std::size_t>(t) * stride;
+                const std::size_t n =
+                    first + static_cast<std::size_t>(i) + static_cast<std::size_t>(t) * stride;
                 // The couplings off the line, at the values they have now.
                 double rhs = b[n];
                 const int ci = axis == 0 ? t : i;
@@ -358,21 +358,22 @@ template <typename Real, typename TAction>
 void ForEachMerged(const TStencil<Real>& f, const TStencil<Real>& c, const TAction& action)
 {
     const int fx = f.nx > 1 ? 2 : 1, fy = f.ny > 1 ? 2 : 1, fz = f.nz > 1 ? 2 : 1;
-    ParallelFor(c.ny * c.nz, static_cast<long>(f.Size()), [&](long row)
-    {
-        const int J = static_cast<int>(row % c.ny), K = static_cast<int>(row / c.ny);
-        for (int I = 0; I < c.nx; ++I)
-        {
-            const auto each = [&](const auto& visit)
-            {
-                for (int k = K * fz; k < std::min(K * fz + fz, f.nz); ++k)
-                    for (int j = J * fy; j < std::min(J * fy + fy, f.ny); ++j)
-                        for (int i = I * fx; i < std::min(I * fx + fx, f.nx); ++i)
-                            visit(f.Index(i, j, k), i, j, k);
-            };
-            action(c.Index(I, J, K), I, J, K, each);
-        }
-    });
+    ParallelFor(c.ny * c.nz, static_cast<long>(f.Size()),
+                [&](long row)
+                {
+                    const int J = static_cast<int>(row % c.ny), K = static_cast<int>(row / c.ny);
+                    for (int I = 0; I < c.nx; ++I)
+                    {
+                        const auto each = [&](const auto& visit)
+                        {
+                            for (int k = K * fz; k < std::min(K * fz + fz, f.nz); ++k)
+                                for (int j = J * fy; j < std::min(J * fy + fy, f.ny); ++j)
+                                    for (int i = I * fx; i < std::min(I * fx + fx, f.nx); ++i)
+                                        visit(f.Index(i, j, k), i, j, k);
+                        };
+                        action(c.Index(I, J, K), I, J, K, each);
+                    }
+                });
 }
 
 } // namespace
