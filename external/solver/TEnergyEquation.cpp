@@ -22,7 +22,7 @@ TEnergyEquation<Real>::TEnergyEquation(const TBlockModel& model)
 {
     const std::array<int, 3>& n = m_geometry.n;
     m_system.Resize(n[0], n[1], n[2]);
-    m_rightHand.assign(m_system.Size(), 0.0);
+    m_exact.Resize(n[0], n[1], n[2]);
     m_sources.assign(model.CellCount(), 0.0);
     for (const TVolumeSource& source : model.volumeSources)
     {
@@ -127,7 +127,7 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
                 if (IsFixed(p))
                 {
                     m_system.Fix(p, static_cast<Real>(m_fixed[p] - ambient));
-                    m_rightHand[p] = m_fixed[p] - ambient;
+                    m_exact.Fix(p, m_fixed[p] - ambient);
                     continue;
                 }
                 const TMaterial& material = m_model.MaterialOf(p);
@@ -241,11 +241,11 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
                     // A cell that no heat can leave (no conduction, no flow out): it keeps the
                     // ambient temperature rather than making the system singular.
                     m_system.Fix(p, Real(0));
-                    m_rightHand[p] = 0.0;
+                    m_exact.Fix(p, 0.0);
                     continue;
                 }
                 m_system.SetRow(p, aP, nb, b);
-                m_rightHand[p] = b;
+                m_exact.SetRow(p, aP, nb, b);
             }
 }
 
@@ -268,10 +268,10 @@ TSolveStats TEnergyEquation<Real>::SolveChange(std::vector<double>& t, double pr
         }
         Assemble(rounded, flows);
         double norm = 0.0;
-        for (double b : m_rightHand)
+        for (double b : m_exact.b)
             norm += b * b;
         const std::vector<Real> rightHand = m_system.b;
-        (void)ResidualInto(m_system, m_rightHand, excess);
+        (void)ResidualInto(m_system, m_exact, m_exact.b, excess);
         m_solver.Setup(m_system);
         // As Solve's passes: a later one is done once the residual is as small as the first
         // pass left it.

@@ -42,7 +42,8 @@ public:
     /// (relative to the temperature span). Returns the last linear solve's figures.
     TSolveStats Solve(std::vector<Real>& t, double precision, const TFaceFlows* flows = nullptr);
     /// As Solve, for temperatures held in double: each pass solves for their change from the
-    /// double residual, so that single precision rounds the change and not the temperatures.
+    /// residual of the system in double, so that single precision rounds the change and not
+    /// the temperatures, and the balance holds as in double.
     TSolveStats SolveChange(std::vector<double>& t, double precision,
                             const TFaceFlows* flows = nullptr);
 
@@ -120,7 +121,9 @@ private:
     TFacePatches m_patches;
     TFacePlates m_plates;
     TStencil<Real> m_system;
-    std::vector<double> m_rightHand; ///< the system's right-hand side, in double
+    /// The system in double: a single-precision system's rounded coefficients would not
+    /// conserve the heat where large conductances meet (a solid's aP T far above its source).
+    TStencil<double> m_exact;
     TMultigridSolver<Real> m_solver;
     std::vector<TBoundaryLink> m_links;
     std::vector<double> m_sources;   ///< W per cell from the volume and surface sources

@@ -866,7 +866,7 @@ template <typename Real> TResiduals TFlowSolver<Real>::Iterate()
             // place would otherwise be the floor of the residuals.
             TStencil<Real>& s = m_momentum[a];
             std::vector<double>& velocity = m_velocitySum[a];
-            const double sum = ResidualInto(s, m_momentumSource[a], velocity);
+            const double sum = ResidualInto(s, s, m_momentumSource[a], velocity);
             residuals.momentum[a] = Relative(sum, m_momentumScale[a], m_iteration);
             if (!Settled(residuals.momentum[a]))
             {

@@ -60,13 +60,13 @@ template <typename Real> struct TStencil
     }
 };
 
-/// Puts the residual of x (source + sum(a_nb x_nb) - aP x, summed in double from a source and
-/// an x held in double) into the system's right-hand side and returns the sum of its
-/// magnitudes: a solve from 0 then gives the change of x, which single precision rounds in
-/// place of x itself.
-template <typename Real>
-double ResidualInto(TStencil<Real>& s, const std::vector<double>& source,
-                    const std::vector<double>& x)
+/// Puts the residual of x (source + sum(a_nb x_nb) - aP x, summed in double from the
+/// coefficients of `c`, a source and an x held in double) into the right-hand side of s (of
+/// c's shape) and returns the sum of its magnitudes: a solve of s from 0 then gives the change
+/// of x, which single precision rounds in place of x itself.
+template <typename Real, typename Coefficient>
+double ResidualInto(TStencil<Real>& s, const TStencil<Coefficient>& c,
+                    const std::vector<double>& source, const std::vector<double>& x)
 {
     double sum = 0.0;
     for (int k = 0; k < s.nz; ++k)
@@ -74,19 +74,19 @@ double ResidualInto(TStencil<Real>& s, const std::vector<double>& source,
             for (int i = 0; i < s.nx; ++i)
             {
                 const std::size_t n = s.Index(i, j, k);
-                double r = source[n] - static_cast<double>(s.aP[n]) * x[n];
+                double r = source[n] - static_cast<double>(c.aP[n]) * x[n];
                 if (i > 0)
-                    r += static_cast<double>(s.aW[n]) * x[n - 1];
+                    r += static_cast<double>(c.aW[n]) * x[n - 1];
                 if (i + 1 < s.nx)
-                    r += static_cast<double>(s.aE[n]) * x[n + 1];
+                    r += static_cast<double>(c.aE[n]) * x[n + 1];
                 if (j > 0)
-                    r += static_cast<double>(s.aS[n]) * x[s.Index(i, j - 1, k)];
+                    r += static_cast<double>(c.aS[n]) * x[s.Index(i, j - 1, k)];
                 if (j + 1 < s.ny)
-                    r += static_cast<double>(s.aN[n]) * x[s.Index(i, j + 1, k)];
+                    r += static_cast<double>(c.aN[n]) * x[s.Index(i, j + 1, k)];
                 if (k > 0)
-                    r += static_cast<double>(s.aB[n]) * x[s.Index(i, j, k - 1)];
+                    r += static_cast<double>(c.aB[n]) * x[s.Index(i, j, k - 1)];
                 if (k + 1 < s.nz)
-                    r += static_cast<double>(s.aT[n]) * x[s.Index(i, j, k + 1)];
+                    r += static_cast<double>(c.aT[n]) * x[s.Index(i, j, k + 1)];
                 s.b[n] = static_cast<Real>(r);
                 sum += std::abs(r);
             }

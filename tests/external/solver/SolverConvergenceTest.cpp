@@ -167,8 +167,7 @@ TBlockModel FanVentAndTwoBlocks()
 }
 
 /// The fan, vent and blocks settle to the task's precision; the mass leaving by the vent is the
-/// fan's to 1e-6 of it, the heat leaving is the blocks' to 1e-4 of it (in single precision to
-/// 1e-3: its last energy solve ends at the rounding of the single-precision system).
+/// fan's to 1e-6 of it, the heat leaving is the blocks' to 1e-4 of it, in either precision.
 template <typename Real> TDeviation FanAndVent()
 {
     const TBlockModel model = FanVentAndTwoBlocks();
@@ -182,7 +181,7 @@ template <typename Real> TDeviation FanAndVent()
     EXPECT_NEAR(out, fan, 1e-6 * fan);
     const TEnergyBalance balance = flow.Energy().Balance(flow.Temperature());
     EXPECT_NEAR(balance.sources, 3.0, 1e-9 * 3.0);
-    return {std::abs(balance.outflow - 3.0), (sizeof(Real) == 8 ? 1e-4 : 1e-3) * 3.0};
+    return {std::abs(balance.outflow - 3.0), 1e-4 * 3.0};
 }
 
 struct TCase
