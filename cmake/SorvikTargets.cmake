@@ -4,10 +4,15 @@
 # edit here; each folder's CMakeLists.txt names the libraries it may use.
 
 option(SORVIK_HEADER_CHECK "Set up the check that every header compiles on its own" ON)
-option(SORVIK_TEST_PCH "Precompile the test framework and JSON headers for the test programs" ON)
-# Test code is compiled for debugging rather than speed: its optimisation costs far more build
-# time than it saves in test run time. The libraries under test keep the build type's flags.
-set(SORVIK_TEST_COMPILE_OPTIONS -Og CACHE STRING "Extra compile options of the test programs")
+# Off by default: the test programs are compiled eight sources at a time, so a batch parses the
+# test framework once anyway, and reading the 100 MB precompiled header into every compile
+# cost more (page faults) than it saved (measured with g++ 12 on a batch of document tests:
+# 23.6 CPU-seconds with it at -Og, 22.2 without).
+option(SORVIK_TEST_PCH "Precompile the test framework header for the test programs" OFF)
+# Test code is compiled without optimisation: the code under test lives in the libraries, which
+# keep the build type's flags, and optimising the tests' own code cost about a quarter of their
+# compile (the same batch: 16.9 CPU-seconds at -O0 against 22.2 at -Og) for no test run time.
+set(SORVIK_TEST_COMPILE_OPTIONS -O0 CACHE STRING "Extra compile options of the test programs")
 
 # Library sources are compiled in batches of this many, one compile a batch: as with the tests,
 # most of a source's compile is parsing the headers it shares with its neighbours. 0 or 1
@@ -138,6 +143,10 @@ function(sorvik_test_flags target own_pch)
         target_link_libraries(${target} PRIVATE sorvik_test_capture)
     endif()
     if(NOT SORVIK_TEST_PCH)
+        # The framework comes first in every compile, as the precompiled header had it: a
+        # batch may hold a source that includes the X11 headers, whose macros (None, Bool)
+        # break the framework's templates when they come before it.
+        target_compile_options(${target} PRIVATE "SHELL:-include gtest/gtest.h")
         return()
     endif()
     if(own_pch)
