@@ -1,6 +1,7 @@
 // The convergence monitor on the toolkit following a real run of the stand-in solver: the
 // View menu's command opens it, its residual curves grow while records arrive, and the copy
 // command puts the run's residuals on the clipboard. The window's picture is saved.
+#include "tests/app/DrivenFlowCase.h"
 #include "tests/app/frame/MainFrameGuiSession.h"
 #include "tests/platform/TempFolder.h"
 #include "tests/platform/paint/PaintTestCanvas.h"
@@ -77,13 +78,13 @@ TEST(MonitorWndGuiTest, FollowsAStandInRunAndCopiesItsResiduals)
             ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, 1);
             block->SetName("Block");
             doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
-            // With the flow: the stand-in solves heat transfer alone in two iterations, too
-            // quickly to follow; flow iterations give curves that grow. A loaded machine may
-            // leave the window's thread waiting through a few dozen of them: the run is long
-            // enough to be seen while it goes.
+            // With driven air that never settles: the stand-in solves heat transfer alone in
+            // two iterations and still air in a few, too quickly to follow; flow iterations
+            // give curves that grow. A loaded machine may leave the window's thread waiting
+            // through a few dozen of them: the run is long enough to be seen while it goes.
+            MakeDrivenFlowCase(doc, *block);
             doc.GetSolverSettings()->nMaxIterations = 150;
             doc.GetSolverSettings()->nCpuCores = 1;
-            doc.GetGlobalSettingsObject()->bEnableFlow = 1;
             // A titled project: the run saves it without asking where.
             const std::filesystem::path project = folder / "Monitor.hcc";
             ASSERT_TRUE(doc.OnSaveDocument(project.c_str()));
