@@ -11,13 +11,9 @@ TDIBMem::~TDIBMem()
 bool TDIBMem::Create(int width, int height, int bitCount, int colourCount)
 {
     Destroy();
-    const size_t blockSize = TWinDIBInfo::HeaderBlockSize(bitCount, colourCount);
-    if (blockSize == 0)
-        return false;
-    m_headerBlock.reset(new (std::nothrow) BYTE[blockSize]());
-    auto* header = reinterpret_cast<BITMAPINFO*>(m_headerBlock.get());
     // The header first: it refuses sizes whose rows would not fit in memory we may ask for.
-    if (!header || !m_info.InitHeader(header, width, height, bitCount, colourCount, nullptr))
+    m_headerBlock = m_info.MakeHeaderBlock(width, height, bitCount, colourCount);
+    if (!m_headerBlock)
     {
         Destroy();
         return false;

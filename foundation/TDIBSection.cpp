@@ -15,16 +15,13 @@ TDIBSection::~TDIBSection()
 bool TDIBSection::CreateOnDC(CDC* /*dc*/, int width, int height, int bitCount, int colourCount)
 {
     Destroy();
-    const size_t blockSize = TWinDIBInfo::HeaderBlockSize(bitCount, colourCount);
-    if (blockSize == 0)
-        return false;
-    m_headerBlock.reset(new (std::nothrow) BYTE[blockSize]());
-    auto* header = reinterpret_cast<BITMAPINFO*>(m_headerBlock.get());
-    if (!header || !m_info.InitHeader(header, width, height, bitCount, colourCount, nullptr))
+    m_headerBlock = m_info.MakeHeaderBlock(width, height, bitCount, colourCount);
+    if (!m_headerBlock)
     {
         Destroy();
         return false;
     }
+    auto* header = reinterpret_cast<BITMAPINFO*>(m_headerBlock.get());
     m_bitmap = std::make_unique<CBitmap>();
     void* bits = nullptr;
     if (!m_bitmap->CreateDIBSection(header, &bits))

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstring>
+#include <new>
 
 namespace
 {
@@ -39,6 +40,19 @@ size_t TWinDIBInfo::HeaderBlockSize(int bitCount, int colourCount)
         return 0;
     const int tableEntries = bitCount <= 8 ? (1 << bitCount) : colours;
     return sizeof(BITMAPINFOHEADER) + sizeof(RGBQUAD) * static_cast<size_t>(tableEntries);
+}
+
+std::unique_ptr<BYTE[]> TWinDIBInfo::MakeHeaderBlock(int newWidth, int newHeight, int bitCount,
+                                                     int colourCount)
+{
+    const size_t blockSize = HeaderBlockSize(bitCount, colourCount);
+    if (blockSize == 0)
+        return nullptr;
+    std::unique_ptr<BYTE[]> block(new (std::nothrow) BYTE[blockSize]());
+    if (!block || !InitHeader(reinterpret_cast<BITMAPINFO*>(block.get()), newWidth, newHeight,
+                              bitCount, colourCount, nullptr))
+        return nullptr;
+    return block;
 }
 
 bool TWinDIBInfo::InitHeader(BITMAPINFO* block, int newWidth, int newHeight, int bitCount,

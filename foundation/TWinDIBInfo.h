@@ -4,6 +4,8 @@
 
 #include "platform/paint/BitmapInfo.h"
 
+#include <memory>
+
 struct TWinDIBInfo
 {
     /// The info header followed by the colour table; owned by the bitmap object.
@@ -39,4 +41,9 @@ struct TWinDIBInfo
     /// Bytes the header block needs for the bit count and colour count (the table at its
     /// full 2^bits for at most 8 bits per pixel), or 0 when InitHeader would refuse them.
     static size_t HeaderBlockSize(int bitCount, int colourCount);
+
+    /// A header block of its full size (zeroed) filled by InitHeader with the pixels right
+    /// after the colour table's place; null, with this record unchanged, when InitHeader
+    /// refuses the values or the memory cannot be had.
+    std::unique_ptr<BYTE[]> MakeHeaderBlock(int width, int height, int bitCount, int colourCount);
 };
