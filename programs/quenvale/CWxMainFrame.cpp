@@ -28,7 +28,9 @@
 #include <wx/app.h>
 #include <wx/aui/auibar.h>
 #include <wx/choicdlg.h>
-#include <wx/choice.h>
+#include <wx/odcombo.h>
+#include <wx/dc.h>
+#include <wx/settings.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/image.h>
@@ -66,6 +68,8 @@ constexpr UINT kXyPlotWindow = 33081;
 constexpr int kImageWidth = CToolBar_Main::kImageWidth;
 constexpr int kImageHeight = CToolBar_Main::kImageHeight;
 constexpr int kToolBarHeight = CToolBar_Main::kHeight;
+/// The height of a greyed list slot in the variables bar: a list's own on this toolkit.
+constexpr int kListSlotHeight = 34;
 constexpr int kMenuHeight = 20;
 
 wxString LoadText(unsigned int id, const char* fallback)
@@ -79,6 +83,46 @@ wxBitmap ToolPicture(const wxImage& strip, int index)
         return wxBitmap(kImageWidth, kImageHeight);
     return wxBitmap(strip.GetSubImage(wxRect(index * kImageWidth, 0, kImageWidth, kImageHeight)));
 }
+/// The variables bar's look: a slot that stands for a list not made yet is painted as a
+/// greyed drop-down list.
+class CListSlotArt : public wxAuiDefaultToolBarArt
+{
+public:
+    static constexpr long kListSlot = 1;
+
+    wxAuiToolBarArt* Clone() override { return new CListSlotArt; }
+    wxSize GetLabelSize(wxDC& dc, wxWindow* window, const wxAuiToolBarItem& item) override
+    {
+        if (item.GetUserData() != kListSlot)
+            return wxAuiDefaultToolBarArt::GetLabelSize(dc, window, item);
+        return wxSize(item.GetMinSize().GetWidth(), kListSlotHeight);
+    }
+    void DrawLabel(wxDC& dc, wxWindow* window, const wxAuiToolBarItem& item,
+                   const wxRect& rect) override
+    {
+        if (item.GetUserData() != kListSlot)
+        {
+            wxAuiDefaultToolBarArt::DrawLabel(dc, window, item, rect);
+            return;
+        }
+        const int height = std::min(rect.height, kListSlotHeight);
+        const wxRect box(rect.x, rect.y + (rect.height - height) / 2, rect.width, height);
+        // A read-only list: its box and, at its right, a greyed drop arrow. Plain lines: the
+        // toolkit's own renderer costs more to ask for each slot than the list it stands for.
+        const wxColour grey = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
+        dc.SetPen(wxPen(grey));
+        dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+        dc.DrawRoundedRectangle(box, 3);
+        const int button = std::min(box.height, box.width / 2);
+        const int x = box.GetRight() - button;
+        dc.DrawLine(x, box.y + 4, x, box.GetBottom() - 3);
+        const int cx = x + button / 2;
+        const int cy = box.y + box.height / 2;
+        const wxPoint arrow[] = {{cx - 4, cy - 2}, {cx + 4, cy - 2}, {cx, cy + 2}};
+        dc.SetBrush(wxBrush(grey));
+        dc.DrawPolygon(3, arrow);
+    }
+};
 } // namespace
 
 CWxMainFrame::CWxMainFrame(CAppObj& viewer)
@@ -249,19 +293,55 @@ void CWxMainFrame::CreateVariablesBar()
     m_pVariablesBar = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                        wxAUI_TB_HORIZONTAL | wxAUI_TB_PLAIN_BACKGROUND);
     m_pVariablesBar->SetName(LoadText(kVariablesTextId, "Variables"));
+    m_pVariablesBar->SetArtProvider(new CListSlotArt);
+    // Until a result fills them the lists hold at most "None" and none applies: the bar paints greyed
+    // slots in their places, which costs nothing to make, where five empty lists would be a
+    // good part of the viewer's start.
     for (const TVariableComboRow& row : CToolBar_Variables::GetRows())
     {
         m_pVariablesBar->AddLabel(wxID_ANY, row.label);
-        auto* choice = new wxChoice(m_pVariablesBar, static_cast<int>(row.id), wxDefaultPosition,
-                                    wxSize(row.width, -1));
-        choice->SetToolTip(ToWx(CString(row.prompt).Left(CString(row.prompt).Find('\n'))));
-        choice->Bind(wxEVT_CHOICE, [this, id = row.id](wxCommandEvent& event)
-                     { m_variablesBar.OnChoose(id, event.GetSelection()); });
-        m_choices.push_back(choice);
-        m_pVariablesBar->AddControl(choice);
+        wxAuiToolBarItem* slot = m_pVariablesBar->AddLabel(static_cast<int>(row.id), wxString(),
+                                                           row.width);
+        slot->SetUserData(CListSlotArt::kListSlot);
+        slot->SetMinSize(wxSize(row.width, kListSlotHeight));
     }
-    // The combos keep their natural height: the toolkit's are taller than the bar's 30 pixels.
     m_pVariablesBar->Realize();
+}
+
+void CWxMainFrame::CreateVariableLists()
+{
+    m_pVariablesBar->Clear();
+    for (const TVariableComboRow& row : CToolBar_Variables::GetRows())
+    {
+        m_pVariablesBar->AddLabel(wxID_ANY, row.label);
+        auto* list = new wxOwnerDrawnComboBox(m_pVariablesBar, static_cast<int>(row.id),
+                                              wxString(), wxDefaultPosition,
+                                              wxSize(row.width, -1), 0, nullptr, wxCB_READONLY);
+        list->SetPopupMaxHeight(row.dropHeight);
+        list->SetToolTip(ToWx(CString(row.prompt).Left(CString(row.prompt).Find('\n'))));
+        list->Bind(wxEVT_COMBOBOX, [this, id = row.id](wxCommandEvent& event)
+                   { m_variablesBar.OnChoose(id, event.GetSelection()); });
+        list->Bind(wxEVT_UPDATE_UI, [this, id = row.id](wxUpdateUIEvent& event)
+                   { event.Enable(m_variablesBar.IsEnabled(id)); });
+        // Esc gives the focus back to the frame; Down opens a closed list. Both are consumed.
+        list->Bind(wxEVT_KEY_DOWN,
+                   [this, list](wxKeyEvent& event)
+                   {
+                       if (event.GetKeyCode() == WXK_ESCAPE && !list->IsPopupShown())
+                           SetFocus();
+                       else if (event.GetKeyCode() == WXK_DOWN && !list->IsPopupShown())
+                           list->Popup();
+                       else
+                           event.Skip();
+                   });
+        list->Enable(m_variablesBar.IsEnabled(row.id));
+        m_choices.push_back(list);
+        m_pVariablesBar->AddControl(list);
+    }
+    // The lists keep their natural height: the toolkit's are taller than the bar's 30 pixels.
+    m_pVariablesBar->Realize();
+    if (m_created)
+        FitToBars();
 }
 
 void CWxMainFrame::CreateToolsBar()
@@ -333,15 +413,35 @@ wxAuiToolBar* CWxMainFrame::GetToolBar(UINT id) const
 
 void CWxMainFrame::ShowVariableCombos()
 {
-    for (wxChoice* choice : m_choices)
+    if (m_choices.empty() && m_pVariablesBar)
+    {
+        const auto& rows = CToolBar_Variables::GetRows();
+        const bool filled = std::any_of(rows.begin(), rows.end(),
+                                        [this](const TVariableComboRow& row)
+                                        {
+                                            const CToolBarCombo* combo =
+                                                m_variablesBar.GetCombo(row.id);
+                                            return combo &&
+                                                   std::any_of(combo->GetEntries().begin(),
+                                                               combo->GetEntries().end(),
+                                                               [](const TComboEntry& entry)
+                                                               { return entry.data; });
+                                        });
+        if (!filled)
+            return;
+        CreateVariableLists();
+    }
+    for (wxOwnerDrawnComboBox* choice : m_choices)
     {
         const CToolBarCombo* combo = m_variablesBar.GetCombo(static_cast<UINT>(choice->GetId()));
         if (!combo)
             continue;
-        choice->Clear();
+        wxArrayString texts;
         for (const TComboEntry& entry : combo->GetEntries())
-            choice->Append(ToWx(entry.text));
+            texts.Add(ToWx(entry.text));
+        choice->Set(texts);
         choice->SetSelection(combo->GetCurSel() < 0 ? wxNOT_FOUND : combo->GetCurSel());
+        choice->Enable(m_variablesBar.IsEnabled(static_cast<UINT>(choice->GetId())));
     }
 }
 

@@ -21,7 +21,7 @@
 #include <vector>
 
 class CWxStatusBar;
-class wxChoice;
+class wxOwnerDrawnComboBox;
 class wxDropFilesEvent;
 class wxMenu;
 class wxAuiToolBar;
@@ -102,6 +102,8 @@ private:
     void CreateStandardBar();
     void CreateVariablesBar();
     void CreateToolsBar();
+    /// Makes the variables bar's lists in place of its slots, once a result fills them.
+    void CreateVariableLists();
     void ShowVariableCombos();
     void ToggleFrame(EFloatingFrameKind kind);
     void ShowMoreWindows();
@@ -123,7 +125,7 @@ private:
     wxAuiToolBar* m_pStandardBar = nullptr;
     wxAuiToolBar* m_pVariablesBar = nullptr;
     wxAuiToolBar* m_pToolsBar = nullptr;
-    std::vector<wxChoice*> m_choices;
+    std::vector<wxOwnerDrawnComboBox*> m_choices;
     wxMenu* m_pFileMenu = nullptr;
     wxMenu* m_pWindowMenu = nullptr;
     /// Where the recent files go in the File menu.

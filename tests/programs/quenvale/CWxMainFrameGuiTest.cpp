@@ -14,6 +14,7 @@
 #include "viewer/mainframe/CFloatingFrame.h"
 #include "viewer/mainframe/CToolBar_Main.h"
 #include "viewer/mainframe/CToolBar_Tools.h"
+#include "viewer/mainframe/CToolBar_Variables.h"
 #include "viewer/mainframe/IFloatingFrameWindow.h"
 
 #include "viewer/document/CPlot3DDoc.h"
@@ -31,6 +32,7 @@
 #include <wx/aui/auibar.h>
 #include <wx/dialog.h>
 #include <wx/menu.h>
+#include <wx/odcombo.h>
 
 #include <filesystem>
 #include <functional>
@@ -164,6 +166,33 @@ TEST_F(CWxMainFrameGuiTest, FileMenuListsAndOpensTheRecentFiles)
     EXPECT_EQ(RecentPart(menu),
               (std::vector<std::string>{"&1 first.plt", "&2 second.plt", "-", "E&xit"}));
     std::filesystem::current_path(before);
+}
+
+TEST_F(CWxMainFrameGuiTest, TheVariableListsAreMadeWhenAResultFillsThemAndFollowTheirRules)
+{
+    Start();
+    // Before a result the bar holds greyed slots, no lists.
+    for (const TVariableComboRow& row : CToolBar_Variables::GetRows())
+        EXPECT_EQ(m_frame->FindWindow(static_cast<int>(row.id)), nullptr) << row.id;
+    const int emptyHeight = m_frame->GetToolBar(33080)->GetSize().GetHeight();
+
+    ASSERT_TRUE(m_viewer->OpenDocumentFile(Write("case.plt", RichModel(1)).c_str()));
+    m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    for (const TVariableComboRow& row : CToolBar_Variables::GetRows())
+    {
+        auto* list = dynamic_cast<wxOwnerDrawnComboBox*>(
+            m_frame->FindWindow(static_cast<int>(row.id)));
+        ASSERT_NE(list, nullptr) << row.id;
+        const CToolBarCombo* combo = m_frame->GetVariablesBar().GetCombo(row.id);
+        ASSERT_NE(combo, nullptr);
+        EXPECT_EQ(static_cast<int>(list->GetCount()), combo->GetCount()) << row.id;
+        EXPECT_EQ(list->GetSelection(), combo->GetCurSel()) << row.id;
+        // Without a section or a streamline nothing but the surface list applies; none of them
+        // may look offered when it is not.
+        EXPECT_EQ(list->IsEnabled(), m_frame->GetVariablesBar().IsEnabled(row.id)) << row.id;
+    }
+    // The slots stood where the lists now are: the strip keeps its height within a few pixels.
+    EXPECT_NEAR(m_frame->GetToolBar(33080)->GetSize().GetHeight(), emptyHeight, 6);
 }
 
 TEST_F(CWxMainFrameGuiTest, TheStripShowsItsMenusAndBarsAndNarrowsWithoutThem)
