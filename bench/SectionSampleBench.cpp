@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,72 +69,107 @@ CBenchSource& Source()
     return source;
 }
 
-std::string Series(const char* what, int normal)
-{
-    return std::string(what) + std::to_string(normal);
-}
-
 // The plane between lines 108 and 109 of the normal axis.
 constexpr double kPosition = 1.0805;
 
-void BM_CopyPlane(benchmark::State& state)
+/// Copies the plane of line 108 across `normal` out of the field, row by row.
+class CPlaneCopy
 {
-    const int normal = static_cast<int>(state.range(0));
-    const int* axes = CPlotSection::kAxisOrder[normal];
-    const TArray3D<double>& values =
-        Source().m_fields->FindBlock(&Source().m_variable, Source().m_root.get())->GetValues();
-    std::vector<double> raster(static_cast<std::size_t>(kLines) * kLines);
-    const double start = bench::ThreadSeconds();
-    for (auto _ : state)
+public:
+    explicit CPlaneCopy(int normal)
+        : m_values(Source()
+                       .m_fields->FindBlock(&Source().m_variable, Source().m_root.get())
+                       ->GetValues()),
+          m_axes(CPlotSection::kAxisOrder[normal]),
+          m_raster(static_cast<std::size_t>(kLines) * kLines)
     {
-        const double* plane = values.GetData() + 108 * values.GetStride(axes[2]);
-        const std::ptrdiff_t su = values.GetStride(axes[0]);
-        const std::ptrdiff_t sv = values.GetStride(axes[1]);
-        double* out = raster.data();
+    }
+    void Run()
+    {
+        const double* plane = m_values.GetData() + 108 * m_values.GetStride(m_axes[2]);
+        const std::ptrdiff_t su = m_values.GetStride(m_axes[0]);
+        const std::ptrdiff_t sv = m_values.GetStride(m_axes[1]);
+        double* out = m_raster.data();
         for (int r = 0; r < kLines; ++r)
             for (int c = 0; c < kLines; ++c)
                 *out++ = plane[r * sv + c * su];
-        benchmark::DoNotOptimize(raster.data());
+        benchmark::DoNotOptimize(m_raster.data());
         benchmark::ClobberMemory();
     }
-    const double seconds = (bench::ThreadSeconds() - start) / static_cast<double>(state.iterations());
-    bench::CRunRecord::Get().SetRate(Series("copy", normal), 1.0 / seconds);
+
+private:
+    const TArray3D<double>& m_values;
+    const int* m_axes;
+    std::vector<double> m_raster;
+};
+
+/// A section across `normal` between lines 108 and 109, its scalar refreshed on each run.
+class CSectionSample
+{
+public:
+    explicit CSectionSample(int normal) : m_section(&Source())
+    {
+        m_section.SetNormal(normal, false);
+        m_section.SetPosition(kPosition, false);
+        m_section.SetScalarVariable(&Source().m_variable, false);
+        m_section.RefreshAll();
+    }
+    void Run()
+    {
+        m_section.RefreshValues();
+        benchmark::DoNotOptimize(m_section.GetRootPiece());
+    }
+
+private:
+    CPlotSection m_section;
+};
+
+/// Thread seconds of one run of `work`, the least of three batches of `rounds`.
+template <class TWork>
+double SecondsPerRun(TWork& work, int rounds)
+{
+    double best = 0;
+    for (int batch = 0; batch < 3; ++batch)
+    {
+        const double start = bench::ThreadSeconds();
+        for (int i = 0; i < rounds; ++i)
+            work.Run();
+        const double seconds = (bench::ThreadSeconds() - start) / rounds;
+        best = batch == 0 ? seconds : std::min(best, seconds);
+    }
+    return best;
+}
+
+void BM_CopyPlane(benchmark::State& state)
+{
+    CPlaneCopy copy(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        copy.Run();
 }
 
 void BM_SampleSection(benchmark::State& state)
 {
-    const int normal = static_cast<int>(state.range(0));
-    CPlotSection section(&Source());
-    section.SetNormal(normal, false);
-    section.SetPosition(kPosition, false);
-    section.SetScalarVariable(&Source().m_variable, false);
-    section.RefreshAll();
-    const double start = bench::ThreadSeconds();
+    CSectionSample sample(static_cast<int>(state.range(0)));
     for (auto _ : state)
-    {
-        section.RefreshValues();
-        benchmark::DoNotOptimize(section.GetRootPiece());
-    }
-    const double seconds = (bench::ThreadSeconds() - start) / static_cast<double>(state.iterations());
-    bench::CRunRecord::Get().SetRate(Series("sample", normal), 1.0 / seconds);
+        sample.Run();
 }
 
-/// Sampling time over copying time per normal: the goal is at most 3.
+/// Sampling time over copying time per normal: the goal is at most 3. Each run measures both
+/// itself, so that it reads nothing another benchmark left (repetitions may run in any order,
+/// and every repetition must give the same counters).
 void BM_SampleOverCopy(benchmark::State& state)
 {
     for (auto _ : state)
     {
-    }
-    for (int normal = 0; normal < 3; ++normal)
-    {
-        const double ratio =
-            bench::CRunRecord::Get().Ratio(Series("copy", normal), Series("sample", normal));
-        if (ratio != ratio)
+        for (int normal = 0; normal < 3; ++normal)
         {
-            state.SkipWithError("a copy or a sampling did not run");
-            return;
+            CPlaneCopy copy(normal);
+            CSectionSample sample(normal);
+            const double copySeconds = SecondsPerRun(copy, 200);
+            const double sampleSeconds = SecondsPerRun(sample, 50);
+            state.counters["ratio_normal" + std::to_string(normal)] =
+                copySeconds > 0 ? sampleSeconds / copySeconds : 0.0;
         }
-        state.counters["ratio_normal" + std::to_string(normal)] = ratio;
     }
 }
 
