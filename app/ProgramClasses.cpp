@@ -14,6 +14,12 @@
 #include "objects/datacenter/CRoomSettings.h"
 #include "objects/parametric/CHeatSinkPinsLayout.h"
 #include "objects/parametric/CHeatSinkPinsObj.h"
+#include "objects/packages/CChipObj.h"
+#include "objects/packages/CChipObjLayout.h"
+#include "objects/packages/CChipObjLayout_Bga.h"
+#include "objects/packages/CChipObjLayout_DEL.h"
+#include "objects/packages/CChipObjLayout_RES.h"
+#include "objects/packages/CCompactModel.h"
 #include "objects/pcb/CPcbCompsContainer.h"
 #include "solver/CIterationLogBase.h"
 #include "solver/CMonitorData.h"
@@ -39,7 +45,10 @@ std::span<const CRuntimeClass* const> GetProgramPartClasses()
             RUNTIME_CLASS(CGridPersistentNodes),   RUNTIME_CLASS(CSolvElem3DDrawContainer),
             RUNTIME_CLASS(CGridAndElements),       RUNTIME_CLASS(CGridUi),
             RUNTIME_CLASS(CGridUiPersistentData), RUNTIME_CLASS(CHeatSinkPinsObj),
-            RUNTIME_CLASS(CHeatSinkPinsLayout),
+            RUNTIME_CLASS(CHeatSinkPinsLayout),    RUNTIME_CLASS(CChipObj),
+            RUNTIME_CLASS(CChipObjLayout),         RUNTIME_CLASS(CChipObjLayout_RES),
+            RUNTIME_CLASS(CChipObjLayout_DEL),     RUNTIME_CLASS(CChipObjLayout_Bga),
+            RUNTIME_CLASS(CCompactModel),
         };
         const std::span<const CRuntimeClass* const> studies = GetStorableStudyClasses();
         all.insert(all.end(), studies.begin(), studies.end());

@@ -7,6 +7,7 @@
 
 #include "foundation/TObjRef.h"
 
+class CModelProps;
 class CNodeObj;
 class CParametricObj;
 class IModelDocument;
@@ -85,6 +86,10 @@ public:
     /// Whether the layout places fins that are not cylinders shifted across their box (tapered
     /// fins), whose parts older programs built differently.
     virtual bool HasShiftedFins() const;
+
+    /// The resistor-model set the layout keeps for its part (a two-resistor package's); null
+    /// for the kinds that keep none.
+    virtual CModelProps* GetResistorModelProps() const { return nullptr; }
 
     bool IsDifferent(const CObjLayout& other) const { return !IsEqual(other); }
 

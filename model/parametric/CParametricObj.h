@@ -48,6 +48,9 @@ public:
 
     /// Kinds that build plate or pin fins take the choice; others ignore it.
     virtual void SetPinFins(bool /*pinFins*/) {}
+    /// Kinds that come with layouts of several types (IC packages) put on a new layout of the
+    /// type; others ignore it. The defaults are set afterwards.
+    virtual void SetLayoutKind(int /*kind*/) {}
 
     /// Whether the object's size may be changed at all; kinds that resize answer while the
     /// size lock is clear.

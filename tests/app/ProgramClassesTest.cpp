@@ -15,7 +15,8 @@ TEST(ProgramClassesTest, TheProjectFilesPartsCanBeCreatedByName)
         "CModelErrorSettings",    "CRoomSettings",  "CMonitorData",          "CIterationLogSteady",
         "CIterationLogTransient", "CViewUndoState", "CPcbCompsContainer",    "CObjectGrid",
         "CCmdParametersLib",      "COptCenter",     "CParametrizationCenter", "CGridAndElements",
-        "CHeatSinkPinsObj",       "CHeatSinkPinsLayout"};
+        "CHeatSinkPinsObj",       "CHeatSinkPinsLayout", "CChipObj",              "CChipObjLayout_RES",
+        "CChipObjLayout_DEL",     "CChipObjLayout_Bga"};
     for (const char* name : names)
     {
         SCOPED_TRACE(name);

@@ -48,6 +48,8 @@
 
 #include "objects/parametric/CHeatSinkPinsLayout.h"
 #include "objects/parametric/CHeatSinkPinsObj.h"
+#include "objects/packages/CChipObj.h"
+#include "objects/packages/CChipObjLayout_DEL.h"
 #include "objects/pcb/CPcbCompsContainer.h"
 
 #include "tests/viewer/reader/PlotFileSamples.h"
@@ -271,6 +273,31 @@ void WriteHeatSinkSeeds()
         Put("heat_sink", pin ? "pins" : "plates_compact",
             Store([&](CArchive& ar) { ar.WriteObject(sink.Get()); }));
     }
+}
+
+void WritePackageSeeds()
+{
+    // A two-resistor package, a BGA and a DELPHI network with two resistors.
+    for (const int type : {0, 1, 2})
+    {
+        const ObjRefHolder<CChipObj> package(new CChipObj(type == 1 ? 0 : type));
+        if (type == 1)
+            package->SetLayout(new CChipObjLayout_DEL);
+        package->SetDefaults(nullptr);
+        if (auto* network = dynamic_cast<CChipObjLayout_DEL*>(package->GetLayout()))
+        {
+            network->Resistors.Add({4, 5, 1.5});
+            network->Resistors.Add({4, 1, 3.0});
+            package->Regenerate();
+        }
+        static const char* const names[] = {"resistor", "delphi", "bga"};
+        Put("package_layout", names[type],
+            Store([&](CArchive& ar) { ar.WriteObject(package.Get()); }));
+    }
+    PutText("rnetcalc_input", "two_boxes",
+        "2\r\nSOLID\r\n0\r\n0\r\n0\r\n0\r\n0.01\r\n0.01\r\n0.001\r\n0.7\r\n0.7\r\n"
+        "0.7\r\n0\r\nSOLID\r\n3\r\n0.002\r\n0.002\r\n0.001\r\n0.004\r\n0.004\r\n"
+        "0.0003\r\n148.21\r\n148.21\r\n148.21\r\n1\r\n");
 }
 
 void WriteBoundarySeeds()
@@ -704,6 +731,7 @@ int main(int argc, char** argv)
     WriteLibrarySeeds();
     WriteBoundarySeeds();
     WriteHeatSinkSeeds();
+    WritePackageSeeds();
     WriteUnitsSeeds();
     WriteExpressionSeeds();
     WriteProfileSeeds();

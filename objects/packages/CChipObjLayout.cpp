@@ -1,0 +1,151 @@
+// The package layouts' common part: sizes, compact switches, comparison and archive form.
+#include "objects/packages/CChipObjLayout.h"
+
+#include "model/ActiveDocument.h"
+#include "model/ModelArchive.h"
+
+#include "platform/CArchive.h"
+#include "platform/IUiService.h"
+
+#include <cstdint>
+
+IMPLEMENT_SERIAL(CChipObjLayout, CObjLayout, VERSIONABLE_SCHEMA | CChipObjLayout::kSchema)
+
+CChipObjLayout::CChipObjLayout(const CChipObjLayout& other)
+    : CObjLayout(other), Name(other.Name), Width(other.Width), Length(other.Length),
+      Thickness(other.Thickness), CompactFlag(other.CompactFlag),
+      CompactVariant(other.CompactVariant), Convection(other.Convection),
+      HeatSink(other.HeatSink), Compact(other.Compact)
+{
+}
+
+CObjLayout* CChipObjLayout::Clone() const
+{
+    return new CChipObjLayout(*this);
+}
+
+void CChipObjLayout::SetDefaults(IModelDocument* /*document*/)
+{
+    Width = kDefaultWidth;
+    Length = kDefaultLength;
+    Thickness = kDefaultThickness;
+    CompactFlag = 0;
+    CompactVariant = kDefaultVariant;
+    Convection = 0;
+    HeatSink = 0;
+}
+
+void CChipObjLayout::SetDefaultsWithSize(IModelDocument* document, double width, double length,
+                                         double height)
+{
+    SetDefaults(document);
+    Width = width;
+    Length = length;
+    Thickness = height;
+}
+
+bool CChipObjLayout::GetMinSize(double& x, double& y, double& z) const
+{
+    x = y = z = GetMinObjectSize();
+    return true;
+}
+
+bool CChipObjLayout::IsAxisResizable(int /*axis*/) const
+{
+    return true;
+}
+
+int CChipObjLayout::GetType() const
+{
+    return -1;
+}
+
+bool CChipObjLayout::IsWidthValid() const
+{
+    double x = 0.0, y = 0.0, z = 0.0;
+    return GetMinSize(x, y, z) && Width >= x;
+}
+
+bool CChipObjLayout::IsLengthValid() const
+{
+    double x = 0.0, y = 0.0, z = 0.0;
+    return GetMinSize(x, y, z) && Length >= y;
+}
+
+bool CChipObjLayout::IsThicknessValid() const
+{
+    double x = 0.0, y = 0.0, z = 0.0;
+    return GetMinSize(x, y, z) && Thickness >= z;
+}
+
+void CChipObjLayout::InitBase(const CString& name, double length, double width, double thickness)
+{
+    Name = name;
+    Length = length;
+    Width = width;
+    Thickness = thickness;
+    CompactFlag = 0;
+    Convection = 0;
+    HeatSink = 0;
+    CompactVariant = kDefaultVariant;
+}
+
+bool CChipObjLayout::EqualBase(const CChipObjLayout& other) const
+{
+    return Name == other.Name && Width == other.Width && Length == other.Length &&
+           Thickness == other.Thickness && CompactFlag == other.CompactFlag &&
+           CompactVariant == other.CompactVariant && Convection == other.Convection &&
+           HeatSink == other.HeatSink && Compact.IsEqual(other.Compact);
+}
+
+bool CChipObjLayout::IsEqual(const CObjLayout& other) const
+{
+    const auto* same = dynamic_cast<const CChipObjLayout*>(&other);
+    return same && EqualBase(*same);
+}
+
+bool CChipObjLayout::RunCompactModel()
+{
+    m_compactFailure.Empty();
+    if (Compact.RunSolver(CompactVariant, HeatSink, Convection, m_compactFailure))
+        return true;
+    AfxMessageBox(m_compactFailure, MB_OK | MB_ICONWARNING);
+    return false;
+}
+
+void CChipObjLayout::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+    {
+        StoreBasePart(ar, RUNTIME_CLASS(CObjLayout), [&] { CObjLayout::Serialize(ar); });
+        ar << Name;
+        ar << Length << Width << Thickness;
+        ar << static_cast<std::int32_t>(CompactFlag) << static_cast<std::int32_t>(CompactVariant)
+           << static_cast<std::int32_t>(Convection) << static_cast<std::int32_t>(HeatSink);
+        Compact.Serialize(ar);
+        return;
+    }
+    const unsigned int schema = CheckArchiveSchema(ar, kSchema);
+    // All ones: a direct call reads the current form.
+    const unsigned int s = schema > kSchema ? kSchema : schema;
+    LoadBasePart(ar, RUNTIME_CLASS(CObjLayout), [&] { CObjLayout::Serialize(ar); });
+    ar >> Name;
+    ar >> Length >> Width >> Thickness;
+    std::int32_t value = 0;
+    ar >> value;
+    CompactFlag = value;
+    CompactVariant = kDefaultVariant;
+    if (s >= 2)
+    {
+        ar >> value;
+        CompactVariant = value;
+    }
+    ar >> value;
+    Convection = value;
+    ar >> value;
+    HeatSink = value;
+    Compact = CCompactModel();
+    Compact.SetValid(false);
+    if (s >= 1)
+        Compact.Serialize(ar);
+}
