@@ -1210,8 +1210,9 @@ void CSorvikDoc::AfterLoad()
     }
     if (v < V(13, 6, 0))
     {
+        // Groups too: a two-resistor package keeps its set in its layout.
         CRMUpdater resistors;
-        RunOverTrees(resistors, false);
+        RunOverTrees(resistors, true);
     }
     // Without global settings there is no reference pressure to take away.
     if (v < V(14, 1, 0) && m_pGlobalSettings)

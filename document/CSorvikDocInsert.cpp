@@ -80,19 +80,24 @@ constexpr TComponentInsert kComponentInserts[] = {
 
 /// A parametric insert: the class of the new object (made by name, so that the document needs
 /// none of the kinds' code), the fin choice of kinds that build plate or pin fins (-1: none),
-/// and the drop-down menu whose remembered choice the command becomes.
+/// the drop-down menu whose remembered choice the command becomes, and the layout type of
+/// kinds that have several (-1: none).
 struct TParametricInsert
 {
     UINT command;
     const char* className;
     int pinFins;
     int menuGroup;
+    int layoutKind = -1;
 };
 
-// By ascending command.
+// By ascending command. The IC package commands make a two-resistor package, or a BGA.
 constexpr TParametricInsert kParametricInserts[] = {
     {32949, "CHeatSinkPinsObj", 0, 1},
     {32950, "CHeatSinkPinsObj", 1, 1},
+    {32965, "CChipObj", -1, 0, 0},
+    {33022, "CChipObj", -1, 7, 0},
+    {33024, "CChipObj", -1, 7, 2},
 };
 
 constexpr int kGridZoneMenuGroup = 5;
@@ -239,8 +244,13 @@ void CSorvikDoc::OnInsertParametric(UINT id)
         return;
     if (insert->pinFins >= 0)
         object->SetPinFins(insert->pinFins != 0);
+    if (insert->layoutKind >= 0)
+        object->SetLayoutKind(insert->layoutKind);
     CObjLib* const library = BeginInsertEdit(*this);
     const bool placed = m_pHistory->PlaceNewParametricObject(object.Get()) != 0;
+    // A package's block takes the package's name, which the placing gave after the first build.
+    if (placed && insert->layoutKind >= 0)
+        object->Regenerate();
     EndInsertEdit(*this, library, object.Get(), placed);
 }
 

@@ -31,23 +31,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-
-int CountDifferent(const TPicture& a, const TPicture& b)
-{
-    int count = 0;
-    for (std::size_t i = 0; i + 2 < a.rgb.size() && i + 2 < b.rgb.size(); i += 3)
-        if (a.rgb[i] != b.rgb[i] || a.rgb[i + 1] != b.rgb[i + 1] || a.rgb[i + 2] != b.rgb[i + 2])
-            ++count;
-    return count;
-}
-
-void Choose(wxFrame& frame, int item)
-{
-    wxCommandEvent command(wxEVT_MENU, item);
-    command.SetEventObject(&frame);
-    frame.GetEventHandler()->ProcessEvent(command);
-    Pump();
-}
 } // namespace
 
 TEST(HeatSinkInsertGuiTest, PinFinFromTheMenuIsDrawnListedAndUndone)
@@ -82,7 +65,7 @@ TEST(HeatSinkInsertGuiTest, PinFinFromTheMenuIsDrawnListedAndUndone)
     ASSERT_TRUE(bar->IsEnabled(pinFin));
     CInteriorObj* interior = doc->GetPackageRoot()->GetInterior();
     const int before = interior->GetChildCount();
-    Choose(*frame, pinFin);
+    ChooseCommand(*frame, pinFin);
 
     auto* sink = dynamic_cast<CHeatSinkPinsObj*>(doc->GetCurrentObject());
     ASSERT_NE(sink, nullptr);
@@ -101,7 +84,7 @@ TEST(HeatSinkInsertGuiTest, PinFinFromTheMenuIsDrawnListedAndUndone)
     // The 3-D panel draws it.
     Pump();
     const TPicture drawn = Grab(*view);
-    EXPECT_GT(CountDifferent(empty, drawn), 200) << "the heat sink is not drawn";
+    EXPECT_GT(CountChangedPixels(empty, drawn), 200) << "the heat sink is not drawn";
     SaveScreenshot(*frame, ScreenshotPath(folder, "heat-sink-inserted.png").c_str());
 
     // Undo takes it away from the model and from the list.
@@ -110,7 +93,7 @@ TEST(HeatSinkInsertGuiTest, PinFinFromTheMenuIsDrawnListedAndUndone)
     frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     bar->UpdateMenus();
     EXPECT_TRUE(bar->IsEnabled(undo));
-    Choose(*frame, undo);
+    ChooseCommand(*frame, undo);
     // Undo reads the model back from its record: the tree is new.
     interior = doc->GetPackageRoot()->GetInterior();
     EXPECT_EQ(interior->GetChildCount(), before);

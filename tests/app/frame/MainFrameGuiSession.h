@@ -42,6 +42,15 @@ inline void Pump()
     }
 }
 
+/// Chooses the menu item (or toolbar command) `item` of the frame as the user would.
+inline void ChooseCommand(wxFrame& frame, int item)
+{
+    wxCommandEvent command(wxEVT_MENU, item);
+    command.SetEventObject(&frame);
+    frame.GetEventHandler()->ProcessEvent(command);
+    Pump();
+}
+
 /// Clicks the button `id` of a dialog as the user would (its handler runs now).
 inline void Press(wxWindow& dialog, int id)
 {

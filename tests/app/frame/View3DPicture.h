@@ -40,3 +40,13 @@ inline TPicture Grab(C3DView& view)
                     picture.rgb.data() + stride * static_cast<std::size_t>(y));
     return picture;
 }
+
+/// How many pixels differ between two pictures of one panel.
+inline int CountChangedPixels(const TPicture& a, const TPicture& b)
+{
+    int count = 0;
+    for (std::size_t i = 0; i + 2 < a.rgb.size() && i + 2 < b.rgb.size(); i += 3)
+        if (a.rgb[i] != b.rgb[i] || a.rgb[i + 1] != b.rgb[i + 1] || a.rgb[i + 2] != b.rgb[i + 2])
+            ++count;
+    return count;
+}
