@@ -447,6 +447,31 @@ TEST(CCompactModelTest, WritesTheBoxListAndTheArguments)
     }
 }
 
+TEST(CCompactModelTest, RunsInThePrivateFolderAndReadsBoardThenCase)
+{
+    CPackageTestHost host;
+    // The answer goes to the program's current folder under its plain name: only a run in the
+    // private folder leaves it where it is read. The box list must be there too.
+    host.UseProgram("test -f input.sb || exit 9\necho 4.5 6.25 > resistance.dat");
+    CCompactModel model;
+    model.AddBoxIso({0, 0, 0}, {1, 1, 1}, 1.0, 0, 1.0);
+    CString message;
+    ASSERT_TRUE(model.RunSolver(1, 0, 0, message)) << message.GetString();
+    EXPECT_TRUE(model.IsValid());
+    EXPECT_EQ(model.GetJunctionBoard(), 4.5);
+    EXPECT_EQ(model.GetJunctionCase(), 6.25);
+    EXPECT_EQ(ReadTextFile(host.Path("input.sb")).substr(0, 3), "1\r\n");
+    // A box added after the run: the answer is no longer this make-up's, the values stay.
+    model.AddBoxIso({0, 0, 0}, {1, 1, 1}, 1.0, 0, 0.0);
+    EXPECT_FALSE(model.IsValid());
+    EXPECT_EQ(model.GetJunctionBoard(), 4.5);
+    // A copy carries the answer, not the boxes.
+    model.SetResults(1.5, 2.5);
+    const CCompactModel copy(model);
+    EXPECT_TRUE(copy.IsEqual(model));
+    EXPECT_TRUE(copy.GetBoxes().empty());
+}
+
 TEST(CCompactModelTest, FailedRunsKeepTheResistancesAndTellWhy)
 {
     CPackageTestHost host;
