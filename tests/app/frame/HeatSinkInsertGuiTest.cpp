@@ -10,7 +10,6 @@
 
 #include "app/frame/CMainFrameWnd.h"
 #include "app/frame/CObjectsManagerFrame.h"
-#include "app/frame/CProjPanelView.h"
 
 #include "document/CSorvikDoc.h"
 
@@ -48,9 +47,7 @@ TEST(HeatSinkInsertGuiTest, PinFinFromTheMenuIsDrawnListedAndUndone)
     ASSERT_NE(doc, nullptr);
     auto* main = dynamic_cast<CMainFrameWnd*>(app.GetUiMainWnd());
     ASSERT_NE(main, nullptr);
-    auto* panel = dynamic_cast<CProjPanelView*>(main->GetActiveProjView());
-    ASSERT_NE(panel, nullptr);
-    auto* view = dynamic_cast<C3DView*>(&panel->GetView());
+    C3DView* view = ActivePanel3DView(app);
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->HasContext());
     const TPicture empty = Grab(*view);

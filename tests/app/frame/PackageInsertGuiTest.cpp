@@ -6,8 +6,6 @@
 #include "tests/app/frame/View3DPicture.h"
 #include "tests/platform/TempFolder.h"
 
-#include "app/frame/CMainFrameWnd.h"
-#include "app/frame/CProjPanelView.h"
 #include "app/frame/MainFrameDocking.h"
 
 #include "document/CSorvikDoc.h"
@@ -43,11 +41,7 @@ TEST(PackageInsertGuiTest, ResistorAndBgaPackagesAreInsertedAndDrawn)
     CWxMainFrame* frame = session.GetFrame();
     CSorvikDoc* doc = app.GetCurrentDocument();
     ASSERT_NE(doc, nullptr);
-    auto* main = dynamic_cast<CMainFrameWnd*>(app.GetUiMainWnd());
-    ASSERT_NE(main, nullptr);
-    auto* panel = dynamic_cast<CProjPanelView*>(main->GetActiveProjView());
-    ASSERT_NE(panel, nullptr);
-    auto* view = dynamic_cast<C3DView*>(&panel->GetView());
+    C3DView* view = ActivePanel3DView(app);
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->HasContext());
     const TPicture empty = Grab(*view);

@@ -2,6 +2,11 @@
 // own buffer, top row first.
 #pragma once
 
+#include "app/frame/CMainFrameWnd.h"
+#include "app/frame/CProjPanelView.h"
+
+#include "app/CAppObj.h"
+
 #include "views/model3d/C3DView.h"
 
 #include <GL/gl.h>
@@ -16,6 +21,14 @@ struct TPicture
     int height = 0;
     std::vector<unsigned char> rgb; // top row first
 };
+
+/// The 3-D view of the main window's active panel; null when the window or panel has none.
+inline C3DView* ActivePanel3DView(CAppObj& app)
+{
+    auto* main = dynamic_cast<CMainFrameWnd*>(app.GetUiMainWnd());
+    auto* panel = main ? dynamic_cast<CProjPanelView*>(main->GetActiveProjView()) : nullptr;
+    return panel ? dynamic_cast<C3DView*>(&panel->GetView()) : nullptr;
+}
 
 /// What the panel shows: one frame drawn and read back from the window's own buffer.
 inline TPicture Grab(C3DView& view)
