@@ -377,6 +377,86 @@ TEST(CChipObjLayoutTest, OlderFormsLoad)
     EXPECT_DOUBLE_EQ(model.GetJunctionCase(), 6.0);
 }
 
+TEST(CChipObjLayoutTest, OlderBgaFormsLoadIntoTheSets)
+{
+    // Schemas 0 and 1 stored conductivities and the die power in place of the sets; their base
+    // part here is of schema 1 (a compact model, no variant).
+    for (const std::uint16_t schema : {0, 1})
+    {
+        SCOPED_TRACE(schema);
+        CByteBuilder b;
+        b.NewClass("CChipObjLayout_Bga", schema)
+            .NewClass("CChipObjLayout", 1)
+            .NewClass("CObjLayout", 0)
+            .String("B1")
+            .Doubles({0.03, 0.025, 0.004})
+            .Int(1)
+            .Int(0)
+            .Int(1)
+            .Append(Byte(1))
+            .Doubles({2.0, 3.0})
+            .Doubles({0.002, 0.8, 0.85, 300.0, 0.0005, 0.35})
+            .Int(4)
+            .Doubles({0.00003, 30.0, 390.0})
+            .Int(10)
+            .Doubles({0.0003, 0.00002})
+            .Int(100)
+            .Int(10)
+            .Int(10)
+            .Doubles({0.001, 0.0006, 50.0, 0.00004, 0.25, 0.005, 0.006, 0.0003})
+            .Append(Byte(0))
+            .Double(140.0)
+            .Word(0)
+            .Append(Byte(0))
+            .Double(2.5)
+            .Word(0)
+            .Doubles({0.00005, 1.1})
+            .Word(0);
+        if (schema == 1)
+        {
+            b.Append(Byte(2)).Append(Byte(0)).Double(3.0).Word(0).Word(0).Word(0).Double(0.0).Int(0);
+            b.Append(Byte(1));
+        }
+        ObjRefHolder<CObjLayout> read;
+        EXPECT_EQ(LoadBytes(b.Get(),
+                            [&](CArchive& ar)
+                            {
+                                read.Assign(static_cast<CObjLayout*>(
+                                    ar.ReadObject(RUNTIME_CLASS(CObjLayout))));
+                            }),
+                  0u);
+        const auto* layout = dynamic_cast<const CChipObjLayout_Bga*>(read.Get());
+        ASSERT_NE(layout, nullptr);
+        EXPECT_EQ(layout->Name, "B1");
+        EXPECT_EQ(layout->CompactFlag, 1);
+        EXPECT_EQ(layout->CompactVariant, 1);
+        EXPECT_EQ(layout->HeatSink, 1);
+        EXPECT_TRUE(layout->Compact.IsValid());
+        EXPECT_EQ(layout->Compact.GetJunctionCase(), 3.0);
+        EXPECT_EQ(layout->TraceLayers, 4);
+        EXPECT_EQ(layout->ViaCount, 10);
+        EXPECT_EQ(layout->BallCount, 100);
+        EXPECT_EQ(layout->DieLength, 0.006);
+        EXPECT_EQ(layout->AttachThickness, 0.00005);
+        auto solid = [](const ObjRefHolder<CModelProps>& props)
+        { return dynamic_cast<const CProps_SBL*>(props.Get()); };
+        EXPECT_EQ(solid(layout->MoldProps)->GetConductivity(2), 0.8);
+        EXPECT_EQ(solid(layout->MoldProps)->GetEmissivity(), 0.85);
+        EXPECT_EQ(solid(layout->MoldProps)->GetInitialTemperature(), 300.0);
+        EXPECT_EQ(solid(layout->SubstrateProps)->GetConductivity(0), 0.35);
+        EXPECT_EQ(solid(layout->TraceProps)->GetConductivity(1), 390.0);
+        EXPECT_EQ(solid(layout->BallProps)->GetConductivity(2), 50.0);
+        EXPECT_EQ(solid(layout->AttachProps)->GetConductivity(0), 1.1);
+        const CProps_SBL* die = solid(layout->DieProps);
+        EXPECT_EQ(die->GetConductivityTable().GetIndependentValue(), 140.0);
+        EXPECT_EQ(die->GetHeatSource().GetTimePower().GetIndependentValue(), 2.5);
+        // Schema 0 bound the power to no node: the bound value is the power itself.
+        EXPECT_EQ(die->GetHeatSource().GetTemperaturePower().GetIndependentValue(),
+                  schema == 1 ? 3.0 : 2.5);
+        EXPECT_EQ(die->GetHeatSource().GetMode() == 2, schema == 1);
+    }
+}
+
 /// The position of `pattern` in `bytes`.
 std::size_t Find(const Bytes& bytes, const Bytes& pattern)
 {
