@@ -86,13 +86,12 @@ CCompObj* AddPackagePart(CObjLayout* /*layout*/, CGroupObj* group, CModelProps* 
         part->GetTransform().RotateQuarterTurns(turnAxis, quarterTurns);
     if (flags != 0)
         part->ModifyFlags(flags, 0);
-    if (group)
-    {
-        if (CParametricObj* owner = group->AsParametricObj())
-            owner->AddGeneratedChild(part.Get());
-        else
-            group->AddChild(part.Get());
-    }
+    if (!group)
+        return nullptr; // nothing would hold the part
+    if (CParametricObj* owner = group->AsParametricObj())
+        owner->AddGeneratedChild(part.Get());
+    else
+        group->AddChild(part.Get());
     return part.Get();
 }
 

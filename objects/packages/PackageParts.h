@@ -58,7 +58,8 @@ unsigned int GetChipTypeNameId(int type);
 /// A part made from the set (shared), sized, named, placed with its lower corner at `position`,
 /// turned by `quarterTurns` about the global axis `turnAxis` (-1: none), given `flags`, and added
 /// to the group: as a generated child to a parametric object, else as a child. A plate set makes
-/// a rectangle, any other set a box. Returns the part.
+/// a rectangle, any other set a box. Returns the part, which the group holds; null without a
+/// group.
 CCompObj* AddPackagePart(CObjLayout* layout, CGroupObj* group, CModelProps* props,
                          const TPoint3D& position, const TPoint3D& size, const CString& name,
                          std::uint32_t flags, int turnAxis, int quarterTurns);
