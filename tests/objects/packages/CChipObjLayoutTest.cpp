@@ -11,6 +11,7 @@
 
 #include "document/IUndoHost.h"
 
+#include "model/ActiveDocument.h"
 #include "model/props/CProps_RES.h"
 #include "model/props/CProps_RNT.h"
 #include "model/props/CProps_SBL.h"
@@ -276,6 +277,12 @@ TEST(CChipObjTest, DelphiPackageCarriesItsNetwork)
     EXPECT_TRUE(package->HasFlags(NODE_NO_DISASSEMBLE));
     EXPECT_EQ(package->GetSize(), (TPoint3D{0.027, 0.027, 0.003}));
     EXPECT_EQ(layout.GetNodeNames().size(), 7u);
+
+    // An axis below three times the smallest object size keeps its value; the others follow.
+    const double least = 3 * GetMinObjectSize();
+    package->SetSize({0.5 * least, 0.03, 2 * least});
+    EXPECT_EQ(package->GetSize(), (TPoint3D{0.027, 0.03, 2 * least}));
+    EXPECT_EQ(package->GetChild(0)->GetSize(), (TPoint3D{0.027, 0.03, 2 * least}));
 
     layout.CompactFlag = 1;
     package->Regenerate();
@@ -565,7 +572,7 @@ TEST(CCompactModelTest, FailedRunsKeepTheResistancesAndTellWhy)
         {"writes text", "echo none > \"$PWD/resistance.dat\""},
         {"writes NaN", "echo nan 2 > \"$PWD/resistance.dat\""},
         {"writes a negative value", "echo 2 -1 > \"$PWD/resistance.dat\""},
-        {"outlives the limit", "sleep 30"},
+        {"outlives the limit", "exec sleep 30"},
     };
     for (const auto& c : cases)
     {
