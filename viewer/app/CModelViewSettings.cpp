@@ -54,6 +54,7 @@ void CModelViewSettings::Serialize(CArchive& ar)
     if (schema >= 7)
         ar >> m_bReverseMouseWheel;
     m_bSmoothObjects = 1;
+    m_bMeshDisplay = 1;
 }
 
 void CModelViewSettings::ReadLegacy(CArchive& ar)

@@ -47,4 +47,6 @@ public:
     int m_fogOpacity = 8;
     int m_projection = 1;
     int m_bReverseMouseWheel = 0;
+    /// Surface parts drawn from their meshes (Ctrl+Shift+E); not stored, on after every load.
+    int m_bMeshDisplay = 1;
 };

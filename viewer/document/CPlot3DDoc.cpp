@@ -100,6 +100,7 @@ void CPlot3DDoc::ClearData()
     m_paramGroups.reset();
     m_currentObject = nullptr;
     m_currentSection = nullptr;
+    m_recentlyHidden.clear();
     m_partNodes.clear();
     m_hasBoards = false;
     m_vertices->Clear();

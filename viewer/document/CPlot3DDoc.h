@@ -27,6 +27,8 @@
 #include <vector>
 
 class CDistanceMeasure;
+class CModelViewSettings;
+class IPlotSceneView;
 class CObjManComp;
 class CObjManGroup;
 class CObjManGroupComp;
@@ -160,6 +162,12 @@ public:
     void AddView(IPlotUpdateReceiver* view) { m_updates.AddView(view); }
     void RemoveView(IPlotUpdateReceiver* view) { m_updates.RemoveView(view); }
     void SetMainFrame(IPlotUpdateReceiver* frame) { m_updates.SetMainFrame(frame); }
+    /// The 3-D view (also one of the views); null while there is none.
+    void SetSceneView(IPlotSceneView* view) { m_sceneView = view; }
+    IPlotSceneView* GetSceneView() const { return m_sceneView; }
+    /// The application's 3-D view settings (not owned); null until it hands them over.
+    void SetModelViewSettings(CModelViewSettings* settings) { m_modelViewSettings = settings; }
+    CModelViewSettings* GetModelViewSettings() const { return m_modelViewSettings; }
 
     // View-state changes: they nest; the history behind them comes with the windows.
 
@@ -192,6 +200,21 @@ public:
     CObjManNode* GetCurrentObject() const { return m_currentObject; }
     /// Makes `node` (or none) the current object; its flag 0x10 follows.
     void SetCurrentObject(CObjManNode* node);
+    /// Toggles the node's hidden flag as one state change: a node now hidden joins the
+    /// recently hidden list, one now shown leaves it (its first entry). Hint 0x100000. True.
+    bool ToggleObjectHidden(CObjManNode* node);
+    /// The same for a given state: hiding appends the node (again when listed already),
+    /// showing removes its first entry. True; false only for a null node.
+    bool SetObjectHidden(CObjManNode* node, bool hide);
+    /// Shows the Components group and everything below it; its nodes leave the list.
+    void UnhideAllComponents();
+    /// Sets the appearance (0 to 4) of a node that has one, as one state change; false and
+    /// nothing recorded for any other node or mode.
+    bool SetObjectAppearance(CObjManNode* node, int mode);
+    /// Nodes hidden through the document, oldest first; only nodes of the current tree.
+    const std::vector<CObjManNode*>& GetRecentlyHidden() const { return m_recentlyHidden; }
+    /// Shows the (i + 1)-th most recently hidden node; nothing when the list is shorter.
+    void UnhideRecent(int i);
     /// The flat "Components list", one node per plot component, for a file without a tree.
     void BuildComponentsList();
     /// The component tree of the file's component-data block, through the component-data
@@ -226,6 +249,9 @@ public:
     /// A null variable means the current section's scalar variable; without one, nothing.
     void SetVariableDomainRange(CSVarDescriptor* variable, double low, double high);
     void SetVariablePaletteRange(CSVarDescriptor* variable, double low, double high);
+    /// Shows `variable` on the model's surfaces: its name goes into the 3-D view settings
+    /// (state change 0x28, hint 0x4000) unless it is there already.
+    void SetModelViewVariable(const CSVarDescriptor* variable);
     CSVarDescriptor* GetCurrentScalarVariable() const { return m_currentScalar; }
     CVVarDescriptor* GetCurrentVectorVariable() const { return m_currentVector; }
     CSVarDescriptor* GetViewScalarVariable() const { return m_viewScalar; }
@@ -281,8 +307,8 @@ public:
     }
     void GetDomainExtent(int axis, double& low, double& high) const override;
     TComponentNodeInfo GetComponentNode(const CPlotComponent* component) const override;
-    /// On: no 3-D view settings exist yet to turn it off.
-    bool IsMeshDisplayMode() const override { return true; }
+    /// The 3-D view settings' mesh display flag; on while there are no settings.
+    bool IsMeshDisplayMode() const override;
     void AnnounceChange(std::uint32_t hint) override { NotifyViews(nullptr, hint); }
     /// The corners of the loaded model's parts, and the measure between two of them.
     CVerticeContainer& GetVertices() { return *m_vertices; }
@@ -321,6 +347,8 @@ private:
     void SelectNextSiblingOf(CObjManNode* node);
     /// No current section any more (one recorded change, hint 0x1); nothing when none.
     void ClearCurrentSection();
+    /// Drops every entry of the recently hidden list that lies in the subtree of `node`.
+    void ForgetHidden(const CObjManNode* node);
     /// Resamples every section and recomputes every probe for the loaded step.
     void RefreshPlotObjects();
     /// Recomputes every probe from the current section's variables.
@@ -341,6 +369,9 @@ private:
     bool m_hasBoards = false;
     CObjManNode* m_currentObject = nullptr;
     CObjManSection* m_currentSection = nullptr;
+    std::vector<CObjManNode*> m_recentlyHidden;
+    IPlotSceneView* m_sceneView = nullptr;           // not owned
+    CModelViewSettings* m_modelViewSettings = nullptr; // not owned
     std::unique_ptr<CVerticeContainer> m_vertices;
     std::unique_ptr<CDistanceMeasure> m_distanceMeasure;
     /// The node of each plot component in the component tree.

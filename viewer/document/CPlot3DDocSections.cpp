@@ -414,6 +414,7 @@ void CPlot3DDoc::DeleteSection(CObjManSection* node)
         ClearCurrentSection();
     if (m_currentObject == node)
         m_currentObject = nullptr;
+    ForgetHidden(node);
     (void)node->GetParent()->RemoveChild(node);
     NotifyViews(nullptr, hintSections);
     EndUpdate(true);
@@ -429,6 +430,8 @@ void CPlot3DDoc::DeleteAllSections(CObjManGroup* group)
     if (m_currentObject && m_currentObject->IsDescendantOf(group))
         SetCurrentObject(group);
     ClearCurrentSection();
+    for (int i = 0; i < group->GetChildCount(); ++i)
+        ForgetHidden(group->GetChild(i));
     group->DeleteAllChildren();
     NotifyViews(nullptr, hintSections);
     EndUpdate(true);
@@ -445,6 +448,7 @@ void CPlot3DDoc::DeleteProbe(CObjManProbe* node)
         SelectNextSiblingOf(node);
     if (m_currentObject == node)
         m_currentObject = nullptr;
+    ForgetHidden(node);
     (void)node->GetParent()->RemoveChild(node);
     NotifyViews(nullptr, hintProbes);
     EndUpdate(true);

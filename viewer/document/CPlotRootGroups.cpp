@@ -14,6 +14,7 @@ namespace
 // String ids of the groups' names.
 constexpr unsigned int kXyPlotName = 273;
 constexpr unsigned int kSectionsName = 274;
+constexpr unsigned int kMarkUpsName = 474;
 constexpr unsigned int kStreamlinesName = 275;
 constexpr unsigned int kProbesName = 470;
 constexpr unsigned int kTablesName = 496;
@@ -47,10 +48,7 @@ void CPlotRootGroups::CreateObjectGroups()
     m_streamlines =
         MakeRootGroup<CObjManGroupStreamtrace>(kStreamlinesName, "Streamlines", kOthersCleared);
     m_probes = MakeRootGroup<CObjManGroupProbe>(kProbesName, "Probes", kOthersCleared);
-    // Id 474 of the viewer's table names the OpenGL failure: the group's name stands here.
-    m_markUps = std::make_unique<CObjManGroupLabel>();
-    m_markUps->SetName("Mark Ups");
-    m_markUps->ModifyFlags(kOthersCleared, 0);
+    m_markUps = MakeRootGroup<CObjManGroupLabel>(kMarkUpsName, "Mark Ups", kOthersCleared);
     m_tables = MakeRootGroup<CObjManGroupTable>(kTablesName, "Tables", kOthersCleared);
     m_xyPlots = MakeRootGroup<CXyPlotContainer>(kXyPlotName, "XY Plot", kOthersCleared);
 }

@@ -1,0 +1,25 @@
+// IPlotSceneView: what the viewer's document asks of its 3-D view, which lies above it: the
+// variables the view's legend and the palette window show, and the fog mode's switch. The view
+// registers itself with the document while it exists.
+#pragma once
+
+class CSVarDescriptor;
+
+class IPlotSceneView
+{
+public:
+    /// The variable of the legend for the current object; null when none.
+    virtual CSVarDescriptor* GetLegendVariable() const = 0;
+    /// The palette window's variable, else the document's default scalar variable.
+    virtual CSVarDescriptor* GetPaletteVariable() const = 0;
+    /// The surface variable of the components.
+    virtual CSVarDescriptor* GetCurrentScalarVar() const = 0;
+    /// Turns the fog visualisation on or off.
+    virtual void ToggleFogMode() = 0;
+
+protected:
+    IPlotSceneView() = default;
+    IPlotSceneView(const IPlotSceneView&) = default;
+    IPlotSceneView& operator=(const IPlotSceneView&) = default;
+    ~IPlotSceneView() = default;
+};

@@ -1,0 +1,768 @@
+// CPlot3DViewScene: the window, the scene's objects and their rebuilding by the document's
+// hints, the camera's default and fitting, the commands that need only the view and the
+// status texts.
+#include "viewer/views/scene3d/CPlot3DViewScene.h"
+
+#include "viewer/views/scene3d/CSceneComponent.h"
+
+#include "viewer/document/CPlot3DDoc.h"
+
+#include "viewer/frame/CObjManComp.h"
+#include "viewer/frame/CObjManSection.h"
+#include "viewer/frame/ObjManRootGroups.h"
+
+#include "viewer/scene/ComponentDrawing.h"
+#include "viewer/scene/TGLAxesTriad.h"
+#include "viewer/scene/TGLCursor3D.h"
+#include "viewer/scene/TGLlabels.h"
+
+#include "viewer/app/CModelViewSettings.h"
+#include "viewer/app/CPaletteTable.h"
+
+#include "viewer/fields/CPlotComponent.h"
+#include "viewer/fields/CPlotSection.h"
+#include "viewer/fields/CSVarDescriptor.h"
+
+#include "common/textures/CTexturesLibsContainer.h"
+
+#include "foundation/CUnitsTable.h"
+
+#include "platform/CStringTable.h"
+#include "platform/IUiService.h"
+#include "platform/TRegistry.h"
+#include "platform/gl/IGLSurfaceFactory.h"
+#include "platform/window/CPaintDC.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+
+namespace
+{
+constexpr unsigned int kIdsGLUnavailable = 184;
+constexpr unsigned int kIdsYzSection = 264;
+constexpr unsigned int kIdsXzSection = 267;
+constexpr unsigned int kIdsXySection = 268;
+constexpr unsigned int kIdsComponentVariable = 210;
+/// The built-in quantity "Length" of the units table.
+constexpr int kLengthQuantity = 9;
+constexpr int kFanPartType = 4;
+
+constexpr std::uint32_t kHintRebuildSections = 0x28008;
+constexpr std::uint32_t kHintSectionPlanes = 0x2436;
+constexpr std::uint32_t kHintRebuildStreamlines = 0x68000;
+constexpr std::uint32_t kHintRefreshStreamlines = 0x80400;
+constexpr std::uint32_t kHintRetrace = 0x4000000;
+constexpr std::uint32_t kHintPalette = 0x2c200;
+constexpr std::uint32_t kHintSettings = 0x28100;
+constexpr std::uint32_t kHintRepaintNow = 0x8000000;
+
+/// Fog off shows every section the fog hid, rather than flipping each one back: a section the
+/// user showed while the fog was on stays shown.
+constexpr bool kFogOffShowsSections = true;
+
+bool IsFiniteBox(const CPlotComponent& part)
+{
+    const TPoint3D& a = part.GetLowerCorner();
+    const TPoint3D& b = part.GetUpperCorner();
+    return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z) && std::isfinite(b.x) &&
+           std::isfinite(b.y) && std::isfinite(b.z);
+}
+
+/// The lower coordinate of a flat part along its normal axis.
+double PlaneOf(const CPlotComponent& part)
+{
+    const TPoint3D& lo = part.GetLowerCorner();
+    return part.GetAxis() == 0 ? lo.x : part.GetAxis() == 1 ? lo.y : lo.z;
+}
+
+template <class Visit> void ForEachSectionNode(CObjManGroup* group, Visit visit)
+{
+    if (!group)
+        return;
+    for (auto it = group->BeginLeaves(); !it.IsEqual(group->EndLeaves()); it.Next())
+        if (auto* section = dynamic_cast<CObjManSection*>(it.GetLeaf()))
+            visit(*section);
+}
+
+/// The node's world box from its plot components; false without any.
+bool GetNodeWorldBox(const CObjManNode* node, double box[6])
+{
+    std::vector<const CPlotComponent*> parts;
+    if (const auto* comp = dynamic_cast<const CObjManComp*>(node))
+        parts.assign(comp->GetParts().begin(), comp->GetParts().end());
+    else if (const auto* group = dynamic_cast<const CObjManGroup*>(node))
+        for (auto it = group->BeginLeaves(); !it.IsEqual(group->EndLeaves()); it.Next())
+            if (const auto* leaf = dynamic_cast<const CObjManComp*>(it.GetLeaf()))
+                parts.insert(parts.end(), leaf->GetParts().begin(), leaf->GetParts().end());
+    if (parts.empty())
+        return false;
+    std::fill(box, box + 3, DBL_MAX);
+    std::fill(box + 3, box + 6, -DBL_MAX);
+    for (const CPlotComponent* part : parts)
+    {
+        const TPoint3D& lo = part->GetLowerCorner();
+        const TPoint3D& hi = part->GetUpperCorner();
+        box[0] = std::min(box[0], lo.x);
+        box[1] = std::min(box[1], lo.y);
+        box[2] = std::min(box[2], lo.z);
+        box[3] = std::max(box[3], hi.x);
+        box[4] = std::max(box[4], hi.y);
+        box[5] = std::max(box[5], hi.z);
+    }
+    return true;
+}
+} // namespace
+
+BEGIN_MESSAGE_MAP(CPlot3DViewScene, CWnd)
+    ON_WM_PAINT()
+    ON_WM_DESTROY()
+    ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+CPlot3DViewScene::CPlot3DViewScene(CPlot3DDoc& doc) : CPlot3DViewScene(doc, TEnvironment{}) {}
+
+CPlot3DViewScene::CPlot3DViewScene(CPlot3DDoc& doc, TEnvironment environment)
+    : m_doc(doc), m_env(std::move(environment)),
+      m_defaultSettings(std::make_unique<CModelViewSettings>()),
+      m_triad(std::make_unique<TGLAxesTriad>(1)), m_labels(std::make_unique<TGLlabels>()),
+      m_cursor(std::make_unique<TGLCursor3D>())
+{
+    ResetCamera();
+}
+
+CPlot3DViewScene::~CPlot3DViewScene()
+{
+    DestroyContext();
+    m_doc.RemoveView(this);
+    if (m_doc.GetSceneView() == this)
+        m_doc.SetSceneView(nullptr);
+}
+
+const CModelViewSettings& CPlot3DViewScene::GetSettings() const
+{
+    return m_env.settings ? *m_env.settings : *m_defaultSettings;
+}
+
+const TPaletteEntry* CPlot3DViewScene::GetPalette() const
+{
+    if (m_env.palettes)
+        if (const TPaletteEntry* palette = m_env.palettes->GetCurrentPalette())
+            return palette;
+    static const std::vector<TPaletteEntry> grey = []
+    {
+        std::vector<TPaletteEntry> ramp(CPaletteTable::kPaletteSize);
+        for (int i = 0; i < CPaletteTable::kPaletteSize; ++i)
+        {
+            const auto v = static_cast<std::uint8_t>(i);
+            ramp[static_cast<std::size_t>(i)] = {v, v, v, 0};
+        }
+        return ramp;
+    }();
+    return grey.data();
+}
+
+void CPlot3DViewScene::Log(const CString& text) const
+{
+    if (m_env.log)
+        m_env.log(text);
+    else
+        std::fprintf(stderr, "%s\n", text.GetString());
+}
+
+bool CPlot3DViewScene::HasResults() const
+{
+    return m_doc.IsDataLoaded() && m_doc.GetCurrentFields() && m_doc.GetRootGrid();
+}
+
+// ---- Window --------------------------------------------------------------------------------
+
+BOOL CPlot3DViewScene::CreateView(CWnd* parent, const CRect& rect, UINT id)
+{
+    constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE;
+    if (!TRegistry<IGLSurfaceFactory>::Get().CreateGLWindow(*this, kStyle, rect, parent, id))
+        return FALSE;
+    m_doc.AddView(this);
+    m_doc.SetSceneView(this);
+    int ppiX = 96, ppiY = 96;
+    TRegistry<IGLSurfaceFactory>::Get().GetWindowPpi(*this, ppiX, ppiY);
+    m_mmPerPixelX = 25.4 / (ppiX > 0 ? ppiX : 96);
+    m_mmPerPixelY = 25.4 / (ppiY > 0 ? ppiY : 96);
+    m_pixelAspect = m_mmPerPixelX / m_mmPerPixelY;
+    m_drawable.gamma = 1.2;
+    if (!m_drawable.CreateForWindow(*this))
+    {
+        static bool reported = false;
+        if (!reported)
+        {
+            reported = true;
+            AfxMessageBox(kIdsGLUnavailable, MB_OK | MB_ICONWARNING);
+        }
+    }
+    else
+    {
+        // The toolkit's canvas takes its context only once it is on the screen.
+        m_drawable.WhenFirstCurrent(
+            [this]
+            {
+                InitGLState();
+                const CModelViewSettings& settings = GetSettings();
+                const COLORREF back = settings.m_backgroundColor;
+                const COLORREF fore = settings.m_framesColor;
+                m_triad->Configure(settings.m_framesColor,
+                                   RGB((GetRValue(back) + GetRValue(fore)) / 2,
+                                       (GetGValue(back) + GetGValue(fore)) / 2,
+                                       (GetBValue(back) + GetBValue(fore)) / 2),
+                                   fore, m_env.labelFont);
+                m_labels->textColor = fore;
+                m_labels->Configure(fore, m_env.labelFont);
+                m_cursor->AllocateLists();
+                BuildSymbolLists();
+            });
+        (void)m_drawable.MakeCurrent();
+    }
+    CRect client;
+    GetClientRect(&client);
+    OnSize(0, client.Width(), client.Height());
+    OnInitialUpdate();
+    return TRUE;
+}
+
+void CPlot3DViewScene::OnSize(UINT /*type*/, int width, int height)
+{
+    if (width == 0 || height == 0)
+        return;
+    m_clientWidth = width;
+    m_clientHeight = height;
+    // The surface follows the window's size when it is made current.
+    if (HasContext() && m_drawable.GetSurface()->MakeCurrent())
+        SetProjection(width, height, m_pixelAspect, GetSettings().m_projection);
+    if (GetSafeHwnd())
+        Invalidate();
+}
+
+void CPlot3DViewScene::OnPaint()
+{
+    CPaintDC dc(this);
+    Repaint();
+}
+
+void CPlot3DViewScene::OnDestroy()
+{
+    DestroyContext();
+    CWnd::OnDestroy();
+}
+
+void CPlot3DViewScene::Repaint()
+{
+    if (!HasContext() || !m_drawable.MakeCurrent())
+        return;
+    RenderScene(0);
+    m_drawable.SwapBuffers();
+}
+
+void CPlot3DViewScene::DestroyContext()
+{
+    if (!HasContext())
+        return;
+    if (m_drawable.MakeCurrent())
+    {
+        FreeScene();
+        m_triad->FreeLists();
+        m_labels->FreeLists();
+        m_cursor->FreeLists();
+        FreeSymbolLists();
+        if (m_fogTexturePresent)
+            glDeleteTextures(1, &m_fogTexture);
+        m_fogTexturePresent = 0;
+        if (CTexturesLibsContainer* textures = CTexturesLibsContainer::GetInstance())
+            textures->DeleteGLTexturesOfContext();
+    }
+    m_drawable.Destroy();
+}
+
+// ---- Variables -----------------------------------------------------------------------------
+
+CSVarDescriptor* CPlot3DViewScene::GetCurrentScalarVar() const
+{
+    const CString& name = GetSettings().m_scalarVariable;
+    if (!name.IsEmpty())
+        if (CSVarDescriptor* variable = m_doc.FindScalarVariable(name))
+            return variable;
+    return m_doc.GetViewScalarVariable();
+}
+
+CSVarDescriptor* CPlot3DViewScene::GetPaletteVariable() const
+{
+    // The palette window shows none of its own yet: the document's default scalar variable.
+    return m_doc.GetCurrentScalarVariable();
+}
+
+CSVarDescriptor* CPlot3DViewScene::GetLegendVariable() const
+{
+    const CObjManNode* node = m_doc.GetCurrentObject();
+    if (dynamic_cast<const CObjManComp*>(node) || dynamic_cast<const CObjManGroupComp*>(node))
+        return GetCurrentScalarVar();
+    if (dynamic_cast<const CObjManSection*>(node) || dynamic_cast<const CObjManGroupSection*>(node))
+        return m_doc.GetCurrentSectionVariable();
+    return nullptr;
+}
+
+double CPlot3DViewScene::ModelToSceneLength(double length) const
+{
+    int axis = 0;
+    const double e[3] = {m_sceneBox[3] - m_sceneBox[0], m_sceneBox[4] - m_sceneBox[1],
+                         m_sceneBox[5] - m_sceneBox[2]};
+    if (e[1] > e[0])
+        axis = 1;
+    if (e[2] > std::max(e[0], e[1]))
+        axis = 2;
+    const double domain = m_domainBox[axis + 3] - m_domainBox[axis];
+    return domain > 0 ? length * e[axis] / domain : length;
+}
+
+// ---- Scene ---------------------------------------------------------------------------------
+
+void CPlot3DViewScene::BuildScene()
+{
+    if (!HasResults() || !HasContext() || !m_drawable.MakeCurrent())
+        return;
+    const std::array<TPoint3D, 3>& domain = m_doc.GetDomainBox();
+    const double world[6] = {domain[0].x, domain[0].y, domain[0].z,
+                             domain[1].x, domain[1].y, domain[1].z};
+    double h = 0;
+    for (int a = 0; a < 3; ++a)
+        h = std::max(h, (world[a + 3] - world[a]) / 2);
+    double cube[6];
+    for (int a = 0; a < 3; ++a)
+    {
+        const double c = (world[a] + world[a + 3]) / 2;
+        cube[a] = c - h;
+        cube[a + 3] = c + h;
+    }
+    m_sceneMatrix = TMatrix4x4();
+    m_sceneMatrix.MapBoxToUnitCube(cube);
+    m_inverseSceneMatrix = TMatrix4x4();
+    m_inverseSceneMatrix.MapUnitCubeToBox(cube);
+    m_sceneMatrix.TransformPoint(world, m_sceneBox);
+    m_sceneMatrix.TransformPoint(world + 3, m_sceneBox + 3);
+    std::copy(world, world + 6, m_domainBox);
+    std::copy(m_sceneBox, m_sceneBox + 6, m_clipBox);
+
+    m_package = std::make_unique<CScenePackage>();
+    m_package->Init(*this);
+
+    if (CTexturesLibsContainer* textures = CTexturesLibsContainer::GetInstance())
+    {
+        textures->DeleteGLTextures();
+        textures->CreateGLTexturesOfContext();
+    }
+
+    // Fans gather by their node; the groups follow every other component.
+    std::vector<const CObjManComp*> fanNodes;
+    std::unordered_map<const CObjManComp*, std::vector<const CPlotComponent*>> fans;
+    std::vector<const CPlotComponent*> lonelyFans;
+    for (int i = 0; i < m_doc.GetPlotComponentCount(); ++i)
+    {
+        const CPlotComponent& part = *m_doc.GetPlotComponent(i);
+        if (!IsFiniteBox(part))
+        {
+            if (std::find(m_reportedSkips.begin(), m_reportedSkips.end(), part.GetName()) ==
+                m_reportedSkips.end())
+            {
+                m_reportedSkips.push_back(part.GetName());
+                Log(FormatString("3-D view: component \"%s\" has a box that is not finite and "
+                                 "is left out of the scene",
+                                 part.GetName().GetString()));
+            }
+            continue;
+        }
+        if (part.GetType() == kFanPartType)
+        {
+            const CObjManComp* node = m_doc.GetComponentNode(&part).m_node;
+            if (!node)
+                lonelyFans.push_back(&part);
+            else
+            {
+                if (!fans.contains(node))
+                    fanNodes.push_back(node);
+                fans[node].push_back(&part);
+            }
+            continue;
+        }
+        auto object = std::make_unique<CSceneComponent>();
+        object->InitFromComponent(*this, part);
+        m_components.push_back(std::move(object));
+    }
+    for (const CObjManComp* node : fanNodes)
+    {
+        const std::vector<const CPlotComponent*>& members = fans[node];
+        const CPlotComponent& first = *members.front();
+        const bool coplanar =
+            std::all_of(members.begin(), members.end(),
+                        [&](const CPlotComponent* m)
+                        {
+                            return m->IsFlat() && first.IsFlat() && m->GetAxis() == first.GetAxis() &&
+                                   PlaneOf(*m) == PlaneOf(first);
+                        });
+        if (coplanar)
+        {
+            auto object = std::make_unique<CSceneComponent>();
+            object->InitFromFanGroup(*this, members);
+            m_components.push_back(std::move(object));
+            continue;
+        }
+        for (const CPlotComponent* member : members)
+            lonelyFans.push_back(member);
+    }
+    for (const CPlotComponent* part : lonelyFans)
+    {
+        auto object = std::make_unique<CSceneComponent>();
+        object->InitFromComponent(*this, *part);
+        m_components.push_back(std::move(object));
+    }
+    m_cursor->SetBox(m_sceneBox);
+}
+
+void CPlot3DViewScene::FreeScene()
+{
+    m_animating = 0;
+    // The lists are freed in the context that made them (elsewhere they are only forgotten).
+    if (HasContext())
+        (void)m_drawable.MakeCurrent();
+    m_package.reset();
+    m_components.clear();
+    m_output = 0;
+}
+
+void CPlot3DViewScene::RebuildSectionObjects()
+{
+    // The section objects come with the scene's sections; their rectangles follow them.
+    BuildScalarRects();
+}
+
+void CPlot3DViewScene::RemarkCurrentSection() {}
+
+void CPlot3DViewScene::UpdateSectionPlanes()
+{
+    BuildScalarRects();
+}
+
+void CPlot3DViewScene::BuildScalarRects() {}
+
+void CPlot3DViewScene::BuildStreamlineObjects() {}
+
+void CPlot3DViewScene::RefreshStreamlines(bool /*retrace*/) {}
+
+void CPlot3DViewScene::UpdateComponentColors()
+{
+    const CSVarDescriptor* variable = GetCurrentScalarVar();
+    if (!variable)
+        return;
+    for (const std::unique_ptr<CSceneComponent>& component : m_components)
+    {
+        component->BuildVariableList(variable);
+        component->UpdateValueColorList(variable);
+    }
+}
+
+void CPlot3DViewScene::RebuildComponentLooks()
+{
+    for (const std::unique_ptr<CSceneComponent>& component : m_components)
+        component->BuildCustomLists();
+}
+
+void CPlot3DViewScene::OnUpdate(IPlotUpdateReceiver* /*sender*/, std::uint32_t hint)
+{
+    // Every rebuild below compiles lists: nothing can be done without the context.
+    const bool gl = HasContext() && m_drawable.MakeCurrent();
+    if (hint & CPlot3DDoc::hintDocument)
+    {
+        if (!HasResults())
+        {
+            FreeScene();
+            if (GetSafeHwnd())
+                Invalidate();
+            return;
+        }
+        ResetCamera();
+        m_dragging = 0;
+        m_mode = 2;
+        FreeScene();
+        BuildScene();
+    }
+    else if ((hint & CPlot3DDoc::hintTextures) && gl)
+    {
+        if (CTexturesLibsContainer* textures = CTexturesLibsContainer::GetInstance())
+            textures->CreateGLTexturesOfContext();
+        RebuildComponentLooks();
+    }
+    if (gl)
+    {
+        if (hint & kHintRebuildSections)
+            RebuildSectionObjects();
+        else if (hint & CPlot3DDoc::hintCurrentSection)
+            RemarkCurrentSection();
+        else if (hint & kHintSectionPlanes)
+            UpdateSectionPlanes();
+        if (hint & kHintRebuildStreamlines)
+            BuildStreamlineObjects();
+        else if (hint & kHintRefreshStreamlines)
+            RefreshStreamlines((hint & kHintRetrace) != 0);
+        const bool paletteRow = (hint & kHintPalette) != 0;
+        if (paletteRow)
+        {
+            UpdatePaletteTextures();
+            UpdateComponentColors();
+        }
+        if (hint & kHintSettings)
+        {
+            if (m_clientWidth > 0 && m_clientHeight > 0)
+                SetProjection(m_clientWidth, m_clientHeight, m_pixelAspect,
+                              GetSettings().m_projection);
+            UpdateComponentColors();
+            const CModelViewSettings& settings = GetSettings();
+            m_cursor->lineColor = settings.m_framesColor;
+            m_cursor->handleColor = settings.m_componentsColor;
+            const COLORREF back = settings.m_backgroundColor;
+            const COLORREF fore = settings.m_framesColor;
+            m_triad->lineColor = fore;
+            m_triad->cubeColor = RGB((GetRValue(back) + GetRValue(fore)) / 2,
+                                     (GetGValue(back) + GetGValue(fore)) / 2,
+                                     (GetBValue(back) + GetBValue(fore)) / 2);
+            m_triad->letterColor = fore;
+            if (!paletteRow)
+                (void)BuildFogTexture(nullptr, nullptr, nullptr, false);
+        }
+    }
+    if ((hint & kHintRepaintNow) && GetSafeHwnd())
+        Repaint();
+    if (GetSafeHwnd())
+        Invalidate();
+}
+
+// ---- Camera --------------------------------------------------------------------------------
+
+void CPlot3DViewScene::ResetCamera()
+{
+    static const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const double axis[3] = {0.590284498587329, -0.769273735753856, -0.244503844973474};
+    RotateMatrixAboutAxis(m_rotation, identity, 0.987861057397801, axis);
+    m_zoom = 0.8;
+    m_pan[0] = m_pan[1] = 0;
+}
+
+void CPlot3DViewScene::SetPan(double x, double y)
+{
+    m_pan[0] = x;
+    m_pan[1] = y;
+}
+
+void CPlot3DViewScene::SetRotation(const double rotation[16])
+{
+    std::copy(rotation, rotation + 16, m_rotation);
+}
+
+bool CPlot3DViewScene::FitNode(const CObjManNode* node)
+{
+    double world[6];
+    if (!node || !HasScene() || !GetNodeWorldBox(node, world))
+        return false;
+    double a[3], b[3];
+    m_sceneMatrix.TransformPoint(world, a);
+    m_sceneMatrix.TransformPoint(world + 3, b);
+    FitBox(a, b);
+    return true;
+}
+
+void CPlot3DViewScene::FitBox(const double boxMin[3], const double boxMax[3])
+{
+    double D = 0, d = 0;
+    float c[3];
+    for (int a = 0; a < 3; ++a)
+    {
+        D = std::max(D, m_sceneBox[a + 3] - m_sceneBox[a]);
+        d = std::max(d, std::abs(boxMax[a] - boxMin[a]));
+        c[a] = static_cast<float>((boxMin[a] + boxMax[a]) / 2);
+    }
+    const double* M = m_rotation;
+    const auto x = static_cast<float>(M[0] * c[0] + M[4] * c[1] + M[8] * c[2]);
+    const auto y = static_cast<float>(M[1] * c[0] + M[5] * c[1] + M[9] * c[2]);
+    const auto z = static_cast<float>(M[2] * c[0] + M[6] * c[1] + M[10] * c[2]);
+    const double s = GetSettings().m_projection != 0 ? (8.0 - z) / 8.0 : 1.0;
+    // A box without extent (a point) keeps the zoom: there is nothing to fill the view with.
+    if (d > 0)
+        m_zoom = D / (d * std::sqrt(3.0)) * s;
+    m_pan[0] = -x / s;
+    m_pan[1] = -y / s;
+    if (GetSafeHwnd())
+        Invalidate();
+}
+
+// ---- Fog mode ------------------------------------------------------------------------------
+
+void CPlot3DViewScene::ToggleFogMode()
+{
+    m_fogMode = m_fogMode ? 0 : 1;
+    const bool gl = HasContext() && m_drawable.MakeCurrent();
+    if (m_fogMode)
+    {
+        CSVarDescriptor* variable = nullptr;
+        double low = -DBL_MAX, high = DBL_MAX;
+        const bool ranged = gl && BuildFogTexture(&variable, &low, &high, true);
+        m_fogHidden.clear();
+        std::vector<CObjManSection*> shown;
+        ForEachSectionNode(m_doc.GetSections(),
+                           [&](CObjManSection& node)
+                           {
+                               if (!node.HasFlags(CObjManNode::kHidden))
+                                   shown.push_back(&node);
+                           });
+        for (CObjManSection* node : shown)
+        {
+            m_fogHidden.push_back(node);
+            (void)m_doc.ToggleObjectHidden(node);
+        }
+        if (variable && ranged && low > -DBL_MAX && high < DBL_MAX)
+            m_doc.SetVariablePaletteRange(variable, low, high);
+    }
+    else
+    {
+        // Only nodes still in the tree: a section deleted meanwhile is gone from the list.
+        std::vector<CObjManSection*> remembered;
+        ForEachSectionNode(m_doc.GetSections(),
+                           [&](CObjManSection& node)
+                           {
+                               if (std::find(m_fogHidden.begin(), m_fogHidden.end(), &node) !=
+                                   m_fogHidden.end())
+                                   remembered.push_back(&node);
+                           });
+        for (CObjManSection* node : remembered)
+        {
+            if (kFogOffShowsSections)
+                (void)m_doc.SetObjectHidden(node, false);
+            else
+                (void)m_doc.ToggleObjectHidden(node);
+        }
+        m_fogHidden.clear();
+        if (gl && m_fogTexturePresent)
+        {
+            glDeleteTextures(1, &m_fogTexture);
+            m_fogTexturePresent = 0;
+        }
+    }
+    if (GetSafeHwnd())
+        Invalidate();
+}
+
+// ---- Commands ------------------------------------------------------------------------------
+
+bool CPlot3DViewScene::RunCommand(UINT id)
+{
+    if (!GetCommandState(id).enabled)
+        return false;
+    CObjManNode* current = m_doc.GetCurrentObject();
+    switch (id)
+    {
+    case kFitObject:
+        return FitNode(current);
+    case kHideSelected:
+        return m_doc.ToggleObjectHidden(current);
+    case kUnhideAll:
+        m_doc.UnhideAllComponents();
+        return true;
+    case kShowOverheated:
+        m_showOverheated = m_showOverheated ? 0 : 1;
+        if (GetSafeHwnd())
+            Invalidate();
+        return true;
+    case kFogMode:
+        ToggleFogMode();
+        return true;
+    case kMeshDisplay:
+        if (m_env.settings)
+            m_env.settings->m_bMeshDisplay = m_env.settings->m_bMeshDisplay ? 0 : 1;
+        else
+            m_defaultSettings->m_bMeshDisplay = m_defaultSettings->m_bMeshDisplay ? 0 : 1;
+        m_doc.NotifyViews(nullptr, CPlot3DDoc::hintObjectLook);
+        return true;
+    case kSelectMode:
+        m_mode = 2;
+        return true;
+    default:
+        break;
+    }
+    if (id >= kAppearanceWireframe && id <= kAppearanceVariableMax)
+        return m_doc.SetObjectAppearance(current, static_cast<int>(id - kAppearanceWireframe));
+    if (id >= kAllWireframe && id <= kAllVariableMax)
+        return m_doc.SetObjectAppearance(m_doc.GetComponentsRoot(),
+                                         static_cast<int>(id - kAllWireframe));
+    return false;
+}
+
+TSceneCommandState CPlot3DViewScene::GetCommandState(UINT id) const
+{
+    const CObjManNode* current = m_doc.GetCurrentObject();
+    const bool scene = HasScene();
+    switch (id)
+    {
+    case kFitObject:
+        return {scene && (dynamic_cast<const CObjManComp*>(current) ||
+                          dynamic_cast<const CObjManGroupComp*>(current)),
+                false};
+    case kHideSelected:
+        return {current != nullptr, current && current->HasFlags(CObjManNode::kHidden)};
+    case kUnhideAll:
+        return {scene, false};
+    case kShowOverheated:
+        return {true, m_showOverheated != 0};
+    case kFogMode:
+        return {scene, m_fogMode != 0};
+    case kMeshDisplay:
+        return {true, GetSettings().m_bMeshDisplay != 0};
+    case kSelectMode:
+        return {true, m_mode == 2};
+    default:
+        break;
+    }
+    if (id >= kAppearanceWireframe && id <= kAppearanceVariableMax)
+    {
+        const auto mode = static_cast<std::uint32_t>(id - kAppearanceWireframe);
+        if (!current || !current->HasFlags(CObjManNode::kHasAppearance))
+            return {false, false};
+        const int image = current->GetImageIndex();
+        const bool enabled =
+            !(mode == CObjManNode::kVariableColour && (image == 55 || image == 56));
+        return {enabled, current->GetAppearance() == mode};
+    }
+    if (id >= kAllWireframe && id <= kAllVariableMax)
+        return {m_doc.GetComponentsRoot() != nullptr, false};
+    // The mode, camera, picture, print and AVI rows wait for their code.
+    return {false, false};
+}
+
+TSceneStatusTexts CPlot3DViewScene::GetStatusTexts() const
+{
+    TSceneStatusTexts texts;
+    if (const CSVarDescriptor* variable = GetCurrentScalarVar())
+    {
+        texts.layout = 1;
+        const CString format =
+            LoadResStringOr(kIdsComponentVariable, "Component Surface Variable: %s");
+        texts.panes[1] = FormatString(format.GetString(), variable->m_title.GetString());
+    }
+    if (const auto* node = dynamic_cast<const CObjManSection*>(m_doc.GetCurrentObject()))
+        if (const CPlotSection* section = node->GetSection())
+        {
+            static const unsigned int formats[3] = {kIdsXySection, kIdsXzSection, kIdsYzSection};
+            const int normal = std::clamp(section->GetNormal(), 0, 2);
+            const double position =
+                m_doc.GetUnitsTable().ToDisplay(kLengthQuantity, section->GetPosition(), false);
+            const CString format = LoadResString(formats[normal]);
+            texts.panes[0] = FormatString(format.GetString(), position);
+        }
+    return texts;
+}

@@ -1,0 +1,666 @@
+// CSceneComponent and CScenePackage: a component's seven display lists and its two passes,
+// the domain's wireframe.
+#include "viewer/views/scene3d/CSceneComponent.h"
+
+#include "viewer/views/scene3d/CPlot3DViewScene.h"
+
+#include "viewer/document/CPlot3DDoc.h"
+
+#include "viewer/frame/CObjManComp.h"
+
+#include "viewer/scene/CBoxFacePainter.h"
+#include "viewer/scene/ComponentDrawing.h"
+#include "viewer/scene/ComponentShapes.h"
+#include "viewer/scene/TGLlabels.h"
+
+#include "viewer/app/CModelViewSettings.h"
+#include "viewer/app/CPaletteTable.h"
+
+#include "viewer/fields/CPlotComponent.h"
+#include "viewer/fields/CSVarDescriptor.h"
+#include "viewer/fields/PaletteScale.h"
+
+#include "common/gl/GLPrimitives.h"
+#include "common/looks/IColorLookupTable.h"
+#include "common/textures/CTexturesLibsContainer.h"
+
+#include "model/looks/CVisualPropsSolid.h"
+
+#include "foundation/TAxesOrientation.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+constexpr int kTypeFan = 4;
+constexpr int kTypeVent = 5;
+constexpr int kTypeOpen = 2;
+constexpr int kTypePlanarResistance = 9;
+constexpr int kTypeGauge = 10;
+constexpr int kTypeCooler = 19;
+constexpr int kInclinedFanKind = 59;
+/// The node flag that the scene treats like hidden.
+constexpr std::uint32_t kSceneHidden = 0x100000;
+/// Device parameter codes.
+constexpr int kMaxTemperature = 2;
+constexpr int kAverageSurfaceTemperature = 17;
+constexpr int kTemperatureUnitKind = 19;
+
+constexpr COLORREF kTypeColors[] = {
+    RGB(128, 128, 128), RGB(192, 192, 192), RGB(0, 255, 255),   RGB(64, 192, 0),
+    RGB(255, 255, 0),   RGB(164, 164, 0),   RGB(174, 64, 174),  RGB(64, 64, 224),
+    RGB(0, 255, 0),     RGB(0, 200, 164),   RGB(224, 224, 224), RGB(174, 64, 174),
+    RGB(174, 64, 174),  RGB(174, 64, 174),  RGB(174, 64, 174),  RGB(30, 198, 206),
+    RGB(174, 172, 94),  RGB(255, 128, 0),   RGB(128, 64, 64),   RGB(255, 0, 0),
+    RGB(174, 64, 174),  RGB(174, 64, 174),
+    // A resistor network: a copper brown of its own.
+    RGB(184, 115, 51)};
+
+/// Node kinds a component is not drawn for while surface parts show their meshes.
+bool IsMeshReplacedKind(int kind)
+{
+    switch (kind)
+    {
+    case 16: case 17: case 28: case 29: case 30: case 31: case 34: case 40: case 44: case 52:
+    case 59:
+        return true;
+    default:
+        return false;
+    }
+}
+
+/// Surface parts of these kinds show no edges in a coloured appearance.
+bool HasNoSurfaceEdges(int kind)
+{
+    return kind == 17 || kind == 34 || kind == 46 || kind == 47 || kind == 48;
+}
+
+void Color(COLORREF color, GLubyte alpha = 255)
+{
+    glColor4ub(GetRValue(color), GetGValue(color), GetBValue(color), alpha);
+}
+
+COLORREF LookupColor(int id)
+{
+    return TRegistry<const IColorLookupTable>::Get().GetColor(id);
+}
+
+TAxesOrientation NodeOrientation(const CObjManComp* node)
+{
+    TAxesOrientation orientation;
+    if (!node)
+        return orientation;
+    int matrix[3][3];
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            matrix[r][c] = node->GetData().orientation[static_cast<std::size_t>(3 * r + c)];
+    if (!orientation.FromMatrix(matrix))
+        orientation.SetIdentity();
+    return orientation;
+}
+
+/// The 32 x 32 one-pixel checkerboard.
+const GLubyte* Checkerboard()
+{
+    static GLubyte pattern[128];
+    static const bool made = []
+    {
+        for (int row = 0; row < 32; ++row)
+            for (int b = 0; b < 4; ++b)
+                pattern[4 * row + b] = row % 2 == 0 ? 0x55 : 0xAA;
+        return true;
+    }();
+    (void)made;
+    return pattern;
+}
+
+void TransformBox(const TMatrix4x4& matrix, const double world[6], double out[6])
+{
+    double a[3], b[3];
+    matrix.TransformPoint(world, a);
+    matrix.TransformPoint(world + 3, b);
+    for (int k = 0; k < 3; ++k)
+    {
+        out[k] = std::min(a[k], b[k]);
+        out[k + 3] = std::max(a[k], b[k]);
+    }
+}
+} // namespace
+
+COLORREF GetSceneTypeColor(int type)
+{
+    if (type < 0 || type >= static_cast<int>(std::size(kTypeColors)))
+        return kTypeColors[0];
+    return kTypeColors[type];
+}
+
+std::vector<double> TileGridPositions(double lo, double hi, double step)
+{
+    std::vector<double> out;
+    if (!(step > 0) || !std::isfinite(step) || !std::isfinite(lo) || !std::isfinite(hi))
+        return out;
+    // The count bounds the loop: a step far below the box's precision still ends.
+    const double count = (hi - lo) / step;
+    if (!(count < 1e6))
+        return out;
+    for (int k = 1;; ++k)
+    {
+        const double x = lo + k * step;
+        if (!(x < hi))
+            break;
+        out.push_back(x);
+    }
+    return out;
+}
+
+// ---- CSceneComponent -----------------------------------------------------------------------
+
+CSceneComponent::~CSceneComponent()
+{
+    FreeLists();
+}
+
+void CSceneComponent::SetUp(CPlot3DViewScene& view, const CPlotComponent& part,
+                            const double worldBox[6])
+{
+    m_view = &view;
+    m_doc = &view.GetDocument();
+    m_part = &part;
+    TransformBox(view.GetSceneMatrix(), worldBox, m_box);
+    Build();
+}
+
+void CSceneComponent::InitFromComponent(CPlot3DViewScene& view, const CPlotComponent& part)
+{
+    const TPoint3D& lo = part.GetLowerCorner();
+    const TPoint3D& hi = part.GetUpperCorner();
+    const double box[6] = {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z};
+    SetUp(view, part, box);
+}
+
+void CSceneComponent::InitFromFanGroup(CPlot3DViewScene& view,
+                                       const std::vector<const CPlotComponent*>& members)
+{
+    if (members.empty())
+        return;
+    double box[6] = {DBL_MAX, DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX, -DBL_MAX};
+    for (const CPlotComponent* member : members)
+    {
+        const TPoint3D& lo = member->GetLowerCorner();
+        const TPoint3D& hi = member->GetUpperCorner();
+        box[0] = std::min(box[0], lo.x);
+        box[1] = std::min(box[1], lo.y);
+        box[2] = std::min(box[2], lo.z);
+        box[3] = std::max(box[3], hi.x);
+        box[4] = std::max(box[4], hi.y);
+        box[5] = std::max(box[5], hi.z);
+    }
+    SetUp(view, *members.front(), box);
+}
+
+const CObjManComp* CSceneComponent::GetNode() const
+{
+    return m_doc && m_part ? m_doc->GetComponentNode(m_part).m_node : nullptr;
+}
+
+void CSceneComponent::CallList(int offset) const
+{
+    if (m_lists.count > offset)
+        glCallList(static_cast<GLuint>(m_lists.first + offset));
+}
+
+void CSceneComponent::Build()
+{
+    if (!m_part || !m_view)
+        return;
+    if (m_lists.count == 0 && !m_lists.Allocate(kListCount))
+        return;
+    const auto first = static_cast<GLuint>(m_lists.first);
+    const TMatrix4x4& scene = m_view->GetSceneMatrix();
+
+    glNewList(first + kEdges, GL_COMPILE);
+    GLDrawShapeEdges(*m_part, scene, m_box);
+    glEndList();
+
+    const CObjManComp* node = GetNode();
+    TShapeSource source;
+    source.part = m_part;
+    source.sceneMatrix = &scene;
+    std::copy(m_box, m_box + 6, source.box);
+    source.nodeKind = node ? node->GetKind() : 0;
+    source.floorOrCeiling = node && (node->GetName() == "Floor" || node->GetName() == "Ceiling");
+    if (node && node->GetParent())
+        if (const auto* group = dynamic_cast<const CObjManGroupComp*>(node->GetParent()))
+            source.perforated = group->GetKind() == 49;
+    glNewList(first + kSymbol, GL_COMPILE);
+    DrawShape(source, kShapeSymbol);
+    glEndList();
+    glNewList(first + kPlain, GL_COMPILE);
+    DrawShape(source, kShapePlain);
+    glEndList();
+
+    const CSVarDescriptor* variable = m_view->GetCurrentScalarVar();
+    UpdateValueColorList(variable);
+    BuildVariableList(variable);
+    BuildCustomLists();
+}
+
+void CSceneComponent::FreeLists()
+{
+    m_lists.Free();
+}
+
+bool CSceneComponent::OwnsPickName(int name) const
+{
+    return m_view && m_view->GetPickItem(name) == this;
+}
+
+void CSceneComponent::EmitValueColor(const CSVarDescriptor* variable) const
+{
+    const CVariableStats* stats = variable ? m_part->FindVariableStats(variable) : nullptr;
+    if (variable && stats && m_part->FindSurfaceValues(variable))
+    {
+        const double value =
+            std::clamp(stats->maximum, variable->m_paletteMin, variable->m_paletteMax);
+        const TPaletteEntry& entry =
+            m_view->GetPalette()[PaletteIndex(value, variable->m_paletteMin,
+                                              variable->m_paletteMax)];
+        glColor3ub(entry.red, entry.green, entry.blue);
+        return;
+    }
+    Color(GetSceneTypeColor(m_part->GetType()));
+}
+
+void CSceneComponent::UpdateValueColorList(const CSVarDescriptor* variable)
+{
+    if (m_lists.count == 0)
+        return;
+    glNewList(static_cast<GLuint>(m_lists.first + kValueColor), GL_COMPILE);
+    EmitValueColor(variable);
+    glEndList();
+}
+
+void CSceneComponent::BuildVariableList(const CSVarDescriptor* variable)
+{
+    if (m_lists.count == 0)
+        return;
+    const auto first = static_cast<GLuint>(m_lists.first);
+    glNewList(first + kVariable, GL_COMPILE);
+    if (m_part->GetType() == CPlotComponent::kSolidCylinder)
+    {
+        m_listVariable = nullptr;
+        double value = 0;
+        const CDeviceParamValues* params = m_part->GetDeviceParams(-1);
+        if (variable && variable->m_unitKind == kTemperatureUnitKind && params &&
+            params->FindValue(kAverageSurfaceTemperature, value))
+        {
+            value = std::clamp(value, variable->m_paletteMin, variable->m_paletteMax);
+            const TPaletteEntry& entry = m_view->GetPalette()[PaletteIndex(
+                value, variable->m_paletteMin, variable->m_paletteMax)];
+            glColor3ub(entry.red, entry.green, entry.blue);
+        }
+        else
+            glCallList(first + kValueColor);
+        glCallList(first + kPlain);
+    }
+    else if (const CSurfaceValues* values = variable ? m_part->FindSurfaceValues(variable) : nullptr)
+    {
+        m_listVariable = variable;
+        const CObjManComp* node = GetNode();
+        TShapeSource source;
+        source.part = m_part;
+        source.sceneMatrix = &m_view->GetSceneMatrix();
+        std::copy(m_box, m_box + 6, source.box);
+        source.nodeKind = node ? node->GetKind() : 0;
+        source.values = values;
+        source.min = variable->m_paletteMin;
+        source.max = variable->m_paletteMax;
+        DrawShape(source, kShapeVariable);
+    }
+    else
+    {
+        m_listVariable = nullptr;
+        Color(GetSceneTypeColor(m_part->GetType()));
+        glCallList(first + kPlain);
+    }
+    glEndList();
+}
+
+bool CSceneComponent::GetNodeBox(double box[6]) const
+{
+    const CObjManComp* node = GetNode();
+    if (!node || node->GetParts().empty())
+        return false;
+    std::fill(box, box + 3, DBL_MAX);
+    std::fill(box + 3, box + 6, -DBL_MAX);
+    for (const CPlotComponent* part : node->GetParts())
+    {
+        const TPoint3D& lo = part->GetLowerCorner();
+        const TPoint3D& hi = part->GetUpperCorner();
+        box[0] = std::min(box[0], lo.x);
+        box[1] = std::min(box[1], lo.y);
+        box[2] = std::min(box[2], lo.z);
+        box[3] = std::max(box[3], hi.x);
+        box[4] = std::max(box[4], hi.y);
+        box[5] = std::max(box[5], hi.z);
+    }
+    return true;
+}
+
+void CSceneComponent::BuildCustomLists()
+{
+    if (m_lists.count == 0)
+        return;
+    const auto first = static_cast<GLuint>(m_lists.first);
+    double shapeBox[6];
+    GetShapeBox(*m_part, m_box, shapeBox);
+
+    // The node carries no look of its own in the results: its plain list in its type colour.
+    glNewList(first + kCustom, GL_COMPILE);
+    Color(GetFaceTypeColor());
+    glCallList(first + kPlain);
+    glEndList();
+
+    glNewList(first + kOverheated, GL_COMPILE);
+    double nodeBox[6];
+    CTexturesLibsContainer* textures = CTexturesLibsContainer::GetInstance();
+    if (GetNodeBox(nodeBox) && textures && textures->GetSecondTexture())
+    {
+        CVisualPropsSolid look;
+        look.SetTexture(textures->GetSecondTexture(), 0);
+        double box[6];
+        TransformBox(m_view->GetSceneMatrix(), nodeBox, box);
+        const double* scene = m_view->GetSceneBox();
+        double scale = 0;
+        for (int a = 0; a < 3; ++a)
+            scale = std::max(scale, std::abs(scene[a + 3] - scene[a]));
+        quenvale::CSolidBoxFacePainter painter(scale, box, &look, NodeOrientation(GetNode()));
+        painter.Begin();
+        GLDrawPaintedBox(shapeBox[0], shapeBox[1], shapeBox[2], shapeBox[3], shapeBox[4],
+                         shapeBox[5], &painter);
+        painter.End();
+    }
+    glEndList();
+}
+
+COLORREF CSceneComponent::GetFaceTypeColor() const
+{
+    const CObjManComp* node = GetNode();
+    switch (node ? node->GetKind() : 0)
+    {
+    case 35: return LookupColor(3);
+    case 39: return LookupColor(4);
+    case 54: return LookupColor(10);
+    case 56: return LookupColor(11);
+    case kInclinedFanKind: return GetSceneTypeColor(kTypeFan);
+    default: return GetSceneTypeColor(m_part->GetType());
+    }
+}
+
+bool CSceneComponent::IsOverheated() const
+{
+    if (!m_view || !m_view->IsShowOverheated())
+        return false;
+    const CObjManComp* node = GetNode();
+    if (!node || !node->GetData().maxTemperature)
+        return false;
+    const double limit = *node->GetData().maxTemperature;
+    double highest = 0;
+    const CDeviceParamValues* params = m_part->GetDeviceParams(-1);
+    return params && params->FindValue(kMaxTemperature, highest) && limit > -DBL_MAX &&
+           limit > 0 && limit < highest;
+}
+
+void CSceneComponent::DrawTypeColorFaces(const CObjManComp* node) const
+{
+    const TAxesOrientation orientation = NodeOrientation(node);
+    if (m_part->GetType() == kTypeCooler)
+    {
+        const int i = std::max(0, orientation.GetLocalAxis(1));
+        const int s = orientation.entry[i].sign;
+        const double middle = (m_box[i] + m_box[i + 3]) / 2;
+        double lower[6], upper[6];
+        std::copy(m_box, m_box + 6, lower);
+        std::copy(m_box, m_box + 6, upper);
+        lower[i + 3] = middle;
+        upper[i] = middle;
+        Color(LookupColor(s > 0 ? 1 : 2));
+        GLDrawPaintedBox(upper[0], upper[1], upper[2], upper[3], upper[4], upper[5], nullptr);
+        Color(LookupColor(s > 0 ? 2 : 1));
+        GLDrawPaintedBox(lower[0], lower[1], lower[2], lower[3], lower[4], lower[5], nullptr);
+        return;
+    }
+    if (node && node->GetKind() == 38)
+    {
+        const int i = std::max(0, orientation.GetLocalAxis(2));
+        const int s = orientation.entry[i].sign;
+        const auto* group = dynamic_cast<const CObjManGroupComp*>(node->GetParent());
+        const bool coolingGroup = group && group->GetKind() == 53;
+        const COLORREF c = LookupColor(coolingGroup ? 9 : 6);
+        const COLORREF side = LookupColor(coolingGroup ? 8 : 5);
+        const TBox3D box({m_box[0], m_box[1], m_box[2]}, {m_box[3], m_box[4], m_box[5]});
+        for (int k = 0; k < 6; ++k)
+        {
+            COLORREF color = side;
+            if (k / 2 == i)
+                color = (k % 2 == 0) == (s > 0) ? LookupColor(7) : c;
+            Color(color);
+            GLDrawBoxFaces(box, 1u << k, true, nullptr);
+        }
+        return;
+    }
+    Color(GetFaceTypeColor());
+    CallList(kPlain);
+}
+
+void CSceneComponent::DrawPass(int quality, int pass)
+{
+    if (!m_part || !m_view || m_lists.count == 0)
+        return;
+    const CObjManComp* node = GetNode();
+    const int type = m_part->GetType();
+    const int kind = node ? node->GetKind() : 0;
+    const std::uint32_t flags = node ? node->GetFlags() : 0;
+    auto appearance = static_cast<int>(node ? node->GetAppearance() : CObjManNode::kVariableColour);
+    const bool surface = type == CPlotComponent::kSolidSurface;
+    const bool meshMode = m_doc->IsMeshDisplayMode();
+    if (surface ? !meshMode : meshMode && IsMeshReplacedKind(kind))
+        return;
+    const bool hidden = (flags & (CObjManNode::kHidden | kSceneHidden)) != 0;
+    const bool highlighted = (flags & CObjManNode::kInsideCurrent) != 0;
+    if (hidden)
+    {
+        if (!highlighted)
+            return;
+        appearance = CObjManNode::kWireframe;
+    }
+    glLoadName(static_cast<GLuint>(m_view->AddPickItem(this)));
+    if (quality == kQualityPick && appearance != CObjManNode::kWireframe)
+        appearance = CObjManNode::kTypeColour;
+    else if (quality == kQualityFast)
+    {
+        if (appearance == CObjManNode::kVariableColour)
+            appearance = CObjManNode::kVariableMaxColour;
+        else if (appearance == CObjManNode::kOwnColour)
+            appearance = CObjManNode::kTypeColour;
+    }
+    const CModelViewSettings& settings = m_view->GetSettings();
+
+    if (pass == 0 && appearance != CObjManNode::kWireframe)
+    {
+        glPushAttrib(GL_POLYGON_BIT | GL_ENABLE_BIT | GL_CURRENT_BIT);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(0.5f, 2.0f);
+        if ((type == kTypeOpen || type == kTypeGauge) &&
+            (appearance == CObjManNode::kTypeColour || appearance == CObjManNode::kOwnColour ||
+             appearance == CObjManNode::kVariableMaxColour))
+        {
+            glPolygonStipple(Checkerboard());
+            glEnable(GL_POLYGON_STIPPLE);
+        }
+        int list = -1;
+        switch (appearance)
+        {
+        case CObjManNode::kTypeColour:
+            if (type == kTypeCooler || kind == 38)
+                DrawTypeColorFaces(node);
+            else
+            {
+                Color(GetFaceTypeColor());
+                list = kPlain;
+            }
+            break;
+        case CObjManNode::kOwnColour:
+            list = kCustom;
+            break;
+        case CObjManNode::kVariableColour:
+            if (type == kTypeFan || type == kTypeVent || type == kTypePlanarResistance ||
+                (surface && kind == kInclinedFanKind))
+                CallList(kValueColor);
+            list = kVariable;
+            break;
+        default:
+            CallList(kValueColor);
+            list = kPlain;
+            break;
+        }
+        if (IsOverheated())
+            list = kOverheated;
+        if (list >= 0)
+            CallList(list);
+        glPopAttrib();
+    }
+    else if (pass == 1 &&
+             (appearance == CObjManNode::kWireframe || settings.m_bHighlightEdges != 0))
+    {
+        glPushAttrib(GL_COLOR_BUFFER_BIT | GL_LIGHTING_BIT | GL_LINE_BIT | GL_CURRENT_BIT |
+                     GL_ENABLE_BIT);
+        glDisable(GL_LIGHTING);
+        if (appearance == CObjManNode::kWireframe)
+            Color(kind == kInclinedFanKind ? GetSceneTypeColor(kTypeFan) : GetSceneTypeColor(type));
+        else
+        {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            Color(settings.m_framesColor, 128);
+        }
+        if (appearance == CObjManNode::kWireframe && !hidden)
+            CallList(kSymbol);
+        if (highlighted)
+        {
+            glLineWidth(3.0f);
+            Color(settings.m_selectionColor);
+        }
+        if (!(surface && appearance != CObjManNode::kWireframe && HasNoSurfaceEdges(kind)))
+            CallList(kEdges);
+        glPopAttrib();
+    }
+    glLoadName(0);
+}
+
+void CSceneComponent::DrawLabel(const TGLlabels& labels) const
+{
+    const CObjManComp* node = GetNode();
+    double world[6];
+    if (!node || !GetNodeBox(world))
+        return;
+    const CString& info = node->GetData().info;
+    const std::string_view all(info.GetString(), static_cast<std::size_t>(info.GetLength()));
+    const std::size_t separator = all.find('\x01');
+    const std::string_view text = all.substr(0, separator);
+    double box[6];
+    TransformBox(m_view->GetSceneMatrix(), world, box);
+    if (!text.empty())
+    {
+        const TAxesOrientation orientation = NodeOrientation(node);
+        double origin[3];
+        (void)orientation.OriginCorner(box, box + 3, origin);
+        double matrix[16];
+        orientation.GetGLMatrix(matrix, origin);
+        const double extent[3] = {std::abs(box[3] - box[0]), std::abs(box[4] - box[1]),
+                                  std::abs(box[5] - box[2])};
+        double local[3];
+        orientation.ApplyInverse(extent, local);
+        for (double& v : local)
+            v = std::abs(v);
+        labels.DrawText(text, local, matrix);
+    }
+    if (separator == std::string_view::npos ||
+        !(node->GetName() == "Floor" || node->GetName() == "Ceiling"))
+        return;
+    // "label" 0x01 level 0x01 tile, in model units.
+    const std::string rest(all.substr(separator + 1));
+    char* end = nullptr;
+    const double level = std::strtod(rest.c_str(), &end);
+    const std::size_t second = rest.find('\x01');
+    const double tile = second == std::string::npos ? 0.0 : std::strtod(rest.c_str() + second + 1, nullptr);
+    const double point[3] = {tile, level, tile};
+    double p[3];
+    m_view->GetSceneMatrix().TransformPoint(point, p);
+    const double y = p[1] + 0.001;
+    glBegin(GL_LINES);
+    for (const double x : TileGridPositions(box[0], box[3], p[0] - box[0]))
+    {
+        glVertex3d(x, y, box[2]);
+        glVertex3d(x, y, box[5]);
+    }
+    for (const double z : TileGridPositions(box[2], box[5], p[2] - box[2]))
+    {
+        glVertex3d(box[0], y, z);
+        glVertex3d(box[3], y, z);
+    }
+    glEnd();
+}
+
+// ---- CScenePackage -------------------------------------------------------------------------
+
+CScenePackage::~CScenePackage()
+{
+    FreeLists();
+}
+
+void CScenePackage::Init(CPlot3DViewScene& view)
+{
+    m_view = &view;
+    m_doc = &view.GetDocument();
+    m_hasData = m_doc->IsDataLoaded() ? 1 : 0;
+    std::copy(view.GetSceneBox(), view.GetSceneBox() + 6, m_box);
+    Build();
+}
+
+void CScenePackage::Build()
+{
+    if (m_lists.count == 0 && !m_lists.Allocate(1))
+        return;
+    glNewList(static_cast<GLuint>(m_lists.first), GL_COMPILE);
+    if (m_hasData)
+        GLDrawBoxWireframe(m_box[0], m_box[1], m_box[2], m_box[3], m_box[4], m_box[5]);
+    glEndList();
+}
+
+void CScenePackage::FreeLists()
+{
+    m_lists.Free();
+}
+
+bool CScenePackage::OwnsPickName(int name) const
+{
+    return m_view && m_view->GetPickItem(name) == this;
+}
+
+void CScenePackage::Draw(int /*quality*/)
+{
+    if (!m_view || m_lists.count == 0)
+        return;
+    glLoadName(static_cast<GLuint>(m_view->AddPickItem(this)));
+    glPushAttrib(GL_LIGHTING_BIT | GL_CURRENT_BIT | GL_ENABLE_BIT);
+    glDisable(GL_LIGHTING);
+    Color(m_view->GetSettings().m_framesColor);
+    glCallList(static_cast<GLuint>(m_lists.first));
+    glPopAttrib();
+    glLoadName(0);
+}
