@@ -117,6 +117,24 @@ bool GetNodeWorldBox(const CObjManNode* node, double box[6])
 }
 } // namespace
 
+void MakeSceneMatrices(const double domain[6], TMatrix4x4& scene, TMatrix4x4& inverse)
+{
+    double h = 0;
+    for (int a = 0; a < 3; ++a)
+        h = std::max(h, (domain[a + 3] - domain[a]) / 2);
+    double cube[6];
+    for (int a = 0; a < 3; ++a)
+    {
+        const double c = (domain[a] + domain[a + 3]) / 2;
+        cube[a] = c - h;
+        cube[a + 3] = c + h;
+    }
+    scene = TMatrix4x4();
+    scene.MapBoxToUnitCube(cube);
+    inverse = TMatrix4x4();
+    inverse.MapUnitCubeToBox(cube);
+}
+
 BEGIN_MESSAGE_MAP(CPlot3DViewScene, CWnd)
     ON_WM_PAINT()
     ON_WM_DESTROY()
@@ -333,20 +351,7 @@ void CPlot3DViewScene::BuildScene()
     const std::array<TPoint3D, 3>& domain = m_doc.GetDomainBox();
     const double world[6] = {domain[0].x, domain[0].y, domain[0].z,
                              domain[1].x, domain[1].y, domain[1].z};
-    double h = 0;
-    for (int a = 0; a < 3; ++a)
-        h = std::max(h, (world[a + 3] - world[a]) / 2);
-    double cube[6];
-    for (int a = 0; a < 3; ++a)
-    {
-        const double c = (world[a] + world[a + 3]) / 2;
-        cube[a] = c - h;
-        cube[a + 3] = c + h;
-    }
-    m_sceneMatrix = TMatrix4x4();
-    m_sceneMatrix.MapBoxToUnitCube(cube);
-    m_inverseSceneMatrix = TMatrix4x4();
-    m_inverseSceneMatrix.MapUnitCubeToBox(cube);
+    MakeSceneMatrices(world, m_sceneMatrix, m_inverseSceneMatrix);
     m_sceneMatrix.TransformPoint(world, m_sceneBox);
     m_sceneMatrix.TransformPoint(world + 3, m_sceneBox + 3);
     std::copy(world, world + 6, m_domainBox);

@@ -176,7 +176,7 @@ public:
 
     // Rendering
     void InitGLState();
-    void UpdatePaletteTextures();
+    virtual void UpdatePaletteTextures();
     void SetProjection(int width, int height, double pixelAspect, int perspective);
     void GetAspectScale(int width, int height, double pixelAspect, double& sx, double& sy) const;
     /// One frame into the current draw buffer; the caller swaps.
@@ -271,6 +271,10 @@ private:
 
     DECLARE_MESSAGE_MAP()
 };
+
+/// The scene matrix of a domain box (min x, y, z, max x, y, z) and its inverse: the cube of
+/// side the largest extent, centred on the domain, onto [-1, 1] on every axis.
+void MakeSceneMatrices(const double domain[6], TMatrix4x4& scene, TMatrix4x4& inverse);
 
 /// A clip plane a section asks for: its orientation (0 normal z, 1 y, 2 x), its position on
 /// the normal axis (scene coordinates) and the side it keeps (0: below the plane, 1: above).

@@ -488,7 +488,8 @@ void CPlot3DViewScene::RenderScene(int pick)
     m_pickItems.clear();
     SceneClearColor(settings.m_backgroundColor);
     glDisable(GL_DITHER);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!pick)
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DITHER);
     if (!pick && !m_output)
         SetProjection(m_clientWidth, m_clientHeight, m_pixelAspect, settings.m_projection);

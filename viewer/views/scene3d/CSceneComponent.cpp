@@ -213,6 +213,44 @@ void CSceneComponent::CallList(int offset) const
         glCallList(static_cast<GLuint>(m_lists.first + offset));
 }
 
+TShapeSource CSceneComponent::MakeShapeSource() const
+{
+    const CObjManComp* node = GetNode();
+    TShapeSource source;
+    source.part = m_part;
+    source.sceneMatrix = &m_view->GetSceneMatrix();
+    std::copy(m_box, m_box + 6, source.box);
+    source.nodeKind = node ? node->GetKind() : 0;
+    source.floorOrCeiling = node && (node->GetName() == "Floor" || node->GetName() == "Ceiling");
+    if (node && node->GetParent())
+        if (const auto* group = dynamic_cast<const CObjManGroupComp*>(node->GetParent()))
+            source.perforated = group->GetKind() == 49;
+    return source;
+}
+
+void CSceneComponent::DrawGeometry(int offset, int quality) const
+{
+    if (quality != kQualityPick)
+    {
+        CallList(offset);
+        return;
+    }
+    TShapeSource source = MakeShapeSource();
+    source.symbolsImmediate = true;
+    switch (offset)
+    {
+    case kEdges:
+        GLDrawShapeEdges(*m_part, m_view->GetSceneMatrix(), m_box);
+        break;
+    case kSymbol:
+        DrawShape(source, kShapeSymbol);
+        break;
+    default:
+        DrawShape(source, kShapePlain);
+        break;
+    }
+}
+
 void CSceneComponent::Build()
 {
     if (!m_part || !m_view)
@@ -226,16 +264,7 @@ void CSceneComponent::Build()
     GLDrawShapeEdges(*m_part, scene, m_box);
     glEndList();
 
-    const CObjManComp* node = GetNode();
-    TShapeSource source;
-    source.part = m_part;
-    source.sceneMatrix = &scene;
-    std::copy(m_box, m_box + 6, source.box);
-    source.nodeKind = node ? node->GetKind() : 0;
-    source.floorOrCeiling = node && (node->GetName() == "Floor" || node->GetName() == "Ceiling");
-    if (node && node->GetParent())
-        if (const auto* group = dynamic_cast<const CObjManGroupComp*>(node->GetParent()))
-            source.perforated = group->GetKind() == 49;
+    const TShapeSource source = MakeShapeSource();
     glNewList(first + kSymbol, GL_COMPILE);
     DrawShape(source, kShapeSymbol);
     glEndList();
@@ -528,10 +557,19 @@ void CSceneComponent::DrawPass(int quality, int pass)
             list = kPlain;
             break;
         }
-        if (IsOverheated())
-            list = kOverheated;
-        if (list >= 0)
-            CallList(list);
+        if (quality == kQualityPick)
+        {
+            // Picking needs the geometry only.
+            if (list >= 0)
+                DrawGeometry(kPlain, quality);
+        }
+        else
+        {
+            if (IsOverheated())
+                list = kOverheated;
+            if (list >= 0)
+                CallList(list);
+        }
         glPopAttrib();
     }
     else if (pass == 1 &&
@@ -549,14 +587,14 @@ void CSceneComponent::DrawPass(int quality, int pass)
             Color(settings.m_framesColor, 128);
         }
         if (appearance == CObjManNode::kWireframe && !hidden)
-            CallList(kSymbol);
+            DrawGeometry(kSymbol, quality);
         if (highlighted)
         {
             glLineWidth(3.0f);
             Color(settings.m_selectionColor);
         }
         if (!(surface && appearance != CObjManNode::kWireframe && HasNoSurfaceEdges(kind)))
-            CallList(kEdges);
+            DrawGeometry(kEdges, quality);
         glPopAttrib();
     }
     glLoadName(0);
@@ -652,7 +690,7 @@ bool CScenePackage::OwnsPickName(int name) const
     return m_view && m_view->GetPickItem(name) == this;
 }
 
-void CScenePackage::Draw(int /*quality*/)
+void CScenePackage::Draw(int quality)
 {
     if (!m_view || m_lists.count == 0)
         return;
@@ -660,7 +698,13 @@ void CScenePackage::Draw(int /*quality*/)
     glPushAttrib(GL_LIGHTING_BIT | GL_CURRENT_BIT | GL_ENABLE_BIT);
     glDisable(GL_LIGHTING);
     Color(m_view->GetSettings().m_framesColor);
-    glCallList(static_cast<GLuint>(m_lists.first));
+    if (quality == kQualityPick)
+    {
+        if (m_hasData)
+            GLDrawBoxWireframe(m_box[0], m_box[1], m_box[2], m_box[3], m_box[4], m_box[5]);
+    }
+    else
+        glCallList(static_cast<GLuint>(m_lists.first));
     glPopAttrib();
     glLoadName(0);
 }

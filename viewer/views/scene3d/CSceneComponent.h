@@ -4,6 +4,7 @@
 // display lists once and called on every frame.
 #pragma once
 
+#include "viewer/scene/ComponentDrawing.h"
 #include "viewer/scene/TGLObject.h"
 
 #include "common/gl/TGLDisplayLists.h"
@@ -78,6 +79,11 @@ private:
     /// The value colour of the variable (the statistics maximum), or the type colour.
     void EmitValueColor(const CSVarDescriptor* variable) const;
     void CallList(int offset) const;
+    /// In the pick pass the geometry is drawn as it is compiled: the selection mode of the
+    /// software rasteriser fails on display lists.
+    void DrawGeometry(int offset, int quality) const;
+    /// The source of the shape drawing for the part and its node.
+    TShapeSource MakeShapeSource() const;
     /// The node's box in world coordinates; false without one.
     bool GetNodeBox(double box[6]) const;
     void DrawTypeColorFaces(const CObjManComp* node) const;
