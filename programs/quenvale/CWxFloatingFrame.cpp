@@ -3,9 +3,14 @@
 
 #include "CWxMainFrame.h"
 
+#include <algorithm>
+
 #include "viewer/mainframe/CFloatingFrame.h"
 #include "viewer/mainframe/CMainFrame.h"
 
+#include "platform/TRegistry.h"
+#include "platform/wx/CWxHost.h"
+#include "platform/wx/CWxPeer.h"
 #include "platform/wx/WxText.h"
 
 namespace quenvale
@@ -41,6 +46,34 @@ CWxFloatingFrame::CWxFloatingFrame(CWxMainFrame& main, CFloatingFrame& frame, co
     Bind(wxEVT_SIZE, &CWxFloatingFrame::OnPlaced, this);
     Bind(wxEVT_ICONIZE, &CWxFloatingFrame::OnIconize, this);
     Bind(wxEVT_CLOSE_WINDOW, &CWxFloatingFrame::OnClose, this);
+}
+
+CWxFloatingFrame::~CWxFloatingFrame()
+{
+    // The view's canvas goes with its object, while the frame's window is still there.
+    m_sceneView.reset();
+    if (m_frameWnd.GetSafeHwnd())
+        (void)m_frameWnd.UnsubclassWindow();
+}
+
+CPlot3DViewScene* CWxFloatingFrame::ShowSceneView(CPlot3DDoc& doc,
+                                                  const CPlot3DViewScene::TEnvironment& environment)
+{
+    if (m_sceneView)
+        return m_sceneView.get();
+    auto* host = dynamic_cast<CWxHost*>(&TRegistry<IWindowHost>::Get());
+    if (!host)
+        return nullptr;
+    m_framePeer = CWxPeer::Create(*host, EWndKind::Custom, 0, WS_VISIBLE, nullptr, this);
+    if (!m_framePeer || !m_frameWnd.SubclassWindow(m_framePeer->GetHandle()))
+        return nullptr;
+    const wxSize size = GetClientSize();
+    auto view = std::make_unique<CPlot3DViewScene>(doc, environment);
+    if (!view->CreateView(&m_frameWnd,
+                          CRect(0, 0, std::max(size.x, 1), std::max(size.y, 1)), 1))
+        return nullptr;
+    m_sceneView = std::move(view);
+    return m_sceneView.get();
 }
 
 CString CWxFloatingFrame::GetWindowTitle() const
@@ -110,6 +143,11 @@ void CWxFloatingFrame::OnActivate(wxActivateEvent& event)
 void CWxFloatingFrame::OnPlaced(wxEvent& event)
 {
     event.Skip();
+    if (m_sceneView && m_sceneView->GetSafeHwnd() && event.GetEventType() == wxEVT_SIZE)
+    {
+        const wxSize size = GetClientSize();
+        m_sceneView->MoveWindow(0, 0, size.x, size.y);
+    }
     if (!m_detached && m_frame.GetWindow() == this)
         m_main.GetFrame().OnFloatingFramePlaced(&m_frame);
 }

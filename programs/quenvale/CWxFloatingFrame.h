@@ -4,11 +4,19 @@
 // program's keys (Alt+F4, Ctrl+Tab, Alt with a letter) to the main frame.
 #pragma once
 
+#include "viewer/views/scene3d/CPlot3DViewScene.h"
+
 #include "viewer/mainframe/IFloatingFrameWindow.h"
+
+#include "platform/window/CWnd.h"
 
 #include <wx/frame.h>
 
+#include <memory>
+
 class CFloatingFrame;
+class CPlot3DDoc;
+class CWndPeer;
 
 namespace quenvale
 {
@@ -18,6 +26,12 @@ class CWxFloatingFrame : public wxFrame, public IFloatingFrameWindow
 {
 public:
     CWxFloatingFrame(CWxMainFrame& main, CFloatingFrame& frame, const wxString& title);
+    ~CWxFloatingFrame() override;
+
+    /// Puts the 3-D results view over `doc` into the frame, filling its client area.
+    CPlot3DViewScene* ShowSceneView(CPlot3DDoc& doc,
+                                    const CPlot3DViewScene::TEnvironment& environment);
+    CPlot3DViewScene* GetSceneView() const { return m_sceneView.get(); }
 
     CString GetWindowTitle() const override;
     void SetWindowTitle(const CString& title) override;
@@ -47,5 +61,9 @@ private:
     CWxMainFrame& m_main;
     CFloatingFrame& m_frame;
     bool m_detached = false;
+    /// The frame's own peer and window, in which the layer's views live.
+    std::unique_ptr<CWndPeer> m_framePeer;
+    CWnd m_frameWnd;
+    std::unique_ptr<CPlot3DViewScene> m_sceneView;
 };
 } // namespace quenvale

@@ -20,6 +20,7 @@
 #include "foundation/dialogs/CUnitsSetupDlg.h"
 
 #include "platform/CResourceStore.h"
+#include "platform/gl/CGLOutlineFont.h"
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
 #include "platform/wx/WxFileChooser.h"
@@ -65,6 +66,15 @@ constexpr UINT kObjectsManagerWindow = 33062;
 constexpr UINT kPaletteWindow = 33064;
 constexpr UINT kSectionWindow = 33073;
 constexpr UINT kXyPlotWindow = 33081;
+constexpr UINT kReload = 33016;
+
+/// The rows the 3-D view decides about while it exists.
+bool IsSceneViewCommand(UINT command)
+{
+    return command == 33150 || command == 33161 || command == 33078 ||
+           (command >= 33162 && command <= 33166) || command == 33181 || command == 33187 ||
+           command == 33192 || (command >= 33127 && command <= 33131);
+}
 constexpr int kImageWidth = CToolBar_Main::kImageWidth;
 constexpr int kImageHeight = CToolBar_Main::kImageHeight;
 constexpr int kToolBarHeight = CToolBar_Main::kHeight;
@@ -548,7 +558,13 @@ bool CWxMainFrame::RunCommand(UINT command)
     case kDefaultHelp:
         WinHelp();
         return true;
+    case kReload:
+        if (CPlot3DDoc* doc = m_viewer.GetDocument(); doc && doc->IsDataLoaded())
+            doc->OnReload();
+        return true;
     default:
+        if (m_pSceneView && m_pSceneView->RunCommand(command))
+            return true;
         return m_frame.OnCommand(command);
     }
 }
@@ -648,6 +664,14 @@ void CWxMainFrame::OnUpdateMenu(wxUpdateUIEvent& event)
         event.Check(m_pStatusBar->IsShown());
         return;
     }
+    if (m_pSceneView && IsSceneViewCommand(command))
+    {
+        const TSceneCommandState state = m_pSceneView->GetCommandState(command);
+        event.Enable(state.enabled);
+        if (event.IsCheckable())
+            event.Check(state.checked);
+        return;
+    }
     if (FindMainFrameCommand(command) ||
         (command >= CFloatingFrameList::kFirstWindowCommand &&
          command <= CFloatingFrameList::kLastWindowCommand) ||
@@ -732,6 +756,17 @@ IFloatingFrameWindow* CWxMainFrame::CreateFloatingWindow(CFloatingFrame& frame,
     const CString documentTitle = doc && !doc->GetTitle().IsEmpty() ? doc->GetTitle() : "Untitled";
     auto* window = new CWxFloatingFrame(*this, frame, ToWx(documentTitle + " - " + title));
     m_windows[&frame] = window;
+    if (frame.GetKind() == EFloatingFrameKind::Model && m_viewer.GetDocument())
+    {
+        // The 3-D frame holds the results view.
+        static const TGLFontSpec labelFont;
+        CPlot3DViewScene::TEnvironment environment;
+        environment.settings = m_viewer.GetSettings().profile->m_pModelView.get();
+        environment.palettes = &m_viewer.GetPalettes();
+        environment.labelFont = &labelFont;
+        m_viewer.GetDocument()->SetModelViewSettings(environment.settings);
+        m_pSceneView = window->ShowSceneView(*m_viewer.GetDocument(), environment);
+    }
     return window;
 }
 
@@ -740,6 +775,8 @@ void CWxMainFrame::DestroyFloatingWindow(CFloatingFrame& frame)
     const auto found = m_windows.find(&frame);
     if (found == m_windows.end())
         return;
+    if (found->second->GetSceneView() == m_pSceneView)
+        m_pSceneView = nullptr;
     found->second->Detach();
     found->second->Destroy();
     m_windows.erase(found);

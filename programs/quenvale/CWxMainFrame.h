@@ -20,6 +20,7 @@
 #include <map>
 #include <vector>
 
+class CPlot3DViewScene;
 class CWxStatusBar;
 class wxOwnerDrawnComboBox;
 class wxDropFilesEvent;
@@ -133,6 +134,8 @@ private:
     std::vector<TMenuNode> m_contextMenus;
     CWxCommandIds m_ids;
     std::map<const CFloatingFrame*, CWxFloatingFrame*> m_windows;
+    /// The 3-D frame's view; null while there is none.
+    CPlot3DViewScene* m_pSceneView = nullptr;
     bool m_created = false;
 };
 } // namespace quenvale

@@ -9,7 +9,18 @@
 #include "tests/viewer/reader/PlotFileSamples.h"
 
 #include "CAppObj.h"
+#include "CWxFloatingFrame.h"
 #include "CWxMainFrame.h"
+
+#include "viewer/views/scene3d/CPlot3DViewScene.h"
+#include "viewer/views/scene3d/CSceneComponent.h"
+
+#include "viewer/app/CAppProfile.h"
+#include "viewer/app/CModelViewSettings.h"
+#include "viewer/app/CPaletteTable.h"
+
+#include "viewer/fields/CSVarDescriptor.h"
+#include "viewer/fields/PaletteScale.h"
 
 #include "viewer/mainframe/CFloatingFrame.h"
 #include "viewer/mainframe/CToolBar_Main.h"
@@ -34,7 +45,12 @@
 #include <wx/menu.h>
 #include <wx/odcombo.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -432,3 +448,150 @@ TEST_F(CWxMainFrameGuiTest, ToolbarButtonsPostTheirCommandsAndUnitsStaysPressedW
 }
 
 } // namespace
+
+namespace
+{
+/// The colour of a pixel of the X screen (root window), 0xBBGGRR.
+COLORREF ScreenPixel(int x, int y)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return 0xFFFFFFFF;
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+    COLORREF colour = 0xFFFFFFFF;
+    if (image)
+    {
+        const unsigned long p = XGetPixel(image, 0, 0);
+        colour = RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return colour;
+}
+
+/// The root window as a binary PPM, to look at.
+void SaveScreen(const std::string& path)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return;
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, root, &attributes);
+    XImage* image = XGetImage(display, root, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image)
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "P6\n" << attributes.width << " " << attributes.height << "\n255\n";
+        for (int y = 0; y < attributes.height; ++y)
+            for (int x = 0; x < attributes.width; ++x)
+            {
+                const unsigned long p = XGetPixel(image, x, y);
+                out.put(static_cast<char>((p >> 16) & 0xFF));
+                out.put(static_cast<char>((p >> 8) & 0xFF));
+                out.put(static_cast<char>(p & 0xFF));
+            }
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+}
+
+/// Lighting scales a colour and adds some white: its direction tells it.
+double Chroma(COLORREF a, COLORREF b)
+{
+    const double va[3] = {double(GetRValue(a)), double(GetGValue(a)), double(GetBValue(a))};
+    const double vb[3] = {double(GetRValue(b)), double(GetGValue(b)), double(GetBValue(b))};
+    double dot = 0, na = 0, nb = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        dot += va[i] * vb[i];
+        na += va[i] * va[i];
+        nb += vb[i] * vb[i];
+    }
+    return na == 0 || nb == 0 ? 1 : 1 - dot / std::sqrt(na * nb);
+}
+} // namespace
+
+TEST_F(CWxMainFrameGuiTest, TheThreeDFrameShowsTheBlockInItsAppearance)
+{
+    // A block in the middle cell of a 3 x 3 x 3 domain with T on its faces.
+    TPlotFileModel model = SmallModel();
+    model.grids[0].axes = {std::vector<float>{0, 1, 2, 3}, std::vector<float>{0, 1, 2, 3},
+                           std::vector<float>{0, 1, 2, 3}};
+    model.steps[0].fields = {{1, {{1, NodeValues(4, 4, 4, 300.0f)}}}};
+    TPlotComponentRecord block = Component(0, 1, "block");
+    block.box = {2, 3, 2, 3, 2, 3};
+    block.surfaceVariableCount = 1;
+    model.components = {block};
+    model.steps[0].surfaceValues = {{{1, std::vector<float>(24, 350.0f)}}};
+    model.steps[0].deviceParams = {{}};
+    Start();
+    ASSERT_TRUE(m_viewer->OpenDocumentFile(Write("block.plt", model).c_str()));
+    CFloatingFrame* frame = m_frame->GetFrame().CreateModelFrame();
+    ASSERT_TRUE(frame);
+    auto* window = dynamic_cast<quenvale::CWxFloatingFrame*>(frame->GetWindow());
+    ASSERT_TRUE(window);
+    CPlot3DViewScene* view = window->GetSceneView();
+    ASSERT_TRUE(view);
+    wxWindow* canvas = window->GetChildren().empty() ? nullptr : window->GetChildren().front();
+    ASSERT_TRUE(canvas);
+    // The canvas takes its context once it is on the screen; the scene is built then.
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            canvas->Refresh();
+            wxYield();
+            return canvas->IsShownOnScreen() && canvas->GetSize().x > 100 && view->HasScene();
+        },
+        10));
+    // The block lies at the scene's centre, which every camera keeps in the window's middle;
+    // the default camera puts its nearest corner there, with its left face below and left.
+    const wxPoint origin = canvas->GetScreenPosition();
+    const int cx = origin.x + canvas->GetSize().x / 2 - 40;
+    const int cy = origin.y + canvas->GetSize().y / 2 + 30;
+    const COLORREF background = m_viewer->GetSettings().profile->m_pModelView->m_backgroundColor;
+    const COLORREF typeColour = RGB(174, 64, 174);
+    const auto shows = [&](const std::function<bool(COLORREF)>& test)
+    {
+        return WaitFor(
+            [&]
+            {
+                canvas->Refresh();
+                wxYield();
+                return test(ScreenPixel(cx, cy));
+            },
+            10);
+    };
+    // The flat components list starts in the component-type colours.
+    EXPECT_TRUE(shows([&](COLORREF c) { return Chroma(c, typeColour) < 0.02; }))
+        << std::hex << ScreenPixel(cx, cy);
+    if (const char* shot = std::getenv("QUENVALE_SHOT"))
+        SaveScreen(shot);
+    const auto click = [this](UINT command)
+    {
+        wxAuiToolBar* standard = m_frame->GetToolBar(CToolBar_Main::kId);
+        wxCommandEvent event(wxEVT_TOOL, m_frame->WxIdOf(command));
+        event.SetEventObject(standard);
+        standard->GetEventHandler()->ProcessEvent(event);
+    };
+    // The standard toolbar's appearance buttons: wireframe leaves the middle to the background,
+    // the variable colour paints the block in the palette's colour of 350.
+    click(33127);
+    EXPECT_TRUE(shows([&](COLORREF c) { return c == background; })) << std::hex
+                                                                     << ScreenPixel(cx, cy);
+    click(33130);
+    const TPaletteEntry* palette = m_viewer->GetPalettes().GetCurrentPalette();
+    CSVarDescriptor* t = m_viewer->GetDocument()->FindScalarVariable("T");
+    ASSERT_TRUE(palette && t);
+    const TPaletteEntry& entry =
+        palette[PaletteIndex(350, t->m_paletteMin, t->m_paletteMax)];
+    const COLORREF valueColour = RGB(entry.red, entry.green, entry.blue);
+    EXPECT_TRUE(shows([&](COLORREF c) { return Chroma(c, valueColour) < Chroma(c, typeColour); }))
+        << std::hex << ScreenPixel(cx, cy);
+    // F5 reads the file again: the scene is built anew, whole.
+    Run(33016);
+    EXPECT_EQ(view->GetComponents().size(), 1u);
+    EXPECT_TRUE(shows([&](COLORREF c) { return Chroma(c, typeColour) < 0.02; }))
+        << std::hex << ScreenPixel(cx, cy);
+}

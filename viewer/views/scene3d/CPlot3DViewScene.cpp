@@ -239,6 +239,9 @@ BOOL CPlot3DViewScene::CreateView(CWnd* parent, const CRect& rect, UINT id)
                 m_labels->Configure(fore, m_env.labelFont);
                 m_cursor->AllocateLists();
                 BuildSymbolLists();
+                // A window that got its context late builds the scene it could not build yet.
+                if (!m_package && HasResults())
+                    BuildScene();
             });
         (void)m_drawable.MakeCurrent();
     }
