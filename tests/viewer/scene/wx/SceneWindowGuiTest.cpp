@@ -55,6 +55,10 @@ TEST(SceneWindowGuiTest, TriadFanAndLabelShowInAWindow)
     const int w = drawable.GetSurface()->GetWidth(), h = drawable.GetSurface()->GetHeight();
     ASSERT_EQ(w, 256);
     ASSERT_EQ(h, 256);
+    // The section rectangles of the 3-D view mask with the stencil: the canvas has 8 bits.
+    GLint stencilBits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    EXPECT_EQ(stencilBits, 8);
 
     const TGLFontSpec font{"sans", 700};
     TGLAxesTriad triad(1);
