@@ -461,7 +461,13 @@ void CPlot3DViewScene::UpdateSectionPlanes()
 
 void CPlot3DViewScene::BuildScalarRects() {}
 
-void CPlot3DViewScene::BuildStreamlineObjects() {}
+void CPlot3DViewScene::BuildStreamlineObjects()
+{
+    FreeStreamlineObjects();
+}
+
+// The streamline objects come with the scene's streamlines.
+void CPlot3DViewScene::FreeStreamlineObjects() {}
 
 void CPlot3DViewScene::RefreshStreamlines(bool /*retrace*/) {}
 

@@ -155,6 +155,7 @@ public:
     virtual void UpdateSectionPlanes();
     virtual void BuildScalarRects();
     virtual void BuildStreamlineObjects();
+    void FreeStreamlineObjects();
     virtual void RefreshStreamlines(bool retrace);
     /// Every component object takes the component variable (none: nothing).
     virtual void UpdateComponentColors();
@@ -203,6 +204,16 @@ public:
     bool RunCommand(UINT id);
     TSceneCommandState GetCommandState(UINT id) const;
     TSceneStatusTexts GetStatusTexts() const;
+    /// Writes the status texts into the main status bar (SetLayout, SetText, as the viewer's
+    /// status bar offers them).
+    template <class Bar> void UpdateStatusBar(Bar& bar) const
+    {
+        const TSceneStatusTexts texts = GetStatusTexts();
+        bar.SetLayout(texts.layout);
+        if (texts.layout == 1)
+            bar.SetText(1, texts.panes[1].GetString());
+        bar.SetText(0, texts.panes[0].GetString());
+    }
 
     /// Restores the window context's state after the window goes (also from the destructor).
     void DestroyContext();

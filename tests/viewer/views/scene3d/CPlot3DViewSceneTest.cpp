@@ -517,10 +517,18 @@ TEST_F(CScene3DTest, AppearanceRowsFollowTheCurrentNode)
     // The standard toolbar's rows set every component.
     ASSERT_TRUE(m_view->RunCommand(CPlot3DViewScene::kAllWireframe));
     EXPECT_EQ(NodeOf(0)->GetAppearance(), static_cast<std::uint32_t>(CObjManNode::kWireframe));
-    // The status bar names the component variable.
-    const TSceneStatusTexts texts = m_view->GetStatusTexts();
-    EXPECT_EQ(texts.layout, 1);
-    EXPECT_EQ(texts.panes[1], "Component Surface Variable: Temperature");
+    // The status bar names the component variable in its second pane.
+    struct TBar
+    {
+        int layout = -1;
+        std::string panes[2];
+        void SetLayout(int kind) { layout = kind; }
+        void SetText(int pane, const char* text) { panes[pane] = text; }
+    } bar;
+    m_view->UpdateStatusBar(bar);
+    EXPECT_EQ(bar.layout, 1);
+    EXPECT_EQ(bar.panes[1], "Component Surface Variable: Temperature");
+    EXPECT_EQ(bar.panes[0], "");
 }
 
 TEST_F(CScene3DTest, WithoutResultsThereIsNoSceneAndNoSceneCommand)
