@@ -7,25 +7,43 @@
 #include "tests/platform/TempFolder.h"
 #include "tests/viewer/document/ProbeAndSection.h"
 
+#include "viewer/views/scene3d/CPlot3DViewScene.h"
+#include "viewer/views/scene3d/CSceneComponent.h"
+
 #include "viewer/document/CPlot3DDoc.h"
+
+#include "viewer/app/CModelViewSettings.h"
+#include "viewer/app/CPaletteTable.h"
 
 #include "viewer/componentdata/CZuvLibraryLoader.h"
 
 #include "viewer/frame/CObjManComp.h"
 #include "viewer/frame/CObjManNode.h"
 
+#include "viewer/fields/CGrid.h"
+#include "viewer/fields/CPlotComponent.h"
 #include "viewer/fields/CPlotSection.h"
+#include "viewer/fields/CSVarDescriptor.h"
+#include "viewer/fields/PaletteScale.h"
 #include "viewer/fields/CScalarField.h"
 #include "viewer/fields/CScalarFieldContainer.h"
 
 #include "solver/run/SolverRunFiles.h"
 
+#include "foundation/DibFiles.h"
+#include "foundation/TDIBMem.h"
+
 #include "platform/CScriptedUiService.h"
+#include "platform/window/CDialog.h"
+#include "platform/window/CDialogTemplate.h"
+#include "platform/window/CHeadlessHost.h"
 #include "platform/CStringTable.h"
 #include "platform/TRegistry.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cfloat>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -343,4 +361,138 @@ TEST_F(ResultsChainTest, ComponentTreeNamesTheSampleComponent)
     EXPECT_NE(s_doc->GetComponentsRoot()->GetName(), "Components list")
         << "the component data did not load: the flat list stands in";
     EXPECT_NE(FindNode(s_doc->GetComponentsRoot(), kSampleComponent), nullptr);
+}
+
+TEST_F(ResultsChainTest, ThreeDViewColoursTheBlockByItsSurfaceTemperatures)
+{
+    ASSERT_TRUE(s_opened);
+    constexpr UINT kParentTemplate = 64436;
+    constexpr int kWidth = 400, kHeight = 300;
+    CHeadlessHost host;
+    host.Install();
+    CDialogTemplate::Register(CDialogTemplate::Parse(
+        R"({"id": )" + std::to_string(kParentTemplate) + R"(, "controls": []})",
+        "chain-view-parent"));
+    CDialog parent;
+    ASSERT_TRUE(parent.Create(kParentTemplate));
+    TDIBMem builtIn;
+    ASSERT_TRUE(LoadDibResource("quenvale/bitmaps/103.bmp", builtIn));
+    CPaletteTable palettes;
+    palettes.Load(&builtIn, nullptr, 0);
+    const TPaletteEntry* palette = palettes.GetCurrentPalette();
+    CModelViewSettings settings;
+    settings.m_bShowAxesTriad = 0;
+    settings.m_bShowMinMax = 0;
+    settings.m_projection = 0;
+    s_doc->SetModelViewSettings(&settings);
+    s_doc->SetCurrentObject(nullptr);
+    CSVarDescriptor* t = s_doc->FindScalarVariable("T");
+    ASSERT_TRUE(t);
+
+    // The block's part.
+    const CPlotComponent* block = nullptr;
+    for (int i = 0; i < s_doc->GetPlotComponentCount(); ++i)
+        if (std::abs(s_doc->GetPlotComponent(i)->GetLowerCorner().x - kSampleLow) < 1e-6 &&
+            std::abs(s_doc->GetPlotComponent(i)->GetUpperCorner().y - kSampleHigh) < 1e-6)
+            block = s_doc->GetPlotComponent(i);
+    ASSERT_TRUE(block);
+    if (CObjManComp* node = const_cast<CObjManComp*>(s_doc->GetComponentNode(block).m_node))
+        ASSERT_TRUE(s_doc->SetObjectAppearance(node, CObjManNode::kVariableColour));
+
+    CPlot3DViewScene::TEnvironment environment;
+    environment.settings = &settings;
+    environment.palettes = &palettes;
+    CPlot3DViewScene view(*s_doc, environment);
+    ASSERT_TRUE(view.CreateView(&parent, CRect(0, 0, kWidth, kHeight), 1000));
+    ASSERT_TRUE(view.HasScene());
+    // Looking down -y: scene y turned onto the eye's z; the domain's middle is the window's.
+    const double down[16] = {1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1};
+    view.SetRotation(down);
+    view.SetZoom(1);
+    std::vector<std::uint32_t> pixels;
+    const auto frame = [&]
+    {
+        ASSERT_TRUE(view.GetDrawable().MakeCurrent());
+        view.RenderScene(0);
+        pixels = view.GetDrawable().GetSurface()->ReadPixels();
+        ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kWidth * kHeight));
+    };
+    const auto pixel = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * kWidth + x)]; };
+    // The palette entry nearest in hue to a pixel (the light scales it and adds some white).
+    const auto nearestEntry = [&](std::uint32_t p)
+    {
+        const double c[3] = {double(p & 0xFF), double((p >> 8) & 0xFF), double((p >> 16) & 0xFF)};
+        int best = 0;
+        double bestScore = -2;
+        for (int i = 0; i < 256; ++i)
+        {
+            const double e[3] = {double(palette[i].red), double(palette[i].green),
+                                 double(palette[i].blue)};
+            const double dot = c[0] * e[0] + c[1] * e[1] + c[2] * e[2];
+            const double norm = std::sqrt((c[0] * c[0] + c[1] * c[1] + c[2] * c[2]) *
+                                          (e[0] * e[0] + e[1] * e[1] + e[2] * e[2]));
+            const double score = norm > 0 ? dot / norm : -1;
+            if (score > bestScore)
+            {
+                bestScore = score;
+                best = i;
+            }
+        }
+        return best;
+    };
+    ASSERT_NO_FATAL_FAILURE(frame());
+    // The enclosure is its wireframe in the Frames colour: the domain's edge on the left is
+    // black, the air inside it the background.
+    bool edge = false;
+    for (int x = 47; x <= 53; ++x)
+        edge = edge || (pixel(x, kHeight / 2) & 0xFFFFFF) == settings.m_framesColor;
+    EXPECT_TRUE(edge);
+    EXPECT_EQ(pixel(100, kHeight / 2) & 0xFFFFFF, settings.m_backgroundColor);
+
+    // Without surface values (the stand-in solver writes none yet) the variable colour falls
+    // back to the type colour; the checks by value wait for them.
+    const CSurfaceValues* values = block->FindSurfaceValues(t);
+    if (!values)
+    {
+        const std::uint32_t p = pixel(kWidth / 2, kHeight / 2) & 0xFFFFFF;
+        const COLORREF type = GetSceneTypeColor(block->GetType());
+        const double dot = double(GetRValue(p)) * GetRValue(type) +
+                           double(GetGValue(p)) * GetGValue(type) +
+                           double(GetBValue(p)) * GetBValue(type);
+        const double norms =
+            std::hypot(GetRValue(p), GetGValue(p), GetBValue(p)) *
+            std::hypot(GetRValue(type), GetGValue(type), GetBValue(type));
+        EXPECT_GT(dot / norms, 0.98) << std::hex << p;
+        s_doc->SetModelViewSettings(nullptr);
+        parent.DestroyWindow();
+        host.Uninstall();
+        GTEST_SKIP() << "the plot file holds no surface values of the block";
+    }
+    const std::vector<std::array<int, 3>> nodes = block->GetSurfaceNodes();
+    ASSERT_EQ(static_cast<int>(nodes.size()), values->GetCount());
+    double middle = std::nan(""), lowest = DBL_MAX;
+    for (int v = 0; v < values->GetCount(); ++v)
+    {
+        lowest = std::min(lowest, (*values)[v]);
+        const std::array<int, 3>& n = nodes[static_cast<std::size_t>(v)];
+        const double p[3] = {block->GetGrid()->GetAxis(0)[n[0]], block->GetGrid()->GetAxis(1)[n[1]],
+                             block->GetGrid()->GetAxis(2)[n[2]]};
+        if (std::abs(p[0] - 0.5) < 1e-9 && std::abs(p[1] - kSampleHigh) < 1e-9 &&
+            std::abs(p[2] - 0.5) < 1e-9)
+            middle = (*values)[v];
+    }
+    ASSERT_FALSE(std::isnan(middle));
+    const int expected = PaletteIndex(middle, t->m_paletteMin, t->m_paletteMax);
+    EXPECT_NEAR(nearestEntry(pixel(kWidth / 2, kHeight / 2)), expected, 2)
+        << "T " << middle << " K in " << t->m_paletteMin << ".." << t->m_paletteMax;
+
+    // A palette range below the block's lowest surface temperature: the top colour all over.
+    s_doc->SetVariablePaletteRange(t, t->m_domainMin, lowest - 1e-3 * (lowest - t->m_domainMin));
+    ASSERT_LT(t->m_paletteMax, lowest);
+    ASSERT_NO_FATAL_FAILURE(frame());
+    for (const auto& [dx, dy] : {std::pair{0, 0}, {-10, 10}, {10, -10}})
+        EXPECT_NEAR(nearestEntry(pixel(kWidth / 2 + dx, kHeight / 2 + dy)), 255, 2) << dx;
+    s_doc->SetModelViewSettings(nullptr);
+    parent.DestroyWindow();
+    host.Uninstall();
 }
