@@ -185,11 +185,7 @@ std::map<int, double>& PairedRatios()
     return s_ratios;
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? std::nan("") : values[values.size() / 2];
-}
+using bench::Median;
 
 void DrawList(TModel& model)
 {

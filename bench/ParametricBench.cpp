@@ -86,11 +86,7 @@ void BM_CloneGeneratedParts(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? std::nan("") : values[values.size() / 2];
-}
+using bench::Median;
 
 /// Processor seconds of one call of `work`, the mean over `repeats` calls.
 template <class Work> double Seconds(int repeats, Work&& work)

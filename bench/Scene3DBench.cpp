@@ -4,6 +4,8 @@
 // the 10^5 build at most 12 times the 10^4 one). Frames per second and LP_NUM_THREADS (the
 // software rasteriser's threads) are reported; each ratio takes medians of rounds that run
 // both of its sides one after the other.
+#include "BenchFit.h"
+
 #include "viewer/views/scene3d/CPlot3DViewScene.h"
 #include "viewer/views/scene3d/CSceneComponent.h"
 
@@ -112,10 +114,10 @@ struct TBench
         if (scene)
             return *scene;
         scene = std::make_unique<TScene>();
-        const std::string path = (std::filesystem::temp_directory_path() /
-                                  ("scene3d-bench-" + std::to_string(getpid()) + "-" +
-                                   std::to_string(count) + ".plt"))
-                                     .string();
+        const std::string path =
+            (std::filesystem::temp_directory_path() /
+             ("scene3d-bench-" + std::to_string(getpid()) + "-" + std::to_string(count) + ".plt"))
+                .string();
         std::string cause;
         if (!CPlotFileWriter::Write(path, BoxesModel(count), cause))
             return *scene;
@@ -133,7 +135,7 @@ struct TBench
             return *scene;
         const int strip[6][4] = {{0, 4, 2, 6}, {1, 3, 5, 7}, {0, 1, 4, 5},
                                  {2, 6, 3, 7}, {0, 2, 1, 3}, {4, 5, 6, 7}};
-        const float normal[6][3] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0},
+        const float normal[6][3] = {{-1, 0, 0}, {1, 0, 0},  {0, -1, 0},
                                     {0, 1, 0},  {0, 0, -1}, {0, 0, 1}};
         for (const auto& component : scene->view->GetComponents())
         {
@@ -142,10 +144,10 @@ struct TBench
                 for (const int k : {0, 1, 2, 2, 1, 3})
                 {
                     const int c = strip[f][k];
-                    scene->triangles.insert(
-                        scene->triangles.end(),
-                        {float(c & 1 ? b[3] : b[0]), float(c & 2 ? b[4] : b[1]),
-                         float(c & 4 ? b[5] : b[2]), normal[f][0], normal[f][1], normal[f][2]});
+                    scene->triangles.insert(scene->triangles.end(),
+                                            {float(c & 1 ? b[3] : b[0]), float(c & 2 ? b[4] : b[1]),
+                                             float(c & 4 ? b[5] : b[2]), normal[f][0], normal[f][1],
+                                             normal[f][2]});
                 }
         }
         scene->ok = true;
@@ -167,11 +169,7 @@ double Seconds(const std::function<void()>& work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? std::nan("") : values[values.size() / 2];
-}
+using bench::Median;
 
 /// The same triangles as one array, cleared and seen through the view's camera and light.
 void BareDraw(TScene& scene)
@@ -216,7 +214,12 @@ void BM_Frame(benchmark::State& state)
     state.counters["frames_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Frame)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Frame)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 void BM_BareDraw(benchmark::State& state)
 {
@@ -229,7 +232,12 @@ void BM_BareDraw(benchmark::State& state)
     state.counters["frames_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_BareDraw)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_BareDraw)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 void BM_BuildScene(benchmark::State& state)
 {
@@ -242,7 +250,12 @@ void BM_BuildScene(benchmark::State& state)
         scene->view->BuildScene();
     }
 }
-BENCHMARK(BM_BuildScene)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_BuildScene)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 /// Both goals, each ratio from rounds that run its two sides one after the other.
 void BM_PairedGoals(benchmark::State& state)
@@ -263,15 +276,19 @@ void BM_PairedGoals(benchmark::State& state)
             frameOverBare[i++].push_back(frame / bare);
         }
         (void)small->view->GetDrawable().MakeCurrent();
-        const double buildSmall = Seconds([&] {
-            small->view->FreeScene();
-            small->view->BuildScene();
-        });
+        const double buildSmall = Seconds(
+            [&]
+            {
+                small->view->FreeScene();
+                small->view->BuildScene();
+            });
         (void)large->view->GetDrawable().MakeCurrent();
-        const double buildLarge = Seconds([&] {
-            large->view->FreeScene();
-            large->view->BuildScene();
-        });
+        const double buildLarge = Seconds(
+            [&]
+            {
+                large->view->FreeScene();
+                large->view->BuildScene();
+            });
         buildRatio.push_back(buildLarge / buildSmall);
     }
     const double small3 = Median(frameOverBare[0]);

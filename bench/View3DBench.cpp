@@ -187,11 +187,7 @@ double Seconds(const std::function<void()>& work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? std::nan("") : values[values.size() / 2];
-}
+using bench::Median;
 
 /// The goals measured so that both sides of each ratio see the same machine: every round
 /// takes a frame, a bare draw, a pick and a frame again, and the band between two frames;

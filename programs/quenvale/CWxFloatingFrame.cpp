@@ -69,8 +69,7 @@ CPlot3DViewScene* CWxFloatingFrame::ShowSceneView(CPlot3DDoc& doc,
         return nullptr;
     const wxSize size = GetClientSize();
     auto view = std::make_unique<CPlot3DViewScene>(doc, environment);
-    if (!view->CreateView(&m_frameWnd,
-                          CRect(0, 0, std::max(size.x, 1), std::max(size.y, 1)), 1))
+    if (!view->CreateView(&m_frameWnd, CRect(0, 0, std::max(size.x, 1), std::max(size.y, 1)), 1))
         return nullptr;
     m_sceneView = std::move(view);
     return m_sceneView.get();

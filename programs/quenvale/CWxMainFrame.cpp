@@ -20,9 +20,9 @@
 #include "foundation/dialogs/CUnitsSetupDlg.h"
 
 #include "platform/CResourceStore.h"
-#include "platform/gl/CGLOutlineFont.h"
 #include "platform/CStringTable.h"
 #include "platform/IUiService.h"
+#include "platform/gl/CGLOutlineFont.h"
 #include "platform/wx/WxFileChooser.h"
 #include "platform/wx/WxText.h"
 

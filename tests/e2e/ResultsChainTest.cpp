@@ -6,6 +6,7 @@
 #include "tests/app/ProgramRun.h"
 #include "tests/platform/TempFolder.h"
 #include "tests/viewer/document/ProbeAndSection.h"
+#include "tests/viewer/views/scene3d/ColourMatch.h"
 
 #include "viewer/views/scene3d/CPlot3DViewScene.h"
 #include "viewer/views/scene3d/CSceneComponent.h"
@@ -24,9 +25,9 @@
 #include "viewer/fields/CPlotComponent.h"
 #include "viewer/fields/CPlotSection.h"
 #include "viewer/fields/CSVarDescriptor.h"
-#include "viewer/fields/PaletteScale.h"
 #include "viewer/fields/CScalarField.h"
 #include "viewer/fields/CScalarFieldContainer.h"
+#include "viewer/fields/PaletteScale.h"
 
 #include "solver/run/SolverRunFiles.h"
 
@@ -34,11 +35,11 @@
 #include "foundation/TDIBMem.h"
 
 #include "platform/CScriptedUiService.h"
+#include "platform/CStringTable.h"
+#include "platform/TRegistry.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/CDialogTemplate.h"
 #include "platform/window/CHeadlessHost.h"
-#include "platform/CStringTable.h"
-#include "platform/TRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -397,7 +398,9 @@ TEST_F(ResultsChainTest, ThreeDViewColoursTheBlockByItsSurfaceTemperatures)
             block = s_doc->GetPlotComponent(i);
     ASSERT_TRUE(block);
     if (CObjManComp* node = const_cast<CObjManComp*>(s_doc->GetComponentNode(block).m_node))
+    {
         ASSERT_TRUE(s_doc->SetObjectAppearance(node, CObjManNode::kVariableColour));
+    }
 
     CPlot3DViewScene::TEnvironment environment;
     environment.settings = &settings;
@@ -417,27 +420,19 @@ TEST_F(ResultsChainTest, ThreeDViewColoursTheBlockByItsSurfaceTemperatures)
         pixels = view.GetDrawable().GetSurface()->ReadPixels();
         ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kWidth * kHeight));
     };
-    const auto pixel = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * kWidth + x)]; };
+    const auto pixel = [&](int x, int y)
+    { return pixels[static_cast<std::size_t>(y * kWidth + x)]; };
     // The palette entry nearest in hue to a pixel (the light scales it and adds some white).
     const auto nearestEntry = [&](std::uint32_t p)
     {
-        const double c[3] = {double(p & 0xFF), double((p >> 8) & 0xFF), double((p >> 16) & 0xFF)};
+        const COLORREF c = p & 0xFFFFFF;
         int best = 0;
-        double bestScore = -2;
-        for (int i = 0; i < 256; ++i)
-        {
-            const double e[3] = {double(palette[i].red), double(palette[i].green),
-                                 double(palette[i].blue)};
-            const double dot = c[0] * e[0] + c[1] * e[1] + c[2] * e[2];
-            const double norm = std::sqrt((c[0] * c[0] + c[1] * c[1] + c[2] * c[2]) *
-                                          (e[0] * e[0] + e[1] * e[1] + e[2] * e[2]));
-            const double score = norm > 0 ? dot / norm : -1;
-            if (score > bestScore)
-            {
-                bestScore = score;
+        for (int i = 1; i < 256; ++i)
+            if (scene3d_test::ColourDistance(
+                    c, RGB(palette[i].red, palette[i].green, palette[i].blue)) <
+                scene3d_test::ColourDistance(
+                    c, RGB(palette[best].red, palette[best].green, palette[best].blue)))
                 best = i;
-            }
-        }
         return best;
     };
     ASSERT_NO_FATAL_FAILURE(frame());
@@ -456,13 +451,7 @@ TEST_F(ResultsChainTest, ThreeDViewColoursTheBlockByItsSurfaceTemperatures)
     {
         const std::uint32_t p = pixel(kWidth / 2, kHeight / 2) & 0xFFFFFF;
         const COLORREF type = GetSceneTypeColor(block->GetType());
-        const double dot = double(GetRValue(p)) * GetRValue(type) +
-                           double(GetGValue(p)) * GetGValue(type) +
-                           double(GetBValue(p)) * GetBValue(type);
-        const double norms =
-            std::hypot(GetRValue(p), GetGValue(p), GetBValue(p)) *
-            std::hypot(GetRValue(type), GetGValue(type), GetBValue(type));
-        EXPECT_GT(dot / norms, 0.98) << std::hex << p;
+        EXPECT_LT(scene3d_test::ColourDistance(p, type), 0.02) << std::hex << p;
         s_doc->SetModelViewSettings(nullptr);
         parent.DestroyWindow();
         host.Uninstall();

@@ -7,6 +7,7 @@
 #include "tests/platform/TempFolder.h"
 #include "tests/platform/wx/WxTestApp.h"
 #include "tests/viewer/reader/PlotFileSamples.h"
+#include "tests/viewer/views/scene3d/ColourMatch.h"
 
 #include "CAppObj.h"
 #include "CWxFloatingFrame.h"
@@ -497,20 +498,6 @@ void SaveScreen(const std::string& path)
     XCloseDisplay(display);
 }
 
-/// Lighting scales a colour and adds some white: its direction tells it.
-double Chroma(COLORREF a, COLORREF b)
-{
-    const double va[3] = {double(GetRValue(a)), double(GetGValue(a)), double(GetBValue(a))};
-    const double vb[3] = {double(GetRValue(b)), double(GetGValue(b)), double(GetBValue(b))};
-    double dot = 0, na = 0, nb = 0;
-    for (int i = 0; i < 3; ++i)
-    {
-        dot += va[i] * vb[i];
-        na += va[i] * va[i];
-        nb += vb[i] * vb[i];
-    }
-    return na == 0 || nb == 0 ? 1 : 1 - dot / std::sqrt(na * nb);
-}
 } // namespace
 
 TEST_F(CWxMainFrameGuiTest, TheThreeDFrameShowsTheBlockInItsAppearance)
@@ -564,7 +551,8 @@ TEST_F(CWxMainFrameGuiTest, TheThreeDFrameShowsTheBlockInItsAppearance)
             10);
     };
     // The flat components list starts in the component-type colours.
-    EXPECT_TRUE(shows([&](COLORREF c) { return Chroma(c, typeColour) < 0.02; }))
+    EXPECT_TRUE(
+        shows([&](COLORREF c) { return scene3d_test::ColourDistance(c, typeColour) < 0.02; }))
         << std::hex << ScreenPixel(cx, cy);
     if (const char* shot = std::getenv("QUENVALE_SHOT"))
         SaveScreen(shot);
@@ -578,20 +566,25 @@ TEST_F(CWxMainFrameGuiTest, TheThreeDFrameShowsTheBlockInItsAppearance)
     // The standard toolbar's appearance buttons: wireframe leaves the middle to the background,
     // the variable colour paints the block in the palette's colour of 350.
     click(33127);
-    EXPECT_TRUE(shows([&](COLORREF c) { return c == background; })) << std::hex
-                                                                     << ScreenPixel(cx, cy);
+    EXPECT_TRUE(shows([&](COLORREF c) { return c == background; }))
+        << std::hex << ScreenPixel(cx, cy);
     click(33130);
     const TPaletteEntry* palette = m_viewer->GetPalettes().GetCurrentPalette();
     CSVarDescriptor* t = m_viewer->GetDocument()->FindScalarVariable("T");
     ASSERT_TRUE(palette && t);
-    const TPaletteEntry& entry =
-        palette[PaletteIndex(350, t->m_paletteMin, t->m_paletteMax)];
+    const TPaletteEntry& entry = palette[PaletteIndex(350, t->m_paletteMin, t->m_paletteMax)];
     const COLORREF valueColour = RGB(entry.red, entry.green, entry.blue);
-    EXPECT_TRUE(shows([&](COLORREF c) { return Chroma(c, valueColour) < Chroma(c, typeColour); }))
+    EXPECT_TRUE(shows(
+        [&](COLORREF c)
+        {
+            return scene3d_test::ColourDistance(c, valueColour) <
+                   scene3d_test::ColourDistance(c, typeColour);
+        }))
         << std::hex << ScreenPixel(cx, cy);
     // F5 reads the file again: the scene is built anew, whole.
     Run(33016);
     EXPECT_EQ(view->GetComponents().size(), 1u);
-    EXPECT_TRUE(shows([&](COLORREF c) { return Chroma(c, typeColour) < 0.02; }))
+    EXPECT_TRUE(
+        shows([&](COLORREF c) { return scene3d_test::ColourDistance(c, typeColour) < 0.02; }))
         << std::hex << ScreenPixel(cx, cy);
 }

@@ -4,6 +4,7 @@
 #include "viewer/document/CPlot3DDoc.h"
 
 #include "tests/platform/TempFolder.h"
+#include "tests/viewer/document/ComponentTreeBlock.h"
 #include "tests/viewer/reader/PlotFileSamples.h"
 
 #include "viewer/componentdata/CZuvLibraryLoader.h"
@@ -25,31 +26,6 @@ using namespace plotfile_test;
 
 namespace
 {
-/// A tree of one group holding a component per given link number.
-std::string TreeBlock(std::initializer_list<std::pair<const char*, int>> components)
-{
-    CZuvData* data = nullptr;
-    CZuvData::CreateNew(&data);
-    CZuvNodeGroup* root = nullptr;
-    CZuvNodeGroup::CreateNew(&root);
-    root->SetNodeInfo("Model", "", 27, 1, false);
-    for (const auto& [name, link] : components)
-    {
-        CZuvNodeComponent* node = nullptr;
-        CZuvNodeComponent::CreateNew(&node);
-        node->SetNodeInfo(name, "", 10, 1, false);
-        node->SetLinkId(link);
-        node->SetPower(1, 2.0);
-        root->AppendNode(node);
-        node->Release();
-    }
-    data->SetRootObject(root);
-    root->Release();
-    std::string block;
-    data->WriteObject(block);
-    data->Release();
-    return block;
-}
 
 class CPlot3DDocComponentsTest : public testing::Test
 {

@@ -100,19 +100,9 @@ bool GetNodeWorldBox(const CObjManNode* node, double box[6])
                 parts.insert(parts.end(), leaf->GetParts().begin(), leaf->GetParts().end());
     if (parts.empty())
         return false;
-    std::fill(box, box + 3, DBL_MAX);
-    std::fill(box + 3, box + 6, -DBL_MAX);
+    ClearPartsBox(box);
     for (const CPlotComponent* part : parts)
-    {
-        const TPoint3D& lo = part->GetLowerCorner();
-        const TPoint3D& hi = part->GetUpperCorner();
-        box[0] = std::min(box[0], lo.x);
-        box[1] = std::min(box[1], lo.y);
-        box[2] = std::min(box[2], lo.z);
-        box[3] = std::max(box[3], hi.x);
-        box[4] = std::max(box[4], hi.y);
-        box[5] = std::max(box[5], hi.z);
-    }
+        AddPartBox(*part, box);
     return true;
 }
 } // namespace
@@ -141,7 +131,9 @@ BEGIN_MESSAGE_MAP(CPlot3DViewScene, CWnd)
     ON_WM_SIZE()
 END_MESSAGE_MAP()
 
-CPlot3DViewScene::CPlot3DViewScene(CPlot3DDoc& doc) : CPlot3DViewScene(doc, TEnvironment{}) {}
+CPlot3DViewScene::CPlot3DViewScene(CPlot3DDoc& doc) : CPlot3DViewScene(doc, TEnvironment{})
+{
+}
 
 CPlot3DViewScene::CPlot3DViewScene(CPlot3DDoc& doc, TEnvironment environment)
     : m_doc(doc), m_env(std::move(environment)),
@@ -409,13 +401,13 @@ void CPlot3DViewScene::BuildScene()
     {
         const std::vector<const CPlotComponent*>& members = fans[node];
         const CPlotComponent& first = *members.front();
-        const bool coplanar =
-            std::all_of(members.begin(), members.end(),
-                        [&](const CPlotComponent* m)
-                        {
-                            return m->IsFlat() && first.IsFlat() && m->GetAxis() == first.GetAxis() &&
-                                   PlaneOf(*m) == PlaneOf(first);
-                        });
+        const bool coplanar = std::all_of(members.begin(), members.end(),
+                                          [&](const CPlotComponent* m)
+                                          {
+                                              return m->IsFlat() && first.IsFlat() &&
+                                                     m->GetAxis() == first.GetAxis() &&
+                                                     PlaneOf(*m) == PlaneOf(first);
+                                          });
         if (coplanar)
         {
             auto object = std::make_unique<CSceneComponent>();
@@ -452,14 +444,18 @@ void CPlot3DViewScene::RebuildSectionObjects()
     BuildScalarRects();
 }
 
-void CPlot3DViewScene::RemarkCurrentSection() {}
+void CPlot3DViewScene::RemarkCurrentSection()
+{
+}
 
 void CPlot3DViewScene::UpdateSectionPlanes()
 {
     BuildScalarRects();
 }
 
-void CPlot3DViewScene::BuildScalarRects() {}
+void CPlot3DViewScene::BuildScalarRects()
+{
+}
 
 void CPlot3DViewScene::BuildStreamlineObjects()
 {
@@ -467,9 +463,13 @@ void CPlot3DViewScene::BuildStreamlineObjects()
 }
 
 // The streamline objects come with the scene's streamlines.
-void CPlot3DViewScene::FreeStreamlineObjects() {}
+void CPlot3DViewScene::FreeStreamlineObjects()
+{
+}
 
-void CPlot3DViewScene::RefreshStreamlines(bool /*retrace*/) {}
+void CPlot3DViewScene::RefreshStreamlines(bool /*retrace*/)
+{
+}
 
 void CPlot3DViewScene::UpdateComponentColors()
 {

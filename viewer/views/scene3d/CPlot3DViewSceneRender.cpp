@@ -19,10 +19,10 @@
 #include "viewer/app/CPaletteTable.h"
 
 #include "viewer/fields/CGrid.h"
+#include "viewer/fields/CSVarDescriptor.h"
 #include "viewer/fields/CScalarField.h"
 #include "viewer/fields/CScalarFieldContainer.h"
 #include "viewer/fields/CScalarValidityMask.h"
-#include "viewer/fields/CSVarDescriptor.h"
 
 #include "common/gl/GLPrimitives.h"
 #include "common/gl/TSelectBuffer.h"
@@ -49,6 +49,13 @@ void SceneClearColor(COLORREF color)
 {
     glClearColor(GetRValue(color) / 255.0f, GetGValue(color) / 255.0f, GetBValue(color) / 255.0f,
                  1.0f);
+}
+
+void Transpose(const double in[16], double out[16])
+{
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            out[4 * r + c] = in[4 * c + r];
 }
 
 void LightPosition(double z, double w)
@@ -193,8 +200,8 @@ int CPlot3DViewScene::AddPickItem(const void* object)
 {
     if (m_pickItems.size() == m_pickCapacity)
     {
-        m_pickCapacity = std::max<std::size_t>(
-            {2 * m_pickCapacity, m_pickItems.size() + 1, static_cast<std::size_t>(kMinPickCapacity)});
+        m_pickCapacity = std::max<std::size_t>({2 * m_pickCapacity, m_pickItems.size() + 1,
+                                                static_cast<std::size_t>(kMinPickCapacity)});
         m_pickItems.reserve(m_pickCapacity);
     }
     m_pickItems.push_back(object);
@@ -369,9 +376,7 @@ void CPlot3DViewScene::DrawFog()
     glEnable(GL_TEXTURE_3D);
     glBindTexture(GL_TEXTURE_3D, m_fogTexture);
     double transposed[16];
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            transposed[4 * r + c] = m_rotation[4 * c + r];
+    Transpose(m_rotation, transposed);
     for (int i = 0; i <= kFogSlices; ++i)
     {
         const double z = -1.8 + 3.6 * i / kFogSlices;
@@ -445,19 +450,9 @@ void CPlot3DViewScene::DrawSelectedBox(double d)
     const auto* comp = dynamic_cast<const CObjManComp*>(node);
     if (!comp || comp->GetParts().empty())
         return;
-    std::fill(world, world + 3, DBL_MAX);
-    std::fill(world + 3, world + 6, -DBL_MAX);
+    ClearPartsBox(world);
     for (const CPlotComponent* part : comp->GetParts())
-    {
-        const TPoint3D& lo = part->GetLowerCorner();
-        const TPoint3D& hi = part->GetUpperCorner();
-        world[0] = std::min(world[0], lo.x);
-        world[1] = std::min(world[1], lo.y);
-        world[2] = std::min(world[2], lo.z);
-        world[3] = std::max(world[3], hi.x);
-        world[4] = std::max(world[4], hi.y);
-        world[5] = std::max(world[5], hi.z);
-    }
+        AddPartBox(*part, world);
     double a[3], b[3];
     m_sceneMatrix.TransformPoint(world, a);
     m_sceneMatrix.TransformPoint(world + 3, b);
@@ -550,9 +545,7 @@ void CPlot3DViewScene::RenderScene(int pick)
             glViewport(m_triadViewport[0], m_triadViewport[1], m_triadViewport[2],
                        m_triadViewport[3]);
             double transposed[16];
-            for (int r = 0; r < 4; ++r)
-                for (int c = 0; c < 4; ++c)
-                    transposed[4 * r + c] = m_rotation[4 * c + r];
+            Transpose(m_rotation, transposed);
             m_triad->Draw(q, transposed);
         }
         glPopMatrix();
@@ -612,8 +605,7 @@ bool CPlot3DViewScene::PickAt(int x, int y, TScenePickResult& result)
     for (std::size_t i = 1; i < records.size(); ++i)
     {
         const THitRecord& record = records[i];
-        if (!record.names.empty() && record.names[0] != 0 &&
-            record.minDepth < candidate->minDepth)
+        if (!record.names.empty() && record.names[0] != 0 && record.minDepth < candidate->minDepth)
             candidate = &record;
     }
     if (candidate->names.empty())

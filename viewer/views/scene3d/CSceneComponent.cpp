@@ -51,12 +51,11 @@ constexpr int kAverageSurfaceTemperature = 17;
 constexpr int kTemperatureUnitKind = 19;
 
 constexpr COLORREF kTypeColors[] = {
-    RGB(128, 128, 128), RGB(192, 192, 192), RGB(0, 255, 255),   RGB(64, 192, 0),
-    RGB(255, 255, 0),   RGB(164, 164, 0),   RGB(174, 64, 174),  RGB(64, 64, 224),
-    RGB(0, 255, 0),     RGB(0, 200, 164),   RGB(224, 224, 224), RGB(174, 64, 174),
-    RGB(174, 64, 174),  RGB(174, 64, 174),  RGB(174, 64, 174),  RGB(30, 198, 206),
-    RGB(174, 172, 94),  RGB(255, 128, 0),   RGB(128, 64, 64),   RGB(255, 0, 0),
-    RGB(174, 64, 174),  RGB(174, 64, 174),
+    RGB(128, 128, 128), RGB(192, 192, 192), RGB(0, 255, 255), RGB(64, 192, 0), RGB(255, 255, 0),
+    RGB(164, 164, 0), RGB(174, 64, 174), RGB(64, 64, 224), RGB(0, 255, 0), RGB(0, 200, 164),
+    RGB(224, 224, 224), RGB(174, 64, 174), RGB(174, 64, 174), RGB(174, 64, 174), RGB(174, 64, 174),
+    RGB(30, 198, 206), RGB(174, 172, 94), RGB(255, 128, 0), RGB(128, 64, 64), RGB(255, 0, 0),
+    RGB(174, 64, 174), RGB(174, 64, 174),
     // A resistor network: a copper brown of its own.
     RGB(184, 115, 51)};
 
@@ -65,7 +64,16 @@ bool IsMeshReplacedKind(int kind)
 {
     switch (kind)
     {
-    case 16: case 17: case 28: case 29: case 30: case 31: case 34: case 40: case 44: case 52:
+    case 16:
+    case 17:
+    case 28:
+    case 29:
+    case 30:
+    case 31:
+    case 34:
+    case 40:
+    case 44:
+    case 52:
     case 59:
         return true;
     default:
@@ -131,6 +139,24 @@ void TransformBox(const TMatrix4x4& matrix, const double world[6], double out[6]
 }
 } // namespace
 
+void ClearPartsBox(double box[6])
+{
+    std::fill(box, box + 3, DBL_MAX);
+    std::fill(box + 3, box + 6, -DBL_MAX);
+}
+
+void AddPartBox(const CPlotComponent& part, double box[6])
+{
+    const TPoint3D& lo = part.GetLowerCorner();
+    const TPoint3D& hi = part.GetUpperCorner();
+    box[0] = std::min(box[0], lo.x);
+    box[1] = std::min(box[1], lo.y);
+    box[2] = std::min(box[2], lo.z);
+    box[3] = std::max(box[3], hi.x);
+    box[4] = std::max(box[4], hi.y);
+    box[5] = std::max(box[5], hi.z);
+}
+
 COLORREF GetSceneTypeColor(int type)
 {
     if (type < 0 || type >= static_cast<int>(std::size(kTypeColors)))
@@ -187,18 +213,10 @@ void CSceneComponent::InitFromFanGroup(CPlot3DViewScene& view,
 {
     if (members.empty())
         return;
-    double box[6] = {DBL_MAX, DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX, -DBL_MAX};
+    double box[6];
+    ClearPartsBox(box);
     for (const CPlotComponent* member : members)
-    {
-        const TPoint3D& lo = member->GetLowerCorner();
-        const TPoint3D& hi = member->GetUpperCorner();
-        box[0] = std::min(box[0], lo.x);
-        box[1] = std::min(box[1], lo.y);
-        box[2] = std::min(box[2], lo.z);
-        box[3] = std::max(box[3], hi.x);
-        box[4] = std::max(box[4], hi.y);
-        box[5] = std::max(box[5], hi.z);
-    }
+        AddPartBox(*member, box);
     SetUp(view, *members.front(), box);
 }
 
@@ -296,8 +314,8 @@ void CSceneComponent::EmitValueColor(const CSVarDescriptor* variable) const
         const double value =
             std::clamp(stats->maximum, variable->m_paletteMin, variable->m_paletteMax);
         const TPaletteEntry& entry =
-            m_view->GetPalette()[PaletteIndex(value, variable->m_paletteMin,
-                                              variable->m_paletteMax)];
+            m_view
+                ->GetPalette()[PaletteIndex(value, variable->m_paletteMin, variable->m_paletteMax)];
         glColor3ub(entry.red, entry.green, entry.blue);
         return;
     }
@@ -336,7 +354,8 @@ void CSceneComponent::BuildVariableList(const CSVarDescriptor* variable)
             glCallList(first + kValueColor);
         glCallList(first + kPlain);
     }
-    else if (const CSurfaceValues* values = variable ? m_part->FindSurfaceValues(variable) : nullptr)
+    else if (const CSurfaceValues* values =
+                 variable ? m_part->FindSurfaceValues(variable) : nullptr)
     {
         m_listVariable = variable;
         const CObjManComp* node = GetNode();
@@ -364,19 +383,9 @@ bool CSceneComponent::GetNodeBox(double box[6]) const
     const CObjManComp* node = GetNode();
     if (!node || node->GetParts().empty())
         return false;
-    std::fill(box, box + 3, DBL_MAX);
-    std::fill(box + 3, box + 6, -DBL_MAX);
+    ClearPartsBox(box);
     for (const CPlotComponent* part : node->GetParts())
-    {
-        const TPoint3D& lo = part->GetLowerCorner();
-        const TPoint3D& hi = part->GetUpperCorner();
-        box[0] = std::min(box[0], lo.x);
-        box[1] = std::min(box[1], lo.y);
-        box[2] = std::min(box[2], lo.z);
-        box[3] = std::max(box[3], hi.x);
-        box[4] = std::max(box[4], hi.y);
-        box[5] = std::max(box[5], hi.z);
-    }
+        AddPartBox(*part, box);
     return true;
 }
 
@@ -421,12 +430,18 @@ COLORREF CSceneComponent::GetFaceTypeColor() const
     const CObjManComp* node = GetNode();
     switch (node ? node->GetKind() : 0)
     {
-    case 35: return LookupColor(3);
-    case 39: return LookupColor(4);
-    case 54: return LookupColor(10);
-    case 56: return LookupColor(11);
-    case kInclinedFanKind: return GetSceneTypeColor(kTypeFan);
-    default: return GetSceneTypeColor(m_part->GetType());
+    case 35:
+        return LookupColor(3);
+    case 39:
+        return LookupColor(4);
+    case 54:
+        return LookupColor(10);
+    case 56:
+        return LookupColor(11);
+    case kInclinedFanKind:
+        return GetSceneTypeColor(kTypeFan);
+    default:
+        return GetSceneTypeColor(m_part->GetType());
     }
 }
 
@@ -440,8 +455,8 @@ bool CSceneComponent::IsOverheated() const
     const double limit = *node->GetData().maxTemperature;
     double highest = 0;
     const CDeviceParamValues* params = m_part->GetDeviceParams(-1);
-    return params && params->FindValue(kMaxTemperature, highest) && limit > -DBL_MAX &&
-           limit > 0 && limit < highest;
+    return params && params->FindValue(kMaxTemperature, highest) && limit > -DBL_MAX && limit > 0 &&
+           limit < highest;
 }
 
 void CSceneComponent::DrawTypeColorFaces(const CObjManComp* node) const
@@ -635,7 +650,8 @@ void CSceneComponent::DrawLabel(const TGLlabels& labels) const
     char* end = nullptr;
     const double level = std::strtod(rest.c_str(), &end);
     const std::size_t second = rest.find('\x01');
-    const double tile = second == std::string::npos ? 0.0 : std::strtod(rest.c_str() + second + 1, nullptr);
+    const double tile =
+        second == std::string::npos ? 0.0 : std::strtod(rest.c_str() + second + 1, nullptr);
     const double point[3] = {tile, level, tile};
     double p[3];
     m_view->GetSceneMatrix().TransformPoint(point, p);

@@ -21,6 +21,11 @@ class CPlotComponent;
 class CSVarDescriptor;
 class TGLlabels;
 
+/// An empty box (min x, y, z, max x, y, z) to grow with AddPartBox.
+void ClearPartsBox(double box[6]);
+/// Grows the box to hold the part's box (world coordinates).
+void AddPartBox(const CPlotComponent& part, double box[6]);
+
 /// The colour of a plot component type (types outside the table: the Unknown grey).
 COLORREF GetSceneTypeColor(int type);
 
@@ -48,7 +53,8 @@ public:
     ~CSceneComponent() override;
 
     void InitFromComponent(CPlot3DViewScene& view, const CPlotComponent& part);
-    void InitFromFanGroup(CPlot3DViewScene& view, const std::vector<const CPlotComponent*>& members);
+    void InitFromFanGroup(CPlot3DViewScene& view,
+                          const std::vector<const CPlotComponent*>& members);
 
     void Build() override;
     void FreeLists() override;

@@ -3,14 +3,14 @@
 // nodes, labels, the fog, picking and the commands.
 #include "tests/viewer/views/scene3d/Scene3DTestSupport.h"
 
+#include "tests/viewer/document/ComponentTreeBlock.h"
+
 #include "viewer/frame/CObjManComp.h"
 #include "viewer/frame/CObjManSection.h"
 
 #include "viewer/fields/CPlotSection.h"
 
 #include "platform/gl/CGLOutlineFont.h"
-
-#include "external/zuvdata/CZuvData.h"
 
 #include <GL/gl.h>
 
@@ -19,33 +19,10 @@
 #include <initializer_list>
 
 using namespace scene3d_test;
+using plotfile_test::TreeBlock;
 
 namespace
 {
-/// A component tree of one group holding a component per given link number.
-std::string TreeBlock(std::initializer_list<std::pair<const char*, int>> components)
-{
-    CZuvData* data = nullptr;
-    CZuvData::CreateNew(&data);
-    CZuvNodeGroup* root = nullptr;
-    CZuvNodeGroup::CreateNew(&root);
-    root->SetNodeInfo("Model", "", 27, 1, false);
-    for (const auto& [name, link] : components)
-    {
-        CZuvNodeComponent* node = nullptr;
-        CZuvNodeComponent::CreateNew(&node);
-        node->SetNodeInfo(name, "", 10, 1, false);
-        node->SetLinkId(link);
-        root->AppendNode(node);
-        node->Release();
-    }
-    data->SetRootObject(root);
-    root->Release();
-    std::string block;
-    data->WriteObject(block);
-    data->Release();
-    return block;
-}
 
 /// The block's screen rectangle looking down -z at zoom 1 on 400 x 300, orthogonal: the scene
 /// x range [-1/3, 1/3] is 0.75 x 200 / 3 = 50 pixels either side of the centre column, y 50
@@ -65,7 +42,11 @@ TEST_F(CScene3DTest, SceneMatrixMapsDomainsOntoTheUnitCube)
     };
     const TCase cases[] = {
         {"cube", Lines(0, 2, 2), Lines(0, 2, 2), Lines(0, 2, 2), {-1, -1, -1, 1, 1, 1}},
-        {"long in y", Lines(-1, 1, 2), Lines(10, 14, 2), Lines(0, 1, 1), {-0.5, -1, -0.25, 0.5, 1, 0.25}},
+        {"long in y",
+         Lines(-1, 1, 2),
+         Lines(10, 14, 2),
+         Lines(0, 1, 1),
+         {-0.5, -1, -0.25, 0.5, 1, 0.25}},
     };
     for (const TCase& c : cases)
     {
@@ -155,10 +136,7 @@ public:
     void RemarkCurrentSection() override { Record("current mark"); }
     void UpdateSectionPlanes() override { Record("planes"); }
     void BuildStreamlineObjects() override { Record("streamlines"); }
-    void RefreshStreamlines(bool retrace) override
-    {
-        Record(retrace ? "retrace" : "refresh");
-    }
+    void RefreshStreamlines(bool retrace) override { Record(retrace ? "retrace" : "refresh"); }
     void UpdatePaletteTextures() override
     {
         Record("palette");
@@ -372,8 +350,8 @@ TEST_F(CScene3DTest, FogChangesTheDomainAndHidesSectionsUntilItGoes)
     for (int y = 0; y < kHeight; y += 2)
         for (int x = 0; x < kWidth; x += 2)
         {
-            const bool changed = (before[static_cast<std::size_t>(y * kWidth + x)] & 0xFFFFFF) !=
-                                 Pixel(x, y);
+            const bool changed =
+                (before[static_cast<std::size_t>(y * kWidth + x)] & 0xFFFFFF) != Pixel(x, y);
             const bool inDomain = std::abs(x - kCentreX) <= 151;
             (inDomain ? inside : outside) += changed;
         }
@@ -454,8 +432,10 @@ TEST_F(CScene3DTest, OverflowingSelectionBufferPicksNothing)
         ASSERT_NO_FATAL_FAILURE(Open(model));
         TScenePickResult result;
         EXPECT_EQ(m_view->PickAt(kCentreX, kCentreY, result), c.picked);
-        if (c.picked) // the top plate
-            EXPECT_EQ(result.object, m_view->GetComponents().back().get());
+        if (c.picked)
+        {
+            EXPECT_EQ(result.object, m_view->GetComponents().back().get()); // the top plate
+        }
     }
 }
 
@@ -535,9 +515,9 @@ TEST_F(CScene3DTest, WithoutResultsThereIsNoSceneAndNoSceneCommand)
 {
     ASSERT_NO_FATAL_FAILURE(MakeView());
     EXPECT_FALSE(m_view->HasScene());
-    for (const UINT id : {CPlot3DViewScene::kUnhideAll, CPlot3DViewScene::kFogMode,
-                          CPlot3DViewScene::kFitObject, CPlot3DViewScene::kZoomMode,
-                          CPlot3DViewScene::kPrint})
+    for (const UINT id :
+         {CPlot3DViewScene::kUnhideAll, CPlot3DViewScene::kFogMode, CPlot3DViewScene::kFitObject,
+          CPlot3DViewScene::kZoomMode, CPlot3DViewScene::kPrint})
         EXPECT_FALSE(m_view->GetCommandState(id).enabled) << id;
     Frame(); // clears to the background
     EXPECT_EQ(Pixel(kCentreX, kCentreY), m_settings.m_backgroundColor);

@@ -18,6 +18,7 @@
 #include "viewer/componentdata/CZuvLibraryLoader.h"
 
 #include "tests/platform/TempFolder.h"
+#include "tests/viewer/views/scene3d/ColourMatch.h"
 
 #include "external/plotfile/CPlotFileWriter.h"
 
@@ -114,23 +115,6 @@ inline TPlotFileModel BlockModel(float sides = 390, float top = 310)
     return model;
 }
 
-/// The chromaticity distance of two colours (lighting scales a colour and adds some white).
-inline double ColourDistance(COLORREF a, COLORREF b)
-{
-    const double va[3] = {double(GetRValue(a)), double(GetGValue(a)), double(GetBValue(a))};
-    const double vb[3] = {double(GetRValue(b)), double(GetGValue(b)), double(GetBValue(b))};
-    double dot = 0, na = 0, nb = 0;
-    for (int i = 0; i < 3; ++i)
-    {
-        dot += va[i] * vb[i];
-        na += va[i] * va[i];
-        nb += vb[i] * vb[i];
-    }
-    if (na == 0 || nb == 0)
-        return na == nb ? 0 : 2;
-    return 1 - dot / std::sqrt(na * nb);
-}
-
 inline COLORREF EntryColour(const TPaletteEntry& e)
 {
     return RGB(e.red, e.green, e.blue);
@@ -142,10 +126,9 @@ protected:
     static void SetUpTestSuite()
     {
         SetCurrentStringTable("quenvale");
-        CDialogTemplate::Register(
-            CDialogTemplate::Parse(R"({"id": )" + std::to_string(kParentTemplate) +
-                                       R"(, "controls": []})",
-                                   "scene3d-parent"));
+        CDialogTemplate::Register(CDialogTemplate::Parse(
+            R"({"id": )" + std::to_string(kParentTemplate) + R"(, "controls": []})",
+            "scene3d-parent"));
     }
     void SetUp() override
     {
