@@ -582,3 +582,28 @@ TEST_F(CScene3DTest, PaletteRangeBelowTheBlockPaintsItInTheTopColour)
         EXPECT_NEAR(NearestPaletteIndex(Pixel(kCentreX + dx, kCentreY + dy)), 255, 2)
             << std::hex << Pixel(kCentreX + dx, kCentreY + dy) << " " << top;
 }
+
+TEST_F(CScene3DTest, ModelViewVariableGoesIntoTheSettingsOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(BlockModel()));
+    struct TRecorder : IPlotUpdateReceiver
+    {
+        std::vector<std::uint32_t> hints;
+        void OnUpdate(IPlotUpdateReceiver*, std::uint32_t hint) override { hints.push_back(hint); }
+    } recorder;
+    m_doc.AddView(&recorder);
+    CSVarDescriptor* t = m_doc.FindScalarVariable("T");
+    ASSERT_TRUE(m_settings.m_scalarVariable.IsEmpty());
+    m_doc.SetModelViewVariable(t);
+    EXPECT_EQ(m_settings.m_scalarVariable, "T");
+    EXPECT_EQ(recorder.hints, std::vector<std::uint32_t>{CPlot3DDoc::hintColouring});
+    EXPECT_EQ(m_view->GetCurrentScalarVar(), t);
+    // The same variable again changes nothing and tells nobody.
+    m_doc.SetModelViewVariable(t);
+    EXPECT_EQ(recorder.hints.size(), 1u);
+    // The legend follows the current object's kind: a component shows the surface variable.
+    EXPECT_EQ(m_view->GetLegendVariable(), nullptr);
+    m_doc.SetCurrentObject(NodeOf(0));
+    EXPECT_EQ(m_view->GetLegendVariable(), t);
+    m_doc.RemoveView(&recorder);
+}
