@@ -4,7 +4,13 @@
 #include "app/CAppObj.h"
 #include "app/CAppProfile.h"
 
+#include "dialogs/editing/CProbeCollectDlg.h"
+#include "dialogs/editing/CSelectMaterialDlg.h"
+
 #include "ui/CColorButton.h"
+
+#include "model/materials/CMaterialLiquid.h"
+#include "model/materials/MaterialProperties.h"
 
 #include <filesystem>
 
@@ -67,4 +73,87 @@ void CAppPropDialogHost::CountCommandUse(UINT id)
 {
     if (CAppObj* app = GetAppObj())
         app->CountCommandUse(id);
+}
+
+namespace
+{
+/// The highest property index a material kind answers.
+constexpr int kLastMaterialProperty = kMatPropMeltingRange;
+/// The properties that count in finding the material closest to the current values: all of
+/// them, but for liquids the expansion coefficient (bit 0x10), which the dialogs do not edit.
+unsigned int ClosenessMask(const CMaterialObj& material)
+{
+    return material.IsKindOf(RUNTIME_CLASS(CMaterialLiquid)) ? 0x0Fu : ~0u;
+}
+
+/// The values of `from` that `to` answers too, copied into `to`.
+void CopyMaterialValues(const CMaterialObj& from, CMaterialObj& to)
+{
+    for (int index = 1; index <= kLastMaterialProperty; ++index)
+    {
+        VARIANT value;
+        VariantInit(&value);
+        // A kind refuses the indices it does not answer, changing nothing.
+        if (from.GetProperty(index, &value))
+            (void)to.SetProperty(index, value);
+        VariantClear(&value);
+    }
+}
+} // namespace
+
+bool CAppPropDialogHost::PickMaterial(CMaterialObj& material, CWnd* parent)
+{
+    const CRuntimeClass* const kinds[] = {material.GetRuntimeClass(), nullptr};
+    CSelectMaterialDlg dialog(parent, &material, 0, nullptr, ClosenessMask(material));
+    dialog.SetAdmittedKinds(kinds);
+    dialog.SetLastNames(m_strLastMaterial, m_strLastSurface);
+    if (dialog.DoModal() != IDOK || !dialog.GetSelectedMaterial())
+        return false;
+    const CMaterialObj& chosen = *dialog.GetSelectedMaterial();
+    m_strLastMaterial = chosen.GetName();
+    CopyMaterialValues(chosen, material);
+    material.SetName(chosen.GetName());
+    return true;
+}
+
+bool CAppPropDialogHost::PickMaterialAndSurface(CMaterialObj& solid, CMaterialObj& surface,
+                                                bool& solidChosen, bool& surfaceChosen,
+                                                CWnd* parent)
+{
+    solidChosen = false;
+    surfaceChosen = false;
+    const CRuntimeClass* const kinds[] = {solid.GetRuntimeClass(), nullptr};
+    CSelectMaterialDlg dialog(parent, &solid, 1, &surface, ClosenessMask(solid));
+    dialog.SetAdmittedKinds(kinds);
+    dialog.SetLastNames(m_strLastMaterial, m_strLastSurface);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    if (const CMaterialObj* chosen = dialog.GetSelectedMaterial())
+    {
+        m_strLastMaterial = chosen->GetName();
+        CopyMaterialValues(*chosen, solid);
+        solid.SetName(chosen->GetName());
+        solidChosen = true;
+    }
+    if (const CMaterialObj* chosen = dialog.GetSelectedSurface())
+    {
+        m_strLastSurface = chosen->GetName();
+        CopyMaterialValues(*chosen, surface);
+        surface.SetName(chosen->GetName());
+        surfaceChosen = true;
+    }
+    return solidChosen || surfaceChosen;
+}
+
+bool CAppPropDialogHost::PickProbe(CString& path, CWnd*)
+{
+    CAppObj* app = GetAppObj();
+    CSorvikDoc* document = app ? app->GetCurrentDocument() : nullptr;
+    if (!document)
+        return false;
+    CProbeCollectDlg dialog(document);
+    if (dialog.DoModal() != IDOK || dialog.GetPath().IsEmpty())
+        return false;
+    path = dialog.GetPath();
+    return true;
 }

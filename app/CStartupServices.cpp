@@ -6,6 +6,7 @@
 
 #include "ui/IDialogServices.h"
 
+#include "dialogs/editing/IMaterialsDialogHost.h"
 #include "dialogs/properties/IPropDialogHost.h"
 
 #include "views/IFontLookupTable.h"
@@ -56,10 +57,6 @@ using ERegistrar = CStartupServices::ERegistrar;
 
 // The commands each missing seam leaves without a way to work. The current object's
 // properties need the enclosure's dialog only for the enclosure, which then has none.
-constexpr UINT kAppDialogCommands[] = {
-    ID_TOOLS_FINDOBJECT, ID_TOOLS_MATERIALS, ID_TOOLS_CHIPS,          ID_TOOLS_DCLIB,
-    ID_TOOLS_PCBCOMPLIB, ID_APP_PREFERENCES, ID_VIEW_OPTCENTER,       ID_VIEW_PARAMETRIZATION};
-constexpr UINT kNotesCommands[] = {ID_EDIT_OBJNOTES};
 constexpr UINT kEnclosureCommands[] = {ID_PACKAGE_EPROPS};
 constexpr UINT kGridSettingsCommands[] = {ID_GRID_SETTINGS};
 
@@ -163,6 +160,14 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"IProjectReportWriter", "CProjectReportWriter (reports)", ERegistrar::Application,
          &Registered<IProjectReportWriter>,
          [](S& s, const I&) { s.Register<IProjectReportWriter>(s.m_projectReport); }, {}},
+        {"IAppDialogs", "CAppDialogs (app)", ERegistrar::Application, &Registered<IAppDialogs>,
+         [](S& s, const I&) { s.Register<IAppDialogs>(s.m_appDialogs); }, {}},
+        {"IEditingDialogs", "CEditingDialogs (dialogs/editing)", ERegistrar::Application,
+         &Registered<IEditingDialogs>,
+         [](S& s, const I&) { s.Register<IEditingDialogs>(s.m_editingDialogs); }, {}},
+        {"IMaterialsDialogHost", "CAppMaterialsDialogHost (app)", ERegistrar::Application,
+         &Registered<IMaterialsDialogHost>,
+         [](S& s, const I&) { s.Register<IMaterialsDialogHost>(s.m_materialsDialogHost); }, {}},
         {"the application's update listener", "CAppObj::CDocumentRing (app)",
          ERegistrar::Application, &CSorvikDoc::HasApplicationListener,
          [](S& s, const I& in)
@@ -185,10 +190,6 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
          &Registered<IGLSurfaceFactory>, nullptr, {}},
 
         // ---- No implementation in the program yet ----------------------------------------
-        {"IAppDialogs", nullptr, ERegistrar::Nobody, &Registered<IAppDialogs>, nullptr,
-         kAppDialogCommands},
-        {"IEditingDialogs", nullptr, ERegistrar::Nobody, &Registered<IEditingDialogs>, nullptr,
-         kNotesCommands},
         {"IEnclosureDialogs", nullptr, ERegistrar::Nobody, &Registered<IEnclosureDialogs>,
          nullptr, kEnclosureCommands},
         {"IGridSettingsSheetFactory", nullptr, ERegistrar::Nobody,

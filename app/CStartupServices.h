@@ -9,13 +9,16 @@
 // than enabled doing nothing.
 #pragma once
 
+#include "app/CAppDialogs.h"
 #include "app/CAppManipulatorHost.h"
+#include "app/CAppMaterialsDialogHost.h"
 #include "app/CAppPropDialogHost.h"
 #include "app/CAppStatusText.h"
 #include "app/CLocaleNumberFormat.h"
 #include "app/frame/PanelViews.h"
 
 #include "check/CPreprocModelData.h"
+#include "dialogs/editing/CEditingDialogs.h"
 #include "dialogs/properties/CConstructorDialogs.h"
 #include "dialogs/properties/CPropsDialogs.h"
 #include "dialogs/properties/CVisualPropsEditor.h"
@@ -133,6 +136,9 @@ private:
     CVisualPropsEditor m_visualPropsEditor;
     CPanelAlignView m_alignView;
     CProjectReportWriter m_projectReport;
+    CAppDialogs m_appDialogs;
+    CEditingDialogs m_editingDialogs;
+    CAppMaterialsDialogHost m_materialsDialogHost;
     /// Puts back the registrations before ours, newest first.
     std::vector<std::function<void()>> m_restore;
 };

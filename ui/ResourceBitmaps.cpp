@@ -2,6 +2,8 @@
 // pictures off the user-interface thread.
 #include "ui/ResourceBitmaps.h"
 
+#include "platform/window/CImageList.h"
+
 #include <map>
 #include <mutex>
 
@@ -68,4 +70,31 @@ CSize GetResourceBitmapSize(UINT id)
     const std::lock_guard<std::mutex> guard(TableLock());
     const auto found = Table().find(id);
     return found == Table().end() ? CSize() : CSize(found->second.width, found->second.height);
+}
+
+int AddResourceStripImages(CImageList& images, UINT id, int frameWidth, std::uint32_t transparent)
+{
+    TRgbPicture strip;
+    if (frameWidth <= 0 || !LoadResourcePicture(id, strip) || strip.height <= 0)
+        return 0;
+    int added = 0;
+    for (int frame = 0; (frame + 1) * frameWidth <= strip.width; ++frame)
+    {
+        std::vector<std::uint32_t> pixels;
+        pixels.reserve(static_cast<std::size_t>(frameWidth) * strip.height);
+        for (int y = 0; y < strip.height; ++y)
+        {
+            for (int x = 0; x < frameWidth; ++x)
+            {
+                const std::uint32_t rgb =
+                    strip.pixels[static_cast<std::size_t>(y) * strip.width +
+                                 static_cast<std::size_t>(frame * frameWidth + x)] &
+                    0xFFFFFFu;
+                pixels.push_back(rgb == (transparent & 0xFFFFFFu) ? 0u : 0xFF000000u | rgb);
+            }
+        }
+        if (images.Add(frameWidth, strip.height, std::move(pixels)) >= 0)
+            ++added;
+    }
+    return added;
 }

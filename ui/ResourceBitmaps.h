@@ -5,6 +5,8 @@
 
 #include "platform/paint/CBitmap.h"
 
+class CImageList;
+
 #include <cstdint>
 #include <vector>
 
@@ -27,3 +29,9 @@ void AddResourceBitmap(UINT id, const CBitmap& bitmap);
 [[nodiscard]] bool LoadResourcePicture(UINT id, TRgbPicture& picture);
 /// The width and height of the picture under the id; (0, 0) when there is none.
 CSize GetResourceBitmapSize(UINT id);
+
+/// Cuts the picture stored under the id into frames `frameWidth` pixels wide and adds each to
+/// `images` (created beforehand), pixels of the `transparent` colour (0x00RRGGBB) left clear.
+/// The number of frames added; 0 when the id has no picture (the list stays as it was).
+int AddResourceStripImages(CImageList& images, UINT id, int frameWidth,
+                           std::uint32_t transparent);

@@ -10,13 +10,13 @@
 #include "common/textures/CTexturesLibsContainer.h"
 
 #include "ui/CBitmapPreviewDlg.h"
+#include "ui/MenuResource.h"
 #include "ui/CTestEnableCmdUI.h"
 
 #include "foundation/CommandIds.h"
 #include "foundation/dialogs/DialogUtils.h"
 #include "foundation/dialogs/WindowUtils.h"
 
-#include "platform/CResourceStore.h"
 #include "platform/CStringTable.h"
 #include "platform/image/ImageImport.h"
 #include "platform/paint/CBitmap.h"
@@ -26,8 +26,6 @@
 #include "platform/window/CTreeCtrl.h"
 #include "platform/window/DDX.h"
 #include "platform/window/IWindowHost.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -67,30 +65,6 @@ TTreeState& TreeState()
 {
     static TTreeState state;
     return state;
-}
-
-/// The commands of a menu resource: its first pop-up's items, 0 for a separator.
-std::vector<std::pair<UINT, CString>> ReadMenu(UINT menuId)
-{
-    const char* const path = menuId == IDR_LIBRARY_MENU ? "sorvik/menus/4721-texture-library.json"
-                                                        : "sorvik/menus/4722-texture.json";
-    std::vector<std::pair<UINT, CString>> items;
-    const auto data = CResourceStore::Find(path);
-    if (!data)
-        return items;
-    const nlohmann::json root = nlohmann::json::parse(*data, nullptr, false);
-    if (!root.is_object() || !root.contains("items") || !root["items"].is_array() ||
-        root["items"].empty() || !root["items"][0].contains("items"))
-        return items;
-    for (const nlohmann::json& item : root["items"][0]["items"])
-    {
-        if (item.is_string())
-            items.emplace_back(0, CString());
-        else if (item.is_object() && item.contains("id") && item["id"].is_number_unsigned())
-            items.emplace_back(item["id"].get<UINT>(),
-                               CString(item.value("text", std::string()).c_str()));
-    }
-    return items;
 }
 
 bool IsReadOnlyTexture(const CTexture* texture)
@@ -739,7 +713,9 @@ void CTexturesManagerDlg::ShowMenu(UINT menuId, CPoint screen)
 {
     CMenu menu;
     menu.CreatePopupMenu();
-    for (const auto& [id, text] : ReadMenu(menuId))
+    const char* const path = menuId == IDR_LIBRARY_MENU ? "sorvik/menus/4721-texture-library.json"
+                                                        : "sorvik/menus/4722-texture.json";
+    for (const auto& [id, text] : ReadMenuResource(path))
     {
         if (id == 0)
         {

@@ -12,6 +12,7 @@ inline constexpr int LVSIL_STATE = 2;
 inline constexpr DWORD LVS_EX_GRIDLINES = 0x0001;
 inline constexpr DWORD LVS_EX_CHECKBOXES = 0x0004;
 inline constexpr DWORD LVS_EX_FULLROWSELECT = 0x0020;
+inline constexpr DWORD LVS_EX_ONECLICKACTIVATE = 0x0040;
 inline constexpr DWORD LVS_EX_INFOTIP = 0x0400;
 /// The parts of a row that GetItemRect measures besides LVIR_BOUNDS (the whole row).
 inline constexpr UINT LVIR_ICON = 1;

@@ -9,6 +9,7 @@
 #include "app/frame/CObjectsManagerFrame.h"
 #include "app/frame/CObjectsManagerView.h"
 
+#include "dialogs/editing/CEditMaterialsDlg.h"
 #include "solver/CBatchProcDlg.h"
 
 #include "ui/ResourceBitmaps.h"
@@ -167,6 +168,8 @@ void LoadObjectsManagerBitmaps()
         {CBatchProcDlg::kMarkerBitmap, kMagenta},
         {CBatchProcDlg::kRestartBitmap, kMagenta},
         {CBatchProcDlg::kStateBitmap, kMagenta},
+        // The materials library's tree pictures.
+        {CEditMaterialsDlg::kImageStrip, kMagenta},
     };
     for (const TStrip& strip : kStrips)
     {

@@ -13,7 +13,7 @@
 
 #include "document/CSorvikDoc.h"
 
-#include "model/IEditingDialogs.h"
+#include "model/IEnclosureDialogs.h"
 #include "model/props/PropsKindTable.h"
 #include "model/tree/CPackageObj.h"
 
@@ -69,12 +69,12 @@ protected:
     std::unique_ptr<CAppObj> m_app;
 };
 
-/// Answers the notes dialog and name conflicts without a window.
-class CAnsweringEditingDialogs : public IEditingDialogs
+/// An enclosure dialog seam that makes no window.
+class CWindowlessEnclosureDialogs : public IEnclosureDialogs
 {
 public:
-    int RunNotesDialog(CNodeNotes*, CWnd*) override { return IDCANCEL; }
-    int ResolveName(const INameChecker&, const char*, CString&, CWnd*) override { return 1; }
+    CDialog* NewEnclosureDialog(IModelDocument&, CWnd*) override { return nullptr; }
+    bool CreateModeless(CDialog&) override { return false; }
 };
 
 } // namespace
@@ -136,7 +136,7 @@ TEST_F(CStartupServicesTest, CommandsOfMissingSeamsAreDisabledAlongTheRoute)
     CSorvikDoc* const document = m_app->GetCurrentDocument();
     ASSERT_NE(document, nullptr);
     // The model root is current: the document alone would offer its notes and the
-    // enclosure's properties, which need dialogs the program does not have. Its own
+    // enclosure's properties; the enclosure's dialog is one the program does not have. Its own
     // properties are the enclosure's dialog: without one the root has none to offer.
     ASSERT_EQ(document->SetCurrentObject(document->GetPackageRoot(), false, true, true), 1);
     for (const UINT id : {ID_EDIT_OBJNOTES, ID_PACKAGE_EPROPS})
@@ -162,15 +162,18 @@ TEST_F(CStartupServicesTest, CommandsOfMissingSeamsAreDisabledAlongTheRoute)
     EXPECT_GT(commands, 0);
 
     // A command that comes all the same is taken without effect: no undo step, no change.
-    EXPECT_TRUE(m_app->GetCommandRoute().OnCmdMsg(ID_EDIT_OBJNOTES, CN_COMMAND, nullptr, nullptr));
+    EXPECT_TRUE(m_app->GetCommandRoute().OnCmdMsg(ID_PACKAGE_EPROPS, CN_COMMAND, nullptr, nullptr));
     EXPECT_FALSE(document->IsModified());
-
-    // The commands follow the registration, not a fixed list: with notes dialogs registered,
-    // the document's own rule decides again.
-    CAnsweringEditingDialogs dialogs;
-    const TScopedRegistration<IEditingDialogs> registration(dialogs);
+    // The notes have the program's dialog.
     EXPECT_TRUE(CStartupServices::IsCommandServed(ID_EDIT_OBJNOTES));
     EXPECT_TRUE(ProbeCommand(m_app->GetCommandRoute(), ID_EDIT_OBJNOTES).m_enabled);
+
+    // The commands follow the registration, not a fixed list: with an enclosure dialog seam
+    // registered, the document's own rule decides again.
+    CWindowlessEnclosureDialogs dialogs;
+    const TScopedRegistration<IEnclosureDialogs> registration(dialogs);
+    EXPECT_TRUE(CStartupServices::IsCommandServed(ID_PACKAGE_EPROPS));
+    EXPECT_TRUE(ProbeCommand(m_app->GetCommandRoute(), ID_PACKAGE_EPROPS).m_enabled);
     // A command of no seam passes untouched.
     EXPECT_TRUE(CStartupServices::IsCommandServed(ID_FILE_NEW));
 }
@@ -199,8 +202,8 @@ TEST_F(CStartupServicesTest, ThePropertyDialogsAreTheProgramsWhileItRuns)
     ASSERT_NE(dynamic_cast<CAppPropDialogHost*>(&host), nullptr);
     // The colour dialogs share the profile's custom colours, kept with the settings.
     EXPECT_EQ(host.GetCustomColors(), m_app->GetProfile().m_customColors.data());
-    EXPECT_FALSE(host.HasProbePicker());
-    EXPECT_FALSE(host.HasMaterialPicker()) << "no picker dialog yet: Material buttons off";
+    EXPECT_TRUE(host.HasProbePicker());
+    EXPECT_TRUE(host.HasMaterialPicker());
 
     // The thermal kinds open their dialogs; the solid names and the command counts are the
     // application's.

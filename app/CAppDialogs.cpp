@@ -1,0 +1,43 @@
+// The table of the application's dialogs.
+#include "app/CAppDialogs.h"
+
+#include "dialogs/editing/CEditMaterialsDlg.h"
+
+#include "platform/IUiService.h"
+
+namespace
+{
+int RunMaterialsLibrary(CSorvikDoc*, CWnd* parent)
+{
+    CEditMaterialsDlg dialog(parent);
+    return static_cast<int>(dialog.DoModal());
+}
+
+constexpr CAppDialogs::TRow kRows[] = {
+    {EAppDialog::Materials, &RunMaterialsLibrary},
+};
+} // namespace
+
+std::span<const CAppDialogs::TRow> CAppDialogs::GetRows()
+{
+    return kRows;
+}
+
+const CAppDialogs::TRow* CAppDialogs::Find(EAppDialog dialog)
+{
+    for (const TRow& row : kRows)
+        if (row.dialog == dialog)
+            return &row;
+    return nullptr;
+}
+
+bool CAppDialogs::HasDialog(EAppDialog dialog) const
+{
+    return Find(dialog) != nullptr;
+}
+
+int CAppDialogs::RunModal(EAppDialog dialog, CSorvikDoc* document, CWnd* parent)
+{
+    const TRow* row = Find(dialog);
+    return row ? row->run(document, parent) : IDCANCEL;
+}
