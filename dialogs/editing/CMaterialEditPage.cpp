@@ -167,6 +167,12 @@ BOOL CMaterialEditPage::OnInitDialog()
             m_labels.push_back(std::move(bound));
     }
     CDlgPanelBase::OnInitDialog();
+    // The start values are shown until a material is loaded; undefined optional properties
+    // leave their edits empty.
+    UpdateData(FALSE);
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].check)
+            OnOptionalCheck(static_cast<int>(i));
     RefreshUnitLabels();
     return TRUE;
 }
