@@ -347,6 +347,15 @@ void CEditMaterialsDlg::OnSelectionChanged()
     enable(IDC_ADD, true);
 }
 
+void CEditMaterialsDlg::SelectAndShow(HTREEITEM item)
+{
+    // A selection made here is followed at once, whether or not the control reports it.
+    ++m_nFill;
+    m_tree.SelectItem(item);
+    --m_nFill;
+    OnSelectionChanged();
+}
+
 void CEditMaterialsDlg::OnTypeChanged()
 {
     const int kind = m_type.GetCurSel();
@@ -423,7 +432,7 @@ void CEditMaterialsDlg::OnAdd()
     const HTREEITEM item =
         m_tree.InsertItem(material->GetName(), image, selectedImage, m_hLibraryRoot, after);
     m_tree.SetItemData(item, ToData(material));
-    m_tree.SelectItem(item);
+    SelectAndShow(item);
     SetLibraryModified();
 }
 
@@ -490,8 +499,7 @@ void CEditMaterialsDlg::OnRemove()
     --m_nFill;
     m_pCurrent = nullptr;
     (void)content->RemoveAndDelete(material);
-    m_tree.SelectItem(next);
-    OnSelectionChanged();
+    SelectAndShow(next);
     SetLibraryModified();
 }
 
@@ -514,8 +522,7 @@ void CEditMaterialsDlg::OnRemoveAll()
     --m_nFill;
     m_pCurrent = nullptr;
     content->Clear();
-    m_tree.SelectItem(folder);
-    OnSelectionChanged();
+    SelectAndShow(folder);
     SetLibraryModified();
 }
 
@@ -701,7 +708,7 @@ void CEditMaterialsDlg::RefuseDrop()
     m_tree.SelectDropTarget(nullptr);
     if (m_hDragItem)
     {
-        m_tree.SelectItem(m_hDragItem);
+        SelectAndShow(m_hDragItem);
         m_tree.EnsureVisible(m_hDragItem);
     }
 }
@@ -758,7 +765,7 @@ void CEditMaterialsDlg::Drop(CPoint dialogPoint, bool move)
         --m_nFill;
     }
     m_hDragItem = nullptr;
-    m_tree.SelectItem(item);
+    SelectAndShow(item);
     SetLibraryModified();
 }
 

@@ -124,6 +124,8 @@ private:
     HTREEITEM InsertMaterialItem(const CMaterialObj* material, HTREEITEM parent,
                                  HTREEITEM after);
     void ShowPage(int kind);
+    /// Selects the item and runs the selection logic for it.
+    void SelectAndShow(HTREEITEM item);
     /// What a selection change does (also run once at start).
     void OnSelectionChanged();
     /// Builds a material from the page: `existing` reused when its kind is chosen; a new one

@@ -39,21 +39,6 @@ void Capture(wxWindow& window, const char* name)
         CaptureWindow(window, path->c_str());
 }
 
-/// The modal dialog on top; null when none is shown.
-wxDialog* TopModal()
-{
-    wxDialog* found = nullptr;
-    for (wxWindow* window : wxTopLevelWindows)
-    {
-        // The language's own cast: wx's checks the class by its own records and then casts
-        // unchecked, which the undefined-behaviour checks report for windows being destroyed.
-        auto* dialog = dynamic_cast<wxDialog*>(window);
-        if (dialog && dialog->IsModal() && dialog->IsShownOnScreen())
-            found = dialog;
-    }
-    return found;
-}
-
 /// Answers the modal dialogs the session opens, in order: each expected by its title, looked
 /// at once it has been shown for a few event rounds, then closed with one of its buttons.
 /// The buttons are pressed after the timer's event, so a button that opens a dialog of its

@@ -88,6 +88,21 @@ inline wxTreeItemId FindWxItem(wxTreeCtrl& tree, const wxTreeItemId& from, const
     return wxTreeItemId();
 }
 
+/// The modal dialog on top; null when none is shown.
+inline wxDialog* TopModal()
+{
+    wxDialog* found = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+    {
+        // The language's own cast: wx's checks the class by its own records and then casts
+        // unchecked, which the undefined-behaviour checks report for windows being destroyed.
+        auto* dialog = dynamic_cast<wxDialog*>(window);
+        if (dialog && dialog->IsModal() && dialog->IsShownOnScreen())
+            found = dialog;
+    }
+    return found;
+}
+
 /// One program session with the real main window on the toolkit: Start brings up the
 /// application (its options first passed to `adjust`) and the window, Finish closes both.
 class CMainFrameGuiSession

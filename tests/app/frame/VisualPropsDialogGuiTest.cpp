@@ -40,19 +40,6 @@ namespace
 constexpr COLORREF kRed = 0x0000FF;
 constexpr COLORREF kGreen = 0x00FF00;
 
-/// The modal dialog on top; null when none is shown.
-wxDialog* TopModal()
-{
-    wxDialog* found = nullptr;
-    for (wxWindow* window : wxTopLevelWindows)
-    {
-        auto* dialog = dynamic_cast<wxDialog*>(window);
-        if (dialog && dialog->IsModal() && dialog->IsShownOnScreen())
-            found = dialog;
-    }
-    return found;
-}
-
 /// Clicks a point of a window with the left button, as the toolkit delivers it.
 void ClickAt(wxWindow& window, const wxPoint& point)
 {

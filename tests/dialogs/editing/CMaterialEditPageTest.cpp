@@ -85,8 +85,8 @@ TEST_F(CMaterialEditPageTest, AnUncheckedOptionalPropertyIsStoredUndefinedAndCom
 
 TEST_F(CMaterialEditPageTest, DisplayUnitsAreStoredInSiAndARangeWithoutOffset)
 {
-    m_units->GetQuantity(kTemperature)->SetSelectedIndex(1);
-    ASSERT_EQ(m_units->GetQuantity(kTemperature)->GetSelectedUnit()->GetName(), "C");
+    SelectTemperatureUnit(1);
+    ASSERT_EQ(m_units->GetQuantity(kQuantityTemperature)->GetSelectedUnit()->GetName(), "C");
     Run(
         [&](CEditMaterialsDlg& d)
         {

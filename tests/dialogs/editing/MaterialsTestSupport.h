@@ -1,11 +1,11 @@
-// Shared ground of the materials dialog tests: materials built from property lists, a small
-// built-in database of our own, an open library, and the headless host with the modeller's
-// strings.
+// Shared ground of the materials dialog tests: materials built from property lists, and a
+// small built-in database and library of our own on the property dialogs' test ground (the
+// headless host with the modeller's strings).
 #pragma once
 
 #include "dialogs/editing/IMaterialsDialogHost.h"
 
-#include "ui/IDialogServices.h"
+#include "tests/dialogs/properties/DialogTestSupport.h"
 
 #include "model/library/CMaterialsLib.h"
 #include "model/materials/CMaterialGas.h"
@@ -20,8 +20,6 @@
 #include "foundation/CUpdateListenerList.h"
 #include "foundation/UpdateHints.h"
 
-#include "platform/CStringTable.h"
-#include "platform/window/CHeadlessHost.h"
 
 #include <gtest/gtest.h>
 
@@ -91,16 +89,12 @@ public:
     CUpdateListenerList<IUpdateListener> m_listeners;
 };
 
-class CMaterialsDialogTest : public ::testing::Test
+class CMaterialsDialogTest : public CDialogTest
 {
 protected:
     void SetUp() override
     {
-        SetCurrentStringTable("sorvik");
-        m_host.Install();
-        m_units = TRegistry<IDialogServices>::Get().GetUnitsTable();
-        ASSERT_NE(m_units, nullptr);
-        m_temperatureUnit = m_units->GetQuantity(kTemperature)->GetSelectedIndex();
+        CDialogTest::SetUp();
         // Our own database: two alloys, a metal, one of every other kind.
         CMaterialsContainer& builtIn = m_materials.m_builtIn;
         builtIn.Add(MakeSolid("Alloy A", 0, 100.0, 2700.0, 900.0).release());
@@ -127,20 +121,7 @@ protected:
                                                        {kMatPropMeltingRange, 0.1}})
                         .release());
     }
-    void TearDown() override
-    {
-        m_units->GetQuantity(kTemperature)->SetSelectedIndex(m_temperatureUnit);
-        m_host.Uninstall();
-    }
 
-    /// Texts of the message boxes shown so far.
-    std::vector<std::string> Messages() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& box : m_host.GetMessageBoxes())
-            texts.emplace_back(box.text.GetString());
-        return texts;
-    }
     const CMaterialObj* BuiltIn(const char* name) const
     {
         for (int i = 0; i < m_materials.m_builtIn.GetCount(); ++i)
@@ -149,11 +130,6 @@ protected:
         return nullptr;
     }
 
-    static constexpr int kTemperature = 19;
-
-    CHeadlessHost m_host;
     CFakeMaterialsHost m_materials;
     TScopedRegistration<IMaterialsDialogHost> m_registration{m_materials};
-    CUnitsTable* m_units = nullptr;
-    int m_temperatureUnit = 0;
 };
