@@ -90,7 +90,8 @@ void CSorvikLibUi::Open()
     }
     library.reset();
     OnLibraryChanged();
-    ShowText(kTextOpenFailed, MB_OK | MB_ICONERROR);
+    // The user is told which file could not be read, not only that one could not.
+    AfxMessageBox(LoadResString(GetTextId(kTextOpenFailed)) + "\n" + path, MB_OK | MB_ICONERROR);
 }
 
 bool CSorvikLibUi::Close()
@@ -174,7 +175,8 @@ void CSorvikLibUi::ReopenLastLibrary()
         m_library = std::move(library);
         return;
     }
-    ShowText(kTextOpenFailed, MB_OK | MB_ICONERROR);
+    // The user is told which file could not be read, not only that one could not.
+    AfxMessageBox(LoadResString(GetTextId(kTextOpenFailed)) + "\n" + path, MB_OK | MB_ICONERROR);
     path.Empty();
 }
 

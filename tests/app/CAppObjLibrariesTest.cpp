@@ -146,11 +146,11 @@ TEST_F(CAppObjLibrariesTest, StartReopensTheLastLibrariesOrForgetsThem)
         // Each library that did not open is reported with its own text, in target order.
         std::vector<CString> expected;
         if (!c.objects)
-            expected.push_back("Unable to open library file");
+            expected.push_back("Unable to open library file\n/gone/o.hdb");
         if (!c.pcb)
-            expected.push_back("Unable to open PCB components library file");
+            expected.push_back("Unable to open PCB components library file\n/gone/p.pcblib");
         if (!c.materials)
-            expected.push_back("Unable to open materials library file");
+            expected.push_back("Unable to open materials library file\n/gone/m.sml");
         EXPECT_EQ(BoxTexts(), expected);
 
         // Opened libraries keep their path; the others are forgotten, and the objects and

@@ -390,3 +390,22 @@ TEST_F(CEditMaterialsDlgTest, AReplacedLibraryNeverLeavesItsMaterialCurrent)
     EXPECT_EQ(last, nullptr);
     EXPECT_EQ(m_materials.m_listeners.GetCount(), 0) << "the dialog left the listener list";
 }
+
+TEST_F(CEditMaterialsDlgTest, ALibraryThatFailedToOpenLeavesTheStandardBranchAlone)
+{
+    Run(
+        [&](Dlg& d)
+        {
+            // The manager dropped the library it could not read and told everyone.
+            m_materials.m_library.reset();
+            m_materials.NotifyLibraryChanged();
+            EXPECT_EQ(d.GetLibraryRoot(), nullptr);
+            EXPECT_EQ(d.GetTree().GetNextSiblingItem(d.GetStandardRoot()), nullptr);
+            EXPECT_EQ(Children(d.GetTree(), d.GetStandardRoot()).size(), 13u);
+            EXPECT_EQ(d.GetTree().GetSelectedItem(), d.GetStandardRoot());
+            // Without a library, Add has nowhere to go.
+            CHeadlessHost::Type(d, Dlg::IDC_NAME, "Nowhere");
+            CHeadlessHost::Click(d, Dlg::IDC_ADD);
+            EXPECT_TRUE(Messages().empty());
+        });
+}

@@ -302,7 +302,8 @@ TEST_F(CSorvikLibUiTest, FailedOpenLeavesNoLibrary)
     ChooseFile(m_host.PathOf("bad.sml"));
     ASSERT_TRUE(Command(manager, ID_MATLIB_OPEN));
     EXPECT_EQ(manager.GetLibrary(), nullptr);
-    EXPECT_EQ(LastBoxText(), CString("Unable to open materials library file"));
+    EXPECT_EQ(LastBoxText(),
+              CString("Unable to open materials library file\n") + m_host.PathOf("bad.sml").c_str());
     EXPECT_FALSE(IsEnabled(manager, ID_MATLIB_SAVE));
     EXPECT_FALSE(IsEnabled(manager, ID_MATLIB_SAVE_AS));
     ASSERT_TRUE(Command(manager, ID_MATLIB_NEW));
@@ -341,7 +342,8 @@ TEST_F(CSorvikLibUiTest, ReopenLastLibraryAtStart)
     failing.ReopenLastLibrary();
     EXPECT_EQ(failing.GetLibrary(), nullptr);
     EXPECT_TRUE(m_host.paths[1].IsEmpty());
-    EXPECT_EQ(LastBoxText(), CString("Unable to open materials library file"));
+    EXPECT_EQ(LastBoxText(), CString("Unable to open materials library file\n") +
+                                 m_host.PathOf("gone.sml").c_str());
 }
 
 TEST_F(CSorvikLibUiTest, ObjectsCommandsGoThroughSynchronizationFirst)
