@@ -16,3 +16,13 @@ BOOL CTestEnableCmdUI::IsCommandEnabled(CCmdTarget& target, UINT id)
     target.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &probe, nullptr);
     return probe.m_bEnabled;
 }
+
+BOOL CTestEnableCmdUI::IsMenuItemEnabled(CCmdTarget& target, UINT id)
+{
+    CTestEnableCmdUI probe;
+    probe.m_nID = id;
+    if (target.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &probe, nullptr))
+        return probe.m_bEnabled;
+    AFX_CMDHANDLERINFO handler{};
+    return target.OnCmdMsg(id, CN_COMMAND, nullptr, &handler);
+}

@@ -18,6 +18,9 @@ public:
     /// Routes the update request for `id` through the target and returns what its handler
     /// answered; FALSE when no handler answered.
     static BOOL IsCommandEnabled(CCmdTarget& target, UINT id);
+    /// Whether a menu item of the command is enabled, as menus decide it: the update
+    /// handler's answer; without one, whether the target has a handler for the command.
+    static BOOL IsMenuItemEnabled(CCmdTarget& target, UINT id);
 
     int m_bEnabled = 0;
 };

@@ -540,7 +540,7 @@ void CEditMaterialsDlg::OnLibraryMenu()
             menu.AppendMenu(MF_SEPARATOR);
             continue;
         }
-        const bool enabled = CTestEnableCmdUI::IsCommandEnabled(*this, entry.id) != FALSE;
+        const bool enabled = CTestEnableCmdUI::IsMenuItemEnabled(*this, entry.id) != FALSE;
         menu.AppendMenu(MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), entry.id,
                         entry.text.GetString());
     }

@@ -11,6 +11,8 @@ class CSaveTarget : public CCmdTarget
 {
 public:
     bool m_canSave = true;
+    void OnSave() {}
+    void OnOpen() {}
     void OnUpdateSave(CCmdUI* ui) { ui->Enable(m_canSave); }
     void OnUpdateMark(CCmdUI* ui) { ui->SetCheck(1); }
 
@@ -19,6 +21,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CSaveTarget, CCmdTarget)
+    ON_COMMAND(57603, OnSave)
+    ON_COMMAND(57601, OnOpen)
     ON_UPDATE_COMMAND_UI(57603, OnUpdateSave)
     ON_UPDATE_COMMAND_UI(500, OnUpdateMark)
 END_MESSAGE_MAP()
@@ -40,5 +44,27 @@ TEST(CTestEnableCmdUITest, AsksTheUpdateHandler)
     EXPECT_EQ(probe.m_bEnabled, 1);
     EXPECT_TRUE(probe.m_bEnableChanged);
     EXPECT_EQ(probe.m_pOther, nullptr);
+}
+TEST(CTestEnableCmdUITest, MenuItemsWithoutAnUpdateRuleFollowTheirCommandHandler)
+{
+    CSaveTarget target;
+    struct TCase
+    {
+        UINT id;
+        bool canSave;
+        bool enabled;
+    };
+    const TCase cases[] = {
+        {57603, true, true},   // the update rule allows it
+        {57603, false, false}, // the update rule refuses it, although it has a handler
+        {57601, false, true},  // a handler and no rule
+        {4711, true, false},   // neither
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        target.m_canSave = c.canSave;
+        EXPECT_EQ(CTestEnableCmdUI::IsMenuItemEnabled(target, c.id) != FALSE, c.enabled);
+    }
 }
 } // namespace

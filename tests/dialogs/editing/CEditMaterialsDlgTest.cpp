@@ -6,6 +6,9 @@
 #include "dialogs/editing/CNameConflictDlg.h"
 
 #include "tests/dialogs/editing/MaterialsTestSupport.h"
+#include "tests/model/FakeLibraryHost.h"
+
+#include "foundation/CommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -408,4 +411,59 @@ TEST_F(CEditMaterialsDlgTest, ALibraryThatFailedToOpenLeavesTheStandardBranchAlo
             CHeadlessHost::Click(d, Dlg::IDC_ADD);
             EXPECT_TRUE(Messages().empty());
         });
+}
+
+namespace
+{
+/// A library host that passes the manager's notices on to the dialogs' listeners.
+class CForwardingLibraryHost : public CFakeLibraryHost
+{
+public:
+    explicit CForwardingLibraryHost(CFakeMaterialsHost& materials) : m_materials(materials) {}
+    void UpdateAll(std::uint64_t hint) override
+    {
+        CFakeLibraryHost::UpdateAll(hint);
+        m_materials.m_listeners.NotifyAll(nullptr, hint, nullptr);
+    }
+
+private:
+    CFakeMaterialsHost& m_materials;
+};
+} // namespace
+
+TEST_F(CEditMaterialsDlgTest, TheLibraryMenuOffersTheFileCommandsAndNewRebuildsTheBranch)
+{
+    CForwardingLibraryHost libraryHost(m_materials);
+    CMaterialsLib::CUiManager manager(libraryHost);
+    manager.New();
+    manager.GetMaterialsLib()->GetContent()->Add(MakeSolid("Tile", 3, 1.5, 2000.0, 800.0).release());
+    m_materials.m_pManager = &manager;
+    std::vector<std::string> items;
+    std::vector<bool> grayed;
+    Run(
+        [&](Dlg& d)
+        {
+            EXPECT_EQ(Children(d.GetTree(), d.GetLibraryRoot()), std::vector<std::string>{"Tile"});
+            const HTREEITEM standard = d.GetStandardRoot();
+            m_host.OnPopupMenu(
+                [&](const std::vector<CMenuItemInfo>& menu)
+                {
+                    for (const CMenuItemInfo& item : menu)
+                    {
+                        items.emplace_back(item.text.GetString());
+                        grayed.push_back(item.grayed);
+                    }
+                    return ID_MATLIB_NEW;
+                });
+            EXPECT_TRUE(CHeadlessHost::Click(d, Dlg::IDC_LIBRARY_MENU));
+            // A new, empty library: its branch is built again, the standard one untouched.
+            ASSERT_NE(d.GetLibraryRoot(), nullptr);
+            EXPECT_TRUE(Children(d.GetTree(), d.GetLibraryRoot()).empty());
+            EXPECT_EQ(d.GetStandardRoot(), standard);
+        });
+    EXPECT_EQ(items, (std::vector<std::string>{"&New Library", "&Open Library...",
+                                               "&Save Library", "Save Library &As..."}));
+    // Save only for a modified library; Save As for any.
+    EXPECT_EQ(grayed, (std::vector<bool>{false, false, true, false}));
+    m_materials.m_pManager = nullptr;
 }

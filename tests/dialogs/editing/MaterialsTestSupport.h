@@ -60,9 +60,12 @@ class CFakeMaterialsHost : public IMaterialsDialogHost
 {
 public:
     const CMaterialsContainer& GetBuiltInMaterials() const override { return m_builtIn; }
-    CMaterialsLib* GetMaterialsLib() const override { return m_library.get(); }
+    CMaterialsLib* GetMaterialsLib() const override
+    {
+        return m_pManager ? m_pManager->GetMaterialsLib() : m_library.get();
+    }
     CString GetMaterialsLibPath() const override { return m_path; }
-    CCmdTarget* GetLibraryCommandTarget() const override { return nullptr; }
+    CCmdTarget* GetLibraryCommandTarget() const override { return m_pManager; }
     bool AddUpdateListener(IUpdateListener* listener) override
     {
         return m_listeners.Add(listener);
@@ -85,6 +88,8 @@ public:
 
     CMaterialsContainer m_builtIn;
     std::unique_ptr<CMaterialsLib> m_library;
+    /// When set, the library and its file commands are this manager's.
+    CMaterialsLib::CUiManager* m_pManager = nullptr;
     CString m_path;
     CUpdateListenerList<IUpdateListener> m_listeners;
 };
