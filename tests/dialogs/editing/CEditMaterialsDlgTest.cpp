@@ -10,6 +10,8 @@
 
 #include "foundation/CommandIds.h"
 
+#include "platform/window/ResourceCursors.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -466,4 +468,49 @@ TEST_F(CEditMaterialsDlgTest, TheLibraryMenuOffersTheFileCommandsAndNewRebuildsT
     // Save only for a modified library; Save As for any.
     EXPECT_EQ(grayed, (std::vector<bool>{false, false, true, false}));
     m_materials.m_pManager = nullptr;
+}
+
+TEST_F(CEditMaterialsDlgTest, TheDragCursorTellsCopyMoveAndRefusal)
+{
+    Run(
+        [&](Dlg& d)
+        {
+            CTreeCtrl& tree = d.GetTree();
+            tree.Expand(d.GetStandardRoot(), TVE_EXPAND);
+            const HTREEITEM board = Child(tree, d.GetLibraryRoot(), "Board");
+            const HTREEITEM oil = Child(tree, d.GetLibraryRoot(), "Oil");
+            BeginDrag(d, board);
+            struct TCase
+            {
+                const char* name;
+                HTREEITEM over;
+                UINT keys;
+                HCURSOR cursor;
+            };
+            const TCase cases[] = {
+                {"copy into the library", oil, 0, LoadResourceCursor(Dlg::kCopyCursor)},
+                {"move with Control", oil, MK_CONTROL, LoadResourceCursor(Dlg::kMoveCursor)},
+                {"onto itself", board, 0, LoadCursor(nullptr, IDC_NO)},
+                {"onto a standard folder", Child(tree, d.GetStandardRoot(), "Metals"), 0,
+                 LoadCursor(nullptr, IDC_NO)},
+            };
+            ASSERT_NE(cases[0].cursor, nullptr);
+            ASSERT_NE(cases[0].cursor, cases[1].cursor);
+            for (const TCase& c : cases)
+            {
+                SCOPED_TRACE(c.name);
+                CRect rect;
+                ASSERT_TRUE(tree.GetItemRect(c.over, &rect, TRUE));
+                CPoint point = rect.CenterPoint();
+                tree.ClientToScreen(&point);
+                d.ScreenToClient(&point);
+                d.SendMessage(WM_MOUSEMOVE, c.keys | MK_LBUTTON,
+                              MAKELPARAM(static_cast<UINT>(point.x), static_cast<UINT>(point.y)));
+                EXPECT_EQ(GetCursor(), c.cursor);
+            }
+            // Losing the capture ends the drag without a drop.
+            d.SendMessage(WM_CANCELMODE, 0, 0);
+            EXPECT_FALSE(d.IsDragging());
+            EXPECT_EQ(LibraryNames(), (std::vector<std::string>{"Board", "Oil", "Steel"}));
+        });
 }
