@@ -514,3 +514,42 @@ TEST_F(CEditMaterialsDlgTest, TheDragCursorTellsCopyMoveAndRefusal)
             EXPECT_EQ(LibraryNames(), (std::vector<std::string>{"Board", "Oil", "Steel"}));
         });
 }
+
+TEST_F(CEditMaterialsDlgTest, ADragNearTheTreesEdgeScrollsItLineByLine)
+{
+    // More rows than the tree shows at once.
+    for (int i = 0; i < 60; ++i)
+        Library().Add(MakeSolid("Filler", 8, 1.0, 1.0, 1.0).release());
+    Run(
+        [&](Dlg& d)
+        {
+            CTreeCtrl& tree = d.GetTree();
+            CRect client;
+            tree.GetClientRect(&client);
+            const CPoint top(client.CenterPoint().x, client.top + 2);
+            const auto topItem = [&] { return tree.HitTest(top); };
+            for (int line = 0; line < 5; ++line)
+                tree.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+            const HTREEITEM before = topItem();
+            ASSERT_NE(before, d.GetStandardRoot()) << "the tree must be scrolled for the test";
+            BeginDrag(d, Child(tree, d.GetLibraryRoot(), "Steel"));
+
+            // Near the top edge the timer scrolls one line up each time.
+            CPoint nearTop = top;
+            tree.ClientToScreen(&nearTop);
+            m_host.SetCursorScreenPos(nearTop);
+            m_host.AdvanceTime(Dlg::kDragTimerPeriod);
+            EXPECT_EQ(tree.GetNextVisibleItem(topItem()), before) << "one line up";
+            // In the middle nothing moves; after the drag the timer stops itself.
+            CPoint middle = client.CenterPoint();
+            tree.ClientToScreen(&middle);
+            m_host.SetCursorScreenPos(middle);
+            const HTREEITEM now = topItem();
+            m_host.AdvanceTime(Dlg::kDragTimerPeriod);
+            EXPECT_EQ(topItem(), now);
+            d.SendMessage(WM_CANCELMODE, 0, 0);
+            m_host.SetCursorScreenPos(nearTop);
+            m_host.AdvanceTime(5 * Dlg::kDragTimerPeriod);
+            EXPECT_EQ(topItem(), now);
+        });
+}
