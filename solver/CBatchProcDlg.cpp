@@ -84,33 +84,16 @@ CString Text(UINT id)
 /// Without the strip the list is made empty, and the rows show no restart picture.
 void BuildRestartImages(CImageList& images)
 {
-    TRgbPicture strip;
-    const bool loaded = LoadResourcePicture(CBatchProcDlg::kRestartBitmap, strip) &&
-                        strip.width >= kRestartImageWidth && strip.height > 0;
-    images.Create(kRestartImageWidth, loaded ? strip.height : kStateImageHeight,
+    const CSize strip = GetResourceBitmapSize(CBatchProcDlg::kRestartBitmap);
+    const bool loaded = strip.cx >= kRestartImageWidth && strip.cy > 0;
+    images.Create(kRestartImageWidth, loaded ? strip.cy : kStateImageHeight,
                   ILC_COLOR32 | ILC_MASK, 2, 0);
     if (!loaded)
         return;
     const std::uint32_t key = (GetRValue(CBatchProcDlg::kTransparent) << 16) |
                               (GetGValue(CBatchProcDlg::kTransparent) << 8) |
                               GetBValue(CBatchProcDlg::kTransparent);
-    for (int frame = 0; frame < strip.width / kRestartImageWidth; ++frame)
-    {
-        std::vector<std::uint32_t> pixels;
-        pixels.reserve(static_cast<std::size_t>(kRestartImageWidth * strip.height));
-        for (int y = 0; y < strip.height; ++y)
-        {
-            for (int x = 0; x < kRestartImageWidth; ++x)
-            {
-                const std::uint32_t rgb =
-                    strip.pixels[static_cast<std::size_t>(y) * strip.width +
-                                 frame * kRestartImageWidth + x] &
-                    0xFFFFFFu;
-                pixels.push_back(rgb == key ? 0u : 0xFF000000u | rgb);
-            }
-        }
-        (void)images.Add(kRestartImageWidth, strip.height, std::move(pixels));
-    }
+    (void)AddResourceStripImages(images, CBatchProcDlg::kRestartBitmap, kRestartImageWidth, key);
 }
 
 /// The first row of the list with the state; -1 for none.
