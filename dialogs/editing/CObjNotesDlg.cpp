@@ -4,6 +4,7 @@
 #include "model/tree/CNodeNotes.h"
 
 #include "platform/window/DDX.h"
+#include "platform/window/FrameworkCommandIds.h"
 
 BEGIN_MESSAGE_MAP(CObjNotesDlg, CDialog)
     ON_WM_SIZE()
@@ -24,7 +25,7 @@ BOOL CObjNotesDlg::OnInitDialog()
         {IDOK, ANCHOR_LEFT_RIGHT | ANCHOR_RIGHT_RIGHT | ANCHOR_TOP_BOTTOM | ANCHOR_BOTTOM_BOTTOM},
         {IDCANCEL,
          ANCHOR_LEFT_RIGHT | ANCHOR_RIGHT_RIGHT | ANCHOR_TOP_BOTTOM | ANCHOR_BOTTOM_BOTTOM},
-        {IDC_HELP,
+        {static_cast<int>(ID_HELP),
          ANCHOR_LEFT_RIGHT | ANCHOR_RIGHT_RIGHT | ANCHOR_TOP_BOTTOM | ANCHOR_BOTTOM_BOTTOM},
         {-1, 0},
     };

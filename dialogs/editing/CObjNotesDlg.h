@@ -14,7 +14,6 @@ class CObjNotesDlg : public CDialog
 public:
     static constexpr UINT IDD = 213;
     static constexpr int IDC_TEXT = 10274;
-    static constexpr int IDC_HELP = 57670;
 
     /// `notes` is borrowed and edited in place on OK.
     CObjNotesDlg(CNodeNotes* notes, CWnd* pParent);
