@@ -160,6 +160,8 @@ struct TVolumeSource
     /// The sources of one group (one component's) follow their common mean temperature; -1:
     /// a source of its own.
     int group = -1;
+    /// Power (W) against the model time (s) of a transient run; empty: `power` holds.
+    TPropertyTable timeTable{};
 };
 
 /// Heat given off on a plane through the block: the grid line `line` of `axis`, over the
@@ -176,6 +178,8 @@ struct TSurfaceSource
     /// The sources of one group (one component's) follow their common mean temperature; -1:
     /// a source of its own.
     int group = -1;
+    /// Power (W) against the model time (s) of a transient run; empty: `power` holds.
+    TPropertyTable timeTable{};
 };
 
 /// Fluid put into the block (or taken out of it) in the fluid cells of a box, spread over
@@ -209,6 +213,9 @@ struct TBlockModel
     std::vector<TInnerFan> innerFans;
     std::vector<TFanCurve> fanCurves;
     std::vector<TFanTemperatureTable> fanTables;
+    /// Fans whose flow follows the model time of a transient run: as `fanTables`, with the
+    /// flow (m3/s) against the time (s).
+    std::vector<TFanTemperatureTable> fanTimeTables;
     std::vector<TMassSource> massSources;
     std::array<double, 3> gravity{0.0, 0.0, 0.0};
     double ambient = 0.0;              ///< temperature of the surroundings and the start

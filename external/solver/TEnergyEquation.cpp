@@ -23,11 +23,25 @@ TEnergyEquation<Real>::TEnergyEquation(const TBlockModel& model)
     const std::array<int, 3>& n = m_geometry.n;
     m_system.Resize(n[0], n[1], n[2]);
     m_exact.Resize(n[0], n[1], n[2]);
-    m_sources.assign(model.CellCount(), 0.0);
     for (const TVolumeSource& source : model.volumeSources)
+        m_timed = m_timed || !source.timeTable.points.empty();
+    for (const TSurfaceSource& source : model.surfaceSources)
+        m_timed = m_timed || !source.timeTable.points.empty();
+    SpreadSources(0.0);
+    m_dependent = DependentSources(model, m_geometry);
+    m_mass = CellMassSources(model, m_geometry);
+}
+
+template <typename Real> void TEnergyEquation<Real>::SpreadSources(double time)
+{
+    const std::array<int, 3>& n = m_geometry.n;
+    m_sources.assign(m_model.CellCount(), 0.0);
+    for (const TVolumeSource& source : m_model.volumeSources)
     {
         if (!source.powerTable.points.empty())
             continue; // follows the temperature: AssembleDependentSources
+        const double power =
+            source.timeTable.points.empty() ? source.power : source.timeTable.At(time);
         double volume = 0.0;
         const TCellBox& box = source.cells;
         const auto each = [&](auto&& action)
@@ -40,17 +54,38 @@ TEnergyEquation<Real>::TEnergyEquation(const TBlockModel& model)
         each([&](int i, int j, int k) { volume += m_geometry.Volume(i, j, k); });
         if (volume > 0.0)
             each([&](int i, int j, int k)
-                 { m_sources[model.Index(i, j, k)] += source.power * m_geometry.Volume(i, j, k) / volume; });
+                 { m_sources[m_model.Index(i, j, k)] += power * m_geometry.Volume(i, j, k) / volume; });
     }
-    for (const TSurfaceSource& source : model.surfaceSources)
+    for (const TSurfaceSource& source : m_model.surfaceSources)
     {
         if (!source.powerTable.points.empty())
             continue;
-        for (const auto& [cell, share] : SurfaceSourceCells(model, m_geometry, source))
-            m_sources[cell] += source.power * share;
+        const double power =
+            source.timeTable.points.empty() ? source.power : source.timeTable.At(time);
+        for (const auto& [cell, share] : SurfaceSourceCells(m_model, m_geometry, source))
+            m_sources[cell] += power * share;
     }
-    m_dependent = DependentSources(model, m_geometry);
-    m_mass = CellMassSources(model, m_geometry);
+}
+
+template <typename Real> void TEnergyEquation<Real>::SetTime(double time)
+{
+    if (m_timed)
+        SpreadSources(time);
+}
+
+template <typename Real> std::vector<double> TEnergyEquation<Real>::Capacities() const
+{
+    const std::array<int, 3>& n = m_geometry.n;
+    std::vector<double> capacity(m_model.CellCount(), 0.0);
+    for (int k = 0; k < n[2]; ++k)
+        for (int j = 0; j < n[1]; ++j)
+            for (int i = 0; i < n[0]; ++i)
+            {
+                const std::size_t p = m_model.Index(i, j, k);
+                const TMaterial& material = m_model.MaterialOf(p);
+                capacity[p] = material.density * material.heatCapacity * m_geometry.Volume(i, j, k);
+            }
+    return capacity;
 }
 
 template <typename Real>
@@ -236,6 +271,13 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
                         }
                     }
                 }
+                if (m_timeStep.Active())
+                {
+                    // Backward Euler: the heat the cell takes up over the step.
+                    const double stored = m_timeStep.capacity[p] / m_timeStep.step;
+                    aP += stored;
+                    b += stored * (m_timeStep.previous[p] - ambient);
+                }
                 if (aP <= 0.0)
                 {
                     // A cell that no heat can leave (no conduction, no flow out): it keeps the
@@ -361,6 +403,11 @@ TEnergyBalance TEnergyEquation<Real>::Balance(const std::vector<Real>& t) const
             balance.sources += m_sourceHeat[c] - m_sourceCentre[c] * (t[c] - m_model.ambient);
     for (const TBoundaryLink& link : m_links)
         balance.outflow += LinkOutflow(link, t);
+    if (m_timeStep.Active())
+        for (std::size_t c = 0; c < t.size(); ++c)
+            if (!IsFixed(c))
+                balance.stored += m_timeStep.capacity[c] / m_timeStep.step *
+                                  (static_cast<double>(t[c]) - m_timeStep.previous[c]);
     return balance;
 }
 

@@ -25,6 +25,18 @@ struct TEnergyBalance
 {
     double sources = 0.0; ///< W put in by the volume, surface and flux sources
     double outflow = 0.0; ///< W leaving through the block's faces (conduction and advection)
+    double stored = 0.0;  ///< W going into the heat the cells hold (a time step's)
+};
+
+/// What a backward Euler time step adds to the energy equation: per cell its heat capacity
+/// (J/K) and its temperature at the start of the step. A step of 0: steady.
+struct TTimeStepTerm
+{
+    double step = 0.0; ///< s
+    std::vector<double> capacity;
+    std::vector<double> previous;
+
+    bool Active() const { return step > 0.0 && !capacity.empty(); }
 };
 
 template <typename Real> class TEnergyEquation
@@ -58,6 +70,16 @@ public:
 
     /// Temperatures everywhere at the model's ambient.
     std::vector<Real> Start() const;
+
+    /// Solves from here on the step of a transient run that `term` describes (a step of 0:
+    /// steady again); `term.previous` holds the temperatures the step starts from.
+    void SetTimeStep(TTimeStepTerm term) { m_timeStep = std::move(term); }
+    const TTimeStepTerm& TimeStep() const { return m_timeStep; }
+    /// The heat capacity of every cell (J/K): its material's density and heat capacity
+    /// times its volume, with the share of the plates on its faces.
+    std::vector<double> Capacities() const;
+    /// Sets the powers of the sources that follow the time to their tables' at `time` (s).
+    void SetTime(double time);
 
     /// Holds cells at given temperatures (NaN: the cell is solved for): the cells where a
     /// nested block's solution stands for this one's, or the outer layer of a nested block
@@ -116,6 +138,10 @@ private:
     /// Whether a conductivity or a source follows the temperature: solves then repeat.
     bool Tabulated() const;
 
+    /// Spreads the sources of fixed power (at `time` those that follow the time) over the
+    /// cells.
+    void SpreadSources(double time);
+
     const TBlockModel& m_model;
     TBlockGeometry m_geometry;
     TFacePatches m_patches;
@@ -134,6 +160,8 @@ private:
     TCellMassSources m_mass;
     TInterface m_interface;
     std::vector<THeldLink> m_heldLinks;
+    TTimeStepTerm m_timeStep;
+    bool m_timed = false; ///< some source follows the time
 };
 
 extern template class TEnergyEquation<float>;

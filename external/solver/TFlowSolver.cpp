@@ -519,6 +519,13 @@ void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<dou
                     aP += (0.5 * m_model.plates[plate].loss * rho * std::abs(u[a][row]) +
                            m_model.plates[plate].linear) *
                           area;
+                if (m_timeStep > 0.0 && !m_stepVelocity[a].empty())
+                {
+                    // A transient run's time step: the inertia towards the step's start.
+                    const double inertia = rho * volume / m_timeStep;
+                    aP += inertia;
+                    b += inertia * m_stepVelocity[a][row];
+                }
                 if (m_falseVelocity > 0.0)
                 {
                     // The false time step's inertia, towards the last iterate: it vanishes
@@ -844,6 +851,43 @@ template <typename Real> bool TFlowSolver<Real>::Settled(double residual) const
 {
     // The residuals' scales are taken in the first iterations: none is settled before.
     return m_iteration > kScaleIterations && residual < kSettledShare * precision;
+}
+
+template <typename Real> void TFlowSolver<Real>::BeginTimeStep(double step)
+{
+    m_timeStep = step;
+    if (!(step > 0.0))
+    {
+        m_energy.SetTimeStep({});
+        return;
+    }
+    if (m_capacity.empty())
+        m_capacity = m_energy.Capacities();
+    if (solveFlow)
+        m_stepVelocity = m_velocitySum;
+    TTimeStepTerm term;
+    term.step = step;
+    term.capacity = m_capacity;
+    term.previous = m_temperatureSum;
+    m_energy.SetTimeStep(std::move(term));
+}
+
+template <typename Real> void TFlowSolver<Real>::SetTime(double time)
+{
+    m_energy.SetTime(time);
+    for (const TFanTemperatureTable& table : m_model.fanTimeTables)
+    {
+        if (table.flow.points.empty())
+            continue;
+        const double flow = table.sign * table.flow.At(time);
+        if (table.inner && table.fan < m_innerFanFlow.size())
+        {
+            m_innerFanFlow[table.fan] = flow;
+            DriveInnerFan(table.fan);
+        }
+        else if (!table.inner && table.fan < m_patchFlow.size())
+            m_patchFlow[table.fan] = flow;
+    }
 }
 
 template <typename Real> TResiduals TFlowSolver<Real>::Iterate()

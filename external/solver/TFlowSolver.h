@@ -59,6 +59,12 @@ public:
     /// Outer iterations made, counting those of the run a restart went on from.
     int Iterations() const { return m_iteration; }
 
+    /// Starts a backward Euler step of `step` seconds of a transient run from the fields now
+    /// (0: steady again): the momentum and the energy take up what the cells hold over it.
+    void BeginTimeStep(double step);
+    /// Sets the sources and fans that follow the model time to their values at `time` (s).
+    void SetTime(double time);
+
     /// Holds values given from outside (NaN: solved for): the velocity on faces (per axis, in
     /// FaceIndex order), the pressure and the temperature in cells. A block nested in another
     /// takes its outer layer so, its parent the cells the nested block covers. An empty
@@ -163,6 +169,10 @@ private:
     /// The fluid the mass sources put into (or take out of) each cell.
     TCellMassSources m_mass;
     int m_iteration = 0;
+    /// The time step (s) of a transient run, and the velocities it started from.
+    double m_timeStep = 0.0;
+    std::array<std::vector<double>, 3> m_stepVelocity;
+    std::vector<double> m_capacity; ///< per cell, J/K; filled by the first time step
     double m_falseVelocity = 0.0; ///< FalseTimeVelocity() of the running iteration
     double m_extent = 0.0;        ///< the block's largest extent
     double m_massScale = 0.0;

@@ -186,6 +186,30 @@ bool TNestedEnergy<Real>::Restore(int block, const std::vector<double>& temperat
     return true;
 }
 
+template <typename Real> void TNestedEnergy<Real>::BeginTimeStep(double step)
+{
+    if (step > 0.0 && m_capacity.empty())
+        for (const auto& equation : m_equations)
+            m_capacity.push_back(equation->Capacities());
+    for (std::size_t b = 0; b < m_equations.size(); ++b)
+    {
+        TTimeStepTerm term;
+        if (step > 0.0)
+        {
+            term.step = step;
+            term.capacity = m_capacity[b];
+            term.previous.assign(m_t[b].begin(), m_t[b].end());
+        }
+        m_equations[b]->SetTimeStep(std::move(term));
+    }
+}
+
+template <typename Real> void TNestedEnergy<Real>::SetTime(double time)
+{
+    for (const auto& equation : m_equations)
+        equation->SetTime(time);
+}
+
 template class TNestedEnergy<float>;
 template class TNestedEnergy<double>;
 

@@ -45,6 +45,12 @@ public:
     /// Largest change of an outer-layer temperature in the last pass, relative to the span.
     double Mismatch() const { return m_mismatch; }
 
+    /// Starts a backward Euler step of `step` seconds from the temperatures now in every
+    /// block (0: steady again).
+    void BeginTimeStep(double step);
+    /// Sets the sources that follow the model time to their powers at `time` (s).
+    void SetTime(double time);
+
 private:
     struct TLink
     {
@@ -63,6 +69,7 @@ private:
     std::vector<std::vector<TLink>> m_fromChild;  ///< per block: cells of the parent it covers
     /// Per block and cell: the parent's cell an outer-layer cell lies in, or none.
     std::vector<std::vector<std::size_t>> m_layerParent;
+    std::vector<std::vector<double>> m_capacity; ///< per block and cell, J/K; at the first step
     double m_mismatch = 0.0;
     bool m_solved = false; ///< every block holds solved (or restored) temperatures
 };

@@ -1,5 +1,6 @@
-// Fuzz target: the stand-in solver's reader of the task file. A damaged file must end in the
-// reader's own error, never in a crash or a huge allocation.
+// Fuzz target: the stand-in solver's readers of the task file and of the multigrid options
+// beside it. A damaged file must end in the reader's own error, never in a crash or a huge
+// allocation.
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "external/solver/input/CSolverInputError.h"
@@ -14,6 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try
     {
         (void)solver::CTaskFileReader::Read("task.dat", text);
+    }
+    catch (const solver::CSolverInputError&)
+    {
+    }
+    try
+    {
+        (void)solver::CTaskFileReader::ReadInnerIterations("amg.in", text, 100);
     }
     catch (const solver::CSolverInputError&)
     {

@@ -5,6 +5,7 @@
 
 #include "platform/CFileReplacement.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace solver
@@ -106,10 +107,11 @@ private:
 
 } // namespace
 
-std::string CRestartFile::Encode(const std::vector<TBlockFields>& blocks)
+std::string CRestartFile::Encode(const std::vector<TBlockFields>& blocks,
+                                 const TRestartClock& clock)
 {
     std::string bytes(kMagic, sizeof kMagic);
-    PutInt(bytes, kVersion);
+    PutInt(bytes, clock.transient ? kTransientVersion : kVersion);
     PutInt(bytes, static_cast<std::int32_t>(blocks.size()));
     for (const TBlockFields& block : blocks)
     {
@@ -121,16 +123,22 @@ std::string CRestartFile::Encode(const std::vector<TBlockFields>& blocks)
             PutArray(bytes, u);
         PutArray(bytes, block.state);
     }
+    if (clock.transient)
+    {
+        PutArray(bytes, {clock.time});
+        PutInt(bytes, clock.step);
+    }
     return bytes;
 }
 
-std::vector<TBlockFields> CRestartFile::Decode(const std::string& name, std::string_view bytes)
+std::vector<TBlockFields> CRestartFile::Decode(const std::string& name, std::string_view bytes,
+                                               TRestartClock* clock)
 {
     CByteReader in(name, bytes);
     if (in.Left() < sizeof kMagic || std::memcmp(in.Take(sizeof kMagic).data(), kMagic, 8) != 0)
         in.Fail("this is not a restart file of this solver");
     const std::int32_t version = in.Int();
-    if (version != 1 && version != kVersion)
+    if (version != 1 && version != kVersion && version != kTransientVersion)
         in.Fail("restart file version " + std::to_string(version) + " is not known");
     const std::int32_t count = in.Int();
     // A block takes at least its three counts and five array lengths.
@@ -157,16 +165,29 @@ std::vector<TBlockFields> CRestartFile::Decode(const std::string& name, std::str
         if (version >= 2)
             block.state = in.Free(kMaxState, "solver state");
     }
+    TRestartClock read;
+    if (version >= kTransientVersion)
+    {
+        const std::vector<double> time = in.Free(1, "model time");
+        read.transient = true;
+        read.time = time.empty() ? 0.0 : time[0];
+        read.step = in.Int();
+        if (time.size() != 1 || !std::isfinite(read.time) || read.time < 0.0 || read.step < 0)
+            in.Fail("the restart file's model time is wrong");
+    }
     if (in.Left() != 0)
         in.Fail("the restart file has bytes after its last block");
+    if (clock)
+        *clock = read;
     return blocks;
 }
 
 std::vector<TBlockFields> CRestartFile::Read(const std::string& path,
-                                              const std::vector<std::array<int, 3>>& cells)
+                                              const std::vector<std::array<int, 3>>& cells,
+                                              TRestartClock* clock)
 {
     const std::string bytes = CSolverTextReader::ReadText(path);
-    std::vector<TBlockFields> blocks = Decode(path, bytes);
+    std::vector<TBlockFields> blocks = Decode(path, bytes, clock);
     if (blocks.size() != cells.size())
         throw CSolverInputError(path, 0,
                                 "the restart file is of another grid: it has " +
@@ -187,9 +208,9 @@ std::vector<TBlockFields> CRestartFile::Read(const std::string& path,
 }
 
 bool CRestartFile::Write(const std::string& path, const std::vector<TBlockFields>& blocks,
-                         std::string& cause)
+                         std::string& cause, const TRestartClock& clock)
 {
-    return WriteFileReplacing(path, Encode(blocks), cause);
+    return WriteFileReplacing(path, Encode(blocks, clock), cause);
 }
 
 } // namespace solver

@@ -27,24 +27,40 @@ struct TBlockFields
     std::vector<double> state;
 };
 
+/// Where a transient run stood when its restart file was written.
+struct TRestartClock
+{
+    bool transient = false;
+    double time = 0.0; ///< model time, s
+    std::int32_t step = 0; ///< time steps made
+};
+
 class CRestartFile
 {
 public:
+    /// Version 3 adds the clock of a transient run after the blocks.
     static constexpr std::int32_t kVersion = 2;
+    static constexpr std::int32_t kTransientVersion = 3;
     /// More state values than a block solver keeps: a longer state is damage.
     static constexpr std::int32_t kMaxState = 1 << 16;
 
-    static std::string Encode(const std::vector<TBlockFields>& blocks);
-    /// The blocks of `bytes`; throws CSolverInputError naming `name` when they are not a
-    /// restart file of this version, or are damaged.
-    static std::vector<TBlockFields> Decode(const std::string& name, std::string_view bytes);
+    /// A transient clock makes a version 3 file, none (or a steady one) a version 2 file.
+    static std::string Encode(const std::vector<TBlockFields>& blocks,
+                              const TRestartClock& clock = {});
+    /// The blocks of `bytes` (and the clock into `clock`, when given); throws
+    /// CSolverInputError naming `name` when they are not a restart file of this version, or
+    /// are damaged.
+    static std::vector<TBlockFields> Decode(const std::string& name, std::string_view bytes,
+                                            TRestartClock* clock = nullptr);
     /// Reads the file at `path`; throws CSolverInputError when it cannot be read, is
     /// damaged, or its blocks are not those of `cells` (the run's blocks' cell counts).
     static std::vector<TBlockFields> Read(const std::string& path,
-                                           const std::vector<std::array<int, 3>>& cells);
+                                           const std::vector<std::array<int, 3>>& cells,
+                                           TRestartClock* clock = nullptr);
     /// Writes the file by a replacement; false with the system's reason in `cause`.
     [[nodiscard]] static bool Write(const std::string& path,
-                                    const std::vector<TBlockFields>& blocks, std::string& cause);
+                                    const std::vector<TBlockFields>& blocks, std::string& cause,
+                                    const TRestartClock& clock = {});
 };
 
 } // namespace solver

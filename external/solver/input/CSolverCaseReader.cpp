@@ -351,7 +351,7 @@ private:
         return measure;
     }
 
-    /// A heat source's power against the temperature; empty without points.
+    /// A heat source's power against the temperature (or the time); empty without points.
     TPropertyTable PowerTable(const TElementRecord& record) const
     {
         TPropertyTable table;
@@ -394,7 +394,10 @@ private:
         // Types 3 and 4 give the power against the temperature: it follows the mean
         // temperature of the source's cells.
         const TPropertyTable table = type == 3 || type == 4 ? PowerTable(record) : TPropertyTable{};
-        if (type != 1 && table.points.empty())
+        // Type 5 gives the power against the model time of a transient run.
+        const TPropertyTable timeTable =
+            type == 5 && !m_task.steady ? PowerTable(record) : TPropertyTable{};
+        if (type != 1 && table.points.empty() && timeTable.points.empty())
             Note("Heat sources that depend on time or on a current are held at their constant "
                  "power");
         TSourcePiece piece;
@@ -410,6 +413,7 @@ private:
             source.cells = box;
             source.power = power;
             source.powerTable = table;
+            source.timeTable = timeTable;
             piece.index = model.surfaceSources.size();
             piece.measure = Measure(model, box, planeAxis);
             model.surfaceSources.push_back(source);
@@ -420,6 +424,7 @@ private:
             source.cells = box;
             source.power = power;
             source.powerTable = table;
+            source.timeTable = timeTable;
             piece.index = model.volumeSources.size();
             piece.measure = Measure(model, box, -1);
             model.volumeSources.push_back(source);
@@ -451,6 +456,11 @@ private:
                 TPropertyTable& table = piece.surface ? model.surfaceSources[piece.index].powerTable
                                                       : model.volumeSources[piece.index].powerTable;
                 for (auto& point : table.points)
+                    point.second *= share;
+                TPropertyTable& timeTable = piece.surface
+                                                ? model.surfaceSources[piece.index].timeTable
+                                                : model.volumeSources[piece.index].timeTable;
+                for (auto& point : timeTable.points)
                     point.second *= share;
                 // The elements of a source that follows its temperature follow their mean.
                 (piece.surface ? model.surfaceSources[piece.index].group
@@ -542,7 +552,25 @@ private:
             if (!byTemperature.flow.points.empty())
                 flow = byTemperature.flow.At(m_task.temperatureLevel);
         }
-        if (type != 1 && type != 2 && type != 3 && byTemperature.flow.points.empty())
+        // Types 6 and 7 give it against the model time of a transient run.
+        TFanTemperatureTable byTime;
+        if ((type == 6 || type == 7) && !m_task.steady)
+        {
+            if (const TSolverTable* table = record.Table("FAN.FlowRate.numPoints"))
+                for (const auto& point : *table)
+                {
+                    if (!std::isfinite(point.first) ||
+                        (!byTime.flow.points.empty() && point.first <= byTime.flow.points.back().first))
+                        Fail(record, "the table \"FAN.FlowRate.numPoints\" does not ascend");
+                    if (!(point.second >= 0.0))
+                        Fail(record, "the fan's flow is below 0");
+                    byTime.flow.points.push_back(point);
+                }
+            if (!byTime.flow.points.empty())
+                flow = byTime.flow.At(0.0);
+        }
+        if (type != 1 && type != 2 && type != 3 && byTemperature.flow.points.empty() &&
+            byTime.flow.points.empty())
             Note("Fans whose flow depends on time run at their constant flow");
         if (!(flow >= 0.0))
             Fail(record, "the fan's flow is below 0");
@@ -569,6 +597,13 @@ private:
                 byTemperature.sign = direction < 0.0 ? -1.0 : 1.0;
                 block.fanTables.push_back(std::move(byTemperature));
             }
+            if (!byTime.flow.points.empty())
+            {
+                byTime.inner = true;
+                byTime.fan = block.innerFans.size() - 1;
+                byTime.sign = direction < 0.0 ? -1.0 : 1.0;
+                block.fanTimeTables.push_back(std::move(byTime));
+            }
             return;
         }
         const double ambient = First(record, "FAN.AmbTemperature.numPoints", 0.0);
@@ -591,6 +626,13 @@ private:
             byTemperature.fan = block.patches.size() - 1;
             byTemperature.sign = Inward(plane, model, direction);
             block.fanTables.push_back(std::move(byTemperature));
+        }
+        if (m_case.blocks[b].patches.size() > before && !byTime.flow.points.empty())
+        {
+            TBlockModel& block = m_case.blocks[b];
+            byTime.fan = block.patches.size() - 1;
+            byTime.sign = Inward(plane, model, direction);
+            block.fanTimeTables.push_back(std::move(byTime));
         }
     }
 

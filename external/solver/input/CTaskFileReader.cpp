@@ -1,6 +1,9 @@
 // Reading the task file.
 #include "external/solver/input/CTaskFileReader.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace solver
 {
 namespace
@@ -59,12 +62,14 @@ public:
                 if (!CSolverTextReader::ParseInteger(value, count) || count < 0 ||
                     count > kMaxListed || static_cast<unsigned long long>(count) > reader.Remaining())
                     reader.Fail("the count \"" + value + "\" does not fit the file");
+                std::vector<std::pair<double, int>>& listed = m_listed[key];
                 for (long long i = 0; i < count; ++i)
                 {
                     const auto [first, rest] = reader.NextKeyed();
                     double number = 0.0;
                     if (!CSolverTextReader::ParseReal(first, number))
                         reader.Fail("\"" + first + "\" is not a number");
+                    listed.emplace_back(number, reader.LineNumber());
                 }
             }
         }
@@ -107,6 +112,19 @@ public:
         Find(name + ".numPoints");
         return m_tables.at(name);
     }
+    bool Has(const std::string& key) const { return m_values.count(key) != 0; }
+    int LineOf(const std::string& key) const { return Find(key).second; }
+    /// The numbers listed after the count line `key`, each with its line.
+    const std::vector<std::pair<double, int>>& Listed(const std::string& key) const
+    {
+        static const std::vector<std::pair<double, int>> none;
+        const auto it = m_listed.find(key);
+        return it == m_listed.end() ? none : it->second;
+    }
+    [[noreturn]] void Fail(int line, const std::string& what) const
+    {
+        m_reader.FailAt(line, what);
+    }
 
 private:
     void Store(const std::string& key, const std::string& value, int line)
@@ -121,15 +139,47 @@ private:
             Fail(m_reader.LineNumber(), "the file has no \"" + key + "\" line");
         return it->second;
     }
-    [[noreturn]] void Fail(int line, const std::string& what) const
-    {
-        m_reader.FailAt(line, what);
-    }
 
     CSolverTextReader& m_reader;
     std::map<std::string, std::pair<std::string, int>> m_values;
     std::map<std::string, TSolverTable> m_tables;
+    std::map<std::string, std::vector<std::pair<double, int>>> m_listed;
 };
+
+/// The transient run's keys; only a transient task must have them right.
+void ReadTransient(const CKeyedLines& lines, TTaskSettings& task)
+{
+    task.timeInterval = lines.RealOr("TimeInterval", task.timeInterval);
+    if (lines.Has("SaveFrqn"))
+        task.saveFrequency = static_cast<int>(std::clamp(lines.Integer("SaveFrqn"), 0LL, 1LL << 30));
+    if (lines.Has("FilesKeep"))
+        task.filesKeep = static_cast<int>(std::clamp(lines.Integer("FilesKeep"), 0LL, 1LL << 30));
+    if (task.steady)
+        return;
+    if (!(task.timeInterval > 0.0) || !std::isfinite(task.timeInterval))
+        lines.Fail(lines.LineOf("TimeInterval"), "\"TimeInterval\" is not above 0");
+    task.timeStep = lines.Table("TStep");
+    if (task.timeStep.empty())
+        lines.Fail(lines.LineOf("TStep.numPoints"), "\"TStep\" has no points");
+    for (std::size_t i = 0; i < task.timeStep.size(); ++i)
+    {
+        const auto& [time, step] = task.timeStep[i];
+        if (!(step > 0.0) || !std::isfinite(step))
+            lines.Fail(lines.LineOf("TStep.numPoints"),
+                       "\"TStep.TimeStep\" of point " + std::to_string(i) + " is not above 0");
+        if (i > 0 && !(time > task.timeStep[i - 1].first))
+            lines.Fail(lines.LineOf("TStep.numPoints"),
+                       "\"TStep.Time\" of point " + std::to_string(i) + " is not after the one before");
+    }
+    for (const auto& [time, line] : lines.Listed("NumOutTimes"))
+    {
+        if (!task.outputTimes.empty() && !(time > task.outputTimes.back()))
+            lines.Fail(line, "the output times of \"NumOutTimes\" are out of order");
+        if (!(time >= 0.0) || !std::isfinite(time))
+            lines.Fail(line, "an output time of \"NumOutTimes\" is below 0");
+        task.outputTimes.push_back(time);
+    }
+}
 
 } // namespace
 
@@ -160,7 +210,34 @@ TTaskSettings CTaskFileReader::Read(const std::string& name, std::string_view te
     task.viscosity = lines.Table("Vis_FLUID");
     task.conductivity = lines.Table("Lam_FLUID");
     task.density = lines.Table("Rho_FLUID");
+    ReadTransient(lines, task);
     return task;
+}
+
+int CTaskFileReader::ReadInnerIterations(const std::string& name, std::string_view text,
+                                         int fallback)
+{
+    CSolverTextReader reader(name, text);
+    // The blocks begin with a line of dashes: the second is the temperature's.
+    int block = 0;
+    while (!reader.AtEnd())
+    {
+        const std::string_view line = reader.NextLine();
+        if (line.rfind("#", 0) == 0)
+        {
+            ++block;
+            continue;
+        }
+        reader.PutBack();
+        const auto [value, key] = reader.NextKeyed();
+        if (key != "Max Iters" || block != 2)
+            continue;
+        long long count = 0;
+        if (!CSolverTextReader::ParseInteger(value, count) || count < 1 || count > 1000000)
+            reader.Fail("\"Max Iters\" is not a positive whole number");
+        return static_cast<int>(count);
+    }
+    return fallback;
 }
 
 TTaskSettings CTaskFileReader::ReadFile(const std::string& path)

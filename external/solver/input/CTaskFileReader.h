@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace solver
 {
@@ -36,6 +37,18 @@ struct TTaskSettings
     bool polyatomic = true;
     /// The liquid's properties over the temperature.
     TSolverTable viscosity, conductivity, density;
+
+    /// A transient run: its length (s) from where it starts, the time step (s) against the
+    /// model time (linear between the points, constant beyond), the model times (s) whose
+    /// fields the plot file keeps, ascending, how many steps apart the restart file is
+    /// written and how many of the last ones are kept.
+    double timeInterval = 1.0;
+    TSolverTable timeStep{{0.0, 0.1}};
+    std::vector<double> outputTimes;
+    int saveFrequency = 10;
+    int filesKeep = 3;
+    /// Inner iterations per time step at most ("amg.in"'s "Max Iters" of the temperature).
+    int innerIterations = 100;
 };
 
 class CTaskFileReader
@@ -44,6 +57,11 @@ public:
     /// Reads the task file's text; `name` names it in messages.
     static TTaskSettings Read(const std::string& name, std::string_view text);
     static TTaskSettings ReadFile(const std::string& path);
+
+    /// The temperature block's "Max Iters" of the multigrid options file's text ("amg.in":
+    /// blocks for the pressure, temperature and velocity, in this order); `fallback` when
+    /// the text has none. A value that is not a positive whole number throws.
+    static int ReadInnerIterations(const std::string& name, std::string_view text, int fallback);
 };
 
 } // namespace solver

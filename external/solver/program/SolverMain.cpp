@@ -52,19 +52,20 @@ void WatchStarter(long pid)
 /// out, and what it holds.
 solver::TSolverCase ReadCase(const solver::TRunList& paths)
 {
-    // A transient task ends at once: the rest of the input is not read for it.
     const solver::TTaskSettings task = solver::CTaskFileReader::ReadFile(paths[solver::kTaskFile]);
     for (const std::string& note : solver::TaskNotes(task))
         std::printf("%s\n", note.c_str());
-    if (!task.steady)
-    {
-        solver::TSolverCase transient;
-        transient.task = task;
-        return transient;
-    }
     solver::TSolverCase solverCase = solver::ReadSolverCase(paths);
     solverCase.outputs = solver::ReadTaskOutputs(
         paths[solver::kTaskFile], solver::CSolverTextReader::ReadText(paths[solver::kTaskFile]));
+    // The multigrid options beside the task file bound the inner iterations of a time step.
+    const std::string& taskPath = paths[solver::kTaskFile];
+    const std::size_t slash = taskPath.find_last_of("/\\");
+    const std::string options =
+        (slash == std::string::npos ? std::string() : taskPath.substr(0, slash + 1)) + "amg.in";
+    if (::access(options.c_str(), R_OK) == 0)
+        solverCase.task.innerIterations = solver::CTaskFileReader::ReadInnerIterations(
+            options, solver::CSolverTextReader::ReadText(options), solverCase.task.innerIterations);
     for (const std::string& note : solverCase.notes)
         std::printf("%s\n", note.c_str());
     std::printf("%s\n", solver::SolverCaseSummary(solverCase).c_str());

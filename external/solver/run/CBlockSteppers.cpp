@@ -132,6 +132,9 @@ TListingBalance BlockBalance(const TBlockModel& model, const TEnergyEquation<Rea
         balance.outflow.emplace_back(kFlowSourcesName, watts);
         covered += watts;
     }
+    // In a time step, what the cells take up stays in the block.
+    if (energy.TimeStep().Active())
+        balance.outflow.emplace_back(kStoredHeatName, whole.stored);
     balance.outflow.emplace_back(kRestName, whole.outflow - covered);
     return balance;
 }
@@ -162,6 +165,12 @@ template <typename Real> TStepResult TFlowStepper<Real>::Step(double precision, 
     result.converged = (!m_solver.solveFlow || m_iteration > kScaleIterations) &&
                        m_iteration > 1 && worst < precision;
     return result;
+}
+
+template <typename Real> void TFlowStepper<Real>::BeginTimeStep(double time, double step)
+{
+    m_solver.SetTime(time);
+    m_solver.BeginTimeStep(step);
 }
 
 template <typename Real> void TFlowStepper<Real>::Finish()
@@ -218,6 +227,13 @@ TStepResult TNestedHeatStepper<Real>::Step(double precision, int maxIterations)
     result.residuals[0] = m_nested.Mismatch();
     result.converged = m_nested.Mismatch() < precision || result.iterations < maxIterations;
     return result;
+}
+
+template <typename Real>
+void TNestedHeatStepper<Real>::BeginTimeStep(double time, double step)
+{
+    m_nested.SetTime(time);
+    m_nested.BeginTimeStep(step);
 }
 
 template <typename Real>
@@ -294,6 +310,16 @@ template <typename Real> TStepResult TNestedFlowStepper<Real>::Step(double preci
     result.converged = (!m_solveFlow || m_iteration > kScaleIterations) && m_iteration > 1 &&
                        worst < precision;
     return result;
+}
+
+template <typename Real>
+void TNestedFlowStepper<Real>::BeginTimeStep(double time, double step)
+{
+    for (int b = 0; b < m_nested.BlockCount(); ++b)
+    {
+        m_nested.Solver(b).SetTime(time);
+        m_nested.Solver(b).BeginTimeStep(step);
+    }
 }
 
 template <typename Real>

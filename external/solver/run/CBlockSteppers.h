@@ -15,6 +15,9 @@
 namespace solver
 {
 
+/// The balance's name for the heat the cells take up in a time step of a transient run.
+inline constexpr const char* kStoredHeatName = "heat stored in the cells";
+
 template <typename Real> class TFlowStepper : public CRunStepper
 {
 public:
@@ -23,6 +26,7 @@ public:
     TStepResult Step(double precision, int maxIterations) override;
     void SetSolveHeat(bool on) override { m_solver.solveHeat = on; }
     void Finish() override;
+    void BeginTimeStep(double time, double step) override;
     bool Restore(const std::vector<TBlockFields>& fields) override;
     std::vector<TBlockFields> Fields() const override;
     TListingBalance Balance() const override;
@@ -42,6 +46,7 @@ public:
     TStepResult Step(double precision, int maxIterations) override;
     void SetSolveHeat(bool on) override { m_solveHeat = on; }
     void Finish() override {}
+    void BeginTimeStep(double time, double step) override;
     bool Restore(const std::vector<TBlockFields>& fields) override;
     std::vector<TBlockFields> Fields() const override;
     TListingBalance Balance() const override;
@@ -61,6 +66,7 @@ public:
     TStepResult Step(double precision, int maxIterations) override;
     void SetSolveHeat(bool on) override;
     void Finish() override {}
+    void BeginTimeStep(double time, double step) override;
     bool Restore(const std::vector<TBlockFields>& fields) override;
     std::vector<TBlockFields> Fields() const override;
     TListingBalance Balance() const override;

@@ -44,6 +44,10 @@ public:
     virtual void Finish() = 0;
     /// Starts from earlier fields; false when this stepper cannot.
     virtual bool Restore(const std::vector<TBlockFields>& fields) = 0;
+    /// Starts a time step of a transient run: `step` seconds from the fields now to the
+    /// model time `time`, at which the sources and fans that follow the time take their
+    /// values. The steps that follow iterate within it.
+    virtual void BeginTimeStep(double time, double step) = 0;
 
     /// The fields of every block, in double whatever the solver computes in.
     virtual std::vector<TBlockFields> Fields() const = 0;

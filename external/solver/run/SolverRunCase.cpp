@@ -10,12 +10,6 @@ namespace solver
 template <typename Real>
 int RunSolverCase(const TSolverCase& solverCase, const TRunList& paths, std::ostream& console)
 {
-    if (!solverCase.task.steady)
-    {
-        console << "Transient runs are not solved yet: the run ends\n";
-        console.flush();
-        return 0;
-    }
     try
     {
         TSolverRun<Real> run(solverCase, paths, console);

@@ -179,24 +179,82 @@ template <typename Real> void TSolverRun<Real>::Initialising(float fraction)
 
 template <typename Real> void TSolverRun<Real>::WritePlot()
 {
-    const TPlotFileModel plot =
-        BuildPlotFile(m_case, m_fields, ReadOptional(m_paths[kReportFile]));
+    const std::string report = ReadOptional(m_paths[kReportFile]);
+    TPlotFileModel plot;
+    if (m_case.task.steady)
+        plot = BuildPlotFile(m_case, m_fields, report);
+    else
+    {
+        // One step per output time, each with its own fields and results.
+        for (const TOutput& output : PlotSteps())
+        {
+            TPlotFileModel one = BuildPlotFile(m_case, output.fields, report);
+            one.steps.front().time = static_cast<float>(output.time);
+            if (plot.steps.empty())
+            {
+                plot = std::move(one);
+                plot.title = "Transient";
+            }
+            else
+                plot.steps.push_back(std::move(one.steps.front()));
+        }
+        if (plot.steps.empty())
+            return;
+    }
     std::string cause;
     if (CPlotFileWriter::Write(m_paths[kPlotFile], plot, cause))
-        Say("Plot file written at iteration " + std::to_string(m_iteration));
+        Say(m_case.task.steady
+                ? "Plot file written at iteration " + std::to_string(m_iteration)
+                : "Plot file written at time step " + std::to_string(m_step) + " with " +
+                      std::to_string(plot.steps.size()) + " output times");
     else
         Say("Cannot write the plot file " + m_paths[kPlotFile] + ": " + cause);
+}
+
+template <typename Real>
+std::vector<typename TSolverRun<Real>::TOutput> TSolverRun<Real>::PlotSteps() const
+{
+    std::vector<TOutput> steps = m_outputs;
+    if (m_step > 0 && (steps.empty() || steps.back().time < m_time))
+        steps.push_back({m_time, m_fields});
+    return steps;
+}
+
+template <typename Real> void TSolverRun<Real>::SaveStep()
+{
+    // "task.fld" becomes "task-20.fld" for step 20.
+    const std::string& path = m_paths[kFieldFile];
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::size_t dot = path.rfind('.');
+    const bool extension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const std::string numbered = (extension ? path.substr(0, dot) : path) + "-" +
+                                 std::to_string(m_step) + (extension ? path.substr(dot) : "");
+    std::string cause;
+    if (!CRestartFile::Write(numbered, m_fields, cause, {true, m_time, m_step}))
+    {
+        Say("Cannot write the restart file " + numbered + ": " + cause);
+        return;
+    }
+    m_savedSteps.push_back(numbered);
+    const std::size_t keep = static_cast<std::size_t>(std::max(m_case.task.filesKeep, 1));
+    while (m_savedSteps.size() > keep)
+    {
+        std::remove(m_savedSteps.front().c_str());
+        m_savedSteps.erase(m_savedSteps.begin());
+    }
 }
 
 template <typename Real>
 void TSolverRun<Real>::WriteResults(ERunStatus status, const TStepResult& last)
 {
     std::string cause;
+    // A transient run that failed keeps its last good step.
     const bool usable = status != ERunStatus::Diverged;
-    if (usable && m_case.outputs.preGraphics)
+    if ((usable || !m_case.task.steady) && m_case.outputs.preGraphics)
         WritePlot();
-    if (usable && m_case.outputs.writeFields &&
-        !CRestartFile::Write(m_paths[kFieldFile], m_fields, cause))
+    const TRestartClock clock{!m_case.task.steady, m_time, m_step};
+    if ((usable || !m_case.task.steady) && m_case.outputs.writeFields &&
+        !CRestartFile::Write(m_paths[kFieldFile], m_fields, cause, clock))
         Say("Cannot write the field file " + m_paths[kFieldFile] + ": " + cause);
     if (!m_case.outputs.printFields)
         return;
@@ -224,22 +282,56 @@ void TSolverRun<Real>::WriteResults(ERunStatus status, const TStepResult& last)
         Say("Cannot write the listing file " + m_paths[kListingFile] + ": " + cause);
 }
 
+template <typename Real> TRestartClock TSolverRun<Real>::Restart()
+{
+    TRestartClock clock;
+    if (!m_case.outputs.readFields)
+        return clock;
+    std::vector<std::array<int, 3>> cells;
+    for (const TBlockModel& block : m_case.blocks)
+        cells.push_back({block.Cells(0), block.Cells(1), block.Cells(2)});
+    const std::vector<TBlockFields> restart =
+        CRestartFile::Read(m_paths[kRestartFile], cells, &clock);
+    if (!m_stepper->Restore(restart))
+        throw CSolverInputError(m_paths[kRestartFile], 0,
+                                "the restart file's fields do not fit the case");
+    Say("Started from the fields of " + m_paths[kRestartFile]);
+    return clock;
+}
+
+template <typename Real> bool TSolverRun<Real>::TakeRequests()
+{
+    std::string note;
+    const std::optional<TStopRequest> request = CStopFile::Take(m_paths[kStopFile], note);
+    if (!request)
+    {
+        if (!note.empty())
+            Say(note);
+        return false;
+    }
+    if (request->hasTemperature && request->temperature != m_solveHeat &&
+        !(request->temperature && m_case.task.onlyDyn))
+    {
+        m_solveHeat = request->temperature;
+        m_stepper->SetSolveHeat(m_solveHeat);
+        Say(m_solveHeat ? "The temperature equation is solved from here on"
+                        : "The temperature equation is skipped from here on");
+    }
+    if (request->plotNow)
+        WritePlot();
+    return request->stop;
+}
+
 template <typename Real> ERunStatus TSolverRun<Real>::Run()
+{
+    return m_case.task.steady ? RunSteady() : RunTransient();
+}
+
+template <typename Real> ERunStatus TSolverRun<Real>::RunSteady()
 {
     const TTaskSettings& task = m_case.task;
     Initialising(0.0f);
-    if (m_case.outputs.readFields)
-    {
-        std::vector<std::array<int, 3>> cells;
-        for (const TBlockModel& block : m_case.blocks)
-            cells.push_back({block.Cells(0), block.Cells(1), block.Cells(2)});
-        const std::vector<TBlockFields> restart =
-            CRestartFile::Read(m_paths[kRestartFile], cells);
-        if (!m_stepper->Restore(restart))
-            throw CSolverInputError(m_paths[kRestartFile], 0,
-                                    "the restart file's fields do not fit the case");
-        Say("Started from the fields of " + m_paths[kRestartFile]);
-    }
+    (void)Restart();
     m_fields = m_stepper->Fields();
     Initialising(1.0f);
 
@@ -247,27 +339,11 @@ template <typename Real> ERunStatus TSolverRun<Real>::Run()
     TStepResult last;
     for (;;)
     {
-        std::string note;
-        if (const std::optional<TStopRequest> request = CStopFile::Take(m_paths[kStopFile], note))
+        if (TakeRequests())
         {
-            if (request->hasTemperature && request->temperature != m_solveHeat &&
-                !(request->temperature && task.onlyDyn))
-            {
-                m_solveHeat = request->temperature;
-                m_stepper->SetSolveHeat(m_solveHeat);
-                Say(m_solveHeat ? "The temperature equation is solved from here on"
-                                : "The temperature equation is skipped from here on");
-            }
-            if (request->plotNow)
-                WritePlot();
-            if (request->stop)
-            {
-                status = ERunStatus::UserStop;
-                break;
-            }
+            status = ERunStatus::UserStop;
+            break;
         }
-        else if (!note.empty())
-            Say(note);
         if (m_iteration >= task.maxIterations)
             break;
         last = m_stepper->Step(task.convergencePrecision, task.maxIterations - m_iteration);
@@ -296,6 +372,124 @@ template <typename Real> ERunStatus TSolverRun<Real>::Run()
         m_stepper->Finish();
         m_fields = m_stepper->Fields();
     }
+    WriteResults(status, last);
+    Say(StatusLine(status));
+    return status;
+}
+
+template <typename Real> ERunStatus TSolverRun<Real>::RunTransient()
+{
+    const TTaskSettings& task = m_case.task;
+    Initialising(0.0f);
+    const TRestartClock clock = Restart();
+    if (clock.transient)
+    {
+        m_time = clock.time;
+        m_step = clock.step;
+    }
+    m_fields = m_stepper->Fields();
+    Initialising(1.0f);
+
+    // A restarted run goes on for the task's interval from where it was saved.
+    const double start = m_time, end = start + task.timeInterval;
+    const double smallest = 1e-12 * end;
+    const TPropertyTable steps{task.timeStep};
+    std::size_t output = 0;
+    while (output < task.outputTimes.size() && task.outputTimes[output] <= start + smallest)
+        ++output;
+    const int innerLimit = std::max(task.innerIterations, 1);
+
+    ERunStatus status = ERunStatus::TimeReached;
+    TStepResult last;
+    while (m_time < end - smallest)
+    {
+        if (TakeRequests())
+        {
+            status = ERunStatus::UserStop;
+            break;
+        }
+        const double step = steps.At(m_time);
+        if (!(step >= smallest))
+        {
+            char line[200];
+            std::snprintf(line, sizeof line,
+                          "The time step %.3e s at the model time %.6g s is below %.0e of the "
+                          "end time: the run stops",
+                          step, m_time, 1e-12);
+            Say(line);
+            status = ERunStatus::Diverged;
+            break;
+        }
+        // The step ends at an output time it would pass, and never leaves a sliver before
+        // the end.
+        double target = std::min(m_time + step, end);
+        if (output < task.outputTimes.size() && target > task.outputTimes[output] - smallest)
+            target = task.outputTimes[output];
+        if (end - target < smallest)
+            target = end;
+        m_stepper->BeginTimeStep(target, target - m_time);
+        int inner = 0;
+        while (inner < innerLimit)
+        {
+            last = m_stepper->Step(task.convergencePrecision, innerLimit - inner);
+            inner += std::max(last.iterations, 1);
+            // The first inner iteration's change is the step's own: it shows nothing of
+            // what the iterations still lack.
+            if (last.converged && (inner > 1 || last.iterations > 1))
+                break;
+            if (!std::all_of(last.residuals.begin(), last.residuals.end(),
+                             [](double r) { return std::isfinite(r); }))
+                break;
+        }
+        m_iteration += inner;
+        std::vector<TBlockFields> fields = m_stepper->Fields();
+        if (!Finite(last, fields))
+        {
+            // The fields of the last good step stay: they go into the plot file.
+            Say("The fields are no longer finite at the model time " + std::to_string(target) +
+                " s: the run stops");
+            status = ERunStatus::Diverged;
+            break;
+        }
+        const double length = target - m_time;
+        m_time = target;
+        ++m_step;
+        m_fields = std::move(fields);
+        const TListingBalance balance = m_stepper->Balance();
+        m_energy.sources += balance.sources * length;
+        for (const auto& [name, watts] : balance.outflow)
+            if (name != kStoredHeatName)
+                m_energy.outflow += watts * length;
+
+        TMonitorRecord record;
+        record.iteration = m_step;
+        record.temperatureEquation = m_solveHeat;
+        record.residuals[0] = static_cast<float>(m_time);
+        for (int r = 1; r < 5; ++r)
+            record.residuals[r] = static_cast<float>(last.residuals[r]);
+        record.probes = MonitorValues(m_case, m_fields);
+        AddRecord(record);
+        NoteSolves(last);
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "%6d  t %.6g s  step %.3e s  %d inner  T %.3e  p %.3e  u %.3e  v %.3e  "
+                      "w %.3e",
+                      m_step, m_time, length, inner, last.residuals[0], last.residuals[1],
+                      last.residuals[2], last.residuals[3], last.residuals[4]);
+        Say(line);
+        if (output < task.outputTimes.size() && m_time >= task.outputTimes[output] - smallest)
+        {
+            m_outputs.push_back({m_time, m_fields});
+            while (output < task.outputTimes.size() &&
+                   task.outputTimes[output] <= m_time + smallest)
+                ++output;
+        }
+        if (task.saveFrequency > 0 && m_case.outputs.writeFields &&
+            m_step % task.saveFrequency == 0)
+            SaveStep();
+    }
+    if (m_step > 0 && (m_outputs.empty() || m_outputs.back().time < m_time))
+        m_outputs.push_back({m_time, m_fields});
     WriteResults(status, last);
     Say(StatusLine(status));
     return status;

@@ -96,6 +96,90 @@ TEST(CTaskFileReaderTest, RefusesDamagedFilesAtTheirLine)
                       damage, "task.dat");
 }
 
+/// The task file of a transient run: its time-step table and output times.
+std::string TransientTaskFile(const std::vector<std::pair<double, double>>& steps,
+                              const std::vector<double>& outputs)
+{
+    std::string task = Replace(TaskFile(), "Steady", Flag(false, "Steady").substr(0, 31));
+    task = Replace(task, "TimeInterval", Real(2.0, "TimeInterval").substr(0, 35) + "\n" +
+                                             Integer(5, "SaveFrqn") + Integer(2, "FilesKeep").substr(0, 32));
+    std::string table = Table("TStep", "Time", steps);
+    table.pop_back();
+    const auto begin = task.find("       1               TStep.numPoints");
+    const auto end = task.find("Vis_FLUID.numPoints");
+    task.replace(begin, task.rfind('\n', end) + 1 - begin, table + "\n");
+    std::string times = Integer(static_cast<long long>(outputs.size()), "NumOutTimes");
+    for (double t : outputs)
+        times += Real(t, "(seconds)");
+    times.pop_back();
+    return Replace(task, "NumOutTimes", times);
+}
+
+TEST(CTaskFileReaderTest, ReadsTheTransientRunsKeys)
+{
+    const TTaskSettings task = CTaskFileReader::Read(
+        "task.dat", TransientTaskFile({{0.0, 0.01}, {0.5, 0.05}}, {0.1, 0.5, 2.0}));
+    EXPECT_FALSE(task.steady);
+    EXPECT_DOUBLE_EQ(task.timeInterval, 2.0);
+    EXPECT_EQ(task.timeStep, (TSolverTable{{0.0, 0.01}, {0.5, 0.05}}));
+    EXPECT_EQ(task.outputTimes, (std::vector<double>{0.1, 0.5, 2.0}));
+    EXPECT_EQ(task.saveFrequency, 5);
+    EXPECT_EQ(task.filesKeep, 2);
+    // A steady run does not ask for them: its defaults stay.
+    const TTaskSettings steady = CTaskFileReader::Read("task.dat", TaskFile());
+    EXPECT_TRUE(steady.outputTimes.empty());
+}
+
+TEST(CTaskFileReaderTest, RefusesBadTimeStepsAndOutputTimesOfATransientRun)
+{
+    const std::string good = TransientTaskFile({{0.0, 0.01}, {0.5, 0.05}}, {0.1, 0.5});
+    const int table = LineOf(good, "TStep.numPoints");
+    // The second output time's line.
+    const auto second = [](const std::string& text) { return LineOf(text, "NumOutTimes") + 2; };
+    const std::string backwards = TransientTaskFile({{0.0, 0.01}}, {0.5, 0.1});
+    const std::string twice = TransientTaskFile({{0.0, 0.01}}, {0.1, 0.1, 0.5});
+    const TDamage damages[] = {
+        {"a step of 0", TransientTaskFile({{0.0, 0.01}, {0.5, 0.0}}, {0.1, 0.5}), table},
+        {"a negative step", TransientTaskFile({{0.0, -1.0}}, {0.1, 0.5}), table},
+        {"table times not ascending", TransientTaskFile({{0.5, 0.01}, {0.5, 0.02}}, {0.1}), table},
+        {"output times out of order", backwards, second(backwards)},
+        {"an output time twice", twice, second(twice)},
+        {"no time steps", TransientTaskFile({}, {0.1}), table},
+    };
+    for (const TDamage& damage : damages)
+        ExpectRefused([](const std::string& text) { CTaskFileReader::Read("task.dat", text); },
+                      damage, "task.dat");
+    // The key is named in the line.
+    try
+    {
+        CTaskFileReader::Read("task.dat", TransientTaskFile({{0.0, 0.0}}, {}));
+        ADD_FAILURE();
+    }
+    catch (const CSolverInputError& error)
+    {
+        EXPECT_NE(error.ConsoleLine().find("TStep"), std::string::npos) << error.ConsoleLine();
+    }
+}
+
+TEST(CTaskFileReaderTest, TakesTheTemperaturesInnerIterationsFromTheMultigridOptions)
+{
+    const auto block = [](int iterations)
+    {
+        return "#" + std::string(42, '-') + "\n" + Flag(true, "Use AMG") +
+               Real(1e-6, "Tolerance") + Integer(iterations, "Max Iters") +
+               Integer(20, "Max Levels");
+    };
+    const std::string options = block(300) + block(100) + block(50);
+    EXPECT_EQ(CTaskFileReader::ReadInnerIterations("amg.in", options, 7), 100);
+    EXPECT_EQ(CTaskFileReader::ReadInnerIterations("amg.in", CrLf(options), 7), 100);
+    EXPECT_EQ(CTaskFileReader::ReadInnerIterations("amg.in", block(300), 7), 7);
+    // Only the temperature's block counts: a fault in another one is passed over.
+    EXPECT_EQ(CTaskFileReader::ReadInnerIterations("amg.in", block(-1) + block(100), 7), 100);
+    ExpectRefused([](const std::string& text)
+                  { CTaskFileReader::ReadInnerIterations("amg.in", text, 7); },
+                  {"no iterations", block(300) + block(0) + block(50), 9}, "amg.in");
+}
+
 std::string GridFile()
 {
     return "# Grid File \n" + kHeader + Integer(2, "Total Number of Grids") +

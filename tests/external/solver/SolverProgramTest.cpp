@@ -159,6 +159,11 @@ TEST_F(SolverProgramTest, EndsWithOneLineNamingTheFaultyFile)
         1 + static_cast<int>(std::count(m_grid.begin(), m_grid.begin() + m_grid.find("#-Y"), '\n'));
     std::string transient = m_task;
     transient.replace(transient.find("T               Steady"), 1, "F");
+    // A time step of 0 in a transient task.
+    std::string stepless = transient;
+    stepless.replace(stepless.find("1.000000000E+00      #0: TStep"), 15, "0.000000000E+00");
+    const int stepLine = 1 + static_cast<int>(std::count(
+                                 transient.begin(), transient.begin() + transient.find("TStep.numPoints"), '\n'));
     std::string onlyHeat = m_task;
     onlyHeat.replace(onlyHeat.find("F               Only_Heat"), 1, "T");
     struct TCase
@@ -173,8 +178,11 @@ TEST_F(SolverProgramTest, EndsWithOneLineNamingTheFaultyFile)
              "): expected the head \"#-Y---------------------\""},
         {"task file missing", Replaced(RunList("", m_task, m_grid), "task.dat", "none.dat"), 2,
          folder + "/none.dat(0): cannot open the file"},
-        {"transient task", RunList("transient-", transient, m_grid, "\r\n"), 0,
-         "Transient runs are not solved yet: the run ends"},
+        {"transient task without its time step", RunList("stepless-", stepless, m_grid, "\r\n"),
+         2, folder + "/stepless-task.dat(" + std::to_string(stepLine) +
+                "): \"TStep.TimeStep\" of point 0 is not above 0"},
+        {"transient task", RunList("transient-", transient, m_grid, "\r\n"), 2,
+         folder + "/file2(0): cannot open the file"},
         {"elements file missing", RunList("heat-", onlyHeat, m_grid, "\r\n"), 2,
          folder + "/file2(0): cannot open the file"},
     };

@@ -195,6 +195,7 @@ public:
     {
         return m_inner->Restore(fields);
     }
+    void BeginTimeStep(double time, double step) override { m_inner->BeginTimeStep(time, step); }
     std::vector<TBlockFields> Fields() const override { return m_inner->Fields(); }
     TListingBalance Balance() const override { return m_inner->Balance(); }
 

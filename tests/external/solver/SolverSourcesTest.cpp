@@ -29,9 +29,10 @@ using namespace testing_text;
 constexpr double kRho = 1.2, kCp = 1005.0, kAmbient = 20.0;
 
 /// Air as a liquid of constant properties: no buoyancy, no gas law.
-TTaskSettings Task()
+TTaskSettings Task(bool steady = true)
 {
     TTaskSettings task;
+    task.steady = steady;
     task.medium = 2;
     task.temperatureLevel = kAmbient;
     task.density = {{0.0, kRho}};
@@ -44,7 +45,7 @@ TTaskSettings Task()
 /// Blocks numbered from 1 over the given lines, each holding its records (numbered from 1 in
 /// order).
 TSolverCase Case(const std::vector<std::array<std::vector<double>, 3>>& lines,
-                 const std::vector<std::vector<std::string>>& records)
+                 const std::vector<std::vector<std::string>>& records, bool steady = true)
 {
     std::string text = "# Elements File\n" + kHeader + Integer(34, "VersionNumber");
     std::vector<TGridBlockLines> grid(lines.size());
@@ -58,14 +59,16 @@ TSolverCase Case(const std::vector<std::array<std::vector<double>, 3>>& lines,
         grid[b].lines = lines[b];
     }
     text += Integer(0, "Number of PROBEs") + Integer(0, "Number of ArbProps");
-    return BuildSolverCase(Task(), grid, "elements.dat",
+    return BuildSolverCase(Task(steady), grid, "elements.dat",
                            CElementsFileReader::Read("elements.dat", text), {});
 }
 
 /// One block over the given lines holding the records.
-TSolverCase Case(std::array<std::vector<double>, 3> lines, const std::vector<std::string>& records)
+TSolverCase Case(std::array<std::vector<double>, 3> lines, const std::vector<std::string>& records,
+                 bool steady = true)
 {
-    return Case(std::vector<std::array<std::vector<double>, 3>>{std::move(lines)}, {records});
+    return Case(std::vector<std::array<std::vector<double>, 3>>{std::move(lines)}, {records},
+                steady);
 }
 
 /// A record without its heading: kind, serial number, path, link id, ranges and properties.
@@ -275,6 +278,36 @@ TEST(SolverSourcesTest, AFlowSourceOnAPlaneFeedsTheSideItBlowsInto)
         EXPECT_NEAR(low, c.low, 1e-12);
         EXPECT_NEAR(high, c.high, 1e-12);
     }
+}
+
+TEST(SolverSourcesTest, InATransientRunSourcesAndFansFollowTheModelTime)
+{
+    const std::string source = Element("HSRC", 1, Cells(3, 6, 1, 8, 0, 1),
+                                       Integer(5, "Type_HSRC") + Real(2.0, "Const_Power") +
+                                           Table("HSRC.power", "time", {{0.0, 2.0}, {10.0, 4.0}}));
+    const std::string fan =
+        Fan(2, PlateCells(0, 0, 1, 8, 1, 1), 6, 1e-3, {1, 0, 0}, {{0.0, 1e-3}, {9.0, 2e-3}});
+    const TSolverCase c =
+        Case({test::Uniform(16, 0.4), test::Uniform(8, 0.2), test::Uniform(1, 0.1)},
+             {source, fan, Open(3, PlateCells(0, 16, 1, 8, 1, 1))}, false);
+    EXPECT_TRUE(c.notes.empty()) << c.notes.front();
+    const TBlockModel& model = c.blocks[0];
+    ASSERT_EQ(model.volumeSources.size(), 1u);
+    ASSERT_EQ(model.fanTimeTables.size(), 1u);
+    const std::size_t patch = model.fanTimeTables[0].fan;
+    ASSERT_LT(patch, model.patches.size());
+    EXPECT_EQ(model.patches[patch].kind, EPatchKind::FixedFlow);
+    EXPECT_DOUBLE_EQ(model.patches[patch].value, 1e-3); // the flow at the start
+
+    // Halfway through their tables, the source gives 3 W and the fan drives 1.5 l/s.
+    TFlowSolver<double> solver(model);
+    solver.SetTime(4.5);
+    EXPECT_NEAR(solver.PatchFlow(static_cast<int>(patch)), 1.5e-3, 1e-12);
+    TEnergyEquation<double> energy(model);
+    energy.SetTime(5.0);
+    const std::vector<double> t = energy.Start();
+    energy.Assemble(t, nullptr);
+    EXPECT_NEAR(energy.Balance(t).sources, 3.0, 1e-12);
 }
 
 TEST(SolverSourcesTest, WhatCannotBeSolvedIsNotedAndLeftOut)
