@@ -313,7 +313,7 @@ BOOL CAppObj::InitInstance()
     if (commandLine.commandFileMode)
     {
         m_bCommandFileMode = true;
-        RunCommandFile(*this, commandLine.commandFile);
+        m_nCommandFileStatus = RunCommandFile(*this, commandLine.commandFile);
         return FALSE;
     }
     // A project named on the command line is found from the folder the program started in.

@@ -243,6 +243,8 @@ public:
     /// The Tip of the Day over the main window (it closes at once without tips).
     void ShowTipOfTheDay();
     bool IsCommandFileMode() const { return m_bCommandFileMode; }
+    /// What the command-file mode's run came to (ECommandFileStatus); 0 before it ran.
+    int GetCommandFileStatus() const { return m_nCommandFileStatus; }
     bool IsShuttingDown() const { return m_bShuttingDown; }
     BOOL IsNoVisualTheme() const { return m_bNoVisualTheme; }
     /// Never found on this system: the IDF model loader is not a registered component here.
@@ -488,6 +490,7 @@ private:
     bool m_bOptCenterOpen = false;
     UINT m_nObjectClipboardFormat = 0;
     bool m_bCommandFileMode = false;
+    int m_nCommandFileStatus = 0;
     bool m_bShuttingDown = false;
     bool m_bCounted = false;
     BOOL m_b64Bit = FALSE;

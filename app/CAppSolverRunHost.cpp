@@ -1,6 +1,8 @@
 // The application's side of its solver run object.
 #include "app/CAppSolverRunHost.h"
 
+#include <cstdio>
+
 #include "app/CAppObj.h"
 #include "app/frame/CMainFrameWnd.h"
 
@@ -58,6 +60,13 @@ TSolverInputOptions CAppSolverRunHost::GetSolverInputOptions() const
 
 int CAppSolverRunHost::ShowMessage(const CString& text, UINT type)
 {
+    // Without a window (the command-file mode) what a box would tell goes to standard error,
+    // and its question reads as declined.
+    if (m_app.IsCommandFileMode())
+    {
+        std::fprintf(stderr, "%s\n", text.GetString());
+        std::fflush(stderr);
+    }
     return m_app.DoMessageBox(text, type);
 }
 

@@ -1,11 +1,12 @@
 // The command-file mode. Without a main window and without questions, it builds a
 // small fixed model in a new project and writes the solver input set, the report, the picture,
-// the project and its JSON form into the current folder, then its log: an unattended check
-// that the model, exchange and output paths work. The command file is named in the log; its
-// contents are not read.
+// the project and its JSON form into the current folder, runs the solver on the project and
+// waits for its end, then writes its log: an unattended check that the model, exchange, solver
+// and output paths work. The command file is named in the log; its contents are not read.
 #include "app/CommandFileMode.h"
 
 #include "app/CAppObj.h"
+#include "app/CAppSolverRunHost.h"
 
 #include "document/CProjectSettings.h"
 #include "document/CReportFileSettings.h"
@@ -18,12 +19,18 @@
 #include "model/tree/CPackageObj.h"
 
 #include "platform/CFileReplacement.h"
+#include "platform/window/CHeadlessHost.h"
+
+#include "solver/run/CSolverRunControl.h"
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -51,6 +58,59 @@ void AddSampleComponent(CSorvikDoc& document)
     interior->AddChild(component.Get());
 }
 
+/// Runs the solver on the saved project as the Start command would, and waits for the end of
+/// the run, which is handled as a window would handle it (its message goes to standard
+/// error, as every message of this mode). Returns the run's ECommandFileStatus.
+int RunSolver(CAppObj& app, CSorvikDoc& document)
+{
+    // The texts the solver's status line is told by.
+    app.GetSolverRunHost().LoadStatusTexts();
+    CSolverRunControl& runs = app.GetSolverRuns();
+    const int endsBefore = runs.GetEndCount();
+    if (!runs.StartSolver(document))
+    {
+        std::fprintf(stderr, "sorvik: the solver run did not start (%s tells why)\n", kLogFile);
+        return kCommandFileRunFailed;
+    }
+    // The end comes from the run's watcher as a queued call: the headless host runs it here.
+    auto* host = dynamic_cast<CHeadlessHost*>(&TRegistry<IWindowHost>::Get());
+    constexpr int kPollMs = 200;
+    // Once the solver has ended, its end is queued at once; this is ample for it.
+    constexpr int kEndWaitMs = 10000;
+    int waitedAfterEnd = 0;
+    while (runs.GetEndCount() == endsBefore && waitedAfterEnd < kEndWaitMs)
+    {
+        const bool running = runs.IsSolverRunning();
+        if (host)
+        {
+            (void)host->WaitForPending(kPollMs);
+            host->RunPending();
+        }
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+        if (!running)
+            waitedAfterEnd += kPollMs;
+    }
+    if (runs.GetEndCount() == endsBefore)
+    {
+        std::fprintf(stderr, "sorvik: the end of the solver run was not seen\n");
+        return kCommandFileRunFailed;
+    }
+    const TSolverRunEnd& end = runs.GetLastEnd();
+    if (end.converged)
+        return kCommandFileConverged;
+    // A status line of the solver's own is a run that ended without converging; any other
+    // last line is the one the solver names its fault with (the file and the line).
+    const CAppSolverRunHost& texts = app.GetSolverRunHost();
+    for (int status = CSolverRun::kConvergedText; status <= CSolverRun::kMaxIterationsText; ++status)
+        if (end.statusLine == texts.GetStatusText(status))
+            return kCommandFileNotConverged;
+    std::fprintf(stderr, "sorvik: the solver ended without a status: %s\n",
+                 end.statusLine.IsEmpty() ? "its output could not be read"
+                                          : end.statusLine.GetString());
+    return kCommandFileRunFailed;
+}
+
 /// The document's JSON form, indented by 4 blanks, other than ASCII written as it is.
 bool WriteJsonForm(const CSorvikDoc& document, const std::string& path)
 {
@@ -63,7 +123,7 @@ bool WriteJsonForm(const CSorvikDoc& document, const std::string& path)
 }
 } // namespace
 
-void RunCommandFile(CAppObj& app, const CString& commandFile)
+int RunCommandFile(CAppObj& app, const CString& commandFile)
 {
     CProgramLog& log = app.GetProgramLog();
     log.SetLogFilePath(kLogFile);
@@ -95,14 +155,22 @@ void RunCommandFile(CAppObj& app, const CString& commandFile)
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);
     const std::filesystem::path project = folder / kProjectFile;
-    if (!document->OnSaveDocument(project.c_str()))
+    if (document->OnSaveDocument(project.c_str()))
+        // As a Save As would: the project takes the file's name, and its results lie beside.
+        document->SetPathName(project.c_str(), FALSE);
+    else
         log.AppendSessionLog(FormatString("The project could not be saved as %s", kProjectFile));
     if (!WriteJsonForm(*document, (folder / kJsonFile).string()))
         log.AppendSessionLog(
             FormatString("The project's JSON form could not be written to %s", kJsonFile));
 
+    // The whole chain: the solver runs on the project, its results beside it.
+    const int status = RunSolver(app, *document);
+
+    app.GetSolverRunHost().SetRunDocument(nullptr);
     document.reset();
     app.SetCurrentDocument(nullptr);
     if (!log.FlushSessionLog())
         std::fprintf(stderr, "The log could not be written to %s\n", kLogFile);
+    return status;
 }

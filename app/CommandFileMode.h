@@ -6,7 +6,17 @@
 
 class CAppObj;
 
+/// What the command-file mode's run came to, as the program's exit code.
+enum ECommandFileStatus
+{
+    kCommandFileConverged = 0,    ///< the run converged, or reached its assigned time
+    kCommandFileNotConverged = 1, ///< it diverged, stopped or ran out of iterations
+    kCommandFileRunFailed = 2,    ///< it did not start, or the solver refused its input
+};
+
 /// Builds the sample model in a new project and writes the solver input set, the report, the
-/// picture, the project and its JSON form into the current folder, then the log "Sorvik.log".
-/// The command file is named in the log; its contents are not read.
-void RunCommandFile(CAppObj& app, const CString& commandFile);
+/// picture, the project and its JSON form into the current folder; then runs the solver on
+/// the project as Start would, waits for its end without a window (the end's message goes to
+/// standard error) and writes the log "Sorvik.log". The command file is named in the log; its
+/// contents are not read. Returns the run's ECommandFileStatus.
+int RunCommandFile(CAppObj& app, const CString& commandFile);

@@ -67,13 +67,20 @@ CString GetCommandLineUsage()
            "\n"
            "  -c COMMAND-FILE  run without a window: build the sample model and write its\n"
            "                   solver input set, project (tmp.hcc), JSON form (tmp.json)\n"
-           "                   and log (Sorvik.log) into the current folder. The command\n"
-           "                   file must exist; it is named in the log, its contents are\n"
-           "                   not read\n"
+           "                   and log (Sorvik.log) into the current folder, then run the\n"
+           "                   solver on the project (steady or transient, as the defaults\n"
+           "                   for new projects say) and wait for its end; its results lie\n"
+           "                   beside the project (tmp.plt), and the message of its end goes\n"
+           "                   to standard error. The command file must exist; it is named\n"
+           "                   in the log, its contents are not read\n"
            "  --no-splash      start without the splash window\n"
            "  -h, --help       show this text and end\n"
            "  --version        show the program's version and end\n"
-           "  --               take every later parameter as a file name\n";
+           "  --               take every later parameter as a file name\n"
+           "\n"
+           "Exit codes of -c: 0 the run converged or reached its time, 1 it did not converge\n"
+           "(diverged, stopped, or out of iterations), 2 it did not start or the solver\n"
+           "refused its input (a line on standard error names the file).\n";
 }
 
 CString CheckCommandFile(const TCommandLine& line)

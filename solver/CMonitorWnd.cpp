@@ -4,6 +4,7 @@
 
 #include "solver/CMonitorData.h"
 #include "solver/CMonitorSteadyView.h"
+#include "solver/CMonitorTransientView.h"
 
 #include "foundation/CommandIds.h"
 
@@ -158,8 +159,11 @@ std::unique_ptr<CMonitorView> CMonitorWnd::MakeView(int kind) const
     case kViewSteady:
         view = std::make_unique<CMonitorSteadyView>();
         break;
+    case kViewTransient:
+        view = std::make_unique<CMonitorTransientView>();
+        break;
     default:
-        // The transient and probe views are not there yet: their runs show the empty view.
+        // The probe view is not there yet: a probe variable shows the empty view.
         view = std::make_unique<CMonitorEmptyView>();
         break;
     }

@@ -46,9 +46,11 @@ int RunCommandFileMode(std::vector<CString> arguments)
     int exitCode = 0;
     {
         CAppObj app(std::move(options));
-        // It always ends the start: the mode has run.
+        // It always ends the start: the mode has run. Its run's outcome is the exit code.
         (void)app.InitInstance();
         exitCode = app.ExitInstance();
+        if (exitCode == 0)
+            exitCode = app.GetCommandFileStatus();
     }
     TRegistry<IUiService>::Set(nullptr);
     host.Uninstall();

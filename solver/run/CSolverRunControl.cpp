@@ -39,6 +39,8 @@ void CSolverRunControl::OnSolverEnded(WPARAM wParam, LPARAM lParam)
         return;
     }
     const TSolverRunEnd end = m_run.End();
+    m_lastEnd = end;
+    ++m_endCount;
     if (m_host.IsStudyRunning())
         return;
     if (m_host.IsBatchRunning())

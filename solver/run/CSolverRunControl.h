@@ -47,6 +47,9 @@ public:
     /// value): the case of a network batch brings its results back; a local run ends; then its
     /// status line is reported or handed to the batch, unless a study drives the runs.
     void OnSolverEnded(WPARAM wParam, LPARAM lParam);
+    /// How many local runs have ended (their ends handled), and what the last one's end found.
+    int GetEndCount() const { return m_endCount; }
+    const TSolverRunEnd& GetLastEnd() const { return m_lastEnd; }
     /// Whether the runs now are the cases of a network batch.
     bool IsNetworkBatchRunning() const;
     /// What the solver input sets are written with now: the full history for a case of a
@@ -57,4 +60,6 @@ private:
     ISolverRunHost& m_host;
     CSolverRun m_run;
     CBatchQueueRun m_batchQueue;
+    int m_endCount = 0;
+    TSolverRunEnd m_lastEnd;
 };

@@ -9,10 +9,15 @@
 
 #include "document/CSorvikDoc.h"
 
+#include "viewer/reader/CPlotFileData.h"
+#include "viewer/reader/PlotFileReader.h"
+
 #include "model/tree/CGroupObj.h"
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
 
+#include "platform/CArchive.h"
+#include "platform/CFile.h"
 #include "platform/CStringTable.h"
 #include "platform/window/CHeadlessHost.h"
 
@@ -131,6 +136,62 @@ TEST(CommandFileModeTest, EachSpellingWritesTheOutputsInAnEmptyFolder)
     }
     reader->ExitInstance();
     reader.reset();
+    host.Uninstall();
+}
+
+/// The model times of the plot file's steps.
+std::vector<float> PlotStepTimes(const fs::path& path)
+{
+    std::vector<float> times;
+    CFile file;
+    if (!file.Open(path.c_str(), CFile::modeRead, nullptr))
+        return times;
+    CArchive archive(&file, CArchive::load);
+    CPlotFileData data;
+    ReadPlotFile(data, archive);
+    for (const CTimeStep& step : data.m_steps)
+        times.push_back(static_cast<float>(step.m_time));
+    return times;
+}
+
+TEST(CommandFileModeTest, RunsTheSolverOnTheSampleSteadyOrTransient)
+{
+    // The defaults for new projects say whether the sample runs steady or transient.
+    CHeadlessHost host;
+    host.Install();
+    const struct
+    {
+        const char* name;
+        int temporal;
+        float endTime; ///< of the plot file's one step
+    } cases[] = {
+        {"steady", 0, 0.0f},
+        {"transient", 1, 1.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const TempFolder homeOwner("command-file-run");
+        const fs::path home = homeOwner.Path();
+        const fs::path work = home / "work";
+        fs::create_directories(work);
+        {
+            TAppObjOptions options = TestAppOptions(home);
+            options.configFolder = home / ".config";
+            CAppObj app(std::move(options));
+            ASSERT_TRUE(app.InitInstance());
+            app.GetProfile().m_defaults.m_nTemporalBehavior = c.temporal;
+            (void)app.ExitInstance();
+        }
+        std::ofstream(work / "run.txt") << "anything";
+        const TRun run = RunProgram(SORVIK_PROGRAM, {"-c", "run.txt"}, nullptr, home, work);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        // What the window would have told of the end.
+        EXPECT_NE(run.err.find("Solution converged."), std::string::npos) << run.err;
+        // The results beside the project.
+        EXPECT_EQ(PlotStepTimes(work / "tmp.plt"), std::vector<float>{c.endTime});
+        EXPECT_TRUE(fs::exists(work / "tmp.fld"));
+    }
     host.Uninstall();
 }
 

@@ -200,7 +200,7 @@ protected:
         fs::create_directories(s_work);
 
         // 1. The modeller writes the sample's input set into the folder that holds only its
-        // command file.
+        // command file, and runs the solver on its project.
         std::ofstream(s_work / "run.txt") << "\n";
         const Clock::time_point start = Clock::now();
         s_modeller = RunProgram(SORVIK_PROGRAM, {"-c", "run.txt"}, nullptr, home, s_work);
@@ -291,6 +291,14 @@ TEST_F(ResultsChainTest, ModellerWritesTheInputSetWithoutADisplay)
     EXPECT_EQ(s_modeller.exitCode, 0) << s_modeller.err;
     for (const char* name : {"a.tsk", "a.grd", "a.elm", "a.zuv", "tmp.hcc"})
         EXPECT_TRUE(fs::exists(s_work / name)) << name;
+}
+
+TEST_F(ResultsChainTest, ModellerRunsTheSolverOnItsProjectToTheEnd)
+{
+    // The whole chain in the command-file mode: the run's results beside the project, and
+    // the end's message, which a window would show, on standard error.
+    EXPECT_TRUE(fs::exists(s_work / "tmp.plt"));
+    EXPECT_NE(s_modeller.err.find("Solution converged."), std::string::npos) << s_modeller.err;
 }
 
 TEST_F(ResultsChainTest, SolverEndsWithTheConvergedLine)

@@ -38,6 +38,33 @@ std::string ReadOptional(const std::string& path)
 /// a step no longer changes them.
 constexpr double kRunawayTemperature = 1e6;
 
+/// The share of a time step's first residuals at which its inner iterations are done.
+constexpr double kInnerReduction = 0.1;
+/// The share of the last inner iteration's residuals below which some residual must fall for
+/// the inner iterations to go on.
+constexpr double kInnerProgress = 0.95;
+
+/// Whether every residual is at most `share` of its counterpart in `reference` (a residual
+/// that is 0 in both counts as below).
+bool Below(const std::array<double, 5>& residuals, const std::array<double, 5>& reference,
+           double share)
+{
+    for (std::size_t e = 0; e < residuals.size(); ++e)
+        if (residuals[e] > share * reference[e])
+            return false;
+    return true;
+}
+
+/// Whether no residual has fallen below `share` of its counterpart in `reference`.
+bool NoneFalls(const std::array<double, 5>& residuals, const std::array<double, 5>& reference,
+               double share)
+{
+    for (std::size_t e = 0; e < residuals.size(); ++e)
+        if (residuals[e] < share * reference[e])
+            return false;
+    return true;
+}
+
 bool Finite(const TStepResult& step, const std::vector<TBlockFields>& fields)
 {
     for (double r : step.residuals)
@@ -429,17 +456,29 @@ template <typename Real> ERunStatus TSolverRun<Real>::RunTransient()
             target = end;
         m_stepper->BeginTimeStep(target, target - m_time);
         int inner = 0;
+        std::array<double, 5> first{}, before{};
         while (inner < innerLimit)
         {
             last = m_stepper->Step(task.convergencePrecision, innerLimit - inner);
             inner += std::max(last.iterations, 1);
-            // The first inner iteration's change is the step's own: it shows nothing of
-            // what the iterations still lack.
-            if (last.converged && (inner > 1 || last.iterations > 1))
-                break;
             if (!std::all_of(last.residuals.begin(), last.residuals.end(),
                              [](double r) { return std::isfinite(r); }))
                 break;
+            // The first inner iteration's change is the step's own: it shows nothing of
+            // what the iterations still lack. The later ones are done once the solution
+            // meets the precision, once every residual has fallen to a tenth of what the
+            // step began with, or once none falls any more: the residuals of a flow are
+            // measured against those of the run's first iterations, which may have been at
+            // rest, and a step that moves it little never gets below them.
+            const bool firstInner = inner == std::max(last.iterations, 1);
+            if (firstInner)
+                first = last.residuals;
+            else if (last.converged || Below(last.residuals, first, kInnerReduction) ||
+                     (inner > 2 && NoneFalls(last.residuals, before, kInnerProgress)))
+                break;
+            if (last.iterations > 1 && last.converged)
+                break;
+            before = last.residuals;
         }
         m_iteration += inner;
         std::vector<TBlockFields> fields = m_stepper->Fields();

@@ -167,6 +167,22 @@ TEST_F(SolverTransientTest, LumpedBlockCoolsExponentially)
     EXPECT_EQ(m_run->TimeSteps(), 250);
 }
 
+TEST_F(SolverTransientTest, SinglePrecisionStepsAsDoubleDoes)
+{
+    // The program computes in single precision: its steps must not lose the small change
+    // a step makes to temperatures far above it (a block at 300 degrees).
+    TBlockModel model = LumpedBlock();
+    model.ambient = 300.0;
+    model.patches[0].ambient = 200.0;
+    const TSolverCase c = Transient(model, 50.0, 0.5, {50.0});
+    std::ostringstream console;
+    TSolverRun<float> single(c, m_paths, console);
+    ASSERT_EQ(single.Run(), ERunStatus::TimeReached) << console.str();
+    ASSERT_EQ(single.Outputs().size(), 1u);
+    const double exact = 200.0 + 100.0 * std::exp(-50.0 / kLumpTau);
+    EXPECT_NEAR(Mean(single.Outputs()[0].fields[0].temperature), exact, 0.01 * 100.0);
+}
+
 TEST_F(SolverTransientTest, HalvingTheStepHalvesTheError)
 {
     // Backward Euler is first order: its error at a time falls with the step.
@@ -262,6 +278,42 @@ TEST_F(SolverTransientTest, LongRunReachesTheSteadyAnswer)
     for (std::size_t c = 0; c < answer.size(); ++c)
         EXPECT_NEAR(reached[c], answer[c], 1e-3 * (*hi - *lo)) << c;
     EXPECT_LT(m_run->TimeSteps(), 200);
+}
+
+TEST_F(SolverTransientTest, ForcedFlowSettlesToTheSteadyFlow)
+{
+    // Air driven through a heated channel: from rest, the flow and the heat settle within
+    // a few times the time the air takes to pass (0.3 m at 0.04 m/s).
+    TBlockModel model;
+    model.lines = {Uniform(12, 0.3), Uniform(4, 0.05), Uniform(3, 0.05)};
+    model.materials = {Air()};
+    model.ambient = 20.0;
+    model.referenceTemperature = 20.0;
+    model.patches = {Wall(model, EFace::XLow, EPatchKind::FixedFlow, 1e-4, 20.0),
+                     Wall(model, EFace::XHigh, EPatchKind::Opening, 0.0, 20.0)};
+    model.volumeSources = {{{{4, 1, 1}, {8, 3, 2}}, 1.0}};
+    TSolverCase steady = Transient(model, 1.0, 1.0);
+    steady.task.onlyHeat = false;
+    steady.task.steady = true;
+    steady.task.maxIterations = 400;
+    steady.task.convergencePrecision = 1e-4;
+    ASSERT_EQ(Run(steady), ERunStatus::Converged);
+    const std::vector<double> answer = m_run->Fields()[0].temperature;
+    const std::vector<double> flow = m_run->Fields()[0].velocity[0];
+
+    TSolverCase transient = steady;
+    transient.task.steady = false;
+    transient.task.timeInterval = 200.0;
+    transient.task.timeStep = {{0.0, 0.5}, {10.0, 5.0}};
+    transient.task.innerIterations = 30;
+    ASSERT_EQ(Run(transient), ERunStatus::TimeReached);
+    const std::vector<double>& reached = m_run->Fields()[0].temperature;
+    const auto [lo, hi] = std::minmax_element(answer.begin(), answer.end());
+    for (std::size_t c = 0; c < answer.size(); ++c)
+        EXPECT_NEAR(reached[c], answer[c], 0.01 * (*hi - *lo)) << c;
+    const std::vector<double>& settled = m_run->Fields()[0].velocity[0];
+    for (std::size_t f = 0; f < flow.size(); ++f)
+        EXPECT_NEAR(settled[f], flow[f], 1e-3 * 0.04) << f;
 }
 
 /// The transient records of the monitor file: step number and model time.
