@@ -164,8 +164,13 @@ int RunCommandFile(CAppObj& app, const CString& commandFile)
         log.AppendSessionLog(
             FormatString("The project's JSON form could not be written to %s", kJsonFile));
 
-    // The whole chain: the solver runs on the project, its results beside it.
+    // The whole chain: the solver runs on the project, its results beside it. Its end takes
+    // the session's log into the project's support package: what the mode logged so far goes
+    // to its own log first, and the rest after the run.
+    if (!log.FlushSessionLog())
+        std::fprintf(stderr, "The log could not be written to %s\n", kLogFile);
     const int status = RunSolver(app, *document);
+    log.SetLogFilePath(kLogFile);
 
     app.GetSolverRunHost().SetRunDocument(nullptr);
     document.reset();

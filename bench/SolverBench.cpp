@@ -6,14 +6,24 @@
 // one graded as the modeller grades them (lines packed towards the block, cells up to 100
 // times longer than wide): the graded grid costs at most twice the uniform one per cell, and
 // 10^6 cells at most 1.3 times 10^5 per cell.
+// Last, a transient run of the 10^5-cell conduction case over 20 time steps, as the solver
+// program makes it (the run loop with its monitor record and fields at every step), beside as
+// many steady outer iterations of the same grid as the run made inner iterations: the goal is
+// the run at most 1.2 times those.
 #include "external/solver/TEnergyEquation.h"
 #include "external/solver/TFlowSolver.h"
+#include "external/solver/run/CBlockSteppers.h"
+#include "external/solver/run/TSolverRun.h"
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 namespace
@@ -156,5 +166,87 @@ void Grids(benchmark::internal::Benchmark* b)
 }
 BENCHMARK(OuterIteration<float>)->Apply(Grids);
 BENCHMARK(OuterIteration<double>)->Apply(Grids);
+
+/// The cube, starting at 0 degrees, over 20 steps of a fifth of the time its heat takes to
+/// cross a cell (rho c = 1e6 J/m3 K, so about 0.1 s): heat only, nothing written but the
+/// monitor records.
+TSolverCase TransientCube(int cells)
+{
+    TSolverCase c;
+    TBlockModel model = Cube(cells);
+    model.materials[0].density = 1000.0;
+    model.materials[0].heatCapacity = 1000.0;
+    c.blocks = {model};
+    c.parents = {-1};
+    c.outerLayers = {{}};
+    c.task.onlyHeat = true;
+    c.task.steady = false;
+    c.task.convergencePrecision = 1e-3;
+    const double width = 0.1 / cells;
+    const double step = 0.2 * width * width * 1e6 / 10.0;
+    c.task.timeStep = {{0.0, step}};
+    c.task.timeInterval = 20.0 * step;
+    c.task.saveFrequency = 0;
+    c.outputs.writeFields = false;
+    c.outputs.printFields = false;
+    c.outputs.preGraphics = false;
+    return c;
+}
+
+/// The run's files in a folder of its own.
+struct TBenchRunFolder
+{
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("solver-bench-" + std::to_string(getpid()));
+    TRunList paths;
+    TBenchRunFolder()
+    {
+        std::filesystem::create_directories(folder);
+        for (int i = 0; i < kRunFileCount; ++i)
+            paths[i] = (folder / ("file" + std::to_string(i))).string();
+    }
+    ~TBenchRunFolder() { std::filesystem::remove_all(folder); }
+};
+
+template <typename Real> int TransientInnerIterations(const TSolverCase& c)
+{
+    TBenchRunFolder files;
+    std::ostringstream console;
+    TSolverRun<Real> run(c, files.paths, console);
+    (void)run.Run();
+    return run.Iterations();
+}
+
+template <typename Real> void TransientRun(benchmark::State& state)
+{
+    const TSolverCase c = TransientCube(static_cast<int>(state.range(0)));
+    TBenchRunFolder files;
+    int inner = 0;
+    for (auto _ : state)
+    {
+        std::ostringstream console;
+        TSolverRun<Real> run(c, files.paths, console);
+        benchmark::DoNotOptimize(run.Run());
+        inner = run.Iterations();
+    }
+    state.counters["inner_iterations"] = inner;
+}
+
+/// As many steady outer iterations of the same grid as the transient run makes inner ones.
+template <typename Real> void SteadyIterationsOfTheRun(benchmark::State& state)
+{
+    const TSolverCase c = TransientCube(static_cast<int>(state.range(0)));
+    const int inner = TransientInnerIterations<Real>(c);
+    for (auto _ : state)
+    {
+        TFlowStepper<Real> stepper(c.blocks[0], false, true);
+        for (int i = 0; i < inner; ++i)
+            benchmark::DoNotOptimize(stepper.Step(1e-12, 1));
+    }
+    state.counters["iterations"] = inner;
+}
+
+BENCHMARK(TransientRun<float>)->Arg(46)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SteadyIterationsOfTheRun<float>)->Arg(46)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
