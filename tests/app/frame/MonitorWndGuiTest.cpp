@@ -14,6 +14,7 @@
 #include "solver/CIterationLogBase.h"
 #include "solver/CMonitorData.h"
 #include "solver/CMonitorSteadyView.h"
+#include "solver/CMonitorTransientView.h"
 #include "solver/CMonitorWnd.h"
 
 #include "document/CGlobalSettings.h"
@@ -31,6 +32,12 @@
 #include "platform/window/CWndPeer.h"
 #include "platform/window/WindowMessages.h"
 #include "platform/wx/CWxHost.h"
+
+#include "viewer/reader/CPlotFileData.h"
+#include "viewer/reader/PlotFileReader.h"
+
+#include "platform/CArchive.h"
+#include "platform/CFile.h"
 
 #include <gtest/gtest.h>
 
@@ -180,5 +187,103 @@ TEST(MonitorWndGuiTest, FollowsAStandInRunAndCopiesItsResiduals)
                                    ? 1
                                    : 0;
             EXPECT_EQ(recordLines, finalRecords);
+        });
+}
+
+TEST(MonitorWndGuiTest, FollowsATransientRunsModelTime)
+{
+    ASSERT_TRUE(StartWxForTests());
+    CWxBoxAnswers answers;
+    answers.Queue({IDNO});
+    const TempFolder testFolder("monitor-wnd-transient-gui");
+    const std::filesystem::path folder = testFolder.Path();
+    RunSession(
+        folder,
+        [&](CAppObj& app, CWxMainFrame& wxFrame)
+        {
+            ASSERT_TRUE(app.GetPrograms().HasSolverPrograms());
+            CMainFrameWnd& frame = wxFrame.GetMainFrameWnd();
+            CSorvikDoc& doc = *app.GetCurrentDocument();
+            ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, 1);
+            block->SetName("Block");
+            doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
+            MakeDrivenFlowCase(doc, *block);
+            // Thirty steps of 10 ms, the fields kept at two output times.
+            CSolverSettings& settings = *doc.GetSolverSettings();
+            settings.nTemporalMode = 1;
+            settings.depTimeStep.SetLoaded(false, 0.01, nullptr);
+            settings.fTimeInterval = 0.3;
+            settings.OutputTimes.RemoveAll();
+            settings.OutputTimes.Add(0.15);
+            settings.OutputTimes.Add(0.3);
+            settings.bTimeSingleFile = 1;
+            settings.nCpuCores = 1;
+            const std::filesystem::path project = folder / "Transient.hcc";
+            ASSERT_TRUE(doc.OnSaveDocument(project.c_str()));
+            doc.SetPathName(project.c_str(), FALSE);
+
+            app.GetCommandRoute().OnCmdMsg(ID_VIEW_MONITOR, CN_COMMAND, nullptr, nullptr);
+            WaitFor([&] { return frame.GetMonitorWnd() != nullptr; });
+            CMonitorWnd* monitor = frame.GetMonitorWnd();
+            ASSERT_NE(monitor, nullptr);
+            auto* data = dynamic_cast<CMonitorData*>(doc.GetMonitorData());
+            ASSERT_NE(data, nullptr);
+
+            // The Solver menu's Start.
+            app.GetCommandRoute().OnCmdMsg(ID_SOLVER_START, CN_COMMAND, nullptr, nullptr);
+            for (const auto& box : answers.GetBoxes())
+                ADD_FAILURE() << "the start asked: " << box.text.GetString();
+            // While it runs: the transient view, its model time advancing.
+            double earlyTime = -1.0;
+            WaitFor(
+                [&]
+                {
+                    if (earlyTime < 0.0 && monitor->GetViewKind() == CMonitorWnd::kViewTransient)
+                    {
+                        CSingleLock lock(&data->GetMutex(), true);
+                        const auto values = CMonitorTransientView::Read(*data, &doc);
+                        if (values.step >= 1)
+                            earlyTime = values.time;
+                    }
+                    return !app.IsSolverRunning();
+                },
+                240);
+            EXPECT_FALSE(app.IsSolverRunning());
+            EXPECT_TRUE(WaitFor([&] { return !answers.GetBoxes().empty(); }, 30));
+            ASSERT_EQ(monitor->GetViewKind(), CMonitorWnd::kViewTransient);
+            ASSERT_NE(dynamic_cast<CMonitorTransientView*>(monitor->GetCurrentView()), nullptr);
+            CMonitorTransientView::TValues last;
+            {
+                CSingleLock lock(&data->GetMutex(), true);
+                last = CMonitorTransientView::Read(*data, &doc);
+            }
+            EXPECT_GE(earlyTime, 0.0);
+            EXPECT_GT(last.time, earlyTime);
+            EXPECT_NEAR(last.time, 0.3, 1e-6);
+            EXPECT_NEAR(last.endTime, 0.3, 1e-6);
+            EXPECT_EQ(last.step, 30);
+            // The bar is full at the end.
+            const CRect client(0, 0, 500, 300);
+            EXPECT_EQ(CMonitorTransientView::BarFill(client, last).right,
+                      CMonitorTransientView::BarFrame(client).right - 1);
+            if (wxWindow* window = CWxHost::WindowOf(monitor->GetPeer()))
+            {
+                WaitFor([&] { return window->IsShownOnScreen(); });
+                monitor->GetCurrentView()->Invalidate(FALSE);
+                WaitFor([] { return false; }, 1);
+                SaveScreenshot(*window, ScreenshotPath(folder, "monitor-transient.png").string().c_str());
+            }
+
+            // The results hold the two output times, as the viewer reads them.
+            CString plotPath;
+            settings.GetPlotFilePath(plotPath);
+            CFile file;
+            ASSERT_TRUE(file.Open(plotPath.GetString(), CFile::modeRead, nullptr)) << plotPath.GetString();
+            CArchive archive(&file, CArchive::load);
+            CPlotFileData plot;
+            ReadPlotFile(plot, archive);
+            ASSERT_EQ(plot.m_steps.size(), 2u);
+            EXPECT_NEAR(plot.m_steps[0].m_time, 0.15, 1e-6);
+            EXPECT_NEAR(plot.m_steps[1].m_time, 0.3, 1e-6);
         });
 }
