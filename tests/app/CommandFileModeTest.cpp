@@ -163,10 +163,12 @@ TEST(CommandFileModeTest, RunsTheSolverOnTheSampleSteadyOrTransient)
     {
         const char* name;
         int temporal;
+        int flow;      ///< 0 heat transfer alone, 2 with the air's flow (the default)
         float endTime; ///< of the plot file's one step
     } cases[] = {
-        {"steady", 0, 0.0f},
-        {"transient", 1, 1.0f},
+        {"steady", 0, 2, 0.0f},
+        // A hundred steps of heat transfer alone keep the test short.
+        {"transient", 1, 0, 1.0f},
     };
     for (const auto& c : cases)
     {
@@ -181,6 +183,7 @@ TEST(CommandFileModeTest, RunsTheSolverOnTheSampleSteadyOrTransient)
             CAppObj app(std::move(options));
             ASSERT_TRUE(app.InitInstance());
             app.GetProfile().m_defaults.m_nTemporalBehavior = c.temporal;
+            app.GetProfile().m_defaults.m_nFlow = c.flow;
             (void)app.ExitInstance();
         }
         std::ofstream(work / "run.txt") << "anything";
