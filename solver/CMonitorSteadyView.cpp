@@ -1041,24 +1041,13 @@ void CMonitorSteadyView::OnPaint()
     CPaintDC dc(this);
     if (!data)
         return;
-    CRect client;
-    GetClientRect(&client);
-    CDC memory;
-    CBitmap bitmap;
-    if (!memory.CreateCompatibleDC(&dc) ||
-        !bitmap.CreateCompatibleBitmap(&dc, std::max(1, client.Width()),
-                                       std::max(1, client.Height())))
+    if (!DrawBuffered(dc,
+                      [&](CDC& memory, const CRect& client)
+                      {
+                          CSingleLock lock(&data->GetMutex(), true);
+                          Draw(memory, client, *data);
+                      }))
         return;
-    CBitmap* oldBitmap = memory.SelectObject(&bitmap);
-    CFont* oldFont = memory.SelectObject(GetFont());
-    {
-        CSingleLock lock(&data->GetMutex(), true);
-        Draw(memory, client, *data);
-    }
-    dc.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
-    if (oldFont)
-        memory.SelectObject(oldFont);
-    memory.SelectObject(oldBitmap);
     if (m_pLegend->GetSafeHwnd())
     {
         if (m_bLegendChanged)

@@ -12,7 +12,6 @@
 #include "model/ActiveDocument.h"
 
 #include "platform/CMutex.h"
-#include "platform/paint/CBitmap.h"
 #include "platform/paint/CBrush.h"
 #include "platform/paint/CDC.h"
 #include "platform/window/CPaintDC.h"
@@ -154,19 +153,7 @@ void CMonitorTransientView::OnPaint()
         CSingleLock lock(&data->GetMutex(), true);
         values = Read(*data, dynamic_cast<const CSorvikDoc*>(GetActiveSorvikDoc()));
     }
-    CRect client;
-    GetClientRect(&client);
-    CDC memory;
-    CBitmap bitmap;
-    if (!memory.CreateCompatibleDC(&dc) ||
-        !bitmap.CreateCompatibleBitmap(&dc, std::max(1, client.Width()),
-                                       std::max(1, client.Height())))
-        return;
-    CBitmap* oldBitmap = memory.SelectObject(&bitmap);
-    CFont* oldFont = memory.SelectObject(GetFont());
-    Draw(memory, client, values, TRegistry<IDialogServices>::Get().GetUnitsTable());
-    dc.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
-    if (oldFont)
-        memory.SelectObject(oldFont);
-    memory.SelectObject(oldBitmap);
+    const CUnitsTable* units = TRegistry<IDialogServices>::Get().GetUnitsTable();
+    (void)DrawBuffered(dc, [&](CDC& memory, const CRect& client)
+                       { Draw(memory, client, values, units); });
 }

@@ -7,8 +7,11 @@
 #include "common/looks/IColorLookupTable.h"
 
 #include "platform/CStringTable.h"
+#include "platform/paint/CBitmap.h"
 #include "platform/paint/CDC.h"
 #include "platform/window/CPaintDC.h"
+
+#include <algorithm>
 
 CMonitorView::CMonitorView(int variable)
 {
@@ -140,4 +143,24 @@ void CMonitorInitialView::OnPaint()
     Draw(dc, client, fraction);
     if (old)
         dc.SelectObject(old);
+}
+
+bool CMonitorView::DrawBuffered(CDC& dc, const std::function<void(CDC&, const CRect&)>& draw)
+{
+    CRect client;
+    GetClientRect(&client);
+    CDC memory;
+    CBitmap bitmap;
+    if (!memory.CreateCompatibleDC(&dc) ||
+        !bitmap.CreateCompatibleBitmap(&dc, std::max(1, client.Width()),
+                                       std::max(1, client.Height())))
+        return false;
+    CBitmap* oldBitmap = memory.SelectObject(&bitmap);
+    CFont* oldFont = memory.SelectObject(GetFont());
+    draw(memory, client);
+    dc.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
+    if (oldFont)
+        memory.SelectObject(oldFont);
+    memory.SelectObject(oldBitmap);
+    return true;
 }

@@ -8,6 +8,7 @@
 #include "platform/window/CWnd.h"
 
 #include <array>
+#include <functional>
 
 class CDC;
 class CMonitorData;
@@ -112,6 +113,10 @@ protected:
     /// The monitor data when this view is the one shown (the frame first brings the shown
     /// view up to date); null otherwise.
     CMonitorData* GetMonitorData();
+    /// Double-buffered painting: `draw` paints a memory bitmap of the client's size in the
+    /// view's font, which then goes to `dc` in one copy. False (nothing drawn) when the
+    /// bitmap cannot be made.
+    bool DrawBuffered(CDC& dc, const std::function<void(CDC&, const CRect&)>& draw);
     void SetText(EText text, const CString& value) { m_texts[text] = value; }
 
     CMonitorWnd* m_pFrame = nullptr;

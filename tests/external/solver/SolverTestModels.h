@@ -1,9 +1,11 @@
-// Small pieces of the hand-built solver models the tests share: grid lines, air, and a patch
-// over the whole of a block face.
+// Small pieces of the hand-built solver models the tests share: grid lines, air, a patch
+// over the whole of a block face, and the files of a run in one folder.
 #pragma once
 
 #include "external/solver/SolverModel.h"
+#include "external/solver/input/SolverRunList.h"
 
+#include <filesystem>
 #include <vector>
 
 namespace solver::test
@@ -40,6 +42,19 @@ inline TPatch Wall(const TBlockModel& model, EFace face, EPatchKind kind, double
                    double ambient = 0.0)
 {
     return {face, model.All(), kind, value, ambient};
+}
+
+/// The run list of a run whose files all lie in `folder`, named as a run folder names them.
+inline TRunList RunFilesIn(const std::filesystem::path& folder)
+{
+    const char* names[] = {"grid.dat",      "task.dat",   "elements.dat", "restart.fld",
+                           "task.fld",      "task.lst",   "task.plt",     "stop.dat",
+                           "residuals.dat", "status.dat", "zuv.dat",      "sbdstub.dat",
+                           "sbdblock.dat",  "rep.dat",    "objfunc.dat",  "picture.dat"};
+    TRunList paths;
+    for (int i = 0; i < kRunFileCount; ++i)
+        paths[i] = (folder / names[i]).string();
+    return paths;
 }
 
 } // namespace solver::test

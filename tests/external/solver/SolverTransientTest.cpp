@@ -110,12 +110,7 @@ protected:
                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
-        const char* names[] = {"grid.dat",      "task.dat",   "elements.dat", "restart.fld",
-                               "task.fld",      "task.lst",   "task.plt",     "stop.dat",
-                               "residuals.dat", "status.dat", "zuv.dat",      "sbdstub.dat",
-                               "sbdblock.dat",  "rep.dat",    "objfunc.dat",  "picture.dat"};
-        for (int i = 0; i < kRunFileCount; ++i)
-            m_paths[i] = (m_folder / names[i]).string();
+        m_paths = RunFilesIn(m_folder);
     }
     void TearDown() override { std::filesystem::remove_all(m_folder); }
 
