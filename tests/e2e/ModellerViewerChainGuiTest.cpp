@@ -208,7 +208,7 @@ TEST(ModellerViewerChainGuiTest, StartRunsTheSampleAndYesShowsItInTheRunningView
     fs::create_directories(folder / "modeller");
 
     // 1. The command-file mode writes the sample project into the folder that holds only its
-    // command file, without a display.
+    // command file, and runs it, without a display.
     std::ofstream(work / "run.txt") << "\n";
     const Clock::time_point sampleStart = Clock::now();
     const TRun sample = RunProgram(SORVIK_PROGRAM, {"-c", "run.txt"}, nullptr, home, work);
@@ -217,7 +217,10 @@ TEST(ModellerViewerChainGuiTest, StartRunsTheSampleAndYesShowsItInTheRunningView
     const fs::path project = work / kProject;
     const fs::path plot = work / kPlotFile;
     ASSERT_TRUE(fs::exists(project));
-    ASSERT_FALSE(fs::exists(plot));
+    // The mode ran the solver on it too: its results go, so that the run started below is
+    // seen to write them again.
+    ASSERT_TRUE(fs::exists(plot));
+    fs::remove(plot);
 
     // 2. The viewer runs before the results exist, with no file.
     CGuiProgramRun viewer(QUENVALE_PROGRAM, {}, folder / "viewer");
