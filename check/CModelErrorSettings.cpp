@@ -3,6 +3,9 @@
 
 #include "check/CModelError.h"
 
+#include "document/CSorvikDoc.h"
+#include "document/IModelCheckWindow.h"
+
 #include "foundation/ArchiveSchema.h"
 
 #include "platform/CArchive.h"
@@ -31,7 +34,35 @@ CModelErrorSettings::CModelErrorSettings()
     ResetDefaults();
 }
 
-CModelErrorSettings::~CModelErrorSettings() = default;
+CModelErrorSettings::~CModelErrorSettings()
+{
+    SetOwnerDocument(nullptr);
+}
+
+void CModelErrorSettings::SetOwnerDocument(CSorvikDoc* document)
+{
+    if (document == m_pDocument)
+        return;
+    if (m_pDocument)
+        m_pDocument->RemoveListener(this);
+    m_pDocument = document;
+    if (m_pDocument)
+        m_pDocument->AddListener(this);
+}
+
+void CModelErrorSettings::OnUpdate(const void* /*sender*/, std::uint64_t hints,
+                                   CObject* /*object*/)
+{
+    if ((hints & kRecheckHints) == 0 || !m_pDocument || !m_pDocument->GetPackageRoot())
+        return;
+    if (hints & kElementHints)
+        if (auto* grids = dynamic_cast<IGridsPart*>(m_pDocument->GetGridsPart()))
+            (void)grids->UpdateSolverElements();
+    if (IPreprocModelData* data = m_pDocument->GetPreprocModelData())
+        data->CheckZonalGridRadiation();
+    if (bAutoUpdate)
+        TRegistry<IModelCheckWindow>::Get().Refresh(*m_pDocument);
+}
 
 bool CModelErrorSettings::AddError(std::unique_ptr<CModelError> error)
 {
@@ -67,6 +98,14 @@ void CModelErrorSettings::RemoveErrors(int kindMask)
 {
     const std::lock_guard lock(m_errorsMutex);
     std::erase_if(m_errors, [kindMask](const auto& error) { return error->GetKind() & kindMask; });
+}
+
+void CModelErrorSettings::RemoveErrorsIf(int kindMask,
+                                         const std::function<bool(const CModelError&)>& also)
+{
+    const std::lock_guard lock(m_errorsMutex);
+    std::erase_if(m_errors, [&](const auto& error)
+                  { return (error->GetKind() & kindMask) != 0 && also(*error); });
 }
 
 int CModelErrorSettings::CountErrors(int kindMask) const
@@ -160,22 +199,35 @@ void CModelErrorSettings::Serialize(CArchive& ar)
     // Four int32 per row, checked before anything is read for them.
     ar.CheckRemaining(static_cast<std::uint64_t>(count), 16);
     m_categories.clear();
+    // Only the categories this program knows are kept, each once: a longer table (rows of a
+    // later program, or rows repeated) would give the dialog and the run question categories
+    // that no check fills.
+    const auto isKnown = [](int bit)
+    {
+        return std::ranges::any_of(kDefaultCategories,
+                                   [bit](const TCategory& row) { return row.bit == bit; });
+    };
+    const auto keep = [this, &isKnown](const TCategory& row)
+    {
+        if (static_cast<int>(m_categories.size()) < kMaxCategories && isKnown(row.bit) &&
+            !FindCategory(row.bit))
+            m_categories.push_back(row);
+    };
     for (std::int32_t i = 0; i < count; ++i)
     {
         std::int32_t values[4] = {};
         ar >> values[0] >> values[1] >> values[2] >> values[3];
-        if (i < kMaxCategories)
-            m_categories.push_back({values[0], values[1], values[2], values[3]});
+        keep({values[0], values[1], values[2], values[3]});
     }
     switch (schema)
     {
     case 0:
-        m_categories.push_back(kPropertiesConflicts);
-        m_categories.push_back(kMates);
+        keep(kPropertiesConflicts);
+        keep(kMates);
         bAutoUpdate = 1;
         break;
     case 1:
-        m_categories.push_back(kMates);
+        keep(kMates);
         bAutoUpdate = 1;
         break;
     case 2:
@@ -189,4 +241,6 @@ void CModelErrorSettings::Serialize(CArchive& ar)
         break;
     }
     }
+    if (auto* document = dynamic_cast<CSorvikDoc*>(ar.m_pDocument))
+        SetOwnerDocument(document);
 }

@@ -5,17 +5,24 @@
 // each check run and never stored.
 #pragma once
 
+#include "document/DocumentParts.h"
+
+#include "foundation/IUpdateListener.h"
+
 #include "platform/CObject.h"
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 class CArchive;
 class CModelError;
+class CSorvikDoc;
 
-class CModelErrorSettings : public CObject
+class CModelErrorSettings : public CObject, public IUpdateListener, public IModelErrorsPart
 {
     DECLARE_SERIAL(CModelErrorSettings)
 
@@ -31,6 +38,10 @@ public:
     };
     /// Rows kept of a stored table; further rows are read and dropped.
     static constexpr int kMaxCategories = 11;
+    /// Model changes that make the check run again.
+    static constexpr std::uint64_t kRecheckHints = 0xE1C60;
+    /// Those of them after which the solver elements are brought up to date first.
+    static constexpr std::uint64_t kElementHints = 0x21C40;
 
     CModelErrorSettings();
     ~CModelErrorSettings() override;
@@ -41,6 +52,12 @@ public:
     /// categories of this program.
     void ResetDefaults();
     void Serialize(CArchive& ar) override;
+
+    /// Listens to the document's model changes (and stops listening to the one before).
+    void SetOwnerDocument(CSorvikDoc* document) override;
+    CSorvikDoc* GetDocument() const { return m_pDocument; }
+    /// Runs the check again on the model changes of kRecheckHints.
+    void OnUpdate(const void* sender, std::uint64_t hints, CObject* object) override;
 
     const std::vector<TCategory>& GetCategories() const { return m_categories; }
     /// The row of a category bit; null when the table has none.
@@ -63,13 +80,15 @@ public:
     void Clear();
     /// Deletes the findings whose kind has a bit of `kindMask`.
     void RemoveErrors(int kindMask);
+    /// Deletes the findings whose kind has a bit of `kindMask` and that `also` picks.
+    void RemoveErrorsIf(int kindMask, const std::function<bool(const CModelError&)>& also);
     /// The findings whose kind has a bit of `kindMask`.
-    int CountErrors(int kindMask) const;
+    int CountErrors(int kindMask) const override;
     /// The findings whose kind has a bit of `kindMask`, in list order; the list keeps them
     /// and they are valid until it next changes.
     void GetErrors(int kindMask, std::vector<CModelError*>& out) const;
     /// The findings of the categories that are on and count as warnings before a run.
-    int CountRunWarnings() const;
+    int CountRunWarnings() const override;
     /// Whether the user may switch the category; 0 for a bit without a row.
     int IsCheckEnabled(int bit) const;
     /// Whether the category is on; 0 for a bit without a row.
@@ -79,6 +98,8 @@ public:
 
 private:
     std::vector<TCategory> m_categories;
+    /// Not owned.
+    CSorvikDoc* m_pDocument = nullptr;
     /// Guards m_errors: the findings are not stored.
     mutable std::mutex m_errorsMutex;
     std::vector<std::unique_ptr<CModelError>> m_errors;

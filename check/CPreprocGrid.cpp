@@ -1,6 +1,11 @@
 // The zone records of the preprocessed model and their nesting tree.
 #include "check/CPreprocGrid.h"
 
+#include "check/CPreprocObj.h"
+
+#include "model/props/PropsKindTable.h"
+#include "model/shapes/CCompGeom.h"
+
 #include "model/IObjectGrid.h"
 #include "model/tree/CGroupObj.h"
 
@@ -67,4 +72,75 @@ void CPreprocGrid::AddObjectOnce(CPreprocObj* object)
 {
     if (m_listed.insert(object).second)
         m_zoneObjects.push_back(object);
+}
+
+bool CPreprocGrid::IsCompatibleWith(const CPreprocGrid& other, double tol) const
+{
+    if (IsPackageZone() || other.IsPackageZone())
+        return true;
+    const TBox3D& a = m_box;
+    const TBox3D& b = other.m_box;
+    if (GetZoneKind() == 0 && other.GetZoneKind() == 0)
+        return a.IsInsideStrict(b, tol, true) || a.IsApart(b, tol);
+    if (a.IsInsideStrict(b, tol, true))
+        return false;
+    return a.IsApart(b, tol);
+}
+
+bool CPreprocGrid::AcceptsObject(const CPreprocObj& object, double tol) const
+{
+    if (IsPackageZone())
+        return true;
+    const TBox3D& B = m_box;
+    const TBox3D& OB = object.m_box;
+    const int kind = object.m_nKind;
+    switch (object.m_nGeomCode)
+    {
+    case GEOM_RECT:
+        if (kind == PROPS_ECY && object.m_nSideIndex != -1)
+            return B.IsApartOrUnaligned(OB, tol);
+        return true;
+    case GEOM_BOX:
+        switch (kind)
+        {
+        case PROPS_SBL:
+            return true;
+        case PROPS_RES:
+        case PROPS_THV:
+        case PROPS_RNT:
+        {
+            for (int k = 0; k < 3; ++k)
+                if (OB.min[k] + tol > B.max[k] || OB.max[k] - tol < B.min[k])
+                    return true;
+            bool inside = true;
+            for (int k = 0; k < 3; ++k)
+                inside = inside && B.max[k] > OB.max[k] - tol && OB.min[k] + tol > B.min[k];
+            return inside;
+        }
+        default:
+            if (!B.IsApartOrUnaligned(OB, tol))
+                return false;
+            if (kind == PROPS_SMO)
+                return B.IsApart(OB, tol) || B.IsInsideStrict(OB, tol, true);
+            if (kind == PROPS_RGN)
+                return OB.IsInsideStrict(B, tol, false) || B.IsApart(OB, tol);
+            return true;
+        }
+    case GEOM_CUTOUT_BOX:
+        return kind == PROPS_CUT || B.IsApartOrUnaligned(OB, tol);
+    case GEOM_POINT:
+    case GEOM_DISK:
+        return true;
+    case GEOM_BAFFLE:
+    case GEOM_CYLINDER:
+    case GEOM_PRISM:
+    case GEOM_TETRAHEDRON:
+    case GEOM_PYRAMID:
+    case GEOM_CAP:
+    case GEOM_IBLOCK:
+    case GEOM_ARBITRARY:
+        return !B.OverlapsVolume(OB, tol) || B.ContainsBox(OB, tol);
+    default:
+        return false;
+    }
 }

@@ -39,6 +39,11 @@ public:
     /// Puts `zone` below the innermost record of this subtree that contains it, and moves
     /// the children it contains below it. False when this record does not contain it.
     bool InsertZone(CPreprocGrid* zone);
+    /// Whether the two zones may stand as they are: apart, nested with clearance, or one of
+    /// them the package zone (heat-transfer-coefficient zones may not nest).
+    bool IsCompatibleWith(const CPreprocGrid& other, double tol) const;
+    /// Whether the object may stand where it does against the zone's boundary.
+    bool AcceptsObject(const CPreprocObj& object, double tol) const;
     /// Lists the object once.
     void AddObjectOnce(CPreprocObj* object);
 

@@ -4,6 +4,7 @@
 #include "check/CPreprocGrid.h"
 #include "check/CPreprocObj.h"
 #include "check/CutRules.h"
+#include "check/IModelCheckHost.h"
 
 #include "document/CGlobalSettings.h"
 #include "document/CSorvikDoc.h"
@@ -416,18 +417,13 @@ void CPreprocModelData::PrepareObjectRegions()
         }
     }
 
-    CNeighbourIndex index(m_modelBox, count, t);
-    for (std::size_t i = 0; i < count; ++i)
-        index.Add(static_cast<int>(i), m_objects[i]->m_box);
     const auto isFloorOrCeiling = [this](int i)
     { return i == m_nFloorIndex || i == m_nCeilingIndex; };
-    std::vector<int> earlier;
-    for (std::size_t j = 1; j < count; ++j)
+    ForEachNeighbourPair([&](int j, std::vector<int>& earlier)
     {
         CPreprocObj& later = *m_objects[j];
-        if (isFloorOrCeiling(static_cast<int>(j)))
-            continue;
-        index.CollectEarlier(static_cast<int>(j), later.m_box, earlier);
+        if (isFloorOrCeiling(j))
+            return;
         for (const int i : earlier)
         {
             if (isFloorOrCeiling(i) && later.m_nKind != PROPS_CUT)
@@ -443,11 +439,36 @@ void CPreprocModelData::PrepareObjectRegions()
                                           object.m_nGeomCode))
                 object.m_region.Subtract(later.m_region, t);
         }
-    }
-    for (const auto& object : m_objects)
+    });
+    // Each pass writes only its own object's outline.
+    const bool withEdges = !TRegistry<IModelCheckHost>::Get().IsLargeModelRendering();
+    const long n = static_cast<long>(count);
+#pragma omp parallel for schedule(dynamic, 1)
+    for (long i = 0; i < n; ++i)
     {
-        object->m_region.BuildOutlineEdges();
-        object->UpdatePieces();
+        CPreprocObj& object = *m_objects[static_cast<std::size_t>(i)];
+        if (withEdges)
+            object.m_region.BuildOutlineEdges();
+        else
+            object.m_region.ClearOutlineEdges();
+        object.UpdatePieces();
+    }
+}
+
+void CPreprocModelData::ForEachNeighbourPair(
+    const std::function<void(int, std::vector<int>&)>& visit) const
+{
+    const std::size_t count = m_objects.size();
+    if (count < 2)
+        return;
+    CNeighbourIndex index(m_modelBox, count, m_tolerance);
+    for (std::size_t i = 0; i < count; ++i)
+        index.Add(static_cast<int>(i), m_objects[i]->m_box);
+    std::vector<int> earlier;
+    for (std::size_t j = 1; j < count; ++j)
+    {
+        index.CollectEarlier(static_cast<int>(j), m_objects[j]->m_box, earlier);
+        visit(static_cast<int>(j), earlier);
     }
 }
 
@@ -522,10 +543,12 @@ void CPreprocModelData::GetTotals(TPreprocTotals& totals, const CNodeObj* group,
             ++totals.poweredCount;
             totals.totalPower += power;
         }
+        // The shape's own volume only while nothing was cut away: one piece left by a cut
+        // is smaller than the shape, and the part cut away belongs to the later object.
         const CCompGeom* geometry = component->GetGeometry();
-        const double volume = pieces.GetCount() == 1
-                                  ? (geometry ? geometry->GetVolume() : pieces.GetVolume())
-                                  : pieces.GetVolume();
+        const bool whole = pieces.GetCount() == 1 && object->m_region.GetBounds() == object->m_box;
+        const double volume =
+            whole && geometry ? geometry->GetVolume() : pieces.GetVolume();
         totals.totalVolume += volume;
         if (double density = 0.0; props && props->GetMassDensity(density))
             totals.totalMass += volume * density;

@@ -13,10 +13,14 @@
 
 #include "platform/CString.h"
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CCompObj;
+class CModelErrorSettings;
+class INodeMatcher;
 class CGroupObj;
 class CNodeObj;
 class CPreprocGrid;
@@ -54,8 +58,8 @@ public:
     void Rebuild(CNodeObj* root) override;
     /// Brings the data up to date with the tree of the last rebuild.
     void Update() override;
-    /// No conflict checks are made yet.
-    int CountConflicts() override { return 0; }
+    /// The conflicts among the document's findings (of the last check run).
+    int CountConflicts() override;
     /// Enabled fans (kinds FAN and EFN) that are not failed and have a flow; `axis`, when
     /// given, receives the global axis along which the local z axis of all of them lies, -1
     /// when they differ or there is none.
@@ -82,9 +86,54 @@ public:
 
     int Process(const NodeTraversal& record) override;
 
+    // ---- The model check -----------------------------------------------------------------
+    /// Clears the document's findings and runs every check in its fixed order; the counts go
+    /// to the status line.
+    void RunModelCheck() override;
+    void CheckZonalGridRadiation() override;
+    int TestZonalGridRadiation(bool silent) override;
+    /// The findings of the owning document; null without one.
+    CModelErrorSettings* GetModelErrors() const;
+    /// Overlapping or touching components, components outside the enclosure and grid zones
+    /// that cut objects or each other; the number of conflicts counted.
+    int CheckComponentConflicts(CModelErrorSettings& errors);
+    /// 0 after adding the conflict of solar radiation without a direction, else 1.
+    int CheckSolarDirection();
+    /// Global physics and single objects: the number of warnings added.
+    int CheckMiscellaneous(CModelErrorSettings& errors);
+    /// Fan velocities: (conflicts << 16) | warnings.
+    int CheckComponentProperties(CModelErrorSettings& errors);
+    /// Very large and very small conductivities: the number of such warnings added.
+    int CheckThermalConductivity(CModelErrorSettings& errors);
+    /// Property and model faults that stop a run: the number of conflicts added.
+    int CheckModelConflicts(CModelErrorSettings& errors);
+    /// Grid lines of a zone closer than the closely-spaced threshold: the records added.
+    int CheckCloselySpaced(CModelErrorSettings& errors);
+    /// Mated faces off their anchor, after dropping mates that lost it: the records added.
+    int CheckMates(CModelErrorSettings& errors);
+
+    // ---- Coordinates where grid lines belong -----------------------------------------------
+    /// The objects' (those the matcher accepts; all without one) and the zones' box faces on
+    /// the axis, with the internal planes of imported bodies, ascending.
+    void GetAxisCoordinates(int axis, std::vector<double>& list, const INodeMatcher* matcher) const;
+    /// GetAxisCoordinates for the three axes: what the snapping of manipulators asks for.
+    void GetObjectCoordinates(std::vector<double> (&lists)[3], const INodeMatcher* matcher) const;
+    /// The coordinates on the axis that belong to the zone; `checkMode` keeps those that are
+    /// lines of the zone's generated grid.
+    void GetZoneCoordinates(int axis, std::vector<double>& list, const CPreprocGrid& zone,
+                            const INodeMatcher* matcher, bool checkMode) const;
+    /// The objects and zones of `zone` that have a face at x on the axis.
+    void FindItemsAtCoordinate(int axis, double x, std::vector<CPreprocObj*>& objects,
+                               std::vector<CPreprocGrid*>& zones, const CPreprocGrid& zone) const;
+    /// Neighbouring grid lines of the zone closer than the closely-spaced threshold.
+    void FindCloselySpacedLines(int axis, std::vector<std::pair<double, double>>& pairs,
+                                const CPreprocGrid& zone) const;
+
     /// The number of zone records; with `htcOnly` only those of heat-transfer-coefficient
     /// zones.
     int GetObjectCount(bool htcOnly) const;
+    /// The pairs the last CheckComponentConflicts handed to the pair tests.
+    long long GetPairsTested() const { return m_nPairsTested; }
 
     /// A new id after every rebuild that ran: holders see that the content changed.
     int GetObjectId() const { return m_nObjectId; }
@@ -117,6 +166,15 @@ private:
     /// Slice masks, then each region less the later components that cut it, then outlines.
     void PrepareObjectRegions();
     void ComputeSolarShading();
+    /// Calls visit(j, candidates) for every object j from the second on, with the earlier
+    /// objects whose boxes (enlarged by the tolerance) may meet its own, highest first.
+    void ForEachNeighbourPair(const std::function<void(int, std::vector<int>&)>& visit) const;
+    /// The internal planes of an imported body that lie along the axis, inserted sorted.
+    void InsertImportedBodyCoordinates(const CPreprocObj& object, int axis,
+                                       std::vector<double>& list) const;
+    /// The path and name a finding gives the object: its owner's for a part of a
+    /// parametric object.
+    void GetReportedNode(const CPreprocObj& object, CString& path, CString& name) const;
     /// The coordinates of GetRegionAnchorCoordinates within [low, high] on the axis.
     void CollectAnchorCoordinates(int axis, double low, double high,
                                   std::vector<double>& out) const;
@@ -134,7 +192,13 @@ private:
     bool m_bPrecomputePending = false;
     int m_nFloorIndex = -1;
     int m_nCeilingIndex = -1;
+    long long m_nPairsTested = 0;
 };
+
+/// The surface areas of the components at or below `group`, each component once.
+double SumComponentSurfaceArea(const CNodeObj* group);
+/// Inserts v into the ascending list unless a coordinate within tol of it is listed.
+void InsertSortedCoordinate(std::vector<double>& list, double v, double tol);
 
 /// The factory the application registers: every document gets data of this class.
 class CPreprocModelDataFactory : public IPreprocModelDataFactory

@@ -436,6 +436,7 @@ void CSorvikDoc::CreateDefaults()
     m_pSolverSettings = std::make_unique<CSolverSettings>(this);
     m_pProperties = std::make_unique<CDocProperties>(this);
     m_pModelErrors = CreatePart("CModelErrorSettings");
+    BindModelErrors();
     m_pRoomSettings = CreatePart("CRoomSettings");
     if (IRoomSettingsPart* room = GetRoomPart())
         room->SetOwnerDocument(this);
@@ -1101,6 +1102,7 @@ void CSorvikDoc::LoadBody(CArchive& ar)
         m_pModelErrors = ReadPart(ar, "CModelErrorSettings");
     else
         m_pModelErrors = CreatePart("CModelErrorSettings");
+    BindModelErrors();
     if (v > V(5, 10, 449))
     {
         m_pParameters = ReadPart(ar, "CCmdParametersLib");
@@ -1302,6 +1304,12 @@ void CSorvikDoc::OnIdle()
 }
 
 // ---- Parts of higher layers -----------------------------------------------------------------
+
+void CSorvikDoc::BindModelErrors()
+{
+    if (auto* errors = dynamic_cast<IModelErrorsPart*>(m_pModelErrors.get()))
+        errors->SetOwnerDocument(this);
+}
 
 IRoomSettingsPart* CSorvikDoc::GetRoomPart() const
 {

@@ -694,6 +694,8 @@ private:
     CNodeObj* KeepTreeNode(CNodeObj* node) const;
     void RecomputeShownRoot();
     IRoomSettingsPart* GetRoomPart() const;
+    /// Lets the model check's findings follow this document's model changes.
+    void BindModelErrors();
     IMonitorDataPart* GetMonitorPart() const;
     /// Puts a study engine in its slot: the engine that leaves stops hearing of changes, the
     /// one that comes (a listener) hears of them from now on.

@@ -6,6 +6,7 @@
 #include "document/CDocHistory.h"
 #include "document/DocumentParts.h"
 #include "document/IDocumentHost.h"
+#include "document/IModelCheckWindow.h"
 #include "document/IUndoHost.h"
 
 #include "model/library/CObjLib.h"
@@ -192,12 +193,16 @@ void CSorvikDoc::SetGroupOpen(CNodeObj* group, bool open)
 
 bool CSorvikDoc::HasModelConflicts(bool silent)
 {
-    if (!m_pPackagePreproc || m_pPackagePreproc->CountConflicts() <= 0)
+    IPreprocModelData* data = GetPreprocModelData();
+    if (!data)
+        return false;
+    data->RunModelCheck();
+    if (data->CountConflicts() <= 0)
         return false;
     if (!silent)
     {
         ShowResMessage(kConflictsTextId, kConflictsText);
-        OnCmdMsg(ID_PACKAGE_MODELCHECK, CN_COMMAND, nullptr, nullptr);
+        TRegistry<IModelCheckWindow>::Get().Open(*this);
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include "document/DiskUsageByDrive.h"
 #include "document/DocumentParts.h"
 #include "document/IDocumentHost.h"
+#include "document/IModelCheckWindow.h"
 #include "document/IProgramLog.h"
 #include "document/IProjectReportWriter.h"
 #include "document/SolverRunEstimates.h"
@@ -56,8 +57,13 @@ constexpr const char* kMemoryQuestion =
 constexpr unsigned int kTexturesQuestionId = 1150;
 constexpr const char* kTexturesQuestion =
     "Texture Libraries were modified.\nDo you want to save changes?";
-constexpr unsigned int kWarningsNotCheckedId = 2600;
-constexpr const char* kWarningsNotChecked = "Model check before the run: warnings not checked.";
+constexpr unsigned int kRunConflictsTextId = 1019;
+constexpr const char* kRunConflictsText = "This model contains conflicts.";
+constexpr unsigned int kWarningsQuestionId = 1020;
+constexpr const char* kWarningsQuestion =
+    "The case you are trying to run contains warnings.\nDo you wish to view them?";
+/// The kind bit of the model check's conflicts.
+constexpr int kModelErrorConflict = 1;
 constexpr unsigned int kConflictsNotCheckedId = 2601;
 constexpr const char* kConflictsNotChecked =
     "Model check before the run: conflicts not checked.";
@@ -221,20 +227,48 @@ void CSorvikDoc::KeepSolverInputResult(const TSolverInputResult& result)
 int CSorvikDoc::CheckModelBeforeRun(int silent)
 {
     IPreprocModelData* data = GetPreprocModelData();
-    if (!data)
+    const IModelErrorsPart* errors = dynamic_cast<IModelErrorsPart*>(m_pModelErrors.get());
+    if (!data || !errors)
     {
         TRegistry<IProgramLog>::Get().AppendSessionLog(
             LoadResStringOr(kConflictsNotCheckedId, kConflictsNotChecked));
         return 1;
     }
-    if (HasModelConflicts(silent != 0))
+    // The power balance compares the model with up-to-date solver elements only.
+    if (auto* grids = dynamic_cast<IGridsPart*>(m_pGrids.get()))
+        (void)grids->UpdateSolverElements();
+    if (silent && !data->TestZonalGridRadiation(true))
     {
-        m_nRunCheckResult = kRunCheckConflicts;
+        m_nRunCheckResult = kRunCheckRadiationModel;
         return 0;
     }
-    // The model check counts no warnings yet: the run goes on, and the log says so.
-    TRegistry<IProgramLog>::Get().AppendSessionLog(
-        LoadResStringOr(kWarningsNotCheckedId, kWarningsNotChecked));
+    data->CheckZonalGridRadiation();
+    if (errors->CountErrors(kModelErrorConflict) > 0)
+    {
+        m_nRunCheckResult = kRunCheckConflicts;
+        if (!silent)
+        {
+            ShowResMessage(kRunConflictsTextId, kRunConflictsText);
+            TRegistry<IModelCheckWindow>::Get().Open(*this);
+        }
+        return 0;
+    }
+    if (errors->CountRunWarnings() > 0)
+    {
+        if (silent)
+        {
+            m_nRunCheckResult = kRunCheckWarnings;
+            return 0;
+        }
+        // No is the default: a start that nobody can answer goes on with the run.
+        const int answer = AfxMessageBox(LoadResStringOr(kWarningsQuestionId, kWarningsQuestion),
+                                         MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+        if (answer == IDYES)
+        {
+            TRegistry<IModelCheckWindow>::Get().Open(*this);
+            return 0;
+        }
+    }
     return 1;
 }
 

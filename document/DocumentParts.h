@@ -19,6 +19,7 @@ class CNodeObj;
 class CObject;
 class CSolvElemsContainer;
 class CSorvikDoc;
+class IObjectGrid;
 class ISettingsDocument;
 
 /// A new part of a class a higher layer owns; null when that layer is not in the program.
@@ -95,11 +96,42 @@ public:
     }
     /// The model size: the largest extent of the box of all components, 1 without any.
     virtual double GetModelScale() const { return 1.0; }
+    /// Runs every model check on the data, filling the document's findings.
+    virtual void RunModelCheck() {}
+    /// The model check followed by the zonal-grid radiation test, which asks the user to
+    /// switch to the advanced radiation model.
+    virtual void CheckZonalGridRadiation() { RunModelCheck(); }
+    /// The zonal-grid radiation test alone: grid zones other than heat-transfer-coefficient
+    /// zones with the fast radiation model. Silent, a failure answers 0 and leaves the reason
+    /// with the document; otherwise the user is asked and the answer is 1.
+    virtual int TestZonalGridRadiation(bool silent)
+    {
+        (void)silent;
+        return 1;
+    }
 
 protected:
     IPreprocModelData() = default;
     IPreprocModelData(const IPreprocModelData&) = default;
     IPreprocModelData& operator=(const IPreprocModelData&) = default;
+};
+
+/// The findings and check categories of a project's model check.
+class IModelErrorsPart
+{
+public:
+    /// Binds the findings to the document that owns them: they follow its model changes.
+    virtual void SetOwnerDocument(CSorvikDoc* document) = 0;
+    /// The findings whose kind shares a bit with `kindMask` (1: conflicts, 2: warnings).
+    virtual int CountErrors(int kindMask) const = 0;
+    /// The warnings of the categories that are on and are asked about before a run.
+    virtual int CountRunWarnings() const = 0;
+
+protected:
+    IModelErrorsPart() = default;
+    IModelErrorsPart(const IModelErrorsPart&) = default;
+    IModelErrorsPart& operator=(const IModelErrorsPart&) = default;
+    ~IModelErrorsPart() = default;
 };
 
 /// The files of one solver input set; an empty stub path writes no stub file.
@@ -187,6 +219,33 @@ public:
     virtual bool WriteSolverInput(const TSolverInputPaths& paths,
                                   const TSolverInputOptions& options,
                                   TSolverInputResult& result) = 0;
+
+    // ---- What the model check reads of the grids ------------------------------------------
+    /// Brings the solver elements up to date, generating the grids as needed; false when
+    /// there are still none.
+    virtual bool UpdateSolverElements() { return false; }
+    /// Whether solver elements exist and are up to date with the model.
+    virtual bool AreSolverElementsCurrent() const { return false; }
+    /// The power of the solver elements as they stand, W: heat sources and resistor networks
+    /// with their largest power, wall patches with their flux times the element's area or
+    /// their power (the largest value in a steady run, the independent one in a transient).
+    virtual double SumElementPower(bool transient) const
+    {
+        (void)transient;
+        return 0.0;
+    }
+    /// The lines along `axis` of the solver grid generated for the zone whose object grid is
+    /// `zone` (the first grid below the root when none was generated for it); false when
+    /// there is no grid.
+    virtual bool GetZoneGridLines(const IObjectGrid* zone, int axis, std::vector<double>& lines)
+    {
+        (void)zone;
+        (void)axis;
+        lines.clear();
+        return false;
+    }
+    /// Replaces the closely-spaced findings of the generated grid blocks.
+    virtual void UpdateCloseSpacingWarnings() {}
 
 protected:
     IGridsPart() = default;

@@ -39,6 +39,8 @@ public:
 
     /// Rebuilds the outline: the edges of the pieces, less those shared by touching pieces.
     void BuildOutlineEdges();
+    /// Empties the outline (large models draw no outlines).
+    void ClearOutlineEdges() { m_outline.RemoveAll(); }
 
 private:
     /// Cuts every piece by every piece of other in turn with `cut`.

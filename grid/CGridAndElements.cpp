@@ -22,11 +22,17 @@
 #include "document/CSorvikDoc.h"
 #include "foundation/UpdateHints.h"
 #include "model/ActiveDocument.h"
+#include "model/props/CDependentPropImpl.h"
+#include "model/props/CModelProps.h"
+#include "model/props/CProps_EWP.h"
+#include "model/props/IDependentProp.h"
+#include "model/props/PropsKindTable.h"
 #include "model/tree/CGroupObj.h"
 #include "model/tree/NodeFlags.h"
 #include "model/tree/NodeTree.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <functional>
 
 IMPLEMENT_DYNCREATE(CGridAndElements, CObjBase)
@@ -603,7 +609,14 @@ void CGridAndElements::CheckCloselySpacedGridLines()
                             : nullptr;
     if (!errors)
         return;
-    errors->RemoveErrors(MODEL_ERROR_CLOSE_SPACING);
+    // Only the records of generated grid blocks are replaced: the model check's own records
+    // of the zones' lines stay.
+    errors->RemoveErrorsIf(MODEL_ERROR_CLOSE_SPACING,
+                           [](const CModelError& error)
+                           {
+                               const auto* warning = dynamic_cast<const CCloseSpcWarning*>(&error);
+                               return !warning || warning->m_nGenerated != 0;
+                           });
     CSolverGrid* root = GetRootGrid();
     if (!root)
         return;
@@ -641,6 +654,94 @@ void CGridAndElements::CheckCloselySpacedGridLines()
                      }
                  }
              });
+}
+
+// ---- What the model check reads ------------------------------------------------------------
+
+bool CGridAndElements::UpdateSolverElements()
+{
+    GetGrids(true);
+    return GetSolvElems(true) != nullptr;
+}
+
+bool CGridAndElements::AreSolverElementsCurrent() const
+{
+    const int elementStages = STAGE_ALL & ~STAGE_RADIATION;
+    return m_pElemRoot && (m_nDirty & elementStages) == 0 && m_pSeenData &&
+           m_pSeenData->GetObjectId() == m_nSeenStamp;
+}
+
+namespace
+{
+void AddBlockPower(const CSolvElemsContainer& block, bool transient, double& power)
+{
+    for (const auto& element : block.m_elements)
+    {
+        if (element->m_nSuperseded || element->m_nTemporaryLoad)
+            continue;
+        const CModelProps* props = element->GetProps();
+        if (!props)
+            continue;
+        const int kind = props->GetTypeCode();
+        if (kind == PROPS_HS2 || kind == PROPS_HS3 || kind == PROPS_RNT)
+        {
+            TObjRef<IDependentPropConst> heat;
+            if (props->GetHeatPowerProp(heat) && heat)
+                power += GetDependentPropMax(*heat, false);
+        }
+        else if (const auto* patch = dynamic_cast<const CProps_EWP*>(props))
+        {
+            const CProps_EWP::TValues& values = patch->Values();
+            const auto value = [transient](const CDependentPropImpl& v)
+            { return transient ? v.GetIndependentValue() : GetDependentPropMax(v, false); };
+            if (values.m_nHeatMode == CProps_EWP::TYPE_HEAT_FLUX)
+            {
+                const TPoint3D size = element->GetBox().GetSize();
+                double area = 1.0;
+                for (int k = 0; k < 3; ++k)
+                    if (size[k] > DBL_MIN)
+                        area *= size[k];
+                power += value(values.m_heatFlux) * area;
+            }
+            else if (values.m_nHeatMode == CProps_EWP::TYPE_HEAT_POWER)
+                power += value(values.m_power);
+        }
+    }
+    for (const auto& child : block.m_children)
+        AddBlockPower(*child, transient, power);
+}
+} // namespace
+
+double CGridAndElements::SumElementPower(bool transient) const
+{
+    double power = 0.0;
+    if (m_pElemRoot)
+        AddBlockPower(*m_pElemRoot, transient, power);
+    return power;
+}
+
+bool CGridAndElements::GetZoneGridLines(const IObjectGrid* zone, int axis, std::vector<double>& lines)
+{
+    lines.clear();
+    CSolverGrid* root = GetRootGrid();
+    if (!root || axis < 0 || axis > 2)
+        return false;
+    CSolverGrid* grid = nullptr;
+    for (const auto& candidate : m_grids)
+    {
+        const CPreprocGrid* record = candidate->m_pZone ? candidate->m_pZone->GetRecord() : nullptr;
+        if (record && record->m_pGrid == zone)
+        {
+            grid = candidate.get();
+            break;
+        }
+    }
+    if (!grid)
+        grid = root->m_children.empty() ? nullptr : root->m_children.front();
+    if (!grid)
+        return false;
+    grid->GetAxis(axis).GetCoordinates(lines, GRID_NODE_EDITABLE);
+    return true;
 }
 
 // ---- The document's interfaces --------------------------------------------------------------

@@ -146,6 +146,13 @@ public:
     bool WriteSolverInput(const TSolverInputPaths& paths, const TSolverInputOptions& options,
                           TSolverInputResult& result) override;
     void ShiftGrids(const TPoint3D& vector) override;
+    bool UpdateSolverElements() override;
+    bool AreSolverElementsCurrent() const override;
+    double SumElementPower(bool transient) const override;
+    bool GetZoneGridLines(const IObjectGrid* zone, int axis, std::vector<double>& lines) override;
+    /// Replaces the closely-spaced findings of generated grid blocks, keeping the model
+    /// check's own.
+    void UpdateCloseSpacingWarnings() override { CheckCloselySpacedGridLines(); }
 
 private:
     CPreprocModelData* GetModelData();

@@ -1,0 +1,749 @@
+// The checks of single components and of the global physics over the preprocessed model: fan
+// velocities, thermal conductivities, the miscellaneous warnings and the model-level conflicts
+// (property codes, connected fluid regions, the power balance against the solver elements).
+#include "check/CPreprocModelData.h"
+
+#include "check/CModelError.h"
+#include "check/CModelErrorSettings.h"
+#include "check/CPreprocGrid.h"
+#include "check/CPreprocObj.h"
+
+#include "document/CGlobalSettings.h"
+#include "document/CProjectSettings.h"
+#include "document/CSolverSettings.h"
+#include "document/CSorvikDoc.h"
+#include "document/DocumentParts.h"
+#include "document/IDocumentHost.h"
+#include "document/IProgramLog.h"
+#include "model/IObjectGrid.h"
+#include "model/props/CDependentPropImpl.h"
+#include "model/props/CModelProps.h"
+#include "model/props/CProps_EOP.h"
+#include "model/props/CProps_EVT.h"
+#include "model/props/CProps_FANx.h"
+#include "model/props/CProps_FSR.h"
+#include "model/props/CProps_PLT.h"
+#include "model/props/CProps_PPR.h"
+#include "model/props/CProps_RGN.h"
+#include "model/props/IDependentProp.h"
+#include "model/props/IScalarProp.h"
+#include "model/props/PropsKindTable.h"
+#include "model/shapes/CCompGeom.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CGroupObj.h"
+#include "model/tree/CPackageObj.h"
+#include "model/tree/NodeFlags.h"
+#include "model/tree/NodeTree.h"
+
+#include "foundation/CPieceLinearFunc.h"
+#include "foundation/CUnitsTable.h"
+#include "foundation/ObjRefHolder.h"
+#include "foundation/TObjRef.h"
+#include "foundation/TQuantityDef.h"
+#include "foundation/TUnitDef.h"
+
+#include "platform/CStringTable.h"
+
+#include <cmath>
+#include <set>
+
+namespace
+{
+// Quantities of the units table.
+constexpr int kQuantityLength = 9;
+constexpr int kQuantityMassFlow = 11;
+constexpr int kQuantityPressure = 15;
+constexpr int kQuantityVelocity = 24;
+constexpr int kQuantityKinematicViscosity = 26;
+
+/// The fixed largest fan velocity, m/s.
+constexpr double kFanVelocityMaximum = 1000.0;
+/// The smallest conductivity that is not a warning, W/m K.
+constexpr double kSmallConductivity = 0.001;
+/// Sizes below 100 nm are warned about.
+constexpr double kSmallSize = 1e-7;
+/// Tolerance of the comparisons with default turbulence values and slip factor.
+constexpr double kDefaultValueTolerance = 2e-6;
+
+constexpr unsigned int kFanTooFastId = 1811;
+constexpr const char* kFanTooFast =
+    "Velocity of the Fan '%s' , %.7g %s, is bigger than velocity maximum, %.7g %s.";
+constexpr unsigned int kNoConductivityId = 1110;
+constexpr const char* kNoConductivity = "Object %s has power and zero thermal conductivity";
+constexpr unsigned int kSmallSizeId = 1580;
+constexpr const char* kSmallSizeText =
+    "Component's %s %c-size, %.7g %s, is less than %.7g %s (100 nm)";
+constexpr unsigned int kBelowMinimumId = 1581;
+constexpr const char* kBelowMinimum =
+    "Component's %s %c-size, %.7g %s, is less than Minimum Allowed Object Size, %.7g %s.";
+constexpr unsigned int kGaugePressureId = 1569;
+constexpr const char* kGaugePressure = "Gauge Pressure on %s, %.7g %s, is not equal zero";
+constexpr unsigned int kNonDefaultId = 1806;
+constexpr const char* kNonDefault = "%s on %s has non default value %g %s, default is %g %s";
+constexpr unsigned int kPercentOpenId = 1761;
+constexpr const char* kPercentOpen = "Percent Open of %s is less than 10%%";
+constexpr unsigned int kRegionDensityId = 1940;
+constexpr const char* kRegionDensity = "Density of liquid of the Fluid Region (%s) is specified "
+                                       "constant in non-isothermal environment.";
+constexpr unsigned int kFlowRegimeId = 1737;
+constexpr const char* kFlowRegime =
+    "Specified Flow regime might be incorrect. Estimates indicate %s flow.";
+constexpr unsigned int kFansNoOpeningId = 1067;
+constexpr const char* kFansNoOpening = "Enclosure Fan(s) and no Enclosure Open(s)";
+constexpr unsigned int kNothingEnabledId = 1234;
+constexpr const char* kNothingEnabled = "Both Flow and Heat Transfer are disabled";
+constexpr unsigned int kFansNoFlowId = 1237;
+constexpr const char* kFansNoFlow = "Model contains Fans and Flow disabled";
+constexpr unsigned int kFansVacuumId = 1238;
+constexpr const char* kFansVacuum = "Model contains Fans and Vacuum as a Fluid Type";
+constexpr unsigned int kMassBalanceId = 1603;
+constexpr const char* kMassBalance = "Mass balance of Flow Source components is not zero, %g "
+                                     "(%s). Please check Mass Flow Rate of Flow Source "
+                                     "components.";
+constexpr unsigned int kLiquidDensityId = 1941;
+constexpr const char* kLiquidDensity =
+    "Density of liquid is specified constant in non-isothermal environment.";
+constexpr unsigned int kThresholdId = 1755;
+constexpr const char* kThreshold =
+    "The recommended Threshold for Closely Spaced Grids is %g. The specified value is %g.";
+constexpr unsigned int kPowerBalanceNotComparedId = 2696;
+constexpr const char* kPowerBalanceNotCompared =
+    "Model check: the power of the solver elements was not compared with the model's, as the "
+    "elements are not up to date.";
+
+// Property-conflict codes.
+constexpr int kCodeSize = 8;
+constexpr int kCodeColdPlate = 19;
+constexpr int kCodeFanVelocity = 21;
+constexpr int kCodeFanCurveTransient = 14;
+constexpr int kCodeFanTimeSteady = 22;
+constexpr int kCodeSolarDirection = 5;
+constexpr int kCodeCyclicFastSolver = 18;
+constexpr int kCodeMinimumTemperature = 13;
+constexpr int kCodePowerBalance = 17;
+/// Model and elements may differ in power by this much, W.
+constexpr double kPowerBalanceLimit = 1e-5;
+
+/// Medium codes of the global settings.
+constexpr int kMediumGas = 0;
+constexpr int kMediumLiquid = 1;
+constexpr int kMediumWater = 2;
+constexpr int kMediumVacuum = 3;
+/// Flow mode: turbulent.
+constexpr int kTurbulentFlow = 1;
+
+/// A value in the user's display unit of the quantity, and the unit's name.
+double ToUnits(const CSorvikDoc* document, int quantity, double value, CString& unit)
+{
+    if (!document)
+    {
+        unit.Empty();
+        return value;
+    }
+    const CUnitsTable& units = document->GetUnitsTable();
+    const TQuantityDef* definition = units.GetQuantity(quantity);
+    const TUnitDef* selected = definition ? definition->GetSelectedUnit() : nullptr;
+    unit = selected ? selected->GetName() : CString();
+    return units.ToDisplay(quantity, value, false);
+}
+
+const CProps_FANx* FanOf(const CPreprocObj& object)
+{
+    const CCompObj* component = object.GetComponent();
+    return component ? dynamic_cast<const CProps_FANx*>(component->GetProps()) : nullptr;
+}
+
+/// The first axis whose size fails the test against `limit`, -1 when none (the size tests of
+/// the 100 nm warning and of the minimum allowed object size).
+int FindSmallAxis(const CPreprocObj& object, double limit)
+{
+    if (object.m_nGeomCode == GEOM_POINT)
+        return -1;
+    const bool zeroAllowed = (object.m_nKind == PROPS_HS3 && object.m_nGeomCode == GEOM_BOX) ||
+                             (object.m_nKind == PROPS_CUT && object.m_nGeomCode == GEOM_CUTOUT_BOX);
+    const CCompObj* component = object.GetComponent();
+    const bool planar = component && component->GetGeometry() && component->GetGeometry()->IsPlanar();
+    for (int k = 0; k < 3; ++k)
+    {
+        const double s = object.m_size[k];
+        const bool fails = k < 2 ? ((s == 0.0 && !zeroAllowed) || (s > 0.0 && s < limit))
+                                 : ((zeroAllowed || planar) ? (s > 0.0 && s < limit)
+                                                            : (s >= 0.0 && s < limit));
+        if (fails)
+            return k;
+    }
+    return -1;
+}
+
+void AddMisc(CModelErrorSettings& errors, const CString& text, const CString& path, int& count)
+{
+    auto warning = std::make_unique<CPropsMiscWarning>();
+    warning->m_strText = text;
+    warning->m_strPath = path;
+    (void)errors.AddError(std::move(warning));
+    ++count;
+}
+
+void AddPropsConflict(CModelErrorSettings& errors, const CString& path, const CString& name,
+                      int code, const CString& text = CString())
+{
+    auto conflict = std::make_unique<CCompPropsConflict>();
+    conflict->m_strPath = path;
+    conflict->m_strName = name;
+    conflict->m_nCode = code;
+    conflict->m_strText = text;
+    (void)errors.AddError(std::move(conflict));
+}
+} // namespace
+
+namespace
+{
+void AddSurfaceAreas(const CNodeObj* node, std::set<const CNodeObj*>& seen, double& area)
+{
+    if (const CCompObj* component = node->AsCompObj())
+    {
+        if (component->GetGeometry() && seen.insert(node).second)
+            area += component->GetGeometry()->GetSurfaceArea();
+        return;
+    }
+    if (const CGroupObj* group = node->AsGroupObj())
+        for (int i = 0; i < group->GetChildCount(); ++i)
+            if (const CNodeObj* child = group->GetChild(i))
+                AddSurfaceAreas(child, seen, area);
+}
+} // namespace
+
+double SumComponentSurfaceArea(const CNodeObj* group)
+{
+    double area = 0.0;
+    std::set<const CNodeObj*> seen;
+    if (group)
+        AddSurfaceAreas(group, seen, area);
+    return area;
+}
+
+// ---- Fan velocity and conductivity ------------------------------------------------------
+
+int CPreprocModelData::CheckComponentProperties(CModelErrorSettings& errors)
+{
+    const double limit = errors.fFanVelocityLimit;
+    int conflicts = 0;
+    int warnings = 0;
+    for (const auto& object : m_objects)
+    {
+        const CCompObj* component = object->GetComponent();
+        const CProps_FANx* fan = FanOf(*object);
+        if (!component || component->HasFlags(NODE_INTERNAL) ||
+            (object->m_nKind != PROPS_FAN && object->m_nKind != PROPS_EFN) || !fan ||
+            fan->Values().m_bFailed)
+            continue;
+        const CCompGeom* geometry = component->GetGeometry();
+        const double a = geometry ? 0.5 * geometry->GetSurfaceArea() : 0.0;
+        CString path;
+        CString name;
+        GetReportedNode(*object, path, name);
+        const auto report = [&](double v, bool zeroWarns)
+        {
+            if (std::fabs(v) >= kFanVelocityMaximum)
+            {
+                CString unit;
+                const double shown = ToUnits(m_pDocument, kQuantityVelocity, std::fabs(v), unit);
+                const double maximum = ToUnits(m_pDocument, kQuantityVelocity, kFanVelocityMaximum, unit);
+                AddPropsConflict(errors, path, name, kCodeFanVelocity,
+                                 FormatString(LoadResStringOr(kFanTooFastId, kFanTooFast).GetString(),
+                                              name.GetString(), shown, unit.GetString(), maximum,
+                                              unit.GetString()));
+                ++conflicts;
+            }
+            else if (std::fabs(v) >= limit || (zeroWarns && v == 0.0))
+            {
+                (void)errors.AddError(std::make_unique<CPropsFanVWarning>(path, v));
+                ++warnings;
+            }
+        };
+        const CProps_FANx::TValues& values = fan->Values();
+        const CDependentPropImpl& flow = fan->GetFlowValueInForce();
+        ObjRefHolder<CPieceLinearFunc> table;
+        const bool hasTable = flow.IsDependent() && flow.GetDependenceFunc(table) && table;
+        if (values.m_nFlowSpec == CProps_FANx::FLOW_INPUT_RATE && hasTable)
+        {
+            if (!(a > 0.0))
+                continue;
+            for (const CPieceLinearFunc::TPoint& point : table->GetPoints())
+                report(point.value / a, false);
+            continue;
+        }
+        double v = 1.0;
+        if (values.m_nFlowSpec == CProps_FANx::FLOW_INPUT_RATE)
+        {
+            if (!(a > 0.0))
+                continue;
+            v = flow.GetIndependentValue() / a;
+        }
+        else if (values.m_nFlowSpec == CProps_FANx::FLOW_INPUT_VELOCITY)
+            v = values.m_dVelocity;
+        report(v, true);
+    }
+    return (std::min(conflicts, 0xFFFF) << 16) | std::min(warnings, 0xFFFF);
+}
+
+int CPreprocModelData::CheckThermalConductivity(CModelErrorSettings& errors)
+{
+    const double limit = errors.fConductivityLimit;
+    CNodeObj* root = GetCurrentRoot();
+    int count = 0;
+    for (const auto& object : m_objects)
+    {
+        const CCompObj* component = object->GetComponent();
+        const CModelProps* props = component ? component->GetProps() : nullptr;
+        if (!props)
+            continue;
+        const CString path = GetNodePath(component, root, true);
+        TObjRef<IScalarPropConst> largest;
+        if (props->GetConductivityProp(largest, false) && largest && largest->Get() >= limit)
+        {
+            (void)errors.AddError(std::make_unique<CPropsTCWarning>(path, largest->Get()));
+            ++count;
+        }
+        TObjRef<IScalarPropConst> smallest;
+        if (props->GetConductivityProp(smallest, true) && smallest && smallest->Get() > 0.0 &&
+            smallest->Get() <= kSmallConductivity)
+        {
+            (void)errors.AddError(std::make_unique<CPropsTCWarning>(path, smallest->Get()));
+            ++count;
+        }
+        TObjRef<IDependentPropConst> power;
+        if (props->IsConductivityZero() && props->GetHeatPowerProp(power) && power &&
+            !power->IsDependent() && power->GetIndependentValue() != 0.0)
+        {
+            int ignored = 0;
+            AddMisc(errors,
+                    FormatString(LoadResStringOr(kNoConductivityId, kNoConductivity).GetString(),
+                                 path.GetString()),
+                    CString(), ignored);
+        }
+    }
+    return count;
+}
+
+// ---- Miscellaneous ----------------------------------------------------------------------
+
+int CPreprocModelData::CheckMiscellaneous(CModelErrorSettings& errors)
+{
+    CGlobalSettings* settings = m_pDocument ? m_pDocument->GetGlobalSettingsObject() : nullptr;
+    CNodeObj* root = GetCurrentRoot();
+    if (!settings || !root)
+        return 0;
+    int count = 0;
+    settings->fPressure = RoundToSignificant(settings->fPressure, 7);
+    const TPoint3D g(settings->fGVector0, settings->fGVector1, settings->fGVector2);
+    const double gravity = std::sqrt(g.x * g.x + g.y * g.y + g.z * g.z);
+    const bool turbulentFlow = settings->bEnableFlow && settings->nMediumType != kMediumVacuum &&
+                               settings->nFlowMode == kTurbulentFlow;
+    const bool differential = turbulentFlow && settings->nTurbModel == 1;
+    const bool eddyViscosity =
+        turbulentFlow && settings->nTurbModel >= 2 && settings->nTurbModel <= 5;
+    const CString globalMarker = kGlobalSettingsMarker;
+
+    bool enclosureOpening = false;
+    bool enclosureFan = false;
+    bool internalFan = false;
+    double vMax = 0.0;
+    double massBalance = 0.0;
+    double totalPower = 0.0;
+    double totalArea = 0.0;
+    std::set<const CNodeObj*> areaOnce;
+
+    const auto nonDefault = [&](const char* what, const CString& path, double value,
+                                double defaultValue, int quantity)
+    {
+        if (std::fabs(value - defaultValue) <= kDefaultValueTolerance)
+            return;
+        CString unit;
+        double shown = value;
+        double shownDefault = defaultValue;
+        if (quantity >= 0)
+        {
+            shown = ToUnits(m_pDocument, quantity, value, unit);
+            shownDefault = ToUnits(m_pDocument, quantity, defaultValue, unit);
+        }
+        AddMisc(errors,
+                FormatString(LoadResStringOr(kNonDefaultId, kNonDefault).GetString(), what,
+                             path.GetString(), shown, unit.GetString(), shownDefault,
+                             unit.GetString()),
+                path, count);
+    };
+    const auto fanChecks = [&](const CProps_FANx& fan, const CCompObj& component, const CString& path)
+    {
+        const CProps_FANx::TValues& values = fan.Values();
+        if (values.m_nFlowSpec != CProps_FANx::FLOW_INPUT_RATE)
+            vMax = std::max(vMax, std::fabs(values.m_dVelocity));
+        else if (const CCompGeom* geometry = component.GetGeometry())
+        {
+            const double half = 0.5 * geometry->GetSurfaceArea();
+            if (half > 0.0)
+                vMax = std::max(vMax, std::fabs(GetDependentPropMax(fan.GetFlowValueInForce(), false)) / half);
+        }
+        if (eddyViscosity)
+            nonDefault("Turbulence Level", path, values.m_dTurbViscosity, 5e-4,
+                       kQuantityKinematicViscosity);
+        if (differential)
+            nonDefault("Turbulence Level", path, values.m_dTurbIntensity, 0.03, -1);
+        nonDefault("Slip Factor", path, values.m_dSlipFactor, 5.0, -1);
+    };
+
+    for (const auto& object : m_objects)
+    {
+        const CCompObj* component = object->GetComponent();
+        if (!component)
+            continue;
+        const CModelProps* props = component->GetProps();
+        const CString path = GetNodePath(component, root, true);
+        const int kind = object->m_nKind;
+        // 1. Size.
+        if (const int axis = FindSmallAxis(*object, kSmallSize); axis >= 0)
+        {
+            CString unit;
+            const double size = ToUnits(m_pDocument, kQuantityLength, object->m_size[axis], unit);
+            const double limit = ToUnits(m_pDocument, kQuantityLength, kSmallSize, unit);
+            AddMisc(errors,
+                    FormatString(LoadResStringOr(kSmallSizeId, kSmallSizeText).GetString(),
+                                 path.GetString(), "xyz"[axis], size, unit.GetString(), limit,
+                                 unit.GetString()),
+                    path, count);
+        }
+        // 2. Openings and vents.
+        const IDependentPropConst* gauge = nullptr;
+        double turbulence = 0.0;
+        double intensity = 0.0;
+        if (const auto* open = dynamic_cast<const CProps_EOP*>(props); open && kind == PROPS_EOP)
+        {
+            gauge = &open->Values().m_gaugePressure;
+            turbulence = open->Values().m_dTurbViscosity;
+            intensity = open->Values().m_dTurbIntensity;
+        }
+        else if (const auto* vent = dynamic_cast<const CProps_EVT*>(props); vent && kind == PROPS_EVT)
+        {
+            gauge = &vent->Values().gaugePressure;
+            turbulence = vent->Values().turbulence;
+            intensity = vent->Values().turbulenceModel1;
+        }
+        if (gauge)
+        {
+            enclosureOpening = true;
+            if (!gauge->IsDependent() && std::fabs(gauge->GetIndependentValue()) > 5e-8)
+            {
+                CString unit;
+                const double shown =
+                    ToUnits(m_pDocument, kQuantityPressure, gauge->GetIndependentValue(), unit);
+                AddMisc(errors,
+                        FormatString(LoadResStringOr(kGaugePressureId, kGaugePressure).GetString(),
+                                     path.GetString(), shown, unit.GetString()),
+                        path, count);
+            }
+            if (eddyViscosity)
+                nonDefault("Turbulence Level", path, turbulence, 1.5e-4, kQuantityKinematicViscosity);
+            if (differential)
+                nonDefault("Turbulence Level", path, intensity, 0.01, -1);
+        }
+        // 3. Open area.
+        double ratio = 1.0;
+        bool hasRatio = false;
+        const bool floorOrCeiling =
+            object->m_nIndex == m_nFloorIndex || object->m_nIndex == m_nCeilingIndex;
+        if (const auto* vent = dynamic_cast<const CProps_EVT*>(props); vent && kind == PROPS_EVT && !floorOrCeiling)
+            hasRatio = vent->GetOpenAreaRatio(m_pDocument, ratio);
+        else if (const auto* ppr = dynamic_cast<const CProps_PPR*>(props); ppr && kind == PROPS_PPR && !floorOrCeiling)
+            hasRatio = ppr->GetOpenAreaRatio(m_pDocument, ratio);
+        if (hasRatio && ratio < 0.1)
+            AddMisc(errors,
+                    FormatString(LoadResStringOr(kPercentOpenId, kPercentOpen).GetString(),
+                                 path.GetString()),
+                    path, count);
+        // 4, 5. Fans and enclosure fans.
+        if (const CProps_FANx* fan = FanOf(*object))
+        {
+            if (kind == PROPS_FAN)
+            {
+                internalFan = true;
+                fanChecks(*fan, *component, path);
+            }
+            else if (kind == PROPS_EFN)
+            {
+                if (fan->Values().m_bFailed)
+                    enclosureOpening = true;
+                else
+                {
+                    enclosureFan = true;
+                    fanChecks(*fan, *component, path);
+                }
+            }
+        }
+        // 6. Flow sources.
+        if (const auto* source = dynamic_cast<const CProps_FSR*>(props); source && kind == PROPS_FSR)
+        {
+            massBalance += source->GetSink() ? -source->GetMassFlowRate() : source->GetMassFlowRate();
+            if (!component->HasFlags(NODE_INTERNAL | NODE_PATH_HIDDEN))
+            {
+                if (eddyViscosity)
+                    nonDefault("Turbulence Level", path, source->GetTurbulence(), 5e-4,
+                               kQuantityKinematicViscosity);
+                if (differential)
+                    nonDefault("Turbulence Level", path, source->GetTurbulenceModel1(), 0.03, -1);
+            }
+        }
+        // 8. Fluid regions.
+        if (const auto* region = dynamic_cast<const CProps_RGN*>(props); region && kind == PROPS_RGN)
+            if (settings->bEnableFlow && settings->bEnableHeatTransfer && gravity > 0.0 &&
+                region->GetFluidType() == 0 && !region->GetDensity().IsDependent())
+                AddMisc(errors,
+                        FormatString(LoadResStringOr(kRegionDensityId, kRegionDensity).GetString(),
+                                     path.GetString()),
+                        path, count);
+        // 9. Power and area for the natural-convection estimate.
+        TObjRef<IDependentPropConst> power;
+        if (props && props->GetHeatPowerProp(power) && power)
+        {
+            const double p = std::fabs(GetDependentPropMax(*power, false));
+            if (p > 0.0)
+            {
+                totalPower += p;
+                const CGroupObj* parent = component->GetParent();
+                if (parent)
+                {
+                    const CNodeObj* group = parent;
+                    if (parent->AsParametricObj() && parent->GetParent())
+                        group = parent->GetParent();
+                    totalArea += SumComponentSurfaceArea(group);
+                }
+                else if (areaOnce.insert(component).second && component->GetGeometry())
+                    totalArea += component->GetGeometry()->GetSurfaceArea();
+            }
+        }
+    }
+
+    // Global checks.
+    if (settings->nMediumType != kMediumVacuum && settings->bEnableFlow)
+    {
+        const double nu = settings->GetKinematicViscosity();
+        const TPoint3D L = root->GetSize();
+        int estimates = 0;
+        int turbulent = 0;
+        if (vMax > 0.0 && nu > 0.0)
+        {
+            const double length = std::min({std::fabs(L.x), std::fabs(L.y), std::fabs(L.z)});
+            ++estimates;
+            turbulent += length * vMax / nu > 2300.0 ? 1 : 0;
+        }
+        if (totalPower > 0.0 && totalArea > 0.0 && gravity > 0.0 && nu > 0.0)
+        {
+            const double H = std::fabs(L[g.GetMajorAxis()]);
+            const double rho = settings->GetFluidDensity();
+            const double k = settings->GetFluidConductivity();
+            const double C = settings->nMediumType == kMediumGas      ? settings->Gas_fHeatCapacity
+                             : settings->nMediumType == kMediumLiquid ? settings->Liq_fHeatCapacity
+                                                                      : 4200.0;
+            const double T = settings->fTemperature;
+            if (k > 0.0 && T > 0.0)
+            {
+                const double Pr = C * nu * rho / k;
+                const double dT = std::pow(totalPower / totalArea / k / 0.135, 0.75) *
+                                  std::pow(nu * nu * T / gravity / Pr, 0.25);
+                ++estimates;
+                turbulent += gravity * H * H * H * dT / (nu * nu * T) > 1e8 ? 1 : 0;
+            }
+        }
+        if (estimates > 0)
+        {
+            const int answer = turbulent > 0 ? 1 : 0;
+            if (answer != settings->nFlowMode)
+                AddMisc(errors,
+                        FormatString(LoadResStringOr(kFlowRegimeId, kFlowRegime).GetString(),
+                                     answer ? "turbulent" : "laminar"),
+                        globalMarker, count);
+        }
+    }
+    if (enclosureFan && !enclosureOpening)
+        AddMisc(errors, LoadResStringOr(kFansNoOpeningId, kFansNoOpening), CString(), count);
+    if (!settings->bEnableFlow && !settings->bEnableHeatTransfer)
+        AddMisc(errors, LoadResStringOr(kNothingEnabledId, kNothingEnabled), globalMarker, count);
+    const bool anyFan = enclosureFan || internalFan;
+    if (anyFan && !settings->bEnableFlow)
+        AddMisc(errors, LoadResStringOr(kFansNoFlowId, kFansNoFlow), globalMarker, count);
+    if (anyFan && settings->nMediumType == kMediumVacuum)
+        AddMisc(errors, LoadResStringOr(kFansVacuumId, kFansVacuum), globalMarker, count);
+    if (!enclosureOpening && std::fabs(massBalance) > 1e-6)
+    {
+        CString unit;
+        const double shown = ToUnits(m_pDocument, kQuantityMassFlow, massBalance, unit);
+        AddMisc(errors,
+                FormatString(LoadResStringOr(kMassBalanceId, kMassBalance).GetString(), shown,
+                             unit.GetString()),
+                CString(), count);
+    }
+    if (settings->nMediumType == kMediumLiquid && settings->bEnableFlow &&
+        settings->bEnableHeatTransfer && gravity > 0.0 && !settings->depLiq_fDensity.IsDependent())
+        AddMisc(errors, LoadResStringOr(kLiquidDensityId, kLiquidDensity), globalMarker, count);
+    if (const CProjectSettings* project = m_pDocument->GetProjectSettings();
+        project && std::fabs(project->m_fCloseThreshold - 0.001) > 1e-5)
+        AddMisc(errors,
+                FormatString(LoadResStringOr(kThresholdId, kThreshold).GetString(), 0.001,
+                             project->m_fCloseThreshold),
+                CString(), count);
+    return count;
+}
+
+// ---- Model conflicts --------------------------------------------------------------------
+
+int CPreprocModelData::CheckModelConflicts(CModelErrorSettings& errors)
+{
+    CNodeObj* root = GetCurrentRoot();
+    int count = 0;
+    const double minSize = GetMinObjectSize();
+    const bool transient = m_pDocument && m_pDocument->IsTransient();
+    bool cyclic = false;
+    std::vector<const CPreprocObj*> regions;
+    for (const auto& object : m_objects)
+    {
+        const CCompObj* component = object->GetComponent();
+        if (!component)
+            continue;
+        const CModelProps* props = component->GetProps();
+        const int kind = object->m_nKind;
+        // 1. Minimum object size.
+        if (const int axis = FindSmallAxis(*object, minSize); axis >= 0)
+        {
+            CString unit;
+            const double size = ToUnits(m_pDocument, kQuantityLength, object->m_size[axis], unit);
+            const double limit = ToUnits(m_pDocument, kQuantityLength, minSize, unit);
+            AddPropsConflict(errors, GetNodePath(component, root, true), component->GetName(),
+                             kCodeSize,
+                             FormatString(LoadResStringOr(kBelowMinimumId, kBelowMinimum).GetString(),
+                                          component->GetName().GetString(), "xyz"[axis], size,
+                                          unit.GetString(), limit, unit.GetString()));
+            ++count;
+        }
+        // 2. Bookkeeping.
+        if (kind == PROPS_ECY)
+            cyclic = true;
+        if (kind == PROPS_RGN)
+            regions.push_back(object.Get());
+        // 4. The cold-plate option of plates that is no longer offered.
+        if (const auto* plate = dynamic_cast<const CProps_PLT*>(props);
+            plate && kind == PROPS_PLT && plate->GetType() == 2)
+        {
+            AddPropsConflict(errors, GetNodePath(component, root, true), component->GetName(),
+                             kCodeColdPlate);
+            ++count;
+        }
+        // 6. Fan curves in a transient run, time-dependent flows in a steady one.
+        if (const CProps_FANx* fan = FanOf(*object);
+            fan && !fan->Values().m_bFailed && fan->Values().m_nFlowSpec == CProps_FANx::FLOW_INPUT_RATE)
+        {
+            const int type = fan->Values().m_nFlowType;
+            int code = 0;
+            if (transient && type == CProps_FANx::FLOW_SPEC_CURVE)
+                code = kCodeFanCurveTransient;
+            else if (!transient && type == CProps_FANx::FLOW_SPEC_TIME)
+                code = kCodeFanTimeSteady;
+            if (code)
+            {
+                CString path;
+                CString name;
+                GetReportedNode(*object, path, name);
+                AddPropsConflict(errors, path, name, code);
+                ++count;
+            }
+        }
+    }
+
+    // After the loop.
+    if (CheckSolarDirection() == 0)
+        ++count;
+    const CString rootName = root ? root->GetName() : CString();
+    if (cyclic && m_pDocument && m_pDocument->GetSolverSettings())
+    {
+        const CSolverSettings* solver = m_pDocument->GetSolverSettings();
+        if (solver->AmgParams.nUseAmg[0] != 0 || solver->AmgParams.nUseAmg[1] != 0)
+        {
+            AddPropsConflict(errors, kSolverSettingsMarker, rootName, kCodeCyclicFastSolver);
+            ++count;
+        }
+    }
+    if (const CGlobalSettings* settings = m_pDocument ? m_pDocument->GetGlobalSettingsObject() : nullptr)
+    {
+        const double tMin = TRegistry<IDocumentHost>::Get().GetSolverInputOptions().minimumTemperature;
+        if (tMin > settings->fTemperature)
+        {
+            AddPropsConflict(errors, kGlobalSettingsMarker, rootName, kCodeMinimumTemperature);
+            ++count;
+        }
+        for (const auto& object : m_objects)
+        {
+            const CCompObj* component = object->GetComponent();
+            const CModelProps* props = component ? component->GetProps() : nullptr;
+            const int kind = object->m_nKind;
+            if (!props || (kind != PROPS_EFN && kind != PROPS_EOP && kind != PROPS_EVT))
+                continue;
+            TObjRef<IDependentPropConst> ambient;
+            if (props->GetAmbientTemperatureProp(ambient) && ambient &&
+                GetDependentPropMin(*ambient, false) < tMin)
+            {
+                AddPropsConflict(errors, GetNodePath(component, root, true), component->GetName(),
+                                 kCodeMinimumTemperature);
+                ++count;
+            }
+        }
+    }
+    // Connected fluid regions with different properties.
+    const double tol = m_tolerance;
+    for (std::size_t i = 0; i < regions.size(); ++i)
+        for (std::size_t j = i + 1; j < regions.size(); ++j)
+        {
+            const CPreprocObj& a = *regions[i];
+            const CPreprocObj& b = *regions[j];
+            const CModelProps* pa = a.GetComponent()->GetProps();
+            const CModelProps* pb = b.GetComponent()->GetProps();
+            if (!pa || !pb || a.m_box.IsApart(b.m_box, tol))
+                continue;
+            bool sharedPlane = false;
+            for (int k = 0; k < 3 && !sharedPlane; ++k)
+                for (const double fa : {a.m_box.min[k], a.m_box.max[k]})
+                    for (const double fb : {b.m_box.min[k], b.m_box.max[k]})
+                        sharedPlane = sharedPlane || std::fabs(fa - fb) <= tol;
+            if (!sharedPlane || pa->IsEqual(*pb))
+                continue;
+            auto conflict = std::make_unique<CComponentConflict>();
+            conflict->m_strFirstPath = GetNodePath(a.GetComponent(), root, true);
+            conflict->m_strFirstKind = LoadKindName(PROPS_RGN);
+            conflict->m_nFirstGeom = a.m_nGeomCode;
+            conflict->m_strSecondPath = GetNodePath(b.GetComponent(), root, true);
+            conflict->m_strSecondKind = LoadKindName(PROPS_RGN);
+            conflict->m_nSecondGeom = b.m_nGeomCode;
+            conflict->m_nSubKind = CComponentConflict::kRegionsDiffer;
+            (void)errors.AddError(std::move(conflict));
+            ++count;
+        }
+    // Power balance against the solver elements, only while nothing else conflicts and only
+    // against elements that are up to date: an empty or stale container would flag every
+    // powered model.
+    if (count == 0 && m_pDocument)
+    {
+        auto* grids = dynamic_cast<IGridsPart*>(m_pDocument->GetGridsPart());
+        if (!grids || !grids->AreSolverElementsCurrent())
+        {
+            TRegistry<IProgramLog>::Get().AppendSessionLog(
+                LoadResStringOr(kPowerBalanceNotComparedId, kPowerBalanceNotCompared));
+            return count;
+        }
+        TPreprocTotals totals;
+        GetTotals(totals, nullptr, false);
+        const double elements = grids->SumElementPower(transient);
+        if (std::fabs(totals.totalPower - elements) > kPowerBalanceLimit)
+        {
+            AddPropsConflict(errors, rootName, rootName, kCodePowerBalance);
+            return 1;
+        }
+    }
+    return count;
+}
