@@ -2,11 +2,13 @@
 #include "check/CModelErrorSettings.h"
 
 #include "check/CModelError.h"
+#include "check/CPreprocModelData.h"
 
 #include "document/CSorvikDoc.h"
 #include "document/IModelCheckWindow.h"
 
 #include "foundation/ArchiveSchema.h"
+#include "foundation/UpdateHints.h"
 
 #include "platform/CArchive.h"
 #include "platform/CArchiveException.h"
@@ -53,13 +55,21 @@ void CModelErrorSettings::SetOwnerDocument(CSorvikDoc* document)
 void CModelErrorSettings::OnUpdate(const void* /*sender*/, std::uint64_t hints,
                                    CObject* /*object*/)
 {
-    if ((hints & kRecheckHints) == 0 || !m_pDocument || !m_pDocument->GetPackageRoot())
+    // Only a loaded model: not while a project is being set up or read.
+    if ((hints & kRecheckHints) == 0 || !m_pDocument || !m_pDocument->IsInitialized() ||
+        !m_pDocument->GetPackageRoot())
         return;
     if (hints & kElementHints)
         if (auto* grids = dynamic_cast<IGridsPart*>(m_pDocument->GetGridsPart()))
-            (void)grids->UpdateSolverElements();
+            (void)grids->UpdateSolverElements(false);
     if (IPreprocModelData* data = m_pDocument->GetPreprocModelData())
+    {
         data->CheckZonalGridRadiation();
+        // A project just loaded or made keeps its preprocessed data unbuilt, as the steps
+        // after loading leave it: the first user builds it from the tree as it is then.
+        if (auto* model = dynamic_cast<CPreprocModelData*>(data); model && (hints & kHintProjectLoaded))
+            model->SetLastRootId(-1);
+    }
     if (bAutoUpdate)
         TRegistry<IModelCheckWindow>::Get().Refresh(*m_pDocument);
 }

@@ -155,7 +155,7 @@ public:
     bool IsPrecomputePending() const { return m_bPrecomputePending; }
     /// The root that the last rebuild was asked for, and its object id then.
     CNodeObj* GetLastRoot() const { return m_pLastRoot; }
-    /// Setting an id that no object carries forces the next rebuild.
+    /// Setting an id that no object carries (-1) forces the next rebuild.
     void SetLastRootId(int id) { m_nLastRootId = id; }
 
 private:

@@ -62,8 +62,6 @@ constexpr const char* kRunConflictsText = "This model contains conflicts.";
 constexpr unsigned int kWarningsQuestionId = 1020;
 constexpr const char* kWarningsQuestion =
     "The case you are trying to run contains warnings.\nDo you wish to view them?";
-/// The kind bit of the model check's conflicts.
-constexpr int kModelErrorConflict = 1;
 constexpr unsigned int kConflictsNotCheckedId = 2601;
 constexpr const char* kConflictsNotChecked =
     "Model check before the run: conflicts not checked.";
@@ -228,7 +226,7 @@ int CSorvikDoc::CheckModelBeforeRun(int silent)
 {
     IPreprocModelData* data = GetPreprocModelData();
     const IModelErrorsPart* errors = dynamic_cast<IModelErrorsPart*>(m_pModelErrors.get());
-    if (!data || !errors)
+    if (!data)
     {
         TRegistry<IProgramLog>::Get().AppendSessionLog(
             LoadResStringOr(kConflictsNotCheckedId, kConflictsNotChecked));
@@ -236,14 +234,14 @@ int CSorvikDoc::CheckModelBeforeRun(int silent)
     }
     // The power balance compares the model with up-to-date solver elements only.
     if (auto* grids = dynamic_cast<IGridsPart*>(m_pGrids.get()))
-        (void)grids->UpdateSolverElements();
+        (void)grids->UpdateSolverElements(true);
     if (silent && !data->TestZonalGridRadiation(true))
     {
         m_nRunCheckResult = kRunCheckRadiationModel;
         return 0;
     }
     data->CheckZonalGridRadiation();
-    if (errors->CountErrors(kModelErrorConflict) > 0)
+    if (data->CountConflicts() > 0)
     {
         m_nRunCheckResult = kRunCheckConflicts;
         if (!silent)
@@ -253,7 +251,7 @@ int CSorvikDoc::CheckModelBeforeRun(int silent)
         }
         return 0;
     }
-    if (errors->CountRunWarnings() > 0)
+    if (errors && errors->CountRunWarnings() > 0)
     {
         if (silent)
         {

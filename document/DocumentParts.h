@@ -221,9 +221,13 @@ public:
                                   TSolverInputResult& result) = 0;
 
     // ---- What the model check reads of the grids ------------------------------------------
-    /// Brings the solver elements up to date, generating the grids as needed; false when
-    /// there are still none.
-    virtual bool UpdateSolverElements() { return false; }
+    /// Brings the solver elements up to date, generating the grids as needed; without
+    /// `generate` only elements that exist already are renewed. False when there are none.
+    virtual bool UpdateSolverElements(bool generate)
+    {
+        (void)generate;
+        return false;
+    }
     /// Whether solver elements exist and are up to date with the model.
     virtual bool AreSolverElementsCurrent() const { return false; }
     /// The power of the solver elements as they stand, W: heat sources and resistor networks

@@ -658,8 +658,10 @@ void CGridAndElements::CheckCloselySpacedGridLines()
 
 // ---- What the model check reads ------------------------------------------------------------
 
-bool CGridAndElements::UpdateSolverElements()
+bool CGridAndElements::UpdateSolverElements(bool generate)
 {
+    if (!generate && !m_pElemRoot)
+        return false;
     GetGrids(true);
     return GetSolvElems(true) != nullptr;
 }

@@ -146,7 +146,7 @@ public:
     bool WriteSolverInput(const TSolverInputPaths& paths, const TSolverInputOptions& options,
                           TSolverInputResult& result) override;
     void ShiftGrids(const TPoint3D& vector) override;
-    bool UpdateSolverElements() override;
+    bool UpdateSolverElements(bool generate) override;
     bool AreSolverElementsCurrent() const override;
     double SumElementPower(bool transient) const override;
     bool GetZoneGridLines(const IObjectGrid* zone, int axis, std::vector<double>& lines) override;
