@@ -228,3 +228,34 @@ TEST(CModelErrorSettingsTest, ComponentConflictsDescribeThemselves)
     }
 }
 } // namespace
+
+TEST(CModelErrorSettingsTest, StoredTablesKeepTheKnownCategoriesOnceEach)
+{
+    const std::vector<Row> defaults = CModelErrorSettings().GetCategories();
+    // Rows of categories this program does not know, ahead of the known ones.
+    std::vector<Row> foreignFirst = {{8192, 1, 1, 1}, {16384, 1, 1, 1}};
+    foreignFirst.insert(foreignFirst.end(), defaults.begin(), defaults.end());
+    // A schema-0 table that already holds every row: the rows the schema adds are there.
+    const std::vector<Row> full = defaults;
+    // A repeated row whose copy would switch the category off.
+    std::vector<Row> repeated = defaults;
+    repeated.push_back({128, 1, 0, 1});
+    struct TCase
+    {
+        const char* name;
+        int schema;
+        std::vector<Row> stored;
+    };
+    for (const TCase& c : {TCase{"foreign rows first", 3, foreignFirst},
+                           TCase{"schema 0 with every row", 0, full},
+                           TCase{"a repeated row", 3, repeated}})
+    {
+        SCOPED_TRACE(c.name);
+        Bytes bytes = Cat({NewClass("CModelErrorSettings", c.schema), Limits(), Rows(c.stored)});
+        if (c.schema == 3)
+            bytes = Cat({bytes, Int(1)});
+        const auto settings = LoadObject<CModelErrorSettings>(bytes);
+        EXPECT_EQ(settings->GetCategories(), defaults);
+        EXPECT_EQ(settings->GetCheckState(128), 1);
+    }
+}

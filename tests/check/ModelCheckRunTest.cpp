@@ -1,0 +1,526 @@
+// The model check run on small models of our own in a document: the records each check
+// makes (codes, categories, paths, values), none on a clean model, the counts on the status
+// line, the question before a run and the re-runs that follow the model's change notices.
+#include "check/CModelError.h"
+#include "check/CModelErrorSettings.h"
+#include "check/CPreprocGrid.h"
+#include "check/CPreprocModelData.h"
+#include "check/CPreprocObj.h"
+#include "check/IModelCheckHost.h"
+
+#include "tests/check/SessionLogRecorder.h"
+#include "tests/grid/GridTreeTestSupport.h"
+
+#include "document/CGlobalSettings.h"
+#include "document/CProjectSettings.h"
+#include "document/CSorvikDoc.h"
+#include "document/IModelCheckWindow.h"
+#include "model/props/CProps_FANx.h"
+#include "model/props/CProps_SBL.h"
+#include "model/props/PropsKindTable.h"
+#include "model/shapes/CCompGeom.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CInteriorObj.h"
+#include "model/tree/CPackageObj.h"
+
+#include "foundation/UpdateHints.h"
+
+#include "platform/IUiService.h"
+#include "platform/window/CHeadlessHost.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+/// The status line and the preference as the application would answer them.
+class CRecordingCheckHost : public IModelCheckHost
+{
+public:
+    bool ShowModelCheckCount(int c, int w) override
+    {
+        conflicts = c;
+        warnings = w;
+        ++shown;
+        return true;
+    }
+    void InvalidateStatusLine() override { ++invalidated; }
+    bool IsLargeModelRendering() const override { return largeModels; }
+
+    int conflicts = -1;
+    int warnings = -1;
+    int shown = 0;
+    int invalidated = 0;
+    bool largeModels = false;
+};
+
+/// Message boxes answered by script; every text is kept.
+class CScriptedBoxes : public IUiService
+{
+public:
+    int MessageBox(const CString& text, const CString&, unsigned int) override
+    {
+        texts.emplace_back(text.GetString());
+        return answer;
+    }
+    std::vector<std::string> texts;
+    int answer = IDNO;
+};
+
+class CCountingWindow : public IModelCheckWindow
+{
+public:
+    void Open(CSorvikDoc&) override { ++opened; }
+    void Refresh(CSorvikDoc&) override { ++refreshed; }
+    int opened = 0;
+    int refreshed = 0;
+};
+
+class ModelCheckRunTest : public testing::Test
+{
+protected:
+    ModelCheckRunTest()
+    {
+        m_doc.InitNewDocument();
+        m_errors = dynamic_cast<CModelErrorSettings*>(m_doc.GetModelErrors());
+        CGlobalSettings& settings = *m_doc.GetGlobalSettingsObject();
+        settings.bAutoLengthScale = 0;
+        settings.fLengthScale = 1.0;
+    }
+
+    CInteriorObj& Interior() { return *m_doc.GetPackageRoot()->GetInterior(); }
+
+    CCompObj* AddBlock(const char* name, const TPoint3D& at, const TPoint3D& size,
+                       int kind = PROPS_SBL)
+    {
+        CCompObj* block = AddBoxComponent(Interior(), kind, at, size);
+        block->SetName(name);
+        return block;
+    }
+
+    CCompObj* AddFan(const char* name, double flowRate)
+    {
+        ObjRefHolder<CCompObj> fan = CreateComponent(PROPS_FAN, GEOM_RECT);
+        fan->SetName(name);
+        fan->GetGeometry()->SetSize({0.1, 0.1, 0.0});
+        fan->SetTransform(CTransform({0.45, 0.45, 0.5}, {}));
+        dynamic_cast<CProps_FANx&>(*fan->GetProps()).Values().m_flowDp.SetIndependentValue(flowRate);
+        Interior().AddChild(fan.Get());
+        return fan.Get();
+    }
+
+    /// The model check as the document runs it, on the model as it is now.
+    CPreprocModelData& Run()
+    {
+        m_doc.GetPackageRoot()->RenewObjectId();
+        auto* data = dynamic_cast<CPreprocModelData*>(m_doc.GetPreprocModelData());
+        EXPECT_NE(data, nullptr);
+        data->RunModelCheck();
+        return *data;
+    }
+
+    template <class T> std::vector<const T*> Records(int mask) const
+    {
+        std::vector<CModelError*> all;
+        m_errors->GetErrors(mask, all);
+        std::vector<const T*> out;
+        for (const CModelError* error : all)
+            if (const auto* record = dynamic_cast<const T*>(error))
+                out.push_back(record);
+        return out;
+    }
+
+    std::vector<int> PropsCodes() const
+    {
+        std::vector<int> codes;
+        for (const CCompPropsConflict* record : Records<CCompPropsConflict>(MODEL_ERROR_PROPS_CONFLICT))
+            codes.push_back(record->m_nCode);
+        return codes;
+    }
+
+    std::vector<std::string> MiscTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const CPropsMiscWarning* record : Records<CPropsMiscWarning>(MODEL_ERROR_MISC))
+            texts.emplace_back(record->m_strText.GetString());
+        return texts;
+    }
+
+    CHeadlessHost m_host;
+    CGridFactoryScope m_grids;
+    CPreprocModelDataFactory m_preprocFactory;
+    TScopedRegistration<const IPreprocModelDataFactory> m_preproc{m_preprocFactory};
+    CRecordingCheckHost m_checkHost;
+    TScopedRegistration<IModelCheckHost> m_checkHostRegistration{m_checkHost};
+    CScriptedBoxes m_boxes;
+    TScopedRegistration<IUiService> m_boxesRegistration{m_boxes};
+    CCountingWindow m_window;
+    TScopedRegistration<IModelCheckWindow> m_windowRegistration{m_window};
+    CSessionLogRecorder m_log;
+    CSorvikDoc m_doc;
+    CModelErrorSettings* m_errors = nullptr;
+};
+
+// A later solid block takes precedence over an earlier one (it is cut out of the earlier
+// one's region), so two solid blocks may overlap; a block reaching out of a submodel may not.
+TEST_F(ModelCheckRunTest, ABlockAcrossASubmodelIsOneConflictNamingTheLaterFirst)
+{
+    ASSERT_NE(m_errors, nullptr);
+    AddBlock("Earlier", {0.1, 0.1, 0.1}, {0.4, 0.4, 0.4}, PROPS_SMO);
+    AddBlock("Later", {0.3, 0.3, 0.3}, {0.4, 0.4, 0.4});
+    CPreprocModelData& data = Run();
+
+    const auto conflicts = Records<CComponentConflict>(MODEL_ERROR_COMPONENTS);
+    ASSERT_EQ(conflicts.size(), 1u);
+    EXPECT_NE(std::string(conflicts[0]->m_strFirstPath.GetString()).find("Later"), std::string::npos);
+    EXPECT_NE(std::string(conflicts[0]->m_strSecondPath.GetString()).find("Earlier"),
+              std::string::npos);
+    EXPECT_EQ(conflicts[0]->m_strFirstKind, "Solid Block");
+    EXPECT_EQ(conflicts[0]->m_nFirstGeom, GEOM_BOX);
+    EXPECT_EQ(data.CountConflicts(), 1);
+    EXPECT_EQ(m_checkHost.conflicts, 1);
+    EXPECT_GE(m_checkHost.invalidated, 1);
+
+    // The pair again, without clearing: the record is not doubled and not counted.
+    EXPECT_EQ(data.CheckComponentConflicts(*m_errors), 0);
+    EXPECT_EQ(m_errors->CountErrors(MODEL_ERROR_COMPONENTS), 1);
+    // A second full run starts from no records.
+    Run();
+    EXPECT_EQ(m_errors->CountErrors(MODEL_ERROR_CONFLICT), 1);
+}
+
+TEST_F(ModelCheckRunTest, ACleanModelHasNoConflictsAndFarPairsAreNotTested)
+{
+    AddBlock("A", {0.2, 0.2, 0.2}, {0.1, 0.1, 0.1});
+    AddBlock("B", {0.3, 0.2, 0.2}, {0.1, 0.1, 0.1});
+    AddBlock("Inside", {0.25, 0.25, 0.25}, {0.01, 0.01, 0.01});
+    CPreprocModelData& data = Run();
+    EXPECT_EQ(m_errors->CountErrors(MODEL_ERROR_CONFLICT), 0);
+    EXPECT_EQ(m_checkHost.conflicts, 0);
+    // A block far from everything adds no pair to the pair tests.
+    const long long pairs = data.GetPairsTested();
+    AddBlock("Far", {0.8, 0.8, 0.8}, {0.05, 0.05, 0.05});
+    Run();
+    EXPECT_EQ(data.GetPairsTested(), pairs);
+    EXPECT_EQ(m_errors->CountErrors(MODEL_ERROR_CONFLICT), 0);
+}
+
+TEST_F(ModelCheckRunTest, ObjectsOutsideTheEnclosureByMoreThanTheTolerance)
+{
+    const double tol = 0.8 * 1e-6;
+    struct TCase
+    {
+        const char* name;
+        double outside;
+        int records;
+    };
+    for (const TCase& c : {TCase{"well out", 3 * tol, 1}, TCase{"within the tolerance", 0.5 * tol, 0},
+                           TCase{"inside", -0.1, 0}})
+    {
+        SCOPED_TRACE(c.name);
+        CCompObj* block = AddBlock("Block", {0.5, 0.5, 0.5}, {0.5 + c.outside, 0.2, 0.2});
+        Run();
+        // A block through the wall also meets the wall patch: only the enclosure's records.
+        std::vector<const CComponentConflict*> records;
+        for (const CComponentConflict* record : Records<CComponentConflict>(MODEL_ERROR_COMPONENTS))
+            if (record->m_strFirstPath == "/Enclosure")
+                records.push_back(record);
+        ASSERT_EQ(static_cast<int>(records.size()), c.records);
+        if (!records.empty())
+        {
+            EXPECT_EQ(records[0]->m_strFirstKind, "Enclosure");
+            EXPECT_EQ(records[0]->m_nFirstGeom, -1);
+            EXPECT_EQ(records[0]->GetDescription(), "Object is outside of Enclosure");
+        }
+        Interior().RemoveChild(block);
+    }
+}
+
+TEST_F(ModelCheckRunTest, FanVelocityAgainstTheThresholdAndTheMaximum)
+{
+    // A 0.1 m x 0.1 m fan: the face is 0.01 m2, so 0.6 m3/s blow at 60 m/s.
+    struct TCase
+    {
+        const char* name;
+        double flow;
+        bool failed;
+        int conflicts;
+        int warnings;
+        double velocity;
+    };
+    const TCase cases[] = {
+        {"above the threshold", 0.6, false, 0, 1, 60.0},
+        {"above the maximum", 12.0, false, 1, 0, 0.0},
+        {"still", 0.0, false, 0, 1, 0.0},
+        {"below the threshold", 0.1, false, 0, 0, 0.0},
+        {"failed", 12.0, true, 0, 0, 0.0},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CCompObj* fan = AddFan("Fan", c.flow);
+        dynamic_cast<CProps_FANx&>(*fan->GetProps()).Values().m_bFailed = c.failed ? 1 : 0;
+        Run();
+        const auto conflicts = Records<CCompPropsConflict>(MODEL_ERROR_PROPS_CONFLICT);
+        const auto warnings = Records<CPropsFanVWarning>(MODEL_ERROR_FAN_VELOCITY);
+        ASSERT_EQ(static_cast<int>(conflicts.size()), c.conflicts);
+        ASSERT_EQ(static_cast<int>(warnings.size()), c.warnings);
+        if (c.conflicts)
+        {
+            EXPECT_EQ(conflicts[0]->m_nCode, 21);
+            EXPECT_NE(std::string(conflicts[0]->m_strText.GetString()).find("1200"), std::string::npos)
+                << conflicts[0]->m_strText.GetString();
+        }
+        if (c.warnings)
+            EXPECT_NEAR(warnings[0]->m_velocity, c.velocity, 1e-9);
+        Interior().RemoveChild(fan);
+    }
+}
+
+TEST_F(ModelCheckRunTest, ConductivityWarningsAtTheirLimits)
+{
+    struct TCase
+    {
+        double conductivity;
+        int warnings;
+    };
+    for (const TCase& c : {TCase{1000.0, 1}, TCase{999.0, 0}, TCase{0.001, 1}, TCase{0.0011, 0}})
+    {
+        SCOPED_TRACE(c.conductivity);
+        CCompObj* block = AddBlock("Block", {0.1, 0.1, 0.1}, {0.2, 0.2, 0.2});
+        dynamic_cast<CProps_SBL&>(*block->GetProps()).SetConductivity(c.conductivity, c.conductivity, c.conductivity);
+        Run();
+        EXPECT_EQ(m_errors->CountErrors(MODEL_ERROR_CONDUCTIVITY), c.warnings);
+        Interior().RemoveChild(block);
+    }
+}
+
+TEST_F(ModelCheckRunTest, GlobalSettingsGiveTheirMiscellaneousWarnings)
+{
+    AddFan("Fan", 0.01);
+    CGlobalSettings& settings = *m_doc.GetGlobalSettingsObject();
+    settings.bEnableFlow = 0;
+    Run();
+    auto texts = MiscTexts();
+    EXPECT_NE(std::ranges::find(texts, "Model contains Fans and Flow disabled"), texts.end());
+    EXPECT_EQ(std::ranges::find(texts, "Model contains Fans and Vacuum as a Fluid Type"), texts.end());
+    settings.nMediumType = 3;
+    Run();
+    texts = MiscTexts();
+    const auto noFlow = std::ranges::find(texts, "Model contains Fans and Flow disabled");
+    const auto vacuum = std::ranges::find(texts, "Model contains Fans and Vacuum as a Fluid Type");
+    ASSERT_NE(vacuum, texts.end());
+    EXPECT_LT(noFlow, vacuum) << "the vacuum warning follows";
+    for (const CPropsMiscWarning* record : Records<CPropsMiscWarning>(MODEL_ERROR_MISC))
+        if (record->m_strText == "Model contains Fans and Vacuum as a Fluid Type")
+            EXPECT_EQ(record->m_strPath, kGlobalSettingsMarker);
+}
+
+TEST_F(ModelCheckRunTest, ThinObjectsAreWarnedAboutByAxisAndShape)
+{
+    struct TCase
+    {
+        const char* name;
+        int kind;
+        int geom;
+        TPoint3D size;
+        const char* axis;
+    };
+    const TCase cases[] = {
+        {"block without thickness", PROPS_SBL, GEOM_BOX, {0.1, 0.1, 0.0}, "z"},
+        {"block 50 nm wide", PROPS_SBL, GEOM_BOX, {5e-8, 0.1, 0.1}, "x"},
+        {"flat heat source box", PROPS_HS3, GEOM_BOX, {0.1, 0.1, 0.0}, nullptr},
+        {"rectangle", PROPS_PLT, GEOM_RECT, {0.1, 0.1, 0.0}, nullptr},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ObjRefHolder<CCompObj> part = CreateComponent(c.kind, c.geom);
+        part->SetName("Part");
+        part->GetGeometry()->SetSize(c.size);
+        part->SetTransform(CTransform({0.2, 0.2, 0.2}, {}));
+        Interior().AddChild(part.Get());
+        Run();
+        int found = 0;
+        for (const std::string& text : MiscTexts())
+            if (text.find("-size") != std::string::npos && text.find("(100 nm)") != std::string::npos)
+            {
+                ++found;
+                EXPECT_NE(text.find(std::string(c.axis ? c.axis : "?") + "-size"), std::string::npos)
+                    << text;
+            }
+        EXPECT_EQ(found, c.axis ? 1 : 0);
+        // Below the minimum allowed object size as well: a conflict of its own.
+        const auto codes = PropsCodes();
+        EXPECT_EQ(std::ranges::count(codes, 8), c.axis ? 1 : 0);
+        Interior().RemoveChild(part.Get());
+    }
+}
+
+TEST_F(ModelCheckRunTest, SolarRadiationWithoutADirectionIsOneConflict)
+{
+    CGlobalSettings& settings = *m_doc.GetGlobalSettingsObject();
+    settings.bEnableHeatTransfer = 1;
+    settings.bSolarEnabled = 1;
+    settings.fGVector0 = settings.fGVector1 = settings.fGVector2 = 0.0;
+    settings.ComputeSolarVector();
+    TPoint3D sun;
+    settings.GetSolarVector(sun);
+    ASSERT_TRUE(sun.IsZero());
+    AddBlock("Block", {0.1, 0.1, 0.1}, {0.2, 0.2, 0.2});
+    Run();
+    EXPECT_EQ(std::ranges::count(PropsCodes(), 5), 1);
+}
+
+TEST_F(ModelCheckRunTest, CategorySwitchesFilterTheRunWarnings)
+{
+    AddFan("Fan", 0.6);
+    AddBlock("Block", {0.1, 0.1, 0.1}, {0.2, 0.2, 0.2});
+    dynamic_cast<CProps_SBL&>(*Interior().FindChildByName("Block")->AsCompObj()->GetProps())
+        .SetConductivity(2000.0, 2000.0, 2000.0);
+    Run();
+    const int all = m_errors->CountRunWarnings();
+    ASSERT_GE(all, 2);
+    m_errors->SetCheckState(MODEL_ERROR_FAN_VELOCITY, 0);
+    EXPECT_EQ(m_errors->CountRunWarnings(), all - 1);
+    m_errors->SetCheckState(MODEL_ERROR_CONDUCTIVITY, 0);
+    EXPECT_EQ(m_errors->CountRunWarnings(), all - 2);
+    // The check itself still runs every category.
+    Run();
+    EXPECT_EQ(m_errors->CountErrors(MODEL_ERROR_FAN_VELOCITY), 1);
+}
+
+TEST_F(ModelCheckRunTest, TheRunStopsOnConflictsAndAsksAboutWarnings)
+{
+    AddBlock("Earlier", {0.1, 0.1, 0.1}, {0.4, 0.4, 0.4}, PROPS_SMO);
+    CCompObj* later = AddBlock("Later", {0.3, 0.3, 0.3}, {0.4, 0.4, 0.4});
+    m_doc.GetPackageRoot()->RenewObjectId();
+    EXPECT_EQ(m_doc.CheckModelBeforeRun(0), 0);
+    EXPECT_EQ(m_doc.GetRunCheckResult(), CSorvikDoc::kRunCheckConflicts);
+    ASSERT_EQ(m_boxes.texts.size(), 1u);
+    EXPECT_EQ(m_boxes.texts[0], "This model contains conflicts.");
+    EXPECT_EQ(m_window.opened, 1);
+    // Silent: the same refusal, nothing shown.
+    EXPECT_EQ(m_doc.CheckModelBeforeRun(1), 0);
+    EXPECT_EQ(m_boxes.texts.size(), 1u);
+
+    // Warnings only: the question, and the window on Yes.
+    Interior().RemoveChild(later);
+    AddFan("Fan", 0.6);
+    m_doc.GetPackageRoot()->RenewObjectId();
+    m_boxes.texts.clear();
+    m_boxes.answer = IDNO;
+    EXPECT_EQ(m_doc.CheckModelBeforeRun(0), 1);
+    ASSERT_EQ(m_boxes.texts.size(), 1u);
+    EXPECT_EQ(m_boxes.texts[0], "The case you are trying to run contains warnings.\nDo you wish to view them?");
+    m_boxes.answer = IDYES;
+    EXPECT_EQ(m_doc.CheckModelBeforeRun(0), 0);
+    EXPECT_EQ(m_window.opened, 2);
+    EXPECT_EQ(m_doc.CheckModelBeforeRun(1), 0);
+    EXPECT_EQ(m_doc.GetRunCheckResult(), CSorvikDoc::kRunCheckWarnings);
+    // Switched off, the warnings are not asked about.
+    for (const int category : {MODEL_ERROR_FAN_VELOCITY, MODEL_ERROR_CONDUCTIVITY, MODEL_ERROR_MISC,
+                               MODEL_ERROR_CLOSE_SPACING})
+        m_errors->SetCheckState(category, 0);
+    m_boxes.texts.clear();
+    EXPECT_EQ(m_doc.CheckModelBeforeRun(0), 1);
+    EXPECT_TRUE(m_boxes.texts.empty());
+}
+
+TEST_F(ModelCheckRunTest, ChangeNoticesRunTheCheckAgain)
+{
+    AddBlock("Earlier", {0.1, 0.1, 0.1}, {0.4, 0.4, 0.4}, PROPS_SMO);
+    CCompObj* later = AddBlock("Later", {0.3, 0.3, 0.3}, {0.4, 0.4, 0.4});
+    const int refreshed = m_window.refreshed;
+    m_doc.NotifyUpdate(nullptr, kHintTreeChanged, nullptr);
+    EXPECT_EQ(m_errors->CountErrors(MODEL_ERROR_CONFLICT), 1);
+    EXPECT_EQ(m_window.refreshed, refreshed + 1);
+    Interior().RemoveChild(later);
+    m_doc.NotifyUpdate(nullptr, kHintTreeChanged, nullptr);
+    EXPECT_EQ(m_errors->CountErrors(MODEL_ERROR_CONFLICT), 0);
+    // A notice outside the check's hints changes nothing.
+    AddBlock("Again", {0.3, 0.3, 0.3}, {0.4, 0.4, 0.4});
+    m_doc.NotifyUpdate(nullptr, kHintViewOptions, nullptr);
+    EXPECT_EQ(m_errors->CountErrors(MODEL_ERROR_CONFLICT), 0);
+    // Without automatic update the window is left alone.
+    m_errors->bAutoUpdate = 0;
+    m_doc.NotifyUpdate(nullptr, kHintGeometryChanged, nullptr);
+    EXPECT_EQ(m_errors->CountErrors(MODEL_ERROR_CONFLICT), 1);
+    EXPECT_EQ(m_window.refreshed, refreshed + 2);
+}
+
+TEST_F(ModelCheckRunTest, PowerBalanceIsSkippedWithoutCurrentElements)
+{
+    AddBlock("Source", {0.1, 0.1, 0.1}, {0.2, 0.2, 0.2}, PROPS_HS3);
+    CPreprocModelData& data = Run();
+    EXPECT_EQ(std::ranges::count(PropsCodes(), 17), 0);
+    EXPECT_NE(std::ranges::find_if(m_log.lines, [](const std::string& line)
+                                   { return line.find("was not compared") != std::string::npos; }),
+              m_log.lines.end());
+    (void)data;
+}
+
+TEST_F(ModelCheckRunTest, TotalsTakeTheShapesVolumeOnlyWhileTheRegionIsWhole)
+{
+    // The later block takes the upper half of the earlier one: one smaller piece is left.
+    CCompObj* earlier = AddBlock("Earlier", {0.0, 0.0, 0.0}, {0.2, 0.2, 0.2});
+    AddBlock("Later", {0.0, 0.0, 0.1}, {0.2, 0.2, 0.1});
+    CPreprocModelData& data = Run();
+    TPreprocTotals totals;
+    data.GetTotals(totals, nullptr, false);
+    EXPECT_NEAR(totals.totalVolume, 0.2 * 0.2 * 0.2, 1e-12);
+    data.GetTotals(totals, earlier, false);
+    EXPECT_NEAR(totals.totalVolume, 0.2 * 0.2 * 0.1, 1e-12);
+}
+
+TEST_F(ModelCheckRunTest, CoordinatesMergeWithinTheToleranceAndLinesCloserThanTheThreshold)
+{
+    struct TCase
+    {
+        std::vector<double> list;
+        double value;
+        std::vector<double> expected;
+    };
+    const double tol = 0.1;
+    const TCase cases[] = {
+        {{}, 1.0, {1.0}},
+        {{1.0, 2.0}, 3.0, {1.0, 2.0, 3.0}},
+        {{1.0, 2.0}, 0.5, {0.5, 1.0, 2.0}},
+        {{1.0, 2.0}, 1.5, {1.0, 1.5, 2.0}},
+        {{1.0, 2.0}, 2.05, {1.0, 2.0}},
+        {{1.0, 2.0}, 0.95, {1.0, 2.0}},
+    };
+    for (const TCase& c : cases)
+    {
+        std::vector<double> list = c.list;
+        InsertSortedCoordinate(list, c.value, tol);
+        EXPECT_EQ(list, c.expected) << c.value;
+    }
+
+    // Faces 0.5 um apart are one coordinate. With a threshold of 2^-10 of the 1 m length
+    // scale, faces 0.5 mm apart are closely spaced and faces exactly 2^-10 m apart are not.
+    const double threshold = 0.0009765625;
+    m_doc.GetProjectSettings()->m_fCloseThreshold = threshold;
+    AddBlock("A", {0.1, 0.1, 0.1}, {0.2, 0.2, 0.2});
+    AddBlock("B", {0.3000005, 0.1, 0.1}, {0.1, 0.2, 0.2});
+    AddBlock("C", {0.4005, 0.1, 0.1}, {0.0495, 0.2, 0.2});
+    AddBlock("D", {0.5, 0.1, 0.1}, {threshold, 0.2, 0.2});
+    CPreprocModelData& data = Run();
+    std::vector<double> x;
+    data.GetAxisCoordinates(0, x, nullptr);
+    EXPECT_EQ(std::ranges::count_if(x, [](double c) { return c > 0.29 && c < 0.31; }), 1);
+    std::vector<std::pair<double, double>> pairs;
+    const CPreprocGrid& package = *data.GetZones()[1];
+    ASSERT_TRUE(package.IsPackageZone());
+    data.FindCloselySpacedLines(0, pairs, package);
+    ASSERT_EQ(pairs.size(), 1u);
+    EXPECT_NEAR(pairs[0].first, 0.4000005, 1e-9);
+    EXPECT_NEAR(pairs[0].second, 0.4005, 1e-9);
+    const auto closeRecords = Records<CCloseSpcWarning>(MODEL_ERROR_CLOSE_SPACING);
+    ASSERT_EQ(closeRecords.size(), 1u);
+    EXPECT_EQ(closeRecords[0]->m_nAxis, 0);
+    EXPECT_EQ(closeRecords[0]->m_nGenerated, 0);
+}
+} // namespace
