@@ -15,6 +15,8 @@
 #include "grid/edit/IGridSettingsSheet.h"
 #include "grid/elements/IStatusText.h"
 
+#include "check/IModelCheckHost.h"
+
 #include "document/CSorvikDoc.h"
 #include "document/DocumentParts.h"
 #include "document/IAlignView.h"
@@ -22,6 +24,7 @@
 #include "document/IDocumentHost.h"
 #include "document/IImportedBodies.h"
 #include "document/IManipulatorHost.h"
+#include "document/IModelCheckWindow.h"
 #include "document/IMaterialNames.h"
 #include "document/IProgramLog.h"
 #include "document/IProgressRunner.h"
@@ -139,6 +142,9 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"IStatusText", "CAppStatusText (app)", ERegistrar::Application,
          &Registered<IStatusText>,
          [](S& s, const I&) { s.Register<IStatusText>(s.m_statusText); }, {}},
+        {"IModelCheckHost", "CAppModelCheckHost (app)", ERegistrar::Application,
+         &Registered<IModelCheckHost>,
+         [](S& s, const I&) { s.Register<IModelCheckHost>(s.m_modelCheckHost); }, {}},
         {"IUserNumberFormat", "CLocaleNumberFormat (app)", ERegistrar::Application,
          &Registered<const IUserNumberFormat>,
          [](S& s, const I&) { s.Register<const IUserNumberFormat>(s.m_numberFormat); }, {}},
@@ -194,6 +200,9 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
          nullptr, kEnclosureCommands},
         {"IGridSettingsSheetFactory", nullptr, ERegistrar::Nobody,
          &Registered<IGridSettingsSheetFactory>, nullptr, kGridSettingsCommands},
+        // The Model Check window: headless, a run stopped by conflicts opens nothing.
+        {"IModelCheckWindow", nullptr, ERegistrar::Nobody, &Registered<IModelCheckWindow>,
+         nullptr, {}},
         // No command needs these: without an implementation no node is an imported body,
         // long work runs at once without a progress window, and a via patch is smeared as if
         // it stood on no board.

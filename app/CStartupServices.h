@@ -12,6 +12,7 @@
 #include "app/CAppDialogs.h"
 #include "app/CAppManipulatorHost.h"
 #include "app/CAppMaterialsDialogHost.h"
+#include "app/CAppModelCheckHost.h"
 #include "app/CAppPropDialogHost.h"
 #include "app/CAppStatusText.h"
 #include "app/CLocaleNumberFormat.h"
@@ -128,6 +129,7 @@ private:
     CConstraintFuncTable m_constraintTable;
     CAppManipulatorHost m_manipulatorHost;
     CAppStatusText m_statusText;
+    CAppModelCheckHost m_modelCheckHost;
     CLocaleNumberFormat m_numberFormat;
     CPropsDialogs m_propsDialogs;
     CConstructorDialogs m_constructorDialogs;

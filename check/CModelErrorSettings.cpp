@@ -10,6 +10,8 @@
 #include "foundation/ArchiveSchema.h"
 #include "foundation/UpdateHints.h"
 
+#include "platform/window/IWindowHost.h"
+
 #include "platform/CArchive.h"
 #include "platform/CArchiveException.h"
 
@@ -59,12 +61,39 @@ void CModelErrorSettings::OnUpdate(const void* /*sender*/, std::uint64_t hints,
     if ((hints & kRecheckHints) == 0 || !m_pDocument || !m_pDocument->IsInitialized() ||
         !m_pDocument->GetPackageRoot())
         return;
+    // The check itself may change the model (it drops mates that lost their anchor): the
+    // notices of its own edits do not start it again.
+    if (m_bChecking)
+        return;
+    m_bChecking = true;
+    struct TReset
+    {
+        bool& flag;
+        ~TReset() { flag = false; }
+    } reset{m_bChecking};
     if (hints & kElementHints)
         if (auto* grids = dynamic_cast<IGridsPart*>(m_pDocument->GetGridsPart()))
             (void)grids->UpdateSolverElements(false);
     if (IPreprocModelData* data = m_pDocument->GetPreprocModelData())
     {
-        data->CheckZonalGridRadiation();
+        data->RunModelCheck();
+        // The zonal-grid question is a message box: it waits until the notice has reached
+        // every listener, and is asked once however many notices came meanwhile.
+        if (!m_bZonalQuestionPending)
+        {
+            m_bZonalQuestionPending = true;
+            std::weak_ptr<int> alive = m_pAlive;
+            TRegistry<IWindowHost>::Get().CallAfter(
+                [this, alive]
+                {
+                    if (alive.expired())
+                        return;
+                    m_bZonalQuestionPending = false;
+                    if (IPreprocModelData* current =
+                            m_pDocument ? m_pDocument->GetPreprocModelData() : nullptr)
+                        (void)current->TestZonalGridRadiation(false);
+                });
+        }
         // A project just loaded or made keeps its preprocessed data unbuilt, as the steps
         // after loading leave it: the first user builds it from the tree as it is then.
         if (auto* model = dynamic_cast<CPreprocModelData*>(data); model && (hints & kHintProjectLoaded))

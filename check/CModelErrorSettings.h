@@ -100,6 +100,11 @@ private:
     std::vector<TCategory> m_categories;
     /// Not owned.
     CSorvikDoc* m_pDocument = nullptr;
+    /// Expires with this object: a question queued for later finds it gone.
+    std::shared_ptr<int> m_pAlive = std::make_shared<int>(0);
+    bool m_bZonalQuestionPending = false;
+    /// A check started by a notice is running.
+    bool m_bChecking = false;
     /// Guards m_errors: the findings are not stored.
     mutable std::mutex m_errorsMutex;
     std::vector<std::unique_ptr<CModelError>> m_errors;

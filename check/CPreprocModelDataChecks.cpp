@@ -57,7 +57,7 @@ constexpr int kConflictMask = MODEL_ERROR_CONFLICT;
 constexpr int kGridWarningMask = 1120;
 
 /// The name of the object's kind in a component conflict.
-CString ConflictKindName(const CPreprocObj& object)
+CString GetObjectKindName(const CPreprocObj& object)
 {
     const CCompObj* component = object.GetComponent();
     if (!component)
@@ -186,7 +186,7 @@ int CPreprocModelData::CheckComponentConflicts(CModelErrorSettings& errors)
         if (second)
         {
             conflict->m_strSecondPath = pathOf(second->GetComponent());
-            conflict->m_strSecondKind = ConflictKindName(*second);
+            conflict->m_strSecondKind = GetObjectKindName(*second);
             conflict->m_nSecondGeom = second->m_nGeomCode;
         }
         return conflict;
@@ -215,7 +215,7 @@ int CPreprocModelData::CheckComponentConflicts(CModelErrorSettings& errors)
                 ++m_nPairsTested;
                 if (TestObjectPair(L, E, tol, package))
                     continue;
-                auto conflict = makeConflict(pathOf(L.GetComponent()), ConflictKindName(L),
+                auto conflict = makeConflict(pathOf(L.GetComponent()), GetObjectKindName(L),
                                              L.m_nGeomCode, &E);
                 if (errors.AddError(std::move(conflict)))
                     ++count;

@@ -25,6 +25,8 @@
 #include "model/props/CProps_PLT.h"
 #include "model/props/CProps_PPR.h"
 #include "model/props/CProps_RGN.h"
+#include "model/props/CProps_SBL.h"
+#include "model/props/SolidPropsCommon.h"
 #include "model/props/IDependentProp.h"
 #include "model/props/IScalarProp.h"
 #include "model/props/PropsKindTable.h"
@@ -121,6 +123,8 @@ constexpr int kCodeSolarDirection = 5;
 constexpr int kCodeCyclicFastSolver = 18;
 constexpr int kCodeMinimumTemperature = 13;
 constexpr int kCodePowerBalance = 17;
+constexpr int kCodeEmissivityFixed = 26;
+constexpr int kCodeEmissivityNoConduction = 27;
 /// Model and elements may differ in power by this much, W.
 constexpr double kPowerBalanceLimit = 1e-5;
 
@@ -603,6 +607,9 @@ int CPreprocModelData::CheckModelConflicts(CModelErrorSettings& errors)
     const bool transient = m_pDocument && m_pDocument->IsTransient();
     bool cyclic = false;
     std::vector<const CPreprocObj*> regions;
+    const CGlobalSettings* global = m_pDocument ? m_pDocument->GetGlobalSettingsObject() : nullptr;
+    const bool radiation = global && global->bEnableHeatTransfer && global->bEnableRadiation &&
+                           global->nRadiationModel == 1;
     for (const auto& object : m_objects)
     {
         const CCompObj* component = object->GetComponent();
@@ -635,6 +642,30 @@ int CPreprocModelData::CheckModelConflicts(CModelErrorSettings& errors)
             AddPropsConflict(errors, GetNodePath(component, root, true), component->GetName(),
                              kCodeColdPlate);
             ++count;
+        }
+        // 7. Emissivity under the advanced radiation model.
+        if (const auto* block = dynamic_cast<const CProps_SBL*>(props);
+            block && kind == PROPS_SBL && radiation && !block->IsEmissivityEnabled())
+        {
+            int code = 0;
+            if (block->GetType() == SOLID_FIXED_TEMPERATURE)
+                code = kCodeEmissivityFixed;
+            else if (block->GetType() == SOLID_CONDUCTING && block->GetConductivity(0) == 0.0 &&
+                     block->GetConductivity(1) == 0.0 && block->GetConductivity(2) == 0.0)
+            {
+                ObjRefHolder<CPieceLinearFunc> table;
+                const CDependentPropImpl& k = block->GetConductivityTable();
+                const bool hasTable = k.IsDependent() && k.GetDependenceFunc(table) && table &&
+                                      table->GetCount() > 0;
+                if (!hasTable)
+                    code = kCodeEmissivityNoConduction;
+            }
+            if (code)
+            {
+                AddPropsConflict(errors, GetNodePath(component, root, true), component->GetName(),
+                                 code);
+                ++count;
+            }
         }
         // 6. Fan curves in a transient run, time-dependent flows in a steady one.
         if (const CProps_FANx* fan = FanOf(*object);

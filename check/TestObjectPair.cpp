@@ -117,9 +117,9 @@ int KindCode(const std::string& name)
 
 struct TTables
 {
-    std::array<std::array<int, kKindCount>, kKindCount> kindPair{};
-    std::array<std::array<bool, kKindCount>, kKindCount> wallPlate{};
-    std::array<std::array<TShapePairTest, kGeomCount>, kGeomCount> shapePair{};
+    std::array<std::array<int, kKindCount>, kKindCount> kindPairTest{};
+    std::array<std::array<bool, kKindCount>, kKindCount> wallPlatePreTest{};
+    std::array<std::array<TShapePairTest, kGeomCount>, kGeomCount> shapePairTests{};
 
     TTables()
     {
@@ -134,16 +134,16 @@ struct TTables
                 std::istringstream names(list);
                 std::string name;
                 while (names >> name)
-                    kindPair[earlier][KindCode(name)] = test;
+                    kindPairTest[earlier][KindCode(name)] = test;
             }
         }
         for (const auto& pair : kWallPlatePairs)
-            wallPlate[KindCode(pair[0])][KindCode(pair[1])] = true;
+            wallPlatePreTest[KindCode(pair[0])][KindCode(pair[1])] = true;
 
         const auto set = [this](int row, std::initializer_list<int> columns, TShapePairTest f)
         {
             for (const int column : columns)
-                shapePair[row][column] = f;
+                shapePairTests[row][column] = f;
         };
         for (const int row : {GEOM_RECT, GEOM_BOX, GEOM_CUTOUT_BOX})
             set(row, {GEOM_RECT, GEOM_BOX, GEOM_CUTOUT_BOX}, &TestBoxPair);
@@ -281,20 +281,20 @@ int GetKindPairTest(int earlierKind, int laterKind)
 {
     if (!InKindRange(earlierKind) || !InKindRange(laterKind))
         return KIND_PAIR_NONE;
-    return Tables().kindPair[earlierKind][laterKind];
+    return Tables().kindPairTest[earlierKind][laterKind];
 }
 
 bool IsWallPlatePreTest(int earlierKind, int laterKind)
 {
     return InKindRange(earlierKind) && InKindRange(laterKind) &&
-           Tables().wallPlate[earlierKind][laterKind];
+           Tables().wallPlatePreTest[earlierKind][laterKind];
 }
 
 TShapePairTest GetShapePairTest(int rowGeom, int columnGeom)
 {
     if (!InGeomRange(rowGeom) || !InGeomRange(columnGeom))
         return nullptr;
-    return Tables().shapePair[rowGeom][columnGeom];
+    return Tables().shapePairTests[rowGeom][columnGeom];
 }
 
 bool TestObjectPair(const CPreprocObj& later, const CPreprocObj& earlier, double tol,

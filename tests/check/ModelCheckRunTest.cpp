@@ -11,6 +11,9 @@
 #include "tests/check/SessionLogRecorder.h"
 #include "tests/grid/GridTreeTestSupport.h"
 
+#include "grid/lines/CGridGenSettings.h"
+#include "grid/lines/CObjectGrid.h"
+
 #include "document/CGlobalSettings.h"
 #include "document/CProjectSettings.h"
 #include "document/CSorvikDoc.h"
@@ -18,6 +21,7 @@
 #include "model/props/CProps_FANx.h"
 #include "model/props/CProps_SBL.h"
 #include "model/props/PropsKindTable.h"
+#include "model/props/SolidPropsCommon.h"
 #include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CInteriorObj.h"
@@ -27,6 +31,7 @@
 
 #include "platform/IUiService.h"
 #include "platform/window/CHeadlessHost.h"
+#include "platform/window/IWindowHost.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +154,8 @@ protected:
     }
 
     CHeadlessHost m_host;
+    /// Calls made for later wait in the host's queue until the test runs them.
+    TScopedRegistration<IWindowHost> m_hostRegistration{m_host};
     CGridFactoryScope m_grids;
     CPreprocModelDataFactory m_preprocFactory;
     TScopedRegistration<const IPreprocModelDataFactory> m_preproc{m_preprocFactory};
@@ -274,7 +281,9 @@ TEST_F(ModelCheckRunTest, FanVelocityAgainstTheThresholdAndTheMaximum)
                 << conflicts[0]->m_strText.GetString();
         }
         if (c.warnings)
+        {
             EXPECT_NEAR(warnings[0]->m_velocity, c.velocity, 1e-9);
+        }
         Interior().RemoveChild(fan);
     }
 }
@@ -314,8 +323,12 @@ TEST_F(ModelCheckRunTest, GlobalSettingsGiveTheirMiscellaneousWarnings)
     ASSERT_NE(vacuum, texts.end());
     EXPECT_LT(noFlow, vacuum) << "the vacuum warning follows";
     for (const CPropsMiscWarning* record : Records<CPropsMiscWarning>(MODEL_ERROR_MISC))
+    {
         if (record->m_strText == "Model contains Fans and Vacuum as a Fluid Type")
+        {
             EXPECT_EQ(record->m_strPath, kGlobalSettingsMarker);
+        }
+    }
 }
 
 TEST_F(ModelCheckRunTest, ThinObjectsAreWarnedAboutByAxisAndShape)
@@ -522,5 +535,165 @@ TEST_F(ModelCheckRunTest, CoordinatesMergeWithinTheToleranceAndLinesCloserThanTh
     ASSERT_EQ(closeRecords.size(), 1u);
     EXPECT_EQ(closeRecords[0]->m_nAxis, 0);
     EXPECT_EQ(closeRecords[0]->m_nGenerated, 0);
+}
+} // namespace
+
+namespace
+{
+TEST_F(ModelCheckRunTest, GridZonesRefuseObjectsCutByTheirFacesAndIncompatibleNeighbours)
+{
+    AddGridZone(Interior(), "Zone", {0.2, 0.2, 0.2}, {0.4, 0.4, 0.4});
+    struct TCase
+    {
+        const char* name;
+        int kind;
+        int geom;
+        TPoint3D at;
+        TPoint3D size;
+        bool refused;
+    };
+    const TCase cases[] = {
+        {"porous volume with a face on the zone's face", PROPS_PVR, GEOM_BOX, {0.1, 0.3, 0.3},
+         {0.5, 0.1, 0.1}, true},
+        {"porous volume across the zone, no face near one", PROPS_PVR, GEOM_BOX, {0.1, 0.3, 0.3},
+         {0.3, 0.1, 0.1}, false},
+        {"cylinder partly inside", PROPS_SBL, GEOM_CYLINDER, {0.1, 0.3, 0.3}, {0.2, 0.2, 0.1},
+         true},
+        {"cylinder wholly inside", PROPS_SBL, GEOM_CYLINDER, {0.3, 0.3, 0.3}, {0.1, 0.1, 0.1},
+         false},
+        {"solid block across", PROPS_SBL, GEOM_BOX, {0.1, 0.3, 0.3}, {0.3, 0.1, 0.1}, false},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ObjRefHolder<CCompObj> part = CreateComponent(c.kind, c.geom);
+        part->SetName("Part");
+        part->GetGeometry()->SetSize(c.size);
+        part->SetTransform(CTransform(c.at, {}));
+        Interior().AddChild(part.Get());
+        Run();
+        int refused = 0;
+        for (const CComponentConflict* record : Records<CComponentConflict>(MODEL_ERROR_COMPONENTS))
+            if (record->m_strFirstKind == "Grid Zone" &&
+                std::string(record->m_strSecondPath.GetString()).find("Part") != std::string::npos)
+                ++refused;
+        EXPECT_EQ(refused, c.refused ? 1 : 0);
+        Interior().RemoveChild(part.Get());
+    }
+}
+
+TEST_F(ModelCheckRunTest, NestedZonesAreCompatibleUnlessBothAreHeatTransferZones)
+{
+    for (const int kind : {GRID_ZONE, GRID_ZONE_HTC})
+    {
+        SCOPED_TRACE(kind);
+        CSorvikDoc doc;
+        doc.InitNewDocument();
+        CInteriorObj& interior = *doc.GetPackageRoot()->GetInterior();
+        CGroupObj& outer = AddGridZone(interior, "Outer", {0.1, 0.1, 0.1}, {0.6, 0.6, 0.6});
+        CGroupObj& inner = AddGridZone(outer, "Inner", {0.1, 0.1, 0.1}, {0.2, 0.2, 0.2});
+        for (CGroupObj* group : {&outer, &inner})
+            dynamic_cast<CObjectGrid&>(*group->GetObjectGrid()).GetSettings().GrdType = kind;
+        auto* data = dynamic_cast<CPreprocModelData*>(doc.GetPreprocModelData());
+        ASSERT_NE(data, nullptr);
+        ASSERT_EQ(data->GetObjectCount(false), 4);
+        const CPreprocGrid& a = *data->GetZones()[2];
+        const CPreprocGrid& b = *data->GetZones()[3];
+        EXPECT_EQ(a.IsCompatibleWith(b, data->GetTolerance()), kind == GRID_ZONE);
+        EXPECT_TRUE(a.IsCompatibleWith(*data->GetZones()[1], data->GetTolerance()))
+            << "the package zone is compatible with every zone";
+    }
+}
+
+TEST_F(ModelCheckRunTest, LargeModelRenderingLeavesTheOutlinesOut)
+{
+    AddBlock("A", {0.1, 0.1, 0.1}, {0.2, 0.2, 0.2});
+    AddBlock("B", {0.2, 0.2, 0.2}, {0.2, 0.2, 0.2});
+    for (const bool large : {false, true})
+    {
+        m_checkHost.largeModels = large;
+        CPreprocModelData& data = Run();
+        for (const auto& object : data.GetObjects())
+            EXPECT_EQ(object->m_region.GetOutlineEdges().GetCount() == 0, large);
+    }
+}
+} // namespace
+
+namespace
+{
+TEST_F(ModelCheckRunTest, ZonalGridsWithFastRadiationAreAskedAboutAfterTheNotice)
+{
+    CGlobalSettings& settings = *m_doc.GetGlobalSettingsObject();
+    settings.bEnableRadiation = 1;
+    settings.nRadiationModel = 0;
+    CGroupObj& zone = AddGridZone(Interior(), "Zone", {0.2, 0.2, 0.2}, {0.4, 0.4, 0.4});
+    // Making the zone's grid is a notice of its own: its question is answered first.
+    m_boxes.answer = IDOK;
+    m_host.RunPending();
+    m_boxes.texts.clear();
+    settings.nRadiationModel = 0;
+
+    m_doc.NotifyUpdate(nullptr, kHintTreeChanged, nullptr);
+    m_doc.NotifyUpdate(nullptr, kHintGeometryChanged, nullptr);
+    EXPECT_TRUE(m_boxes.texts.empty()) << "not while the notice goes round";
+    m_host.RunPending();
+    ASSERT_EQ(m_boxes.texts.size(), 1u) << "once for both notices";
+    EXPECT_EQ(m_boxes.texts[0].rfind("Zonal grid cannot be used with Fast radiation model.", 0), 0u);
+    EXPECT_EQ(settings.nRadiationModel, 1);
+
+    // Only heat-transfer-coefficient zones: no question; silent, the test fails quietly.
+    settings.nRadiationModel = 0;
+    auto* data = dynamic_cast<CPreprocModelData*>(m_doc.GetPreprocModelData());
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->TestZonalGridRadiation(true), 0);
+    dynamic_cast<CObjectGrid&>(*zone.GetObjectGrid()).GetSettings().GrdType = GRID_ZONE_HTC;
+    m_doc.GetPackageRoot()->RenewObjectId();
+    data = dynamic_cast<CPreprocModelData*>(m_doc.GetPreprocModelData());
+    m_boxes.texts.clear();
+    EXPECT_EQ(data->TestZonalGridRadiation(false), 1);
+    EXPECT_TRUE(m_boxes.texts.empty());
+    EXPECT_EQ(data->TestZonalGridRadiation(true), 1);
+}
+} // namespace
+
+namespace
+{
+TEST_F(ModelCheckRunTest, BlocksWithoutEmissivityUnderAdvancedRadiation)
+{
+    CGlobalSettings& settings = *m_doc.GetGlobalSettingsObject();
+    settings.bEnableHeatTransfer = 1;
+    settings.bEnableRadiation = 1;
+    settings.nRadiationModel = 1;
+    struct TCase
+    {
+        const char* name;
+        int type;
+        double conductivity;
+        int emissivityEnabled;
+        int code;
+    };
+    const TCase cases[] = {
+        {"fixed temperature", SOLID_FIXED_TEMPERATURE, 1.0, 0, 26},
+        {"not conducting", SOLID_CONDUCTING, 0.0, 0, 27},
+        {"conducting", SOLID_CONDUCTING, 1.0, 0, 0},
+        {"fixed temperature with emissivity", SOLID_FIXED_TEMPERATURE, 1.0, 1, 0},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CCompObj* block = AddBlock("Block", {0.1, 0.1, 0.1}, {0.2, 0.2, 0.2});
+        auto& props = dynamic_cast<CProps_SBL&>(*block->GetProps());
+        props.SetType(c.type);
+        props.SetConductivity(c.conductivity, c.conductivity, c.conductivity);
+        props.SetEmissivityEnabled(c.emissivityEnabled);
+        Run();
+        const auto codes = PropsCodes();
+        EXPECT_EQ(std::ranges::count(codes, 26) + std::ranges::count(codes, 27), c.code ? 1 : 0);
+        if (c.code)
+        {
+            EXPECT_EQ(std::ranges::count(codes, c.code), 1);
+        }
+        Interior().RemoveChild(block);
+    }
 }
 } // namespace
