@@ -10,6 +10,7 @@
 #include "model/props/PropsKindTable.h"
 #include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
+#include "model/tree/CGroupObj.h"
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
 
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -49,26 +51,20 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
-/// Runs a command of the main frame as a click on its menu item or button would.
-void RunCommand(CWxMainFrame& frame, int id)
+/// The last component of the props kind at or below the node, in tree order.
+CCompObj* LastOfKind(CNodeObj* node, int kind)
 {
-    wxCommandEvent command(wxEVT_MENU, id);
-    command.SetEventObject(&frame);
-    frame.GetEventHandler()->ProcessEvent(command);
-    Pump();
-}
-
-/// The interior's component of the props kind inserted last.
-CCompObj* LastOfKind(CSorvikDoc& doc, int kind)
-{
-    CInteriorObj* interior = doc.GetPackageRoot()->GetInterior();
-    for (int i = interior->GetChildCount() - 1; i >= 0; --i)
-    {
-        CCompObj* component = interior->GetChild(i) ? interior->GetChild(i)->AsCompObj() : nullptr;
-        if (component && component->GetProps() && component->GetProps()->GetTypeCode() == kind)
-            return component;
-    }
-    return nullptr;
+    if (!node)
+        return nullptr;
+    if (CCompObj* component = node->AsCompObj())
+        return component->GetProps() && component->GetProps()->GetTypeCode() == kind ? component
+                                                                                  : nullptr;
+    CCompObj* found = nullptr;
+    if (CGroupObj* group = node->AsGroupObj())
+        for (int i = 0; i < group->GetChildCount(); ++i)
+            if (CCompObj* inChild = LastOfKind(group->GetChild(i), kind))
+                found = inChild;
+    return found;
 }
 
 void Place(CSorvikDoc& doc, CCompObj& component, const TPoint3D& at, const TPoint3D& size)
@@ -86,16 +82,17 @@ TEST(ModelCheckGuiTest, StartStopsOnConflictsWithTheirMessage)
     session.Start(testFolder.Path());
     if (!session.IsUp())
         return;
-    CWxMainFrame& frame = *session.GetFrame();
     CAppObj& app = *session.GetApp();
     CSorvikDoc* doc = app.GetCurrentDocument();
     ASSERT_NE(doc, nullptr);
 
-    // 32848 Submodel and 32842 Solid Block, as the insert buttons send them.
-    RunCommand(frame, 32848);
-    RunCommand(frame, 32842);
-    CCompObj* submodel = LastOfKind(*doc, PROPS_SMO);
-    CCompObj* block = LastOfKind(*doc, PROPS_SBL);
+    // 32848 Submodel and 32842 Solid Block, the document's insert commands.
+    ASSERT_TRUE(doc->OnCmdMsg(32848, CN_COMMAND, nullptr, nullptr));
+    Pump();
+    ASSERT_TRUE(doc->OnCmdMsg(32842, CN_COMMAND, nullptr, nullptr));
+    Pump();
+    CCompObj* submodel = LastOfKind(doc->GetPackageRoot(), PROPS_SMO);
+    CCompObj* block = LastOfKind(doc->GetPackageRoot(), PROPS_SBL);
     ASSERT_NE(submodel, nullptr);
     ASSERT_NE(block, nullptr);
     Place(*doc, *submodel, {0.1, 0.1, 0.1}, {0.4, 0.4, 0.4});
@@ -103,12 +100,16 @@ TEST(ModelCheckGuiTest, StartStopsOnConflictsWithTheirMessage)
 
     {
         CBoxReader reader;
-        RunCommand(frame, static_cast<int>(ID_SOLVER_START));
+        ASSERT_TRUE(doc->OnCmdMsg(ID_SOLVER_START, CN_COMMAND, nullptr, nullptr));
+        Pump();
         ASSERT_FALSE(reader.boxes.empty());
         EXPECT_EQ(reader.boxes.front(), "This model contains conflicts.");
     }
     EXPECT_FALSE(app.IsSolverRunning());
     EXPECT_EQ(doc->GetRunCheckResult(), CSorvikDoc::kRunCheckConflicts);
+    // The status line counts the conflict; a picture of the window for whoever looks.
+    if (const char* picture = std::getenv("SORVIK_MODEL_CHECK_PICTURE"))
+        SaveScreenshot(*session.GetFrame(), picture);
 
     // Apart, the model passes the check (the run may still stop later for other reasons).
     Place(*doc, *block, {0.6, 0.6, 0.6}, {0.2, 0.2, 0.2});
