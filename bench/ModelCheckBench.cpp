@@ -38,7 +38,10 @@ void BuildModel(CSorvikDoc& doc, int count)
 {
     const int side = static_cast<int>(std::ceil(std::cbrt(static_cast<double>(count))));
     CPackageObj& package = *doc.GetPackageRoot();
-    package.Build({0.1 * side, 0.1 * side, 0.1 * side});
+    // The package is a little larger than the lattice, so that no size lines its parts up
+    // with the cells of the check's neighbour index.
+    const double length = 0.1 * side + 0.037;
+    package.Build({length, length, length});
     CInteriorObj& interior = *package.GetInterior();
     const struct
     {

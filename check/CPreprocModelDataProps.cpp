@@ -48,6 +48,7 @@
 
 #include <cmath>
 #include <set>
+#include <unordered_map>
 
 namespace
 {
@@ -153,6 +154,8 @@ double ToUnits(const CSorvikDoc* document, int quantity, double value, CString& 
 
 const CProps_FANx* FanOf(const CPreprocObj& object)
 {
+    if (object.m_nKind != PROPS_FAN && object.m_nKind != PROPS_EFN)
+        return nullptr;
     const CCompObj* component = object.GetComponent();
     return component ? dynamic_cast<const CProps_FANx*>(component->GetProps()) : nullptr;
 }
@@ -178,6 +181,31 @@ int FindSmallAxis(const CPreprocObj& object, double limit)
     }
     return -1;
 }
+
+/// A node's path, made on first use: most objects get no record and need none.
+class CLazyPath
+{
+public:
+    CLazyPath(const CNodeObj* node, const CNodeObj* root) : m_pNode(node), m_pRoot(root) {}
+    operator const CString&() const { return Get(); }
+    const char* GetString() const { return Get().GetString(); }
+
+private:
+    const CString& Get() const
+    {
+        if (!m_bMade)
+        {
+            m_path = GetNodePath(m_pNode, m_pRoot, true);
+            m_bMade = true;
+        }
+        return m_path;
+    }
+
+    const CNodeObj* m_pNode;
+    const CNodeObj* m_pRoot;
+    mutable CString m_path;
+    mutable bool m_bMade = false;
+};
 
 void AddMisc(CModelErrorSettings& errors, const CString& text, const CString& path, int& count)
 {
@@ -302,7 +330,7 @@ int CPreprocModelData::CheckThermalConductivity(CModelErrorSettings& errors)
         const CModelProps* props = component ? component->GetProps() : nullptr;
         if (!props)
             continue;
-        const CString path = GetNodePath(component, root, true);
+        const CLazyPath path(component, root);
         TObjRef<IScalarPropConst> largest;
         if (props->GetConductivityProp(largest, false) && largest && largest->Get() >= limit)
         {
@@ -357,6 +385,8 @@ int CPreprocModelData::CheckMiscellaneous(CModelErrorSettings& errors)
     double totalPower = 0.0;
     double totalArea = 0.0;
     std::set<const CNodeObj*> areaOnce;
+    // Every powered object adds its group's area again: each group is summed once a run.
+    std::unordered_map<const CNodeObj*, double> groupAreas;
 
     const auto nonDefault = [&](const char* what, const CString& path, double value,
                                 double defaultValue, int quantity)
@@ -402,7 +432,7 @@ int CPreprocModelData::CheckMiscellaneous(CModelErrorSettings& errors)
         if (!component)
             continue;
         const CModelProps* props = component->GetProps();
-        const CString path = GetNodePath(component, root, true);
+        const CLazyPath path(component, root);
         const int kind = object->m_nKind;
         // 1. Size.
         if (const int axis = FindSmallAxis(*object, kSmallSize); axis >= 0)
@@ -420,13 +450,13 @@ int CPreprocModelData::CheckMiscellaneous(CModelErrorSettings& errors)
         const IDependentPropConst* gauge = nullptr;
         double turbulence = 0.0;
         double intensity = 0.0;
-        if (const auto* open = dynamic_cast<const CProps_EOP*>(props); open && kind == PROPS_EOP)
+        if (const auto* open = kind == PROPS_EOP ? dynamic_cast<const CProps_EOP*>(props) : nullptr)
         {
             gauge = &open->Values().m_gaugePressure;
             turbulence = open->Values().m_dTurbViscosity;
             intensity = open->Values().m_dTurbIntensity;
         }
-        else if (const auto* vent = dynamic_cast<const CProps_EVT*>(props); vent && kind == PROPS_EVT)
+        else if (const auto* vent = kind == PROPS_EVT ? dynamic_cast<const CProps_EVT*>(props) : nullptr)
         {
             gauge = &vent->Values().gaugePressure;
             turbulence = vent->Values().turbulence;
@@ -455,9 +485,9 @@ int CPreprocModelData::CheckMiscellaneous(CModelErrorSettings& errors)
         bool hasRatio = false;
         const bool floorOrCeiling =
             object->m_nIndex == m_nFloorIndex || object->m_nIndex == m_nCeilingIndex;
-        if (const auto* vent = dynamic_cast<const CProps_EVT*>(props); vent && kind == PROPS_EVT && !floorOrCeiling)
+        if (const auto* vent = kind == PROPS_EVT && !floorOrCeiling ? dynamic_cast<const CProps_EVT*>(props) : nullptr)
             hasRatio = vent->GetOpenAreaRatio(m_pDocument, ratio);
-        else if (const auto* ppr = dynamic_cast<const CProps_PPR*>(props); ppr && kind == PROPS_PPR && !floorOrCeiling)
+        else if (const auto* ppr = kind == PROPS_PPR && !floorOrCeiling ? dynamic_cast<const CProps_PPR*>(props) : nullptr)
             hasRatio = ppr->GetOpenAreaRatio(m_pDocument, ratio);
         if (hasRatio && ratio < 0.1)
             AddMisc(errors,
@@ -484,7 +514,7 @@ int CPreprocModelData::CheckMiscellaneous(CModelErrorSettings& errors)
             }
         }
         // 6. Flow sources.
-        if (const auto* source = dynamic_cast<const CProps_FSR*>(props); source && kind == PROPS_FSR)
+        if (const auto* source = kind == PROPS_FSR ? dynamic_cast<const CProps_FSR*>(props) : nullptr)
         {
             massBalance += source->GetSink() ? -source->GetMassFlowRate() : source->GetMassFlowRate();
             if (!component->HasFlags(NODE_INTERNAL | NODE_PATH_HIDDEN))
@@ -497,7 +527,7 @@ int CPreprocModelData::CheckMiscellaneous(CModelErrorSettings& errors)
             }
         }
         // 8. Fluid regions.
-        if (const auto* region = dynamic_cast<const CProps_RGN*>(props); region && kind == PROPS_RGN)
+        if (const auto* region = kind == PROPS_RGN ? dynamic_cast<const CProps_RGN*>(props) : nullptr)
             if (settings->bEnableFlow && settings->bEnableHeatTransfer && gravity > 0.0 &&
                 region->GetFluidType() == 0 && !region->GetDensity().IsDependent())
                 AddMisc(errors,
@@ -518,7 +548,10 @@ int CPreprocModelData::CheckMiscellaneous(CModelErrorSettings& errors)
                     const CNodeObj* group = parent;
                     if (parent->AsParametricObj() && parent->GetParent())
                         group = parent->GetParent();
-                    totalArea += SumComponentSurfaceArea(group);
+                    const auto [it, added] = groupAreas.try_emplace(group, 0.0);
+                    if (added)
+                        it->second = SumComponentSurfaceArea(group);
+                    totalArea += it->second;
                 }
                 else if (areaOnce.insert(component).second && component->GetGeometry())
                     totalArea += component->GetGeometry()->GetSurfaceArea();
@@ -636,16 +669,16 @@ int CPreprocModelData::CheckModelConflicts(CModelErrorSettings& errors)
         if (kind == PROPS_RGN)
             regions.push_back(object.Get());
         // 4. The cold-plate option of plates that is no longer offered.
-        if (const auto* plate = dynamic_cast<const CProps_PLT*>(props);
-            plate && kind == PROPS_PLT && plate->GetType() == 2)
+        if (const auto* plate = kind == PROPS_PLT ? dynamic_cast<const CProps_PLT*>(props) : nullptr;
+            plate && plate->GetType() == 2)
         {
             AddPropsConflict(errors, GetNodePath(component, root, true), component->GetName(),
                              kCodeColdPlate);
             ++count;
         }
         // 7. Emissivity under the advanced radiation model.
-        if (const auto* block = dynamic_cast<const CProps_SBL*>(props);
-            block && kind == PROPS_SBL && radiation && !block->IsEmissivityEnabled())
+        if (const auto* block = kind == PROPS_SBL && radiation ? dynamic_cast<const CProps_SBL*>(props) : nullptr;
+            block && !block->IsEmissivityEnabled())
         {
             int code = 0;
             if (block->GetType() == SOLID_FIXED_TEMPERATURE)
