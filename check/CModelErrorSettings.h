@@ -8,6 +8,7 @@
 #include "document/DocumentParts.h"
 
 #include "foundation/IUpdateListener.h"
+#include "foundation/UpdateHints.h"
 
 #include "platform/CObject.h"
 
@@ -38,10 +39,16 @@ public:
     };
     /// Rows kept of a stored table; further rows are read and dropped.
     static constexpr int kMaxCategories = 11;
-    /// Model changes that make the check run again.
-    static constexpr std::uint64_t kRecheckHints = 0xE1C60;
+    /// Model changes that make the check run again (the one further bit of the set, 0x80000,
+    /// names no notice of this program).
+    static constexpr std::uint64_t kRecheckHints = kHintMates | kHintProjectLoaded |
+                                                   kHintTreeChanged | kHintGeometryChanged |
+                                                   kHintAppearance | kHintMoveCommitted |
+                                                   kHintGridChanged;
     /// Those of them after which the solver elements are brought up to date first.
-    static constexpr std::uint64_t kElementHints = 0x21C40;
+    static constexpr std::uint64_t kElementHints = kHintProjectLoaded | kHintTreeChanged |
+                                                   kHintGeometryChanged | kHintAppearance |
+                                                   kHintMoveCommitted;
 
     CModelErrorSettings();
     ~CModelErrorSettings() override;

@@ -89,7 +89,9 @@ bool CPreprocGrid::IsCompatibleWith(const CPreprocGrid& other, double tol) const
 
 bool CPreprocGrid::AcceptsObject(const CPreprocObj& object, double tol) const
 {
-    if (IsPackageZone())
+    // An empty component conflicts with no other (its row and column of the kind-pair table
+    // are empty), and neither with a zone: it often only gives the zone its size.
+    if (IsPackageZone() || object.m_nKind == PROPS_NUL)
         return true;
     const TBox3D& B = m_box;
     const TBox3D& OB = object.m_box;

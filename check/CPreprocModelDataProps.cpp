@@ -793,15 +793,17 @@ int CPreprocModelData::CheckModelConflicts(CModelErrorSettings& errors)
     // powered model.
     if (count == 0 && m_pDocument)
     {
+        TPreprocTotals totals;
+        GetTotals(totals, nullptr, false);
         auto* grids = dynamic_cast<IGridsPart*>(m_pDocument->GetGridsPart());
         if (!grids || !grids->AreSolverElementsCurrent())
         {
-            TRegistry<IProgramLog>::Get().AppendSessionLog(
-                LoadResStringOr(kPowerBalanceNotComparedId, kPowerBalanceNotCompared));
+            // Only a model with power has a balance to be left unchecked.
+            if (totals.totalPower != 0.0)
+                TRegistry<IProgramLog>::Get().AppendSessionLog(
+                    LoadResStringOr(kPowerBalanceNotComparedId, kPowerBalanceNotCompared));
             return count;
         }
-        TPreprocTotals totals;
-        GetTotals(totals, nullptr, false);
         const double elements = grids->SumElementPower(transient);
         if (std::fabs(totals.totalPower - elements) > kPowerBalanceLimit)
         {

@@ -194,6 +194,9 @@ protected:
         CSorvikDoc& doc = Doc();
         ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, 1);
         block->SetName("Block");
+        // A block of a size the model check accepts (a new one has none yet).
+        block->GetGeometry()->SetSize({0.1, 0.1, 0.1});
+        block->SetTransform(CTransform({0.4, 0.4, 0.4}, {}));
         doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
     }
     void TearDown() override
@@ -952,6 +955,9 @@ protected:
         CSorvikDoc& doc = *m_app->GetDocument();
         ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, 1);
         block->SetName("Block");
+        // A block of a size the model check accepts (a new one has none yet).
+        block->GetGeometry()->SetSize({0.1, 0.1, 0.1});
+        block->SetTransform(CTransform({0.4, 0.4, 0.4}, {}));
         doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
         doc.GetSolverSettings()->nCpuCores = 1;
         return doc;

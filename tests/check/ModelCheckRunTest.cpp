@@ -20,6 +20,7 @@
 #include "document/IModelCheckWindow.h"
 #include "model/props/CProps_FANx.h"
 #include "model/props/CProps_SBL.h"
+#include "model/props/IDependentProp.h"
 #include "model/props/PropsKindTable.h"
 #include "model/props/SolidPropsCommon.h"
 #include "model/shapes/CCompGeom.h"
@@ -27,6 +28,7 @@
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
 
+#include "foundation/TObjRef.h"
 #include "foundation/UpdateHints.h"
 
 #include "platform/IUiService.h"
@@ -466,13 +468,22 @@ TEST_F(ModelCheckRunTest, ChangeNoticesRunTheCheckAgain)
 
 TEST_F(ModelCheckRunTest, PowerBalanceIsSkippedWithoutCurrentElements)
 {
-    AddBlock("Source", {0.1, 0.1, 0.1}, {0.2, 0.2, 0.2}, PROPS_HS3);
-    CPreprocModelData& data = Run();
+    CCompObj* source = AddBlock("Source", {0.1, 0.1, 0.1}, {0.2, 0.2, 0.2}, PROPS_HS3);
+    const auto logged = [this]
+    {
+        return std::ranges::count_if(m_log.lines, [](const std::string& line)
+                                     { return line.find("was not compared") != std::string::npos; });
+    };
+    // Without power there is no balance to leave unchecked: nothing is logged.
+    Run();
+    EXPECT_EQ(logged(), 0);
+    TObjRef<IDependentProp> power;
+    ASSERT_TRUE(source->GetProps()->GetHeatPowerProp(power));
+    power->SetIndependentValue(5.0);
+    Run();
+    // No elements were generated: no comparison, no code 17, and the log says so.
     EXPECT_EQ(std::ranges::count(PropsCodes(), 17), 0);
-    EXPECT_NE(std::ranges::find_if(m_log.lines, [](const std::string& line)
-                                   { return line.find("was not compared") != std::string::npos; }),
-              m_log.lines.end());
-    (void)data;
+    EXPECT_EQ(logged(), 1);
 }
 
 TEST_F(ModelCheckRunTest, TotalsTakeTheShapesVolumeOnlyWhileTheRegionIsWhole)

@@ -20,6 +20,7 @@
 #include "document/CSorvikDoc.h"
 
 #include "model/props/PropsKindTable.h"
+#include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
@@ -93,6 +94,9 @@ TEST(NetworkBatchGuiTest, DialogFollowsTheCasesOnTheirServers)
                 doc.OnNewDocument();
                 ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, 1);
                 block->SetName("Block");
+                // A block of a size the model check accepts (a new one has none yet).
+                block->GetGeometry()->SetSize({0.1, 0.1, 0.1});
+                block->SetTransform(CTransform({0.4, 0.4, 0.4}, {}));
                 doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
                 doc.GetSolverSettings()->nMaxIterations = flow ? 100000 : 200;
                 doc.GetSolverSettings()->nCpuCores = 1;

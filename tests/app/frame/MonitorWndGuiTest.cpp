@@ -21,6 +21,7 @@
 #include "document/CSolverSettings.h"
 
 #include "model/props/PropsKindTable.h"
+#include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
@@ -84,6 +85,9 @@ TEST(MonitorWndGuiTest, FollowsAStandInRunAndCopiesItsResiduals)
             CSorvikDoc& doc = *app.GetCurrentDocument();
             ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, 1);
             block->SetName("Block");
+            // A block of a size the model check accepts (a new one has none yet).
+            block->GetGeometry()->SetSize({0.1, 0.1, 0.1});
+            block->SetTransform(CTransform({0.4, 0.4, 0.4}, {}));
             doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
             // With driven air that never settles: the stand-in solves heat transfer alone in
             // two iterations and still air in a few, too quickly to follow; flow iterations
