@@ -4,6 +4,7 @@
 #include "foundation/TTriMesh.h"
 
 #include "foundation/TMeshBoxNode.h"
+#include "foundation/TMeshEdge.h"
 #include "foundation/TMeshFace.h"
 #include "foundation/TMeshVertex.h"
 
@@ -83,6 +84,38 @@ void TTriMesh::AddFace(TMeshFace* face)
         return;
     entry = face;
     face->m_sets.push_back(this);
+}
+
+void TTriMesh::AddTriangles(std::vector<TMeshVertex*>& corners)
+{
+    std::vector<TMeshVertex*> skipped;
+    for (std::size_t i = 0; i + 2 < corners.size(); i += 3)
+    {
+        TMeshVertex* v[3] = {corners[i], corners[i + 1], corners[i + 2]};
+        if (!v[0] || !v[1] || !v[2] || v[0] == v[1] || v[1] == v[2] || v[0] == v[2])
+        {
+            skipped.insert(skipped.end(), v, v + 3);
+            continue;
+        }
+        TMeshEdge* edges[3];
+        for (int k = 0; k < 3; ++k)
+        {
+            TMeshVertex* a = v[k];
+            TMeshVertex* b = v[(k + 1) % 3];
+            edges[k] = a->FindEdgeTo(b);
+            if (!edges[k])
+                edges[k] = new TMeshEdge(a, b);
+        }
+        AddFace(new TMeshFace(edges[0], edges[1], edges[2]));
+    }
+    // A corner left over past the last whole triple belongs to no triangle either.
+    for (std::size_t i = corners.size() - corners.size() % 3; i < corners.size(); ++i)
+        skipped.push_back(corners[i]);
+    std::unordered_set<TMeshVertex*> freed;
+    for (TMeshVertex* vertex : skipped)
+        if (vertex && vertex->GetEdges().empty() && freed.insert(vertex).second)
+            delete vertex;
+    corners.clear();
 }
 
 int TTriMesh::GetFaceCount() const

@@ -12,6 +12,7 @@
 
 class TMeshBoxNode;
 class TMeshFace;
+class TMeshVertex;
 
 class TTriMesh
 {
@@ -25,6 +26,11 @@ public:
     /// Takes the face into the set, which owns it from then on; a face already held is not
     /// added again. Faces keep the order in which they were first added.
     void AddFace(TMeshFace* face);
+    /// Adds a face for each triple of the list (three corners a triangle, in order) whose
+    /// corners are three distinct vertices, joining each pair by the edge they share already or
+    /// a new one. Triples with a repeated vertex are skipped, and their vertices that end in no
+    /// edge are freed. The list is emptied; its vertices belong to the mesh from then on.
+    void AddTriangles(std::vector<TMeshVertex*>& corners);
 
     /// Number of faces held (destroyed faces no longer count).
     int GetFaceCount() const;

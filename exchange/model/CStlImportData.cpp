@@ -1,5 +1,9 @@
 #include "exchange/model/CStlImportData.h"
 
+#include "exchange/model/StlApproximation.h"
+
+#include "foundation/TMeshBoxTree.h"
+#include "foundation/TMeshVertex.h"
 #include "foundation/TTriMesh.h"
 
 #include <algorithm>
@@ -82,6 +86,26 @@ void CStlImportData::SetAxisLines(const std::vector<double>& x, const std::vecto
             lines.Insert(position, 0, m_defaultTolerance);
     }
     m_linesSet = 1;
+}
+
+void CStlImportData::BuildMesh()
+{
+    FreeMesh();
+    std::vector<TMeshVertex*> corners;
+    corners.reserve(static_cast<std::size_t>(m_triangles.GetCount()) * 3);
+    for (const StlTriangle& t : m_triangles)
+        for (const double* p : {t.p1, t.p2, t.p3})
+            corners.push_back(new TMeshVertex(p[0], p[1], p[2]));
+    WeldVertexList(corners);
+    m_mesh = std::make_unique<TTriMesh>();
+    m_mesh->AddTriangles(corners);
+    m_meshTree = std::make_unique<TMeshBoxTree>(*m_mesh);
+}
+
+void CStlImportData::FreeMesh()
+{
+    m_meshTree.reset();
+    m_mesh.reset();
 }
 
 void CStlImportData::IncludePoint(const double p[3])

@@ -21,6 +21,7 @@ class CModelProps;
 class CNodeObj;
 class CStlImportLegend;
 class CStlObject;
+class TMeshBoxTree;
 class TTriMesh;
 
 /// A box the approximation made: minimum and maximum corner and one more value.
@@ -89,8 +90,15 @@ public:
     int m_showProgress = 0;
     int m_linesSet = 0;
     CString m_title;
-    /// The body's closed mesh while the approximation runs.
+    /// The body's closed mesh while the approximation runs, and the tree of the inside test
+    /// over it (see BuildMesh).
     std::unique_ptr<TTriMesh> m_mesh;
+    std::unique_ptr<TMeshBoxTree> m_meshTree;
+
+    /// Builds the closed mesh of the triangles (corners of equal coordinates welded) and its
+    /// inside-test tree; FreeMesh lets both go.
+    void BuildMesh();
+    void FreeMesh();
 
 private:
     std::array<std::unique_ptr<GridLineList>, 3> m_lines;
