@@ -5,6 +5,8 @@
 #include "exchange/model/StlExport.h"
 #include "exchange/model/StlReader.h"
 
+#include "tests/exchange/model/StlTestBodies.h"
+
 #include "check/CPreprocModelData.h"
 #include "check/CPreprocObj.h"
 
@@ -47,8 +49,8 @@ namespace fs = std::filesystem;
 
 namespace
 {
-constexpr int kMillimetres = 0;
-constexpr int kMetres = 2;
+using stltest::kMetres;
+using stltest::kMillimetres;
 
 struct TPart
 {

@@ -12,6 +12,10 @@
 
 namespace stltest
 {
+/// Indices of the length quantity's units.
+inline constexpr int kMillimetres = 0;
+inline constexpr int kMetres = 2;
+
 using Corner = std::array<double, 3>;
 using Tri = std::array<Corner, 3>;
 

@@ -1,0 +1,182 @@
+#include "exchange/model/ImportToModel.h"
+
+#include "exchange/model/CStlImportData.h"
+#include "exchange/model/StlExport.h"
+
+#include "document/CSorvikDoc.h"
+
+#include "model/looks/CVisualProps.h"
+#include "model/props/CModelProps.h"
+#include "model/props/IScalarProp.h"
+#include "model/props/PropsKindTable.h"
+#include "model/shapes/CCompGeom.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CGroupObj.h"
+#include "model/tree/NodeFlags.h"
+
+#include "foundation/CTransform.h"
+#include "foundation/CUnitsTable.h"
+#include "foundation/TObjRef.h"
+#include "foundation/UpdateHints.h"
+
+#include <cmath>
+#include <set>
+
+namespace
+{
+constexpr int kPropsCooler = 20;
+constexpr int kPropsResistor = 21;
+
+/// Drops the object an earlier import of the body made.
+void ReleaseEarlierObject(CStlObject& body, CSorvikDoc* document)
+{
+    CNodeObj* old = body.GetModelObject();
+    if (!old)
+        return;
+    // Held here until the end, so that it goes only once it is out of the model.
+    ObjRefHolder<CNodeObj> keep(old);
+    body.SetModelObject(nullptr);
+    if (!old->GetParent())
+        return;
+    if (document)
+    {
+        document->RemoveNode(old, true);
+        document->NotifyUpdate(nullptr, kHintTreeChanged, nullptr);
+    }
+    else
+    {
+        old->GetParent()->RemoveChild(old);
+    }
+}
+
+/// The cylinder's axis: the one with strictly fewer distinct coordinates (six decimals) than
+/// both others, x before y; z otherwise.
+int FindCylinderAxis(const CStlObject& body)
+{
+    std::set<double> values[3];
+    for (const StlTriangle& t : body.m_triangles)
+        for (const double* p : {t.p1, t.p2, t.p3})
+            for (int k = 0; k < 3; ++k)
+                values[k].insert(std::round(p[k] * 1e6) / 1e6);
+    const std::size_t n[3] = {values[0].size(), values[1].size(), values[2].size()};
+    if (n[0] < n[1] && n[0] < n[2])
+        return 0;
+    if (n[1] < n[2] && n[1] < n[0])
+        return 1;
+    return 2;
+}
+
+/// The axis of the smallest extent, x before y before z on ties.
+int ThinAxis(const TPoint3D& s)
+{
+    int axis = 0;
+    if (s.y < s[axis])
+        axis = 1;
+    if (s.z < s[axis])
+        axis = 2;
+    return axis;
+}
+} // namespace
+
+bool IsStlImportTypeOffered(int type)
+{
+    return type >= kStlSolidBlock && type < kStlImportTypeCount && type != kStlLed;
+}
+
+bool CreateObjectsFromImport(const CStlImportData& data, CGroupObj* parent, CStlObject& body,
+                             const CUnitsTable& units, CSorvikDoc* document)
+{
+    const int type = body.m_importType;
+    if (!parent || !IsStlImportTypeOffered(type))
+        return false;
+    ReleaseEarlierObject(body, document);
+
+    auto toSI = [&](double v) {
+        return units.FromUnit(kStlLengthQuantity, data.m_unitIndex, v, false);
+    };
+    const TPoint3D position(toSI(data.m_min[0]), toSI(data.m_min[1]), toSI(data.m_min[2]));
+    const TPoint3D high(toSI(body.m_max[0]), toSI(body.m_max[1]), toSI(body.m_max[2]));
+    const TPoint3D low(toSI(body.m_min[0]), toSI(body.m_min[1]), toSI(body.m_min[2]));
+    const TPoint3D s = high - low;
+
+    const StlImportTypeInfo& info = kStlImportTypes[type];
+    ObjRefHolder<CCompObj> component = CreateComponent(info.propsCode, info.geometryCode);
+    if (!component)
+        return false;
+    component->SetName(data.m_title);
+    CTransform placement;
+    TPoint3D size = s;
+    CModelProps* bodyProps = body.GetTypeProps(type);
+    if (IsPlanarKind(info.propsCode))
+    {
+        const int thin = ThinAxis(s);
+        if (bodyProps)
+        {
+            TObjRef<IScalarProp> thickness;
+            if (bodyProps->GetThicknessProp(thickness) && thickness)
+                thickness->Set(s[thin]);
+        }
+        if (thin == 0)
+        {
+            size = {s.z, s.y, 0.0};
+            placement.RotateQuarterTurns(1, 3);
+        }
+        else if (thin == 1)
+        {
+            size = {s.x, s.z, 0.0};
+            placement.RotateQuarterTurns(0, 1);
+        }
+        else
+        {
+            size = {s.x, s.y, 0.0};
+        }
+    }
+    else
+    {
+        // The axis that becomes local z (a cylinder's, a resistor's thin one) or local y (a
+        // cooler's thin one).
+        int axis = -1;
+        bool alongY = false;
+        if (info.geometryCode == GEOM_CYLINDER)
+            axis = FindCylinderAxis(body);
+        else if (info.propsCode == kPropsResistor)
+            axis = s.GetMinorAxis();
+        else if (info.propsCode == kPropsCooler)
+        {
+            axis = s.GetMinorAxis();
+            alongY = true;
+        }
+        if (!alongY && axis == 0)
+        {
+            size = {s.y, s.z, s.x};
+            placement.ApplyTurnYZ();
+        }
+        else if (!alongY && axis == 1)
+        {
+            size = {s.z, s.x, s.y};
+            placement.ApplyTurnXY();
+        }
+        else if (alongY && axis == 0)
+        {
+            size = {s.z, s.x, s.y};
+            placement.ApplyTurnXY();
+        }
+        else if (alongY && axis == 2)
+        {
+            size = {s.y, s.z, s.x};
+            placement.ApplyTurnYZ();
+        }
+    }
+    component->GetGeometry()->SetSize(size);
+    if (bodyProps && component->GetProps())
+        component->GetProps()->CopyFrom(*bodyProps);
+    if (CVisualProps* look = component->GetVisualProps())
+        look->SetColor(body.m_color);
+    if (info.propsCode != kPropsCooler && info.propsCode != kPropsResistor)
+        component->ModifyFlags(NODE_CUSTOM_LOOK, 0);
+    placement.SetTranslation(position);
+    component->SetTransform(placement);
+    parent->AddChild(component.Get());
+    body.SetModelObject(component.Get());
+    return true;
+}
