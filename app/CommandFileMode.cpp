@@ -1,8 +1,9 @@
 // The command-file mode. Without a main window and without questions, it builds a
-// small fixed model in a new project and writes the solver input set, the report, the picture,
-// the project and its JSON form into the current folder, runs the solver on the project and
-// waits for its end, then writes its log: an unattended check that the model, exchange, solver
-// and output paths work. The command file is named in the log; its contents are not read.
+// small fixed model in a new project, imports the body of "cube.stl" when there is one, and
+// writes the solver input set, the report, the picture, the project and its JSON form into
+// the current folder, runs the solver on the project and waits for its end, then writes its
+// log: an unattended check that the model, exchange, solver and output paths work. The command
+// file is named in the log; its contents are not read.
 #include "app/CommandFileMode.h"
 
 #include "app/CAppObj.h"
@@ -12,6 +13,12 @@
 #include "document/CReportFileSettings.h"
 #include "document/CSorvikDoc.h"
 
+#include "exchange/model/CStlImportData.h"
+#include "exchange/model/ImportToModel.h"
+#include "exchange/model/StlReader.h"
+
+#include "common/looks/IColorLookupTable.h"
+
 #include "model/CObjBase.h"
 #include "model/props/CProps_SBL.h"
 #include "model/tree/CCompObj.h"
@@ -19,6 +26,7 @@
 #include "model/tree/CPackageObj.h"
 
 #include "platform/CFileReplacement.h"
+#include "platform/TRegistry.h"
 #include "platform/window/CHeadlessHost.h"
 
 #include "solver/run/CSolverRunControl.h"
@@ -38,6 +46,9 @@ constexpr const char* kLogFile = "Sorvik.log";
 constexpr const char* kSolverBase = "./a";
 constexpr const char* kProjectFile = "tmp.hcc";
 constexpr const char* kJsonFile = "tmp.json";
+constexpr const char* kStlFile = "cube.stl";
+/// The colour of a body read for import: entry 15 of the colour table.
+constexpr int kImportedBodyColor = 15;
 
 /// The sample component: a conducting solid block with a heat source, inside the model.
 void AddSampleComponent(CSorvikDoc& document)
@@ -111,6 +122,26 @@ int RunSolver(CAppObj& app, CSorvikDoc& document)
     return kCommandFileRunFailed;
 }
 
+/// The body of "cube.stl", when it reads, as one component of the model's interior: a box or
+/// cylinder where the recognisers see one, else a solid block of the body's bounds. Its
+/// lengths are taken in the selected length unit. A missing or unreadable file is skipped.
+void ImportCube(CSorvikDoc& document, const CUnitsTable& units)
+{
+    CPackageObj* package = document.GetPackageRoot();
+    CInteriorObj* interior = package ? package->GetInterior() : nullptr;
+    CStlImportData data;
+    if (!interior || !ReadStlFile(data, kStlFile))
+        return;
+    CStlObject body(TRegistry<const IColorLookupTable>::Get().GetColor(kImportedBodyColor));
+    body.SetFromData(data);
+    body.DetectCylinder();
+    body.DetectBox();
+    if (!IsStlImportTypeOffered(body.m_importType))
+        body.m_importType = kStlSolidBlock;
+    data.LoadBody(body, -1);
+    (void)CreateObjectsFromImport(data, interior, body, units, &document);
+}
+
 /// The document's JSON form, indented by 4 blanks, other than ASCII written as it is.
 bool WriteJsonForm(const CSorvikDoc& document, const std::string& path)
 {
@@ -137,8 +168,8 @@ int RunCommandFile(CAppObj& app, const CString& commandFile)
     document->InitNewDocument();
 
     AddSampleComponent(*document);
-    // The STL import has no reader in this program yet: it is skipped as a missing
-    // "cube.stl" would be.
+    if (const CUnitsTable* units = app.GetUnitsTable())
+        ImportCube(*document, *units);
     if (CNodeObj* shown = document->GetShownRoot())
         shown->RenewObjectId();
 

@@ -14,9 +14,10 @@ enum ECommandFileStatus
     kCommandFileRunFailed = 2,    ///< it did not start, or the solver refused its input
 };
 
-/// Builds the sample model in a new project and writes the solver input set, the report, the
-/// picture, the project and its JSON form into the current folder; then runs the solver on
-/// the project as Start would, waits for its end without a window (the end's message goes to
-/// standard error) and writes the log "Sorvik.log". The command file is named in the log; its
+/// Builds the sample model in a new project, adds the body of "cube.stl" when the current folder
+/// holds one that reads, and writes the solver input set, the report, the picture, the project
+/// and its JSON form into the current folder; then runs the solver on the project as Start would,
+/// waits for its end without a window (the end's message goes to standard error) and writes the
+/// log "Sorvik.log". The command file is named in the log; its
 /// contents are not read. Returns the run's ECommandFileStatus.
 int RunCommandFile(CAppObj& app, const CString& commandFile);

@@ -3,6 +3,7 @@
 // project and its JSON form there, and appends its lines to "Sorvik.log".
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ProgramRun.h"
+#include "tests/platform/SourceFolder.h"
 #include "tests/platform/TempFolder.h"
 
 #include "app/CAppObj.h"
@@ -12,6 +13,9 @@
 #include "viewer/reader/CPlotFileData.h"
 #include "viewer/reader/PlotFileReader.h"
 
+#include "model/props/CModelProps.h"
+#include "model/shapes/CCompGeom.h"
+#include "model/tree/CCompObj.h"
 #include "model/tree/CGroupObj.h"
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
@@ -195,6 +199,52 @@ TEST(CommandFileModeTest, RunsTheSolverOnTheSampleSteadyOrTransient)
         EXPECT_EQ(PlotStepTimes(work / "tmp.plt"), std::vector<float>{c.endTime});
         EXPECT_TRUE(fs::exists(work / "tmp.fld"));
     }
+    host.Uninstall();
+}
+
+TEST(CommandFileModeTest, ACubeFileInTheFolderIsImportedAsABlock)
+{
+    SetCurrentStringTable("sorvik");
+    CHeadlessHost host;
+    host.Install();
+    const TempFolder homeOwner("command-file-cube");
+    const fs::path home = homeOwner.Path();
+    const fs::path work = home / "work";
+    fs::create_directories(work);
+    // A 2 x 3 x 4 box from (1, -1, 0.5), written by python3-stl.
+    fs::copy_file(SourceFolderOf(__FILE__) / ".." / "exchange" / "model" / "stl" /
+                      "box_pystl_binary.stl",
+                  work / "cube.stl");
+    std::ofstream(work / "run.txt") << "anything";
+    const TRun run = RunProgram(SORVIK_PROGRAM, {"-c", "run.txt"}, nullptr, home, work);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    {
+        auto reader = std::make_unique<CAppObj>(TestAppOptions(home));
+        ASSERT_TRUE(reader->InitInstance());
+        {
+            CSorvikDoc project;
+            ASSERT_TRUE(project.ReadFromFile((work / "tmp.hcc").c_str()));
+            EXPECT_TRUE(InteriorHolds(project, "Comp1"));
+            const CInteriorObj* interior = project.GetPackageRoot()->GetInterior();
+            ASSERT_EQ(interior->GetChildCount(), 2);
+            const auto* cube = dynamic_cast<const CCompObj*>(interior->GetChild(1));
+            ASSERT_NE(cube, nullptr);
+            EXPECT_EQ(std::string(cube->GetName().GetString()), "cube");
+            EXPECT_EQ(cube->GetProps()->GetTypeCode(), 0);
+            EXPECT_EQ(cube->GetGeometry()->GetGeomCode(), 1);
+            // In the selected length unit, millimetres in a new project.
+            TPoint3D size;
+            cube->GetGeometry()->GetSize(size);
+            EXPECT_NEAR(size.x, 0.002, 1e-9);
+            EXPECT_NEAR(size.y, 0.003, 1e-9);
+            EXPECT_NEAR(size.z, 0.004, 1e-9);
+            EXPECT_NEAR(cube->GetTransform().GetTranslation().y, -0.001, 1e-9);
+        }
+        reader->ExitInstance();
+    }
+    // The rest is written as without the file.
+    for (const char* name : {"a.tsk", "tmp.json", "Sorvik.log"})
+        EXPECT_TRUE(fs::exists(work / name)) << name;
     host.Uninstall();
 }
 
