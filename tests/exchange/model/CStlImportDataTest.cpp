@@ -16,26 +16,6 @@ namespace
 {
 using namespace stltest;
 
-/// The data as the reader leaves it after reading these triangles.
-void Fill(CStlImportData& data, const std::vector<Tri>& tris, const char* title = "body")
-{
-    data.Clear();
-    data.m_title = title;
-    for (const Tri& t : tris)
-    {
-        StlTriangle s;
-        double* corners[3] = {s.p1, s.p2, s.p3};
-        for (int c = 0; c < 3; ++c)
-        {
-            for (int k = 0; k < 3; ++k)
-                corners[c][k] = t[static_cast<std::size_t>(c)][static_cast<std::size_t>(k)];
-            data.IncludePoint(corners[c]);
-        }
-        if (s.ComputeNormal())
-            data.m_triangles.Add(s);
-    }
-}
-
 /// The polygon (counter-clockwise in x, y) extruded from z0 to z1, its caps as fans.
 std::vector<Tri> Prism(const std::vector<std::array<double, 2>>& polygon, double z0, double z1)
 {
@@ -85,7 +65,7 @@ TEST(CStlObjectTest, RecognisersProposeTheImportType)
     {
         SCOPED_TRACE(c.name);
         CStlImportData data;
-        Fill(data, c.tris);
+        FillData(data, c.tris);
         CStlObject body;
         body.SetFromData(data);
         EXPECT_EQ(body.m_triangles.GetCount(), static_cast<int>(c.tris.size()));
@@ -99,7 +79,7 @@ TEST(CStlObjectTest, RecognisersProposeTheImportType)
 TEST(CStlObjectTest, BodyCarriesItsDataAndPropsSets)
 {
     CStlImportData data;
-    Fill(data, BoxTriangles({1, -1, 0.5}, {3, 2, 4.5}), "bracket");
+    FillData(data, BoxTriangles({1, -1, 0.5}, {3, 2, 4.5}), "bracket");
     CStlObject body(0x123456);
     EXPECT_EQ(body.m_color, 0x123456u);
     body.SetFromData(data);
@@ -134,7 +114,7 @@ TEST(CStlObjectTest, BodyCarriesItsDataAndPropsSets)
 
     // A second read replaces everything a body held.
     CStlImportData other;
-    Fill(other, CylinderTriangles(2, 1, 1, 8), "pin");
+    FillData(other, CylinderTriangles(2, 1, 1, 8), "pin");
     body.SetFromData(other);
     EXPECT_EQ(body.m_triangles.GetCount(), static_cast<int>(CylinderTriangles(2, 1, 1, 8).size()));
     EXPECT_EQ(std::string(body.m_name.GetString()), "pin");

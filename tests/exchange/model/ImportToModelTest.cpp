@@ -33,20 +33,7 @@ using namespace stltest;
 void MakeBody(CStlObject& body, const std::vector<Tri>& tris, const char* name)
 {
     CStlImportData data;
-    data.m_title = name;
-    for (const Tri& t : tris)
-    {
-        StlTriangle s;
-        double* corners[3] = {s.p1, s.p2, s.p3};
-        for (int c = 0; c < 3; ++c)
-        {
-            for (int k = 0; k < 3; ++k)
-                corners[c][k] = t[static_cast<std::size_t>(c)][static_cast<std::size_t>(k)];
-            data.IncludePoint(corners[c]);
-        }
-        if (s.ComputeNormal())
-            data.m_triangles.Add(s);
-    }
+    FillData(data, tris, name);
     body.SetFromData(data);
 }
 

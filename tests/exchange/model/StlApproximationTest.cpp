@@ -23,20 +23,7 @@ using namespace stltest;
 
 void FillBox(CStlImportData& data, const Corner& lo, const Corner& hi)
 {
-    data.Clear();
-    for (const Tri& t : BoxTriangles(lo, hi))
-    {
-        StlTriangle s;
-        double* corners[3] = {s.p1, s.p2, s.p3};
-        for (int c = 0; c < 3; ++c)
-        {
-            for (int k = 0; k < 3; ++k)
-                corners[c][k] = t[static_cast<std::size_t>(c)][static_cast<std::size_t>(k)];
-            data.IncludePoint(corners[c]);
-        }
-        ASSERT_TRUE(s.ComputeNormal());
-        data.m_triangles.Add(s);
-    }
+    FillData(data, BoxTriangles(lo, hi));
 }
 } // namespace
 

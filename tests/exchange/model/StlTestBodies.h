@@ -2,6 +2,8 @@
 // ASCII STL text.
 #pragma once
 
+#include "exchange/model/CStlImportData.h"
+
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -126,4 +128,24 @@ inline std::string AsciiStl(const std::vector<Tri>& tris, const std::string& nam
     return out + "endsolid " + name + "\n";
 }
 
+/// The data as the reader leaves it after reading these triangles: every corner in the bounds,
+/// the triangles with an area kept with their normals.
+inline void FillData(CStlImportData& data, const std::vector<Tri>& tris, const char* title = "body")
+{
+    data.Clear();
+    data.m_title = title;
+    for (const Tri& t : tris)
+    {
+        StlTriangle s;
+        double* corners[3] = {s.p1, s.p2, s.p3};
+        for (int c = 0; c < 3; ++c)
+        {
+            for (int k = 0; k < 3; ++k)
+                corners[c][k] = t[static_cast<std::size_t>(c)][static_cast<std::size_t>(k)];
+            data.IncludePoint(corners[c]);
+        }
+        if (s.ComputeNormal())
+            data.m_triangles.Add(s);
+    }
+}
 } // namespace stltest
