@@ -13,10 +13,10 @@
 
 using namespace Gerber;
 using gerbertest::AreaMm2;
+using gerbertest::kMm;
 
 namespace
 {
-const int kMm = 1;
 const double kPiValue = 3.14159265358979323846;
 
 GraphicsState StateAt(int x, int y)

@@ -10,6 +10,10 @@
 
 namespace gerbertest
 {
+/// The reader's units settings, which apertures keep a reference to.
+inline const int kMm = 1;
+inline const int kInch = 0;
+
 inline std::vector<std::string> Lines(const std::string& text)
 {
     std::vector<std::string> lines;
