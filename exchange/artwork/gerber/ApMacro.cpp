@@ -15,7 +15,7 @@ namespace
 constexpr double kUnit = 100000.0;
 // Rings of a moire beyond this many are not built: each costs two circles and the count is
 // the file's.
-constexpr int kMaxMoireRings = 1000;
+constexpr int kMaxMoireRings = 100;
 
 int Units(double value)
 {

@@ -17,11 +17,6 @@ namespace
 {
 const char* const kBlanks = "\t\n\v\f\r ";
 
-bool StartsWith(const std::string& text, const char* prefix)
-{
-    return text.rfind(prefix, 0) == 0;
-}
-
 bool EndsWith(const std::string& text, const char* suffix)
 {
     const std::size_t n = std::strlen(suffix);

@@ -51,8 +51,12 @@ bool LooksLinear(const std::string& command)
 
 } // namespace
 
+// Every expression below begins with literal text: a command that does not begin so is turned
+// away before the matcher runs (most commands are coordinate data, offered last).
 bool GerberReader::ParseGCode(const std::string& command)
 {
+    if (command.empty() || command[0] != 'G')
+        return false;
     static const std::regex code(R"(^G([0]?[0-9]{2})\*$)");
     static const std::regex comment(R"(^G0?4(.*)$)");
     std::smatch match;
@@ -112,6 +116,8 @@ bool GerberReader::ParseGCode(const std::string& command)
 
 bool GerberReader::ParseDCode(const std::string& command)
 {
+    if (command.empty() || (command[0] != 'D' && command[0] != 'G'))
+        return false;
     static const std::regex operation(R"(^D0?([123])\*$)");
     static const std::regex select(R"(^(?:G54)?D(\d+)\*$)");
     std::smatch match;
@@ -143,6 +149,8 @@ bool GerberReader::ParseDCode(const std::string& command)
 
 bool GerberReader::ParseStepRepeat(const std::string& command)
 {
+    if (!StartsWith(command, "%SR"))
+        return false;
     static const std::regex open(R"(^%SRX(\d+)Y(\d+)I([+-]?\d*\.?\d*)J([+-]?\d*\.?\d*)\*%$)");
     static const std::regex close(R"(^%SR\*%$)");
     std::smatch match;
@@ -176,6 +184,8 @@ bool GerberReader::ParseStepRepeat(const std::string& command)
 
 bool GerberReader::ParseBlockAperture(const std::string& command)
 {
+    if (!StartsWith(command, "%AB"))
+        return false;
     static const std::regex open(R"(^%ABD(\d+)\*%$)");
     std::smatch match;
     if (FullMatch(command, match, open))
@@ -207,6 +217,8 @@ bool GerberReader::ParseBlockAperture(const std::string& command)
 
 bool GerberReader::ParseAttribute(const std::string& command)
 {
+    if (!StartsWith(command, "%T"))
+        return false;
     static const std::regex attribute(R"(^%T(F|A|O|D)(.*)\*%$)");
     std::smatch match;
     return FullMatch(command, match, attribute);
@@ -214,6 +226,8 @@ bool GerberReader::ParseAttribute(const std::string& command)
 
 bool GerberReader::ParseImagePolarity(const std::string& command)
 {
+    if (!StartsWith(command, "%IP"))
+        return false;
     static const std::regex polarity(R"(^%IP(POS|NEG)\*%$)");
     std::smatch match;
     if (!FullMatch(command, match, polarity))
@@ -224,6 +238,8 @@ bool GerberReader::ParseImagePolarity(const std::string& command)
 
 bool GerberReader::ParseMacroDefinition(const std::string& command)
 {
+    if (!StartsWith(command, "%AM"))
+        return false;
     static const std::regex macro(R"(^%AM([^\*]+)\*([^%]+)?(%)?$)");
     std::smatch match;
     if (!FullMatch(command, match, macro) || !match[2].matched || !match[3].matched)
@@ -234,6 +250,8 @@ bool GerberReader::ParseMacroDefinition(const std::string& command)
 
 bool GerberReader::ParseApertureDefinition(const std::string& command)
 {
+    if (!StartsWith(command, "%ADD"))
+        return false;
     static const std::regex definition(
         R"(^%ADD(\d+)([a-zA-Z_$.][a-zA-Z0-9_$.-]*)(?:,(.*))?\*%$)");
     std::smatch match;
@@ -306,6 +324,8 @@ bool GerberReader::ParseApertureDefinition(const std::string& command)
 
 bool GerberReader::ParseLevelCommand(const std::string& command)
 {
+    if (!StartsWith(command, "%L"))
+        return false;
     static const std::regex level(R"(^%L([PMRS])(.+)\*%$)");
     std::smatch match;
     if (!FullMatch(command, match, level))
@@ -337,6 +357,8 @@ bool GerberReader::ParseLevelCommand(const std::string& command)
 
 bool GerberReader::ParseFormat(const std::string& command)
 {
+    if (!StartsWith(command, "%FS"))
+        return false;
     static const std::regex fs(R"(^%FS([LT]?)([AI]?)X(\d)(\d)Y(\d)(\d)\*%$)");
     std::smatch match;
     if (!FullMatch(command, match, fs))
@@ -357,6 +379,8 @@ bool GerberReader::ParseFormat(const std::string& command)
 
 bool GerberReader::ParseUnits(const std::string& command)
 {
+    if (!StartsWith(command, "%MO"))
+        return false;
     static const std::regex units(R"(^%MO(IN|MM)\*%$)");
     std::smatch match;
     if (!FullMatch(command, match, units))
@@ -367,6 +391,8 @@ bool GerberReader::ParseUnits(const std::string& command)
 
 bool GerberReader::ParseMCode(const std::string& command)
 {
+    if (command.empty() || (command[0] != 'M' && command[0] != 'D'))
+        return false;
     static const std::regex mcode(R"(^M[0]?[0123]\*)");
     static const std::regex stop(R"(^D0?2M0?[02]\*)");
     const auto flags = std::regex_constants::match_continuous;

@@ -28,6 +28,11 @@ std::string FormatString(const char* format, int value);
 std::string FormatString(const char* format, int value, const std::string& text);
 std::string FormatString(const char* format, const std::string& text);
 
+inline bool StartsWith(const std::string& text, const char* prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
+
 /// The value of the longest leading decimal number (sign, digits, one point) of `text`; 0 when
 /// there is none. No exponents, no blanks, no "inf" or "nan".
 double LeadingNumber(const std::string& text);
