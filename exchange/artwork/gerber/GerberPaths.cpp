@@ -16,7 +16,7 @@ IntPoint Checked(long long x, long long y)
 {
     if (std::llabs(x) > static_cast<long long>(kCoordinateLimit) ||
         std::llabs(y) > static_cast<long long>(kCoordinateLimit))
-        throw GerberError("Coordinate outside allowed range");
+        throw ClipperLib::clipperException("Coordinate outside allowed range");
     return IntPoint(x, y);
 }
 } // namespace

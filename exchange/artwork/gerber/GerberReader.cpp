@@ -65,21 +65,21 @@ private:
             return;
         if (line.size() > 1 && line.front() == '%' && line.back() == '%')
         {
-            Flush(m_state, m_pending);
+            FlushBlock(m_state, m_pending);
             std::string whole = line;
-            Flush(StartsWith(line, "%AM") ? 1 : 0, whole);
+            FlushBlock(StartsWith(line, "%AM") ? 1 : 0, whole);
             m_state = 2;
         }
         else if (StartsWith(line, "%AM") || line.front() == '%')
         {
-            Flush(m_state, m_pending);
+            FlushBlock(m_state, m_pending);
             m_state = StartsWith(line, "%AM") ? 1 : 0;
             m_pending = line;
         }
         else if (line.size() > 1 && line.back() == '*')
         {
             if (m_state != 2)
-                Append(line);
+                AppendBlockLine(line);
             else
             {
                 std::list<std::string> pieces;
@@ -93,10 +93,10 @@ private:
             }
         }
         else if (m_state != 2)
-            Append(line);
+            AppendBlockLine(line);
     }
 
-    void Flush(int state, std::string& text)
+    void FlushBlock(int state, std::string& text)
     {
         if (state == 0)
             SplitExtended(text);
@@ -124,7 +124,7 @@ private:
                 m_commands.push_back("%" + piece + "*%");
     }
 
-    void Append(const std::string& line)
+    void AppendBlockLine(const std::string& line)
     {
         m_pending += line;
         if (m_pending.back() != '%')
@@ -218,6 +218,12 @@ std::vector<Paths> GerberReader::ReadLines(const std::vector<std::string>& lines
     }
     catch (const GerberError& error)
     {
+        m_out << "exeption Q:" << error.what();
+        result.clear();
+    }
+    catch (const ClipperLib::clipperException& error)
+    {
+        // The coordinate refusal says what it refused.
         m_out << "exeption Q:" << error.what();
         result.clear();
     }

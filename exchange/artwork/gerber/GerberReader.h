@@ -64,7 +64,8 @@ public:
 
     /// Commands longer than this are reported as ignored without being matched.
     static constexpr std::size_t kMaxCommandLength = 8192;
-    /// Step-and-repeat blocks of more copies are refused.
+    /// Step-and-repeat blocks of more copies (by their counts, or by the objects they copy) are
+    /// refused.
     static constexpr double kMaxStepRepeatCopies = 1e6;
 
     std::map<std::string, std::string> macros;

@@ -5,6 +5,7 @@
 
 #include "exchange/artwork/gerber/GerberText.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -93,7 +94,7 @@ Paths GerberReader::StrokePath()
     if (std::fabs(d) <= 1e-12)
         d = 1.0;
     if (!(std::fabs(d) <= kCoordinateLimit))
-        throw GerberError("Coordinate outside allowed range");
+        throw ClipperLib::clipperException("Coordinate outside allowed range");
     CheckRange(pointList);
     ClipperLib::ClipperOffset offset(2.0, 0.25);
     offset.AddPath(pointList, join, end);
@@ -116,6 +117,14 @@ Paths GerberReader::RegionPath()
 void GerberReader::CloseStepRepeat()
 {
     FinishPath();
+    // Every copy is merged at the end: the copies of a block are held to the same bound as its
+    // count.
+    const double copies = static_cast<double>(stepRepeat.countX) * stepRepeat.countY *
+                          static_cast<double>(stepRepeat.objects.size());
+    if (copies > kMaxStepRepeatCopies)
+        throw GerberError(FormatString("Step and repeat of %d copies", static_cast<int>(
+                                           std::min(copies, 2e9))) +
+                          " refused");
     for (int iy = 0; iy < stepRepeat.countY; ++iy)
         for (int ix = 0; ix < stepRepeat.countX; ++ix)
             for (const GraphicObject& source : stepRepeat.objects)

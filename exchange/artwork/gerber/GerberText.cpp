@@ -1,6 +1,8 @@
 // Text helpers of the Gerber reader.
 #include "exchange/artwork/gerber/GerberText.h"
 
+#include <clipper.hpp>
+
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -97,7 +99,7 @@ double LeadingNumber(const std::string& text)
 int ToUnits(double value)
 {
     if (!(std::fabs(value) <= kCoordinateLimit))
-        throw GerberError("Coordinate outside allowed range");
+        throw ClipperLib::clipperException("Coordinate outside allowed range");
     return static_cast<int>(value);
 }
 

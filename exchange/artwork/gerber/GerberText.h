@@ -42,7 +42,8 @@ double LeadingNumber(const std::string& text);
 constexpr double kCoordinateLimit = 1073741824.0;
 
 /// Truncates toward zero into integer units; a value beyond the coordinate limit (or not a
-/// number) raises "Coordinate outside allowed range" before any conversion.
+/// number) raises the clipping library's "Coordinate outside allowed range" before any
+/// conversion, as a library of 32-bit points would.
 int ToUnits(double value);
 
 /// A decimal digit string as an int, saturated at the int maximum.

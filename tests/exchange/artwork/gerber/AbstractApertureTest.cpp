@@ -220,7 +220,7 @@ TEST(AbstractApertureTest, PathOperations)
     EXPECT_EQ(moved, square);
 
     // Beyond 2^30 units nothing is converted.
-    EXPECT_THROW(MakeCirclePath(3e9, IntPoint(0, 0)), GerberError);
+    EXPECT_THROW(MakeCirclePath(3e9, IntPoint(0, 0)), ClipperLib::clipperException);
     Path edge{IntPoint(1073741824, 0)};
-    EXPECT_THROW(TranslatePath(edge, IntPoint(1, 0)), GerberError);
+    EXPECT_THROW(TranslatePath(edge, IntPoint(1, 0)), ClipperLib::clipperException);
 }

@@ -84,9 +84,9 @@ TEST(GerberReaderTest, ParseCoordinateByFormat)
     EXPECT_FALSE(reader.ParseCoordinate("", 2, 4, unchanged));
     EXPECT_EQ(unchanged, 7);
     // Values the integer units cannot hold are refused before conversion.
-    EXPECT_THROW(reader.ParseCoordinate("99999999999999", 2, 4, unchanged), GerberError);
+    EXPECT_THROW(reader.ParseCoordinate("99999999999999", 2, 4, unchanged), ClipperLib::clipperException);
     EXPECT_THROW(reader.ParseCoordinate("1" + std::string(400, '0'), 2, 4, unchanged),
-                 GerberError);
+                 ClipperLib::clipperException);
 }
 
 TEST(GerberReaderTest, CoordinatePairAbsoluteAndIncremental)
@@ -132,6 +132,9 @@ TEST(GerberReaderTest, FormatTestAndReadingErrors)
          "exeption Q:Coordinate outside allowed range", false},
         {"too many copies", MmFile("%SRX2000Y2000I1J1*%\n"),
          "exeption Q:Step and repeat of 2000 x 2000 copies refused", false},
+        {"too many copies made", MmFile("%ADD10C,0.01*%\nD10*\n%SRX1000Y1000I1J1*%\n"
+                                        "X0Y0D03*\nX1Y1D03*\n%SR*%\n"),
+         "exeption Q:Step and repeat of 2000000 copies refused", false},
         {"empty operand", MmFile("%AMM*1,1,$1+,0,0*%\n%ADD10M,1*%\nD10*\nX0Y0D03*\n"),
          "Macro draw error\nexeption S: ", false},
     };
