@@ -78,6 +78,12 @@ int RunSolver(CAppObj& app, CSorvikDoc& document)
     app.GetSolverRunHost().LoadStatusTexts();
     CSolverRunControl& runs = app.GetSolverRuns();
     const int endsBefore = runs.GetEndCount();
+    // As Start does: a model with conflicts does not run; the check has said why.
+    if (!document.CheckModelBeforeRun(0))
+    {
+        std::fprintf(stderr, "sorvik: the model check stopped the solver run\n");
+        return kCommandFileRunFailed;
+    }
     if (!runs.StartSolver(document))
     {
         std::fprintf(stderr, "sorvik: the solver run did not start (%s tells why)\n", kLogFile);

@@ -217,7 +217,11 @@ TEST(CommandFileModeTest, ACubeFileInTheFolderIsImportedAsABlock)
                   work / "cube.stl");
     std::ofstream(work / "run.txt") << "anything";
     const TRun run = RunProgram(SORVIK_PROGRAM, {"-c", "run.txt"}, nullptr, home, work);
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // The box reaches below the enclosure (y from -1 mm): a conflict, so neither the input set
+    // nor the run goes ahead, and the mode says so.
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find("This model contains conflicts."), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(work / "tmp.plt"));
     {
         auto reader = std::make_unique<CAppObj>(TestAppOptions(home));
         ASSERT_TRUE(reader->InitInstance());
@@ -242,8 +246,8 @@ TEST(CommandFileModeTest, ACubeFileInTheFolderIsImportedAsABlock)
         }
         reader->ExitInstance();
     }
-    // The rest is written as without the file.
-    for (const char* name : {"a.tsk", "tmp.json", "Sorvik.log"})
+    // The project's JSON form and the log are written all the same.
+    for (const char* name : {"tmp.json", "Sorvik.log"})
         EXPECT_TRUE(fs::exists(work / name)) << name;
     host.Uninstall();
 }
