@@ -77,24 +77,31 @@ void FillMenu(wxMenu& menu, const std::vector<CMenuItemInfo>& items, std::vector
     }
 }
 
-void StopLater(std::unique_ptr<wxTimer> timer)
-{
-    timer->Stop();
-    // The timer may be the one whose Notify is running now.
-    wxTimer* loose = timer.release();
-    if (wxTheApp)
-        wxTheApp->CallAfter([loose] { delete loose; });
-    else
-        delete loose;
-}
 } // namespace
 
-CWxHost::CWxHost() = default;
+CWxHost::CWxHost() : m_stopped(std::make_shared<TTimerList>()) {}
 
 CWxHost::~CWxHost()
 {
     for (auto& [key, timer] : m_timers)
         timer->Stop();
+}
+
+void CWxHost::StopLater(std::unique_ptr<wxTimer> timer)
+{
+    timer->Stop();
+    if (!wxTheApp)
+        return;
+    // The timer may be the one whose Notify is running now: it is deleted once the events
+    // in hand are done, or with the host when no event is handled again.
+    wxTimer* stopped = timer.get();
+    m_stopped->push_back(std::move(timer));
+    wxTheApp->CallAfter(
+        [list = std::weak_ptr<TTimerList>(m_stopped), stopped]
+        {
+            if (auto held = list.lock())
+                std::erase_if(*held, [stopped](const auto& timer) { return timer.get() == stopped; });
+        });
 }
 
 void CWxHost::Register(wxWindow* window, HWND handle)

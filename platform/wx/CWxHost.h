@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 class wxMouseState;
 class wxTimer;
@@ -71,6 +72,13 @@ public:
     static wxWindow* OwnerOf(CWndPeer* peer);
 
 private:
+    using TTimerList = std::vector<std::unique_ptr<wxTimer>>;
+    /// Stops a timer and deletes it after the events in hand.
+    void StopLater(std::unique_ptr<wxTimer> timer);
+
     std::unordered_map<wxWindow*, HWND> m_windows;
     std::map<std::pair<HWND, UINT_PTR>, std::unique_ptr<wxTimer>> m_timers;
+    /// Timers stopped and waiting to be deleted; shared with the queued calls that delete them,
+    /// which may outlive the host.
+    std::shared_ptr<TTimerList> m_stopped;
 };

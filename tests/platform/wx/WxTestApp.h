@@ -1,6 +1,6 @@
 // Starts the toolkit for a GUI test program. The toolkit can be started only once in a process:
 // a second start after a clean-up fails or leaves dangling state, so every suite of a program
-// shares one start, and the process's exit releases it.
+// shares one start, and the toolkit is shut down as the process exits.
 #pragma once
 
 #include "platform/window/CWinApp.h"
@@ -41,6 +41,15 @@ public:
     }
 };
 
+/// Shuts the toolkit down at exit, before the static objects go: its lists of modules and
+/// image handlers are statics themselves, and destroyed first they would leave everything they
+/// held unreachable (the leak check reports it) and never cleaned up.
+inline void ShutDownWxAtExit()
+{
+    if (wxTheApp)
+        wxEntryCleanup();
+}
+
 /// Starts the toolkit with an application object the first time it is called; later calls
 /// answer what the first start gave.
 inline bool StartWxForTests()
@@ -54,6 +63,8 @@ inline bool StartWxForTests()
         const bool up = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
         if (up)
             ::testing::UnitTest::GetInstance()->listeners().Append(new CClipboardRelease);
+        // Registered after the toolkit's statics were made, so it runs before they go.
+        std::atexit(ShutDownWxAtExit);
         return up;
     }();
     return started;
@@ -101,7 +112,8 @@ inline void LoseCaptureToTheOutside()
 /// Waits for `done` while the toolkit dispatches its events and gives the windows their idle
 /// time, as a waiting user's program does (windows closed are deleted then, and tool bars ask
 /// for their buttons' states): each round blocks until an event arrives (or a short timeout
-/// passes), so nothing sleeps. False when `seconds` pass first.
+/// passes), so nothing sleeps. False when `seconds` pass first. At least one round is run, so
+/// `seconds` of 0 dispatches what is waiting once.
 template <class Done> bool WaitFor(Done done, int seconds = 30)
 {
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();
@@ -114,8 +126,10 @@ template <class Done> bool WaitFor(Done done, int seconds = 30)
         loop = own.get();
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done() && std::chrono::steady_clock::now() < deadline)
+    bool first = true;
+    while (!done() && (first || std::chrono::steady_clock::now() < deadline))
     {
+        first = false;
         loop->DispatchTimeout(100);
         wxTheApp->ProcessPendingEvents();
         wxTheApp->ProcessIdle();
