@@ -36,6 +36,8 @@ public:
     void SetTimer(CWndPeer& wnd, UINT_PTR id, UINT elapse) override;
     bool KillTimer(CWndPeer& wnd, UINT_PTR id) override;
     void KillTimers(CWndPeer& wnd) override;
+    /// Timers stopped and not yet deleted.
+    std::size_t GetStoppedTimerCount() const { return m_stopped->size(); }
     void CallAfter(std::function<void()> fn) override;
     bool RunFileDialog(CFileDialogRequest& request) override;
     bool RunColorDialog(CColorDialogRequest& request) override;

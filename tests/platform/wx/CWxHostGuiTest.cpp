@@ -10,6 +10,7 @@
 #include "platform/wx/CWxPeer.h"
 
 #include "platform/window/CComboBox.h"
+#include "platform/window/CDialog.h"
 #include "platform/window/CDialogTemplate.h"
 #include "platform/window/CListCtrl.h"
 #include "platform/window/CTreeCtrl.h"
@@ -148,6 +149,28 @@ TEST_F(CWxHostGuiTest, ModalDialogEndsFromAQueuedCall)
         });
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_name, "Queued");
+}
+
+// A stopped timer may be the one whose notification is running, so it is deleted after the
+// events in hand; a window destroyed is deleted in the next round of events. Both must happen
+// in one round, and the host keeps what no round reached, so nothing is lost at exit.
+TEST_F(CWxHostGuiTest, StoppedTimersAndDestroyedWindowsGoInTheNextRound)
+{
+    auto& host = dynamic_cast<CWxHost&>(TRegistry<IWindowHost>::Get());
+    CDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(CDialogTemplate::Parse(
+        R"({"id": 64432, "caption": "Timers", "size": [120, 80], "controls": []})", "timers")));
+    const std::size_t before = host.GetStoppedTimerCount();
+    dlg.SetTimer(7, 10000, nullptr);
+    dlg.SetTimer(7, 10000, nullptr); // set again: the first one is stopped
+    EXPECT_TRUE(dlg.KillTimer(7));
+    EXPECT_EQ(host.GetStoppedTimerCount(), before + 2);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Gone");
+    frame->Destroy();
+    WaitFor([] { return false; }, 0);
+    EXPECT_EQ(host.GetStoppedTimerCount(), 0U);
+    EXPECT_EQ(wxTopLevelWindows.Find(frame), nullptr);
+    dlg.DestroyWindow();
 }
 
 TEST_F(CWxHostGuiTest, ListAndTreeMirrorTheLayersItems)
