@@ -1,12 +1,29 @@
 // The room settings' stored form.
 #include "objects/datacenter/CRoomSettings.h"
 
+#include "objects/datacenter/CCoolMdl.h"
+#include "objects/datacenter/CCoolMdlLayout.h"
+#include "objects/datacenter/LeakageResistance.h"
+
+#include "document/CSorvikDoc.h"
 #include "document/ISettingsDocument.h"
 
+#include "model/looks/CVisualProps.h"
+#include "model/props/CModelProps.h"
+#include "model/tree/CCompObj.h"
+#include "model/tree/CInteriorObj.h"
+#include "model/tree/CPackageObj.h"
+#include "model/tree/NodeFlags.h"
+#include "model/tree/NodeTree.h"
+#include "model/tree/RoomObjectIds.h"
+
 #include "foundation/ArchiveSchema.h"
+#include "foundation/CTransform.h"
 
 #include "platform/CArchive.h"
+#include "platform/CStringTable.h"
 
+#include <cmath>
 #include <cstdint>
 
 IMPLEMENT_SERIAL(CRoomSettings, CObject, 1 | VERSIONABLE_SCHEMA)
@@ -39,4 +56,157 @@ void CRoomSettings::Serialize(CArchive& ar)
         ar >> FloorLeakage >> CeilingLeakage;
     if (ISettingsDocument* document = GetArchiveSettingsDocument(ar))
         m_pDocument = document;
+}
+
+namespace
+{
+/// Node flags of a newly made floor or ceiling before the user changed any.
+constexpr std::uint32_t kRoomPartFlags = 0x4D7E0;
+constexpr int kRoomPlateProps = 3;
+constexpr int kRoomRectangle = 0;
+constexpr double kFloorThickness = 0.05;
+constexpr double kCeilingThickness = 0.01;
+constexpr double kFloorPlateSize = 0.0254;
+constexpr double kCeilingPlateSize = 0.001;
+constexpr COLORREF kFloorColor = 0xB1C1CC;
+constexpr COLORREF kCeilingColor = 0xFBF0DB;
+/// Leakage below this percentage makes a closed plate.
+constexpr double kSmallestLeakage = 0.01;
+/// Floor height changes up to this size leave the contents where they are, m.
+constexpr double kFloorMoveTolerance = 0.001;
+
+/// Takes the room part of that identifier out of the model; its flags, or the defaults when
+/// there is none.
+std::uint32_t RemoveRoomPart(CSorvikDoc& doc, const GUID& id)
+{
+    CNodeObj* node = doc.FindNodeById(id);
+    if (!node)
+        return kRoomPartFlags;
+    const std::uint32_t flags = node->GetFlags();
+    (void)doc.RemoveNode(node, true);
+    return flags;
+}
+
+/// A plate, or a leakage resistance when the leakage is large enough.
+ObjRefHolder<CModelProps> NewRoomPartProps(double leakage, double thickness,
+                                           IModelDocument* document)
+{
+    if (leakage >= kSmallestLeakage)
+        return CreateLeakageResistance(leakage * 0.01, thickness, true, document);
+    ObjRefHolder<CModelProps> props(CreateModelProps(kRoomPlateProps));
+    if (props && document)
+        props->ApplyDocumentSettings(document);
+    return props;
+}
+
+ObjRefHolder<CCompObj> NewRoomPart(CModelProps* props, const GUID& id, const CString& name,
+                                   std::uint32_t flags, COLORREF color)
+{
+    ObjRefHolder<CCompObj> part = CreateComponentWithProps(props, kRoomRectangle, false);
+    part->SetGuid(id);
+    part->SetName(name);
+    part->ModifyFlags(flags, 0);
+    if (part->GetVisualProps())
+        part->GetVisualProps()->SetColor(color);
+    return part;
+}
+} // namespace
+
+void CRoomSettings::CreateFloorAndCeiling(TPoint3D roomSize, double previousFloorHeight)
+{
+    auto* doc = dynamic_cast<CSorvikDoc*>(m_pDocument);
+    auto* root = doc ? dynamic_cast<CPackageObj*>(doc->GetModelRoot()) : nullptr;
+    if (!root)
+        return;
+    const std::uint32_t floorFlags = RemoveRoomPart(*doc, kRoomFloorId);
+    const std::uint32_t ceilingFlags = RemoveRoomPart(*doc, kRoomCeilingId);
+
+    if (std::sqrt(DotProduct(roomSize, roomSize)) == 0.0)
+        roomSize = root->GetSize();
+    else
+    {
+        doc->BeginUpdateBatch();
+        doc->SetEnclosureBox(nullptr);
+        const int keepContents[3] = {0, 0, 0};
+        (void)doc->ResizeEnclosure(roomSize, keepContents, false);
+        doc->EndUpdateBatch(false);
+    }
+
+    CInteriorObj* interior = root->GetInterior();
+    if (!interior)
+        return;
+    if (RaisedFloor || DropCeiling)
+        interior->ModifyFlags(NODE_NO_INSERT, 0);
+    else
+        interior->ModifyFlags(0, NODE_NO_INSERT);
+
+    if (RaisedFloor)
+    {
+        const ObjRefHolder<CModelProps> props =
+            NewRoomPartProps(FloorLeakage, kFloorThickness, doc);
+        const ObjRefHolder<CCompObj> floor = NewRoomPart(
+            props.Get(), kRoomFloorId, LoadResStringOr(5327, "Floor"), floorFlags, kFloorColor);
+        if (DropCeiling)
+            floor->ModifyFlags(NODE_NO_INSERT, 0);
+        else
+            floor->ModifyFlags(0, NODE_NO_INSERT);
+        floor->GetTransform().Translate(TPoint3D(0.0, previousFloorHeight, 0.0));
+        floor->GetTransform().RotateQuarterTurns(0, 1);
+        floor->SetSize(TPoint3D(roomSize.x, roomSize.z, kFloorPlateSize));
+        InsertChild(interior, 0, floor.Get(), false);
+        const double rise = FloorHeight - previousFloorHeight;
+        if (std::fabs(rise) > kFloorMoveTolerance)
+            for (int i = 0; i < interior->GetChildCount(); ++i)
+            {
+                CTransform& placement = interior->GetChild(i)->GetTransform();
+                TPoint3D at = placement.GetTranslation();
+                at.y += rise;
+                placement.SetTranslation(at);
+            }
+    }
+
+    if (DropCeiling)
+    {
+        const ObjRefHolder<CModelProps> props =
+            NewRoomPartProps(CeilingLeakage, kCeilingThickness, doc);
+        const ObjRefHolder<CCompObj> ceiling =
+            NewRoomPart(props.Get(), kRoomCeilingId, LoadResStringOr(5384, "Ceiling"),
+                        ceilingFlags, kCeilingColor);
+        ceiling->GetTransform().RotateQuarterTurns(0, 1);
+        InsertChild(interior, RaisedFloor ? 1 : 0, ceiling.Get(), false);
+        CNodeObj* placed = doc->FindNodeById(kRoomCeilingId);
+        if (!placed)
+            return;
+        placed->SetSize(TPoint3D(roomSize.x, roomSize.z, kCeilingPlateSize));
+        TPoint3D at = placed->GetTransform().GetTranslation();
+        at.y = CeilingHeight + FloorHeight;
+        placed->GetTransform().SetTranslation(at);
+    }
+
+    NodeTraversalSetup setup;
+    setup.processor = this;
+    setup.visitGroups = true;
+    (void)TraverseNodeTree(setup, interior);
+}
+
+int CRoomSettings::Process(const NodeTraversal& record)
+{
+    auto* equipment = dynamic_cast<CCoolMdl*>(record.node);
+    const CCoolMdlLayout* layout = equipment ? equipment->GetCoolLayout() : nullptr;
+    if (!layout)
+        return 1;
+    switch (layout->GetEquipmentType())
+    {
+    case CCoolMdlLayout::EQUIPMENT_CRAC:
+        equipment->SetDuctToCeiling(DropCeiling != 0 && ReturnDucts != 0);
+        equipment->Regenerate();
+        break;
+    case CCoolMdlLayout::EQUIPMENT_COOLING_DEVICE:
+    case CCoolMdlLayout::EQUIPMENT_RACK:
+        equipment->Regenerate();
+        break;
+    default:
+        break;
+    }
+    return 1;
 }

@@ -5,12 +5,16 @@
 
 #include "document/DocumentParts.h"
 
+#include "model/tree/INodeProcessor.h"
+
+#include "foundation/TPoint3D.h"
+
 #include "platform/CObject.h"
 
 class CArchive;
 class ISettingsDocument;
 
-class CRoomSettings : public CObject, public IRoomSettingsPart
+class CRoomSettings : public CObject, public IRoomSettingsPart, public INodeProcessor
 {
     DECLARE_SERIAL(CRoomSettings)
 
@@ -22,6 +26,15 @@ public:
     void Serialize(CArchive& ar) override;
 
     ISettingsDocument* GetDocument() const { return m_pDocument; }
+
+    /// Builds the room's floor and ceiling objects anew from the settings (removing the old
+    /// ones, whose flags the new ones keep), resizes the room to `roomSize` unless that is zero,
+    /// moves the interior's contents when the raised floor's height changed from
+    /// `previousFloorHeight`, and rebuilds every piece of equipment.
+    void CreateFloorAndCeiling(TPoint3D roomSize, double previousFloorHeight);
+    /// One node of the rebuild walk: CRACs take the return-duct choice; CRACs, racks and
+    /// cooling devices are rebuilt. Always goes on.
+    int Process(const NodeTraversal& record) override;
 
     // IRoomSettingsPart
     void SetOwnerDocument(ISettingsDocument* document) override { m_pDocument = document; }

@@ -1,0 +1,86 @@
+// The equipment base: size rules from the layout and the parametric object's stored form.
+#include "objects/datacenter/CCoolMdl.h"
+
+#include "objects/datacenter/CCoolMdlLayout.h"
+
+#include "model/tree/NodeFlags.h"
+
+#include "platform/CArchive.h"
+
+IMPLEMENT_SERIAL(CCoolMdl, CParametricObj, VERSIONABLE_SCHEMA | 0)
+
+CCoolMdl::CCoolMdl() : CCoolMdl(new CCoolMdlLayout)
+{
+}
+
+CCoolMdl::CCoolMdl(CCoolMdlLayout* layout) : CParametricObj(layout)
+{
+    ModifyFlags(0, NODE_SIZE_LOCKED);
+}
+
+CCoolMdl::CCoolMdl(const CCoolMdl& other) : CParametricObj(other)
+{
+    Regenerate();
+}
+
+CNodeObj* CCoolMdl::Clone() const
+{
+    return new CCoolMdl(*this);
+}
+
+void CCoolMdl::Serialize(CArchive& ar)
+{
+    SerializeParametricPart(ar, 0, 0);
+}
+
+CCoolMdlLayout* CCoolMdl::GetCoolLayout() const
+{
+    return dynamic_cast<CCoolMdlLayout*>(GetLayout());
+}
+
+bool CCoolMdl::IsSizeValid(const TPoint3D& /*size*/) const
+{
+    const CCoolMdlLayout* layout = GetCoolLayout();
+    return layout && layout->FitsWidth() && layout->FitsHeight() && layout->FitsDepth();
+}
+
+void CCoolMdl::SetSize(const TPoint3D& size)
+{
+    CCoolMdlLayout* layout = GetCoolLayout();
+    if (!layout)
+        return;
+    double x = 0.0, y = 0.0, z = 0.0;
+    if (layout->GetMinSize(x, y, z))
+    {
+        if (size.x >= x)
+            layout->Width = size.x;
+        if (size.y >= y)
+            layout->Height = size.y;
+        if (size.z >= z)
+            layout->Depth = size.z;
+    }
+    Regenerate();
+}
+
+TPoint3D CCoolMdl::GetSize() const
+{
+    const CCoolMdlLayout* layout = GetCoolLayout();
+    if (!layout)
+        return {};
+    return {layout->Width, layout->Height, layout->Depth};
+}
+
+int CCoolMdl::EditProperties(IModelDocument* document, CWnd* parent)
+{
+    return EditPropertiesModal(document, parent, false) ? 1 : 0;
+}
+
+bool CCoolMdl::EditPropertiesModal(IModelDocument* /*document*/, CWnd* /*parent*/,
+                                   bool /*libraryView*/)
+{
+    return false;
+}
+
+void CCoolMdl::WriteReport(IReportWriter* /*writer*/, IModelDocument* /*document*/)
+{
+}

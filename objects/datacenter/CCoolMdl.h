@@ -1,0 +1,61 @@
+// CCoolMdl: the common base of the data-centre equipment in the model tree (CRAC units,
+// cooling devices, racks, tiles). All parameters live in its CCoolMdlLayout; the base answers
+// the size rules from the layout, tells the document where the equipment stands in the room
+// and stores itself as a parametric object.
+#pragma once
+
+#include "model/parametric/CParametricObj.h"
+#include "model/tree/NodeFlags.h"
+
+class CCoolMdlLayout;
+class IReportWriter;
+
+class CCoolMdl : public CParametricObj
+{
+    DECLARE_SERIAL(CCoolMdl)
+
+public:
+    enum EPlacementMode
+    {
+        PLACE_ANYWHERE = -1,
+        PLACE_ON_FLOOR = 0,
+        PLACE_IN_CEILING = 1,
+        PLACE_BELOW_CEILING = 2,
+    };
+
+    /// A new default layout; node flag 0x20 cleared.
+    CCoolMdl();
+    /// Holds a reference to the layout; builds nothing.
+    explicit CCoolMdl(CCoolMdlLayout* layout);
+    /// The group part copied, the layout cloned, then regenerated.
+    CCoolMdl(const CCoolMdl& other);
+
+    CNodeObj* Clone() const override;
+    /// The class tag of CParametricObj and its part.
+    void Serialize(CArchive& ar) override;
+
+    /// The layout when it is an equipment layout; null otherwise.
+    CCoolMdlLayout* GetCoolLayout() const;
+
+    /// True when the layout fits its minimum size on every axis; the argument is not used.
+    bool IsSizeValid(const TPoint3D& size) const override;
+    /// Each axis takes the value unless it is below the minimum size; then regenerates.
+    void SetSize(const TPoint3D& size) override;
+    /// (Width, Height, Depth); zero without an equipment layout.
+    TPoint3D GetSize() const override;
+    bool IsSelectable() const override { return true; }
+    bool IsPlanar() const override { return false; }
+    bool IsResizable() const override { return !HasFlags(NODE_SIZE_LOCKED); }
+    /// Size fields and handles only on the axes the layout allows.
+    bool HasAxisSizeRule() const override { return true; }
+    int EditProperties(IModelDocument* document, CWnd* parent) override;
+    /// The modal dialog of the kind; false in the base.
+    virtual bool EditPropertiesModal(IModelDocument* document, CWnd* parent, bool libraryView);
+    /// The equipment's rows of a project report; nothing in the base.
+    virtual void WriteReport(IReportWriter* writer, IModelDocument* document);
+    /// The room's return-duct choice; kinds with a return duct (CRAC units) take it, the
+    /// others ignore it.
+    virtual void SetDuctToCeiling(bool /*ductToCeiling*/) {}
+    /// Where the document puts the equipment vertically (EPlacementMode).
+    virtual int GetPlacementMode() const { return PLACE_ANYWHERE; }
+};

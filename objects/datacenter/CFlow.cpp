@@ -1,0 +1,121 @@
+// The opening record: its placement on the faces of the equipment box and its stored forms,
+// the versioned one and the older one without version, angle and kind.
+#include "objects/datacenter/CFlow.h"
+
+#include "platform/CArchive.h"
+#include "platform/CArchiveException.h"
+
+IMPLEMENT_SERIAL(CFlow, CObjBase, VERSIONABLE_SCHEMA | 11)
+
+namespace
+{
+/// The smallest stored record: the older form's side and four dimensions.
+constexpr std::uint64_t kSmallestRecordBytes = 4 + 4 * 8;
+} // namespace
+
+CFlow::CFlow(int kind, int side, double d, double c, double b, double a, double angle)
+    : Side(side), Kind(kind), D(d), C(c), B(b), A(a), Angle(angle)
+{
+}
+
+void CFlow::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+    {
+        ar << kVersion << Side << D << C << B << A << Angle << Kind;
+        return;
+    }
+    std::int32_t first = 0;
+    ar >> first;
+    const bool versioned = first >= kVersion;
+    if (versioned)
+        ar >> Side;
+    else
+        Side = first;
+    ar >> D >> C >> B >> A;
+    if (versioned)
+        ar >> Angle >> Kind;
+}
+
+bool CFlow::IsDifferent(const CFlow& other) const
+{
+    // Written as "not equal" so that a NaN makes the records differ.
+    return Side != other.Side || Kind != other.Kind || !(D == other.D) || !(C == other.C) ||
+           !(B == other.B) || !(A == other.A) || !(Angle == other.Angle);
+}
+
+bool CFlow::IsEmpty() const
+{
+    return D == 0.0 && C == 0.0 && B == 0.0 && A == 0.0;
+}
+
+bool CFlow::IsValid() const
+{
+    return D >= 0.0 && C >= 0.0 && B > 0.0 && A > 0.0;
+}
+
+void CFlow::GetPlacement(const TPoint3D& boxSize, TPoint3D& partSize, TPoint3D& origin,
+                         int& turnAxis, int& quarterTurns) const
+{
+    partSize = TPoint3D(B, A, kPartThickness);
+    switch (Side)
+    {
+    case SIDE_LEFT:
+        origin = TPoint3D(0.0, C, D);
+        turnAxis = 1;
+        quarterTurns = 3;
+        break;
+    case SIDE_RIGHT:
+        origin = TPoint3D(boxSize.x, C, D + B);
+        turnAxis = 1;
+        quarterTurns = 1;
+        break;
+    case SIDE_BOTTOM:
+        origin = TPoint3D(D, 0.0, C);
+        turnAxis = 0;
+        quarterTurns = 1;
+        break;
+    case SIDE_TOP:
+        origin = TPoint3D(D, boxSize.y, C + A);
+        turnAxis = 0;
+        quarterTurns = 3;
+        break;
+    case SIDE_REAR:
+        origin = TPoint3D(D + B, C, 0.0);
+        turnAxis = 1;
+        quarterTurns = 2;
+        break;
+    case SIDE_FRONT:
+        origin = TPoint3D(D, C, boxSize.z);
+        turnAxis = -1;
+        quarterTurns = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+CArchive& operator<<(CArchive& ar, const Array<CFlow>& list)
+{
+    ar << static_cast<std::int32_t>(list.GetCount());
+    for (const CFlow& flow : list)
+        const_cast<CFlow&>(flow).Serialize(ar);
+    return ar;
+}
+
+CArchive& operator>>(CArchive& ar, Array<CFlow>& list)
+{
+    std::int32_t count = 0;
+    ar >> count;
+    if (count < 0)
+        ar.ThrowException(CArchiveException::endOfFile);
+    ar.CheckRemaining(static_cast<std::uint64_t>(count), kSmallestRecordBytes);
+    list.Reserve(list.GetCount() + count);
+    for (std::int32_t i = 0; i < count; ++i)
+    {
+        CFlow flow;
+        flow.Serialize(ar);
+        list.Add(flow);
+    }
+    return ar;
+}
