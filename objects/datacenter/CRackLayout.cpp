@@ -19,6 +19,8 @@
 #include "model/props/PorousLossCoefficients.h"
 #include "model/tree/CCompObj.h"
 
+#include "common/looks/ITextureLookup.h"
+
 #include "foundation/ArchiveSchema.h"
 #include "foundation/CTransform.h"
 #include "foundation/TBox3D.h"
@@ -201,9 +203,15 @@ void CRackBuild::AddShellAndBody(bool firstBuild)
                               {0.0, 0.0, -D}, -1, 0, false);
     shell->SetLabel(m_owner.GetLabel());
     if (auto* look = dynamic_cast<CVisualPropsFaced*>(shell->GetVisualProps()); look && firstBuild)
+    {
         for (int axis = 0; axis < 3; ++axis)
             for (int side = 0; side < 2; ++side)
                 look->SetFaceColor(axis, side, m_layout.Color);
+        // The front shows the rack's picture when the textures library has it.
+        const CString picture = LoadResStringOr(5405, "Standard/DC Components/Rack 1");
+        if (ITexture* texture = TRegistry<ITextureLookup>::Get().FindTexture(picture))
+            look->SetFaceTexture(2, 1, texture, 0);
+    }
 
     const ObjRefHolder<CModelProps> solid = NewProps(kRackSolidProps);
     CCompObj* body = AddPart(solid.Get(), kRackBox, {W, H, D}, LoadResStringOr(5335, "Body"),
