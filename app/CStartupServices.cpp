@@ -29,6 +29,7 @@
 #include "document/IProgramLog.h"
 #include "document/IProgressRunner.h"
 #include "document/IProjectReportWriter.h"
+#include "document/IRackImport.h"
 #include "document/IUndoHost.h"
 
 #include "common/looks/IColorLookupTable.h"
@@ -168,6 +169,9 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
          [](S& s, const I&) { s.Register<IProjectReportWriter>(s.m_projectReport); }, {}},
         {"IAppDialogs", "CAppDialogs (app)", ERegistrar::Application, &Registered<IAppDialogs>,
          [](S& s, const I&) { s.Register<IAppDialogs>(s.m_appDialogs); }, {}},
+        {"IRackImport", "CRackClipboardImport (objects/datacenter)", ERegistrar::Application,
+         &Registered<IRackImport>,
+         [](S& s, const I&) { s.Register<IRackImport>(s.m_rackImport); }, {}},
         {"IEditingDialogs", "CEditingDialogs (dialogs/editing)", ERegistrar::Application,
          &Registered<IEditingDialogs>,
          [](S& s, const I&) { s.Register<IEditingDialogs>(s.m_editingDialogs); }, {}},

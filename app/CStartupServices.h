@@ -24,6 +24,7 @@
 #include "dialogs/properties/CPropsDialogs.h"
 #include "dialogs/properties/CVisualPropsEditor.h"
 #include "grid/CObjectGridFactory.h"
+#include "objects/datacenter/CRackClipboardImport.h"
 #include "objects/pcb/CPcbBoardAccess.h"
 #include "reports/CProjectReportWriter.h"
 #include "studies/CConstraintFuncTable.h"
@@ -141,6 +142,7 @@ private:
     CAppDialogs m_appDialogs;
     CEditingDialogs m_editingDialogs;
     CAppMaterialsDialogHost m_materialsDialogHost;
+    CRackClipboardImport m_rackImport;
     /// Puts back the registrations before ours, newest first.
     std::vector<std::function<void()>> m_restore;
 };

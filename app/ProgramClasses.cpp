@@ -11,6 +11,11 @@
 #include "grid/lines/CObjectGrid.h"
 #include "grid/lines/CObjectGridAxis.h"
 #include "grid/lines/CObjectGridNode.h"
+#include "objects/datacenter/CCoolMdl.h"
+#include "objects/datacenter/CCoolMdlLayout.h"
+#include "objects/datacenter/CFlow.h"
+#include "objects/datacenter/CRack.h"
+#include "objects/datacenter/CRackLayout.h"
 #include "objects/datacenter/CRoomSettings.h"
 #include "objects/parametric/CHeatSinkPinsLayout.h"
 #include "objects/parametric/CHeatSinkPinsObj.h"
@@ -37,6 +42,9 @@ std::span<const CRuntimeClass* const> GetProgramPartClasses()
     {
         std::vector<const CRuntimeClass*> all = {
             RUNTIME_CLASS(CModelErrorSettings),    RUNTIME_CLASS(CRoomSettings),
+            RUNTIME_CLASS(CCoolMdl),               RUNTIME_CLASS(CCoolMdlLayout),
+            RUNTIME_CLASS(CRack),                  RUNTIME_CLASS(CRackLayout),
+            RUNTIME_CLASS(CFlow),
             RUNTIME_CLASS(CMonitorData),           RUNTIME_CLASS(CIterationLogSteady),
             RUNTIME_CLASS(CIterationLogTransient), RUNTIME_CLASS(CViewUndoState),
             RUNTIME_CLASS(CPcbCompsContainer),     RUNTIME_CLASS(CObjectGrid),

@@ -16,6 +16,7 @@
 #include "document/CImpObjUpdater.h"
 #include "document/CProjectSettings.h"
 #include "document/CRMUpdater.h"
+#include "document/CRackUpdater.h"
 #include "document/CRefPoints.h"
 #include "document/CSolidBlockUpdater.h"
 #include "document/CSolverSettings.h"
@@ -1189,8 +1190,8 @@ void CSorvikDoc::AfterLoad()
 {
     const std::uint32_t v = m_nDocVersion;
     RebuildPreprocData();
-    // The updaters of the kinds this program holds; those of PCB boards,
-    // racks and imported-body steps join when their objects do, as do the resistor models of
+    // The updaters of the kinds this program holds; those of PCB boards
+    // and imported-body steps join when their objects do, as do the resistor models of
     // IC packages and the fans of hub-and-shroud and cross-flow layouts.
     if (v <= V(5, 76, 477))
     {
@@ -1243,6 +1244,12 @@ void CSorvikDoc::AfterLoad()
     {
         CCutoutUpdater cutouts;
         RunOverTrees(cutouts, false);
+    }
+    if (v < V(21, 0, 59))
+    {
+        CRackUpdater racks;
+        RunOverTrees(racks, true);
+        racks.Run();
     }
     BeginUpdateBatch();
     if (v < V(5, 65, 200))

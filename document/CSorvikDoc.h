@@ -653,6 +653,9 @@ protected:
     void OnInsertParametric(UINT id);
     /// An empty open assembly in the project objects.
     void OnInsertNewObject(UINT id);
+    /// Racks with their server lists from tab-separated text on the clipboard, as one new group
+    /// in the project objects; invalid text is refused with a message and inserts nothing.
+    void OnImportRacks(UINT id);
     /// A grid zone (33009: for heat-transfer coefficients) in the model's interior.
     void OnInsertGridZone(UINT id);
     /// A monitor probe at the centre of the current object, right after it in its parent.

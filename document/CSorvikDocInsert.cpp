@@ -7,6 +7,7 @@
 #include "document/DocCommandTable.h"
 #include "document/IConstructorDialogs.h"
 #include "document/IDocumentHost.h"
+#include "document/IRackImport.h"
 #include "document/IUndoHost.h"
 
 #include "model/UniqueName.h"
@@ -26,6 +27,7 @@
 #include "foundation/TBox3D.h"
 
 #include "platform/CStringTable.h"
+#include "platform/window/IWindowHost.h"
 
 #include <algorithm>
 #include <iterator>
@@ -98,9 +100,13 @@ constexpr TParametricInsert kParametricInserts[] = {
     {32965, "CChipObj", -1, 0, 0},
     {33022, "CChipObj", -1, 7, 0},
     {33024, "CChipObj", -1, 7, 2},
+    {33040, "CRack", -1, 0},
 };
 
 constexpr int kGridZoneMenuGroup = 5;
+constexpr unsigned int kRackImportInvalidId = 1694;
+constexpr const char* kRackImportInvalid =
+    "Invalid file format%s. The Windows Clipboard contains invalid format or data.";
 constexpr unsigned int kNewObjectNameId = 676;
 constexpr const char* kNewObjectName = "Obj-1";
 constexpr const char* kProbeSuffix = " - Probe";
@@ -277,6 +283,29 @@ void CSorvikDoc::OnInsertNewObject(UINT id)
     SetCurrentObject(group.Get(), false, false, false);
     NotifyUpdate(nullptr, kHintNewObjectShown, group.Get());
     EndUpdateBatch(true);
+}
+
+void CSorvikDoc::OnImportRacks(UINT /*id*/)
+{
+    if (!m_pComponentsRoot)
+        return;
+    IWindowHost& host = TRegistry<IWindowHost>::Get();
+    CString text;
+    CString place;
+    ObjRefHolder<CGroupObj> racks;
+    if (host.IsClipboardTextAvailable() && host.GetClipboardText(text) && !text.IsEmpty())
+        racks = TRegistry<IRackImport>::Get().ImportRacks(text, m_pComponentsRoot.Get(), this,
+                                                          place);
+    if (!racks)
+    {
+        CString message;
+        message.Format(LoadResStringOr(kRackImportInvalidId, kRackImportInvalid),
+                       place.GetString());
+        ShowError(message);
+        return;
+    }
+    InsertNode(racks.Get(), true);
+    SetModifiedFlag(TRUE);
 }
 
 void CSorvikDoc::OnInsertGridZone(UINT id)
