@@ -46,6 +46,9 @@
 #include "studies/COptCenter.h"
 #include "studies/CParametrizationCenter.h"
 
+#include "objects/datacenter/CFlow.h"
+#include "objects/datacenter/CRack.h"
+#include "objects/datacenter/CRackLayout.h"
 #include "objects/parametric/CHeatSinkPinsLayout.h"
 #include "objects/parametric/CHeatSinkPinsObj.h"
 #include "objects/packages/CChipObj.h"
@@ -273,6 +276,48 @@ void WriteHeatSinkSeeds()
         Put("heat_sink", pin ? "pins" : "plates_compact",
             Store([&](CArchive& ar) { ar.WriteObject(sink.Get()); }));
     }
+}
+
+void WriteRackSeeds()
+{
+    // A rack of servers with an open slot, blanking panel, duct, door and cutout, and a whole
+    // rack in bands; a list of openings in both stored forms.
+    for (const bool servers : {true, false})
+    {
+        const ObjRefHolder<CRack> rack(new CRack);
+        CRackLayout& layout = *rack->GetRackLayout();
+        layout.Servers[0].FlowRate = 0.5;
+        if (servers)
+        {
+            layout.Servers.RemoveAll();
+            for (const int type : {0, 1, 2, 0})
+            {
+                RackServer entry;
+                entry.Type = type;
+                entry.Height = 0.4;
+                entry.FlowRate = type == 0 ? 0.1 : 0.0;
+                entry.HeatLoad = type == 0 ? 400.0 : 0.0;
+                layout.Servers.Add(entry);
+            }
+            layout.ExhaustDuct = true;
+            layout.DuctA = layout.DuctB = 0.2;
+            layout.RearDoor = true;
+            layout.CableCutout = true;
+        }
+        rack->Regenerate();
+        Put("rack", servers ? "servers" : "whole_rack",
+            Store([&](CArchive& ar) { ar.WriteObject(rack.Get()); }));
+    }
+    Array<CFlow> openings;
+    openings.Add(CFlow(0, 5, 0.1, 0.2, 0.3, 0.4, 0.5));
+    openings.Add(CFlow(1, 3, 0.0, 0.0, 0.6, 0.6));
+    Put("rack", "openings", Store([&](CArchive& ar) { ar << openings; }));
+    PutText("rack_clipboard", "racks",
+            "Racks\t\r\nName\tH\tW\tD\tFlow\tT\tCut\t\r\n"
+            "R1\t78\t24\t42\tfront-rear\t80\t100\t\r\nEnd of Racks\t\r\n"
+            "SetupForRack\tR1\t\r\nType\tU\tW\tdT\tCFM\t\r\n"
+            "server\t2\t500\t\t100\t\r\nopen\t1\t\t\t\t\r\n"
+            "End of SetupForRack\t\r\n");
 }
 
 void WritePackageSeeds()
@@ -731,6 +776,7 @@ int main(int argc, char** argv)
     WriteLibrarySeeds();
     WriteBoundarySeeds();
     WriteHeatSinkSeeds();
+    WriteRackSeeds();
     WritePackageSeeds();
     WriteUnitsSeeds();
     WriteExpressionSeeds();

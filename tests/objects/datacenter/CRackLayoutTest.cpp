@@ -5,13 +5,19 @@
 
 #include "objects/datacenter/CRack.h"
 
+#include "tests/document/DocCommandTestSupport.h"
 #include "tests/objects/datacenter/EquipmentTestSupport.h"
 #include "tests/platform/ArchiveBytes.h"
+
+#include "grid/solverinput/CModelFileWriter.h"
+
+#include "document/CRackUpdater.h"
 
 #include "model/looks/CVisualProps.h"
 #include "model/props/CProps_PPR.h"
 #include "model/props/PorousLossCoefficients.h"
 #include "model/tree/CCompObj.h"
+#include "model/tree/NodeTree.h"
 
 #include "platform/CArchive.h"
 #include "platform/CArchiveException.h"
@@ -559,4 +565,34 @@ TEST(CRackLayoutTest, SameAsComparesEveryFieldAndEntry)
         EXPECT_FALSE(other.IsSameAs(base));
         EXPECT_FALSE(base.IsSameAs(other));
     }
+}
+
+TEST(CRackLayoutTest, LoadUpdaterRebuildsRacksOnly)
+{
+    CGroupObj root;
+    auto* rack = TDocWithObjects::Add(&root, new CRack, "Rack");
+    rack->Regenerate();
+    rack->GetRackLayout()->Servers[0].FlowRate = 0.5;
+    // A rack whose layout is of another kind is left as it is.
+    auto* other = TDocWithObjects::Add(&root, new CRack, "Other");
+    other->SetLayout(new CCoolMdlLayout);
+    CRackUpdater updater;
+    NodeTraversalSetup setup;
+    setup.processor = &updater;
+    setup.visitGroups = true;
+    TraverseNodeTree(setup, &root);
+    EXPECT_EQ(updater.GetCount(), 1);
+    EXPECT_EQ(rack->FindChildByName("Inlet-1"), nullptr) << "nothing changes during the walk";
+    updater.Run();
+    EXPECT_NE(rack->FindChildByName("Inlet-1"), nullptr);
+    EXPECT_EQ(other->GetChildCount(), 0);
+}
+
+TEST(CRackLayoutTest, ModelFileNamesTheRackByItsGroupCode)
+{
+    CRack rack;
+    CCoolMdl equipment;
+    EXPECT_EQ(CModelFileWriter::GroupTypeCode(rack), 48);
+    // The base is no kind of its own there: a plain group.
+    EXPECT_EQ(CModelFileWriter::GroupTypeCode(equipment), 18);
 }
