@@ -32,6 +32,8 @@
 #include "document/IRackImport.h"
 #include "document/IUndoHost.h"
 
+#include "objects/datacenter/IEquipmentPainter.h"
+
 #include "common/looks/IColorLookupTable.h"
 #include "common/looks/ITextureLookup.h"
 #include "model/ActiveDocument.h"
@@ -172,6 +174,9 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"IRackImport", "CRackClipboardImport (objects/datacenter)", ERegistrar::Application,
          &Registered<IRackImport>,
          [](S& s, const I&) { s.Register<IRackImport>(s.m_rackImport); }, {}},
+        {"IEquipmentPainter", "CEquipmentPainter2D (views/model2d)", ERegistrar::Application,
+         &Registered<IEquipmentPainter>,
+         [](S& s, const I&) { s.Register<IEquipmentPainter>(s.m_equipmentPainter); }, {}},
         {"IEditingDialogs", "CEditingDialogs (dialogs/editing)", ERegistrar::Application,
          &Registered<IEditingDialogs>,
          [](S& s, const I&) { s.Register<IEditingDialogs>(s.m_editingDialogs); }, {}},

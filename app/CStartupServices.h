@@ -27,6 +27,7 @@
 #include "objects/datacenter/CRackClipboardImport.h"
 #include "objects/pcb/CPcbBoardAccess.h"
 #include "reports/CProjectReportWriter.h"
+#include "views/model2d/CEquipmentPainter2D.h"
 #include "studies/CConstraintFuncTable.h"
 
 #include "platform/window/WinTypes.h"
@@ -143,6 +144,7 @@ private:
     CEditingDialogs m_editingDialogs;
     CAppMaterialsDialogHost m_materialsDialogHost;
     CRackClipboardImport m_rackImport;
+    CEquipmentPainter2D m_equipmentPainter;
     /// Puts back the registrations before ours, newest first.
     std::vector<std::function<void()>> m_restore;
 };

@@ -4,13 +4,15 @@
 // and stores itself as a parametric object.
 #pragma once
 
+#include "views/IRender.h"
+
 #include "model/parametric/CParametricObj.h"
 #include "model/tree/NodeFlags.h"
 
 class CCoolMdlLayout;
 class IReportWriter;
 
-class CCoolMdl : public CParametricObj
+class CCoolMdl : public CParametricObj, public IRender
 {
     DECLARE_SERIAL(CCoolMdl)
 
@@ -58,4 +60,16 @@ public:
     virtual void SetDuctToCeiling(bool /*ductToCeiling*/) {}
     /// Where the document puts the equipment vertically (EPlacementMode).
     virtual int GetPlacementMode() const { return PLACE_ANYWHERE; }
+
+    // IRender: the base draws nothing and has no shell.
+    void Render3D(const TDrawEntry& /*entry*/, IBoxFacePainter* /*painter*/) override {}
+    void Render3DEdges(const TDrawEntry& /*entry*/) override {}
+    void Render2D(CDrawContext2D& /*context*/, const C2DDrawItem& /*item*/,
+                  const CTransform& /*viewTransform*/) override
+    {
+    }
+    int GetFacetCount() const override { return 0; }
+    bool GetFacet(int /*index*/, SurfaceFacet& /*facet*/) const override { return false; }
+    int GetEdgeCount() const override { return 0; }
+    bool GetEdge(int /*index*/, SurfaceEdge& /*edge*/) const override { return false; }
 };

@@ -33,6 +33,17 @@ public:
     unsigned int GetSelectedKindNameId() const override { return kKindNameId; }
     int GetPlacementMode() const override { return PLACE_ON_FLOOR; }
 
+    // IRender: the box with the rear door, lines at the top of each entry on the front, an
+    // arrow per face the air enters or leaves by, and the failure cross.
+    void Render3D(const TDrawEntry& entry, IBoxFacePainter* painter) override;
+    void Render3DEdges(const TDrawEntry& entry) override;
+    void Render2D(CDrawContext2D& context, const C2DDrawItem& item,
+                  const CTransform& viewTransform) override;
+    int GetFacetCount() const override;
+    bool GetFacet(int index, SurfaceFacet& facet) const override;
+    int GetEdgeCount() const override;
+    bool GetEdge(int index, SurfaceEdge& edge) const override;
+
     /// Fills the rack from a row of the built-in library: one whole-rack entry carrying the
     /// flow and heat; the inlet temperature is given in °C.
     void SetFromLibraryRow(const CString& name, double width, double depth, double height,

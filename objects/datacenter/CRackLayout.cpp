@@ -487,6 +487,30 @@ CRackLayout::CRackLayout()
     Servers.Add(whole);
 }
 
+std::span<const CRackLayout::TFace> CRackLayout::GetFaces()
+{
+    static constexpr TFace kFaces[] = {
+        {FROM_FRONT, 2, true, true},  {FROM_REAR, 2, false, true}, {FROM_TOP, 1, true, true},
+        {FROM_BOTTOM, 1, false, true}, {TO_FRONT, 2, true, false}, {TO_REAR, 2, false, false},
+        {TO_TOP, 1, true, false},     {TO_BOTTOM, 1, false, false},
+    };
+    return kFaces;
+}
+
+std::vector<double> CRackLayout::GetEntryTops() const
+{
+    std::vector<double> tops;
+    double top = 0.0;
+    for (const RackServer& entry : Servers)
+    {
+        if (entry.Type == RackServer::TYPE_WHOLE_RACK)
+            continue;
+        top += entry.Height;
+        tops.push_back(top);
+    }
+    return tops;
+}
+
 CObjLayout* CRackLayout::Clone() const
 {
     return new CRackLayout(*this);

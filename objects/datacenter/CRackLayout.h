@@ -9,6 +9,8 @@
 #include "foundation/Array.h"
 
 #include <cstdint>
+#include <span>
+#include <vector>
 
 /// One entry of a rack's list, from bottom to top.
 struct RackServer
@@ -77,6 +79,22 @@ public:
     /// Only the height may be edited.
     bool IsSizeAxisEditable(int axis) const override { return axis == 1; }
     int GetEquipmentType() const override { return EQUIPMENT_RACK; }
+
+    /// A face the air may enter or leave by, as the views draw it.
+    struct TFace
+    {
+        std::int32_t bit;
+        /// Axis of the face's normal: 1 (top, bottom) or 2 (front, rear).
+        int axis;
+        /// The face lies at the far end of its axis (front, top).
+        bool far;
+        /// Air enters by it.
+        bool from;
+    };
+    /// The eight faces in the order of their bits.
+    static std::span<const TFace> GetFaces();
+    /// The heights of the tops of the entries other than whole-rack ones, from the bottom.
+    std::vector<double> GetEntryTops() const;
 
     /// Every field and every entry equal (doubles exactly).
     bool IsSameAs(const CRackLayout& other) const;

@@ -9,6 +9,7 @@
 #include "tests/objects/datacenter/EquipmentTestSupport.h"
 #include "tests/platform/ArchiveBytes.h"
 
+#include "grid/elements/CSolvElem.h"
 #include "grid/solverinput/CModelFileWriter.h"
 
 #include "document/CRackUpdater.h"
@@ -595,4 +596,51 @@ TEST(CRackLayoutTest, ModelFileNamesTheRackByItsGroupCode)
     EXPECT_EQ(CModelFileWriter::GroupTypeCode(rack), 48);
     // The base is no kind of its own there: a plain group.
     EXPECT_EQ(CModelFileWriter::GroupTypeCode(equipment), 18);
+}
+
+TEST(CRackLayoutTest, ShellTrianglesAndEdgesCloseTheBox)
+{
+    ObjRefHolder<CRack> rack(new CRack);
+    rack->GetRackLayout()->RearDoor = true;
+    const TPoint3D s = rack->GetSize();
+    ASSERT_EQ(rack->GetFacetCount(), 12);
+    ASSERT_EQ(rack->GetEdgeCount(), 12);
+    double area = 0.0;
+    for (int i = 0; i < 12; ++i)
+    {
+        SCOPED_TRACE(i);
+        SurfaceFacet facet;
+        ASSERT_TRUE(rack->GetFacet(i, facet));
+        EXPECT_EQ(facet.kind, 2);
+        const TPoint3D a(facet.vertices[0][0], facet.vertices[0][1], facet.vertices[0][2]);
+        const TPoint3D b(facet.vertices[1][0], facet.vertices[1][1], facet.vertices[1][2]);
+        const TPoint3D c(facet.vertices[2][0], facet.vertices[2][1], facet.vertices[2][2]);
+        const TPoint3D n(facet.normal[0], facet.normal[1], facet.normal[2]);
+        const TPoint3D ab(b.x - a.x, b.y - a.y, b.z - a.z);
+        const TPoint3D ac(c.x - a.x, c.y - a.y, c.z - a.z);
+        const TPoint3D cross(ab.y * ac.z - ab.z * ac.y, ab.z * ac.x - ab.x * ac.z,
+                             ab.x * ac.y - ab.y * ac.x);
+        // Counter-clockwise seen from outside: the winding's normal is the outward one.
+        EXPECT_GT(DotProduct(cross, n), 0.0);
+        area += 0.5 * std::sqrt(DotProduct(cross, cross));
+        // Every corner lies on the face the normal leaves by.
+        const int axis = n.x != 0 ? 0 : n.y != 0 ? 1 : 2;
+        for (const TPoint3D& p : {a, b, c})
+            EXPECT_EQ(p[axis], n[axis] > 0 ? s[axis] : 0.0);
+    }
+    EXPECT_NEAR(area, 2 * (s.x * s.y + s.y * s.z + s.x * s.z), 1e-12);
+    double length = 0.0;
+    for (int i = 0; i < 12; ++i)
+    {
+        SurfaceEdge edge;
+        ASSERT_TRUE(rack->GetEdge(i, edge));
+        for (int k = 0; k < 3; ++k)
+            length += std::fabs(edge.ends[1][k] - edge.ends[0][k]);
+    }
+    EXPECT_NEAR(length, 4 * (s.x + s.y + s.z), 1e-12);
+    SurfaceFacet facet;
+    EXPECT_FALSE(rack->GetFacet(12, facet));
+    EXPECT_FALSE(rack->GetFacet(-1, facet));
+    // The base has no shell.
+    EXPECT_EQ(CCoolMdl().GetFacetCount(), 0);
 }

@@ -1,0 +1,17 @@
+// The headless default of the equipment's 2-D painting.
+#include "objects/datacenter/IEquipmentPainter.h"
+
+namespace
+{
+class CNoEquipmentPainter : public IEquipmentPainter
+{
+public:
+    void Paint2D(const CCoolMdl&, CDrawContext2D&, const C2DDrawItem&) override {}
+};
+} // namespace
+
+template <> IEquipmentPainter& TRegistry<IEquipmentPainter>::Headless()
+{
+    static CNoEquipmentPainter none;
+    return none;
+}

@@ -1,0 +1,26 @@
+// IEquipmentPainter: how data-centre equipment is painted in the 2-D views, which lie above
+// the equipment's library. The views register it; headless, nothing is painted.
+#pragma once
+
+#include "platform/TRegistry.h"
+
+class C2DDrawItem;
+class CCoolMdl;
+class CDrawContext2D;
+
+class IEquipmentPainter
+{
+public:
+    /// The equipment whose shell is the item, in the view of the context.
+    virtual void Paint2D(const CCoolMdl& equipment, CDrawContext2D& context,
+                         const C2DDrawItem& item) = 0;
+
+protected:
+    IEquipmentPainter() = default;
+    IEquipmentPainter(const IEquipmentPainter&) = default;
+    IEquipmentPainter& operator=(const IEquipmentPainter&) = default;
+    ~IEquipmentPainter() = default;
+};
+
+/// Headless: paints nothing.
+template <> IEquipmentPainter& TRegistry<IEquipmentPainter>::Headless();
