@@ -16,7 +16,8 @@ TEST(ProgramClassesTest, TheProjectFilesPartsCanBeCreatedByName)
         "CIterationLogTransient", "CViewUndoState", "CPcbCompsContainer",    "CObjectGrid",
         "CCmdParametersLib",      "COptCenter",     "CParametrizationCenter", "CGridAndElements",
         "CHeatSinkPinsObj",       "CHeatSinkPinsLayout", "CChipObj",              "CChipObjLayout_RES",
-        "CChipObjLayout_DEL",     "CChipObjLayout_Bga"};
+        "CChipObjLayout_DEL",     "CChipObjLayout_Bga", "CCoolMdl",            "CCoolMdlLayout",
+        "CRack",                  "CRackLayout",    "CFlow"};
     for (const char* name : names)
     {
         SCOPED_TRACE(name);
