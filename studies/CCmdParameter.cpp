@@ -1,13 +1,18 @@
-// The user parameters' stored forms.
+// The user parameters: values, links and the renaming of formulas, the library with its
+// formula links, and their stored forms.
 #include "studies/CCmdParameter.h"
 
+#include "studies/CCmdParameterFormulaEval.h"
+
 #include "foundation/ArchiveValues.h"
+#include "foundation/TExprComp.h"
 
 #include "platform/CArchive.h"
 #include "platform/CArchiveException.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 IMPLEMENT_SERIAL(CCmdParameter, CObjBase, 0)
 IMPLEMENT_SERIAL(CCmdParametersLib, CObject, 0)
@@ -29,7 +34,143 @@ void ReadLinks(CArchive& ar, std::vector<CCmdParameter*>& links)
     for (std::int32_t i = 0; i < count; ++i)
         links.push_back(static_cast<CCmdParameter*>(ar.ReadObject(RUNTIME_CLASS(CCmdParameter))));
 }
+/// Removes the first occurrence of `link`, keeping the order of the rest.
+void RemoveFirst(std::vector<CCmdParameter*>& links, const CCmdParameter* link)
+{
+    const auto found = std::find(links.begin(), links.end(), link);
+    if (found != links.end())
+        links.erase(found);
+}
+
+/// Characters that end a name in a formula. Blanks and tabs separate names as the
+/// expression compiler reads them, so "a +1" names a.
+bool IsNameSeparator(char c)
+{
+    return c != '\0' && std::strchr("+-*/^(),;:?![]{}!~%&|<>=. \t", c) != nullptr;
+}
 } // namespace
+
+// ---- Values ---------------------------------------------------------------------------------
+
+int CCmdParameter::AddValue(double value)
+{
+    values.push_back(value);
+    return 1;
+}
+
+int CCmdParameter::GetValue(int index, double& value) const
+{
+    if (index < 0 || index >= GetValueCount())
+        return 0;
+    value = values[static_cast<std::size_t>(index)];
+    return 1;
+}
+
+int CCmdParameter::SetValue(int index, double value)
+{
+    if (index < 0 || index >= GetValueCount())
+        return 0;
+    values[static_cast<std::size_t>(index)] = value;
+    return 1;
+}
+
+int CCmdParameter::RemoveValue(int index)
+{
+    if (values.empty() || index >= GetValueCount())
+        return 0;
+    if (index < 0)
+        return 1;
+    values.erase(values.begin() + index);
+    return 1;
+}
+
+int CCmdParameter::ClearValues()
+{
+    values.clear();
+    return 1;
+}
+
+int CCmdParameter::GetMinValue(double& value) const
+{
+    if (values.empty() || dependencyKind == kFunction)
+        return 0;
+    value = *std::min_element(values.begin(), values.end());
+    return 1;
+}
+
+int CCmdParameter::GetMaxValue(double& value) const
+{
+    if (values.empty() || dependencyKind == kFunction)
+        return 0;
+    value = *std::max_element(values.begin(), values.end());
+    return 1;
+}
+
+// ---- Links ----------------------------------------------------------------------------------
+
+int CCmdParameter::HasMaster(const CCmdParameter* parameter) const
+{
+    return std::find(masters.begin(), masters.end(), parameter) != masters.end() ? 1 : 0;
+}
+
+void CCmdParameter::Unlink()
+{
+    for (CCmdParameter* dependent : dependents)
+        if (dependent)
+            RemoveFirst(dependent->masters, this);
+    for (CCmdParameter* master : masters)
+        if (master)
+            RemoveFirst(master->dependents, this);
+    masters.clear();
+    dependents.clear();
+}
+
+CString RenameInFormula(const CString& formula, const CString& oldName, const CString& newName)
+{
+    if (formula == oldName)
+        return newName;
+    if (oldName.IsEmpty())
+        return formula;
+    // Names are found regardless of letter case, as the formula's links resolve them: a
+    // formula that reads "Width" depends on "width" and must follow its renaming.
+    const auto lower = [](std::string text)
+    {
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return text;
+    };
+    const std::string from = lower(oldName.str());
+    std::string result = formula.str();
+    std::string folded = lower(result);
+    std::size_t position = folded.find(from);
+    while (position != std::string::npos)
+    {
+        const std::size_t end = position + from.size();
+        const bool wholeName = (position == 0 || IsNameSeparator(result[position - 1])) &&
+                               (end >= result.size() || IsNameSeparator(result[end]));
+        if (wholeName)
+        {
+            result.replace(position, from.size(), newName.str());
+            folded = lower(result);
+            position = folded.find(from, position + newName.str().size());
+        }
+        else
+        {
+            position = folded.find(from, end);
+        }
+    }
+    return CString(std::move(result));
+}
+
+void CCmdParameter::RenameInFormulas(const CString& newName)
+{
+    if (newName == name)
+        return;
+    for (CCmdParameter* dependent : dependents)
+        if (dependent && dependent->dependencyKind == kFunction)
+            dependent->formula = RenameInFormula(dependent->formula, name, newName);
+}
 
 void CCmdParameter::Serialize(CArchive& ar)
 {
@@ -68,6 +209,85 @@ CCmdParameter* CCmdParametersLib::FindByName(const CString& name) const
         if (parameter->name == name)
             return parameter.Get();
     return nullptr;
+}
+
+std::vector<CCmdParameter*> CCmdParametersLib::FindAllByNameNoCase(const CString& name) const
+{
+    std::vector<CCmdParameter*> found;
+    for (const auto& parameter : m_parameters)
+        if (parameter->name.CompareNoCase(name) == 0)
+            found.push_back(parameter.Get());
+    return found;
+}
+
+bool CCmdParametersLib::RemoveAt(int index)
+{
+    if (index < 0 || index >= GetCount())
+        return false;
+    m_parameters.erase(m_parameters.begin() + index);
+    return true;
+}
+
+int CCmdParametersLib::LinkFormula(CCmdParameter& parameter) const
+{
+    CCmdParameterFormulaEval names;
+    names.Init(this);
+    TExprComp compiler;
+    TExprProgram program;
+    try
+    {
+        compiler.Compile(parameter.formula, program);
+    }
+    catch (const TEEEBase&)
+    {
+        return kFormulaInvalid;
+    }
+    std::vector<CCmdParameter*> masters;
+    for (int i = 0; i < compiler.GetNameCount(); ++i)
+    {
+        const CString used(compiler.GetName(i));
+        const std::vector<CCmdParameter*> found = FindAllByNameNoCase(used);
+        // Two parameters that differ only in letter case: the evaluator would take the
+        // first, which the user cannot tell from the formula.
+        if (found.size() > 1)
+            return kFormulaInvalid;
+        if (found.empty())
+        {
+            if (!IsReservedFormulaName(used))
+                return kFormulaInvalid;
+            continue;
+        }
+        CCmdParameter* named = found.front();
+        if (named->dependencyKind != CCmdParameter::kIndependent)
+            return kFormulaUsesDependent;
+        if (std::find(masters.begin(), masters.end(), named) == masters.end())
+            masters.push_back(named);
+    }
+    parameter.Unlink();
+    for (CCmdParameter* master : masters)
+    {
+        master->AddDependent(&parameter);
+        parameter.AddMaster(master);
+    }
+    return kFormulaLinked;
+}
+
+void CCmdParametersLib::RemapOldQuantityTypes()
+{
+    // (old, new) quantity indices of the units table; the first matching pair applies.
+    static constexpr int kPairs[][2] = {{2, 2},   {-1, -1}, {10, 9},  {13, 14},
+                                        {17, 20}, {19, 25}, {20, 28}};
+    for (const auto& parameter : m_parameters)
+    {
+        for (const auto& pair : kPairs)
+        {
+            if (parameter->type == pair[0])
+            {
+                parameter->type = pair[1];
+                break;
+            }
+        }
+    }
 }
 
 void CCmdParametersLib::Serialize(CArchive& ar)

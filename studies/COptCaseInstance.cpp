@@ -2,6 +2,7 @@
 #include "studies/COptCaseInstance.h"
 
 #include "studies/StudyArchive.h"
+#include "studies/StudyTables.h"
 
 #include "model/tree/CNodeObj.h"
 
@@ -32,4 +33,20 @@ void COptCaseInstance::Serialize(CArchive& ar)
     ar >> property;
     m_nProperty = property;
     m_pParameter.Assign(static_cast<CCmdParameter*>(ar.ReadObject(RUNTIME_CLASS(CCmdParameter))));
+}
+
+bool COptCaseInstance::IsValid(CString& message) const
+{
+    message.Empty();
+    if (!m_pObject)
+        message = "Parameterized Object not selected";
+    else if (m_nProperty == -1)
+        message = "Property not selected";
+    else if (!m_pParameter)
+        message = "Parameter not selected";
+    else if (m_pParameter->type != GetParamTypeQuantity(m_nProperty))
+        message = "Parameter Type and Property incompatible";
+    else if (!m_pObject->IsParamSupported(m_nProperty))
+        message = "Specified Object and Property incompatible";
+    return message.IsEmpty();
 }

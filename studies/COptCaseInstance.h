@@ -7,6 +7,7 @@
 #include "foundation/ObjRefHolder.h"
 
 #include "platform/CObject.h"
+#include "platform/CString.h"
 
 class CArchive;
 class CNodeObj;
@@ -34,6 +35,10 @@ public:
     /// Takes a reference to the new parameter before giving back the old one's.
     void SetParameter(CCmdParameter* parameter) { m_pParameter.Assign(parameter); }
     void ReleaseParameter() { m_pParameter.Clear(); }
+
+    /// Whether the row can be used; otherwise `message` says why (emptied when usable). The
+    /// parameter's quantity must be the property's before the object is asked.
+    [[nodiscard]] bool IsValid(CString& message) const;
 
 private:
     CNodeObj* m_pObject = nullptr;
