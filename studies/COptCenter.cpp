@@ -4,8 +4,15 @@
 
 #include "studies/StudyArchive.h"
 
+#include "document/CSorvikDoc.h"
+
+#include "grid/lines/CGridGenSettings.h"
+
+#include "model/ActiveDocument.h"
 #include "model/IModelDocument.h"
+#include "model/tree/CGroupObj.h"
 #include "model/tree/CNodeObj.h"
+#include "model/tree/NodeTree.h"
 
 #include "foundation/ArchiveSchema.h"
 #include "foundation/ArchiveValues.h"
@@ -46,6 +53,8 @@ bool IsNode(const CNodeObj* held, const CObject* node)
     return held && static_cast<const CObject*>(held) == node;
 }
 } // namespace
+
+COptCenter::COptCenter() : m_pDocument(dynamic_cast<CSorvikDoc*>(GetActiveSorvikDoc())) {}
 
 COptCenter::~COptCenter()
 {
@@ -291,11 +300,14 @@ void COptCenter::ResetBest()
 
 void COptCenter::ClearAll()
 {
+    // The thread may still be reading the settings and writing the buffer.
+    StopPatternSearch();
     m_definitions.clear();
     m_objFuncs.clear();
     m_constraints.clear();
     ClearCaseMap();
     m_savedValues.clear();
+    m_savedGrids.clear();
     m_independent.clear();
     m_runningObjFuncs.clear();
     m_runningConstraints.clear();
@@ -352,6 +364,220 @@ void COptCenter::OnUpdate(const void* /*sender*/, std::uint64_t hints, CObject* 
     if (removed || std::any_of(m_cases.begin(), m_cases.end(), usesNode))
         ClearCaseMap();
     m_bDefinitionsChanged = changed;
+    // A restore must not write into the node once it is gone.
+    std::erase_if(m_savedValues, [object](const SavedValue& saved)
+                  { return IsNode(saved.object, object); });
+    std::erase_if(m_savedGrids, [object](const TSavedGrid& saved)
+                  { return static_cast<const CObject*>(saved.group) == object; });
+}
+
+// ---- Model state around a case --------------------------------------------------------------
+
+void COptCenter::SaveModelState(const COptCenterCase& item)
+{
+    m_savedValues.clear();
+    for (const auto& part : item.parts)
+    {
+        // A value the object cannot give is not recorded: putting back a made-up value
+        // would change the model.
+        double value = 0.0;
+        if (part->object && part->object->GetParamValue(part->property, value))
+            m_savedValues.push_back({part->object, part->property, value});
+    }
+    if (!m_pDocument)
+        return;
+    m_savedGrids.clear();
+    CGridSettingsUpdater updater(m_savedGrids);
+    NodeTraversalSetup setup;
+    setup.processor = &updater;
+    setup.visitGroups = true;
+    TraverseNodeTree(setup, m_pDocument->GetModelRoot());
+}
+
+void COptCenter::RestoreModelState()
+{
+    for (auto saved = m_savedValues.rbegin(); saved != m_savedValues.rend(); ++saved)
+        (void)saved->object->SetParamValue(saved->property, saved->value);
+    for (const TSavedGrid& saved : m_savedGrids)
+        if (CGridGenSettings* settings = GetGroupGridSettings(saved.group))
+            RestoreTolerances(saved, *settings);
+    if (!m_pDocument)
+        return;
+    m_pDocument->RebuildPreprocData();
+    m_pDocument->NotifyUpdate(this, kHintTreeChanged, nullptr);
+}
+
+void COptCenter::NotifyDialog(int status, int caseIndex, bool wholeTable)
+{
+    if (m_pDialog)
+        m_pDialog->OnCaseChanged(status, caseIndex, wholeTable);
+}
+
+// ---- Pattern search -------------------------------------------------------------------------
+
+void COptCenter::PrepareSearch(const std::vector<int>& wholeFlags)
+{
+    StopPatternSearch();
+    m_nDimension = static_cast<int>(wholeFlags.size());
+    m_wholeFlags = wholeFlags;
+    m_evaluation.assign(wholeFlags.size() + 1, 0.0);
+}
+
+int COptCenter::StartSearchThread(bool fromBuffer)
+{
+    if (m_independent.empty())
+        return 0;
+    return StartPatternSearch(true, fromBuffer) ? 1 : 0;
+}
+
+bool COptCenter::StartPatternSearch(bool start, bool fromBuffer)
+{
+    StopPatternSearch();
+    if (!start)
+        return false;
+    const int n = static_cast<int>(m_independent.size());
+    if (n == 0 || n != m_nDimension || m_evaluation.size() < static_cast<std::size_t>(n) + 1)
+        return false;
+    auto settings = std::make_unique<PatternSearchSettings>();
+    settings->parameterCount = n;
+    settings->maxEvaluations = 1000;
+    double smallestRange = std::numeric_limits<double>::max();
+    for (int i = 0; i < n; ++i)
+    {
+        // A parameter without values keeps the search's initial bounds.
+        double low = std::numeric_limits<double>::max();
+        double high = std::numeric_limits<double>::min();
+        if (const CCmdParameter* parameter = m_independent[static_cast<std::size_t>(i)]->GetParameter())
+        {
+            (void)parameter->GetMinValue(low);
+            (void)parameter->GetMaxValue(high);
+        }
+        const double startValue =
+            fromBuffer ? m_evaluation[static_cast<std::size_t>(i)] : (low + high) / 2.0;
+        settings->startPoint.push_back(startValue);
+        settings->bounds.push_back(low);
+        settings->bounds.push_back(high);
+        settings->initialSteps.push_back(0.5 * std::max(startValue - low, high - startValue));
+        smallestRange = std::min(smallestRange, high - low);
+    }
+    settings->minimumStep = smallestRange * m_fOptimizationPrecision;
+    settings->functionTolerance = m_fOptimizationPrecision;
+    return LaunchPatternSearch(std::move(settings));
+}
+
+bool COptCenter::LaunchPatternSearch(std::unique_ptr<PatternSearchSettings> settings)
+{
+    if (m_searchThread.joinable() || !settings)
+        return false;
+    const auto n = static_cast<std::size_t>(settings->parameterCount);
+    if (settings->parameterCount <= 0 || settings->parameterCount != m_nDimension ||
+        m_evaluation.size() != n + 1 || settings->startPoint.size() != n ||
+        settings->bounds.size() != 2 * n || settings->initialSteps.size() != n)
+        return false;
+    m_pSearchSettings = std::move(settings);
+    {
+        const std::lock_guard lock(m_searchMutex);
+        m_bRequest = false;
+        m_bDone = false;
+        m_bCancelSearch = false;
+        m_bSearchFinished = 0;
+        m_bCaseValid = 0;
+    }
+    m_searchThread = std::thread(PatternSearchThread, this);
+    return true;
+}
+
+bool COptCenter::WaitForSearchRequest(std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(m_searchMutex);
+    if (!m_searchSignal.wait_for(lock, timeout, [this] { return m_bRequest; }))
+        return false;
+    m_bRequest = false;
+    return true;
+}
+
+void COptCenter::WaitForSearchRequest()
+{
+    std::unique_lock lock(m_searchMutex);
+    m_searchSignal.wait(lock, [this] { return m_bRequest; });
+    m_bRequest = false;
+}
+
+void COptCenter::AnswerSearchRequest(double total, bool valid)
+{
+    {
+        const std::lock_guard lock(m_searchMutex);
+        if (!m_evaluation.empty())
+            m_evaluation[0] = valid ? total : std::numeric_limits<double>::max();
+        m_bCaseValid = valid ? 1 : 0;
+        m_bDone = true;
+    }
+    m_searchSignal.notify_all();
+}
+
+bool COptCenter::IsSearchFinished() const
+{
+    const std::lock_guard lock(m_searchMutex);
+    return m_bSearchFinished != 0;
+}
+
+bool COptCenter::IsCaseValid() const
+{
+    const std::lock_guard lock(m_searchMutex);
+    return m_bCaseValid != 0;
+}
+
+void COptCenter::StopPatternSearch()
+{
+    if (m_searchThread.joinable())
+    {
+        {
+            const std::lock_guard lock(m_searchMutex);
+            m_bCancelSearch = true;
+            m_bDone = true;
+        }
+        m_searchSignal.notify_all();
+        m_searchThread.join();
+        m_evaluation.clear();
+        const std::lock_guard lock(m_searchMutex);
+        m_bRequest = false;
+        m_bDone = false;
+        m_bCancelSearch = false;
+        m_bSearchFinished = 1;
+    }
+    m_pSearchSettings.reset();
+}
+
+bool COptCenter::RequestSearchEvaluation(const std::vector<double>& point, double& value,
+                                         bool& valid)
+{
+    {
+        const std::lock_guard lock(m_searchMutex);
+        if (m_bCancelSearch)
+            return false;
+        std::copy_n(point.begin(), std::min(point.size(), m_evaluation.size()),
+                    m_evaluation.begin());
+        m_bRequest = true;
+    }
+    m_searchSignal.notify_all();
+    std::unique_lock lock(m_searchMutex);
+    m_searchSignal.wait(lock, [this] { return m_bDone; });
+    m_bDone = false;
+    if (m_bCancelSearch)
+        return false;
+    value = m_evaluation.empty() ? std::numeric_limits<double>::max() : m_evaluation[0];
+    valid = m_bCaseValid != 0;
+    return true;
+}
+
+void COptCenter::EndSearchThread()
+{
+    {
+        const std::lock_guard lock(m_searchMutex);
+        m_bSearchFinished = 1;
+        m_bRequest = true;
+    }
+    m_searchSignal.notify_all();
 }
 
 // ---- Stored form ----------------------------------------------------------------------------
@@ -376,6 +602,9 @@ void COptCenter::Serialize(CArchive& ar)
 
     const unsigned int schema = CheckArchiveSchema(ar, kSchema);
     ClearAll();
+    // A study read with its project belongs to that project, whichever document is active.
+    if (auto* document = dynamic_cast<CSorvikDoc*>(ar.m_pDocument))
+        m_pDocument = document;
     m_nStudyType = kParametricStudy;
     m_bFixCloselySpaced = 1;
     m_fUnconvergedPrecision = 0.01;

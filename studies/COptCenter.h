@@ -8,19 +8,41 @@
 #include "studies/CObjFuncInstance.h"
 #include "studies/COptCaseInstance.h"
 #include "studies/COptCenterCase.h"
+#include "studies/CGridSettingsUpdater.h"
+#include "studies/PatternSearchThread.h"
 
 #include "foundation/IUpdateListener.h"
 
 #include "platform/CObject.h"
 #include "platform/CString.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 class CArchive;
 class CNodeObj;
+class CSorvikDoc;
+
+/// What the optimiser sheet hears of the study while it is open.
+class IOptCenterDialog
+{
+public:
+    /// The row of case `caseIndex` now has `status`; with `wholeTable` the whole case table
+    /// must be drawn again.
+    virtual void OnCaseChanged(int status, int caseIndex, bool wholeTable) = 0;
+
+protected:
+    IOptCenterDialog() = default;
+    IOptCenterDialog(const IOptCenterDialog&) = default;
+    IOptCenterDialog& operator=(const IOptCenterDialog&) = default;
+    ~IOptCenterDialog() = default;
+};
 
 class COptCenter : public CObject, public IUpdateListener
 {
@@ -51,7 +73,8 @@ public:
         double total = 0.0;
     };
 
-    COptCenter() = default;
+    /// Belongs to the active document, when there is one.
+    COptCenter();
     ~COptCenter() override;
     COptCenter(const COptCenter&) = delete;
     COptCenter& operator=(const COptCenter&) = delete;
@@ -151,7 +174,79 @@ public:
     void SetRunFolder(const CString& folder) { m_strRunFolder = folder; }
 
     std::vector<SavedValue>& GetSavedValues() { return m_savedValues; }
+    std::vector<TSavedGrid>& GetSavedGrids() { return m_savedGrids; }
     std::vector<ResultRecord>& GetResultRecords() { return m_results; }
+    /// The running study's independent definitions (rows of the list above, not owned).
+    std::vector<COptCaseInstance*>& GetIndependentDefinitions() { return m_independent; }
+
+    CSorvikDoc* GetDocument() const { return m_pDocument; }
+    void SetDocument(CSorvikDoc* document) { m_pDocument = document; }
+
+    // ---- Model state around a case ---------------------------------------------------------
+    /// Records, for every part of `item`, its object's current value of the property, and
+    /// with a document the tolerances of every object grid of its model tree.
+    void SaveModelState(const COptCenterCase& item);
+    /// Puts the recorded values back (last first) and the tolerances into the grids that
+    /// still have settings; then the document's preprocessed data is out of date and its
+    /// listeners hear of a changed tree.
+    void RestoreModelState();
+
+    // ---- The open optimiser sheet ----------------------------------------------------------
+    /// Not owned; null when no sheet is open.
+    void SetDialog(IOptCenterDialog* dialog) { m_pDialog = dialog; }
+    IOptCenterDialog* GetDialog() const { return m_pDialog; }
+    /// Tells the open sheet (if any) that a case's row changed, or with `wholeTable` that
+    /// the table must be drawn again.
+    void NotifyDialog(int status, int caseIndex, bool wholeTable);
+
+    // ---- Pattern search ------------------------------------------------------------------
+    // The search thread and the main thread take turns: the thread writes a trial point and
+    // raises the request; the main thread reads it, runs a case and answers, which raises
+    // the done signal. Each study has its own signals, so studies never wake each other.
+
+    /// Makes the evaluation buffer (n + 1 values, n the number of flags) and keeps the
+    /// whole-value flag of each independent parameter.
+    void PrepareSearch(const std::vector<int>& wholeFlags);
+    int GetDimension() const { return m_nDimension; }
+    const std::vector<int>& GetWholeFlags() const { return m_wholeFlags; }
+    /// The trial point (n values) between a request and its answer; element 0 also takes the
+    /// answer. Empty while no search is prepared.
+    std::vector<double>& GetEvaluationBuffer() { return m_evaluation; }
+    /// The settings of the running search; null when none.
+    const PatternSearchSettings* GetSearchSettings() const { return m_pSearchSettings.get(); }
+
+    /// 0 without independent definitions; otherwise starts the search (from the evaluation
+    /// buffer's values with `fromBuffer`, else from the middle of each parameter's values).
+    int StartSearchThread(bool fromBuffer);
+    /// Frees the previous settings; with `start` fills new ones from the independent
+    /// definitions' parameters and starts the thread. False when nothing was started.
+    bool StartPatternSearch(bool start, bool fromBuffer);
+    /// Starts the search thread with these settings (the study keeps them until the thread
+    /// is joined); false when a search thread exists already or the settings do not fit the
+    /// prepared dimension.
+    bool LaunchPatternSearch(std::unique_ptr<PatternSearchSettings> settings);
+    bool IsSearchThreadRunning() const { return m_searchThread.joinable(); }
+
+    /// Main thread: waits for the thread's next request (a trial point, or its finishing)
+    /// and clears it. False when `timeout` passed first.
+    bool WaitForSearchRequest(std::chrono::milliseconds timeout);
+    /// Main thread: as above without a time limit.
+    void WaitForSearchRequest();
+    /// Main thread: answers the request. A usable case gives its total; a case without a
+    /// usable result is answered with the largest double and the case-valid flag clear.
+    void AnswerSearchRequest(double total, bool valid);
+    /// Set by the thread when it ends.
+    bool IsSearchFinished() const;
+    bool IsCaseValid() const;
+    /// Ends the search thread cooperatively (cancel, done signal, join), then frees the
+    /// settings and the evaluation buffer; both signals end clear and the search finished.
+    void StopPatternSearch();
+
+    /// Search thread: hands `point` to the main thread and waits for the answer. False when
+    /// the study cancelled the search.
+    bool RequestSearchEvaluation(const std::vector<double>& point, double& value, bool& valid);
+    /// Search thread: marks the search finished and raises the request once more.
+    void EndSearchThread();
 
 private:
     void ResetBest();
@@ -179,7 +274,12 @@ private:
     int m_bShowDetails = 1;
 
     // Run-time state of the case runs and the search; never stored.
+    /// Not owned.
+    CSorvikDoc* m_pDocument = nullptr;
+    /// Not owned: the open optimiser sheet.
+    IOptCenterDialog* m_pDialog = nullptr;
     std::vector<SavedValue> m_savedValues;
+    std::vector<TSavedGrid> m_savedGrids;
     std::vector<ResultRecord> m_results;
     /// Shared with the search thread: n + 1 values.
     std::vector<double> m_evaluation;
@@ -199,4 +299,14 @@ private:
     std::vector<CConstraintInstance*> m_runningConstraints;
     std::vector<COptCaseInstance*> m_functional;
     int m_bUseServers = 0;
+
+    // The hand-over with the search thread. The mutex guards the flags below and the
+    // evaluation buffer while the thread writes or reads it.
+    std::unique_ptr<PatternSearchSettings> m_pSearchSettings;
+    mutable std::mutex m_searchMutex;
+    std::condition_variable m_searchSignal;
+    bool m_bRequest = false;
+    bool m_bDone = false;
+    bool m_bCancelSearch = false;
+    std::thread m_searchThread;
 };

@@ -1,0 +1,63 @@
+// Recording and restoring the tolerances of object grids around a study case.
+#include "studies/CGridSettingsUpdater.h"
+
+#include "grid/lines/CGridGenSettings.h"
+#include "grid/lines/CObjectGrid.h"
+
+#include "model/tree/CGroupObj.h"
+
+namespace
+{
+TToleranceCopy CopyOf(const TGridAxisValues<double>& values)
+{
+    TToleranceCopy copy;
+    for (int axis = 0; axis < 3; ++axis)
+        copy.data[axis] = values.Data[axis];
+    copy.isotropic = values.Isotropic;
+    return copy;
+}
+
+void PutBack(const TToleranceCopy& copy, TGridAxisValues<double>& values)
+{
+    for (int axis = 0; axis < 3; ++axis)
+        values.Data[axis] = copy.data[axis];
+    values.Isotropic = copy.isotropic;
+}
+} // namespace
+
+CGridGenSettings* GetGroupGridSettings(const CGroupObj* group)
+{
+    if (!group)
+        return nullptr;
+    auto* grid = dynamic_cast<CObjectGrid*>(group->GetObjectGrid());
+    if (!grid || !grid->HasZoneSettings())
+        return nullptr;
+    return &grid->GetSettings();
+}
+
+void CopyTolerances(const CGridGenSettings& settings, TSavedGrid& record)
+{
+    record.aTolerance = CopyOf(settings.ATolerance);
+    record.eTolerance = CopyOf(settings.ETolerance);
+}
+
+void RestoreTolerances(const TSavedGrid& record, CGridGenSettings& settings)
+{
+    PutBack(record.aTolerance, settings.ATolerance);
+    PutBack(record.eTolerance, settings.ETolerance);
+}
+
+int CGridSettingsUpdater::Process(const NodeTraversal& record)
+{
+    CGroupObj* group = record.node ? record.node->AsGroupObj() : nullptr;
+    CGridGenSettings* settings = GetGroupGridSettings(group);
+    if (settings)
+    {
+        TSavedGrid saved;
+        saved.group = group;
+        saved.settings = settings;
+        CopyTolerances(*settings, saved);
+        m_records.push_back(saved);
+    }
+    return 1;
+}

@@ -1,0 +1,52 @@
+// CGridSettingsUpdater: the walk that records the tolerances of every object grid in a model
+// tree before a study case changes the model, so that they can be put back after the case.
+#pragma once
+
+#include "model/tree/INodeProcessor.h"
+
+#include <vector>
+
+class CGridGenSettings;
+class CGroupObj;
+
+/// One tolerance record of grid settings: a value per axis and the isotropic flag.
+struct TToleranceCopy
+{
+    double data[3] = {0.0, 0.0, 0.0};
+    int isotropic = 1;
+
+    bool operator==(const TToleranceCopy& other) const = default;
+};
+
+/// The object grid of a group as it was before a case: the settings and copies of their
+/// approximation and grid-threshold tolerances.
+struct TSavedGrid
+{
+    /// Not counted: the study drops the record when the group is deleted.
+    CGroupObj* group = nullptr;
+    /// The settings the copies were taken from (not counted).
+    CGridGenSettings* settings = nullptr;
+    TToleranceCopy aTolerance;
+    TToleranceCopy eTolerance;
+};
+
+/// The grid settings of a group: null when the group has no object grid or its grid has no
+/// settings.
+CGridGenSettings* GetGroupGridSettings(const CGroupObj* group);
+/// Copies the settings' "ATolerance" and "ETolerance" into the record.
+void CopyTolerances(const CGridGenSettings& settings, TSavedGrid& record);
+/// Puts the record's copies back into the settings.
+void RestoreTolerances(const TSavedGrid& record, CGridGenSettings& settings);
+
+class CGridSettingsUpdater : public INodeProcessor
+{
+public:
+    /// Appends to `records`, which must outlive the walk.
+    explicit CGridSettingsUpdater(std::vector<TSavedGrid>& records) : m_records(records) {}
+
+    /// For a group with an object grid that has settings, appends a record; always goes on.
+    int Process(const NodeTraversal& record) override;
+
+private:
+    std::vector<TSavedGrid>& m_records;
+};
