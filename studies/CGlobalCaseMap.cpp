@@ -92,6 +92,7 @@ std::vector<double> CGlobalCaseMap::ToParameterValues(const std::vector<double>&
 
 double CGlobalCaseMap::MapEnergy(const double* x) const
 {
+    ++m_nEnergyEvaluations;
     const int n = m_nDimension;
     double distanceSum = 0.0;
     double pointTerms = 0.0;

@@ -61,6 +61,9 @@ public:
     /// Forgets everything: dimension 0.
     void Clear();
 
+    /// How often MapEnergy ran on this builder, for measuring a build against its energy.
+    long long GetEnergyEvaluationCount() const { return m_nEnergyEvaluations; }
+
 private:
     /// Parameter values of a unit point; whole-valued ones rounded.
     std::vector<double> ToParameterValues(const std::vector<double>& unit) const;
@@ -75,4 +78,6 @@ private:
     std::vector<std::vector<double>> m_output;
     bool m_bWithAxialPoints;
     CMapRandom m_random;
+    /// A statistic, not part of the map's state: counted by the const energy.
+    mutable long long m_nEnergyEvaluations = 0;
 };

@@ -67,6 +67,13 @@ TEST(CCmdParameterTest, LinksOutsideTheLibraryAreDropped)
     EXPECT_EQ(ReadFailure<CCmdParametersLib>(
                   Cat({NewClass("CCmdParametersLib", 0), Int(1), Word(0)})),
               CArchiveException::genericException);
+    // Written by a newer program: refused with the archive's own message.
+    EXPECT_EQ(ReadFailure<CCmdParametersLib>(Cat({NewClass("CCmdParametersLib", 1), Int(0)})),
+              CArchiveException::badSchema);
+    EXPECT_EQ(ReadFailure<CCmdParametersLib>(
+                  Cat({NewClass("CCmdParametersLib", 0), Int(1), NewClass("CCmdParameter", 1),
+                       Text("a"), Int(-1), Int(0), Int(0), Int(0), Text(""), Int(0)})),
+              CArchiveException::badSchema);
 }
 } // namespace
 
