@@ -438,30 +438,25 @@ bool COptCenter::StartPatternSearch(bool start, bool fromBuffer)
     const int n = static_cast<int>(m_independent.size());
     if (n == 0 || n != m_nDimension || m_evaluation.size() < static_cast<std::size_t>(n) + 1)
         return false;
-    auto settings = std::make_unique<PatternSearchSettings>();
-    settings->parameterCount = n;
-    settings->maxEvaluations = 1000;
-    double smallestRange = std::numeric_limits<double>::max();
+    std::vector<double> startPoint;
+    std::vector<double> bounds;
     for (int i = 0; i < n; ++i)
     {
         // A parameter without values keeps the search's initial bounds.
         double low = std::numeric_limits<double>::max();
         double high = std::numeric_limits<double>::min();
-        if (const CCmdParameter* parameter = m_independent[static_cast<std::size_t>(i)]->GetParameter())
+        if (const CCmdParameter* parameter =
+                m_independent[static_cast<std::size_t>(i)]->GetParameter())
         {
             (void)parameter->GetMinValue(low);
             (void)parameter->GetMaxValue(high);
         }
-        const double startValue =
-            fromBuffer ? m_evaluation[static_cast<std::size_t>(i)] : (low + high) / 2.0;
-        settings->startPoint.push_back(startValue);
-        settings->bounds.push_back(low);
-        settings->bounds.push_back(high);
-        settings->initialSteps.push_back(0.5 * std::max(startValue - low, high - startValue));
-        smallestRange = std::min(smallestRange, high - low);
+        startPoint.push_back(fromBuffer ? m_evaluation[static_cast<std::size_t>(i)]
+                                        : (low + high) / 2.0);
+        bounds.push_back(low);
+        bounds.push_back(high);
     }
-    settings->minimumStep = smallestRange * m_fOptimizationPrecision;
-    settings->functionTolerance = m_fOptimizationPrecision;
+    auto settings = MakePatternSearchSettings(startPoint, bounds, m_fOptimizationPrecision);
     return LaunchPatternSearch(std::move(settings));
 }
 

@@ -197,6 +197,29 @@ void CPatternSearch::Run()
 }
 } // namespace
 
+std::unique_ptr<PatternSearchSettings> MakePatternSearchSettings(const std::vector<double>& start,
+                                                                 const std::vector<double>& bounds,
+                                                                 double precision)
+{
+    auto settings = std::make_unique<PatternSearchSettings>();
+    const std::size_t n = std::min(start.size(), bounds.size() / 2);
+    settings->parameterCount = static_cast<int>(n);
+    settings->maxEvaluations = 1000;
+    settings->startPoint.assign(start.begin(), start.begin() + static_cast<std::ptrdiff_t>(n));
+    settings->bounds.assign(bounds.begin(), bounds.begin() + static_cast<std::ptrdiff_t>(2 * n));
+    double smallestRange = kLargest;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const double low = bounds[2 * i];
+        const double high = bounds[2 * i + 1];
+        settings->initialSteps.push_back(0.5 * std::max(start[i] - low, high - start[i]));
+        smallestRange = std::min(smallestRange, high - low);
+    }
+    settings->minimumStep = smallestRange * precision;
+    settings->functionTolerance = precision;
+    return settings;
+}
+
 unsigned int PatternSearchThread(COptCenter* study)
 {
     if (!study)

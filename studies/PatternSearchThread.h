@@ -4,6 +4,7 @@
 // and answers with the case's total.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 class COptCenter;
@@ -24,6 +25,13 @@ struct PatternSearchSettings
     /// n values.
     std::vector<double> initialSteps;
 };
+
+/// Settings for a search from `start` within `bounds` ((min, max) of each parameter): 1000
+/// evaluations, each initial step half the larger distance from the start to a bound, the
+/// minimum step the smallest range times `precision`, the function tolerance `precision`.
+std::unique_ptr<PatternSearchSettings> MakePatternSearchSettings(const std::vector<double>& start,
+                                                                 const std::vector<double>& bounds,
+                                                                 double precision);
 
 /// The thread procedure: searches with the study's settings and whole-value flags, asking the
 /// study for every evaluation, until it converges, reaches the evaluation limit or the study

@@ -51,28 +51,20 @@ struct TSearchRun
     }
 };
 
-/// Settings as the study makes them: start in the middle unless given, steps half the larger
-/// distance to a bound, the minimum step the smallest range times the precision.
-std::unique_ptr<PatternSearchSettings> SettingsFor(const std::vector<std::pair<double, double>>& bounds,
+/// Settings as the study makes them, starting in the middle unless told otherwise.
+std::unique_ptr<PatternSearchSettings> SettingsFor(const std::vector<std::pair<double, double>>& box,
                                                    double precision,
                                                    std::vector<double> start = {})
 {
-    auto settings = std::make_unique<PatternSearchSettings>();
-    settings->parameterCount = static_cast<int>(bounds.size());
-    double smallest = kLargestDouble;
-    for (std::size_t i = 0; i < bounds.size(); ++i)
+    std::vector<double> bounds;
+    for (std::size_t i = 0; i < box.size(); ++i)
     {
-        const auto [low, high] = bounds[i];
-        const double s = start.empty() ? (low + high) / 2 : start[i];
-        settings->startPoint.push_back(s);
-        settings->bounds.push_back(low);
-        settings->bounds.push_back(high);
-        settings->initialSteps.push_back(0.5 * std::max(s - low, high - s));
-        smallest = std::min(smallest, high - low);
+        bounds.push_back(box[i].first);
+        bounds.push_back(box[i].second);
+        if (start.size() < box.size())
+            start.push_back((box[i].first + box[i].second) / 2);
     }
-    settings->minimumStep = smallest * precision;
-    settings->functionTolerance = precision;
-    return settings;
+    return MakePatternSearchSettings(start, bounds, precision);
 }
 
 /// Answers the study's requests with the objective until the search finishes or `answers`
