@@ -1,7 +1,8 @@
 // COptCenter: a project's optimiser study: its rows (case definitions, objective functions,
 // constraints) and settings, the case map with the cases' results, and the data that the
 // case runs and the pattern search share. The document owns it and stores it in the project;
-// this class holds the data, its stored form and the editing the dialogs do.
+// this class holds the data, its stored form, the editing the dialogs do, the model's state
+// around a case and the hand-over with the pattern-search thread.
 #pragma once
 
 #include "studies/CConstraintInstance.h"
