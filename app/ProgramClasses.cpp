@@ -19,6 +19,12 @@
 #include "objects/datacenter/CRoomSettings.h"
 #include "objects/parametric/CHeatSinkPinsLayout.h"
 #include "objects/parametric/CHeatSinkPinsObj.h"
+#include "objects/parametric/CCompArrayLayout.h"
+#include "objects/parametric/CCompArrayObj.h"
+#include "objects/parametric/CObjArrayLayout.h"
+#include "objects/parametric/CObjArrayObj.h"
+#include "objects/parametric/CRadialHeatSinkLayout.h"
+#include "objects/parametric/CRadialHeatSinkObj.h"
 #include "objects/packages/CChipObj.h"
 #include "objects/packages/CChipObjLayout.h"
 #include "objects/packages/CChipObjLayout_Bga.h"
@@ -57,6 +63,9 @@ std::span<const CRuntimeClass* const> GetProgramPartClasses()
             RUNTIME_CLASS(CChipObjLayout),         RUNTIME_CLASS(CChipObjLayout_RES),
             RUNTIME_CLASS(CChipObjLayout_DEL),     RUNTIME_CLASS(CChipObjLayout_Bga),
             RUNTIME_CLASS(CCompactModel),
+            RUNTIME_CLASS(CRadialHeatSinkObj),     RUNTIME_CLASS(CRadialHeatSinkLayout),
+            RUNTIME_CLASS(CCompArrayObj),          RUNTIME_CLASS(CCompArrayLayout),
+            RUNTIME_CLASS(CObjArrayObj),           RUNTIME_CLASS(CObjArrayLayout),
         };
         const std::span<const CRuntimeClass* const> studies = GetStorableStudyClasses();
         all.insert(all.end(), studies.begin(), studies.end());

@@ -38,6 +38,8 @@ struct TFinCellRule
     /// Radial heat sinks: the diameter of the fins and the gap between neighbouring fins.
     double finDiameter = 0.0;
     double finGap = 0.0;
+    /// Radial heat sinks: the minimum cells along the fin diameter.
+    int cellsAlongDiameter = 0;
 };
 
 class CObjLayout : public CObjBase

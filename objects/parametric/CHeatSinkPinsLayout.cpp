@@ -2,6 +2,8 @@
 // and compact parts, and the archive form with the conversion of older layouts.
 #include "objects/parametric/CHeatSinkPinsLayout.h"
 
+#include "objects/parametric/LayoutParts.h"
+
 #include "model/ActiveDocument.h"
 #include "model/IDefaultDocSettings.h"
 #include "model/ModelArchive.h"
@@ -35,7 +37,6 @@ IMPLEMENT_SERIAL(CHeatSinkPinsLayout, CObjLayout,
 namespace
 {
 // Property kinds and shapes the heat sink builds from.
-constexpr int kPropsSolidBlock = 0;
 constexpr int kPropsPorous = 1;
 constexpr int kPropsPlate = 3;
 constexpr int kPropsContactResistance = 18;
@@ -48,54 +49,17 @@ constexpr unsigned int kNameContactResistance = 1305;
 constexpr unsigned int kNameContactResistances = 1306;
 constexpr unsigned int kNameTaperPrism = 1738;
 
-constexpr double kAluminiumConductivity = 225.94;
-constexpr double kAluminiumDensity = 2698.0;
-constexpr double kAluminiumHeatCapacity = 920.5;
 constexpr double kAdhesiveConductivity = 1.88;
-
-/// A new set of the kind with the document's settings (when a document is given).
-ObjRefHolder<CModelProps> NewProps(int code, IModelDocument* document)
-{
-    ObjRefHolder<CModelProps> props(CreateModelProps(code));
-    if (props && document)
-        props->ApplyDocumentSettings(document);
-    return props;
-}
-
-ObjRefHolder<CModelProps> NewAluminium(IModelDocument* document)
-{
-    ObjRefHolder<CModelProps> props = NewProps(kPropsSolidBlock, document);
-    if (auto* solid = dynamic_cast<CProps_SBL*>(props.Get()))
-    {
-        solid->SetConductivity(kAluminiumConductivity, kAluminiumConductivity,
-                               kAluminiumConductivity);
-        solid->GetDensity().SetIndependentValue(kAluminiumDensity);
-        solid->GetHeatCapacity().SetIndependentValue(kAluminiumHeatCapacity);
-    }
-    return props;
-}
 
 ObjRefHolder<CModelProps> NewAdhesive(IModelDocument* document)
 {
-    ObjRefHolder<CModelProps> props = NewProps(kPropsContactResistance, document);
+    ObjRefHolder<CModelProps> props = NewLayoutProps(kPropsContactResistance, document);
     if (auto* contact = dynamic_cast<CProps_CTR*>(props.Get()))
     {
         contact->SetContactType(CONTACT_INTERFACE_MATERIAL);
         contact->SetInterfaceConductivity(kAdhesiveConductivity);
     }
     return props;
-}
-
-ObjRefHolder<CModelProps> CloneProps(const ObjRefHolder<CModelProps>& props)
-{
-    return props ? ObjRefHolder<CModelProps>(props->Clone()) : ObjRefHolder<CModelProps>();
-}
-
-bool SameProps(const ObjRefHolder<CModelProps>& a, const ObjRefHolder<CModelProps>& b)
-{
-    if (!a || !b)
-        return !a && !b;
-    return a->IsEqual(*b);
 }
 
 /// A placement at `at` whose local axes lie along the given parent axes: localAxes[i] is the
@@ -117,30 +81,12 @@ ObjRefHolder<CCompObj> NewPart(CModelProps* props, int geometry, const TPoint3D&
     return part;
 }
 
-/// Gives the part a copy of its set of its own and scales that copy's heat power by `share`.
-void ScaleOwnPower(CCompObj& part, double share)
-{
-    if (!part.GetProps())
-        return;
-    const ObjRefHolder<CModelProps> own(part.GetProps()->Clone());
-    part.SetProps(own.Get());
-    TObjRef<IDependentProp> power;
-    if (own->GetHeatPowerProp(power) && power)
-        power->AssignScaled(*power, share, 1.0);
-}
-
 ObjRefHolder<CGroupObj> NewGroup(const CString& name, const TPoint3D& at)
 {
     ObjRefHolder<CGroupObj> group(new CGroupObj);
     group->SetName(name);
     group->GetTransform().SetTranslation(at);
     return group;
-}
-
-/// A set passes the radiation test: an emissivity, and it conducts.
-bool RadiatesWhileConducting(const ObjRefHolder<CModelProps>& props)
-{
-    return props && HasEmissivityProp(*props) && props->IsConducting();
 }
 
 double Largest(double a, double b, double c)
@@ -160,15 +106,15 @@ bool NoneNegative(std::initializer_list<double> values)
 } // namespace
 
 CHeatSinkPinsLayout::CHeatSinkPinsLayout(const CHeatSinkPinsLayout& other)
-    : CObjLayout(other), BaseProps(CloneProps(other.BaseProps)),
-      BaseThickness(other.BaseThickness), FinProps(CloneProps(other.FinProps)),
+    : CObjLayout(other), BaseProps(CloneLayoutProps(other.BaseProps)),
+      BaseThickness(other.BaseThickness), FinProps(CloneLayoutProps(other.FinProps)),
       FinSize(other.FinSize), FinShape(other.FinShape), FinsX(other.FinsX), FinsY(other.FinsY),
       MarginLeft(other.MarginLeft), MarginRight(other.MarginRight),
       MarginFront(other.MarginFront), MarginBack(other.MarginBack), OffsetX(other.OffsetX),
       OffsetY(other.OffsetY), PinFins(other.PinFins), BaseSizeX(other.BaseSizeX),
       BaseSizeY(other.BaseSizeY), Tapered(other.Tapered), TipWidth(other.TipWidth),
       Attachment(other.Attachment), GrooveWidth(other.GrooveWidth),
-      GrooveDepth(other.GrooveDepth), AdhesiveProps(CloneProps(other.AdhesiveProps)),
+      GrooveDepth(other.GrooveDepth), AdhesiveProps(CloneLayoutProps(other.AdhesiveProps)),
       CellsBetweenFins(other.CellsBetweenFins), CellsAlongHeight(other.CellsAlongHeight),
       CellsAlongLength(other.CellsAlongLength), LegacyLayout(other.LegacyLayout),
       PitchX(other.PitchX), PitchY(other.PitchY), Invalid(0), CompactModel(other.CompactModel)
@@ -186,8 +132,8 @@ CObjLayout* CHeatSinkPinsLayout::Clone() const
 
 void CHeatSinkPinsLayout::SetDefaults(IModelDocument* document)
 {
-    BaseProps = NewAluminium(document);
-    FinProps = NewAluminium(document);
+    BaseProps = NewAluminiumProps(document);
+    FinProps = NewAluminiumProps(document);
     AdhesiveProps = NewAdhesive(document);
     CellsBetweenFins = 2;
     CellsAlongLength = 5;
@@ -352,8 +298,8 @@ bool CHeatSinkPinsLayout::HasSameParameters(const CHeatSinkPinsLayout& o) const
 bool CHeatSinkPinsLayout::IsEqual(const CObjLayout& other) const
 {
     const auto* same = dynamic_cast<const CHeatSinkPinsLayout*>(&other);
-    return same && HasSameParameters(*same) && SameProps(BaseProps, same->BaseProps) &&
-           SameProps(FinProps, same->FinProps) && SameProps(AdhesiveProps, same->AdhesiveProps);
+    return same && HasSameParameters(*same) && SameLayoutProps(BaseProps, same->BaseProps) &&
+           SameLayoutProps(FinProps, same->FinProps) && SameLayoutProps(AdhesiveProps, same->AdhesiveProps);
 }
 
 bool CHeatSinkPinsLayout::GetFinCellRule(TFinCellRule& rule) const
@@ -531,7 +477,7 @@ void CHeatSinkPinsLayout::Build(CParametricObj* owner)
         fins->UnionChildBoxes(0, fins->GetChildCount(), box, CTransform());
         const TPoint3D extent = box.IsEmpty() ? TPoint3D() : box.GetSize();
         compact = NewGroup(LoadResStringOr(kNamePins, "Pins"), groupOrigin);
-        ObjRefHolder<CModelProps> porous = NewProps(kPropsPorous, document);
+        ObjRefHolder<CModelProps> porous = NewLayoutProps(kPropsPorous, document);
         if (auto* volume = dynamic_cast<CProps_PVR*>(porous.Get()))
         {
             CProps_PVR::TValues& values = volume->Values();
@@ -558,7 +504,7 @@ void CHeatSinkPinsLayout::Build(CParametricObj* owner)
         compact->AddChild(NewPart(porous.Get(), GEOM_BOX, {extent.x, extent.y, FinSize.z},
                                   "Compact Model-Fins")
                               .Get());
-        ObjRefHolder<CModelProps> baseplate = NewProps(kPropsPlate, document);
+        ObjRefHolder<CModelProps> baseplate = NewLayoutProps(kPropsPlate, document);
         if (auto* plate = dynamic_cast<CProps_PLT*>(baseplate.Get()))
             plate->SetConductivity(0.0, 0.0, 0.0);
         compact->AddChild(NewPart(baseplate.Get(), GEOM_RECT, {extent.x, extent.y, 0.0},
@@ -566,7 +512,7 @@ void CHeatSinkPinsLayout::Build(CParametricObj* owner)
                               .Get());
         if (FinsY == 1)
         {
-            ObjRefHolder<CModelProps> side = NewProps(kPropsPlate, document);
+            ObjRefHolder<CModelProps> side = NewLayoutProps(kPropsPlate, document);
             if (auto* plate = dynamic_cast<CProps_PLT*>(side.Get()))
                 plate->SetConductivity(conductivity, conductivity, conductivity);
             ObjRefHolder<CCompObj> left = NewPart(side.Get(), GEOM_RECT, {extent.y, extent.z, 0.0},

@@ -3,6 +3,7 @@
 #include "objects/parametric/CHeatSinkPinsObj.h"
 
 #include "objects/parametric/CHeatSinkPinsLayout.h"
+#include "objects/parametric/IParametricDialogs.h"
 
 #include "model/ActiveDocument.h"
 #include "model/shapes/CCompGeom.h"
@@ -165,6 +166,16 @@ void CHeatSinkPinsObj::SetPinFins(bool pinFins)
 {
     if (CHeatSinkPinsLayout* layout = GetHeatSinkLayout())
         layout->PinFins = pinFins ? 1 : 0;
+}
+
+int CHeatSinkPinsObj::EditProperties(IModelDocument* document, CWnd* parent)
+{
+    return TRegistry<IParametricDialogs>::Get().RunDialog(*this, document, parent);
+}
+
+CDialog* CHeatSinkPinsObj::CreatePropertiesDialog(IModelDocument* document, CWnd* parent)
+{
+    return TRegistry<IParametricDialogs>::Get().CreateDialog(*this, document, parent);
 }
 
 int CHeatSinkPinsObj::GetKindNameId() const

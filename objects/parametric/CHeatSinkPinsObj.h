@@ -36,6 +36,10 @@ public:
     TPoint3D GetSize() const override;
     int GetImageIndex() const override { return kImageIndex; }
     int GetKindNameId() const override;
+    bool HasPropertiesDialog() const override { return true; }
+    /// The pin-fin or plate-fin dialog by the fin kind, through the registered dialogs.
+    int EditProperties(IModelDocument* document, CWnd* parent) override;
+    CDialog* CreatePropertiesDialog(IModelDocument* document, CWnd* parent) override;
     bool IsResizable() const override { return !HasFlags(NODE_SIZE_LOCKED); }
     bool HasAxisSizeRule() const override { return !HasFlags(NODE_SIZE_LOCKED); }
 
