@@ -51,6 +51,10 @@
 #include "objects/datacenter/CRackLayout.h"
 #include "objects/parametric/CHeatSinkPinsLayout.h"
 #include "objects/parametric/CHeatSinkPinsObj.h"
+#include "objects/parametric/CCompArrayLayout.h"
+#include "objects/parametric/CCompArrayObj.h"
+#include "objects/parametric/CObjArrayObj.h"
+#include "objects/parametric/CRadialHeatSinkObj.h"
 #include "objects/packages/CChipObj.h"
 #include "objects/packages/CChipObjLayout_DEL.h"
 #include "objects/pcb/CPcbCompsContainer.h"
@@ -318,6 +322,24 @@ void WriteRackSeeds()
             "SetupForRack\tR1\t\r\nType\tU\tW\tdT\tCFM\t\r\n"
             "server\t2\t500\t\t100\t\r\nopen\t1\t\t\t\t\r\n"
             "End of SetupForRack\t\r\n");
+}
+
+void WriteParametricKindSeeds()
+{
+    // A radial heat sink with its contact post, a components array of plates and an objects
+    // array around a radial heat sink.
+    const ObjRefHolder<CRadialHeatSinkObj> radial(new CRadialHeatSinkObj);
+    radial->SetDefaults(nullptr);
+    Put("parametric_kinds", "radial", Store([&](CArchive& ar) { ar.WriteObject(radial.Get()); }));
+    const ObjRefHolder<CCompArrayObj> plates(new CCompArrayObj);
+    plates->SetDefaults(nullptr);
+    plates->GetArrayLayout()->Props.Assign(CreateModelProps(3));
+    plates->GetArrayLayout()->GeomCode = 0;
+    plates->Regenerate();
+    Put("parametric_kinds", "plates", Store([&](CArchive& ar) { ar.WriteObject(plates.Get()); }));
+    const ObjRefHolder<CObjArrayObj> sinks(new CObjArrayObj(radial.Get()));
+    sinks->SetDefaults(nullptr);
+    Put("parametric_kinds", "copies", Store([&](CArchive& ar) { ar.WriteObject(sinks.Get()); }));
 }
 
 void WritePackageSeeds()
@@ -777,6 +799,7 @@ int main(int argc, char** argv)
     WriteBoundarySeeds();
     WriteHeatSinkSeeds();
     WriteRackSeeds();
+    WriteParametricKindSeeds();
     WritePackageSeeds();
     WriteUnitsSeeds();
     WriteExpressionSeeds();
