@@ -660,6 +660,8 @@ protected:
     void OnInsertGridZone(UINT id);
     /// A monitor probe at the centre of the current object, right after it in its parent.
     void OnInsertMonitorProbe(UINT id);
+    /// Wraps the current object in place into a new objects array and opens its dialog.
+    void OnInsertObjectsArray(UINT id);
     /// A shape constructor (32780 to 32784): an empty group placed by the history, made
     /// current, and the command's dialog open on it modeless until EndConstructorEdit.
     void OnObjectConstructor(UINT id);

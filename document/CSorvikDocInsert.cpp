@@ -20,6 +20,7 @@
 #include "model/tree/CGroupObj.h"
 #include "model/tree/CNodeNameChecker.h"
 #include "model/tree/CNodeObj.h"
+#include "model/tree/IObjectWrapper.h"
 #include "model/tree/NodeFlags.h"
 #include "model/tree/NodeTree.h"
 
@@ -95,8 +96,10 @@ struct TParametricInsert
 
 // By ascending command. The IC package commands make a two-resistor package, or a BGA.
 constexpr TParametricInsert kParametricInserts[] = {
+    {32836, "CCompArrayObj", -1, 0},
     {32949, "CHeatSinkPinsObj", 0, 1},
     {32950, "CHeatSinkPinsObj", 1, 1},
+    {32951, "CRadialHeatSinkObj", -1, 1},
     {32965, "CChipObj", -1, 0, 0},
     {33022, "CChipObj", -1, 7, 0},
     {33024, "CChipObj", -1, 7, 2},
@@ -355,6 +358,40 @@ void CSorvikDoc::OnInsertMonitorProbe(UINT id)
     EndInsertEdit(*this, library, probe.Get(), true);
     // The probe's settings are asked for at once; the insert stands whatever the answer.
     (void)probe->EditProperties(this, GetDialogParent());
+}
+
+void CSorvikDoc::OnInsertObjectsArray(UINT id)
+{
+    CNodeObj* const object = m_pCurrentObject;
+    CGroupObj* const parent = object ? object->GetParent() : nullptr;
+    if (!parent || !m_pHistory || !IsCommandEnabled(*this, id))
+        return;
+    const int index = parent->IndexOfChild(object);
+    const ObjRefHolder<CParametricObj> array = CreateParametricObject("CObjArrayObj");
+    auto* const wrapper = dynamic_cast<IObjectWrapper*>(array.Get());
+    if (index < 0 || !wrapper)
+        return;
+    RefreshBeforeEdit();
+    // Named while the object still stands among its siblings: its own name is taken.
+    const CString name = UniqueAmongChildren(parent, object->GetName());
+    CObjLib* const library = BeginInsertEdit(*this);
+    const ObjRefHolder<CNodeObj> wrapped(object);
+    CTransform placement;
+    placement.SetTranslation(object->GetTransform().GetTranslation());
+    array->SetTransform(placement);
+    AssignNewGuids(array.Get());
+    (void)parent->ReplaceChild(index, array.Get());
+    (void)wrapper->WrapObject(wrapped.Get());
+    array->SetDefaults(this);
+    array->SetName(name);
+    m_pHistory->SetName(name);
+    EndInsertEdit(*this, library, array.Get(), true);
+    // Cancelling the first edit of the array puts the object back.
+    m_bEditOfNewObject = 1;
+    TRegistry<IDocumentHost>::Get().CountCommandUse(ID_EDIT_PROPERTIES);
+    OnEditProperties(ID_EDIT_PROPERTIES);
+    if (!m_bObjectEditOpen)
+        m_bEditOfNewObject = 0;
 }
 
 // ---- Shape constructors ----------------------------------------------------------------------

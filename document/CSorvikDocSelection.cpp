@@ -260,7 +260,9 @@ void CSorvikDoc::EndCurrentObjectEdit(BOOL commit)
         if (wrapped && parent && index >= 0)
         {
             // The wrapped object takes the wrapper's place; the wrapper goes with its holder.
-            ObjRefHolder<CNodeObj> object = RemoveFromParent(wrapped);
+            // An objects array holds its source outside the tree, in its layout.
+            ObjRefHolder<CNodeObj> object =
+                wrapped->GetParent() ? RemoveFromParent(wrapped) : ObjRefHolder<CNodeObj>(wrapped);
             ObjRefHolder<CNodeObj> gone = parent->ReplaceChild(index, object.Get());
             m_bObjectEditOpen = 0;
             BeginUpdateBatch();

@@ -7,6 +7,8 @@
 
 #include "document/ISolverElementDrawing.h"
 
+#include "model/tree/IObjectWrapper.h"
+
 #include "platform/CArchive.h"
 #include "platform/TRegistry.h"
 
@@ -272,20 +274,6 @@ protected:
     ~ISolverElementsSource() = default;
 };
 
-/// An object made around another for one edit (a new objects array around the object it
-/// repeats): cancelling that edit puts the wrapped object back in its place.
-class IObjectWrapper
-{
-public:
-    /// The object the wrapper was made around; null when none.
-    virtual CNodeObj* GetWrappedObject() const = 0;
-
-protected:
-    IObjectWrapper() = default;
-    IObjectWrapper(const IObjectWrapper&) = default;
-    IObjectWrapper& operator=(const IObjectWrapper&) = default;
-    ~IObjectWrapper() = default;
-};
 
 /// Makes the preprocessed data of a tree (registered by the model check).
 class IPreprocModelDataFactory

@@ -46,6 +46,15 @@ CNodeObj* CObjArrayObj::GetSourceObject() const
     return layout ? layout->SourceObject.Get() : nullptr;
 }
 
+bool CObjArrayObj::WrapObject(CNodeObj* object)
+{
+    CObjArrayLayout* layout = GetArrayLayout();
+    if (!layout || !object || object == this)
+        return false;
+    layout->SourceObject.Assign(object);
+    return true;
+}
+
 TPoint3D CObjArrayObj::GetSize() const
 {
     return GetBoxExtent(*this);

@@ -4,11 +4,12 @@
 #pragma once
 
 #include "model/parametric/CParametricObj.h"
+#include "model/tree/IObjectWrapper.h"
 #include "model/tree/NodeFlags.h"
 
 class CObjArrayLayout;
 
-class CObjArrayObj : public CParametricObj
+class CObjArrayObj : public CParametricObj, public IObjectWrapper
 {
     DECLARE_SERIAL(CObjArrayObj)
 
@@ -29,6 +30,10 @@ public:
     CObjArrayLayout* GetArrayLayout() const;
     /// The layout's source object (no new reference); null without one.
     CNodeObj* GetSourceObject() const;
+    /// The source: a cancelled first edit of a new array puts it back in the array's place.
+    CNodeObj* GetWrappedObject() const override { return GetSourceObject(); }
+    /// The object becomes the layout's source (no copy).
+    bool WrapObject(CNodeObj* object) override;
 
     bool IsSizeValid(const TPoint3D& /*size*/) const override { return true; }
     void SetSize(const TPoint3D& size) override;
