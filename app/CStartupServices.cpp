@@ -44,6 +44,7 @@
 #include "model/IPcbBoardAccess.h"
 #include "model/IPcbBoardPropsQuery.h"
 #include "model/IPropsDialogs.h"
+#include "objects/parametric/IParametricDialogs.h"
 #include "model/IStudyConstraintTable.h"
 #include "model/looks/IVisualPropsEditor.h"
 #include "model/materials/MaterialNameLookup.h"
@@ -154,6 +155,9 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"IPropsDialogs", "CPropsDialogs (dialogs/properties)", ERegistrar::Application,
          &Registered<IPropsDialogs>,
          [](S& s, const I&) { s.Register<IPropsDialogs>(s.m_propsDialogs); }, {}},
+        {"IParametricDialogs", "CParametricDialogs (dialogs/parametric)",
+         ERegistrar::Application, &Registered<IParametricDialogs>,
+         [](S& s, const I&) { s.Register<IParametricDialogs>(s.m_parametricDialogs); }, {}},
         {"IConstructorDialogs", "CConstructorDialogs (dialogs/properties)",
          ERegistrar::Application, &Registered<IConstructorDialogs>,
          [](S& s, const I&) { s.Register<IConstructorDialogs>(s.m_constructorDialogs); }, {}},

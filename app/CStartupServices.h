@@ -22,6 +22,7 @@
 #include "dialogs/editing/CEditingDialogs.h"
 #include "dialogs/properties/CConstructorDialogs.h"
 #include "dialogs/properties/CPropsDialogs.h"
+#include "dialogs/parametric/CParametricDialogs.h"
 #include "dialogs/properties/CVisualPropsEditor.h"
 #include "grid/CObjectGridFactory.h"
 #include "objects/datacenter/CRackClipboardImport.h"
@@ -134,6 +135,7 @@ private:
     CAppModelCheckHost m_modelCheckHost;
     CLocaleNumberFormat m_numberFormat;
     CPropsDialogs m_propsDialogs;
+    CParametricDialogs m_parametricDialogs;
     CConstructorDialogs m_constructorDialogs;
     CAppPropDialogHost m_propDialogHost;
     /// The application's recently used paintings, asked for when a dialog opens.

@@ -1,0 +1,40 @@
+// The table of the parametric kinds' dialogs.
+#include "dialogs/parametric/CParametricDialogs.h"
+
+#include "dialogs/parametric/CCompArrayDlg.h"
+#include "dialogs/parametric/CObjArrayDlg.h"
+#include "dialogs/parametric/CRadialHeatSinkDlg.h"
+
+#include "objects/parametric/CCompArrayObj.h"
+#include "objects/parametric/CObjArrayObj.h"
+#include "objects/parametric/CRadialHeatSinkObj.h"
+
+#include <memory>
+
+CParametricDlgBase* CParametricDialogs::MakeDialog(CParametricObj& object,
+                                                   IModelDocument* document, CWnd* parent)
+{
+    if (auto* radial = dynamic_cast<CRadialHeatSinkObj*>(&object))
+        return new CRadialHeatSinkDlg(radial, document, parent);
+    if (auto* components = dynamic_cast<CCompArrayObj*>(&object))
+        return new CCompArrayDlg(components, document, parent);
+    if (auto* copies = dynamic_cast<CObjArrayObj*>(&object))
+        return new CObjArrayDlg(copies, document, parent);
+    return nullptr;
+}
+
+int CParametricDialogs::RunDialog(CParametricObj& object, IModelDocument* document, CWnd* parent)
+{
+    const std::unique_ptr<CParametricDlgBase> dialog(MakeDialog(object, document, parent));
+    return dialog && dialog->DoModal() == IDOK ? 1 : 0;
+}
+
+CDialog* CParametricDialogs::CreateDialog(CParametricObj& object, IModelDocument* document,
+                                          CWnd* parent)
+{
+    std::unique_ptr<CParametricDlgBase> dialog(MakeDialog(object, document, parent));
+    if (!dialog || !dialog->CreateModeless())
+        return nullptr;
+    // From here the dialog deletes itself when its window goes.
+    return dialog.release();
+}
