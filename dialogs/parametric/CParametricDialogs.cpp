@@ -3,9 +3,13 @@
 
 #include "dialogs/parametric/CCompArrayDlg.h"
 #include "dialogs/parametric/CObjArrayDlg.h"
+#include "dialogs/parametric/CPinFinHeatSinkDlg.h"
+#include "dialogs/parametric/CPlateFinHeatSinkDlg.h"
 #include "dialogs/parametric/CRadialHeatSinkDlg.h"
 
 #include "objects/parametric/CCompArrayObj.h"
+#include "objects/parametric/CHeatSinkPinsLayout.h"
+#include "objects/parametric/CHeatSinkPinsObj.h"
 #include "objects/parametric/CObjArrayObj.h"
 #include "objects/parametric/CRadialHeatSinkObj.h"
 
@@ -20,6 +24,15 @@ CParametricDlgBase* CParametricDialogs::MakeDialog(CParametricObj& object,
         return new CCompArrayDlg(components, document, parent);
     if (auto* copies = dynamic_cast<CObjArrayObj*>(&object))
         return new CObjArrayDlg(copies, document, parent);
+    if (auto* sink = dynamic_cast<CHeatSinkPinsObj*>(&object))
+    {
+        // The fin kind chooses the dialog; any other value opens none.
+        const CHeatSinkPinsLayout* layout = sink->GetHeatSinkLayout();
+        if (layout && layout->PinFins == 1)
+            return new CPinFinHeatSinkDlg(sink, document, parent);
+        if (layout && layout->PinFins == 0)
+            return new CPlateFinHeatSinkDlg(sink, document, parent);
+    }
     return nullptr;
 }
 
