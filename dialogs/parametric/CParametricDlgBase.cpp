@@ -69,6 +69,8 @@ void CParametricDlgBase::RevertData()
 
 void CParametricDlgBase::BindLabel(int id, int quantity)
 {
+    if (m_groups.Bind(*this, id, quantity, GetUnitsTable()))
+        return;
     auto label = std::make_unique<CUnitLabel>();
     if (label->Bind(this, id, quantity, GetUnitsTable(), this))
         m_labels.push_back(std::move(label));
@@ -76,6 +78,7 @@ void CParametricDlgBase::BindLabel(int id, int quantity)
 
 void CParametricDlgBase::UpdateUnitLabels()
 {
+    m_groups.Update();
     for (const auto& label : m_labels)
         if (label->GetSafeHwnd())
             label->UpdateUnit();

@@ -7,6 +7,8 @@
 
 #include "dialogs/properties/CPropDlgBase.h"
 
+#include "dialogs/parametric/CGroupUnitCaptions.h"
+
 #include "foundation/ObjRefHolder.h"
 
 #include "platform/CString.h"
@@ -74,4 +76,5 @@ private:
     ObjRefHolder<CObjLayout> m_pSavedLayout;
     CString m_strSavedName;
     std::vector<std::unique_ptr<CUnitLabel>> m_labels;
+    CGroupUnitCaptions m_groups;
 };

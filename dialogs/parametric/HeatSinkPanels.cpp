@@ -81,6 +81,8 @@ BOOL CHeatSinkPanel::OnInitDialog()
 
 void CHeatSinkPanel::BindLabel(int id, int quantity)
 {
+    if (m_groups.Bind(*this, id, quantity, GetUnitsTable()))
+        return;
     auto label = std::make_unique<CUnitLabel>();
     if (label->Bind(this, id, quantity, GetUnitsTable(), GetHostListener()))
         m_labels.push_back(std::move(label));
@@ -88,6 +90,7 @@ void CHeatSinkPanel::BindLabel(int id, int quantity)
 
 void CHeatSinkPanel::UpdateUnitLabels()
 {
+    m_groups.Update();
     for (const auto& label : m_labels)
         if (label->GetSafeHwnd())
             label->UpdateUnit();

@@ -5,6 +5,8 @@
 
 #include "dialogs/properties/CDlgPanelBase.h"
 
+#include "dialogs/parametric/CGroupUnitCaptions.h"
+
 #include "foundation/ObjRefHolder.h"
 
 #include "platform/CString.h"
@@ -58,6 +60,7 @@ protected:
 private:
     const UINT m_nTemplate;
     std::vector<std::unique_ptr<CUnitLabel>> m_labels;
+    CGroupUnitCaptions m_groups;
 };
 
 class CPropPanelHeatSinkBase : public CHeatSinkPanel

@@ -7,6 +7,7 @@
 #include "app/CStartupServices.h"
 
 #include "check/CPreprocModelData.h"
+#include "dialogs/parametric/CParametricDialogs.h"
 #include "dialogs/properties/CPropsDialogs.h"
 
 #include "grid/elements/IStatusText.h"
@@ -220,9 +221,13 @@ TEST_F(CStartupServicesTest, ThePropertyDialogsAreTheProgramsWhileItRuns)
     host.CountCommandUse(32936);
     EXPECT_EQ(m_app->GetProfile().GetCommandCount(32936), counted + 1);
 
+    // The parametric kinds open theirs through the program's table.
+    EXPECT_NE(dynamic_cast<CParametricDialogs*>(&TRegistry<IParametricDialogs>::Get()), nullptr);
+
     Stop();
     EXPECT_EQ(&TRegistry<IPropsDialogs>::Get(), &TRegistry<IPropsDialogs>::Headless());
     EXPECT_EQ(&TRegistry<IPropDialogHost>::Get(), &TRegistry<IPropDialogHost>::Headless());
+    EXPECT_EQ(&TRegistry<IParametricDialogs>::Get(), &TRegistry<IParametricDialogs>::Headless());
 }
 
 TEST_F(CStartupServicesTest, ProgressTextsOfTheSolverPreparationReachTheStatusLine)

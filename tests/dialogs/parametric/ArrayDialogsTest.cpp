@@ -113,6 +113,8 @@ TEST_F(ArrayDialogsTest, TypeTableChoosesLabelsAndEnabledFields)
     CompDlg* dialog = Open<CompDlg>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->GetSelectedEntry(), 0);
+    // Group captions show the length unit in place of "%s".
+    EXPECT_EQ(Text(*dialog, 10365), " Outer &Dimensions (m)");
     EXPECT_EQ(dialog->GetCandidate(0), Layout().Props.Get());
     // Sorted list: the first item is alphabetically first.
     CString first;
@@ -225,21 +227,7 @@ TEST_F(ArrayDialogsTest, ChecksInOrderWithLimitsInTheDisplayUnit)
 
 TEST_F(ArrayDialogsTest, CancelAfterAnotherKindsPropertiesRestoresTheArray)
 {
-    class CDensityDialogs : public IPropsDialogs
-    {
-    public:
-        bool RunPropsDialog(CModelProps& props, CCompObj*, IModelDocument*, CWnd*, int*) override
-        {
-            auto* solid = dynamic_cast<CProps_SBL*>(&props);
-            if (solid)
-                solid->GetDensity().SetIndependentValue(1234.0);
-            return solid != nullptr;
-        }
-        CWnd* CreatePropsDialog(CModelProps&, CCompObj*, IModelDocument*, CWnd*) override
-        {
-            return nullptr;
-        }
-    } densities;
+    CDensityDialogs densities;
     TScopedRegistration<IPropsDialogs> registration(densities);
     const CCompArrayLayout saved(Layout());
     const std::vector<const CNodeObj*> before = Parts(Array());

@@ -22,24 +22,6 @@ constexpr const char* kPositive = "Please enter a number greater than 0";
 constexpr const char* kStackTooHigh =
     "Settings don't fit specified heat sink thickness, decrease\nnumber of fins or fin thickness.";
 
-/// Property dialogs that change a solid set's density and confirm.
-class CDensityDialogs : public IPropsDialogs
-{
-public:
-    bool RunPropsDialog(CModelProps& props, CCompObj*, IModelDocument*, CWnd*, int*) override
-    {
-        auto* solid = dynamic_cast<CProps_SBL*>(&props);
-        if (!solid)
-            return false;
-        solid->GetDensity().SetIndependentValue(1234.0);
-        return true;
-    }
-    CWnd* CreatePropsDialog(CModelProps&, CCompObj*, IModelDocument*, CWnd*) override
-    {
-        return nullptr;
-    }
-};
-
 class CRadialHeatSinkDlgTest : public CParametricDialogTest
 {
 protected:

@@ -175,21 +175,7 @@ TEST_F(HeatSinkDialogsTest, PinsAppliedAreOneUndoStep)
 
 TEST_F(HeatSinkDialogsTest, CancelRestoresLayoutAndName)
 {
-    class CDensityDialogs : public IPropsDialogs
-    {
-    public:
-        bool RunPropsDialog(CModelProps& props, CCompObj*, IModelDocument*, CWnd*, int*) override
-        {
-            auto* solid = dynamic_cast<CProps_SBL*>(&props);
-            if (solid)
-                solid->GetDensity().SetIndependentValue(1234.0);
-            return solid != nullptr;
-        }
-        CWnd* CreatePropsDialog(CModelProps&, CCompObj*, IModelDocument*, CWnd*) override
-        {
-            return nullptr;
-        }
-    } densities;
+    CDensityDialogs densities;
     TScopedRegistration<IPropsDialogs> registration(densities);
     struct Case
     {

@@ -10,10 +10,29 @@
 
 #include "document/CDocUndo.h"
 
+#include "model/IPropsDialogs.h"
 #include "model/parametric/CParametricObj.h"
+#include "model/props/CProps_SBL.h"
 
 #include <string>
 #include <vector>
+
+/// Property dialogs that set a solid set's density to 1234 and confirm; other kinds cancel.
+class CDensityDialogs : public IPropsDialogs
+{
+public:
+    bool RunPropsDialog(CModelProps& props, CCompObj*, IModelDocument*, CWnd*, int*) override
+    {
+        auto* solid = dynamic_cast<CProps_SBL*>(&props);
+        if (solid)
+            solid->GetDensity().SetIndependentValue(1234.0);
+        return solid != nullptr;
+    }
+    CWnd* CreatePropsDialog(CModelProps&, CCompObj*, IModelDocument*, CWnd*) override
+    {
+        return nullptr;
+    }
+};
 
 class CParametricDialogTest : public CThermalDialogTest
 {
