@@ -466,11 +466,13 @@ void CPropPanelHeatSinkGridOptions::Load()
     m_cells[2] = m_pLayout->CellsAlongLength;
     if (!GetSafeHwnd())
         return;
+    // One group box holds both kinds' rows: pins show their own labels and no plate-length
+    // row.
     const bool pins = m_pLayout->PinFins != 0;
-    for (const int id : {11277, 11272, 11273, 11274, 11271})
+    for (const int id : {11272, 11273, 11274, 11271})
         if (CWnd* item = GetDlgItem(id))
             item->ShowWindow(pins ? SW_HIDE : SW_SHOW);
-    for (const int id : {11278, 11276, 11279})
+    for (const int id : {11276, 11279})
         if (CWnd* item = GetDlgItem(id))
             item->ShowWindow(pins ? SW_SHOW : SW_HIDE);
 }
