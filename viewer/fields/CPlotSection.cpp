@@ -322,6 +322,8 @@ void CPlotSection::Rebuild(bool geometry, bool scalar, bool vector, bool colour)
     {
         // Nothing loaded: a section without pieces shows nothing.
         m_root.reset();
+        m_extremaValid = 0;
+        UpdateInfoArea(true);
         return;
     }
     if (geometry || !m_root || m_root->m_grid != root)
@@ -334,6 +336,7 @@ void CPlotSection::Rebuild(bool geometry, bool scalar, bool vector, bool colour)
         scalar = vector = colour = true;
     }
     SamplePiece(*m_root, scalar, vector, colour);
+    UpdateInfoArea(true);
 }
 
 void CPlotSection::RefreshAll()

@@ -10,6 +10,7 @@
 #include "platform/CObject.h"
 #include "platform/CString.h"
 
+#include <cfloat>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -67,7 +68,20 @@ public:
     /// The deepest piece at or below `piece` whose box holds both corners of the rectangle.
     static const CSectionPiece* FindPieceContaining(const CSectionPiece* piece, double u0,
                                                     double v0, double u1, double v1);
+
+    /// The smallest and largest scalar node of the tree under `piece` with their pieces and
+    /// nodes (column along u, row along v). Nodes under a child and invalid nodes do not
+    /// count for their parent; a child wins a tie. Nothing found: +DBL_MAX and -DBL_MAX.
+    static void FindExtrema(const CSectionPiece& piece, const CSectionPiece*& minPiece,
+                            int& minColumn, int& minRow, double& minValue,
+                            const CSectionPiece*& maxPiece, int& maxColumn, int& maxRow,
+                            double& maxValue);
 };
+
+/// The integral over the cells whose mask byte is not 0 of the bilinear surface through the
+/// node raster (the mean of the four corners times the cell's area on the lines u and v).
+double IntegrateRaster(const TArray2D<double>& nodes, const TArray2D<std::uint8_t>& cellMask,
+                       const double* u, const double* v);
 
 class CPlotSection : public CObject
 {
@@ -155,6 +169,70 @@ public:
     /// False after every sampling of the scalar (the extrema are computed anew).
     bool IsExtremaCacheValid() const { return m_extremaValid != 0; }
 
+    // Extrema
+
+    /// False without a scalar variable; otherwise fills the cache when it is stale.
+    bool EnsureExtrema();
+    /// The cached extremes (+DBL_MAX / -DBL_MAX when no valid node exists).
+    double GetMinValue() const { return m_minValue; }
+    double GetMaxValue() const { return m_maxValue; }
+    /// The in-plane point of the extreme node; false without a scalar or without a node.
+    bool GetMinLocation(double uv[2]);
+    bool GetMaxLocation(double uv[2]);
+
+    // Information area
+
+    /// Activates the rectangle a-b (snapped outwards to grid lines with `snap`), computes its
+    /// totals and announces the change.
+    void SetInfoArea(const double a[2], const double b[2], bool snap);
+    void HideInfoArea();
+    /// Stores the display request; a request without an active area activates the default
+    /// one (the root box less 10 % on every side).
+    void ShowInfoArea(bool request);
+    /// Recomputes area and totals of the active area (corners clamped into the root box with
+    /// `clamp`).
+    void UpdateInfoArea(bool clamp);
+    /// Moves the corner to the grid line above it on an axis whose flag is set, else to the
+    /// one at or below it, on the deepest piece holding it; outside the lines, to the end line.
+    void SnapToGridLines(double corner[2], bool upU, bool upV) const;
+    /// Adds the integrals of the scalar (S) and of the vector's normal component (F) over the
+    /// part of `piece` inside the area; the flags tell which area edges may cut the piece.
+    void IntegrateArea(const CSectionPiece& piece, bool cutLeft, bool cutRight, bool cutBottom,
+                       bool cutTop, double& scalar, double& flux) const;
+    bool IsInfoAreaActive() const { return m_infoActive != 0; }
+    bool GetInfoAreaRequest() const { return m_infoRequest != 0; }
+    /// Corner 0 (smaller coordinates) or 1, u then v.
+    const double* GetInfoCorner(int i) const { return m_infoCorners[i != 0 ? 1 : 0]; }
+    double GetInfoArea() const { return m_infoArea; }
+    double GetInfoMeanScalar() const { return m_infoMeanScalar; }
+    double GetInfoMeanNormal() const { return m_infoMeanNormal; }
+    double GetInfoFlux() const { return m_infoFlux; }
+
+    // Images
+
+    /// The palette-index image (W x H bytes, rows of increasing pixel y, each followed by
+    /// `rowGap` bytes) of the window [ua, ub] x [va, vb] (x along v and y along u with
+    /// `transpose`), over the palette range or the domain range. 0 without a scalar variable.
+    int RenderScalarImage(double ua, double ub, double va, double vb, bool paletteRange,
+                          bool transpose, int width, int height, int rowGap,
+                          std::uint8_t* bytes) const;
+    /// One piece of that image and, over it, its children in their pixel sub-rectangles.
+    void RenderPieceImage(const CSectionPiece& piece, const double window[4], bool transpose,
+                          double rangeMin, double rangeMax, int width, int height, int rowGap,
+                          std::uint8_t* bytes) const;
+    /// The vector (and its colour variable, -DBL_MAX without colour) on the N x n pixels of
+    /// the window; components in-plane first with `planeOrder`, unit length with `normalise`.
+    /// 0 without a vector variable.
+    int ResampleVectors(double ua, double ub, double va, double vb, TArray3D<double>& vectors,
+                        TArray2D<double>& colours, bool planeOrder, bool normalise) const;
+    /// The same over the root piece's whole box.
+    void ResampleVectorsAll(TArray3D<double>& vectors, TArray2D<double>& colours,
+                            bool planeOrder, bool normalise) const;
+    /// One piece's vectors into the outputs, then its children's into the pixels they cover.
+    void ResamplePieceVectors(const CSectionPiece& piece, const double window[4],
+                              const int componentMap[3], TArray3D<double>& vectors,
+                              TArray2D<double>& colours) const;
+
     void Serialize(CArchive& ar) override;
 
 private:
@@ -184,4 +262,17 @@ private:
     std::vector<CSectionFootprint> m_footprints;
     std::map<const CObjManComp*, CFootprintOutline> m_outlines;
     int m_extremaValid = 0;
+    const CSectionPiece* m_minPiece = nullptr;
+    int m_minNode[2] = {0, 0};
+    double m_minValue = DBL_MAX;
+    const CSectionPiece* m_maxPiece = nullptr;
+    int m_maxNode[2] = {0, 0};
+    double m_maxValue = -DBL_MAX;
+    int m_infoActive = 0;
+    std::uint8_t m_infoRequest = 0;
+    double m_infoCorners[2][2] = {{0.0, 0.0}, {0.0, 0.0}};
+    double m_infoArea = 0.0;
+    double m_infoMeanScalar = 0.0;
+    double m_infoMeanNormal = 0.0;
+    double m_infoFlux = 0.0;
 };

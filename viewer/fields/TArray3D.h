@@ -212,9 +212,43 @@ public:
         if (!HasDimensions(rows, columns) || (!m_buffer && rows * columns > 0))
             Resize(rows, columns);
     }
+    /// Resize under the name the byte rasters use: old buffer released, contents not
+    /// initialised.
+    T* ResizeBytes(int rows, int columns) { return Resize(rows, columns); }
     bool HasDimensions(int rows, int columns) const
     {
         return m_rows == rows && m_columns == columns;
+    }
+    /// Makes this a view of `columns` x `rows` elements of `source` from (column, row), with
+    /// the source's strides and no buffer reference (it lives no longer than the source).
+    /// The caller keeps the range inside the source.
+    void SetView(const TArray2D& source, int column, int row, int columns, int rows)
+    {
+        Release();
+        m_data = source.m_data + static_cast<std::ptrdiff_t>(column) * source.m_columnStride +
+                 static_cast<std::ptrdiff_t>(row) * source.m_rowStride;
+        m_columns = columns;
+        m_columnStride = source.m_columnStride;
+        m_rows = rows;
+        m_rowStride = source.m_rowStride;
+    }
+    /// Makes this a view of `source` with columns and rows exchanged (no buffer reference).
+    void SetTransposedView(const TArray2D& source)
+    {
+        Release();
+        m_data = source.m_data;
+        m_columns = source.m_rows;
+        m_columnStride = source.m_rowStride;
+        m_rows = source.m_columns;
+        m_rowStride = source.m_columnStride;
+    }
+    /// A dense copy of `source` (same dimensions, a buffer of its own).
+    void CopyFrom(const TArray2D& source)
+    {
+        EnsureDimensions(source.m_rows, source.m_columns);
+        for (int r = 0; r < m_rows; ++r)
+            for (int c = 0; c < m_columns; ++c)
+                At(c, r) = source.At(c, r);
     }
     bool IsEmpty() const { return m_rows == 0 || m_columns == 0; }
     int GetColumnCount() const { return m_columns; }
@@ -236,6 +270,45 @@ public:
         return m_data[static_cast<std::ptrdiff_t>(column) * m_columnStride +
                       static_cast<std::ptrdiff_t>(row) * m_rowStride];
     }
+    void FillValue(T value) const { Fill(value); }
+    void FillBytes(std::uint8_t value) const { Fill(static_cast<T>(value)); }
+
+    /// The smallest element, rows outer and columns inner, element (0, 0) the first
+    /// candidate; only a strictly smaller one replaces it (the first occurrence wins) and a
+    /// NaN never does. Column and row go out; an empty array gives T() at (0, 0).
+    T FindMinimum(int& column, int& row) const { return FindExtreme(column, row, false); }
+    /// The largest element, likewise.
+    T FindMaximum(int& column, int& row) const { return FindExtreme(column, row, true); }
+
+    /// The edge columns and rows moved inside the cells next to them: with `left` the first
+    /// column becomes A0 + (A1 - A0) fl, with `right` the last B1 + (B0 - B1) fr (B0 the last
+    /// and B1 the one before), row by row; then the first and last rows alike with fb and ft,
+    /// column by column. Arrays of fewer than two columns (rows) keep those edges.
+    void InterpolateEdges(bool left, bool right, bool bottom, bool top, double fl, double fr,
+                          double fb, double ft) const
+    {
+        const int nc = m_columns;
+        const int nr = m_rows;
+        if (nc >= 2 && (left || right))
+            for (int r = 0; r < nr; ++r)
+            {
+                // Both edges read the values before either moved (a one-cell window).
+                const T a0 = At(0, r), a1 = At(1, r), b0 = At(nc - 1, r), b1 = At(nc - 2, r);
+                if (left)
+                    At(0, r) = static_cast<T>(a0 + (a1 - a0) * fl);
+                if (right)
+                    At(nc - 1, r) = static_cast<T>(b1 + (b0 - b1) * fr);
+            }
+        if (nr >= 2 && (bottom || top))
+            for (int c = 0; c < nc; ++c)
+            {
+                const T a0 = At(c, 0), a1 = At(c, 1), b0 = At(c, nr - 1), b1 = At(c, nr - 2);
+                if (bottom)
+                    At(c, 0) = static_cast<T>(a0 + (a1 - a0) * fb);
+                if (top)
+                    At(c, nr - 1) = static_cast<T>(b1 + (b0 - b1) * ft);
+            }
+    }
     void Release()
     {
         if (m_buffer)
@@ -246,6 +319,27 @@ public:
     }
 
 private:
+    T FindExtreme(int& column, int& row, bool maximum) const
+    {
+        column = row = 0;
+        if (IsEmpty())
+            return T();
+        T best = At(0, 0);
+        for (int r = 0; r < m_rows; ++r)
+            for (int c = 0; c < m_columns; ++c)
+            {
+                const T v = At(c, r);
+                const bool better = maximum ? v > best : v < best;
+                if (better || (best != best && v == v))
+                {
+                    best = v;
+                    column = c;
+                    row = r;
+                }
+            }
+        return best;
+    }
+
     T* m_data = nullptr;
     int m_columns = 0;
     int m_columnStride = 0;
