@@ -1,0 +1,243 @@
+// CPlot3DViewSection: the two-dimensional view of the document's current section plane: its
+// geometry model (client layout, zoomed image, scroll position, visible window, orientation per
+// normal type), the mappings between window pixels, zoomed-image pixels and plane
+// coordinates, the rasters sampled for the visible window, its reaction to document hints and
+// its camera states with their history. The window that shows it lends it its client size and
+// draws what it composes.
+#pragma once
+
+#include "viewer/app/CStateHistory.h"
+#include "viewer/fields/TArray3D.h"
+
+#include "platform/paint/GdiTypes.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CPlotSection;
+class CSectionViewSettings;
+class CSectViewState;
+class CSVarDescriptor;
+class CUnitsTable;
+class CVVarDescriptor;
+class IPlotSectionSource;
+
+/// How one kind of plane is turned and mirrored in the view.
+struct SectionOrientation
+{
+    /// The in-plane axis (0 u, 1 v) that runs horizontally, and the other one.
+    std::int32_t hAxis = 0;
+    std::int32_t vAxis = 1;
+    /// -1 when the horizontal axis runs from right to left.
+    std::int32_t hSign = 1;
+    /// -1 when the vertical axis runs from top to bottom.
+    std::int32_t vSign = 1;
+
+    void Reset() { *this = SectionOrientation(); }
+    bool IsSwapped() const { return hAxis != 0; }
+    void RotateClockwise();
+    void RotateCounterClockwise();
+    void FlipHorizontal() { hSign = -hSign; }
+    void FlipVertical() { vSign = -vSign; }
+    /// Default, then exchanged, flipped horizontally and vertically as the flags say.
+    void Apply(int swap, int flipHorizontal, int flipVertical);
+    bool operator==(const SectionOrientation&) const = default;
+};
+
+/// One scroll bar as the view sets it.
+struct TSectScrollBar
+{
+    int m_min = 0;
+    int m_max = 0;
+    int m_page = 0;
+    int m_pos = 0;
+    /// Shown disabled (no image).
+    bool m_disabled = true;
+};
+
+class CPlot3DViewSection
+{
+public:
+    static constexpr double kMinZoom = 1.0;
+    static constexpr double kMaxZoom = 100000.0;
+    static constexpr int kHistoryLimit = 100;
+
+    /// Bound to the document behind `source` (its current section) and to the program's
+    /// section-view settings, whose orientations start the view's table. `units` (optional)
+    /// converts the rulers' lengths.
+    CPlot3DViewSection(IPlotSectionSource* source, CSectionViewSettings* settings,
+                       const CUnitsTable* units = nullptr);
+    ~CPlot3DViewSection();
+    CPlot3DViewSection(const CPlot3DViewSection&) = delete;
+    CPlot3DViewSection& operator=(const CPlot3DViewSection&) = delete;
+
+    // Geometry
+
+    /// Takes the document's current section and its variables (no section or no results: no
+    /// image).
+    void BindSection();
+    /// A new client size (nothing for a zero size): layout, and the rasters sampled anew.
+    void OnSize(const CRect& client);
+    /// Recomputes every rectangle and the image sizes, keeping the relative scroll centre.
+    void Layout();
+    void SetScrollPosition(int x, int y, bool recomputeTicks);
+    /// Samples the raster and/or the vector and colour grids for the visible window.
+    void Refresh(bool raster, bool vectors);
+    void UpdateDisplayExtents(bool recomputeTicks);
+    /// Clamped into [kMinZoom, kMaxZoom]; the zoomed-image point at `anchorFraction` stays
+    /// under `anchorPixel`.
+    void SetZoom(double zoom, CPoint anchorPixel, const double anchorFraction[2]);
+    void CentreOn(CPoint pixel);
+    /// The text height of the label font (the layout reserves room for the unit label).
+    void SetLabelTextHeight(int height) { m_labelTextHeight = height; }
+
+    // Mappings
+
+    void WindowToImage(CPoint pixel, CPoint& image, bool orient) const;
+    void ImageToWindow(CPoint image, CPoint& pixel, bool orient) const;
+    /// Plane coordinates of a window pixel, snapped to the pixel's size; in section axes (u, v)
+    /// with `orient`, else in view axes.
+    void PixelToWorld(CPoint pixel, double world[2], bool orient) const;
+    /// `point` is in section axes (exchanged in place when swapped).
+    void WorldToWindow(double point[2], CPoint& pixel) const;
+    void WorldRectToWindowRect(const double rect[4], CRect& out) const;
+
+    // Document hints
+
+    void OnUpdate(std::uint32_t hint);
+
+    // States and history
+
+    /// A new record of the view now (owned by the caller).
+    std::unique_ptr<CSectViewState> CreateViewState() const;
+    void ApplyViewState(const CSectViewState* state);
+    /// Before a recorded change: a snapshot becomes the pending entry.
+    void BeginRecordedChange();
+    /// After it: the pending entry is committed; the document hears of an undo step.
+    void EndRecordedChange();
+    void OnPreviousView();
+    void OnNextView();
+    void OnResetView();
+    bool CanPreviousView() const;
+    bool CanNextView() const;
+    /// Writes the current normal type's orientation into the settings.
+    void SaveOrientationToSettings();
+    /// Recorded orientation commands: flip, and quarter turns.
+    void FlipHorizontal();
+    void FlipVertical();
+    void Rotate(bool clockwise);
+    /// Called with 2 when a change was committed to the view history.
+    std::function<void(int)> m_pushUndoStep;
+    /// Called when every step of the view history is to leave the document's undo list.
+    std::function<void(int)> m_removeUndoSteps;
+
+    // What the drawing reads
+
+    bool HasImage() const { return m_hasImage != 0; }
+    CPlotSection* GetSection() const { return m_section; }
+    CSVarDescriptor* GetScalarVariable() const { return m_scalar; }
+    CVVarDescriptor* GetVectorVariable() const { return m_vector; }
+    CSVarDescriptor* GetColourVariable() const { return m_colour; }
+    CSectionViewSettings* GetSettings() const { return m_settings; }
+    const CRect& GetClientRect() const { return m_client; }
+    const CRect& GetFrameRect() const { return m_frame; }
+    const CRect& GetImageRect() const { return m_image; }
+    const CRect& GetHorzRulerRect() const { return m_horzRuler; }
+    const CRect& GetVertRulerRect() const { return m_vertRuler; }
+    const CRect& GetCornerRect() const { return m_corner; }
+    const CRect& GetUnitLabelRect() const { return m_unitLabel; }
+    int GetScrollX() const { return m_scrollX; }
+    int GetScrollY() const { return m_scrollY; }
+    int GetScrollEndX() const { return m_scrollEndX; }
+    int GetScrollEndY() const { return m_scrollEndY; }
+    int GetBaseWidth() const { return m_baseWidth; }
+    int GetBaseHeight() const { return m_baseHeight; }
+    int GetZoomedWidth() const { return m_zoomedWidth; }
+    int GetZoomedHeight() const { return m_zoomedHeight; }
+    double GetZoom() const { return m_zoom; }
+    /// Minimum horizontal, minimum vertical, maximum horizontal, maximum vertical (view axes).
+    const double* GetSectionBounds() const { return m_bounds; }
+    const double* GetVisibleWindow() const { return m_visible; }
+    const double* GetDisplayExtents() const { return m_displayExtents; }
+    double GetTickStep(int axis) const { return m_tickStep[axis != 0 ? 1 : 0]; }
+    const TSectScrollBar& GetScrollBar(bool horizontal) const
+    {
+        return horizontal ? m_hBar : m_vBar;
+    }
+    /// The orientation of normal type `normal`, and of the bound section's normal type.
+    const SectionOrientation& GetOrientation(int normal) const;
+    const SectionOrientation& GetCurrentOrientation() const;
+    /// The palette-index raster of the image rectangle as a bitmap keeps it: row 0 at the
+    /// bottom, rows `GetRasterStride()` bytes apart (a multiple of 4); empty without a scalar
+    /// variable.
+    const std::vector<std::uint8_t>& GetRaster() const { return m_raster; }
+    int GetRasterWidth() const { return m_rasterWidth; }
+    int GetRasterHeight() const { return m_rasterHeight; }
+    int GetRasterStride() const { return m_rasterStride; }
+    const TArray3D<double>& GetVectorGrid() const { return m_vectorGrid; }
+    const TArray2D<double>& GetColourGrid() const { return m_colourGrid; }
+    int GetArrowUnit() const { return m_arrowUnit; }
+    const CStateHistory& GetHistory() const { return m_history; }
+    /// How often the raster and the vectors were sampled, and the raster (re)allocated.
+    int GetRasterSampleCount() const { return m_rasterSamples; }
+    int GetVectorSampleCount() const { return m_vectorSamples; }
+    int GetRasterAllocationCount() const { return m_rasterAllocations; }
+    int GetVectorAllocationCount() const { return m_vectorAllocations; }
+    /// The arrow counts along u and v from the settings for the bound section's normal type
+    /// (at least 1 each).
+    void GetArrowCounts(int& alongU, int& alongV) const;
+
+private:
+    /// Drops the rasters, the section and its variables (new results).
+    void Reset();
+    void ReleaseRaster();
+
+    IPlotSectionSource* m_source = nullptr;
+    CSectionViewSettings* m_settings = nullptr;
+    const CUnitsTable* m_units = nullptr;
+    int m_hasImage = 0;
+    CPlotSection* m_section = nullptr;
+    CSVarDescriptor* m_scalar = nullptr;
+    CSVarDescriptor* m_colour = nullptr;
+    CVVarDescriptor* m_vector = nullptr;
+    CRect m_client;
+    CRect m_horzRuler;
+    CRect m_vertRuler;
+    CRect m_frame;
+    CRect m_corner;
+    CRect m_unitLabel;
+    int m_labelTextHeight = 13;
+    /// The pixel width of "thou" in the label font: the room reserved for the unit name.
+    int m_thouWidth = 24;
+    CRect m_image;
+    int m_scrollX = 0;
+    int m_scrollY = 0;
+    int m_scrollEndX = 0;
+    int m_scrollEndY = 0;
+    int m_baseWidth = 0;
+    int m_baseHeight = 0;
+    int m_zoomedWidth = 0;
+    int m_zoomedHeight = 0;
+    double m_zoom = 1.0;
+    double m_bounds[4] = {0, 0, 0, 0};
+    double m_visible[4] = {0, 0, 0, 0};
+    double m_displayExtents[4] = {0, 0, 0, 0};
+    double m_tickStep[2] = {0, 0};
+    SectionOrientation m_orientation[3];
+    TSectScrollBar m_hBar;
+    TSectScrollBar m_vBar;
+    std::vector<std::uint8_t> m_raster;
+    int m_rasterWidth = 0;
+    int m_rasterHeight = 0;
+    int m_rasterStride = 0;
+    int m_arrowUnit = 10;
+    TArray3D<double> m_vectorGrid;
+    TArray2D<double> m_colourGrid;
+    CStateHistory m_history{kHistoryLimit};
+    int m_rasterSamples = 0;
+    int m_vectorSamples = 0;
+    int m_rasterAllocations = 0;
+    int m_vectorAllocations = 0;
+};
