@@ -21,11 +21,21 @@ BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* logBrush)
 {
     if (!CanChange() || !logBrush ||
         (logBrush->lbStyle != BS_SOLID && logBrush->lbStyle != BS_NULL &&
-         logBrush->lbStyle != BS_PATTERN))
+         logBrush->lbStyle != BS_PATTERN &&
+         !(logBrush->lbStyle == BS_HATCHED && logBrush->lbHatch == HS_FDIAGONAL)))
         return FALSE;
     m_logBrush = *logBrush;
     SetCreated(true);
     return TRUE;
+}
+
+BOOL CBrush::CreateHatchBrush(int index, COLORREF color)
+{
+    LOGBRUSH logBrush;
+    logBrush.lbStyle = BS_HATCHED;
+    logBrush.lbColor = color;
+    logBrush.lbHatch = static_cast<std::uintptr_t>(index);
+    return CreateBrushIndirect(&logBrush);
 }
 
 BOOL CBrush::CreatePatternBrush(const CBitmap* bitmap)

@@ -7,7 +7,10 @@
 inline constexpr UINT BS_SOLID = 0;
 inline constexpr UINT BS_NULL = 1;
 inline constexpr UINT BS_HOLLOW = BS_NULL;
+inline constexpr UINT BS_HATCHED = 2;
 inline constexpr UINT BS_PATTERN = 3;
+/// Hatch of a BS_HATCHED brush: lines from the top left to the bottom right, 8 pixels apart.
+inline constexpr int HS_FDIAGONAL = 2;
 
 class CBitmap;
 
@@ -33,7 +36,10 @@ public:
     /// origin: white pixels paint in the context's background colour, the others in its text
     /// colour. A bitmap smaller than 8 x 8 is refused.
     BOOL CreatePatternBrush(const CBitmap* bitmap);
-    /// Solid, null and pattern brushes only; other styles are refused.
+    /// Hatch lines in `color` (HS_FDIAGONAL only; other hatches are refused); between them
+    /// the context's background colour in the OPAQUE background mode, the picture otherwise.
+    BOOL CreateHatchBrush(int index, COLORREF color);
+    /// Solid, null, HS_FDIAGONAL hatched and pattern brushes only; other styles are refused.
     BOOL CreateBrushIndirect(const LOGBRUSH* logBrush);
     BOOL CreateStockObject(int index);
     /// False when the brush was not created.

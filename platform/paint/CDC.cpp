@@ -601,6 +601,9 @@ struct CDC::Impl
     /// bits); PATAND turns the pixels under clear bits black and leaves the rest; PATOR
     /// lightens the picture by those two colours.
     void PaintPattern(const CRect& rect, std::uintptr_t bits, DWORD rop) const;
+    /// Fills (and consumes) the canvas's current path with a brush: solid, hatched or
+    /// pattern; a null brush paints nothing.
+    void FillPath(cairo_t* cr, const LOGBRUSH& brush) const;
     /// Paints a rectangle of logical coordinates from an image whose top left corner lies at
     /// `origin`, and frees the image.
     void PaintImage(cairo_surface_t* image, CPoint origin, const CRect& rect,
@@ -816,6 +819,48 @@ void CDC::Impl::PaintPattern(const CRect& rect, std::uintptr_t bits, DWORD rop) 
     {
         paintWhere(false, RGB(0, 0, 0));
     }
+}
+
+void CDC::Impl::FillPath(cairo_t* cr, const LOGBRUSH& brush) const
+{
+    if (brush.lbStyle == BS_SOLID)
+    {
+        SetSourceColor(cr, brush.lbColor);
+        cairo_fill(cr);
+        return;
+    }
+    if (brush.lbStyle != BS_PATTERN && brush.lbStyle != BS_HATCHED)
+    {
+        cairo_new_path(cr);
+        return;
+    }
+    // A forward-diagonal hatch is the pattern whose clear bits lie on x = y.
+    std::uint64_t bits = ~std::uint64_t{0};
+    for (int y = 0; y < 8; ++y)
+        bits &= ~(std::uint64_t{1} << (8 * y + 7 - y));
+    const bool hatched = brush.lbStyle == BS_HATCHED;
+    if (!hatched)
+        bits = static_cast<std::uint64_t>(brush.lbHatch);
+    cairo_save(cr);
+    cairo_clip(cr);
+    const CPoint offset = Offset();
+    const auto paintWhere = [&](bool set, COLORREF color)
+    {
+        cairo_surface_t* mask = PatternMask(bits, set);
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+        cairo_matrix_t matrix;
+        cairo_matrix_init_translate(&matrix, offset.x, offset.y);
+        cairo_pattern_set_matrix(pattern, &matrix);
+        SetSourceColor(cr, color);
+        cairo_mask(cr, pattern);
+        cairo_pattern_destroy(pattern);
+        cairo_surface_destroy(mask);
+    };
+    if (!hatched || state.bkMode == OPAQUE)
+        paintWhere(true, state.bkColor);
+    paintWhere(false, hatched ? brush.lbColor : state.textColor);
+    cairo_restore(cr);
 }
 
 void CDC::Impl::PaintImage(cairo_surface_t* image, CPoint origin, const CRect& rect,
@@ -1214,13 +1259,12 @@ BOOL CDC::Polygon(const CPoint* points, int count)
         return TRUE;
     cairo_t* cr = canvas.get();
     const State& state = m_impl->state;
-    if (state.brush.lbStyle == BS_SOLID)
+    if (state.brush.lbStyle != BS_NULL)
     {
         for (int i = 0; i < count; ++i)
             cairo_line_to(cr, points[i].x + 0.5, points[i].y + 0.5);
         cairo_close_path(cr);
-        SetSourceColor(cr, state.brush.lbColor);
-        cairo_fill(cr);
+        m_impl->FillPath(cr, state.brush);
     }
     const PenShape pen = ShapeOf(state.pen);
     if (pen.visible && pen.cosmetic)
@@ -1242,7 +1286,7 @@ BOOL CDC::PolyPolygon(const CPoint* points, const int* counts, int polygons)
         return TRUE;
     cairo_t* cr = canvas.get();
     const State& state = m_impl->state;
-    if (state.brush.lbStyle == BS_SOLID)
+    if (state.brush.lbStyle != BS_NULL)
     {
         const CPoint* p = points;
         for (int i = 0; i < polygons; ++i)
@@ -1252,8 +1296,7 @@ BOOL CDC::PolyPolygon(const CPoint* points, const int* counts, int polygons)
                 cairo_line_to(cr, p->x + 0.5, p->y + 0.5);
             cairo_close_path(cr);
         }
-        SetSourceColor(cr, state.brush.lbColor);
-        cairo_fill(cr);
+        m_impl->FillPath(cr, state.brush);
     }
     const PenShape pen = ShapeOf(state.pen);
     const CPoint* p = points;
@@ -1442,6 +1485,48 @@ void CDC::FillWithBrush(const CRect& rect, const LOGBRUSH& brush)
         FillSolidRect(rect, brush.lbColor);
     else if (brush.lbStyle == BS_PATTERN)
         m_impl->PaintPattern(Normalized(rect), brush.lbHatch, PATCOPY);
+    else if (brush.lbStyle == BS_HATCHED)
+    {
+        const CRect r = Normalized(rect);
+        Impl::Canvas canvas(*m_impl);
+        if (!canvas || r.IsRectEmpty())
+            return;
+        cairo_rectangle(canvas.get(), r.left, r.top, r.Width(), r.Height());
+        m_impl->FillPath(canvas.get(), brush);
+    }
+}
+
+BOOL CDC::FillRectMinusPolyPolygon(const CRect& rect, const CPoint* points, const int* counts,
+                                   int polygons, CBrush* brush)
+{
+    LOGBRUSH logBrush;
+    if (!brush || !brush->GetLogBrush(&logBrush) || polygons < 0 ||
+        (polygons > 0 && (!points || !counts)))
+        return FALSE;
+    const CRect r = Normalized(rect);
+    Impl::Canvas canvas(*m_impl);
+    if (!canvas || r.IsRectEmpty())
+        return TRUE;
+    cairo_t* cr = canvas.get();
+    cairo_push_group(cr);
+    cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
+    m_impl->FillPath(cr, logBrush);
+    // The union of the polygons is cut out of what was filled.
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    const CPoint* p = points;
+    for (int i = 0; i < polygons; ++i)
+    {
+        cairo_new_sub_path(cr);
+        for (int k = 0; k < counts[i]; ++k, ++p)
+            cairo_line_to(cr, p->x + 0.5, p->y + 0.5);
+        cairo_close_path(cr);
+    }
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_fill(cr);
+    cairo_pop_group_to_source(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_paint(cr);
+    return TRUE;
 }
 
 void CDC::FrameRect(const CRect& rectangle, CBrush* brush)

@@ -239,6 +239,11 @@ public:
     BOOL Ellipse(int left, int top, int right, int bottom);
     BOOL Ellipse(const CRect& rect);
 
+    /// Fills the rectangle less the union of the polygons (each closed, as PolyPolygon takes
+    /// them) with the brush: the space between shapes. No pen is drawn.
+    BOOL FillRectMinusPolyPolygon(const CRect& rect, const CPoint* points, const int* counts,
+                                  int polygons, CBrush* brush);
+
     // Filling without the pen.
     void FillSolidRect(const CRect& rect, COLORREF color);
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);

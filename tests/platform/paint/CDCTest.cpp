@@ -807,3 +807,51 @@ TEST(CDCTest, ChangesBetweenCallsReachTheNextCall)
     EXPECT_EQ(canvas.At(31, 21), kRed);
     EXPECT_EQ(canvas.Count(kRed), 4);
 }
+
+TEST(CDCTest, HatchBrushDrawsForwardDiagonalsOverAnOpaqueOrKeptBackground)
+{
+    CBrush refused;
+    EXPECT_FALSE(refused.CreateHatchBrush(HS_FDIAGONAL + 1, RGB(0, 0, 0)));
+    const COLORREF ink = RGB(0, 0, 0);
+    const COLORREF back = RGB(0, 192, 192);
+    for (int mode : {OPAQUE, TRANSPARENT})
+    {
+        SCOPED_TRACE(mode);
+        PaintTestCanvas canvas(40, 40, RGB(255, 255, 255));
+        CBrush hatch;
+        ASSERT_TRUE(hatch.CreateHatchBrush(HS_FDIAGONAL, ink));
+        canvas.dc().SetBkMode(mode);
+        canvas.dc().SetBkColor(back);
+        canvas.dc().SelectObject(&hatch);
+        canvas.dc().SelectStockObject(NULL_PEN);
+        const CPoint square[4] = {{8, 8}, {32, 8}, {32, 32}, {8, 32}};
+        ASSERT_TRUE(canvas.dc().Polygon(square, 4));
+        const COLORREF between = mode == OPAQUE ? back : RGB(255, 255, 255);
+        for (int y = 10; y < 30; ++y)
+            for (int x = 10; x < 30; ++x)
+                ASSERT_EQ(canvas.At(x, y), (x - y) % 8 == 0 ? ink : between)
+                    << "pixel " << x << ", " << y;
+        // Outside the polygon nothing changes.
+        EXPECT_EQ(canvas.At(4, 4), RGB(255, 255, 255));
+        EXPECT_EQ(canvas.At(36, 20), RGB(255, 255, 255));
+    }
+}
+
+TEST(CDCTest, FillRectMinusPolyPolygonLeavesTheUnionOfTheShapes)
+{
+    PaintTestCanvas canvas(60, 40, RGB(255, 255, 255));
+    CBrush fill(RGB(0, 192, 192));
+    // Two overlapping squares: the overlap must stay cut out too (even-odd would refill it).
+    const CPoint points[8] = {{10, 10}, {30, 10}, {30, 30}, {10, 30},
+                              {20, 5},  {40, 5},  {40, 25}, {20, 25}};
+    const int counts[2] = {4, 4};
+    ASSERT_TRUE(canvas.dc().FillRectMinusPolyPolygon(CRect(0, 0, 50, 35), points, counts, 2,
+                                                     &fill));
+    EXPECT_EQ(canvas.At(2, 2), RGB(0, 192, 192));
+    EXPECT_EQ(canvas.At(15, 15), RGB(255, 255, 255));
+    EXPECT_EQ(canvas.At(25, 20), RGB(255, 255, 255)); // the overlap
+    EXPECT_EQ(canvas.At(35, 8), RGB(255, 255, 255));
+    EXPECT_EQ(canvas.At(45, 30), RGB(0, 192, 192));
+    EXPECT_EQ(canvas.At(55, 30), RGB(255, 255, 255)); // outside the rectangle
+    EXPECT_EQ(canvas.At(20, 37), RGB(255, 255, 255));
+}
