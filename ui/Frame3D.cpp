@@ -113,6 +113,21 @@ BOOL GetFrameInteriorRect(const CRect& rect, UINT style, int width, CRect* inter
     return TRUE;
 }
 
+BOOL GetFrameOuterRect(const CRect& interior, UINT style, int width, CRect* outer)
+{
+    if (!outer)
+        return FALSE;
+    // The frame takes the same pixels on each side whatever the rectangle: measure them on
+    // one large enough.
+    const CRect probe(0, 0, 1000, 1000);
+    CRect inside;
+    GetFrameInteriorRect(probe, style, width, &inside);
+    *outer = CRect(interior.left - (inside.left - probe.left), interior.top - (inside.top - probe.top),
+                   interior.right + (probe.right - inside.right),
+                   interior.bottom + (probe.bottom - inside.bottom));
+    return TRUE;
+}
+
 BOOL DrawFrame3D(CDC* dc, const CRect& rect, UINT style, int width, const TFrame3DColors* colors)
 {
     if (!dc)

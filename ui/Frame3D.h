@@ -47,3 +47,5 @@ TFrame3DColors DefaultFrame3DColors();
 BOOL DrawFrame3D(CDC* dc, const CRect& rect, UINT style, int width, const TFrame3DColors* colors);
 /// The rectangle inside the frame of the style word.
 BOOL GetFrameInteriorRect(const CRect& rect, UINT style, int width, CRect* interior);
+/// The outer rectangle of the frame of the style word whose interior is `interior`.
+BOOL GetFrameOuterRect(const CRect& interior, UINT style, int width, CRect* outer);

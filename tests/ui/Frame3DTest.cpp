@@ -161,3 +161,30 @@ TEST(Frame3DTest, HatchedShadowBlackensEveryOtherPixelAndKeepsTheRest)
     EXPECT_EQ(canvas.Count(RGB(0, 0, 0)), (10 * 2 + 8 * 2) / 2) << canvas.Dump();
     EXPECT_EQ(canvas.dc().GetCurrentBrush(), &before) << "the brush is put back";
 }
+
+TEST(Frame3DTest, TheOuterRectangleIsTheInverseOfTheInterior)
+{
+    struct Case
+    {
+        UINT style;
+        int width;
+        CRect interior;
+        CRect outer;
+    };
+    const Case cases[] = {
+        // A sunken border with its inner line: 2 pixels on every side.
+        {FRAME3D_SUNKEN | FRAME3D_INNERLINE, 1, CRect(42, 12, 388, 226), CRect(40, 10, 390, 228)},
+        {FRAME3D_RAISEDBUTTON, 1, CRect(10, 10, 20, 30), CRect(8, 8, 22, 32)},
+        {FRAME3D_SUNKENBUTTON, 1, CRect(10, 10, 20, 30), CRect(8, 8, 22, 32)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.style);
+        CRect outer;
+        ASSERT_TRUE(GetFrameOuterRect(c.interior, c.style, c.width, &outer));
+        EXPECT_EQ(outer, c.outer);
+        CRect back;
+        ASSERT_TRUE(GetFrameInteriorRect(outer, c.style, c.width, &back));
+        EXPECT_EQ(back, c.interior);
+    }
+}
