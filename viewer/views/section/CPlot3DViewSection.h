@@ -16,6 +16,9 @@
 #include <memory>
 #include <vector>
 
+class CDC;
+class CFont;
+class CObjManComp;
 class CPlotSection;
 class CSectionViewSettings;
 class CSectViewState;
@@ -44,6 +47,13 @@ struct SectionOrientation
     /// Default, then exchanged, flipped horizontally and vertically as the flags say.
     void Apply(int swap, int flipHorizontal, int flipVertical);
     bool operator==(const SectionOrientation&) const = default;
+};
+
+/// A probe the view marks: its 3-D position, and whether it is the document's current object.
+struct TSectionProbeMark
+{
+    double m_point[3] = {0.0, 0.0, 0.0};
+    bool m_current = false;
 };
 
 /// One scroll bar as the view sets it.
@@ -133,6 +143,40 @@ public:
     /// Called when every step of the view history is to leave the document's undo list.
     std::function<void(int)> m_removeUndoSteps;
 
+    // Drawing
+
+    /// Composes the whole picture into `dc` (the client rectangle): background, frame,
+    /// rulers, then clipped to the image the raster, grid, footprints, vectors, information
+    /// area, probes and extremes, then the orientation indicator and the cursor cross.
+    void DrawAll(CDC& dc);
+    void DrawComponentFootprints(CDC& dc);
+    void DrawGrid(CDC& dc);
+    void DrawVectors(CDC& dc);
+    void DrawInfoArea(CDC& dc);
+    void DrawProbes(CDC& dc);
+    void DrawMinMaxMarkers(CDC& dc);
+    void DrawAxesIndicator(CDC& dc);
+    /// The cursor cross with its vector mark, drawn over the composed picture (an overlay of
+    /// the window, repainted from the composition when it moves).
+    void DrawCursorCross(CDC& dc);
+    /// The cross at a window pixel (shown only inside the image) with the plane values there,
+    /// or hidden.
+    void SetCursorCross(CPoint pixel, bool shown);
+    bool IsCursorCrossShown() const { return m_crossShown != 0; }
+    /// The 256 palette colours (blue, green, red, reserved each), index 0 at the range minimum.
+    void SetPalette(const std::uint8_t* entries);
+    /// The label fonts (not owned; null: the context's font).
+    void SetFonts(CFont* plain, CFont* vertical)
+    {
+        m_plainFont = plain;
+        m_verticalFont = vertical;
+    }
+    void SetFocused(bool focused) { m_focused = focused; }
+    /// The probes to mark (hidden ones left out by the caller).
+    std::function<void(std::vector<TSectionProbeMark>&)> m_collectProbes;
+    /// The state flags of a component's tree node (hidden 0x2, highlighted 0x8, 0x100000).
+    std::function<std::uint32_t(const CObjManComp*)> m_nodeFlags;
+
     // What the drawing reads
 
     bool HasImage() const { return m_hasImage != 0; }
@@ -194,6 +238,9 @@ private:
     void Reset();
     void ReleaseRaster();
 
+    /// The window point of a plane point in section axes.
+    CPoint ToWindow(double u, double v) const;
+
     IPlotSectionSource* m_source = nullptr;
     CSectionViewSettings* m_settings = nullptr;
     const CUnitsTable* m_units = nullptr;
@@ -236,6 +283,13 @@ private:
     TArray3D<double> m_vectorGrid;
     TArray2D<double> m_colourGrid;
     CStateHistory m_history{kHistoryLimit};
+    std::uint8_t m_palette[256 * 4] = {};
+    CFont* m_plainFont = nullptr;
+    CFont* m_verticalFont = nullptr;
+    bool m_focused = false;
+    int m_crossShown = 0;
+    CPoint m_crossPixel;
+    double m_cursorVector[3] = {0.0, 0.0, 0.0};
     int m_rasterSamples = 0;
     int m_vectorSamples = 0;
     int m_rasterAllocations = 0;

@@ -1,0 +1,517 @@
+// CPlot3DViewSection: the composition of the picture, layer by layer.
+#include "viewer/views/section/CPlot3DViewSection.h"
+
+#include "viewer/app/CSectionViewSettings.h"
+#include "viewer/fields/CPlotSection.h"
+#include "viewer/fields/CSVarDescriptor.h"
+#include "viewer/fields/PaletteScale.h"
+
+#include "ui/Frame3D.h"
+
+#include "foundation/DrawHelpers.h"
+#include "foundation/ValueScale.h"
+
+#include "platform/paint/BitmapInfo.h"
+#include "platform/paint/CDC.h"
+#include "platform/paint/SysColor.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+
+constexpr COLORREF kRulerTickColour = RGB(128, 128, 128);
+constexpr COLORREF kIndicatorColour = RGB(128, 128, 128);
+constexpr COLORREF kFocusColour = RGB(255, 255, 0);
+/// Node state flags the footprints read.
+constexpr std::uint32_t kNodeHidden = 0x2;
+constexpr std::uint32_t kNodeHighlighted = 0x8;
+constexpr std::uint32_t kNodeHiddenLike = 0x100000;
+constexpr int kRulerPeriod = 10;
+
+COLORREF SettingColour(const CSectionViewSettings* settings,
+                       std::uint32_t CSectionViewSettings::*member, COLORREF fallback)
+{
+    return settings ? static_cast<COLORREF>(settings->*member) : fallback;
+}
+
+/// Restores the context's saved state when the scope ends.
+class TSavedDC
+{
+public:
+    explicit TSavedDC(CDC& dc) : m_dc(dc), m_level(dc.SaveDC()) {}
+    ~TSavedDC() { m_dc.RestoreDC(m_level); }
+    TSavedDC(const TSavedDC&) = delete;
+    TSavedDC& operator=(const TSavedDC&) = delete;
+
+private:
+    CDC& m_dc;
+    int m_level;
+};
+
+} // namespace
+
+void CPlot3DViewSection::SetPalette(const std::uint8_t* entries)
+{
+    if (entries)
+        std::memcpy(m_palette, entries, sizeof(m_palette));
+}
+
+CPoint CPlot3DViewSection::ToWindow(double u, double v) const
+{
+    double point[2] = {u, v};
+    CPoint pixel;
+    WorldToWindow(point, pixel);
+    return pixel;
+}
+
+void CPlot3DViewSection::DrawAll(CDC& dc)
+{
+    const bool ready = m_hasImage && m_section;
+    {
+        TSavedDC saved(dc);
+        dc.ExcludeClipRect(m_frame);
+        dc.FillSolidRect(m_client, GetSysColor(COLOR_BTNFACE));
+    }
+    DrawFrame3D(&dc, m_frame, FRAME3D_SUNKEN | FRAME3D_INNERLINE, 1, nullptr);
+    if (ready)
+    {
+        TScaleStyle style;
+        style.lineWidth = 1;
+        style.minorLength = 5;
+        style.minorWidth = 1;
+        style.majorLength = 10;
+        style.majorWidth = 1;
+        style.flags = 0x2A | SCALE_END_LABELS_INSIDE;
+        style.lineColour = kRulerTickColour;
+        style.textColour = RGB(0, 0, 0);
+        style.digits = 4;
+        style.font = m_plainFont;
+        const SectionOrientation& o = GetCurrentOrientation();
+        const double* d = m_displayExtents;
+        DrawHorzScale(dc, m_horzRuler.left, m_horzRuler.right - 1, m_horzRuler.top,
+                      o.hSign < 0 ? d[2] : d[0], o.hSign < 0 ? d[0] : d[2], m_tickStep[0],
+                      kRulerPeriod, style);
+        style.flags |= SCALE_LABELS_ALONG;
+        style.font = m_verticalFont;
+        DrawVertScale(dc, m_vertRuler.bottom - 1, m_vertRuler.top, m_vertRuler.right - 1,
+                      o.vSign < 0 ? d[3] : d[1], o.vSign < 0 ? d[1] : d[3], m_tickStep[1],
+                      kRulerPeriod, style);
+    }
+    {
+        TSavedDC saved(dc);
+        dc.IntersectClipRect(m_image);
+        const int w = m_image.Width();
+        const int h = m_image.Height();
+        if (ready && m_scalar && !m_raster.empty() && m_rasterWidth == w && m_rasterHeight == h)
+        {
+            std::vector<std::uint8_t> header(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+            auto* info = reinterpret_cast<BITMAPINFO*>(header.data());
+            info->bmiHeader = BITMAPINFOHEADER();
+            info->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+            info->bmiHeader.biWidth = w;
+            info->bmiHeader.biHeight = h;
+            info->bmiHeader.biPlanes = 1;
+            info->bmiHeader.biBitCount = 8;
+            info->bmiHeader.biCompression = BI_RGB;
+            info->bmiHeader.biClrUsed = 256;
+            std::memcpy(info->bmiColors, m_palette, sizeof(m_palette));
+            dc.StretchDIBits(m_image.left, m_image.top, w, h, 0, 0, w, h, m_raster.data(), info,
+                             DIB_RGB_COLORS, SRCCOPY);
+        }
+        else
+            dc.FillSolidRect(m_image, SettingColour(m_settings,
+                                                    &CSectionViewSettings::m_backgroundColor,
+                                                    RGB(0, 192, 192)));
+        if (ready)
+        {
+            DrawGrid(dc);
+            DrawComponentFootprints(dc);
+            if (m_vector)
+                DrawVectors(dc);
+            DrawInfoArea(dc);
+            DrawProbes(dc);
+            if (m_scalar)
+                DrawMinMaxMarkers(dc);
+        }
+    }
+    if (ready)
+        DrawAxesIndicator(dc);
+    if (m_crossShown)
+        DrawCursorCross(dc);
+    dc.SelectStockObject(NULL_BRUSH);
+    dc.SelectStockObject(NULL_PEN);
+    dc.SelectStockObject(ANSI_VAR_FONT);
+}
+
+void CPlot3DViewSection::DrawComponentFootprints(CDC& dc)
+{
+    TSavedDC saved(dc);
+    const COLORREF outline =
+        SettingColour(m_settings, &CSectionViewSettings::m_labelsColor, RGB(0, 0, 0));
+    const COLORREF background =
+        SettingColour(m_settings, &CSectionViewSettings::m_backgroundColor, RGB(0, 192, 192));
+    const COLORREF highlight =
+        SettingColour(m_settings, &CSectionViewSettings::m_selectionColor, RGB(0, 255, 0));
+    CPen outlinePen(PS_SOLID, 0, outline);
+    CPen highlightPen(PS_SOLID, 0, highlight);
+    CBrush hatch;
+    hatch.CreateHatchBrush(HS_FDIAGONAL, outline);
+    dc.SelectObject(&outlinePen);
+    dc.SetBkMode(OPAQUE);
+    dc.SetBkColor(background);
+    dc.SetPolyFillMode(WINDING);
+
+    std::vector<TPoint2D> plane;
+    std::vector<int> counts;
+    std::vector<CPoint> points;
+    auto toWindow = [&](const CPolygonList& polygons)
+    {
+        polygons.Flatten(plane, counts);
+        points.clear();
+        for (const TPoint2D& p : plane)
+            points.push_back(ToWindow(p.x, p.y));
+    };
+    const auto& outlines = m_section->GetOutlines();
+    // The space between the components is blank where the scalar has values only inside them.
+    if (m_scalar && !(m_scalar->m_flags & CVarBase::kOutsideComponents))
+    {
+        std::vector<CPoint> all;
+        std::vector<int> allCounts;
+        for (const auto& entry : outlines)
+        {
+            toWindow(entry.second.m_polygons);
+            all.insert(all.end(), points.begin(), points.end());
+            allCounts.insert(allCounts.end(), counts.begin(), counts.end());
+        }
+        CBrush blank(background);
+        dc.FillRectMinusPolyPolygon(m_frame, all.data(), allCounts.data(),
+                                    static_cast<int>(allCounts.size()), &blank);
+    }
+    for (const auto& [node, entry] : outlines)
+    {
+        const std::uint32_t state = m_nodeFlags ? m_nodeFlags(node) : 0;
+        const bool hidden = (state & (kNodeHidden | kNodeHiddenLike)) != 0;
+        const bool highlighted = (state & kNodeHighlighted) != 0;
+        if (!hidden)
+        {
+            if (highlighted)
+                dc.SelectObject(&highlightPen);
+            for (const TSegment2D& segment : entry.m_segments)
+            {
+                dc.MoveTo(ToWindow(segment.m_u0, segment.m_v0));
+                dc.LineTo(ToWindow(segment.m_u1, segment.m_v1));
+            }
+        }
+        const bool scalarInside = !m_scalar || (entry.m_flags & CSectionFootprint::kScalarDefined);
+        if (scalarInside && hidden)
+            continue;
+        if (scalarInside)
+            dc.SelectStockObject(NULL_BRUSH);
+        else
+            dc.SelectObject(&hatch);
+        toWindow(entry.m_polygons);
+        if (!counts.empty())
+            dc.PolyPolygon(points.data(), counts.data(), static_cast<int>(counts.size()));
+        if (highlighted)
+            dc.SelectObject(&outlinePen);
+    }
+}
+
+void CPlot3DViewSection::DrawGrid(CDC& dc)
+{
+    const int mode = m_settings ? m_settings->m_gridMode : 0;
+    if (mode != 1 && mode != 2)
+        return;
+    TSavedDC saved(dc);
+    CPen pen(PS_SOLID, 0,
+             SettingColour(m_settings, &CSectionViewSettings::m_gridColor, RGB(128, 128, 128)));
+    dc.SelectObject(&pen);
+    if (mode == 2)
+    {
+        std::vector<TSegment2D> segments;
+        m_section->CollectGridLines(segments);
+        for (const TSegment2D& s : segments)
+        {
+            const CPoint a = ToWindow(s.m_u0, s.m_v0);
+            const CPoint b = ToWindow(s.m_u1, s.m_v1);
+            dc.MoveTo(a);
+            dc.LineTo(b);
+        }
+        return;
+    }
+    // Equally spaced: at the rulers' major ticks, laid out as the rulers run.
+    const SectionOrientation& o = GetCurrentOrientation();
+    const double* d = m_displayExtents;
+    auto majorPixels = [](double firstPixel, double lastPixel, double first, double last,
+                          double step, std::vector<int>& out)
+    {
+        TScaleLayout layout;
+        LayoutScaleTicks(firstPixel, lastPixel, first, last, step, kRulerPeriod, layout);
+        int counter = layout.majorPhase;
+        for (int i = 0; i < layout.count; ++i, ++counter)
+            if (counter >= layout.majorInterval)
+            {
+                counter = 0;
+                out.push_back(static_cast<int>(std::floor(layout.firstPixel +
+                                                          i * layout.pixelStep + 0.5)));
+            }
+    };
+    std::vector<int> xs;
+    std::vector<int> ys;
+    majorPixels(m_horzRuler.left, m_horzRuler.right - 1, o.hSign < 0 ? d[2] : d[0],
+                o.hSign < 0 ? d[0] : d[2], m_tickStep[0], xs);
+    majorPixels(m_vertRuler.bottom - 1, m_vertRuler.top, o.vSign < 0 ? d[3] : d[1],
+                o.vSign < 0 ? d[1] : d[3], m_tickStep[1], ys);
+    for (int x : xs)
+    {
+        dc.MoveTo(x, m_image.top);
+        dc.LineTo(x, m_image.bottom);
+    }
+    for (int y : ys)
+    {
+        dc.MoveTo(m_image.left, y);
+        dc.LineTo(m_image.right, y);
+    }
+}
+
+void CPlot3DViewSection::DrawVectors(CDC& dc)
+{
+    const TArray3D<double>& grid = m_vectorGrid;
+    if (grid.GetElementCount() == 0)
+        return;
+    TSavedDC saved(dc);
+    CPen pen(PS_SOLID, 0,
+             SettingColour(m_settings, &CSectionViewSettings::m_vectorsColor, RGB(0, 0, 0)));
+    CBrush brush(SettingColour(m_settings, &CSectionViewSettings::m_arrowheadsColor,
+                               RGB(196, 196, 32)));
+    dc.SelectObject(&pen);
+    dc.SelectObject(&brush);
+    const double size = m_settings ? m_settings->m_vectorSize : 1.0;
+    const double headFactor = m_settings ? m_settings->m_arrowheadSize : 0.5;
+    const bool equalSize = m_settings && m_settings->m_bVectorsEqualSize != 0;
+    double scale = m_arrowUnit * size;
+    if (!equalSize && m_vector->m_maxMagnitude > 0.0)
+        scale /= m_vector->m_maxMagnitude;
+    const double head = m_arrowUnit * headFactor;
+    const SectionOrientation& o = GetCurrentOrientation();
+    const bool swapped = o.IsSwapped();
+    // Column i runs left to right and row j bottom to top after the orientation.
+    const int ni = grid.GetCount(swapped ? 1 : 0);
+    const int nj = grid.GetCount(swapped ? 0 : 1);
+    const bool coloured = m_colour && m_colourGrid.HasDimensions(grid.GetCount(1), grid.GetCount(0));
+    const int w = m_image.Width();
+    const int h = m_image.Height();
+    for (int j = 0; j < nj; ++j)
+        for (int i = 0; i < ni; ++i)
+        {
+            const int gi = o.hSign < 0 ? ni - 1 - i : i;
+            const int gj = o.vSign < 0 ? nj - 1 - j : j;
+            const int column = swapped ? gj : gi;
+            const int row = swapped ? gi : gj;
+            const double horizontal = grid.At(column, row, swapped ? 1 : 0);
+            const double vertical = grid.At(column, row, swapped ? 0 : 1);
+            // A single arrow along an axis stands at the centre of the picture.
+            const int x = m_image.left + (ni > 1 ? i * (w - 1) / (ni - 1) : (w - 1) / 2);
+            const int y = m_image.bottom - 1 - (nj > 1 ? j * (h - 1) / (nj - 1) : (h - 1) / 2);
+            CPen arrowPen;
+            CBrush arrowBrush;
+            CPen* oldPen = nullptr;
+            CBrush* oldBrush = nullptr;
+            if (coloured)
+            {
+                const double value = m_colourGrid.At(column, row);
+                if (value != -DBL_MAX)
+                {
+                    const int index =
+                        PaletteIndex(value, m_colour->m_paletteMin, m_colour->m_paletteMax);
+                    const std::uint8_t* e = m_palette + 4 * index;
+                    const COLORREF colour = RGB(e[2], e[1], e[0]);
+                    arrowPen.CreatePen(PS_SOLID, 0, colour);
+                    arrowBrush.CreateSolidBrush(colour);
+                    oldPen = dc.SelectObject(&arrowPen);
+                    oldBrush = dc.SelectObject(&arrowBrush);
+                }
+            }
+            DrawArrow2D(dc, x, y, o.hSign * scale * horizontal, -o.vSign * scale * vertical,
+                        head);
+            if (oldPen)
+            {
+                dc.SelectObject(oldPen);
+                dc.SelectObject(oldBrush);
+            }
+        }
+}
+
+void CPlot3DViewSection::DrawInfoArea(CDC& dc)
+{
+    if (!m_section->GetInfoAreaRequest() || !m_section->IsInfoAreaActive())
+        return;
+    const double rect[4] = {m_section->GetInfoCorner(0)[0], m_section->GetInfoCorner(0)[1],
+                            m_section->GetInfoCorner(1)[0], m_section->GetInfoCorner(1)[1]};
+    CRect r;
+    WorldRectToWindowRect(rect, r);
+    TSavedDC saved(dc);
+    dc.SelectStockObject(NULL_BRUSH);
+    dc.SelectStockObject(WHITE_PEN);
+    dc.Rectangle(r);
+    dc.SelectStockObject(BLACK_PEN);
+    CRect inner = r;
+    inner.DeflateRect(1, 1);
+    dc.Rectangle(inner);
+    CRect outer = r;
+    outer.InflateRect(1, 1);
+    dc.Rectangle(outer);
+    dc.FillSolidRect(r.left, r.bottom, 4, 4, RGB(0, 0, 0));
+}
+
+void CPlot3DViewSection::DrawProbes(CDC& dc)
+{
+    if (!m_collectProbes)
+        return;
+    std::vector<TSectionProbeMark> probes;
+    m_collectProbes(probes);
+    const COLORREF outline =
+        SettingColour(m_settings, &CSectionViewSettings::m_labelsColor, RGB(0, 0, 0));
+    const COLORREF highlight =
+        SettingColour(m_settings, &CSectionViewSettings::m_selectionColor, RGB(0, 255, 0));
+    TSavedDC saved(dc);
+    CBrush fill(outline);
+    CPen ring(PS_SOLID, 1, highlight);
+    for (const TSectionProbeMark& probe : probes)
+    {
+        double xyz[3] = {probe.m_point[0], probe.m_point[1], probe.m_point[2]};
+        xyz[m_section->GetAxis(2)] = m_section->GetPosition();
+        double uv[2];
+        if (!m_section->ToPlane(uv, xyz))
+            continue;
+        const CPoint p = ToWindow(uv[0], uv[1]);
+        const CPoint diamond[4] = {{p.x, p.y + 5}, {p.x + 5, p.y}, {p.x, p.y - 5}, {p.x - 5, p.y}};
+        dc.SelectStockObject(NULL_PEN);
+        dc.SelectObject(&fill);
+        dc.SetPolyFillMode(ALTERNATE);
+        dc.Polygon(diamond, 4);
+        if (probe.m_current)
+        {
+            dc.SelectObject(&ring);
+            dc.SelectStockObject(NULL_BRUSH);
+            dc.Polygon(diamond, 4);
+        }
+    }
+}
+
+void CPlot3DViewSection::DrawMinMaxMarkers(CDC& dc)
+{
+    TSavedDC saved(dc);
+    const COLORREF outline =
+        SettingColour(m_settings, &CSectionViewSettings::m_labelsColor, RGB(0, 0, 0));
+    CPen pen(PS_SOLID, 0, outline);
+    dc.SelectObject(&pen);
+    if (m_plainFont)
+        dc.SelectObject(m_plainFont);
+    dc.SetTextColor(outline);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SelectStockObject(NULL_BRUSH);
+    for (int which = 0; which < 2; ++which)
+    {
+        double uv[2];
+        const bool found =
+            which == 0 ? m_section->GetMinLocation(uv) : m_section->GetMaxLocation(uv);
+        if (!found)
+            continue;
+        const CPoint p = ToWindow(uv[0], uv[1]);
+        if (!m_image.PtInRect(p))
+            continue;
+        dc.Ellipse(p.x - 4, p.y - 4, p.x + 5, p.y + 5);
+        const CString word(which == 0 ? "Min" : "Max");
+        const CSize extent = dc.GetTextExtent(word);
+        const bool right = p.x + extent.cx < m_image.right;
+        const bool below = p.y + extent.cy < m_image.bottom;
+        dc.SetTextAlign((right ? TA_LEFT : TA_RIGHT) | (below ? TA_TOP : TA_BOTTOM));
+        dc.TextOut(right ? p.x + 5 : p.x - 5, p.y, word);
+    }
+}
+
+void CPlot3DViewSection::DrawAxesIndicator(CDC& dc)
+{
+    TSavedDC saved(dc);
+    CPen pen(PS_SOLID, 1, kIndicatorColour);
+    dc.SelectObject(&pen);
+    if (m_plainFont)
+        dc.SelectObject(m_plainFont);
+    dc.SelectStockObject(NULL_BRUSH);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(RGB(0, 0, 0));
+    dc.Rectangle(m_corner);
+    CRect r = m_corner;
+    r.DeflateRect(3, 3);
+    const SectionOrientation& o = GetCurrentOrientation();
+    const int x0 = o.hSign < 0 ? r.right - 1 : r.left;
+    dc.MoveTo(x0, r.bottom - 1);
+    dc.LineTo(x0, r.top - 1);
+    const int y0 = o.vSign < 0 ? r.top : r.bottom - 1;
+    dc.MoveTo(r.left, y0);
+    dc.LineTo(r.right, y0);
+    dc.SetTextAlign((o.hSign > 0 ? TA_RIGHT : TA_LEFT) | (o.vSign > 0 ? TA_BOTTOM : TA_TOP));
+    dc.TextOut(o.hSign < 0 ? r.left + 1 : r.right, o.vSign < 0 ? r.top : r.bottom,
+               m_section->GetAxisName(o.hAxis));
+    dc.SetTextAlign((o.hSign < 0 ? TA_RIGHT : TA_LEFT) | (o.vSign < 0 ? TA_BOTTOM : TA_TOP));
+    dc.TextOut(o.hSign < 0 ? r.right - 1 : r.left + 2, o.vSign < 0 ? r.bottom + 2 : r.top - 2,
+               m_section->GetAxisName(o.vAxis));
+    if (m_focused)
+    {
+        CPen focus(PS_SOLID, 0, kFocusColour);
+        dc.SelectObject(&focus);
+        CRect f = m_corner;
+        f.InflateRect(1, 1);
+        dc.Rectangle(f);
+        dc.SelectStockObject(BLACK_PEN);
+    }
+}
+
+void CPlot3DViewSection::SetCursorCross(CPoint pixel, bool shown)
+{
+    m_crossShown = shown && m_hasImage && m_section && m_image.PtInRect(pixel) ? 1 : 0;
+    m_crossPixel = pixel;
+    m_cursorVector[0] = m_cursorVector[1] = m_cursorVector[2] = 0.0;
+    if (!m_crossShown)
+        return;
+    double uv[2];
+    PixelToWorld(pixel, uv, true);
+    m_section->ValueAt(uv[0], uv[1], nullptr, m_cursorVector, nullptr);
+}
+
+void CPlot3DViewSection::DrawCursorCross(CDC& dc)
+{
+    if (!m_crossShown || !m_section)
+        return;
+    TSavedDC saved(dc);
+    const int cx = m_crossPixel.x;
+    const int cy = m_crossPixel.y;
+    dc.FillSolidRect(m_image.left, cy, m_image.Width(), 1, RGB(0, 0, 0));
+    dc.FillSolidRect(cx, m_image.top, 1, m_image.Height(), RGB(0, 0, 0));
+    if (m_vector)
+    {
+        double a = m_cursorVector[m_section->GetAxis(0)];
+        double b = m_cursorVector[m_section->GetAxis(1)];
+        const double length = std::sqrt(a * a + b * b);
+        const double k = length > 0.0 ? 31.0 / length : 0.0;
+        const SectionOrientation& o = GetCurrentOrientation();
+        if (o.IsSwapped())
+            std::swap(a, b);
+        if (o.hSign < 0)
+            a = -a;
+        if (o.vSign < 0)
+            b = -b;
+        const int dx = static_cast<int>(k * a);
+        const int dy = -static_cast<int>(k * b);
+        dc.IntersectClipRect(m_image);
+        dc.SelectStockObject(WHITE_PEN);
+        dc.MoveTo(cx, cy);
+        dc.LineTo(cx + dx, cy + dy);
+    }
+}
