@@ -1,6 +1,7 @@
 // Fuzz target: the viewer's plot objects read from a configuration archive: a section record
 // (plane, variable names, then a rebuild over a small grid tree with fields) and a probe
-// record, each as an object of its class. The first byte picks the class.
+// record, each as an object of its class, and the section view's camera record applied to a
+// view of the current section. The first byte picks the class.
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "viewer/fields/CGrid.h"
@@ -10,6 +11,8 @@
 #include "viewer/fields/CScalarField.h"
 #include "viewer/fields/CScalarFieldContainer.h"
 #include "viewer/fields/IPlotSectionSource.h"
+#include "viewer/views/section/CPlot3DViewSection.h"
+#include "viewer/views/section/CSectViewState.h"
 
 #include <cstring>
 #include <memory>
@@ -89,7 +92,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try
     {
         CArchive ar(&file, CArchive::load, 4096);
-        if (data[0] % 2 == 0)
+        if (data[0] % 3 == 2)
+        {
+            const std::unique_ptr<CObject> object(ar.ReadObject(RUNTIME_CLASS(CSectViewState)));
+            if (auto* state = dynamic_cast<CSectViewState*>(object.get()))
+            {
+                CPlot3DViewSection view(&source, nullptr);
+                view.OnUpdate(0x8000);
+                view.OnSize(CRect(0, 0, 200, 160));
+                view.ApplyViewState(state);
+                CPoint image;
+                view.WindowToImage(view.GetImageRect().CenterPoint(), image, true);
+            }
+        }
+        else if (data[0] % 3 == 0)
         {
             const std::unique_ptr<CObject> section(ar.ReadObject(RUNTIME_CLASS(CPlotSection)));
             if (auto* read = dynamic_cast<CPlotSection*>(section.get()))
