@@ -27,6 +27,21 @@ inline double ThreadSeconds()
     return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
+/// Thread seconds of one run of `work.Run()`, the least of three batches of `rounds`.
+template <class TWork> double SecondsPerRun(TWork& work, int rounds)
+{
+    double best = 0;
+    for (int batch = 0; batch < 3; ++batch)
+    {
+        const double start = ThreadSeconds();
+        for (int i = 0; i < rounds; ++i)
+            work.Run();
+        const double seconds = (ThreadSeconds() - start) / rounds;
+        best = batch == 0 ? seconds : std::min(best, seconds);
+    }
+    return best;
+}
+
 /// The middle value (the upper of the two middle ones for an even count); NaN for none.
 inline double Median(std::vector<double> values)
 {

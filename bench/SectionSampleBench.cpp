@@ -124,22 +124,6 @@ private:
     CPlotSection m_section;
 };
 
-/// Thread seconds of one run of `work`, the least of three batches of `rounds`.
-template <class TWork>
-double SecondsPerRun(TWork& work, int rounds)
-{
-    double best = 0;
-    for (int batch = 0; batch < 3; ++batch)
-    {
-        const double start = bench::ThreadSeconds();
-        for (int i = 0; i < rounds; ++i)
-            work.Run();
-        const double seconds = (bench::ThreadSeconds() - start) / rounds;
-        best = batch == 0 ? seconds : std::min(best, seconds);
-    }
-    return best;
-}
-
 void BM_CopyPlane(benchmark::State& state)
 {
     CPlaneCopy copy(static_cast<int>(state.range(0)));
@@ -165,8 +149,8 @@ void BM_SampleOverCopy(benchmark::State& state)
         {
             CPlaneCopy copy(normal);
             CSectionSample sample(normal);
-            const double copySeconds = SecondsPerRun(copy, 200);
-            const double sampleSeconds = SecondsPerRun(sample, 50);
+            const double copySeconds = bench::SecondsPerRun(copy, 200);
+            const double sampleSeconds = bench::SecondsPerRun(sample, 50);
             state.counters["ratio_normal" + std::to_string(normal)] =
                 copySeconds > 0 ? sampleSeconds / copySeconds : 0.0;
         }

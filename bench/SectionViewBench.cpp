@@ -170,21 +170,6 @@ private:
     CDC m_dc;
 };
 
-template <class TWork>
-double SecondsPerRun(TWork& work, int rounds)
-{
-    double best = 0;
-    for (int batch = 0; batch < 3; ++batch)
-    {
-        const double start = bench::ThreadSeconds();
-        for (int i = 0; i < rounds; ++i)
-            work.Run();
-        const double seconds = (bench::ThreadSeconds() - start) / rounds;
-        best = batch == 0 ? seconds : std::min(best, seconds);
-    }
-    return best;
-}
-
 void BM_ScrollRedraw(benchmark::State& state)
 {
     CScrollRedraw redraw;
@@ -207,8 +192,8 @@ void BM_RedrawOverCopy(benchmark::State& state)
     {
         CScrollRedraw redraw;
         CPictureCopy copy(redraw.GetImageRect());
-        const double copySeconds = SecondsPerRun(copy, 20);
-        const double redrawSeconds = SecondsPerRun(redraw, 10);
+        const double copySeconds = bench::SecondsPerRun(copy, 20);
+        const double redrawSeconds = bench::SecondsPerRun(redraw, 10);
         state.counters["ratio"] = copySeconds > 0 ? redrawSeconds / copySeconds : 0.0;
         state.counters["image_width"] = redraw.GetImageRect().Width();
         state.counters["image_height"] = redraw.GetImageRect().Height();

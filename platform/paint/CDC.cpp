@@ -173,6 +173,22 @@ void SetSourceColor(cairo_t* cr, COLORREF color)
                          GetBValue(color) / 255.0);
 }
 
+/// Paints `color` through the pattern's pixels whose bits equal `set`, repeated from device
+/// (0, 0), which lies at -offset in the canvas's coordinates.
+void MaskWithPattern(cairo_t* cr, std::uint64_t bits, bool set, COLORREF color, CPoint offset)
+{
+    cairo_surface_t* mask = PatternMask(bits, set);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    cairo_matrix_t matrix;
+    cairo_matrix_init_translate(&matrix, offset.x, offset.y);
+    cairo_pattern_set_matrix(pattern, &matrix);
+    SetSourceColor(cr, color);
+    cairo_mask(cr, pattern);
+    cairo_pattern_destroy(pattern);
+    cairo_surface_destroy(mask);
+}
+
 /// Face names of the other platform's standard dialog fonts mean the desktop's sans face.
 const char* FamilyOf(const LOGFONT& font)
 {
@@ -790,19 +806,7 @@ void CDC::Impl::PaintPattern(const CRect& rect, std::uintptr_t bits, DWORD rop) 
     cairo_clip(cr);
     const CPoint offset = Offset();
     const auto paintWhere = [&](bool set, COLORREF color)
-    {
-        cairo_surface_t* mask = PatternMask(static_cast<std::uint64_t>(bits), set);
-        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
-        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
-        // The pattern starts at device (0, 0), which is (-offset) in the canvas's coordinates.
-        cairo_matrix_t matrix;
-        cairo_matrix_init_translate(&matrix, offset.x, offset.y);
-        cairo_pattern_set_matrix(pattern, &matrix);
-        SetSourceColor(cr, color);
-        cairo_mask(cr, pattern);
-        cairo_pattern_destroy(pattern);
-        cairo_surface_destroy(mask);
-    };
+    { MaskWithPattern(cr, static_cast<std::uint64_t>(bits), set, color, offset); };
     if (rop == PATCOPY)
     {
         paintWhere(true, state.bkColor);
@@ -845,18 +849,7 @@ void CDC::Impl::FillPath(cairo_t* cr, const LOGBRUSH& brush) const
     cairo_clip(cr);
     const CPoint offset = Offset();
     const auto paintWhere = [&](bool set, COLORREF color)
-    {
-        cairo_surface_t* mask = PatternMask(bits, set);
-        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
-        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
-        cairo_matrix_t matrix;
-        cairo_matrix_init_translate(&matrix, offset.x, offset.y);
-        cairo_pattern_set_matrix(pattern, &matrix);
-        SetSourceColor(cr, color);
-        cairo_mask(cr, pattern);
-        cairo_pattern_destroy(pattern);
-        cairo_surface_destroy(mask);
-    };
+    { MaskWithPattern(cr, bits, set, color, offset); };
     if (!hatched || state.bkMode == OPAQUE)
         paintWhere(true, state.bkColor);
     paintWhere(false, hatched ? brush.lbColor : state.textColor);

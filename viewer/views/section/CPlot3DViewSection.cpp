@@ -91,6 +91,12 @@ CPlot3DViewSection::CPlot3DViewSection(IPlotSectionSource* source,
 
 CPlot3DViewSection::~CPlot3DViewSection() = default;
 
+CSVarDescriptor* CPlot3DViewSection::GetSectionVariable() const
+{
+    const CPlotSection* section = m_source ? m_source->GetCurrentSection() : nullptr;
+    return section ? section->GetScalarVariable() : nullptr;
+}
+
 const SectionOrientation& CPlot3DViewSection::GetOrientation(int normal) const
 {
     return m_orientation[std::clamp(normal, 0, 2)];

@@ -180,6 +180,8 @@ public:
     // What the drawing reads
 
     bool HasImage() const { return m_hasImage != 0; }
+    /// The scalar variable of the document's current section, or null.
+    CSVarDescriptor* GetSectionVariable() const;
     CPlotSection* GetSection() const { return m_section; }
     CSVarDescriptor* GetScalarVariable() const { return m_scalar; }
     CVVarDescriptor* GetVectorVariable() const { return m_vector; }

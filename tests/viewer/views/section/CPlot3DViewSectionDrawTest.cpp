@@ -254,6 +254,28 @@ TEST_F(CPlot3DViewSectionDrawTest, ArrowsOfAUniformFieldPointAlongIt)
     }
 }
 
+TEST_F(CPlot3DViewSectionDrawTest, ArrowsColouredByAVariableWithoutARangeTakeTheFirstEntry)
+{
+    for (int i = 0; i < 3; ++i)
+        FillBlockWith(source.m_fields->GetOrCreateField(source.m_components[i].get())->GetRootBlock(),
+                      [i](const TPoint3D&) { return i == 0 ? 1.0 : 0.0; });
+    source.m_vector.m_maxMagnitude = 1.0;
+    settings.m_vectorsAlongX = 1;
+    settings.m_vectorsAlongY = 1;
+    // The colouring variable's range is empty: every value maps to entry 0.
+    source.m_empty.m_paletteMin = source.m_empty.m_paletteMax = 5.0;
+    auto view = Open(true);
+    section->SetVectorColorVariable(&source.m_empty, true);
+    view->OnUpdate(0x20);
+    ASSERT_TRUE(view->GetColourGrid().HasDimensions(1, 1));
+    PaintTestCanvas canvas(400, 300);
+    Compose(*view, canvas);
+    // One arrow, at the centre of the picture, pointing right in the colour of entry 0.
+    const CRect image = view->GetImageRect();
+    const CPoint centre(image.left + (image.Width() - 1) / 2, image.bottom - 1 - (image.Height() - 1) / 2);
+    EXPECT_EQ(canvas.At(centre.x + view->GetArrowUnit() / 2, centre.y), PaletteColour(0));
+}
+
 TEST_F(CPlot3DViewSectionDrawTest, MinAndMaxMarksKeepTheirWordsInsideTheImage)
 {
     auto view = Open();

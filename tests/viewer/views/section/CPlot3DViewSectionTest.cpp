@@ -287,7 +287,9 @@ TEST_F(CPlot3DViewSectionTest, HintsWithoutASectionOrResultsAndZeroSizes)
     view->OnSize(CRect(0, 0, 0, 0));
     EXPECT_EQ(view->GetImageRect(), before);
 
+    EXPECT_EQ(view->GetSectionVariable(), &source.m_temperature);
     source.m_current = nullptr;
+    EXPECT_EQ(view->GetSectionVariable(), nullptr);
     view->OnUpdate(0x1);
     EXPECT_FALSE(view->HasImage());
     EXPECT_TRUE(view->GetScrollBar(true).m_disabled);
