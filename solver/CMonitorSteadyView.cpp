@@ -4,18 +4,17 @@
 #include "solver/CIterationLogBase.h"
 #include "solver/CMonitorData.h"
 #include "solver/CMonitorWnd.h"
+#include "solver/MonitorPlotParts.h"
 
 #include "foundation/CommandIds.h"
 #include "foundation/dialogs/ClipboardUtils.h"
 
 #include "platform/CMutex.h"
 #include "platform/paint/CBitmap.h"
-#include "platform/paint/CBrush.h"
 #include "platform/paint/CDC.h"
 #include "platform/paint/CPen.h"
 #include "platform/window/CCmdUI.h"
 #include "platform/window/CPaintDC.h"
-#include "platform/window/IWindowHost.h"
 #include "platform/window/ResourceCursors.h"
 #include "platform/window/WindowMessages.h"
 
@@ -60,42 +59,6 @@ double SmallestDrawnResidual(const CIterationLogSteady& log)
     return smallest;
 }
 
-/// A pen selected for the life of the object.
-class CPenScope
-{
-public:
-    CPenScope(CDC& dc, int style, COLORREF color) : m_dc(dc)
-    {
-        m_pen.CreatePen(style, 1, color);
-        m_pOld = m_dc.SelectObject(&m_pen);
-    }
-    ~CPenScope()
-    {
-        if (m_pOld)
-            m_dc.SelectObject(m_pOld);
-    }
-    CPenScope(const CPenScope&) = delete;
-    CPenScope& operator=(const CPenScope&) = delete;
-
-private:
-    CDC& m_dc;
-    CPen m_pen;
-    CPen* m_pOld = nullptr;
-};
-
-CString FormatText(const char* format, double value)
-{
-    CString text;
-    text.Format(format, value);
-    return text;
-}
-
-CString FormatInt(const char* format, int value)
-{
-    CString text;
-    text.Format(format, value);
-    return text;
-}
 } // namespace
 
 // ---- Legend ---------------------------------------------------------------------------------
@@ -142,21 +105,7 @@ void CMonitorSteadyLegend::Draw(CDC& dc, int w, int h) const
 {
     using V = CMonitorView;
     dc.FillSolidRect(CRect(0, 0, w, h), m_view.GetColor(V::kColorLegendStrip));
-    {
-        CBrush fold;
-        fold.CreateSolidBrush(m_view.GetColor(V::kColorLegendFold));
-        CPenScope pen(dc, PS_SOLID, m_view.GetColor(V::kColorLegendFold));
-        CBrush* oldBrush = dc.SelectObject(&fold);
-        const int oldFill = dc.SetPolyFillMode(WINDING);
-        for (const int cx : {w / 2 - 13, w / 2, w / 2 + 13})
-        {
-            const CPoint down[3] = {{cx, 8}, {cx - 4, 2}, {cx + 4, 2}};
-            const CPoint up[3] = {{cx, 2}, {cx - 4, 9}, {cx + 4, 9}};
-            dc.Polygon(m_bCollapsed ? down : up, 3);
-        }
-        dc.SetPolyFillMode(oldFill);
-        dc.SelectObject(oldBrush);
-    }
+    DrawLegendFold(dc, w, m_bCollapsed, m_view.GetColor(V::kColorLegendFold));
     if (m_bCollapsed)
         return;
     {
@@ -184,9 +133,9 @@ void CMonitorSteadyLegend::Draw(CDC& dc, int w, int h) const
         CString shown;
         int top;
     } rows[] = {
-        {V::kTextRestartNumber, FormatInt("%d", m_values.restart), 17},
-        {V::kTextIterationNumber, FormatInt("%d", m_values.iteration), 31},
-        {V::kTextSecondsPerIteration, FormatText("%4.3f", m_values.secondsPerIteration), 45},
+        {V::kTextRestartNumber, FormatMonitorInt("%d", m_values.restart), 17},
+        {V::kTextIterationNumber, FormatMonitorInt("%d", m_values.iteration), 31},
+        {V::kTextSecondsPerIteration, FormatMonitorValue("%4.3f", m_values.secondsPerIteration), 45},
     };
     // The label column is as wide as its longest label in the font drawn with, and no
     // narrower than the usual 130 pixels: a fixed column cut a label short in larger fonts.
@@ -244,7 +193,7 @@ void CMonitorSteadyLegend::Draw(CDC& dc, int w, int h) const
     {
         const int swatchLeft = split - kSwatchGap - kSwatchWidth;
         label(m_view.GetText(row.text), kLabelLeft, swatchLeft, top);
-        value(FormatText("%2.2e", m_values.residuals[static_cast<std::size_t>(row.residual)]),
+        value(FormatMonitorValue("%2.2e", m_values.residuals[static_cast<std::size_t>(row.residual)]),
               split + 15, top);
         dc.FillSolidRect(CRect(swatchLeft, top + 4, split - kSwatchGap, top + 14 - 4),
                          m_view.GetColor(row.color));
@@ -325,11 +274,7 @@ void CMonitorSteadyView::OnLeavePane()
     if (GetCapture() == this)
         ReleaseCapture();
     m_nDragging = 0;
-    m_scrollState = {};
-    SCROLLINFO none;
-    none.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    SetScrollInfo(SB_VERT, none);
-    SetScrollInfo(SB_HORZ, none);
+    ClearPlotScrollBars(*this, m_scrollState);
 }
 
 int CMonitorSteadyView::ValueY(double logValue) const
@@ -410,19 +355,7 @@ void CMonitorSteadyView::ComputeRanges(const CMonitorData& data)
 
     if (m_nResized)
     {
-        if (m_window == m_prevPlot || m_prevPlot.IsRectEmpty())
-            m_window = m_plot;
-        else
-        {
-            const double sx = static_cast<double>(m_plot.Width()) / std::max(1, m_prevPlot.Width());
-            const double sy =
-                static_cast<double>(m_plot.Height()) / std::max(1, m_prevPlot.Height());
-            const int left = m_plot.left + static_cast<int>((m_window.left - m_prevPlot.left) * sx);
-            const int top = m_plot.top + static_cast<int>((m_window.top - m_prevPlot.top) * sy);
-            m_window = CRect(left, top,
-                             left + std::max(1, static_cast<int>(m_window.Width() * sx)),
-                             top + std::max(1, static_cast<int>(m_window.Height() * sy)));
-        }
+        RescaleViewWindow(m_window, m_prevPlot, m_plot);
         m_nResized = 0;
     }
     if (m_nAutoFit || m_window.IsRectEmpty())
@@ -600,7 +533,7 @@ void CMonitorSteadyView::DrawRestarts(CDC& dc, const CMonitorData& data) const
         const int x = IterationX(j);
         dc.MoveTo(x, m_plot.top);
         dc.LineTo(x, m_plot.bottom);
-        dc.TextOut(x + 2, m_plot.top, FormatInt("%i", j));
+        dc.TextOut(x + 2, m_plot.top, FormatMonitorInt("%i", j));
     }
     dc.SetTextColor(oldColor);
     dc.SetBkMode(oldMode);
@@ -629,7 +562,7 @@ void CMonitorSteadyView::DrawAxes(CDC& dc, CSize textSize) const
         dc.MoveTo(p.left - length, y);
         dc.LineTo(p.left, y);
         if (labelled)
-            dc.TextOut(5, y, FormatText("%2.2e", value));
+            dc.TextOut(5, y, FormatMonitorValue("%2.2e", value));
     };
     if (m_visValMax - m_visValMin <= 2.0 && d > e)
     {
@@ -657,60 +590,8 @@ void CMonitorSteadyView::DrawAxes(CDC& dc, CSize textSize) const
             tick(std::pow(10.0, k), 10, true);
     }
 
-    // Iteration ticks.
-    const int min = m_visIterMin;
-    const int max = m_visIterMax;
-    const int n = max - min;
-    if (n <= 10)
-    {
-        for (int i = min; i <= max; ++i)
-        {
-            const int x = IterationX(i);
-            dc.MoveTo(x, p.bottom);
-            dc.LineTo(x, p.bottom + 7);
-            dc.TextOut(x, p.bottom + 7, FormatInt("%3i", i));
-        }
-    }
-    else
-    {
-        int label = 0;
-        int step = 0;
-        if (n <= 30)
-            label = 5, step = 1;
-        else if (n <= 100)
-            label = 10, step = 2;
-        else if (n <= 500)
-            label = 50, step = 10;
-        else if (n <= 1000)
-            label = 100, step = 20;
-        else
-        {
-            const int f = 2 * dc.GetTextExtent("50000").cy + 5;
-            const int room = p.Width() - f;
-            const long long g = room > 0 ? std::llabs(static_cast<long long>(f) * n / room) : 5000;
-            label = 5000;
-            for (const int candidate : {250, 500, 1000, 2500, 5000})
-                if (candidate >= g)
-                {
-                    label = candidate;
-                    break;
-                }
-            step = label / 5;
-        }
-        for (int i = min - min % step + step; i <= max; i += step)
-        {
-            const int x = IterationX(i);
-            dc.MoveTo(x, p.bottom);
-            dc.LineTo(x, p.bottom + 7);
-        }
-        for (int i = min - min % label + label; i <= max; i += label)
-        {
-            const int x = IterationX(i);
-            dc.MoveTo(x, p.bottom);
-            dc.LineTo(x, p.bottom + 14);
-            dc.TextOut(x, p.bottom + 14, FormatInt("%3i", i));
-        }
-    }
+    DrawIterationTicks(dc, p, m_visIterMin, m_visIterMax,
+                       [this](double iteration) { return IterationX(iteration); }, false);
     dc.SetBkMode(oldMode);
     dc.SetTextColor(oldColor);
 }
@@ -945,66 +826,15 @@ void CMonitorSteadyView::PanBy(int dx, int dy)
 void CMonitorSteadyView::Scroll(int bar, UINT code, int pos)
 {
     m_nAutoFit = 0;
-    const bool vertical = bar == SB_VERT;
-    const int start = vertical ? m_plot.top : m_plot.left;
-    const int end = vertical ? m_plot.bottom : m_plot.right;
-    int low = vertical ? m_window.top : m_window.left;
-    const int size = vertical ? m_window.Height() : m_window.Width();
-    switch (code)
-    {
-    case SB_LINEUP:
-        if (low > start)
-            --low;
-        break;
-    case SB_LINEDOWN:
-        if (low + size < end)
-            ++low;
-        break;
-    case SB_PAGEUP:
-        if (low - start >= size)
-            low -= size;
-        break;
-    case SB_PAGEDOWN:
-        if (end - (low + size) >= size)
-            low += size;
-        break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-        if (pos >= 0 && pos <= (end - start) - size)
-            low = start + pos;
-        break;
-    default:
+    if (!ScrollViewWindow(m_window, m_plot, bar == SB_VERT, code, pos))
         return;
-    }
-    if (vertical)
-        m_window.OffsetRect(0, low - m_window.top);
-    else
-        m_window.OffsetRect(low - m_window.left, 0);
     RecomputeVisible();
     Redraw();
 }
 
 void CMonitorSteadyView::UpdateScrollBars()
 {
-    if (!GetSafeHwnd())
-        return;
-    // Setting the bars lays them out again, which paints the view again: only changes go.
-    const std::array<int, 6> state = {m_plot.Height(), m_window.Height(), m_window.top - m_plot.top,
-                                      m_plot.Width(),  m_window.Width(),  m_window.left - m_plot.left};
-    if (state == m_scrollState)
-        return;
-    m_scrollState = state;
-    SCROLLINFO info;
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    info.nMin = 0;
-    info.nMax = m_plot.Height() - 1;
-    info.nPage = static_cast<UINT>(std::max(0, m_window.Height()));
-    info.nPos = m_window.top - m_plot.top;
-    SetScrollInfo(SB_VERT, info);
-    info.nMax = m_plot.Width() - 1;
-    info.nPage = static_cast<UINT>(std::max(0, m_window.Width()));
-    info.nPos = m_window.left - m_plot.left;
-    SetScrollInfo(SB_HORZ, info);
+    SetPlotScrollBars(*this, m_plot, m_window, m_scrollState);
 }
 
 void CMonitorSteadyView::Redraw()
@@ -1074,14 +904,7 @@ BOOL CMonitorSteadyView::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
     (void)wnd;
     (void)hitTest;
     (void)message;
-    UINT cursor = kCursorDefault;
-    if (GetSafeHwnd())
-    {
-        CPoint point = TRegistry<IWindowHost>::Get().GetCursorScreenPos();
-        ScreenToClient(&point);
-        if (m_plot.PtInRect(point))
-            cursor = m_nZoomMode ? kCursorZoom : (m_nDragging ? kCursorPanDrag : kCursorPan);
-    }
+    const UINT cursor = PlotCursor(*this, m_plot, m_nZoomMode != 0, m_nDragging != 0);
     SetCursor(LoadResourceCursor(cursor));
     return TRUE;
 }
