@@ -3,6 +3,7 @@
 #include "solver/CMonitorData.h"
 
 #include "solver/CIterationLogBase.h"
+#include "solver/CMonitorWnd.h"
 
 #include "document/CSolverSettings.h"
 #include "document/CSorvikDoc.h"
@@ -291,8 +292,12 @@ void CMonitorData::OnUpdate(const void* /*sender*/, std::uint64_t hints, CObject
         return;
     CNodeObj* root = m_pDocument->GetModelRoot();
     std::vector<CNodeObj*> lost;
+    std::vector<std::pair<CNodeObj*, CNodeObj*>> relinked;
+    bool restored = false;
+    CMonitorWnd* window = nullptr;
     {
         CSingleLock lock(&m_mutex, true);
+        window = dynamic_cast<CMonitorWnd*>(m_pWindow);
         for (std::size_t i = 0; i < m_probes.size(); ++i)
         {
             CNodeObj*& entry = m_probes[i];
@@ -317,7 +322,16 @@ void CMonitorData::OnUpdate(const void* /*sender*/, std::uint64_t hints, CObject
             const CModelProps* props = component ? component->GetProps() : nullptr;
             const int kind = props ? props->GetTypeCode() : -1;
             if (kind == 0 || kind == 17 || kind == 21)
+            {
+                if (entry != found)
+                {
+                    if (entry)
+                        relinked.emplace_back(entry, found);
+                    else
+                        restored = true;
+                }
                 entry = found;
+            }
             else if (entry)
                 lost.push_back(entry);
         }
@@ -325,8 +339,34 @@ void CMonitorData::OnUpdate(const void* /*sender*/, std::uint64_t hints, CObject
             if (entry && std::find(lost.begin(), lost.end(), entry) != lost.end())
                 entry = nullptr;
     }
+    // The window hears of the changes after the lock, as its views take it themselves.
+    if (window && window->GetSafeHwnd())
+    {
+        for (const auto& [before, after] : relinked)
+            window->ReplaceProbe(before, after);
+        std::sort(lost.begin(), lost.end());
+        lost.erase(std::unique(lost.begin(), lost.end()), lost.end());
+        for (CNodeObj* node : lost)
+            window->UpdateProbeList(node, false, true);
+        // An object that came back (an undo) takes its place in the list again.
+        if (restored)
+            window->UpdateProbeList(nullptr, true, true);
+        else if (!relinked.empty())
+            window->RefreshProbes();
+    }
     if (!lost.empty())
         PostRedraw();
+}
+
+void CMonitorData::RefreshProbeViews()
+{
+    CMonitorWnd* window = nullptr;
+    {
+        CSingleLock lock(&m_mutex, true);
+        window = dynamic_cast<CMonitorWnd*>(m_pWindow);
+    }
+    if (window && window->GetSafeHwnd())
+        window->UpdateProbeList(nullptr, true, true);
 }
 
 // ---- Lookups ------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "solver/CMonitorWnd.h"
 
 #include "solver/CMonitorData.h"
+#include "solver/CMonitorProbeView.h"
 #include "solver/CMonitorSteadyView.h"
 #include "solver/CMonitorTransientView.h"
 
@@ -17,13 +18,13 @@ namespace
 {
 /// The view buttons, left to right, with their string ids ("prompt\nshort text").
 constexpr UINT kButtonIds[] = {ID_MONITOR_COPY, ID_MONITOR_PAN, ID_MONITOR_ZOOM, ID_MONITOR_RESET};
-/// The selector's entries: "Convergence", "Temperature", "Pressure", "Velocity". Only the
-/// residual plot exists yet, so only its entry is offered.
+/// The selector's entries: "Convergence", "Temperature", "Pressure", "Velocity", each with
+/// the variable it shows.
 constexpr struct
 {
     UINT text;
     int variable;
-} kSelectorEntries[] = {{953, -1}};
+} kSelectorEntries[] = {{953, -1}, {949, 0}, {950, 1}, {951, 2}};
 
 CString ShortText(UINT id)
 {
@@ -162,8 +163,10 @@ std::unique_ptr<CMonitorView> CMonitorWnd::MakeView(int kind) const
     case kViewTransient:
         view = std::make_unique<CMonitorTransientView>();
         break;
+    case kViewProbe:
+        view = std::make_unique<CMonitorProbeView>();
+        break;
     default:
-        // The probe view is not there yet: a probe variable shows the empty view.
         view = std::make_unique<CMonitorEmptyView>();
         break;
     }

@@ -1,7 +1,8 @@
 // CMonitorWnd: the convergence monitor's top-level window. It shows one view at a time, picked
 // from the state of the current document's monitor data and the variable chosen in the view
 // selector: the empty view before any run, the initial view while the solver initialises,
-// the residual plot of a steady run. A row of buttons at the bottom carries the plot's view
+// the residual plot of a steady run, the panel of a transient run, or the plot of the chosen
+// variable over the monitored objects. A row of buttons at the bottom carries the plot's view
 // commands and the selector. While the window exists it is the monitor data's window and gets
 // its redraw command; it reaches the data through the data's feed handle, so a destroyed data
 // object is never touched.

@@ -5,10 +5,17 @@
 
 #include "solver/CIterationLogBase.h"
 #include "solver/CMonitorData.h"
+#include "solver/CMonitorProbeView.h"
 #include "solver/CMonitorSteadyView.h"
+
+#include "tests/solver/MonitorProbeRuns.h"
+
+#include "foundation/dialogs/CMonitorProbeTip.h"
 
 #include "foundation/CommandIds.h"
 
+#include "platform/paint/CBitmap.h"
+#include "platform/window/CHeadlessHost.h"
 #include "platform/window/WindowMessages.h"
 
 #include <gtest/gtest.h>
@@ -84,9 +91,18 @@ TEST_F(CMonitorWndTest, OpensWithTheEmptyViewAtTheDefaultPlaceAndAttaches)
     EXPECT_EQ(rect.Width(), CMonitorWnd::kDefaultSize);
     EXPECT_EQ(rect.Height(), CMonitorWnd::kDefaultSize);
     EXPECT_EQ(m_pData->GetWindow(), &m_window);
-    // The selector offers the views there are.
-    EXPECT_EQ(m_window.GetViewSelector().GetCount(), 1);
-    EXPECT_EQ(m_window.GetViewSelector().GetCurSel(), 0);
+    // The selector offers the residuals and the three variables, each with its number.
+    CComboBox& selector = m_window.GetViewSelector();
+    ASSERT_EQ(selector.GetCount(), 4);
+    EXPECT_EQ(selector.GetCurSel(), 0);
+    const char* const names[] = {"Convergence", "Temperature", "Pressure", "Velocity"};
+    for (int i = 0; i < 4; ++i)
+    {
+        CString text;
+        selector.GetLBText(i, text);
+        EXPECT_EQ(text, names[i]);
+        EXPECT_EQ(static_cast<int>(selector.GetItemData(i)), i - 1);
+    }
 
     m_window.DestroyWindow();
     EXPECT_EQ(m_pData->GetWindow(), nullptr);
@@ -198,5 +214,88 @@ TEST_F(CMonitorWndTest, DestroyedDataIsNeverUsed)
     EXPECT_EQ(m_window.GetSafeHwnd(), nullptr);
     EXPECT_FALSE(m_owner.shown);
     EXPECT_EQ(replacement.GetWindow(), nullptr);
+}
+TEST_F(CMonitorWndTest, ChoosingAVariableShowsItsObjectsWithALegend)
+{
+    using namespace monitor_probes;
+    ASSERT_TRUE(m_window.CreateMonitor(nullptr));
+    ObjRefHolder<CCompObj> fan = MakeProbe("Fan outlet", RGB(200, 0, 0));
+    ObjRefHolder<CCompObj> board = MakeProbe("Board", RGB(0, 150, 0), 1);
+    ObjRefHolder<CCompObj> lid = MakeProbe("Lid", RGB(0, 0, 200));
+    AddSteadyRun(*m_pData, {fan.Get(), board.Get(), lid.Get()}, 1, 6,
+                 [](int i, int k, int v) { return 300.0f + i + 5.0f * k + v; });
+    m_pData->EndRun();
+    Redraw();
+    ASSERT_EQ(m_window.GetViewKind(), CMonitorWnd::kViewSteady);
+
+    // "Temperature" in the selector: the plot of the three objects.
+    ASSERT_TRUE(CHeadlessHost::Select(m_window, ID_MONITOR_COMBO, 1));
+    ASSERT_EQ(m_window.GetViewKind(), CMonitorWnd::kViewProbe);
+    EXPECT_EQ(m_owner.counted.back(), ID_MONITOR_COMBO);
+    EXPECT_TRUE(m_window.IsToolBarShown());
+    auto* view = dynamic_cast<CMonitorProbeView*>(m_window.GetCurrentView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetTitle(), "Temperature");
+    EXPECT_EQ(view->GetProbes().size(), 3u);
+    // The next record keeps the choice.
+    Redraw();
+    EXPECT_EQ(m_window.GetCurrentView(), view);
+    EXPECT_EQ(m_window.GetViewSelector().GetCurSel(), 1);
+
+    // The first paint makes the legend at the top right corner.
+    CBitmap picture;
+    ASSERT_TRUE(CHeadlessHost::RenderWindow(*view, picture, RGB(1, 2, 3)));
+    CMonitorProbeLegend& legend = view->GetLegend();
+    ASSERT_NE(legend.GetSafeHwnd(), nullptr);
+    CRect client;
+    view->GetClientRect(&client);
+    CRect placed;
+    legend.GetWindowRect(&placed);
+    view->ScreenToClient(&placed);
+    EXPECT_EQ(placed.right, client.right - 5);
+    EXPECT_EQ(placed.top, client.top + 5);
+    ASSERT_EQ(legend.GetRows().size(), 3u);
+    EXPECT_EQ(legend.GetHeader().current, 6.0);
+
+    // Hovering the second row's name shows the tip just below that row.
+    CMonitorProbeTip& tip = legend.GetTip();
+    CHeadlessHost::MouseMove(legend, CPoint(40, 57 + 19 + 4));
+    EXPECT_EQ(tip.m_nItem, 1);
+    EXPECT_NE(tip.m_strText.Find("Board"), -1) << tip.m_strText.GetString();
+    CPoint below(27, 76 + 19);
+    legend.ClientToScreen(&below);
+    EXPECT_EQ(tip.m_ptOrigin, below);
+    // Over the check box column no tip shows; outside the rows nothing is captured.
+    CHeadlessHost::MouseMove(legend, CPoint(20, 57 + 19 + 4));
+    CHeadlessHost::MouseMove(legend, CPoint(200, 30));
+    EXPECT_NE(CWnd::GetCapture(), &legend);
+
+    // The first row's check box hides its curve in the data.
+    CHeadlessHost::MouseDown(legend, CPoint(10, 57 + 4));
+    {
+        CSingleLock lock(&m_pData->GetMutex(), true);
+        EXPECT_FALSE(m_pData->IsProbeShown(fan.Get()));
+        EXPECT_TRUE(m_pData->IsProbeShown(board.Get()));
+    }
+    EXPECT_FALSE(legend.GetRows()[0].shown);
+
+    // The object under the tip leaves the project: its row goes and the tip forgets it.
+    CHeadlessHost::MouseMove(legend, CPoint(40, 57 + 19 + 4));
+    ASSERT_EQ(tip.m_nItem, 1);
+    m_window.UpdateProbeList(board.Get(), false, true);
+    EXPECT_EQ(view->GetProbes(), (std::vector<CNodeObj*>{fan.Get(), lid.Get()}));
+    EXPECT_EQ(legend.GetRowCount(), 2);
+    EXPECT_EQ(tip.m_nItem, -1);
+    EXPECT_TRUE(tip.m_strText.IsEmpty());
+
+    // "Pressure": only the objects that monitor it.
+    ASSERT_TRUE(CHeadlessHost::Select(m_window, ID_MONITOR_COMBO, 2));
+    view = dynamic_cast<CMonitorProbeView*>(m_window.GetCurrentView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetProbes(), (std::vector<CNodeObj*>{fan.Get(), lid.Get()}));
+
+    // "Convergence" goes back to the residuals.
+    ASSERT_TRUE(CHeadlessHost::Select(m_window, ID_MONITOR_COMBO, 0));
+    EXPECT_EQ(m_window.GetViewKind(), CMonitorWnd::kViewSteady);
 }
 } // namespace
