@@ -13,6 +13,7 @@
 
 #include "solver/CIterationLogBase.h"
 #include "solver/CMonitorData.h"
+#include "solver/CMonitorProbeView.h"
 #include "solver/CMonitorSteadyView.h"
 #include "solver/CMonitorTransientView.h"
 #include "solver/CMonitorWnd.h"
@@ -20,6 +21,7 @@
 #include "document/CGlobalSettings.h"
 #include "document/CSolverSettings.h"
 
+#include "model/props/CProps_MPO.h"
 #include "model/props/PropsKindTable.h"
 #include "model/shapes/CCompGeom.h"
 #include "model/tree/CCompObj.h"
@@ -291,3 +293,114 @@ TEST(MonitorWndGuiTest, FollowsATransientRunsModelTime)
             EXPECT_NEAR(plot.m_steps[1].m_time, 0.3, 1e-6);
         });
 }
+
+TEST(MonitorWndGuiTest, ShowsAMonitorProbesTemperature)
+{
+    ASSERT_TRUE(StartWxForTests());
+    CWxBoxAnswers answers;
+    answers.Queue({IDNO});
+    const TempFolder testFolder("monitor-wnd-probe-gui");
+    const std::filesystem::path folder = testFolder.Path();
+    constexpr COLORREF kProbeColor = RGB(220, 0, 0);
+    RunSession(
+        folder,
+        [&](CAppObj& app, CWxMainFrame& wxFrame)
+        {
+            ASSERT_TRUE(app.GetPrograms().HasSolverPrograms());
+            CMainFrameWnd& frame = wxFrame.GetMainFrameWnd();
+            CSorvikDoc& doc = *app.GetCurrentDocument();
+            ObjRefHolder<CCompObj> block = CreateComponent(PROPS_SBL, 1);
+            block->SetName("Block");
+            doc.GetPackageRoot()->GetInterior()->AddChild(block.Get());
+            MakeDrivenFlowCase(doc, *block);
+            // A monitor probe in the air above the heated block.
+            ObjRefHolder<CCompObj> probe = CreateComponent(PROPS_MPO, GEOM_POINT);
+            probe->SetName("Above the block");
+            const TPoint3D package = doc.GetPackageRoot()->GetSize();
+            probe->SetTransform(
+                CTransform(TPoint3D(0.5 * package[0], 0.6 * package[1], 0.5 * package[2]), {}));
+            dynamic_cast<CProps_MPO&>(*probe->GetProps()).SetCurveColor(static_cast<int>(kProbeColor));
+            doc.GetPackageRoot()->GetInterior()->AddChild(probe.Get());
+            doc.GetSolverSettings()->nMaxIterations = 40;
+            doc.GetSolverSettings()->nCpuCores = 1;
+            const std::filesystem::path project = folder / "Probe.hcc";
+            ASSERT_TRUE(doc.OnSaveDocument(project.c_str()));
+            doc.SetPathName(project.c_str(), FALSE);
+
+            app.GetCommandRoute().OnCmdMsg(ID_VIEW_MONITOR, CN_COMMAND, nullptr, nullptr);
+            WaitFor([&] { return frame.GetMonitorWnd() != nullptr; });
+            CMonitorWnd* monitor = frame.GetMonitorWnd();
+            ASSERT_NE(monitor, nullptr);
+            auto* data = dynamic_cast<CMonitorData*>(doc.GetMonitorData());
+            ASSERT_NE(data, nullptr);
+
+            // The Solver menu's Start, to the end of the run.
+            app.GetCommandRoute().OnCmdMsg(ID_SOLVER_START, CN_COMMAND, nullptr, nullptr);
+            for (const auto& box : answers.GetBoxes())
+                ADD_FAILURE() << "the start asked: " << box.text.GetString();
+            WaitFor([&] { return !app.IsSolverRunning(); }, 240);
+            EXPECT_FALSE(app.IsSolverRunning());
+            EXPECT_TRUE(WaitFor([&] { return !answers.GetBoxes().empty(); }, 30));
+            ASSERT_EQ(monitor->GetViewKind(), CMonitorWnd::kViewSteady);
+
+            // "Temperature" in the view selector.
+            CComboBox& selector = monitor->GetViewSelector();
+            ASSERT_EQ(selector.GetCount(), 4);
+            selector.SetCurSel(1);
+            monitor->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MONITOR_COMBO, CBN_SELCHANGE),
+                                 reinterpret_cast<LPARAM>(selector.GetSafeHwnd()));
+            ASSERT_EQ(monitor->GetViewKind(), CMonitorWnd::kViewProbe);
+            auto* view = dynamic_cast<CMonitorProbeView*>(monitor->GetCurrentView());
+            ASSERT_NE(view, nullptr);
+            // The probe, and the pseudo probes Min and Max of the run.
+            const auto& listed = view->GetProbes();
+            EXPECT_NE(std::find(listed.begin(), listed.end(), probe.Get()), listed.end());
+            EXPECT_EQ(listed.size(), 3u);
+
+            // The window paints the plot and makes the legend with a row per object.
+            EXPECT_TRUE(WaitFor([&] { return view->GetLegend().GetSafeHwnd() != nullptr; }, 30));
+            const auto& rows = view->GetLegend().GetRows();
+            ASSERT_EQ(rows.size(), 3u);
+            const auto row = std::find_if(rows.begin(), rows.end(),
+                                          [&](const auto& r) { return r.node == probe.Get(); });
+            ASSERT_NE(row, rows.end());
+            EXPECT_EQ(row->name, "Above the block");
+            EXPECT_TRUE(row->styled);
+            // Above the heated block the air is warmer than it came in.
+            double last = 0.0;
+            {
+                CSingleLock lock(&data->GetMutex(), true);
+                ASSERT_TRUE(data->GetProbeValue(probe.Get(), 0, last));
+            }
+            EXPECT_GT(last, 293.15);
+
+            // The probe's curve, in its colour, drawn as the window draws it.
+            {
+                PaintTestCanvas canvas(500, 400);
+                CMonitorProbeView drawn;
+                drawn.SetVariable(0);
+                drawn.RebuildProbeList(*data, true);
+                CSingleLock lock(&data->GetMutex(), true);
+                drawn.Draw(canvas.dc(), CRect(0, 0, 500, 400), *data, &doc);
+                EXPECT_GT(canvas.Count(kProbeColor, drawn.GetPlotRect()), 20);
+            }
+            if (wxWindow* window = CWxHost::WindowOf(monitor->GetPeer()))
+            {
+                WaitFor([&] { return window->IsShownOnScreen(); });
+                view->Invalidate(FALSE);
+                WaitFor([] { return false; }, 1);
+                SaveScreenshot(*window, ScreenshotPath(folder, "monitor-probe.png").string().c_str());
+            }
+
+            // Copy: the probe's column over the run's iterations.
+            app.GetProfile().m_misc.bShowMonitorCopyNotice = 0;
+            monitor->SendMessage(WM_COMMAND, ID_MONITOR_COPY);
+            ASSERT_TRUE(IsClipboardTextAvailable());
+            std::vector<char> buffer(static_cast<std::size_t>(GetClipboardText(nullptr, 0)) + 1);
+            GetClipboardText(buffer.data(), static_cast<int>(buffer.size()));
+            const std::string text(buffer.data());
+            EXPECT_EQ(text.rfind("Restart number 1\tTemperature (", 0), 0u) << text;
+            EXPECT_NE(text.find("\tAbove the block\t"), std::string::npos) << text;
+        });
+}
+
