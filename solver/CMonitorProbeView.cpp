@@ -556,31 +556,12 @@ void CMonitorProbeLegend::OnPaint()
 
 // ---- View ---------------------------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CMonitorProbeView, CMonitorView)
+BEGIN_MESSAGE_MAP(CMonitorProbeView, CMonitorPlotView)
 ON_WM_PAINT()
-ON_WM_SIZE()
-ON_WM_ERASEBKGND()
-ON_WM_SETCURSOR()
-ON_WM_LBUTTONDOWN()
-ON_WM_LBUTTONUP()
-ON_WM_MOUSEMOVE()
-ON_MESSAGE(WM_MBUTTONDOWN, OnMButtonDown)
-ON_MESSAGE(WM_MBUTTONUP, OnMButtonUp)
-ON_MESSAGE(WM_MOUSEWHEEL, OnMouseWheel)
-ON_WM_HSCROLL()
-ON_WM_VSCROLL()
-ON_COMMAND(ID_MONITOR_PAN, OnPanMode)
-ON_UPDATE_COMMAND_UI(ID_MONITOR_PAN, OnUpdatePanMode)
-ON_COMMAND(ID_MONITOR_ZOOM, OnZoomMode)
-ON_UPDATE_COMMAND_UI(ID_MONITOR_ZOOM, OnUpdateZoomMode)
-ON_COMMAND(ID_MONITOR_RESET, OnResetView)
-ON_UPDATE_COMMAND_UI(ID_MONITOR_RESET, OnUpdateAlways)
-ON_COMMAND(ID_MONITOR_COPY, OnCopy)
-ON_UPDATE_COMMAND_UI(ID_MONITOR_COPY, OnUpdateAlways)
 END_MESSAGE_MAP()
 
 CMonitorProbeView::CMonitorProbeView()
-    : CMonitorView(-1), m_pLegend(std::make_unique<CMonitorProbeLegend>(*this))
+    : m_pLegend(std::make_unique<CMonitorProbeLegend>(*this))
 {
     if (TRegistry<IDialogServices>::IsRegistered())
         m_pUnits = TRegistry<IDialogServices>::Get().GetUnitsTable();
@@ -592,23 +573,9 @@ CMonitorProbeView::~CMonitorProbeView()
         m_pLegend->DestroyWindow();
 }
 
-BOOL CMonitorProbeView::DestroyWindow()
+CWnd& CMonitorProbeView::GetLegendWnd()
 {
-    if (m_pLegend->GetSafeHwnd())
-        m_pLegend->DestroyWindow();
-    return CMonitorView::DestroyWindow();
-}
-
-void CMonitorProbeView::OnLeavePane()
-{
-    if (m_pLegend->GetSafeHwnd())
-        m_pLegend->DestroyWindow();
-    if (!GetSafeHwnd())
-        return;
-    if (GetCapture() == this)
-        ReleaseCapture();
-    m_nDragging = 0;
-    ClearPlotScrollBars(*this, m_scrollState);
+    return *m_pLegend;
 }
 
 // ---- The probe list ---------------------------------------------------------------------------
@@ -1141,52 +1108,18 @@ void CMonitorProbeView::SetAnchor(CPoint point)
     m_savedValMax = m_visValMax;
 }
 
-void CMonitorProbeView::BeginDrag(CPoint point)
+CSize CMonitorProbeView::WheelDisplacement(int delta) const
 {
-    if (m_nDragging || !m_plot.PtInRect(point))
-        return;
-    SetAnchor(point);
-    m_nDragging = 1;
-    if (GetSafeHwnd())
-        SetCapture();
+    const double turn = delta / static_cast<double>(WHEEL_DELTA);
+    return CSize(static_cast<int>(m_plot.Width() * 0.02 * turn),
+                 static_cast<int>(m_plot.Height() * -0.02 * turn));
 }
 
-void CMonitorProbeView::EndDrag()
+double CMonitorProbeView::XUnitPixels() const
 {
-    m_nDragging = 0;
-    if (GetSafeHwnd() && GetCapture() == this)
-        ReleaseCapture();
-}
-
-void CMonitorProbeView::DragTo(UINT flags, CPoint point)
-{
-    if (!(flags & (MK_LBUTTON | MK_MBUTTON)) || !m_nDragging || m_nNoNavigation)
-        return;
-    DragStep(point.x - m_anchor.x, point.y - m_anchor.y, false);
-}
-
-void CMonitorProbeView::Wheel(short delta, CPoint point)
-{
-    if (m_nDragging || !m_client.PtInRect(point) || m_nNoNavigation)
-        return;
-    SetAnchor(point);
-    const double turn = (m_bReverseWheel ? -delta : delta) / static_cast<double>(WHEEL_DELTA);
-    const int dx = static_cast<int>(m_plot.Width() * 0.02 * turn);
-    const int dy = static_cast<int>(m_plot.Height() * -0.02 * turn);
-    DragStep(dx, dy, true);
-}
-
-void CMonitorProbeView::DragStep(int dx, int dy, bool wheel)
-{
-    m_nAutoFit = 0;
-    if (wheel || m_nZoomMode)
-    {
-        ZoomValues(dy);
-        ZoomX(dx);
-        return;
-    }
-    if (m_nPanMode)
-        PanBy(dx, dy);
+    const double unit = m_nAxisKind == 1 ? m_smallestStep : 1.0;
+    const double span = m_visXMax - m_visXMin;
+    return span > 0.0 ? m_plot.Width() * unit / span : m_plot.Width();
 }
 
 void CMonitorProbeView::ZoomValues(int dy)
@@ -1237,77 +1170,12 @@ void CMonitorProbeView::ZoomX(int dx)
     Redraw();
 }
 
-void CMonitorProbeView::PanBy(int dx, int dy)
-{
-    const int plotH = std::max(1, m_plot.Height());
-    const int plotW = std::max(1, m_plot.Width());
-    bool moved = false;
-    const int h = plotH / (m_window.Height() + 1) + 1;
-    if (std::abs(dy) >= h && !((dy > 0 && m_window.top == m_plot.top) ||
-                               (dy < 0 && m_window.bottom == m_plot.bottom)))
-    {
-        const int shift = m_window.Height() >= 50 ? -dy * m_window.Height() / plotH : -dy / h;
-        const int top = std::clamp(m_window.top + shift, m_plot.top,
-                                   m_plot.bottom - m_window.Height());
-        m_window.OffsetRect(0, top - m_window.top);
-        m_anchor.y += dy;
-        moved = true;
-    }
-    const double unit = m_nAxisKind == 1 ? m_smallestStep : 1.0;
-    const double span = m_visXMax - m_visXMin;
-    const int e = static_cast<int>(span > 0.0 ? plotW * unit / span : plotW) + 1;
-    if (std::abs(dx) >= e && !((dx > 0 && m_window.left == m_plot.left) ||
-                               (dx < 0 && m_window.right == m_plot.right)))
-    {
-        const int shift = m_window.Width() >= 50 ? -dx * m_window.Width() / plotW : -dx / e;
-        const int left = std::clamp(m_window.left + shift, m_plot.left,
-                                    m_plot.right - m_window.Width());
-        m_window.OffsetRect(left - m_window.left, 0);
-        m_anchor.x += dx;
-        moved = true;
-    }
-    if (!moved)
-        return;
-    RecomputeVisible();
-    Redraw();
-}
-
-void CMonitorProbeView::Scroll(int bar, UINT code, int pos)
-{
-    m_nAutoFit = 0;
-    if (!ScrollViewWindow(m_window, m_plot, bar == SB_VERT, code, pos))
-        return;
-    RecomputeVisible();
-    Redraw();
-}
-
-void CMonitorProbeView::UpdateScrollBars()
-{
-    SetPlotScrollBars(*this, m_plot, m_window, m_scrollState);
-}
-
-void CMonitorProbeView::Redraw()
-{
-    UpdateScrollBars();
-    if (GetSafeHwnd())
-        Invalidate(FALSE);
-}
-
 void CMonitorProbeView::PlaceLegend()
 {
     m_legendRect = CRect(m_client.right - 245, m_client.top + 5, m_client.right - 5,
                          m_client.top + 5 + m_pLegend->GetHeight());
     if (m_pLegend->GetSafeHwnd())
         m_pLegend->MoveWindow(m_legendRect);
-}
-
-void CMonitorProbeView::OnSize(UINT type, int cx, int cy)
-{
-    (void)type;
-    m_client = CRect(0, 0, cx, cy);
-    PlaceLegend();
-    m_prevPlot = m_plot;
-    m_nResized = 1;
 }
 
 // ---- Messages and commands ------------------------------------------------------------------
@@ -1335,138 +1203,4 @@ void CMonitorProbeView::OnPaint()
         PlaceLegend();
         (void)m_pLegend->CreateLegend(m_legendRect);
     }
-}
-
-BOOL CMonitorProbeView::OnEraseBkgnd(CDC* dc)
-{
-    (void)dc;
-    return TRUE;
-}
-
-BOOL CMonitorProbeView::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
-{
-    (void)wnd;
-    (void)hitTest;
-    (void)message;
-    SetCursor(LoadResourceCursor(PlotCursor(*this, m_plot, m_nZoomMode != 0, m_nDragging != 0)));
-    return TRUE;
-}
-
-void CMonitorProbeView::OnLButtonDown(UINT flags, CPoint point)
-{
-    (void)flags;
-    BeginDrag(point);
-}
-
-void CMonitorProbeView::OnLButtonUp(UINT flags, CPoint point)
-{
-    (void)flags;
-    (void)point;
-    EndDrag();
-}
-
-void CMonitorProbeView::OnMouseMove(UINT flags, CPoint point)
-{
-    DragTo(flags, point);
-}
-
-LRESULT CMonitorProbeView::OnMButtonDown(WPARAM wParam, LPARAM lParam)
-{
-    (void)wParam;
-    BeginDrag(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
-    return 0;
-}
-
-LRESULT CMonitorProbeView::OnMButtonUp(WPARAM wParam, LPARAM lParam)
-{
-    (void)wParam;
-    (void)lParam;
-    EndDrag();
-    return 0;
-}
-
-LRESULT CMonitorProbeView::OnMouseWheel(WPARAM wParam, LPARAM lParam)
-{
-    CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
-    if (GetSafeHwnd())
-        ScreenToClient(&point);
-    Wheel(static_cast<short>(HIWORD(wParam)), point);
-    return 0;
-}
-
-void CMonitorProbeView::OnHScroll(UINT code, UINT pos, CWnd* scrollBar)
-{
-    (void)scrollBar;
-    Scroll(SB_HORZ, code, static_cast<int>(pos));
-}
-
-void CMonitorProbeView::OnVScroll(UINT code, UINT pos, CWnd* scrollBar)
-{
-    (void)scrollBar;
-    Scroll(SB_VERT, code, static_cast<int>(pos));
-}
-
-void CMonitorProbeView::OnPanMode()
-{
-    if (m_pFrame)
-        m_pFrame->CountCommandUse(ID_MONITOR_PAN);
-    m_nPanMode = 1;
-    m_nZoomMode = 0;
-    m_nPanPressed = 1;
-}
-
-void CMonitorProbeView::OnZoomMode()
-{
-    if (m_pFrame)
-        m_pFrame->CountCommandUse(ID_MONITOR_ZOOM);
-    m_nZoomMode = 1;
-    m_nPanMode = 0;
-    m_nPanPressed = 0;
-}
-
-void CMonitorProbeView::OnResetView()
-{
-    if (m_pFrame)
-        m_pFrame->CountCommandUse(ID_MONITOR_RESET);
-    m_nZoomMode = 1;
-    m_nPanMode = 0;
-    m_nPanPressed = 0;
-    m_nAutoFit = 1;
-    if (GetSafeHwnd())
-        Invalidate(FALSE);
-}
-
-void CMonitorProbeView::OnCopy()
-{
-    if (m_pFrame)
-        m_pFrame->CountCommandUse(ID_MONITOR_COPY);
-    CMonitorData* data = GetMonitorData();
-    if (!data)
-        return;
-    CString text;
-    {
-        CSingleLock lock(&data->GetMutex(), true);
-        text = BuildCopyText(*data);
-    }
-    if (text.IsEmpty())
-        return;
-    if (CopyTextToClipboard(text.GetString()) && m_pFrame)
-        m_pFrame->ConfirmCopy();
-}
-
-void CMonitorProbeView::OnUpdatePanMode(CCmdUI* ui)
-{
-    ui->Enable(TRUE);
-    ui->SetCheck(m_nPanPressed == 1 ? 1 : 0);
-}
-
-void CMonitorProbeView::OnUpdateZoomMode(CCmdUI* ui)
-{
-    ui->Enable(TRUE);
-    ui->SetCheck(m_nPanPressed == 0 ? 1 : 0);
-}
-
-void CMonitorProbeView::OnUpdateAlways(CCmdUI* ui)
-{
-    ui->Enable(TRUE);
 }

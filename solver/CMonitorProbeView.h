@@ -7,7 +7,7 @@
 // reset and copy as text work as in the residual plot, in floating point on both axes.
 #pragma once
 
-#include "solver/CMonitorView.h"
+#include "solver/CMonitorPlotView.h"
 
 #include <array>
 #include <memory>
@@ -128,7 +128,7 @@ private:
     int m_nLastRow = -1;
 };
 
-class CMonitorProbeView : public CMonitorView
+class CMonitorProbeView : public CMonitorPlotView
 {
 public:
     /// The units quantities of the values and of the model time.
@@ -139,10 +139,6 @@ public:
 
     CMonitorProbeView();
     ~CMonitorProbeView() override;
-
-    /// Destroys the legend window, then the view's.
-    BOOL DestroyWindow() override;
-    void OnLeavePane() override;
 
     // ---- The probe list -----------------------------------------------------------------
     void UpdateProbeList(bool rebuild, CNodeObj* node, bool recheckAxis,
@@ -166,27 +162,9 @@ public:
               const CSorvikDoc* document = nullptr);
     /// The shown objects' values of every run as tab-separated lines; empty without logs or
     /// objects. The caller holds the data's mutex.
-    CString BuildCopyText(const CMonitorData& data) const;
-
-    // ---- Navigation (client coordinates) --------------------------------------------------
-    void BeginDrag(CPoint point);
-    void EndDrag();
-    void DragTo(UINT flags, CPoint point);
-    void Wheel(short delta, CPoint point);
-    void Scroll(int bar, UINT code, int pos);
-    void OnSize(UINT type, int cx, int cy);
-
-    void OnPanMode();
-    void OnZoomMode();
-    void OnResetView();
-    void OnCopy();
+    CString BuildCopyText(const CMonitorData& data) const override;
 
     // ---- State --------------------------------------------------------------------------
-    bool IsPanMode() const { return m_nPanMode != 0; }
-    bool IsAutoFit() const { return m_nAutoFit != 0; }
-    bool IsNavigationRefused() const { return m_nNoNavigation != 0; }
-    const CRect& GetPlotRect() const { return m_plot; }
-    const CRect& GetViewWindow() const { return m_window; }
     double GetFullXMax() const { return m_fullXMax; }
     double GetVisibleXMin() const { return m_visXMin; }
     double GetVisibleXMax() const { return m_visXMax; }
@@ -210,46 +188,26 @@ public:
 
 protected:
     void OnPaint();
-    BOOL OnEraseBkgnd(CDC* dc);
-    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
-    void OnLButtonDown(UINT flags, CPoint point);
-    void OnLButtonUp(UINT flags, CPoint point);
-    void OnMouseMove(UINT flags, CPoint point);
-    LRESULT OnMButtonDown(WPARAM wParam, LPARAM lParam);
-    LRESULT OnMButtonUp(WPARAM wParam, LPARAM lParam);
-    LRESULT OnMouseWheel(WPARAM wParam, LPARAM lParam);
-    void OnHScroll(UINT code, UINT pos, CWnd* scrollBar);
-    void OnVScroll(UINT code, UINT pos, CWnd* scrollBar);
-    void OnUpdatePanMode(CCmdUI* ui);
-    void OnUpdateZoomMode(CCmdUI* ui);
-    void OnUpdateAlways(CCmdUI* ui);
     DECLARE_MESSAGE_MAP()
+
+    void SetAnchor(CPoint point) override;
+    CSize WheelDisplacement(int delta) const override;
+    void ZoomValues(int dy) override;
+    void ZoomX(int dx) override;
+    double XUnitPixels() const override;
+    void RecomputeVisible() override;
+    void PlaceLegend() override;
+    CWnd& GetLegendWnd() override;
 
 private:
     int ValueQuantity() const;
     void ComputeRanges(const CMonitorData& data, const CSorvikDoc* document);
     void FillLegend(const CMonitorData& data);
-    void RecomputeVisible();
-    void SetAnchor(CPoint point);
-    void DragStep(int dx, int dy, bool wheel);
-    void ZoomValues(int dy);
-    void ZoomX(int dx);
-    void PanBy(int dx, int dy);
-    void UpdateScrollBars();
-    void Redraw();
     void DrawCurves(CDC& dc, const CMonitorData& data) const;
     void DrawAxes(CDC& dc, int textHeight) const;
     void DrawRunMarkers(CDC& dc, const CMonitorData& data) const;
-    void PlaceLegend();
 
     const CUnitsTable* m_pUnits = nullptr;
-    int m_nPanMode = 0;
-    int m_nZoomMode = 1;
-    int m_nPanPressed = 0;
-    int m_nDragging = 0;
-    int m_nAutoFit = 1;
-    int m_nResized = 0;
-    int m_nNoNavigation = 0;
     int m_nAxisKind = -1;
     double m_fullXMin = 0.0;
     double m_fullXMax = 1.0;
@@ -260,7 +218,6 @@ private:
     double m_visValMin = 0.0;
     double m_visValMax = 1.0;
     double m_smallestStep = 0.0;
-    CPoint m_anchor;
     double m_anchorFx = 0.0;
     double m_anchorFy = 0.0;
     double m_anchorX = 0.0;
@@ -269,13 +226,6 @@ private:
     double m_savedXMax = 1.0;
     double m_savedValMin = 0.0;
     double m_savedValMax = 1.0;
-    CRect m_margins;
-    CRect m_plot;
-    CRect m_prevPlot;
-    CRect m_client;
-    CRect m_window;
-    CRect m_legendRect;
     std::vector<CNodeObj*> m_probes;
     std::unique_ptr<CMonitorProbeLegend> m_pLegend;
-    std::array<int, 6> m_scrollState{};
 };

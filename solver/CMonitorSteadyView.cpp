@@ -224,31 +224,12 @@ void CMonitorSteadyLegend::OnPaint()
 
 // ---- View -----------------------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CMonitorSteadyView, CMonitorView)
+BEGIN_MESSAGE_MAP(CMonitorSteadyView, CMonitorPlotView)
 ON_WM_PAINT()
-ON_WM_SIZE()
-ON_WM_ERASEBKGND()
-ON_WM_SETCURSOR()
-ON_WM_LBUTTONDOWN()
-ON_WM_LBUTTONUP()
-ON_WM_MOUSEMOVE()
-ON_MESSAGE(WM_MBUTTONDOWN, OnMButtonDown)
-ON_MESSAGE(WM_MBUTTONUP, OnMButtonUp)
-ON_MESSAGE(WM_MOUSEWHEEL, OnMouseWheel)
-ON_WM_HSCROLL()
-ON_WM_VSCROLL()
-ON_COMMAND(ID_MONITOR_PAN, OnPanMode)
-ON_UPDATE_COMMAND_UI(ID_MONITOR_PAN, OnUpdatePanMode)
-ON_COMMAND(ID_MONITOR_ZOOM, OnZoomMode)
-ON_UPDATE_COMMAND_UI(ID_MONITOR_ZOOM, OnUpdateZoomMode)
-ON_COMMAND(ID_MONITOR_RESET, OnResetView)
-ON_UPDATE_COMMAND_UI(ID_MONITOR_RESET, OnUpdateAlways)
-ON_COMMAND(ID_MONITOR_COPY, OnCopy)
-ON_UPDATE_COMMAND_UI(ID_MONITOR_COPY, OnUpdateAlways)
 END_MESSAGE_MAP()
 
 CMonitorSteadyView::CMonitorSteadyView()
-    : CMonitorView(-1), m_pLegend(std::make_unique<CMonitorSteadyLegend>(*this))
+    : m_pLegend(std::make_unique<CMonitorSteadyLegend>(*this))
 {
 }
 
@@ -258,23 +239,9 @@ CMonitorSteadyView::~CMonitorSteadyView()
         m_pLegend->DestroyWindow();
 }
 
-BOOL CMonitorSteadyView::DestroyWindow()
+CWnd& CMonitorSteadyView::GetLegendWnd()
 {
-    if (m_pLegend->GetSafeHwnd())
-        m_pLegend->DestroyWindow();
-    return CMonitorView::DestroyWindow();
-}
-
-void CMonitorSteadyView::OnLeavePane()
-{
-    if (m_pLegend->GetSafeHwnd())
-        m_pLegend->DestroyWindow();
-    if (!GetSafeHwnd())
-        return;
-    if (GetCapture() == this)
-        ReleaseCapture();
-    m_nDragging = 0;
-    ClearPlotScrollBars(*this, m_scrollState);
+    return *m_pLegend;
 }
 
 int CMonitorSteadyView::ValueY(double logValue) const
@@ -660,52 +627,15 @@ void CMonitorSteadyView::SetAnchor(CPoint point)
     m_savedValMax = m_visValMax;
 }
 
-void CMonitorSteadyView::BeginDrag(CPoint point)
+CSize CMonitorSteadyView::WheelDisplacement(int delta) const
 {
-    if (m_nDragging || !m_plot.PtInRect(point))
-        return;
-    SetAnchor(point);
-    m_nDragging = 1;
-    if (GetSafeHwnd())
-        SetCapture();
+    return CSize(delta * (2 * m_plot.Width() / 100) / WHEEL_DELTA,
+                 delta * (2 * (m_plot.top - m_plot.bottom) / 100) / WHEEL_DELTA);
 }
 
-void CMonitorSteadyView::EndDrag()
+double CMonitorSteadyView::XUnitPixels() const
 {
-    m_nDragging = 0;
-    if (GetSafeHwnd() && GetCapture() == this)
-        ReleaseCapture();
-}
-
-void CMonitorSteadyView::DragTo(UINT flags, CPoint point)
-{
-    if (!(flags & (MK_LBUTTON | MK_MBUTTON)) || !m_nDragging || m_nNoNavigation)
-        return;
-    DragStep(point.x - m_anchor.x, point.y - m_anchor.y, false);
-}
-
-void CMonitorSteadyView::Wheel(short delta, CPoint point)
-{
-    if (m_nDragging || !m_client.PtInRect(point) || m_nNoNavigation)
-        return;
-    SetAnchor(point);
-    const int turn = m_bReverseWheel ? -delta : delta;
-    const int dx = turn * (2 * m_plot.Width() / 100) / WHEEL_DELTA;
-    const int dy = turn * (2 * (m_plot.top - m_plot.bottom) / 100) / WHEEL_DELTA;
-    DragStep(dx, dy, true);
-}
-
-void CMonitorSteadyView::DragStep(int dx, int dy, bool wheel)
-{
-    m_nAutoFit = 0;
-    if (wheel || m_nZoomMode)
-    {
-        ZoomValues(dy);
-        ZoomIterations(dx);
-        return;
-    }
-    if (m_nPanMode)
-        PanBy(dx, dy);
+    return std::max(1, m_plot.Width()) / std::max(1, m_visIterMax - m_visIterMin);
 }
 
 void CMonitorSteadyView::ZoomValues(int dy)
@@ -741,7 +671,7 @@ void CMonitorSteadyView::ZoomValues(int dy)
     Redraw();
 }
 
-void CMonitorSteadyView::ZoomIterations(int dx)
+void CMonitorSteadyView::ZoomX(int dx)
 {
     if (dx == 0)
         return;
@@ -789,76 +719,12 @@ void CMonitorSteadyView::ZoomIterations(int dx)
     Redraw();
 }
 
-void CMonitorSteadyView::PanBy(int dx, int dy)
-{
-    const int plotH = std::max(1, m_plot.Height());
-    const int plotW = std::max(1, m_plot.Width());
-    bool moved = false;
-    const int h = plotH / (m_window.Height() + 1) + 1;
-    if (std::abs(dy) >= h && !((dy > 0 && m_window.top == m_plot.top) ||
-                               (dy < 0 && m_window.bottom == m_plot.bottom)))
-    {
-        const int shift = m_window.Height() >= 50 ? -dy * m_window.Height() / plotH : -dy / h;
-        const int top = std::clamp(m_window.top + shift, m_plot.top,
-                                   m_plot.bottom - m_window.Height());
-        m_window.OffsetRect(0, top - m_window.top);
-        m_anchor.y += dy;
-        moved = true;
-    }
-    const int span = std::max(1, m_visIterMax - m_visIterMin);
-    const int e = plotW / span + 1;
-    if (std::abs(dx) >= e && !((dx > 0 && m_window.left == m_plot.left) ||
-                               (dx < 0 && m_window.right == m_plot.right)))
-    {
-        const int shift = m_window.Width() >= 50 ? -dx * m_window.Width() / plotW : -dx / e;
-        const int left = std::clamp(m_window.left + shift, m_plot.left,
-                                    m_plot.right - m_window.Width());
-        m_window.OffsetRect(left - m_window.left, 0);
-        m_anchor.x += dx;
-        moved = true;
-    }
-    if (!moved)
-        return;
-    RecomputeVisible();
-    Redraw();
-}
-
-void CMonitorSteadyView::Scroll(int bar, UINT code, int pos)
-{
-    m_nAutoFit = 0;
-    if (!ScrollViewWindow(m_window, m_plot, bar == SB_VERT, code, pos))
-        return;
-    RecomputeVisible();
-    Redraw();
-}
-
-void CMonitorSteadyView::UpdateScrollBars()
-{
-    SetPlotScrollBars(*this, m_plot, m_window, m_scrollState);
-}
-
-void CMonitorSteadyView::Redraw()
-{
-    UpdateScrollBars();
-    if (GetSafeHwnd())
-        Invalidate(FALSE);
-}
-
 void CMonitorSteadyView::PlaceLegend()
 {
     m_legendRect = CRect(m_client.right - 205, m_client.top + 5, m_client.right - 5,
                          m_client.top + 5 + m_pLegend->GetHeight());
     if (m_pLegend->GetSafeHwnd())
         m_pLegend->MoveWindow(m_legendRect);
-}
-
-void CMonitorSteadyView::OnSize(UINT type, int cx, int cy)
-{
-    (void)type;
-    m_client = CRect(0, 0, cx, cy);
-    PlaceLegend();
-    m_prevPlot = m_plot;
-    m_nResized = 1;
 }
 
 // ---- Messages and commands ------------------------------------------------------------------
@@ -891,139 +757,4 @@ void CMonitorSteadyView::OnPaint()
                               0))
             m_pLegend->SetFont(GetFont(), FALSE);
     }
-}
-
-BOOL CMonitorSteadyView::OnEraseBkgnd(CDC* dc)
-{
-    (void)dc;
-    return TRUE;
-}
-
-BOOL CMonitorSteadyView::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
-{
-    (void)wnd;
-    (void)hitTest;
-    (void)message;
-    const UINT cursor = PlotCursor(*this, m_plot, m_nZoomMode != 0, m_nDragging != 0);
-    SetCursor(LoadResourceCursor(cursor));
-    return TRUE;
-}
-
-void CMonitorSteadyView::OnLButtonDown(UINT flags, CPoint point)
-{
-    (void)flags;
-    BeginDrag(point);
-}
-
-void CMonitorSteadyView::OnLButtonUp(UINT flags, CPoint point)
-{
-    (void)flags;
-    (void)point;
-    EndDrag();
-}
-
-void CMonitorSteadyView::OnMouseMove(UINT flags, CPoint point)
-{
-    DragTo(flags, point);
-}
-
-LRESULT CMonitorSteadyView::OnMButtonDown(WPARAM wParam, LPARAM lParam)
-{
-    (void)wParam;
-    BeginDrag(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
-    return 0;
-}
-
-LRESULT CMonitorSteadyView::OnMButtonUp(WPARAM wParam, LPARAM lParam)
-{
-    (void)wParam;
-    (void)lParam;
-    EndDrag();
-    return 0;
-}
-
-LRESULT CMonitorSteadyView::OnMouseWheel(WPARAM wParam, LPARAM lParam)
-{
-    CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
-    if (GetSafeHwnd())
-        ScreenToClient(&point);
-    Wheel(static_cast<short>(HIWORD(wParam)), point);
-    return 0;
-}
-
-void CMonitorSteadyView::OnHScroll(UINT code, UINT pos, CWnd* scrollBar)
-{
-    (void)scrollBar;
-    Scroll(SB_HORZ, code, static_cast<int>(pos));
-}
-
-void CMonitorSteadyView::OnVScroll(UINT code, UINT pos, CWnd* scrollBar)
-{
-    (void)scrollBar;
-    Scroll(SB_VERT, code, static_cast<int>(pos));
-}
-
-void CMonitorSteadyView::OnPanMode()
-{
-    if (m_pFrame)
-        m_pFrame->CountCommandUse(ID_MONITOR_PAN);
-    m_nPanMode = 1;
-    m_nZoomMode = 0;
-    m_nPanPressed = 1;
-}
-
-void CMonitorSteadyView::OnZoomMode()
-{
-    if (m_pFrame)
-        m_pFrame->CountCommandUse(ID_MONITOR_ZOOM);
-    m_nZoomMode = 1;
-    m_nPanMode = 0;
-    m_nPanPressed = 0;
-}
-
-void CMonitorSteadyView::OnResetView()
-{
-    if (m_pFrame)
-        m_pFrame->CountCommandUse(ID_MONITOR_RESET);
-    m_nZoomMode = 1;
-    m_nPanMode = 0;
-    m_nPanPressed = 0;
-    m_nAutoFit = 1;
-    if (GetSafeHwnd())
-        Invalidate(FALSE);
-}
-
-void CMonitorSteadyView::OnCopy()
-{
-    if (m_pFrame)
-        m_pFrame->CountCommandUse(ID_MONITOR_COPY);
-    CMonitorData* data = GetMonitorData();
-    if (!data)
-        return;
-    CString text;
-    {
-        CSingleLock lock(&data->GetMutex(), true);
-        text = BuildCopyText(*data);
-    }
-    if (text.IsEmpty())
-        return;
-    if (CopyTextToClipboard(text.GetString()) && m_pFrame)
-        m_pFrame->ConfirmCopy();
-}
-
-void CMonitorSteadyView::OnUpdatePanMode(CCmdUI* ui)
-{
-    ui->Enable(TRUE);
-    ui->SetCheck(m_nPanPressed == 1 ? 1 : 0);
-}
-
-void CMonitorSteadyView::OnUpdateZoomMode(CCmdUI* ui)
-{
-    ui->Enable(TRUE);
-    ui->SetCheck(m_nPanPressed == 0 ? 1 : 0);
-}
-
-void CMonitorSteadyView::OnUpdateAlways(CCmdUI* ui)
-{
-    ui->Enable(TRUE);
 }
