@@ -160,6 +160,15 @@ void CMonitorPlotView::Redraw()
         Invalidate(FALSE);
 }
 
+void CMonitorPlotView::PlaceLegend()
+{
+    const CSize size = GetLegendSize();
+    m_legendRect = CRect(m_client.right - 5 - size.cx, m_client.top + 5, m_client.right - 5,
+                         m_client.top + 5 + size.cy);
+    if (GetLegendWnd().GetSafeHwnd())
+        GetLegendWnd().MoveWindow(m_legendRect);
+}
+
 void CMonitorPlotView::OnSize(UINT type, int cx, int cy)
 {
     (void)type;

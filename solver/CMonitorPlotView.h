@@ -64,9 +64,11 @@ protected:
     virtual double XUnitPixels() const = 0;
     /// The visible ranges from the view window.
     virtual void RecomputeVisible() = 0;
-    /// Places the legend window at the top right corner of the client area.
-    virtual void PlaceLegend() = 0;
     virtual CWnd& GetLegendWnd() = 0;
+    /// The legend's width and its height as it is now (folded or open).
+    virtual CSize GetLegendSize() const = 0;
+    /// Places the legend window 5 pixels from the top right corner of the client area.
+    void PlaceLegend();
 
     void DragStep(int dx, int dy, bool wheel);
     void PanBy(int dx, int dy);

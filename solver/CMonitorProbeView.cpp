@@ -537,21 +537,9 @@ void CMonitorProbeLegend::Draw(CDC& dc, int w, int h) const
 void CMonitorProbeLegend::OnPaint()
 {
     CPaintDC dc(this);
-    CRect client;
-    GetClientRect(&client);
-    CDC memory;
-    CBitmap bitmap;
-    if (!memory.CreateCompatibleDC(&dc) ||
-        !bitmap.CreateCompatibleBitmap(&dc, std::max(1, client.Width()),
-                                       std::max(1, client.Height())))
-        return;
-    CBitmap* oldBitmap = memory.SelectObject(&bitmap);
-    CFont* oldFont = memory.SelectObject(m_view.GetFont());
-    Draw(memory, client.Width(), client.Height());
-    dc.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
-    if (oldFont)
-        memory.SelectObject(oldFont);
-    memory.SelectObject(oldBitmap);
+    (void)PaintBuffered(*this, dc, m_view.GetFont(),
+                        [this](CDC& memory, const CRect& client)
+                        { Draw(memory, client.Width(), client.Height()); });
 }
 
 // ---- View ---------------------------------------------------------------------------------------
@@ -1170,12 +1158,9 @@ void CMonitorProbeView::ZoomX(int dx)
     Redraw();
 }
 
-void CMonitorProbeView::PlaceLegend()
+CSize CMonitorProbeView::GetLegendSize() const
 {
-    m_legendRect = CRect(m_client.right - 245, m_client.top + 5, m_client.right - 5,
-                         m_client.top + 5 + m_pLegend->GetHeight());
-    if (m_pLegend->GetSafeHwnd())
-        m_pLegend->MoveWindow(m_legendRect);
+    return CSize(CMonitorProbeLegend::kWidth, m_pLegend->GetHeight());
 }
 
 // ---- Messages and commands ------------------------------------------------------------------

@@ -196,8 +196,8 @@ protected:
     void ZoomX(int dx) override;
     double XUnitPixels() const override;
     void RecomputeVisible() override;
-    void PlaceLegend() override;
     CWnd& GetLegendWnd() override;
+    CSize GetLegendSize() const override;
 
 private:
     int ValueQuantity() const;

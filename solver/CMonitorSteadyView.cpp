@@ -205,21 +205,9 @@ void CMonitorSteadyLegend::Draw(CDC& dc, int w, int h) const
 void CMonitorSteadyLegend::OnPaint()
 {
     CPaintDC dc(this);
-    CRect client;
-    GetClientRect(&client);
-    CDC memory;
-    CBitmap bitmap;
-    if (!memory.CreateCompatibleDC(&dc) ||
-        !bitmap.CreateCompatibleBitmap(&dc, std::max(1, client.Width()),
-                                       std::max(1, client.Height())))
-        return;
-    CBitmap* oldBitmap = memory.SelectObject(&bitmap);
-    CFont* oldFont = memory.SelectObject(GetParent() ? GetParent()->GetFont() : nullptr);
-    Draw(memory, client.Width(), client.Height());
-    dc.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
-    if (oldFont)
-        memory.SelectObject(oldFont);
-    memory.SelectObject(oldBitmap);
+    (void)PaintBuffered(*this, dc, GetParent() ? GetParent()->GetFont() : nullptr,
+                        [this](CDC& memory, const CRect& client)
+                        { Draw(memory, client.Width(), client.Height()); });
 }
 
 // ---- View -----------------------------------------------------------------------------------
@@ -719,12 +707,9 @@ void CMonitorSteadyView::ZoomX(int dx)
     Redraw();
 }
 
-void CMonitorSteadyView::PlaceLegend()
+CSize CMonitorSteadyView::GetLegendSize() const
 {
-    m_legendRect = CRect(m_client.right - 205, m_client.top + 5, m_client.right - 5,
-                         m_client.top + 5 + m_pLegend->GetHeight());
-    if (m_pLegend->GetSafeHwnd())
-        m_pLegend->MoveWindow(m_legendRect);
+    return CSize(CMonitorSteadyLegend::kWidth, m_pLegend->GetHeight());
 }
 
 // ---- Messages and commands ------------------------------------------------------------------

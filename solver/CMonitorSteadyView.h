@@ -102,8 +102,8 @@ protected:
     void ZoomX(int dx) override;
     double XUnitPixels() const override;
     void RecomputeVisible() override;
-    void PlaceLegend() override;
     CWnd& GetLegendWnd() override;
+    CSize GetLegendSize() const override;
 
 private:
     void ComputeRanges(const CMonitorData& data);

@@ -3,6 +3,7 @@
 
 #include "solver/CMonitorData.h"
 #include "solver/CMonitorWnd.h"
+#include "solver/MonitorPlotParts.h"
 
 #include "common/looks/IColorLookupTable.h"
 
@@ -147,20 +148,5 @@ void CMonitorInitialView::OnPaint()
 
 bool CMonitorView::DrawBuffered(CDC& dc, const std::function<void(CDC&, const CRect&)>& draw)
 {
-    CRect client;
-    GetClientRect(&client);
-    CDC memory;
-    CBitmap bitmap;
-    if (!memory.CreateCompatibleDC(&dc) ||
-        !bitmap.CreateCompatibleBitmap(&dc, std::max(1, client.Width()),
-                                       std::max(1, client.Height())))
-        return false;
-    CBitmap* oldBitmap = memory.SelectObject(&bitmap);
-    CFont* oldFont = memory.SelectObject(GetFont());
-    draw(memory, client);
-    dc.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
-    if (oldFont)
-        memory.SelectObject(oldFont);
-    memory.SelectObject(oldBitmap);
-    return true;
+    return PaintBuffered(*this, dc, GetFont(), draw);
 }

@@ -3,6 +3,7 @@
 
 #include "solver/CMonitorView.h"
 
+#include "platform/paint/CBitmap.h"
 #include "platform/paint/CBrush.h"
 #include "platform/paint/CDC.h"
 #include "platform/window/CWnd.h"
@@ -12,6 +13,27 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+
+bool PaintBuffered(const CWnd& wnd, CDC& dc, CFont* font,
+                   const std::function<void(CDC&, const CRect&)>& draw)
+{
+    CRect client;
+    wnd.GetClientRect(&client);
+    CDC memory;
+    CBitmap bitmap;
+    if (!memory.CreateCompatibleDC(&dc) ||
+        !bitmap.CreateCompatibleBitmap(&dc, std::max(1, client.Width()),
+                                       std::max(1, client.Height())))
+        return false;
+    CBitmap* oldBitmap = memory.SelectObject(&bitmap);
+    CFont* oldFont = font ? memory.SelectObject(font) : nullptr;
+    draw(memory, client);
+    dc.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
+    if (oldFont)
+        memory.SelectObject(oldFont);
+    memory.SelectObject(oldBitmap);
+    return true;
+}
 
 CPenScope::CPenScope(CDC& dc, int style, COLORREF color) : m_dc(dc)
 {

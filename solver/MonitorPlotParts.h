@@ -11,7 +11,14 @@
 #include <functional>
 
 class CDC;
+class CFont;
 class CWnd;
+
+/// Double-buffered painting of a window: `draw` paints a memory bitmap of the client's size in
+/// `font` (none: the context's), which then goes to `dc` in one copy. False (nothing drawn)
+/// when the bitmap cannot be made.
+bool PaintBuffered(const CWnd& wnd, CDC& dc, CFont* font,
+                   const std::function<void(CDC&, const CRect&)>& draw);
 
 /// A pen of width 1 selected into a context for the life of the object.
 class CPenScope
