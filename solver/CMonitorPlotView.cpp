@@ -10,6 +10,7 @@
 
 #include "platform/CMutex.h"
 #include "platform/window/CCmdUI.h"
+#include "platform/window/CPaintDC.h"
 #include "platform/window/ResourceCursors.h"
 #include "platform/window/WindowMessages.h"
 
@@ -18,6 +19,7 @@
 #include <cstdlib>
 
 BEGIN_MESSAGE_MAP(CMonitorPlotView, CMonitorView)
+ON_WM_PAINT()
 ON_WM_SIZE()
 ON_WM_ERASEBKGND()
 ON_WM_SETCURSOR()
@@ -106,6 +108,15 @@ void CMonitorPlotView::DragStep(int dx, int dy, bool wheel)
         PanBy(dx, dy);
 }
 
+void CMonitorPlotView::SetWindowX(double first, double last)
+{
+    const double width = m_plot.Width();
+    m_window.left = m_plot.left + static_cast<int>(first * width);
+    m_window.right = m_plot.left + static_cast<int>(last * width);
+    if (m_window.right <= m_window.left)
+        m_window.right = m_window.left + 1;
+}
+
 void CMonitorPlotView::PanBy(int dx, int dy)
 {
     const int plotH = std::max(1, m_plot.Height());
@@ -179,6 +190,24 @@ void CMonitorPlotView::OnSize(UINT type, int cx, int cy)
 }
 
 // ---- Messages and commands ------------------------------------------------------------------
+
+void CMonitorPlotView::OnPaint()
+{
+    CMonitorData* data = GetMonitorData();
+    if (!GetSafeHwnd())
+        return;
+    CPaintDC dc(this);
+    if (!data)
+        return;
+    if (!DrawBuffered(dc,
+                      [&](CDC& memory, const CRect& client)
+                      {
+                          CSingleLock lock(&data->GetMutex(), true);
+                          DrawPlot(memory, client, *data);
+                      }))
+        return;
+    ShowLegend();
+}
 
 BOOL CMonitorPlotView::OnEraseBkgnd(CDC* dc)
 {

@@ -70,11 +70,20 @@ protected:
     /// Places the legend window 5 pixels from the top right corner of the client area.
     void PlaceLegend();
 
+    /// The whole plot from the data, whose mutex the caller holds.
+    virtual void DrawPlot(CDC& dc, const CRect& client, const CMonitorData& data) = 0;
+    /// After a paint: the legend window is made, or painted again.
+    virtual void ShowLegend() = 0;
+    /// The view window's left and right edges at these fractions of the full x range.
+    void SetWindowX(double first, double last);
+
     void DragStep(int dx, int dy, bool wheel);
     void PanBy(int dx, int dy);
     void UpdateScrollBars();
     void Redraw();
 
+    /// Asks the frame for the data and draws the plot double-buffered under its mutex.
+    void OnPaint();
     BOOL OnEraseBkgnd(CDC* dc);
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
     void OnLButtonDown(UINT flags, CPoint point);

@@ -544,10 +544,6 @@ void CMonitorProbeLegend::OnPaint()
 
 // ---- View ---------------------------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CMonitorProbeView, CMonitorPlotView)
-ON_WM_PAINT()
-END_MESSAGE_MAP()
-
 CMonitorProbeView::CMonitorProbeView()
     : m_pLegend(std::make_unique<CMonitorProbeLegend>(*this))
 {
@@ -1148,13 +1144,9 @@ void CMonitorProbeView::ZoomX(int dx)
     if (newMax <= newMin || newMax - newMin <= 2.0 * unit)
         return;
     const double full = m_fullXMax - m_fullXMin;
-    const double width = m_plot.Width();
     m_visXMin = newMin;
     m_visXMax = newMax;
-    m_window.left = m_plot.left + static_cast<int>((newMin - m_fullXMin) / full * width);
-    m_window.right = m_plot.left + static_cast<int>((newMax - m_fullXMin) / full * width);
-    if (m_window.right <= m_window.left)
-        m_window.right = m_window.left + 1;
+    SetWindowX((newMin - m_fullXMin) / full, (newMax - m_fullXMin) / full);
     Redraw();
 }
 
@@ -1165,22 +1157,13 @@ CSize CMonitorProbeView::GetLegendSize() const
 
 // ---- Messages and commands ------------------------------------------------------------------
 
-void CMonitorProbeView::OnPaint()
+void CMonitorProbeView::DrawPlot(CDC& dc, const CRect& client, const CMonitorData& data)
 {
-    CMonitorData* data = GetMonitorData();
-    if (!GetSafeHwnd())
-        return;
-    CPaintDC dc(this);
-    if (!data)
-        return;
-    const auto* document = dynamic_cast<const CSorvikDoc*>(GetActiveSorvikDoc());
-    if (!DrawBuffered(dc,
-                      [&](CDC& memory, const CRect& client)
-                      {
-                          CSingleLock lock(&data->GetMutex(), true);
-                          Draw(memory, client, *data, document);
-                      }))
-        return;
+    Draw(dc, client, data, dynamic_cast<const CSorvikDoc*>(GetActiveSorvikDoc()));
+}
+
+void CMonitorProbeView::ShowLegend()
+{
     if (m_pLegend->GetSafeHwnd())
         m_pLegend->Invalidate(FALSE);
     else

@@ -187,8 +187,8 @@ public:
     CMonitorData* GetShownData() { return GetMonitorData(); }
 
 protected:
-    void OnPaint();
-    DECLARE_MESSAGE_MAP()
+    void DrawPlot(CDC& dc, const CRect& client, const CMonitorData& data) override;
+    void ShowLegend() override;
 
     void SetAnchor(CPoint point) override;
     CSize WheelDisplacement(int delta) const override;

@@ -212,10 +212,6 @@ void CMonitorSteadyLegend::OnPaint()
 
 // ---- View -----------------------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CMonitorSteadyView, CMonitorPlotView)
-ON_WM_PAINT()
-END_MESSAGE_MAP()
-
 CMonitorSteadyView::CMonitorSteadyView()
     : m_pLegend(std::make_unique<CMonitorSteadyLegend>(*this))
 {
@@ -699,11 +695,7 @@ void CMonitorSteadyView::ZoomX(int dx)
     m_visIterMin = newMin;
     m_visIterMax = newMax;
     const double full = std::max(1, m_fullIterMax - m_fullIterMin);
-    const double width = m_plot.Width();
-    m_window.left = m_plot.left + static_cast<int>((newMin - m_fullIterMin) / full * width);
-    m_window.right = m_plot.left + static_cast<int>((newMax - m_fullIterMin) / full * width);
-    if (m_window.right <= m_window.left)
-        m_window.right = m_window.left + 1;
+    SetWindowX((newMin - m_fullIterMin) / full, (newMax - m_fullIterMin) / full);
     Redraw();
 }
 
@@ -714,21 +706,13 @@ CSize CMonitorSteadyView::GetLegendSize() const
 
 // ---- Messages and commands ------------------------------------------------------------------
 
-void CMonitorSteadyView::OnPaint()
+void CMonitorSteadyView::DrawPlot(CDC& dc, const CRect& client, const CMonitorData& data)
 {
-    CMonitorData* data = GetMonitorData();
-    if (!GetSafeHwnd())
-        return;
-    CPaintDC dc(this);
-    if (!data)
-        return;
-    if (!DrawBuffered(dc,
-                      [&](CDC& memory, const CRect& client)
-                      {
-                          CSingleLock lock(&data->GetMutex(), true);
-                          Draw(memory, client, *data);
-                      }))
-        return;
+    Draw(dc, client, data);
+}
+
+void CMonitorSteadyView::ShowLegend()
+{
     if (m_pLegend->GetSafeHwnd())
     {
         if (m_bLegendChanged)

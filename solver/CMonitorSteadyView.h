@@ -93,8 +93,8 @@ public:
     CMonitorSteadyLegend& GetLegend() { return *m_pLegend; }
 
 protected:
-    void OnPaint();
-    DECLARE_MESSAGE_MAP()
+    void DrawPlot(CDC& dc, const CRect& client, const CMonitorData& data) override;
+    void ShowLegend() override;
 
     void SetAnchor(CPoint point) override;
     CSize WheelDisplacement(int delta) const override;
