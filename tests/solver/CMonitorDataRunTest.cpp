@@ -5,14 +5,22 @@
 #include "solver/CMonitorData.h"
 
 #include "solver/CIterationLogBase.h"
+#include "solver/CMonitorProbeView.h"
+#include "solver/CMonitorWnd.h"
 
 #include "document/CSolverSettings.h"
 #include "document/CSorvikDoc.h"
 
 #include "model/props/PropsKindTable.h"
+#include "model/tree/CGroupObj.h"
 #include "model/tree/CCompObj.h"
 #include "model/tree/CInteriorObj.h"
 #include "model/tree/CPackageObj.h"
+
+#include "foundation/CommandIds.h"
+
+#include "platform/window/CHeadlessHost.h"
+#include "platform/window/WindowMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -296,3 +304,56 @@ TEST_F(CMonitorDataRunTest, FeedDropsRecordsOnceTheDataIsGone)
     EXPECT_FALSE(feed->AddRecord(2, r, nullptr, 0));
     EXPECT_EQ(data->GetLogCount(), 0);
 }
+
+namespace monitor_run_test
+{
+/// The application's side of a monitor window on the test's data.
+class COwner : public IMonitorWndOwner
+{
+public:
+    explicit COwner(CMonitorData* data) : m_pData(data) {}
+    CMonitorData* GetCurrentMonitorData() override { return m_pData; }
+    CMonitorData* GetRunningMonitorData() override { return m_pData; }
+    CString GetMonitorCaptionName() override { return "Run"; }
+    WINDOWPLACEMENT GetMonitorPlacement() override { return {}; }
+    void SetMonitorPlacement(const WINDOWPLACEMENT&) override {}
+    void ClearMonitorShown() override {}
+    void CountCommandUse(UINT) override {}
+    bool IsWheelReversed() override { return false; }
+    void ConfirmMonitorCopy() override {}
+
+private:
+    CMonitorData* m_pData;
+};
+} // namespace monitor_run_test
+
+TEST_F(CMonitorDataRunTest, TheVariablePlotFollowsObjectsLeavingAndComingBack)
+{
+    Run(0, false);
+    Add(1, {1.F, 1.F, 1.F, 1.F, 1.F}, std::vector<float>(9, 300.F));
+    data->EndRun();
+    monitor_run_test::COwner owner(data);
+    CMonitorWnd window(owner);
+    ASSERT_TRUE(window.CreateMonitor(nullptr));
+    window.SendMessage(WM_COMMAND, ID_MONITOR_REDRAW);
+    ASSERT_TRUE(CHeadlessHost::Select(window, ID_MONITOR_COMBO, 1));
+    auto* view = dynamic_cast<CMonitorProbeView*>(window.GetCurrentView());
+    ASSERT_NE(view, nullptr);
+    const std::vector<CNodeObj*> all = {probe, data->GetMinProbe(), data->GetMaxProbe()};
+    EXPECT_EQ(view->GetProbes(), all);
+
+    // The probe leaves the model: its row goes.
+    CGroupObj* interior = doc.GetPackageRoot()->GetInterior();
+    ObjRefHolder<CNodeObj> removed = interior->RemoveChild(probe);
+    data->OnUpdate(nullptr, kHintTreeChanged, nullptr);
+    EXPECT_EQ(view->GetProbes(), (std::vector<CNodeObj*>{data->GetMinProbe(), data->GetMaxProbe()}));
+    EXPECT_EQ(view->GetLegend().GetRowCount(), 2);
+
+    // An undo brings it back: it takes its place again.
+    interior->AddChild(removed.Get());
+    data->OnUpdate(nullptr, kHintTreeChanged, nullptr);
+    EXPECT_EQ(view->GetProbes(), all);
+    EXPECT_EQ(view->GetLegend().GetRowCount(), 3);
+    window.DestroyWindow();
+}
+
