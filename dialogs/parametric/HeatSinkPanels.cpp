@@ -1,6 +1,7 @@
 // The fin heat sinks' pages: load, store and checks of the base, fins, options, sink type
 // and grid pages.
 #include "dialogs/parametric/HeatSinkPanels.h"
+#include "dialogs/properties/IPropDialogHost.h"
 
 #include "objects/parametric/CHeatSinkPinsLayout.h"
 
@@ -10,12 +11,15 @@
 #include "foundation/dialogs/DialogUtils.h"
 
 #include "model/ActiveDocument.h"
+#include "model/materials/BuiltInMaterialRows.h"
+#include "model/materials/CMaterialSolid.h"
 #include "model/parametric/CParametricObj.h"
 #include "model/props/CModelProps.h"
 #include "model/props/CProps_CTR.h"
 #include "model/shapes/CCompGeom.h"
 
 #include "platform/IUiService.h"
+#include "platform/TRegistry.h"
 #include "platform/window/CDataExchange.h"
 #include "platform/window/DDX.h"
 
@@ -49,6 +53,8 @@ constexpr int IDC_GROOVE_WIDTH = 11040;
 constexpr int IDC_GROOVE_DEPTH = 11041;
 constexpr int IDC_FIN_MATERIAL = 10431;
 constexpr int IDC_PICK_MATERIAL = 11042;
+// The material property that holds the conductivity.
+constexpr int kPropConductivity = 2;
 constexpr int IDC_ADHESIVE = 11054;
 // Grid.
 constexpr int kCellIds[3] = {11269, 11270, 11271};
@@ -363,6 +369,7 @@ BEGIN_MESSAGE_MAP(CPropPanelHeatSinkType, CHeatSinkPanel)
     ON_BN_CLICKED(11036, OnType)
     ON_BN_CLICKED(11037, OnType)
     ON_BN_CLICKED(10431, OnFinProperties)
+    ON_BN_CLICKED(IDC_PICK_MATERIAL, OnPickMaterial)
 END_MESSAGE_MAP()
 
 CPropPanelHeatSinkType::CPropPanelHeatSinkType() : CHeatSinkPanel(kTemplate) {}
@@ -423,9 +430,11 @@ void CPropPanelHeatSinkType::DoDataExchange(CDataExchange* pDX)
 void CPropPanelHeatSinkType::ApplyTypeRule()
 {
     const bool bonded = IsDlgButtonChecked(IDC_EXTRUDED + 1) == BST_CHECKED;
-    for (const int id : {IDC_GROOVE_WIDTH, IDC_GROOVE_DEPTH, IDC_FIN_MATERIAL, IDC_PICK_MATERIAL,
-                         IDC_ADHESIVE})
+    for (const int id : {IDC_GROOVE_WIDTH, IDC_GROOVE_DEPTH, IDC_FIN_MATERIAL, IDC_ADHESIVE})
         EnableDlgItem(GetSafeHwnd(), id, bonded);
+    // Without a material picker there is nothing to pick from.
+    EnableDlgItem(GetSafeHwnd(), IDC_PICK_MATERIAL,
+                  bonded && TRegistry<IPropDialogHost>::Get().HasMaterialPicker());
 }
 
 void CPropPanelHeatSinkType::OnType()
@@ -436,6 +445,24 @@ void CPropPanelHeatSinkType::OnType()
 void CPropPanelHeatSinkType::OnFinProperties()
 {
     EditProps(m_finProps.Get());
+}
+
+void CPropPanelHeatSinkType::OnPickMaterial()
+{
+    if (!UpdateData(TRUE) || !ValidateData())
+        return;
+    // The picker starts from a solid that conducts as the adhesive does; the chosen
+    // material's conductivity becomes the adhesive's.
+    CMaterialSolid solid;
+    solid.Init(CString(), m_conductivity, m_conductivity, m_conductivity, 0.0, 0.0,
+               kMaterialCategoryOthers);
+    if (!TRegistry<IPropDialogHost>::Get().PickMaterial(solid, this))
+        return;
+    (void)solid.GetDoubleProperty(kPropConductivity, &m_conductivity);
+    UpdateUnitLabels();
+    (void)UpdateData(FALSE);
+    if (CWnd* parent = GetParent())
+        parent->Invalidate();
 }
 
 BOOL CPropPanelHeatSinkType::ValidateData()

@@ -187,6 +187,8 @@ public:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnType();
     void OnFinProperties();
+    /// Material...: the adhesive's conductivity from a material the user picks.
+    void OnPickMaterial();
 
     int m_nType = 0;
     double m_grooveWidth = 0.0;

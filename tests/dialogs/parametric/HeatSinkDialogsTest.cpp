@@ -13,6 +13,8 @@
 
 #include "model/IPropsDialogs.h"
 #include "model/library/CObjLib.h"
+#include "model/materials/CMaterialSolid.h"
+#include "model/props/CProps_CTR.h"
 #include "model/props/CProps_SBL.h"
 #include "model/shapes/CCompGeom.h"
 #include "model/tree/CContainerObj.h"
@@ -211,6 +213,51 @@ TEST_F(HeatSinkDialogsTest, CancelRestoresLayoutAndName)
         // The working copy had changed: the parts are rebuilt from the saved layout.
         EXPECT_NE(Parts(*sink), before);
     }
+}
+
+// Material... of bonded fins offers a solid conducting as the adhesive does and takes the
+// chosen material's conductivity; without a picker, or for cast fins, it is disabled.
+TEST_F(HeatSinkDialogsTest, MaterialSetsTheAdhesiveConductivity)
+{
+    constexpr int kBonded = 11037;
+    constexpr int kPickMaterial = 11042;
+    constexpr int kAdhesive = 11054;
+    ASSERT_NE(InsertSink(false), nullptr);
+    CHeatSinkDlgBase* dialog = OpenSink();
+    ASSERT_NE(dialog, nullptr);
+    CWnd& type = *dialog->GetPage(2);
+    dialog->GetAdaptor().SelectPage(2);
+    EXPECT_FALSE(Enabled(type, kPickMaterial));
+    ASSERT_TRUE(CHeadlessHost::Click(type, kBonded));
+    EXPECT_FALSE(Enabled(type, kPickMaterial)) << "no picker";
+    ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDCANCEL));
+
+    double offered = -1.0;
+    m_propHost.picker = [&offered](CMaterialObj& material, CMaterialObj*, bool&)
+    {
+        auto* solid = dynamic_cast<CMaterialSolid*>(&material);
+        if (!solid || !material.GetDoubleProperty(2, &offered))
+            return false;
+        solid->Init(CString("Silver epoxy"), 3.5, 3.5, 3.5, 2500.0, 800.0, 0);
+        return true;
+    };
+    dialog = OpenSink();
+    ASSERT_NE(dialog, nullptr);
+    CWnd& page = *dialog->GetPage(2);
+    dialog->GetAdaptor().SelectPage(2);
+    ASSERT_TRUE(CHeadlessHost::Click(page, kBonded));
+    ASSERT_TRUE(Enabled(page, kPickMaterial));
+    if (!CHeadlessHost::Type(page, kAdhesive, "1.25"))
+        page.SetDlgItemText(kAdhesive, "1.25");
+    ASSERT_TRUE(CHeadlessHost::Click(page, kPickMaterial));
+    EXPECT_DOUBLE_EQ(offered, 1.25);
+    EXPECT_EQ(Text(page, kAdhesive), "3.5");
+    ASSERT_TRUE(CHeadlessHost::Click(*dialog, IDOK));
+    EXPECT_TRUE(Messages().empty()) << LastMessage();
+    const auto* adhesive =
+        dynamic_cast<const CProps_CTR*>(Sink().GetHeatSinkLayout()->AdhesiveProps.Get());
+    ASSERT_NE(adhesive, nullptr);
+    EXPECT_DOUBLE_EQ(adhesive->GetInterfaceConductivity(), 3.5);
 }
 
 TEST_F(HeatSinkDialogsTest, LibraryFillsThePagesFromAHeatSinkOnly)
