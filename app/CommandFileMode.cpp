@@ -130,14 +130,20 @@ int RunSolver(CAppObj& app, CSorvikDoc& document)
 
 /// The body of "cube.stl", when it reads, as one component of the model's interior: a box or
 /// cylinder where the recognisers see one, else a solid block of the body's bounds. Its
-/// lengths are taken in the selected length unit. A missing or unreadable file is skipped.
-void ImportCube(CSorvikDoc& document, const CUnitsTable& units)
+/// lengths are taken in the selected length unit. A missing file is skipped; false when the
+/// file is there but does not read (it is left out of the model, and the caller says so).
+bool ImportCube(CSorvikDoc& document, const CUnitsTable& units)
 {
+    std::error_code error;
+    if (!std::filesystem::exists(kStlFile, error))
+        return true;
     CPackageObj* package = document.GetPackageRoot();
     CInteriorObj* interior = package ? package->GetInterior() : nullptr;
+    if (!interior)
+        return true;
     CStlImportData data;
-    if (!interior || !ReadStlFile(data, kStlFile))
-        return;
+    if (!ReadStlFile(data, kStlFile))
+        return false;
     CStlObject body(TRegistry<const IColorLookupTable>::Get().GetColor(kImportedBodyColor));
     body.SetFromData(data);
     body.DetectCylinder();
@@ -146,6 +152,7 @@ void ImportCube(CSorvikDoc& document, const CUnitsTable& units)
         body.m_importType = kStlSolidBlock;
     data.LoadBody(body, -1);
     (void)CreateObjectsFromImport(data, interior, body, units, &document);
+    return true;
 }
 
 /// The document's JSON form, indented by 4 blanks, other than ASCII written as it is.
@@ -174,8 +181,20 @@ int RunCommandFile(CAppObj& app, const CString& commandFile)
     document->InitNewDocument();
 
     AddSampleComponent(*document);
+    // A damaged body file is not a model to run: the outputs are still written, for looking
+    // at, but the solver does not run on a model that lacks what the folder holds.
+    bool inputRead = true;
     if (const CUnitsTable* units = app.GetUnitsTable())
-        ImportCube(*document, *units);
+        inputRead = ImportCube(*document, *units);
+    if (!inputRead)
+    {
+        const CString says = FormatString(
+            "The body file '%s' could not be read (it is damaged or not an STL file); the "
+            "solver does not run",
+            kStlFile);
+        log.AppendSessionLog(says);
+        std::fprintf(stderr, "sorvik: %s\n", says.GetString());
+    }
     if (CNodeObj* shown = document->GetShownRoot())
         shown->RenewObjectId();
 
@@ -206,7 +225,7 @@ int RunCommandFile(CAppObj& app, const CString& commandFile)
     // to its own log first, and the rest after the run.
     if (!log.FlushSessionLog())
         std::fprintf(stderr, "The log could not be written to %s\n", kLogFile);
-    const int status = RunSolver(app, *document);
+    const int status = inputRead ? RunSolver(app, *document) : kCommandFileRunFailed;
     log.SetLogFilePath(kLogFile);
 
     app.GetSolverRunHost().SetRunDocument(nullptr);

@@ -67,7 +67,8 @@ CString GetCommandLineUsage()
            "\n"
            "  -c COMMAND-FILE  run without a window: build the sample model and write its\n"
            "                   solver input set, project (tmp.hcc), JSON form (tmp.json)\n"
-           "                   and log (Sorvik.log) into the current folder, then run the\n"
+           "                   and log (Sorvik.log) into the current folder (with the body\n"
+           "                   of cube.stl there as one more component), then run the\n"
            "                   solver on the project (steady or transient, as the defaults\n"
            "                   for new projects say) and wait for its end; its results lie\n"
            "                   beside the project (tmp.plt), and the message of its end goes\n"
@@ -79,8 +80,9 @@ CString GetCommandLineUsage()
            "  --               take every later parameter as a file name\n"
            "\n"
            "Exit codes of -c: 0 the run converged or reached its time, 1 it did not converge\n"
-           "(diverged, stopped, or out of iterations), 2 it did not start or the solver\n"
-           "refused its input (a line on standard error names the file).\n";
+           "(diverged, stopped, or out of iterations), 2 it did not start, cube.stl could\n"
+           "not be read, or the solver refused its input (a line on standard error names\n"
+           "the file).\n";
 }
 
 CString CheckCommandFile(const TCommandLine& line)

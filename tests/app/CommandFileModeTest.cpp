@@ -252,6 +252,40 @@ TEST(CommandFileModeTest, ACubeFileInTheFolderIsImportedAsABlock)
     host.Uninstall();
 }
 
+TEST(CommandFileModeTest, ADamagedCubeFileStopsBeforeTheSolverAndSaysSo)
+{
+    const TempFolder homeOwner("command-file-damaged");
+    const fs::path home = homeOwner.Path();
+    const fs::path work = home / "work";
+    fs::create_directories(work);
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        // A binary header that promises a thousand triangles and holds none.
+        {"cut short", std::string(80, 'b') + std::string("\xe8\x03\0\0", 4) + "xyz"},
+        {"ascii syntax error", "solid c\n facet normal 0 0 1\n  outer loop\n   vertex 0 0\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"tmp.plt", "tmp.hcc"})
+            fs::remove(work / name);
+        std::ofstream(work / "cube.stl", std::ios::binary | std::ios::trunc) << c.bytes;
+        std::ofstream(work / "run.txt") << "anything";
+        const TRun run = RunProgram(SORVIK_PROGRAM, {"-c", "run.txt"}, nullptr, home, work);
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        EXPECT_EQ(CountOf(run.err, "sorvik: The body file 'cube.stl' could not be read"), 1)
+            << run.err;
+        EXPECT_FALSE(fs::exists(work / "tmp.plt"));
+        // The other outputs are written all the same, and the log tells the same.
+        EXPECT_TRUE(fs::exists(work / "tmp.hcc"));
+        EXPECT_NE(ReadText(work / "Sorvik.log").find("'cube.stl' could not be read"),
+                  std::string::npos);
+    }
+}
+
 TEST(CommandFileModeTest, TheLogGrowsWithEachRun)
 {
     const TempFolder homeOwner("command-file-log");
