@@ -52,3 +52,8 @@ CString CPropertyPage::GetCaption()
     const CDialogTemplate* tpl = GetDialogTemplate();
     return tpl ? tpl->m_caption : CString();
 }
+
+LRESULT CPropertyPage::QuerySiblings(WPARAM wParam, LPARAM lParam)
+{
+    return m_pSheet ? m_pSheet->QuerySiblings(wParam, lParam, this) : 0;
+}

@@ -36,6 +36,10 @@ public:
     CString GetCaption();
     void SetCaption(const CString& caption) { m_strCaption = caption; }
     CPropertySheet* GetSheet() const { return m_pSheet; }
+    /// Asks the sheet's other shown pages (PSM_QUERYSIBLINGS); the first non-zero answer.
+    LRESULT QuerySiblings(WPARAM wParam, LPARAM lParam);
+    /// Whether the page has been shown (only shown pages apply, reset and answer siblings).
+    bool WasShown() const { return m_hWnd != nullptr && !m_bFirstSetActive; }
 
 private:
     friend class CPropertySheet;

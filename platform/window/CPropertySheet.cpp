@@ -98,7 +98,7 @@ const CDialogTemplate* CPropertySheet::GetDialogTemplate()
     tab.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
     tab.fillWidth = tab.fillHeight = true;
     m_frame.m_controls.push_back(tab);
-    if (!m_bModeless)
+    if (!m_bModeless || m_bModelessButtons)
     {
         struct
         {
@@ -108,8 +108,8 @@ const CDialogTemplate* CPropertySheet::GetDialogTemplate()
         } const buttons[] = {
             {IDOK, "OK", true},
             {IDCANCEL, "Cancel", true},
-            {ID_APPLY_NOW, "&Apply", !(m_psh.dwFlags & PSH_NOAPPLYNOW)},
-            {IDHELP, "Help", (m_psh.dwFlags & PSH_HASHELP) != 0},
+            {ID_APPLY_NOW, "&Apply", !m_bModeless && !(m_psh.dwFlags & PSH_NOAPPLYNOW)},
+            {IDHELP, "Help", !m_bModeless && (m_psh.dwFlags & PSH_HASHELP) != 0},
         };
         int column = 0;
         for (const auto& b : buttons)
@@ -127,9 +127,11 @@ const CDialogTemplate* CPropertySheet::GetDialogTemplate()
     return &m_frame;
 }
 
-BOOL CPropertySheet::CreateSheet(CWnd* pParentWnd)
+BOOL CPropertySheet::CreateSheet(CWnd* pParentWnd, BOOL bWithButtons)
 {
     m_bModeless = true;
+    m_bModelessButtons = bWithButtons != FALSE;
+    m_bEnded = false;
     const CDialogTemplate* tpl = GetDialogTemplate();
     m_frame.m_style |= WS_VISIBLE;
     return CreateIndirect(*tpl, pParentWnd);
@@ -137,6 +139,8 @@ BOOL CPropertySheet::CreateSheet(CWnd* pParentWnd)
 
 BOOL CPropertySheet::OnInitDialog()
 {
+    m_bEnded = false;
+    m_nButtonDepth = 0;
     auto* tab = static_cast<CTabCtrl*>(GetDlgItem(AFX_IDC_TAB_CONTROL));
     for (int i = 0; i < GetPageCount(); ++i)
     {
@@ -208,8 +212,10 @@ BOOL CPropertySheet::Apply()
 {
     if (CPropertyPage* current = GetPage(m_nActive); current && !current->OnKillActive())
         return FALSE;
-    for (CPropertyPage* page : m_pages)
+    // A page may end the sheet from its OnOK; the pages after it are then not asked.
+    for (std::size_t i = 0; i < m_pages.size() && !m_bEnded; ++i)
     {
+        CPropertyPage* page = m_pages[i];
         if (page->m_hWnd && !page->m_bFirstSetActive && !page->OnApply())
         {
             SetActivePage(page);
@@ -222,8 +228,43 @@ BOOL CPropertySheet::Apply()
 
 void CPropertySheet::OnOK()
 {
-    if (Apply())
+    ++m_nButtonDepth;
+    if (Apply() && !m_bEnded)
         EndDialog(IDOK);
+    FinishButton();
+}
+
+void CPropertySheet::FinishButton()
+{
+    // The window goes last: a modeless sheet may delete itself on the way.
+    if (--m_nButtonDepth == 0 && m_bEnded && m_bModeless && m_hWnd)
+        DestroyWindow();
+}
+
+void CPropertySheet::EndDialog(int nResult)
+{
+    m_bEnded = true;
+    if (!m_bModeless)
+    {
+        CDialog::EndDialog(nResult);
+        return;
+    }
+    if (m_nButtonDepth == 0 && m_hWnd)
+        DestroyWindow();
+}
+
+LRESULT CPropertySheet::QuerySiblings(WPARAM wParam, LPARAM lParam, const CPropertyPage* pSender)
+{
+    // A copy: an answer may remove pages.
+    const std::vector<CPropertyPage*> pages = m_pages;
+    for (CPropertyPage* page : pages)
+    {
+        if (page == pSender || !page->WasShown())
+            continue;
+        if (const LRESULT answer = page->SendMessage(PSM_QUERYSIBLINGS, wParam, lParam))
+            return answer;
+    }
+    return 0;
 }
 
 void CPropertySheet::OnApplyNow()
@@ -238,12 +279,16 @@ void CPropertySheet::OnCancel()
         if (page->m_hWnd && !page->OnQueryCancel())
             return;
     }
-    for (CPropertyPage* page : m_pages)
+    ++m_nButtonDepth;
+    for (std::size_t i = 0; i < m_pages.size() && !m_bEnded; ++i)
     {
+        CPropertyPage* page = m_pages[i];
         if (page->m_hWnd && !page->m_bFirstSetActive)
             page->OnReset();
     }
-    EndDialog(IDCANCEL);
+    if (!m_bEnded)
+        EndDialog(IDCANCEL);
+    FinishButton();
 }
 
 void CPropertySheet::UpdateApplyButton()

@@ -46,8 +46,17 @@ public:
     /// Presses OK, Cancel or Apply (PSBTN_...).
     BOOL PressButton(int nButton);
 
-    /// Makes a modeless sheet, which has no standard buttons.
-    BOOL CreateSheet(CWnd* pParentWnd = nullptr);
+    /// Makes a modeless sheet, which has no standard buttons unless `bWithButtons` asks for OK
+    /// and Cancel; its pages then end it as they end a modal sheet.
+    BOOL CreateSheet(CWnd* pParentWnd = nullptr, BOOL bWithButtons = FALSE);
+    BOOL IsModelessSheet() const { return m_bModeless; }
+    /// Ends the sheet: a modal one leaves its loop with the result; a modeless one destroys its
+    /// window, once the OK or Cancel being handled is over (a page may end the sheet from
+    /// inside it). Pages that have not been asked yet are not asked any more.
+    void EndDialog(int nResult);
+    /// Sends PSM_QUERYSIBLINGS with the two values to every page that has been shown, except
+    /// `pSender`, in page order, and returns the first non-zero answer (0 when none answers).
+    LRESULT QuerySiblings(WPARAM wParam, LPARAM lParam, const CPropertyPage* pSender = nullptr);
 
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -73,6 +82,12 @@ private:
     CString m_strCaption;
     UINT m_nStartPage = 0;
     int m_nActive = -1;
+    void FinishButton();
     bool m_bModeless = false;
+    bool m_bModelessButtons = false;
+    /// Set by EndDialog; the OK or Cancel in progress stops asking pages.
+    bool m_bEnded = false;
+    /// How deep inside OK or Cancel handling the sheet is.
+    int m_nButtonDepth = 0;
     CDialogTemplate m_frame;
 };

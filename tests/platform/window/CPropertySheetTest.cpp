@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 constexpr int IDC_VALUE = 50;
@@ -147,3 +149,151 @@ TEST_F(CPropertySheetTest, OkWithABadFieldKeepsTheSheetOpen)
     EXPECT_EQ(m_first.m_resets, 1);
 }
 } // namespace
+
+// A page that ends the sheet from its own OK and Cancel, as settings sheets do: it stores
+// itself, asks its siblings to store (1) or take back (2), then ends the sheet.
+class CSiblingPage : public CValuePage
+{
+public:
+    explicit CSiblingPage(UINT id, std::vector<CString>* log) : CValuePage(id), m_log(log) {}
+    CString m_name;
+    LRESULT m_answer = 0;
+    // Cancel reaches OnCancel as on a plain page.
+    void OnReset() override { CPropertyPage::OnReset(); }
+    void OnOK() override
+    {
+        m_log->push_back(m_name + ":ok");
+        QuerySiblings(1, 0);
+        GetSheet()->EndDialog(IDOK);
+    }
+    void OnCancel() override
+    {
+        m_log->push_back(m_name + ":cancel");
+        QuerySiblings(2, 0);
+        GetSheet()->EndDialog(IDCANCEL);
+    }
+
+protected:
+    LRESULT OnQuerySiblings(WPARAM wParam, LPARAM lParam)
+    {
+        (void)lParam;
+        m_log->push_back(m_name + FormatString(":q%d", static_cast<int>(wParam)));
+        return m_answer;
+    }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    std::vector<CString>* m_log;
+};
+
+BEGIN_MESSAGE_MAP(CSiblingPage, CValuePage)
+ON_MESSAGE(PSM_QUERYSIBLINGS, OnQuerySiblings)
+END_MESSAGE_MAP()
+
+/// A modeless sheet that owns itself: it counts its deletion.
+class CSelfDeletingSheet : public CPropertySheet
+{
+public:
+    explicit CSelfDeletingSheet(int* deleted) : CPropertySheet("Settings"), m_deleted(deleted) {}
+    ~CSelfDeletingSheet() override { ++*m_deleted; }
+
+protected:
+    void PostNcDestroy() override { delete this; }
+
+private:
+    int* m_deleted;
+};
+
+class CPropertySheetSiblingTest : public CPropertySheetTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        CPropertySheetTest::SetUpTestSuite();
+        CDialogTemplate::Register(CDialogTemplate::Parse(
+            R"({"id": 9203, "caption": "Page 3", "style": ["child"],
+                "controls": [{"id": 50, "kind": "edit"}]})",
+            "page"));
+    }
+    std::vector<CString> m_log;
+    CSiblingPage m_a{9201, &m_log};
+    CSiblingPage m_b{9202, &m_log};
+    CSiblingPage m_c{9203, &m_log};
+    void Name()
+    {
+        m_a.m_name = "a";
+        m_b.m_name = "b";
+        m_c.m_name = "c";
+    }
+};
+
+TEST_F(CPropertySheetSiblingTest, QueryReachesShownPagesButTheSenderUntilOneAnswers)
+{
+    Name();
+    CPropertySheet sheet("Settings");
+    for (CPropertyPage* page : {&m_a, &m_b, &m_c})
+        sheet.AddPage(page);
+    ASSERT_TRUE(sheet.CreateSheet());
+    // Only the first page has been shown: nobody else hears.
+    EXPECT_EQ(m_a.QuerySiblings(7, 0), 0);
+    EXPECT_TRUE(m_log.empty());
+    ASSERT_TRUE(sheet.SetActivePage(2));
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    EXPECT_EQ(m_b.QuerySiblings(7, 0), 0);
+    EXPECT_EQ(m_log, (std::vector<CString>{"a:q7", "c:q7"}));
+    m_log.clear();
+    m_a.m_answer = 5;
+    m_c.m_answer = 6;
+    EXPECT_EQ(sheet.QuerySiblings(3, 0), 5);
+    EXPECT_EQ(m_log, (std::vector<CString>{"a:q3"}));
+    sheet.DestroyWindow();
+}
+
+TEST_F(CPropertySheetSiblingTest, ModelessSheetWithButtonsEndsOnceAndDeletesItself)
+{
+    struct TCase
+    {
+        const char* name;
+        int button;
+        std::vector<CString> log;
+    };
+    // The first shown page that gets the button ends the sheet; the others only hear the
+    // query and are not asked themselves. Page c is never shown.
+    const TCase cases[] = {
+        {"ok", IDOK, {"a:ok", "b:q1"}},
+        {"cancel", IDCANCEL, {"a:cancel", "b:q2"}},
+        {"close box", 0, {"a:cancel", "b:q2"}},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Name();
+        m_log.clear();
+        int deleted = 0;
+        auto* sheet = new CSelfDeletingSheet(&deleted);
+        for (CPropertyPage* page : {&m_a, &m_b, &m_c})
+            sheet->AddPage(page);
+        ASSERT_TRUE(sheet->CreateSheet(nullptr, TRUE));
+        ASSERT_NE(sheet->GetDlgItem(IDOK), nullptr);
+        EXPECT_TRUE(sheet->GetDlgItem(IDOK)->IsWindowVisible());
+        EXPECT_TRUE(sheet->GetDlgItem(IDCANCEL)->IsWindowVisible());
+        EXPECT_FALSE(sheet->GetDlgItem(ID_APPLY_NOW)->IsWindowVisible());
+        ASSERT_TRUE(sheet->SetActivePage(1));
+        if (c.button)
+            CHeadlessHost::Click(*sheet, c.button);
+        else
+            sheet->SendMessage(WM_CLOSE);
+        EXPECT_EQ(deleted, 1);
+        EXPECT_EQ(m_log, c.log);
+        EXPECT_EQ(m_a.m_hWnd, nullptr);
+    }
+}
+
+TEST_F(CPropertySheetSiblingTest, PlainModelessSheetHasNoButtons)
+{
+    CPropertySheet sheet("Settings");
+    sheet.AddPage(&m_a);
+    ASSERT_TRUE(sheet.CreateSheet());
+    EXPECT_EQ(sheet.GetDlgItem(IDOK), nullptr);
+    sheet.DestroyWindow();
+}
