@@ -21,6 +21,7 @@
 #include "document/DocumentParts.h"
 #include "document/IAlignView.h"
 #include "document/IConstructorDialogs.h"
+#include "document/IGlobalSettingsSheet.h"
 #include "document/IDocumentHost.h"
 #include "document/IImportedBodies.h"
 #include "document/IManipulatorHost.h"
@@ -187,6 +188,9 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"IMaterialsDialogHost", "CAppMaterialsDialogHost (app)", ERegistrar::Application,
          &Registered<IMaterialsDialogHost>,
          [](S& s, const I&) { s.Register<IMaterialsDialogHost>(s.m_materialsDialogHost); }, {}},
+        {"IGlobalSettingsSheet", "CGlobalSettingsOpener (dialogs/editing)",
+         ERegistrar::Application, &Registered<IGlobalSettingsSheet>,
+         [](S& s, const I&) { s.Register<IGlobalSettingsSheet>(s.m_globalSettings); }, {}},
         {"the application's update listener", "CAppObj::CDocumentRing (app)",
          ERegistrar::Application, &CSorvikDoc::HasApplicationListener,
          [](S& s, const I& in)

@@ -20,6 +20,7 @@
 
 #include "check/CPreprocModelData.h"
 #include "dialogs/editing/CEditingDialogs.h"
+#include "dialogs/editing/CGlobalSettingsDlg.h"
 #include "dialogs/properties/CConstructorDialogs.h"
 #include "dialogs/properties/CPropsDialogs.h"
 #include "dialogs/parametric/CParametricDialogs.h"
@@ -147,6 +148,7 @@ private:
     CAppMaterialsDialogHost m_materialsDialogHost;
     CRackClipboardImport m_rackImport;
     CEquipmentPainter2D m_equipmentPainter;
+    CGlobalSettingsOpener m_globalSettings;
     /// Puts back the registrations before ours, newest first.
     std::vector<std::function<void()>> m_restore;
 };

@@ -131,7 +131,7 @@ public:
 
     /// The number of zone records; with `htcOnly` only those of heat-transfer-coefficient
     /// zones.
-    int GetObjectCount(bool htcOnly) const;
+    int GetObjectCount(bool htcOnly) const override;
     /// The pairs the last CheckComponentConflicts handed to the pair tests.
     long long GetPairsTested() const { return m_nPairsTested; }
 

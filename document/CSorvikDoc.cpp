@@ -59,6 +59,7 @@
 #include "platform/IUiService.h"
 #include "platform/Version.h"
 #include "platform/window/CFileDialog.h"
+#include "platform/window/CPropertySheet.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/CWnd.h"
 
@@ -181,6 +182,7 @@ void CSorvikDoc::RefreshSolverElementDrawing()
 
 CSorvikDoc::~CSorvikDoc()
 {
+    CloseGlobalSettings();
     ClearContents();
     m_pUndo.reset();
 }
@@ -538,8 +540,17 @@ BOOL CSorvikDoc::OnOpenDocument(const char* path)
     return CDocument::OnOpenDocument(path);
 }
 
+void CSorvikDoc::CloseGlobalSettings()
+{
+    // The sheet tells the document on its way out (OnGlobalSettingsClosed).
+    if (m_pGlobalSettingsDlg && m_pGlobalSettingsDlg->GetSafeHwnd())
+        m_pGlobalSettingsDlg->DestroyWindow();
+    m_pGlobalSettingsDlg = nullptr;
+}
+
 void CSorvikDoc::OnCloseDocument()
 {
+    CloseGlobalSettings();
     (void)SaveConfigFile(true);
     TRegistry<IProgramLog>::Get().StoreSessionLog();
     CDocument::OnCloseDocument();

@@ -42,11 +42,13 @@ class CCmdUI;
 class CContainerObj;
 class CDialog;
 class CDocHistory;
+
 class CDocProperties;
 class CGroupObj;
 class CGlobalSettings;
 class CMateAnchor;
 class CNodeObj;
+class CPropertySheet;
 class CObjLib;
 class CPackageObj;
 class CProjectSettings;
@@ -271,6 +273,16 @@ public:
     /// The command resets it.
     int GetSettingsPageRequest() const { return m_nSettingsPageRequest; }
     void SetSettingsPageRequest(int page) { m_nSettingsPageRequest = page; }
+    /// Command 32868: activates the open global settings sheet (on the requested page) or
+    /// opens one.
+    void OnGlobalSettings(UINT id);
+    /// The global settings sheet's window is going: the sun direction is derived again, the
+    /// document counts as modified and everyone hears of the new settings.
+    void OnGlobalSettingsClosed();
+    /// The open global settings sheet, null when none.
+    CPropertySheet* GetGlobalSettingsDlg() const { return m_pGlobalSettingsDlg; }
+    /// Destroys the open global settings sheet (the document is closing).
+    void CloseGlobalSettings();
     /// The anchor of the mate being built in the mate mode.
     CMateAnchor* GetMateAnchor() const { return m_pMateAnchor.Get(); }
 
@@ -758,6 +770,7 @@ private:
     std::vector<ObjRefHolder<CMateAnchor>> m_mates;
     ObjRefHolder<CMateAnchor> m_pMateAnchor;
     int m_nSettingsPageRequest = -1;
+    CPropertySheet* m_pGlobalSettingsDlg = nullptr;
     bool m_bAutoSave = true;
     unsigned int m_nAutoSaveSeconds = kDefaultAutoSaveSeconds;
     CUnitsTable* m_pUnits = nullptr;

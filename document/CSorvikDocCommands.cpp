@@ -5,9 +5,11 @@
 
 #include "document/CViewModeState.h"
 #include "document/DocCommandTable.h"
+#include "document/CGlobalSettings.h"
 #include "document/DocumentParts.h"
 #include "document/IConstructorDialogs.h"
 #include "document/IDocumentHost.h"
+#include "document/IGlobalSettingsSheet.h"
 
 #include "model/props/CModelProps.h"
 #include "model/props/CProps_PVR.h"
@@ -28,8 +30,11 @@
 #include "platform/window/CCmdUI.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/CFileDialog.h"
+#include "platform/window/CPropertySheet.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/Clipboard.h"
+
+#include <utility>
 
 namespace
 {
@@ -695,4 +700,36 @@ void CSorvikDoc::OnMenuGroupButton(UINT id)
     if (choice < 0)
         return;
     TRegistry<IDocumentHost>::Get().PostCommand(static_cast<UINT>(choice));
+}
+
+// ---- Global settings ------------------------------------------------------------------------
+
+void CSorvikDoc::OnGlobalSettings(UINT /*id*/)
+{
+    const int page = std::exchange(m_nSettingsPageRequest, -1);
+    if (m_pGlobalSettingsDlg)
+    {
+        m_pGlobalSettingsDlg->ShowWindow(SW_SHOW);
+        m_pGlobalSettingsDlg->SetFocus();
+        if (page != -1)
+            (void)m_pGlobalSettingsDlg->SetActivePage(page);
+        return;
+    }
+    // Properties stays shut while the sheet edits the settings.
+    m_bObjectEditOpen = 1;
+    m_pGlobalSettingsDlg =
+        TRegistry<IGlobalSettingsSheet>::Get().OpenGlobalSettings(this, GetDialogParent(), page);
+    // Without a window nothing would ever clear the flag, and Properties would stay dead.
+    if (!m_pGlobalSettingsDlg)
+        m_bObjectEditOpen = 0;
+}
+
+void CSorvikDoc::OnGlobalSettingsClosed()
+{
+    m_pGlobalSettingsDlg = nullptr;
+    if (m_pGlobalSettings)
+        m_pGlobalSettings->ComputeSolarVector();
+    SetModifiedFlag(TRUE);
+    NotifyUpdate(nullptr, kHintGlobalSettingsClosed, nullptr);
+    m_bObjectEditOpen = 0;
 }

@@ -98,6 +98,9 @@ public:
     }
     /// The model size: the largest extent of the box of all components, 1 without any.
     virtual double GetModelScale() const { return 1.0; }
+    /// The grid regions (the model's grid and one per local grid); with `htcOnly` only the
+    /// local grids of heat-transfer-coefficient zones. Data without grids answers 1 and 0.
+    virtual int GetObjectCount(bool htcOnly) const { return htcOnly ? 0 : 1; }
     /// Runs every model check on the data, filling the document's findings.
     virtual void RunModelCheck() {}
     /// The model check followed by the zonal-grid radiation test, which asks the user to

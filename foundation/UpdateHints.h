@@ -101,3 +101,6 @@ inline constexpr std::uint64_t kHintUndoRestored =
     kHintGridChanged | kHintTreeChanged | kHintSettings | kHintModeChanged;
 /// After the objects library's undo restored a snapshot.
 inline constexpr std::uint64_t kHintObjLibRestored = kHintTreeChanged | kHintModeChanged;
+/// The global settings sheet closed: settings, views, moved objects and the current data.
+inline constexpr std::uint64_t kHintGlobalSettingsClosed =
+    kHintMoveCommitted | kHintMoving | kHintSettings | kHintViewOptions;

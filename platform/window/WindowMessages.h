@@ -128,6 +128,8 @@ inline constexpr UINT CB_SETCURSEL = 0x014E;
 inline constexpr UINT PBM_SETPOS = WM_USER + 2;
 inline constexpr UINT TBM_GETPOS = WM_USER;
 inline constexpr UINT TBM_SETPOS = WM_USER + 5;
+/// The height of a combo box's items (wParam -1: of its selection field); no effect here.
+inline constexpr UINT CB_SETITEMHEIGHT = 0x0153;
 /// A page asks its siblings in a property sheet (CPropertySheet::QuerySiblings).
 inline constexpr UINT PSM_QUERYSIBLINGS = WM_USER + 108;
 
