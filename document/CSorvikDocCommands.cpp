@@ -709,8 +709,7 @@ void CSorvikDoc::OnGlobalSettings(UINT /*id*/)
     const int page = std::exchange(m_nSettingsPageRequest, -1);
     if (m_pGlobalSettingsDlg)
     {
-        m_pGlobalSettingsDlg->ShowWindow(SW_SHOW);
-        m_pGlobalSettingsDlg->SetFocus();
+        (void)m_pGlobalSettingsDlg->SetActiveWindow();
         if (page != -1)
             (void)m_pGlobalSettingsDlg->SetActivePage(page);
         return;

@@ -87,6 +87,13 @@ void CGSEnvPage::UpdateUnitLabels()
 void CGSEnvPage::DoDataExchange(CDataExchange* pDX)
 {
     CGSPageBase::DoDataExchange(pDX);
+    // Loading the altitude must not recompute the pressure that is loaded next.
+    m_bExchanging = true;
+    struct TReset
+    {
+        bool& flag;
+        ~TReset() { flag = false; }
+    } reset{m_bExchanging};
     DDX_UnitDouble(pDX, IDC_TEMPERATURE, m_temperature, m_pUnits, kUnitTemperature, true);
     DDX_UnitDouble(pDX, IDC_GX, m_g[0], m_pUnits, kUnitAcceleration, true);
     DDX_UnitDouble(pDX, IDC_GY, m_g[1], m_pUnits, kUnitAcceleration, true);
@@ -175,7 +182,8 @@ void CGSEnvPage::UpdateLengthScale()
 void CGSEnvPage::OnAltitudeChange()
 {
     double altitude = 0.0;
-    if (!GetDlgItemUnitDouble(this, IDC_ALTITUDE, altitude, m_pUnits, kUnitLength, true))
+    if (m_bExchanging || GetRadioIndex(GetSafeHwnd(), IDC_BY_PRESSURE) != 1 ||
+        !GetDlgItemUnitDouble(this, IDC_ALTITUDE, altitude, m_pUnits, kUnitLength, true))
         return;
     // The page's copies follow the altitude; the settings change only on OK, so Cancel
     // leaves the document as it was.

@@ -46,4 +46,6 @@ private:
     double m_g[3] = {};
     double m_lengthScale = 1.0;
     BOOL m_bAutoLengthScale = FALSE;
+    /// Set while the page's own exchange writes or reads the fields.
+    bool m_bExchanging = false;
 };

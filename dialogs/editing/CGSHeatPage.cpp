@@ -12,6 +12,8 @@
 #include "ui/NumericExchange.h"
 #include "foundation/UpdateHints.h"
 #include "foundation/dialogs/DialogUtils.h"
+#include "platform/paint/CDC.h"
+#include "platform/paint/SysColor.h"
 #include "platform/window/DDX.h"
 
 #include <cmath>
@@ -32,6 +34,7 @@ ON_EN_CHANGE(IDC_MIN_SIZE, OnMinSizeChange)
 ON_EN_CHANGE(IDC_MIN_PERCENT, OnMinPercentChange)
 ON_BN_CLICKED(IDC_RESET, OnResetSizes)
 ON_WM_HSCROLL()
+ON_MESSAGE(WM_DRAWITEM, OnDrawItemMessage)
 END_MESSAGE_MAP()
 
 namespace
@@ -266,10 +269,18 @@ BOOL CGSHeatPage::StoreSettings()
     s.fMinRadsrfRelSize = m_minPercent * 0.01;
     if (m_pDocument)
         (void)m_pDocument->UpdateEmissivities();
+    WriteSun(s);
+    s.fSolarHeatFlux = m_flux;
+    Tell(kHintElementsStale);
+    return TRUE;
+}
+
+void CGSHeatPage::WriteSun(CGlobalSettings& s) const
+{
     s.bSolarEnabled = m_bSolar;
     s.SolarAlpha = m_alpha;
     s.SolarBeta = m_beta;
-    s.fSolarHeatFlux = m_flux;
+    // A north that is no axis direction stays unless one is chosen.
     double north[3];
     if (NorthVectorOf(m_north, north))
     {
@@ -277,8 +288,6 @@ BOOL CGSHeatPage::StoreSettings()
         s.fNVector1 = north[1];
         s.fNVector2 = north[2];
     }
-    Tell(kHintElementsStale);
-    return TRUE;
 }
 
 void CGSHeatPage::EnableSunControls()
@@ -329,17 +338,8 @@ void CGSHeatPage::ApplySolarLive()
     (void)GetDlgItemUnitDouble(this, IDC_AZIMUTH, m_beta, m_pUnits, kUnitAngle, false);
     m_north = m_northList.GetCurSel();
     CGlobalSettings& s = *m_pSettings;
-    s.bSolarEnabled = m_bSolar;
-    s.SolarAlpha = m_alpha;
-    s.SolarBeta = m_beta;
+    WriteSun(s);
     s.bEnableHeatTransfer = m_bHeat;
-    double north[3];
-    if (NorthVectorOf(m_north, north))
-    {
-        s.fNVector0 = north[0];
-        s.fNVector1 = north[1];
-        s.fNVector2 = north[2];
-    }
     s.ComputeSolarVector();
     Tell(kHintViewOptions);
 }
@@ -416,4 +416,46 @@ void CGSHeatPage::OnResetSizes()
     m_minSize = m_defaultMinimum * m_modelSize;
     m_minPercent = m_defaultMinimum * 100.0;
     (void)UpdateData(FALSE);
+}
+
+LRESULT CGSHeatPage::OnDrawItemMessage(WPARAM wParam, LPARAM lParam)
+{
+    OnDrawItem(static_cast<int>(wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    return TRUE;
+}
+
+void CGSHeatPage::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT item)
+{
+    if (nIDCtl != IDC_RADIATION || !item || !item->pDC)
+        return;
+    CDC& dc = *item->pDC;
+    CRect rect = item->rcItem;
+    CString text;
+    if (static_cast<int>(item->itemID) >= 0)
+        (void)m_radiationList.GetLBText(static_cast<int>(item->itemID), text);
+    const COLORREF oldText = dc.GetTextColor();
+    const COLORREF oldBack = dc.GetBkColor();
+    const int oldMode = dc.GetBkMode();
+    if (m_radiationList.IsWindowEnabled())
+    {
+        const bool selected = (item->itemState & ODS_SELECTED) != 0;
+        const bool greyed = m_bFastUnavailable && static_cast<int>(item->itemID) == kFast;
+        const COLORREF back = GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW);
+        dc.FillSolidRect(rect, back);
+        dc.SetBkColor(back);
+        dc.SetTextColor(GetSysColor(greyed        ? COLOR_GRAYTEXT
+                                    : selected    ? COLOR_HIGHLIGHTTEXT
+                                                  : COLOR_WINDOWTEXT));
+    }
+    else
+    {
+        dc.FillSolidRect(rect, GetSysColor(COLOR_INACTIVEBORDER));
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(GetSysColor(COLOR_GRAYTEXT));
+    }
+    rect.left += 2;
+    dc.DrawText(text, &rect, DT_SINGLELINE | DT_VCENTER);
+    dc.SetTextColor(oldText);
+    dc.SetBkColor(oldBack);
+    dc.SetBkMode(oldMode);
 }

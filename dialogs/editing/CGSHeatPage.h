@@ -59,6 +59,9 @@ protected:
     /// The Reset button (not the sheet's Cancel, which reaches pages as OnReset).
     void OnResetSizes();
     void OnHScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar);
+    /// Paints the items of the radiation list, "Fast" greyed while it is not available.
+    void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
+    LRESULT OnDrawItemMessage(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 
@@ -66,6 +69,8 @@ private:
     /// Writes the sun fields the page shows into the settings and lets the views show them.
     void ApplySolarLive();
     void EnableSunControls();
+    /// The page's sun: solar switch, angles and (an axis) north direction.
+    void WriteSun(CGlobalSettings& s) const;
     static void Tell(std::uint64_t hint);
 
     CSorvikDoc* m_pDocument;

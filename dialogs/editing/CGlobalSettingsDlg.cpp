@@ -40,7 +40,6 @@ CGlobalSettingsDlg::CGlobalSettingsDlg(CSorvikDoc* document, CWnd* parent)
       m_pSettings(document->GetGlobalSettingsObject())
 {
     m_psh.dwFlags |= PSH_NOAPPLYNOW;
-    (void)SetActivePage(g_lastPage);
     m_pEnvPage = std::make_unique<CGSEnvPage>(m_pSettings, this);
     m_pMediumPage = std::make_unique<CGSMediumPage>(m_pSettings, this);
     m_pFlowPage = std::make_unique<CGSFlowPage>(m_pSettings, this);

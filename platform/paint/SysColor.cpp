@@ -11,6 +11,8 @@ COLORREF GetSysColor(int index)
         return RGB(100, 100, 100);
     case COLOR_WINDOWTEXT:
         return RGB(0, 0, 0);
+    case COLOR_INACTIVEBORDER:
+        return RGB(244, 247, 252);
     case COLOR_APPWORKSPACE:
         return RGB(171, 171, 171);
     case COLOR_HIGHLIGHT:

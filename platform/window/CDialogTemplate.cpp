@@ -99,6 +99,7 @@ const std::map<std::string, CStyleName, std::less<>>& KindStyles(EWndKind kind)
         {"dropdown", {"", CBS_DROPDOWN, 0x3}},
         {"dropdownlist", {"", CBS_DROPDOWNLIST, 0x3}},
         {"sort", {"", CBS_SORT, 0}},
+        {"ownerdrawfixed", {"", CBS_OWNERDRAWFIXED, 0}},
     };
     static const Map lists = {
         {"notify", {"", LBS_NOTIFY, 0}},

@@ -415,6 +415,16 @@ BOOL CWnd::IsWindowVisible() const
     return GetPeer() ? TRUE : FALSE;
 }
 
+CWnd* CWnd::SetActiveWindow()
+{
+    CWnd* previous = GetFocus();
+    if (!GetPeer())
+        return previous;
+    ShowWindow(SW_SHOW);
+    (void)SetFocus();
+    return previous;
+}
+
 CWnd* CWnd::SetFocus()
 {
     CWnd* previous = GetFocus();

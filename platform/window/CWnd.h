@@ -83,6 +83,9 @@ public:
     BOOL IsWindowVisible() const;
     CWnd* SetFocus();
     static CWnd* GetFocus();
+    /// Shows the window and gives it the focus, as activating a top-level window does; the
+    /// window that had the focus.
+    CWnd* SetActiveWindow();
     void GotoDlgCtrl(CWnd* pCtrl);
 
     DWORD GetStyle() const;

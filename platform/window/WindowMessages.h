@@ -289,6 +289,8 @@ inline constexpr DWORD CBS_SIMPLE = 0x0001;
 inline constexpr DWORD CBS_DROPDOWN = 0x0002;
 inline constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
 inline constexpr DWORD CBS_SORT = 0x0100;
+/// A drop-down whose items its parent paints (WM_DRAWITEM, all items of one height).
+inline constexpr DWORD CBS_OWNERDRAWFIXED = 0x0010;
 
 // List view styles, formats, states and search flags.
 inline constexpr DWORD LVS_ICON = 0x0000;
@@ -400,6 +402,7 @@ inline constexpr int IDHELP = 9;
 inline constexpr int ID_APPLY_NOW = 0x3021;
 
 // Owner-drawn controls: what DrawItem is asked to paint.
+inline constexpr UINT ODT_COMBOBOX = 3;
 inline constexpr UINT ODT_BUTTON = 4;
 inline constexpr UINT ODA_DRAWENTIRE = 0x0001;
 inline constexpr UINT ODS_SELECTED = 0x0001;

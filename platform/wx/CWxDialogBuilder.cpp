@@ -3,6 +3,7 @@
 
 #include "platform/wx/CWxDialogPeer.h"
 #include "platform/wx/CWxHost.h"
+#include "platform/wx/CWxOwnerDrawnCombo.h"
 #include "platform/wx/CWxPeer.h"
 #include "platform/wx/WxText.h"
 
@@ -147,6 +148,8 @@ public:
             return new wxRadioButton(parent, id, text, wxDefaultPosition, wxDefaultSize, style);
         }
         case EWndKind::ComboBox:
+            if (s & CBS_OWNERDRAWFIXED)
+                return new CWxOwnerDrawnCombo(parent, id);
             if ((s & 0x3) == CBS_DROPDOWNLIST)
                 return new wxChoice(parent, id);
             return new wxComboBox(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,

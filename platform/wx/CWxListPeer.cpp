@@ -3,14 +3,18 @@
 #include "platform/wx/CWxListPeer.h"
 
 #include "platform/wx/CWxHost.h"
+#include "platform/wx/CWxOwnerDrawnCombo.h"
 #include "platform/wx/WxText.h"
 
 #include "platform/CResourceStore.h"
+#include "platform/paint/CDC.h"
 #include "platform/window/CImageList.h"
 #include "platform/window/CListCtrl.h"
 
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/dc.h>
+#include <wx/graphics.h>
 #include <wx/bmpbndl.h>
 #include <wx/image.h>
 #include <wx/imaglist.h>
@@ -19,6 +23,8 @@
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
+
+#include <cairo.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -336,6 +342,8 @@ void CWxListPeer::OnSelectionChanged()
     case EWndKind::ComboBox:
         if (auto* choice = dynamic_cast<wxChoice*>(m_window))
             choice->SetSelection(GetCurSel() >= 0 ? GetCurSel() : wxNOT_FOUND);
+        else if (auto* drawn = dynamic_cast<CWxOwnerDrawnCombo*>(m_window))
+            drawn->SetSelection(GetCurSel() >= 0 ? GetCurSel() : wxNOT_FOUND);
         else if (auto* combo = dynamic_cast<wxComboBox*>(m_window); combo && GetCurSel() >= 0)
             combo->SetSelection(GetCurSel());
         break;
@@ -472,7 +480,12 @@ void CWxListPeer::BindKindEvents()
 
 void CWxListPeer::BindComboBoxEvents()
 {
-    On((GetStyle() & 0x3) == CBS_DROPDOWNLIST ? wxEVT_CHOICE : wxEVT_COMBOBOX,
+    auto* drawn = dynamic_cast<CWxOwnerDrawnCombo*>(m_window);
+    if (drawn)
+        drawn->SetDrawItem([this, alive = Alive()](
+                               wxDC& dc, const wxRect& rect, int item, int flags)
+                           { return !alive.expired() && DrawOwnerItem(dc, rect, item, flags); });
+    On((GetStyle() & 0x3) == CBS_DROPDOWNLIST && !drawn ? wxEVT_CHOICE : wxEVT_COMBOBOX,
        [this](wxCommandEvent& e)
        {
            if (m_pushing)
@@ -652,5 +665,37 @@ bool CWxListPeer::EndRowLabelEdit(const CString* text)
     list->EndEditLabel(text == nullptr);
     if (GetEditedRow() == index)
         SetEditedRow(-1);
+    return true;
+}
+
+bool CWxListPeer::DrawOwnerItem(wxDC& dc, const wxRect& rect, int item, int flags)
+{
+    // The dialog the list sits in (group boxes only frame controls).
+    CWndPeer* target = GetParent();
+    while (target && target->GetKind() == EWndKind::GroupBox)
+        target = target->GetParent();
+    if (!target || !target->GetWnd()->FindMessageEntry(WM_DRAWITEM, 0, 0))
+        return false;
+    wxGraphicsContext* graphics = dc.GetGraphicsContext();
+    auto* context = graphics ? static_cast<cairo_t*>(graphics->GetNativeContext()) : nullptr;
+    if (!context)
+        return false;
+    const wxSize size = dc.GetSize();
+    CDC paint;
+    if (!paint.AttachContext(context, CRect(0, 0, size.GetWidth(), size.GetHeight())))
+        return false;
+    DRAWITEMSTRUCT draw;
+    draw.CtlType = ODT_COMBOBOX;
+    draw.CtlID = static_cast<UINT>(GetId());
+    draw.itemID = static_cast<UINT>(item);
+    if (flags & wxODCB_PAINTING_SELECTED)
+        draw.itemState |= ODS_SELECTED;
+    if (!IsEnabled())
+        draw.itemState |= ODS_DISABLED;
+    draw.hwndItem = GetHandle();
+    draw.pDC = &paint;
+    draw.rcItem = CRect(rect.GetLeft(), rect.GetTop(), rect.GetRight() + 1, rect.GetBottom() + 1);
+    target->GetWnd()->SendMessage(WM_DRAWITEM, static_cast<WPARAM>(GetId()),
+                                  reinterpret_cast<LPARAM>(&draw));
     return true;
 }

@@ -7,6 +7,9 @@
 
 #include "platform/wx/CWxPeer.h"
 
+class wxDC;
+class wxRect;
+
 class CWxListPeer : public CWxPeer
 {
 public:
@@ -38,6 +41,8 @@ protected:
 
 private:
     void BindComboBoxEvents();
+    /// Asks the dialog to paint an item of an owner-drawn combo box; false when nobody does.
+    bool DrawOwnerItem(wxDC& dc, const wxRect& rect, int item, int flags);
     void BindListBoxEvents();
     void BindListViewEvents();
     void BindTabEvents();

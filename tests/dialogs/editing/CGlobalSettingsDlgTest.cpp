@@ -15,6 +15,7 @@
 
 #include "document/CDocUndo.h"
 #include "document/CGlobalSettings.h"
+#include "document/DocumentParts.h"
 #include "document/IGlobalSettingsSheet.h"
 #include "model/props/CModelProps.h"
 #include "model/props/PropsKindTable.h"
@@ -26,6 +27,9 @@
 #include "model/props/IScalarProp.h"
 #include "foundation/TObjRef.h"
 #include "foundation/TQuantityDef.h"
+#include "platform/paint/CBitmap.h"
+#include "platform/paint/CDC.h"
+#include "platform/paint/SysColor.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +47,41 @@ constexpr int kEnv = 0;
 constexpr int kFluid = 1;
 constexpr int kFlow = 2;
 constexpr int kHeat = 3;
+
+/// The preprocessed model as the test sets it: its size and its grid regions.
+struct TFakeModel
+{
+    double size = 1.0;
+    int regions = 1;
+    int htcZones = 0;
+};
+
+class CFakePreprocData : public IPreprocModelData
+{
+public:
+    explicit CFakePreprocData(const TFakeModel& model) : m_model(model) {}
+    void Rebuild(CNodeObj*) override {}
+    void Update() override {}
+    int CountConflicts() override { return 0; }
+    double GetModelScale() const override { return m_model.size; }
+    int GetObjectCount(bool htcOnly) const override
+    {
+        return htcOnly ? m_model.htcZones : m_model.regions;
+    }
+
+private:
+    const TFakeModel& m_model;
+};
+
+class CFakePreprocFactory : public IPreprocModelDataFactory
+{
+public:
+    std::unique_ptr<IPreprocModelData> Create(CSorvikDoc*) const override
+    {
+        return std::make_unique<CFakePreprocData>(model);
+    }
+    TFakeModel model;
+};
 
 class CGlobalSettingsDlgTest : public CDialogTest
 {
@@ -138,6 +177,8 @@ protected:
         return nullptr;
     }
 
+    CFakePreprocFactory preproc;
+    TScopedRegistration<const IPreprocModelDataFactory> preprocRegistration{preproc};
     CFakeDocumentHost docHost;
     TScopedRegistration<IDocumentHost> docRegistration{docHost};
     CFolderUndoHost undoHost;
@@ -148,6 +189,34 @@ protected:
     CGlobalSettings* settings = nullptr;
     std::vector<int> m_savedUnits;
 };
+
+/// Paints one item of the radiation list as the toolkit would ask for it, and counts the
+/// pixels in the grey-text and in the window-text colour.
+std::pair<int, int> PaintRadiationItem(CWnd& page, int index)
+{
+    CBitmap bitmap;
+    CDC dc;
+    EXPECT_TRUE(dc.CreateCompatibleDC(nullptr));
+    EXPECT_TRUE(bitmap.CreateCompatibleBitmap(&dc, 120, 20));
+    dc.SelectObject(&bitmap);
+    DRAWITEMSTRUCT item;
+    item.CtlType = ODT_COMBOBOX;
+    item.CtlID = IDC_RADIATION;
+    item.itemID = static_cast<UINT>(index);
+    item.pDC = &dc;
+    item.rcItem = CRect(0, 0, 120, 20);
+    page.SendMessage(WM_DRAWITEM, IDC_RADIATION, reinterpret_cast<LPARAM>(&item));
+    int grey = 0;
+    int black = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 120; ++x)
+        {
+            const COLORREF pixel = dc.GetPixel(x, y);
+            grey += pixel == GetSysColor(COLOR_GRAYTEXT);
+            black += pixel == GetSysColor(COLOR_WINDOWTEXT);
+        }
+    return {grey, black};
+}
 
 const char* const kGreaterOrEqual = "Please enter a number greater than or equal to %g.";
 const char* const kGreater = "Please enter a number greater than %g.";
@@ -507,4 +576,118 @@ TEST_F(CGlobalSettingsDlgTest, ExpertKeyTogglesTheLengthScaleRow)
         m_host.SetMouseKeyFlags(0);
         EXPECT_EQ(env.GetDlgItem(IDC_LENGTH_SCALE)->IsWindowVisible() != FALSE, shown);
     }
+}
+
+TEST_F(CGlobalSettingsDlgTest, FastRadiationIsRefusedWhereLocalGridsForbidIt)
+{
+    // Grid regions (the model's grid and one per local grid) and the heat-transfer-coefficient
+    // zones among the local grids: "Fast" is offered unless there are local grids that are
+    // not exactly all-but-one such zones.
+    struct TCase
+    {
+        int regions;
+        int htcZones;
+        bool refused;
+    };
+    const TCase cases[] = {{1, 0, false}, {2, 0, false}, {3, 1, false},
+                           {3, 0, true},  {4, 1, true},  {4, 2, false}};
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(FormatString("%d regions, %d zones", c.regions, c.htcZones).str());
+        preproc.model.regions = c.regions;
+        preproc.model.htcZones = c.htcZones;
+        settings->bEnableHeatTransfer = 1;
+        settings->bEnableRadiation = 1;
+        settings->nRadiationModel = 1;
+        ASSERT_NE(Open(kHeat), nullptr);
+        CGSHeatPage& heat = Sheet()->GetHeatPage();
+        EXPECT_EQ(heat.IsFastUnavailable(), c.refused);
+        // The list paints "Fast" in grey text exactly when it is refused.
+        const auto [grey, black] = PaintRadiationItem(heat, CGSHeatPage::kFast);
+        EXPECT_EQ(grey > 0, c.refused);
+        EXPECT_EQ(black > 0, !c.refused);
+        CHeadlessHost::Select(heat, IDC_RADIATION, CGSHeatPage::kFast);
+        const int shown = static_cast<int>(heat.SendDlgItemMessage(IDC_RADIATION, CB_GETCURSEL));
+        EXPECT_EQ(shown, c.refused ? CGSHeatPage::kAdvanced : CGSHeatPage::kFast);
+        // The patch sizes belong to the advanced model only.
+        EXPECT_EQ(heat.GetDlgItem(IDC_INTERIOR_PATCH)->IsWindowEnabled() != FALSE,
+                  shown == CGSHeatPage::kAdvanced);
+        Press(IDOK);
+        ASSERT_EQ(Sheet(), nullptr);
+        EXPECT_EQ(settings->nRadiationModel, c.refused ? 1 : 0);
+        EXPECT_EQ(settings->bEnableRadiation, 1);
+    }
+}
+
+TEST_F(CGlobalSettingsDlgTest, PatchSizesFollowTheModelSizeAndResetToTheDefaults)
+{
+    preproc.model.size = 2.0;
+    SelectUnit(kUnitLength, "m");
+    settings->bEnableRadiation = 1;
+    settings->nRadiationModel = 1;
+    settings->fIRelMaxPatchSize = 0.25;
+    settings->fERelMaxPatchSize = 0.5;
+    settings->fMinRadsrfRelSize = 0.05;
+    ASSERT_NE(Open(kHeat), nullptr);
+    CGSPageBase& heat = Page(kHeat);
+    EXPECT_EQ(heat.GetDlgItemText(IDC_INTERIOR_PATCH), "0.5");
+    EXPECT_EQ(heat.GetDlgItemText(IDC_ENCLOSURE_PATCH), "1");
+    EXPECT_EQ(heat.GetDlgItemText(IDC_MIN_SIZE), "0.1");
+    EXPECT_EQ(heat.GetDlgItemText(IDC_MIN_PERCENT), "5");
+    // The two forms of the smallest component follow each other while one is typed in.
+    CHeadlessHost::Focus(heat, IDC_MIN_SIZE);
+    CHeadlessHost::Type(heat, IDC_MIN_SIZE, "0.5");
+    EXPECT_EQ(heat.GetDlgItemText(IDC_MIN_PERCENT), "25");
+    CHeadlessHost::Focus(heat, IDC_MIN_PERCENT);
+    CHeadlessHost::Type(heat, IDC_MIN_PERCENT, "10");
+    EXPECT_EQ(heat.GetDlgItemText(IDC_MIN_SIZE), "0.2");
+    CHeadlessHost::Click(heat, IDC_RESET);
+    EXPECT_EQ(heat.GetDlgItemText(IDC_INTERIOR_PATCH), "0.2");
+    EXPECT_EQ(heat.GetDlgItemText(IDC_ENCLOSURE_PATCH), "0.6");
+    EXPECT_EQ(heat.GetDlgItemText(IDC_MIN_SIZE), "0.02");
+    EXPECT_EQ(heat.GetDlgItemText(IDC_MIN_PERCENT), "1");
+    CHeadlessHost::Type(heat, IDC_INTERIOR_PATCH, "0.4");
+    Press(IDOK);
+    ASSERT_EQ(Sheet(), nullptr);
+    EXPECT_DOUBLE_EQ(settings->fIRelMaxPatchSize, 0.2);
+    EXPECT_DOUBLE_EQ(settings->fERelMaxPatchSize, 0.3);
+    EXPECT_DOUBLE_EQ(settings->fMinRadsrfRelSize, 0.01);
+}
+
+TEST_F(CGlobalSettingsDlgTest, PressureKeepsFifteenDigitsAndFollowsTheAltitude)
+{
+    settings->fPressure = 101325.123456789;
+    ASSERT_NE(Open(kEnv), nullptr);
+    CGSPageBase& env = Page(kEnv);
+    EXPECT_EQ(env.GetDlgItemText(IDC_PRESSURE), "101325.123456789");
+    EXPECT_FALSE(env.GetDlgItem(IDC_ALTITUDE)->IsWindowEnabled());
+    CHeadlessHost::Click(env, IDC_BY_ALTITUDE);
+    EXPECT_TRUE(env.GetDlgItem(IDC_ALTITUDE)->IsWindowEnabled());
+    EXPECT_FALSE(env.GetDlgItem(IDC_PRESSURE)->IsWindowEnabled());
+    // 1000 m (the field is in mm): the standard atmosphere, shown with the global precision.
+    CHeadlessHost::Type(env, IDC_ALTITUDE, "1e6");
+    EXPECT_EQ(env.GetDlgItemText(IDC_PRESSURE), "89874.7");
+    Press(IDOK);
+    ASSERT_EQ(Sheet(), nullptr);
+    EXPECT_EQ(settings->bSpecifyAltitude, 1);
+    EXPECT_DOUBLE_EQ(settings->fAltitude, 1000.0);
+    EXPECT_DOUBLE_EQ(settings->fPressure, 89874.7);
+}
+
+namespace
+{
+class CFailingSheet : public IGlobalSettingsSheet
+{
+public:
+    CPropertySheet* OpenGlobalSettings(CSorvikDoc*, CWnd*, int) override { return nullptr; }
+};
+} // namespace
+
+TEST_F(CGlobalSettingsDlgTest, SheetThatCannotOpenLeavesPropertiesWorking)
+{
+    CFailingSheet failing;
+    TScopedRegistration<IGlobalSettingsSheet> registration{failing};
+    EXPECT_TRUE(doc.OnCmdMsg(32868, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(Sheet(), nullptr);
+    EXPECT_FALSE(doc.IsObjectEditOpen());
 }
