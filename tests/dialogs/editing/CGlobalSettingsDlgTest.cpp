@@ -691,3 +691,50 @@ TEST_F(CGlobalSettingsDlgTest, SheetThatCannotOpenLeavesPropertiesWorking)
     EXPECT_EQ(Sheet(), nullptr);
     EXPECT_FALSE(doc.IsObjectEditOpen());
 }
+
+TEST_F(CGlobalSettingsDlgTest, SliderCodesMoveTheAnglesAsTheTrackBarReports)
+{
+    // The code of the scroll message, the position it carries, the slider's own position:
+    // a drag takes the carried position, the other moves up to SB_BOTTOM read the slider,
+    // SB_THUMBPOSITION and the end of a move change nothing.
+    struct TCase
+    {
+        const char* name;
+        int slider;
+        UINT code;
+        UINT carried;
+        int position;
+        int edit;
+        const char* shown;
+    };
+    const TCase cases[] = {
+        {"drag", IDC_ELEVATION_SLIDER, SB_THUMBTRACK, 30, 10, IDC_ELEVATION, "30"},
+        {"line down reads the slider", IDC_ELEVATION_SLIDER, SB_LINEDOWN, 0, 10, IDC_ELEVATION,
+         "10"},
+        {"bottom", IDC_ELEVATION_SLIDER, SB_BOTTOM, 0, 90, IDC_ELEVATION, "90"},
+        {"thumb position ignored", IDC_ELEVATION_SLIDER, SB_THUMBPOSITION, 20, 20, IDC_ELEVATION,
+         "15"},
+        {"end of move ignored", IDC_ELEVATION_SLIDER, SB_ENDSCROLL, 0, 20, IDC_ELEVATION, "15"},
+        {"azimuth drag", IDC_AZIMUTH_SLIDER, SB_THUMBTRACK, 270, 0, IDC_AZIMUTH, "90"},
+        {"azimuth at the start", IDC_AZIMUTH_SLIDER, SB_TOP, 0, 0, IDC_AZIMUTH, "-180"},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        settings->bSolarEnabled = 1;
+        settings->SolarAlpha = std::numbers::pi / 12;
+        settings->SolarBeta = 0.0;
+        ASSERT_NE(Open(kHeat), nullptr);
+        CGSPageBase& heat = Page(kHeat);
+        ASSERT_EQ(heat.GetDlgItemText(IDC_ELEVATION), "15");
+        CWnd* slider = heat.GetDlgItem(c.slider);
+        slider->SendMessage(TBM_SETPOS, TRUE, c.position);
+        heat.SendMessage(WM_HSCROLL, MAKEWPARAM(c.code, c.carried),
+                         reinterpret_cast<LPARAM>(slider->GetSafeHwnd()));
+        if (c.edit == IDC_ELEVATION)
+            EXPECT_EQ(heat.GetDlgItemText(IDC_ELEVATION), c.shown);
+        else
+            EXPECT_EQ(heat.GetDlgItemText(IDC_AZIMUTH), c.shown);
+        Press(IDCANCEL);
+    }
+}
