@@ -138,6 +138,12 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"IPcbBoardAccess", "CPcbBoardAccess (objects/pcb)", ERegistrar::Application,
          &Registered<IPcbBoardAccess>,
          [](S& s, const I&) { s.Register<IPcbBoardAccess>(s.m_pcbBoardAccess); }, {}},
+        {"IPcbBoardPropsQuery", "CPcbBoardPropsQuery (objects/pcb)", ERegistrar::Application,
+         &Registered<IPcbBoardPropsQuery>,
+         [](S& s, const I&) { s.Register<IPcbBoardPropsQuery>(s.m_pcbBoardProps); }, {}},
+        {"IProgressRunner", "CProgressRunner (app)", ERegistrar::Application,
+         &Registered<IProgressRunner>,
+         [](S& s, const I&) { s.Register<IProgressRunner>(s.m_progressRunner); }, {}},
         {"IStudyConstraintTable", "CConstraintFuncTable (studies)", ERegistrar::Application,
          &Registered<IStudyConstraintTable>,
          [](S& s, const I&) { s.Register<IStudyConstraintTable>(s.m_constraintTable); }, {}},
@@ -220,15 +226,9 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         // The Model Check window: headless, a run stopped by conflicts opens nothing.
         {"IModelCheckWindow", nullptr, ERegistrar::Nobody, &Registered<IModelCheckWindow>,
          nullptr, {}},
-        // No command needs these: without an implementation no node is an imported body,
-        // long work runs at once without a progress window, and a via patch is smeared as if
-        // it stood on no board.
+        // No command needs this: without an implementation no node is an imported body.
         {"IImportedBodies", nullptr, ERegistrar::Nobody, &Registered<IImportedBodies>, nullptr,
          {}},
-        {"IProgressRunner", nullptr, ERegistrar::Nobody, &Registered<IProgressRunner>, nullptr,
-         {}},
-        {"IPcbBoardPropsQuery", nullptr, ERegistrar::Nobody, &Registered<IPcbBoardPropsQuery>,
-         nullptr, {}},
     };
     return kSeams;
 }

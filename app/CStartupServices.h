@@ -16,6 +16,7 @@
 #include "app/CAppPropDialogHost.h"
 #include "app/CAppStatusText.h"
 #include "app/CLocaleNumberFormat.h"
+#include "app/CProgressRunner.h"
 #include "app/frame/PanelViews.h"
 
 #include "check/CPreprocModelData.h"
@@ -28,6 +29,7 @@
 #include "grid/CObjectGridFactory.h"
 #include "objects/datacenter/CRackClipboardImport.h"
 #include "objects/pcb/CPcbBoardAccess.h"
+#include "objects/pcb/CPcbBoardPropsQuery.h"
 #include "reports/CProjectReportWriter.h"
 #include "views/model2d/CEquipmentPainter2D.h"
 #include "studies/CConstraintFuncTable.h"
@@ -130,6 +132,8 @@ private:
     CObjectGridFactory m_gridFactory;
     CPreprocModelDataFactory m_preprocFactory;
     CPcbBoardAccess m_pcbBoardAccess;
+    CPcbBoardPropsQuery m_pcbBoardProps;
+    CProgressRunner m_progressRunner;
     CConstraintFuncTable m_constraintTable;
     CAppManipulatorHost m_manipulatorHost;
     CAppStatusText m_statusText;

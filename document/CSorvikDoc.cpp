@@ -14,6 +14,7 @@
 #include "document/CGrpObjUpdater.h"
 #include "document/CHSRCUpdater.h"
 #include "document/CImpObjUpdater.h"
+#include "document/CPCBUpdater.h"
 #include "document/CProjectSettings.h"
 #include "document/CRMUpdater.h"
 #include "document/CRackUpdater.h"
@@ -1201,9 +1202,15 @@ void CSorvikDoc::AfterLoad()
 {
     const std::uint32_t v = m_nDocVersion;
     RebuildPreprocData();
-    // The updaters of the kinds this program holds; those of PCB boards
-    // and imported-body steps join when their objects do, as do the resistor models of
-    // IC packages and the fans of hub-and-shroud and cross-flow layouts.
+    // The updaters of the kinds this program holds; those of imported-body steps join when
+    // their objects do, as do the resistor models of IC packages and the fans of
+    // hub-and-shroud and cross-flow layouts.
+    if (v < V(11, 1, 0))
+    {
+        CPCBUpdater boards;
+        RunOverTrees(boards, true);
+        boards.Run(*this);
+    }
     if (v <= V(5, 76, 477))
     {
         CFSRTransformer sources(m_pGlobalSettings.get());

@@ -663,6 +663,8 @@ protected:
     void OnInsertComponent(UINT id);
     /// The parametric inserts: a new object of the command's kind, given its defaults.
     void OnInsertParametric(UINT id);
+    /// A new PCB object with its default board and layers, placed by the history.
+    void OnInsertNewPcb(UINT id);
     /// An empty open assembly in the project objects.
     void OnInsertNewObject(UINT id);
     /// Racks with their server lists from tab-separated text on the clipboard, as one new group

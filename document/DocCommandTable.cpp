@@ -182,7 +182,7 @@ std::span<const TDocCommand> GetDocCommands()
          &CSorvikDoc::OnInsertParametric},
         {32965, "IC Package", EDocRule::parametricInsert, 0, 0,
          &CSorvikDoc::OnInsertParametric},
-        {32966, "Create PCB", EDocRule::freeNotGrid, 0, 0, nullptr},
+        {32966, "Create PCB", EDocRule::freeNotGrid, 0, 0, &CSorvikDoc::OnInsertNewPcb},
         {32969, "Add IC Package", EDocRule::pcbInsert, 0, 0, nullptr},
         {32973, "Attach Thermal Via", EDocRule::pcbInsert, 0, 0, nullptr},
         {32978, "Export STL", EDocRule::free, 0, 0, nullptr},

@@ -6,6 +6,7 @@
 #include "grid/approximation/CApproxFragment.h"
 #include "grid/elements/CSolvElemsContainer.h"
 #include "grid/elements/ElementPasses.h"
+#include "grid/elements/PcbCells.h"
 #include "grid/elements/SolarLoads.h"
 #include "grid/lines/CGridGenSettings.h"
 #include "grid/lines/CObjectGrid.h"
@@ -818,6 +819,13 @@ TSolverElementsEstimate CGridAndElements::PrepareElementsForRun(
     if (!root)
         return estimate;
     estimate.hasElements = true;
+    // Boards resolved in detail get their cells' values first; a cancel ends the run.
+    for (const auto& child : root->m_children)
+        if (!ProcessPcbCells(*child))
+        {
+            estimate.cancelled = true;
+            return estimate;
+        }
     // The loads of an earlier run go first: they depend on the sun of that run.
     RemoveTemporaryElements(*root);
     if (request.solarLoad)

@@ -1,6 +1,7 @@
-// IPcbBoardAccess: what the model needs of a PCB object, whose class lives with the PCB
-// boards: the board group that shares the PCB object's identifier. The PCB library registers
-// it; a PCB object exists only where that library is linked.
+// IPcbBoardAccess: what the model and the document need of a PCB object, whose class lives
+// with the PCB boards: the board group that shares the PCB object's identifier, and the old
+// board of an old file that loading turns into a board group. The PCB library registers it; a
+// PCB object exists only where that library is linked.
 #pragma once
 
 #include "platform/TRegistry.h"
@@ -13,6 +14,10 @@ class IPcbBoardAccess
 public:
     /// The PCB object's board group; null when it has none.
     virtual CNodeObj* GetBoardGroup(CNewPcbObj* pcbObject) const = 0;
+    /// The old board component read from an old file and not yet converted; null otherwise.
+    virtual CNodeObj* GetPendingOldBoard(CNewPcbObj* /*pcbObject*/) const { return nullptr; }
+    /// Moves a pending old board's values into a new board group (child 0).
+    virtual void ConvertOldBoard(CNewPcbObj* /*pcbObject*/) const {}
 
 protected:
     IPcbBoardAccess() = default;

@@ -5,6 +5,7 @@
 #include "grid/approximation/CApproxFragment.h"
 #include "grid/elements/ElementBuilders.h"
 #include "grid/elements/ElementPasses.h"
+#include "grid/elements/PcbCells.h"
 #include "grid/lines/CSolverGrid.h"
 
 #include "check/CPreprocObj.h"
@@ -111,6 +112,7 @@ void CSolvElemsContainer::BuildGridElements()
         m_zoneElements.push_back(std::make_unique<CSolvElemZone>(child.get(), nodes));
     }
 
+    BuildPcbCells(*this);
     RemoveCoveredBaffles(*this);
     ResolveRegions(*this);
     JoinHeatPipes(*this);

@@ -2,6 +2,8 @@
 #include "objects/pcb/CPcbBoardAccess.h"
 
 #include "objects/pcb/CNewPcbBoardGrp.h"
+#include "objects/pcb/CNewPcbLayer.h"
+#include "objects/pcb/CNewPcbLayerEntity.h"
 #include "objects/pcb/CNewPcbObj.h"
 
 namespace
@@ -9,11 +11,24 @@ namespace
 // A program registers this access at start-up; through this reference it also keeps the PCB
 // classes and their registration by name, which JSON reading relies on, even where no code of
 // its own makes a PCB object.
-[[gnu::used]] const CRuntimeClass* const g_keepPcbClasses[] = {RUNTIME_CLASS(CNewPcbObj),
-                                                               RUNTIME_CLASS(CNewPcbBoardGrp)};
+[[gnu::used]] const CRuntimeClass* const g_keepPcbClasses[] = {
+    RUNTIME_CLASS(CNewPcbObj), RUNTIME_CLASS(CNewPcbBoardGrp), RUNTIME_CLASS(CNewPcbBoard),
+    RUNTIME_CLASS(CNewPcbLayer), RUNTIME_CLASS(CNewPcbLayerEntity_Line),
+    RUNTIME_CLASS(CNewPcbLayerEntity_Polygon)};
 } // namespace
 
 CNodeObj* CPcbBoardAccess::GetBoardGroup(CNewPcbObj* pcbObject) const
 {
     return pcbObject ? pcbObject->GetBoardGroup() : nullptr;
+}
+
+CNodeObj* CPcbBoardAccess::GetPendingOldBoard(CNewPcbObj* pcbObject) const
+{
+    return pcbObject && pcbObject->IsOldBoardPending() ? pcbObject->GetOldBoard() : nullptr;
+}
+
+void CPcbBoardAccess::ConvertOldBoard(CNewPcbObj* pcbObject) const
+{
+    if (pcbObject)
+        pcbObject->ConvertOldBoard();
 }

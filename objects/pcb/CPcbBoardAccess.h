@@ -8,4 +8,6 @@ class CPcbBoardAccess : public IPcbBoardAccess
 {
 public:
     CNodeObj* GetBoardGroup(CNewPcbObj* pcbObject) const override;
+    CNodeObj* GetPendingOldBoard(CNewPcbObj* pcbObject) const override;
+    void ConvertOldBoard(CNewPcbObj* pcbObject) const override;
 };
