@@ -26,9 +26,10 @@
 #include <limits>
 
 IMPLEMENT_SERIAL(CNewPcbLayerEntity, CObject, 0)
-IMPLEMENT_SERIAL(CNewPcbLayerEntity_Line, CNewPcbLayerEntity, CNewPcbLayerEntity_Line::kSchema)
+IMPLEMENT_SERIAL(CNewPcbLayerEntity_Line, CNewPcbLayerEntity,
+                 VERSIONABLE_SCHEMA | CNewPcbLayerEntity_Line::kSchema)
 IMPLEMENT_SERIAL(CNewPcbLayerEntity_Polygon, CNewPcbLayerEntity,
-                 CNewPcbLayerEntity_Polygon::kSchema)
+                 VERSIONABLE_SCHEMA | CNewPcbLayerEntity_Polygon::kSchema)
 
 namespace
 {
