@@ -426,6 +426,10 @@ void CNewPcbLayerEntity_Polygon::BuildClipCache() const
 
 double CNewPcbLayerEntity_Polygon::GetAreaInBox(const TBox2D& box) const
 {
+    // A box apart from the polygon's own holds none of its copper: most boxes of a grid are.
+    if (box.max.x < m_box.min.x || box.min.x > m_box.max.x || box.max.y < m_box.min.y ||
+        box.min.y > m_box.max.y)
+        return 0.0;
     std::call_once(m_clipOnce, [this] { BuildClipCache(); });
     if (m_clip->paths.empty())
         return 0.0;

@@ -115,6 +115,11 @@ void CNewPcbObj::RemoveLayer(int index)
     m_layers.erase(m_layers.begin() + index);
 }
 
+void CNewPcbObj::RemoveAllLayers()
+{
+    m_layers.clear();
+}
+
 double CNewPcbObj::RestackLayers()
 {
     double z = 0.0;

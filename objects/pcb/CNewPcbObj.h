@@ -49,7 +49,7 @@ public:
     /// Takes over a layer made elsewhere (the artwork import), on top of the stack.
     CNewPcbLayer* AddLayer(std::unique_ptr<CNewPcbLayer> layer);
     void RemoveLayer(int index);
-    void RemoveAllLayers() { m_layers.clear(); }
+    void RemoveAllLayers();
     /// Stacks the layers from 0 in list order; the total thickness.
     double RestackLayers();
 
