@@ -35,7 +35,7 @@ public:
     /// Copper resistivity, ohm m.
     static constexpr double kCopperResistivity = 1.68e-8;
     /// Below this many entities the coverage sum runs on the calling thread alone.
-    static constexpr int kParallelEntityThreshold = 64;
+    static constexpr int kParallelEntityThreshold = 1024;
 
     /// The empty form made for reading an archive.
     CNewPcbLayer();

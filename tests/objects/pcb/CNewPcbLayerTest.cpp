@@ -331,7 +331,8 @@ TEST(CNewPcbLayerTest, CoverageOnOneAndFourThreadsAgrees)
     layer.m_nArtwork = 1;
     std::mt19937 random(7);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    for (int i = 0; i < 400; ++i)
+    // Enough entities for the parallel loop.
+    for (int i = 0; i < 2 * CNewPcbLayer::kParallelEntityThreshold; ++i)
     {
         const double x = unit(random) * 0.1, y = unit(random) * 0.1, h = 0.0005 + unit(random) * 0.002;
         if (i % 2)
