@@ -78,6 +78,11 @@ bool CNewPcbLayer::AddEntity(CNewPcbLayerEntity* entity, CString* error)
     return true;
 }
 
+void CNewPcbLayer::RemoveAllEntities()
+{
+    m_entities.clear();
+}
+
 bool CNewPcbLayer::IsEqual(const CNewPcbLayer& o) const
 {
     return m_nArtwork == o.m_nArtwork && m_strName == o.m_strName &&

@@ -51,7 +51,7 @@ public:
     bool AddEntity(CNewPcbLayerEntity* entity, CString* error = nullptr);
     int GetEntityCount() const { return static_cast<int>(m_entities.size()); }
     CNewPcbLayerEntity* GetEntity(int index) const { return m_entities[index].get(); }
-    void RemoveAllEntities() { m_entities.clear(); }
+    void RemoveAllEntities();
 
     /// Artwork flag, name, thickness, material values, coverage, visible, negative, z and
     /// current; the entities, artwork area and Joule heat are not compared.

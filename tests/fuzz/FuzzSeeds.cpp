@@ -57,6 +57,10 @@
 #include "objects/parametric/CRadialHeatSinkObj.h"
 #include "objects/packages/CChipObj.h"
 #include "objects/packages/CChipObjLayout_DEL.h"
+#include "objects/pcb/CNewPcbBoardGrp.h"
+#include "objects/pcb/CNewPcbLayer.h"
+#include "objects/pcb/CNewPcbLayerEntity.h"
+#include "objects/pcb/CNewPcbObj.h"
 #include "objects/pcb/CPcbCompsContainer.h"
 
 #include "tests/viewer/reader/PlotFileSamples.h"
@@ -340,6 +344,29 @@ void WriteParametricKindSeeds()
     const ObjRefHolder<CObjArrayObj> sinks(new CObjArrayObj(radial.Get()));
     sinks->SetDefaults(nullptr);
     Put("parametric_kinds", "copies", Store([&](CArchive& ar) { ar.WriteObject(sinks.Get()); }));
+}
+
+void WritePcbSeeds()
+{
+    // A new board, and one with artwork on its top layer and an imported via.
+    for (const bool artwork : {false, true})
+    {
+        const ObjRefHolder<CNewPcbObj> pcb(new CNewPcbObj);
+        if (artwork)
+        {
+            CNewPcbLayer* top = pcb->GetLayer(3);
+            top->m_nArtwork = 1;
+            top->m_dCurrent = 1.0;
+            (void)top->AddEntity(new CNewPcbLayerEntity_Line(0.01F, 0.01F, 0.1F, 0.02F, 1e-5F, 0));
+            (void)top->AddEntity(new CNewPcbLayerEntity_Polygon(
+                {{0.02, 0.02}, {0.06, 0.02}, {0.06, 0.06}, {0.02, 0.06}, {0.03, 0.05},
+                 {0.05, 0.05}, {0.05, 0.03}, {0.03, 0.03}},
+                {4, 4}, 1.2e-3));
+            pcb->GetBoardGroup()->GetImportedVias().push_back({0.03, 0.04, 3e-4});
+        }
+        Put("pcb_board", artwork ? "artwork" : "new",
+            Store([&](CArchive& ar) { ar.WriteObject(pcb.Get()); }));
+    }
 }
 
 void WritePackageSeeds()
@@ -800,6 +827,7 @@ int main(int argc, char** argv)
     WriteHeatSinkSeeds();
     WriteRackSeeds();
     WriteParametricKindSeeds();
+    WritePcbSeeds();
     WritePackageSeeds();
     WriteUnitsSeeds();
     WriteExpressionSeeds();

@@ -128,8 +128,8 @@ public:
     }
 };
 
-/// A PCB object with one shown layer of type 1 and a via list.
-class CTestPcb : public CNewPcbObj, public I2DBoardDrawing
+/// A PCB object whose board drawing answers one shown layer of type 1 and a via list.
+class CTestPcb : public CNewPcbObj
 {
 public:
     bool HasType1Layer() const override { return true; }
@@ -1138,6 +1138,8 @@ TEST_F(C2DDrawListTest, BoardLayersAndViasOfPcbComponents)
     Interior().AddChild(pcb);
     // Vias beyond the board are clamped to its edges.
     pcb->vias = {{-0.1, 0.3, 0.05}, {0.3, 0.3, 0.05}, {0.9, 0.3, 0.05}};
+    // The test's own board block in place of the default one.
+    (void)pcb->GetBoardGroup()->RemoveChildAt(0);
     CCompObj* board =
         Add(0, 1, TPoint3D(0.2, 0.2, 0.2), TPoint3D(0.6, 0.6, 0.02), pcb->GetBoardGroup());
     ASSERT_TRUE(board);
