@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -93,6 +94,9 @@ struct TPatch
     /// pressure drop is (1 + loss) * density / 2 * u^2 + linear * u.
     double loss = 0.0;
     double linear = 0.0; ///< Pa s/m
+    /// The turbulence level of what flows in here (the model's: an eddy viscosity in m2/s, or
+    /// an intensity); NaN: the block's own level.
+    double turbulence = std::numeric_limits<double>::quiet_NaN();
 };
 
 /// A fan patch (FixedFlow) driven by its curve: the pressure rise (Pa) against the flow into
@@ -189,6 +193,8 @@ struct TMassSource
     TCellBox cells;
     double mass = 0.0;        ///< kg/s into the block; negative: taken out
     double temperature = 0.0; ///< of the fluid that comes in
+    /// The turbulence level of the fluid that comes in; NaN: the block's own level.
+    double turbulence = std::numeric_limits<double>::quiet_NaN();
 };
 
 /// A porous resistance on a box of fluid cells: the pressure gradient along each axis is
@@ -198,6 +204,32 @@ struct TPorousBox
     TCellBox cells;
     std::array<double, 3> linear{0.0, 0.0, 0.0};    ///< Pa s/m2
     std::array<double, 3> quadratic{0.0, 0.0, 0.0}; ///< 1/m
+};
+
+/// How the eddy viscosity of a turbulent flow is found.
+enum class ETurbulenceModel
+{
+    Laminar,
+    /// From the wall distance and the local velocity through Spalding's law of the wall.
+    Algebraic,
+    /// Spalart-Allmaras' one equation for the eddy viscosity.
+    SpalartAllmaras
+};
+
+struct TTurbulenceSettings
+{
+    ETurbulenceModel model = ETurbulenceModel::Laminar;
+    /// Log-law wall functions on the cells next to walls; without them the first cells are
+    /// to lie in the viscous sublayer.
+    bool wallFunctions = false;
+    double prandtl = 0.9; ///< turbulent Prandtl number
+    /// The turbulence of the fluid that enters and of the start: an eddy viscosity (m2/s),
+    /// or with `levelIsIntensity` the velocity fluctuations relative to the velocity.
+    double level = 1.5e-4;
+    bool levelIsIntensity = false;
+    /// The algebraic model's bound of the eddies' size: this share of the largest wall
+    /// distance in the block (half the height of a channel).
+    double lengthShare = 0.18;
 };
 
 struct TBlockModel
@@ -220,6 +252,7 @@ struct TBlockModel
     std::array<double, 3> gravity{0.0, 0.0, 0.0};
     double ambient = 0.0;              ///< temperature of the surroundings and the start
     double referenceTemperature = 0.0; ///< where the buoyancy force is zero
+    TTurbulenceSettings turbulence;
 
     int Cells(int axis) const { return static_cast<int>(lines[axis].size()) - 1; }
     std::size_t CellCount() const;

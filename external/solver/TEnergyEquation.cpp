@@ -130,6 +130,15 @@ void TEnergyEquation<Real>::AddMassSources(std::size_t p, const TFaceFlows* flow
 template <typename Real>
 double TEnergyEquation<Real>::Conductivity(std::size_t cell, int axis, double t) const
 {
+    const double k = m_model.MaterialOf(cell).conductivity[axis].At(t);
+    return m_eddy ? k + (*m_eddy)[cell] : k;
+}
+
+template <typename Real>
+double TEnergyEquation<Real>::WallConductivity(std::size_t cell, int axis, double t) const
+{
+    if (m_wall && m_model.MaterialOf(cell).fluid)
+        return (*m_wall)[cell];
     return m_model.MaterialOf(cell).conductivity[axis].At(t);
 }
 
@@ -195,8 +204,22 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
                         {
                             const std::size_t q = m_model.Index(o[0], o[1], o[2]);
                             const double kQ = Conductivity(q, a, t[q]);
-                            const double rQ =
-                                kQ > 0.0 ? 0.5 * m_geometry.width[a][o[a]] / kQ : inf;
+                            double rQ = kQ > 0.0 ? 0.5 * m_geometry.width[a][o[a]] / kQ : inf;
+                            const TMaterial& other = m_model.MaterialOf(q);
+                            const bool plated = m_plates.At(a, face[0], face[1], face[2]) >= 0;
+                            // Between a fluid and a wall (a solid, or a plate) the law of the
+                            // wall sets the fluid's half cell.
+                            double rHere = rP;
+                            if (m_wall && material.fluid && (plated || !other.fluid))
+                            {
+                                const double kW = WallConductivity(p, a, t[p]);
+                                rHere = kW > 0.0 ? 0.5 * m_geometry.width[a][c[a]] / kW : inf;
+                            }
+                            if (m_wall && other.fluid && (plated || !material.fluid))
+                            {
+                                const double kW = WallConductivity(q, a, t[q]);
+                                rQ = kW > 0.0 ? 0.5 * m_geometry.width[a][o[a]] / kW : inf;
+                            }
                             // A plate on the face adds its resistance through its
                             // thickness (none conducts: no heat crosses).
                             double rPlate = 0.0;
@@ -208,8 +231,7 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
                                              ? plateModel.thickness / plateModel.conductivity
                                              : (plateModel.thickness > 0.0 ? inf : 0.0);
                             }
-                            const double d = area / (rP + rQ + rPlate);
-                            const TMaterial& other = m_model.MaterialOf(q);
+                            const double d = area / (rHere + rQ + rPlate);
                             const double cp = material.fluid && other.fluid
                                                   ? 0.5 * (material.heatCapacity + other.heatCapacity)
                                                   : 0.0;
@@ -237,15 +259,22 @@ void TEnergyEquation<Real>::Assemble(const std::vector<Real>& t, const TFaceFlow
                             continue;
                         const TPatch& patch = m_model.patches[patchIndex];
                         double centre = 0.0, outer = 0.0, temperature = patch.ambient;
+                        const auto rWall = [&]
+                        {
+                            if (!m_wall || !material.fluid)
+                                return rP;
+                            const double kW = WallConductivity(p, a, t[p]);
+                            return kW > 0.0 ? 0.5 * m_geometry.width[a][c[a]] / kW : inf;
+                        };
                         switch (patch.kind)
                         {
                         case EPatchKind::Temperature:
-                            centre = outer = area / rP;
+                            centre = outer = area / rWall();
                             temperature = patch.value;
                             break;
                         case EPatchKind::HeatTransfer:
                             if (patch.value > 0.0)
-                                centre = outer = area / (rP + 1.0 / patch.value);
+                                centre = outer = area / (rWall() + 1.0 / patch.value);
                             break;
                         case EPatchKind::Flux:
                             b += patch.value * area;

@@ -87,6 +87,15 @@ public:
     void SetFixed(std::vector<double> temperatures) { m_fixed = std::move(temperatures); }
     const std::vector<double>& Fixed() const { return m_fixed; }
 
+    /// The conductivity turbulent eddies add in each cell, and the conductivity of the half
+    /// cell between a cell's centre and a wall (a solid cell, a plate or a wall patch), both
+    /// per cell; null: laminar. The vectors must outlive the assemblies.
+    void SetTurbulence(const std::vector<double>* eddy, const std::vector<double>* wall)
+    {
+        m_eddy = eddy;
+        m_wall = wall;
+    }
+
     /// Where nested blocks meet this one: per cell, the heat (W) their cells send into it
     /// (NaN: none), and which held cells they cover. A cell given heat takes it across its
     /// faces to such covered cells in place of its own conduction to them, so that what a
@@ -128,6 +137,8 @@ private:
     };
 
     double Conductivity(std::size_t cell, int axis, double t) const;
+    /// The conductivity of the half cell between a fluid cell's centre and a wall.
+    double WallConductivity(std::size_t cell, int axis, double t) const;
     /// Linearises the sources that follow the temperature about `t`: each cell takes
     /// m_sourceHeat - m_sourceCentre * (its temperature above the ambient).
     void AssembleDependentSources(const std::vector<Real>& t);
@@ -162,6 +173,8 @@ private:
     std::vector<THeldLink> m_heldLinks;
     TTimeStepTerm m_timeStep;
     bool m_timed = false; ///< some source follows the time
+    const std::vector<double>* m_eddy = nullptr;
+    const std::vector<double>* m_wall = nullptr;
 };
 
 extern template class TEnergyEquation<float>;

@@ -50,8 +50,11 @@ double Relative(double value, double& scale, int iteration)
 
 template <typename Real>
 TFlowSolver<Real>::TFlowSolver(const TBlockModel& model)
-    : m_model(model), m_geometry(model), m_patches(model), m_plates(model), m_energy(model)
+    : m_model(model), m_geometry(model), m_patches(model), m_plates(model), m_energy(model),
+      m_turbulence(model, m_geometry)
 {
+    if (m_turbulence.Active())
+        m_energy.SetTurbulence(&m_turbulence.EddyConductivity(), &m_turbulence.WallConductivity());
     const std::array<int, 3>& n = m_geometry.n;
     m_fluid.resize(model.CellCount());
     for (std::size_t c = 0; c < m_fluid.size(); ++c)
@@ -399,7 +402,11 @@ void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<dou
                 const TMaterial& mLo = m_model.MaterialOf(pLo);
                 const TMaterial& mHi = m_model.MaterialOf(pHi);
                 const double rho = 0.5 * (mLo.density + mHi.density);
-                const double mu = 0.5 * (mLo.viscosity + mHi.viscosity);
+                // The effective viscosities of the cells (laminar and eddy), and the one
+                // that couples the control volume to a wall beside it.
+                const std::vector<double>& muCell = m_turbulence.Viscosity();
+                const double muWall =
+                    0.5 * (m_turbulence.WallViscosity()[pLo] + m_turbulence.WallViscosity()[pHi]);
                 const double beta = 0.5 * (mLo.expansion + mHi.expansion);
                 const double wLo = m_geometry.width[a][lo[a]], wHi = m_geometry.width[a][hi[a]];
                 const double delta = 0.5 * (wLo + wHi);
@@ -416,7 +423,7 @@ void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<dou
                     const std::size_t other = s.Index(o[0], o[1], o[2]);
                     const double mass = rho * 0.5 * (u[a][row] + u[a][other]) * area;
                     const double fIn = side ? -mass : mass;
-                    const double d = mu * area / (side ? wHi : wLo);
+                    const double d = muCell[side ? pHi : pLo] * area / (side ? wHi : wLo);
                     nb[2 * a + side] = Hybrid(d, fIn);
                     sumNb += nb[2 * a + side];
                     netOut -= fIn;
@@ -453,7 +460,7 @@ void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<dou
                             // The neighbour lies in a solid: the wall is the cells' common
                             // face, half a cell away, not the neighbour's centre.
                             sumNb += Hybrid(
-                                mu * faceArea / (0.5 * m_geometry.width[bAxis][f[bAxis]]), fIn);
+                                muWall * faceArea / (0.5 * m_geometry.width[bAxis][f[bAxis]]), fIn);
                             netOut -= fIn;
                             continue;
                         }
@@ -464,10 +471,14 @@ void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<dou
                             const double plated =
                                 0.5 * (SolidPlate(bAxis, lineLo) + SolidPlate(bAxis, lineHi));
                             if (plated > 0.0)
-                                sumNb += plated * mu * faceArea /
+                                sumNb += plated * muWall * faceArea /
                                          (0.5 * m_geometry.width[bAxis][f[bAxis]]);
                             const double distance = std::abs(m_geometry.centre[bAxis][o[bAxis]] -
                                                              m_geometry.centre[bAxis][f[bAxis]]);
+                            const double mu =
+                                0.25 * (muCell[pLo] + muCell[pHi] +
+                                        muCell[m_model.Index(oLo[0], oLo[1], oLo[2])] +
+                                        muCell[m_model.Index(o[0], o[1], o[2])]);
                             const double coupling =
                                 (1.0 - plated) * Hybrid(mu * faceArea / distance, fIn);
                             nb[2 * bAxis + side] = coupling;
@@ -491,7 +502,7 @@ void TFlowSolver<Real>::AssembleMomentum(int a, const std::array<std::vector<dou
                         }
                         // A wall (or a fan's inflow, which has no such component).
                         const double wall = Hybrid(
-                            mu * faceArea / (0.5 * m_geometry.width[bAxis][f[bAxis]]), fIn);
+                            muWall * faceArea / (0.5 * m_geometry.width[bAxis][f[bAxis]]), fIn);
                         sumNb += wall;
                         netOut -= fIn;
                     }
@@ -927,6 +938,8 @@ template <typename Real> TResiduals TFlowSolver<Real>::Iterate()
         residuals.mass =
             std::max(Relative(CorrectPressure(), m_massScale, m_iteration), fanChange);
         UpdateFlows();
+        if (m_turbulence.Active())
+            m_turbulence.Update(m_velocitySum, m_flows, m_fixedP);
     }
     if (solveHeat)
     {

@@ -10,6 +10,7 @@
 #include "external/solver/TFlowSources.h"
 #include "external/solver/TMultigridSolver.h"
 #include "external/solver/TStencil.h"
+#include "external/solver/TTurbulenceModel.h"
 
 #include <array>
 #include <vector>
@@ -101,6 +102,8 @@ public:
     const std::vector<Real>& Velocity(int axis) const { return m_u[axis]; }
     const TFaceFlows& Flows() const { return m_flows; }
     const TEnergyEquation<Real>& Energy() const { return m_energy; }
+    /// The turbulence of the flow (inactive in a laminar one).
+    const TTurbulenceModel<Real>& Turbulence() const { return m_turbulence; }
     /// The linear solves of the last outer iteration, by equation: energy, pressure
     /// correction, and the momentum along x, y and z (all empty where not solved).
     const std::array<TSolveStats, 5>& LinearSolves() const { return m_solves; }
@@ -146,6 +149,7 @@ private:
     TStencil<Real> m_pressure;
     TMultigridSolver<Real> m_pressureSolver;
     TEnergyEquation<Real> m_energy;
+    TTurbulenceModel<Real> m_turbulence;
     TFaceFlows m_flows;
     std::array<std::vector<double>, 3> m_fixedU;
     /// Per axis and face, the velocity a fan inside the block drives there (NaN: none).

@@ -27,6 +27,13 @@ std::string CListingFile::Format(const TListing& listing)
     text += Line("Residuals: T %.3e  p %.3e  u %.3e  v %.3e  w %.3e", listing.residuals[0],
                  listing.residuals[1], listing.residuals[2], listing.residuals[3],
                  listing.residuals[4]);
+    if (!listing.turbulence.model.empty())
+    {
+        text += Line("%s", listing.turbulence.model.c_str());
+        if (listing.turbulence.hasWalls)
+            text += Line("y+ of the cells next to walls: %.3g to %.3g",
+                         listing.turbulence.yPlusMinimum, listing.turbulence.yPlusMaximum);
+    }
     text += "\nBlocks\n";
     text += Line("%6s %18s %14s %14s %14s", "block", "cells", "T min", "T max", "T mean");
     for (std::size_t b = 0; b < listing.blocks.size(); ++b)

@@ -42,6 +42,14 @@ struct TListingSolves
     std::array<int, 5> capped{0, 0, 0, 0, 0};
 };
 
+/// Which turbulence model ran, and the range of y+ of the cells next to walls.
+struct TListingTurbulence
+{
+    std::string model; ///< as the console says it; empty in laminar flow
+    bool hasWalls = false;
+    double yPlusMinimum = 0.0, yPlusMaximum = 0.0;
+};
+
 struct TListing
 {
     std::string status;
@@ -51,6 +59,7 @@ struct TListing
     std::vector<TListingComponent> components;
     TListingBalance balance;
     std::vector<TListingSolves> solves;
+    TListingTurbulence turbulence;
 };
 
 class CListingFile

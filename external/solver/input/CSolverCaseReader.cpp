@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -167,6 +168,7 @@ private:
             model.gravity = m_task.gravity;
             model.ambient = m_task.temperatureLevel;
             model.referenceTemperature = m_task.temperatureLevel;
+            model.turbulence = TurbulenceSettings(m_task);
             m_case.blocks.push_back(std::move(model));
             m_case.blockNumbers.push_back(block.number);
         }
@@ -244,6 +246,24 @@ private:
     {
         return RecordInteger(m_file, record, key);
     }
+    /// The turbulence level a record gives the fluid it lets in under `key`; NaN without one
+    /// (the task's level holds).
+    double Turbulence(const TElementRecord& record, const char* key) const
+    {
+        if (!record.Find(key))
+            return std::numeric_limits<double>::quiet_NaN();
+        const double level = Real(record, key);
+        if (!(level >= 0.0) || !std::isfinite(level))
+            Fail(record, "the turbulence level \"" + std::string(key) + "\" is below 0");
+        return level;
+    }
+    /// Sets the turbulence level of the patch AddPatch added last, if it added one.
+    void SetPatchTurbulence(int b, std::size_t before, double level)
+    {
+        if (m_case.blocks[b].patches.size() > before)
+            m_case.blocks[b].patches.back().turbulence = level;
+    }
+
     /// The first point's value of a table (a steady run writes one point).
     double First(const TElementRecord& record, const char* countKey, double fallback) const
     {
@@ -610,6 +630,7 @@ private:
         const std::size_t before = model.patches.size();
         AddPatch(b, record, plane, EPatchKind::FixedFlow, flow * Inward(plane, model, direction),
                  ambient != 0.0 ? ambient : m_task.temperatureLevel, "Fans");
+        SetPatchTurbulence(b, before, Turbulence(record, "turb_FAN"));
         if (m_case.blocks[b].patches.size() > before && !curve.empty())
         {
             TBlockModel& block = m_case.blocks[b];
@@ -709,8 +730,8 @@ private:
         double linear; ///< Pa s/m
     };
 
-    void Opening(int b, const TElementRecord& record, const char* ambientKey, const char* what,
-                 TResistance resistance = {0.0, 0.0})
+    void Opening(int b, const TElementRecord& record, const char* ambientKey,
+                 const char* turbulenceKey, const char* what, TResistance resistance = {0.0, 0.0})
     {
         const TBlockModel& model = m_case.blocks[b];
         if (!record.planar)
@@ -720,6 +741,7 @@ private:
                                                         : m_task.temperatureLevel;
         const std::size_t before = m_case.blocks[b].patches.size();
         AddPatch(b, record, plane, EPatchKind::Opening, 0.0, ambient, what);
+        SetPatchTurbulence(b, before, Turbulence(record, turbulenceKey));
         if (m_case.blocks[b].patches.size() > before)
         {
             m_case.blocks[b].patches.back().loss = resistance.loss;
@@ -894,14 +916,17 @@ private:
         if (!record.planar)
         {
             // Spread over the volume's fluid cells.
-            m_case.blocks[b].massSources.push_back({CellBox(record, model), mass, ambient});
+            m_case.blocks[b].massSources.push_back(
+                {CellBox(record, model), mass, ambient, Turbulence(record, "MSRC.Turbulence")});
             return;
         }
         const TPlane plane = Plane(record, model);
         if (FaceOf(plane, model) >= 0)
         {
+            const std::size_t before = m_case.blocks[b].patches.size();
             AddPatch(b, record, plane, EPatchKind::FixedFlow, mass / density, ambient,
                      "Flow sources");
+            SetPatchTurbulence(b, before, Turbulence(record, "MSRC.Turbulence"));
             return;
         }
         // On a plane inside the block the fluid enters the cells on both sides: those its
@@ -920,7 +945,8 @@ private:
         {
             if (share <= 0.0)
                 continue;
-            TMassSource source{plane.cells, mass * share, ambient};
+            TMassSource source{plane.cells, mass * share, ambient,
+                               Turbulence(record, "MSRC.Turbulence")};
             source.cells.lo[plane.axis] = plane.line - 1 + side;
             source.cells.hi[plane.axis] = plane.line + side;
             m_case.blocks[b].massSources.push_back(source);
@@ -1049,9 +1075,9 @@ private:
         else if (kind == "WALL")
             Wall(b, record);
         else if (kind == "OPEN")
-            Opening(b, record, "EOP.AmbTemperature.numPoints", "Openings");
+            Opening(b, record, "EOP.AmbTemperature.numPoints", "turbOut_OPEN", "Openings");
         else if (kind == "VENT")
-            Opening(b, record, "EVT.AmbTemperature.numPoints", "Vents",
+            Opening(b, record, "EVT.AmbTemperature.numPoints", "turb_VENT", "Vents",
                     Resistance(b, record, "VENT.Velocity.numPoints", "h_VENT"));
         else if (kind == "PERF")
             PlanarResistance(b, record);

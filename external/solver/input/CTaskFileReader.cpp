@@ -183,6 +183,60 @@ void ReadTransient(const CKeyedLines& lines, TTaskSettings& task)
 
 } // namespace
 
+TTurbulenceSettings TurbulenceSettings(const TTaskSettings& task)
+{
+    TTurbulenceSettings settings;
+    settings.prandtl = task.turbulentPrandtl;
+    settings.level = task.turbulenceLevel;
+    settings.lengthShare = task.algebraicConstant;
+    if (task.onlyHeat)
+        return settings;
+    switch (task.turbulence)
+    {
+    case 1:
+        settings.model = ETurbulenceModel::Algebraic;
+        break;
+    case 2:
+        settings.model = ETurbulenceModel::SpalartAllmaras;
+        settings.wallFunctions = true;
+        settings.levelIsIntensity = true;
+        break;
+    case 3:
+    case 5:
+        settings.model = ETurbulenceModel::SpalartAllmaras;
+        break;
+    case 4:
+    case 6:
+        settings.model = ETurbulenceModel::SpalartAllmaras;
+        settings.wallFunctions = true;
+        break;
+    default:
+        break;
+    }
+    return settings;
+}
+
+std::string TurbulenceNote(const TTaskSettings& task)
+{
+    const TTurbulenceSettings settings = TurbulenceSettings(task);
+    switch (settings.model)
+    {
+    case ETurbulenceModel::Laminar:
+        return {};
+    case ETurbulenceModel::Algebraic:
+        return "Turbulence: the algebraic model (eddy viscosity from the law of the wall)";
+    case ETurbulenceModel::SpalartAllmaras:
+        break;
+    }
+    std::string note = "Turbulence: Spalart-Allmaras ";
+    note += settings.wallFunctions ? "with wall functions" : "without wall functions";
+    if (task.turbulence == 2)
+        note += " in place of the differential model";
+    else if (task.turbulence == 3 || task.turbulence == 4)
+        note += " in place of the eddy-viscosity model";
+    return note;
+}
+
 TTaskSettings CTaskFileReader::Read(const std::string& name, std::string_view text)
 {
     CSolverTextReader reader(name, text);
@@ -203,6 +257,17 @@ TTaskSettings CTaskFileReader::Read(const std::string& name, std::string_view te
     task.temperatureLevel = lines.Real("T_level");
     task.gravity = {lines.Real("g_x"), lines.Real("g_y"), lines.Real("g_z")};
     task.turbulence = static_cast<int>(lines.Integer("TurbModel"));
+    task.turbulentPrandtl = lines.RealOr("Pr_t", task.turbulentPrandtl);
+    task.turbulenceLevel = lines.RealOr("Turb_level", task.turbulenceLevel);
+    task.algebraicConstant = lines.RealOr("Turb_AM_C", task.algebraicConstant);
+    if (task.turbulence < 0 || task.turbulence > 6)
+        lines.Fail(lines.LineOf("TurbModel"), "\"TurbModel\" is not 0 to 6");
+    if (!(task.turbulentPrandtl > 0.0) || !std::isfinite(task.turbulentPrandtl))
+        lines.Fail(lines.LineOf("Pr_t"), "\"Pr_t\" is not above 0");
+    if (!(task.turbulenceLevel >= 0.0) || !std::isfinite(task.turbulenceLevel))
+        lines.Fail(lines.LineOf("Turb_level"), "\"Turb_level\" is below 0");
+    if (!(task.algebraicConstant >= 0.0) || !std::isfinite(task.algebraicConstant))
+        lines.Fail(lines.LineOf("Turb_AM_C"), "\"Turb_AM_C\" is below 0");
     task.molecularMass = lines.RealOr("Mm_GAS", task.molecularMass);
     task.collisionDiameter = lines.RealOr("Sigma_GAS", task.collisionDiameter);
     task.characteristicEnergy = lines.RealOr("EpsilonK_GAS", task.characteristicEnergy);

@@ -5,6 +5,8 @@
 
 #include "external/solver/input/CSolverTextReader.h"
 
+#include "external/solver/SolverModel.h"
+
 #include <array>
 #include <map>
 #include <string>
@@ -24,7 +26,12 @@ struct TTaskSettings
     double convergencePrecision = 1e-3;
     double innerPrecision = 1e-4;
     int medium = 1;     ///< 1 gas, 2 liquid, 3 water, 4 vacuum
-    int turbulence = 0; ///< 0 laminar
+    int turbulence = 0; ///< "TurbModel": 0 laminar, 1 to 6 the turbulence models
+    double turbulentPrandtl = 0.9; ///< "Pr_t"
+    /// "Turb_level": the entering fluid's eddy viscosity (m2/s), or with model 2 its
+    /// turbulence intensity.
+    double turbulenceLevel = 1.5e-4;
+    double algebraicConstant = 0.18; ///< "Turb_AM_C"
     double pressureLevel = 0.0;
     double temperatureLevel = 20.0;
     std::array<double, 3> gravity{0.0, 0.0, 0.0};
@@ -50,6 +57,14 @@ struct TTaskSettings
     /// Inner iterations per time step at most ("amg.in"'s "Max Iters" of the temperature).
     int innerIterations = 100;
 };
+
+/// The turbulence model the task's "TurbModel" asks for, as this solver solves it: 1 the
+/// algebraic model; 2 (differential), 4 (eddy viscosity) and 6 Spalart-Allmaras with wall
+/// functions; 3 (eddy viscosity without wall functions) and 5 Spalart-Allmaras without them.
+TTurbulenceSettings TurbulenceSettings(const TTaskSettings& task);
+
+/// The console line that says which turbulence model runs; empty in laminar flow.
+std::string TurbulenceNote(const TTaskSettings& task);
 
 class CTaskFileReader
 {

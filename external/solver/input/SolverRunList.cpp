@@ -31,8 +31,8 @@ std::vector<std::string> TaskNotes(const TTaskSettings& task)
         notes.push_back("Only_Dyn: the energy equation is not solved");
     if (task.radiation != 0)
         notes.push_back("Radiation is not solved yet: it is left out");
-    if (task.turbulence != 0 && !task.onlyHeat)
-        notes.push_back("Turbulence models are not solved yet: the flow is solved as laminar");
+    if (const std::string turbulence = TurbulenceNote(task); !turbulence.empty())
+        notes.push_back(turbulence);
     return notes;
 }
 

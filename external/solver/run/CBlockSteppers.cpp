@@ -199,6 +199,40 @@ template <typename Real> std::vector<TBlockFields> TFlowStepper<Real>::Fields() 
     return {std::move(fields)};
 }
 
+namespace
+{
+
+/// Widens `into` by the y+ range of a block's cells next to walls.
+template <typename Real>
+void AddYPlus(TListingTurbulence& into, const TTurbulenceModel<Real>& turbulence)
+{
+    if (!turbulence.Active())
+        return;
+    const auto [lo, hi] = turbulence.FirstCellYPlus();
+    if (!(hi > 0.0))
+        return;
+    into.yPlusMinimum = into.hasWalls ? std::min(into.yPlusMinimum, lo) : lo;
+    into.yPlusMaximum = into.hasWalls ? std::max(into.yPlusMaximum, hi) : hi;
+    into.hasWalls = true;
+}
+
+} // namespace
+
+template <typename Real> TListingTurbulence TFlowStepper<Real>::Turbulence() const
+{
+    TListingTurbulence turbulence;
+    AddYPlus(turbulence, m_solver.Turbulence());
+    return turbulence;
+}
+
+template <typename Real> TListingTurbulence TNestedFlowStepper<Real>::Turbulence() const
+{
+    TListingTurbulence turbulence;
+    for (int b = 0; b < m_nested.BlockCount(); ++b)
+        AddYPlus(turbulence, m_nested.Solver(b).Turbulence());
+    return turbulence;
+}
+
 template <typename Real> TListingBalance TFlowStepper<Real>::Balance() const
 {
     if (!m_heatSolved)

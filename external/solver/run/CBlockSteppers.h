@@ -30,6 +30,7 @@ public:
     bool Restore(const std::vector<TBlockFields>& fields) override;
     std::vector<TBlockFields> Fields() const override;
     TListingBalance Balance() const override;
+    TListingTurbulence Turbulence() const override;
 
 private:
     const TBlockModel& m_model;
@@ -70,6 +71,7 @@ public:
     bool Restore(const std::vector<TBlockFields>& fields) override;
     std::vector<TBlockFields> Fields() const override;
     TListingBalance Balance() const override;
+    TListingTurbulence Turbulence() const override;
 
 private:
     std::vector<TNestedBlock> m_blocks;

@@ -53,6 +53,9 @@ public:
     virtual std::vector<TBlockFields> Fields() const = 0;
     /// The energy balance of the whole case as last solved.
     virtual TListingBalance Balance() const = 0;
+    /// The y+ range of the cells next to walls in a turbulent flow (the model's name is the
+    /// run's to give).
+    virtual TListingTurbulence Turbulence() const { return {}; }
 };
 
 } // namespace solver

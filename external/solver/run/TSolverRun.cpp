@@ -305,6 +305,10 @@ void TSolverRun<Real>::WriteResults(ERunStatus status, const TStepResult& last)
         listing.components.push_back(ComponentResult(m_case, m_fields, component));
     listing.balance = m_stepper->Balance();
     listing.solves = m_solves;
+    listing.turbulence = m_stepper->Turbulence();
+    listing.turbulence.model = TurbulenceNote(m_case.task);
+    if (listing.turbulence.model.empty())
+        listing.turbulence.hasWalls = false;
     if (!CListingFile::Write(m_paths[kListingFile], listing, cause))
         Say("Cannot write the listing file " + m_paths[kListingFile] + ": " + cause);
 }
