@@ -3,6 +3,7 @@
 #include "external/solver/input/CGridFileReader.h"
 #include "external/solver/input/CSolverInputError.h"
 #include "external/solver/input/CTaskFileReader.h"
+#include "external/solver/input/SolverRunList.h"
 
 #include "tests/external/solver/SolverInputText.h"
 
@@ -90,6 +91,74 @@ TEST(CTaskFileReaderTest, RefusesDamagedFilesAtTheirLine)
                                                 Integer(500, "NumListSpecs").substr(0, 35)),
          LineOf(task, "NumListSpecs")},
         {"empty file", "", 0},
+    };
+    for (const TDamage& damage : damages)
+        ExpectRefused([](const std::string& text) { CTaskFileReader::Read("task.dat", text); },
+                      damage, "task.dat");
+}
+
+/// The turbulence code picks the model this solver runs, and the console says which; the
+/// levels and constants come along, and values out of range are refused at their line.
+TEST(CTaskFileReaderTest, MapsTheTurbulenceCodesOntoTheModels)
+{
+    const auto line = [](std::string text)
+    {
+        text.pop_back();
+        return text;
+    };
+    struct TCase
+    {
+        int code;
+        ETurbulenceModel model;
+        bool wallFunctions, intensity;
+        const char* note;
+    };
+    const TCase cases[] = {
+        {0, ETurbulenceModel::Laminar, false, false, ""},
+        {1, ETurbulenceModel::Algebraic, false, false,
+         "Turbulence: the algebraic model (eddy viscosity from the law of the wall)"},
+        {2, ETurbulenceModel::SpalartAllmaras, true, true,
+         "Turbulence: Spalart-Allmaras with wall functions in place of the differential model"},
+        {3, ETurbulenceModel::SpalartAllmaras, false, false,
+         "Turbulence: Spalart-Allmaras without wall functions in place of the eddy-viscosity "
+         "model"},
+        {4, ETurbulenceModel::SpalartAllmaras, true, false,
+         "Turbulence: Spalart-Allmaras with wall functions in place of the eddy-viscosity model"},
+        {5, ETurbulenceModel::SpalartAllmaras, false, false,
+         "Turbulence: Spalart-Allmaras without wall functions"},
+        {6, ETurbulenceModel::SpalartAllmaras, true, false,
+         "Turbulence: Spalart-Allmaras with wall functions"},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.code);
+        std::string text = Replace(TaskFile(), "TurbModel",
+                                   Integer(c.code, "TurbModel") + Real(0.85, "Pr_t") +
+                                       Real(0.2, "Turb_AM_C") + line(Real(3e-4, "Turb_level")));
+        const TTaskSettings task = CTaskFileReader::Read("task.dat", text);
+        const TTurbulenceSettings settings = TurbulenceSettings(task);
+        EXPECT_EQ(settings.model, c.model);
+        EXPECT_EQ(settings.wallFunctions, c.wallFunctions);
+        EXPECT_EQ(settings.levelIsIntensity, c.intensity);
+        EXPECT_DOUBLE_EQ(settings.prandtl, 0.85);
+        EXPECT_DOUBLE_EQ(settings.level, 3e-4);
+        EXPECT_DOUBLE_EQ(settings.lengthShare, 0.2);
+        EXPECT_EQ(TurbulenceNote(task), c.note);
+        const std::vector<std::string> notes = TaskNotes(task);
+        EXPECT_EQ(std::count(notes.begin(), notes.end(), std::string(c.note)), c.code ? 1 : 0);
+        // Without flow there is no turbulence to solve.
+        TTaskSettings heatOnly = task;
+        heatOnly.onlyHeat = true;
+        EXPECT_EQ(TurbulenceSettings(heatOnly).model, ETurbulenceModel::Laminar);
+        EXPECT_EQ(TurbulenceNote(heatOnly), "");
+    }
+    const std::string task = Replace(TaskFile(), "TurbModel",
+                                     Integer(6, "TurbModel") + line(Real(0.9, "Pr_t")));
+    const TDamage damages[] = {
+        {"unknown turbulence code", Replace(task, "TurbModel", line(Integer(7, "TurbModel"))),
+         LineOf(task, "TurbModel")},
+        {"turbulent Prandtl number 0", Replace(task, "Pr_t", line(Real(0.0, "Pr_t"))),
+         LineOf(task, "Pr_t")},
     };
     for (const TDamage& damage : damages)
         ExpectRefused([](const std::string& text) { CTaskFileReader::Read("task.dat", text); },

@@ -198,6 +198,7 @@ public:
     void BeginTimeStep(double time, double step) override { m_inner->BeginTimeStep(time, step); }
     std::vector<TBlockFields> Fields() const override { return m_inner->Fields(); }
     TListingBalance Balance() const override { return m_inner->Balance(); }
+    TListingTurbulence Turbulence() const override { return m_inner->Turbulence(); }
 
 private:
     std::unique_ptr<CRunStepper> m_inner;
@@ -796,6 +797,60 @@ TEST_F(SolverRunTest, FlowCrossesNestedBlocks)
     const std::size_t at = listing.find("\nImbalance ");
     ASSERT_NE(at, std::string::npos) << listing;
     EXPECT_LT(std::abs(std::stod(listing.substr(at + 11))), 1e-3 * 1.0) << listing;
+}
+
+} // namespace
+} // namespace solver
+
+namespace solver
+{
+namespace
+{
+
+/// A run's listing names the turbulence model that ran and the y+ range of the cells next
+/// to walls; a laminar run's says nothing of turbulence.
+TEST_F(SolverRunTest, ListingNamesTheTurbulenceModelAndTheFirstCellsYPlus)
+{
+    TSolverCase c;
+    TBlockModel model;
+    model.lines = {Uniform(20, 1.0), Uniform(8, 0.05), Uniform(1, 0.01)};
+    model.materials = {Air()};
+    model.ambient = 20.0;
+    model.patches = {Wall(model, EFace::XLow, EPatchKind::FixedFlow, 5.0 * 0.05 * 0.01, 20.0),
+                     Wall(model, EFace::XHigh, EPatchKind::Opening, 0.0, 20.0),
+                     Wall(model, EFace::ZLow, EPatchKind::Symmetry, 0.0),
+                     Wall(model, EFace::ZHigh, EPatchKind::Symmetry, 0.0)};
+    c.parents = {-1};
+    c.outerLayers = {{}};
+    c.task.onlyDyn = true;
+    c.task.maxIterations = 100; // the y+ range is set long before the run converges
+    c.task.convergencePrecision = 1e-3;
+    for (int code : {0, 1, 6})
+    {
+        SCOPED_TRACE(code);
+        c.task.turbulence = code;
+        model.turbulence = TurbulenceSettings(c.task);
+        c.blocks = {model};
+        Run(c);
+        const std::string listing = Slurp(m_paths[kListingFile]);
+        const std::size_t at = listing.find("y+ of the cells next to walls: ");
+        if (code == 0)
+        {
+            EXPECT_EQ(listing.find("Turbulence"), std::string::npos) << listing;
+            EXPECT_EQ(at, std::string::npos) << listing;
+            continue;
+        }
+        EXPECT_NE(listing.find(TurbulenceNote(c.task) + "\n"), std::string::npos) << listing;
+        ASSERT_NE(at, std::string::npos) << listing;
+        double lo = 0.0, hi = 0.0;
+        ASSERT_EQ(std::sscanf(listing.c_str() + at, "y+ of the cells next to walls: %lf to %lf",
+                              &lo, &hi),
+                  2);
+        // 5 m/s between walls 5 cm apart, the first cells' centres 3 mm from the walls.
+        EXPECT_GT(lo, 5.0);
+        EXPECT_LE(lo, hi);
+        EXPECT_LT(hi, 200.0);
+    }
 }
 
 } // namespace
