@@ -6,6 +6,10 @@
 // one graded as the modeller grades them (lines packed towards the block, cells up to 100
 // times longer than wide): the graded grid costs at most twice the uniform one per cell, and
 // 10^6 cells at most 1.3 times 10^5 per cell.
+// A forced flow of air through a box round a heated block, laminar and turbulent: one outer
+// iteration of the 10^6-cell flow with either turbulence model costs at most 1.5 times one of
+// the laminar flow; the outer iterations each needs to reach the precision 1e-3 are reported
+// on the 10^5-cell grid.
 // Last, a transient run of the 10^5-cell conduction case over 20 time steps, as the solver
 // program makes it (the run loop with its monitor record and fields at every step), beside as
 // many steady outer iterations of the same grid as the run made inner iterations: the goal is
@@ -151,7 +155,54 @@ template <typename Real> void OuterIteration(benchmark::State& state)
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+/// Air blown through the box past the heated block (1 m/s), its sides walls: laminar (0),
+/// algebraic (1) or Spalart-Allmaras with wall functions (2).
+TBlockModel BlownBox(int cells, int turbulence)
+{
+    TBlockModel model = HeatedBox(cells, 1.0);
+    model.gravity = {0.0, 0.0, 0.0};
+    model.patches[0] = {EFace::XLow, model.All(), EPatchKind::FixedFlow, 0.01, 20.0};
+    model.patches[1] = {EFace::XHigh, model.All(), EPatchKind::Opening, 0.0, 20.0};
+    if (turbulence == 1)
+        model.turbulence.model = ETurbulenceModel::Algebraic;
+    if (turbulence == 2)
+    {
+        model.turbulence.model = ETurbulenceModel::SpalartAllmaras;
+        model.turbulence.wallFunctions = true;
+    }
+    return model;
+}
+
+template <typename Real> void TurbulentIteration(benchmark::State& state)
+{
+    const TBlockModel model =
+        BlownBox(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    TFlowSolver<Real> flow(model);
+    for (int i = 0; i < 5; ++i)
+        flow.Iterate();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(flow.Iterate());
+    state.counters["us_per_cell"] = benchmark::Counter(
+        static_cast<double>(model.CellCount()) * 1e-6,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+/// The outer iterations to the precision 1e-3 (at most 3000), as a counter.
+template <typename Real> void TurbulentIterationsToPrecision(benchmark::State& state)
+{
+    const TBlockModel model =
+        BlownBox(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    int iterations = 0;
+    for (auto _ : state)
+    {
+        TFlowSolver<Real> flow(model);
+        iterations = flow.Run(1e-3, 3000);
+    }
+    state.counters["outer_iterations"] = iterations;
+}
+
 // 46^3 = 97,336 and 100^3 = 1,000,000 cells.
+
 BENCHMARK(JacobiSweeps<float>)->Arg(46)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(JacobiSweeps<double>)->Arg(46)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(SolveToPrecision<float>)->Arg(46)->Arg(100)->Unit(benchmark::kMillisecond);
@@ -166,6 +217,15 @@ void Grids(benchmark::internal::Benchmark* b)
 }
 BENCHMARK(OuterIteration<float>)->Apply(Grids);
 BENCHMARK(OuterIteration<double>)->Apply(Grids);
+BENCHMARK(TurbulentIteration<float>)
+    ->ArgsProduct({{100}, {0, 1, 2}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(TurbulentIterationsToPrecision<float>)
+    ->ArgsProduct({{46}, {0, 1, 2}})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
 
 /// The cube, starting at 0 degrees, over 20 steps of a fifth of the time its heat takes to
 /// cross a cell (rho c = 1e6 J/m3 K, so about 0.1 s): heat only, nothing written but the
