@@ -141,10 +141,8 @@ TBlockModel HeatedBox(int cells, double ratio)
 
 /// One outer iteration once the flow has started to move (the first iterations set up the
 /// storage and the residuals' scales).
-template <typename Real> void OuterIteration(benchmark::State& state)
+template <typename Real> void IterateModel(benchmark::State& state, const TBlockModel& model)
 {
-    const TBlockModel model =
-        HeatedBox(static_cast<int>(state.range(0)), static_cast<double>(state.range(1)));
     TFlowSolver<Real> flow(model);
     for (int i = 0; i < 5; ++i)
         flow.Iterate();
@@ -153,6 +151,12 @@ template <typename Real> void OuterIteration(benchmark::State& state)
     state.counters["us_per_cell"] = benchmark::Counter(
         static_cast<double>(model.CellCount()) * 1e-6,
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+template <typename Real> void OuterIteration(benchmark::State& state)
+{
+    IterateModel<Real>(state, HeatedBox(static_cast<int>(state.range(0)),
+                                        static_cast<double>(state.range(1))));
 }
 
 /// Air blown through the box past the heated block (1 m/s), its sides walls: laminar (0),
@@ -175,16 +179,8 @@ TBlockModel BlownBox(int cells, int turbulence)
 
 template <typename Real> void TurbulentIteration(benchmark::State& state)
 {
-    const TBlockModel model =
-        BlownBox(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    TFlowSolver<Real> flow(model);
-    for (int i = 0; i < 5; ++i)
-        flow.Iterate();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(flow.Iterate());
-    state.counters["us_per_cell"] = benchmark::Counter(
-        static_cast<double>(model.CellCount()) * 1e-6,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    IterateModel<Real>(state,
+                       BlownBox(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
 }
 
 /// The outer iterations to the precision 1e-3 (at most 3000), as a counter.

@@ -146,4 +146,25 @@ int TFacePatches::At(EFace face, int i, int j, int k) const
     return m_patch[f][(static_cast<std::size_t>(c[2]) * n[1] + c[1]) * n[0] + c[0]];
 }
 
+std::vector<double> FluidPatchAreas(const TBlockModel& model, const TBlockGeometry& geometry,
+                                    const TFacePatches& patches)
+{
+    const std::array<int, 3>& n = geometry.n;
+    std::vector<double> area(model.patches.size(), 0.0);
+    for (int a = 0; a < 3; ++a)
+        for (int side = 0; side < 2; ++side)
+            for (int k = 0; k < (a == 2 ? 1 : n[2]); ++k)
+                for (int j = 0; j < (a == 1 ? 1 : n[1]); ++j)
+                    for (int i = 0; i < (a == 0 ? 1 : n[0]); ++i)
+                    {
+                        std::array<int, 3> c{i, j, k};
+                        c[a] = side ? n[a] - 1 : 0;
+                        const int patch =
+                            patches.At(static_cast<EFace>(2 * a + side), c[0], c[1], c[2]);
+                        if (patch >= 0 && model.MaterialOf(model.Index(c[0], c[1], c[2])).fluid)
+                            area[patch] += geometry.Area(a, c[0], c[1], c[2]);
+                    }
+    return area;
+}
+
 } // namespace solver

@@ -300,6 +300,10 @@ private:
     std::array<std::vector<int>, 6> m_patch;
 };
 
+/// The area of each patch's faces that bound fluid cells (m2), in the order of the patches.
+std::vector<double> FluidPatchAreas(const TBlockModel& model, const TBlockGeometry& geometry,
+                                    const TFacePatches& patches);
+
 /// Which plate lies on each cell face inside a block (the last plate listed wins; -1 where
 /// none does, and on the block's own faces, which are its patches').
 class TFacePlates

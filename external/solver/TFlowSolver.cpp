@@ -113,22 +113,9 @@ TFlowSolver<Real>::TFlowSolver(const TBlockModel& model)
     }
     SetUpSpreadFans();
     // The area of each patch's fluid faces: a fan's flow is spread over it.
-    m_patchArea.assign(model.patches.size(), 0.0);
+    m_patchArea = FluidPatchAreas(model, m_geometry, m_patches);
     for (const TPatch& patch : model.patches)
         m_patchFlow.push_back(patch.value);
-    for (int a = 0; a < 3; ++a)
-        for (int side = 0; side < 2; ++side)
-            for (int k = 0; k < (a == 2 ? 1 : n[2]); ++k)
-                for (int j = 0; j < (a == 1 ? 1 : n[1]); ++j)
-                    for (int i = 0; i < (a == 0 ? 1 : n[0]); ++i)
-                    {
-                        std::array<int, 3> c{i, j, k};
-                        c[a] = side ? n[a] - 1 : 0;
-                        const int patch = m_patches.At(static_cast<EFace>(2 * a + side), c[0],
-                                                       c[1], c[2]);
-                        if (patch >= 0 && Fluid(c[0], c[1], c[2]))
-                            m_patchArea[patch] += m_geometry.Area(a, c[0], c[1], c[2]);
-                    }
 }
 
 template <typename Real> void TFlowSolver<Real>::SetUpSpreadFans()

@@ -128,22 +128,8 @@ TTurbulenceModel<Real>::TTurbulenceModel(const TBlockModel& model, const TBlockG
                                                            : std::max(m_settings.level, 0.0);
     }
     // The size of each patch: the length scale of the eddies entering through it.
-    const std::array<int, 3>& n = geometry.n;
-    std::vector<double> area(model.patches.size(), 0.0);
-    for (int a = 0; a < 3; ++a)
-        for (int side = 0; side < 2; ++side)
-            for (int k = 0; k < (a == 2 ? 1 : n[2]); ++k)
-                for (int j = 0; j < (a == 1 ? 1 : n[1]); ++j)
-                    for (int i = 0; i < (a == 0 ? 1 : n[0]); ++i)
-                    {
-                        std::array<int, 3> c{i, j, k};
-                        c[a] = side ? n[a] - 1 : 0;
-                        const int p = m_patches.At(static_cast<EFace>(2 * a + side), c[0], c[1], c[2]);
-                        if (p >= 0)
-                            area[p] += geometry.Area(a, c[0], c[1], c[2]);
-                    }
-    for (double s : area)
-        m_patchSize.push_back(std::sqrt(s));
+    for (double area : FluidPatchAreas(model, geometry, m_patches))
+        m_patchSize.push_back(std::sqrt(area));
 }
 
 template <typename Real> bool TTurbulenceModel<Real>::Restore(const std::vector<double>& transported)
