@@ -10,6 +10,7 @@
 #include "dialogs/parametric/CGroupUnitCaptions.h"
 
 #include "foundation/ObjRefHolder.h"
+#include "foundation/UpdateHints.h"
 
 #include "platform/CString.h"
 
@@ -30,7 +31,8 @@ public:
     static constexpr int kQuantityLength = 9;
     static constexpr UINT IDC_NAME = 10415;
     /// What the views hear after a revert of applied changes.
-    static constexpr std::uint64_t kHintApplied = 0x1C00;
+    static constexpr std::uint64_t kHintApplied =
+        kHintTreeChanged | kHintGeometryChanged | kHintAppearance;
     /// "Please enter a number greater than 0".
     static constexpr unsigned int kGreaterThanZeroId = 476;
 

@@ -25,7 +25,6 @@
 namespace
 {
 constexpr double kIn = 0.0254;
-constexpr UINT kRackImportCommand = 33044;
 
 /// A line of cells, each ended with a tab, then CR LF.
 std::string Row(std::initializer_list<const char*> cells)
@@ -263,7 +262,7 @@ TEST_F(RackImportCommandTest, InsertsTheRacksOrRefusesTheText)
             ASSERT_TRUE(windows.SetClipboardText(test.text.c_str()));
         }
         doc.SetModifiedFlag(FALSE);
-        doc.OnCmdMsg(kRackImportCommand, CN_COMMAND, nullptr, nullptr);
+        doc.OnCmdMsg(33044 /* Rack Import */, CN_COMMAND, nullptr, nullptr);
         if (!test.inserted)
         {
             EXPECT_EQ(objects->GetChildCount(), before);
