@@ -360,8 +360,8 @@ TEST_F(CToolBarsChoiceTest, ForeignOrGreyedItemsAreNeitherRememberedNorPosted)
         {kToolBarComponentsId, 33006, 32829, 4},
         // The right item under a button of another toolbar.
         {kToolBarPcbId, 33007, 32829, 3},
-        // The radial heat sink, which this program cannot insert yet: greyed.
-        {kToolBarParametricId, 32838, 32951, 1},
+        // The blower fan, which this program cannot insert yet: greyed.
+        {kToolBarComponentsId, 33007, 33065, 3},
     };
     for (const TRefusal& c : cases)
     {
