@@ -12,6 +12,7 @@
 #include "model/tree/CCompObj.h"
 
 #include "platform/CMutex.h"
+#include "platform/paint/GdiTypes.h"
 
 #include <functional>
 #include <memory>
