@@ -100,11 +100,12 @@ protected:
 
 /// Whether a chooser that has not shown by now ever will: the test then ends it and fails
 /// instead of waiting for ever.
-bool GaveUpOn(const CFileDialogHook& hook, std::chrono::steady_clock::time_point deadline)
+bool GaveUpOn(const CFileDialogHook& hook, std::chrono::steady_clock::time_point deadline,
+              const char* what = "the file chooser did not show")
 {
     if (std::chrono::steady_clock::now() < deadline)
         return false;
-    ADD_FAILURE() << "the file chooser did not show";
+    ADD_FAILURE() << what;
     if (hook.dialog)
         hook.dialog->EndModal(wxID_CANCEL);
     return true;
@@ -189,6 +190,12 @@ TEST_F(CWxFileDialogGuiTest, ANameThatIsNoUtf8ArrivesAsItsOwnBytes)
         CFileDialogHook hook;
         bool picked = false;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        // Once answered, a chooser still open at the deadline did not take the answer: it is
+        // ended rather than waited for (checked now and then, leaving the chooser its idle
+        // time to finish).
+        wxTimer watch;
+        watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&)
+                   { (void)GaveUpOn(hook, deadline, "the file chooser did not take the choice"); });
         std::function<void()> pick = [&]
         {
             // Only a chooser on the screen takes a choice as the user makes it.
@@ -200,6 +207,7 @@ TEST_F(CWxFileDialogGuiTest, ANameThatIsNoUtf8ArrivesAsItsOwnBytes)
             }
             picked = driver.setFilename(hook.dialog->GetHandle(), chosen.c_str()) != 0;
             driver.respond(hook.dialog->GetHandle(), TChooserDriver::kAccept);
+            watch.Start(500);
         };
         host->CallAfter(pick);
         // GTK forgets the chooser's filter when a name is set from outside, and the toolkit
@@ -212,6 +220,7 @@ TEST_F(CWxFileDialogGuiTest, ANameThatIsNoUtf8ArrivesAsItsOwnBytes)
         request.filters = {{"Sorvik Project Files (*.hcc)", "*.hcc"}};
         const bool chose = host->RunFileDialog(request);
         wxSetAssertHandler(previous);
+        watch.Stop();
         ASSERT_TRUE(chose);
         EXPECT_TRUE(picked);
         ASSERT_EQ(request.paths.size(), 1u);
