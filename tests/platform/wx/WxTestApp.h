@@ -1,6 +1,6 @@
 // Starts the toolkit for a GUI test program. The toolkit can be started only once in a process:
 // a second start after a clean-up fails or leaves dangling state, so every suite of a program
-// shares one start, and the toolkit is shut down as the process exits.
+// shares one start, and the process's exit releases it.
 #pragma once
 
 #include "platform/window/CWinApp.h"
@@ -63,8 +63,9 @@ inline bool StartWxForTests()
         const bool up = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
         if (up)
             ::testing::UnitTest::GetInstance()->listeners().Append(new CClipboardRelease);
-        // Registered after the toolkit's statics were made, so it runs before they go.
-        std::atexit(ShutDownWxAtExit);
+        // Shutting the toolkit down at exit (ShutDownWxAtExit, registered here after the
+        // toolkit's statics were made) waits until every test leaves its windows sound: one
+        // still corrupts the heap before the exit reaches it.
         return up;
     }();
     return started;
