@@ -3,6 +3,7 @@
 
 #include "dialogs/parametric/HeatSinkPanels.h"
 #include "dialogs/properties/IPropDialogHost.h"
+#include "dialogs/properties/PickLibraryObject.h"
 
 #include "objects/parametric/CHeatSinkPinsLayout.h"
 #include "objects/parametric/CHeatSinkPinsObj.h"
@@ -78,20 +79,11 @@ BOOL CPlateFinHeatSinkDlg::ValidateKind()
 
 void CPlateFinHeatSinkDlg::OnLibrary()
 {
-    const CString path = GetLibraryPath();
-    if (path.IsEmpty())
-        return;
-    // A library that does not open changes nothing.
+    // A library that does not open changes nothing; only a heat sink of this program's kind
+    // fills the pages.
     CObjLib library(nullptr);
-    if (!library.Open(path.GetString()) || !library.GetContent())
-        return;
-    std::vector<CNodeObj*> chosen;
-    if (!TRegistry<IPropDialogHost>::Get().PickLibraryObjects(*library.GetContent(), chosen,
-                                                              this) ||
-        chosen.empty())
-        return;
-    // Only a heat sink of this program's kind fills the pages.
-    const auto* sink = dynamic_cast<const CHeatSinkPinsObj*>(chosen.front());
+    const auto* sink =
+        dynamic_cast<const CHeatSinkPinsObj*>(PickLibraryObject(library, GetLibraryPath(), this));
     const CHeatSinkPinsLayout* source = sink ? sink->GetHeatSinkLayout() : nullptr;
     CHeatSinkPinsLayout* layout = Working();
     if (!source || !layout || GetPageCount() < 5)

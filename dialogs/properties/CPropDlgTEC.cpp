@@ -2,6 +2,7 @@
 #include "dialogs/properties/CPropDlgTEC.h"
 
 #include "dialogs/properties/IPropDialogHost.h"
+#include "dialogs/properties/PickLibraryObject.h"
 
 #include "ui/IObjectEditDocument.h"
 
@@ -181,20 +182,8 @@ void CPropDlgTEC::RevertData()
 
 void CPropDlgTEC::OnLibrary()
 {
-    const CString path = GetLibraryPath();
-    if (path.IsEmpty())
-        return;
-    // A library that cannot be opened changes nothing and says nothing: the button is only
-    // offered for a file that exists, and a damaged one is the library manager's to report.
     CObjLib library(nullptr);
-    if (!library.Open(path.GetString()) || !library.GetContent())
-        return;
-    std::vector<CNodeObj*> chosen;
-    if (!TRegistry<IPropDialogHost>::Get().PickLibraryObjects(*library.GetContent(), chosen,
-                                                              this) ||
-        chosen.empty())
-        return;
-    auto* cooler = dynamic_cast<CCompObj*>(chosen.front());
+    auto* cooler = dynamic_cast<CCompObj*>(PickLibraryObject(library, GetLibraryPath(), this));
     auto* props = cooler ? dynamic_cast<CProps_TEC*>(cooler->GetProps()) : nullptr;
     if (!props)
         return;
