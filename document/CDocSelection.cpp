@@ -54,11 +54,6 @@ int CountSelectedIn(const CNodeObj* node, int limit)
     return self + CountSelectedBelow(node, limit - self);
 }
 
-bool IsSameOrBelow(const CNodeObj* node, const CNodeObj* ancestor)
-{
-    return node && ancestor && (node == ancestor || node->IsDescendantOf(ancestor));
-}
-
 /// The leaves below `node` (components and empty groups) that are selected or lie below a
 /// selected node; `above` is the OR of the flags of the groups above.
 void GatherLeaves(CNodeObj* node, std::uint32_t above, std::vector<CNodeObj*>& out)

@@ -91,11 +91,6 @@ void CollectSelectedIn(CNodeObj* node, std::vector<CNodeObj*>& out)
     CollectSelectedBelow(node, out);
 }
 
-bool IsSameOrBelow(const CNodeObj* node, const CNodeObj* ancestor)
-{
-    return node && ancestor && (node == ancestor || node->IsDescendantOf(ancestor));
-}
-
 /// A name free among the group's children other than the node.
 CString UniqueNameIn(const CGroupObj* group, const CNodeObj* node, const CString& name)
 {

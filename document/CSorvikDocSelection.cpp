@@ -34,11 +34,6 @@ constexpr const char* kConflictsText = "This model contains conflicts.";
 /// The grid pipeline's stage of the object grids.
 constexpr unsigned int kObjectGridStage = 4;
 
-bool IsSameOrBelow(const CNodeObj* node, const CNodeObj* ancestor)
-{
-    return node && ancestor && (node == ancestor || node->IsDescendantOf(ancestor));
-}
-
 bool IsGridZone(const CNodeObj* node)
 {
     const CGroupObj* group = node ? node->AsGroupObj() : nullptr;

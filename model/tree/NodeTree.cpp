@@ -215,6 +215,11 @@ void GetInnerSpaceBox(TBox3D& box, const CNodeObj* node, const CNodeObj* ancesto
     }
 }
 
+bool IsSameOrBelow(const CNodeObj* node, const CNodeObj* ancestor)
+{
+    return node && ancestor && (node == ancestor || node->IsDescendantOf(ancestor));
+}
+
 CNodeObj* FindAncestorOfClass(const CNodeObj* node, const CRuntimeClass* cls)
 {
     if (!node || !cls)

@@ -67,6 +67,9 @@ bool GetRelativeTransform(CTransform& transform, const CNodeObj* node, const CNo
 /// that does not lie below the ancestor.
 void GetInnerSpaceBox(TBox3D& box, const CNodeObj* node, const CNodeObj* ancestor);
 
+/// Whether the node is the ancestor or lies below it; false when either is null.
+bool IsSameOrBelow(const CNodeObj* node, const CNodeObj* ancestor);
+
 /// The nearest ancestor (the node itself excluded) of the class or derived from it; null when
 /// there is none.
 CNodeObj* FindAncestorOfClass(const CNodeObj* node, const CRuntimeClass* cls);
