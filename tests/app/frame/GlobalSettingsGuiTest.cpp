@@ -161,4 +161,5 @@ TEST(GlobalSettingsGuiTest, TheElevationSliderTurnsTheSunAndCancelPutsItBack)
     const TMarker sunAfter = FindSun(after);
     EXPECT_NEAR(sunAfter.x, sunBefore.x, 1) << "Cancel did not put the sun back";
     EXPECT_NEAR(sunAfter.y, sunBefore.y, 1) << "Cancel did not put the sun back";
+    session.Finish();
 }

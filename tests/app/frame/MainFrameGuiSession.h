@@ -108,6 +108,17 @@ inline wxDialog* TopModal()
 class CMainFrameGuiSession
 {
 public:
+    CMainFrameGuiSession() = default;
+    CMainFrameGuiSession(const CMainFrameGuiSession&) = delete;
+    CMainFrameGuiSession& operator=(const CMainFrameGuiSession&) = delete;
+    /// A session the test left early (a failed assertion) or did not finish is finished
+    /// here: the window must never outlive the application it refers to.
+    ~CMainFrameGuiSession()
+    {
+        if (m_frame || m_app)
+            Finish();
+    }
+
     void Start(const std::filesystem::path& folder,
                const std::function<void(TAppObjOptions&)>& adjust = {})
     {
@@ -142,6 +153,7 @@ public:
                 document && !m_bAskOnClose)
                 document->SetModifiedFlag(FALSE);
             EXPECT_TRUE(m_frame->Close());
+            m_frame = nullptr;
         }
         Pump();
         if (m_app)
@@ -149,6 +161,7 @@ public:
             EXPECT_EQ(m_app->ExitInstance(), 0);
         }
         m_app.reset();
+        m_up = false;
     }
 
     /// Finish closes the window as the user would: unsaved changes are asked about.

@@ -62,10 +62,11 @@ inline bool StartWxForTests()
         wxApp::SetInstance(new CWxApp(std::make_unique<CWinApp>("GUI test")));
         const bool up = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
         if (up)
+        {
             ::testing::UnitTest::GetInstance()->listeners().Append(new CClipboardRelease);
-        // Shutting the toolkit down at exit (ShutDownWxAtExit, registered here after the
-        // toolkit's statics were made) waits until every test leaves its windows sound: one
-        // still corrupts the heap before the exit reaches it.
+            // Registered after the toolkit's statics were made, so it runs before they go.
+            std::atexit(ShutDownWxAtExit);
+        }
         return up;
     }();
     return started;
