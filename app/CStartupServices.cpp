@@ -30,6 +30,7 @@
 #include "document/IProgramLog.h"
 #include "document/IProgressRunner.h"
 #include "document/IProjectReportWriter.h"
+#include "document/IModelExport.h"
 #include "document/IRackImport.h"
 #include "document/IUndoHost.h"
 
@@ -182,6 +183,9 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
          [](S& s, const I&) { s.Register<IProjectReportWriter>(s.m_projectReport); }, {}},
         {"IAppDialogs", "CAppDialogs (app)", ERegistrar::Application, &Registered<IAppDialogs>,
          [](S& s, const I&) { s.Register<IAppDialogs>(s.m_appDialogs); }, {}},
+        {"IModelExport", "CModelExport (exchange/model)", ERegistrar::Application,
+         &Registered<IModelExport>,
+         [](S& s, const I&) { s.Register<IModelExport>(s.m_modelExport); }, {}},
         {"IRackImport", "CRackClipboardImport (objects/datacenter)", ERegistrar::Application,
          &Registered<IRackImport>,
          [](S& s, const I&) { s.Register<IRackImport>(s.m_rackImport); }, {}},

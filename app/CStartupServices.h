@@ -27,6 +27,7 @@
 #include "dialogs/parametric/CParametricDialogs.h"
 #include "dialogs/properties/CVisualPropsEditor.h"
 #include "grid/CObjectGridFactory.h"
+#include "exchange/model/CModelExport.h"
 #include "objects/datacenter/CRackClipboardImport.h"
 #include "objects/pcb/CPcbBoardAccess.h"
 #include "objects/pcb/CPcbBoardPropsQuery.h"
@@ -151,6 +152,7 @@ private:
     CEditingDialogs m_editingDialogs;
     CAppMaterialsDialogHost m_materialsDialogHost;
     CRackClipboardImport m_rackImport;
+    CModelExport m_modelExport;
     CEquipmentPainter2D m_equipmentPainter;
     CGlobalSettingsOpener m_globalSettings;
     /// Puts back the registrations before ours, newest first.

@@ -647,6 +647,9 @@ protected:
     void OnSelectedDelete(UINT id);
     /// Export, Power File: all objects (33087) or the selected ones (33088).
     void OnExportPowerFile(UINT id);
+    /// Export, STL File (32978): the model written as STL with the options the save dialog
+    /// asks for; the files that could not be written are named.
+    void OnExportStl(UINT id);
     /// Writes the powers of the model's objects (or of the selected ones) to a file the user
     /// names; a notice instead when no object has a power.
     void ExportPowerFile(bool selectedOnly);

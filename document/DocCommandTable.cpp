@@ -185,7 +185,7 @@ std::span<const TDocCommand> GetDocCommands()
         {32966, "Create PCB", EDocRule::freeNotGrid, 0, 0, &CSorvikDoc::OnInsertNewPcb},
         {32969, "Add IC Package", EDocRule::pcbInsert, 0, 0, nullptr},
         {32973, "Attach Thermal Via", EDocRule::pcbInsert, 0, 0, nullptr},
-        {32978, "Export STL", EDocRule::free, 0, 0, nullptr},
+        {32978, "Export STL", EDocRule::free, 0, 0, &CSorvikDoc::OnExportStl},
         {32979, "Change Side", EDocRule::changeSide, 0, 0, nullptr},
         {32983, "Align Left", EDocRule::align, 0, 0, &CSorvikDoc::OnAlign},
         {32984, "Align Right", EDocRule::align, 0, 0, &CSorvikDoc::OnAlign},

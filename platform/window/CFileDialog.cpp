@@ -66,6 +66,7 @@ int CFileDialog::DoModal()
     request.overwritePrompt = !request.open && (m_ofn.Flags & OFN_OVERWRITEPROMPT);
     request.multiSelect = request.open && (m_ofn.Flags & OFN_ALLOWMULTISELECT);
     request.owner = m_pParentWnd ? m_pParentWnd->GetPeer() : nullptr;
+    AddControls(request.controls, request.acceptLabel);
     for (;;)
     {
         request.paths.clear();
@@ -111,6 +112,7 @@ int CFileDialog::DoModal()
             continue;
         m_paths = std::move(paths);
         m_ofn.nFilterIndex = static_cast<DWORD>(request.chosenFilter + 1);
+        TakeControls(request.controls);
         return IDOK;
     }
 }

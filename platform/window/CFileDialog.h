@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/CString.h"
+#include "platform/window/CFileDialogControl.h"
 #include "platform/window/WinTypes.h"
 
 #include <utility>
@@ -62,6 +63,19 @@ public:
     } m_ofn;
 
 protected:
+    /// Lets a dialog add its own controls below the file chooser and rename the accepting
+    /// button; called each time before the chooser shows.
+    virtual void AddControls(std::vector<CFileDialogControl>& controls, CString& acceptLabel)
+    {
+        (void)controls;
+        (void)acceptLabel;
+    }
+    /// The controls' answers once the user has accepted a name.
+    virtual void TakeControls(const std::vector<CFileDialogControl>& controls)
+    {
+        (void)controls;
+    }
+
     /// The extension added to a name typed without one, for the file type chosen (1-based);
     /// the constructor's for every type unless a dialog's types differ.
     virtual CString GetDefaultExtension(DWORD filterIndex) const

@@ -7,6 +7,7 @@
 
 #include "platform/CString.h"
 #include "platform/TRegistry.h"
+#include "platform/window/CFileDialogControl.h"
 #include "platform/window/CWndPeer.h"
 
 #include <cstdint>
@@ -46,6 +47,10 @@ struct CFileDialogRequest
     bool overwritePrompt = false;
     bool multiSelect = false;
     CWndPeer* owner = nullptr;
+    /// Controls shown below the dialog's own, in order; their answers come back in them.
+    std::vector<CFileDialogControl> controls;
+    /// The text of the button that accepts ("&" marks the access key); the toolkit's when empty.
+    CString acceptLabel;
     // Answers.
     std::vector<CString> paths;
     int chosenFilter = 0;

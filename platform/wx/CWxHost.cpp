@@ -14,6 +14,7 @@
 #include <wx/choice.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/filedlgcustomize.h>
 #include <wx/gdicmn.h>
 #include <wx/grid.h>
 #include <wx/popupwin.h>
@@ -372,6 +373,9 @@ bool CWxHost::RunFileDialog(CFileDialogRequest& request)
         dialog.SetFilterIndex(
             std::clamp(request.filterIndex, 0, static_cast<int>(request.filters.size()) - 1));
     MatchFilterPatternsOnNames(dialog);
+    const std::unique_ptr<wxFileDialogCustomizeHook> controls =
+        AddFileDialogControls(dialog, request.controls);
+    SetAcceptLabel(dialog, request.acceptLabel);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     for (const CString& path : GetChosenPaths(dialog))

@@ -4,6 +4,8 @@
 #include "platform/wx/WxText.h"
 
 #include <wx/filedlg.h>
+#include <wx/control.h>
+#include <wx/filedlgcustomize.h>
 
 #include <wx/tokenzr.h>
 
@@ -120,6 +122,66 @@ std::vector<CString> GetChooserNames(const wxFileDialog& dialog)
     calls.freeList(names);
     return paths;
 }
+
+/// The request's own controls in the dialog: made when the dialog asks for them, read back
+/// when it is accepted.
+class CRequestControls : public wxFileDialogCustomizeHook
+{
+public:
+    explicit CRequestControls(std::vector<CFileDialogControl>& controls) : m_controls(controls) {}
+
+    void AddCustomControls(wxFileDialogCustomize& customizer) override
+    {
+        m_choices.assign(m_controls.size(), nullptr);
+        m_checks.assign(m_controls.size(), nullptr);
+        for (std::size_t i = 0; i < m_controls.size(); ++i)
+        {
+            const CFileDialogControl& control = m_controls[i];
+            switch (control.kind)
+            {
+            case CFileDialogControl::EKind::label:
+                // A label there takes no access key: its marker would show as it is.
+                customizer.AddStaticText(wxControl::RemoveMnemonics(ToWx(control.text)));
+                break;
+            case CFileDialogControl::EKind::choice:
+            {
+                wxArrayString items;
+                for (const CString& item : control.items)
+                    items.Add(ToWx(item));
+                wxFileDialogChoice* choice =
+                    customizer.AddChoice(items.size(), items.empty() ? nullptr : &items[0]);
+                if (control.selected >= 0 && static_cast<std::size_t>(control.selected) < items.size())
+                    choice->SetSelection(control.selected);
+                m_choices[i] = choice;
+                break;
+            }
+            case CFileDialogControl::EKind::check:
+            {
+                wxFileDialogCheckBox* check = customizer.AddCheckBox(ToWx(control.text));
+                check->SetValue(control.checked);
+                m_checks[i] = check;
+                break;
+            }
+            }
+        }
+    }
+
+    void TransferDataFromCustomControls() override
+    {
+        for (std::size_t i = 0; i < m_controls.size(); ++i)
+        {
+            if (m_choices[i])
+                m_controls[i].selected = m_choices[i]->GetSelection();
+            if (m_checks[i])
+                m_controls[i].checked = m_checks[i]->GetValue();
+        }
+    }
+
+private:
+    std::vector<CFileDialogControl>& m_controls;
+    std::vector<wxFileDialogChoice*> m_choices;
+    std::vector<wxFileDialogCheckBox*> m_checks;
+};
 } // namespace
 
 void MatchFilterPatternsOnNames(wxFileDialog& dialog)
@@ -173,4 +235,48 @@ std::vector<CString> GetChosenPaths(const wxFileDialog& dialog)
     // The toolkit could not turn a name into text: the chooser still has its bytes.
     std::vector<CString> names = GetChooserNames(dialog);
     return names.empty() ? paths : names;
+}
+
+std::unique_ptr<wxFileDialogCustomizeHook>
+AddFileDialogControls(wxFileDialog& dialog, std::vector<CFileDialogControl>& controls)
+{
+    if (controls.empty())
+        return nullptr;
+    auto hook = std::make_unique<CRequestControls>(controls);
+    dialog.SetCustomizeHook(*hook);
+    return hook;
+}
+
+void SetAcceptLabel(wxFileDialog& dialog, const CString& label)
+{
+    // The chooser's dialog calls, looked up as the others are.
+    using ButtonFor = void* (*)(void* dialog, int response);
+    using SetLabel = void (*)(void* button, const char* label);
+    static const auto buttonFor =
+        reinterpret_cast<ButtonFor>(dlsym(RTLD_DEFAULT, "gtk_dialog_get_widget_for_response"));
+    static const auto setLabel =
+        reinterpret_cast<SetLabel>(dlsym(RTLD_DEFAULT, "gtk_button_set_label"));
+    constexpr int kAccept = -3;
+    void* chooser = dialog.GetHandle();
+    if (label.IsEmpty() || !chooser || !buttonFor || !setLabel)
+        return;
+    void* button = buttonFor(chooser, kAccept);
+    if (!button)
+        return;
+    // GTK marks the access key with "_" and writes a plain "_" twice.
+    // "&&" is a plain "&".
+    const std::string& from = label.str();
+    std::string text;
+    for (std::size_t i = 0; i < from.size(); ++i)
+    {
+        if (from[i] == '&' && i + 1 < from.size() && from[i + 1] == '&')
+            text += from[i++];
+        else if (from[i] == '&')
+            text += '_';
+        else if (from[i] == '_')
+            text += "__";
+        else
+            text += from[i];
+    }
+    setLabel(button, text.c_str());
 }

@@ -14,7 +14,7 @@ namespace
 {
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path)
+std::string ReadLog(const fs::path& path)
 {
     std::ifstream in(path);
     std::stringstream text;
@@ -68,7 +68,7 @@ TEST_F(CSessionLogTest, FlushAppendsAndEmpties)
     EXPECT_TRUE(log.GetText().IsEmpty());
     log.Append("two", static_cast<std::time_t>(120));
     ASSERT_TRUE(log.Flush(m_path.c_str()));
-    EXPECT_EQ(ReadAll(m_path), "earlier\n1970-01-01 00:01:00\tone\n1970-01-01 00:02:00\ttwo\n");
+    EXPECT_EQ(ReadLog(m_path), "earlier\n1970-01-01 00:01:00\tone\n1970-01-01 00:02:00\ttwo\n");
 }
 
 TEST_F(CSessionLogTest, FailedFlushKeepsTheLines)
@@ -79,6 +79,6 @@ TEST_F(CSessionLogTest, FailedFlushKeepsTheLines)
     EXPECT_FALSE(log.Flush(""));
     EXPECT_EQ(log.GetText(), "1970-01-01 00:00:00\tkept\n");
     ASSERT_TRUE(log.Flush(m_path.c_str()));
-    EXPECT_EQ(ReadAll(m_path), "1970-01-01 00:00:00\tkept\n");
+    EXPECT_EQ(ReadLog(m_path), "1970-01-01 00:00:00\tkept\n");
 }
 } // namespace

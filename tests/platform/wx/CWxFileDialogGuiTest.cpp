@@ -1,16 +1,21 @@
 // The file dialog on the wxWidgets back end under a real (virtual) display: a file whose name
 // is not valid UTF-8 shows under the filter its name matches, and chosen in the native chooser
-// it reaches the program under its own name.
+// it reaches the program under its own name; a dialog's own controls show below the chooser
+// and bring the user's answers back, and its accepting button carries the dialog's text.
 #include "platform/wx/CWxHost.h"
 
 #include "platform/window/IWindowHost.h"
 
 #include "tests/platform/TempFolder.h"
+#include "tests/platform/wx/WxFileChooserDriver.h"
 #include "tests/platform/wx/WxTestApp.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/filedlg.h>
+#include <wx/stattext.h>
 #include <wx/modalhook.h>
 #include <wx/wx.h>
 
@@ -23,20 +28,6 @@
 
 namespace
 {
-/// The chooser's calls a user's choice goes through, looked up in the toolkit's GTK library.
-struct TChooserDriver
-{
-    using SetFilename = int (*)(void* chooser, const char* name);
-    using Respond = void (*)(void* dialog, int response);
-    using IsMapped = int (*)(void* widget);
-    static constexpr int kAccept = -3;
-
-    SetFilename setFilename =
-        reinterpret_cast<SetFilename>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_set_filename"));
-    Respond respond = reinterpret_cast<Respond>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
-    IsMapped isMapped = reinterpret_cast<IsMapped>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
-};
-
 /// The chooser's filters, and their verdict on a file as the chooser describes it.
 struct TFilterDriver
 {
@@ -79,37 +70,6 @@ struct TFilterDriver
         return shown;
     }
 };
-
-/// Hears of every modal dialog as it is about to show and keeps the file dialog.
-class CFileDialogHook : public wxModalDialogHook
-{
-public:
-    CFileDialogHook() { Register(); }
-    ~CFileDialogHook() override { Unregister(); }
-    wxFileDialog* dialog = nullptr;
-
-protected:
-    int Enter(wxDialog* shown) override
-    {
-        if (auto* file = dynamic_cast<wxFileDialog*>(shown))
-            dialog = file;
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
-};
-
-/// Whether a chooser that has not shown by now ever will: the test then ends it and fails
-/// instead of waiting for ever.
-bool GaveUpOn(const CFileDialogHook& hook, std::chrono::steady_clock::time_point deadline,
-              const char* what = "the file chooser did not show")
-{
-    if (std::chrono::steady_clock::now() < deadline)
-        return false;
-    ADD_FAILURE() << what;
-    if (hook.dialog)
-        hook.dialog->EndModal(wxID_CANCEL);
-    return true;
-}
 
 class CWxFileDialogGuiTest : public ::testing::Test
 {
@@ -226,5 +186,89 @@ TEST_F(CWxFileDialogGuiTest, ANameThatIsNoUtf8ArrivesAsItsOwnBytes)
         ASSERT_EQ(request.paths.size(), 1u);
         EXPECT_EQ(request.paths[0].str(), chosen);
     }
+}
+
+/// The windows of a kind below `parent`, depth first.
+template <class T> void CollectWindows(wxWindow* parent, std::vector<T*>& out)
+{
+    for (wxWindow* child : parent->GetChildren())
+    {
+        if (auto* found = dynamic_cast<T*>(child))
+            out.push_back(found);
+        CollectWindows(child, out);
+    }
+}
+
+TEST_F(CWxFileDialogGuiTest, OwnControlsShowBelowTheChooserAndBringTheAnswersBack)
+{
+    const TChooserDriver driver;
+    ASSERT_NE(driver.setFolder, nullptr);
+    ASSERT_NE(driver.setName, nullptr);
+    ASSERT_NE(driver.buttonFor, nullptr);
+    ASSERT_NE(driver.getLabel, nullptr);
+    TempFolder folder;
+    auto* host = dynamic_cast<CWxHost*>(&TRegistry<IWindowHost>::Get());
+    ASSERT_NE(host, nullptr);
+
+    CFileDialogRequest request;
+    request.open = false;
+    request.filters = {{"Text (*.txt)", "*.txt"}};
+    request.acceptLabel = "&Export";
+    using EKind = CFileDialogControl::EKind;
+    request.controls = {{EKind::label, 0, "Export &dimensions as :"},
+                        {EKind::choice, 1, {}, {"m", "mm", "in"}, 2},
+                        {EKind::check, 2, "Save &all in one"}};
+    CFileDialogHook hook;
+    std::vector<wxString> labels;
+    std::vector<int> shownSelections;
+    std::vector<bool> shownChecks;
+    std::string accept;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::function<void()> answer = [&]
+    {
+        if (!hook.dialog || !driver.isMapped(hook.dialog->GetHandle()))
+        {
+            if (!GaveUpOn(hook, deadline))
+                host->CallAfter(answer);
+            return;
+        }
+        wxWindow* extra = hook.dialog->GetExtraControl();
+        std::vector<wxStaticText*> texts;
+        std::vector<wxChoice*> choices;
+        std::vector<wxCheckBox*> checks;
+        if (extra)
+        {
+            CollectWindows(extra, texts);
+            CollectWindows(extra, choices);
+            CollectWindows(extra, checks);
+        }
+        for (wxStaticText* text : texts)
+            labels.push_back(text->GetLabelText());
+        for (wxChoice* choice : choices)
+        {
+            shownSelections.push_back(choice->GetSelection());
+            choice->SetSelection(1);
+        }
+        for (wxCheckBox* check : checks)
+        {
+            shownChecks.push_back(check->GetValue());
+            check->SetValue(true);
+        }
+        if (void* button = driver.buttonFor(hook.dialog->GetHandle(), TChooserDriver::kAccept))
+            accept = driver.getLabel(button);
+        driver.setFolder(hook.dialog->GetHandle(), folder.Path().c_str());
+        driver.setName(hook.dialog->GetHandle(), "out.txt");
+        driver.respond(hook.dialog->GetHandle(), TChooserDriver::kAccept);
+    };
+    host->CallAfter(answer);
+    ASSERT_TRUE(host->RunFileDialog(request));
+    EXPECT_EQ(labels, std::vector<wxString>{"Export dimensions as :"});
+    EXPECT_EQ(shownSelections, std::vector<int>{2});
+    EXPECT_EQ(shownChecks, std::vector<bool>{false});
+    EXPECT_EQ(accept, "_Export");
+    EXPECT_EQ(request.controls[1].selected, 1);
+    EXPECT_TRUE(request.controls[2].checked);
+    ASSERT_EQ(request.paths.size(), 1u);
+    EXPECT_EQ(request.paths[0].str(), folder / "out.txt");
 }
 } // namespace
