@@ -65,6 +65,11 @@ bool CAppProjViewHost::IsShowReferencePoint() const
     return m_app.GetProfile().m_misc.bShowReferencePoint != 0;
 }
 
+void CAppProjViewHost::SetShowReferencePoint(bool show)
+{
+    m_app.GetProfile().m_misc.bShowReferencePoint = show ? 1 : 0;
+}
+
 bool CAppProjViewHost::IsShowRulers() const
 {
     return m_app.GetProfile().m_misc.bShowRulers != 0;

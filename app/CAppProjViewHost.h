@@ -23,6 +23,7 @@ public:
     bool IsShowScrollBars() const override;
     int GetProfileViewOption() const override;
     bool IsShowReferencePoint() const override;
+    void SetShowReferencePoint(bool show) override;
     bool IsShowRulers() const override;
     bool IsShowAnchorLines() const override;
     bool IsShowSnapGrid() const override;

@@ -23,6 +23,7 @@
 #include "document/IConstructorDialogs.h"
 #include "document/IGlobalSettingsSheet.h"
 #include "document/IDocumentHost.h"
+#include "document/IEditToolDialogs.h"
 #include "document/IImportedBodies.h"
 #include "document/IManipulatorHost.h"
 #include "document/IModelCheckWindow.h"
@@ -66,7 +67,6 @@ using ERegistrar = CStartupServices::ERegistrar;
 
 // The commands each missing seam leaves without a way to work. The current object's
 // properties need the enclosure's dialog only for the enclosure, which then has none.
-constexpr UINT kEnclosureCommands[] = {ID_PACKAGE_EPROPS};
 constexpr UINT kGridSettingsCommands[] = {ID_GRID_SETTINGS};
 
 template <class Interface> bool Registered()
@@ -198,6 +198,12 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
         {"IMaterialsDialogHost", "CAppMaterialsDialogHost (app)", ERegistrar::Application,
          &Registered<IMaterialsDialogHost>,
          [](S& s, const I&) { s.Register<IMaterialsDialogHost>(s.m_materialsDialogHost); }, {}},
+        {"IEnclosureDialogs", "CEnclosureDialogs (dialogs/editing)", ERegistrar::Application,
+         &Registered<IEnclosureDialogs>,
+         [](S& s, const I&) { s.Register<IEnclosureDialogs>(s.m_enclosureDialogs); }, {}},
+        {"IEditToolDialogs", "CEditToolDialogs (dialogs/editing)", ERegistrar::Application,
+         &Registered<IEditToolDialogs>,
+         [](S& s, const I&) { s.Register<IEditToolDialogs>(s.m_editToolDialogs); }, {}},
         {"IGlobalSettingsSheet", "CGlobalSettingsOpener (dialogs/editing)",
          ERegistrar::Application, &Registered<IGlobalSettingsSheet>,
          [](S& s, const I&) { s.Register<IGlobalSettingsSheet>(s.m_globalSettings); }, {}},
@@ -223,8 +229,6 @@ std::span<const CStartupServices::TSeam> CStartupServices::GetSeams()
          &Registered<IGLSurfaceFactory>, nullptr, {}},
 
         // ---- No implementation in the program yet ----------------------------------------
-        {"IEnclosureDialogs", nullptr, ERegistrar::Nobody, &Registered<IEnclosureDialogs>,
-         nullptr, kEnclosureCommands},
         {"IGridSettingsSheetFactory", nullptr, ERegistrar::Nobody,
          &Registered<IGridSettingsSheetFactory>, nullptr, kGridSettingsCommands},
         // The Model Check window: headless, a run stopped by conflicts opens nothing.

@@ -20,7 +20,9 @@
 #include "app/frame/PanelViews.h"
 
 #include "check/CPreprocModelData.h"
+#include "dialogs/editing/CEditToolDialogs.h"
 #include "dialogs/editing/CEditingDialogs.h"
+#include "dialogs/editing/CEnclosureDialogs.h"
 #include "dialogs/editing/CGlobalSettingsDlg.h"
 #include "dialogs/properties/CConstructorDialogs.h"
 #include "dialogs/properties/CPropsDialogs.h"
@@ -155,6 +157,8 @@ private:
     CModelExport m_modelExport;
     CEquipmentPainter2D m_equipmentPainter;
     CGlobalSettingsOpener m_globalSettings;
+    CEnclosureDialogs m_enclosureDialogs;
+    CEditToolDialogs m_editToolDialogs;
     /// Puts back the registrations before ours, newest first.
     std::vector<std::function<void()>> m_restore;
 };

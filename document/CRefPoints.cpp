@@ -60,7 +60,7 @@ void CRefPoints::LoadMeasureState(CArchive& ar)
     m_nEndIndex = index;
 }
 
-void CRefPoints::GetMeasureVector(TPoint3D& vector, double& length) const
+void CRefPoints::GetDistance(TPoint3D& vector, double& length) const
 {
     vector = m_measureEnd - m_measureStart;
     length = std::sqrt(vector.x * vector.x + vector.y * vector.y + vector.z * vector.z);
@@ -73,7 +73,7 @@ void CRefPoints::ResetMeasure()
     m_nEndIndex = -1;
 }
 
-void CRefPoints::SetMeasureEnd(CNodeObj* object, int index, const TPoint3D& point)
+void CRefPoints::PickPoint(CNodeObj* object, int index, const TPoint3D& point)
 {
     if (!m_bKeepStart)
         m_measureStart = m_measureEnd;
@@ -82,7 +82,7 @@ void CRefPoints::SetMeasureEnd(CNodeObj* object, int index, const TPoint3D& poin
     m_nEndIndex = index;
 }
 
-void CRefPoints::AttachMeasureEnd(CNodeObj* object, int index)
+void CRefPoints::PickVertex(CNodeObj* object, int index)
 {
     if (index == -1)
     {
@@ -107,10 +107,10 @@ void CRefPoints::AttachMeasureEnd(CNodeObj* object, int index)
         return;
     TPoint3D turned;
     placement.GetOrientation().Apply(ref.point, turned);
-    SetMeasureEnd(object, index, turned + placement.GetTranslation());
+    PickPoint(object, index, turned + placement.GetTranslation());
 }
 
-void CRefPoints::MoveMeasureEnd(const TPoint3D& offset)
+void CRefPoints::SetDistanceVector(const TPoint3D& offset)
 {
     if (!m_pEndObject)
     {

@@ -30,19 +30,19 @@ public:
     void LoadMeasureState(CArchive& ar);
 
     /// end - start and its length.
-    void GetMeasureVector(TPoint3D& vector, double& length) const;
+    void GetDistance(TPoint3D& vector, double& length) const;
     /// The end back on the start, unbound.
     void ResetMeasure();
-    void SetMeasureStart(const TPoint3D& point) { m_measureStart = point; }
+    void SetBasePoint(const TPoint3D& point) { m_measureStart = point; }
     /// A new end point, bound to reference point `index` of `object` (or to nothing); without
     /// keep-start the old end first becomes the start.
-    void SetMeasureEnd(CNodeObj* object, int index, const TPoint3D& point);
+    void PickPoint(CNodeObj* object, int index, const TPoint3D& point);
     /// Binds the end to reference point `index` of `object` (index -1: reads the bound point
     /// again), in the coordinates of the shown root. Does nothing when the point cannot be had.
-    void AttachMeasureEnd(CNodeObj* object, int index);
+    void PickVertex(CNodeObj* object, int index);
     /// Moves the end to start + offset: a free end moves; a bound end moves its object, as an
     /// undoable edit, so that the bound point lands there.
-    void MoveMeasureEnd(const TPoint3D& offset);
+    void SetDistanceVector(const TPoint3D& offset);
 
     TPoint3D m_refPoint;
     TPoint3D m_measureStart;

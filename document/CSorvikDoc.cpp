@@ -183,6 +183,7 @@ void CSorvikDoc::RefreshSolverElementDrawing()
 
 CSorvikDoc::~CSorvikDoc()
 {
+    CloseToolWindows();
     CloseGlobalSettings();
     ClearContents();
     m_pUndo.reset();
@@ -551,6 +552,7 @@ void CSorvikDoc::CloseGlobalSettings()
 
 void CSorvikDoc::OnCloseDocument()
 {
+    CloseToolWindows();
     CloseGlobalSettings();
     (void)SaveConfigFile(true);
     TRegistry<IProgramLog>::Get().StoreSessionLog();
@@ -871,20 +873,6 @@ void CSorvikDoc::Serialize(CArchive& ar)
 bool CSorvikDoc::WriteViewPicture(const CString& path)
 {
     return TRegistry<IDocumentHost>::Get().WriteViewPicture(*this, path);
-}
-
-// The measure dialog takes the picks once it exists; until then none is ever open.
-void CSorvikDoc::MeasurePickFace(CNodeObj* node, int face)
-{
-    (void)node;
-    (void)face;
-}
-
-void CSorvikDoc::MeasurePickPoint(CNodeObj* node, int index, const TPoint3D& point)
-{
-    (void)node;
-    (void)index;
-    (void)point;
 }
 
 void CSorvikDoc::WriteThumbnail(CArchive& ar)

@@ -263,12 +263,26 @@ public:
     /// Draws the main project view into a picture file; false without a project view.
     virtual bool WriteViewPicture(const CString& path);
 
-    /// Whether the distance-measure dialog is open; the program has no such dialog yet.
-    bool IsMeasureActive() const { return false; }
-    /// A picked face (code 2 x axis + side) or measure point for the open measure dialog;
-    /// nothing while none is open.
+    /// Whether the Measure window is open: the views then draw the measure and snap to
+    /// vertices.
+    bool IsMeasureActive() const { return m_pMeasureDlg != nullptr; }
+    /// A picked vertex, or a point bound to one, handed to the open Measure window; nothing
+    /// while none is open.
     void MeasurePickFace(CNodeObj* node, int face);
     void MeasurePickPoint(CNodeObj* node, int index, const TPoint3D& point);
+    /// The open tool windows (null when closed).
+    CDialog* GetPlacementDialog() const { return m_pPlacementDlg; }
+    CDialog* GetRefPointDialog() const { return m_pRefPointDlg; }
+    CDialog* GetMeasureDialog() const { return m_pMeasureDlg; }
+    /// Destroy the tool's window and forget it; closing the measure also resets it and tells
+    /// the views (hint 4).
+    void ClosePlacementDialog();
+    void CloseRefPointDialog();
+    void CloseMeasureDialog();
+    /// A tool window is going on its own: the document stops pointing at it.
+    void ForgetToolWindow(const CDialog* dialog);
+    /// Closes all three (the document is closing).
+    void CloseToolWindows();
     /// The page the global settings command (32868) opens on: 0 environment, 3 heat; -1 none.
     /// The command resets it.
     int GetSettingsPageRequest() const { return m_nSettingsPageRequest; }
@@ -375,7 +389,8 @@ public:
 
     /// Gives the model root the new size; with a mask (three entries, x, y, z) the contents
     /// follow the size change along the axes whose entry is not 0, and the solver grids with
-    /// them. With `test` nothing changes. Always 1.
+    /// them. With `test` nothing changes. 0 (nothing changed) when a size is not positive,
+    /// else 1.
     int ResizeEnclosure(const TPoint3D& size, const int* axisMask, bool test);
     /// Gives the model a sub-model boundary (its box becomes the model's box; plates on its
     /// faces become wall patches of the enclosure) or, with null, drops it.
@@ -397,6 +412,16 @@ public:
     /// min, 1 max) of the axis.
     int MoveToEnclosureSide(int axis, int side);
     int GetPlacementAbilities(TPlacementAbilities& abilities, bool fixedAxes) const;
+    /// The current object's twelve edit flags (as GetPlacementAbilities) and world box; with
+    /// `identityOrder` the flags stand at the world axes, else at the object's axis map. All
+    /// zero (and 0 returned) without a current object.
+    int GetCurrentObjectEditFlags(int flags[12], TBox3D& box, bool identityOrder) const;
+    /// The node's transform in the world of the views: relative to the shown root, which is the
+    /// model root in package mode. False for a node outside the shown tree.
+    bool GetNodeWorldTransform(const CNodeObj* node, CTransform& transform) const;
+    /// Gives the current object a new world transform (converted into its parent's frame) in
+    /// one undoable edit, hint 0x22000. 0 without a current object or for the shown root.
+    int SetCurrentObjectTransform(const CTransform& world);
     /// The orientation of a turn about axis a by b quarter turns (the rotation table).
     static TAxesOrientation GetQuarterTurn(int axis, int quarterTurns);
     /// The hint that announces the node moved or resized by an edit or a drag: kHintMoved,
@@ -640,6 +665,11 @@ protected:
     void OnModelAppearance(UINT id);
     void OnObjectAppearance(UINT id);
     void OnNotes(UINT id);
+    /// Distance Toolkit (32794), Set Reference Point (32799) and Measure (32944): activate the
+    /// open window or open a new one.
+    void OnEditTool(UINT id);
+    /// Selected/Move (33013): the selected movable objects shifted by the shift dialog's vector.
+    void OnSelectedMove(UINT id);
     void OnResetOrigin(UINT id);
     void OnPainting(UINT id);
     void OnSelectedPainting(UINT id);
@@ -776,6 +806,10 @@ private:
     ObjRefHolder<CMateAnchor> m_pMateAnchor;
     int m_nSettingsPageRequest = -1;
     CPropertySheet* m_pGlobalSettingsDlg = nullptr;
+    /// The tool windows; each deletes itself and tells the document (ForgetToolWindow).
+    CDialog* m_pPlacementDlg = nullptr;
+    CDialog* m_pRefPointDlg = nullptr;
+    CDialog* m_pMeasureDlg = nullptr;
     bool m_bAutoSave = true;
     unsigned int m_nAutoSaveSeconds = kDefaultAutoSaveSeconds;
     CUnitsTable* m_pUnits = nullptr;

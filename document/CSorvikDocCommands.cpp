@@ -374,6 +374,8 @@ enum class ERuleCheck : std::uint8_t
     interactionMode,
     /// 32929 while one face is painted, 32930 while the whole object is.
     paintTarget,
+    /// While the Measure window is open.
+    measureOpen,
 };
 
 struct TRuleRow
@@ -437,8 +439,7 @@ constexpr TRuleRow kRuleRows[] = {
     {EDocRule::freeNotGrid, kFree | kNotGridMode, 0, kMenuChoice},
     {EDocRule::constructor, kFree | kNotGridMode | kConstructorDialogs, 0, kMenuChoice},
     {EDocRule::free, kFree, 0, kMenuChoice},
-    // The measure dialog's own check joins with that dialog.
-    {EDocRule::measure, kFree | kNotGridMode, 0, kMenuChoice},
+    {EDocRule::measure, kFree | kNotGridMode, 0, ERuleCheck::measureOpen},
     {EDocRule::measureTool, kFree | kNotGridMode, 0, kMenuChoice},
     {EDocRule::modelCheck, kFree, 0, ERuleCheck::cleared},
     {EDocRule::mode, kFree, 0, ERuleCheck::mode},
@@ -509,6 +510,8 @@ int CheckOf(ERuleCheck check, const TRuleContext& c, int menuCheck)
         return mark(c.doc.IsShowGridCells());
     case ERuleCheck::interactionMode:
         return mark(c.doc.GetViewModeState().GetMode() == InteractionModeOfCommand(c.id));
+    case ERuleCheck::measureOpen:
+        return mark(c.doc.IsMeasureActive());
     case ERuleCheck::paintTarget:
         return mark(c.doc.GetViewModeState().GetApplyToFace() == (c.id == ID_PAINT_FACE ? 1 : 0));
     }

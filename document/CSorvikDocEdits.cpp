@@ -34,6 +34,8 @@ constexpr const char* kNameConflict = "The specified name conlicts with one or m
                                       "objects.\nUnable to rename object. ";
 constexpr unsigned int kBadPositionId = 516;
 constexpr const char* kBadPosition = "Incorrect object position";
+constexpr unsigned int kBadSizeId = 518;
+constexpr const char* kBadSize = "Incorrect object size";
 constexpr unsigned int kBadThicknessId = 520;
 constexpr const char* kBadThickness = "Invalid object thickness";
 
@@ -193,7 +195,12 @@ int CSorvikDoc::SetCurrentObjectBox(const TBox3D& box)
         }
     }
     if (IsModelRootOrEnclosure(node))
-        return ResizeEnclosure(box.GetSize(), nullptr, false);
+    {
+        if (ResizeEnclosure(box.GetSize(), nullptr, false))
+            return 1;
+        ShowResMessage(kBadSizeId, kBadSize);
+        return 0;
+    }
     CTransform placement;
     if (!GetTransformInShownRoot(node, placement))
         return 0;
@@ -232,17 +239,7 @@ int CSorvikDoc::SetCurrentObjectOrigin(const TPoint3D& point)
 
 void CSorvikDoc::SetCurrentObjectPlacement(const CTransform& placement)
 {
-    CNodeObj* node = m_pCurrentObject;
-    CTransform present;
-    if (!node || node == m_pShownRoot || !GetTransformInShownRoot(node, present))
-        return;
-    // P' = P ∘ (present)⁻¹ ∘ T: the parent's own placement in the shown root cancels out, so
-    // the node's placement relative to the shown root becomes T.
-    present.Invert();
-    CTransform moved;
-    moved.SetProduct(node->GetTransform(), present);
-    moved.Multiply(placement);
-    EditNode(*this, node, kHintMoved, kRecordPosition, [&] { node->SetTransform(moved); });
+    (void)SetCurrentObjectTransform(placement);
 }
 
 int CSorvikDoc::RotateCurrentObject(int axis, int quarterTurns)
@@ -311,8 +308,9 @@ int CSorvikDoc::GetPlacementAbilities(TPlacementAbilities& abilities, bool fixed
         flags[k] = world[mapped] ? 1 : 0;
         flags[3 + k] = !sizeLocked && world[mapped] ? 1 : 0;
     }
+    // A plate is never resized through its thickness: its local z, wherever the flags put it.
     if (node->IsPlanar())
-        flags[5] = 0;
+        flags[3 + (fixedAxes ? placement.GetLocalAxis(2) : 2)] = 0;
     const bool x = world[0];
     const bool y = world[1];
     const bool z = world[2];
@@ -327,5 +325,36 @@ int CSorvikDoc::GetPlacementAbilities(TPlacementAbilities& abilities, bool fixed
         for (const int k : {0, 1, 2, 6, 7, 8, 9, 10, 11})
             flags[k] = 0;
     }
+    return 1;
+}
+
+int CSorvikDoc::GetCurrentObjectEditFlags(int flags[12], TBox3D& box, bool identityOrder) const
+{
+    TPlacementAbilities abilities;
+    const int result = GetPlacementAbilities(abilities, identityOrder);
+    for (int k = 0; k < 12; ++k)
+        flags[k] = abilities.flags[static_cast<std::size_t>(k)];
+    box = abilities.box;
+    return result;
+}
+
+bool CSorvikDoc::GetNodeWorldTransform(const CNodeObj* node, CTransform& transform) const
+{
+    return GetTransformInShownRoot(node, transform);
+}
+
+int CSorvikDoc::SetCurrentObjectTransform(const CTransform& world)
+{
+    CNodeObj* node = m_pCurrentObject;
+    CTransform present;
+    if (!node || node == m_pShownRoot || !GetTransformInShownRoot(node, present))
+        return 0;
+    // P' = P ∘ (present)⁻¹ ∘ T: the parent's own placement in the shown root cancels out, so
+    // the node's placement relative to the shown root becomes T.
+    present.Invert();
+    CTransform moved;
+    moved.SetProduct(node->GetTransform(), present);
+    moved.Multiply(world);
+    EditNode(*this, node, kHintMoved, kRecordPosition, [&] { node->SetTransform(moved); });
     return 1;
 }

@@ -139,6 +139,9 @@ void AttachWallPatch(const TWallPatch& patch, CEnclosureObj& enclosure)
 int CSorvikDoc::ResizeEnclosure(const TPoint3D& size, const int* axisMask, bool test)
 {
     CPackageObj* package = m_pPackageRoot.Get();
+    // An enclosure of no or negative extent would leave the model without an inside.
+    if (!(size.x > 0.0 && size.y > 0.0 && size.z > 0.0))
+        return 0;
     if (test || !package)
         return 1;
     BeginUndoableEdit(0);

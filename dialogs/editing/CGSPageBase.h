@@ -28,6 +28,9 @@ public:
     virtual void UpdateUnitLabels() {}
     bool IsInitialised() const { return m_bInitialised; }
 
+    /// Ctrl+Shift+H: a key-down of H with Shift and Ctrl held (the expert fields' switch).
+    static bool IsExpertKey(const MSG* pMsg);
+
 protected:
     void OnOK() override;
     void OnCancel() override;
@@ -37,8 +40,6 @@ protected:
     /// Ends a failed exchange on the control that the range check focused, not on the last
     /// control exchanged.
     [[noreturn]] void FailAtFocus(CDataExchange* pDX) const;
-    /// Ctrl+Shift+H: a key-down of H with Shift and Ctrl held.
-    static bool IsExpertKey(const MSG* pMsg);
 
     CGlobalSettings* m_pSettings;
     CGlobalSettingsDlg* m_pGSSheet;

@@ -10,11 +10,11 @@
 #include "dialogs/parametric/CParametricDialogs.h"
 #include "dialogs/properties/CPropsDialogs.h"
 
+#include "grid/edit/IGridSettingsSheet.h"
 #include "grid/elements/IStatusText.h"
 
 #include "document/CSorvikDoc.h"
 
-#include "model/IEnclosureDialogs.h"
 #include "model/props/PropsKindTable.h"
 #include "model/tree/CPackageObj.h"
 
@@ -70,12 +70,14 @@ protected:
     std::unique_ptr<CAppObj> m_app;
 };
 
-/// An enclosure dialog seam that makes no window.
-class CWindowlessEnclosureDialogs : public IEnclosureDialogs
+/// A grid settings seam that makes no sheet.
+class CSheetlessGridSettings : public IGridSettingsSheetFactory
 {
 public:
-    CDialog* NewEnclosureDialog(IModelDocument&, CWnd*) override { return nullptr; }
-    bool CreateModeless(CDialog&) override { return false; }
+    std::unique_ptr<IGridSettingsSheet> Create(const TGridSettingsSheetArgs&) override
+    {
+        return nullptr;
+    }
 };
 
 } // namespace
@@ -136,16 +138,15 @@ TEST_F(CStartupServicesTest, CommandsOfMissingSeamsAreDisabledAlongTheRoute)
     Start();
     CSorvikDoc* const document = m_app->GetCurrentDocument();
     ASSERT_NE(document, nullptr);
-    // The model root is current: the document alone would offer its notes and the
-    // enclosure's properties; the enclosure's dialog is one the program does not have. Its own
-    // properties are the enclosure's dialog: without one the root has none to offer.
+    // The model root is current: the document offers its notes and the enclosure's
+    // properties, and the root's own properties are the enclosure's dialog.
     ASSERT_EQ(document->SetCurrentObject(document->GetPackageRoot(), false, true, true), 1);
-    for (const UINT id : {ID_EDIT_OBJNOTES, ID_PACKAGE_EPROPS})
+    for (const UINT id : {ID_EDIT_OBJNOTES, ID_PACKAGE_EPROPS, ID_EDIT_PROPERTIES})
     {
         SCOPED_TRACE(id);
         EXPECT_TRUE(ProbeCommand(*document, id).m_enabled);
     }
-    EXPECT_FALSE(ProbeCommand(*document, ID_EDIT_PROPERTIES).m_enabled);
+    EXPECT_TRUE(CStartupServices::IsCommandServed(ID_PACKAGE_EPROPS));
 
     int commands = 0;
     for (const CStartupServices::TSeam& seam : CStartupServices::GetSeams())
@@ -163,18 +164,17 @@ TEST_F(CStartupServicesTest, CommandsOfMissingSeamsAreDisabledAlongTheRoute)
     EXPECT_GT(commands, 0);
 
     // A command that comes all the same is taken without effect: no undo step, no change.
-    EXPECT_TRUE(m_app->GetCommandRoute().OnCmdMsg(ID_PACKAGE_EPROPS, CN_COMMAND, nullptr, nullptr));
+    EXPECT_TRUE(m_app->GetCommandRoute().OnCmdMsg(ID_GRID_SETTINGS, CN_COMMAND, nullptr, nullptr));
     EXPECT_FALSE(document->IsModified());
     // The notes have the program's dialog.
     EXPECT_TRUE(CStartupServices::IsCommandServed(ID_EDIT_OBJNOTES));
     EXPECT_TRUE(ProbeCommand(m_app->GetCommandRoute(), ID_EDIT_OBJNOTES).m_enabled);
 
-    // The commands follow the registration, not a fixed list: with an enclosure dialog seam
-    // registered, the document's own rule decides again.
-    CWindowlessEnclosureDialogs dialogs;
-    const TScopedRegistration<IEnclosureDialogs> registration(dialogs);
-    EXPECT_TRUE(CStartupServices::IsCommandServed(ID_PACKAGE_EPROPS));
-    EXPECT_TRUE(ProbeCommand(m_app->GetCommandRoute(), ID_PACKAGE_EPROPS).m_enabled);
+    // The commands follow the registration, not a fixed list: with a grid settings seam
+    // registered, the command is served again.
+    CSheetlessGridSettings sheets;
+    const TScopedRegistration<IGridSettingsSheetFactory> registration(sheets);
+    EXPECT_TRUE(CStartupServices::IsCommandServed(ID_GRID_SETTINGS));
     // A command of no seam passes untouched.
     EXPECT_TRUE(CStartupServices::IsCommandServed(ID_FILE_NEW));
 }

@@ -91,11 +91,11 @@ TEST(CRefPointsTest, MeasureStateRoundTripsWithItsNode)
 TEST(CRefPointsTest, MeasureVectorAndReset)
 {
     CRefPoints points;
-    points.SetMeasureStart(TPoint3D(1, 1, 1));
-    points.SetMeasureEnd(nullptr, -1, TPoint3D(4, 5, 1));
+    points.SetBasePoint(TPoint3D(1, 1, 1));
+    points.PickPoint(nullptr, -1, TPoint3D(4, 5, 1));
     TPoint3D vector;
     double length = 0;
-    points.GetMeasureVector(vector, length);
+    points.GetDistance(vector, length);
     EXPECT_EQ(vector, TPoint3D(3, 4, 0));
     EXPECT_EQ(length, 5.0);
     int dummy = 0;
@@ -120,10 +120,10 @@ TEST(CRefPointsTest, ConsecutivePicksMeasureConsecutiveSegments)
 
     CRefPoints points(&document);
     points.m_bKeepStart = 0;
-    points.AttachMeasureEnd(box.Get(), 0);
+    points.PickVertex(box.Get(), 0);
     const TPoint3D first = points.m_measureEnd;
     EXPECT_EQ(first, placement.TransformPoint(TPoint3D(0, 0, 0)));
-    points.AttachMeasureEnd(box.Get(), 7);
+    points.PickVertex(box.Get(), 7);
     EXPECT_EQ(points.m_measureStart, first);
     EXPECT_EQ(points.m_measureEnd, placement.TransformPoint(TPoint3D(1, 2, 3)));
     EXPECT_EQ(points.m_pEndObject, box.Get());
@@ -131,15 +131,15 @@ TEST(CRefPointsTest, ConsecutivePicksMeasureConsecutiveSegments)
 
     // Index -1 reads the bound point again.
     document.m_placement.SetTranslation(TPoint3D(20, 0, 0));
-    points.AttachMeasureEnd(nullptr, -1);
+    points.PickVertex(nullptr, -1);
     EXPECT_EQ(points.m_measureEnd, document.m_placement.TransformPoint(TPoint3D(1, 2, 3)));
 
     // Nothing when the point cannot be had.
     const CRefPoints before = points;
-    points.AttachMeasureEnd(box.Get(), 8);
-    points.AttachMeasureEnd(nullptr, 3);
+    points.PickVertex(box.Get(), 8);
+    points.PickVertex(nullptr, 3);
     const ObjRefHolder<CCompObj> shapeless(new CCompObj);
-    points.AttachMeasureEnd(shapeless.Get(), 0);
+    points.PickVertex(shapeless.Get(), 0);
     EXPECT_EQ(points.m_measureStart, before.m_measureStart);
     EXPECT_EQ(points.m_measureEnd, before.m_measureEnd);
     EXPECT_EQ(points.m_nEndIndex, 7);
@@ -151,8 +151,8 @@ TEST(CRefPointsTest, KeepStartLeavesTheStart)
     const ObjRefHolder<CCompObj> box = MakeBox();
     document.m_pPlacedNode = box.Get();
     CRefPoints points(&document);
-    points.SetMeasureStart(TPoint3D(-1, -1, -1));
-    points.AttachMeasureEnd(box.Get(), 3);
+    points.SetBasePoint(TPoint3D(-1, -1, -1));
+    points.PickVertex(box.Get(), 3);
     EXPECT_EQ(points.m_measureStart, TPoint3D(-1, -1, -1));
     EXPECT_EQ(points.m_measureEnd, TPoint3D(1, 2, 0));
 }
@@ -161,8 +161,8 @@ TEST(CRefPointsTest, MovingTheEnd)
 {
     CFakeSettingsDocument document;
     CRefPoints points(&document);
-    points.SetMeasureStart(TPoint3D(1, 0, 0));
-    points.MoveMeasureEnd(TPoint3D(0, 2, 0));
+    points.SetBasePoint(TPoint3D(1, 0, 0));
+    points.SetDistanceVector(TPoint3D(0, 2, 0));
     EXPECT_EQ(points.m_measureEnd, TPoint3D(1, 2, 0));
     EXPECT_TRUE(document.m_placementEdits.empty());
 
@@ -170,15 +170,15 @@ TEST(CRefPointsTest, MovingTheEnd)
     const ObjRefHolder<CCompObj> box = MakeBox();
     document.m_pPlacedNode = box.Get();
     document.m_placement.SetTranslation(TPoint3D(5, 0, 0));
-    points.AttachMeasureEnd(box.Get(), 0);
+    points.PickVertex(box.Get(), 0);
     ASSERT_EQ(points.m_measureEnd, TPoint3D(5, 0, 0));
-    points.MoveMeasureEnd(TPoint3D(0, 0, 1));
+    points.SetDistanceVector(TPoint3D(0, 0, 1));
     EXPECT_EQ(document.m_pCurrent, box.Get());
     ASSERT_EQ(document.m_placementEdits.size(), 1u);
     EXPECT_EQ(document.m_placementEdits[0].GetTranslation(), TPoint3D(1, 0, 1));
 
     // Bound to no point: nothing.
     points.m_nEndIndex = -1;
-    points.MoveMeasureEnd(TPoint3D(0, 0, 1));
+    points.SetDistanceVector(TPoint3D(0, 0, 1));
     EXPECT_EQ(document.m_placementEdits.size(), 1u);
 }

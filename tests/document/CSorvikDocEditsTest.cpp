@@ -267,6 +267,9 @@ TEST_F(CSorvikDocEditsTest, PlacementAbilitiesFollowTheObjectsExtentAndLocks)
     ASSERT_EQ(doc.GetPlacementAbilities(abilities, true), 1);
     EXPECT_EQ(abilities.flags[1], 0);
     EXPECT_EQ(abilities.flags[2], 1);
+    // Its thickness lies along world y, so world z stays resizable.
+    EXPECT_EQ(abilities.flags[4], 0);
+    EXPECT_EQ(abilities.flags[5], 1);
 
     plate->ModifyFlags(NODE_POS_LOCKED, 0);
     ASSERT_EQ(doc.GetPlacementAbilities(abilities, false), 1);

@@ -212,7 +212,7 @@ TEST_F(CSorvikDocUndoTest, RestoredPointersStayInsideTheTrees)
     CNodeObj* const group = doc.GetPackageRoot()->GetInterior()->GetChild(0);
     CRefPoints& measure = *doc.GetRefPoints();
     measure.m_bKeepStart = 0;
-    measure.SetMeasureEnd(group, 2, TPoint3D{1.0, 2.0, 3.0});
+    measure.PickPoint(group, 2, TPoint3D{1.0, 2.0, 3.0});
     // The current object lies in the tree this edit does not store.
     auto* loose = new CGroupObj;
     doc.GetComponentsRoot()->AddChild(loose);

@@ -69,6 +69,8 @@ public:
     virtual void RemoveIdleListener(IIdleListener& listener) { (void)listener; }
     /// The "Show &Reference Point " preference: the 3-D view draws lines through it.
     virtual bool IsShowReferencePoint() const { return false; }
+    /// Set Reference Point's switch of that preference.
+    virtual void SetShowReferencePoint(bool show) { (void)show; }
     /// The application's recently used paintings, which the paint modes apply; null when none.
     virtual CMruPainting* GetMruPainting() const { return nullptr; }
     /// The 2-D views' "Show Rulers" setting.
